@@ -1,0 +1,18 @@
+// Tail probabilities of the F and t distributions from the regularised incomplete beta
+// function, and critical F values.
+#pragma once
+
+namespace StatFunc {
+// Upper-tail probability P(X > F) of the F distribution on df1 and df2 degrees of freedom.
+double FProb(double df1, double df2, double F);
+// P(|T| > |t|) on df degrees of freedom when twoSided; half of it otherwise.
+double TProb(double df, double t, bool twoSided);
+// Regularised incomplete beta function I_x(a, b).
+double betai(double a, double b, double x);
+// ln Gamma(x) for x > 0.
+double LnGamma(double x);
+// Continued fraction of the incomplete beta function.
+double BetaCF(double a, double b, double x);
+// The F value whose upper tail on df1 and df2 degrees of freedom equals p.
+double CriticalF(double df1, double df2, double p);
+}  // namespace StatFunc
