@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "numerics/error.h"
@@ -70,6 +71,8 @@ struct SegregationCase {
   std::array<double, 3> expected;  // P1 homozygote, heterozygote, P2 homozygote
 };
 
+void PrintTo(const SegregationCase& c, std::ostream* os) { *os << CrossName(c.cross); }
+
 class Segregation : public ::testing::TestWithParam<SegregationCase> {};
 
 TEST_P(Segregation, GenotypeFrequenciesMatchTheCross) {
@@ -118,6 +121,10 @@ struct LinkageCase {
   CrossType cross;
   double spacing;
 };
+
+void PrintTo(const LinkageCase& c, std::ostream* os) {
+  *os << CrossName(c.cross) << " " << c.spacing << " cM";
+}
 
 class Linkage : public ::testing::TestWithParam<LinkageCase> {};
 

@@ -18,6 +18,13 @@
 #include "tools/sim_text.h"
 
 namespace sim {
+
+// Short description of a configuration for the names of parameterised tests.
+void PrintTo(const SimConfig& c, std::ostream* os) {
+  *os << CrossName(c.cross) << ", " << c.environments << " env, " << c.replications << " rep, "
+      << c.traits << " traits";
+}
+
 namespace {
 
 // Tokens of a text split at any of the readers' delimiters (blank, comma, tab, semicolon,
