@@ -28,6 +28,14 @@ std::string Padded(int value, int width) {
   return text;
 }
 
+// A prefix followed by a text, e.g. "Chr" and "3". (Built by appending: GCC 12 warns
+// falsely about the operator+ of a literal and a temporary string.)
+std::string Label(const char* prefix, const std::string& text) {
+  std::string label(prefix);
+  label += text;
+  return label;
+}
+
 int Digits(int value) { return static_cast<int>(std::to_string(value).size()); }
 
 int MarkersOn(const SimConfig& config, int chr) {
@@ -180,11 +188,12 @@ GeneticMap BuildMap(const SimConfig& config) {
   for (int chr = 0; chr < config.chromosomes; ++chr)
     widest = std::max(widest, MarkersOn(config, chr));
   for (int chr = 0; chr < config.chromosomes; ++chr) {
-    map.chr_names.push_back("Chr" + std::to_string(chr + 1));
+    map.chr_names.push_back(Label("Chr", std::to_string(chr + 1)));
     std::vector<std::string> names;
     std::vector<double> positions;
     for (int mk = 0; mk < MarkersOn(config, chr); ++mk) {
-      names.push_back("C" + std::to_string(chr + 1) + "M" + Padded(mk + 1, Digits(widest)));
+      names.push_back(Label("C", std::to_string(chr + 1)) +
+                      Label("M", Padded(mk + 1, Digits(widest))));
       positions.push_back(config.spacing * mk);
     }
     map.marker_names.push_back(std::move(names));
@@ -272,16 +281,16 @@ SimulatedCross SimulateCross(const SimConfig& config) {
   const int n_qtl = static_cast<int>(config.qtl.size());
 
   for (int ind = 0; ind < n_ind; ++ind) {
-    out.individual_names.push_back("I" + Padded(ind + 1, Digits(n_ind)));
+    out.individual_names.push_back(Label("I", Padded(ind + 1, Digits(n_ind))));
   }
   for (int env = 0; env < config.environments; ++env) {
-    out.env_labels.push_back("E" + std::to_string(env + 1));
+    out.env_labels.push_back(Label("E", std::to_string(env + 1)));
   }
   for (int rep = 0; rep < config.replications; ++rep) {
-    out.rep_labels.push_back("R" + std::to_string(rep + 1));
+    out.rep_labels.push_back(Label("R", std::to_string(rep + 1)));
   }
   for (int t = 0; t < config.traits; ++t)
-    out.trait_names.push_back("trait" + std::to_string(t + 1));
+    out.trait_names.push_back(Label("trait", std::to_string(t + 1)));
 
   // Genotypes: every individual, chromosome by chromosome, from one stream.
   out.genotypes.assign(n_chr, std::vector<std::vector<std::int8_t>>(n_ind));

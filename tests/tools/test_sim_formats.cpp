@@ -2,6 +2,7 @@
 // files are read back with simple token rules like those of the program's readers and
 // compared with the simulated map, genotypes and trait values.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -480,10 +481,10 @@ TEST(WriteCrossFiles, RunsRepeatByteForByte) {
       WriteCrossFiles(SimulateCross(config), (dir / "b" / "x").string(), Dialects{}, "cmd");
   ASSERT_EQ(first.size(), 7u);
   ASSERT_EQ(second.size(), 7u);
-  const char* suffixes[] = {".truth.txt", ".map",          ".txt", "_qtlcart.map",
-                            ".cro",       "_mapmaker.map", ".raw"};
+  const char* names[] = {"x.truth.txt", "x.map",          "x.txt", "x_qtlcart.map",
+                         "x.cro",       "x_mapmaker.map", "x.raw"};
   for (size_t f = 0; f < first.size(); ++f) {
-    EXPECT_EQ(first[f], (dir / "a" / ("x" + std::string(suffixes[f]))).string());
+    EXPECT_EQ(first[f], (dir / "a" / names[f]).string());
     const std::string a = ReadWhole(first[f]);
     EXPECT_FALSE(a.empty()) << first[f];
     EXPECT_EQ(a, ReadWhole(second[f])) << first[f];
