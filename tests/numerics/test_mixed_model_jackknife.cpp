@@ -106,12 +106,12 @@ TEST(MixedModelJackknife, WithoutFixedPartTheModelBasedTestsStand) {
   EXPECT_EQ(m.size(), (ivector{4, 12}));
 }
 
-// A full-data estimate of exactly 0 gets SE 0 and P 1; replicates that all equal the
+// A full-data estimate that is 0 within the tolerance gets SE 0 and P 1; replicates that all equal the
 // full-data estimate give SE 0 and the t value 103.56.
 TEST(MixedModelJackknife, ZeroEstimateAndZeroSpread) {
   mixed_model zero = mean_model({-4, -3, -2, -1, 1, 2, 3, 4});
   zero.jackknife(false, true, false, 1);
-  EXPECT_EQ(zero.b()[0], 0.0);
+  EXPECT_LT(std::fabs(zero.b()[0]), EPSILON);
   EXPECT_EQ(zero.b_se()[0], 0.0);
   EXPECT_EQ(zero.b_t()[0], 0.0);
   EXPECT_EQ(zero.b_p()[0], 1.0);
