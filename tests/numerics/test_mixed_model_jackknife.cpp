@@ -8,6 +8,7 @@
 
 #include "numerics/distributions.h"
 #include "numerics/mixed_model.h"
+#include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "tests/numerics/mixed_model_fixtures.h"
 
@@ -106,8 +107,8 @@ TEST(MixedModelJackknife, WithoutFixedPartTheModelBasedTestsStand) {
   EXPECT_EQ(m.size(), (ivector{4, 12}));
 }
 
-// A full-data estimate that is 0 within the tolerance gets SE 0 and P 1; replicates that all equal the
-// full-data estimate give SE 0 and the t value 103.56.
+// A full-data estimate that is 0 within the tolerance gets SE 0 and P 1; replicates that all equal
+// the full-data estimate give SE 0 and the t value 103.56.
 TEST(MixedModelJackknife, ZeroEstimateAndZeroSpread) {
   mixed_model zero = mean_model({-4, -3, -2, -1, 1, 2, 3, 4});
   zero.jackknife(false, true, false, 1);
