@@ -15,6 +15,7 @@
 #include "population/data_dh.h"
 #include "population/data_f2.h"
 #include "population/data_f2_sw.h"
+#include "tests/population/population_test_util.h"
 #include "tests/population/two_parent_fixture.h"
 
 namespace {
@@ -24,15 +25,6 @@ class GenotypeProb : public ::testing::Test {
   void SetUp() override { g_map_function = 0; }
   void TearDown() override { g_map_function = 0; }
 };
-
-std::string ErrorText(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 // F2, QTL between two P1 markers, rL = rR = 0.1: L = R = (0.81, 0.09, 0.01), products
 // (0.164025, 0.00405, 0.000025) over 0.1681.
@@ -311,6 +303,42 @@ TEST_F(GenotypeProb, ReadingAcceptsCodesThePopulationExplains) {
   TestPop<data_F2> f2(5);
   f2.Load({{{0, 0.5, 0}, {"133", "2.1", "454"}}});
   EXPECT_NO_THROW(f2.AddCoeff());
+}
+
+// A population read from own-format files: coefficients of the records with a trait value.
+TEST_F(GenotypeProb, CoefficientsOfALoadedF2) {
+  TestPop<data_F2> pop(5);
+  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"));
+  ASSERT_EQ(pop._ind_index, std::vector<std::vector<int>>({{0, 2}}));  // I2 has no value
+  matrix a;
+  pop.MkCoeffA(0, a);
+  EXPECT_EQ(a, matrix({{1, -1}, {-1, -1}}));
+
+  const double r = GenetFunc::r(5);
+  const double s = 1 - r;
+  std::vector<double> pa;
+  std::vector<double> pd;
+  pop.PosCoeffA(pa, 0, 0, 0, r, r);
+  pop.PosCoeffD(pd, 0, 0, 0, r, r);
+  // I1 lies between P1 and P2: one recombination on either side is equally likely.
+  EXPECT_NEAR(pa[0], 0.0, 1e-15);
+  EXPECT_NEAR(pd[0], 0.0, 1e-15);
+  // I3 between two P2 markers: the worked F2 case mirrored, at r = r(5 cM).
+  const double qq = 0.25 * s * s * s * s, het = 0.5 * r * s * r * s, other = 0.25 * r * r * r * r;
+  const double sum = qq + het + other;
+  EXPECT_NEAR(pa[1], (other - qq) / sum, 1e-14);
+  EXPECT_NEAR(pd[1], 0.5 * (het - qq - other) / sum, 1e-14);
+}
+
+TEST_F(GenotypeProb, LoadingRejectsACodeThePopulationCannotShow) {
+  const std::string text = Replaced(ReadText(Fixture("f2_three_individuals.txt")),
+                                    "_Population\tF2", "_Population\tB1B1");
+  ScratchFolder dir;
+  const std::string path = dir.Write("b1b1.txt", text);
+  TestPop<data_BxFy> pop(4, {1, 1});
+  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), path); }),
+            "Marker genotype \"2\" of marker \"m2\" from ind. I1 can not occur in population "
+            "B1B1! Please check the data file.");
 }
 
 }  // namespace
