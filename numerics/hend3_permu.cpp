@@ -2,6 +2,7 @@
 // and the residual responses of the permutation test.
 #include "numerics/hend3_permu.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 
@@ -16,6 +17,25 @@ namespace {
 constexpr double kParallelWork = 2.0e5;
 
 int ThreadsForWork(double work) { return work < kParallelWork ? 1 : ThreadCount(); }
+
+// Responses whose cross products with the design advance together through the records.
+constexpr int kResponseTile = 8;
+
+// xty[g * p + col] = X_col' y_g for the kResponseTile responses y_g that start at y[0],
+// y[0] + n, ...: each sum runs over the records from the first upward, exactly as for a single
+// response; the tile only lets the independent sums of several responses overlap in time.
+void TileCrossProducts(const std::vector<const double*>& X, const double* y, int n, double* xty) {
+  const int p = static_cast<int>(X.size());
+  for (int col = 0; col < p; ++col) {
+    const double* x = X[col];
+    double sum[kResponseTile] = {};
+    for (int rec = 0; rec < n; ++rec) {
+      const double x_rec = x[rec];
+      for (int g = 0; g < kResponseTile; ++g) sum[g] += x_rec * y[g * n + rec];
+    }
+    for (int g = 0; g < kResponseTile; ++g) xty[g * p + col] = sum[g];
+  }
+}
 
 }  // namespace
 
@@ -75,8 +95,17 @@ void Hend3_MT::ReductionAll(double* R, double* rank) {
   // R_j = (X'y_j)' (X'X)^- (X'y_j); each response is reduced whole by one thread.
   const double work = static_cast<double>(_y_num) * _n * p;
   parallel_for(_y_num, ThreadsForWork(work), [&](int first, int last) {
+    dvector tile(static_cast<std::size_t>(kResponseTile) * p);
     dvector xty(p);
-    for (int resp = first; resp < last; ++resp) {
+    int resp = first;
+    for (; resp + kResponseTile <= last; resp += kResponseTile) {
+      TileCrossProducts(_X, &_yy[static_cast<std::size_t>(resp) * _n], _n, tile.data());
+      for (int g = 0; g < kResponseTile; ++g) {
+        std::copy_n(&tile[static_cast<std::size_t>(g) * p], p, xty.begin());
+        R[resp + g] = MatFunc::At_B_A(xty, xtx_inverse);
+      }
+    }
+    for (; resp < last; ++resp) {
       DesignTimesVector(&_yy[static_cast<std::size_t>(resp) * _n], xty.data());
       R[resp] = MatFunc::At_B_A(xty, xtx_inverse);
     }
