@@ -184,19 +184,21 @@ void Hend3_ST::GetDF(double* df1, double* df2) const {
 }
 
 bool Hend3_ST::DesignIntact() const {
+  if (_block_src.size() != _level_num.size()) return false;
   std::size_t col = 0;
   for (std::size_t block = 0; block < _level_num.size(); ++block) {
     const matrix& source = *_block_src[block];
     if (static_cast<int>(source.size()) != _level_num[block]) return false;
     for (const dvector& column : source) {
-      if (column.data() != _X[col++] || static_cast<int>(column.size()) != _n) return false;
+      if (col >= _X.size() || column.data() != _X[col++]) return false;
+      if (static_cast<int>(column.size()) != _n) return false;
     }
   }
   return col == _X.size();
 }
 
 bool Hend3_ST::DesignEndsWith(const std::vector<const matrix*>& blocks) const {
-  if (blocks.size() > _level_num.size()) return false;
+  if (_block_src.size() != _level_num.size() || blocks.size() > _level_num.size()) return false;
   std::size_t col = _X.size();
   for (std::size_t i = blocks.size(); i-- > 0;) {
     const matrix& block = *blocks[i];
