@@ -95,12 +95,10 @@ void Hend3_ST::Residual(const double* v, double* out) {
 
 void Hend3_ST::Print(std::ostream& out) {
   out << "_n = " << _n << "\n";
-  out << "Factor level number: "
-      << "\n";
+  out << "Factor level number: \n";
   for (int levels : _level_num) out << levels << " ";
   out << "\n";
-  out << "Data lines: "
-      << "\n";
+  out << "Data lines: \n";
   for (int rec = 0; rec < _n; ++rec) {
     out << _y[rec] << " ";
     for (const double* column : _X) out << column[rec] << " ";
