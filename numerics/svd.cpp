@@ -294,7 +294,7 @@ double inverse_svdcmp(matrix& A, double tol) {
 
 void ludcmp(matrix& a, ivector& indx, double& d) {
   const std::size_t n = a.size();
-  for ([[maybe_unused]] const auto& row : a) assert(row.size() == n);
+  assert(std::all_of(a.begin(), a.end(), [n](const dvector& row) { return row.size() == n; }));
   if (indx.size() < n) indx.resize(n);
   d = 1.0;
   // Implicit pivoting: each row is compared after scaling by its largest element.
