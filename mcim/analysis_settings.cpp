@@ -2,6 +2,7 @@
 #include "mcim/analysis_settings.h"
 
 #include <cmath>
+#include <iomanip>
 #include <sstream>
 
 #include "numerics/tolerance.h"
@@ -44,17 +45,47 @@ void AnalysisSettings::ResetDataFileOptions() {
 }
 
 namespace {
+
+// Bounds that keep the scan grids finite: the step between test points and the window widths
+// in cM, so that a window measured in steps stays far inside the range of int.
+constexpr double kMinWalkSpeed = 0.001;
+constexpr double kMaxWindow = 100000.0;
+
 bool IsLevel(double p) { return std::isfinite(p) && p > 0.0 && p < 1.0; }
+
+bool IsWindow(double w) { return std::isfinite(w) && w >= 0.0 && w <= kMaxWindow; }
+
+// Whether n permutations resolve the level alpha. The scans take as critical F the mean of the
+// sorted permutation maxima k - 1 and k (0-based), k the integer part of (1 - alpha) n, so
+// k must lie in 1 .. n - 1; and at least one maximum must lie above it, n alpha >= 1 (with a
+// tolerance for the rounding of decimal levels such as 0.05).
+bool PermutationsResolve(double n, double alpha) {
+  const double k = std::floor((1.0 - alpha) * n);
+  return k >= 1.0 && k <= n - 1.0 && n * alpha >= 1.0 - 1e-9;
+}
+
+// The fewest permutations that resolve alpha (alpha within (0, 1)).
+double FewestPermutations(double alpha) {
+  double n = std::ceil(Max(1.0 / alpha, 1.0 / (1.0 - alpha)) - 1e-9);
+  if (n > 1e15) return n;  // beyond any permutation count
+  n = Max(1.0, n - 2.0);
+  while (!PermutationsResolve(n, alpha)) n += 1.0;
+  return n;
+}
+
 }  // namespace
 
 std::string AnalysisSettings::Validate() {
   std::ostringstream msg;
-  if (!(std::isfinite(walk_speed) && walk_speed > 0.0)) {
-    msg << "The walk speed must be above 0 cM (it is " << walk_speed << ").";
-  } else if (!(std::isfinite(filtration_window) && filtration_window >= 0.0)) {
-    msg << "The filtration window must be 0 cM or more (it is " << filtration_window << ").";
-  } else if (!(std::isfinite(testing_window) && testing_window >= 0.0)) {
-    msg << "The testing window must be 0 cM or more (it is " << testing_window << ").";
+  if (!(std::isfinite(walk_speed) && walk_speed >= kMinWalkSpeed)) {
+    msg << "The walk speed must be at least " << kMinWalkSpeed << " cM (it is " << walk_speed
+        << ").";
+  } else if (!IsWindow(filtration_window)) {
+    msg << "The filtration window must lie between 0 and " << kMaxWindow << " cM (it is "
+        << filtration_window << ").";
+  } else if (!IsWindow(testing_window)) {
+    msg << "The testing window must lie between 0 and " << kMaxWindow << " cM (it is "
+        << testing_window << ").";
   } else if (!IsLevel(sl_candidate)) {
     msg << "The significance level of candidate interval selection must lie between 0 and 1 (it is "
         << sl_candidate << ").";
@@ -66,12 +97,13 @@ std::string AnalysisSettings::Validate() {
         << ").";
   } else if (permutation_times < 0) {
     msg << "The number of permutations must be 0 or more (it is " << permutation_times << ").";
-  } else if (permutation_times > 0 &&
-             std::floor(permutation_times * Min(sl_candidate, sl_putative)) < 1.0) {
-    msg << "With " << permutation_times << " permutations the significance level "
-        << Min(sl_candidate, sl_putative)
-        << " has no critical value: use at least " << std::ceil(1.0 / Min(sl_candidate, sl_putative))
-        << " permutations.";
+  } else if (permutation_times > 0 && (!PermutationsResolve(permutation_times, sl_candidate) ||
+                                       !PermutationsResolve(permutation_times, sl_putative))) {
+    const double level =
+        PermutationsResolve(permutation_times, sl_candidate) ? sl_putative : sl_candidate;
+    msg << "With " << permutation_times << " permutations the significance level " << level
+        << " has no critical value: use at least " << std::fixed << std::setprecision(0)
+        << FewestPermutations(level) << " permutations.";
   } else if (gibbs_size < 0) {
     msg << "The Gibbs sample size must be 0 or more (it is " << gibbs_size << ").";
   } else if (precision < 0 || precision > 15) {

@@ -94,8 +94,8 @@ void At_B_A(const matrix& A, const matrix& B, matrix& out) {
   // A' B held by rows: AtB[i][c] = sum over j of B[c][j] * A[i][j] is element (i, c)
   // of A' B, so both sums below run along contiguous vectors.
   matrix AtB(k, dvector(n, 0.0));
-  for (std::size_t i = 0; i < k; ++i) {
-    for (std::size_t c = 0; c < n; ++c) {
+  for (std::size_t c = 0; c < n; ++c) {
+    for (std::size_t i = 0; i < k; ++i) {
       double sum = 0.0;
       for (std::size_t j = 0; j < n; ++j) sum += B[c][j] * A[i][j];
       AtB[i][c] = sum;

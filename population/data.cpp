@@ -7,8 +7,8 @@
 
 #include "mcim/analysis_settings.h"
 #include "numerics/error.h"
-#include "numerics/genetic_map.h"
 #include "numerics/tolerance.h"
+#include "population/load_guard.h"
 
 data::data(int format, int pop_type, const std::vector<int>& cross_info)
     : _format(format),
@@ -257,70 +257,36 @@ double data::M_M_dst(int a, int b) const {
   return MkMkDstChr(chr, MkIndexChr(a), MkIndexChr(b));
 }
 
-namespace {
-
-// The program-wide state a load writes (the data-file options of AnalysisSettings and the
-// map function), kept so that a failed load can put it back.
-struct DataFileOptions {
-  int map_function = g_map_function;
-  bool interval_mapping = AnalysisSettings::interval_mapping;
-  bool snp_mapping = AnalysisSettings::snp_mapping;
-  bool triplet = AnalysisSettings::triplet;
-  bool scan_3d = AnalysisSettings::scan_3d;
-  bool rep_as_block = AnalysisSettings::rep_as_block;
-  bool individual_genotype = AnalysisSettings::individual_genotype;
-  double display_scale = AnalysisSettings::display_scale;
-
-  void Restore() const {
-    g_map_function = map_function;
-    AnalysisSettings::interval_mapping = interval_mapping;
-    AnalysisSettings::snp_mapping = snp_mapping;
-    AnalysisSettings::triplet = triplet;
-    AnalysisSettings::scan_3d = scan_3d;
-    AnalysisSettings::rep_as_block = rep_as_block;
-    AnalysisSettings::individual_genotype = individual_genotype;
-    AnalysisSettings::display_scale = display_scale;
-  }
-};
-
-}  // namespace
-
 void data::ReadFiles(const std::string& map_path, const std::string& data_path) {
-  const DataFileOptions saved_options;
-  const data saved_object(*this);
-  try {
-    switch (_format) {
-      case 0:
-        ReadMap(map_path);
-        break;
-      case 1:
-        ReadMapCart(map_path);
-        break;
-      case 2:
-        ReadMapMM(map_path);
-        break;
-      default:
-        throw Error("Invalid format of data file!");
-    }
-    CalcuMapLength();
-    AnalysisSettings::ResetDataFileOptions();
-    switch (_format) {
-      case 0:
-        ReadData(data_path);
-        break;
-      case 1:
-        ReadDataCart(data_path);
-        break;
-      default:
-        ReadDataMM(data_path);
-        break;
-    }
-    if (_parent_num == 2) AddCoeff();
-  } catch (...) {
-    data::operator=(saved_object);
-    saved_options.Restore();
-    throw;
+  LoadGuard guard(*this);
+  switch (_format) {
+    case 0:
+      ReadMap(map_path);
+      break;
+    case 1:
+      ReadMapCart(map_path);
+      break;
+    case 2:
+      ReadMapMM(map_path);
+      break;
+    default:
+      throw Error("Invalid format of data file!");
   }
+  CalcuMapLength();
+  AnalysisSettings::ResetDataFileOptions();
+  switch (_format) {
+    case 0:
+      ReadData(data_path);
+      break;
+    case 1:
+      ReadDataCart(data_path);
+      break;
+    default:
+      ReadDataMM(data_path);
+      break;
+  }
+  if (_parent_num == 2) AddCoeff();
+  guard.Commit();
 }
 
 void data::SaveFiles(int format, const std::string& map_path, const std::string& data_path) const {
