@@ -150,9 +150,9 @@ void data::ReadMapCart(const std::string& path) {
   std::size_t i = 0;
   for (; i < line_count; ++i) {
     const std::string line = Upper(file.Line(i));
+    const std::vector<std::string> t = Split(file.Line(i));
     if (BeginsWith(line, "-F")) {
       seen_f = true;
-      const std::vector<std::string> t = Split(line);
       if (t.size() < 2) throw Error("No map function found after \"-f\" in map file");
       bool whole = false;
       const int number = IntPrefix(t[1], &whole);
@@ -167,9 +167,8 @@ void data::ReadMapCart(const std::string& path) {
       if (!whole) throw malformed(i, "Invalid number \"" + t[1] + "\" after \"-f\"");
     } else if (BeginsWith(line, "-U")) {
       seen_u = true;
-      const std::vector<std::string> t = Split(line);
       if (t.size() < 2) throw Error("No distance unit found after \"-U\" in map file");
-      _dist_unit = t[1];
+      _dist_unit = Upper(t[1]);
       if (_dist_unit == "C") {
         _dist_factor = 1.0;
       } else if (_dist_unit == "M") {
@@ -179,7 +178,6 @@ void data::ReadMapCart(const std::string& path) {
       }
     } else if (BeginsWith(line, "-C")) {
       seen_c = true;
-      const std::vector<std::string> t = Split(line);
       if (t.size() < 2) throw Error("No number found after \"-c\" in map file");
       bool whole = false;
       _chr_num = IntPrefix(t[1], &whole);
@@ -187,7 +185,6 @@ void data::ReadMapCart(const std::string& path) {
       if (!whole) throw malformed(i, "Invalid number \"" + t[1] + "\" after \"-c\"");
     } else if (BeginsWith(line, "-I")) {
       seen_i = true;
-      const std::vector<std::string> t = Split(line);
       if (t.size() < 2) throw Error("No number found after \"-i\" in map file");
       bool whole = false;
       _total_mk = IntPrefix(t[1], &whole);
@@ -505,9 +502,9 @@ void data::ReadDataCart(const std::string& path) {
   for (; i < line_count; ++i) {
     const std::string line = Upper(file.Line(i));
     if (BeginsWith(line, "-NAMES OF THE TRAITS")) break;
+    const std::vector<std::string> t = Split(file.Line(i));
     if (BeginsWith(line, "-N")) {
       seen_n = true;
-      const std::vector<std::string> t = Split(line);
       if (t.size() < 2) throw Error("No number found after \"-n\" in data file!");
       bool whole = false;
       _ind_num = _obs_num = IntPrefix(t[1], &whole);
@@ -515,7 +512,6 @@ void data::ReadDataCart(const std::string& path) {
       if (!whole) throw malformed(i, "Invalid number \"" + t[1] + "\" after \"-n\"");
     } else if (BeginsWith(line, "-P")) {
       seen_p = true;
-      const std::vector<std::string> t = Split(line);
       if (t.size() < 2) throw Error("No number found after \"-p\" in data file!");
       bool whole = false;
       const long markers = long(IntPrefix(t[1], &whole)) - 1;
@@ -528,9 +524,8 @@ void data::ReadDataCart(const std::string& path) {
       if (!whole) throw malformed(i, "Invalid number \"" + t[1] + "\" after \"-p\"");
     } else if (BeginsWith(line, "-CROSS")) {
       seen_cross = true;
-      const std::vector<std::string> t = Split(line);
       if (t.size() < 2) throw Error("No population name found after \"-cross\" in data file!");
-      const CartCrossStatus status = CartCrossToPopName(t[1], _pop_name);
+      const CartCrossStatus status = CartCrossToPopName(Upper(t[1]), _pop_name);
       if (status == CartCrossStatus::bad_backcross) {
         throw Error("Invalid population type in data file!");
       }
@@ -539,7 +534,6 @@ void data::ReadDataCart(const std::string& path) {
       }
     } else if (BeginsWith(line, "-TRAITS")) {
       seen_traits = true;
-      const std::vector<std::string> t = Split(line);
       if (t.size() < 2) throw Error("No number found after \"-traits\" in data file!");
       bool whole = false;
       _trait_num = IntPrefix(t[1], &whole);
