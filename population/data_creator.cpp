@@ -148,8 +148,7 @@ Choice ChooseMultiway(const std::string& name, int parents_code) {
     return Refuse(kNotAvailable);
   }
   return Refuse("Populations of " + std::string(eight ? "eight" : "four") +
-                " parents (\"_MultiwayCross " + (eight ? "8" : "4") +
-                "\") are not supported yet!");
+                " parents (\"_MultiwayCross " + (eight ? "8" : "4") + "\") are not supported yet!");
 }
 
 }  // namespace
@@ -253,8 +252,7 @@ bool read_trait_type(const std::string& data_path) {
   return false;
 }
 
-std::unique_ptr<data> construct(int format, const std::string& name, int organism,
-                                int parents) {
+std::unique_ptr<data> construct(int format, const std::string& name, int organism, int parents) {
   if (organism == kSilkworm && !IsOneOf(name, {"F2", "FB4", "B1", "BC1"})) {
     throw Error(kNotAvailable);
   }

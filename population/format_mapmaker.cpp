@@ -91,7 +91,8 @@ void data::ReadMapMM(const std::string& path) {
   _total_mk = int(order.size());
 
   // Distance unit.
-  if (!FindWord(cursor, "*UNITS:")) throw Error("Cannot find the key word \"*Units\" in data file!");
+  if (!FindWord(cursor, "*UNITS:"))
+    throw Error("Cannot find the key word \"*Units\" in data file!");
   {
     std::string rest;
     cursor.NextLine(rest);
@@ -155,17 +156,16 @@ void data::ReadMapMM(const std::string& path) {
       break;
     }
     if (long(t.size()) != markers) {
-      throw malformed(cursor.LineIndex(), "Chromosome " + number + " lists " +
-                                              std::to_string(t.size()) +
-                                              " marker indices for its " +
-                                              std::to_string(markers) + " markers");
+      throw malformed(cursor.LineIndex(),
+                      "Chromosome " + number + " lists " + std::to_string(t.size()) +
+                          " marker indices for its " + std::to_string(markers) + " markers");
     }
     std::vector<std::string> names;
     for (int j = 0; j < markers; ++j) {
       const int index = IntPrefix(t[j], &whole);
       if (!whole || index < 0 || index >= int(order.size())) {
-        throw Error("Invalid marker index in marker " + std::to_string(j + 1) +
-                    " of chromosome " + number + "!");
+        throw Error("Invalid marker index in marker " + std::to_string(j + 1) + " of chromosome " +
+                    number + "!");
       }
       if (used[index]) throw Error("Repeated marker specified in chromosome " + number + "!");
       used[index] = 1;
@@ -179,10 +179,9 @@ void data::ReadMapMM(const std::string& path) {
     std::vector<double> distances(1, 0.0);
     if (markers > 1) {
       if (long(t.size()) != markers - 1) {
-        throw malformed(cursor.LineIndex(), "Chromosome " + number + " needs " +
-                                                std::to_string(markers - 1) +
-                                                " distance(s) between its markers, found " +
-                                                std::to_string(t.size()));
+        throw malformed(cursor.LineIndex(),
+                        "Chromosome " + number + " needs " + std::to_string(markers - 1) +
+                            " distance(s) between its markers, found " + std::to_string(t.size()));
       }
       for (const std::string& token : t) {
         double distance = DecimalPrefix(token, &whole);
@@ -286,8 +285,8 @@ void data::ReadDataMM(const std::string& path) {
         throw Error("There are some marker types which still haven't been defined!");
       }
       if (std::count(symbols.begin(), symbols.end(), symbol) > 1) {
-        throw malformed(line_two, std::string("The symbol '") + symbol +
-                                      "' stands for two genotype classes");
+        throw malformed(line_two,
+                        std::string("The symbol '") + symbol + "' stands for two genotype classes");
       }
     }
   } else if (t.size() > 3) {
@@ -412,8 +411,7 @@ void data::ReadDataMM(const std::string& path) {
       if (++trait >= _trait_num) {
         throw malformed(cursor.LineIndex(), "Trait \"" + word.substr(1) +
                                                 "\" is one more than the " +
-                                                std::to_string(_trait_num) +
-                                                " traits of line two");
+                                                std::to_string(_trait_num) + " traits of line two");
       }
       _trait_names.push_back(word.substr(1));
       trait_line = cursor.LineIndex();
@@ -427,10 +425,9 @@ void data::ReadDataMM(const std::string& path) {
     std::vector<std::string>& values = _trait_vals[trait];
     const int ind = int(values.size());
     if (ind == _ind_num) {
-      throw malformed(cursor.LineIndex(), "Trait \"" + _trait_names[trait] +
-                                              "\" has more values than the " +
-                                              std::to_string(_ind_num) +
-                                              " individuals of line two");
+      throw malformed(cursor.LineIndex(),
+                      "Trait \"" + _trait_names[trait] + "\" has more values than the " +
+                          std::to_string(_ind_num) + " individuals of line two");
     }
     if (word == "-") {
       values.push_back(".");

@@ -121,8 +121,7 @@ std::string PopNameToCartCross(const std::string& pop_name) {
   if (name == "RI" || name == "RIL") return "ri1";
   if (name == "F2" || name == "IF2DH" || name == "PF2DH") return "SF2";
   if (name == "B1" || name == "B2") return name;
-  if (!name.empty() && name.size() <= 9 &&
-      name.find_first_not_of('F') == std::string::npos) {
+  if (!name.empty() && name.size() <= 9 && name.find_first_not_of('F') == std::string::npos) {
     return "SF" + std::to_string(name.size());
   }
   if (name.size() >= 4 && name.size() <= 18 && name.size() % 2 == 0) {
@@ -295,8 +294,8 @@ void data::ReadMapCart(const std::string& path) {
       bool whole = false;
       double distance = DecimalPrefix(t[column], &whole);
       if (!whole || distance < 0) {
-        throw malformed(line, "Invalid distance \"" + t[column] + "\" of chromosome " +
-                                  std::to_string(c + 1));
+        throw malformed(
+            line, "Invalid distance \"" + t[column] + "\" of chromosome " + std::to_string(c + 1));
       }
       distance *= _dist_factor;
       if (r > 1 && IsEqual(distance, 0)) distance = 0.01;
@@ -322,14 +321,15 @@ void data::ReadMapCart(const std::string& path) {
       const std::vector<std::string> t = Split(line);
       if (t.empty()) continue;
       if (t.size() != 3) {
-        throw malformed(i, "A marker name line needs three entries (chromosome, marker, name), "
-                           "found " + std::to_string(t.size()));
+        throw malformed(i,
+                        "A marker name line needs three entries (chromosome, marker, name), "
+                        "found " +
+                            std::to_string(t.size()));
       }
       bool whole = false;
       const int chr = IntPrefix(t[0], &whole);
       if (!whole || chr < 1 || chr > _chr_num) {
-        throw malformed(i, "Invalid chromosome number \"" + t[0] + "\" of marker \"" + t[2] +
-                               "\"");
+        throw malformed(i, "Invalid chromosome number \"" + t[0] + "\" of marker \"" + t[2] + "\"");
       }
       _mk_names[chr - 1].push_back(t[2]);
       if (++names_read > _total_mk) break;
@@ -379,15 +379,15 @@ void data::ReadMapCart(const std::string& path) {
   if (names < _chr_num) {
     throw Error(std::to_string(_chr_num - names) + " chromosome name(s) absent in data file!");
   }
-  if (names > _chr_num) throw Error(std::string("Too many chromosome names specified in data file!"));
+  if (names > _chr_num)
+    throw Error(std::string("Too many chromosome names specified in data file!"));
   if (!chr_end) throw Error("Can not find the keyword \"-e ChromosomeNames\" in map file!");
 }
 
 void data::WriteMapCart(const std::string& path) const {
   const int chr_num = _chr_num;
-  bool complete = chr_num > 0 && int(_mk_num.size()) == chr_num &&
-                  int(_mk_dst.size()) == chr_num && int(_mk_names.size()) == chr_num &&
-                  int(_chr_names.size()) == chr_num;
+  bool complete = chr_num > 0 && int(_mk_num.size()) == chr_num && int(_mk_dst.size()) == chr_num &&
+                  int(_mk_names.size()) == chr_num && int(_chr_names.size()) == chr_num;
   for (int c = 0; complete && c < chr_num; ++c) {
     complete = _mk_num[c] > 0 && int(_mk_dst[c].size()) >= _mk_num[c] &&
                int(_mk_names[c].size()) == _mk_num[c];
@@ -409,7 +409,10 @@ void data::WriteMapCart(const std::string& path) const {
   out << "-f   " << (!_map_func.empty() && _map_func != "H" ? "2" : "1")
       << "  Map function [1,8]:  Haldane is 1\n";
   out << "-p    0.0000  Extra parameter for map functions [4-8]\n";
-  out << "-u   " << (factor == 1.0 ? "c" : factor == 100.0 ? "m" : "")
+  out << "-u   "
+      << (factor == 1.0     ? "c"
+          : factor == 100.0 ? "m"
+                            : "")
       << "    The units of measurement is centiMorgans.\n";
   out << "#\n# Markermap parameters\n#\n";
   out << "-c " << std::setw(10) << chr_num << "  Number of chromosomes.\n";
@@ -419,7 +422,8 @@ void data::WriteMapCart(const std::string& path) const {
   // deviation, in single precision; a statistic without degrees of freedom is written as 0.
   const float mean_markers = float(total) / float(chr_num);
   float sum_sq = 0;
-  for (int c = 0; c < chr_num; ++c) sum_sq += (float(_mk_num[c]) - mean_markers) * (float(_mk_num[c]) - mean_markers);
+  for (int c = 0; c < chr_num; ++c)
+    sum_sq += (float(_mk_num[c]) - mean_markers) * (float(_mk_num[c]) - mean_markers);
   const float sd_markers = chr_num > 1 ? std::sqrt(sum_sq / float(chr_num - 1)) : 0.0f;
   float distance_sum = 0;
   for (int c = 0; c < chr_num; ++c) {
@@ -434,14 +438,14 @@ void data::WriteMapCart(const std::string& path) const {
       distance_sq += deviation * deviation;
     }
   }
-  const float sd_distance =
-      intervals > 1 ? std::sqrt(distance_sq / float(intervals - 1)) : 0.0f;
+  const float sd_distance = intervals > 1 ? std::sqrt(distance_sq / float(intervals - 1)) : 0.0f;
 
   out << std::fixed;
   out << "-m " << std::setw(10) << std::setprecision(0) << double(total / chr_num)
       << "  Mean, and...\n";
   out << std::setprecision(4);
-  out << "-vm" << std::setw(10) << sd_markers << "  ...standard deviation for Markers/Chromosome.\n";
+  out << "-vm" << std::setw(10) << sd_markers
+      << "  ...standard deviation for Markers/Chromosome.\n";
   out << "-d " << std::setw(10) << mean_distance << "  Mean, and...\n";
   out << "-vd" << std::setw(10) << sd_distance
       << "...standard deviation for the intermarker distance.\n";
@@ -597,9 +601,9 @@ void data::ReadDataCart(const std::string& path) {
     long found = 1;
     while (found < record_words && cursor.NextWord(word) && word != "-e") ++found;
     if (found < record_words) {
-      throw malformed(record_line, "The record of ind. " + number + " is cut short: " +
-                                       std::to_string(record_words) + " entries expected, " +
-                                       std::to_string(found) + " found");
+      throw malformed(record_line, "The record of ind. " + number +
+                                       " is cut short: " + std::to_string(record_words) +
+                                       " entries expected, " + std::to_string(found) + " found");
     }
     ++records;
   }
@@ -688,9 +692,8 @@ void data::WriteDataCart(const std::string& path) const {
 
   // The population must hold the two-parent genotype table and whole trait records.
   bool complete = int(_genotypes.size()) == _chr_num && int(_mk_num.size()) == _chr_num &&
-                  int(_ind_names.size()) == _ind_num &&
-                  int(_ind_labels.size()) == _obs_num && int(_trait_vals.size()) == _trait_num &&
-                  int(_trait_names.size()) == _trait_num &&
+                  int(_ind_names.size()) == _ind_num && int(_ind_labels.size()) == _obs_num &&
+                  int(_trait_vals.size()) == _trait_num && int(_trait_names.size()) == _trait_num &&
                   (!_has_env || int(_env_labels.size()) == _obs_num);
   for (int c = 0; complete && c < _chr_num; ++c) {
     complete = int(_genotypes[c].size()) == _ind_num;
@@ -702,8 +705,9 @@ void data::WriteDataCart(const std::string& path) const {
     complete = int(_trait_vals[t].size()) == _obs_num;
   }
   if (!complete) {
-    throw Error("The population holds no two-parent genotype table and trait records to save "
-                "in the QTL Cartographer format!");
+    throw Error(
+        "The population holds no two-parent genotype table and trait records to save "
+        "in the QTL Cartographer format!");
   }
 
   // Replicates merged into means no longer match the replication labels kept as read; their
@@ -730,9 +734,10 @@ void data::WriteDataCart(const std::string& path) const {
     if (found == individual.end()) {
       throw Error("No predefined ind. " + _ind_labels[r] + " in data file!");
     }
-    const int k = by_label ? int(std::lower_bound(distinct.begin(), distinct.end(), labels[r]) -
-                                 distinct.begin())
-                           : 0;
+    const int k =
+        by_label
+            ? int(std::lower_bound(distinct.begin(), distinct.end(), labels[r]) - distinct.begin())
+            : 0;
     for (int t = 0; t < _trait_num; ++t) {
       std::string& cell = table[t * label_num + k][found->second];
       if (!cell.empty()) {

@@ -6,9 +6,9 @@
 
 // Outcome of translating a "-cross" value into an own population name.
 enum class CartCrossStatus {
-  ok,            // the own name is set
-  bad_backcross, // three characters beginning with "B" that are not B1k or B2k
-  unknown,       // a value of no known kind
+  ok,             // the own name is set
+  bad_backcross,  // three characters beginning with "B" that are not B1k or B2k
+  unknown,        // a value of no known kind
 };
 
 // Own population name of an upper-cased "-cross" value: "RI0" is "DH", "RI1" is "RI", "SF2" is

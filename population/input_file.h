@@ -39,7 +39,10 @@ class WordCursor {
   std::size_t LineIndex() const { return _last; }
   void Rewind() { _line = _col = _last = 0; }
   // Moves to the start of line i (0-based).
-  void SeekLine(std::size_t i) { _line = i; _col = 0; }
+  void SeekLine(std::size_t i) {
+    _line = i;
+    _col = 0;
+  }
 
  private:
   const InputFile& _file;

@@ -113,16 +113,16 @@ std::string ErrorOf(Call call) {
 // Whether text holds part, with both shown when it does not.
 inline ::testing::AssertionResult Contains(const std::string& text, const std::string& part) {
   if (text.find(part) != std::string::npos) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "\"" << text << "\"\n  does not contain\n\"" << part
-                                       << "\"";
+  return ::testing::AssertionFailure()
+         << "\"" << text << "\"\n  does not contain\n\"" << part << "\"";
 }
 
 inline ::testing::AssertionResult EndsWith(const std::string& text, const std::string& end) {
   if (text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "\"" << text << "\"\n  does not end with \"" << end
-                                       << "\"";
+  return ::testing::AssertionFailure()
+         << "\"" << text << "\"\n  does not end with \"" << end << "\"";
 }
 
 // A message matches an expectation: exact text, or with a leading '~' a part of it.
@@ -130,6 +130,6 @@ inline ::testing::AssertionResult MessageMatches(const std::string& message,
                                                  const std::string& expected) {
   if (!expected.empty() && expected[0] == '~') return Contains(message, expected.substr(1));
   if (message == expected) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "message \"" << message << "\"\n  expected \""
-                                       << expected << "\"";
+  return ::testing::AssertionFailure()
+         << "message \"" << message << "\"\n  expected \"" << expected << "\"";
 }

@@ -94,8 +94,10 @@ TEST(DataCreator, CombinationsWithoutAClass) {
       {"F2", kPlant, 1, "Method for such data is not available!"},
       {"DH", kPlant, 2, "Method for such data is not available!"},
       {"RIX", kPlant, 2, "Method for such data is not available!"},
-      {"DH", kPlant, 1, "Populations of four parents (\"_MultiwayCross 4\") are not supported yet!"},
-      {"RI", kAnimal, 2, "Populations of eight parents (\"_MultiwayCross 8\") are not supported yet!"},
+      {"DH", kPlant, 1,
+       "Populations of four parents (\"_MultiwayCross 4\") are not supported yet!"},
+      {"RI", kAnimal, 2,
+       "Populations of eight parents (\"_MultiwayCross 8\") are not supported yet!"},
       {"RIX", kPlant, 0, "RIX populations are not supported yet!"},
       {"IF2", kPlant, 0, "Invalid population type in data file!"},
       {"IF2", kPlant, 1, "Invalid population type in data file!"},
@@ -207,9 +209,10 @@ TEST(DataCreator, LoadsEachDialect) {
   }
   // Recombinant inbred lines of MapMaker's "ri sib" type are bred by sib mating.
   ScratchDir dir;
-  const std::string raw = dir.Write(
-      "sib.raw", "data type ri sib\n4 5 1\n*m1 ABAB\n*m2 AABB\n*m3 BBAA\n*m4 ABBA\n*m5 A-BB\n"
-                 "*yield 1 2 3 4\n");
+  const std::string raw =
+      dir.Write("sib.raw",
+                "data type ri sib\n4 5 1\n*m1 ABAB\n*m2 AABB\n*m3 BBAA\n*m4 ABBA\n*m5 A-BB\n"
+                "*yield 1 2 3 4\n");
   const std::unique_ptr<data> sib = data_creator::create(2, Fixture("mapmaker/basic.map"), raw);
   EXPECT_EQ(std::type_index(typeid(*sib)), std::type_index(typeid(data_RI_sib)));
 }
@@ -223,10 +226,10 @@ TEST(DataCreator, MessagesOfTheFactory) {
   EXPECT_EQ(data_message.rfind("Can not open the data file \"" + absent + "\" !\n", 0), 0u)
       << data_message;
   EXPECT_TRUE(Contains(data_message, "No such file or directory"));
-  const std::string map_message =
-      ErrorOf([&] { data_creator::create(0, dir.File("absent.map"), Fixture("roundtrip/f2.txt")); });
-  EXPECT_EQ(map_message.rfind("Can not open the map file \"" + dir.File("absent.map") + "\" !\n", 0),
-            0u)
+  const std::string map_message = ErrorOf(
+      [&] { data_creator::create(0, dir.File("absent.map"), Fixture("roundtrip/f2.txt")); });
+  EXPECT_EQ(
+      map_message.rfind("Can not open the map file \"" + dir.File("absent.map") + "\" !\n", 0), 0u)
       << map_message;
   EXPECT_EQ(ErrorOf([&] { data_creator::create(5, map, Fixture("roundtrip/f2.txt")); }),
             "Invalid format of data file!");
@@ -258,16 +261,15 @@ TEST(DataCreator, MessagesOfTheFactory) {
 
 TEST(DataCreator, TraitGroupsAreWrappedOnlyForNewProjects) {
   ScratchDir dir;
-  const std::string grouped = dir.Write(
-      "groups.txt", Replace(ReadText(Fixture("roundtrip/f2.txt")), "_TraitNumber\t2",
-                            "_TraitNumber\t2\theight,weight"));
+  const std::string grouped =
+      dir.Write("groups.txt", Replace(ReadText(Fixture("roundtrip/f2.txt")), "_TraitNumber\t2",
+                                      "_TraitNumber\t2\theight,weight"));
   const int open_mode = g_nOpenMode;
   g_nOpenMode = 0;
   EXPECT_EQ(ErrorOf([&] { data_creator::create(0, Fixture("roundtrip/f2.map"), grouped); }),
             "Data files with trait groups after \"_TraitNumber\" are not supported yet!");
   g_nOpenMode = 1;
-  const std::unique_ptr<data> plain =
-      data_creator::create(0, Fixture("roundtrip/f2.map"), grouped);
+  const std::unique_ptr<data> plain = data_creator::create(0, Fixture("roundtrip/f2.map"), grouped);
   EXPECT_EQ(std::type_index(typeid(*plain)), std::type_index(typeid(data_F2)));
   g_nOpenMode = open_mode;
 }
@@ -336,14 +338,12 @@ TEST(CartExport, EnvironmentsBecomeTraits) {
   original.SaveFiles(1, dir.File("out.map"), dir.File("out.cro"));
   Probe copy(1);
   copy.ReadFiles(dir.File("out.map"), dir.File("out.cro"));
-  EXPECT_EQ(copy._trait_names,
-            (std::vector<std::string>{"height_Env_E1", "height_Env_E2", "weight_Env_E1",
-                                      "weight_Env_E2"}));
-  EXPECT_EQ(copy._trait_vals,
-            (std::vector<std::vector<std::string>>{{"12.5", ".", "11", "9.5"},
-                                                   {"13.5", ".", "10", "9"},
-                                                   {"3.1", "2.8", ".", "4"},
-                                                   {"3.3", ".", "2.9", "4.2"}}));
+  EXPECT_EQ(copy._trait_names, (std::vector<std::string>{"height_Env_E1", "height_Env_E2",
+                                                         "weight_Env_E1", "weight_Env_E2"}));
+  EXPECT_EQ(copy._trait_vals, (std::vector<std::vector<std::string>>{{"12.5", ".", "11", "9.5"},
+                                                                     {"13.5", ".", "10", "9"},
+                                                                     {"3.1", "2.8", ".", "4"},
+                                                                     {"3.3", ".", "2.9", "4.2"}}));
   EXPECT_EQ(GenotypeClasses(copy), GenotypeClasses(original));
 }
 

@@ -67,7 +67,8 @@ TEST(MapMakerMap, MalformedFilesAreRefused) {
       {"*\n*Units", "*Units", "Cannot find the key word \"*OrderInfo:\" in map file!"},
       {"*Chromosomes: 2", "*Chromosomes: 0", "Invalid chromosome number!"},
       {"*Chromosomes: 2", "*Chromosomes:", "No number exists after *Chromosomes!"},
-      {"*Chromosomes: 2", "*Chromosomes: 3", "Cannot find the key word \"*Chromosomes\" in map file!"},
+      {"*Chromosomes: 2", "*Chromosomes: 3",
+       "Cannot find the key word \"*Chromosomes\" in map file!"},
       {"*chr2 2", "chr2 2", "There should be a '*' before the NO.2 chromosome!"},
       {"*chr2 2", "*chr2 0", "Invalid marker number in chromosome 2!"},
       {"0 1 2\n", "0 1 5\n", "Invalid marker index in marker 3 of chromosome 1!"},
@@ -93,10 +94,9 @@ TEST(MapMakerMap, MalformedFilesAreRefused) {
   }
   // The last block cut short by the end of the file.
   Probe pop(2);
-  EXPECT_EQ(ErrorOf([&] {
-              pop.ReadMapMM(dir.Write("v.map", text.substr(0, text.find("0.0 30.0"))));
-            }),
-            "Cannot find the key word \"*Chromosomes\" in map file!");
+  EXPECT_EQ(
+      ErrorOf([&] { pop.ReadMapMM(dir.Write("v.map", text.substr(0, text.find("0.0 30.0")))); }),
+      "Cannot find the key word \"*Chromosomes\" in map file!");
   EXPECT_EQ(ErrorOf([&] { pop.ReadMapMM(dir.File("absent.map")); }),
             "Can not open the map file \"" + dir.File("absent.map") + "\" !");
 }
@@ -158,8 +158,10 @@ TEST(MapMakerRaw, DataTypes) {
 
 TEST(MapMakerRaw, MalformedFilesAreRefused) {
   const Variant cases[] = {
-      {"data type f2 intercross", "data typ f2", "Can not find the key word \"data type\" in data file!"},
-      {"data type f2 intercross", "data type", "No population name found after \"data type\" in data file!"},
+      {"data type f2 intercross", "data typ f2",
+       "Can not find the key word \"data type\" in data file!"},
+      {"data type f2 intercross", "data type",
+       "No population name found after \"data type\" in data file!"},
       {"4 5 2\n", "4 5\n", "Not enough parameters specified in line two!"},
       {"4 5 2\n", "0 5 2\n", "Invalid sample number(genotype number) in data file!"},
       {"4 5 2\n", "4 0 2\n", "Invalid total marker number in data file!"},
@@ -178,14 +180,20 @@ TEST(MapMakerRaw, MalformedFilesAreRefused) {
        "~The symbol 'A' stands for two genotype classes"},
       {"*m1 ABHC", "*m9 ABHC", "The NO. 1 marker name cannot be found in map file!"},
       {"*m2 AB-D", "*m2 AB-X", "Invalid marker type exist at marker 2"},
-      {"*m1 ABHC", "*m1 ABH", "~Marker \"m1\" has 3 genotype(s) where line two declares 4 individuals in line 3"},
-      {"*m1 ABHC", "*m1 ABHCA", "~Marker \"m1\" has more genotypes than the 4 individuals of line two in line 3"},
+      {"*m1 ABHC", "*m1 ABH",
+       "~Marker \"m1\" has 3 genotype(s) where line two declares 4 individuals in line 3"},
+      {"*m1 ABHC", "*m1 ABHCA",
+       "~Marker \"m1\" has more genotypes than the 4 individuals of line two in line 3"},
       {"*m2 AB-D", "*m1 AB-D", "~Marker \"m1\" has a second list of genotypes in line 4"},
       {"*m1 ABHC", "ABHC *m1 ABHC", "~Genotypes \"ABHC\" stand before the first marker name"},
-      {"*height 12.5 - 11.0 9.5", "*height 12.5 - 11.0", "~Trait \"height\" has 3 value(s) where line two declares 4 individuals in line 9"},
-      {"*height 12.5 - 11.0 9.5", "*height 12.5 - 11.0 9.5 8", "~Trait \"height\" has more values than the 4 individuals of line two in line 9"},
-      {"*height 12.5 - 11.0", "*height 12.5 NA 11.0", "~Invalid value \"NA\" of trait \"height\" of ind. 2 in line 9"},
-      {"  4.0", "  4.0\n*size 1 2 3 4", "~Trait \"size\" is one more than the 2 traits of line two in line 12"},
+      {"*height 12.5 - 11.0 9.5", "*height 12.5 - 11.0",
+       "~Trait \"height\" has 3 value(s) where line two declares 4 individuals in line 9"},
+      {"*height 12.5 - 11.0 9.5", "*height 12.5 - 11.0 9.5 8",
+       "~Trait \"height\" has more values than the 4 individuals of line two in line 9"},
+      {"*height 12.5 - 11.0", "*height 12.5 NA 11.0",
+       "~Invalid value \"NA\" of trait \"height\" of ind. 2 in line 9"},
+      {"  4.0", "  4.0\n*size 1 2 3 4",
+       "~Trait \"size\" is one more than the 2 traits of line two in line 12"},
       {"*weight 3.1 2.8 -\n  4.0\n", "", "~holds 1 trait(s) where line two declares 2!"},
   };
   ScratchDir dir;

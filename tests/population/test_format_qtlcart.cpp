@@ -67,7 +67,8 @@ TEST(QtlCartMap, OptionsOfTheHeader) {
   {
     // A zero distance stays 0 on the first row and becomes 0.01 cM further down.
     Probe pop(1);
-    ReadMapText(pop, dir, Replace(text, "-l      1 |  12.5000 30.0000", "-l      1 |   0.0000 30.0000"));
+    ReadMapText(pop, dir,
+                Replace(text, "-l      1 |  12.5000 30.0000", "-l      1 |   0.0000 30.0000"));
     EXPECT_EQ(pop._mk_dst[0][0], 0.0);
     EXPECT_EQ(pop._mk_dst[0][1], 0.01);
   }
@@ -132,14 +133,14 @@ TEST(QtlCartMap, MalformedFilesAreRefused) {
       {"-Number", "-Numbr", "Can not find the keyword \"-Number\" in map file!"},
       {"-l      3 |   0.0000        ", "-l      3 |   0.0000  5.0000",
        "Too many distances specified in line 5 in map file!"},
-      {"-l      2 |   8.2000  0.0000\n", "",
-       "1 distance(s) absent in line 4 in map file!"},
+      {"-l      2 |   8.2000  0.0000\n", "", "1 distance(s) absent in line 4 in map file!"},
       {"-l      1 |  12.5000 30.0000\n-l      2 |   8.2000  0.0000\n", "",
        "~The distance table ends after 2 row(s), but chromosome 1 has 3 markers in line 27 of "
        "the map file"},
       {"-l      3 |   0.0000        \n", "-l      3 |   0.0000        \n-l      4 |\n",
        "~Too many rows in the distance table"},
-      {"12.5000", "12.5x00", "~Invalid distance \"12.5x00\" of chromosome 1 in line 26 of the map file"},
+      {"12.5000", "12.5x00",
+       "~Invalid distance \"12.5x00\" of chromosome 1 in line 26 of the map file"},
       {"    2    2 m5\n", "", "Less marker names in chromosome 2than the number defined before!"},
       {"    1    3 m3\n", "    1    3 m3\n    1    4 m6\n",
        "More marker names in chromosome 1than the number defined before!"},
@@ -166,9 +167,7 @@ TEST(QtlCartMap, MalformedFilesAreRefused) {
     }
   }
   Probe pop(1);
-  EXPECT_EQ(ErrorOf([&] {
-              ReadMapText(pop, dir, text.substr(0, text.find("-e MarkerNames")));
-            }),
+  EXPECT_EQ(ErrorOf([&] { ReadMapText(pop, dir, text.substr(0, text.find("-e MarkerNames"))); }),
             "Cannot find the marker names end keyword \"-e MarkerNames\" in map file!");
   EXPECT_EQ(ErrorOf([&] { pop.ReadMapCart(dir.File("absent.map")); }),
             "Can not open the map file \"" + dir.File("absent.map") + "\" !");
@@ -195,19 +194,21 @@ TEST(QtlCartMap, ExportReadsBackTheSameMap) {
   EXPECT_EQ(written.rfind("#      File format for QTL Cartographer V1.12c\n#      ", 0), 0u);
   EXPECT_TRUE(Contains(written, "\n-f   2  Map function [1,8]:  Haldane is 1\n"));
   EXPECT_TRUE(Contains(written, "\n-u   m    The units of measurement is centiMorgans.\n"));
-  EXPECT_TRUE(Contains(written, "\n-c          2  Number of chromosomes.\n"
-                                 "-i          5  Total number of markers.\n"
-                                 "-m          2  Mean, and...\n"
-                                 "-vm    0.7071  ...standard deviation for Markers/Chromosome.\n"
-                                 "-d    16.9000  Mean, and...\n"
-                                 "-vd   11.5469...standard deviation for the intermarker "
-                                 "distance.\n"));
-  EXPECT_TRUE(Contains(written, "-l      0 |   0.0000  0.0000\n"
-                                 "-l      1 |  12.5000 30.0000\n"
-                                 "-l      2 |   8.2000  0.0000\n"
-                                 "-l      3 |   0.0000        \n"
-                                 "----------------------------\n"
-                                 "-Number   |       3       2\n\n\n"));
+  EXPECT_TRUE(Contains(written,
+                       "\n-c          2  Number of chromosomes.\n"
+                       "-i          5  Total number of markers.\n"
+                       "-m          2  Mean, and...\n"
+                       "-vm    0.7071  ...standard deviation for Markers/Chromosome.\n"
+                       "-d    16.9000  Mean, and...\n"
+                       "-vd   11.5469...standard deviation for the intermarker "
+                       "distance.\n"));
+  EXPECT_TRUE(Contains(written,
+                       "-l      0 |   0.0000  0.0000\n"
+                       "-l      1 |  12.5000 30.0000\n"
+                       "-l      2 |   8.2000  0.0000\n"
+                       "-l      3 |   0.0000        \n"
+                       "----------------------------\n"
+                       "-Number   |       3       2\n\n\n"));
   EXPECT_TRUE(Contains(written, "-b MarkerNames\n    1    1 m1\n"));
   EXPECT_TRUE(Contains(written, "-b  ChromosomeNames \n    1            CHR1\n"));
   EXPECT_TRUE(EndsWith(written, "\n-e ChromosomeNames"));
@@ -261,8 +262,9 @@ TEST(QtlCartCross, ReadsTheFixture) {
   EXPECT_FALSE(pop._has_rep);
   using Codes = std::vector<char>;
   // Individual 3's record breaks its lines anywhere: the reader counts words.
-  EXPECT_EQ(pop._genotypes[0], (std::vector<Codes>{{'1', '3', '2'}, {'2', '2', '.'},
-                                                   {'1', '1', '1'}, {'3', '3', '3'}}));
+  EXPECT_EQ(
+      pop._genotypes[0],
+      (std::vector<Codes>{{'1', '3', '2'}, {'2', '2', '.'}, {'1', '1', '1'}, {'3', '3', '3'}}));
   EXPECT_EQ(pop._genotypes[1],
             (std::vector<Codes>{{'3', '4'}, {'5', '1'}, {'1', '1'}, {'2', '2'}}));
   EXPECT_EQ(pop._ind_names, (std::vector<std::string>{"1", "2", "3", "4"}));
@@ -332,7 +334,8 @@ TEST(QtlCartCross, MalformedFilesAreRefused) {
        "The total marker number are not the same in the map and data files!"},
       {"-p          6", "-p          1", "Invalid total marker number in data file!"},
       {"-n          4", "-n          0", "Invalid genotype number in data file!"},
-      {"-n          4   is the sample size\n", "", "Can not find the key word \"-n\" in data file!"},
+      {"-n          4   is the sample size\n", "",
+       "Can not find the key word \"-n\" in data file!"},
       {"-traits     2   is the number of traits\n", "-traits\n",
        "No number found after \"-traits\" in data file!"},
       {"2 weight", "2 body weight",
@@ -389,14 +392,15 @@ TEST(QtlCartCross, ExportReadsBackTheSameGenotypesAndTraits) {
   original.WriteMapCart(dir.File("out.map"));
   original.WriteDataCart(dir.File("out.cro"));
   const std::string written = ReadText(dir.File("out.cro"));
-  EXPECT_TRUE(Contains(written, "\n-n          4   is the sample size\n"
-                                 "-p          6   is one more than the number of markers\n"
-                                 "-cross    SF2   is the type of cross\n"
-                                 "-traits     2   is the number of traits\n"
-                                 "-Names of the traits...\n1 height\n2 weight\n"
-                                 "#From here, the first number is the individual\n-s\n"
-                                 "   1  1\n          2   1   0\n          1  12\n12.5\n3.1\n"
-                                 "   2  1\n          0   0  -1\n         10   2\n.\n2.8\n"));
+  EXPECT_TRUE(Contains(written,
+                       "\n-n          4   is the sample size\n"
+                       "-p          6   is one more than the number of markers\n"
+                       "-cross    SF2   is the type of cross\n"
+                       "-traits     2   is the number of traits\n"
+                       "-Names of the traits...\n1 height\n2 weight\n"
+                       "#From here, the first number is the individual\n-s\n"
+                       "   1  1\n          2   1   0\n          1  12\n12.5\n3.1\n"
+                       "   2  1\n          0   0  -1\n         10   2\n.\n2.8\n"));
   EXPECT_TRUE(EndsWith(written, "\n-e\n-q\n"));
   Probe copy(1);
   copy.ReadMapCart(dir.File("out.map"));
@@ -413,10 +417,9 @@ TEST(QtlCartCross, PopulationNamesOfTheExport) {
   const struct {
     const char* name;
     const char* cross;
-  } cases[] = {{"DH", "ri0"},   {"ril", "ri1"}, {"F2", "SF2"},      {"PF2DH", "SF2"},
-               {"FFF", "SF3"},  {"B2", "B2"},   {"B1B1", "B12"},    {"B2B2B2", "B23"},
-               {"IF2RI", ""},   {"RIX", ""},    {"B1B2", ""},       {"B1F", ""},
-               {"FFFFFFFFFF", ""}};
+  } cases[] = {{"DH", "ri0"}, {"ril", "ri1"},  {"F2", "SF2"},     {"PF2DH", "SF2"}, {"FFF", "SF3"},
+               {"B2", "B2"},  {"B1B1", "B12"}, {"B2B2B2", "B23"}, {"IF2RI", ""},    {"RIX", ""},
+               {"B1B2", ""},  {"B1F", ""},     {"FFFFFFFFFF", ""}};
   for (const auto& c : cases) EXPECT_EQ(PopNameToCartCross(c.name), c.cross) << c.name;
 
   Probe pop(1);
