@@ -392,9 +392,11 @@ void data::ReadDataMM(const std::string& path) {
   // Traits: "*name" starts a trait, the following words are its values, one per individual.
   _trait_names.clear();
   _ind_labels.clear();
-  _trait_vals.assign(_trait_num, std::vector<std::string>());
-  _ind_index.assign(_trait_num, std::vector<int>());
-  _miss_obs.assign(_trait_num, std::vector<int>());
+  // The lists of a trait are made when its name is met, so that the count of line two sizes
+  // nothing the file does not hold.
+  _trait_vals.clear();
+  _ind_index.clear();
+  _miss_obs.clear();
   int trait = -1;
   std::size_t trait_line = 0;
   auto check_values = [&]() {
@@ -414,6 +416,9 @@ void data::ReadDataMM(const std::string& path) {
                                                 std::to_string(_trait_num) + " traits of line two");
       }
       _trait_names.push_back(word.substr(1));
+      _trait_vals.emplace_back();
+      _ind_index.emplace_back();
+      _miss_obs.emplace_back();
       trait_line = cursor.LineIndex();
       continue;
     }

@@ -598,6 +598,16 @@ void data::ReadDataCart(const std::string& path) {
     }
     const std::size_t record_line = cursor.LineIndex();
     const std::string number = word;
+    bool whole = false;
+    const int individual = IntPrefix(number, &whole);
+    if (!whole || individual < 1 || individual > _ind_num) {
+      throw malformed(
+          record_line,
+          "Invalid individual number \"" + number + "\": the individuals are numbered 1 to " +
+              std::to_string(_ind_num) +
+              (records > 0 && !whole ? " (has the record before it the wrong number of entries?)"
+                                     : ""));
+    }
     long found = 1;
     while (found < record_words && cursor.NextWord(word) && word != "-e") ++found;
     if (found < record_words) {

@@ -7,18 +7,21 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "numerics/text.h"
 
 bool InputFile::Load(const std::string& path) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) return false;
   _path = path;
   _lines.clear();
   std::string line;
   while (std::getline(in, line)) _lines.push_back(line);
-  return true;
+  return !in.bad();
 }
 
 std::string InputFile::Where(std::size_t i, const char* kind) const {

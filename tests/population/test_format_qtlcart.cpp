@@ -351,6 +351,9 @@ TEST(QtlCartCross, MalformedFilesAreRefused) {
       {"-n          4", "-n          5",
        "~holds 4 record(s) of individuals where \"-n\" declares 5!"},
       {"   4  1\n", "   3  1\n", "~A second record of ind. 3 in line 27 of the data file"},
+      {"   3  1   2   2\n", "   3  1   2   2   2\n",
+       "~Invalid individual number \".\": the individuals are numbered 1 to 4 (has the "
+       "record before it the wrong number of entries?) in line 26"},
       {"   4  1\n", "   7  1\n",
        "~Invalid individual number \"7\": the individuals are numbered 1 to 4 in line 27"},
   };
