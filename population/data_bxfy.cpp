@@ -130,13 +130,15 @@ double data_BxFy::CoeffSqA() const {
   return _geno_freq[0] + _geno_freq[2];
 }
 
-// The two-locus state distribution after the steps, read as the distribution of the second
-// locus given the genotype of the first.
-void data_BxFy::TransMat(matrix& M, double r, char code) const {
+namespace {
+
+// The distribution of the second locus given the first (rows with a first-locus marginal of 0
+// stay 0), with every column kept.
+void ConditionalTable(const std::vector<int>& steps, double r, GenoTable& T) {
   StateVector v{};
   v[kF1State] = 1.0;
   StateMatrix G;
-  for (const int step : _cross_info) {
+  for (const int step : steps) {
     if (!StepMatrix(step, r, G)) throw Error("Invalid cross information! data_BxFy::TransMat");
     StateVector next{};
     for (int j = 0; j < kStates; ++j) {
@@ -144,13 +146,45 @@ void data_BxFy::TransMat(matrix& M, double r, char code) const {
     }
     v = next;
   }
-
   const double x = v[0] + v[1] + v[2];
   const double y = v[3] + v[4] + v[5] + v[6];
   const double z = v[7] + v[8] + v[9];
-  GenoTable T{};
+  T = GenoTable{};
   if (x > 0) T[0] = {v[0] / x, v[1] / x, v[2] / x};
   if (y > 0) T[1] = {v[3] / y, (v[4] + v[5]) / y, v[6] / y};
   if (z > 0) T[2] = {v[7] / z, v[8] / z, v[9] / z};
-  GenoCode::FillTransMat(M, T, GenoCode::IntercrossRule(_mk_code, code));
+}
+
+// Tables of the last few step lists and fractions asked for: a genome scan asks for the same
+// fractions for every record, and each table costs a propagation through all steps.
+struct CachedTable {
+  bool valid = false;
+  std::vector<int> steps;
+  double r = 0.0;
+  GenoTable T{};
+};
+thread_local std::array<CachedTable, 4> t_tables;
+thread_local std::size_t t_next_table = 0;
+
+const GenoTable& CachedConditionalTable(const std::vector<int>& steps, double r) {
+  for (const CachedTable& entry : t_tables) {
+    if (entry.valid && entry.r == r && entry.steps == steps) return entry.T;
+  }
+  CachedTable& entry = t_tables[t_next_table];
+  t_next_table = (t_next_table + 1) % t_tables.size();
+  entry.valid = false;
+  ConditionalTable(steps, r, entry.T);
+  entry.steps = steps;
+  entry.r = r;
+  entry.valid = true;
+  return entry.T;
+}
+
+}  // namespace
+
+// The two-locus state distribution after the steps, read as the distribution of the second
+// locus given the genotype of the first and cut to the columns the code allows.
+void data_BxFy::TransMat(matrix& M, double r, char code) const {
+  GenoCode::FillTransMat(M, CachedConditionalTable(_cross_info, r),
+                         GenoCode::IntercrossRule(_mk_code, code));
 }

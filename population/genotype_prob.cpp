@@ -314,7 +314,8 @@ void data::CheckGenotypeCodes() const {
   };
   const std::string population = _pop_name.empty() ? "of this type" : _pop_name;
 
-  const int chr_num = std::min<int>(_chr_num, static_cast<int>(_genotypes.size()));
+  const int chr_num =
+      std::min({_chr_num, static_cast<int>(_genotypes.size()), static_cast<int>(_mk_dst.size())});
   std::vector<GenoTable> trans;
   for (int chr = 0; chr < chr_num; ++chr) {
     // Transition matrices between adjacent markers with every column kept; a code then

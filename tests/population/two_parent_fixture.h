@@ -35,6 +35,7 @@ class TestPop : public Pop, public FreqView {
   const std::vector<double>& Freq() const override { return this->_geno_freq; }
   using data::_ind_index;
   using data::_mk_code;
+  using data::_pop_name;
 
   // Map, individuals, genotypes and one trait over all individuals; the frequencies are
   // left to AddCoeff.
