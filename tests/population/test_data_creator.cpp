@@ -392,3 +392,42 @@ TEST(DataCreator, WindowsLineEndsReadTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The simulated example crosses are written in all three dialects; each dialect must load the
+// same population: class, map, marker coefficients and trait values.
+TEST(DataCreator, ExamplesAgreeAcrossDialects) {
+  const std::string examples = std::string(CORAVEL_TEST_DATA) + "/../../examples/";
+  for (const std::string cross : {"f2", "bc1"}) {
+    SCOPED_TRACE(cross);
+    const std::unique_ptr<data> own =
+        data_creator::create(0, examples + cross + ".map", examples + cross + ".txt");
+    const std::unique_ptr<data> foreign[] = {
+        data_creator::create(1, examples + cross + "_qtlcart.map", examples + cross + ".cro"),
+        data_creator::create(2, examples + cross + "_mapmaker.map", examples + cross + ".raw")};
+    for (const std::unique_ptr<data>& other : foreign) {
+      EXPECT_EQ(std::type_index(typeid(*other)), std::type_index(typeid(*own)));
+      EXPECT_EQ(other->PopType(), own->PopType());
+      ASSERT_EQ(other->TotalMkNum(), own->TotalMkNum());
+      EXPECT_NEAR(other->MapLength(), own->MapLength(), 1e-9);
+      for (int n = 1; n <= own->TotalMkNum(); ++n) {
+        EXPECT_EQ(other->MkName(n), own->MkName(n));
+        EXPECT_NEAR(other->MkPos(n), own->MkPos(n), 1e-4);
+      }
+      ASSERT_EQ(other->TraitNum(), own->TraitNum());
+      for (int t = 0; t < own->TraitNum(); ++t) {
+        std::vector<double> expected, values;
+        own->TraitVal(t, expected);
+        other->TraitVal(t, values);
+        EXPECT_EQ(values, expected);
+        matrix expected_coeff, coeff;
+        own->MkCoeffA(t, expected_coeff);
+        other->MkCoeffA(t, coeff);
+        EXPECT_EQ(coeff, expected_coeff);
+      }
+    }
+  }
+}
+
+}  // namespace
