@@ -6,6 +6,7 @@
 #include <cmath>
 #include <typeindex>
 
+#include "mcim/analysis_settings.h"
 #include "platform/file_access.h"
 #include "population/data_bc.h"
 #include "population/data_bc_sw.h"
@@ -199,8 +200,14 @@ TEST(DataCreator, LoadsEachDialect) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
+    // Options switched by an earlier data file do not outlive it.
+    AnalysisSettings::snp_mapping = AnalysisSettings::triplet = true;
+    AnalysisSettings::interval_mapping = false;
     const std::unique_ptr<data> population =
         data_creator::create(c.format, Fixture(c.map), Fixture(c.data));
+    EXPECT_TRUE(AnalysisSettings::interval_mapping);
+    EXPECT_FALSE(AnalysisSettings::snp_mapping);
+    EXPECT_FALSE(AnalysisSettings::triplet);
     ASSERT_NE(population, nullptr);
     EXPECT_EQ(std::type_index(typeid(*population)), c.type);
     EXPECT_EQ(population->PopType(), c.pop_type);
