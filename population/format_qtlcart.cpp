@@ -16,6 +16,7 @@
 #include "numerics/tolerance.h"
 #include "population/data.h"
 #include "population/input_file.h"
+#include "population/value_text.h"
 
 namespace {
 
@@ -301,9 +302,8 @@ void data::ReadMapCart(const std::string& path) {
         continue;
       }
       ++next;
-      bool whole = false;
-      double distance = DecimalPrefix(t[column], &whole);
-      if (!whole || distance < 0) {
+      double distance = 0;
+      if (!value_text::ParseNumber(t[column], distance) || distance < 0) {
         throw malformed(
             line, "Invalid distance \"" + t[column] + "\" of chromosome " + std::to_string(c + 1));
       }
@@ -684,7 +684,8 @@ void data::ReadDataCart(const std::string& path) {
       if (word == ".") {
         _miss_obs[t].push_back(record);
       } else {
-        if (!IsNumber(word)) {
+        double value = 0;
+        if (!value_text::ParseNumber(word, value)) {
           throw malformed(cursor.LineIndex(), "Invalid value \"" + word + "\" of trait \"" +
                                                   _trait_names[t] + "\" of ind. " +
                                                   _ind_names[ind]);
