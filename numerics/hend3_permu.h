@@ -1,0 +1,71 @@
+// Henderson III F values of one block for many responses that share one design: the observed
+// trait and its permutations, for the permutation thresholds of a genome scan.
+#pragma once
+
+#include <vector>
+
+#include "numerics/hend3.h"
+
+// Several responses with one design: per tested block a single pseudo-inverse of X'X serves
+// the reductions of all responses. The responses are evaluated in parallel on ThreadCount()
+// threads; every response is computed whole by one thread with the loops of the sequential
+// code, so the values are the same bits for any thread count.
+class Hend3_MT : public Hend3_ST {
+ public:
+  Hend3_MT();
+  ~Hend3_MT() override;
+
+  using Hend3_ST::init;
+  // Appends the response y; its storage must stay alive and unchanged until CalcuYtY has
+  // copied it (a temporary does not compile).
+  void init(const dvector& y) override;
+  void init(dvector&& y) = delete;
+  // Copies every response into one block and computes each response's y'y.
+  void CalcuYtY() override;
+  // Reductions of the current design for every response: the base model of the tests.
+  void FitBase() override;
+  // F value and upper-tail p value of the block for every response.
+  void FTestAll(const matrix& block, dvector& F, dvector& P) override;
+  // F value of the block for every response, entry j for response j.
+  void FValueAll(const matrix& block, dvector& F) override;
+  // Single-response operations answer for the first response.
+  void Reduction(double* R, double* rank) override;
+  void Print(std::ostream& out) override;
+
+  // Reductions of the current design for every response (R gets _y_num entries) and its rank.
+  void ReductionAll(double* R, double* rank);
+
+ protected:
+  // Rebuilds _yy and the sums of squares from the responses behind _Y.
+  void CopyResponses();
+
+  int _y_num;
+  std::vector<const double*> _Y;
+  // Response j occupies _yy[j * _n] to _yy[j * _n + _n - 1].
+  dvector _yy;
+  dvector _yty_all;
+  dvector _R0_all;
+
+ private:
+  // The F values of the block for every response into F, with the p values into P when it is
+  // given; shared by FValueAll and FTestAll.
+  void BlockFValues(const matrix& block, dvector& F, dvector* P);
+};
+
+// The permutation test of a scan: the base-model residuals of the trait in their observed
+// order (response 0) and in each permutation order (responses 1 to B), tested against blocks
+// alone once SetPermu has removed the base model from them.
+class Hend3_Permu_ST : public Hend3_MT {
+ public:
+  explicit Hend3_Permu_ST(int B);
+  ~Hend3_Permu_ST() override;
+
+  // Builds the B + 1 residual responses and empties the design; returns 0.
+  int SetPermu(const std::vector<ivector>& orders) override;
+  // The residuals of the observed response under the current design, observed and permuted.
+  void PermuResidual(const std::vector<ivector>& orders);
+
+ protected:
+  int _permu_num;
+  std::vector<dvector> _y_permu;
+};

@@ -1,0 +1,133 @@
+// Forward, backward and stepwise selection of candidate blocks with Henderson III F tests
+// against the base model, reporting progress to the main window.
+#include <algorithm>
+
+#include "numerics/fdr.h"
+#include "numerics/hend3.h"
+#include "platform/run_status.h"
+
+namespace {
+
+// The candidate blocks named by indices, in list order.
+std::vector<const matrix*> BlocksOf(const std::vector<matrix>& candidates, const ivector& indices) {
+  std::vector<const matrix*> blocks;
+  blocks.reserve(indices.size());
+  for (int index : indices) blocks.push_back(&candidates[index]);
+  return blocks;
+}
+
+ivector Sequence(int count) {
+  ivector indices(count);
+  for (int i = 0; i < count; ++i) indices[i] = i;
+  return indices;
+}
+
+}  // namespace
+
+std::vector<int> Hend3_ST::ModelSlct(const std::vector<matrix>& candidates, double pEnter,
+                                     double pStay, int option, bool fdr) {
+  switch (option) {
+    case 0:
+      return ForwardSlct(candidates, pEnter, fdr);
+    case 1:
+      return BackwardSlct(candidates, pStay, fdr);
+    case 2:
+      return StepwiseSlct(candidates, pEnter, pStay, fdr);
+    default:
+      throw Error("Illegal method Option! Hend3_ST::ModelSlct");
+  }
+}
+
+bool Hend3_ST::ForwardStep(const std::vector<matrix>& candidates, ivector& selected,
+                           ivector& remaining, double pEnter, bool fdr) {
+  if (remaining.empty()) return false;
+  dvector p(remaining.size());
+  {
+    PushedBlocks background(*this, BlocksOf(candidates, selected));
+    FitBase();
+    double F = 0.0;
+    for (std::size_t i = 0; i < remaining.size(); ++i) {
+      p[i] = FTest(candidates[remaining[i]], &F, true);
+    }
+  }
+
+  const double threshold = fdr ? StatFunc::ControlFDR(p, pEnter, true) : pEnter;
+  // The smallest p value; the first in list order among equal ones.
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    if (p[i] < p[best]) best = i;
+  }
+  if (!(p[best] < threshold)) return false;
+  selected.push_back(remaining[best]);
+  remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(best));
+  return true;
+}
+
+bool Hend3_ST::BackwardStep(const std::vector<matrix>& candidates, ivector& selected,
+                            ivector& removed, double pStay, bool fdr) {
+  if (selected.empty()) return false;
+  dvector p(selected.size());
+  for (std::size_t i = 0; i < selected.size(); ++i) {
+    ivector others;
+    others.reserve(selected.size() - 1);
+    for (std::size_t j = 0; j < selected.size(); ++j) {
+      if (j != i) others.push_back(selected[j]);
+    }
+    PushedBlocks background(*this, BlocksOf(candidates, others));
+    FitBase();
+    double F = 0.0;
+    p[i] = FTest(candidates[selected[i]], &F, true);
+  }
+
+  const double threshold = fdr ? StatFunc::ControlFDR(p, pStay, true) : pStay;
+  // The largest p value; the first in list order among equal ones.
+  std::size_t worst = 0;
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    if (p[i] > p[worst]) worst = i;
+  }
+  if (!(p[worst] >= threshold)) return false;
+  removed.push_back(selected[worst]);
+  selected.erase(selected.begin() + static_cast<std::ptrdiff_t>(worst));
+  return true;
+}
+
+ivector Hend3_ST::ForwardSlct(const std::vector<matrix>& candidates, double pEnter, bool fdr) {
+  const int K = static_cast<int>(candidates.size());
+  ivector remaining = Sequence(K);
+  ivector selected;
+  SendRunStatus(RUNSTATUS_RANGE, K);
+  int added = 0;
+  while (ForwardStep(candidates, selected, remaining, pEnter, fdr)) {
+    SendRunStatus(RUNSTATUS_POSITION, ++added);
+  }
+  return selected;
+}
+
+ivector Hend3_ST::BackwardSlct(const std::vector<matrix>& candidates, double pStay, bool fdr) {
+  ivector selected = Sequence(static_cast<int>(candidates.size()));
+  ivector removed;
+  while (BackwardStep(candidates, selected, removed, pStay, fdr)) {
+  }
+  return selected;
+}
+
+ivector Hend3_ST::StepwiseSlct(const std::vector<matrix>& candidates, double pEnter, double pStay,
+                               bool fdr) {
+  const int K = static_cast<int>(candidates.size());
+  SendRunStatus(RUNSTATUS_RANGE, K);
+  ivector remaining = Sequence(K);
+  ivector selected;
+  std::vector<ivector> history;
+  int count = 0;
+  while (ForwardStep(candidates, selected, remaining, pEnter, fdr)) {
+    // A selected list seen before means a block entered, left and entered again: stop with it.
+    if (std::find(history.begin(), history.end(), selected) != history.end()) break;
+    history.push_back(selected);
+    SendRunStatus(RUNSTATUS_POSITION, ++count);
+    while (BackwardStep(candidates, selected, remaining, pStay, fdr)) {
+      SendRunStatus(RUNSTATUS_POSITION, ++count);
+    }
+  }
+  SendRunStatus(RUNSTATUS_POSITION, K);
+  return selected;
+}

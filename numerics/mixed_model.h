@@ -1,0 +1,168 @@
+// The mixed linear model y = Xb + U_0 e_0 + ... + U_(K-1) e_(K-1) + e_K of one trait: variance
+// components by MINQUE and its iterative variants, fixed effects by generalised least squares,
+// random-effect predictions, and their standard errors by jackknife or Gibbs sampling.
+#pragma once
+
+#include <vector>
+
+#include "numerics/matrix.h"
+#include "numerics/random.h"
+
+class mixed_model {
+ public:
+  mixed_model();
+  virtual ~mixed_model();
+
+  // Several-trait data (the several-trait model gives it a body).
+  virtual void import_data(const matrix& Y);
+  // Replication and environment levels of the multiway-cross model.
+  virtual void set_levels(int replications, int environments);
+  virtual void set_parent_num(int parents);
+  virtual void push_back_HomoEffects(const std::vector<std::vector<ivector>>& groups, int count,
+                                     int SN);
+  // Appends all fixed-effect columns of X in order.
+  virtual void push_back_X(const matrix& X);
+  // Variance components by the method of `_var_opt`; result in `_var`, residual last.
+  virtual void var_est();
+  // Fixed effects by the method of `_fixed_opt`; with tests also standard errors, t and P.
+  virtual void fixed_est(bool tests);
+  // Gibbs sampling of the effects (and of the variance components when sample_var) with a
+  // burn-in of n iterations and n kept draws, one every tenth of the next 10 n iterations.
+  virtual void gibbs_sampling(bool sample_var, int n);
+  // Variance-covariance components of several traits (the several-trait model's output).
+  virtual void var_cmp(matrix& out);
+  // Fixed effect, standard error and P value of the column pushed pos-th from the last.
+  virtual void output_b(double* b, double* se, double* p, int pos);
+  // Predictions with standard errors and P values of the component pushed pos-th from the
+  // last (1 = the last random component, K = the first).
+  virtual void output_e(dvector& e, dvector& se, dvector& p, int pos);
+  virtual void FixedEffect(dvector& eff, dvector& se, dvector& p, int index, int SN);
+  virtual void RandEffect(dvector& eff, dvector& se, dvector& p, int index, int SN);
+  virtual void EffGrpSN(ivector& out, int index, int SN);
+  // Row k of `_Uy` = M' y for the c_k columns of M, and `_r[k]` its sum of squares.
+  virtual void calcu_Uy(const matrix& M, int k);
+  // Forms the MINQUE equations tr(Q V_f Q V_l) var_l = y'Q V_f Q y and solves them.
+  virtual void minque_solve();
+  // MINQUE(0): prior weights 0 for the random components and 1 for the residual.
+  virtual void minque0();
+  // MINQUE(1): prior weights 1 for every component.
+  virtual void minque1();
+  // Generalised least squares with the inverse of the estimated covariance matrix.
+  virtual void fixed_est_1(bool tests);
+
+  // Copies the observations; called first and once.
+  void import(const dvector& Y);
+  // Appends one fixed-effect column.
+  void push_back_X(const dvector& X_col);
+  // Appends one random component with the columns of Ui.
+  void push_back_U(const matrix& Ui);
+  // Rebuilds the non-zero index of every random column.
+  void update_sparse();
+  void set_method_option(int var, int fixed, int pred);
+  // Copies the variance-component estimates.
+  void var_cmp(dvector& out);
+  // MINQUE with the given prior weights alpha_0..alpha_K.
+  void minque_prior(const dvector& alpha);
+  // Iterated MINQUE: the estimates become the next prior weights until they change by 1%.
+  void var_est_iter();
+  // Maximum likelihood by expectation-maximisation.
+  void var_est_3();
+  // MINQUE(1) followed by one MINQUE with its estimates as prior weights.
+  void var_est_5();
+  // Ordinary least squares with a model-based standard error.
+  void fixed_est_0(bool tests);
+  // Random-effect predictions by the method of `_pred_opt`; result in `_e`.
+  void rand_predict();
+  void rand_predict_0();
+  void rand_predict_1();
+  void rand_predict_2();
+  // V = var_0 U_0 U_0' + ... + var_(K-1) U_(K-1) U_(K-1)' + var_K I.
+  void calcu_V(matrix& V, const dvector& var);
+  double output_b0();
+  // Grouped delete-d jackknife standard errors of the parts asked for.
+  void jackknife(bool var, bool fixed, bool pred, int d);
+
+  // Read access to the estimates.
+  const dvector& var() const { return _var; }
+  const dvector& var_se() const { return _var_se; }
+  const dvector& var_p() const { return _var_p; }
+  const dvector& prior() const { return _prior; }
+  const dvector& b() const { return _b; }
+  const dvector& b_se() const { return _b_se; }
+  const dvector& b_t() const { return _b_t; }
+  const dvector& b_p() const { return _b_p; }
+  const matrix& e() const { return _e; }
+  const matrix& e_se() const { return _e_se; }
+  const matrix& e_p() const { return _e_p; }
+  const ivector& size() const { return _size; }
+  int seed() const { return _seed; }
+  // Whether the last iterative variance estimation (options 2 and 3) met its 1% criterion,
+  // and how many iterations it ran; option 0, 1 and 5 count as one converged iteration.
+  bool converged() const { return _converged; }
+  int iterations() const { return _iterations; }
+
+  // Largest number of iterations of the iterative variance options.
+  static constexpr int kMaxIterations = 200;
+
+ protected:
+  // `_Vi` = identity of order n.
+  void reset_Vi();
+  // `_Vi` = (alpha_0 V_0 + ... + alpha_K V_K)^-1 by one Sherman-Morrison update per column.
+  void calcu_Vi(const dvector& alpha);
+  // `_ViX` = `_Vi` X and `_XViX` = (X' `_Vi` X)^+.
+  void calcu_ViX();
+  // Projection Q = Vi - Vi X (X' Vi X)^+ X' Vi.
+  void calcu_Q();
+  // out = Q U_k (for k = K a copy of Q); col advances over the component's columns.
+  void calcu_QU(matrix& out, int k, int& col);
+  // out = U_k' Vi U_k for the component whose first column is col.
+  void calcu_UViU(matrix& out, int k, int col);
+  // Raises negative or tiny estimates to a small random positive value.
+  void var_floor();
+  // Sets `_Uy`, `_r` and `_S` to their sizes for K+1 components.
+  void size_minque_system();
+  // Sum over the random columns of component l and the columns m of M of (m'u)^2.
+  double trace_QVQV(const matrix& M, int l) const;
+  // The sparse random column in `_U` times a dense vector.
+  double sparse_dot(int col, const dvector& v) const;
+  // Puts back the observations and design columns a jackknife refit shortened.
+  void restore_data(const dvector& y, const matrix& X, const matrix& U);
+
+  int _seed;
+  int _n;
+  dvector _y;
+  matrix _X;
+  int _nX;
+  matrix _U;
+  matrix _U_val;
+  std::vector<ivector> _U_row;
+  ivector _U_nz;
+  ivector _size;
+  int _nU;
+  int _k;
+  dvector _prior;
+  matrix _V;
+  matrix _Vi;
+  matrix _ViX;
+  matrix _XViX;
+  matrix _Q;
+  matrix _Uy;
+  matrix _S;
+  dvector _r;
+  dvector _var;
+  dvector _var_se;
+  dvector _var_p;
+  dvector _b;
+  dvector _b_se;
+  dvector _b_t;
+  dvector _b_p;
+  matrix _e;
+  matrix _e_se;
+  matrix _e_p;
+  int _parent_num;
+  int _var_opt;
+  int _fixed_opt;
+  int _pred_opt;
+  bool _converged;
+  int _iterations;
+};

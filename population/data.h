@@ -1,0 +1,221 @@
+// The population data object: one loaded population with its marker linkage map, the marker
+// genotypes of the genotyped individuals, the trait records and the description of the cross.
+// It is the base class of every population class; the analyses read it only through the
+// virtual operations declared here.
+//
+// Where each group of operations is defined:
+//   population/data.cpp              constructors, map and marker-numbering queries, labels,
+//                                    empty defaults of the virtual operations, ReadFiles,
+//                                    SaveFiles, CalcuMapLength, MkGenomePos, M_M_dst
+//   population/trait_records.cpp     record queries over non-missing records (TraitVal, the
+//                                    label lists and their raw forms), GenertPermuSeq,
+//                                    MissGenoObs, MergeReps, RemoveMissObs
+//   population/format_own_map.cpp    ReadMap, WriteMap, MakeChrLabel
+//   population/format_own_data.cpp  ReadData (own data reader), CheckMkCode
+//   population/format_own_write.cpp WriteData (own data writer)
+//   population/genotype_prob.cpp     calcu_pk, calcu_pL_2P, calcu_pR_2P, IndMkCoeffA,
+//                                    IndMkCoeffD, MkCoeffA, MkCoeffD, PosCoeffA, PosCoeffD
+//                                    (genetics branch)
+//   population/format_qtlcart.cpp    ReadMapCart, WriteMapCart, ReadDataCart, WriteDataCart
+//                                    (formats branch)
+//   population/format_mapmaker.cpp   ReadMapMM, ReadDataMM (formats branch)
+// The two-parent classes (data_DH, data_F2, ...) each live in their own file pair and define
+// TransMat, AddCoeff and CoeffSqA; the factory is population/data_creator.h.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "numerics/matrix.h"
+
+class data {
+ public:
+  // Names of the marker code classes in the order of _mk_code.
+  inline static const std::vector<std::string> MkCodeNames = {"P1", "P2", "F1", "F1P1", "F1P2"};
+
+  // Two-parent populations: file dialect (0 own, 1 QTL Cartographer, 2 MapMaker/QTL),
+  // population code and cross-information codes.
+  data(int format, int pop_type, const std::vector<int>& cross_info);
+  // For classes holding data as a virtual base; they set the scalar members themselves.
+  data();
+  data(const data&) = default;
+  data& operator=(const data&) = default;
+
+  // ---- Virtual operations, in the order of the table of virtual functions ----
+  // Defined in data.cpp unless noted.
+  virtual ~data();
+  virtual void Reserved(int a, int b);
+  virtual double IntvlDst(int chr, int j) const;
+  virtual double MkPos(int n) const;
+  virtual double MkPosChr(int chr, int j) const;
+  virtual double MkMkDstChr(int chr, int a, int b) const;
+  virtual double MapLength() const;
+  virtual double MeanIntvl() const;
+  virtual int MkIndex(int chr, const std::string& name) const;
+  virtual int MkNumChr(int chr) const;
+  virtual int ChrNum() const;
+  virtual std::string ChrLabel(int chr) const;
+  virtual int MkChr(int n) const;
+  virtual int MkIndexChr(int n) const;
+  virtual bool IsMultiTrait() const;
+  virtual int ParentNum() const;
+  virtual void ParentGrp(std::vector<std::vector<int>>& out, int chr, int j) const;
+  virtual bool IsChrFirstMk(int n) const;
+  virtual bool IsChrLastMk(int n) const;
+  virtual void IntvlMkNames(int chr, int k, std::string& left, std::string& right) const;
+  virtual const std::string& MkName(int n) const;
+  virtual double CoeffSqA() const;
+  virtual double CoeffSqD() const;
+  virtual int PopType() const;
+  virtual int TotalMkNum() const;
+  virtual int MaxMkNameLen() const;
+  virtual int TraitNum() const;
+  virtual const std::string& TraitName(int trait) const;
+  virtual void GrpLabel(int trait, std::vector<std::string>& out) const;
+  virtual void PopLabel(int trait, std::vector<std::string>& out) const;     // trait_records.cpp
+  virtual void PopLabelRaw(int trait, std::vector<std::string>& out) const;  // trait_records.cpp
+  virtual int RepNum() const;
+  virtual int EnvNum() const;
+  virtual std::vector<std::vector<int>> CrossInfo() const;
+  virtual std::vector<std::string> RepLabel(int trait) const;  // trait_records.cpp
+  virtual std::vector<std::string> RepLabelAll() const;
+  virtual std::vector<std::string> RepLabelRaw(int trait) const;  // trait_records.cpp
+  virtual std::vector<std::string> EnvNames() const;
+  virtual std::vector<std::string> EnvLabel(int trait) const;  // trait_records.cpp
+  virtual std::vector<std::string> EnvLabelAll() const;
+  virtual std::vector<std::string> EnvLabelRaw(int trait) const;  // trait_records.cpp
+  virtual std::vector<std::string> IndLabel(int trait) const;     // trait_records.cpp
+  virtual std::vector<std::string> IndLabelAll() const;
+  virtual std::vector<std::string> IndLabelRaw(int trait) const;  // trait_records.cpp
+  // count permutation orders of the trait's non-missing working records (trait_records.cpp).
+  virtual void GenertPermuSeq(int trait, std::vector<std::vector<int>>& out, int count) const;
+  virtual std::vector<int> MissObs(int trait) const;
+  virtual void TraitGrpVal(int grp, matrix& out) const;
+  virtual void TraitVal(int trait, std::vector<double>& out) const;  // trait_records.cpp
+  virtual void TraitGrpValRaw(int grp, matrix& out) const;
+  virtual void TraitValRaw(int trait, std::vector<double>& out) const;  // trait_records.cpp
+  virtual bool IsHeterosisQTL() const;
+  virtual bool HasLongIntvl() const;
+  virtual bool SetPopRIX();
+  // Multiway twins of the coefficient operations: per marker one block (a matrix) of rows
+  // per genotype class; empty here, replaced by the multiway classes. They rewrite the
+  // class frequencies of the marker at hand, hence not const.
+  virtual void MkCoeffAMT(int trait, std::vector<matrix>& out);
+  virtual void MkCoeffA(int trait, matrix& out) const;  // genotype_prob.cpp
+  virtual void MkCoeffDMT(int trait, std::vector<matrix>& out);
+  virtual void MkCoeffD(int trait, matrix& out) const;  // genotype_prob.cpp
+  virtual void PosCoeffAMT(matrix& out, int trait, int chr, int left, double rL, double rR);
+  virtual void PosCoeffA(std::vector<double>& out, int trait, int chr, int left, double rL,
+                         double rR) const;  // genotype_prob.cpp
+  virtual void PosCoeffDMT(matrix& out, int trait, int chr, int left, double rL, double rR);
+  virtual void PosCoeffD(std::vector<double>& out, int trait, int chr, int left, double rL,
+                         double rR) const;  // genotype_prob.cpp
+  virtual bool HasGrpLabel() const;
+  virtual double CrossPortion(int i) const;
+  virtual void ReadData(const std::string& path);  // format_own_data.cpp
+  virtual void RemoveMissObs();                    // trait_records.cpp
+  virtual void calcu_pk_MT(std::vector<double>& out, int ind, int chr, int left, int right,
+                           double rL, double rR, int ref_mk);
+  virtual void calcu_pR(std::vector<double>& out, int ind, int chr, int first, double r,
+                        int ref_mk);
+  virtual void calcu_pL(std::vector<double>& out, int ind, int chr, int first, double r,
+                        int ref_mk);
+  virtual void TransMatMT(matrix& out, int chr, int ind, double r, int from_mk, int to_mk);
+  // Transition matrix between two loci r apart given the code of the farther one; the
+  // two-parent classes define it (empty here).
+  virtual void TransMat(matrix& out, double r, char code) const;
+  virtual void CalcuGenoFreq(int chr, int j);
+  virtual void AddCoeff();
+
+  // ---- Plain operations ----
+  // data.cpp
+  void CalcuMapLength();
+  double MkGenomePos(int n) const;
+  double M_M_dst(int a, int b) const;
+  // Reads the map file and then the data file of the object's dialect. A failed load leaves
+  // the object and the data-file options of AnalysisSettings as they were before the call.
+  void ReadFiles(const std::string& map_path, const std::string& data_path);
+  void SaveFiles(int format, const std::string& map_path, const std::string& data_path) const;
+  // trait_records.cpp
+  std::vector<int> MissGenoObs(int trait, std::vector<int> markers) const;
+  void MergeReps();
+  // format_own_map.cpp
+  void ReadMap(const std::string& path);
+  void WriteMap(const std::string& path) const;
+  void MakeChrLabel();
+  // format_own_data.cpp
+  void CheckMkCode(const std::vector<std::string>& items);
+  // format_own_write.cpp
+  void WriteData(const std::string& path) const;
+  // format_qtlcart.cpp
+  void ReadMapCart(const std::string& path);
+  void WriteMapCart(const std::string& path) const;
+  void ReadDataCart(const std::string& path);
+  void WriteDataCart(const std::string& path) const;
+  // format_mapmaker.cpp
+  void ReadMapMM(const std::string& path);
+  void ReadDataMM(const std::string& path);
+  // genotype_prob.cpp: conditional probabilities of QQ, Qq, qq of individual ind at a
+  // putative QTL between markers left and right of chromosome chr, and their one-sided factors.
+  void calcu_pk(std::vector<double>& out, int ind, int chr, int left, int right, double rL,
+                double rR, char code) const;
+  void calcu_pL_2P(std::vector<double>& out, int ind, int chr, int k0, double r0, char code) const;
+  void calcu_pR_2P(std::vector<double>& out, int ind, int chr, int k0, double r0, char code) const;
+  double IndMkCoeffA(int ind, int chr, int j) const;
+  double IndMkCoeffD(int ind, int chr, int j) const;
+
+ protected:
+  friend class data_MV;
+  friend class data_MV_RIX;
+
+  bool _paternal = false;
+  bool _maternal = false;
+  bool _heterosis_qtl = false;
+  bool _long_intvl = false;
+  int _format = 0;
+  double _dist_factor = 1.0;
+  std::string _dist_unit;
+  std::string _map_func;
+  std::vector<std::string> _chr_names;
+  std::vector<std::string> _chr_labels;
+  std::vector<int> _mk_num;
+  std::vector<std::vector<double>> _mk_dst;
+  int _chr_num = 0;
+  double _map_length = 0.0;
+  std::string _pop_name;
+  int _pop_type = 0;
+  int _parent_num = 2;
+  int _cross_num = 0;
+  std::vector<int> _cross_info;
+  int _obs_num = 0;
+  int _obs_num_raw = 0;
+  int _ind_num_file = 0;
+  int _ind_num = 0;
+  bool _has_rep = false;
+  bool _has_env = false;
+  int _total_mk = 0;
+  int _trait_num = 0;
+  int _grp_num = 0;
+  std::vector<char> _mk_code;
+  std::vector<std::vector<std::string>> _mk_names;
+  std::vector<std::string> _ind_names;
+  std::vector<std::string> _ind_names_file;
+  std::vector<std::vector<std::vector<char>>> _genotypes;
+  std::vector<std::vector<std::vector<char>>> _genotypes_file;
+  std::vector<std::string> _trait_names;
+  int _rep_num = 0;
+  int _env_num = 0;
+  std::vector<std::string> _rep_names;
+  std::vector<std::string> _env_names;
+  std::vector<std::string> _rep_labels;
+  std::vector<std::string> _env_labels;
+  std::vector<std::string> _env_labels_raw;
+  std::vector<std::string> _ind_labels;
+  std::vector<std::string> _ind_labels_raw;
+  std::vector<std::vector<int>> _ind_index;
+  std::vector<std::vector<std::string>> _trait_vals;
+  std::vector<std::vector<std::string>> _trait_vals_raw;
+  std::vector<std::vector<int>> _miss_obs;
+  std::vector<std::vector<int>> _miss_obs_raw;
+  std::vector<double> _geno_freq;
+};

@@ -1,0 +1,252 @@
+// Queries over the trait records of a population (values and labels of the records on which
+// a trait has a value, permutation orders, records lacking marker genotypes) and the
+// preparation of the records after reading: merging replicates and listing missing values.
+#include <cassert>
+#include <map>
+#include <sstream>
+#include <utility>
+
+#include "numerics/error.h"
+#include "numerics/matrix.h"
+#include "numerics/text.h"
+#include "population/data.h"
+#include "population/value_text.h"
+
+namespace {
+
+// The entries of source at the records 0 .. count-1 that are not in the ascending list
+// missing, in record order. A source without an entry for a record contributes nothing
+// for it (labels that the file did not carry).
+template <typename T>
+std::vector<T> NonMissing(const std::vector<T>& source, int count,
+                          const std::vector<int>& missing) {
+  std::vector<T> out;
+  std::size_t cursor = 0;
+  for (int rec = 0; rec < count; ++rec) {
+    if (cursor < missing.size() && missing[cursor] == rec) {
+      ++cursor;
+      continue;
+    }
+    if (static_cast<std::size_t>(rec) < source.size()) out.push_back(source[rec]);
+  }
+  return out;
+}
+
+const std::vector<int>& TraitList(const std::vector<std::vector<int>>& lists, int trait) {
+  static const std::vector<int> kNone;
+  assert(trait >= 0);
+  if (static_cast<std::size_t>(trait) < lists.size()) return lists[trait];
+  return kNone;
+}
+
+}  // namespace
+
+void data::PopLabel(int trait, std::vector<std::string>& out) const {
+  assert(trait >= 0 && trait < static_cast<int>(_trait_vals.size()));
+  const std::size_t m = _trait_vals[trait].size() - TraitList(_miss_obs, trait).size();
+  out.assign(m, _pop_name);
+}
+
+// Data of the QTL Cartographer and MapMaker/QTL dialects keep no raw records: their records
+// as read are the working records, so the raw queries answer with those.
+void data::PopLabelRaw(int trait, std::vector<std::string>& out) const {
+  if (_trait_vals_raw.empty()) {
+    PopLabel(trait, out);
+    return;
+  }
+  assert(trait >= 0 && trait < static_cast<int>(_trait_vals_raw.size()));
+  const std::size_t m = _trait_vals_raw[trait].size() - TraitList(_miss_obs_raw, trait).size();
+  out.assign(m, _pop_name);
+}
+
+std::vector<std::string> data::RepLabel(int trait) const {
+  return NonMissing(_rep_labels, _obs_num, TraitList(_miss_obs, trait));
+}
+
+std::vector<std::string> data::RepLabelRaw(int trait) const {
+  if (_trait_vals_raw.empty()) return RepLabel(trait);
+  return NonMissing(_rep_labels, _obs_num_raw, TraitList(_miss_obs_raw, trait));
+}
+
+std::vector<std::string> data::EnvLabel(int trait) const {
+  return NonMissing(_env_labels, _obs_num, TraitList(_miss_obs, trait));
+}
+
+std::vector<std::string> data::EnvLabelRaw(int trait) const {
+  if (_trait_vals_raw.empty()) return EnvLabel(trait);
+  return NonMissing(_env_labels_raw, _obs_num_raw, TraitList(_miss_obs_raw, trait));
+}
+
+std::vector<std::string> data::IndLabel(int trait) const {
+  return NonMissing(_ind_labels, _obs_num, TraitList(_miss_obs, trait));
+}
+
+std::vector<std::string> data::IndLabelRaw(int trait) const {
+  if (_trait_vals_raw.empty()) return IndLabel(trait);
+  return NonMissing(_ind_labels_raw, _obs_num_raw, TraitList(_miss_obs_raw, trait));
+}
+
+void data::TraitVal(int trait, std::vector<double>& out) const {
+  out.clear();
+  assert(trait >= 0 && trait < static_cast<int>(_trait_vals.size()));
+  for (const std::string& text :
+       NonMissing(_trait_vals[trait], _obs_num, TraitList(_miss_obs, trait))) {
+    out.push_back(value_text::DecimalPrefix(text));
+  }
+}
+
+void data::TraitValRaw(int trait, std::vector<double>& out) const {
+  if (_trait_vals_raw.empty()) {
+    TraitVal(trait, out);
+    return;
+  }
+  out.clear();
+  assert(trait >= 0 && trait < static_cast<int>(_trait_vals_raw.size()));
+  for (const std::string& text :
+       NonMissing(_trait_vals_raw[trait], _obs_num_raw, TraitList(_miss_obs_raw, trait))) {
+    out.push_back(value_text::DecimalPrefix(text));
+  }
+}
+
+// Orders for a permutation test: records are exchanged only with records of their own
+// environment when there are several environments.
+void data::GenertPermuSeq(int trait, std::vector<std::vector<int>>& out, int count) const {
+  out.clear();
+  if (count < 1) return;
+  const std::vector<int>& missing = TraitList(_miss_obs, trait);
+  const int m = _obs_num - static_cast<int>(missing.size());
+  if (_env_num < 2) {
+    std::vector<int> seq(m > 0 ? m : 0);
+    for (int k = 0; k < m; ++k) seq[k] = k;
+    MatFunc::ShuffleVec(seq, count, out);
+    return;
+  }
+  std::vector<std::vector<int>> groups(_env_num + 1);
+  std::size_t cursor = 0;
+  int k = 0;
+  for (int rec = 0; rec < _obs_num; ++rec) {
+    if (cursor < missing.size() && missing[cursor] == rec) {
+      ++cursor;
+      continue;
+    }
+    assert(static_cast<std::size_t>(rec) < _env_labels.size());
+    int env = 0;
+    while (env < static_cast<int>(_env_names.size()) && _env_names[env] != _env_labels[rec]) ++env;
+    if (env >= _env_num) {
+      throw Error("No predefined environment " + _env_labels[rec] + " in data file!");
+    }
+    groups[0].push_back(k);
+    groups[env + 1].push_back(k);
+    ++k;
+  }
+  MatFunc::ShuffleVec(groups, count, out);
+}
+
+std::vector<int> data::MissGenoObs(int trait, std::vector<int> markers) const {
+  std::vector<int> out;
+  const std::vector<int>& individuals = TraitList(_ind_index, trait);
+  for (std::size_t k = 0; k < individuals.size(); ++k) {
+    const int ind = individuals[k];
+    for (int n : markers) {
+      const int chr = MkChr(n);
+      const int j = MkIndexChr(n);
+      assert(chr >= 0 && chr < static_cast<int>(_genotypes.size()));
+      assert(ind >= 0 && ind < static_cast<int>(_genotypes[chr].size()));
+      assert(j >= 0 && j < static_cast<int>(_genotypes[chr][ind].size()));
+      if (_genotypes[chr][ind][j] == '.') {
+        out.push_back(static_cast<int>(k));
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// Mean of the replicate values of one cell as the text a default-formatted stream writes
+// (6 significant digits); "." when every replicate is missing.
+std::string CellMean(const std::vector<std::string>& values, const std::vector<int>& records) {
+  double sum = 0.0;
+  int count = 0;
+  for (int rec : records) {
+    if (values[rec] == ".") continue;
+    sum += value_text::DecimalPrefix(values[rec]);
+    ++count;
+  }
+  if (count == 0) return ".";
+  std::ostringstream text;
+  text << sum / count;
+  return text.str();
+}
+
+int FindNoCase(const std::vector<std::string>& list, const std::string& key) {
+  auto it = StrFindNoCase(list, key);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+}  // namespace
+
+// Replicates of one individual in one environment become one record holding their means.
+void data::MergeReps() {
+  std::vector<std::string> individuals;
+  if (_pop_type == 9) {
+    std::map<std::string, int> sorted;
+    for (const std::string& label : _ind_labels) sorted.emplace(label, 0);
+    for (const auto& entry : sorted) individuals.push_back(entry.first);
+  } else {
+    individuals = _ind_names;
+  }
+  std::map<std::pair<int, int>, std::vector<int>> cells;
+  for (int rec = 0; rec < _obs_num; ++rec) {
+    const int u = FindNoCase(individuals, _ind_labels[rec]);
+    if (u < 0) throw Error("No predefined ind. " + _ind_labels[rec] + " in data file!");
+    int e = 0;
+    if (_has_env) {
+      e = FindNoCase(_env_names, _env_labels[rec]);
+      if (e < 0) throw Error("No predefined environment " + _env_labels[rec] + " in data file!");
+    }
+    cells[{u, e}].push_back(rec);
+  }
+  std::vector<std::vector<std::string>> merged(_trait_vals.size());
+  std::vector<std::string> ind_labels;
+  std::vector<std::string> env_labels;
+  for (const auto& [cell, records] : cells) {
+    for (std::size_t t = 0; t < _trait_vals.size(); ++t) {
+      merged[t].push_back(CellMean(_trait_vals[t], records));
+    }
+    ind_labels.push_back(individuals[cell.first]);
+    if (_has_env) env_labels.push_back(_env_names[cell.second]);
+  }
+  _trait_vals = std::move(merged);
+  _obs_num = static_cast<int>(cells.size());
+  _ind_labels = std::move(ind_labels);
+  if (_has_env) _env_labels = std::move(env_labels);
+}
+
+// Links every record to its genotyped individual and lists, per trait, the records without
+// a value.
+void data::RemoveMissObs() {
+  _ind_index.assign(_trait_num, {});
+  _miss_obs.assign(_trait_num, {});
+  for (int rec = 0; rec < _obs_num; ++rec) {
+    const int ind = FindNoCase(_ind_names, _ind_labels[rec]);
+    if (ind < 0) throw Error("No predefined ind. " + _ind_labels[rec] + " in data file!");
+    for (int t = 0; t < _trait_num; ++t) {
+      if (_trait_vals[t][rec] != ".") {
+        _ind_index[t].push_back(ind);
+      } else {
+        _miss_obs[t].push_back(rec);
+      }
+    }
+  }
+  _miss_obs_raw.assign(_trait_num, {});
+  for (int rec = 0; rec < _obs_num_raw; ++rec) {
+    if (FindNoCase(_ind_names, _ind_labels_raw[rec]) < 0) {
+      throw Error("No predefined ind. " + _ind_labels_raw[rec] + " in data file!");
+    }
+    for (int t = 0; t < _trait_num; ++t) {
+      if (_trait_vals_raw[t][rec] == ".") _miss_obs_raw[t].push_back(rec);
+    }
+  }
+}

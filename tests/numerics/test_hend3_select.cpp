@@ -1,0 +1,150 @@
+// Forward, backward and stepwise selection of candidate blocks with Henderson III F tests,
+// with the progress messages they send.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "numerics/hend3.h"
+#include "platform/run_status.h"
+
+namespace {
+
+using Messages = std::vector<std::pair<int, long long>>;
+
+const dvector kY = {1, 2, 3, 4, 5, 6};
+const matrix kOnes = {{1, 1, 1, 1, 1, 1}};
+const matrix kA = {{0, 0, 0, 1, 1, 1}};
+const matrix kB = {{1, 0, 1, 0, 1, 0}};
+const matrix kC = {{0, 1, 2, 3, 4, 6}};
+
+class SelectFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.init(kY);
+    h.CalcuYtY();
+    h.PushBackX(kOnes);
+  }
+  // Runs the selection and collects the progress messages it sends.
+  ivector Select(const std::vector<matrix>& candidates, double pEnter, double pStay, int option,
+                 bool fdr = false) {
+    ScopedRunStatusReceiver scope(
+        [this](int code, long long value) { messages.emplace_back(code, value); });
+    return h.ModelSlct(candidates, pEnter, pStay, option, fdr);
+  }
+  // The design must again hold the base model alone: y on the mean against the block A.
+  void ExpectBaseOnly() {
+    std::ostringstream out;
+    h.Print(out);
+    EXPECT_NE(out.str().find("Factor level number: \n1 \nData lines: "), std::string::npos);
+    h.FitBase();
+    double F = 0.0;
+    h.FTest(kA, &F, false);
+    EXPECT_NEAR(F, 13.5, 1e-9);
+  }
+  Hend3_ST h;
+  Messages messages;
+};
+
+TEST_F(SelectFixture, SingleTestsOfTheCandidates) {
+  h.FitBase();
+  const std::pair<const matrix*, double> cases[] = {{&kA, 0.0213}, {&kB, 0.5734}, {&kC, 0.000157}};
+  for (const auto& [block, p] : cases) {
+    double F = 0.0;
+    EXPECT_NEAR(h.FTest(*block, &F, true), p, 5e-5 * (p < 0.001 ? 0.02 : 1.0));
+  }
+  // Given C, neither A nor B adds anything significant.
+  h.PushBackX(kC);
+  h.FitBase();
+  double F = 0.0;
+  EXPECT_NEAR(h.FTest(kA, &F, true), 0.339, 5e-4);
+  EXPECT_NEAR(h.FTest(kB, &F, true), 0.610, 5e-4);
+}
+
+TEST_F(SelectFixture, StepwiseKeepsOnlyTheStrongestCandidate) {
+  const ivector selected = Select({kA, kB, kC}, 0.05, 0.05, 2);
+  EXPECT_EQ(selected, ivector({2}));
+  EXPECT_EQ(messages, Messages({{1, 3}, {0, 1}, {0, 3}}));
+  ExpectBaseOnly();
+}
+
+TEST_F(SelectFixture, StepwiseStopsWhenABlockWouldEnterAgain) {
+  // A enters at the loose entry level and leaves at the strict stay level; its second entry
+  // repeats a selected list seen before, so the selection stops with A included.
+  const ivector selected = Select({kA}, 0.5, 0.01, 2);
+  EXPECT_EQ(selected, ivector({0}));
+  EXPECT_EQ(messages, Messages({{1, 1}, {0, 1}, {0, 2}, {0, 1}}));
+  ExpectBaseOnly();
+}
+
+TEST_F(SelectFixture, ForwardSelectionAndTies) {
+  // Two identical candidates tie for the smallest p value: the earlier one enters, and the
+  // other then adds no rank (p = 1).
+  const ivector selected = Select({kB, kA, kA}, 0.05, 0.05, 0);
+  EXPECT_EQ(selected, ivector({1}));
+  EXPECT_EQ(messages, Messages({{1, 3}, {0, 1}}));
+  ExpectBaseOnly();
+}
+
+TEST_F(SelectFixture, BackwardEliminationFromAllCandidates) {
+  // With A, B and C together, B goes first; then A (p 0.339 given C) goes, and C stays.
+  const std::vector<matrix> candidates = {kA, kB, kC};
+  const ivector selected = Select(candidates, 0.05, 0.05, 1);
+  EXPECT_EQ(selected, ivector({2}));
+  EXPECT_TRUE(messages.empty());
+  ivector kept = {0, 1, 2};
+  ivector removed;
+  EXPECT_TRUE(h.BackwardStep(candidates, kept, removed, 0.05, false));
+  EXPECT_TRUE(h.BackwardStep(candidates, kept, removed, 0.05, false));
+  EXPECT_FALSE(h.BackwardStep(candidates, kept, removed, 0.05, false));
+  EXPECT_EQ(removed, ivector({1, 0}));
+  ExpectBaseOnly();
+}
+
+TEST_F(SelectFixture, FalseDiscoveryRateThresholdOnTheStepwisePath) {
+  // Forward p values (0.0213, 0.5734, 0.000157): the first crossing k q / m = 0.05 / 3 lies
+  // between 0.000157 and 0.0213, so C enters; then A and B stay out.
+  const ivector selected = Select({kA, kB, kC}, 0.05, 0.05, 2, true);
+  EXPECT_EQ(selected, ivector({2}));
+  ExpectBaseOnly();
+}
+
+TEST_F(SelectFixture, NoCandidates) {
+  EXPECT_TRUE(Select({}, 0.05, 0.05, 1).empty());
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(Select({}, 0.05, 0.05, 0).empty());
+  EXPECT_EQ(messages, Messages({{1, 0}}));
+  messages.clear();
+  EXPECT_TRUE(Select({}, 0.05, 0.05, 2).empty());
+  EXPECT_EQ(messages, Messages({{1, 0}, {0, 0}}));
+  ExpectBaseOnly();
+}
+
+TEST_F(SelectFixture, IllegalOption) {
+  try {
+    h.ModelSlct({kA}, 0.05, 0.05, 3, false);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Illegal method Option! Hend3_ST::ModelSlct");
+  }
+}
+
+TEST_F(SelectFixture, StepsChangeTheirListsInPlace) {
+  const std::vector<matrix> candidates = {kA, kB, kC};
+  ivector selected;
+  ivector remaining = {0, 1, 2};
+  EXPECT_TRUE(h.ForwardStep(candidates, selected, remaining, 0.05, false));
+  EXPECT_EQ(selected, ivector({2}));
+  EXPECT_EQ(remaining, ivector({0, 1}));
+  EXPECT_FALSE(h.ForwardStep(candidates, selected, remaining, 0.05, false));
+  // At a stay level above C's p value the backward step removes C to the end of the list.
+  ivector removed = {7};
+  EXPECT_TRUE(h.BackwardStep(candidates, selected, removed, 1e-5, false));
+  EXPECT_TRUE(selected.empty());
+  EXPECT_EQ(removed, ivector({7, 2}));
+  EXPECT_FALSE(h.BackwardStep(candidates, selected, removed, 1e-5, false));
+  ExpectBaseOnly();
+}
+
+}  // namespace
