@@ -13,6 +13,8 @@ double betai(double a, double b, double x);
 double LnGamma(double x);
 // Continued fraction of the incomplete beta function.
 double BetaCF(double a, double b, double x);
-// The F value whose upper tail on df1 and df2 degrees of freedom equals p.
+// The F value whose upper tail on df1 and df2 degrees of freedom equals p. Degrees of freedom
+// must be positive and p lie strictly between 0 and 1; a quantile beyond the range of a double
+// is reported as an error.
 double CriticalF(double df1, double df2, double p);
 }  // namespace StatFunc

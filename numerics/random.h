@@ -10,5 +10,6 @@ double UniformRan(int* seed);
 double UniformDev(double a, double b, int* seed);
 double NormalDev(int* seed);
 double chidev(int* seed, double df);
+// Gamma deviate of shape a > 1 (scale 1).
 double GammaDev(int* seed, double a);
 }  // namespace StatFunc
