@@ -163,6 +163,10 @@ class data {
   void calcu_pR_2P(std::vector<double>& out, int ind, int chr, int k0, double r0, char code) const;
   double IndMkCoeffA(int ind, int chr, int j) const;
   double IndMkCoeffD(int ind, int chr, int j) const;
+  // Raises an error naming the individual and marker(s) when some individual's marker codes
+  // cannot occur in the population (called by AddCoeff of the two-parent classes, once the
+  // genotype frequencies are known).
+  void CheckGenotypeCodes() const;
 
  protected:
   friend class data_MV;
