@@ -19,6 +19,10 @@
 //   population/format_qtlcart.cpp    ReadMapCart, WriteMapCart, ReadDataCart, WriteDataCart
 //                                    (formats branch)
 //   population/format_mapmaker.cpp   ReadMapMM, ReadDataMM (formats branch)
+//   population/load_guard.h          LoadGuard: puts the object, g_map_function and the
+//                                    data-file options of AnalysisSettings back when a load
+//                                    fails (used by ReadFiles, ReadMap, ReadData)
+//   population/value_text.h/.cpp     number conversions of the file readers
 // The two-parent classes (data_DH, data_F2, ...) each live in their own file pair and define
 // TransMat, AddCoeff and CoeffSqA; the factory is population/data_creator.h.
 #pragma once

@@ -119,7 +119,7 @@ void data::ReadMap(const std::string& path) {
     _dist_factor = 1.0;
   }
   if (!has_function) {
-    _map_func = "H";
+    _map_func.assign(1, 'H');
     g_map_function = 0;
   }
 

@@ -414,3 +414,48 @@ TEST_F(OwnDataReader, MissingFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Faults of the layout with one marker record per marker.
+TEST(OwnDataReaderPerMarker, NamesTheFault) {
+  AnalysisSettings::RestoreDefaults();
+  ScratchFolder dir;
+  const std::string base = ReadText(Fixture("per_marker_layout.txt"));
+  const struct {
+    std::string from, to, message;
+  } cases[] = {
+      {"#mk i1 i2 i3 ;", "#mk i1 i2 ;", "1 indiviudal name(s) absent in data file!"},
+      {"#mk i1 i2 i3 ;", "#mk i1 i2 i3 i4 ;",
+       "Please check the data file again: 1. Whether too many individual names are specified in "
+       "data file?\n 2. Have you terminated each marker data line with a \";\"?"},
+      {"m2 H H A ;", "m2 H H A ; m3 A A A ;", "Too many marker data lines specified in data file!"},
+      {"m2 H H A ;", "m2 H H ;", "1 marker data point(s) of marker \"M2\" absent in data file!"},
+      {"m2 H H A ;", "m2 H H A A ;",
+       "Too many marker data points of marker \"M2\" absent in data file!"},
+      {"m2 H H A ;", "", "1 line(s) marker data absent in data file!"},
+      {"m1 A H . ;", "m1 A B . ;",
+       "Invalid genotype type of marker \"M1\" from ind. i2 in data file!"},
+      {"m1 A H . ;", "m1 A HH . ;",
+       "Invalid genotype \"HH\" of marker \"M1\" from ind. i2 in data file \"PATH\": a genotype is "
+       "a single code character!"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.Write("bad.txt", Replaced(base, c.from, c.to));
+    std::string expected = c.message;
+    const std::size_t at = expected.find("PATH");
+    if (at != std::string::npos) expected.replace(at, 4, path);
+    TestPopulation pop(0, 2, {1});
+    EXPECT_EQ(ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), path); }), expected);
+    EXPECT_TRUE(pop._ind_names.empty());
+    EXPECT_TRUE(pop._mk_dst.empty());
+  }
+}
+
+TEST(OwnDataReaderPerMarker, InvalidFormatIsRejected) {
+  TestPopulation pop(7, 2, {1});
+  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), "x.txt"); }),
+            "Invalid format of data file!");
+}
+
+}  // namespace
