@@ -347,4 +347,24 @@ TEST_F(Scan1DTest, GenomeScanFindsTheSimulatedQtl) {
   }
 }
 
+TEST_F(Scan1DTest, AllPeaksTextListsEveryPeakWithItsF) {
+  FakeCross pop(EvenMap());  // marker names of three characters: name width 12
+  auto model = ModelOf(pop);
+  model->_trait_num = 2;
+  model->_crit_f = {3.14159, 2.0};
+  model->_f_value = {{1.0, 12.3456, 2.5}, {1.0}};
+  model->_all_peak_point = {{1, 2}, {}};
+  model->_all_peak_interval = {{3, 14}, {}};
+  model->_all_peak_position = {{2.0, 0.0}, {}};
+  model->OutputAllPeaks1D(4);
+  EXPECT_EQ(model->_all_peaks_text[0],
+            "_all_peaks_1D\n"
+            "_critical_value 3.14\n"
+            "QTL       interval    position    F           \n"
+            "1-3       M3-M4       22.0        12.35     \n"
+            "2-3       M14-M15     20.0        2.50      \n"
+            "\n");
+  EXPECT_EQ(model->_all_peaks_text[1], "");  // a trait without peaks writes nothing
+}
+
 }  // namespace
