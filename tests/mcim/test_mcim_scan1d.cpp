@@ -11,6 +11,7 @@
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/distributions.h"
+#include "numerics/error.h"
 #include "numerics/parallel.h"
 #include "scan_fixture.h"
 
@@ -365,6 +366,23 @@ TEST_F(Scan1DTest, AllPeaksTextListsEveryPeakWithItsF) {
             "2-3       M14-M15     20.0        2.50      \n"
             "\n");
   EXPECT_EQ(model->_all_peaks_text[1], "");  // a trait without peaks writes nothing
+}
+
+TEST_F(Scan1DTest, ScanOfMoreTestPointsThanMemoryHoldsIsRefused) {
+  FakeCross pop({{0.0, 20000.0}});  // one interval of 200 Morgan
+  pop.SetTraits({{1.0, 2.0, 3.0}});
+  AnalysisSettings::walk_speed = 0.001;
+  auto model = ModelOf(pop);
+  model->ImportData(0);
+  model->_intervals = {1};
+  try {
+    model->Scan1D();
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(),
+                 "The genome scan would test 20000001 points per trait at a walk speed of 0.001 "
+                 "cM: use a larger walk speed.");
+  }
 }
 
 }  // namespace
