@@ -173,6 +173,9 @@ class MCIM {
                       int first, int stop, std::ostream& os, int width, bool descending) const;
 
  protected:
+  // Writes a stage text of the run to the standard output, followed by two line ends.
+  static void StageText(const char* text);
+
   // ---- Run objects ----
   data* _data = nullptr;             // the population, not owned
   std::unique_ptr<intv_slct> _slct;  // the selector, owned
