@@ -1,0 +1,31 @@
+// coravel-simulate: writes a simulated two-parent cross with planted QTL in the three
+// file dialects the program reads, with a file listing what was planted.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/sim_cross.h"
+#include "tools/sim_options.h"
+#include "tools/sim_output.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    const sim::SimOptions options = sim::ParseOptions(args);
+    if (options.help) {
+      std::cout << sim::UsageText();
+      return 0;
+    }
+    std::string command_line = "coravel-simulate";
+    for (const std::string& arg : args) command_line += " " + arg;
+    const sim::SimulatedCross cross = sim::SimulateCross(options.config);
+    for (const std::string& path :
+         sim::WriteCrossFiles(cross, options.prefix, options.dialects, command_line)) {
+      std::cout << "wrote " << path << "\n";
+    }
+  } catch (const std::exception& error) {
+    std::cerr << "coravel-simulate: " << error.what() << "\n";
+    return 2;
+  }
+  return 0;
+}
