@@ -184,38 +184,42 @@ void mixed_model::calcu_Vi(const dvector& alpha) {
       if (a == 0.0 || _U_nz[col] == 0) continue;
       const dvector& val = _U_val[col];
       const ivector& row = _U_row[col];
-      // z = Vi u from the upper triangle: element (i, r) is _Vi[r][i] for i <= r.
+      // z = Vi u from the columns of Vi at u's non-zero rows (Vi is kept symmetric).
       for (int i = 0; i < _n; ++i) z[i] = 0.0;
       for (int e = 0; e < _U_nz[col]; ++e) {
-        const int r = row[e];
-        const dvector& vi_r = _Vi[r];
-        for (int i = 0; i <= r; ++i) z[i] += vi_r[i] * val[e];
-        for (int i = r + 1; i < _n; ++i) z[i] += _Vi[i][r] * val[e];
+        const dvector& vi_r = _Vi[row[e]];
+        for (int i = 0; i < _n; ++i) z[i] += vi_r[i] * val[e];
       }
       double s = 0.0;
       for (int e = 0; e < _U_nz[col]; ++e) s += val[e] * z[row[e]];
       const double f = a / (1.0 + a * s);
+      // Vi <- Vi - f z z'; f (z_c z_r) is the same for (c, r) and (r, c), so Vi stays
+      // exactly symmetric.
       for (int c = 0; c < _n; ++c) {
-        const double fz = f * z[c];
+        const double zc = z[c];
         dvector& vi_c = _Vi[c];
-        for (int r = 0; r <= c; ++r) vi_c[r] -= fz * z[r];
+        for (int r = 0; r < _n; ++r) vi_c[r] -= f * (zc * z[r]);
       }
     }
   }
-  mirror_upper(_Vi);
 }
 
 void mixed_model::calcu_ViX() {
   const int p = _nX;
+  // The design by records (row-major), so that every row of Vi X is one pass over Vi's row.
+  dvector x_rows(static_cast<size_t>(_n) * p);
+  for (int a = 0; a < p; ++a) {
+    for (int r = 0; r < _n; ++r) x_rows[static_cast<size_t>(r) * p + a] = _X[a][r];
+  }
   _ViX.resize(_n);
   for (int i = 0; i < _n; ++i) {
-    _ViX[i].assign(p, 0.0);
+    dvector& vix_i = _ViX[i];
+    vix_i.assign(p, 0.0);
     const dvector& vi_i = _Vi[i];
-    for (int a = 0; a < p; ++a) {
-      const dvector& x = _X[a];
-      double sum = 0.0;
-      for (int r = 0; r < _n; ++r) sum += vi_i[r] * x[r];
-      _ViX[i][a] = sum;
+    for (int r = 0; r < _n; ++r) {
+      const double v = vi_i[r];
+      const double* x_r = &x_rows[static_cast<size_t>(r) * p];
+      for (int a = 0; a < p; ++a) vix_i[a] += v * x_r[a];
     }
   }
   _XViX.assign(p, dvector(p, 0.0));

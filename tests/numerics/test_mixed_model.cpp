@@ -145,6 +145,22 @@ TEST(MixedModelMinque, IterativeOptionStopsWhenEstimatesRepeat) {
   EXPECT_NEAR(m.prior()[1], OneWay::kResidualVariance, 1e-9);
 }
 
+// Group means 11, 13, 11, 13 with MSE = 1 and MSA = 4: both components are 1, so the first
+// solve of the iterated MINQUE (priors 1, i.e. MINQUE(1)) already repeats its priors.
+TEST(MixedModelMinque, IterativeOptionStopsAfterOneSolveAtPriorsOne) {
+  mixed_model m;
+  m.import({10, 12, 11, 13, 12, 14, 11, 10, 12, 14, 13, 12});
+  m.push_back_X(ones(12));
+  m.push_back_U(indicator({0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}));
+  m.set_method_option(2, 1, 1);
+  m.var_est();
+  EXPECT_TRUE(m.converged());
+  EXPECT_EQ(m.iterations(), 1);
+  EXPECT_NEAR(m.var()[0], 1.0, 1e-9);
+  EXPECT_NEAR(m.var()[1], 1.0, 1e-9);
+  EXPECT_EQ(m.prior(), (dvector{1.0, 1.0}));
+}
+
 // Maximum likelihood of the balanced one-way model: residual MSE, groups
 // ((a - 1) / a MSA - MSE) / r; EM stops within about 1% of it.
 TEST(MixedModelMinque, ExpectationMaximisationApproachesMaximumLikelihood) {
