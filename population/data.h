@@ -19,6 +19,10 @@
 //   population/format_qtlcart.cpp    ReadMapCart, WriteMapCart, ReadDataCart, WriteDataCart
 //                                    (formats branch)
 //   population/format_mapmaker.cpp   ReadMapMM, ReadDataMM (formats branch)
+//   population/load_guard.h          LoadGuard: puts the object, g_map_function and the
+//                                    data-file options of AnalysisSettings back when a load
+//                                    fails (used by ReadFiles, ReadMap, ReadData)
+//   population/value_text.h/.cpp     number conversions of the file readers
 // The two-parent classes (data_DH, data_F2, ...) each live in their own file pair and define
 // TransMat, AddCoeff and CoeffSqA; the factory is population/data_creator.h.
 #pragma once
@@ -163,6 +167,10 @@ class data {
   void calcu_pR_2P(std::vector<double>& out, int ind, int chr, int k0, double r0, char code) const;
   double IndMkCoeffA(int ind, int chr, int j) const;
   double IndMkCoeffD(int ind, int chr, int j) const;
+  // Raises an error naming the individual and marker(s) when some individual's marker codes
+  // cannot occur in the population (called by AddCoeff of the two-parent classes, once the
+  // genotype frequencies are known).
+  void CheckGenotypeCodes() const;
 
  protected:
   friend class data_MV;

@@ -1,12 +1,294 @@
-// The data factory: recognises the population of a data file and builds the population class.
+// The data factory: scans the data file for the description of the population, chooses the
+// population class with its population code and cross information, and loads it.
 #include "population/data_creator.h"
 
+#include "mcim/analysis_settings.h"
 #include "numerics/error.h"
+#include "numerics/text.h"
+#include "platform/file_access.h"
+#include "population/data_bc.h"
+#include "population/data_bc_sw.h"
+#include "population/data_bxfy.h"
+#include "population/data_dh.h"
+#include "population/data_f2.h"
+#include "population/data_f2_sw.h"
+#include "population/data_fb4_sw.h"
+#include "population/data_if2ri.h"
+#include "population/data_ri.h"
+#include "population/data_ri_sib.h"
+#include "population/data_ribc.h"
+#include "population/format_mapmaker.h"
+#include "population/format_qtlcart.h"
+#include "population/input_file.h"
 
 namespace data_creator {
 
-data* create(int, const std::string&, const std::string&) {
-  throw Error("data_creator::create is not available yet");
+namespace {
+
+const int kSilkworm = 0;
+const int kPlant = 2;
+const int kAnimal = 3;
+
+// The data file, held for one scan; fails with the reason the system gives.
+InputFile OpenDataFile(const std::string& path) {
+  std::string reason;
+  InputFile file;
+  if (!FileCanOpen(path.c_str(), false, &reason) || !file.Load(path)) {
+    throw Error("Can not open the data file \"" + path + "\" !" +
+                (reason.empty() ? std::string() : "\n" + reason));
+  }
+  return file;
+}
+
+// The outcome of looking for a keyword word in the data file.
+struct KeywordLine {
+  bool found = false;
+  std::vector<std::string> tokens;  // of the rest of its line
+  bool blank = true;                // the rest of its line holds only white space
+};
+
+// The first word of the file equal to key after upper-casing, and the tokens of the rest of
+// its line split at delimiters.
+KeywordLine FindKeyword(const InputFile& file, const char* key,
+                        const char* delimiters = " ,\t;\n") {
+  KeywordLine result;
+  WordCursor cursor(file);
+  std::string word;
+  while (cursor.NextWord(word)) {
+    if (Upper(word) != key) continue;
+    std::string rest;
+    cursor.NextLine(rest);
+    result.found = true;
+    result.blank = rest.find_first_not_of(" \t\r\v\f") == std::string::npos;
+    if (StrSplit(rest, result.tokens, delimiters) == 0) result.tokens.clear();
+    return result;
+  }
+  return result;
+}
+
+// Type word and the word after it on the "data type" line of a MapMaker/QTL file, upper-cased.
+void read_mm_type(const std::string& data_path, std::string& type, std::string& qualifier) {
+  const InputFile file = OpenDataFile(data_path);
+  const KeywordLine line = FindKeyword(file, "TYPE");
+  if (!line.found || line.blank) {
+    throw Error("Can not find the key word \"data type\" in data file!");
+  }
+  if (line.tokens.empty()) {
+    throw Error("Can not find the population type after key word \"data type\" in data file!");
+  }
+  type = Upper(line.tokens[0]);
+  qualifier = line.tokens.size() > 1 ? Upper(line.tokens[1]) : std::string();
+}
+
+bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) {
+  for (const char* candidate : names) {
+    if (name == candidate) return true;
+  }
+  return false;
+}
+
+// How to build the population: the class's constructor, its population code and cross
+// information; or why no population is built.
+using Maker = std::unique_ptr<data> (*)(int format, int pop_type, const std::vector<int>& info);
+
+template <class Population>
+std::unique_ptr<data> Make(int format, int pop_type, const std::vector<int>& info) {
+  return std::make_unique<Population>(format, pop_type, info);
+}
+
+struct Choice {
+  Maker make = nullptr;
+  int pop_type = 0;
+  std::vector<int> cross_info;
+  std::string refusal;  // the message when make is null
+};
+
+Choice Build(Maker make, int pop_type, std::vector<int> cross_info) {
+  return Choice{make, pop_type, std::move(cross_info), std::string()};
+}
+
+Choice Refuse(const std::string& message) { return Choice{nullptr, 0, {}, message}; }
+
+const char* const kNotAvailable = "Method for such data is not available!";
+
+// Two-parent populations, by the upper-cased name and the organism.
+Choice ChooseTwoParent(const std::string& name, int organism) {
+  if (name == "DH") return Build(Make<data_DH>, 0, {-1});
+  if (IsOneOf(name, {"RI", "RIL"})) {
+    return Build(organism == kAnimal ? Make<data_RI_sib> : Make<data_RI>, 1,
+                 std::vector<int>(10, 0));
+  }
+  if (IsOneOf(name, {"B1", "BC1", "BC"})) {
+    if (organism == kSilkworm) return Build(Make<data_BC_SW>, 2, {1});
+    if (organism == kAnimal) return Refuse(kNotAvailable);
+    return Build(Make<data_BC>, 2, {1});
+  }
+  if (IsOneOf(name, {"B2", "BC2"})) return Build(Make<data_BC>, 3, {2});
+  if (IsOneOf(name, {"F2", "IF2DH", "PF2DH"})) {
+    if (organism == kSilkworm) return Build(Make<data_F2_SW>, 5, {0});
+    if (organism == kAnimal) return Refuse(kNotAvailable);
+    return Build(Make<data_F2>, 5, {0});
+  }
+  if (IsOneOf(name, {"IF2RI", "PF2RI"})) return Build(Make<data_IF2RI>, 6, {-2});
+  if (name == "RIX") return Refuse("RIX populations are not supported yet!");
+  if (IsOneOf(name, {"RIBC1", "RIB1"})) return Build(Make<data_RIBC>, 7, {-3});
+  if (IsOneOf(name, {"RIBC2", "RIB2"})) return Build(Make<data_RIBC>, 8, {-4});
+  if (name == "FB4" && organism == kSilkworm) return Build(Make<data_FB4_SW>, 5, {0});
+  return Build(Make<data_BxFy>, 4, generation_steps(name));
+}
+
+// Populations of four or eight parents, by the upper-cased name.
+Choice ChooseMultiway(const std::string& name, int parents_code) {
+  const bool eight = parents_code == 2;
+  const bool has_class =
+      IsOneOf(name, {"RI", "RIL"}) || (!eight && IsOneOf(name, {"DH", "IF2RI", "PF2RI", "RIX"}));
+  if (!has_class) {
+    if (IsOneOf(name, {"DH", "IF2RI", "PF2RI", "RIX"})) return Refuse(kNotAvailable);
+    generation_steps(name);  // raises the message for a name that is no population
+    return Refuse(kNotAvailable);
+  }
+  return Refuse("Populations of " + std::string(eight ? "eight" : "four") +
+                " parents (\"_MultiwayCross " + (eight ? "8" : "4") + "\") are not supported yet!");
+}
+
+}  // namespace
+
+std::vector<int> generation_steps(const std::string& name) {
+  const std::string upper = Upper(name);
+  std::vector<int> steps;
+  for (std::size_t i = 0; i < upper.size(); ++i) {
+    const char step = upper[i];
+    if (step == 'B' && i + 1 < upper.size() && upper[i + 1] >= '1' && upper[i + 1] <= '4') {
+      steps.push_back(upper[++i] - '0');
+    } else if (step == 'F') {
+      steps.push_back(0);
+    } else if (step == 'D') {
+      steps.push_back(-1);
+    } else {
+      throw Error("Invalid population type in data file!");
+    }
+  }
+  return steps;
+}
+
+int read_organism(const std::string& data_path) {
+  const KeywordLine line = FindKeyword(OpenDataFile(data_path), "_ORGANISM");
+  if (line.tokens.empty()) return kPlant;
+  const std::string organism = Upper(line.tokens[0]);
+  if (organism == "SILKWORM") return kSilkworm;
+  if (organism == "ANIMAL") return kAnimal;
+  return kPlant;
+}
+
+int read_multiway(const std::string& data_path) {
+  const KeywordLine line = FindKeyword(OpenDataFile(data_path), "_MULTIWAYCROSS");
+  if (!line.found) return 0;
+  bool whole = false;
+  const int parents = line.tokens.empty() ? 0 : IntPrefix(line.tokens[0], &whole);
+  if (whole && parents == 2) return 0;
+  if (whole && parents == 4) return 1;
+  if (whole && parents == 8) return 2;
+  throw Error("Invalid number after the key word \"_MultiwayCross\" in the data file!");
+}
+
+std::string read_pop_own(const std::string& data_path) {
+  const KeywordLine line = FindKeyword(OpenDataFile(data_path), "_POPULATION");
+  if (!line.found) throw Error("Can not find the key word \"_Population\" in data file!");
+  if (line.tokens.empty()) {
+    throw Error(
+        "Can not find the population type after the key word \"_Population\" in data file!");
+  }
+  return line.tokens[0];
+}
+
+std::string read_pop_cart(const std::string& data_path) {
+  const KeywordLine line = FindKeyword(OpenDataFile(data_path), "-CROSS");
+  if (line.tokens.empty()) throw Error("Can not find the key word \"-cross\" in data file!");
+  std::string name;
+  if (CartCrossToPopName(Upper(line.tokens[0]), name) != CartCrossStatus::ok) {
+    throw Error("Invalid population type in data file!");
+  }
+  return name;
+}
+
+std::string read_pop_mm(const std::string& data_path) {
+  std::string type, qualifier;
+  read_mm_type(data_path, type, qualifier);
+  return MapMakerPopName(type, qualifier);
+}
+
+std::string read_pop_type(int format, const std::string& data_path) {
+  switch (format) {
+    case 0:
+      return read_pop_own(data_path);
+    case 1:
+      return read_pop_cart(data_path);
+    case 2:
+      return read_pop_mm(data_path);
+    default:
+      throw Error("Invalid format of data file!");
+  }
+}
+
+bool read_trait_type(const std::string& data_path) {
+  const InputFile file = OpenDataFile(data_path);
+  WordCursor cursor(file);
+  std::string word;
+  while (cursor.NextWord(word)) {
+    if (Upper(word) != "_TRAITNUMBER") continue;
+    std::string rest;
+    cursor.NextLine(rest);
+    std::vector<std::string> tokens;
+    if (StrSplit(rest, tokens, " \t") == 0 || tokens.empty()) {
+      throw Error(
+          "data_creator:: No traits found after \"_TraitNumber\" in data file! "
+          "data_creator::read_trait_type");
+    }
+    for (std::size_t k = 1; k < tokens.size(); ++k) {
+      std::vector<std::string> groups;
+      if (StrSplit(tokens[k], groups, " ,\t;\n+") > 0) return true;
+    }
+  }
+  return false;
+}
+
+std::unique_ptr<data> construct(int format, const std::string& name, int organism, int parents) {
+  if (organism == kSilkworm && !IsOneOf(name, {"F2", "FB4", "B1", "BC1"})) {
+    throw Error(kNotAvailable);
+  }
+  if (parents != 0 && !IsOneOf(name, {"DH", "RI", "RIL", "RIX", "IF2", "IF2RI", "PF2RI"})) {
+    throw Error(kNotAvailable);
+  }
+  const std::string upper = Upper(name);
+  const Choice choice =
+      parents == 0 ? ChooseTwoParent(upper, organism) : ChooseMultiway(upper, parents);
+  if (choice.make == nullptr) throw Error(choice.refusal);
+  return choice.make(format, choice.pop_type, choice.cross_info);
+}
+
+std::unique_ptr<data> create(int format, const std::string& map_path,
+                             const std::string& data_path) {
+  int organism = read_organism(data_path);
+  const int parents = read_multiway(data_path);
+  const std::string name = read_pop_type(format, data_path);
+  const bool groups = read_trait_type(data_path);
+  // Recombinant inbred lines by sib mating, as MapMaker/QTL names them, are those of animals.
+  if (format == 2) {
+    std::string type, qualifier;
+    read_mm_type(data_path, type, qualifier);
+    if (MapMakerSibMating(type, qualifier)) organism = kAnimal;
+  }
+  std::unique_ptr<data> population = construct(format, name, organism, parents);
+  if (groups && g_nOpenMode == 0) {
+    throw Error("Data files with trait groups after \"_TraitNumber\" are not supported yet!");
+  }
+  std::string reason;
+  if (!FileCanOpen(map_path.c_str(), false, &reason)) {
+    throw Error("Can not open the map file \"" + map_path + "\" !" +
+                (reason.empty() ? std::string() : "\n" + reason));
+  }
+  population->ReadFiles(map_path, data_path);
+  return population;
 }
 
 }  // namespace data_creator

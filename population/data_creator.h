@@ -1,14 +1,40 @@
-// The data factory: recognises the population of a data file, builds the population class
-// and lets it read its map and data files.
+// The data factory: recognises the population of a data file (organism, number of parents,
+// population name, trait groups), builds the population class and lets it read its map and
+// data files.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "population/data.h"
 
 namespace data_creator {
 
-// The loaded population; the caller owns it and deletes it through the virtual destructor.
-data* create(int format, const std::string& map_path, const std::string& data_path);
+// The loaded population of the map and data files of the given dialect (0 own format, 1 QTL
+// Cartographer, 2 MapMaker/QTL); the caller owns it. Throws Error with the message to show
+// when the files cannot be read or describe a population that has no class.
+std::unique_ptr<data> create(int format, const std::string& map_path, const std::string& data_path);
+
+// The population class, not yet loaded, for a population name of the data file, the organism
+// code of read_organism and the parents code of read_multiway; throws when the combination
+// has no class.
+std::unique_ptr<data> construct(int format, const std::string& name, int organism, int parents);
+
+// Organism of the "_Organism" line: 0 silkworm, 3 animal, 2 anything else or none (plants).
+int read_organism(const std::string& data_path);
+// Parents of the "_MultiwayCross" line: 0 for two, 1 for four, 2 for eight; 0 without the line.
+int read_multiway(const std::string& data_path);
+// Population name of the data file in the given dialect, in the own naming.
+std::string read_pop_type(int format, const std::string& data_path);
+std::string read_pop_own(const std::string& data_path);
+std::string read_pop_cart(const std::string& data_path);
+std::string read_pop_mm(const std::string& data_path);
+// True when the "_TraitNumber" line lists trait groups after the count.
+bool read_trait_type(const std::string& data_path);
+
+// Step codes of a population name read as a sequence of generations from the F1: "Bk" (k = 1
+// to 4) is k, "F" (selfing) 0, "D" (doubled haploids) -1.
+std::vector<int> generation_steps(const std::string& name);
 
 }  // namespace data_creator

@@ -26,13 +26,14 @@ bool IsYes(std::string token) {
   return token == "YES";
 }
 
-std::string Number(int value) { return std::to_string(value); }
+std::string Number(long long value) { return std::to_string(value); }
 
 // Tokens of the next record (the text up to the next ";", line ends included); false at the
 // end of the file.
 bool NextRecord(std::istream& in, std::vector<std::string>& tokens) {
   std::string record;
   if (!std::getline(in, record, ';')) return false;
+  tokens.clear();
   StrSplit(record, tokens, kDelimiters);
   return true;
 }
@@ -208,8 +209,9 @@ void data::ReadData(const std::string& path) {
 
   // Marker section. The genotype rows grow record by record, so the counts of the header
   // allocate nothing that the file does not hold.
-  const int n_mk = _total_mk;
-  const int n_ind = _ind_num;
+  // Counts in long long, so that a count at the top of the int range cannot overflow.
+  const long long n_mk = _total_mk;
+  const long long n_ind = _ind_num;
   bool per_marker = false;
   std::vector<std::string> marker_names;
   std::vector<std::string> rows;  // per marker (n_ind codes) or per individual (n_mk codes)
@@ -219,7 +221,7 @@ void data::ReadData(const std::string& path) {
     if (!NextRecord(in, tokens)) {
       throw Error("Can not find the key word \"*MarkerEnd*\" in data file!");
     }
-    const int t = static_cast<int>(tokens.size());
+    const long long t = static_cast<long long>(tokens.size());
     if (t == 0) continue;
     StrUpper(tokens[0]);
     if (k == 0 && tokens[0] == "#MK") per_marker = true;
@@ -307,7 +309,9 @@ void data::ReadData(const std::string& path) {
   if (!FindKeyWord(in, "*TraitBegin*")) {
     throw Error("Can not find the key word \"*TraitBegin*\" in data file!");
   }
-  const int width = _trait_num + 1 + (_has_env ? 1 : 0) + (_has_rep ? 1 : 0);
+  const long long width =
+      static_cast<long long>(_trait_num) + 1 + (_has_env ? 1 : 0) + (_has_rep ? 1 : 0);
+  const long long n_obs = _obs_num;
   const std::string omit_hints =
       "\n 2. Please omit the environmental column data if your data is collected from one "
       "environment.\n 3. Please omit the replicational column data if your data is collected "
@@ -316,7 +320,7 @@ void data::ReadData(const std::string& path) {
   while (true) {
     if (!NextRecord(in, tokens))
       throw Error("Can not find the key word \"*TraitEnd*\" in data file!");
-    const int t = static_cast<int>(tokens.size());
+    const long long t = static_cast<long long>(tokens.size());
     if (t == 0) continue;
     StrUpper(tokens[0]);
     if (tokens[0] == "*TRAITEND*") break;
@@ -333,7 +337,7 @@ void data::ReadData(const std::string& path) {
       k = 1;
       continue;
     }
-    if (k >= _obs_num + 1) throw Error("Too many trait data lines specified in data file!");
+    if (k >= n_obs + 1) throw Error("Too many trait data lines specified in data file!");
     if (t < width) {
       throw Error(Number(width - t) + " trait data absent in line " + Number(k) + " in data file!");
     }
@@ -369,8 +373,8 @@ void data::ReadData(const std::string& path) {
     }
     ++k;
   }
-  if (k < _obs_num + 1) {
-    throw Error(Number(_obs_num + 1 - k) + " trait data line(s) absent in data file!");
+  if (k < n_obs + 1) {
+    throw Error(Number(n_obs + 1 - k) + " trait data line(s) absent in data file!");
   }
 
   _trait_vals_raw = _trait_vals;

@@ -119,7 +119,7 @@ void data::ReadMap(const std::string& path) {
     _dist_factor = 1.0;
   }
   if (!has_function) {
-    _map_func = "H";
+    _map_func.assign(1, 'H');
     g_map_function = 0;
   }
 
@@ -142,10 +142,10 @@ void data::ReadMap(const std::string& path) {
       break;
     }
     if (k == 0) {
-      if (t < n + 1) {
-        throw Error(std::to_string(n + 1 - t) + " chromosome name(s) absent in map file!");
+      if (t < 1LL + n) {
+        throw Error(std::to_string(1LL + n - t) + " chromosome name(s) absent in map file!");
       }
-      if (t > n + 1) throw Error("Too many chromosome names specified in map file!");
+      if (t > 1LL + n) throw Error("Too many chromosome names specified in map file!");
       _chr_names.assign(tokens.begin() + 1, tokens.end());
       k = 1;
       continue;
@@ -189,7 +189,7 @@ void data::ReadMap(const std::string& path) {
   if (!ended) throw Error("Can not find the key word \"*MapEnd*\"!");
   if (k == 0) throw Error(std::to_string(n) + " chromosome name(s) absent in map file!");
   if (k <= longest) {
-    throw Error(std::to_string(longest + 1 - k) + " line(s) of distances absent in map file " +
+    throw Error(std::to_string(1LL + longest - k) + " line(s) of distances absent in map file " +
                 Quoted(path) + "!");
   }
 

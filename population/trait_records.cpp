@@ -4,6 +4,7 @@
 #include <cassert>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 #include <utility>
 
 #include "numerics/error.h"
@@ -180,10 +181,28 @@ std::string CellMean(const std::vector<std::string>& values, const std::vector<i
   return text.str();
 }
 
-int FindNoCase(const std::vector<std::string>& list, const std::string& key) {
-  auto it = StrFindNoCase(list, key);
-  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}
+// Position of a label among names compared ignoring case, the first match counting; built
+// once so that linking every record to its individual does not scan the whole list.
+class NameIndex {
+ public:
+  explicit NameIndex(const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      std::string key = names[i];
+      StrUpper(key);
+      positions_.emplace(std::move(key), static_cast<int>(i));
+    }
+  }
+  // -1 when no name matches.
+  int Find(const std::string& label) const {
+    std::string key = label;
+    StrUpper(key);
+    const auto it = positions_.find(key);
+    return it == positions_.end() ? -1 : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, int> positions_;
+};
 
 }  // namespace
 
@@ -197,13 +216,15 @@ void data::MergeReps() {
   } else {
     individuals = _ind_names;
   }
+  const NameIndex individual_index(individuals);
+  const NameIndex env_index(_env_names);
   std::map<std::pair<int, int>, std::vector<int>> cells;
   for (int rec = 0; rec < _obs_num; ++rec) {
-    const int u = FindNoCase(individuals, _ind_labels[rec]);
+    const int u = individual_index.Find(_ind_labels[rec]);
     if (u < 0) throw Error("No predefined ind. " + _ind_labels[rec] + " in data file!");
     int e = 0;
     if (_has_env) {
-      e = FindNoCase(_env_names, _env_labels[rec]);
+      e = env_index.Find(_env_labels[rec]);
       if (e < 0) throw Error("No predefined environment " + _env_labels[rec] + " in data file!");
     }
     cells[{u, e}].push_back(rec);
@@ -227,10 +248,13 @@ void data::MergeReps() {
 // Links every record to its genotyped individual and lists, per trait, the records without
 // a value.
 void data::RemoveMissObs() {
+  assert(static_cast<int>(_trait_vals.size()) >= _trait_num);
+  assert(static_cast<int>(_ind_labels.size()) >= _obs_num);
+  const NameIndex individual_index(_ind_names);
   _ind_index.assign(_trait_num, {});
   _miss_obs.assign(_trait_num, {});
   for (int rec = 0; rec < _obs_num; ++rec) {
-    const int ind = FindNoCase(_ind_names, _ind_labels[rec]);
+    const int ind = individual_index.Find(_ind_labels[rec]);
     if (ind < 0) throw Error("No predefined ind. " + _ind_labels[rec] + " in data file!");
     for (int t = 0; t < _trait_num; ++t) {
       if (_trait_vals[t][rec] != ".") {
@@ -242,7 +266,7 @@ void data::RemoveMissObs() {
   }
   _miss_obs_raw.assign(_trait_num, {});
   for (int rec = 0; rec < _obs_num_raw; ++rec) {
-    if (FindNoCase(_ind_names, _ind_labels_raw[rec]) < 0) {
+    if (individual_index.Find(_ind_labels_raw[rec]) < 0) {
       throw Error("No predefined ind. " + _ind_labels_raw[rec] + " in data file!");
     }
     for (int t = 0; t < _trait_num; ++t) {

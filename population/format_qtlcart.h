@@ -1,0 +1,21 @@
+// Population names of the QTL Cartographer cross file ("-cross" values) and their own forms.
+// The readers and writers themselves are operations of data (population/data.h).
+#pragma once
+
+#include <string>
+
+// Outcome of translating a "-cross" value into an own population name.
+enum class CartCrossStatus {
+  ok,             // the own name is set
+  bad_backcross,  // three characters beginning with "B" that are not B1k or B2k
+  unknown,        // a value of no known kind
+};
+
+// Own population name of an upper-cased "-cross" value: "RI0" is "DH", "RI1" is "RI", "SF2" is
+// "F2", "SFk" is k letters "F", "B1" and "B2" stay, "B1k" and "B2k" are k copies of "B1" or "B2".
+// Counts of generations are single digits 1 to 9.
+CartCrossStatus CartCrossToPopName(const std::string& value, std::string& name);
+
+// The "-cross" value written for an own population name (compared in upper case); empty when
+// the population has no QTL Cartographer form.
+std::string PopNameToCartCross(const std::string& pop_name);

@@ -1,0 +1,120 @@
+// A population class that opens the members of the data object to the tests, and helpers
+// that write small population files into a scratch folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "numerics/error.h"
+#include "population/data.h"
+
+class TestPopulation : public data {
+ public:
+  using data::data;
+  TestPopulation() : data(0, 5, {0}) {}
+  using data::_chr_labels;
+  using data::_chr_names;
+  using data::_chr_num;
+  using data::_cross_info;
+  using data::_dist_factor;
+  using data::_dist_unit;
+  using data::_env_labels;
+  using data::_env_labels_raw;
+  using data::_env_names;
+  using data::_env_num;
+  using data::_genotypes;
+  using data::_genotypes_file;
+  using data::_has_env;
+  using data::_has_rep;
+  using data::_heterosis_qtl;
+  using data::_ind_index;
+  using data::_ind_labels;
+  using data::_ind_labels_raw;
+  using data::_ind_names;
+  using data::_ind_names_file;
+  using data::_ind_num;
+  using data::_ind_num_file;
+  using data::_long_intvl;
+  using data::_map_func;
+  using data::_map_length;
+  using data::_maternal;
+  using data::_miss_obs;
+  using data::_miss_obs_raw;
+  using data::_mk_code;
+  using data::_mk_dst;
+  using data::_mk_names;
+  using data::_mk_num;
+  using data::_obs_num;
+  using data::_obs_num_raw;
+  using data::_parent_num;
+  using data::_paternal;
+  using data::_pop_name;
+  using data::_pop_type;
+  using data::_rep_labels;
+  using data::_rep_names;
+  using data::_rep_num;
+  using data::_total_mk;
+  using data::_trait_names;
+  using data::_trait_num;
+  using data::_trait_vals;
+  using data::_trait_vals_raw;
+};
+
+// Path of a fixture under tests/data/population.
+inline std::string Fixture(const std::string& name) {
+  return std::string(CORAVEL_TEST_DATA) + "/population/" + name;
+}
+
+inline std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A scratch folder of the running test, removed with the object.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("coravel_") + info->test_suite_name() + "_" + info->name();
+    for (char& ch : name) {
+      if (ch == '/') ch = '_';
+    }
+    path_ = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(path_); }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  // Writes text to a file of the folder and returns its path.
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::ofstream out(File(name), std::ios::binary);
+    out << text;
+    return File(name);
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The message of the Error that call throws; fails the test when it throws none.
+template <typename Call>
+std::string ErrorText(Call call) {
+  try {
+    call();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "no error raised";
+  return std::string();
+}
+
+// Replaces the first occurrence of from in text by to; the text must hold it.
+inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t pos = text.find(from);
+  EXPECT_NE(pos, std::string::npos) << from;
+  if (pos != std::string::npos) text.replace(pos, from.size(), to);
+  return text;
+}

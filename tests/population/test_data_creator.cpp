@@ -1,0 +1,350 @@
+// Tests of the data factory: the population class chosen for every two-parent population, the
+// scan of the data file, loading in the three dialects, its messages, and the export of an
+// own-format population to QTL Cartographer files read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <typeindex>
+
+#include "platform/file_access.h"
+#include "population/data_bc.h"
+#include "population/data_bc_sw.h"
+#include "population/data_bxfy.h"
+#include "population/data_creator.h"
+#include "population/data_dh.h"
+#include "population/data_f2.h"
+#include "population/data_f2_sw.h"
+#include "population/data_fb4_sw.h"
+#include "population/data_if2ri.h"
+#include "population/data_ri.h"
+#include "population/data_ri_sib.h"
+#include "population/data_ribc.h"
+#include "population/input_file.h"
+#include "tests/population/format_test_util.h"
+
+namespace {
+
+const int kSilkworm = 0;
+const int kPlant = 2;
+const int kAnimal = 3;
+
+struct ClassCase {
+  const char* name;
+  int organism;
+  std::type_index type;
+  int pop_type;
+  std::vector<int> cross_info;
+};
+
+TEST(DataCreator, ClassOfEveryTwoParentPopulation) {
+  const std::vector<int> ten_selfings(10, 0);
+  const ClassCase cases[] = {
+      {"DH", kPlant, typeid(data_DH), 0, {-1}},
+      {"dh", kAnimal, typeid(data_DH), 0, {-1}},
+      {"RI", kPlant, typeid(data_RI), 1, ten_selfings},
+      {"RIL", kPlant, typeid(data_RI), 1, ten_selfings},
+      {"ri", kAnimal, typeid(data_RI_sib), 1, ten_selfings},
+      {"B1", kPlant, typeid(data_BC), 2, {1}},
+      {"BC1", kPlant, typeid(data_BC), 2, {1}},
+      {"bc", kPlant, typeid(data_BC), 2, {1}},
+      {"B1", kSilkworm, typeid(data_BC_SW), 2, {1}},
+      {"BC1", kSilkworm, typeid(data_BC_SW), 2, {1}},
+      {"B2", kPlant, typeid(data_BC), 3, {2}},
+      {"BC2", kAnimal, typeid(data_BC), 3, {2}},
+      {"F2", kPlant, typeid(data_F2), 5, {0}},
+      {"f2", kPlant, typeid(data_F2), 5, {0}},
+      {"IF2DH", kPlant, typeid(data_F2), 5, {0}},
+      {"PF2DH", kPlant, typeid(data_F2), 5, {0}},
+      {"F2", kSilkworm, typeid(data_F2_SW), 5, {0}},
+      {"FB4", kSilkworm, typeid(data_FB4_SW), 5, {0}},
+      {"IF2RI", kPlant, typeid(data_IF2RI), 6, {-2}},
+      {"PF2RI", kAnimal, typeid(data_IF2RI), 6, {-2}},
+      {"RIBC1", kPlant, typeid(data_RIBC), 7, {-3}},
+      {"RIB1", kPlant, typeid(data_RIBC), 7, {-3}},
+      {"RIBC2", kPlant, typeid(data_RIBC), 8, {-4}},
+      {"RIB2", kPlant, typeid(data_RIBC), 8, {-4}},
+      {"FB4", kPlant, typeid(data_BxFy), 4, {0, 4}},
+      {"B1F", kPlant, typeid(data_BxFy), 4, {1, 0}},
+      {"FFF", kAnimal, typeid(data_BxFy), 4, {0, 0, 0}},
+      {"B2D", kPlant, typeid(data_BxFy), 4, {2, -1}},
+  };
+  for (const ClassCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " organism " + std::to_string(c.organism));
+    const std::unique_ptr<data> population = data_creator::construct(1, c.name, c.organism, 0);
+    ASSERT_NE(population, nullptr);
+    EXPECT_EQ(std::type_index(typeid(*population)), c.type);
+    EXPECT_EQ(population->PopType(), c.pop_type);
+    EXPECT_EQ(population->CrossInfo(), std::vector<std::vector<int>>{c.cross_info});
+    EXPECT_EQ(population->ParentNum(), 2);
+  }
+}
+
+TEST(DataCreator, CombinationsWithoutAClass) {
+  const struct {
+    const char* name;
+    int organism;
+    int parents;
+    const char* message;
+  } cases[] = {
+      {"f2", kSilkworm, 0, "Method for such data is not available!"},
+      {"BC", kSilkworm, 0, "Method for such data is not available!"},
+      {"F2", kAnimal, 0, "Method for such data is not available!"},
+      {"BC1", kAnimal, 0, "Method for such data is not available!"},
+      {"dh", kPlant, 1, "Method for such data is not available!"},
+      {"F2", kPlant, 1, "Method for such data is not available!"},
+      {"DH", kPlant, 2, "Method for such data is not available!"},
+      {"RIX", kPlant, 2, "Method for such data is not available!"},
+      {"DH", kPlant, 1,
+       "Populations of four parents (\"_MultiwayCross 4\") are not supported yet!"},
+      {"RI", kAnimal, 2,
+       "Populations of eight parents (\"_MultiwayCross 8\") are not supported yet!"},
+      {"RIX", kPlant, 0, "RIX populations are not supported yet!"},
+      {"IF2", kPlant, 0, "Invalid population type in data file!"},
+      {"IF2", kPlant, 1, "Invalid population type in data file!"},
+      {"BFD", kPlant, 0, "Invalid population type in data file!"},
+      {"B5", kPlant, 0, "Invalid population type in data file!"},
+      {"F3", kPlant, 0, "Invalid population type in data file!"},
+      {"XYZ", kPlant, 0, "Invalid population type in data file!"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorOf([&] { data_creator::construct(0, c.name, c.organism, c.parents); }),
+              c.message)
+        << c.name << " organism " << c.organism << " parents " << c.parents;
+  }
+}
+
+TEST(DataCreator, GenerationSteps) {
+  EXPECT_EQ(data_creator::generation_steps("B1F"), (std::vector<int>{1, 0}));
+  EXPECT_EQ(data_creator::generation_steps("b1d"), (std::vector<int>{1, -1}));
+  EXPECT_EQ(data_creator::generation_steps("FB4"), (std::vector<int>{0, 4}));
+  EXPECT_EQ(data_creator::generation_steps("FF"), (std::vector<int>{0, 0}));
+  for (const char* name : {"BFD", "B5", "B", "F3", "BX"}) {
+    EXPECT_EQ(ErrorOf([&] { data_creator::generation_steps(name); }),
+              "Invalid population type in data file!")
+        << name;
+  }
+}
+
+TEST(DataCreator, ScanOfTheDataFile) {
+  ScratchDir dir;
+  auto file = [&](const std::string& text) { return dir.Write("scan.txt", text); };
+  EXPECT_EQ(data_creator::read_organism(file("_Organism Silkworm\n")), kSilkworm);
+  EXPECT_EQ(data_creator::read_organism(file("x _ORGANISM animal\n")), kAnimal);
+  EXPECT_EQ(data_creator::read_organism(file("_Organism maize\n_Organism animal\n")), kPlant);
+  EXPECT_EQ(data_creator::read_organism(file("_Population F2\n")), kPlant);
+
+  EXPECT_EQ(data_creator::read_multiway(file("_MultiwayCross 2\n")), 0);
+  EXPECT_EQ(data_creator::read_multiway(file("_multiwaycross 4\n")), 1);
+  EXPECT_EQ(data_creator::read_multiway(file("_MultiwayCross 8\n")), 2);
+  EXPECT_EQ(data_creator::read_multiway(file("_Population F2\n")), 0);
+  for (const char* text : {"_MultiwayCross 6\n", "_MultiwayCross\n", "_MultiwayCross 4x\n"}) {
+    EXPECT_EQ(ErrorOf([&] { data_creator::read_multiway(file(text)); }),
+              "Invalid number after the key word \"_MultiwayCross\" in the data file!")
+        << text;
+  }
+
+  EXPECT_EQ(data_creator::read_pop_own(file("# own data\n_Population f2 T\n")), "f2");
+  EXPECT_EQ(data_creator::read_pop_own(file("_Population\tB1F;\n_Population F2\n")), "B1F");
+  EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_own(file("_Genotypes 4\n")); }),
+            "Can not find the key word \"_Population\" in data file!");
+  EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_own(file("_Population ;\n")); }),
+            "Can not find the population type after the key word \"_Population\" in data file!");
+
+  const struct {
+    const char* value;
+    const char* name;
+  } crosses[] = {{"SF3", "FFF"}, {"B12", "B1B1"}, {"ri1", "RI"}, {"RI0", "DH"}, {"SF2", "F2"}};
+  for (const auto& c : crosses) {
+    EXPECT_EQ(data_creator::read_pop_cart(file(std::string("-cross ") + c.value + " x\n")), c.name);
+  }
+  for (const char* value : {"RI2", "B31", "SF", "XX"}) {
+    EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_cart(file(std::string("-cross ") + value)); }),
+              "Invalid population type in data file!")
+        << value;
+  }
+  EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_cart(file("-n 4\n")); }),
+            "Can not find the key word \"-cross\" in data file!");
+
+  EXPECT_EQ(data_creator::read_pop_mm(file("data type f2 backcross\n")), "B1");
+  EXPECT_EQ(data_creator::read_pop_mm(file("data type f2 intercross\n")), "F2");
+  EXPECT_EQ(data_creator::read_pop_mm(file("data type ri self\n")), "RI");
+  EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_mm(file("4 5 2\n")); }),
+            "Can not find the key word \"data type\" in data file!");
+  EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_mm(file("data type ;\n")); }),
+            "Can not find the population type after key word \"data type\" in data file!");
+  EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_type(3, file("_Population F2\n")); }),
+            "Invalid format of data file!");
+
+  EXPECT_TRUE(data_creator::read_trait_type(file("_TraitNumber 3 yield,height weight\n")));
+  EXPECT_FALSE(data_creator::read_trait_type(file("_TraitNumber 3\n")));
+  EXPECT_FALSE(data_creator::read_trait_type(file("_TraitNumber 3 +\n")));
+  EXPECT_FALSE(data_creator::read_trait_type(file("_Population F2\n")));
+  EXPECT_EQ(ErrorOf([&] { data_creator::read_trait_type(file("_TraitNumber\n")); }),
+            "data_creator:: No traits found after \"_TraitNumber\" in data file! "
+            "data_creator::read_trait_type");
+}
+
+TEST(DataCreator, LoadsEachDialect) {
+  const struct {
+    int format;
+    const char* map;
+    const char* data;
+    std::type_index type;
+    int pop_type;
+  } cases[] = {
+      {0, "roundtrip/f2.map", "roundtrip/f2.txt", typeid(data_F2), 5},
+      {1, "qtlcart/basic.map", "qtlcart/basic.cro", typeid(data_F2), 5},
+      {2, "mapmaker/basic.map", "mapmaker/basic.raw", typeid(data_F2), 5},
+      {2, "mapmaker/basic.map", "mapmaker/backcross.raw", typeid(data_BC), 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    const std::unique_ptr<data> population =
+        data_creator::create(c.format, Fixture(c.map), Fixture(c.data));
+    ASSERT_NE(population, nullptr);
+    EXPECT_EQ(std::type_index(typeid(*population)), c.type);
+    EXPECT_EQ(population->PopType(), c.pop_type);
+    EXPECT_EQ(population->TraitNum(), c.data == std::string("mapmaker/backcross.raw") ? 1 : 2);
+    EXPECT_EQ(population->TotalMkNum(), c.format == 0 ? 6 : 5);
+  }
+  // Recombinant inbred lines of MapMaker's "ri sib" type are bred by sib mating.
+  ScratchDir dir;
+  const std::string raw =
+      dir.Write("sib.raw",
+                "data type ri sib\n4 5 1\n*m1 ABAB\n*m2 AABB\n*m3 BBAA\n*m4 ABBA\n*m5 A-BB\n"
+                "*yield 1 2 3 4\n");
+  const std::unique_ptr<data> sib = data_creator::create(2, Fixture("mapmaker/basic.map"), raw);
+  EXPECT_EQ(std::type_index(typeid(*sib)), std::type_index(typeid(data_RI_sib)));
+}
+
+TEST(DataCreator, MessagesOfTheFactory) {
+  ScratchDir dir;
+  const std::string map = Fixture("roundtrip/f2.map");
+  const std::string own = ReadText(Fixture("roundtrip/f2.txt"));
+  const std::string absent = dir.File("absent.txt");
+  const std::string data_message = ErrorOf([&] { data_creator::create(0, map, absent); });
+  EXPECT_EQ(data_message.rfind("Can not open the data file \"" + absent + "\" !\n", 0), 0u)
+      << data_message;
+  EXPECT_TRUE(Contains(data_message, "No such file or directory"));
+  const std::string map_message = ErrorOf(
+      [&] { data_creator::create(0, dir.File("absent.map"), Fixture("roundtrip/f2.txt")); });
+  EXPECT_EQ(
+      map_message.rfind("Can not open the map file \"" + dir.File("absent.map") + "\" !\n", 0), 0u)
+      << map_message;
+  EXPECT_EQ(ErrorOf([&] { data_creator::create(5, map, Fixture("roundtrip/f2.txt")); }),
+            "Invalid format of data file!");
+  const struct {
+    const char* from;
+    const char* to;
+    const char* message;
+  } cases[] = {
+      {"_Population\tF2", "_Population\tXYZ", "Invalid population type in data file!"},
+      {"_Population\tF2", "_Organism silkworm\n_Population\tf2",
+       "Method for such data is not available!"},
+      {"_Population\tF2", "_MultiwayCross 4\n_Population\tdh",
+       "Method for such data is not available!"},
+      {"_Population\tF2", "_MultiwayCross 4\n_Population\tDH",
+       "Populations of four parents (\"_MultiwayCross 4\") are not supported yet!"},
+      {"_Population\tF2", "_MultiwayCross 6\n_Population\tDH",
+       "Invalid number after the key word \"_MultiwayCross\" in the data file!"},
+      {"_Population\tF2", "_Population\tRIX", "RIX populations are not supported yet!"},
+      {"_Population\tF2", "_Genotypes_", "Can not find the key word \"_Population\" in data file!"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorOf([&] {
+                data_creator::create(0, map, dir.Write("v.txt", Replace(own, c.from, c.to)));
+              }),
+              c.message)
+        << c.to;
+  }
+}
+
+TEST(DataCreator, TraitGroupsAreWrappedOnlyForNewProjects) {
+  ScratchDir dir;
+  const std::string grouped =
+      dir.Write("groups.txt", Replace(ReadText(Fixture("roundtrip/f2.txt")), "_TraitNumber\t2",
+                                      "_TraitNumber\t2\theight,weight"));
+  const int open_mode = g_nOpenMode;
+  g_nOpenMode = 0;
+  EXPECT_EQ(ErrorOf([&] { data_creator::create(0, Fixture("roundtrip/f2.map"), grouped); }),
+            "Data files with trait groups after \"_TraitNumber\" are not supported yet!");
+  g_nOpenMode = 1;
+  const std::unique_ptr<data> plain = data_creator::create(0, Fixture("roundtrip/f2.map"), grouped);
+  EXPECT_EQ(std::type_index(typeid(*plain)), std::type_index(typeid(data_F2)));
+  g_nOpenMode = open_mode;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Own format -> QTL Cartographer export -> read back
+
+// The genotype class (index into the code list, 5 for missing) of every cell.
+std::vector<std::vector<std::vector<int>>> GenotypeClasses(const Probe& pop) {
+  std::vector<std::vector<std::vector<int>>> classes(pop._genotypes.size());
+  for (std::size_t c = 0; c < pop._genotypes.size(); ++c) {
+    for (const std::vector<char>& individual : pop._genotypes[c]) {
+      std::vector<int> row;
+      for (char code : individual) {
+        const auto at = std::find(pop._mk_code.begin(), pop._mk_code.end(), code);
+        row.push_back(code == '.' ? 5 : int(at - pop._mk_code.begin()));
+      }
+      classes[c].push_back(row);
+    }
+  }
+  return classes;
+}
+
+void ExpectSameMap(const Probe& original, const Probe& copy) {
+  EXPECT_EQ(copy._mk_num, original._mk_num);
+  EXPECT_EQ(copy._mk_names, original._mk_names);
+  EXPECT_EQ(copy._map_func, original._map_func);
+  ASSERT_EQ(copy._chr_names.size(), original._chr_names.size());
+  for (std::size_t c = 0; c < copy._chr_names.size(); ++c) {
+    EXPECT_EQ(copy._chr_names[c], Upper(original._chr_names[c]));
+    for (int j = 0; j < original._mk_num[c]; ++j) {
+      EXPECT_NEAR(copy._mk_dst[c][j], original._mk_dst[c][j], 1e-4) << c << " " << j;
+    }
+  }
+}
+
+TEST(CartExport, OwnFormatReadsBackTheSame) {
+  ScratchDir dir;
+  Probe original(0);
+  original.ReadFiles(Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2.txt"));
+  original.SaveFiles(1, dir.File("out.map"), dir.File("out.cro"));
+  // The 150 cM interval follows 12.5 cM on its row and keeps a blank between them.
+  EXPECT_TRUE(Contains(ReadText(dir.File("out.map")), "-l      1 |  12.5000 150.0000\n"));
+
+  Probe copy(1);
+  copy.ReadFiles(dir.File("out.map"), dir.File("out.cro"));
+  ExpectSameMap(original, copy);
+  EXPECT_EQ(GenotypeClasses(copy), GenotypeClasses(original));
+  EXPECT_EQ(copy._trait_names, original._trait_names);
+  for (int t = 0; t < original._trait_num; ++t) {
+    std::vector<double> before, after;
+    original.TraitVal(t, before);
+    copy.TraitVal(t, after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(copy.MissObs(t), original.MissObs(t));
+  }
+  const std::unique_ptr<data> loaded =
+      data_creator::create(1, dir.File("out.map"), dir.File("out.cro"));
+  EXPECT_EQ(std::type_index(typeid(*loaded)), std::type_index(typeid(data_F2)));
+}
+
+TEST(CartExport, EnvironmentsBecomeTraits) {
+  ScratchDir dir;
+  Probe original(0);
+  original.ReadFiles(Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2_env.txt"));
+  original.SaveFiles(1, dir.File("out.map"), dir.File("out.cro"));
+  Probe copy(1);
+  copy.ReadFiles(dir.File("out.map"), dir.File("out.cro"));
+  EXPECT_EQ(copy._trait_names, (std::vector<std::string>{"height_Env_E1", "height_Env_E2",
+                                                         "weight_Env_E1", "weight_Env_E2"}));
+  EXPECT_EQ(copy._trait_vals, (std::vector<std::vector<std::string>>{{"12.5", ".", "11", "9.5"},
+                                                                     {"13.5", ".", "10", "9"},
+                                                                     {"3.1", "2.8", ".", "4"},
+                                                                     {"3.3", ".", "2.9", "4.2"}}));
+  EXPECT_EQ(GenotypeClasses(copy), GenotypeClasses(original));
+}
+
+}  // namespace
