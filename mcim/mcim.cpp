@@ -17,9 +17,6 @@
 
 namespace {
 
-// A stage text on the standard output, followed by two line ends.
-void StageText(const char* text) { std::cout << text << "\n\n" << std::flush; }
-
 // The settings check for the run's permutation count, which may differ from the stored one.
 std::string ValidateRunSettings(int permutations) {
   const int stored = AnalysisSettings::permutation_times;
@@ -34,6 +31,8 @@ std::string ValidateRunSettings(int permutations) {
 MCIM::MCIM(data* pop, std::unique_ptr<intv_slct> slct) : _data(pop), _slct(std::move(slct)) {}
 
 MCIM::MCIM() = default;
+
+void MCIM::StageText(const char* text) { std::cout << text << "\n\n" << std::flush; }
 
 MCIM::~MCIM() = default;
 
@@ -112,7 +111,7 @@ std::unique_ptr<mixed_model> MCIM::CreateMixedModel(int trait) const {
 }
 
 void MCIM::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
-  out.assign(1, dvector());
+  out.resize(1);
   CalcuPosCoeffA(out[0], trait, interval, position);
 }
 

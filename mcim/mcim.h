@@ -9,8 +9,8 @@
 //   mcim/mcim_scan1d.cpp     the one-dimensional genome scan (GenomeScan1D, Scan1D,
 //                            ScanInterval, CalcuCriticalF, SearchPeak, QtlModelSlct,
 //                            CalcuQtlRange, MergeQtl, EraseQtl, OutputAllPeaks1D)
-//   mcim/mcim_effects.cpp    effect estimation and effect rows, heritabilities and variance
-//                            components
+//   mcim/mcim_effects.cpp    effect estimation and effect rows
+//   mcim/mcim_heritability.cpp  heritabilities and variance components
 //   mcim/mcim_superior.cpp   superior genotype prediction
 //   mcim/mcim_indgeno.cpp    individual genotypic values
 //   mcim/mcim_output.cpp     the result file (OutputResult, OutputPlotQtl, OutputConfig)
@@ -128,8 +128,12 @@ class MCIM {
   // ---- Result file (mcim_output.cpp) ----
   void OutputPlotQtl(int trait, std::ostream& os, int precision);
 
-  // ---- Heritabilities and variance components (mcim_effects.cpp) ----
+  // ---- Heritabilities and variance components (mcim_heritability.cpp) ----
   void CalcuVarComp(int trait);
+  // Sizes the per-trait variance-component and heritability lists to the trait count, filled
+  // with 0.0 (the per-QTL and per-pair lists empty); effect estimation calls it before its
+  // first trait.
+  void SizeHeritLists();
 
   // ---- Superior genotypes (mcim_superior.cpp) ----
   // One trait's genotypic value of a genotype (one code per prediction locus).
@@ -169,6 +173,9 @@ class MCIM {
                       int first, int stop, std::ostream& os, int width, bool descending) const;
 
  protected:
+  // Writes a stage text of the run to the standard output, followed by two line ends.
+  static void StageText(const char* text);
+
   // ---- Run objects ----
   data* _data = nullptr;             // the population, not owned
   std::unique_ptr<intv_slct> _slct;  // the selector, owned

@@ -95,12 +95,10 @@ void Hend3_ST::Residual(const double* v, double* out) {
 
 void Hend3_ST::Print(std::ostream& out) {
   out << "_n = " << _n << "\n";
-  out << "Factor level number: "
-      << "\n";
+  out << "Factor level number: \n";
   for (int levels : _level_num) out << levels << " ";
   out << "\n";
-  out << "Data lines: "
-      << "\n";
+  out << "Data lines: \n";
   for (int rec = 0; rec < _n; ++rec) {
     out << _y[rec] << " ";
     for (const double* column : _X) out << column[rec] << " ";
@@ -184,19 +182,21 @@ void Hend3_ST::GetDF(double* df1, double* df2) const {
 }
 
 bool Hend3_ST::DesignIntact() const {
+  if (_block_src.size() != _level_num.size()) return false;
   std::size_t col = 0;
   for (std::size_t block = 0; block < _level_num.size(); ++block) {
     const matrix& source = *_block_src[block];
     if (static_cast<int>(source.size()) != _level_num[block]) return false;
     for (const dvector& column : source) {
-      if (column.data() != _X[col++] || static_cast<int>(column.size()) != _n) return false;
+      if (col >= _X.size() || column.data() != _X[col++]) return false;
+      if (static_cast<int>(column.size()) != _n) return false;
     }
   }
   return col == _X.size();
 }
 
 bool Hend3_ST::DesignEndsWith(const std::vector<const matrix*>& blocks) const {
-  if (blocks.size() > _level_num.size()) return false;
+  if (_block_src.size() != _level_num.size() || blocks.size() > _level_num.size()) return false;
   std::size_t col = _X.size();
   for (std::size_t i = blocks.size(); i-- > 0;) {
     const matrix& block = *blocks[i];

@@ -116,6 +116,8 @@ class Hend3_ST {
   int _n;
   dvector _y;
   // Design columns: one pointer per pushed column to the first entry of the caller's column.
+  // _X and _level_num change only through PushBackX, PopBackX and ClearDesign, which keep the
+  // records of the debug checks and of the fitted base model in step with them.
   std::vector<const double*> _X;
   ivector _level_num;
   double _yty;

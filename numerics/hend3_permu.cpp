@@ -76,7 +76,7 @@ void Hend3_MT::FitBase() {
   RememberFittedDesign();
   _R0_all.assign(_y_num, 0.0);
   ReductionAll(_R0_all.data(), &_rank0);
-  _R0 = _R0_all[0];
+  _R0 = _y_num > 0 ? _R0_all[0] : 0.0;
 }
 
 void Hend3_MT::Reduction(double* R, double* rank) {
@@ -145,12 +145,10 @@ void Hend3_MT::BlockFValues(const matrix& block, dvector& F, dvector* P) {
 
 void Hend3_MT::Print(std::ostream& out) {
   out << "_n = " << _n << "\n";
-  out << "factor level number: "
-      << "\n";
+  out << "factor level number: \n";
   for (int levels : _level_num) out << levels << " ";
   out << "\n";
-  out << "data lines: "
-      << "\n";
+  out << "data lines: \n";
   for (int rec = 0; rec < _n; ++rec) {
     for (int resp = 0; resp < _y_num; ++resp) out << _yy[resp * _n + rec] << " ";
     for (const double* column : _X) out << column[rec] << " ";

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -69,17 +70,40 @@ WorkerPool& Pool() {
   return pool;
 }
 
-// Completion count of the chunks of one parallel_for call and the first failure among them.
-struct ChunkLatch {
+// Pieces a parallel loop splits its range into, per thread: enough for the threads that arrive
+// early to take over the share of one that is slow to start.
+constexpr int kPiecesPerThread = 4;
+
+// The shared state of one parallel_for call. Workers hold it by shared pointer: one that starts
+// after the last piece was taken finds nothing to do and never touches the loop body.
+struct Loop {
+  const std::function<void(int, int)>* body = nullptr;
+  int pieces = 0;
+  int base = 0;   // every piece holds base indices,
+  int extra = 0;  // the first extra pieces one more
+  std::atomic<int> next{0};
   std::mutex mutex;
   std::condition_variable done;
-  int pending = 0;
+  int finished = 0;
   std::exception_ptr failure;
 
-  void Finish(std::exception_ptr error) {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (error && !failure) failure = error;
-    if (--pending == 0) done.notify_all();
+  int FirstOf(int piece) const { return piece * base + std::min(piece, extra); }
+
+  // Takes pieces in order until none is left.
+  void Run() {
+    for (;;) {
+      const int piece = next.fetch_add(1);
+      if (piece >= pieces) return;
+      std::exception_ptr error;
+      try {
+        (*body)(FirstOf(piece), FirstOf(piece + 1));
+      } catch (...) {
+        error = std::current_exception();
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      if (error && !failure) failure = error;
+      if (++finished == pieces) done.notify_all();
+    }
   }
 };
 
@@ -97,41 +121,21 @@ void SetThreadCount(int threads) {
 
 void parallel_for(int count, int threads, const std::function<void(int first, int last)>& body) {
   if (count <= 0) return;
-  const int chunks = std::min(count, std::max(threads, 1));
-  if (chunks == 1 || t_pool_worker) {
+  if (threads <= 1 || count == 1 || t_pool_worker) {
     body(0, count);
     return;
   }
-  // Chunk c covers [c * base + min(c, extra), ...): the first `extra` chunks hold one more.
-  const int base = count / chunks;
-  const int extra = count % chunks;
-  auto first_of = [&](int chunk) { return chunk * base + std::min(chunk, extra); };
+  auto loop = std::make_shared<Loop>();
+  loop->body = &body;
+  loop->pieces = std::min(count, threads * kPiecesPerThread);
+  loop->base = count / loop->pieces;
+  loop->extra = count % loop->pieces;
+  const int helpers = std::min(threads, loop->pieces) - 1;
+  Pool().Reserve(helpers);
+  for (int helper = 0; helper < helpers; ++helper) Pool().Submit([loop] { loop->Run(); });
+  loop->Run();
 
-  ChunkLatch latch;
-  latch.pending = chunks;
-  Pool().Reserve(chunks - 1);
-  for (int chunk = 1; chunk < chunks; ++chunk) {
-    const int first = first_of(chunk);
-    const int last = first_of(chunk + 1);
-    Pool().Submit([&body, &latch, first, last] {
-      std::exception_ptr error;
-      try {
-        body(first, last);
-      } catch (...) {
-        error = std::current_exception();
-      }
-      latch.Finish(error);
-    });
-  }
-  std::exception_ptr error;
-  try {
-    body(0, first_of(1));
-  } catch (...) {
-    error = std::current_exception();
-  }
-  latch.Finish(error);
-
-  std::unique_lock<std::mutex> lock(latch.mutex);
-  latch.done.wait(lock, [&latch] { return latch.pending == 0; });
-  if (latch.failure) std::rethrow_exception(latch.failure);
+  std::unique_lock<std::mutex> lock(loop->mutex);
+  loop->done.wait(lock, [&loop] { return loop->finished == loop->pieces; });
+  if (loop->failure) std::rethrow_exception(loop->failure);
 }

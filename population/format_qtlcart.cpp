@@ -85,9 +85,11 @@ char GenotypeOfCartCode(const std::string& code) {
 }
 
 // Throws when a written file could not be completed (disk full, device error).
-void CheckWritten(std::ofstream& out, const std::string& path) {
+void CheckWritten(std::ofstream& out, const char* kind, const std::string& path) {
   out.close();
-  if (out.fail()) throw Error("Failed to write the file \"" + path + "\" completely!");
+  if (out.fail()) {
+    throw Error(std::string("Can not write the ") + kind + " file \"" + path + "\" completely!");
+  }
 }
 
 }  // namespace
@@ -121,7 +123,9 @@ std::string PopNameToCartCross(const std::string& pop_name) {
   if (name == "RI" || name == "RIL") return "ri1";
   if (name == "F2" || name == "IF2DH" || name == "PF2DH") return "SF2";
   if (name == "B1" || name == "B2") return name;
-  if (!name.empty() && name.size() <= 9 && name.find_first_not_of('F') == std::string::npos) {
+  // Two selfings would be written "SF2", which reads back as the F2; they have no form here.
+  if (!name.empty() && name.size() <= 9 && name != "FF" &&
+      name.find_first_not_of('F') == std::string::npos) {
     return "SF" + std::to_string(name.size());
   }
   if (name.size() >= 4 && name.size() <= 18 && name.size() % 2 == 0) {
@@ -486,7 +490,7 @@ void data::WriteMapCart(const std::string& path) const {
     out << std::setw(5) << c + 1 << "            " << _chr_names[c] << "\n";
   }
   out << "-e ChromosomeNames";
-  CheckWritten(out, path);
+  CheckWritten(out, "map", path);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -791,5 +795,5 @@ void data::WriteDataCart(const std::string& path) const {
     }
   }
   out << "\n-e\n-q\n";
-  CheckWritten(out, path);
+  CheckWritten(out, "data", path);
 }

@@ -159,8 +159,9 @@ TEST(Hend3Permu, EveryResponseMatchesADirectComputation) {
 }
 
 TEST(Hend3Permu, AllThreadCountsGiveTheSameBits) {
-  const int n = 400;
-  const int B = 120;
+  // Large enough (records x responses x columns) for the pass to be split among threads.
+  const int n = 500;
+  const int B = 400;
   const ScanData data(n);
   const std::vector<ivector> orders = Orders(n, B);
   Hend3_Permu_ST h(B);

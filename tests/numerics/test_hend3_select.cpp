@@ -110,6 +110,22 @@ TEST_F(SelectFixture, FalseDiscoveryRateThresholdOnTheStepwisePath) {
   ExpectBaseOnly();
 }
 
+TEST(Hend3Select, FalseDiscoveryRateThresholdRemovesAMarginalBlock) {
+  // Given each other, D has p 0.0015 and E p 0.041. At the stay level 0.05 both stay; the
+  // false-discovery-rate threshold of the two p values is the first crossing 1 x 0.05 / 2 =
+  // 0.025, so E leaves, and D alone (one p value: threshold 0.05) stays.
+  const dvector y = {1, 3, 2, 4, 6, 5, 8, 7};
+  const matrix ones = {dvector(8, 1.0)};
+  const std::vector<matrix> candidates = {{{0, 0, 0, 0, 1, 1, 1, 1}}, {{1, 0, 0, 0, 0, 1, 0, 0}}};
+  for (const bool fdr : {false, true}) {
+    Hend3_ST h;
+    h.init(y);
+    h.CalcuYtY();
+    h.PushBackX(ones);
+    EXPECT_EQ(h.ModelSlct(candidates, 0.05, 0.05, 1, fdr), fdr ? ivector({0}) : ivector({0, 1}));
+  }
+}
+
 TEST_F(SelectFixture, NoCandidates) {
   EXPECT_TRUE(Select({}, 0.05, 0.05, 1).empty());
   EXPECT_TRUE(messages.empty());

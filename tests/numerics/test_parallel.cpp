@@ -1,28 +1,47 @@
-// The chunked parallel loop: every index exactly once, contiguous chunks, failures passed on.
+// The parallel loop: contiguous pieces that cover the range once, failures passed on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "numerics/parallel.h"
 
-TEST(Parallel, ChunksCoverTheRangeOnce) {
+TEST(Parallel, PiecesCoverTheRangeOnceInEvenContiguousParts) {
   struct Case {
     int count;
     int threads;
+    int pieces;
   };
-  const Case cases[] = {{0, 4}, {1, 4}, {5, 1}, {7, 3}, {10, 10}, {3, 8}, {1000, 6}};
+  const Case cases[] = {{0, 4, 0},  {1, 4, 1}, {5, 1, 1},     {7, 3, 7},
+                        {10, 2, 8}, {3, 8, 3}, {1000, 6, 24}, {1001, 8, 32}};
   for (const Case& c : cases) {
-    std::vector<std::atomic<int>> hits(c.count);
-    std::atomic<int> chunks{0};
+    SCOPED_TRACE(testing::Message() << c.count << " indices, " << c.threads << " threads");
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> pieces;
     parallel_for(c.count, c.threads, [&](int first, int last) {
-      ++chunks;
-      EXPECT_LT(first, last);
-      for (int i = first; i < last; ++i) ++hits[i];
+      std::lock_guard<std::mutex> lock(mutex);
+      pieces.emplace_back(first, last);
     });
-    for (int i = 0; i < c.count; ++i) EXPECT_EQ(hits[i].load(), 1) << c.count << " " << i;
-    EXPECT_EQ(chunks.load(), std::min(c.count, c.threads));
+    ASSERT_EQ(static_cast<int>(pieces.size()), c.pieces);
+    std::sort(pieces.begin(), pieces.end());
+    int next = 0;
+    int smallest = c.count;
+    int largest = 0;
+    for (const auto& [first, last] : pieces) {
+      EXPECT_EQ(first, next);
+      EXPECT_LT(first, last);
+      smallest = std::min(smallest, last - first);
+      largest = std::max(largest, last - first);
+      next = last;
+    }
+    EXPECT_EQ(next, c.count);
+    if (!pieces.empty()) {
+      EXPECT_LE(largest - smallest, 1);
+    }
   }
 }
 
@@ -34,11 +53,15 @@ TEST(Parallel, NestedCallsAndFailures) {
     }
   });
   EXPECT_EQ(total.load(), 40);
-  EXPECT_THROW(parallel_for(8, 4,
-                            [](int first, int) {
-                              if (first >= 4) throw std::runtime_error("chunk failed");
+  std::atomic<int> done{0};
+  // Five threads split 40 indices into 20 pieces of two: the pieces from index 20 on fail.
+  EXPECT_THROW(parallel_for(40, 5,
+                            [&](int first, int last) {
+                              if (first >= 20) throw std::runtime_error("piece failed");
+                              done += last - first;
                             }),
                std::runtime_error);
+  EXPECT_EQ(done.load(), 20);  // every other piece still ran to the end
 }
 
 TEST(Parallel, ThreadCountSetting) {

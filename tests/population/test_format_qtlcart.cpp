@@ -233,7 +233,7 @@ TEST(QtlCartMap, WriteFailuresAreReported) {
             "Can not open the file to save map information!");
   if (std::ifstream("/dev/full").good()) {
     EXPECT_TRUE(Contains(ErrorOf([&] { pop.WriteMapCart("/dev/full"); }),
-                         "Failed to write the file \"/dev/full\""));
+                         "Can not write the map file \"/dev/full\" completely!"));
   }
   Probe empty(1);
   EXPECT_EQ(ErrorOf([&] { empty.WriteMapCart("/dev/null"); }),
@@ -420,9 +420,9 @@ TEST(QtlCartCross, PopulationNamesOfTheExport) {
   const struct {
     const char* name;
     const char* cross;
-  } cases[] = {{"DH", "ri0"}, {"ril", "ri1"},  {"F2", "SF2"},     {"PF2DH", "SF2"}, {"FFF", "SF3"},
-               {"B2", "B2"},  {"B1B1", "B12"}, {"B2B2B2", "B23"}, {"IF2RI", ""},    {"RIX", ""},
-               {"B1B2", ""},  {"B1F", ""},     {"FFFFFFFFFF", ""}};
+  } cases[] = {{"DH", "ri0"}, {"ril", "ri1"},  {"F2", "SF2"},      {"PF2DH", "SF2"}, {"FFF", "SF3"},
+               {"B2", "B2"},  {"B1B1", "B12"}, {"B2B2B2", "B23"},  {"IF2RI", ""},    {"RIX", ""},
+               {"B1B2", ""},  {"B1F", ""},     {"FFFFFFFFFF", ""}, {"F", "SF1"},     {"FF", ""}};
   for (const auto& c : cases) EXPECT_EQ(PopNameToCartCross(c.name), c.cross) << c.name;
 
   Probe pop(1);
@@ -435,7 +435,7 @@ TEST(QtlCartCross, PopulationNamesOfTheExport) {
             "Can not open a file to save data!");
   if (std::ifstream("/dev/full").good()) {
     EXPECT_TRUE(Contains(ErrorOf([&] { pop.WriteDataCart("/dev/full"); }),
-                         "Failed to write the file \"/dev/full\""));
+                         "Can not write the data file \"/dev/full\" completely!"));
   }
 }
 
