@@ -232,50 +232,58 @@ TEST(CoravelProgramTest, FailedRunsReportOnStandardErrorAndKeepTheEarlierResult)
   }
 }
 
-TEST_F(ExampleRuns, ThreeDialectsGiveTheSameResult) {
-  for (const char* example : {"bc1", "f2"}) {
-    const Outcome& own = Example(example, "own", 0);
-    REQUIRE_RUN(own);
-    for (const char* dialect : {"qtlcart", "mapmaker"}) {
-      const Outcome& other = Example(example, dialect, 0);
-      ASSERT_EQ(other.status, 0) << other.err;
-      EXPECT_EQ(WithoutTimeLine(other.result), WithoutTimeLine(own.result))
-          << example << " " << dialect;
-    }
+// The planted main-effect QTL of an example (examples/README.md).
+struct ExampleCase {
+  const char* name;
+  std::vector<PlantedQtl> planted;
+};
+
+void PrintTo(const ExampleCase& c, std::ostream* os) { *os << c.name; }
+
+class ExampleRunsOf : public ExampleRuns, public ::testing::WithParamInterface<ExampleCase> {};
+
+TEST_P(ExampleRunsOf, ThreeDialectsGiveTheSameResult) {
+  const std::string example = GetParam().name;
+  const Outcome& own = Example(example, "own", 0);
+  REQUIRE_RUN(own);
+  for (const char* dialect : {"qtlcart", "mapmaker"}) {
+    const Outcome& other = Example(example, dialect, 0);
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_EQ(WithoutTimeLine(other.result), WithoutTimeLine(own.result)) << dialect;
   }
 }
 
-TEST_F(ExampleRuns, OneThreadGivesTheSameBytes) {
-  for (const char* example : {"bc1", "f2"}) {
-    const Outcome& all_cores = Example(example, "own", 0);
-    REQUIRE_RUN(all_cores);
-    const Outcome& one = Example(example, "own", 1);
-    ASSERT_EQ(one.status, 0) << one.err;
-    EXPECT_EQ(WithoutTimeLine(one.result), WithoutTimeLine(all_cores.result)) << example;
+TEST_P(ExampleRunsOf, OneThreadGivesTheSameBytes) {
+  const std::string example = GetParam().name;
+  const Outcome& all_cores = Example(example, "own", 0);
+  REQUIRE_RUN(all_cores);
+  const Outcome& one = Example(example, "own", 1);
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(WithoutTimeLine(one.result), WithoutTimeLine(all_cores.result));
+}
+
+TEST_P(ExampleRunsOf, PlantedQtlAreFoundWithinTheirSupportRanges) {
+  const Outcome& run = Example(GetParam().name, "own", 0);
+  REQUIRE_RUN(run);
+  const std::vector<FoundQtl> found = QtlRows(run.result);
+  for (const PlantedQtl& planted : GetParam().planted) {
+    bool hit = false;
+    for (const FoundQtl& q : found) {
+      hit = hit || (q.chromosome == planted.chromosome && q.low <= planted.position &&
+                    planted.position <= q.high);
+    }
+    EXPECT_TRUE(hit) << "no QTL on chromosome " << planted.chromosome << " whose range holds "
+                     << planted.position << " cM\n"
+                     << run.result;
   }
 }
 
-TEST_F(ExampleRuns, PlantedQtlAreFoundWithinTheirSupportRanges) {
-  const struct {
-    const char* example;
-    std::vector<PlantedQtl> planted;
-  } cases[] = {{"bc1", {{1, 35.0}, {3, 72.0}}}, {"f2", {{2, 25.0}, {4, 63.0}}}};
-  for (const auto& c : cases) {
-    const Outcome& run = Example(c.example, "own", 0);
-    REQUIRE_RUN(run);
-    const std::vector<FoundQtl> found = QtlRows(run.result);
-    for (const PlantedQtl& planted : c.planted) {
-      bool hit = false;
-      for (const FoundQtl& q : found) {
-        hit = hit || (q.chromosome == planted.chromosome && q.low <= planted.position &&
-                      planted.position <= q.high);
-      }
-      EXPECT_TRUE(hit) << c.example << ": no QTL on chromosome " << planted.chromosome
-                       << " whose range holds " << planted.position << " cM\n"
-                       << run.result;
-    }
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleRunsOf,
+                         ::testing::Values(ExampleCase{"bc1", {{1, 35.0}, {3, 72.0}}},
+                                           ExampleCase{"f2", {{2, 25.0}, {4, 63.0}}}),
+                         [](const ::testing::TestParamInfo<ExampleCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(ExampleRuns, StageTextsGoToStandardOutput) {
   const Outcome& run = Example("bc1", "own", 0);
