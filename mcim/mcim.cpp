@@ -1,0 +1,133 @@
+// The model root: construction, the run driver, the import of the trait values and base
+// designs, the Henderson III and mixed-model builders and the coefficient of a putative QTL.
+#include "mcim/mcim.h"
+
+#include <cassert>
+#include <iostream>
+#include <string>
+#include <utility>
+
+#include "mcim/analysis_settings.h"
+#include "numerics/error.h"
+#include "numerics/genetic_map.h"
+#include "numerics/hend3.h"
+#include "numerics/hend3_permu.h"
+#include "numerics/mixed_model.h"
+#include "population/data.h"
+
+namespace {
+
+// The settings check for the run's permutation count, which may differ from the stored one.
+std::string ValidateRunSettings(int permutations) {
+  const int stored = AnalysisSettings::permutation_times;
+  AnalysisSettings::permutation_times = permutations;
+  std::string message = AnalysisSettings::Validate();
+  AnalysisSettings::permutation_times = stored;
+  return message;
+}
+
+}  // namespace
+
+MCIM::MCIM(data* pop, std::unique_ptr<intv_slct> slct) : _data(pop), _slct(std::move(slct)) {}
+
+MCIM::MCIM() = default;
+
+void MCIM::StageText(const char* text) { std::cout << text << "\n\n" << std::flush; }
+
+MCIM::~MCIM() = default;
+
+void MCIM::Run(int permutations) {
+  const std::string problem = ValidateRunSettings(permutations);
+  if (!problem.empty()) throw Error(problem);
+  if (_data == nullptr || _slct == nullptr) {
+    throw Error("The model has no population data or no selector! MCIM::Run");
+  }
+  ImportData(permutations);
+  GenomeScan();
+  StageText("Now perform genetic effect estimation ......");
+  EstimateEffect(AnalysisSettings::precision);
+  if (AnalysisSettings::superior_prediction) {
+    StageText("Predicting superior genotypes by QTL efffects!");
+    PredictSuperior();
+  }
+  if (AnalysisSettings::individual_genotype) {
+    StageText("Estimating individual genotypes by QTL effects!");
+    EstimateIndGeno();
+  }
+  StageText("Computation complete, have fun!");
+}
+
+void MCIM::ImportData(int permutations) {
+  _trait_num = _data->TraitNum();
+  _rep_num = _data->RepNum();
+  _env_num = _data->EnvNum();
+  _permu_num = permutations;
+
+  _y.assign(_trait_num, dvector());
+  _obs_num.assign(_trait_num, 0);
+  for (int t = 0; t < _trait_num; ++t) {
+    _data->TraitVal(t, _y[t]);
+    _obs_num[t] = static_cast<int>(_y[t].size());
+  }
+  _x_pop.assign(_trait_num, matrix());
+  _x_rep.assign(_trait_num, matrix());
+  _x_env.assign(_trait_num, matrix());
+  std::vector<std::string> labels;
+  for (int t = 0; t < _trait_num; ++t) {
+    _data->PopLabel(t, labels);
+    MatFunc::coeff_X(labels, _x_pop[t]);
+    if (AnalysisSettings::rep_as_block && _rep_num > 1) {
+      MatFunc::coeff_X(_data->RepLabel(t), _x_rep[t]);
+    }
+    if (_env_num > 1) MatFunc::coeff_X(_data->EnvLabel(t), _x_env[t]);
+  }
+}
+
+std::unique_ptr<Hend3_ST> MCIM::CreateHend3(int trait, int permutations) const {
+  assert(trait >= 0 && trait < _trait_num);
+  std::unique_ptr<Hend3_ST> test;
+  if (permutations <= 0) {
+    test = std::make_unique<Hend3_ST>();
+  } else {
+    test = std::make_unique<Hend3_Permu_ST>(permutations);
+  }
+  test->init(_y[trait]);
+  test->CalcuYtY();
+  test->PushBackX(_x_pop[trait]);
+  if (AnalysisSettings::rep_as_block && _rep_num > 1) test->PushBackX(_x_rep[trait]);
+  if (_env_num > 1) test->PushBackX(_x_env[trait]);
+  return test;
+}
+
+std::unique_ptr<mixed_model> MCIM::CreateMixedModel(int trait) const {
+  assert(trait >= 0 && trait < _trait_num);
+  auto model = std::make_unique<mixed_model>();
+  model->import(_y[trait]);
+  model->push_back_X(_x_pop[trait]);
+  if (AnalysisSettings::rep_as_block && _rep_num > 1) model->push_back_U(_x_rep[trait]);
+  if (_env_num > 1) model->push_back_U(_x_env[trait]);
+  model->set_method_option(1, 1, 1);
+  return model;
+}
+
+void MCIM::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
+  out.resize(1);
+  CalcuPosCoeffA(out[0], trait, interval, position);
+}
+
+void MCIM::CalcuPosCoeffD(dvector& out, int, int, double) const { out.clear(); }
+
+void MCIM::CalcuPosCoeffA(dvector& out, int trait, int interval, double position) const {
+  const int chr = _data->MkChr(interval);
+  const int left = _data->MkIndexChr(interval);
+  const double length = _data->IntvlDst(chr, left + 1);
+  const double r_left = GenetFunc::r(position);
+  const double r_right = GenetFunc::r(length - position);
+  _data->PosCoeffA(out, trait, chr, left, r_left, r_right);
+}
+
+void MCIM::GenomeScan() { GenomeScan1D(); }
+
+int MCIM::EpiNum(int) const { return 0; }
+
+int MCIM::TriNum(int) const { return 0; }

@@ -1,0 +1,357 @@
+// The root of every interval-mapping model: the population and selector of a run, the
+// per-trait observations and every per-trait result list, the model interface of 28 virtual
+// operations with their default bodies, and the run driver that calls the stages in order.
+//
+// Where the operations are defined:
+//   mcim/mcim.cpp            construction, Run, ImportData, CreateHend3, CreateMixedModel,
+//                            CalcuPosCoeff, CalcuPosCoeffA, CalcuPosCoeffD, GenomeScan, EpiNum,
+//                            TriNum
+//   mcim/mcim_scan1d.cpp     the one-dimensional genome scan (GenomeScan1D, Scan1D,
+//                            ScanInterval, CalcuCriticalF, SearchPeak, QtlModelSlct,
+//                            CalcuQtlRange, MergeQtl, EraseQtl, OutputAllPeaks1D)
+//   mcim/mcim_effects.cpp    effect estimation and effect rows
+//   mcim/mcim_heritability.cpp  heritabilities and variance components
+//   mcim/mcim_superior.cpp   superior genotype prediction
+//   mcim/mcim_indgeno.cpp    individual genotypic values
+//   mcim/mcim_output.cpp     the result file (OutputResult, OutputPlotQtl, OutputConfig)
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "numerics/matrix.h"
+#include "selection/intv_slct.h"
+
+class data;
+class Hend3_ST;
+class mixed_model;
+
+class MCIM {
+ public:
+  // The complete model of a run: the population data object stays the caller's (the model and
+  // its selector only read it); the model owns the selector.
+  MCIM(data* pop, std::unique_ptr<intv_slct> slct);
+  // For the base-part constructors of the model classes; the complete object's constructor
+  // builds the virtual base with the data object and the selector.
+  MCIM();
+  MCIM(const MCIM&) = delete;
+  MCIM& operator=(const MCIM&) = delete;
+
+  // ---- Virtual operations, in slot order ----
+  virtual ~MCIM();  // 0
+  // Writes the result file: header, one block per trait, configuration section.
+  virtual void OutputResult(std::ostream& os, int precision, int width, bool plot_interval,
+                            bool plot_qtl);  // 1
+  // Trait counts, values and base designs of every trait.
+  virtual void ImportData(int permutations);  // 2
+  // A Henderson III object with the trait's values and base blocks (population, replications
+  // as blocks, environments): plain when permutations <= 0, else a permutation test object.
+  // Only reads the model, so the scan calls it from several threads at once.
+  virtual std::unique_ptr<Hend3_ST> CreateHend3(int trait, int permutations) const;  // 3
+  // A mixed model with the trait's values, the population design as fixed effects and
+  // replications (as blocks) and environments as random components.
+  virtual std::unique_ptr<mixed_model> CreateMixedModel(int trait) const;  // 4
+  // Coefficient block of a putative QTL tested by the scans: here the additive column.
+  // Only reads the model and the population (called from several threads at once).
+  virtual void CalcuPosCoeff(int trait, int interval, double position,
+                             matrix& out) const;  // 5
+  // Dominance coefficient column of a putative QTL; empty here (dominance classes).
+  virtual void CalcuPosCoeffD(dvector& out, int trait, int interval,
+                              double position) const;  // 6
+  // The scan stage: the one-dimensional scan here; epistasis and triplet classes add theirs.
+  virtual void GenomeScan();    // 7
+  virtual void GenomeScan1D();  // 8
+  // Peaks of every trait's F profile, against the critical value or not.
+  virtual void SearchPeak(std::vector<ivector>& points, std::vector<ivector>& intervals,
+                          std::vector<dvector>& positions, bool against_critical);  // 9
+  virtual void EstimateEffect(int precision);                                       // 10
+  virtual void OutputEffectHead(int trait, int name_width, int value_width);        // 11
+  virtual void CalcuHeritability(int trait);                                        // 12
+  virtual void CalcuQtlHerit(int trait);                                            // 13
+  virtual void CalcuCoeff();                                                        // 14
+  virtual void OutputHeritability(int precision, int width);                        // 15
+  virtual void OutputVarComp(int precision, int width);                             // 16
+  // Epistatic pairs and triplets of a trait; 0 here.
+  virtual int EpiNum(int trait) const;                         // 17
+  virtual int TriNum(int trait) const;                         // 18
+  virtual void PredictSuperior();                              // 19
+  virtual void PrepPredictQtl();                               // 20
+  virtual void PrepEffectTables();                             // 21
+  virtual void FilterEffects();                                // 22
+  virtual void OutputSuperior(int precision, int width);       // 23
+  virtual void EstimateIndGeno();                              // 24
+  virtual void PrepIndGeno();                                  // 25
+  virtual void OutputIndGeno(int precision, int width);        // 26
+  virtual void OutputConfig(std::ostream& os, int precision);  // 27
+
+  // ---- The run ----
+  // One mapping run: import, scans, effect estimation, prediction and individual values as
+  // switched on. Settings that would hang a scan or index out of range are refused first.
+  void Run(int permutations);
+
+  // Additive coefficient of a putative QTL at a position (cM from the interval's left marker)
+  // for every non-missing record of the trait: the expected QQ minus qq probability given the
+  // flanking markers.
+  void CalcuPosCoeffA(dvector& out, int trait, int interval, double position) const;
+
+  // ---- Read access for the command line, the tests and the result readers ----
+  int TraitNum() const { return _trait_num; }
+  const intv_slct* Selector() const { return _slct.get(); }
+
+  // ---- One-dimensional scan (mcim_scan1d.cpp) ----
+  void Scan1D();
+  // Tests every test point of one interval of one trait against the interval's cofactors.
+  // Results go to the given lists (F, P without permutations, positions, permutation maxima
+  // raised in place, degrees of freedom of the last test) so that intervals can run on
+  // several threads at once; they are joined in interval order by Scan1D.
+  void ScanInterval(int trait, int interval, const std::vector<ivector>& orders, dvector& f,
+                    dvector& p, dvector& distance, dvector& permu_max, double* df1,
+                    double* df2) const;
+  void CalcuCriticalF();
+  void QtlModelSlct();
+  void CalcuQtlRange();
+  void MergeQtl();
+  void EraseQtl(int trait, int k);
+  void OutputAllPeaks1D(int precision);
+
+  // ---- Effect rows (mcim_effects.cpp) ----
+  void OutputQtlPos(int interval, double position, double left, double right, std::ostream& os,
+                    int name_width, int value_width, bool with_range) const;
+  bool OutputEffect(double estimate, double se, double p, std::ostream& os, int precision,
+                    int width) const;
+  void OutputInterval(std::ostream& os, int width, int interval) const;
+  // Name width of the effect tables: 2 x the longest marker name + 5, at least 12.
+  int NameWidth() const;
+
+  // ---- Result file (mcim_output.cpp) ----
+  void OutputPlotQtl(int trait, std::ostream& os, int precision);
+
+  // ---- Heritabilities and variance components (mcim_heritability.cpp) ----
+  void CalcuVarComp(int trait);
+  // Sizes the per-trait variance-component and heritability lists to the trait count, filled
+  // with 0.0 (the per-QTL and per-pair lists empty); effect estimation calls it before its
+  // first trait.
+  void SizeHeritLists();
+
+  // ---- Superior genotypes (mcim_superior.cpp) ----
+  // One trait's genotypic value of a genotype (one code per prediction locus).
+  double CalcuGenoValue(const ivector& codes, const dvector& A, const dvector& D, const dvector& AA,
+                        const dvector& AD, const dvector& DA, const dvector& DD,
+                        const std::vector<ivector>& pair_index) const;
+  void CalcuParentValue(const std::vector<ivector>& patterns, const std::vector<dvector>& A,
+                        const std::vector<dvector>& D, const std::vector<dvector>& AA,
+                        const std::vector<dvector>& AD, const std::vector<dvector>& DA,
+                        const std::vector<dvector>& DD,
+                        const std::vector<std::vector<ivector>>& pair_index, dvector& out) const;
+  void SearchSuperiorLine(const std::vector<ivector>& start, const std::vector<dvector>& A,
+                          const std::vector<dvector>& D, const std::vector<dvector>& AA,
+                          const std::vector<dvector>& AD, const std::vector<dvector>& DA,
+                          const std::vector<dvector>& DD,
+                          const std::vector<std::vector<ivector>>& pair_index, dvector& values,
+                          std::vector<ivector>& genotypes, bool highest) const;
+  int CmpGenoValue(int old_code, double old_value, double& new_value, bool highest) const;
+  int QtlNum(int trait) const;
+  void GenoClassLabel(int code, std::ostream& os, int width) const;
+  void OutputLabelNum(const std::string& label, std::ostream& os, int width, int number) const;
+
+  // ---- Individual genotypic values (mcim_indgeno.cpp) ----
+  void SelectRecords(int trait, int environment, ivector& records, int& count) const;
+  void CalcuIndGenoValue(const std::vector<dvector>& A, const std::vector<dvector>& D,
+                         const std::vector<dvector>& AA, const std::vector<dvector>& AD,
+                         const std::vector<dvector>& DA, const std::vector<dvector>& DD,
+                         const std::vector<ivector>& records, std::vector<dvector>& values,
+                         std::vector<std::vector<dvector>>& qtl_part,
+                         std::vector<std::vector<dvector>>& epi_part) const;
+  void SortGenoValue(std::vector<dvector>& values,
+                     std::vector<std::vector<ivector>>& records) const;
+  void OutputQtlLabel(int interval, std::ostream& os, int width) const;
+  void OutputQtlPairLabel(int interval_i, int interval_j, std::ostream& os, int width) const;
+  void OutputGenoRows(int trait, const std::vector<ivector>& records, const dvector& values,
+                      const std::vector<dvector>& qtl_part, const std::vector<dvector>& epi_part,
+                      int first, int stop, std::ostream& os, int width, bool descending) const;
+
+ protected:
+  // Writes a stage text of the run to the standard output, followed by two line ends.
+  static void StageText(const char* text);
+
+  // ---- Run objects ----
+  data* _data = nullptr;             // the population, not owned
+  std::unique_ptr<intv_slct> _slct;  // the selector, owned
+
+  // ---- Counts (ImportData) ----
+  int _trait_num = 0;
+  int _rep_num = 0;
+  int _env_num = 0;
+  int _permu_num = 0;
+
+  // ---- Per-trait observations (ImportData): one row per non-missing record ----
+  ivector _obs_num;
+  std::vector<dvector> _y;
+  std::vector<matrix> _x_pop;
+  std::vector<matrix> _x_rep;  // only when replications are blocks
+  std::vector<matrix> _x_env;  // only with more than one environment
+
+  // ---- One-dimensional scan ----
+  ivector _intervals;  // the selector's interval list
+  // Per trait, one entry per test point in scan order.
+  std::vector<dvector> _f_value;
+  std::vector<dvector> _p_value;  // only without permutations
+  std::vector<ivector> _tp_interval;
+  std::vector<dvector> _tp_distance;  // cM from the interval's left marker
+  dvector _df1;
+  dvector _df2;
+  dvector _crit_p;
+  dvector _crit_f;
+  std::vector<dvector> _permu_max;  // per trait one maximum per permutation
+
+  // ---- QTL of each trait (parallel lists) ----
+  std::vector<ivector> _qtl_point;  // test point of the peak
+  std::vector<ivector> _qtl_interval;
+  std::vector<dvector> _qtl_position;
+  // Per trait two lists: left ends and right ends of the support ranges (chromosome cM).
+  std::vector<std::vector<dvector>> _qtl_range;
+  std::vector<std::vector<matrix>> _qtl_coeff;
+  // Every peak, when all peaks are shown.
+  std::vector<ivector> _all_peak_point;
+  std::vector<ivector> _all_peak_interval;
+  std::vector<dvector> _all_peak_position;
+  std::vector<std::string> _all_peaks_text;  // "_all_peaks_1D" per trait
+
+  // ---- Effects ----
+  ivector _qtl_num;
+  dvector _pop_mean;
+  std::vector<dvector> _qtl_a;
+  std::vector<dvector> _qtl_a_p;
+  std::vector<dvector> _qtl_d;  // dominance classes
+  std::vector<dvector> _qtl_d_p;
+  // Environment classes: per trait, per QTL one value per environment.
+  std::vector<std::vector<dvector>> _qtl_ae;
+  std::vector<std::vector<dvector>> _qtl_ae_p;
+  std::vector<std::vector<dvector>> _qtl_de;
+  std::vector<std::vector<dvector>> _qtl_de_p;
+  std::vector<ivector> _qtl_sig;                       // 1 when the QTL's row was written
+  std::vector<std::vector<std::string>> _effect_rows;  // header row, then significant rows
+  // Effect tables by kind, then trait; kind 0 holds a copy of each trait's _effect_rows.
+  std::vector<std::vector<std::vector<std::string>>> _effect_tables;
+
+  // ---- Variance components and heritabilities ----
+  dvector _var_p;
+  dvector _var_g_ratio;
+  dvector _var_ge_ratio;
+  dvector _var_e_ratio;
+  dvector _sum_herit_a;
+  dvector _sum_herit_ae;
+  dvector _sum_herit_d;
+  dvector _sum_herit_de;
+  dvector _sum_herit_i;
+  dvector _sum_herit_a_aa;
+  std::vector<dvector> _qtl_herit_a;
+  std::vector<dvector> _qtl_herit_d;
+  // Environment classes: per trait, per QTL E + 1 values (general, then per environment).
+  std::vector<std::vector<dvector>> _qtl_herit_ae;
+  std::vector<std::vector<dvector>> _qtl_herit_de;
+  std::vector<dvector> _epi_herit_aa;
+  std::vector<dvector> _epi_herit_ad;
+  std::vector<dvector> _epi_herit_da;
+  std::vector<dvector> _epi_herit_dd;
+  double _coeff_var_a = 0.0;  // Va, variance of the additive genotype coefficient
+  double _coeff_var_d = 0.0;  // Vd, variance of the dominance genotype coefficient
+  std::vector<std::string> _var_comp_text;
+  std::vector<std::string> _herit_text;
+
+  // ---- Superior genotype prediction ----
+  std::vector<ivector> _pred_interval;  // prediction loci: QTL first, then pair loci
+  std::vector<dvector> _pred_position;  // their positions (cM from the left marker)
+  std::vector<ivector> _pred_code_p1;
+  std::vector<ivector> _pred_code_p2;
+  std::vector<ivector> _pred_code_f1;
+  // Per trait two lists: positions of each epistatic pair's loci among the prediction loci.
+  std::vector<std::vector<ivector>> _pred_pair;
+  dvector _p1_value;
+  dvector _p2_value;
+  dvector _sl_plus_value;
+  std::vector<ivector> _sl_plus_code;
+  dvector _sl_minus_value;
+  std::vector<ivector> _sl_minus_code;
+  dvector _f1_value;  // dominance classes
+  dvector _sh_plus_value;
+  std::vector<ivector> _sh_plus_code;
+  dvector _sh_minus_value;
+  std::vector<ivector> _sh_minus_code;
+  // Environment classes: one list per environment of each value (per trait) and genotype.
+  std::vector<dvector> _p1_value_env;
+  std::vector<dvector> _p2_value_env;
+  std::vector<dvector> _sl_plus_value_env;
+  std::vector<std::vector<ivector>> _sl_plus_code_env;
+  std::vector<dvector> _sl_minus_value_env;
+  std::vector<std::vector<ivector>> _sl_minus_code_env;
+  std::vector<dvector> _f1_value_env;
+  std::vector<dvector> _sh_plus_value_env;
+  std::vector<std::vector<ivector>> _sh_plus_code_env;
+  std::vector<dvector> _sh_minus_value_env;
+  std::vector<std::vector<ivector>> _sh_minus_code_env;
+  std::vector<std::string> _superior_text;
+
+  // ---- Individual genotypic values ----
+  std::vector<std::vector<std::string>> _ind_label;
+  // Per trait two lists: the selected records and the display order built by the sort.
+  std::vector<std::vector<ivector>> _ind_records;
+  std::vector<dvector> _ind_value;
+  std::vector<std::vector<dvector>> _ind_qtl_part;  // per trait, per QTL, per record
+  std::vector<std::vector<dvector>> _ind_epi_part;  // per trait, per pair, per record
+  // With two environments or more: the same lists per environment (outer index).
+  std::vector<std::vector<std::vector<ivector>>> _ind_records_env;
+  std::vector<std::vector<dvector>> _ind_value_env;
+  std::vector<std::vector<std::vector<dvector>>> _ind_qtl_part_env;
+  std::vector<std::vector<std::vector<dvector>>> _ind_epi_part_env;
+  std::vector<std::string> _ind_text;
+
+  // ---- Epistatic QTL pairs (two-dimensional scan and epistasis detection) ----
+  std::vector<std::vector<ivector>> _cand_pairs;       // two lists: first, second interval
+  std::vector<std::vector<ivector>> _epi_tp_interval;  // two lists: row axis, column axis
+  std::vector<std::vector<dvector>> _epi_tp_distance;  // two lists: row axis, column axis
+  // Per trait the F grid: one row per row-axis point (outer index), one value per column point.
+  std::vector<std::vector<dvector>> _epi_f_value;
+  std::vector<dvector> _epi_p_value;
+  std::vector<dvector> _epi_permu_max;
+  dvector _epi_df1;
+  dvector _epi_df2;
+  dvector _epi_crit_p;
+  dvector _epi_crit_f;
+  std::vector<std::vector<ivector>> _epi_point;     // two lists: row, column index
+  std::vector<std::vector<ivector>> _epi_interval;  // two lists: locus i, locus j
+  std::vector<std::vector<dvector>> _epi_position;  // two lists: locus i, locus j
+  // Four lists: range low and high of locus i, low and high of locus j.
+  std::vector<std::vector<dvector>> _epi_range;
+  std::vector<std::vector<ivector>> _epi_peak_interval;
+  std::vector<std::vector<matrix>> _epi_coeff;
+  std::vector<std::vector<matrix>> _det_coeff;
+  std::vector<std::vector<ivector>> _all_epi_point;
+  std::vector<std::vector<ivector>> _all_epi_interval;
+  std::vector<std::vector<dvector>> _all_epi_position;
+  std::vector<std::string> _all_peaks_text_2d;
+  ivector _epi_num;
+  std::vector<dvector> _epi_aa;
+  std::vector<dvector> _epi_aa_p;
+  std::vector<dvector> _epi_ad;
+  std::vector<dvector> _epi_ad_p;
+  std::vector<dvector> _epi_da;
+  std::vector<dvector> _epi_da_p;
+  std::vector<dvector> _epi_dd;
+  std::vector<dvector> _epi_dd_p;
+  // Environment classes: per trait, per pair one value per environment.
+  std::vector<std::vector<dvector>> _epi_aae;
+  std::vector<std::vector<dvector>> _epi_aae_p;
+  std::vector<std::vector<dvector>> _epi_ade;
+  std::vector<std::vector<dvector>> _epi_ade_p;
+  std::vector<std::vector<dvector>> _epi_dae;
+  std::vector<std::vector<dvector>> _epi_dae_p;
+  std::vector<std::vector<dvector>> _epi_dde;
+  std::vector<std::vector<dvector>> _epi_dde_p;
+  std::vector<ivector> _epi_sig;
+  std::vector<std::vector<std::string>> _epi_rows;
+  std::vector<std::vector<std::vector<std::string>>> _epi_effect_tables;
+  std::vector<std::string> _epi_herit_text;
+};

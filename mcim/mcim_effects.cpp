@@ -1,0 +1,144 @@
+// Effect estimation of the single-locus additive model: all QTL of a trait fitted together in
+// one mixed linear model, and the rows of the trait's QTL effect table shared by every family.
+#include <cassert>
+#include <iomanip>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "mcim/analysis_settings.h"
+#include "mcim/mcim.h"
+#include "numerics/mixed_model.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+
+namespace {
+
+// The locus label "c-j" of the j-th interval (0-based) of chromosome c (0-based).
+std::string ChrIntervalLabel(int chr, int j) {
+  return std::to_string(chr + 1) + "-" + std::to_string(j + 1);
+}
+
+}  // namespace
+
+void MCIM::EstimateEffect(int precision) {
+  const int name_width = NameWidth();
+  const int value_width = precision + 8;
+
+  _qtl_num.assign(_trait_num, 0);
+  _pop_mean.assign(_trait_num, 0.0);
+  _qtl_a.assign(_trait_num, dvector());
+  _qtl_a_p.assign(_trait_num, dvector());
+  _qtl_sig.assign(_trait_num, ivector());
+  _effect_rows.assign(_trait_num, std::vector<std::string>());
+  _effect_tables.assign(1, std::vector<std::vector<std::string>>(_trait_num));
+  SizeHeritLists();
+
+  std::ostringstream row;
+  row.setf(std::ios::fixed, std::ios::floatfield);
+  row.setf(std::ios::left, std::ios::adjustfield);
+  row.precision(precision);
+
+  dvector column;
+  for (int t = 0; t < _trait_num; ++t) {
+    assert(t < static_cast<int>(_qtl_interval.size()) && t < static_cast<int>(_qtl_range.size()));
+    const ivector& intervals = _qtl_interval[t];
+    const dvector& positions = _qtl_position[t];
+    const int qtl_num = static_cast<int>(intervals.size());
+    assert(static_cast<int>(positions.size()) == qtl_num);
+    _qtl_num[t] = qtl_num;
+    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
+
+    std::unique_ptr<mixed_model> model = CreateMixedModel(t);
+    for (int k = 0; k < qtl_num; ++k) {
+      CalcuPosCoeffA(column, t, intervals[k], positions[k]);
+      model->push_back_X(column);
+    }
+    if (AnalysisSettings::gibbs_size != 0) {
+      model->gibbs_sampling(false, AnalysisSettings::gibbs_size);
+    } else {
+      model->jackknife(false, true, false, _env_num);
+    }
+    _pop_mean[t] = model->output_b0();
+    if (qtl_num > 0) OutputEffectHead(t, name_width, value_width);
+
+    _qtl_a[t].assign(qtl_num, 0.0);
+    _qtl_a_p[t].assign(qtl_num, 0.0);
+    const dvector& range_left = _qtl_range[t][0];
+    const dvector& range_right = _qtl_range[t][1];
+    assert(static_cast<int>(range_left.size()) == qtl_num &&
+           static_cast<int>(range_right.size()) == qtl_num);
+    for (int k = 0; k < qtl_num; ++k) {
+      OutputQtlPos(intervals[k], positions[k], range_left[k], range_right[k], row, name_width,
+                   value_width, true);
+      double se = 0.0;
+      model->output_b(&_qtl_a[t][k], &se, &_qtl_a_p[t][k], qtl_num - 1 - k);
+      if (OutputEffect(_qtl_a[t][k], se, _qtl_a_p[t][k], row, precision, value_width)) {
+        _effect_rows[t].push_back(row.str());
+        _qtl_sig[t].push_back(1);
+      } else {
+        _qtl_sig[t].push_back(0);
+      }
+      row.str(std::string());
+    }
+    _effect_tables[0][t] = _effect_rows[t];
+    CalcuHeritability(t);
+  }
+  OutputHeritability(AnalysisSettings::precision, 15);
+  OutputVarComp(AnalysisSettings::precision, 15);
+}
+
+void MCIM::OutputEffectHead(int trait, int name_width, int value_width) {
+  assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));
+  std::ostringstream head;
+  head.setf(std::ios::left, std::ios::adjustfield);
+  head << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
+       << "position" << std::setw(15) << "range" << std::setw(value_width) << "A" << std::setw(12)
+       << "SE" << std::setw(12) << "P-Value";
+  std::vector<std::string>& rows = _effect_rows[trait];
+  rows.insert(rows.begin(), head.str());
+}
+
+void MCIM::OutputQtlPos(int interval, double position, double left, double right, std::ostream& os,
+                        int name_width, int, bool with_range) const {
+  const int chr = _data->MkChr(interval);
+  const int j = _data->MkIndexChr(interval);
+  const std::string label = _data->ChrNum() > 1 ? ChrIntervalLabel(chr, j) : std::to_string(j + 1);
+  std::string left_name, right_name;
+  _data->IntvlMkNames(chr, j, left_name, right_name);
+
+  const std::ios::fmtflags flags = os.flags();
+  const std::streamsize precision = os.precision();
+  os << std::setw(10) << label << std::setw(name_width) << left_name + "-" + right_name;
+  os.setf(std::ios::fixed, std::ios::floatfield);
+  os.precision(1);
+  os << std::setw(12) << _data->MkPosChr(chr, j) + position;
+  if (with_range) {
+    std::ostringstream range;
+    range.setf(std::ios::fixed, std::ios::floatfield);
+    range.precision(1);
+    range << left << "-" << right;
+    os << std::setw(15) << range.str();
+  }
+  os.flags(flags);
+  os.precision(precision);
+}
+
+bool MCIM::OutputEffect(double estimate, double se, double p, std::ostream& os, int precision,
+                        int width) const {
+  os.precision(precision);
+  os << std::setw(width) << estimate << std::setw(width) << se;
+  os.precision(6);
+  os << std::setw(width) << p;
+  os.precision(precision);
+  return p < AnalysisSettings::sl_effect;
+}
+
+void MCIM::OutputInterval(std::ostream& os, int width, int interval) const {
+  os << std::setw(width) << ChrIntervalLabel(_data->MkChr(interval), _data->MkIndexChr(interval));
+}
+
+int MCIM::NameWidth() const {
+  const int width = 2 * _data->MaxMkNameLen() + 5;
+  return width < 12 ? 12 : width;
+}

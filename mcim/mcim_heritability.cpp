@@ -1,0 +1,268 @@
+// Variance components of a trait (genotype, genotype by environment, residual) and the
+// heritabilities of its QTL effects: the share of the phenotypic variance each effect explains
+// given the variance of its genotype coefficient in the population.
+#include <cassert>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+#include "mcim/mcim.h"
+#include "numerics/error.h"
+#include "numerics/mixed_model.h"
+#include "numerics/tolerance.h"
+#include "population/data.h"
+
+namespace {
+
+// The trait's entry of a per-trait table, or an empty list when the model keeps no such table.
+const dvector& TraitRow(const std::vector<dvector>& table, int trait) {
+  static const dvector kNone;
+  return trait < static_cast<int>(table.size()) ? table[trait] : kNone;
+}
+
+// A variance as a share of the phenotypic variance; without a positive phenotypic variance no
+// share can be formed, and 0.0 stands in for it instead of an infinite or undefined ratio.
+double ShareOf(double variance, double var_p) {
+  return var_p > 0.0 && std::isfinite(var_p) ? variance / var_p : 0.0;
+}
+
+}  // namespace
+
+void MCIM::SizeHeritLists() {
+  _var_p.assign(_trait_num, 0.0);
+  _var_g_ratio.assign(_trait_num, 0.0);
+  _var_ge_ratio.assign(_trait_num, 0.0);
+  _var_e_ratio.assign(_trait_num, 0.0);
+  _sum_herit_a.assign(_trait_num, 0.0);
+  _sum_herit_ae.assign(_trait_num, 0.0);
+  _sum_herit_d.assign(_trait_num, 0.0);
+  _sum_herit_de.assign(_trait_num, 0.0);
+  _sum_herit_i.assign(_trait_num, 0.0);
+  _sum_herit_a_aa.assign(_trait_num, 0.0);
+  _qtl_herit_a.assign(_trait_num, dvector());
+  _qtl_herit_d.assign(_trait_num, dvector());
+  _epi_herit_aa.assign(_trait_num, dvector());
+  _epi_herit_ad.assign(_trait_num, dvector());
+  _epi_herit_da.assign(_trait_num, dvector());
+  _epi_herit_dd.assign(_trait_num, dvector());
+}
+
+void MCIM::CalcuHeritability(int trait) {
+  CalcuVarComp(trait);
+  CalcuQtlHerit(trait);
+}
+
+// Fits the trait's raw records (replications not merged) with the individuals as the genotype
+// component and, with several replications in several environments, their interaction with
+// the environments as the genotype-by-environment component; estimates by MINQUE(1).
+void MCIM::CalcuVarComp(int trait) {
+  assert(trait >= 0 && trait < _trait_num);
+  if (static_cast<int>(_var_p.size()) < _trait_num) SizeHeritLists();
+  const bool with_ge = _rep_num > 1 && _env_num > 1;
+
+  mixed_model model;
+  dvector values;
+  _data->TraitValRaw(trait, values);
+  model.import(values);
+  matrix design;
+  std::vector<std::string> labels;
+  _data->PopLabelRaw(trait, labels);
+  MatFunc::coeff_X(labels, design);
+  model.push_back_X(design);
+  if (_rep_num > 1) {
+    MatFunc::coeff_X(_data->RepLabelRaw(trait), design);
+    model.push_back_U(design);
+  }
+  matrix environments;
+  if (_env_num > 1) {
+    MatFunc::coeff_X(_data->EnvLabelRaw(trait), environments);
+    model.push_back_U(environments);
+  }
+  model.set_method_option(1, 1, 1);
+  matrix genotypes;
+  MatFunc::coeff_X(_data->IndLabelRaw(trait), genotypes);
+  model.push_back_U(genotypes);
+  if (with_ge) {
+    MatFunc::interact_coeff(genotypes, environments, design);
+    model.push_back_U(design);
+  }
+  model.var_est();
+  dvector var;
+  model.var_cmp(var);
+
+  const std::size_t last = var.size() - 1;
+  assert(var.size() >= (with_ge ? 3u : 2u));
+  const double var_e = var[last];
+  const double var_ge = with_ge ? var[last - 1] : 0.0;
+  const double var_g = with_ge ? var[last - 2] : var[last - 1];
+  const double var_p = var_e + var_ge + var_g;
+  _var_p[trait] = var_p;
+  _var_g_ratio[trait] = ShareOf(var_g, var_p);
+  _var_ge_ratio[trait] = ShareOf(var_ge, var_p);
+  _var_e_ratio[trait] = ShareOf(var_e, var_p);
+}
+
+void MCIM::CalcuQtlHerit(int trait) {
+  assert(trait >= 0 && trait < _trait_num);
+  CalcuCoeff();
+  if (static_cast<int>(_var_p.size()) < _trait_num) SizeHeritLists();
+  const double var_p = _var_p[trait];
+  const double va = _coeff_var_a;
+  const double vd = _coeff_var_d;
+
+  const dvector& a = TraitRow(_qtl_a, trait);
+  const dvector& d = TraitRow(_qtl_d, trait);
+  _sum_herit_a[trait] = 0.0;
+  _sum_herit_d[trait] = 0.0;
+  _sum_herit_i[trait] = 0.0;
+  _sum_herit_a_aa[trait] = 0.0;
+
+  dvector& herit_a = _qtl_herit_a[trait];
+  herit_a.assign(a.size(), 0.0);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    herit_a[i] = ShareOf(Sqr(a[i]) * va, var_p);
+    _sum_herit_a[trait] += herit_a[i];
+  }
+  if (!d.empty()) {
+    dvector& herit_d = _qtl_herit_d[trait];
+    herit_d.assign(d.size(), 0.0);
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      herit_d[i] = ShareOf(Sqr(d[i]) * vd, var_p);
+      _sum_herit_d[trait] += herit_d[i];
+    }
+  }
+
+  if (trait >= static_cast<int>(_epi_num.size()) || _epi_num[trait] <= 0) return;
+  const std::size_t pairs = _epi_num[trait];
+  const dvector& aa = TraitRow(_epi_aa, trait);
+  const dvector& ad = TraitRow(_epi_ad, trait);
+  const dvector& da = TraitRow(_epi_da, trait);
+  const dvector& dd = TraitRow(_epi_dd, trait);
+  assert(aa.size() == pairs);
+  _sum_herit_a_aa[trait] = _sum_herit_a[trait];
+  dvector& herit_aa = _epi_herit_aa[trait];
+  herit_aa.assign(pairs, 0.0);
+  for (std::size_t k = 0; k < pairs && k < aa.size(); ++k) {
+    herit_aa[k] = ShareOf(Sqr(aa[k]) * va * va, var_p);
+    _sum_herit_i[trait] += herit_aa[k];
+    _sum_herit_a_aa[trait] += herit_aa[k];
+  }
+  // The dominance epistasis effects, in the models that estimate them.
+  const struct {
+    const dvector& effects;
+    dvector& herit;
+    double coeff_var;
+  } dominance_terms[] = {{ad, _epi_herit_ad[trait], vd * va},
+                         {da, _epi_herit_da[trait], vd * va},
+                         {dd, _epi_herit_dd[trait], vd * vd}};
+  for (const auto& term : dominance_terms) {
+    if (term.effects.empty()) continue;
+    assert(term.effects.size() == pairs);
+    term.herit.assign(pairs, 0.0);
+    for (std::size_t k = 0; k < pairs && k < term.effects.size(); ++k) {
+      term.herit[k] = ShareOf(Sqr(term.effects[k]) * term.coeff_var, var_p);
+      _sum_herit_i[trait] += term.herit[k];
+    }
+  }
+}
+
+// Va and Vd from the genotype frequencies that the population's generation steps leave,
+// starting from the F1 (all Qq).
+void MCIM::CalcuCoeff() {
+  const std::vector<ivector> cross_info = _data->CrossInfo();
+  double total_qq_p1 = 0.0, total_het = 0.0, total_qq_p2 = 0.0;
+  for (std::size_t list = 0; list < cross_info.size(); ++list) {
+    double f_qq_p1 = 0.0, f_het = 1.0, f_qq_p2 = 0.0;  // f(QQ), f(Qq), f(qq)
+    for (int code : cross_info[list]) {
+      switch (code) {
+        case 0:
+        case -2:
+        case -5:  // selfing
+          f_qq_p1 += f_het / 4;
+          f_qq_p2 += f_het / 4;
+          f_het = f_het / 2;
+          break;
+        case 1:
+        case -3:  // backcross to the first parent
+          f_qq_p1 += f_het / 2;
+          f_het = f_het / 2 + f_qq_p2;
+          f_qq_p2 = 0.0;
+          break;
+        case 2:
+        case -4:  // backcross to the second parent
+          f_qq_p2 += f_het / 2;
+          f_het = f_het / 2 + f_qq_p1;
+          f_qq_p1 = 0.0;
+          break;
+        case -1:  // doubling
+          f_qq_p1 += f_het / 2;
+          f_qq_p2 += f_het / 2;
+          f_het = 0.0;
+          break;
+        default:
+          throw Error("Invalid population type in data file! MCIM::CalcuCoeff");
+      }
+    }
+    const double weight = _data->CrossPortion(static_cast<int>(list));
+    total_qq_p1 += weight * f_qq_p1;
+    total_het += weight * f_het;
+    total_qq_p2 += weight * f_qq_p2;
+  }
+  _coeff_var_a = 1.0 - total_het - Sqr(total_qq_p1 - total_qq_p2);
+  _coeff_var_d = total_het - Sqr(total_het);
+}
+
+void MCIM::OutputHeritability(int precision, int width) {
+  _herit_text.assign(_trait_num, std::string());
+  for (int t = 0; t < _trait_num; ++t) {
+    std::ostringstream os;
+    os.setf(std::ios::fixed, std::ios::floatfield);
+    os.setf(std::ios::left, std::ios::adjustfield);
+    os.precision(precision);
+    if (_qtl_num[t] > 0 && _effect_rows[t].size() >= 2) {
+      os << "_QTL_heritability\n";
+      os << std::setw(10) << "QTL" << std::setw(width) << "q^2(a)"
+         << "\n";
+      const ivector& sig = _qtl_sig[t];
+      for (std::size_t k = 0; k < sig.size(); ++k) {
+        if (sig[k] == 0) continue;
+        OutputInterval(os, 10, _qtl_interval[t][k]);
+        os << std::setw(width) << _qtl_herit_a[t][k] << "\n";
+      }
+    }
+    _herit_text[t] = os.str();
+  }
+}
+
+void MCIM::OutputVarComp(int precision, int width) {
+  _var_comp_text.assign(_trait_num, std::string());
+  const bool with_ge = _rep_num > 1 && _env_num > 1;
+  for (int t = 0; t < _trait_num; ++t) {
+    std::ostringstream os;
+    os.setf(std::ios::fixed, std::ios::floatfield);
+    os.setf(std::ios::left, std::ios::adjustfield);
+    os.precision(precision);
+    os << "_variance_components (population mean: " << _pop_mean[t]
+       << "\tphenotypic variance: " << _var_p[t] << ")\n";
+    os << std::setw(width) << "V(G)/V(P)";
+    if (with_ge) {
+      os << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
+    } else if (_rep_num == 1 && _env_num > 1) {
+      os << std::setw(width) << "V(GE+e)/V(P)";
+    } else {
+      os << std::setw(width) << "V(e)/V(P)";
+    }
+    os << "\n" << std::setw(width) << _var_g_ratio[t];
+    if (with_ge) os << std::setw(width) << _var_ge_ratio[t];
+    os << std::setw(width) << _var_e_ratio[t] << "\n";
+    if (_effect_rows[t].size() >= 2) {
+      os << std::setw(width) << "Q^2(A)";
+      if (_env_num > 1) os << std::setw(width) << "Q^2(AE)";
+      os << "\n" << std::setw(width) << _sum_herit_a[t];
+      if (_env_num > 1) os << std::setw(width) << _sum_herit_ae[t];
+      os << "\n";
+    }
+    _var_comp_text[t] = os.str();
+  }
+}

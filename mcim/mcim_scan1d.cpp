@@ -1,0 +1,393 @@
+// The one-dimensional genome scan: F tests of putative QTL at the test points of every
+// marker interval against the selector's cofactors (composite interval mapping), the
+// genome-wide critical value, the peaks of the F profile, stepwise model selection, support
+// ranges and the merging of QTL whose ranges overlap.
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+#include "mcim/analysis_settings.h"
+#include "mcim/mcim.h"
+#include "numerics/distributions.h"
+#include "numerics/error.h"
+#include "numerics/hend3.h"
+#include "numerics/parallel.h"
+#include "numerics/parallel_tasks.h"
+#include "numerics/segments.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+#include "selection/critical_value.h"
+
+namespace {
+
+// The most test points a trait's scan may have (about 300 MB of profile lists).
+constexpr double kMaxTestPoints = 1e7;
+
+// Upper bound on the memory that the permuted responses of the test objects of the workers
+// may take together; beyond it fewer workers scan at once.
+constexpr double kPermutationMemory = 512.0 * 1024.0 * 1024.0;
+
+// The test points of one interval of one trait, as one task of the scan leaves them.
+struct IntervalPoints {
+  dvector f;
+  dvector p;
+  dvector distance;
+  double df1 = 0.0;
+  double df2 = 0.0;
+};
+
+// Whether a value lies within the closed range [low, high].
+bool Within(double value, double low, double high) { return value >= low && value <= high; }
+
+}  // namespace
+
+void MCIM::GenomeScan1D() {
+  StageText("Marker interval selection ......");
+  _slct->IntervalSlct(_permu_num);
+  _slct->GetIntervals(_intervals);
+  StageText("Marker interval selection complete!");
+  StageText("1D genome scan for single-locus effect QTLs ......");
+  Scan1D();
+  CalcuCriticalF();
+  SearchPeak(_qtl_point, _qtl_interval, _qtl_position, true);
+  if (AnalysisSettings::show_all_peaks) {
+    SearchPeak(_all_peak_point, _all_peak_interval, _all_peak_position, false);
+    OutputAllPeaks1D(AnalysisSettings::precision);
+  }
+  QtlModelSlct();
+  CalcuQtlRange();
+  MergeQtl();
+  StageText("1D genome scan complete!");
+}
+
+// Every interval of every trait is one task. The permuted record orders are drawn first, trait
+// after trait, from the one random stream; then the tasks run on all threads. Each task tests
+// its interval whole on one thread into its own lists, and the running permutation maxima are
+// kept per worker and joined by taking the maximum, so the results are the same bits for any
+// thread count.
+void MCIM::Scan1D() {
+  const int intv_num = static_cast<int>(_intervals.size());
+  SendStatusText("1D genome scan for QTL with single-locus effects");
+  SendRunStatus(RUNSTATUS_RANGE, static_cast<long long>(intv_num) * _trait_num);
+
+  _f_value.assign(_trait_num, dvector());
+  _p_value.assign(_trait_num, dvector());
+  _tp_interval.assign(_trait_num, ivector());
+  _tp_distance.assign(_trait_num, dvector());
+  _df1.assign(_trait_num, 0.0);
+  _df2.assign(_trait_num, 0.0);
+  const int permu_num = std::max(_permu_num, 0);
+  _permu_max.assign(_trait_num, dvector(permu_num, 0.0));
+
+  // A walk speed far below the map's interval lengths would ask for more test points than
+  // memory holds: refuse such a scan before it starts.
+  double point_count = 0.0;
+  for (int m : _intervals) {
+    const double length = _data->IntvlDst(_data->MkChr(m), _data->MkIndexChr(m) + 1);
+    if (length > 0.0) point_count += std::floor(length / AnalysisSettings::walk_speed) + 1.0;
+  }
+  if (point_count > kMaxTestPoints) {
+    std::ostringstream msg;
+    msg << "The genome scan would test " << std::fixed << std::setprecision(0) << point_count
+        << " points per trait at a walk speed of " << std::defaultfloat
+        << AnalysisSettings::walk_speed << " cM: use a larger walk speed.";
+    throw Error(msg.str());
+  }
+
+  std::vector<std::vector<ivector>> orders(_trait_num);
+  if (permu_num > 0) {
+    for (int t = 0; t < _trait_num; ++t) _data->GenertPermuSeq(t, orders[t], permu_num);
+  }
+
+  const int task_num = intv_num * _trait_num;
+  // Each worker holds one test object; with permutations it keeps the B + 1 responses twice
+  // (residuals and working copy), so the workers together stay under kPermutationMemory.
+  int threads = ThreadCount();
+  if (permu_num > 0) {
+    const int records = _obs_num.empty() ? 0 : *std::max_element(_obs_num.begin(), _obs_num.end());
+    const double bytes = 2.0 * (permu_num + 1.0) * records * sizeof(double);
+    const double fit = std::max(1.0, std::floor(kPermutationMemory / std::max(bytes, 1.0)));
+    threads = static_cast<int>(std::min(static_cast<double>(threads), fit));
+  }
+  const int workers = task_workers(task_num, threads);
+  std::vector<IntervalPoints> points(task_num);
+  std::vector<std::vector<dvector>> worker_max(
+      workers, std::vector<dvector>(_trait_num, dvector(permu_num, 0.0)));
+  run_tasks(
+      task_num, threads,
+      [&](int worker, int task) {
+        const int t = task / intv_num;
+        IntervalPoints& out = points[task];
+        ScanInterval(t, _intervals[task % intv_num], orders[t], out.f, out.p, out.distance,
+                     worker_max[worker][t], &out.df1, &out.df2);
+      },
+      [](int done) { SendRunStatus(RUNSTATUS_POSITION, done); });
+
+  for (int t = 0; t < _trait_num; ++t) {
+    for (int i = 0; i < intv_num; ++i) {
+      const IntervalPoints& scanned = points[t * intv_num + i];
+      if (scanned.f.empty()) continue;
+      _f_value[t].insert(_f_value[t].end(), scanned.f.begin(), scanned.f.end());
+      _p_value[t].insert(_p_value[t].end(), scanned.p.begin(), scanned.p.end());
+      _tp_distance[t].insert(_tp_distance[t].end(), scanned.distance.begin(),
+                             scanned.distance.end());
+      _tp_interval[t].insert(_tp_interval[t].end(), scanned.f.size(), _intervals[i]);
+      // The degrees of freedom of the last interval that had a test point.
+      _df1[t] = scanned.df1;
+      _df2[t] = scanned.df2;
+    }
+    for (int w = 0; w < workers; ++w) {
+      for (int k = 0; k < permu_num; ++k) {
+        _permu_max[t][k] = std::max(_permu_max[t][k], worker_max[w][t][k]);
+      }
+    }
+  }
+}
+
+// Test points of interval m at 0, w, 2w, ... cM from its left marker, strictly below its
+// length (positions by repeated addition of the walk speed w). The background holds the base
+// blocks and the interval's cofactors; with permutations every point is tested against the
+// observed and every permuted residual response at once.
+void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& orders, dvector& f,
+                        dvector& p, dvector& distance, dvector& permu_max, double* df1,
+                        double* df2) const {
+  const int chr = _data->MkChr(interval);
+  const double length = _data->IntvlDst(chr, _data->MkIndexChr(interval) + 1);
+  f.clear();
+  p.clear();
+  distance.clear();
+  *df1 = 0.0;
+  *df2 = 0.0;
+  if (!(length > 0.0)) return;
+
+  // The cofactors are declared before the test object, which refers to their columns.
+  matrix cofactors;
+  std::unique_ptr<Hend3_ST> test = CreateHend3(trait, _permu_num);
+  if (_slct->GetCofactors(trait, interval, cofactors)) test->PushBackX(cofactors);
+  const bool permuted = _permu_num > 0;
+  if (permuted) {
+    assert(static_cast<int>(permu_max.size()) == _permu_num);
+    test->SetPermu(orders);
+  } else {
+    test->FitBase();
+  }
+
+  matrix block;
+  dvector f_all;
+  for (double d = 0.0; d < length; d += AnalysisSettings::walk_speed) {
+    CalcuPosCoeff(trait, interval, d, block);
+    if (permuted) {
+      test->FValueAll(block, f_all);
+      assert(static_cast<int>(f_all.size()) == _permu_num + 1);
+      f.push_back(f_all[0]);
+      for (int perm = 0; perm < _permu_num; ++perm) {
+        if (f_all[perm + 1] > permu_max[perm]) permu_max[perm] = f_all[perm + 1];
+      }
+    } else {
+      double f_point = 0.0;
+      p.push_back(test->FTest(block, &f_point, true));
+      f.push_back(f_point);
+    }
+    distance.push_back(d);
+  }
+  test->GetDF(df1, df2);
+}
+
+// Genome-wide critical F of every trait at the level sl_putative: with B permutations the
+// mean of the sorted maxima k - 1 and k (0-based), k = floor((1 - alpha) B); without, the F of
+// the q-value FDR threshold of the test points' P values. The rules are those of the interval
+// selection; a permutation count that leaves k outside 1 .. B - 1 is refused.
+void MCIM::CalcuCriticalF() {
+  const double alpha = AnalysisSettings::sl_putative;
+  _crit_p.assign(_trait_num, 0.0);
+  _crit_f.assign(_trait_num, 0.0);
+  for (int t = 0; t < _trait_num; ++t) {
+    if (_f_value[t].empty()) continue;  // no test point: nothing to compare
+    if (_permu_num > 0) {
+      const int k = static_cast<int>((1.0 - alpha) * _permu_num);
+      if (k < 1 || k >= _permu_num) {
+        throw Error(
+            "Too few permutations for the significance level of putative QTL! "
+            "MCIM::CalcuCriticalF");
+      }
+      CriticalValue::FromPermutations(_permu_max[t], alpha, _df1[t], _df2[t], &_crit_f[t],
+                                      &_crit_p[t]);
+    } else {
+      CriticalValue::FromFalseDiscoveryRate(_p_value[t], _f_value[t], alpha, _df1[t], _df2[t],
+                                            &_crit_p[t], &_crit_f[t]);
+    }
+  }
+}
+
+// Peaks of every trait's profile: a point (at or above the critical F when asked) whose F is
+// not exceeded within W = floor(filtration_window / walk_speed) points on either side, the
+// window cut at segment ends; a point compared with others also needs an F of at least 1.
+void MCIM::SearchPeak(std::vector<ivector>& points, std::vector<ivector>& intervals,
+                      std::vector<dvector>& positions, bool against_critical) {
+  const int window =
+      static_cast<int>(AnalysisSettings::filtration_window / AnalysisSettings::walk_speed);
+  points.assign(_trait_num, ivector());
+  intervals.assign(_trait_num, ivector());
+  positions.assign(_trait_num, dvector());
+  for (int t = 0; t < _trait_num; ++t) {
+    const dvector& f = _f_value[t];
+    const ivector& tp = _tp_interval[t];
+    const int n = static_cast<int>(f.size());
+    for (int i = 0; i < n; ++i) {
+      if (against_critical && f[i] < _crit_f[t]) continue;
+      int lo = i - window;
+      for (int j = i; j >= i - window; --j) {
+        if (IsSegBegin(tp, j)) {
+          lo = j;
+          break;
+        }
+      }
+      int hi = i + window;
+      for (int j = i; j <= i + window; ++j) {
+        if (IsSegEnd(tp, j)) {
+          hi = j;
+          break;
+        }
+      }
+      bool peak = true;
+      bool compared = false;
+      for (int j = lo; j <= hi && peak; ++j) {
+        if (j == i) continue;
+        compared = true;
+        if (f[j] > f[i]) peak = false;
+      }
+      if (compared && f[i] < 1.0) peak = false;
+      if (!peak) continue;
+      points[t].push_back(i);
+      intervals[t].push_back(tp[i]);
+      positions[t].push_back(_tp_distance[t][i]);
+    }
+  }
+}
+
+// Stepwise Henderson III selection among each trait's peaks over the base model, at the level
+// 1 - (1 - sl_putative)^(1/m) for entry and stay with m peaks; the peaks kept are the QTL.
+void MCIM::QtlModelSlct() {
+  _qtl_coeff.assign(_trait_num, std::vector<matrix>());
+  for (int t = 0; t < _trait_num; ++t) {
+    SendStatusText("Model selection on single-locus effect QTL for trait " + _data->TraitName(t));
+    const int m = static_cast<int>(_qtl_point[t].size());
+    _qtl_coeff[t].resize(m);
+    for (int k = 0; k < m; ++k) {
+      CalcuPosCoeff(t, _qtl_interval[t][k], _qtl_position[t][k], _qtl_coeff[t][k]);
+    }
+    if (m < 2) continue;
+    ivector kept;
+    {
+      std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
+      const double level = 1.0 - std::pow(1.0 - AnalysisSettings::sl_putative, 1.0 / m);
+      kept = test->ModelSlct(_qtl_coeff[t], level, level, 2, false);
+    }
+    std::vector<bool> keep(m, false);
+    for (int k : kept) {
+      assert(k >= 0 && k < m);
+      keep[k] = true;
+    }
+    for (int k = m - 1; k >= 0; --k) {
+      if (keep[k]) continue;
+      _qtl_point[t].erase(_qtl_point[t].begin() + k);
+      _qtl_interval[t].erase(_qtl_interval[t].begin() + k);
+      _qtl_position[t].erase(_qtl_position[t].begin() + k);
+      _qtl_coeff[t].erase(_qtl_coeff[t].begin() + k);
+    }
+  }
+}
+
+// Support range of every QTL: outward from the peak point to the first point whose P value
+// exceeds range_factor times the peak's, or to the end of the segment; the ends are the points'
+// chromosome positions in cM.
+void MCIM::CalcuQtlRange() {
+  _qtl_range.assign(_trait_num, std::vector<dvector>(2));
+  const double factor = AnalysisSettings::range_factor;
+  for (int t = 0; t < _trait_num; ++t) {
+    const dvector& f = _f_value[t];
+    const ivector& tp = _tp_interval[t];
+    auto chromosome_position = [&](int j) { return _data->MkPos(tp[j]) + _tp_distance[t][j]; };
+    for (int peak : _qtl_point[t]) {
+      const double p0 = StatFunc::FProb(_df1[t], _df2[t], f[peak]);
+      int j = peak;
+      while (!IsSegBegin(tp, j)) {
+        --j;
+        if (StatFunc::FProb(_df1[t], _df2[t], f[j]) > factor * p0) break;
+      }
+      _qtl_range[t][0].push_back(chromosome_position(j));
+      j = peak;
+      while (!IsSegEnd(tp, j)) {
+        ++j;
+        if (StatFunc::FProb(_df1[t], _df2[t], f[j]) > factor * p0) break;
+      }
+      _qtl_range[t][1].push_back(chromosome_position(j));
+    }
+  }
+}
+
+// QTL of one chromosome whose support ranges overlap (an end of one within the other, ends
+// included) are one QTL: the one with the larger F at its peak stays (b on a tie).
+void MCIM::MergeQtl() {
+  for (int t = 0; t < _trait_num; ++t) {
+    const dvector& f = _f_value[t];
+    for (int a = 0; a < static_cast<int>(_qtl_point[t].size()); ++a) {
+      int b = a + 1;
+      while (b < static_cast<int>(_qtl_point[t].size())) {
+        const double la = _qtl_range[t][0][a], ra = _qtl_range[t][1][a];
+        const double lb = _qtl_range[t][0][b], rb = _qtl_range[t][1][b];
+        const bool same_chr =
+            _data->MkChr(_qtl_interval[t][a]) == _data->MkChr(_qtl_interval[t][b]);
+        const bool overlap =
+            Within(la, lb, rb) || Within(ra, lb, rb) || Within(lb, la, ra) || Within(rb, la, ra);
+        if (!same_chr || !overlap) {
+          ++b;
+        } else if (f[_qtl_point[t][a]] <= f[_qtl_point[t][b]]) {
+          EraseQtl(t, a);
+          b = a + 1;
+        } else {
+          EraseQtl(t, b);
+        }
+      }
+    }
+  }
+}
+
+void MCIM::EraseQtl(int trait, int k) {
+  assert(trait >= 0 && trait < _trait_num);
+  assert(k >= 0 && k < static_cast<int>(_qtl_point[trait].size()));
+  _qtl_point[trait].erase(_qtl_point[trait].begin() + k);
+  _qtl_interval[trait].erase(_qtl_interval[trait].begin() + k);
+  _qtl_position[trait].erase(_qtl_position[trait].begin() + k);
+  for (dvector& ends : _qtl_range[trait]) ends.erase(ends.begin() + k);
+  _qtl_coeff[trait].erase(_qtl_coeff[trait].begin() + k);
+}
+
+// The "_all_peaks_1D" text of every trait: every peak regardless of the critical value, with
+// its F value.
+void MCIM::OutputAllPeaks1D(int precision) {
+  _all_peaks_text.assign(_trait_num, std::string());
+  const int name_width = NameWidth();
+  const int value_width = precision + 8;
+  for (int t = 0; t < _trait_num; ++t) {
+    if (_all_peak_point[t].empty()) continue;
+    std::ostringstream os;
+    os.setf(std::ios::fixed, std::ios::floatfield);
+    os.setf(std::ios::left, std::ios::adjustfield);
+    os << "_all_peaks_1D\n";
+    os << "_critical_value " << std::setprecision(2) << _crit_f[t] << "\n";
+    os << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
+       << "position" << std::setw(value_width) << "F"
+       << "\n";
+    for (std::size_t k = 0; k < _all_peak_point[t].size(); ++k) {
+      OutputQtlPos(_all_peak_interval[t][k], _all_peak_position[t][k], 0.0, 0.0, os, name_width,
+                   value_width, false);
+      os << std::setprecision(2) << std::setw(10) << _f_value[t][_all_peak_point[t][k]] << "\n";
+    }
+    os << "\n";
+    _all_peaks_text[t] = os.str();
+  }
+}

@@ -1,0 +1,314 @@
+// Superior genotype prediction from the significant QTL effects: the genotypic values of the
+// two parents and the homozygous lines of highest and lowest genotypic value of every trait.
+#include <algorithm>
+#include <cassert>
+#include <iomanip>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "mcim/analysis_settings.h"
+#include "mcim/mcim.h"
+#include "numerics/error.h"
+#include "numerics/tolerance.h"
+
+namespace {
+
+// Genotype codes of one locus: 0 QQ, 1 qq, 2 Qq, and the tie codes of the searches 3 QQ/qq,
+// 4 Qq/qq, 5 QQ/Qq, 6 all three alike.
+constexpr int kCodeCount = 7;
+constexpr int kTieCode = 3;
+constexpr int kSweeps = 10;
+
+// Additive and dominance coefficients of every code. A tie code stands for genotypes of equal
+// value, so it takes the mean of their coefficients; the value function is affine in the
+// coefficients of one locus, so the tie's value is that common value.
+constexpr double kAddCoeff[kCodeCount] = {1.0, -1.0, 0.0, 0.0, -0.5, 0.5, 0.0};
+constexpr double kDomCoeff[kCodeCount] = {-0.5, -0.5, 0.5, -0.5, 0.0, 0.0, -1.0 / 6.0};
+
+int CheckedCode(const ivector& codes, int locus) {
+  if (locus < 0 || locus >= static_cast<int>(codes.size())) {
+    throw Error("A QTL effect has no locus in the genotype! MCIM::CalcuGenoValue");
+  }
+  const int code = codes[locus];
+  if (code < 0 || code >= kCodeCount) throw Error("Invalid genotype code! MCIM::CalcuGenoValue");
+  return code;
+}
+
+double AddCoeff(const ivector& codes, int locus) { return kAddCoeff[CheckedCode(codes, locus)]; }
+double DomCoeff(const ivector& codes, int locus) { return kDomCoeff[CheckedCode(codes, locus)]; }
+
+// The next code of a locus in the line search: the homozygotes swap, a tie becomes QQ.
+int NextHomozygote(int code) { return (code + 1) % 2; }
+
+// Sets to 0.0 every estimate of one effect table whose P-value is above the level. An estimate
+// without a P-value, or with an undefined one, is not significant either.
+void FilterTable(std::vector<dvector>& estimates, const std::vector<dvector>& p_values,
+                 double level) {
+  for (std::size_t t = 0; t < estimates.size(); ++t) {
+    dvector& row = estimates[t];
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const bool has_p = t < p_values.size() && i < p_values[t].size();
+      if (!has_p || !(p_values[t][i] <= level)) row[i] = 0.0;
+    }
+  }
+}
+
+template <typename Table>
+void CoverTraits(Table& table, int trait_num) {
+  if (static_cast<int>(table.size()) < trait_num) table.resize(trait_num);
+}
+
+template <typename Table>
+void RequireTraits(const Table& table, int trait_num) {
+  if (static_cast<int>(table.size()) < trait_num) {
+    throw Error("The effect tables do not cover every trait! MCIM::PredictSuperior");
+  }
+}
+
+// Entry i of a prediction list; a list shorter than the traits or loci it must cover is a
+// fault of the stage that filled it.
+template <typename T>
+const T& Item(const std::vector<T>& list, std::size_t i) {
+  if (i >= list.size()) {
+    throw Error("A prediction list does not cover every trait or locus! MCIM::OutputSuperior");
+  }
+  return list[i];
+}
+
+}  // namespace
+
+void MCIM::PredictSuperior() {
+  PrepPredictQtl();
+  PrepEffectTables();
+  FilterEffects();
+  CalcuParentValue(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+                   _p1_value);
+  CalcuParentValue(_pred_code_p2, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+                   _p2_value);
+  SearchSuperiorLine(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+                     _sl_plus_value, _sl_plus_code, true);
+  SearchSuperiorLine(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+                     _sl_minus_value, _sl_minus_code, false);
+  OutputSuperior(AnalysisSettings::precision, 15);
+}
+
+void MCIM::PrepPredictQtl() {
+  _pred_interval.assign(_trait_num, ivector());
+  _pred_position.assign(_trait_num, dvector());
+  _pred_code_p1.assign(_trait_num, ivector());
+  _pred_code_p2.assign(_trait_num, ivector());
+  _pred_code_f1.assign(_trait_num, ivector());
+  _pred_pair.assign(_trait_num, std::vector<ivector>());
+  for (int t = 0; t < _trait_num; ++t) {
+    const int n = QtlNum(t);
+    _pred_interval[t] = _qtl_interval[t];
+    _pred_position[t] = _qtl_position[t];
+    _pred_code_p1[t].assign(n, 0);
+    _pred_code_p2[t].assign(n, 1);
+    _pred_code_f1[t].assign(n, 2);
+  }
+}
+
+void MCIM::PrepEffectTables() {
+  CoverTraits(_qtl_a, _trait_num);
+  CoverTraits(_qtl_d, _trait_num);
+  CoverTraits(_epi_aa, _trait_num);
+  CoverTraits(_epi_ad, _trait_num);
+  CoverTraits(_epi_da, _trait_num);
+  CoverTraits(_epi_dd, _trait_num);
+  CoverTraits(_pred_pair, _trait_num);
+}
+
+void MCIM::FilterEffects() {
+  const double level = AnalysisSettings::sl_effect;
+  FilterTable(_qtl_a, _qtl_a_p, level);
+  FilterTable(_qtl_d, _qtl_d_p, level);
+  FilterTable(_epi_aa, _epi_aa_p, level);
+  FilterTable(_epi_ad, _epi_ad_p, level);
+  FilterTable(_epi_da, _epi_da_p, level);
+  FilterTable(_epi_dd, _epi_dd_p, level);
+}
+
+// G = sum over QTL of A x + D z, plus over epistatic pairs of AA x x + AD x z + DA z x + DD z z,
+// with x and z the additive and dominance coefficients of each locus's code.
+double MCIM::CalcuGenoValue(const ivector& codes, const dvector& A, const dvector& D,
+                            const dvector& AA, const dvector& AD, const dvector& DA,
+                            const dvector& DD, const std::vector<ivector>& pair_index) const {
+  double value = 0.0;
+  for (std::size_t i = 0; i < A.size(); ++i) value += A[i] * AddCoeff(codes, static_cast<int>(i));
+  for (std::size_t i = 0; i < D.size(); ++i) value += D[i] * DomCoeff(codes, static_cast<int>(i));
+
+  const std::size_t pairs = std::max({AA.size(), AD.size(), DA.size(), DD.size()});
+  if (pairs == 0) return value;
+  if (pair_index.size() < 2 || pair_index[0].size() < pairs || pair_index[1].size() < pairs) {
+    throw Error("An epistatic pair has no loci in the genotype! MCIM::CalcuGenoValue");
+  }
+  const ivector& first = pair_index[0];
+  const ivector& second = pair_index[1];
+  for (std::size_t k = 0; k < AA.size(); ++k) {
+    value += AA[k] * AddCoeff(codes, first[k]) * AddCoeff(codes, second[k]);
+  }
+  for (std::size_t k = 0; k < AD.size(); ++k) {
+    value += AD[k] * AddCoeff(codes, first[k]) * DomCoeff(codes, second[k]);
+  }
+  for (std::size_t k = 0; k < DA.size(); ++k) {
+    value += DA[k] * DomCoeff(codes, first[k]) * AddCoeff(codes, second[k]);
+  }
+  for (std::size_t k = 0; k < DD.size(); ++k) {
+    value += DD[k] * DomCoeff(codes, first[k]) * DomCoeff(codes, second[k]);
+  }
+  return value;
+}
+
+void MCIM::CalcuParentValue(const std::vector<ivector>& patterns, const std::vector<dvector>& A,
+                            const std::vector<dvector>& D, const std::vector<dvector>& AA,
+                            const std::vector<dvector>& AD, const std::vector<dvector>& DA,
+                            const std::vector<dvector>& DD,
+                            const std::vector<std::vector<ivector>>& pair_index,
+                            dvector& out) const {
+  RequireTraits(patterns, _trait_num);
+  RequireTraits(A, _trait_num);
+  RequireTraits(D, _trait_num);
+  RequireTraits(AA, _trait_num);
+  RequireTraits(AD, _trait_num);
+  RequireTraits(DA, _trait_num);
+  RequireTraits(DD, _trait_num);
+  RequireTraits(pair_index, _trait_num);
+  out.assign(_trait_num, 0.0);
+  for (int t = 0; t < _trait_num; ++t) {
+    out[t] = CalcuGenoValue(patterns[t], A[t], D[t], AA[t], AD[t], DA[t], DD[t], pair_index[t]);
+  }
+}
+
+// A coordinate search over the loci: ten sweeps, each trying the other homozygote at every
+// locus in turn and keeping it when the value improves; a change that leaves the value equal
+// marks the locus as a tie (both homozygotes alike).
+void MCIM::SearchSuperiorLine(const std::vector<ivector>& start, const std::vector<dvector>& A,
+                              const std::vector<dvector>& D, const std::vector<dvector>& AA,
+                              const std::vector<dvector>& AD, const std::vector<dvector>& DA,
+                              const std::vector<dvector>& DD,
+                              const std::vector<std::vector<ivector>>& pair_index, dvector& values,
+                              std::vector<ivector>& genotypes, bool highest) const {
+  RequireTraits(start, _trait_num);
+  RequireTraits(A, _trait_num);
+  RequireTraits(D, _trait_num);
+  RequireTraits(AA, _trait_num);
+  RequireTraits(AD, _trait_num);
+  RequireTraits(DA, _trait_num);
+  RequireTraits(DD, _trait_num);
+  RequireTraits(pair_index, _trait_num);
+  values.assign(_trait_num, 0.0);
+  genotypes.assign(start.begin(), start.begin() + _trait_num);
+  for (int t = 0; t < _trait_num; ++t) {
+    ivector& codes = genotypes[t];
+    auto value_of = [&] {
+      return CalcuGenoValue(codes, A[t], D[t], AA[t], AD[t], DA[t], DD[t], pair_index[t]);
+    };
+    double value = value_of();
+    for (int sweep = 0; sweep < kSweeps; ++sweep) {
+      for (int& code : codes) {
+        const int old_code = code;
+        const double old_value = value_of();
+        code = NextHomozygote(code);
+        value = value_of();
+        code = CmpGenoValue(old_code, old_value, value, highest);
+      }
+    }
+    values[t] = value;
+  }
+}
+
+int MCIM::CmpGenoValue(int old_code, double old_value, double& new_value, bool highest) const {
+  if (IsEqual(old_value, new_value)) return kTieCode;
+  const bool better = highest ? new_value > old_value : new_value < old_value;
+  if (better) return NextHomozygote(old_code);
+  new_value = old_value;
+  return old_code;
+}
+
+void MCIM::OutputSuperior(int precision, int width) {
+  _superior_text.assign(_trait_num, std::string());
+  const int env_num = _env_num;
+  for (int t = 0; t < _trait_num; ++t) {
+    if (QtlNum(t) == 0 && EpiNum(t) == 0) continue;
+    // The environment columns, where the model predicted per environment.
+    const bool by_env = env_num >= 2 && static_cast<int>(_sl_plus_code_env.size()) >= env_num &&
+                        static_cast<int>(_sl_plus_value_env.size()) >= env_num;
+    const int envs = by_env ? env_num : 0;
+    const bool with_f1 = t < static_cast<int>(_f1_value.size());
+
+    std::ostringstream os;
+    os.setf(std::ios::fixed, std::ios::floatfield);
+    os.setf(std::ios::left, std::ios::adjustfield);
+    os.precision(precision);
+
+    os << "_genotype_value\n";
+    os << std::setw(20) << "Entry" << std::setw(width) << "G";
+    for (int e = 0; e < envs; ++e) OutputLabelNum("G+GE", os, width, e + 1);
+    os << "\n";
+    auto value_line = [&](const char* label, const dvector& general,
+                          const std::vector<dvector>& per_env) {
+      os << std::setw(20) << label << std::setw(width) << Item(general, t);
+      for (int e = 0; e < envs; ++e) os << std::setw(width) << Item(Item(per_env, e), t);
+      os << "\n";
+    };
+    value_line("P1", _p1_value, _p1_value_env);
+    value_line("P2", _p2_value, _p2_value_env);
+    value_line("SuperiorLine(+)", _sl_plus_value, _sl_plus_value_env);
+    value_line("SuperiorLine(-)", _sl_minus_value, _sl_minus_value_env);
+    if (with_f1) {
+      value_line("F1", _f1_value, _f1_value_env);
+      value_line("SuperiorHybrid(+)", _sh_plus_value, _sh_plus_value_env);
+      value_line("SuperiorHybrid(-)", _sh_minus_value, _sh_minus_value_env);
+    }
+
+    os << "\n_superior_genotype\n";
+    os << std::setw(10) << "QTL" << std::setw(10) << "GSL(+)" << std::setw(10) << "GSL(-)";
+    for (int e = 0; e < envs; ++e) OutputLabelNum("SL(+)", os, 10, e + 1);
+    for (int e = 0; e < envs; ++e) OutputLabelNum("SL(-)", os, 10, e + 1);
+    if (with_f1) {
+      os << std::setw(10) << "GSH(+)" << std::setw(10) << "GSH(-)";
+      for (int e = 0; e < envs; ++e) OutputLabelNum("SH(+)", os, 10, e + 1);
+      for (int e = 0; e < envs; ++e) OutputLabelNum("SH(-)", os, 10, e + 1);
+    }
+    os << "\n";
+    const ivector& loci = Item(_pred_interval, t);
+    for (std::size_t k = 0; k < loci.size(); ++k) {
+      OutputInterval(os, 10, loci[k]);
+      GenoClassLabel(Item(Item(_sl_plus_code, t), k), os, 10);
+      GenoClassLabel(Item(Item(_sl_minus_code, t), k), os, 10);
+      for (int e = 0; e < envs; ++e)
+        GenoClassLabel(Item(Item(Item(_sl_plus_code_env, e), t), k), os, 10);
+      for (int e = 0; e < envs; ++e)
+        GenoClassLabel(Item(Item(Item(_sl_minus_code_env, e), t), k), os, 10);
+      if (with_f1) {
+        GenoClassLabel(Item(Item(_sh_plus_code, t), k), os, 10);
+        GenoClassLabel(Item(Item(_sh_minus_code, t), k), os, 10);
+        for (int e = 0; e < envs; ++e)
+          GenoClassLabel(Item(Item(Item(_sh_plus_code_env, e), t), k), os, 10);
+        for (int e = 0; e < envs; ++e) {
+          GenoClassLabel(Item(Item(Item(_sh_minus_code_env, e), t), k), os, 10);
+        }
+      }
+      os << "\n";
+    }
+    _superior_text[t] = os.str();
+  }
+}
+
+int MCIM::QtlNum(int trait) const {
+  assert(trait >= 0);
+  if (trait >= static_cast<int>(_qtl_interval.size())) return 0;
+  return static_cast<int>(_qtl_interval[trait].size());
+}
+
+void MCIM::GenoClassLabel(int code, std::ostream& os, int width) const {
+  static const char* const kLabels[] = {"QQ", "qq", "Qq", "QQ/qq", "Qq/qq", "QQ/Qq"};
+  const bool named = code >= 0 && code < static_cast<int>(std::size(kLabels));
+  os << std::setw(width) << (named ? kLabels[code] : "ALL");
+}
+
+void MCIM::OutputLabelNum(const std::string& label, std::ostream& os, int width, int number) const {
+  os << std::setw(width) << label + std::to_string(number);
+}

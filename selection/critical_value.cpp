@@ -1,0 +1,69 @@
+// The permutation and false-discovery-rate rules that turn a scan into its critical F value.
+#include "selection/critical_value.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+#include "numerics/distributions.h"
+#include "numerics/fdr.h"
+
+namespace CriticalValue {
+
+namespace {
+
+// Below this tail probability the quantile search of StatFunc::CriticalF no longer resolves
+// the F value: its first probe at F = 100 already counts as a hit.
+constexpr double kQuantileResolution = 1e-8;
+
+}  // namespace
+
+bool UsableDF(double df1, double df2) {
+  return std::isfinite(df1) && std::isfinite(df2) && df1 > 0.0 && df2 > 0.0;
+}
+
+double TailProb(double df1, double df2, double F) {
+  return UsableDF(df1, df2) ? StatFunc::FProb(df1, df2, F) : 1.0;
+}
+
+double PermutationF(dvector maxima, double alpha) {
+  const int B = static_cast<int>(maxima.size());
+  if (B == 0) return 0.0;
+  std::sort(maxima.begin(), maxima.end());
+  const double quantile = (1.0 - alpha) * static_cast<double>(B);
+  // Held within the list before the conversion, so no level can overflow the integer.
+  const int k = static_cast<int>(std::clamp(quantile, 0.0, static_cast<double>(B)));
+  const int lower = std::clamp(k - 1, 0, B - 1);
+  const int upper = std::clamp(k, 0, B - 1);
+  return (maxima[lower] + maxima[upper]) / 2.0;
+}
+
+void FromPermutations(const dvector& maxima, double alpha, double df1, double df2, double* crit_f,
+                      double* crit_p) {
+  *crit_f = PermutationF(maxima, alpha);
+  *crit_p = TailProb(df1, df2, *crit_f);
+}
+
+void FromFalseDiscoveryRate(const dvector& p_values, const dvector& f_values, double alpha,
+                            double df1, double df2, double* crit_p, double* crit_f) {
+  assert(p_values.size() == f_values.size());
+  dvector sorted = p_values;
+  dvector q_values;
+  double fdr = 0.0;
+  *crit_p = StatFunc::QValueFDR(sorted, q_values, alpha, &fdr);
+  if (UsableDF(df1, df2) && *crit_p >= kQuantileResolution && *crit_p < 1.0) {
+    *crit_f = StatFunc::CriticalF(df1, df2, *crit_p);
+    return;
+  }
+  if (*crit_p >= 1.0) {
+    *crit_f = 0.0;
+    return;
+  }
+  *crit_f = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < p_values.size(); ++i) {
+    if (p_values[i] <= *crit_p) *crit_f = std::min(*crit_f, f_values[i]);
+  }
+}
+
+}  // namespace CriticalValue

@@ -1,0 +1,198 @@
+// The one-dimensional interval selection: the F test of every marker interval (with the
+// permutation maxima or the P values), the critical F of each trait, the candidate intervals
+// at local maxima of the F profile and their stepwise thinning.
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "mcim/analysis_settings.h"
+#include "numerics/hend3.h"
+#include "numerics/parallel.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+#include "selection/critical_value.h"
+#include "selection/intv_slct.h"
+
+namespace {
+
+// Upper bound on the memory that the permuted responses of the side-by-side test objects
+// may take together; beyond it fewer chunks of intervals run at once.
+constexpr double kPermutationMemory = 512.0 * 1024.0 * 1024.0;
+
+// Number of chunks of the interval list scanned side by side. Each chunk holds its own test
+// object; with permutations every object keeps the B + 1 responses twice (the residuals and
+// their working copy), which caps the count under kPermutationMemory.
+int ScanChunks(int permutations, int records) {
+  int chunks = ThreadCount();
+  if (permutations > 0) {
+    const double bytes = 2.0 * (permutations + 1.0) * records * sizeof(double);
+    const double fit = std::max(1.0, kPermutationMemory / std::max(bytes, 1.0));
+    chunks = static_cast<int>(std::min(static_cast<double>(chunks), fit));
+  }
+  return std::max(chunks, 1);
+}
+
+}  // namespace
+
+void intv_slct::Scan1D() {
+  SendStatusText("1D genome scan for significant marker intervals");
+  SendRunStatus(RUNSTATUS_RANGE, static_cast<long long>(_intv_num) * _trait_num);
+
+  const bool permute = _permu_num > 0;
+  _f_value.assign(_trait_num, dvector());
+  _df1.assign(_trait_num, 0.0);
+  _df2.assign(_trait_num, 0.0);
+  _p_value.assign(permute ? 0 : _trait_num, dvector());
+  _permu_max.assign(permute ? _trait_num : 0, dvector(_permu_num, 0.0));
+
+  // Progress positions count on over all traits; they are sent in increasing order whichever
+  // chunk finishes an interval.
+  long long progress = 0;
+  std::mutex progress_mutex;
+  auto interval_done = [&] {
+    std::lock_guard<std::mutex> lock(progress_mutex);
+    SendRunStatus(RUNSTATUS_POSITION, ++progress);
+  };
+
+  for (int t = 0; t < _trait_num; ++t) {
+    dvector& f_value = _f_value[t];
+    f_value.assign(_intv_num, 0.0);
+    dvector p_value(permute ? 0 : _intv_num, 1.0);
+    // Degrees of freedom of every interval's test, to pick those of the last one afterwards.
+    dvector df1(_intv_num, 0.0);
+    dvector df2(_intv_num, 0.0);
+
+    // The permuted record orders are drawn here, in trait order, from the one random stream;
+    // every chunk then builds the same residual responses from them.
+    std::vector<ivector> orders;
+    if (permute) _data->GenertPermuSeq(t, orders, _permu_num);
+
+    const int chunks = std::min(ScanChunks(_permu_num, _obs_num[t]), std::max(_intv_num, 1));
+    // One list of maxima per piece of the parallel loop, however many pieces it makes; a
+    // deque keeps every piece's list in place while others are added.
+    std::deque<dvector> chunk_max;
+    std::mutex chunk_mutex;
+    parallel_for(_intv_num, chunks, [&](int first, int last) {
+      dvector* piece_max = nullptr;
+      {
+        std::lock_guard<std::mutex> lock(chunk_mutex);
+        piece_max = &chunk_max.emplace_back();
+      }
+      std::unique_ptr<Hend3_ST> test = NewHend3(t, _permu_num);
+      if (permute) {
+        test->SetPermu(orders);
+      } else {
+        test->FitBase();
+      }
+      dvector& permu_max = *piece_max;
+      permu_max.assign(_permu_num, 0.0);
+      matrix block;
+      dvector f_all;
+      for (int i = first; i < last; ++i) {
+        IntervalCoeff(t, _intervals[i], block);
+        if (permute) {
+          test->FValueAll(block, f_all);
+          assert(static_cast<int>(f_all.size()) == _permu_num + 1);
+          f_value[i] = f_all[0];
+          for (int perm = 0; perm < _permu_num; ++perm) {
+            if (f_all[perm + 1] > permu_max[perm]) permu_max[perm] = f_all[perm + 1];
+          }
+        } else {
+          p_value[i] = test->FTest(block, &f_value[i], true);
+        }
+        test->GetDF(&df1[i], &df2[i]);
+        interval_done();
+      }
+    });
+
+    if (permute) {
+      // The largest F of each permutation over all chunks: the same value in any order.
+      dvector& permu_max = _permu_max[t];
+      for (const dvector& local : chunk_max) {
+        for (int perm = 0; perm < _permu_num; ++perm) {
+          if (local[perm] > permu_max[perm]) permu_max[perm] = local[perm];
+        }
+      }
+    } else {
+      _p_value[t] = std::move(p_value);
+    }
+
+    // The degrees of freedom of the last interval's test; should that test be degenerate
+    // (its block adds nothing to the base model), those of the last test that was not.
+    for (int i = _intv_num - 1; i >= 0; --i) {
+      _df1[t] = df1[i];
+      _df2[t] = df2[i];
+      if (CriticalValue::UsableDF(df1[i], df2[i])) break;
+    }
+  }
+}
+
+void intv_slct::CalcuCriticalF() {
+  const double alpha = AnalysisSettings::sl_candidate;
+  _crit_p.assign(_trait_num, 0.0);
+  _crit_f.assign(_trait_num, 0.0);
+  for (int t = 0; t < _trait_num; ++t) {
+    if (_permu_num > 0) {
+      CriticalValue::FromPermutations(_permu_max[t], alpha, _df1[t], _df2[t], &_crit_f[t],
+                                      &_crit_p[t]);
+    } else {
+      CriticalValue::FromFalseDiscoveryRate(_p_value[t], _f_value[t], alpha, _df1[t], _df2[t],
+                                            &_crit_p[t], &_crit_f[t]);
+    }
+  }
+}
+
+void intv_slct::SearchPeak() {
+  _cand.assign(_trait_num, ivector());
+  _cand_coeff.assign(_trait_num, std::vector<matrix>());
+  for (int t = 0; t < _trait_num; ++t) {
+    const dvector& F = _f_value[t];
+    for (int i = 0; i < _intv_num; ++i) {
+      if (F[i] < _crit_f[t]) continue;
+      // Up to two intervals on each side, never across a chromosome end.
+      int lo = i;
+      if (!_data->IsChrFirstMk(_intervals[lo])) --lo;
+      if (lo < i && !_data->IsChrFirstMk(_intervals[lo])) --lo;
+      int hi = i;
+      if (!_data->IsChrLastMk(_intervals[hi] + 1)) ++hi;
+      if (hi > i && !_data->IsChrLastMk(_intervals[hi] + 1)) ++hi;
+      assert(lo >= 0 && hi < _intv_num);
+      bool peak = true;
+      for (int j = lo; j <= hi; ++j) peak = peak && !(F[j] > F[i]);
+      if (peak) _cand[t].push_back(_intervals[i]);
+    }
+    for (int interval : _cand[t]) {
+      _cand_coeff[t].emplace_back();
+      IntervalCoeff(t, interval, _cand_coeff[t].back());
+    }
+  }
+}
+
+void intv_slct::IntervalModelSlct() {
+  assert(static_cast<int>(_cand.size()) == _trait_num);
+  for (int t = 0; t < _trait_num; ++t) {
+    const int k = static_cast<int>(_cand[t].size());
+    if (k < 2) continue;
+    SendStatusText("Model selection on marker interval for trait " + _data->TraitName(t));
+    std::unique_ptr<Hend3_ST> test = NewHend3(t, 0);
+    const double p = 1.0 - std::pow(1.0 - AnalysisSettings::sl_candidate, 1.0 / k);
+    const ivector kept = test->ModelSlct(_cand_coeff[t], p, p, 2, false);
+    test.reset();
+
+    std::vector<bool> keep(k, false);
+    for (int index : kept) {
+      assert(index >= 0 && index < k);
+      keep[index] = true;
+    }
+    for (int c = k - 1; c >= 0; --c) {
+      if (keep[c]) continue;
+      _cand[t].erase(_cand[t].begin() + c);
+      _cand_coeff[t].erase(_cand_coeff[t].begin() + c);
+    }
+  }
+}

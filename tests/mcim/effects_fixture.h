@@ -1,0 +1,228 @@
+// A small population held in memory (map, trait records and the additive coefficient column of
+// every putative QTL given by the test) and a model class that opens the model's lists, for
+// the tests of effect estimation, heritabilities and superior genotypes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mcim/analysis_settings.h"
+#include "mcim/mcim.h"
+#include "numerics/error.h"
+#include "population/data.h"
+
+namespace effects_fixture {
+
+// One trait's records. The working records feed the effect model, the raw records (every
+// replication on its own) the variance components; an empty raw list repeats the working one.
+struct TraitRecords {
+  std::string name;
+  dvector values;
+  std::vector<std::string> pop, rep, env, ind;
+  dvector raw_values;
+  std::vector<std::string> raw_pop, raw_rep, raw_env, raw_ind;
+  // Additive coefficient column of a putative QTL in the interval with this left marker,
+  // keyed by (chromosome, marker index within the chromosome); the position is not consulted.
+  std::map<std::pair<int, int>, dvector> coeff;
+};
+
+class FakePopulation : public data {
+ public:
+  explicit FakePopulation(const std::vector<int>& cross_info = {-1}) : data(0, 0, cross_info) {}
+
+  // Marker names and positions (cM) of every chromosome.
+  void SetMap(const std::vector<std::vector<std::string>>& names,
+              const std::vector<std::vector<double>>& positions) {
+    _chr_num = static_cast<int>(names.size());
+    _mk_names = names;
+    _mk_num.clear();
+    _mk_dst.clear();
+    _total_mk = 0;
+    for (std::size_t c = 0; c < names.size(); ++c) {
+      _mk_num.push_back(static_cast<int>(names[c].size()));
+      _total_mk += static_cast<int>(names[c].size());
+      dvector dst(positions[c].size(), 0.0);
+      for (std::size_t j = 1; j < dst.size(); ++j) dst[j] = positions[c][j] - positions[c][j - 1];
+      _mk_dst.push_back(dst);
+    }
+  }
+
+  std::vector<TraitRecords> traits;
+  int reps = 1;
+  int envs = 1;
+
+  int TraitNum() const override { return static_cast<int>(traits.size()); }
+  const std::string& TraitName(int t) const override { return traits.at(t).name; }
+  int RepNum() const override { return reps; }
+  int EnvNum() const override { return envs; }
+  void TraitVal(int t, dvector& out) const override { out = traits.at(t).values; }
+  void PopLabel(int t, std::vector<std::string>& out) const override {
+    out = Filled(traits.at(t).pop, traits.at(t).values.size());
+  }
+  std::vector<std::string> RepLabel(int t) const override { return traits.at(t).rep; }
+  std::vector<std::string> EnvLabel(int t) const override { return traits.at(t).env; }
+  std::vector<std::string> IndLabel(int t) const override { return traits.at(t).ind; }
+  void TraitValRaw(int t, dvector& out) const override {
+    const TraitRecords& r = traits.at(t);
+    out = r.raw_values.empty() ? r.values : r.raw_values;
+  }
+  void PopLabelRaw(int t, std::vector<std::string>& out) const override {
+    const TraitRecords& r = traits.at(t);
+    if (r.raw_values.empty()) {
+      PopLabel(t, out);
+    } else {
+      out = Filled(r.raw_pop, r.raw_values.size());
+    }
+  }
+  std::vector<std::string> RepLabelRaw(int t) const override {
+    const TraitRecords& r = traits.at(t);
+    return r.raw_values.empty() ? r.rep : r.raw_rep;
+  }
+  std::vector<std::string> EnvLabelRaw(int t) const override {
+    const TraitRecords& r = traits.at(t);
+    return r.raw_values.empty() ? r.env : r.raw_env;
+  }
+  std::vector<std::string> IndLabelRaw(int t) const override {
+    const TraitRecords& r = traits.at(t);
+    return r.raw_values.empty() ? r.ind : r.raw_ind;
+  }
+  void PosCoeffA(dvector& out, int t, int chr, int left, double, double) const override {
+    const auto& coeff = traits.at(t).coeff;
+    const auto found = coeff.find({chr, left});
+    if (found == coeff.end()) {
+      ADD_FAILURE() << "no coefficient column for chromosome " << chr << " marker " << left;
+      out.assign(traits.at(t).values.size(), 0.0);
+      return;
+    }
+    out = found->second;
+  }
+
+ private:
+  // Labels of one population when the test gives none.
+  static std::vector<std::string> Filled(const std::vector<std::string>& labels, std::size_t n) {
+    return labels.empty() ? std::vector<std::string>(n, "pop") : labels;
+  }
+};
+
+// The model root with its lists opened to the tests; it has no selector.
+class TestModel : public MCIM {
+ public:
+  explicit TestModel(data* pop) : MCIM(pop, nullptr) {}
+
+  using MCIM::_coeff_var_a;
+  using MCIM::_coeff_var_d;
+  using MCIM::_effect_rows;
+  using MCIM::_effect_tables;
+  using MCIM::_env_num;
+  using MCIM::_epi_aa;
+  using MCIM::_epi_aa_p;
+  using MCIM::_epi_ad;
+  using MCIM::_epi_ad_p;
+  using MCIM::_epi_da;
+  using MCIM::_epi_da_p;
+  using MCIM::_epi_dd;
+  using MCIM::_epi_dd_p;
+  using MCIM::_epi_herit_aa;
+  using MCIM::_epi_herit_ad;
+  using MCIM::_epi_herit_da;
+  using MCIM::_epi_herit_dd;
+  using MCIM::_epi_num;
+  using MCIM::_f1_value;
+  using MCIM::_f1_value_env;
+  using MCIM::_herit_text;
+  using MCIM::_p1_value;
+  using MCIM::_p1_value_env;
+  using MCIM::_p2_value;
+  using MCIM::_p2_value_env;
+  using MCIM::_pop_mean;
+  using MCIM::_pred_code_f1;
+  using MCIM::_pred_code_p1;
+  using MCIM::_pred_code_p2;
+  using MCIM::_pred_interval;
+  using MCIM::_pred_pair;
+  using MCIM::_qtl_a;
+  using MCIM::_qtl_a_p;
+  using MCIM::_qtl_d;
+  using MCIM::_qtl_d_p;
+  using MCIM::_qtl_herit_a;
+  using MCIM::_qtl_herit_d;
+  using MCIM::_qtl_interval;
+  using MCIM::_qtl_num;
+  using MCIM::_qtl_position;
+  using MCIM::_qtl_range;
+  using MCIM::_qtl_sig;
+  using MCIM::_rep_num;
+  using MCIM::_sh_minus_code;
+  using MCIM::_sh_minus_code_env;
+  using MCIM::_sh_minus_value;
+  using MCIM::_sh_minus_value_env;
+  using MCIM::_sh_plus_code;
+  using MCIM::_sh_plus_code_env;
+  using MCIM::_sh_plus_value;
+  using MCIM::_sh_plus_value_env;
+  using MCIM::_sl_minus_code;
+  using MCIM::_sl_minus_code_env;
+  using MCIM::_sl_minus_value;
+  using MCIM::_sl_minus_value_env;
+  using MCIM::_sl_plus_code;
+  using MCIM::_sl_plus_code_env;
+  using MCIM::_sl_plus_value;
+  using MCIM::_sl_plus_value_env;
+  using MCIM::_sum_herit_a;
+  using MCIM::_sum_herit_a_aa;
+  using MCIM::_sum_herit_d;
+  using MCIM::_sum_herit_i;
+  using MCIM::_superior_text;
+  using MCIM::_trait_num;
+  using MCIM::_var_comp_text;
+  using MCIM::_var_e_ratio;
+  using MCIM::_var_g_ratio;
+  using MCIM::_var_ge_ratio;
+  using MCIM::_var_p;
+  using MCIM::_y;
+
+  // Imports the population's traits and gives every trait an empty QTL list.
+  void Import() {
+    ImportData(0);
+    _qtl_interval.assign(_trait_num, ivector());
+    _qtl_position.assign(_trait_num, dvector());
+    _qtl_range.assign(_trait_num, std::vector<dvector>(2));
+  }
+
+  // Appends a QTL to a trait: interval number, position from its left marker, support range.
+  void AddQtl(int t, int interval, double position, double low, double high) {
+    _qtl_interval[t].push_back(interval);
+    _qtl_position[t].push_back(position);
+    _qtl_range[t][0].push_back(low);
+    _qtl_range[t][1].push_back(high);
+  }
+};
+
+// Every test leaves the settings at their defaults.
+class SettingsGuard : public ::testing::Test {
+ protected:
+  void TearDown() override { AnalysisSettings::RestoreDefaults(); }
+};
+
+// The message of the Error that call throws; fails the test when it throws none.
+template <typename Call>
+std::string ErrorText(Call call) {
+  try {
+    call();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "no error raised";
+  return std::string();
+}
+
+// Pads a cell on the right with blanks to the width.
+inline std::string Cell(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+}  // namespace effects_fixture

@@ -1,0 +1,388 @@
+// Tests of the one-dimensional genome scan: test points, critical values, peaks, support
+// ranges, merging, model selection, and the same bits on one thread and on several.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mcim/analysis_settings.h"
+#include "mcim/mcim.h"
+#include "numerics/distributions.h"
+#include "numerics/error.h"
+#include "numerics/parallel.h"
+#include "scan_fixture.h"
+
+namespace {
+
+using scan_test::FakeCross;
+using scan_test::ListingSelector;
+using scan_test::OpenModel;
+
+class Scan1DTest : public ::testing::Test {
+ protected:
+  void SetUp() override { AnalysisSettings::RestoreDefaults(); }
+  void TearDown() override {
+    AnalysisSettings::RestoreDefaults();
+    SetThreadCount(0);
+  }
+};
+
+// Two chromosomes of eleven markers 10 cM apart.
+std::vector<dvector> EvenMap() {
+  dvector chr;
+  for (int j = 0; j <= 10; ++j) chr.push_back(10.0 * j);
+  return {chr, chr};
+}
+
+std::unique_ptr<OpenModel> ModelOf(FakeCross& pop, ivector cofactors = {}) {
+  return std::make_unique<OpenModel>(&pop, std::make_unique<ListingSelector>(&pop, cofactors));
+}
+
+TEST_F(Scan1DTest, TestPointsLieStrictlyBelowEachIntervalLength) {
+  // Intervals of 3, 2.5, 0 and 2.5 cM on the first chromosome, 1.5 cM on the second.
+  FakeCross pop({{0.0, 3.0, 5.5, 5.5, 8.0}, {0.0, 1.5}});
+  pop.Simulate(40, {{2, 1.0}});
+  auto model = ModelOf(pop);
+  model->ImportData(0);
+  model->_intervals = {1, 2, 3, 4, 6};
+  model->Scan1D();
+
+  const ivector intervals = {1, 1, 1, 2, 2, 2, 4, 4, 4, 6, 6};
+  const dvector distances = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1};
+  EXPECT_EQ(model->_tp_interval[0], intervals);
+  EXPECT_EQ(model->_tp_distance[0], distances);
+  EXPECT_EQ(model->_f_value[0].size(), intervals.size());
+  EXPECT_EQ(model->_p_value[0].size(), intervals.size());
+  EXPECT_GT(model->_df1[0], 0.0);
+  EXPECT_GT(model->_df2[0], 0.0);
+}
+
+TEST_F(Scan1DTest, ResultsAreTheSameBitsOnOneThreadAndOnSeveral) {
+  FakeCross pop(EvenMap());
+  pop.Simulate(80, {{4, 0.8}, {17, -0.6}});
+  for (int permutations : {0, 40}) {
+    SCOPED_TRACE(permutations);
+    std::vector<std::unique_ptr<OpenModel>> runs;
+    for (int threads : {1, 4, 7}) {
+      SetThreadCount(threads);
+      auto model = ModelOf(pop, {17});
+      model->ImportData(permutations);
+      model->_intervals.clear();
+      for (int m = 1; m <= pop.TotalMkNum(); ++m) {
+        if (!pop.IsChrLastMk(m)) model->_intervals.push_back(m);
+      }
+      model->Scan1D();
+      model->CalcuCriticalF();
+      runs.push_back(std::move(model));
+    }
+    for (std::size_t r = 1; r < runs.size(); ++r) {
+      EXPECT_EQ(runs[r]->_f_value, runs[0]->_f_value);
+      EXPECT_EQ(runs[r]->_p_value, runs[0]->_p_value);
+      EXPECT_EQ(runs[r]->_permu_max, runs[0]->_permu_max);
+      EXPECT_EQ(runs[r]->_crit_f, runs[0]->_crit_f);
+      EXPECT_EQ(runs[r]->_df1, runs[0]->_df1);
+      EXPECT_EQ(runs[r]->_df2, runs[0]->_df2);
+    }
+    if (permutations > 0) {
+      // Every permutation's maximum is at least its F at any point, and positive.
+      for (double m : runs[0]->_permu_max[0]) EXPECT_GT(m, 0.0);
+    }
+  }
+}
+
+TEST_F(Scan1DTest, CriticalValueFromPermutationsIsTheMeanOfTwoSortedMaxima) {
+  struct Case {
+    int permutations;
+    double alpha;
+    double expected;  // maxima are 1 .. B: the mean of the k-th and (k+1)-th
+  } cases[] = {{1000, 0.05, 950.5}, {1000, 0.01, 990.5}, {100, 0.05, 95.5}, {40, 0.01, 39.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.permutations);
+    FakeCross pop(EvenMap());
+    auto model = ModelOf(pop);
+    AnalysisSettings::sl_putative = c.alpha;
+    model->_trait_num = 1;
+    model->_permu_num = c.permutations;
+    model->_f_value = {{1.0}};
+    model->_df1 = {1.0};
+    model->_df2 = {100.0};
+    dvector maxima;
+    for (int k = c.permutations; k >= 1; --k) maxima.push_back(k);
+    model->_permu_max = {maxima};
+    model->CalcuCriticalF();
+    EXPECT_DOUBLE_EQ(model->_crit_f[0], c.expected);
+    EXPECT_DOUBLE_EQ(model->_crit_p[0], StatFunc::FProb(1.0, 100.0, c.expected));
+  }
+}
+
+TEST_F(Scan1DTest, CriticalValueWithoutPermutationsMatchesTheFdrThreshold) {
+  FakeCross pop(EvenMap());
+  pop.Simulate(80, {{4, 0.8}});
+  // The whole genome, and the first chromosome alone: every test there is significant, so
+  // the threshold is the smallest P value, far below 1e-8.
+  const std::vector<ivector> interval_sets = {
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21},
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
+  for (const ivector& intervals : interval_sets) {
+    SCOPED_TRACE(intervals.size());
+    auto model = ModelOf(pop);
+    model->ImportData(0);
+    model->_intervals = intervals;
+    model->Scan1D();
+    model->CalcuCriticalF();
+    const double crit_f = model->_crit_f[0];
+    ASSERT_TRUE(std::isfinite(crit_f));
+    EXPECT_NEAR(StatFunc::FProb(model->_df1[0], model->_df2[0], crit_f), model->_crit_p[0],
+                1e-9 * model->_crit_p[0]);
+    const double max_f = *std::max_element(model->_f_value[0].begin(), model->_f_value[0].end());
+    if (intervals.size() == 20) {
+      EXPECT_GT(max_f, crit_f);  // the strong QTL on marker 4 passes
+    } else {
+      EXPECT_LT(model->_crit_p[0], 1e-8);
+      EXPECT_NEAR(crit_f, max_f, 1e-6 * max_f);
+    }
+  }
+}
+
+TEST_F(Scan1DTest, TraitWithoutTestPointsHasNoCriticalValueAndNoPeak) {
+  FakeCross pop({{0.0, 0.0}});
+  pop.SetTraits({{1.0, 2.0, 3.0, 4.0}});
+  auto model = ModelOf(pop);
+  model->ImportData(0);
+  model->_intervals = {1};
+  model->Scan1D();
+  model->CalcuCriticalF();
+  model->SearchPeak(model->_qtl_point, model->_qtl_interval, model->_qtl_position, true);
+  EXPECT_TRUE(model->_f_value[0].empty());
+  EXPECT_EQ(model->_crit_f[0], 0.0);
+  EXPECT_TRUE(model->_qtl_point[0].empty());
+}
+
+TEST_F(Scan1DTest, PeaksWithinTheFiltrationWindow) {
+  struct Case {
+    const char* name;
+    dvector f;
+    ivector intervals;
+    double filtration;
+    double walk;
+    double crit;
+    bool against;
+    ivector peaks;
+  } cases[] = {
+      {"equal values in one window are both peaks",
+       {2, 5, 5, 1},
+       {1, 1, 1, 1},
+       2,
+       1,
+       0,
+       true,
+       {1, 2}},
+      {"windows stop at segment ends", {9, 1, 1, 4, 8}, {1, 1, 1, 3, 3}, 10, 1, 0, true, {0, 4}},
+      {"a point compared with others needs F of 1", {0.5, 0.3}, {1, 1}, 1, 1, 0, true, {}},
+      {"window of zero points: every point is a peak", {0.5, 0.3}, {1, 1}, 0.5, 1, 0, true, {0, 1}},
+      {"alone in its segment", {0.2, 3, 2}, {1, 3, 3}, 10, 1, 0, true, {0, 1}},
+      {"below the critical value", {3, 6, 2}, {1, 1, 1}, 10, 1, 7, true, {}},
+      {"all peaks ignore the critical value", {3, 6, 2}, {1, 1, 1}, 10, 1, 7, false, {1}},
+      {"window of W points on each side",
+       {8, 1, 1, 1, 9, 1, 1, 1, 7},
+       {1, 1, 1, 1, 1, 1, 1, 1, 1},
+       3,
+       1,
+       0,
+       true,
+       {0, 4, 8}},
+      {"window measured in walk steps", {8, 1, 1, 1, 9}, {1, 1, 1, 1, 1}, 2, 0.5, 0, true, {4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeCross pop(EvenMap());
+    auto model = ModelOf(pop);
+    AnalysisSettings::filtration_window = c.filtration;
+    AnalysisSettings::walk_speed = c.walk;
+    model->_trait_num = 1;
+    model->_f_value = {c.f};
+    model->_tp_interval = {c.intervals};
+    dvector distances(c.f.size());
+    for (std::size_t k = 0; k < distances.size(); ++k) distances[k] = 0.5 * k;
+    model->_tp_distance = {distances};
+    model->_crit_f = {c.crit};
+    std::vector<ivector> points, intervals;
+    std::vector<dvector> positions;
+    model->SearchPeak(points, intervals, positions, c.against);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0], c.peaks);
+    ASSERT_EQ(intervals[0].size(), c.peaks.size());
+    for (std::size_t k = 0; k < c.peaks.size(); ++k) {
+      EXPECT_EQ(intervals[0][k], c.intervals[c.peaks[k]]);
+      EXPECT_EQ(positions[0][k], distances[c.peaks[k]]);
+    }
+  }
+}
+
+TEST_F(Scan1DTest, SupportRangeEndsAtTheFirstPointTenTimesLessSignificant) {
+  // Markers 3, 4, 5 at 0, 20, 30 cM on the second chromosome: points on interval 4 lie at
+  // 20 + d cM. With F(1, 100), P(39) < 10 P(40) < P(10).
+  FakeCross pop({{0.0, 10.0}, {0.0, 20.0, 30.0}});
+  auto model = ModelOf(pop);
+  model->_trait_num = 1;
+  model->_f_value = {{1, 10, 39, 40, 39.5, 10, 1, 50, 45}};
+  model->_tp_interval = {{4, 4, 4, 4, 4, 4, 4, 4, 4}};
+  model->_tp_distance = {{0, 1, 2, 3, 4, 5, 6, 7, 8}};
+  model->_df1 = {1.0};
+  model->_df2 = {100.0};
+  model->_qtl_point = {{3, 7}};
+  model->_qtl_interval = {{4, 4}};
+  model->_qtl_position = {{3.0, 7.0}};
+  model->CalcuQtlRange();
+  ASSERT_EQ(model->_qtl_range[0].size(), 2u);
+  // First QTL: from the point of F 10 on the left to that on the right.
+  EXPECT_DOUBLE_EQ(model->_qtl_range[0][0][0], 21.0);
+  EXPECT_DOUBLE_EQ(model->_qtl_range[0][1][0], 25.0);
+  // Second QTL: F 45 is within ten times its P value, and the segment ends there.
+  EXPECT_DOUBLE_EQ(model->_qtl_range[0][0][1], 26.0);
+  EXPECT_DOUBLE_EQ(model->_qtl_range[0][1][1], 28.0);
+}
+
+TEST_F(Scan1DTest, SupportRangeOfAPeakAtTheFirstPointStartsThere) {
+  FakeCross pop({{0.0, 10.0}, {0.0, 20.0, 30.0}});
+  auto model = ModelOf(pop);
+  model->_trait_num = 1;
+  model->_f_value = {{40, 39, 39, 10, 50}};
+  model->_tp_interval = {{3, 3, 3, 3, 4}};
+  model->_tp_distance = {{0, 1, 2, 3, 0}};
+  model->_df1 = {1.0};
+  model->_df2 = {100.0};
+  model->_qtl_point = {{0}};
+  model->_qtl_interval = {{3}};
+  model->_qtl_position = {{0.0}};
+  model->CalcuQtlRange();
+  EXPECT_DOUBLE_EQ(model->_qtl_range[0][0][0], 0.0);
+  EXPECT_DOUBLE_EQ(model->_qtl_range[0][1][0], 3.0);
+}
+
+TEST_F(Scan1DTest, QtlWithOverlappingRangesOnOneChromosomeMerge) {
+  struct Qtl {
+    int interval;
+    double low, high, f;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Qtl> qtl;
+    ivector kept;  // indexes into qtl
+  } cases[] = {
+      {"ranges touching at one position", {{1, 10, 20, 5}, {2, 20, 30, 8}}, {1}},
+      {"equal F keeps the second", {{1, 10, 20, 6}, {2, 15, 30, 6}}, {1}},
+      {"the larger first stays", {{1, 10, 20, 9}, {2, 12, 18, 6}}, {0}},
+      {"other chromosome", {{1, 10, 20, 5}, {12, 10, 20, 8}}, {0, 1}},
+      {"apart on one chromosome", {{1, 10, 20, 5}, {3, 21, 30, 8}}, {0, 1}},
+      {"a chain merges into the largest", {{1, 10, 30, 9}, {2, 25, 28, 5}, {3, 29, 40, 7}}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeCross pop(EvenMap());  // intervals 1..10 on chromosome 0, 12..21 on chromosome 1
+    auto model = ModelOf(pop);
+    model->_trait_num = 1;
+    model->_f_value = {{}};
+    model->_qtl_point = {{}};
+    model->_qtl_interval = {{}};
+    model->_qtl_position = {{}};
+    model->_qtl_range = {{{}, {}}};
+    model->_qtl_coeff = {{}};
+    for (std::size_t k = 0; k < c.qtl.size(); ++k) {
+      model->_f_value[0].push_back(c.qtl[k].f);
+      model->_qtl_point[0].push_back(static_cast<int>(k));
+      model->_qtl_interval[0].push_back(c.qtl[k].interval);
+      model->_qtl_position[0].push_back(static_cast<double>(k));
+      model->_qtl_range[0][0].push_back(c.qtl[k].low);
+      model->_qtl_range[0][1].push_back(c.qtl[k].high);
+      model->_qtl_coeff[0].push_back(matrix{{static_cast<double>(k)}});
+    }
+    model->MergeQtl();
+    EXPECT_EQ(model->_qtl_point[0], c.kept);
+    ASSERT_EQ(model->_qtl_coeff[0].size(), c.kept.size());
+    for (std::size_t k = 0; k < c.kept.size(); ++k) {
+      EXPECT_EQ(model->_qtl_interval[0][k], c.qtl[c.kept[k]].interval);
+      EXPECT_EQ(model->_qtl_range[0][0][k], c.qtl[c.kept[k]].low);
+      EXPECT_EQ(model->_qtl_range[0][1][k], c.qtl[c.kept[k]].high);
+      EXPECT_EQ(model->_qtl_coeff[0][k][0][0], c.kept[k]);
+    }
+  }
+}
+
+TEST_F(Scan1DTest, OnePeakStaysAQtlWithoutModelSelection) {
+  FakeCross pop(EvenMap());
+  pop.Simulate(30, {});
+  auto model = ModelOf(pop);
+  model->ImportData(0);
+  model->_qtl_point = {{5}};
+  model->_qtl_interval = {{3}};
+  model->_qtl_position = {{2.0}};
+  model->QtlModelSlct();
+  EXPECT_EQ(model->_qtl_point[0], ivector{5});
+  ASSERT_EQ(model->_qtl_coeff[0].size(), 1u);
+  ASSERT_EQ(model->_qtl_coeff[0][0].size(), 1u);
+  EXPECT_EQ(model->_qtl_coeff[0][0][0].size(), 30u);
+}
+
+TEST_F(Scan1DTest, GenomeScanFindsTheSimulatedQtl) {
+  // A QTL on marker 5 (40 cM on the first chromosome), none on the second.
+  FakeCross pop(EvenMap());
+  pop.Simulate(150, {{5, 1.0}});
+  for (int permutations : {0, 100}) {
+    SCOPED_TRACE(permutations);
+    auto model = ModelOf(pop);
+    model->ImportData(permutations);
+    model->GenomeScan1D();
+    ASSERT_EQ(model->_qtl_point[0].size(), 1u);
+    const int interval = model->_qtl_interval[0][0];
+    const double position = pop.MkPos(interval) + model->_qtl_position[0][0];
+    EXPECT_EQ(pop.MkChr(interval), 0);
+    EXPECT_NEAR(position, 40.0, 5.0);
+    EXPECT_LE(model->_qtl_range[0][0][0], position);
+    EXPECT_GE(model->_qtl_range[0][1][0], position);
+    EXPECT_EQ(model->_intervals.size(), 20u);
+    EXPECT_EQ(model->_f_value[0].size(), 200u);
+  }
+}
+
+TEST_F(Scan1DTest, AllPeaksTextListsEveryPeakWithItsF) {
+  FakeCross pop(EvenMap());  // marker names of three characters: name width 12
+  auto model = ModelOf(pop);
+  model->_trait_num = 2;
+  model->_crit_f = {3.14159, 2.0};
+  model->_f_value = {{1.0, 12.3456, 2.5}, {1.0}};
+  model->_all_peak_point = {{1, 2}, {}};
+  model->_all_peak_interval = {{3, 14}, {}};
+  model->_all_peak_position = {{2.0, 0.0}, {}};
+  model->OutputAllPeaks1D(4);
+  EXPECT_EQ(model->_all_peaks_text[0],
+            "_all_peaks_1D\n"
+            "_critical_value 3.14\n"
+            "QTL       interval    position    F           \n"
+            "1-3       M3-M4       22.0        12.35     \n"
+            "2-3       M14-M15     20.0        2.50      \n"
+            "\n");
+  EXPECT_EQ(model->_all_peaks_text[1], "");  // a trait without peaks writes nothing
+}
+
+TEST_F(Scan1DTest, ScanOfMoreTestPointsThanMemoryHoldsIsRefused) {
+  FakeCross pop({{0.0, 20000.0}});  // one interval of 200 Morgan
+  pop.SetTraits({{1.0, 2.0, 3.0}});
+  AnalysisSettings::walk_speed = 0.001;
+  auto model = ModelOf(pop);
+  model->ImportData(0);
+  model->_intervals = {1};
+  try {
+    model->Scan1D();
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(),
+                 "The genome scan would test 20000001 points per trait at a walk speed of 0.001 "
+                 "cM: use a larger walk speed.");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Critical F values from permutation maxima and from the q-value false-discovery-rate rule.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "numerics/distributions.h"
+#include "numerics/fdr.h"
+#include "selection/critical_value.h"
+
+namespace {
+
+// The maxima 1, 2, ..., B in a scrambled order.
+dvector ScrambledMaxima(int B) {
+  dvector maxima(B);
+  for (int k = 0; k < B; ++k) maxima[k] = static_cast<double>((k * 7919) % B + 1);
+  return maxima;
+}
+
+}  // namespace
+
+TEST(CriticalValue, PermutationQuantile) {
+  struct Case {
+    int B;
+    double alpha;
+    double expected;  // with maxima 1 .. B: the mean of the values at k - 1 and k, 0-based
+  };
+  const Case cases[] = {
+      {1000, 0.05, 950.5},  // k = 950: the 950th and 951st smallest maxima
+      {99, 0.05, 94.5},     // k = floor(94.05) = 94
+      {100, 0.01, 99.5},    // k = 99, the last two
+      {10, 0.1, 9.5},       // k = 9
+      {20, 0.05, 19.5},     // k = 19
+      {1, 0.05, 1.0},       // one permutation: its own maximum
+      {5, 0.5, 2.5},        // k = 2
+      {10, 0.0, 10.0},      // no level: the largest maximum
+      {10, 1.0, 1.0},       // level 1: the smallest maximum
+      {0, 0.05, 0.0},       // no maxima
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(CriticalValue::PermutationF(ScrambledMaxima(c.B), c.alpha), c.expected)
+        << "B = " << c.B << ", alpha = " << c.alpha;
+  }
+}
+
+TEST(CriticalValue, PermutationTailProbability) {
+  double crit_f = 0.0;
+  double crit_p = 0.0;
+  CriticalValue::FromPermutations(ScrambledMaxima(1000), 0.05, 2.0, 196.0, &crit_f, &crit_p);
+  EXPECT_DOUBLE_EQ(crit_f, 950.5);
+  EXPECT_DOUBLE_EQ(crit_p, StatFunc::FProb(2.0, 196.0, 950.5));
+  // Nothing tested: no distribution, P 1.
+  CriticalValue::FromPermutations({3.0, 1.0, 2.0}, 0.05, 0.0, 0.0, &crit_f, &crit_p);
+  EXPECT_DOUBLE_EQ(crit_f, 2.5);  // k = floor(2.85) = 2
+  EXPECT_DOUBLE_EQ(crit_p, 1.0);
+}
+
+TEST(CriticalValue, FalseDiscoveryRateThreshold) {
+  const double df1 = 2.0;
+  const double df2 = 100.0;
+  // Four strong tests among null ones, several of them with P values of 0.9 or more.
+  const dvector f_values = {25.0, 0.3,  14.0, 1.1,  0.7,  9.5,  0.2, 2.0,  0.9,  0.4,
+                            0.05, 0.02, 6.0,  0.01, 0.08, 0.03, 1.5, 0.06, 0.04, 0.5};
+  dvector p_values;
+  for (double F : f_values) p_values.push_back(StatFunc::FProb(df1, df2, F));
+
+  dvector copy = p_values;
+  dvector q_values;
+  double fdr = 0.0;
+  const double threshold = StatFunc::QValueFDR(copy, q_values, 0.05, &fdr);
+  ASSERT_GT(threshold, 1e-8);
+  ASSERT_LT(threshold, 1.0);
+
+  double crit_p = 0.0;
+  double crit_f = 0.0;
+  CriticalValue::FromFalseDiscoveryRate(p_values, f_values, 0.05, df1, df2, &crit_p, &crit_f);
+  EXPECT_DOUBLE_EQ(crit_p, threshold);
+  EXPECT_DOUBLE_EQ(crit_f, StatFunc::CriticalF(df1, df2, threshold));
+  EXPECT_NEAR(StatFunc::FProb(df1, df2, crit_f), threshold, 1e-6);
+}
+
+TEST(CriticalValue, FalseDiscoveryRateWithoutQuantile) {
+  double crit_p = 0.0;
+  double crit_f = 0.0;
+  // A P value of exactly 0 as the threshold: the smallest F whose P value reaches it.
+  CriticalValue::FromFalseDiscoveryRate({0.0, 0.0, 0.9}, {5000.0, 7000.0, 0.1}, 0.05, 2.0, 100.0,
+                                        &crit_p, &crit_f);
+  EXPECT_DOUBLE_EQ(crit_p, 0.0);
+  EXPECT_DOUBLE_EQ(crit_f, 5000.0);
+  // No P value of 0.9 or more: the share of true null hypotheses is estimated as 0, every q
+  // value is 0 and the threshold is the smallest P value, 1e-12, too small for the quantile
+  // search; the F of that test takes its place.
+  CriticalValue::FromFalseDiscoveryRate({0.01, 1e-12, 1e-11, 0.02}, {4.0, 60.0, 55.0, 3.5}, 0.05,
+                                        2.0, 197.0, &crit_p, &crit_f);
+  EXPECT_DOUBLE_EQ(crit_p, 1e-12);
+  EXPECT_DOUBLE_EQ(crit_f, 60.0);
+  // Every test degenerate (no degrees of freedom): no F reaches the threshold.
+  CriticalValue::FromFalseDiscoveryRate({1.0, 1.0}, {0.0, 0.0}, 0.05, 0.0, 0.0, &crit_p, &crit_f);
+  EXPECT_TRUE(std::isinf(crit_f));
+  EXPECT_GT(crit_f, 0.0);
+  // No test at all: the rule's threshold is the level itself; nothing reaches it.
+  CriticalValue::FromFalseDiscoveryRate({}, {}, 0.05, 0.0, 0.0, &crit_p, &crit_f);
+  EXPECT_DOUBLE_EQ(crit_p, 0.05);
+  EXPECT_TRUE(std::isinf(crit_f));
+}
