@@ -24,6 +24,9 @@
 
 namespace {
 
+// The most test points a trait's scan may have (about 300 MB of profile lists).
+constexpr double kMaxTestPoints = 1e7;
+
 // The test points of one interval of one trait, as one task of the scan leaves them.
 struct IntervalPoints {
   dvector f;
@@ -96,6 +99,21 @@ void MCIM::Scan1D() {
   _df2.assign(_trait_num, 0.0);
   const int permu_num = std::max(_permu_num, 0);
   _permu_max.assign(_trait_num, dvector(permu_num, 0.0));
+
+  // A walk speed far below the map's interval lengths would ask for more test points than
+  // memory holds: refuse such a scan before it starts.
+  double point_count = 0.0;
+  for (int m : _intervals) {
+    const double length = _data->IntvlDst(_data->MkChr(m), _data->MkIndexChr(m) + 1);
+    if (length > 0.0) point_count += std::floor(length / AnalysisSettings::walk_speed) + 1.0;
+  }
+  if (point_count > kMaxTestPoints) {
+    std::ostringstream msg;
+    msg << "The genome scan would test " << std::fixed << std::setprecision(0) << point_count
+        << " points per trait at a walk speed of " << std::defaultfloat
+        << AnalysisSettings::walk_speed << " cM: use a larger walk speed.";
+    throw Error(msg.str());
+  }
 
   std::vector<std::vector<ivector>> orders(_trait_num);
   if (permu_num > 0) {

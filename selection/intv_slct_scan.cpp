@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -72,14 +73,15 @@ void intv_slct::Scan1D() {
     if (permute) _data->GenertPermuSeq(t, orders, _permu_num);
 
     const int chunks = std::min(ScanChunks(_permu_num, _obs_num[t]), std::max(_intv_num, 1));
-    std::vector<dvector> chunk_max(chunks);
+    // One list of maxima per piece of the parallel loop, however many pieces it makes; a
+    // deque keeps every piece's list in place while others are added.
+    std::deque<dvector> chunk_max;
     std::mutex chunk_mutex;
-    int next_chunk = 0;
     parallel_for(_intv_num, chunks, [&](int first, int last) {
-      int chunk = 0;
+      dvector* piece_max = nullptr;
       {
         std::lock_guard<std::mutex> lock(chunk_mutex);
-        chunk = next_chunk++;
+        piece_max = &chunk_max.emplace_back();
       }
       std::unique_ptr<Hend3_ST> test = NewHend3(t, _permu_num);
       if (permute) {
@@ -87,7 +89,7 @@ void intv_slct::Scan1D() {
       } else {
         test->FitBase();
       }
-      dvector& permu_max = chunk_max[chunk];
+      dvector& permu_max = *piece_max;
       permu_max.assign(_permu_num, 0.0);
       matrix block;
       dvector f_all;
