@@ -134,6 +134,8 @@ class MCIM {
   // with 0.0 (the per-QTL and per-pair lists empty); effect estimation calls it before its
   // first trait.
   void SizeHeritLists();
+  // Whether every one of those lists holds an entry per trait.
+  bool HeritListsSized() const;
 
   // ---- Superior genotypes (mcim_superior.cpp) ----
   // One trait's genotypic value of a genotype (one code per prediction locus).

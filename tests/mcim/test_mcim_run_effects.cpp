@@ -12,7 +12,6 @@
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "mcim/model_factory.h"
-#include "numerics/parallel.h"
 #include "population/data_creator.h"
 #include "selection/intv_slct.h"
 
@@ -23,14 +22,9 @@ using effects_fixture::TestModel;
 class BackcrossRun : public effects_fixture::SettingsGuard {
  protected:
   void SetUp() override {
-    SetThreadCount(1);
     AnalysisSettings::epistasis = false;
     AnalysisSettings::permutation_times = 0;
     AnalysisSettings::gibbs_size = 50;
-  }
-  void TearDown() override {
-    SetThreadCount(0);
-    effects_fixture::SettingsGuard::TearDown();
   }
 };
 
