@@ -84,6 +84,9 @@ struct OptionCase {
   double display_scale;
 };
 
+// Test names in the output instead of a byte dump.
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
+
 class OwnDataOptions : public testing::TestWithParam<OptionCase> {
  protected:
   void TearDown() override { AnalysisSettings::RestoreDefaults(); }
@@ -235,6 +238,9 @@ struct BadData {
   std::string from, to;
   std::string message;
 };
+
+// Test names in the output instead of a byte dump.
+void PrintTo(const BadData& c, std::ostream* os) { *os << c.name; }
 
 class OwnDataReaderErrors : public testing::TestWithParam<BadData> {
  protected:

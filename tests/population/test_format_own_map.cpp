@@ -90,6 +90,9 @@ struct BadMap {
   std::string message;
 };
 
+// Test names in the output instead of a byte dump.
+void PrintTo(const BadMap& c, std::ostream* os) { *os << c.name; }
+
 class OwnMapReaderErrors : public testing::TestWithParam<BadMap> {};
 
 TEST_P(OwnMapReaderErrors, NamesTheFault) {
