@@ -1,23 +1,127 @@
-// The result file of a mapping run: header, one block per trait with the plot sections and
-// the texts the stages composed, and the configuration section.
-//
-// Placeholders until the writer is written: every operation below raises
-// "not available yet".
+// The result file of a mapping run: the header, one block per trait with the selector's and
+// the scan's plot sections and the texts the stages composed, and the configuration section.
+#include <iomanip>
+#include <ostream>
 #include <string>
+#include <vector>
 
+#include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
-#include "numerics/error.h"
+#include "population/data.h"
 
 namespace {
 
-[[noreturn]] void NotYet(const char* what) {
-  throw Error(std::string(what) + " is not available yet");
+// Width of the labels and of the values of the configuration section.
+constexpr int kConfigLabelWidth = 50;
+constexpr int kConfigValueWidth = 10;
+
+// The trait's entry of a per-trait text list; empty when the stage that composes it did not
+// run (the list is then shorter than the trait count).
+const std::string& TraitText(const std::vector<std::string>& texts, int trait) {
+  static const std::string kEmpty;
+  return trait < static_cast<int>(texts.size()) ? texts[trait] : kEmpty;
+}
+
+// The trait's effect rows; no rows when effect estimation composed none for it.
+const std::vector<std::string>& TraitRows(const std::vector<std::vector<std::string>>& rows,
+                                          int trait) {
+  static const std::vector<std::string> kNone;
+  return trait < static_cast<int>(rows.size()) ? rows[trait] : kNone;
+}
+
+// Fixed-point numbers with the given decimals in left-aligned cells.
+void SetNumberFormat(std::ostream& os, int precision) {
+  os.setf(std::ios::fixed, std::ios::floatfield);
+  os.setf(std::ios::left, std::ios::adjustfield);
+  os.precision(precision);
+}
+
+const char* YesNo(bool value) { return value ? "yes" : "no"; }
+
+// One line of the configuration section: the label and the value in their cells.
+template <typename T>
+void ConfigLine(std::ostream& os, const char* label, const T& value) {
+  os << std::setw(kConfigLabelWidth) << label << std::setw(kConfigValueWidth) << value << std::endl;
 }
 
 }  // namespace
 
-void MCIM::OutputResult(std::ostream&, int, int, bool, bool) { NotYet("MCIM::OutputResult"); }
+void MCIM::OutputResult(std::ostream& os, int, int, bool plot_interval, bool plot_qtl) {
+  os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
+  for (int t = 0; t < _trait_num; ++t) {
+    os << "_trait " << t + 1 << " " << _data->TraitName(t) << std::endl << std::endl;
+    if (plot_interval && _slct != nullptr) _slct->OutputResult(t, os, 2);
+    if (plot_qtl) OutputPlotQtl(t, os, 2);
 
-void MCIM::OutputPlotQtl(int, std::ostream&, int) { NotYet("MCIM::OutputPlotQtl"); }
+    const std::vector<std::string>& rows = TraitRows(_effect_rows, t);
+    if (!rows.empty()) os << TraitText(_var_comp_text, t) << std::endl;
+    if (AnalysisSettings::show_all_peaks) os << TraitText(_all_peaks_text, t);
+    if (rows.size() >= 2) {
+      os << "_QTL_effect" << std::endl;
+      for (const std::string& row : rows) os << row << ";" << std::endl;
+    }
+    os << std::endl << TraitText(_herit_text, t) << std::endl;
+    if (AnalysisSettings::superior_prediction) os << TraitText(_superior_text, t) << std::endl;
+    if (AnalysisSettings::individual_genotype) os << TraitText(_ind_text, t) << std::endl;
+  }
+  OutputConfig(os, 2);
+}
 
-void MCIM::OutputConfig(std::ostream&, int) { NotYet("MCIM::OutputConfig"); }
+// The F profile of the trait's one-dimensional scan: critical value, then the interval,
+// the position within it and the F value of every test point in scan order.
+void MCIM::OutputPlotQtl(int trait, std::ostream& os, int precision) {
+  SetNumberFormat(os, precision);
+  static const ivector kNoIntervals;
+  static const dvector kNoValues;
+  const bool scanned = trait < static_cast<int>(_f_value.size());
+  const ivector& intervals =
+      trait < static_cast<int>(_tp_interval.size()) ? _tp_interval[trait] : kNoIntervals;
+  const dvector& distances =
+      trait < static_cast<int>(_tp_distance.size()) ? _tp_distance[trait] : kNoValues;
+  const dvector& f_values = scanned ? _f_value[trait] : kNoValues;
+  const double critical_f = trait < static_cast<int>(_crit_f.size()) ? _crit_f[trait] : 0.0;
+
+  os << "_plot_QTL" << std::endl;
+  os << "_critical_value " << critical_f << std::endl;
+  os << "_interval ";
+  for (int interval : intervals) os << interval << " ";
+  os << ";" << std::endl;
+  os << "_distance ";
+  for (double distance : distances) os << distance << " ";
+  os << ";" << std::endl;
+  for (double f : f_values) os << f << " ";
+  os << ";\n" << std::endl;
+}
+
+// The settings the run used: what was mapped, the permutation and Gibbs counts, the
+// significance levels and the scan windows.
+void MCIM::OutputConfig(std::ostream& os, int precision) {
+  SetNumberFormat(os, precision);
+  os << "_Configuration_setting_in_computation" << std::endl;
+  os << std::setw(10) << "_General"
+     << "This process performed putative QTLs mapping and their effects estimation";
+  if (AnalysisSettings::epistasis) os << "," << std::endl << " as well as epistatic QTLs detection";
+  if (AnalysisSettings::high_order_epistasis) os << " and high-order epistasis effects estimation";
+  if (AnalysisSettings::scan_2d) os << " by 2D genomic scan";
+  os << "." << std::endl;
+  ConfigLine(os, "Replication is considered as block", YesNo(AnalysisSettings::rep_as_block));
+  if (AnalysisSettings::permutation_times != 0) {
+    ConfigLine(os, "Permutation times", AnalysisSettings::permutation_times);
+  }
+  if (AnalysisSettings::gibbs_size != 0) {
+    ConfigLine(os, "Gibbs Sampling Size", AnalysisSettings::gibbs_size);
+  }
+  ConfigLine(os, "Superior Genotype Prediction", YesNo(AnalysisSettings::superior_prediction));
+
+  os << std::endl
+     << std::setw(kConfigLabelWidth) << "_Significance_Level_Configuration" << std::endl;
+  ConfigLine(os, "Candidate Interval and Interval Pairs", AnalysisSettings::sl_candidate);
+  ConfigLine(os, "Putative QTLs and Epistatic QTLs Detection", AnalysisSettings::sl_putative);
+  ConfigLine(os, "QTL Effects (to present significant QTL effects)", AnalysisSettings::sl_effect);
+
+  os << std::endl << std::setw(kConfigLabelWidth) << "_Genome_Scan_Configuration" << std::endl;
+  ConfigLine(os, "Testing Window", AnalysisSettings::testing_window);
+  ConfigLine(os, "Walk Speed", AnalysisSettings::walk_speed);
+  ConfigLine(os, "Filtration Window", AnalysisSettings::filtration_window);
+  os << std::endl;
+}

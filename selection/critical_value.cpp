@@ -11,6 +11,14 @@
 
 namespace CriticalValue {
 
+namespace {
+
+// Below this tail probability the quantile search of StatFunc::CriticalF no longer resolves
+// the F value: its first probe at F = 100 already counts as a hit.
+constexpr double kQuantileResolution = 1e-8;
+
+}  // namespace
+
 bool UsableDF(double df1, double df2) {
   return std::isfinite(df1) && std::isfinite(df2) && df1 > 0.0 && df2 > 0.0;
 }
@@ -44,7 +52,7 @@ void FromFalseDiscoveryRate(const dvector& p_values, const dvector& f_values, do
   dvector q_values;
   double fdr = 0.0;
   *crit_p = StatFunc::QValueFDR(sorted, q_values, alpha, &fdr);
-  if (UsableDF(df1, df2) && *crit_p > 0.0 && *crit_p < 1.0) {
+  if (UsableDF(df1, df2) && *crit_p >= kQuantileResolution && *crit_p < 1.0) {
     *crit_f = StatFunc::CriticalF(df1, df2, *crit_p);
     return;
   }

@@ -24,9 +24,10 @@ void FromPermutations(const dvector& maxima, double alpha, double df1, double df
 
 // The critical P and F of a scan without permutations: P is the threshold of the q-value rule
 // at level alpha over the scan's P values, F the value whose tail probability is that P.
-// Where no F has that tail (P at or below 0, P at or above 1, or degrees of freedom that
-// carry no distribution), F is the smallest F of the scan whose P value is at or below the
-// threshold (infinity when there is none), and 0 for a threshold of 1 or more.
+// Where the quantile is not available (a threshold below 1e-8, beneath the resolution of the
+// quantile search, or degrees of freedom that carry no distribution), F is the smallest F of
+// the scan whose P value is at or below the threshold (infinity when there is none), which
+// selects the same tests; a threshold of 1 or more gives 0.
 void FromFalseDiscoveryRate(const dvector& p_values, const dvector& f_values, double alpha,
                             double df1, double df2, double* crit_p, double* crit_f);
 

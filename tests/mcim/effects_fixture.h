@@ -132,6 +132,7 @@ class TestModel : public MCIM {
   using MCIM::_epi_herit_dd;
   using MCIM::_epi_num;
   using MCIM::_f1_value;
+  using MCIM::_f1_value_env;
   using MCIM::_herit_text;
   using MCIM::_p1_value;
   using MCIM::_p1_value_env;
@@ -156,9 +157,13 @@ class TestModel : public MCIM {
   using MCIM::_qtl_sig;
   using MCIM::_rep_num;
   using MCIM::_sh_minus_code;
+  using MCIM::_sh_minus_code_env;
   using MCIM::_sh_minus_value;
+  using MCIM::_sh_minus_value_env;
   using MCIM::_sh_plus_code;
+  using MCIM::_sh_plus_code_env;
   using MCIM::_sh_plus_value;
+  using MCIM::_sh_plus_value_env;
   using MCIM::_sl_minus_code;
   using MCIM::_sl_minus_code_env;
   using MCIM::_sl_minus_value;

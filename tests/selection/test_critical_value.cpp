@@ -59,7 +59,9 @@ TEST(CriticalValue, PermutationTailProbability) {
 TEST(CriticalValue, FalseDiscoveryRateThreshold) {
   const double df1 = 2.0;
   const double df2 = 100.0;
-  const dvector f_values = {25.0, 0.3, 14.0, 1.1, 0.7, 9.5, 0.2, 2.0, 0.9, 0.4};
+  // Four strong tests among null ones, several of them with P values of 0.9 or more.
+  const dvector f_values = {25.0, 0.3,  14.0, 1.1,  0.7,  9.5,  0.2, 2.0,  0.9,  0.4,
+                            0.05, 0.02, 6.0,  0.01, 0.08, 0.03, 1.5, 0.06, 0.04, 0.5};
   dvector p_values;
   for (double F : f_values) p_values.push_back(StatFunc::FProb(df1, df2, F));
 
@@ -67,7 +69,7 @@ TEST(CriticalValue, FalseDiscoveryRateThreshold) {
   dvector q_values;
   double fdr = 0.0;
   const double threshold = StatFunc::QValueFDR(copy, q_values, 0.05, &fdr);
-  ASSERT_GT(threshold, 0.0);
+  ASSERT_GT(threshold, 1e-8);
   ASSERT_LT(threshold, 1.0);
 
   double crit_p = 0.0;
@@ -86,6 +88,13 @@ TEST(CriticalValue, FalseDiscoveryRateWithoutQuantile) {
                                         &crit_p, &crit_f);
   EXPECT_DOUBLE_EQ(crit_p, 0.0);
   EXPECT_DOUBLE_EQ(crit_f, 5000.0);
+  // No P value of 0.9 or more: the share of true null hypotheses is estimated as 0, every q
+  // value is 0 and the threshold is the smallest P value, 1e-12, too small for the quantile
+  // search; the F of that test takes its place.
+  CriticalValue::FromFalseDiscoveryRate({0.01, 1e-12, 1e-11, 0.02}, {4.0, 60.0, 55.0, 3.5}, 0.05,
+                                        2.0, 197.0, &crit_p, &crit_f);
+  EXPECT_DOUBLE_EQ(crit_p, 1e-12);
+  EXPECT_DOUBLE_EQ(crit_f, 60.0);
   // Every test degenerate (no degrees of freedom): no F reaches the threshold.
   CriticalValue::FromFalseDiscoveryRate({1.0, 1.0}, {0.0, 0.0}, 0.05, 0.0, 0.0, &crit_p, &crit_f);
   EXPECT_TRUE(std::isinf(crit_f));

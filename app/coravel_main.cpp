@@ -1,0 +1,95 @@
+// coravel: the command line of the program. `coravel run` loads a map and a data file, maps the
+// QTL of the population and writes the result file.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/mapping_run.h"
+#include "app/progress_display.h"
+#include "app/result_file.h"
+#include "app/run_options.h"
+#include "mcim/analysis_settings.h"
+#include "numerics/error.h"
+#include "numerics/parallel.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+#include "population/data_creator.h"
+
+namespace {
+
+// Columns of the terminal on standard error, 80 when unknown.
+int TerminalColumns() {
+  winsize size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+// An interrupted run removes its unfinished result file; the earlier result stays.
+extern "C" void OnInterrupt(int signal_number) {
+  RemovePendingResultFile();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+int Run(const RunOptions& options) {
+  SetThreadCount(options.threads);
+  options.ApplySettings();
+  const std::string problem = AnalysisSettings::Validate();
+  if (!problem.empty()) throw Error(problem);
+
+  const bool terminal = isatty(STDERR_FILENO) != 0;
+  ProgressDisplay progress(std::cerr, terminal, terminal ? TerminalColumns() : 80);
+  const ScopedRunStatusReceiver receiver([&progress](int code, long long value) {
+    progress.Handle(code, value, code == RUNSTATUS_TEXT ? RunStatusText() : std::string());
+  });
+  // Stage messages on the terminal of the bar go around the bar.
+  std::unique_ptr<BarSafeStreambuf> guard;
+  std::streambuf* const plain_stdout = std::cout.rdbuf();
+  if (terminal && isatty(STDOUT_FILENO)) {
+    guard = std::make_unique<BarSafeStreambuf>(plain_stdout, progress);
+    std::cout.rdbuf(guard.get());
+  }
+  struct RestoreStdout {
+    std::streambuf* buffer;
+    ~RestoreStdout() { std::cout.rdbuf(buffer); }
+  } restore{plain_stdout};
+
+  const std::unique_ptr<data> population =
+      data_creator::create(options.format, options.map_path, options.data_path);
+  // The data file may switch options of its own: check them as well.
+  const std::string data_problem = AnalysisSettings::Validate();
+  if (!data_problem.empty()) throw Error(data_problem);
+
+  const long long seconds = RunMapping(*population, options.result_path);
+  std::cout << "Result file: " << options.result_path << "\n"
+            << "Time used: " << TimeUsedText(seconds) << std::endl;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal_number, OnInterrupt);
+  try {
+    const RunOptions options = ParseRunOptions(args);
+    if (options.help) {
+      std::cout << UsageText();
+      return 0;
+    }
+    return Run(options);
+  } catch (const std::exception& error) {
+    std::cout.flush();
+    std::cerr << "coravel: " << error.what() << std::endl;
+  } catch (...) {
+    std::cout.flush();
+    std::cerr << "coravel: the run stopped on an unknown error" << std::endl;
+  }
+  return 1;
+}

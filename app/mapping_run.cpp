@@ -1,0 +1,105 @@
+// The run control of the interval-mapping route.
+#include "app/mapping_run.h"
+
+#include <ctime>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "app/result_file.h"
+#include "mcim/analysis_settings.h"
+#include "mcim/mcim.h"
+#include "mcim/model_factory.h"
+#include "numerics/error.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+
+namespace {
+
+// Sends the completion code when the run ends, whether it finished or failed.
+class CompletionNotice {
+ public:
+  CompletionNotice() = default;
+  CompletionNotice(const CompletionNotice&) = delete;
+  CompletionNotice& operator=(const CompletionNotice&) = delete;
+  ~CompletionNotice() {
+    try {
+      SendRunStatus(RUNSTATUS_MAPPING_DONE, 0);
+    } catch (...) {
+      // A receiver that fails on the completion code must not hide the run's own outcome.
+    }
+  }
+};
+
+const char* OnOff(bool value) { return value ? "on" : "off"; }
+
+// The population name of a population code.
+std::string PopulationName(int code) {
+  static const char* const kNames[] = {"DH", "RI",    "BC1",   "BC2",   "BxFy",
+                                       "F2", "IF2RI", "RIBC1", "RIBC2", "RIX"};
+  if (code >= 0 && code < static_cast<int>(std::size(kNames))) return kNames[code];
+  return "code " + std::to_string(code);
+}
+
+// The model of the data's route: interval mapping or SNP mapping.
+std::unique_ptr<MCIM> CreateRouteModel(data& pop) {
+  if (AnalysisSettings::interval_mapping) return create_model(&pop);
+  if (AnalysisSettings::snp_mapping) {
+    throw Error(
+        "The data file marks its markers as SNP markers, and SNP mapping is not part of this "
+        "program yet.");
+  }
+  throw Error("Invalid detection method!");
+}
+
+}  // namespace
+
+std::string TimeUsedText(long long seconds) {
+  std::ostringstream text;
+  text << seconds / 3600 << ":" << (seconds % 3600) / 60 << ":" << seconds % 60;
+  return text.str();
+}
+
+std::string NoModelMessage(const data& pop) {
+  std::ostringstream text;
+  text << "No model for this population and these settings: " << PopulationName(pop.PopType())
+       << " population of " << pop.ParentNum() << " parents, " << pop.EnvNum()
+       << (pop.EnvNum() == 1 ? " environment" : " environments");
+  if (pop.IsMultiTrait()) text << ", trait groups";
+  if (pop.IsHeterosisQTL()) text << ", heterosis QTL";
+  text << "; epistasis " << OnOff(AnalysisSettings::epistasis) << ", high-order epistasis "
+       << OnOff(AnalysisSettings::high_order_epistasis) << ", 2D scan "
+       << OnOff(AnalysisSettings::scan_2d);
+  if (AnalysisSettings::triplet) text << ", triplets";
+  const ModelChoice choice = choose_model(pop);
+  if (choice.model.empty()) {
+    text << ". No model class covers this population.";
+  } else {
+    text << ". The model " << choice.model << " with the selector " << choice.selector
+         << " is not part of this program yet.";
+  }
+  return text.str();
+}
+
+long long RunMapping(data& pop, const std::string& result_path) {
+  return RunMapping(pop, result_path, CreateRouteModel);
+}
+
+long long RunMapping(data& pop, const std::string& result_path, const ModelBuilder& build_model) {
+  const CompletionNotice completion;
+  const std::time_t start = std::time(nullptr);
+  const std::string problem = AnalysisSettings::Validate();
+  if (!problem.empty()) throw Error(problem);
+
+  ResultFile file(result_path);
+  std::unique_ptr<MCIM> model = build_model(pop);
+  if (model == nullptr) throw Error(NoModelMessage(pop));
+  model->Run(AnalysisSettings::permutation_times);
+  model->OutputResult(file.stream(), AnalysisSettings::precision, 15, true, true);
+
+  const long long elapsed = static_cast<long long>(std::time(nullptr) - start);
+  file.stream() << std::endl << "Time used: " << TimeUsedText(elapsed) << std::endl;
+  file.Commit();
+  model.reset();
+  return elapsed;
+}

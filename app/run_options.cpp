@@ -1,0 +1,257 @@
+// Parsing the command line of `coravel run` and its help text.
+#include "app/run_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "numerics/error.h"
+
+namespace {
+
+constexpr const char* kSeeHelp = " (see coravel --help)";
+
+// A whole number of the option's value; the whole text must be the number.
+int ParseInt(const std::string& option, const std::string& text) {
+  int value = 0;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (text.empty() || error != std::errc() || end != last) {
+    throw Error("The option " + option + " needs a whole number, not \"" + text + "\"" + kSeeHelp +
+                ".");
+  }
+  return value;
+}
+
+// A finite decimal number of the option's value; the whole text must be the number.
+double ParseDouble(const std::string& option, const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value)) {
+    throw Error("The option " + option + " needs a number, not \"" + text + "\"" + kSeeHelp + ".");
+  }
+  return value;
+}
+
+int ParseFormat(const std::string& text) {
+  if (text == "own") return 0;
+  if (text == "qtlcart") return 1;
+  if (text == "mapmaker") return 2;
+  throw Error("The option --format takes own, qtlcart or mapmaker, not \"" + text + "\"" +
+              kSeeHelp + ".");
+}
+
+// The arguments in turn; an option's value is the next argument or follows "=".
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
+
+  bool Next() {
+    if (index_ >= args_.size()) return false;
+    const std::string& arg = args_[index_++];
+    const std::size_t equals = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+      name_ = arg.substr(0, equals);
+      inline_value_ = arg.substr(equals + 1);
+      has_inline_value_ = true;
+    } else {
+      name_ = arg;
+      has_inline_value_ = false;
+    }
+    return true;
+  }
+  const std::string& name() const { return name_; }
+  std::string Value() {
+    if (has_inline_value_) {
+      has_inline_value_ = false;
+      return inline_value_;
+    }
+    if (index_ >= args_.size()) {
+      throw Error("The option " + name_ + " needs a value" + std::string(kSeeHelp) + ".");
+    }
+    return args_[index_++];
+  }
+  // A switch takes no value.
+  void NoValue() const {
+    if (has_inline_value_) {
+      throw Error("The option " + name_ + " takes no value" + std::string(kSeeHelp) + ".");
+    }
+  }
+
+ private:
+  const std::vector<std::string>& args_;
+  std::size_t index_ = 0;
+  std::string name_;
+  std::string inline_value_;
+  bool has_inline_value_ = false;
+};
+
+}  // namespace
+
+void RunOptions::ApplySettings() const {
+  AnalysisSettings::epistasis = epistasis;
+  AnalysisSettings::high_order_epistasis = high_order_epistasis;
+  AnalysisSettings::scan_2d = scan_2d;
+  AnalysisSettings::permutation_times = permutation_times;
+  AnalysisSettings::gibbs_size = gibbs_size;
+  AnalysisSettings::walk_speed = walk_speed;
+  AnalysisSettings::filtration_window = filtration_window;
+  AnalysisSettings::testing_window = testing_window;
+  AnalysisSettings::sl_candidate = sl_candidate;
+  AnalysisSettings::sl_putative = sl_putative;
+  AnalysisSettings::sl_effect = sl_effect;
+  AnalysisSettings::precision = precision;
+  AnalysisSettings::show_all_peaks = show_all_peaks;
+  AnalysisSettings::superior_prediction = superior_prediction;
+}
+
+RunOptions ParseRunOptions(const std::vector<std::string>& args) {
+  RunOptions options;
+  if (args.empty()) throw Error(std::string("No command given") + kSeeHelp + ".");
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    options.help = true;
+    return options;
+  }
+  if (args[0] != "run") {
+    throw Error("Unknown command \"" + args[0] + "\": the command is run" + kSeeHelp + ".");
+  }
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  ArgumentReader in(rest);
+  while (in.Next()) {
+    const std::string& name = in.name();
+    if (name == "--help" || name == "-h") {
+      in.NoValue();
+      options.help = true;
+    } else if (name == "--map") {
+      options.map_path = in.Value();
+    } else if (name == "--data") {
+      options.data_path = in.Value();
+    } else if (name == "--result") {
+      options.result_path = in.Value();
+    } else if (name == "--format") {
+      options.format = ParseFormat(in.Value());
+    } else if (name == "--threads") {
+      options.threads = ParseInt(name, in.Value());
+      if (options.threads < 1) {
+        throw Error("The option --threads needs at least 1 thread, not " +
+                    std::to_string(options.threads) + ".");
+      }
+    } else if (name == "--no-epistasis") {
+      in.NoValue();
+      options.epistasis = false;
+    } else if (name == "--no-high-order") {
+      in.NoValue();
+      options.high_order_epistasis = false;
+    } else if (name == "--no-2d") {
+      in.NoValue();
+      options.scan_2d = false;
+    } else if (name == "--show-all-peaks") {
+      in.NoValue();
+      options.show_all_peaks = true;
+    } else if (name == "--no-prediction") {
+      in.NoValue();
+      options.superior_prediction = false;
+    } else if (name == "--permutations") {
+      options.permutation_times = ParseInt(name, in.Value());
+    } else if (name == "--gibbs") {
+      options.gibbs_size = ParseInt(name, in.Value());
+    } else if (name == "--precision") {
+      options.precision = ParseInt(name, in.Value());
+    } else if (name == "--walk-speed") {
+      options.walk_speed = ParseDouble(name, in.Value());
+    } else if (name == "--filtration-window") {
+      options.filtration_window = ParseDouble(name, in.Value());
+    } else if (name == "--testing-window") {
+      options.testing_window = ParseDouble(name, in.Value());
+    } else if (name == "--sl-candidate") {
+      options.sl_candidate = ParseDouble(name, in.Value());
+    } else if (name == "--sl-putative") {
+      options.sl_putative = ParseDouble(name, in.Value());
+    } else if (name == "--sl-effect") {
+      options.sl_effect = ParseDouble(name, in.Value());
+    } else {
+      throw Error("Unknown option \"" + name + "\"" + kSeeHelp + ".");
+    }
+  }
+  if (options.help) return options;
+  if (options.map_path.empty())
+    throw Error(std::string("No map file given: --map FILE") + kSeeHelp + ".");
+  if (options.data_path.empty())
+    throw Error(std::string("No data file given: --data FILE") + kSeeHelp + ".");
+  if (options.result_path.empty()) {
+    throw Error(std::string("No result file given: --result FILE.crv") + kSeeHelp + ".");
+  }
+  return options;
+}
+
+std::string UsageText() {
+  const RunOptions defaults;
+  std::ostringstream text;
+  const auto number = [](double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+  };
+  text << "Usage: coravel run --map FILE --data FILE --result FILE.crv [options]\n"
+       << "\n"
+       << "Maps QTL of the population in the map and data files by mixed-model based composite\n"
+       << "interval mapping and writes the result file. Stage messages go to standard output,\n"
+       << "progress to standard error.\n"
+       << "\n"
+       << "Files:\n"
+       << "  --map FILE              marker linkage map\n"
+       << "  --data FILE             marker genotypes and trait values\n"
+       << "  --format own|qtlcart|mapmaker\n"
+       << "                          dialect of the two files: Coravel's own format, QTL\n"
+       << "                          Cartographer (.map, .cro) or MapMaker/QTL (.map, .raw)\n"
+       << "                          (default: own)\n"
+       << "  --result FILE.crv       result file; replaced only when the run succeeds\n"
+       << "\n"
+       << "Analysis:\n"
+       << "  --no-epistasis          map single-locus QTL only (default: epistasis "
+       << (defaults.epistasis ? "on" : "off") << ")\n"
+       << "  --no-high-order         dominance populations: additive-by-additive epistasis only\n"
+       << "                          (default: full two-locus epistasis "
+       << (defaults.high_order_epistasis ? "on" : "off") << ")\n"
+       << "  --no-2d                 no two-dimensional genome scan (default: "
+       << (defaults.scan_2d ? "on" : "off") << ")\n"
+       << "  --permutations N        permutations for the critical values; 0: the\n"
+       << "                          false-discovery-rate rule (default: "
+       << defaults.permutation_times << ")\n"
+       << "  --gibbs N               Gibbs sample size of effect estimation; 0: jackknife\n"
+       << "                          (default: " << defaults.gibbs_size << ")\n"
+       << "  --walk-speed CM         step between test points (default: "
+       << number(defaults.walk_speed) << ")\n"
+       << "  --filtration-window CM  width on each side of a peak (default: "
+       << number(defaults.filtration_window) << ")\n"
+       << "  --testing-window CM     least distance of a cofactor from the tested interval\n"
+       << "                          (default: " << number(defaults.testing_window) << ")\n"
+       << "  --sl-candidate P        significance level of candidate interval selection\n"
+       << "                          (default: " << number(defaults.sl_candidate) << ")\n"
+       << "  --sl-putative P         significance level of QTL and epistasis detection\n"
+       << "                          (default: " << number(defaults.sl_putative) << ")\n"
+       << "  --sl-effect P           significance level of the effects shown (default: "
+       << number(defaults.sl_effect) << ")\n"
+       << "  --no-prediction         no superior genotype prediction (default: prediction "
+       << (defaults.superior_prediction ? "on" : "off") << ")\n"
+       << "\n"
+       << "Output:\n"
+       << "  --precision N           decimals of the result tables (default: " << defaults.precision
+       << ")\n"
+       << "  --show-all-peaks        also list every peak of the scans (default: "
+       << (defaults.show_all_peaks ? "on" : "off") << ")\n"
+       << "\n"
+       << "Computation:\n"
+       << "  --threads N             threads of the scans (default: all cores, "
+       << std::max(1u, std::thread::hardware_concurrency()) << " here)\n"
+       << "\n"
+       << "  -h, --help              this text\n"
+       << "\n"
+       << "Exit status: 0 when the result file is written, 1 on any error (the error text\n"
+       << "goes to standard error and an existing result file is left untouched).\n";
+  return text.str();
+}

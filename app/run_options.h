@@ -1,0 +1,44 @@
+// The options of the command line `coravel run`: the input and result files, the file dialect,
+// the thread count and one option for every analysis setting the run options sheet edits.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "mcim/analysis_settings.h"
+
+struct RunOptions {
+  std::string map_path;
+  std::string data_path;
+  std::string result_path;
+  int format = 0;   // 0 own format, 1 QTL Cartographer, 2 MapMaker/QTL
+  int threads = 0;  // 0: every hardware thread
+  bool help = false;
+
+  // The analysis settings, starting from the values in force (the built-in defaults).
+  bool epistasis = AnalysisSettings::epistasis;
+  bool high_order_epistasis = AnalysisSettings::high_order_epistasis;
+  bool scan_2d = AnalysisSettings::scan_2d;
+  int permutation_times = AnalysisSettings::permutation_times;
+  int gibbs_size = AnalysisSettings::gibbs_size;
+  double walk_speed = AnalysisSettings::walk_speed;
+  double filtration_window = AnalysisSettings::filtration_window;
+  double testing_window = AnalysisSettings::testing_window;
+  double sl_candidate = AnalysisSettings::sl_candidate;
+  double sl_putative = AnalysisSettings::sl_putative;
+  double sl_effect = AnalysisSettings::sl_effect;
+  int precision = AnalysisSettings::precision;
+  bool show_all_peaks = AnalysisSettings::show_all_peaks;
+  bool superior_prediction = AnalysisSettings::superior_prediction;
+
+  // Writes the analysis settings above into AnalysisSettings.
+  void ApplySettings() const;
+};
+
+// Reads the arguments after the program name: "run" and its options, or "--help" alone.
+// Throws Error with a message naming the option when an argument cannot be used, or when a
+// file option is missing (unless help is asked for).
+RunOptions ParseRunOptions(const std::vector<std::string>& args);
+
+// The text of --help, with the default of every option.
+std::string UsageText();

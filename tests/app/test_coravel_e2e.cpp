@@ -1,0 +1,381 @@
+// End-to-end tests of the `coravel` program on the example crosses: exit status and messages
+// of failed runs, equal results from the three file dialects and from one or many threads,
+// the planted QTL found, and the layout of the result file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_test_files.h"
+
+extern char** environ;
+
+namespace {
+
+using app_test::ReadWhole;
+using app_test::ScratchFolder;
+using app_test::WriteWhole;
+
+const std::string kExamples = CORAVEL_EXAMPLES "/";
+
+// Options of the example runs: single-locus mapping with enough permutations for the 0.05
+// level and a short Gibbs chain, so that the suite stays fast.
+const std::vector<std::string> kRunOptions = {"--no-epistasis", "--permutations", "100", "--gibbs",
+                                              "1000"};
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+  std::string result;  // the result file's text after the run
+};
+
+// Runs the program with the arguments; its output streams go to files of the folder.
+Outcome RunCoravel(const std::vector<std::string>& args, const ScratchFolder& folder,
+                   const std::string& result_path = "") {
+  const std::string out_path = folder.File("stdout.txt");
+  const std::string err_path = folder.File("stderr.txt");
+  std::vector<std::string> all = {CORAVEL_EXE};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  Outcome outcome;
+  const int spawned = posix_spawn(&pid, CORAVEL_EXE, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << CORAVEL_EXE;
+    return outcome;
+  }
+  int wait_status = 0;
+  waitpid(pid, &wait_status, 0);
+  outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128;
+  outcome.out = ReadWhole(out_path);
+  outcome.err = ReadWhole(err_path);
+  if (!result_path.empty()) outcome.result = ReadWhole(result_path);
+  return outcome;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+// The result without its closing "Time used: " line.
+std::string WithoutTimeLine(const std::string& text) {
+  const std::size_t at = text.rfind("Time used: ");
+  return at == std::string::npos ? text : text.substr(0, at);
+}
+
+std::string Cell(const std::string& text, int width) {
+  return text + std::string(width > static_cast<int>(text.size()) ? width - text.size() : 0, ' ');
+}
+
+// The file arguments of an example in one dialect.
+std::vector<std::string> ExampleFiles(const std::string& example, const std::string& dialect) {
+  if (dialect == "qtlcart") {
+    return {"--format", "qtlcart",
+            "--map",    kExamples + example + "_qtlcart.map",
+            "--data",   kExamples + example + ".cro"};
+  }
+  if (dialect == "mapmaker") {
+    return {"--format", "mapmaker",
+            "--map",    kExamples + example + "_mapmaker.map",
+            "--data",   kExamples + example + ".raw"};
+  }
+  return {"--map", kExamples + example + ".map", "--data", kExamples + example + ".txt"};
+}
+
+// A stage of the analysis that this build does not have yet, named by the program's error.
+bool MissingStage(const Outcome& outcome) {
+  return outcome.status != 0 &&
+         (outcome.err.find("is not available yet") != std::string::npos ||
+          outcome.err.find("is not part of this program yet") != std::string::npos);
+}
+
+// Example runs, each made once for the whole suite.
+class ExampleRuns : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { runs_ = new std::map<std::string, Outcome>(); }
+  static void TearDownTestSuite() {
+    delete runs_;
+    runs_ = nullptr;
+  }
+
+  // The run of an example in a dialect with the given thread count (0: the default).
+  const Outcome& Example(const std::string& example, const std::string& dialect, int threads) {
+    const std::string key = example + "/" + dialect + "/" + std::to_string(threads);
+    auto found = runs_->find(key);
+    if (found != runs_->end()) return found->second;
+    const std::string result = folder_.File("result.crv");
+    std::vector<std::string> args = {"run"};
+    for (const std::string& arg : ExampleFiles(example, dialect)) args.push_back(arg);
+    args.insert(args.end(), kRunOptions.begin(), kRunOptions.end());
+    args.insert(args.end(), {"--result", result});
+    if (threads > 0) args.insert(args.end(), {"--threads", std::to_string(threads)});
+    return (*runs_)[key] = RunCoravel(args, folder_, result);
+  }
+
+  static std::map<std::string, Outcome>* runs_;
+  ScratchFolder folder_;
+};
+
+std::map<std::string, Outcome>* ExampleRuns::runs_ = nullptr;
+
+// Skips the test while an analysis stage of the run is missing from the build, naming it.
+#define REQUIRE_RUN(outcome)                                                       \
+  do {                                                                             \
+    if (MissingStage(outcome)) GTEST_SKIP() << "missing stage: " << (outcome).err; \
+    ASSERT_EQ((outcome).status, 0) << (outcome).err;                               \
+  } while (false)
+
+struct PlantedQtl {
+  int chromosome;
+  double position;
+};
+
+// QTL effect rows of the first trait: chromosome, position and support range.
+struct FoundQtl {
+  int chromosome;
+  double position;
+  double low;
+  double high;
+};
+
+std::vector<FoundQtl> QtlRows(const std::string& result) {
+  std::vector<FoundQtl> found;
+  const std::vector<std::string> lines = Lines(result);
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i] != "_QTL_effect") ++i;
+  for (i += 2; i < lines.size() && !lines[i].empty() && lines[i].back() == ';'; ++i) {
+    std::istringstream row(lines[i]);
+    std::string label, names, position, range;
+    row >> label >> names >> position >> range;
+    FoundQtl q{};
+    q.chromosome = std::stoi(label.substr(0, label.find('-')));
+    q.position = std::stod(position);
+    q.low = std::stod(range.substr(0, range.find('-', 1)));
+    q.high = std::stod(range.substr(range.find('-', 1) + 1));
+    found.push_back(q);
+  }
+  return found;
+}
+
+TEST(CoravelProgramTest, HelpListsTheOptions) {
+  ScratchFolder folder;
+  const Outcome outcome = RunCoravel({"--help"}, folder);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out.rfind("Usage: coravel run --map FILE --data FILE --result FILE.crv", 0),
+            0u);
+  EXPECT_NE(outcome.out.find("--threads N"), std::string::npos);
+  EXPECT_TRUE(outcome.err.empty());
+}
+
+TEST(CoravelProgramTest, FailedRunsReportOnStandardErrorAndKeepTheEarlierResult) {
+  ScratchFolder folder;
+  const std::string result = folder.File("kept.crv");
+  WriteWhole(result, "earlier result\n");
+  const std::vector<std::string> own = ExampleFiles("bc1", "own");
+  auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"run"};
+    args.insert(args.end(), own.begin(), own.end());
+    args.insert(args.end(), {"--no-epistasis", "--result", result});
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string message_part;
+  };
+  const Case cases[] = {
+      {with({"--bogus"}), "Unknown option \"--bogus\""},
+      {with({"--walk-speed", "0"}), "The walk speed must be at least"},
+      {with({"--sl-effect", "1.5"}), "significance level of QTL effects must lie between 0 and 1"},
+      {with({"--permutations", "5"}), "With 5 permutations"},
+      {with({"--gibbs", "-1"}), "The Gibbs sample size must be 0 or more"},
+      {with({"--filtration-window", "-2"}), "The filtration window must lie"},
+      {{"run", "--map", kExamples + "bc1.map", "--data", folder.File("absent.txt"), "--result",
+        result},
+       folder.File("absent.txt")},
+      {with({"--result", folder.File("no_folder/r.crv")}),
+       "Can't open the result file for writing!"},
+      {{"run", "--map", CORAVEL_TEST_DATA "/app/two_chromosomes.map", "--data",
+        CORAVEL_TEST_DATA "/app/ribc1.txt", "--no-epistasis", "--result", result},
+       "No model for this population and these settings: RIBC1 population"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = RunCoravel(c.args, folder);
+    EXPECT_NE(outcome.status, 0) << c.message_part;
+    EXPECT_EQ(outcome.err.rfind("coravel: ", 0), 0u) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.message_part), std::string::npos) << c.message_part << "\n"
+                                                                   << outcome.err;
+    EXPECT_EQ(outcome.out.find("Result file:"), std::string::npos);
+    EXPECT_EQ(ReadWhole(result), "earlier result\n") << c.message_part;
+  }
+}
+
+// The planted main-effect QTL of an example (examples/README.md).
+struct ExampleCase {
+  const char* name;
+  std::vector<PlantedQtl> planted;
+};
+
+void PrintTo(const ExampleCase& c, std::ostream* os) { *os << c.name; }
+
+class ExampleRunsOf : public ExampleRuns, public ::testing::WithParamInterface<ExampleCase> {};
+
+TEST_P(ExampleRunsOf, ThreeDialectsGiveTheSameResult) {
+  const std::string example = GetParam().name;
+  const Outcome& own = Example(example, "own", 0);
+  REQUIRE_RUN(own);
+  for (const char* dialect : {"qtlcart", "mapmaker"}) {
+    const Outcome& other = Example(example, dialect, 0);
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_EQ(WithoutTimeLine(other.result), WithoutTimeLine(own.result)) << dialect;
+  }
+}
+
+TEST_P(ExampleRunsOf, OneThreadGivesTheSameBytes) {
+  const std::string example = GetParam().name;
+  const Outcome& all_cores = Example(example, "own", 0);
+  REQUIRE_RUN(all_cores);
+  const Outcome& one = Example(example, "own", 1);
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(WithoutTimeLine(one.result), WithoutTimeLine(all_cores.result));
+}
+
+TEST_P(ExampleRunsOf, PlantedQtlAreFoundWithinTheirSupportRanges) {
+  const Outcome& run = Example(GetParam().name, "own", 0);
+  REQUIRE_RUN(run);
+  const std::vector<FoundQtl> found = QtlRows(run.result);
+  for (const PlantedQtl& planted : GetParam().planted) {
+    bool hit = false;
+    for (const FoundQtl& q : found) {
+      hit = hit || (q.chromosome == planted.chromosome && q.low <= planted.position &&
+                    planted.position <= q.high);
+    }
+    EXPECT_TRUE(hit) << "no QTL on chromosome " << planted.chromosome << " whose range holds "
+                     << planted.position << " cM\n"
+                     << run.result;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleRunsOf,
+                         ::testing::Values(ExampleCase{"bc1", {{1, 35.0}, {3, 72.0}}},
+                                           ExampleCase{"f2", {{2, 25.0}, {4, 63.0}}}),
+                         [](const ::testing::TestParamInfo<ExampleCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(ExampleRuns, StageTextsGoToStandardOutput) {
+  const Outcome& run = Example("bc1", "own", 0);
+  REQUIRE_RUN(run);
+  for (const char* text :
+       {"Marker interval selection ......\n\n", "Marker interval selection complete!\n\n",
+        "1D genome scan for single-locus effect QTLs ......\n\n", "1D genome scan complete!\n\n",
+        "Now perform genetic effect estimation ......\n\n",
+        "Predicting superior genotypes by QTL efffects!\n\n",
+        "Computation complete, have fun!\n\n"}) {
+    EXPECT_NE(run.out.find(text), std::string::npos) << text;
+  }
+  EXPECT_NE(run.out.find("Time used: "), std::string::npos);
+  // Standard error is not a terminal here: plain status lines, not a bar.
+  EXPECT_NE(run.err.find("1D genome scan for QTL with single-locus effects\n"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find('\r'), std::string::npos);
+}
+
+TEST_F(ExampleRuns, ResultFileLayout) {
+  const Outcome& run = Example("bc1", "own", 0);
+  REQUIRE_RUN(run);
+  const std::vector<std::string> lines = Lines(run.result);
+  ASSERT_GT(lines.size(), 10u);
+  EXPECT_EQ(lines[0], "// Result file of Coravel");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], "_trait 1 trait1");
+  EXPECT_EQ(lines[4], "");
+
+  const std::regex critical(R"(_critical_value -?\d+\.\d{2})");
+  const std::regex intervals(R"(_interval (\d+ )+;)");
+  const std::regex distances(R"(_distance (\d+\.\d{2} )+;)");
+  const std::regex f_values(R"((-?\d+\.\d{2} )+;)");
+  // The selector's profile, then the scan's.
+  EXPECT_EQ(lines[5], "_plot_interval");
+  std::size_t i = 5;
+  while (i < lines.size() && lines[i] != "_plot_QTL") ++i;
+  ASSERT_LT(i + 5, lines.size());
+  EXPECT_TRUE(std::regex_match(lines[i + 1], critical)) << lines[i + 1];
+  EXPECT_TRUE(std::regex_match(lines[i + 2], intervals)) << lines[i + 2].substr(0, 80);
+  EXPECT_TRUE(std::regex_match(lines[i + 3], distances)) << lines[i + 3].substr(0, 80);
+  EXPECT_TRUE(std::regex_match(lines[i + 4], f_values)) << lines[i + 4].substr(0, 80);
+  EXPECT_EQ(lines[i + 5], "");
+
+  // The effect table: marker names of 5 characters give names 15 wide; precision 4 gives
+  // values 12 wide with 4 decimals and P values with 6.
+  while (i < lines.size() && lines[i] != "_QTL_effect") ++i;
+  ASSERT_LT(i + 2, lines.size());
+  EXPECT_EQ(lines[i + 1], Cell("QTL", 10) + Cell("interval", 15) + Cell("position", 12) +
+                              Cell("range", 15) + Cell("A", 12) + Cell("SE", 12) +
+                              Cell("P-Value", 12) + ";");
+  const struct {
+    std::size_t first;
+    std::size_t width;
+    std::regex cell;
+  } cells[] = {
+      {0, 10, std::regex(R"(\d-\d+ *)")},        {10, 15, std::regex(R"(C\dM\d\d-C\dM\d\d *)")},
+      {25, 12, std::regex(R"(\d+\.\d *)")},      {37, 15, std::regex(R"(\d+\.\d-\d+\.\d *)")},
+      {52, 12, std::regex(R"(-?\d+\.\d{4} *)")}, {64, 12, std::regex(R"(\d+\.\d{4} *)")},
+      {76, 12, std::regex(R"(\d\.\d{6} *)")}};
+  std::size_t rows = 0;
+  for (std::size_t r = i + 2; r < lines.size() && !lines[r].empty(); ++r, ++rows) {
+    const std::string& row = lines[r];
+    ASSERT_EQ(row.size(), 89u) << row;
+    for (const auto& cell : cells) {
+      EXPECT_TRUE(std::regex_match(row.substr(cell.first, cell.width), cell.cell))
+          << "cell at " << cell.first << " of " << row;
+    }
+    EXPECT_EQ(row.back(), ';');
+  }
+  EXPECT_GE(rows, 1u);
+
+  // The configuration section and the time line close the file.
+  const std::string config =
+      "_Configuration_setting_in_computation\n"
+      "_General  This process performed putative QTLs mapping and their effects estimation and "
+      "high-order epistasis effects estimation by 2D genomic scan.\n" +
+      Cell("Replication is considered as block", 50) + Cell("no", 10) + "\n" +
+      Cell("Permutation times", 50) + Cell("100", 10) + "\n" + Cell("Gibbs Sampling Size", 50) +
+      Cell("1000", 10) + "\n" + Cell("Superior Genotype Prediction", 50) + Cell("yes", 10) +
+      "\n\n" + Cell("_Significance_Level_Configuration", 50) + "\n" +
+      Cell("Candidate Interval and Interval Pairs", 50) + Cell("0.05", 10) + "\n" +
+      Cell("Putative QTLs and Epistatic QTLs Detection", 50) + Cell("0.05", 10) + "\n" +
+      Cell("QTL Effects (to present significant QTL effects)", 50) + Cell("0.05", 10) + "\n\n" +
+      Cell("_Genome_Scan_Configuration", 50) + "\n" + Cell("Testing Window", 50) +
+      Cell("10.00", 10) + "\n" + Cell("Walk Speed", 50) + Cell("1.00", 10) + "\n" +
+      Cell("Filtration Window", 50) + Cell("10.00", 10) + "\n\n\nTime used: ";
+  const std::size_t at = run.result.find(config);
+  ASSERT_NE(at, std::string::npos) << run.result.substr(run.result.size() - 1200);
+  EXPECT_TRUE(std::regex_match(run.result.substr(at + config.size()),
+                               std::regex(R"(\d+:\d{1,2}:\d{1,2}\n)")));
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// Tests of the command-line options of `coravel run`: every option reaches its setting, the
+// defaults show in the help text, and unusable arguments are refused with a clear message.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/run_options.h"
+#include "mcim/analysis_settings.h"
+#include "numerics/error.h"
+
+namespace {
+
+const std::vector<std::string> kFiles = {"run",   "--map",    "a.map", "--data",
+                                         "a.txt", "--result", "a.crv"};
+
+std::vector<std::string> WithFiles(const std::vector<std::string>& extra) {
+  std::vector<std::string> args = kFiles;
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
+class RunOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { AnalysisSettings::RestoreDefaults(); }
+  void TearDown() override { AnalysisSettings::RestoreDefaults(); }
+};
+
+TEST_F(RunOptionsTest, FilesAndDefaults) {
+  const RunOptions options = ParseRunOptions(kFiles);
+  EXPECT_EQ(options.map_path, "a.map");
+  EXPECT_EQ(options.data_path, "a.txt");
+  EXPECT_EQ(options.result_path, "a.crv");
+  EXPECT_EQ(options.format, 0);
+  EXPECT_EQ(options.threads, 0);
+  EXPECT_FALSE(options.help);
+  EXPECT_TRUE(options.epistasis);
+  EXPECT_TRUE(options.high_order_epistasis);
+  EXPECT_TRUE(options.scan_2d);
+  EXPECT_EQ(options.permutation_times, 1000);
+  EXPECT_EQ(options.gibbs_size, 20000);
+  EXPECT_EQ(options.walk_speed, 1.0);
+  EXPECT_EQ(options.precision, 4);
+  EXPECT_TRUE(options.superior_prediction);
+  EXPECT_FALSE(options.show_all_peaks);
+}
+
+struct OptionCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::function<bool()> holds;  // checked on AnalysisSettings after ApplySettings
+};
+
+TEST_F(RunOptionsTest, EveryOptionReachesItsSetting) {
+  const OptionCase cases[] = {
+      {"no-epistasis", {"--no-epistasis"}, [] { return !AnalysisSettings::epistasis; }},
+      {"no-high-order",
+       {"--no-high-order"},
+       [] { return !AnalysisSettings::high_order_epistasis; }},
+      {"no-2d", {"--no-2d"}, [] { return !AnalysisSettings::scan_2d; }},
+      {"permutations",
+       {"--permutations", "0"},
+       [] { return AnalysisSettings::permutation_times == 0; }},
+      {"gibbs", {"--gibbs=0"}, [] { return AnalysisSettings::gibbs_size == 0; }},
+      {"walk-speed", {"--walk-speed", "0.5"}, [] { return AnalysisSettings::walk_speed == 0.5; }},
+      {"filtration-window",
+       {"--filtration-window", "7.5"},
+       [] { return AnalysisSettings::filtration_window == 7.5; }},
+      {"testing-window",
+       {"--testing-window=20"},
+       [] { return AnalysisSettings::testing_window == 20.0; }},
+      {"sl-candidate",
+       {"--sl-candidate", "0.01"},
+       [] { return AnalysisSettings::sl_candidate == 0.01; }},
+      {"sl-putative",
+       {"--sl-putative", "0.1"},
+       [] { return AnalysisSettings::sl_putative == 0.1; }},
+      {"sl-effect", {"--sl-effect", "1e-3"}, [] { return AnalysisSettings::sl_effect == 0.001; }},
+      {"precision", {"--precision", "6"}, [] { return AnalysisSettings::precision == 6; }},
+      {"show-all-peaks", {"--show-all-peaks"}, [] { return AnalysisSettings::show_all_peaks; }},
+      {"no-prediction", {"--no-prediction"}, [] { return !AnalysisSettings::superior_prediction; }},
+  };
+  for (const OptionCase& c : cases) {
+    AnalysisSettings::RestoreDefaults();
+    const RunOptions options = ParseRunOptions(WithFiles(c.args));
+    options.ApplySettings();
+    EXPECT_TRUE(c.holds()) << c.name;
+  }
+}
+
+TEST_F(RunOptionsTest, FormatAndThreads) {
+  EXPECT_EQ(ParseRunOptions(WithFiles({"--format", "qtlcart"})).format, 1);
+  EXPECT_EQ(ParseRunOptions(WithFiles({"--format=mapmaker"})).format, 2);
+  EXPECT_EQ(ParseRunOptions(WithFiles({"--format", "own"})).format, 0);
+  EXPECT_EQ(ParseRunOptions(WithFiles({"--threads", "3"})).threads, 3);
+}
+
+TEST_F(RunOptionsTest, HelpNeedsNoFiles) {
+  EXPECT_TRUE(ParseRunOptions({"--help"}).help);
+  EXPECT_TRUE(ParseRunOptions({"-h"}).help);
+  EXPECT_TRUE(ParseRunOptions({"run", "--help"}).help);
+}
+
+TEST_F(RunOptionsTest, UnusableArgumentsAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message_part;
+  };
+  const Case cases[] = {
+      {{}, "No command given"},
+      {{"map"}, "Unknown command \"map\""},
+      {{"run", "--data", "a.txt", "--result", "a.crv"}, "No map file given: --map FILE"},
+      {{"run", "--map", "a.map", "--result", "a.crv"}, "No data file given: --data FILE"},
+      {{"run", "--map", "a.map", "--data", "a.txt"}, "No result file given: --result FILE.crv"},
+      {WithFiles({"--walk"}), "Unknown option \"--walk\""},
+      {WithFiles({"--walk-speed"}), "The option --walk-speed needs a value"},
+      {WithFiles({"--walk-speed", "fast"}), "The option --walk-speed needs a number, not \"fast\""},
+      {WithFiles({"--walk-speed", "1cM"}), "needs a number, not \"1cM\""},
+      {WithFiles({"--walk-speed", "nan"}), "needs a number, not \"nan\""},
+      {WithFiles({"--permutations", "1e3"}), "The option --permutations needs a whole number"},
+      {WithFiles({"--gibbs", ""}), "The option --gibbs needs a whole number, not \"\""},
+      {WithFiles({"--precision", "99999999999"}), "needs a whole number"},
+      {WithFiles({"--format", "csv"}), "--format takes own, qtlcart or mapmaker, not \"csv\""},
+      {WithFiles({"--threads", "0"}), "--threads needs at least 1 thread, not 0"},
+      {WithFiles({"--no-epistasis=yes"}), "The option --no-epistasis takes no value"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseRunOptions(c.args);
+      ADD_FAILURE() << "accepted: " << c.message_part;
+    } catch (const Error& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message_part), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST_F(RunOptionsTest, HelpShowsEveryOptionWithItsDefault) {
+  const std::string usage = UsageText();
+  for (const char* part : {"--map FILE",
+                           "--data FILE",
+                           "--format own|qtlcart|mapmaker",
+                           "--result FILE.crv",
+                           "--no-epistasis",
+                           "--no-high-order",
+                           "--no-2d",
+                           "--permutations N",
+                           "(default: 1000)",
+                           "--gibbs N",
+                           "(default: 20000)",
+                           "--walk-speed CM",
+                           "(default: 1)",
+                           "--filtration-window CM",
+                           "(default: 10)",
+                           "--testing-window CM",
+                           "--sl-candidate P",
+                           "(default: 0.05)",
+                           "--sl-putative P",
+                           "--sl-effect P",
+                           "--precision N",
+                           "(default: 4)",
+                           "--show-all-peaks",
+                           "--no-prediction",
+                           "--threads N",
+                           "(default: all cores"}) {
+    EXPECT_NE(usage.find(part), std::string::npos) << part;
+  }
+}
+
+}  // namespace
