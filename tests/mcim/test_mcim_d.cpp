@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -413,6 +415,96 @@ TEST(DominanceFactory, BuildsTheDominanceModelWithItsSelector) {
     EXPECT_NE(dynamic_cast<const intv_slct_D*>(model->Selector()), nullptr);
   }
   AnalysisSettings::RestoreDefaults();
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kExamples = CORAVEL_TEST_DATA "/../../examples/";
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+// The simulated F2 (QTL at 25 cM on chromosome 2 with a = 0.5, d = 0.3 and at 63 cM on
+// chromosome 4 with a = 0.4, d = -0.25) read from its own-format files and mapped without
+// epistasis, with few permutations and a short Gibbs chain to keep the test fast.
+TEST(DominanceExample, F2RunFindsThePlantedQtlWithTheirDominanceEffects) {
+  AnalysisSettings::RestoreDefaults();
+  AnalysisSettings::epistasis = false;
+  AnalysisSettings::permutation_times = 50;
+  AnalysisSettings::gibbs_size = 500;
+  std::unique_ptr<data> pop = data_creator::create(0, kExamples + "f2.map", kExamples + "f2.txt");
+  std::unique_ptr<MCIM> model = create_model(pop.get());
+  ASSERT_NE(dynamic_cast<MCIM_D*>(model.get()), nullptr);
+  model->Run(AnalysisSettings::permutation_times);
+  std::ostringstream os;
+  model->OutputResult(os, AnalysisSettings::precision, 15, true, true);
+  model.reset();
+  AnalysisSettings::RestoreDefaults();
+
+  const std::string text = os.str();
+  const std::vector<std::string> lines = LinesOf(text);
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i] != "_QTL_effect") ++i;
+  ASSERT_LT(i + 3, lines.size()) << text;
+  // Marker names of 5 characters: names 15 wide; precision 4: values 12 wide.
+  EXPECT_EQ(lines[i + 1], DHeader(15, 12) + ";");
+
+  struct Planted {
+    std::string chromosome;
+    double position, d;
+  } planted[] = {{"2", 25.0, 0.3}, {"4", 63.0, -0.25}};
+  const std::regex value(R"(-?\d+\.\d{4} *)");
+  const std::regex p_value(R"(\d\.\d{6} *)");
+  int found = 0;
+  for (std::size_t r = i + 2; r < lines.size() && !lines[r].empty(); ++r) {
+    const std::string& row = lines[r];
+    ASSERT_EQ(row.size(), 10u + 15 + 12 + 15 + 6 * 12 + 1) << row;
+    for (std::size_t cell = 52; cell < 124; cell += 12) {
+      EXPECT_TRUE(std::regex_match(row.substr(cell, 12), (cell - 52) % 36 == 24 ? p_value : value))
+          << "cell at " << cell << " of " << row;
+    }
+    const std::string chromosome = row.substr(0, row.find('-'));
+    const std::string range = row.substr(37, 15);
+    const double low = std::stod(range.substr(0, range.find('-')));
+    const double high = std::stod(range.substr(range.find('-') + 1));
+    const double d = std::stod(row.substr(88, 12));
+    const double d_p = std::stod(row.substr(112, 12));
+    for (const Planted& q : planted) {
+      if (q.chromosome != chromosome || q.position < low || q.position > high) continue;
+      ++found;
+      EXPECT_LT(d_p, 0.05) << row;
+      EXPECT_NEAR(d, q.d, 0.15) << row;
+    }
+  }
+  EXPECT_EQ(found, 2) << text;
+
+  // The heterosis sections follow the variance components and the heritabilities.
+  const std::size_t herit = text.find("_QTL_heritability\n");
+  const std::size_t qtl_heterosis = text.find("_QTL_heterosis\n");
+  ASSERT_NE(herit, std::string::npos);
+  ASSERT_NE(qtl_heterosis, std::string::npos);
+  EXPECT_LT(herit, qtl_heterosis);
+  EXPECT_NE(text.find(Cell("QTL", 10) + Cell("q^2(a)", 15) + Cell("q^2(d)", 15) + "\n"),
+            std::string::npos);
+  EXPECT_NE(text.find(Cell("QTL", 10) + Cell("HMP(q)", 15) + Cell("HBP(q)", 15) + "\n"),
+            std::string::npos);
+  EXPECT_NE(text.find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) + "\n"), std::string::npos);
+  const std::size_t heterosis = text.find("_heterosis\n" + Cell("Hr", 15) + Cell("general", 15));
+  ASSERT_NE(heterosis, std::string::npos);
+  EXPECT_LT(text.find("_variance_components"), heterosis);
+  EXPECT_LT(heterosis, text.find("_QTL_effect\n"));
+  EXPECT_NE(text.find(Cell("F1", 20)), std::string::npos);
+  EXPECT_NE(text.find(Cell("SuperiorHybrid(-)", 20)), std::string::npos);
+  EXPECT_NE(text.find(Cell("QTL", 10) + Cell("GSL(+)", 10) + Cell("GSL(-)", 10) +
+                      Cell("GSH(+)", 10) + Cell("GSH(-)", 10) + "\n"),
+            std::string::npos);
 }
 
 }  // namespace
