@@ -508,3 +508,34 @@ TEST(DominanceExample, F2RunFindsThePlantedQtlWithTheirDominanceEffects) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second model part on the shared root, standing in for the environment model that the
+// dominance-by-environment model joins with the dominance model.
+class OtherPart : public virtual MCIM {
+ public:
+  void OutputEffectHead(int, int, int) override {}
+};
+
+class JoinedModel : public virtual MCIM_D, public virtual OtherPart {
+ public:
+  explicit JoinedModel(data* pop) : MCIM(pop, std::make_unique<intv_slct_D>(pop)) {}
+  void OutputEffectHead(int trait, int name_width, int value_width) override {
+    MCIM_D::OutputEffectHead(trait, name_width, value_width);
+  }
+};
+
+TEST(DominanceLattice, AJoinedModelHoldsOneRootAndReachesTheDominanceParts) {
+  DominancePopulation pop;
+  pop.SetMap({{"m1", "m2"}}, {{0, 10}});
+  JoinedModel model(&pop);
+  MCIM& through_dominance = static_cast<MCIM_D&>(model);
+  MCIM& through_other = static_cast<OtherPart&>(model);
+  EXPECT_EQ(&through_dominance, &through_other);
+  EXPECT_NE(model.Selector(), nullptr);
+  double value = 2.0;
+  EXPECT_EQ(model.CmpGenoValue(0, 1.0, value, true), 2);  // the hybrid search's step
+}
+
+}  // namespace
