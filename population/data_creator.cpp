@@ -2,6 +2,8 @@
 // population class with its population code and cross information, and loads it.
 #include "population/data_creator.h"
 
+#include <algorithm>
+
 #include "mcim/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/text.h"
@@ -40,6 +42,42 @@ InputFile OpenDataFile(const std::string& path) {
   return file;
 }
 
+// True when word, upper-cased, equals the upper-case key.
+bool SameUpper(std::string_view word, const char* key) {
+  std::size_t k = 0;
+  for (; k < word.size(); ++k) {
+    const char c = word[k] >= 'a' && word[k] <= 'z' ? char(word[k] - 32) : word[k];
+    if (key[k] == '\0' || c != key[k]) return false;
+  }
+  return key[k] == '\0';
+}
+
+// From line `from` on, the first whole word equal to key ignoring case (key is upper case):
+// returns its line, the file's line count when there is none, and the text behind the word in
+// rest. Lines that do not hold the key's letters at all are passed over without splitting.
+std::size_t FindKeywordFrom(const InputFile& file, std::size_t from, const char* key,
+                            std::string& rest) {
+  const std::string_view upper_key(key);
+  auto same_letter = [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 32 : a) == b; };
+  WordCursor cursor(file);
+  for (std::size_t line = from; line < file.LineCount(); ++line) {
+    const std::string& text = file.Line(line);
+    if (std::search(text.begin(), text.end(), upper_key.begin(), upper_key.end(), same_letter) ==
+        text.end()) {
+      continue;
+    }
+    cursor.SeekLine(line);
+    std::string_view word;
+    while (cursor.NextWord(word) && cursor.LineIndex() == line) {
+      if (SameUpper(word, key)) {
+        cursor.NextLine(rest);
+        return line;
+      }
+    }
+  }
+  return file.LineCount();
+}
+
 // The outcome of looking for a keyword word in the data file.
 struct KeywordLine {
   bool found = false;
@@ -52,17 +90,11 @@ struct KeywordLine {
 KeywordLine FindKeyword(const InputFile& file, const char* key,
                         const char* delimiters = " ,\t;\n") {
   KeywordLine result;
-  WordCursor cursor(file);
-  std::string word;
-  while (cursor.NextWord(word)) {
-    if (Upper(word) != key) continue;
-    std::string rest;
-    cursor.NextLine(rest);
-    result.found = true;
-    result.blank = rest.find_first_not_of(" \t\r\v\f") == std::string::npos;
-    if (StrSplit(rest, result.tokens, delimiters) == 0) result.tokens.clear();
-    return result;
-  }
+  std::string rest;
+  if (FindKeywordFrom(file, 0, key, rest) == file.LineCount()) return result;
+  result.found = true;
+  result.blank = rest.find_first_not_of(" \t\r\v\f") == std::string::npos;
+  if (StrSplit(rest, result.tokens, delimiters) == 0) result.tokens.clear();
   return result;
 }
 
@@ -232,12 +264,9 @@ std::string read_pop_type(int format, const std::string& data_path) {
 
 bool read_trait_type(const std::string& data_path) {
   const InputFile file = OpenDataFile(data_path);
-  WordCursor cursor(file);
-  std::string word;
-  while (cursor.NextWord(word)) {
-    if (Upper(word) != "_TRAITNUMBER") continue;
-    std::string rest;
-    cursor.NextLine(rest);
+  std::string rest;
+  for (std::size_t line = FindKeywordFrom(file, 0, "_TRAITNUMBER", rest); line < file.LineCount();
+       line = FindKeywordFrom(file, line + 1, "_TRAITNUMBER", rest)) {
     std::vector<std::string> tokens;
     if (StrSplit(rest, tokens, " \t") == 0 || tokens.empty()) {
       throw Error(

@@ -308,6 +308,11 @@ void data::ReadDataMM(const std::string& path) {
     std::string codes;
   };
   std::vector<MarkerRun> runs;
+  // Chromosome and index of every marker name of the map, the first one where names repeat.
+  std::map<std::string, std::pair<int, int>> marker_place;
+  for (int c = _chr_num - 1; c >= 0; --c) {
+    for (int j = _mk_num[c] - 1; j >= 0; --j) marker_place[_mk_names[c][j]] = {c, j};
+  }
   std::vector<std::vector<char>> seen(_chr_num);
   for (int c = 0; c < _chr_num; ++c) seen[c].assign(_mk_num[c], 0);
   const std::size_t individuals = std::size_t(_ind_num);
@@ -328,17 +333,11 @@ void data::ReadDataMM(const std::string& path) {
       if (!runs.empty()) check_complete(runs.back());
       const int k = int(runs.size()) + 1;
       const std::string name = word.substr(1);
-      MarkerRun run{-1, -1, cursor.LineIndex(), std::string()};
-      for (int c = 0; c < _chr_num && run.chr < 0; ++c) {
-        const auto at = std::find(_mk_names[c].begin(), _mk_names[c].end(), name);
-        if (at != _mk_names[c].end()) {
-          run.chr = c;
-          run.index = int(at - _mk_names[c].begin());
-        }
-      }
-      if (run.chr < 0) {
+      const auto place = marker_place.find(name);
+      if (place == marker_place.end()) {
         throw Error("The NO. " + std::to_string(k) + " marker name cannot be found in map file!");
       }
+      MarkerRun run{place->second.first, place->second.second, cursor.LineIndex(), std::string()};
       if (seen[run.chr][run.index]) {
         throw malformed(run.line, "Marker \"" + name + "\" has a second list of genotypes");
       }

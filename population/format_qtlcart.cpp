@@ -74,7 +74,7 @@ const char* CartGenotypeCode(const std::vector<char>& codes, char genotype) {
 }
 
 // The genotype character stored for a code of the cross file; 0 for a code outside the table.
-char GenotypeOfCartCode(const std::string& code) {
+char GenotypeOfCartCode(std::string_view code) {
   if (code == "2") return '1';
   if (code == "0") return '2';
   if (code == "1") return '3';
@@ -613,7 +613,8 @@ void data::ReadDataCart(const std::string& path) {
                                      : ""));
     }
     long found = 1;
-    while (found < record_words && cursor.NextWord(word) && word != "-e") ++found;
+    std::string_view skipped;
+    while (found < record_words && cursor.NextWord(skipped) && skipped != "-e") ++found;
     if (found < record_words) {
       throw malformed(record_line, "The record of ind. " + number +
                                        " is cut short: " + std::to_string(record_words) +
@@ -653,7 +654,8 @@ void data::ReadDataCart(const std::string& path) {
   // Second pass: genotypes by individual number, trait values in record order.
   std::vector<char> has_record(_ind_num, 0);
   cursor.SeekLine(records_begin);
-  std::vector<std::string> codes(_total_mk);
+  std::vector<std::string_view> codes(_total_mk);
+  std::string_view skipped;
   for (int record = 0; record < _ind_num; ++record) {
     cursor.NextWord(word);
     const std::size_t record_line = cursor.LineIndex();
@@ -669,7 +671,7 @@ void data::ReadDataCart(const std::string& path) {
     has_record[ind] = 1;
     _ind_names[ind] = word;
     _ind_labels.push_back(word);
-    cursor.NextWord(word);
+    cursor.NextWord(skipped);
     for (int m = 0; m < _total_mk; ++m) cursor.NextWord(codes[m]);
     for (int t = 0; t < _trait_num; ++t) {
       cursor.NextWord(word);
@@ -685,7 +687,7 @@ void data::ReadDataCart(const std::string& path) {
       }
       _trait_vals[t].push_back(word);
     }
-    for (long k = 0; k < other_traits; ++k) cursor.NextWord(word);
+    for (long k = 0; k < other_traits; ++k) cursor.NextWord(skipped);
     int m = 0;
     for (int c = 0; c < _chr_num; ++c) {
       for (int j = 0; j < _mk_num[c]; ++j, ++m) {

@@ -51,7 +51,7 @@ GenoMask QtlCodeMask(const data& pop, const std::vector<char>& mk_code,
 
 // Probability of the marker codes met walking from marker k0 outward (dir = -1 towards
 // marker 0, +1 towards the chromosome's end) given each genotype of the QTL locus, which lies
-// r0 from marker k0. The walk ends after the first fully informative marker. The chain
+// r0 from marker k0. The walk ends after the first marker with the P1, P2 or F1P1 code. The chain
 // product P = M_1 M_2 ... M_s is summed over all genotype paths outward; out[a] is the row
 // sum of P. Genotypes that the QTL's own code excludes get 0.
 void SideFactor(const IndChromosome& ind, int k0, int dir, double r0, char code, Prob3& out) {

@@ -1,7 +1,6 @@
 // A text input file held as numbered lines, its word cursor and strict number parsing.
 #include "population/input_file.h"
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -17,11 +16,23 @@ bool InputFile::Load(const std::string& path) {
   if (std::filesystem::is_directory(path, ignored)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) return false;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0 || !in) return false;
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), size);
+  if (in.gcount() != size) return false;
   _path = path;
   _lines.clear();
-  std::string line;
-  while (std::getline(in, line)) _lines.push_back(line);
-  return !in.bad();
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    _lines.emplace_back(text, begin, end - begin);
+    begin = end + 1;
+  }
+  return true;
 }
 
 std::string InputFile::Where(std::size_t i, const char* kind) const {
@@ -30,17 +41,19 @@ std::string InputFile::Where(std::size_t i, const char* kind) const {
 
 namespace {
 // White space as a text stream's word extraction sees it in the C locale.
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 }  // namespace
 
-bool WordCursor::NextWord(std::string& word) {
+bool WordCursor::NextWord(std::string_view& word) {
   while (_line < _file.LineCount()) {
     const std::string& text = _file.Line(_line);
     while (_col < text.size() && IsBlank(text[_col])) ++_col;
     if (_col < text.size()) {
       std::size_t end = _col;
       while (end < text.size() && !IsBlank(text[end])) ++end;
-      word = text.substr(_col, end - _col);
+      word = std::string_view(text).substr(_col, end - _col);
       _col = end;
       _last = _line;
       return true;
@@ -49,6 +62,13 @@ bool WordCursor::NextWord(std::string& word) {
     _col = 0;
   }
   return false;
+}
+
+bool WordCursor::NextWord(std::string& word) {
+  std::string_view view;
+  if (!NextWord(view)) return false;
+  word.assign(view);
+  return true;
 }
 
 bool WordCursor::NextLine(std::string& line) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class InputFile {
@@ -30,8 +31,9 @@ class WordCursor {
  public:
   explicit WordCursor(const InputFile& file) : _file(file) {}
 
-  // The next word; false at the end of the file.
+  // The next word; false at the end of the file. The view stays valid as long as the file.
   bool NextWord(std::string& word);
+  bool NextWord(std::string_view& word);
   // The rest of the current line after the last word read (the whole line when no word of it
   // was read); the cursor moves to the start of the next line. False at the end of the file.
   bool NextLine(std::string& line);

@@ -187,7 +187,10 @@ class ListingSelector : public intv_slct {
 // The root model with its lists open to the tests.
 class OpenModel : public MCIM {
  public:
+  using MCIM::_all_peak_interval;
   using MCIM::_all_peak_point;
+  using MCIM::_all_peak_position;
+  using MCIM::_all_peaks_text;
   using MCIM::_crit_f;
   using MCIM::_crit_p;
   using MCIM::_df1;

@@ -2,6 +2,7 @@
 // own file format: the QTL found, and the same bits on one thread and on several.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -39,14 +40,14 @@ class McimRunTest : public ::testing::Test {
 TEST_F(McimRunTest, ScanOfTheSimulatedBackcrossFindsThePlantedQtl) {
   std::unique_ptr<data> pop = LoadBackcross();
   AnalysisSettings::epistasis = false;
+  AnalysisSettings::show_all_peaks = true;
   ASSERT_NE(create_model(pop.get()), nullptr);  // the factory builds this class
 
   std::vector<std::unique_ptr<OpenRunModel>> runs;
   for (int threads : {1, 6}) {
     SetThreadCount(threads);
-    auto model =
-        std::make_unique<OpenRunModel>(pop.get(), std::make_unique<intv_slct>(pop.get()));
-    model->ImportData(200);
+    auto model = std::make_unique<OpenRunModel>(pop.get(), std::make_unique<intv_slct>(pop.get()));
+    model->ImportData(100);
     model->GenomeScan1D();
     runs.push_back(std::move(model));
   }
@@ -64,12 +65,42 @@ TEST_F(McimRunTest, ScanOfTheSimulatedBackcrossFindsThePlantedQtl) {
     EXPECT_LE(run._qtl_range[0][0][k], position);
     EXPECT_GE(run._qtl_range[0][1][k], position);
   }
+  // Every QTL is one of the peaks listed without the critical value.
+  for (int point : run._qtl_point[0]) {
+    EXPECT_NE(std::find(run._all_peak_point[0].begin(), run._all_peak_point[0].end(), point),
+              run._all_peak_point[0].end());
+  }
+  EXPECT_EQ(run._all_peaks_text[0].rfind("_all_peaks_1D\n", 0), 0u);
   const OpenRunModel& parallel = *runs[1];
   EXPECT_EQ(parallel._f_value, run._f_value);
   EXPECT_EQ(parallel._permu_max, run._permu_max);
   EXPECT_EQ(parallel._crit_f, run._crit_f);
   EXPECT_EQ(parallel._qtl_point, run._qtl_point);
   EXPECT_EQ(parallel._qtl_range, run._qtl_range);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(McimRunTest, RunWritesTheStageTextsInOrder) {
+  std::unique_ptr<data> pop = LoadBackcross();
+  AnalysisSettings::epistasis = false;
+  AnalysisSettings::gibbs_size = 0;
+  AnalysisSettings::permutation_times = 100;
+  std::unique_ptr<MCIM> model = create_model(pop.get());
+  ASSERT_NE(model, nullptr);
+  testing::internal::CaptureStdout();
+  model->Run(AnalysisSettings::permutation_times);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out,
+            "Marker interval selection ......\n\n"
+            "Marker interval selection complete!\n\n"
+            "1D genome scan for single-locus effect QTLs ......\n\n"
+            "1D genome scan complete!\n\n"
+            "Now perform genetic effect estimation ......\n\n"
+            "Predicting superior genotypes by QTL efffects!\n\n"
+            "Computation complete, have fun!\n\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/distributions.h"
+#include "numerics/error.h"
 #include "numerics/parallel.h"
 #include "scan_fixture.h"
 
@@ -344,6 +345,43 @@ TEST_F(Scan1DTest, GenomeScanFindsTheSimulatedQtl) {
     EXPECT_GE(model->_qtl_range[0][1][0], position);
     EXPECT_EQ(model->_intervals.size(), 20u);
     EXPECT_EQ(model->_f_value[0].size(), 200u);
+  }
+}
+
+TEST_F(Scan1DTest, AllPeaksTextListsEveryPeakWithItsF) {
+  FakeCross pop(EvenMap());  // marker names of three characters: name width 12
+  auto model = ModelOf(pop);
+  model->_trait_num = 2;
+  model->_crit_f = {3.14159, 2.0};
+  model->_f_value = {{1.0, 12.3456, 2.5}, {1.0}};
+  model->_all_peak_point = {{1, 2}, {}};
+  model->_all_peak_interval = {{3, 14}, {}};
+  model->_all_peak_position = {{2.0, 0.0}, {}};
+  model->OutputAllPeaks1D(4);
+  EXPECT_EQ(model->_all_peaks_text[0],
+            "_all_peaks_1D\n"
+            "_critical_value 3.14\n"
+            "QTL       interval    position    F           \n"
+            "1-3       M3-M4       22.0        12.35     \n"
+            "2-3       M14-M15     20.0        2.50      \n"
+            "\n");
+  EXPECT_EQ(model->_all_peaks_text[1], "");  // a trait without peaks writes nothing
+}
+
+TEST_F(Scan1DTest, ScanOfMoreTestPointsThanMemoryHoldsIsRefused) {
+  FakeCross pop({{0.0, 20000.0}});  // one interval of 200 Morgan
+  pop.SetTraits({{1.0, 2.0, 3.0}});
+  AnalysisSettings::walk_speed = 0.001;
+  auto model = ModelOf(pop);
+  model->ImportData(0);
+  model->_intervals = {1};
+  try {
+    model->Scan1D();
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(),
+                 "The genome scan would test 20000001 points per trait at a walk speed of 0.001 "
+                 "cM: use a larger walk speed.");
   }
 }
 

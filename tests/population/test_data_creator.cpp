@@ -348,3 +348,47 @@ TEST(CartExport, EnvironmentsBecomeTraits) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string WithWindowsLineEnds(const std::string& text) {
+  std::string converted;
+  for (char c : text) converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return converted;
+}
+
+TEST(DataCreator, WindowsLineEndsReadTheSame) {
+  const struct {
+    int format;
+    const char* map;
+    const char* data;
+  } cases[] = {{1, "qtlcart/basic.map", "qtlcart/basic.cro"},
+               {2, "mapmaker/basic.map", "mapmaker/basic.raw"}};
+  ScratchDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    const std::unique_ptr<data> unix_files =
+        data_creator::create(c.format, Fixture(c.map), Fixture(c.data));
+    const std::unique_ptr<data> windows_files = data_creator::create(
+        c.format, dir.Write("w.map", WithWindowsLineEnds(ReadText(Fixture(c.map)))),
+        dir.Write("w.dat", WithWindowsLineEnds(ReadText(Fixture(c.data)))));
+    ASSERT_EQ(windows_files->TotalMkNum(), unix_files->TotalMkNum());
+    for (int n = 1; n <= unix_files->TotalMkNum(); ++n) {
+      EXPECT_EQ(windows_files->MkName(n), unix_files->MkName(n));
+      EXPECT_EQ(windows_files->MkPos(n), unix_files->MkPos(n));
+    }
+    for (int t = 0; t < unix_files->TraitNum(); ++t) {
+      EXPECT_EQ(windows_files->TraitName(t), unix_files->TraitName(t));
+      std::vector<double> expected, values;
+      unix_files->TraitVal(t, expected);
+      windows_files->TraitVal(t, values);
+      EXPECT_EQ(values, expected);
+      matrix expected_coeff, coeff;
+      unix_files->MkCoeffA(t, expected_coeff);
+      windows_files->MkCoeffA(t, coeff);
+      EXPECT_EQ(coeff, expected_coeff);
+    }
+  }
+}
+
+}  // namespace

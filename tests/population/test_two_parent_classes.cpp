@@ -83,6 +83,27 @@ TEST(TwoParentClasses, RowsOfTheFormSumToOneAndOtherRowsAreZero) {
   }
 }
 
+// The two loci play the same part: f_a M[a][b] = f_b M[b][a], the joint distribution of the
+// two genotypes is symmetric, and the frequencies are kept from one locus to the next.
+TEST(TwoParentClasses, JointDistributionOfTwoLociIsSymmetric) {
+  for (const ClassCase& cls : Classes()) {
+    const auto pop = cls.make();
+    for (double r : {0.03, 0.2, 0.5}) {
+      matrix M;
+      pop->TransMat(M, r, '.');
+      for (int a = 0; a < 3; ++a) {
+        double next = 0.0;
+        for (int b = 0; b < 3; ++b) {
+          EXPECT_NEAR(cls.freq[a] * M[a][b], cls.freq[b] * M[b][a], 1e-15)
+              << cls.name << " r=" << r << " a=" << a << " b=" << b;
+          next += cls.freq[b] * M[b][a];
+        }
+        EXPECT_NEAR(next, cls.freq[a], 1e-15) << cls.name << " r=" << r;
+      }
+    }
+  }
+}
+
 TEST(TwoParentClasses, ZeroRecombinationKeepsTheGenotype) {
   for (const ClassCase& cls : Classes()) {
     matrix M;

@@ -40,7 +40,9 @@ class HandMadePopulation : public data {
       _total_mk += markers;
       std::vector<std::string> names;
       for (int j = 0; j < markers; ++j) {
-        names.push_back("C" + std::to_string(c + 1) + "M" + std::to_string(j + 1));
+        std::string name = "C";
+        name.append(std::to_string(c + 1)).append("M").append(std::to_string(j + 1));
+        names.push_back(name);
       }
       _mk_names.push_back(names);
     }
