@@ -148,7 +148,7 @@ void MCIM_D::OutputHeterosis(int precision, int width) {
          << Entry(_hbp_general, t, kWhere) << "\n";
     } else {
       os << std::setw(width) << "Hr";
-      for (int k = 1; k <= env_num; ++k) os << std::setw(width) << "e" + std::to_string(k);
+      for (int k = 1; k <= env_num; ++k) OutputLabelNum("e", os, width, k);
       os << "\n" << std::setw(width) << "mid-parent";
       for (int k = 0; k < env_num; ++k) {
         os << std::setw(width) << Entry(Entry(_hmp_env, t, kWhere), k, kWhere);
