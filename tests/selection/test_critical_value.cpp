@@ -83,18 +83,19 @@ TEST(CriticalValue, FalseDiscoveryRateThreshold) {
 TEST(CriticalValue, FalseDiscoveryRateWithoutQuantile) {
   double crit_p = 0.0;
   double crit_f = 0.0;
-  // A P value of exactly 0 as the threshold: the smallest F whose P value reaches it.
+  // No P value of 0.9 or more: the estimated share of true nulls is 0, so the rule takes the
+  // conservative share 1; q values (0, 0, 0.9) cross the level between the second and third.
   CriticalValue::FromFalseDiscoveryRate({0.0, 0.0, 0.9}, {5000.0, 7000.0, 0.1}, 0.05, 2.0, 100.0,
                                         &crit_p, &crit_f);
-  EXPECT_DOUBLE_EQ(crit_p, 0.0);
-  EXPECT_DOUBLE_EQ(crit_f, 5000.0);
-  // No P value of 0.9 or more: the share of true null hypotheses is estimated as 0, every q
-  // value is 0 and the threshold is the smallest P value, 1e-12, too small for the quantile
-  // search; the F of that test takes its place.
+  EXPECT_DOUBLE_EQ(crit_p, 0.45);
+  EXPECT_DOUBLE_EQ(crit_f, StatFunc::CriticalF(2.0, 100.0, 0.45));
+  // Every q value below the level: every test passes, the threshold lies midway between the
+  // largest P value and 1.
   CriticalValue::FromFalseDiscoveryRate({0.01, 1e-12, 1e-11, 0.02}, {4.0, 60.0, 55.0, 3.5}, 0.05,
                                         2.0, 197.0, &crit_p, &crit_f);
-  EXPECT_DOUBLE_EQ(crit_p, 1e-12);
-  EXPECT_DOUBLE_EQ(crit_f, 60.0);
+  EXPECT_DOUBLE_EQ(crit_p, 0.51);
+  EXPECT_DOUBLE_EQ(crit_f, StatFunc::CriticalF(2.0, 197.0, 0.51));
+  EXPECT_LT(crit_f, 3.5);
   // Every test degenerate (no degrees of freedom): no F reaches the threshold.
   CriticalValue::FromFalseDiscoveryRate({1.0, 1.0}, {0.0, 0.0}, 0.05, 0.0, 0.0, &crit_p, &crit_f);
   EXPECT_TRUE(std::isinf(crit_f));
