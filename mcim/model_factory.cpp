@@ -3,9 +3,11 @@
 
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
+#include "mcim/mcim_ge.h"
 #include "numerics/error.h"
 #include "population/data.h"
 #include "selection/intv_slct.h"
+#include "selection/intv_slct_ge.h"
 
 namespace {
 
@@ -131,6 +133,9 @@ std::unique_ptr<MCIM> create_model(data* pop) {
   if (choice.model == "MCIM" && choice.selector == "intv_slct") {
     auto selector = std::make_unique<intv_slct>(pop);
     return std::make_unique<MCIM>(pop, std::move(selector));
+  }
+  if (choice.model == "MCIM_GE" && choice.selector == "intv_slct_GE") {
+    return std::make_unique<MCIM_GE>(pop, std::make_unique<intv_slct_GE>(pop));
   }
   return nullptr;
 }

@@ -97,7 +97,7 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
     const ModelChoice choice = choose_model(pop);
     EXPECT_EQ(choice.model, c.model);
     EXPECT_EQ(choice.selector, c.selector);
-    const bool buildable = choice.model == "MCIM";
+    const bool buildable = choice.model == "MCIM" || choice.model == "MCIM_GE";
     EXPECT_EQ(create_model(&pop) != nullptr, buildable);
   }
 }
