@@ -1,50 +1,345 @@
-// Individual genotypic values: the value of every record predicted from the significant
-// QTL effects, with the highest and lowest share of the individuals listed.
-//
-// Placeholders until the individual values are written: every operation below raises
-// "not available yet".
+// Individual genotypic values: the genotypic value of every record predicted from the
+// significant QTL effects and the record's expected genotype coefficients at the QTL, with
+// the highest and the lowest share of the individuals listed with every QTL's contribution.
+#include <algorithm>
+#include <cassert>
+#include <iomanip>
+#include <sstream>
 #include <string>
 
+#include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/error.h"
+#include "numerics/tolerance.h"
+#include "population/data.h"
 
 namespace {
 
-[[noreturn]] void NotYet(const char* what) {
-  throw Error(std::string(what) + " is not available yet");
+// The record lists of a trait's individual values: the selected records (sorted with the
+// values), the display order (positions in the sorted lists) and, for every sorted entry, its
+// place in the selection order, where its QTL and pair contributions are kept.
+constexpr int kRecords = 0;
+constexpr int kDisplay = 1;
+constexpr int kSelection = 2;
+constexpr int kRecordLists = 3;
+
+// Width of the individual labels.
+constexpr int kEntryWidth = 12;
+
+// The selected records of every trait (list 0 of each trait's record lists).
+std::vector<ivector> SelectedRecords(const std::vector<std::vector<ivector>>& lists) {
+  std::vector<ivector> out(lists.size());
+  for (std::size_t t = 0; t < lists.size(); ++t) {
+    if (!lists[t].empty()) out[t] = lists[t][kRecords];
+  }
+  return out;
+}
+
+std::string LocusLabel(const data& pop, int interval) {
+  return std::to_string(pop.MkChr(interval) + 1) + "-" +
+         std::to_string(pop.MkIndexChr(interval) + 1);
+}
+
+// Entry i of a trait's effect table; a table shorter than the loci it must cover is a fault
+// of the stage that filled it.
+double EffectOf(const std::vector<dvector>& table, int trait, int i) {
+  if (trait >= static_cast<int>(table.size()) || i >= static_cast<int>(table[trait].size())) {
+    throw Error("An effect table does not cover every locus! MCIM::CalcuIndGenoValue");
+  }
+  return table[trait][i];
+}
+
+bool HasEntries(const std::vector<dvector>& table, int trait) {
+  return trait < static_cast<int>(table.size()) && !table[trait].empty();
 }
 
 }  // namespace
 
-void MCIM::EstimateIndGeno() { NotYet("MCIM::EstimateIndGeno"); }
-
-void MCIM::PrepIndGeno() { NotYet("MCIM::PrepIndGeno"); }
-
-void MCIM::OutputIndGeno(int, int) { NotYet("MCIM::OutputIndGeno"); }
-
-void MCIM::SelectRecords(int, int, ivector&, int&) const { NotYet("MCIM::SelectRecords"); }
-
-void MCIM::CalcuIndGenoValue(const std::vector<dvector>&, const std::vector<dvector>&,
-                             const std::vector<dvector>&, const std::vector<dvector>&,
-                             const std::vector<dvector>&, const std::vector<dvector>&,
-                             const std::vector<ivector>&, std::vector<dvector>&,
-                             std::vector<std::vector<dvector>>&,
-                             std::vector<std::vector<dvector>>&) const {
-  NotYet("MCIM::CalcuIndGenoValue");
+void MCIM::EstimateIndGeno() {
+  PrepIndGeno();
+  // This model has no environment effects: it lists no tables per environment.
+  _ind_records_env.clear();
+  _ind_value_env.clear();
+  _ind_qtl_part_env.clear();
+  _ind_epi_part_env.clear();
+  PrepEffectTables();
+  FilterEffects();
+  CalcuIndGenoValue(_qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd,
+                    SelectedRecords(_ind_records), _ind_value, _ind_qtl_part, _ind_epi_part);
+  SortGenoValue(_ind_value, _ind_records);
+  OutputIndGeno(AnalysisSettings::precision, 15);
 }
 
-void MCIM::SortGenoValue(std::vector<dvector>&, std::vector<std::vector<ivector>>&) const {
-  NotYet("MCIM::SortGenoValue");
+void MCIM::PrepIndGeno() {
+  _ind_label.assign(_trait_num, std::vector<std::string>());
+  _ind_records.assign(_trait_num, std::vector<ivector>(kRecordLists));
+  _ind_value.assign(_trait_num, dvector());
+  _ind_qtl_part.assign(_trait_num, std::vector<dvector>());
+  _ind_epi_part.assign(_trait_num, std::vector<dvector>());
+  const int env_lists = _env_num >= 2 ? _env_num : 0;
+  _ind_records_env.assign(
+      env_lists, std::vector<std::vector<ivector>>(_trait_num, std::vector<ivector>(kRecordLists)));
+  _ind_value_env.assign(env_lists, std::vector<dvector>(_trait_num));
+  _ind_qtl_part_env.assign(env_lists, std::vector<std::vector<dvector>>(_trait_num));
+  _ind_epi_part_env.assign(env_lists, std::vector<std::vector<dvector>>(_trait_num));
+
+  int count = 0;
+  for (int t = 0; t < _trait_num; ++t) {
+    _ind_label[t] = _data->IndLabel(t);
+    SelectRecords(t, -std::max(_env_num, 1), _ind_records[t][kRecords], count);
+    _ind_value[t].assign(count, 0.0);
+    _ind_qtl_part[t].assign(QtlNum(t), dvector(count, 0.0));
+    _ind_epi_part[t].assign(EpiNum(t), dvector(count, 0.0));
+    for (int e = 0; e < env_lists; ++e) {
+      SelectRecords(t, e, _ind_records_env[e][t][kRecords], count);
+      _ind_value_env[e][t].assign(count, 0.0);
+      _ind_qtl_part_env[e][t].assign(QtlNum(t), dvector(count, 0.0));
+      _ind_epi_part_env[e][t].assign(EpiNum(t), dvector(count, 0.0));
+    }
+  }
 }
 
-void MCIM::OutputQtlLabel(int, std::ostream&, int) const { NotYet("MCIM::OutputQtlLabel"); }
-
-void MCIM::OutputQtlPairLabel(int, int, std::ostream&, int) const {
-  NotYet("MCIM::OutputQtlPairLabel");
+void MCIM::SelectRecords(int trait, int environment, ivector& records, int& count) const {
+  assert(trait >= 0 && trait < _trait_num);
+  records.clear();
+  if (environment < 0) {
+    const int n = _obs_num[trait];
+    for (int rec = 0; rec < n; ++rec) records.push_back(rec);
+  } else {
+    const std::vector<std::string> names = _data->EnvNames();
+    assert(environment < static_cast<int>(names.size()));
+    const std::vector<std::string> labels = _data->EnvLabel(trait);
+    for (std::size_t rec = 0; rec < labels.size(); ++rec) {
+      if (labels[rec] == names[environment]) records.push_back(static_cast<int>(rec));
+    }
+  }
+  count = static_cast<int>(records.size());
 }
 
-void MCIM::OutputGenoRows(int, const std::vector<ivector>&, const dvector&,
-                          const std::vector<dvector>&, const std::vector<dvector>&, int, int,
-                          std::ostream&, int, bool) const {
-  NotYet("MCIM::OutputGenoRows");
+// value = sum over QTL of A x + D z, plus over epistatic pairs of AA x1 x2 + AD x1 z2 +
+// DA z1 x2 + DD z1 z2, with x and z the record's expected additive and dominance
+// coefficients at each locus; each term is also kept as its locus's or pair's contribution.
+void MCIM::CalcuIndGenoValue(const std::vector<dvector>& A, const std::vector<dvector>& D,
+                             const std::vector<dvector>& AA, const std::vector<dvector>& AD,
+                             const std::vector<dvector>& DA, const std::vector<dvector>& DD,
+                             const std::vector<ivector>& records, std::vector<dvector>& values,
+                             std::vector<std::vector<dvector>>& qtl_part,
+                             std::vector<std::vector<dvector>>& epi_part) const {
+  const int trait_num = std::min(_trait_num, static_cast<int>(records.size()));
+  values.resize(_trait_num);
+  qtl_part.resize(_trait_num);
+  epi_part.resize(_trait_num);
+  dvector x, z, x2, z2, product;
+  for (int t = 0; t < trait_num; ++t) {
+    const ivector& R = records[t];
+    const std::size_t n = R.size();
+    const int qtl_num = QtlNum(t);
+    const int epi_num = EpiNum(t);
+    values[t].assign(n, 0.0);
+    qtl_part[t].assign(qtl_num, dvector(n, 0.0));
+    epi_part[t].assign(epi_num, dvector(n, 0.0));
+
+    const bool with_d = HasEntries(D, t);
+    for (int j = 0; j < qtl_num; ++j) {
+      const int interval = _qtl_interval[t][j];
+      const double position = _qtl_position[t][j];
+      const double a = EffectOf(A, t, j);
+      CalcuPosCoeffA(x, t, interval, position);
+      dvector& part = qtl_part[t][j];
+      for (std::size_t p = 0; p < n; ++p) {
+        assert(R[p] >= 0 && R[p] < static_cast<int>(x.size()));
+        part[p] += x[R[p]] * a;
+      }
+      if (with_d) {
+        const double d = EffectOf(D, t, j);
+        CalcuPosCoeffD(z, t, interval, position);
+        for (std::size_t p = 0; p < n; ++p) {
+          assert(R[p] >= 0 && R[p] < static_cast<int>(z.size()));
+          part[p] += z[R[p]] * d;
+        }
+      }
+      for (std::size_t p = 0; p < n; ++p) values[t][p] += part[p];
+    }
+
+    const bool with_dominance_pairs = HasEntries(AD, t) && HasEntries(DA, t) && HasEntries(DD, t);
+    for (int k = 0; k < epi_num; ++k) {
+      const int interval_1 = _epi_interval[t][0][k];
+      const int interval_2 = _epi_interval[t][1][k];
+      const double position_1 = _epi_position[t][0][k];
+      const double position_2 = _epi_position[t][1][k];
+      CalcuPosCoeffA(x, t, interval_1, position_1);
+      CalcuPosCoeffA(x2, t, interval_2, position_2);
+      dvector& part = epi_part[t][k];
+      // The pair's terms, one coefficient product per effect.
+      auto add_term = [&](const dvector& first, const dvector& second, double effect) {
+        MatFunc::comp_product(first, second, product);
+        for (std::size_t p = 0; p < n; ++p) {
+          assert(R[p] >= 0 && R[p] < static_cast<int>(product.size()));
+          part[p] += product[R[p]] * effect;
+        }
+      };
+      add_term(x, x2, EffectOf(AA, t, k));
+      if (with_dominance_pairs) {
+        CalcuPosCoeffD(z, t, interval_1, position_1);
+        CalcuPosCoeffD(z2, t, interval_2, position_2);
+        add_term(x, z2, EffectOf(AD, t, k));
+        add_term(z, x2, EffectOf(DA, t, k));
+        add_term(z, z2, EffectOf(DD, t, k));
+      }
+      for (std::size_t p = 0; p < n; ++p) values[t][p] += part[p];
+    }
+  }
+}
+
+void MCIM::SortGenoValue(std::vector<dvector>& values,
+                         std::vector<std::vector<ivector>>& records) const {
+  assert(values.size() <= records.size());
+  for (std::size_t t = 0; t < values.size(); ++t) {
+    dvector& v = values[t];
+    std::vector<ivector>& lists = records[t];
+    lists.resize(kRecordLists);
+    ivector& recs = lists[kRecords];
+    assert(recs.size() == v.size());
+    static const std::vector<std::string> kNoLabels;
+    const std::vector<std::string>& labels = t < _ind_label.size() ? _ind_label[t] : kNoLabels;
+
+    // Stable ascending sort carrying each value's place in the selection order.
+    ivector& selection = lists[kSelection];
+    selection.resize(v.size());
+    for (std::size_t p = 0; p < v.size(); ++p) selection[p] = static_cast<int>(p);
+    MatFunc::MergeSort(v, selection);
+    const ivector selected = recs;
+    for (std::size_t p = 0; p < v.size(); ++p) recs[p] = selected[selection[p]];
+
+    auto label_of = [&](int rec) -> const std::string& {
+      assert(rec >= 0 && rec < static_cast<int>(labels.size()));
+      return labels[rec];
+    };
+    // Tie runs from the top: inside a run each individual keeps only its first position.
+    ivector run_length;  // entries of every run after the removals, from the top run down
+    int last = static_cast<int>(v.size()) - 1;
+    while (last >= 0) {
+      int first = last;
+      while (first > 0 && IsEqual(v[first - 1], v[last])) --first;
+      int length = last - first + 1;
+      for (int p = last; p > first; --p) {
+        bool repeated = false;
+        for (int q = first; q < p && !repeated; ++q) {
+          repeated = label_of(recs[q]) == label_of(recs[p]);
+        }
+        if (repeated) {
+          v.erase(v.begin() + p);
+          recs.erase(recs.begin() + p);
+          selection.erase(selection.begin() + p);
+          --length;
+        }
+      }
+      run_length.push_back(length);
+      last = first - 1;
+    }
+
+    // Display order: the runs in ascending order of value, each run's records reversed.
+    ivector& display = lists[kDisplay];
+    display.clear();
+    const int n = static_cast<int>(v.size());
+    int first = 0;
+    for (std::size_t r = run_length.size(); r-- > 0;) {
+      for (int p = first + run_length[r] - 1; p >= first; --p) display.push_back(p);
+      first += run_length[r];
+    }
+    assert(static_cast<int>(display.size()) == n);
+  }
+}
+
+void MCIM::OutputQtlLabel(int interval, std::ostream& os, int width) const {
+  os << std::setw(width) << LocusLabel(*_data, interval);
+}
+
+void MCIM::OutputQtlPairLabel(int interval_i, int interval_j, std::ostream& os, int width) const {
+  os << std::setw(width) << LocusLabel(*_data, interval_i) + "^" + LocusLabel(*_data, interval_j);
+}
+
+void MCIM::OutputGenoRows(int trait, const std::vector<ivector>& records, const dvector& values,
+                          const std::vector<dvector>& qtl_part,
+                          const std::vector<dvector>& epi_part, int first, int stop,
+                          std::ostream& os, int width, bool descending) const {
+  assert(static_cast<int>(records.size()) == kRecordLists);
+  const ivector& recs = records[kRecords];
+  const ivector& display = records[kDisplay];
+  const ivector& selection = records[kSelection];
+  const std::vector<std::string>& labels = _ind_label[trait];
+  const int step = descending ? -1 : 1;
+  for (int pos = first; pos != stop; pos += step) {
+    assert(pos >= 0 && pos < static_cast<int>(display.size()));
+    const int sorted = display[pos];
+    assert(sorted >= 0 && sorted < static_cast<int>(values.size()));
+    const int rec = recs[sorted];
+    const int place = selection[sorted];
+    assert(rec >= 0 && rec < static_cast<int>(labels.size()));
+    os << std::setw(kEntryWidth) << labels[rec] << std::setw(width) << values[pos];
+    for (const dvector& part : qtl_part) os << std::setw(width) << part[place];
+    for (const dvector& part : epi_part) os << std::setw(width) << part[place];
+    os << "\n";
+  }
+}
+
+void MCIM::OutputIndGeno(int precision, int width) {
+  _ind_text.assign(_trait_num, std::string());
+  const double scale = AnalysisSettings::display_scale;
+  const int percent = static_cast<int>(scale * 100);
+  const std::string highest = "_for_" + std::to_string(percent) + "%_highest_value\n";
+  const std::string lowest = "_for_" + std::to_string(percent) + "%_lowest_value\n";
+  const bool by_env = _env_num >= 2 && static_cast<int>(_ind_value_env.size()) >= _env_num &&
+                      static_cast<int>(_ind_records_env.size()) >= _env_num;
+
+  for (int t = 0; t < _trait_num; ++t) {
+    const int qtl_num = QtlNum(t);
+    const int epi_num = EpiNum(t);
+    if (qtl_num == 0 && epi_num == 0) continue;
+    std::ostringstream os;
+    os.setf(std::ios::fixed, std::ios::floatfield);
+    os.setf(std::ios::left, std::ios::adjustfield);
+    os.precision(precision);
+
+    // Heading: the entry, the value column and the label of every QTL and pair.
+    auto heading = [&](int env) {
+      os << std::setw(kEntryWidth) << "Entry";
+      if (env == 0) {
+        os << std::setw(width) << "G";
+      } else {
+        OutputLabelNum("G+GE", os, width, env);
+      }
+      for (int j = 0; j < qtl_num; ++j) OutputQtlLabel(_qtl_interval[t][j], os, width);
+      for (int k = 0; k < epi_num; ++k) {
+        OutputQtlPairLabel(_epi_interval[t][0][k], _epi_interval[t][1][k], os, width);
+      }
+      os << "\n";
+    };
+    // The k highest and the k lowest entries of one table; a table with fewer than k
+    // entries lists all of them in both.
+    const int n_general = static_cast<int>(_ind_value[t].size());
+    const int k = static_cast<int>(n_general * scale);
+    auto tables = [&](int env, const std::vector<ivector>& records, const dvector& values,
+                      const std::vector<dvector>& qtl_part, const std::vector<dvector>& epi_part) {
+      const int n = static_cast<int>(values.size());
+      const int shown = std::min(k, n);
+      os << highest;
+      heading(env);
+      OutputGenoRows(t, records, values, qtl_part, epi_part, n - 1, n - 1 - shown, os, width, true);
+      os << "\n" << lowest;
+      heading(env);
+      OutputGenoRows(t, records, values, qtl_part, epi_part, 0, shown, os, width, false);
+    };
+
+    os << "_individual_genotype_value\n\n_general\n";
+    tables(0, _ind_records[t], _ind_value[t], _ind_qtl_part[t], _ind_epi_part[t]);
+    if (by_env) {
+      for (int e = 0; e < _env_num; ++e) {
+        os << "\n\n_environment_" << e + 1 << "\n";
+        tables(e + 1, _ind_records_env[e][t], _ind_value_env[e][t], _ind_qtl_part_env[e][t],
+               _ind_epi_part_env[e][t]);
+      }
+    }
+    _ind_text[t] = os.str();
+  }
 }

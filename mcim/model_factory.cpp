@@ -4,11 +4,13 @@
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "mcim/mcim_d.h"
+#include "mcim/mcim_ge.h"
 #include "mcim/mcim_h.h"
 #include "numerics/error.h"
 #include "population/data.h"
 #include "selection/intv_slct.h"
 #include "selection/intv_slct_d.h"
+#include "selection/intv_slct_ge.h"
 #include "selection/intv_slct_h.h"
 
 namespace {
@@ -141,6 +143,9 @@ std::unique_ptr<MCIM> create_model(data* pop) {
   }
   if (choice.model == "MCIM_H" && choice.selector == "intv_slct_H") {
     return std::make_unique<MCIM_H>(pop, std::make_unique<intv_slct_H>(pop));
+  }
+  if (choice.model == "MCIM_GE" && choice.selector == "intv_slct_GE") {
+    return std::make_unique<MCIM_GE>(pop, std::make_unique<intv_slct_GE>(pop));
   }
   return nullptr;
 }

@@ -374,4 +374,102 @@ TEST_F(ExampleRuns, ResultFileLayout) {
                                std::regex(R"(\d+:\d{1,2}:\d{1,2}\n)")));
 }
 
+// A backcross in two environments with a QTL-by-environment effect on chromosome 1, whose data
+// file asks for the individual genotypic values of the highest and lowest 29 per cent.
+TEST(CoravelProgramTest, TwoEnvironmentBackcrossWithIndividualValues) {
+  ScratchFolder folder;
+  const std::string result = folder.File("env.crv");
+  std::vector<std::string> args = {"run", "--map", CORAVEL_TEST_DATA "/app/bc1_env.map", "--data",
+                                   CORAVEL_TEST_DATA "/app/bc1_env.txt"};
+  args.insert(args.end(), kRunOptions.begin(), kRunOptions.end());
+  args.insert(args.end(), {"--result", result});
+  const Outcome run = RunCoravel(args, folder, result);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Estimating individual genotypes by QTL effects!\n\n"), std::string::npos);
+
+  // The planted QTL lie in the support ranges of rows of the effect table.
+  const std::vector<FoundQtl> found = QtlRows(run.result);
+  for (const PlantedQtl planted : {PlantedQtl{1, 35.0}, PlantedQtl{3, 52.0}}) {
+    bool hit = false;
+    for (const FoundQtl& q : found) {
+      hit = hit || (q.chromosome == planted.chromosome && q.low <= planted.position &&
+                    planted.position <= q.high);
+    }
+    EXPECT_TRUE(hit) << planted.chromosome << " " << planted.position << "\n" << run.result;
+  }
+
+  const std::vector<std::string> lines = Lines(run.result);
+  auto line_after = [&](const std::string& key) {
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      if (lines[i] == key) return lines[i + 1];
+    }
+    ADD_FAILURE() << "no line " << key;
+    return std::string();
+  };
+  // Marker names of 4 characters: names 13 wide.
+  EXPECT_EQ(line_after("_QTL_effect"),
+            Cell("QTL", 10) + Cell("interval", 13) + Cell("position", 12) + Cell("range", 15) +
+                Cell("A", 12) + Cell("SE", 12) + Cell("P-Value", 12) + Cell("AE1", 12) +
+                Cell("SE", 12) + Cell("P-Value", 12) + Cell("AE2", 12) + Cell("SE", 12) +
+                Cell("P-Value", 12) + ";");
+  // Every effect row has the 13 cells of the header.
+  const std::regex effect_row(
+      R"(\d-\d +C\dM\d-C\dM\d +\d+\.\d +\d+\.\d-\d+\.\d +(-?\d+\.\d{4} +\d+\.\d{4} +\d\.\d{6} +){3};)");
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i] != "_QTL_effect") ++i;
+  for (i += 2; i < lines.size() && !lines[i].empty(); ++i) {
+    EXPECT_TRUE(std::regex_match(lines[i], effect_row)) << lines[i];
+  }
+  EXPECT_EQ(line_after("_QTL_heritability"), Cell("QTL", 10) + Cell("q^2(a)", 15) +
+                                                 Cell("q^2(ae)", 15) + Cell("q^2(ae1)", 15) +
+                                                 Cell("q^2(ae2)", 15));
+  EXPECT_NE(run.result.find(Cell("V(G)/V(P)", 15) + Cell("V(GE+e)/V(P)", 15) + "\n"),
+            std::string::npos);
+  EXPECT_NE(run.result.find(Cell("Q^2(A)", 15) + Cell("Q^2(AE)", 15) + "\n"), std::string::npos);
+  EXPECT_EQ(line_after("_genotype_value"),
+            Cell("Entry", 20) + Cell("G", 15) + Cell("G+GE1", 15) + Cell("G+GE2", 15));
+
+  // Individual values: 150 individuals, each measured once per environment, so 43 of them
+  // (150 x 0.29) in every table; the tables per environment follow the general ones.
+  const std::size_t start = run.result.find("_individual_genotype_value\n\n_general\n");
+  ASSERT_NE(start, std::string::npos);
+  const std::vector<std::string> ind = Lines(run.result.substr(start));
+  const std::string heading = Cell("Entry", 12) + Cell("G", 15);
+  std::vector<std::string> sections;
+  std::vector<int> rows;
+  for (const std::string& line : ind) {
+    if (line.rfind("_for_", 0) == 0 || line.rfind("_environment_", 0) == 0) {
+      sections.push_back(line);
+      rows.push_back(0);
+    } else if (line.rfind("I", 0) == 0 && !rows.empty()) {
+      ++rows.back();
+    } else if (line.rfind("_Configuration", 0) == 0) {
+      break;
+    }
+  }
+  EXPECT_EQ(sections, (std::vector<std::string>{
+                          "_for_28%_highest_value", "_for_28%_lowest_value", "_environment_1",
+                          "_for_28%_highest_value", "_for_28%_lowest_value", "_environment_2",
+                          "_for_28%_highest_value", "_for_28%_lowest_value"}));
+  EXPECT_EQ(rows, (std::vector<int>{43, 43, 0, 43, 43, 0, 43, 43}));
+  EXPECT_EQ(ind[4].rfind(heading, 0), 0u) << ind[4];
+  EXPECT_NE(run.result.find(Cell("Entry", 12) + Cell("G+GE2", 15)), std::string::npos);
+}
+
+// A trait without records in one environment is refused before the run starts.
+TEST(CoravelProgramTest, TraitMissingInAnEnvironmentIsRefused) {
+  ScratchFolder folder;
+  std::string text = ReadWhole(CORAVEL_TEST_DATA "/app/bc1_env.txt");
+  const std::regex environment_2(R"((\nE2\tI\d+\t)[0-9.]+\t;)");
+  text = std::regex_replace(text, environment_2, "$1.\t;");
+  const std::string data = folder.File("no_e2.txt");
+  WriteWhole(data, text);
+  const Outcome run = RunCoravel({"run", "--map", CORAVEL_TEST_DATA "/app/bc1_env.map", "--data",
+                                  data, "--no-epistasis", "--result", folder.File("r.crv")},
+                                 folder);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.err.find("Trait trait1 has no records in environment E2"), std::string::npos)
+      << run.err;
+}
+
 }  // namespace

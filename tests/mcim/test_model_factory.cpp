@@ -104,6 +104,7 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
         {"MCIM", "intv_slct"},
         {"MCIM_D", "intv_slct_D"},
         {"MCIM_H", "intv_slct_H"},
+        {"MCIM_GE", "intv_slct_GE"},
     };
     const bool buildable = kBuilt.count({choice.model, choice.selector}) > 0;
     EXPECT_EQ(create_model(&pop) != nullptr, buildable);

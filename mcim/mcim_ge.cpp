@@ -1,0 +1,404 @@
+// The environment-interaction model: the environment designs of the traits, the coefficient
+// block of the scan, the estimation of A and AE, the interaction heritabilities, the
+// prediction in every environment and the interaction tables shared by the environment models.
+#include "mcim/mcim_ge.h"
+
+#include <cassert>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "mcim/analysis_settings.h"
+#include "numerics/error.h"
+#include "numerics/mixed_model.h"
+#include "numerics/tolerance.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+
+namespace {
+
+// An interaction heritability vector: element k (from 1) is x_k^2 C / ((E - 1) V), element 0
+// the sum over the environments. Without a positive phenotypic variance no share can be
+// formed and every element is 0.0.
+void InteractionHerit(const dvector& predictions, double coeff_var, double var_p, int env_num,
+                      dvector& out) {
+  out.assign(env_num + 1, 0.0);
+  if (!(var_p > 0.0) || !std::isfinite(var_p) || env_num < 2) return;
+  const double divisor = (env_num - 1) * var_p;
+  for (int k = 0; k < env_num && k < static_cast<int>(predictions.size()); ++k) {
+    out[k + 1] = predictions[k] * predictions[k] * coeff_var / divisor;
+    out[0] += out[k + 1];
+  }
+}
+
+// Sets to 0.0 every prediction of one interaction table whose P-value is above the level. A
+// prediction without a P-value, or with an undefined one, is not significant either.
+void FilterInteraction(std::vector<std::vector<dvector>>& predictions,
+                       const std::vector<std::vector<dvector>>& p_values, double level) {
+  for (std::size_t t = 0; t < predictions.size(); ++t) {
+    for (std::size_t i = 0; i < predictions[t].size(); ++i) {
+      dvector& env = predictions[t][i];
+      for (std::size_t k = 0; k < env.size(); ++k) {
+        const bool has_p =
+            t < p_values.size() && i < p_values[t].size() && k < p_values[t][i].size();
+        if (!has_p || !(p_values[t][i][k] <= level)) env[k] = 0.0;
+      }
+    }
+  }
+}
+
+void CoverTraits(std::vector<std::vector<dvector>>& table, int trait_num) {
+  if (table.empty()) table.assign(trait_num, std::vector<dvector>());
+}
+
+}  // namespace
+
+MCIM_GE::MCIM_GE(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
+
+MCIM_GE::MCIM_GE() = default;
+
+MCIM_GE::~MCIM_GE() = default;
+
+void MCIM_GE::ImportData(int permutations) {
+  MCIM::ImportData(permutations);
+  const std::vector<std::string> names = _data->EnvNames();
+  const int env_num = static_cast<int>(names.size());
+  if (env_num != _env_num) {
+    throw Error(
+        "The environment names do not match the number of environments! "
+        "MCIM_GE::ImportData");
+  }
+  for (int t = 0; t < _trait_num; ++t) {
+    const std::vector<std::string> labels = _data->EnvLabel(t);
+    matrix& design = _x_env[t];
+    design.assign(env_num, dvector(labels.size(), 0.0));
+    ivector records(env_num, 0);
+    for (std::size_t rec = 0; rec < labels.size(); ++rec) {
+      int env = 0;
+      while (env < env_num && names[env] != labels[rec]) ++env;
+      if (env == env_num) {
+        throw Error("No predefined environment " + labels[rec] + " in data file!");
+      }
+      design[env][rec] = 1.0;
+      ++records[env];
+    }
+    for (int env = 0; env < env_num; ++env) {
+      if (records[env] == 0) {
+        throw Error("Trait " + _data->TraitName(t) + " has no records in environment " +
+                    names[env] +
+                    ": QTL-by-environment mapping needs records of every trait in every "
+                    "environment! MCIM_GE::ImportData");
+      }
+    }
+  }
+}
+
+void MCIM_GE::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
+  assert(trait >= 0 && trait < static_cast<int>(_x_env.size()));
+  const matrix& env = _x_env[trait];
+  const std::size_t env_num = env.size();
+  assert(env_num >= 1);
+  out.resize(env_num);
+  // The additive column goes to column 0 and is multiplied into the others from the last to
+  // the first, so no further column is allocated once the block has its size.
+  CalcuPosCoeffA(out[0], trait, interval, position);
+  for (std::size_t k = env_num; k-- > 0;) MatFunc::comp_product(out[0], env[k], out[k]);
+}
+
+void MCIM_GE::EstimateEffect(int precision) {
+  const int name_width = NameWidth();
+  const int value_width = precision + 8;
+
+  _qtl_num.assign(_trait_num, 0);
+  _pop_mean.assign(_trait_num, 0.0);
+  _qtl_a.assign(_trait_num, dvector());
+  _qtl_a_p.assign(_trait_num, dvector());
+  _qtl_ae.assign(_trait_num, std::vector<dvector>());
+  _qtl_ae_p.assign(_trait_num, std::vector<dvector>());
+  _qtl_sig.assign(_trait_num, ivector());
+  _effect_rows.assign(_trait_num, std::vector<std::string>());
+  _effect_tables.assign(1, std::vector<std::vector<std::string>>(_trait_num));
+  SizeHeritLists();
+  _qtl_herit_ae.assign(_trait_num, std::vector<dvector>());
+
+  std::ostringstream row;
+  row.setf(std::ios::fixed, std::ios::floatfield);
+  row.setf(std::ios::left, std::ios::adjustfield);
+  row.precision(precision);
+
+  dvector column;
+  matrix block;
+  dvector se_env;
+  for (int t = 0; t < _trait_num; ++t) {
+    assert(t < static_cast<int>(_qtl_interval.size()) && t < static_cast<int>(_qtl_range.size()));
+    const ivector& intervals = _qtl_interval[t];
+    const dvector& positions = _qtl_position[t];
+    const int qtl_num = static_cast<int>(intervals.size());
+    assert(static_cast<int>(positions.size()) == qtl_num);
+    _qtl_num[t] = qtl_num;
+    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
+
+    std::unique_ptr<mixed_model> model = CreateMixedModel(t);
+    for (int k = 0; k < qtl_num; ++k) {
+      CalcuPosCoeffA(column, t, intervals[k], positions[k]);
+      model->push_back_X(column);
+      MatFunc::coeff_interaction(column, _x_env[t], block);
+      model->push_back_U(block);
+    }
+    if (AnalysisSettings::gibbs_size != 0) {
+      model->gibbs_sampling(false, AnalysisSettings::gibbs_size);
+    } else {
+      model->jackknife(false, true, true, _env_num);
+    }
+    _pop_mean[t] = model->output_b0();
+    if (qtl_num > 0) OutputEffectHead(t, name_width, value_width);
+
+    _qtl_a[t].assign(qtl_num, 0.0);
+    _qtl_a_p[t].assign(qtl_num, 0.0);
+    _qtl_ae[t].assign(qtl_num, dvector());
+    _qtl_ae_p[t].assign(qtl_num, dvector());
+    const dvector& range_left = _qtl_range[t][0];
+    const dvector& range_right = _qtl_range[t][1];
+    assert(static_cast<int>(range_left.size()) == qtl_num &&
+           static_cast<int>(range_right.size()) == qtl_num);
+    for (int k = 0; k < qtl_num; ++k) {
+      OutputQtlPos(intervals[k], positions[k], range_left[k], range_right[k], row, name_width,
+                   value_width, true);
+      double se = 0.0;
+      model->output_b(&_qtl_a[t][k], &se, &_qtl_a_p[t][k], qtl_num - 1 - k);
+      const bool a_sig =
+          OutputEffect(_qtl_a[t][k], se, _qtl_a_p[t][k], row, precision, value_width);
+      model->output_e(_qtl_ae[t][k], se_env, _qtl_ae_p[t][k], qtl_num - k);
+      const bool ae_sig =
+          OutputEffectEnv(_qtl_ae[t][k], se_env, _qtl_ae_p[t][k], row, precision, value_width);
+      if (a_sig || ae_sig) {
+        _effect_rows[t].push_back(row.str());
+        _qtl_sig[t].push_back(1);
+      } else {
+        _qtl_sig[t].push_back(0);
+      }
+      row.str(std::string());
+    }
+    _effect_tables[0][t] = _effect_rows[t];
+    CalcuHeritability(t);
+  }
+  OutputHeritability(AnalysisSettings::precision, 15);
+  OutputVarComp(AnalysisSettings::precision, 15);
+}
+
+void MCIM_GE::OutputEffectHead(int trait, int name_width, int value_width) {
+  assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));
+  std::ostringstream head;
+  head.setf(std::ios::left, std::ios::adjustfield);
+  head << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
+       << "position" << std::setw(15) << "range" << std::setw(value_width) << "A" << std::setw(12)
+       << "SE" << std::setw(12) << "P-Value";
+  for (int k = 1; k <= _env_num; ++k) {
+    OutputLabelNum("AE", head, value_width, k);
+    head << std::setw(12) << "SE" << std::setw(12) << "P-Value";
+  }
+  std::vector<std::string>& rows = _effect_rows[trait];
+  rows.insert(rows.begin(), head.str());
+}
+
+bool MCIM_GE::OutputEffectEnv(const dvector& estimates, const dvector& se, const dvector& p,
+                              std::ostream& os, int precision, int width) const {
+  bool significant = false;
+  for (std::size_t k = 0; k < estimates.size(); ++k) {
+    const double se_k = k < se.size() ? se[k] : 0.0;
+    const double p_k = k < p.size() ? p[k] : 1.0;
+    os.precision(precision);
+    os << std::setw(width) << estimates[k] << std::setw(width) << se_k;
+    os.precision(6);
+    os << std::setw(width) << p_k;
+    os.precision(precision);
+    significant = significant || p_k < AnalysisSettings::sl_effect;
+  }
+  return significant;
+}
+
+void MCIM_GE::CalcuHeritability(int trait) {
+  CalcuVarComp(trait);
+  CalcuQtlHerit(trait);
+  CalcuVarCompGE(trait);
+}
+
+void MCIM_GE::CalcuVarCompGE(int trait) {
+  assert(trait >= 0 && trait < _trait_num);
+  if (static_cast<int>(_qtl_herit_ae.size()) < _trait_num) _qtl_herit_ae.resize(_trait_num);
+  const double var_p = _var_p[trait];
+  const int qtl_num = QtlNum(trait);
+  const bool with_de = !_qtl_de.empty();
+  if (with_de && static_cast<int>(_qtl_herit_de.size()) < _trait_num) {
+    _qtl_herit_de.resize(_trait_num);
+  }
+  _qtl_herit_ae[trait].assign(qtl_num, dvector());
+  if (with_de) _qtl_herit_de[trait].assign(qtl_num, dvector());
+  static const std::vector<dvector> kNone;
+  const std::vector<dvector>& ae =
+      trait < static_cast<int>(_qtl_ae.size()) ? _qtl_ae[trait] : kNone;
+  const std::vector<dvector>& de =
+      with_de && trait < static_cast<int>(_qtl_de.size()) ? _qtl_de[trait] : kNone;
+  for (int i = 0; i < qtl_num; ++i) {
+    if (i < static_cast<int>(ae.size())) {
+      InteractionHerit(ae[i], _coeff_var_a, var_p, _env_num, _qtl_herit_ae[trait][i]);
+      _sum_herit_ae[trait] += _qtl_herit_ae[trait][i][0];
+    }
+    if (with_de && i < static_cast<int>(de.size())) {
+      InteractionHerit(de[i], _coeff_var_d, var_p, _env_num, _qtl_herit_de[trait][i]);
+      _sum_herit_de[trait] += _qtl_herit_de[trait][i][0];
+    }
+  }
+}
+
+void MCIM_GE::OutputHeritability(int precision, int width) {
+  _herit_text.assign(_trait_num, std::string());
+  for (int t = 0; t < _trait_num; ++t) {
+    std::ostringstream os;
+    os.setf(std::ios::fixed, std::ios::floatfield);
+    os.setf(std::ios::left, std::ios::adjustfield);
+    os.precision(precision);
+    if (_qtl_num[t] > 0 && _effect_rows[t].size() >= 2) {
+      os << "_QTL_heritability\n";
+      os << std::setw(10) << "QTL" << std::setw(width) << "q^2(a)" << std::setw(width) << "q^2(ae)";
+      for (int k = 1; k <= _env_num; ++k) {
+        os << std::setw(width) << "q^2(ae" + std::to_string(k) + ")";
+      }
+      os << "\n";
+      const ivector& sig = _qtl_sig[t];
+      for (std::size_t i = 0; i < sig.size(); ++i) {
+        if (sig[i] == 0) continue;
+        OutputInterval(os, 10, _qtl_interval[t][i]);
+        os << std::setw(width) << _qtl_herit_a[t][i];
+        for (double h : _qtl_herit_ae[t][i]) os << std::setw(width) << h;
+        os << "\n";
+      }
+    }
+    _herit_text[t] = os.str();
+  }
+}
+
+void MCIM_GE::EnvEffectTable(int k, const std::vector<dvector>& general,
+                             const std::vector<std::vector<dvector>>& interaction,
+                             std::vector<dvector>& out) const {
+  out = general;
+  for (std::size_t t = 0; t < interaction.size(); ++t) {
+    const std::vector<dvector>& loci = interaction[t];
+    if (loci.empty()) continue;
+    if (t >= out.size() || out[t].size() < loci.size()) {
+      throw Error("An interaction effect has no general effect! MCIM_GE::EnvEffectTable");
+    }
+    for (std::size_t j = 0; j < loci.size(); ++j) {
+      if (k < 0 || k >= static_cast<int>(loci[j].size())) {
+        throw Error(
+            "An interaction effect has no prediction for the environment! "
+            "MCIM_GE::EnvEffectTable");
+      }
+      out[t][j] += loci[j][k];
+    }
+  }
+}
+
+void MCIM_GE::EnvEffectTables(int k, EnvTables& out) const {
+  EnvEffectTable(k, _qtl_a, _qtl_ae, out.a);
+  EnvEffectTable(k, _qtl_d, _qtl_de, out.d);
+  EnvEffectTable(k, _epi_aa, _epi_aae, out.aa);
+  EnvEffectTable(k, _epi_ad, _epi_ade, out.ad);
+  EnvEffectTable(k, _epi_da, _epi_dae, out.da);
+  EnvEffectTable(k, _epi_dd, _epi_dde, out.dd);
+}
+
+void MCIM_GE::PrepEffectTablesGE() {
+  CoverTraits(_qtl_ae, _trait_num);
+  CoverTraits(_qtl_de, _trait_num);
+  CoverTraits(_epi_aae, _trait_num);
+  CoverTraits(_epi_ade, _trait_num);
+  CoverTraits(_epi_dae, _trait_num);
+  CoverTraits(_epi_dde, _trait_num);
+}
+
+void MCIM_GE::FilterEffectsGE() {
+  const double level = AnalysisSettings::sl_effect;
+  FilterInteraction(_qtl_ae, _qtl_ae_p, level);
+  FilterInteraction(_qtl_de, _qtl_de_p, level);
+  FilterInteraction(_epi_aae, _epi_aae_p, level);
+  FilterInteraction(_epi_ade, _epi_ade_p, level);
+  FilterInteraction(_epi_dae, _epi_dae_p, level);
+  FilterInteraction(_epi_dde, _epi_dde_p, level);
+}
+
+void MCIM_GE::SizePredictionEnvLists() {
+  _p1_value_env.assign(_env_num, dvector());
+  _p2_value_env.assign(_env_num, dvector());
+  _sl_plus_value_env.assign(_env_num, dvector());
+  _sl_plus_code_env.assign(_env_num, std::vector<ivector>());
+  _sl_minus_value_env.assign(_env_num, dvector());
+  _sl_minus_code_env.assign(_env_num, std::vector<ivector>());
+}
+
+void MCIM_GE::PredictLinesInEnv(int k, const EnvTables& e) {
+  CalcuParentValue(_pred_code_p1, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair, _p1_value_env[k]);
+  CalcuParentValue(_pred_code_p2, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair, _p2_value_env[k]);
+  SearchSuperiorLine(_pred_code_p1, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair,
+                     _sl_plus_value_env[k], _sl_plus_code_env[k], true);
+  SearchSuperiorLine(_pred_code_p1, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair,
+                     _sl_minus_value_env[k], _sl_minus_code_env[k], false);
+}
+
+void MCIM_GE::PredictSuperior() {
+  PrepPredictQtl();
+  PrepEffectTables();
+  FilterEffects();
+  CalcuParentValue(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+                   _p1_value);
+  CalcuParentValue(_pred_code_p2, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+                   _p2_value);
+  SearchSuperiorLine(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+                     _sl_plus_value, _sl_plus_code, true);
+  SearchSuperiorLine(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+                     _sl_minus_value, _sl_minus_code, false);
+  SizePredictionEnvLists();
+  PrepEffectTablesGE();
+  FilterEffectsGE();
+  EnvTables tables;
+  for (int k = 0; k < _env_num; ++k) {
+    EnvEffectTables(k, tables);
+    PredictLinesInEnv(k, tables);
+  }
+  OutputSuperior(AnalysisSettings::precision, 15);
+}
+
+void MCIM_GE::EstimateIndGeno() {
+  IndGenoValuesByEnv();
+  OutputIndGeno(AnalysisSettings::precision, 15);
+}
+
+void MCIM_GE::IndGenoValuesByEnv() {
+  PrepIndGeno();
+  PrepEffectTables();
+  FilterEffects();
+  // The selected records of every trait, general or of one environment.
+  auto selected = [this](const std::vector<std::vector<ivector>>& lists) {
+    std::vector<ivector> out(_trait_num);
+    for (int t = 0; t < _trait_num && t < static_cast<int>(lists.size()); ++t) {
+      if (!lists[t].empty()) out[t] = lists[t][0];
+    }
+    return out;
+  };
+  CalcuIndGenoValue(_qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, selected(_ind_records),
+                    _ind_value, _ind_qtl_part, _ind_epi_part);
+  SortGenoValue(_ind_value, _ind_records);
+  PrepEffectTablesGE();
+  FilterEffectsGE();
+  assert(static_cast<int>(_ind_records_env.size()) == _env_num);
+  EnvTables tables;
+  for (int e = 0; e < _env_num; ++e) {
+    EnvEffectTables(e, tables);
+    CalcuIndGenoValue(tables.a, tables.d, tables.aa, tables.ad, tables.da, tables.dd,
+                      selected(_ind_records_env[e]), _ind_value_env[e], _ind_qtl_part_env[e],
+                      _ind_epi_part_env[e]);
+    SortGenoValue(_ind_value_env[e], _ind_records_env[e]);
+  }
+}
