@@ -64,9 +64,8 @@ void intv_slct_I::CalcuCriticalF2D() {
       for (int i = 0; i < _intv_num; ++i) {
         for (int j = i + 1; j < _intv_num; ++j) f_tested.push_back(_f_value_2d[t][i][j]);
       }
-      CriticalValue::FromFalseDiscoveryRate(_p_value_2d[t], f_tested, alpha, _df1_2d[t],
-                                            _df2_2d[t], &_critical_p_value_2d[t],
-                                            &_critical_f_value_2d[t]);
+      CriticalValue::FromFalseDiscoveryRate(_p_value_2d[t], f_tested, alpha, _df1_2d[t], _df2_2d[t],
+                                            &_critical_p_value_2d[t], &_critical_f_value_2d[t]);
     }
   }
 }
@@ -157,10 +156,10 @@ void intv_slct_I::GetCandidatePairs(std::vector<std::vector<ivector>>& out) cons
     const ivector& seconds = _slct_pairs[t][1];
     std::vector<std::pair<int, int>> rectangle_pairs;
     for (std::size_t k = 0; k < firsts.size(); ++k) {
-      const auto ia = static_cast<int>(
-          std::find(_intervals.begin(), _intervals.end(), firsts[k]) - _intervals.begin());
-      const auto ib = static_cast<int>(
-          std::find(_intervals.begin(), _intervals.end(), seconds[k]) - _intervals.begin());
+      const auto ia = static_cast<int>(std::find(_intervals.begin(), _intervals.end(), firsts[k]) -
+                                       _intervals.begin());
+      const auto ib = static_cast<int>(std::find(_intervals.begin(), _intervals.end(), seconds[k]) -
+                                       _intervals.begin());
       assert(ia < _intv_num && ib < _intv_num);
       int lo_a = ia, hi_a = ia, lo_b = ib, hi_b = ib;
       const double threshold = factor * p_of(ia, ib);
@@ -205,7 +204,8 @@ void intv_slct_I::GetCandidatePairs(std::vector<std::vector<ivector>>& out) cons
       }
       for (int u = lo_a; u <= hi_a; ++u) {
         for (int v = lo_b; v <= hi_b; ++v) {
-          if (_intervals[v] > _intervals[u]) rectangle_pairs.emplace_back(_intervals[u], _intervals[v]);
+          if (_intervals[v] > _intervals[u])
+            rectangle_pairs.emplace_back(_intervals[u], _intervals[v]);
         }
       }
     }
