@@ -1,9 +1,14 @@
 // Speed of the interval-pair selection with 1000 permutations on a simulated backcross of 300
 // individuals, 12 chromosomes of 15 markers (168 intervals, 14028 pairs), on one thread and on
-// all of them; the one-dimensional selection runs once outside the timed loop.
+// all of them, and on the F2 example of the repository with the full two-locus epistasis
+// selector; the one-dimensional selection runs outside the timed loop.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
 #include "numerics/parallel.h"
+#include "population/data_creator.h"
 #include "selection/intv_slct_d_if.h"
 #include "selection/intv_slct_i.h"
 #include "tests/selection/selection_fixtures.h"
@@ -35,6 +40,26 @@ void BM_FullEpistasisPairSelection(benchmark::State& state) {
   PairSelection<intv_slct_D_IF>(state);
 }
 
+// The F2 example (examples/f2): the default road of an F2 run, 1000 permutations.
+void BM_ExampleF2PairSelection(benchmark::State& state) {
+  // The examples folder sits beside the folder of this file.
+  const std::string file = __FILE__;
+  const std::string dir = file.substr(0, file.rfind("/bench/")) + "/examples/";
+  std::unique_ptr<data> pop = data_creator::create(0, dir + "f2.map", dir + "f2.txt");
+  SetThreadCount(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    intv_slct_D_IF selector(pop.get());
+    selector.IntervalSlct(1000);
+    state.ResumeTiming();
+    selector.IntervalSlct2D();
+    std::vector<std::vector<ivector>> pairs;
+    selector.GetCandidatePairs(pairs);
+    benchmark::DoNotOptimize(pairs.data());
+  }
+  SetThreadCount(0);
+}
+
 }  // namespace
 
 BENCHMARK(BM_AdditivePairSelection)
@@ -44,6 +69,12 @@ BENCHMARK(BM_AdditivePairSelection)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(BM_FullEpistasisPairSelection)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_ExampleF2PairSelection)
     ->Arg(1)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
