@@ -263,7 +263,8 @@ bool intv_slct_I::GetCofactorsPair(int trait, int a, int b, matrix& out) const {
 
 void intv_slct_I::OutputResult(int trait, std::ostream& os, int /*precision*/) const {
   intv_slct::OutputResult(trait, os, 2);
-  assert(trait >= 0 && trait < static_cast<int>(_f_value_2d.size()));
+  // A selector whose pair stage did not run has no pair section to write.
+  if (trait < 0 || trait >= static_cast<int>(_f_value_2d.size())) return;
   os << "_plot_interval_interaction" << std::endl;
   os << "_critical_value " << _critical_f_value_2d[trait] << std::endl;
   for (const dvector& row : _f_value_2d[trait]) {

@@ -432,6 +432,13 @@ TEST_F(PairSelectorTest, ResultSection) {
   HandMadePopulation pop = NumberedPopulation(EvenMap({3, 2}, 10.0));
   PairProbe selector(&pop);
   selector.IntervalSlct(0);
+  {
+    // Before the pair stage only the interval section is written.
+    std::ostringstream before;
+    selector.OutputResult(0, before, 4);
+    EXPECT_EQ(before.str().find("_plot_interval_interaction"), std::string::npos);
+    EXPECT_EQ(before.str().rfind("_plot_interval\n", 0), 0u);
+  }
   selector._f_value_2d.assign(1, matrix{{0, 1.5, 2.25}, {0, 0, 3.125}, {0, 0, 0}});
   selector._critical_f_value_2d.assign(1, 7.456);
   std::ostringstream out;
