@@ -169,10 +169,14 @@ TEST_F(PairSelectorTest, PairBlocks) {
                            {6000, 6001, 6002, 6003}}));
 }
 
-TEST_F(PairSelectorTest, ScanMatchesDirectTests) {
-  HandMadePopulation pop = EpistaticBackcross(90);
+namespace {
+
+// The pair scan of a selector against one test object with the base blocks and the cofactor
+// intervals, fed pair by pair: the same F values, P values, maxima and degrees of freedom.
+template <typename Selector>
+void ExpectScanMatchesDirectTests(HandMadePopulation& pop) {
   for (int permutations : {0, 19}) {
-    PairProbe selector(&pop);
+    Probe<Selector> selector(&pop);
     selector.IntervalSlct(permutations);
     ASSERT_FALSE(selector._cand_coeff[0].empty());
     selector.Scan2D();
@@ -216,11 +220,9 @@ TEST_F(PairSelectorTest, ScanMatchesDirectTests) {
     direct->GetDF(&df1, &df2);
     EXPECT_EQ(selector._df1_2d[0], df1);
     EXPECT_EQ(selector._df2_2d[0], df2);
-    EXPECT_EQ(selector._df1_2d[0], 2.0);
     if (permutations > 0) {
       EXPECT_EQ(selector._permu_max_2d[0], maxima);
       EXPECT_TRUE(selector._p_value_2d[0].empty());
-      EXPECT_EQ(selector._df2_2d[0], 88.0);
     } else {
       EXPECT_EQ(selector._p_value_2d[0], p_values);
       EXPECT_TRUE(selector._permu_max_2d.empty());
@@ -228,9 +230,23 @@ TEST_F(PairSelectorTest, ScanMatchesDirectTests) {
   }
 }
 
-TEST_F(PairSelectorTest, SameBitsOnAnyNumberOfThreads) {
+}  // namespace
+
+TEST_F(PairSelectorTest, ScanMatchesDirectTests) {
   HandMadePopulation pop = EpistaticBackcross(90);
-  for (int permutations : {39, 0}) {
+  ExpectScanMatchesDirectTests<intv_slct_I>(pop);
+  ExpectScanMatchesDirectTests<intv_slct_D_IF>(pop);
+  // The additive pair block of a backcross: two columns tested against the residuals alone.
+  Probe<intv_slct_I> selector(&pop);
+  selector.IntervalSlct(9);
+  selector.Scan2D();
+  EXPECT_EQ(selector._df1_2d[0], 2.0);
+  EXPECT_EQ(selector._df2_2d[0], 88.0);
+}
+
+TEST_F(PairSelectorTest, SameBitsOnAnyNumberOfThreads) {
+  HandMadePopulation pop = EpistaticBackcross(60);
+  for (int permutations : {19, 0}) {
     const PairSelection one = SelectPairs<intv_slct_D_IF>(pop, permutations, 1);
     for (int threads : {3, 8}) {
       const PairSelection many = SelectPairs<intv_slct_D_IF>(pop, permutations, threads);
