@@ -235,7 +235,9 @@ void MCIM::OutputHeritability(int precision, int width) {
   }
 }
 
-void MCIM::OutputVarComp(int precision, int width) {
+void MCIM::OutputVarComp(int precision, int width) { ComposeVarComp(precision, width, false); }
+
+void MCIM::ComposeVarComp(int precision, int width, bool with_dominance) {
   _var_comp_text.assign(_trait_num, std::string());
   const bool with_ge = _rep_num > 1 && _env_num > 1;
   for (int t = 0; t < _trait_num; ++t) {
@@ -258,9 +260,13 @@ void MCIM::OutputVarComp(int precision, int width) {
     os << std::setw(width) << _var_e_ratio[t] << "\n";
     if (_effect_rows[t].size() >= 2) {
       os << std::setw(width) << "Q^2(A)";
+      if (with_dominance) os << std::setw(width) << "Q^2(D)";
       if (_env_num > 1) os << std::setw(width) << "Q^2(AE)";
+      if (with_dominance && _env_num > 1) os << std::setw(width) << "Q^2(DE)";
       os << "\n" << std::setw(width) << _sum_herit_a[t];
+      if (with_dominance) os << std::setw(width) << _sum_herit_d[t];
       if (_env_num > 1) os << std::setw(width) << _sum_herit_ae[t];
+      if (with_dominance && _env_num > 1) os << std::setw(width) << _sum_herit_de[t];
       os << "\n";
     }
     _var_comp_text[t] = os.str();

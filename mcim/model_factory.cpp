@@ -3,9 +3,13 @@
 
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
+#include "mcim/mcim_d.h"
+#include "mcim/mcim_h.h"
 #include "numerics/error.h"
 #include "population/data.h"
 #include "selection/intv_slct.h"
+#include "selection/intv_slct_d.h"
+#include "selection/intv_slct_h.h"
 
 namespace {
 
@@ -131,6 +135,12 @@ std::unique_ptr<MCIM> create_model(data* pop) {
   if (choice.model == "MCIM" && choice.selector == "intv_slct") {
     auto selector = std::make_unique<intv_slct>(pop);
     return std::make_unique<MCIM>(pop, std::move(selector));
+  }
+  if (choice.model == "MCIM_D" && choice.selector == "intv_slct_D") {
+    return std::make_unique<MCIM_D>(pop, std::make_unique<intv_slct_D>(pop));
+  }
+  if (choice.model == "MCIM_H" && choice.selector == "intv_slct_H") {
+    return std::make_unique<MCIM_H>(pop, std::make_unique<intv_slct_H>(pop));
   }
   return nullptr;
 }

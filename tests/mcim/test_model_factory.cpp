@@ -1,7 +1,9 @@
 // Tests of the model factory: the class choice for every branch and the model it builds.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
@@ -97,7 +99,13 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
     const ModelChoice choice = choose_model(pop);
     EXPECT_EQ(choice.model, c.model);
     EXPECT_EQ(choice.selector, c.selector);
-    const bool buildable = choice.model == "MCIM";
+    // The classes built so far, one pair a line.
+    static const std::set<std::pair<std::string, std::string>> kBuilt = {
+        {"MCIM", "intv_slct"},
+        {"MCIM_D", "intv_slct_D"},
+        {"MCIM_H", "intv_slct_H"},
+    };
+    const bool buildable = kBuilt.count({choice.model, choice.selector}) > 0;
     EXPECT_EQ(create_model(&pop) != nullptr, buildable);
   }
 }

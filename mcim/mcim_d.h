@@ -1,0 +1,102 @@
+// The single-locus model of two-parent populations with dominance (F2, IF2RI, RIX) in one
+// environment: every QTL has an additive and a dominance effect, and the model reports the
+// dominance heritabilities, the heterosis of every QTL and trait, the F1 value and the
+// superior hybrids. The heterosis bodies are in mcim/heterosis_part.cpp.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "mcim/heterosis_part.h"
+#include "mcim/mcim.h"
+
+class MCIM_D : public virtual MCIM, public HeterosisPart {
+ public:
+  // The complete model of a run: builds the shared model root with the population (which
+  // stays the caller's) and the selector (which the model owns).
+  MCIM_D(data* pop, std::unique_ptr<intv_slct> slct);
+  // For a more derived model, whose constructor builds the shared root itself.
+  MCIM_D();
+  ~MCIM_D() override;
+
+  // ---- Model interface ----
+  // The root's result file with the "_heterosis" text after the variance components and the
+  // "_QTL_heterosis" text after the QTL heritabilities of every trait.
+  void OutputResult(std::ostream& os, int precision, int width, bool plot_interval,
+                    bool plot_qtl) override;
+  // Two columns per test position: additive, then dominance.
+  void CalcuPosCoeff(int trait, int interval, double position, matrix& out) const override;
+  // Dominance coefficient of a putative QTL for every non-missing record of the trait:
+  // 0.5 x (P(Qq) - P(QQ) - P(qq)) given the flanking markers.
+  void CalcuPosCoeffD(dvector& out, int trait, int interval, double position) const override;
+  // A and D of every QTL of a trait as fixed effects of one mixed model, the effect rows, the
+  // heritabilities and the heterosis, then the texts.
+  void EstimateEffect(int precision) override;
+  void OutputEffectHead(int trait, int name_width, int value_width) override;
+  // "_QTL_heritability" with q^2(a) and q^2(d) of every significant QTL.
+  void OutputHeritability(int precision, int width) override;
+  // The root's variance components with Q^2(A), Q^2(D) (and Q^2(AE), Q^2(DE)).
+  void OutputVarComp(int precision, int width) override;
+  // Parents and superior lines, then the F1 value and the superior hybrids.
+  void PredictSuperior() override;
+
+  // ---- Heterosis interface (heterosis_part.cpp) ----
+  void CalcuHeterosis(int trait) override;
+  void CalcuQtlHeterosis(int trait) override;
+  void CalcuQtlHeterosisGE(int trait) override;
+  void OutputQtlHeterosis(int precision, int width) override;
+  // The "_heterosis" text of every trait: general mid-parent and better-parent heterosis, or
+  // one column per environment with several environments.
+  void OutputHeterosis(int precision, int width);
+
+  // ---- Superior hybrids ----
+  // The F1 value of every trait: the genotypic value of its all-"Qq" pattern.
+  void CalcuF1Value(const std::vector<ivector>& patterns, const std::vector<dvector>& A,
+                    const std::vector<dvector>& D, const std::vector<dvector>& AA,
+                    const std::vector<dvector>& AD, const std::vector<dvector>& DA,
+                    const std::vector<dvector>& DD,
+                    const std::vector<std::vector<ivector>>& pair_index, dvector& out) const;
+  // From the genotypes of a superior line, ten sweeps that try the heterozygote at every locus
+  // and keep it when the value improves; ties mark the locus with a tie code.
+  void SearchSuperiorHybrid(const std::vector<ivector>& start, const std::vector<dvector>& A,
+                            const std::vector<dvector>& D, const std::vector<dvector>& AA,
+                            const std::vector<dvector>& AD, const std::vector<dvector>& DA,
+                            const std::vector<dvector>& DD,
+                            const std::vector<std::vector<ivector>>& pair_index, dvector& values,
+                            std::vector<ivector>& genotypes, bool highest) const;
+  // The acceptance step of the hybrid search: old code and value of the locus, the value with
+  // the locus heterozygous (set back to the old value when the change is refused); returns the
+  // locus's new code.
+  int CmpGenoValue(int old_code, double old_value, double& new_value, bool highest) const;
+
+ protected:
+  // Fits every trait's QTL effects (additive and dominance, or dominance only), fills the
+  // estimates, P values, significance marks and effect rows, the heritabilities, and composes
+  // the heritability and variance-component texts. Shared with the heterosis-QTL model.
+  void FitQtlEffects(int precision, bool with_additive);
+  // Sizes the per-trait heterosis lists to the trait count (numbers 0.0, lists empty).
+  void SizeHeterosisLists();
+
+  // ---- Heterosis, per trait ----
+  dvector _hmp_sum;
+  dvector _hr_sum;
+  dvector _hmp_general;
+  std::vector<dvector> _hmp_sum_env;
+  std::vector<dvector> _hr_sum_env;
+  std::vector<dvector> _hmp_env;
+  std::vector<dvector> _hmp_q;
+  std::vector<dvector> _hr_qq;
+  std::vector<std::vector<dvector>> _hmp_qe;
+  std::vector<std::vector<dvector>> _hr_qqe;
+  dvector _hbp_sum;
+  dvector _hbp_general;
+  std::vector<dvector> _hbp_sum_env;
+  std::vector<dvector> _hbp_env;
+  std::vector<dvector> _hbp_q;
+  std::vector<std::vector<dvector>> _hbp_qe;
+  std::vector<std::string> _heterosis_text;
+  std::vector<std::string> _qtl_heterosis_text;
+  std::vector<std::string> _epi_heterosis_text;
+};

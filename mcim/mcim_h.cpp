@@ -1,0 +1,54 @@
+// The heterosis-QTL model: dominance effects only.
+#include "mcim/mcim_h.h"
+
+#include <cassert>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <utility>
+
+MCIM_H::MCIM_H(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)), MCIM_D() {}
+
+MCIM_H::~MCIM_H() = default;
+
+void MCIM_H::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
+  out.resize(1);
+  CalcuPosCoeffD(out[0], trait, interval, position);
+}
+
+// The model computes no heterosis: without additive effects the better-parent heterosis has no
+// meaning, so the heterosis texts stay empty and the result file holds a bare line in their place.
+void MCIM_H::EstimateEffect(int precision) { FitQtlEffects(precision, false); }
+
+void MCIM_H::OutputEffectHead(int trait, int name_width, int) {
+  assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));
+  std::ostringstream head;
+  head.setf(std::ios::left, std::ios::adjustfield);
+  head << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
+       << "position" << std::setw(15) << "range" << std::setw(12) << "D" << std::setw(12) << "SE"
+       << std::setw(12) << "P-Value";
+  std::vector<std::string>& rows = _effect_rows[trait];
+  rows.insert(rows.begin(), head.str());
+}
+
+void MCIM_H::OutputHeritability(int precision, int width) {
+  _herit_text.assign(_trait_num, std::string());
+  for (int t = 0; t < _trait_num; ++t) {
+    std::ostringstream os;
+    os.setf(std::ios::fixed, std::ios::floatfield);
+    os.setf(std::ios::left, std::ios::adjustfield);
+    os.precision(precision);
+    const int qtl_num = _qtl_num[t];
+    if (qtl_num > 0) {
+      os << "_QTL_heritability\n";
+      os << std::setw(10) << "QTL" << std::setw(width) << "h^2(d)"
+         << "\n";
+    }
+    assert(static_cast<int>(_qtl_herit_d[t].size()) >= qtl_num);
+    for (int k = 0; k < qtl_num; ++k) {
+      OutputInterval(os, 10, _qtl_interval[t][k]);
+      os << std::setw(width) << _qtl_herit_d[t][k] << "\n";
+    }
+    _herit_text[t] = os.str();
+  }
+}

@@ -1,0 +1,250 @@
+// Tests of the heterosis-QTL model: one dominance column per test position, exact fits with
+// dominance effects only and their rows, the heritability text of every QTL, the variance
+// components with and without environments, the result file with empty heterosis texts, the
+// superior genotypes of dominance effects alone, and the factory's heterosis branch.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "effects_fixture.h"
+#include "mcim/analysis_settings.h"
+#include "mcim/mcim_h.h"
+#include "mcim/model_factory.h"
+#include "selection/intv_slct_h.h"
+
+namespace {
+
+using effects_fixture::Cell;
+using effects_fixture::FakePopulation;
+using effects_fixture::TraitRecords;
+
+// An F2 held in memory with a dominance column per putative QTL, keyed by (chromosome, left
+// marker index); the additive columns are never asked for.
+class HeterosisPopulation : public FakePopulation {
+ public:
+  HeterosisPopulation() : FakePopulation({0}) {
+    SetMap({{"m1", "m2", "m3"}, {"k1", "k2"}}, {{0, 10, 25}, {0, 30}});
+  }
+  std::map<std::pair<int, int>, dvector> dominance;
+  void SetPopType(int code) { _pop_type = code; }
+  void SetHeterosisQtl(bool on) { _heterosis_qtl = on; }
+  void PosCoeffD(dvector& out, int t, int chr, int left, double, double) const override {
+    const auto found = dominance.find({chr, left});
+    ASSERT_NE(found, dominance.end()) << "chromosome " << chr << " marker " << left;
+    out = found->second;
+    ASSERT_EQ(out.size(), traits.at(t).values.size());
+  }
+};
+
+class TestH : public MCIM_H {
+ public:
+  explicit TestH(data* pop) : MCIM(pop, nullptr), MCIM_H(pop, nullptr) {}
+
+  using MCIM::_effect_rows;
+  using MCIM::_herit_text;
+  using MCIM::_qtl_a;
+  using MCIM::_qtl_a_p;
+  using MCIM::_qtl_d;
+  using MCIM::_qtl_d_p;
+  using MCIM::_qtl_interval;
+  using MCIM::_qtl_num;
+  using MCIM::_qtl_position;
+  using MCIM::_qtl_range;
+  using MCIM::_sh_minus_code;
+  using MCIM::_sh_plus_code;
+  using MCIM::_sl_minus_code;
+  using MCIM::_sl_plus_code;
+  using MCIM::_sum_herit_a;
+  using MCIM::_sum_herit_d;
+  using MCIM::_trait_num;
+  using MCIM::_var_comp_text;
+
+  void Import() {
+    ImportData(0);
+    _qtl_interval.assign(_trait_num, ivector());
+    _qtl_position.assign(_trait_num, dvector());
+    _qtl_range.assign(_trait_num, std::vector<dvector>(2));
+  }
+  void AddQtl(int t, int interval, double position, double low, double high) {
+    _qtl_interval[t].push_back(interval);
+    _qtl_position[t].push_back(position);
+    _qtl_range[t][0].push_back(low);
+    _qtl_range[t][1].push_back(high);
+  }
+};
+
+// Dominance columns of three QTL for twelve individuals (0.5 heterozygote, -0.5 homozygote).
+const dvector kZ1 = {-0.5, -0.5, -0.5, 0.5, 0.5, 0.5, -0.5, -0.5, -0.5, -0.5, 0.5, -0.5};
+const dvector kZ2 = {-0.5, 0.5, -0.5, -0.5, 0.5, -0.5, -0.5, 0.5, -0.5, -0.5, -0.5, 0.5};
+const dvector kZ3 = {0.5, -0.5, -0.5, 0.5, -0.5, 0.5, 0.5, -0.5, 0.5, -0.5, -0.5, -0.5};
+const dvector kNoise = {0.31,  -0.42, 0.18,  0.05, -0.27, 0.36,
+                        -0.11, 0.22,  -0.35, 0.14, -0.08, 0.29};
+
+class HeterosisModel : public effects_fixture::SettingsGuard {
+ protected:
+  void SetUp() override {
+    AnalysisSettings::gibbs_size = 0;  // jackknife
+    pop_.dominance[{0, 0}] = kZ1;
+    pop_.dominance[{0, 1}] = kZ2;
+    pop_.dominance[{1, 0}] = kZ3;
+  }
+
+  // One trait y = 10 + d1 z1 + d2 z2 + d3 z3 (+ noise), with QTL in intervals 1, 2 and 4.
+  void Trait(double d1, double d2, double d3, bool with_noise) {
+    TraitRecords trait;
+    trait.name = "yield";
+    for (std::size_t i = 0; i < kZ1.size(); ++i) {
+      trait.values.push_back(10.0 + d1 * kZ1[i] + d2 * kZ2[i] + d3 * kZ3[i] +
+                             (with_noise ? kNoise[i] : 0.0));
+      trait.ind.push_back("L" + std::to_string(i + 1));
+    }
+    pop_.traits = {trait};
+  }
+  void AddThreeQtl(TestH& model) {
+    model.Import();
+    model.AddQtl(0, 1, 5.0, 2.0, 8.0);
+    model.AddQtl(0, 2, 5.0, 12.0, 18.0);
+    model.AddQtl(0, 4, 10.0, 8.5, 11.5);
+  }
+
+  HeterosisPopulation pop_;
+};
+
+std::string HHeader(int name_width) {
+  return Cell("QTL", 10) + Cell("interval", name_width) + Cell("position", 12) + Cell("range", 15) +
+         Cell("D", 12) + Cell("SE", 12) + Cell("P-Value", 12);
+}
+
+TEST_F(HeterosisModel, ScanTestsOneDominanceColumn) {
+  Trait(1.0, 0.0, 0.0, false);
+  TestH model(&pop_);
+  model.Import();
+  matrix block;
+  model.CalcuPosCoeff(0, 2, 3.0, block);
+  ASSERT_EQ(block.size(), 1u);
+  EXPECT_EQ(block[0], kZ2);
+}
+
+TEST_F(HeterosisModel, ExactFitGivesDominanceEffectsOnly) {
+  Trait(0.8, -0.6, 1.2, false);
+  TestH model(&pop_);
+  AddThreeQtl(model);
+  model.EstimateEffect(4);
+
+  ASSERT_EQ(model._qtl_d[0].size(), 3u);
+  EXPECT_NEAR(model._qtl_d[0][0], 0.8, 1e-9);
+  EXPECT_NEAR(model._qtl_d[0][1], -0.6, 1e-9);
+  EXPECT_NEAR(model._qtl_d[0][2], 1.2, 1e-9);
+  EXPECT_EQ(model._qtl_a[0], dvector(3, 0.0));
+  EXPECT_EQ(model._qtl_a_p[0], dvector(3, 0.0));
+  EXPECT_EQ(model._sum_herit_a[0], 0.0);
+  EXPECT_GT(model._sum_herit_d[0], 0.0);
+  ASSERT_EQ(model._effect_rows[0].size(), 4u);
+  EXPECT_EQ(model._effect_rows[0][0], HHeader(12));
+  EXPECT_EQ(model._effect_rows[0][2], Cell("1-2", 10) + Cell("m2-m3", 12) + Cell("15.0", 12) +
+                                          Cell("12.0-18.0", 15) + Cell("-0.6000", 12) +
+                                          Cell("0.0000", 12) + Cell("0.000000", 12));
+  EXPECT_NE(model._var_comp_text[0].find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) + "\n" +
+                                         Cell("0.0000", 15)),
+            std::string::npos);
+}
+
+TEST_F(HeterosisModel, HeritabilityTextListsEveryQtlWhileTheTableKeepsSignificantOnes) {
+  Trait(3.0, 0.0, 0.0, true);
+  TestH model(&pop_);
+  AddThreeQtl(model);
+  model.EstimateEffect(4);
+
+  ASSERT_EQ(model._qtl_d_p[0].size(), 3u);
+  ASSERT_LT(model._qtl_d_p[0][0], 0.05);
+  ASSERT_GT(model._qtl_d_p[0][1], 0.05);
+  ASSERT_GT(model._qtl_d_p[0][2], 0.05);
+  EXPECT_EQ(model._effect_rows[0].size(), 2u);
+  const std::string& text = model._herit_text[0];
+  EXPECT_EQ(text.rfind("_QTL_heritability\n" + Cell("QTL", 10) + Cell("h^2(d)", 15) + "\n", 0), 0u);
+  for (const char* label : {"1-1", "1-2", "2-1"}) {
+    EXPECT_NE(text.find(Cell(label, 10)), std::string::npos) << label;
+  }
+
+  // A trait without QTL: no rows, no heritability text.
+  TestH empty(&pop_);
+  empty.Import();
+  empty.EstimateEffect(4);
+  EXPECT_TRUE(empty._effect_rows[0].empty());
+  EXPECT_EQ(empty._herit_text[0], "");
+}
+
+TEST_F(HeterosisModel, TwoEnvironmentsShowZeroInteractionTotals) {
+  Trait(3.0, 0.0, 0.0, true);
+  TraitRecords& trait = pop_.traits[0];
+  for (std::size_t i = 0; i < trait.values.size(); ++i) {
+    trait.env.push_back(i % 2 == 0 ? "E1" : "E2");
+    trait.values[i] += i % 2 == 0 ? 0.4 : -0.4;
+  }
+  pop_.envs = 2;
+  TestH model(&pop_);
+  AddThreeQtl(model);
+  model.EstimateEffect(4);
+  EXPECT_NE(model._var_comp_text[0].find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) +
+                                         Cell("Q^2(AE)", 15) + Cell("Q^2(DE)", 15) + "\n"),
+            std::string::npos)
+      << model._var_comp_text[0];
+  const std::string values = model._var_comp_text[0].substr(
+      model._var_comp_text[0].rfind('\n', model._var_comp_text[0].size() - 2) + 1);
+  EXPECT_EQ(values.substr(45), Cell("0.0000", 15) + "\n") << values;
+  EXPECT_EQ(values.substr(30, 15), Cell("0.0000", 15));
+}
+
+TEST_F(HeterosisModel, ResultFileHasBareLinesForTheHeterosisTexts) {
+  Trait(0.8, -0.6, 1.2, false);
+  TestH model(&pop_);
+  AddThreeQtl(model);
+  model.EstimateEffect(4);
+  AnalysisSettings::superior_prediction = false;
+  std::ostringstream os;
+  model.OutputResult(os, 4, 15, false, false);
+  const std::string file = os.str();
+  EXPECT_NE(file.find(model._var_comp_text[0] + "\n\n_QTL_effect\n"), std::string::npos) << file;
+  EXPECT_NE(file.find(model._herit_text[0] + "\n\n"), std::string::npos);
+  EXPECT_EQ(file.find("heterosis"), std::string::npos);
+}
+
+TEST_F(HeterosisModel, SuperiorGenotypesOfDominanceEffectsAlone) {
+  // d > 0, d < 0 and d not significant.
+  Trait(0.8, -0.6, 0.0, true);
+  TestH model(&pop_);
+  AddThreeQtl(model);
+  model.EstimateEffect(4);
+  ASSERT_LT(model._qtl_d_p[0][0], 0.05);
+  ASSERT_LT(model._qtl_d_p[0][1], 0.05);
+  ASSERT_GT(model._qtl_d_p[0][2], 0.05);
+  model.PredictSuperior();
+  EXPECT_EQ(model._sl_plus_code[0], ivector({3, 3, 3}));
+  EXPECT_EQ(model._sl_minus_code[0], ivector({3, 3, 3}));
+  EXPECT_EQ(model._sh_plus_code[0], ivector({2, 3, 6}));
+  EXPECT_EQ(model._sh_minus_code[0], ivector({3, 2, 6}));
+}
+
+TEST(HeterosisFactory, HeterosisDataGiveTheHeterosisModelWhateverElse) {
+  AnalysisSettings::RestoreDefaults();
+  HeterosisPopulation pop;
+  pop.SetHeterosisQtl(true);
+  for (int code : {5, 2}) {
+    for (int envs : {1, 2}) {
+      SCOPED_TRACE(::testing::Message() << "code " << code << ", environments " << envs);
+      pop.SetPopType(code);
+      pop.envs = envs;
+      std::unique_ptr<MCIM> model = create_model(&pop);
+      ASSERT_NE(model, nullptr);
+      EXPECT_NE(dynamic_cast<MCIM_H*>(model.get()), nullptr);
+      EXPECT_NE(dynamic_cast<const intv_slct_H*>(model->Selector()), nullptr);
+    }
+  }
+}
+
+}  // namespace
