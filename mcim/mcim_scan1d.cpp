@@ -6,7 +6,6 @@
 #include <cassert>
 #include <cmath>
 #include <iomanip>
-#include <limits>
 #include <sstream>
 #include <string>
 
@@ -14,13 +13,13 @@
 #include "mcim/mcim.h"
 #include "numerics/distributions.h"
 #include "numerics/error.h"
-#include "numerics/fdr.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
 #include "numerics/parallel_tasks.h"
 #include "numerics/segments.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "selection/critical_value.h"
 
 namespace {
 
@@ -35,27 +34,6 @@ struct IntervalPoints {
   double df1 = 0.0;
   double df2 = 0.0;
 };
-
-// The F value on df1 and df2 degrees of freedom whose upper tail is p. StatFunc::CriticalF
-// answers its first probe, F = 100, whenever the tail there lies within 1e-8 of p, which for
-// p below about 1e-8 holds whatever the quantile; such an answer is replaced by bisection on
-// the tail probability.
-double CriticalFValue(double df1, double df2, double p) {
-  const double f = StatFunc::CriticalF(df1, df2, p);
-  if (std::fabs(StatFunc::FProb(df1, df2, f) - p) <= 1e-6 * p) return f;
-  double low = 0.0;
-  double high = 1.0;
-  while (StatFunc::FProb(df1, df2, high) > p && high < 1e300) high *= 2.0;
-  for (int step = 0; step < 200 && high - low > 1e-12 * high; ++step) {
-    const double mid = 0.5 * (low + high);
-    if (StatFunc::FProb(df1, df2, mid) > p) {
-      low = mid;
-    } else {
-      high = mid;
-    }
-  }
-  return 0.5 * (low + high);
-}
 
 // Whether a value lies within the closed range [low, high].
 bool Within(double value, double low, double high) { return value >= low && value <= high; }
@@ -208,7 +186,8 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
 
 // Genome-wide critical F of every trait at the level sl_putative: with B permutations the
 // mean of the sorted maxima k - 1 and k (0-based), k = floor((1 - alpha) B); without, the F of
-// the q-value FDR threshold of the test points' P values.
+// the q-value FDR threshold of the test points' P values. The rules are those of the interval
+// selection; a permutation count that leaves k outside 1 .. B - 1 is refused.
 void MCIM::CalcuCriticalF() {
   const double alpha = AnalysisSettings::sl_putative;
   _crit_p.assign(_trait_num, 0.0);
@@ -216,26 +195,17 @@ void MCIM::CalcuCriticalF() {
   for (int t = 0; t < _trait_num; ++t) {
     if (_f_value[t].empty()) continue;  // no test point: nothing to compare
     if (_permu_num > 0) {
-      dvector maxima = _permu_max[t];
-      std::sort(maxima.begin(), maxima.end());
       const int k = static_cast<int>((1.0 - alpha) * _permu_num);
       if (k < 1 || k >= _permu_num) {
-        throw Error("Too few permutations for the significance level of putative QTL! " +
-                    std::string("MCIM::CalcuCriticalF"));
+        throw Error(
+            "Too few permutations for the significance level of putative QTL! "
+            "MCIM::CalcuCriticalF");
       }
-      _crit_f[t] = (maxima[k - 1] + maxima[k]) / 2.0;
-      _crit_p[t] = StatFunc::FProb(_df1[t], _df2[t], _crit_f[t]);
+      CriticalValue::FromPermutations(_permu_max[t], alpha, _df1[t], _df2[t], &_crit_f[t],
+                                      &_crit_p[t]);
     } else {
-      dvector p = _p_value[t];
-      dvector q;
-      double fdr = 0.0;
-      _crit_p[t] = StatFunc::QValueFDR(p, q, alpha, &fdr);
-      if (_df1[t] > 0.0 && _df2[t] > 0.0 && _crit_p[t] > 0.0 && _crit_p[t] < 1.0) {
-        _crit_f[t] = CriticalFValue(_df1[t], _df2[t], _crit_p[t]);
-      } else {
-        // No usable test or a threshold of P = 0: no point can reach the critical value.
-        _crit_f[t] = std::numeric_limits<double>::infinity();
-      }
+      CriticalValue::FromFalseDiscoveryRate(_p_value[t], _f_value[t], alpha, _df1[t], _df2[t],
+                                            &_crit_p[t], &_crit_f[t]);
     }
   }
 }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
+#include "numerics/hend3.h"
+#include "numerics/mixed_model.h"
 #include "scan_fixture.h"
 
 namespace {
@@ -106,6 +109,21 @@ TEST_F(McimTest, ImportBuildsTheBaseDesignsThatApply) {
     if (c.env_cols > 0) {
       EXPECT_EQ(model._x_env[1][0], (dvector{1, 0, 0}));
     }
+    // The test objects hold the population design and these blocks in this order.
+    std::ostringstream dump;
+    model.CreateHend3(0, 0)->Print(dump);
+    std::string blocks = "1 ";
+    if (c.rep_cols > 0) blocks += std::to_string(c.rep_cols) + " ";
+    if (c.env_cols > 0) blocks += std::to_string(c.env_cols) + " ";
+    EXPECT_NE(dump.str().find("Factor level number: \n" + blocks + "\n"), std::string::npos)
+        << dump.str();
+    // The mixed models take replications (as blocks) and environments as random components,
+    // then the residual of the six records.
+    ivector random;
+    if (c.rep_cols > 0) random.push_back(static_cast<int>(c.rep_cols));
+    if (c.env_cols > 0) random.push_back(static_cast<int>(c.env_cols));
+    random.push_back(6);
+    EXPECT_EQ(model.CreateMixedModel(0)->size(), random);
   }
 }
 
