@@ -13,7 +13,6 @@
 #include "epistasis/mcim_i.h"
 #include "mcim/analysis_settings.h"
 #include "numerics/distributions.h"
-#include "numerics/genetic_map.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
 #include "numerics/parallel_tasks.h"
@@ -219,10 +218,6 @@ void MCIM_I::PartialScan2D() {
 
 void MCIM_I::ScanIntervalPair(int trait, int a, int b, const std::vector<ivector>& orders,
                               PairScanOut& out) {
-  const int chr_a = _data->MkChr(a), chr_b = _data->MkChr(b);
-  const int index_a = _data->MkIndexChr(a), index_b = _data->MkIndexChr(b);
-  const double length_a = _data->IntvlDst(chr_a, index_a + 1);
-  const double length_b = _data->IntvlDst(chr_b, index_b + 1);
   const dvector points_a = WalkPoints(a);
   const dvector points_b = WalkPoints(b);
   out.f.clear();
@@ -244,19 +239,18 @@ void MCIM_I::ScanIntervalPair(int trait, int a, int b, const std::vector<ivector
   const int column0 = FirstPoint(_epi_tp_interval[trait][1], b);
   std::vector<dvector>& grid = _epi_f_value[trait];
 
-  // The coefficient columns of every walk point of b, computed once for all rows.
+  // The coefficient columns of every walk point of b, computed once for all rows (the
+  // dominance columns stay empty in models without dominance).
   std::vector<dvector> a_j(points_b.size()), d_j(points_b.size());
   for (std::size_t u = 0; u < points_b.size(); ++u) {
-    const double y = points_b[u];
-    _data->PosCoeffA(a_j[u], trait, chr_b, index_b, GenetFunc::r(y), GenetFunc::r(length_b - y));
-    _data->PosCoeffD(d_j[u], trait, chr_b, index_b, GenetFunc::r(y), GenetFunc::r(length_b - y));
+    CalcuPosCoeffA(a_j[u], trait, b, points_b[u]);
+    CalcuPosCoeffD(d_j[u], trait, b, points_b[u]);
   }
   dvector a_i, d_i, f_all;
   matrix X;
   for (std::size_t o = 0; o < points_a.size(); ++o) {
-    const double x = points_a[o];
-    _data->PosCoeffA(a_i, trait, chr_a, index_a, GenetFunc::r(x), GenetFunc::r(length_a - x));
-    _data->PosCoeffD(d_i, trait, chr_a, index_a, GenetFunc::r(x), GenetFunc::r(length_a - x));
+    CalcuPosCoeffA(a_i, trait, a, points_a[o]);
+    CalcuPosCoeffD(d_i, trait, a, points_a[o]);
     dvector& row = grid[row0 + o];
     for (std::size_t u = 0; u < points_b.size(); ++u) {
       CalcuEpiCoeff(trait, a_i, d_i, a_j[u], d_j[u], X);
