@@ -30,6 +30,8 @@ BENCHMARK(BM_IntervalSelection)
     ->Args({200, 1})
     ->Args({200, 0})
     ->Args({1000, 1})
+    ->Args({1000, 2})
+    ->Args({1000, 4})
     ->Args({1000, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -5,14 +5,13 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "mcim/analysis_settings.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
+#include "numerics/parallel_tasks.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "selection/critical_value.h"
@@ -21,20 +20,20 @@
 namespace {
 
 // Upper bound on the memory that the permuted responses of the side-by-side test objects
-// may take together; beyond it fewer chunks of intervals run at once.
+// may take together; beyond it fewer workers scan at once.
 constexpr double kPermutationMemory = 512.0 * 1024.0 * 1024.0;
 
-// Number of chunks of the interval list scanned side by side. Each chunk holds its own test
-// object; with permutations every object keeps the B + 1 responses twice (the residuals and
-// their working copy), which caps the count under kPermutationMemory.
-int ScanChunks(int permutations, int records) {
-  int chunks = ThreadCount();
+// Number of threads that scan intervals side by side. Each worker holds its own test object;
+// with permutations every object keeps the B + 1 responses twice (the residuals and their
+// working copy), which caps the count under kPermutationMemory.
+int ScanThreads(int permutations, int records) {
+  int threads = ThreadCount();
   if (permutations > 0) {
     const double bytes = 2.0 * (permutations + 1.0) * records * sizeof(double);
     const double fit = std::max(1.0, kPermutationMemory / std::max(bytes, 1.0));
-    chunks = static_cast<int>(std::min(static_cast<double>(chunks), fit));
+    threads = static_cast<int>(std::min(static_cast<double>(threads), fit));
   }
-  return std::max(chunks, 1);
+  return std::max(threads, 1);
 }
 
 }  // namespace
@@ -50,14 +49,9 @@ void intv_slct::Scan1D() {
   _p_value.assign(permute ? 0 : _trait_num, dvector());
   _permu_max.assign(permute ? _trait_num : 0, dvector(_permu_num, 0.0));
 
-  // Progress positions count on over all traits; they are sent in increasing order whichever
-  // chunk finishes an interval.
+  // Progress positions count on over all traits, one per interval, sent in order from the
+  // calling thread.
   long long progress = 0;
-  std::mutex progress_mutex;
-  auto interval_done = [&] {
-    std::lock_guard<std::mutex> lock(progress_mutex);
-    SendRunStatus(RUNSTATUS_POSITION, ++progress);
-  };
 
   for (int t = 0; t < _trait_num; ++t) {
     dvector& f_value = _f_value[t];
@@ -68,52 +62,54 @@ void intv_slct::Scan1D() {
     dvector df2(_intv_num, 0.0);
 
     // The permuted record orders are drawn here, in trait order, from the one random stream;
-    // every chunk then builds the same residual responses from them.
+    // every worker builds the same residual responses from them.
     std::vector<ivector> orders;
     if (permute) _data->GenertPermuSeq(t, orders, _permu_num);
 
-    const int chunks = std::min(ScanChunks(_permu_num, _obs_num[t]), std::max(_intv_num, 1));
-    // One list of maxima per piece of the parallel loop, however many pieces it makes; a
-    // deque keeps every piece's list in place while others are added.
-    std::deque<dvector> chunk_max;
-    std::mutex chunk_mutex;
-    parallel_for(_intv_num, chunks, [&](int first, int last) {
-      dvector* piece_max = nullptr;
-      {
-        std::lock_guard<std::mutex> lock(chunk_mutex);
-        piece_max = &chunk_max.emplace_back();
-      }
-      std::unique_ptr<Hend3_ST> test = NewHend3(t, _permu_num);
-      if (permute) {
-        test->SetPermu(orders);
-      } else {
-        test->FitBase();
-      }
-      dvector& permu_max = *piece_max;
-      permu_max.assign(_permu_num, 0.0);
-      matrix block;
-      dvector f_all;
-      for (int i = first; i < last; ++i) {
-        IntervalCoeff(t, _intervals[i], block);
+    // Per worker: its test object (built at its first interval) and its running maxima.
+    const int threads = ScanThreads(_permu_num, _obs_num[t]);
+    const int workers = task_workers(_intv_num, threads);
+    std::vector<std::unique_ptr<Hend3_ST>> tests(workers);
+    std::vector<matrix> blocks(workers);
+    std::vector<dvector> f_all(workers);
+    std::vector<dvector> worker_max(workers, dvector(_permu_num, 0.0));
+
+    auto test_interval = [&](int worker, int i) {
+      std::unique_ptr<Hend3_ST>& test = tests[worker];
+      if (!test) {
+        test = NewHend3(t, _permu_num);
         if (permute) {
-          test->FValueAll(block, f_all);
-          assert(static_cast<int>(f_all.size()) == _permu_num + 1);
-          f_value[i] = f_all[0];
-          for (int perm = 0; perm < _permu_num; ++perm) {
-            if (f_all[perm + 1] > permu_max[perm]) permu_max[perm] = f_all[perm + 1];
-          }
+          test->SetPermu(orders);
         } else {
-          p_value[i] = test->FTest(block, &f_value[i], true);
+          test->FitBase();
         }
-        test->GetDF(&df1[i], &df2[i]);
-        interval_done();
       }
-    });
+      matrix& block = blocks[worker];
+      IntervalCoeff(t, _intervals[i], block);
+      if (permute) {
+        dvector& F = f_all[worker];
+        test->FValueAll(block, F);
+        assert(static_cast<int>(F.size()) == _permu_num + 1);
+        f_value[i] = F[0];
+        dvector& permu_max = worker_max[worker];
+        for (int perm = 0; perm < _permu_num; ++perm) {
+          if (F[perm + 1] > permu_max[perm]) permu_max[perm] = F[perm + 1];
+        }
+      } else {
+        p_value[i] = test->FTest(block, &f_value[i], true);
+      }
+      test->GetDF(&df1[i], &df2[i]);
+    };
+    const long long trait_start = progress;
+    auto report = [&](int done) {
+      while (progress < trait_start + done) SendRunStatus(RUNSTATUS_POSITION, ++progress);
+    };
+    run_tasks(_intv_num, threads, test_interval, report);
 
     if (permute) {
-      // The largest F of each permutation over all chunks: the same value in any order.
+      // The largest F of each permutation over all workers: the same value in any order.
       dvector& permu_max = _permu_max[t];
-      for (const dvector& local : chunk_max) {
+      for (const dvector& local : worker_max) {
         for (int perm = 0; perm < _permu_num; ++perm) {
           if (local[perm] > permu_max[perm]) permu_max[perm] = local[perm];
         }

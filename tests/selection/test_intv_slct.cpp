@@ -85,6 +85,24 @@ TEST_F(SelectorTest, IntervalListFollowsTheMap) {
     ivector intervals;
     selector.GetIntervals(intervals);
     EXPECT_EQ(intervals, c.intervals);
+    // A second preparation describes the same map, without repeated intervals.
+    selector.Prepare(0);
+    selector.GetIntervals(intervals);
+    EXPECT_EQ(intervals, c.intervals);
+  }
+}
+
+TEST_F(SelectorTest, MapWithoutIntervalsSelectsNothing) {
+  HandMadePopulation pop = NumberedPopulation(EvenMap({1, 1}), 6);
+  for (int permutations : {9, 0}) {
+    SelectorProbe selector(&pop);
+    selector.IntervalSlct(permutations);
+    EXPECT_TRUE(selector._cand[0].empty());
+    matrix cofactors;
+    EXPECT_FALSE(selector.GetCofactors(0, 1, cofactors));
+    std::ostringstream out;
+    selector.OutputResult(0, out, 2);
+    EXPECT_EQ(out.str().substr(out.str().find("_interval ")), "_interval ;\n;\n\n");
   }
 }
 

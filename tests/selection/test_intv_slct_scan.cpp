@@ -13,6 +13,7 @@
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
 #include "platform/run_status.h"
+#include "population/data_creator.h"
 #include "selection_fixtures.h"
 #include "selector_probe.h"
 
@@ -208,5 +209,36 @@ TEST_F(ScanTest, CandidatesAtThePlantedQtl) {
     matrix cofactors;
     EXPECT_TRUE(selector.GetCofactors(0, 50, cofactors));
     EXPECT_EQ(cofactors.size(), 2 * cand.size());
+  }
+}
+
+TEST_F(ScanTest, ExampleBackcrossFromItsFiles) {
+  // examples/bc1: Chr1 35 cM (C1M04 - C1M05, interval 4), Chr3 72 cM (C3M08 - C3M09,
+  // interval 30).
+  const std::string dir = std::string(CORAVEL_TEST_DATA) + "/../../examples/";
+  std::unique_ptr<data> pop = data_creator::create(0, dir + "bc1.map", dir + "bc1.txt");
+  for (int permutations : {99, 0}) {
+    SelectorProbe selector(pop.get());
+    selector.IntervalSlct(permutations);
+    const ivector& cand = selector._cand[0];
+    auto near = [&](int lo, int hi) {
+      return std::any_of(cand.begin(), cand.end(), [&](int c) { return c >= lo && c <= hi; });
+    };
+    EXPECT_TRUE(near(3, 5)) << permutations << " permutations";
+    EXPECT_TRUE(near(29, 31)) << permutations << " permutations";
+    EXPECT_LE(cand.size(), 4u) << permutations << " permutations";
+    // Every marker but the last of each of the five chromosomes of 11 starts an interval.
+    std::ostringstream out;
+    selector.OutputResult(0, out, 4);
+    std::istringstream section(out.str());
+    std::string line;
+    std::getline(section, line);
+    EXPECT_EQ(line, "_plot_interval");
+    std::getline(section, line);
+    EXPECT_EQ(line.rfind("_critical_value ", 0), 0u) << line;
+    std::getline(section, line);
+    EXPECT_EQ(line,
+              "_interval 1 2 3 4 5 6 7 8 9 10 12 13 14 15 16 17 18 19 20 21 23 24 25 26 27 28 29 "
+              "30 31 32 34 35 36 37 38 39 40 41 42 43 45 46 47 48 49 50 51 52 53 54 ;");
   }
 }
