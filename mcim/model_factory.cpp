@@ -12,7 +12,10 @@
 #include "population/data.h"
 #include "selection/intv_slct.h"
 #include "selection/intv_slct_d.h"
+#include "selection/intv_slct_d_i.h"
+#include "selection/intv_slct_d_if.h"
 #include "selection/intv_slct_h.h"
+#include "selection/intv_slct_i.h"
 
 namespace {
 
@@ -141,6 +144,15 @@ std::unique_ptr<MCIM> create_model(data* pop) {
   }
   if (choice.model == "MCIM_D" && choice.selector == "intv_slct_D") {
     return std::make_unique<MCIM_D>(pop, std::make_unique<intv_slct_D>(pop));
+  }
+  if (choice.model == "MCIM_I" && choice.selector == "intv_slct_I") {
+    return std::make_unique<MCIM_I>(pop, std::make_unique<intv_slct_I>(pop));
+  }
+  if (choice.model == "MCIM_D_I" && choice.selector == "intv_slct_D_I") {
+    return std::make_unique<MCIM_D_I>(pop, std::make_unique<intv_slct_D_I>(pop));
+  }
+  if (choice.model == "MCIM_D_IF" && choice.selector == "intv_slct_D_IF") {
+    return std::make_unique<MCIM_D_IF>(pop, std::make_unique<intv_slct_D_IF>(pop));
   }
   if (choice.model == "MCIM_I" && choice.selector == "intv_slct") {
     return std::make_unique<MCIM_I>(pop, std::make_unique<intv_slct>(pop));
