@@ -15,6 +15,8 @@
 
 MCIM_D_IF::MCIM_D_IF(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
 
+MCIM_D_IF::MCIM_D_IF() = default;
+
 MCIM_D_IF::~MCIM_D_IF() = default;
 
 void MCIM_D_IF::CalcuEpiCoeff(int, const dvector& a_i, const dvector& d_i, const dvector& a_j,
