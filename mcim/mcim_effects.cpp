@@ -19,6 +19,13 @@ std::string ChrIntervalLabel(int chr, int j) {
   return std::to_string(chr + 1) + "-" + std::to_string(j + 1);
 }
 
+// The trait's entry of a per-trait list, or an empty entry when the list holds none.
+template <typename T>
+const T& TraitEntry(const std::vector<T>& table, int trait) {
+  static const T kNone;
+  return trait < static_cast<int>(table.size()) ? table[trait] : kNone;
+}
+
 }  // namespace
 
 void MCIM::EstimateEffect(int precision) {
@@ -41,15 +48,17 @@ void MCIM::EstimateEffect(int precision) {
 
   dvector column;
   for (int t = 0; t < _trait_num; ++t) {
-    assert(t < static_cast<int>(_qtl_interval.size()) && t < static_cast<int>(_qtl_range.size()));
-    const ivector& intervals = _qtl_interval[t];
-    const dvector& positions = _qtl_position[t];
-    const int qtl_num = static_cast<int>(intervals.size());
-    assert(static_cast<int>(positions.size()) == qtl_num);
+    const int qtl_num = QtlNum(t);
     _qtl_num[t] = qtl_num;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
 
     std::unique_ptr<mixed_model> model = CreateMixedModel(t);
+    const ivector& intervals = TraitEntry(_qtl_interval, t);
+    const dvector& positions = TraitEntry(_qtl_position, t);
+    const std::vector<dvector>& ranges = TraitEntry(_qtl_range, t);
+    assert(qtl_num == 0 || (static_cast<int>(positions.size()) == qtl_num && ranges.size() == 2 &&
+                            static_cast<int>(ranges[0].size()) == qtl_num &&
+                            static_cast<int>(ranges[1].size()) == qtl_num));
     for (int k = 0; k < qtl_num; ++k) {
       CalcuPosCoeffA(column, t, intervals[k], positions[k]);
       model->push_back_X(column);
@@ -64,12 +73,8 @@ void MCIM::EstimateEffect(int precision) {
 
     _qtl_a[t].assign(qtl_num, 0.0);
     _qtl_a_p[t].assign(qtl_num, 0.0);
-    const dvector& range_left = _qtl_range[t][0];
-    const dvector& range_right = _qtl_range[t][1];
-    assert(static_cast<int>(range_left.size()) == qtl_num &&
-           static_cast<int>(range_right.size()) == qtl_num);
     for (int k = 0; k < qtl_num; ++k) {
-      OutputQtlPos(intervals[k], positions[k], range_left[k], range_right[k], row, name_width,
+      OutputQtlPos(intervals[k], positions[k], ranges[0][k], ranges[1][k], row, name_width,
                    value_width, true);
       double se = 0.0;
       model->output_b(&_qtl_a[t][k], &se, &_qtl_a_p[t][k], qtl_num - 1 - k);

@@ -29,6 +29,16 @@ double ShareOf(double variance, double var_p) {
 
 }  // namespace
 
+bool MCIM::HeritListsSized() const {
+  const std::size_t n = _trait_num;
+  return _var_p.size() >= n && _var_g_ratio.size() >= n && _var_ge_ratio.size() >= n &&
+         _var_e_ratio.size() >= n && _sum_herit_a.size() >= n && _sum_herit_ae.size() >= n &&
+         _sum_herit_d.size() >= n && _sum_herit_de.size() >= n && _sum_herit_i.size() >= n &&
+         _sum_herit_a_aa.size() >= n && _qtl_herit_a.size() >= n && _qtl_herit_d.size() >= n &&
+         _epi_herit_aa.size() >= n && _epi_herit_ad.size() >= n && _epi_herit_da.size() >= n &&
+         _epi_herit_dd.size() >= n;
+}
+
 void MCIM::SizeHeritLists() {
   _var_p.assign(_trait_num, 0.0);
   _var_g_ratio.assign(_trait_num, 0.0);
@@ -58,7 +68,7 @@ void MCIM::CalcuHeritability(int trait) {
 // the environments as the genotype-by-environment component; estimates by MINQUE(1).
 void MCIM::CalcuVarComp(int trait) {
   assert(trait >= 0 && trait < _trait_num);
-  if (static_cast<int>(_var_p.size()) < _trait_num) SizeHeritLists();
+  if (!HeritListsSized()) SizeHeritLists();
   const bool with_ge = _rep_num > 1 && _env_num > 1;
 
   mixed_model model;
@@ -106,7 +116,7 @@ void MCIM::CalcuVarComp(int trait) {
 void MCIM::CalcuQtlHerit(int trait) {
   assert(trait >= 0 && trait < _trait_num);
   CalcuCoeff();
-  if (static_cast<int>(_var_p.size()) < _trait_num) SizeHeritLists();
+  if (!HeritListsSized()) SizeHeritLists();
   const double var_p = _var_p[trait];
   const double va = _coeff_var_a;
   const double vd = _coeff_var_d;
@@ -225,10 +235,12 @@ void MCIM::OutputHeritability(int precision, int width) {
       os << std::setw(10) << "QTL" << std::setw(width) << "q^2(a)"
          << "\n";
       const ivector& sig = _qtl_sig[t];
-      for (std::size_t k = 0; k < sig.size(); ++k) {
+      const dvector& herit = TraitRow(_qtl_herit_a, t);
+      assert(sig.size() == herit.size() && sig.size() == _qtl_interval[t].size());
+      for (std::size_t k = 0; k < sig.size() && k < herit.size(); ++k) {
         if (sig[k] == 0) continue;
         OutputInterval(os, 10, _qtl_interval[t][k]);
-        os << std::setw(width) << _qtl_herit_a[t][k] << "\n";
+        os << std::setw(width) << herit[k] << "\n";
       }
     }
     _herit_text[t] = os.str();

@@ -26,6 +26,10 @@ namespace {
 // The most test points a trait's scan may have (about 300 MB of profile lists).
 constexpr double kMaxTestPoints = 1e7;
 
+// Upper bound on the memory that the permuted responses of the test objects of the workers
+// may take together; beyond it fewer workers scan at once.
+constexpr double kPermutationMemory = 512.0 * 1024.0 * 1024.0;
+
 // The test points of one interval of one trait, as one task of the scan leaves them.
 struct IntervalPoints {
   dvector f;
@@ -99,7 +103,15 @@ void MCIM::Scan1D() {
   }
 
   const int task_num = intv_num * _trait_num;
-  const int threads = ThreadCount();
+  // Each worker holds one test object; with permutations it keeps the B + 1 responses twice
+  // (residuals and working copy), so the workers together stay under kPermutationMemory.
+  int threads = ThreadCount();
+  if (permu_num > 0) {
+    const int records = _obs_num.empty() ? 0 : *std::max_element(_obs_num.begin(), _obs_num.end());
+    const double bytes = 2.0 * (permu_num + 1.0) * records * sizeof(double);
+    const double fit = std::max(1.0, std::floor(kPermutationMemory / std::max(bytes, 1.0)));
+    threads = static_cast<int>(std::min(static_cast<double>(threads), fit));
+  }
   const int workers = task_workers(task_num, threads);
   std::vector<IntervalPoints> points(task_num);
   std::vector<std::vector<dvector>> worker_max(

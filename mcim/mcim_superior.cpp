@@ -102,8 +102,10 @@ void MCIM::PrepPredictQtl() {
   _pred_pair.assign(_trait_num, std::vector<ivector>());
   for (int t = 0; t < _trait_num; ++t) {
     const int n = QtlNum(t);
-    _pred_interval[t] = _qtl_interval[t];
-    _pred_position[t] = _qtl_position[t];
+    if (n > 0) {
+      _pred_interval[t] = _qtl_interval[t];
+      _pred_position[t] = _qtl_position[t];
+    }
     _pred_code_p1[t].assign(n, 0);
     _pred_code_p2[t].assign(n, 1);
     _pred_code_f1[t].assign(n, 2);

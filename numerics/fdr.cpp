@@ -35,7 +35,11 @@ double QValueFDR(dvector& p, dvector& qv, double q, double* fdr) {
   const dvector lambda = LambdaGrid();
   SortPValues(p);
   const std::size_t m = p.size();
-  const double pi0 = EstimatePi0(p, lambda);
+  // A share of true nulls of 0 (no P value reaches the last grid value, as with few tests)
+  // would make every q value 0 and declare every test a discovery: take the conservative
+  // share 1 instead, the Benjamini-Hochberg rule.
+  double pi0 = EstimatePi0(p, lambda);
+  if (!(pi0 > 0.0)) pi0 = 1.0;
   // q(i) = min over j >= i of pi0 m p(j) / j, the last one pi0 p(m).
   qv.assign(m, 0.0);
   qv[m - 1] = pi0 * p[m - 1];
@@ -45,7 +49,10 @@ double QValueFDR(dvector& p, dvector& qv, double q, double* fdr) {
   }
   // The threshold lies midway between the last P value whose q value is below the level and
   // the next one; without such a crossing it is the smallest P value (at most q).
+  // When every q value is below the level, every test is a discovery: the threshold lies
+  // midway between the largest P value and 1.
   double threshold = p[0] > q ? q : p[0];
+  if (qv[m - 1] < q) threshold = (p[m - 1] + 1.0) / 2.0;
   for (std::size_t i = 0; i + 1 < m; ++i) {
     if (qv[i] < q && q < qv[i + 1]) {
       threshold = (p[i] + p[i + 1]) / 2.0;

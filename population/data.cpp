@@ -296,5 +296,8 @@ void data::SaveFiles(int format, const std::string& map_path, const std::string&
   } else if (format == 1) {
     WriteMapCart(map_path);
     WriteDataCart(data_path);
+  } else {
+    // MapMaker/QTL files are read only; an export must never report success without writing.
+    throw Error("Data can only be saved in the own format (0) or the QTL Cartographer format (1)!");
   }
 }

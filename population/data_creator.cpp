@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/text.h"
 #include "platform/file_access.h"

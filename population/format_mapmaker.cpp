@@ -12,6 +12,7 @@
 #include "numerics/tolerance.h"
 #include "population/data.h"
 #include "population/input_file.h"
+#include "population/value_text.h"
 
 namespace {
 
@@ -98,8 +99,8 @@ void data::ReadMapMM(const std::string& path) {
     cursor.NextLine(rest);
     t = Split(rest);
     if (t.empty()) throw Error("There is no number after \"*Units:\"!");
-    bool whole = false;
-    const double unit = DecimalPrefix(t[0], &whole);
+    double unit = 0;
+    const bool whole = value_text::ParseNumber(t[0], unit);
     if (whole && IsEqual(unit, 1.0)) {
       _dist_unit = "M";
       _dist_factor = 100.0;
@@ -184,8 +185,8 @@ void data::ReadMapMM(const std::string& path) {
                             " distance(s) between its markers, found " + std::to_string(t.size()));
       }
       for (const std::string& token : t) {
-        double distance = DecimalPrefix(token, &whole);
-        if (!whole || distance < 0) {
+        double distance = 0;
+        if (!value_text::ParseNumber(token, distance) || distance < 0) {
           throw malformed(cursor.LineIndex(),
                           "Invalid distance \"" + token + "\" of chromosome " + number);
         }
@@ -437,7 +438,8 @@ void data::ReadDataMM(const std::string& path) {
       values.push_back(".");
       _miss_obs[trait].push_back(ind);
     } else {
-      if (!IsNumber(word)) {
+      double value = 0;
+      if (!value_text::ParseNumber(word, value)) {
         throw malformed(cursor.LineIndex(), "Invalid value \"" + word + "\" of trait \"" +
                                                 _trait_names[trait] + "\" of ind. " +
                                                 std::to_string(ind + 1));

@@ -3,7 +3,6 @@
 #include "population/format_qtlcart.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <ctime>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "numerics/tolerance.h"
 #include "population/data.h"
 #include "population/input_file.h"
+#include "population/value_text.h"
 
 namespace {
 
@@ -105,9 +105,11 @@ CartCrossStatus CartCrossToPopName(const std::string& value, std::string& name) 
   } else if (value.size() == 2 && value[0] == 'B') {
     name = value;
   } else if (value.size() == 3 && value[0] == 'B') {
-    if ((value[1] != '1' && value[1] != '2') || digit(value[2]) == 0) {
+    // "B10" would be no generation at all.
+    if ((value[1] != '1' && value[1] != '2') || value[2] == '0') {
       return CartCrossStatus::bad_backcross;
     }
+    if (digit(value[2]) == 0) return CartCrossStatus::unknown;
     name = Repeat(value.substr(0, 2), digit(value[2]));
   } else if (value.size() == 3 && value.compare(0, 2, "SF") == 0 && digit(value[2]) > 0) {
     name = std::string(digit(value[2]), 'F');
@@ -238,6 +240,11 @@ void data::ReadMapCart(const std::string& path) {
 
   // Distance rows: behind the header line and the rule below it, up to the closing rule.
   const std::size_t header = FindKeyWordLine(file, "Marker");
+  // The line dropped below the header is the rule; without it the first row would be lost.
+  if (header + 1 >= line_count || !BeginsWith(file.Line(header + 1), "--")) {
+    throw malformed(std::min(header + 1, line_count - 1),
+                    "A rule of \"-\" must follow the header of the distance table");
+  }
   const std::size_t first_row = header + 2;
   std::size_t end_row = first_row;
   while (end_row < line_count && !BeginsWith(file.Line(end_row), "--")) ++end_row;
@@ -295,9 +302,8 @@ void data::ReadMapCart(const std::string& path) {
         continue;
       }
       ++next;
-      bool whole = false;
-      double distance = DecimalPrefix(t[column], &whole);
-      if (!whole || distance < 0) {
+      double distance = 0;
+      if (!value_text::ParseNumber(t[column], distance) || distance < 0) {
         throw malformed(
             line, "Invalid distance \"" + t[column] + "\" of chromosome " + std::to_string(c + 1));
       }
@@ -678,7 +684,8 @@ void data::ReadDataCart(const std::string& path) {
       if (word == ".") {
         _miss_obs[t].push_back(record);
       } else {
-        if (!IsNumber(word)) {
+        double value = 0;
+        if (!value_text::ParseNumber(word, value)) {
           throw malformed(cursor.LineIndex(), "Invalid value \"" + word + "\" of trait \"" +
                                                   _trait_names[t] + "\" of ind. " +
                                                   _ind_names[ind]);

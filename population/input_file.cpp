@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -91,22 +90,6 @@ int IntPrefix(const std::string& token, bool* whole) {
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
   return static_cast<int>(value);
-}
-
-double DecimalPrefix(const std::string& token, bool* whole) {
-  const char* begin = token.c_str();
-  char* end = nullptr;
-  const double value = std::strtod(begin, &end);
-  if (whole) {
-    *whole = end != begin && *end == '\0' && std::isfinite(value) && !IsBlank(token[0]);
-  }
-  return value;
-}
-
-bool IsNumber(const std::string& token) {
-  bool whole = false;
-  DecimalPrefix(token, &whole);
-  return whole;
 }
 
 std::string Upper(std::string text) {

@@ -55,13 +55,8 @@ class WordCursor {
 
 // The integer value of the decimal prefix of token, as the C library's atoi reads it (0 when
 // the token starts with no number; saturated at the limits of int). whole is set when the token
-// holds the number and nothing else.
+// holds the number and nothing else; decimal numbers are value_text::ParseNumber's.
 int IntPrefix(const std::string& token, bool* whole = nullptr);
-// The same for a decimal number, as atof reads it. whole is set only for a finite number
-// that makes up the whole token.
-double DecimalPrefix(const std::string& token, bool* whole = nullptr);
-// True when token is a finite decimal number and nothing else.
-bool IsNumber(const std::string& token);
 // Upper-cased copy of text.
 std::string Upper(std::string text);
 // True when text starts with prefix.

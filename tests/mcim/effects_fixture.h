@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "population/data.h"
+#include "selection/intv_slct.h"
 
 namespace effects_fixture {
 
@@ -108,10 +110,11 @@ class FakePopulation : public data {
   }
 };
 
-// The model root with its lists opened to the tests; it has no selector.
+// The model root with its lists opened to the tests, with or without a selector.
 class TestModel : public MCIM {
  public:
   explicit TestModel(data* pop) : MCIM(pop, nullptr) {}
+  TestModel(data* pop, std::unique_ptr<intv_slct> selector) : MCIM(pop, std::move(selector)) {}
 
   using MCIM::_coeff_var_a;
   using MCIM::_coeff_var_d;

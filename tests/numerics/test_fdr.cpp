@@ -19,15 +19,21 @@ void ExpectMessage(const auto& call, const char* message) {
   }
 }
 
-TEST(QValueFDR, NoNullShareGivesTheSmallestPValue) {
-  // No P value reaches the last grid value, so pi0 = 0 and every q value is 0.
+TEST(QValueFDR, NoNullShareFallsBackToTheConservativeShare) {
+  // No P value reaches the last grid value, so the estimated share of nulls is 0; a share of
+  // 0 would make every q value 0 and keep only the smallest P value. The rule takes pi0 = 1:
+  // q values (0.004, 0.004, 0.6667, 0.9), crossing the level between the second and third.
   dvector p = {0.5, 0.002, 0.9, 0.001};
   dvector qv;
   double fdr = -1.0;
-  EXPECT_EQ(StatFunc::QValueFDR(p, qv, 0.05, &fdr), 0.001);
+  EXPECT_DOUBLE_EQ(StatFunc::QValueFDR(p, qv, 0.05, &fdr), (0.002 + 0.5) / 2);
   EXPECT_EQ(p, (dvector{0.001, 0.002, 0.5, 0.9}));  // sorted in place
-  EXPECT_EQ(qv, (dvector{0.0, 0.0, 0.0, 0.0}));
-  EXPECT_EQ(fdr, 0.0);  // nothing lies strictly below 0.001
+  ASSERT_EQ(qv.size(), 4u);
+  EXPECT_DOUBLE_EQ(qv[0], 0.004);
+  EXPECT_DOUBLE_EQ(qv[1], 0.004);
+  EXPECT_DOUBLE_EQ(qv[2], 4 * 0.5 / 3);
+  EXPECT_DOUBLE_EQ(qv[3], 0.9);
+  EXPECT_DOUBLE_EQ(fdr, 4 * 0.251 / 2);  // two P values lie below 0.251
 }
 
 TEST(QValueFDR, CappedNullShareGivesTheMidpointThreshold) {
@@ -44,14 +50,16 @@ TEST(QValueFDR, CappedNullShareGivesTheMidpointThreshold) {
   EXPECT_EQ(fdr, 1.0);  // 4 * 0.4755 / 1, capped
 }
 
-TEST(QValueFDR, ThresholdWithoutCrossingIsTheSmallerOfFirstPValueAndLevel) {
+TEST(QValueFDR, ThresholdWithoutCrossing) {
   const struct {
     dvector p;
     double q, expected;
   } cases[] = {
       {{0.95, 0.96, 0.97}, 0.05, 0.05},  // q below p(1)
       {{0.95, 0.03, 0.96}, 0.05, 0.03},  // q values (0.09, 0.96, 0.96) all above the level
-      {{0.93, 0.94, 0.95}, 0.99, 0.93},  // q values all 0.95, below the level
+      // q values all 0.95, below the level: every test is a discovery, so the threshold lies
+      // midway between the largest P value and 1.
+      {{0.93, 0.94, 0.95}, 0.99, (0.95 + 1.0) / 2},
   };
   for (const auto& c : cases) {
     dvector p = c.p;
@@ -63,14 +71,15 @@ TEST(QValueFDR, ThresholdWithoutCrossingIsTheSmallerOfFirstPValueAndLevel) {
 
 TEST(QValueFDR, LambdaGridRunsFromZeroToJustAboveNinetyPercent) {
   // The grid's last value 0.9000000000000002 sits just above 0.9: a P value of exactly 0.9
-  // does not count as null there (pi0 = 0, threshold p(1)).
+  // does not count as null there (share 0, so the conservative share 1 applies: q values
+  // (0.002, 0.9)).
   dvector p = {0.001, 0.9};
   dvector qv;
   double fdr = 0.0;
-  EXPECT_EQ(StatFunc::QValueFDR(p, qv, 0.05, &fdr), 0.001);
+  EXPECT_DOUBLE_EQ(StatFunc::QValueFDR(p, qv, 0.05, &fdr), (0.001 + 0.9) / 2);
   // 0.89 lies below 0.9 but above 0.85: with 19 grid points it is not null either.
   p = {0.001, 0.89};
-  EXPECT_EQ(StatFunc::QValueFDR(p, qv, 0.05, &fdr), 0.001);
+  EXPECT_DOUBLE_EQ(StatFunc::QValueFDR(p, qv, 0.05, &fdr), (0.001 + 0.89) / 2);
   // 0.91 counts: pi0 = 1 / (0.1 * 2) capped at 1, q values (0.002, 0.91).
   p = {0.001, 0.91};
   EXPECT_DOUBLE_EQ(StatFunc::QValueFDR(p, qv, 0.05, &fdr), (0.001 + 0.91) / 2);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <typeindex>
 
+#include "mcim/analysis_settings.h"
 #include "platform/file_access.h"
 #include "population/data_bc.h"
 #include "population/data_bc_sw.h"
@@ -199,8 +200,14 @@ TEST(DataCreator, LoadsEachDialect) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
+    // Options switched by an earlier data file do not outlive it.
+    AnalysisSettings::snp_mapping = AnalysisSettings::triplet = true;
+    AnalysisSettings::interval_mapping = false;
     const std::unique_ptr<data> population =
         data_creator::create(c.format, Fixture(c.map), Fixture(c.data));
+    EXPECT_TRUE(AnalysisSettings::interval_mapping);
+    EXPECT_FALSE(AnalysisSettings::snp_mapping);
+    EXPECT_FALSE(AnalysisSettings::triplet);
     ASSERT_NE(population, nullptr);
     EXPECT_EQ(std::type_index(typeid(*population)), c.type);
     EXPECT_EQ(population->PopType(), c.pop_type);
@@ -387,6 +394,45 @@ TEST(DataCreator, WindowsLineEndsReadTheSame) {
       unix_files->MkCoeffA(t, expected_coeff);
       windows_files->MkCoeffA(t, coeff);
       EXPECT_EQ(coeff, expected_coeff);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The simulated example crosses are written in all three dialects; each dialect must load the
+// same population: class, map, marker coefficients and trait values.
+TEST(DataCreator, ExamplesAgreeAcrossDialects) {
+  const std::string examples = std::string(CORAVEL_TEST_DATA) + "/../../examples/";
+  for (const std::string cross : {"f2", "bc1"}) {
+    SCOPED_TRACE(cross);
+    const std::unique_ptr<data> own =
+        data_creator::create(0, examples + cross + ".map", examples + cross + ".txt");
+    const std::unique_ptr<data> foreign[] = {
+        data_creator::create(1, examples + cross + "_qtlcart.map", examples + cross + ".cro"),
+        data_creator::create(2, examples + cross + "_mapmaker.map", examples + cross + ".raw")};
+    for (const std::unique_ptr<data>& other : foreign) {
+      EXPECT_EQ(std::type_index(typeid(*other)), std::type_index(typeid(*own)));
+      EXPECT_EQ(other->PopType(), own->PopType());
+      ASSERT_EQ(other->TotalMkNum(), own->TotalMkNum());
+      EXPECT_NEAR(other->MapLength(), own->MapLength(), 1e-9);
+      for (int n = 1; n <= own->TotalMkNum(); ++n) {
+        EXPECT_EQ(other->MkName(n), own->MkName(n));
+        EXPECT_NEAR(other->MkPos(n), own->MkPos(n), 1e-4);
+      }
+      ASSERT_EQ(other->TraitNum(), own->TraitNum());
+      for (int t = 0; t < own->TraitNum(); ++t) {
+        std::vector<double> expected, values;
+        own->TraitVal(t, expected);
+        other->TraitVal(t, values);
+        EXPECT_EQ(values, expected);
+        matrix expected_coeff, coeff;
+        own->MkCoeffA(t, expected_coeff);
+        other->MkCoeffA(t, coeff);
+        EXPECT_EQ(coeff, expected_coeff);
+      }
     }
   }
 }

@@ -122,4 +122,15 @@ TEST_F(OwnDataWriter, ReportsWhatItCanNotWrite) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("x.txt")));
 }
 
+TEST_F(OwnDataWriter, ExportToAFormatWithoutWriterIsAnError) {
+  TestPopulation pop(0, 5, {0});
+  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"));
+  // MapMaker/QTL files (format 2) are read only: the export must not report success.
+  EXPECT_EQ(ErrorText([&] { pop.SaveFiles(2, dir_.File("x.map"), dir_.File("x.txt")); }),
+            "Data can only be saved in the own format (0) or the QTL Cartographer format (1)!");
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("x.map")));
+  pop.SaveFiles(0, dir_.File("y.map"), dir_.File("y.txt"));
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("y.txt")));
+}
+
 }  // namespace

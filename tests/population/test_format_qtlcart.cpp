@@ -131,6 +131,8 @@ TEST(QtlCartMap, MalformedFilesAreRefused) {
       {"-Number   |       3       2", "-Number   |       3       1",
        "The 2th marker number after \"-Numbers\" is invalid in map file!"},
       {"-Number", "-Numbr", "Can not find the keyword \"-Number\" in map file!"},
+      {"----------------------------\n-l      0", "-l      0",
+       "~A rule of \"-\" must follow the header of the distance table in line 24 of the map"},
       {"-l      3 |   0.0000        ", "-l      3 |   0.0000  5.0000",
        "Too many distances specified in line 5 in map file!"},
       {"-l      2 |   8.2000  0.0000\n", "", "1 distance(s) absent in line 4 in map file!"},
@@ -314,6 +316,7 @@ TEST(QtlCartCross, CrossTypes) {
   const MapCase refused[] = {
       {"SF2", "B31", "Invalid population type in data file!"},
       {"SF2", "B10", "Invalid population type in data file!"},
+      {"SF2", "B1X", "Invalid population type in data file for \"Coravel!\""},
       {"SF2", "RI2", "Invalid population type in data file for \"Coravel!\""},
       {"SF2", "SF", "Invalid population type in data file for \"Coravel!\""},
   };

@@ -1,0 +1,81 @@
+// A whole single-locus run of a simulated backcross (200 individuals, QTL planted with
+// additive effects 0.6 at 35 cM of chromosome 1 and -0.45 at 72 cM of chromosome 3): the
+// effects, heritabilities and superior genotypes that follow the scan, repeated exactly.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effects_fixture.h"
+#include "mcim/analysis_settings.h"
+#include "mcim/mcim.h"
+#include "mcim/model_factory.h"
+#include "population/data_creator.h"
+#include "selection/intv_slct.h"
+
+namespace {
+
+using effects_fixture::TestModel;
+
+class BackcrossRun : public effects_fixture::SettingsGuard {
+ protected:
+  void SetUp() override {
+    AnalysisSettings::epistasis = false;
+    AnalysisSettings::permutation_times = 0;
+    AnalysisSettings::gibbs_size = 50;
+  }
+};
+
+struct RunTexts {
+  std::vector<std::string> rows;
+  std::string var_comp, herit, superior;
+  bool operator==(const RunTexts&) const = default;
+};
+
+// The effect stages again on the same scan result: the Gibbs sampler starts from its fixed
+// seed, so every text comes out the same.
+RunTexts Texts(const TestModel& model) {
+  return {model._effect_rows[0], model._var_comp_text[0], model._herit_text[0],
+          model._superior_text[0]};
+}
+
+TEST_F(BackcrossRun, EffectsAndPredictionFollowThePlantedQtlAndRepeat) {
+  const std::string dir = std::string(CORAVEL_TEST_DATA) + "/mcim/";
+  std::unique_ptr<data> pop = data_creator::create(0, dir + "bc1.map", dir + "bc1.txt");
+  // The class the factory chooses for these settings, built with its selector here so that the
+  // test can read the model's lists.
+  ASSERT_EQ(choose_model(*pop).model, "MCIM");
+  ASSERT_EQ(choose_model(*pop).selector, "intv_slct");
+  TestModel model(pop.get(), std::make_unique<intv_slct>(pop.get()));
+  model.Run(AnalysisSettings::permutation_times);
+
+  ASSERT_EQ(model._qtl_interval[0].size(), 2u);
+  EXPECT_EQ(pop->MkChr(model._qtl_interval[0][0]), 0);
+  EXPECT_EQ(pop->MkChr(model._qtl_interval[0][1]), 2);
+  const dvector& a = model._qtl_a[0];
+  EXPECT_NEAR(a[0], 0.6, 0.15);
+  EXPECT_NEAR(a[1], -0.45, 0.15);
+  EXPECT_EQ(model._qtl_sig[0], ivector({1, 1}));
+  ASSERT_EQ(model._effect_rows[0].size(), 3u);
+  EXPECT_EQ(model._effect_rows[0][1].substr(0, 52),
+            "1-4       C1M04-C1M05    31.0        25.0-35.0      ");
+
+  // Q^2(A) sums the two q^2(a) = a^2 Va / V(P) with Va = 0.25 in a backcross.
+  EXPECT_NEAR(model._sum_herit_a[0], (a[0] * a[0] + a[1] * a[1]) * 0.25 / model._var_p[0], 1e-12);
+  EXPECT_NEAR(model._var_g_ratio[0] + model._var_e_ratio[0], 1.0, 1e-12);
+
+  EXPECT_DOUBLE_EQ(model._p1_value[0], a[0] + a[1]);
+  EXPECT_DOUBLE_EQ(model._p2_value[0], -a[0] - a[1]);
+  EXPECT_DOUBLE_EQ(model._sl_plus_value[0], std::fabs(a[0]) + std::fabs(a[1]));
+  EXPECT_EQ(model._sl_plus_code[0], ivector({0, 1}));
+  EXPECT_EQ(model._sl_minus_code[0], ivector({1, 0}));
+
+  const RunTexts first = Texts(model);
+  model.EstimateEffect(AnalysisSettings::precision);
+  model.PredictSuperior();
+  EXPECT_TRUE(Texts(model) == first);
+}
+
+}  // namespace
