@@ -75,14 +75,20 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
-ResultFile::ResultFile(const std::string& path) : path_(path) {
+ResultFile::ResultFile(const std::string& path) : path_(path), target_(path) {
   if (path.empty()) throw CannotWrite(path, "no file name given");
   struct stat info {};
   if (stat(path.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) throw CannotWrite(path, "it is a folder");
     if (access(path.c_str(), W_OK) != 0) throw CannotWrite(path, SystemReason(errno));
   }
-  temp_path_ = CreateTempBeside(path);
+  // A link to a result file is kept: the text replaces the file it points to.
+  std::error_code link_error;
+  if (std::filesystem::is_symlink(path, link_error)) {
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, link_error);
+    if (!link_error) target_ = resolved.string();
+  }
+  temp_path_ = CreateTempBeside(target_);
   SetPending(temp_path_);
   out_.open(temp_path_, std::ios::out | std::ios::trunc);
   if (!out_) {
@@ -110,12 +116,12 @@ void ResultFile::Commit() {
     throw Error("Can't write the result file \"" + temp_path_ +
                 "\" to disk: " + SystemReason(errno));
   }
-  if (std::rename(temp_path_.c_str(), path_.c_str()) != 0) {
+  if (std::rename(temp_path_.c_str(), target_.c_str()) != 0) {
     throw Error("Can't replace the result file \"" + path_ + "\": " + SystemReason(errno));
   }
   committed_ = true;
   ClearPending();
-  SyncFolderOf(path_);
+  SyncFolderOf(target_);
 }
 
 void RemovePendingResultFile() {

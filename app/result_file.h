@@ -28,6 +28,7 @@ class ResultFile {
 
  private:
   std::string path_;
+  std::string target_;  // the file replaced: path, or the file a link at path points to
   std::string temp_path_;
   std::ofstream out_;
   bool committed_ = false;

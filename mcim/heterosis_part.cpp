@@ -106,6 +106,7 @@ void MCIM_D::OutputQtlHeterosis(int precision, int width) {
   for (int t = 0; t < _trait_num; ++t) {
     std::ostringstream os;
     SetNumberFormat(os, precision);
+    assert(t < static_cast<int>(_effect_rows.size()) && t < static_cast<int>(_qtl_sig.size()));
     if (_effect_rows[t].size() >= 2) {
       os << "_QTL_heterosis\n" << std::setw(10) << "QTL";
       heading(os, "HMP");
@@ -115,11 +116,11 @@ void MCIM_D::OutputQtlHeterosis(int precision, int width) {
       for (int i = 0; i < static_cast<int>(sig.size()); ++i) {
         if (sig[i] != 1) continue;
         OutputInterval(os, 10, _qtl_interval[t][i]);
-        os << std::setw(width) << Entry(_hmp_q[t], i, kWhere);
+        os << std::setw(width) << Entry(Entry(_hmp_q, t, kWhere), i, kWhere);
         for (int k = 0; env_num >= 2 && k < env_num; ++k) {
           os << std::setw(width) << Entry(Entry(Entry(_hmp_qe, t, kWhere), i, kWhere), k, kWhere);
         }
-        os << std::setw(width) << Entry(_hbp_q[t], i, kWhere);
+        os << std::setw(width) << Entry(Entry(_hbp_q, t, kWhere), i, kWhere);
         for (int k = 0; env_num >= 2 && k < env_num; ++k) {
           os << std::setw(width) << Entry(Entry(Entry(_hbp_qe, t, kWhere), i, kWhere), k, kWhere);
         }

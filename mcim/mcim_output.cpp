@@ -1,5 +1,6 @@
 // The result file of a mapping run: the header, one block per trait with the selector's and
 // the scan's plot sections and the texts the stages composed, and the configuration section.
+#include <cassert>
 #include <iomanip>
 #include <ostream>
 #include <string>
@@ -47,6 +48,7 @@ void ConfigLine(std::ostream& os, const char* label, const T& value) {
 }  // namespace
 
 void MCIM::OutputResult(std::ostream& os, int, int, bool plot_interval, bool plot_qtl) {
+  assert(_data != nullptr || _trait_num == 0);
   os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
   for (int t = 0; t < _trait_num; ++t) {
     os << "_trait " << t + 1 << " " << _data->TraitName(t) << std::endl << std::endl;

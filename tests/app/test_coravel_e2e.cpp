@@ -262,7 +262,9 @@ TEST_P(ExampleRunsOf, OneThreadGivesTheSameBytes) {
   EXPECT_EQ(WithoutTimeLine(one.result), WithoutTimeLine(all_cores.result));
 }
 
-TEST_P(ExampleRunsOf, PlantedQtlAreFoundWithinTheirSupportRanges) {
+// The planted QTL are found, the stage texts reach standard output and the progress reaches
+// standard error as plain lines (it is not a terminal here).
+TEST_P(ExampleRunsOf, OwnFormatRunFindsThePlantedQtl) {
   const Outcome& run = Example(GetParam().name, "own", 0);
   REQUIRE_RUN(run);
   const std::vector<FoundQtl> found = QtlRows(run.result);
@@ -276,18 +278,6 @@ TEST_P(ExampleRunsOf, PlantedQtlAreFoundWithinTheirSupportRanges) {
                      << planted.position << " cM\n"
                      << run.result;
   }
-}
-
-INSTANTIATE_TEST_SUITE_P(Examples, ExampleRunsOf,
-                         ::testing::Values(ExampleCase{"bc1", {{1, 35.0}, {3, 72.0}}},
-                                           ExampleCase{"f2", {{2, 25.0}, {4, 63.0}}}),
-                         [](const ::testing::TestParamInfo<ExampleCase>& info) {
-                           return std::string(info.param.name);
-                         });
-
-TEST_F(ExampleRuns, StageTextsGoToStandardOutput) {
-  const Outcome& run = Example("bc1", "own", 0);
-  REQUIRE_RUN(run);
   for (const char* text :
        {"Marker interval selection ......\n\n", "Marker interval selection complete!\n\n",
         "1D genome scan for single-locus effect QTLs ......\n\n", "1D genome scan complete!\n\n",
@@ -297,11 +287,17 @@ TEST_F(ExampleRuns, StageTextsGoToStandardOutput) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
   }
   EXPECT_NE(run.out.find("Time used: "), std::string::npos);
-  // Standard error is not a terminal here: plain status lines, not a bar.
   EXPECT_NE(run.err.find("1D genome scan for QTL with single-locus effects\n"), std::string::npos)
       << run.err;
   EXPECT_EQ(run.err.find('\r'), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleRunsOf,
+                         ::testing::Values(ExampleCase{"bc1", {{1, 35.0}, {3, 72.0}}},
+                                           ExampleCase{"f2", {{2, 25.0}, {4, 63.0}}}),
+                         [](const ::testing::TestParamInfo<ExampleCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(ExampleRuns, ResultFileLayout) {
   const Outcome& run = Example("bc1", "own", 0);

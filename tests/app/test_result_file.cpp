@@ -73,6 +73,23 @@ TEST(ResultFileTest, PathsThatCannotBeWrittenAreRefusedAtOnce) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"sub"});
 }
 
+TEST(ResultFileTest, LinkedResultKeepsItsLink) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder.File("store"));
+  const std::string stored = folder.File("store/run.crv");
+  WriteWhole(stored, "earlier result\n");
+  const std::string link = folder.File("run.crv");
+  std::filesystem::create_symlink(stored, link);
+  {
+    ResultFile file(link);
+    file.stream() << "new result\n";
+    file.Commit();
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadWhole(stored), "new result\n");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"run.crv", "store"}));
+}
+
 TEST(ResultFileTest, PendingFileIsRemovedOnInterrupt) {
   ScratchFolder folder;
   ResultFile file(folder.File("run.crv"));

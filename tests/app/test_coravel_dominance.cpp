@@ -1,0 +1,116 @@
+// End-to-end run of the `coravel` program on the simulated F2 example with the dominance model:
+// the result file's effect table with additive and dominance columns, the heterosis sections
+// that agree with it, and the F1 and superior-hybrid rows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_test_files.h"
+
+namespace {
+
+using app_test::ReadWhole;
+using app_test::ScratchFolder;
+
+std::string Cell(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+// The rows of the section that starts with the given line, up to the next empty line.
+std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& key) {
+  std::vector<std::string> rows;
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i] != key) ++i;
+  for (++i; i < lines.size() && !lines[i].empty(); ++i) rows.push_back(lines[i]);
+  return rows;
+}
+
+double Number(const std::string& row, std::size_t first, std::size_t width) {
+  return std::stod(row.substr(first, width));
+}
+
+TEST(CoravelDominance, F2ExampleWithoutEpistasis) {
+  ScratchFolder folder;
+  const std::string examples = CORAVEL_EXAMPLES "/";
+  const std::string result = folder.File("f2.crv");
+  const std::string command = std::string(CORAVEL_EXE) + " run --map " + examples + "f2.map" +
+                              " --data " + examples + "f2.txt --result " + result +
+                              " --no-epistasis --permutations 100 --gibbs 1000 > " +
+                              folder.File("out.txt") + " 2> " + folder.File("err.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadWhole(folder.File("err.txt"));
+  const std::string text = ReadWhole(result);
+  const std::vector<std::string> lines = Lines(text);
+
+  // Effect table: QTL, interval, position, range, then A, SE, P and D, SE, P, 12 wide each.
+  const std::vector<std::string> effects = Section(lines, "_QTL_effect");
+  ASSERT_EQ(effects.size(), 3u) << text;
+  EXPECT_EQ(effects[0], Cell("QTL", 10) + Cell("interval", 15) + Cell("position", 12) +
+                            Cell("range", 15) + Cell("A", 12) + Cell("SE", 12) +
+                            Cell("P-Value", 12) + Cell("D", 12) + Cell("SE", 12) +
+                            Cell("P-Value", 12) + ";");
+  std::map<std::string, std::pair<double, double>> a_and_d;  // by QTL label
+  for (std::size_t r = 1; r < effects.size(); ++r) {
+    const std::string& row = effects[r];
+    ASSERT_EQ(row.size(), 125u) << row;
+    const std::string label = row.substr(0, row.find(' '));
+    a_and_d[label] = {Number(row, 52, 12), Number(row, 88, 12)};
+  }
+  // The planted QTL: chromosome 2 with d = 0.3, chromosome 4 with d = -0.25.
+  ASSERT_EQ(a_and_d.count("2-3"), 1u) << text;
+  ASSERT_EQ(a_and_d.count("4-7"), 1u) << text;
+  EXPECT_GT(a_and_d["2-3"].second, 0.0);
+  EXPECT_LT(a_and_d["4-7"].second, 0.0);
+
+  // The QTL heterosis rows follow from the table: HMP = D/2, HBP = D/2 - A (printed with 4
+  // decimals, so they agree to the last digit's rounding).
+  const std::vector<std::string> heterosis = Section(lines, "_QTL_heterosis");
+  ASSERT_EQ(heterosis.size(), 3u) << text;
+  EXPECT_EQ(heterosis[0], Cell("QTL", 10) + Cell("HMP(q)", 15) + Cell("HBP(q)", 15));
+  double hmp_sum = 0.0, hbp_sum = 0.0;
+  for (std::size_t r = 1; r < heterosis.size(); ++r) {
+    const std::string& row = heterosis[r];
+    const std::string label = row.substr(0, row.find(' '));
+    ASSERT_EQ(a_and_d.count(label), 1u) << row;
+    const auto [a, d] = a_and_d[label];
+    EXPECT_NEAR(Number(row, 10, 15), d / 2, 1e-4) << row;
+    EXPECT_NEAR(Number(row, 25, 15), d / 2 - a, 1.5e-4) << row;
+    hmp_sum += Number(row, 10, 15);
+    hbp_sum += Number(row, 25, 15);
+  }
+  // Both QTL are significant, so the trait's heterosis is the sum over the rows.
+  const std::vector<std::string> trait = Section(lines, "_heterosis");
+  ASSERT_EQ(trait.size(), 3u) << text;
+  EXPECT_EQ(trait[0], Cell("Hr", 15) + Cell("general", 15));
+  EXPECT_EQ(trait[1].substr(0, 15), Cell("mid-parent", 15));
+  EXPECT_NEAR(Number(trait[1], 15, 15), hmp_sum, 2e-4);
+  EXPECT_EQ(trait[2].substr(0, 15), Cell("better parent", 15));
+  EXPECT_NEAR(Number(trait[2], 15, 15), hbp_sum, 2e-4);
+
+  // Heritabilities with q^2(d), the totals with Q^2(D), the F1 value and the hybrids.
+  EXPECT_EQ(Section(lines, "_QTL_heritability").at(0),
+            Cell("QTL", 10) + Cell("q^2(a)", 15) + Cell("q^2(d)", 15));
+  EXPECT_NE(text.find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) + "\n"), std::string::npos);
+  const std::vector<std::string> values = Section(lines, "_genotype_value");
+  ASSERT_EQ(values.size(), 8u) << text;
+  EXPECT_EQ(values[5].substr(0, 20), Cell("F1", 20));
+  EXPECT_NEAR(Number(values[5], 20, 15), hmp_sum, 2e-4);  // the F1 deviation is the sum of d/2
+  EXPECT_EQ(values[6].substr(0, 20), Cell("SuperiorHybrid(+)", 20));
+  EXPECT_EQ(values[7].substr(0, 20), Cell("SuperiorHybrid(-)", 20));
+  EXPECT_EQ(Section(lines, "_superior_genotype").at(0),
+            Cell("QTL", 10) + Cell("GSL(+)", 10) + Cell("GSL(-)", 10) + Cell("GSH(+)", 10) +
+                Cell("GSH(-)", 10));
+}
+
+}  // namespace
