@@ -14,24 +14,12 @@
 #include "population/data.h"
 #include "selection/critical_value.h"
 #include "selection/intv_slct_i.h"
+#include "selection/pair_permutation_test.h"
 
 namespace {
 
-// Upper bound on the memory that the permuted responses of the side-by-side test objects may
-// take together; beyond it fewer workers scan at once.
-constexpr double kPermutationMemory = 512.0 * 1024.0 * 1024.0;
-
-// Number of threads that test pairs side by side; each holds a test object whose permutation
-// responses take 2 (B + 1) n doubles.
-int PairScanThreads(int permutations, int records) {
-  int threads = ThreadCount();
-  if (permutations > 0) {
-    const double bytes = 2.0 * (permutations + 1.0) * records * sizeof(double);
-    const double fit = std::max(1.0, kPermutationMemory / std::max(bytes, 1.0));
-    threads = static_cast<int>(std::min(static_cast<double>(threads), fit));
-  }
-  return std::max(threads, 1);
-}
+// Pairs whose blocks are tested in one pass over the permuted responses.
+constexpr int kPairBatch = 4;
 
 }  // namespace
 
@@ -66,44 +54,63 @@ void intv_slct_I::Scan2D() {
     dvector df1(pairs, 0.0);
     dvector df2(pairs, 0.0);
 
-    // Per worker: its test object (built at its first row) with the trait's base blocks and
-    // cofactor intervals, its pair block and its running permutation maxima.
-    const int threads = PairScanThreads(_permu_num, _obs_num[t]);
+    // With permutations one set of residual responses serves every thread; without, each
+    // worker holds its own test object with the trait's base blocks and cofactor intervals.
+    std::unique_ptr<PairPermutationTest> permuted;
+    if (permute) {
+      std::unique_ptr<Hend3_ST> background = NewHend3(t, 0);
+      for (const matrix& block : _cand_coeff[t]) background->PushBackX(block);
+      permuted = std::make_unique<PairPermutationTest>(*background, _y[t], orders);
+    }
+    const int threads = ThreadCount();
     const int workers = task_workers(n - 1, threads);
-    std::vector<std::unique_ptr<Hend3_ST>> tests(workers);
-    std::vector<matrix> blocks(workers);
-    std::vector<dvector> f_all(workers);
-    std::vector<dvector> worker_max(workers, dvector(_permu_num, 0.0));
+    // Per worker: the pair blocks of a batch, their F values and degrees of freedom, the
+    // running permutation maxima and the scratch space or test object.
+    struct Worker {
+      std::vector<matrix> blocks = std::vector<matrix>(kPairBatch);
+      std::vector<dvector> f = std::vector<dvector>(kPairBatch);
+      dvector df1 = dvector(kPairBatch, 0.0);
+      dvector df2 = dvector(kPairBatch, 0.0);
+      dvector permu_max;
+      PairPermutationTest::Workspace space;
+      std::unique_ptr<Hend3_ST> test;
+    };
+    std::vector<Worker> work(workers);
+    for (Worker& w : work) w.permu_max.assign(_permu_num, 0.0);
 
     // One task per row i: the pairs (i, j) for every j > i.
     auto test_row = [&](int worker, int i) {
-      std::unique_ptr<Hend3_ST>& test = tests[worker];
-      if (!test) {
-        test = NewHend3(t, _permu_num);
-        for (const matrix& block : _cand_coeff[t]) test->PushBackX(block);
-        if (permute) {
-          test->SetPermu(orders);
-        } else {
-          test->FitBase();
+      Worker& w = work[worker];
+      if (permute) {
+        for (int j = i + 1; j < n; j += kPairBatch) {
+          const int count = std::min(kPairBatch, n - j);
+          for (int b = 0; b < count; ++b)
+            PairCoeff(t, _intervals[i], _intervals[j + b], w.blocks[b]);
+          permuted->FValues(w.blocks, count, w.space, w.f, w.df1, w.df2);
+          for (int b = 0; b < count; ++b) {
+            const int index = row_start[i] + (j + b - i - 1);
+            const dvector& f = w.f[b];
+            F[i][j + b] = f[0];
+            for (int perm = 0; perm < _permu_num; ++perm) {
+              if (f[perm + 1] > w.permu_max[perm]) w.permu_max[perm] = f[perm + 1];
+            }
+            df1[index] = w.df1[b];
+            df2[index] = w.df2[b];
+          }
         }
+        return;
       }
-      matrix& block = blocks[worker];
-      dvector& permu_max = worker_max[worker];
+      if (!w.test) {
+        w.test = NewHend3(t, 0);
+        for (const matrix& block : _cand_coeff[t]) w.test->PushBackX(block);
+        w.test->FitBase();
+      }
+      matrix& block = w.blocks[0];
       for (int j = i + 1; j < n; ++j) {
         const int index = row_start[i] + (j - i - 1);
         PairCoeff(t, _intervals[i], _intervals[j], block);
-        if (permute) {
-          dvector& f = f_all[worker];
-          test->FValueAll(block, f);
-          assert(static_cast<int>(f.size()) == _permu_num + 1);
-          F[i][j] = f[0];
-          for (int perm = 0; perm < _permu_num; ++perm) {
-            if (f[perm + 1] > permu_max[perm]) permu_max[perm] = f[perm + 1];
-          }
-        } else {
-          p_value[index] = test->FTest(block, &F[i][j], true);
-        }
-        test->GetDF(&df1[index], &df2[index]);
+        p_value[index] = w.test->FTest(block, &F[i][j], true);
+        w.test->GetDF(&df1[index], &df2[index]);
       }
     };
     // Rows are handed out in order; the progress counts the tests of the finished rows.
@@ -118,9 +125,9 @@ void intv_slct_I::Scan2D() {
     if (permute) {
       // The largest F of each permutation over all workers: the same value in any order.
       dvector& permu_max = _permu_max_2d[t];
-      for (const dvector& local : worker_max) {
+      for (const Worker& w : work) {
         for (int perm = 0; perm < _permu_num; ++perm) {
-          if (local[perm] > permu_max[perm]) permu_max[perm] = local[perm];
+          if (w.permu_max[perm] > permu_max[perm]) permu_max[perm] = w.permu_max[perm];
         }
       }
     } else {

@@ -1,0 +1,52 @@
+// Speed of the interval-pair selection with 1000 permutations on a simulated backcross of 300
+// individuals, 12 chromosomes of 15 markers (168 intervals, 14028 pairs), on one thread and on
+// all of them; the one-dimensional selection runs once outside the timed loop.
+#include <benchmark/benchmark.h>
+
+#include "numerics/parallel.h"
+#include "selection/intv_slct_d_if.h"
+#include "selection/intv_slct_i.h"
+#include "tests/selection/selection_fixtures.h"
+
+namespace {
+
+template <typename Selector>
+void PairSelection(benchmark::State& state) {
+  selection_test::HandMadePopulation pop = selection_test::SimulatedBackcross(
+      300, 12, 15, 7.0, {{0, 35.0, 0.6}, {2, 72.0, -0.45}, {5, 20.0, 0.4}}, 0.5);
+  SetThreadCount(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Selector selector(&pop);
+    selector.IntervalSlct(1000);
+    state.ResumeTiming();
+    selector.IntervalSlct2D();
+    std::vector<std::vector<ivector>> pairs;
+    selector.GetCandidatePairs(pairs);
+    benchmark::DoNotOptimize(pairs.data());
+  }
+  state.counters["pairs"] = 168.0 * 167.0 / 2.0;
+  SetThreadCount(0);
+}
+
+// range(0): threads (0 for all hardware threads).
+void BM_AdditivePairSelection(benchmark::State& state) { PairSelection<intv_slct_I>(state); }
+void BM_FullEpistasisPairSelection(benchmark::State& state) {
+  PairSelection<intv_slct_D_IF>(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_AdditivePairSelection)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_FullEpistasisPairSelection)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_MAIN();
