@@ -296,6 +296,8 @@ void MCIM_I::SearchEpiPeak(std::vector<std::vector<ivector>>& points,
   positions.assign(_trait_num, std::vector<dvector>(2));
   for (int t = 0; t < _trait_num; ++t) {
     if (t >= static_cast<int>(_cand_pairs.size()) || _cand_pairs[t][0].empty()) continue;
+    // Candidates that were all adjacent leave a grid without a single test: no peaks there.
+    if (!CriticalValue::UsableDF(_epi_df1[t], _epi_df2[t])) continue;
     const std::vector<dvector>& f = _epi_f_value[t];
     const ivector& rows = _epi_tp_interval[t][0];
     const ivector& columns = _epi_tp_interval[t][1];

@@ -330,3 +330,25 @@ TEST_F(EpistasisStage, PartialScanFindsThePlantedPairAndRepeatsOnAnyThreadCount)
 }
 
 }  // namespace
+
+namespace {
+
+// Candidate pairs (1, 2) and (3, 4) form two runs of adjacent intervals, never tested: the grid
+// keeps its zeros and yields no pair, with or without permutations.
+TEST_F(EpistasisStage, OnlyAdjacentCandidatesGiveNoTestAndNoPair) {
+  for (int permutations : {0, 20}) {
+    SCOPED_TRACE(permutations);
+    std::unique_ptr<FakeCross> pop = EpistaticCross();
+    OpenEpi model(pop.get(),
+                  std::make_unique<PairListingSelector>(pop.get(), ivector{1, 3}, ivector{2, 4}));
+    model.ImportData(permutations);
+    model.SetTraits(1);
+    model.GenomeScan2D();
+    ASSERT_EQ(model._epi_f_value[0].size(), 10u);
+    for (const dvector& row : model._epi_f_value[0]) EXPECT_EQ(row, dvector(10, 0.0));
+    EXPECT_TRUE(model._epi_interval[0][0].empty());
+    EXPECT_TRUE(model._epi_point[0][0].empty());
+  }
+}
+
+}  // namespace
