@@ -134,11 +134,11 @@ class MCIM {
   // with 0.0 (the per-QTL and per-pair lists empty); effect estimation calls it before its
   // first trait.
   void SizeHeritLists();
-  // Whether every one of those lists holds an entry per trait.
-  bool HeritListsSized() const;
   // The variance-components text of every trait (the body of slot 16); with_dominance adds
   // Q^2(D) after Q^2(A), and Q^2(DE) after Q^2(AE) with several environments.
   void ComposeVarComp(int precision, int width, bool with_dominance);
+  // Whether every one of those lists holds an entry per trait.
+  bool HeritListsSized() const;
 
   // ---- Superior genotypes (mcim_superior.cpp) ----
   // One trait's genotypic value of a genotype (one code per prediction locus).

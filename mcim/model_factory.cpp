@@ -1,6 +1,9 @@
 // The factory of the interval-mapping route.
 #include "mcim/model_factory.h"
 
+#include "epistasis/mcim_d_i.h"
+#include "epistasis/mcim_d_if.h"
+#include "epistasis/mcim_i.h"
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "mcim/mcim_d.h"
@@ -10,8 +13,11 @@
 #include "population/data.h"
 #include "selection/intv_slct.h"
 #include "selection/intv_slct_d.h"
+#include "selection/intv_slct_d_i.h"
+#include "selection/intv_slct_d_if.h"
 #include "selection/intv_slct_ge.h"
 #include "selection/intv_slct_h.h"
+#include "selection/intv_slct_i.h"
 
 namespace {
 
@@ -140,6 +146,24 @@ std::unique_ptr<MCIM> create_model(data* pop) {
   }
   if (choice.model == "MCIM_D" && choice.selector == "intv_slct_D") {
     return std::make_unique<MCIM_D>(pop, std::make_unique<intv_slct_D>(pop));
+  }
+  if (choice.model == "MCIM_I" && choice.selector == "intv_slct_I") {
+    return std::make_unique<MCIM_I>(pop, std::make_unique<intv_slct_I>(pop));
+  }
+  if (choice.model == "MCIM_D_I" && choice.selector == "intv_slct_D_I") {
+    return std::make_unique<MCIM_D_I>(pop, std::make_unique<intv_slct_D_I>(pop));
+  }
+  if (choice.model == "MCIM_D_IF" && choice.selector == "intv_slct_D_IF") {
+    return std::make_unique<MCIM_D_IF>(pop, std::make_unique<intv_slct_D_IF>(pop));
+  }
+  if (choice.model == "MCIM_I" && choice.selector == "intv_slct") {
+    return std::make_unique<MCIM_I>(pop, std::make_unique<intv_slct>(pop));
+  }
+  if (choice.model == "MCIM_D_I" && choice.selector == "intv_slct_D") {
+    return std::make_unique<MCIM_D_I>(pop, std::make_unique<intv_slct_D>(pop));
+  }
+  if (choice.model == "MCIM_D_IF" && choice.selector == "intv_slct_D") {
+    return std::make_unique<MCIM_D_IF>(pop, std::make_unique<intv_slct_D>(pop));
   }
   if (choice.model == "MCIM_H" && choice.selector == "intv_slct_H") {
     return std::make_unique<MCIM_H>(pop, std::make_unique<intv_slct_H>(pop));

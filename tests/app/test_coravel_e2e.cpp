@@ -473,3 +473,135 @@ TEST(CoravelProgramTest, TraitMissingInAnEnvironmentIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The examples with a planted additive-by-additive pair (examples/README.md), mapped with the
+// default model settings (epistasis, full two-locus epistasis in the F2, the 2D scan) and
+// reduced permutation and Gibbs counts.
+struct EpistasisCase {
+  const char* name;
+  PlantedQtl locus_i;
+  PlantedQtl locus_j;
+  std::string pair_header_end;  // the effect columns of the "_epistasis_effect" header
+};
+
+void PrintTo(const EpistasisCase& c, std::ostream* os) { *os << c.name; }
+
+class EpistasisRuns : public ::testing::TestWithParam<EpistasisCase> {
+ protected:
+  Outcome Run(int threads) {
+    const std::string result = folder_.File("result.crv");
+    std::vector<std::string> args = {"run"};
+    for (const std::string& arg : ExampleFiles(GetParam().name, "own")) args.push_back(arg);
+    args.insert(args.end(), {"--permutations", "100", "--gibbs", "1000", "--result", result});
+    if (threads > 0) args.insert(args.end(), {"--threads", std::to_string(threads)});
+    return RunCoravel(args, folder_, result);
+  }
+  ScratchFolder folder_;
+};
+
+struct FoundPair {
+  FoundQtl i;
+  FoundQtl j;
+};
+
+FoundQtl LocusOf(std::istringstream& row) {
+  std::string label, names, position, range;
+  row >> label >> names >> position >> range;
+  FoundQtl q{};
+  q.chromosome = std::stoi(label.substr(0, label.find('-')));
+  q.position = std::stod(position);
+  q.low = std::stod(range.substr(0, range.find('-', 1)));
+  q.high = std::stod(range.substr(range.find('-', 1) + 1));
+  return q;
+}
+
+TEST_P(EpistasisRuns, DefaultModelFindsThePlantedPairAndWritesTheEpistasisSections) {
+  const Outcome run = Run(0);
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* text : {"Marker interval interaction analysis ......\n\n",
+                           "Marker interval interaction analysis complete!\n\n",
+                           "Partial 2D genome scan for epistasis ......\n\n",
+                           "Partial 2D genome scan complete!\n\n"}) {
+    EXPECT_NE(run.out.find(text), std::string::npos) << text;
+  }
+  const std::vector<std::string> lines = Lines(run.result);
+  // The selector's pair section follows its interval profile; the epistasis grid follows the
+  // scan profile.
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i] != "_plot_interval_interaction") ++i;
+  ASSERT_LT(i + 2, lines.size());
+  EXPECT_TRUE(std::regex_match(lines[i + 1], std::regex(R"(_critical_value -?\d+\.\d{2})")));
+  EXPECT_TRUE(std::regex_match(lines[i + 2], std::regex(R"((-?\d+\.\d{2} )+;)")));
+  while (i < lines.size() && lines[i] != "_plot_QTL") ++i;
+  while (i < lines.size() && lines[i] != "_plot_epistasis") ++i;
+  ASSERT_LT(i + 7, lines.size()) << run.result;
+  EXPECT_TRUE(std::regex_match(lines[i + 1], std::regex(R"(_critical_value -?\d+\.\d{2})")));
+  EXPECT_TRUE(std::regex_match(lines[i + 2], std::regex(R"(_interval_x (\d+ )+;)")));
+  EXPECT_TRUE(std::regex_match(lines[i + 3], std::regex(R"(_interval_y (\d+ )+;)")));
+  EXPECT_TRUE(std::regex_match(lines[i + 4], std::regex(R"(_distance_x (\d+\.\d{2} )+;)")));
+  EXPECT_TRUE(std::regex_match(lines[i + 5], std::regex(R"(_distance_y (\d+\.\d{2} )+;)")));
+  // One grid row per row point, one value per column point.
+  std::istringstream ys(lines[i + 3]), xs(lines[i + 2]);
+  const auto count = [](std::istringstream& in) {
+    std::string word;
+    int n = -2;  // the keyword and ";"
+    while (in >> word) ++n;
+    return n;
+  };
+  const int rows = count(ys), columns = count(xs);
+  for (int r = 0; r < rows; ++r) {
+    std::istringstream row(lines[i + 6 + r]);
+    ASSERT_EQ(count(row) + 1, columns) << lines[i + 6 + r];
+  }
+  EXPECT_EQ(lines[i + 6 + rows], "");
+
+  while (i < lines.size() && lines[i] != "_epistasis_effect") ++i;
+  ASSERT_LT(i + 2, lines.size()) << run.result;
+  // Marker names of 5 characters: names 15 wide; precision 4: values 12 wide.
+  const std::string head = Cell("QTL_i", 10) + Cell("interval_i", 15) + Cell("position_i", 12) +
+                           Cell("range_i", 15) + Cell("QTL_j", 10) + Cell("interval_j", 15) +
+                           Cell("position_j", 12) + Cell("range_j", 15);
+  EXPECT_EQ(lines[i + 1], head + GetParam().pair_header_end + ";");
+  bool hit = false;
+  for (std::size_t r = i + 2; r < lines.size() && !lines[r].empty(); ++r) {
+    std::istringstream row(lines[r]);
+    const FoundPair pair{LocusOf(row), LocusOf(row)};
+    for (const auto& [a, b] : {std::pair{pair.i, pair.j}, std::pair{pair.j, pair.i}}) {
+      hit = hit || (a.chromosome == GetParam().locus_i.chromosome &&
+                    a.low <= GetParam().locus_i.position && GetParam().locus_i.position <= a.high &&
+                    b.chromosome == GetParam().locus_j.chromosome &&
+                    b.low <= GetParam().locus_j.position && GetParam().locus_j.position <= b.high);
+    }
+  }
+  EXPECT_TRUE(hit) << run.result;
+  EXPECT_NE(run.result.find("_epistasis_heritability\n"), std::string::npos);
+  EXPECT_NE(run.result.find("Q^2(I)"), std::string::npos);
+  EXPECT_NE(run.result.find("_Configuration_setting_in_computation\n"), std::string::npos);
+}
+
+TEST_P(EpistasisRuns, OneThreadGivesTheSameBytes) {
+  const Outcome all_cores = Run(0);
+  ASSERT_EQ(all_cores.status, 0) << all_cores.err;
+  const Outcome one = Run(1);
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(WithoutTimeLine(one.result), WithoutTimeLine(all_cores.result));
+}
+
+const std::string kAA = Cell("AA", 12) + Cell("SE", 12) + Cell("P-Value", 12);
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, EpistasisRuns,
+    ::testing::Values(EpistasisCase{"bc1_epi", {2, 45.0}, {5, 55.0}, kAA},
+                      EpistasisCase{"f2_epi",
+                                    {1, 45.0},
+                                    {3, 55.0},
+                                    (kAA + Cell("AD", 12) + Cell("SE", 12) + Cell("P-Value", 12) +
+                                     Cell("DA", 12) + Cell("SE", 12) + Cell("P-Value", 12) +
+                                     Cell("DD", 12) + Cell("SE", 12) + Cell("P-Value", 12))}),
+    [](const ::testing::TestParamInfo<EpistasisCase>& info) {
+      return std::string(info.param.name);
+    });
+
+}  // namespace

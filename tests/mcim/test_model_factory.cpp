@@ -101,9 +101,9 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
     EXPECT_EQ(choice.selector, c.selector);
     // The classes built so far, one pair a line.
     static const std::set<std::pair<std::string, std::string>> kBuilt = {
-        {"MCIM", "intv_slct"},
-        {"MCIM_D", "intv_slct_D"},
-        {"MCIM_H", "intv_slct_H"},
+        {"MCIM", "intv_slct"},       {"MCIM_D", "intv_slct_D"},       {"MCIM_H", "intv_slct_H"},
+        {"MCIM_I", "intv_slct_I"},   {"MCIM_I", "intv_slct"},         {"MCIM_D_I", "intv_slct_D_I"},
+        {"MCIM_D_I", "intv_slct_D"}, {"MCIM_D_IF", "intv_slct_D_IF"}, {"MCIM_D_IF", "intv_slct_D"},
         {"MCIM_GE", "intv_slct_GE"},
     };
     const bool buildable = kBuilt.count({choice.model, choice.selector}) > 0;

@@ -1,0 +1,46 @@
+// The epistasis interface of the models with epistatic QTL pairs: the coefficient block of a
+// pair of loci, the two-dimensional scan stage with detection among main-effect QTL, the test
+// of one interval pair at all its walk points, model selection on the pairs, and the header of
+// the epistasis effect table. An interface without data; MCIM_I supplies the bodies.
+#pragma once
+
+#include <vector>
+
+#include "numerics/matrix.h"
+
+// What one interval-pair test leaves besides the F values it writes into its own grid cells:
+// the F and P values in test order (runs without permutations), the running permutation maxima of
+// the worker that ran it, and the degrees of freedom of its last test.
+struct PairScanOut {
+  dvector f;
+  dvector p;
+  dvector* permu_max = nullptr;
+  double df1 = 0.0;
+  double df2 = 0.0;
+};
+
+class EpistasisPart {
+ public:
+  EpistasisPart() = default;
+  EpistasisPart(const EpistasisPart&) = delete;
+  EpistasisPart& operator=(const EpistasisPart&) = delete;
+  virtual ~EpistasisPart();
+
+  // Coefficient block X of a pair of loci from their additive (a) and dominance (d) columns.
+  // Only reads the model (called from several threads at once).
+  virtual void CalcuEpiCoeff(int trait, const dvector& a_i, const dvector& d_i, const dvector& a_j,
+                             const dvector& d_j, matrix& X) const = 0;  // 0
+  // The epistasis stage of a run, for every trait.
+  virtual void GenomeScan2D() = 0;  // 1
+  // Tests the pairs of each trait's main-effect QTL.
+  virtual void DetectEpistasis() = 0;  // 2
+  // Tests interval a (grid rows) against interval b (grid columns) at all pairs of walk points,
+  // writing the F values into the trait's grid cells of that pair; runs on several threads at
+  // once for different interval pairs.
+  virtual void ScanIntervalPair(int trait, int a, int b, const std::vector<ivector>& orders,
+                                PairScanOut& out) = 0;  // 3
+  // Stepwise selection among each trait's epistatic pairs.
+  virtual void EpiModelSlct() = 0;  // 4
+  // Puts the header row of the trait's "_epistasis_effect" table first in its rows.
+  virtual void OutputEpiEffectHead(int trait, int name_width, int value_width) = 0;  // 5
+};

@@ -1,0 +1,59 @@
+// The dominance model with additive epistasis: construction, the forwarding of the operations
+// both bases replace, effect estimation with A, D and AA, its texts and the result file.
+#include "epistasis/mcim_d_i.h"
+
+#include <utility>
+
+#include "mcim/analysis_settings.h"
+
+MCIM_D_I::MCIM_D_I(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
+
+MCIM_D_I::MCIM_D_I() = default;
+
+MCIM_D_I::~MCIM_D_I() = default;
+
+void MCIM_D_I::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
+  MCIM_D::CalcuPosCoeff(trait, interval, position, out);
+}
+
+void MCIM_D_I::CalcuPosCoeffD(dvector& out, int trait, int interval, double position) const {
+  MCIM_D::CalcuPosCoeffD(out, trait, interval, position);
+}
+
+void MCIM_D_I::GenomeScan() { MCIM_I::GenomeScan(); }
+
+void MCIM_D_I::OutputEffectHead(int trait, int name_width, int value_width) {
+  MCIM_D::OutputEffectHead(trait, name_width, value_width);
+}
+
+void MCIM_D_I::PredictSuperior() { MCIM_D::PredictSuperior(); }
+
+void MCIM_D_I::PrepPredictQtl() { MCIM_I::PrepPredictQtl(); }
+
+void MCIM_D_I::EstimateEffect(int precision) {
+  SizeHeterosisLists();
+  FitEpiEffects(precision, true, false);
+  for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
+  OutputHeritability(AnalysisSettings::precision, 15);
+  OutputVarComp(AnalysisSettings::precision, 15);
+  OutputQtlHeterosis(AnalysisSettings::precision, 15);
+  OutputHeterosis(AnalysisSettings::precision, 15);
+}
+
+void MCIM_D_I::OutputHeritability(int precision, int width) {
+  MCIM_I::OutputHeritability(precision, width);
+  MCIM_D::OutputHeritability(precision, width);
+}
+
+void MCIM_D_I::OutputVarComp(int precision, int width) {
+  ComposeEpiVarComp(precision, width, true);
+}
+
+void MCIM_D_I::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
+                            bool plot_qtl) {
+  // Only the full-epistasis model keeps "_epistasis_heterosis" texts.
+  const std::vector<std::string>* epi_heterosis =
+      _epi_heterosis_text.empty() ? nullptr : &_epi_heterosis_text;
+  WriteEpiResult(os, precision, plot_interval, plot_qtl, &_heterosis_text, &_qtl_heterosis_text,
+                 epi_heterosis);
+}

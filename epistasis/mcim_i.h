@@ -1,0 +1,104 @@
+// The additive epistasis model of two-parent populations with additive genotypes (DH, RI, BC1,
+// BC2, BxFy) in one environment: main-effect QTL with an additive effect A and epistatic QTL
+// pairs with an additive-by-additive effect AA. It is the common base of every epistasis model
+// and holds the epistasis stage: the partial two-dimensional scan over the selector's candidate
+// interval pairs, detection among main-effect QTL, model selection and the merging of loci.
+//
+// Where the operations are defined:
+//   epistasis/mcim_i.cpp         construction, effect estimation, texts, prediction loci and
+//                                the result file
+//   epistasis/mcim_i_scan2d.cpp  the epistasis stage and its "_plot_epistasis" and
+//                                "_all_peaks_2D" texts
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "epistasis/epistasis_part.h"
+#include "mcim/mcim.h"
+
+class MCIM_I : public virtual MCIM, public EpistasisPart {
+ public:
+  // The complete model of a run: builds the shared model root with the population (which
+  // stays the caller's) and the selector (which the model owns).
+  MCIM_I(data* pop, std::unique_ptr<intv_slct> slct);
+  // For a more derived model, whose constructor builds the shared root itself.
+  MCIM_I();
+  ~MCIM_I() override;
+
+  // ---- Model interface ----
+  void OutputResult(std::ostream& os, int precision, int width, bool plot_interval,
+                    bool plot_qtl) override;
+  // The one-dimensional scan, then the epistasis stage.
+  void GenomeScan() override;
+  void EstimateEffect(int precision) override;
+  // "_QTL_heritability" and "_epistasis_heritability" texts.
+  void OutputHeritability(int precision, int width) override;
+  void OutputVarComp(int precision, int width) override;
+  int EpiNum(int trait) const override;
+  // Prediction loci: the QTL, then every pair locus that is not one of them already.
+  void PrepPredictQtl() override;
+
+  // ---- Epistasis interface ----
+  // One column: a_i x a_j element by element.
+  void CalcuEpiCoeff(int trait, const dvector& a_i, const dvector& d_i, const dvector& a_j,
+                     const dvector& d_j, matrix& X) const override;
+  void GenomeScan2D() override;
+  void DetectEpistasis() override;
+  void ScanIntervalPair(int trait, int a, int b, const std::vector<ivector>& orders,
+                        PairScanOut& out) override;
+  void EpiModelSlct() override;
+  void OutputEpiEffectHead(int trait, int name_width, int value_width) override;
+
+  // ---- Steps of the epistasis stage (mcim_i_scan2d.cpp) ----
+  void PartialScan2D();
+  void InitEpiGrid(int trait);
+  // From the cursor, the run of candidate pairs whose first intervals climb by at most 1 from
+  // entry to entry: its first and its second intervals, each ascending without repeats; the
+  // cursor is left at the first entry not taken.
+  void NextIntervalRun(int trait, int& cursor, ivector& first, ivector& second) const;
+  void CalcuEpiCriticalF();
+  void SearchEpiPeak(std::vector<std::vector<ivector>>& points,
+                     std::vector<std::vector<ivector>>& intervals,
+                     std::vector<std::vector<dvector>>& positions, bool against_critical);
+  void CalcuEpiRange();
+  void InsertDetectedPairs();
+  void MergeEpiQtl();
+  // A locus on the chromosome of a main-effect QTL whose support range overlaps its own takes
+  // that QTL's interval, position and range (the first such QTL in list order): true then.
+  bool MergeWithQtl(int trait, int& interval, double& position, double& low, double& high) const;
+  // A locus takes every narrower overlapping pair locus of its chromosome met along the pairs.
+  void MergeWithEpiQtl(int trait, int& interval, double& position, double& low, double& high) const;
+  void OutputAllPeaks2D(int precision);
+  void OutputPlotEpistasis(int trait, std::ostream& os) const;
+
+  // Removes pair k of a trait from every pair list and from its coefficient blocks.
+  void ErasePair(int trait, int k);
+
+ protected:
+  // The walk points of an interval (positions 0, w, 2w, ... below its length).
+  dvector WalkPoints(int interval) const;
+  // Sizes the per-pair effect lists and fits every trait's mixed model with the QTL's additive
+  // (and, with dominance, dominance) columns and the pairs' blocks (AA, or AA, AD, DA and DD),
+  // composing both effect tables; then the trait's heritabilities (slot 12).
+  void FitEpiEffects(int precision, bool dominance, bool full_epistasis);
+  // The "_epistasis_heritability" text of every trait: q^2(aa), or all four pair heritabilities.
+  void ComposeEpiHeritText(int precision, int width, bool full_epistasis);
+  // The variance-components text of the epistasis models, with or without the D shares.
+  void ComposeEpiVarComp(int precision, int width, bool dominance);
+  // The result file of the epistasis models; the dominance forms pass their heterosis texts.
+  void WriteEpiResult(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
+                      const std::vector<std::string>* heterosis,
+                      const std::vector<std::string>* qtl_heterosis,
+                      const std::vector<std::string>* epi_heterosis);
+
+  // ---- Pairs of main-effect QTL kept by detection, per trait ----
+  std::vector<std::vector<ivector>> _det_interval;  // two lists: locus i, locus j
+  std::vector<std::vector<dvector>> _det_position;  // two lists
+  std::vector<std::vector<dvector>> _det_range;     // four lists, as _epi_range
+  // Per trait, the F value of every grid test in test order (runs without permutations), the
+  // partner of _epi_p_value for the false-discovery-rate rule.
+  std::vector<dvector> _epi_f_tested;
+};

@@ -1,0 +1,631 @@
+// The epistasis stage: the partial two-dimensional genome scan over the selector's candidate
+// interval pairs with its critical value, peaks and support ranges, the tests of pairs of
+// main-effect QTL, model selection on the pairs and the merging of loci that coincide with
+// main-effect QTL or with each other; and the "_plot_epistasis" and "_all_peaks_2D" texts.
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "epistasis/mcim_i.h"
+#include "mcim/analysis_settings.h"
+#include "numerics/distributions.h"
+#include "numerics/hend3.h"
+#include "numerics/parallel.h"
+#include "numerics/parallel_tasks.h"
+#include "numerics/segments.h"
+#include "numerics/tolerance.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+#include "selection/critical_value.h"
+
+namespace {
+
+// Whether a value lies within the closed range [low, high].
+bool Within(double value, double low, double high) { return value >= low && value <= high; }
+
+// Two closed ranges overlap when an end of either lies within the other.
+bool Overlap(double a_low, double a_high, double b_low, double b_high) {
+  return Within(a_low, b_low, b_high) || Within(a_high, b_low, b_high) ||
+         Within(b_low, a_low, a_high) || Within(b_high, a_low, a_high);
+}
+
+ivector SortedUnique(ivector values) {
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
+}
+
+// The interval pairs of a run that are tested: b - a > 1, first intervals outer.
+template <typename Visit>
+void ForEachTestedPair(const ivector& first, const ivector& second, Visit visit) {
+  for (int a : first) {
+    for (int b : second) {
+      if (b - a > 1) visit(a, b);
+    }
+  }
+}
+
+// Index of the first axis point of an interval.
+int FirstPoint(const ivector& axis, int interval) {
+  const auto it = std::find(axis.begin(), axis.end(), interval);
+  assert(it != axis.end());
+  return static_cast<int>(it - axis.begin());
+}
+
+}  // namespace
+
+void MCIM_I::GenomeScan() {
+  GenomeScan1D();
+  GenomeScan2D();
+}
+
+dvector MCIM_I::WalkPoints(int interval) const {
+  const double length = _data->IntvlDst(_data->MkChr(interval), _data->MkIndexChr(interval) + 1);
+  dvector points;
+  for (double d = 0.0; d < length; d += AnalysisSettings::walk_speed) points.push_back(d);
+  return points;
+}
+
+void MCIM_I::GenomeScan2D() {
+  if (AnalysisSettings::scan_2d) {
+    StageText("Marker interval interaction analysis ......");
+    _slct->IntervalSlct2D();
+    _slct->GetCandidatePairs(_cand_pairs);
+    // A selector without a pair stage leaves the list short: no candidates for those traits.
+    _cand_pairs.resize(_trait_num);
+    for (std::vector<ivector>& pairs : _cand_pairs) pairs.resize(2);
+    StageText("Marker interval interaction analysis complete!");
+    StageText("Partial 2D genome scan for epistasis ......");
+    PartialScan2D();
+    CalcuEpiCriticalF();
+    SearchEpiPeak(_epi_point, _epi_interval, _epi_position, true);
+    _epi_peak_interval = _epi_interval;
+    if (AnalysisSettings::show_all_peaks) {
+      SearchEpiPeak(_all_epi_point, _all_epi_interval, _all_epi_position, false);
+      OutputAllPeaks2D(AnalysisSettings::precision);
+    }
+    CalcuEpiRange();
+    DetectEpistasis();
+    InsertDetectedPairs();
+    EpiModelSlct();
+    MergeEpiQtl();
+    StageText("Partial 2D genome scan complete!");
+  } else {
+    StageText("Searching for epistasis among single-locus effect QTLs ......");
+    DetectEpistasis();
+    InsertDetectedPairs();
+    StageText("Searching for epistasis complete!");
+  }
+}
+
+void MCIM_I::NextIntervalRun(int trait, int& cursor, ivector& first, ivector& second) const {
+  assert(trait >= 0 && trait < static_cast<int>(_cand_pairs.size()));
+  const ivector& firsts = _cand_pairs[trait][0];
+  const ivector& seconds = _cand_pairs[trait][1];
+  const int n = static_cast<int>(firsts.size());
+  assert(cursor >= 0 && cursor < n && static_cast<int>(seconds.size()) == n);
+  first.clear();
+  second.clear();
+  first.push_back(firsts[cursor]);
+  second.push_back(seconds[cursor]);
+  ++cursor;
+  while (cursor < n && firsts[cursor] - firsts[cursor - 1] <= 1) {
+    first.push_back(firsts[cursor]);
+    second.push_back(seconds[cursor]);
+    ++cursor;
+  }
+  first = SortedUnique(first);
+  second = SortedUnique(second);
+}
+
+void MCIM_I::InitEpiGrid(int trait) {
+  const ivector rows = SortedUnique(_cand_pairs[trait][0]);
+  const ivector columns = SortedUnique(_cand_pairs[trait][1]);
+  _epi_tp_interval[trait].assign(2, ivector());
+  _epi_tp_distance[trait].assign(2, dvector());
+  const ivector* axes[2] = {&rows, &columns};
+  for (int axis = 0; axis < 2; ++axis) {
+    for (int interval : *axes[axis]) {
+      for (double d : WalkPoints(interval)) {
+        _epi_tp_interval[trait][axis].push_back(interval);
+        _epi_tp_distance[trait][axis].push_back(d);
+      }
+    }
+  }
+  _epi_f_value[trait].assign(_epi_tp_interval[trait][0].size(),
+                             dvector(_epi_tp_interval[trait][1].size(), 0.0));
+}
+
+// The permuted record orders of every trait are drawn first, trait after trait, from the one
+// random stream. Every tested interval pair of every trait is then one task on all threads:
+// each writes its own grid cells and keeps its P values and degrees of freedom apart, and the
+// permutation maxima are kept per worker; all are joined in test order afterwards, so the
+// results are the same bits whatever the thread count.
+void MCIM_I::PartialScan2D() {
+  struct PairTask {
+    int trait;
+    int a;
+    int b;
+  };
+  std::vector<PairTask> tasks;
+  for (int t = 0; t < _trait_num; ++t) {
+    const int n = static_cast<int>(_cand_pairs[t][0].size());
+    ivector first, second;
+    for (int cursor = 0; cursor < n;) {
+      NextIntervalRun(t, cursor, first, second);
+      ForEachTestedPair(first, second, [&](int a, int b) { tasks.push_back({t, a, b}); });
+    }
+  }
+  const int task_num = static_cast<int>(tasks.size());
+  SendStatusText("Partial 2D genome scan for epistasis");
+  SendRunStatus(RUNSTATUS_RANGE, task_num);
+
+  _epi_f_value.assign(_trait_num, std::vector<dvector>());
+  _epi_tp_interval.assign(_trait_num, std::vector<ivector>(2));
+  _epi_tp_distance.assign(_trait_num, std::vector<dvector>(2));
+  _epi_df1.assign(_trait_num, 0.0);
+  _epi_df2.assign(_trait_num, 0.0);
+  const int permu_num = std::max(_permu_num, 0);
+  if (permu_num == 0) {
+    _epi_p_value.assign(_trait_num, dvector());
+    _epi_f_tested.assign(_trait_num, dvector());
+  } else {
+    _epi_permu_max.assign(_trait_num, dvector(permu_num, 0.0));
+  }
+
+  std::vector<std::vector<ivector>> orders(_trait_num);
+  for (int t = 0; t < _trait_num; ++t) {
+    if (_cand_pairs[t][0].empty()) continue;
+    if (permu_num > 0) _data->GenertPermuSeq(t, orders[t], permu_num);
+    InitEpiGrid(t);
+  }
+
+  const int threads = ThreadCount();
+  const int workers = task_workers(task_num, threads);
+  std::vector<std::vector<dvector>> worker_max(
+      workers, std::vector<dvector>(_trait_num, dvector(permu_num, 0.0)));
+  std::vector<PairScanOut> results(task_num);
+  run_tasks(
+      task_num, threads,
+      [&](int worker, int index) {
+        const PairTask& task = tasks[index];
+        results[index].permu_max = &worker_max[worker][task.trait];
+        ScanIntervalPair(task.trait, task.a, task.b, orders[task.trait], results[index]);
+      },
+      [](int done) { SendRunStatus(RUNSTATUS_POSITION, done); });
+
+  for (int k = 0; k < task_num; ++k) {
+    const int t = tasks[k].trait;
+    if (permu_num == 0) {
+      _epi_p_value[t].insert(_epi_p_value[t].end(), results[k].p.begin(), results[k].p.end());
+      _epi_f_tested[t].insert(_epi_f_tested[t].end(), results[k].f.begin(), results[k].f.end());
+    }
+    _epi_df1[t] = results[k].df1;
+    _epi_df2[t] = results[k].df2;
+  }
+  for (int t = 0; t < _trait_num && permu_num > 0; ++t) {
+    for (int w = 0; w < workers; ++w) {
+      for (int k = 0; k < permu_num; ++k) {
+        _epi_permu_max[t][k] = std::max(_epi_permu_max[t][k], worker_max[w][t][k]);
+      }
+    }
+  }
+}
+
+void MCIM_I::ScanIntervalPair(int trait, int a, int b, const std::vector<ivector>& orders,
+                              PairScanOut& out) {
+  const dvector points_a = WalkPoints(a);
+  const dvector points_b = WalkPoints(b);
+  out.f.clear();
+  out.p.clear();
+
+  // The cofactors are declared before the test object, which refers to their columns.
+  matrix cofactors;
+  std::unique_ptr<Hend3_ST> test = CreateHend3(trait, _permu_num);
+  for (const matrix& block : _qtl_coeff[trait]) test->PushBackX(block);
+  if (_slct->GetCofactorsPair(trait, a, b, cofactors)) test->PushBackX(cofactors);
+  const bool permuted = _permu_num > 0;
+  if (permuted) {
+    test->SetPermu(orders);
+  } else {
+    test->FitBase();
+  }
+
+  const int row0 = FirstPoint(_epi_tp_interval[trait][0], a);
+  const int column0 = FirstPoint(_epi_tp_interval[trait][1], b);
+  std::vector<dvector>& grid = _epi_f_value[trait];
+
+  // The coefficient columns of every walk point of b, computed once for all rows (the
+  // dominance columns stay empty in models without dominance).
+  std::vector<dvector> a_j(points_b.size()), d_j(points_b.size());
+  for (std::size_t u = 0; u < points_b.size(); ++u) {
+    CalcuPosCoeffA(a_j[u], trait, b, points_b[u]);
+    CalcuPosCoeffD(d_j[u], trait, b, points_b[u]);
+  }
+  dvector a_i, d_i, f_all;
+  matrix X;
+  for (std::size_t o = 0; o < points_a.size(); ++o) {
+    CalcuPosCoeffA(a_i, trait, a, points_a[o]);
+    CalcuPosCoeffD(d_i, trait, a, points_a[o]);
+    dvector& row = grid[row0 + o];
+    for (std::size_t u = 0; u < points_b.size(); ++u) {
+      CalcuEpiCoeff(trait, a_i, d_i, a_j[u], d_j[u], X);
+      double& cell = row[column0 + u];
+      if (permuted) {
+        test->FValueAll(X, f_all);
+        assert(static_cast<int>(f_all.size()) == _permu_num + 1 && out.permu_max != nullptr);
+        cell = f_all[0];
+        dvector& maxima = *out.permu_max;
+        for (int k = 0; k < _permu_num; ++k) maxima[k] = std::max(maxima[k], f_all[k + 1]);
+      } else {
+        out.p.push_back(test->FTest(X, &cell, true));
+        out.f.push_back(cell);
+      }
+    }
+  }
+  test->GetDF(&out.df1, &out.df2);
+}
+
+void MCIM_I::CalcuEpiCriticalF() {
+  const double alpha = AnalysisSettings::sl_putative;
+  _epi_crit_p.assign(_trait_num, 0.0);
+  _epi_crit_f.assign(_trait_num, 0.0);
+  for (int t = 0; t < _trait_num; ++t) {
+    if (t >= static_cast<int>(_cand_pairs.size()) || _cand_pairs[t][0].empty()) continue;
+    if (_permu_num > 0) {
+      CriticalValue::FromPermutations(_epi_permu_max[t], alpha, _epi_df1[t], _epi_df2[t],
+                                      &_epi_crit_f[t], &_epi_crit_p[t]);
+    } else {
+      CriticalValue::FromFalseDiscoveryRate(_epi_p_value[t], _epi_f_tested[t], alpha, _epi_df1[t],
+                                            _epi_df2[t], &_epi_crit_p[t], &_epi_crit_f[t]);
+    }
+  }
+}
+
+void MCIM_I::SearchEpiPeak(std::vector<std::vector<ivector>>& points,
+                           std::vector<std::vector<ivector>>& intervals,
+                           std::vector<std::vector<dvector>>& positions, bool against_critical) {
+  const int window =
+      static_cast<int>(AnalysisSettings::filtration_window / AnalysisSettings::walk_speed);
+  points.assign(_trait_num, std::vector<ivector>(2));
+  intervals.assign(_trait_num, std::vector<ivector>(2));
+  positions.assign(_trait_num, std::vector<dvector>(2));
+  for (int t = 0; t < _trait_num; ++t) {
+    if (t >= static_cast<int>(_cand_pairs.size()) || _cand_pairs[t][0].empty()) continue;
+    // Candidates that were all adjacent leave a grid without a single test: no peaks there.
+    if (!CriticalValue::UsableDF(_epi_df1[t], _epi_df2[t])) continue;
+    const std::vector<dvector>& f = _epi_f_value[t];
+    const ivector& rows = _epi_tp_interval[t][0];
+    const ivector& columns = _epi_tp_interval[t][1];
+    const int nr = static_cast<int>(rows.size());
+    const int nc = static_cast<int>(columns.size());
+    auto low_end = [&](const ivector& axis, int i) {
+      for (int j = i; j >= i - window; --j) {
+        if (IsSegBegin(axis, j)) return j;
+      }
+      return i - window;
+    };
+    auto high_end = [&](const ivector& axis, int i) {
+      for (int j = i; j <= i + window; ++j) {
+        if (IsSegEnd(axis, j)) return j;
+      }
+      return i + window;
+    };
+    for (int r = 0; r < nr; ++r) {
+      const int r_lo = low_end(rows, r), r_hi = high_end(rows, r);
+      for (int c = 0; c < nc; ++c) {
+        const double value = f[r][c];
+        if (against_critical && value < _epi_crit_f[t]) continue;
+        const int c_lo = low_end(columns, c), c_hi = high_end(columns, c);
+        bool peak = true;
+        bool compared = false;
+        for (int u = r_lo; u <= r_hi && peak; ++u) {
+          for (int v = c_lo; v <= c_hi; ++v) {
+            if (u == r && v == c) continue;
+            compared = true;
+            if (f[u][v] > value) {
+              peak = false;
+              break;
+            }
+          }
+        }
+        if (compared && value < 1.0) peak = false;
+        if (!peak) continue;
+        points[t][0].push_back(r);
+        points[t][1].push_back(c);
+        intervals[t][0].push_back(rows[r]);
+        intervals[t][1].push_back(columns[c]);
+        positions[t][0].push_back(_epi_tp_distance[t][0][r]);
+        positions[t][1].push_back(_epi_tp_distance[t][1][c]);
+      }
+    }
+  }
+}
+
+void MCIM_I::CalcuEpiRange() {
+  _epi_range.assign(_trait_num, std::vector<dvector>(4));
+  const double factor = AnalysisSettings::range_factor;
+  for (int t = 0; t < _trait_num; ++t) {
+    if (t >= static_cast<int>(_epi_point.size())) continue;
+    const std::vector<dvector>& f = _epi_f_value[t];
+    const double df1 = _epi_df1[t], df2 = _epi_df2[t];
+    for (std::size_t k = 0; k < _epi_point[t][0].size(); ++k) {
+      const int r = _epi_point[t][0][k];
+      const int c = _epi_point[t][1][k];
+      const double p0 = CriticalValue::TailProb(df1, df2, f[r][c]);
+      auto above = [&](double value) {
+        return CriticalValue::TailProb(df1, df2, value) > factor * p0;
+      };
+      // Outward along one axis to the first point above the factor or the segment's end.
+      auto walk = [&](int axis, int start, int step, auto value_at) {
+        const ivector& tp = _epi_tp_interval[t][axis];
+        int j = start;
+        while (step < 0 ? !IsSegBegin(tp, j) : !IsSegEnd(tp, j)) {
+          j += step;
+          if (above(value_at(j))) break;
+        }
+        return _data->MkPos(tp[j]) + _epi_tp_distance[t][axis][j];
+      };
+      auto in_column = [&](int j) { return f[j][c]; };
+      auto in_row = [&](int j) { return f[r][j]; };
+      _epi_range[t][0].push_back(walk(0, r, -1, in_column));
+      _epi_range[t][1].push_back(walk(0, r, +1, in_column));
+      _epi_range[t][2].push_back(walk(1, c, -1, in_row));
+      _epi_range[t][3].push_back(walk(1, c, +1, in_row));
+    }
+  }
+}
+
+void MCIM_I::DetectEpistasis() {
+  _epi_coeff.assign(_trait_num, std::vector<matrix>());
+  _det_coeff.assign(_trait_num, std::vector<matrix>());
+  _det_interval.assign(_trait_num, std::vector<ivector>(2));
+  _det_position.assign(_trait_num, std::vector<dvector>(2));
+  _det_range.assign(_trait_num, std::vector<dvector>(4));
+  for (int t = 0; t < _trait_num; ++t) {
+    const int n = static_cast<int>(_qtl_interval[t].size());
+    if (n < 2) continue;
+    SendStatusText("Detecting epistasis among main-effect QTLs for trait " + _data->TraitName(t));
+    std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
+    for (const matrix& block : _qtl_coeff[t]) test->PushBackX(block);
+    std::vector<std::pair<int, int>> pairs;
+    dvector a_i, d_i, a_j, d_j;
+    for (int i = 0; i < n; ++i) {
+      for (int j = i + 1; j < n; ++j) {
+        CalcuPosCoeffA(a_i, t, _qtl_interval[t][i], _qtl_position[t][i]);
+        CalcuPosCoeffD(d_i, t, _qtl_interval[t][i], _qtl_position[t][i]);
+        CalcuPosCoeffA(a_j, t, _qtl_interval[t][j], _qtl_position[t][j]);
+        CalcuPosCoeffD(d_j, t, _qtl_interval[t][j], _qtl_position[t][j]);
+        _det_coeff[t].emplace_back();
+        CalcuEpiCoeff(t, a_i, d_i, a_j, d_j, _det_coeff[t].back());
+        pairs.emplace_back(i, j);
+      }
+    }
+    const int m = static_cast<int>(pairs.size());
+    const double level = 1.0 - std::pow(1.0 - AnalysisSettings::sl_putative, 1.0 / m);
+    ivector kept = test->ModelSlct(_det_coeff[t], level, level, 2, false);
+    std::sort(kept.begin(), kept.end());
+    std::vector<matrix> kept_coeff;
+    for (int k : kept) {
+      assert(k >= 0 && k < m);
+      kept_coeff.push_back(std::move(_det_coeff[t][k]));
+      const int loci[2] = {pairs[k].first, pairs[k].second};
+      for (int side = 0; side < 2; ++side) {
+        const int q = loci[side];
+        _det_interval[t][side].push_back(_qtl_interval[t][q]);
+        _det_position[t][side].push_back(_qtl_position[t][q]);
+        _det_range[t][2 * side].push_back(_qtl_range[t][0][q]);
+        _det_range[t][2 * side + 1].push_back(_qtl_range[t][1][q]);
+      }
+    }
+    _det_coeff[t] = std::move(kept_coeff);
+  }
+}
+
+void MCIM_I::InsertDetectedPairs() {
+  if (!AnalysisSettings::scan_2d) {
+    _epi_interval.assign(_trait_num, std::vector<ivector>(2));
+    _epi_position.assign(_trait_num, std::vector<dvector>(2));
+    _epi_range.assign(_trait_num, std::vector<dvector>(4));
+  }
+  _epi_coeff.resize(_trait_num);
+  for (int t = 0; t < _trait_num; ++t) {
+    _epi_coeff[t].insert(_epi_coeff[t].begin(), _det_coeff[t].begin(), _det_coeff[t].end());
+    for (int side = 0; side < 2; ++side) {
+      ivector& intervals = _epi_interval[t][side];
+      intervals.insert(intervals.begin(), _det_interval[t][side].begin(),
+                       _det_interval[t][side].end());
+      dvector& positions = _epi_position[t][side];
+      positions.insert(positions.begin(), _det_position[t][side].begin(),
+                       _det_position[t][side].end());
+    }
+    for (int end = 0; end < 4; ++end) {
+      dvector& range = _epi_range[t][end];
+      range.insert(range.begin(), _det_range[t][end].begin(), _det_range[t][end].end());
+    }
+  }
+}
+
+void MCIM_I::EpiModelSlct() {
+  _epi_coeff.resize(_trait_num);
+  dvector a_i, d_i, a_j, d_j;
+  for (int t = 0; t < _trait_num; ++t) {
+    SendStatusText("Model selection on epistasis for trait " + _data->TraitName(t));
+    const int j = static_cast<int>(_epi_interval[t][0].size());
+    _epi_coeff[t].assign(j, matrix());
+    for (int k = 0; k < j; ++k) {
+      CalcuPosCoeffA(a_i, t, _epi_interval[t][0][k], _epi_position[t][0][k]);
+      CalcuPosCoeffD(d_i, t, _epi_interval[t][0][k], _epi_position[t][0][k]);
+      CalcuPosCoeffA(a_j, t, _epi_interval[t][1][k], _epi_position[t][1][k]);
+      CalcuPosCoeffD(d_j, t, _epi_interval[t][1][k], _epi_position[t][1][k]);
+      CalcuEpiCoeff(t, a_i, d_i, a_j, d_j, _epi_coeff[t][k]);
+    }
+    if (j < 2) continue;
+    ivector kept;
+    {
+      std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
+      for (const matrix& block : _qtl_coeff[t]) test->PushBackX(block);
+      const double level = 1.0 - std::pow(1.0 - AnalysisSettings::sl_putative, 1.0 / j);
+      kept = test->ModelSlct(_epi_coeff[t], level, level, 2, false);
+    }
+    std::vector<bool> keep(j, false);
+    for (int k : kept) {
+      assert(k >= 0 && k < j);
+      keep[k] = true;
+    }
+    for (int k = j - 1; k >= 0; --k) {
+      if (!keep[k]) ErasePair(t, k);
+    }
+  }
+}
+
+void MCIM_I::ErasePair(int trait, int k) {
+  assert(trait >= 0 && trait < static_cast<int>(_epi_interval.size()));
+  assert(k >= 0 && k < static_cast<int>(_epi_interval[trait][0].size()));
+  for (ivector& list : _epi_interval[trait]) list.erase(list.begin() + k);
+  for (dvector& list : _epi_position[trait]) list.erase(list.begin() + k);
+  for (dvector& list : _epi_range[trait]) list.erase(list.begin() + k);
+  if (trait < static_cast<int>(_epi_coeff.size()) &&
+      k < static_cast<int>(_epi_coeff[trait].size())) {
+    _epi_coeff[trait].erase(_epi_coeff[trait].begin() + k);
+  }
+}
+
+bool MCIM_I::MergeWithQtl(int trait, int& interval, double& position, double& low,
+                          double& high) const {
+  const int chr = _data->MkChr(interval);
+  const ivector& qtl = _qtl_interval[trait];
+  for (std::size_t q = 0; q < qtl.size(); ++q) {
+    if (_data->MkChr(qtl[q]) != chr) continue;
+    const double q_low = _qtl_range[trait][0][q], q_high = _qtl_range[trait][1][q];
+    if (!Overlap(low, high, q_low, q_high)) continue;
+    interval = qtl[q];
+    position = _qtl_position[trait][q];
+    low = q_low;
+    high = q_high;
+    return true;
+  }
+  return false;
+}
+
+void MCIM_I::MergeWithEpiQtl(int trait, int& interval, double& position, double& low,
+                             double& high) const {
+  const int pairs = static_cast<int>(_epi_interval[trait][0].size());
+  for (int k = 0; k < pairs; ++k) {
+    for (int side = 0; side < 2; ++side) {
+      const int other = _epi_interval[trait][side][k];
+      const double o_low = _epi_range[trait][2 * side][k];
+      const double o_high = _epi_range[trait][2 * side + 1][k];
+      if (_data->MkChr(other) != _data->MkChr(interval)) continue;
+      if (!Overlap(low, high, o_low, o_high)) continue;
+      if (!(o_high - o_low < high - low)) continue;
+      interval = other;
+      position = _epi_position[trait][side][k];
+      low = o_low;
+      high = o_high;
+    }
+  }
+}
+
+void MCIM_I::MergeEpiQtl() {
+  for (int t = 0; t < _trait_num; ++t) {
+    const int pairs = static_cast<int>(_epi_interval[t][0].size());
+    for (int k = 0; k < pairs; ++k) {
+      for (int side = 0; side < 2; ++side) {
+        // Copies: MergeWithEpiQtl reads the pair lists while the locus changes.
+        int interval = _epi_interval[t][side][k];
+        double position = _epi_position[t][side][k];
+        double low = _epi_range[t][2 * side][k];
+        double high = _epi_range[t][2 * side + 1][k];
+        if (!MergeWithQtl(t, interval, position, low, high) && pairs >= 2) {
+          MergeWithEpiQtl(t, interval, position, low, high);
+        }
+        _epi_interval[t][side][k] = interval;
+        _epi_position[t][side][k] = position;
+        _epi_range[t][2 * side][k] = low;
+        _epi_range[t][2 * side + 1][k] = high;
+      }
+    }
+    if (pairs < 2) continue;
+    int k = 0;
+    while (k < static_cast<int>(_epi_interval[t][0].size()) - 1) {
+      const ivector& ii = _epi_interval[t][0];
+      const ivector& ij = _epi_interval[t][1];
+      const dvector& pi = _epi_position[t][0];
+      const dvector& pj = _epi_position[t][1];
+      bool duplicate = false;
+      for (int l = k + 1; l < static_cast<int>(ii.size()) && !duplicate; ++l) {
+        const bool same =
+            ii[k] == ii[l] && ij[k] == ij[l] && IsEqual(pi[k], pi[l]) && IsEqual(pj[k], pj[l]);
+        const bool crossed =
+            ii[k] == ij[l] && ij[k] == ii[l] && IsEqual(pi[k], pj[l]) && IsEqual(pj[k], pi[l]);
+        duplicate = same || crossed;
+      }
+      if (duplicate) {
+        ErasePair(t, k);
+      } else {
+        ++k;
+      }
+    }
+  }
+}
+
+void MCIM_I::OutputAllPeaks2D(int precision) {
+  _all_peaks_text_2d.clear();
+  const int name_width = NameWidth();
+  const int value_width = precision + 8;
+  for (int t = 0; t < _trait_num; ++t) {
+    if (_all_epi_point[t][0].empty()) {
+      _all_peaks_text_2d.emplace_back();
+      continue;
+    }
+    std::ostringstream os;
+    os.setf(std::ios::fixed, std::ios::floatfield);
+    os.setf(std::ios::left, std::ios::adjustfield);
+    os << "_all_peaks_2D\n";
+    os << "_critical_value " << std::setprecision(2) << _epi_crit_f[t] << "\n";
+    os << std::setw(10) << "QTL_i" << std::setw(name_width) << "interval_i" << std::setw(12)
+       << "position_i" << std::setw(10) << "QTL_j" << std::setw(name_width) << "interval_j"
+       << std::setw(12) << "position_j"
+       << "\n";
+    for (std::size_t k = 0; k < _all_epi_point[t][0].size(); ++k) {
+      OutputQtlPos(_all_epi_interval[t][0][k], _all_epi_position[t][0][k], 0.0, 0.0, os, name_width,
+                   value_width, false);
+      OutputQtlPos(_all_epi_interval[t][1][k], _all_epi_position[t][1][k], 0.0, 0.0, os, name_width,
+                   value_width, false);
+      const double f = _epi_f_value[t][_all_epi_point[t][0][k]][_all_epi_point[t][1][k]];
+      os << std::setprecision(2) << std::setw(10) << f << "\n";
+    }
+    os << "\n";
+    _all_peaks_text_2d.push_back(os.str());
+  }
+}
+
+void MCIM_I::OutputPlotEpistasis(int trait, std::ostream& os) const {
+  if (trait >= static_cast<int>(_epi_f_value.size()) ||
+      trait >= static_cast<int>(_cand_pairs.size()) || _cand_pairs[trait][0].empty()) {
+    return;
+  }
+  const ivector& rows = _epi_tp_interval[trait][0];
+  const ivector& columns = _epi_tp_interval[trait][1];
+  os << "_plot_epistasis" << std::endl;
+  os << "_critical_value " << _epi_crit_f[trait] << std::endl;
+  os << "_interval_x ";
+  for (int interval : columns) os << interval << " ";
+  os << ";" << std::endl << "_interval_y ";
+  for (int interval : rows) os << interval << " ";
+  os << ";" << std::endl << "_distance_x ";
+  for (double d : _epi_tp_distance[trait][1]) os << d << " ";
+  os << ";" << std::endl << "_distance_y ";
+  for (double d : _epi_tp_distance[trait][0]) os << d << " ";
+  os << ";" << std::endl;
+  for (const dvector& row : _epi_f_value[trait]) {
+    for (double f : row) os << f << " ";
+    os << ";" << std::endl;
+  }
+  os << std::endl;
+}

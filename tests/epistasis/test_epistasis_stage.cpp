@@ -1,0 +1,354 @@
+// Tests of the epistasis stage: runs of the candidate list, the grid and its "_plot_epistasis"
+// block, peaks, merging of loci with main-effect QTL and with each other (the pair lists stay
+// parallel), and the partial scan of a simulated cross with an epistatic pair, the same on one
+// and on several threads.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../mcim/scan_fixture.h"
+#include "epistasis/mcim_i.h"
+#include "mcim/analysis_settings.h"
+#include "numerics/parallel.h"
+
+namespace {
+
+using scan_test::FakeCross;
+using scan_test::ListingSelector;
+
+// A selector that hands the stage fixed candidate pairs and no pair cofactors.
+class PairListingSelector : public ListingSelector {
+ public:
+  PairListingSelector(FakeCross* pop, ivector first, ivector second)
+      : ListingSelector(pop), pop_(pop), first_(std::move(first)), second_(std::move(second)) {}
+  void GetCandidatePairs(std::vector<std::vector<ivector>>& out) const override {
+    out.assign(pop_->TraitNum(), std::vector<ivector>{first_, second_});
+  }
+
+ private:
+  FakeCross* pop_;
+  ivector first_, second_;
+};
+
+class OpenEpi : public MCIM_I {
+ public:
+  // The complete object builds the shared root itself.
+  OpenEpi(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
+  using MCIM::_cand_pairs;
+  using MCIM::_epi_coeff;
+  using MCIM::_epi_crit_f;
+  using MCIM::_epi_df1;
+  using MCIM::_epi_df2;
+  using MCIM::_epi_f_value;
+  using MCIM::_epi_interval;
+  using MCIM::_epi_p_value;
+  using MCIM::_epi_permu_max;
+  using MCIM::_epi_point;
+  using MCIM::_epi_position;
+  using MCIM::_epi_range;
+  using MCIM::_epi_tp_distance;
+  using MCIM::_epi_tp_interval;
+  using MCIM::_qtl_coeff;
+  using MCIM::_qtl_interval;
+  using MCIM::_qtl_position;
+  using MCIM::_qtl_range;
+  using MCIM::_trait_num;
+
+  // Sizes the stage's lists for n traits with no QTL.
+  void SetTraits(int n) {
+    _trait_num = n;
+    _cand_pairs.assign(n, std::vector<ivector>(2));
+    _epi_f_value.assign(n, {});
+    _epi_tp_interval.assign(n, std::vector<ivector>(2));
+    _epi_tp_distance.assign(n, std::vector<dvector>(2));
+    _epi_crit_f.assign(n, 0.0);
+    _epi_df1.assign(n, 1.0);
+    _epi_df2.assign(n, 100.0);
+    _qtl_interval.assign(n, {});
+    _qtl_position.assign(n, {});
+    _qtl_range.assign(n, std::vector<dvector>(2));
+    _qtl_coeff.assign(n, {});
+  }
+  // Adds a pair (interval, position, range) x 2 to trait 0 with a one-column block tagged k.
+  void AddPair(int ii, double pi, double li, double hi, int ij, double pj, double lj, double hj) {
+    if (_epi_interval.empty()) {
+      _epi_interval.assign(1, std::vector<ivector>(2));
+      _epi_position.assign(1, std::vector<dvector>(2));
+      _epi_range.assign(1, std::vector<dvector>(4));
+      _epi_coeff.assign(1, {});
+    }
+    _epi_interval[0][0].push_back(ii);
+    _epi_interval[0][1].push_back(ij);
+    _epi_position[0][0].push_back(pi);
+    _epi_position[0][1].push_back(pj);
+    _epi_range[0][0].push_back(li);
+    _epi_range[0][1].push_back(hi);
+    _epi_range[0][2].push_back(lj);
+    _epi_range[0][3].push_back(hj);
+    _epi_coeff[0].push_back(matrix{dvector{static_cast<double>(_epi_coeff[0].size())}});
+  }
+};
+
+class EpistasisStage : public ::testing::Test {
+ protected:
+  void SetUp() override { AnalysisSettings::RestoreDefaults(); }
+  void TearDown() override {
+    AnalysisSettings::RestoreDefaults();
+    SetThreadCount(0);
+  }
+};
+
+TEST_F(EpistasisStage, CandidateListSplitsIntoRunsOfClimbingFirstIntervals) {
+  FakeCross pop({{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130}});
+  OpenEpi model(&pop, std::make_unique<ListingSelector>(&pop));
+  model.SetTraits(1);
+  model._cand_pairs[0] = {{3, 3, 4, 8, 9, 12}, {11, 10, 11, 12, 12, 13}};
+  struct Run {
+    ivector first, second;
+    int cursor;
+  } runs[] = {{{3, 4}, {10, 11}, 3}, {{8, 9}, {12}, 5}, {{12}, {13}, 6}};
+  int cursor = 0;
+  ivector first, second;
+  for (const Run& run : runs) {
+    model.NextIntervalRun(0, cursor, first, second);
+    EXPECT_EQ(first, run.first);
+    EXPECT_EQ(second, run.second);
+    EXPECT_EQ(cursor, run.cursor);
+  }
+}
+
+// Interval 3 (2.5 cM) against interval 8 (1.5 cM) at walk speed 1 cM.
+TEST_F(EpistasisStage, PlotBlockOfAThreeByTwoGrid) {
+  FakeCross pop({{0, 1, 2, 4.5, 6}, {0, 2, 4, 5.5, 7}});
+  OpenEpi model(&pop, std::make_unique<ListingSelector>(&pop));
+  model.SetTraits(1);
+  model._cand_pairs[0] = {{3}, {8}};
+  model.InitEpiGrid(0);
+  model._epi_f_value[0] = {{4.21, 6.70}, {9.88, 13.05}, {7.46, 8.12}};
+  model._epi_crit_f[0] = 11.52;
+  std::ostringstream os;
+  os.setf(std::ios::fixed, std::ios::floatfield);
+  os.precision(2);
+  model.OutputPlotEpistasis(0, os);
+  EXPECT_EQ(os.str(),
+            "_plot_epistasis\n"
+            "_critical_value 11.52\n"
+            "_interval_x 8 8 ;\n"
+            "_interval_y 3 3 3 ;\n"
+            "_distance_x 0.00 1.00 ;\n"
+            "_distance_y 0.00 1.00 2.00 ;\n"
+            "4.21 6.70 ;\n"
+            "9.88 13.05 ;\n"
+            "7.46 8.12 ;\n"
+            "\n");
+  // A trait without candidate pairs has no block.
+  model.SetTraits(1);
+  std::ostringstream none;
+  model.OutputPlotEpistasis(0, none);
+  EXPECT_EQ(none.str(), "");
+}
+
+TEST_F(EpistasisStage, PeaksAllowPlateausAndStopAtSegmentEnds) {
+  // Rows: intervals 1 and 3 of one chromosome (2 points each, two segments); columns:
+  // interval 7 (2 points).
+  FakeCross pop({{0, 2, 4, 6}, {0, 2, 4, 6}});
+  OpenEpi model(&pop, std::make_unique<ListingSelector>(&pop));
+  AnalysisSettings::walk_speed = 1.0;
+  model.SetTraits(1);
+  model._cand_pairs[0] = {{1, 3}, {6, 6}};
+  model.InitEpiGrid(0);
+  ASSERT_EQ(model._epi_tp_interval[0][0], (ivector{1, 1, 3, 3}));
+  model._epi_f_value[0] = {{5.0, 2.0}, {5.0, 1.0}, {9.0, 3.0}, {0.5, 0.2}};
+  model._epi_crit_f[0] = 4.0;
+  std::vector<std::vector<ivector>> points, intervals;
+  std::vector<std::vector<dvector>> positions;
+  model.SearchEpiPeak(points, intervals, positions, true);
+  // Both cells of the plateau of the first segment are peaks; 9.0 beyond the segment end
+  // does not suppress them.
+  EXPECT_EQ(points[0][0], (ivector{0, 1, 2}));
+  EXPECT_EQ(points[0][1], (ivector{0, 0, 0}));
+  EXPECT_EQ(intervals[0][0], (ivector{1, 1, 3}));
+  EXPECT_EQ(intervals[0][1], (ivector{6, 6, 6}));
+  EXPECT_EQ(positions[0][0], (dvector{0.0, 1.0, 0.0}));
+  // Without the critical value a lone cell below 1.0 with larger neighbours is no peak.
+  model.SearchEpiPeak(points, intervals, positions, false);
+  EXPECT_EQ(points[0][0], (ivector{0, 1, 2}));
+}
+
+TEST_F(EpistasisStage, MergeWithQtlTakesTheFirstOverlappingQtlOfTheChromosome) {
+  // Chromosome 1: markers 1-5 at 0..40; chromosome 2: markers 6-10 at 0..40.
+  FakeCross pop({{0, 10, 20, 30, 40}, {0, 10, 20, 30, 40}});
+  OpenEpi model(&pop, std::make_unique<ListingSelector>(&pop));
+  model.SetTraits(1);
+  model._qtl_interval[0] = {7, 2, 3};
+  model._qtl_position[0] = {5.0, 4.0, 1.0};
+  model._qtl_range[0] = {{12.0, 10.0, 18.0}, {18.0, 30.0, 22.0}};
+  struct Case {
+    int interval;
+    double low, high;
+    bool merged;
+    int to_interval;
+    double to_position;
+  } cases[] = {
+      // Overlaps QTL 2 (10-30) and QTL 3 (18-22): the first of the list wins.
+      {3, 19.0, 21.0, true, 2, 4.0},
+      // Touching ranges overlap.
+      {1, 5.0, 10.0, true, 2, 4.0},
+      // The same numbers on the other chromosome: QTL 1 (12-18) only.
+      {6, 0.0, 11.0, false, 6, 0.0},
+      {8, 17.0, 25.0, true, 7, 5.0},
+  };
+  for (const Case& c : cases) {
+    int interval = c.interval;
+    double position = 0.0, low = c.low, high = c.high;
+    EXPECT_EQ(model.MergeWithQtl(0, interval, position, low, high), c.merged) << c.interval;
+    EXPECT_EQ(interval, c.to_interval);
+    EXPECT_DOUBLE_EQ(position, c.to_position);
+  }
+}
+
+// Pairs whose loci merge into the same QTL become duplicates, in the same or crossed order;
+// the later one stays, and every pair list and the blocks stay parallel.
+TEST_F(EpistasisStage, MergingDropsEarlierDuplicatesAndKeepsTheListsParallel) {
+  FakeCross pop({{0, 10, 20, 30, 40}, {0, 10, 20, 30, 40}});
+  OpenEpi model(&pop, std::make_unique<ListingSelector>(&pop));
+  model.SetTraits(1);
+  model._qtl_interval[0] = {2, 7};
+  model._qtl_position[0] = {4.0, 5.0};
+  model._qtl_range[0] = {{11.0, 12.0}, {19.0, 18.0}};
+  model.AddPair(2, 6.0, 13.0, 17.0, 7, 4.0, 13.0, 16.0);  // 0: becomes (2, 7)
+  model.AddPair(1, 1.0, 0.0, 3.0, 9, 1.0, 30.0, 32.0);    // 1: no QTL near, kept
+  model.AddPair(7, 6.0, 14.0, 18.0, 2, 2.0, 12.0, 14.0);  // 2: becomes (7, 2), crossed dup of 0
+  model.AddPair(2, 5.0, 10.0, 12.0, 7, 5.0, 18.0, 20.0);  // 3: becomes (2, 7), dup of 2 crossed
+  model.MergeEpiQtl();
+  EXPECT_EQ(model._epi_interval[0][0], (ivector{1, 2}));
+  EXPECT_EQ(model._epi_interval[0][1], (ivector{9, 7}));
+  EXPECT_EQ(model._epi_position[0][0], (dvector{1.0, 4.0}));
+  EXPECT_EQ(model._epi_position[0][1], (dvector{1.0, 5.0}));
+  EXPECT_EQ(model._epi_range[0][0], (dvector{0.0, 11.0}));
+  EXPECT_EQ(model._epi_range[0][3], (dvector{32.0, 18.0}));
+  ASSERT_EQ(model._epi_coeff[0].size(), 2u);
+  EXPECT_EQ(model._epi_coeff[0][0][0][0], 1.0);  // the blocks of pairs 1 and 3
+  EXPECT_EQ(model._epi_coeff[0][1][0][0], 3.0);
+}
+
+TEST_F(EpistasisStage, APairLocusTakesANarrowerOverlappingPairLocus) {
+  FakeCross pop({{0, 10, 20, 30, 40}, {0, 10, 20, 30, 40}});
+  OpenEpi model(&pop, std::make_unique<ListingSelector>(&pop));
+  model.SetTraits(1);
+  model.AddPair(2, 5.0, 10.0, 20.0, 7, 5.0, 10.0, 20.0);
+  model.AddPair(2, 3.0, 12.0, 14.0, 8, 5.0, 24.0, 26.0);  // narrower locus i overlapping
+  model.MergeEpiQtl();
+  ASSERT_EQ(model._epi_interval[0][0].size(), 2u);
+  EXPECT_EQ(model._epi_position[0][0][0], 3.0);
+  EXPECT_EQ(model._epi_range[0][0][0], 12.0);
+  EXPECT_EQ(model._epi_range[0][1][0], 14.0);
+  EXPECT_EQ(model._epi_position[0][1][0], 5.0);  // locus j overlaps nothing narrower
+  EXPECT_EQ(model._epi_range[0][3][0], 20.0);
+}
+
+// A cross of three chromosomes whose trait carries an additive-by-additive pair between
+// marker 3 (chromosome 1) and marker 14 (chromosome 2) and no main effect.
+std::unique_ptr<FakeCross> EpistaticCross() {
+  dvector chr;
+  for (int k = 0; k <= 6; ++k) chr.push_back(5.0 * k);
+  auto pop = std::make_unique<FakeCross>(std::vector<dvector>{chr, chr, chr});
+  pop->Simulate(150, {});
+  dvector y(150);
+  std::mt19937 gen(7u);
+  std::normal_distribution<double> noise(0.0, 1.0);
+  for (int i = 0; i < 150; ++i) {
+    y[i] = 10.0 + 1.0 * pop->MarkerCodes(3)[i] * pop->MarkerCodes(11)[i] + noise(gen);
+  }
+  pop->SetTraits({y});
+  return pop;
+}
+
+struct ScanResult {
+  std::vector<dvector> grid;
+  dvector p, permu_max;
+  double df1 = 0.0, df2 = 0.0;
+  std::vector<std::vector<ivector>> peaks;
+};
+
+ScanResult ScanEpistaticCross(int threads, int permutations) {
+  SetThreadCount(threads);
+  std::unique_ptr<FakeCross> pop = EpistaticCross();
+  // Candidates: intervals 1-4 (chromosome 1) against intervals 8-11 (chromosome 2), and one
+  // separate rectangle on chromosome 3.
+  ivector first, second;
+  for (int a = 1; a <= 4; ++a) {
+    for (int b = 8; b <= 11; ++b) {
+      first.push_back(a);
+      second.push_back(b);
+    }
+  }
+  first.push_back(9);
+  second.push_back(16);
+  OpenEpi model(pop.get(), std::make_unique<PairListingSelector>(pop.get(), first, second));
+  AnalysisSettings::scan_2d = true;
+  model.ImportData(permutations);
+  model.SetTraits(1);
+  model.GenomeScan2D();
+  ScanResult out;
+  out.grid = model._epi_f_value[0];
+  if (permutations > 0) {
+    out.permu_max = model._epi_permu_max[0];
+  } else {
+    out.p = model._epi_p_value[0];
+  }
+  out.df1 = model._epi_df1[0];
+  out.df2 = model._epi_df2[0];
+  out.peaks = model._epi_interval;
+  return out;
+}
+
+TEST_F(EpistasisStage, PartialScanFindsThePlantedPairAndRepeatsOnAnyThreadCount) {
+  for (int permutations : {0, 20}) {
+    SCOPED_TRACE(permutations);
+    const ScanResult one = ScanEpistaticCross(1, permutations);
+    const ScanResult many = ScanEpistaticCross(4, permutations);
+    EXPECT_EQ(one.grid, many.grid);
+    EXPECT_EQ(one.p, many.p);
+    EXPECT_EQ(one.permu_max, many.permu_max);
+    EXPECT_EQ(one.df1, many.df1);
+    EXPECT_EQ(one.peaks, many.peaks);
+    // Rows of intervals 1-4 and 9 (5 points each), columns of intervals 8-11 and 16.
+    ASSERT_EQ(one.grid.size(), 25u);
+    ASSERT_EQ(one.grid[0].size(), 25u);
+    // The planted pair: marker 3 (interval 2 at 5 cM or interval 3 at 0) with marker 11
+    // (interval 10 at 5 cM or interval 11 at 0).
+    ASSERT_EQ(one.peaks[0][0].size(), 1u);
+    EXPECT_TRUE(one.peaks[0][0][0] == 2 || one.peaks[0][0][0] == 3);
+    EXPECT_TRUE(one.peaks[0][1][0] == 10 || one.peaks[0][1][0] == 11);
+    EXPECT_EQ(one.df1, 1.0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Candidate pairs (1, 2) and (3, 4) form two runs of adjacent intervals, never tested: the grid
+// keeps its zeros and yields no pair, with or without permutations.
+TEST_F(EpistasisStage, OnlyAdjacentCandidatesGiveNoTestAndNoPair) {
+  for (int permutations : {0, 20}) {
+    SCOPED_TRACE(permutations);
+    std::unique_ptr<FakeCross> pop = EpistaticCross();
+    OpenEpi model(pop.get(),
+                  std::make_unique<PairListingSelector>(pop.get(), ivector{1, 3}, ivector{2, 4}));
+    model.ImportData(permutations);
+    model.SetTraits(1);
+    model.GenomeScan2D();
+    ASSERT_EQ(model._epi_f_value[0].size(), 10u);
+    for (const dvector& row : model._epi_f_value[0]) EXPECT_EQ(row, dvector(10, 0.0));
+    EXPECT_TRUE(model._epi_interval[0][0].empty());
+    EXPECT_TRUE(model._epi_point[0][0].empty());
+  }
+}
+
+}  // namespace
