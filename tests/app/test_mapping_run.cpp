@@ -193,12 +193,13 @@ TEST_F(MappingRunTest, PopulationWithoutModelIsAClearError) {
 }
 
 TEST_F(MappingRunTest, ModelClassNotYetBuiltIsNamed) {
-  // The factory picks the additive epistasis model for doubled haploids with epistasis on.
-  if (create_model(pop_.get()) != nullptr) GTEST_SKIP() << "the epistasis model exists";
+  // With triplets switched on the factory picks the triplet model for doubled haploids.
+  AnalysisSettings::triplet = true;
+  ASSERT_EQ(create_model(pop_.get()), nullptr) << "the triplet model exists";
   EXPECT_EQ(NoModelMessage(*pop_),
             "No model for this population and these settings: DH population of 2 parents, 1 "
-            "environment; epistasis on, high-order epistasis on, 2D scan on. The model MCIM_I "
-            "with the selector intv_slct_I is not part of this program yet.");
+            "environment; epistasis on, high-order epistasis on, 2D scan on, triplets. The model "
+            "MCIM_T with the selector intv_slct_I is not part of this program yet.");
 }
 
 TEST_F(MappingRunTest, RouteWithoutDetectionMethodIsRefused) {
