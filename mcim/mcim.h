@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,12 @@ class MCIM {
   bool OutputEffect(double estimate, double se, double p, std::ostream& os, int precision,
                     int width) const;
   void OutputInterval(std::ostream& os, int width, int interval) const;
+  // The columns every single-locus effect table starts with: QTL, interval, position, range,
+  // and the additive effect with its SE and P value.
+  static void OutputEffectHeadA(std::ostream& head, int name_width, int value_width);
+  // Keeps a QTL's row in the trait's effect table when one of its effects is significant,
+  // records the flag, and empties the row for the next QTL.
+  void KeepEffectRow(int trait, std::ostringstream& row, bool significant);
   // Name width of the effect tables: 2 x the longest marker name + 5, at least 12.
   int NameWidth() const;
 

@@ -138,13 +138,7 @@ void MCIM_D::FitQtlEffects(int precision, bool with_additive) {
       model->output_b(&_qtl_d[t][k], &se, &_qtl_d_p[t][k], qtl_num - 1 - k);
       const bool d_significant =
           OutputEffect(_qtl_d[t][k], se, _qtl_d_p[t][k], row, precision, value_width);
-      if (a_significant || d_significant) {
-        _effect_rows[t].push_back(row.str());
-        _qtl_sig[t].push_back(1);
-      } else {
-        _qtl_sig[t].push_back(0);
-      }
-      row.str(std::string());
+      KeepEffectRow(t, row, a_significant || d_significant);
     }
     _effect_tables[0][t] = _effect_rows[t];
     CalcuHeritability(t);
@@ -157,10 +151,8 @@ void MCIM_D::OutputEffectHead(int trait, int name_width, int value_width) {
   assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
-  head << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
-       << "position" << std::setw(15) << "range" << std::setw(value_width) << "A" << std::setw(12)
-       << "SE" << std::setw(12) << "P-Value" << std::setw(value_width) << "D" << std::setw(12)
-       << "SE" << std::setw(12) << "P-Value";
+  OutputEffectHeadA(head, name_width, value_width);
+  head << std::setw(value_width) << "D" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
   std::vector<std::string>& rows = _effect_rows[trait];
   rows.insert(rows.begin(), head.str());
 }

@@ -78,13 +78,8 @@ void MCIM::EstimateEffect(int precision) {
                    value_width, true);
       double se = 0.0;
       model->output_b(&_qtl_a[t][k], &se, &_qtl_a_p[t][k], qtl_num - 1 - k);
-      if (OutputEffect(_qtl_a[t][k], se, _qtl_a_p[t][k], row, precision, value_width)) {
-        _effect_rows[t].push_back(row.str());
-        _qtl_sig[t].push_back(1);
-      } else {
-        _qtl_sig[t].push_back(0);
-      }
-      row.str(std::string());
+      KeepEffectRow(t, row,
+                    OutputEffect(_qtl_a[t][k], se, _qtl_a_p[t][k], row, precision, value_width));
     }
     _effect_tables[0][t] = _effect_rows[t];
     CalcuHeritability(t);
@@ -93,13 +88,24 @@ void MCIM::EstimateEffect(int precision) {
   OutputVarComp(AnalysisSettings::precision, 15);
 }
 
+void MCIM::OutputEffectHeadA(std::ostream& head, int name_width, int value_width) {
+  head << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
+       << "position" << std::setw(15) << "range" << std::setw(value_width) << "A" << std::setw(12)
+       << "SE" << std::setw(12) << "P-Value";
+}
+
+void MCIM::KeepEffectRow(int trait, std::ostringstream& row, bool significant) {
+  assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));
+  if (significant) _effect_rows[trait].push_back(row.str());
+  _qtl_sig[trait].push_back(significant ? 1 : 0);
+  row.str(std::string());
+}
+
 void MCIM::OutputEffectHead(int trait, int name_width, int value_width) {
   assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
-  head << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
-       << "position" << std::setw(15) << "range" << std::setw(value_width) << "A" << std::setw(12)
-       << "SE" << std::setw(12) << "P-Value";
+  OutputEffectHeadA(head, name_width, value_width);
   std::vector<std::string>& rows = _effect_rows[trait];
   rows.insert(rows.begin(), head.str());
 }

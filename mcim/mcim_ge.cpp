@@ -173,13 +173,7 @@ void MCIM_GE::EstimateEffect(int precision) {
       model->output_e(_qtl_ae[t][k], se_env, _qtl_ae_p[t][k], qtl_num - k);
       const bool ae_sig =
           OutputEffectEnv(_qtl_ae[t][k], se_env, _qtl_ae_p[t][k], row, precision, value_width);
-      if (a_sig || ae_sig) {
-        _effect_rows[t].push_back(row.str());
-        _qtl_sig[t].push_back(1);
-      } else {
-        _qtl_sig[t].push_back(0);
-      }
-      row.str(std::string());
+      KeepEffectRow(t, row, a_sig || ae_sig);
     }
     _effect_tables[0][t] = _effect_rows[t];
     CalcuHeritability(t);
@@ -192,9 +186,7 @@ void MCIM_GE::OutputEffectHead(int trait, int name_width, int value_width) {
   assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
-  head << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
-       << "position" << std::setw(15) << "range" << std::setw(value_width) << "A" << std::setw(12)
-       << "SE" << std::setw(12) << "P-Value";
+  OutputEffectHeadA(head, name_width, value_width);
   for (int k = 1; k <= _env_num; ++k) {
     OutputLabelNum("AE", head, value_width, k);
     head << std::setw(12) << "SE" << std::setw(12) << "P-Value";

@@ -241,13 +241,12 @@ void MCIM::SortGenoValue(std::vector<dvector>& values,
     // Display order: the runs in ascending order of value, each run's records reversed.
     ivector& display = lists[kDisplay];
     display.clear();
-    const int n = static_cast<int>(v.size());
     int first = 0;
     for (std::size_t r = run_length.size(); r-- > 0;) {
       for (int p = first + run_length[r] - 1; p >= first; --p) display.push_back(p);
       first += run_length[r];
     }
-    assert(static_cast<int>(display.size()) == n);
+    assert(display.size() == v.size());
   }
 }
 
