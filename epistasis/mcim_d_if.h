@@ -34,9 +34,4 @@ class MCIM_D_IF : public MCIM_D_I {
   // HMP(q), HBP(q) of every QTL and Hr(qq) of every pair.
   void CalcuQtlHeterosis(int trait) override;
   void OutputQtlHeterosis(int precision, int width) override;
-
-  // Recombination fraction between the two loci of a pair (0.5 across chromosomes); the
-  // distance counts in whole centimorgans, the marker distance cut before the positions add.
-  double PairRecombination(int interval_i, double position_i, int interval_j,
-                           double position_j) const;
 };

@@ -80,14 +80,22 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
  protected:
   // The walk points of an interval (positions 0, w, 2w, ... below its length).
   dvector WalkPoints(int interval) const;
-  // Sizes the per-pair effect lists and fits every trait's mixed model with the QTL's additive
-  // (and, with dominance, dominance) columns and the pairs' blocks (AA, or AA, AD, DA and DD),
-  // composing both effect tables; then the trait's heritabilities (slot 12).
-  void FitEpiEffects(int precision, bool dominance, bool full_epistasis);
-  // The "_epistasis_heritability" text of every trait: q^2(aa), or all four pair heritabilities.
-  void ComposeEpiHeritText(int precision, int width, bool full_epistasis);
-  // The variance-components text of the epistasis models, with or without the D shares.
+  // Fits every trait's mixed model with the QTL's additive (and, with dominance, dominance)
+  // columns and the pairs' blocks (AA, or AA, AD, DA and DD), each with its environment
+  // interaction when asked, composing both effect tables with the pair header of epistasis
+  // slot 5; then the trait's heritabilities (slot 12).
+  void FitEpiEffects(int precision, bool dominance, bool full_epistasis, bool environment = false);
+  // The "_epistasis_heritability" text of every trait: q^2(aa), or all four pair heritabilities,
+  // and with environments each interaction heritability, general and by environment.
+  void ComposeEpiHeritText(int precision, int width, bool full_epistasis, bool environment);
+  // The variance-components text of the epistasis models, with or without the D shares; with
+  // several environments also the interaction totals.
   void ComposeEpiVarComp(int precision, int width, bool dominance);
+  // Puts the header row of the trait's "_epistasis_effect" table first in its rows: the cells of
+  // both loci, a group per pair effect and, with environments, one group per effect and
+  // environment (AAE1, AAE2, ..., then ADE1, ...).
+  void InsertEpiEffectHead(int trait, int name_width, int value_width,
+                           const std::vector<std::string>& effects, bool environment);
   // The result file of the epistasis models; the dominance forms pass their heterosis texts.
   void WriteEpiResult(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
                       const std::vector<std::string>* heterosis,

@@ -4,12 +4,15 @@
 #include "mcim/heterosis_part.h"
 
 #include <cassert>
+#include <cmath>
 #include <iomanip>
 #include <sstream>
 #include <string>
 
 #include "mcim/mcim_d.h"
 #include "numerics/error.h"
+#include "numerics/genetic_map.h"
+#include "population/data.h"
 
 namespace {
 
@@ -160,5 +163,92 @@ void MCIM_D::OutputHeterosis(int precision, int width) {
       os << "\n";
     }
     _heterosis_text[t] = os.str();
+  }
+}
+
+double MCIM_D::PairRecombination(int interval_i, double position_i, int interval_j,
+                                    double position_j) const {
+  if (_data->MkChr(interval_i) != _data->MkChr(interval_j)) return 0.5;
+  const int x_i = _data->MkIndexChr(interval_i);
+  const int x_j = _data->MkIndexChr(interval_j);
+  const double markers = std::trunc(_data->M_M_dst(interval_i, interval_j));
+  double delta = 0.0;
+  if (x_i > x_j) {
+    delta = position_i - position_j;
+  } else if (x_i < x_j) {
+    delta = position_j - position_i;
+  } else {
+    delta = std::fabs(position_i - position_j);
+  }
+  // Toward zero: the cut marker distance plus a negative offset lies above -1, and a floor
+  // would hand the map function a negative distance.
+  const double d = std::trunc(markers + delta);
+  const double r = GenetFunc::r(d);
+  return r > 0.5 ? 0.5 : r;
+}
+
+double MCIM_D::PairHeterosis(int trait, int k, double aa, double dd) const {
+  assert(trait >= 0 && trait < static_cast<int>(_epi_interval.size()));
+  const std::vector<ivector>& loci = _epi_interval[trait];
+  const std::vector<dvector>& positions = _epi_position[trait];
+  assert(k >= 0 && k < static_cast<int>(loci[0].size()) && k < static_cast<int>(loci[1].size()));
+  const double r = PairRecombination(loci[0][k], positions[0][k], loci[1][k], positions[1][k]);
+  const double u = 1.0 - 2.0 * r;
+  return (1.0 + u * u) / 4.0 * dd + (u / 2.0 - 1.0) * aa;
+}
+
+void MCIM_D::CalcuPairHeterosis(int trait) {
+  assert(trait >= 0 && trait < _trait_num);
+  dvector& hr = _hr_qq[trait];
+  hr.clear();
+  for (int k = 0; k < EpiNum(trait); ++k) {
+    hr.push_back(PairHeterosis(trait, k, _epi_aa[trait][k], _epi_dd[trait][k]));
+  }
+}
+
+void MCIM_D::CalcuPairHeterosisGE(int trait) {
+  static const char* const kWhere = "MCIM_D::CalcuPairHeterosisGE";
+  assert(trait >= 0 && trait < _trait_num);
+  std::vector<dvector>& hr = _hr_qqe[trait];
+  hr.assign(EpiNum(trait), dvector(_env_num, 0.0));
+  for (int k = 0; k < EpiNum(trait); ++k) {
+    const dvector& aae = Entry(Entry(_epi_aae, trait, kWhere), k, kWhere);
+    const dvector& dde = Entry(Entry(_epi_dde, trait, kWhere), k, kWhere);
+    for (int e = 0; e < _env_num; ++e) {
+      hr[k][e] = PairHeterosis(trait, k, Entry(aae, e, kWhere), Entry(dde, e, kWhere));
+    }
+  }
+}
+
+void MCIM_D::ComposeEpiHeterosis(int precision, int width) {
+  static const char* const kWhere = "MCIM_D::ComposeEpiHeterosis";
+  _epi_heterosis_text.assign(_trait_num, std::string());
+  for (int t = 0; t < _trait_num; ++t) {
+    // Hr(qqe) columns where the model predicts the pairs' interaction with the environments.
+    const int envs =
+        _env_num >= 2 && t < static_cast<int>(_hr_qqe.size()) && !_hr_qqe[t].empty() ? _env_num
+                                                                                     : 0;
+    std::ostringstream os;
+    SetNumberFormat(os, precision);
+    if (_epi_rows[t].size() >= 2) {
+      os << "_epistasis_heterosis\n" << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j"
+         << std::setw(width) << "Hr(qq)";
+      for (int e = 1; e <= envs; ++e) {
+        os << std::setw(width) << "Hr(qqe" + std::to_string(e) + ")";
+      }
+      os << "\n";
+    }
+    const ivector& sig = _epi_sig[t];
+    for (int k = 0; k < static_cast<int>(sig.size()); ++k) {
+      if (sig[k] != 1) continue;
+      OutputInterval(os, 10, _epi_interval[t][0][k]);
+      OutputInterval(os, 10, _epi_interval[t][1][k]);
+      os << std::setw(width) << Entry(Entry(_hr_qq, t, kWhere), k, kWhere);
+      for (int e = 0; e < envs; ++e) {
+        os << std::setw(width) << Entry(Entry(Entry(_hr_qqe, t, kWhere), k, kWhere), e, kWhere);
+      }
+      os << "\n";
+    }
+    _epi_heterosis_text[t] = os.str();
   }
 }

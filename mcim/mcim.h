@@ -16,6 +16,7 @@
 //   mcim/mcim_output.cpp     the result file (OutputResult, OutputPlotQtl, OutputConfig)
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -122,6 +123,10 @@ class MCIM {
                     int name_width, int value_width, bool with_range) const;
   bool OutputEffect(double estimate, double se, double p, std::ostream& os, int precision,
                     int width) const;
+  // Writes, per environment, the prediction, its SE and its P-value (6 decimals); true when
+  // any P-value lies below the significance level of the effects.
+  bool OutputEffectEnv(const dvector& estimates, const dvector& se, const dvector& p,
+                       std::ostream& os, int precision, int width) const;
   void OutputInterval(std::ostream& os, int width, int interval) const;
   // The columns every single-locus effect table starts with: QTL, interval, position, range,
   // and the additive effect with its SE and P value.
@@ -131,6 +136,31 @@ class MCIM {
   void KeepEffectRow(int trait, std::ostringstream& row, bool significant);
   // Name width of the effect tables: 2 x the longest marker name + 5, at least 12.
   int NameWidth() const;
+  // One cell group per environment: the label followed by the environment's number (AE1, AE2,
+  // ...), "SE" and "P-Value".
+  void OutputEffectHeadEnv(const std::string& label, std::ostream& head, int value_width) const;
+
+  // The effects that effect estimation fits in one mixed model per trait.
+  struct EffectDesign {
+    bool dominance = false;  // the QTL's dominance columns after their additive columns
+    int pair_kinds = 0;      // columns per epistatic pair: 0, 1 (AA) or 4 (AA, AD, DA, DD)
+    // Each fixed column followed by its products with the environment indicators as a random
+    // component (AE, DE, AAE, ADE, DAE, DDE), predicted by the jackknife as well.
+    bool environment = false;
+    // Puts the header row first in the trait's epistasis rows; called for a trait with pairs.
+    std::function<void(int trait, int name_width, int value_width)> pair_head;
+  };
+  // Fits every trait's mixed model with the QTL's additive (and dominance) columns and the
+  // pairs' epistatic columns, each with its environment interaction when asked, and fills the
+  // estimates, P values, significance marks and both effect tables; then the trait's
+  // heritabilities (slot 12). Fixed columns follow the base design in the order A of every
+  // QTL, D of every QTL, then AA, AD, DA and DD of every pair; counted back from the last one
+  // (position 0), with m QTL, P pairs and K = P or 4P pair columns, A of QTL k sits at
+  // m + K - 1 - k (2m + K - 1 - k with dominance), D at m + K - 1 - k, AA of pair k at
+  // K - 1 - k and AD, DA, DD at 3P - 1 - k, 2P - 1 - k, P - 1 - k. An interaction component
+  // directly follows its fixed column, so, counted back from the last component (position 1),
+  // it sits one place further than that column.
+  void FitEffects(int precision, const EffectDesign& design);
 
   // ---- Result file (mcim_output.cpp) ----
   void OutputPlotQtl(int trait, std::ostream& os, int precision);
@@ -268,6 +298,14 @@ class MCIM {
   std::vector<dvector> _epi_herit_ad;
   std::vector<dvector> _epi_herit_da;
   std::vector<dvector> _epi_herit_dd;
+  // Environment classes: per trait, per pair E + 1 values (general, then per environment), and
+  // the totals Q^2(IE) and Q^2(AE+AAE).
+  std::vector<std::vector<dvector>> _epi_herit_aae;
+  std::vector<std::vector<dvector>> _epi_herit_ade;
+  std::vector<std::vector<dvector>> _epi_herit_dae;
+  std::vector<std::vector<dvector>> _epi_herit_dde;
+  dvector _sum_herit_ie;
+  dvector _sum_herit_ae_aae;
   double _coeff_var_a = 0.0;  // Va, variance of the additive genotype coefficient
   double _coeff_var_d = 0.0;  // Vd, variance of the dominance genotype coefficient
   std::vector<std::string> _var_comp_text;

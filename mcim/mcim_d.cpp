@@ -208,6 +208,11 @@ void MCIM_D::PredictSuperior() {
   PrepPredictQtl();
   PrepEffectTables();
   FilterEffects();
+  PredictGeneral();
+  OutputSuperior(AnalysisSettings::precision, 15);
+}
+
+void MCIM_D::PredictGeneral() {
   CalcuParentValue(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
                    _p1_value);
   CalcuParentValue(_pred_code_p2, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
@@ -222,7 +227,6 @@ void MCIM_D::PredictSuperior() {
                        _pred_pair, _sh_plus_value, _sh_plus_code, true);
   SearchSuperiorHybrid(_sl_minus_code, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd,
                        _pred_pair, _sh_minus_value, _sh_minus_code, false);
-  OutputSuperior(AnalysisSettings::precision, 15);
 }
 
 void MCIM_D::CalcuF1Value(const std::vector<ivector>& patterns, const std::vector<dvector>& A,

@@ -50,6 +50,21 @@ class MCIM_D : public virtual MCIM, public HeterosisPart {
   // The "_heterosis" text of every trait: general mid-parent and better-parent heterosis, or
   // one column per environment with several environments.
   void OutputHeterosis(int precision, int width);
+  // The "_epistasis_heterosis" text of every trait: Hr(qq) of every significant pair and, in
+  // the models that compute it, Hr(qqe) in every environment.
+  void ComposeEpiHeterosis(int precision, int width);
+
+  // Recombination fraction between the two loci of a pair (0.5 across chromosomes); the
+  // distance counts in whole centimorgans, the marker distance cut before the positions add.
+  double PairRecombination(int interval_i, double position_i, int interval_j,
+                           double position_j) const;
+  // The heterosis of pair k of a trait from its AA and DD effects (general or of one
+  // environment): (1 + u^2)/4 DD + (u/2 - 1) AA with u = 1 - 2r between the pair's loci.
+  double PairHeterosis(int trait, int k, double aa, double dd) const;
+  // Hr(qq) of every pair of a trait from its AA and DD effects.
+  void CalcuPairHeterosis(int trait);
+  // Hr(qqe) of every pair of a trait in every environment, from its AAE and DDE predictions.
+  void CalcuPairHeterosisGE(int trait);
 
   // ---- Superior hybrids ----
   // The F1 value of every trait: the genotypic value of its all-"Qq" pattern.
@@ -78,6 +93,9 @@ class MCIM_D : public virtual MCIM, public HeterosisPart {
   void FitQtlEffects(int precision, bool with_additive);
   // Sizes the per-trait heterosis lists to the trait count (numbers 0.0, lists empty).
   void SizeHeterosisLists();
+  // The seven steps of the prediction on the filtered general effect tables: parents, superior
+  // lines, the F1 value and the superior hybrids.
+  void PredictGeneral();
 
   // ---- Heterosis, per trait ----
   dvector _hmp_sum;

@@ -145,6 +145,22 @@ bool MCIM::OutputEffect(double estimate, double se, double p, std::ostream& os, 
   return p < AnalysisSettings::sl_effect;
 }
 
+bool MCIM::OutputEffectEnv(const dvector& estimates, const dvector& se, const dvector& p,
+                              std::ostream& os, int precision, int width) const {
+  bool significant = false;
+  for (std::size_t k = 0; k < estimates.size(); ++k) {
+    const double se_k = k < se.size() ? se[k] : 0.0;
+    const double p_k = k < p.size() ? p[k] : 1.0;
+    os.precision(precision);
+    os << std::setw(width) << estimates[k] << std::setw(width) << se_k;
+    os.precision(6);
+    os << std::setw(width) << p_k;
+    os.precision(precision);
+    significant = significant || p_k < AnalysisSettings::sl_effect;
+  }
+  return significant;
+}
+
 void MCIM::OutputInterval(std::ostream& os, int width, int interval) const {
   os << std::setw(width) << ChrIntervalLabel(_data->MkChr(interval), _data->MkIndexChr(interval));
 }
@@ -152,4 +168,197 @@ void MCIM::OutputInterval(std::ostream& os, int width, int interval) const {
 int MCIM::NameWidth() const {
   const int width = 2 * _data->MaxMkNameLen() + 5;
   return width < 12 ? 12 : width;
+}
+
+void MCIM::OutputEffectHeadEnv(const std::string& label, std::ostream& head,
+                               int value_width) const {
+  for (int k = 1; k <= _env_num; ++k) {
+    OutputLabelNum(label, head, value_width, k);
+    head << std::setw(12) << "SE" << std::setw(12) << "P-Value";
+  }
+}
+
+void MCIM::FitEffects(int precision, const EffectDesign& design) {
+  assert(design.pair_kinds == 0 || design.pair_kinds == 1 || design.pair_kinds == 4);
+  const int name_width = NameWidth();
+  const int value_width = precision + 8;
+  const bool env = design.environment;
+  const int kinds = design.pair_kinds;
+
+  _qtl_num.assign(_trait_num, 0);
+  _pop_mean.assign(_trait_num, 0.0);
+  _qtl_a.assign(_trait_num, dvector());
+  _qtl_a_p.assign(_trait_num, dvector());
+  _qtl_d.assign(_trait_num, dvector());
+  _qtl_d_p.assign(_trait_num, dvector());
+  _qtl_sig.assign(_trait_num, ivector());
+  _effect_rows.assign(_trait_num, std::vector<std::string>());
+  _effect_tables.assign(1, std::vector<std::vector<std::string>>(_trait_num));
+  _epi_num.assign(_trait_num, 0);
+  for (std::vector<dvector>* list :
+       {&_epi_aa, &_epi_aa_p, &_epi_ad, &_epi_ad_p, &_epi_da, &_epi_da_p, &_epi_dd, &_epi_dd_p}) {
+    list->assign(_trait_num, dvector());
+  }
+  _epi_sig.assign(_trait_num, ivector());
+  _epi_rows.assign(_trait_num, std::vector<std::string>());
+  _epi_effect_tables.assign(1, std::vector<std::vector<std::string>>(_trait_num));
+  _epi_interval.resize(_trait_num, std::vector<ivector>(2));
+  _epi_position.resize(_trait_num, std::vector<dvector>(2));
+  _epi_range.resize(_trait_num, std::vector<dvector>(4));
+  // The interaction lists the design fills; the others stay empty, which tells the heritability
+  // and prediction stages that the model has no such effect.
+  using EnvList = std::vector<std::vector<dvector>>;
+  EnvList* qtl_env[2][2] = {{&_qtl_ae, &_qtl_ae_p}, {&_qtl_de, &_qtl_de_p}};
+  EnvList* pair_env[4][2] = {{&_epi_aae, &_epi_aae_p},
+                             {&_epi_ade, &_epi_ade_p},
+                             {&_epi_dae, &_epi_dae_p},
+                             {&_epi_dde, &_epi_dde_p}};
+  const int qtl_kinds = design.dominance ? 2 : 1;
+  for (int kind = 0; env && kind < qtl_kinds; ++kind) {
+    for (EnvList* list : qtl_env[kind]) list->assign(_trait_num, std::vector<dvector>());
+  }
+  for (int kind = 0; env && kind < kinds; ++kind) {
+    for (EnvList* list : pair_env[kind]) list->assign(_trait_num, std::vector<dvector>());
+  }
+  SizeHeritLists();
+
+  std::ostringstream row;
+  row.setf(std::ios::fixed, std::ios::floatfield);
+  row.setf(std::ios::left, std::ios::adjustfield);
+  row.precision(precision);
+  auto keep_row = [&row](bool significant, std::vector<std::string>& rows, ivector& marks) {
+    if (significant) rows.push_back(row.str());
+    marks.push_back(significant ? 1 : 0);
+    row.str(std::string());
+  };
+
+  dvector a_i, d_i, a_j, d_j, column, se_env;
+  matrix interaction;
+  for (int t = 0; t < _trait_num; ++t) {
+    const ivector& intervals = _qtl_interval[t];
+    const dvector& positions = _qtl_position[t];
+    const int m = static_cast<int>(intervals.size());
+    const int pairs = kinds > 0 ? static_cast<int>(_epi_interval[t][0].size()) : 0;
+    assert(static_cast<int>(positions.size()) == m);
+    assert(kinds == 0 || (static_cast<int>(_epi_interval[t][1].size()) == pairs &&
+                          static_cast<int>(_epi_position[t][0].size()) == pairs &&
+                          static_cast<int>(_epi_range[t][3].size()) == pairs));
+    const int pair_columns = kinds * pairs;
+    _qtl_num[t] = m;
+    _epi_num[t] = pairs;
+    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
+
+    std::unique_ptr<mixed_model> model = CreateMixedModel(t);
+    auto push_effect = [&] {
+      model->push_back_X(column);
+      if (env) {
+        MatFunc::coeff_interaction(column, _x_env[t], interaction);
+        model->push_back_U(interaction);
+      }
+    };
+    for (int k = 0; k < m; ++k) {
+      CalcuPosCoeffA(column, t, intervals[k], positions[k]);
+      push_effect();
+    }
+    for (int k = 0; design.dominance && k < m; ++k) {
+      CalcuPosCoeffD(column, t, intervals[k], positions[k]);
+      push_effect();
+    }
+    // The pair columns: AA of every pair, then AD, DA and DD of every pair.
+    for (int kind = 0; kind < kinds; ++kind) {
+      for (int k = 0; k < pairs; ++k) {
+        CalcuPosCoeffA(a_i, t, _epi_interval[t][0][k], _epi_position[t][0][k]);
+        CalcuPosCoeffA(a_j, t, _epi_interval[t][1][k], _epi_position[t][1][k]);
+        if (kind > 0) {
+          CalcuPosCoeffD(d_i, t, _epi_interval[t][0][k], _epi_position[t][0][k]);
+          CalcuPosCoeffD(d_j, t, _epi_interval[t][1][k], _epi_position[t][1][k]);
+        }
+        const dvector* factors[4][2] = {{&a_i, &a_j}, {&a_i, &d_j}, {&d_i, &a_j}, {&d_i, &d_j}};
+        MatFunc::comp_product(*factors[kind][0], *factors[kind][1], column);
+        push_effect();
+      }
+    }
+    if (AnalysisSettings::gibbs_size != 0) {
+      model->gibbs_sampling(false, AnalysisSettings::gibbs_size);
+    } else {
+      model->jackknife(false, true, env, _env_num);
+    }
+    _pop_mean[t] = model->output_b0();
+
+    // The interaction predictions of one effect, read one place behind its fixed column.
+    auto env_effect = [&](EnvList* lists[2], int k, int fixed_position) {
+      dvector& estimates = (*lists[0])[t][k];
+      dvector& p_values = (*lists[1])[t][k];
+      model->output_e(estimates, se_env, p_values, fixed_position + 1);
+    };
+
+    if (m > 0) OutputEffectHead(t, name_width, value_width);
+    _qtl_a[t].assign(m, 0.0);
+    _qtl_a_p[t].assign(m, 0.0);
+    if (design.dominance) {
+      _qtl_d[t].assign(m, 0.0);
+      _qtl_d_p[t].assign(m, 0.0);
+    }
+    for (int kind = 0; env && kind < qtl_kinds; ++kind) {
+      for (EnvList* list : qtl_env[kind]) (*list)[t].assign(m, dvector());
+    }
+    const int qtl_columns = qtl_kinds * m;
+    double se = 0.0;
+    for (int k = 0; k < m; ++k) {
+      OutputQtlPos(intervals[k], positions[k], _qtl_range[t][0][k], _qtl_range[t][1][k], row,
+                   name_width, value_width, true);
+      const int a_position = qtl_columns + pair_columns - 1 - k;
+      const int d_position = m + pair_columns - 1 - k;
+      model->output_b(&_qtl_a[t][k], &se, &_qtl_a_p[t][k], a_position);
+      bool significant =
+          OutputEffect(_qtl_a[t][k], se, _qtl_a_p[t][k], row, precision, value_width);
+      if (design.dominance) {
+        model->output_b(&_qtl_d[t][k], &se, &_qtl_d_p[t][k], d_position);
+        significant = OutputEffect(_qtl_d[t][k], se, _qtl_d_p[t][k], row, precision, value_width) ||
+                      significant;
+      }
+      for (int kind = 0; env && kind < qtl_kinds; ++kind) {
+        env_effect(qtl_env[kind], k, kind == 0 ? a_position : d_position);
+        significant = OutputEffectEnv((*qtl_env[kind][0])[t][k], se_env, (*qtl_env[kind][1])[t][k],
+                                      row, precision, value_width) ||
+                      significant;
+      }
+      keep_row(significant, _effect_rows[t], _qtl_sig[t]);
+    }
+
+    if (pairs > 0 && design.pair_head) design.pair_head(t, name_width, value_width);
+    std::vector<dvector>* estimates[4] = {&_epi_aa, &_epi_ad, &_epi_da, &_epi_dd};
+    std::vector<dvector>* p_values[4] = {&_epi_aa_p, &_epi_ad_p, &_epi_da_p, &_epi_dd_p};
+    for (int kind = 0; kind < kinds; ++kind) {
+      (*estimates[kind])[t].assign(pairs, 0.0);
+      (*p_values[kind])[t].assign(pairs, 0.0);
+      for (EnvList* list : pair_env[kind]) {
+        if (env) (*list)[t].assign(pairs, dvector());
+      }
+    }
+    for (int k = 0; k < pairs; ++k) {
+      for (int side = 0; side < 2; ++side) {
+        OutputQtlPos(_epi_interval[t][side][k], _epi_position[t][side][k],
+                     _epi_range[t][2 * side][k], _epi_range[t][2 * side + 1][k], row, name_width,
+                     value_width, true);
+      }
+      bool significant = false;
+      for (int kind = 0; kind < kinds; ++kind) {
+        double& estimate = (*estimates[kind])[t][k];
+        double& p = (*p_values[kind])[t][k];
+        model->output_b(&estimate, &se, &p, (kinds - kind) * pairs - 1 - k);
+        significant = OutputEffect(estimate, se, p, row, precision, value_width) || significant;
+      }
+      for (int kind = 0; env && kind < kinds; ++kind) {
+        env_effect(pair_env[kind], k, (kinds - kind) * pairs - 1 - k);
+        significant = OutputEffectEnv((*pair_env[kind][0])[t][k], se_env,
+                                      (*pair_env[kind][1])[t][k], row, precision, value_width) ||
+                      significant;
+      }
+      keep_row(significant, _epi_rows[t], _epi_sig[t]);
+    }
+    _effect_tables[0][t] = _effect_rows[t];
+    _epi_effect_tables[0][t] = _epi_rows[t];
+    CalcuHeritability(t);
+  }
 }

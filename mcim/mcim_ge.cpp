@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <iomanip>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -108,76 +109,9 @@ void MCIM_GE::CalcuPosCoeff(int trait, int interval, double position, matrix& ou
 }
 
 void MCIM_GE::EstimateEffect(int precision) {
-  const int name_width = NameWidth();
-  const int value_width = precision + 8;
-
-  _qtl_num.assign(_trait_num, 0);
-  _pop_mean.assign(_trait_num, 0.0);
-  _qtl_a.assign(_trait_num, dvector());
-  _qtl_a_p.assign(_trait_num, dvector());
-  _qtl_ae.assign(_trait_num, std::vector<dvector>());
-  _qtl_ae_p.assign(_trait_num, std::vector<dvector>());
-  _qtl_sig.assign(_trait_num, ivector());
-  _effect_rows.assign(_trait_num, std::vector<std::string>());
-  _effect_tables.assign(1, std::vector<std::vector<std::string>>(_trait_num));
-  SizeHeritLists();
-  _qtl_herit_ae.assign(_trait_num, std::vector<dvector>());
-
-  std::ostringstream row;
-  row.setf(std::ios::fixed, std::ios::floatfield);
-  row.setf(std::ios::left, std::ios::adjustfield);
-  row.precision(precision);
-
-  dvector column;
-  matrix block;
-  dvector se_env;
-  for (int t = 0; t < _trait_num; ++t) {
-    assert(t < static_cast<int>(_qtl_interval.size()) && t < static_cast<int>(_qtl_range.size()));
-    const ivector& intervals = _qtl_interval[t];
-    const dvector& positions = _qtl_position[t];
-    const int qtl_num = static_cast<int>(intervals.size());
-    assert(static_cast<int>(positions.size()) == qtl_num);
-    _qtl_num[t] = qtl_num;
-    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
-
-    std::unique_ptr<mixed_model> model = CreateMixedModel(t);
-    for (int k = 0; k < qtl_num; ++k) {
-      CalcuPosCoeffA(column, t, intervals[k], positions[k]);
-      model->push_back_X(column);
-      MatFunc::coeff_interaction(column, _x_env[t], block);
-      model->push_back_U(block);
-    }
-    if (AnalysisSettings::gibbs_size != 0) {
-      model->gibbs_sampling(false, AnalysisSettings::gibbs_size);
-    } else {
-      model->jackknife(false, true, true, _env_num);
-    }
-    _pop_mean[t] = model->output_b0();
-    if (qtl_num > 0) OutputEffectHead(t, name_width, value_width);
-
-    _qtl_a[t].assign(qtl_num, 0.0);
-    _qtl_a_p[t].assign(qtl_num, 0.0);
-    _qtl_ae[t].assign(qtl_num, dvector());
-    _qtl_ae_p[t].assign(qtl_num, dvector());
-    const dvector& range_left = _qtl_range[t][0];
-    const dvector& range_right = _qtl_range[t][1];
-    assert(static_cast<int>(range_left.size()) == qtl_num &&
-           static_cast<int>(range_right.size()) == qtl_num);
-    for (int k = 0; k < qtl_num; ++k) {
-      OutputQtlPos(intervals[k], positions[k], range_left[k], range_right[k], row, name_width,
-                   value_width, true);
-      double se = 0.0;
-      model->output_b(&_qtl_a[t][k], &se, &_qtl_a_p[t][k], qtl_num - 1 - k);
-      const bool a_sig =
-          OutputEffect(_qtl_a[t][k], se, _qtl_a_p[t][k], row, precision, value_width);
-      model->output_e(_qtl_ae[t][k], se_env, _qtl_ae_p[t][k], qtl_num - k);
-      const bool ae_sig =
-          OutputEffectEnv(_qtl_ae[t][k], se_env, _qtl_ae_p[t][k], row, precision, value_width);
-      KeepEffectRow(t, row, a_sig || ae_sig);
-    }
-    _effect_tables[0][t] = _effect_rows[t];
-    CalcuHeritability(t);
-  }
+  EffectDesign design;
+  design.environment = true;
+  FitEffects(precision, design);
   OutputHeritability(AnalysisSettings::precision, 15);
   OutputVarComp(AnalysisSettings::precision, 15);
 }
@@ -187,28 +121,9 @@ void MCIM_GE::OutputEffectHead(int trait, int name_width, int value_width) {
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   OutputEffectHeadA(head, name_width, value_width);
-  for (int k = 1; k <= _env_num; ++k) {
-    OutputLabelNum("AE", head, value_width, k);
-    head << std::setw(12) << "SE" << std::setw(12) << "P-Value";
-  }
+  OutputEffectHeadEnv("AE", head, value_width);
   std::vector<std::string>& rows = _effect_rows[trait];
   rows.insert(rows.begin(), head.str());
-}
-
-bool MCIM_GE::OutputEffectEnv(const dvector& estimates, const dvector& se, const dvector& p,
-                              std::ostream& os, int precision, int width) const {
-  bool significant = false;
-  for (std::size_t k = 0; k < estimates.size(); ++k) {
-    const double se_k = k < se.size() ? se[k] : 0.0;
-    const double p_k = k < p.size() ? p[k] : 1.0;
-    os.precision(precision);
-    os << std::setw(width) << estimates[k] << std::setw(width) << se_k;
-    os.precision(6);
-    os << std::setw(width) << p_k;
-    os.precision(precision);
-    significant = significant || p_k < AnalysisSettings::sl_effect;
-  }
-  return significant;
 }
 
 void MCIM_GE::CalcuHeritability(int trait) {
@@ -229,10 +144,12 @@ void MCIM_GE::CalcuVarCompGE(int trait) {
   _qtl_herit_ae[trait].assign(qtl_num, dvector());
   if (with_de) _qtl_herit_de[trait].assign(qtl_num, dvector());
   static const std::vector<dvector> kNone;
-  const std::vector<dvector>& ae =
-      trait < static_cast<int>(_qtl_ae.size()) ? _qtl_ae[trait] : kNone;
-  const std::vector<dvector>& de =
-      with_de && trait < static_cast<int>(_qtl_de.size()) ? _qtl_de[trait] : kNone;
+  auto entry = [trait](const std::vector<std::vector<dvector>>& table)
+      -> const std::vector<dvector>& {
+    return trait < static_cast<int>(table.size()) ? table[trait] : kNone;
+  };
+  const std::vector<dvector>& ae = entry(_qtl_ae);
+  const std::vector<dvector>& de = entry(_qtl_de);
   for (int i = 0; i < qtl_num; ++i) {
     if (i < static_cast<int>(ae.size())) {
       InteractionHerit(ae[i], _coeff_var_a, var_p, _env_num, _qtl_herit_ae[trait][i]);
@@ -241,6 +158,42 @@ void MCIM_GE::CalcuVarCompGE(int trait) {
     if (with_de && i < static_cast<int>(de.size())) {
       InteractionHerit(de[i], _coeff_var_d, var_p, _env_num, _qtl_herit_de[trait][i]);
       _sum_herit_de[trait] += _qtl_herit_de[trait][i][0];
+    }
+  }
+
+  // The epistatic pairs: AAE always, ADE, DAE and DDE with the full two-locus effects.
+  const int pairs = EpiNum(trait);
+  if (pairs <= 0) return;
+  for (auto* list : {&_epi_herit_aae, &_epi_herit_ade, &_epi_herit_dae, &_epi_herit_dde}) {
+    if (static_cast<int>(list->size()) < _trait_num) list->resize(_trait_num);
+  }
+  if (static_cast<int>(_sum_herit_ie.size()) < _trait_num) _sum_herit_ie.resize(_trait_num, 0.0);
+  if (static_cast<int>(_sum_herit_ae_aae.size()) < _trait_num) {
+    _sum_herit_ae_aae.resize(_trait_num, 0.0);
+  }
+  _sum_herit_ae_aae[trait] = _sum_herit_ae[trait];
+  const double va = _coeff_var_a;
+  const double vd = _coeff_var_d;
+  const bool full = trait < static_cast<int>(_epi_ad.size()) && !_epi_ad[trait].empty();
+  const struct {
+    const std::vector<dvector>& predictions;
+    std::vector<dvector>& herit;
+    double coeff_var;
+    bool used;
+  } terms[] = {{entry(_epi_aae), _epi_herit_aae[trait], va * va, true},
+               {entry(_epi_ade), _epi_herit_ade[trait], vd * va, full},
+               {entry(_epi_dae), _epi_herit_dae[trait], vd * va, full},
+               {entry(_epi_dde), _epi_herit_dde[trait], vd * vd, full}};
+  for (const auto& term : terms) {
+    if (term.used) term.herit.assign(pairs, dvector());
+  }
+  for (int k = 0; k < pairs; ++k) {
+    for (std::size_t kind = 0; kind < std::size(terms); ++kind) {
+      const auto& term = terms[kind];
+      if (!term.used || k >= static_cast<int>(term.predictions.size())) continue;
+      InteractionHerit(term.predictions[k], term.coeff_var, var_p, _env_num, term.herit[k]);
+      _sum_herit_ie[trait] += term.herit[k][0];
+      if (kind == 0) _sum_herit_ae_aae[trait] += term.herit[k][0];
     }
   }
 }

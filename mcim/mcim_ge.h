@@ -42,10 +42,6 @@ class MCIM_GE : public virtual MCIM, public virtual EnvironmentPart {
   void PrepEffectTablesGE() override;
   void FilterEffectsGE() override;
 
-  // Writes, per environment, the prediction, its SE and its P-value (6 decimals); true when
-  // any P-value lies below the significance level of the effects.
-  bool OutputEffectEnv(const dvector& estimates, const dvector& se, const dvector& p,
-                       std::ostream& os, int precision, int width) const;
   // The interaction heritabilities of a trait: per locus E + 1 values (the general value,
   // then one per environment) and their totals.
   void CalcuVarCompGE(int trait);

@@ -56,6 +56,14 @@ void MCIM::SizeHeritLists() {
   _epi_herit_ad.assign(_trait_num, dvector());
   _epi_herit_da.assign(_trait_num, dvector());
   _epi_herit_dd.assign(_trait_num, dvector());
+  _qtl_herit_ae.assign(_trait_num, std::vector<dvector>());
+  _qtl_herit_de.assign(_trait_num, std::vector<dvector>());
+  _epi_herit_aae.assign(_trait_num, std::vector<dvector>());
+  _epi_herit_ade.assign(_trait_num, std::vector<dvector>());
+  _epi_herit_dae.assign(_trait_num, std::vector<dvector>());
+  _epi_herit_dde.assign(_trait_num, std::vector<dvector>());
+  _sum_herit_ie.assign(_trait_num, 0.0);
+  _sum_herit_ae_aae.assign(_trait_num, 0.0);
 }
 
 void MCIM::CalcuHeritability(int trait) {

@@ -1,23 +1,35 @@
 // The factory of the interval-mapping route.
 #include "mcim/model_factory.h"
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include "epistasis/mcim_d_i.h"
+#include "epistasis/mcim_d_i_ge.h"
 #include "epistasis/mcim_d_if.h"
+#include "epistasis/mcim_d_if_ge.h"
 #include "epistasis/mcim_i.h"
+#include "epistasis/mcim_i_ge.h"
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "mcim/mcim_d.h"
+#include "mcim/mcim_d_ge.h"
 #include "mcim/mcim_ge.h"
 #include "mcim/mcim_h.h"
 #include "numerics/error.h"
 #include "population/data.h"
 #include "selection/intv_slct.h"
 #include "selection/intv_slct_d.h"
+#include "selection/intv_slct_d_ge.h"
 #include "selection/intv_slct_d_i.h"
+#include "selection/intv_slct_d_i_ge.h"
 #include "selection/intv_slct_d_if.h"
+#include "selection/intv_slct_d_if_ge.h"
 #include "selection/intv_slct_ge.h"
 #include "selection/intv_slct_h.h"
 #include "selection/intv_slct_i.h"
+#include "selection/intv_slct_i_ge.h"
 
 namespace {
 
@@ -138,38 +150,62 @@ ModelChoice choose_model(const data& pop) {
   return SingleLocus(pop, several_env);
 }
 
+namespace {
+
+// Builders of the selector classes and of the model classes by name.
+using SelectorBuilder = std::unique_ptr<intv_slct> (*)(data*);
+using ModelBuilder = std::unique_ptr<MCIM> (*)(data*, std::unique_ptr<intv_slct>);
+
+template <typename Selector>
+std::unique_ptr<intv_slct> BuildSelector(data* pop) {
+  return std::make_unique<Selector>(pop);
+}
+
+template <typename Model>
+std::unique_ptr<MCIM> BuildModel(data* pop, std::unique_ptr<intv_slct> slct) {
+  return std::make_unique<Model>(pop, std::move(slct));
+}
+
+const std::map<std::string, SelectorBuilder>& Selectors() {
+  static const std::map<std::string, SelectorBuilder> selectors = {
+      {"intv_slct", BuildSelector<intv_slct>},
+      {"intv_slct_D", BuildSelector<intv_slct_D>},
+      {"intv_slct_H", BuildSelector<intv_slct_H>},
+      {"intv_slct_GE", BuildSelector<intv_slct_GE>},
+      {"intv_slct_D_GE", BuildSelector<intv_slct_D_GE>},
+      {"intv_slct_I", BuildSelector<intv_slct_I>},
+      {"intv_slct_D_I", BuildSelector<intv_slct_D_I>},
+      {"intv_slct_D_IF", BuildSelector<intv_slct_D_IF>},
+      {"intv_slct_I_GE", BuildSelector<intv_slct_I_GE>},
+      {"intv_slct_D_I_GE", BuildSelector<intv_slct_D_I_GE>},
+      {"intv_slct_D_IF_GE", BuildSelector<intv_slct_D_IF_GE>},
+  };
+  return selectors;
+}
+
+const std::map<std::string, ModelBuilder>& Models() {
+  static const std::map<std::string, ModelBuilder> models = {
+      {"MCIM", BuildModel<MCIM>},
+      {"MCIM_D", BuildModel<MCIM_D>},
+      {"MCIM_H", BuildModel<MCIM_H>},
+      {"MCIM_GE", BuildModel<MCIM_GE>},
+      {"MCIM_D_GE", BuildModel<MCIM_D_GE>},
+      {"MCIM_I", BuildModel<MCIM_I>},
+      {"MCIM_D_I", BuildModel<MCIM_D_I>},
+      {"MCIM_D_IF", BuildModel<MCIM_D_IF>},
+      {"MCIM_I_GE", BuildModel<MCIM_I_GE>},
+      {"MCIM_D_I_GE", BuildModel<MCIM_D_I_GE>},
+      {"MCIM_D_IF_GE", BuildModel<MCIM_D_IF_GE>},
+  };
+  return models;
+}
+
+}  // namespace
+
 std::unique_ptr<MCIM> create_model(data* pop) {
   const ModelChoice choice = choose_model(*pop);
-  if (choice.model == "MCIM" && choice.selector == "intv_slct") {
-    auto selector = std::make_unique<intv_slct>(pop);
-    return std::make_unique<MCIM>(pop, std::move(selector));
-  }
-  if (choice.model == "MCIM_D" && choice.selector == "intv_slct_D") {
-    return std::make_unique<MCIM_D>(pop, std::make_unique<intv_slct_D>(pop));
-  }
-  if (choice.model == "MCIM_I" && choice.selector == "intv_slct_I") {
-    return std::make_unique<MCIM_I>(pop, std::make_unique<intv_slct_I>(pop));
-  }
-  if (choice.model == "MCIM_D_I" && choice.selector == "intv_slct_D_I") {
-    return std::make_unique<MCIM_D_I>(pop, std::make_unique<intv_slct_D_I>(pop));
-  }
-  if (choice.model == "MCIM_D_IF" && choice.selector == "intv_slct_D_IF") {
-    return std::make_unique<MCIM_D_IF>(pop, std::make_unique<intv_slct_D_IF>(pop));
-  }
-  if (choice.model == "MCIM_I" && choice.selector == "intv_slct") {
-    return std::make_unique<MCIM_I>(pop, std::make_unique<intv_slct>(pop));
-  }
-  if (choice.model == "MCIM_D_I" && choice.selector == "intv_slct_D") {
-    return std::make_unique<MCIM_D_I>(pop, std::make_unique<intv_slct_D>(pop));
-  }
-  if (choice.model == "MCIM_D_IF" && choice.selector == "intv_slct_D") {
-    return std::make_unique<MCIM_D_IF>(pop, std::make_unique<intv_slct_D>(pop));
-  }
-  if (choice.model == "MCIM_H" && choice.selector == "intv_slct_H") {
-    return std::make_unique<MCIM_H>(pop, std::make_unique<intv_slct_H>(pop));
-  }
-  if (choice.model == "MCIM_GE" && choice.selector == "intv_slct_GE") {
-    return std::make_unique<MCIM_GE>(pop, std::make_unique<intv_slct_GE>(pop));
-  }
-  return nullptr;
+  const auto selector = Selectors().find(choice.selector);
+  const auto model = Models().find(choice.model);
+  if (selector == Selectors().end() || model == Models().end()) return nullptr;
+  return model->second(pop, selector->second(pop));
 }

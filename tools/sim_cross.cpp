@@ -48,6 +48,14 @@ double ChromosomeLength(const SimConfig& config, int chr) {
 
 void Fail(const std::string& text) { throw Error(text); }
 
+// Effects listed by environment are either absent or one per environment.
+void CheckPerEnvironment(const std::vector<double>& effects, int environments,
+                         const std::string& which, const std::string& effect) {
+  if (!effects.empty() && static_cast<int>(effects.size()) != environments) {
+    Fail(which + "give one " + effect + " per environment");
+  }
+}
+
 bool IsHomozygous(const std::vector<std::uint8_t>& h0, const std::vector<std::uint8_t>& h1) {
   return h0 == h1;
 }
@@ -143,9 +151,7 @@ void ValidateConfig(const SimConfig& c) {
   if (c.means.size() != 1 && static_cast<int>(c.means.size()) != c.traits) {
     Fail("give one trait mean, or one per trait");
   }
-  if (!c.env_effects.empty() && static_cast<int>(c.env_effects.size()) != c.environments) {
-    Fail("give one environment effect per environment");
-  }
+  CheckPerEnvironment(c.env_effects, c.environments, "", "environment effect");
   for (size_t q = 0; q < c.qtl.size(); ++q) {
     const PlantedQtl& qtl = c.qtl[q];
     const std::string which = "QTL " + std::to_string(q + 1) + ": ";
@@ -156,9 +162,7 @@ void ValidateConfig(const SimConfig& c) {
       Fail(which + "position outside the chromosome");
     }
     if (!std::isfinite(qtl.additive) || !std::isfinite(qtl.dominance)) Fail(which + "bad effect");
-    if (!qtl.by_env.empty() && static_cast<int>(qtl.by_env.size()) != c.environments) {
-      Fail(which + "give one QTL-by-environment effect per environment");
-    }
+    CheckPerEnvironment(qtl.by_env, c.environments, which, "QTL-by-environment effect");
   }
   for (size_t p = 0; p < c.epistasis.size(); ++p) {
     const EpistaticPair& pair = c.epistasis[p];
@@ -169,6 +173,7 @@ void ValidateConfig(const SimConfig& c) {
     }
     if (pair.first == pair.second) Fail(which + "needs two different QTL");
     if (pair.trait < 0 || pair.trait >= c.traits) Fail(which + "trait out of range");
+    CheckPerEnvironment(pair.by_env, c.environments, which, "AA-by-environment effect");
   }
   if (!(c.heritability >= 0.0 && c.heritability < 1.0)) Fail("heritability must be in (0, 1)");
   if (!(c.residual_sd >= 0.0) || !std::isfinite(c.residual_sd)) {
@@ -357,7 +362,9 @@ SimulatedCross SimulateCross(const SimConfig& config) {
     }
   }
 
-  // Trait records: environment, then replication, then individual.
+  // Trait records: environment, then replication, then individual. The QTL-by-environment
+  // and additive-by-additive-by-environment effects join the environment-free genotypic
+  // value here.
   SimRandom residual_rng(StreamSeed(config.seed, kResidualStream));
   SimRandom trait_mask_rng(StreamSeed(config.seed, kTraitMaskStream));
   for (int env = 0; env < config.environments; ++env) {
@@ -375,6 +382,12 @@ SimulatedCross SimulateCross(const SimConfig& config) {
             const PlantedQtl& qtl = config.qtl[q];
             if (qtl.trait == t && !qtl.by_env.empty()) {
               value += qtl.by_env[env] * AdditiveCoefficient(out.qtl_genotypes[q][ind]);
+            }
+          }
+          for (const EpistaticPair& pair : config.epistasis) {
+            if (pair.trait == t && !pair.by_env.empty()) {
+              value += pair.by_env[env] * AdditiveCoefficient(out.qtl_genotypes[pair.first][ind]) *
+                       AdditiveCoefficient(out.qtl_genotypes[pair.second][ind]);
             }
           }
           value += out.residual_sd[t] * residual_rng.Normal();

@@ -37,9 +37,10 @@ struct PlantedQtl {
 
 struct EpistaticPair {
   int trait = 0;
-  int first = 0;    // 0-based index into the planted QTL
-  int second = 0;   // 0-based index into the planted QTL
-  double aa = 0.0;  // additive-by-additive effect on the product of the two coefficients
+  int first = 0;               // 0-based index into the planted QTL
+  int second = 0;              // 0-based index into the planted QTL
+  double aa = 0.0;             // additive-by-additive effect on the product of the two coefficients
+  std::vector<double> by_env;  // additive-by-additive-by-environment effect in each environment
 };
 
 struct SimConfig {

@@ -57,6 +57,11 @@ std::vector<double> ToDoubles(const std::string& text, char separator, const std
   return values;
 }
 
+// Effects by environment, "E1/E2/...": the values of ae= and aae=.
+std::vector<double> ToEffectsByEnvironment(const std::string& text, const std::string& what) {
+  return ToDoubles(text, '/', what);
+}
+
 // "chr=1,pos=35,a=0.5,d=0.2,ae=0.3/-0.3,trait=1"; chromosome and trait count from 1.
 PlantedQtl ParseQtl(const std::string& spec) {
   const std::string what = "--qtl " + spec;
@@ -79,7 +84,7 @@ PlantedQtl ParseQtl(const std::string& spec) {
     } else if (key == "d") {
       qtl.dominance = ToDouble(value, what);
     } else if (key == "ae") {
-      qtl.by_env = ToDoubles(value, '/', what);
+      qtl.by_env = ToEffectsByEnvironment(value, what);
     } else if (key == "trait") {
       qtl.trait = ToInt(value, what) - 1;
     } else {
@@ -90,7 +95,7 @@ PlantedQtl ParseQtl(const std::string& spec) {
   return qtl;
 }
 
-// "q1=1,q2=2,aa=0.4[,trait=1]"; QTL numbers count from 1 in the order of --qtl.
+// "q1=1,q2=2,aa=0.4[,aae=0.2/-0.2][,trait=1]"; QTL numbers count from 1 in the order of --qtl.
 EpistaticPair ParsePair(const std::string& spec, int* trait) {
   const std::string what = "--epistasis " + spec;
   EpistaticPair pair;
@@ -110,6 +115,8 @@ EpistaticPair ParsePair(const std::string& spec, int* trait) {
       has_second = true;
     } else if (key == "aa") {
       pair.aa = ToDouble(value, what);
+    } else if (key == "aae") {
+      pair.by_env = ToEffectsByEnvironment(value, what);
     } else if (key == "trait") {
       *trait = ToInt(value, what) - 1;
     } else {
@@ -162,10 +169,13 @@ Traits
                            q1=I,q2=J  QTL numbers in the order of --qtl (required)
                            aa=V       effect on the product of the two additive
                                       coefficients [0]
+                           aae=E1/E2/..  additive-by-additive-by-environment effects,
+                                      one per environment, added to aa there [none]
                            trait=T    trait, from 1 [trait of QTL I]
   --h2 H                 heritability in (0, 1): the residual SD of every trait with
                          QTL is set so that VG / (VG + VE) = H, VG being the variance
-                         of the simulated genotypic values [not used]
+                         of the simulated genotypic values without the ae and aae
+                         effects [not used]
   --residual-sd S        residual standard deviation (traits without QTL, or when
                          --h2 is not given) [1]
 
@@ -180,7 +190,7 @@ Output
 
 Phenotype of individual i in environment e, replication r:
   y = mean + env_e + sum_q (a_q x_qi + d_q [i heterozygous at q] + ae_qe x_qi)
-      + sum_pairs aa x_1i x_2i + residual,
+      + sum_pairs (aa + aae_e) x_1i x_2i + residual,
   with x = +1, 0, -1 for the P1 homozygote, heterozygote and P2 homozygote.
 The QTL Cartographer and MapMaker/QTL files hold one record per individual, so several
 environments or replications become separate traits named <trait>_Env_<E>_Rep_<R>.

@@ -29,6 +29,18 @@ void FlankingMarkers(const GeneticMap& map, int chr, double position, std::strin
   *right = map.marker_names[chr][r];
 }
 
+// Effects by environment as "E1=0.3 E2=-0.3", or "-" when there are none.
+void WriteByEnvironment(const std::vector<double>& effects,
+                        const std::vector<std::string>& env_labels, std::ostream& out) {
+  if (effects.empty()) {
+    out << "-";
+    return;
+  }
+  for (size_t env = 0; env < effects.size(); ++env) {
+    out << (env == 0 ? "" : " ") << env_labels[env] << "=" << Number(effects[env]);
+  }
+}
+
 void WriteFile(const std::string& path, const std::function<void(std::ostream&)>& write,
                std::vector<std::string>* written) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -64,7 +76,8 @@ void WriteTruth(const SimulatedCross& cross, const std::string& command_line, st
   out << "seed\t" << c.seed << "\n";
   out << "coding\tadditive coefficient +1 P1 homozygote, 0 heterozygote, -1 P2 homozygote; "
          "dominance effect added to heterozygotes; AA effect times the product of the two "
-         "additive coefficients; QTL-by-environment effect times the additive coefficient\n";
+         "additive coefficients; QTL-by-environment effect times the additive coefficient; "
+         "AA-by-environment effect times the product of the two additive coefficients\n";
   out << "\n";
 
   out << "trait\tmean\tresidual_SD\tgenetic_variance\theritability\n";
@@ -95,22 +108,18 @@ void WriteTruth(const SimulatedCross& cross, const std::string& command_line, st
     out << "Q" << q + 1 << "\t" << cross.trait_names[qtl.trait] << "\t"
         << map.chr_names[qtl.chromosome] << "\t" << Number(qtl.position) << "\t" << left << "\t"
         << right << "\t" << Number(qtl.additive) << "\t" << Number(qtl.dominance) << "\t";
-    if (qtl.by_env.empty()) {
-      out << "-";
-    } else {
-      for (size_t env = 0; env < qtl.by_env.size(); ++env) {
-        out << (env == 0 ? "" : " ") << cross.env_labels[env] << "=" << Number(qtl.by_env[env]);
-      }
-    }
+    WriteByEnvironment(qtl.by_env, cross.env_labels, out);
     out << "\n";
   }
   out << "\n";
 
-  out << "epistasis\ttrait\tQTL_i\tQTL_j\tAA\n";
+  out << "epistasis\ttrait\tQTL_i\tQTL_j\tAA\tAAE_by_environment\n";
   for (size_t p = 0; p < c.epistasis.size(); ++p) {
     const EpistaticPair& pair = c.epistasis[p];
     out << "E" << p + 1 << "\t" << cross.trait_names[pair.trait] << "\tQ" << pair.first + 1 << "\tQ"
-        << pair.second + 1 << "\t" << Number(pair.aa) << "\n";
+        << pair.second + 1 << "\t" << Number(pair.aa) << "\t";
+    WriteByEnvironment(pair.by_env, cross.env_labels, out);
+    out << "\n";
   }
 }
 

@@ -104,7 +104,10 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
         {"MCIM", "intv_slct"},       {"MCIM_D", "intv_slct_D"},       {"MCIM_H", "intv_slct_H"},
         {"MCIM_I", "intv_slct_I"},   {"MCIM_I", "intv_slct"},         {"MCIM_D_I", "intv_slct_D_I"},
         {"MCIM_D_I", "intv_slct_D"}, {"MCIM_D_IF", "intv_slct_D_IF"}, {"MCIM_D_IF", "intv_slct_D"},
-        {"MCIM_GE", "intv_slct_GE"},
+        {"MCIM_GE", "intv_slct_GE"}, {"MCIM_D_GE", "intv_slct_D_GE"},
+        {"MCIM_I_GE", "intv_slct_I_GE"}, {"MCIM_I_GE", "intv_slct_GE"},
+        {"MCIM_D_I_GE", "intv_slct_D_I_GE"}, {"MCIM_D_I_GE", "intv_slct_D_GE"},
+        {"MCIM_D_IF_GE", "intv_slct_D_IF_GE"}, {"MCIM_D_IF_GE", "intv_slct_D_GE"},
     };
     const bool buildable = kBuilt.count({choice.model, choice.selector}) > 0;
     EXPECT_EQ(create_model(&pop) != nullptr, buildable);

@@ -30,7 +30,7 @@ TEST(SimulateCross, SameArgumentsGiveTheSameCross) {
   config.missing_trait_rate = 0.05;
   config.environments = 2;
   config.qtl = {{0, 1, 25.0, 0.6, 0.3, {0.2, -0.2}}, {0, 3, 50.0, -0.4, 0.0, {}}};
-  config.epistasis = {{0, 0, 1, 0.3}};
+  config.epistasis = {{0, 0, 1, 0.3, {}}};
   config.heritability = 0.5;
   const SimulatedCross a = SimulateCross(config);
   const SimulatedCross b = SimulateCross(config);
@@ -204,7 +204,7 @@ TEST(SimulateCross, PhenotypeIsTheSumOfThePlantedEffects) {
   config.qtl = {{0, 0, 20.0, 0.8, 0.4, {0.25, -0.25}},
                 {0, 2, 33.0, -0.5, 0.1, {}},
                 {1, 1, 5.0, 1.0, 0.0, {}}};
-  config.epistasis = {{0, 0, 1, 0.3}};
+  config.epistasis = {{0, 0, 1, 0.3, {}}};
   const SimulatedCross cross = SimulateCross(config);
   ASSERT_EQ(cross.records.size(), 300u * 2 * 2);
   for (const TraitRecord& record : cross.records) {
@@ -223,6 +223,69 @@ TEST(SimulateCross, PhenotypeIsTheSumOfThePlantedEffects) {
     EXPECT_NEAR(record.values[1], y1, 1e-12);
     // A QTL on a marker has that marker's genotype.
     EXPECT_EQ(cross.qtl_genotypes[0][i], cross.genotypes[0][i][2]);
+  }
+}
+
+// A pair without main effects in two environments and without residual: every value is
+// mean + env + (aa + aae) x1 x2, here with mean 10, env 0 / 0.8, aa 0.6 and aae 0.3 / -0.3.
+// The second trait carries no pair.
+TEST(SimulateCross, AaByEnvironmentJoinsTheAaEffectOfItsEnvironment) {
+  SimConfig config = SmallConfig(CrossType::kF2, 60, 6, 10.0);
+  config.chromosomes = 2;
+  config.traits = 2;
+  config.means = {10.0, 20.0};
+  config.environments = 2;
+  config.env_effects = {0.0, 0.8};
+  config.residual_sd = 0.0;
+  config.qtl = {{0, 0, 15.0, 0.0, 0.0, {}}, {0, 1, 40.0, 0.0, 0.0, {}}};
+  config.epistasis = {{0, 0, 1, 0.6, {0.3, -0.3}}};
+  struct Case {
+    int env;
+    int product;  // x1 x2
+    double trait1;
+    double trait2;
+  };
+  const Case cases[] = {{0, 1, 10.9, 20.0}, {0, 0, 10.0, 20.0}, {0, -1, 9.1, 20.0},
+                        {1, 1, 11.1, 20.8}, {1, 0, 10.8, 20.8}, {1, -1, 10.5, 20.8}};
+  const SimulatedCross cross = SimulateCross(config);
+  ASSERT_EQ(cross.records.size(), 60u * 2);
+  for (const Case& c : cases) {
+    int seen = 0;
+    for (const TraitRecord& record : cross.records) {
+      const int product = AdditiveCoefficient(cross.qtl_genotypes[0][record.ind]) *
+                          AdditiveCoefficient(cross.qtl_genotypes[1][record.ind]);
+      if (record.env != c.env || product != c.product) continue;
+      ++seen;
+      EXPECT_NEAR(record.values[0], c.trait1, 1e-12) << "individual " << record.ind;
+      EXPECT_NEAR(record.values[1], c.trait2, 1e-12) << "individual " << record.ind;
+    }
+    EXPECT_GT(seen, 0) << "environment " << c.env << ", x1 x2 = " << c.product;
+  }
+}
+
+// The AA-by-environment effects draw nothing from the generator and leave the genotypic
+// values, and with them the residual SD set by the heritability, as they are: two runs
+// that differ only in them differ by aae_e x1 x2 in every record.
+TEST(SimulateCross, AaByEnvironmentChangesNothingElse) {
+  SimConfig config;
+  config.cross = CrossType::kF2;
+  config.environments = 3;
+  config.replications = 2;
+  config.qtl = {{0, 0, 20.0, 0.5, 0.2, {0.1, 0.0, -0.1}}, {0, 2, 33.0, 0.0, 0.0, {}}};
+  config.epistasis = {{0, 0, 1, 0.4, {}}};
+  config.heritability = 0.5;
+  const SimulatedCross without = SimulateCross(config);
+  const std::vector<double> aae = {0.25, -0.5, 0.0};
+  config.epistasis[0].by_env = aae;
+  const SimulatedCross with = SimulateCross(config);
+  EXPECT_EQ(with.genetic_values, without.genetic_values);
+  EXPECT_EQ(with.residual_sd, without.residual_sd);
+  ASSERT_EQ(with.records.size(), without.records.size());
+  for (size_t r = 0; r < with.records.size(); ++r) {
+    const TraitRecord& record = with.records[r];
+    const int x1 = AdditiveCoefficient(with.qtl_genotypes[0][record.ind]);
+    const int x2 = AdditiveCoefficient(with.qtl_genotypes[1][record.ind]);
+    EXPECT_NEAR(record.values[0] - without.records[r].values[0], aae[record.env] * x1 * x2, 1e-12);
   }
 }
 
@@ -278,12 +341,17 @@ TEST(SimulateCross, RejectsConfigurationsItCannotSimulate) {
       {"pair with one QTL",
        [](SimConfig& c) {
          c.qtl = {{0, 0, 10.0, 1.0, 0.0, {}}};
-         c.epistasis = {{0, 0, 0, 0.5}};
+         c.epistasis = {{0, 0, 0, 0.5, {}}};
        }},
       {"pair naming QTL 2 of 1",
        [](SimConfig& c) {
          c.qtl = {{0, 0, 10.0, 1.0, 0.0, {}}};
-         c.epistasis = {{0, 0, 1, 0.5}};
+         c.epistasis = {{0, 0, 1, 0.5, {}}};
+       }},
+      {"AAE list of wrong length",
+       [](SimConfig& c) {
+         c.qtl = {{0, 0, 10.0, 1.0, 0.0, {}}, {0, 1, 10.0, 1.0, 0.0, {}}};
+         c.epistasis = {{0, 0, 1, 0.5, {0.1, 0.2}}};
        }},
       {"environment effects of wrong length",
        [](SimConfig& c) {

@@ -497,8 +497,9 @@ TEST(WriteCrossFiles, RunsRepeatByteForByte) {
 
 TEST(WriteTruth, ListsThePlantedQtlWithFlankingMarkers) {
   SimConfig config = FormatCase(CrossType::kF2, 2, 1, 1);
-  config.qtl = {{0, 0, 20.0, 0.5, 0.2, {0.1, -0.1}}, {0, 2, 25.0, -0.3, 0.0, {}}};
-  config.epistasis = {{0, 0, 1, 0.25}};
+  config.qtl = {
+      {0, 0, 20.0, 0.5, 0.2, {0.1, -0.1}}, {0, 2, 25.0, -0.3, 0.0, {}}, {0, 1, 10.0, 0.0, 0.0, {}}};
+  config.epistasis = {{0, 0, 1, 0.25, {}}, {0, 1, 2, 0.6, {0.3, -0.3}}};
   std::ostringstream out;
   WriteTruth(SimulateCross(config), "coravel-simulate --x", out);
   const std::string text = out.str();
@@ -507,7 +508,11 @@ TEST(WriteTruth, ListsThePlantedQtlWithFlankingMarkers) {
             std::string::npos)
       << text;
   EXPECT_NE(text.find("Q2\ttrait1\tChr3\t25\tC3M3\tC3M3\t-0.3\t0\t-\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("E1\ttrait1\tQ1\tQ2\t0.25\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("epistasis\ttrait\tQTL_i\tQTL_j\tAA\tAAE_by_environment\n"
+                      "E1\ttrait1\tQ1\tQ2\t0.25\t-\n"
+                      "E2\ttrait1\tQ2\tQ3\t0.6\tE1=0.3 E2=-0.3\n"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

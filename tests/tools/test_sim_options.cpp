@@ -39,7 +39,7 @@ TEST(ParseOptions, ReadsEveryOption) {
                                            "--qtl",
                                            "chr=3,pos=10,a=-1,trait=2",
                                            "--epistasis",
-                                           "q1=1,q2=2,aa=0.4",
+                                           "q1=1,q2=2,aa=0.4,aae=0.15/-0.1",
                                            "--h2",
                                            "0.6",
                                            "--residual-sd",
@@ -75,6 +75,7 @@ TEST(ParseOptions, ReadsEveryOption) {
   EXPECT_EQ(c.epistasis[0].first, 0);
   EXPECT_EQ(c.epistasis[0].second, 1);
   EXPECT_EQ(c.epistasis[0].aa, 0.4);
+  EXPECT_EQ(c.epistasis[0].by_env, (std::vector<double>{0.15, -0.1}));
   EXPECT_EQ(c.epistasis[0].trait, 0);  // the trait of its first QTL
   EXPECT_EQ(c.heritability, 0.6);
   EXPECT_EQ(c.residual_sd, 2.0);
@@ -115,11 +116,59 @@ TEST(ParseOptions, RejectsBadArgumentsNamingTheOption) {
   }
 }
 
+// The message of the error that reading and checking the arguments raises, or "accepted".
+std::string Outcome(const std::vector<std::string>& args) {
+  try {
+    ValidateConfig(ParseOptions(args).config);
+  } catch (const Error& error) {
+    return error.what();
+  }
+  return "accepted";
+}
+
+// Effects by environment of a QTL (ae=) and of an epistatic pair (aae=) are read alike and
+// must number as many as the environments.
+TEST(ParseOptions, EffectsByEnvironmentNumberTheEnvironments) {
+  const std::vector<std::string> two_qtl = {"--qtl", "chr=1,pos=5", "--qtl", "chr=2,pos=5"};
+  struct Case {
+    std::vector<std::string> args;
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {{"--environments", "2", "--epistasis", "q1=1,q2=2,aa=0.6,aae=0.3/-0.3"}, "accepted"},
+      {{"--epistasis", "q1=1,q2=2,aae=0.3"}, "accepted"},
+      {{"--environments", "2", "--epistasis", "q1=1,q2=2,aa=0.6,aae=0.3"},
+       "epistatic pair 1: give one AA-by-environment effect per environment"},
+      {{"--environments", "2", "--epistasis", "q1=1,q2=2,aae=0.3/-0.3/0.1"},
+       "epistatic pair 1: give one AA-by-environment effect per environment"},
+      {{"--environments", "2", "--epistasis", "q1=1,q2=2,aae=0.3/-0.3", "--epistasis",
+        "q1=2,q2=1,aae=0.1"},
+       "epistatic pair 2: give one AA-by-environment effect per environment"},
+      {{"--epistasis", "q1=1,q2=2,aae=0.3/-0.3"},
+       "epistatic pair 1: give one AA-by-environment effect per environment"},
+      {{"--environments", "2", "--epistasis", "q1=1,q2=2,aae=0.3/x"},
+       "--epistasis q1=1,q2=2,aae=0.3/x: \"x\" is not a number"},
+      {{"--environments", "2", "--epistasis", "q1=1,q2=2,aae=0.3,-0.3"},
+       "--epistasis q1=1,q2=2,aae=0.3,-0.3: expected key=value, got \"-0.3\""},
+      {{"--epistasis", "q1=1,q2=2,aae="}, "--epistasis q1=1,q2=2,aae=: \"\" is not a number"},
+      {{"--environments", "3", "--qtl", "chr=3,pos=5,ae=0.2/-0.2"},
+       "QTL 3: give one QTL-by-environment effect per environment"},
+      {{"--qtl", "chr=3,pos=5,ae=0.2/y"}, "--qtl chr=3,pos=5,ae=0.2/y: \"y\" is not a number"},
+      {{"--environments", "2", "--env-effects", "0,0.8,1"},
+       "give one environment effect per environment"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = two_qtl;
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(Outcome(args), c.outcome) << c.args.back();
+  }
+}
+
 TEST(ParseOptions, HelpIsAvailable) {
   EXPECT_TRUE(ParseOptions({"--help"}).help);
   const std::string usage = UsageText();
-  for (const char* option :
-       {"--population", "--qtl", "--epistasis", "--h2", "--seed", "--formats"}) {
+  for (const char* option : {"--population", "--qtl", "ae=E1/E2/..", "--epistasis", "aae=E1/E2/..",
+                             "--h2", "--seed", "--formats"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

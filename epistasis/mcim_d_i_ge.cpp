@@ -1,0 +1,44 @@
+// The dominance model with additive epistasis by environment: construction, effect estimation
+// with A, D, AA and their environment interactions, its texts and the result file.
+#include "epistasis/mcim_d_i_ge.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mcim/analysis_settings.h"
+
+MCIM_D_I_GE::MCIM_D_I_GE(data* pop, std::unique_ptr<intv_slct> slct)
+    : MCIM(pop, std::move(slct)) {}
+
+MCIM_D_I_GE::MCIM_D_I_GE() = default;
+
+MCIM_D_I_GE::~MCIM_D_I_GE() = default;
+
+void MCIM_D_I_GE::EstimateEffect(int precision) {
+  SizeHeterosisLists();
+  FitEpiEffects(precision, true, false, true);
+  for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
+  OutputHeritability(AnalysisSettings::precision, 15);
+  OutputVarComp(AnalysisSettings::precision, 15);
+  OutputQtlHeterosis(AnalysisSettings::precision, 15);
+  OutputHeterosis(AnalysisSettings::precision, 15);
+}
+
+void MCIM_D_I_GE::OutputHeritability(int precision, int width) {
+  MCIM_I_GE::OutputHeritability(precision, width);
+  MCIM_D_GE::OutputHeritability(precision, width);
+}
+
+void MCIM_D_I_GE::OutputVarComp(int precision, int width) {
+  ComposeEpiVarComp(precision, width, true);
+}
+
+void MCIM_D_I_GE::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
+                               bool plot_qtl) {
+  // Only the full-epistasis model keeps "_epistasis_heterosis" texts.
+  const std::vector<std::string>* epi_heterosis =
+      _epi_heterosis_text.empty() ? nullptr : &_epi_heterosis_text;
+  WriteEpiResult(os, precision, plot_interval, plot_qtl, &_heterosis_text, &_qtl_heterosis_text,
+                 epi_heterosis);
+}

@@ -1,0 +1,40 @@
+// The additive epistasis model of two-parent populations with additive genotypes (DH, RI, BC1,
+// BC2, BxFy) measured in several environments: every QTL has an additive effect A (fixed) and
+// its interaction with the environments AE (random, one prediction per environment), every
+// epistatic pair an additive-by-additive effect AA (fixed) and its interaction AAE (random).
+// The epistasis stage tests every locus pair by its AA column within every environment.
+#pragma once
+
+#include <memory>
+
+#include "epistasis/mcim_i.h"
+#include "mcim/mcim_ge.h"
+
+class MCIM_I_GE : public virtual MCIM_I, public virtual MCIM_GE {
+ public:
+  // The complete model of a run: builds the shared model root with the population (which
+  // stays the caller's) and the selector (which the model owns).
+  MCIM_I_GE(data* pop, std::unique_ptr<intv_slct> slct);
+  // For the dominance model with epistasis and environments, which builds the shared bases.
+  MCIM_I_GE();
+  ~MCIM_I_GE() override;
+
+  // ---- Model interface ----
+  // A and AE of every QTL, AA and AAE of every pair, fitted together per trait.
+  void EstimateEffect(int precision) override;
+  // The QTL heritabilities with AE by environment, then q^2(aa) and q^2(aae) of the pairs.
+  void OutputHeritability(int precision, int width) override;
+
+  // ---- Epistasis interface ----
+  // E columns: a_i x a_j times each environment indicator.
+  void CalcuEpiCoeff(int trait, const dvector& a_i, const dvector& d_i, const dvector& a_j,
+                     const dvector& d_j, matrix& X) const override;
+  // The additive header with one "AAE" group per environment.
+  void OutputEpiEffectHead(int trait, int name_width, int value_width) override;
+
+ protected:
+  // X = each column of the block times each environment indicator of the trait, block column by
+  // block column (column i x E + k is block column i in environment k). The block's columns
+  // are taken by the products in place, so X allocates nothing once it has its size.
+  void ExpandByEnvironment(int trait, matrix& X) const;
+};

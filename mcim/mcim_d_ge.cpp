@@ -1,0 +1,179 @@
+// The dominance by environment model: the coefficient block of the scan, effect estimation with
+// A, D, AE and DE, the heritability text, the heterosis of every environment and superior
+// genotypes with hybrids in every environment.
+#include "mcim/mcim_d_ge.h"
+
+#include <cassert>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "mcim/analysis_settings.h"
+
+namespace {
+
+double Sum(const dvector& values) {
+  double sum = 0.0;
+  for (double v : values) sum += v;
+  return sum;
+}
+
+// Element k of out is the sum over the loci of their value in environment k.
+void SumByEnv(const std::vector<dvector>& per_locus, int env_num, dvector& out) {
+  out.assign(env_num, 0.0);
+  for (const dvector& values : per_locus) {
+    assert(static_cast<int>(values.size()) == env_num);
+    for (int k = 0; k < env_num && k < static_cast<int>(values.size()); ++k) out[k] += values[k];
+  }
+}
+
+}  // namespace
+
+MCIM_D_GE::MCIM_D_GE(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
+
+MCIM_D_GE::MCIM_D_GE() = default;
+
+MCIM_D_GE::~MCIM_D_GE() = default;
+
+void MCIM_D_GE::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
+  assert(trait >= 0 && trait < static_cast<int>(_x_env.size()));
+  const matrix& env = _x_env[trait];
+  const std::size_t env_num = env.size();
+  assert(env_num >= 1);
+  out.resize(2 * env_num);
+  // The additive column goes to column 0 and the dominance column to column E; each is then
+  // multiplied into its E columns from the last to the first, so nothing more is allocated once
+  // the block has its size.
+  CalcuPosCoeffA(out[0], trait, interval, position);
+  CalcuPosCoeffD(out[env_num], trait, interval, position);
+  for (std::size_t k = env_num; k-- > 0;) {
+    MatFunc::comp_product(out[env_num], env[k], out[env_num + k]);
+  }
+  for (std::size_t k = env_num; k-- > 0;) MatFunc::comp_product(out[0], env[k], out[k]);
+}
+
+void MCIM_D_GE::EstimateEffect(int precision) {
+  SizeHeterosisLists();
+  EffectDesign design;
+  design.dominance = true;
+  design.environment = true;
+  FitEffects(precision, design);
+  for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
+  OutputHeritability(AnalysisSettings::precision, 15);
+  OutputVarComp(AnalysisSettings::precision, 15);
+  OutputQtlHeterosis(AnalysisSettings::precision, 15);
+  OutputHeterosis(AnalysisSettings::precision, 15);
+}
+
+void MCIM_D_GE::OutputEffectHead(int trait, int name_width, int value_width) {
+  assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));
+  std::ostringstream head;
+  head.setf(std::ios::left, std::ios::adjustfield);
+  OutputEffectHeadA(head, name_width, value_width);
+  head << std::setw(value_width) << "D" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
+  OutputEffectHeadEnv("AE", head, value_width);
+  OutputEffectHeadEnv("DE", head, value_width);
+  std::vector<std::string>& rows = _effect_rows[trait];
+  rows.insert(rows.begin(), head.str());
+}
+
+void MCIM_D_GE::OutputHeritability(int precision, int width) {
+  _herit_text.assign(_trait_num, std::string());
+  for (int t = 0; t < _trait_num; ++t) {
+    std::ostringstream os;
+    os.setf(std::ios::fixed, std::ios::floatfield);
+    os.setf(std::ios::left, std::ios::adjustfield);
+    os.precision(precision);
+    if (_qtl_num[t] > 0 && _effect_rows[t].size() >= 2) {
+      os << "_QTL_heritability\n";
+      os << std::setw(10) << "QTL" << std::setw(width) << "q^2(a)" << std::setw(width) << "q^2(d)";
+      for (const std::string kind : {"ae", "de"}) {
+        os << std::setw(width) << "q^2(" + kind + ")";
+        for (int k = 1; k <= _env_num; ++k) {
+          os << std::setw(width) << "q^2(" + kind + std::to_string(k) + ")";
+        }
+      }
+      os << "\n";
+      const ivector& sig = _qtl_sig[t];
+      for (std::size_t i = 0; i < sig.size(); ++i) {
+        if (sig[i] == 0) continue;
+        OutputInterval(os, 10, _qtl_interval[t][i]);
+        os << std::setw(width) << _qtl_herit_a[t][i] << std::setw(width) << _qtl_herit_d[t][i];
+        for (double h : _qtl_herit_ae[t][i]) os << std::setw(width) << h;
+        for (double h : _qtl_herit_de[t][i]) os << std::setw(width) << h;
+        os << "\n";
+      }
+    }
+    _herit_text[t] = os.str();
+  }
+}
+
+void MCIM_D_GE::CalcuQtlHeterosisGE(int trait) {
+  assert(trait >= 0 && trait < _trait_num);
+  const int qtl_num = QtlNum(trait);
+  assert(static_cast<int>(_qtl_ae[trait].size()) >= qtl_num &&
+         static_cast<int>(_qtl_de[trait].size()) >= qtl_num);
+  std::vector<dvector>& hmp = _hmp_qe[trait];
+  std::vector<dvector>& hbp = _hbp_qe[trait];
+  hmp.assign(qtl_num, dvector(_env_num, 0.0));
+  hbp.assign(qtl_num, dvector(_env_num, 0.0));
+  for (int i = 0; i < qtl_num; ++i) {
+    const dvector& ae = _qtl_ae[trait][i];
+    const dvector& de = _qtl_de[trait][i];
+    assert(static_cast<int>(ae.size()) >= _env_num && static_cast<int>(de.size()) >= _env_num);
+    for (int k = 0; k < _env_num; ++k) {
+      hmp[i][k] = 0.5 * de[k];
+      hbp[i][k] = 0.5 * de[k] - ae[k];
+    }
+  }
+}
+
+// Every QTL and pair counts, significant or not, with its estimates as they came from the mixed
+// model. The general part (QTL and pair sums) enters the total of every environment.
+void MCIM_D_GE::CalcuHeterosis(int trait) {
+  assert(trait >= 0 && trait < _trait_num);
+  if (static_cast<int>(_hmp_sum.size()) < _trait_num) SizeHeterosisLists();
+  CalcuQtlHeterosis(trait);
+  CalcuQtlHeterosisGE(trait);
+  _hmp_sum[trait] = Sum(_hmp_q[trait]);
+  _hbp_sum[trait] = Sum(_hbp_q[trait]);
+  _hr_sum[trait] = Sum(_hr_qq[trait]);
+  _hmp_general[trait] = _hmp_sum[trait] + _hr_sum[trait];
+  _hbp_general[trait] = _hbp_sum[trait] + _hr_sum[trait];
+  SumByEnv(_hmp_qe[trait], _env_num, _hmp_sum_env[trait]);
+  SumByEnv(_hbp_qe[trait], _env_num, _hbp_sum_env[trait]);
+  SumByEnv(_hr_qqe[trait], _env_num, _hr_sum_env[trait]);
+  _hmp_env[trait].assign(_env_num, 0.0);
+  _hbp_env[trait].assign(_env_num, 0.0);
+  for (int k = 0; k < _env_num; ++k) {
+    _hmp_env[trait][k] = _hmp_sum_env[trait][k] + _hr_sum_env[trait][k] + _hmp_general[trait];
+    _hbp_env[trait][k] = _hbp_sum_env[trait][k] + _hr_sum_env[trait][k] + _hbp_general[trait];
+  }
+}
+
+void MCIM_D_GE::PredictSuperior() {
+  PrepPredictQtl();
+  PrepEffectTables();
+  FilterEffects();
+  PredictGeneral();
+  SizePredictionEnvLists();
+  _f1_value_env.assign(_env_num, dvector());
+  _sh_plus_value_env.assign(_env_num, dvector());
+  _sh_plus_code_env.assign(_env_num, std::vector<ivector>());
+  _sh_minus_value_env.assign(_env_num, dvector());
+  _sh_minus_code_env.assign(_env_num, std::vector<ivector>());
+  PrepEffectTablesGE();
+  FilterEffectsGE();
+  EnvTables e;
+  for (int k = 0; k < _env_num; ++k) {
+    EnvEffectTables(k, e);
+    PredictLinesInEnv(k, e);
+    CalcuF1Value(_pred_code_f1, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair, _f1_value_env[k]);
+    SearchSuperiorHybrid(_sl_plus_code_env[k], e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair,
+                         _sh_plus_value_env[k], _sh_plus_code_env[k], true);
+    SearchSuperiorHybrid(_sl_minus_code_env[k], e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair,
+                         _sh_minus_value_env[k], _sh_minus_code_env[k], false);
+  }
+  OutputSuperior(AnalysisSettings::precision, 15);
+}

@@ -1,0 +1,9 @@
+// The interval-pair selector of the dominance model with additive epistasis and environment
+// interaction.
+#include "selection/intv_slct_d_i_ge.h"
+
+intv_slct_D_I_GE::intv_slct_D_I_GE(data* pop) : intv_slct(pop) {}
+
+intv_slct_D_I_GE::intv_slct_D_I_GE() = default;
+
+intv_slct_D_I_GE::~intv_slct_D_I_GE() = default;
