@@ -142,6 +142,7 @@ class MCIM {
 
   // The effects that effect estimation fits in one mixed model per trait.
   struct EffectDesign {
+    bool additive = true;    // the QTL's additive columns (off: dominance effects only)
     bool dominance = false;  // the QTL's dominance columns after their additive columns
     int pair_kinds = 0;      // columns per epistatic pair: 0, 1 (AA) or 4 (AA, AD, DA, DD)
     // Each fixed column followed by its products with the environment indicators as a random
@@ -176,6 +177,13 @@ class MCIM {
   void ComposeVarComp(int precision, int width, bool with_dominance);
   // Whether every one of those lists holds an entry per trait.
   bool HeritListsSized() const;
+  // The "_QTL_heritability" text of every trait with QTL and kept effect rows: the heading "QTL"
+  // and the given labels, then for every QTL whose row was kept its interval label and the
+  // value cells that values writes (trait, QTL index).
+  void ComposeQtlHeritText(int precision, int width, const std::vector<std::string>& labels,
+                           const std::function<void(std::ostream&, int, int)>& values);
+  // The labels of an interaction heritability: "q^2(ae)", then "q^2(ae1)" ... "q^2(aeE)".
+  std::vector<std::string> EnvHeritLabels(const std::string& kind) const;
 
   // ---- Superior genotypes (mcim_superior.cpp) ----
   // One trait's genotypic value of a genotype (one code per prediction locus).

@@ -11,9 +11,7 @@
 #include "mcim/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
-#include "numerics/mixed_model.h"
 #include "numerics/tolerance.h"
-#include "platform/run_status.h"
 #include "population/data.h"
 
 namespace {
@@ -60,91 +58,14 @@ void MCIM_D::CalcuPosCoeffD(dvector& out, int trait, int interval, double positi
 
 void MCIM_D::EstimateEffect(int precision) {
   SizeHeterosisLists();
-  FitQtlEffects(precision, true);
+  EffectDesign design;
+  design.dominance = true;
+  FitEffects(precision, design);
+  OutputHeritability(AnalysisSettings::precision, 15);
+  OutputVarComp(AnalysisSettings::precision, 15);
   for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
   OutputQtlHeterosis(AnalysisSettings::precision, 15);
   OutputHeterosis(AnalysisSettings::precision, 15);
-}
-
-// One mixed model per trait with the trait's QTL as fixed effects: the additive columns of all
-// QTL, then their dominance columns, so that, counted back from the last fixed column, the
-// dominance effect of QTL i of n sits at n - 1 - i and its additive effect at 2n - 1 - i.
-void MCIM_D::FitQtlEffects(int precision, bool with_additive) {
-  const int name_width = NameWidth();
-  const int value_width = precision + 8;
-
-  _qtl_num.assign(_trait_num, 0);
-  _pop_mean.assign(_trait_num, 0.0);
-  _qtl_a.assign(_trait_num, dvector());
-  _qtl_a_p.assign(_trait_num, dvector());
-  _qtl_d.assign(_trait_num, dvector());
-  _qtl_d_p.assign(_trait_num, dvector());
-  _qtl_sig.assign(_trait_num, ivector());
-  _effect_rows.assign(_trait_num, std::vector<std::string>());
-  _effect_tables.assign(1, std::vector<std::vector<std::string>>(_trait_num));
-  SizeHeritLists();
-
-  std::ostringstream row;
-  row.setf(std::ios::fixed, std::ios::floatfield);
-  row.setf(std::ios::left, std::ios::adjustfield);
-  row.precision(precision);
-
-  dvector column;
-  for (int t = 0; t < _trait_num; ++t) {
-    assert(t < static_cast<int>(_qtl_interval.size()) && t < static_cast<int>(_qtl_range.size()));
-    const ivector& intervals = _qtl_interval[t];
-    const dvector& positions = _qtl_position[t];
-    const int qtl_num = static_cast<int>(intervals.size());
-    assert(static_cast<int>(positions.size()) == qtl_num);
-    _qtl_num[t] = qtl_num;
-    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
-
-    std::unique_ptr<mixed_model> model = CreateMixedModel(t);
-    if (with_additive) {
-      for (int k = 0; k < qtl_num; ++k) {
-        CalcuPosCoeffA(column, t, intervals[k], positions[k]);
-        model->push_back_X(column);
-      }
-    }
-    for (int k = 0; k < qtl_num; ++k) {
-      CalcuPosCoeffD(column, t, intervals[k], positions[k]);
-      model->push_back_X(column);
-    }
-    if (AnalysisSettings::gibbs_size != 0) {
-      model->gibbs_sampling(false, AnalysisSettings::gibbs_size);
-    } else {
-      model->jackknife(false, true, false, _env_num);
-    }
-    _pop_mean[t] = model->output_b0();
-    if (qtl_num > 0) OutputEffectHead(t, name_width, value_width);
-
-    _qtl_a[t].assign(qtl_num, 0.0);
-    _qtl_a_p[t].assign(qtl_num, 0.0);
-    _qtl_d[t].assign(qtl_num, 0.0);
-    _qtl_d_p[t].assign(qtl_num, 0.0);
-    const dvector& range_left = _qtl_range[t][0];
-    const dvector& range_right = _qtl_range[t][1];
-    assert(static_cast<int>(range_left.size()) == qtl_num &&
-           static_cast<int>(range_right.size()) == qtl_num);
-    for (int k = 0; k < qtl_num; ++k) {
-      OutputQtlPos(intervals[k], positions[k], range_left[k], range_right[k], row, name_width,
-                   value_width, true);
-      double se = 0.0;
-      bool a_significant = false;
-      if (with_additive) {
-        model->output_b(&_qtl_a[t][k], &se, &_qtl_a_p[t][k], 2 * qtl_num - 1 - k);
-        a_significant = OutputEffect(_qtl_a[t][k], se, _qtl_a_p[t][k], row, precision, value_width);
-      }
-      model->output_b(&_qtl_d[t][k], &se, &_qtl_d_p[t][k], qtl_num - 1 - k);
-      const bool d_significant =
-          OutputEffect(_qtl_d[t][k], se, _qtl_d_p[t][k], row, precision, value_width);
-      KeepEffectRow(t, row, a_significant || d_significant);
-    }
-    _effect_tables[0][t] = _effect_rows[t];
-    CalcuHeritability(t);
-  }
-  OutputHeritability(AnalysisSettings::precision, 15);
-  OutputVarComp(AnalysisSettings::precision, 15);
 }
 
 void MCIM_D::OutputEffectHead(int trait, int name_width, int value_width) {
@@ -158,26 +79,11 @@ void MCIM_D::OutputEffectHead(int trait, int name_width, int value_width) {
 }
 
 void MCIM_D::OutputHeritability(int precision, int width) {
-  _herit_text.assign(_trait_num, std::string());
-  for (int t = 0; t < _trait_num; ++t) {
-    std::ostringstream os;
-    os.setf(std::ios::fixed, std::ios::floatfield);
-    os.setf(std::ios::left, std::ios::adjustfield);
-    os.precision(precision);
-    if (_qtl_num[t] > 0 && _effect_rows[t].size() >= 2) {
-      os << "_QTL_heritability\n";
-      os << std::setw(10) << "QTL" << std::setw(width) << "q^2(a)" << std::setw(width) << "q^2(d)"
-         << "\n";
-      const ivector& sig = _qtl_sig[t];
-      for (std::size_t k = 0; k < sig.size(); ++k) {
-        if (sig[k] == 0) continue;
-        OutputInterval(os, 10, _qtl_interval[t][k]);
-        os << std::setw(width) << _qtl_herit_a[t][k] << std::setw(width) << _qtl_herit_d[t][k]
-           << "\n";
-      }
-    }
-    _herit_text[t] = os.str();
-  }
+  ComposeQtlHeritText(precision, width, {"q^2(a)", "q^2(d)"},
+                      [this, width](std::ostream& os, int t, int k) {
+                        os << std::setw(width) << _qtl_herit_a[t][k] << std::setw(width)
+                           << _qtl_herit_d[t][k];
+                      });
 }
 
 void MCIM_D::OutputVarComp(int precision, int width) { ComposeVarComp(precision, width, true); }

@@ -87,10 +87,6 @@ class MCIM_D : public virtual MCIM, public HeterosisPart {
   int CmpGenoValue(int old_code, double old_value, double& new_value, bool highest) const;
 
  protected:
-  // Fits every trait's QTL effects (additive and dominance, or dominance only), fills the
-  // estimates, P values, significance marks and effect rows, the heritabilities, and composes
-  // the heritability and variance-component texts. Shared with the heterosis-QTL model.
-  void FitQtlEffects(int precision, bool with_additive);
   // Sizes the per-trait heterosis lists to the trait count (numbers 0.0, lists empty).
   void SizeHeterosisLists();
   // The seven steps of the prediction on the filtered general effect tables: parents, superior

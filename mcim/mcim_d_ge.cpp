@@ -79,39 +79,21 @@ void MCIM_D_GE::OutputEffectHead(int trait, int name_width, int value_width) {
 }
 
 void MCIM_D_GE::OutputHeritability(int precision, int width) {
-  _herit_text.assign(_trait_num, std::string());
-  for (int t = 0; t < _trait_num; ++t) {
-    std::ostringstream os;
-    os.setf(std::ios::fixed, std::ios::floatfield);
-    os.setf(std::ios::left, std::ios::adjustfield);
-    os.precision(precision);
-    if (_qtl_num[t] > 0 && _effect_rows[t].size() >= 2) {
-      os << "_QTL_heritability\n";
-      os << std::setw(10) << "QTL" << std::setw(width) << "q^2(a)" << std::setw(width) << "q^2(d)";
-      for (const std::string kind : {"ae", "de"}) {
-        os << std::setw(width) << "q^2(" + kind + ")";
-        for (int k = 1; k <= _env_num; ++k) {
-          os << std::setw(width) << "q^2(" + kind + std::to_string(k) + ")";
-        }
-      }
-      os << "\n";
-      const ivector& sig = _qtl_sig[t];
-      for (std::size_t i = 0; i < sig.size(); ++i) {
-        if (sig[i] == 0) continue;
-        OutputInterval(os, 10, _qtl_interval[t][i]);
-        os << std::setw(width) << _qtl_herit_a[t][i] << std::setw(width) << _qtl_herit_d[t][i];
-        for (double h : _qtl_herit_ae[t][i]) os << std::setw(width) << h;
-        for (double h : _qtl_herit_de[t][i]) os << std::setw(width) << h;
-        os << "\n";
-      }
-    }
-    _herit_text[t] = os.str();
+  std::vector<std::string> labels{"q^2(a)", "q^2(d)"};
+  for (const char* kind : {"ae", "de"}) {
+    const std::vector<std::string> env = EnvHeritLabels(kind);
+    labels.insert(labels.end(), env.begin(), env.end());
   }
+  ComposeQtlHeritText(precision, width, labels, [this, width](std::ostream& os, int t, int i) {
+    os << std::setw(width) << _qtl_herit_a[t][i] << std::setw(width) << _qtl_herit_d[t][i];
+    for (double h : _qtl_herit_ae[t][i]) os << std::setw(width) << h;
+    for (double h : _qtl_herit_de[t][i]) os << std::setw(width) << h;
+  });
 }
 
 void MCIM_D_GE::CalcuQtlHeterosisGE(int trait) {
-  assert(trait >= 0 && trait < _trait_num);
-  const int qtl_num = QtlNum(trait);
+  assert(trait >= 0 && trait < _trait_num && trait < static_cast<int>(_qtl_num.size()));
+  const int qtl_num = _qtl_num[trait];
   assert(static_cast<int>(_qtl_ae[trait].size()) >= qtl_num &&
          static_cast<int>(_qtl_de[trait].size()) >= qtl_num);
   std::vector<dvector>& hmp = _hmp_qe[trait];

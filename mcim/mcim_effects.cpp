@@ -180,6 +180,7 @@ void MCIM::OutputEffectHeadEnv(const std::string& label, std::ostream& head,
 
 void MCIM::FitEffects(int precision, const EffectDesign& design) {
   assert(design.pair_kinds == 0 || design.pair_kinds == 1 || design.pair_kinds == 4);
+  assert(design.additive || !design.environment);
   const int name_width = NameWidth();
   const int value_width = precision + 8;
   const bool env = design.environment;
@@ -256,7 +257,7 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
         model->push_back_U(interaction);
       }
     };
-    for (int k = 0; k < m; ++k) {
+    for (int k = 0; design.additive && k < m; ++k) {
       CalcuPosCoeffA(column, t, intervals[k], positions[k]);
       push_effect();
     }
@@ -302,16 +303,18 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
     for (int kind = 0; env && kind < qtl_kinds; ++kind) {
       for (EnvList* list : qtl_env[kind]) (*list)[t].assign(m, dvector());
     }
-    const int qtl_columns = qtl_kinds * m;
+    const int qtl_columns = (design.additive ? m : 0) + (design.dominance ? m : 0);
     double se = 0.0;
     for (int k = 0; k < m; ++k) {
       OutputQtlPos(intervals[k], positions[k], _qtl_range[t][0][k], _qtl_range[t][1][k], row,
                    name_width, value_width, true);
       const int a_position = qtl_columns + pair_columns - 1 - k;
       const int d_position = m + pair_columns - 1 - k;
-      model->output_b(&_qtl_a[t][k], &se, &_qtl_a_p[t][k], a_position);
-      bool significant =
-          OutputEffect(_qtl_a[t][k], se, _qtl_a_p[t][k], row, precision, value_width);
+      bool significant = false;
+      if (design.additive) {
+        model->output_b(&_qtl_a[t][k], &se, &_qtl_a_p[t][k], a_position);
+        significant = OutputEffect(_qtl_a[t][k], se, _qtl_a_p[t][k], row, precision, value_width);
+      }
       if (design.dominance) {
         model->output_b(&_qtl_d[t][k], &se, &_qtl_d_p[t][k], d_position);
         significant = OutputEffect(_qtl_d[t][k], se, _qtl_d_p[t][k], row, precision, value_width) ||

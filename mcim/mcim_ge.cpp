@@ -199,30 +199,12 @@ void MCIM_GE::CalcuVarCompGE(int trait) {
 }
 
 void MCIM_GE::OutputHeritability(int precision, int width) {
-  _herit_text.assign(_trait_num, std::string());
-  for (int t = 0; t < _trait_num; ++t) {
-    std::ostringstream os;
-    os.setf(std::ios::fixed, std::ios::floatfield);
-    os.setf(std::ios::left, std::ios::adjustfield);
-    os.precision(precision);
-    if (_qtl_num[t] > 0 && _effect_rows[t].size() >= 2) {
-      os << "_QTL_heritability\n";
-      os << std::setw(10) << "QTL" << std::setw(width) << "q^2(a)" << std::setw(width) << "q^2(ae)";
-      for (int k = 1; k <= _env_num; ++k) {
-        os << std::setw(width) << "q^2(ae" + std::to_string(k) + ")";
-      }
-      os << "\n";
-      const ivector& sig = _qtl_sig[t];
-      for (std::size_t i = 0; i < sig.size(); ++i) {
-        if (sig[i] == 0) continue;
-        OutputInterval(os, 10, _qtl_interval[t][i]);
-        os << std::setw(width) << _qtl_herit_a[t][i];
-        for (double h : _qtl_herit_ae[t][i]) os << std::setw(width) << h;
-        os << "\n";
-      }
-    }
-    _herit_text[t] = os.str();
-  }
+  std::vector<std::string> labels = EnvHeritLabels("ae");
+  labels.insert(labels.begin(), "q^2(a)");
+  ComposeQtlHeritText(precision, width, labels, [this, width](std::ostream& os, int t, int i) {
+    os << std::setw(width) << _qtl_herit_a[t][i];
+    for (double h : _qtl_herit_ae[t][i]) os << std::setw(width) << h;
+  });
 }
 
 void MCIM_GE::EnvEffectTable(int k, const std::vector<dvector>& general,

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "mcim/analysis_settings.h"
+
 MCIM_H::MCIM_H(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)), MCIM_D() {}
 
 MCIM_H::~MCIM_H() = default;
@@ -18,7 +20,14 @@ void MCIM_H::CalcuPosCoeff(int trait, int interval, double position, matrix& out
 
 // The model computes no heterosis: without additive effects the better-parent heterosis has no
 // meaning, so the heterosis texts stay empty and the result file holds a bare line in their place.
-void MCIM_H::EstimateEffect(int precision) { FitQtlEffects(precision, false); }
+void MCIM_H::EstimateEffect(int precision) {
+  EffectDesign design;
+  design.additive = false;
+  design.dominance = true;
+  FitEffects(precision, design);
+  OutputHeritability(AnalysisSettings::precision, 15);
+  OutputVarComp(AnalysisSettings::precision, 15);
+}
 
 void MCIM_H::OutputEffectHead(int trait, int name_width, int) {
   assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));

@@ -232,6 +232,15 @@ void MCIM::CalcuCoeff() {
 }
 
 void MCIM::OutputHeritability(int precision, int width) {
+  ComposeQtlHeritText(precision, width, {"q^2(a)"}, [this, width](std::ostream& os, int t, int k) {
+    const dvector& herit = TraitRow(_qtl_herit_a, t);
+    assert(k < static_cast<int>(herit.size()));
+    os << std::setw(width) << herit[k];
+  });
+}
+
+void MCIM::ComposeQtlHeritText(int precision, int width, const std::vector<std::string>& labels,
+                               const std::function<void(std::ostream&, int, int)>& values) {
   _herit_text.assign(_trait_num, std::string());
   for (int t = 0; t < _trait_num; ++t) {
     std::ostringstream os;
@@ -239,20 +248,26 @@ void MCIM::OutputHeritability(int precision, int width) {
     os.setf(std::ios::left, std::ios::adjustfield);
     os.precision(precision);
     if (_qtl_num[t] > 0 && _effect_rows[t].size() >= 2) {
-      os << "_QTL_heritability\n";
-      os << std::setw(10) << "QTL" << std::setw(width) << "q^2(a)"
-         << "\n";
+      os << "_QTL_heritability\n" << std::setw(10) << "QTL";
+      for (const std::string& label : labels) os << std::setw(width) << label;
+      os << "\n";
       const ivector& sig = _qtl_sig[t];
-      const dvector& herit = TraitRow(_qtl_herit_a, t);
-      assert(sig.size() == herit.size() && sig.size() == _qtl_interval[t].size());
-      for (std::size_t k = 0; k < sig.size() && k < herit.size(); ++k) {
+      assert(sig.size() == _qtl_interval[t].size());
+      for (std::size_t k = 0; k < sig.size(); ++k) {
         if (sig[k] == 0) continue;
         OutputInterval(os, 10, _qtl_interval[t][k]);
-        os << std::setw(width) << herit[k] << "\n";
+        values(os, t, static_cast<int>(k));
+        os << "\n";
       }
     }
     _herit_text[t] = os.str();
   }
+}
+
+std::vector<std::string> MCIM::EnvHeritLabels(const std::string& kind) const {
+  std::vector<std::string> labels{"q^2(" + kind + ")"};
+  for (int k = 1; k <= _env_num; ++k) labels.push_back("q^2(" + kind + std::to_string(k) + ")");
+  return labels;
 }
 
 void MCIM::OutputVarComp(int precision, int width) { ComposeVarComp(precision, width, false); }

@@ -1,15 +1,42 @@
 // Tests of the model factory: the class choice for every branch and the model it builds.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
+#include "epistasis/epistasis_part.h"
+#include "epistasis/mcim_d_i.h"
+#include "epistasis/mcim_d_i_ge.h"
+#include "epistasis/mcim_d_if.h"
+#include "epistasis/mcim_d_if_ge.h"
+#include "epistasis/mcim_i.h"
+#include "epistasis/mcim_i_ge.h"
 #include "mcim/analysis_settings.h"
+#include "mcim/environment_part.h"
+#include "mcim/heterosis_part.h"
 #include "mcim/mcim.h"
+#include "mcim/mcim_d.h"
+#include "mcim/mcim_d_ge.h"
+#include "mcim/mcim_ge.h"
+#include "mcim/mcim_h.h"
 #include "mcim/model_factory.h"
 #include "numerics/error.h"
 #include "scan_fixture.h"
+#include "selection/intv_slct.h"
+#include "selection/intv_slct_d.h"
+#include "selection/intv_slct_d_ge.h"
+#include "selection/intv_slct_d_i.h"
+#include "selection/intv_slct_d_i_ge.h"
+#include "selection/intv_slct_d_if.h"
+#include "selection/intv_slct_d_if_ge.h"
+#include "selection/intv_slct_ge.h"
+#include "selection/intv_slct_h.h"
+#include "selection/intv_slct_i.h"
+#include "selection/intv_slct_i_ge.h"
 
 namespace {
 
@@ -101,13 +128,23 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
     EXPECT_EQ(choice.selector, c.selector);
     // The classes built so far, one pair a line.
     static const std::set<std::pair<std::string, std::string>> kBuilt = {
-        {"MCIM", "intv_slct"},       {"MCIM_D", "intv_slct_D"},       {"MCIM_H", "intv_slct_H"},
-        {"MCIM_I", "intv_slct_I"},   {"MCIM_I", "intv_slct"},         {"MCIM_D_I", "intv_slct_D_I"},
-        {"MCIM_D_I", "intv_slct_D"}, {"MCIM_D_IF", "intv_slct_D_IF"}, {"MCIM_D_IF", "intv_slct_D"},
-        {"MCIM_GE", "intv_slct_GE"}, {"MCIM_D_GE", "intv_slct_D_GE"},
-        {"MCIM_I_GE", "intv_slct_I_GE"}, {"MCIM_I_GE", "intv_slct_GE"},
-        {"MCIM_D_I_GE", "intv_slct_D_I_GE"}, {"MCIM_D_I_GE", "intv_slct_D_GE"},
-        {"MCIM_D_IF_GE", "intv_slct_D_IF_GE"}, {"MCIM_D_IF_GE", "intv_slct_D_GE"},
+        {"MCIM", "intv_slct"},
+        {"MCIM_D", "intv_slct_D"},
+        {"MCIM_H", "intv_slct_H"},
+        {"MCIM_I", "intv_slct_I"},
+        {"MCIM_I", "intv_slct"},
+        {"MCIM_D_I", "intv_slct_D_I"},
+        {"MCIM_D_I", "intv_slct_D"},
+        {"MCIM_D_IF", "intv_slct_D_IF"},
+        {"MCIM_D_IF", "intv_slct_D"},
+        {"MCIM_GE", "intv_slct_GE"},
+        {"MCIM_D_GE", "intv_slct_D_GE"},
+        {"MCIM_I_GE", "intv_slct_I_GE"},
+        {"MCIM_I_GE", "intv_slct_GE"},
+        {"MCIM_D_I_GE", "intv_slct_D_I_GE"},
+        {"MCIM_D_I_GE", "intv_slct_D_GE"},
+        {"MCIM_D_IF_GE", "intv_slct_D_IF_GE"},
+        {"MCIM_D_IF_GE", "intv_slct_D_GE"},
     };
     const bool buildable = kBuilt.count({choice.model, choice.selector}) > 0;
     EXPECT_EQ(create_model(&pop) != nullptr, buildable);
@@ -136,6 +173,184 @@ TEST_F(ModelFactoryTest, TheBuiltModelHoldsItsSelector) {
   std::unique_ptr<MCIM> model = create_model(&pop);
   ASSERT_NE(model, nullptr);
   EXPECT_NE(model->Selector(), nullptr);
+}
+
+// Puts the population description and the run options of a case in place.
+void Apply(FakeCross& pop, const Population& p, const Setting& set) {
+  pop.pop_type = p.code;
+  pop.parents = p.parents;
+  pop.envs = p.envs;
+  pop.heterosis = p.heterosis;
+  pop.multi_trait = p.multi_trait;
+  AnalysisSettings::epistasis = set.epistasis;
+  AnalysisSettings::high_order_epistasis = set.high_order;
+  AnalysisSettings::scan_2d = set.scan_2d;
+  AnalysisSettings::triplet = set.triplet;
+  AnalysisSettings::scan_3d = set.scan_3d;
+}
+
+// The classes create_model builds, by the names choose_model gives them.
+const std::type_info& ClassNamed(const std::string& name) {
+  static const std::map<std::string, const std::type_info*> kClasses = {
+      {"MCIM", &typeid(MCIM)},
+      {"MCIM_D", &typeid(MCIM_D)},
+      {"MCIM_H", &typeid(MCIM_H)},
+      {"MCIM_GE", &typeid(MCIM_GE)},
+      {"MCIM_D_GE", &typeid(MCIM_D_GE)},
+      {"MCIM_I", &typeid(MCIM_I)},
+      {"MCIM_I_GE", &typeid(MCIM_I_GE)},
+      {"MCIM_D_I", &typeid(MCIM_D_I)},
+      {"MCIM_D_I_GE", &typeid(MCIM_D_I_GE)},
+      {"MCIM_D_IF", &typeid(MCIM_D_IF)},
+      {"MCIM_D_IF_GE", &typeid(MCIM_D_IF_GE)},
+      {"intv_slct", &typeid(intv_slct)},
+      {"intv_slct_D", &typeid(intv_slct_D)},
+      {"intv_slct_H", &typeid(intv_slct_H)},
+      {"intv_slct_GE", &typeid(intv_slct_GE)},
+      {"intv_slct_D_GE", &typeid(intv_slct_D_GE)},
+      {"intv_slct_I", &typeid(intv_slct_I)},
+      {"intv_slct_I_GE", &typeid(intv_slct_I_GE)},
+      {"intv_slct_D_I", &typeid(intv_slct_D_I)},
+      {"intv_slct_D_I_GE", &typeid(intv_slct_D_I_GE)},
+      {"intv_slct_D_IF", &typeid(intv_slct_D_IF)},
+      {"intv_slct_D_IF_GE", &typeid(intv_slct_D_IF_GE)},
+  };
+  return *kClasses.at(name);
+}
+
+// Every combination of the options of a two-parent single-trait cross without heterosis data:
+// additive or dominance code, one or several environments, epistasis, high-order epistasis and
+// the 2D scan. The codes 2 (BC1) and 5 (F2) carry most rows; the other additive codes
+// (DH, RI, BC2, BxFy) and dominance codes (IF2RI, RIX) take one or two rows each.
+TEST_F(ModelFactoryTest, BuildsTheExactClassesOfEveryTwoParentOptionCombination) {
+  struct Case {
+    Population pop;  // code, parents, environments
+    Setting set;     // epistasis, high-order epistasis, 2D scan
+    const char* model;
+    const char* selector;
+  } cases[] = {
+      // Additive codes, one environment.
+      {{2, 2, 1}, {false, false, false}, "MCIM", "intv_slct"},
+      {{0, 2, 1}, {false, false, true}, "MCIM", "intv_slct"},
+      {{2, 2, 1}, {false, true, false}, "MCIM", "intv_slct"},
+      {{2, 2, 1}, {false, true, true}, "MCIM", "intv_slct"},
+      {{2, 2, 1}, {true, false, false}, "MCIM_I", "intv_slct"},
+      {{1, 2, 1}, {true, false, true}, "MCIM_I", "intv_slct_I"},
+      {{2, 2, 1}, {true, true, false}, "MCIM_I", "intv_slct"},
+      {{2, 2, 1}, {true, true, true}, "MCIM_I", "intv_slct_I"},
+      // Additive codes, several environments.
+      {{2, 2, 2}, {false, false, false}, "MCIM_GE", "intv_slct_GE"},
+      {{2, 2, 2}, {false, false, true}, "MCIM_GE", "intv_slct_GE"},
+      {{3, 2, 2}, {false, true, false}, "MCIM_GE", "intv_slct_GE"},
+      {{2, 2, 2}, {false, true, true}, "MCIM_GE", "intv_slct_GE"},
+      {{2, 2, 2}, {true, false, false}, "MCIM_I_GE", "intv_slct_GE"},
+      {{2, 2, 2}, {true, false, true}, "MCIM_I_GE", "intv_slct_I_GE"},
+      {{4, 2, 2}, {true, true, false}, "MCIM_I_GE", "intv_slct_GE"},
+      {{2, 2, 2}, {true, true, true}, "MCIM_I_GE", "intv_slct_I_GE"},
+      // Dominance codes, one environment.
+      {{5, 2, 1}, {false, false, false}, "MCIM_D", "intv_slct_D"},
+      {{5, 2, 1}, {false, false, true}, "MCIM_D", "intv_slct_D"},
+      {{6, 2, 1}, {false, true, false}, "MCIM_D", "intv_slct_D"},
+      {{5, 2, 1}, {false, true, true}, "MCIM_D", "intv_slct_D"},
+      {{5, 2, 1}, {true, false, false}, "MCIM_D_I", "intv_slct_D"},
+      {{9, 2, 1}, {true, false, true}, "MCIM_D_I", "intv_slct_D_I"},
+      {{5, 2, 1}, {true, true, false}, "MCIM_D_IF", "intv_slct_D"},
+      {{5, 2, 1}, {true, true, true}, "MCIM_D_IF", "intv_slct_D_IF"},
+      // Dominance codes, several environments.
+      {{5, 2, 2}, {false, false, false}, "MCIM_D_GE", "intv_slct_D_GE"},
+      {{9, 2, 2}, {false, false, true}, "MCIM_D_GE", "intv_slct_D_GE"},
+      {{5, 2, 2}, {false, true, false}, "MCIM_D_GE", "intv_slct_D_GE"},
+      {{5, 2, 2}, {false, true, true}, "MCIM_D_GE", "intv_slct_D_GE"},
+      {{6, 2, 2}, {true, false, false}, "MCIM_D_I_GE", "intv_slct_D_GE"},
+      {{5, 2, 2}, {true, false, true}, "MCIM_D_I_GE", "intv_slct_D_I_GE"},
+      {{5, 2, 2}, {true, true, false}, "MCIM_D_IF_GE", "intv_slct_D_GE"},
+      {{5, 2, 2}, {true, true, true}, "MCIM_D_IF_GE", "intv_slct_D_IF_GE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("code " + std::to_string(c.pop.code) + ", " + std::to_string(c.pop.envs) +
+                 " env, epistasis " + std::to_string(c.set.epistasis) + ", high-order " +
+                 std::to_string(c.set.high_order) + ", 2D scan " + std::to_string(c.set.scan_2d));
+    FakeCross pop({{0.0, 10.0}});
+    Apply(pop, c.pop, c.set);
+    const ModelChoice choice = choose_model(pop);
+    EXPECT_EQ(choice.model, c.model);
+    EXPECT_EQ(choice.selector, c.selector);
+    const std::unique_ptr<MCIM> model = create_model(&pop);
+    if (model == nullptr) {
+      ADD_FAILURE() << "no model built";
+      continue;
+    }
+    const MCIM& built = *model;
+    EXPECT_TRUE(typeid(built) == ClassNamed(c.model))
+        << "model class " << typeid(built).name() << ", expected " << c.model;
+    const intv_slct* selector = model->Selector();
+    if (selector == nullptr) {
+      ADD_FAILURE() << "the model holds no selector";
+      continue;
+    }
+    EXPECT_TRUE(typeid(*selector) == ClassNamed(c.selector))
+        << "selector class " << typeid(*selector).name() << ", expected " << c.selector;
+  }
+}
+
+// Every model class create_model builds reaches the environment, heterosis and epistasis
+// interfaces it implements, and only those: a part inherited along two paths without a shared
+// virtual base would be ambiguous and the cast would give null. A part found must also lead
+// back to the same complete model.
+TEST_F(ModelFactoryTest, EveryBuiltModelHoldsOneCopyOfEachOfItsParts) {
+  struct Case {
+    const char* model;
+    Population pop;
+    Setting set;
+    bool environment;
+    bool heterosis;
+    bool epistasis;
+  } cases[] = {
+      {"MCIM", {2, 2, 1}, {false}, false, false, false},
+      {"MCIM_GE", {2, 2, 2}, {false}, true, false, false},
+      {"MCIM_I", {2, 2, 1}, {}, false, false, true},
+      {"MCIM_I_GE", {2, 2, 2}, {}, true, false, true},
+      {"MCIM_D", {5, 2, 1}, {false}, false, true, false},
+      {"MCIM_D_GE", {5, 2, 2}, {false}, true, true, false},
+      {"MCIM_D_I", {5, 2, 1}, {true, false}, false, true, true},
+      {"MCIM_D_I_GE", {5, 2, 2}, {true, false}, true, true, true},
+      {"MCIM_D_IF", {5, 2, 1}, {}, false, true, true},
+      {"MCIM_D_IF_GE", {5, 2, 2}, {}, true, true, true},
+      {"MCIM_H", {5, 2, 1, true}, {}, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    FakeCross pop({{0.0, 10.0}});
+    Apply(pop, c.pop, c.set);
+    const std::unique_ptr<MCIM> model = create_model(&pop);
+    if (model == nullptr) {
+      ADD_FAILURE() << "no model built";
+      continue;
+    }
+    MCIM& built = *model;
+    EXPECT_TRUE(typeid(built) == ClassNamed(c.model))
+        << "model class " << typeid(built).name() << ", expected " << c.model;
+    const void* whole = dynamic_cast<void*>(&built);
+
+    auto* environment = dynamic_cast<EnvironmentPart*>(&built);
+    EXPECT_EQ(environment != nullptr, c.environment);
+    if (environment != nullptr) {
+      EXPECT_EQ(dynamic_cast<void*>(environment), whole);
+      EXPECT_EQ(dynamic_cast<MCIM*>(environment), &built);
+    }
+    auto* heterosis = dynamic_cast<HeterosisPart*>(&built);
+    EXPECT_EQ(heterosis != nullptr, c.heterosis);
+    if (heterosis != nullptr) {
+      EXPECT_EQ(dynamic_cast<void*>(heterosis), whole);
+      EXPECT_EQ(dynamic_cast<MCIM*>(heterosis), &built);
+    }
+    auto* epistasis = dynamic_cast<EpistasisPart*>(&built);
+    EXPECT_EQ(epistasis != nullptr, c.epistasis);
+    if (epistasis != nullptr) {
+      EXPECT_EQ(dynamic_cast<void*>(epistasis), whole);
+      EXPECT_EQ(dynamic_cast<MCIM*>(epistasis), &built);
+    }
+  }
 }
 
 }  // namespace

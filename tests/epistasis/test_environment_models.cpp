@@ -1,0 +1,623 @@
+// Tests of the models with several environments and dominance or epistasis: the scan and pair
+// blocks crossed with the environments, the positions at which effect estimation reads every
+// effect back from the mixed model, the table headers, the interaction heritabilities of the
+// pairs, the heterosis of every environment and the variance-components headings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../mcim/effects_fixture.h"
+#include "epistasis/mcim_d_i_ge.h"
+#include "epistasis/mcim_d_if_ge.h"
+#include "epistasis/mcim_i_ge.h"
+#include "mcim/analysis_settings.h"
+#include "mcim/mcim_d_ge.h"
+#include "numerics/genetic_map.h"
+#include "numerics/mixed_model.h"
+
+namespace {
+
+using effects_fixture::Cell;
+using effects_fixture::FakePopulation;
+
+// A population in two environments whose putative QTL have given additive and dominance
+// columns (keyed by chromosome and left marker, as the additive ones of the fixture).
+class EnvPopulation : public FakePopulation {
+ public:
+  std::vector<std::string> env_names{"E1", "E2"};
+  std::map<std::pair<int, int>, dvector> dominance;
+  std::vector<std::string> EnvNames() const override { return env_names; }
+  void PosCoeffD(dvector& out, int t, int chr, int left, double, double) const override {
+    const auto found = dominance.find({chr, left});
+    if (found == dominance.end()) {
+      ADD_FAILURE() << "no dominance column for chromosome " << chr << " marker " << left;
+      out.assign(traits.at(t).values.size(), 0.0);
+      return;
+    }
+    out = found->second;
+  }
+};
+
+// A model class with its lists opened to the tests; it has no selector.
+template <typename Model>
+class Open : public Model {
+ public:
+  explicit Open(data* pop) : MCIM(pop, nullptr) {}
+  using MCIM::_coeff_var_a;
+  using MCIM::_coeff_var_d;
+  using MCIM::_effect_rows;
+  using MCIM::_env_num;
+  using MCIM::_epi_aa;
+  using MCIM::_epi_aa_p;
+  using MCIM::_epi_aae;
+  using MCIM::_epi_aae_p;
+  using MCIM::_epi_ad;
+  using MCIM::_epi_da;
+  using MCIM::_epi_ade;
+  using MCIM::_epi_dae;
+  using MCIM::_epi_dd;
+  using MCIM::_epi_dde;
+  using MCIM::_epi_herit_aa;
+  using MCIM::_epi_herit_aae;
+  using MCIM::_epi_herit_ad;
+  using MCIM::_epi_herit_da;
+  using MCIM::_epi_herit_dae;
+  using MCIM::_epi_herit_dd;
+  using MCIM::_epi_herit_ade;
+  using MCIM::_epi_herit_dde;
+  using MCIM::_epi_herit_text;
+  using MCIM::_epi_interval;
+  using MCIM::_epi_num;
+  using MCIM::_epi_position;
+  using MCIM::_epi_range;
+  using MCIM::_epi_rows;
+  using MCIM::_epi_sig;
+  using MCIM::_pop_mean;
+  using MCIM::_qtl_a;
+  using MCIM::_qtl_a_p;
+  using MCIM::_qtl_ae;
+  using MCIM::_qtl_ae_p;
+  using MCIM::_qtl_d;
+  using MCIM::_qtl_d_p;
+  using MCIM::_qtl_de;
+  using MCIM::_qtl_de_p;
+  using MCIM::_qtl_interval;
+  using MCIM::_qtl_num;
+  using MCIM::_qtl_position;
+  using MCIM::_qtl_range;
+  using MCIM::_qtl_sig;
+  using MCIM::_rep_num;
+  using MCIM::_sum_herit_ae;
+  using MCIM::_sum_herit_ae_aae;
+  using MCIM::_sum_herit_ie;
+  using MCIM::_trait_num;
+  using MCIM::_var_comp_text;
+  using MCIM::_var_p;
+  using MCIM::_x_env;
+};
+
+// The dominance forms also open their heterosis lists.
+template <typename Model>
+class OpenD : public Open<Model> {
+ public:
+  explicit OpenD(data* pop) : MCIM(pop, nullptr), Open<Model>(pop) {}
+  using MCIM_D::_epi_heterosis_text;
+  using MCIM_D::_hbp_env;
+  using MCIM_D::_hbp_qe;
+  using MCIM_D::_hmp_env;
+  using MCIM_D::_hmp_general;
+  using MCIM_D::_hmp_qe;
+  using MCIM_D::_hmp_sum_env;
+  using MCIM_D::_hr_qq;
+  using MCIM_D::_hr_qqe;
+  using MCIM_D::_hr_sum_env;
+  using MCIM_D::SizeHeterosisLists;
+};
+
+// 24 records, individuals in pairs of the two environments; the columns are fixed
+// pseudo-random numbers so that every effect's estimate differs from the others.
+class EnvironmentModels : public effects_fixture::SettingsGuard {
+ protected:
+  void SetUp() override {
+    pop_.SetMap({{"a1", "a2", "a3", "a4"}, {"b1", "b2", "b3"}}, {{0, 10, 20, 30}, {0, 5, 10}});
+    pop_.envs = 2;
+    const int n = 24;
+    effects_fixture::TraitRecords trait;
+    trait.name = "yield";
+    unsigned state = 12345u;
+    auto next = [&state] {
+      state = state * 1103515245u + 12345u;
+      return static_cast<double>((state >> 8) % 2001) / 1000.0 - 1.0;
+    };
+    for (int rec = 0; rec < n; ++rec) {
+      trait.values.push_back(10.0 + 2.0 * next());
+      trait.env.push_back(rec % 2 == 0 ? "E1" : "E2");
+      trait.ind.push_back("I" + std::to_string(rec / 2));
+    }
+    for (const std::pair<int, int>& interval : {std::pair{0, 0}, {0, 2}, {1, 0}, {1, 1}}) {
+      dvector a(n), d(n);
+      for (int rec = 0; rec < n; ++rec) {
+        a[rec] = next();
+        d[rec] = 0.5 * next();
+      }
+      trait.coeff[interval] = a;
+      pop_.dominance[interval] = d;
+    }
+    pop_.traits = {trait};
+  }
+
+  // Two QTL on chromosome 1 (intervals 1 and 3) and, with pairs, one pair between chromosome 1
+  // interval 1 and chromosome 2 interval 5.
+  template <typename Model>
+  void PlaceLoci(Model& model, bool with_pair) {
+    model._qtl_interval = {{1, 3}};
+    model._qtl_position = {{2.0, 4.0}};
+    model._qtl_range = {{{0.0, 20.0}, {10.0, 30.0}}};
+    model._epi_interval = {{{}, {}}};
+    model._epi_position = {{{}, {}}};
+    model._epi_range = {{{}, {}, {}, {}}};
+    if (!with_pair) return;
+    model._epi_interval = {{{1}, {5}}};
+    model._epi_position = {{{2.0}, {1.0}}};
+    model._epi_range = {{{0.0}, {10.0}, {0.0}, {5.0}}};
+  }
+
+  // The trait's columns of a locus: additive and dominance.
+  dvector A(int chr, int left) const { return pop_.traits[0].coeff.at({chr, left}); }
+  dvector D(int chr, int left) const { return pop_.dominance.at({chr, left}); }
+
+  EnvPopulation pop_;
+};
+
+TEST_F(EnvironmentModels, ScanAndPairBlocksCrossEveryColumnWithTheEnvironments) {
+  OpenD<MCIM_D_IF_GE> model(&pop_);
+  model.ImportData(0);
+  const matrix& env = model._x_env[0];
+  ASSERT_EQ(env.size(), 2u);
+  auto times = [](const dvector& x, const dvector& y) {
+    dvector out;
+    MatFunc::comp_product(x, y, out);
+    return out;
+  };
+  // The scan block of the dominance models: A in each environment, then D in each.
+  matrix block;
+  model.MCIM_D_GE::CalcuPosCoeff(0, 1, 2.0, block);
+  const dvector a = A(0, 0), d = D(0, 0);
+  EXPECT_EQ(block, (matrix{times(a, env[0]), times(a, env[1]), times(d, env[0]), times(d, env[1])}));
+
+  // Pair blocks: column i x E + k is block column i in environment k.
+  const dvector ai = A(0, 0), di = D(0, 0), aj = A(1, 0), dj = D(1, 0);
+  const dvector aa = times(ai, aj), ad = times(ai, dj), da = times(di, aj), dd = times(di, dj);
+  matrix X{{1.0}, {2.0}, {3.0}, {4.0}, {5.0}, {6.0}, {7.0}, {8.0}, {9.0}};  // a reused block
+  model.CalcuEpiCoeff(0, ai, di, aj, dj, X);
+  EXPECT_EQ(X, (matrix{times(aa, env[0]), times(aa, env[1]), times(ad, env[0]),
+                       times(ad, env[1]), times(da, env[0]), times(da, env[1]),
+                       times(dd, env[0]), times(dd, env[1])}));
+  Open<MCIM_I_GE> additive(&pop_);
+  additive.ImportData(0);
+  additive.CalcuEpiCoeff(0, ai, di, aj, dj, X);
+  EXPECT_EQ(X, (matrix{times(aa, env[0]), times(aa, env[1])}));
+}
+
+// With m = 2 QTL and P = 1 pair the dominance model with epistasis reads A_1, A_2, D_1, D_2 and
+// AA_1 at the fixed positions 4, 3, 2, 1, 0 and AE_1, AE_2, DE_1, DE_2, AAE_1 at the random
+// positions 5, 4, 3, 2, 1: the estimates equal those of a mixed model built in that order.
+TEST_F(EnvironmentModels, EffectsAreReadBackAtTheirPositions) {
+  AnalysisSettings::gibbs_size = 0;
+  OpenD<MCIM_D_I_GE> model(&pop_);
+  model.ImportData(0);
+  PlaceLoci(model, true);
+  model.EstimateEffect(4);
+
+  std::unique_ptr<mixed_model> ref = model.CreateMixedModel(0);
+  matrix interaction;
+  auto push = [&](const dvector& column) {
+    ref->push_back_X(column);
+    MatFunc::coeff_interaction(column, model._x_env[0], interaction);
+    ref->push_back_U(interaction);
+  };
+  push(A(0, 0));
+  push(A(0, 2));
+  push(D(0, 0));
+  push(D(0, 2));
+  dvector aa;
+  MatFunc::comp_product(A(0, 0), A(1, 0), aa);
+  push(aa);
+  ref->jackknife(false, true, true, 2);
+
+  struct Fixed {
+    const char* what;
+    double estimate, p;
+    int position;
+  } fixed[] = {{"A_1", model._qtl_a[0][0], model._qtl_a_p[0][0], 4},
+               {"A_2", model._qtl_a[0][1], model._qtl_a_p[0][1], 3},
+               {"D_1", model._qtl_d[0][0], model._qtl_d_p[0][0], 2},
+               {"D_2", model._qtl_d[0][1], model._qtl_d_p[0][1], 1},
+               {"AA_1", model._epi_aa[0][0], model._epi_aa_p[0][0], 0}};
+  for (const Fixed& f : fixed) {
+    SCOPED_TRACE(f.what);
+    double b = 0.0, se = 0.0, p = 0.0;
+    ref->output_b(&b, &se, &p, f.position);
+    EXPECT_EQ(f.estimate, b);
+    EXPECT_EQ(f.p, p);
+  }
+  struct Random {
+    const char* what;
+    dvector estimates, p;
+    int position;
+  } random[] = {{"AE_1", model._qtl_ae[0][0], model._qtl_ae_p[0][0], 5},
+                {"AE_2", model._qtl_ae[0][1], model._qtl_ae_p[0][1], 4},
+                {"DE_1", model._qtl_de[0][0], model._qtl_de_p[0][0], 3},
+                {"DE_2", model._qtl_de[0][1], model._qtl_de_p[0][1], 2},
+                {"AAE_1", model._epi_aae[0][0], model._epi_aae_p[0][0], 1}};
+  for (const Random& r : random) {
+    SCOPED_TRACE(r.what);
+    dvector e, se, p;
+    ref->output_e(e, se, p, r.position);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(r.estimates, e);
+    EXPECT_EQ(r.p, p);
+  }
+  // Every estimate is distinct, so a swapped position could not pass unnoticed.
+  EXPECT_NE(model._qtl_a[0][0], model._qtl_a[0][1]);
+  EXPECT_NE(model._qtl_ae[0][0], model._qtl_ae[0][1]);
+
+  // The pair's row holds the eight locus cells, AA and one group per environment.
+  ASSERT_GE(model._epi_rows[0].size(), 1u);
+  const std::string head = Cell("QTL_i", 10) + Cell("interval_i", 12) + Cell("position_i", 12) +
+                           Cell("range_i", 15) + Cell("QTL_j", 10) + Cell("interval_j", 12) +
+                           Cell("position_j", 12) + Cell("range_j", 15) + Cell("AA", 12) +
+                           Cell("SE", 12) + Cell("P-Value", 12) + Cell("AAE1", 12) +
+                           Cell("SE", 12) + Cell("P-Value", 12) + Cell("AAE2", 12) +
+                           Cell("SE", 12) + Cell("P-Value", 12);
+  EXPECT_EQ(model._epi_rows[0][0], head);
+}
+
+// Without pairs (the dominance by environment model, m = 2): A_1, A_2, D_1, D_2 are read at the
+// fixed positions 3, 2, 1, 0 and AE_1, AE_2, DE_1, DE_2 at the random positions 4, 3, 2, 1.
+TEST_F(EnvironmentModels, DominanceByEnvironmentReadsItsFourEffects) {
+  AnalysisSettings::gibbs_size = 0;
+  OpenD<MCIM_D_GE> model(&pop_);
+  model.ImportData(0);
+  PlaceLoci(model, false);
+  model.EstimateEffect(4);
+
+  std::unique_ptr<mixed_model> ref = model.CreateMixedModel(0);
+  matrix interaction;
+  for (const dvector& column : {A(0, 0), A(0, 2), D(0, 0), D(0, 2)}) {
+    ref->push_back_X(column);
+    MatFunc::coeff_interaction(column, model._x_env[0], interaction);
+    ref->push_back_U(interaction);
+  }
+  ref->jackknife(false, true, true, 2);
+  const double* fixed[4] = {&model._qtl_a[0][0], &model._qtl_a[0][1], &model._qtl_d[0][0],
+                            &model._qtl_d[0][1]};
+  const dvector* random[4] = {&model._qtl_ae[0][0], &model._qtl_ae[0][1], &model._qtl_de[0][0],
+                              &model._qtl_de[0][1]};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    double b = 0.0, se = 0.0, p = 0.0;
+    ref->output_b(&b, &se, &p, 3 - k);
+    EXPECT_EQ(*fixed[k], b);
+    dvector e, se_e, p_e;
+    ref->output_e(e, se_e, p_e, 4 - k);
+    EXPECT_EQ(*random[k], e);
+  }
+  // Heterosis by environment from the estimates as they came from the model.
+  for (int i = 0; i < 2; ++i) {
+    for (int e = 0; e < 2; ++e) {
+      EXPECT_EQ(model._hmp_qe[0][i][e], 0.5 * model._qtl_de[0][i][e]);
+      EXPECT_EQ(model._hbp_qe[0][i][e], 0.5 * model._qtl_de[0][i][e] - model._qtl_ae[0][i][e]);
+    }
+  }
+}
+
+TEST_F(EnvironmentModels, TraitWithoutQtlKeepsItsMeanAndNoRows) {
+  AnalysisSettings::gibbs_size = 0;
+  OpenD<MCIM_D_GE> model(&pop_);
+  model.ImportData(0);
+  model._qtl_interval = {{}};
+  model._qtl_position = {{}};
+  model._qtl_range = {{{}, {}}};
+  model.EstimateEffect(4);
+  EXPECT_TRUE(model._effect_rows[0].empty());
+  EXPECT_GT(model._pop_mean[0], 8.0);
+  EXPECT_EQ(model._hmp_env[0], (dvector{0.0, 0.0}));
+  EXPECT_EQ(model._hbp_env[0], (dvector{0.0, 0.0}));
+}
+
+// The full model adds AD, DA and DD with their interactions: after the QTL (A_1 A_2 D_1 D_2)
+// come AA, AD, DA and DD of the one pair, so DDE sits at random position 1 and AAE at 4.
+TEST_F(EnvironmentModels, FullEpistasisReadsTheFourPairEffectsInOrder) {
+  AnalysisSettings::gibbs_size = 0;
+  OpenD<MCIM_D_IF_GE> model(&pop_);
+  model.ImportData(0);
+  PlaceLoci(model, true);
+  model.EstimateEffect(4);
+
+  std::unique_ptr<mixed_model> ref = model.CreateMixedModel(0);
+  matrix interaction;
+  auto push = [&](const dvector& column) {
+    ref->push_back_X(column);
+    MatFunc::coeff_interaction(column, model._x_env[0], interaction);
+    ref->push_back_U(interaction);
+  };
+  for (const dvector& column : {A(0, 0), A(0, 2), D(0, 0), D(0, 2)}) push(column);
+  const dvector ai = A(0, 0), di = D(0, 0), aj = A(1, 0), dj = D(1, 0);
+  for (const auto& [x, y] : {std::pair{ai, aj}, {ai, dj}, {di, aj}, {di, dj}}) {
+    dvector column;
+    MatFunc::comp_product(x, y, column);
+    push(column);
+  }
+  ref->jackknife(false, true, true, 2);
+
+  const std::vector<dvector>* tables[4] = {&model._epi_aa, &model._epi_ad, &model._epi_da,
+                                           &model._epi_dd};
+  const std::vector<std::vector<dvector>>* env_tables[4] = {&model._epi_aae, &model._epi_ade,
+                                                            &model._epi_dae, &model._epi_dde};
+  for (int kind = 0; kind < 4; ++kind) {
+    SCOPED_TRACE(kind);
+    double b = 0.0, se = 0.0, p = 0.0;
+    ref->output_b(&b, &se, &p, 3 - kind);
+    EXPECT_EQ((*tables[kind])[0][0], b);
+    dvector e, se_e, p_e;
+    ref->output_e(e, se_e, p_e, 4 - kind);
+    EXPECT_EQ((*env_tables[kind])[0][0], e);
+  }
+  double b = 0.0, se = 0.0, p = 0.0;
+  ref->output_b(&b, &se, &p, 7);
+  EXPECT_EQ(model._qtl_a[0][0], b);
+  dvector e, se_e, p_e;
+  ref->output_e(e, se_e, p_e, 5);
+  EXPECT_EQ(model._qtl_de[0][1], e);
+
+  // Header: the four pair effects, then every environment of AAE, ADE, DAE and DDE.
+  std::string head = Cell("QTL_i", 10) + Cell("interval_i", 12) + Cell("position_i", 12) +
+                     Cell("range_i", 15) + Cell("QTL_j", 10) + Cell("interval_j", 12) +
+                     Cell("position_j", 12) + Cell("range_j", 15);
+  for (const std::string label :
+       {"AA", "AD", "DA", "DD", "AAE1", "AAE2", "ADE1", "ADE2", "DAE1", "DAE2", "DDE1", "DDE2"}) {
+    head += Cell(label, 12) + Cell("SE", 12) + Cell("P-Value", 12);
+  }
+  EXPECT_EQ(model._epi_rows[0][0], head);
+}
+
+TEST_F(EnvironmentModels, QtlHeaderOfTheDominanceModelsHas22Cells) {
+  OpenD<MCIM_D_GE> model(&pop_);
+  model._trait_num = 1;
+  model._env_num = 2;
+  model._effect_rows = {{}};
+  model.OutputEffectHead(0, 12, 12);
+  std::string head = Cell("QTL", 10) + Cell("interval", 12) + Cell("position", 12) +
+                     Cell("range", 15);
+  for (const std::string label : {"A", "D", "AE1", "AE2", "DE1", "DE2"}) {
+    head += Cell(label, 12) + Cell("SE", 12) + Cell("P-Value", 12);
+  }
+  EXPECT_EQ(model._effect_rows[0], (std::vector<std::string>{head}));
+}
+
+// AAE (0.2, -0.1) with Va = 0.5 and V(P) = 2 in two environments: x^2 Va / ((E - 1) V(P)) gives
+// 0.005 and 0.00125, general 0.00625; ADE (0.4, 0) with Vd Va = 0.125: 0.01 and 0; DDE (0, 0.2)
+// with Vd^2 = 0.0625: 0 and 0.00125.
+TEST_F(EnvironmentModels, PairInteractionHeritabilitiesAndTheirTotals) {
+  Open<MCIM_D_IF_GE> model(&pop_);
+  model._trait_num = 1;
+  model._env_num = 2;
+  model.SizeHeritLists();
+  model._var_p = {2.0};
+  model._coeff_var_a = 0.5;
+  model._coeff_var_d = 0.25;
+  model._qtl_interval = {{1}};
+  model._qtl_ae = {{{0.2, 0.0}}};
+  model._qtl_de = {{{0.0, 0.0}}};
+  model._epi_num = {1};
+  model._epi_ad = {{0.1}};
+  model._epi_aae = {{{0.2, -0.1}}};
+  model._epi_ade = {{{0.4, 0.0}}};
+  model._epi_dae = {{{0.0, 0.0}}};
+  model._epi_dde = {{{0.0, 0.2}}};
+  model.CalcuVarCompGE(0);
+  const dvector aae = model._epi_herit_aae[0][0];
+  ASSERT_EQ(aae.size(), 3u);
+  EXPECT_DOUBLE_EQ(aae[1], 0.005);
+  EXPECT_DOUBLE_EQ(aae[2], 0.00125);
+  EXPECT_DOUBLE_EQ(aae[0], 0.00625);
+  EXPECT_DOUBLE_EQ(model._epi_herit_ade[0][0][1], 0.01);
+  EXPECT_DOUBLE_EQ(model._epi_herit_dde[0][0][2], 0.00125);
+  // Q^2(AE) of the QTL: 0.04 x 0.5 / 2 = 0.01.
+  EXPECT_DOUBLE_EQ(model._sum_herit_ae[0], 0.01);
+  EXPECT_DOUBLE_EQ(model._sum_herit_ie[0], 0.00625 + 0.01 + 0.0 + 0.00125);
+  EXPECT_DOUBLE_EQ(model._sum_herit_ae_aae[0], 0.01 + 0.00625);
+
+  // Without the full two-locus effects only AAE counts.
+  Open<MCIM_I_GE> additive(&pop_);
+  additive._trait_num = 1;
+  additive._env_num = 2;
+  additive.SizeHeritLists();
+  additive._var_p = {2.0};
+  additive._coeff_var_a = 0.5;
+  additive._qtl_interval = {{}};
+  additive._qtl_ae = {{}};
+  additive._epi_num = {1};
+  additive._epi_ad = {{}};
+  additive._epi_aae = {{{0.2, -0.1}}};
+  additive._epi_ade = {{{0.4, 0.0}}};
+  additive.CalcuVarCompGE(0);
+  EXPECT_DOUBLE_EQ(additive._sum_herit_ie[0], 0.00625);
+  EXPECT_DOUBLE_EQ(additive._sum_herit_ae_aae[0], 0.00625);
+  EXPECT_TRUE(additive._epi_herit_ade[0].empty());
+}
+
+// HMP(qe) = DE/2, HBP(qe) = DE/2 - AE; pairs across chromosomes (r = 0.5) give
+// Hr(qqe) = DDE/4 - AAE; the totals of environment e are S_MP,e + S_I,e + S_MP + S_I.
+TEST_F(EnvironmentModels, HeterosisOfEveryEnvironment) {
+  struct Case {
+    const char* what;
+    bool qtl, pair;
+  } cases[] = {{"QTL and a pair", true, true},
+               {"QTL without pairs", true, false},
+               {"a pair without QTL", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenD<MCIM_D_IF_GE> model(&pop_);
+    model._trait_num = 1;
+    model._env_num = 2;
+    model._qtl_num = {c.qtl ? 1 : 0};
+    model._qtl_a = {c.qtl ? dvector{0.4} : dvector{}};
+    model._qtl_d = {c.qtl ? dvector{0.6} : dvector{}};
+    model._qtl_ae = {c.qtl ? std::vector<dvector>{{0.1, -0.1}} : std::vector<dvector>{}};
+    model._qtl_de = {c.qtl ? std::vector<dvector>{{0.2, -0.4}} : std::vector<dvector>{}};
+    model._epi_num = {c.pair ? 1 : 0};
+    model._epi_interval = {c.pair ? std::vector<ivector>{{1}, {5}} : std::vector<ivector>(2)};
+    model._epi_position = {c.pair ? std::vector<dvector>{{1.0}, {2.0}} : std::vector<dvector>(2)};
+    model._epi_aa = {c.pair ? dvector{0.8} : dvector{}};
+    model._epi_dd = {c.pair ? dvector{0.4} : dvector{}};
+    model._epi_aae = {c.pair ? std::vector<dvector>{{0.3, -0.3}} : std::vector<dvector>{}};
+    model._epi_dde = {c.pair ? std::vector<dvector>{{0.4, 0.8}} : std::vector<dvector>{}};
+    model.SizeHeterosisLists();
+    model.CalcuHeterosis(0);
+
+    const double s_mp = c.qtl ? 0.3 : 0.0, s_bp = c.qtl ? 0.3 - 0.4 : 0.0;
+    const double s_i = c.pair ? 0.4 / 4 - 0.8 : 0.0;
+    const dvector s_mp_e = c.qtl ? dvector{0.1, -0.2} : dvector{0, 0};
+    const dvector s_bp_e = c.qtl ? dvector{0.1 - 0.1, -0.2 + 0.1} : dvector{0, 0};
+    const dvector s_i_e = c.pair ? dvector{0.4 / 4 - 0.3, 0.8 / 4 + 0.3} : dvector{0, 0};
+    if (c.qtl) {
+      EXPECT_EQ(model._hmp_qe[0], (std::vector<dvector>{{0.1, -0.2}}));
+      EXPECT_EQ(model._hbp_qe[0], (std::vector<dvector>{{0.1 - 0.1, -0.2 + 0.1}}));
+    }
+    if (c.pair) {
+      ASSERT_EQ(model._hr_qqe[0].size(), 1u);
+      EXPECT_DOUBLE_EQ(model._hr_qqe[0][0][0], s_i_e[0]);
+      EXPECT_DOUBLE_EQ(model._hr_qqe[0][0][1], s_i_e[1]);
+    }
+    EXPECT_DOUBLE_EQ(model._hmp_general[0], s_mp + s_i);
+    for (int e = 0; e < 2; ++e) {
+      EXPECT_DOUBLE_EQ(model._hmp_env[0][e], s_mp_e[e] + s_i_e[e] + s_mp + s_i);
+      EXPECT_DOUBLE_EQ(model._hbp_env[0][e], s_bp_e[e] + s_i_e[e] + s_bp + s_i);
+    }
+  }
+}
+
+// The dominance model with additive epistasis ignores the pairs in its heterosis: its totals
+// are those of the same QTL in the dominance by environment model.
+TEST_F(EnvironmentModels, AdditiveEpistasisLeavesTheHeterosisToTheQtl) {
+  OpenD<MCIM_D_I_GE> with_pairs(&pop_);
+  OpenD<MCIM_D_GE> single(&pop_);
+  auto fill = [](auto& model, bool pairs) {
+    model._trait_num = 1;
+    model._env_num = 2;
+    model._qtl_num = {1};
+    model._qtl_a = {{0.4}};
+    model._qtl_d = {{0.6}};
+    model._qtl_ae = {{{0.1, -0.1}}};
+    model._qtl_de = {{{0.2, -0.4}}};
+    model._epi_num = {pairs ? 1 : 0};
+    model._epi_interval = {{{1}, {5}}};
+    model._epi_position = {{{1.0}, {2.0}}};
+    model._epi_aa = {{0.8}};
+    model._epi_aae = {{{0.3, -0.3}}};
+    model.SizeHeterosisLists();
+    model.CalcuHeterosis(0);
+  };
+  fill(with_pairs, true);
+  fill(single, false);
+  EXPECT_EQ(with_pairs._hmp_env[0], single._hmp_env[0]);
+  EXPECT_EQ(with_pairs._hbp_env[0], single._hbp_env[0]);
+  EXPECT_EQ(single._hmp_env[0], (dvector{0.1 + 0.3, -0.2 + 0.3}));
+}
+
+TEST_F(EnvironmentModels, HeritabilityAndHeterosisTextsOfThePairs) {
+  OpenD<MCIM_D_IF_GE> model(&pop_);
+  model._trait_num = 1;
+  model._env_num = 2;
+  model._epi_num = {1};
+  model._epi_interval = {{{1}, {5}}};
+  model._epi_rows = {{"header", "row"}};
+  model._epi_sig = {{1}};
+  model.SizeHeritLists();
+  model._epi_herit_aa = {{0.5}};
+  model._epi_herit_ad = {{0.25}};
+  model._epi_herit_da = {{0.0}};
+  model._epi_herit_dd = {{0.125}};
+  model._epi_herit_aae = {{{0.3, 0.1, 0.2}}};
+  model._epi_herit_ade = {{{0.0, 0.0, 0.0}}};
+  model._epi_herit_dae = {{{0.0, 0.0, 0.0}}};
+  model._epi_herit_dde = {{{0.5, 0.5, 0.0}}};
+  model._qtl_num = {0};
+  model._effect_rows = {{}};
+  model.OutputHeritability(2, 10);
+  std::string heading = Cell("QTL_i", 10) + Cell("QTL_j", 10);
+  std::string values = Cell("1-1", 10) + Cell("2-1", 10);
+  for (const std::string kind : {"aa", "ad", "da", "dd"}) heading += Cell("q^2(" + kind + ")", 10);
+  for (const std::string value : {"0.50", "0.25", "0.00", "0.12"}) values += Cell(value, 10);
+  for (const std::string kind : {"aae", "ade", "dae", "dde"}) {
+    heading += Cell("q^2(" + kind + ")", 10) + Cell("q^2(" + kind + "1)", 10) +
+               Cell("q^2(" + kind + "2)", 10);
+  }
+  for (const std::string value :
+       {"0.30", "0.10", "0.20", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.50", "0.50",
+        "0.00"}) {
+    values += Cell(value, 10);
+  }
+  EXPECT_EQ(model._epi_herit_text[0], "_epistasis_heritability\n" + heading + "\n" + values + "\n");
+
+  // Hr(qq) and Hr(qqe) of every environment.
+  model._hr_qq = {{0.25}};
+  model._hr_qqe = {{{0.5, -0.125}}};
+  model.ComposeEpiHeterosis(3, 12);
+  EXPECT_EQ(model._epi_heterosis_text[0],
+            "_epistasis_heterosis\n" + Cell("QTL_i", 10) + Cell("QTL_j", 10) + Cell("Hr(qq)", 12) +
+                Cell("Hr(qqe1)", 12) + Cell("Hr(qqe2)", 12) + "\n" + Cell("1-1", 10) +
+                Cell("2-1", 10) + Cell("0.250", 12) + Cell("0.500", 12) + Cell("-0.125", 12) +
+                "\n");
+}
+
+TEST_F(EnvironmentModels, VarianceComponentHeadingsFollowTheTablesWithRows) {
+  struct Case {
+    const char* what;
+    bool qtl_rows, pair_rows;
+    const char* totals;
+  } cases[] = {
+      {"both tables", true, true,
+       "Q^2(A)|Q^2(D)|Q^2(I)|Q^2(A+AA)|Q^2(AE)|Q^2(DE)|Q^2(IE)|Q^2(AE+AAE)|"},
+      {"QTL only", true, false, "Q^2(A)|Q^2(D)|Q^2(AE)|Q^2(DE)|"},
+      {"pairs only", false, true, "Q^2(I)|Q^2(A+AA)|Q^2(IE)|Q^2(AE+AAE)|"},
+      {"neither", false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenD<MCIM_D_I_GE> model(&pop_);
+    model._trait_num = 1;
+    model._env_num = 2;
+    model._rep_num = 1;
+    model.SizeHeritLists();
+    model._pop_mean = {10.0};
+    model._effect_rows = {c.qtl_rows ? std::vector<std::string>{"h", "r"}
+                                     : std::vector<std::string>{"h"}};
+    model._epi_rows = {c.pair_rows ? std::vector<std::string>{"h", "r"}
+                                   : std::vector<std::string>{}};
+    model.OutputVarComp(4, 15);
+    std::vector<std::string> lines;
+    std::string text = model._var_comp_text[0];
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find('\n', at);
+      lines.push_back(text.substr(at, end - at));
+      at = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], Cell("V(G)/V(P)", 15) + Cell("V(GE+e)/V(P)", 15));
+    std::string totals;
+    for (std::size_t at = 0; at + 15 <= lines[3].size(); at += 15) {
+      std::string label = lines[3].substr(at, 15);
+      label.erase(label.find_last_not_of(' ') + 1);
+      totals += label + "|";
+    }
+    EXPECT_EQ(totals, c.totals);
+  }
+}
+
+}  // namespace
