@@ -1,15 +1,22 @@
-// Helpers of the run-control tests: a fresh scratch folder per test and whole-file reads.
+// Helpers of the run-control and end-to-end tests: a fresh scratch folder per test, whole-file
+// reads, runs of the `coravel` program, and the lines, cells and sections of its result file.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace app_test {
 
@@ -59,6 +66,117 @@ inline std::string ReadWhole(const std::string& path) {
 inline void WriteWhole(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+  std::string result;  // the result file's text after the run
+};
+
+// Runs the program with the arguments; its output streams go to files of the folder.
+inline Outcome RunCoravel(const std::vector<std::string>& args, const ScratchFolder& folder,
+                          const std::string& result_path = "") {
+  const std::string out_path = folder.File("stdout.txt");
+  const std::string err_path = folder.File("stderr.txt");
+  std::vector<std::string> all = {CORAVEL_EXE};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  Outcome outcome;
+  const int spawned = posix_spawn(&pid, CORAVEL_EXE, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << CORAVEL_EXE;
+    return outcome;
+  }
+  int wait_status = 0;
+  waitpid(pid, &wait_status, 0);
+  outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128;
+  outcome.out = ReadWhole(out_path);
+  outcome.err = ReadWhole(err_path);
+  if (!result_path.empty()) outcome.result = ReadWhole(result_path);
+  return outcome;
+}
+
+// The file arguments of an example of examples/ in one dialect: "own", "qtlcart" or "mapmaker".
+inline std::vector<std::string> ExampleFiles(const std::string& example,
+                                             const std::string& dialect) {
+  const std::string prefix = std::string(CORAVEL_EXAMPLES "/") + example;
+  if (dialect == "qtlcart") {
+    return {"--format", "qtlcart", "--map", prefix + "_qtlcart.map", "--data", prefix + ".cro"};
+  }
+  if (dialect == "mapmaker") {
+    return {"--format", "mapmaker", "--map", prefix + "_mapmaker.map", "--data", prefix + ".raw"};
+  }
+  return {"--map", prefix + ".map", "--data", prefix + ".txt"};
+}
+
+// A fixture whose runs of the program are made once per test suite, so that the tests of a
+// suite read different parts of the same result files.
+class SuiteRunsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { runs_ = new std::map<std::string, Outcome>(); }
+  static void TearDownTestSuite() {
+    delete runs_;
+    runs_ = nullptr;
+  }
+
+  // The outcome of the program with the arguments and a result file of the test's folder.
+  const Outcome& Run(const std::vector<std::string>& args) {
+    std::string key;
+    for (const std::string& arg : args) key += arg + '\n';
+    auto found = runs_->find(key);
+    if (found != runs_->end()) return found->second;
+    const std::string result = folder_.File("result.crv");
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--result", result});
+    return (*runs_)[key] = RunCoravel(all, folder_, result);
+  }
+
+  ScratchFolder folder_;
+
+ private:
+  inline static std::map<std::string, Outcome>* runs_ = nullptr;
+};
+
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+// The result without its closing "Time used: " line.
+inline std::string WithoutTimeLine(const std::string& text) {
+  const std::size_t at = text.rfind("Time used: ");
+  return at == std::string::npos ? text : text.substr(0, at);
+}
+
+// A left-aligned cell of the result tables: the text padded with blanks to the width.
+inline std::string Cell(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+// The rows of the section that starts with the given line, up to the next empty line.
+inline std::vector<std::string> Section(const std::vector<std::string>& lines,
+                                        const std::string& key) {
+  std::vector<std::string> rows;
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i] != key) ++i;
+  for (++i; i < lines.size() && !lines[i].empty(); ++i) rows.push_back(lines[i]);
+  return rows;
 }
 
 }  // namespace app_test

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,29 +12,11 @@
 
 namespace {
 
+using app_test::Cell;
+using app_test::Lines;
 using app_test::ReadWhole;
 using app_test::ScratchFolder;
-
-std::string Cell(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
-
-// The rows of the section that starts with the given line, up to the next empty line.
-std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& key) {
-  std::vector<std::string> rows;
-  std::size_t i = 0;
-  while (i < lines.size() && lines[i] != key) ++i;
-  for (++i; i < lines.size() && !lines[i].empty(); ++i) rows.push_back(lines[i]);
-  return rows;
-}
+using app_test::Section;
 
 double Number(const std::string& row, std::size_t first, std::size_t width) {
   return std::stod(row.substr(first, width));

@@ -1,13 +1,8 @@
 // End-to-end tests of the `coravel` program on the example crosses: exit status and messages
 // of failed runs, equal results from the three file dialects and from one or many threads,
 // the planted QTL found, and the layout of the result file.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -15,12 +10,16 @@
 
 #include "app_test_files.h"
 
-extern char** environ;
-
 namespace {
 
+using app_test::Cell;
+using app_test::ExampleFiles;
+using app_test::Lines;
+using app_test::Outcome;
 using app_test::ReadWhole;
+using app_test::RunCoravel;
 using app_test::ScratchFolder;
+using app_test::WithoutTimeLine;
 using app_test::WriteWhole;
 
 const std::string kExamples = CORAVEL_EXAMPLES "/";
@@ -30,80 +29,6 @@ const std::string kExamples = CORAVEL_EXAMPLES "/";
 const std::vector<std::string> kRunOptions = {"--no-epistasis", "--permutations", "100", "--gibbs",
                                               "1000"};
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-  std::string result;  // the result file's text after the run
-};
-
-// Runs the program with the arguments; its output streams go to files of the folder.
-Outcome RunCoravel(const std::vector<std::string>& args, const ScratchFolder& folder,
-                   const std::string& result_path = "") {
-  const std::string out_path = folder.File("stdout.txt");
-  const std::string err_path = folder.File("stderr.txt");
-  std::vector<std::string> all = {CORAVEL_EXE};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : all) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  Outcome outcome;
-  const int spawned = posix_spawn(&pid, CORAVEL_EXE, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << CORAVEL_EXE;
-    return outcome;
-  }
-  int wait_status = 0;
-  waitpid(pid, &wait_status, 0);
-  outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128;
-  outcome.out = ReadWhole(out_path);
-  outcome.err = ReadWhole(err_path);
-  if (!result_path.empty()) outcome.result = ReadWhole(result_path);
-  return outcome;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
-
-// The result without its closing "Time used: " line.
-std::string WithoutTimeLine(const std::string& text) {
-  const std::size_t at = text.rfind("Time used: ");
-  return at == std::string::npos ? text : text.substr(0, at);
-}
-
-std::string Cell(const std::string& text, int width) {
-  return text + std::string(width > static_cast<int>(text.size()) ? width - text.size() : 0, ' ');
-}
-
-// The file arguments of an example in one dialect.
-std::vector<std::string> ExampleFiles(const std::string& example, const std::string& dialect) {
-  if (dialect == "qtlcart") {
-    return {"--format", "qtlcart",
-            "--map",    kExamples + example + "_qtlcart.map",
-            "--data",   kExamples + example + ".cro"};
-  }
-  if (dialect == "mapmaker") {
-    return {"--format", "mapmaker",
-            "--map",    kExamples + example + "_mapmaker.map",
-            "--data",   kExamples + example + ".raw"};
-  }
-  return {"--map", kExamples + example + ".map", "--data", kExamples + example + ".txt"};
-}
-
 // A stage of the analysis that this build does not have yet, named by the program's error.
 bool MissingStage(const Outcome& outcome) {
   return outcome.status != 0 &&
@@ -112,33 +37,17 @@ bool MissingStage(const Outcome& outcome) {
 }
 
 // Example runs, each made once for the whole suite.
-class ExampleRuns : public ::testing::Test {
+class ExampleRuns : public app_test::SuiteRunsTest {
  protected:
-  static void SetUpTestSuite() { runs_ = new std::map<std::string, Outcome>(); }
-  static void TearDownTestSuite() {
-    delete runs_;
-    runs_ = nullptr;
-  }
-
   // The run of an example in a dialect with the given thread count (0: the default).
   const Outcome& Example(const std::string& example, const std::string& dialect, int threads) {
-    const std::string key = example + "/" + dialect + "/" + std::to_string(threads);
-    auto found = runs_->find(key);
-    if (found != runs_->end()) return found->second;
-    const std::string result = folder_.File("result.crv");
     std::vector<std::string> args = {"run"};
     for (const std::string& arg : ExampleFiles(example, dialect)) args.push_back(arg);
     args.insert(args.end(), kRunOptions.begin(), kRunOptions.end());
-    args.insert(args.end(), {"--result", result});
     if (threads > 0) args.insert(args.end(), {"--threads", std::to_string(threads)});
-    return (*runs_)[key] = RunCoravel(args, folder_, result);
+    return Run(args);
   }
-
-  static std::map<std::string, Outcome>* runs_;
-  ScratchFolder folder_;
 };
-
-std::map<std::string, Outcome>* ExampleRuns::runs_ = nullptr;
 
 // Skips the test while an analysis stage of the run is missing from the build, naming it.
 #define REQUIRE_RUN(outcome)                                                       \

@@ -23,22 +23,11 @@ namespace {
 using effects_fixture::Cell;
 using effects_fixture::FakePopulation;
 
-// A population in two environments whose putative QTL have given additive and dominance
-// columns (keyed by chromosome and left marker, as the additive ones of the fixture).
+// A population in two environments.
 class EnvPopulation : public FakePopulation {
  public:
   std::vector<std::string> env_names{"E1", "E2"};
-  std::map<std::pair<int, int>, dvector> dominance;
   std::vector<std::string> EnvNames() const override { return env_names; }
-  void PosCoeffD(dvector& out, int t, int chr, int left, double, double) const override {
-    const auto found = dominance.find({chr, left});
-    if (found == dominance.end()) {
-      ADD_FAILURE() << "no dominance column for chromosome " << chr << " marker " << left;
-      out.assign(traits.at(t).values.size(), 0.0);
-      return;
-    }
-    out = found->second;
-  }
 };
 
 // A model class with its lists opened to the tests; it has no selector.
@@ -169,6 +158,27 @@ class EnvironmentModels : public effects_fixture::SettingsGuard {
   dvector A(int chr, int left) const { return pop_.traits[0].coeff.at({chr, left}); }
   dvector D(int chr, int left) const { return pop_.dominance.at({chr, left}); }
 
+  // A mixed model of the trait with the given fixed columns in order, each followed by its
+  // interaction with the environments, fitted by the jackknife as the models fit theirs.
+  template <typename Model>
+  std::unique_ptr<mixed_model> ReferenceFit(const Model& model,
+                                            const std::vector<dvector>& columns) const {
+    std::unique_ptr<mixed_model> ref = model.CreateMixedModel(0);
+    matrix interaction;
+    for (const dvector& column : columns) {
+      ref->push_back_X(column);
+      MatFunc::coeff_interaction(column, model._x_env[0], interaction);
+      ref->push_back_U(interaction);
+    }
+    ref->jackknife(false, true, true, 2);
+    return ref;
+  }
+  static dvector Product(const dvector& x, const dvector& y) {
+    dvector out;
+    MatFunc::comp_product(x, y, out);
+    return out;
+  }
+
   EnvPopulation pop_;
 };
 
@@ -212,21 +222,8 @@ TEST_F(EnvironmentModels, EffectsAreReadBackAtTheirPositions) {
   PlaceLoci(model, true);
   model.EstimateEffect(4);
 
-  std::unique_ptr<mixed_model> ref = model.CreateMixedModel(0);
-  matrix interaction;
-  auto push = [&](const dvector& column) {
-    ref->push_back_X(column);
-    MatFunc::coeff_interaction(column, model._x_env[0], interaction);
-    ref->push_back_U(interaction);
-  };
-  push(A(0, 0));
-  push(A(0, 2));
-  push(D(0, 0));
-  push(D(0, 2));
-  dvector aa;
-  MatFunc::comp_product(A(0, 0), A(1, 0), aa);
-  push(aa);
-  ref->jackknife(false, true, true, 2);
+  const std::unique_ptr<mixed_model> ref =
+      ReferenceFit(model, {A(0, 0), A(0, 2), D(0, 0), D(0, 2), Product(A(0, 0), A(1, 0))});
 
   struct Fixed {
     const char* what;
@@ -285,14 +282,8 @@ TEST_F(EnvironmentModels, DominanceByEnvironmentReadsItsFourEffects) {
   PlaceLoci(model, false);
   model.EstimateEffect(4);
 
-  std::unique_ptr<mixed_model> ref = model.CreateMixedModel(0);
-  matrix interaction;
-  for (const dvector& column : {A(0, 0), A(0, 2), D(0, 0), D(0, 2)}) {
-    ref->push_back_X(column);
-    MatFunc::coeff_interaction(column, model._x_env[0], interaction);
-    ref->push_back_U(interaction);
-  }
-  ref->jackknife(false, true, true, 2);
+  const std::unique_ptr<mixed_model> ref =
+      ReferenceFit(model, {A(0, 0), A(0, 2), D(0, 0), D(0, 2)});
   const double* fixed[4] = {&model._qtl_a[0][0], &model._qtl_a[0][1], &model._qtl_d[0][0],
                             &model._qtl_d[0][1]};
   const dvector* random[4] = {&model._qtl_ae[0][0], &model._qtl_ae[0][1], &model._qtl_de[0][0],
@@ -338,21 +329,10 @@ TEST_F(EnvironmentModels, FullEpistasisReadsTheFourPairEffectsInOrder) {
   PlaceLoci(model, true);
   model.EstimateEffect(4);
 
-  std::unique_ptr<mixed_model> ref = model.CreateMixedModel(0);
-  matrix interaction;
-  auto push = [&](const dvector& column) {
-    ref->push_back_X(column);
-    MatFunc::coeff_interaction(column, model._x_env[0], interaction);
-    ref->push_back_U(interaction);
-  };
-  for (const dvector& column : {A(0, 0), A(0, 2), D(0, 0), D(0, 2)}) push(column);
   const dvector ai = A(0, 0), di = D(0, 0), aj = A(1, 0), dj = D(1, 0);
-  for (const auto& [x, y] : {std::pair{ai, aj}, {ai, dj}, {di, aj}, {di, dj}}) {
-    dvector column;
-    MatFunc::comp_product(x, y, column);
-    push(column);
-  }
-  ref->jackknife(false, true, true, 2);
+  const std::unique_ptr<mixed_model> ref =
+      ReferenceFit(model, {A(0, 0), A(0, 2), D(0, 0), D(0, 2), Product(ai, aj), Product(ai, dj),
+                           Product(di, aj), Product(di, dj)});
 
   const std::vector<dvector>* tables[4] = {&model._epi_aa, &model._epi_ad, &model._epi_da,
                                            &model._epi_dd};

@@ -93,17 +93,26 @@ class FakePopulation : public data {
     return r.raw_values.empty() ? r.ind : r.raw_ind;
   }
   void PosCoeffA(dvector& out, int t, int chr, int left, double, double) const override {
-    const auto& coeff = traits.at(t).coeff;
-    const auto found = coeff.find({chr, left});
-    if (found == coeff.end()) {
-      ADD_FAILURE() << "no coefficient column for chromosome " << chr << " marker " << left;
+    Column(traits.at(t).coeff, "coefficient", out, t, chr, left);
+  }
+  // Dominance coefficient columns of putative QTL, keyed like the additive ones.
+  std::map<std::pair<int, int>, dvector> dominance;
+  void PosCoeffD(dvector& out, int t, int chr, int left, double, double) const override {
+    Column(dominance, "dominance", out, t, chr, left);
+  }
+
+ private:
+  // The column given for the interval, or a failed test and zeros when the test gave none.
+  void Column(const std::map<std::pair<int, int>, dvector>& columns, const char* kind, dvector& out,
+              int t, int chr, int left) const {
+    const auto found = columns.find({chr, left});
+    if (found == columns.end()) {
+      ADD_FAILURE() << "no " << kind << " column for chromosome " << chr << " marker " << left;
       out.assign(traits.at(t).values.size(), 0.0);
       return;
     }
     out = found->second;
   }
-
- private:
   // Labels of one population when the test gives none.
   static std::vector<std::string> Filled(const std::vector<std::string>& labels, std::size_t n) {
     return labels.empty() ? std::vector<std::string>(n, "pop") : labels;

@@ -28,24 +28,13 @@ using effects_fixture::ErrorText;
 using effects_fixture::FakePopulation;
 using effects_fixture::TraitRecords;
 
-// The fake population with a dominance coefficient column per putative QTL as well, keyed like
-// the additive ones by (chromosome, left marker index).
+// The fake population as an F2 whose type and heterosis flag the tests set.
 class DominancePopulation : public FakePopulation {
  public:
   // An F2: one selfing of the F1, so Va = 0.5 and Vd = 0.25.
   DominancePopulation() : FakePopulation({0}) {}
-  std::map<std::pair<int, int>, dvector> dominance;
   void SetPopType(int code) { _pop_type = code; }
   void SetHeterosisQtl(bool on) { _heterosis_qtl = on; }
-  void PosCoeffD(dvector& out, int t, int chr, int left, double, double) const override {
-    const auto found = dominance.find({chr, left});
-    if (found == dominance.end()) {
-      ADD_FAILURE() << "no dominance column for chromosome " << chr << " marker " << left;
-      out.assign(traits.at(t).values.size(), 0.0);
-      return;
-    }
-    out = found->second;
-  }
 };
 
 // The dominance model with its lists opened to the tests; it has no selector.

@@ -23,22 +23,15 @@ using effects_fixture::Cell;
 using effects_fixture::FakePopulation;
 using effects_fixture::TraitRecords;
 
-// An F2 held in memory with a dominance column per putative QTL, keyed by (chromosome, left
-// marker index); the additive columns are never asked for.
+// An F2 held in memory with a dominance column per putative QTL; the additive columns are
+// never asked for.
 class HeterosisPopulation : public FakePopulation {
  public:
   HeterosisPopulation() : FakePopulation({0}) {
     SetMap({{"m1", "m2", "m3"}, {"k1", "k2"}}, {{0, 10, 25}, {0, 30}});
   }
-  std::map<std::pair<int, int>, dvector> dominance;
   void SetPopType(int code) { _pop_type = code; }
   void SetHeterosisQtl(bool on) { _heterosis_qtl = on; }
-  void PosCoeffD(dvector& out, int t, int chr, int left, double, double) const override {
-    const auto found = dominance.find({chr, left});
-    ASSERT_NE(found, dominance.end()) << "chromosome " << chr << " marker " << left;
-    out = found->second;
-    ASSERT_EQ(out.size(), traits.at(t).values.size());
-  }
 };
 
 class TestH : public MCIM_H {
