@@ -92,11 +92,10 @@ void MCIM_I::OutputHeritability(int precision, int width) {
   ComposeEpiHeritText(precision, width, false, false);
 }
 
-void MCIM_I::ComposeEpiHeritText(int precision, int width, bool full_epistasis,
-                                 bool environment) {
-  const std::vector<std::string> kinds =
-      full_epistasis ? std::vector<std::string>{"aa", "ad", "da", "dd"}
-                     : std::vector<std::string>{"aa"};
+void MCIM_I::ComposeEpiHeritText(int precision, int width, bool full_epistasis, bool environment) {
+  const std::vector<std::string> kinds = full_epistasis
+                                             ? std::vector<std::string>{"aa", "ad", "da", "dd"}
+                                             : std::vector<std::string>{"aa"};
   const std::vector<dvector>* general[4] = {&_epi_herit_aa, &_epi_herit_ad, &_epi_herit_da,
                                             &_epi_herit_dd};
   const std::vector<std::vector<dvector>>* by_env[4] = {&_epi_herit_aae, &_epi_herit_ade,

@@ -31,8 +31,8 @@ void MCIM_I_GE::ExpandByEnvironment(int trait, matrix& X) const {
   }
 }
 
-void MCIM_I_GE::CalcuEpiCoeff(int trait, const dvector& a_i, const dvector& d_i,
-                              const dvector& a_j, const dvector& d_j, matrix& X) const {
+void MCIM_I_GE::CalcuEpiCoeff(int trait, const dvector& a_i, const dvector& d_i, const dvector& a_j,
+                              const dvector& d_j, matrix& X) const {
   MCIM_I::CalcuEpiCoeff(trait, a_i, d_i, a_j, d_j, X);
   ExpandByEnvironment(trait, X);
 }

@@ -167,7 +167,7 @@ void MCIM_D::OutputHeterosis(int precision, int width) {
 }
 
 double MCIM_D::PairRecombination(int interval_i, double position_i, int interval_j,
-                                    double position_j) const {
+                                 double position_j) const {
   if (_data->MkChr(interval_i) != _data->MkChr(interval_j)) return 0.5;
   const int x_i = _data->MkIndexChr(interval_i);
   const int x_j = _data->MkIndexChr(interval_j);
@@ -226,13 +226,12 @@ void MCIM_D::ComposeEpiHeterosis(int precision, int width) {
   for (int t = 0; t < _trait_num; ++t) {
     // Hr(qqe) columns where the model predicts the pairs' interaction with the environments.
     const int envs =
-        _env_num >= 2 && t < static_cast<int>(_hr_qqe.size()) && !_hr_qqe[t].empty() ? _env_num
-                                                                                     : 0;
+        _env_num >= 2 && t < static_cast<int>(_hr_qqe.size()) && !_hr_qqe[t].empty() ? _env_num : 0;
     std::ostringstream os;
     SetNumberFormat(os, precision);
     if (_epi_rows[t].size() >= 2) {
-      os << "_epistasis_heterosis\n" << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j"
-         << std::setw(width) << "Hr(qq)";
+      os << "_epistasis_heterosis\n"
+         << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j" << std::setw(width) << "Hr(qq)";
       for (int e = 1; e <= envs; ++e) {
         os << std::setw(width) << "Hr(qqe" + std::to_string(e) + ")";
       }

@@ -79,11 +79,10 @@ void MCIM_D::OutputEffectHead(int trait, int name_width, int value_width) {
 }
 
 void MCIM_D::OutputHeritability(int precision, int width) {
-  ComposeQtlHeritText(precision, width, {"q^2(a)", "q^2(d)"},
-                      [this, width](std::ostream& os, int t, int k) {
-                        os << std::setw(width) << _qtl_herit_a[t][k] << std::setw(width)
-                           << _qtl_herit_d[t][k];
-                      });
+  ComposeQtlHeritText(
+      precision, width, {"q^2(a)", "q^2(d)"}, [this, width](std::ostream& os, int t, int k) {
+        os << std::setw(width) << _qtl_herit_a[t][k] << std::setw(width) << _qtl_herit_d[t][k];
+      });
 }
 
 void MCIM_D::OutputVarComp(int precision, int width) { ComposeVarComp(precision, width, true); }

@@ -146,7 +146,7 @@ bool MCIM::OutputEffect(double estimate, double se, double p, std::ostream& os, 
 }
 
 bool MCIM::OutputEffectEnv(const dvector& estimates, const dvector& se, const dvector& p,
-                              std::ostream& os, int precision, int width) const {
+                           std::ostream& os, int precision, int width) const {
   bool significant = false;
   for (std::size_t k = 0; k < estimates.size(); ++k) {
     const double se_k = k < se.size() ? se[k] : 0.0;

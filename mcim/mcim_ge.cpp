@@ -144,8 +144,8 @@ void MCIM_GE::CalcuVarCompGE(int trait) {
   _qtl_herit_ae[trait].assign(qtl_num, dvector());
   if (with_de) _qtl_herit_de[trait].assign(qtl_num, dvector());
   static const std::vector<dvector> kNone;
-  auto entry = [trait](const std::vector<std::vector<dvector>>& table)
-      -> const std::vector<dvector>& {
+  auto entry =
+      [trait](const std::vector<std::vector<dvector>>& table) -> const std::vector<dvector>& {
     return trait < static_cast<int>(table.size()) ? table[trait] : kNone;
   };
   const std::vector<dvector>& ae = entry(_qtl_ae);

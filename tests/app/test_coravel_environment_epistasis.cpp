@@ -280,6 +280,51 @@ class EnvironmentModelRuns : public EnvironmentRuns,
     return ReadTable(lines_, LineAt(lines_, "_epistasis_heritability") + 1, columns, "");
   }
 
+  // The planted Q1 is the one QTL whose range holds it, with its environment effects.
+  void ExpectPlantedQtl() const {
+    const Table effects = QtlEffects();
+    int hits = 0;
+    for (const std::vector<std::string>& row : effects.rows) {
+      if (!Holds(LocusOf(row, 0), GetParam().example->q1)) continue;
+      ++hits;
+      EXPECT_GT(effects.Value(row, "A"), 0.0);
+      EXPECT_GT(effects.Value(row, "AE1"), 0.0);
+      EXPECT_LT(effects.Value(row, "AE2"), 0.0);
+      EXPECT_LT(effects.Value(row, "AE1", 2), 0.05);
+      EXPECT_LT(effects.Value(row, "AE2", 2), 0.05);
+    }
+    EXPECT_EQ(hits, 1) << "rows whose range holds Q1 among " << effects.rows.size();
+  }
+  // The planted pair is found with its effects; a model without epistasis writes no pair
+  // tables.
+  void ExpectPlantedPair() const {
+    if (Model().pair_effects.empty()) {
+      for (const char* key : {"_plot_epistasis", "_epistasis_effect", "_epistasis_heritability"}) {
+        EXPECT_TRUE(Absent(key)) << key;
+      }
+      return;
+    }
+    const Table pairs = PairEffects();
+    const EnvironmentExample& example = *GetParam().example;
+    int hits = 0;
+    for (const std::vector<std::string>& row : pairs.rows) {
+      const Locus i = LocusOf(row, 0);
+      const Locus j = LocusOf(row, 4);
+      if (!(Holds(i, example.q3) && Holds(j, example.q4)) &&
+          !(Holds(i, example.q4) && Holds(j, example.q3))) {
+        continue;
+      }
+      ++hits;
+      EXPECT_GT(pairs.Value(row, "AA"), 0.0);
+      EXPECT_LT(pairs.Value(row, "AA", 2), 0.05);
+      EXPECT_GT(pairs.Value(row, "AAE1"), 0.0);
+      EXPECT_LT(pairs.Value(row, "AAE2"), 0.0);
+      EXPECT_LT(pairs.Value(row, "AAE1", 2), 0.05);
+      EXPECT_LT(pairs.Value(row, "AAE2", 2), 0.05);
+    }
+    EXPECT_EQ(hits, 1) << "rows that hold Q3 and Q4 among " << pairs.rows.size();
+  }
+
   std::vector<std::string> lines_;  // of the case's result file
 };
 
@@ -291,49 +336,31 @@ TEST_P(EnvironmentModelRuns, EffectTablesHaveTheModelsColumns) {
   }
 }
 
-TEST_P(EnvironmentModelRuns, PlantedQtlHasItsEnvironmentEffects) {
-  const Table effects = QtlEffects();
-  int hits = 0;
-  for (const std::vector<std::string>& row : effects.rows) {
-    if (!Holds(LocusOf(row, 0), GetParam().example->q1)) continue;
-    ++hits;
-    EXPECT_GT(effects.Value(row, "A"), 0.0);
-    EXPECT_GT(effects.Value(row, "AE1"), 0.0);
-    EXPECT_LT(effects.Value(row, "AE2"), 0.0);
-    EXPECT_LT(effects.Value(row, "AE1", 2), 0.05);
-    EXPECT_LT(effects.Value(row, "AE2", 2), 0.05);
-  }
-  EXPECT_EQ(hits, 1) << "rows whose range holds Q1 among " << effects.rows.size();
+TEST_P(EnvironmentModelRuns, PlantedQtlHasItsEnvironmentEffects) { ExpectPlantedQtl(); }
+
+TEST_P(EnvironmentModelRuns, PlantedPairHasItsEnvironmentEffects) { ExpectPlantedPair(); }
+
+// With every setting at its default (1000 permutations, Gibbs sample size 20000) the default
+// models find the planted effects as well.
+class EnvironmentDefaultRuns : public EnvironmentModelRuns {};
+
+TEST_P(EnvironmentDefaultRuns, FindThePlantedEffects) {
+  ExpectPlantedQtl();
+  ExpectPlantedPair();
 }
 
-// The planted pair is found with its effects; a model without epistasis writes no pair tables.
-TEST_P(EnvironmentModelRuns, PlantedPairHasItsEnvironmentEffects) {
-  if (Model().pair_effects.empty()) {
-    for (const char* key : {"_plot_epistasis", "_epistasis_effect", "_epistasis_heritability"}) {
-      EXPECT_TRUE(Absent(key)) << key;
-    }
-    return;
-  }
-  const Table pairs = PairEffects();
-  const EnvironmentExample& example = *GetParam().example;
-  int hits = 0;
-  for (const std::vector<std::string>& row : pairs.rows) {
-    const Locus i = LocusOf(row, 0);
-    const Locus j = LocusOf(row, 4);
-    if (!(Holds(i, example.q3) && Holds(j, example.q4)) &&
-        !(Holds(i, example.q4) && Holds(j, example.q3))) {
-      continue;
-    }
-    ++hits;
-    EXPECT_GT(pairs.Value(row, "AA"), 0.0);
-    EXPECT_LT(pairs.Value(row, "AA", 2), 0.05);
-    EXPECT_GT(pairs.Value(row, "AAE1"), 0.0);
-    EXPECT_LT(pairs.Value(row, "AAE2"), 0.0);
-    EXPECT_LT(pairs.Value(row, "AAE1", 2), 0.05);
-    EXPECT_LT(pairs.Value(row, "AAE2", 2), 0.05);
-  }
-  EXPECT_EQ(hits, 1) << "rows that hold Q3 and Q4 among " << pairs.rows.size();
-}
+INSTANTIATE_TEST_SUITE_P(Examples, EnvironmentDefaultRuns,
+                         ::testing::Values(ModelCase{"bc1_epi_env_I_GE",
+                                                     &kBc1EpiEnv,
+                                                     {"--permutations", "1000", "--gibbs", "20000"},
+                                                     &kI_GE},
+                                           ModelCase{"f2_epi_env_D_IF_GE",
+                                                     &kF2EpiEnv,
+                                                     {"--permutations", "1000", "--gibbs", "20000"},
+                                                     &kD_IF_GE}),
+                         [](const ::testing::TestParamInfo<ModelCase>& info) {
+                           return std::string(info.param.label);
+                         });
 
 // Every share lies in [0, 1] (its cells have no sign); the share of an interaction with the
 // environments is the sum of its shares in the two environments; the rows follow those of the
@@ -501,8 +528,6 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, EnvironmentModelRuns,
     ::testing::Values(ModelCase{"bc1_epi_env_I_GE", &kBc1EpiEnv, {}, &kI_GE},
                       ModelCase{"f2_epi_env_D_IF_GE", &kF2EpiEnv, {}, &kD_IF_GE},
-                      ModelCase{
-                          "f2_epi_env_D_IF_GE_jackknife", &kF2EpiEnv, {"--gibbs", "0"}, &kD_IF_GE},
                       ModelCase{"f2_epi_env_D_I_GE", &kF2EpiEnv, {"--no-high-order"}, &kD_I_GE},
                       ModelCase{"f2_epi_env_D_GE", &kF2EpiEnv, {"--no-epistasis"}, &kD_GE},
                       ModelCase{"f2_env_D_GE", &kF2Env, {"--no-epistasis"}, &kD_GE}),

@@ -44,18 +44,18 @@ class Open : public Model {
   using MCIM::_epi_aae;
   using MCIM::_epi_aae_p;
   using MCIM::_epi_ad;
-  using MCIM::_epi_da;
   using MCIM::_epi_ade;
+  using MCIM::_epi_da;
   using MCIM::_epi_dae;
   using MCIM::_epi_dd;
   using MCIM::_epi_dde;
   using MCIM::_epi_herit_aa;
   using MCIM::_epi_herit_aae;
   using MCIM::_epi_herit_ad;
+  using MCIM::_epi_herit_ade;
   using MCIM::_epi_herit_da;
   using MCIM::_epi_herit_dae;
   using MCIM::_epi_herit_dd;
-  using MCIM::_epi_herit_ade;
   using MCIM::_epi_herit_dde;
   using MCIM::_epi_herit_text;
   using MCIM::_epi_interval;
@@ -196,16 +196,17 @@ TEST_F(EnvironmentModels, ScanAndPairBlocksCrossEveryColumnWithTheEnvironments) 
   matrix block;
   model.MCIM_D_GE::CalcuPosCoeff(0, 1, 2.0, block);
   const dvector a = A(0, 0), d = D(0, 0);
-  EXPECT_EQ(block, (matrix{times(a, env[0]), times(a, env[1]), times(d, env[0]), times(d, env[1])}));
+  EXPECT_EQ(block,
+            (matrix{times(a, env[0]), times(a, env[1]), times(d, env[0]), times(d, env[1])}));
 
   // Pair blocks: column i x E + k is block column i in environment k.
   const dvector ai = A(0, 0), di = D(0, 0), aj = A(1, 0), dj = D(1, 0);
   const dvector aa = times(ai, aj), ad = times(ai, dj), da = times(di, aj), dd = times(di, dj);
   matrix X{{1.0}, {2.0}, {3.0}, {4.0}, {5.0}, {6.0}, {7.0}, {8.0}, {9.0}};  // a reused block
   model.CalcuEpiCoeff(0, ai, di, aj, dj, X);
-  EXPECT_EQ(X, (matrix{times(aa, env[0]), times(aa, env[1]), times(ad, env[0]),
-                       times(ad, env[1]), times(da, env[0]), times(da, env[1]),
-                       times(dd, env[0]), times(dd, env[1])}));
+  EXPECT_EQ(X,
+            (matrix{times(aa, env[0]), times(aa, env[1]), times(ad, env[0]), times(ad, env[1]),
+                    times(da, env[0]), times(da, env[1]), times(dd, env[0]), times(dd, env[1])}));
   Open<MCIM_I_GE> additive(&pop_);
   additive.ImportData(0);
   additive.CalcuEpiCoeff(0, ai, di, aj, dj, X);
@@ -264,12 +265,11 @@ TEST_F(EnvironmentModels, EffectsAreReadBackAtTheirPositions) {
 
   // The pair's row holds the eight locus cells, AA and one group per environment.
   ASSERT_GE(model._epi_rows[0].size(), 1u);
-  const std::string head = Cell("QTL_i", 10) + Cell("interval_i", 12) + Cell("position_i", 12) +
-                           Cell("range_i", 15) + Cell("QTL_j", 10) + Cell("interval_j", 12) +
-                           Cell("position_j", 12) + Cell("range_j", 15) + Cell("AA", 12) +
-                           Cell("SE", 12) + Cell("P-Value", 12) + Cell("AAE1", 12) +
-                           Cell("SE", 12) + Cell("P-Value", 12) + Cell("AAE2", 12) +
-                           Cell("SE", 12) + Cell("P-Value", 12);
+  const std::string head =
+      Cell("QTL_i", 10) + Cell("interval_i", 12) + Cell("position_i", 12) + Cell("range_i", 15) +
+      Cell("QTL_j", 10) + Cell("interval_j", 12) + Cell("position_j", 12) + Cell("range_j", 15) +
+      Cell("AA", 12) + Cell("SE", 12) + Cell("P-Value", 12) + Cell("AAE1", 12) + Cell("SE", 12) +
+      Cell("P-Value", 12) + Cell("AAE2", 12) + Cell("SE", 12) + Cell("P-Value", 12);
   EXPECT_EQ(model._epi_rows[0][0], head);
 }
 
@@ -371,8 +371,8 @@ TEST_F(EnvironmentModels, QtlHeaderOfTheDominanceModelsHas22Cells) {
   model._env_num = 2;
   model._effect_rows = {{}};
   model.OutputEffectHead(0, 12, 12);
-  std::string head = Cell("QTL", 10) + Cell("interval", 12) + Cell("position", 12) +
-                     Cell("range", 15);
+  std::string head =
+      Cell("QTL", 10) + Cell("interval", 12) + Cell("position", 12) + Cell("range", 15);
   for (const std::string label : {"A", "D", "AE1", "AE2", "DE1", "DE2"}) {
     head += Cell(label, 12) + Cell("SE", 12) + Cell("P-Value", 12);
   }
@@ -538,9 +538,8 @@ TEST_F(EnvironmentModels, HeritabilityAndHeterosisTextsOfThePairs) {
     heading += Cell("q^2(" + kind + ")", 10) + Cell("q^2(" + kind + "1)", 10) +
                Cell("q^2(" + kind + "2)", 10);
   }
-  for (const std::string value :
-       {"0.30", "0.10", "0.20", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.50", "0.50",
-        "0.00"}) {
+  for (const std::string value : {"0.30", "0.10", "0.20", "0.00", "0.00", "0.00", "0.00", "0.00",
+                                  "0.00", "0.50", "0.50", "0.00"}) {
     values += Cell(value, 10);
   }
   EXPECT_EQ(model._epi_herit_text[0], "_epistasis_heritability\n" + heading + "\n" + values + "\n");
