@@ -16,12 +16,13 @@ MCIM_D_IF_GE::~MCIM_D_IF_GE() = default;
 
 void MCIM_D_IF_GE::CalcuEpiCoeff(int trait, const dvector& a_i, const dvector& d_i,
                                  const dvector& a_j, const dvector& d_j, matrix& X) const {
-  X.resize(4);
+  const int env_num = EnvColumns(trait);
+  X.resize(4 * env_num);
   MatFunc::comp_product(a_i, a_j, X[0]);
-  MatFunc::comp_product(a_i, d_j, X[1]);
-  MatFunc::comp_product(d_i, a_j, X[2]);
-  MatFunc::comp_product(d_i, d_j, X[3]);
-  ExpandByEnvironment(trait, X);
+  MatFunc::comp_product(a_i, d_j, X[env_num]);
+  MatFunc::comp_product(d_i, a_j, X[2 * env_num]);
+  MatFunc::comp_product(d_i, d_j, X[3 * env_num]);
+  CrossWithEnvironments(trait, X);
 }
 
 void MCIM_D_IF_GE::OutputEpiEffectHead(int trait, int name_width, int value_width) {

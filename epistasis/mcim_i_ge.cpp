@@ -14,27 +14,31 @@ MCIM_I_GE::MCIM_I_GE() = default;
 
 MCIM_I_GE::~MCIM_I_GE() = default;
 
-void MCIM_I_GE::ExpandByEnvironment(int trait, matrix& X) const {
+int MCIM_I_GE::EnvColumns(int trait) const {
   assert(trait >= 0 && trait < static_cast<int>(_x_env.size()));
+  const int env_num = static_cast<int>(_x_env[trait].size());
+  if (env_num == 0) throw Error("Empty matrix! MatFunc::interact_coeff");
+  return env_num;
+}
+
+void MCIM_I_GE::CrossWithEnvironments(int trait, matrix& X) const {
   const matrix& env = _x_env[trait];
   const std::size_t env_num = env.size();
-  const std::size_t block = X.size();
-  if (env_num == 0 || block == 0) throw Error("Empty matrix! MatFunc::interact_coeff");
-  X.resize(block * env_num);
-  // From the last block column to the first: column i moves to i x E first, then is multiplied
-  // into its E places from the last to the first, so no column is read after it is overwritten.
-  for (std::size_t i = block; i-- > 0;) {
-    if (i > 0) std::swap(X[i], X[i * env_num]);
+  assert(env_num > 0 && X.size() % env_num == 0);
+  for (std::size_t first = 0; first < X.size(); first += env_num) {
+    // From the last environment to the first, so the block column is read before it is
+    // overwritten by its product with the first environment.
     for (std::size_t k = env_num; k-- > 0;) {
-      MatFunc::comp_product(X[i * env_num], env[k], X[i * env_num + k]);
+      MatFunc::comp_product(X[first], env[k], X[first + k]);
     }
   }
 }
 
-void MCIM_I_GE::CalcuEpiCoeff(int trait, const dvector& a_i, const dvector& d_i, const dvector& a_j,
-                              const dvector& d_j, matrix& X) const {
-  MCIM_I::CalcuEpiCoeff(trait, a_i, d_i, a_j, d_j, X);
-  ExpandByEnvironment(trait, X);
+void MCIM_I_GE::CalcuEpiCoeff(int trait, const dvector& a_i, const dvector&, const dvector& a_j,
+                              const dvector&, matrix& X) const {
+  X.resize(EnvColumns(trait));
+  MatFunc::comp_product(a_i, a_j, X[0]);
+  CrossWithEnvironments(trait, X);
 }
 
 void MCIM_I_GE::OutputEpiEffectHead(int trait, int name_width, int value_width) {

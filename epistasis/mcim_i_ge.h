@@ -33,8 +33,10 @@ class MCIM_I_GE : public virtual MCIM_I, public virtual MCIM_GE {
   void OutputEpiEffectHead(int trait, int name_width, int value_width) override;
 
  protected:
-  // X = each column of the block times each environment indicator of the trait, block column by
-  // block column (column i x E + k is block column i in environment k). The block's columns
-  // are taken by the products in place, so X allocates nothing once it has its size.
-  void ExpandByEnvironment(int trait, matrix& X) const;
+  // The trait's number of environments (columns of its environment design).
+  int EnvColumns(int trait) const;
+  // Crosses a pair block with the trait's environments in place: X holds E columns per block
+  // column, block column i standing at column i x E; afterwards column i x E + k is block
+  // column i in environment k. Nothing is allocated once X has its size.
+  void CrossWithEnvironments(int trait, matrix& X) const;
 };
