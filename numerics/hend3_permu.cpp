@@ -56,20 +56,27 @@ void Hend3_MT::CalcuYtY() { CopyResponses(); }
 
 void Hend3_MT::CopyResponses() {
   const std::size_t n = static_cast<std::size_t>(_n);
-  dvector all(static_cast<std::size_t>(_y_num) * n);
-  for (int resp = 0; resp < _y_num; ++resp) {
-    for (std::size_t rec = 0; rec < n; ++rec) all[resp * n + rec] = _Y[resp][rec];
-  }
+  dvector all;
+  all.reserve(static_cast<std::size_t>(_y_num) * n);
+  for (int resp = 0; resp < _y_num; ++resp) all.insert(all.end(), _Y[resp], _Y[resp] + n);
+  AdoptResponses(std::move(all), _y_num);
+}
+
+void Hend3_MT::AdoptResponses(dvector&& all, int count) {
+  const std::size_t n = static_cast<std::size_t>(_n);
+  assert(all.size() == static_cast<std::size_t>(count) * n);
   _yy = std::move(all);
-  // From here on the responses are read from the copy; the caller's vectors may go.
-  _yty_all.assign(_y_num, 0.0);
-  for (int resp = 0; resp < _y_num; ++resp) {
+  _y_num = count;
+  // From here on the responses are read from the block; the caller's vectors may go.
+  _Y.resize(count);
+  _yty_all.assign(count, 0.0);
+  for (int resp = 0; resp < count; ++resp) {
     _Y[resp] = &_yy[resp * n];
     double sum = 0.0;
     for (std::size_t rec = 0; rec < n; ++rec) sum += _Y[resp][rec] * _Y[resp][rec];
     _yty_all[resp] = sum;
   }
-  _yty = _y_num > 0 ? _yty_all[0] : 0.0;
+  _yty = count > 0 ? _yty_all[0] : 0.0;
 }
 
 void Hend3_MT::FitBase() {
@@ -160,29 +167,26 @@ Hend3_Permu_ST::Hend3_Permu_ST(int B) : _permu_num(B) {}
 
 Hend3_Permu_ST::~Hend3_Permu_ST() = default;
 
-void Hend3_Permu_ST::PermuResidual(const std::vector<ivector>& orders) {
+// The base-model residuals of the observed response, then the same residuals in every
+// permutation order, written straight into the block of responses.
+int Hend3_Permu_ST::SetPermu(const std::vector<ivector>& orders) {
   assert(static_cast<int>(orders.size()) == _permu_num);
   assert(!_yy.empty());
-  _y_permu.assign(orders.size() + 1, dvector(_n, 0.0));
-  Residual(_yy.data(), _y_permu[0].data());
-  const dvector& observed = _y_permu[0];
-  for (std::size_t k = 1; k <= orders.size(); ++k) {
-    const ivector& order = orders[k - 1];
-    assert(static_cast<int>(order.size()) == _n);
-    for (int rec = 0; rec < _n; ++rec) {
+  const std::size_t n = static_cast<std::size_t>(_n);
+  dvector observed(n, 0.0);
+  Residual(_yy.data(), observed.data());
+  dvector all;
+  all.reserve((orders.size() + 1) * n);
+  all.insert(all.end(), observed.begin(), observed.end());
+  for (const ivector& order : orders) {
+    assert(order.size() == n);
+    for (std::size_t rec = 0; rec < n; ++rec) {
       assert(order[rec] >= 0 && order[rec] < _n);
-      _y_permu[k][rec] = observed[order[rec]];
+      all.push_back(observed[order[rec]]);
     }
   }
-}
-
-int Hend3_Permu_ST::SetPermu(const std::vector<ivector>& orders) {
-  PermuResidual(orders);
   ClearDesign();
-  _y_num = 0;
-  _Y.clear();
-  for (const dvector& response : _y_permu) init(response);
-  CopyResponses();
+  AdoptResponses(std::move(all), static_cast<int>(orders.size()) + 1);
   _R0_all.assign(_y_num, 0.0);
   _rank0 = 0.0;
   _R0 = 0.0;

@@ -38,6 +38,9 @@ class Hend3_MT : public Hend3_ST {
  protected:
   // Rebuilds _yy and the sums of squares from the responses behind _Y.
   void CopyResponses();
+  // Takes responses laid out as _yy wants them (count of them, _n values each) as the block of
+  // responses and computes each one's y'y.
+  void AdoptResponses(dvector&& all, int count);
 
   int _y_num;
   std::vector<const double*> _Y;
@@ -62,10 +65,7 @@ class Hend3_Permu_ST : public Hend3_MT {
 
   // Builds the B + 1 residual responses and empties the design; returns 0.
   int SetPermu(const std::vector<ivector>& orders) override;
-  // The residuals of the observed response under the current design, observed and permuted.
-  void PermuResidual(const std::vector<ivector>& orders);
 
  protected:
   int _permu_num;
-  std::vector<dvector> _y_permu;
 };
