@@ -64,6 +64,7 @@ class Open : public Model {
   using MCIM::_epi_range;
   using MCIM::_epi_rows;
   using MCIM::_epi_sig;
+  using MCIM::_herit_text;
   using MCIM::_pop_mean;
   using MCIM::_qtl_a;
   using MCIM::_qtl_a_p;
@@ -159,7 +160,8 @@ class EnvironmentModels : public effects_fixture::SettingsGuard {
   dvector D(int chr, int left) const { return pop_.dominance.at({chr, left}); }
 
   // A mixed model of the trait with the given fixed columns in order, each followed by its
-  // interaction with the environments, fitted by the jackknife as the models fit theirs.
+  // interaction with the environments, fitted as the models fit theirs: by Gibbs sampling from
+  // the model's own seed, or by the jackknife when the sample size is 0.
   template <typename Model>
   std::unique_ptr<mixed_model> ReferenceFit(const Model& model,
                                             const std::vector<dvector>& columns) const {
@@ -170,7 +172,11 @@ class EnvironmentModels : public effects_fixture::SettingsGuard {
       MatFunc::coeff_interaction(column, model._x_env[0], interaction);
       ref->push_back_U(interaction);
     }
-    ref->jackknife(false, true, true, 2);
+    if (AnalysisSettings::gibbs_size != 0) {
+      ref->gibbs_sampling(false, AnalysisSettings::gibbs_size);
+    } else {
+      ref->jackknife(false, true, true, 2);
+    }
     return ref;
   }
   static dvector Product(const dvector& x, const dvector& y) {
@@ -215,62 +221,66 @@ TEST_F(EnvironmentModels, ScanAndPairBlocksCrossEveryColumnWithTheEnvironments) 
 
 // With m = 2 QTL and P = 1 pair the dominance model with epistasis reads A_1, A_2, D_1, D_2 and
 // AA_1 at the fixed positions 4, 3, 2, 1, 0 and AE_1, AE_2, DE_1, DE_2, AAE_1 at the random
-// positions 5, 4, 3, 2, 1: the estimates equal those of a mixed model built in that order.
+// positions 5, 4, 3, 2, 1: the estimates equal those of a mixed model built in that order, by
+// the jackknife and by Gibbs sampling alike.
 TEST_F(EnvironmentModels, EffectsAreReadBackAtTheirPositions) {
-  AnalysisSettings::gibbs_size = 0;
-  OpenD<MCIM_D_I_GE> model(&pop_);
-  model.ImportData(0);
-  PlaceLoci(model, true);
-  model.EstimateEffect(4);
+  for (const int gibbs : {0, 500}) {
+    SCOPED_TRACE(gibbs == 0 ? "jackknife" : "Gibbs sampling");
+    AnalysisSettings::gibbs_size = gibbs;
+    OpenD<MCIM_D_I_GE> model(&pop_);
+    model.ImportData(0);
+    PlaceLoci(model, true);
+    model.EstimateEffect(4);
 
-  const std::unique_ptr<mixed_model> ref =
-      ReferenceFit(model, {A(0, 0), A(0, 2), D(0, 0), D(0, 2), Product(A(0, 0), A(1, 0))});
+    const std::unique_ptr<mixed_model> ref =
+        ReferenceFit(model, {A(0, 0), A(0, 2), D(0, 0), D(0, 2), Product(A(0, 0), A(1, 0))});
 
-  struct Fixed {
-    const char* what;
-    double estimate, p;
-    int position;
-  } fixed[] = {{"A_1", model._qtl_a[0][0], model._qtl_a_p[0][0], 4},
-               {"A_2", model._qtl_a[0][1], model._qtl_a_p[0][1], 3},
-               {"D_1", model._qtl_d[0][0], model._qtl_d_p[0][0], 2},
-               {"D_2", model._qtl_d[0][1], model._qtl_d_p[0][1], 1},
-               {"AA_1", model._epi_aa[0][0], model._epi_aa_p[0][0], 0}};
-  for (const Fixed& f : fixed) {
-    SCOPED_TRACE(f.what);
-    double b = 0.0, se = 0.0, p = 0.0;
-    ref->output_b(&b, &se, &p, f.position);
-    EXPECT_EQ(f.estimate, b);
-    EXPECT_EQ(f.p, p);
+    struct Fixed {
+      const char* what;
+      double estimate, p;
+      int position;
+    } fixed[] = {{"A_1", model._qtl_a[0][0], model._qtl_a_p[0][0], 4},
+                 {"A_2", model._qtl_a[0][1], model._qtl_a_p[0][1], 3},
+                 {"D_1", model._qtl_d[0][0], model._qtl_d_p[0][0], 2},
+                 {"D_2", model._qtl_d[0][1], model._qtl_d_p[0][1], 1},
+                 {"AA_1", model._epi_aa[0][0], model._epi_aa_p[0][0], 0}};
+    for (const Fixed& f : fixed) {
+      SCOPED_TRACE(f.what);
+      double b = 0.0, se = 0.0, p = 0.0;
+      ref->output_b(&b, &se, &p, f.position);
+      EXPECT_EQ(f.estimate, b);
+      EXPECT_EQ(f.p, p);
+    }
+    struct Random {
+      const char* what;
+      dvector estimates, p;
+      int position;
+    } random[] = {{"AE_1", model._qtl_ae[0][0], model._qtl_ae_p[0][0], 5},
+                  {"AE_2", model._qtl_ae[0][1], model._qtl_ae_p[0][1], 4},
+                  {"DE_1", model._qtl_de[0][0], model._qtl_de_p[0][0], 3},
+                  {"DE_2", model._qtl_de[0][1], model._qtl_de_p[0][1], 2},
+                  {"AAE_1", model._epi_aae[0][0], model._epi_aae_p[0][0], 1}};
+    for (const Random& r : random) {
+      SCOPED_TRACE(r.what);
+      dvector e, se, p;
+      ref->output_e(e, se, p, r.position);
+      ASSERT_EQ(e.size(), 2u);
+      EXPECT_EQ(r.estimates, e);
+      EXPECT_EQ(r.p, p);
+    }
+    // Every estimate is distinct, so a swapped position could not pass unnoticed.
+    EXPECT_NE(model._qtl_a[0][0], model._qtl_a[0][1]);
+    EXPECT_NE(model._qtl_ae[0][0], model._qtl_ae[0][1]);
+
+    // The pair's row holds the eight locus cells, AA and one group per environment.
+    ASSERT_GE(model._epi_rows[0].size(), 1u);
+    const std::string head =
+        Cell("QTL_i", 10) + Cell("interval_i", 12) + Cell("position_i", 12) + Cell("range_i", 15) +
+        Cell("QTL_j", 10) + Cell("interval_j", 12) + Cell("position_j", 12) + Cell("range_j", 15) +
+        Cell("AA", 12) + Cell("SE", 12) + Cell("P-Value", 12) + Cell("AAE1", 12) + Cell("SE", 12) +
+        Cell("P-Value", 12) + Cell("AAE2", 12) + Cell("SE", 12) + Cell("P-Value", 12);
+    EXPECT_EQ(model._epi_rows[0][0], head);
   }
-  struct Random {
-    const char* what;
-    dvector estimates, p;
-    int position;
-  } random[] = {{"AE_1", model._qtl_ae[0][0], model._qtl_ae_p[0][0], 5},
-                {"AE_2", model._qtl_ae[0][1], model._qtl_ae_p[0][1], 4},
-                {"DE_1", model._qtl_de[0][0], model._qtl_de_p[0][0], 3},
-                {"DE_2", model._qtl_de[0][1], model._qtl_de_p[0][1], 2},
-                {"AAE_1", model._epi_aae[0][0], model._epi_aae_p[0][0], 1}};
-  for (const Random& r : random) {
-    SCOPED_TRACE(r.what);
-    dvector e, se, p;
-    ref->output_e(e, se, p, r.position);
-    ASSERT_EQ(e.size(), 2u);
-    EXPECT_EQ(r.estimates, e);
-    EXPECT_EQ(r.p, p);
-  }
-  // Every estimate is distinct, so a swapped position could not pass unnoticed.
-  EXPECT_NE(model._qtl_a[0][0], model._qtl_a[0][1]);
-  EXPECT_NE(model._qtl_ae[0][0], model._qtl_ae[0][1]);
-
-  // The pair's row holds the eight locus cells, AA and one group per environment.
-  ASSERT_GE(model._epi_rows[0].size(), 1u);
-  const std::string head =
-      Cell("QTL_i", 10) + Cell("interval_i", 12) + Cell("position_i", 12) + Cell("range_i", 15) +
-      Cell("QTL_j", 10) + Cell("interval_j", 12) + Cell("position_j", 12) + Cell("range_j", 15) +
-      Cell("AA", 12) + Cell("SE", 12) + Cell("P-Value", 12) + Cell("AAE1", 12) + Cell("SE", 12) +
-      Cell("P-Value", 12) + Cell("AAE2", 12) + Cell("SE", 12) + Cell("P-Value", 12);
-  EXPECT_EQ(model._epi_rows[0][0], head);
 }
 
 // Without pairs (the dominance by environment model, m = 2): A_1, A_2, D_1, D_2 are read at the
@@ -304,6 +314,24 @@ TEST_F(EnvironmentModels, DominanceByEnvironmentReadsItsFourEffects) {
       EXPECT_EQ(model._hbp_qe[0][i][e], 0.5 * model._qtl_de[0][i][e] - model._qtl_ae[0][i][e]);
     }
   }
+}
+
+// Nothing significant: the rows hold only the header, so no heritability table is written, while
+// every estimate and P value is stored and every mark is 0.
+TEST_F(EnvironmentModels, QtlWithoutSignificantEffectsKeepTheirEstimates) {
+  AnalysisSettings::gibbs_size = 0;
+  AnalysisSettings::sl_effect = 0.0;
+  OpenD<MCIM_D_GE> model(&pop_);
+  model.ImportData(0);
+  PlaceLoci(model, false);
+  model.EstimateEffect(4);
+  EXPECT_EQ(model._effect_rows[0].size(), 1u);
+  EXPECT_EQ(model._qtl_sig[0], (ivector{0, 0}));
+  EXPECT_EQ(model._herit_text[0], "");
+  ASSERT_EQ(model._qtl_de[0].size(), 2u);
+  EXPECT_EQ(model._qtl_de[0][1].size(), 2u);
+  EXPECT_NE(model._qtl_a[0][0], 0.0);
+  EXPECT_GT(model._qtl_d_p[0][1], 0.0);
 }
 
 TEST_F(EnvironmentModels, TraitWithoutQtlKeepsItsMeanAndNoRows) {
