@@ -23,14 +23,16 @@ void intv_slct_I_GE::PairEnvironmentBlock(int trait, std::initializer_list<Marke
   assert(trait >= 0 && trait < static_cast<int>(_x_env.size()));
   const matrix& env = _x_env[trait];
   assert(!env.empty());
-  out.resize(products.size() * env.size());
-  std::size_t col = 0;
+  const std::size_t env_num = env.size();
+  out.resize(products.size() * env_num);
+  std::size_t first = 0;
   for (const MarkerProduct& product : products) {
-    for (const dvector& indicator : env) {
-      // The epistatic column first, then its restriction to the environment, in place.
-      MatFunc::comp_product(product.first, product.second, out[col]);
-      MatFunc::comp_product(out[col], indicator, out[col]);
-      ++col;
+    // The epistatic column once, then its restriction to each environment from the last to the
+    // first, so the column is read before its own place is overwritten.
+    MatFunc::comp_product(product.first, product.second, out[first]);
+    for (std::size_t k = env_num; k-- > 0;) {
+      MatFunc::comp_product(out[first], env[k], out[first + k]);
     }
+    first += env_num;
   }
 }
