@@ -1,7 +1,7 @@
 // Speed of the interval-pair selection with 1000 permutations on a simulated backcross of 300
 // individuals, 12 chromosomes of 15 markers (168 intervals, 14028 pairs), on one thread and on
-// all of them, and on the F2 example of the repository with the full two-locus epistasis
-// selector; the one-dimensional selection runs outside the timed loop.
+// all of them, and on the F2 examples of the repository (one and two environments) with the
+// full two-locus epistasis selectors; the one-dimensional selection runs outside the timed loop.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "numerics/parallel.h"
 #include "population/data_creator.h"
 #include "selection/intv_slct_d_if.h"
+#include "selection/intv_slct_d_if_ge.h"
 #include "selection/intv_slct_i.h"
 #include "tests/selection/selection_fixtures.h"
 
@@ -40,16 +41,18 @@ void BM_FullEpistasisPairSelection(benchmark::State& state) {
   PairSelection<intv_slct_D_IF>(state);
 }
 
-// The F2 example (examples/f2): the default road of an F2 run, 1000 permutations.
-void BM_ExampleF2PairSelection(benchmark::State& state) {
+// An example of the repository on the default road of its run, 1000 permutations.
+template <typename Selector>
+void ExamplePairSelection(benchmark::State& state, const std::string& example) {
   // The examples folder sits beside the folder of this file.
   const std::string file = __FILE__;
   const std::string dir = file.substr(0, file.rfind("/bench/")) + "/examples/";
-  std::unique_ptr<data> pop = data_creator::create(0, dir + "f2.map", dir + "f2.txt");
+  std::unique_ptr<data> pop =
+      data_creator::create(0, dir + example + ".map", dir + example + ".txt");
   SetThreadCount(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    intv_slct_D_IF selector(pop.get());
+    Selector selector(pop.get());
     selector.IntervalSlct(1000);
     state.ResumeTiming();
     selector.IntervalSlct2D();
@@ -58,6 +61,16 @@ void BM_ExampleF2PairSelection(benchmark::State& state) {
     benchmark::DoNotOptimize(pairs.data());
   }
   SetThreadCount(0);
+}
+
+// The F2 example (examples/f2) with the full two-locus epistasis selector.
+void BM_ExampleF2PairSelection(benchmark::State& state) {
+  ExamplePairSelection<intv_slct_D_IF>(state, "f2");
+}
+// The same design in two environments (examples/f2_epi_env): every pair block crossed with the
+// environments.
+void BM_ExampleF2EnvPairSelection(benchmark::State& state) {
+  ExamplePairSelection<intv_slct_D_IF_GE>(state, "f2_epi_env");
 }
 
 }  // namespace
@@ -75,6 +88,12 @@ BENCHMARK(BM_FullEpistasisPairSelection)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(BM_ExampleF2PairSelection)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_ExampleF2EnvPairSelection)
     ->Arg(1)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
