@@ -31,13 +31,7 @@ void MCIM_D_I::PredictSuperior() { MCIM_D::PredictSuperior(); }
 void MCIM_D_I::PrepPredictQtl() { MCIM_I::PrepPredictQtl(); }
 
 void MCIM_D_I::EstimateEffect(int precision) {
-  SizeHeterosisLists();
-  FitEpiEffects(precision, true, false);
-  for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
-  OutputHeritability(AnalysisSettings::precision, 15);
-  OutputVarComp(AnalysisSettings::precision, 15);
-  OutputQtlHeterosis(AnalysisSettings::precision, 15);
-  OutputHeterosis(AnalysisSettings::precision, 15);
+  EstimateWithHeterosis(precision, EpiDesign(true, false, false));
 }
 
 void MCIM_D_I::OutputHeritability(int precision, int width) {

@@ -15,13 +15,7 @@ MCIM_D_I_GE::MCIM_D_I_GE() = default;
 MCIM_D_I_GE::~MCIM_D_I_GE() = default;
 
 void MCIM_D_I_GE::EstimateEffect(int precision) {
-  SizeHeterosisLists();
-  FitEpiEffects(precision, true, false, true);
-  for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
-  OutputHeritability(AnalysisSettings::precision, 15);
-  OutputVarComp(AnalysisSettings::precision, 15);
-  OutputQtlHeterosis(AnalysisSettings::precision, 15);
-  OutputHeterosis(AnalysisSettings::precision, 15);
+  EstimateWithHeterosis(precision, EpiDesign(true, false, true));
 }
 
 void MCIM_D_I_GE::OutputHeritability(int precision, int width) {

@@ -33,13 +33,7 @@ void MCIM_D_IF::OutputEpiEffectHead(int trait, int name_width, int value_width) 
 }
 
 void MCIM_D_IF::EstimateEffect(int precision) {
-  SizeHeterosisLists();
-  FitEpiEffects(precision, true, true);
-  for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
-  OutputHeritability(AnalysisSettings::precision, 15);
-  OutputVarComp(AnalysisSettings::precision, 15);
-  OutputQtlHeterosis(AnalysisSettings::precision, 15);
-  OutputHeterosis(AnalysisSettings::precision, 15);
+  EstimateWithHeterosis(precision, EpiDesign(true, true, false));
 }
 
 void MCIM_D_IF::OutputHeritability(int precision, int width) {

@@ -30,13 +30,7 @@ void MCIM_D_IF_GE::OutputEpiEffectHead(int trait, int name_width, int value_widt
 }
 
 void MCIM_D_IF_GE::EstimateEffect(int precision) {
-  SizeHeterosisLists();
-  FitEpiEffects(precision, true, true, true);
-  for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
-  OutputHeritability(AnalysisSettings::precision, 15);
-  OutputVarComp(AnalysisSettings::precision, 15);
-  OutputQtlHeterosis(AnalysisSettings::precision, 15);
-  OutputHeterosis(AnalysisSettings::precision, 15);
+  EstimateWithHeterosis(precision, EpiDesign(true, true, true));
 }
 
 void MCIM_D_IF_GE::OutputHeritability(int precision, int width) {

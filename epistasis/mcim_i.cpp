@@ -71,12 +71,12 @@ int MCIM_I::EpiNum(int trait) const {
 }
 
 void MCIM_I::EstimateEffect(int precision) {
-  FitEpiEffects(precision, false, false);
+  FitEffects(precision, EpiDesign(false, false, false));
   OutputHeritability(AnalysisSettings::precision, 15);
   OutputVarComp(AnalysisSettings::precision, 15);
 }
 
-void MCIM_I::FitEpiEffects(int precision, bool dominance, bool full_epistasis, bool environment) {
+MCIM::EffectDesign MCIM_I::EpiDesign(bool dominance, bool full_epistasis, bool environment) {
   EffectDesign design;
   design.dominance = dominance;
   design.pair_kinds = full_epistasis ? 4 : 1;
@@ -84,7 +84,7 @@ void MCIM_I::FitEpiEffects(int precision, bool dominance, bool full_epistasis, b
   design.pair_head = [this](int trait, int name_width, int value_width) {
     OutputEpiEffectHead(trait, name_width, value_width);
   };
-  FitEffects(precision, design);
+  return design;
 }
 
 void MCIM_I::OutputHeritability(int precision, int width) {

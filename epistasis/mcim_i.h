@@ -80,11 +80,10 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
  protected:
   // The walk points of an interval (positions 0, w, 2w, ... below its length).
   dvector WalkPoints(int interval) const;
-  // Fits every trait's mixed model with the QTL's additive (and, with dominance, dominance)
+  // The effects of an epistasis model: the QTL's additive (and, with dominance, dominance)
   // columns and the pairs' blocks (AA, or AA, AD, DA and DD), each with its environment
-  // interaction when asked, composing both effect tables with the pair header of epistasis
-  // slot 5; then the trait's heritabilities (slot 12).
-  void FitEpiEffects(int precision, bool dominance, bool full_epistasis, bool environment = false);
+  // interaction when asked; the pair table gets the header of epistasis slot 5.
+  EffectDesign EpiDesign(bool dominance, bool full_epistasis, bool environment);
   // The "_epistasis_heritability" text of every trait: q^2(aa), or all four pair heritabilities,
   // and with environments each interaction heritability, general and by environment.
   void ComposeEpiHeritText(int precision, int width, bool full_epistasis, bool environment);

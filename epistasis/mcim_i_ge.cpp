@@ -46,7 +46,7 @@ void MCIM_I_GE::OutputEpiEffectHead(int trait, int name_width, int value_width) 
 }
 
 void MCIM_I_GE::EstimateEffect(int precision) {
-  FitEpiEffects(precision, false, false, true);
+  FitEffects(precision, EpiDesign(false, false, true));
   OutputHeritability(AnalysisSettings::precision, 15);
   OutputVarComp(AnalysisSettings::precision, 15);
 }

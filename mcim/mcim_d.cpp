@@ -57,13 +57,17 @@ void MCIM_D::CalcuPosCoeffD(dvector& out, int trait, int interval, double positi
 }
 
 void MCIM_D::EstimateEffect(int precision) {
-  SizeHeterosisLists();
   EffectDesign design;
   design.dominance = true;
+  EstimateWithHeterosis(precision, design);
+}
+
+void MCIM_D::EstimateWithHeterosis(int precision, const EffectDesign& design) {
+  SizeHeterosisLists();
   FitEffects(precision, design);
+  for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
   OutputHeritability(AnalysisSettings::precision, 15);
   OutputVarComp(AnalysisSettings::precision, 15);
-  for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
   OutputQtlHeterosis(AnalysisSettings::precision, 15);
   OutputHeterosis(AnalysisSettings::precision, 15);
 }

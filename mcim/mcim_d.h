@@ -89,6 +89,9 @@ class MCIM_D : public virtual MCIM, public HeterosisPart {
  protected:
   // Sizes the per-trait heterosis lists to the trait count (numbers 0.0, lists empty).
   void SizeHeterosisLists();
+  // Effect estimation of the dominance models: the fit of the design, every trait's heterosis,
+  // then the heritability, variance-component and heterosis texts.
+  void EstimateWithHeterosis(int precision, const EffectDesign& design);
   // The seven steps of the prediction on the filtered general effect tables: parents, superior
   // lines, the F1 value and the superior hybrids.
   void PredictGeneral();

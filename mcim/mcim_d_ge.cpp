@@ -54,16 +54,10 @@ void MCIM_D_GE::CalcuPosCoeff(int trait, int interval, double position, matrix& 
 }
 
 void MCIM_D_GE::EstimateEffect(int precision) {
-  SizeHeterosisLists();
   EffectDesign design;
   design.dominance = true;
   design.environment = true;
-  FitEffects(precision, design);
-  for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
-  OutputHeritability(AnalysisSettings::precision, 15);
-  OutputVarComp(AnalysisSettings::precision, 15);
-  OutputQtlHeterosis(AnalysisSettings::precision, 15);
-  OutputHeterosis(AnalysisSettings::precision, 15);
+  EstimateWithHeterosis(precision, design);
 }
 
 void MCIM_D_GE::OutputEffectHead(int trait, int name_width, int value_width) {

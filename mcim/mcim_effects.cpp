@@ -233,7 +233,8 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
     row.str(std::string());
   };
 
-  dvector a_i, d_i, a_j, d_j, column, se_env;
+  dvector column, se_env;
+  std::vector<dvector> loci;
   matrix interaction;
   for (int t = 0; t < _trait_num; ++t) {
     const ivector& intervals = _qtl_interval[t];
@@ -265,17 +266,26 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
       CalcuPosCoeffD(column, t, intervals[k], positions[k]);
       push_effect();
     }
-    // The pair columns: AA of every pair, then AD, DA and DD of every pair.
+    // The coefficient columns of every pair's two loci, once: a_i, a_j and, with the
+    // dominance forms, d_i, d_j.
+    const int locus_columns = kinds > 1 ? 4 : 2;
+    loci.resize(static_cast<std::size_t>(pairs) * locus_columns);
+    for (int k = 0; k < pairs; ++k) {
+      dvector* columns = &loci[static_cast<std::size_t>(k) * locus_columns];
+      for (int side = 0; side < 2; ++side) {
+        const int interval = _epi_interval[t][side][k];
+        const double position = _epi_position[t][side][k];
+        CalcuPosCoeffA(columns[side], t, interval, position);
+        if (kinds > 1) CalcuPosCoeffD(columns[2 + side], t, interval, position);
+      }
+    }
+    // The pair columns: AA of every pair, then AD, DA and DD of every pair; factor indices
+    // into a pair's loci columns a_i, a_j, d_i, d_j.
+    static constexpr int kFactors[4][2] = {{0, 1}, {0, 3}, {2, 1}, {2, 3}};
     for (int kind = 0; kind < kinds; ++kind) {
       for (int k = 0; k < pairs; ++k) {
-        CalcuPosCoeffA(a_i, t, _epi_interval[t][0][k], _epi_position[t][0][k]);
-        CalcuPosCoeffA(a_j, t, _epi_interval[t][1][k], _epi_position[t][1][k]);
-        if (kind > 0) {
-          CalcuPosCoeffD(d_i, t, _epi_interval[t][0][k], _epi_position[t][0][k]);
-          CalcuPosCoeffD(d_j, t, _epi_interval[t][1][k], _epi_position[t][1][k]);
-        }
-        const dvector* factors[4][2] = {{&a_i, &a_j}, {&a_i, &d_j}, {&d_i, &a_j}, {&d_i, &d_j}};
-        MatFunc::comp_product(*factors[kind][0], *factors[kind][1], column);
+        const dvector* columns = &loci[static_cast<std::size_t>(k) * locus_columns];
+        MatFunc::comp_product(columns[kFactors[kind][0]], columns[kFactors[kind][1]], column);
         push_effect();
       }
     }
