@@ -9,7 +9,7 @@
 #include "app/result_file.h"
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
-#include "mcim/model_factory.h"
+#include "factory/model_factory.h"
 #include "numerics/error.h"
 #include "platform/run_status.h"
 #include "population/data.h"

@@ -13,7 +13,7 @@
 #include "epistasis/mcim_d_if.h"
 #include "epistasis/mcim_i.h"
 #include "mcim/analysis_settings.h"
-#include "mcim/model_factory.h"
+#include "factory/model_factory.h"
 #include "numerics/genetic_map.h"
 #include "selection/intv_slct_d.h"
 #include "selection/intv_slct_d_i.h"

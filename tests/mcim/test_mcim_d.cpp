@@ -16,7 +16,7 @@
 #include "effects_fixture.h"
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim_d.h"
-#include "mcim/model_factory.h"
+#include "factory/model_factory.h"
 #include "numerics/error.h"
 #include "population/data_creator.h"
 #include "selection/intv_slct_d.h"

@@ -14,7 +14,7 @@
 #include "effects_fixture.h"
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim_h.h"
-#include "mcim/model_factory.h"
+#include "factory/model_factory.h"
 #include "selection/intv_slct_h.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
-#include "mcim/model_factory.h"
+#include "factory/model_factory.h"
 #include "numerics/parallel.h"
 #include "population/data_creator.h"
 #include "scan_fixture.h"

@@ -11,7 +11,7 @@
 #include "effects_fixture.h"
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
-#include "mcim/model_factory.h"
+#include "factory/model_factory.h"
 #include "population/data_creator.h"
 #include "selection/intv_slct.h"
 

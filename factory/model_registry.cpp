@@ -1,0 +1,11 @@
+// The registry of every model family built into this program.
+#include "factory/model_registry.h"
+
+const ModelRegistry& model_registry() {
+  static const ModelRegistry registry = [] {
+    ModelRegistry r;
+    register_two_parent_models(r);
+    return r;
+  }();
+  return registry;
+}
