@@ -171,3 +171,48 @@ TEST(MixedModelGibbs, ZeroVarianceComponentHoldsItsEffectsAtZero) {
     EXPECT_TRUE(std::isfinite(m.var()[1]));
   }
 }
+
+// A backcross-like 0/1 coefficient is far from centred, so its effect is strongly correlated
+// with the mean. The posterior standard error must still be the least-squares one,
+// sqrt(s^2 / Sxx) with Sxx the centred sum of squares of the coefficient and s^2 the residual
+// mean square, computed here directly; 2000 kept draws leave a Monte-Carlo error of a few
+// percent.
+TEST(MixedModelGibbs, StandardErrorsAreThoseOfLeastSquares) {
+  const int n = 120;
+  int seed = -1357;
+  dvector y(n), ones(n, 1.0), x(n);
+  for (int i = 0; i < n; ++i) {
+    x[i] = StatFunc::UniformDev(0.0, 1.0, &seed) < 0.5 ? 1.0 : 0.0;
+    y[i] = 10.0 + 0.3 * x[i] + 0.5 * StatFunc::NormalDev(&seed);
+  }
+  double mean_x = 0.0, mean_y = 0.0;
+  for (int i = 0; i < n; ++i) {
+    mean_x += x[i] / n;
+    mean_y += y[i] / n;
+  }
+  double sxx = 0.0, sxy = 0.0;
+  for (int i = 0; i < n; ++i) {
+    sxx += (x[i] - mean_x) * (x[i] - mean_x);
+    sxy += (x[i] - mean_x) * (y[i] - mean_y);
+  }
+  const double slope = sxy / sxx;
+  double rss = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double fitted = mean_y + slope * (x[i] - mean_x);
+    rss += (y[i] - fitted) * (y[i] - fitted);
+  }
+  const double ls_se = std::sqrt(rss / (n - 2) / sxx);
+  const double ls_se_mean = std::sqrt(rss / (n - 2) * (1.0 / n + mean_x * mean_x / sxx));
+
+  mixed_model model;
+  model.import(y);
+  model.push_back_X(ones);
+  model.push_back_X(x);
+  model.gibbs_sampling(false, 2000);
+  double b = 0.0, se = 0.0, p = 0.0;
+  model.output_b(&b, &se, &p, 0);
+  EXPECT_NEAR(b, slope, 0.1 * ls_se);
+  EXPECT_NEAR(se / ls_se, 1.0, 0.06);
+  model.output_b(&b, &se, &p, 1);
+  EXPECT_NEAR(se / ls_se_mean, 1.0, 0.06);
+}
