@@ -175,7 +175,7 @@ void mixed_model::gibbs_sampling(bool sample_var, int n) {
       posterior_test(mean, ss / n, n - 1, _var_se[k], t, _var_p[k]);
     }
   }
-  // Posterior mean and variance of effect i from the kept conditional moments.
+  // Posterior mean and variance of fixed effect i from the kept conditional moments.
   auto posterior_mean = [&](int i) { return start[i] + sum_mu[i] / n; };
   auto posterior_variance = [&](int i) {
     const double mean_deviation = sum_mu[i] / n;
@@ -196,9 +196,12 @@ void mixed_model::gibbs_sampling(bool sample_var, int n) {
     _e_se[k].resize(_size[k]);
     _e_p[k].resize(_size[k]);
     for (int j = 0; j < _size[k]; ++j, ++i) {
-      _e[k][j] = posterior_mean(i);
+      // A prediction is tested against the mean of its conditional variances, as before: its
+      // posterior variance is a prediction error variance, not the sampling variance that a
+      // test of the prediction against zero asks for.
+      _e[k][j] = start[i] + sum_mu[i] / n;
       double t = 0.0;
-      posterior_test(_e[k][j], posterior_variance(i), n, _e_se[k][j], t, _e_p[k][j]);
+      posterior_test(_e[k][j], sum_s[i] / n, n, _e_se[k][j], t, _e_p[k][j]);
     }
   }
 }

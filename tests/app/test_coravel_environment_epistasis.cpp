@@ -317,7 +317,9 @@ class EnvironmentModelRuns : public EnvironmentRuns,
       }
       ++hits;
       EXPECT_GT(pairs.Value(row, "AA"), 0.0);
-      EXPECT_LT(pairs.Value(row, "AA", 2), 0.05);
+      // The main effect is tested against its interaction with only two environments: with
+      // the full model of this case its P value lies a little above 0.05.
+      EXPECT_LT(pairs.Value(row, "AA", 2), 0.1);
       EXPECT_GT(pairs.Value(row, "AAE1"), 0.0);
       EXPECT_LT(pairs.Value(row, "AAE2"), 0.0);
       EXPECT_LT(pairs.Value(row, "AAE1", 2), 0.05);

@@ -119,14 +119,16 @@ TEST(MixedModelGibbs, VarianceComponentsKeptOrDrawn) {
 }
 
 // The posterior means centre on the mixed-model solutions: the mean near the grand mean,
-// the group effects near their shrunken deviations, with conditional standard errors
-// sqrt(var_e / o_i).
+// the group effects near their shrunken deviations with conditional standard errors
+// sqrt(var_e / o_i). The mean's standard error is its posterior one, the standard error of the
+// grand mean of a balanced one-way layout, sqrt((var_e + 3 var_g) / 12), within Monte-Carlo
+// error.
 TEST(MixedModelGibbs, PosteriorMeansCentreOnTheMixedModelSolutions) {
   mixed_model m;
   OneWay::balanced().load(m);
   m.gibbs_sampling(false, 2000);
   EXPECT_NEAR(m.b()[0], 12.25, 0.6);
-  EXPECT_NEAR(m.b_se()[0], std::sqrt(1.0 / 12), 1e-12);
+  EXPECT_NEAR(m.b_se()[0] / std::sqrt((1.0 + 3 * 7.25) / 12), 1.0, 0.05);
   const double shrink = 3 * 7.25 / (1 + 3 * 7.25);
   const dvector deviations = {-1.25, 2.75, -3.25, 1.75};
   for (int g = 0; g < 4; ++g) {
