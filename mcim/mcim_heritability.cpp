@@ -150,8 +150,8 @@ void MCIM::CalcuVarComp(int trait) {
   _var_p[trait] = var_p;
   _var_g_ratio[trait] = g_separable ? ShareOf(var_g, var_p) : not_estimable;
   _var_ge_ratio[trait] = ge_separable ? ShareOf(var_ge, var_p) : with_ge ? not_estimable : 0.0;
-  _var_e_ratio[trait] = g_separable && (ge_separable || !with_ge) ? ShareOf(var_e, var_p)
-                                                                  : not_estimable;
+  _var_e_ratio[trait] =
+      g_separable && (ge_separable || !with_ge) ? ShareOf(var_e, var_p) : not_estimable;
 }
 
 void MCIM::CalcuQtlHerit(int trait) {

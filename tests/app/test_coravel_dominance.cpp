@@ -1,9 +1,9 @@
 // End-to-end run of the `coravel` program on the simulated F2 example with the dominance model:
 // the result file's effect table with additive and dominance columns, the heterosis sections
 // that agree with it, and the F1 and superior-hybrid rows.
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>

@@ -493,8 +493,7 @@ TEST_P(EnvironmentModelRuns, HeterosisAgreesWithTheEffects) {
     for (int env = 0; env < 2; ++env) {
       const std::string e = std::to_string(env + 1);
       const double ae = effects.Value(effect, "AE" + e), de = effects.Value(effect, "DE" + e);
-      EXPECT_NEAR(qtl.Value(row, "HMP(qe" + e + ")"), mid(d + de) - mid(d), 2e-4)
-          << row[0];
+      EXPECT_NEAR(qtl.Value(row, "HMP(qe" + e + ")"), mid(d + de) - mid(d), 2e-4) << row[0];
       EXPECT_NEAR(qtl.Value(row, "HBP(qe" + e + ")"), better(a + ae, d + de) - better(a, d), 4e-4)
           << row[0];
       mid_parent[env] += qtl.Value(row, "HMP(q)") + qtl.Value(row, "HMP(qe" + e + ")");

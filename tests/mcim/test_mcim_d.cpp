@@ -296,8 +296,8 @@ TEST_F(DominanceModel, HeterosisTextsByEnvironment) {
             "_QTL_heterosis\n" + Cell("QTL", 10) + Cell("HMP(q)", 15) + Cell("HMP(qe1)", 15) +
                 Cell("HMP(qe2)", 15) + Cell("HBP(q)", 15) + Cell("HBP(qe1)", 15) +
                 Cell("HBP(qe2)", 15) + "\n" + Cell("1-2", 10) + Cell("0.4000", 15) +
-                Cell("0.2500", 15) + Cell("0.1500", 15) + Cell("0.1000", 15) +
-                Cell("-0.0500", 15) + Cell("-0.1500", 15) + "\n");
+                Cell("0.2500", 15) + Cell("0.1500", 15) + Cell("0.1000", 15) + Cell("-0.0500", 15) +
+                Cell("-0.1500", 15) + "\n");
   EXPECT_EQ(model._heterosis_text[0],
             "_heterosis\n" + Cell("Hr", 15) + Cell("e1", 15) + Cell("e2", 15) + "\n" +
                 Cell("mid-parent", 15) + Cell("0.4500", 15) + Cell("0.3500", 15) + "\n" +

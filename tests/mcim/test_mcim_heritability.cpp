@@ -213,10 +213,10 @@ TEST_F(Heritability, OneRecordPerIndividualLeavesTheSplitNotEstimable) {
   model._effect_rows = {std::vector<std::string>()};
   model._qtl_num = {0};
   model.OutputVarComp(4, 15);
-  EXPECT_NE(model._var_comp_text[0].find(Cell("V(G)/V(P)", 15) + Cell("V(e)/V(P)", 15) + "\n" +
-                                         std::string(13, ' ') + "NA" + std::string(13, ' ') +
-                                         "NA\n"),
-            std::string::npos)
+  EXPECT_NE(
+      model._var_comp_text[0].find(Cell("V(G)/V(P)", 15) + Cell("V(e)/V(P)", 15) + "\n" +
+                                   std::string(13, ' ') + "NA" + std::string(13, ' ') + "NA\n"),
+      std::string::npos)
       << model._var_comp_text[0];
 }
 

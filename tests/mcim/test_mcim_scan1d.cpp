@@ -142,8 +142,7 @@ TEST_F(Scan1DTest, FIsTheDirectTestWithAndWithoutPermutations) {
   EXPECT_EQ(plain._df2[0], n - 2.0);
   EXPECT_EQ(permuted._df1[0], 1.0);
   EXPECT_EQ(permuted._df2[0], n - 2.0);
-  const double observed_max =
-      *std::max_element(plain._f_value[0].begin(), plain._f_value[0].end());
+  const double observed_max = *std::max_element(plain._f_value[0].begin(), plain._f_value[0].end());
   const dvector& maxima = permuted._permu_max[0];
   // Null maxima of an F(1, 88) over five intervals: a few units, far below the planted QTL.
   const double median = [&] {
