@@ -57,7 +57,7 @@ void MCIM_D_IF::CalcuHeterosis(int trait) {
   _hbp_sum[trait] = sum_bp;
   _hr_sum[trait] = sum_i;
   _hmp_general[trait] = sum_mp + sum_i;
-  _hbp_general[trait] = sum_bp + sum_i;
+  _hbp_general[trait] = _hmp_general[trait] - ParentHalfGap(trait, -1);
 }
 
 void MCIM_D_IF::OutputQtlHeterosis(int precision, int width) {

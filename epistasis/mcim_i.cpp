@@ -152,9 +152,11 @@ void MCIM_I::ComposeEpiVarComp(int precision, int width, bool dominance) {
     } else {
       os << std::setw(width) << "V(e)/V(P)";
     }
-    os << "\n" << std::setw(width) << _var_g_ratio[t];
-    if (with_ge) os << std::setw(width) << _var_ge_ratio[t];
-    os << std::setw(width) << _var_e_ratio[t] << "\n";
+    os << "\n";
+    OutputVarShare(os, _var_g_ratio[t], width);
+    if (with_ge) OutputVarShare(os, _var_ge_ratio[t], width);
+    OutputVarShare(os, _var_e_ratio[t], width);
+    os << "\n";
     // The totals in heading order: QTL shares, pair shares, then their environment forms.
     const bool qtl_rows = _effect_rows[t].size() >= 2;
     const bool pair_rows = _epi_rows[t].size() >= 2;

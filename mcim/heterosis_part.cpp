@@ -1,6 +1,7 @@
-// Heterosis of the dominance models: the mid-parent heterosis HMP(q) = d/2 and the better-parent
-// heterosis HBP(q) = d/2 - a of every QTL, their sums over a trait, and the "_QTL_heterosis"
-// and "_heterosis" texts. The bodies belong to MCIM_D, which supplies the heterosis interface.
+// Heterosis of the dominance models: the mid-parent heterosis HMP(q) = d and the better-parent
+// heterosis HBP(q) = d - |a| of every QTL, the heterosis of the whole trait, and the
+// "_QTL_heterosis" and "_heterosis" texts. The bodies belong to MCIM_D, which supplies the
+// heterosis interface.
 #include "mcim/heterosis_part.h"
 
 #include <cassert>
@@ -70,11 +71,13 @@ void MCIM_D::CalcuHeterosis(int trait) {
   _hmp_sum[trait] = sum_mp;
   _hmp_general[trait] = sum_mp;
   _hbp_sum[trait] = sum_bp;
-  _hbp_general[trait] = sum_bp;
+  _hbp_general[trait] = sum_mp - ParentHalfGap(trait, -1);
 }
 
-// HMP(q) = d/2: the heterozygote's deviation from the mean of the two homozygotes. HBP(q) =
-// d/2 - a: its deviation from the first parent's homozygote, a - d/2 above the mid-parent.
+// With the additive coefficients +1 (QQ), 0 (Qq), -1 (qq) and the dominance coefficients
+// +0.5 (Qq), -0.5 (QQ, qq), the genotypic values of a QTL are P1 = a - d/2, P2 = -a - d/2 and
+// F1 = d/2. HMP(q) = F1 - (P1 + P2)/2 = d; HBP(q) = F1 - max(P1, P2) = d - |a|, never above
+// HMP(q).
 void MCIM_D::CalcuQtlHeterosis(int trait) {
   assert(trait >= 0 && trait < _trait_num);
   if (static_cast<int>(_hmp_q.size()) < _trait_num) SizeHeterosisLists();
@@ -88,9 +91,44 @@ void MCIM_D::CalcuQtlHeterosis(int trait) {
   for (int i = 0; i < qtl_num; ++i) {
     const double a = _qtl_a[trait][i];
     const double d = _qtl_d[trait][i];
-    hmp[i] = 0.5 * d;
-    hbp[i] = 0.5 * d - a;
+    hmp[i] = d;
+    hbp[i] = d - std::fabs(a);
   }
+}
+
+// Half the difference between the genotypic values of the two parents, |P1 - P2| / 2, over all
+// QTL and pairs of the trait: the parents differ by 2a at every QTL and by -AD and -DA at every
+// pair (AA and DD add the same to both). With env >= 0 the interaction predictions of that
+// environment are added to the effects. The better-parent heterosis of the trait is its
+// mid-parent heterosis less this gap.
+double MCIM_D::ParentHalfGap(int trait, int env) const {
+  assert(trait >= 0 && trait < _trait_num);
+  // Effect k of a per-trait list, with its prediction in the environment when the model has it.
+  auto effect = [&](const std::vector<dvector>& general,
+                    const std::vector<std::vector<dvector>>& by_env, int k) {
+    double value = general[trait][k];
+    if (env >= 0 && trait < static_cast<int>(by_env.size()) &&
+        k < static_cast<int>(by_env[trait].size()) &&
+        env < static_cast<int>(by_env[trait][k].size())) {
+      value += by_env[trait][k][env];
+    }
+    return value;
+  };
+  double gap = 0.0;
+  for (int i = 0; i < _qtl_num[trait] && i < static_cast<int>(_qtl_a[trait].size()); ++i) {
+    gap += effect(_qtl_a, _qtl_ae, i);
+  }
+  const struct {
+    const std::vector<dvector>& general;
+    const std::vector<std::vector<dvector>>& by_env;
+  } pair_terms[] = {{_epi_ad, _epi_ade}, {_epi_da, _epi_dae}};
+  for (const auto& term : pair_terms) {
+    if (trait >= static_cast<int>(term.general.size())) continue;
+    for (int k = 0; k < static_cast<int>(term.general[trait].size()); ++k) {
+      gap -= 0.5 * effect(term.general, term.by_env, k);
+    }
+  }
+  return std::fabs(gap);
 }
 
 void MCIM_D::CalcuQtlHeterosisGE(int) {}

@@ -175,6 +175,9 @@ class MCIM {
   // The variance-components text of every trait (the body of slot 16); with_dominance adds
   // Q^2(D) after Q^2(A), and Q^2(DE) after Q^2(AE) with several environments.
   void ComposeVarComp(int precision, int width, bool with_dominance);
+  // One cell of a variance share in the "_variance_components" text: the share, or "NA"
+  // right-aligned in the cell when the design cannot estimate it (a NaN share).
+  static void OutputVarShare(std::ostream& os, double share, int width);
   // Whether every one of those lists holds an entry per trait.
   bool HeritListsSized() const;
   // The "_QTL_heritability" text of every trait with QTL and kept effect rows: the heading "QTL"

@@ -61,6 +61,8 @@ class MCIM_D : public virtual MCIM, public HeterosisPart {
   // The heterosis of pair k of a trait from its AA and DD effects (general or of one
   // environment): (1 + u^2)/4 DD + (u/2 - 1) AA with u = 1 - 2r between the pair's loci.
   double PairHeterosis(int trait, int k, double aa, double dd) const;
+  // |P1 - P2| / 2 of a trait from its effects, in environment env (general with env < 0).
+  double ParentHalfGap(int trait, int env) const;
   // Hr(qq) of every pair of a trait from its AA and DD effects.
   void CalcuPairHeterosis(int trait);
   // Hr(qqe) of every pair of a trait in every environment, from its AAE and DDE predictions.

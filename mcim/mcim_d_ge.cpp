@@ -4,6 +4,7 @@
 #include "mcim/mcim_d_ge.h"
 
 #include <cassert>
+#include <cmath>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -99,8 +100,11 @@ void MCIM_D_GE::CalcuQtlHeterosisGE(int trait) {
     const dvector& de = _qtl_de[trait][i];
     assert(static_cast<int>(ae.size()) >= _env_num && static_cast<int>(de.size()) >= _env_num);
     for (int k = 0; k < _env_num; ++k) {
-      hmp[i][k] = 0.5 * de[k];
-      hbp[i][k] = 0.5 * de[k] - ae[k];
+      // In environment k the QTL has the effects a + ae and d + de; HMP(qe) and HBP(qe) are the
+      // environment's heterosis less the general HMP(q) = d and HBP(q) = d - |a|.
+      const double a = _qtl_a[trait][i];
+      hmp[i][k] = de[k];
+      hbp[i][k] = de[k] - std::fabs(a + ae[k]) + std::fabs(a);
     }
   }
 }
@@ -116,7 +120,7 @@ void MCIM_D_GE::CalcuHeterosis(int trait) {
   _hbp_sum[trait] = Sum(_hbp_q[trait]);
   _hr_sum[trait] = Sum(_hr_qq[trait]);
   _hmp_general[trait] = _hmp_sum[trait] + _hr_sum[trait];
-  _hbp_general[trait] = _hbp_sum[trait] + _hr_sum[trait];
+  _hbp_general[trait] = _hmp_general[trait] - ParentHalfGap(trait, -1);
   SumByEnv(_hmp_qe[trait], _env_num, _hmp_sum_env[trait]);
   SumByEnv(_hbp_qe[trait], _env_num, _hbp_sum_env[trait]);
   SumByEnv(_hr_qqe[trait], _env_num, _hr_sum_env[trait]);
@@ -124,7 +128,7 @@ void MCIM_D_GE::CalcuHeterosis(int trait) {
   _hbp_env[trait].assign(_env_num, 0.0);
   for (int k = 0; k < _env_num; ++k) {
     _hmp_env[trait][k] = _hmp_sum_env[trait][k] + _hr_sum_env[trait][k] + _hmp_general[trait];
-    _hbp_env[trait][k] = _hbp_sum_env[trait][k] + _hr_sum_env[trait][k] + _hbp_general[trait];
+    _hbp_env[trait][k] = _hmp_env[trait][k] - ParentHalfGap(trait, k);
   }
 }
 

@@ -27,6 +27,19 @@ double ShareOf(double variance, double var_p) {
   return var_p > 0.0 && std::isfinite(var_p) ? variance / var_p : 0.0;
 }
 
+// Whether a random component of indicator columns is confounded with the residual: no column
+// (level) holds more than one record, so the records identify the levels one to one and the
+// component's variance cannot be told from the residual variance. Levels without records
+// (an individual missing in an environment) do not count.
+bool ConfoundedWithResidual(const matrix& indicators) {
+  for (const dvector& column : indicators) {
+    int records = 0;
+    for (double value : column) records += NotEqual(value, 0.0) ? 1 : 0;
+    if (records > 1) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool MCIM::HeritListsSized() const {
@@ -71,9 +84,24 @@ void MCIM::CalcuHeritability(int trait) {
   CalcuQtlHerit(trait);
 }
 
+void MCIM::OutputVarShare(std::ostream& os, double share, int width) {
+  if (std::isnan(share)) {
+    const std::ios::fmtflags flags = os.flags();
+    os.setf(std::ios::right, std::ios::adjustfield);
+    os << std::setw(width) << "NA";
+    os.flags(flags);
+  } else {
+    os << std::setw(width) << share;
+  }
+}
+
 // Fits the trait's raw records (replications not merged) with the individuals as the genotype
 // component and, with several replications in several environments, their interaction with
-// the environments as the genotype-by-environment component; estimates by MINQUE(1).
+// the environments as the genotype-by-environment component; estimates by MINQUE(1). A
+// component whose levels each hold a single record (one record per individual, or per
+// individual and environment) is confounded with the residual: it is left out of the fit, the
+// residual then carries both variances, and the shares that cannot be separated are NaN
+// (printed "NA"); the phenotypic variance is their sum either way.
 void MCIM::CalcuVarComp(int trait) {
   assert(trait >= 0 && trait < _trait_num);
   if (!HeritListsSized()) SizeHeritLists();
@@ -100,25 +128,30 @@ void MCIM::CalcuVarComp(int trait) {
   model.set_method_option(1, 1, 1);
   matrix genotypes;
   MatFunc::coeff_X(_data->IndLabelRaw(trait), genotypes);
-  model.push_back_U(genotypes);
-  if (with_ge) {
+  const bool g_separable = !ConfoundedWithResidual(genotypes);
+  if (g_separable) model.push_back_U(genotypes);
+  bool ge_separable = false;
+  if (with_ge && g_separable) {
     MatFunc::interact_coeff(genotypes, environments, design);
-    model.push_back_U(design);
+    ge_separable = !ConfoundedWithResidual(design);
+    if (ge_separable) model.push_back_U(design);
   }
   model.var_est();
   dvector var;
   model.var_cmp(var);
 
-  const std::size_t last = var.size() - 1;
-  assert(var.size() >= (with_ge ? 3u : 2u));
+  // The components from the residual backwards: residual, then GE and G where fitted.
+  std::size_t last = var.size() - 1;
   const double var_e = var[last];
-  const double var_ge = with_ge ? var[last - 1] : 0.0;
-  const double var_g = with_ge ? var[last - 2] : var[last - 1];
+  const double var_ge = ge_separable ? var[--last] : 0.0;
+  const double var_g = g_separable ? var[--last] : 0.0;
   const double var_p = var_e + var_ge + var_g;
+  const double not_estimable = std::nan("");
   _var_p[trait] = var_p;
-  _var_g_ratio[trait] = ShareOf(var_g, var_p);
-  _var_ge_ratio[trait] = ShareOf(var_ge, var_p);
-  _var_e_ratio[trait] = ShareOf(var_e, var_p);
+  _var_g_ratio[trait] = g_separable ? ShareOf(var_g, var_p) : not_estimable;
+  _var_ge_ratio[trait] = ge_separable ? ShareOf(var_ge, var_p) : with_ge ? not_estimable : 0.0;
+  _var_e_ratio[trait] =
+      g_separable && (ge_separable || !with_ge) ? ShareOf(var_e, var_p) : not_estimable;
 }
 
 void MCIM::CalcuQtlHerit(int trait) {
@@ -290,9 +323,11 @@ void MCIM::ComposeVarComp(int precision, int width, bool with_dominance) {
     } else {
       os << std::setw(width) << "V(e)/V(P)";
     }
-    os << "\n" << std::setw(width) << _var_g_ratio[t];
-    if (with_ge) os << std::setw(width) << _var_ge_ratio[t];
-    os << std::setw(width) << _var_e_ratio[t] << "\n";
+    os << "\n";
+    OutputVarShare(os, _var_g_ratio[t], width);
+    if (with_ge) OutputVarShare(os, _var_ge_ratio[t], width);
+    OutputVarShare(os, _var_e_ratio[t], width);
+    os << "\n";
     if (_effect_rows[t].size() >= 2) {
       os << std::setw(width) << "Q^2(A)";
       if (with_dominance) os << std::setw(width) << "Q^2(D)";

@@ -151,6 +151,14 @@ void MCIM::Scan1D() {
 // length (positions by repeated addition of the walk speed w). The background holds the base
 // blocks and the interval's cofactors; with permutations every point is tested against the
 // observed and every permuted residual response at once.
+//
+// The permuted responses are residuals of the background model, so each point's coefficients
+// are taken as their residuals on the background as well: the reduction the point then gives
+// the observed residuals is exactly its Henderson III reduction given the background, whether
+// or not the coefficients are centred (a backcross's are not), and the residual mean square
+// takes the background's degrees of freedom off as the direct test does. F and its degrees of
+// freedom are therefore those of the test without permutations, and the permutation maxima are
+// on the same scale.
 void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& orders, dvector& f,
                         dvector& p, dvector& distance, dvector& permu_max, double* df1,
                         double* df2) const {
@@ -168,20 +176,41 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
   std::unique_ptr<Hend3_ST> test = CreateHend3(trait, _permu_num);
   if (_slct->GetCofactors(trait, interval, cofactors)) test->PushBackX(cofactors);
   const bool permuted = _permu_num > 0;
+  // With permutations: the background model alone, to take the points' coefficients to their
+  // residuals, and its rank.
+  std::unique_ptr<Hend3_ST> background;
+  double background_rank = 0.0;
   if (permuted) {
     assert(static_cast<int>(permu_max.size()) == _permu_num);
+    background = CreateHend3(trait, 0);
+    if (!cofactors.empty()) background->PushBackX(cofactors);
+    background->FitBase();
+    double reduction = 0.0;
+    background->Reduction(&reduction, &background_rank);
     test->SetPermu(orders);
   } else {
     test->FitBase();
   }
 
-  matrix block;
+  matrix block, block_residual;
   dvector f_all;
   for (double d = 0.0; d < length; d += AnalysisSettings::walk_speed) {
     CalcuPosCoeff(trait, interval, d, block);
     if (permuted) {
-      test->FValueAll(block, f_all);
+      block_residual.resize(block.size());
+      for (std::size_t col = 0; col < block.size(); ++col) {
+        block_residual[col].resize(block[col].size());
+        background->Residual(block[col].data(), block_residual[col].data());
+      }
+      test->FValueAll(block_residual, f_all);
       assert(static_cast<int>(f_all.size()) == _permu_num + 1);
+      // The test against the residuals counted n - rank(point) residual degrees of freedom;
+      // the background's rank comes off them as well.
+      double df_point = 0.0, df_residual = 0.0;
+      test->GetDF(&df_point, &df_residual);
+      const double df_full = df_residual - background_rank;
+      const double scale = df_residual > 0.0 && df_full > 0.0 ? df_full / df_residual : 0.0;
+      for (double& value : f_all) value *= scale;
       f.push_back(f_all[0]);
       for (int perm = 0; perm < _permu_num; ++perm) {
         if (f_all[perm + 1] > permu_max[perm]) permu_max[perm] = f_all[perm + 1];
@@ -194,6 +223,7 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
     distance.push_back(d);
   }
   test->GetDF(df1, df2);
+  if (permuted) *df2 -= background_rank;
 }
 
 // Genome-wide critical F of every trait at the level sl_putative: with B permutations the

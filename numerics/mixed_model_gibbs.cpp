@@ -41,7 +41,7 @@ void cross_products(const matrix& X, const matrix& U, const dvector& y, MixedMod
 }
 
 // Standard error, t and two-sided P value (df degrees of freedom; none left gives P = 1) of a
-// posterior mean from its mean conditional variance.
+// posterior mean from its posterior variance.
 void posterior_test(double mean, double mean_variance, int df, double& se, double& t, double& p) {
   se = std::sqrt(mean_variance);
   if (IsEqual(mean, 0.0)) {
@@ -104,7 +104,14 @@ void mixed_model::gibbs_sampling(bool sample_var, int n) {
   }
   SendRunStatus(RUNSTATUS_RANGE, kProgressSteps);
 
-  dvector sum_mu(m, 0.0), sum_s(m, 0.0);
+  // Rao-Blackwellised posterior moments: the posterior variance of an effect is the mean of its
+  // conditional variances plus the variance of its conditional means (law of total variance).
+  // The conditional variance alone ignores the correlation of an effect with the others (with
+  // the population mean above all, when a coefficient is not centred) and understates the
+  // standard error. The conditional means are summed about the starting value of the effect to
+  // keep the sum of squares free of cancellation.
+  const dvector start = beta;
+  dvector sum_mu(m, 0.0), sum_mu_sq(m, 0.0), sum_s(m, 0.0);
   matrix kept_var(_k + 1);
   if (sample_var) {
     for (dvector& draws : kept_var) draws.reserve(n);
@@ -126,7 +133,9 @@ void mixed_model::gibbs_sampling(bool sample_var, int n) {
       }
       beta[i] = StatFunc::NormalDev(&_seed) * std::sqrt(s) + mu;
       if (keep) {
-        sum_mu[i] += mu;
+        const double deviation = mu - start[i];
+        sum_mu[i] += deviation;
+        sum_mu_sq[i] += deviation * deviation;
         sum_s[i] += s;
       }
     }
@@ -166,13 +175,20 @@ void mixed_model::gibbs_sampling(bool sample_var, int n) {
       posterior_test(mean, ss / n, n - 1, _var_se[k], t, _var_p[k]);
     }
   }
+  // Posterior mean and variance of fixed effect i from the kept conditional moments.
+  auto posterior_mean = [&](int i) { return start[i] + sum_mu[i] / n; };
+  auto posterior_variance = [&](int i) {
+    const double mean_deviation = sum_mu[i] / n;
+    const double spread = sum_mu_sq[i] / n - mean_deviation * mean_deviation;
+    return sum_s[i] / n + (spread > 0.0 ? spread : 0.0);
+  };
   _b.resize(p);
   _b_se.resize(p);
   _b_t.resize(p);
   _b_p.resize(p);
   for (int i = 0; i < p; ++i) {
-    _b[i] = sum_mu[i] / n;
-    posterior_test(_b[i], sum_s[i] / n, n, _b_se[i], _b_t[i], _b_p[i]);
+    _b[i] = posterior_mean(i);
+    posterior_test(_b[i], posterior_variance(i), n, _b_se[i], _b_t[i], _b_p[i]);
   }
   _e_se.resize(_k);
   _e_p.resize(_k);
@@ -180,7 +196,10 @@ void mixed_model::gibbs_sampling(bool sample_var, int n) {
     _e_se[k].resize(_size[k]);
     _e_p[k].resize(_size[k]);
     for (int j = 0; j < _size[k]; ++j, ++i) {
-      _e[k][j] = sum_mu[i] / n;
+      // A prediction is tested against the mean of its conditional variances, as before: its
+      // posterior variance is a prediction error variance, not the sampling variance that a
+      // test of the prediction against zero asks for.
+      _e[k][j] = start[i] + sum_mu[i] / n;
       double t = 0.0;
       posterior_test(_e[k][j], sum_s[i] / n, n, _e_se[k][j], t, _e_p[k][j]);
     }

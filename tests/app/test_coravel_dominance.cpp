@@ -3,6 +3,7 @@
 // that agree with it, and the F1 and superior-hybrid rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -54,30 +55,22 @@ TEST(CoravelDominance, F2ExampleWithoutEpistasis) {
   EXPECT_GT(a_and_d["2-3"].second, 0.0);
   EXPECT_LT(a_and_d["4-7"].second, 0.0);
 
-  // The QTL heterosis rows follow from the table: HMP = D/2, HBP = D/2 - A (printed with 4
-  // decimals, so they agree to the last digit's rounding).
+  // The QTL heterosis rows follow from the table: with the genotypic values P1 = A - D/2,
+  // P2 = -A - D/2 and F1 = D/2 of a QTL, HMP = F1 - (P1 + P2)/2 = D and HBP = F1 - max(P1, P2) =
+  // D - |A| (printed with 4 decimals, so they agree to the last digit's rounding).
   const std::vector<std::string> heterosis = Section(lines, "_QTL_heterosis");
   ASSERT_EQ(heterosis.size(), 3u) << text;
   EXPECT_EQ(heterosis[0], Cell("QTL", 10) + Cell("HMP(q)", 15) + Cell("HBP(q)", 15));
-  double hmp_sum = 0.0, hbp_sum = 0.0;
   for (std::size_t r = 1; r < heterosis.size(); ++r) {
     const std::string& row = heterosis[r];
     const std::string label = row.substr(0, row.find(' '));
     ASSERT_EQ(a_and_d.count(label), 1u) << row;
     const auto [a, d] = a_and_d[label];
-    EXPECT_NEAR(Number(row, 10, 15), d / 2, 1e-4) << row;
-    EXPECT_NEAR(Number(row, 25, 15), d / 2 - a, 1.5e-4) << row;
-    hmp_sum += Number(row, 10, 15);
-    hbp_sum += Number(row, 25, 15);
+    const double p1 = a - d / 2, p2 = -a - d / 2, f1 = d / 2;
+    EXPECT_NEAR(Number(row, 10, 15), f1 - (p1 + p2) / 2, 1.5e-4) << row;
+    EXPECT_NEAR(Number(row, 25, 15), f1 - std::max(p1, p2), 2e-4) << row;
+    EXPECT_LE(Number(row, 25, 15), Number(row, 10, 15)) << row;
   }
-  // Both QTL are significant, so the trait's heterosis is the sum over the rows.
-  const std::vector<std::string> trait = Section(lines, "_heterosis");
-  ASSERT_EQ(trait.size(), 3u) << text;
-  EXPECT_EQ(trait[0], Cell("Hr", 15) + Cell("general", 15));
-  EXPECT_EQ(trait[1].substr(0, 15), Cell("mid-parent", 15));
-  EXPECT_NEAR(Number(trait[1], 15, 15), hmp_sum, 2e-4);
-  EXPECT_EQ(trait[2].substr(0, 15), Cell("better parent", 15));
-  EXPECT_NEAR(Number(trait[2], 15, 15), hbp_sum, 2e-4);
 
   // Heritabilities with q^2(d), the totals with Q^2(D), the F1 value and the hybrids.
   EXPECT_EQ(Section(lines, "_QTL_heritability").at(0),
@@ -85,8 +78,20 @@ TEST(CoravelDominance, F2ExampleWithoutEpistasis) {
   EXPECT_NE(text.find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) + "\n"), std::string::npos);
   const std::vector<std::string> values = Section(lines, "_genotype_value");
   ASSERT_EQ(values.size(), 8u) << text;
+  EXPECT_EQ(values[1].substr(0, 20), Cell("P1", 20));
+  EXPECT_EQ(values[2].substr(0, 20), Cell("P2", 20));
   EXPECT_EQ(values[5].substr(0, 20), Cell("F1", 20));
-  EXPECT_NEAR(Number(values[5], 20, 15), hmp_sum, 2e-4);  // the F1 deviation is the sum of d/2
+  // Both QTL are significant, so the genotypic values printed hold every effect: the trait's
+  // heterosis is F1 - (P1 + P2)/2 and F1 - max(P1, P2) of those printed values.
+  const double p1 = Number(values[1], 20, 15), p2 = Number(values[2], 20, 15);
+  const double f1 = Number(values[5], 20, 15);
+  const std::vector<std::string> trait = Section(lines, "_heterosis");
+  ASSERT_EQ(trait.size(), 3u) << text;
+  EXPECT_EQ(trait[0], Cell("Hr", 15) + Cell("general", 15));
+  EXPECT_EQ(trait[1].substr(0, 15), Cell("mid-parent", 15));
+  EXPECT_NEAR(Number(trait[1], 15, 15), f1 - (p1 + p2) / 2, 2e-4);
+  EXPECT_EQ(trait[2].substr(0, 15), Cell("better parent", 15));
+  EXPECT_NEAR(Number(trait[2], 15, 15), f1 - std::max(p1, p2), 2e-4);
   EXPECT_EQ(values[6].substr(0, 20), Cell("SuperiorHybrid(+)", 20));
   EXPECT_EQ(values[7].substr(0, 20), Cell("SuperiorHybrid(-)", 20));
   EXPECT_EQ(Section(lines, "_superior_genotype").at(0),

@@ -307,11 +307,15 @@ TEST_F(EnvironmentModels, DominanceByEnvironmentReadsItsFourEffects) {
     ref->output_e(e, se_e, p_e, 4 - k);
     EXPECT_EQ(*random[k], e);
   }
-  // Heterosis by environment from the estimates as they came from the model.
+  // Heterosis by environment from the estimates as they came from the model: in environment e
+  // the QTL has a + ae and d + de, so HMP = d + de and HBP = d + de - |a + ae|; the columns hold
+  // the deviations from the general HMP = d and HBP = d - |a|.
   for (int i = 0; i < 2; ++i) {
     for (int e = 0; e < 2; ++e) {
-      EXPECT_EQ(model._hmp_qe[0][i][e], 0.5 * model._qtl_de[0][i][e]);
-      EXPECT_EQ(model._hbp_qe[0][i][e], 0.5 * model._qtl_de[0][i][e] - model._qtl_ae[0][i][e]);
+      const double a = model._qtl_a[0][i], ae = model._qtl_ae[0][i][e];
+      const double de = model._qtl_de[0][i][e];
+      EXPECT_EQ(model._hmp_qe[0][i][e], de);
+      EXPECT_NEAR(model._hbp_qe[0][i][e], de - std::fabs(a + ae) + std::fabs(a), 1e-12);
     }
   }
 }
@@ -488,14 +492,17 @@ TEST_F(EnvironmentModels, HeterosisOfEveryEnvironment) {
     model.SizeHeterosisLists();
     model.CalcuHeterosis(0);
 
-    const double s_mp = c.qtl ? 0.3 : 0.0, s_bp = c.qtl ? 0.3 - 0.4 : 0.0;
+    // QTL a = 0.4, d = 0.6: HMP = 0.6; in the environments a + ae = 0.5, 0.3 and d + de = 0.8,
+    // 0.2. The better-parent totals are the mid-parent ones less |P1 - P2| / 2 = |a + ae|.
+    const double s_mp = c.qtl ? 0.6 : 0.0;
+    const dvector half_gap = c.qtl ? dvector{0.5, 0.3} : dvector{0, 0};
     const double s_i = c.pair ? 0.4 / 4 - 0.8 : 0.0;
-    const dvector s_mp_e = c.qtl ? dvector{0.1, -0.2} : dvector{0, 0};
-    const dvector s_bp_e = c.qtl ? dvector{0.1 - 0.1, -0.2 + 0.1} : dvector{0, 0};
+    const dvector s_mp_e = c.qtl ? dvector{0.2, -0.4} : dvector{0, 0};
     const dvector s_i_e = c.pair ? dvector{0.4 / 4 - 0.3, 0.8 / 4 + 0.3} : dvector{0, 0};
     if (c.qtl) {
-      EXPECT_EQ(model._hmp_qe[0], (std::vector<dvector>{{0.1, -0.2}}));
-      EXPECT_EQ(model._hbp_qe[0], (std::vector<dvector>{{0.1 - 0.1, -0.2 + 0.1}}));
+      EXPECT_EQ(model._hmp_qe[0], (std::vector<dvector>{{0.2, -0.4}}));
+      EXPECT_NEAR(model._hbp_qe[0][0][0], 0.2 - 0.5 + 0.4, 1e-12);
+      EXPECT_NEAR(model._hbp_qe[0][0][1], -0.4 - 0.3 + 0.4, 1e-12);
     }
     if (c.pair) {
       ASSERT_EQ(model._hr_qqe[0].size(), 1u);
@@ -505,7 +512,7 @@ TEST_F(EnvironmentModels, HeterosisOfEveryEnvironment) {
     EXPECT_DOUBLE_EQ(model._hmp_general[0], s_mp + s_i);
     for (int e = 0; e < 2; ++e) {
       EXPECT_DOUBLE_EQ(model._hmp_env[0][e], s_mp_e[e] + s_i_e[e] + s_mp + s_i);
-      EXPECT_DOUBLE_EQ(model._hbp_env[0][e], s_bp_e[e] + s_i_e[e] + s_bp + s_i);
+      EXPECT_NEAR(model._hbp_env[0][e], model._hmp_env[0][e] - half_gap[e], 1e-12);
     }
   }
 }
@@ -535,7 +542,7 @@ TEST_F(EnvironmentModels, AdditiveEpistasisLeavesTheHeterosisToTheQtl) {
   fill(single, false);
   EXPECT_EQ(with_pairs._hmp_env[0], single._hmp_env[0]);
   EXPECT_EQ(with_pairs._hbp_env[0], single._hbp_env[0]);
-  EXPECT_EQ(single._hmp_env[0], (dvector{0.1 + 0.3, -0.2 + 0.3}));
+  EXPECT_EQ(single._hmp_env[0], (dvector{0.2 + 0.6, -0.4 + 0.6}));
 }
 
 TEST_F(EnvironmentModels, HeritabilityAndHeterosisTextsOfThePairs) {

@@ -124,13 +124,14 @@ TEST(FullEpistasisModel, PairHeterosisCountsDistancesInWholeCentimorgans) {
 TEST(FullEpistasisModel, TraitHeterosisAddsThePairsToBothGeneralValues) {
   FakeCross pop({{0, 10, 20}, {0, 10}});
   OpenFull model(&pop, std::make_unique<ListingSelector>(&pop));
-  // QTL (a, d): HMP = d / 2, HBP = d / 2 - a.
+  // QTL (a, d): HMP = d; the better-parent value is the mid-parent one less |P1 - P2| / 2,
+  // half the parents' difference 2 (0.4 - 0.2) with no AD or DA effects.
   model.Set({{0.4, 0.6}, {-0.2, 0.2}}, {{1, 1.0, 4, 2.0, 0.8, 0.6}, {1, 0.0, 4, 0.0, 0.1, 0.2}});
   model.CalcuHeterosis(0);
   const double pairs = (0.6 / 4 - 0.8) + (0.2 / 4 - 0.1);
   EXPECT_DOUBLE_EQ(model._hr_sum[0], pairs);
-  EXPECT_DOUBLE_EQ(model._hmp_general[0], 0.3 + 0.1 + pairs);
-  EXPECT_DOUBLE_EQ(model._hbp_general[0], (0.3 - 0.4) + (0.1 + 0.2) + pairs);
+  EXPECT_DOUBLE_EQ(model._hmp_general[0], 0.6 + 0.2 + pairs);
+  EXPECT_NEAR(model._hbp_general[0], 0.6 + 0.2 + pairs - 0.2, 1e-12);
   // Pairs without QTL: both general values equal the pair sum.
   model.Set({}, {{1, 1.0, 4, 2.0, 0.8, 0.6}});
   model.CalcuHeterosis(0);

@@ -76,6 +76,8 @@ class FakeCross : public data {
   int reps = 1;
   bool heterosis = false;
   bool multi_trait = false;
+  // Backcross-like coefficients 1 / 0 in place of +1 / -1: not centred.
+  bool zero_one = false;
 
   double IntvlDst(int chr, int j) const override { return pos_[chr][j] - pos_[chr][j - 1]; }
   double MkPos(int n) const override { return pos_[chr_of_[n - 1]][index_of_[n - 1]]; }
@@ -127,6 +129,9 @@ class FakeCross : public data {
     const double w = rL + rR > 0.0 ? rL / (rL + rR) : 0.0;
     out.resize(cl.size());
     for (std::size_t i = 0; i < cl.size(); ++i) out[i] = (1.0 - w) * cl[i] + w * cr[i];
+    if (zero_one) {
+      for (double& value : out) value = (value + 1.0) / 2.0;
+    }
   }
 
   // The coefficients of a marker (1-based global number) over the individuals.

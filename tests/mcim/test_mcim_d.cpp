@@ -174,13 +174,15 @@ TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPosition
   EXPECT_EQ(model._effect_rows[0], expected);
   EXPECT_EQ(model._effect_tables[0][0], expected);
 
-  // Heterosis of every QTL from the raw estimates: HMP = d/2, HBP = d/2 - a.
-  EXPECT_NEAR(model._hmp_q[0][0], 0.4, 1e-9);
-  EXPECT_NEAR(model._hbp_q[0][0], -1.6, 1e-9);
-  EXPECT_NEAR(model._hmp_q[0][1], -0.3, 1e-9);
-  EXPECT_NEAR(model._hbp_q[0][1], 1.2, 1e-9);
-  EXPECT_NEAR(model._hmp_general[0], 0.1, 1e-9);
-  EXPECT_NEAR(model._hbp_general[0], -0.4, 1e-9);
+  // Heterosis from the genotypic values of the raw estimates, P1 = a - d/2, P2 = -a - d/2,
+  // F1 = d/2 per QTL: HMP = F1 - (P1 + P2)/2 = d and HBP = F1 - max(P1, P2) = d - |a|. For the
+  // trait P1 = 0.5 - 0.1 = 0.4, P2 = -0.5 - 0.1 = -0.6, F1 = 0.1: HMP 0.2 and HBP -0.3.
+  EXPECT_NEAR(model._hmp_q[0][0], 0.8, 1e-9);
+  EXPECT_NEAR(model._hbp_q[0][0], -1.2, 1e-9);
+  EXPECT_NEAR(model._hmp_q[0][1], -0.6, 1e-9);
+  EXPECT_NEAR(model._hbp_q[0][1], -2.1, 1e-9);
+  EXPECT_NEAR(model._hmp_general[0], 0.2, 1e-9);
+  EXPECT_NEAR(model._hbp_general[0], -0.3, 1e-9);
 
   // The texts carry the dominance columns.
   EXPECT_NE(
@@ -190,8 +192,8 @@ TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPosition
   EXPECT_NE(model._var_comp_text[0].find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) + "\n"),
             std::string::npos);
   EXPECT_EQ(model._heterosis_text[0], "_heterosis\n" + Cell("Hr", 15) + Cell("general", 15) + "\n" +
-                                          Cell("mid-parent", 15) + Cell("0.1000", 15) + "\n" +
-                                          Cell("better parent", 15) + Cell("-0.4000", 15) + "\n");
+                                          Cell("mid-parent", 15) + Cell("0.2000", 15) + "\n" +
+                                          Cell("better parent", 15) + Cell("-0.3000", 15) + "\n");
   EXPECT_EQ(model._qtl_heterosis_text[0].rfind("_QTL_heterosis\n", 0), 0u);
 
   // The result file: each heterosis text right after the text it follows, with its line end;
@@ -214,7 +216,7 @@ TEST_F(DominanceModel, QtlHeterosisWorkedValues) {
   TestD model(&pop_);
   struct Case {
     double a, d, hmp, hbp;
-  } cases[] = {{0.3, 0.4, 0.2, -0.1}, {-0.3, 0.4, 0.2, 0.5}, {0.0, -0.6, -0.3, -0.3}};
+  } cases[] = {{0.3, 0.4, 0.4, 0.1}, {-0.3, 0.4, 0.4, 0.1}, {0.0, -0.6, -0.6, -0.6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.a);
     model.SetEffects({2}, {c.a}, {c.d}, {0.0}, {0.0}, {1});
@@ -230,7 +232,7 @@ TEST_F(DominanceModel, QtlHeterosisWorkedValues) {
   model.OutputQtlHeterosis(4, 15);
   EXPECT_EQ(model._qtl_heterosis_text[0],
             "_QTL_heterosis\n" + Cell("QTL", 10) + Cell("HMP(q)", 15) + Cell("HBP(q)", 15) + "\n" +
-                Cell("1-2", 10) + Cell("0.2000", 15) + Cell("-0.1000", 15) + "\n");
+                Cell("1-2", 10) + Cell("0.4000", 15) + Cell("0.1000", 15) + "\n");
   model._hmp_general = {0.3125};
   model._hbp_general = {-0.125};
   model.OutputHeterosis(4, 15);
@@ -244,12 +246,12 @@ TEST_F(DominanceModel, HeterosisSumsCountEveryQtlWhileTheTextListsSignificantOne
   // Two QTL, only the second significant.
   model.SetEffects({2, 4}, {0.3, 0.1}, {0.4, 0.2}, {0.5, 0.5}, {0.5, 0.01}, {0, 1});
   model.CalcuHeterosis(0);
-  EXPECT_NEAR(model._hmp_sum[0], 0.3, 1e-12);
-  EXPECT_NEAR(model._hbp_sum[0], -0.1, 1e-12);
+  EXPECT_NEAR(model._hmp_sum[0], 0.6, 1e-12);
+  EXPECT_NEAR(model._hbp_sum[0], 0.2, 1e-12);
   model.OutputQtlHeterosis(4, 15);
   const std::string& text = model._qtl_heterosis_text[0];
   EXPECT_EQ(text.find("1-2"), std::string::npos);
-  EXPECT_NE(text.find(Cell("2-1", 10) + Cell("0.1000", 15) + Cell("0.0000", 15)),
+  EXPECT_NE(text.find(Cell("2-1", 10) + Cell("0.2000", 15) + Cell("0.1000", 15)),
             std::string::npos);
 
   // All effects non-significant: only the header row, so no QTL heterosis text, while the
@@ -259,7 +261,7 @@ TEST_F(DominanceModel, HeterosisSumsCountEveryQtlWhileTheTextListsSignificantOne
   model.OutputQtlHeterosis(4, 15);
   model.OutputHeterosis(4, 15);
   EXPECT_EQ(model._qtl_heterosis_text[0], "");
-  EXPECT_NE(model._heterosis_text[0].find(Cell("mid-parent", 15) + Cell("0.3000", 15)),
+  EXPECT_NE(model._heterosis_text[0].find(Cell("mid-parent", 15) + Cell("0.6000", 15)),
             std::string::npos);
 
   // A trait without QTL: sums 0.0, no QTL heterosis text.
@@ -293,9 +295,9 @@ TEST_F(DominanceModel, HeterosisTextsByEnvironment) {
   EXPECT_EQ(model._qtl_heterosis_text[0],
             "_QTL_heterosis\n" + Cell("QTL", 10) + Cell("HMP(q)", 15) + Cell("HMP(qe1)", 15) +
                 Cell("HMP(qe2)", 15) + Cell("HBP(q)", 15) + Cell("HBP(qe1)", 15) +
-                Cell("HBP(qe2)", 15) + "\n" + Cell("1-2", 10) + Cell("0.2000", 15) +
-                Cell("0.2500", 15) + Cell("0.1500", 15) + Cell("-0.1000", 15) +
-                Cell("-0.0500", 15) + Cell("-0.1500", 15) + "\n");
+                Cell("HBP(qe2)", 15) + "\n" + Cell("1-2", 10) + Cell("0.4000", 15) +
+                Cell("0.2500", 15) + Cell("0.1500", 15) + Cell("0.1000", 15) + Cell("-0.0500", 15) +
+                Cell("-0.1500", 15) + "\n");
   EXPECT_EQ(model._heterosis_text[0],
             "_heterosis\n" + Cell("Hr", 15) + Cell("e1", 15) + Cell("e2", 15) + "\n" +
                 Cell("mid-parent", 15) + Cell("0.4500", 15) + Cell("0.3500", 15) + "\n" +

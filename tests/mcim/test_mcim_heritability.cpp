@@ -181,6 +181,45 @@ TEST_F(Heritability, GenotypeByEnvironmentComponentWithReplicationsInEnvironment
   EXPECT_NEAR(model._var_g_ratio[0] + model._var_ge_ratio[0] + model._var_e_ratio[0], 1.0, 1e-12);
 }
 
+// One record per individual: genotype and residual are confounded. No split is given (NaN
+// shares, "NA" right-aligned in the cells), while V(P) is still the whole variance of the
+// records, here the sample variance computed directly.
+TEST_F(Heritability, OneRecordPerIndividualLeavesTheSplitNotEstimable) {
+  FakePopulation pop;
+  TraitRecords trait;
+  trait.name = "t";
+  const dvector values = {10, 12, 14, 15, 7, 11};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    trait.raw_values.push_back(values[i]);
+    trait.raw_ind.push_back("I" + std::to_string(i));
+    trait.raw_rep.push_back("R");
+    trait.raw_env.push_back("E");
+    trait.raw_pop.push_back("pop");
+    trait.values.push_back(values[i]);
+    trait.ind.push_back("I" + std::to_string(i));
+  }
+  pop.traits = {trait};
+  TestModel model(&pop);
+  model.Import();
+  model.SizeHeritLists();
+  model.CalcuVarComp(0);
+  double mean = 0.0, ss = 0.0;
+  for (double v : values) mean += v / values.size();
+  for (double v : values) ss += (v - mean) * (v - mean);
+  EXPECT_NEAR(model._var_p[0], ss / (values.size() - 1), 1e-9);
+  EXPECT_TRUE(std::isnan(model._var_g_ratio[0]));
+  EXPECT_TRUE(std::isnan(model._var_e_ratio[0]));
+  model._pop_mean = {11.5};
+  model._effect_rows = {std::vector<std::string>()};
+  model._qtl_num = {0};
+  model.OutputVarComp(4, 15);
+  EXPECT_NE(
+      model._var_comp_text[0].find(Cell("V(G)/V(P)", 15) + Cell("V(e)/V(P)", 15) + "\n" +
+                                   std::string(13, ' ') + "NA" + std::string(13, ' ') + "NA\n"),
+      std::string::npos)
+      << model._var_comp_text[0];
+}
+
 // Sets the members the two texts read for one trait.
 void SetTexts(TestModel& model, int reps, int envs, int rows) {
   model._trait_num = 1;

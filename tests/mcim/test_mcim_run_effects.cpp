@@ -64,7 +64,10 @@ TEST_F(BackcrossRun, EffectsAndPredictionFollowThePlantedQtlAndRepeat) {
 
   // Q^2(A) sums the two q^2(a) = a^2 Va / V(P) with Va = 0.25 in a backcross.
   EXPECT_NEAR(model._sum_herit_a[0], (a[0] * a[0] + a[1] * a[1]) * 0.25 / model._var_p[0], 1e-12);
-  EXPECT_NEAR(model._var_g_ratio[0] + model._var_e_ratio[0], 1.0, 1e-12);
+  // One record per individual: the genotype and residual variances cannot be separated, so
+  // neither share is given.
+  EXPECT_TRUE(std::isnan(model._var_g_ratio[0]));
+  EXPECT_TRUE(std::isnan(model._var_e_ratio[0]));
 
   EXPECT_DOUBLE_EQ(model._p1_value[0], a[0] + a[1]);
   EXPECT_DOUBLE_EQ(model._p2_value[0], -a[0] - a[1]);

@@ -12,6 +12,7 @@
 #include "mcim/mcim.h"
 #include "numerics/distributions.h"
 #include "numerics/error.h"
+#include "numerics/genetic_map.h"
 #include "numerics/parallel.h"
 #include "scan_fixture.h"
 
@@ -91,6 +92,67 @@ TEST_F(Scan1DTest, ResultsAreTheSameBitsOnOneThreadAndOnSeveral) {
       for (double m : runs[0]->_permu_max[0]) EXPECT_GT(m, 0.0);
     }
   }
+}
+
+// With coefficients that are not centred (a backcross's 1 / 0), the F of every test point is
+// the ordinary F test of the regression on the point's coefficient, computed here directly
+// from centred sums of squares, with and without permutations alike; so are the degrees of
+// freedom, and the permutation maxima lie on that scale (the observed maximum is among them
+// in magnitude).
+TEST_F(Scan1DTest, FIsTheDirectTestWithAndWithoutPermutations) {
+  FakeCross pop(EvenMap());
+  pop.zero_one = true;
+  pop.Simulate(90, {{4, 0.9}});
+  const int n = 90;
+  std::vector<std::unique_ptr<OpenModel>> runs;
+  for (int permutations : {0, 60}) {
+    auto model = ModelOf(pop);
+    model->ImportData(permutations);
+    model->_intervals = {1, 2, 3, 4, 5};
+    model->Scan1D();
+    runs.push_back(std::move(model));
+  }
+  dvector y;
+  pop.TraitVal(0, y);
+  double mean_y = 0.0;
+  for (double v : y) mean_y += v / n;
+  const OpenModel& plain = *runs[0];
+  const OpenModel& permuted = *runs[1];
+  ASSERT_EQ(plain._f_value[0].size(), permuted._f_value[0].size());
+  for (std::size_t k = 0; k < plain._f_value[0].size(); ++k) {
+    const int interval = plain._tp_interval[0][k];
+    const double d = plain._tp_distance[0][k];
+    const double length = pop.IntvlDst(0, interval);
+    dvector x;
+    pop.PosCoeffA(x, 0, 0, interval - 1, GenetFunc::r(d), GenetFunc::r(length - d));
+    double mean_x = 0.0;
+    for (double v : x) mean_x += v / n;
+    double sxx = 0.0, sxy = 0.0, syy = 0.0;
+    for (int i = 0; i < n; ++i) {
+      sxx += (x[i] - mean_x) * (x[i] - mean_x);
+      sxy += (x[i] - mean_x) * (y[i] - mean_y);
+      syy += (y[i] - mean_y) * (y[i] - mean_y);
+    }
+    const double reduction = sxy * sxy / sxx;
+    const double f = reduction / ((syy - reduction) / (n - 2));
+    EXPECT_NEAR(plain._f_value[0][k], f, 1e-8 * f) << k;
+    EXPECT_NEAR(permuted._f_value[0][k], f, 1e-8 * f) << k;
+  }
+  EXPECT_EQ(plain._df1[0], 1.0);
+  EXPECT_EQ(plain._df2[0], n - 2.0);
+  EXPECT_EQ(permuted._df1[0], 1.0);
+  EXPECT_EQ(permuted._df2[0], n - 2.0);
+  const double observed_max = *std::max_element(plain._f_value[0].begin(), plain._f_value[0].end());
+  const dvector& maxima = permuted._permu_max[0];
+  // Null maxima of an F(1, 88) over five intervals: a few units, far below the planted QTL.
+  const double median = [&] {
+    dvector sorted = maxima;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+  }();
+  EXPECT_GT(median, 1.0);
+  EXPECT_LT(median, 10.0);
+  EXPECT_GT(observed_max, 30.0);
 }
 
 TEST_F(Scan1DTest, CriticalValueFromPermutationsIsTheMeanOfTwoSortedMaxima) {

@@ -119,14 +119,16 @@ TEST(MixedModelGibbs, VarianceComponentsKeptOrDrawn) {
 }
 
 // The posterior means centre on the mixed-model solutions: the mean near the grand mean,
-// the group effects near their shrunken deviations, with conditional standard errors
-// sqrt(var_e / o_i).
+// the group effects near their shrunken deviations with conditional standard errors
+// sqrt(var_e / o_i). The mean's standard error is its posterior one, the standard error of the
+// grand mean of a balanced one-way layout, sqrt((var_e + 3 var_g) / 12), within Monte-Carlo
+// error.
 TEST(MixedModelGibbs, PosteriorMeansCentreOnTheMixedModelSolutions) {
   mixed_model m;
   OneWay::balanced().load(m);
   m.gibbs_sampling(false, 2000);
   EXPECT_NEAR(m.b()[0], 12.25, 0.6);
-  EXPECT_NEAR(m.b_se()[0], std::sqrt(1.0 / 12), 1e-12);
+  EXPECT_NEAR(m.b_se()[0] / std::sqrt((1.0 + 3 * 7.25) / 12), 1.0, 0.05);
   const double shrink = 3 * 7.25 / (1 + 3 * 7.25);
   const dvector deviations = {-1.25, 2.75, -3.25, 1.75};
   for (int g = 0; g < 4; ++g) {
@@ -170,4 +172,49 @@ TEST(MixedModelGibbs, ZeroVarianceComponentHoldsItsEffectsAtZero) {
     EXPECT_EQ(m.e_p()[0], dvector(4, 1.0));
     EXPECT_TRUE(std::isfinite(m.var()[1]));
   }
+}
+
+// A backcross-like 0/1 coefficient is far from centred, so its effect is strongly correlated
+// with the mean. The posterior standard error must still be the least-squares one,
+// sqrt(s^2 / Sxx) with Sxx the centred sum of squares of the coefficient and s^2 the residual
+// mean square, computed here directly; 2000 kept draws leave a Monte-Carlo error of a few
+// percent.
+TEST(MixedModelGibbs, StandardErrorsAreThoseOfLeastSquares) {
+  const int n = 120;
+  int seed = -1357;
+  dvector y(n), ones(n, 1.0), x(n);
+  for (int i = 0; i < n; ++i) {
+    x[i] = StatFunc::UniformDev(0.0, 1.0, &seed) < 0.5 ? 1.0 : 0.0;
+    y[i] = 10.0 + 0.3 * x[i] + 0.5 * StatFunc::NormalDev(&seed);
+  }
+  double mean_x = 0.0, mean_y = 0.0;
+  for (int i = 0; i < n; ++i) {
+    mean_x += x[i] / n;
+    mean_y += y[i] / n;
+  }
+  double sxx = 0.0, sxy = 0.0;
+  for (int i = 0; i < n; ++i) {
+    sxx += (x[i] - mean_x) * (x[i] - mean_x);
+    sxy += (x[i] - mean_x) * (y[i] - mean_y);
+  }
+  const double slope = sxy / sxx;
+  double rss = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double fitted = mean_y + slope * (x[i] - mean_x);
+    rss += (y[i] - fitted) * (y[i] - fitted);
+  }
+  const double ls_se = std::sqrt(rss / (n - 2) / sxx);
+  const double ls_se_mean = std::sqrt(rss / (n - 2) * (1.0 / n + mean_x * mean_x / sxx));
+
+  mixed_model model;
+  model.import(y);
+  model.push_back_X(ones);
+  model.push_back_X(x);
+  model.gibbs_sampling(false, 2000);
+  double b = 0.0, se = 0.0, p = 0.0;
+  model.output_b(&b, &se, &p, 0);
+  EXPECT_NEAR(b, slope, 0.1 * ls_se);
+  EXPECT_NEAR(se / ls_se, 1.0, 0.06);
+  model.output_b(&b, &se, &p, 1);
+  EXPECT_NEAR(se / ls_se_mean, 1.0, 0.06);
 }
