@@ -93,7 +93,9 @@ void ProgressDisplay::Handle(int code, long long value, const std::string& text)
       } else if (range_ > 0) {
         const double now = clock_();
         const int percent = Percent();
-        if (percent >= line_percent_ + kLinePercentStep || now - line_time_ >= kLineSeconds) {
+        const bool finished = percent == 100 && line_percent_ < 100;
+        if (percent >= line_percent_ + kLinePercentStep || finished ||
+            now - line_time_ >= kLineSeconds) {
           out_ << StatusLine() << std::endl;
           line_percent_ = percent;
           line_time_ = now;

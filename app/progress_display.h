@@ -27,7 +27,8 @@ class ProgressDisplay {
 
   // terminal: draw a bar redrawn in place, at most columns characters wide; otherwise write
   // one line per status text and per new progress range, and a status line when the share
-  // done has grown by kLinePercentStep or kLineSeconds have passed since the last line.
+  // done has grown by kLinePercentStep, reaches 100 percent, or kLineSeconds have passed since
+  // the last line.
   // The elapsed time counts from the display's creation on clock.
   ProgressDisplay(std::ostream& out, bool terminal, int columns = 80,
                   SecondsClock clock = SteadySeconds);

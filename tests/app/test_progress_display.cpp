@@ -125,9 +125,13 @@ TEST(ProgressDisplayTest, PlainLineAtLeastEveryThirtySeconds) {
   display.Handle(RUNSTATUS_POSITION, 2, "");  // 0%, 30 s since the range: a line
   clock.now += 10.0;
   display.Handle(RUNSTATUS_POSITION, 3, "");  // 10 s since that line: none
+  display.Handle(RUNSTATUS_POSITION, 960, "");   // 96%: a line
+  display.Handle(RUNSTATUS_POSITION, 1000, "");  // 4 percent more, but the end has its line
   EXPECT_EQ(out.str(),
             "Partial 2D genome scan for epistasis\n  1000 steps\n"
-            "[   0%] Partial 2D genome scan for epistasis, 0:00:30 elapsed, ~4:09:30 left\n");
+            "[   0%] Partial 2D genome scan for epistasis, 0:00:30 elapsed, ~4:09:30 left\n"
+            "[  96%] Partial 2D genome scan for epistasis, 0:00:40 elapsed, ~0:00:01 left\n"
+            "[ 100%] Partial 2D genome scan for epistasis, 0:00:40 elapsed\n");
 }
 
 TEST(ProgressDisplayTest, StageMessagesGoAroundTheBar) {
