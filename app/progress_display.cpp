@@ -24,13 +24,11 @@ double SteadySeconds() {
 std::string ClockText(double seconds) {
   const long long whole = seconds > 0.0 ? static_cast<long long>(std::floor(seconds)) : 0;
   char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
-                whole % 60);
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
   return text;
 }
 
-ProgressDisplay::ProgressDisplay(std::ostream& out, bool terminal, int columns,
-                                 SecondsClock clock)
+ProgressDisplay::ProgressDisplay(std::ostream& out, bool terminal, int columns, SecondsClock clock)
     : out_(out),
       terminal_(terminal),
       columns_(std::max(columns, 20)),
@@ -70,8 +68,8 @@ std::string ProgressDisplay::BarLine() const {
 
 std::string ProgressDisplay::StatusLine() const {
   const std::string number = std::to_string(Percent());
-  std::string line = "[" + std::string(4 - std::min<std::size_t>(4, number.size()), ' ') + number +
-                     "%] ";
+  std::string line =
+      "[" + std::string(4 - std::min<std::size_t>(4, number.size()), ' ') + number + "%] ";
   if (!text_.empty()) line += text_ + ", ";
   return line + TimesText();
 }

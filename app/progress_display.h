@@ -67,9 +67,9 @@ class ProgressDisplay {
   long long range_ = 0;
   long long position_ = 0;
   std::string text_;
-  std::string drawn_;  // the line on the terminal now; empty when none is
-  int line_percent_ = 0;     // share done at the last plain line of the stage
-  double line_time_ = 0.0;   // clock time of the last plain line
+  std::string drawn_;       // the line on the terminal now; empty when none is
+  int line_percent_ = 0;    // share done at the last plain line of the stage
+  double line_time_ = 0.0;  // clock time of the last plain line
 };
 
 // A stream buffer for standard output on the same terminal as the bar: it clears the bar

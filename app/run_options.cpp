@@ -16,13 +16,27 @@ namespace {
 constexpr const char* kSeeHelp = " (see coravel --help)";
 
 // Every option of `coravel run`, for the hint after an unknown one.
-const std::vector<std::string> kOptionNames = {
-    "--map",          "--data",           "--result",         "--format",
-    "--threads",      "--no-epistasis",   "--no-high-order",  "--no-2d",
-    "--permutations", "--gibbs",          "--walk-speed",     "--filtration-window",
-    "--testing-window", "--sl-candidate", "--sl-putative",    "--sl-effect",
-    "--no-prediction", "--precision",     "--show-all-peaks", "--help",
-    "--version"};
+const std::vector<std::string> kOptionNames = {"--map",
+                                               "--data",
+                                               "--result",
+                                               "--format",
+                                               "--threads",
+                                               "--no-epistasis",
+                                               "--no-high-order",
+                                               "--no-2d",
+                                               "--permutations",
+                                               "--gibbs",
+                                               "--walk-speed",
+                                               "--filtration-window",
+                                               "--testing-window",
+                                               "--sl-candidate",
+                                               "--sl-putative",
+                                               "--sl-effect",
+                                               "--no-prediction",
+                                               "--precision",
+                                               "--show-all-peaks",
+                                               "--help",
+                                               "--version"};
 
 bool IsKnownOption(const std::string& name) {
   return name == "-h" ||
@@ -42,8 +56,8 @@ int ParseInt(const std::string& option, const std::string& text) {
   const char* last = first + text.size();
   const auto [end, error] = std::from_chars(first, last, value);
   if (text.empty() || error != std::errc() || end != last) {
-    throw UsageError("The option " + option + " needs a whole number, not \"" + text + "\"" + kSeeHelp +
-                ".");
+    throw UsageError("The option " + option + " needs a whole number, not \"" + text + "\"" +
+                     kSeeHelp + ".");
   }
   return value;
 }
@@ -53,7 +67,8 @@ double ParseDouble(const std::string& option, const std::string& text) {
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
   if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value)) {
-    throw UsageError("The option " + option + " needs a number, not \"" + text + "\"" + kSeeHelp + ".");
+    throw UsageError("The option " + option + " needs a number, not \"" + text + "\"" + kSeeHelp +
+                     ".");
   }
   return value;
 }
@@ -63,7 +78,7 @@ int ParseFormat(const std::string& text) {
   if (text == "qtlcart") return 1;
   if (text == "mapmaker") return 2;
   throw UsageError("The option --format takes own, qtlcart or mapmaker, not \"" + text + "\"" +
-              kSeeHelp + ".");
+                   kSeeHelp + ".");
 }
 
 // The arguments in turn; an option's value is the next argument or follows "=".
@@ -173,7 +188,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
       options.threads = ParseInt(name, in.Value());
       if (options.threads < 1) {
         throw UsageError("The option --threads needs at least 1 thread, not " +
-                    std::to_string(options.threads) + ".");
+                         std::to_string(options.threads) + ".");
       }
     } else if (name == "--no-epistasis") {
       in.NoValue();

@@ -49,8 +49,8 @@ TEST(CoravelCommandLineTest, ExitStatusTellsUsageErrorsFromFailedRuns) {
   ScratchFolder folder;
   const std::string result = folder.File("kept.crv");
   WriteWhole(result, "earlier result\n");
-  const std::vector<std::string> files = {"run",    "--map",    kExamples + "bc1.map",
-                                          "--data", kExamples + "bc1.txt"};
+  const std::vector<std::string> files = {"run", "--map", kExamples + "bc1.map", "--data",
+                                          kExamples + "bc1.txt"};
   auto with = [&](const std::vector<std::string>& extra) {
     std::vector<std::string> args = files;
     args.insert(args.end(), {"--no-epistasis", "--result", result});
@@ -70,7 +70,9 @@ TEST(CoravelCommandLineTest, ExitStatusTellsUsageErrorsFromFailedRuns) {
       {with({"--walk", "2"}), 2,
        "Unknown option \"--walk\"; did you mean --walk-speed? (see coravel --help)."},
       {with({"--colour"}), 2, "Unknown option \"--colour\" (see coravel --help)."},
-      {{"--verison"}, 2, "Unknown option \"--verison\"; did you mean --version? (see coravel --help)."},
+      {{"--verison"},
+       2,
+       "Unknown option \"--verison\"; did you mean --version? (see coravel --help)."},
       {{"map"}, 2, "Unknown command \"map\": the command is run (see coravel --help)."},
       {with({"--walk-speed", "fast"}), 2,
        "The option --walk-speed needs a number, not \"fast\" (see coravel --help)."},
@@ -84,11 +86,13 @@ TEST(CoravelCommandLineTest, ExitStatusTellsUsageErrorsFromFailedRuns) {
        "The option --result is given twice (see coravel --help)."},
       {with({"--precision=2", "--precision", "3"}), 2,
        "The option --precision is given twice (see coravel --help)."},
-      {{"run", "--map", kExamples + "bc1.map", "--result", result}, 2,
+      {{"run", "--map", kExamples + "bc1.map", "--result", result},
+       2,
        "No data file given: --data FILE (see coravel --help)."},
       {{"run", "--map", folder.File("absent.map"), "--data", kExamples + "bc1.txt", "--result",
         result},
-       1, "Can not open the map file \"" + folder.File("absent.map") + "\" !\n"},
+       1,
+       "Can not open the map file \"" + folder.File("absent.map") + "\" !\n"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = RunCoravel(c.args, folder);

@@ -19,13 +19,13 @@ TEST(OptionSuggestionTest, EditDistanceCountsSingleEdits) {
       {"", "", 0},
       {"", "abc", 3},
       {"--gibbs", "--gibbs", 0},
-      {"--gibs", "--gibbs", 1},            // one insertion
-      {"--gibbbs", "--gibbs", 1},          // one deletion
-      {"--gibbz", "--gibbs", 1},           // one substitution
-      {"--gbibs", "--gibbs", 1},           // one swap of neighbours
-      {"kitten", "sitting", 3},            // two substitutions and an insertion
+      {"--gibs", "--gibbs", 1},    // one insertion
+      {"--gibbbs", "--gibbs", 1},  // one deletion
+      {"--gibbz", "--gibbs", 1},   // one substitution
+      {"--gbibs", "--gibbs", 1},   // one swap of neighbours
+      {"kitten", "sitting", 3},    // two substitutions and an insertion
       {"--map", "--data", 3},
-      {"ca", "abc", 3},                    // a swapped pair is not edited again
+      {"ca", "abc", 3},  // a swapped pair is not edited again
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EditDistance(c.a, c.b), c.distance) << c.a << " / " << c.b;
@@ -42,14 +42,14 @@ TEST(OptionSuggestionTest, NearestOptionOrNone) {
     const char* nearest;
   };
   const Case cases[] = {
-      {"--mpa", "--map"},                  // a swap
+      {"--mpa", "--map"},  // a swap
       {"--permutation", "--permutations"},
-      {"--percision", "--precision"},      // a swap in a long name
+      {"--percision", "--precision"},  // a swap in a long name
       {"--sl-efect", "--sl-effect"},
-      {"--walk", "--walk-speed"},          // the only option that begins so
-      {"--sl-", ""},                       // begins three options
-      {"--colour", ""},                    // near to nothing
-      {"--m", ""},                         // too short to begin an option
+      {"--walk", "--walk-speed"},  // the only option that begins so
+      {"--sl-", ""},               // begins three options
+      {"--colour", ""},            // near to nothing
+      {"--m", ""},                 // too short to begin an option
       {"-m", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(NearestOption(c.given, known), c.nearest) << c.given;

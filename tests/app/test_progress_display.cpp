@@ -124,7 +124,7 @@ TEST(ProgressDisplayTest, PlainLineAtLeastEveryThirtySeconds) {
   clock.now += 1.0;
   display.Handle(RUNSTATUS_POSITION, 2, "");  // 0%, 30 s since the range: a line
   clock.now += 10.0;
-  display.Handle(RUNSTATUS_POSITION, 3, "");  // 10 s since that line: none
+  display.Handle(RUNSTATUS_POSITION, 3, "");     // 10 s since that line: none
   display.Handle(RUNSTATUS_POSITION, 960, "");   // 96%: a line
   display.Handle(RUNSTATUS_POSITION, 1000, "");  // 4 percent more, but the end has its line
   EXPECT_EQ(out.str(),
