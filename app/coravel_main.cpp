@@ -40,8 +40,9 @@ extern "C" void OnInterrupt(int signal_number) {
 int Run(const RunOptions& options) {
   SetThreadCount(options.threads);
   options.ApplySettings();
+  // A setting out of its range is a value the command line cannot use.
   const std::string problem = AnalysisSettings::Validate();
-  if (!problem.empty()) throw Error(problem);
+  if (!problem.empty()) throw UsageError(problem);
 
   const bool terminal = isatty(STDERR_FILENO) != 0;
   ProgressDisplay progress(std::cerr, terminal, terminal ? TerminalColumns() : 80);
@@ -74,8 +75,17 @@ int Run(const RunOptions& options) {
 
 }  // namespace
 
+// Exit status: 0 when the result is written, 1 when the run fails, 2 when the command line
+// cannot be used.
+constexpr int kRunFailed = 1;
+constexpr int kUsageError = 2;
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::cerr << ShortUsageText();
+    return kUsageError;
+  }
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal_number, OnInterrupt);
   try {
     const RunOptions options = ParseRunOptions(args);
@@ -83,7 +93,15 @@ int main(int argc, char** argv) {
       std::cout << UsageText();
       return 0;
     }
+    if (options.version) {
+      std::cout << VersionText();
+      return 0;
+    }
     return Run(options);
+  } catch (const UsageError& error) {
+    std::cout.flush();
+    std::cerr << "coravel: " << error.what() << std::endl;
+    return kUsageError;
   } catch (const std::exception& error) {
     std::cout.flush();
     std::cerr << "coravel: " << error.what() << std::endl;
@@ -91,5 +109,5 @@ int main(int argc, char** argv) {
     std::cout.flush();
     std::cerr << "coravel: the run stopped on an unknown error" << std::endl;
   }
-  return 1;
+  return kRunFailed;
 }

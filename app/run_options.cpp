@@ -5,14 +5,49 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <thread>
 
-#include "numerics/error.h"
+#include "app/option_suggestion.h"
 
 namespace {
 
 constexpr const char* kSeeHelp = " (see coravel --help)";
+
+// Every option of `coravel run`, for the hint after an unknown one.
+const std::vector<std::string> kOptionNames = {"--map",
+                                               "--data",
+                                               "--result",
+                                               "--format",
+                                               "--threads",
+                                               "--no-epistasis",
+                                               "--no-high-order",
+                                               "--no-2d",
+                                               "--permutations",
+                                               "--gibbs",
+                                               "--walk-speed",
+                                               "--filtration-window",
+                                               "--testing-window",
+                                               "--sl-candidate",
+                                               "--sl-putative",
+                                               "--sl-effect",
+                                               "--no-prediction",
+                                               "--precision",
+                                               "--show-all-peaks",
+                                               "--help",
+                                               "--version"};
+
+bool IsKnownOption(const std::string& name) {
+  return name == "-h" ||
+         std::find(kOptionNames.begin(), kOptionNames.end(), name) != kOptionNames.end();
+}
+
+UsageError UnknownOption(const std::string& name) {
+  const std::string nearest = NearestOption(name, kOptionNames);
+  const std::string hint = nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
+  return UsageError("Unknown option \"" + name + "\"" + hint + kSeeHelp + ".");
+}
 
 // A whole number of the option's value; the whole text must be the number.
 int ParseInt(const std::string& option, const std::string& text) {
@@ -21,8 +56,8 @@ int ParseInt(const std::string& option, const std::string& text) {
   const char* last = first + text.size();
   const auto [end, error] = std::from_chars(first, last, value);
   if (text.empty() || error != std::errc() || end != last) {
-    throw Error("The option " + option + " needs a whole number, not \"" + text + "\"" + kSeeHelp +
-                ".");
+    throw UsageError("The option " + option + " needs a whole number, not \"" + text + "\"" +
+                     kSeeHelp + ".");
   }
   return value;
 }
@@ -32,7 +67,8 @@ double ParseDouble(const std::string& option, const std::string& text) {
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
   if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value)) {
-    throw Error("The option " + option + " needs a number, not \"" + text + "\"" + kSeeHelp + ".");
+    throw UsageError("The option " + option + " needs a number, not \"" + text + "\"" + kSeeHelp +
+                     ".");
   }
   return value;
 }
@@ -41,8 +77,8 @@ int ParseFormat(const std::string& text) {
   if (text == "own") return 0;
   if (text == "qtlcart") return 1;
   if (text == "mapmaker") return 2;
-  throw Error("The option --format takes own, qtlcart or mapmaker, not \"" + text + "\"" +
-              kSeeHelp + ".");
+  throw UsageError("The option --format takes own, qtlcart or mapmaker, not \"" + text + "\"" +
+                   kSeeHelp + ".");
 }
 
 // The arguments in turn; an option's value is the next argument or follows "=".
@@ -71,14 +107,14 @@ class ArgumentReader {
       return inline_value_;
     }
     if (index_ >= args_.size()) {
-      throw Error("The option " + name_ + " needs a value" + std::string(kSeeHelp) + ".");
+      throw UsageError("The option " + name_ + " needs a value" + std::string(kSeeHelp) + ".");
     }
     return args_[index_++];
   }
   // A switch takes no value.
   void NoValue() const {
     if (has_inline_value_) {
-      throw Error("The option " + name_ + " takes no value" + std::string(kSeeHelp) + ".");
+      throw UsageError("The option " + name_ + " takes no value" + std::string(kSeeHelp) + ".");
     }
   }
 
@@ -111,21 +147,35 @@ void RunOptions::ApplySettings() const {
 
 RunOptions ParseRunOptions(const std::vector<std::string>& args) {
   RunOptions options;
-  if (args.empty()) throw Error(std::string("No command given") + kSeeHelp + ".");
+  if (args.empty()) throw UsageError(std::string("No command given") + kSeeHelp + ".");
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     options.help = true;
     return options;
   }
+  if (args[0] == "--version") {
+    options.version = true;
+    return options;
+  }
+  if (args[0].rfind("--", 0) == 0 && !IsKnownOption(args[0])) throw UnknownOption(args[0]);
   if (args[0] != "run") {
-    throw Error("Unknown command \"" + args[0] + "\": the command is run" + kSeeHelp + ".");
+    throw UsageError("Unknown command \"" + args[0] + "\": the command is run" + kSeeHelp + ".");
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   ArgumentReader in(rest);
+  std::set<std::string> given;
   while (in.Next()) {
     const std::string& name = in.name();
+    if (!IsKnownOption(name)) throw UnknownOption(name);
+    // A second value of an option is a slip, not an override: the run would silently use one.
+    if (!given.insert(name == "-h" ? "--help" : name).second) {
+      throw UsageError("The option " + name + " is given twice" + kSeeHelp + ".");
+    }
     if (name == "--help" || name == "-h") {
       in.NoValue();
       options.help = true;
+    } else if (name == "--version") {
+      in.NoValue();
+      options.version = true;
     } else if (name == "--map") {
       options.map_path = in.Value();
     } else if (name == "--data") {
@@ -137,8 +187,8 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
     } else if (name == "--threads") {
       options.threads = ParseInt(name, in.Value());
       if (options.threads < 1) {
-        throw Error("The option --threads needs at least 1 thread, not " +
-                    std::to_string(options.threads) + ".");
+        throw UsageError("The option --threads needs at least 1 thread, not " +
+                         std::to_string(options.threads) + ".");
       }
     } else if (name == "--no-epistasis") {
       in.NoValue();
@@ -174,16 +224,16 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
     } else if (name == "--sl-effect") {
       options.sl_effect = ParseDouble(name, in.Value());
     } else {
-      throw Error("Unknown option \"" + name + "\"" + kSeeHelp + ".");
+      throw UnknownOption(name);
     }
   }
-  if (options.help) return options;
+  if (options.help || options.version) return options;
   if (options.map_path.empty())
-    throw Error(std::string("No map file given: --map FILE") + kSeeHelp + ".");
+    throw UsageError(std::string("No map file given: --map FILE") + kSeeHelp + ".");
   if (options.data_path.empty())
-    throw Error(std::string("No data file given: --data FILE") + kSeeHelp + ".");
+    throw UsageError(std::string("No data file given: --data FILE") + kSeeHelp + ".");
   if (options.result_path.empty()) {
-    throw Error(std::string("No result file given: --result FILE.crv") + kSeeHelp + ".");
+    throw UsageError(std::string("No result file given: --result FILE.crv") + kSeeHelp + ".");
   }
   return options;
 }
@@ -250,8 +300,18 @@ std::string UsageText() {
        << std::max(1u, std::thread::hardware_concurrency()) << " here)\n"
        << "\n"
        << "  -h, --help              this text\n"
+       << "      --version           the program's version\n"
        << "\n"
-       << "Exit status: 0 when the result file is written, 1 on any error (the error text\n"
-       << "goes to standard error and an existing result file is left untouched).\n";
+       << "Exit status: 0 when the result file is written; 2 when the command line cannot be\n"
+       << "used (unknown option, unusable value, option given twice, missing file option);\n"
+       << "1 when the run fails. The error text goes to standard error and an existing result\n"
+       << "file is left untouched.\n";
   return text.str();
 }
+
+std::string ShortUsageText() {
+  return "Usage: coravel run --map FILE --data FILE --result FILE.crv [options]\n"
+         "Try 'coravel --help' for more information.\n";
+}
+
+std::string VersionText() { return std::string("coravel (Coravel) ") + CORAVEL_VERSION + "\n"; }

@@ -6,6 +6,15 @@
 #include <vector>
 
 #include "mcim/analysis_settings.h"
+#include "numerics/error.h"
+
+// An argument of the command line that cannot be used: an unknown command or option, an option
+// without its value or with an unusable one, an option given twice, a missing file option. The
+// program shows the message and stops with exit status 2, where a failed run stops with 1.
+class UsageError : public Error {
+ public:
+  using Error::Error;
+};
 
 struct RunOptions {
   std::string map_path;
@@ -14,6 +23,7 @@ struct RunOptions {
   int format = 0;   // 0 own format, 1 QTL Cartographer, 2 MapMaker/QTL
   int threads = 0;  // 0: every hardware thread
   bool help = false;
+  bool version = false;
 
   // The analysis settings, starting from the values in force (the built-in defaults).
   bool epistasis = AnalysisSettings::epistasis;
@@ -35,10 +45,17 @@ struct RunOptions {
   void ApplySettings() const;
 };
 
-// Reads the arguments after the program name: "run" and its options, or "--help" alone.
-// Throws Error with a message naming the option when an argument cannot be used, or when a
-// file option is missing (unless help is asked for).
+// Reads the arguments after the program name: "run" and its options, or "--help" or
+// "--version" alone. Throws UsageError with a message naming the option when an argument cannot
+// be used, when an option is given twice, or when a file option is missing (unless help or the
+// version is asked for). An unknown option's message names the known option nearest to it.
 RunOptions ParseRunOptions(const std::vector<std::string>& args);
 
 // The text of --help, with the default of every option.
 std::string UsageText();
+
+// The two lines shown when the program is started without arguments.
+std::string ShortUsageText();
+
+// The text of --version: the program's name and version.
+std::string VersionText();

@@ -2,11 +2,22 @@
 # Times a default-size single-locus mapping run as a whole process: a simulated backcross of
 # 300 individuals on 12 chromosomes of 15 markers (10 cM apart), 1000 permutations, Gibbs
 # sample size 20000. Prints the wall time and the peak memory.
-# Usage: bench/run_default_single_locus.sh [build-dir] [extra coravel options]
+# Usage: bench/run_default_single_locus.sh [build-dir, default build-plain] [extra coravel options]
 set -euo pipefail
+trap 'echo "run_default_single_locus.sh: failed (exit $?) at: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-plain}
 shift || true
+for program in "$build/tools/coravel-simulate" "$build/app/coravel"; do
+  [ -x "$program" ] || {
+    echo "run_default_single_locus.sh: no program $program; build first (scripts/build.sh plain)" >&2
+    exit 1
+  }
+done
+[ -x /usr/bin/time ] || {
+  echo "run_default_single_locus.sh: /usr/bin/time not found; install the Debian package time" >&2
+  exit 1
+}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/tools/coravel-simulate" --population BC1 --individuals 300 --chromosomes 12 \

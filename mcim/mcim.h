@@ -136,6 +136,10 @@ class MCIM {
   void KeepEffectRow(int trait, std::ostringstream& row, bool significant);
   // Name width of the effect tables: 2 x the longest marker name + 5, at least 12.
   int NameWidth() const;
+  // Value width of the effect tables: precision + 8, but at least the 12 columns of the
+  // header's "SE" and "P-Value" cells, so that a precision below the default keeps the rows
+  // under their headings and the P value with its six decimals apart from the next cell.
+  static int ValueWidth(int precision);
   // One cell group per environment: the label followed by the environment's number (AE1, AE2,
   // ...), "SE" and "P-Value".
   void OutputEffectHeadEnv(const std::string& label, std::ostream& head, int value_width) const;

@@ -30,7 +30,7 @@ const T& TraitEntry(const std::vector<T>& table, int trait) {
 
 void MCIM::EstimateEffect(int precision) {
   const int name_width = NameWidth();
-  const int value_width = precision + 8;
+  const int value_width = ValueWidth(precision);
 
   _qtl_num.assign(_trait_num, 0);
   _pop_mean.assign(_trait_num, 0.0);
@@ -170,6 +170,8 @@ int MCIM::NameWidth() const {
   return width < 12 ? 12 : width;
 }
 
+int MCIM::ValueWidth(int precision) { return precision + 8 < 12 ? 12 : precision + 8; }
+
 void MCIM::OutputEffectHeadEnv(const std::string& label, std::ostream& head,
                                int value_width) const {
   for (int k = 1; k <= _env_num; ++k) {
@@ -182,7 +184,7 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
   assert(design.pair_kinds == 0 || design.pair_kinds == 1 || design.pair_kinds == 4);
   assert(design.additive || !design.environment);
   const int name_width = NameWidth();
-  const int value_width = precision + 8;
+  const int value_width = ValueWidth(precision);
   const bool env = design.environment;
   const int kinds = design.pair_kinds;
 

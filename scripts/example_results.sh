@@ -4,6 +4,7 @@
 # line, so that two builds can be compared file by file with `diff -r`.
 # Usage: scripts/example_results.sh OUTPUT-DIR [build directory, default build-plain]
 set -euo pipefail
+trap 'echo "example_results.sh: failed (exit $?) at: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:?usage: scripts/example_results.sh OUTPUT-DIR [build directory]}
 build=${2:-"$root/build-plain"}
@@ -33,4 +34,5 @@ for data in "$root"/examples/*.txt; do
   run "$ex.own.noepi" --map "$e.map" --data "$e.txt" --no-epistasis || status=1
   run "$ex.own.jackknife" --map "$e.map" --data "$e.txt" --gibbs 0 --permutations 200 || status=1
 done
+[ "$status" = 0 ] || echo "example_results.sh: some runs failed (see the messages above)" >&2
 exit $status

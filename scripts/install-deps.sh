@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build and test Coravel.
+# Installs the Debian packages needed to build and test Coravel (and `time`, which the timing
+# scripts of bench/ use for the peak memory).
 set -euo pipefail
+trap 'echo "install-deps.sh: failed (exit $?) at: $BASH_COMMAND" >&2' ERR
+command -v apt-get >/dev/null || {
+  echo "install-deps.sh: apt-get not found; this script installs the packages of Debian or Ubuntu" >&2
+  exit 1
+}
 SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || {
+    echo "install-deps.sh: not running as root and sudo is not installed; run it as root" >&2
+    exit 1
+  }
+  SUDO="sudo"
+fi
 $SUDO apt-get update
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-  g++ cmake ninja-build make libgtest-dev libgmock-dev libbenchmark-dev
+  g++ cmake ninja-build make libgtest-dev libgmock-dev libbenchmark-dev time

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Coravel and runs the whole test suite. Usage: scripts/test.sh [plain|sanitize]
 set -euo pipefail
+trap 'echo "test.sh: failed (exit $?) at: $BASH_COMMAND" >&2' ERR
 kind=${1:-plain}
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$root/build-$kind

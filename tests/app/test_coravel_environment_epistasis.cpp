@@ -226,12 +226,17 @@ bool Holds(const Locus& locus, const PlantedLocus& planted) {
 
 class EnvironmentRuns : public app_test::SuiteRunsTest {
  protected:
-  // The run of an example in a dialect with the fast options and then the given ones.
+  // The run of an example in a dialect with the given options and those fast options (name
+  // and value) that the given ones do not set: an option may be given only once.
   const Outcome& Mapped(const std::string& example, const std::string& dialect,
                         const std::vector<std::string>& options) {
     std::vector<std::string> args = {"run"};
     for (const std::string& arg : ExampleFiles(example, dialect)) args.push_back(arg);
-    args.insert(args.end(), kFastOptions.begin(), kFastOptions.end());
+    for (std::size_t k = 0; k + 1 < kFastOptions.size(); k += 2) {
+      if (std::find(options.begin(), options.end(), kFastOptions[k]) == options.end()) {
+        args.insert(args.end(), {kFastOptions[k], kFastOptions[k + 1]});
+      }
+    }
     args.insert(args.end(), options.begin(), options.end());
     return Run(args);
   }

@@ -1,5 +1,6 @@
-// Tests of the command line's progress display: the bar on a terminal, the plain status lines
-// otherwise, and the stage messages that go around the bar.
+// Tests of the command line's progress display: the bar with its times on a terminal, the plain
+// status lines otherwise, and the stage messages that go around the bar. A hand-set clock
+// stands for the system's.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -11,16 +12,41 @@
 
 namespace {
 
-TEST(ProgressDisplayTest, BarShowsShareAndText) {
+// A clock that stands still until the test moves it.
+struct HandClock {
+  double now = 1000.0;
+  SecondsClock Reader() {
+    return [this] { return now; };
+  }
+};
+
+TEST(ProgressDisplayTest, ClockTextIsHoursMinutesSeconds) {
+  EXPECT_EQ(ClockText(0.0), "0:00:00");
+  EXPECT_EQ(ClockText(7.9), "0:00:07");
+  EXPECT_EQ(ClockText(61.0), "0:01:01");
+  EXPECT_EQ(ClockText(3600.0 + 23 * 60 + 5), "1:23:05");
+  EXPECT_EQ(ClockText(100 * 3600.0), "100:00:00");
+  EXPECT_EQ(ClockText(-3.0), "0:00:00");
+}
+
+TEST(ProgressDisplayTest, BarShowsShareTimesAndText) {
   std::ostringstream out;
-  ProgressDisplay display(out, true, 80);
+  HandClock clock;
+  ProgressDisplay display(out, true, 120, clock.Reader());
+  clock.now += 3.0;
   display.Handle(RUNSTATUS_TEXT, 0, "1D genome scan for QTL with single-locus effects");
   display.Handle(RUNSTATUS_RANGE, 200, "");
+  EXPECT_EQ(display.BarLine(),
+            "[....................]   0%  0:00:03 elapsed  "
+            "1D genome scan for QTL with single-locus effects");
+  // 90 steps in 9 s: the 110 left take 11 s more.
+  clock.now += 9.0;
   display.Handle(RUNSTATUS_POSITION, 90, "");
   EXPECT_EQ(display.BarLine(),
-            "[#########...........]  45%  1D genome scan for QTL with single-locus effects");
+            "[#########...........]  45%  0:00:12 elapsed, ~0:00:11 left  "
+            "1D genome scan for QTL with single-locus effects");
   display.Handle(RUNSTATUS_POSITION, 200, "");
-  EXPECT_EQ(display.BarLine().substr(0, 28), "[####################] 100% ");
+  EXPECT_EQ(display.BarLine().substr(0, 45), "[####################] 100%  0:00:12 elapsed ");
   // A position beyond the range shows a full bar; a range of 0 an empty one.
   display.Handle(RUNSTATUS_POSITION, 250, "");
   EXPECT_EQ(display.BarLine().substr(0, 28), "[####################] 100% ");
@@ -30,60 +56,104 @@ TEST(ProgressDisplayTest, BarShowsShareAndText) {
 
 TEST(ProgressDisplayTest, BarIsRedrawnInPlaceOnlyWhenItChanges) {
   std::ostringstream out;
-  ProgressDisplay display(out, true, 80);
+  HandClock clock;
+  ProgressDisplay display(out, true, 80, clock.Reader());
   display.Handle(RUNSTATUS_RANGE, 1000, "");
   const std::string after_range = out.str();
-  EXPECT_EQ(after_range, "\r[....................]   0%  \x1b[K");
-  display.Handle(RUNSTATUS_POSITION, 1, "");  // still 0%: nothing new to draw
+  EXPECT_EQ(after_range, "\r[....................]   0%  0:00:00 elapsed  \x1b[K");
+  display.Handle(RUNSTATUS_POSITION, 0, "");  // same share, same second: nothing new to draw
   EXPECT_EQ(out.str(), after_range);
+  clock.now += 5.0;
   display.Handle(RUNSTATUS_POSITION, 500, "");
-  EXPECT_EQ(out.str(), after_range + "\r[##########..........]  50%  \x1b[K");
+  const std::string half = "\r[##########..........]  50%  0:00:05 elapsed, ~0:00:05 left  \x1b[K";
+  EXPECT_EQ(out.str(), after_range + half);
+  // A second later the same share is drawn again with the new times.
+  clock.now += 1.0;
+  display.Handle(RUNSTATUS_POSITION, 500, "");
+  EXPECT_EQ(out.str(), after_range + half +
+                           "\r[##########..........]  50%  0:00:06 elapsed, ~0:00:06 left  \x1b[K");
   display.Handle(RUNSTATUS_MAPPING_DONE, 0, "");
   EXPECT_EQ(out.str().substr(out.str().size() - 4), "\r\x1b[K");
 }
 
 TEST(ProgressDisplayTest, BarIsCutToTheTerminalWidth) {
   std::ostringstream out;
-  ProgressDisplay display(out, true, 40);
+  HandClock clock;
+  ProgressDisplay display(out, true, 57, clock.Reader());
   display.Handle(RUNSTATUS_TEXT, 0, "Estimating QTL effects for trait a_long_trait_name");
-  EXPECT_EQ(display.BarLine(), "[....................]   0%  Estimating");
-  EXPECT_EQ(display.BarLine().size(), 39u);
+  EXPECT_EQ(display.BarLine(), "[....................]   0%  0:00:00 elapsed  Estimating");
+  EXPECT_EQ(display.BarLine().size(), 56u);
 }
 
-TEST(ProgressDisplayTest, PlainLinesOnlyForTextsAndNewRanges) {
+TEST(ProgressDisplayTest, PlainLinesForTextsRangesAndEveryFewPercent) {
   std::ostringstream out;
-  ProgressDisplay display(out, false);
+  HandClock clock;
+  ProgressDisplay display(out, false, 80, clock.Reader());
   display.Handle(RUNSTATUS_TEXT, 0, "Preparing for computing ......");
   display.Handle(RUNSTATUS_RANGE, 2, "");
+  clock.now += 1.0;
   display.Handle(RUNSTATUS_POSITION, 1, "");
   display.Handle(RUNSTATUS_POSITION, 2, "");
   display.Handle(RUNSTATUS_TEXT, 0, "1D genome scan for QTL with single-locus effects");
-  display.Handle(RUNSTATUS_RANGE, 50, "");
-  display.Handle(RUNSTATUS_RANGE, 50, "");
+  display.Handle(RUNSTATUS_RANGE, 100, "");
+  display.Handle(RUNSTATUS_RANGE, 100, "");  // the same range again: no second line
+  clock.now += 2.0;
+  for (int step = 1; step <= 12; ++step) display.Handle(RUNSTATUS_POSITION, step, "");
   display.Handle(7, 3, "");
   display.Handle(RUNSTATUS_MAPPING_DONE, 0, "");
+  display.Handle(RUNSTATUS_POSITION, 50, "");  // no range after the end: no line
   EXPECT_EQ(out.str(),
             "Preparing for computing ......\n  2 steps\n"
-            "1D genome scan for QTL with single-locus effects\n  50 steps\n");
+            "[  50%] Preparing for computing ......, 0:00:01 elapsed, ~0:00:01 left\n"
+            "[ 100%] Preparing for computing ......, 0:00:01 elapsed\n"
+            "1D genome scan for QTL with single-locus effects\n  100 steps\n"
+            "[   5%] 1D genome scan for QTL with single-locus effects, 0:00:03 elapsed, "
+            "~0:00:38 left\n"
+            "[  10%] 1D genome scan for QTL with single-locus effects, 0:00:03 elapsed, "
+            "~0:00:18 left\n");
+}
+
+TEST(ProgressDisplayTest, PlainLineAtLeastEveryThirtySeconds) {
+  std::ostringstream out;
+  HandClock clock;
+  ProgressDisplay display(out, false, 80, clock.Reader());
+  display.Handle(RUNSTATUS_TEXT, 0, "Partial 2D genome scan for epistasis");
+  display.Handle(RUNSTATUS_RANGE, 1000, "");
+  clock.now += 29.0;
+  display.Handle(RUNSTATUS_POSITION, 1, "");  // 0%, 29 s: too early
+  clock.now += 1.0;
+  display.Handle(RUNSTATUS_POSITION, 2, "");  // 0%, 30 s since the range: a line
+  clock.now += 10.0;
+  display.Handle(RUNSTATUS_POSITION, 3, "");     // 10 s since that line: none
+  display.Handle(RUNSTATUS_POSITION, 960, "");   // 96%: a line
+  display.Handle(RUNSTATUS_POSITION, 1000, "");  // 4 percent more, but the end has its line
+  EXPECT_EQ(out.str(),
+            "Partial 2D genome scan for epistasis\n  1000 steps\n"
+            "[   0%] Partial 2D genome scan for epistasis, 0:00:30 elapsed, ~4:09:30 left\n"
+            "[  96%] Partial 2D genome scan for epistasis, 0:00:40 elapsed, ~0:00:01 left\n"
+            "[ 100%] Partial 2D genome scan for epistasis, 0:00:40 elapsed\n");
 }
 
 TEST(ProgressDisplayTest, StageMessagesGoAroundTheBar) {
   std::ostringstream terminal;
-  ProgressDisplay display(terminal, true, 80);
+  HandClock clock;
+  ProgressDisplay display(terminal, true, 80, clock.Reader());
   std::ostringstream target;
   BarSafeStreambuf guard(target.rdbuf(), display);
   std::ostream stage_out(&guard);
 
   display.Handle(RUNSTATUS_RANGE, 10, "");
+  clock.now += 4.0;
   display.Handle(RUNSTATUS_POSITION, 5, "");
-  const std::string bar = "\r[##########..........]  50%  \x1b[K";
-  EXPECT_EQ(terminal.str(), "\r[....................]   0%  \x1b[K" + bar);
+  const std::string empty = "\r[....................]   0%  0:00:00 elapsed  \x1b[K";
+  const std::string bar = "\r[##########..........]  50%  0:00:04 elapsed, ~0:00:04 left  \x1b[K";
+  EXPECT_EQ(terminal.str(), empty + bar);
   stage_out << "1D genome scan complete!"
             << "\n\n"
             << std::flush;
   EXPECT_EQ(target.str(), "1D genome scan complete!\n\n");
   // The bar was cleared before the message and drawn again after it.
-  EXPECT_EQ(terminal.str(), "\r[....................]   0%  \x1b[K" + bar + "\r\x1b[K" + bar);
+  EXPECT_EQ(terminal.str(), empty + bar + "\r\x1b[K" + bar);
 }
 
 }  // namespace

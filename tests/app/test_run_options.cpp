@@ -129,8 +129,52 @@ TEST_F(RunOptionsTest, UnusableArgumentsAreRefused) {
     try {
       ParseRunOptions(c.args);
       ADD_FAILURE() << "accepted: " << c.message_part;
-    } catch (const Error& error) {
+    } catch (const UsageError& error) {
       EXPECT_NE(std::string(error.what()).find(c.message_part), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST_F(RunOptionsTest, VersionNeedsNoFiles) {
+  EXPECT_TRUE(ParseRunOptions({"--version"}).version);
+  EXPECT_TRUE(ParseRunOptions({"run", "--version"}).version);
+  EXPECT_FALSE(ParseRunOptions(kFiles).version);
+  EXPECT_EQ(VersionText(), "coravel (Coravel) " CORAVEL_PROJECT_VERSION "\n");
+}
+
+// Exact messages: the hint names the option meant, and an option given a second time is
+// refused whichever spelling either time used.
+TEST_F(RunOptionsTest, UnknownAndRepeatedOptionsAreUsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {WithFiles({"--permutation", "10"}),
+       "Unknown option \"--permutation\"; did you mean --permutations? (see coravel --help)."},
+      {WithFiles({"--sl-putatve=0.1"}),
+       "Unknown option \"--sl-putatve\"; did you mean --sl-putative? (see coravel --help)."},
+      {WithFiles({"--no-epsitasis"}),
+       "Unknown option \"--no-epsitasis\"; did you mean --no-epistasis? (see coravel --help)."},
+      {WithFiles({"--filtration"}),
+       "Unknown option \"--filtration\"; did you mean --filtration-window? (see coravel --help)."},
+      {WithFiles({"--sl"}), "Unknown option \"--sl\" (see coravel --help)."},
+      {WithFiles({"-x"}), "Unknown option \"-x\" (see coravel --help)."},
+      {WithFiles({"extra.txt"}), "Unknown option \"extra.txt\" (see coravel --help)."},
+      {{"--hepl"}, "Unknown option \"--hepl\"; did you mean --help? (see coravel --help)."},
+      {WithFiles({"--map", "b.map"}), "The option --map is given twice (see coravel --help)."},
+      {WithFiles({"--format=own", "--format", "qtlcart"}),
+       "The option --format is given twice (see coravel --help)."},
+      {WithFiles({"--show-all-peaks", "--show-all-peaks"}),
+       "The option --show-all-peaks is given twice (see coravel --help)."},
+      {{"run", "-h", "--help"}, "The option --help is given twice (see coravel --help)."},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseRunOptions(c.args);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const UsageError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
     }
   }
 }
