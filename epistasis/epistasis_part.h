@@ -29,18 +29,18 @@ class EpistasisPart {
   // Coefficient block X of a pair of loci from their additive (a) and dominance (d) columns.
   // Only reads the model (called from several threads at once).
   virtual void CalcuEpiCoeff(int trait, const dvector& a_i, const dvector& d_i, const dvector& a_j,
-                             const dvector& d_j, matrix& X) const = 0;  // 0
+                             const dvector& d_j, matrix& X) const = 0;
   // The epistasis stage of a run, for every trait.
-  virtual void GenomeScan2D() = 0;  // 1
+  virtual void GenomeScan2D() = 0;
   // Tests the pairs of each trait's main-effect QTL.
-  virtual void DetectEpistasis() = 0;  // 2
+  virtual void DetectEpistasis() = 0;
   // Tests interval a (grid rows) against interval b (grid columns) at all pairs of walk points,
   // writing the F values into the trait's grid cells of that pair; runs on several threads at
   // once for different interval pairs.
   virtual void ScanIntervalPair(int trait, int a, int b, const std::vector<ivector>& orders,
-                                PairScanOut& out) = 0;  // 3
+                                PairScanOut& out) = 0;
   // Stepwise selection among each trait's epistatic pairs.
-  virtual void EpiModelSlct() = 0;  // 4
+  virtual void EpiModelSlct() = 0;
   // Puts the header row of the trait's "_epistasis_effect" table first in its rows.
-  virtual void OutputEpiEffectHead(int trait, int name_width, int value_width) = 0;  // 5
+  virtual void OutputEpiEffectHead(int trait, int name_width, int value_width) = 0;
 };

@@ -6,7 +6,7 @@
 
 #include "mcim/analysis_settings.h"
 
-MCIM_D_I::MCIM_D_I(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
+MCIM_D_I::MCIM_D_I(const data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
 
 MCIM_D_I::MCIM_D_I() = default;
 

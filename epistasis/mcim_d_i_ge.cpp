@@ -8,7 +8,8 @@
 
 #include "mcim/analysis_settings.h"
 
-MCIM_D_I_GE::MCIM_D_I_GE(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
+MCIM_D_I_GE::MCIM_D_I_GE(const data* pop, std::unique_ptr<intv_slct> slct)
+    : MCIM(pop, std::move(slct)) {}
 
 MCIM_D_I_GE::MCIM_D_I_GE() = default;
 

@@ -13,7 +13,8 @@
 #include "numerics/genetic_map.h"
 #include "population/data.h"
 
-MCIM_D_IF::MCIM_D_IF(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
+MCIM_D_IF::MCIM_D_IF(const data* pop, std::unique_ptr<intv_slct> slct)
+    : MCIM(pop, std::move(slct)) {}
 
 MCIM_D_IF::MCIM_D_IF() = default;
 

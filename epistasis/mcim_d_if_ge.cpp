@@ -7,7 +7,7 @@
 
 #include "mcim/analysis_settings.h"
 
-MCIM_D_IF_GE::MCIM_D_IF_GE(data* pop, std::unique_ptr<intv_slct> slct)
+MCIM_D_IF_GE::MCIM_D_IF_GE(const data* pop, std::unique_ptr<intv_slct> slct)
     : MCIM(pop, std::move(slct)) {}
 
 MCIM_D_IF_GE::MCIM_D_IF_GE() = default;

@@ -32,7 +32,7 @@ void SetNumberFormat(std::ostream& os, int precision) {
 
 }  // namespace
 
-MCIM_I::MCIM_I(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
+MCIM_I::MCIM_I(const data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
 
 MCIM_I::MCIM_I() = default;
 

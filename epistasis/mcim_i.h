@@ -23,9 +23,13 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
  public:
   // The complete model of a run: builds the shared model root with the population (which
   // stays the caller's) and the selector (which the model owns).
-  MCIM_I(data* pop, std::unique_ptr<intv_slct> slct);
+  MCIM_I(const data* pop, std::unique_ptr<intv_slct> slct);
+
+ protected:
   // For a more derived model, whose constructor builds the shared root itself.
   MCIM_I();
+
+ public:
   ~MCIM_I() override;
 
   // ---- Model interface ----
@@ -82,7 +86,7 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
   dvector WalkPoints(int interval) const;
   // The effects of an epistasis model: the QTL's additive (and, with dominance, dominance)
   // columns and the pairs' blocks (AA, or AA, AD, DA and DD), each with its environment
-  // interaction when asked; the pair table gets the header of epistasis slot 5.
+  // interaction when asked; the pair table gets the header of OutputEpiEffectHead.
   EffectDesign EpiDesign(bool dominance, bool full_epistasis, bool environment);
   // The "_epistasis_heritability" text of every trait: q^2(aa), or all four pair heritabilities,
   // and with environments each interaction heritability, general and by environment.

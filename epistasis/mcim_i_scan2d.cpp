@@ -12,26 +12,20 @@
 
 #include "epistasis/mcim_i.h"
 #include "mcim/analysis_settings.h"
+#include "numerics/critical_value.h"
 #include "numerics/distributions.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
 #include "numerics/parallel_tasks.h"
+#include "numerics/peaks.h"
 #include "numerics/segments.h"
+#include "numerics/support_range.h"
 #include "numerics/tolerance.h"
+#include "numerics/walk_points.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "selection/critical_value.h"
 
 namespace {
-
-// Whether a value lies within the closed range [low, high].
-bool Within(double value, double low, double high) { return value >= low && value <= high; }
-
-// Two closed ranges overlap when an end of either lies within the other.
-bool Overlap(double a_low, double a_high, double b_low, double b_high) {
-  return Within(a_low, b_low, b_high) || Within(a_high, b_low, b_high) ||
-         Within(b_low, a_low, a_high) || Within(b_high, a_low, a_high);
-}
 
 ivector SortedUnique(ivector values) {
   std::sort(values.begin(), values.end());
@@ -66,7 +60,7 @@ void MCIM_I::GenomeScan() {
 dvector MCIM_I::WalkPoints(int interval) const {
   const double length = _data->IntvlDst(_data->MkChr(interval), _data->MkIndexChr(interval) + 1);
   dvector points;
-  for (double d = 0.0; d < length; d += AnalysisSettings::walk_speed) points.push_back(d);
+  ::WalkPoints(length, AnalysisSettings::walk_speed, points);
   return points;
 }
 
@@ -276,13 +270,12 @@ void MCIM_I::CalcuEpiCriticalF() {
   _epi_crit_f.assign(_trait_num, 0.0);
   for (int t = 0; t < _trait_num; ++t) {
     if (t >= static_cast<int>(_cand_pairs.size()) || _cand_pairs[t][0].empty()) continue;
-    if (_permu_num > 0) {
-      CriticalValue::FromPermutations(_epi_permu_max[t], alpha, _epi_df1[t], _epi_df2[t],
-                                      &_epi_crit_f[t], &_epi_crit_p[t]);
-    } else {
-      CriticalValue::FromFalseDiscoveryRate(_epi_p_value[t], _epi_f_tested[t], alpha, _epi_df1[t],
-                                            _epi_df2[t], &_epi_crit_p[t], &_epi_crit_f[t]);
-    }
+    static const dvector kNone;
+    const bool permuted = _permu_num > 0;
+    CriticalValue::OfScan(_permu_num, permuted ? _epi_permu_max[t] : kNone,
+                          permuted ? kNone : _epi_p_value[t], permuted ? kNone : _epi_f_tested[t],
+                          alpha, _epi_df1[t], _epi_df2[t], kTooFewPermutations, &_epi_crit_f[t],
+                          &_epi_crit_p[t]);
   }
 }
 
@@ -290,7 +283,7 @@ void MCIM_I::SearchEpiPeak(std::vector<std::vector<ivector>>& points,
                            std::vector<std::vector<ivector>>& intervals,
                            std::vector<std::vector<dvector>>& positions, bool against_critical) {
   const int window =
-      static_cast<int>(AnalysisSettings::filtration_window / AnalysisSettings::walk_speed);
+      PeakHalfWidth(AnalysisSettings::filtration_window, AnalysisSettings::walk_speed);
   points.assign(_trait_num, std::vector<ivector>(2));
   intervals.assign(_trait_num, std::vector<ivector>(2));
   positions.assign(_trait_num, std::vector<dvector>(2));
@@ -303,38 +296,14 @@ void MCIM_I::SearchEpiPeak(std::vector<std::vector<ivector>>& points,
     const ivector& columns = _epi_tp_interval[t][1];
     const int nr = static_cast<int>(rows.size());
     const int nc = static_cast<int>(columns.size());
-    auto low_end = [&](const ivector& axis, int i) {
-      for (int j = i; j >= i - window; --j) {
-        if (IsSegBegin(axis, j)) return j;
-      }
-      return i - window;
-    };
-    auto high_end = [&](const ivector& axis, int i) {
-      for (int j = i; j <= i + window; ++j) {
-        if (IsSegEnd(axis, j)) return j;
-      }
-      return i + window;
-    };
     for (int r = 0; r < nr; ++r) {
-      const int r_lo = low_end(rows, r), r_hi = high_end(rows, r);
+      int r_lo = 0, r_hi = 0;
+      PeakWindow(rows, r, window, &r_lo, &r_hi);
       for (int c = 0; c < nc; ++c) {
-        const double value = f[r][c];
-        if (against_critical && value < _epi_crit_f[t]) continue;
-        const int c_lo = low_end(columns, c), c_hi = high_end(columns, c);
-        bool peak = true;
-        bool compared = false;
-        for (int u = r_lo; u <= r_hi && peak; ++u) {
-          for (int v = c_lo; v <= c_hi; ++v) {
-            if (u == r && v == c) continue;
-            compared = true;
-            if (f[u][v] > value) {
-              peak = false;
-              break;
-            }
-          }
-        }
-        if (compared && value < 1.0) peak = false;
-        if (!peak) continue;
+        if (against_critical && f[r][c] < _epi_crit_f[t]) continue;
+        int c_lo = 0, c_hi = 0;
+        PeakWindow(columns, c, window, &c_lo, &c_hi);
+        if (!IsGridPeak(f, r, c, r_lo, r_hi, c_lo, c_hi)) continue;
         points[t][0].push_back(r);
         points[t][1].push_back(c);
         intervals[t][0].push_back(rows[r]);
@@ -406,13 +375,10 @@ void MCIM_I::DetectEpistasis() {
       }
     }
     const int m = static_cast<int>(pairs.size());
-    const double level = 1.0 - std::pow(1.0 - AnalysisSettings::sl_putative, 1.0 / m);
-    ivector kept = test->ModelSlct(_det_coeff[t], level, level, 2, false);
-    std::sort(kept.begin(), kept.end());
-    std::vector<matrix> kept_coeff;
-    for (int k : kept) {
-      assert(k >= 0 && k < m);
-      kept_coeff.push_back(std::move(_det_coeff[t][k]));
+    const std::vector<bool> chosen = SelectStepwise(
+        *test, _det_coeff[t], CriticalValue::PerTestLevel(AnalysisSettings::sl_putative, m));
+    for (int k = 0; k < m; ++k) {
+      if (!chosen[k]) continue;
       const int loci[2] = {pairs[k].first, pairs[k].second};
       for (int side = 0; side < 2; ++side) {
         const int q = loci[side];
@@ -422,7 +388,7 @@ void MCIM_I::DetectEpistasis() {
         _det_range[t][2 * side + 1].push_back(_qtl_range[t][1][q]);
       }
     }
-    _det_coeff[t] = std::move(kept_coeff);
+    KeepChosen(chosen, _det_coeff[t]);
   }
 }
 
@@ -465,20 +431,15 @@ void MCIM_I::EpiModelSlct() {
       CalcuEpiCoeff(t, a_i, d_i, a_j, d_j, _epi_coeff[t][k]);
     }
     if (j < 2) continue;
-    ivector kept;
+    std::vector<bool> chosen;
     {
       std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
       for (const matrix& block : _qtl_coeff[t]) test->PushBackX(block);
-      const double level = 1.0 - std::pow(1.0 - AnalysisSettings::sl_putative, 1.0 / j);
-      kept = test->ModelSlct(_epi_coeff[t], level, level, 2, false);
-    }
-    std::vector<bool> keep(j, false);
-    for (int k : kept) {
-      assert(k >= 0 && k < j);
-      keep[k] = true;
+      chosen = SelectStepwise(*test, _epi_coeff[t],
+                              CriticalValue::PerTestLevel(AnalysisSettings::sl_putative, j));
     }
     for (int k = j - 1; k >= 0; --k) {
-      if (!keep[k]) ErasePair(t, k);
+      if (!chosen[k]) ErasePair(t, k);
     }
   }
 }
@@ -502,7 +463,7 @@ bool MCIM_I::MergeWithQtl(int trait, int& interval, double& position, double& lo
   for (std::size_t q = 0; q < qtl.size(); ++q) {
     if (_data->MkChr(qtl[q]) != chr) continue;
     const double q_low = _qtl_range[trait][0][q], q_high = _qtl_range[trait][1][q];
-    if (!Overlap(low, high, q_low, q_high)) continue;
+    if (!RangesOverlap(low, high, q_low, q_high)) continue;
     interval = qtl[q];
     position = _qtl_position[trait][q];
     low = q_low;
@@ -521,7 +482,7 @@ void MCIM_I::MergeWithEpiQtl(int trait, int& interval, double& position, double&
       const double o_low = _epi_range[trait][2 * side][k];
       const double o_high = _epi_range[trait][2 * side + 1][k];
       if (_data->MkChr(other) != _data->MkChr(interval)) continue;
-      if (!Overlap(low, high, o_low, o_high)) continue;
+      if (!RangesOverlap(low, high, o_low, o_high)) continue;
       if (!(o_high - o_low < high - low)) continue;
       interval = other;
       position = _epi_position[trait][side][k];

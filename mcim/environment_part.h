@@ -10,10 +10,10 @@ class EnvironmentPart {
 
   // Gives every interaction table the model does not estimate (DE, AAE, ADE, DAE, DDE) one
   // empty entry per trait, so that every environment model combines its tables alike.
-  virtual void PrepEffectTablesGE() = 0;  // 0
+  virtual void PrepEffectTablesGE() = 0;
   // Sets every interaction prediction whose P-value is above the significance level of the
   // effects to 0.0, in every environment.
-  virtual void FilterEffectsGE() = 0;  // 1
+  virtual void FilterEffectsGE() = 0;
 
  protected:
   EnvironmentPart() = default;

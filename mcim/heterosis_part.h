@@ -12,11 +12,11 @@ class HeterosisPart {
   virtual ~HeterosisPart();
 
   // Heterosis sums of a trait over its QTL (and epistatic pairs where the model has them).
-  virtual void CalcuHeterosis(int trait) = 0;  // 0
+  virtual void CalcuHeterosis(int trait) = 0;
   // HMP(q) and HBP(q) of every QTL of a trait.
-  virtual void CalcuQtlHeterosis(int trait) = 0;  // 1
+  virtual void CalcuQtlHeterosis(int trait) = 0;
   // HMP(qe) and HBP(qe) of every QTL in every environment (environment models).
-  virtual void CalcuQtlHeterosisGE(int trait) = 0;  // 2
+  virtual void CalcuQtlHeterosisGE(int trait) = 0;
   // The "_QTL_heterosis" text of every trait.
-  virtual void OutputQtlHeterosis(int precision, int width) = 0;  // 3
+  virtual void OutputQtlHeterosis(int precision, int width) = 0;
 };

@@ -11,9 +11,9 @@
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/hend3.h"
-#include "numerics/hend3_permu.h"
 #include "numerics/mixed_model.h"
 #include "population/data.h"
+#include "selection/base_design.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string ValidateRunSettings(int permutations) {
 
 }  // namespace
 
-MCIM::MCIM(data* pop, std::unique_ptr<intv_slct> slct) : _data(pop), _slct(std::move(slct)) {}
+MCIM::MCIM(const data* pop, std::unique_ptr<intv_slct> slct) : _data(pop), _slct(std::move(slct)) {}
 
 MCIM::MCIM() = default;
 
@@ -65,38 +65,21 @@ void MCIM::ImportData(int permutations) {
 
   _y.assign(_trait_num, dvector());
   _obs_num.assign(_trait_num, 0);
-  for (int t = 0; t < _trait_num; ++t) {
-    _data->TraitVal(t, _y[t]);
-    _obs_num[t] = static_cast<int>(_y[t].size());
-  }
   _x_pop.assign(_trait_num, matrix());
   _x_rep.assign(_trait_num, matrix());
   _x_env.assign(_trait_num, matrix());
-  std::vector<std::string> labels;
   for (int t = 0; t < _trait_num; ++t) {
-    _data->PopLabel(t, labels);
-    MatFunc::coeff_X(labels, _x_pop[t]);
-    if (AnalysisSettings::rep_as_block && _rep_num > 1) {
-      MatFunc::coeff_X(_data->RepLabel(t), _x_rep[t]);
-    }
-    if (_env_num > 1) MatFunc::coeff_X(_data->EnvLabel(t), _x_env[t]);
+    TraitBaseDesign(*_data, t, RepBlocks(), _env_num > 1, _y[t], _x_pop[t], _x_rep[t], _x_env[t]);
+    _obs_num[t] = static_cast<int>(_y[t].size());
   }
 }
 
+bool MCIM::RepBlocks() const { return AnalysisSettings::rep_as_block && _rep_num > 1; }
+
 std::unique_ptr<Hend3_ST> MCIM::CreateHend3(int trait, int permutations) const {
   assert(trait >= 0 && trait < _trait_num);
-  std::unique_ptr<Hend3_ST> test;
-  if (permutations <= 0) {
-    test = std::make_unique<Hend3_ST>();
-  } else {
-    test = std::make_unique<Hend3_Permu_ST>(permutations);
-  }
-  test->init(_y[trait]);
-  test->CalcuYtY();
-  test->PushBackX(_x_pop[trait]);
-  if (AnalysisSettings::rep_as_block && _rep_num > 1) test->PushBackX(_x_rep[trait]);
-  if (_env_num > 1) test->PushBackX(_x_env[trait]);
-  return test;
+  return NewBaseHend3(_y[trait], _x_pop[trait], RepBlocks() ? &_x_rep[trait] : nullptr,
+                      _env_num > 1 ? &_x_env[trait] : nullptr, permutations);
 }
 
 std::unique_ptr<mixed_model> MCIM::CreateMixedModel(int trait) const {
@@ -104,7 +87,7 @@ std::unique_ptr<mixed_model> MCIM::CreateMixedModel(int trait) const {
   auto model = std::make_unique<mixed_model>();
   model->import(_y[trait]);
   model->push_back_X(_x_pop[trait]);
-  if (AnalysisSettings::rep_as_block && _rep_num > 1) model->push_back_U(_x_rep[trait]);
+  if (RepBlocks()) model->push_back_U(_x_rep[trait]);
   if (_env_num > 1) model->push_back_U(_x_env[trait]);
   model->set_method_option(1, 1, 1);
   return model;

@@ -34,59 +34,61 @@ class MCIM {
  public:
   // The complete model of a run: the population data object stays the caller's (the model and
   // its selector only read it); the model owns the selector.
-  MCIM(data* pop, std::unique_ptr<intv_slct> slct);
+  MCIM(const data* pop, std::unique_ptr<intv_slct> slct);
+
+ protected:
   // For the base-part constructors of the model classes; the complete object's constructor
   // builds the virtual base with the data object and the selector.
   MCIM();
+
+ public:
   MCIM(const MCIM&) = delete;
   MCIM& operator=(const MCIM&) = delete;
 
-  // ---- Virtual operations, in slot order ----
-  virtual ~MCIM();  // 0
+  // ---- Virtual operations ----
+  virtual ~MCIM();
   // Writes the result file: header, one block per trait, configuration section.
   virtual void OutputResult(std::ostream& os, int precision, int width, bool plot_interval,
-                            bool plot_qtl);  // 1
+                            bool plot_qtl);
   // Trait counts, values and base designs of every trait.
-  virtual void ImportData(int permutations);  // 2
+  virtual void ImportData(int permutations);
   // A Henderson III object with the trait's values and base blocks (population, replications
   // as blocks, environments): plain when permutations <= 0, else a permutation test object.
   // Only reads the model, so the scan calls it from several threads at once.
-  virtual std::unique_ptr<Hend3_ST> CreateHend3(int trait, int permutations) const;  // 3
+  virtual std::unique_ptr<Hend3_ST> CreateHend3(int trait, int permutations) const;
   // A mixed model with the trait's values, the population design as fixed effects and
   // replications (as blocks) and environments as random components.
-  virtual std::unique_ptr<mixed_model> CreateMixedModel(int trait) const;  // 4
+  virtual std::unique_ptr<mixed_model> CreateMixedModel(int trait) const;
   // Coefficient block of a putative QTL tested by the scans: here the additive column.
   // Only reads the model and the population (called from several threads at once).
-  virtual void CalcuPosCoeff(int trait, int interval, double position,
-                             matrix& out) const;  // 5
+  virtual void CalcuPosCoeff(int trait, int interval, double position, matrix& out) const;
   // Dominance coefficient column of a putative QTL; empty here (dominance classes).
-  virtual void CalcuPosCoeffD(dvector& out, int trait, int interval,
-                              double position) const;  // 6
+  virtual void CalcuPosCoeffD(dvector& out, int trait, int interval, double position) const;
   // The scan stage: the one-dimensional scan here; epistasis and triplet classes add theirs.
-  virtual void GenomeScan();    // 7
-  virtual void GenomeScan1D();  // 8
+  virtual void GenomeScan();
+  virtual void GenomeScan1D();
   // Peaks of every trait's F profile, against the critical value or not.
   virtual void SearchPeak(std::vector<ivector>& points, std::vector<ivector>& intervals,
-                          std::vector<dvector>& positions, bool against_critical);  // 9
-  virtual void EstimateEffect(int precision);                                       // 10
-  virtual void OutputEffectHead(int trait, int name_width, int value_width);        // 11
-  virtual void CalcuHeritability(int trait);                                        // 12
-  virtual void CalcuQtlHerit(int trait);                                            // 13
-  virtual void CalcuCoeff();                                                        // 14
-  virtual void OutputHeritability(int precision, int width);                        // 15
-  virtual void OutputVarComp(int precision, int width);                             // 16
+                          std::vector<dvector>& positions, bool against_critical);
+  virtual void EstimateEffect(int precision);
+  virtual void OutputEffectHead(int trait, int name_width, int value_width);
+  virtual void CalcuHeritability(int trait);
+  virtual void CalcuQtlHerit(int trait);
+  virtual void CalcuCoeff();
+  virtual void OutputHeritability(int precision, int width);
+  virtual void OutputVarComp(int precision, int width);
   // Epistatic pairs and triplets of a trait; 0 here.
-  virtual int EpiNum(int trait) const;                         // 17
-  virtual int TriNum(int trait) const;                         // 18
-  virtual void PredictSuperior();                              // 19
-  virtual void PrepPredictQtl();                               // 20
-  virtual void PrepEffectTables();                             // 21
-  virtual void FilterEffects();                                // 22
-  virtual void OutputSuperior(int precision, int width);       // 23
-  virtual void EstimateIndGeno();                              // 24
-  virtual void PrepIndGeno();                                  // 25
-  virtual void OutputIndGeno(int precision, int width);        // 26
-  virtual void OutputConfig(std::ostream& os, int precision);  // 27
+  virtual int EpiNum(int trait) const;
+  virtual int TriNum(int trait) const;
+  virtual void PredictSuperior();
+  virtual void PrepPredictQtl();
+  virtual void PrepEffectTables();
+  virtual void FilterEffects();
+  virtual void OutputSuperior(int precision, int width);
+  virtual void EstimateIndGeno();
+  virtual void PrepIndGeno();
+  virtual void OutputIndGeno(int precision, int width);
+  virtual void OutputConfig(std::ostream& os, int precision);
 
   // ---- The run ----
   // One mapping run: import, scans, effect estimation, prediction and individual values as
@@ -158,8 +160,8 @@ class MCIM {
   // Fits every trait's mixed model with the QTL's additive (and dominance) columns and the
   // pairs' epistatic columns, each with its environment interaction when asked, and fills the
   // estimates, P values, significance marks and both effect tables; then the trait's
-  // heritabilities (slot 12). Fixed columns follow the base design in the order A of every
-  // QTL, D of every QTL, then AA, AD, DA and DD of every pair; counted back from the last one
+  // heritabilities (CalcuHeritability). Fixed columns follow the base design in the order A of
+  // every QTL, D of every QTL, then AA, AD, DA and DD of every pair; counted back from the last one
   // (position 0), with m QTL, P pairs and K = P or 4P pair columns, A of QTL k sits at
   // m + K - 1 - k (2m + K - 1 - k with dominance), D at m + K - 1 - k, AA of pair k at
   // K - 1 - k and AD, DA, DD at 3P - 1 - k, 2P - 1 - k, P - 1 - k. An interaction component
@@ -176,7 +178,7 @@ class MCIM {
   // with 0.0 (the per-QTL and per-pair lists empty); effect estimation calls it before its
   // first trait.
   void SizeHeritLists();
-  // The variance-components text of every trait (the body of slot 16); with_dominance adds
+  // The variance-components text of every trait (the body of OutputVarComp); with_dominance adds
   // Q^2(D) after Q^2(A), and Q^2(DE) after Q^2(AE) with several environments.
   void ComposeVarComp(int precision, int width, bool with_dominance);
   // One cell of a variance share in the "_variance_components" text: the share, or "NA"
@@ -232,9 +234,13 @@ class MCIM {
  protected:
   // Writes a stage text of the run to the standard output, followed by two line ends.
   static void StageText(const char* text);
+  // Whether replications enter the base model as blocks (asked for, and more than one).
+  bool RepBlocks() const;
+  // The refusal of a permutation count that does not resolve the level of putative QTL.
+  static const char* const kTooFewPermutations;
 
   // ---- Run objects ----
-  data* _data = nullptr;             // the population, not owned
+  const data* _data = nullptr;       // the population, not owned
   std::unique_ptr<intv_slct> _slct;  // the selector, owned
 
   // ---- Counts (ImportData) ----

@@ -35,7 +35,7 @@ const std::string& TraitText(const std::vector<std::string>& texts, int trait) {
 
 }  // namespace
 
-MCIM_D::MCIM_D(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
+MCIM_D::MCIM_D(const data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
 
 MCIM_D::MCIM_D() = default;
 

@@ -16,9 +16,13 @@ class MCIM_D : public virtual MCIM, public HeterosisPart {
  public:
   // The complete model of a run: builds the shared model root with the population (which
   // stays the caller's) and the selector (which the model owns).
-  MCIM_D(data* pop, std::unique_ptr<intv_slct> slct);
+  MCIM_D(const data* pop, std::unique_ptr<intv_slct> slct);
+
+ protected:
   // For a more derived model, whose constructor builds the shared root itself.
   MCIM_D();
+
+ public:
   ~MCIM_D() override;
 
   // ---- Model interface ----

@@ -16,9 +16,13 @@ class MCIM_D_GE : public virtual MCIM_D, public virtual MCIM_GE {
  public:
   // The complete model of a run: builds the shared model root with the population (which
   // stays the caller's) and the selector (which the model owns).
-  MCIM_D_GE(data* pop, std::unique_ptr<intv_slct> slct);
+  MCIM_D_GE(const data* pop, std::unique_ptr<intv_slct> slct);
+
+ protected:
   // For the epistasis models with environments, whose constructors build the shared bases.
   MCIM_D_GE();
+
+ public:
   ~MCIM_D_GE() override;
 
   // ---- Model interface ----

@@ -56,7 +56,7 @@ void CoverTraits(std::vector<std::vector<dvector>>& table, int trait_num) {
 
 }  // namespace
 
-MCIM_GE::MCIM_GE(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
+MCIM_GE::MCIM_GE(const data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
 
 MCIM_GE::MCIM_GE() = default;
 

@@ -15,9 +15,13 @@
 class MCIM_GE : public virtual MCIM, public virtual EnvironmentPart {
  public:
   // The complete model of a run, built by the factory.
-  MCIM_GE(data* pop, std::unique_ptr<intv_slct> slct);
+  MCIM_GE(const data* pop, std::unique_ptr<intv_slct> slct);
+
+ protected:
   // For the models that hold this one as a base; they build the shared root themselves.
   MCIM_GE();
+
+ public:
   ~MCIM_GE() override;
 
   // The root's import, with every trait's environment design in the order of the data file's

@@ -9,7 +9,8 @@
 
 #include "mcim/analysis_settings.h"
 
-MCIM_H::MCIM_H(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)), MCIM_D() {}
+MCIM_H::MCIM_H(const data* pop, std::unique_ptr<intv_slct> slct)
+    : MCIM(pop, std::move(slct)), MCIM_D() {}
 
 MCIM_H::~MCIM_H() = default;
 

@@ -11,15 +11,18 @@
 
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
+#include "numerics/critical_value.h"
 #include "numerics/distributions.h"
 #include "numerics/error.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
 #include "numerics/parallel_tasks.h"
+#include "numerics/peaks.h"
 #include "numerics/segments.h"
+#include "numerics/support_range.h"
+#include "numerics/walk_points.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "selection/critical_value.h"
 
 namespace {
 
@@ -39,10 +42,11 @@ struct IntervalPoints {
   double df2 = 0.0;
 };
 
-// Whether a value lies within the closed range [low, high].
-bool Within(double value, double low, double high) { return value >= low && value <= high; }
-
 }  // namespace
+
+// The refusal of a permutation count too small for the level of putative QTL.
+const char* const MCIM::kTooFewPermutations =
+    "Too few permutations for the significance level of putative QTL! MCIM::CalcuCriticalF";
 
 void MCIM::GenomeScan1D() {
   StageText("Marker interval selection ......");
@@ -87,7 +91,7 @@ void MCIM::Scan1D() {
   double point_count = 0.0;
   for (int m : _intervals) {
     const double length = _data->IntvlDst(_data->MkChr(m), _data->MkIndexChr(m) + 1);
-    if (length > 0.0) point_count += std::floor(length / AnalysisSettings::walk_speed) + 1.0;
+    point_count += WalkPointBound(length, AnalysisSettings::walk_speed);
   }
   if (point_count > kMaxTestPoints) {
     std::ostringstream msg;
@@ -193,8 +197,9 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
   }
 
   matrix block, block_residual;
-  dvector f_all;
-  for (double d = 0.0; d < length; d += AnalysisSettings::walk_speed) {
+  dvector f_all, walk;
+  WalkPoints(length, AnalysisSettings::walk_speed, walk);
+  for (double d : walk) {
     CalcuPosCoeff(trait, interval, d, block);
     if (permuted) {
       block_residual.resize(block.size());
@@ -236,19 +241,8 @@ void MCIM::CalcuCriticalF() {
   _crit_f.assign(_trait_num, 0.0);
   for (int t = 0; t < _trait_num; ++t) {
     if (_f_value[t].empty()) continue;  // no test point: nothing to compare
-    if (_permu_num > 0) {
-      const int k = static_cast<int>((1.0 - alpha) * _permu_num);
-      if (k < 1 || k >= _permu_num) {
-        throw Error(
-            "Too few permutations for the significance level of putative QTL! "
-            "MCIM::CalcuCriticalF");
-      }
-      CriticalValue::FromPermutations(_permu_max[t], alpha, _df1[t], _df2[t], &_crit_f[t],
-                                      &_crit_p[t]);
-    } else {
-      CriticalValue::FromFalseDiscoveryRate(_p_value[t], _f_value[t], alpha, _df1[t], _df2[t],
-                                            &_crit_p[t], &_crit_f[t]);
-    }
+    CriticalValue::OfScan(_permu_num, _permu_max[t], _p_value[t], _f_value[t], alpha, _df1[t],
+                          _df2[t], kTooFewPermutations, &_crit_f[t], &_crit_p[t]);
   }
 }
 
@@ -258,7 +252,7 @@ void MCIM::CalcuCriticalF() {
 void MCIM::SearchPeak(std::vector<ivector>& points, std::vector<ivector>& intervals,
                       std::vector<dvector>& positions, bool against_critical) {
   const int window =
-      static_cast<int>(AnalysisSettings::filtration_window / AnalysisSettings::walk_speed);
+      PeakHalfWidth(AnalysisSettings::filtration_window, AnalysisSettings::walk_speed);
   points.assign(_trait_num, ivector());
   intervals.assign(_trait_num, ivector());
   positions.assign(_trait_num, dvector());
@@ -268,29 +262,9 @@ void MCIM::SearchPeak(std::vector<ivector>& points, std::vector<ivector>& interv
     const int n = static_cast<int>(f.size());
     for (int i = 0; i < n; ++i) {
       if (against_critical && f[i] < _crit_f[t]) continue;
-      int lo = i - window;
-      for (int j = i; j >= i - window; --j) {
-        if (IsSegBegin(tp, j)) {
-          lo = j;
-          break;
-        }
-      }
-      int hi = i + window;
-      for (int j = i; j <= i + window; ++j) {
-        if (IsSegEnd(tp, j)) {
-          hi = j;
-          break;
-        }
-      }
-      bool peak = true;
-      bool compared = false;
-      for (int j = lo; j <= hi && peak; ++j) {
-        if (j == i) continue;
-        compared = true;
-        if (f[j] > f[i]) peak = false;
-      }
-      if (compared && f[i] < 1.0) peak = false;
-      if (!peak) continue;
+      int lo = 0, hi = 0;
+      PeakWindow(tp, i, window, &lo, &hi);
+      if (!IsProfilePeak(f, i, lo, hi)) continue;
       points[t].push_back(i);
       intervals[t].push_back(tp[i]);
       positions[t].push_back(_tp_distance[t][i]);
@@ -310,24 +284,13 @@ void MCIM::QtlModelSlct() {
       CalcuPosCoeff(t, _qtl_interval[t][k], _qtl_position[t][k], _qtl_coeff[t][k]);
     }
     if (m < 2) continue;
-    ivector kept;
-    {
-      std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
-      const double level = 1.0 - std::pow(1.0 - AnalysisSettings::sl_putative, 1.0 / m);
-      kept = test->ModelSlct(_qtl_coeff[t], level, level, 2, false);
-    }
-    std::vector<bool> keep(m, false);
-    for (int k : kept) {
-      assert(k >= 0 && k < m);
-      keep[k] = true;
-    }
-    for (int k = m - 1; k >= 0; --k) {
-      if (keep[k]) continue;
-      _qtl_point[t].erase(_qtl_point[t].begin() + k);
-      _qtl_interval[t].erase(_qtl_interval[t].begin() + k);
-      _qtl_position[t].erase(_qtl_position[t].begin() + k);
-      _qtl_coeff[t].erase(_qtl_coeff[t].begin() + k);
-    }
+    const std::vector<bool> chosen =
+        SelectStepwise(*CreateHend3(t, 0), _qtl_coeff[t],
+                       CriticalValue::PerTestLevel(AnalysisSettings::sl_putative, m));
+    KeepChosen(chosen, _qtl_point[t]);
+    KeepChosen(chosen, _qtl_interval[t]);
+    KeepChosen(chosen, _qtl_position[t]);
+    KeepChosen(chosen, _qtl_coeff[t]);
   }
 }
 
@@ -371,9 +334,7 @@ void MCIM::MergeQtl() {
         const double lb = _qtl_range[t][0][b], rb = _qtl_range[t][1][b];
         const bool same_chr =
             _data->MkChr(_qtl_interval[t][a]) == _data->MkChr(_qtl_interval[t][b]);
-        const bool overlap =
-            Within(la, lb, rb) || Within(ra, lb, rb) || Within(lb, la, ra) || Within(rb, la, ra);
-        if (!same_chr || !overlap) {
+        if (!same_chr || !RangesOverlap(la, ra, lb, rb)) {
           ++b;
         } else if (f[_qtl_point[t][a]] <= f[_qtl_point[t][b]]) {
           EraseQtl(t, a);

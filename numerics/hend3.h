@@ -2,10 +2,15 @@
 // the forward, backward and stepwise selection of candidate blocks built on them.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "numerics/matrix.h"
+
+// The procedures of Hend3_ST::ModelSlct, numbered as the selection method options.
+enum class SelectionMethod { kForward = 0, kBackward = 1, kStepwise = 2 };
 
 // One response and a design of column blocks: reductions in sums of squares
 // R(X) = y'X (X'X)^- X'y and the F test of a block given the base model. The base model (the
@@ -59,10 +64,10 @@ class Hend3_ST {
   // Degrees of freedom of the last test; both 0 before any test.
   void GetDF(double* df1, double* df2) const;
 
-  // Selects candidate blocks by forward (option 0), backward (1) or stepwise (2) selection on
-  // top of the base model held in the design; returns the indices of the selected blocks.
+  // Selects candidate blocks by forward, backward or stepwise selection on top of the base
+  // model held in the design; returns the indices of the selected blocks.
   std::vector<int> ModelSlct(const std::vector<matrix>& candidates, double pEnter, double pStay,
-                             int option, bool fdr);
+                             SelectionMethod method, bool fdr);
   // Adds the remaining candidate with the smallest p value below the entry level, if any.
   bool ForwardStep(const std::vector<matrix>& candidates, ivector& selected, ivector& remaining,
                    double pEnter, bool fdr);
@@ -136,3 +141,20 @@ class Hend3_ST {
   std::vector<const double*> _fitted_cols;
   matrix _fitted_xtx;
 };
+
+// Stepwise selection among the candidate blocks on top of the base model held by test, with
+// level both to enter and to stay: chosen[k] tells whether candidate k was kept.
+std::vector<bool> SelectStepwise(Hend3_ST& test, const std::vector<matrix>& candidates,
+                                 double level);
+
+// Removes the entries of list whose candidate was not chosen, keeping the others in order.
+template <typename T>
+void KeepChosen(const std::vector<bool>& chosen, std::vector<T>& list) {
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    if (!chosen[k]) continue;
+    if (kept != k) list[kept] = std::move(list[k]);
+    ++kept;
+  }
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+}

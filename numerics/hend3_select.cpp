@@ -1,6 +1,7 @@
 // Forward, backward and stepwise selection of candidate blocks with Henderson III F tests
 // against the base model, reporting progress to the main window.
 #include <algorithm>
+#include <cassert>
 
 #include "numerics/fdr.h"
 #include "numerics/hend3.h"
@@ -25,17 +26,27 @@ ivector Sequence(int count) {
 }  // namespace
 
 std::vector<int> Hend3_ST::ModelSlct(const std::vector<matrix>& candidates, double pEnter,
-                                     double pStay, int option, bool fdr) {
-  switch (option) {
-    case 0:
+                                     double pStay, SelectionMethod method, bool fdr) {
+  switch (method) {
+    case SelectionMethod::kForward:
       return ForwardSlct(candidates, pEnter, fdr);
-    case 1:
+    case SelectionMethod::kBackward:
       return BackwardSlct(candidates, pStay, fdr);
-    case 2:
+    case SelectionMethod::kStepwise:
       return StepwiseSlct(candidates, pEnter, pStay, fdr);
     default:
       throw Error("Illegal method Option! Hend3_ST::ModelSlct");
   }
+}
+
+std::vector<bool> SelectStepwise(Hend3_ST& test, const std::vector<matrix>& candidates,
+                                 double level) {
+  std::vector<bool> chosen(candidates.size(), false);
+  for (int k : test.ModelSlct(candidates, level, level, SelectionMethod::kStepwise, false)) {
+    assert(k >= 0 && k < static_cast<int>(candidates.size()));
+    chosen[k] = true;
+  }
+  return chosen;
 }
 
 bool Hend3_ST::ForwardStep(const std::vector<matrix>& candidates, ivector& selected,

@@ -7,11 +7,11 @@
 
 #include "mcim/analysis_settings.h"
 #include "numerics/hend3.h"
-#include "numerics/hend3_permu.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "selection/base_design.h"
 
-intv_slct::intv_slct(data* pop) : _data(pop) {}
+intv_slct::intv_slct(const data* pop) : _data(pop) {}
 
 intv_slct::intv_slct() = default;
 
@@ -58,13 +58,10 @@ void intv_slct::Prepare(int permutations) {
   _env_num = _data->EnvNum();
   _permu_num = permutations;
 
-  _y.assign(_trait_num, dvector());
-  for (int t = 0; t < _trait_num; ++t) _data->TraitVal(t, _y[t]);
-
   SendStatusText("Preparing for computing ......");
   SendRunStatus(RUNSTATUS_RANGE, 2LL * _trait_num);
 
-  const bool rep_blocks = AnalysisSettings::rep_as_block && _rep_num > 1;
+  _y.assign(_trait_num, dvector());
   _obs_num.assign(_trait_num, 0);
   _x_pop.assign(_trait_num, matrix());
   _x_rep.assign(_trait_num, matrix());
@@ -72,12 +69,8 @@ void intv_slct::Prepare(int permutations) {
   _coeff_a.assign(_trait_num, matrix());
   _coeff_d.assign(_trait_num, matrix());
   for (int t = 0; t < _trait_num; ++t) {
+    TraitBaseDesign(*_data, t, RepBlocks(), _env_num > 1, _y[t], _x_pop[t], _x_rep[t], _x_env[t]);
     _obs_num[t] = static_cast<int>(_y[t].size());
-    std::vector<std::string> labels;
-    _data->PopLabel(t, labels);
-    MatFunc::coeff_X(labels, _x_pop[t]);
-    if (rep_blocks) MatFunc::coeff_X(_data->RepLabel(t), _x_rep[t]);
-    if (_env_num > 1) MatFunc::coeff_X(_data->EnvLabel(t), _x_env[t]);
     _data->MkCoeffA(t, _coeff_a[t]);
     SendRunStatus(RUNSTATUS_POSITION, 2LL * t + 1);
     _data->MkCoeffD(t, _coeff_d[t]);
@@ -97,20 +90,12 @@ void intv_slct::Prepare(int permutations) {
   _cand_coeff.clear();
 }
 
+bool intv_slct::RepBlocks() const { return AnalysisSettings::rep_as_block && _rep_num > 1; }
+
 std::unique_ptr<Hend3_ST> intv_slct::NewHend3(int trait, int permutations) const {
   assert(trait >= 0 && trait < _trait_num);
-  std::unique_ptr<Hend3_ST> test;
-  if (permutations <= 0) {
-    test = std::make_unique<Hend3_ST>();
-  } else {
-    test = std::make_unique<Hend3_Permu_ST>(permutations);
-  }
-  test->init(_y[trait]);
-  test->CalcuYtY();
-  test->PushBackX(_x_pop[trait]);
-  if (AnalysisSettings::rep_as_block && _rep_num > 1) test->PushBackX(_x_rep[trait]);
-  if (_env_num > 1) test->PushBackX(_x_env[trait]);
-  return test;
+  return NewBaseHend3(_y[trait], _x_pop[trait], RepBlocks() ? &_x_rep[trait] : nullptr,
+                      _env_num > 1 ? &_x_env[trait] : nullptr, permutations);
 }
 
 void intv_slct::IntervalCoeff(int trait, int interval, matrix& out) const {

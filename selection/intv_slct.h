@@ -17,56 +17,59 @@ class intv_slct {
  public:
   // The complete selector of a run. The population data object stays the caller's: the
   // selector only reads it and never deletes it.
-  explicit intv_slct(data* pop);
+  explicit intv_slct(const data* pop);
+
+ protected:
   // For the base-part constructors of derived selectors: the data object is left unset and the
   // complete object's constructor sets it through the virtual base.
   intv_slct();
+
+ public:
   intv_slct(const intv_slct&) = delete;
   intv_slct& operator=(const intv_slct&) = delete;
 
-  // ---- Virtual operations, in slot order ----
-  virtual ~intv_slct();  // 0
+  // ---- Virtual operations ----
+  virtual ~intv_slct();
   // Interval-pair selection (pair selectors); nothing here.
-  virtual void IntervalSlct2D();  // 1
+  virtual void IntervalSlct2D();
   // Interval-triplet selection (triplet selectors); nothing here.
-  virtual void IntervalSlct3D();  // 2
+  virtual void IntervalSlct3D();
   // out = a copy of the interval list.
-  virtual void GetIntervals(ivector& out) const;  // 3
+  virtual void GetIntervals(ivector& out) const;
   // Per trait two parallel lists (first, second interval number) of the candidate pairs;
   // nothing here.
-  virtual void GetCandidatePairs(std::vector<std::vector<ivector>>& out) const;  // 4
+  virtual void GetCandidatePairs(std::vector<std::vector<ivector>>& out) const;
   // Per trait three parallel lists of the candidate triplets; nothing here.
-  virtual void GetCandidateTriplets(std::vector<std::vector<ivector>>& out) const;  // 5
+  virtual void GetCandidateTriplets(std::vector<std::vector<ivector>>& out) const;
   // Cofactor columns of the selected triplets for a tested triplet; false here.
-  virtual bool GetCofactorsTriplet(int trait, int a, int b, int c, matrix& out) const;  // 6
+  virtual bool GetCofactorsTriplet(int trait, int a, int b, int c, matrix& out) const;
   // Cofactor columns of the selected pairs for a tested pair; false here.
-  virtual bool GetCofactorsPair(int trait, int a, int b, matrix& out) const;  // 7
+  virtual bool GetCofactorsPair(int trait, int a, int b, matrix& out) const;
   // Cofactor columns of the trait's candidate intervals for a tested interval: the testing-
   // window rule. False when the trait has no candidate. Safe to call from several threads at
   // once (it only reads).
-  virtual bool GetCofactors(int trait, int interval, matrix& out) const;  // 8
+  virtual bool GetCofactors(int trait, int interval, matrix& out) const;
   // Profile writers of the multiple-trait selectors; nothing here.
   virtual void OutputResultMV2D(int trait, std::vector<ivector> pairs, std::ostream& os,
-                                int precision) const;  // 9
-  virtual void OutputResultMV(int trait, ivector intervals, std::ostream& os,
-                              int precision) const;  // 10
+                                int precision) const;
+  virtual void OutputResultMV(int trait, ivector intervals, std::ostream& os, int precision) const;
   // The trait's "_plot_interval" section.
-  virtual void OutputResult(int trait, std::ostream& os, int precision) const;  // 11
+  virtual void OutputResult(int trait, std::ostream& os, int precision) const;
   // Interval list, trait values, designs and marker coefficients of every trait.
-  virtual void Prepare(int permutations);  // 12
+  virtual void Prepare(int permutations);
   // F test of every interval of every trait (with permutation maxima or P values).
-  virtual void Scan1D();  // 13
+  virtual void Scan1D();
   // A Henderson III object holding the trait's values and base blocks: a plain test object
   // when permutations <= 0, a permutation test object otherwise.
-  virtual std::unique_ptr<Hend3_ST> NewHend3(int trait, int permutations) const;  // 14
+  virtual std::unique_ptr<Hend3_ST> NewHend3(int trait, int permutations) const;
   // Coefficient block of an interval: the additive columns of its two flanking markers.
-  virtual void IntervalCoeff(int trait, int interval, matrix& out) const;  // 15
+  virtual void IntervalCoeff(int trait, int interval, matrix& out) const;
   // Critical F per trait: from the permutation maxima, or the q-value FDR rule.
-  virtual void CalcuCriticalF();  // 16
+  virtual void CalcuCriticalF();
   // Candidates: intervals at or above the critical F not exceeded within two intervals.
-  virtual void SearchPeak();  // 17
+  virtual void SearchPeak();
   // Stepwise selection among each trait's candidates.
-  virtual void IntervalModelSlct();  // 18
+  virtual void IntervalModelSlct();
 
   // ---- Plain operations ----
   // The whole one-dimensional selection of a run: Prepare, Scan1D, CalcuCriticalF,
@@ -74,8 +77,16 @@ class intv_slct {
   void IntervalSlct(int permutations);
 
  protected:
+  // Whether replications enter the base model as blocks (asked for, and more than one).
+  bool RepBlocks() const;
+  // The interval positions a candidate at interval position p is compared with: up to two
+  // intervals on each side, never across a chromosome end.
+  void NeighbourIntervals(int position, int* low, int* high) const;
+  // The refusal of a permutation count that does not resolve the level of candidate intervals.
+  static const char* const kTooFewPermutations;
+
   // The population of the run, not owned.
-  data* _data = nullptr;
+  const data* _data = nullptr;
 
   int _mk_num = 0;     // markers of the map
   int _intv_num = 0;   // marker intervals

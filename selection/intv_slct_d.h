@@ -9,10 +9,14 @@ class intv_slct_D : public virtual intv_slct {
  public:
   // The complete selector of a run: builds the shared selector root with the population, which
   // stays the caller's.
-  explicit intv_slct_D(data* pop);
+  explicit intv_slct_D(const data* pop);
+
+ protected:
   // For a more derived selector (the environment form joins this class with the environment
   // selector), whose constructor builds the shared root itself.
   intv_slct_D();
+
+ public:
   ~intv_slct_D() override;
 
   // Block of interval m: A(m), A(m + 1), D(m), D(m + 1), the additive and dominance marker

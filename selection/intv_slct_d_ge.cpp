@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-intv_slct_D_GE::intv_slct_D_GE(data* pop) : intv_slct(pop) {}
+intv_slct_D_GE::intv_slct_D_GE(const data* pop) : intv_slct(pop) {}
 
 intv_slct_D_GE::intv_slct_D_GE() = default;
 

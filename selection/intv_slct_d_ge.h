@@ -11,9 +11,13 @@ class intv_slct_D_GE : public virtual intv_slct_D, public virtual intv_slct_GE {
  public:
   // The complete selector of a run: builds the shared selector root with the population, which
   // stays the caller's.
-  explicit intv_slct_D_GE(data* pop);
+  explicit intv_slct_D_GE(const data* pop);
+
+ protected:
   // For a more derived selector, whose constructor builds the shared root itself.
   intv_slct_D_GE();
+
+ public:
   ~intv_slct_D_GE() override;
 
   // A(l)·E1 … A(l)·Ek, A(r)·E1 … A(r)·Ek, D(l)·E1 … D(l)·Ek, D(r)·E1 … D(r)·Ek: 4k columns

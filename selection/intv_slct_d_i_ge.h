@@ -11,8 +11,12 @@ class intv_slct_D_I_GE : public virtual intv_slct_D_GE, public virtual intv_slct
  public:
   // The complete selector of a run: builds the shared selector root with the population, which
   // stays the caller's.
-  explicit intv_slct_D_I_GE(data* pop);
+  explicit intv_slct_D_I_GE(const data* pop);
+
+ protected:
   // For a more derived selector, whose constructor builds the shared root itself.
   intv_slct_D_I_GE();
+
+ public:
   ~intv_slct_D_I_GE() override;
 };

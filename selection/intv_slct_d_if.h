@@ -9,9 +9,13 @@ class intv_slct_D_IF : public intv_slct_D_I {
  public:
   // The complete selector of a run: builds the shared selector root with the population, which
   // stays the caller's.
-  explicit intv_slct_D_IF(data* pop);
+  explicit intv_slct_D_IF(const data* pop);
+
+ protected:
   // For a more derived selector, whose constructor builds the shared root itself.
   intv_slct_D_IF();
+
+ public:
   ~intv_slct_D_IF() override;
 
   // Block of the interval pair (a, b): at the left markers A.A, A.D, D.A, D.D of a and b, then

@@ -9,9 +9,13 @@ class intv_slct_D_IF_GE : public intv_slct_D_I_GE {
  public:
   // The complete selector of a run: builds the shared selector root with the population, which
   // stays the caller's.
-  explicit intv_slct_D_IF_GE(data* pop);
+  explicit intv_slct_D_IF_GE(const data* pop);
+
+ protected:
   // For a more derived selector, whose constructor builds the shared root itself.
   intv_slct_D_IF_GE();
+
+ public:
   ~intv_slct_D_IF_GE() override;
 
   // Block of the interval pair (a, b) for m environments: the eight epistatic columns

@@ -10,9 +10,13 @@
 class intv_slct_GE : public virtual intv_slct {
  public:
   // The complete selector of a run.
-  explicit intv_slct_GE(data* pop);
+  explicit intv_slct_GE(const data* pop);
+
+ protected:
   // For the selectors that hold this one as a base; they build the shared root themselves.
   intv_slct_GE();
+
+ public:
   ~intv_slct_GE() override;
 
   // A(l)·E1 … A(l)·Ek, A(r)·E1 … A(r)·Ek: 2k columns for k environments.

@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-intv_slct_H::intv_slct_H(data* pop) : intv_slct(pop) {}
+intv_slct_H::intv_slct_H(const data* pop) : intv_slct(pop) {}
 
 intv_slct_H::intv_slct_H() = default;
 

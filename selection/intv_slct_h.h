@@ -8,8 +8,12 @@ class intv_slct_H : public intv_slct_D {
  public:
   // The complete selector of a run: builds the shared selector root with the population, which
   // stays the caller's.
-  explicit intv_slct_H(data* pop);
+  explicit intv_slct_H(const data* pop);
+
+ protected:
   intv_slct_H();
+
+ public:
   ~intv_slct_H() override;
 
   // Block of interval m: D(m), D(m + 1), whatever the number of environments.

@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "mcim/analysis_settings.h"
+#include "numerics/critical_value.h"
 #include "numerics/hend3.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "selection/critical_value.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr double kMinimumRectangle = 10.0;
 
 }  // namespace
 
-intv_slct_I::intv_slct_I(data* pop) : intv_slct(pop) {}
+intv_slct_I::intv_slct_I(const data* pop) : intv_slct(pop) {}
 
 intv_slct_I::intv_slct_I() = default;
 
@@ -51,44 +51,30 @@ void intv_slct_I::PairCoeff(int trait, int a, int b, matrix& out) const {
 
 void intv_slct_I::CalcuCriticalF2D() {
   const double alpha = AnalysisSettings::sl_candidate;
+  static const dvector kNone;
   _critical_p_value_2d.assign(_trait_num, 0.0);
   _critical_f_value_2d.assign(_trait_num, 0.0);
+  dvector f_tested;
   for (int t = 0; t < _trait_num; ++t) {
-    if (_permu_num > 0) {
-      CriticalValue::FromPermutations(_permu_max_2d[t], alpha, _df1_2d[t], _df2_2d[t],
-                                      &_critical_f_value_2d[t], &_critical_p_value_2d[t]);
-    } else {
-      // The F values in test order, parallel to the P values.
-      dvector f_tested;
-      f_tested.reserve(_p_value_2d[t].size());
-      for (int i = 0; i < _intv_num; ++i) {
-        for (int j = i + 1; j < _intv_num; ++j) f_tested.push_back(_f_value_2d[t][i][j]);
-      }
-      CriticalValue::FromFalseDiscoveryRate(_p_value_2d[t], f_tested, alpha, _df1_2d[t], _df2_2d[t],
-                                            &_critical_p_value_2d[t], &_critical_f_value_2d[t]);
+    const bool permuted = _permu_num > 0;
+    // Without permutations, the F values in test order, parallel to the P values.
+    f_tested.clear();
+    for (int i = 0; i < _intv_num && !permuted; ++i) {
+      for (int j = i + 1; j < _intv_num; ++j) f_tested.push_back(_f_value_2d[t][i][j]);
     }
+    CriticalValue::OfScan(_permu_num, permuted ? _permu_max_2d[t] : kNone,
+                          permuted ? kNone : _p_value_2d[t], f_tested, alpha, _df1_2d[t],
+                          _df2_2d[t], kTooFewPermutations, &_critical_f_value_2d[t],
+                          &_critical_p_value_2d[t]);
   }
 }
 
 void intv_slct_I::SearchPeak2D() {
   _slct_pairs.assign(_trait_num, std::vector<ivector>(2));
   _pair_coeff.assign(_trait_num, std::vector<matrix>());
-  // Neighbourhood of every interval position: up to two intervals on each side, never across
-  // a chromosome end.
+  // Neighbourhood of every interval position.
   ivector low(_intv_num), high(_intv_num);
-  for (int p = 0; p < _intv_num; ++p) {
-    int lo = p;
-    for (int step = 0; step < 2; ++step) {
-      if (!_data->IsChrFirstMk(_intervals[lo])) --lo;
-    }
-    int hi = p;
-    for (int step = 0; step < 2; ++step) {
-      if (!_data->IsChrLastMk(_intervals[hi] + 1)) ++hi;
-    }
-    assert(lo >= 0 && hi < _intv_num);
-    low[p] = lo;
-    high[p] = hi;
-  }
+  for (int p = 0; p < _intv_num; ++p) NeighbourIntervals(p, &low[p], &high[p]);
 
   for (int t = 0; t < _trait_num; ++t) {
     const matrix& F = _f_value_2d[t];
@@ -121,23 +107,16 @@ void intv_slct_I::ModelSlct2D() {
     if (m < 2) continue;
     SendStatusText("Model selection on marker interval interacton for trait " +
                    _data->TraitName(t));
-    std::unique_ptr<Hend3_ST> test = NewHend3(t, 0);
-    for (const matrix& block : _cand_coeff[t]) test->PushBackX(block);
-    const double p = 1.0 - std::pow(1.0 - AnalysisSettings::sl_candidate, 1.0 / m);
-    const ivector kept = test->ModelSlct(_pair_coeff[t], p, p, 2, false);
-    test.reset();
-
-    std::vector<bool> keep(m, false);
-    for (int index : kept) {
-      assert(index >= 0 && index < m);
-      keep[index] = true;
+    std::vector<bool> chosen;
+    {
+      std::unique_ptr<Hend3_ST> test = NewHend3(t, 0);
+      for (const matrix& block : _cand_coeff[t]) test->PushBackX(block);
+      chosen = SelectStepwise(*test, _pair_coeff[t],
+                              CriticalValue::PerTestLevel(AnalysisSettings::sl_candidate, m));
     }
-    for (int k = m - 1; k >= 0; --k) {
-      if (keep[k]) continue;
-      _slct_pairs[t][0].erase(_slct_pairs[t][0].begin() + k);
-      _slct_pairs[t][1].erase(_slct_pairs[t][1].begin() + k);
-      _pair_coeff[t].erase(_pair_coeff[t].begin() + k);
-    }
+    KeepChosen(chosen, _slct_pairs[t][0]);
+    KeepChosen(chosen, _slct_pairs[t][1]);
+    KeepChosen(chosen, _pair_coeff[t]);
   }
 }
 

@@ -14,9 +14,13 @@ class intv_slct_I : public virtual intv_slct {
  public:
   // The complete selector of a run: builds the shared selector root with the population, which
   // stays the caller's.
-  explicit intv_slct_I(data* pop);
+  explicit intv_slct_I(const data* pop);
+
+ protected:
   // For a more derived selector, whose constructor builds the shared root itself.
   intv_slct_I();
+
+ public:
   ~intv_slct_I() override;
 
   // The pair stage of every trait: Scan2D, CalcuCriticalF2D, SearchPeak2D, ModelSlct2D. Needs
@@ -31,7 +35,7 @@ class intv_slct_I : public virtual intv_slct {
   // The "_plot_interval" section (two decimals) and the pair F matrix of the trait.
   void OutputResult(int trait, std::ostream& os, int precision) const override;
 
-  // ---- Own virtual operations, in slot order ----
+  // ---- Own virtual operations ----
   // F test of every interval pair of every trait against the trait's cofactor intervals.
   virtual void Scan2D();
   // Block of the interval pair (a, b): A_L(a).A_L(b), A_R(a).A_R(b).

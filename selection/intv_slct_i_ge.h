@@ -12,9 +12,13 @@ class intv_slct_I_GE : public virtual intv_slct_I, public virtual intv_slct_GE {
  public:
   // The complete selector of a run: builds the shared selector root with the population, which
   // stays the caller's.
-  explicit intv_slct_I_GE(data* pop);
+  explicit intv_slct_I_GE(const data* pop);
+
+ protected:
   // For a more derived selector, whose constructor builds the shared root itself.
   intv_slct_I_GE();
+
+ public:
   ~intv_slct_I_GE() override;
 
   // Block of the interval pair (a, b) for m environments: A_L(a).A_L(b).E1 … A_L(a).A_L(b).Em,

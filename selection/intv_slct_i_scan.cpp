@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "numerics/critical_value.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
 #include "numerics/parallel_tasks.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "selection/critical_value.h"
 #include "selection/intv_slct_i.h"
 #include "selection/pair_permutation_test.h"
 

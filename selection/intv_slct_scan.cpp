@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "mcim/analysis_settings.h"
+#include "numerics/critical_value.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
 #include "numerics/parallel_tasks.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "selection/critical_value.h"
 #include "selection/intv_slct.h"
 
 namespace {
@@ -128,19 +128,37 @@ void intv_slct::Scan1D() {
   }
 }
 
+// The refusal of a permutation count too small for the level of candidate intervals.
+const char* const intv_slct::kTooFewPermutations =
+    "Too few permutations for the significance level of candidate intervals! "
+    "intv_slct::CalcuCriticalF";
+
 void intv_slct::CalcuCriticalF() {
   const double alpha = AnalysisSettings::sl_candidate;
+  static const dvector kNone;
+  const bool permuted = _permu_num > 0;
   _crit_p.assign(_trait_num, 0.0);
   _crit_f.assign(_trait_num, 0.0);
   for (int t = 0; t < _trait_num; ++t) {
-    if (_permu_num > 0) {
-      CriticalValue::FromPermutations(_permu_max[t], alpha, _df1[t], _df2[t], &_crit_f[t],
-                                      &_crit_p[t]);
-    } else {
-      CriticalValue::FromFalseDiscoveryRate(_p_value[t], _f_value[t], alpha, _df1[t], _df2[t],
-                                            &_crit_p[t], &_crit_f[t]);
-    }
+    CriticalValue::OfScan(_permu_num, permuted ? _permu_max[t] : kNone,
+                          permuted ? kNone : _p_value[t], _f_value[t], alpha, _df1[t], _df2[t],
+                          kTooFewPermutations, &_crit_f[t], &_crit_p[t]);
   }
+}
+
+void intv_slct::NeighbourIntervals(int position, int* low, int* high) const {
+  assert(position >= 0 && position < _intv_num);
+  int lo = position;
+  for (int step = 0; step < 2; ++step) {
+    if (!_data->IsChrFirstMk(_intervals[lo])) --lo;
+  }
+  int hi = position;
+  for (int step = 0; step < 2; ++step) {
+    if (!_data->IsChrLastMk(_intervals[hi] + 1)) ++hi;
+  }
+  assert(lo >= 0 && hi < _intv_num);
+  *low = lo;
+  *high = hi;
 }
 
 void intv_slct::SearchPeak() {
@@ -150,14 +168,8 @@ void intv_slct::SearchPeak() {
     const dvector& F = _f_value[t];
     for (int i = 0; i < _intv_num; ++i) {
       if (F[i] < _crit_f[t]) continue;
-      // Up to two intervals on each side, never across a chromosome end.
-      int lo = i;
-      if (!_data->IsChrFirstMk(_intervals[lo])) --lo;
-      if (lo < i && !_data->IsChrFirstMk(_intervals[lo])) --lo;
-      int hi = i;
-      if (!_data->IsChrLastMk(_intervals[hi] + 1)) ++hi;
-      if (hi > i && !_data->IsChrLastMk(_intervals[hi] + 1)) ++hi;
-      assert(lo >= 0 && hi < _intv_num);
+      int lo = 0, hi = 0;
+      NeighbourIntervals(i, &lo, &hi);
       bool peak = true;
       for (int j = lo; j <= hi; ++j) peak = peak && !(F[j] > F[i]);
       if (peak) _cand[t].push_back(_intervals[i]);
@@ -175,20 +187,10 @@ void intv_slct::IntervalModelSlct() {
     const int k = static_cast<int>(_cand[t].size());
     if (k < 2) continue;
     SendStatusText("Model selection on marker interval for trait " + _data->TraitName(t));
-    std::unique_ptr<Hend3_ST> test = NewHend3(t, 0);
-    const double p = 1.0 - std::pow(1.0 - AnalysisSettings::sl_candidate, 1.0 / k);
-    const ivector kept = test->ModelSlct(_cand_coeff[t], p, p, 2, false);
-    test.reset();
-
-    std::vector<bool> keep(k, false);
-    for (int index : kept) {
-      assert(index >= 0 && index < k);
-      keep[index] = true;
-    }
-    for (int c = k - 1; c >= 0; --c) {
-      if (keep[c]) continue;
-      _cand[t].erase(_cand[t].begin() + c);
-      _cand_coeff[t].erase(_cand_coeff[t].begin() + c);
-    }
+    const std::vector<bool> chosen =
+        SelectStepwise(*NewHend3(t, 0), _cand_coeff[t],
+                       CriticalValue::PerTestLevel(AnalysisSettings::sl_candidate, k));
+    KeepChosen(chosen, _cand[t]);
+    KeepChosen(chosen, _cand_coeff[t]);
   }
 }

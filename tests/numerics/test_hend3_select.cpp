@@ -31,7 +31,7 @@ class SelectFixture : public ::testing::Test {
                  bool fdr = false) {
     ScopedRunStatusReceiver scope(
         [this](int code, long long value) { messages.emplace_back(code, value); });
-    return h.ModelSlct(candidates, pEnter, pStay, option, fdr);
+    return h.ModelSlct(candidates, pEnter, pStay, static_cast<SelectionMethod>(option), fdr);
   }
   // The design must again hold the base model alone: y on the mean against the block A.
   void ExpectBaseOnly() {
@@ -122,7 +122,8 @@ TEST(Hend3Select, FalseDiscoveryRateThresholdRemovesAMarginalBlock) {
     h.init(y);
     h.CalcuYtY();
     h.PushBackX(ones);
-    EXPECT_EQ(h.ModelSlct(candidates, 0.05, 0.05, 1, fdr), fdr ? ivector({0}) : ivector({0, 1}));
+    EXPECT_EQ(h.ModelSlct(candidates, 0.05, 0.05, SelectionMethod::kBackward, fdr),
+              fdr ? ivector({0}) : ivector({0, 1}));
   }
 }
 
@@ -139,7 +140,7 @@ TEST_F(SelectFixture, NoCandidates) {
 
 TEST_F(SelectFixture, IllegalOption) {
   try {
-    h.ModelSlct({kA}, 0.05, 0.05, 3, false);
+    h.ModelSlct({kA}, 0.05, 0.05, static_cast<SelectionMethod>(3), false);
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "Illegal method Option! Hend3_ST::ModelSlct");

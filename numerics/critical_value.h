@@ -2,6 +2,8 @@
 // permutation maxima of F and the q-value false-discovery-rate rule on the scan's P values.
 #pragma once
 
+#include <string>
+
 #include "numerics/matrix.h"
 
 namespace CriticalValue {
@@ -30,5 +32,21 @@ void FromPermutations(const dvector& maxima, double alpha, double df1, double df
 // selects the same tests; a threshold of 1 or more gives 0.
 void FromFalseDiscoveryRate(const dvector& p_values, const dvector& f_values, double alpha,
                             double df1, double df2, double* crit_p, double* crit_f);
+
+// Whether B permutations resolve the level alpha for PermutationF: k = floor((1 - alpha) B)
+// lies within 1 .. B - 1, so both averaged maxima are order statistics of the list.
+bool PermutationsResolve(int B, double alpha);
+
+// The critical F and P of one scan at level alpha: with permutations (B > 0) by
+// FromPermutations on the maxima, refusing a count that does not resolve the level with the
+// caller's message; without, by FromFalseDiscoveryRate on the P and F values of the scan.
+void OfScan(int permutations, const dvector& maxima, const dvector& p_values,
+            const dvector& f_values, double alpha, double df1, double df2,
+            const std::string& refusal, double* crit_f, double* crit_p);
+
+// The level of each of m tests that keeps the family-wise level alpha over m independent
+// tests: 1 - (1 - alpha)^(1/m), the level of entry and stay in stepwise selection among m
+// candidates.
+double PerTestLevel(double alpha, int m);
 
 }  // namespace CriticalValue

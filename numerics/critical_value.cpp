@@ -1,5 +1,5 @@
 // The permutation and false-discovery-rate rules that turn a scan into its critical F value.
-#include "selection/critical_value.h"
+#include "numerics/critical_value.h"
 
 #include <algorithm>
 #include <cassert>
@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "numerics/distributions.h"
+#include "numerics/error.h"
 #include "numerics/fdr.h"
 
 namespace CriticalValue {
@@ -64,6 +65,27 @@ void FromFalseDiscoveryRate(const dvector& p_values, const dvector& f_values, do
   for (std::size_t i = 0; i < p_values.size(); ++i) {
     if (p_values[i] <= *crit_p) *crit_f = std::min(*crit_f, f_values[i]);
   }
+}
+
+bool PermutationsResolve(int B, double alpha) {
+  const int k = static_cast<int>((1.0 - alpha) * B);
+  return k >= 1 && k < B;
+}
+
+void OfScan(int permutations, const dvector& maxima, const dvector& p_values,
+            const dvector& f_values, double alpha, double df1, double df2,
+            const std::string& refusal, double* crit_f, double* crit_p) {
+  if (permutations > 0) {
+    if (!PermutationsResolve(permutations, alpha)) throw Error(refusal);
+    FromPermutations(maxima, alpha, df1, df2, crit_f, crit_p);
+  } else {
+    FromFalseDiscoveryRate(p_values, f_values, alpha, df1, df2, crit_p, crit_f);
+  }
+}
+
+double PerTestLevel(double alpha, int m) {
+  assert(m >= 1);
+  return 1.0 - std::pow(1.0 - alpha, 1.0 / m);
 }
 
 }  // namespace CriticalValue

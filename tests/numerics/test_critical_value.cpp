@@ -5,9 +5,9 @@
 #include <limits>
 #include <numeric>
 
+#include "numerics/critical_value.h"
 #include "numerics/distributions.h"
 #include "numerics/fdr.h"
-#include "selection/critical_value.h"
 
 namespace {
 
