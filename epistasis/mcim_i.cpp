@@ -10,27 +10,10 @@
 
 #include "mcim/analysis_settings.h"
 #include "numerics/mixed_model.h"
+#include "numerics/result_text.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-
-namespace {
-
-// The trait's entry of a per-trait list; empty when the list does not reach the trait (the
-// stage that fills it did not run).
-template <typename T>
-const T& TraitEntry(const std::vector<T>& list, int trait) {
-  static const T kEmpty{};
-  return trait < static_cast<int>(list.size()) ? list[trait] : kEmpty;
-}
-
-void SetNumberFormat(std::ostream& os, int precision) {
-  os.setf(std::ios::fixed, std::ios::floatfield);
-  os.setf(std::ios::left, std::ios::adjustfield);
-  os.precision(precision);
-}
-
-}  // namespace
 
 MCIM_I::MCIM_I(const data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
 

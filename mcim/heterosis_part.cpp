@@ -13,6 +13,7 @@
 #include "mcim/mcim_d.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
+#include "numerics/result_text.h"
 #include "population/data.h"
 
 namespace {
@@ -26,12 +27,6 @@ const T& Entry(const std::vector<T>& list, int i, const char* where) {
                 where);
   }
   return list[i];
-}
-
-void SetNumberFormat(std::ostream& os, int precision) {
-  os.setf(std::ios::fixed, std::ios::floatfield);
-  os.setf(std::ios::left, std::ios::adjustfield);
-  os.precision(precision);
 }
 
 }  // namespace

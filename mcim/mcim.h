@@ -10,12 +10,14 @@
 //                            ScanInterval, CalcuCriticalF, SearchPeak, QtlModelSlct,
 //                            CalcuQtlRange, MergeQtl, EraseQtl, OutputAllPeaks1D)
 //   mcim/mcim_effects.cpp    effect estimation and effect rows
+//   mcim/mcim_fit_effects.cpp  the joint fit of every effect (FitEffects and its steps)
 //   mcim/mcim_heritability.cpp  heritabilities and variance components
 //   mcim/mcim_superior.cpp   superior genotype prediction
 //   mcim/mcim_indgeno.cpp    individual genotypic values
 //   mcim/mcim_output.cpp     the result file (OutputResult, OutputPlotQtl, OutputConfig)
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -160,14 +162,53 @@ class MCIM {
   // Fits every trait's mixed model with the QTL's additive (and dominance) columns and the
   // pairs' epistatic columns, each with its environment interaction when asked, and fills the
   // estimates, P values, significance marks and both effect tables; then the trait's
-  // heritabilities (CalcuHeritability). Fixed columns follow the base design in the order A of
-  // every QTL, D of every QTL, then AA, AD, DA and DD of every pair; counted back from the last one
-  // (position 0), with m QTL, P pairs and K = P or 4P pair columns, A of QTL k sits at
-  // m + K - 1 - k (2m + K - 1 - k with dominance), D at m + K - 1 - k, AA of pair k at
-  // K - 1 - k and AD, DA, DD at 3P - 1 - k, 2P - 1 - k, P - 1 - k. An interaction component
-  // directly follows its fixed column, so, counted back from the last component (position 1),
-  // it sits one place further than that column.
+  // heritabilities (CalcuHeritability).
   void FitEffects(int precision, const EffectDesign& design);
+  // Where the estimates of one trait's fit stand. Fixed columns follow the base design in the
+  // order A of every QTL, D of every QTL, then AA, AD, DA and DD of every pair; the mixed model
+  // reads them counted back from the last one (position 0). With m QTL, P pairs and K = P or
+  // 4P pair columns, A of QTL k sits at m + K - 1 - k (2m + K - 1 - k with dominance), D at
+  // m + K - 1 - k, AA of pair k at K - 1 - k and AD, DA, DD at 3P - 1 - k, 2P - 1 - k,
+  // P - 1 - k. An interaction component directly follows its fixed column, so, counted back
+  // from the last component (position 1), it sits one place further than that column.
+  struct EffectLayout {
+    EffectLayout(const EffectDesign& design, int qtl_num, int pair_num);
+    int qtl;         // m
+    int pairs;       // P
+    int pair_kinds;  // columns per pair: 0, 1 or 4
+    bool additive;
+    bool dominance;
+    int PairColumns() const;  // K
+    int QtlColumns() const;   // m, or 2m with both additive and dominance columns
+    int Additive(int k) const;
+    int Dominance(int k) const;
+    int Pair(int kind, int k) const;  // kind 0 AA, 1 AD, 2 DA, 3 DD
+  };
+  // The estimate and P-value lists of one kind of environment interaction (per trait, per
+  // effect, per environment).
+  using EnvList = std::vector<std::vector<dvector>>;
+  using EnvLists = std::array<EnvList*, 2>;
+  // The interaction lists of QTL effects (kind 0 AE, 1 DE) and of pair effects (0 AAE, 1 ADE,
+  // 2 DAE, 3 DDE).
+  EnvLists QtlEnvLists(int kind);
+  EnvLists PairEnvLists(int kind);
+  // Sizes every effect list to the trait count; the interaction lists only for the effects of
+  // the design, the others stay empty.
+  void SizeEffectLists(const EffectDesign& design);
+  // Pushes the trait's fixed effect columns of the design onto the model, each followed by its
+  // environment interaction when asked.
+  void PushEffectColumns(int trait, const EffectDesign& design, mixed_model& model) const;
+  // Reads the fitted QTL (pair) effects of the trait, writes their rows and keeps the
+  // significant ones.
+  void ReadQtlEffects(int trait, const EffectDesign& design, const EffectLayout& layout,
+                      mixed_model& model, std::ostringstream& row, int precision, int name_width,
+                      int value_width);
+  void ReadPairEffects(int trait, const EffectDesign& design, const EffectLayout& layout,
+                       mixed_model& model, std::ostringstream& row, int precision, int name_width,
+                       int value_width);
+  // Keeps the row (when significant) and its mark, and empties the row for the next effect.
+  static void KeepRow(std::ostringstream& row, bool significant, std::vector<std::string>& rows,
+                      ivector& marks);
 
   // ---- Result file (mcim_output.cpp) ----
   void OutputPlotQtl(int trait, std::ostream& os, int precision);

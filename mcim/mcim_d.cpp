@@ -11,6 +11,7 @@
 #include "mcim/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
+#include "numerics/result_text.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
 
@@ -26,12 +27,6 @@ constexpr int kTieQqqq = 4;
 constexpr int kTieQQQq = 5;
 constexpr int kTieAll = 6;
 constexpr int kSweeps = 10;
-
-// The trait's entry of a per-trait text list; empty when the list does not reach the trait.
-const std::string& TraitText(const std::vector<std::string>& texts, int trait) {
-  static const std::string kEmpty;
-  return trait < static_cast<int>(texts.size()) ? texts[trait] : kEmpty;
-}
 
 }  // namespace
 
@@ -107,8 +102,8 @@ void MCIM_D::OutputResult(std::ostream& os, int precision, int width, bool plot_
   _var_comp_text.resize(_trait_num);
   _herit_text.resize(_trait_num);
   for (int t = 0; t < _trait_num; ++t) {
-    _var_comp_text[t] += "\n" + TraitText(_heterosis_text, t);
-    _herit_text[t] += "\n" + TraitText(_qtl_heterosis_text, t);
+    _var_comp_text[t] += "\n" + TraitEntry(_heterosis_text, t);
+    _herit_text[t] += "\n" + TraitEntry(_qtl_heterosis_text, t);
   }
   MCIM::OutputResult(os, precision, width, plot_interval, plot_qtl);
 }

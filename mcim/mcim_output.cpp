@@ -8,6 +8,7 @@
 
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
+#include "numerics/result_text.h"
 #include "population/data.h"
 
 namespace {
@@ -15,27 +16,6 @@ namespace {
 // Width of the labels and of the values of the configuration section.
 constexpr int kConfigLabelWidth = 50;
 constexpr int kConfigValueWidth = 10;
-
-// The trait's entry of a per-trait text list; empty when the stage that composes it did not
-// run (the list is then shorter than the trait count).
-const std::string& TraitText(const std::vector<std::string>& texts, int trait) {
-  static const std::string kEmpty;
-  return trait < static_cast<int>(texts.size()) ? texts[trait] : kEmpty;
-}
-
-// The trait's effect rows; no rows when effect estimation composed none for it.
-const std::vector<std::string>& TraitRows(const std::vector<std::vector<std::string>>& rows,
-                                          int trait) {
-  static const std::vector<std::string> kNone;
-  return trait < static_cast<int>(rows.size()) ? rows[trait] : kNone;
-}
-
-// Fixed-point numbers with the given decimals in left-aligned cells.
-void SetNumberFormat(std::ostream& os, int precision) {
-  os.setf(std::ios::fixed, std::ios::floatfield);
-  os.setf(std::ios::left, std::ios::adjustfield);
-  os.precision(precision);
-}
 
 const char* YesNo(bool value) { return value ? "yes" : "no"; }
 
@@ -55,16 +35,16 @@ void MCIM::OutputResult(std::ostream& os, int, int, bool plot_interval, bool plo
     if (plot_interval && _slct != nullptr) _slct->OutputResult(t, os, 2);
     if (plot_qtl) OutputPlotQtl(t, os, 2);
 
-    const std::vector<std::string>& rows = TraitRows(_effect_rows, t);
-    if (!rows.empty()) os << TraitText(_var_comp_text, t) << std::endl;
-    if (AnalysisSettings::show_all_peaks) os << TraitText(_all_peaks_text, t);
+    const std::vector<std::string>& rows = TraitEntry(_effect_rows, t);
+    if (!rows.empty()) os << TraitEntry(_var_comp_text, t) << std::endl;
+    if (AnalysisSettings::show_all_peaks) os << TraitEntry(_all_peaks_text, t);
     if (rows.size() >= 2) {
       os << "_QTL_effect" << std::endl;
       for (const std::string& row : rows) os << row << ";" << std::endl;
     }
-    os << std::endl << TraitText(_herit_text, t) << std::endl;
-    if (AnalysisSettings::superior_prediction) os << TraitText(_superior_text, t) << std::endl;
-    if (AnalysisSettings::individual_genotype) os << TraitText(_ind_text, t) << std::endl;
+    os << std::endl << TraitEntry(_herit_text, t) << std::endl;
+    if (AnalysisSettings::superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
+    if (AnalysisSettings::individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
   }
   OutputConfig(os, 2);
 }

@@ -29,11 +29,22 @@ const std::string kExamples = CORAVEL_EXAMPLES "/";
 const std::vector<std::string> kRunOptions = {"--no-epistasis", "--permutations", "100", "--gibbs",
                                               "1000"};
 
-// A stage of the analysis that this build does not have yet, named by the program's error.
-bool MissingStage(const Outcome& outcome) {
-  return outcome.status != 0 &&
-         (outcome.err.find("is not available yet") != std::string::npos ||
-          outcome.err.find("is not part of this program yet") != std::string::npos);
+// The model class that a failed run names as not part of this program yet; empty for a run
+// that failed otherwise or did not fail.
+std::string MissingModel(const Outcome& outcome) {
+  static const std::regex kMissing(
+      "The model (\\S+) with the selector \\S+ is not part of this program yet");
+  std::smatch match;
+  if (outcome.status == 0 || !std::regex_search(outcome.err, match, kMissing)) return "";
+  return match[1];
+}
+
+// Whether a model class belongs to a family that is still to come: multiway crosses (_MT),
+// several traits (_MV), triplets (_T) and single-marker data (SNP). A class of the families
+// that exist must run.
+bool FamilyToCome(const std::string& model) {
+  static const std::regex kToCome("(_(MT|MV|T)(_|$))|SNP");
+  return std::regex_search(model, kToCome);
 }
 
 // Example runs, each made once for the whole suite.
@@ -49,11 +60,13 @@ class ExampleRuns : public app_test::SuiteRunsTest {
   }
 };
 
-// Skips the test while an analysis stage of the run is missing from the build, naming it.
-#define REQUIRE_RUN(outcome)                                                       \
-  do {                                                                             \
-    if (MissingStage(outcome)) GTEST_SKIP() << "missing stage: " << (outcome).err; \
-    ASSERT_EQ((outcome).status, 0) << (outcome).err;                               \
+// Skips the test while the run needs a model of a family still to come, naming it; every other
+// failure, a missing class of an existing family included, fails the test.
+#define REQUIRE_RUN(outcome)                                                                   \
+  do {                                                                                         \
+    const std::string missing_model = MissingModel(outcome);                                   \
+    if (FamilyToCome(missing_model)) GTEST_SKIP() << "model still to come: " << (outcome).err; \
+    ASSERT_EQ((outcome).status, 0) << (outcome).err;                                           \
   } while (false)
 
 struct PlantedQtl {

@@ -276,3 +276,43 @@ TEST_F(EffectRows, GibbsRunsRepeatAndRowsFollowTheFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a joint fit's estimates stand, counted back from the last fixed column: with m QTL,
+// P pairs and K pair columns, A of QTL k at (m or 2m) + K - 1 - k, D at m + K - 1 - k, pair
+// kind c (AA, AD, DA, DD) of pair k at (kinds - c) P - 1 - k.
+TEST(EffectLayout, PositionsCountedBackFromTheLastColumn) {
+  MCIM::EffectDesign full;
+  full.dominance = true;
+  full.pair_kinds = 4;
+  const MCIM::EffectLayout both(full, 2, 3);  // columns A0 A1 D0 D1, then 4 x 3 pair columns
+  EXPECT_EQ(both.PairColumns(), 12);
+  EXPECT_EQ(both.QtlColumns(), 4);
+  EXPECT_EQ(both.Additive(0), 15);  // the first fixed column of 16
+  EXPECT_EQ(both.Additive(1), 14);
+  EXPECT_EQ(both.Dominance(0), 13);
+  EXPECT_EQ(both.Dominance(1), 12);
+  EXPECT_EQ(both.Pair(0, 0), 11);  // AA of the first pair
+  EXPECT_EQ(both.Pair(1, 0), 8);   // AD
+  EXPECT_EQ(both.Pair(2, 2), 3);   // DA of the last pair
+  EXPECT_EQ(both.Pair(3, 2), 0);   // DD of the last pair: the last column
+
+  MCIM::EffectDesign additive_aa;
+  additive_aa.pair_kinds = 1;
+  const MCIM::EffectLayout aa(additive_aa, 3, 2);  // A0 A1 A2 AA0 AA1
+  EXPECT_EQ(aa.Additive(0), 4);
+  EXPECT_EQ(aa.Additive(2), 2);
+  EXPECT_EQ(aa.Pair(0, 0), 1);
+  EXPECT_EQ(aa.Pair(0, 1), 0);
+
+  MCIM::EffectDesign dominance_only;
+  dominance_only.additive = false;
+  dominance_only.dominance = true;
+  const MCIM::EffectLayout d(dominance_only, 2, 0);  // D0 D1
+  EXPECT_EQ(d.QtlColumns(), 2);
+  EXPECT_EQ(d.Dominance(0), 1);
+  EXPECT_EQ(d.Dominance(1), 0);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "numerics/critical_value.h"
 #include "numerics/distributions.h"
+#include "numerics/error.h"
 #include "numerics/fdr.h"
 
 namespace {
@@ -105,3 +106,60 @@ TEST(CriticalValue, FalseDiscoveryRateWithoutQuantile) {
   EXPECT_DOUBLE_EQ(crit_p, 0.05);
   EXPECT_TRUE(std::isinf(crit_f));
 }
+
+namespace {
+
+TEST(CriticalValue, PerTestLevelKeepsTheFamilyLevel) {
+  EXPECT_NEAR(CriticalValue::PerTestLevel(0.05, 1), 0.05, 1e-15);
+  // 1 - 0.95^(1/5)
+  EXPECT_NEAR(CriticalValue::PerTestLevel(0.05, 5), 0.010206218313011495, 1e-15);
+  // Over m independent tests at that level the chance of no false positive is 1 - alpha.
+  EXPECT_NEAR(std::pow(1.0 - CriticalValue::PerTestLevel(0.05, 5), 5), 0.95, 1e-15);
+}
+
+TEST(CriticalValue, ScanTakesThePermutationQuantileOrRefusesTooFewPermutations) {
+  const std::string refusal = "Too few permutations for this level!";
+  const dvector none;
+  struct Case {
+    int B;
+    double alpha;
+    bool resolves;
+    double expected;  // with maxima 1 .. B: the mean of the maxima at k - 1 and k (0-based)
+  };
+  const Case cases[] = {
+      {20, 0.05, true, 19.5},  // k = 19 = B - 1, the last two
+      {40, 0.05, true, 38.5},  // k = 38
+      {2, 0.4, true, 1.5},     // k = floor(1.2) = 1, the smallest count that resolves 0.4
+      {1, 0.05, false, 0.0},   // k = 0
+      {2, 0.6, false, 0.0},    // k = floor(0.8) = 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "B = " << c.B << ", alpha = " << c.alpha);
+    EXPECT_EQ(CriticalValue::PermutationsResolve(c.B, c.alpha), c.resolves);
+    double crit_f = -1.0, crit_p = -1.0;
+    try {
+      CriticalValue::OfScan(c.B, ScrambledMaxima(c.B), none, none, c.alpha, 2.0, 100.0, refusal,
+                            &crit_f, &crit_p);
+      EXPECT_TRUE(c.resolves) << "no error";
+      EXPECT_DOUBLE_EQ(crit_f, c.expected);
+      EXPECT_DOUBLE_EQ(crit_p, StatFunc::FProb(2.0, 100.0, c.expected));
+    } catch (const Error& e) {
+      EXPECT_FALSE(c.resolves);
+      EXPECT_EQ(std::string(e.what()), refusal);
+    }
+  }
+}
+
+TEST(CriticalValue, ScanWithoutPermutationsTakesTheFalseDiscoveryRateRule) {
+  const dvector p_values = {0.01, 1e-12, 1e-11, 0.02};
+  const dvector f_values = {4.0, 60.0, 55.0, 3.5};
+  double expected_p = 0.0, expected_f = 0.0;
+  CriticalValue::FromFalseDiscoveryRate(p_values, f_values, 0.05, 1.0, 50.0, &expected_p,
+                                        &expected_f);
+  double crit_f = -1.0, crit_p = -1.0;
+  CriticalValue::OfScan(0, {}, p_values, f_values, 0.05, 1.0, 50.0, "unused", &crit_f, &crit_p);
+  EXPECT_EQ(crit_p, expected_p);
+  EXPECT_EQ(crit_f, expected_f);
+}
+
+}  // namespace

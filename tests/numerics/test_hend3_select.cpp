@@ -164,4 +164,24 @@ TEST_F(SelectFixture, StepsChangeTheirListsInPlace) {
   ExpectBaseOnly();
 }
 
+TEST_F(SelectFixture, StepwiseSelectionMarksTheChosenCandidates) {
+  // The stepwise example: of A, B and C only C stays at the level 0.05.
+  EXPECT_EQ(SelectStepwise(h, {kA, kB, kC}, 0.05), std::vector<bool>({false, false, true}));
+  EXPECT_EQ(SelectStepwise(h, {}, 0.05), std::vector<bool>());
+  ExpectBaseOnly();
+}
+
+TEST(KeepChosen, KeepsTheChosenEntriesInOrder) {
+  const std::vector<bool> chosen = {true, false, false, true, true};
+  std::vector<int> numbers = {10, 11, 12, 13, 14};
+  KeepChosen(chosen, numbers);
+  EXPECT_EQ(numbers, std::vector<int>({10, 13, 14}));
+  std::vector<matrix> blocks = {{{1.0}}, {{2.0}}, {{3.0}}, {{4.0}}, {{5.0}}};
+  KeepChosen(chosen, blocks);
+  EXPECT_EQ(blocks, std::vector<matrix>({{{1.0}}, {{4.0}}, {{5.0}}}));
+  std::vector<int> none = {1, 2};
+  KeepChosen({false, false}, none);
+  EXPECT_TRUE(none.empty());
+}
+
 }  // namespace
