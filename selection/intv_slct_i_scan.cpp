@@ -139,8 +139,9 @@ void intv_slct_I::Scan2D() {
     // the finished diagonals (diagonal d holds n - d pairs).
     const long long trait_start = progress;
     auto report = [&](int diagonals_done) {
-      const long long tests_done = static_cast<long long>(diagonals_done) * n -
-                                   static_cast<long long>(diagonals_done) * (diagonals_done + 1) / 2;
+      const long long tests_done =
+          static_cast<long long>(diagonals_done) * n -
+          static_cast<long long>(diagonals_done) * (diagonals_done + 1) / 2;
       while (progress < trait_start + tests_done) SendRunStatus(RUNSTATUS_POSITION, ++progress);
     };
     run_tasks(n - 1, threads, test_diagonal, report);

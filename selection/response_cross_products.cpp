@@ -35,8 +35,9 @@ __attribute__((always_inline)) inline void Store(double* p, const Lanes& v) {
 // record order, the running sums read from and written back to sums (one row of `row`
 // doubles per column).
 template <int W>
-__attribute__((always_inline)) inline void Block(const double* const* columns, const double* y_group, int first, int last,
-                  double* sums, std::size_t row) {
+__attribute__((always_inline)) inline void Block(const double* const* columns,
+                                                 const double* y_group, int first, int last,
+                                                 double* sums, std::size_t row) {
   Lanes low[W], high[W];
   for (int c = 0; c < W; ++c) {
     Load(low[c], sums + c * row);
@@ -64,8 +65,9 @@ __attribute__((always_inline)) inline void Block(const double* const* columns, c
 
 }  // namespace
 
-__attribute__((target_clones("avx2", "default"))) void Compute(
-    const double* const* columns, int count, const double* y, int n, int groups, double* sums) {
+__attribute__((target_clones("avx2", "default"))) void Compute(const double* const* columns,
+                                                               int count, const double* y, int n,
+                                                               int groups, double* sums) {
   const int C = count;
   const std::size_t row = static_cast<std::size_t>(groups) * kGroup;
   std::fill(sums, sums + C * row, 0.0);
@@ -98,8 +100,8 @@ __attribute__((target_clones("avx2", "default"))) void Compute(
 }
 
 __attribute__((target_clones("avx2", "default"))) void Reductions(const double* const* xty,
-                                                                const matrix& B, int groups,
-                                                                double* R) {
+                                                                  const matrix& B, int groups,
+                                                                  double* R) {
   const std::size_t p = B.size();
   assert(p > 0);
   for (int g = 0; g < groups; ++g) {

@@ -1,7 +1,5 @@
 // The register-blocked cross products of columns with grouped responses and the pair
 // permutation test built on them: every sum the same bits as the plain single-response sum.
-#include "selection/response_cross_products.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include "numerics/hend3.h"
 #include "numerics/hend3_permu.h"
 #include "selection/pair_permutation_test.h"
+#include "selection/response_cross_products.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ TEST(ResponseCrossProducts, SameBitsAsThePlainSum) {
   struct Case {
     int records, columns, responses;
   };
-  const Case cases[] = {{1, 1, 1},   {3, 5, 7},    {17, 4, 8},   {255, 3, 9},  {256, 2, 16},
+  const Case cases[] = {{1, 1, 1},    {3, 5, 7},   {17, 4, 8},   {255, 3, 9}, {256, 2, 16},
                         {257, 9, 17}, {513, 6, 1}, {600, 8, 25}, {90, 7, 64}, {1000, 13, 3}};
   std::mt19937 gen(20261219);
   for (const Case& c : cases) {
@@ -126,7 +125,8 @@ TEST(PairPermutationTest, SharedColumnsGiveTheSameBits) {
   const int blocks_num = 9;
   matrix markers(blocks_num + 1, dvector(n));
   for (dvector& column : markers) {
-    for (double& x : column) x = static_cast<double>(std::uniform_int_distribution<int>(-1, 1)(gen));
+    for (double& x : column)
+      x = static_cast<double>(std::uniform_int_distribution<int>(-1, 1)(gen));
   }
   std::vector<matrix> blocks(blocks_num);
   for (int b = 0; b < blocks_num; ++b) blocks[b] = {markers[b], markers[b + 1]};
