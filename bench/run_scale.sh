@@ -6,8 +6,10 @@
 # exits with status 1.
 # Usage: bench/run_scale.sh [-b build directory, default build-plain] [-r repeats, default 1]
 #                           [size ...]   (default sizes 300 1000 3000; e.g. 10000 as well)
-# Output: one line per run: population, individuals, chromosomes, threads, wall seconds
-# (median over the repeats) and peak resident memory in MB (largest over the repeats).
+# Output: one line per run: population, individuals, chromosomes, threads, wall seconds and
+# CPU seconds (user + system; both of the run with the median wall time over the repeats) and
+# peak resident memory in MB (largest over the repeats). On a busy machine the CPU seconds of a
+# one-thread run are the steadier figure.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-plain"
@@ -38,7 +40,7 @@ simulate() {
     --epistasis q1=1,q2=2,aa=0.35 --h2 0.5 --seed 20261219 --out "$1" >"$1.sim.log" 2>&1
 }
 
-# measure prefix threads: prints "seconds megabytes" of the median run, or fails
+# measure prefix threads: prints "wall cpu megabytes" (median run, largest memory), or fails
 measure() {
   : >"$work/runs"
   i=0
@@ -51,15 +53,21 @@ measure() {
     fi
     wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/run.log" |
       awk -F: '{ s = 0; for (k = 1; k <= NF; ++k) s = s * 60 + $k; print s }')
+    user=$(sed -n 's/.*User time (seconds): //p' "$work/run.log")
+    system=$(sed -n 's/.*System time (seconds): //p' "$work/run.log")
     rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/run.log")
-    [ -n "$wall" ] && [ -n "$rss" ] || { echo "no timing in the output of /usr/bin/time" >&2; return 1; }
-    echo "$wall $rss" >>"$work/runs"
+    if [ -z "$wall" ] || [ -z "$user" ] || [ -z "$system" ] || [ -z "$rss" ]; then
+      echo "no timing in the output of /usr/bin/time" >&2
+      return 1
+    fi
+    echo "$wall $user $system $rss" >>"$work/runs"
   done
-  sort -n "$work/runs" | awk '{ w[NR] = $1; if ($2 > m) m = $2 }
-    END { printf "%.2f %.0f\n", (NR % 2 ? w[(NR + 1) / 2] : (w[NR / 2] + w[NR / 2 + 1]) / 2), m / 1024 }'
+  sort -n "$work/runs" | awk '{ w[NR] = $1; c[NR] = $2 + $3; if ($4 > m) m = $4 }
+    END { k = int((NR + 1) / 2); printf "%.2f %.2f %.0f\n", w[k], c[k], m / 1024 }'
 }
 
-printf '%-5s %11s %11s %7s %10s %10s\n' population individuals chromosomes threads wall_s peak_MB
+printf '%-5s %11s %11s %7s %10s %10s %10s\n' population individuals chromosomes threads wall_s \
+  cpu_s peak_MB
 run_case() {  # population individuals chromosomes
   prefix="$work/$1_$2_$3"
   if ! simulate "$prefix" "$1" "$2" "$3"; then
@@ -70,7 +78,7 @@ run_case() {  # population individuals chromosomes
   fi
   for threads in 1 "$all_threads"; do
     if result=$(measure "$prefix" "$threads"); then
-      printf '%-5s %11s %11s %7s %10s %10s\n' "$1" "$2" "$3" "$threads" $result
+      printf '%-5s %11s %11s %7s %10s %10s %10s\n' "$1" "$2" "$3" "$threads" $result
     else
       echo "run_scale.sh: coravel run failed for $1, $2 individuals, $3 chromosomes," \
         "$threads threads" >&2
