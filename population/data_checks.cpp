@@ -134,16 +134,6 @@ void data::CheckMappable() const {
                   "its values stay below " +
                   input_checks::NumberText(LargestUsableValue(values.size())) + ".");
     }
-    // The effect tests leave out one environment's block of records at a time and need
-    // at least five such fits.
-    const std::size_t needed = 4 * static_cast<std::size_t>(std::max(EnvNum(), 1)) + 1;
-    if (values.size() < needed) {
-      throw Error("Trait \"" + name + "\" has values of " + std::to_string(values.size()) +
-                  " record(s) only: mapping needs the values of at least " +
-                  std::to_string(needed) + " records" +
-                  (EnvNum() > 1 ? " (" + std::to_string(EnvNum()) + " environments)" : "") +
-                  ".");
-    }
   }
   if (_parent_num != 2 || _genotypes.empty()) return;
   for (const std::vector<std::vector<char>>& chromosome : _genotypes) {

@@ -163,6 +163,15 @@ std::string DialectHint(const std::string& path, int format, const std::string& 
   return std::string();
 }
 
+std::string TooFewRecordsText(const std::string& trait, std::size_t records, int env_num) {
+  // The jackknife leaves out one block of env_num records at a time and needs five blocks.
+  const long long needed = 4LL * std::max(env_num, 1) + 1;
+  return "Trait \"" + Excerpt(trait) + "\" has values of " + std::to_string(records) +
+         " record(s) only: the tests of QTL effects need the values of at least " +
+         std::to_string(needed) + " records" +
+         (env_num > 1 ? " (" + std::to_string(env_num) + " environments)" : std::string()) + ".";
+}
+
 std::string RepeatedName(const std::vector<std::string>& names, bool fold_case) {
   std::vector<std::string> sorted;
   sorted.reserve(names.size());

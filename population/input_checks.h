@@ -57,6 +57,10 @@ void ReadWithDialectHint(Read read, const std::string& path, int format, const s
   }
 }
 
+// What a trait with too few records for the jackknife of the effect tests lacks: its name,
+// its records with a value and the least number the tests need with env_num environments.
+std::string TooFewRecordsText(const std::string& trait, std::size_t records, int env_num);
+
 // The first name that occurs twice among names, ignoring case when fold_case; "" when none.
 std::string RepeatedName(const std::vector<std::string>& names, bool fold_case);
 

@@ -175,9 +175,6 @@ TEST(InputChecks, TraitsAndMarkersThatNoRunCanMapAreRefused) {
        "mapped."},
       {"values so large that sums of squares overflow", Replace(kFiveF2, "12.5", "1e300"),
        "The values of trait \"height\" are too large to analyse (largest 1e+300 in magnitude)"},
-      {"too few individuals", Replace(Replace(kFiveF2, "\t10\t;", "\t.\t;"), "\t9\t;", "\t.\t;"),
-       "Trait \"height\" has values of 3 record(s) only: mapping needs the values of at least 5 "
-       "records."},
       {"no marker segregates", monomorphic, "No marker segregates"},
   };
   const std::string map = Fixture("one_chromosome.map");
@@ -211,6 +208,12 @@ TEST(InputChecks, HeterozygoteInDoubledHaploidsIsRefused) {
 }
 
 TEST(InputChecks, MessagePiecesStayShortAndReadable) {
+  EXPECT_EQ(input_checks::TooFewRecordsText("height", 2, 1),
+            "Trait \"height\" has values of 2 record(s) only: the tests of QTL effects need the "
+            "values of at least 5 records.");
+  EXPECT_EQ(input_checks::TooFewRecordsText("height", 6, 2),
+            "Trait \"height\" has values of 6 record(s) only: the tests of QTL effects need the "
+            "values of at least 9 records (2 environments).");
   EXPECT_EQ(input_checks::Excerpt("abc"), "abc");
   EXPECT_EQ(input_checks::Excerpt(std::string(41, 'a')),
             std::string(32, 'a') + "... (41 characters)");
