@@ -126,9 +126,8 @@ long long RunMapping(data& pop, const std::string& result_path, const ModelBuild
   if (model == nullptr) throw Error(NoModelMessage(pop));
   InStage("scanning the genome and selecting QTL", pop,
           [&] { model->Run(AnalysisSettings::permutation_times); });
-  InStage("writing the result", pop, [&] {
-    model->OutputResult(file.stream(), AnalysisSettings::precision, 15, true, true);
-  });
+  InStage("writing the result", pop,
+          [&] { model->OutputResult(file.stream(), AnalysisSettings::precision, 15, true, true); });
 
   const long long elapsed = static_cast<long long>(std::time(nullptr) - start);
   file.stream() << std::endl << "Time used: " << TimeUsedText(elapsed) << std::endl;

@@ -98,7 +98,7 @@ void RemovePendingResultFile() {
 void CheckResultIsNoInput(const std::string& result_path, const std::string& map_path,
                           const std::string& data_path) {
   const std::pair<const char*, const std::string*> inputs[] = {{"map", &map_path},
-                                                                 {"data", &data_path}};
+                                                               {"data", &data_path}};
   for (const auto& [kind, input] : inputs) {
     if (result_path == *input || SameFile(result_path, *input)) {
       throw Error("The result file \"" + result_path + "\" is the " + kind + " file \"" + *input +

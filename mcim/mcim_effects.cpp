@@ -8,9 +8,9 @@
 
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
+#include "numerics/error.h"
 #include "numerics/mixed_model.h"
 #include "platform/run_status.h"
-#include "numerics/error.h"
 #include "population/data.h"
 #include "population/input_checks.h"
 

@@ -73,7 +73,8 @@ std::string FollowLinks(const std::string& path) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -82,8 +83,8 @@ std::string CreateTempBeside(const std::string& target, int& error) {
   static std::atomic<int> counter{0};
   error = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate = target + kTempMark + std::to_string(getpid()) + "-" +
-                                  std::to_string(counter.fetch_add(1));
+    const std::string candidate =
+        target + kTempMark + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
     const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       close(fd);

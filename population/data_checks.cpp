@@ -40,8 +40,10 @@ void data::CheckMapRead(const std::string& map_path) const {
       if (distance <= input_checks::kMaxIntervalCm) continue;
       throw Error("Invalid distance of the " + std::to_string(j + 1) + "th marker in the " +
                   std::to_string(c + 1) + "th chromosome!\nIts distance of " +
-                  input_checks::NumberText(distance) + " cM from the marker before it in the map "
-                  "file \"" + map_path + "\" is above the bound of " +
+                  input_checks::NumberText(distance) +
+                  " cM from the marker before it in the map "
+                  "file \"" +
+                  map_path + "\" is above the bound of " +
                   input_checks::NumberText(input_checks::kMaxIntervalCm) +
                   " cM between adjacent markers.");
     }
@@ -55,8 +57,10 @@ void data::CheckDataRead(const std::string& data_path) const {
   }
   const std::string repeated_marker = input_checks::RepeatedName(markers, false);
   if (!repeated_marker.empty()) {
-    throw Error("The marker name \"" + Excerpt(repeated_marker) + "\" is given twice in the "
-                "data file \"" + data_path + "\"" +
+    throw Error("The marker name \"" + Excerpt(repeated_marker) +
+                "\" is given twice in the "
+                "data file \"" +
+                data_path + "\"" +
                 LineNote(input_checks::LineOfOccurrence(data_path, repeated_marker, 2)) +
                 ": every marker needs a name of its own!");
   }
@@ -123,14 +127,16 @@ void data::CheckMappable() const {
     TraitVal(trait, values);
     const std::string name = Excerpt(TraitName(trait));
     if (values.empty()) {
-      throw Error("All values of trait \"" + name + "\" are missing: a trait needs values of "
+      throw Error("All values of trait \"" + name +
+                  "\" are missing: a trait needs values of "
                   "individuals to be mapped.");
     }
     double largest = 0.0;
     for (double value : values) largest = std::max(largest, std::fabs(value));
     if (!(largest <= LargestUsableValue(values.size()))) {
       throw Error("The values of trait \"" + name + "\" are too large to analyse (largest " +
-                  input_checks::NumberText(largest) + " in magnitude): scale the trait so that "
+                  input_checks::NumberText(largest) +
+                  " in magnitude): scale the trait so that "
                   "its values stay below " +
                   input_checks::NumberText(LargestUsableValue(values.size())) + ".");
     }
@@ -148,6 +154,7 @@ void data::CheckMappable() const {
       }
     }
   }
-  throw Error("No marker segregates: every marker has the same genotype in all individuals, "
-              "so the data hold no information on QTL positions.");
+  throw Error(
+      "No marker segregates: every marker has the same genotype in all individuals, "
+      "so the data hold no information on QTL positions.");
 }

@@ -43,8 +43,9 @@ bool NextRecord(std::istream& in, std::vector<std::string>& tokens) {
 char GenotypeOf(const std::string& token, const std::string& marker, const std::string& ind,
                 const std::string& path) {
   if (token.size() != 1) {
-    throw Error("Invalid genotype \"" + input_checks::Excerpt(token) + "\" of marker \"" + marker + "\" from ind. " + ind +
-                " in data file \"" + path + "\": a genotype is a single code character!");
+    throw Error("Invalid genotype \"" + input_checks::Excerpt(token) + "\" of marker \"" + marker +
+                "\" from ind. " + ind + " in data file \"" + path +
+                "\": a genotype is a single code character!");
   }
   return token[0];
 }
@@ -367,8 +368,9 @@ void data::ReadData(const std::string& path) {
       const std::string& value = tokens[column];
       double number = 0.0;
       if (value != "." && !value_text::ParseNumber(value, number)) {
-        throw Error("Invalid trait value \"" + input_checks::Excerpt(value) + "\" of trait \"" + _trait_names[trait] +
-                    "\" in trait data line " + Number(k) + " in data file \"" + path +
+        throw Error("Invalid trait value \"" + input_checks::Excerpt(value) + "\" of trait \"" +
+                    _trait_names[trait] + "\" in trait data line " + Number(k) +
+                    " in data file \"" + path +
                     "\": a value is a number or \".\" for a missing one!");
       }
       _trait_vals[trait].push_back(value);

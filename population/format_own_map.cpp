@@ -174,8 +174,8 @@ void data::ReadMap(const std::string& path) {
       const std::string& token = tokens[column++];
       double d = 0.0;
       if (!value_text::ParseNumber(token, d)) {
-        throw Error("Invalid distance \"" + input_checks::Excerpt(token) + "\" in line " + std::to_string(k + 1) +
-                    " of map file " + Quoted(path) + "!");
+        throw Error("Invalid distance \"" + input_checks::Excerpt(token) + "\" in line " +
+                    std::to_string(k + 1) + " of map file " + Quoted(path) + "!");
       }
       d *= _dist_factor;
       if (d < 0.0 || d > 200.0) {

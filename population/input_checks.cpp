@@ -26,15 +26,29 @@ struct KeywordOwner {
   const char* kind;
 };
 
-const KeywordOwner kKeywords[] = {
-    {"_CHROMOSOMES", 0, "map"},    {"_MARKERNUMBERS", 0, "map"},  {"*MAPBEGIN*", 0, "map"},
-    {"_MAPFUNCTION", 0, "map"},    {"_DISTANCEUNIT", 0, "map"},   {"_POPULATION", 0, "data"},
-    {"_GENOTYPES", 0, "data"},     {"_OBSERVATIONS", 0, "data"},  {"_TOTALMARKER", 0, "data"},
-    {"_TRAITNUMBER", 0, "data"},   {"_MARKERCODE", 0, "data"},    {"*MARKERBEGIN*", 0, "data"},
-    {"-F", 1, "map"},              {"-U", 1, "map"},              {"-C", 1, "map"},
-    {"-I", 1, "map"},              {"-N", 1, "data"},             {"-CROSS", 1, "data"},
-    {"-TRAITS", 1, "data"},        {"*ORDERINFO:", 2, "map"},     {"*UNITS:", 2, "map"},
-    {"*CHROMOSOMES:", 2, "map"},   {"*MAPFUNC:", 2, "map"}};
+const KeywordOwner kKeywords[] = {{"_CHROMOSOMES", 0, "map"},
+                                  {"_MARKERNUMBERS", 0, "map"},
+                                  {"*MAPBEGIN*", 0, "map"},
+                                  {"_MAPFUNCTION", 0, "map"},
+                                  {"_DISTANCEUNIT", 0, "map"},
+                                  {"_POPULATION", 0, "data"},
+                                  {"_GENOTYPES", 0, "data"},
+                                  {"_OBSERVATIONS", 0, "data"},
+                                  {"_TOTALMARKER", 0, "data"},
+                                  {"_TRAITNUMBER", 0, "data"},
+                                  {"_MARKERCODE", 0, "data"},
+                                  {"*MARKERBEGIN*", 0, "data"},
+                                  {"-F", 1, "map"},
+                                  {"-U", 1, "map"},
+                                  {"-C", 1, "map"},
+                                  {"-I", 1, "map"},
+                                  {"-N", 1, "data"},
+                                  {"-CROSS", 1, "data"},
+                                  {"-TRAITS", 1, "data"},
+                                  {"*ORDERINFO:", 2, "map"},
+                                  {"*UNITS:", 2, "map"},
+                                  {"*CHROMOSOMES:", 2, "map"},
+                                  {"*MAPFUNC:", 2, "map"}};
 
 const char* const kDialects[] = {"Coravel's own", "QTL Cartographer", "MapMaker/QTL"};
 const char* const kFormatOptions[] = {"own", "qtlcart", "mapmaker"};

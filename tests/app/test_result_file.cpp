@@ -162,9 +162,9 @@ TEST(ResultFileTest, TemporaryFilesOfDeadProcessesAreRemoved) {
     file.stream() << "result\n";
     file.Commit();
   }
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{
-                                "other.crv.writing-" + std::to_string(child) + "-0", "run.crv",
-                                "run.crv.writing-1-0"}));
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"other.crv.writing-" + std::to_string(child) + "-0",
+                                      "run.crv", "run.crv.writing-1-0"}));
 }
 
 TEST(ResultFileTest, ResultThatIsAnInputFileIsRefused) {

@@ -7,11 +7,11 @@
 #include <typeindex>
 
 #include "mcim/analysis_settings.h"
+#include "numerics/text.h"
 #include "platform/file_access.h"
 #include "population/data_bc.h"
 #include "population/data_bc_sw.h"
 #include "population/data_bxfy.h"
-#include "numerics/text.h"
 #include "population/data_creator.h"
 #include "population/data_dh.h"
 #include "population/data_f2.h"
@@ -263,7 +263,8 @@ TEST(DataCreator, MessagesOfTheFactory) {
   for (const auto& c : cases) {
     // The message of the population type comes first; context may follow on the next line.
     EXPECT_EQ(StrBefore(ErrorOf([&] {
-                          data_creator::create(0, map, dir.Write("v.txt", Replace(own, c.from, c.to)));
+                          data_creator::create(0, map,
+                                               dir.Write("v.txt", Replace(own, c.from, c.to)));
                         }) + "\n",
                         '\n'),
               c.message)

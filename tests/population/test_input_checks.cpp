@@ -61,31 +61,34 @@ TEST(InputChecks, EachReaderRefusesBadInputNamingFileAndPlace) {
       {"QTL Cartographer distance above the bound", 1, "qtlcart/basic.map", "qtlcart/basic.cro",
        true, "12.5000 30.0000", "1e300 30.0000",
        "Invalid distance of the 2th marker in the 1th chromosome!\nIts distance of 1e+300 cM "
-       "from the marker before it in the map file \"" + map +
-           "\" is above the bound of 200 cM between adjacent markers."},
+       "from the marker before it in the map file \"" +
+           map + "\" is above the bound of 200 cM between adjacent markers."},
       {"QTL Cartographer marker numbers contradict", 1, "qtlcart/basic.map", "qtlcart/basic.cro",
        true, "    1    2 m2", "    1    1 m2",
        "The marker number of marker \"m2\" contradicts the others of chromosome 1: each number "
-       "from 1 to 3 is given to one marker in line 38 of the map file \"" + map + "\"!"},
-      {"QTL Cartographer chromosome name twice", 1, "qtlcart/basic.map", "qtlcart/basic.cro",
-       true, "2            chr2", "2            chr1",
+       "from 1 to 3 is given to one marker in line 38 of the map file \"" +
+           map + "\"!"},
+      {"QTL Cartographer chromosome name twice", 1, "qtlcart/basic.map", "qtlcart/basic.cro", true,
+       "2            chr2", "2            chr1",
        "The chromosome name \"CHR1\" is given twice in the map file \"" + map + "\" (line 50)"},
       {"QTL Cartographer unknown cross type", 1, "qtlcart/basic.map", "qtlcart/basic.cro", false,
        "-cross    SF2", "-cross    XYZ",
        "Invalid population type in data file!\nThe cross type \"XYZ\" after \"-cross\" in the "
-       "data file \"" + dat + "\" is none this program knows."},
+       "data file \"" +
+           dat + "\" is none this program knows."},
       {"MapMaker marker not in the map", 2, "mapmaker/basic.map", "mapmaker/basic.raw", false,
        "*m5 AH-B", "*m9 AH-B",
        "The NO. 5 marker name cannot be found in map file!\nThe marker \"m9\" in line 8 of the "
-       "data file \"" + dat + "\" is not in the map file."},
+       "data file \"" +
+           dat + "\" is not in the map file."},
       {"MapMaker distance above the bound", 2, "mapmaker/basic.map", "mapmaker/basic.raw", true,
        "30\n0.0 30.0", "300\n0.0 300.0", "Its distance of 300 cM from the marker before it"},
       {"MapMaker files swapped", 2, "mapmaker/basic.raw", "mapmaker/basic.map", false, "*m1 1",
        "*m1 1",
        "holds \"*OrderInfo:\" in line 1, a keyword of a MapMaker/QTL map file: check that the "
        "map and data files are not swapped."},
-      {"unknown own population named", 0, "one_chromosome.map", "f2_three_individuals.txt",
-       false, "_Population\tF2", "_Population\tQQ",
+      {"unknown own population named", 0, "one_chromosome.map", "f2_three_individuals.txt", false,
+       "_Population\tF2", "_Population\tQQ",
        "Invalid population type in data file!\nThe population type of the data file \"" + dat +
            "\" is \"QQ\"."},
   };
@@ -125,22 +128,20 @@ TEST(InputChecks, OwnFilesWithCarriageReturnLineEndsReadLikeLineFeeds) {
 TEST(InputChecks, FolderGivenAsMapOrDataIsNamedAsFolder) {
   const ScratchDir dir;
   const std::string folder = dir.File("");
-  EXPECT_TRUE(Contains(ErrorOf([&] {
-                         data_creator::create(0, Fixture("one_chromosome.map"), folder);
-                       }),
-                       "\"" + folder + "\" is a folder, not a file."));
-  EXPECT_TRUE(Contains(ErrorOf([&] {
-                         data_creator::create(0, folder, Fixture("f2_three_individuals.txt"));
-                       }),
-                       "\"" + folder + "\" is a folder, not a file."));
+  EXPECT_TRUE(
+      Contains(ErrorOf([&] { data_creator::create(0, Fixture("one_chromosome.map"), folder); }),
+               "\"" + folder + "\" is a folder, not a file."));
+  EXPECT_TRUE(Contains(
+      ErrorOf([&] { data_creator::create(0, folder, Fixture("f2_three_individuals.txt")); }),
+      "\"" + folder + "\" is a folder, not a file."));
 }
 
 TEST(InputChecks, QtlCartographerMarkerNumbersOrderTheNames) {
   const ScratchDir dir;
   std::string map = ReadText(Fixture("qtlcart/basic.map"));
   map = Replace(map, "    1    1 m1\n    1    2 m2", "    1    2 m2\n    1    1 m1");
-  const std::unique_ptr<data> population = data_creator::create(
-      1, dir.Write("order.map", map), Fixture("qtlcart/basic.cro"));
+  const std::unique_ptr<data> population =
+      data_creator::create(1, dir.Write("order.map", map), Fixture("qtlcart/basic.cro"));
   EXPECT_EQ(population->MkName(1), "m1");
   EXPECT_EQ(population->MkName(2), "m2");
 }
@@ -183,8 +184,7 @@ TEST(InputChecks, TraitsAndMarkersThatNoRunCanMapAreRefused) {
         data_creator::create(0, map, dir.Write("case.txt", c.data));
     EXPECT_TRUE(Contains(ErrorOf([&] { population->CheckMappable(); }), c.expected)) << c.what;
   }
-  const std::unique_ptr<data> sound =
-      data_creator::create(0, map, dir.Write("sound.txt", kFiveF2));
+  const std::unique_ptr<data> sound = data_creator::create(0, map, dir.Write("sound.txt", kFiveF2));
   EXPECT_EQ(ErrorOf([&] { sound->CheckMappable(); }), "(no error)");
 }
 
@@ -193,13 +193,13 @@ TEST(InputChecks, HeterozygoteInDoubledHaploidsIsRefused) {
   std::string dh = Replace(kFiveF2, "_Population\tF2", "_Population\tDH");
   dh = Replace(dh, "i2\t3\t3", "i2\t1\t1");
   // Declared as the F1 code or not declared at all, a heterozygote is refused by name.
-  const std::string declared = ErrorOf([&] {
-    data_creator::create(0, Fixture("one_chromosome.map"), dir.Write("dh.txt", dh));
-  });
-  EXPECT_TRUE(Contains(declared, "Marker genotype \"3\" of marker \"m1\" from ind. I5 can not "
-                                 "occur in population DH! Please check the data file.\nA DH population "
-                                 "carries no heterozygote (data file \"" +
-                                     dir.File("dh.txt") + "\" (line 15))."));
+  const std::string declared = ErrorOf(
+      [&] { data_creator::create(0, Fixture("one_chromosome.map"), dir.Write("dh.txt", dh)); });
+  EXPECT_TRUE(Contains(declared,
+                       "Marker genotype \"3\" of marker \"m1\" from ind. I5 can not "
+                       "occur in population DH! Please check the data file.\nA DH population "
+                       "carries no heterozygote (data file \"" +
+                           dir.File("dh.txt") + "\" (line 15))."));
   const std::string undeclared = ErrorOf([&] {
     data_creator::create(0, Fixture("one_chromosome.map"),
                          dir.Write("dh2.txt", Replace(dh, "P1=1\tP2=2\tF1=3", "P1=1\tP2=2")));
@@ -219,11 +219,11 @@ TEST(InputChecks, MessagePiecesStayShortAndReadable) {
             std::string(32, 'a') + "... (41 characters)");
   EXPECT_EQ(input_checks::NumberText(1e300), "1e+300");
   EXPECT_EQ(input_checks::NumberText(12.5), "12.5");
-  EXPECT_EQ(input_checks::ShortenLongWords("bad \"" + std::string(100, '9') + "\" in /a/" +
-                                               std::string(50, 'p'),
-                                           "/a/" + std::string(50, 'p')),
-            "bad \"" + std::string(32, '9') + "... (100 characters)\" in /a/" +
-                std::string(50, 'p'));
+  EXPECT_EQ(
+      input_checks::ShortenLongWords(
+          "bad \"" + std::string(100, '9') + "\" in /a/" + std::string(50, 'p'),
+          "/a/" + std::string(50, 'p')),
+      "bad \"" + std::string(32, '9') + "... (100 characters)\" in /a/" + std::string(50, 'p'));
 }
 
 }  // namespace
