@@ -195,6 +195,9 @@ class MCIM {
   // Sizes every effect list to the trait count; the interaction lists only for the effects of
   // the design, the others stay empty.
   void SizeEffectLists(const EffectDesign& design);
+  // Fits the trait's effect model: Gibbs sampling with the sample size of the settings, or the
+  // jackknife (with the environment interactions when asked) when that size is 0.
+  void FitEffectModel(mixed_model& model, bool environment, int trait) const;
   // Pushes the trait's fixed effect columns of the design onto the model, each followed by its
   // environment interaction when asked.
   void PushEffectColumns(int trait, const EffectDesign& design, mixed_model& model) const;

@@ -8,10 +8,12 @@
 
 #include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
+#include "numerics/error.h"
 #include "numerics/mixed_model.h"
 #include "numerics/result_text.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "population/input_checks.h"
 
 namespace {
 
@@ -57,11 +59,7 @@ void MCIM::EstimateEffect(int precision) {
       CalcuPosCoeffA(column, t, intervals[k], positions[k]);
       model->push_back_X(column);
     }
-    if (AnalysisSettings::gibbs_size != 0) {
-      model->gibbs_sampling(false, AnalysisSettings::gibbs_size);
-    } else {
-      model->jackknife(false, true, false, _env_num);
-    }
+    FitEffectModel(*model, false, t);
     _pop_mean[t] = model->output_b0();
     if (qtl_num > 0) OutputEffectHead(t, name_width, value_width);
 
@@ -80,6 +78,23 @@ void MCIM::EstimateEffect(int precision) {
   }
   OutputHeritability(AnalysisSettings::precision, 15);
   OutputVarComp(AnalysisSettings::precision, 15);
+}
+
+void MCIM::FitEffectModel(mixed_model& model, bool environment, int trait) const {
+  if (AnalysisSettings::gibbs_size != 0) {
+    model.gibbs_sampling(false, AnalysisSettings::gibbs_size);
+    return;
+  }
+  // When the trait has too few records for the jackknife, the message gains the trait and the
+  // number of records the tests need.
+  try {
+    model.jackknife(false, true, environment, _env_num);
+  } catch (const Error& error) {
+    std::vector<double> values;
+    _data->TraitVal(trait, values);
+    throw Error(std::string(error.what()) + "\n" +
+                input_checks::TooFewRecordsText(_data->TraitName(trait), values.size(), _env_num));
+  }
 }
 
 void MCIM::OutputEffectHeadA(std::ostream& head, int name_width, int value_width) {

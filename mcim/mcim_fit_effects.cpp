@@ -75,11 +75,7 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
 
     std::unique_ptr<mixed_model> model = CreateMixedModel(t);
     PushEffectColumns(t, design, *model);
-    if (AnalysisSettings::gibbs_size != 0) {
-      model->gibbs_sampling(false, AnalysisSettings::gibbs_size);
-    } else {
-      model->jackknife(false, true, design.environment, _env_num);
-    }
+    FitEffectModel(*model, design.environment, t);
     _pop_mean[t] = model->output_b0();
 
     const EffectLayout layout(design, m, pairs);
