@@ -243,10 +243,13 @@ void MCIM::CalcuCriticalF() {
   const double alpha = AnalysisSettings::sl_putative;
   _crit_p.assign(_trait_num, 0.0);
   _crit_f.assign(_trait_num, 0.0);
+  static const dvector kNone;
+  const bool permuted = _permu_num > 0;
   for (int t = 0; t < _trait_num; ++t) {
     if (_f_value[t].empty()) continue;  // no test point: nothing to compare
-    CriticalValue::OfScan(_permu_num, _permu_max[t], _p_value[t], _f_value[t], alpha, _df1[t],
-                          _df2[t], kTooFewPermutations, &_crit_f[t], &_crit_p[t]);
+    CriticalValue::OfScan(_permu_num, permuted ? _permu_max[t] : kNone,
+                          permuted ? kNone : _p_value[t], _f_value[t], alpha, _df1[t], _df2[t],
+                          kTooFewPermutations, &_crit_f[t], &_crit_p[t]);
   }
 }
 
