@@ -237,7 +237,7 @@ void MCIM::SearchPeak(std::vector<ivector>& points, std::vector<ivector>& interv
     const ivector& tp = _tp_interval[t];
     const int n = static_cast<int>(f.size());
     for (int i = 0; i < n; ++i) {
-      if (against_critical && f[i] < _crit_f[t]) continue;
+      if (against_critical && !CriticalValue::Reaches(f[i], _crit_f[t])) continue;
       int lo = i - window;
       for (int j = i; j >= i - window; --j) {
         if (IsSegBegin(tp, j)) {
