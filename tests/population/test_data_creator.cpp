@@ -227,6 +227,13 @@ TEST(DataCreator, LoadsEachDialect) {
   const std::unique_ptr<data> cart_sib =
       data_creator::create(1, Fixture("qtlcart/rqtl_risib.map"), Fixture("qtlcart/rqtl_risib.cro"));
   EXPECT_EQ(std::type_index(typeid(*cart_sib)), std::type_index(typeid(data_RI_sib)));
+  // and their export names the mating again, so that it reads back as the same class.
+  cart_sib->SaveFiles(1, dir.File("sib.map"), dir.File("sib.cro"));
+  EXPECT_NE(ReadText(dir.File("sib.cro")).find("\n-cross    ri2   is the type of cross\n"),
+            std::string::npos);
+  const std::unique_ptr<data> read_back =
+      data_creator::create(1, dir.File("sib.map"), dir.File("sib.cro"));
+  EXPECT_EQ(std::type_index(typeid(*read_back)), std::type_index(typeid(data_RI_sib)));
   const std::unique_ptr<data> random_mated =
       data_creator::create(1, Fixture("qtlcart/rqtl_f2.map"), Fixture("qtlcart/rqtl_f2.cro"));
   EXPECT_EQ(std::type_index(typeid(*random_mated)), std::type_index(typeid(data_F2)));
