@@ -319,7 +319,7 @@ void MCIM_I::SearchEpiPeak(std::vector<std::vector<ivector>>& points,
       const int r_lo = low_end(rows, r), r_hi = high_end(rows, r);
       for (int c = 0; c < nc; ++c) {
         const double value = f[r][c];
-        if (against_critical && value < _epi_crit_f[t]) continue;
+        if (against_critical && !CriticalValue::Reaches(value, _epi_crit_f[t])) continue;
         const int c_lo = low_end(columns, c), c_hi = high_end(columns, c);
         bool peak = true;
         bool compared = false;

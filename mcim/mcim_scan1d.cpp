@@ -43,6 +43,9 @@ struct IntervalPoints {
   double df2 = 0.0;
 };
 
+// Two test points closer than this (cM) are the same position.
+constexpr double kSamePosition = 1e-6;
+
 // Whether a value lies within the closed range [low, high].
 bool Within(double value, double low, double high) { return value >= low && value <= high; }
 
@@ -152,7 +155,8 @@ void MCIM::Scan1D() {
 }
 
 // Test points of interval m at 0, w, 2w, ... cM from its left marker, strictly below its
-// length (positions by repeated addition of the walk speed w). The background holds the base
+// length (positions by repeated addition of the walk speed w), and at its right marker when that
+// is the last marker of the chromosome. The background holds the base
 // blocks and the interval's cofactors; with permutations every point is tested against the
 // observed and every permuted residual response at once.
 //
@@ -198,7 +202,7 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
 
   matrix block, block_residual;
   dvector f_all;
-  for (double d = 0.0; d < length; d += AnalysisSettings::walk_speed) {
+  auto test_point = [&](double d) {
     CalcuPosCoeff(trait, interval, d, block);
     if (permuted) {
       block_residual.resize(block.size());
@@ -225,6 +229,13 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
       f.push_back(f_point);
     }
     distance.push_back(d);
+  };
+  for (double d = 0.0; d < length; d += AnalysisSettings::walk_speed) test_point(d);
+  // The walk stops short of the right marker, which the next interval tests at its start; the
+  // last interval of a chromosome has no next one, so its right marker is a point of its own
+  // (unless the walk has come within kSamePosition of it already).
+  if (_data->IsChrLastMk(interval + 1) && length - distance.back() > kSamePosition) {
+    test_point(length);
   }
   test->GetDF(df1, df2);
   if (permuted) *df2 -= background_rank;
@@ -271,7 +282,7 @@ void MCIM::SearchPeak(std::vector<ivector>& points, std::vector<ivector>& interv
     const ivector& tp = _tp_interval[t];
     const int n = static_cast<int>(f.size());
     for (int i = 0; i < n; ++i) {
-      if (against_critical && f[i] < _crit_f[t]) continue;
+      if (against_critical && !CriticalValue::Reaches(f[i], _crit_f[t])) continue;
       int lo = i - window;
       for (int j = i; j >= i - window; --j) {
         if (IsSegBegin(tp, j)) {

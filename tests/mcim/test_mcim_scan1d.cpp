@@ -42,8 +42,10 @@ std::unique_ptr<OpenModel> ModelOf(FakeCross& pop, ivector cofactors = {}) {
   return std::make_unique<OpenModel>(&pop, std::make_unique<ListingSelector>(&pop, cofactors));
 }
 
-TEST_F(Scan1DTest, TestPointsLieStrictlyBelowEachIntervalLength) {
-  // Intervals of 3, 2.5, 0 and 2.5 cM on the first chromosome, 1.5 cM on the second.
+TEST_F(Scan1DTest, TestPointsLieBelowEachIntervalLengthAndAtEachChromosomeEnd) {
+  // Intervals of 3, 2.5, 0 and 2.5 cM on the first chromosome, 1.5 cM on the second. The right
+  // marker of an interval is tested as the first point of the next one; the last marker of a
+  // chromosome, which has no next interval, as a point of the last interval.
   FakeCross pop({{0.0, 3.0, 5.5, 5.5, 8.0}, {0.0, 1.5}});
   pop.Simulate(40, {{2, 1.0}});
   auto model = ModelOf(pop);
@@ -51,8 +53,8 @@ TEST_F(Scan1DTest, TestPointsLieStrictlyBelowEachIntervalLength) {
   model->_intervals = {1, 2, 3, 4, 6};
   model->Scan1D();
 
-  const ivector intervals = {1, 1, 1, 2, 2, 2, 4, 4, 4, 6, 6};
-  const dvector distances = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1};
+  const ivector intervals = {1, 1, 1, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6};
+  const dvector distances = {0, 1, 2, 0, 1, 2, 0, 1, 2, 2.5, 0, 1, 1.5};
   EXPECT_EQ(model->_tp_interval[0], intervals);
   EXPECT_EQ(model->_tp_distance[0], distances);
   EXPECT_EQ(model->_f_value[0].size(), intervals.size());
@@ -197,8 +199,9 @@ TEST_F(Scan1DTest, CriticalValueWithoutPermutationsMatchesTheFdrThreshold) {
     model->CalcuCriticalF();
     const double crit_f = model->_crit_f[0];
     ASSERT_TRUE(std::isfinite(crit_f));
-    EXPECT_NEAR(StatFunc::FProb(model->_df1[0], model->_df2[0], crit_f), model->_crit_p[0],
-                1e-9 * model->_crit_p[0]);
+    // The quantile search stops with F within twice its last step (1e-8) of the threshold.
+    EXPECT_GE(StatFunc::FProb(model->_df1[0], model->_df2[0], crit_f - 2e-8), model->_crit_p[0]);
+    EXPECT_LE(StatFunc::FProb(model->_df1[0], model->_df2[0], crit_f + 2e-8), model->_crit_p[0]);
     const double max_f = *std::max_element(model->_f_value[0].begin(), model->_f_value[0].end());
     EXPECT_GT(max_f, crit_f);  // the strong QTL on marker 4 passes
   }
@@ -384,6 +387,26 @@ TEST_F(Scan1DTest, OnePeakStaysAQtlWithoutModelSelection) {
   EXPECT_EQ(model->_qtl_coeff[0][0][0].size(), 30u);
 }
 
+TEST_F(Scan1DTest, TheLastMarkerOfAChromosomeIsTested) {
+  // A QTL on marker 11, the end of the first chromosome (100 cM): the scan tests that marker as
+  // a point of its own, so the QTL's support range reaches the chromosome's end.
+  FakeCross pop(EvenMap());
+  pop.Simulate(150, {{11, 1.0}});
+  auto model = ModelOf(pop);
+  model->ImportData(0);
+  model->GenomeScan1D();
+  const auto end_point =
+      std::find(model->_tp_interval[0].begin(), model->_tp_interval[0].end(), 12);
+  ASSERT_NE(end_point, model->_tp_interval[0].begin());
+  const int last = static_cast<int>(end_point - model->_tp_interval[0].begin()) - 1;
+  EXPECT_EQ(model->_tp_interval[0][last], 10);
+  EXPECT_DOUBLE_EQ(model->_tp_distance[0][last], 10.0);
+  EXPECT_GT(model->_f_value[0][last], model->_crit_f[0]);
+  ASSERT_EQ(model->_qtl_point[0].size(), 1u);
+  EXPECT_GE(pop.MkPos(model->_qtl_interval[0][0]) + model->_qtl_position[0][0], 95.0);
+  EXPECT_DOUBLE_EQ(model->_qtl_range[0][1][0], 100.0);
+}
+
 TEST_F(Scan1DTest, GenomeScanFindsTheSimulatedQtl) {
   // A QTL on marker 5 (40 cM on the first chromosome), none on the second.
   FakeCross pop(EvenMap());
@@ -401,7 +424,7 @@ TEST_F(Scan1DTest, GenomeScanFindsTheSimulatedQtl) {
     EXPECT_LE(model->_qtl_range[0][0][0], position);
     EXPECT_GE(model->_qtl_range[0][1][0], position);
     EXPECT_EQ(model->_intervals.size(), 20u);
-    EXPECT_EQ(model->_f_value[0].size(), 200u);
+    EXPECT_EQ(model->_f_value[0].size(), 202u);  // ten points per interval, one per chromosome end
   }
 }
 
