@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "mcim/locus.h"
 #include "numerics/matrix.h"
 #include "selection/intv_slct.h"
 
@@ -225,6 +226,18 @@ class MCIM {
  protected:
   // Writes a stage text of the run to the standard output, followed by two line ends.
   static void StageText(const char* text);
+
+  // ---- The loci of a trait as records ----
+  // The QTL of a trait in list order, and their replacement (their coefficient blocks stay).
+  std::vector<Locus> QtlLoci(int trait) const;
+  void SetQtlLoci(int trait, const std::vector<Locus>& loci);
+  // Every peak of a trait's profile when all peaks are shown, and their replacement.
+  std::vector<Locus> AllPeakLoci(int trait) const;
+  void SetAllPeakLoci(int trait, const std::vector<Locus>& loci);
+  // The epistatic pairs of a trait in list order, and their replacement (their coefficient
+  // blocks stay).
+  std::vector<LocusPair> EpiPairs(int trait) const;
+  void SetEpiPairs(int trait, const std::vector<LocusPair>& pairs);
 
   // ---- Run objects ----
   data* _data = nullptr;             // the population, not owned
