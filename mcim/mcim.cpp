@@ -2,7 +2,6 @@
 // designs, the Henderson III and mixed-model builders and the coefficient of a putative QTL.
 #include "mcim/mcim.h"
 
-#include <algorithm>
 #include <cassert>
 #include <iostream>
 #include <string>
@@ -133,109 +132,35 @@ int MCIM::EpiNum(int) const { return 0; }
 
 int MCIM::TriNum(int) const { return 0; }
 
-std::vector<Locus> MCIM::QtlLoci(int trait) const {
-  std::vector<Locus> loci;
-  if (trait >= static_cast<int>(_qtl_interval.size())) return loci;
-  for (std::size_t k = 0; k < _qtl_interval[trait].size(); ++k) {
-    Locus locus;
-    if (trait < static_cast<int>(_qtl_point.size()) && k < _qtl_point[trait].size()) {
-      locus.point = _qtl_point[trait][k];
-    }
-    locus.interval = _qtl_interval[trait][k];
-    locus.position = _qtl_position[trait][k];
-    if (trait < static_cast<int>(_qtl_range.size()) && k < _qtl_range[trait][0].size()) {
-      locus.range = {_qtl_range[trait][0][k], _qtl_range[trait][1][k]};
-    }
-    loci.push_back(locus);
-  }
-  return loci;
+const std::vector<Locus>& MCIM::QtlLoci(int trait) const {
+  static const std::vector<Locus> kNone;
+  assert(trait >= 0);
+  return trait < static_cast<int>(_qtl.size()) ? _qtl[trait] : kNone;
 }
 
 void MCIM::SetQtlLoci(int trait, const std::vector<Locus>& loci) {
-  const std::size_t traits = std::max<std::size_t>(trait + 1, _qtl_interval.size());
-  _qtl_point.resize(traits);
-  _qtl_interval.resize(traits);
-  _qtl_position.resize(traits);
-  _qtl_range.resize(traits, std::vector<dvector>(2));
-  _qtl_point[trait].clear();
-  _qtl_interval[trait].clear();
-  _qtl_position[trait].clear();
-  for (dvector& ends : _qtl_range[trait]) ends.clear();
-  for (const Locus& locus : loci) {
-    _qtl_point[trait].push_back(locus.point);
-    _qtl_interval[trait].push_back(locus.interval);
-    _qtl_position[trait].push_back(locus.position);
-    _qtl_range[trait][0].push_back(locus.range[0]);
-    _qtl_range[trait][1].push_back(locus.range[1]);
-  }
+  if (trait >= static_cast<int>(_qtl.size())) _qtl.resize(trait + 1);
+  _qtl[trait] = loci;
 }
 
-std::vector<Locus> MCIM::AllPeakLoci(int trait) const {
-  std::vector<Locus> loci;
-  if (trait >= static_cast<int>(_all_peak_point.size())) return loci;
-  for (std::size_t k = 0; k < _all_peak_point[trait].size(); ++k) {
-    Locus locus;
-    locus.point = _all_peak_point[trait][k];
-    locus.interval = _all_peak_interval[trait][k];
-    locus.position = _all_peak_position[trait][k];
-    loci.push_back(locus);
-  }
-  return loci;
+const std::vector<Locus>& MCIM::AllPeakLoci(int trait) const {
+  static const std::vector<Locus> kNone;
+  assert(trait >= 0);
+  return trait < static_cast<int>(_all_peak.size()) ? _all_peak[trait] : kNone;
 }
 
 void MCIM::SetAllPeakLoci(int trait, const std::vector<Locus>& loci) {
-  const std::size_t traits = std::max<std::size_t>(trait + 1, _all_peak_point.size());
-  _all_peak_point.resize(traits);
-  _all_peak_interval.resize(traits);
-  _all_peak_position.resize(traits);
-  _all_peak_point[trait].clear();
-  _all_peak_interval[trait].clear();
-  _all_peak_position[trait].clear();
-  for (const Locus& locus : loci) {
-    _all_peak_point[trait].push_back(locus.point);
-    _all_peak_interval[trait].push_back(locus.interval);
-    _all_peak_position[trait].push_back(locus.position);
-  }
+  if (trait >= static_cast<int>(_all_peak.size())) _all_peak.resize(trait + 1);
+  _all_peak[trait] = loci;
 }
 
-std::vector<LocusPair> MCIM::EpiPairs(int trait) const {
-  std::vector<LocusPair> pairs;
-  if (trait >= static_cast<int>(_epi_interval.size())) return pairs;
-  for (std::size_t k = 0; k < _epi_interval[trait][0].size(); ++k) {
-    LocusPair pair;
-    for (int side = 0; side < 2; ++side) {
-      Locus& locus = pair[side];
-      if (trait < static_cast<int>(_epi_point.size()) && k < _epi_point[trait][side].size()) {
-        locus.point = _epi_point[trait][side][k];
-      }
-      locus.interval = _epi_interval[trait][side][k];
-      locus.position = _epi_position[trait][side][k];
-      if (trait < static_cast<int>(_epi_range.size()) && k < _epi_range[trait][0].size()) {
-        locus.range = {_epi_range[trait][2 * side][k], _epi_range[trait][2 * side + 1][k]};
-      }
-    }
-    pairs.push_back(pair);
-  }
-  return pairs;
+const std::vector<LocusPair>& MCIM::EpiPairs(int trait) const {
+  static const std::vector<LocusPair> kNone;
+  assert(trait >= 0);
+  return trait < static_cast<int>(_epi_pair.size()) ? _epi_pair[trait] : kNone;
 }
 
 void MCIM::SetEpiPairs(int trait, const std::vector<LocusPair>& pairs) {
-  const std::size_t traits = std::max<std::size_t>(trait + 1, _epi_interval.size());
-  _epi_point.resize(traits, std::vector<ivector>(2));
-  _epi_interval.resize(traits, std::vector<ivector>(2));
-  _epi_position.resize(traits, std::vector<dvector>(2));
-  _epi_range.resize(traits, std::vector<dvector>(4));
-  for (ivector& list : _epi_point[trait]) list.clear();
-  for (ivector& list : _epi_interval[trait]) list.clear();
-  for (dvector& list : _epi_position[trait]) list.clear();
-  for (dvector& list : _epi_range[trait]) list.clear();
-  for (const LocusPair& pair : pairs) {
-    for (int side = 0; side < 2; ++side) {
-      _epi_point[trait][side].push_back(pair[side].point);
-      _epi_interval[trait][side].push_back(pair[side].interval);
-      _epi_position[trait][side].push_back(pair[side].position);
-      _epi_range[trait][2 * side].push_back(pair[side].range[0]);
-      _epi_range[trait][2 * side + 1].push_back(pair[side].range[1]);
-    }
-  }
+  if (trait >= static_cast<int>(_epi_pair.size())) _epi_pair.resize(trait + 1);
+  _epi_pair[trait] = pairs;
 }

@@ -148,19 +148,25 @@ TEST_F(EpistasisStage, PeaksAllowPlateausAndStopAtSegmentEnds) {
   ASSERT_EQ(model._epi_tp_interval[0][0], (ivector{1, 1, 3, 3}));
   model._epi_f_value[0] = {{5.0, 2.0}, {5.0, 1.0}, {9.0, 3.0}, {0.5, 0.2}};
   model._epi_crit_f[0] = 4.0;
-  std::vector<std::vector<ivector>> points, intervals;
-  std::vector<std::vector<dvector>> positions;
-  model.SearchEpiPeak(points, intervals, positions, true);
+  std::vector<std::vector<LocusPair>> peaks;
+  model.SearchEpiPeak(peaks, true);
   // Both cells of the plateau of the first segment are peaks; 9.0 beyond the segment end
   // does not suppress them.
-  EXPECT_EQ(points[0][0], (ivector{0, 1, 2}));
-  EXPECT_EQ(points[0][1], (ivector{0, 0, 0}));
-  EXPECT_EQ(intervals[0][0], (ivector{1, 1, 3}));
-  EXPECT_EQ(intervals[0][1], (ivector{6, 6, 6}));
-  EXPECT_EQ(positions[0][0], (dvector{0.0, 1.0, 0.0}));
+  const int rows[] = {0, 1, 2};
+  const int row_intervals[] = {1, 1, 3};
+  const double row_positions[] = {0.0, 1.0, 0.0};
+  ASSERT_EQ(peaks[0].size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(peaks[0][k][0].point, rows[k]);
+    EXPECT_EQ(peaks[0][k][1].point, 0);
+    EXPECT_EQ(peaks[0][k][0].interval, row_intervals[k]);
+    EXPECT_EQ(peaks[0][k][1].interval, 6);
+    EXPECT_EQ(peaks[0][k][0].position, row_positions[k]);
+  }
   // Without the critical value a lone cell below 1.0 with larger neighbours is no peak.
-  model.SearchEpiPeak(points, intervals, positions, false);
-  EXPECT_EQ(points[0][0], (ivector{0, 1, 2}));
+  model.SearchEpiPeak(peaks, false);
+  ASSERT_EQ(peaks[0].size(), 3u);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(peaks[0][k][0].point, rows[k]);
 }
 
 TEST_F(EpistasisStage, MergeWithQtlTakesTheFirstOverlappingQtlOfTheChromosome) {
@@ -187,11 +193,10 @@ TEST_F(EpistasisStage, MergeWithQtlTakesTheFirstOverlappingQtlOfTheChromosome) {
       {8, 17.0, 25.0, true, 7, 5.0},
   };
   for (const Case& c : cases) {
-    int interval = c.interval;
-    double position = 0.0, low = c.low, high = c.high;
-    EXPECT_EQ(model.MergeWithQtl(0, interval, position, low, high), c.merged) << c.interval;
-    EXPECT_EQ(interval, c.to_interval);
-    EXPECT_DOUBLE_EQ(position, c.to_position);
+    Locus locus{.interval = c.interval, .position = 0.0, .range = {c.low, c.high}};
+    EXPECT_EQ(model.MergeWithQtl(0, locus), c.merged) << c.interval;
+    EXPECT_EQ(locus.interval, c.to_interval);
+    EXPECT_DOUBLE_EQ(locus.position, c.to_position);
   }
 }
 

@@ -150,12 +150,11 @@ TEST_F(Scan1DTest, TraitWithoutTestPointsHasNoCriticalValueAndNoPeak) {
   model->_intervals = {1};
   model->Scan1D();
   model->CalcuCriticalF();
-  std::vector<ivector> points, intervals;
-  std::vector<dvector> positions;
-  model->SearchPeak(points, intervals, positions, true);
+  std::vector<std::vector<Locus>> peaks;
+  model->SearchPeak(peaks, true);
   EXPECT_TRUE(model->_f_value[0].empty());
   EXPECT_EQ(model->_crit_f[0], 0.0);
-  EXPECT_TRUE(points[0].empty());
+  EXPECT_TRUE(peaks[0].empty());
 }
 
 TEST_F(Scan1DTest, PeaksWithinTheFiltrationWindow) {
@@ -206,15 +205,14 @@ TEST_F(Scan1DTest, PeaksWithinTheFiltrationWindow) {
     for (std::size_t k = 0; k < distances.size(); ++k) distances[k] = 0.5 * k;
     model->_tp_distance = {distances};
     model->_crit_f = {c.crit};
-    std::vector<ivector> points, intervals;
-    std::vector<dvector> positions;
-    model->SearchPeak(points, intervals, positions, c.against);
-    ASSERT_EQ(points.size(), 1u);
-    EXPECT_EQ(points[0], c.peaks);
-    ASSERT_EQ(intervals[0].size(), c.peaks.size());
+    std::vector<std::vector<Locus>> peaks;
+    model->SearchPeak(peaks, c.against);
+    ASSERT_EQ(peaks.size(), 1u);
+    ASSERT_EQ(peaks[0].size(), c.peaks.size());
     for (std::size_t k = 0; k < c.peaks.size(); ++k) {
-      EXPECT_EQ(intervals[0][k], c.intervals[c.peaks[k]]);
-      EXPECT_EQ(positions[0][k], distances[c.peaks[k]]);
+      EXPECT_EQ(peaks[0][k].point, c.peaks[k]);
+      EXPECT_EQ(peaks[0][k].interval, c.intervals[c.peaks[k]]);
+      EXPECT_EQ(peaks[0][k].position, distances[c.peaks[k]]);
     }
   }
 }
