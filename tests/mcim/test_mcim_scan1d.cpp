@@ -398,9 +398,10 @@ TEST_F(Scan1DTest, TheLastMarkerOfAChromosomeIsTested) {
   EXPECT_EQ(model->_tp_interval[0][last], 10);
   EXPECT_DOUBLE_EQ(model->_tp_distance[0][last], 10.0);
   EXPECT_GT(model->_f_value[0][last], model->_crit_f[0]);
-  ASSERT_EQ(model->_qtl_point[0].size(), 1u);
-  EXPECT_GE(pop.MkPos(model->_qtl_interval[0][0]) + model->_qtl_position[0][0], 95.0);
-  EXPECT_DOUBLE_EQ(model->_qtl_range[0][1][0], 100.0);
+  const std::vector<Locus> qtl = model->QtlLoci(0);
+  ASSERT_EQ(qtl.size(), 1u);
+  EXPECT_GE(pop.MkPos(qtl[0].interval) + qtl[0].position, 95.0);
+  EXPECT_DOUBLE_EQ(qtl[0].range[1], 100.0);
 }
 
 TEST_F(Scan1DTest, GenomeScanFindsTheSimulatedQtl) {
