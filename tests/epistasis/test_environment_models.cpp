@@ -453,8 +453,8 @@ TEST_F(EnvironmentModels, PairInteractionHeritabilitiesAndTheirTotals) {
   EXPECT_TRUE(additive._epi_herit_ade[0].empty());
 }
 
-// HMP(qe) = DE/2, HBP(qe) = DE/2 - AE; pairs across chromosomes (r = 0.5) give
-// Hr(qqe) = DDE/4 - AAE; the totals of environment e are S_MP,e + S_I,e + S_MP + S_I.
+// HMP(qe) = DE and HBP(qe) the change of d - |a| in the environment; a pair adds -AA to F1 less
+// the mid-parent, so Hr(qqe) = -AAE; the totals of environment e are S_MP,e + S_I,e + S_MP + S_I.
 TEST_F(EnvironmentModels, HeterosisOfEveryEnvironment) {
   struct Case {
     const char* what;
@@ -487,9 +487,9 @@ TEST_F(EnvironmentModels, HeterosisOfEveryEnvironment) {
     // 0.2. The better-parent totals are the mid-parent ones less |P1 - P2| / 2 = |a + ae|.
     const double s_mp = c.qtl ? 0.6 : 0.0;
     const dvector half_gap = c.qtl ? dvector{0.5, 0.3} : dvector{0, 0};
-    const double s_i = c.pair ? 0.4 / 4 - 0.8 : 0.0;
+    const double s_i = c.pair ? -0.8 : 0.0;
     const dvector s_mp_e = c.qtl ? dvector{0.2, -0.4} : dvector{0, 0};
-    const dvector s_i_e = c.pair ? dvector{0.4 / 4 - 0.3, 0.8 / 4 + 0.3} : dvector{0, 0};
+    const dvector s_i_e = c.pair ? dvector{-0.3, 0.3} : dvector{0, 0};
     if (c.qtl) {
       EXPECT_EQ(model._hmp_qe[0], (std::vector<dvector>{{0.2, -0.4}}));
       EXPECT_NEAR(model._hbp_qe[0][0][0], 0.2 - 0.5 + 0.4, 1e-12);
