@@ -170,7 +170,7 @@ TEST(EpistasisModels, PairBlocksAndTableHeaders) {
 TEST(EpistasisModels, PairLociShareOrAddPredictionLoci) {
   FakeCross pop({{0, 10, 20}, {0, 10}});
   OpenFull model(&pop, std::make_unique<ListingSelector>(&pop));
-  model.Set({{0.1, 0.1}}, {{1, 2.0, 4, 1.0, 0, 0}, {1, 3.0, 4, 1.0, 0, 0}});
+  model.Set({{0.1, 0.1}}, {{1, 2.0, 4, 1.0, 0, 0, 0, 0}, {1, 3.0, 4, 1.0, 0, 0, 0, 0}});
   model.SetQtlLoci(0, {{.interval = 1, .position = 2.0}});
   model.PrepPredictQtl();
   // Pair 0 locus i is the QTL; the pairs share locus j; pair 1 locus i is new (same interval,
