@@ -15,7 +15,8 @@ namespace {
 // n/2 rows apart, as in a data file with the replications one after the other.
 struct Design {
   dvector y;
-  matrix genotypes;
+  ivector individual;  // individual of every record
+  int individuals;
 };
 
 Design make_design(int n) {
@@ -23,22 +24,28 @@ Design make_design(int n) {
   std::normal_distribution<double> noise(0.0, 1.0);
   const int individuals = n / 2;
   Design d;
+  d.individuals = individuals;
   dvector effect(individuals);
   for (double& e : effect) e = noise(gen);
-  d.genotypes.assign(individuals, dvector(n, 0.0));
   d.y.resize(n);
   for (int i = 0; i < n; ++i) {
-    const int ind = i % individuals;
-    d.genotypes[ind][i] = 1.0;
-    d.y[i] = 10.0 + effect[ind] + noise(gen);
+    d.individual.push_back(i % individuals);
+    d.y[i] = 10.0 + effect[i % individuals] + noise(gen);
   }
   return d;
 }
 
-void load(const Design& d, mixed_model& m) {
+// The genotype component as indicator columns (dense) or by levels (blocks).
+void load(const Design& d, mixed_model& m, bool by_levels) {
   m.import(d.y);
   m.push_back_X(dvector(d.y.size(), 1.0));
-  m.push_back_U(d.genotypes);
+  if (by_levels) {
+    m.push_back_U_levels(d.individual, d.individuals);
+  } else {
+    matrix genotypes(d.individuals, dvector(d.y.size(), 0.0));
+    for (std::size_t i = 0; i < d.y.size(); ++i) genotypes[d.individual[i]][i] = 1.0;
+    m.push_back_U(genotypes);
+  }
   m.set_method_option(1, 1, 1);
 }
 
@@ -46,7 +53,7 @@ void BM_MinqueDense(benchmark::State& state) {
   const Design d = make_design(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     mixed_model m;
-    load(d, m);
+    load(d, m, false);
     m.var_est();
     benchmark::DoNotOptimize(m.var().data());
   }
@@ -63,7 +70,7 @@ void BM_MinqueBlocks(benchmark::State& state) {
   const Design d = make_design(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     mixed_model m;
-    load(d, m);
+    load(d, m, true);
     m.minque1_blocks();
     benchmark::DoNotOptimize(m.var().data());
   }
