@@ -8,6 +8,7 @@
 #include "mcim/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/tolerance.h"
+#include "population/input_checks.h"
 #include "population/load_guard.h"
 
 data::data(int format, int pop_type, const std::vector<int>& cross_info)
@@ -257,8 +258,7 @@ double data::M_M_dst(int a, int b) const {
   return MkMkDstChr(chr, MkIndexChr(a), MkIndexChr(b));
 }
 
-void data::ReadFiles(const std::string& map_path, const std::string& data_path) {
-  LoadGuard guard(*this);
+void data::ReadMapOf(const std::string& map_path) {
   switch (_format) {
     case 0:
       ReadMap(map_path);
@@ -272,8 +272,9 @@ void data::ReadFiles(const std::string& map_path, const std::string& data_path) 
     default:
       throw Error("Invalid format of data file!");
   }
-  CalcuMapLength();
-  AnalysisSettings::ResetDataFileOptions();
+}
+
+void data::ReadDataOf(const std::string& data_path) {
   switch (_format) {
     case 0:
       ReadData(data_path);
@@ -285,6 +286,16 @@ void data::ReadFiles(const std::string& map_path, const std::string& data_path) 
       ReadDataMM(data_path);
       break;
   }
+}
+
+void data::ReadFiles(const std::string& map_path, const std::string& data_path) {
+  LoadGuard guard(*this);
+  input_checks::ReadWithDialectHint([&] { ReadMapOf(map_path); }, map_path, _format, "map");
+  CheckMapRead(map_path);
+  CalcuMapLength();
+  AnalysisSettings::ResetDataFileOptions();
+  input_checks::ReadWithDialectHint([&] { ReadDataOf(data_path); }, data_path, _format, "data");
+  CheckDataRead(data_path);
   if (_parent_num == 2) AddCoeff();
   guard.Commit();
 }

@@ -171,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OwnMapReader, MissingFile) {
   TestPopulation pop;
   EXPECT_EQ(ErrorText([&] { pop.ReadMap("/nonexistent/x.map"); }),
-            "Can not open the map file \"/nonexistent/x.map\" !");
+            "Can not open the map file \"/nonexistent/x.map\" !\n\"/nonexistent/x.map\": No such "
+            "file or directory");
 }
 
 TEST(OwnMapWriter, WritesTheLayout) {
