@@ -87,7 +87,8 @@ std::vector<BlockCase> cases() {
   // Genotypes with 1 to 4 records.
   out.push_back({"unbalanced", {{0, 1, 1, 2, 3, 2, 2, 4, 3, 3, 5, 3, 0, 1, 5}}, {}});
   // Two replication blocks crossed with nine genotypes: one group of all records.
-  out.push_back({"replication blocks and genotypes", {crossed(2, 9, true), crossed(2, 9, false)}, {}});
+  out.push_back(
+      {"replication blocks and genotypes", {crossed(2, 9, true), crossed(2, 9, false)}, {}});
   // Three environments with two replications each, five genotypes, and the interaction.
   {
     ivector env, rep, geno, ge;
@@ -138,13 +139,21 @@ TEST(MinqueBlocks, EqualsTheDenseSolveBitForBit) {
 TEST(MinqueBlocks, LevelsAreRefusedWithTheMessagesOfTheIndicatorColumns) {
   mixed_model m;
   m.import({1, 2, 3});
-  mixed_model_fixtures::expect_error([&] { m.push_back_U_levels({0, 0, 0}, 0); },
-                                     "Empty Ui! mixed_model::push_back_U");
   mixed_model_fixtures::expect_error(
-      [&] { m.push_back_U_levels({0, 1}, 2); },
+      [&] {
+        m.push_back_U_levels({0, 0, 0}, 0);
+      },
+      "Empty Ui! mixed_model::push_back_U");
+  mixed_model_fixtures::expect_error(
+      [&] {
+        m.push_back_U_levels({0, 1}, 2);
+      },
       "The row number of \"Ui\" and \"_n\" mismatch! mixed_model::push_back_U");
-  mixed_model_fixtures::expect_error([&] { m.push_back_U_levels({0, 2, 1}, 2); },
-                                     "Level out of range! mixed_model::push_back_U_levels");
+  mixed_model_fixtures::expect_error(
+      [&] {
+        m.push_back_U_levels({0, 2, 1}, 2);
+      },
+      "Level out of range! mixed_model::push_back_U_levels");
   EXPECT_EQ(m.size(), ivector{3});
 }
 
