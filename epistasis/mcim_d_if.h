@@ -1,7 +1,7 @@
 // The full two-locus epistasis model for two-parent populations with dominance (F2, IF2RI,
 // RIX) in one environment: every QTL has an additive and a dominance effect and every
-// epistatic pair the four effects AA, AD, DA and DD. Every pair also adds its heterosis Hr(qq),
-// from AA, DD and the recombination fraction between its loci, to the trait's heterosis.
+// epistatic pair the four effects AA, AD, DA and DD. Every pair also adds its heterosis Hr(qq)
+// = -AA, its share of F1 less the mid-parent, to the trait's heterosis.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,7 @@
 // Heterosis of the dominance models: the mid-parent heterosis HMP(q) = d and the better-parent
-// heterosis HBP(q) = d - |a| of every QTL, the heterosis of the whole trait, and the
-// "_QTL_heterosis" and "_heterosis" texts. The bodies belong to MCIM_D, which supplies the
-// heterosis interface.
+// heterosis HBP(q) = d - |a| of every QTL, Hr(qq) = -AA of every epistatic pair, the heterosis
+// of the whole trait, and the "_QTL_heterosis", "_epistasis_heterosis" and "_heterosis" texts.
+// The bodies belong to MCIM_D, which supplies the heterosis interface.
 #include "mcim/heterosis_part.h"
 
 #include <cassert>
@@ -12,7 +12,6 @@
 
 #include "mcim/mcim_d.h"
 #include "numerics/error.h"
-#include "numerics/genetic_map.h"
 #include "numerics/result_text.h"
 #include "population/data.h"
 
@@ -151,7 +150,7 @@ void MCIM_D::OutputQtlHeterosis(int precision, int width) {
       const ivector& sig = _qtl_sig[t];
       for (int i = 0; i < static_cast<int>(sig.size()); ++i) {
         if (sig[i] != 1) continue;
-        OutputInterval(os, 10, _qtl_interval[t][i]);
+        OutputInterval(os, 10, _qtl[t][i].interval);
         os << std::setw(width) << Entry(Entry(_hmp_q, t, kWhere), i, kWhere);
         for (int k = 0; env_num >= 2 && k < env_num; ++k) {
           os << std::setw(width) << Entry(Entry(Entry(_hmp_qe, t, kWhere), i, kWhere), k, kWhere);
@@ -199,46 +198,21 @@ void MCIM_D::OutputHeterosis(int precision, int width) {
   }
 }
 
-double MCIM_D::PairRecombination(int interval_i, double position_i, int interval_j,
-                                 double position_j) const {
-  if (_data->MkChr(interval_i) != _data->MkChr(interval_j)) return 0.5;
-  const int x_i = _data->MkIndexChr(interval_i);
-  const int x_j = _data->MkIndexChr(interval_j);
-  const double markers = std::trunc(_data->M_M_dst(interval_i, interval_j));
-  double delta = 0.0;
-  if (x_i > x_j) {
-    delta = position_i - position_j;
-  } else if (x_i < x_j) {
-    delta = position_j - position_i;
-  } else {
-    delta = std::fabs(position_i - position_j);
-  }
-  // Toward zero: the cut marker distance plus a negative offset lies above -1, and a floor
-  // would hand the map function a negative distance.
-  const double d = std::trunc(markers + delta);
-  const double r = GenetFunc::r(d);
-  return r > 0.5 ? 0.5 : r;
-}
-
-double MCIM_D::PairHeterosis(int trait, int k, double aa, double dd) const {
-  assert(trait >= 0 && trait < static_cast<int>(_epi_interval.size()));
-  const std::vector<ivector>& loci = _epi_interval[trait];
-  const std::vector<dvector>& positions = _epi_position[trait];
-  assert(k >= 0 && k < static_cast<int>(loci[0].size()) && k < static_cast<int>(loci[1].size()));
-  const double r = PairRecombination(loci[0][k], positions[0][k], loci[1][k], positions[1][k]);
-  const double u = 1.0 - 2.0 * r;
-  return (1.0 + u * u) / 4.0 * dd + (u / 2.0 - 1.0) * aa;
-}
-
+// The pair's share of F1 - (P1 + P2)/2. With the pair columns AA = x_i x_j, AD = x_i z_j,
+// DA = z_i x_j and DD = z_i z_j of the locus coefficients x (+1 QQ, 0 Qq, -1 qq) and z (+0.5 Qq,
+// -0.5 QQ and qq), the pair adds AA - AD/2 - DA/2 + DD/4 to P1 (QQ at both loci),
+// AA + AD/2 + DA/2 + DD/4 to P2 and DD/4 to F1: its mid-parent heterosis is -AA, whatever the
+// recombination between its loci (the parents' difference -AD - DA enters the better-parent
+// heterosis through ParentHalfGap).
 void MCIM_D::CalcuPairHeterosis(int trait) {
   assert(trait >= 0 && trait < _trait_num);
   dvector& hr = _hr_qq[trait];
   hr.clear();
-  for (int k = 0; k < EpiNum(trait); ++k) {
-    hr.push_back(PairHeterosis(trait, k, _epi_aa[trait][k], _epi_dd[trait][k]));
-  }
+  for (int k = 0; k < EpiNum(trait); ++k) hr.push_back(-_epi_aa[trait][k]);
 }
 
+// In environment e the pair has AA + AAE; Hr(qqe) is its heterosis there less the general
+// Hr(qq) = -AA.
 void MCIM_D::CalcuPairHeterosisGE(int trait) {
   static const char* const kWhere = "MCIM_D::CalcuPairHeterosisGE";
   assert(trait >= 0 && trait < _trait_num);
@@ -246,10 +220,7 @@ void MCIM_D::CalcuPairHeterosisGE(int trait) {
   hr.assign(EpiNum(trait), dvector(_env_num, 0.0));
   for (int k = 0; k < EpiNum(trait); ++k) {
     const dvector& aae = Entry(Entry(_epi_aae, trait, kWhere), k, kWhere);
-    const dvector& dde = Entry(Entry(_epi_dde, trait, kWhere), k, kWhere);
-    for (int e = 0; e < _env_num; ++e) {
-      hr[k][e] = PairHeterosis(trait, k, Entry(aae, e, kWhere), Entry(dde, e, kWhere));
-    }
+    for (int e = 0; e < _env_num; ++e) hr[k][e] = -Entry(aae, e, kWhere);
   }
 }
 
@@ -273,8 +244,8 @@ void MCIM_D::ComposeEpiHeterosis(int precision, int width) {
     const ivector& sig = _epi_sig[t];
     for (int k = 0; k < static_cast<int>(sig.size()); ++k) {
       if (sig[k] != 1) continue;
-      OutputInterval(os, 10, _epi_interval[t][0][k]);
-      OutputInterval(os, 10, _epi_interval[t][1][k]);
+      OutputInterval(os, 10, _epi_pair[t][k][0].interval);
+      OutputInterval(os, 10, _epi_pair[t][k][1].interval);
       os << std::setw(width) << Entry(Entry(_hr_qq, t, kWhere), k, kWhere);
       for (int e = 0; e < envs; ++e) {
         os << std::setw(width) << Entry(Entry(Entry(_hr_qqe, t, kWhere), k, kWhere), e, kWhere);

@@ -58,18 +58,11 @@ class MCIM_D : public virtual MCIM, public HeterosisPart {
   // the models that compute it, Hr(qqe) in every environment.
   void ComposeEpiHeterosis(int precision, int width);
 
-  // Recombination fraction between the two loci of a pair (0.5 across chromosomes); the
-  // distance counts in whole centimorgans, the marker distance cut before the positions add.
-  double PairRecombination(int interval_i, double position_i, int interval_j,
-                           double position_j) const;
-  // The heterosis of pair k of a trait from its AA and DD effects (general or of one
-  // environment): (1 + u^2)/4 DD + (u/2 - 1) AA with u = 1 - 2r between the pair's loci.
-  double PairHeterosis(int trait, int k, double aa, double dd) const;
   // |P1 - P2| / 2 of a trait from its effects, in environment env (general with env < 0).
   double ParentHalfGap(int trait, int env) const;
-  // Hr(qq) of every pair of a trait from its AA and DD effects.
+  // Hr(qq) = F1 - (P1 + P2)/2 of every pair of a trait: -AA.
   void CalcuPairHeterosis(int trait);
-  // Hr(qqe) of every pair of a trait in every environment, from its AAE and DDE predictions.
+  // Hr(qqe) of every pair of a trait in every environment: -AAE.
   void CalcuPairHeterosisGE(int trait);
 
   // ---- Superior hybrids ----

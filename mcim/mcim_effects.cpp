@@ -49,14 +49,10 @@ void MCIM::EstimateEffect(int precision) {
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
 
     std::unique_ptr<mixed_model> model = CreateMixedModel(t);
-    const ivector& intervals = TraitEntry(_qtl_interval, t);
-    const dvector& positions = TraitEntry(_qtl_position, t);
-    const std::vector<dvector>& ranges = TraitEntry(_qtl_range, t);
-    assert(qtl_num == 0 || (static_cast<int>(positions.size()) == qtl_num && ranges.size() == 2 &&
-                            static_cast<int>(ranges[0].size()) == qtl_num &&
-                            static_cast<int>(ranges[1].size()) == qtl_num));
+    const std::vector<Locus>& qtl = TraitEntry(_qtl, t);
+    assert(static_cast<int>(qtl.size()) == qtl_num);
     for (int k = 0; k < qtl_num; ++k) {
-      CalcuPosCoeffA(column, t, intervals[k], positions[k]);
+      CalcuPosCoeffA(column, t, qtl[k].interval, qtl[k].position);
       model->push_back_X(column);
     }
     FitEffectModel(*model, false, t);
@@ -66,8 +62,8 @@ void MCIM::EstimateEffect(int precision) {
     _qtl_a[t].assign(qtl_num, 0.0);
     _qtl_a_p[t].assign(qtl_num, 0.0);
     for (int k = 0; k < qtl_num; ++k) {
-      OutputQtlPos(intervals[k], positions[k], ranges[0][k], ranges[1][k], row, name_width,
-                   value_width, true);
+      OutputQtlPos(qtl[k].interval, qtl[k].position, qtl[k].range[0], qtl[k].range[1], row,
+                   name_width, value_width, true);
       double se = 0.0;
       model->output_b(&_qtl_a[t][k], &se, &_qtl_a_p[t][k], qtl_num - 1 - k);
       KeepEffectRow(t, row,

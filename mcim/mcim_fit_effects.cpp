@@ -63,12 +63,8 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
   row.setf(std::ios::left, std::ios::adjustfield);
   row.precision(precision);
   for (int t = 0; t < _trait_num; ++t) {
-    const int m = static_cast<int>(_qtl_interval[t].size());
-    const int pairs = design.pair_kinds > 0 ? static_cast<int>(_epi_interval[t][0].size()) : 0;
-    assert(static_cast<int>(_qtl_position[t].size()) == m);
-    assert(design.pair_kinds == 0 || (static_cast<int>(_epi_interval[t][1].size()) == pairs &&
-                                      static_cast<int>(_epi_position[t][0].size()) == pairs &&
-                                      static_cast<int>(_epi_range[t][3].size()) == pairs));
+    const int m = static_cast<int>(_qtl[t].size());
+    const int pairs = design.pair_kinds > 0 ? static_cast<int>(_epi_pair[t].size()) : 0;
     _qtl_num[t] = m;
     _epi_num[t] = pairs;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
@@ -105,9 +101,7 @@ void MCIM::SizeEffectLists(const EffectDesign& design) {
   _epi_sig.assign(_trait_num, ivector());
   _epi_rows.assign(_trait_num, std::vector<std::string>());
   _epi_effect_tables.assign(1, std::vector<std::vector<std::string>>(_trait_num));
-  _epi_interval.resize(_trait_num, std::vector<ivector>(2));
-  _epi_position.resize(_trait_num, std::vector<dvector>(2));
-  _epi_range.resize(_trait_num, std::vector<dvector>(4));
+  _epi_pair.resize(_trait_num);
   // The interaction lists the design fills; the others stay empty, which tells the heritability
   // and prediction stages that the model has no such effect.
   const int qtl_kinds = design.dominance ? 2 : 1;
@@ -121,11 +115,10 @@ void MCIM::SizeEffectLists(const EffectDesign& design) {
 }
 
 void MCIM::PushEffectColumns(int trait, const EffectDesign& design, mixed_model& model) const {
-  const ivector& intervals = _qtl_interval[trait];
-  const dvector& positions = _qtl_position[trait];
-  const int m = static_cast<int>(intervals.size());
+  const std::vector<Locus>& qtl = _qtl[trait];
+  const int m = static_cast<int>(qtl.size());
   const int kinds = design.pair_kinds;
-  const int pairs = kinds > 0 ? static_cast<int>(_epi_interval[trait][0].size()) : 0;
+  const int pairs = kinds > 0 ? static_cast<int>(_epi_pair[trait].size()) : 0;
   dvector column;
   matrix interaction;
   auto push_effect = [&] {
@@ -136,11 +129,11 @@ void MCIM::PushEffectColumns(int trait, const EffectDesign& design, mixed_model&
     }
   };
   for (int k = 0; design.additive && k < m; ++k) {
-    CalcuPosCoeffA(column, trait, intervals[k], positions[k]);
+    CalcuPosCoeffA(column, trait, qtl[k].interval, qtl[k].position);
     push_effect();
   }
   for (int k = 0; design.dominance && k < m; ++k) {
-    CalcuPosCoeffD(column, trait, intervals[k], positions[k]);
+    CalcuPosCoeffD(column, trait, qtl[k].interval, qtl[k].position);
     push_effect();
   }
   // The coefficient columns of every pair's two loci, once: a_i, a_j and, with the dominance
@@ -150,8 +143,8 @@ void MCIM::PushEffectColumns(int trait, const EffectDesign& design, mixed_model&
   for (int k = 0; k < pairs; ++k) {
     dvector* columns = &loci[static_cast<std::size_t>(k) * locus_columns];
     for (int side = 0; side < 2; ++side) {
-      const int interval = _epi_interval[trait][side][k];
-      const double position = _epi_position[trait][side][k];
+      const int interval = _epi_pair[trait][k][side].interval;
+      const double position = _epi_pair[trait][k][side].position;
       CalcuPosCoeffA(columns[side], trait, interval, position);
       if (kinds > 1) CalcuPosCoeffD(columns[2 + side], trait, interval, position);
     }
@@ -185,8 +178,9 @@ void MCIM::ReadQtlEffects(int trait, const EffectDesign& design, const EffectLay
   double se = 0.0;
   dvector se_env;
   for (int k = 0; k < m; ++k) {
-    OutputQtlPos(_qtl_interval[t][k], _qtl_position[t][k], _qtl_range[t][0][k], _qtl_range[t][1][k],
-                 row, name_width, value_width, true);
+    const Locus& locus = _qtl[t][k];
+    OutputQtlPos(locus.interval, locus.position, locus.range[0], locus.range[1], row, name_width,
+                 value_width, true);
     bool significant = false;
     if (design.additive) {
       model.output_b(&_qtl_a[t][k], &se, &_qtl_a_p[t][k], layout.Additive(k));
@@ -231,8 +225,9 @@ void MCIM::ReadPairEffects(int trait, const EffectDesign& design, const EffectLa
   dvector se_env;
   for (int k = 0; k < pairs; ++k) {
     for (int side = 0; side < 2; ++side) {
-      OutputQtlPos(_epi_interval[t][side][k], _epi_position[t][side][k], _epi_range[t][2 * side][k],
-                   _epi_range[t][2 * side + 1][k], row, name_width, value_width, true);
+      const Locus& locus = _epi_pair[t][k][side];
+      OutputQtlPos(locus.interval, locus.position, locus.range[0], locus.range[1], row, name_width,
+                   value_width, true);
     }
     bool significant = false;
     for (int kind = 0; kind < kinds; ++kind) {

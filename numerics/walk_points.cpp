@@ -4,10 +4,13 @@
 #include <cassert>
 #include <cmath>
 
-void WalkPoints(double length, double walk_speed, dvector& points) {
+void WalkPoints(double length, double walk_speed, bool with_right_marker, dvector& points) {
   assert(walk_speed > 0.0);
   points.clear();
   for (double d = 0.0; d < length; d += walk_speed) points.push_back(d);
+  if (with_right_marker && !points.empty() && length - points.back() > kSamePosition) {
+    points.push_back(length);
+  }
 }
 
 double WalkPointBound(double length, double walk_speed) {

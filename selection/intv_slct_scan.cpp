@@ -158,7 +158,7 @@ void intv_slct::SearchPeak() {
   for (int t = 0; t < _trait_num; ++t) {
     const dvector& F = _f_value[t];
     for (int i = 0; i < _intv_num; ++i) {
-      if (F[i] < _crit_f[t]) continue;
+      if (!CriticalValue::Reaches(F[i], _crit_f[t])) continue;
       int lo = 0, hi = 0;
       NeighbourIntervals(i, &lo, &hi);
       bool peak = true;

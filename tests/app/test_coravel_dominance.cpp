@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,6 +98,108 @@ TEST(CoravelDominance, F2ExampleWithoutEpistasis) {
   EXPECT_EQ(Section(lines, "_superior_genotype").at(0),
             Cell("QTL", 10) + Cell("GSL(+)", 10) + Cell("GSL(-)", 10) + Cell("GSH(+)", 10) +
                 Cell("GSH(-)", 10));
+}
+
+// The F2 example with a planted epistatic pair under the full two-locus model. The trait's
+// heterosis is F1 - (P1 + P2)/2 and F1 - max(P1, P2) of the genotypic values that the effect
+// tables give (additive coefficients +1, 0, -1 and dominance coefficients -0.5, +0.5, -0.5 of
+// QQ, Qq, qq; a pair AA x x + AD x z + DA z x + DD z z); the mid-parent total also equals the
+// printed F1 less the printed mid-parent and the sum of the HMP(q) and Hr(qq) rows. Every
+// printed heritability lies in [0, 1] and the totals equal the sums of the shares.
+TEST(CoravelDominance, F2EpistasisExampleHeterosisAgreesWithTheGenotypicValues) {
+  ScratchFolder folder;
+  const std::string examples = CORAVEL_EXAMPLES "/";
+  const std::string result = folder.File("f2_epi.crv");
+  const std::string command = std::string(CORAVEL_EXE) + " run --map " + examples +
+                              "f2_epi.map --data " + examples + "f2_epi.txt --result " + result +
+                              " --permutations 100 --gibbs 0 > " + folder.File("out.txt") + " 2> " +
+                              folder.File("err.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadWhole(folder.File("err.txt"));
+  const std::string text = ReadWhole(result);
+  const std::vector<std::string> lines = Lines(text);
+
+  // Genotypic values of the parents and the F1 from every QTL and pair of the effect tables.
+  double p1 = 0.0, p2 = 0.0, f1 = 0.0;
+  const auto add = [&](double x1, double z1, double x2, double z2, double xf, double zf) {
+    p1 += x1 * z1;
+    p2 += x2 * z2;
+    f1 += xf * zf;
+  };
+  const std::vector<std::string> effects = Section(lines, "_QTL_effect");
+  for (std::size_t r = 1; r < effects.size(); ++r) {
+    const double a = Number(effects[r], 52, 12), d = Number(effects[r], 88, 12);
+    add(a, 1.0, a, -1.0, a, 0.0);
+    add(d, -0.5, d, -0.5, d, 0.5);
+  }
+  const std::vector<std::string> pair_effects = Section(lines, "_epistasis_effect");
+  ASSERT_GE(pair_effects.size(), 2u) << text;
+  for (std::size_t r = 1; r < pair_effects.size(); ++r) {
+    const double aa = Number(pair_effects[r], 104, 12), ad = Number(pair_effects[r], 140, 12);
+    const double da = Number(pair_effects[r], 176, 12), dd = Number(pair_effects[r], 212, 12);
+    add(aa, 1.0, aa, 1.0, aa, 0.0);
+    add(ad, -0.5, ad, 0.5, ad, 0.0);
+    add(da, -0.5, da, 0.5, da, 0.0);
+    add(dd, 0.25, dd, 0.25, dd, 0.25);
+  }
+  const std::vector<std::string> trait = Section(lines, "_heterosis");
+  ASSERT_EQ(trait.size(), 3u) << text;
+  EXPECT_NEAR(Number(trait[1], 15, 15), f1 - (p1 + p2) / 2, 5e-4) << text;
+  EXPECT_NEAR(Number(trait[2], 15, 15), f1 - std::max(p1, p2), 5e-4) << text;
+  // The printed genotypic values drop the effects that are not significant; those of the
+  // example's pair (AD, DA, DD) add the same to F1 as to the mid-parent.
+  const std::vector<std::string> values = Section(lines, "_genotype_value");
+  ASSERT_EQ(values.size(), 8u) << text;
+  ASSERT_EQ(values[5].substr(0, 20), Cell("F1", 20));
+  EXPECT_NEAR(
+      Number(trait[1], 15, 15),
+      Number(values[5], 20, 15) - (Number(values[1], 20, 15) + Number(values[2], 20, 15)) / 2,
+      2e-4);
+
+  const std::vector<std::string> qtl = Section(lines, "_QTL_heterosis");
+  const std::vector<std::string> pairs = Section(lines, "_epistasis_heterosis");
+  ASSERT_GE(qtl.size(), 2u) << text;
+  ASSERT_GE(pairs.size(), 2u) << text;
+  ASSERT_EQ(pairs[0], Cell("QTL_i", 10) + Cell("QTL_j", 10) + Cell("Hr(qq)", 15));
+  double rows = 0.0;
+  for (std::size_t r = 1; r < qtl.size(); ++r) rows += Number(qtl[r], 10, 15);
+  for (std::size_t r = 1; r < pairs.size(); ++r) rows += Number(pairs[r], 20, 15);
+  EXPECT_NEAR(Number(trait[1], 15, 15), rows, 5e-4) << text;
+
+  // Heritabilities of single effects and of pairs, and the totals that claim their sums.
+  const auto shares = [&](const std::string& key, std::size_t first) {
+    std::vector<double> sums;
+    const std::vector<std::string> section = Section(lines, key);
+    for (std::size_t r = 1; r < section.size(); ++r) {
+      for (std::size_t at = first, c = 0; at < section[r].size(); at += 15, ++c) {
+        const double h = Number(section[r], at, 15);
+        EXPECT_GE(h, 0.0) << section[r];
+        EXPECT_LE(h, 1.0) << section[r];
+        if (sums.size() <= c) sums.push_back(0.0);
+        sums[c] += h;
+      }
+    }
+    return sums;
+  };
+  const std::vector<double> single = shares("_QTL_heritability", 10);
+  const std::vector<double> pair = shares("_epistasis_heritability", 20);
+  ASSERT_EQ(single.size(), 2u);
+  ASSERT_EQ(pair.size(), 4u);
+  std::size_t at = 0;
+  while (at < lines.size() && lines[at].rfind("Q^2(A)", 0) != 0) ++at;
+  ASSERT_LT(at + 1, lines.size()) << text;
+  const struct {
+    const char* label;
+    double sum;
+  } totals[] = {{"Q^2(A)", single[0]},
+                {"Q^2(D)", single[1]},
+                {"Q^2(I)", pair[0] + pair[1] + pair[2] + pair[3]},
+                {"Q^2(A+AA)", single[0] + pair[0]}};
+  for (std::size_t c = 0; c < std::size(totals); ++c) {
+    ASSERT_EQ(lines[at].substr(15 * c, 15), Cell(totals[c].label, 15));
+    const double total = Number(lines[at + 1], 15 * c, 15);
+    EXPECT_LE(total, 1.0);
+    EXPECT_NEAR(total, totals[c].sum, 3e-4) << totals[c].label;
+  }
 }
 
 }  // namespace

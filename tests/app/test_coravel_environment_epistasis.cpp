@@ -457,9 +457,10 @@ TEST_P(EnvironmentModelRuns, VarianceComponentsAndTotals) {
 }
 
 // The intercross models write the heterosis of the trait in each environment, of each QTL and,
-// with the full epistasis, of each pair. With the dominance coefficient 1/2 of the heterozygote,
-// a QTL's mid-parent heterosis is D/2 and its better-parent one D/2 - A (AE and DE alike in each
-// environment), a pair's is DD/4 - AA, and the trait's is the sum over the rows.
+// with the full epistasis, of each pair. From the genotypic values of the parents and the F1
+// (additive coefficients +1, 0, -1 of QQ, Qq, qq; dominance coefficients -0.5, +0.5, -0.5), a
+// QTL's mid-parent heterosis is D and its better-parent one D - |A| (A + AE and D + DE in each
+// environment), a pair's mid-parent heterosis is -AA, and the trait's is the sum over the rows.
 TEST_P(EnvironmentModelRuns, HeterosisAgreesWithTheEffects) {
   if (!Model().heterosis) {
     for (const char* key : {"_heterosis", "_QTL_heterosis", "_epistasis_heterosis"}) {
@@ -512,20 +513,36 @@ TEST_P(EnvironmentModelRuns, HeterosisAgreesWithTheEffects) {
     const Table pairs = ReadTable(lines_, LineAt(lines_, "_epistasis_heterosis") + 1, columns, "");
     const Table pair_effects = PairEffects();
     ASSERT_EQ(pairs.rows.size(), pair_effects.rows.size());
+    // A pair's genotypic value with both loci of one genotype (coefficients x and z at each):
+    // AA x x + AD x z + DA z x + DD z z.
+    struct PairEffect {
+      double aa, ad, da, dd;
+      double Value(double x, double z) const {
+        return aa * x * x + ad * x * z + da * z * x + dd * z * z;
+      }
+      double MidParent() const {
+        return Value(0.0, 0.5) - (Value(1.0, -0.5) + Value(-1.0, -0.5)) / 2;
+      }
+    };
     for (std::size_t r = 0; r < pairs.rows.size(); ++r) {
       const auto& row = pairs.rows[r];
       const auto& effect = pair_effects.rows[r];
       ASSERT_EQ(row[0] + " x " + row[1], effect[0] + " x " + effect[4]);
-      EXPECT_NEAR(pairs.Value(row, "Hr(qq)"),
-                  pair_effects.Value(effect, "DD") / 4 - pair_effects.Value(effect, "AA"), 1.5e-4);
+      const PairEffect general = {
+          pair_effects.Value(effect, "AA"), pair_effects.Value(effect, "AD"),
+          pair_effects.Value(effect, "DA"), pair_effects.Value(effect, "DD")};
+      EXPECT_NEAR(pairs.Value(row, "Hr(qq)"), general.MidParent(), 1.5e-4);
       for (int env = 0; env < 2; ++env) {
         const std::string e = std::to_string(env + 1);
-        EXPECT_NEAR(
-            pairs.Value(row, "Hr(qqe" + e + ")"),
-            pair_effects.Value(effect, "DDE" + e) / 4 - pair_effects.Value(effect, "AAE" + e),
-            1.5e-4);
+        const PairEffect in_env = {general.aa + pair_effects.Value(effect, "AAE" + e),
+                                   general.ad + pair_effects.Value(effect, "ADE" + e),
+                                   general.da + pair_effects.Value(effect, "DAE" + e),
+                                   general.dd + pair_effects.Value(effect, "DDE" + e)};
+        EXPECT_NEAR(pairs.Value(row, "Hr(qqe" + e + ")"), in_env.MidParent() - general.MidParent(),
+                    3e-4);
         const double pair = pairs.Value(row, "Hr(qq)") + pairs.Value(row, "Hr(qqe" + e + ")");
         mid_parent[env] += pair;
+        gap[env] += (in_env.Value(1.0, -0.5) - in_env.Value(-1.0, -0.5)) / 2;
       }
     }
   } else {
@@ -535,12 +552,10 @@ TEST_P(EnvironmentModelRuns, HeterosisAgreesWithTheEffects) {
     const std::string e = "e" + std::to_string(env + 1);
     EXPECT_NEAR(trait.Value(trait.rows[0], e), mid_parent[env], 5e-4) << e;
     // F1 - max(P1, P2) = F1 - (P1 + P2)/2 - |P1 - P2|/2. The parents differ by 2a at a QTL and
-    // by -AD - DA at a pair: checked exactly where the pairs have no AD and DA effects.
+    // by -AD - DA at a pair.
     const double better = trait.Value(trait.rows[1], e);
     EXPECT_LE(better, trait.Value(trait.rows[0], e) + 1e-4) << e;
-    if (!Model().pair_heterosis) {
-      EXPECT_NEAR(better, mid_parent[env] - std::fabs(gap[env]), 5e-4) << e;
-    }
+    EXPECT_NEAR(better, mid_parent[env] - std::fabs(gap[env]), 1e-3) << e;
   }
 }
 

@@ -1,8 +1,9 @@
-// Tests of the epistasis models: the pair heterosis Hr(qq) of the full two-locus model with its
-// whole-centimorgan distances, the pair blocks and table headers, the prediction loci of the
-// pairs, and the factory branches of the epistasis models.
+// Tests of the epistasis models: the pair heterosis Hr(qq) of the full two-locus model against
+// the genotypic values of the parents and the F1, the pair blocks and table headers, the prediction
+// loci of the pairs, and the factory branches of the epistasis models.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,9 +13,8 @@
 #include "epistasis/mcim_d_i.h"
 #include "epistasis/mcim_d_if.h"
 #include "epistasis/mcim_i.h"
-#include "mcim/analysis_settings.h"
 #include "factory/model_factory.h"
-#include "numerics/genetic_map.h"
+#include "mcim/analysis_settings.h"
 #include "selection/intv_slct_d.h"
 #include "selection/intv_slct_d_i.h"
 #include "selection/intv_slct_d_if.h"
@@ -30,31 +30,30 @@ class OpenFull : public MCIM_D_IF {
   // The complete object builds the shared root itself.
   OpenFull(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
   using MCIM::_epi_aa;
+  using MCIM::_epi_ad;
+  using MCIM::_epi_da;
   using MCIM::_epi_dd;
-  using MCIM::_epi_interval;
   using MCIM::_epi_num;
-  using MCIM::_epi_position;
   using MCIM::_epi_rows;
   using MCIM::_pred_interval;
   using MCIM::_pred_pair;
   using MCIM::_qtl_a;
   using MCIM::_qtl_d;
-  using MCIM::_qtl_interval;
   using MCIM::_qtl_num;
-  using MCIM::_qtl_position;
   using MCIM::_trait_num;
+  using MCIM::SetQtlLoci;
   using MCIM_D::_hbp_general;
   using MCIM_D::_hmp_general;
   using MCIM_D::_hr_qq;
   using MCIM_D::_hr_sum;
 
-  // One trait with the given QTL (a, d) and pairs (interval, position x 2, AA, DD).
+  // One trait with the given QTL (a, d) and pairs (interval, position x 2, AA, AD, DA, DD).
   struct Pair {
     int ii;
     double pi;
     int ij;
     double pj;
-    double aa, dd;
+    double aa, ad, da, dd;
   };
   void Set(const std::vector<std::pair<double, double>>& qtl, const std::vector<Pair>& pairs) {
     _trait_num = 1;
@@ -65,78 +64,82 @@ class OpenFull : public MCIM_D_IF {
       _qtl_a[0].push_back(a);
       _qtl_d[0].push_back(d);
     }
-    _epi_interval.assign(1, std::vector<ivector>(2));
-    _epi_position.assign(1, std::vector<dvector>(2));
+    std::vector<LocusPair> loci;
     _epi_aa.assign(1, {});
+    _epi_ad.assign(1, {});
+    _epi_da.assign(1, {});
     _epi_dd.assign(1, {});
     for (const Pair& p : pairs) {
-      _epi_interval[0][0].push_back(p.ii);
-      _epi_interval[0][1].push_back(p.ij);
-      _epi_position[0][0].push_back(p.pi);
-      _epi_position[0][1].push_back(p.pj);
+      loci.push_back(
+          {Locus{.interval = p.ii, .position = p.pi}, Locus{.interval = p.ij, .position = p.pj}});
       _epi_aa[0].push_back(p.aa);
+      _epi_ad[0].push_back(p.ad);
+      _epi_da[0].push_back(p.da);
       _epi_dd[0].push_back(p.dd);
     }
+    SetEpiPairs(0, loci);
     _epi_num = {static_cast<int>(pairs.size())};
     SizeHeterosisLists();
   }
 };
 
-// Hr(qq) = (1 + u^2) / 4 DD + (u / 2 - 1) AA with u = 1 - 2r at the whole-cM distance d.
-double Hr(double d_cm, double aa, double dd) {
-  const double r = d_cm < 0 ? 0.5 : GenetFunc::r(d_cm);
-  const double u = 1.0 - 2.0 * r;
-  return (1.0 + u * u) / 4.0 * dd + (u / 2.0 - 1.0) * aa;
+// Genotypic value of a line with the same genotype at every locus, written out from the locus
+// coefficients: x = +1 (QQ), 0 (Qq), -1 (qq) and z = +0.5 (Qq), -0.5 (QQ, qq); a pair adds
+// AA x_i x_j + AD x_i z_j + DA z_i x_j + DD z_i z_j.
+double LineValue(double x, double z, const std::vector<std::pair<double, double>>& qtl,
+                 const std::vector<OpenFull::Pair>& pairs) {
+  double value = 0.0;
+  for (const auto& [a, d] : qtl) value += a * x + d * z;
+  for (const OpenFull::Pair& p : pairs) {
+    value += p.aa * x * x + p.ad * x * z + p.da * z * x + p.dd * z * z;
+  }
+  return value;
 }
 
-TEST(FullEpistasisModel, PairHeterosisCountsDistancesInWholeCentimorgans) {
+// The trait's heterosis is F1 - (P1 + P2)/2 and F1 - max(P1, P2) of the genotypic values of
+// the parents (QQ and qq at every locus) and the F1 (Qq everywhere); each pair's Hr(qq) is its
+// share of the mid-parent value. Linkage between a pair's loci does not enter the genotypic
+// values, so it does not enter the heterosis either.
+TEST(FullEpistasisModel, HeterosisEqualsTheGenotypicValuesOfParentsAndF1) {
   // Chromosome 1: markers 1-4 at 0, 12.7, 20, 20.5; chromosome 2: markers 5-6.
   FakeCross pop({{0, 12.7, 20, 20.5, 30}, {0, 10}});
   OpenFull model(&pop, std::make_unique<ListingSelector>(&pop));
+  using Qtl = std::vector<std::pair<double, double>>;
   struct Case {
     const char* what;
-    OpenFull::Pair pair;
-    double d_cm;  // negative: different chromosomes (r = 0.5)
+    Qtl qtl;
+    std::vector<OpenFull::Pair> pairs;
   } cases[] = {
-      {"across chromosomes: DD / 4 - AA", {1, 3.0, 6, 2.0, 0.8, 0.6}, -1.0},
-      {"12.7 cM apart, the farther locus at 0.6: 12", {2, 0.6, 1, 0.0, 0.5, 0.4}, 12.0},
-      {"the same in the other pair order", {1, 0.0, 2, 0.6, 0.5, 0.4}, 12.0},
-      {"positions exchanged: 11", {2, 0.0, 1, 0.6, 0.5, 0.4}, 11.0},
-      {"one interval, 0.9 cM apart: 0", {1, 3.0, 1, 3.9, 0.3, -0.2}, 0.0},
-      {"one interval at 3.0 and 1.5: 1", {1, 3.0, 1, 1.5, 0.3, -0.2}, 1.0},
-      {"and in the other order", {1, 1.5, 1, 3.0, 0.3, -0.2}, 1.0},
-      // Left markers 0.5 cM apart (cut to 0) with the nearer locus further in: -0.3 cM, which
-      // truncates to 0 (a floor would give -1 and the map function would refuse it).
-      {"a negative sum below one cM: 0", {4, 0.1, 3, 0.4, 0.3, 0.2}, 0.0},
+      {"a pair across chromosomes", {}, {{1, 3.0, 6, 2.0, 0.8, 0.0, 0.0, 0.6}}},
+      {"a pair of coinciding loci", {}, {{1, 3.0, 1, 3.0, 0.3, 0.0, 0.0, -0.2}}},
+      {"a linked pair with AD and DA", {}, {{2, 0.6, 1, 0.0, 0.5, 0.3, -0.1, 0.4}}},
+      {"P2 the better parent", {}, {{1, 1.0, 4, 2.0, -0.4, -0.5, -0.2, 0.7}}},
+      {"QTL and two pairs",
+       {{0.4, 0.6}, {-0.2, 0.2}},
+       {{1, 1.0, 4, 2.0, 0.8, 0.2, 0.1, 0.6}, {1, 0.0, 4, 0.0, 0.1, -0.3, 0.05, 0.2}}},
+      {"QTL whose pairs reverse the better parent",
+       {{0.1, 0.3}},
+       {{1, 1.0, 6, 2.0, 0.2, 0.6, 0.4, -0.3}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    model.Set({}, {c.pair});
+    model.Set(c.qtl, c.pairs);
     model.CalcuHeterosis(0);
-    ASSERT_EQ(model._hr_qq[0].size(), 1u);
-    EXPECT_DOUBLE_EQ(model._hr_qq[0][0], Hr(c.d_cm, c.pair.aa, c.pair.dd));
+    const double p1 = LineValue(1.0, -0.5, c.qtl, c.pairs);
+    const double p2 = LineValue(-1.0, -0.5, c.qtl, c.pairs);
+    const double f1 = LineValue(0.0, 0.5, c.qtl, c.pairs);
+    EXPECT_NEAR(model._hmp_general[0], f1 - (p1 + p2) / 2, 1e-12);
+    EXPECT_NEAR(model._hbp_general[0], f1 - std::max(p1, p2), 1e-12);
+    ASSERT_EQ(model._hr_qq[0].size(), c.pairs.size());
+    double sum = 0.0;
+    for (std::size_t k = 0; k < c.pairs.size(); ++k) {
+      const std::vector<OpenFull::Pair> alone = {c.pairs[k]};
+      const double mid = (LineValue(1.0, -0.5, {}, alone) + LineValue(-1.0, -0.5, {}, alone)) / 2;
+      EXPECT_NEAR(model._hr_qq[0][k], LineValue(0.0, 0.5, {}, alone) - mid, 1e-12);
+      sum += model._hr_qq[0][k];
+    }
+    EXPECT_NEAR(model._hr_sum[0], sum, 1e-12);
   }
-  // Coinciding loci (d = 0): (DD - AA) / 2; different chromosomes: DD / 4 - AA.
-  EXPECT_DOUBLE_EQ(Hr(0.0, 0.3, -0.2), (-0.2 - 0.3) / 2.0);
-  EXPECT_DOUBLE_EQ(Hr(-1.0, 0.8, 0.6), 0.6 / 4.0 - 0.8);
-}
-
-TEST(FullEpistasisModel, TraitHeterosisAddsThePairsToBothGeneralValues) {
-  FakeCross pop({{0, 10, 20}, {0, 10}});
-  OpenFull model(&pop, std::make_unique<ListingSelector>(&pop));
-  // QTL (a, d): HMP = d; the better-parent value is the mid-parent one less |P1 - P2| / 2,
-  // half the parents' difference 2 (0.4 - 0.2) with no AD or DA effects.
-  model.Set({{0.4, 0.6}, {-0.2, 0.2}}, {{1, 1.0, 4, 2.0, 0.8, 0.6}, {1, 0.0, 4, 0.0, 0.1, 0.2}});
-  model.CalcuHeterosis(0);
-  const double pairs = (0.6 / 4 - 0.8) + (0.2 / 4 - 0.1);
-  EXPECT_DOUBLE_EQ(model._hr_sum[0], pairs);
-  EXPECT_DOUBLE_EQ(model._hmp_general[0], 0.6 + 0.2 + pairs);
-  EXPECT_NEAR(model._hbp_general[0], 0.6 + 0.2 + pairs - 0.2, 1e-12);
-  // Pairs without QTL: both general values equal the pair sum.
-  model.Set({}, {{1, 1.0, 4, 2.0, 0.8, 0.6}});
-  model.CalcuHeterosis(0);
-  EXPECT_DOUBLE_EQ(model._hmp_general[0], 0.6 / 4 - 0.8);
-  EXPECT_DOUBLE_EQ(model._hbp_general[0], 0.6 / 4 - 0.8);
 }
 
 TEST(EpistasisModels, PairBlocksAndTableHeaders) {
@@ -167,9 +170,8 @@ TEST(EpistasisModels, PairBlocksAndTableHeaders) {
 TEST(EpistasisModels, PairLociShareOrAddPredictionLoci) {
   FakeCross pop({{0, 10, 20}, {0, 10}});
   OpenFull model(&pop, std::make_unique<ListingSelector>(&pop));
-  model.Set({{0.1, 0.1}}, {{1, 2.0, 4, 1.0, 0, 0}, {1, 3.0, 4, 1.0, 0, 0}});
-  model._qtl_interval = {{1}};
-  model._qtl_position = {{2.0}};
+  model.Set({{0.1, 0.1}}, {{1, 2.0, 4, 1.0, 0, 0, 0, 0}, {1, 3.0, 4, 1.0, 0, 0, 0, 0}});
+  model.SetQtlLoci(0, {{.interval = 1, .position = 2.0}});
   model.PrepPredictQtl();
   // Pair 0 locus i is the QTL; the pairs share locus j; pair 1 locus i is new (same interval,
   // other position).

@@ -192,9 +192,6 @@ class ListingSelector : public intv_slct {
 // The root model with its lists open to the tests.
 class OpenModel : public MCIM {
  public:
-  using MCIM::_all_peak_interval;
-  using MCIM::_all_peak_point;
-  using MCIM::_all_peak_position;
   using MCIM::_all_peaks_text;
   using MCIM::_crit_f;
   using MCIM::_crit_p;
@@ -208,10 +205,6 @@ class OpenModel : public MCIM {
   using MCIM::_permu_max;
   using MCIM::_permu_num;
   using MCIM::_qtl_coeff;
-  using MCIM::_qtl_interval;
-  using MCIM::_qtl_point;
-  using MCIM::_qtl_position;
-  using MCIM::_qtl_range;
   using MCIM::_rep_num;
   using MCIM::_tp_distance;
   using MCIM::_tp_interval;
@@ -220,7 +213,11 @@ class OpenModel : public MCIM {
   using MCIM::_x_pop;
   using MCIM::_x_rep;
   using MCIM::_y;
+  using MCIM::AllPeakLoci;
   using MCIM::MCIM;
+  using MCIM::QtlLoci;
+  using MCIM::SetAllPeakLoci;
+  using MCIM::SetQtlLoci;
 };
 
 }  // namespace scan_test
