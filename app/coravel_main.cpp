@@ -14,7 +14,7 @@
 #include "app/progress_display.h"
 #include "app/result_file.h"
 #include "app/run_options.h"
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/parallel.h"
 #include "platform/run_status.h"
@@ -39,9 +39,9 @@ extern "C" void OnInterrupt(int signal_number) {
 
 int Run(const RunOptions& options) {
   SetThreadCount(options.threads);
-  options.ApplySettings();
+  options.ApplySettings(program_settings());
   // A setting out of its range is a value the command line cannot use.
-  const std::string problem = AnalysisSettings::Validate();
+  const std::string problem = program_settings().Validate();
   if (!problem.empty()) throw UsageError(problem);
 
   const bool terminal = isatty(STDERR_FILENO) != 0;
@@ -61,13 +61,15 @@ int Run(const RunOptions& options) {
     ~RestoreStdout() { std::cout.rdbuf(buffer); }
   } restore{plain_stdout};
 
+  // The run's settings: the program-wide ones with the options of the run's data file.
+  AnalysisSettings settings = program_settings();
   const std::unique_ptr<data> population =
-      data_creator::create(options.format, options.map_path, options.data_path);
+      data_creator::create(options.format, options.map_path, options.data_path, settings);
   // The data file may switch options of its own: check them as well.
-  const std::string data_problem = AnalysisSettings::Validate();
+  const std::string data_problem = settings.Validate();
   if (!data_problem.empty()) throw Error(data_problem);
 
-  const long long seconds = RunMapping(*population, options.result_path);
+  const long long seconds = RunMapping(*population, options.result_path, settings);
   std::cout << "Result file: " << options.result_path << "\n"
             << "Time used: " << TimeUsedText(seconds) << std::endl;
   return 0;

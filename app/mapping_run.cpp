@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "app/result_file.h"
-#include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "factory/model_factory.h"
 #include "numerics/error.h"
@@ -42,9 +41,9 @@ std::string PopulationName(int code) {
 }
 
 // The model of the data's route: interval mapping or SNP mapping.
-std::unique_ptr<MCIM> CreateRouteModel(data& pop) {
-  if (AnalysisSettings::interval_mapping) return create_model(&pop);
-  if (AnalysisSettings::snp_mapping) {
+std::unique_ptr<MCIM> CreateRouteModel(data& pop, const AnalysisSettings& settings) {
+  if (settings.interval_mapping) return create_model(&pop, settings);
+  if (settings.snp_mapping) {
     throw Error(
         "The data file marks its markers as SNP markers, and SNP mapping is not part of this "
         "program yet.");
@@ -60,18 +59,17 @@ std::string TimeUsedText(long long seconds) {
   return text.str();
 }
 
-std::string NoModelMessage(const data& pop) {
+std::string NoModelMessage(const data& pop, const AnalysisSettings& settings) {
   std::ostringstream text;
   text << "No model for this population and these settings: " << PopulationName(pop.PopType())
        << " population of " << pop.ParentNum() << " parents, " << pop.EnvNum()
        << (pop.EnvNum() == 1 ? " environment" : " environments");
   if (pop.IsMultiTrait()) text << ", trait groups";
   if (pop.IsHeterosisQTL()) text << ", heterosis QTL";
-  text << "; epistasis " << OnOff(AnalysisSettings::epistasis) << ", high-order epistasis "
-       << OnOff(AnalysisSettings::high_order_epistasis) << ", 2D scan "
-       << OnOff(AnalysisSettings::scan_2d);
-  if (AnalysisSettings::triplet) text << ", triplets";
-  const ModelChoice choice = choose_model(pop);
+  text << "; epistasis " << OnOff(settings.epistasis) << ", high-order epistasis "
+       << OnOff(settings.high_order_epistasis) << ", 2D scan " << OnOff(settings.scan_2d);
+  if (settings.triplet) text << ", triplets";
+  const ModelChoice choice = choose_model(pop, settings);
   if (choice.model.empty()) {
     text << ". No model class covers this population.";
   } else {
@@ -81,21 +79,23 @@ std::string NoModelMessage(const data& pop) {
   return text.str();
 }
 
-long long RunMapping(data& pop, const std::string& result_path) {
-  return RunMapping(pop, result_path, CreateRouteModel);
+long long RunMapping(data& pop, const std::string& result_path, const AnalysisSettings& settings) {
+  return RunMapping(pop, result_path, settings, CreateRouteModel);
 }
 
-long long RunMapping(data& pop, const std::string& result_path, const ModelBuilder& build_model) {
+long long RunMapping(data& pop, const std::string& result_path, const AnalysisSettings& settings,
+                     const ModelBuilder& build_model) {
   const CompletionNotice completion;
   const std::time_t start = std::time(nullptr);
-  const std::string problem = AnalysisSettings::Validate();
+  const AnalysisSettings run_settings = settings;
+  const std::string problem = run_settings.Validate();
   if (!problem.empty()) throw Error(problem);
 
   ResultFile file(result_path);
-  std::unique_ptr<MCIM> model = build_model(pop);
-  if (model == nullptr) throw Error(NoModelMessage(pop));
-  model->Run(AnalysisSettings::permutation_times);
-  model->OutputResult(file.stream(), AnalysisSettings::precision, 15, true, true);
+  std::unique_ptr<MCIM> model = build_model(pop, run_settings);
+  if (model == nullptr) throw Error(NoModelMessage(pop, run_settings));
+  model->Run(run_settings.permutation_times);
+  model->OutputResult(file.stream(), run_settings.precision, 15, true, true);
 
   const long long elapsed = static_cast<long long>(std::time(nullptr) - start);
   file.stream() << std::endl << "Time used: " << TimeUsedText(elapsed) << std::endl;

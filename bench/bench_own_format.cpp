@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 #include "population/data.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/parallel.h"
 #include "population/data_creator.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/distributions.h"
 #include "numerics/error.h"
@@ -53,9 +53,9 @@ void MCIM::GenomeScan1D() {
   Scan1D();
   CalcuCriticalF();
   SearchPeak(_qtl_point, _qtl_interval, _qtl_position, true);
-  if (AnalysisSettings::show_all_peaks) {
+  if (_settings.show_all_peaks) {
     SearchPeak(_all_peak_point, _all_peak_interval, _all_peak_position, false);
-    OutputAllPeaks1D(AnalysisSettings::precision);
+    OutputAllPeaks1D(_settings.precision);
   }
   QtlModelSlct();
   CalcuQtlRange();
@@ -87,13 +87,13 @@ void MCIM::Scan1D() {
   double point_count = 0.0;
   for (int m : _intervals) {
     const double length = _data->IntvlDst(_data->MkChr(m), _data->MkIndexChr(m) + 1);
-    if (length > 0.0) point_count += std::floor(length / AnalysisSettings::walk_speed) + 1.0;
+    if (length > 0.0) point_count += std::floor(length / _settings.walk_speed) + 1.0;
   }
   if (point_count > kMaxTestPoints) {
     std::ostringstream msg;
     msg << "The genome scan would test " << std::fixed << std::setprecision(0) << point_count
         << " points per trait at a walk speed of " << std::defaultfloat
-        << AnalysisSettings::walk_speed << " cM: use a larger walk speed.";
+        << _settings.walk_speed << " cM: use a larger walk speed.";
     throw Error(msg.str());
   }
 
@@ -194,7 +194,7 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
 
   matrix block, block_residual;
   dvector f_all;
-  for (double d = 0.0; d < length; d += AnalysisSettings::walk_speed) {
+  for (double d = 0.0; d < length; d += _settings.walk_speed) {
     CalcuPosCoeff(trait, interval, d, block);
     if (permuted) {
       block_residual.resize(block.size());
@@ -231,7 +231,7 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
 // the q-value FDR threshold of the test points' P values. The rules are those of the interval
 // selection; a permutation count that leaves k outside 1 .. B - 1 is refused.
 void MCIM::CalcuCriticalF() {
-  const double alpha = AnalysisSettings::sl_putative;
+  const double alpha = _settings.sl_putative;
   _crit_p.assign(_trait_num, 0.0);
   _crit_f.assign(_trait_num, 0.0);
   for (int t = 0; t < _trait_num; ++t) {
@@ -258,7 +258,7 @@ void MCIM::CalcuCriticalF() {
 void MCIM::SearchPeak(std::vector<ivector>& points, std::vector<ivector>& intervals,
                       std::vector<dvector>& positions, bool against_critical) {
   const int window =
-      static_cast<int>(AnalysisSettings::filtration_window / AnalysisSettings::walk_speed);
+      static_cast<int>(_settings.filtration_window / _settings.walk_speed);
   points.assign(_trait_num, ivector());
   intervals.assign(_trait_num, ivector());
   positions.assign(_trait_num, dvector());
@@ -313,7 +313,7 @@ void MCIM::QtlModelSlct() {
     ivector kept;
     {
       std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
-      const double level = 1.0 - std::pow(1.0 - AnalysisSettings::sl_putative, 1.0 / m);
+      const double level = 1.0 - std::pow(1.0 - _settings.sl_putative, 1.0 / m);
       kept = test->ModelSlct(_qtl_coeff[t], level, level, 2, false);
     }
     std::vector<bool> keep(m, false);
@@ -336,7 +336,7 @@ void MCIM::QtlModelSlct() {
 // chromosome positions in cM.
 void MCIM::CalcuQtlRange() {
   _qtl_range.assign(_trait_num, std::vector<dvector>(2));
-  const double factor = AnalysisSettings::range_factor;
+  const double factor = _settings.range_factor;
   for (int t = 0; t < _trait_num; ++t) {
     const dvector& f = _f_value[t];
     const ivector& tp = _tp_interval[t];

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/tolerance.h"
 #include "population/load_guard.h"
@@ -257,11 +257,12 @@ double data::M_M_dst(int a, int b) const {
   return MkMkDstChr(chr, MkIndexChr(a), MkIndexChr(b));
 }
 
-void data::ReadFiles(const std::string& map_path, const std::string& data_path) {
-  LoadGuard guard(*this);
+void data::ReadFiles(const std::string& map_path, const std::string& data_path,
+                     AnalysisSettings& settings) {
+  LoadGuard guard(*this, &settings);
   switch (_format) {
     case 0:
-      ReadMap(map_path);
+      ReadMap(map_path, settings.walk_speed);
       break;
     case 1:
       ReadMapCart(map_path);
@@ -273,10 +274,10 @@ void data::ReadFiles(const std::string& map_path, const std::string& data_path) 
       throw Error("Invalid format of data file!");
   }
   CalcuMapLength();
-  AnalysisSettings::ResetDataFileOptions();
+  settings.ResetDataFileOptions();
   switch (_format) {
     case 0:
-      ReadData(data_path);
+      ReadData(data_path, settings);
       break;
     case 1:
       ReadDataCart(data_path);
@@ -289,9 +290,10 @@ void data::ReadFiles(const std::string& map_path, const std::string& data_path) 
   guard.Commit();
 }
 
-void data::SaveFiles(int format, const std::string& map_path, const std::string& data_path) const {
+void data::SaveFiles(int format, const std::string& map_path, const std::string& data_path,
+                     int precision) const {
   if (format == 0) {
-    WriteMap(map_path);
+    WriteMap(map_path, precision);
     WriteData(data_path);
   } else if (format == 1) {
     WriteMapCart(map_path);

@@ -10,7 +10,7 @@
 
 #include "app/mapping_run.h"
 #include "app_test_files.h"
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "factory/model_factory.h"
 #include "numerics/error.h"

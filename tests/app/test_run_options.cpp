@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/run_options.h"
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 #include "numerics/error.h"
 
 namespace {

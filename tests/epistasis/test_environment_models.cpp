@@ -13,7 +13,7 @@
 #include "epistasis/mcim_d_i_ge.h"
 #include "epistasis/mcim_d_if_ge.h"
 #include "epistasis/mcim_i_ge.h"
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 #include "mcim/mcim_d_ge.h"
 #include "numerics/genetic_map.h"
 #include "numerics/mixed_model.h"
@@ -109,7 +109,7 @@ class OpenD : public Open<Model> {
 
 // 24 records, individuals in pairs of the two environments; the columns are fixed
 // pseudo-random numbers so that every effect's estimate differs from the others.
-class EnvironmentModels : public effects_fixture::SettingsGuard {
+class EnvironmentModels : public effects_fixture::RunSettings {
  protected:
   void SetUp() override {
     pop_.SetMap({{"a1", "a2", "a3", "a4"}, {"b1", "b2", "b3"}}, {{0, 10, 20, 30}, {0, 5, 10}});

@@ -12,7 +12,7 @@
 #include "epistasis/mcim_d_i.h"
 #include "epistasis/mcim_d_if.h"
 #include "epistasis/mcim_i.h"
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 #include "factory/model_factory.h"
 #include "numerics/genetic_map.h"
 #include "selection/intv_slct_d.h"

@@ -12,7 +12,7 @@
 
 #include "../mcim/scan_fixture.h"
 #include "epistasis/mcim_i.h"
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 #include "numerics/parallel.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "epistasis/mcim_d_if_ge.h"
 #include "epistasis/mcim_i.h"
 #include "epistasis/mcim_i_ge.h"
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 #include "mcim/environment_part.h"
 #include "mcim/heterosis_part.h"
 #include "mcim/mcim.h"

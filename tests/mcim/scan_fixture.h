@@ -158,7 +158,7 @@ class FakeCross : public data {
 class ListingSelector : public intv_slct {
  public:
   explicit ListingSelector(FakeCross* pop, ivector cofactor_markers = {})
-      : intv_slct(pop), pop_(pop), cofactor_markers_(std::move(cofactor_markers)) {
+      : intv_slct(pop, AnalysisSettings()), pop_(pop), cofactor_markers_(std::move(cofactor_markers)) {
     for (int m : cofactor_markers_) blocks_.push_back(matrix{pop->MarkerCodes(m)});
   }
   void Prepare(int permutations) override {
@@ -220,7 +220,9 @@ class OpenModel : public MCIM {
   using MCIM::_x_pop;
   using MCIM::_x_rep;
   using MCIM::_y;
-  using MCIM::MCIM;
+  using MCIM::_settings;
+  OpenModel(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings = AnalysisSettings())
+      : MCIM(pop, std::move(slct), settings) {}
 };
 
 }  // namespace scan_test

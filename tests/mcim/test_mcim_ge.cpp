@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "effects_fixture.h"
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 #include "mcim/mcim_ge.h"
 
 namespace {
@@ -27,7 +27,9 @@ class EnvPopulation : public FakePopulation {
 // The environment model with its lists opened to the tests; it has no selector.
 class ModelGE : public MCIM_GE {
  public:
-  explicit ModelGE(data* pop) : MCIM(pop, nullptr) {}
+  explicit ModelGE(data* pop, const AnalysisSettings& settings = AnalysisSettings())
+      : MCIM(pop, nullptr, settings) {}
+  using MCIM::_settings;
   using MCIM::_coeff_var_a;
   using MCIM::_effect_rows;
   using MCIM::_env_num;
@@ -57,7 +59,7 @@ class ModelGE : public MCIM_GE {
   using MCIM::_x_env;
 };
 
-class EnvironmentModel : public effects_fixture::SettingsGuard {
+class EnvironmentModel : public effects_fixture::RunSettings {
  protected:
   void SetUp() override {
     pop_.SetMap({{"a1", "a2", "a3", "a4"}, {"b1", "b2", "b3"}}, {{0, 10, 20, 30}, {0, 5, 10}});
@@ -150,7 +152,7 @@ TEST_F(EnvironmentModel, HeritabilityTextListsTheEnvironmentColumns) {
 }
 
 TEST_F(EnvironmentModel, FilterKeepsPredictionsAtTheLevelAndCombinesPerEnvironment) {
-  AnalysisSettings::sl_effect = 0.05;
+  model_._settings.sl_effect = 0.05;
   model_._trait_num = 1;
   model_._env_num = 2;
   model_._qtl_a = {{1.0, 2.0}};
@@ -200,7 +202,7 @@ TEST_F(EnvironmentModel, SuperiorLinesInEveryEnvironment) {
 }
 
 TEST_F(EnvironmentModel, IndividualValuesInEveryEnvironment) {
-  AnalysisSettings::display_scale = 0.5;
+  model_._settings.display_scale = 0.5;
   OneTrait({"E1", "E2", "E1", "E2"});
   model_.ImportData(0);
   model_._qtl_interval = {{2}};

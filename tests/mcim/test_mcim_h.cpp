@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "effects_fixture.h"
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 #include "mcim/mcim_h.h"
 #include "factory/model_factory.h"
 #include "selection/intv_slct_h.h"
@@ -36,7 +36,9 @@ class HeterosisPopulation : public FakePopulation {
 
 class TestH : public MCIM_H {
  public:
-  explicit TestH(data* pop) : MCIM(pop, nullptr), MCIM_H(pop, nullptr) {}
+  explicit TestH(data* pop, const AnalysisSettings& settings = AnalysisSettings())
+      : MCIM(pop, nullptr, settings), MCIM_H(pop, nullptr, settings) {}
+  using MCIM::_settings;
 
   using MCIM::_effect_rows;
   using MCIM::_herit_text;
@@ -78,10 +80,10 @@ const dvector kZ3 = {0.5, -0.5, -0.5, 0.5, -0.5, 0.5, 0.5, -0.5, 0.5, -0.5, -0.5
 const dvector kNoise = {0.31,  -0.42, 0.18,  0.05, -0.27, 0.36,
                         -0.11, 0.22,  -0.35, 0.14, -0.08, 0.29};
 
-class HeterosisModel : public effects_fixture::SettingsGuard {
+class HeterosisModel : public effects_fixture::RunSettings {
  protected:
   void SetUp() override {
-    AnalysisSettings::gibbs_size = 0;  // jackknife
+    settings.gibbs_size = 0;  // jackknife
     pop_.dominance[{0, 0}] = kZ1;
     pop_.dominance[{0, 1}] = kZ2;
     pop_.dominance[{1, 0}] = kZ3;
@@ -115,7 +117,7 @@ std::string HHeader(int name_width) {
 
 TEST_F(HeterosisModel, ScanTestsOneDominanceColumn) {
   Trait(1.0, 0.0, 0.0, false);
-  TestH model(&pop_);
+  TestH model(&pop_, settings);
   model.Import();
   matrix block;
   model.CalcuPosCoeff(0, 2, 3.0, block);
@@ -125,7 +127,7 @@ TEST_F(HeterosisModel, ScanTestsOneDominanceColumn) {
 
 TEST_F(HeterosisModel, ExactFitGivesDominanceEffectsOnly) {
   Trait(0.8, -0.6, 1.2, false);
-  TestH model(&pop_);
+  TestH model(&pop_, settings);
   AddThreeQtl(model);
   model.EstimateEffect(4);
 
@@ -149,7 +151,7 @@ TEST_F(HeterosisModel, ExactFitGivesDominanceEffectsOnly) {
 
 TEST_F(HeterosisModel, HeritabilityTextListsEveryQtlWhileTheTableKeepsSignificantOnes) {
   Trait(3.0, 0.0, 0.0, true);
-  TestH model(&pop_);
+  TestH model(&pop_, settings);
   AddThreeQtl(model);
   model.EstimateEffect(4);
 
@@ -165,7 +167,7 @@ TEST_F(HeterosisModel, HeritabilityTextListsEveryQtlWhileTheTableKeepsSignifican
   }
 
   // A trait without QTL: no rows, no heritability text.
-  TestH empty(&pop_);
+  TestH empty(&pop_, settings);
   empty.Import();
   empty.EstimateEffect(4);
   EXPECT_TRUE(empty._effect_rows[0].empty());
@@ -180,7 +182,7 @@ TEST_F(HeterosisModel, TwoEnvironmentsShowZeroInteractionTotals) {
     trait.values[i] += i % 2 == 0 ? 0.4 : -0.4;
   }
   pop_.envs = 2;
-  TestH model(&pop_);
+  TestH model(&pop_, settings);
   AddThreeQtl(model);
   model.EstimateEffect(4);
   EXPECT_NE(model._var_comp_text[0].find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) +
@@ -195,10 +197,10 @@ TEST_F(HeterosisModel, TwoEnvironmentsShowZeroInteractionTotals) {
 
 TEST_F(HeterosisModel, ResultFileHasBareLinesForTheHeterosisTexts) {
   Trait(0.8, -0.6, 1.2, false);
-  TestH model(&pop_);
+  TestH model(&pop_, settings);
   AddThreeQtl(model);
   model.EstimateEffect(4);
-  AnalysisSettings::superior_prediction = false;
+  model._settings.superior_prediction = false;
   std::ostringstream os;
   model.OutputResult(os, 4, 15, false, false);
   const std::string file = os.str();
@@ -210,7 +212,7 @@ TEST_F(HeterosisModel, ResultFileHasBareLinesForTheHeterosisTexts) {
 TEST_F(HeterosisModel, SuperiorGenotypesOfDominanceEffectsAlone) {
   // d > 0, d < 0 and d not significant.
   Trait(0.8, -0.6, 0.0, true);
-  TestH model(&pop_);
+  TestH model(&pop_, settings);
   AddThreeQtl(model);
   model.EstimateEffect(4);
   ASSERT_LT(model._qtl_d_p[0][0], 0.05);
@@ -224,7 +226,7 @@ TEST_F(HeterosisModel, SuperiorGenotypesOfDominanceEffectsAlone) {
 }
 
 TEST(HeterosisFactory, HeterosisDataGiveTheHeterosisModelWhateverElse) {
-  AnalysisSettings::RestoreDefaults();
+  const AnalysisSettings settings;
   HeterosisPopulation pop;
   pop.SetHeterosisQtl(true);
   for (int code : {5, 2}) {
@@ -232,7 +234,7 @@ TEST(HeterosisFactory, HeterosisDataGiveTheHeterosisModelWhateverElse) {
       SCOPED_TRACE(::testing::Message() << "code " << code << ", environments " << envs);
       pop.SetPopType(code);
       pop.envs = envs;
-      std::unique_ptr<MCIM> model = create_model(&pop);
+      std::unique_ptr<MCIM> model = create_model(&pop, settings);
       ASSERT_NE(model, nullptr);
       EXPECT_NE(dynamic_cast<MCIM_H*>(model.get()), nullptr);
       EXPECT_NE(dynamic_cast<const intv_slct_H*>(model->Selector()), nullptr);

@@ -21,7 +21,9 @@ class SelectorProbe : public intv_slct {
   using intv_slct::_x_env;
   using intv_slct::_x_pop;
   using intv_slct::_x_rep;
-  using intv_slct::intv_slct;
+  using intv_slct::_settings;
+  explicit SelectorProbe(data* pop, const AnalysisSettings& settings = AnalysisSettings())
+      : intv_slct(pop, settings) {}
 };
 
 }  // namespace selection_test
