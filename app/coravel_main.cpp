@@ -14,12 +14,12 @@
 #include "app/progress_display.h"
 #include "app/result_file.h"
 #include "app/run_options.h"
-#include "settings/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/parallel.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "population/data_creator.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "app/result_file.h"
-#include "mcim/mcim.h"
 #include "factory/model_factory.h"
+#include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "platform/run_status.h"
 #include "population/data.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/analysis_settings.h"
 #include "numerics/error.h"
+#include "settings/analysis_settings.h"
 
 // An argument of the command line that cannot be used: an unknown command or option, an option
 // without its value or with an unusable one, an option given twice, a missing file option. The

@@ -6,7 +6,8 @@
 
 #include "settings/analysis_settings.h"
 
-MCIM_D_I::MCIM_D_I(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings) : MCIM(pop, std::move(slct), settings) {}
+MCIM_D_I::MCIM_D_I(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
 
 MCIM_D_I::MCIM_D_I() = default;
 

@@ -8,7 +8,9 @@
 
 #include "settings/analysis_settings.h"
 
-MCIM_D_I_GE::MCIM_D_I_GE(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings) : MCIM(pop, std::move(slct), settings) {}
+MCIM_D_I_GE::MCIM_D_I_GE(data* pop, std::unique_ptr<intv_slct> slct,
+                         const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
 
 MCIM_D_I_GE::MCIM_D_I_GE() = default;
 

@@ -8,11 +8,11 @@
 #include <sstream>
 #include <utility>
 
-#include "settings/analysis_settings.h"
 #include "numerics/mixed_model.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ void SetNumberFormat(std::ostream& os, int precision) {
 
 }  // namespace
 
-MCIM_I::MCIM_I(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings) : MCIM(pop, std::move(slct), settings) {}
+MCIM_I::MCIM_I(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
 
 MCIM_I::MCIM_I() = default;
 

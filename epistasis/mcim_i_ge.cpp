@@ -5,10 +5,11 @@
 #include <cassert>
 #include <utility>
 
-#include "settings/analysis_settings.h"
 #include "numerics/error.h"
+#include "settings/analysis_settings.h"
 
-MCIM_I_GE::MCIM_I_GE(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings) : MCIM(pop, std::move(slct), settings) {}
+MCIM_I_GE::MCIM_I_GE(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
 
 MCIM_I_GE::MCIM_I_GE() = default;
 

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "epistasis/mcim_i.h"
-#include "settings/analysis_settings.h"
 #include "numerics/distributions.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
@@ -21,6 +20,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "selection/critical_value.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -289,8 +289,7 @@ void MCIM_I::CalcuEpiCriticalF() {
 void MCIM_I::SearchEpiPeak(std::vector<std::vector<ivector>>& points,
                            std::vector<std::vector<ivector>>& intervals,
                            std::vector<std::vector<dvector>>& positions, bool against_critical) {
-  const int window =
-      static_cast<int>(_settings.filtration_window / _settings.walk_speed);
+  const int window = static_cast<int>(_settings.filtration_window / _settings.walk_speed);
   points.assign(_trait_num, std::vector<ivector>(2));
   intervals.assign(_trait_num, std::vector<ivector>(2));
   positions.assign(_trait_num, std::vector<dvector>(2));

@@ -14,7 +14,7 @@ struct AnalysisSettings;
 
 using SelectorBuilder = std::unique_ptr<intv_slct> (*)(data*, const AnalysisSettings&);
 using ModelBuilder = std::unique_ptr<MCIM> (*)(data*, std::unique_ptr<intv_slct>,
-                                              const AnalysisSettings&);
+                                               const AnalysisSettings&);
 
 struct ModelRegistry {
   std::map<std::string, SelectorBuilder> selectors;

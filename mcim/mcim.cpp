@@ -7,13 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "settings/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/hend3.h"
 #include "numerics/hend3_permu.h"
 #include "numerics/mixed_model.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 MCIM::MCIM(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
     : _data(pop), _slct(std::move(slct)), _settings(settings) {}

@@ -8,11 +8,11 @@
 #include <sstream>
 #include <utility>
 
-#include "settings/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ const std::string& TraitText(const std::vector<std::string>& texts, int trait) {
 
 }  // namespace
 
-MCIM_D::MCIM_D(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings) : MCIM(pop, std::move(slct), settings) {}
+MCIM_D::MCIM_D(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
 
 MCIM_D::MCIM_D() = default;
 

@@ -31,7 +31,8 @@ void SumByEnv(const std::vector<dvector>& per_locus, int env_num, dvector& out) 
 
 }  // namespace
 
-MCIM_D_GE::MCIM_D_GE(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings) : MCIM(pop, std::move(slct), settings) {}
+MCIM_D_GE::MCIM_D_GE(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
 
 MCIM_D_GE::MCIM_D_GE() = default;
 

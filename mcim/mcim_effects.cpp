@@ -6,11 +6,11 @@
 #include <sstream>
 #include <string>
 
-#include "settings/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/mixed_model.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 

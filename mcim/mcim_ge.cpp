@@ -11,12 +11,12 @@
 #include <string>
 #include <utility>
 
-#include "settings/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/mixed_model.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ void CoverTraits(std::vector<std::vector<dvector>>& table, int trait_num) {
 
 }  // namespace
 
-MCIM_GE::MCIM_GE(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings) : MCIM(pop, std::move(slct), settings) {}
+MCIM_GE::MCIM_GE(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
 
 MCIM_GE::MCIM_GE() = default;
 

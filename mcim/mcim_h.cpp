@@ -9,7 +9,8 @@
 
 #include "settings/analysis_settings.h"
 
-MCIM_H::MCIM_H(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings) : MCIM(pop, std::move(slct), settings), MCIM_D() {}
+MCIM_H::MCIM_H(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings), MCIM_D() {}
 
 MCIM_H::~MCIM_H() = default;
 

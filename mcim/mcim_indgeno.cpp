@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "settings/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "settings/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "settings/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/distributions.h"
 #include "numerics/error.h"
@@ -20,6 +19,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "selection/critical_value.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -92,8 +92,8 @@ void MCIM::Scan1D() {
   if (point_count > kMaxTestPoints) {
     std::ostringstream msg;
     msg << "The genome scan would test " << std::fixed << std::setprecision(0) << point_count
-        << " points per trait at a walk speed of " << std::defaultfloat
-        << _settings.walk_speed << " cM: use a larger walk speed.";
+        << " points per trait at a walk speed of " << std::defaultfloat << _settings.walk_speed
+        << " cM: use a larger walk speed.";
     throw Error(msg.str());
   }
 
@@ -257,8 +257,7 @@ void MCIM::CalcuCriticalF() {
 // window cut at segment ends; a point compared with others also needs an F of at least 1.
 void MCIM::SearchPeak(std::vector<ivector>& points, std::vector<ivector>& intervals,
                       std::vector<dvector>& positions, bool against_critical) {
-  const int window =
-      static_cast<int>(_settings.filtration_window / _settings.walk_speed);
+  const int window = static_cast<int>(_settings.filtration_window / _settings.walk_speed);
   points.assign(_trait_num, ivector());
   intervals.assign(_trait_num, ivector());
   positions.assign(_trait_num, dvector());

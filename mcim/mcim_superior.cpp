@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "settings/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "numerics/tolerance.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cassert>
 
-#include "settings/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/tolerance.h"
 #include "population/load_guard.h"
+#include "settings/analysis_settings.h"
 
 data::data(int format, int pop_type, const std::vector<int>& cross_info)
     : _format(format),

@@ -118,8 +118,9 @@ class data {
   virtual bool HasGrpLabel() const;
   virtual double CrossPortion(int i) const;
   // Reads the own data file; its option tokens switch the data-file options of settings.
-  virtual void ReadData(const std::string& path, AnalysisSettings& settings);  // format_own_data.cpp
-  virtual void RemoveMissObs();                    // trait_records.cpp
+  virtual void ReadData(const std::string& path,
+                        AnalysisSettings& settings);  // format_own_data.cpp
+  virtual void RemoveMissObs();                       // trait_records.cpp
   virtual void calcu_pk_MT(std::vector<double>& out, int ind, int chr, int left, int right,
                            double rL, double rR, int ref_mk);
   virtual void calcu_pR(std::vector<double>& out, int ind, int chr, int first, double r,

@@ -2,12 +2,12 @@
 // genotypes of every genotyped individual and the trait section with the trait records.
 #include <fstream>
 
-#include "settings/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/text.h"
 #include "population/data.h"
 #include "population/load_guard.h"
 #include "population/value_text.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 

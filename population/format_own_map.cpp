@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "settings/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/text.h"
@@ -13,6 +12,7 @@
 #include "population/data.h"
 #include "population/load_guard.h"
 #include "population/value_text.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // and puts it back when the load fails.
 #pragma once
 
-#include "settings/analysis_settings.h"
 #include "numerics/genetic_map.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 class LoadGuard {
  public:

@@ -5,13 +5,14 @@
 
 #include <cassert>
 
-#include "settings/analysis_settings.h"
 #include "numerics/hend3.h"
 #include "numerics/hend3_permu.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
-intv_slct::intv_slct(data* pop, const AnalysisSettings& settings) : _data(pop), _settings(settings) {}
+intv_slct::intv_slct(data* pop, const AnalysisSettings& settings)
+    : _data(pop), _settings(settings) {}
 
 intv_slct::intv_slct() = default;
 

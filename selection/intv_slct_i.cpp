@@ -10,12 +10,12 @@
 #include <ostream>
 #include <utility>
 
-#include "settings/analysis_settings.h"
 #include "numerics/hend3.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "selection/critical_value.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "settings/analysis_settings.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
 #include "numerics/parallel_tasks.h"
@@ -16,6 +15,7 @@
 #include "population/data.h"
 #include "selection/critical_value.h"
 #include "selection/intv_slct.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 

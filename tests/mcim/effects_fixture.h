@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "settings/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "population/data.h"
 #include "selection/intv_slct.h"
+#include "settings/analysis_settings.h"
 
 namespace effects_fixture {
 
@@ -124,7 +124,8 @@ class TestModel : public MCIM {
  public:
   explicit TestModel(data* pop, const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, nullptr, settings) {}
-  TestModel(data* pop, std::unique_ptr<intv_slct> selector, const AnalysisSettings& settings = AnalysisSettings())
+  TestModel(data* pop, std::unique_ptr<intv_slct> selector,
+            const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, std::move(selector), settings) {}
 
   using MCIM::_coeff_var_a;

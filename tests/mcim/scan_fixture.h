@@ -158,7 +158,9 @@ class FakeCross : public data {
 class ListingSelector : public intv_slct {
  public:
   explicit ListingSelector(FakeCross* pop, ivector cofactor_markers = {})
-      : intv_slct(pop, AnalysisSettings()), pop_(pop), cofactor_markers_(std::move(cofactor_markers)) {
+      : intv_slct(pop, AnalysisSettings()),
+        pop_(pop),
+        cofactor_markers_(std::move(cofactor_markers)) {
     for (int m : cofactor_markers_) blocks_.push_back(matrix{pop->MarkerCodes(m)});
   }
   void Prepare(int permutations) override {
@@ -213,6 +215,7 @@ class OpenModel : public MCIM {
   using MCIM::_qtl_position;
   using MCIM::_qtl_range;
   using MCIM::_rep_num;
+  using MCIM::_settings;
   using MCIM::_tp_distance;
   using MCIM::_tp_interval;
   using MCIM::_trait_num;
@@ -220,8 +223,8 @@ class OpenModel : public MCIM {
   using MCIM::_x_pop;
   using MCIM::_x_rep;
   using MCIM::_y;
-  using MCIM::_settings;
-  OpenModel(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings = AnalysisSettings())
+  OpenModel(data* pop, std::unique_ptr<intv_slct> slct,
+            const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, std::move(slct), settings) {}
 };
 

@@ -6,13 +6,13 @@
 #include <sstream>
 #include <string>
 
-#include "settings/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/hend3.h"
 #include "numerics/mixed_model.h"
 #include "scan_fixture.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ TEST_F(McimTest, RunRefusesSettingsThatWouldHangOrIndexOutOfRange) {
     } catch (const Error& e) {
       EXPECT_EQ(std::string(e.what()), expected);
     }
-    EXPECT_EQ(model._trait_num, 0);  // nothing imported
+    EXPECT_EQ(model._trait_num, 0);               // nothing imported
     EXPECT_EQ(settings.permutation_times, 1000);  // the caller's value stays
   }
 }

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "effects_fixture.h"
-#include "settings/analysis_settings.h"
-#include "mcim/mcim_d.h"
 #include "factory/model_factory.h"
+#include "mcim/mcim_d.h"
 #include "numerics/error.h"
 #include "population/data_creator.h"
 #include "selection/intv_slct_d.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 

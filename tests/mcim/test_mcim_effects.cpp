@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "effects_fixture.h"
-#include "settings/analysis_settings.h"
 #include "platform/run_status.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -250,7 +250,7 @@ TEST_F(EffectRows, GibbsRunsRepeatAndRowsFollowTheFlags) {
   std::string first_text;
   for (int run = 0; run < 2; ++run) {
     TestModel model(&pop_);
-  model._settings.gibbs_size = 40;
+    model._settings.gibbs_size = 40;
     BuildWithTwoQtl(model);
     model.EstimateEffect(4);
     const ivector& sig = model._qtl_sig[0];

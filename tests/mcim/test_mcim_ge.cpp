@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "effects_fixture.h"
-#include "settings/analysis_settings.h"
 #include "mcim/mcim_ge.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -29,7 +29,6 @@ class ModelGE : public MCIM_GE {
  public:
   explicit ModelGE(data* pop, const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, nullptr, settings) {}
-  using MCIM::_settings;
   using MCIM::_coeff_var_a;
   using MCIM::_effect_rows;
   using MCIM::_env_num;
@@ -50,6 +49,7 @@ class ModelGE : public MCIM_GE {
   using MCIM::_qtl_position;
   using MCIM::_qtl_range;
   using MCIM::_qtl_sig;
+  using MCIM::_settings;
   using MCIM::_sl_minus_code_env;
   using MCIM::_sl_plus_code_env;
   using MCIM::_sl_plus_value_env;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "effects_fixture.h"
-#include "settings/analysis_settings.h"
-#include "mcim/mcim_h.h"
 #include "factory/model_factory.h"
+#include "mcim/mcim_h.h"
 #include "selection/intv_slct_h.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <sstream>
 #include <string>
 
-#include "settings/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "population/data.h"
 #include "population/data_creator.h"
 #include "selection/intv_slct.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -30,13 +30,13 @@ class WriterModel : public MCIM {
  public:
   WriterModel(data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<MarkerSelector>(pop), settings) {}
-  using MCIM::_settings;
   using MCIM::_all_peaks_text;
   using MCIM::_crit_f;
   using MCIM::_effect_rows;
   using MCIM::_f_value;
   using MCIM::_herit_text;
   using MCIM::_ind_text;
+  using MCIM::_settings;
   using MCIM::_superior_text;
   using MCIM::_tp_distance;
   using MCIM::_tp_interval;

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "settings/analysis_settings.h"
-#include "mcim/mcim.h"
 #include "factory/model_factory.h"
+#include "mcim/mcim.h"
 #include "numerics/parallel.h"
 #include "population/data_creator.h"
 #include "scan_fixture.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 

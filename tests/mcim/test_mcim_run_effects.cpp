@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "effects_fixture.h"
-#include "settings/analysis_settings.h"
-#include "mcim/mcim.h"
 #include "factory/model_factory.h"
+#include "mcim/mcim.h"
 #include "population/data_creator.h"
 #include "selection/intv_slct.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "settings/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/distributions.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/parallel.h"
 #include "scan_fixture.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <typeindex>
 
-#include "settings/analysis_settings.h"
 #include "platform/file_access.h"
 #include "population/data_bc.h"
 #include "population/data_bc_sw.h"
@@ -21,6 +20,7 @@
 #include "population/data_ri_sib.h"
 #include "population/data_ribc.h"
 #include "population/input_file.h"
+#include "settings/analysis_settings.h"
 #include "tests/population/format_test_util.h"
 
 namespace {
@@ -221,8 +221,34 @@ TEST(DataCreator, LoadsEachDialect) {
       dir.Write("sib.raw",
                 "data type ri sib\n4 5 1\n*m1 ABAB\n*m2 AABB\n*m3 BBAA\n*m4 ABBA\n*m5 A-BB\n"
                 "*yield 1 2 3 4\n");
-  const std::unique_ptr<data> sib = data_creator::create(2, Fixture("mapmaker/basic.map"), raw, settings);
+  const std::unique_ptr<data> sib =
+      data_creator::create(2, Fixture("mapmaker/basic.map"), raw, settings);
   EXPECT_EQ(std::type_index(typeid(*sib)), std::type_index(typeid(data_RI_sib)));
+}
+
+// The data file's option tokens go into the settings value the caller hands in (the run's
+// copy), never into the program-wide settings.
+TEST(DataCreator, DataFileOptionsSetTheGivenSettingsOnly) {
+  ScratchDir dir;
+  std::string text = ReadText(Fixture("roundtrip/f2.txt"));
+  text = Replace(text, "_Genotypes\t4", "_Genotypes 4 0.5");
+  text = Replace(text, "_TotalMarker\t6", "_TotalMarker 6 S");
+  const AnalysisSettings program_before = program_settings();
+  AnalysisSettings snapshot = program_settings();
+  const std::unique_ptr<data> population =
+      data_creator::create(0, Fixture("roundtrip/f2.map"), dir.Write("tokens.txt", text), snapshot);
+  ASSERT_NE(population, nullptr);
+  EXPECT_FALSE(snapshot.interval_mapping);
+  EXPECT_TRUE(snapshot.snp_mapping);
+  EXPECT_TRUE(snapshot.individual_genotype);
+  EXPECT_DOUBLE_EQ(snapshot.display_scale, 0.5);
+  const AnalysisSettings& program = program_settings();
+  EXPECT_EQ(program.interval_mapping, program_before.interval_mapping);
+  EXPECT_EQ(program.snp_mapping, program_before.snp_mapping);
+  EXPECT_EQ(program.individual_genotype, program_before.individual_genotype);
+  EXPECT_EQ(program.display_scale, program_before.display_scale);
+  EXPECT_TRUE(program.interval_mapping);
+  EXPECT_FALSE(program.snp_mapping);
 }
 
 TEST(DataCreator, MessagesOfTheFactory) {
@@ -235,8 +261,9 @@ TEST(DataCreator, MessagesOfTheFactory) {
   EXPECT_EQ(data_message.rfind("Can not open the data file \"" + absent + "\" !\n", 0), 0u)
       << data_message;
   EXPECT_TRUE(Contains(data_message, "No such file or directory"));
-  const std::string map_message = ErrorOf(
-      [&] { data_creator::create(0, dir.File("absent.map"), Fixture("roundtrip/f2.txt"), settings); });
+  const std::string map_message = ErrorOf([&] {
+    data_creator::create(0, dir.File("absent.map"), Fixture("roundtrip/f2.txt"), settings);
+  });
   EXPECT_EQ(
       map_message.rfind("Can not open the map file \"" + dir.File("absent.map") + "\" !\n", 0), 0u)
       << map_message;
@@ -261,7 +288,8 @@ TEST(DataCreator, MessagesOfTheFactory) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorOf([&] {
-                data_creator::create(0, map, dir.Write("v.txt", Replace(own, c.from, c.to)), settings);
+                data_creator::create(0, map, dir.Write("v.txt", Replace(own, c.from, c.to)),
+                                     settings);
               }),
               c.message)
         << c.to;
@@ -276,10 +304,12 @@ TEST(DataCreator, TraitGroupsAreWrappedOnlyForNewProjects) {
                                       "_TraitNumber\t2\theight,weight"));
   const int open_mode = g_nOpenMode;
   g_nOpenMode = 0;
-  EXPECT_EQ(ErrorOf([&] { data_creator::create(0, Fixture("roundtrip/f2.map"), grouped, settings); }),
-            "Data files with trait groups after \"_TraitNumber\" are not supported yet!");
+  EXPECT_EQ(
+      ErrorOf([&] { data_creator::create(0, Fixture("roundtrip/f2.map"), grouped, settings); }),
+      "Data files with trait groups after \"_TraitNumber\" are not supported yet!");
   g_nOpenMode = 1;
-  const std::unique_ptr<data> plain = data_creator::create(0, Fixture("roundtrip/f2.map"), grouped, settings);
+  const std::unique_ptr<data> plain =
+      data_creator::create(0, Fixture("roundtrip/f2.map"), grouped, settings);
   EXPECT_EQ(std::type_index(typeid(*plain)), std::type_index(typeid(data_F2)));
   g_nOpenMode = open_mode;
 }
@@ -418,8 +448,10 @@ TEST(DataCreator, ExamplesAgreeAcrossDialects) {
     const std::unique_ptr<data> own =
         data_creator::create(0, examples + cross + ".map", examples + cross + ".txt", settings);
     const std::unique_ptr<data> foreign[] = {
-        data_creator::create(1, examples + cross + "_qtlcart.map", examples + cross + ".cro", settings),
-        data_creator::create(2, examples + cross + "_mapmaker.map", examples + cross + ".raw", settings)};
+        data_creator::create(1, examples + cross + "_qtlcart.map", examples + cross + ".cro",
+                             settings),
+        data_creator::create(2, examples + cross + "_mapmaker.map", examples + cross + ".raw",
+                             settings)};
     for (const std::unique_ptr<data>& other : foreign) {
       EXPECT_EQ(std::type_index(typeid(*other)), std::type_index(typeid(*own)));
       EXPECT_EQ(other->PopType(), own->PopType());

@@ -2,9 +2,9 @@
 // of the header, the marker code check and the messages of malformed files.
 #include <gtest/gtest.h>
 
-#include "settings/analysis_settings.h"
 #include "numerics/genetic_map.h"
 #include "population_test_util.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -264,8 +264,7 @@ TEST_P(OwnDataReaderErrors, NamesTheFault) {
   EXPECT_TRUE(pop._genotypes.empty());
   EXPECT_EQ(pop._total_mk, 0);
   EXPECT_TRUE(settings.interval_mapping);
-  EXPECT_FALSE(settings.snp_mapping || settings.triplet ||
-               settings.individual_genotype);
+  EXPECT_FALSE(settings.snp_mapping || settings.triplet || settings.individual_genotype);
 }
 
 const std::string kTooManyTraitNames =
@@ -452,7 +451,8 @@ TEST(OwnDataReaderPerMarker, NamesTheFault) {
     const std::size_t at = expected.find("PATH");
     if (at != std::string::npos) expected.replace(at, 4, path);
     TestPopulation pop(0, 2, {1});
-    EXPECT_EQ(ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), path, settings); }), expected);
+    EXPECT_EQ(ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), path, settings); }),
+              expected);
     EXPECT_TRUE(pop._ind_names.empty());
     EXPECT_TRUE(pop._mk_dst.empty());
   }

@@ -1,9 +1,9 @@
 // Tests of the own map reader and writer.
 #include <gtest/gtest.h>
 
-#include "settings/analysis_settings.h"
 #include "numerics/genetic_map.h"
 #include "population_test_util.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -185,7 +185,8 @@ TEST(OwnMapWriter, WritesTheLayout) {
   ScratchFolder dir;
   settings = AnalysisSettings();
   TestPopulation pop;
-  pop.ReadMap(dir.Write("in.map", With("*MapBegin*", "_MapFunction hw\n*MapBegin*")), settings.walk_speed);
+  pop.ReadMap(dir.Write("in.map", With("*MapBegin*", "_MapFunction hw\n*MapBegin*")),
+              settings.walk_speed);
   const std::string out = dir.File("out.map");
   pop.WriteMap(out, settings.precision);
   EXPECT_EQ(

@@ -1,8 +1,8 @@
 // Tests of the own data writer: the layout, round trips through the reader and failed writes.
 #include <gtest/gtest.h>
 
-#include "settings/analysis_settings.h"
 #include "population_test_util.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -125,7 +125,9 @@ TEST_F(OwnDataWriter, ExportToAFormatWithoutWriterIsAnError) {
   TestPopulation pop(0, 5, {0});
   pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"), settings);
   // MapMaker/QTL files (format 2) are read only: the export must not report success.
-  EXPECT_EQ(ErrorText([&] { pop.SaveFiles(2, dir_.File("x.map"), dir_.File("x.txt"), settings.precision); }),
+  EXPECT_EQ(ErrorText([&] {
+              pop.SaveFiles(2, dir_.File("x.map"), dir_.File("x.txt"), settings.precision);
+            }),
             "Data can only be saved in the own format (0) or the QTL Cartographer format (1)!");
   EXPECT_FALSE(std::filesystem::exists(dir_.File("x.map")));
   pop.SaveFiles(0, dir_.File("y.map"), dir_.File("y.txt"), settings.precision);

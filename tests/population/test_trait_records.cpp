@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "settings/analysis_settings.h"
 #include "population_test_util.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "settings/analysis_settings.h"
 #include "numerics/hend3.h"
 #include "numerics/hend3_permu.h"
 #include "platform/run_status.h"
 #include "selection/intv_slct.h"
 #include "selection_fixtures.h"
 #include "selector_probe.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 

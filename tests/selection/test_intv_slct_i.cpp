@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "settings/analysis_settings.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
 #include "platform/run_status.h"
@@ -17,6 +16,7 @@
 #include "selection/intv_slct_d_if.h"
 #include "selection/intv_slct_i.h"
 #include "selection_fixtures.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -28,7 +28,6 @@ template <typename Selector>
 class Probe : public Selector {
  public:
   explicit Probe(data* pop) : intv_slct(pop, AnalysisSettings()) {}
-  using intv_slct::_settings;
   using intv_slct::_cand_coeff;
   using intv_slct::_critical_f_value_2d;
   using intv_slct::_critical_p_value_2d;
@@ -39,6 +38,7 @@ class Probe : public Selector {
   using intv_slct::_p_value_2d;
   using intv_slct::_pair_coeff;
   using intv_slct::_permu_max_2d;
+  using intv_slct::_settings;
   using intv_slct::_slct_pairs;
 };
 using PairProbe = Probe<intv_slct_I>;
