@@ -7,6 +7,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,17 @@ int Run(const RunOptions& options) {
     ~RestoreStdout() { std::cout.rdbuf(buffer); }
   } restore{plain_stdout};
 
+  CheckResultIsNoInput(options.result_path, options.map_path, options.data_path);
   // The run's settings: the program-wide ones with the options of the run's data file.
   AnalysisSettings settings = program_settings();
-  const std::unique_ptr<data> population =
-      data_creator::create(options.format, options.map_path, options.data_path, settings);
+  std::unique_ptr<data> population;
+  try {
+    population =
+        data_creator::create(options.format, options.map_path, options.data_path, settings);
+  } catch (const std::bad_alloc&) {
+    throw Error("Out of memory while reading the map file \"" + options.map_path +
+                "\" and the data file \"" + options.data_path + "\".");
+  }
   // The data file may switch options of its own: check them as well.
   const std::string data_problem = settings.Validate();
   if (!data_problem.empty()) throw Error(data_problem);

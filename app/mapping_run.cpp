@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <sstream>
 
@@ -51,7 +52,33 @@ std::unique_ptr<MCIM> CreateRouteModel(data& pop, const AnalysisSettings& settin
   throw Error("Invalid detection method!");
 }
 
+// Runs one stage of the run; a stage that runs out of memory ends the run with a message
+// that names it and the sizes that decide its memory.
+template <class Stage>
+void InStage(const char* stage, const data& pop, const AnalysisSettings& settings, Stage step) {
+  try {
+    step();
+  } catch (const std::bad_alloc&) {
+    throw Error(OutOfMemoryMessage(stage, pop, settings));
+  }
+}
+
 }  // namespace
+
+std::string OutOfMemoryMessage(const std::string& stage, const data& pop,
+                               const AnalysisSettings& settings) {
+  const double walk = settings.walk_speed;
+  const double positions = walk > 0 ? pop.MapLength() / walk + pop.TotalMkNum() : 0.0;
+  std::ostringstream text;
+  text << "Out of memory while " << stage << ": " << pop.TraitNum() << " trait(s), "
+       << pop.TotalMkNum() << " markers on " << pop.ChrNum() << " chromosome(s), "
+       << pop.IndLabelAll().size() << " trait records, " << pop.EnvNum()
+       << " environment(s), about " << static_cast<long long>(positions)
+       << " test positions at a walk speed of " << walk << " cM, " << settings.permutation_times
+       << " permutations. Fewer test positions (a larger --walk-speed) or permutations need "
+          "less memory.";
+  return text.str();
+}
 
 std::string TimeUsedText(long long seconds) {
   std::ostringstream text;
@@ -91,11 +118,17 @@ long long RunMapping(data& pop, const std::string& result_path, const AnalysisSe
   const std::string problem = run_settings.Validate();
   if (!problem.empty()) throw Error(problem);
 
+  pop.CheckMappable();
+
   ResultFile file(result_path);
-  std::unique_ptr<MCIM> model = build_model(pop, run_settings);
+  std::unique_ptr<MCIM> model;
+  InStage("setting up the model", pop, run_settings,
+          [&] { model = build_model(pop, run_settings); });
   if (model == nullptr) throw Error(NoModelMessage(pop, run_settings));
-  model->Run(run_settings.permutation_times);
-  model->OutputResult(file.stream(), run_settings.precision, 15, true, true);
+  InStage("scanning the genome and selecting QTL", pop, run_settings,
+          [&] { model->Run(run_settings.permutation_times); });
+  InStage("writing the result", pop, run_settings,
+          [&] { model->OutputResult(file.stream(), run_settings.precision, 15, true, true); });
 
   const long long elapsed = static_cast<long long>(std::time(nullptr) - start);
   file.stream() << std::endl << "Time used: " << TimeUsedText(elapsed) << std::endl;

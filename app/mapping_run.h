@@ -20,7 +20,8 @@ using ModelBuilder =
 // that later changes of the caller's value do not reach the run) and writes the result file
 // at result_path: the model the factory picks, its run, its result writer and
 // the closing "Time used: " line. Refuses unusable settings before anything else and checks
-// that the result path can be written before the analysis starts. The result replaces an
+// that the result path can be written and that the population can be mapped (CheckMappable)
+// before the analysis starts. The result replaces an
 // existing file only when it is completely written; an error leaves that file untouched and
 // raises Error. The population stays the caller's. Sends the completion code
 // (RUNSTATUS_MAPPING_DONE) at the end, also after an error. Returns the whole seconds used.
@@ -35,3 +36,8 @@ std::string TimeUsedText(long long seconds);
 
 // The message for a population that no model class fits under the given settings.
 std::string NoModelMessage(const data& pop, const AnalysisSettings& settings);
+
+// The message of a run that ran out of memory in the stage (a verb phrase such as "scanning
+// the genome"): the stage and the sizes and settings that decide the memory of a run.
+std::string OutOfMemoryMessage(const std::string& stage, const data& pop,
+                               const AnalysisSettings& settings);

@@ -1,17 +1,15 @@
 // Writing the result file through a temporary file beside the target.
 #include "app/result_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "numerics/error.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -35,67 +33,36 @@ void SetPending(const std::string& path) {
 
 void ClearPending() { g_has_pending.store(false); }
 
-// Creates a new empty file with a name not yet taken, beside path; returns its name.
-std::string CreateTempBeside(const std::string& path) {
-  static std::atomic<int> counter{0};
-  int last_error = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate =
-        path + ".writing-" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      close(fd);
-      return candidate;
-    }
-    last_error = errno;
-    if (last_error != EEXIST) break;
-  }
-  throw CannotWrite(path, SystemReason(last_error));
-}
-
-// Writes the file's data to disk.
-bool SyncFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = fsync(fd) == 0;
-  close(fd);
-  return synced;
-}
-
-// Writes the folder entry of a renamed file to disk; failures are not fatal (some file
-// systems refuse to sync a folder).
-void SyncFolderOf(const std::string& path) {
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (folder.empty()) folder = ".";
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 }  // namespace
 
 ResultFile::ResultFile(const std::string& path) : path_(path), target_(path) {
   if (path.empty()) throw CannotWrite(path, "no file name given");
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) throw CannotWrite(path, "it is a folder");
-    if (access(path.c_str(), W_OK) != 0) throw CannotWrite(path, SystemReason(errno));
+  // A link to a result file is kept: the text replaces the file it leads to, whether or
+  // not that file exists yet.
+  target_ = FollowLinks(path);
+  if (target_.empty()) throw CannotWrite(path, "its symbolic links form a loop");
+  switch (KindOfPath(target_)) {
+    case PathKind::folder:
+      throw CannotWrite(path, "it is a folder");
+    case PathKind::other:
+      throw CannotWrite(path, "it is no regular file (a device, a pipe or a socket)");
+    case PathKind::regular:
+      if (access(target_.c_str(), W_OK) != 0) throw CannotWrite(path, SystemReason(errno));
+      break;
+    case PathKind::missing:
+      break;
   }
-  // A link to a result file is kept: the text replaces the file it points to.
-  std::error_code link_error;
-  if (std::filesystem::is_symlink(path, link_error)) {
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, link_error);
-    if (!link_error) target_ = resolved.string();
-  }
-  temp_path_ = CreateTempBeside(target_);
+  RemoveStaleTemps(target_);
+  int error = 0;
+  temp_path_ = CreateTempBeside(target_, error);
+  if (temp_path_.empty()) throw CannotWrite(path, SystemReason(error));
   SetPending(temp_path_);
   out_.open(temp_path_, std::ios::out | std::ios::trunc);
   if (!out_) {
-    const int error = errno;
+    const int open_error = errno;
     std::remove(temp_path_.c_str());
     ClearPending();
-    throw CannotWrite(path, SystemReason(error));
+    throw CannotWrite(path, SystemReason(open_error));
   }
 }
 
@@ -126,4 +93,16 @@ void ResultFile::Commit() {
 
 void RemovePendingResultFile() {
   if (g_has_pending.load()) unlink(g_pending_path);
+}
+
+void CheckResultIsNoInput(const std::string& result_path, const std::string& map_path,
+                          const std::string& data_path) {
+  const std::pair<const char*, const std::string*> inputs[] = {{"map", &map_path},
+                                                               {"data", &data_path}};
+  for (const auto& [kind, input] : inputs) {
+    if (result_path == *input || SameFile(result_path, *input)) {
+      throw Error("The result file \"" + result_path + "\" is the " + kind + " file \"" + *input +
+                  "\": give the result a name of its own!");
+    }
+  }
 }

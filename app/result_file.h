@@ -37,3 +37,8 @@ class ResultFile {
 // Removes the temporary file of the result file being written, if any. Safe to call from a
 // signal handler: the command line calls it when it is interrupted.
 void RemovePendingResultFile();
+
+// Refuses a result path that names the map or the data file of the run, which the result
+// would replace.
+void CheckResultIsNoInput(const std::string& result_path, const std::string& map_path,
+                          const std::string& data_path);

@@ -2,16 +2,20 @@
 // individuals, 12 chromosomes of 15 markers (168 intervals, 14028 pairs), on one thread and on
 // all of them, and on the F2 examples of the repository (one and two environments) with the
 // full two-locus epistasis selectors; the one-dimensional selection runs outside the timed loop.
+// The cross-product kernel of the pair scan alone, on one thread, reports its flop rate.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "numerics/parallel.h"
 #include "population/data_creator.h"
 #include "selection/intv_slct_d_if.h"
 #include "selection/intv_slct_d_if_ge.h"
 #include "selection/intv_slct_i.h"
+#include "selection/response_cross_products.h"
 #include "tests/selection/selection_fixtures.h"
 
 namespace {
@@ -74,8 +78,35 @@ void BM_ExampleF2EnvPairSelection(benchmark::State& state) {
   ExamplePairSelection<intv_slct_D_IF_GE>(state, "f2_epi_env");
 }
 
+// The cross products of 64 columns (a batch of pairs) with 1001 responses of range(0) records;
+// "flops" counts one multiplication and one addition per column, response and record.
+void BM_CrossProductKernel(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int columns_num = 64;
+  const int responses = 1001;
+  const int groups = ResponseCrossProducts::Groups(responses);
+  std::mt19937 gen(7);
+  std::normal_distribution<double> normal;
+  matrix columns(columns_num, dvector(n));
+  for (dvector& column : columns) {
+    for (double& x : column) x = normal(gen);
+  }
+  std::vector<const double*> pointers;
+  for (const dvector& column : columns) pointers.push_back(column.data());
+  dvector y(static_cast<std::size_t>(groups) * ResponseCrossProducts::kGroup * n);
+  for (double& value : y) value = normal(gen);
+  dvector sums(static_cast<std::size_t>(columns_num) * groups * ResponseCrossProducts::kGroup);
+  for (auto _ : state) {
+    ResponseCrossProducts::Compute(pointers.data(), columns_num, y.data(), n, groups, sums.data());
+    benchmark::DoNotOptimize(sums.data());
+  }
+  state.counters["flops"] = benchmark::Counter(2.0 * columns_num * responses * n,
+                                               benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_CrossProductKernel)->Arg(300)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdditivePairSelection)
     ->Arg(1)
     ->Arg(0)

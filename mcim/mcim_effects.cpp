@@ -7,9 +7,11 @@
 #include <string>
 
 #include "mcim/mcim.h"
+#include "numerics/error.h"
 #include "numerics/mixed_model.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "population/input_checks.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -24,6 +26,19 @@ template <typename T>
 const T& TraitEntry(const std::vector<T>& table, int trait) {
   static const T kNone;
   return trait < static_cast<int>(table.size()) ? table[trait] : kNone;
+}
+
+// The jackknife of the effect tests of trait t; when the trait has too few records for it,
+// the message gains the trait and the number of records the tests need.
+void JackknifeOfTrait(mixed_model& model, bool env, int env_num, const data& pop, int t) {
+  try {
+    model.jackknife(false, true, env, env_num);
+  } catch (const Error& error) {
+    std::vector<double> values;
+    pop.TraitVal(t, values);
+    throw Error(std::string(error.what()) + "\n" +
+                input_checks::TooFewRecordsText(pop.TraitName(t), values.size(), env_num));
+  }
 }
 
 }  // namespace
@@ -66,7 +81,7 @@ void MCIM::EstimateEffect(int precision) {
     if (_settings.gibbs_size != 0) {
       model->gibbs_sampling(false, _settings.gibbs_size);
     } else {
-      model->jackknife(false, true, false, _env_num);
+      JackknifeOfTrait(*model, false, _env_num, *_data, t);
     }
     _pop_mean[t] = model->output_b0();
     if (qtl_num > 0) OutputEffectHead(t, name_width, value_width);
@@ -294,7 +309,7 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
     if (_settings.gibbs_size != 0) {
       model->gibbs_sampling(false, _settings.gibbs_size);
     } else {
-      model->jackknife(false, true, env, _env_num);
+      JackknifeOfTrait(*model, env, _env_num, *_data, t);
     }
     _pop_mean[t] = model->output_b0();
 

@@ -16,6 +16,7 @@
 #include "numerics/parallel.h"
 #include "numerics/parallel_tasks.h"
 #include "numerics/segments.h"
+#include "platform/memory.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "selection/critical_value.h"
@@ -26,9 +27,12 @@ namespace {
 // The most test points a trait's scan may have (about 300 MB of profile lists).
 constexpr double kMaxTestPoints = 1e7;
 
-// Upper bound on the memory that the permuted responses of the test objects of the workers
-// may take together; beyond it fewer workers scan at once.
-constexpr double kPermutationMemory = 512.0 * 1024.0 * 1024.0;
+// The memory that the permuted responses of the test objects of the workers may take together:
+// a quarter of the machine's memory, and never less than 512 MB; beyond it fewer workers scan
+// at once.
+double PermutationMemory() {
+  return std::max(512.0 * 1024.0 * 1024.0, 0.25 * PhysicalMemoryBytes());
+}
 
 // The test points of one interval of one trait, as one task of the scan leaves them.
 struct IntervalPoints {
@@ -103,13 +107,13 @@ void MCIM::Scan1D() {
   }
 
   const int task_num = intv_num * _trait_num;
-  // Each worker holds one test object; with permutations it keeps the B + 1 responses twice
-  // (residuals and working copy), so the workers together stay under kPermutationMemory.
+  // Each worker holds one test object; with permutations it keeps the B + 1 residual responses
+  // of its interval, so the workers together stay under PermutationMemory().
   int threads = ThreadCount();
   if (permu_num > 0) {
     const int records = _obs_num.empty() ? 0 : *std::max_element(_obs_num.begin(), _obs_num.end());
-    const double bytes = 2.0 * (permu_num + 1.0) * records * sizeof(double);
-    const double fit = std::max(1.0, std::floor(kPermutationMemory / std::max(bytes, 1.0)));
+    const double bytes = (permu_num + 1.0) * records * sizeof(double);
+    const double fit = std::max(1.0, std::floor(PermutationMemory() / std::max(bytes, 1.0)));
     threads = static_cast<int>(std::min(static_cast<double>(threads), fit));
   }
   const int workers = task_workers(task_num, threads);

@@ -59,19 +59,19 @@ void Hend3_MT::CopyResponses() {
   dvector all;
   all.reserve(static_cast<std::size_t>(_y_num) * n);
   for (int resp = 0; resp < _y_num; ++resp) all.insert(all.end(), _Y[resp], _Y[resp] + n);
-  AdoptResponses(std::move(all), _y_num);
+  AdoptResponses(std::make_shared<const dvector>(std::move(all)), _y_num);
 }
 
-void Hend3_MT::AdoptResponses(dvector&& all, int count) {
+void Hend3_MT::AdoptResponses(std::shared_ptr<const dvector> all, int count) {
   const std::size_t n = static_cast<std::size_t>(_n);
-  assert(all.size() == static_cast<std::size_t>(count) * n);
+  assert(all && all->size() == static_cast<std::size_t>(count) * n);
   _yy = std::move(all);
   _y_num = count;
   // From here on the responses are read from the block; the caller's vectors may go.
   _Y.resize(count);
   _yty_all.assign(count, 0.0);
   for (int resp = 0; resp < count; ++resp) {
-    _Y[resp] = &_yy[resp * n];
+    _Y[resp] = &(*_yy)[resp * n];
     double sum = 0.0;
     for (std::size_t rec = 0; rec < n; ++rec) sum += _Y[resp][rec] * _Y[resp][rec];
     _yty_all[resp] = sum;
@@ -87,13 +87,14 @@ void Hend3_MT::FitBase() {
 }
 
 void Hend3_MT::Reduction(double* R, double* rank) {
-  assert(!_yy.empty());
-  ReductionOf(_yy.data(), R, rank);
+  assert(_yy && !_yy->empty());
+  ReductionOf(_yy->data(), R, rank);
 }
 
 void Hend3_MT::ReductionAll(double* R, double* rank) {
   assert(DesignIntact());
-  assert(static_cast<std::size_t>(_y_num) * _n == _yy.size());
+  assert(_yy && static_cast<std::size_t>(_y_num) * _n == _yy->size());
+  const dvector& responses = *_yy;
   const int p = static_cast<int>(_X.size());
   matrix xtx_inverse;
   DesignCrossProducts(xtx_inverse);
@@ -106,14 +107,14 @@ void Hend3_MT::ReductionAll(double* R, double* rank) {
     dvector xty(p);
     int resp = first;
     for (; resp + kResponseTile <= last; resp += kResponseTile) {
-      TileCrossProducts(_X, &_yy[static_cast<std::size_t>(resp) * _n], _n, tile.data());
+      TileCrossProducts(_X, &responses[static_cast<std::size_t>(resp) * _n], _n, tile.data());
       for (int g = 0; g < kResponseTile; ++g) {
         std::copy_n(&tile[static_cast<std::size_t>(g) * p], p, xty.begin());
         R[resp + g] = MatFunc::At_B_A(xty, xtx_inverse);
       }
     }
     for (; resp < last; ++resp) {
-      DesignTimesVector(&_yy[static_cast<std::size_t>(resp) * _n], xty.data());
+      DesignTimesVector(&responses[static_cast<std::size_t>(resp) * _n], xty.data());
       R[resp] = MatFunc::At_B_A(xty, xtx_inverse);
     }
   });
@@ -157,7 +158,7 @@ void Hend3_MT::Print(std::ostream& out) {
   out << "\n";
   out << "data lines: \n";
   for (int rec = 0; rec < _n; ++rec) {
-    for (int resp = 0; resp < _y_num; ++resp) out << _yy[resp * _n + rec] << " ";
+    for (int resp = 0; resp < _y_num; ++resp) out << (*_yy)[resp * _n + rec] << " ";
     for (const double* column : _X) out << column[rec] << " ";
     out << "\n";
   }
@@ -167,14 +168,20 @@ Hend3_Permu_ST::Hend3_Permu_ST(int B) : _permu_num(B) {}
 
 Hend3_Permu_ST::~Hend3_Permu_ST() = default;
 
-// The base-model residuals of the observed response, then the same residuals in every
-// permutation order, written straight into the block of responses.
 int Hend3_Permu_ST::SetPermu(const std::vector<ivector>& orders) {
+  AdoptPermutedResiduals(PermutedResiduals(orders));
+  return 0;
+}
+
+// The base-model residuals of the observed response, then the same residuals in every
+// permutation order.
+std::shared_ptr<const dvector> Hend3_Permu_ST::PermutedResiduals(
+    const std::vector<ivector>& orders) {
   assert(static_cast<int>(orders.size()) == _permu_num);
-  assert(!_yy.empty());
+  assert(_yy && !_yy->empty());
   const std::size_t n = static_cast<std::size_t>(_n);
   dvector observed(n, 0.0);
-  Residual(_yy.data(), observed.data());
+  Residual(_yy->data(), observed.data());
   dvector all;
   all.reserve((orders.size() + 1) * n);
   all.insert(all.end(), observed.begin(), observed.end());
@@ -185,10 +192,14 @@ int Hend3_Permu_ST::SetPermu(const std::vector<ivector>& orders) {
       all.push_back(observed[order[rec]]);
     }
   }
+  return std::make_shared<const dvector>(std::move(all));
+}
+
+void Hend3_Permu_ST::AdoptPermutedResiduals(std::shared_ptr<const dvector> residuals) {
+  assert(residuals && residuals->size() == static_cast<std::size_t>(_permu_num + 1) * _n);
   ClearDesign();
-  AdoptResponses(std::move(all), static_cast<int>(orders.size()) + 1);
+  AdoptResponses(std::move(residuals), _permu_num + 1);
   _R0_all.assign(_y_num, 0.0);
   _rank0 = 0.0;
   _R0 = 0.0;
-  return 0;
 }

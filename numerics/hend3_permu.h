@@ -2,6 +2,7 @@
 // trait and its permutations, for the permutation thresholds of a genome scan.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "numerics/hend3.h"
@@ -40,12 +41,13 @@ class Hend3_MT : public Hend3_ST {
   void CopyResponses();
   // Takes responses laid out as _yy wants them (count of them, _n values each) as the block of
   // responses and computes each one's y'y.
-  void AdoptResponses(dvector&& all, int count);
+  void AdoptResponses(std::shared_ptr<const dvector> all, int count);
 
   int _y_num;
   std::vector<const double*> _Y;
-  // Response j occupies _yy[j * _n] to _yy[j * _n + _n - 1].
-  dvector _yy;
+  // Response j occupies (*_yy)[j * _n] to (*_yy)[j * _n + _n - 1]. The block is never changed
+  // once adopted, so test objects with the same responses may share it.
+  std::shared_ptr<const dvector> _yy;
   dvector _yty_all;
   dvector _R0_all;
 
@@ -65,6 +67,13 @@ class Hend3_Permu_ST : public Hend3_MT {
 
   // Builds the B + 1 residual responses and empties the design; returns 0.
   int SetPermu(const std::vector<ivector>& orders) override;
+
+  // The B + 1 residual responses of SetPermu under the current design, one after the other,
+  // without changing this object: built once, they serve every test object of a scan whose
+  // trait and design are the same.
+  std::shared_ptr<const dvector> PermutedResiduals(const std::vector<ivector>& orders);
+  // SetPermu with residual responses that PermutedResiduals built (read, never copied).
+  void AdoptPermutedResiduals(std::shared_ptr<const dvector> residuals);
 
  protected:
   int _permu_num;

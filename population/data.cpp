@@ -7,6 +7,7 @@
 
 #include "numerics/error.h"
 #include "numerics/tolerance.h"
+#include "population/input_checks.h"
 #include "population/load_guard.h"
 #include "settings/analysis_settings.h"
 
@@ -257,12 +258,10 @@ double data::M_M_dst(int a, int b) const {
   return MkMkDstChr(chr, MkIndexChr(a), MkIndexChr(b));
 }
 
-void data::ReadFiles(const std::string& map_path, const std::string& data_path,
-                     AnalysisSettings& settings) {
-  LoadGuard guard(*this, &settings);
+void data::ReadMapOf(const std::string& map_path, double walk_speed) {
   switch (_format) {
     case 0:
-      ReadMap(map_path, settings.walk_speed);
+      ReadMap(map_path, walk_speed);
       break;
     case 1:
       ReadMapCart(map_path);
@@ -273,8 +272,9 @@ void data::ReadFiles(const std::string& map_path, const std::string& data_path,
     default:
       throw Error("Invalid format of data file!");
   }
-  CalcuMapLength();
-  settings.ResetDataFileOptions();
+}
+
+void data::ReadDataOf(const std::string& data_path, AnalysisSettings& settings) {
   switch (_format) {
     case 0:
       ReadData(data_path, settings);
@@ -286,6 +286,19 @@ void data::ReadFiles(const std::string& map_path, const std::string& data_path,
       ReadDataMM(data_path);
       break;
   }
+}
+
+void data::ReadFiles(const std::string& map_path, const std::string& data_path,
+                     AnalysisSettings& settings) {
+  LoadGuard guard(*this, &settings);
+  input_checks::ReadWithDialectHint([&] { ReadMapOf(map_path, settings.walk_speed); }, map_path,
+                                    _format, "map");
+  CheckMapRead(map_path);
+  CalcuMapLength();
+  settings.ResetDataFileOptions();
+  input_checks::ReadWithDialectHint([&] { ReadDataOf(data_path, settings); }, data_path, _format,
+                                    "data");
+  CheckDataRead(data_path);
   if (_parent_num == 2) AddCoeff();
   guard.Commit();
 }

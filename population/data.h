@@ -144,6 +144,9 @@ class data {
   // leaves the object and settings as they were before the call.
   void ReadFiles(const std::string& map_path, const std::string& data_path,
                  AnalysisSettings& settings);
+  // The map or the data file, in the reader of the population's dialect.
+  void ReadMapOf(const std::string& map_path, double walk_speed);
+  void ReadDataOf(const std::string& data_path, AnalysisSettings& settings);
   // Writes the map and data files in the dialect format (0 own, 1 QTL Cartographer); the own
   // map's distances carry at least precision significant digits.
   void SaveFiles(int format, const std::string& map_path, const std::string& data_path,
@@ -181,6 +184,17 @@ class data {
   // cannot occur in the population (called by AddCoeff of the two-parent classes, once the
   // genotype frequencies are known).
   void CheckGenotypeCodes() const;
+  // Refuses a map with a chromosome name given twice or a distance above the bound between
+  // adjacent markers.
+  void CheckMapRead(const std::string& map_path) const;  // data_checks.cpp
+  // Refuses data with a marker name given twice or, without replications, two trait records
+  // of one individual in one environment.
+  void CheckDataRead(const std::string& data_path) const;  // data_checks.cpp
+  // Refuses heterozygous genotypes in doubled haploids and recombinant inbred lines.
+  void CheckHomozygousLines(const std::string& data_path) const;  // data_checks.cpp
+  // Refuses a population that no run can map: a trait without values or with values too
+  // large for finite sums of squares, or markers of which none segregates.
+  void CheckMappable() const;  // data_checks.cpp
 
  protected:
   friend class data_MV;

@@ -20,6 +20,7 @@
 #include "population/data_ribc.h"
 #include "population/format_mapmaker.h"
 #include "population/format_qtlcart.h"
+#include "population/input_checks.h"
 #include "population/input_file.h"
 
 namespace data_creator {
@@ -237,7 +238,9 @@ std::string read_pop_cart(const std::string& data_path) {
   if (line.tokens.empty()) throw Error("Can not find the key word \"-cross\" in data file!");
   std::string name;
   if (CartCrossToPopName(Upper(line.tokens[0]), name) != CartCrossStatus::ok) {
-    throw Error("Invalid population type in data file!");
+    throw Error("Invalid population type in data file!\nThe cross type \"" +
+                input_checks::Excerpt(line.tokens[0]) + "\" after \"-cross\" in the data file \"" +
+                data_path + "\" is none this program knows.");
   }
   return name;
 }
@@ -296,17 +299,31 @@ std::unique_ptr<data> construct(int format, const std::string& name, int organis
 
 std::unique_ptr<data> create(int format, const std::string& map_path, const std::string& data_path,
                              AnalysisSettings& settings) {
-  int organism = read_organism(data_path);
-  const int parents = read_multiway(data_path);
-  const std::string name = read_pop_type(format, data_path);
-  const bool groups = read_trait_type(data_path);
-  // Recombinant inbred lines by sib mating, as MapMaker/QTL names them, are those of animals.
-  if (format == 2) {
-    std::string type, qualifier;
-    read_mm_type(data_path, type, qualifier);
-    if (MapMakerSibMating(type, qualifier)) organism = kAnimal;
+  int organism = 0, parents = 0;
+  std::string name;
+  bool groups = false;
+  input_checks::ReadWithDialectHint(
+      [&] {
+        organism = read_organism(data_path);
+        parents = read_multiway(data_path);
+        name = read_pop_type(format, data_path);
+        groups = read_trait_type(data_path);
+        // Recombinant inbred lines by sib mating, as MapMaker/QTL names them, are those of
+        // animals.
+        if (format == 2) {
+          std::string type, qualifier;
+          read_mm_type(data_path, type, qualifier);
+          if (MapMakerSibMating(type, qualifier)) organism = kAnimal;
+        }
+      },
+      data_path, format, "data");
+  std::unique_ptr<data> population;
+  try {
+    population = construct(format, name, organism, parents);
+  } catch (const Error& error) {
+    throw Error(error.what() + std::string("\nThe population type of the data file \"") +
+                data_path + "\" is \"" + input_checks::Excerpt(name) + "\".");
   }
-  std::unique_ptr<data> population = construct(format, name, organism, parents);
   if (groups && g_nOpenMode == 0) {
     throw Error("Data files with trait groups after \"_TraitNumber\" are not supported yet!");
   }

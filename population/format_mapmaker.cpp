@@ -11,6 +11,7 @@
 #include "numerics/text.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
+#include "population/input_checks.h"
 #include "population/input_file.h"
 #include "population/value_text.h"
 
@@ -336,7 +337,9 @@ void data::ReadDataMM(const std::string& path) {
       const std::string name = word.substr(1);
       const auto place = marker_place.find(name);
       if (place == marker_place.end()) {
-        throw Error("The NO. " + std::to_string(k) + " marker name cannot be found in map file!");
+        throw Error("The NO. " + std::to_string(k) + " marker name cannot be found in map file!" +
+                    "\nThe marker \"" + input_checks::Excerpt(name) + "\"" +
+                    file.Where(cursor.LineIndex(), "data") + " is not in the map file.");
       }
       MarkerRun run{place->second.first, place->second.second, cursor.LineIndex(), std::string()};
       if (seen[run.chr][run.index]) {

@@ -1,10 +1,11 @@
 // Reader of the own data file: a header of keyword lines, the marker section with the
 // genotypes of every genotyped individual and the trait section with the trait records.
-#include <fstream>
+#include <sstream>
 
 #include "numerics/error.h"
 #include "numerics/text.h"
 #include "population/data.h"
+#include "population/input_checks.h"
 #include "population/load_guard.h"
 #include "population/value_text.h"
 #include "settings/analysis_settings.h"
@@ -42,8 +43,9 @@ bool NextRecord(std::istream& in, std::vector<std::string>& tokens) {
 char GenotypeOf(const std::string& token, const std::string& marker, const std::string& ind,
                 const std::string& path) {
   if (token.size() != 1) {
-    throw Error("Invalid genotype \"" + token + "\" of marker \"" + marker + "\" from ind. " + ind +
-                " in data file \"" + path + "\": a genotype is a single code character!");
+    throw Error("Invalid genotype \"" + input_checks::Excerpt(token) + "\" of marker \"" + marker +
+                "\" from ind. " + ind + " in data file \"" + path +
+                "\": a genotype is a single code character!");
   }
   return token[0];
 }
@@ -51,8 +53,9 @@ char GenotypeOf(const std::string& token, const std::string& marker, const std::
 }  // namespace
 
 void data::ReadData(const std::string& path, AnalysisSettings& settings) {
-  std::ifstream in(path);
-  if (!in) throw Error("Can not open the data file \"" + path + "\" !");
+  const std::string text =
+      input_checks::LoadText(path, "Can not open the data file \"" + path + "\" !");
+  std::istringstream in(text);
   LoadGuard guard(*this, &settings);
 
   _ind_names.clear();
@@ -365,8 +368,9 @@ void data::ReadData(const std::string& path, AnalysisSettings& settings) {
       const std::string& value = tokens[column];
       double number = 0.0;
       if (value != "." && !value_text::ParseNumber(value, number)) {
-        throw Error("Invalid trait value \"" + value + "\" of trait \"" + _trait_names[trait] +
-                    "\" in trait data line " + Number(k) + " in data file \"" + path +
+        throw Error("Invalid trait value \"" + input_checks::Excerpt(value) + "\" of trait \"" +
+                    _trait_names[trait] + "\" in trait data line " + Number(k) +
+                    " in data file \"" + path +
                     "\": a value is a number or \".\" for a missing one!");
       }
       _trait_vals[trait].push_back(value);

@@ -10,6 +10,7 @@
 #include "numerics/text.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
+#include "population/input_checks.h"
 #include "population/load_guard.h"
 #include "population/value_text.h"
 #include "settings/analysis_settings.h"
@@ -33,8 +34,8 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 }  // namespace
 
 void data::ReadMap(const std::string& path, double walk_speed) {
-  std::ifstream in(path);
-  if (!in) throw Error("Can not open the map file \"" + path + "\" !");
+  std::istringstream in(
+      input_checks::LoadText(path, "Can not open the map file \"" + path + "\" !"));
   LoadGuard guard(*this);
 
   std::string word;
@@ -173,8 +174,8 @@ void data::ReadMap(const std::string& path, double walk_speed) {
       const std::string& token = tokens[column++];
       double d = 0.0;
       if (!value_text::ParseNumber(token, d)) {
-        throw Error("Invalid distance \"" + token + "\" in line " + std::to_string(k + 1) +
-                    " of map file " + Quoted(path) + "!");
+        throw Error("Invalid distance \"" + input_checks::Excerpt(token) + "\" in line " +
+                    std::to_string(k + 1) + " of map file " + Quoted(path) + "!");
       }
       d *= _dist_factor;
       if (d < 0.0 || d > 200.0) {

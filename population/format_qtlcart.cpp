@@ -15,6 +15,7 @@
 #include "numerics/text.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
+#include "population/input_checks.h"
 #include "population/input_file.h"
 #include "population/value_text.h"
 
@@ -62,6 +63,30 @@ std::size_t FindKeyWordLine(const InputFile& file, const std::string& key) {
     if (first == upper_key) return cursor.LineIndex();
   }
   return file.LineCount();
+}
+
+// The marker number and line of a name of "-b MarkerNames".
+struct MarkerNamePlace {
+  int number;
+  std::size_t line;
+};
+
+// Puts the names of one chromosome in the order of their marker numbers, which must be 1 to
+// the count of names, each once. Returns the index of the first name whose number is out of
+// range or taken, the count of names when the numbers are sound.
+std::size_t OrderByMarkerNumber(std::vector<std::string>& names,
+                                const std::vector<MarkerNamePlace>& places) {
+  const std::size_t count = names.size();
+  std::vector<std::string> ordered(count);
+  std::vector<char> taken(count, 0);
+  for (std::size_t k = 0; k < count; ++k) {
+    const int number = places[k].number;
+    if (number < 1 || static_cast<std::size_t>(number) > count || taken[number - 1]) return k;
+    taken[number - 1] = 1;
+    ordered[number - 1] = names[k];
+  }
+  names.swap(ordered);
+  return count;
 }
 
 // The code of the cross file for a genotype character of the population.
@@ -320,6 +345,7 @@ void data::ReadMapCart(const std::string& path) {
   const bool names_begin = i < line_count;
   bool names_end = false;
   _mk_names.assign(_chr_num, std::vector<std::string>());
+  std::vector<std::vector<MarkerNamePlace>> name_places(_chr_num);
   if (names_begin) {
     long names_read = 0;
     for (++i; i < line_count; ++i) {
@@ -342,6 +368,8 @@ void data::ReadMapCart(const std::string& path) {
         throw malformed(i, "Invalid chromosome number \"" + t[0] + "\" of marker \"" + t[2] + "\"");
       }
       _mk_names[chr - 1].push_back(t[2]);
+      name_places[chr - 1].push_back({IntPrefix(t[1], &whole), i});
+      if (!whole) name_places[chr - 1].back().number = 0;
       if (++names_read > _total_mk) break;
     }
   }
@@ -361,6 +389,16 @@ void data::ReadMapCart(const std::string& path) {
   }
   if (!names_end) {
     throw Error("Cannot find the marker names end keyword \"-e MarkerNames\" in map file!");
+  }
+  for (int c = 0; c < _chr_num; ++c) {
+    const std::size_t bad = OrderByMarkerNumber(_mk_names[c], name_places[c]);
+    if (bad < name_places[c].size()) {
+      throw malformed(name_places[c][bad].line,
+                      "The marker number of marker \"" + input_checks::Excerpt(_mk_names[c][bad]) +
+                          "\" contradicts the others of chromosome " + std::to_string(c + 1) +
+                          ": each number from 1 to " + std::to_string(_mk_num[c]) +
+                          " is given to one marker");
+    }
   }
 
   // Chromosome names, when the file has them.

@@ -22,6 +22,11 @@ bool InputFile::Load(const std::string& path) {
   std::string text(static_cast<std::size_t>(size), '\0');
   in.read(text.data(), size);
   if (in.gcount() != size) return false;
+  // A line end of a lone CR (old Macintosh files) counts like LF; CR LF keeps its CR, which
+  // the word cursor reads as white space.
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) text[i] = '\n';
+  }
   _path = path;
   _lines.clear();
   std::size_t begin = 0;

@@ -4,6 +4,7 @@
 // same test object state, so the values are the same bits for any thread count.
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -18,8 +19,10 @@
 
 namespace {
 
-// Pairs whose blocks are tested in one pass over the permuted responses.
-constexpr int kPairBatch = 4;
+// Distinct columns that a batch of pairs brings to one pass over the permuted responses: the
+// pass reads every response once, so the more columns share it, the less memory traffic per
+// flop.
+constexpr int kBatchColumns = 64;
 
 }  // namespace
 
@@ -62,35 +65,54 @@ void intv_slct_I::Scan2D() {
       for (const matrix& block : _cand_coeff[t]) background->PushBackX(block);
       permuted = std::make_unique<PairPermutationTest>(*background, _y[t], orders);
     }
+    // Pairs are walked along the diagonals of the pair grid, (i, i + d) for i = 0, 1, ...:
+    // the right-marker products of one pair are then the left-marker products of the next,
+    // and the permutation test sums them once. The batch holds about kBatchColumns distinct
+    // columns.
+    std::size_t pair_columns = 1;
+    if (permute) {
+      matrix first_block;
+      PairCoeff(t, _intervals[0], _intervals[1], first_block);
+      pair_columns = std::max<std::size_t>(first_block.size(), 1);
+    }
+    const int batch = permute ? std::max(1, static_cast<int>(2 * kBatchColumns / pair_columns)) : 1;
     const int threads = ThreadCount();
     const int workers = task_workers(n - 1, threads);
     // Per worker: the pair blocks of a batch, their F values and degrees of freedom, the
     // running permutation maxima and the scratch space or test object.
     struct Worker {
-      std::vector<matrix> blocks = std::vector<matrix>(kPairBatch);
-      std::vector<dvector> f = std::vector<dvector>(kPairBatch);
-      dvector df1 = dvector(kPairBatch, 0.0);
-      dvector df2 = dvector(kPairBatch, 0.0);
+      std::vector<matrix> blocks;
+      std::vector<dvector> f;
+      dvector df1;
+      dvector df2;
       dvector permu_max;
       PairPermutationTest::Workspace space;
       std::unique_ptr<Hend3_ST> test;
     };
     std::vector<Worker> work(workers);
-    for (Worker& w : work) w.permu_max.assign(_permu_num, 0.0);
+    for (Worker& w : work) {
+      w.blocks.resize(batch);
+      w.f.resize(batch);
+      w.df1.assign(batch, 0.0);
+      w.df2.assign(batch, 0.0);
+      w.permu_max.assign(_permu_num, 0.0);
+    }
 
-    // One task per row i: the pairs (i, j) for every j > i.
-    auto test_row = [&](int worker, int i) {
+    // One task per diagonal d = task + 1: the pairs (i, i + d) for every i.
+    auto test_diagonal = [&](int worker, int task) {
       Worker& w = work[worker];
+      const int d = task + 1;
       if (permute) {
-        for (int j = i + 1; j < n; j += kPairBatch) {
-          const int count = std::min(kPairBatch, n - j);
+        for (int i = 0; i + d < n; i += batch) {
+          const int count = std::min(batch, n - d - i);
           for (int b = 0; b < count; ++b)
-            PairCoeff(t, _intervals[i], _intervals[j + b], w.blocks[b]);
+            PairCoeff(t, _intervals[i + b], _intervals[i + b + d], w.blocks[b]);
           permuted->FValues(w.blocks, count, w.space, w.f, w.df1, w.df2);
           for (int b = 0; b < count; ++b) {
-            const int index = row_start[i] + (j + b - i - 1);
+            const int row = i + b;
+            const int index = row_start[row] + (d - 1);
             const dvector& f = w.f[b];
-            F[i][j + b] = f[0];
+            F[row][row + d] = f[0];
             for (int perm = 0; perm < _permu_num; ++perm) {
               if (f[perm + 1] > w.permu_max[perm]) w.permu_max[perm] = f[perm + 1];
             }
@@ -106,21 +128,23 @@ void intv_slct_I::Scan2D() {
         w.test->FitBase();
       }
       matrix& block = w.blocks[0];
-      for (int j = i + 1; j < n; ++j) {
-        const int index = row_start[i] + (j - i - 1);
-        PairCoeff(t, _intervals[i], _intervals[j], block);
-        p_value[index] = w.test->FTest(block, &F[i][j], true);
+      for (int i = 0; i + d < n; ++i) {
+        const int index = row_start[i] + (d - 1);
+        PairCoeff(t, _intervals[i], _intervals[i + d], block);
+        p_value[index] = w.test->FTest(block, &F[i][i + d], true);
         w.test->GetDF(&df1[index], &df2[index]);
       }
     };
-    // Rows are handed out in order; the progress counts the tests of the finished rows.
+    // Diagonals are handed out in order, the longest first; the progress counts the tests of
+    // the finished diagonals (diagonal d holds n - d pairs).
     const long long trait_start = progress;
-    auto report = [&](int rows_done) {
+    auto report = [&](int diagonals_done) {
       const long long tests_done =
-          rows_done >= n - 1 ? pairs : static_cast<long long>(row_start[rows_done]);
+          static_cast<long long>(diagonals_done) * n -
+          static_cast<long long>(diagonals_done) * (diagonals_done + 1) / 2;
       while (progress < trait_start + tests_done) SendRunStatus(RUNSTATUS_POSITION, ++progress);
     };
-    run_tasks(n - 1, threads, test_row, report);
+    run_tasks(n - 1, threads, test_diagonal, report);
 
     if (permute) {
       // The largest F of each permutation over all workers: the same value in any order.

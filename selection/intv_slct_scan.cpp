@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "numerics/hend3.h"
+#include "numerics/hend3_permu.h"
 #include "numerics/parallel.h"
 #include "numerics/parallel_tasks.h"
 #include "platform/run_status.h"
@@ -16,27 +17,6 @@
 #include "selection/critical_value.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
-
-namespace {
-
-// Upper bound on the memory that the permuted responses of the side-by-side test objects
-// may take together; beyond it fewer workers scan at once.
-constexpr double kPermutationMemory = 512.0 * 1024.0 * 1024.0;
-
-// Number of threads that scan intervals side by side. Each worker holds its own test object;
-// with permutations every object keeps the B + 1 responses twice (the residuals and their
-// working copy), which caps the count under kPermutationMemory.
-int ScanThreads(int permutations, int records) {
-  int threads = ThreadCount();
-  if (permutations > 0) {
-    const double bytes = 2.0 * (permutations + 1.0) * records * sizeof(double);
-    const double fit = std::max(1.0, kPermutationMemory / std::max(bytes, 1.0));
-    threads = static_cast<int>(std::min(static_cast<double>(threads), fit));
-  }
-  return std::max(threads, 1);
-}
-
-}  // namespace
 
 void intv_slct::Scan1D() {
   SendStatusText("1D genome scan for significant marker intervals");
@@ -62,12 +42,20 @@ void intv_slct::Scan1D() {
     dvector df2(_intv_num, 0.0);
 
     // The permuted record orders are drawn here, in trait order, from the one random stream;
-    // every worker builds the same residual responses from them.
+    // the residual responses of the permutation test are built from them once, under the
+    // trait's base blocks, and read by the test objects of all workers.
     std::vector<ivector> orders;
     if (permute) _data->GenertPermuSeq(t, orders, _permu_num);
+    std::shared_ptr<const dvector> residuals;
+    if (permute) {
+      std::unique_ptr<Hend3_ST> base = NewHend3(t, _permu_num);
+      if (auto* permuted = dynamic_cast<Hend3_Permu_ST*>(base.get())) {
+        residuals = permuted->PermutedResiduals(orders);
+      }
+    }
 
     // Per worker: its test object (built at its first interval) and its running maxima.
-    const int threads = ScanThreads(_permu_num, _obs_num[t]);
+    const int threads = ThreadCount();
     const int workers = task_workers(_intv_num, threads);
     std::vector<std::unique_ptr<Hend3_ST>> tests(workers);
     std::vector<matrix> blocks(workers);
@@ -78,7 +66,10 @@ void intv_slct::Scan1D() {
       std::unique_ptr<Hend3_ST>& test = tests[worker];
       if (!test) {
         test = NewHend3(t, _permu_num);
-        if (permute) {
+        auto* permuted = dynamic_cast<Hend3_Permu_ST*>(test.get());
+        if (permute && residuals && permuted) {
+          permuted->AdoptPermutedResiduals(residuals);
+        } else if (permute) {
           test->SetPermu(orders);
         } else {
           test->FitBase();

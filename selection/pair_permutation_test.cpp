@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <cstring>
 
 #include "numerics/hend3.h"
 #include "numerics/svd.h"
 #include "numerics/tolerance.h"
+#include "selection/response_cross_products.h"
 
 namespace {
 
@@ -19,27 +21,10 @@ constexpr double kHugeValue = 1e28;
 
 bool Degenerate(double value) { return IsEqual(value, 0.0) || Abs(value) > kHugeValue; }
 
-// Responses whose cross products with the batch's columns are summed together: the sums of one
-// tile stay in cache while the records stream past.
-constexpr int kResponseTile = 64;
-
-// sums[col * kResponseTile + k] = sum over the records rec (from the first upward) of
-// columns[col][rec] * y[rec * stride + k], for the kResponseTile responses of one tile. Each sum
-// is the same sequence of multiplications and additions on every instruction set; the wider
-// vector units only run more sums side by side.
-__attribute__((target_clones("avx2", "default"))) void TileCrossProducts(
-    const std::vector<const double*>& columns, const double* y, std::size_t stride, int n,
-    double* sums) {
-  const std::size_t C = columns.size();
-  std::fill(sums, sums + C * kResponseTile, 0.0);
-  for (int rec = 0; rec < n; ++rec) {
-    const double* __restrict y_rec = y + rec * stride;
-    for (std::size_t col = 0; col < C; ++col) {
-      const double x = columns[col][rec];
-      double* __restrict sum = sums + col * kResponseTile;
-      for (int k = 0; k < kResponseTile; ++k) sum[k] += x * y_rec[k];
-    }
-  }
+// Whether two columns of n records hold the same bits: their cross products with any response
+// are then the same sums.
+bool SameColumn(const double* a, const double* b, int n) {
+  return a == b || std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(double)) == 0;
 }
 
 }  // namespace
@@ -47,25 +32,24 @@ __attribute__((target_clones("avx2", "default"))) void TileCrossProducts(
 PairPermutationTest::PairPermutationTest(Hend3_ST& background, const dvector& y,
                                          const std::vector<ivector>& orders)
     : _n(static_cast<int>(y.size())), _responses(static_cast<int>(orders.size()) + 1) {
+  using ResponseCrossProducts::Index;
   dvector observed(_n, 0.0);
   background.Residual(y.data(), observed.data());
-  const std::size_t K = static_cast<std::size_t>(_responses);
-  _stride = (_responses + kResponseTile - 1) / kResponseTile * kResponseTile;
-  const std::size_t stride = static_cast<std::size_t>(_stride);
-  _y.assign(static_cast<std::size_t>(_n) * stride, 0.0);
-  for (int rec = 0; rec < _n; ++rec) _y[rec * stride] = observed[rec];
-  for (std::size_t k = 1; k < K; ++k) {
+  _groups = ResponseCrossProducts::Groups(_responses);
+  _y.assign(static_cast<std::size_t>(_groups) * ResponseCrossProducts::kGroup * _n, 0.0);
+  for (int rec = 0; rec < _n; ++rec) _y[Index(_n, rec, 0)] = observed[rec];
+  for (int k = 1; k < _responses; ++k) {
     const ivector& order = orders[k - 1];
     assert(static_cast<int>(order.size()) == _n);
     for (int rec = 0; rec < _n; ++rec) {
       assert(order[rec] >= 0 && order[rec] < _n);
-      _y[rec * stride + k] = observed[order[rec]];
+      _y[Index(_n, rec, k)] = observed[order[rec]];
     }
   }
-  _yty.assign(K, 0.0);
-  for (std::size_t k = 0; k < K; ++k) {
+  _yty.assign(_responses, 0.0);
+  for (int k = 0; k < _responses; ++k) {
     double sum = 0.0;
-    for (int rec = 0; rec < _n; ++rec) sum += _y[rec * stride + k] * _y[rec * stride + k];
+    for (int rec = 0; rec < _n; ++rec) sum += _y[Index(_n, rec, k)] * _y[Index(_n, rec, k)];
     _yty[k] = sum;
   }
 }
@@ -74,17 +58,54 @@ void PairPermutationTest::FValues(const std::vector<matrix>& blocks, int count, 
                                   std::vector<dvector>& F, dvector& df1, dvector& df2) const {
   assert(count <= static_cast<int>(blocks.size()) && count <= static_cast<int>(F.size()));
   const std::size_t K = static_cast<std::size_t>(_responses);
-  const std::size_t stride = static_cast<std::size_t>(_stride);
-  // The columns of the batch, block after block.
+  const std::size_t row = static_cast<std::size_t>(_groups) * ResponseCrossProducts::kGroup;
+
+  // The distinct columns: a column equal to one of the block before it (for the first block,
+  // the carried last block of the previous batch) takes that column's sums.
+  if (work.carried_by != this) {
+    work.carried.clear();
+    work.carried_sums.clear();
+    work.carried_by = this;
+  }
   std::vector<const double*>& columns = work.columns;
   columns.clear();
+  for (const dvector& column : work.carried) columns.push_back(column.data());
+  const std::size_t carried = columns.size();
+  work.column_of.clear();
+  std::size_t previous_first = 0;  // in column_of: the block before; columns below `carried`
+  std::size_t previous_count = carried;
+  bool previous_is_carried = true;
   for (int b = 0; b < count; ++b) {
+    const std::size_t first = work.column_of.size();
     for (const dvector& column : blocks[b]) {
       assert(static_cast<int>(column.size()) == _n);
-      columns.push_back(column.data());
+      int place = -1;
+      for (std::size_t c = 0; c < previous_count && place < 0; ++c) {
+        const int candidate =
+            previous_is_carried ? static_cast<int>(c) : work.column_of[previous_first + c];
+        if (SameColumn(columns[candidate], column.data(), _n)) place = candidate;
+      }
+      if (place < 0) {
+        place = static_cast<int>(columns.size());
+        columns.push_back(column.data());
+      }
+      work.column_of.push_back(place);
     }
+    previous_first = first;
+    previous_count = blocks[b].size();
+    previous_is_carried = false;
   }
-  const std::size_t C = columns.size();
+  const std::size_t distinct = columns.size();
+
+  // X'y of the carried columns from the previous batch, of the new ones from the kernel.
+  work.sums.resize(distinct * row);
+  std::copy(work.carried_sums.begin(), work.carried_sums.end(), work.sums.begin());
+  const int fresh = static_cast<int>(distinct - carried);
+  if (fresh > 0) {
+    ResponseCrossProducts::Compute(columns.data() + carried, fresh, _y.data(), _n, _groups,
+                                   &work.sums[carried * row]);
+  }
+  work.summed_columns += fresh;
 
   // Pseudo-inverse and rank of every block's X'X (X'X entries as the design cross products).
   std::vector<matrix>& inverse = work.inverse;
@@ -95,13 +116,13 @@ void PairPermutationTest::FValues(const std::vector<matrix>& blocks, int count, 
     xtx.resize(p);
     for (dvector& column : xtx) column.assign(p, 0.0);
     for (int col = 0; col < p; ++col) {
-      for (int row = 0; row <= col; ++row) {
-        const double* x_row = blocks[b][row].data();
+      for (int row_col = 0; row_col <= col; ++row_col) {
+        const double* x_row = blocks[b][row_col].data();
         const double* x_col = blocks[b][col].data();
         double sum = 0.0;
         for (int rec = 0; rec < _n; ++rec) sum += x_row[rec] * x_col[rec];
-        xtx[col][row] = sum;
-        xtx[row][col] = sum;
+        xtx[col][row_col] = sum;
+        xtx[row_col][col] = sum;
       }
     }
     const double rank = p > 0 ? mat_function::inverse_svdcmp(xtx, kRankTolerance) : 0.0;
@@ -110,29 +131,38 @@ void PairPermutationTest::FValues(const std::vector<matrix>& blocks, int count, 
     F[b].assign(K, 0.0);
   }
 
-  work.sums.resize(C * kResponseTile);
-  for (std::size_t first = 0; first < K; first += kResponseTile) {
-    const std::size_t tile = std::min<std::size_t>(kResponseTile, K - first);
-    // X'y of every column for the responses of the tile (the padding responses are summed and
-    // not used).
-    TileCrossProducts(columns, &_y[first], stride, _n, work.sums.data());
-    // R = (X'y)' (X'X)^- (X'y) and F of every block and response of the tile.
-    std::size_t block_first_col = 0;
-    for (int b = 0; b < count; ++b) {
-      const std::size_t p = blocks[b].size();
+  // R = (X'y)' (X'X)^- (X'y) and F of every block and response.
+  work.reduction.resize(row);
+  std::size_t block_first = 0;
+  for (int b = 0; b < count; ++b) {
+    const std::size_t p = blocks[b].size();
+    if (p > 0 && !Degenerate(df1[b]) && !Degenerate(df2[b])) {
       work.xty.resize(p);
-      if (!Degenerate(df1[b]) && !Degenerate(df2[b])) {
-        for (std::size_t k = 0; k < tile; ++k) {
-          for (std::size_t col = 0; col < p; ++col) {
-            work.xty[col] = work.sums[(block_first_col + col) * kResponseTile + k];
-          }
-          const double R = MatFunc::At_B_A(work.xty, inverse[b]);
-          const double ms_h = Abs(R) / df1[b];
-          const double ms_e = Abs(_yty[first + k] - R) / df2[b];
-          if (!Degenerate(ms_h) && !Degenerate(ms_e)) F[b][first + k] = ms_h / ms_e;
-        }
+      for (std::size_t col = 0; col < p; ++col) {
+        work.xty[col] = &work.sums[work.column_of[block_first + col] * row];
       }
-      block_first_col += p;
+      ResponseCrossProducts::Reductions(work.xty.data(), inverse[b], _groups,
+                                        work.reduction.data());
+      for (std::size_t k = 0; k < K; ++k) {
+        const double R = work.reduction[k];
+        const double ms_h = Abs(R) / df1[b];
+        const double ms_e = Abs(_yty[k] - R) / df2[b];
+        if (!Degenerate(ms_h) && !Degenerate(ms_e)) F[b][k] = ms_h / ms_e;
+      }
+    }
+    block_first += p;
+  }
+
+  // The last block and its sums are carried to the next batch.
+  if (count > 0) {
+    const matrix& last = blocks[count - 1];
+    work.carried.resize(last.size());
+    work.carried_sums.resize(last.size() * row);
+    const std::size_t last_first = block_first - last.size();
+    for (std::size_t col = 0; col < last.size(); ++col) {
+      work.carried[col] = last[col];
+      const double* source = &work.sums[work.column_of[last_first + col] * row];
+      std::copy(source, source + row, &work.carried_sums[col * row]);
     }
   }
 }

@@ -1,7 +1,8 @@
 // Henderson III F values of interval-pair blocks for the observed and every permuted residual
-// response of a pair scan. The responses are held once, record by record, and shared by all
-// threads; several blocks are tested in one pass over them, so the pair scan reads the responses
-// from memory once per batch of pairs rather than once per pair.
+// response of a pair scan. The responses are held once, in groups of records, and shared by all
+// threads; the blocks of a batch of pairs are tested in one pass over them, and a column that a
+// block shares with the block before it (the right-marker products of a pair are the
+// left-marker products of the next pair along a diagonal of the pair grid) is summed once.
 #pragma once
 
 #include <vector>
@@ -21,10 +22,22 @@ class PairPermutationTest {
 
   // Scratch space of one thread; sized on first use, reused afterwards.
   struct Workspace {
-    std::vector<const double*> columns;  // the columns of the batch, block after block
-    std::vector<matrix> inverse;         // per block X'X, then its pseudo-inverse
-    dvector sums;                        // X'y of every column for one tile of responses
-    dvector xty;                         // X'y of one block for one response
+    // The distinct columns of the batch: first those of the carried block, then the new ones.
+    std::vector<const double*> columns;
+    // Per block and block column (blocks one after the other): its place in `columns`.
+    ivector column_of;
+    std::vector<matrix> inverse;  // per block X'X, then its pseudo-inverse
+    dvector sums;                 // X'y of every distinct column, one row of responses each
+    // The rows of sums that hold X'y of one block, and its reduction for every response.
+    std::vector<const double*> xty;
+    dvector reduction;
+    // The last block of the previous batch (a copy of its columns) and the X'y of its columns,
+    // for the test object that computed them.
+    const PairPermutationTest* carried_by = nullptr;
+    matrix carried;
+    dvector carried_sums;
+    // Number of column-by-response cross products summed so far (2 n flops each).
+    long long summed_columns = 0;
   };
 
   // For the blocks[0 .. count) (each tested alone against the residual responses):
@@ -37,9 +50,8 @@ class PairPermutationTest {
  private:
   int _n = 0;          // records
   int _responses = 0;  // B + 1
-  // Responses per record in _y: B + 1 rounded up to whole tiles, the padding zero.
-  int _stride = 0;
-  // Response k of record rec at _y[rec * _stride + k].
+  int _groups = 0;     // groups of responses (ResponseCrossProducts), the last one padded
+  // The responses in the grouped layout of ResponseCrossProducts, the padding zero.
   dvector _y;
   // y'y of every response.
   dvector _yty;

@@ -1,6 +1,8 @@
 // Tests of the safe result file: the target changes only on a complete commit, a path that
 // cannot be written is refused at once, and no temporary file is left behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,6 +99,91 @@ TEST(ResultFileTest, PendingFileIsRemovedOnInterrupt) {
   EXPECT_TRUE(std::filesystem::exists(file.temp_path()));
   RemovePendingResultFile();
   EXPECT_FALSE(std::filesystem::exists(file.temp_path()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResultFileTest, OnlyRegularFilesOrNewPathsAreResults) {
+  ScratchFolder folder;
+  const std::string fifo = folder.File("pipe.crv");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string loop = folder.File("loop.crv");
+  std::filesystem::create_symlink(loop, loop);
+  struct Case {
+    std::string path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {fifo, "it is no regular file (a device, a pipe or a socket)"},
+      {"/dev/null", "it is no regular file (a device, a pipe or a socket)"},
+      {loop, "its symbolic links form a loop"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ResultFile file(c.path);
+      ADD_FAILURE() << "accepted " << c.path;
+    } catch (const Error& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "Can't open the result file for writing!\n\"" + c.path + "\": " + c.reason);
+    }
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"loop.crv", "pipe.crv"}));
+}
+
+TEST(ResultFileTest, DanglingLinkGetsItsTargetWritten) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder.File("store"));
+  const std::string link = folder.File("run.crv");
+  std::filesystem::create_symlink("store/new.crv", link);
+  {
+    ResultFile file(link);
+    file.stream() << "new result\n";
+    file.Commit();
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadWhole(folder.File("store/new.crv")), "new result\n");
+}
+
+TEST(ResultFileTest, TemporaryFilesOfDeadProcessesAreRemoved) {
+  ScratchFolder folder;
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);
+  const std::string target = folder.File("run.crv");
+  const std::string stale = target + ".writing-" + std::to_string(child) + "-0";
+  const std::string live = target + ".writing-1-0";  // pid 1 runs as long as the system
+  const std::string other = folder.File("other.crv.writing-" + std::to_string(child) + "-0");
+  for (const std::string& path : {stale, live, other}) WriteWhole(path, "");
+  {
+    ResultFile file(target);
+    file.stream() << "result\n";
+    file.Commit();
+  }
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"other.crv.writing-" + std::to_string(child) + "-0",
+                                      "run.crv", "run.crv.writing-1-0"}));
+}
+
+TEST(ResultFileTest, ResultThatIsAnInputFileIsRefused) {
+  ScratchFolder folder;
+  const std::string map = folder.File("a.map");
+  const std::string data = folder.File("a.txt");
+  WriteWhole(map, "map");
+  WriteWhole(data, "data");
+  const std::string link = folder.File("link.crv");
+  std::filesystem::create_symlink(data, link);
+  EXPECT_THROW(CheckResultIsNoInput(map, map, data), Error);
+  try {
+    CheckResultIsNoInput(link, map, data);
+    ADD_FAILURE() << "accepted a link to the data file";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()), "The result file \"" + link + "\" is the data file \"" +
+                                             data + "\": give the result a name of its own!");
+  }
+  EXPECT_NO_THROW(CheckResultIsNoInput(folder.File("new.crv"), map, data));
 }
 
 }  // namespace

@@ -91,6 +91,42 @@ TEST(Hend3Permu, ObservedResidualOfTheWorkedExample) {
   EXPECT_EQ(F_single, F[0]);
 }
 
+// Residual responses built once and adopted by several test objects (the workers of a scan):
+// every object gives the F values of an object that built its own.
+TEST(Hend3Permu, SharedResidualsGiveTheSameFValues) {
+  const int n = 40;
+  const ScanData data(n);
+  const std::vector<ivector> orders = Orders(n, 12);
+  Hend3_Permu_ST own(12);
+  BuildPermutationTest(own, data, orders);
+  dvector expected;
+  own.FValueAll(data.block, expected);
+
+  Hend3_Permu_ST builder(12);
+  builder.init(data.y);
+  builder.CalcuYtY();
+  builder.PushBackX(data.base);
+  const std::shared_ptr<const dvector> residuals = builder.PermutedResiduals(orders);
+  ASSERT_EQ(residuals->size(), 13u * n);
+  for (int worker = 0; worker < 3; ++worker) {
+    Hend3_Permu_ST shared(12);
+    shared.init(data.y);
+    shared.CalcuYtY();
+    shared.PushBackX(data.base);
+    shared.AdoptPermutedResiduals(residuals);
+    dvector F;
+    shared.FValueAll(data.block, F);
+    EXPECT_EQ(F, expected);
+  }
+  // The responses were read, not copied or changed.
+  EXPECT_EQ(residuals.use_count(), 1);
+  Hend3_Permu_ST again(12);
+  again.init(data.y);
+  again.CalcuYtY();
+  again.PushBackX(data.base);
+  EXPECT_EQ(*again.PermutedResiduals(orders), *residuals);
+}
+
 TEST(Hend3Permu, EveryResponseMatchesADirectComputation) {
   const int n = 40;
   const ScanData data(n);

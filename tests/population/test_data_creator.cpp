@@ -6,6 +6,7 @@
 #include <cmath>
 #include <typeindex>
 
+#include "numerics/text.h"
 #include "platform/file_access.h"
 #include "population/data_bc.h"
 #include "population/data_bc_sw.h"
@@ -160,7 +161,9 @@ TEST(DataCreator, ScanOfTheDataFile) {
   }
   for (const char* value : {"RI2", "B31", "SF", "XX"}) {
     EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_cart(file(std::string("-cross ") + value)); }),
-              "Invalid population type in data file!")
+              "Invalid population type in data file!\nThe cross type \"" + std::string(value) +
+                  "\" after \"-cross\" in the data file \"" + dir.File("scan.txt") +
+                  "\" is none this program knows.")
         << value;
   }
   EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_cart(file("-n 4\n")); }),
@@ -287,10 +290,12 @@ TEST(DataCreator, MessagesOfTheFactory) {
       {"_Population\tF2", "_Genotypes_", "Can not find the key word \"_Population\" in data file!"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrorOf([&] {
-                data_creator::create(0, map, dir.Write("v.txt", Replace(own, c.from, c.to)),
-                                     settings);
-              }),
+    // The message of the population type comes first; context may follow on the next line.
+    EXPECT_EQ(StrBefore(ErrorOf([&] {
+                          data_creator::create(
+                              0, map, dir.Write("v.txt", Replace(own, c.from, c.to)), settings);
+                        }) + "\n",
+                        '\n'),
               c.message)
         << c.to;
   }

@@ -178,7 +178,9 @@ TEST(MapMakerRaw, MalformedFilesAreRefused) {
        "There are some marker types which still haven't been defined!"},
       {"4 5 2\n", "4 5 2 symbols A=A A=B H=H C=C D=D -=-\n",
        "~The symbol 'A' stands for two genotype classes"},
-      {"*m1 ABHC", "*m9 ABHC", "The NO. 1 marker name cannot be found in map file!"},
+      {"*m1 ABHC", "*m9 ABHC",
+       "~The NO. 1 marker name cannot be found in map file!\nThe marker \"m9\" in line 3 of the "
+       "data file"},
       {"*m2 AB-D", "*m2 AB-X", "Invalid marker type exist at marker 2"},
       {"*m1 ABHC", "*m1 ABH",
        "~Marker \"m1\" has 3 genotype(s) where line two declares 4 individuals in line 3"},

@@ -414,7 +414,8 @@ TEST_F(OwnDataReader, MissingFile) {
   TestPopulation pop(0, 5, {0});
   pop.ReadMap(map_, settings.walk_speed);
   EXPECT_EQ(ErrorText([&] { pop.ReadData("/nonexistent/d.txt", settings); }),
-            "Can not open the data file \"/nonexistent/d.txt\" !");
+            "Can not open the data file \"/nonexistent/d.txt\" !\n\"/nonexistent/d.txt\": No such "
+            "file or directory");
 }
 
 }  // namespace

@@ -177,7 +177,8 @@ TEST(OwnMapReader, MissingFile) {
   AnalysisSettings settings;
   TestPopulation pop;
   EXPECT_EQ(ErrorText([&] { pop.ReadMap("/nonexistent/x.map", settings.walk_speed); }),
-            "Can not open the map file \"/nonexistent/x.map\" !");
+            "Can not open the map file \"/nonexistent/x.map\" !\n\"/nonexistent/x.map\": No such "
+            "file or directory");
 }
 
 TEST(OwnMapWriter, WritesTheLayout) {

@@ -1,0 +1,160 @@
+// Checks of a loaded population that every dialect shares: names given once, inter-marker
+// distances within the bound, trait records without repeats, and traits and markers that
+// carry information a mapping run can use.
+#include <algorithm>
+#include <cmath>
+
+#include "numerics/error.h"
+#include "population/data.h"
+#include "population/input_checks.h"
+#include "population/input_file.h"
+
+namespace {
+
+using input_checks::Excerpt;
+
+// " (line <n>)" when the line is known.
+std::string LineNote(std::size_t line) {
+  return line == 0 ? std::string() : " (line " + std::to_string(line) + ")";
+}
+
+// The largest trait value magnitude that keeps every sum of squares of a run finite with
+// room to spare, for a trait of n records.
+double LargestUsableValue(std::size_t n) {
+  return 1e150 / std::sqrt(static_cast<double>(std::max<std::size_t>(n, 1)));
+}
+
+}  // namespace
+
+void data::CheckMapRead(const std::string& map_path) const {
+  const std::string repeated_chr = input_checks::RepeatedName(_chr_names, false);
+  if (!repeated_chr.empty()) {
+    throw Error("The chromosome name \"" + Excerpt(repeated_chr) +
+                "\" is given twice in the map file \"" + map_path + "\"" +
+                LineNote(input_checks::LineOfOccurrence(map_path, repeated_chr, 2)) +
+                ": every chromosome needs a name of its own!");
+  }
+  for (int c = 0; c < _chr_num && c < static_cast<int>(_mk_dst.size()); ++c) {
+    for (int j = 0; j < _mk_num[c] && j < static_cast<int>(_mk_dst[c].size()); ++j) {
+      const double distance = _mk_dst[c][j];
+      if (distance <= input_checks::kMaxIntervalCm) continue;
+      throw Error("Invalid distance of the " + std::to_string(j + 1) + "th marker in the " +
+                  std::to_string(c + 1) + "th chromosome!\nIts distance of " +
+                  input_checks::NumberText(distance) +
+                  " cM from the marker before it in the map "
+                  "file \"" +
+                  map_path + "\" is above the bound of " +
+                  input_checks::NumberText(input_checks::kMaxIntervalCm) +
+                  " cM between adjacent markers.");
+    }
+  }
+}
+
+void data::CheckDataRead(const std::string& data_path) const {
+  std::vector<std::string> markers;
+  for (const std::vector<std::string>& chromosome : _mk_names) {
+    markers.insert(markers.end(), chromosome.begin(), chromosome.end());
+  }
+  const std::string repeated_marker = input_checks::RepeatedName(markers, false);
+  if (!repeated_marker.empty()) {
+    throw Error("The marker name \"" + Excerpt(repeated_marker) +
+                "\" is given twice in the "
+                "data file \"" +
+                data_path + "\"" +
+                LineNote(input_checks::LineOfOccurrence(data_path, repeated_marker, 2)) +
+                ": every marker needs a name of its own!");
+  }
+  CheckHomozygousLines(data_path);
+  if (_has_rep) return;
+  // Without replications an individual has one trait record per environment.
+  std::vector<std::string> records;
+  for (std::size_t r = 0; r < _ind_labels_raw.size(); ++r) {
+    const std::string env = _has_env && r < _env_labels_raw.size() ? _env_labels_raw[r] : "";
+    records.push_back(env + '\n' + _ind_labels_raw[r]);
+  }
+  const std::string repeated = input_checks::RepeatedName(records, true);
+  if (repeated.empty()) return;
+  std::vector<std::size_t> lines;
+  for (std::size_t r = 0; r < records.size(); ++r) {
+    if (Upper(records[r]) == Upper(repeated)) lines.push_back(r + 1);
+  }
+  const std::string individual = repeated.substr(repeated.find('\n') + 1);
+  const std::string env = repeated.substr(0, repeated.find('\n'));
+  throw Error("Ind. " + Excerpt(individual) + " has two trait records" +
+              (_has_env ? " in environment " + Excerpt(env) : std::string()) +
+              " in the data file \"" + data_path + "\" (trait data lines " +
+              std::to_string(lines[0]) + " and " + std::to_string(lines[1]) +
+              "), which has no replications: remove one record or set \"_Replications\" to "
+              "\"yes\"!");
+}
+
+// Doubled haploids and recombinant inbred lines carry no heterozygote: a genotype with the
+// code of a heterozygous class (that is no parental code as well) is refused.
+void data::CheckHomozygousLines(const std::string& data_path) const {
+  if ((_pop_type != 0 && _pop_type != 1) || _parent_num != 2) return;
+  auto heterozygous = [&](char code) {
+    if (code == '.') return false;
+    for (std::size_t k = 0; k < _mk_code.size() && k < 2; ++k) {
+      if (_mk_code[k] == code) return false;
+    }
+    for (std::size_t k = 2; k < _mk_code.size(); ++k) {
+      if (_mk_code[k] == code) return true;
+    }
+    return false;
+  };
+  for (std::size_t c = 0; c < _genotypes.size() && c < _mk_names.size(); ++c) {
+    for (std::size_t i = 0; i < _genotypes[c].size(); ++i) {
+      const std::vector<char>& codes = _genotypes[c][i];
+      for (std::size_t j = 0; j < codes.size() && j < _mk_names[c].size(); ++j) {
+        if (!heterozygous(codes[j])) continue;
+        const std::string ind = i < _ind_names.size() ? _ind_names[i] : std::to_string(i + 1);
+        const std::size_t line =
+            _format == 0 ? input_checks::LineOfOccurrence(data_path, ind, 1) : 0;
+        throw Error("Marker genotype \"" + std::string(1, codes[j]) + "\" of marker \"" +
+                    Excerpt(_mk_names[c][j]) + "\" from ind. " + Excerpt(ind) +
+                    " can not occur in population " + _pop_name +
+                    "! Please check the data file.\nA " + _pop_name +
+                    " population carries no heterozygote (data file \"" + data_path + "\"" +
+                    LineNote(line) + ").");
+      }
+    }
+  }
+}
+
+void data::CheckMappable() const {
+  std::vector<double> values;
+  for (int trait = 0; trait < TraitNum(); ++trait) {
+    TraitVal(trait, values);
+    const std::string name = Excerpt(TraitName(trait));
+    if (values.empty()) {
+      throw Error("All values of trait \"" + name +
+                  "\" are missing: a trait needs values of "
+                  "individuals to be mapped.");
+    }
+    double largest = 0.0;
+    for (double value : values) largest = std::max(largest, std::fabs(value));
+    if (!(largest <= LargestUsableValue(values.size()))) {
+      throw Error("The values of trait \"" + name + "\" are too large to analyse (largest " +
+                  input_checks::NumberText(largest) +
+                  " in magnitude): scale the trait so that "
+                  "its values stay below " +
+                  input_checks::NumberText(LargestUsableValue(values.size())) + ".");
+    }
+  }
+  if (_parent_num != 2 || _genotypes.empty()) return;
+  for (const std::vector<std::vector<char>>& chromosome : _genotypes) {
+    const std::size_t markers = chromosome.empty() ? 0 : chromosome[0].size();
+    for (std::size_t j = 0; j < markers; ++j) {
+      char first = '.';
+      for (const std::vector<char>& individual : chromosome) {
+        const char code = j < individual.size() ? individual[j] : '.';
+        if (code == '.') continue;
+        if (first == '.') first = code;
+        if (code != first) return;
+      }
+    }
+  }
+  throw Error(
+      "No marker segregates: every marker has the same genotype in all individuals, "
+      "so the data hold no information on QTL positions.");
+}

@@ -1,0 +1,67 @@
+// Shared pieces of the population readers' checks: short excerpts of bad tokens, readable
+// numbers, the bound of an inter-marker distance, the file text with its line ends made
+// uniform, and the guess of the dialect a misread file belongs to.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "numerics/error.h"
+
+namespace input_checks {
+
+// The largest distance between adjacent markers of a map, in cM, in every dialect.
+inline constexpr double kMaxIntervalCm = 200.0;
+
+// The token as a message quotes it: whole when short, else its first characters, "..." and
+// its length, so that a huge token cannot flood a message.
+std::string Excerpt(const std::string& token);
+
+// A number as a message shows it: at most six significant digits.
+std::string NumberText(double value);
+
+// The whole text of a population file with CR-only and CRLF line ends turned into LF.
+// Throws open_message, followed on the next line by the reason (a folder, or the system's
+// error text), when the file cannot be read.
+std::string LoadText(const std::string& path, const std::string& open_message);
+
+// Lone CR and CR LF line ends become LF.
+void UniformLineEnds(std::string& text);
+
+// 1-based line of the character at offset of text.
+std::size_t LineOfOffset(const std::string& text, std::size_t offset);
+
+// The line (1-based) of the nth occurrence of `name` as a whole token in the file (a
+// leading "*", as MapMaker/QTL marks names, is no part of a token; case is ignored); 0
+// when there is none.
+std::size_t LineOfOccurrence(const std::string& path, const std::string& name, int nth);
+
+// When the file at path holds a keyword of a dialect or a kind of file other than the one
+// expected (format 0 own, 1 QTL Cartographer, 2 MapMaker/QTL; kind "map" or "data"), a line
+// that names the file and suggests what it is; else "".
+std::string DialectHint(const std::string& path, int format, const std::string& kind);
+
+// The message with every word (a run of characters without blanks and quotes) longer than a
+// short excerpt cut to its Excerpt; the text `keep` (a file path) stays whole.
+std::string ShortenLongWords(const std::string& message, const std::string& keep);
+
+// Runs read(); an Error it raises has its long words shortened and gains the
+// DialectHint of the file on its next line.
+template <class Read>
+void ReadWithDialectHint(Read read, const std::string& path, int format, const std::string& kind) {
+  try {
+    read();
+  } catch (const Error& error) {
+    throw Error(ShortenLongWords(error.what(), path) + DialectHint(path, format, kind));
+  }
+}
+
+// What a trait with too few records for the jackknife of the effect tests lacks: its name,
+// its records with a value and the least number the tests need with env_num environments.
+std::string TooFewRecordsText(const std::string& trait, std::size_t records, int env_num);
+
+// The first name that occurs twice among names, ignoring case when fold_case; "" when none.
+std::string RepeatedName(const std::vector<std::string>& names, bool fold_case);
+
+}  // namespace input_checks

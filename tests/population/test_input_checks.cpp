@@ -1,0 +1,241 @@
+// Tests of the checks every dialect shares: each case changes one line of a small valid pair
+// of files and expects the load (or the check before a run) to refuse it with a message that
+// names the file, the place and what is wrong.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "format_test_util.h"
+#include "population/data.h"
+#include "population/data_creator.h"
+#include "population/input_checks.h"
+
+namespace {
+
+// One variant of a fixture pair: the map or data text with one text replaced.
+struct Variant {
+  const char* what;
+  int format;
+  const char* map;
+  const char* data;
+  bool in_map;  // the change is in the map file
+  std::string from;
+  std::string to;
+  std::string expected;  // a part of the message
+};
+
+std::string LoadError(const ScratchDir& dir, const Variant& v) {
+  std::string map = ReadText(Fixture(v.map));
+  std::string data = ReadText(Fixture(v.data));
+  if (v.in_map) {
+    map = Replace(map, v.from, v.to);
+  } else {
+    data = Replace(data, v.from, v.to);
+  }
+  const std::string map_path = dir.Write("v.map", map);
+  const std::string data_path = dir.Write("v.dat", data);
+  AnalysisSettings settings;
+  return ErrorOf([&] { data_creator::create(v.format, map_path, data_path, settings); });
+}
+
+TEST(InputChecks, EachReaderRefusesBadInputNamingFileAndPlace) {
+  const ScratchDir dir;
+  const std::string map = dir.File("v.map");
+  const std::string dat = dir.File("v.dat");
+  const Variant cases[] = {
+      {"own data: marker name twice", 0, "one_chromosome.map", "f2_three_individuals.txt", false,
+       "m1\tm2\t;", "m1\tm1\t;",
+       "The marker name \"m1\" is given twice in the data file \"" + dat + "\" (line 12)"},
+      {"own data: individual twice without replications", 0, "one_chromosome.map",
+       "f2_three_individuals.txt", false, "i3\t11.0", "i1\t11.0",
+       "has two trait records in the data file \"" + dat +
+           "\" (trait data lines 1 and 3), which has no replications"},
+      {"own data: huge token quoted as an excerpt", 0, "one_chromosome.map",
+       "f2_three_individuals.txt", false, "12.5", std::string(5000, 'x'),
+       "Invalid trait value \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... (5000 characters)\" of trait"},
+      {"own data given as QTL Cartographer", 1, "one_chromosome.map", "f2_three_individuals.txt",
+       false, "# Own", "# Own",
+       "Can not find the key word \"-cross\" in data file!\nThe data file \"" + dat +
+           "\" holds \"_Population\" in line 2, a keyword of a Coravel's own data file: try "
+           "--format own."},
+      {"QTL Cartographer distance above the bound", 1, "qtlcart/basic.map", "qtlcart/basic.cro",
+       true, "12.5000 30.0000", "1e300 30.0000",
+       "Invalid distance of the 2th marker in the 1th chromosome!\nIts distance of 1e+300 cM "
+       "from the marker before it in the map file \"" +
+           map + "\" is above the bound of 200 cM between adjacent markers."},
+      {"QTL Cartographer marker numbers contradict", 1, "qtlcart/basic.map", "qtlcart/basic.cro",
+       true, "    1    2 m2", "    1    1 m2",
+       "The marker number of marker \"m2\" contradicts the others of chromosome 1: each number "
+       "from 1 to 3 is given to one marker in line 38 of the map file \"" +
+           map + "\"!"},
+      {"QTL Cartographer chromosome name twice", 1, "qtlcart/basic.map", "qtlcart/basic.cro", true,
+       "2            chr2", "2            chr1",
+       "The chromosome name \"CHR1\" is given twice in the map file \"" + map + "\" (line 50)"},
+      {"QTL Cartographer unknown cross type", 1, "qtlcart/basic.map", "qtlcart/basic.cro", false,
+       "-cross    SF2", "-cross    XYZ",
+       "Invalid population type in data file!\nThe cross type \"XYZ\" after \"-cross\" in the "
+       "data file \"" +
+           dat + "\" is none this program knows."},
+      {"MapMaker marker not in the map", 2, "mapmaker/basic.map", "mapmaker/basic.raw", false,
+       "*m5 AH-B", "*m9 AH-B",
+       "The NO. 5 marker name cannot be found in map file!\nThe marker \"m9\" in line 8 of the "
+       "data file \"" +
+           dat + "\" is not in the map file."},
+      {"MapMaker distance above the bound", 2, "mapmaker/basic.map", "mapmaker/basic.raw", true,
+       "30\n0.0 30.0", "300\n0.0 300.0", "Its distance of 300 cM from the marker before it"},
+      {"MapMaker files swapped", 2, "mapmaker/basic.raw", "mapmaker/basic.map", false, "*m1 1",
+       "*m1 1",
+       "holds \"*OrderInfo:\" in line 1, a keyword of a MapMaker/QTL map file: check that the "
+       "map and data files are not swapped."},
+      {"unknown own population named", 0, "one_chromosome.map", "f2_three_individuals.txt", false,
+       "_Population\tF2", "_Population\tQQ",
+       "Invalid population type in data file!\nThe population type of the data file \"" + dat +
+           "\" is \"QQ\"."},
+  };
+  for (const Variant& c : cases) {
+    EXPECT_TRUE(Contains(LoadError(dir, c), c.expected)) << c.what;
+  }
+}
+
+TEST(InputChecks, OwnMapWithChromosomeNameTwiceIsRefused) {
+  AnalysisSettings settings;
+  const ScratchDir dir;
+  const std::string map = dir.Write("twice.map",
+                                    "_Chromosomes 2\n_MarkerNumbers 2 2\n*MapBegin*\n"
+                                    "Marker# LG1 LG1\n1 0 0\n2 10 10\n*MapEnd*\n");
+  Probe population(0);
+  EXPECT_EQ(ErrorOf([&] { population.ReadFiles(map, Fixture("roundtrip/f2.txt"), settings); }),
+            "The chromosome name \"LG1\" is given twice in the map file \"" + map +
+                "\" (line 4): every chromosome needs a name of its own!");
+}
+
+TEST(InputChecks, OwnFilesWithCarriageReturnLineEndsReadLikeLineFeeds) {
+  AnalysisSettings settings;
+  const ScratchDir dir;
+  auto with_cr = [](std::string text) {
+    for (char& c : text) {
+      if (c == '\n') c = '\r';
+    }
+    return text;
+  };
+  const std::string map = dir.Write("cr.map", with_cr(ReadText(Fixture("one_chromosome.map"))));
+  const std::string records =
+      dir.Write("cr.txt", with_cr(ReadText(Fixture("f2_three_individuals.txt"))));
+  const std::unique_ptr<data> population = data_creator::create(0, map, records, settings);
+  EXPECT_EQ(population->TotalMkNum(), 2);
+  EXPECT_EQ(population->TraitName(0), "height");
+  EXPECT_EQ(population->MkName(2), "m2");
+}
+
+TEST(InputChecks, FolderGivenAsMapOrDataIsNamedAsFolder) {
+  AnalysisSettings settings;
+  const ScratchDir dir;
+  const std::string folder = dir.File("");
+  EXPECT_TRUE(Contains(
+      ErrorOf([&] { data_creator::create(0, Fixture("one_chromosome.map"), folder, settings); }),
+      "\"" + folder + "\" is a folder, not a file."));
+  EXPECT_TRUE(Contains(ErrorOf([&] {
+                         data_creator::create(0, folder, Fixture("f2_three_individuals.txt"),
+                                              settings);
+                       }),
+                       "\"" + folder + "\" is a folder, not a file."));
+}
+
+TEST(InputChecks, QtlCartographerMarkerNumbersOrderTheNames) {
+  AnalysisSettings settings;
+  const ScratchDir dir;
+  std::string map = ReadText(Fixture("qtlcart/basic.map"));
+  map = Replace(map, "    1    1 m1\n    1    2 m2", "    1    2 m2\n    1    1 m1");
+  const std::unique_ptr<data> population =
+      data_creator::create(1, dir.Write("order.map", map), Fixture("qtlcart/basic.cro"), settings);
+  EXPECT_EQ(population->MkName(1), "m1");
+  EXPECT_EQ(population->MkName(2), "m2");
+}
+
+// Own data of five F2 individuals whose genotype and trait lines the cases change.
+const char kFiveF2[] =
+    "_Population\tF2\n_Genotypes\t5\n_Observations\t5\n_Environments\tno\n"
+    "_Replications\tno\n_TraitNumber\t1\n_TotalMarker\t2\n_MarkerCode\tP1=1\tP2=2\tF1=3\n"
+    "*MarkerBegin*\n_Genotype\tm1\tm2\t;\n"
+    "i1\t1\t2\t;\ni2\t3\t3\t;\ni3\t2\t2\t;\ni4\t1\t1\t;\ni5\t3\t2\t;\n*MarkerEnd*\n"
+    "*TraitBegin*\nInd#\theight\t;\n"
+    "i1\t12.5\t;\ni2\t10\t;\ni3\t11.0\t;\ni4\t9\t;\ni5\t13\t;\n*TraitEnd*\n";
+
+TEST(InputChecks, TraitsAndMarkersThatNoRunCanMapAreRefused) {
+  AnalysisSettings settings;
+  const ScratchDir dir;
+  struct Case {
+    const char* what;
+    std::string data;
+    std::string expected;
+  };
+  std::string all_missing = kFiveF2;
+  for (const char* value : {"12.5", "10", "11.0", "9", "13"}) {
+    all_missing = Replace(all_missing, std::string("\t") + value + "\t;", "\t.\t;");
+  }
+  std::string monomorphic = kFiveF2;
+  for (const char* row : {"i1\t1\t2", "i2\t3\t3", "i3\t2\t2", "i5\t3\t2"}) {
+    monomorphic = Replace(monomorphic, row, std::string(row).substr(0, 2) + "\t1\t1");
+  }
+  const Case cases[] = {
+      {"all values missing", all_missing,
+       "All values of trait \"height\" are missing: a trait needs values of individuals to be "
+       "mapped."},
+      {"values so large that sums of squares overflow", Replace(kFiveF2, "12.5", "1e300"),
+       "The values of trait \"height\" are too large to analyse (largest 1e+300 in magnitude)"},
+      {"no marker segregates", monomorphic, "No marker segregates"},
+  };
+  const std::string map = Fixture("one_chromosome.map");
+  for (const Case& c : cases) {
+    const std::unique_ptr<data> population =
+        data_creator::create(0, map, dir.Write("case.txt", c.data), settings);
+    EXPECT_TRUE(Contains(ErrorOf([&] { population->CheckMappable(); }), c.expected)) << c.what;
+  }
+  const std::unique_ptr<data> sound =
+      data_creator::create(0, map, dir.Write("sound.txt", kFiveF2), settings);
+  EXPECT_EQ(ErrorOf([&] { sound->CheckMappable(); }), "(no error)");
+}
+
+TEST(InputChecks, HeterozygoteInDoubledHaploidsIsRefused) {
+  AnalysisSettings settings;
+  const ScratchDir dir;
+  std::string dh = Replace(kFiveF2, "_Population\tF2", "_Population\tDH");
+  dh = Replace(dh, "i2\t3\t3", "i2\t1\t1");
+  // Declared as the F1 code or not declared at all, a heterozygote is refused by name.
+  const std::string declared = ErrorOf([&] {
+    data_creator::create(0, Fixture("one_chromosome.map"), dir.Write("dh.txt", dh), settings);
+  });
+  EXPECT_TRUE(Contains(declared,
+                       "Marker genotype \"3\" of marker \"m1\" from ind. I5 can not "
+                       "occur in population DH! Please check the data file.\nA DH population "
+                       "carries no heterozygote (data file \"" +
+                           dir.File("dh.txt") + "\" (line 15))."));
+  const std::string undeclared = ErrorOf([&] {
+    data_creator::create(0, Fixture("one_chromosome.map"),
+                         dir.Write("dh2.txt", Replace(dh, "P1=1\tP2=2\tF1=3", "P1=1\tP2=2")),
+                         settings);
+  });
+  EXPECT_TRUE(Contains(undeclared, "Invalid genotype type of marker \"m1\" from ind. I5"));
+}
+
+TEST(InputChecks, MessagePiecesStayShortAndReadable) {
+  EXPECT_EQ(input_checks::TooFewRecordsText("height", 2, 1),
+            "Trait \"height\" has values of 2 record(s) only: the tests of QTL effects need the "
+            "values of at least 5 records.");
+  EXPECT_EQ(input_checks::TooFewRecordsText("height", 6, 2),
+            "Trait \"height\" has values of 6 record(s) only: the tests of QTL effects need the "
+            "values of at least 9 records (2 environments).");
+  EXPECT_EQ(input_checks::Excerpt("abc"), "abc");
+  EXPECT_EQ(input_checks::Excerpt(std::string(41, 'a')),
+            std::string(32, 'a') + "... (41 characters)");
+  EXPECT_EQ(input_checks::NumberText(1e300), "1e+300");
+  EXPECT_EQ(input_checks::NumberText(12.5), "12.5");
+  EXPECT_EQ(
+      input_checks::ShortenLongWords(
+          "bad \"" + std::string(100, '9') + "\" in /a/" + std::string(50, 'p'),
+          "/a/" + std::string(50, 'p')),
+      "bad \"" + std::string(32, '9') + "... (100 characters)\" in /a/" + std::string(50, 'p'));
+}
+
+}  // namespace
