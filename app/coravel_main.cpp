@@ -77,6 +77,7 @@ int Run(const RunOptions& options) {
   const std::string data_problem = settings.Validate();
   if (!data_problem.empty()) throw Error(data_problem);
 
+  SkipTraitsWithoutVariation(*population, std::cerr);
   const long long seconds = RunMapping(*population, options.result_path, settings);
   std::cout << "Result file: " << options.result_path << "\n"
             << "Time used: " << TimeUsedText(seconds) << std::endl;

@@ -106,6 +106,18 @@ std::string NoModelMessage(const data& pop, const AnalysisSettings& settings) {
   return text.str();
 }
 
+void SkipTraitsWithoutVariation(data& pop, std::ostream& report) {
+  for (int t = 0; t < pop.TraitNum();) {
+    if (pop.TraitVaries(t)) {
+      ++t;
+      continue;
+    }
+    report << "trait " << pop.TraitName(t) << " has no variation; skipped" << std::endl;
+    pop.DropTrait(t);
+  }
+  if (pop.TraitNum() == 0) throw Error("No trait of the data file varies: nothing to map!");
+}
+
 long long RunMapping(data& pop, const std::string& result_path, const AnalysisSettings& settings) {
   return RunMapping(pop, result_path, settings, CreateRouteModel);
 }

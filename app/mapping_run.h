@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,11 @@ long long RunMapping(data& pop, const std::string& result_path, const AnalysisSe
 // The same with the model built by build_model instead of the factory of the data's route.
 long long RunMapping(data& pop, const std::string& result_path, const AnalysisSettings& settings,
                      const ModelBuilder& build_model);
+
+// Removes every trait whose values are all equal, naming each on report as "trait <name> has no
+// variation; skipped": such a trait gives every test an F of 0 and has no QTL to map. Raises
+// Error when no trait is left.
+void SkipTraitsWithoutVariation(data& pop, std::ostream& report);
 
 // Elapsed whole seconds as hours, minutes and seconds joined by ":", without leading zeros
 // (3725 gives "1:2:5").

@@ -120,8 +120,8 @@ void MCIM_I::ComposeEpiHeritText(int precision, int width, bool full_epistasis, 
     const ivector& sig = _epi_sig[t];
     for (std::size_t k = 0; k < sig.size(); ++k) {
       if (sig[k] == 0) continue;
-      OutputInterval(os, 10, _epi_interval[t][0][k]);
-      OutputInterval(os, 10, _epi_interval[t][1][k]);
+      OutputInterval(os, 10, _epi_pair[t][k][0].interval);
+      OutputInterval(os, 10, _epi_pair[t][k][1].interval);
       for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
         os << std::setw(width) << TraitEntry(*general[kind], t)[k];
       }
@@ -197,13 +197,15 @@ void MCIM_I::PrepPredictQtl() {
     ivector& loci = _pred_interval[t];
     dvector& positions = _pred_position[t];
     ivector& p1 = _pred_code_p1[t];
-    loci = _qtl_interval[t];
-    positions = _qtl_position[t];
+    for (const Locus& qtl : _qtl[t]) {
+      loci.push_back(qtl.interval);
+      positions.push_back(qtl.position);
+    }
     p1.assign(loci.size(), 0);
     for (int k = 0; k < EpiNum(t); ++k) {
       for (int side = 0; side < 2; ++side) {
-        const int interval = _epi_interval[t][side][k];
-        const double position = _epi_position[t][side][k];
+        const int interval = _epi_pair[t][k][side].interval;
+        const double position = _epi_pair[t][k][side].position;
         int found = -1;
         for (std::size_t q = 0; q < loci.size() && found < 0; ++q) {
           if (loci[q] == interval && IsEqual(positions[q], position)) found = static_cast<int>(q);

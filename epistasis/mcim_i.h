@@ -60,21 +60,19 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
   // cursor is left at the first entry not taken.
   void NextIntervalRun(int trait, int& cursor, ivector& first, ivector& second) const;
   void CalcuEpiCriticalF();
-  void SearchEpiPeak(std::vector<std::vector<ivector>>& points,
-                     std::vector<std::vector<ivector>>& intervals,
-                     std::vector<std::vector<dvector>>& positions, bool against_critical);
+  void SearchEpiPeak(std::vector<std::vector<LocusPair>>& peaks, bool against_critical);
   void CalcuEpiRange();
   void InsertDetectedPairs();
   void MergeEpiQtl();
   // A locus on the chromosome of a main-effect QTL whose support range overlaps its own takes
   // that QTL's interval, position and range (the first such QTL in list order): true then.
-  bool MergeWithQtl(int trait, int& interval, double& position, double& low, double& high) const;
+  bool MergeWithQtl(int trait, Locus& locus) const;
   // A locus takes every narrower overlapping pair locus of its chromosome met along the pairs.
-  void MergeWithEpiQtl(int trait, int& interval, double& position, double& low, double& high) const;
+  void MergeWithEpiQtl(int trait, Locus& locus) const;
   void OutputAllPeaks2D(int precision);
   void OutputPlotEpistasis(int trait, std::ostream& os) const;
 
-  // Removes pair k of a trait from every pair list and from its coefficient blocks.
+  // Removes pair k of a trait and its coefficient block.
   void ErasePair(int trait, int k);
 
  protected:
@@ -102,9 +100,7 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
                       const std::vector<std::string>* epi_heterosis);
 
   // ---- Pairs of main-effect QTL kept by detection, per trait ----
-  std::vector<std::vector<ivector>> _det_interval;  // two lists: locus i, locus j
-  std::vector<std::vector<dvector>> _det_position;  // two lists
-  std::vector<std::vector<dvector>> _det_range;     // four lists, as _epi_range
+  std::vector<std::vector<LocusPair>> _det_pair;
   // Per trait, the F value of every grid test in test order (runs without permutations), the
   // partner of _epi_p_value for the false-discovery-rate rule.
   std::vector<dvector> _epi_f_tested;

@@ -82,10 +82,10 @@ void MCIM_I::GenomeScan2D() {
     StageText("Partial 2D genome scan for epistasis ......");
     PartialScan2D();
     CalcuEpiCriticalF();
-    SearchEpiPeak(_epi_point, _epi_interval, _epi_position, true);
-    _epi_peak_interval = _epi_interval;
+    SearchEpiPeak(_epi_pair, true);
+    _epi_peak_interval = _epi_pair;
     if (_settings.show_all_peaks) {
-      SearchEpiPeak(_all_epi_point, _all_epi_interval, _all_epi_position, false);
+      SearchEpiPeak(_all_epi_pair, false);
       OutputAllPeaks2D(_settings.precision);
     }
     CalcuEpiRange();
@@ -286,13 +286,9 @@ void MCIM_I::CalcuEpiCriticalF() {
   }
 }
 
-void MCIM_I::SearchEpiPeak(std::vector<std::vector<ivector>>& points,
-                           std::vector<std::vector<ivector>>& intervals,
-                           std::vector<std::vector<dvector>>& positions, bool against_critical) {
+void MCIM_I::SearchEpiPeak(std::vector<std::vector<LocusPair>>& peaks, bool against_critical) {
   const int window = static_cast<int>(_settings.filtration_window / _settings.walk_speed);
-  points.assign(_trait_num, std::vector<ivector>(2));
-  intervals.assign(_trait_num, std::vector<ivector>(2));
-  positions.assign(_trait_num, std::vector<dvector>(2));
+  peaks.assign(_trait_num, std::vector<LocusPair>());
   for (int t = 0; t < _trait_num; ++t) {
     if (t >= static_cast<int>(_cand_pairs.size()) || _cand_pairs[t][0].empty()) continue;
     // Candidates that were all adjacent leave a grid without a single test: no peaks there.
@@ -318,7 +314,7 @@ void MCIM_I::SearchEpiPeak(std::vector<std::vector<ivector>>& points,
       const int r_lo = low_end(rows, r), r_hi = high_end(rows, r);
       for (int c = 0; c < nc; ++c) {
         const double value = f[r][c];
-        if (against_critical && value < _epi_crit_f[t]) continue;
+        if (against_critical && !CriticalValue::Reaches(value, _epi_crit_f[t])) continue;
         const int c_lo = low_end(columns, c), c_hi = high_end(columns, c);
         bool peak = true;
         bool compared = false;
@@ -334,27 +330,23 @@ void MCIM_I::SearchEpiPeak(std::vector<std::vector<ivector>>& points,
         }
         if (compared && value < 1.0) peak = false;
         if (!peak) continue;
-        points[t][0].push_back(r);
-        points[t][1].push_back(c);
-        intervals[t][0].push_back(rows[r]);
-        intervals[t][1].push_back(columns[c]);
-        positions[t][0].push_back(_epi_tp_distance[t][0][r]);
-        positions[t][1].push_back(_epi_tp_distance[t][1][c]);
+        peaks[t].push_back(
+            {Locus{.point = r, .interval = rows[r], .position = _epi_tp_distance[t][0][r]},
+             Locus{.point = c, .interval = columns[c], .position = _epi_tp_distance[t][1][c]}});
       }
     }
   }
 }
 
 void MCIM_I::CalcuEpiRange() {
-  _epi_range.assign(_trait_num, std::vector<dvector>(4));
   const double factor = _settings.range_factor;
   for (int t = 0; t < _trait_num; ++t) {
-    if (t >= static_cast<int>(_epi_point.size())) continue;
+    if (t >= static_cast<int>(_epi_pair.size())) continue;
     const std::vector<dvector>& f = _epi_f_value[t];
     const double df1 = _epi_df1[t], df2 = _epi_df2[t];
-    for (std::size_t k = 0; k < _epi_point[t][0].size(); ++k) {
-      const int r = _epi_point[t][0][k];
-      const int c = _epi_point[t][1][k];
+    for (LocusPair& pair : _epi_pair[t]) {
+      const int r = pair[0].point;
+      const int c = pair[1].point;
       const double p0 = CriticalValue::TailProb(df1, df2, f[r][c]);
       auto above = [&](double value) {
         return CriticalValue::TailProb(df1, df2, value) > factor * p0;
@@ -371,10 +363,10 @@ void MCIM_I::CalcuEpiRange() {
       };
       auto in_column = [&](int j) { return f[j][c]; };
       auto in_row = [&](int j) { return f[r][j]; };
-      _epi_range[t][0].push_back(walk(0, r, -1, in_column));
-      _epi_range[t][1].push_back(walk(0, r, +1, in_column));
-      _epi_range[t][2].push_back(walk(1, c, -1, in_row));
-      _epi_range[t][3].push_back(walk(1, c, +1, in_row));
+      pair[0].range[0] = walk(0, r, -1, in_column);
+      pair[0].range[1] = walk(0, r, +1, in_column);
+      pair[1].range[0] = walk(1, c, -1, in_row);
+      pair[1].range[1] = walk(1, c, +1, in_row);
     }
   }
 }
@@ -382,11 +374,9 @@ void MCIM_I::CalcuEpiRange() {
 void MCIM_I::DetectEpistasis() {
   _epi_coeff.assign(_trait_num, std::vector<matrix>());
   _det_coeff.assign(_trait_num, std::vector<matrix>());
-  _det_interval.assign(_trait_num, std::vector<ivector>(2));
-  _det_position.assign(_trait_num, std::vector<dvector>(2));
-  _det_range.assign(_trait_num, std::vector<dvector>(4));
+  _det_pair.assign(_trait_num, std::vector<LocusPair>());
   for (int t = 0; t < _trait_num; ++t) {
-    const int n = static_cast<int>(_qtl_interval[t].size());
+    const int n = static_cast<int>(_qtl[t].size());
     if (n < 2) continue;
     SendStatusText("Detecting epistasis among main-effect QTLs for trait " + _data->TraitName(t));
     std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
@@ -395,10 +385,10 @@ void MCIM_I::DetectEpistasis() {
     dvector a_i, d_i, a_j, d_j;
     for (int i = 0; i < n; ++i) {
       for (int j = i + 1; j < n; ++j) {
-        CalcuPosCoeffA(a_i, t, _qtl_interval[t][i], _qtl_position[t][i]);
-        CalcuPosCoeffD(d_i, t, _qtl_interval[t][i], _qtl_position[t][i]);
-        CalcuPosCoeffA(a_j, t, _qtl_interval[t][j], _qtl_position[t][j]);
-        CalcuPosCoeffD(d_j, t, _qtl_interval[t][j], _qtl_position[t][j]);
+        CalcuPosCoeffA(a_i, t, _qtl[t][i].interval, _qtl[t][i].position);
+        CalcuPosCoeffD(d_i, t, _qtl[t][i].interval, _qtl[t][i].position);
+        CalcuPosCoeffA(a_j, t, _qtl[t][j].interval, _qtl[t][j].position);
+        CalcuPosCoeffD(d_j, t, _qtl[t][j].interval, _qtl[t][j].position);
         _det_coeff[t].emplace_back();
         CalcuEpiCoeff(t, a_i, d_i, a_j, d_j, _det_coeff[t].back());
         pairs.emplace_back(i, j);
@@ -413,12 +403,12 @@ void MCIM_I::DetectEpistasis() {
       assert(k >= 0 && k < m);
       kept_coeff.push_back(std::move(_det_coeff[t][k]));
       const int loci[2] = {pairs[k].first, pairs[k].second};
+      LocusPair& pair = _det_pair[t].emplace_back();
       for (int side = 0; side < 2; ++side) {
-        const int q = loci[side];
-        _det_interval[t][side].push_back(_qtl_interval[t][q]);
-        _det_position[t][side].push_back(_qtl_position[t][q]);
-        _det_range[t][2 * side].push_back(_qtl_range[t][0][q]);
-        _det_range[t][2 * side + 1].push_back(_qtl_range[t][1][q]);
+        const Locus& qtl = _qtl[t][loci[side]];
+        pair[side].interval = qtl.interval;
+        pair[side].position = qtl.position;
+        pair[side].range = qtl.range;
       }
     }
     _det_coeff[t] = std::move(kept_coeff);
@@ -426,26 +416,11 @@ void MCIM_I::DetectEpistasis() {
 }
 
 void MCIM_I::InsertDetectedPairs() {
-  if (!_settings.scan_2d) {
-    _epi_interval.assign(_trait_num, std::vector<ivector>(2));
-    _epi_position.assign(_trait_num, std::vector<dvector>(2));
-    _epi_range.assign(_trait_num, std::vector<dvector>(4));
-  }
+  if (!_settings.scan_2d) _epi_pair.assign(_trait_num, std::vector<LocusPair>());
   _epi_coeff.resize(_trait_num);
   for (int t = 0; t < _trait_num; ++t) {
     _epi_coeff[t].insert(_epi_coeff[t].begin(), _det_coeff[t].begin(), _det_coeff[t].end());
-    for (int side = 0; side < 2; ++side) {
-      ivector& intervals = _epi_interval[t][side];
-      intervals.insert(intervals.begin(), _det_interval[t][side].begin(),
-                       _det_interval[t][side].end());
-      dvector& positions = _epi_position[t][side];
-      positions.insert(positions.begin(), _det_position[t][side].begin(),
-                       _det_position[t][side].end());
-    }
-    for (int end = 0; end < 4; ++end) {
-      dvector& range = _epi_range[t][end];
-      range.insert(range.begin(), _det_range[t][end].begin(), _det_range[t][end].end());
-    }
+    _epi_pair[t].insert(_epi_pair[t].begin(), _det_pair[t].begin(), _det_pair[t].end());
   }
 }
 
@@ -454,13 +429,14 @@ void MCIM_I::EpiModelSlct() {
   dvector a_i, d_i, a_j, d_j;
   for (int t = 0; t < _trait_num; ++t) {
     SendStatusText("Model selection on epistasis for trait " + _data->TraitName(t));
-    const int j = static_cast<int>(_epi_interval[t][0].size());
+    const int j = static_cast<int>(_epi_pair[t].size());
     _epi_coeff[t].assign(j, matrix());
     for (int k = 0; k < j; ++k) {
-      CalcuPosCoeffA(a_i, t, _epi_interval[t][0][k], _epi_position[t][0][k]);
-      CalcuPosCoeffD(d_i, t, _epi_interval[t][0][k], _epi_position[t][0][k]);
-      CalcuPosCoeffA(a_j, t, _epi_interval[t][1][k], _epi_position[t][1][k]);
-      CalcuPosCoeffD(d_j, t, _epi_interval[t][1][k], _epi_position[t][1][k]);
+      const LocusPair& pair = _epi_pair[t][k];
+      CalcuPosCoeffA(a_i, t, pair[0].interval, pair[0].position);
+      CalcuPosCoeffD(d_i, t, pair[0].interval, pair[0].position);
+      CalcuPosCoeffA(a_j, t, pair[1].interval, pair[1].position);
+      CalcuPosCoeffD(d_j, t, pair[1].interval, pair[1].position);
       CalcuEpiCoeff(t, a_i, d_i, a_j, d_j, _epi_coeff[t][k]);
     }
     if (j < 2) continue;
@@ -483,85 +459,69 @@ void MCIM_I::EpiModelSlct() {
 }
 
 void MCIM_I::ErasePair(int trait, int k) {
-  assert(trait >= 0 && trait < static_cast<int>(_epi_interval.size()));
-  assert(k >= 0 && k < static_cast<int>(_epi_interval[trait][0].size()));
-  for (ivector& list : _epi_interval[trait]) list.erase(list.begin() + k);
-  for (dvector& list : _epi_position[trait]) list.erase(list.begin() + k);
-  for (dvector& list : _epi_range[trait]) list.erase(list.begin() + k);
+  assert(trait >= 0 && trait < static_cast<int>(_epi_pair.size()));
+  assert(k >= 0 && k < static_cast<int>(_epi_pair[trait].size()));
+  _epi_pair[trait].erase(_epi_pair[trait].begin() + k);
   if (trait < static_cast<int>(_epi_coeff.size()) &&
       k < static_cast<int>(_epi_coeff[trait].size())) {
     _epi_coeff[trait].erase(_epi_coeff[trait].begin() + k);
   }
 }
 
-bool MCIM_I::MergeWithQtl(int trait, int& interval, double& position, double& low,
-                          double& high) const {
-  const int chr = _data->MkChr(interval);
-  const ivector& qtl = _qtl_interval[trait];
-  for (std::size_t q = 0; q < qtl.size(); ++q) {
-    if (_data->MkChr(qtl[q]) != chr) continue;
-    const double q_low = _qtl_range[trait][0][q], q_high = _qtl_range[trait][1][q];
-    if (!Overlap(low, high, q_low, q_high)) continue;
-    interval = qtl[q];
-    position = _qtl_position[trait][q];
-    low = q_low;
-    high = q_high;
+bool MCIM_I::MergeWithQtl(int trait, Locus& locus) const {
+  const int chr = _data->MkChr(locus.interval);
+  for (const Locus& qtl : _qtl[trait]) {
+    if (_data->MkChr(qtl.interval) != chr) continue;
+    if (!Overlap(locus.range[0], locus.range[1], qtl.range[0], qtl.range[1])) continue;
+    locus.interval = qtl.interval;
+    locus.position = qtl.position;
+    locus.range = qtl.range;
     return true;
   }
   return false;
 }
 
-void MCIM_I::MergeWithEpiQtl(int trait, int& interval, double& position, double& low,
-                             double& high) const {
-  const int pairs = static_cast<int>(_epi_interval[trait][0].size());
-  for (int k = 0; k < pairs; ++k) {
-    for (int side = 0; side < 2; ++side) {
-      const int other = _epi_interval[trait][side][k];
-      const double o_low = _epi_range[trait][2 * side][k];
-      const double o_high = _epi_range[trait][2 * side + 1][k];
-      if (_data->MkChr(other) != _data->MkChr(interval)) continue;
-      if (!Overlap(low, high, o_low, o_high)) continue;
-      if (!(o_high - o_low < high - low)) continue;
-      interval = other;
-      position = _epi_position[trait][side][k];
-      low = o_low;
-      high = o_high;
+void MCIM_I::MergeWithEpiQtl(int trait, Locus& locus) const {
+  for (const LocusPair& pair : _epi_pair[trait]) {
+    for (const Locus& other : pair) {
+      const double o_low = other.range[0], o_high = other.range[1];
+      if (_data->MkChr(other.interval) != _data->MkChr(locus.interval)) continue;
+      if (!Overlap(locus.range[0], locus.range[1], o_low, o_high)) continue;
+      if (!(o_high - o_low < locus.range[1] - locus.range[0])) continue;
+      locus.interval = other.interval;
+      locus.position = other.position;
+      locus.range = other.range;
     }
   }
 }
 
 void MCIM_I::MergeEpiQtl() {
   for (int t = 0; t < _trait_num; ++t) {
-    const int pairs = static_cast<int>(_epi_interval[t][0].size());
+    const int pairs = static_cast<int>(_epi_pair[t].size());
     for (int k = 0; k < pairs; ++k) {
       for (int side = 0; side < 2; ++side) {
-        // Copies: MergeWithEpiQtl reads the pair lists while the locus changes.
-        int interval = _epi_interval[t][side][k];
-        double position = _epi_position[t][side][k];
-        double low = _epi_range[t][2 * side][k];
-        double high = _epi_range[t][2 * side + 1][k];
-        if (!MergeWithQtl(t, interval, position, low, high) && pairs >= 2) {
-          MergeWithEpiQtl(t, interval, position, low, high);
-        }
-        _epi_interval[t][side][k] = interval;
-        _epi_position[t][side][k] = position;
-        _epi_range[t][2 * side][k] = low;
-        _epi_range[t][2 * side + 1][k] = high;
+        // A copy: MergeWithEpiQtl reads the pair list while the locus changes.
+        Locus locus = _epi_pair[t][k][side];
+        if (!MergeWithQtl(t, locus) && pairs >= 2) MergeWithEpiQtl(t, locus);
+        _epi_pair[t][k][side] = locus;
       }
     }
     if (pairs < 2) continue;
     int k = 0;
-    while (k < static_cast<int>(_epi_interval[t][0].size()) - 1) {
-      const ivector& ii = _epi_interval[t][0];
-      const ivector& ij = _epi_interval[t][1];
-      const dvector& pi = _epi_position[t][0];
-      const dvector& pj = _epi_position[t][1];
+    while (k < static_cast<int>(_epi_pair[t].size()) - 1) {
+      const std::vector<LocusPair>& list = _epi_pair[t];
+      const Locus& i_k = list[k][0];
+      const Locus& j_k = list[k][1];
       bool duplicate = false;
-      for (int l = k + 1; l < static_cast<int>(ii.size()) && !duplicate; ++l) {
-        const bool same =
-            ii[k] == ii[l] && ij[k] == ij[l] && IsEqual(pi[k], pi[l]) && IsEqual(pj[k], pj[l]);
-        const bool crossed =
-            ii[k] == ij[l] && ij[k] == ii[l] && IsEqual(pi[k], pj[l]) && IsEqual(pj[k], pi[l]);
+      for (int l = k + 1; l < static_cast<int>(list.size()) && !duplicate; ++l) {
+        const Locus& i_l = list[l][0];
+        const Locus& j_l = list[l][1];
+        const bool same = i_k.interval == i_l.interval && j_k.interval == j_l.interval &&
+                          IsEqual(i_k.position, i_l.position) &&
+                          IsEqual(j_k.position, j_l.position);
+        const bool crossed = i_k.interval == j_l.interval && j_k.interval == i_l.interval &&
+                             IsEqual(i_k.position, j_l.position) &&
+                             IsEqual(j_k.position, i_l.position);
         duplicate = same || crossed;
       }
       if (duplicate) {
@@ -578,7 +538,7 @@ void MCIM_I::OutputAllPeaks2D(int precision) {
   const int name_width = NameWidth();
   const int value_width = precision + 8;
   for (int t = 0; t < _trait_num; ++t) {
-    if (_all_epi_point[t][0].empty()) {
+    if (_all_epi_pair[t].empty()) {
       _all_peaks_text_2d.emplace_back();
       continue;
     }
@@ -591,12 +551,12 @@ void MCIM_I::OutputAllPeaks2D(int precision) {
        << "position_i" << std::setw(10) << "QTL_j" << std::setw(name_width) << "interval_j"
        << std::setw(12) << "position_j"
        << "\n";
-    for (std::size_t k = 0; k < _all_epi_point[t][0].size(); ++k) {
-      OutputQtlPos(_all_epi_interval[t][0][k], _all_epi_position[t][0][k], 0.0, 0.0, os, name_width,
-                   value_width, false);
-      OutputQtlPos(_all_epi_interval[t][1][k], _all_epi_position[t][1][k], 0.0, 0.0, os, name_width,
-                   value_width, false);
-      const double f = _epi_f_value[t][_all_epi_point[t][0][k]][_all_epi_point[t][1][k]];
+    for (const LocusPair& pair : _all_epi_pair[t]) {
+      OutputQtlPos(pair[0].interval, pair[0].position, 0.0, 0.0, os, name_width, value_width,
+                   false);
+      OutputQtlPos(pair[1].interval, pair[1].position, 0.0, 0.0, os, name_width, value_width,
+                   false);
+      const double f = _epi_f_value[t][pair[0].point][pair[1].point];
       os << std::setprecision(2) << std::setw(10) << f << "\n";
     }
     os << "\n";

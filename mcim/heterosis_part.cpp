@@ -156,7 +156,7 @@ void MCIM_D::OutputQtlHeterosis(int precision, int width) {
       const ivector& sig = _qtl_sig[t];
       for (int i = 0; i < static_cast<int>(sig.size()); ++i) {
         if (sig[i] != 1) continue;
-        OutputInterval(os, 10, _qtl_interval[t][i]);
+        OutputInterval(os, 10, _qtl[t][i].interval);
         os << std::setw(width) << Entry(Entry(_hmp_q, t, kWhere), i, kWhere);
         for (int k = 0; env_num >= 2 && k < env_num; ++k) {
           os << std::setw(width) << Entry(Entry(Entry(_hmp_qe, t, kWhere), i, kWhere), k, kWhere);
@@ -226,11 +226,11 @@ double MCIM_D::PairRecombination(int interval_i, double position_i, int interval
 }
 
 double MCIM_D::PairHeterosis(int trait, int k, double aa, double dd) const {
-  assert(trait >= 0 && trait < static_cast<int>(_epi_interval.size()));
-  const std::vector<ivector>& loci = _epi_interval[trait];
-  const std::vector<dvector>& positions = _epi_position[trait];
-  assert(k >= 0 && k < static_cast<int>(loci[0].size()) && k < static_cast<int>(loci[1].size()));
-  const double r = PairRecombination(loci[0][k], positions[0][k], loci[1][k], positions[1][k]);
+  assert(trait >= 0 && trait < static_cast<int>(_epi_pair.size()));
+  assert(k >= 0 && k < static_cast<int>(_epi_pair[trait].size()));
+  const LocusPair& loci = _epi_pair[trait][k];
+  const double r =
+      PairRecombination(loci[0].interval, loci[0].position, loci[1].interval, loci[1].position);
   const double u = 1.0 - 2.0 * r;
   return (1.0 + u * u) / 4.0 * dd + (u / 2.0 - 1.0) * aa;
 }
@@ -278,8 +278,8 @@ void MCIM_D::ComposeEpiHeterosis(int precision, int width) {
     const ivector& sig = _epi_sig[t];
     for (int k = 0; k < static_cast<int>(sig.size()); ++k) {
       if (sig[k] != 1) continue;
-      OutputInterval(os, 10, _epi_interval[t][0][k]);
-      OutputInterval(os, 10, _epi_interval[t][1][k]);
+      OutputInterval(os, 10, _epi_pair[t][k][0].interval);
+      OutputInterval(os, 10, _epi_pair[t][k][1].interval);
       os << std::setw(width) << Entry(Entry(_hr_qq, t, kWhere), k, kWhere);
       for (int e = 0; e < envs; ++e) {
         os << std::setw(width) << Entry(Entry(Entry(_hr_qqe, t, kWhere), k, kWhere), e, kWhere);

@@ -120,3 +120,36 @@ void MCIM::GenomeScan() { GenomeScan1D(); }
 int MCIM::EpiNum(int) const { return 0; }
 
 int MCIM::TriNum(int) const { return 0; }
+
+const std::vector<Locus>& MCIM::QtlLoci(int trait) const {
+  static const std::vector<Locus> kNone;
+  assert(trait >= 0);
+  return trait < static_cast<int>(_qtl.size()) ? _qtl[trait] : kNone;
+}
+
+void MCIM::SetQtlLoci(int trait, const std::vector<Locus>& loci) {
+  if (trait >= static_cast<int>(_qtl.size())) _qtl.resize(trait + 1);
+  _qtl[trait] = loci;
+}
+
+const std::vector<Locus>& MCIM::AllPeakLoci(int trait) const {
+  static const std::vector<Locus> kNone;
+  assert(trait >= 0);
+  return trait < static_cast<int>(_all_peak.size()) ? _all_peak[trait] : kNone;
+}
+
+void MCIM::SetAllPeakLoci(int trait, const std::vector<Locus>& loci) {
+  if (trait >= static_cast<int>(_all_peak.size())) _all_peak.resize(trait + 1);
+  _all_peak[trait] = loci;
+}
+
+const std::vector<LocusPair>& MCIM::EpiPairs(int trait) const {
+  static const std::vector<LocusPair> kNone;
+  assert(trait >= 0);
+  return trait < static_cast<int>(_epi_pair.size()) ? _epi_pair[trait] : kNone;
+}
+
+void MCIM::SetEpiPairs(int trait, const std::vector<LocusPair>& pairs) {
+  if (trait >= static_cast<int>(_epi_pair.size())) _epi_pair.resize(trait + 1);
+  _epi_pair[trait] = pairs;
+}

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "mcim/locus.h"
 #include "numerics/matrix.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
@@ -67,15 +68,15 @@ class MCIM {
   virtual void GenomeScan();    // 7
   virtual void GenomeScan1D();  // 8
   // Peaks of every trait's F profile, against the critical value or not.
-  virtual void SearchPeak(std::vector<ivector>& points, std::vector<ivector>& intervals,
-                          std::vector<dvector>& positions, bool against_critical);  // 9
-  virtual void EstimateEffect(int precision);                                       // 10
-  virtual void OutputEffectHead(int trait, int name_width, int value_width);        // 11
-  virtual void CalcuHeritability(int trait);                                        // 12
-  virtual void CalcuQtlHerit(int trait);                                            // 13
-  virtual void CalcuCoeff();                                                        // 14
-  virtual void OutputHeritability(int precision, int width);                        // 15
-  virtual void OutputVarComp(int precision, int width);                             // 16
+  virtual void SearchPeak(std::vector<std::vector<Locus>>& peaks,
+                          bool against_critical);                             // 9
+  virtual void EstimateEffect(int precision);                                 // 10
+  virtual void OutputEffectHead(int trait, int name_width, int value_width);  // 11
+  virtual void CalcuHeritability(int trait);                                  // 12
+  virtual void CalcuQtlHerit(int trait);                                      // 13
+  virtual void CalcuCoeff();                                                  // 14
+  virtual void OutputHeritability(int precision, int width);                  // 15
+  virtual void OutputVarComp(int precision, int width);                       // 16
   // Epistatic pairs and triplets of a trait; 0 here.
   virtual int EpiNum(int trait) const;                         // 17
   virtual int TriNum(int trait) const;                         // 18
@@ -235,6 +236,18 @@ class MCIM {
   // Writes a stage text of the run to the standard output, followed by two line ends.
   static void StageText(const char* text);
 
+  // ---- The loci of a trait as records (none for a trait beyond the lists) ----
+  // The QTL of a trait in list order, and their replacement (their coefficient blocks stay).
+  const std::vector<Locus>& QtlLoci(int trait) const;
+  void SetQtlLoci(int trait, const std::vector<Locus>& loci);
+  // Every peak of a trait's profile when all peaks are shown, and their replacement.
+  const std::vector<Locus>& AllPeakLoci(int trait) const;
+  void SetAllPeakLoci(int trait, const std::vector<Locus>& loci);
+  // The epistatic pairs of a trait in list order, and their replacement (their coefficient
+  // blocks stay).
+  const std::vector<LocusPair>& EpiPairs(int trait) const;
+  void SetEpiPairs(int trait, const std::vector<LocusPair>& pairs);
+
   // ---- Run objects ----
   data* _data = nullptr;             // the population, not owned
   std::unique_ptr<intv_slct> _slct;  // the selector, owned
@@ -266,17 +279,13 @@ class MCIM {
   dvector _crit_f;
   std::vector<dvector> _permu_max;  // per trait one maximum per permutation
 
-  // ---- QTL of each trait (parallel lists) ----
-  std::vector<ivector> _qtl_point;  // test point of the peak
-  std::vector<ivector> _qtl_interval;
-  std::vector<dvector> _qtl_position;
-  // Per trait two lists: left ends and right ends of the support ranges (chromosome cM).
-  std::vector<std::vector<dvector>> _qtl_range;
+  // ---- QTL of each trait ----
+  // Per trait the QTL: test point of the peak, interval, position and support range.
+  std::vector<std::vector<Locus>> _qtl;
+  // Per trait one coefficient block per QTL, entry k that of QTL k (EraseQtl removes both).
   std::vector<std::vector<matrix>> _qtl_coeff;
-  // Every peak, when all peaks are shown.
-  std::vector<ivector> _all_peak_point;
-  std::vector<ivector> _all_peak_interval;
-  std::vector<dvector> _all_peak_position;
+  // Every peak, when all peaks are shown (no support ranges).
+  std::vector<std::vector<Locus>> _all_peak;
   std::vector<std::string> _all_peaks_text;  // "_all_peaks_1D" per trait
 
   // ---- Effects ----
@@ -388,17 +397,15 @@ class MCIM {
   dvector _epi_df2;
   dvector _epi_crit_p;
   dvector _epi_crit_f;
-  std::vector<std::vector<ivector>> _epi_point;     // two lists: row, column index
-  std::vector<std::vector<ivector>> _epi_interval;  // two lists: locus i, locus j
-  std::vector<std::vector<dvector>> _epi_position;  // two lists: locus i, locus j
-  // Four lists: range low and high of locus i, low and high of locus j.
-  std::vector<std::vector<dvector>> _epi_range;
-  std::vector<std::vector<ivector>> _epi_peak_interval;
+  // Per trait the epistatic pairs; a locus's test point is its grid row (locus i) or column
+  // (locus j).
+  std::vector<std::vector<LocusPair>> _epi_pair;
+  std::vector<std::vector<LocusPair>> _epi_peak_interval;  // the pairs as the peak search left them
+  // Per trait one coefficient block per pair, entry k that of pair k once model selection has
+  // rebuilt them (ErasePair removes both).
   std::vector<std::vector<matrix>> _epi_coeff;
   std::vector<std::vector<matrix>> _det_coeff;
-  std::vector<std::vector<ivector>> _all_epi_point;
-  std::vector<std::vector<ivector>> _all_epi_interval;
-  std::vector<std::vector<dvector>> _all_epi_position;
+  std::vector<std::vector<LocusPair>> _all_epi_pair;
   std::vector<std::string> _all_peaks_text_2d;
   ivector _epi_num;
   std::vector<dvector> _epi_aa;

@@ -68,14 +68,10 @@ void MCIM::EstimateEffect(int precision) {
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
 
     std::unique_ptr<mixed_model> model = CreateMixedModel(t);
-    const ivector& intervals = TraitEntry(_qtl_interval, t);
-    const dvector& positions = TraitEntry(_qtl_position, t);
-    const std::vector<dvector>& ranges = TraitEntry(_qtl_range, t);
-    assert(qtl_num == 0 || (static_cast<int>(positions.size()) == qtl_num && ranges.size() == 2 &&
-                            static_cast<int>(ranges[0].size()) == qtl_num &&
-                            static_cast<int>(ranges[1].size()) == qtl_num));
+    const std::vector<Locus>& qtl = TraitEntry(_qtl, t);
+    assert(static_cast<int>(qtl.size()) == qtl_num);
     for (int k = 0; k < qtl_num; ++k) {
-      CalcuPosCoeffA(column, t, intervals[k], positions[k]);
+      CalcuPosCoeffA(column, t, qtl[k].interval, qtl[k].position);
       model->push_back_X(column);
     }
     if (_settings.gibbs_size != 0) {
@@ -89,8 +85,8 @@ void MCIM::EstimateEffect(int precision) {
     _qtl_a[t].assign(qtl_num, 0.0);
     _qtl_a_p[t].assign(qtl_num, 0.0);
     for (int k = 0; k < qtl_num; ++k) {
-      OutputQtlPos(intervals[k], positions[k], ranges[0][k], ranges[1][k], row, name_width,
-                   value_width, true);
+      OutputQtlPos(qtl[k].interval, qtl[k].position, qtl[k].range[0], qtl[k].range[1], row,
+                   name_width, value_width, true);
       double se = 0.0;
       model->output_b(&_qtl_a[t][k], &se, &_qtl_a_p[t][k], qtl_num - 1 - k);
       KeepEffectRow(t, row,
@@ -220,9 +216,7 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
   _epi_sig.assign(_trait_num, ivector());
   _epi_rows.assign(_trait_num, std::vector<std::string>());
   _epi_effect_tables.assign(1, std::vector<std::vector<std::string>>(_trait_num));
-  _epi_interval.resize(_trait_num, std::vector<ivector>(2));
-  _epi_position.resize(_trait_num, std::vector<dvector>(2));
-  _epi_range.resize(_trait_num, std::vector<dvector>(4));
+  _epi_pair.resize(_trait_num);
   // The interaction lists the design fills; the others stay empty, which tells the heritability
   // and prediction stages that the model has no such effect.
   using EnvList = std::vector<std::vector<dvector>>;
@@ -254,14 +248,9 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
   std::vector<dvector> loci;
   matrix interaction;
   for (int t = 0; t < _trait_num; ++t) {
-    const ivector& intervals = _qtl_interval[t];
-    const dvector& positions = _qtl_position[t];
-    const int m = static_cast<int>(intervals.size());
-    const int pairs = kinds > 0 ? static_cast<int>(_epi_interval[t][0].size()) : 0;
-    assert(static_cast<int>(positions.size()) == m);
-    assert(kinds == 0 || (static_cast<int>(_epi_interval[t][1].size()) == pairs &&
-                          static_cast<int>(_epi_position[t][0].size()) == pairs &&
-                          static_cast<int>(_epi_range[t][3].size()) == pairs));
+    const std::vector<Locus>& qtl = _qtl[t];
+    const int m = static_cast<int>(qtl.size());
+    const int pairs = kinds > 0 ? static_cast<int>(_epi_pair[t].size()) : 0;
     const int pair_columns = kinds * pairs;
     _qtl_num[t] = m;
     _epi_num[t] = pairs;
@@ -276,11 +265,11 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
       }
     };
     for (int k = 0; design.additive && k < m; ++k) {
-      CalcuPosCoeffA(column, t, intervals[k], positions[k]);
+      CalcuPosCoeffA(column, t, qtl[k].interval, qtl[k].position);
       push_effect();
     }
     for (int k = 0; design.dominance && k < m; ++k) {
-      CalcuPosCoeffD(column, t, intervals[k], positions[k]);
+      CalcuPosCoeffD(column, t, qtl[k].interval, qtl[k].position);
       push_effect();
     }
     // The coefficient columns of every pair's two loci, once: a_i, a_j and, with the
@@ -290,8 +279,8 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
     for (int k = 0; k < pairs; ++k) {
       dvector* columns = &loci[static_cast<std::size_t>(k) * locus_columns];
       for (int side = 0; side < 2; ++side) {
-        const int interval = _epi_interval[t][side][k];
-        const double position = _epi_position[t][side][k];
+        const int interval = _epi_pair[t][k][side].interval;
+        const double position = _epi_pair[t][k][side].position;
         CalcuPosCoeffA(columns[side], t, interval, position);
         if (kinds > 1) CalcuPosCoeffD(columns[2 + side], t, interval, position);
       }
@@ -333,7 +322,7 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
     const int qtl_columns = (design.additive ? m : 0) + (design.dominance ? m : 0);
     double se = 0.0;
     for (int k = 0; k < m; ++k) {
-      OutputQtlPos(intervals[k], positions[k], _qtl_range[t][0][k], _qtl_range[t][1][k], row,
+      OutputQtlPos(qtl[k].interval, qtl[k].position, qtl[k].range[0], qtl[k].range[1], row,
                    name_width, value_width, true);
       const int a_position = qtl_columns + pair_columns - 1 - k;
       const int d_position = m + pair_columns - 1 - k;
@@ -368,9 +357,9 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
     }
     for (int k = 0; k < pairs; ++k) {
       for (int side = 0; side < 2; ++side) {
-        OutputQtlPos(_epi_interval[t][side][k], _epi_position[t][side][k],
-                     _epi_range[t][2 * side][k], _epi_range[t][2 * side + 1][k], row, name_width,
-                     value_width, true);
+        const Locus& locus = _epi_pair[t][k][side];
+        OutputQtlPos(locus.interval, locus.position, locus.range[0], locus.range[1], row,
+                     name_width, value_width, true);
       }
       bool significant = false;
       for (int kind = 0; kind < kinds; ++kind) {

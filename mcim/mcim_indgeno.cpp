@@ -141,8 +141,8 @@ void MCIM::CalcuIndGenoValue(const std::vector<dvector>& A, const std::vector<dv
 
     const bool with_d = HasEntries(D, t);
     for (int j = 0; j < qtl_num; ++j) {
-      const int interval = _qtl_interval[t][j];
-      const double position = _qtl_position[t][j];
+      const int interval = _qtl[t][j].interval;
+      const double position = _qtl[t][j].position;
       const double a = EffectOf(A, t, j);
       CalcuPosCoeffA(x, t, interval, position);
       dvector& part = qtl_part[t][j];
@@ -163,10 +163,10 @@ void MCIM::CalcuIndGenoValue(const std::vector<dvector>& A, const std::vector<dv
 
     const bool with_dominance_pairs = HasEntries(AD, t) && HasEntries(DA, t) && HasEntries(DD, t);
     for (int k = 0; k < epi_num; ++k) {
-      const int interval_1 = _epi_interval[t][0][k];
-      const int interval_2 = _epi_interval[t][1][k];
-      const double position_1 = _epi_position[t][0][k];
-      const double position_2 = _epi_position[t][1][k];
+      const int interval_1 = _epi_pair[t][k][0].interval;
+      const int interval_2 = _epi_pair[t][k][1].interval;
+      const double position_1 = _epi_pair[t][k][0].position;
+      const double position_2 = _epi_pair[t][k][1].position;
       CalcuPosCoeffA(x, t, interval_1, position_1);
       CalcuPosCoeffA(x2, t, interval_2, position_2);
       dvector& part = epi_part[t][k];
@@ -308,9 +308,9 @@ void MCIM::OutputIndGeno(int precision, int width) {
       } else {
         OutputLabelNum("G+GE", os, width, env);
       }
-      for (int j = 0; j < qtl_num; ++j) OutputQtlLabel(_qtl_interval[t][j], os, width);
+      for (int j = 0; j < qtl_num; ++j) OutputQtlLabel(_qtl[t][j].interval, os, width);
       for (int k = 0; k < epi_num; ++k) {
-        OutputQtlPairLabel(_epi_interval[t][0][k], _epi_interval[t][1][k], os, width);
+        OutputQtlPairLabel(_epi_pair[t][k][0].interval, _epi_pair[t][k][1].interval, os, width);
       }
       os << "\n";
     };

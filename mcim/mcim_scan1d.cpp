@@ -43,6 +43,9 @@ struct IntervalPoints {
   double df2 = 0.0;
 };
 
+// Two test points closer than this (cM) are the same position.
+constexpr double kSamePosition = 1e-6;
+
 // Whether a value lies within the closed range [low, high].
 bool Within(double value, double low, double high) { return value >= low && value <= high; }
 
@@ -56,9 +59,9 @@ void MCIM::GenomeScan1D() {
   StageText("1D genome scan for single-locus effect QTLs ......");
   Scan1D();
   CalcuCriticalF();
-  SearchPeak(_qtl_point, _qtl_interval, _qtl_position, true);
+  SearchPeak(_qtl, true);
   if (_settings.show_all_peaks) {
-    SearchPeak(_all_peak_point, _all_peak_interval, _all_peak_position, false);
+    SearchPeak(_all_peak, false);
     OutputAllPeaks1D(_settings.precision);
   }
   QtlModelSlct();
@@ -152,7 +155,8 @@ void MCIM::Scan1D() {
 }
 
 // Test points of interval m at 0, w, 2w, ... cM from its left marker, strictly below its
-// length (positions by repeated addition of the walk speed w). The background holds the base
+// length (positions by repeated addition of the walk speed w), and at its right marker when that
+// is the last marker of the chromosome. The background holds the base
 // blocks and the interval's cofactors; with permutations every point is tested against the
 // observed and every permuted residual response at once.
 //
@@ -198,7 +202,7 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
 
   matrix block, block_residual;
   dvector f_all;
-  for (double d = 0.0; d < length; d += _settings.walk_speed) {
+  auto test_point = [&](double d) {
     CalcuPosCoeff(trait, interval, d, block);
     if (permuted) {
       block_residual.resize(block.size());
@@ -225,6 +229,13 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
       f.push_back(f_point);
     }
     distance.push_back(d);
+  };
+  for (double d = 0.0; d < length; d += _settings.walk_speed) test_point(d);
+  // The walk stops short of the right marker, which the next interval tests at its start; the
+  // last interval of a chromosome has no next one, so its right marker is a point of its own
+  // (unless the walk has come within kSamePosition of it already).
+  if (_data->IsChrLastMk(interval + 1) && length - distance.back() > kSamePosition) {
+    test_point(length);
   }
   test->GetDF(df1, df2);
   if (permuted) *df2 -= background_rank;
@@ -259,18 +270,15 @@ void MCIM::CalcuCriticalF() {
 // Peaks of every trait's profile: a point (at or above the critical F when asked) whose F is
 // not exceeded within W = floor(filtration_window / walk_speed) points on either side, the
 // window cut at segment ends; a point compared with others also needs an F of at least 1.
-void MCIM::SearchPeak(std::vector<ivector>& points, std::vector<ivector>& intervals,
-                      std::vector<dvector>& positions, bool against_critical) {
+void MCIM::SearchPeak(std::vector<std::vector<Locus>>& peaks, bool against_critical) {
   const int window = static_cast<int>(_settings.filtration_window / _settings.walk_speed);
-  points.assign(_trait_num, ivector());
-  intervals.assign(_trait_num, ivector());
-  positions.assign(_trait_num, dvector());
+  peaks.assign(_trait_num, std::vector<Locus>());
   for (int t = 0; t < _trait_num; ++t) {
     const dvector& f = _f_value[t];
     const ivector& tp = _tp_interval[t];
     const int n = static_cast<int>(f.size());
     for (int i = 0; i < n; ++i) {
-      if (against_critical && f[i] < _crit_f[t]) continue;
+      if (against_critical && !CriticalValue::Reaches(f[i], _crit_f[t])) continue;
       int lo = i - window;
       for (int j = i; j >= i - window; --j) {
         if (IsSegBegin(tp, j)) {
@@ -294,9 +302,7 @@ void MCIM::SearchPeak(std::vector<ivector>& points, std::vector<ivector>& interv
       }
       if (compared && f[i] < 1.0) peak = false;
       if (!peak) continue;
-      points[t].push_back(i);
-      intervals[t].push_back(tp[i]);
-      positions[t].push_back(_tp_distance[t][i]);
+      peaks[t].push_back({.point = i, .interval = tp[i], .position = _tp_distance[t][i]});
     }
   }
 }
@@ -307,10 +313,10 @@ void MCIM::QtlModelSlct() {
   _qtl_coeff.assign(_trait_num, std::vector<matrix>());
   for (int t = 0; t < _trait_num; ++t) {
     SendStatusText("Model selection on single-locus effect QTL for trait " + _data->TraitName(t));
-    const int m = static_cast<int>(_qtl_point[t].size());
+    const int m = static_cast<int>(_qtl[t].size());
     _qtl_coeff[t].resize(m);
     for (int k = 0; k < m; ++k) {
-      CalcuPosCoeff(t, _qtl_interval[t][k], _qtl_position[t][k], _qtl_coeff[t][k]);
+      CalcuPosCoeff(t, _qtl[t][k].interval, _qtl[t][k].position, _qtl_coeff[t][k]);
     }
     if (m < 2) continue;
     ivector kept;
@@ -325,11 +331,7 @@ void MCIM::QtlModelSlct() {
       keep[k] = true;
     }
     for (int k = m - 1; k >= 0; --k) {
-      if (keep[k]) continue;
-      _qtl_point[t].erase(_qtl_point[t].begin() + k);
-      _qtl_interval[t].erase(_qtl_interval[t].begin() + k);
-      _qtl_position[t].erase(_qtl_position[t].begin() + k);
-      _qtl_coeff[t].erase(_qtl_coeff[t].begin() + k);
+      if (!keep[k]) EraseQtl(t, k);
     }
   }
 }
@@ -338,26 +340,26 @@ void MCIM::QtlModelSlct() {
 // exceeds range_factor times the peak's, or to the end of the segment; the ends are the points'
 // chromosome positions in cM.
 void MCIM::CalcuQtlRange() {
-  _qtl_range.assign(_trait_num, std::vector<dvector>(2));
   const double factor = _settings.range_factor;
   for (int t = 0; t < _trait_num; ++t) {
     const dvector& f = _f_value[t];
     const ivector& tp = _tp_interval[t];
     auto chromosome_position = [&](int j) { return _data->MkPos(tp[j]) + _tp_distance[t][j]; };
-    for (int peak : _qtl_point[t]) {
+    for (Locus& qtl : _qtl[t]) {
+      const int peak = qtl.point;
       const double p0 = StatFunc::FProb(_df1[t], _df2[t], f[peak]);
       int j = peak;
       while (!IsSegBegin(tp, j)) {
         --j;
         if (StatFunc::FProb(_df1[t], _df2[t], f[j]) > factor * p0) break;
       }
-      _qtl_range[t][0].push_back(chromosome_position(j));
+      qtl.range[0] = chromosome_position(j);
       j = peak;
       while (!IsSegEnd(tp, j)) {
         ++j;
         if (StatFunc::FProb(_df1[t], _df2[t], f[j]) > factor * p0) break;
       }
-      _qtl_range[t][1].push_back(chromosome_position(j));
+      qtl.range[1] = chromosome_position(j);
     }
   }
 }
@@ -367,18 +369,18 @@ void MCIM::CalcuQtlRange() {
 void MCIM::MergeQtl() {
   for (int t = 0; t < _trait_num; ++t) {
     const dvector& f = _f_value[t];
-    for (int a = 0; a < static_cast<int>(_qtl_point[t].size()); ++a) {
+    for (int a = 0; a < static_cast<int>(_qtl[t].size()); ++a) {
       int b = a + 1;
-      while (b < static_cast<int>(_qtl_point[t].size())) {
-        const double la = _qtl_range[t][0][a], ra = _qtl_range[t][1][a];
-        const double lb = _qtl_range[t][0][b], rb = _qtl_range[t][1][b];
+      while (b < static_cast<int>(_qtl[t].size())) {
+        const double la = _qtl[t][a].range[0], ra = _qtl[t][a].range[1];
+        const double lb = _qtl[t][b].range[0], rb = _qtl[t][b].range[1];
         const bool same_chr =
-            _data->MkChr(_qtl_interval[t][a]) == _data->MkChr(_qtl_interval[t][b]);
+            _data->MkChr(_qtl[t][a].interval) == _data->MkChr(_qtl[t][b].interval);
         const bool overlap =
             Within(la, lb, rb) || Within(ra, lb, rb) || Within(lb, la, ra) || Within(rb, la, ra);
         if (!same_chr || !overlap) {
           ++b;
-        } else if (f[_qtl_point[t][a]] <= f[_qtl_point[t][b]]) {
+        } else if (f[_qtl[t][a].point] <= f[_qtl[t][b].point]) {
           EraseQtl(t, a);
           b = a + 1;
         } else {
@@ -391,11 +393,9 @@ void MCIM::MergeQtl() {
 
 void MCIM::EraseQtl(int trait, int k) {
   assert(trait >= 0 && trait < _trait_num);
-  assert(k >= 0 && k < static_cast<int>(_qtl_point[trait].size()));
-  _qtl_point[trait].erase(_qtl_point[trait].begin() + k);
-  _qtl_interval[trait].erase(_qtl_interval[trait].begin() + k);
-  _qtl_position[trait].erase(_qtl_position[trait].begin() + k);
-  for (dvector& ends : _qtl_range[trait]) ends.erase(ends.begin() + k);
+  assert(k >= 0 && k < static_cast<int>(_qtl[trait].size()));
+  assert(_qtl_coeff[trait].size() == _qtl[trait].size());
+  _qtl[trait].erase(_qtl[trait].begin() + k);
   _qtl_coeff[trait].erase(_qtl_coeff[trait].begin() + k);
 }
 
@@ -406,7 +406,7 @@ void MCIM::OutputAllPeaks1D(int precision) {
   const int name_width = NameWidth();
   const int value_width = precision + 8;
   for (int t = 0; t < _trait_num; ++t) {
-    if (_all_peak_point[t].empty()) continue;
+    if (_all_peak[t].empty()) continue;
     std::ostringstream os;
     os.setf(std::ios::fixed, std::ios::floatfield);
     os.setf(std::ios::left, std::ios::adjustfield);
@@ -415,10 +415,9 @@ void MCIM::OutputAllPeaks1D(int precision) {
     os << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
        << "position" << std::setw(value_width) << "F"
        << "\n";
-    for (std::size_t k = 0; k < _all_peak_point[t].size(); ++k) {
-      OutputQtlPos(_all_peak_interval[t][k], _all_peak_position[t][k], 0.0, 0.0, os, name_width,
-                   value_width, false);
-      os << std::setprecision(2) << std::setw(10) << _f_value[t][_all_peak_point[t][k]] << "\n";
+    for (const Locus& peak : _all_peak[t]) {
+      OutputQtlPos(peak.interval, peak.position, 0.0, 0.0, os, name_width, value_width, false);
+      os << std::setprecision(2) << std::setw(10) << _f_value[t][peak.point] << "\n";
     }
     os << "\n";
     _all_peaks_text[t] = os.str();

@@ -102,9 +102,9 @@ void MCIM::PrepPredictQtl() {
   _pred_pair.assign(_trait_num, std::vector<ivector>());
   for (int t = 0; t < _trait_num; ++t) {
     const int n = QtlNum(t);
-    if (n > 0) {
-      _pred_interval[t] = _qtl_interval[t];
-      _pred_position[t] = _qtl_position[t];
+    for (int k = 0; k < n; ++k) {
+      _pred_interval[t].push_back(_qtl[t][k].interval);
+      _pred_position[t].push_back(_qtl[t][k].position);
     }
     _pred_code_p1[t].assign(n, 0);
     _pred_code_p2[t].assign(n, 1);
@@ -301,8 +301,8 @@ void MCIM::OutputSuperior(int precision, int width) {
 
 int MCIM::QtlNum(int trait) const {
   assert(trait >= 0);
-  if (trait >= static_cast<int>(_qtl_interval.size())) return 0;
-  return static_cast<int>(_qtl_interval[trait].size());
+  if (trait >= static_cast<int>(_qtl.size())) return 0;
+  return static_cast<int>(_qtl[trait].size());
 }
 
 void MCIM::GenoClassLabel(int code, std::ostream& os, int width) const {

@@ -9,7 +9,8 @@
 //                                    SaveFiles, CalcuMapLength, MkGenomePos, M_M_dst
 //   population/trait_records.cpp     record queries over non-missing records (TraitVal, the
 //                                    label lists and their raw forms), GenertPermuSeq,
-//                                    MissGenoObs, MergeReps, RemoveMissObs
+//                                    MissGenoObs, MergeReps, RemoveMissObs, TraitVaries,
+//                                    DropTrait
 //   population/format_own_map.cpp    ReadMap, WriteMap, MakeChrLabel
 //   population/format_own_data.cpp  ReadData (own data reader), CheckMkCode
 //   population/format_own_write.cpp WriteData (own data writer)
@@ -154,6 +155,10 @@ class data {
   // trait_records.cpp
   std::vector<int> MissGenoObs(int trait, std::vector<int> markers) const;
   void MergeReps();
+  // Whether the trait's non-missing working records hold at least two different values.
+  bool TraitVaries(int trait) const;
+  // Removes the trait, its name and its records; the traits after it move up by one.
+  void DropTrait(int trait);
   // format_own_map.cpp
   // walk_speed: the step of the genome scan (cM); a longer distance sets the long-interval flag.
   void ReadMap(const std::string& path, double walk_speed);

@@ -98,6 +98,13 @@ KeywordLine FindKeyword(const InputFile& file, const char* key,
   return result;
 }
 
+// The upper-cased value after "-cross" in a QTL Cartographer cross file.
+std::string read_cart_cross(const std::string& data_path) {
+  const KeywordLine line = FindKeyword(OpenDataFile(data_path), "-CROSS");
+  if (line.tokens.empty()) throw Error("Can not find the key word \"-cross\" in data file!");
+  return Upper(line.tokens[0]);
+}
+
 // Type word and the word after it on the "data type" line of a MapMaker/QTL file, upper-cased.
 void read_mm_type(const std::string& data_path, std::string& type, std::string& qualifier) {
   const InputFile file = OpenDataFile(data_path);
@@ -234,12 +241,11 @@ std::string read_pop_own(const std::string& data_path) {
 }
 
 std::string read_pop_cart(const std::string& data_path) {
-  const KeywordLine line = FindKeyword(OpenDataFile(data_path), "-CROSS");
-  if (line.tokens.empty()) throw Error("Can not find the key word \"-cross\" in data file!");
   std::string name;
-  if (CartCrossToPopName(Upper(line.tokens[0]), name) != CartCrossStatus::ok) {
+  const std::string cross = read_cart_cross(data_path);
+  if (CartCrossToPopName(cross, name) != CartCrossStatus::ok) {
     throw Error("Invalid population type in data file!\nThe cross type \"" +
-                input_checks::Excerpt(line.tokens[0]) + "\" after \"-cross\" in the data file \"" +
+                input_checks::Excerpt(cross) + "\" after \"-cross\" in the data file \"" +
                 data_path + "\" is none this program knows.");
   }
   return name;
@@ -308,8 +314,9 @@ std::unique_ptr<data> create(int format, const std::string& map_path, const std:
         parents = read_multiway(data_path);
         name = read_pop_type(format, data_path);
         groups = read_trait_type(data_path);
-        // Recombinant inbred lines by sib mating, as MapMaker/QTL names them, are those of
-        // animals.
+        // Recombinant inbred lines by sib mating, as MapMaker/QTL and QTL Cartographer name
+        // them, are those of animals.
+        if (format == 1 && CartSibMating(read_cart_cross(data_path))) organism = kAnimal;
         if (format == 2) {
           std::string type, qualifier;
           read_mm_type(data_path, type, qualifier);

@@ -35,6 +35,40 @@ bool NextTokenLine(WordCursor& cursor, std::vector<std::string>& tokens) {
   return false;
 }
 
+// MapMaker/QTL writes at most this many numbers on a line of a chromosome block.
+constexpr std::size_t kNumbersPerLine = 10;
+
+// The count numbers of one list of a chromosome block (marker indices or distances), read from
+// the next lines that hold tokens: a line of kNumbersPerLine numbers that leaves the list short
+// continues on the next line. Fewer or more numbers than count are returned as found; false at
+// the end of the file.
+bool NextNumberList(WordCursor& cursor, std::size_t count, std::vector<std::string>& tokens) {
+  tokens.clear();
+  std::vector<std::string> line;
+  do {
+    if (!NextTokenLine(cursor, line)) return false;
+    tokens.insert(tokens.end(), line.begin(), line.end());
+  } while (tokens.size() < count && line.size() == kNumbersPerLine);
+  return true;
+}
+
+// Passes over the next line that holds tokens and the lines it wraps onto: after a line of
+// kNumbersPerLine tokens, the next line with tokens continues it unless it begins with "*" (the
+// next chromosome or keyword). False at the end of the file before any such line.
+bool SkipWrappedLine(WordCursor& cursor) {
+  std::vector<std::string> line;
+  if (!NextTokenLine(cursor, line)) return false;
+  while (line.size() == kNumbersPerLine) {
+    const std::size_t next = cursor.LineIndex() + 1;
+    if (!NextTokenLine(cursor, line)) break;
+    if (line[0][0] == '*') {
+      cursor.SeekLine(next);
+      break;
+    }
+  }
+  return true;
+}
+
 // Reads words up to one that equals key ignoring case; false at the end of the file.
 bool FindWord(WordCursor& cursor, const char* key) {
   std::string word;
@@ -48,6 +82,30 @@ bool FindWord(WordCursor& cursor, const char* key) {
 // character stored for each.
 const char kClasses[] = {'A', 'B', 'H', 'C', 'D', '-'};
 const char kStoredCodes[] = {'1', '2', '3', '4', '5', '.'};
+
+// The genotype symbols of a line two that holds "symbols": the definitions after the three
+// counts and the word "symbols", such as a=A or 0=-, each giving the symbol of one class. A line
+// of fewer than six definitions leaves the other classes their default symbols; a line of all
+// six must define every class. A class defined twice keeps the later symbol.
+void DefineSymbols(const std::vector<std::string>& line_two, std::array<char, 6>& symbols) {
+  const std::size_t first = 4;
+  const std::size_t defined = line_two.size() > first ? line_two.size() - first : 0;
+  if (defined < 1) throw Error("Not enough self-defined marker type specified in data file!");
+  if (defined > 6) throw Error("Too many self-defined marker type specified in data file!");
+  std::array<bool, 6> given{};
+  for (std::size_t k = first; k < line_two.size(); ++k) {
+    const std::string& item = line_two[k];
+    const char* cls = item.size() == 3 && item[1] == '='
+                          ? std::find(kClasses, kClasses + 6, item[2])
+                          : kClasses + 6;
+    if (cls == kClasses + 6) throw Error("Invalid self-defined marker type!");
+    symbols[cls - kClasses] = item[0];
+    given[cls - kClasses] = true;
+  }
+  if (defined == 6 && std::count(given.begin(), given.end(), false) > 0) {
+    throw Error("There are some marker types which still haven't been defined!");
+  }
+}
 
 }  // namespace
 
@@ -142,7 +200,8 @@ void data::ReadMapMM(const std::string& path) {
     if (t[0][0] != '*') {
       throw Error("There should be a '*' before the NO." + number + " chromosome!");
     }
-    if (t.size() != 2) {
+    // MapMaker writes more fields after the marker count; they are not needed here.
+    if (t.size() < 2) {
       throw malformed(cursor.LineIndex(), "The head line of chromosome " + number +
                                               " needs its name and its number of markers");
     }
@@ -153,7 +212,7 @@ void data::ReadMapMM(const std::string& path) {
     }
     const std::string name = t[0].substr(1);
 
-    if (!NextTokenLine(cursor, t)) {
+    if (!NextNumberList(cursor, std::size_t(markers), t)) {
       cut_short = true;
       break;
     }
@@ -174,7 +233,7 @@ void data::ReadMapMM(const std::string& path) {
       names.push_back(order[index]);
     }
 
-    if (!NextTokenLine(cursor, t)) {
+    if (!NextNumberList(cursor, std::size_t(markers - 1), t)) {
       cut_short = true;
       break;
     }
@@ -196,7 +255,7 @@ void data::ReadMapMM(const std::string& path) {
       }
     }
 
-    if (!NextTokenLine(cursor, t)) {
+    if (!SkipWrappedLine(cursor)) {
       cut_short = true;
       break;
     }
@@ -271,21 +330,8 @@ void data::ReadDataMM(const std::string& path) {
 
   std::array<char, 6> symbols = {'A', 'B', 'H', 'C', 'D', '-'};
   if (Upper(file.Line(line_two)).find("SYMBOLS") != std::string::npos) {
-    if (t.size() < 10) throw Error("Not enough self-defined marker type specified in data file!");
-    if (t.size() > 10) throw Error("Too many self-defined marker type specified in data file!");
-    symbols.fill(0);
-    for (std::size_t k = 4; k < 10; ++k) {
-      const std::string& item = t[k];
-      const char* cls = item.size() == 3 && item[1] == '='
-                            ? std::find(kClasses, kClasses + 6, item[2])
-                            : kClasses + 6;
-      if (cls == kClasses + 6) throw Error("Invalid self-defined marker type!");
-      symbols[cls - kClasses] = item[0];
-    }
+    DefineSymbols(t, symbols);
     for (char symbol : symbols) {
-      if (symbol == 0) {
-        throw Error("There are some marker types which still haven't been defined!");
-      }
       if (std::count(symbols.begin(), symbols.end(), symbol) > 1) {
         throw malformed(line_two,
                         std::string("The symbol '") + symbol + "' stands for two genotype classes");

@@ -15,6 +15,7 @@
 #include "numerics/text.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
+#include "population/data_ri_sib.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
 #include "population/value_text.h"
@@ -89,6 +90,13 @@ std::size_t OrderByMarkerNumber(std::vector<std::string>& names,
   return count;
 }
 
+// The line that opens the chromosome-name block: "-b" and "ChromosomeNames" (any case), with
+// two blanks between them as this program writes it or one as other programs do.
+bool IsChromosomeNamesStart(const std::string& line) {
+  const std::string upper = Upper(line);
+  return BeginsWith(upper, "-B  CHROMOSOMENAMES") || BeginsWith(upper, "-B CHROMOSOMENAMES");
+}
+
 // The code of the cross file for a genotype character of the population.
 const char* CartGenotypeCode(const std::vector<char>& codes, char genotype) {
   static const char* const kCodes[] = {"2", "0", "1", "12", "10"};
@@ -123,10 +131,14 @@ CartCrossStatus CartCrossToPopName(const std::string& value, std::string& name) 
   auto digit = [](char c) { return c >= '1' && c <= '9' ? c - '0' : 0; };
   if (value == "RI0") {
     name = "DH";
-  } else if (value == "RI1") {
+  } else if (value == "RI1" || CartSibMating(value)) {
     name = "RI";
-  } else if (value == "SF2") {
+  } else if (value == "SF2" || value == "RF2" || value == "3") {
+    // Two generations of selfing and of random mating from the F1 give the same F2; older
+    // files number the cross types: 1 and 2 the backcrosses, 3 the F2.
     name = "F2";
+  } else if (value == "1" || value == "2") {
+    name = "B" + value;
   } else if (value.size() == 2 && value[0] == 'B') {
     name = value;
   } else if (value.size() == 3 && value[0] == 'B') {
@@ -144,12 +156,17 @@ CartCrossStatus CartCrossToPopName(const std::string& value, std::string& name) 
   return CartCrossStatus::ok;
 }
 
+bool CartSibMating(const std::string& value) { return value == "RI2"; }
+
 std::string PopNameToCartCross(const std::string& pop_name) {
   const std::string name = Upper(pop_name);
   if (name == "DH") return "ri0";
   if (name == "RI" || name == "RIL") return "ri1";
   if (name == "F2" || name == "IF2DH" || name == "PF2DH") return "SF2";
   if (name == "B1" || name == "B2") return name;
+  // The other names of the two backcrosses.
+  if (name == "BC1" || name == "BC") return "B1";
+  if (name == "BC2") return "B2";
   // Two selfings would be written "SF2", which reads back as the F2; they have no form here.
   if (!name.empty() && name.size() <= 9 && name != "FF" &&
       name.find_first_not_of('F') == std::string::npos) {
@@ -403,7 +420,7 @@ void data::ReadMapCart(const std::string& path) {
 
   // Chromosome names, when the file has them.
   _chr_names.clear();
-  while (i < line_count && !BeginsWith(Upper(file.Line(i)), "-B  CHROMOSOMENAMES")) ++i;
+  while (i < line_count && !IsChromosomeNamesStart(file.Line(i))) ++i;
   if (i >= line_count) {
     for (int c = 0; c < _chr_num; ++c) _chr_names.push_back("Ch" + std::to_string(c + 1));
     return;
@@ -748,8 +765,9 @@ void data::ReadDataCart(const std::string& path) {
 }
 
 void data::WriteDataCart(const std::string& path) const {
-  const std::string cross = PopNameToCartCross(_pop_name);
+  std::string cross = PopNameToCartCross(_pop_name);
   if (cross.empty()) throw Error("Invalid population type for saving format of Cart!");
+  if (cross == "ri1" && dynamic_cast<const data_RI_sib*>(this) != nullptr) cross = "ri2";
 
   // The population must hold the two-parent genotype table and whole trait records.
   bool complete = int(_genotypes.size()) == _chr_num && int(_mk_num.size()) == _chr_num &&
@@ -826,6 +844,8 @@ void data::WriteDataCart(const std::string& path) const {
           << "\n";
     }
   }
+  // The count of other traits, none here: the dialect's other readers require the line.
+  out << "-otraits" << std::setw(5) << 0 << "   is the number of other traits\n";
   out << "#From here, the first number is the individual\n";
   out << "-s\n";
   for (int i = 0; i < _ind_num; ++i) {
@@ -841,6 +861,8 @@ void data::WriteDataCart(const std::string& path) const {
       out << (table[w][i].empty() ? std::string(".") : table[w][i]) << "\n";
     }
   }
-  out << "\n-e\n-q\n";
+  // No empty line before "-e": readers that take the records as the words of the lines
+  // between "-s" and "-e" would count it as a word.
+  out << "-e\n-q\n";
   CheckWritten(out, "data", path);
 }

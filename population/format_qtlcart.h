@@ -11,10 +11,14 @@ enum class CartCrossStatus {
   unknown,        // a value of no known kind
 };
 
-// Own population name of an upper-cased "-cross" value: "RI0" is "DH", "RI1" is "RI", "SF2" is
-// "F2", "SFk" is k letters "F", "B1" and "B2" stay, "B1k" and "B2k" are k copies of "B1" or "B2".
-// Counts of generations are single digits 1 to 9.
+// Own population name of an upper-cased "-cross" value: "RI0" is "DH", "RI1" and "RI2" are
+// "RI", "SF2" and "RF2" are "F2", "SFk" is k letters "F", "B1" and "B2" stay, "B1k" and "B2k" are
+// k copies of "B1" or "B2"; the numbered types of older files, 1, 2 and 3, are "B1", "B2" and
+// "F2". Counts of generations are single digits 1 to 9.
 CartCrossStatus CartCrossToPopName(const std::string& value, std::string& name);
+
+// True for the upper-cased "-cross" value "RI2": recombinant inbred lines made by sib mating.
+bool CartSibMating(const std::string& value);
 
 // The "-cross" value written for an own population name (compared in upper case); empty when
 // the population has no QTL Cartographer form.

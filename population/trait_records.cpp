@@ -274,3 +274,26 @@ void data::RemoveMissObs() {
     }
   }
 }
+
+bool data::TraitVaries(int trait) const {
+  std::vector<double> values;
+  TraitVal(trait, values);
+  for (double value : values) {
+    if (value != values.front()) return true;
+  }
+  return false;
+}
+
+void data::DropTrait(int trait) {
+  assert(trait >= 0 && trait < _trait_num);
+  auto erase = [trait](auto& per_trait) {
+    if (trait < static_cast<int>(per_trait.size())) per_trait.erase(per_trait.begin() + trait);
+  };
+  erase(_trait_names);
+  erase(_trait_vals);
+  erase(_trait_vals_raw);
+  erase(_ind_index);
+  erase(_miss_obs);
+  erase(_miss_obs_raw);
+  --_trait_num;
+}

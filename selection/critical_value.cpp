@@ -23,6 +23,8 @@ bool UsableDF(double df1, double df2) {
   return std::isfinite(df1) && std::isfinite(df2) && df1 > 0.0 && df2 > 0.0;
 }
 
+bool Reaches(double f, double critical) { return f >= critical && f > 0.0; }
+
 double TailProb(double df1, double df2, double F) {
   return UsableDF(df1, df2) ? StatFunc::FProb(df1, df2, F) : 1.0;
 }

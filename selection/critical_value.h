@@ -9,6 +9,11 @@ namespace CriticalValue {
 // True when both degrees of freedom can carry an F distribution (finite and positive).
 bool UsableDF(double df1, double df2);
 
+// Whether an F value passes the critical value: at or above it and above 0. An F of 0 shows no
+// reduction in sums of squares at all, so it passes no critical value, not even one of 0 (the
+// value of a trait without variation, whose every F is 0).
+bool Reaches(double f, double critical);
+
 // Upper-tail P value of F, or 1 when the degrees of freedom are unusable (nothing was tested).
 double TailProb(double df1, double df2, double F);
 

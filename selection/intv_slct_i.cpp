@@ -95,7 +95,7 @@ void intv_slct_I::SearchPeak2D() {
     for (int i = 0; i < _intv_num; ++i) {
       for (int j = i + 1; j < _intv_num; ++j) {
         const double peak_f = F[i][j];
-        if (peak_f < _critical_f_value_2d[t]) continue;
+        if (!CriticalValue::Reaches(peak_f, _critical_f_value_2d[t])) continue;
         bool peak = true;
         for (int u = low[i]; u <= high[i] && peak; ++u) {
           for (int v = low[j]; v <= high[j] && peak; ++v) peak = !(F[u][v] > peak_f);

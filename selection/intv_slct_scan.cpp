@@ -140,7 +140,7 @@ void intv_slct::SearchPeak() {
   for (int t = 0; t < _trait_num; ++t) {
     const dvector& F = _f_value[t];
     for (int i = 0; i < _intv_num; ++i) {
-      if (F[i] < _crit_f[t]) continue;
+      if (!CriticalValue::Reaches(F[i], _crit_f[t])) continue;
       // Up to two intervals on each side, never across a chromosome end.
       int lo = i;
       if (!_data->IsChrFirstMk(_intervals[lo])) --lo;

@@ -59,10 +59,7 @@ class Open : public Model {
   using MCIM::_epi_herit_dd;
   using MCIM::_epi_herit_dde;
   using MCIM::_epi_herit_text;
-  using MCIM::_epi_interval;
   using MCIM::_epi_num;
-  using MCIM::_epi_position;
-  using MCIM::_epi_range;
   using MCIM::_epi_rows;
   using MCIM::_epi_sig;
   using MCIM::_herit_text;
@@ -75,10 +72,7 @@ class Open : public Model {
   using MCIM::_qtl_d_p;
   using MCIM::_qtl_de;
   using MCIM::_qtl_de_p;
-  using MCIM::_qtl_interval;
   using MCIM::_qtl_num;
-  using MCIM::_qtl_position;
-  using MCIM::_qtl_range;
   using MCIM::_qtl_sig;
   using MCIM::_rep_num;
   using MCIM::_sum_herit_ae;
@@ -88,6 +82,8 @@ class Open : public Model {
   using MCIM::_var_comp_text;
   using MCIM::_var_p;
   using MCIM::_x_env;
+  using MCIM::SetEpiPairs;
+  using MCIM::SetQtlLoci;
 };
 
 // The dominance forms also open their heterosis lists.
@@ -145,16 +141,12 @@ class EnvironmentModels : public effects_fixture::RunSettings {
   // interval 1 and chromosome 2 interval 5.
   template <typename Model>
   void PlaceLoci(Model& model, bool with_pair) {
-    model._qtl_interval = {{1, 3}};
-    model._qtl_position = {{2.0, 4.0}};
-    model._qtl_range = {{{0.0, 20.0}, {10.0, 30.0}}};
-    model._epi_interval = {{{}, {}}};
-    model._epi_position = {{{}, {}}};
-    model._epi_range = {{{}, {}, {}, {}}};
+    model.SetQtlLoci(0, {{.interval = 1, .position = 2.0, .range = {0.0, 10.0}},
+                         {.interval = 3, .position = 4.0, .range = {20.0, 30.0}}});
+    model.SetEpiPairs(0, {});
     if (!with_pair) return;
-    model._epi_interval = {{{1}, {5}}};
-    model._epi_position = {{{2.0}, {1.0}}};
-    model._epi_range = {{{0.0}, {10.0}, {0.0}, {5.0}}};
+    model.SetEpiPairs(0, {{Locus{.interval = 1, .position = 2.0, .range = {0.0, 10.0}},
+                           Locus{.interval = 5, .position = 1.0, .range = {0.0, 5.0}}}});
   }
 
   // The trait's columns of a locus: additive and dominance.
@@ -344,9 +336,7 @@ TEST_F(EnvironmentModels, TraitWithoutQtlKeepsItsMeanAndNoRows) {
   settings.gibbs_size = 0;
   OpenD<MCIM_D_GE> model(&pop_, settings);
   model.ImportData(0);
-  model._qtl_interval = {{}};
-  model._qtl_position = {{}};
-  model._qtl_range = {{{}, {}}};
+  model.SetQtlLoci(0, {});
   model.EstimateEffect(4);
   EXPECT_TRUE(model._effect_rows[0].empty());
   EXPECT_GT(model._pop_mean[0], 8.0);
@@ -424,7 +414,7 @@ TEST_F(EnvironmentModels, PairInteractionHeritabilitiesAndTheirTotals) {
   model._var_p = {2.0};
   model._coeff_var_a = 0.5;
   model._coeff_var_d = 0.25;
-  model._qtl_interval = {{1}};
+  model.SetQtlLoci(0, {{.interval = 1}});
   model._qtl_ae = {{{0.2, 0.0}}};
   model._qtl_de = {{{0.0, 0.0}}};
   model._epi_num = {1};
@@ -453,7 +443,7 @@ TEST_F(EnvironmentModels, PairInteractionHeritabilitiesAndTheirTotals) {
   additive.SizeHeritLists();
   additive._var_p = {2.0};
   additive._coeff_var_a = 0.5;
-  additive._qtl_interval = {{}};
+  additive.SetQtlLoci(0, {});
   additive._qtl_ae = {{}};
   additive._epi_num = {1};
   additive._epi_ad = {{}};
@@ -485,8 +475,9 @@ TEST_F(EnvironmentModels, HeterosisOfEveryEnvironment) {
     model._qtl_ae = {c.qtl ? std::vector<dvector>{{0.1, -0.1}} : std::vector<dvector>{}};
     model._qtl_de = {c.qtl ? std::vector<dvector>{{0.2, -0.4}} : std::vector<dvector>{}};
     model._epi_num = {c.pair ? 1 : 0};
-    model._epi_interval = {c.pair ? std::vector<ivector>{{1}, {5}} : std::vector<ivector>(2)};
-    model._epi_position = {c.pair ? std::vector<dvector>{{1.0}, {2.0}} : std::vector<dvector>(2)};
+    model.SetEpiPairs(0, c.pair ? std::vector<LocusPair>{{Locus{.interval = 1, .position = 1.0},
+                                                          Locus{.interval = 5, .position = 2.0}}}
+                                : std::vector<LocusPair>{});
     model._epi_aa = {c.pair ? dvector{0.8} : dvector{}};
     model._epi_dd = {c.pair ? dvector{0.4} : dvector{}};
     model._epi_aae = {c.pair ? std::vector<dvector>{{0.3, -0.3}} : std::vector<dvector>{}};
@@ -533,8 +524,8 @@ TEST_F(EnvironmentModels, AdditiveEpistasisLeavesTheHeterosisToTheQtl) {
     model._qtl_ae = {{{0.1, -0.1}}};
     model._qtl_de = {{{0.2, -0.4}}};
     model._epi_num = {pairs ? 1 : 0};
-    model._epi_interval = {{{1}, {5}}};
-    model._epi_position = {{{1.0}, {2.0}}};
+    model.SetEpiPairs(
+        0, {{Locus{.interval = 1, .position = 1.0}, Locus{.interval = 5, .position = 2.0}}});
     model._epi_aa = {{0.8}};
     model._epi_aae = {{{0.3, -0.3}}};
     model.SizeHeterosisLists();
@@ -552,7 +543,7 @@ TEST_F(EnvironmentModels, HeritabilityAndHeterosisTextsOfThePairs) {
   model._trait_num = 1;
   model._env_num = 2;
   model._epi_num = {1};
-  model._epi_interval = {{{1}, {5}}};
+  model.SetEpiPairs(0, {{Locus{.interval = 1}, Locus{.interval = 5}}});
   model._epi_rows = {{"header", "row"}};
   model._epi_sig = {{1}};
   model.SizeHeritLists();

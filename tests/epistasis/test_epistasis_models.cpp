@@ -33,18 +33,15 @@ class OpenFull : public MCIM_D_IF {
       : MCIM(pop, std::move(slct), settings) {}
   using MCIM::_epi_aa;
   using MCIM::_epi_dd;
-  using MCIM::_epi_interval;
   using MCIM::_epi_num;
-  using MCIM::_epi_position;
   using MCIM::_epi_rows;
   using MCIM::_pred_interval;
   using MCIM::_pred_pair;
   using MCIM::_qtl_a;
   using MCIM::_qtl_d;
-  using MCIM::_qtl_interval;
   using MCIM::_qtl_num;
-  using MCIM::_qtl_position;
   using MCIM::_trait_num;
+  using MCIM::SetQtlLoci;
   using MCIM_D::_hbp_general;
   using MCIM_D::_hmp_general;
   using MCIM_D::_hr_qq;
@@ -67,18 +64,16 @@ class OpenFull : public MCIM_D_IF {
       _qtl_a[0].push_back(a);
       _qtl_d[0].push_back(d);
     }
-    _epi_interval.assign(1, std::vector<ivector>(2));
-    _epi_position.assign(1, std::vector<dvector>(2));
+    std::vector<LocusPair> loci;
     _epi_aa.assign(1, {});
     _epi_dd.assign(1, {});
     for (const Pair& p : pairs) {
-      _epi_interval[0][0].push_back(p.ii);
-      _epi_interval[0][1].push_back(p.ij);
-      _epi_position[0][0].push_back(p.pi);
-      _epi_position[0][1].push_back(p.pj);
+      loci.push_back(
+          {Locus{.interval = p.ii, .position = p.pi}, Locus{.interval = p.ij, .position = p.pj}});
       _epi_aa[0].push_back(p.aa);
       _epi_dd[0].push_back(p.dd);
     }
+    SetEpiPairs(0, loci);
     _epi_num = {static_cast<int>(pairs.size())};
     SizeHeterosisLists();
   }
@@ -170,8 +165,7 @@ TEST(EpistasisModels, PairLociShareOrAddPredictionLoci) {
   FakeCross pop({{0, 10, 20}, {0, 10}});
   OpenFull model(&pop, std::make_unique<ListingSelector>(&pop));
   model.Set({{0.1, 0.1}}, {{1, 2.0, 4, 1.0, 0, 0}, {1, 3.0, 4, 1.0, 0, 0}});
-  model._qtl_interval = {{1}};
-  model._qtl_position = {{2.0}};
+  model.SetQtlLoci(0, {{.interval = 1, .position = 2.0}});
   model.PrepPredictQtl();
   // Pair 0 locus i is the QTL; the pairs share locus j; pair 1 locus i is new (same interval,
   // other position).

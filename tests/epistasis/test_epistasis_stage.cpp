@@ -46,20 +46,15 @@ class OpenEpi : public MCIM_I {
   using MCIM::_epi_df1;
   using MCIM::_epi_df2;
   using MCIM::_epi_f_value;
-  using MCIM::_epi_interval;
   using MCIM::_epi_p_value;
   using MCIM::_epi_permu_max;
-  using MCIM::_epi_point;
-  using MCIM::_epi_position;
-  using MCIM::_epi_range;
   using MCIM::_epi_tp_distance;
   using MCIM::_epi_tp_interval;
   using MCIM::_qtl_coeff;
-  using MCIM::_qtl_interval;
-  using MCIM::_qtl_position;
-  using MCIM::_qtl_range;
   using MCIM::_settings;
   using MCIM::_trait_num;
+  using MCIM::EpiPairs;
+  using MCIM::SetQtlLoci;
 
   // Sizes the stage's lists for n traits with no QTL.
   void SetTraits(int n) {
@@ -71,27 +66,16 @@ class OpenEpi : public MCIM_I {
     _epi_crit_f.assign(n, 0.0);
     _epi_df1.assign(n, 1.0);
     _epi_df2.assign(n, 100.0);
-    _qtl_interval.assign(n, {});
-    _qtl_position.assign(n, {});
-    _qtl_range.assign(n, std::vector<dvector>(2));
+    for (int t = 0; t < n; ++t) SetQtlLoci(t, {});
     _qtl_coeff.assign(n, {});
   }
   // Adds a pair (interval, position, range) x 2 to trait 0 with a one-column block tagged k.
   void AddPair(int ii, double pi, double li, double hi, int ij, double pj, double lj, double hj) {
-    if (_epi_interval.empty()) {
-      _epi_interval.assign(1, std::vector<ivector>(2));
-      _epi_position.assign(1, std::vector<dvector>(2));
-      _epi_range.assign(1, std::vector<dvector>(4));
-      _epi_coeff.assign(1, {});
-    }
-    _epi_interval[0][0].push_back(ii);
-    _epi_interval[0][1].push_back(ij);
-    _epi_position[0][0].push_back(pi);
-    _epi_position[0][1].push_back(pj);
-    _epi_range[0][0].push_back(li);
-    _epi_range[0][1].push_back(hi);
-    _epi_range[0][2].push_back(lj);
-    _epi_range[0][3].push_back(hj);
+    if (_epi_coeff.empty()) _epi_coeff.assign(1, {});
+    std::vector<LocusPair> pairs = EpiPairs(0);
+    pairs.push_back({Locus{.interval = ii, .position = pi, .range = {li, hi}},
+                     Locus{.interval = ij, .position = pj, .range = {lj, hj}}});
+    SetEpiPairs(0, pairs);
     _epi_coeff[0].push_back(matrix{dvector{static_cast<double>(_epi_coeff[0].size())}});
   }
 };
@@ -163,19 +147,25 @@ TEST_F(EpistasisStage, PeaksAllowPlateausAndStopAtSegmentEnds) {
   ASSERT_EQ(model._epi_tp_interval[0][0], (ivector{1, 1, 3, 3}));
   model._epi_f_value[0] = {{5.0, 2.0}, {5.0, 1.0}, {9.0, 3.0}, {0.5, 0.2}};
   model._epi_crit_f[0] = 4.0;
-  std::vector<std::vector<ivector>> points, intervals;
-  std::vector<std::vector<dvector>> positions;
-  model.SearchEpiPeak(points, intervals, positions, true);
+  std::vector<std::vector<LocusPair>> peaks;
+  model.SearchEpiPeak(peaks, true);
   // Both cells of the plateau of the first segment are peaks; 9.0 beyond the segment end
   // does not suppress them.
-  EXPECT_EQ(points[0][0], (ivector{0, 1, 2}));
-  EXPECT_EQ(points[0][1], (ivector{0, 0, 0}));
-  EXPECT_EQ(intervals[0][0], (ivector{1, 1, 3}));
-  EXPECT_EQ(intervals[0][1], (ivector{6, 6, 6}));
-  EXPECT_EQ(positions[0][0], (dvector{0.0, 1.0, 0.0}));
+  const int rows[] = {0, 1, 2};
+  const int row_intervals[] = {1, 1, 3};
+  const double row_positions[] = {0.0, 1.0, 0.0};
+  ASSERT_EQ(peaks[0].size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(peaks[0][k][0].point, rows[k]);
+    EXPECT_EQ(peaks[0][k][1].point, 0);
+    EXPECT_EQ(peaks[0][k][0].interval, row_intervals[k]);
+    EXPECT_EQ(peaks[0][k][1].interval, 6);
+    EXPECT_EQ(peaks[0][k][0].position, row_positions[k]);
+  }
   // Without the critical value a lone cell below 1.0 with larger neighbours is no peak.
-  model.SearchEpiPeak(points, intervals, positions, false);
-  EXPECT_EQ(points[0][0], (ivector{0, 1, 2}));
+  model.SearchEpiPeak(peaks, false);
+  ASSERT_EQ(peaks[0].size(), 3u);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(peaks[0][k][0].point, rows[k]);
 }
 
 TEST_F(EpistasisStage, MergeWithQtlTakesTheFirstOverlappingQtlOfTheChromosome) {
@@ -183,9 +173,9 @@ TEST_F(EpistasisStage, MergeWithQtlTakesTheFirstOverlappingQtlOfTheChromosome) {
   FakeCross pop({{0, 10, 20, 30, 40}, {0, 10, 20, 30, 40}});
   OpenEpi model(&pop, std::make_unique<ListingSelector>(&pop));
   model.SetTraits(1);
-  model._qtl_interval[0] = {7, 2, 3};
-  model._qtl_position[0] = {5.0, 4.0, 1.0};
-  model._qtl_range[0] = {{12.0, 10.0, 18.0}, {18.0, 30.0, 22.0}};
+  model.SetQtlLoci(0, {{.interval = 7, .position = 5.0, .range = {12.0, 18.0}},
+                       {.interval = 2, .position = 4.0, .range = {10.0, 30.0}},
+                       {.interval = 3, .position = 1.0, .range = {18.0, 22.0}}});
   struct Case {
     int interval;
     double low, high;
@@ -202,11 +192,10 @@ TEST_F(EpistasisStage, MergeWithQtlTakesTheFirstOverlappingQtlOfTheChromosome) {
       {8, 17.0, 25.0, true, 7, 5.0},
   };
   for (const Case& c : cases) {
-    int interval = c.interval;
-    double position = 0.0, low = c.low, high = c.high;
-    EXPECT_EQ(model.MergeWithQtl(0, interval, position, low, high), c.merged) << c.interval;
-    EXPECT_EQ(interval, c.to_interval);
-    EXPECT_DOUBLE_EQ(position, c.to_position);
+    Locus locus{.interval = c.interval, .position = 0.0, .range = {c.low, c.high}};
+    EXPECT_EQ(model.MergeWithQtl(0, locus), c.merged) << c.interval;
+    EXPECT_EQ(locus.interval, c.to_interval);
+    EXPECT_DOUBLE_EQ(locus.position, c.to_position);
   }
 }
 
@@ -216,20 +205,27 @@ TEST_F(EpistasisStage, MergingDropsEarlierDuplicatesAndKeepsTheListsParallel) {
   FakeCross pop({{0, 10, 20, 30, 40}, {0, 10, 20, 30, 40}});
   OpenEpi model(&pop, std::make_unique<ListingSelector>(&pop));
   model.SetTraits(1);
-  model._qtl_interval[0] = {2, 7};
-  model._qtl_position[0] = {4.0, 5.0};
-  model._qtl_range[0] = {{11.0, 12.0}, {19.0, 18.0}};
+  model.SetQtlLoci(0, {{.interval = 2, .position = 4.0, .range = {11.0, 19.0}},
+                       {.interval = 7, .position = 5.0, .range = {12.0, 18.0}}});
   model.AddPair(2, 6.0, 13.0, 17.0, 7, 4.0, 13.0, 16.0);  // 0: becomes (2, 7)
   model.AddPair(1, 1.0, 0.0, 3.0, 9, 1.0, 30.0, 32.0);    // 1: no QTL near, kept
   model.AddPair(7, 6.0, 14.0, 18.0, 2, 2.0, 12.0, 14.0);  // 2: becomes (7, 2), crossed dup of 0
   model.AddPair(2, 5.0, 10.0, 12.0, 7, 5.0, 18.0, 20.0);  // 3: becomes (2, 7), dup of 2 crossed
   model.MergeEpiQtl();
-  EXPECT_EQ(model._epi_interval[0][0], (ivector{1, 2}));
-  EXPECT_EQ(model._epi_interval[0][1], (ivector{9, 7}));
-  EXPECT_EQ(model._epi_position[0][0], (dvector{1.0, 4.0}));
-  EXPECT_EQ(model._epi_position[0][1], (dvector{1.0, 5.0}));
-  EXPECT_EQ(model._epi_range[0][0], (dvector{0.0, 11.0}));
-  EXPECT_EQ(model._epi_range[0][3], (dvector{32.0, 18.0}));
+  const std::vector<LocusPair> pairs = model.EpiPairs(0);
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_EQ(pairs[0][0].interval, 1);
+  EXPECT_EQ(pairs[1][0].interval, 2);
+  EXPECT_EQ(pairs[0][1].interval, 9);
+  EXPECT_EQ(pairs[1][1].interval, 7);
+  EXPECT_EQ(pairs[0][0].position, 1.0);
+  EXPECT_EQ(pairs[1][0].position, 4.0);
+  EXPECT_EQ(pairs[0][1].position, 1.0);
+  EXPECT_EQ(pairs[1][1].position, 5.0);
+  EXPECT_EQ(pairs[0][0].range[0], 0.0);
+  EXPECT_EQ(pairs[1][0].range[0], 11.0);
+  EXPECT_EQ(pairs[0][1].range[1], 32.0);
+  EXPECT_EQ(pairs[1][1].range[1], 18.0);
   ASSERT_EQ(model._epi_coeff[0].size(), 2u);
   EXPECT_EQ(model._epi_coeff[0][0][0][0], 1.0);  // the blocks of pairs 1 and 3
   EXPECT_EQ(model._epi_coeff[0][1][0][0], 3.0);
@@ -242,12 +238,13 @@ TEST_F(EpistasisStage, APairLocusTakesANarrowerOverlappingPairLocus) {
   model.AddPair(2, 5.0, 10.0, 20.0, 7, 5.0, 10.0, 20.0);
   model.AddPair(2, 3.0, 12.0, 14.0, 8, 5.0, 24.0, 26.0);  // narrower locus i overlapping
   model.MergeEpiQtl();
-  ASSERT_EQ(model._epi_interval[0][0].size(), 2u);
-  EXPECT_EQ(model._epi_position[0][0][0], 3.0);
-  EXPECT_EQ(model._epi_range[0][0][0], 12.0);
-  EXPECT_EQ(model._epi_range[0][1][0], 14.0);
-  EXPECT_EQ(model._epi_position[0][1][0], 5.0);  // locus j overlaps nothing narrower
-  EXPECT_EQ(model._epi_range[0][3][0], 20.0);
+  const std::vector<LocusPair> pairs = model.EpiPairs(0);
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_EQ(pairs[0][0].position, 3.0);
+  EXPECT_EQ(pairs[0][0].range[0], 12.0);
+  EXPECT_EQ(pairs[0][0].range[1], 14.0);
+  EXPECT_EQ(pairs[0][1].position, 5.0);  // locus j overlaps nothing narrower
+  EXPECT_EQ(pairs[0][1].range[1], 20.0);
 }
 
 // A cross of three chromosomes whose trait carries an additive-by-additive pair between
@@ -271,7 +268,7 @@ struct ScanResult {
   std::vector<dvector> grid;
   dvector p, permu_max;
   double df1 = 0.0, df2 = 0.0;
-  std::vector<std::vector<ivector>> peaks;
+  std::vector<LocusPair> peaks;
 };
 
 ScanResult ScanEpistaticCross(int threads, int permutations) {
@@ -302,7 +299,7 @@ ScanResult ScanEpistaticCross(int threads, int permutations) {
   }
   out.df1 = model._epi_df1[0];
   out.df2 = model._epi_df2[0];
-  out.peaks = model._epi_interval;
+  out.peaks = model.EpiPairs(0);
   return out;
 }
 
@@ -321,9 +318,9 @@ TEST_F(EpistasisStage, PartialScanFindsThePlantedPairAndRepeatsOnAnyThreadCount)
     ASSERT_EQ(one.grid[0].size(), 25u);
     // The planted pair: marker 3 (interval 2 at 5 cM or interval 3 at 0) with marker 11
     // (interval 10 at 5 cM or interval 11 at 0).
-    ASSERT_EQ(one.peaks[0][0].size(), 1u);
-    EXPECT_TRUE(one.peaks[0][0][0] == 2 || one.peaks[0][0][0] == 3);
-    EXPECT_TRUE(one.peaks[0][1][0] == 10 || one.peaks[0][1][0] == 11);
+    ASSERT_EQ(one.peaks.size(), 1u);
+    EXPECT_TRUE(one.peaks[0][0].interval == 2 || one.peaks[0][0].interval == 3);
+    EXPECT_TRUE(one.peaks[0][1].interval == 10 || one.peaks[0][1].interval == 11);
     EXPECT_EQ(one.df1, 1.0);
   }
 }
@@ -345,8 +342,7 @@ TEST_F(EpistasisStage, OnlyAdjacentCandidatesGiveNoTestAndNoPair) {
     model.GenomeScan2D();
     ASSERT_EQ(model._epi_f_value[0].size(), 10u);
     for (const dvector& row : model._epi_f_value[0]) EXPECT_EQ(row, dvector(10, 0.0));
-    EXPECT_TRUE(model._epi_interval[0][0].empty());
-    EXPECT_TRUE(model._epi_point[0][0].empty());
+    EXPECT_TRUE(model.EpiPairs(0).empty());
   }
 }
 

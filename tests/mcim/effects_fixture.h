@@ -165,10 +165,7 @@ class TestModel : public MCIM {
   using MCIM::_qtl_d_p;
   using MCIM::_qtl_herit_a;
   using MCIM::_qtl_herit_d;
-  using MCIM::_qtl_interval;
   using MCIM::_qtl_num;
-  using MCIM::_qtl_position;
-  using MCIM::_qtl_range;
   using MCIM::_qtl_sig;
   using MCIM::_rep_num;
   using MCIM::_settings;
@@ -200,21 +197,20 @@ class TestModel : public MCIM {
   using MCIM::_var_ge_ratio;
   using MCIM::_var_p;
   using MCIM::_y;
+  using MCIM::QtlLoci;
+  using MCIM::SetQtlLoci;
 
   // Imports the population's traits and gives every trait an empty QTL list.
   void Import() {
     ImportData(0);
-    _qtl_interval.assign(_trait_num, ivector());
-    _qtl_position.assign(_trait_num, dvector());
-    _qtl_range.assign(_trait_num, std::vector<dvector>(2));
+    for (int t = 0; t < _trait_num; ++t) SetQtlLoci(t, {});
   }
 
   // Appends a QTL to a trait: interval number, position from its left marker, support range.
   void AddQtl(int t, int interval, double position, double low, double high) {
-    _qtl_interval[t].push_back(interval);
-    _qtl_position[t].push_back(position);
-    _qtl_range[t][0].push_back(low);
-    _qtl_range[t][1].push_back(high);
+    std::vector<Locus> loci = QtlLoci(t);
+    loci.push_back({.interval = interval, .position = position, .range = {low, high}});
+    SetQtlLoci(t, loci);
   }
 };
 

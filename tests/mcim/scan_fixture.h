@@ -194,9 +194,6 @@ class ListingSelector : public intv_slct {
 // The root model with its lists open to the tests.
 class OpenModel : public MCIM {
  public:
-  using MCIM::_all_peak_interval;
-  using MCIM::_all_peak_point;
-  using MCIM::_all_peak_position;
   using MCIM::_all_peaks_text;
   using MCIM::_crit_f;
   using MCIM::_crit_p;
@@ -210,10 +207,6 @@ class OpenModel : public MCIM {
   using MCIM::_permu_max;
   using MCIM::_permu_num;
   using MCIM::_qtl_coeff;
-  using MCIM::_qtl_interval;
-  using MCIM::_qtl_point;
-  using MCIM::_qtl_position;
-  using MCIM::_qtl_range;
   using MCIM::_rep_num;
   using MCIM::_settings;
   using MCIM::_tp_distance;
@@ -223,6 +216,10 @@ class OpenModel : public MCIM {
   using MCIM::_x_pop;
   using MCIM::_x_rep;
   using MCIM::_y;
+  using MCIM::AllPeakLoci;
+  using MCIM::QtlLoci;
+  using MCIM::SetAllPeakLoci;
+  using MCIM::SetQtlLoci;
   OpenModel(data* pop, std::unique_ptr<intv_slct> slct,
             const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, std::move(slct), settings) {}

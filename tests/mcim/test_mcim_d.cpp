@@ -54,10 +54,7 @@ class TestD : public MCIM_D {
   using MCIM::_qtl_a_p;
   using MCIM::_qtl_d;
   using MCIM::_qtl_d_p;
-  using MCIM::_qtl_interval;
   using MCIM::_qtl_num;
-  using MCIM::_qtl_position;
-  using MCIM::_qtl_range;
   using MCIM::_qtl_sig;
   using MCIM::_sh_minus_code;
   using MCIM::_sh_minus_value;
@@ -84,23 +81,21 @@ class TestD : public MCIM_D {
 
   void Import() {
     ImportData(0);
-    _qtl_interval.assign(_trait_num, ivector());
-    _qtl_position.assign(_trait_num, dvector());
-    _qtl_range.assign(_trait_num, std::vector<dvector>(2));
+    for (int t = 0; t < _trait_num; ++t) SetQtlLoci(t, {});
   }
   void AddQtl(int t, int interval, double position, double low, double high) {
-    _qtl_interval[t].push_back(interval);
-    _qtl_position[t].push_back(position);
-    _qtl_range[t][0].push_back(low);
-    _qtl_range[t][1].push_back(high);
+    std::vector<Locus> loci = QtlLoci(t);
+    loci.push_back({.interval = interval, .position = position, .range = {low, high}});
+    SetQtlLoci(t, loci);
   }
   // One trait with given QTL effects and P values, as effect estimation leaves them.
   void SetEffects(const ivector& intervals, const dvector& a, const dvector& d, const dvector& a_p,
                   const dvector& d_p, const ivector& sig) {
     _trait_num = 1;
     _env_num = 1;
-    _qtl_interval = {intervals};
-    _qtl_position = {dvector(intervals.size(), 1.0)};
+    std::vector<Locus> loci;
+    for (int interval : intervals) loci.push_back({.interval = interval, .position = 1.0});
+    SetQtlLoci(0, loci);
     _qtl_num = {static_cast<int>(intervals.size())};
     _qtl_a = {a};
     _qtl_d = {d};

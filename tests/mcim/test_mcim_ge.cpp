@@ -44,10 +44,7 @@ class ModelGE : public MCIM_GE {
   using MCIM::_qtl_de;
   using MCIM::_qtl_herit_a;
   using MCIM::_qtl_herit_ae;
-  using MCIM::_qtl_interval;
   using MCIM::_qtl_num;
-  using MCIM::_qtl_position;
-  using MCIM::_qtl_range;
   using MCIM::_qtl_sig;
   using MCIM::_settings;
   using MCIM::_sl_minus_code_env;
@@ -57,6 +54,7 @@ class ModelGE : public MCIM_GE {
   using MCIM::_trait_num;
   using MCIM::_var_p;
   using MCIM::_x_env;
+  using MCIM::SetQtlLoci;
 };
 
 class EnvironmentModel : public effects_fixture::RunSettings {
@@ -121,7 +119,7 @@ TEST_F(EnvironmentModel, InteractionHeritabilitiesOfThreeEnvironments) {
   model_.SizeHeritLists();
   model_._var_p = {2.0};
   model_._coeff_var_a = 0.5;
-  model_._qtl_interval = {{2}};
+  model_.SetQtlLoci(0, {{.interval = 2}});
   model_._qtl_ae = {{{0.2, -0.1, -0.1}}};
   model_.CalcuVarCompGE(0);
   ASSERT_EQ(model_._qtl_herit_ae[0].size(), 1u);
@@ -138,7 +136,7 @@ TEST_F(EnvironmentModel, HeritabilityTextListsTheEnvironmentColumns) {
   model_._trait_num = 1;
   model_._env_num = 2;
   model_._qtl_num = {2};
-  model_._qtl_interval = {{2, 5}};
+  model_.SetQtlLoci(0, {{.interval = 2}, {.interval = 5}});
   model_._qtl_sig = {{0, 1}};
   model_._effect_rows = {{"header", "row"}};
   model_._qtl_herit_a = {{0.1, 0.25}};
@@ -182,8 +180,7 @@ TEST_F(EnvironmentModel, FilterKeepsPredictionsAtTheLevelAndCombinesPerEnvironme
 TEST_F(EnvironmentModel, SuperiorLinesInEveryEnvironment) {
   model_._trait_num = 1;
   model_._env_num = 2;
-  model_._qtl_interval = {{2, 5}};
-  model_._qtl_position = {{0.0, 0.0}};
+  model_.SetQtlLoci(0, {{.interval = 2, .position = 0.0}, {.interval = 5, .position = 0.0}});
   model_._qtl_a = {{0.5, -0.2}};
   model_._qtl_a_p = {{0.001, 0.001}};
   // In environment 2 the first QTL reverses its effect; the second is not significant there.
@@ -205,9 +202,7 @@ TEST_F(EnvironmentModel, IndividualValuesInEveryEnvironment) {
   model_._settings.display_scale = 0.5;
   OneTrait({"E1", "E2", "E1", "E2"});
   model_.ImportData(0);
-  model_._qtl_interval = {{2}};
-  model_._qtl_position = {{3.0}};
-  model_._qtl_range = {{{10.0}, {14.0}}};
+  model_.SetQtlLoci(0, {{.interval = 2, .position = 3.0, .range = {10.0, 14.0}}});
   model_._qtl_a = {{1.0}};
   model_._qtl_a_p = {{0.01}};
   model_._qtl_ae = {{{0.5, -0.5}}};

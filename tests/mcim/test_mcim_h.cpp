@@ -46,10 +46,7 @@ class TestH : public MCIM_H {
   using MCIM::_qtl_a_p;
   using MCIM::_qtl_d;
   using MCIM::_qtl_d_p;
-  using MCIM::_qtl_interval;
   using MCIM::_qtl_num;
-  using MCIM::_qtl_position;
-  using MCIM::_qtl_range;
   using MCIM::_sh_minus_code;
   using MCIM::_sh_plus_code;
   using MCIM::_sl_minus_code;
@@ -61,15 +58,12 @@ class TestH : public MCIM_H {
 
   void Import() {
     ImportData(0);
-    _qtl_interval.assign(_trait_num, ivector());
-    _qtl_position.assign(_trait_num, dvector());
-    _qtl_range.assign(_trait_num, std::vector<dvector>(2));
+    for (int t = 0; t < _trait_num; ++t) SetQtlLoci(t, {});
   }
   void AddQtl(int t, int interval, double position, double low, double high) {
-    _qtl_interval[t].push_back(interval);
-    _qtl_position[t].push_back(position);
-    _qtl_range[t][0].push_back(low);
-    _qtl_range[t][1].push_back(high);
+    std::vector<Locus> loci = QtlLoci(t);
+    loci.push_back({.interval = interval, .position = position, .range = {low, high}});
+    SetQtlLoci(t, loci);
   }
 };
 

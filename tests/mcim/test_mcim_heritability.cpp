@@ -274,7 +274,7 @@ TEST_F(Heritability, HeritabilityTextListsOnlySignificantQtl) {
   TestModel model(&pop);
   SetTexts(model, 1, 1, 3);
   model._qtl_num = {3};
-  model._qtl_interval = {{1, 2, 4}};
+  model.SetQtlLoci(0, {{.interval = 1}, {.interval = 2}, {.interval = 4}});
   model._qtl_sig = {{1, 0, 1}};
   model._qtl_herit_a = {{0.25, 0.125, 0.0625}};
   model.OutputHeritability(4, 15);

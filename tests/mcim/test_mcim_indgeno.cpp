@@ -104,8 +104,7 @@ TEST_F(IndividualValues, FilteredEffectsGiveOneTieRun) {
 
 TEST_F(IndividualValues, TraitWithoutQtlHasNoText) {
   Records({"I1", "I2"}, {0.5, -0.5});
-  model_._qtl_interval = {{}};
-  model_._qtl_position = {{}};
+  model_.SetQtlLoci(0, {});
   model_._qtl_a = {{}};
   model_._qtl_a_p = {{}};
   model_.EstimateIndGeno();

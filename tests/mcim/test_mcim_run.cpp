@@ -52,30 +52,31 @@ TEST_F(McimRunTest, ScanOfTheSimulatedBackcrossFindsThePlantedQtl) {
   }
   const OpenRunModel& run = *runs[0];
   ASSERT_EQ(run._intervals.size(), 50u);
-  ASSERT_EQ(run._qtl_point[0].size(), 2u);
+  const std::vector<Locus> qtl = run.QtlLoci(0);
+  ASSERT_EQ(qtl.size(), 2u);
   const double planted[2] = {35.0, 72.0};
   const int planted_chr[2] = {0, 2};
   for (int k = 0; k < 2; ++k) {
     SCOPED_TRACE(k);
-    const int interval = run._qtl_interval[0][k];
-    const double position = pop->MkPos(interval) + run._qtl_position[0][k];
+    const int interval = qtl[k].interval;
+    const double position = pop->MkPos(interval) + qtl[k].position;
     EXPECT_EQ(pop->MkChr(interval), planted_chr[k]);
     EXPECT_NEAR(position, planted[k], 10.0);
-    EXPECT_LE(run._qtl_range[0][0][k], position);
-    EXPECT_GE(run._qtl_range[0][1][k], position);
+    EXPECT_LE(qtl[k].range[0], position);
+    EXPECT_GE(qtl[k].range[1], position);
   }
   // Every QTL is one of the peaks listed without the critical value.
-  for (int point : run._qtl_point[0]) {
-    EXPECT_NE(std::find(run._all_peak_point[0].begin(), run._all_peak_point[0].end(), point),
-              run._all_peak_point[0].end());
+  const std::vector<Locus> peaks = run.AllPeakLoci(0);
+  for (const Locus& locus : qtl) {
+    EXPECT_TRUE(std::any_of(peaks.begin(), peaks.end(),
+                            [&](const Locus& peak) { return peak.point == locus.point; }));
   }
   EXPECT_EQ(run._all_peaks_text[0].rfind("_all_peaks_1D\n", 0), 0u);
   const OpenRunModel& parallel = *runs[1];
   EXPECT_EQ(parallel._f_value, run._f_value);
   EXPECT_EQ(parallel._permu_max, run._permu_max);
   EXPECT_EQ(parallel._crit_f, run._crit_f);
-  EXPECT_EQ(parallel._qtl_point, run._qtl_point);
-  EXPECT_EQ(parallel._qtl_range, run._qtl_range);
+  EXPECT_EQ(parallel.QtlLoci(0), run.QtlLoci(0));
 }
 
 }  // namespace

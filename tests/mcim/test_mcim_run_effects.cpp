@@ -51,9 +51,9 @@ TEST_F(BackcrossRun, EffectsAndPredictionFollowThePlantedQtlAndRepeat) {
   TestModel model(pop.get(), std::make_unique<intv_slct>(pop.get(), settings), settings);
   model.Run(settings.permutation_times);
 
-  ASSERT_EQ(model._qtl_interval[0].size(), 2u);
-  EXPECT_EQ(pop->MkChr(model._qtl_interval[0][0]), 0);
-  EXPECT_EQ(pop->MkChr(model._qtl_interval[0][1]), 2);
+  ASSERT_EQ(model.QtlLoci(0).size(), 2u);
+  EXPECT_EQ(pop->MkChr(model.QtlLoci(0)[0].interval), 0);
+  EXPECT_EQ(pop->MkChr(model.QtlLoci(0)[1].interval), 2);
   const dvector& a = model._qtl_a[0];
   EXPECT_NEAR(a[0], 0.6, 0.15);
   EXPECT_NEAR(a[1], -0.45, 0.15);

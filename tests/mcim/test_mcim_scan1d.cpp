@@ -38,8 +38,10 @@ std::unique_ptr<OpenModel> ModelOf(FakeCross& pop, ivector cofactors = {}) {
   return std::make_unique<OpenModel>(&pop, std::make_unique<ListingSelector>(&pop, cofactors));
 }
 
-TEST_F(Scan1DTest, TestPointsLieStrictlyBelowEachIntervalLength) {
-  // Intervals of 3, 2.5, 0 and 2.5 cM on the first chromosome, 1.5 cM on the second.
+TEST_F(Scan1DTest, TestPointsLieBelowEachIntervalLengthAndAtEachChromosomeEnd) {
+  // Intervals of 3, 2.5, 0 and 2.5 cM on the first chromosome, 1.5 cM on the second. The right
+  // marker of an interval is tested as the first point of the next one; the last marker of a
+  // chromosome, which has no next interval, as a point of the last interval.
   FakeCross pop({{0.0, 3.0, 5.5, 5.5, 8.0}, {0.0, 1.5}});
   pop.Simulate(40, {{2, 1.0}});
   auto model = ModelOf(pop);
@@ -47,8 +49,8 @@ TEST_F(Scan1DTest, TestPointsLieStrictlyBelowEachIntervalLength) {
   model->_intervals = {1, 2, 3, 4, 6};
   model->Scan1D();
 
-  const ivector intervals = {1, 1, 1, 2, 2, 2, 4, 4, 4, 6, 6};
-  const dvector distances = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1};
+  const ivector intervals = {1, 1, 1, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6};
+  const dvector distances = {0, 1, 2, 0, 1, 2, 0, 1, 2, 2.5, 0, 1, 1.5};
   EXPECT_EQ(model->_tp_interval[0], intervals);
   EXPECT_EQ(model->_tp_distance[0], distances);
   EXPECT_EQ(model->_f_value[0].size(), intervals.size());
@@ -193,8 +195,9 @@ TEST_F(Scan1DTest, CriticalValueWithoutPermutationsMatchesTheFdrThreshold) {
     model->CalcuCriticalF();
     const double crit_f = model->_crit_f[0];
     ASSERT_TRUE(std::isfinite(crit_f));
-    EXPECT_NEAR(StatFunc::FProb(model->_df1[0], model->_df2[0], crit_f), model->_crit_p[0],
-                1e-9 * model->_crit_p[0]);
+    // The quantile search stops with F within twice its last step (1e-8) of the threshold.
+    EXPECT_GE(StatFunc::FProb(model->_df1[0], model->_df2[0], crit_f - 2e-8), model->_crit_p[0]);
+    EXPECT_LE(StatFunc::FProb(model->_df1[0], model->_df2[0], crit_f + 2e-8), model->_crit_p[0]);
     const double max_f = *std::max_element(model->_f_value[0].begin(), model->_f_value[0].end());
     EXPECT_GT(max_f, crit_f);  // the strong QTL on marker 4 passes
   }
@@ -208,10 +211,11 @@ TEST_F(Scan1DTest, TraitWithoutTestPointsHasNoCriticalValueAndNoPeak) {
   model->_intervals = {1};
   model->Scan1D();
   model->CalcuCriticalF();
-  model->SearchPeak(model->_qtl_point, model->_qtl_interval, model->_qtl_position, true);
+  std::vector<std::vector<Locus>> peaks;
+  model->SearchPeak(peaks, true);
   EXPECT_TRUE(model->_f_value[0].empty());
   EXPECT_EQ(model->_crit_f[0], 0.0);
-  EXPECT_TRUE(model->_qtl_point[0].empty());
+  EXPECT_TRUE(peaks[0].empty());
 }
 
 TEST_F(Scan1DTest, PeaksWithinTheFiltrationWindow) {
@@ -262,15 +266,14 @@ TEST_F(Scan1DTest, PeaksWithinTheFiltrationWindow) {
     for (std::size_t k = 0; k < distances.size(); ++k) distances[k] = 0.5 * k;
     model->_tp_distance = {distances};
     model->_crit_f = {c.crit};
-    std::vector<ivector> points, intervals;
-    std::vector<dvector> positions;
-    model->SearchPeak(points, intervals, positions, c.against);
-    ASSERT_EQ(points.size(), 1u);
-    EXPECT_EQ(points[0], c.peaks);
-    ASSERT_EQ(intervals[0].size(), c.peaks.size());
+    std::vector<std::vector<Locus>> peaks;
+    model->SearchPeak(peaks, c.against);
+    ASSERT_EQ(peaks.size(), 1u);
+    ASSERT_EQ(peaks[0].size(), c.peaks.size());
     for (std::size_t k = 0; k < c.peaks.size(); ++k) {
-      EXPECT_EQ(intervals[0][k], c.intervals[c.peaks[k]]);
-      EXPECT_EQ(positions[0][k], distances[c.peaks[k]]);
+      EXPECT_EQ(peaks[0][k].point, c.peaks[k]);
+      EXPECT_EQ(peaks[0][k].interval, c.intervals[c.peaks[k]]);
+      EXPECT_EQ(peaks[0][k].position, distances[c.peaks[k]]);
     }
   }
 }
@@ -286,17 +289,17 @@ TEST_F(Scan1DTest, SupportRangeEndsAtTheFirstPointTenTimesLessSignificant) {
   model->_tp_distance = {{0, 1, 2, 3, 4, 5, 6, 7, 8}};
   model->_df1 = {1.0};
   model->_df2 = {100.0};
-  model->_qtl_point = {{3, 7}};
-  model->_qtl_interval = {{4, 4}};
-  model->_qtl_position = {{3.0, 7.0}};
+  model->SetQtlLoci(0, {{.point = 3, .interval = 4, .position = 3.0},
+                        {.point = 7, .interval = 4, .position = 7.0}});
   model->CalcuQtlRange();
-  ASSERT_EQ(model->_qtl_range[0].size(), 2u);
+  const std::vector<Locus> qtl = model->QtlLoci(0);
+  ASSERT_EQ(qtl.size(), 2u);
   // First QTL: from the point of F 10 on the left to that on the right.
-  EXPECT_DOUBLE_EQ(model->_qtl_range[0][0][0], 21.0);
-  EXPECT_DOUBLE_EQ(model->_qtl_range[0][1][0], 25.0);
+  EXPECT_DOUBLE_EQ(qtl[0].range[0], 21.0);
+  EXPECT_DOUBLE_EQ(qtl[0].range[1], 25.0);
   // Second QTL: F 45 is within ten times its P value, and the segment ends there.
-  EXPECT_DOUBLE_EQ(model->_qtl_range[0][0][1], 26.0);
-  EXPECT_DOUBLE_EQ(model->_qtl_range[0][1][1], 28.0);
+  EXPECT_DOUBLE_EQ(qtl[1].range[0], 26.0);
+  EXPECT_DOUBLE_EQ(qtl[1].range[1], 28.0);
 }
 
 TEST_F(Scan1DTest, SupportRangeOfAPeakAtTheFirstPointStartsThere) {
@@ -308,12 +311,10 @@ TEST_F(Scan1DTest, SupportRangeOfAPeakAtTheFirstPointStartsThere) {
   model->_tp_distance = {{0, 1, 2, 3, 0}};
   model->_df1 = {1.0};
   model->_df2 = {100.0};
-  model->_qtl_point = {{0}};
-  model->_qtl_interval = {{3}};
-  model->_qtl_position = {{0.0}};
+  model->SetQtlLoci(0, {{.point = 0, .interval = 3, .position = 0.0}});
   model->CalcuQtlRange();
-  EXPECT_DOUBLE_EQ(model->_qtl_range[0][0][0], 0.0);
-  EXPECT_DOUBLE_EQ(model->_qtl_range[0][1][0], 3.0);
+  EXPECT_DOUBLE_EQ(model->QtlLoci(0)[0].range[0], 0.0);
+  EXPECT_DOUBLE_EQ(model->QtlLoci(0)[0].range[1], 3.0);
 }
 
 TEST_F(Scan1DTest, QtlWithOverlappingRangesOnOneChromosomeMerge) {
@@ -339,27 +340,26 @@ TEST_F(Scan1DTest, QtlWithOverlappingRangesOnOneChromosomeMerge) {
     auto model = ModelOf(pop);
     model->_trait_num = 1;
     model->_f_value = {{}};
-    model->_qtl_point = {{}};
-    model->_qtl_interval = {{}};
-    model->_qtl_position = {{}};
-    model->_qtl_range = {{{}, {}}};
     model->_qtl_coeff = {{}};
+    std::vector<Locus> loci;
     for (std::size_t k = 0; k < c.qtl.size(); ++k) {
       model->_f_value[0].push_back(c.qtl[k].f);
-      model->_qtl_point[0].push_back(static_cast<int>(k));
-      model->_qtl_interval[0].push_back(c.qtl[k].interval);
-      model->_qtl_position[0].push_back(static_cast<double>(k));
-      model->_qtl_range[0][0].push_back(c.qtl[k].low);
-      model->_qtl_range[0][1].push_back(c.qtl[k].high);
+      loci.push_back({.point = static_cast<int>(k),
+                      .interval = c.qtl[k].interval,
+                      .position = static_cast<double>(k),
+                      .range = {c.qtl[k].low, c.qtl[k].high}});
       model->_qtl_coeff[0].push_back(matrix{{static_cast<double>(k)}});
     }
+    model->SetQtlLoci(0, loci);
     model->MergeQtl();
-    EXPECT_EQ(model->_qtl_point[0], c.kept);
+    const std::vector<Locus> kept = model->QtlLoci(0);
+    ASSERT_EQ(kept.size(), c.kept.size());
     ASSERT_EQ(model->_qtl_coeff[0].size(), c.kept.size());
     for (std::size_t k = 0; k < c.kept.size(); ++k) {
-      EXPECT_EQ(model->_qtl_interval[0][k], c.qtl[c.kept[k]].interval);
-      EXPECT_EQ(model->_qtl_range[0][0][k], c.qtl[c.kept[k]].low);
-      EXPECT_EQ(model->_qtl_range[0][1][k], c.qtl[c.kept[k]].high);
+      EXPECT_EQ(kept[k].point, c.kept[k]);
+      EXPECT_EQ(kept[k].interval, c.qtl[c.kept[k]].interval);
+      EXPECT_EQ(kept[k].range[0], c.qtl[c.kept[k]].low);
+      EXPECT_EQ(kept[k].range[1], c.qtl[c.kept[k]].high);
       EXPECT_EQ(model->_qtl_coeff[0][k][0][0], c.kept[k]);
     }
   }
@@ -370,14 +370,34 @@ TEST_F(Scan1DTest, OnePeakStaysAQtlWithoutModelSelection) {
   pop.Simulate(30, {});
   auto model = ModelOf(pop);
   model->ImportData(0);
-  model->_qtl_point = {{5}};
-  model->_qtl_interval = {{3}};
-  model->_qtl_position = {{2.0}};
+  model->SetQtlLoci(0, {{.point = 5, .interval = 3, .position = 2.0}});
   model->QtlModelSlct();
-  EXPECT_EQ(model->_qtl_point[0], ivector{5});
+  ASSERT_EQ(model->QtlLoci(0).size(), 1u);
+  EXPECT_EQ(model->QtlLoci(0)[0].point, 5);
   ASSERT_EQ(model->_qtl_coeff[0].size(), 1u);
   ASSERT_EQ(model->_qtl_coeff[0][0].size(), 1u);
   EXPECT_EQ(model->_qtl_coeff[0][0][0].size(), 30u);
+}
+
+TEST_F(Scan1DTest, TheLastMarkerOfAChromosomeIsTested) {
+  // A QTL on marker 11, the end of the first chromosome (100 cM): the scan tests that marker as
+  // a point of its own, so the QTL's support range reaches the chromosome's end.
+  FakeCross pop(EvenMap());
+  pop.Simulate(150, {{11, 1.0}});
+  auto model = ModelOf(pop);
+  model->ImportData(0);
+  model->GenomeScan1D();
+  const auto end_point =
+      std::find(model->_tp_interval[0].begin(), model->_tp_interval[0].end(), 12);
+  ASSERT_NE(end_point, model->_tp_interval[0].begin());
+  const int last = static_cast<int>(end_point - model->_tp_interval[0].begin()) - 1;
+  EXPECT_EQ(model->_tp_interval[0][last], 10);
+  EXPECT_DOUBLE_EQ(model->_tp_distance[0][last], 10.0);
+  EXPECT_GT(model->_f_value[0][last], model->_crit_f[0]);
+  ASSERT_EQ(model->QtlLoci(0).size(), 1u);
+  const Locus& qtl = model->QtlLoci(0)[0];
+  EXPECT_GE(pop.MkPos(qtl.interval) + qtl.position, 95.0);
+  EXPECT_DOUBLE_EQ(qtl.range[1], 100.0);
 }
 
 TEST_F(Scan1DTest, GenomeScanFindsTheSimulatedQtl) {
@@ -389,15 +409,16 @@ TEST_F(Scan1DTest, GenomeScanFindsTheSimulatedQtl) {
     auto model = ModelOf(pop);
     model->ImportData(permutations);
     model->GenomeScan1D();
-    ASSERT_EQ(model->_qtl_point[0].size(), 1u);
-    const int interval = model->_qtl_interval[0][0];
-    const double position = pop.MkPos(interval) + model->_qtl_position[0][0];
+    const std::vector<Locus> qtl = model->QtlLoci(0);
+    ASSERT_EQ(qtl.size(), 1u);
+    const int interval = qtl[0].interval;
+    const double position = pop.MkPos(interval) + qtl[0].position;
     EXPECT_EQ(pop.MkChr(interval), 0);
     EXPECT_NEAR(position, 40.0, 5.0);
-    EXPECT_LE(model->_qtl_range[0][0][0], position);
-    EXPECT_GE(model->_qtl_range[0][1][0], position);
+    EXPECT_LE(qtl[0].range[0], position);
+    EXPECT_GE(qtl[0].range[1], position);
     EXPECT_EQ(model->_intervals.size(), 20u);
-    EXPECT_EQ(model->_f_value[0].size(), 200u);
+    EXPECT_EQ(model->_f_value[0].size(), 202u);  // ten points per interval, one per chromosome end
   }
 }
 
@@ -407,9 +428,9 @@ TEST_F(Scan1DTest, AllPeaksTextListsEveryPeakWithItsF) {
   model->_trait_num = 2;
   model->_crit_f = {3.14159, 2.0};
   model->_f_value = {{1.0, 12.3456, 2.5}, {1.0}};
-  model->_all_peak_point = {{1, 2}, {}};
-  model->_all_peak_interval = {{3, 14}, {}};
-  model->_all_peak_position = {{2.0, 0.0}, {}};
+  model->SetAllPeakLoci(0, {{.point = 1, .interval = 3, .position = 2.0},
+                            {.point = 2, .interval = 14, .position = 0.0}});
+  model->SetAllPeakLoci(1, {});
   model->OutputAllPeaks1D(4);
   EXPECT_EQ(model->_all_peaks_text[0],
             "_all_peaks_1D\n"

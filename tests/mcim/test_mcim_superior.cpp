@@ -32,8 +32,7 @@ class Superior : public effects_fixture::RunSettings {
   void OneTrait(const dvector& a, const dvector& p) {
     model_._trait_num = 1;
     model_._env_num = 1;
-    model_._qtl_interval = {{3, 11}};
-    model_._qtl_position = {{0.0, 0.0}};
+    model_.SetQtlLoci(0, {{.interval = 3, .position = 0.0}, {.interval = 11, .position = 0.0}});
     model_._qtl_a = {a};
     model_._qtl_a_p = {p};
   }
@@ -105,8 +104,8 @@ TEST_F(Superior, EveryEffectFilteredGivesTiesAndZeroValues) {
 TEST_F(Superior, TraitWithoutQtlGetsAnEmptyText) {
   model_._trait_num = 2;
   model_._env_num = 1;
-  model_._qtl_interval = {{}, {3}};
-  model_._qtl_position = {{}, {1.0}};
+  model_.SetQtlLoci(0, {});
+  model_.SetQtlLoci(1, {{.interval = 3, .position = 1.0}});
   model_._qtl_a = {{}, {0.5}};
   model_._qtl_a_p = {{}, {0.0}};
   model_.PredictSuperior();
@@ -233,7 +232,7 @@ class SuperiorText : public Superior {
     Superior::SetUp();
     model_._trait_num = 1;
     model_._env_num = 2;
-    model_._qtl_interval = {{3}};
+    model_.SetQtlLoci(0, {{.interval = 3}});
     model_._pred_interval = {{3}};
     model_._p1_value = {1.0};
     model_._p2_value = {-1.0};

@@ -155,11 +155,12 @@ TEST(DataCreator, ScanOfTheDataFile) {
   const struct {
     const char* value;
     const char* name;
-  } crosses[] = {{"SF3", "FFF"}, {"B12", "B1B1"}, {"ri1", "RI"}, {"RI0", "DH"}, {"SF2", "F2"}};
+  } crosses[] = {{"SF3", "FFF"}, {"B12", "B1B1"}, {"ri1", "RI"}, {"RI0", "DH"}, {"SF2", "F2"},
+                 {"RF2", "F2"},  {"ri2", "RI"},   {"1", "B1"},   {"2", "B2"},   {"3", "F2"}};
   for (const auto& c : crosses) {
     EXPECT_EQ(data_creator::read_pop_cart(file(std::string("-cross ") + c.value + " x\n")), c.name);
   }
-  for (const char* value : {"RI2", "B31", "SF", "XX"}) {
+  for (const char* value : {"RI3", "B31", "SF", "XX", "4"}) {
     EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_cart(file(std::string("-cross ") + value)); }),
               "Invalid population type in data file!\nThe cross type \"" + std::string(value) +
                   "\" after \"-cross\" in the data file \"" + dir.File("scan.txt") +
@@ -227,6 +228,20 @@ TEST(DataCreator, LoadsEachDialect) {
   const std::unique_ptr<data> sib =
       data_creator::create(2, Fixture("mapmaker/basic.map"), raw, settings);
   EXPECT_EQ(std::type_index(typeid(*sib)), std::type_index(typeid(data_RI_sib)));
+  // So are those of QTL Cartographer's cross type RI2; RF2, an F2 by random mating, is an F2.
+  const std::unique_ptr<data> cart_sib = data_creator::create(
+      1, Fixture("qtlcart/rqtl_risib.map"), Fixture("qtlcart/rqtl_risib.cro"), settings);
+  EXPECT_EQ(std::type_index(typeid(*cart_sib)), std::type_index(typeid(data_RI_sib)));
+  // and their export names the mating again, so that it reads back as the same class.
+  cart_sib->SaveFiles(1, dir.File("sib.map"), dir.File("sib.cro"), settings.precision);
+  EXPECT_NE(ReadText(dir.File("sib.cro")).find("\n-cross    ri2   is the type of cross\n"),
+            std::string::npos);
+  const std::unique_ptr<data> read_back =
+      data_creator::create(1, dir.File("sib.map"), dir.File("sib.cro"), settings);
+  EXPECT_EQ(std::type_index(typeid(*read_back)), std::type_index(typeid(data_RI_sib)));
+  const std::unique_ptr<data> random_mated = data_creator::create(
+      1, Fixture("qtlcart/rqtl_f2.map"), Fixture("qtlcart/rqtl_f2.cro"), settings);
+  EXPECT_EQ(std::type_index(typeid(*random_mated)), std::type_index(typeid(data_F2)));
 }
 
 // The data file's option tokens go into the settings value the caller hands in (the run's

@@ -2,6 +2,8 @@
 // for malformed ones.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "numerics/genetic_map.h"
 #include "population/format_mapmaker.h"
 #include "tests/population/format_test_util.h"
@@ -142,6 +144,82 @@ TEST(MapMakerRaw, OwnSymbolsGiveTheSameTable) {
   EXPECT_EQ(pop._trait_num, 1);
 }
 
+// A map and raw file in the layout MapMaker/QTL writes: head lines with fields after the marker
+// count, index, distance and position lines wrapped at ten numbers, and a symbols line that
+// defines three of the six classes.
+TEST(MapMakerLayout, WrappedListsAndHeadFieldsAndPartialSymbols) {
+  Probe pop(2);
+  pop.ReadMapMM(Fixture("mapmaker/wrapped.map"));
+  EXPECT_EQ(pop._chr_names, (std::vector<std::string>{"chr1", "chr2"}));
+  EXPECT_EQ(pop._mk_num, (std::vector<int>{12, 3}));
+  EXPECT_EQ(pop._mk_names[0].back(), "M12");
+  EXPECT_EQ(pop._mk_names[1], (std::vector<std::string>{"M13", "M14", "M15"}));
+  EXPECT_EQ(pop._mk_dst[0],
+            (std::vector<double>{0.0, 5.1, 4.0, 6.2, 3.3, 7.5, 4.8, 5.0, 6.1, 3.9, 4.4, 5.6}));
+  EXPECT_EQ(pop._mk_dst[1], (std::vector<double>{0.0, 8.0, 6.5, -10.0, -10.0, -10.0, -10.0, -10.0,
+                                                 -10.0, -10.0, -10.0, -10.0}));
+  EXPECT_EQ(pop._map_func, "H");
+
+  pop.ReadDataMM(Fixture("mapmaker/wrapped.raw"));
+  EXPECT_EQ(pop._ind_num, 24);
+  // a, b and h are the symbols of A, B and H; '-' keeps its default meaning.
+  EXPECT_EQ(pop._genotypes[0][0][0], '1');
+  EXPECT_EQ(pop._genotypes[0][1][0], '3');
+  EXPECT_EQ(pop._genotypes[0][2][0], '2');
+  EXPECT_EQ(pop._genotypes[0][2][3], '.');
+  EXPECT_EQ(pop._trait_names, (std::vector<std::string>{"weight", "sex"}));
+}
+
+TEST(MapMakerLayout, ListsOfEachLength) {
+  // The lists of a chromosome of n markers: n indices, n - 1 distances and n positions, each
+  // wrapped after ten numbers.
+  auto lines = [](int first, int count, const char* format) {
+    std::string text;
+    for (int k = 0; k < count; ++k) {
+      char number[32];
+      std::snprintf(number, sizeof number, format, first + k);
+      text += number;
+      text += (k + 1) % 10 == 0 || k + 1 == count ? "\n" : " ";
+    }
+    return text;
+  };
+  ScratchDir dir;
+  for (int n : {2, 9, 10, 11, 20, 21}) {
+    SCOPED_TRACE(n);
+    std::string map = "*OrderInfo:\n";
+    for (int k = 0; k < n + 2; ++k)
+      map += "*k" + std::to_string(k) + " " + std::to_string(k) + "\n";
+    map += "*\n*Units: 0.01\n*Chromosomes: 2\n*long " + std::to_string(n) + " -1 0 0 -50.1\n" +
+           lines(0, n, "%d") + lines(1, n - 1, "%d.5") + lines(0, n, "%d.0") +
+           "*short 2 -1 0 0 -3.2\n" + lines(n, 2, "%d") + "7.0\n0.0 7.0\n*MapFunc: 1\n";
+    Probe pop(2);
+    pop.ReadMapMM(dir.Write("n.map", map));
+    ASSERT_EQ(pop._mk_num, (std::vector<int>{n, 2}));
+    EXPECT_EQ(pop._mk_names[0].back(), "k" + std::to_string(n - 1));
+    EXPECT_EQ(pop._mk_names[1],
+              (std::vector<std::string>{"k" + std::to_string(n), "k" + std::to_string(n + 1)}));
+    EXPECT_EQ(pop._mk_dst[0][n - 1], n - 1 + 0.5);
+    EXPECT_EQ(pop._mk_dst[1][1], 7.0);
+  }
+  // A line of fewer than ten numbers ends a list: a short list is reported as found.
+  const std::string text = ReadText(Fixture("mapmaker/wrapped.map"));
+  Probe pop(2);
+  EXPECT_TRUE(MessageMatches(
+      ErrorOf([&] {
+        pop.ReadMapMM(dir.Write("v.map", Replace(text, "0 1 2 3 4 5 6 7 8 9\n", "0 1 2 3 4 5\n")));
+      }),
+      "~Chromosome 1 lists 6 marker indices for its 12 markers"));
+  EXPECT_TRUE(MessageMatches(
+      ErrorOf([&] { pop.ReadMapMM(dir.Write("v.map", Replace(text, "\n5.6\n", "\n5.6 1.0\n"))); }),
+      "~Chromosome 1 needs 11 distance(s) between its markers, found 12"));
+  EXPECT_EQ(ErrorOf([&] {
+              pop.ReadMapMM(dir.Write("v.map", Replace(text, "*chr2 3 -1 0 0 -120.512", "*chr2")));
+            }),
+            "The head line of chromosome 2 needs its name and its number of markers in line 27 of "
+            "the map file \"" +
+                dir.File("v.map") + "\"!");
+}
+
 TEST(MapMakerRaw, DataTypes) {
   EXPECT_EQ(MapMakerPopName("F2", "INTERCROSS"), "F2");
   EXPECT_EQ(MapMakerPopName("F2", ""), "F2");
@@ -169,11 +247,13 @@ TEST(MapMakerRaw, MalformedFilesAreRefused) {
       {"4 5 2\n", "4 5 0\n", "Invalid trait number in data file!"},
       {"4 5 2\n", "4x 5 2\n", "~Invalid number of individuals \"4x\" in line 2 of the data file"},
       {"4 5 2\n", "4 5 2 7\n", "~Line two holds 4 entries"},
-      {"4 5 2\n", "4 5 2 symbols 1=A 2=B 3=H 4=C 5=D\n",
-       "Not enough self-defined marker type specified in data file!"},
+      {"4 5 2\n", "4 5 2 symbols\n", "Not enough self-defined marker type specified in data file!"},
       {"4 5 2\n", "4 5 2 symbols 1=A 2=B 3=H 4=C 5=D 0=- 9=A\n",
        "Too many self-defined marker type specified in data file!"},
       {"4 5 2\n", "4 5 2 symbols 1=A 2=B 3=H 4=C 5=D 0=X\n", "Invalid self-defined marker type!"},
+      {"4 5 2\n", "4 5 2 symbols 1=A 2=B 3=Q\n", "Invalid self-defined marker type!"},
+      {"4 5 2\n", "4 5 2 symbols 1=A 2=B 3H\n", "Invalid self-defined marker type!"},
+      {"4 5 2\n", "4 5 2 symbols B=A\n", "~The symbol 'B' stands for two genotype classes"},
       {"4 5 2\n", "4 5 2 symbols 1=A 2=A 3=H 4=C 5=D 0=-\n",
        "There are some marker types which still haven't been defined!"},
       {"4 5 2\n", "4 5 2 symbols A=A A=B H=H C=C D=D -=-\n",

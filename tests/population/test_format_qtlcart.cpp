@@ -305,7 +305,8 @@ TEST(QtlCartCross, CrossTypes) {
     const char* value;
     const char* name;
   } cases[] = {{"SF5", "FFFFF"}, {"b13", "B1B1B1"}, {"RI1", "RI"}, {"RI0", "DH"},
-               {"B3", "B3"},     {"B22", "B2B2"},   {"SF2", "F2"}};
+               {"B3", "B3"},     {"B22", "B2B2"},   {"SF2", "F2"}, {"rf2", "F2"},
+               {"RI2", "RI"},    {"1", "B1"},       {"2", "B2"},   {"3", "F2"}};
   ScratchDir dir;
   const std::string text = ReadText(kCross);
   for (const auto& c : cases) {
@@ -317,7 +318,9 @@ TEST(QtlCartCross, CrossTypes) {
       {"SF2", "B31", "Invalid population type in data file!"},
       {"SF2", "B10", "Invalid population type in data file!"},
       {"SF2", "B1X", "Invalid population type in data file for \"Coravel!\""},
-      {"SF2", "RI2", "Invalid population type in data file for \"Coravel!\""},
+      {"SF2", "RI3", "Invalid population type in data file for \"Coravel!\""},
+      {"SF2", "RF3", "Invalid population type in data file for \"Coravel!\""},
+      {"SF2", "4", "Invalid population type in data file for \"Coravel!\""},
       {"SF2", "SF", "Invalid population type in data file for \"Coravel!\""},
   };
   for (const MapCase& c : refused) {
@@ -404,10 +407,13 @@ TEST(QtlCartCross, ExportReadsBackTheSameGenotypesAndTraits) {
                        "-cross    SF2   is the type of cross\n"
                        "-traits     2   is the number of traits\n"
                        "-Names of the traits...\n1 height\n2 weight\n"
+                       "-otraits    0   is the number of other traits\n"
                        "#From here, the first number is the individual\n-s\n"
                        "   1  1\n          2   1   0\n          1  12\n12.5\n3.1\n"
                        "   2  1\n          0   0  -1\n         10   2\n.\n2.8\n"));
-  EXPECT_TRUE(EndsWith(written, "\n-e\n-q\n"));
+  // The last record runs up to "-e": an empty line there would be one more word for readers
+  // that count the words between "-s" and "-e".
+  EXPECT_TRUE(EndsWith(written, "\n9.5\n4.0\n-e\n-q\n"));
   Probe copy(1);
   copy.ReadMapCart(dir.File("out.map"));
   copy.ReadDataCart(dir.File("out.cro"));
@@ -419,13 +425,48 @@ TEST(QtlCartCross, ExportReadsBackTheSameGenotypesAndTraits) {
   EXPECT_EQ(copy._pop_name, original._pop_name);
 }
 
+// Files that R/qtl writes in this dialect: a single blank in "-b ChromosomeNames", unpadded
+// distance cells, the count of other traits, the cross types RF2 and RI2, and records up to "-e".
+TEST(QtlCartCross, FilesOfOtherProgramsLoad) {
+  const struct {
+    const char* stem;
+    const char* pop_name;
+    std::vector<std::string> traits;
+    std::vector<char> first_genotypes;  // individual 1, chromosome 1
+  } cases[] = {
+      {"rqtl_f2",
+       "F2",
+       {"weight", "sex"},
+       {'2', '2', '2', '3', '3', '3', '3', '3', '3', '3', '2', '2'}},
+      {"rqtl_bc", "B2", {"weight", "sex"}, std::vector<char>(12, '3')},
+      {"rqtl_risib",
+       "RI",
+       {"weight"},
+       {'2', '2', '2', '2', '1', '1', '1', '1', '1', '1', '1', '1'}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stem);
+    const std::string stem = std::string("qtlcart/") + c.stem;
+    Probe pop(1);
+    pop.ReadMapCart(Fixture(stem + ".map"));
+    EXPECT_EQ(pop._chr_names, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(pop._mk_num, (std::vector<int>{12, 4}));
+    pop.ReadDataCart(Fixture(stem + ".cro"));
+    EXPECT_EQ(pop._pop_name, c.pop_name);
+    EXPECT_EQ(pop._trait_names, c.traits);
+    EXPECT_EQ(pop._ind_num, int(pop._trait_vals[0].size()));
+    EXPECT_EQ(pop._genotypes[0][0], c.first_genotypes);
+  }
+}
+
 TEST(QtlCartCross, PopulationNamesOfTheExport) {
   const struct {
     const char* name;
     const char* cross;
   } cases[] = {{"DH", "ri0"}, {"ril", "ri1"},  {"F2", "SF2"},      {"PF2DH", "SF2"}, {"FFF", "SF3"},
                {"B2", "B2"},  {"B1B1", "B12"}, {"B2B2B2", "B23"},  {"IF2RI", ""},    {"RIX", ""},
-               {"B1B2", ""},  {"B1F", ""},     {"FFFFFFFFFF", ""}, {"F", "SF1"},     {"FF", ""}};
+               {"B1B2", ""},  {"B1F", ""},     {"FFFFFFFFFF", ""}, {"F", "SF1"},     {"FF", ""},
+               {"BC1", "B1"}, {"bc", "B1"},    {"BC2", "B2"}};
   for (const auto& c : cases) EXPECT_EQ(PopNameToCartCross(c.name), c.cross) << c.name;
 
   Probe pop(1);

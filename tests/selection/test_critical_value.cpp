@@ -105,3 +105,25 @@ TEST(CriticalValue, FalseDiscoveryRateWithoutQuantile) {
   EXPECT_DOUBLE_EQ(crit_p, 0.05);
   EXPECT_TRUE(std::isinf(crit_f));
 }
+
+TEST(CriticalValue, AnFOfZeroPassesNoCriticalValue) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double f;
+    double critical;
+    bool passes;
+  } cases[] = {
+      {0.0, 0.0, false},  // a trait without variation: every F and its critical value are 0
+      {0.0, -1.0, false}, {1e-12, 0.0, true}, {4.2, 4.2, true},
+      {4.1, 4.2, false},  {nan, 0.0, false},  {5.0, nan, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CriticalValue::Reaches(c.f, c.critical), c.passes) << c.f << " " << c.critical;
+  }
+  // Permutations of a trait without variation give maxima of 0 and so a critical value of 0;
+  // its F values of 0 still do not pass.
+  double crit_p = 0.0, crit_f = -1.0;
+  CriticalValue::FromPermutations(dvector(20, 0.0), 0.05, 1.0, 10.0, &crit_f, &crit_p);
+  EXPECT_EQ(crit_f, 0.0);
+  EXPECT_FALSE(CriticalValue::Reaches(0.0, crit_f));
+}
