@@ -11,7 +11,6 @@
 #include <string>
 
 #include "epistasis/mcim_i.h"
-#include "mcim/analysis_settings.h"
 #include "numerics/distributions.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
@@ -21,6 +20,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "selection/critical_value.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -66,12 +66,12 @@ void MCIM_I::GenomeScan() {
 dvector MCIM_I::WalkPoints(int interval) const {
   const double length = _data->IntvlDst(_data->MkChr(interval), _data->MkIndexChr(interval) + 1);
   dvector points;
-  for (double d = 0.0; d < length; d += AnalysisSettings::walk_speed) points.push_back(d);
+  for (double d = 0.0; d < length; d += _settings.walk_speed) points.push_back(d);
   return points;
 }
 
 void MCIM_I::GenomeScan2D() {
-  if (AnalysisSettings::scan_2d) {
+  if (_settings.scan_2d) {
     StageText("Marker interval interaction analysis ......");
     _slct->IntervalSlct2D();
     _slct->GetCandidatePairs(_cand_pairs);
@@ -84,9 +84,9 @@ void MCIM_I::GenomeScan2D() {
     CalcuEpiCriticalF();
     SearchEpiPeak(_epi_pair, true);
     _epi_peak_interval = _epi_pair;
-    if (AnalysisSettings::show_all_peaks) {
+    if (_settings.show_all_peaks) {
       SearchEpiPeak(_all_epi_pair, false);
-      OutputAllPeaks2D(AnalysisSettings::precision);
+      OutputAllPeaks2D(_settings.precision);
     }
     CalcuEpiRange();
     DetectEpistasis();
@@ -271,7 +271,7 @@ void MCIM_I::ScanIntervalPair(int trait, int a, int b, const std::vector<ivector
 }
 
 void MCIM_I::CalcuEpiCriticalF() {
-  const double alpha = AnalysisSettings::sl_putative;
+  const double alpha = _settings.sl_putative;
   _epi_crit_p.assign(_trait_num, 0.0);
   _epi_crit_f.assign(_trait_num, 0.0);
   for (int t = 0; t < _trait_num; ++t) {
@@ -287,8 +287,7 @@ void MCIM_I::CalcuEpiCriticalF() {
 }
 
 void MCIM_I::SearchEpiPeak(std::vector<std::vector<LocusPair>>& peaks, bool against_critical) {
-  const int window =
-      static_cast<int>(AnalysisSettings::filtration_window / AnalysisSettings::walk_speed);
+  const int window = static_cast<int>(_settings.filtration_window / _settings.walk_speed);
   peaks.assign(_trait_num, std::vector<LocusPair>());
   for (int t = 0; t < _trait_num; ++t) {
     if (t >= static_cast<int>(_cand_pairs.size()) || _cand_pairs[t][0].empty()) continue;
@@ -340,7 +339,7 @@ void MCIM_I::SearchEpiPeak(std::vector<std::vector<LocusPair>>& peaks, bool agai
 }
 
 void MCIM_I::CalcuEpiRange() {
-  const double factor = AnalysisSettings::range_factor;
+  const double factor = _settings.range_factor;
   for (int t = 0; t < _trait_num; ++t) {
     if (t >= static_cast<int>(_epi_pair.size())) continue;
     const std::vector<dvector>& f = _epi_f_value[t];
@@ -396,7 +395,7 @@ void MCIM_I::DetectEpistasis() {
       }
     }
     const int m = static_cast<int>(pairs.size());
-    const double level = 1.0 - std::pow(1.0 - AnalysisSettings::sl_putative, 1.0 / m);
+    const double level = 1.0 - std::pow(1.0 - _settings.sl_putative, 1.0 / m);
     ivector kept = test->ModelSlct(_det_coeff[t], level, level, 2, false);
     std::sort(kept.begin(), kept.end());
     std::vector<matrix> kept_coeff;
@@ -417,7 +416,7 @@ void MCIM_I::DetectEpistasis() {
 }
 
 void MCIM_I::InsertDetectedPairs() {
-  if (!AnalysisSettings::scan_2d) _epi_pair.assign(_trait_num, std::vector<LocusPair>());
+  if (!_settings.scan_2d) _epi_pair.assign(_trait_num, std::vector<LocusPair>());
   _epi_coeff.resize(_trait_num);
   for (int t = 0; t < _trait_num; ++t) {
     _epi_coeff[t].insert(_epi_coeff[t].begin(), _det_coeff[t].begin(), _det_coeff[t].end());
@@ -445,7 +444,7 @@ void MCIM_I::EpiModelSlct() {
     {
       std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
       for (const matrix& block : _qtl_coeff[t]) test->PushBackX(block);
-      const double level = 1.0 - std::pow(1.0 - AnalysisSettings::sl_putative, 1.0 / j);
+      const double level = 1.0 - std::pow(1.0 - _settings.sl_putative, 1.0 / j);
       kept = test->ModelSlct(_epi_coeff[t], level, level, 2, false);
     }
     std::vector<bool> keep(j, false);

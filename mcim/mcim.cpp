@@ -7,28 +7,16 @@
 #include <string>
 #include <utility>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/hend3.h"
 #include "numerics/hend3_permu.h"
 #include "numerics/mixed_model.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
-namespace {
-
-// The settings check for the run's permutation count, which may differ from the stored one.
-std::string ValidateRunSettings(int permutations) {
-  const int stored = AnalysisSettings::permutation_times;
-  AnalysisSettings::permutation_times = permutations;
-  std::string message = AnalysisSettings::Validate();
-  AnalysisSettings::permutation_times = stored;
-  return message;
-}
-
-}  // namespace
-
-MCIM::MCIM(data* pop, std::unique_ptr<intv_slct> slct) : _data(pop), _slct(std::move(slct)) {}
+MCIM::MCIM(data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
+    : _data(pop), _slct(std::move(slct)), _settings(settings) {}
 
 MCIM::MCIM() = default;
 
@@ -37,7 +25,8 @@ void MCIM::StageText(const char* text) { std::cout << text << "\n\n" << std::flu
 MCIM::~MCIM() = default;
 
 void MCIM::Run(int permutations) {
-  const std::string problem = ValidateRunSettings(permutations);
+  _settings.permutation_times = permutations;
+  const std::string problem = _settings.Validate();
   if (!problem.empty()) throw Error(problem);
   if (_data == nullptr || _slct == nullptr) {
     throw Error("The model has no population data or no selector! MCIM::Run");
@@ -45,12 +34,12 @@ void MCIM::Run(int permutations) {
   ImportData(permutations);
   GenomeScan();
   StageText("Now perform genetic effect estimation ......");
-  EstimateEffect(AnalysisSettings::precision);
-  if (AnalysisSettings::superior_prediction) {
+  EstimateEffect(_settings.precision);
+  if (_settings.superior_prediction) {
     StageText("Predicting superior genotypes by QTL efffects!");
     PredictSuperior();
   }
-  if (AnalysisSettings::individual_genotype) {
+  if (_settings.individual_genotype) {
     StageText("Estimating individual genotypes by QTL effects!");
     EstimateIndGeno();
   }
@@ -76,7 +65,7 @@ void MCIM::ImportData(int permutations) {
   for (int t = 0; t < _trait_num; ++t) {
     _data->PopLabel(t, labels);
     MatFunc::coeff_X(labels, _x_pop[t]);
-    if (AnalysisSettings::rep_as_block && _rep_num > 1) {
+    if (_settings.rep_as_block && _rep_num > 1) {
       MatFunc::coeff_X(_data->RepLabel(t), _x_rep[t]);
     }
     if (_env_num > 1) MatFunc::coeff_X(_data->EnvLabel(t), _x_env[t]);
@@ -94,7 +83,7 @@ std::unique_ptr<Hend3_ST> MCIM::CreateHend3(int trait, int permutations) const {
   test->init(_y[trait]);
   test->CalcuYtY();
   test->PushBackX(_x_pop[trait]);
-  if (AnalysisSettings::rep_as_block && _rep_num > 1) test->PushBackX(_x_rep[trait]);
+  if (_settings.rep_as_block && _rep_num > 1) test->PushBackX(_x_rep[trait]);
   if (_env_num > 1) test->PushBackX(_x_env[trait]);
   return test;
 }
@@ -104,7 +93,7 @@ std::unique_ptr<mixed_model> MCIM::CreateMixedModel(int trait) const {
   auto model = std::make_unique<mixed_model>();
   model->import(_y[trait]);
   model->push_back_X(_x_pop[trait]);
-  if (AnalysisSettings::rep_as_block && _rep_num > 1) model->push_back_U(_x_rep[trait]);
+  if (_settings.rep_as_block && _rep_num > 1) model->push_back_U(_x_rep[trait]);
   if (_env_num > 1) model->push_back_U(_x_env[trait]);
   model->set_method_option(1, 1, 1);
   return model;

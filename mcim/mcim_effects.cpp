@@ -6,13 +6,13 @@
 #include <sstream>
 #include <string>
 
-#include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "numerics/mixed_model.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "population/input_checks.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -74,8 +74,8 @@ void MCIM::EstimateEffect(int precision) {
       CalcuPosCoeffA(column, t, qtl[k].interval, qtl[k].position);
       model->push_back_X(column);
     }
-    if (AnalysisSettings::gibbs_size != 0) {
-      model->gibbs_sampling(false, AnalysisSettings::gibbs_size);
+    if (_settings.gibbs_size != 0) {
+      model->gibbs_sampling(false, _settings.gibbs_size);
     } else {
       JackknifeOfTrait(*model, false, _env_num, *_data, t);
     }
@@ -95,8 +95,8 @@ void MCIM::EstimateEffect(int precision) {
     _effect_tables[0][t] = _effect_rows[t];
     CalcuHeritability(t);
   }
-  OutputHeritability(AnalysisSettings::precision, 15);
-  OutputVarComp(AnalysisSettings::precision, 15);
+  OutputHeritability(precision, 15);
+  OutputVarComp(precision, 15);
 }
 
 void MCIM::OutputEffectHeadA(std::ostream& head, int name_width, int value_width) {
@@ -153,7 +153,7 @@ bool MCIM::OutputEffect(double estimate, double se, double p, std::ostream& os, 
   os.precision(6);
   os << std::setw(width) << p;
   os.precision(precision);
-  return p < AnalysisSettings::sl_effect;
+  return p < _settings.sl_effect;
 }
 
 bool MCIM::OutputEffectEnv(const dvector& estimates, const dvector& se, const dvector& p,
@@ -167,7 +167,7 @@ bool MCIM::OutputEffectEnv(const dvector& estimates, const dvector& se, const dv
     os.precision(6);
     os << std::setw(width) << p_k;
     os.precision(precision);
-    significant = significant || p_k < AnalysisSettings::sl_effect;
+    significant = significant || p_k < _settings.sl_effect;
   }
   return significant;
 }
@@ -295,8 +295,8 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
         push_effect();
       }
     }
-    if (AnalysisSettings::gibbs_size != 0) {
-      model->gibbs_sampling(false, AnalysisSettings::gibbs_size);
+    if (_settings.gibbs_size != 0) {
+      model->gibbs_sampling(false, _settings.gibbs_size);
     } else {
       JackknifeOfTrait(*model, env, _env_num, *_data, t);
     }

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/distributions.h"
 #include "numerics/error.h"
@@ -21,6 +20,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "selection/critical_value.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -60,9 +60,9 @@ void MCIM::GenomeScan1D() {
   Scan1D();
   CalcuCriticalF();
   SearchPeak(_qtl, true);
-  if (AnalysisSettings::show_all_peaks) {
+  if (_settings.show_all_peaks) {
     SearchPeak(_all_peak, false);
-    OutputAllPeaks1D(AnalysisSettings::precision);
+    OutputAllPeaks1D(_settings.precision);
   }
   QtlModelSlct();
   CalcuQtlRange();
@@ -94,13 +94,13 @@ void MCIM::Scan1D() {
   double point_count = 0.0;
   for (int m : _intervals) {
     const double length = _data->IntvlDst(_data->MkChr(m), _data->MkIndexChr(m) + 1);
-    if (length > 0.0) point_count += std::floor(length / AnalysisSettings::walk_speed) + 1.0;
+    if (length > 0.0) point_count += std::floor(length / _settings.walk_speed) + 1.0;
   }
   if (point_count > kMaxTestPoints) {
     std::ostringstream msg;
     msg << "The genome scan would test " << std::fixed << std::setprecision(0) << point_count
-        << " points per trait at a walk speed of " << std::defaultfloat
-        << AnalysisSettings::walk_speed << " cM: use a larger walk speed.";
+        << " points per trait at a walk speed of " << std::defaultfloat << _settings.walk_speed
+        << " cM: use a larger walk speed.";
     throw Error(msg.str());
   }
 
@@ -230,7 +230,7 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
     }
     distance.push_back(d);
   };
-  for (double d = 0.0; d < length; d += AnalysisSettings::walk_speed) test_point(d);
+  for (double d = 0.0; d < length; d += _settings.walk_speed) test_point(d);
   // The walk stops short of the right marker, which the next interval tests at its start; the
   // last interval of a chromosome has no next one, so its right marker is a point of its own
   // (unless the walk has come within kSamePosition of it already).
@@ -246,7 +246,7 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
 // the q-value FDR threshold of the test points' P values. The rules are those of the interval
 // selection; a permutation count that leaves k outside 1 .. B - 1 is refused.
 void MCIM::CalcuCriticalF() {
-  const double alpha = AnalysisSettings::sl_putative;
+  const double alpha = _settings.sl_putative;
   _crit_p.assign(_trait_num, 0.0);
   _crit_f.assign(_trait_num, 0.0);
   for (int t = 0; t < _trait_num; ++t) {
@@ -271,8 +271,7 @@ void MCIM::CalcuCriticalF() {
 // not exceeded within W = floor(filtration_window / walk_speed) points on either side, the
 // window cut at segment ends; a point compared with others also needs an F of at least 1.
 void MCIM::SearchPeak(std::vector<std::vector<Locus>>& peaks, bool against_critical) {
-  const int window =
-      static_cast<int>(AnalysisSettings::filtration_window / AnalysisSettings::walk_speed);
+  const int window = static_cast<int>(_settings.filtration_window / _settings.walk_speed);
   peaks.assign(_trait_num, std::vector<Locus>());
   for (int t = 0; t < _trait_num; ++t) {
     const dvector& f = _f_value[t];
@@ -323,7 +322,7 @@ void MCIM::QtlModelSlct() {
     ivector kept;
     {
       std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
-      const double level = 1.0 - std::pow(1.0 - AnalysisSettings::sl_putative, 1.0 / m);
+      const double level = 1.0 - std::pow(1.0 - _settings.sl_putative, 1.0 / m);
       kept = test->ModelSlct(_qtl_coeff[t], level, level, 2, false);
     }
     std::vector<bool> keep(m, false);
@@ -341,7 +340,7 @@ void MCIM::QtlModelSlct() {
 // exceeds range_factor times the peak's, or to the end of the segment; the ends are the points'
 // chromosome positions in cM.
 void MCIM::CalcuQtlRange() {
-  const double factor = AnalysisSettings::range_factor;
+  const double factor = _settings.range_factor;
   for (int t = 0; t < _trait_num; ++t) {
     const dvector& f = _f_value[t];
     const ivector& tp = _tp_interval[t];

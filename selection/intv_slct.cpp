@@ -5,13 +5,14 @@
 
 #include <cassert>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/hend3.h"
 #include "numerics/hend3_permu.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
-intv_slct::intv_slct(data* pop) : _data(pop) {}
+intv_slct::intv_slct(data* pop, const AnalysisSettings& settings)
+    : _data(pop), _settings(settings) {}
 
 intv_slct::intv_slct() = default;
 
@@ -64,7 +65,7 @@ void intv_slct::Prepare(int permutations) {
   SendStatusText("Preparing for computing ......");
   SendRunStatus(RUNSTATUS_RANGE, 2LL * _trait_num);
 
-  const bool rep_blocks = AnalysisSettings::rep_as_block && _rep_num > 1;
+  const bool rep_blocks = _settings.rep_as_block && _rep_num > 1;
   _obs_num.assign(_trait_num, 0);
   _x_pop.assign(_trait_num, matrix());
   _x_rep.assign(_trait_num, matrix());
@@ -108,7 +109,7 @@ std::unique_ptr<Hend3_ST> intv_slct::NewHend3(int trait, int permutations) const
   test->init(_y[trait]);
   test->CalcuYtY();
   test->PushBackX(_x_pop[trait]);
-  if (AnalysisSettings::rep_as_block && _rep_num > 1) test->PushBackX(_x_rep[trait]);
+  if (_settings.rep_as_block && _rep_num > 1) test->PushBackX(_x_rep[trait]);
   if (_env_num > 1) test->PushBackX(_x_env[trait]);
   return test;
 }
@@ -134,7 +135,7 @@ bool intv_slct::GetCofactors(int trait, int interval, matrix& out) const {
 
   const int chr = _data->MkChr(interval);
   const int left = _data->MkIndexChr(interval);
-  const double window = AnalysisSettings::testing_window;
+  const double window = _settings.testing_window;
   for (std::size_t k = 0; k < cand.size(); ++k) {
     if (_data->MkChr(cand[k]) == chr) {
       // Distances between the candidate's and the tested interval's flanking markers.

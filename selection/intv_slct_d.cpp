@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-intv_slct_D::intv_slct_D(data* pop) : intv_slct(pop) {}
+intv_slct_D::intv_slct_D(data* pop, const AnalysisSettings& settings) : intv_slct(pop, settings) {}
 
 intv_slct_D::intv_slct_D() = default;
 

@@ -10,7 +10,7 @@
 class intv_slct_GE : public virtual intv_slct {
  public:
   // The complete selector of a run.
-  explicit intv_slct_GE(data* pop);
+  intv_slct_GE(data* pop, const AnalysisSettings& settings);
   // For the selectors that hold this one as a base; they build the shared root themselves.
   intv_slct_GE();
   ~intv_slct_GE() override;

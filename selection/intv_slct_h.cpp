@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-intv_slct_H::intv_slct_H(data* pop) : intv_slct(pop) {}
+intv_slct_H::intv_slct_H(data* pop, const AnalysisSettings& settings) : intv_slct(pop, settings) {}
 
 intv_slct_H::intv_slct_H() = default;
 

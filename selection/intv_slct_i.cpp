@@ -10,12 +10,12 @@
 #include <ostream>
 #include <utility>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/hend3.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "selection/critical_value.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr double kMinimumRectangle = 10.0;
 
 }  // namespace
 
-intv_slct_I::intv_slct_I(data* pop) : intv_slct(pop) {}
+intv_slct_I::intv_slct_I(data* pop, const AnalysisSettings& settings) : intv_slct(pop, settings) {}
 
 intv_slct_I::intv_slct_I() = default;
 
@@ -50,7 +50,7 @@ void intv_slct_I::PairCoeff(int trait, int a, int b, matrix& out) const {
 }
 
 void intv_slct_I::CalcuCriticalF2D() {
-  const double alpha = AnalysisSettings::sl_candidate;
+  const double alpha = _settings.sl_candidate;
   _critical_p_value_2d.assign(_trait_num, 0.0);
   _critical_f_value_2d.assign(_trait_num, 0.0);
   for (int t = 0; t < _trait_num; ++t) {
@@ -123,7 +123,7 @@ void intv_slct_I::ModelSlct2D() {
                    _data->TraitName(t));
     std::unique_ptr<Hend3_ST> test = NewHend3(t, 0);
     for (const matrix& block : _cand_coeff[t]) test->PushBackX(block);
-    const double p = 1.0 - std::pow(1.0 - AnalysisSettings::sl_candidate, 1.0 / m);
+    const double p = 1.0 - std::pow(1.0 - _settings.sl_candidate, 1.0 / m);
     const ivector kept = test->ModelSlct(_pair_coeff[t], p, p, 2, false);
     test.reset();
 
@@ -143,7 +143,7 @@ void intv_slct_I::ModelSlct2D() {
 
 void intv_slct_I::GetCandidatePairs(std::vector<std::vector<ivector>>& out) const {
   out.assign(_trait_num, std::vector<ivector>(2));
-  const double factor = AnalysisSettings::range_factor;
+  const double factor = _settings.range_factor;
   for (int t = 0; t < _trait_num && t < static_cast<int>(_slct_pairs.size()); ++t) {
     const matrix& F = _f_value_2d[t];
     auto p_of = [&](int u, int v) {
@@ -229,7 +229,7 @@ bool intv_slct_I::GetCofactorsPair(int trait, int a, int b, matrix& out) const {
   const std::vector<matrix>& blocks = _pair_coeff[trait];
   assert(blocks.size() == firsts.size() && seconds.size() == firsts.size());
 
-  const double window = AnalysisSettings::testing_window;
+  const double window = _settings.testing_window;
   const int chr_a = _data->MkChr(a);
   const int chr_b = _data->MkChr(b);
   // Whether some flanking marker of interval x lies on a marker of interval y, and whether some

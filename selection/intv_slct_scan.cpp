@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/hend3.h"
 #include "numerics/hend3_permu.h"
 #include "numerics/parallel.h"
@@ -17,6 +16,7 @@
 #include "population/data.h"
 #include "selection/critical_value.h"
 #include "selection/intv_slct.h"
+#include "settings/analysis_settings.h"
 
 void intv_slct::Scan1D() {
   SendStatusText("1D genome scan for significant marker intervals");
@@ -120,7 +120,7 @@ void intv_slct::Scan1D() {
 }
 
 void intv_slct::CalcuCriticalF() {
-  const double alpha = AnalysisSettings::sl_candidate;
+  const double alpha = _settings.sl_candidate;
   _crit_p.assign(_trait_num, 0.0);
   _crit_f.assign(_trait_num, 0.0);
   for (int t = 0; t < _trait_num; ++t) {
@@ -167,7 +167,7 @@ void intv_slct::IntervalModelSlct() {
     if (k < 2) continue;
     SendStatusText("Model selection on marker interval for trait " + _data->TraitName(t));
     std::unique_ptr<Hend3_ST> test = NewHend3(t, 0);
-    const double p = 1.0 - std::pow(1.0 - AnalysisSettings::sl_candidate, 1.0 / k);
+    const double p = 1.0 - std::pow(1.0 - _settings.sl_candidate, 1.0 / k);
     const ivector kept = test->ModelSlct(_cand_coeff[t], p, p, 2, false);
     test.reset();
 
