@@ -14,7 +14,7 @@
 #include "epistasis/mcim_d_if.h"
 #include "epistasis/mcim_i.h"
 #include "factory/model_factory.h"
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 #include "selection/intv_slct_d.h"
 #include "selection/intv_slct_d_i.h"
 #include "selection/intv_slct_d_if.h"
