@@ -15,12 +15,12 @@
 #include "app/progress_display.h"
 #include "app/result_file.h"
 #include "app/run_options.h"
-#include "mcim/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/parallel.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "population/data_creator.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -40,9 +40,9 @@ extern "C" void OnInterrupt(int signal_number) {
 
 int Run(const RunOptions& options) {
   SetThreadCount(options.threads);
-  options.ApplySettings();
+  options.ApplySettings(program_settings());
   // A setting out of its range is a value the command line cannot use.
-  const std::string problem = AnalysisSettings::Validate();
+  const std::string problem = program_settings().Validate();
   if (!problem.empty()) throw UsageError(problem);
 
   const bool terminal = isatty(STDERR_FILENO) != 0;
@@ -63,19 +63,22 @@ int Run(const RunOptions& options) {
   } restore{plain_stdout};
 
   CheckResultIsNoInput(options.result_path, options.map_path, options.data_path);
+  // The run's settings: the program-wide ones with the options of the run's data file.
+  AnalysisSettings settings = program_settings();
   std::unique_ptr<data> population;
   try {
-    population = data_creator::create(options.format, options.map_path, options.data_path);
+    population =
+        data_creator::create(options.format, options.map_path, options.data_path, settings);
   } catch (const std::bad_alloc&) {
     throw Error("Out of memory while reading the map file \"" + options.map_path +
                 "\" and the data file \"" + options.data_path + "\".");
   }
   // The data file may switch options of its own: check them as well.
-  const std::string data_problem = AnalysisSettings::Validate();
+  const std::string data_problem = settings.Validate();
   if (!data_problem.empty()) throw Error(data_problem);
 
   SkipTraitsWithoutVariation(*population, std::cerr);
-  const long long seconds = RunMapping(*population, options.result_path);
+  const long long seconds = RunMapping(*population, options.result_path, settings);
   std::cout << "Result file: " << options.result_path << "\n"
             << "Time used: " << TimeUsedText(seconds) << std::endl;
   return 0;

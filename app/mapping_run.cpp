@@ -8,9 +8,8 @@
 #include <sstream>
 
 #include "app/result_file.h"
-#include "mcim/analysis_settings.h"
-#include "mcim/mcim.h"
 #include "factory/model_factory.h"
+#include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "platform/run_status.h"
 #include "population/data.h"
@@ -43,9 +42,9 @@ std::string PopulationName(int code) {
 }
 
 // The model of the data's route: interval mapping or SNP mapping.
-std::unique_ptr<MCIM> CreateRouteModel(data& pop) {
-  if (AnalysisSettings::interval_mapping) return create_model(&pop);
-  if (AnalysisSettings::snp_mapping) {
+std::unique_ptr<MCIM> CreateRouteModel(data& pop, const AnalysisSettings& settings) {
+  if (settings.interval_mapping) return create_model(&pop, settings);
+  if (settings.snp_mapping) {
     throw Error(
         "The data file marks its markers as SNP markers, and SNP mapping is not part of this "
         "program yet.");
@@ -56,26 +55,26 @@ std::unique_ptr<MCIM> CreateRouteModel(data& pop) {
 // Runs one stage of the run; a stage that runs out of memory ends the run with a message
 // that names it and the sizes that decide its memory.
 template <class Stage>
-void InStage(const char* stage, const data& pop, Stage step) {
+void InStage(const char* stage, const data& pop, const AnalysisSettings& settings, Stage step) {
   try {
     step();
   } catch (const std::bad_alloc&) {
-    throw Error(OutOfMemoryMessage(stage, pop));
+    throw Error(OutOfMemoryMessage(stage, pop, settings));
   }
 }
 
 }  // namespace
 
-std::string OutOfMemoryMessage(const std::string& stage, const data& pop) {
-  const double walk = AnalysisSettings::walk_speed;
+std::string OutOfMemoryMessage(const std::string& stage, const data& pop,
+                               const AnalysisSettings& settings) {
+  const double walk = settings.walk_speed;
   const double positions = walk > 0 ? pop.MapLength() / walk + pop.TotalMkNum() : 0.0;
   std::ostringstream text;
   text << "Out of memory while " << stage << ": " << pop.TraitNum() << " trait(s), "
        << pop.TotalMkNum() << " markers on " << pop.ChrNum() << " chromosome(s), "
        << pop.IndLabelAll().size() << " trait records, " << pop.EnvNum()
        << " environment(s), about " << static_cast<long long>(positions)
-       << " test positions at a walk speed of " << walk << " cM, "
-       << AnalysisSettings::permutation_times
+       << " test positions at a walk speed of " << walk << " cM, " << settings.permutation_times
        << " permutations. Fewer test positions (a larger --walk-speed) or permutations need "
           "less memory.";
   return text.str();
@@ -87,18 +86,17 @@ std::string TimeUsedText(long long seconds) {
   return text.str();
 }
 
-std::string NoModelMessage(const data& pop) {
+std::string NoModelMessage(const data& pop, const AnalysisSettings& settings) {
   std::ostringstream text;
   text << "No model for this population and these settings: " << PopulationName(pop.PopType())
        << " population of " << pop.ParentNum() << " parents, " << pop.EnvNum()
        << (pop.EnvNum() == 1 ? " environment" : " environments");
   if (pop.IsMultiTrait()) text << ", trait groups";
   if (pop.IsHeterosisQTL()) text << ", heterosis QTL";
-  text << "; epistasis " << OnOff(AnalysisSettings::epistasis) << ", high-order epistasis "
-       << OnOff(AnalysisSettings::high_order_epistasis) << ", 2D scan "
-       << OnOff(AnalysisSettings::scan_2d);
-  if (AnalysisSettings::triplet) text << ", triplets";
-  const ModelChoice choice = choose_model(pop);
+  text << "; epistasis " << OnOff(settings.epistasis) << ", high-order epistasis "
+       << OnOff(settings.high_order_epistasis) << ", 2D scan " << OnOff(settings.scan_2d);
+  if (settings.triplet) text << ", triplets";
+  const ModelChoice choice = choose_model(pop, settings);
   if (choice.model.empty()) {
     text << ". No model class covers this population.";
   } else {
@@ -120,26 +118,29 @@ void SkipTraitsWithoutVariation(data& pop, std::ostream& report) {
   if (pop.TraitNum() == 0) throw Error("No trait of the data file varies: nothing to map!");
 }
 
-long long RunMapping(data& pop, const std::string& result_path) {
-  return RunMapping(pop, result_path, CreateRouteModel);
+long long RunMapping(data& pop, const std::string& result_path, const AnalysisSettings& settings) {
+  return RunMapping(pop, result_path, settings, CreateRouteModel);
 }
 
-long long RunMapping(data& pop, const std::string& result_path, const ModelBuilder& build_model) {
+long long RunMapping(data& pop, const std::string& result_path, const AnalysisSettings& settings,
+                     const ModelBuilder& build_model) {
   const CompletionNotice completion;
   const std::time_t start = std::time(nullptr);
-  const std::string problem = AnalysisSettings::Validate();
+  const AnalysisSettings run_settings = settings;
+  const std::string problem = run_settings.Validate();
   if (!problem.empty()) throw Error(problem);
 
   pop.CheckMappable();
 
   ResultFile file(result_path);
   std::unique_ptr<MCIM> model;
-  InStage("setting up the model", pop, [&] { model = build_model(pop); });
-  if (model == nullptr) throw Error(NoModelMessage(pop));
-  InStage("scanning the genome and selecting QTL", pop,
-          [&] { model->Run(AnalysisSettings::permutation_times); });
-  InStage("writing the result", pop,
-          [&] { model->OutputResult(file.stream(), AnalysisSettings::precision, 15, true, true); });
+  InStage("setting up the model", pop, run_settings,
+          [&] { model = build_model(pop, run_settings); });
+  if (model == nullptr) throw Error(NoModelMessage(pop, run_settings));
+  InStage("scanning the genome and selecting QTL", pop, run_settings,
+          [&] { model->Run(run_settings.permutation_times); });
+  InStage("writing the result", pop, run_settings,
+          [&] { model->OutputResult(file.stream(), run_settings.precision, 15, true, true); });
 
   const long long elapsed = static_cast<long long>(std::time(nullptr) - start);
   file.stream() << std::endl << "Time used: " << TimeUsedText(elapsed) << std::endl;

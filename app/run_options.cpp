@@ -128,21 +128,21 @@ class ArgumentReader {
 
 }  // namespace
 
-void RunOptions::ApplySettings() const {
-  AnalysisSettings::epistasis = epistasis;
-  AnalysisSettings::high_order_epistasis = high_order_epistasis;
-  AnalysisSettings::scan_2d = scan_2d;
-  AnalysisSettings::permutation_times = permutation_times;
-  AnalysisSettings::gibbs_size = gibbs_size;
-  AnalysisSettings::walk_speed = walk_speed;
-  AnalysisSettings::filtration_window = filtration_window;
-  AnalysisSettings::testing_window = testing_window;
-  AnalysisSettings::sl_candidate = sl_candidate;
-  AnalysisSettings::sl_putative = sl_putative;
-  AnalysisSettings::sl_effect = sl_effect;
-  AnalysisSettings::precision = precision;
-  AnalysisSettings::show_all_peaks = show_all_peaks;
-  AnalysisSettings::superior_prediction = superior_prediction;
+void RunOptions::ApplySettings(AnalysisSettings& settings) const {
+  settings.epistasis = epistasis;
+  settings.high_order_epistasis = high_order_epistasis;
+  settings.scan_2d = scan_2d;
+  settings.permutation_times = permutation_times;
+  settings.gibbs_size = gibbs_size;
+  settings.walk_speed = walk_speed;
+  settings.filtration_window = filtration_window;
+  settings.testing_window = testing_window;
+  settings.sl_candidate = sl_candidate;
+  settings.sl_putative = sl_putative;
+  settings.sl_effect = sl_effect;
+  settings.precision = precision;
+  settings.show_all_peaks = show_all_peaks;
+  settings.superior_prediction = superior_prediction;
 }
 
 RunOptions ParseRunOptions(const std::vector<std::string>& args) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/error.h"
+#include "settings/analysis_settings.h"
 
 // An argument of the command line that cannot be used: an unknown command or option, an option
 // without its value or with an unusable one, an option given twice, a missing file option. The
@@ -25,24 +25,24 @@ struct RunOptions {
   bool help = false;
   bool version = false;
 
-  // The analysis settings, starting from the values in force (the built-in defaults).
-  bool epistasis = AnalysisSettings::epistasis;
-  bool high_order_epistasis = AnalysisSettings::high_order_epistasis;
-  bool scan_2d = AnalysisSettings::scan_2d;
-  int permutation_times = AnalysisSettings::permutation_times;
-  int gibbs_size = AnalysisSettings::gibbs_size;
-  double walk_speed = AnalysisSettings::walk_speed;
-  double filtration_window = AnalysisSettings::filtration_window;
-  double testing_window = AnalysisSettings::testing_window;
-  double sl_candidate = AnalysisSettings::sl_candidate;
-  double sl_putative = AnalysisSettings::sl_putative;
-  double sl_effect = AnalysisSettings::sl_effect;
-  int precision = AnalysisSettings::precision;
-  bool show_all_peaks = AnalysisSettings::show_all_peaks;
-  bool superior_prediction = AnalysisSettings::superior_prediction;
+  // The analysis settings, starting from their built-in defaults.
+  bool epistasis = AnalysisSettings().epistasis;
+  bool high_order_epistasis = AnalysisSettings().high_order_epistasis;
+  bool scan_2d = AnalysisSettings().scan_2d;
+  int permutation_times = AnalysisSettings().permutation_times;
+  int gibbs_size = AnalysisSettings().gibbs_size;
+  double walk_speed = AnalysisSettings().walk_speed;
+  double filtration_window = AnalysisSettings().filtration_window;
+  double testing_window = AnalysisSettings().testing_window;
+  double sl_candidate = AnalysisSettings().sl_candidate;
+  double sl_putative = AnalysisSettings().sl_putative;
+  double sl_effect = AnalysisSettings().sl_effect;
+  int precision = AnalysisSettings().precision;
+  bool show_all_peaks = AnalysisSettings().show_all_peaks;
+  bool superior_prediction = AnalysisSettings().superior_prediction;
 
-  // Writes the analysis settings above into AnalysisSettings.
-  void ApplySettings() const;
+  // Writes the analysis settings above into settings.
+  void ApplySettings(AnalysisSettings& settings) const;
 };
 
 // Reads the arguments after the program name: "run" and its options, or "--help" or

@@ -57,8 +57,8 @@ const Files& LargePopulation() {
 
     static const char* const kCartCodes[] = {"2", "1", "0"};
     std::ofstream cross(f.cart_cross);
-    cross << "-n " << kIndividuals << "\n-p " << kMarkers + 1 << "\n-cross SF2\n-traits "
-          << kTraits << "\n-Names of the traits...\n";
+    cross << "-n " << kIndividuals << "\n-p " << kMarkers + 1 << "\n-cross SF2\n-traits " << kTraits
+          << "\n-Names of the traits...\n";
     for (int t = 0; t < kTraits; ++t) cross << t + 1 << " trait" << t + 1 << "\n";
     cross << "#From here\n-s\n";
     for (int i = 0; i < kIndividuals; ++i) {
@@ -112,28 +112,32 @@ const Files& LargePopulation() {
 }
 
 void BM_LoadQtlCartographer(benchmark::State& state) {
+  AnalysisSettings settings;
   const Files& f = LargePopulation();
   for (auto _ : state) {
-    std::unique_ptr<data> population = data_creator::create(1, f.cart_map, f.cart_cross);
+    std::unique_ptr<data> population = data_creator::create(1, f.cart_map, f.cart_cross, settings);
     benchmark::DoNotOptimize(population.get());
   }
 }
 BENCHMARK(BM_LoadQtlCartographer)->Unit(benchmark::kMillisecond);
 
 void BM_LoadMapMaker(benchmark::State& state) {
+  AnalysisSettings settings;
   const Files& f = LargePopulation();
   for (auto _ : state) {
-    std::unique_ptr<data> population = data_creator::create(2, f.mm_map, f.mm_raw);
+    std::unique_ptr<data> population = data_creator::create(2, f.mm_map, f.mm_raw, settings);
     benchmark::DoNotOptimize(population.get());
   }
 }
 BENCHMARK(BM_LoadMapMaker)->Unit(benchmark::kMillisecond);
 
 void BM_ExportQtlCartographer(benchmark::State& state) {
+  AnalysisSettings settings;
   const Files& f = LargePopulation();
-  const std::unique_ptr<data> population = data_creator::create(1, f.cart_map, f.cart_cross);
+  const std::unique_ptr<data> population =
+      data_creator::create(1, f.cart_map, f.cart_cross, settings);
   const std::string map = f.folder + "/export.map", cross = f.folder + "/export.cro";
-  for (auto _ : state) population->SaveFiles(1, map, cross);
+  for (auto _ : state) population->SaveFiles(1, map, cross, settings.precision);
 }
 BENCHMARK(BM_ExportQtlCartographer)->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,7 @@ void BM_IntervalSelection(benchmark::State& state) {
       static_cast<int>(state.range(0)), 10, 21, 5.0, {{0, 35.0, 0.6}, {2, 72.0, -0.45}}, 0.5);
   SetThreadCount(static_cast<int>(state.range(1)));
   for (auto _ : state) {
-    intv_slct selector(&pop);
+    intv_slct selector(&pop, AnalysisSettings());
     selector.IntervalSlct(1000);
     ivector intervals;
     selector.GetIntervals(intervals);

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "mcim/analysis_settings.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -67,9 +67,9 @@ const Files& LargePopulation() {
 void BM_ReadOwnFiles(benchmark::State& state) {
   const Files& files = LargePopulation();
   for (auto _ : state) {
-    AnalysisSettings::RestoreDefaults();
+    AnalysisSettings settings;
     data pop(0, 5, {0});
-    pop.ReadFiles(files.map, files.data);
+    pop.ReadFiles(files.map, files.data, settings);
     benchmark::DoNotOptimize(pop.TotalMkNum());
   }
 }
@@ -77,12 +77,12 @@ BENCHMARK(BM_ReadOwnFiles)->Unit(benchmark::kMillisecond);
 
 void BM_WriteOwnFiles(benchmark::State& state) {
   const Files& files = LargePopulation();
-  AnalysisSettings::RestoreDefaults();
+  AnalysisSettings settings;
   data pop(0, 5, {0});
-  pop.ReadFiles(files.map, files.data);
+  pop.ReadFiles(files.map, files.data, settings);
   const std::string out_map = files.map + ".out";
   const std::string out_data = files.data + ".out";
-  for (auto _ : state) pop.SaveFiles(0, out_map, out_data);
+  for (auto _ : state) pop.SaveFiles(0, out_map, out_data, settings.precision);
 }
 BENCHMARK(BM_WriteOwnFiles)->Unit(benchmark::kMillisecond);
 

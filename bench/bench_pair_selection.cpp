@@ -27,7 +27,7 @@ void PairSelection(benchmark::State& state) {
   SetThreadCount(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    Selector selector(&pop);
+    Selector selector(&pop, AnalysisSettings());
     selector.IntervalSlct(1000);
     state.ResumeTiming();
     selector.IntervalSlct2D();
@@ -48,15 +48,16 @@ void BM_FullEpistasisPairSelection(benchmark::State& state) {
 // An example of the repository on the default road of its run, 1000 permutations.
 template <typename Selector>
 void ExamplePairSelection(benchmark::State& state, const std::string& example) {
+  AnalysisSettings settings;
   // The examples folder sits beside the folder of this file.
   const std::string file = __FILE__;
   const std::string dir = file.substr(0, file.rfind("/bench/")) + "/examples/";
   std::unique_ptr<data> pop =
-      data_creator::create(0, dir + example + ".map", dir + example + ".txt");
+      data_creator::create(0, dir + example + ".map", dir + example + ".txt", settings);
   SetThreadCount(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    Selector selector(pop.get());
+    Selector selector(pop.get(), settings);
     selector.IntervalSlct(1000);
     state.ResumeTiming();
     selector.IntervalSlct2D();

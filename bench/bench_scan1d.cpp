@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/parallel.h"
 #include "population/data_creator.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -20,13 +20,13 @@ std::string FixtureDir() {
 
 // The scan of one run: the selector's interval selection is part of it, as in a run.
 void BM_GenomeScan1D(benchmark::State& state) {
-  AnalysisSettings::RestoreDefaults();
-  AnalysisSettings::epistasis = false;
+  AnalysisSettings settings;
+  settings.epistasis = false;
   SetThreadCount(static_cast<int>(state.range(0)));
   std::unique_ptr<data> pop =
-      data_creator::create(0, FixtureDir() + "bc1.map", FixtureDir() + "bc1.txt");
+      data_creator::create(0, FixtureDir() + "bc1.map", FixtureDir() + "bc1.txt", settings);
   for (auto _ : state) {
-    MCIM model(pop.get(), std::make_unique<intv_slct>(pop.get()));
+    MCIM model(pop.get(), std::make_unique<intv_slct>(pop.get(), settings), settings);
     model.ImportData(1000);
     model.GenomeScan1D();
     benchmark::ClobberMemory();

@@ -3,8 +3,6 @@
 # dependants can name it before it holds code.
 function(coravel_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
-  # The run options are a library of their own below every folder (see the top-level list).
-  list(FILTER sources EXCLUDE REGEX "/mcim/analysis_settings\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

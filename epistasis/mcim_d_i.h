@@ -15,7 +15,7 @@ class MCIM_D_I : public virtual MCIM_D, public virtual MCIM_I {
  public:
   // The complete model of a run: builds the shared model root with the population (which
   // stays the caller's) and the selector (which the model owns).
-  MCIM_D_I(const data* pop, std::unique_ptr<intv_slct> slct);
+  MCIM_D_I(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
 
  protected:
   // For the full-epistasis model, whose constructor builds the shared bases itself.

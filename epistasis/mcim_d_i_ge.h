@@ -16,7 +16,7 @@ class MCIM_D_I_GE : public virtual MCIM_D_GE, public virtual MCIM_I_GE {
  public:
   // The complete model of a run: builds the shared model root with the population (which
   // stays the caller's) and the selector (which the model owns).
-  MCIM_D_I_GE(const data* pop, std::unique_ptr<intv_slct> slct);
+  MCIM_D_I_GE(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
 
  protected:
   // For the full-epistasis model with environments, whose constructor builds the shared bases.

@@ -9,12 +9,13 @@
 #include <sstream>
 #include <utility>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/genetic_map.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
-MCIM_D_IF::MCIM_D_IF(const data* pop, std::unique_ptr<intv_slct> slct)
-    : MCIM(pop, std::move(slct)) {}
+MCIM_D_IF::MCIM_D_IF(const data* pop, std::unique_ptr<intv_slct> slct,
+                     const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
 
 MCIM_D_IF::MCIM_D_IF() = default;
 

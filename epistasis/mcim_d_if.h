@@ -12,7 +12,7 @@ class MCIM_D_IF : public MCIM_D_I {
  public:
   // The complete model of a run: builds the shared model root with the population (which
   // stays the caller's) and the selector (which the model owns).
-  MCIM_D_IF(const data* pop, std::unique_ptr<intv_slct> slct);
+  MCIM_D_IF(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
 
  protected:
   // For a more derived model, whose constructor builds the shared root itself.

@@ -5,10 +5,11 @@
 
 #include <utility>
 
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 
-MCIM_D_IF_GE::MCIM_D_IF_GE(const data* pop, std::unique_ptr<intv_slct> slct)
-    : MCIM(pop, std::move(slct)) {}
+MCIM_D_IF_GE::MCIM_D_IF_GE(const data* pop, std::unique_ptr<intv_slct> slct,
+                           const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
 
 MCIM_D_IF_GE::MCIM_D_IF_GE() = default;
 

@@ -13,7 +13,7 @@ class MCIM_D_IF_GE : public MCIM_D_I_GE {
  public:
   // The complete model of a run: builds the shared model root with the population (which
   // stays the caller's) and the selector (which the model owns).
-  MCIM_D_IF_GE(const data* pop, std::unique_ptr<intv_slct> slct);
+  MCIM_D_IF_GE(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
 
  protected:
   MCIM_D_IF_GE();

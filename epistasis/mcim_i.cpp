@@ -8,14 +8,15 @@
 #include <sstream>
 #include <utility>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/mixed_model.h"
 #include "numerics/result_text.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
-MCIM_I::MCIM_I(const data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
+MCIM_I::MCIM_I(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
 
 MCIM_I::MCIM_I() = default;
 
@@ -55,8 +56,8 @@ int MCIM_I::EpiNum(int trait) const {
 
 void MCIM_I::EstimateEffect(int precision) {
   FitEffects(precision, EpiDesign(false, false, false));
-  OutputHeritability(AnalysisSettings::precision, 15);
-  OutputVarComp(AnalysisSettings::precision, 15);
+  OutputHeritability(precision, 15);
+  OutputVarComp(precision, 15);
 }
 
 MCIM::EffectDesign MCIM_I::EpiDesign(bool dominance, bool full_epistasis, bool environment) {
@@ -221,7 +222,7 @@ void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval,
     if (plot_interval && _slct != nullptr) _slct->OutputResult(t, os, 2);
     if (plot_qtl) {
       OutputPlotQtl(t, os, 2);
-      if (AnalysisSettings::scan_2d) OutputPlotEpistasis(t, os);
+      if (_settings.scan_2d) OutputPlotEpistasis(t, os);
     }
     const std::vector<std::string>& rows = TraitEntry(_effect_rows, t);
     const std::vector<std::string>& pair_rows = TraitEntry(_epi_rows, t);
@@ -229,7 +230,7 @@ void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval,
       os << TraitEntry(_var_comp_text, t) << std::endl;
       if (heterosis != nullptr) os << TraitEntry(*heterosis, t) << std::endl;
     }
-    if (AnalysisSettings::show_all_peaks) os << TraitEntry(_all_peaks_text, t);
+    if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, t);
     if (rows.size() >= 2) {
       os << "_QTL_effect" << std::endl;
       for (const std::string& row : rows) os << row << ";" << std::endl;
@@ -237,7 +238,7 @@ void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval,
     os << std::endl << TraitEntry(_herit_text, t) << std::endl;
     if (qtl_heterosis != nullptr) os << TraitEntry(*qtl_heterosis, t) << std::endl;
     if (EpiNum(t) > 0) {
-      if (AnalysisSettings::show_all_peaks && AnalysisSettings::scan_2d) {
+      if (_settings.show_all_peaks && _settings.scan_2d) {
         os << TraitEntry(_all_peaks_text_2d, t);
       }
       if (pair_rows.size() >= 2) {
@@ -247,8 +248,8 @@ void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval,
       os << std::endl << TraitEntry(_epi_herit_text, t) << std::endl;
       if (epi_heterosis != nullptr) os << TraitEntry(*epi_heterosis, t) << std::endl;
     }
-    if (AnalysisSettings::superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
-    if (AnalysisSettings::individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
+    if (_settings.superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
+    if (_settings.individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
   }
   OutputConfig(os, 2);
 }

@@ -23,7 +23,7 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
  public:
   // The complete model of a run: builds the shared model root with the population (which
   // stays the caller's) and the selector (which the model owns).
-  MCIM_I(const data* pop, std::unique_ptr<intv_slct> slct);
+  MCIM_I(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
 
  protected:
   // For a more derived model, whose constructor builds the shared root itself.

@@ -5,11 +5,12 @@
 #include <cassert>
 #include <utility>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/error.h"
+#include "settings/analysis_settings.h"
 
-MCIM_I_GE::MCIM_I_GE(const data* pop, std::unique_ptr<intv_slct> slct)
-    : MCIM(pop, std::move(slct)) {}
+MCIM_I_GE::MCIM_I_GE(const data* pop, std::unique_ptr<intv_slct> slct,
+                     const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
 
 MCIM_I_GE::MCIM_I_GE() = default;
 
@@ -48,8 +49,8 @@ void MCIM_I_GE::OutputEpiEffectHead(int trait, int name_width, int value_width) 
 
 void MCIM_I_GE::EstimateEffect(int precision) {
   FitEffects(precision, EpiDesign(false, false, true));
-  OutputHeritability(AnalysisSettings::precision, 15);
-  OutputVarComp(AnalysisSettings::precision, 15);
+  OutputHeritability(precision, 15);
+  OutputVarComp(precision, 15);
 }
 
 void MCIM_I_GE::OutputHeritability(int precision, int width) {

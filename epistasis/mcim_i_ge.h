@@ -14,7 +14,7 @@ class MCIM_I_GE : public virtual MCIM_I, public virtual MCIM_GE {
  public:
   // The complete model of a run: builds the shared model root with the population (which
   // stays the caller's) and the selector (which the model owns).
-  MCIM_I_GE(const data* pop, std::unique_ptr<intv_slct> slct);
+  MCIM_I_GE(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
 
  protected:
   // For the dominance model with epistasis and environments, which builds the shared bases.

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "epistasis/mcim_i.h"
-#include "mcim/analysis_settings.h"
 #include "numerics/critical_value.h"
 #include "numerics/distributions.h"
 #include "numerics/hend3.h"
@@ -24,6 +23,7 @@
 #include "numerics/walk_points.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -60,12 +60,12 @@ void MCIM_I::GenomeScan() {
 dvector MCIM_I::WalkPoints(int interval) const {
   const double length = _data->IntvlDst(_data->MkChr(interval), _data->MkIndexChr(interval) + 1);
   dvector points;
-  ::WalkPoints(length, AnalysisSettings::walk_speed, false, points);
+  ::WalkPoints(length, _settings.walk_speed, false, points);
   return points;
 }
 
 void MCIM_I::GenomeScan2D() {
-  if (AnalysisSettings::scan_2d) {
+  if (_settings.scan_2d) {
     StageText("Marker interval interaction analysis ......");
     _slct->IntervalSlct2D();
     _slct->GetCandidatePairs(_cand_pairs);
@@ -78,9 +78,9 @@ void MCIM_I::GenomeScan2D() {
     CalcuEpiCriticalF();
     SearchEpiPeak(_epi_pair, true);
     _epi_peak_interval = _epi_pair;
-    if (AnalysisSettings::show_all_peaks) {
+    if (_settings.show_all_peaks) {
       SearchEpiPeak(_all_epi_pair, false);
-      OutputAllPeaks2D(AnalysisSettings::precision);
+      OutputAllPeaks2D(_settings.precision);
     }
     CalcuEpiRange();
     DetectEpistasis();
@@ -265,7 +265,7 @@ void MCIM_I::ScanIntervalPair(int trait, int a, int b, const std::vector<ivector
 }
 
 void MCIM_I::CalcuEpiCriticalF() {
-  const double alpha = AnalysisSettings::sl_putative;
+  const double alpha = _settings.sl_putative;
   _epi_crit_p.assign(_trait_num, 0.0);
   _epi_crit_f.assign(_trait_num, 0.0);
   for (int t = 0; t < _trait_num; ++t) {
@@ -280,8 +280,7 @@ void MCIM_I::CalcuEpiCriticalF() {
 }
 
 void MCIM_I::SearchEpiPeak(std::vector<std::vector<LocusPair>>& peaks, bool against_critical) {
-  const int window =
-      PeakHalfWidth(AnalysisSettings::filtration_window, AnalysisSettings::walk_speed);
+  const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
   peaks.assign(_trait_num, std::vector<LocusPair>());
   for (int t = 0; t < _trait_num; ++t) {
     if (t >= static_cast<int>(_cand_pairs.size()) || _cand_pairs[t][0].empty()) continue;
@@ -309,7 +308,7 @@ void MCIM_I::SearchEpiPeak(std::vector<std::vector<LocusPair>>& peaks, bool agai
 }
 
 void MCIM_I::CalcuEpiRange() {
-  const double factor = AnalysisSettings::range_factor;
+  const double factor = _settings.range_factor;
   for (int t = 0; t < _trait_num; ++t) {
     if (t >= static_cast<int>(_epi_pair.size())) continue;
     const std::vector<dvector>& f = _epi_f_value[t];
@@ -365,8 +364,8 @@ void MCIM_I::DetectEpistasis() {
       }
     }
     const int m = static_cast<int>(pairs.size());
-    const std::vector<bool> chosen = SelectStepwise(
-        *test, _det_coeff[t], CriticalValue::PerTestLevel(AnalysisSettings::sl_putative, m));
+    const std::vector<bool> chosen =
+        SelectStepwise(*test, _det_coeff[t], CriticalValue::PerTestLevel(_settings.sl_putative, m));
     for (int k = 0; k < m; ++k) {
       if (!chosen[k]) continue;
       const int loci[2] = {pairs[k].first, pairs[k].second};
@@ -383,7 +382,7 @@ void MCIM_I::DetectEpistasis() {
 }
 
 void MCIM_I::InsertDetectedPairs() {
-  if (!AnalysisSettings::scan_2d) _epi_pair.assign(_trait_num, std::vector<LocusPair>());
+  if (!_settings.scan_2d) _epi_pair.assign(_trait_num, std::vector<LocusPair>());
   _epi_coeff.resize(_trait_num);
   for (int t = 0; t < _trait_num; ++t) {
     _epi_coeff[t].insert(_epi_coeff[t].begin(), _det_coeff[t].begin(), _det_coeff[t].end());
@@ -412,7 +411,7 @@ void MCIM_I::EpiModelSlct() {
       std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
       for (const matrix& block : _qtl_coeff[t]) test->PushBackX(block);
       chosen = SelectStepwise(*test, _epi_coeff[t],
-                              CriticalValue::PerTestLevel(AnalysisSettings::sl_putative, j));
+                              CriticalValue::PerTestLevel(_settings.sl_putative, j));
     }
     for (int k = j - 1; k >= 0; --k) {
       if (!chosen[k]) ErasePair(t, k);

@@ -16,15 +16,15 @@ PopulationFacts population_facts(const data& pop) {
   return facts;
 }
 
-ModelChoice choose_model(const data& pop) {
-  return choose_model(population_facts(pop), AnalysisSettings{});
+ModelChoice choose_model(const data& pop, const AnalysisSettings& settings) {
+  return choose_model(population_facts(pop), settings);
 }
 
-std::unique_ptr<MCIM> create_model(data* pop) {
-  const ModelChoice choice = choose_model(*pop);
+std::unique_ptr<MCIM> create_model(data* pop, const AnalysisSettings& settings) {
+  const ModelChoice choice = choose_model(*pop, settings);
   const ModelRegistry& registry = model_registry();
   const auto selector = registry.selectors.find(choice.selector);
   const auto model = registry.models.find(choice.model);
   if (selector == registry.selectors.end() || model == registry.models.end()) return nullptr;
-  return model->second(pop, selector->second(pop));
+  return model->second(pop, selector->second(pop, settings), settings);
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 
 class data;
 class MCIM;
@@ -35,11 +35,12 @@ struct ModelChoice {
 // triplet models of a population other than a two-parent cross of codes 0 to 4.
 ModelChoice choose_model(const PopulationFacts& facts, const AnalysisSettings& settings);
 
-// The choice for a population object under the program-wide settings.
-ModelChoice choose_model(const data& pop);
+// The choice for a population object under the given settings.
+ModelChoice choose_model(const data& pop, const AnalysisSettings& settings);
 
-// Builds the selector and the model of a run and returns the model, which owns the selector;
-// the population stays the caller's and must outlive the model. Returns null when no class
+// Builds the selector and the model of a run with the run's settings (both keep a copy) and
+// returns the model, which owns the selector; the population stays the caller's and must
+// outlive the model. Returns null when no class
 // fits the population, or when the chosen class is not part of this program yet
 // (choose_model names it).
-std::unique_ptr<MCIM> create_model(data* pop);
+std::unique_ptr<MCIM> create_model(data* pop, const AnalysisSettings& settings);

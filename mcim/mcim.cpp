@@ -7,28 +7,16 @@
 #include <string>
 #include <utility>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/hend3.h"
 #include "numerics/mixed_model.h"
 #include "population/data.h"
 #include "selection/base_design.h"
+#include "settings/analysis_settings.h"
 
-namespace {
-
-// The settings check for the run's permutation count, which may differ from the stored one.
-std::string ValidateRunSettings(int permutations) {
-  const int stored = AnalysisSettings::permutation_times;
-  AnalysisSettings::permutation_times = permutations;
-  std::string message = AnalysisSettings::Validate();
-  AnalysisSettings::permutation_times = stored;
-  return message;
-}
-
-}  // namespace
-
-MCIM::MCIM(const data* pop, std::unique_ptr<intv_slct> slct) : _data(pop), _slct(std::move(slct)) {}
+MCIM::MCIM(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
+    : _data(pop), _slct(std::move(slct)), _settings(settings) {}
 
 MCIM::MCIM() = default;
 
@@ -37,7 +25,8 @@ void MCIM::StageText(const char* text) { std::cout << text << "\n\n" << std::flu
 MCIM::~MCIM() = default;
 
 void MCIM::Run(int permutations) {
-  const std::string problem = ValidateRunSettings(permutations);
+  _settings.permutation_times = permutations;
+  const std::string problem = _settings.Validate();
   if (!problem.empty()) throw Error(problem);
   if (_data == nullptr || _slct == nullptr) {
     throw Error("The model has no population data or no selector! MCIM::Run");
@@ -45,12 +34,12 @@ void MCIM::Run(int permutations) {
   ImportData(permutations);
   GenomeScan();
   StageText("Now perform genetic effect estimation ......");
-  EstimateEffect(AnalysisSettings::precision);
-  if (AnalysisSettings::superior_prediction) {
+  EstimateEffect(_settings.precision);
+  if (_settings.superior_prediction) {
     StageText("Predicting superior genotypes by QTL efffects!");
     PredictSuperior();
   }
-  if (AnalysisSettings::individual_genotype) {
+  if (_settings.individual_genotype) {
     StageText("Estimating individual genotypes by QTL effects!");
     EstimateIndGeno();
   }
@@ -74,7 +63,7 @@ void MCIM::ImportData(int permutations) {
   }
 }
 
-bool MCIM::RepBlocks() const { return AnalysisSettings::rep_as_block && _rep_num > 1; }
+bool MCIM::RepBlocks() const { return _settings.rep_as_block && _rep_num > 1; }
 
 std::unique_ptr<Hend3_ST> MCIM::CreateHend3(int trait, int permutations) const {
   assert(trait >= 0 && trait < _trait_num);

@@ -28,6 +28,7 @@
 #include "mcim/locus.h"
 #include "numerics/matrix.h"
 #include "selection/intv_slct.h"
+#include "settings/analysis_settings.h"
 
 class data;
 class Hend3_ST;
@@ -35,9 +36,9 @@ class mixed_model;
 
 class MCIM {
  public:
-  // The complete model of a run: the population data object stays the caller's (the model and
-  // its selector only read it); the model owns the selector.
-  MCIM(const data* pop, std::unique_ptr<intv_slct> slct);
+  // The complete model of a run with the run's settings: the population data object stays the
+  // caller's (the model and its selector only read it); the model owns the selector.
+  MCIM(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
 
  protected:
   // For the base-part constructors of the model classes; the complete object's constructor
@@ -93,7 +94,8 @@ class MCIM {
   virtual void OutputConfig(std::ostream& os, int precision);
 
   // ---- The run ----
-  // One mapping run: import, scans, effect estimation, prediction and individual values as
+  // One mapping run with the given permutation count (the count of the run's settings, which
+  // then reports it): import, scans, effect estimation, prediction and individual values as
   // switched on. Settings that would hang a scan or index out of range are refused first.
   void Run(int permutations);
 
@@ -298,6 +300,7 @@ class MCIM {
   // ---- Run objects ----
   const data* _data = nullptr;       // the population, not owned
   std::unique_ptr<intv_slct> _slct;  // the selector, owned
+  AnalysisSettings _settings;        // the settings of the run
 
   // ---- Counts (ImportData) ----
   int _trait_num = 0;

@@ -8,12 +8,12 @@
 #include <sstream>
 #include <utility>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/result_text.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ constexpr int kSweeps = 10;
 
 }  // namespace
 
-MCIM_D::MCIM_D(const data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
+MCIM_D::MCIM_D(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
 
 MCIM_D::MCIM_D() = default;
 
@@ -61,10 +62,10 @@ void MCIM_D::EstimateWithHeterosis(int precision, const EffectDesign& design) {
   SizeHeterosisLists();
   FitEffects(precision, design);
   for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
-  OutputHeritability(AnalysisSettings::precision, 15);
-  OutputVarComp(AnalysisSettings::precision, 15);
-  OutputQtlHeterosis(AnalysisSettings::precision, 15);
-  OutputHeterosis(AnalysisSettings::precision, 15);
+  OutputHeritability(precision, 15);
+  OutputVarComp(precision, 15);
+  OutputQtlHeterosis(precision, 15);
+  OutputHeterosis(precision, 15);
 }
 
 void MCIM_D::OutputEffectHead(int trait, int name_width, int value_width) {
@@ -113,7 +114,7 @@ void MCIM_D::PredictSuperior() {
   PrepEffectTables();
   FilterEffects();
   PredictGeneral();
-  OutputSuperior(AnalysisSettings::precision, 15);
+  OutputSuperior(_settings.precision, 15);
 }
 
 void MCIM_D::PredictGeneral() {

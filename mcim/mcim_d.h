@@ -16,7 +16,7 @@ class MCIM_D : public virtual MCIM, public HeterosisPart {
  public:
   // The complete model of a run: builds the shared model root with the population (which
   // stays the caller's) and the selector (which the model owns).
-  MCIM_D(const data* pop, std::unique_ptr<intv_slct> slct);
+  MCIM_D(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
 
  protected:
   // For a more derived model, whose constructor builds the shared root itself.

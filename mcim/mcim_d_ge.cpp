@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -31,8 +31,9 @@ void SumByEnv(const std::vector<dvector>& per_locus, int env_num, dvector& out) 
 
 }  // namespace
 
-MCIM_D_GE::MCIM_D_GE(const data* pop, std::unique_ptr<intv_slct> slct)
-    : MCIM(pop, std::move(slct)) {}
+MCIM_D_GE::MCIM_D_GE(const data* pop, std::unique_ptr<intv_slct> slct,
+                     const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
 
 MCIM_D_GE::MCIM_D_GE() = default;
 
@@ -156,5 +157,5 @@ void MCIM_D_GE::PredictSuperior() {
     SearchSuperiorHybrid(_sl_minus_code_env[k], e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair,
                          _sh_minus_value_env[k], _sh_minus_code_env[k], false);
   }
-  OutputSuperior(AnalysisSettings::precision, 15);
+  OutputSuperior(_settings.precision, 15);
 }

@@ -16,7 +16,7 @@ class MCIM_D_GE : public virtual MCIM_D, public virtual MCIM_GE {
  public:
   // The complete model of a run: builds the shared model root with the population (which
   // stays the caller's) and the selector (which the model owns).
-  MCIM_D_GE(const data* pop, std::unique_ptr<intv_slct> slct);
+  MCIM_D_GE(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
 
  protected:
   // For the epistasis models with environments, whose constructors build the shared bases.

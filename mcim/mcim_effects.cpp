@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string>
 
-#include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "numerics/mixed_model.h"
@@ -14,6 +13,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "population/input_checks.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -72,13 +72,13 @@ void MCIM::EstimateEffect(int precision) {
     _effect_tables[0][t] = _effect_rows[t];
     CalcuHeritability(t);
   }
-  OutputHeritability(AnalysisSettings::precision, 15);
-  OutputVarComp(AnalysisSettings::precision, 15);
+  OutputHeritability(precision, 15);
+  OutputVarComp(precision, 15);
 }
 
 void MCIM::FitEffectModel(mixed_model& model, bool environment, int trait) const {
-  if (AnalysisSettings::gibbs_size != 0) {
-    model.gibbs_sampling(false, AnalysisSettings::gibbs_size);
+  if (_settings.gibbs_size != 0) {
+    model.gibbs_sampling(false, _settings.gibbs_size);
     return;
   }
   // When the trait has too few records for the jackknife, the message gains the trait and the
@@ -147,7 +147,7 @@ bool MCIM::OutputEffect(double estimate, double se, double p, std::ostream& os, 
   os.precision(6);
   os << std::setw(width) << p;
   os.precision(precision);
-  return p < AnalysisSettings::sl_effect;
+  return p < _settings.sl_effect;
 }
 
 bool MCIM::OutputEffectEnv(const dvector& estimates, const dvector& se, const dvector& p,
@@ -161,7 +161,7 @@ bool MCIM::OutputEffectEnv(const dvector& estimates, const dvector& se, const dv
     os.precision(6);
     os << std::setw(width) << p_k;
     os.precision(precision);
-    significant = significant || p_k < AnalysisSettings::sl_effect;
+    significant = significant || p_k < _settings.sl_effect;
   }
   return significant;
 }

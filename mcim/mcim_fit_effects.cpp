@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string>
 
-#include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/mixed_model.h"
 #include "platform/run_status.h"

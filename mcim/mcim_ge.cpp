@@ -11,12 +11,12 @@
 #include <string>
 #include <utility>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/mixed_model.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ void CoverTraits(std::vector<std::vector<dvector>>& table, int trait_num) {
 
 }  // namespace
 
-MCIM_GE::MCIM_GE(const data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
+MCIM_GE::MCIM_GE(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
 
 MCIM_GE::MCIM_GE() = default;
 
@@ -112,8 +113,8 @@ void MCIM_GE::EstimateEffect(int precision) {
   EffectDesign design;
   design.environment = true;
   FitEffects(precision, design);
-  OutputHeritability(AnalysisSettings::precision, 15);
-  OutputVarComp(AnalysisSettings::precision, 15);
+  OutputHeritability(precision, 15);
+  OutputVarComp(precision, 15);
 }
 
 void MCIM_GE::OutputEffectHead(int trait, int name_width, int value_width) {
@@ -247,7 +248,7 @@ void MCIM_GE::PrepEffectTablesGE() {
 }
 
 void MCIM_GE::FilterEffectsGE() {
-  const double level = AnalysisSettings::sl_effect;
+  const double level = _settings.sl_effect;
   FilterInteraction(_qtl_ae, _qtl_ae_p, level);
   FilterInteraction(_qtl_de, _qtl_de_p, level);
   FilterInteraction(_epi_aae, _epi_aae_p, level);
@@ -294,12 +295,12 @@ void MCIM_GE::PredictSuperior() {
     EnvEffectTables(k, tables);
     PredictLinesInEnv(k, tables);
   }
-  OutputSuperior(AnalysisSettings::precision, 15);
+  OutputSuperior(_settings.precision, 15);
 }
 
 void MCIM_GE::EstimateIndGeno() {
   IndGenoValuesByEnv();
-  OutputIndGeno(AnalysisSettings::precision, 15);
+  OutputIndGeno(_settings.precision, 15);
 }
 
 void MCIM_GE::IndGenoValuesByEnv() {

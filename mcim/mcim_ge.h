@@ -15,7 +15,7 @@
 class MCIM_GE : public virtual MCIM, public virtual EnvironmentPart {
  public:
   // The complete model of a run, built by the factory.
-  MCIM_GE(const data* pop, std::unique_ptr<intv_slct> slct);
+  MCIM_GE(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
 
  protected:
   // For the models that hold this one as a base; they build the shared root themselves.

@@ -7,10 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 
-MCIM_H::MCIM_H(const data* pop, std::unique_ptr<intv_slct> slct)
-    : MCIM(pop, std::move(slct)), MCIM_D() {}
+MCIM_H::MCIM_H(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings), MCIM_D() {}
 
 MCIM_H::~MCIM_H() = default;
 
@@ -26,8 +26,8 @@ void MCIM_H::EstimateEffect(int precision) {
   design.additive = false;
   design.dominance = true;
   FitEffects(precision, design);
-  OutputHeritability(AnalysisSettings::precision, 15);
-  OutputVarComp(AnalysisSettings::precision, 15);
+  OutputHeritability(precision, 15);
+  OutputVarComp(precision, 15);
 }
 
 void MCIM_H::OutputEffectHead(int trait, int name_width, int) {

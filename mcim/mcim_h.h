@@ -11,7 +11,7 @@ class MCIM_H : public MCIM_D {
  public:
   // The complete model of a run: builds the shared model root with the population (which
   // stays the caller's) and the selector (which the model owns).
-  MCIM_H(const data* pop, std::unique_ptr<intv_slct> slct);
+  MCIM_H(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
   ~MCIM_H() override;
 
   // One column per test position: the dominance coefficient.

@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void MCIM::EstimateIndGeno() {
   CalcuIndGenoValue(_qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd,
                     SelectedRecords(_ind_records), _ind_value, _ind_qtl_part, _ind_epi_part);
   SortGenoValue(_ind_value, _ind_records);
-  OutputIndGeno(AnalysisSettings::precision, 15);
+  OutputIndGeno(_settings.precision, 15);
 }
 
 void MCIM::PrepIndGeno() {
@@ -284,7 +284,7 @@ void MCIM::OutputGenoRows(int trait, const std::vector<ivector>& records, const 
 
 void MCIM::OutputIndGeno(int precision, int width) {
   _ind_text.assign(_trait_num, std::string());
-  const double scale = AnalysisSettings::display_scale;
+  const double scale = _settings.display_scale;
   const int percent = static_cast<int>(scale * 100);
   const std::string highest = "_for_" + std::to_string(percent) + "%_highest_value\n";
   const std::string lowest = "_for_" + std::to_string(percent) + "%_lowest_value\n";

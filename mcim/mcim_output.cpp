@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/result_text.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -27,8 +27,9 @@ void ConfigLine(std::ostream& os, const char* label, const T& value) {
 
 }  // namespace
 
-void MCIM::OutputResult(std::ostream& os, int, int, bool plot_interval, bool plot_qtl) {
+void MCIM::OutputResult(std::ostream& os, int precision, int, bool plot_interval, bool plot_qtl) {
   assert(_data != nullptr || _trait_num == 0);
+  SetNumberFormat(os, precision);
   os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
   for (int t = 0; t < _trait_num; ++t) {
     os << "_trait " << t + 1 << " " << _data->TraitName(t) << std::endl << std::endl;
@@ -37,14 +38,14 @@ void MCIM::OutputResult(std::ostream& os, int, int, bool plot_interval, bool plo
 
     const std::vector<std::string>& rows = TraitEntry(_effect_rows, t);
     if (!rows.empty()) os << TraitEntry(_var_comp_text, t) << std::endl;
-    if (AnalysisSettings::show_all_peaks) os << TraitEntry(_all_peaks_text, t);
+    if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, t);
     if (rows.size() >= 2) {
       os << "_QTL_effect" << std::endl;
       for (const std::string& row : rows) os << row << ";" << std::endl;
     }
     os << std::endl << TraitEntry(_herit_text, t) << std::endl;
-    if (AnalysisSettings::superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
-    if (AnalysisSettings::individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
+    if (_settings.superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
+    if (_settings.individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
   }
   OutputConfig(os, 2);
 }
@@ -82,28 +83,28 @@ void MCIM::OutputConfig(std::ostream& os, int precision) {
   os << "_Configuration_setting_in_computation" << std::endl;
   os << std::setw(10) << "_General"
      << "This process performed putative QTLs mapping and their effects estimation";
-  if (AnalysisSettings::epistasis) os << "," << std::endl << " as well as epistatic QTLs detection";
-  if (AnalysisSettings::high_order_epistasis) os << " and high-order epistasis effects estimation";
-  if (AnalysisSettings::scan_2d) os << " by 2D genomic scan";
+  if (_settings.epistasis) os << "," << std::endl << " as well as epistatic QTLs detection";
+  if (_settings.high_order_epistasis) os << " and high-order epistasis effects estimation";
+  if (_settings.scan_2d) os << " by 2D genomic scan";
   os << "." << std::endl;
-  ConfigLine(os, "Replication is considered as block", YesNo(AnalysisSettings::rep_as_block));
-  if (AnalysisSettings::permutation_times != 0) {
-    ConfigLine(os, "Permutation times", AnalysisSettings::permutation_times);
+  ConfigLine(os, "Replication is considered as block", YesNo(_settings.rep_as_block));
+  if (_settings.permutation_times != 0) {
+    ConfigLine(os, "Permutation times", _settings.permutation_times);
   }
-  if (AnalysisSettings::gibbs_size != 0) {
-    ConfigLine(os, "Gibbs Sampling Size", AnalysisSettings::gibbs_size);
+  if (_settings.gibbs_size != 0) {
+    ConfigLine(os, "Gibbs Sampling Size", _settings.gibbs_size);
   }
-  ConfigLine(os, "Superior Genotype Prediction", YesNo(AnalysisSettings::superior_prediction));
+  ConfigLine(os, "Superior Genotype Prediction", YesNo(_settings.superior_prediction));
 
   os << std::endl
      << std::setw(kConfigLabelWidth) << "_Significance_Level_Configuration" << std::endl;
-  ConfigLine(os, "Candidate Interval and Interval Pairs", AnalysisSettings::sl_candidate);
-  ConfigLine(os, "Putative QTLs and Epistatic QTLs Detection", AnalysisSettings::sl_putative);
-  ConfigLine(os, "QTL Effects (to present significant QTL effects)", AnalysisSettings::sl_effect);
+  ConfigLine(os, "Candidate Interval and Interval Pairs", _settings.sl_candidate);
+  ConfigLine(os, "Putative QTLs and Epistatic QTLs Detection", _settings.sl_putative);
+  ConfigLine(os, "QTL Effects (to present significant QTL effects)", _settings.sl_effect);
 
   os << std::endl << std::setw(kConfigLabelWidth) << "_Genome_Scan_Configuration" << std::endl;
-  ConfigLine(os, "Testing Window", AnalysisSettings::testing_window);
-  ConfigLine(os, "Walk Speed", AnalysisSettings::walk_speed);
-  ConfigLine(os, "Filtration Window", AnalysisSettings::filtration_window);
+  ConfigLine(os, "Testing Window", _settings.testing_window);
+  ConfigLine(os, "Walk Speed", _settings.walk_speed);
+  ConfigLine(os, "Filtration Window", _settings.filtration_window);
   os << std::endl;
 }

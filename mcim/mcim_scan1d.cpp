@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/critical_value.h"
 #include "numerics/distributions.h"
@@ -24,6 +23,7 @@
 #include "platform/memory.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -61,9 +61,9 @@ void MCIM::GenomeScan1D() {
   Scan1D();
   CalcuCriticalF();
   SearchPeak(_qtl, true);
-  if (AnalysisSettings::show_all_peaks) {
+  if (_settings.show_all_peaks) {
     SearchPeak(_all_peak, false);
-    OutputAllPeaks1D(AnalysisSettings::precision);
+    OutputAllPeaks1D(_settings.precision);
   }
   QtlModelSlct();
   CalcuQtlRange();
@@ -95,13 +95,13 @@ void MCIM::Scan1D() {
   double point_count = 0.0;
   for (int m : _intervals) {
     const double length = _data->IntvlDst(_data->MkChr(m), _data->MkIndexChr(m) + 1);
-    point_count += WalkPointBound(length, AnalysisSettings::walk_speed);
+    point_count += WalkPointBound(length, _settings.walk_speed);
   }
   if (point_count > kMaxTestPoints) {
     std::ostringstream msg;
     msg << "The genome scan would test " << std::fixed << std::setprecision(0) << point_count
-        << " points per trait at a walk speed of " << std::defaultfloat
-        << AnalysisSettings::walk_speed << " cM: use a larger walk speed.";
+        << " points per trait at a walk speed of " << std::defaultfloat << _settings.walk_speed
+        << " cM: use a larger walk speed.";
     throw Error(msg.str());
   }
 
@@ -233,7 +233,7 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
   };
   // The last interval of a chromosome tests its right marker as well.
   dvector walk;
-  WalkPoints(length, AnalysisSettings::walk_speed, _data->IsChrLastMk(interval + 1), walk);
+  WalkPoints(length, _settings.walk_speed, _data->IsChrLastMk(interval + 1), walk);
   for (double d : walk) test_point(d);
   test->GetDF(df1, df2);
   if (permuted) *df2 -= background_rank;
@@ -244,7 +244,7 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
 // the q-value FDR threshold of the test points' P values. The rules are those of the interval
 // selection; a permutation count that leaves k outside 1 .. B - 1 is refused.
 void MCIM::CalcuCriticalF() {
-  const double alpha = AnalysisSettings::sl_putative;
+  const double alpha = _settings.sl_putative;
   _crit_p.assign(_trait_num, 0.0);
   _crit_f.assign(_trait_num, 0.0);
   static const dvector kNone;
@@ -261,8 +261,7 @@ void MCIM::CalcuCriticalF() {
 // not exceeded within W = floor(filtration_window / walk_speed) points on either side, the
 // window cut at segment ends; a point compared with others also needs an F of at least 1.
 void MCIM::SearchPeak(std::vector<std::vector<Locus>>& peaks, bool against_critical) {
-  const int window =
-      PeakHalfWidth(AnalysisSettings::filtration_window, AnalysisSettings::walk_speed);
+  const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
   peaks.assign(_trait_num, std::vector<Locus>());
   for (int t = 0; t < _trait_num; ++t) {
     const dvector& f = _f_value[t];
@@ -290,9 +289,8 @@ void MCIM::QtlModelSlct() {
       CalcuPosCoeff(t, _qtl[t][k].interval, _qtl[t][k].position, _qtl_coeff[t][k]);
     }
     if (m < 2) continue;
-    const std::vector<bool> chosen =
-        SelectStepwise(*CreateHend3(t, 0), _qtl_coeff[t],
-                       CriticalValue::PerTestLevel(AnalysisSettings::sl_putative, m));
+    const std::vector<bool> chosen = SelectStepwise(
+        *CreateHend3(t, 0), _qtl_coeff[t], CriticalValue::PerTestLevel(_settings.sl_putative, m));
     KeepChosen(chosen, _qtl[t]);
     KeepChosen(chosen, _qtl_coeff[t]);
   }
@@ -302,7 +300,7 @@ void MCIM::QtlModelSlct() {
 // exceeds range_factor times the peak's, or to the end of the segment; the ends are the points'
 // chromosome positions in cM.
 void MCIM::CalcuQtlRange() {
-  const double factor = AnalysisSettings::range_factor;
+  const double factor = _settings.range_factor;
   for (int t = 0; t < _trait_num; ++t) {
     const dvector& f = _f_value[t];
     const ivector& tp = _tp_interval[t];

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "numerics/tolerance.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ void MCIM::PredictSuperior() {
                      _sl_plus_value, _sl_plus_code, true);
   SearchSuperiorLine(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
                      _sl_minus_value, _sl_minus_code, false);
-  OutputSuperior(AnalysisSettings::precision, 15);
+  OutputSuperior(_settings.precision, 15);
 }
 
 void MCIM::PrepPredictQtl() {
@@ -123,7 +123,7 @@ void MCIM::PrepEffectTables() {
 }
 
 void MCIM::FilterEffects() {
-  const double level = AnalysisSettings::sl_effect;
+  const double level = _settings.sl_effect;
   FilterTable(_qtl_a, _qtl_a_p, level);
   FilterTable(_qtl_d, _qtl_d_p, level);
   FilterTable(_epi_aa, _epi_aa_p, level);

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cassert>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/tolerance.h"
 #include "population/input_checks.h"
 #include "population/load_guard.h"
+#include "settings/analysis_settings.h"
 
 data::data(int format, int pop_type, const std::vector<int>& cross_info)
     : _format(format),
@@ -258,10 +258,10 @@ double data::M_M_dst(int a, int b) const {
   return MkMkDstChr(chr, MkIndexChr(a), MkIndexChr(b));
 }
 
-void data::ReadMapOf(const std::string& map_path) {
+void data::ReadMapOf(const std::string& map_path, double walk_speed) {
   switch (_format) {
     case 0:
-      ReadMap(map_path);
+      ReadMap(map_path, walk_speed);
       break;
     case 1:
       ReadMapCart(map_path);
@@ -274,10 +274,10 @@ void data::ReadMapOf(const std::string& map_path) {
   }
 }
 
-void data::ReadDataOf(const std::string& data_path) {
+void data::ReadDataOf(const std::string& data_path, AnalysisSettings& settings) {
   switch (_format) {
     case 0:
-      ReadData(data_path);
+      ReadData(data_path, settings);
       break;
     case 1:
       ReadDataCart(data_path);
@@ -288,21 +288,25 @@ void data::ReadDataOf(const std::string& data_path) {
   }
 }
 
-void data::ReadFiles(const std::string& map_path, const std::string& data_path) {
-  LoadGuard guard(*this);
-  input_checks::ReadWithDialectHint([&] { ReadMapOf(map_path); }, map_path, _format, "map");
+void data::ReadFiles(const std::string& map_path, const std::string& data_path,
+                     AnalysisSettings& settings) {
+  LoadGuard guard(*this, &settings);
+  input_checks::ReadWithDialectHint([&] { ReadMapOf(map_path, settings.walk_speed); }, map_path,
+                                    _format, "map");
   CheckMapRead(map_path);
   CalcuMapLength();
-  AnalysisSettings::ResetDataFileOptions();
-  input_checks::ReadWithDialectHint([&] { ReadDataOf(data_path); }, data_path, _format, "data");
+  settings.ResetDataFileOptions();
+  input_checks::ReadWithDialectHint([&] { ReadDataOf(data_path, settings); }, data_path, _format,
+                                    "data");
   CheckDataRead(data_path);
   if (_parent_num == 2) AddCoeff();
   guard.Commit();
 }
 
-void data::SaveFiles(int format, const std::string& map_path, const std::string& data_path) const {
+void data::SaveFiles(int format, const std::string& map_path, const std::string& data_path,
+                     int precision) const {
   if (format == 0) {
-    WriteMap(map_path);
+    WriteMap(map_path, precision);
     WriteData(data_path);
   } else if (format == 1) {
     WriteMapCart(map_path);

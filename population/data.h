@@ -21,8 +21,8 @@
 //                                    (formats branch)
 //   population/format_mapmaker.cpp   ReadMapMM, ReadDataMM (formats branch)
 //   population/load_guard.h          LoadGuard: puts the object, g_map_function and the
-//                                    data-file options of AnalysisSettings back when a load
-//                                    fails (used by ReadFiles, ReadMap, ReadData)
+//                                    data-file options of the load's settings back when a
+//                                    load fails (used by ReadFiles, ReadMap, ReadData)
 //   population/value_text.h/.cpp     number conversions of the file readers
 // The two-parent classes (data_DH, data_F2, ...) each live in their own file pair and define
 // TransMat, AddCoeff and CoeffSqA; the factory is population/data_creator.h.
@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "settings/analysis_settings.h"
 
 class data {
  public:
@@ -117,8 +118,10 @@ class data {
                          double rR) const;  // genotype_prob.cpp
   virtual bool HasGrpLabel() const;
   virtual double CrossPortion(int i) const;
-  virtual void ReadData(const std::string& path);  // format_own_data.cpp
-  virtual void RemoveMissObs();                    // trait_records.cpp
+  // Reads the own data file; its option tokens switch the data-file options of settings.
+  virtual void ReadData(const std::string& path,
+                        AnalysisSettings& settings);  // format_own_data.cpp
+  virtual void RemoveMissObs();                       // trait_records.cpp
   virtual void calcu_pk_MT(std::vector<double>& out, int ind, int chr, int left, int right,
                            double rL, double rR, int ref_mk);
   virtual void calcu_pR(std::vector<double>& out, int ind, int chr, int first, double r,
@@ -137,13 +140,18 @@ class data {
   void CalcuMapLength();
   double MkGenomePos(int n) const;
   double M_M_dst(int a, int b) const;
-  // Reads the map file and then the data file of the object's dialect. A failed load leaves
-  // the object and the data-file options of AnalysisSettings as they were before the call.
-  void ReadFiles(const std::string& map_path, const std::string& data_path);
+  // Reads the map file and then the data file of the object's dialect. The data-file options
+  // of settings start from their defaults and take the data file's tokens. A failed load
+  // leaves the object and settings as they were before the call.
+  void ReadFiles(const std::string& map_path, const std::string& data_path,
+                 AnalysisSettings& settings);
   // The map or the data file, in the reader of the population's dialect.
-  void ReadMapOf(const std::string& map_path);
-  void ReadDataOf(const std::string& data_path);
-  void SaveFiles(int format, const std::string& map_path, const std::string& data_path) const;
+  void ReadMapOf(const std::string& map_path, double walk_speed);
+  void ReadDataOf(const std::string& data_path, AnalysisSettings& settings);
+  // Writes the map and data files in the dialect format (0 own, 1 QTL Cartographer); the own
+  // map's distances carry at least precision significant digits.
+  void SaveFiles(int format, const std::string& map_path, const std::string& data_path,
+                 int precision) const;
   // trait_records.cpp
   std::vector<int> MissGenoObs(int trait, std::vector<int> markers) const;
   void MergeReps();
@@ -152,8 +160,10 @@ class data {
   // Removes the trait, its name and its records; the traits after it move up by one.
   void DropTrait(int trait);
   // format_own_map.cpp
-  void ReadMap(const std::string& path);
-  void WriteMap(const std::string& path) const;
+  // walk_speed: the step of the genome scan (cM); a longer distance sets the long-interval flag.
+  void ReadMap(const std::string& path, double walk_speed);
+  // precision: the fewest significant digits of the distances written.
+  void WriteMap(const std::string& path, int precision) const;
   void MakeChrLabel();
   // format_own_data.cpp
   void CheckMkCode(const std::vector<std::string>& items);

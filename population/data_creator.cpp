@@ -303,8 +303,8 @@ std::unique_ptr<data> construct(int format, const std::string& name, int organis
   return choice.make(format, choice.pop_type, choice.cross_info);
 }
 
-std::unique_ptr<data> create(int format, const std::string& map_path,
-                             const std::string& data_path) {
+std::unique_ptr<data> create(int format, const std::string& map_path, const std::string& data_path,
+                             AnalysisSettings& settings) {
   int organism = 0, parents = 0;
   std::string name;
   bool groups = false;
@@ -339,7 +339,7 @@ std::unique_ptr<data> create(int format, const std::string& map_path,
     throw Error("Can not open the map file \"" + map_path + "\" !" +
                 (reason.empty() ? std::string() : "\n" + reason));
   }
-  population->ReadFiles(map_path, data_path);
+  population->ReadFiles(map_path, data_path, settings);
   return population;
 }
 

@@ -12,9 +12,11 @@
 namespace data_creator {
 
 // The loaded population of the map and data files of the given dialect (0 own format, 1 QTL
-// Cartographer, 2 MapMaker/QTL); the caller owns it. Throws Error with the message to show
-// when the files cannot be read or describe a population that has no class.
-std::unique_ptr<data> create(int format, const std::string& map_path, const std::string& data_path);
+// Cartographer, 2 MapMaker/QTL); the caller owns it. The data file's options go into settings
+// (the settings of the run that will map the population). Throws Error with the message to
+// show when the files cannot be read or describe a population that has no class.
+std::unique_ptr<data> create(int format, const std::string& map_path, const std::string& data_path,
+                             AnalysisSettings& settings);
 
 // The population class, not yet loaded, for a population name of the data file, the organism
 // code of read_organism and the parents code of read_multiway; throws when the combination

@@ -2,13 +2,13 @@
 // genotypes of every genotyped individual and the trait section with the trait records.
 #include <sstream>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/text.h"
 #include "population/data.h"
 #include "population/input_checks.h"
 #include "population/load_guard.h"
 #include "population/value_text.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -52,11 +52,11 @@ char GenotypeOf(const std::string& token, const std::string& marker, const std::
 
 }  // namespace
 
-void data::ReadData(const std::string& path) {
+void data::ReadData(const std::string& path, AnalysisSettings& settings) {
   const std::string text =
       input_checks::LoadText(path, "Can not open the data file \"" + path + "\" !");
   std::istringstream in(text);
-  LoadGuard guard(*this);
+  LoadGuard guard(*this, &settings);
 
   _ind_names.clear();
   _mk_names.clear();
@@ -92,16 +92,16 @@ void data::ReadData(const std::string& path) {
         throw Error("No population name found after \"_Population\" in data file!");
       _pop_name = tokens[0];
       if (tokens.size() > 1 && (tokens[1] == "T" || tokens[1] == "t")) {
-        if (!AnalysisSettings::epistasis) {
+        if (!settings.epistasis) {
           throw Error(
               "Please select the choice \"Map Epistasis\" if you want to map triplet interacting "
               "QTLs!");
         }
-        AnalysisSettings::triplet = true;
+        settings.triplet = true;
         if (tokens.size() > 2) {
           std::string third = tokens[2];
           StrUpper(third);
-          if (third == "3D") AnalysisSettings::scan_3d = true;
+          if (third == "3D") settings.scan_3d = true;
         }
       }
       has_population = true;
@@ -131,14 +131,14 @@ void data::ReadData(const std::string& path) {
       _ind_num = value_text::IntPrefix(tokens[0]);
       if (_ind_num < 1) throw Error("Invalid genotype number in data file!");
       if (tokens.size() < 2) {
-        AnalysisSettings::individual_genotype = false;
+        settings.individual_genotype = false;
       } else {
-        AnalysisSettings::individual_genotype = true;
+        settings.individual_genotype = true;
         const double scale = value_text::DecimalPrefix(tokens[1]);
         if (!(scale >= 0.0 && scale <= 1.0)) {
           throw Error("Invalid display scale of individual genotype estimation in data file!");
         }
-        AnalysisSettings::display_scale = scale;
+        settings.display_scale = scale;
       }
       has_genotypes = true;
     } else if (word == "_OBSERVATIONS") {
@@ -153,8 +153,8 @@ void data::ReadData(const std::string& path) {
       _total_mk = value_text::IntPrefix(tokens[0]);
       if (_total_mk < 1) throw Error("Invalid total marker number in data file!");
       if (tokens.size() > 1 && (tokens[1] == "s" || tokens[1] == "S")) {
-        AnalysisSettings::interval_mapping = false;
-        AnalysisSettings::snp_mapping = true;
+        settings.interval_mapping = false;
+        settings.snp_mapping = true;
       }
       long long map_markers = 0;
       for (int c = 0; c < _chr_num && c < static_cast<int>(_mk_num.size()); ++c) {
@@ -188,7 +188,7 @@ void data::ReadData(const std::string& path) {
       if (_has_rep && tokens.size() > 1) {
         std::string second = tokens[1];
         StrUpper(second);
-        if (second == "B") AnalysisSettings::rep_as_block = true;
+        if (second == "B") settings.rep_as_block = true;
       }
       has_rep = true;
     }
@@ -385,7 +385,7 @@ void data::ReadData(const std::string& path) {
   _ind_labels_raw = _ind_labels;
   _obs_num_raw = _obs_num;
   _env_labels_raw = _env_labels;
-  if (_has_rep && !AnalysisSettings::rep_as_block) MergeReps();
+  if (_has_rep && !settings.rep_as_block) MergeReps();
   RemoveMissObs();
 
   _env_num = static_cast<int>(_env_names.size());

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/text.h"
@@ -14,6 +13,7 @@
 #include "population/input_checks.h"
 #include "population/load_guard.h"
 #include "population/value_text.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 }  // namespace
 
-void data::ReadMap(const std::string& path) {
+void data::ReadMap(const std::string& path, double walk_speed) {
   std::istringstream in(
       input_checks::LoadText(path, "Can not open the map file \"" + path + "\" !"));
   LoadGuard guard(*this);
@@ -200,7 +200,7 @@ void data::ReadMap(const std::string& path) {
   MakeChrLabel();
   for (int c = 0; c < n; ++c) {
     for (int j = 0; j < _mk_num[c]; ++j) {
-      if (_mk_dst[c][j] > AnalysisSettings::walk_speed) _long_intvl = true;
+      if (_mk_dst[c][j] > walk_speed) _long_intvl = true;
     }
   }
   guard.Commit();
@@ -227,8 +227,8 @@ namespace {
 
 // The distance in the file's unit with as many significant digits as the output precision
 // asks for, or more when that many would not read back to the same value.
-std::string DistanceText(double value) {
-  const int precision = std::max(AnalysisSettings::precision, 1);
+std::string DistanceText(double value, int output_precision) {
+  const int precision = std::max(output_precision, 1);
   std::ostringstream text;
   for (int digits = precision; digits <= 17; ++digits) {
     text.str("");
@@ -241,7 +241,7 @@ std::string DistanceText(double value) {
 
 }  // namespace
 
-void data::WriteMap(const std::string& path) const {
+void data::WriteMap(const std::string& path, int precision) const {
   std::ofstream out(path, std::ios::out | std::ios::trunc);
   if (!out) throw Error("Can not open the file to save map information!");
   const int n = _chr_num;
@@ -270,7 +270,7 @@ void data::WriteMap(const std::string& path) const {
       if (entry < 0.0) {
         out << " \t";
       } else {
-        out << DistanceText(entry / _dist_factor) << "\t";
+        out << DistanceText(entry / _dist_factor, precision) << "\t";
       }
     }
     out << "\n";

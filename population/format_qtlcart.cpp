@@ -15,8 +15,8 @@
 #include "numerics/text.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
-#include "population/input_checks.h"
 #include "population/data_ri_sib.h"
+#include "population/input_checks.h"
 #include "population/input_file.h"
 #include "population/value_text.h"
 

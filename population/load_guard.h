@@ -1,27 +1,28 @@
 // Keeps what a load of population files may change (the population object itself, the map
-// function and the data-file options of AnalysisSettings) and puts it back when the load fails.
+// function and, for the data readers, the data-file options of the settings the load writes)
+// and puts it back when the load fails.
 #pragma once
 
-#include "mcim/analysis_settings.h"
 #include "numerics/genetic_map.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 class LoadGuard {
  public:
-  explicit LoadGuard(data& population) : population_(population), saved_(population) {}
+  // settings: the settings value the load writes its data-file options into, or null when
+  // the load writes none (the map readers).
+  explicit LoadGuard(data& population, AnalysisSettings* settings = nullptr)
+      : population_(population),
+        saved_(population),
+        settings_(settings),
+        saved_settings_(settings != nullptr ? *settings : AnalysisSettings()) {}
   LoadGuard(const LoadGuard&) = delete;
   LoadGuard& operator=(const LoadGuard&) = delete;
   ~LoadGuard() {
     if (committed_) return;
     population_.data::operator=(saved_);
     g_map_function = map_function_;
-    AnalysisSettings::interval_mapping = interval_mapping_;
-    AnalysisSettings::snp_mapping = snp_mapping_;
-    AnalysisSettings::triplet = triplet_;
-    AnalysisSettings::scan_3d = scan_3d_;
-    AnalysisSettings::rep_as_block = rep_as_block_;
-    AnalysisSettings::individual_genotype = individual_genotype_;
-    AnalysisSettings::display_scale = display_scale_;
+    if (settings_ != nullptr) *settings_ = saved_settings_;
   }
   // The load succeeded: keep what it wrote.
   void Commit() { committed_ = true; }
@@ -30,12 +31,7 @@ class LoadGuard {
   data& population_;
   const data saved_;
   bool committed_ = false;
+  AnalysisSettings* const settings_;
+  const AnalysisSettings saved_settings_;
   int map_function_ = g_map_function;
-  bool interval_mapping_ = AnalysisSettings::interval_mapping;
-  bool snp_mapping_ = AnalysisSettings::snp_mapping;
-  bool triplet_ = AnalysisSettings::triplet;
-  bool scan_3d_ = AnalysisSettings::scan_3d;
-  bool rep_as_block_ = AnalysisSettings::rep_as_block;
-  bool individual_genotype_ = AnalysisSettings::individual_genotype;
-  double display_scale_ = AnalysisSettings::display_scale;
 };

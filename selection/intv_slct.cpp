@@ -5,13 +5,14 @@
 
 #include <cassert>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/hend3.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "selection/base_design.h"
+#include "settings/analysis_settings.h"
 
-intv_slct::intv_slct(const data* pop) : _data(pop) {}
+intv_slct::intv_slct(const data* pop, const AnalysisSettings& settings)
+    : _data(pop), _settings(settings) {}
 
 intv_slct::intv_slct() = default;
 
@@ -90,7 +91,7 @@ void intv_slct::Prepare(int permutations) {
   _cand_coeff.clear();
 }
 
-bool intv_slct::RepBlocks() const { return AnalysisSettings::rep_as_block && _rep_num > 1; }
+bool intv_slct::RepBlocks() const { return _settings.rep_as_block && _rep_num > 1; }
 
 std::unique_ptr<Hend3_ST> intv_slct::NewHend3(int trait, int permutations) const {
   assert(trait >= 0 && trait < _trait_num);
@@ -119,7 +120,7 @@ bool intv_slct::GetCofactors(int trait, int interval, matrix& out) const {
 
   const int chr = _data->MkChr(interval);
   const int left = _data->MkIndexChr(interval);
-  const double window = AnalysisSettings::testing_window;
+  const double window = _settings.testing_window;
   for (std::size_t k = 0; k < cand.size(); ++k) {
     if (_data->MkChr(cand[k]) == chr) {
       // Distances between the candidate's and the tested interval's flanking markers.

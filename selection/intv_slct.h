@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "settings/analysis_settings.h"
 
 class data;
 class Hend3_ST;
 
 class intv_slct {
  public:
-  // The complete selector of a run. The population data object stays the caller's: the
-  // selector only reads it and never deletes it.
-  explicit intv_slct(const data* pop);
+  // The complete selector of a run with the run's settings. The population data object stays
+  // the caller's: the selector only reads it and never deletes it.
+  intv_slct(const data* pop, const AnalysisSettings& settings);
 
  protected:
   // For the base-part constructors of derived selectors: the data object is left unset and the
@@ -87,6 +88,9 @@ class intv_slct {
 
   // The population of the run, not owned.
   const data* _data = nullptr;
+  // The settings of the run: significance level of the candidates, testing window, range
+  // factor, replications as blocks.
+  AnalysisSettings _settings;
 
   int _mk_num = 0;     // markers of the map
   int _intv_num = 0;   // marker intervals

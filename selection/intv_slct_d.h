@@ -9,7 +9,7 @@ class intv_slct_D : public virtual intv_slct {
  public:
   // The complete selector of a run: builds the shared selector root with the population, which
   // stays the caller's.
-  explicit intv_slct_D(const data* pop);
+  intv_slct_D(const data* pop, const AnalysisSettings& settings);
 
  protected:
   // For a more derived selector (the environment form joins this class with the environment

@@ -11,7 +11,7 @@ class intv_slct_D_GE : public virtual intv_slct_D, public virtual intv_slct_GE {
  public:
   // The complete selector of a run: builds the shared selector root with the population, which
   // stays the caller's.
-  explicit intv_slct_D_GE(const data* pop);
+  intv_slct_D_GE(const data* pop, const AnalysisSettings& settings);
 
  protected:
   // For a more derived selector, whose constructor builds the shared root itself.

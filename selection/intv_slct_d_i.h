@@ -10,7 +10,7 @@ class intv_slct_D_I : public virtual intv_slct_D, public virtual intv_slct_I {
  public:
   // The complete selector of a run: builds the shared selector root with the population, which
   // stays the caller's.
-  explicit intv_slct_D_I(const data* pop);
+  intv_slct_D_I(const data* pop, const AnalysisSettings& settings);
 
  protected:
   // For a more derived selector, whose constructor builds the shared root itself.

@@ -9,7 +9,7 @@ class intv_slct_D_IF : public intv_slct_D_I {
  public:
   // The complete selector of a run: builds the shared selector root with the population, which
   // stays the caller's.
-  explicit intv_slct_D_IF(const data* pop);
+  intv_slct_D_IF(const data* pop, const AnalysisSettings& settings);
 
  protected:
   // For a more derived selector, whose constructor builds the shared root itself.

@@ -9,7 +9,7 @@ class intv_slct_D_IF_GE : public intv_slct_D_I_GE {
  public:
   // The complete selector of a run: builds the shared selector root with the population, which
   // stays the caller's.
-  explicit intv_slct_D_IF_GE(const data* pop);
+  intv_slct_D_IF_GE(const data* pop, const AnalysisSettings& settings);
 
  protected:
   // For a more derived selector, whose constructor builds the shared root itself.

@@ -10,7 +10,7 @@
 class intv_slct_GE : public virtual intv_slct {
  public:
   // The complete selector of a run.
-  explicit intv_slct_GE(const data* pop);
+  intv_slct_GE(const data* pop, const AnalysisSettings& settings);
 
  protected:
   // For the selectors that hold this one as a base; they build the shared root themselves.

@@ -3,7 +3,8 @@
 
 #include <cassert>
 
-intv_slct_H::intv_slct_H(const data* pop) : intv_slct(pop) {}
+intv_slct_H::intv_slct_H(const data* pop, const AnalysisSettings& settings)
+    : intv_slct(pop, settings) {}
 
 intv_slct_H::intv_slct_H() = default;
 

@@ -8,7 +8,7 @@ class intv_slct_H : public intv_slct_D {
  public:
   // The complete selector of a run: builds the shared selector root with the population, which
   // stays the caller's.
-  explicit intv_slct_H(const data* pop);
+  intv_slct_H(const data* pop, const AnalysisSettings& settings);
 
  protected:
   intv_slct_H();

@@ -10,12 +10,12 @@
 #include <ostream>
 #include <utility>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/critical_value.h"
 #include "numerics/hend3.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ constexpr double kMinimumRectangle = 10.0;
 
 }  // namespace
 
-intv_slct_I::intv_slct_I(const data* pop) : intv_slct(pop) {}
+intv_slct_I::intv_slct_I(const data* pop, const AnalysisSettings& settings)
+    : intv_slct(pop, settings) {}
 
 intv_slct_I::intv_slct_I() = default;
 
@@ -50,7 +51,7 @@ void intv_slct_I::PairCoeff(int trait, int a, int b, matrix& out) const {
 }
 
 void intv_slct_I::CalcuCriticalF2D() {
-  const double alpha = AnalysisSettings::sl_candidate;
+  const double alpha = _settings.sl_candidate;
   static const dvector kNone;
   _critical_p_value_2d.assign(_trait_num, 0.0);
   _critical_f_value_2d.assign(_trait_num, 0.0);
@@ -112,7 +113,7 @@ void intv_slct_I::ModelSlct2D() {
       std::unique_ptr<Hend3_ST> test = NewHend3(t, 0);
       for (const matrix& block : _cand_coeff[t]) test->PushBackX(block);
       chosen = SelectStepwise(*test, _pair_coeff[t],
-                              CriticalValue::PerTestLevel(AnalysisSettings::sl_candidate, m));
+                              CriticalValue::PerTestLevel(_settings.sl_candidate, m));
     }
     KeepChosen(chosen, _slct_pairs[t][0]);
     KeepChosen(chosen, _slct_pairs[t][1]);
@@ -122,7 +123,7 @@ void intv_slct_I::ModelSlct2D() {
 
 void intv_slct_I::GetCandidatePairs(std::vector<std::vector<ivector>>& out) const {
   out.assign(_trait_num, std::vector<ivector>(2));
-  const double factor = AnalysisSettings::range_factor;
+  const double factor = _settings.range_factor;
   for (int t = 0; t < _trait_num && t < static_cast<int>(_slct_pairs.size()); ++t) {
     const matrix& F = _f_value_2d[t];
     auto p_of = [&](int u, int v) {
@@ -208,7 +209,7 @@ bool intv_slct_I::GetCofactorsPair(int trait, int a, int b, matrix& out) const {
   const std::vector<matrix>& blocks = _pair_coeff[trait];
   assert(blocks.size() == firsts.size() && seconds.size() == firsts.size());
 
-  const double window = AnalysisSettings::testing_window;
+  const double window = _settings.testing_window;
   const int chr_a = _data->MkChr(a);
   const int chr_b = _data->MkChr(b);
   // Whether some flanking marker of interval x lies on a marker of interval y, and whether some

@@ -14,7 +14,7 @@ class intv_slct_I : public virtual intv_slct {
  public:
   // The complete selector of a run: builds the shared selector root with the population, which
   // stays the caller's.
-  explicit intv_slct_I(const data* pop);
+  intv_slct_I(const data* pop, const AnalysisSettings& settings);
 
  protected:
   // For a more derived selector, whose constructor builds the shared root itself.

@@ -3,7 +3,8 @@
 
 #include <cassert>
 
-intv_slct_I_GE::intv_slct_I_GE(const data* pop) : intv_slct(pop) {}
+intv_slct_I_GE::intv_slct_I_GE(const data* pop, const AnalysisSettings& settings)
+    : intv_slct(pop, settings) {}
 
 intv_slct_I_GE::intv_slct_I_GE() = default;
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/critical_value.h"
 #include "numerics/hend3.h"
 #include "numerics/hend3_permu.h"
@@ -17,6 +16,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "selection/intv_slct.h"
+#include "settings/analysis_settings.h"
 
 void intv_slct::Scan1D() {
   SendStatusText("1D genome scan for significant marker intervals");
@@ -125,7 +125,7 @@ const char* const intv_slct::kTooFewPermutations =
     "intv_slct::CalcuCriticalF";
 
 void intv_slct::CalcuCriticalF() {
-  const double alpha = AnalysisSettings::sl_candidate;
+  const double alpha = _settings.sl_candidate;
   static const dvector kNone;
   const bool permuted = _permu_num > 0;
   _crit_p.assign(_trait_num, 0.0);
@@ -178,9 +178,8 @@ void intv_slct::IntervalModelSlct() {
     const int k = static_cast<int>(_cand[t].size());
     if (k < 2) continue;
     SendStatusText("Model selection on marker interval for trait " + _data->TraitName(t));
-    const std::vector<bool> chosen =
-        SelectStepwise(*NewHend3(t, 0), _cand_coeff[t],
-                       CriticalValue::PerTestLevel(AnalysisSettings::sl_candidate, k));
+    const std::vector<bool> chosen = SelectStepwise(
+        *NewHend3(t, 0), _cand_coeff[t], CriticalValue::PerTestLevel(_settings.sl_candidate, k));
     KeepChosen(chosen, _cand[t]);
     KeepChosen(chosen, _cand_coeff[t]);
   }

@@ -10,14 +10,14 @@
 
 #include "app/mapping_run.h"
 #include "app_test_files.h"
-#include "mcim/analysis_settings.h"
-#include "mcim/mcim.h"
 #include "factory/model_factory.h"
+#include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "population/data_creator.h"
 #include "selection/intv_slct.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -32,8 +32,9 @@ const std::string kMcimData = CORAVEL_TEST_DATA "/mcim/";
 // writer may fail halfway.
 class QuietModel : public MCIM {
  public:
-  QuietModel(data* pop, bool fail_while_writing)
-      : MCIM(pop, std::make_unique<intv_slct>(pop)), fail_while_writing_(fail_while_writing) {}
+  QuietModel(data* pop, const AnalysisSettings& settings, bool fail_while_writing)
+      : MCIM(pop, std::make_unique<intv_slct>(pop, settings), settings),
+        fail_while_writing_(fail_while_writing) {}
   void GenomeScan() override {}
   void EstimateEffect(int) override {}
   void PredictSuperior() override {}
@@ -47,9 +48,10 @@ class QuietModel : public MCIM {
 };
 
 ModelBuilder Quiet(bool fail_while_writing = false) {
-  return [fail_while_writing](data& pop) -> std::unique_ptr<MCIM> {
-    return std::make_unique<QuietModel>(&pop, fail_while_writing);
-  };
+  return
+      [fail_while_writing](data& pop, const AnalysisSettings& settings) -> std::unique_ptr<MCIM> {
+        return std::make_unique<QuietModel>(&pop, settings, fail_while_writing);
+      };
 }
 
 // Every progress message of the test's runs.
@@ -61,11 +63,9 @@ struct Message {
 class MappingRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AnalysisSettings::RestoreDefaults();
-    pop_ = data_creator::create(0, kMcimData + "writer.map", kMcimData + "writer.txt");
-    AnalysisSettings::RestoreDefaults();
+    AnalysisSettings loaded;
+    pop_ = data_creator::create(0, kMcimData + "writer.map", kMcimData + "writer.txt", loaded);
   }
-  void TearDown() override { AnalysisSettings::RestoreDefaults(); }
 
   int Count(int code) const {
     int n = 0;
@@ -79,13 +79,14 @@ class MappingRunTest : public ::testing::Test {
       messages_.push_back({code, code == RUNSTATUS_TEXT ? RunStatusText() : std::string()});
     });
     try {
-      RunMapping(*pop_, result, build);
+      RunMapping(*pop_, result, settings_, build);
     } catch (const Error& error) {
       return error.what();
     }
     return "";
   }
 
+  AnalysisSettings settings_;
   std::unique_ptr<data> pop_;
   std::vector<Message> messages_;
   ScratchFolder folder_;
@@ -117,6 +118,39 @@ TEST_F(MappingRunTest, CompleteRunReplacesTheResultAndEndsWithTheTimeLine) {
   EXPECT_EQ(messages_.back().code, RUNSTATUS_MAPPING_DONE);
 }
 
+// Two runs in one process with different settings each report their own, and a change of
+// the caller's settings while a run is under way does not reach that run: it works on the
+// copy taken at its start.
+TEST_F(MappingRunTest, RunsKeepTheSettingsOfTheirStart) {
+  const auto config_line = [](const char* label, const char* value) {
+    return label + std::string(50 - std::string(label).size(), ' ') + value +
+           std::string(10 - std::string(value).size(), ' ') + "\n";
+  };
+  AnalysisSettings first;
+  first.walk_speed = 2.0;
+  first.permutation_times = 100;
+  AnalysisSettings second;
+  second.walk_speed = 0.5;
+  second.gibbs_size = 0;
+  const std::string first_result = folder_.File("first.crv");
+  const std::string second_result = folder_.File("second.crv");
+  RunMapping(*pop_, first_result, first, [&first](data& pop, const AnalysisSettings& settings) {
+    first.walk_speed = 7.0;  // the shell edits its settings while the worker runs
+    first.permutation_times = 0;
+    return std::unique_ptr<MCIM>(std::make_unique<QuietModel>(&pop, settings, false));
+  });
+  RunMapping(*pop_, second_result, second, Quiet());
+  const std::string first_text = ReadWhole(first_result);
+  const std::string second_text = ReadWhole(second_result);
+  EXPECT_NE(first_text.find(config_line("Walk Speed", "2.00")), std::string::npos) << first_text;
+  EXPECT_NE(first_text.find(config_line("Permutation times", "100")), std::string::npos);
+  EXPECT_NE(first_text.find(config_line("Gibbs Sampling Size", "20000")), std::string::npos);
+  EXPECT_NE(second_text.find(config_line("Walk Speed", "0.50")), std::string::npos) << second_text;
+  EXPECT_NE(second_text.find(config_line("Permutation times", "1000")), std::string::npos);
+  EXPECT_EQ(second_text.find("Gibbs Sampling Size"), std::string::npos);
+  EXPECT_EQ(program_settings().walk_speed, 1.0);
+}
+
 TEST_F(MappingRunTest, ErrorWhileWritingLeavesTheEarlierResult) {
   const std::string result = folder_.File("run.crv");
   WriteWhole(result, "earlier result\n");
@@ -131,27 +165,27 @@ TEST_F(MappingRunTest, UnusableSettingsAreRefusedBeforeTheRun) {
   WriteWhole(result, "earlier result\n");
   struct Case {
     const char* name;
-    void (*set)();
+    void (*set)(AnalysisSettings&);
     const char* message_part;
   };
   const Case cases[] = {
-      {"walk speed 0", [] { AnalysisSettings::walk_speed = 0.0; }, "The walk speed must be"},
-      {"negative window", [] { AnalysisSettings::filtration_window = -1.0; },
+      {"walk speed 0", [](AnalysisSettings& s) { s.walk_speed = 0.0; }, "The walk speed must be"},
+      {"negative window", [](AnalysisSettings& s) { s.filtration_window = -1.0; },
        "The filtration window must lie"},
-      {"negative testing window", [] { AnalysisSettings::testing_window = -0.5; },
+      {"negative testing window", [](AnalysisSettings& s) { s.testing_window = -0.5; },
        "The testing window must lie"},
-      {"level 1", [] { AnalysisSettings::sl_putative = 1.0; }, "putative QTL detection"},
-      {"too few permutations", [] { AnalysisSettings::permutation_times = 10; },
+      {"level 1", [](AnalysisSettings& s) { s.sl_putative = 1.0; }, "putative QTL detection"},
+      {"too few permutations", [](AnalysisSettings& s) { s.permutation_times = 10; },
        "With 10 permutations"},
-      {"negative Gibbs size", [] { AnalysisSettings::gibbs_size = -5; }, "Gibbs sample size"},
+      {"negative Gibbs size", [](AnalysisSettings& s) { s.gibbs_size = -5; }, "Gibbs sample size"},
   };
   for (const Case& c : cases) {
-    AnalysisSettings::RestoreDefaults();
-    c.set();
+    settings_ = AnalysisSettings();
+    c.set(settings_);
     messages_.clear();
     const std::string message = RunFor(result, Quiet());
     EXPECT_NE(message.find(c.message_part), std::string::npos) << c.name << ": " << message;
-    EXPECT_EQ(message, AnalysisSettings::Validate()) << c.name;
+    EXPECT_EQ(message, settings_.Validate()) << c.name;
     EXPECT_EQ(Count(RUNSTATUS_TEXT), 0) << c.name;
     EXPECT_EQ(Count(RUNSTATUS_MAPPING_DONE), 1) << c.name;
   }
@@ -162,10 +196,11 @@ TEST_F(MappingRunTest, UnusableSettingsAreRefusedBeforeTheRun) {
 TEST_F(MappingRunTest, UnwritableResultPathIsRefusedBeforeTheAnalysis) {
   bool model_built = false;
   const std::string result = folder_.File("no_such_folder/run.crv");
-  const std::string message = RunFor(result, [&model_built](data& pop) -> std::unique_ptr<MCIM> {
-    model_built = true;
-    return std::make_unique<QuietModel>(&pop, false);
-  });
+  const std::string message =
+      RunFor(result, [&model_built](data& pop, const AnalysisSettings& settings) {
+        model_built = true;
+        return std::unique_ptr<MCIM>(std::make_unique<QuietModel>(&pop, settings, false));
+      });
   EXPECT_EQ(message.rfind("Can't open the result file for writing!\n\"" + result + "\"", 0), 0u)
       << message;
   EXPECT_FALSE(model_built);
@@ -175,12 +210,12 @@ TEST_F(MappingRunTest, UnwritableResultPathIsRefusedBeforeTheAnalysis) {
 TEST_F(MappingRunTest, PopulationWithoutModelIsAClearError) {
   const std::string result = folder_.File("run.crv");
   WriteWhole(result, "earlier result\n");
-  AnalysisSettings::RestoreDefaults();
+  AnalysisSettings settings;
   const std::unique_ptr<data> ribc =
-      data_creator::create(0, kData + "two_chromosomes.map", kData + "ribc1.txt");
-  AnalysisSettings::epistasis = false;
+      data_creator::create(0, kData + "two_chromosomes.map", kData + "ribc1.txt", settings);
+  settings.epistasis = false;
   try {
-    RunMapping(*ribc, result);
+    RunMapping(*ribc, result, settings);
     ADD_FAILURE() << "a run without a model succeeded";
   } catch (const Error& error) {
     EXPECT_EQ(std::string(error.what()),
@@ -194,20 +229,22 @@ TEST_F(MappingRunTest, PopulationWithoutModelIsAClearError) {
 
 TEST_F(MappingRunTest, ModelClassNotYetBuiltIsNamed) {
   // With triplets switched on the factory picks the triplet model for doubled haploids.
-  AnalysisSettings::triplet = true;
-  ASSERT_EQ(create_model(pop_.get()), nullptr) << "the triplet model exists";
-  EXPECT_EQ(NoModelMessage(*pop_),
+  AnalysisSettings settings;
+  settings.triplet = true;
+  ASSERT_EQ(create_model(pop_.get(), settings), nullptr) << "the triplet model exists";
+  EXPECT_EQ(NoModelMessage(*pop_, settings),
             "No model for this population and these settings: DH population of 2 parents, 1 "
             "environment; epistasis on, high-order epistasis on, 2D scan on, triplets. The model "
             "MCIM_T with the selector intv_slct_I is not part of this program yet.");
 }
 
 TEST_F(MappingRunTest, RouteWithoutDetectionMethodIsRefused) {
-  AnalysisSettings::interval_mapping = false;
-  AnalysisSettings::snp_mapping = false;
+  AnalysisSettings settings;
+  settings.interval_mapping = false;
+  settings.snp_mapping = false;
   const std::string result = folder_.File("run.crv");
   try {
-    RunMapping(*pop_, result);
+    RunMapping(*pop_, result, settings);
     ADD_FAILURE() << "a run without a detection method succeeded";
   } catch (const Error& error) {
     EXPECT_EQ(std::string(error.what()), "Invalid detection method!");

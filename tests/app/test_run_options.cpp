@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/run_options.h"
-#include "mcim/analysis_settings.h"
 #include "numerics/error.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -21,11 +21,7 @@ std::vector<std::string> WithFiles(const std::vector<std::string>& extra) {
   return args;
 }
 
-class RunOptionsTest : public ::testing::Test {
- protected:
-  void SetUp() override { AnalysisSettings::RestoreDefaults(); }
-  void TearDown() override { AnalysisSettings::RestoreDefaults(); }
-};
+class RunOptionsTest : public ::testing::Test {};
 
 TEST_F(RunOptionsTest, FilesAndDefaults) {
   const RunOptions options = ParseRunOptions(kFiles);
@@ -49,43 +45,40 @@ TEST_F(RunOptionsTest, FilesAndDefaults) {
 struct OptionCase {
   const char* name;
   std::vector<std::string> args;
-  std::function<bool()> holds;  // checked on AnalysisSettings after ApplySettings
+  std::function<bool(const AnalysisSettings&)> holds;  // checked after ApplySettings
 };
 
 TEST_F(RunOptionsTest, EveryOptionReachesItsSetting) {
+  using S = AnalysisSettings;
   const OptionCase cases[] = {
-      {"no-epistasis", {"--no-epistasis"}, [] { return !AnalysisSettings::epistasis; }},
-      {"no-high-order",
-       {"--no-high-order"},
-       [] { return !AnalysisSettings::high_order_epistasis; }},
-      {"no-2d", {"--no-2d"}, [] { return !AnalysisSettings::scan_2d; }},
+      {"no-epistasis", {"--no-epistasis"}, [](const S& s) { return !s.epistasis; }},
+      {"no-high-order", {"--no-high-order"}, [](const S& s) { return !s.high_order_epistasis; }},
+      {"no-2d", {"--no-2d"}, [](const S& s) { return !s.scan_2d; }},
       {"permutations",
        {"--permutations", "0"},
-       [] { return AnalysisSettings::permutation_times == 0; }},
-      {"gibbs", {"--gibbs=0"}, [] { return AnalysisSettings::gibbs_size == 0; }},
-      {"walk-speed", {"--walk-speed", "0.5"}, [] { return AnalysisSettings::walk_speed == 0.5; }},
+       [](const S& s) { return s.permutation_times == 0; }},
+      {"gibbs", {"--gibbs=0"}, [](const S& s) { return s.gibbs_size == 0; }},
+      {"walk-speed", {"--walk-speed", "0.5"}, [](const S& s) { return s.walk_speed == 0.5; }},
       {"filtration-window",
        {"--filtration-window", "7.5"},
-       [] { return AnalysisSettings::filtration_window == 7.5; }},
+       [](const S& s) { return s.filtration_window == 7.5; }},
       {"testing-window",
        {"--testing-window=20"},
-       [] { return AnalysisSettings::testing_window == 20.0; }},
+       [](const S& s) { return s.testing_window == 20.0; }},
       {"sl-candidate",
        {"--sl-candidate", "0.01"},
-       [] { return AnalysisSettings::sl_candidate == 0.01; }},
-      {"sl-putative",
-       {"--sl-putative", "0.1"},
-       [] { return AnalysisSettings::sl_putative == 0.1; }},
-      {"sl-effect", {"--sl-effect", "1e-3"}, [] { return AnalysisSettings::sl_effect == 0.001; }},
-      {"precision", {"--precision", "6"}, [] { return AnalysisSettings::precision == 6; }},
-      {"show-all-peaks", {"--show-all-peaks"}, [] { return AnalysisSettings::show_all_peaks; }},
-      {"no-prediction", {"--no-prediction"}, [] { return !AnalysisSettings::superior_prediction; }},
+       [](const S& s) { return s.sl_candidate == 0.01; }},
+      {"sl-putative", {"--sl-putative", "0.1"}, [](const S& s) { return s.sl_putative == 0.1; }},
+      {"sl-effect", {"--sl-effect", "1e-3"}, [](const S& s) { return s.sl_effect == 0.001; }},
+      {"precision", {"--precision", "6"}, [](const S& s) { return s.precision == 6; }},
+      {"show-all-peaks", {"--show-all-peaks"}, [](const S& s) { return s.show_all_peaks; }},
+      {"no-prediction", {"--no-prediction"}, [](const S& s) { return !s.superior_prediction; }},
   };
   for (const OptionCase& c : cases) {
-    AnalysisSettings::RestoreDefaults();
+    AnalysisSettings settings;
     const RunOptions options = ParseRunOptions(WithFiles(c.args));
-    options.ApplySettings();
-    EXPECT_TRUE(c.holds()) << c.name;
+    options.ApplySettings(settings);
+    EXPECT_TRUE(c.holds(settings)) << c.name;
   }
 }
 

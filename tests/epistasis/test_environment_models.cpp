@@ -13,10 +13,10 @@
 #include "epistasis/mcim_d_i_ge.h"
 #include "epistasis/mcim_d_if_ge.h"
 #include "epistasis/mcim_i_ge.h"
-#include "mcim/analysis_settings.h"
 #include "mcim/mcim_d_ge.h"
 #include "numerics/genetic_map.h"
 #include "numerics/mixed_model.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ class EnvPopulation : public FakePopulation {
 template <typename Model>
 class Open : public Model {
  public:
-  explicit Open(data* pop) : MCIM(pop, nullptr) {}
+  explicit Open(data* pop, const AnalysisSettings& settings = AnalysisSettings())
+      : MCIM(pop, nullptr, settings) {}
   using MCIM::_coeff_var_a;
   using MCIM::_coeff_var_d;
   using MCIM::_effect_rows;
@@ -89,7 +90,8 @@ class Open : public Model {
 template <typename Model>
 class OpenD : public Open<Model> {
  public:
-  explicit OpenD(data* pop) : MCIM(pop, nullptr), Open<Model>(pop) {}
+  explicit OpenD(data* pop, const AnalysisSettings& settings = AnalysisSettings())
+      : MCIM(pop, nullptr, settings), Open<Model>(pop, settings) {}
   using MCIM_D::_epi_heterosis_text;
   using MCIM_D::_hbp_env;
   using MCIM_D::_hbp_qe;
@@ -105,7 +107,7 @@ class OpenD : public Open<Model> {
 
 // 24 records, individuals in pairs of the two environments; the columns are fixed
 // pseudo-random numbers so that every effect's estimate differs from the others.
-class EnvironmentModels : public effects_fixture::SettingsGuard {
+class EnvironmentModels : public effects_fixture::RunSettings {
  protected:
   void SetUp() override {
     pop_.SetMap({{"a1", "a2", "a3", "a4"}, {"b1", "b2", "b3"}}, {{0, 10, 20, 30}, {0, 5, 10}});
@@ -164,8 +166,8 @@ class EnvironmentModels : public effects_fixture::SettingsGuard {
       MatFunc::coeff_interaction(column, model._x_env[0], interaction);
       ref->push_back_U(interaction);
     }
-    if (AnalysisSettings::gibbs_size != 0) {
-      ref->gibbs_sampling(false, AnalysisSettings::gibbs_size);
+    if (settings.gibbs_size != 0) {
+      ref->gibbs_sampling(false, settings.gibbs_size);
     } else {
       ref->jackknife(false, true, true, 2);
     }
@@ -181,7 +183,7 @@ class EnvironmentModels : public effects_fixture::SettingsGuard {
 };
 
 TEST_F(EnvironmentModels, ScanAndPairBlocksCrossEveryColumnWithTheEnvironments) {
-  OpenD<MCIM_D_IF_GE> model(&pop_);
+  OpenD<MCIM_D_IF_GE> model(&pop_, settings);
   model.ImportData(0);
   const matrix& env = model._x_env[0];
   ASSERT_EQ(env.size(), 2u);
@@ -205,7 +207,7 @@ TEST_F(EnvironmentModels, ScanAndPairBlocksCrossEveryColumnWithTheEnvironments) 
   EXPECT_EQ(X,
             (matrix{times(aa, env[0]), times(aa, env[1]), times(ad, env[0]), times(ad, env[1]),
                     times(da, env[0]), times(da, env[1]), times(dd, env[0]), times(dd, env[1])}));
-  Open<MCIM_I_GE> additive(&pop_);
+  Open<MCIM_I_GE> additive(&pop_, settings);
   additive.ImportData(0);
   additive.CalcuEpiCoeff(0, ai, di, aj, dj, X);
   EXPECT_EQ(X, (matrix{times(aa, env[0]), times(aa, env[1])}));
@@ -218,8 +220,8 @@ TEST_F(EnvironmentModels, ScanAndPairBlocksCrossEveryColumnWithTheEnvironments) 
 TEST_F(EnvironmentModels, EffectsAreReadBackAtTheirPositions) {
   for (const int gibbs : {0, 500}) {
     SCOPED_TRACE(gibbs == 0 ? "jackknife" : "Gibbs sampling");
-    AnalysisSettings::gibbs_size = gibbs;
-    OpenD<MCIM_D_I_GE> model(&pop_);
+    settings.gibbs_size = gibbs;
+    OpenD<MCIM_D_I_GE> model(&pop_, settings);
     model.ImportData(0);
     PlaceLoci(model, true);
     model.EstimateEffect(4);
@@ -278,8 +280,8 @@ TEST_F(EnvironmentModels, EffectsAreReadBackAtTheirPositions) {
 // Without pairs (the dominance by environment model, m = 2): A_1, A_2, D_1, D_2 are read at the
 // fixed positions 3, 2, 1, 0 and AE_1, AE_2, DE_1, DE_2 at the random positions 4, 3, 2, 1.
 TEST_F(EnvironmentModels, DominanceByEnvironmentReadsItsFourEffects) {
-  AnalysisSettings::gibbs_size = 0;
-  OpenD<MCIM_D_GE> model(&pop_);
+  settings.gibbs_size = 0;
+  OpenD<MCIM_D_GE> model(&pop_, settings);
   model.ImportData(0);
   PlaceLoci(model, false);
   model.EstimateEffect(4);
@@ -315,9 +317,9 @@ TEST_F(EnvironmentModels, DominanceByEnvironmentReadsItsFourEffects) {
 // Nothing significant: the rows hold only the header, so no heritability table is written, while
 // every estimate and P value is stored and every mark is 0.
 TEST_F(EnvironmentModels, QtlWithoutSignificantEffectsKeepTheirEstimates) {
-  AnalysisSettings::gibbs_size = 0;
-  AnalysisSettings::sl_effect = 0.0;
-  OpenD<MCIM_D_GE> model(&pop_);
+  settings.gibbs_size = 0;
+  settings.sl_effect = 0.0;
+  OpenD<MCIM_D_GE> model(&pop_, settings);
   model.ImportData(0);
   PlaceLoci(model, false);
   model.EstimateEffect(4);
@@ -331,8 +333,8 @@ TEST_F(EnvironmentModels, QtlWithoutSignificantEffectsKeepTheirEstimates) {
 }
 
 TEST_F(EnvironmentModels, TraitWithoutQtlKeepsItsMeanAndNoRows) {
-  AnalysisSettings::gibbs_size = 0;
-  OpenD<MCIM_D_GE> model(&pop_);
+  settings.gibbs_size = 0;
+  OpenD<MCIM_D_GE> model(&pop_, settings);
   model.ImportData(0);
   model.SetQtlLoci(0, {});
   model.EstimateEffect(4);
@@ -345,8 +347,8 @@ TEST_F(EnvironmentModels, TraitWithoutQtlKeepsItsMeanAndNoRows) {
 // The full model adds AD, DA and DD with their interactions: after the QTL (A_1 A_2 D_1 D_2)
 // come AA, AD, DA and DD of the one pair, so DDE sits at random position 1 and AAE at 4.
 TEST_F(EnvironmentModels, FullEpistasisReadsTheFourPairEffectsInOrder) {
-  AnalysisSettings::gibbs_size = 0;
-  OpenD<MCIM_D_IF_GE> model(&pop_);
+  settings.gibbs_size = 0;
+  OpenD<MCIM_D_IF_GE> model(&pop_, settings);
   model.ImportData(0);
   PlaceLoci(model, true);
   model.EstimateEffect(4);
@@ -388,7 +390,7 @@ TEST_F(EnvironmentModels, FullEpistasisReadsTheFourPairEffectsInOrder) {
 }
 
 TEST_F(EnvironmentModels, QtlHeaderOfTheDominanceModelsHas22Cells) {
-  OpenD<MCIM_D_GE> model(&pop_);
+  OpenD<MCIM_D_GE> model(&pop_, settings);
   model._trait_num = 1;
   model._env_num = 2;
   model._effect_rows = {{}};
@@ -405,7 +407,7 @@ TEST_F(EnvironmentModels, QtlHeaderOfTheDominanceModelsHas22Cells) {
 // 0.005 and 0.00125, general 0.00625; ADE (0.4, 0) with Vd Va = 0.125: 0.01 and 0; DDE (0, 0.2)
 // with Vd^2 = 0.0625: 0 and 0.00125.
 TEST_F(EnvironmentModels, PairInteractionHeritabilitiesAndTheirTotals) {
-  Open<MCIM_D_IF_GE> model(&pop_);
+  Open<MCIM_D_IF_GE> model(&pop_, settings);
   model._trait_num = 1;
   model._env_num = 2;
   model.SizeHeritLists();
@@ -435,7 +437,7 @@ TEST_F(EnvironmentModels, PairInteractionHeritabilitiesAndTheirTotals) {
   EXPECT_DOUBLE_EQ(model._sum_herit_ae_aae[0], 0.01 + 0.00625);
 
   // Without the full two-locus effects only AAE counts.
-  Open<MCIM_I_GE> additive(&pop_);
+  Open<MCIM_I_GE> additive(&pop_, settings);
   additive._trait_num = 1;
   additive._env_num = 2;
   additive.SizeHeritLists();
@@ -464,7 +466,7 @@ TEST_F(EnvironmentModels, HeterosisOfEveryEnvironment) {
                {"a pair without QTL", false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    OpenD<MCIM_D_IF_GE> model(&pop_);
+    OpenD<MCIM_D_IF_GE> model(&pop_, settings);
     model._trait_num = 1;
     model._env_num = 2;
     model._qtl_num = {c.qtl ? 1 : 0};
@@ -511,8 +513,8 @@ TEST_F(EnvironmentModels, HeterosisOfEveryEnvironment) {
 // The dominance model with additive epistasis ignores the pairs in its heterosis: its totals
 // are those of the same QTL in the dominance by environment model.
 TEST_F(EnvironmentModels, AdditiveEpistasisLeavesTheHeterosisToTheQtl) {
-  OpenD<MCIM_D_I_GE> with_pairs(&pop_);
-  OpenD<MCIM_D_GE> single(&pop_);
+  OpenD<MCIM_D_I_GE> with_pairs(&pop_, settings);
+  OpenD<MCIM_D_GE> single(&pop_, settings);
   auto fill = [](auto& model, bool pairs) {
     model._trait_num = 1;
     model._env_num = 2;
@@ -537,7 +539,7 @@ TEST_F(EnvironmentModels, AdditiveEpistasisLeavesTheHeterosisToTheQtl) {
 }
 
 TEST_F(EnvironmentModels, HeritabilityAndHeterosisTextsOfThePairs) {
-  OpenD<MCIM_D_IF_GE> model(&pop_);
+  OpenD<MCIM_D_IF_GE> model(&pop_, settings);
   model._trait_num = 1;
   model._env_num = 2;
   model._epi_num = {1};
@@ -595,7 +597,7 @@ TEST_F(EnvironmentModels, VarianceComponentHeadingsFollowTheTablesWithRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    OpenD<MCIM_D_I_GE> model(&pop_);
+    OpenD<MCIM_D_I_GE> model(&pop_, settings);
     model._trait_num = 1;
     model._env_num = 2;
     model._rep_num = 1;

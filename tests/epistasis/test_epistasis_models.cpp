@@ -14,11 +14,11 @@
 #include "epistasis/mcim_d_if.h"
 #include "epistasis/mcim_i.h"
 #include "factory/model_factory.h"
-#include "mcim/analysis_settings.h"
 #include "selection/intv_slct_d.h"
 #include "selection/intv_slct_d_i.h"
 #include "selection/intv_slct_d_if.h"
 #include "selection/intv_slct_i.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ using scan_test::ListingSelector;
 class OpenFull : public MCIM_D_IF {
  public:
   // The complete object builds the shared root itself.
-  OpenFull(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
+  OpenFull(data* pop, std::unique_ptr<intv_slct> slct,
+           const AnalysisSettings& settings = AnalysisSettings())
+      : MCIM(pop, std::move(slct), settings) {}
   using MCIM::_epi_aa;
   using MCIM::_epi_ad;
   using MCIM::_epi_da;
@@ -146,7 +148,7 @@ TEST(EpistasisModels, PairBlocksAndTableHeaders) {
   FakeCross pop({{0, 10, 20}, {0, 10}});
   const dvector ai{1, 2}, di{3, 4}, aj{5, 6}, dj{7, 8};
   matrix X;
-  MCIM_I additive(&pop, std::make_unique<ListingSelector>(&pop));
+  MCIM_I additive(&pop, std::make_unique<ListingSelector>(&pop), AnalysisSettings());
   additive.CalcuEpiCoeff(0, ai, di, aj, dj, X);
   EXPECT_EQ(X, (matrix{{5, 12}}));
   OpenFull full(&pop, std::make_unique<ListingSelector>(&pop));
@@ -190,11 +192,11 @@ TEST(EpistasisFactory, BuildsTheEpistasisModelsWithTheirSelectors) {
                {6, true, false, "D_IF"}, {9, false, true, "D_I"}, {5, false, false, "D_I"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.code) + " " + c.model + (c.scan_2d ? " 2D" : ""));
-    AnalysisSettings::RestoreDefaults();
-    AnalysisSettings::high_order_epistasis = c.high_order;
-    AnalysisSettings::scan_2d = c.scan_2d;
+    AnalysisSettings settings;
+    settings.high_order_epistasis = c.high_order;
+    settings.scan_2d = c.scan_2d;
     pop.pop_type = c.code;
-    std::unique_ptr<MCIM> model = create_model(&pop);
+    std::unique_ptr<MCIM> model = create_model(&pop, settings);
     ASSERT_NE(model, nullptr);
     const intv_slct* selector = model->Selector();
     const std::string kind = c.model;
@@ -213,7 +215,6 @@ TEST(EpistasisFactory, BuildsTheEpistasisModelsWithTheirSelectors) {
       EXPECT_NE(dynamic_cast<const intv_slct_D*>(selector), nullptr);
     }
   }
-  AnalysisSettings::RestoreDefaults();
 }
 
 }  // namespace

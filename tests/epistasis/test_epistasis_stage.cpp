@@ -12,8 +12,8 @@
 
 #include "../mcim/scan_fixture.h"
 #include "epistasis/mcim_i.h"
-#include "mcim/analysis_settings.h"
 #include "numerics/parallel.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -37,7 +37,9 @@ class PairListingSelector : public ListingSelector {
 class OpenEpi : public MCIM_I {
  public:
   // The complete object builds the shared root itself.
-  OpenEpi(data* pop, std::unique_ptr<intv_slct> slct) : MCIM(pop, std::move(slct)) {}
+  OpenEpi(data* pop, std::unique_ptr<intv_slct> slct,
+          const AnalysisSettings& settings = AnalysisSettings())
+      : MCIM(pop, std::move(slct), settings) {}
   using MCIM::_cand_pairs;
   using MCIM::_epi_coeff;
   using MCIM::_epi_crit_f;
@@ -49,6 +51,7 @@ class OpenEpi : public MCIM_I {
   using MCIM::_epi_tp_distance;
   using MCIM::_epi_tp_interval;
   using MCIM::_qtl_coeff;
+  using MCIM::_settings;
   using MCIM::_trait_num;
   using MCIM::EpiPairs;
   using MCIM::SetQtlLoci;
@@ -79,11 +82,7 @@ class OpenEpi : public MCIM_I {
 
 class EpistasisStage : public ::testing::Test {
  protected:
-  void SetUp() override { AnalysisSettings::RestoreDefaults(); }
-  void TearDown() override {
-    AnalysisSettings::RestoreDefaults();
-    SetThreadCount(0);
-  }
+  void TearDown() override { SetThreadCount(0); }
 };
 
 TEST_F(EpistasisStage, CandidateListSplitsIntoRunsOfClimbingFirstIntervals) {
@@ -141,7 +140,7 @@ TEST_F(EpistasisStage, PeaksAllowPlateausAndStopAtSegmentEnds) {
   // interval 7 (2 points).
   FakeCross pop({{0, 2, 4, 6}, {0, 2, 4, 6}});
   OpenEpi model(&pop, std::make_unique<ListingSelector>(&pop));
-  AnalysisSettings::walk_speed = 1.0;
+  model._settings.walk_speed = 1.0;
   model.SetTraits(1);
   model._cand_pairs[0] = {{1, 3}, {6, 6}};
   model.InitEpiGrid(0);
@@ -287,7 +286,7 @@ ScanResult ScanEpistaticCross(int threads, int permutations) {
   first.push_back(9);
   second.push_back(16);
   OpenEpi model(pop.get(), std::make_unique<PairListingSelector>(pop.get(), first, second));
-  AnalysisSettings::scan_2d = true;
+  model._settings.scan_2d = true;
   model.ImportData(permutations);
   model.SetTraits(1);
   model.GenomeScan2D();

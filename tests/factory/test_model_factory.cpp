@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "../mcim/scan_fixture.h"
 #include "epistasis/epistasis_part.h"
 #include "epistasis/mcim_d_i.h"
 #include "epistasis/mcim_d_i_ge.h"
@@ -15,7 +16,7 @@
 #include "epistasis/mcim_d_if_ge.h"
 #include "epistasis/mcim_i.h"
 #include "epistasis/mcim_i_ge.h"
-#include "mcim/analysis_settings.h"
+#include "factory/model_factory.h"
 #include "mcim/environment_part.h"
 #include "mcim/heterosis_part.h"
 #include "mcim/mcim.h"
@@ -23,9 +24,7 @@
 #include "mcim/mcim_d_ge.h"
 #include "mcim/mcim_ge.h"
 #include "mcim/mcim_h.h"
-#include "factory/model_factory.h"
 #include "numerics/error.h"
-#include "../mcim/scan_fixture.h"
 #include "selection/intv_slct.h"
 #include "selection/intv_slct_d.h"
 #include "selection/intv_slct_d_ge.h"
@@ -37,6 +36,7 @@
 #include "selection/intv_slct_h.h"
 #include "selection/intv_slct_i.h"
 #include "selection/intv_slct_i_ge.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -44,8 +44,7 @@ using scan_test::FakeCross;
 
 class ModelFactoryTest : public ::testing::Test {
  protected:
-  void SetUp() override { AnalysisSettings::RestoreDefaults(); }
-  void TearDown() override { AnalysisSettings::RestoreDefaults(); }
+  AnalysisSettings settings;
 };
 
 struct Setting {
@@ -118,12 +117,12 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
     pop.envs = c.pop.envs;
     pop.heterosis = c.pop.heterosis;
     pop.multi_trait = c.pop.multi_trait;
-    AnalysisSettings::epistasis = c.set.epistasis;
-    AnalysisSettings::high_order_epistasis = c.set.high_order;
-    AnalysisSettings::scan_2d = c.set.scan_2d;
-    AnalysisSettings::triplet = c.set.triplet;
-    AnalysisSettings::scan_3d = c.set.scan_3d;
-    const ModelChoice choice = choose_model(pop);
+    settings.epistasis = c.set.epistasis;
+    settings.high_order_epistasis = c.set.high_order;
+    settings.scan_2d = c.set.scan_2d;
+    settings.triplet = c.set.triplet;
+    settings.scan_3d = c.set.scan_3d;
+    const ModelChoice choice = choose_model(pop, settings);
     EXPECT_EQ(choice.model, c.model);
     EXPECT_EQ(choice.selector, c.selector);
     // The classes built so far, one pair a line.
@@ -147,18 +146,18 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
         {"MCIM_D_IF_GE", "intv_slct_D_GE"},
     };
     const bool buildable = kBuilt.count({choice.model, choice.selector}) > 0;
-    EXPECT_EQ(create_model(&pop) != nullptr, buildable);
+    EXPECT_EQ(create_model(&pop, settings) != nullptr, buildable);
   }
 }
 
 TEST_F(ModelFactoryTest, TripletsOfADominancePopulationAreRefused) {
   FakeCross pop({{0.0, 10.0}});
   pop.pop_type = 5;
-  AnalysisSettings::triplet = true;
+  settings.triplet = true;
   for (bool env : {false, true}) {
     pop.envs = env ? 2 : 1;
     try {
-      create_model(&pop);
+      create_model(&pop, settings);
       FAIL() << "no error";
     } catch (const Error& e) {
       EXPECT_STREQ(e.what(), "Invalid triplet interaction model selection!");
@@ -169,24 +168,24 @@ TEST_F(ModelFactoryTest, TripletsOfADominancePopulationAreRefused) {
 TEST_F(ModelFactoryTest, TheBuiltModelHoldsItsSelector) {
   FakeCross pop({{0.0, 10.0}});
   pop.pop_type = 2;
-  AnalysisSettings::epistasis = false;
-  std::unique_ptr<MCIM> model = create_model(&pop);
+  settings.epistasis = false;
+  std::unique_ptr<MCIM> model = create_model(&pop, settings);
   ASSERT_NE(model, nullptr);
   EXPECT_NE(model->Selector(), nullptr);
 }
 
 // Puts the population description and the run options of a case in place.
-void Apply(FakeCross& pop, const Population& p, const Setting& set) {
+void Apply(FakeCross& pop, AnalysisSettings& settings, const Population& p, const Setting& set) {
   pop.pop_type = p.code;
   pop.parents = p.parents;
   pop.envs = p.envs;
   pop.heterosis = p.heterosis;
   pop.multi_trait = p.multi_trait;
-  AnalysisSettings::epistasis = set.epistasis;
-  AnalysisSettings::high_order_epistasis = set.high_order;
-  AnalysisSettings::scan_2d = set.scan_2d;
-  AnalysisSettings::triplet = set.triplet;
-  AnalysisSettings::scan_3d = set.scan_3d;
+  settings.epistasis = set.epistasis;
+  settings.high_order_epistasis = set.high_order;
+  settings.scan_2d = set.scan_2d;
+  settings.triplet = set.triplet;
+  settings.scan_3d = set.scan_3d;
 }
 
 // The classes create_model builds, by the names choose_model gives them.
@@ -271,11 +270,11 @@ TEST_F(ModelFactoryTest, BuildsTheExactClassesOfEveryTwoParentOptionCombination)
                  " env, epistasis " + std::to_string(c.set.epistasis) + ", high-order " +
                  std::to_string(c.set.high_order) + ", 2D scan " + std::to_string(c.set.scan_2d));
     FakeCross pop({{0.0, 10.0}});
-    Apply(pop, c.pop, c.set);
-    const ModelChoice choice = choose_model(pop);
+    Apply(pop, settings, c.pop, c.set);
+    const ModelChoice choice = choose_model(pop, settings);
     EXPECT_EQ(choice.model, c.model);
     EXPECT_EQ(choice.selector, c.selector);
-    const std::unique_ptr<MCIM> model = create_model(&pop);
+    const std::unique_ptr<MCIM> model = create_model(&pop, settings);
     if (model == nullptr) {
       ADD_FAILURE() << "no model built";
       continue;
@@ -321,8 +320,8 @@ TEST_F(ModelFactoryTest, EveryBuiltModelHoldsOneCopyOfEachOfItsParts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
     FakeCross pop({{0.0, 10.0}});
-    Apply(pop, c.pop, c.set);
-    const std::unique_ptr<MCIM> model = create_model(&pop);
+    Apply(pop, settings, c.pop, c.set);
+    const std::unique_ptr<MCIM> model = create_model(&pop, settings);
     if (model == nullptr) {
       ADD_FAILURE() << "no model built";
       continue;

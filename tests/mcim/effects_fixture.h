@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "population/data.h"
 #include "selection/intv_slct.h"
+#include "settings/analysis_settings.h"
 
 namespace effects_fixture {
 
@@ -122,8 +122,11 @@ class FakePopulation : public data {
 // The model root with its lists opened to the tests, with or without a selector.
 class TestModel : public MCIM {
  public:
-  explicit TestModel(data* pop) : MCIM(pop, nullptr) {}
-  TestModel(data* pop, std::unique_ptr<intv_slct> selector) : MCIM(pop, std::move(selector)) {}
+  explicit TestModel(data* pop, const AnalysisSettings& settings = AnalysisSettings())
+      : MCIM(pop, nullptr, settings) {}
+  TestModel(data* pop, std::unique_ptr<intv_slct> selector,
+            const AnalysisSettings& settings = AnalysisSettings())
+      : MCIM(pop, std::move(selector), settings) {}
 
   using MCIM::_coeff_var_a;
   using MCIM::_coeff_var_d;
@@ -165,6 +168,7 @@ class TestModel : public MCIM {
   using MCIM::_qtl_num;
   using MCIM::_qtl_sig;
   using MCIM::_rep_num;
+  using MCIM::_settings;
   using MCIM::_sh_minus_code;
   using MCIM::_sh_minus_code_env;
   using MCIM::_sh_minus_value;
@@ -210,10 +214,10 @@ class TestModel : public MCIM {
   }
 };
 
-// Every test leaves the settings at their defaults.
-class SettingsGuard : public ::testing::Test {
+// Tests whose models take the settings the test sets up.
+class RunSettings : public ::testing::Test {
  protected:
-  void TearDown() override { AnalysisSettings::RestoreDefaults(); }
+  AnalysisSettings settings;
 };
 
 // The message of the Error that call throws; fails the test when it throws none.

@@ -158,7 +158,9 @@ class FakeCross : public data {
 class ListingSelector : public intv_slct {
  public:
   explicit ListingSelector(FakeCross* pop, ivector cofactor_markers = {})
-      : intv_slct(pop), pop_(pop), cofactor_markers_(std::move(cofactor_markers)) {
+      : intv_slct(pop, AnalysisSettings()),
+        pop_(pop),
+        cofactor_markers_(std::move(cofactor_markers)) {
     for (int m : cofactor_markers_) blocks_.push_back(matrix{pop->MarkerCodes(m)});
   }
   void Prepare(int permutations) override {
@@ -206,6 +208,7 @@ class OpenModel : public MCIM {
   using MCIM::_permu_num;
   using MCIM::_qtl_coeff;
   using MCIM::_rep_num;
+  using MCIM::_settings;
   using MCIM::_tp_distance;
   using MCIM::_tp_interval;
   using MCIM::_trait_num;
@@ -214,10 +217,12 @@ class OpenModel : public MCIM {
   using MCIM::_x_rep;
   using MCIM::_y;
   using MCIM::AllPeakLoci;
-  using MCIM::MCIM;
   using MCIM::QtlLoci;
   using MCIM::SetAllPeakLoci;
   using MCIM::SetQtlLoci;
+  OpenModel(data* pop, std::unique_ptr<intv_slct> slct,
+            const AnalysisSettings& settings = AnalysisSettings())
+      : MCIM(pop, std::move(slct), settings) {}
 };
 
 }  // namespace scan_test

@@ -6,13 +6,13 @@
 #include <sstream>
 #include <string>
 
-#include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/hend3.h"
 #include "numerics/mixed_model.h"
 #include "scan_fixture.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -22,14 +22,8 @@ using scan_test::OpenModel;
 
 class McimTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    AnalysisSettings::RestoreDefaults();
-    saved_map_function_ = g_map_function;
-  }
-  void TearDown() override {
-    AnalysisSettings::RestoreDefaults();
-    g_map_function = saved_map_function_;
-  }
+  void SetUp() override { saved_map_function_ = g_map_function; }
+  void TearDown() override { g_map_function = saved_map_function_; }
 
  private:
   int saved_map_function_ = 0;
@@ -95,8 +89,9 @@ TEST_F(McimTest, ImportBuildsTheBaseDesignsThatApply) {
     pop.SetTraits({{1, 2, 3, 4, 5, 6}, {7, 8, 9}});
     pop.reps = c.reps;
     pop.envs = c.envs;
-    AnalysisSettings::rep_as_block = c.rep_as_block;
-    OpenModel model(&pop, std::make_unique<ListingSelector>(&pop));
+    AnalysisSettings settings;
+    settings.rep_as_block = c.rep_as_block;
+    OpenModel model(&pop, std::make_unique<ListingSelector>(&pop), settings);
     model.ImportData(17);
     EXPECT_EQ(model._trait_num, 2);
     EXPECT_EQ(model._permu_num, 17);
@@ -156,21 +151,21 @@ TEST_F(McimTest, RunRefusesSettingsThatWouldHangOrIndexOutOfRange) {
   } cases[] = {{"walk speed 0", 0.0, 0}, {"too few permutations", 1.0, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AnalysisSettings::RestoreDefaults();
-    AnalysisSettings::walk_speed = c.walk_speed;
-    AnalysisSettings::permutation_times = c.permutations;
-    const std::string expected = AnalysisSettings::Validate();
+    AnalysisSettings settings;
+    settings.walk_speed = c.walk_speed;
+    settings.permutation_times = c.permutations;
+    const std::string expected = settings.Validate();
     ASSERT_FALSE(expected.empty());
-    AnalysisSettings::permutation_times = 1000;
-    OpenModel model(&pop, std::make_unique<ListingSelector>(&pop));
+    settings.permutation_times = 1000;
+    OpenModel model(&pop, std::make_unique<ListingSelector>(&pop), settings);
     try {
       model.Run(c.permutations);
       FAIL() << "no error";
     } catch (const Error& e) {
       EXPECT_EQ(std::string(e.what()), expected);
     }
-    EXPECT_EQ(model._trait_num, 0);  // nothing imported
-    EXPECT_EQ(AnalysisSettings::permutation_times, 1000);
+    EXPECT_EQ(model._trait_num, 0);               // nothing imported
+    EXPECT_EQ(settings.permutation_times, 1000);  // the caller's value stays
   }
 }
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "effects_fixture.h"
-#include "mcim/analysis_settings.h"
-#include "mcim/mcim_d.h"
 #include "factory/model_factory.h"
+#include "mcim/mcim_d.h"
 #include "numerics/error.h"
 #include "population/data_creator.h"
 #include "selection/intv_slct_d.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -40,7 +40,9 @@ class DominancePopulation : public FakePopulation {
 // The dominance model with its lists opened to the tests; it has no selector.
 class TestD : public MCIM_D {
  public:
-  explicit TestD(data* pop) : MCIM(pop, nullptr) {}
+  explicit TestD(data* pop, const AnalysisSettings& settings = AnalysisSettings())
+      : MCIM(pop, nullptr, settings) {}
+  using MCIM::_settings;
 
   using MCIM::_effect_rows;
   using MCIM::_effect_tables;
@@ -106,7 +108,7 @@ class TestD : public MCIM_D {
   }
 };
 
-class DominanceModel : public effects_fixture::SettingsGuard {
+class DominanceModel : public effects_fixture::RunSettings {
  protected:
   // Chromosome 1: m1 0, m2 10, m3 25 cM; chromosome 2: k1 0, k2 30 cM. Interval 2 is m2-m3,
   // interval 4 is k1-k2.
@@ -131,7 +133,6 @@ std::string DHeader(int name_width, int value_width) {
 }
 
 TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPositions) {
-  AnalysisSettings::gibbs_size = 0;  // jackknife
   const dvector z1 = DominanceOf(kX1), z2 = DominanceOf(kX2);
   TraitRecords trait;
   trait.name = "yield";
@@ -145,6 +146,7 @@ TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPosition
   pop_.dominance[{1, 0}] = z2;
   pop_.traits = {trait};
   TestD model(&pop_);
+  model._settings.gibbs_size = 0;  // jackknife
   model.Import();
   model.AddQtl(0, 2, 5.0, 12.0, 18.0);
   model.AddQtl(0, 4, 10.0, 8.5, 11.5);
@@ -193,7 +195,7 @@ TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPosition
 
   // The result file: each heterosis text right after the text it follows, with its line end;
   // writing leaves the model's texts as they were.
-  AnalysisSettings::superior_prediction = false;
+  model._settings.superior_prediction = false;
   std::ostringstream first, second;
   model.OutputResult(first, 4, 15, false, false);
   model.OutputResult(second, 4, 15, false, false);
@@ -388,19 +390,18 @@ TEST_F(DominanceModel, HybridSearchOfSeveralLociKeepsTiesAndRunsFromTheLines) {
 }
 
 TEST(DominanceFactory, BuildsTheDominanceModelWithItsSelector) {
-  AnalysisSettings::RestoreDefaults();
-  AnalysisSettings::epistasis = false;
+  AnalysisSettings settings;
+  settings.epistasis = false;
   DominancePopulation pop;
   pop.SetMap({{"m1", "m2"}}, {{0, 10}});
   for (int code : {5, 6, 9}) {
     SCOPED_TRACE(code);
     pop.SetPopType(code);
-    std::unique_ptr<MCIM> model = create_model(&pop);
+    std::unique_ptr<MCIM> model = create_model(&pop, settings);
     ASSERT_NE(model, nullptr);
     EXPECT_NE(dynamic_cast<MCIM_D*>(model.get()), nullptr);
     EXPECT_NE(dynamic_cast<const intv_slct_D*>(model->Selector()), nullptr);
   }
-  AnalysisSettings::RestoreDefaults();
 }
 
 }  // namespace
@@ -421,18 +422,18 @@ std::vector<std::string> LinesOf(const std::string& text) {
 // chromosome 4 with a = 0.4, d = -0.25) read from its own-format files and mapped without
 // epistasis, with few permutations and a short Gibbs chain to keep the test fast.
 TEST(DominanceExample, F2RunFindsThePlantedQtlWithTheirDominanceEffects) {
-  AnalysisSettings::RestoreDefaults();
-  AnalysisSettings::epistasis = false;
-  AnalysisSettings::permutation_times = 50;
-  AnalysisSettings::gibbs_size = 500;
-  std::unique_ptr<data> pop = data_creator::create(0, kExamples + "f2.map", kExamples + "f2.txt");
-  std::unique_ptr<MCIM> model = create_model(pop.get());
+  AnalysisSettings settings;
+  settings.epistasis = false;
+  settings.permutation_times = 50;
+  settings.gibbs_size = 500;
+  std::unique_ptr<data> pop =
+      data_creator::create(0, kExamples + "f2.map", kExamples + "f2.txt", settings);
+  std::unique_ptr<MCIM> model = create_model(pop.get(), settings);
   ASSERT_NE(dynamic_cast<MCIM_D*>(model.get()), nullptr);
-  model->Run(AnalysisSettings::permutation_times);
+  model->Run(settings.permutation_times);
   std::ostringstream os;
-  model->OutputResult(os, AnalysisSettings::precision, 15, true, true);
+  model->OutputResult(os, settings.precision, 15, true, true);
   model.reset();
-  AnalysisSettings::RestoreDefaults();
 
   const std::string text = os.str();
   const std::vector<std::string> lines = LinesOf(text);
@@ -506,7 +507,8 @@ class OtherPart : public virtual MCIM {
 
 class JoinedModel : public virtual MCIM_D, public virtual OtherPart {
  public:
-  explicit JoinedModel(data* pop) : MCIM(pop, std::make_unique<intv_slct_D>(pop)) {}
+  explicit JoinedModel(data* pop)
+      : MCIM(pop, std::make_unique<intv_slct_D>(pop, AnalysisSettings()), AnalysisSettings()) {}
   void OutputEffectHead(int trait, int name_width, int value_width) override {
     MCIM_D::OutputEffectHead(trait, name_width, value_width);
   }

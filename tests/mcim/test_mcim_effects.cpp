@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "effects_fixture.h"
-#include "mcim/analysis_settings.h"
 #include "platform/run_status.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TraitRecords ExactTrait(double mean, double a1, double a2, const dvector& noise 
 const dvector kNoise = {0.31,  -0.42, 0.18,  0.05, -0.27, 0.36,
                         -0.11, 0.22,  -0.35, 0.14, -0.08, 0.29};
 
-class EffectRows : public effects_fixture::SettingsGuard {
+class EffectRows : public effects_fixture::RunSettings {
  protected:
   void SetUp() override { TwoChromosomeMap(pop_); }
 
@@ -143,9 +143,9 @@ TEST_F(EffectRows, EffectCellsAndSignificance) {
 }
 
 TEST_F(EffectRows, ExactFitGivesKnownEffectsAndRows) {
-  AnalysisSettings::gibbs_size = 0;  // jackknife
   pop_.traits = {ExactTrait(10.0, 2.0, -1.5)};
   TestModel model(&pop_);
+  model._settings.gibbs_size = 0;  // jackknife
   BuildWithTwoQtl(model);
   model.EstimateEffect(4);
 
@@ -174,10 +174,10 @@ TEST_F(EffectRows, ExactFitGivesKnownEffectsAndRows) {
 }
 
 TEST_F(EffectRows, NonSignificantEffectsKeepTheirEstimatesButLoseTheirRows) {
-  AnalysisSettings::gibbs_size = 0;
-  AnalysisSettings::sl_effect = 0.0;  // no P value is below it
   pop_.traits = {ExactTrait(10.0, 2.0, -1.5)};
   TestModel model(&pop_);
+  model._settings.gibbs_size = 0;
+  model._settings.sl_effect = 0.0;  // no P value is below it
   BuildWithTwoQtl(model);
   model.EstimateEffect(4);
 
@@ -192,11 +192,11 @@ TEST_F(EffectRows, NonSignificantEffectsKeepTheirEstimatesButLoseTheirRows) {
 }
 
 TEST_F(EffectRows, TraitWithoutQtlHasNoRowsButAMeanAndVarianceComponents) {
-  AnalysisSettings::gibbs_size = 0;
   TraitRecords trait = ExactTrait(0.0, 0.0, 0.0, kNoise);
   for (double& v : trait.values) v += 7.0;
   pop_.traits = {trait};
   TestModel model(&pop_);
+  model._settings.gibbs_size = 0;
   model.Import();
   model.EstimateEffect(4);
 
@@ -215,7 +215,7 @@ TEST_F(EffectRows, HeaderWidthsFollowThePrecisionExceptSeAndPValue) {
   pop_.traits = {ExactTrait(10.0, 2.0, -1.5)};
   TestModel model(&pop_);
   BuildWithTwoQtl(model);
-  AnalysisSettings::gibbs_size = 0;
+  model._settings.gibbs_size = 0;
   model.EstimateEffect(6);
   EXPECT_EQ(model._effect_rows[0][0], Header(12, 14));
   EXPECT_EQ(model._effect_rows[0][1].substr(49),
@@ -223,10 +223,10 @@ TEST_F(EffectRows, HeaderWidthsFollowThePrecisionExceptSeAndPValue) {
 }
 
 TEST_F(EffectRows, StatusTextNamesTheTrait) {
-  AnalysisSettings::gibbs_size = 0;
   pop_.traits = {ExactTrait(10.0, 2.0, -1.5), ExactTrait(3.0, 0.0, 1.0)};
   pop_.traits[1].name = "height";
   TestModel model(&pop_);
+  model._settings.gibbs_size = 0;
   model.Import();
   std::vector<std::string> texts;
   {
@@ -245,19 +245,19 @@ TEST_F(EffectRows, StatusTextNamesTheTrait) {
 }
 
 TEST_F(EffectRows, GibbsRunsRepeatAndRowsFollowTheFlags) {
-  AnalysisSettings::gibbs_size = 40;
   pop_.traits = {ExactTrait(10.0, 2.0, 0.0, kNoise)};
   std::vector<std::string> first_rows;
   std::string first_text;
   for (int run = 0; run < 2; ++run) {
     TestModel model(&pop_);
+    model._settings.gibbs_size = 40;
     BuildWithTwoQtl(model);
     model.EstimateEffect(4);
     const ivector& sig = model._qtl_sig[0];
     ASSERT_EQ(sig.size(), 2u);
     int kept = 0;
     for (int k = 0; k < 2; ++k) {
-      EXPECT_EQ(sig[k] == 1, model._qtl_a_p[0][k] < AnalysisSettings::sl_effect);
+      EXPECT_EQ(sig[k] == 1, model._qtl_a_p[0][k] < model._settings.sl_effect);
       kept += sig[k];
     }
     EXPECT_EQ(static_cast<int>(model._effect_rows[0].size()), 1 + kept);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "effects_fixture.h"
-#include "mcim/analysis_settings.h"
 #include "mcim/mcim_ge.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ class EnvPopulation : public FakePopulation {
 // The environment model with its lists opened to the tests; it has no selector.
 class ModelGE : public MCIM_GE {
  public:
-  explicit ModelGE(data* pop) : MCIM(pop, nullptr) {}
+  explicit ModelGE(data* pop, const AnalysisSettings& settings = AnalysisSettings())
+      : MCIM(pop, nullptr, settings) {}
   using MCIM::_coeff_var_a;
   using MCIM::_effect_rows;
   using MCIM::_env_num;
@@ -45,6 +46,7 @@ class ModelGE : public MCIM_GE {
   using MCIM::_qtl_herit_ae;
   using MCIM::_qtl_num;
   using MCIM::_qtl_sig;
+  using MCIM::_settings;
   using MCIM::_sl_minus_code_env;
   using MCIM::_sl_plus_code_env;
   using MCIM::_sl_plus_value_env;
@@ -55,7 +57,7 @@ class ModelGE : public MCIM_GE {
   using MCIM::SetQtlLoci;
 };
 
-class EnvironmentModel : public effects_fixture::SettingsGuard {
+class EnvironmentModel : public effects_fixture::RunSettings {
  protected:
   void SetUp() override {
     pop_.SetMap({{"a1", "a2", "a3", "a4"}, {"b1", "b2", "b3"}}, {{0, 10, 20, 30}, {0, 5, 10}});
@@ -148,7 +150,7 @@ TEST_F(EnvironmentModel, HeritabilityTextListsTheEnvironmentColumns) {
 }
 
 TEST_F(EnvironmentModel, FilterKeepsPredictionsAtTheLevelAndCombinesPerEnvironment) {
-  AnalysisSettings::sl_effect = 0.05;
+  model_._settings.sl_effect = 0.05;
   model_._trait_num = 1;
   model_._env_num = 2;
   model_._qtl_a = {{1.0, 2.0}};
@@ -197,7 +199,7 @@ TEST_F(EnvironmentModel, SuperiorLinesInEveryEnvironment) {
 }
 
 TEST_F(EnvironmentModel, IndividualValuesInEveryEnvironment) {
-  AnalysisSettings::display_scale = 0.5;
+  model_._settings.display_scale = 0.5;
   OneTrait({"E1", "E2", "E1", "E2"});
   model_.ImportData(0);
   model_.SetQtlLoci(0, {{.interval = 2, .position = 3.0, .range = {10.0, 14.0}}});

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "effects_fixture.h"
-#include "mcim/analysis_settings.h"
-#include "mcim/mcim_h.h"
 #include "factory/model_factory.h"
+#include "mcim/mcim_h.h"
 #include "selection/intv_slct_h.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -36,7 +36,9 @@ class HeterosisPopulation : public FakePopulation {
 
 class TestH : public MCIM_H {
  public:
-  explicit TestH(data* pop) : MCIM(pop, nullptr), MCIM_H(pop, nullptr) {}
+  explicit TestH(data* pop, const AnalysisSettings& settings = AnalysisSettings())
+      : MCIM(pop, nullptr, settings), MCIM_H(pop, nullptr, settings) {}
+  using MCIM::_settings;
 
   using MCIM::_effect_rows;
   using MCIM::_herit_text;
@@ -72,10 +74,10 @@ const dvector kZ3 = {0.5, -0.5, -0.5, 0.5, -0.5, 0.5, 0.5, -0.5, 0.5, -0.5, -0.5
 const dvector kNoise = {0.31,  -0.42, 0.18,  0.05, -0.27, 0.36,
                         -0.11, 0.22,  -0.35, 0.14, -0.08, 0.29};
 
-class HeterosisModel : public effects_fixture::SettingsGuard {
+class HeterosisModel : public effects_fixture::RunSettings {
  protected:
   void SetUp() override {
-    AnalysisSettings::gibbs_size = 0;  // jackknife
+    settings.gibbs_size = 0;  // jackknife
     pop_.dominance[{0, 0}] = kZ1;
     pop_.dominance[{0, 1}] = kZ2;
     pop_.dominance[{1, 0}] = kZ3;
@@ -109,7 +111,7 @@ std::string HHeader(int name_width) {
 
 TEST_F(HeterosisModel, ScanTestsOneDominanceColumn) {
   Trait(1.0, 0.0, 0.0, false);
-  TestH model(&pop_);
+  TestH model(&pop_, settings);
   model.Import();
   matrix block;
   model.CalcuPosCoeff(0, 2, 3.0, block);
@@ -119,7 +121,7 @@ TEST_F(HeterosisModel, ScanTestsOneDominanceColumn) {
 
 TEST_F(HeterosisModel, ExactFitGivesDominanceEffectsOnly) {
   Trait(0.8, -0.6, 1.2, false);
-  TestH model(&pop_);
+  TestH model(&pop_, settings);
   AddThreeQtl(model);
   model.EstimateEffect(4);
 
@@ -143,7 +145,7 @@ TEST_F(HeterosisModel, ExactFitGivesDominanceEffectsOnly) {
 
 TEST_F(HeterosisModel, HeritabilityTextListsEveryQtlWhileTheTableKeepsSignificantOnes) {
   Trait(3.0, 0.0, 0.0, true);
-  TestH model(&pop_);
+  TestH model(&pop_, settings);
   AddThreeQtl(model);
   model.EstimateEffect(4);
 
@@ -159,7 +161,7 @@ TEST_F(HeterosisModel, HeritabilityTextListsEveryQtlWhileTheTableKeepsSignifican
   }
 
   // A trait without QTL: no rows, no heritability text.
-  TestH empty(&pop_);
+  TestH empty(&pop_, settings);
   empty.Import();
   empty.EstimateEffect(4);
   EXPECT_TRUE(empty._effect_rows[0].empty());
@@ -174,7 +176,7 @@ TEST_F(HeterosisModel, TwoEnvironmentsShowZeroInteractionTotals) {
     trait.values[i] += i % 2 == 0 ? 0.4 : -0.4;
   }
   pop_.envs = 2;
-  TestH model(&pop_);
+  TestH model(&pop_, settings);
   AddThreeQtl(model);
   model.EstimateEffect(4);
   EXPECT_NE(model._var_comp_text[0].find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) +
@@ -189,10 +191,10 @@ TEST_F(HeterosisModel, TwoEnvironmentsShowZeroInteractionTotals) {
 
 TEST_F(HeterosisModel, ResultFileHasBareLinesForTheHeterosisTexts) {
   Trait(0.8, -0.6, 1.2, false);
-  TestH model(&pop_);
+  TestH model(&pop_, settings);
   AddThreeQtl(model);
   model.EstimateEffect(4);
-  AnalysisSettings::superior_prediction = false;
+  model._settings.superior_prediction = false;
   std::ostringstream os;
   model.OutputResult(os, 4, 15, false, false);
   const std::string file = os.str();
@@ -204,7 +206,7 @@ TEST_F(HeterosisModel, ResultFileHasBareLinesForTheHeterosisTexts) {
 TEST_F(HeterosisModel, SuperiorGenotypesOfDominanceEffectsAlone) {
   // d > 0, d < 0 and d not significant.
   Trait(0.8, -0.6, 0.0, true);
-  TestH model(&pop_);
+  TestH model(&pop_, settings);
   AddThreeQtl(model);
   model.EstimateEffect(4);
   ASSERT_LT(model._qtl_d_p[0][0], 0.05);
@@ -218,7 +220,7 @@ TEST_F(HeterosisModel, SuperiorGenotypesOfDominanceEffectsAlone) {
 }
 
 TEST(HeterosisFactory, HeterosisDataGiveTheHeterosisModelWhateverElse) {
-  AnalysisSettings::RestoreDefaults();
+  const AnalysisSettings settings;
   HeterosisPopulation pop;
   pop.SetHeterosisQtl(true);
   for (int code : {5, 2}) {
@@ -226,7 +228,7 @@ TEST(HeterosisFactory, HeterosisDataGiveTheHeterosisModelWhateverElse) {
       SCOPED_TRACE(::testing::Message() << "code " << code << ", environments " << envs);
       pop.SetPopType(code);
       pop.envs = envs;
-      std::unique_ptr<MCIM> model = create_model(&pop);
+      std::unique_ptr<MCIM> model = create_model(&pop, settings);
       ASSERT_NE(model, nullptr);
       EXPECT_NE(dynamic_cast<MCIM_H*>(model.get()), nullptr);
       EXPECT_NE(dynamic_cast<const intv_slct_H*>(model->Selector()), nullptr);

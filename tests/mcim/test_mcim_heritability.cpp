@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "effects_fixture.h"
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using effects_fixture::FakePopulation;
 using effects_fixture::TestModel;
 using effects_fixture::TraitRecords;
 
-class Heritability : public effects_fixture::SettingsGuard {};
+class Heritability : public effects_fixture::RunSettings {};
 
 TEST_F(Heritability, CoefficientVariancesOfTheGenerationSteps) {
   struct Case {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "effects_fixture.h"
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class IndModel : public effects_fixture::TestModel {
 
 // Chromosome 1 with markers a1..a4 and chromosome 2 with b1..b3; one QTL in interval 2 ("1-2")
 // with additive effect 1.0, so every record's value is its additive coefficient.
-class IndividualValues : public effects_fixture::SettingsGuard {
+class IndividualValues : public effects_fixture::RunSettings {
  protected:
   void SetUp() override {
     pop_.SetMap({{"a1", "a2", "a3", "a4"}, {"b1", "b2", "b3"}}, {{0, 10, 20, 30}, {0, 5, 10}});
@@ -56,7 +56,7 @@ class IndividualValues : public effects_fixture::SettingsGuard {
 };
 
 TEST_F(IndividualValues, ShareIsCutNotRounded) {
-  AnalysisSettings::display_scale = 0.29;  // 28.999... per cent: "_for_28%"
+  model_._settings.display_scale = 0.29;  // 28.999... per cent: "_for_28%"
   Records({"L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10"},
           {0.1, 0.9, -0.3, 0.5, 0.0, -0.8, 0.7, 0.2, -0.1, 0.4});
   model_.EstimateIndGeno();
@@ -70,7 +70,7 @@ TEST_F(IndividualValues, ShareIsCutNotRounded) {
 }
 
 TEST_F(IndividualValues, TiesListEachIndividualOnceInRecordOrderAtTheTop) {
-  AnalysisSettings::display_scale = 0.5;
+  model_._settings.display_scale = 0.5;
   // I1 has two records of equal value; I2 ties with it; I3 and I4 tie at the bottom.
   Records({"I1", "I1", "I2", "I3", "I4", "I5"}, {1.0, 1.0, 1.0, -1.0, -1.0, 0.0});
   model_.EstimateIndGeno();
@@ -94,7 +94,7 @@ TEST_F(IndividualValues, TooFewIndividualsGiveHeadingsOnly) {
 }
 
 TEST_F(IndividualValues, FilteredEffectsGiveOneTieRun) {
-  AnalysisSettings::display_scale = 1.0;
+  model_._settings.display_scale = 1.0;
   Records({"I1", "I2", "I1"}, {0.5, -0.5, 0.2});
   model_._qtl_a_p = {{0.2}};  // not significant: the effect becomes 0.0
   model_.EstimateIndGeno();

@@ -6,11 +6,11 @@
 #include <sstream>
 #include <string>
 
-#include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "population/data.h"
 #include "population/data_creator.h"
 #include "selection/intv_slct.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ const std::string kData = CORAVEL_TEST_DATA "/mcim/";
 // A selector whose profile section is a marker line, so that its place in the file shows.
 class MarkerSelector : public intv_slct {
  public:
-  explicit MarkerSelector(data* pop) : intv_slct(pop) {}
+  explicit MarkerSelector(data* pop) : intv_slct(pop, AnalysisSettings()) {}
   void OutputResult(int trait, std::ostream& os, int precision) const override {
     os << "_plot_interval of trait " << trait << " with " << precision << " decimals\n\n";
   }
@@ -28,13 +28,15 @@ class MarkerSelector : public intv_slct {
 // A model whose per-trait results the tests set directly.
 class WriterModel : public MCIM {
  public:
-  explicit WriterModel(data* pop) : MCIM(pop, std::make_unique<MarkerSelector>(pop)) {}
+  WriterModel(data* pop, const AnalysisSettings& settings)
+      : MCIM(pop, std::make_unique<MarkerSelector>(pop), settings) {}
   using MCIM::_all_peaks_text;
   using MCIM::_crit_f;
   using MCIM::_effect_rows;
   using MCIM::_f_value;
   using MCIM::_herit_text;
   using MCIM::_ind_text;
+  using MCIM::_settings;
   using MCIM::_superior_text;
   using MCIM::_tp_distance;
   using MCIM::_tp_interval;
@@ -68,12 +70,10 @@ std::string DefaultConfig() {
 class ResultWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AnalysisSettings::RestoreDefaults();
-    pop_ = data_creator::create(0, kData + "writer.map", kData + "writer.txt");
-    AnalysisSettings::RestoreDefaults();
-    model_ = std::make_unique<WriterModel>(pop_.get());
+    AnalysisSettings loaded;
+    pop_ = data_creator::create(0, kData + "writer.map", kData + "writer.txt", loaded);
+    model_ = std::make_unique<WriterModel>(pop_.get(), AnalysisSettings());
   }
-  void TearDown() override { AnalysisSettings::RestoreDefaults(); }
 
   // Trait "yield" with three test points, a QTL row and every text; trait "height" with no
   // test point and only the header row of its effect table (no significant effect).
@@ -133,9 +133,9 @@ TEST_F(ResultWriterTest, WholeFileWithDefaultSettings) {
 
 TEST_F(ResultWriterTest, SectionsFollowTheirSwitches) {
   FillTwoTraits();
-  AnalysisSettings::show_all_peaks = true;
-  AnalysisSettings::superior_prediction = false;
-  AnalysisSettings::individual_genotype = true;
+  model_->_settings.show_all_peaks = true;
+  model_->_settings.superior_prediction = false;
+  model_->_settings.individual_genotype = true;
   const std::string text = Write(false, false);
   EXPECT_EQ(text.find("_plot_interval"), std::string::npos);
   EXPECT_EQ(text.find("_plot_QTL"), std::string::npos);
@@ -200,15 +200,15 @@ class ConfigSectionTest : public ResultWriterTest,
 
 TEST_P(ConfigSectionTest, LinesFollowTheSettings) {
   const ConfigCase& c = GetParam();
-  AnalysisSettings::epistasis = c.epistasis;
-  AnalysisSettings::high_order_epistasis = c.high_order;
-  AnalysisSettings::scan_2d = c.scan_2d;
-  AnalysisSettings::permutation_times = c.permutations;
-  AnalysisSettings::gibbs_size = c.gibbs;
-  AnalysisSettings::rep_as_block = c.rep_as_block;
-  AnalysisSettings::superior_prediction = c.prediction;
-  AnalysisSettings::walk_speed = 0.5;
-  AnalysisSettings::sl_putative = 0.01;
+  model_->_settings.epistasis = c.epistasis;
+  model_->_settings.high_order_epistasis = c.high_order;
+  model_->_settings.scan_2d = c.scan_2d;
+  model_->_settings.permutation_times = c.permutations;
+  model_->_settings.gibbs_size = c.gibbs;
+  model_->_settings.rep_as_block = c.rep_as_block;
+  model_->_settings.superior_prediction = c.prediction;
+  model_->_settings.walk_speed = 0.5;
+  model_->_settings.sl_putative = 0.01;
   std::ostringstream out;
   model_->OutputConfig(out, 2);
   const std::string text = out.str();

@@ -6,20 +6,21 @@
 #include <memory>
 #include <string>
 
-#include "mcim/analysis_settings.h"
-#include "mcim/mcim.h"
 #include "factory/model_factory.h"
+#include "mcim/mcim.h"
 #include "numerics/parallel.h"
 #include "population/data_creator.h"
 #include "scan_fixture.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
 // Backcross of 200 individuals, five chromosomes of eleven markers 10 cM apart; planted QTL at
-// 35 cM on the first chromosome (a = 0.6) and at 72 cM on the third (a = -0.45).
-std::unique_ptr<data> LoadBackcross() {
+// 35 cM on the first chromosome (a = 0.6) and at 72 cM on the third (a = -0.45). The data
+// file's options go into settings.
+std::unique_ptr<data> LoadBackcross(AnalysisSettings& settings) {
   const std::string dir = std::string(CORAVEL_TEST_DATA) + "/mcim/";
-  return data_creator::create(0, dir + "bc1.map", dir + "bc1.txt");
+  return data_creator::create(0, dir + "bc1.map", dir + "bc1.txt", settings);
 }
 
 // The model of a run with its scan lists open to the test.
@@ -30,23 +31,21 @@ class OpenRunModel : public scan_test::OpenModel {
 
 class McimRunTest : public ::testing::Test {
  protected:
-  void SetUp() override { AnalysisSettings::RestoreDefaults(); }
-  void TearDown() override {
-    AnalysisSettings::RestoreDefaults();
-    SetThreadCount(0);
-  }
+  void TearDown() override { SetThreadCount(0); }
+  AnalysisSettings settings;
 };
 
 TEST_F(McimRunTest, ScanOfTheSimulatedBackcrossFindsThePlantedQtl) {
-  std::unique_ptr<data> pop = LoadBackcross();
-  AnalysisSettings::epistasis = false;
-  AnalysisSettings::show_all_peaks = true;
-  ASSERT_NE(create_model(pop.get()), nullptr);  // the factory builds this class
+  std::unique_ptr<data> pop = LoadBackcross(settings);
+  settings.epistasis = false;
+  settings.show_all_peaks = true;
+  ASSERT_NE(create_model(pop.get(), settings), nullptr);  // the factory builds this class
 
   std::vector<std::unique_ptr<OpenRunModel>> runs;
   for (int threads : {1, 6}) {
     SetThreadCount(threads);
-    auto model = std::make_unique<OpenRunModel>(pop.get(), std::make_unique<intv_slct>(pop.get()));
+    auto model = std::make_unique<OpenRunModel>(
+        pop.get(), std::make_unique<intv_slct>(pop.get(), settings), settings);
     model->ImportData(100);
     model->GenomeScan1D();
     runs.push_back(std::move(model));
@@ -85,14 +84,14 @@ TEST_F(McimRunTest, ScanOfTheSimulatedBackcrossFindsThePlantedQtl) {
 namespace {
 
 TEST_F(McimRunTest, RunWritesTheStageTextsInOrder) {
-  std::unique_ptr<data> pop = LoadBackcross();
-  AnalysisSettings::epistasis = false;
-  AnalysisSettings::gibbs_size = 0;
-  AnalysisSettings::permutation_times = 100;
-  std::unique_ptr<MCIM> model = create_model(pop.get());
+  std::unique_ptr<data> pop = LoadBackcross(settings);
+  settings.epistasis = false;
+  settings.gibbs_size = 0;
+  settings.permutation_times = 100;
+  std::unique_ptr<MCIM> model = create_model(pop.get(), settings);
   ASSERT_NE(model, nullptr);
   testing::internal::CaptureStdout();
-  model->Run(AnalysisSettings::permutation_times);
+  model->Run(settings.permutation_times);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out,
             "Marker interval selection ......\n\n"

@@ -9,22 +9,22 @@
 #include <vector>
 
 #include "effects_fixture.h"
-#include "mcim/analysis_settings.h"
-#include "mcim/mcim.h"
 #include "factory/model_factory.h"
+#include "mcim/mcim.h"
 #include "population/data_creator.h"
 #include "selection/intv_slct.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
 using effects_fixture::TestModel;
 
-class BackcrossRun : public effects_fixture::SettingsGuard {
+class BackcrossRun : public effects_fixture::RunSettings {
  protected:
   void SetUp() override {
-    AnalysisSettings::epistasis = false;
-    AnalysisSettings::permutation_times = 0;
-    AnalysisSettings::gibbs_size = 50;
+    settings.epistasis = false;
+    settings.permutation_times = 0;
+    settings.gibbs_size = 50;
   }
 };
 
@@ -43,13 +43,13 @@ RunTexts Texts(const TestModel& model) {
 
 TEST_F(BackcrossRun, EffectsAndPredictionFollowThePlantedQtlAndRepeat) {
   const std::string dir = std::string(CORAVEL_TEST_DATA) + "/mcim/";
-  std::unique_ptr<data> pop = data_creator::create(0, dir + "bc1.map", dir + "bc1.txt");
+  std::unique_ptr<data> pop = data_creator::create(0, dir + "bc1.map", dir + "bc1.txt", settings);
   // The class the factory chooses for these settings, built with its selector here so that the
   // test can read the model's lists.
-  ASSERT_EQ(choose_model(*pop).model, "MCIM");
-  ASSERT_EQ(choose_model(*pop).selector, "intv_slct");
-  TestModel model(pop.get(), std::make_unique<intv_slct>(pop.get()));
-  model.Run(AnalysisSettings::permutation_times);
+  ASSERT_EQ(choose_model(*pop, settings).model, "MCIM");
+  ASSERT_EQ(choose_model(*pop, settings).selector, "intv_slct");
+  TestModel model(pop.get(), std::make_unique<intv_slct>(pop.get(), settings), settings);
+  model.Run(settings.permutation_times);
 
   ASSERT_EQ(model.QtlLoci(0).size(), 2u);
   EXPECT_EQ(pop->MkChr(model.QtlLoci(0)[0].interval), 0);
@@ -76,7 +76,7 @@ TEST_F(BackcrossRun, EffectsAndPredictionFollowThePlantedQtlAndRepeat) {
   EXPECT_EQ(model._sl_minus_code[0], ivector({1, 0}));
 
   const RunTexts first = Texts(model);
-  model.EstimateEffect(AnalysisSettings::precision);
+  model.EstimateEffect(settings.precision);
   model.PredictSuperior();
   EXPECT_TRUE(Texts(model) == first);
 }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "mcim/analysis_settings.h"
 #include "mcim/mcim.h"
 #include "numerics/distributions.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/parallel.h"
 #include "scan_fixture.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -24,11 +24,7 @@ using scan_test::OpenModel;
 
 class Scan1DTest : public ::testing::Test {
  protected:
-  void SetUp() override { AnalysisSettings::RestoreDefaults(); }
-  void TearDown() override {
-    AnalysisSettings::RestoreDefaults();
-    SetThreadCount(0);
-  }
+  void TearDown() override { SetThreadCount(0); }
 };
 
 // Two chromosomes of eleven markers 10 cM apart.
@@ -167,7 +163,7 @@ TEST_F(Scan1DTest, CriticalValueFromPermutationsIsTheMeanOfTwoSortedMaxima) {
     SCOPED_TRACE(c.permutations);
     FakeCross pop(EvenMap());
     auto model = ModelOf(pop);
-    AnalysisSettings::sl_putative = c.alpha;
+    model->_settings.sl_putative = c.alpha;
     model->_trait_num = 1;
     model->_permu_num = c.permutations;
     model->_f_value = {{1.0}};
@@ -261,8 +257,8 @@ TEST_F(Scan1DTest, PeaksWithinTheFiltrationWindow) {
     SCOPED_TRACE(c.name);
     FakeCross pop(EvenMap());
     auto model = ModelOf(pop);
-    AnalysisSettings::filtration_window = c.filtration;
-    AnalysisSettings::walk_speed = c.walk;
+    model->_settings.filtration_window = c.filtration;
+    model->_settings.walk_speed = c.walk;
     model->_trait_num = 1;
     model->_f_value = {c.f};
     model->_tp_interval = {c.intervals};
@@ -449,8 +445,8 @@ TEST_F(Scan1DTest, AllPeaksTextListsEveryPeakWithItsF) {
 TEST_F(Scan1DTest, ScanOfMoreTestPointsThanMemoryHoldsIsRefused) {
   FakeCross pop({{0.0, 20000.0}});  // one interval of 200 Morgan
   pop.SetTraits({{1.0, 2.0, 3.0}});
-  AnalysisSettings::walk_speed = 0.001;
   auto model = ModelOf(pop);
+  model->_settings.walk_speed = 0.001;
   model->ImportData(0);
   model->_intervals = {1};
   try {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "effects_fixture.h"
-#include "mcim/analysis_settings.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ using effects_fixture::TestModel;
 
 // Chromosome 1 with markers a1..a4, chromosome 2 with b1..b8: interval 3 is "1-3" and
 // interval 11 is "2-7".
-class Superior : public effects_fixture::SettingsGuard {
+class Superior : public effects_fixture::RunSettings {
  protected:
   void SetUp() override {
     pop_.SetMap({{"a1", "a2", "a3", "a4"}, {"b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8"}},
@@ -311,7 +311,6 @@ TEST_F(SuperiorText, NoEnvironmentColumnsWithoutPredictionsPerEnvironment) {
 
 TEST_F(Superior, PredictionFromEstimatedEffects) {
   // Effects estimated from exact data (y = 10 + 2 x1 - 1.5 x2) feed the prediction.
-  AnalysisSettings::gibbs_size = 0;
   effects_fixture::TraitRecords trait;
   trait.name = "y";
   const dvector x1 = {1, 1, 1, 0, 0, 0, -1, -1, -1, 1, 0, -1};
@@ -324,6 +323,7 @@ TEST_F(Superior, PredictionFromEstimatedEffects) {
   trait.coeff[{1, 6}] = x2;
   pop_.traits = {trait};
   TestModel model(&pop_);
+  model._settings.gibbs_size = 0;
   model.Import();
   model.AddQtl(0, 3, 1.0, 20.0, 25.0);
   model.AddQtl(0, 11, 2.0, 31.0, 33.0);

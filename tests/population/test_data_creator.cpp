@@ -6,7 +6,6 @@
 #include <cmath>
 #include <typeindex>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/text.h"
 #include "platform/file_access.h"
 #include "population/data_bc.h"
@@ -22,6 +21,7 @@
 #include "population/data_ri_sib.h"
 #include "population/data_ribc.h"
 #include "population/input_file.h"
+#include "settings/analysis_settings.h"
 #include "tests/population/format_test_util.h"
 
 namespace {
@@ -190,6 +190,7 @@ TEST(DataCreator, ScanOfTheDataFile) {
 }
 
 TEST(DataCreator, LoadsEachDialect) {
+  AnalysisSettings settings;
   const struct {
     int format;
     const char* map;
@@ -205,13 +206,13 @@ TEST(DataCreator, LoadsEachDialect) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
     // Options switched by an earlier data file do not outlive it.
-    AnalysisSettings::snp_mapping = AnalysisSettings::triplet = true;
-    AnalysisSettings::interval_mapping = false;
+    settings.snp_mapping = settings.triplet = true;
+    settings.interval_mapping = false;
     const std::unique_ptr<data> population =
-        data_creator::create(c.format, Fixture(c.map), Fixture(c.data));
-    EXPECT_TRUE(AnalysisSettings::interval_mapping);
-    EXPECT_FALSE(AnalysisSettings::snp_mapping);
-    EXPECT_FALSE(AnalysisSettings::triplet);
+        data_creator::create(c.format, Fixture(c.map), Fixture(c.data), settings);
+    EXPECT_TRUE(settings.interval_mapping);
+    EXPECT_FALSE(settings.snp_mapping);
+    EXPECT_FALSE(settings.triplet);
     ASSERT_NE(population, nullptr);
     EXPECT_EQ(std::type_index(typeid(*population)), c.type);
     EXPECT_EQ(population->PopType(), c.pop_type);
@@ -224,39 +225,67 @@ TEST(DataCreator, LoadsEachDialect) {
       dir.Write("sib.raw",
                 "data type ri sib\n4 5 1\n*m1 ABAB\n*m2 AABB\n*m3 BBAA\n*m4 ABBA\n*m5 A-BB\n"
                 "*yield 1 2 3 4\n");
-  const std::unique_ptr<data> sib = data_creator::create(2, Fixture("mapmaker/basic.map"), raw);
+  const std::unique_ptr<data> sib =
+      data_creator::create(2, Fixture("mapmaker/basic.map"), raw, settings);
   EXPECT_EQ(std::type_index(typeid(*sib)), std::type_index(typeid(data_RI_sib)));
   // So are those of QTL Cartographer's cross type RI2; RF2, an F2 by random mating, is an F2.
-  const std::unique_ptr<data> cart_sib =
-      data_creator::create(1, Fixture("qtlcart/rqtl_risib.map"), Fixture("qtlcart/rqtl_risib.cro"));
+  const std::unique_ptr<data> cart_sib = data_creator::create(
+      1, Fixture("qtlcart/rqtl_risib.map"), Fixture("qtlcart/rqtl_risib.cro"), settings);
   EXPECT_EQ(std::type_index(typeid(*cart_sib)), std::type_index(typeid(data_RI_sib)));
   // and their export names the mating again, so that it reads back as the same class.
-  cart_sib->SaveFiles(1, dir.File("sib.map"), dir.File("sib.cro"));
+  cart_sib->SaveFiles(1, dir.File("sib.map"), dir.File("sib.cro"), settings.precision);
   EXPECT_NE(ReadText(dir.File("sib.cro")).find("\n-cross    ri2   is the type of cross\n"),
             std::string::npos);
   const std::unique_ptr<data> read_back =
-      data_creator::create(1, dir.File("sib.map"), dir.File("sib.cro"));
+      data_creator::create(1, dir.File("sib.map"), dir.File("sib.cro"), settings);
   EXPECT_EQ(std::type_index(typeid(*read_back)), std::type_index(typeid(data_RI_sib)));
-  const std::unique_ptr<data> random_mated =
-      data_creator::create(1, Fixture("qtlcart/rqtl_f2.map"), Fixture("qtlcart/rqtl_f2.cro"));
+  const std::unique_ptr<data> random_mated = data_creator::create(
+      1, Fixture("qtlcart/rqtl_f2.map"), Fixture("qtlcart/rqtl_f2.cro"), settings);
   EXPECT_EQ(std::type_index(typeid(*random_mated)), std::type_index(typeid(data_F2)));
 }
 
+// The data file's option tokens go into the settings value the caller hands in (the run's
+// copy), never into the program-wide settings.
+TEST(DataCreator, DataFileOptionsSetTheGivenSettingsOnly) {
+  ScratchDir dir;
+  std::string text = ReadText(Fixture("roundtrip/f2.txt"));
+  text = Replace(text, "_Genotypes\t4", "_Genotypes 4 0.5");
+  text = Replace(text, "_TotalMarker\t6", "_TotalMarker 6 S");
+  const AnalysisSettings program_before = program_settings();
+  AnalysisSettings snapshot = program_settings();
+  const std::unique_ptr<data> population =
+      data_creator::create(0, Fixture("roundtrip/f2.map"), dir.Write("tokens.txt", text), snapshot);
+  ASSERT_NE(population, nullptr);
+  EXPECT_FALSE(snapshot.interval_mapping);
+  EXPECT_TRUE(snapshot.snp_mapping);
+  EXPECT_TRUE(snapshot.individual_genotype);
+  EXPECT_DOUBLE_EQ(snapshot.display_scale, 0.5);
+  const AnalysisSettings& program = program_settings();
+  EXPECT_EQ(program.interval_mapping, program_before.interval_mapping);
+  EXPECT_EQ(program.snp_mapping, program_before.snp_mapping);
+  EXPECT_EQ(program.individual_genotype, program_before.individual_genotype);
+  EXPECT_EQ(program.display_scale, program_before.display_scale);
+  EXPECT_TRUE(program.interval_mapping);
+  EXPECT_FALSE(program.snp_mapping);
+}
+
 TEST(DataCreator, MessagesOfTheFactory) {
+  AnalysisSettings settings;
   ScratchDir dir;
   const std::string map = Fixture("roundtrip/f2.map");
   const std::string own = ReadText(Fixture("roundtrip/f2.txt"));
   const std::string absent = dir.File("absent.txt");
-  const std::string data_message = ErrorOf([&] { data_creator::create(0, map, absent); });
+  const std::string data_message = ErrorOf([&] { data_creator::create(0, map, absent, settings); });
   EXPECT_EQ(data_message.rfind("Can not open the data file \"" + absent + "\" !\n", 0), 0u)
       << data_message;
   EXPECT_TRUE(Contains(data_message, "No such file or directory"));
-  const std::string map_message = ErrorOf(
-      [&] { data_creator::create(0, dir.File("absent.map"), Fixture("roundtrip/f2.txt")); });
+  const std::string map_message = ErrorOf([&] {
+    data_creator::create(0, dir.File("absent.map"), Fixture("roundtrip/f2.txt"), settings);
+  });
   EXPECT_EQ(
       map_message.rfind("Can not open the map file \"" + dir.File("absent.map") + "\" !\n", 0), 0u)
       << map_message;
-  EXPECT_EQ(ErrorOf([&] { data_creator::create(5, map, Fixture("roundtrip/f2.txt")); }),
+  EXPECT_EQ(ErrorOf([&] { data_creator::create(5, map, Fixture("roundtrip/f2.txt"), settings); }),
             "Invalid format of data file!");
   const struct {
     const char* from;
@@ -278,8 +307,8 @@ TEST(DataCreator, MessagesOfTheFactory) {
   for (const auto& c : cases) {
     // The message of the population type comes first; context may follow on the next line.
     EXPECT_EQ(StrBefore(ErrorOf([&] {
-                          data_creator::create(0, map,
-                                               dir.Write("v.txt", Replace(own, c.from, c.to)));
+                          data_creator::create(
+                              0, map, dir.Write("v.txt", Replace(own, c.from, c.to)), settings);
                         }) + "\n",
                         '\n'),
               c.message)
@@ -288,16 +317,19 @@ TEST(DataCreator, MessagesOfTheFactory) {
 }
 
 TEST(DataCreator, TraitGroupsAreWrappedOnlyForNewProjects) {
+  AnalysisSettings settings;
   ScratchDir dir;
   const std::string grouped =
       dir.Write("groups.txt", Replace(ReadText(Fixture("roundtrip/f2.txt")), "_TraitNumber\t2",
                                       "_TraitNumber\t2\theight,weight"));
   const int open_mode = g_nOpenMode;
   g_nOpenMode = 0;
-  EXPECT_EQ(ErrorOf([&] { data_creator::create(0, Fixture("roundtrip/f2.map"), grouped); }),
-            "Data files with trait groups after \"_TraitNumber\" are not supported yet!");
+  EXPECT_EQ(
+      ErrorOf([&] { data_creator::create(0, Fixture("roundtrip/f2.map"), grouped, settings); }),
+      "Data files with trait groups after \"_TraitNumber\" are not supported yet!");
   g_nOpenMode = 1;
-  const std::unique_ptr<data> plain = data_creator::create(0, Fixture("roundtrip/f2.map"), grouped);
+  const std::unique_ptr<data> plain =
+      data_creator::create(0, Fixture("roundtrip/f2.map"), grouped, settings);
   EXPECT_EQ(std::type_index(typeid(*plain)), std::type_index(typeid(data_F2)));
   g_nOpenMode = open_mode;
 }
@@ -335,15 +367,16 @@ void ExpectSameMap(const Probe& original, const Probe& copy) {
 }
 
 TEST(CartExport, OwnFormatReadsBackTheSame) {
+  AnalysisSettings settings;
   ScratchDir dir;
   Probe original(0);
-  original.ReadFiles(Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2.txt"));
-  original.SaveFiles(1, dir.File("out.map"), dir.File("out.cro"));
+  original.ReadFiles(Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2.txt"), settings);
+  original.SaveFiles(1, dir.File("out.map"), dir.File("out.cro"), settings.precision);
   // The 150 cM interval follows 12.5 cM on its row and keeps a blank between them.
   EXPECT_TRUE(Contains(ReadText(dir.File("out.map")), "-l      1 |  12.5000 150.0000\n"));
 
   Probe copy(1);
-  copy.ReadFiles(dir.File("out.map"), dir.File("out.cro"));
+  copy.ReadFiles(dir.File("out.map"), dir.File("out.cro"), settings);
   ExpectSameMap(original, copy);
   EXPECT_EQ(GenotypeClasses(copy), GenotypeClasses(original));
   EXPECT_EQ(copy._trait_names, original._trait_names);
@@ -355,17 +388,18 @@ TEST(CartExport, OwnFormatReadsBackTheSame) {
     EXPECT_EQ(copy.MissObs(t), original.MissObs(t));
   }
   const std::unique_ptr<data> loaded =
-      data_creator::create(1, dir.File("out.map"), dir.File("out.cro"));
+      data_creator::create(1, dir.File("out.map"), dir.File("out.cro"), settings);
   EXPECT_EQ(std::type_index(typeid(*loaded)), std::type_index(typeid(data_F2)));
 }
 
 TEST(CartExport, EnvironmentsBecomeTraits) {
+  AnalysisSettings settings;
   ScratchDir dir;
   Probe original(0);
-  original.ReadFiles(Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2_env.txt"));
-  original.SaveFiles(1, dir.File("out.map"), dir.File("out.cro"));
+  original.ReadFiles(Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2_env.txt"), settings);
+  original.SaveFiles(1, dir.File("out.map"), dir.File("out.cro"), settings.precision);
   Probe copy(1);
-  copy.ReadFiles(dir.File("out.map"), dir.File("out.cro"));
+  copy.ReadFiles(dir.File("out.map"), dir.File("out.cro"), settings);
   EXPECT_EQ(copy._trait_names, (std::vector<std::string>{"height_Env_E1", "height_Env_E2",
                                                          "weight_Env_E1", "weight_Env_E2"}));
   EXPECT_EQ(copy._trait_vals, (std::vector<std::vector<std::string>>{{"12.5", ".", "11", "9.5"},
@@ -386,6 +420,7 @@ std::string WithWindowsLineEnds(const std::string& text) {
 }
 
 TEST(DataCreator, WindowsLineEndsReadTheSame) {
+  AnalysisSettings settings;
   const struct {
     int format;
     const char* map;
@@ -396,10 +431,10 @@ TEST(DataCreator, WindowsLineEndsReadTheSame) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
     const std::unique_ptr<data> unix_files =
-        data_creator::create(c.format, Fixture(c.map), Fixture(c.data));
+        data_creator::create(c.format, Fixture(c.map), Fixture(c.data), settings);
     const std::unique_ptr<data> windows_files = data_creator::create(
         c.format, dir.Write("w.map", WithWindowsLineEnds(ReadText(Fixture(c.map)))),
-        dir.Write("w.dat", WithWindowsLineEnds(ReadText(Fixture(c.data)))));
+        dir.Write("w.dat", WithWindowsLineEnds(ReadText(Fixture(c.data)))), settings);
     ASSERT_EQ(windows_files->TotalMkNum(), unix_files->TotalMkNum());
     for (int n = 1; n <= unix_files->TotalMkNum(); ++n) {
       EXPECT_EQ(windows_files->MkName(n), unix_files->MkName(n));
@@ -426,14 +461,17 @@ namespace {
 // The simulated example crosses are written in all three dialects; each dialect must load the
 // same population: class, map, marker coefficients and trait values.
 TEST(DataCreator, ExamplesAgreeAcrossDialects) {
+  AnalysisSettings settings;
   const std::string examples = std::string(CORAVEL_TEST_DATA) + "/../../examples/";
   for (const std::string cross : {"f2", "bc1"}) {
     SCOPED_TRACE(cross);
     const std::unique_ptr<data> own =
-        data_creator::create(0, examples + cross + ".map", examples + cross + ".txt");
+        data_creator::create(0, examples + cross + ".map", examples + cross + ".txt", settings);
     const std::unique_ptr<data> foreign[] = {
-        data_creator::create(1, examples + cross + "_qtlcart.map", examples + cross + ".cro"),
-        data_creator::create(2, examples + cross + "_mapmaker.map", examples + cross + ".raw")};
+        data_creator::create(1, examples + cross + "_qtlcart.map", examples + cross + ".cro",
+                             settings),
+        data_creator::create(2, examples + cross + "_mapmaker.map", examples + cross + ".raw",
+                             settings)};
     for (const std::unique_ptr<data>& other : foreign) {
       EXPECT_EQ(std::type_index(typeid(*other)), std::type_index(typeid(*own)));
       EXPECT_EQ(other->PopType(), own->PopType());

@@ -2,9 +2,9 @@
 // of the header, the marker code check and the messages of malformed files.
 #include <gtest/gtest.h>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/genetic_map.h"
 #include "population_test_util.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -13,15 +13,14 @@ using Codes = std::vector<char>;
 
 class OwnDataReader : public testing::Test {
  protected:
-  void SetUp() override { AnalysisSettings::RestoreDefaults(); }
-  void TearDown() override { AnalysisSettings::RestoreDefaults(); }
+  AnalysisSettings settings;
   const std::string example_ = ReadText(Fixture("f2_three_individuals.txt"));
   const std::string map_ = Fixture("one_chromosome.map");
 };
 
 TEST_F(OwnDataReader, ReadsTheSectionExample) {
   TestPopulation pop(0, 5, {0});
-  pop.ReadFiles(map_, Fixture("f2_three_individuals.txt"));
+  pop.ReadFiles(map_, Fixture("f2_three_individuals.txt"), settings);
   EXPECT_EQ(pop._pop_name, "F2");
   EXPECT_EQ(pop._parent_num, 2);
   EXPECT_EQ(pop._ind_num, 3);
@@ -52,7 +51,7 @@ TEST_F(OwnDataReader, ReadsTheSectionExample) {
 
 TEST_F(OwnDataReader, ReadsOneRecordPerMarker) {
   TestPopulation pop(0, 2, {1});
-  pop.ReadFiles(map_, Fixture("per_marker_layout.txt"));
+  pop.ReadFiles(map_, Fixture("per_marker_layout.txt"), settings);
   EXPECT_EQ(pop._mk_code, Codes({'A', '2', 'H'}));
   // Individual names of the title keep their case; only first columns are upper-cased.
   EXPECT_EQ(pop._ind_names, Strings({"i1", "i2", "i3"}));
@@ -71,7 +70,7 @@ TEST_F(OwnDataReader, AcceptsWindowsLineEnds) {
   std::string crlf;
   for (char ch : example_) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
   TestPopulation pop(0, 5, {0});
-  pop.ReadFiles(map_, dir.Write("crlf.txt", crlf));
+  pop.ReadFiles(map_, dir.Write("crlf.txt", crlf), settings);
   EXPECT_EQ(pop._trait_vals, std::vector<Strings>({{"12.5", ".", "11.0"}}));
   EXPECT_EQ(pop._mk_names, std::vector<Strings>({{"m1", "m2"}}));
 }
@@ -89,29 +88,29 @@ void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
 class OwnDataOptions : public testing::TestWithParam<OptionCase> {
  protected:
-  void TearDown() override { AnalysisSettings::RestoreDefaults(); }
+  AnalysisSettings settings;
 };
 
 TEST_P(OwnDataOptions, SetTheAnalysisSettings) {
   const OptionCase& c = GetParam();
   ScratchFolder dir;
-  AnalysisSettings::RestoreDefaults();
+  settings = AnalysisSettings();
   // Options left by an earlier population never carry over to the next one.
-  AnalysisSettings::snp_mapping = true;
-  AnalysisSettings::interval_mapping = false;
-  AnalysisSettings::triplet = AnalysisSettings::scan_3d = AnalysisSettings::rep_as_block = true;
-  AnalysisSettings::individual_genotype = true;
-  AnalysisSettings::display_scale = 0.1;
+  settings.snp_mapping = true;
+  settings.interval_mapping = false;
+  settings.triplet = settings.scan_3d = settings.rep_as_block = true;
+  settings.individual_genotype = true;
+  settings.display_scale = 0.1;
   const std::string text = Replaced(ReadText(Fixture("f2_three_individuals.txt")), c.from, c.to);
   TestPopulation pop(0, 5, {0});
-  pop.ReadFiles(Fixture("one_chromosome.map"), dir.Write("d.txt", text));
-  EXPECT_EQ(AnalysisSettings::interval_mapping, c.interval_mapping);
-  EXPECT_EQ(AnalysisSettings::snp_mapping, c.snp_mapping);
-  EXPECT_EQ(AnalysisSettings::triplet, c.triplet);
-  EXPECT_EQ(AnalysisSettings::scan_3d, c.scan_3d);
-  EXPECT_EQ(AnalysisSettings::rep_as_block, c.rep_as_block);
-  EXPECT_EQ(AnalysisSettings::individual_genotype, c.individual_genotype);
-  EXPECT_DOUBLE_EQ(AnalysisSettings::display_scale, c.display_scale);
+  pop.ReadFiles(Fixture("one_chromosome.map"), dir.Write("d.txt", text), settings);
+  EXPECT_EQ(settings.interval_mapping, c.interval_mapping);
+  EXPECT_EQ(settings.snp_mapping, c.snp_mapping);
+  EXPECT_EQ(settings.triplet, c.triplet);
+  EXPECT_EQ(settings.scan_3d, c.scan_3d);
+  EXPECT_EQ(settings.rep_as_block, c.rep_as_block);
+  EXPECT_EQ(settings.individual_genotype, c.individual_genotype);
+  EXPECT_DOUBLE_EQ(settings.display_scale, c.display_scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,8 +138,8 @@ TEST_F(OwnDataReader, ReplicationsAsBlocksKeepReplicates) {
   const std::string text = Replaced(ReadText(Fixture("dh_replicates_environments.txt")),
                                     "_Replications\tyes", "_Replications yes b");
   TestPopulation pop(0, 0, {-1});
-  pop.ReadFiles(map_, dir.Write("d.txt", text));
-  EXPECT_TRUE(AnalysisSettings::rep_as_block);
+  pop.ReadFiles(map_, dir.Write("d.txt", text), settings);
+  EXPECT_TRUE(settings.rep_as_block);
   EXPECT_EQ(pop._obs_num, 6);
   EXPECT_EQ(pop._trait_vals, pop._trait_vals_raw);
 }
@@ -151,7 +150,7 @@ TEST_F(OwnDataReader, EffectSwitchesAndParents) {
                               "_PaternalEffects yes\n_MaternalEffects No\n_HeterosisQTL YES\n"
                               "_Population");
   TestPopulation pop(0, 5, {0});
-  pop.ReadFiles(map_, dir.Write("d.txt", text));
+  pop.ReadFiles(map_, dir.Write("d.txt", text), settings);
   EXPECT_TRUE(pop._paternal);
   EXPECT_FALSE(pop._maternal);
   EXPECT_TRUE(pop.IsHeterosisQTL());
@@ -201,30 +200,30 @@ TEST_F(OwnDataReader, HugeHeaderCountsAllocateNothing) {
   for (const auto& c : cases) {
     TestPopulation pop(0, 5, {0});
     const std::string path = dir.Write("d.txt", Replaced(example_, c.from, c.to));
-    EXPECT_EQ(ErrorText([&] { pop.ReadFiles(map_, path); }), c.message);
+    EXPECT_EQ(ErrorText([&] { pop.ReadFiles(map_, path, settings); }), c.message);
   }
 }
 
 TEST_F(OwnDataReader, FailedLoadLeavesSettingsAndObjectAsTheyWere) {
   ScratchFolder dir;
   TestPopulation pop(0, 5, {0});
-  pop.ReadFiles(map_, Fixture("f2_three_individuals.txt"));
+  pop.ReadFiles(map_, Fixture("f2_three_individuals.txt"), settings);
   const TestPopulation before = pop;
-  AnalysisSettings::snp_mapping = true;
-  AnalysisSettings::interval_mapping = false;
-  AnalysisSettings::display_scale = 0.3;
+  settings.snp_mapping = true;
+  settings.interval_mapping = false;
+  settings.display_scale = 0.3;
   g_map_function = 2;
   // The header switches options, then a trait value fails the load.
   std::string text = Replaced(example_, "_Genotypes\t3", "_Genotypes 3 0.9");
   text = Replaced(text, "_Population\tF2", "_Population F2 T 3D");
   text = Replaced(text, "11.0", "NA");
   const std::string path = dir.Write("d.txt", text);
-  EXPECT_NE(ErrorText([&] { pop.ReadFiles(map_, path); }), "");
-  EXPECT_TRUE(AnalysisSettings::snp_mapping);
-  EXPECT_FALSE(AnalysisSettings::interval_mapping);
-  EXPECT_FALSE(AnalysisSettings::triplet);
-  EXPECT_FALSE(AnalysisSettings::individual_genotype);
-  EXPECT_DOUBLE_EQ(AnalysisSettings::display_scale, 0.3);
+  EXPECT_NE(ErrorText([&] { pop.ReadFiles(map_, path, settings); }), "");
+  EXPECT_TRUE(settings.snp_mapping);
+  EXPECT_FALSE(settings.interval_mapping);
+  EXPECT_FALSE(settings.triplet);
+  EXPECT_FALSE(settings.individual_genotype);
+  EXPECT_DOUBLE_EQ(settings.display_scale, 0.3);
   EXPECT_EQ(g_map_function, 2);
   EXPECT_EQ(pop._trait_vals, before._trait_vals);
   EXPECT_EQ(pop._genotypes, before._genotypes);
@@ -244,12 +243,12 @@ void PrintTo(const BadData& c, std::ostream* os) { *os << c.name; }
 
 class OwnDataReaderErrors : public testing::TestWithParam<BadData> {
  protected:
-  void TearDown() override { AnalysisSettings::RestoreDefaults(); }
+  AnalysisSettings settings;
 };
 
 TEST_P(OwnDataReaderErrors, NamesTheFault) {
   ScratchFolder dir;
-  AnalysisSettings::RestoreDefaults();
+  settings = AnalysisSettings();
   const BadData& c = GetParam();
   const std::string text = Replaced(ReadText(Fixture("f2_three_individuals.txt")), c.from, c.to);
   const std::string path = dir.Write("bad.txt", text);
@@ -257,16 +256,15 @@ TEST_P(OwnDataReaderErrors, NamesTheFault) {
   const std::size_t at = expected.find("PATH");
   if (at != std::string::npos) expected.replace(at, 4, path);
   TestPopulation pop(0, 5, {0});
-  pop.ReadMap(Fixture("one_chromosome.map"));
-  EXPECT_EQ(ErrorText([&] { pop.ReadData(path); }), expected);
+  pop.ReadMap(Fixture("one_chromosome.map"), settings.walk_speed);
+  EXPECT_EQ(ErrorText([&] { pop.ReadData(path, settings); }), expected);
   // Nothing of the failed read stays in the object or in the settings.
   EXPECT_TRUE(pop._ind_names.empty());
   EXPECT_TRUE(pop._trait_vals.empty());
   EXPECT_TRUE(pop._genotypes.empty());
   EXPECT_EQ(pop._total_mk, 0);
-  EXPECT_TRUE(AnalysisSettings::interval_mapping);
-  EXPECT_FALSE(AnalysisSettings::snp_mapping || AnalysisSettings::triplet ||
-               AnalysisSettings::individual_genotype);
+  EXPECT_TRUE(settings.interval_mapping);
+  EXPECT_FALSE(settings.snp_mapping || settings.triplet || settings.individual_genotype);
 }
 
 const std::string kTooManyTraitNames =
@@ -390,32 +388,32 @@ TEST_F(OwnDataReader, EnvironmentAndReplicationCounts) {
   text = Replaced(text, "\ni3\t11.0", "\ne1 i3\t11.0");
   TestPopulation pop(0, 5, {0});
   const std::string path = dir.Write("env.txt", text);
-  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(map_, path); }),
+  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(map_, path, settings); }),
             "Your data is actually collected from one environment, please set \"_Environments\" "
             "to \"no\"!");
   text = Replaced(text, "_Environments yes", "_Environments no\n_Replications yes");
   text = Replaced(text, "_Replications\tno\n", "");
   text = Replaced(text, "Env#", "Rep#");
   const std::string rep_path = dir.Write("rep.txt", text);
-  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(map_, rep_path); }),
+  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(map_, rep_path, settings); }),
             "Your data actually have no replication, please set \"_Replications\" to \"no\"!");
 }
 
 TEST_F(OwnDataReader, TripletsNeedEpistasis) {
   ScratchFolder dir;
-  AnalysisSettings::epistasis = false;
+  settings.epistasis = false;
   TestPopulation pop(0, 5, {0});
   const std::string path =
       dir.Write("t.txt", Replaced(example_, "_Population\tF2", "_Population F2 T 3D"));
-  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(map_, path); }),
+  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(map_, path, settings); }),
             "Please select the choice \"Map Epistasis\" if you want to map triplet interacting "
             "QTLs!");
 }
 
 TEST_F(OwnDataReader, MissingFile) {
   TestPopulation pop(0, 5, {0});
-  pop.ReadMap(map_);
-  EXPECT_EQ(ErrorText([&] { pop.ReadData("/nonexistent/d.txt"); }),
+  pop.ReadMap(map_, settings.walk_speed);
+  EXPECT_EQ(ErrorText([&] { pop.ReadData("/nonexistent/d.txt", settings); }),
             "Can not open the data file \"/nonexistent/d.txt\" !\n\"/nonexistent/d.txt\": No such "
             "file or directory");
 }
@@ -426,7 +424,8 @@ namespace {
 
 // Faults of the layout with one marker record per marker.
 TEST(OwnDataReaderPerMarker, NamesTheFault) {
-  AnalysisSettings::RestoreDefaults();
+  AnalysisSettings settings;
+  settings = AnalysisSettings();
   ScratchFolder dir;
   const std::string base = ReadText(Fixture("per_marker_layout.txt"));
   const struct {
@@ -453,15 +452,17 @@ TEST(OwnDataReaderPerMarker, NamesTheFault) {
     const std::size_t at = expected.find("PATH");
     if (at != std::string::npos) expected.replace(at, 4, path);
     TestPopulation pop(0, 2, {1});
-    EXPECT_EQ(ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), path); }), expected);
+    EXPECT_EQ(ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), path, settings); }),
+              expected);
     EXPECT_TRUE(pop._ind_names.empty());
     EXPECT_TRUE(pop._mk_dst.empty());
   }
 }
 
 TEST(OwnDataReaderPerMarker, InvalidFormatIsRejected) {
+  AnalysisSettings settings;
   TestPopulation pop(7, 2, {1});
-  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), "x.txt"); }),
+  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), "x.txt", settings); }),
             "Invalid format of data file!");
 }
 

@@ -1,9 +1,9 @@
 // Tests of the own map reader and writer.
 #include <gtest/gtest.h>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/genetic_map.h"
 #include "population_test_util.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -12,10 +12,11 @@ const std::string kTwoChromosomes =
     "3\t8.2\n*MapEnd*\n";
 
 TEST(OwnMapReader, ReadsTheSectionExample) {
-  AnalysisSettings::RestoreDefaults();
+  AnalysisSettings settings;
+  settings = AnalysisSettings();
   g_map_function = 0;
   TestPopulation pop;
-  pop.ReadMap(Fixture("two_chromosomes.map"));
+  pop.ReadMap(Fixture("two_chromosomes.map"), settings.walk_speed);
   EXPECT_EQ(pop._chr_num, 2);
   EXPECT_EQ(pop._mk_num, std::vector<int>({3, 2}));
   EXPECT_EQ(pop._chr_names, std::vector<std::string>({"Chr1", "Chr2"}));
@@ -31,7 +32,8 @@ TEST(OwnMapReader, ReadsTheSectionExample) {
 }
 
 TEST(OwnMapReader, HeaderOptions) {
-  AnalysisSettings::RestoreDefaults();
+  AnalysisSettings settings;
+  settings = AnalysisSettings();
   ScratchFolder dir;
   // Map function hw, unit M with its distances times 100, Windows line ends.
   std::string text =
@@ -42,7 +44,7 @@ TEST(OwnMapReader, HeaderOptions) {
   std::string crlf;
   for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
   TestPopulation pop;
-  pop.ReadMap(dir.Write("m.map", crlf));
+  pop.ReadMap(dir.Write("m.map", crlf), settings.walk_speed);
   EXPECT_EQ(pop._map_func, "HW");
   EXPECT_EQ(g_map_function, 1);
   EXPECT_EQ(pop._dist_unit, "M");
@@ -52,17 +54,18 @@ TEST(OwnMapReader, HeaderOptions) {
   // A map without "_MapFunction" read after a Kosambi map computes with Haldane.
   g_map_function = 2;
   TestPopulation plain;
-  plain.ReadMap(dir.Write("p.map", kTwoChromosomes));
+  plain.ReadMap(dir.Write("p.map", kTwoChromosomes), settings.walk_speed);
   EXPECT_EQ(g_map_function, 0);
   EXPECT_EQ(plain._map_func, "H");
 }
 
 TEST(OwnMapReader, ZeroDistancesAndLimits) {
+  AnalysisSettings settings;
   ScratchFolder dir;
   std::string text = Replaced(kTwoChromosomes, "3\t8.2", "3\t0");
   text = Replaced(text, "2\t12.5\t30", "2\t200\t30");
   TestPopulation pop;
-  pop.ReadMap(dir.Write("z.map", text));
+  pop.ReadMap(dir.Write("z.map", text), settings.walk_speed);
   EXPECT_DOUBLE_EQ(pop._mk_dst[0][0], 0.0);
   EXPECT_DOUBLE_EQ(pop._mk_dst[0][1], 200.0);
   EXPECT_DOUBLE_EQ(pop._mk_dst[0][2], 0.0001);
@@ -76,12 +79,13 @@ TEST(OwnMapReader, ShortLabels) {
 }
 
 TEST(OwnMapReader, LongIntervalFlagFollowsTheWalkSpeed) {
+  AnalysisSettings settings;
   ScratchFolder dir;
-  AnalysisSettings::walk_speed = 40.0;
+  settings.walk_speed = 40.0;
   TestPopulation pop;
-  pop.ReadMap(dir.Write("w.map", kTwoChromosomes));
+  pop.ReadMap(dir.Write("w.map", kTwoChromosomes), settings.walk_speed);
   EXPECT_FALSE(pop.HasLongIntvl());
-  AnalysisSettings::RestoreDefaults();
+  settings = AnalysisSettings();
 }
 
 struct BadMap {
@@ -96,6 +100,7 @@ void PrintTo(const BadMap& c, std::ostream* os) { *os << c.name; }
 class OwnMapReaderErrors : public testing::TestWithParam<BadMap> {};
 
 TEST_P(OwnMapReaderErrors, NamesTheFault) {
+  AnalysisSettings settings;
   ScratchFolder dir;
   const std::string path = dir.Write("bad.map", GetParam().text);
   g_map_function = 2;
@@ -103,7 +108,7 @@ TEST_P(OwnMapReaderErrors, NamesTheFault) {
   std::string expected = GetParam().message;
   const std::size_t at = expected.find("PATH");
   if (at != std::string::npos) expected.replace(at, 4, path);
-  EXPECT_EQ(ErrorText([&] { pop.ReadMap(path); }), expected);
+  EXPECT_EQ(ErrorText([&] { pop.ReadMap(path, settings.walk_speed); }), expected);
   // The failed read leaves the object and the map function as they were.
   EXPECT_EQ(pop._chr_num, 0);
   EXPECT_TRUE(pop._mk_num.empty());
@@ -169,19 +174,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadMap>& info) { return std::string(info.param.name); });
 
 TEST(OwnMapReader, MissingFile) {
+  AnalysisSettings settings;
   TestPopulation pop;
-  EXPECT_EQ(ErrorText([&] { pop.ReadMap("/nonexistent/x.map"); }),
+  EXPECT_EQ(ErrorText([&] { pop.ReadMap("/nonexistent/x.map", settings.walk_speed); }),
             "Can not open the map file \"/nonexistent/x.map\" !\n\"/nonexistent/x.map\": No such "
             "file or directory");
 }
 
 TEST(OwnMapWriter, WritesTheLayout) {
+  AnalysisSettings settings;
   ScratchFolder dir;
-  AnalysisSettings::RestoreDefaults();
+  settings = AnalysisSettings();
   TestPopulation pop;
-  pop.ReadMap(dir.Write("in.map", With("*MapBegin*", "_MapFunction hw\n*MapBegin*")));
+  pop.ReadMap(dir.Write("in.map", With("*MapBegin*", "_MapFunction hw\n*MapBegin*")),
+              settings.walk_speed);
   const std::string out = dir.File("out.map");
-  pop.WriteMap(out);
+  pop.WriteMap(out, settings.precision);
   EXPECT_EQ(
       ReadText(out),
       "#\tFile format for Coravel 2.0\n\n_MapFunction\tHW\n_DistanceUnit\tcM\n_Chromosomes\t2\n"
@@ -190,19 +198,20 @@ TEST(OwnMapWriter, WritesTheLayout) {
 }
 
 TEST(OwnMapWriter, RoundTripKeepsTheMap) {
+  AnalysisSettings settings;
   ScratchFolder dir;
-  AnalysisSettings::RestoreDefaults();
+  settings = AnalysisSettings();
   std::string text = With("*MapBegin*", "_DistanceUnit M\n*MapBegin*");
   text = Replaced(text, "12.5", "0.125");
   text = Replaced(text, "\t30", "\t0.3");
   text = Replaced(text, "8.2", "0.0123456");
   TestPopulation first;
-  first.ReadMap(dir.Write("in.map", text));
-  first.WriteMap(dir.File("out.map"));
+  first.ReadMap(dir.Write("in.map", text), settings.walk_speed);
+  first.WriteMap(dir.File("out.map"), settings.precision);
   EXPECT_NE(ReadText(dir.File("out.map")).find("_DistanceUnit\tM\n"), std::string::npos);
   EXPECT_NE(ReadText(dir.File("out.map")).find("2\t0.125\t0.3\t\n"), std::string::npos);
   TestPopulation second;
-  second.ReadMap(dir.File("out.map"));
+  second.ReadMap(dir.File("out.map"), settings.walk_speed);
   EXPECT_EQ(second._mk_num, first._mk_num);
   EXPECT_EQ(second._chr_names, first._chr_names);
   ASSERT_EQ(second._mk_dst.size(), first._mk_dst.size());
@@ -217,12 +226,13 @@ TEST(OwnMapWriter, RoundTripKeepsTheMap) {
 }
 
 TEST(OwnMapWriter, ReportsFailedWrites) {
+  AnalysisSettings settings;
   TestPopulation pop;
-  pop.ReadMap(Fixture("two_chromosomes.map"));
-  EXPECT_EQ(ErrorText([&] { pop.WriteMap("/nonexistent/dir/out.map"); }),
+  pop.ReadMap(Fixture("two_chromosomes.map"), settings.walk_speed);
+  EXPECT_EQ(ErrorText([&] { pop.WriteMap("/nonexistent/dir/out.map", settings.precision); }),
             "Can not open the file to save map information!");
   if (std::filesystem::exists("/dev/full")) {
-    EXPECT_EQ(ErrorText([&] { pop.WriteMap("/dev/full"); }),
+    EXPECT_EQ(ErrorText([&] { pop.WriteMap("/dev/full", settings.precision); }),
               "Can not write the map file \"/dev/full\" completely!");
   }
 }

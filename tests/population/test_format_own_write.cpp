@@ -1,8 +1,8 @@
 // Tests of the own data writer: the layout, round trips through the reader and failed writes.
 #include <gtest/gtest.h>
 
-#include "mcim/analysis_settings.h"
 #include "population_test_util.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -10,8 +10,7 @@ using Strings = std::vector<std::string>;
 
 class OwnDataWriter : public testing::Test {
  protected:
-  void SetUp() override { AnalysisSettings::RestoreDefaults(); }
-  void TearDown() override { AnalysisSettings::RestoreDefaults(); }
+  AnalysisSettings settings;
   ScratchFolder dir_;
 };
 
@@ -48,7 +47,7 @@ void ExpectSamePopulation(const TestPopulation& a, const TestPopulation& b) {
 
 TEST_F(OwnDataWriter, WritesTheLayout) {
   TestPopulation pop(0, 0, {-1});
-  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"));
+  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"), settings);
   const std::string path = dir_.File("out.txt");
   pop.WriteData(path);
   EXPECT_EQ(ReadText(path),
@@ -74,10 +73,10 @@ TEST_F(OwnDataWriter, RoundTripsGiveTheSamePopulation) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
     TestPopulation first(0, c.pop_type, c.cross);
-    first.ReadFiles(Fixture(c.map), Fixture(c.data));
-    first.SaveFiles(0, dir_.File("out.map"), dir_.File("out.txt"));
+    first.ReadFiles(Fixture(c.map), Fixture(c.data), settings);
+    first.SaveFiles(0, dir_.File("out.map"), dir_.File("out.txt"), settings.precision);
     TestPopulation second(0, c.pop_type, c.cross);
-    second.ReadFiles(dir_.File("out.map"), dir_.File("out.txt"));
+    second.ReadFiles(dir_.File("out.map"), dir_.File("out.txt"), settings);
     if (c.pop_type == 2) {
       // Names from the title of a per-marker file keep their case; written in the first
       // column they come back upper-cased, and the marker names the other way round.
@@ -93,7 +92,7 @@ TEST_F(OwnDataWriter, RoundTripsGiveTheSamePopulation) {
 
 TEST_F(OwnDataWriter, RixWritesItsStrainsAsRead) {
   TestPopulation pop(0, 9, {-5});
-  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"));
+  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"), settings);
   pop._ind_num_file = 2;
   pop._ind_names_file = {"S1", "S2"};
   pop._genotypes_file = {{{'1', '1'}, {'2', '.'}}};
@@ -106,7 +105,7 @@ TEST_F(OwnDataWriter, RixWritesItsStrainsAsRead) {
 
 TEST_F(OwnDataWriter, ReportsWhatItCanNotWrite) {
   TestPopulation pop(0, 5, {0});
-  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"));
+  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"), settings);
   EXPECT_EQ(ErrorText([&] { pop.WriteData("/nonexistent/dir/out.txt"); }),
             "Can not open a file to save data!");
   if (std::filesystem::exists("/dev/full")) {
@@ -124,12 +123,14 @@ TEST_F(OwnDataWriter, ReportsWhatItCanNotWrite) {
 
 TEST_F(OwnDataWriter, ExportToAFormatWithoutWriterIsAnError) {
   TestPopulation pop(0, 5, {0});
-  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"));
+  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"), settings);
   // MapMaker/QTL files (format 2) are read only: the export must not report success.
-  EXPECT_EQ(ErrorText([&] { pop.SaveFiles(2, dir_.File("x.map"), dir_.File("x.txt")); }),
+  EXPECT_EQ(ErrorText([&] {
+              pop.SaveFiles(2, dir_.File("x.map"), dir_.File("x.txt"), settings.precision);
+            }),
             "Data can only be saved in the own format (0) or the QTL Cartographer format (1)!");
   EXPECT_FALSE(std::filesystem::exists(dir_.File("x.map")));
-  pop.SaveFiles(0, dir_.File("y.map"), dir_.File("y.txt"));
+  pop.SaveFiles(0, dir_.File("y.map"), dir_.File("y.txt"), settings.precision);
   EXPECT_TRUE(std::filesystem::exists(dir_.File("y.txt")));
 }
 

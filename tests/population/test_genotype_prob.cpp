@@ -307,8 +307,9 @@ TEST_F(GenotypeProb, ReadingAcceptsCodesThePopulationExplains) {
 
 // A population read from own-format files: coefficients of the records with a trait value.
 TEST_F(GenotypeProb, CoefficientsOfALoadedF2) {
+  AnalysisSettings settings;
   TestPop<data_F2> pop(5);
-  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"));
+  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"), settings);
   ASSERT_EQ(pop._ind_index, std::vector<std::vector<int>>({{0, 2}}));  // I2 has no value
   matrix a;
   pop.MkCoeffA(0, a);
@@ -331,12 +332,13 @@ TEST_F(GenotypeProb, CoefficientsOfALoadedF2) {
 }
 
 TEST_F(GenotypeProb, LoadingRejectsACodeThePopulationCannotShow) {
+  AnalysisSettings settings;
   const std::string text = Replaced(ReadText(Fixture("f2_three_individuals.txt")),
                                     "_Population\tF2", "_Population\tB1B1");
   ScratchFolder dir;
   const std::string path = dir.Write("b1b1.txt", text);
   TestPop<data_BxFy> pop(4, {1, 1});
-  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), path); }),
+  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), path, settings); }),
             "Marker genotype \"2\" of marker \"m2\" from ind. I1 can not occur in population "
             "B1B1! Please check the data file.");
 }

@@ -35,7 +35,8 @@ std::string LoadError(const ScratchDir& dir, const Variant& v) {
   }
   const std::string map_path = dir.Write("v.map", map);
   const std::string data_path = dir.Write("v.dat", data);
-  return ErrorOf([&] { data_creator::create(v.format, map_path, data_path); });
+  AnalysisSettings settings;
+  return ErrorOf([&] { data_creator::create(v.format, map_path, data_path, settings); });
 }
 
 TEST(InputChecks, EachReaderRefusesBadInputNamingFileAndPlace) {
@@ -98,17 +99,19 @@ TEST(InputChecks, EachReaderRefusesBadInputNamingFileAndPlace) {
 }
 
 TEST(InputChecks, OwnMapWithChromosomeNameTwiceIsRefused) {
+  AnalysisSettings settings;
   const ScratchDir dir;
   const std::string map = dir.Write("twice.map",
                                     "_Chromosomes 2\n_MarkerNumbers 2 2\n*MapBegin*\n"
                                     "Marker# LG1 LG1\n1 0 0\n2 10 10\n*MapEnd*\n");
   Probe population(0);
-  EXPECT_EQ(ErrorOf([&] { population.ReadFiles(map, Fixture("roundtrip/f2.txt")); }),
+  EXPECT_EQ(ErrorOf([&] { population.ReadFiles(map, Fixture("roundtrip/f2.txt"), settings); }),
             "The chromosome name \"LG1\" is given twice in the map file \"" + map +
                 "\" (line 4): every chromosome needs a name of its own!");
 }
 
 TEST(InputChecks, OwnFilesWithCarriageReturnLineEndsReadLikeLineFeeds) {
+  AnalysisSettings settings;
   const ScratchDir dir;
   auto with_cr = [](std::string text) {
     for (char& c : text) {
@@ -119,29 +122,33 @@ TEST(InputChecks, OwnFilesWithCarriageReturnLineEndsReadLikeLineFeeds) {
   const std::string map = dir.Write("cr.map", with_cr(ReadText(Fixture("one_chromosome.map"))));
   const std::string records =
       dir.Write("cr.txt", with_cr(ReadText(Fixture("f2_three_individuals.txt"))));
-  const std::unique_ptr<data> population = data_creator::create(0, map, records);
+  const std::unique_ptr<data> population = data_creator::create(0, map, records, settings);
   EXPECT_EQ(population->TotalMkNum(), 2);
   EXPECT_EQ(population->TraitName(0), "height");
   EXPECT_EQ(population->MkName(2), "m2");
 }
 
 TEST(InputChecks, FolderGivenAsMapOrDataIsNamedAsFolder) {
+  AnalysisSettings settings;
   const ScratchDir dir;
   const std::string folder = dir.File("");
-  EXPECT_TRUE(
-      Contains(ErrorOf([&] { data_creator::create(0, Fixture("one_chromosome.map"), folder); }),
-               "\"" + folder + "\" is a folder, not a file."));
   EXPECT_TRUE(Contains(
-      ErrorOf([&] { data_creator::create(0, folder, Fixture("f2_three_individuals.txt")); }),
+      ErrorOf([&] { data_creator::create(0, Fixture("one_chromosome.map"), folder, settings); }),
       "\"" + folder + "\" is a folder, not a file."));
+  EXPECT_TRUE(Contains(ErrorOf([&] {
+                         data_creator::create(0, folder, Fixture("f2_three_individuals.txt"),
+                                              settings);
+                       }),
+                       "\"" + folder + "\" is a folder, not a file."));
 }
 
 TEST(InputChecks, QtlCartographerMarkerNumbersOrderTheNames) {
+  AnalysisSettings settings;
   const ScratchDir dir;
   std::string map = ReadText(Fixture("qtlcart/basic.map"));
   map = Replace(map, "    1    1 m1\n    1    2 m2", "    1    2 m2\n    1    1 m1");
   const std::unique_ptr<data> population =
-      data_creator::create(1, dir.Write("order.map", map), Fixture("qtlcart/basic.cro"));
+      data_creator::create(1, dir.Write("order.map", map), Fixture("qtlcart/basic.cro"), settings);
   EXPECT_EQ(population->MkName(1), "m1");
   EXPECT_EQ(population->MkName(2), "m2");
 }
@@ -156,6 +163,7 @@ const char kFiveF2[] =
     "i1\t12.5\t;\ni2\t10\t;\ni3\t11.0\t;\ni4\t9\t;\ni5\t13\t;\n*TraitEnd*\n";
 
 TEST(InputChecks, TraitsAndMarkersThatNoRunCanMapAreRefused) {
+  AnalysisSettings settings;
   const ScratchDir dir;
   struct Case {
     const char* what;
@@ -181,20 +189,23 @@ TEST(InputChecks, TraitsAndMarkersThatNoRunCanMapAreRefused) {
   const std::string map = Fixture("one_chromosome.map");
   for (const Case& c : cases) {
     const std::unique_ptr<data> population =
-        data_creator::create(0, map, dir.Write("case.txt", c.data));
+        data_creator::create(0, map, dir.Write("case.txt", c.data), settings);
     EXPECT_TRUE(Contains(ErrorOf([&] { population->CheckMappable(); }), c.expected)) << c.what;
   }
-  const std::unique_ptr<data> sound = data_creator::create(0, map, dir.Write("sound.txt", kFiveF2));
+  const std::unique_ptr<data> sound =
+      data_creator::create(0, map, dir.Write("sound.txt", kFiveF2), settings);
   EXPECT_EQ(ErrorOf([&] { sound->CheckMappable(); }), "(no error)");
 }
 
 TEST(InputChecks, HeterozygoteInDoubledHaploidsIsRefused) {
+  AnalysisSettings settings;
   const ScratchDir dir;
   std::string dh = Replace(kFiveF2, "_Population\tF2", "_Population\tDH");
   dh = Replace(dh, "i2\t3\t3", "i2\t1\t1");
   // Declared as the F1 code or not declared at all, a heterozygote is refused by name.
-  const std::string declared = ErrorOf(
-      [&] { data_creator::create(0, Fixture("one_chromosome.map"), dir.Write("dh.txt", dh)); });
+  const std::string declared = ErrorOf([&] {
+    data_creator::create(0, Fixture("one_chromosome.map"), dir.Write("dh.txt", dh), settings);
+  });
   EXPECT_TRUE(Contains(declared,
                        "Marker genotype \"3\" of marker \"m1\" from ind. I5 can not "
                        "occur in population DH! Please check the data file.\nA DH population "
@@ -202,7 +213,8 @@ TEST(InputChecks, HeterozygoteInDoubledHaploidsIsRefused) {
                            dir.File("dh.txt") + "\" (line 15))."));
   const std::string undeclared = ErrorOf([&] {
     data_creator::create(0, Fixture("one_chromosome.map"),
-                         dir.Write("dh2.txt", Replace(dh, "P1=1\tP2=2\tF1=3", "P1=1\tP2=2")));
+                         dir.Write("dh2.txt", Replace(dh, "P1=1\tP2=2\tF1=3", "P1=1\tP2=2")),
+                         settings);
   });
   EXPECT_TRUE(Contains(undeclared, "Invalid genotype type of marker \"m1\" from ind. I5"));
 }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "mcim/analysis_settings.h"
 #include "population_test_util.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -14,13 +14,12 @@ using Lists = std::vector<std::vector<int>>;
 
 class TraitRecords : public testing::Test {
  protected:
-  void SetUp() override { AnalysisSettings::RestoreDefaults(); }
-  void TearDown() override { AnalysisSettings::RestoreDefaults(); }
+  AnalysisSettings settings;
 };
 
 TEST_F(TraitRecords, MergesReplicatesIntoCellMeans) {
   TestPopulation pop(0, 0, {-1});
-  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"));
+  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"), settings);
   EXPECT_EQ(pop._env_names, Strings({"E1", "E2"}));
   EXPECT_EQ(pop._rep_names, Strings({"r1", "r2", "r3"}));
   EXPECT_EQ(pop.EnvNum(), 2);
@@ -195,7 +194,7 @@ TEST_F(TraitRecords, PermutationOrdersFromTheFixedSeed) {
 
 TEST_F(TraitRecords, PermutationsStayWithinEnvironments) {
   TestPopulation pop(0, 0, {-1});
-  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"));
+  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"), settings);
   // Trait 0 has three working records: (I1, E2), (I2, E1), (I2, E2).
   Lists orders;
   pop.GenertPermuSeq(0, orders, 50);

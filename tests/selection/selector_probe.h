@@ -18,10 +18,12 @@ class SelectorProbe : public intv_slct {
   using intv_slct::_intv_num;
   using intv_slct::_p_value;
   using intv_slct::_permu_max;
+  using intv_slct::_settings;
   using intv_slct::_x_env;
   using intv_slct::_x_pop;
   using intv_slct::_x_rep;
-  using intv_slct::intv_slct;
+  explicit SelectorProbe(data* pop, const AnalysisSettings& settings = AnalysisSettings())
+      : intv_slct(pop, settings) {}
 };
 
 }  // namespace selection_test

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/hend3.h"
 #include "numerics/hend3_permu.h"
 #include "platform/run_status.h"
 #include "selection/intv_slct.h"
 #include "selection_fixtures.h"
 #include "selector_probe.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ struct StatusLog {
 
 class SelectorTest : public ::testing::Test {
  protected:
-  void TearDown() override { AnalysisSettings::RestoreDefaults(); }
+  AnalysisSettings settings;
 };
 
 }  // namespace
@@ -80,7 +80,7 @@ TEST_F(SelectorTest, IntervalListFollowsTheMap) {
   };
   for (const Case& c : cases) {
     HandMadePopulation pop = NumberedPopulation(EvenMap(c.markers));
-    intv_slct selector(&pop);
+    intv_slct selector(&pop, settings);
     selector.Prepare(0);
     ivector intervals;
     selector.GetIntervals(intervals);
@@ -116,7 +116,7 @@ TEST_F(SelectorTest, PreparationReportsProgress) {
   second.name = "weight";
   HandMadePopulation pop(EvenMap({3}), {first, second});
   StatusLog log;
-  intv_slct selector(&pop);
+  intv_slct selector(&pop, settings);
   selector.Prepare(0);
   EXPECT_EQ(log.texts, std::vector<std::string>{"Preparing for computing ......"});
   const std::vector<std::pair<int, long long>> expected = {
@@ -139,7 +139,7 @@ TEST_F(SelectorTest, BaseDesignOfTheTestObjects) {
       {1, 1, true, "1 "},  {3, 1, false, "1 3 "}, {2, 2, true, "1 2 2 "},
   };
   for (const Case& c : cases) {
-    AnalysisSettings::rep_as_block = c.rep_as_block;
+    settings.rep_as_block = c.rep_as_block;
     TraitRecords trait;
     trait.name = "t";
     trait.values = {1.0, 2.0, 3.0, 5.0, 8.0, 13.0};
@@ -151,7 +151,7 @@ TEST_F(SelectorTest, BaseDesignOfTheTestObjects) {
     trait.coeff_a.assign(2, dvector{1, -1, 1, -1, 1, 1});
     trait.coeff_d.assign(2, dvector(6, 0.5));
     HandMadePopulation pop(EvenMap({2}), {trait}, c.env_num, c.rep_num);
-    intv_slct selector(&pop);
+    intv_slct selector(&pop, settings);
     selector.Prepare(0);
 
     std::unique_ptr<Hend3_ST> plain = selector.NewHend3(0, 0);
@@ -173,7 +173,7 @@ TEST_F(SelectorTest, BaseDesignOfTheTestObjects) {
 
 TEST_F(SelectorTest, IntervalBlockHoldsTheFlankingMarkers) {
   HandMadePopulation pop = NumberedPopulation(EvenMap({5, 4}));
-  intv_slct selector(&pop);
+  intv_slct selector(&pop, settings);
   selector.Prepare(0);
   matrix block = {{9.0}, {9.0}, {9.0}};  // replaced, whatever it held
   // Interval 4 is the last of chromosome 1: its right marker is that chromosome's last, 5.
@@ -249,9 +249,9 @@ TEST_F(SelectorTest, CofactorsOutsideTheTestingWindow) {
       {"another chromosome is always used", 10.0, 200.0, {1, 2, 7}, 1, {7}},
   };
   for (const Case& c : cases) {
-    AnalysisSettings::testing_window = c.window;
+    settings.testing_window = c.window;
     HandMadePopulation pop = NumberedPopulation({{0.0, 5.0, c.gap, 10.0, 10.0}, {0, 10, 10}});
-    SelectorProbe selector(&pop);
+    SelectorProbe selector(&pop, settings);
     selector.Prepare(0);
     selector._cand = {c.candidates};
     selector._cand_coeff = {std::vector<matrix>(c.candidates.size())};

@@ -20,14 +20,14 @@ using selection_test::TraitRecords;
 template <typename Selector>
 class Probe : public Selector {
  public:
-  explicit Probe(data* pop) : intv_slct(pop) {}
+  explicit Probe(data* pop) : intv_slct(pop, AnalysisSettings()) {}
   using intv_slct::_cand;
 };
 
 class RootProbe : public intv_slct {
  public:
   using intv_slct::_cand;
-  using intv_slct::intv_slct;
+  explicit RootProbe(data* pop) : intv_slct(pop, AnalysisSettings()) {}
 };
 
 // Chromosomes of 3 and 4 markers 10 cM apart (intervals 1, 2, 4, 5, 6); one trait of four
@@ -75,8 +75,8 @@ TEST(DominanceSelectors, IntervalBlocks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.envs << " environments, interval " << c.interval);
     HandMadePopulation pop = NumberedPopulation(c.envs);
-    intv_slct_D dominance(&pop);
-    intv_slct_H heterosis(&pop);
+    intv_slct_D dominance(&pop, AnalysisSettings());
+    intv_slct_H heterosis(&pop, AnalysisSettings());
     dominance.Prepare(0);
     heterosis.Prepare(0);
     matrix block = {dvector(9, 1.0)};  // cleared by the call

@@ -27,7 +27,7 @@ const matrix kThreeEnvs = {{1, 0, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 0}};
 template <typename Selector>
 class Probe : public Selector {
  public:
-  explicit Probe(const matrix& env) : intv_slct(nullptr) {
+  explicit Probe(const matrix& env) : intv_slct(nullptr, AnalysisSettings()) {
     _trait_num = 1;
     _coeff_a = {kAdditive};
     _coeff_d = {kDominance};

@@ -10,7 +10,7 @@ namespace {
 
 class SelectorGE : public intv_slct_GE {
  public:
-  SelectorGE() : intv_slct(nullptr) {}
+  SelectorGE() : intv_slct(nullptr, AnalysisSettings()) {}
   using intv_slct::_coeff_a;
   using intv_slct::_trait_num;
   using intv_slct::_x_env;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
 #include "platform/run_status.h"
@@ -17,6 +16,7 @@
 #include "selection/intv_slct_d_if.h"
 #include "selection/intv_slct_i.h"
 #include "selection_fixtures.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ using selection_test::TraitRecords;
 template <typename Selector>
 class Probe : public Selector {
  public:
-  explicit Probe(data* pop) : intv_slct(pop) {}
+  explicit Probe(data* pop) : intv_slct(pop, AnalysisSettings()) {}
   using intv_slct::_cand_coeff;
   using intv_slct::_critical_f_value_2d;
   using intv_slct::_critical_p_value_2d;
@@ -38,6 +38,7 @@ class Probe : public Selector {
   using intv_slct::_p_value_2d;
   using intv_slct::_pair_coeff;
   using intv_slct::_permu_max_2d;
+  using intv_slct::_settings;
   using intv_slct::_slct_pairs;
 };
 using PairProbe = Probe<intv_slct_I>;
@@ -93,10 +94,7 @@ HandMadePopulation EpistaticBackcross(int individuals = 150) {
 
 class PairSelectorTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    AnalysisSettings::RestoreDefaults();
-    SetThreadCount(0);
-  }
+  void TearDown() override { SetThreadCount(0); }
 };
 
 // Everything a pair stage produces, for comparisons between runs.
@@ -422,7 +420,7 @@ TEST_F(PairSelectorTest, CofactorsOfATestedPair) {
       {10.0, 3, 5, {0, 1, 2}},
   };
   for (const Case& c : cases) {
-    AnalysisSettings::testing_window = c.window;
+    selector._settings.testing_window = c.window;
     EXPECT_TRUE(selector.GetCofactorsPair(0, c.a, c.b, out));
     dvector got;
     for (const dvector& column : out) got.push_back(column[0]);

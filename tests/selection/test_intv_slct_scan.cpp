@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "mcim/analysis_settings.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
 #include "platform/run_status.h"
 #include "population/data_creator.h"
 #include "selection_fixtures.h"
 #include "selector_probe.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -31,10 +31,7 @@ HandMadePopulation TwoQtlBackcross(int individuals = 200, int chromosomes = 5) {
 
 class ScanTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    AnalysisSettings::RestoreDefaults();
-    SetThreadCount(0);
-  }
+  void TearDown() override { SetThreadCount(0); }
 };
 
 // Everything one selection produces, for comparisons between runs.
@@ -213,12 +210,13 @@ TEST_F(ScanTest, CandidatesAtThePlantedQtl) {
 }
 
 TEST_F(ScanTest, ExampleBackcrossFromItsFiles) {
+  AnalysisSettings settings;
   // examples/bc1: Chr1 35 cM (C1M04 - C1M05, interval 4), Chr3 72 cM (C3M08 - C3M09,
   // interval 30).
   const std::string dir = std::string(CORAVEL_TEST_DATA) + "/../../examples/";
-  std::unique_ptr<data> pop = data_creator::create(0, dir + "bc1.map", dir + "bc1.txt");
+  std::unique_ptr<data> pop = data_creator::create(0, dir + "bc1.map", dir + "bc1.txt", settings);
   for (int permutations : {99, 0}) {
-    SelectorProbe selector(pop.get());
+    SelectorProbe selector(pop.get(), settings);
     selector.IntervalSlct(permutations);
     const ivector& cand = selector._cand[0];
     auto near = [&](int lo, int hi) {

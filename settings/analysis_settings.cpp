@@ -1,39 +1,11 @@
-// Defaults and checks of the program-wide run options.
-#include "mcim/analysis_settings.h"
+// The checks of the run options and their program-wide instance.
+#include "settings/analysis_settings.h"
 
 #include <cmath>
 #include <iomanip>
 #include <sstream>
 
 #include "numerics/tolerance.h"
-
-void AnalysisSettings::RestoreDefaults() {
-  interval_mapping = true;
-  epistasis = true;
-  high_order_epistasis = true;
-  scan_2d = true;
-  filtration_window = 10.0;
-  sl_candidate = 0.05;
-  testing_window = 10.0;
-  walk_speed = 1.0;
-  permutation_times = 1000;
-  superior_prediction = true;
-  display_scale = 0.1;
-  sl_putative = 0.05;
-  range_factor = 10;
-  gibbs_size = 20000;
-  sl_effect = 0.05;
-  precision = 4;
-  snp_mapping = false;
-  triplet = false;
-  rep_as_block = false;
-  scan_3d = false;
-  individual_genotype = false;
-  show_all_peaks = false;
-  write_config = true;
-  f_plot_for_r = false;
-  show_f_values = true;
-}
 
 void AnalysisSettings::ResetDataFileOptions() {
   interval_mapping = true;
@@ -75,7 +47,7 @@ double FewestPermutations(double alpha) {
 
 }  // namespace
 
-std::string AnalysisSettings::Validate() {
+std::string AnalysisSettings::Validate() const {
   std::ostringstream msg;
   if (!(std::isfinite(walk_speed) && walk_speed >= kMinWalkSpeed)) {
     msg << "The walk speed must be at least " << kMinWalkSpeed << " cM (it is " << walk_speed
@@ -112,4 +84,9 @@ std::string AnalysisSettings::Validate() {
     msg << "The display scale must lie between 0 and 1 (it is " << display_scale << ").";
   }
   return msg.str();
+}
+
+AnalysisSettings& program_settings() {
+  static AnalysisSettings settings;
+  return settings;
 }
