@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 
 #include "mcim/mcim.h"
 #include "numerics/error.h"
@@ -27,15 +28,42 @@ double ShareOf(double variance, double var_p) {
   return var_p > 0.0 && std::isfinite(var_p) ? variance / var_p : 0.0;
 }
 
-// Whether a random component of indicator columns is confounded with the residual: no column
-// (level) holds more than one record, so the records identify the levels one to one and the
-// component's variance cannot be told from the residual variance. Levels without records
-// (an individual missing in an environment) do not count.
-bool ConfoundedWithResidual(const matrix& indicators) {
-  for (const dvector& column : indicators) {
-    int records = 0;
-    for (double value : column) records += NotEqual(value, 0.0) ? 1 : 0;
-    if (records > 1) return false;
+// A factor as the level of every record, levels numbered in order of first appearance (the
+// order of the indicator columns of the factor).
+struct Factor {
+  ivector level;
+  int levels = 0;
+};
+
+Factor LevelsOf(const std::vector<std::string>& labels) {
+  std::unordered_map<std::string, int> level_of;
+  Factor f;
+  f.level.reserve(labels.size());
+  for (const std::string& label : labels) {
+    f.level.push_back(level_of.try_emplace(label, static_cast<int>(level_of.size())).first->second);
+  }
+  f.levels = static_cast<int>(level_of.size());
+  return f;
+}
+
+// The interaction of two factors: level a_level * b.levels + b_level, every combination a
+// level whether or not a record holds it.
+Factor Interaction(const Factor& a, const Factor& b) {
+  Factor f;
+  f.levels = a.levels * b.levels;
+  f.level.resize(a.level.size());
+  for (std::size_t i = 0; i < a.level.size(); ++i) f.level[i] = a.level[i] * b.levels + b.level[i];
+  return f;
+}
+
+// Whether a random factor is confounded with the residual: no level holds more than one record,
+// so the records identify the levels one to one and the factor's variance cannot be told from
+// the residual variance. Levels without records (an individual missing in an environment) do
+// not count.
+bool ConfoundedWithResidual(const Factor& factor) {
+  ivector records(factor.levels, 0);
+  for (int l : factor.level) {
+    if (++records[l] > 1) return false;
   }
   return true;
 }
@@ -116,27 +144,28 @@ void MCIM::CalcuVarComp(int trait) {
   _data->PopLabelRaw(trait, labels);
   MatFunc::coeff_X(labels, design);
   model.push_back_X(design);
+  // The random factors are indicator columns given by the level of every record: the fit
+  // needs no n x n matrix and no n-long column per level.
   if (_rep_num > 1) {
-    MatFunc::coeff_X(_data->RepLabelRaw(trait), design);
-    model.push_back_U(design);
+    const Factor replications = LevelsOf(_data->RepLabelRaw(trait));
+    model.push_back_U_levels(replications.level, replications.levels);
   }
-  matrix environments;
+  Factor environments;
   if (_env_num > 1) {
-    MatFunc::coeff_X(_data->EnvLabelRaw(trait), environments);
-    model.push_back_U(environments);
+    environments = LevelsOf(_data->EnvLabelRaw(trait));
+    model.push_back_U_levels(environments.level, environments.levels);
   }
   model.set_method_option(1, 1, 1);
-  matrix genotypes;
-  MatFunc::coeff_X(_data->IndLabelRaw(trait), genotypes);
+  const Factor genotypes = LevelsOf(_data->IndLabelRaw(trait));
   const bool g_separable = !ConfoundedWithResidual(genotypes);
-  if (g_separable) model.push_back_U(genotypes);
+  if (g_separable) model.push_back_U_levels(genotypes.level, genotypes.levels);
   bool ge_separable = false;
   if (with_ge && g_separable) {
-    MatFunc::interact_coeff(genotypes, environments, design);
-    ge_separable = !ConfoundedWithResidual(design);
-    if (ge_separable) model.push_back_U(design);
+    const Factor interaction = Interaction(environments, genotypes);
+    ge_separable = !ConfoundedWithResidual(interaction);
+    if (ge_separable) model.push_back_U_levels(interaction.level, interaction.levels);
   }
-  model.var_est();
+  model.minque1_blocks();
   dvector var;
   model.var_cmp(var);
 

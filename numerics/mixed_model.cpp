@@ -114,6 +114,29 @@ void mixed_model::push_back_U(const matrix& Ui) {
   }
 }
 
+void mixed_model::push_back_U_levels(const ivector& level, int levels) {
+  if (levels <= 0) throw Error("Empty Ui! mixed_model::push_back_U");
+  if (static_cast<int>(level.size()) != _n || _size.empty())
+    throw Error("The row number of \"Ui\" and \"_n\" mismatch! mixed_model::push_back_U");
+  for (int l : level) {
+    if (l < 0 || l >= levels) throw Error("Level out of range! mixed_model::push_back_U_levels");
+  }
+  const int first = _nU;
+  _nU += levels;
+  _U.resize(_nU);
+  _U_val.resize(_nU);
+  _U_row.resize(_nU);
+  _U_nz.resize(_nU, 0);
+  _size.insert(_size.end() - 1, levels);
+  _k = static_cast<int>(_size.size()) - 1;
+  for (int i = 0; i < _n; ++i) {
+    const int col = first + level[i];
+    _U_val[col].push_back(1.0);
+    _U_row[col].push_back(i);
+    ++_U_nz[col];
+  }
+}
+
 void mixed_model::update_sparse() {
   _U_val.resize(_nU);
   _U_row.resize(_nU);
@@ -195,8 +218,10 @@ void mixed_model::calcu_Vi(const dvector& alpha) {
       const double f = a / (1.0 + a * s);
       // Vi <- Vi - f z z'; f (z_c z_r) is the same for (c, r) and (r, c), so Vi stays
       // exactly symmetric.
+      // Rows where z is 0 are left as they are: only the group of records linked to u changes.
       for (int c = 0; c < _n; ++c) {
         const double zc = z[c];
+        if (zc == 0.0) continue;
         dvector& vi_c = _Vi[c];
         for (int r = 0; r < _n; ++r) vi_c[r] -= f * (zc * z[r]);
       }
@@ -222,6 +247,11 @@ void mixed_model::calcu_ViX() {
       for (int a = 0; a < p; ++a) vix_i[a] += v * x_r[a];
     }
   }
+  calcu_XViX();
+}
+
+void mixed_model::calcu_XViX() {
+  const int p = _nX;
   _XViX.assign(p, dvector(p, 0.0));
   for (int a = 0; a < p; ++a) {
     for (int b = a; b < p; ++b) {
@@ -365,6 +395,10 @@ void mixed_model::minque_solve() {
       _S[l][f] = s;
     }
   }
+  solve_minque_system();
+}
+
+void mixed_model::solve_minque_system() {
   mat_function::inverse_svdcmp(_S, kSvdTolerance);
   _var.assign(_k + 1, 0.0);
   for (int i = 0; i <= _k; ++i) {

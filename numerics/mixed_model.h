@@ -56,6 +56,11 @@ class mixed_model {
   void push_back_X(const dvector& X_col);
   // Appends one random component with the columns of Ui.
   void push_back_U(const matrix& Ui);
+  // Appends one random component of indicator columns, one per level, from the level (0 to
+  // levels - 1) of every record; a level without records is a zero column. Only the non-zero
+  // index is kept, not the n-long columns, so the component serves the MINQUE fits but not the
+  // jackknife or the Gibbs sampler, which read the dense columns.
+  void push_back_U_levels(const ivector& level, int levels);
   // Rebuilds the non-zero index of every random column.
   void update_sparse();
   void set_method_option(int var, int fixed, int pred);
@@ -63,6 +68,11 @@ class mixed_model {
   void var_cmp(dvector& out);
   // MINQUE with the given prior weights alpha_0..alpha_K.
   void minque_prior(const dvector& alpha);
+  // MINQUE(1), bit for bit the estimates of option 1, without any n x n matrix: the inverse of
+  // the prior covariance matrix is kept block by block over the groups of records that the
+  // random columns link, and the projection Q is formed entry by entry. Memory is linear in n
+  // when those groups are small (nested indicator factors, a level per few records).
+  void minque1_blocks();
   // Iterated MINQUE: the estimates become the next prior weights until they change by 1%.
   void var_est_iter();
   // Maximum likelihood by expectation-maximisation.
@@ -111,6 +121,8 @@ class mixed_model {
   void calcu_Vi(const dvector& alpha);
   // `_ViX` = `_Vi` X and `_XViX` = (X' `_Vi` X)^+.
   void calcu_ViX();
+  // `_XViX` = (X' `_Vi` X)^+ from `_ViX`.
+  void calcu_XViX();
   // Projection Q = Vi - Vi X (X' Vi X)^+ X' Vi.
   void calcu_Q();
   // out = Q U_k (for k = K a copy of Q); col advances over the component's columns.
@@ -121,6 +133,8 @@ class mixed_model {
   void var_floor();
   // Sets `_Uy`, `_r` and `_S` to their sizes for K+1 components.
   void size_minque_system();
+  // Replaces `_S` by its pseudo-inverse and sets `_var` = `_S` `_r`.
+  void solve_minque_system();
   // Sum over the random columns of component l and the columns m of M of (m'u)^2.
   double trace_QVQV(const matrix& M, int l) const;
   // The sparse random column in `_U` times a dense vector.

@@ -1,0 +1,310 @@
+// MINQUE(1) of a mixed model whose random columns are sparse (indicator factors), without n x n
+// matrices. Records that no random column links have no covariance, so the inverse of the prior
+// covariance matrix is block diagonal over the groups of linked records and is kept block by
+// block; the projection Q, dense because of the population mean, is formed one entry or one
+// column at a time from those blocks. Every quantity is summed in the order of the dense solve
+// in mixed_model.cpp, so the estimates are the same to the last bit.
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+
+#include "numerics/error.h"
+#include "numerics/mixed_model.h"
+#include "numerics/tolerance.h"
+
+namespace {
+
+// Root of record i in a union-find forest, with path halving.
+int group_root(ivector& parent, int i) {
+  while (parent[i] != i) {
+    parent[i] = parent[parent[i]];
+    i = parent[i];
+  }
+  return i;
+}
+
+// The inverse of V_alpha = alpha_0 U_0 U_0' + ... + alpha_K I, kept as one dense block per group
+// of linked records; entries between groups are exactly 0. Built by the same Sherman-Morrison
+// updates as the dense inverse, restricted to the group each random column lies in.
+class block_inverse {
+ public:
+  block_inverse(int n, const dvector& alpha, const ivector& size, const matrix& U_val,
+                const std::vector<ivector>& U_row, const ivector& U_nz)
+      : _group(n), _place(n) {
+    const int K = static_cast<int>(size.size()) - 1;
+    ivector parent(n);
+    for (int i = 0; i < n; ++i) parent[i] = i;
+    for (std::size_t col = 0; col < U_row.size(); ++col) {
+      for (int e = 1; e < U_nz[col]; ++e) {
+        const int a = group_root(parent, U_row[col][0]);
+        const int b = group_root(parent, U_row[col][e]);
+        if (a != b) parent[std::max(a, b)] = std::min(a, b);
+      }
+    }
+    // Groups numbered by their first record; records of a group in ascending order.
+    ivector number(n, -1);
+    for (int i = 0; i < n; ++i) {
+      const int root = group_root(parent, i);
+      if (number[root] < 0) {
+        number[root] = static_cast<int>(_members.size());
+        _members.emplace_back();
+      }
+      _group[i] = number[root];
+      _place[i] = static_cast<int>(_members[_group[i]].size());
+      _members[_group[i]].push_back(i);
+    }
+    _offset.resize(_members.size());
+    std::size_t total = 0;
+    for (std::size_t g = 0; g < _members.size(); ++g) {
+      _offset[g] = total;
+      total += _members[g].size() * _members[g].size();
+    }
+    _values.assign(total, 0.0);
+    const double diag = 1.0 / alpha[K];
+    for (std::size_t g = 0; g < _members.size(); ++g) {
+      const std::size_t b = _members[g].size();
+      for (std::size_t i = 0; i < b; ++i) _values[_offset[g] + i * b + i] = diag;
+    }
+    update(alpha, size, U_val, U_row, U_nz);
+  }
+
+  // Entry (i, j) of the inverse.
+  double at(int i, int j) const {
+    if (_group[i] != _group[j]) return 0.0;
+    return row(i)[_place[j]];
+  }
+  // The entries of row i within its group, in the order of the group's records.
+  const double* row(int i) const {
+    const std::size_t b = _members[_group[i]].size();
+    return &_values[_offset[_group[i]] + static_cast<std::size_t>(_place[i]) * b];
+  }
+  const ivector& group_of(int i) const { return _members[_group[i]]; }
+  int place(int i) const { return _place[i]; }
+
+ private:
+  // One rank-one update per random column u of component k with weight alpha_k:
+  // z = Vi u, f = alpha_k / (1 + alpha_k u'z), Vi <- Vi - f z z' on u's group.
+  void update(const dvector& alpha, const ivector& size, const matrix& U_val,
+              const std::vector<ivector>& U_row, const ivector& U_nz) {
+    const int K = static_cast<int>(size.size()) - 1;
+    dvector z;
+    int col = 0;
+    for (int k = 0; k < K; ++k) {
+      const double a = alpha[k];
+      for (int j = 0; j < size[k]; ++j, ++col) {
+        if (a == 0.0 || U_nz[col] == 0) continue;
+        const dvector& val = U_val[col];
+        const ivector& rows = U_row[col];
+        const int g = _group[rows[0]];
+        const std::size_t b = _members[g].size();
+        double* block = &_values[_offset[g]];
+        z.assign(b, 0.0);
+        for (int e = 0; e < U_nz[col]; ++e) {
+          const double* vi_r = block + static_cast<std::size_t>(_place[rows[e]]) * b;
+          for (std::size_t i = 0; i < b; ++i) z[i] += vi_r[i] * val[e];
+        }
+        double s = 0.0;
+        for (int e = 0; e < U_nz[col]; ++e) s += val[e] * z[_place[rows[e]]];
+        const double f = a / (1.0 + a * s);
+        for (std::size_t c = 0; c < b; ++c) {
+          const double zc = z[c];
+          if (zc == 0.0) continue;
+          double* vi_c = block + c * b;
+          for (std::size_t r = 0; r < b; ++r) vi_c[r] -= f * (zc * z[r]);
+        }
+      }
+    }
+  }
+
+  ivector _group;                    // group of every record
+  ivector _place;                    // place of every record within its group
+  std::vector<ivector> _members;     // records of every group, ascending
+  std::vector<std::size_t> _offset;  // start of every group's block in _values
+  dvector _values;                   // the blocks, each square and stored row by row
+};
+
+// The projection Q = Vi - Vi X (X' Vi X)^+ X' Vi of the MINQUE equations, entry by entry, as the
+// dense solve forms its lower triangle (row index at least the column index) and mirrors it.
+class mixed_model_projection {
+ public:
+  mixed_model_projection(const block_inverse& inverse, int n, int p, const dvector& a, double t,
+                         const matrix& ViX, const dvector& W)
+      : _inverse(inverse), _n(n), _p(p), _a(a), _t(t), _ViX(ViX), _W(W) {}
+
+  // Q[i][j].
+  double entry(int i, int j) const {
+    const int lo = std::min(i, j);
+    const int hi = std::max(i, j);
+    return _inverse.at(hi, lo) - correction(lo, hi);
+  }
+
+  // Column c of Q (equal to its row c) into out, which has n entries.
+  void column(int c, dvector& out) const {
+    for (int r = 0; r < _n; ++r) out[r] = 0.0 - correction(std::min(r, c), std::max(r, c));
+    const ivector& group = _inverse.group_of(c);
+    const double* vi_c = _inverse.row(c);
+    for (std::size_t g = 0; g < group.size(); ++g) {
+      const int r = group[g];
+      const int lo = std::min(r, c);
+      const int hi = std::max(r, c);
+      // Vi is exactly symmetric (every update subtracts the same product on both sides).
+      out[r] = vi_c[g] - correction(lo, hi);
+    }
+  }
+
+ private:
+  // The fixed-effect part of Q[hi][lo]: a_lo a_hi / t with the mean alone, otherwise
+  // row lo of Vi X (X' Vi X)^+ times row hi of Vi X.
+  double correction(int lo, int hi) const {
+    if (_p <= 1) return _a[lo] * _a[hi] / _t;
+    double sum = 0.0;
+    const double* w = &_W[static_cast<std::size_t>(lo) * _p];
+    const dvector& vix = _ViX[hi];
+    for (int b = 0; b < _p; ++b) sum += w[b] * vix[b];
+    return sum;
+  }
+
+  const block_inverse& _inverse;
+  int _n;
+  int _p;
+  const dvector& _a;
+  double _t;
+  const matrix& _ViX;
+  const dvector& _W;
+};
+
+// The random design and the observations the MINQUE equations are formed from.
+struct minque_design {
+  int n;
+  int K;
+  const ivector& size;
+  const matrix& U_val;
+  const std::vector<ivector>& U_row;
+  const ivector& U_nz;
+  const dvector& y;
+};
+
+// The MINQUE equations from Q: row f of Uy = (Q U_f)' y, r_f = y'Q V_f Q y and
+// S[f][l] = tr(Q V_f Q V_l), summed as the dense solve sums them.
+void form_minque_system(const minque_design& d, const mixed_model_projection& Q, matrix& Uy,
+                        dvector& r, matrix& S) {
+  const int n = d.n;
+  const int K = d.K;
+  ivector first(K + 1, 0);  // first random column of every component
+  for (int k = 1; k <= K; ++k) first[k] = first[k - 1] + d.size[k - 1];
+  dvector m(n), q(n);
+
+  // Entry `row` of Q u for the random column u.
+  const auto qu_entry = [&](int col, int row) {
+    double sum = 0.0;
+    for (int e = 0; e < d.U_nz[col]; ++e) sum += Q.entry(d.U_row[col][e], row) * d.U_val[col][e];
+    return sum;
+  };
+
+  for (int f = 0; f < K; ++f) {
+    // Columns m = Q u of component f one at a time: (Q u)' y, and the sum of squares of all of
+    // Q U_f, which is tr(Q V_f Q).
+    dvector& uy = Uy[f];
+    uy.resize(d.size[f]);
+    double ss = 0.0;
+    double trace_residual = 0.0;
+    for (int j = 0; j < d.size[f]; ++j) {
+      const int col = first[f] + j;
+      std::fill(m.begin(), m.end(), 0.0);
+      for (int e = 0; e < d.U_nz[col]; ++e) {
+        Q.column(d.U_row[col][e], q);
+        const double v = d.U_val[col][e];
+        for (int i = 0; i < n; ++i) m[i] += q[i] * v;
+      }
+      double sum = 0.0;
+      for (int i = 0; i < n; ++i) sum += m[i] * d.y[i];
+      uy[j] = sum;
+      ss += sum * sum;
+      for (int i = 0; i < n; ++i) trace_residual += m[i] * m[i];
+    }
+    r[f] = ss;
+    S[f][K] = trace_residual;
+    S[K][f] = trace_residual;
+    // tr(Q V_f Q V_l): the squares of u'(Q u_f) over the columns u of component l (outer) and
+    // the columns u_f of component f (inner), the entries of Q u_f formed where u is not 0.
+    for (int l = f; l < K; ++l) {
+      double s = 0.0;
+      for (int col_l = first[l]; col_l < first[l] + d.size[l]; ++col_l) {
+        for (int col_f = first[f]; col_f < first[f] + d.size[f]; ++col_f) {
+          double dot = 0.0;
+          for (int e = 0; e < d.U_nz[col_l]; ++e)
+            dot += d.U_val[col_l][e] * qu_entry(col_f, d.U_row[col_l][e]);
+          s += Sqr(dot);
+        }
+      }
+      S[f][l] = s;
+      S[l][f] = s;
+    }
+  }
+
+  // The residual component, U_K = I: Q y and tr(Q Q), column by column of Q.
+  dvector& uy = Uy[K];
+  uy.resize(n);
+  double ss = 0.0;
+  double trace = 0.0;
+  for (int c = 0; c < n; ++c) {
+    Q.column(c, q);
+    double sum = 0.0;
+    for (int row = 0; row < n; ++row) sum += q[row] * d.y[row];
+    uy[c] = sum;
+    ss += sum * sum;
+    for (int row = 0; row < n; ++row) trace += q[row] * q[row];
+  }
+  r[K] = ss;
+  S[K][K] = trace;
+}
+
+}  // namespace
+
+void mixed_model::minque1_blocks() {
+  if (_n == 0) throw Error("No observations imported! mixed_model::var_est");
+  _converged = true;
+  _iterations = 1;
+  _prior.assign(_k + 1, 1.0);
+  const block_inverse inverse(_n, _prior, _size, _U_val, _U_row, _U_nz);
+
+  // The fixed-effect part of Q: row sums a and their total t of Vi with the mean alone,
+  // otherwise Vi X, (X' Vi X)^+ and W = Vi X (X' Vi X)^+.
+  const int p = _nX;
+  dvector a, W;
+  double t = 0.0;
+  if (p <= 1) {
+    a.assign(_n, 0.0);
+    for (int i = 0; i < _n; ++i) {
+      const double* vi_i = inverse.row(i);
+      for (std::size_t g = 0; g < inverse.group_of(i).size(); ++g) a[i] += vi_i[g];
+      t += a[i];
+    }
+    _ViX.clear();
+  } else {
+    _ViX.resize(_n);
+    for (int i = 0; i < _n; ++i) {
+      dvector& vix_i = _ViX[i];
+      vix_i.assign(p, 0.0);
+      const ivector& group = inverse.group_of(i);
+      const double* vi_i = inverse.row(i);
+      for (std::size_t g = 0; g < group.size(); ++g) {
+        for (int c = 0; c < p; ++c) vix_i[c] += vi_i[g] * _X[c][group[g]];
+      }
+    }
+    calcu_XViX();
+    W.assign(static_cast<std::size_t>(_n) * p, 0.0);
+    for (int i = 0; i < _n; ++i) {
+      for (int c = 0; c < p; ++c) {
+        double sum = 0.0;
+        for (int b = 0; b < p; ++b) sum += _ViX[i][b] * _XViX[b][c];
+        W[static_cast<std::size_t>(i) * p + c] = sum;
+      }
+    }
+  }
+  const mixed_model_projection Q(inverse, _n, p, a, t, _ViX, W);
+  size_minque_system();
+  form_minque_system({_n, _k, _size, _U_val, _U_row, _U_nz, _y}, Q, _Uy, _r, _S);
+  solve_minque_system();
+  var_floor();
+}

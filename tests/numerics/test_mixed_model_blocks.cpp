@@ -1,0 +1,170 @@
+// Tests of MINQUE(1) without n x n matrices: on designs of indicator factors (nested and
+// crossed, balanced and not, with empty levels, with several fixed columns), given by their
+// levels, its variance components and MINQUE intermediates must equal those of the dense solve
+// of the indicator matrices bit for bit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "numerics/mixed_model.h"
+#include "tests/numerics/mixed_model_fixtures.h"
+
+using mixed_model_fixtures::indicator;
+using mixed_model_fixtures::ones;
+
+namespace {
+
+struct BlockCase {
+  std::string name;
+  std::vector<ivector> factors;  // level of every record, one list per random factor
+  ivector populations;           // population of every record; empty for the mean alone
+  int empty_levels = 0;          // levels without records, second in the last factor
+};
+
+// Observations with level effects of every factor and normal noise, from a fixed seed.
+dvector observations(const BlockCase& c, int n) {
+  std::mt19937 gen(5251949);
+  std::normal_distribution<double> noise(0.0, 1.0);
+  dvector y(n, 10.0);
+  for (const ivector& levels : c.factors) {
+    dvector effect(64);
+    for (double& e : effect) e = 2.0 * noise(gen);
+    for (int i = 0; i < n; ++i) y[i] += effect[levels[i]];
+  }
+  for (double& v : y) v += noise(gen);
+  return y;
+}
+
+// The random factors as indicator matrices, or by levels when by_levels.
+void load(const BlockCase& c, mixed_model& m, bool by_levels) {
+  const int n = static_cast<int>(c.factors.empty() ? c.populations.size() : c.factors[0].size());
+  m.import(observations(c, n));
+  if (c.populations.empty()) {
+    m.push_back_X(ones(n));
+  } else {
+    m.push_back_X(indicator(c.populations));
+  }
+  for (std::size_t f = 0; f < c.factors.size(); ++f) {
+    if (by_levels) {
+      // The empty levels come second, as the zero columns of the indicator matrix do.
+      const bool last = f + 1 == c.factors.size();
+      ivector level = c.factors[f];
+      int levels = 0;
+      for (int& l : level) {
+        if (last && l >= 1) l += c.empty_levels;
+        levels = std::max(levels, l + 1);
+      }
+      m.push_back_U_levels(level, levels);
+      continue;
+    }
+    matrix U = indicator(c.factors[f]);
+    if (f + 1 == c.factors.size()) {
+      for (int e = 0; e < c.empty_levels; ++e) U.insert(U.begin() + 1, dvector(n, 0.0));
+    }
+    m.push_back_U(U);
+  }
+  m.set_method_option(1, 1, 1);
+}
+
+// Record i of a crossed layout of `a` by `b` levels, records in an order that is not sorted
+// by either factor.
+ivector crossed(int a, int b, bool first) {
+  ivector out;
+  for (int i = 0; i < a * b; ++i) {
+    const int cell = (i * 7) % (a * b);  // a permutation when 7 does not divide a * b
+    out.push_back(first ? cell % a : cell / a);
+  }
+  return out;
+}
+
+std::vector<BlockCase> cases() {
+  std::vector<BlockCase> out;
+  // Eight genotypes with two records each, the records of a genotype apart.
+  out.push_back({"replicated genotypes", {{0, 1, 2, 3, 4, 5, 6, 7, 3, 1, 0, 2, 7, 6, 5, 4}}, {}});
+  // Genotypes with 1 to 4 records.
+  out.push_back({"unbalanced", {{0, 1, 1, 2, 3, 2, 2, 4, 3, 3, 5, 3, 0, 1, 5}}, {}});
+  // Two replication blocks crossed with nine genotypes: one group of all records.
+  out.push_back(
+      {"replication blocks and genotypes", {crossed(2, 9, true), crossed(2, 9, false)}, {}});
+  // Three environments with two replications each, five genotypes, and the interaction.
+  {
+    ivector env, rep, geno, ge;
+    for (int i = 0; i < 30; ++i) {
+      const int cell = (i * 7) % 30;
+      env.push_back(cell % 3);
+      rep.push_back(cell % 3 * 2 + cell / 3 % 2);
+      geno.push_back(cell / 6);
+      ge.push_back(cell / 6 * 3 + cell % 3);
+    }
+    out.push_back({"several environments", {rep, env, geno, ge}, {}});
+    out.push_back({"environments, genotype without records", {env, geno}, {}, 2});
+  }
+  out.push_back({"no random component", {}, {0, 0, 1, 1, 1, 0, 1, 0, 0, 1}});
+  out.push_back({"residual alone", {}, {0, 0, 0, 0, 0, 0, 0}});
+  out.push_back({"populations and replicated genotypes",
+                 {{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6}},
+                 {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}});
+  out.push_back({"one record per level", {{0, 1, 2, 3, 4, 5, 6, 7, 8}}, {}});
+  return out;
+}
+
+TEST(MinqueBlocks, EqualsTheDenseSolveBitForBit) {
+  for (const BlockCase& c : cases()) {
+    SCOPED_TRACE(c.name);
+    mixed_model dense, blocks;
+    load(c, dense, false);
+    load(c, blocks, true);
+    dense.var_est();
+    blocks.minque1_blocks();
+    ASSERT_EQ(blocks.var().size(), dense.var().size());
+    for (std::size_t k = 0; k < dense.var().size(); ++k) EXPECT_EQ(blocks.var()[k], dense.var()[k]);
+    EXPECT_EQ(blocks.prior(), dense.prior());
+    EXPECT_TRUE(blocks.converged());
+    EXPECT_EQ(blocks.iterations(), 1);
+    // The predictions of option 1 are the prior weights times (Q U_k)' y of the solve.
+    dense.rand_predict();
+    blocks.rand_predict();
+    ASSERT_EQ(blocks.e().size(), dense.e().size());
+    for (std::size_t k = 0; k < dense.e().size(); ++k) {
+      ASSERT_EQ(blocks.e()[k].size(), dense.e()[k].size());
+      for (std::size_t j = 0; j < dense.e()[k].size(); ++j)
+        EXPECT_EQ(blocks.e()[k][j], dense.e()[k][j]) << "component " << k << " column " << j;
+    }
+  }
+}
+
+TEST(MinqueBlocks, LevelsAreRefusedWithTheMessagesOfTheIndicatorColumns) {
+  mixed_model m;
+  m.import({1, 2, 3});
+  mixed_model_fixtures::expect_error(
+      [&] {
+        m.push_back_U_levels({0, 0, 0}, 0);
+      },
+      "Empty Ui! mixed_model::push_back_U");
+  mixed_model_fixtures::expect_error(
+      [&] {
+        m.push_back_U_levels({0, 1}, 2);
+      },
+      "The row number of \"Ui\" and \"_n\" mismatch! mixed_model::push_back_U");
+  mixed_model_fixtures::expect_error(
+      [&] {
+        m.push_back_U_levels({0, 2, 1}, 2);
+      },
+      "Level out of range! mixed_model::push_back_U_levels");
+  EXPECT_EQ(m.size(), ivector{3});
+}
+
+// The one-way classification worked out by hand: group variance 7.25, residual 1.
+TEST(MinqueBlocks, BalancedOneWayGivesTheAnalysisOfVarianceEstimates) {
+  mixed_model m;
+  mixed_model_fixtures::OneWay::balanced().load(m);
+  m.minque1_blocks();
+  ASSERT_EQ(m.var().size(), 2u);
+  EXPECT_NEAR(m.var()[0], mixed_model_fixtures::OneWay::kGroupVariance, 1e-9);
+  EXPECT_NEAR(m.var()[1], mixed_model_fixtures::OneWay::kResidualVariance, 1e-9);
+}
+
+}  // namespace
