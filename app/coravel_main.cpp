@@ -14,9 +14,11 @@
 #include "app/mapping_run.h"
 #include "app/progress_display.h"
 #include "app/result_file.h"
+#include "app/run_memory.h"
 #include "app/run_options.h"
 #include "numerics/error.h"
 #include "numerics/parallel.h"
+#include "platform/memory.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "population/data_creator.h"
@@ -50,6 +52,9 @@ int Run(const RunOptions& options) {
   const ScopedRunStatusReceiver receiver([&progress](int code, long long value) {
     progress.Handle(code, value, code == RUNSTATUS_TEXT ? RunStatusText() : std::string());
   });
+  // Without a terminal a stage that reports nothing for long still gets its status lines.
+  std::unique_ptr<ProgressHeartbeat> heartbeat;
+  if (!terminal) heartbeat = std::make_unique<ProgressHeartbeat>(progress);
   // Stage messages on the terminal of the bar go around the bar.
   std::unique_ptr<BarSafeStreambuf> guard;
   std::streambuf* const plain_stdout = std::cout.rdbuf();
@@ -78,6 +83,7 @@ int Run(const RunOptions& options) {
   if (!data_problem.empty()) throw Error(data_problem);
 
   SkipTraitsWithoutVariation(*population, std::cerr);
+  CheckRunMemory(RunSizeOf(*population, settings), PhysicalMemoryBytes());
   const long long seconds = RunMapping(*population, options.result_path, settings);
   std::cout << "Result file: " << options.result_path << "\n"
             << "Time used: " << TimeUsedText(seconds) << std::endl;

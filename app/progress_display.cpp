@@ -117,6 +117,7 @@ void ProgressDisplay::Handle(int code, long long value, const std::string& text)
         Draw();
       } else {
         out_ << text << std::endl;
+        line_time_ = clock_();
       }
       break;
     case RUNSTATUS_MAPPING_DONE:
@@ -131,6 +132,36 @@ void ProgressDisplay::Handle(int code, long long value, const std::string& text)
     default:
       break;
   }
+}
+
+void ProgressDisplay::Beat() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (terminal_ || (range_ <= 0 && text_.empty())) return;
+  const double now = clock_();
+  if (now - line_time_ < kLineSeconds) return;
+  out_ << StatusLine() << std::endl;
+  line_time_ = now;
+}
+
+ProgressHeartbeat::ProgressHeartbeat(ProgressDisplay& display, std::chrono::milliseconds wake)
+    : display_(display), wake_(wake) {
+  thread_ = std::thread([this] {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stop_signal_.wait_for(lock, wake_, [this] { return stopping_; })) {
+      lock.unlock();
+      display_.Beat();
+      lock.lock();
+    }
+  });
+}
+
+ProgressHeartbeat::~ProgressHeartbeat() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  stop_signal_.notify_one();
+  thread_.join();
 }
 
 void ProgressDisplay::Erase() {

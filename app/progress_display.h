@@ -3,11 +3,14 @@
 // time when standard error goes to a file or a pipe, so that a long run never looks stalled.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <thread>
 
 // Seconds on a clock that never goes back; the display measures the elapsed time with it.
 using SecondsClock = std::function<double()>;
@@ -51,6 +54,11 @@ class ProgressDisplay {
   // The plain status line: "[  45%] text, 0:00:07 elapsed, ~0:00:09 left".
   std::string StatusLine() const;
 
+  // Without a terminal, writes the status line when a stage is under way and kLineSeconds
+  // have passed since its last line, so that a stage that reports nothing for minutes still
+  // shows the run alive.
+  void Beat();
+
  private:
   void Draw();
   int Percent() const;
@@ -70,6 +78,25 @@ class ProgressDisplay {
   std::string drawn_;       // the line on the terminal now; empty when none is
   int line_percent_ = 0;    // share done at the last plain line of the stage
   double line_time_ = 0.0;  // clock time of the last plain line
+};
+
+// A background thread that lets the display beat every wake interval while the run lasts:
+// started on construction, stopped and joined on destruction.
+class ProgressHeartbeat {
+ public:
+  explicit ProgressHeartbeat(ProgressDisplay& display,
+                             std::chrono::milliseconds wake = std::chrono::milliseconds(1000));
+  ~ProgressHeartbeat();
+  ProgressHeartbeat(const ProgressHeartbeat&) = delete;
+  ProgressHeartbeat& operator=(const ProgressHeartbeat&) = delete;
+
+ private:
+  ProgressDisplay& display_;
+  const std::chrono::milliseconds wake_;
+  std::mutex mutex_;
+  std::condition_variable stop_signal_;
+  bool stopping_ = false;
+  std::thread thread_;
 };
 
 // A stream buffer for standard output on the same terminal as the bar: it clears the bar

@@ -157,6 +157,8 @@ void WriteQtlCartCross(const SimulatedCross& cross, std::ostream& out) {
       << "   is the number of traits\n";
   out << "-Names of the traits...\n";
   for (size_t t = 0; t < traits.size(); ++t) out << t + 1 << " " << traits[t].name << "\n";
+  // The count of other traits, none here: the dialect's other readers require the line.
+  out << "-otraits" << Format("%5d", 0) << "   is the number of other traits\n";
   out << "#From here, the first number is the individual\n";
   out << "-s\n";
   for (int ind = 0; ind < config.individuals; ++ind) {
@@ -175,7 +177,9 @@ void WriteQtlCartCross(const SimulatedCross& cross, std::ostream& out) {
           << "\n";
     }
   }
-  out << "\n-e\n-q\n";
+  // No empty line before "-e": readers that take the records as the words of the lines
+  // between "-s" and "-e" would count it as a word.
+  out << "-e\n-q\n";
 }
 
 }  // namespace sim

@@ -3,9 +3,15 @@
 // stands for the system's.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <mutex>
 #include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <thread>
 
 #include "app/progress_display.h"
 #include "platform/run_status.h"
@@ -132,6 +138,100 @@ TEST(ProgressDisplayTest, PlainLineAtLeastEveryThirtySeconds) {
             "[   0%] Partial 2D genome scan for epistasis, 0:00:30 elapsed, ~4:09:30 left\n"
             "[  96%] Partial 2D genome scan for epistasis, 0:00:40 elapsed, ~0:00:01 left\n"
             "[ 100%] Partial 2D genome scan for epistasis, 0:00:40 elapsed\n");
+}
+
+TEST(ProgressDisplayTest, HeartbeatLinesWhileAStageReportsNothing) {
+  std::ostringstream out;
+  HandClock clock;
+  ProgressDisplay display(out, false, 80, clock.Reader());
+  clock.now += 100.0;
+  display.Beat();  // no stage under way: no line
+  display.Handle(RUNSTATUS_TEXT, 0, "Selecting the candidate pairs");
+  clock.now += 29.0;
+  display.Beat();  // 29 s since the stage's text: too early
+  clock.now += 1.0;
+  display.Beat();  // 30 s: a line with the last share done
+  clock.now += 20.0;
+  display.Handle(RUNSTATUS_RANGE, 10, "");
+  clock.now += 5.0;
+  display.Handle(RUNSTATUS_POSITION, 3, "");  // 30 percent: a line of its own
+  clock.now += 29.0;
+  display.Beat();  // 29 s since that line: none
+  clock.now += 31.0;
+  display.Beat();  // a line that keeps the last share
+  display.Handle(RUNSTATUS_MAPPING_DONE, 0, "");
+  clock.now += 100.0;
+  display.Beat();  // the run is over: no line
+  EXPECT_EQ(out.str(),
+            "Selecting the candidate pairs\n"
+            "[   0%] Selecting the candidate pairs, 0:02:10 elapsed\n"
+            "  10 steps\n"
+            "[  30%] Selecting the candidate pairs, 0:02:35 elapsed, ~0:00:11 left\n"
+            "[  30%] Selecting the candidate pairs, 0:03:35 elapsed, ~0:02:31 left\n");
+}
+
+TEST(ProgressDisplayTest, HeartbeatNeverWritesOnATerminal) {
+  std::ostringstream out;
+  HandClock clock;
+  ProgressDisplay display(out, true, 80, clock.Reader());
+  display.Handle(RUNSTATUS_RANGE, 10, "");
+  const std::string drawn = out.str();
+  clock.now += 300.0;
+  display.Beat();
+  EXPECT_EQ(out.str(), drawn);
+}
+
+// Text written from two threads, read under the same lock.
+class LockedText : public std::streambuf {
+ public:
+  std::string Text() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return text_;
+  }
+
+ protected:
+  int overflow(int ch) override {
+    if (ch == traits_type::eof()) return traits_type::not_eof(ch);
+    std::lock_guard<std::mutex> lock(mutex_);
+    text_ += static_cast<char>(ch);
+    return ch;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    text_.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string text_;
+};
+
+// The heartbeat thread beats on its own: with a short wake interval and the display's clock moved
+// past the line interval, the status line appears without any report; stopping it joins the
+// thread.
+TEST(ProgressDisplayTest, HeartbeatThreadWritesWithoutReports) {
+  LockedText text;
+  std::ostream out(&text);
+  std::atomic<double> now{1000.0};
+  ProgressDisplay display(out, false, 80, [&now] { return now.load(); });
+  display.Handle(RUNSTATUS_TEXT, 0, "Permutation test");
+  display.Handle(RUNSTATUS_RANGE, 4, "");
+  display.Handle(RUNSTATUS_POSITION, 1, "");
+  const std::string before =
+      "Permutation test\n  4 steps\n"
+      "[  25%] Permutation test, 0:00:00 elapsed, ~0:00:00 left\n";
+  const std::string beat = "[  25%] Permutation test, 0:00:45 elapsed, ~0:02:15 left\n";
+  {
+    ProgressHeartbeat heartbeat(display, std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    EXPECT_EQ(text.Text(), before);  // the clock stands: no line yet
+    now = 1045.0;
+    for (int wait = 0; wait < 5000 && text.Text() != before + beat; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  EXPECT_EQ(text.Text(), before + beat);
 }
 
 TEST(ProgressDisplayTest, StageMessagesGoAroundTheBar) {

@@ -296,7 +296,8 @@ TEST_P(Formats, QtlCartCrossRecordsDecodeToTheCross) {
   EXPECT_EQ(static_cast<int>(folded.size()),
             config.traits * config.environments * config.replications);
 
-  const std::vector<std::string> names = Lines(Between(text, "-Names of the traits...\n", "#From"));
+  const std::vector<std::string> names =
+      Lines(Between(text, "-Names of the traits...\n", "-otraits"));
   ASSERT_EQ(names.size(), folded.size());
   for (size_t t = 0; t < folded.size(); ++t) {
     EXPECT_EQ(Tokens(names[t]), (std::vector<std::string>{std::to_string(t + 1), folded[t].name}));
@@ -319,7 +320,17 @@ TEST_P(Formats, QtlCartCrossRecordsDecodeToTheCross) {
                 ExpectedValue(RecordOf(cross_, trait.env, trait.rep, ind), trait.trait, "."));
     }
   }
-  EXPECT_NE(text.find("\n-e\n-q\n"), std::string::npos);
+  // No other traits, and the last record runs up to "-e": an empty line there would be one more
+  // word for readers that count the words between "-s" and "-e".
+  EXPECT_NE(text.find("\n-otraits    0   is the number of other traits\n"
+                      "#From here, the first number is the individual\n-s\n"),
+            std::string::npos);
+  const FoldedTrait& last = folded.back();
+  const std::string last_value =
+      ExpectedValue(RecordOf(cross_, last.env, last.rep, config.individuals - 1), last.trait, ".");
+  const std::string ending = "\n" + last_value + "\n-e\n-q\n";
+  ASSERT_GE(text.size(), ending.size());
+  EXPECT_EQ(text.substr(text.size() - ending.size()), ending);
 }
 
 TEST_P(Formats, MapMakerMapListsOrderChromosomesAndDistances) {
