@@ -19,6 +19,23 @@ using app_test::ReadWhole;
 using app_test::ScratchFolder;
 using app_test::WriteWhole;
 
+// A path that cannot take a result, the reason the refusal gives.
+struct Case {
+  std::string path;
+  const char* reason;
+};
+
+// Opening a result at the path fails at once with the reason.
+void ExpectRefused(const std::string& path, const std::string& reason) {
+  try {
+    ResultFile file(path);
+    ADD_FAILURE() << "accepted " << path;
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Can't open the result file for writing!\n\"" + path + "\": " + reason);
+  }
+}
+
 TEST(ResultFileTest, CommitReplacesTheTarget) {
   ScratchFolder folder;
   const std::string target = folder.File("run.crv");
@@ -54,24 +71,12 @@ TEST(ResultFileTest, WithoutCommitTheTargetStaysAndNothingIsLeft) {
 TEST(ResultFileTest, PathsThatCannotBeWrittenAreRefusedAtOnce) {
   ScratchFolder folder;
   std::filesystem::create_directory(folder.File("sub"));
-  struct Case {
-    std::string path;
-    const char* reason;
-  };
   const Case cases[] = {
       {folder.File("missing/run.crv"), "No such file or directory"},
       {folder.File("sub"), "it is a folder"},
       {"", "no file name given"},
   };
-  for (const Case& c : cases) {
-    try {
-      ResultFile file(c.path);
-      ADD_FAILURE() << "accepted " << c.path;
-    } catch (const Error& error) {
-      EXPECT_EQ(std::string(error.what()),
-                "Can't open the result file for writing!\n\"" + c.path + "\": " + c.reason);
-    }
-  }
+  for (const Case& c : cases) ExpectRefused(c.path, c.reason);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"sub"});
 }
 
@@ -111,24 +116,12 @@ TEST(ResultFileTest, OnlyRegularFilesOrNewPathsAreResults) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::string loop = folder.File("loop.crv");
   std::filesystem::create_symlink(loop, loop);
-  struct Case {
-    std::string path;
-    const char* reason;
-  };
   const Case cases[] = {
       {fifo, "it is no regular file (a device, a pipe or a socket)"},
       {"/dev/null", "it is no regular file (a device, a pipe or a socket)"},
       {loop, "its symbolic links form a loop"},
   };
-  for (const Case& c : cases) {
-    try {
-      ResultFile file(c.path);
-      ADD_FAILURE() << "accepted " << c.path;
-    } catch (const Error& error) {
-      EXPECT_EQ(std::string(error.what()),
-                "Can't open the result file for writing!\n\"" + c.path + "\": " + c.reason);
-    }
-  }
+  for (const Case& c : cases) ExpectRefused(c.path, c.reason);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"loop.crv", "pipe.crv"}));
 }
 
