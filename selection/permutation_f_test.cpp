@@ -1,7 +1,8 @@
 // F values of interval-pair blocks for the observed and permuted residual responses.
-#include "selection/pair_permutation_test.h"
+#include "selection/permutation_f_test.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
@@ -29,11 +30,20 @@ bool SameColumn(const double* a, const double* b, int n) {
 
 }  // namespace
 
-PairPermutationTest::PairPermutationTest(Hend3_ST& background, const dvector& y,
-                                         const std::vector<ivector>& orders)
-    : _n(static_cast<int>(y.size())), _responses(static_cast<int>(orders.size()) + 1) {
+PermutationFTest::PermutationFTest(Hend3_ST& background, const dvector& y,
+                                   const std::vector<ivector>& orders) {
+  Build(background, y, orders);
+}
+
+void PermutationFTest::Build(Hend3_ST& background, const dvector& y,
+                             const std::vector<ivector>& orders) {
   using ResponseCrossProducts::Index;
-  dvector observed(_n, 0.0);
+  static std::atomic<unsigned long long> builds{0};
+  _build = ++builds;
+  _n = static_cast<int>(y.size());
+  _responses = static_cast<int>(orders.size()) + 1;
+  _observed.resize(_n);
+  dvector& observed = _observed;
   background.Residual(y.data(), observed.data());
   _groups = ResponseCrossProducts::Groups(_responses);
   _y.assign(static_cast<std::size_t>(_groups) * ResponseCrossProducts::kGroup * _n, 0.0);
@@ -54,7 +64,7 @@ PairPermutationTest::PairPermutationTest(Hend3_ST& background, const dvector& y,
   }
 }
 
-void PairPermutationTest::FValues(const std::vector<matrix>& blocks, int count, Workspace& work,
+void PermutationFTest::FValues(const std::vector<matrix>& blocks, int count, Workspace& work,
                                   std::vector<dvector>& F, dvector& df1, dvector& df2) const {
   assert(count <= static_cast<int>(blocks.size()) && count <= static_cast<int>(F.size()));
   const std::size_t K = static_cast<std::size_t>(_responses);
@@ -62,10 +72,10 @@ void PairPermutationTest::FValues(const std::vector<matrix>& blocks, int count, 
 
   // The distinct columns: a column equal to one of the block before it (for the first block,
   // the carried last block of the previous batch) takes that column's sums.
-  if (work.carried_by != this) {
+  if (work.carried_build != _build) {
     work.carried.clear();
     work.carried_sums.clear();
-    work.carried_by = this;
+    work.carried_build = _build;
   }
   std::vector<const double*>& columns = work.columns;
   columns.clear();
