@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -51,10 +52,26 @@ struct IntervalPoints {
 // response once, so the more columns share it, the less memory traffic per flop.
 constexpr int kBatchColumns = 64;
 
+// Whether two blocks hold the same columns, bit for bit.
+bool SameBlock(const matrix& a, const matrix& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t col = 0; col < a.size(); ++col) {
+    if (a[col].size() != b[col].size()) return false;
+    if (std::memcmp(a[col].data(), b[col].data(), a[col].size() * sizeof(double)) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 struct MCIM::ScanSpace {
-  // The observed and permuted residual responses of the interval's background.
+  // The background model of the last interval (the trait's base blocks and the cofactors) with
+  // its rank, and the observed and permuted residual responses under it: intervals of the same
+  // trait with the same cofactors share them.
+  int trait = -1;
+  matrix cofactors;
+  std::unique_ptr<Hend3_ST> background;
+  double background_rank = 0.0;
   PermutationFTest responses;
   PermutationFTest::Workspace work;
   dvector walk;
@@ -227,14 +244,23 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
   }
 
   // The background model alone, to take the points' coefficients to their residuals, and its
-  // rank; the residual responses under it.
+  // rank; the residual responses under it (those of the worker's previous interval when its
+  // background was the same).
   assert(static_cast<int>(permu_max.size()) == _permu_num);
-  std::unique_ptr<Hend3_ST> background = CreateHend3(trait, 0);
-  if (has_cofactors) background->PushBackX(cofactors);
-  background->FitBase();
-  double reduction = 0.0, background_rank = 0.0;
-  background->Reduction(&reduction, &background_rank);
-  space.responses.Build(*background, _y[trait], orders);
+  if (!has_cofactors) cofactors.clear();
+  if (!space.background || space.trait != trait || !SameBlock(space.cofactors, cofactors)) {
+    space.background.reset();  // it refers to the columns of the kept cofactors
+    space.trait = trait;
+    space.cofactors = std::move(cofactors);
+    space.background = CreateHend3(trait, 0);
+    space.background->PushBackX(space.cofactors);
+    space.background->FitBase();
+    double reduction = 0.0;
+    space.background->Reduction(&reduction, &space.background_rank);
+    space.responses.Build(*space.background, _y[trait], orders);
+  }
+  Hend3_ST* const background = space.background.get();
+  const double background_rank = space.background_rank;
 
   if (point_num == 0) {
     *df2 -= background_rank;
