@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cassert>
 #include <cmath>
+#include <memory>
 
 #include "linkage/linkage.h"
 #include "numerics/error.h"
@@ -60,9 +61,12 @@ double LogLikelihoodOf(const TwoPointTables& tables, int pair_case, const PairCo
   return sum;
 }
 
-// ln p of every class at every grid point and at r = 0.5; 0 for the classes left out.
+// ln p of every class at every grid point and at r = 0.5; 0 for the classes left out. The
+// grid points of one class lie side by side, so that the log-likelihoods of all grid points
+// grow class by class in one pass.
+using LeafValues = std::array<double, kLeaves>;
 struct GridLogTables {
-  std::vector<PairTable> at_leaf;
+  std::array<std::array<LeafValues, kMaxPairClasses>, kPairCases> by_class{};
   PairTable at_free{};
 };
 
@@ -160,22 +164,25 @@ void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
   // The log-likelihood of a pair at a grid point depends on the pair only through its counts:
   // ln p of the grid points is computed once, and the tournament compares exactly the values
   // search_r compares.
-  GridLogTables grid;
-  grid.at_leaf.resize(kLeaves);
+  const auto grid = std::make_unique<GridLogTables>();
   TwoPointTables scratch;
+  PairTable at_leaf{};
   for (int leaf = 0; leaf < kLeaves; ++leaf) {
     set_prob_table(LeafR(leaf), scratch);
-    FillLogTable(scratch, tolerance, grid.at_leaf[leaf]);
+    FillLogTable(scratch, tolerance, at_leaf);
+    for (int c = 0; c < kPairCases; ++c) {
+      for (int k = 0; k < kMaxPairClasses; ++k) grid->by_class[c][k][leaf] = at_leaf[c][k];
+    }
   }
   set_prob_table(0.5, scratch);
-  FillLogTable(scratch, tolerance, grid.at_free);
+  FillLogTable(scratch, tolerance, grid->at_free);
   const double critical = linkage_critical_value();
   const bool test_linkage = grouping_criterion == 0;
   const double tol = tolerance;
 
   std::atomic<long long> pairs_done{0};
   const auto pair_row = [&](int /*worker*/, int i) {
-    std::array<double, kLeaves> value;
+    LeafValues value;
     std::array<int, kLeaves> winner;
     for (int j = i + 1; j < n; ++j) {
       const CaseOfPair pair = PairCase(marker_types[i], marker_types[j]);
@@ -189,15 +196,16 @@ void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
         counts[first[ind] * width + second[ind]] += 1.0;
       }
       const int classes_of_case = kPairClassCount[pair.pair_case];
-      for (int leaf = 0; leaf < kLeaves; ++leaf) {
-        const std::array<double, kMaxPairClasses>& ln_p = grid.at_leaf[leaf][pair.pair_case];
-        double sum = 0.0;
-        for (int k = 0; k < classes_of_case; ++k) {
-          if (counts[k] != 0.0) sum += counts[k] * ln_p[k];
-        }
-        value[leaf] = sum;
-        winner[leaf] = leaf;
+      // Sum over the classes in their order of count times ln p, at every grid point at once;
+      // an empty class adds nothing.
+      value.fill(0.0);
+      for (int k = 0; k < classes_of_case; ++k) {
+        if (counts[k] == 0.0) continue;
+        const double count = counts[k];
+        const LeafValues& ln_p = grid->by_class[pair.pair_case][k];
+        for (int leaf = 0; leaf < kLeaves; ++leaf) value[leaf] += count * ln_p[leaf];
       }
+      for (int leaf = 0; leaf < kLeaves; ++leaf) winner[leaf] = leaf;
       // The tournament of search_r, bottom up: of two neighbouring halves the right one wins
       // unless the left one is better by more than the tolerance.
       for (int size = kLeaves; size > 1; size /= 2) {
@@ -213,7 +221,7 @@ void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
       if (test_linkage) {
         double at_free = 0.0;
         for (int k = 0; k < classes_of_case; ++k) {
-          if (counts[k] != 0.0) at_free += counts[k] * grid.at_free[pair.pair_case][k];
+          if (counts[k] != 0.0) at_free += counts[k] * grid->at_free[pair.pair_case][k];
         }
         const int is_linked = 2.0 * (value[winner[0]] - at_free) > critical ? 1 : 0;
         linked[i][j] = linked[j][i] = is_linked;
