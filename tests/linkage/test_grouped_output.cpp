@@ -1,7 +1,9 @@
 // The grouped map and marker data: exact layout, files that the mapping reader loads, and
 // outputs that appear only when both are complete.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <sstream>
 
 #include "linkage/linkage_dh.h"
@@ -89,8 +91,28 @@ TEST(GroupedOutput, FilesAppearOnlyWhenBothAreWritten) {
 }
 
 TEST(GroupedOutput, WriteErrorsAreReported) {
+  Scratch scratch;
   linkage_DH model = Grouped();
-  model.map_path = "/dev/full";
+  model.map_path = scratch.Write("grouped.map", "earlier map");
+  model.data_path = scratch.File("grouped.txt");
+  // A file-size limit of 64 bytes makes the writes of the data file fail (EFBIG).
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = previous;
+  small.rlim_cur = 64;
+  setrlimit(RLIMIT_FSIZE, &small);
+  std::string message;
+  try {
+    model.output();
+  } catch (const Error& error) {
+    message = error.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previous_handler);
+  EXPECT_EQ(message.rfind("Unable to write the file " + model.data_path + ": ", 0), 0u) << message;
+  EXPECT_EQ(ReadWhole(model.map_path), "earlier map");
+  // A device is no file to replace.
   model.data_path = "/dev/full";
   EXPECT_THROW(model.output(), Error);
 }

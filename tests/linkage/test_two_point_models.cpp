@@ -105,6 +105,9 @@ TEST(TwoPointModels, BackcrossTableAgreesWithHandComputation) {
   ExpectRow(t, 0, {(1 - r) / 2, r / 2, 0, r / 2, (1 - r) / 2, 0, 0, 0, 0});
   EXPECT_EQ(t.recomb_share[0][1], 1.0);
   EXPECT_EQ(t.recomb_share[1][0], r);
+  // Backcross to P2: the F1 gametes with ab.
+  GenerationModel({{3, 1}}, 5).set_prob_table(r, t);
+  ExpectRow(t, 0, {0, 0, 0, 0, (1 - r) / 2, r / 2, 0, r / 2, (1 - r) / 2});
 }
 
 TEST(TwoPointModels, TransitionMatricesAgreeWithHandComputation) {
