@@ -146,7 +146,7 @@ TEST(CoravelGroupTest, RoundTripFindsChromosomesOrdersAndThePlantedQtl) {
 
 TEST(CoravelGroupTest, GroupsTheExampleIntoItsChromosomes) {
   ScratchFolder folder;
-  std::vector<std::string> args = {"group", "--data", CORAVEL_EXAMPLES "/f2_linkage_linkage.txt",
+  std::vector<std::string> args = {"group", "--data", CORAVEL_EXAMPLES "/f2_group_linkage.txt",
                                    "--map-out", folder.File("g.map"), "--data-out",
                                    folder.File("g.txt")};
   args.insert(args.end(), kStrictLevels.begin(), kStrictLevels.end());
@@ -166,7 +166,7 @@ TEST(CoravelGroupTest, GroupsTheExampleIntoItsChromosomes) {
 
 TEST(CoravelGroupTest, CommandLineFaults) {
   ScratchFolder folder;
-  const std::string data = CORAVEL_EXAMPLES "/f2_linkage_linkage.txt";
+  const std::string data = CORAVEL_EXAMPLES "/f2_group_linkage.txt";
   const std::vector<std::string> files = {"group", "--data", data, "--map-out",
                                           folder.File("g.map"), "--data-out",
                                           folder.File("g.txt")};
