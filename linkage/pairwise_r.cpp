@@ -217,18 +217,28 @@ void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
       }
       double r = LeafR(winner[0]);
       if (r > 0.5 - tol) r = 0.5 - tol;
-      r_matrix[i][j] = r_matrix[j][i] = r;
+      r_matrix[i][j] = r;
       if (test_linkage) {
         double at_free = 0.0;
         for (int k = 0; k < classes_of_case; ++k) {
           if (counts[k] != 0.0) at_free += counts[k] * grid->at_free[pair.pair_case][k];
         }
         const int is_linked = 2.0 * (value[winner[0]] - at_free) > critical ? 1 : 0;
-        linked[i][j] = linked[j][i] = is_linked;
+        linked[i][j] = is_linked;
       }
     }
     pairs_done.fetch_add(n - 1 - i, std::memory_order_relaxed);
   };
+  // A row's task writes only its own row: the lower triangle is mirrored afterwards, row by row,
+  // so that no two threads write into the same cache line.
   run_tasks(n, ThreadCount(), pair_row,
             [&](int) { SendRunStatus(RUNSTATUS_POSITION, pairs_done.load()); });
+  parallel_for(n, ThreadCount(), [&](int first, int last) {
+    for (int j = first; j < last; ++j) {
+      for (int i = 0; i < j; ++i) {
+        r_matrix[j][i] = r_matrix[i][j];
+        if (test_linkage) linked[j][i] = linked[i][j];
+      }
+    }
+  });
 }
