@@ -118,8 +118,8 @@ int Group(const GroupOptions& options) {
   }
   std::cout << "Markers read: " << summary.markers_read
             << ", removed by the segregation filter: " << summary.markers_filtered << "\n"
-            << "Linkage groups written: " << summary.groups << " with "
-            << summary.markers_written << " markers\n"
+            << "Linkage groups written: " << summary.groups << " with " << summary.markers_written
+            << " markers\n"
             << "Grouped map: " << options.map_out << "\n"
             << "Grouped marker data: " << options.data_out << std::endl;
   return 0;

@@ -12,9 +12,9 @@
 namespace {
 
 const std::vector<std::string> kGroupOptionNames = {
-    "--data",           "--map-out",           "--data-out",       "--filter-level",
-    "--map-function",   "--criterion",         "--grouping-level", "--critical-distance",
-    "--min-group-size", "--threads",           "--help"};
+    "--data",      "--map-out",        "--data-out",          "--filter-level",   "--map-function",
+    "--criterion", "--grouping-level", "--critical-distance", "--min-group-size", "--threads",
+    "--help"};
 
 UsageError UnknownGroupOption(const std::string& name) {
   const std::string nearest = NearestOption(name, kGroupOptionNames);
@@ -30,8 +30,7 @@ GroupOptions ParseGroupOptions(const std::vector<std::string>& args) {
   std::set<std::string> given;
   while (in.Next()) {
     const std::string& name = in.name();
-    const bool known = name == "-h" || std::find(kGroupOptionNames.begin(),
-                                                 kGroupOptionNames.end(),
+    const bool known = name == "-h" || std::find(kGroupOptionNames.begin(), kGroupOptionNames.end(),
                                                  name) != kGroupOptionNames.end();
     if (!known) throw UnknownGroupOption(name);
     if (!given.insert(name == "-h" ? "--help" : name).second) {
@@ -75,8 +74,8 @@ GroupOptions ParseGroupOptions(const std::vector<std::string>& args) {
     } else {
       const std::string value = in.Value();
       if (value != "p-value" && value != "distance") {
-        throw UsageError("The option --criterion takes p-value or distance, not \"" + value +
-                         "\"" + kSeeHelp + ".");
+        throw UsageError("The option --criterion takes p-value or distance, not \"" + value + "\"" +
+                         kSeeHelp + ".");
       }
       s.grouping_criterion = value == "p-value" ? 0 : 1;
     }

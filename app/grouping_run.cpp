@@ -64,8 +64,7 @@ GroupingSummary RunGrouping(const std::string& data_path, const std::string& map
   CheckGroupingMemory(analysis->genotypes.size());
   try {
     analysis->run();
-    summary.markers_filtered =
-        summary.markers_read - static_cast<int>(analysis->genotypes.size());
+    summary.markers_filtered = summary.markers_read - static_cast<int>(analysis->genotypes.size());
   } catch (const std::bad_alloc&) {
     throw Error("Out of memory while grouping " + std::to_string(summary.markers_read) +
                 " markers!");

@@ -26,4 +26,3 @@ double ParseDouble(const std::string& option, const std::string& text) {
   }
   return value;
 }
-

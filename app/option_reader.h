@@ -60,4 +60,3 @@ class ArgumentReader {
   std::string inline_value_;
   bool has_inline_value_ = false;
 };
-

@@ -88,7 +88,8 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
   }
   if (args[0].rfind("--", 0) == 0 && !IsKnownOption(args[0])) throw UnknownOption(args[0]);
   if (args[0] != "run") {
-    throw UsageError("Unknown command \"" + args[0] + "\": the commands are run and group" + kSeeHelp + ".");
+    throw UsageError("Unknown command \"" + args[0] + "\": the commands are run and group" +
+                     kSeeHelp + ".");
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   ArgumentReader in(rest);

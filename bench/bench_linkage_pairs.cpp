@@ -63,8 +63,9 @@ void PairwiseStep(benchmark::State& state) {
   }
   SetThreadCount(0);
   state.counters["threads"] = threads;
-  state.counters["pairs_per_s"] = benchmark::Counter(
-      static_cast<double>(markers) * (markers - 1) / 2.0, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pairs_per_s"] =
+      benchmark::Counter(static_cast<double>(markers) * (markers - 1) / 2.0,
+                         benchmark::Counter::kIsIterationInvariantRate);
   state.counters["peak_MB"] = PeakResidentMegabytes();
 }
 

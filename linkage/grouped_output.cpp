@@ -20,8 +20,8 @@ void linkage::write_grouped_data(std::ostream& out) const {
   // The class names the data reader knows; a class the data do not code is left out.
   out << "_MarkerCode";
   for (int position = 0; position < 5; ++position) {
-    const char code = position < static_cast<int>(marker_codes.size()) ? marker_codes[position]
-                                                                        : '\0';
+    const char code =
+        position < static_cast<int>(marker_codes.size()) ? marker_codes[position] : '\0';
     if (code != '\0') out << "\t" << generation_names[position] << "=" << code;
   }
   out << "\n\n*markerbegin*\n";

@@ -70,7 +70,8 @@ void linkage_data::read(const std::string& path) {
     }
     if (word == "_POPULATION") {
       const std::vector<std::string> tokens = RestOfLine(in);
-      if (tokens.empty()) throw Error("No population name found after \"_Population\" in data file");
+      if (tokens.empty())
+        throw Error("No population name found after \"_Population\" in data file");
       population_name_ = tokens[0];
       has_population = true;
     } else if (word == "_GENOTYPES") {
@@ -146,7 +147,8 @@ void linkage_data::read(const std::string& path) {
     for (long long i = 0; i < m; ++i) {
       const char code = tokens[i + 2][0];
       bool known = code == '.';
-      for (const char declared : marker_codes_) known = known || (declared != '\0' && code == declared);
+      for (const char declared : marker_codes_)
+        known = known || (declared != '\0' && code == declared);
       if (!known) {
         throw Error("Invalid marker type at marker \"" + marker_names_[i] + "\" of ind. " + name +
                     " in data file!");
@@ -196,7 +198,8 @@ void linkage_data::parse_generations(std::vector<int>& kinds) const {
   for (std::size_t k = 0; k < name.size(); ++k) {
     if (name[k] == 'F') {
       kinds.push_back(1);
-    } else if (name[k] == 'B' && k + 1 < name.size() && (name[k + 1] == '1' || name[k + 1] == '2')) {
+    } else if (name[k] == 'B' && k + 1 < name.size() &&
+               (name[k + 1] == '1' || name[k + 1] == '2')) {
       kinds.push_back(name[k + 1] == '1' ? 2 : 3);
       ++k;
     } else {

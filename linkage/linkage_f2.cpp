@@ -89,8 +89,8 @@ void linkage_F2::set_prob_table(double r, TwoPointTables& out) const {
     for (int step = 0; step < generation[1]; ++step) p = step_generation(p, m);
   }
   // The nine observable classes: the double heterozygotes AB/ab and Ab/aB look alike.
-  const double w0 = p[0], w1 = p[1], w2 = p[2], w3 = p[3], w4 = p[4] + p[5], w5 = p[6],
-               w6 = p[7], w7 = p[8], w8 = p[9];
+  const double w0 = p[0], w1 = p[1], w2 = p[2], w3 = p[3], w4 = p[4] + p[5], w5 = p[6], w6 = p[7],
+               w7 = p[8], w8 = p[9];
   PairTable& t = out.prob;
   for (auto& row : t) row.fill(0.0);
   t[0] = {w0, w1, w2, w3, w4, w5, w6, w7, w8};

@@ -52,8 +52,8 @@ void linkage::filter_markers() {
     const int type = marker_types[i];
     if (type == 0) continue;
     // The classes of the marker's type, in the order of their expected shares.
-    const int classes[3][3] = {{kCodeP1, kCodeF1, kCodeP2}, {kCodeF1P1, kCodeP2, -1},
-                               {kCodeF1P2, kCodeP1, -1}};
+    const int classes[3][3] = {
+        {kCodeP1, kCodeF1, kCodeP2}, {kCodeF1P1, kCodeP2, -1}, {kCodeF1P2, kCodeP1, -1}};
     const double* expected = type == 1   ? shares.codominant.data()
                              : type == 2 ? shares.p1_dominant.data()
                                          : shares.p2_dominant.data();

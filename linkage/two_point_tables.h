@@ -25,7 +25,7 @@ struct TwoPointTables {
 
 // Expected class shares of one marker of each type.
 struct MarkerShares {
-  std::array<double, 3> codominant{};  // P1, F1, P2
+  std::array<double, 3> codominant{};   // P1, F1, P2
   std::array<double, 2> p1_dominant{};  // F1P1, P2
   std::array<double, 2> p2_dominant{};  // F1P2, P1
 };

@@ -95,7 +95,8 @@ void WriteLinkageData(const SimulatedCross& cross, std::ostream& out) {
   std::string line;
   std::vector<std::string> trait_header;
   while (std::getline(own_lines, line)) {
-    for (const char* keyword : {"_Observations", "_Environments", "_Replications", "_TraitNumber"}) {
+    for (const char* keyword :
+         {"_Observations", "_Environments", "_Replications", "_TraitNumber"}) {
       if (line.rfind(keyword, 0) == 0) trait_header.push_back(line);
     }
   }

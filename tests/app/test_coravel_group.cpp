@@ -50,7 +50,8 @@ std::vector<Group> GroupsOf(const std::string& map_path, const std::string& data
   for (std::size_t i = row; i < map.size() && map[i] != "*MapEnd*"; ++i) {
     for (std::size_t g = 0; g < groups.size(); ++g) {
       const std::string field = map[i].substr(12 * (g + 1), 12);
-      if (field.find_first_not_of(' ') != std::string::npos) groups[g].gaps.push_back(std::stod(field));
+      if (field.find_first_not_of(' ') != std::string::npos)
+        groups[g].gaps.push_back(std::stod(field));
     }
   }
   const std::string data = ReadWhole(data_path);
@@ -90,9 +91,10 @@ TEST(CoravelGroupTest, RoundTripFindsChromosomesOrdersAndThePlantedQtl) {
   }
   const std::string map_out = folder.File("grouped.map");
   const std::string data_out = folder.File("grouped.txt");
-  std::vector<std::string> args = {"group", "--data", folder.File("markers.txt"), "--map-out",
-                                   map_out, "--data-out", data_out, "--map-function", "haldane",
-                                   "--threads", "2"};
+  std::vector<std::string> args = {
+      "group",      "--data", folder.File("markers.txt"), "--map-out", map_out,
+      "--data-out", data_out, "--map-function",           "haldane",   "--threads",
+      "2"};
   args.insert(args.end(), kStrictLevels.begin(), kStrictLevels.end());
   const Outcome grouped = RunCoravel(args, folder);
   ASSERT_EQ(grouped.status, 0) << grouped.err;
@@ -146,8 +148,12 @@ TEST(CoravelGroupTest, RoundTripFindsChromosomesOrdersAndThePlantedQtl) {
 
 TEST(CoravelGroupTest, GroupsTheExampleIntoItsChromosomes) {
   ScratchFolder folder;
-  std::vector<std::string> args = {"group", "--data", CORAVEL_EXAMPLES "/f2_group_linkage.txt",
-                                   "--map-out", folder.File("g.map"), "--data-out",
+  std::vector<std::string> args = {"group",
+                                   "--data",
+                                   CORAVEL_EXAMPLES "/f2_group_linkage.txt",
+                                   "--map-out",
+                                   folder.File("g.map"),
+                                   "--data-out",
                                    folder.File("g.txt")};
   args.insert(args.end(), kStrictLevels.begin(), kStrictLevels.end());
   const Outcome outcome = RunCoravel(args, folder);
@@ -167,8 +173,12 @@ TEST(CoravelGroupTest, GroupsTheExampleIntoItsChromosomes) {
 TEST(CoravelGroupTest, CommandLineFaults) {
   ScratchFolder folder;
   const std::string data = CORAVEL_EXAMPLES "/f2_group_linkage.txt";
-  const std::vector<std::string> files = {"group", "--data", data, "--map-out",
-                                          folder.File("g.map"), "--data-out",
+  const std::vector<std::string> files = {"group",
+                                          "--data",
+                                          data,
+                                          "--map-out",
+                                          folder.File("g.map"),
+                                          "--data-out",
                                           folder.File("g.txt")};
   const auto with = [&](std::vector<std::string> extra) {
     std::vector<std::string> args = files;
@@ -193,14 +203,17 @@ TEST(CoravelGroupTest, CommandLineFaults) {
       {with({"--threds", "2"}), 2,
        "Unknown option \"--threds\" of coravel group; did you mean --threads? (see coravel "
        "--help)."},
-      {{"group", "--data", data}, 2,
+      {{"group", "--data", data},
+       2,
        "No grouped map file given: --map-out FILE (see coravel --help)."},
-      {{"group", "--data", data, "--map-out", folder.File("g.map"), "--data-out", data}, 1,
+      {{"group", "--data", data, "--map-out", folder.File("g.map"), "--data-out", data},
+       1,
        "The output file \"" + data + "\" is the marker data file \"" + data +
            "\": give the output a name of its own!"},
       {{"group", "--data", folder.File("absent.txt"), "--map-out", folder.File("g.map"),
         "--data-out", folder.File("g.txt")},
-       1, "Can not open the data file \"" + folder.File("absent.txt") + "\" !"},
+       1,
+       "Can not open the data file \"" + folder.File("absent.txt") + "\" !"},
   };
   WriteWhole(folder.File("g.map"), "earlier");
   for (const auto& c : cases) {

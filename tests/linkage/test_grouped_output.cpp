@@ -28,7 +28,9 @@ linkage_DH Grouped() {
   model.marker_codes = {'A', 'B', '\0', '\0', '\0'};
   model.ordered_groups = {{2, 0, 4}, {3, 1}};
   model.distances.assign(5, std::vector<double>(5, 0.0));
-  const auto set = [&](int a, int b, double cm) { model.distances[a][b] = model.distances[b][a] = cm; };
+  const auto set = [&](int a, int b, double cm) {
+    model.distances[a][b] = model.distances[b][a] = cm;
+  };
   set(2, 0, 34.65736);
   set(0, 4, 0.0488521);
   set(3, 1, 120.0);
@@ -137,8 +139,8 @@ TEST(GroupedOutput, GroupedFilesLoadForMapping) {
     // One recombinant in ten individuals between neighbours.
     const int shift = ind % 10 == 0 ? 1 : 0;
     text << "I" << ind << " 0 " << codes[first] << " " << codes[second] << " " << codes[first]
-         << " " << codes[second] << " " << codes[(first + shift) % 3] << " " << codes[second]
-         << " " << codes[(first + shift) % 3] << " " << codes[(second + shift) % 3] << "\n";
+         << " " << codes[second] << " " << codes[(first + shift) % 3] << " " << codes[second] << " "
+         << codes[(first + shift) % 3] << " " << codes[(second + shift) % 3] << "\n";
   }
   text << "*MarkerEnd*\n\n*TraitBegin*\nInd# y;\n";
   for (int ind = 0; ind < n; ++ind) text << "I" << ind << " " << (ind % 7) * 0.5 << ";\n";
@@ -161,16 +163,17 @@ TEST(GroupedOutput, GroupedFilesLoadForMapping) {
 TEST(LinkageRun, SettingsAndClassChoice) {
   Scratch scratch;
   const auto reader_of = [&](const std::string& population, const std::string& sex) {
-    return linkage_data(scratch.Write(
-        "pop.txt", "_Population " + population +
-                       "\n_Genotypes 1\n_TotalMarker 1\n_MarkerCode P1=A P2=B\n"
-                       "*MarkerBegin*\nind# Sex m1\nI1 " + sex + " A\n*MarkerEnd*\n"));
+    return linkage_data(
+        scratch.Write("pop.txt", "_Population " + population +
+                                     "\n_Genotypes 1\n_TotalMarker 1\n_MarkerCode P1=A P2=B\n"
+                                     "*MarkerBegin*\nind# Sex m1\nI1 " +
+                                     sex + " A\n*MarkerEnd*\n"));
   };
   const struct {
     const char* population;
     std::vector<std::vector<int>> generations;
-  } chains[] = {{"F2", {{1, 1}}}, {"BC1", {{2, 1}}}, {"B2", {{3, 1}}}, {"B1FF", {{2, 1}, {1, 2}}},
-                {"DH", {}}, {"RIL", {}}};
+  } chains[] = {{"F2", {{1, 1}}},           {"BC1", {{2, 1}}}, {"B2", {{3, 1}}},
+                {"B1FF", {{2, 1}, {1, 2}}}, {"DH", {}},        {"RIL", {}}};
   for (const auto& c : chains) {
     const linkage_data reader = reader_of(c.population, "0");
     const std::unique_ptr<linkage> analysis = create_linkage(reader);

@@ -1,9 +1,8 @@
 // The reader of the linkage marker data file: what it reads and its exact messages.
-#include "linkage/linkage_data.h"
-
 #include <gtest/gtest.h>
 
 #include "linkage/linkage.h"
+#include "linkage/linkage_data.h"
 #include "linkage_test_util.h"
 #include "numerics/error.h"
 
@@ -32,16 +31,15 @@ std::string ReadError(const std::string& text) {
 
 TEST(LinkageData, ReadsMarkersIndividualsSexAndTheTraitPart) {
   Scratch scratch;
-  const std::string path = scratch.Write(
-      "markers.txt", kHeader + Body("ind1 0 A;B\n\nI2,0,HX,.\ni3\t0\tB\tA;\n") +
-                         "\n*TraitBegin*\nInd#\ty;\nIND1 1;\n*TraitEnd*\n");
+  const std::string path =
+      scratch.Write("markers.txt", kHeader + Body("ind1 0 A;B\n\nI2,0,HX,.\ni3\t0\tB\tA;\n") +
+                                       "\n*TraitBegin*\nInd#\ty;\nIND1 1;\n*TraitEnd*\n");
   const linkage_data reader(path);
   EXPECT_EQ(reader.marker_names(), (std::vector<std::string>{"m1", "m2"}));
   EXPECT_EQ(reader.individual_names(), (std::vector<std::string>{"IND1", "I2", "I3"}));
   EXPECT_EQ(reader.sex_codes(), (std::vector<char>{'0', '0', '0'}));
   // A genotype token counts by its first character.
-  EXPECT_EQ(reader.genotypes(),
-            (std::vector<std::vector<char>>{{'A', 'H', 'B'}, {'B', '.', 'A'}}));
+  EXPECT_EQ(reader.genotypes(), (std::vector<std::vector<char>>{{'A', 'H', 'B'}, {'B', '.', 'A'}}));
   // Positions the file does not code match nothing.
   EXPECT_EQ(reader.marker_codes(), (std::vector<char>{'A', 'B', 'H', '\0', '\0'}));
   EXPECT_TRUE(reader.is_unsexed());
@@ -52,10 +50,10 @@ TEST(LinkageData, ReadsMarkersIndividualsSexAndTheTraitPart) {
 
 TEST(LinkageData, MarkerCodeNamesAreComparedWithTheirCase) {
   Scratch scratch;
-  const std::string path = scratch.Write(
-      "markers.txt",
-      "_Population DH\n_Genotypes 1\n_TotalMarker 1\n_MarkerCode p1=A P2=B F1 = H\n"
-      "*MarkerBegin* ind# Sex m1\nI1 0 B\n*MarkerEnd*\n");
+  const std::string path =
+      scratch.Write("markers.txt",
+                    "_Population DH\n_Genotypes 1\n_TotalMarker 1\n_MarkerCode p1=A P2=B F1 = H\n"
+                    "*MarkerBegin* ind# Sex m1\nI1 0 B\n*MarkerEnd*\n");
   const linkage_data reader(path);
   EXPECT_EQ(reader.marker_codes(), (std::vector<char>{'\0', 'B', '\0', '\0', '\0'}));
   EXPECT_EQ(reader.marker_names(), (std::vector<std::string>{"m1"}));
@@ -75,8 +73,7 @@ TEST(LinkageData, RefusesEachFaultWithItsMessage) {
       {"_MarkerCode P1=A\n", "Too few marker codes specified in data file!"},
       {"_Population F2\n", "Can not find the key word \"*MarkerBegin*\" in data file!"},
       {"_Genotypes 1\n*MarkerBegin*\n", "Can not find the key word \"_Population\" in data file!"},
-      {"_Population F2\n*MarkerBegin*\n",
-       "Can not find the key word \"_Genotypes\" in data file!"},
+      {"_Population F2\n*MarkerBegin*\n", "Can not find the key word \"_Genotypes\" in data file!"},
       {"_Population F2\n_Genotypes 1\n*MarkerBegin*\n",
        "Can not find the key word \"_TotalMarker\" in data file!"},
       {"_Population F2\n_Genotypes 1\n_TotalMarker 2\n*MarkerBegin*\n",
@@ -135,12 +132,12 @@ TEST(LinkageData, SexCodesDecideWhetherTheDataAreSexed) {
 TEST(LinkageData, PopulationCodesAndGenerations) {
   Scratch scratch;
   const auto reader_of = [&](const std::string& population) {
-    return linkage_data(scratch.Write(
-        "pop.txt", "_Population " + population +
-                       "\n_Genotypes 1\n_TotalMarker 1\n_MarkerCode P1=A P2=B\n"
-                       "*MarkerBegin*\nind# Sex m1\nI1 0 A\n*MarkerEnd*\n"));
+    return linkage_data(
+        scratch.Write("pop.txt", "_Population " + population +
+                                     "\n_Genotypes 1\n_TotalMarker 1\n_MarkerCode P1=A P2=B\n"
+                                     "*MarkerBegin*\nind# Sex m1\nI1 0 A\n*MarkerEnd*\n"));
   };
-  const std::pair<const char*, int> codes[] = {{"dh", 1},  {"RIL", 2},   {"RI", 2}, {"F2", 3},
+  const std::pair<const char*, int> codes[] = {{"dh", 1},  {"RIL", 2},   {"RI", 2},  {"F2", 3},
                                                {"RIX", 3}, {"IF2DH", 3}, {"bc1", 4}, {"b1", 4},
                                                {"BC2", 5}, {"F3", 6},    {"B1FF", 6}};
   for (const auto& [name, code] : codes) EXPECT_EQ(reader_of(name).pop_code(), code) << name;

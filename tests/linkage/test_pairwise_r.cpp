@@ -52,7 +52,8 @@ TEST(PairwiseR, EstimateIsTheRecombinantShareOnTheGrid) {
   // 4 recombinants of 20 doubled haploids: the likelihood is highest at r = 0.2; the grid
   // point nearest to it wins.
   linkage_DH model;
-  Pairwise(model, {Repeat({{'A', 10}, {'B', 10}}), Repeat({{'A', 8}, {'B', 2}, {'A', 2}, {'B', 8}})});
+  Pairwise(model,
+           {Repeat({{'A', 10}, {'B', 10}}), Repeat({{'A', 8}, {'B', 2}, {'A', 2}, {'B', 8}})});
   EXPECT_NEAR(model.r_matrix[0][1], 0.2, 0.5 / 1024);
 }
 
@@ -71,7 +72,8 @@ std::vector<std::string> MixedF2Rows(int markers, int individuals) {
   for (int ind = 0; ind < individuals; ++ind) {
     int genotype = static_cast<int>(StatFunc::UniformRan(&seed) * 3);
     for (int m = 0; m < markers; ++m) {
-      if (StatFunc::UniformRan(&seed) < 0.15) genotype = static_cast<int>(StatFunc::UniformRan(&seed) * 3);
+      if (StatFunc::UniformRan(&seed) < 0.15)
+        genotype = static_cast<int>(StatFunc::UniformRan(&seed) * 3);
       const char* codes = m % 3 == 0 ? "AHB" : m % 3 == 1 ? "CCB" : "ADD";
       rows[m][ind] = StatFunc::UniformRan(&seed) < 0.05 ? '.' : codes[genotype];
     }
@@ -94,7 +96,9 @@ TEST(PairwiseR, PairLoopAgreesWithTheRecursiveTournament) {
       const int ti = model.marker_types[i], tj = model.marker_types[j];
       const bool swapped = (ti != 1 && tj == 1);
       const int first_type = swapped ? tj : ti, second_type = swapped ? ti : tj;
-      const int pair_case = first_type == 1 ? (second_type == 1 ? 0 : second_type == 2 ? 1 : 2)
+      const int pair_case = first_type == 1   ? (second_type == 1   ? 0
+                                                 : second_type == 2 ? 1
+                                                                    : 2)
                             : first_type == 2 ? (second_type == 2 ? 3 : 5)
                                               : (second_type == 3 ? 4 : 6);
       const auto class_of = [](char c, int type) {

@@ -14,8 +14,7 @@ using linkage_test::Repeat;
 using linkage_test::SetRows;
 
 // The marker names left after the filter of the model at the level.
-std::vector<std::string> Kept(linkage& model, const std::vector<std::string>& rows,
-                              double level) {
+std::vector<std::string> Kept(linkage& model, const std::vector<std::string>& rows, double level) {
   SetRows(model, rows);
   model.filter_level = level;
   model.set_marker_type();
@@ -50,8 +49,8 @@ TEST(SegregationFilter, F2CodominantAndDominantMarkers) {
   model.pop_code = 3;
   const std::vector<std::string> rows = {
       Repeat({{'A', 25}, {'H', 50}, {'B', 25}}),  // X = 0
-      Repeat({{'C', 75}, {'B', 25}}),              // P1-dominant, X = 0
-      Repeat({{'C', 60}, {'B', 40}}),              // X = 15^2/75 + 15^2/25 = 12
+      Repeat({{'C', 75}, {'B', 25}}),             // P1-dominant, X = 0
+      Repeat({{'C', 60}, {'B', 40}}),             // X = 15^2/75 + 15^2/25 = 12
       Repeat({{'A', 40}, {'H', 40}, {'B', 20}}),  // X = 15^2/25 + 10^2/50 + 5^2/25 = 12
   };
   EXPECT_EQ(Kept(model, rows, 0.005), (std::vector<std::string>{"M1", "M2"}));
@@ -72,8 +71,11 @@ TEST(SegregationFilter, CriticalValuesOfTheLevels) {
     double level;
     double one_df;
     double two_df;
-  } levels[] = {{0.05, 3.841, 5.991}, {0.025, 5.024, 7.378}, {0.01, 6.635, 9.21},
-                {0.005, 7.879, 10.597}, {0.0050000005, 7.879, 10.597}};
+  } levels[] = {{0.05, 3.841, 5.991},
+                {0.025, 5.024, 7.378},
+                {0.01, 6.635, 9.21},
+                {0.005, 7.879, 10.597},
+                {0.0050000005, 7.879, 10.597}};
   for (const auto& l : levels) {
     model.filter_level = l.level;
     EXPECT_FALSE(model.chi2_test_1df(l.one_df)) << l.level;

@@ -57,10 +57,10 @@ TEST(TwoPointModels, SingleMarkerSharesOfGenerationChains) {
     std::vector<std::vector<int>> generations;
     std::array<double, 3> codominant;
   } cases[] = {
-      {{{1, 1}}, {0.25, 0.5, 0.25}},    // F2
-      {{{2, 1}}, {0.5, 0.5, 0.0}},      // backcross to P1
-      {{{3, 1}}, {0.0, 0.5, 0.5}},      // backcross to P2
-      {{{1, 2}}, {0.375, 0.25, 0.375}},  // F3
+      {{{1, 1}}, {0.25, 0.5, 0.25}},                // F2
+      {{{2, 1}}, {0.5, 0.5, 0.0}},                  // backcross to P1
+      {{{3, 1}}, {0.0, 0.5, 0.5}},                  // backcross to P2
+      {{{1, 2}}, {0.375, 0.25, 0.375}},             // F3
       {{{2, 1}, {1, 2}}, {0.6875, 0.125, 0.1875}},  // B1FF: (0.5, 0.5, 0) selfed twice
   };
   for (const auto& c : cases) {
@@ -76,16 +76,17 @@ TEST(TwoPointModels, F2TablesAgreeWithHandComputation) {
   const linkage_F2 f2 = GenerationModel({{1, 1}}, 3);
   TwoPointTables t;
   f2.set_prob_table(0.5, t);
-  ExpectRow(t, 0, {1.0 / 16, 1.0 / 8, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 8, 1.0 / 16, 1.0 / 8,
-                   1.0 / 16});
+  ExpectRow(t, 0,
+            {1.0 / 16, 1.0 / 8, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 8, 1.0 / 16, 1.0 / 8, 1.0 / 16});
   f2.set_prob_table(0.0, t);
   ExpectRow(t, 0, {0.25, 0, 0, 0, 0.5, 0, 0, 0, 0.25});
   for (const double r : {0.05, 0.2, 0.37}) {
     f2.set_prob_table(r, t);
     const double s = 1.0 - r;
     // Parental gametes AB and ab with s/2 each, recombinants with r/2 each.
-    ExpectRow(t, 0, {s * s / 4, r * s / 2, r * r / 4, r * s / 2, (s * s + r * r) / 2, r * s / 2,
-                     r * r / 4, r * s / 2, s * s / 4});
+    ExpectRow(t, 0,
+              {s * s / 4, r * s / 2, r * r / 4, r * s / 2, (s * s + r * r) / 2, r * s / 2,
+               r * r / 4, r * s / 2, s * s / 4});
     // Two P1-dominant markers: P2 at a marker is aa; aa at both markers is (s/2)^2.
     const double both = s * s / 4;
     ExpectRow(t, 3, {1.0 - 0.5 + both, 0.25 - both, 0.25 - both, both});
