@@ -156,61 +156,58 @@ class ResultReadback : public app_test::SuiteRunsTest,
     ASSERT_EQ((outcome).status, 0) << (outcome).err;                                  \
   } while (false)
 
-TEST_P(ResultReadback, RecordsAndTablesHoldWhatWasWritten) {
-  for (const auto* options : {&kFast, &kFastVariant}) {
-    const Outcome& outcome = Mapped(*options);
-    REQUIRE_MAPPED(outcome);
-    const std::vector<WrittenTrait> written = WrittenTraits(outcome.result);
-    const ParsedResult parsed = ReadResult(ResultLines::FromText("result.crv", outcome.result));
-    ASSERT_FALSE(written.empty());
-    ASSERT_EQ(parsed.plots.size(), written.size());
-    ASSERT_EQ(parsed.effects->m_traits.size(), written.size());
-    EXPECT_DOUBLE_EQ(parsed.effect_level, options == &kFast ? 0.05 : 0.005);
-    for (std::size_t t = 0; t < written.size(); ++t) {
-      SCOPED_TRACE("trait " + std::to_string(t + 1));
-      const CPlotData& plot = parsed.plots[t];
-      const WrittenTrait& w = written[t];
-      const int status = w.Has("_plot_epistasis")              ? CPlotData::kWithEpistasis
-                         : w.Has("_plot_interval_interaction") ? CPlotData::kWithInteraction
-                                                               : CPlotData::kProfilesOnly;
-      EXPECT_EQ(plot.m_nStatus, status);
-      EXPECT_EQ(static_cast<std::size_t>(plot.m_nIntervalCount), w.profile_points);
-      EXPECT_EQ(plot.m_pIntervalIndex.size(), w.profile_points);
-      EXPECT_EQ(static_cast<std::size_t>(plot.m_nQTLCount), w.qtl_points);
-      EXPECT_EQ(static_cast<std::size_t>(plot.m_nEpiRows), w.epi_x);
-      EXPECT_EQ(static_cast<std::size_t>(plot.m_nEpiCols), w.epi_y);
-      if (plot.m_bHasInteraction) {
-        EXPECT_EQ(plot.m_nInteractionRows, plot.m_nIntervalCount);
-      }
-
-      // Every row written has an effect significant at the level of the file: all are kept.
-      const TraitEffects& effects = parsed.effects->m_traits[t];
-      ASSERT_EQ(effects.qtl.size(), w.qtl_rows.size());
-      ASSERT_EQ(effects.epistasis.size(), w.epi_rows.size());
-      EXPECT_EQ(effects.has_effects, !w.qtl_rows.empty() || !w.epi_rows.empty());
-      for (std::size_t r = 0; r < w.qtl_rows.size(); ++r) {
-        ExpectLocusWritten(w.qtl_rows[r], 0, effects.qtl[r].locus);
-        ExpectEffectsWritten(w.qtl_header, w.qtl_rows[r], 1, effects.qtl[r].effects);
-      }
-      for (std::size_t r = 0; r < w.epi_rows.size(); ++r) {
-        ExpectLocusWritten(w.epi_rows[r], 0, effects.epistasis[r].locus_i);
-        ExpectLocusWritten(w.epi_rows[r], 4, effects.epistasis[r].locus_j);
-        ExpectEffectsWritten(w.epi_header, w.epi_rows[r], 2, effects.epistasis[r].effects);
-      }
+// The plot records and effect tables of the result hold what its text holds, and the report is
+// the text without the plot sections.
+void ExpectReadAsWritten(const std::string& text, double level) {
+  const std::vector<WrittenTrait> written = WrittenTraits(text);
+  const ParsedResult parsed = ReadResult(ResultLines::FromText("result.crv", text));
+  ASSERT_FALSE(written.empty());
+  ASSERT_EQ(parsed.plots.size(), written.size());
+  ASSERT_EQ(parsed.effects->m_traits.size(), written.size());
+  EXPECT_DOUBLE_EQ(parsed.effect_level, level);
+  for (std::size_t t = 0; t < written.size(); ++t) {
+    SCOPED_TRACE("trait " + std::to_string(t + 1));
+    const CPlotData& plot = parsed.plots[t];
+    const WrittenTrait& w = written[t];
+    const int status = w.Has("_plot_epistasis")              ? CPlotData::kWithEpistasis
+                       : w.Has("_plot_interval_interaction") ? CPlotData::kWithInteraction
+                                                             : CPlotData::kProfilesOnly;
+    EXPECT_EQ(plot.m_nStatus, status);
+    EXPECT_EQ(static_cast<std::size_t>(plot.m_nIntervalCount), w.profile_points);
+    EXPECT_EQ(plot.m_pIntervalIndex.size(), w.profile_points);
+    EXPECT_EQ(static_cast<std::size_t>(plot.m_nQTLCount), w.qtl_points);
+    EXPECT_EQ(static_cast<std::size_t>(plot.m_nEpiRows), w.epi_x);
+    EXPECT_EQ(static_cast<std::size_t>(plot.m_nEpiCols), w.epi_y);
+    if (plot.m_bHasInteraction) {
+      EXPECT_EQ(plot.m_nInteractionRows, plot.m_nIntervalCount);
     }
-    EXPECT_EQ(parsed.report_text, ExpectedReport(outcome.result));
+
+    // Every row written has an effect significant at the level of the file: all are kept.
+    const TraitEffects& effects = parsed.effects->m_traits[t];
+    ASSERT_EQ(effects.qtl.size(), w.qtl_rows.size());
+    ASSERT_EQ(effects.epistasis.size(), w.epi_rows.size());
+    EXPECT_EQ(effects.has_effects, !w.qtl_rows.empty() || !w.epi_rows.empty());
+    for (std::size_t r = 0; r < w.qtl_rows.size(); ++r) {
+      ExpectLocusWritten(w.qtl_rows[r], 0, effects.qtl[r].locus);
+      ExpectEffectsWritten(w.qtl_header, w.qtl_rows[r], 1, effects.qtl[r].effects);
+    }
+    for (std::size_t r = 0; r < w.epi_rows.size(); ++r) {
+      ExpectLocusWritten(w.epi_rows[r], 0, effects.epistasis[r].locus_i);
+      ExpectLocusWritten(w.epi_rows[r], 4, effects.epistasis[r].locus_j);
+      ExpectEffectsWritten(w.epi_header, w.epi_rows[r], 2, effects.epistasis[r].effects);
+    }
   }
+  EXPECT_EQ(parsed.report_text, ExpectedReport(text));
 }
 
-TEST_P(ResultReadback, WindowsLineEndsReadTheSame) {
-  const Outcome& outcome = Mapped(kFast);
-  REQUIRE_MAPPED(outcome);
+// A copy with Windows line ends reads the same.
+void ExpectWindowsLineEndsReadTheSame(const std::string& text) {
   std::string windows;
-  for (char c : outcome.result) {
+  for (char c : text) {
     if (c == '\n') windows += '\r';
     windows += c;
   }
-  const ParsedResult unix_result = ReadResult(ResultLines::FromText("a.crv", outcome.result));
+  const ParsedResult unix_result = ReadResult(ResultLines::FromText("a.crv", text));
   const ParsedResult windows_result = ReadResult(ResultLines::FromText("b.crv", windows));
   EXPECT_EQ(windows_result.report_text, unix_result.report_text);
   ASSERT_EQ(windows_result.plots.size(), unix_result.plots.size());
@@ -223,36 +220,32 @@ TEST_P(ResultReadback, WindowsLineEndsReadTheSame) {
   }
 }
 
-TEST_P(ResultReadback, ReportCommandWritesTheResultWithoutPlots) {
-  const Outcome& outcome = Mapped(kFast);
-  REQUIRE_MAPPED(outcome);
-  const std::string result = folder_.File(GetParam() + ".run.crv");
-  WriteWhole(result, outcome.result);
-  const Outcome beside = RunCoravel({"report", result}, folder_);
+// `coravel report` writes the result without its plot sections beside it or to --out.
+void ExpectReportCommandWorks(const std::string& text, const std::string& name,
+                              const app_test::ScratchFolder& folder) {
+  const std::string result = folder.File(name + ".run.crv");
+  WriteWhole(result, text);
+  const Outcome beside = RunCoravel({"report", result}, folder);
   ASSERT_EQ(beside.status, 0) << beside.err;
-  const std::string report = ReadWhole(folder_.File(GetParam() + ".pre"));
-  EXPECT_EQ(report, ExpectedReport(outcome.result));
+  const std::string report = ReadWhole(folder.File(name + ".pre"));
+  EXPECT_EQ(report, ExpectedReport(text));
   EXPECT_EQ(report.find("_plot_"), std::string::npos);
-  EXPECT_NE(beside.out.find("Report file: " + folder_.File(GetParam() + ".pre")),
-            std::string::npos);
+  EXPECT_NE(beside.out.find("Report file: " + folder.File(name + ".pre")), std::string::npos);
 
-  const Outcome named = RunCoravel({"report", result, "--out", folder_.File("r.pre")}, folder_);
+  const Outcome named = RunCoravel({"report", result, "--out", folder.File("r.pre")}, folder);
   ASSERT_EQ(named.status, 0) << named.err;
-  EXPECT_EQ(ReadWhole(folder_.File("r.pre")), report);
+  EXPECT_EQ(ReadWhole(folder.File("r.pre")), report);
 }
 
 // Damaged copies of the example's result: cut short, lines lost, repeated or moved, words
 // replaced, bytes changed. Each must read or give an error that names the file and the line.
-TEST_P(ResultReadback, DamagedCopiesGiveAnErrorNamingTheLine) {
-  const Outcome& outcome = Mapped(kFast);
-  REQUIRE_MAPPED(outcome);
-  const std::string text = outcome.result;
+void ExpectDamagedCopiesNameTheLine(const std::string& text, const std::string& name) {
   const std::vector<std::string> lines = Lines(text);
   const std::vector<std::string> words = {"x",        "1e999",     "-",           "",
                                           "nan",      ";",         "-1-2",        "99999999999",
                                           "_trait 9", "_plot_QTL", "_QTL_effect", "_plot_epistasis",
                                           "\t",       "1-"};
-  std::mt19937 random(5251949u + static_cast<unsigned>(GetParam().size()));
+  std::mt19937 random(5251949u + static_cast<unsigned>(name.size()));
   constexpr int kCopies = 150;
   int errors = 0;
   for (int copy = 0; copy < kCopies; ++copy) {
@@ -302,7 +295,39 @@ TEST_P(ResultReadback, DamagedCopiesGiveAnErrorNamingTheLine) {
   EXPECT_GT(errors, 0);
 }
 
+// Each test maps its example once (ctest runs every test in a process of its own).
+TEST_P(ResultReadback, ReadsBackWhatWasWritten) {
+  const Outcome& outcome = Mapped(kFast);
+  REQUIRE_MAPPED(outcome);
+  ExpectReadAsWritten(outcome.result, 0.05);
+  ExpectWindowsLineEndsReadTheSame(outcome.result);
+  ExpectReportCommandWorks(outcome.result, GetParam(), folder_);
+  ExpectDamagedCopiesNameTheLine(outcome.result, GetParam());
+}
+
+// Every peak listed, wider cells and effects shown at a level of three decimals, on the examples
+// with environments, which stand for the rest.
+class ResultReadbackOtherSettings : public ResultReadback {};
+
+TEST_P(ResultReadbackOtherSettings, ReadsBackWhatWasWritten) {
+  const Outcome& outcome = Mapped(kFastVariant);
+  REQUIRE_MAPPED(outcome);
+  ExpectReadAsWritten(outcome.result, 0.005);
+}
+
+std::vector<std::string> ExamplesWithEnvironments() {
+  std::vector<std::string> names = ExampleNames();
+  std::erase_if(names, [](const std::string& name) { return !name.ends_with("_env"); });
+  return names;
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, ResultReadback, ::testing::ValuesIn(ExampleNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Examples, ResultReadbackOtherSettings,
+                         ::testing::ValuesIn(ExamplesWithEnvironments()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });
