@@ -8,6 +8,7 @@
 #include "numerics/error.h"
 #include "numerics/tolerance.h"
 #include "population/input_checks.h"
+#include "population/input_file.h"
 #include "population/load_guard.h"
 #include "settings/analysis_settings.h"
 
@@ -288,17 +289,52 @@ void data::ReadDataOf(const std::string& data_path, AnalysisSettings& settings) 
   }
 }
 
+void data::ReadDataOf(const InputFile& data_file, AnalysisSettings& settings) {
+  switch (_format) {
+    case 0:
+      ReadData(data_file, settings);
+      break;
+    case 1:
+      ReadDataCart(data_file);
+      break;
+    default:
+      ReadDataMM(data_file);
+      break;
+  }
+}
+
+namespace {
+
+// Reads the map file, then the data file with read_data, checking each and leaving the
+// object and settings as they were when either fails.
+template <class ReadData>
+void ReadMapThenData(data& population, const std::string& map_path, const std::string& data_path,
+                     int format, AnalysisSettings& settings, ReadData read_data) {
+  input_checks::ReadWithDialectHint([&] { population.ReadMapOf(map_path, settings.walk_speed); },
+                                    map_path, format, "map");
+  population.CheckMapRead(map_path);
+  population.CalcuMapLength();
+  settings.ResetDataFileOptions();
+  input_checks::ReadWithDialectHint(read_data, data_path, format, "data");
+  population.CheckDataRead(data_path);
+}
+
+}  // namespace
+
 void data::ReadFiles(const std::string& map_path, const std::string& data_path,
                      AnalysisSettings& settings) {
   LoadGuard guard(*this, &settings);
-  input_checks::ReadWithDialectHint([&] { ReadMapOf(map_path, settings.walk_speed); }, map_path,
-                                    _format, "map");
-  CheckMapRead(map_path);
-  CalcuMapLength();
-  settings.ResetDataFileOptions();
-  input_checks::ReadWithDialectHint([&] { ReadDataOf(data_path, settings); }, data_path, _format,
-                                    "data");
-  CheckDataRead(data_path);
+  ReadMapThenData(*this, map_path, data_path, _format, settings,
+                  [&] { ReadDataOf(data_path, settings); });
+  if (_parent_num == 2) AddCoeff();
+  guard.Commit();
+}
+
+void data::ReadFiles(const std::string& map_path, const InputFile& data_file,
+                     AnalysisSettings& settings) {
+  LoadGuard guard(*this, &settings);
+  ReadMapThenData(*this, map_path, data_file.Path(), _format, settings,
+                  [&] { ReadDataOf(data_file, settings); });
   if (_parent_num == 2) AddCoeff();
   guard.Commit();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numerics/error.h"
+#include "population/input_file.h"
 
 namespace input_checks {
 
@@ -25,6 +26,9 @@ std::string NumberText(double value);
 // Throws open_message, followed on the next line by the reason (a folder, or the system's
 // error text), when the file cannot be read.
 std::string LoadText(const std::string& path, const std::string& open_message);
+
+// The population file loaded as lines, or the error of LoadText when it cannot be read.
+InputFile LoadInputFile(const std::string& path, const std::string& open_message);
 
 // Lone CR and CR LF line ends become LF.
 void UniformLineEnds(std::string& text);
