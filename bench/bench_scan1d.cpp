@@ -23,8 +23,8 @@ void BM_GenomeScan1D(benchmark::State& state) {
   AnalysisSettings settings;
   settings.epistasis = false;
   SetThreadCount(static_cast<int>(state.range(0)));
-  std::unique_ptr<data> pop =
-      data_creator::create(0, FixtureDir() + "bc1.map", FixtureDir() + "bc1.txt", settings);
+  std::unique_ptr<data> pop = data_creator::create(FileDialect::own, FixtureDir() + "bc1.map",
+                                                   FixtureDir() + "bc1.txt", settings);
   for (auto _ : state) {
     MCIM model(pop.get(), std::make_unique<intv_slct>(pop.get(), settings), settings);
     model.ImportData(1000);

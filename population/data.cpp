@@ -12,7 +12,7 @@
 #include "population/load_guard.h"
 #include "settings/analysis_settings.h"
 
-data::data(int format, int pop_type, const std::vector<int>& cross_info)
+data::data(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info)
     : _format(format),
       _pop_type(pop_type),
       _parent_num(2),
@@ -151,7 +151,7 @@ double data::CoeffSqA() const { return 1.0; }
 
 double data::CoeffSqD() const { return 0.25; }
 
-int data::PopType() const { return _pop_type; }
+int data::PopType() const { return static_cast<int>(_pop_type); }
 
 int data::TotalMkNum() const { return _total_mk; }
 
@@ -200,7 +200,7 @@ bool data::IsHeterosisQTL() const { return _heterosis_qtl; }
 bool data::HasLongIntvl() const { return _long_intvl; }
 
 bool data::SetPopRIX() {
-  _pop_type = 9;
+  _pop_type = PopCode::RIX;
   return true;
 }
 
@@ -261,13 +261,13 @@ double data::M_M_dst(int a, int b) const {
 
 void data::ReadMapOf(const std::string& map_path, double walk_speed) {
   switch (_format) {
-    case 0:
+    case FileDialect::own:
       ReadMap(map_path, walk_speed);
       break;
-    case 1:
+    case FileDialect::qtl_cartographer:
       ReadMapCart(map_path);
       break;
-    case 2:
+    case FileDialect::mapmaker:
       ReadMapMM(map_path);
       break;
     default:
@@ -277,10 +277,10 @@ void data::ReadMapOf(const std::string& map_path, double walk_speed) {
 
 void data::ReadDataOf(const std::string& data_path, AnalysisSettings& settings) {
   switch (_format) {
-    case 0:
+    case FileDialect::own:
       ReadData(data_path, settings);
       break;
-    case 1:
+    case FileDialect::qtl_cartographer:
       ReadDataCart(data_path);
       break;
     default:
@@ -291,10 +291,10 @@ void data::ReadDataOf(const std::string& data_path, AnalysisSettings& settings) 
 
 void data::ReadDataOf(const InputFile& data_file, AnalysisSettings& settings) {
   switch (_format) {
-    case 0:
+    case FileDialect::own:
       ReadData(data_file, settings);
       break;
-    case 1:
+    case FileDialect::qtl_cartographer:
       ReadDataCart(data_file);
       break;
     default:
@@ -309,7 +309,7 @@ namespace {
 // object and settings as they were when either fails.
 template <class ReadData>
 void ReadMapThenData(data& population, const std::string& map_path, const std::string& data_path,
-                     int format, AnalysisSettings& settings, ReadData read_data) {
+                     FileDialect format, AnalysisSettings& settings, ReadData read_data) {
   input_checks::ReadWithDialectHint([&] { population.ReadMapOf(map_path, settings.walk_speed); },
                                     map_path, format, "map");
   population.CheckMapRead(map_path);
@@ -339,12 +339,12 @@ void data::ReadFiles(const std::string& map_path, const InputFile& data_file,
   guard.Commit();
 }
 
-void data::SaveFiles(int format, const std::string& map_path, const std::string& data_path,
+void data::SaveFiles(FileDialect format, const std::string& map_path, const std::string& data_path,
                      int precision) const {
-  if (format == 0) {
+  if (format == FileDialect::own) {
     WriteMap(map_path, precision);
     WriteData(data_path);
-  } else if (format == 1) {
+  } else if (format == FileDialect::qtl_cartographer) {
     WriteMapCart(map_path);
     WriteDataCart(data_path);
   } else {

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "population/population_codes.h"
 #include "settings/analysis_settings.h"
 
 class InputFile;
@@ -45,7 +46,7 @@ class data {
 
   // Two-parent populations: file dialect (0 own, 1 QTL Cartographer, 2 MapMaker/QTL),
   // population code and cross-information codes.
-  data(int format, int pop_type, const std::vector<int>& cross_info);
+  data(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info);
   // For classes holding data as a virtual base; they set the scalar members themselves.
   data();
   data(const data&) = default;
@@ -160,7 +161,7 @@ class data {
   void ReadDataOf(const InputFile& data_file, AnalysisSettings& settings);
   // Writes the map and data files in the dialect format (0 own, 1 QTL Cartographer); the own
   // map's distances carry at least precision significant digits.
-  void SaveFiles(int format, const std::string& map_path, const std::string& data_path,
+  void SaveFiles(FileDialect format, const std::string& map_path, const std::string& data_path,
                  int precision) const;
   // trait_records.cpp
   std::vector<int> MissGenoObs(int trait, std::vector<int> markers) const;
@@ -229,7 +230,7 @@ class data {
   bool _maternal = false;
   bool _heterosis_qtl = false;
   bool _long_intvl = false;
-  int _format = 0;
+  FileDialect _format = FileDialect::own;
   double _dist_factor = 1.0;
   std::string _dist_unit;
   std::string _map_func;
@@ -240,7 +241,7 @@ class data {
   int _chr_num = 0;
   double _map_length = 0.0;
   std::string _pop_name;
-  int _pop_type = 0;
+  PopCode _pop_type = PopCode::DH;
   int _parent_num = 2;
   int _cross_num = 0;
   std::vector<int> _cross_info;

@@ -116,52 +116,53 @@ bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) 
 
 // How to build the population: the class's constructor, its population code and cross
 // information; or why no population is built.
-using Maker = std::unique_ptr<data> (*)(int format, int pop_type, const std::vector<int>& info);
+using Maker = std::unique_ptr<data> (*)(FileDialect format, PopCode pop_type,
+                                        const std::vector<int>& info);
 
 template <class Population>
-std::unique_ptr<data> Make(int format, int pop_type, const std::vector<int>& info) {
+std::unique_ptr<data> Make(FileDialect format, PopCode pop_type, const std::vector<int>& info) {
   return std::make_unique<Population>(format, pop_type, info);
 }
 
 struct Choice {
   Maker make = nullptr;
-  int pop_type = 0;
+  PopCode pop_type = PopCode::DH;
   std::vector<int> cross_info;
   std::string refusal;  // the message when make is null
 };
 
-Choice Build(Maker make, int pop_type, std::vector<int> cross_info) {
+Choice Build(Maker make, PopCode pop_type, std::vector<int> cross_info) {
   return Choice{make, pop_type, std::move(cross_info), std::string()};
 }
 
-Choice Refuse(const std::string& message) { return Choice{nullptr, 0, {}, message}; }
+Choice Refuse(const std::string& message) { return Choice{nullptr, PopCode::DH, {}, message}; }
 
 const char* const kNotAvailable = "Method for such data is not available!";
 
 // Two-parent populations, by the upper-cased name and the organism.
 Choice ChooseTwoParent(const std::string& name, int organism) {
-  if (name == "DH") return Build(Make<data_DH>, 0, {-1});
+  if (name == "DH") return Build(Make<data_DH>, PopCode::DH, {-1});
   if (IsOneOf(name, {"RI", "RIL"})) {
-    return Build(organism == kAnimal ? Make<data_RI_sib> : Make<data_RI>, 1,
+    return Build(organism == kAnimal ? Make<data_RI_sib> : Make<data_RI>, PopCode::RI,
                  std::vector<int>(10, 0));
   }
   if (IsOneOf(name, {"B1", "BC1", "BC"})) {
-    if (organism == kSilkworm) return Build(Make<data_BC_SW>, 2, {1});
+    if (organism == kSilkworm) return Build(Make<data_BC_SW>, PopCode::BC1, {1});
     if (organism == kAnimal) return Refuse(kNotAvailable);
-    return Build(Make<data_BC>, 2, {1});
+    return Build(Make<data_BC>, PopCode::BC1, {1});
   }
-  if (IsOneOf(name, {"B2", "BC2"})) return Build(Make<data_BC>, 3, {2});
+  if (IsOneOf(name, {"B2", "BC2"})) return Build(Make<data_BC>, PopCode::BC2, {2});
   if (IsOneOf(name, {"F2", "IF2DH", "PF2DH"})) {
-    if (organism == kSilkworm) return Build(Make<data_F2_SW>, 5, {0});
+    if (organism == kSilkworm) return Build(Make<data_F2_SW>, PopCode::F2, {0});
     if (organism == kAnimal) return Refuse(kNotAvailable);
-    return Build(Make<data_F2>, 5, {0});
+    return Build(Make<data_F2>, PopCode::F2, {0});
   }
-  if (IsOneOf(name, {"IF2RI", "PF2RI"})) return Build(Make<data_IF2RI>, 6, {-2});
+  if (IsOneOf(name, {"IF2RI", "PF2RI"})) return Build(Make<data_IF2RI>, PopCode::IF2RI, {-2});
   if (name == "RIX") return Refuse("RIX populations are not supported yet!");
-  if (IsOneOf(name, {"RIBC1", "RIB1"})) return Build(Make<data_RIBC>, 7, {-3});
-  if (IsOneOf(name, {"RIBC2", "RIB2"})) return Build(Make<data_RIBC>, 8, {-4});
-  if (name == "FB4" && organism == kSilkworm) return Build(Make<data_FB4_SW>, 5, {0});
-  return Build(Make<data_BxFy>, 4, generation_steps(name));
+  if (IsOneOf(name, {"RIBC1", "RIB1"})) return Build(Make<data_RIBC>, PopCode::RIBC1, {-3});
+  if (IsOneOf(name, {"RIBC2", "RIB2"})) return Build(Make<data_RIBC>, PopCode::RIBC2, {-4});
+  if (name == "FB4" && organism == kSilkworm) return Build(Make<data_FB4_SW>, PopCode::F2, {0});
+  return Build(Make<data_BxFy>, PopCode::BxFy, generation_steps(name));
 }
 
 // Populations of four or eight parents, by the upper-cased name.
@@ -255,13 +256,13 @@ std::string read_pop_mm(const InputFile& file) {
   return MapMakerPopName(type, qualifier);
 }
 
-std::string read_pop_type(int format, const InputFile& file) {
+std::string read_pop_type(FileDialect format, const InputFile& file) {
   switch (format) {
-    case 0:
+    case FileDialect::own:
       return read_pop_own(file);
-    case 1:
+    case FileDialect::qtl_cartographer:
       return read_pop_cart(file);
-    case 2:
+    case FileDialect::mapmaker:
       return read_pop_mm(file);
     default:
       throw Error("Invalid format of data file!");
@@ -288,7 +289,7 @@ bool read_trait_type(const InputFile& file) {
 
 int read_organism(const std::string& data_path) { return read_organism(load_data_file(data_path)); }
 int read_multiway(const std::string& data_path) { return read_multiway(load_data_file(data_path)); }
-std::string read_pop_type(int format, const std::string& data_path) {
+std::string read_pop_type(FileDialect format, const std::string& data_path) {
   return read_pop_type(format, load_data_file(data_path));
 }
 std::string read_pop_own(const std::string& data_path) {
@@ -304,7 +305,8 @@ bool read_trait_type(const std::string& data_path) {
   return read_trait_type(load_data_file(data_path));
 }
 
-std::unique_ptr<data> construct(int format, const std::string& name, int organism, int parents) {
+std::unique_ptr<data> construct(FileDialect format, const std::string& name, int organism,
+                                int parents) {
   if (organism == kSilkworm && !IsOneOf(name, {"F2", "FB4", "B1", "BC1"})) {
     throw Error(kNotAvailable);
   }
@@ -318,8 +320,8 @@ std::unique_ptr<data> construct(int format, const std::string& name, int organis
   return choice.make(format, choice.pop_type, choice.cross_info);
 }
 
-std::unique_ptr<data> create(int format, const std::string& map_path, const std::string& data_path,
-                             AnalysisSettings& settings) {
+std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
+                             const std::string& data_path, AnalysisSettings& settings) {
   InputFile file;
   int organism = 0, parents = 0;
   std::string name;
@@ -333,8 +335,9 @@ std::unique_ptr<data> create(int format, const std::string& map_path, const std:
         groups = read_trait_type(file);
         // Recombinant inbred lines by sib mating, as MapMaker/QTL and QTL Cartographer name
         // them, are those of animals.
-        if (format == 1 && CartSibMating(read_cart_cross(file))) organism = kAnimal;
-        if (format == 2) {
+        if (format == FileDialect::qtl_cartographer && CartSibMating(read_cart_cross(file)))
+          organism = kAnimal;
+        if (format == FileDialect::mapmaker) {
           std::string type, qualifier;
           read_mm_type(file, type, qualifier);
           if (MapMakerSibMating(type, qualifier)) organism = kAnimal;

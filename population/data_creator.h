@@ -12,17 +12,18 @@
 
 namespace data_creator {
 
-// The loaded population of the map and data files of the given dialect (0 own format, 1 QTL
-// Cartographer, 2 MapMaker/QTL); the caller owns it. The data file's options go into settings
-// (the settings of the run that will map the population). Throws Error with the message to
-// show when the files cannot be read or describe a population that has no class.
-std::unique_ptr<data> create(int format, const std::string& map_path, const std::string& data_path,
-                             AnalysisSettings& settings);
+// The loaded population of the map and data files of the given dialect; the caller owns it. The
+// data file's options go into settings (the settings of the run that will map the population).
+// Throws Error with the message to show when the files cannot be read or describe a population that
+// has no class.
+std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
+                             const std::string& data_path, AnalysisSettings& settings);
 
 // The population class, not yet loaded, for a population name of the data file, the organism
 // code of read_organism and the parents code of read_multiway; throws when the combination
 // has no class.
-std::unique_ptr<data> construct(int format, const std::string& name, int organism, int parents);
+std::unique_ptr<data> construct(FileDialect format, const std::string& name, int organism,
+                                int parents);
 
 // The data file loaded for the scans below and the data reader; throws the message naming the
 // file when it cannot be read.
@@ -36,8 +37,8 @@ int read_organism(const std::string& data_path);
 int read_multiway(const InputFile& file);
 int read_multiway(const std::string& data_path);
 // Population name of the data file in the given dialect, in the own naming.
-std::string read_pop_type(int format, const InputFile& file);
-std::string read_pop_type(int format, const std::string& data_path);
+std::string read_pop_type(FileDialect format, const InputFile& file);
+std::string read_pop_type(FileDialect format, const std::string& data_path);
 std::string read_pop_own(const InputFile& file);
 std::string read_pop_own(const std::string& data_path);
 std::string read_pop_cart(const InputFile& file);

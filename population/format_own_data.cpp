@@ -524,7 +524,8 @@ void data::ReadData(const InputFile& file, AnalysisSettings& settings) {
 // class=code of the "_MarkerCode" line; classes the line does not name keep their code.
 void data::CheckMkCode(const std::vector<std::string>& items) {
   const int a = static_cast<int>(items.size());
-  const bool needs_f1 = _pop_type == 5 || _pop_type == 6 || _pop_type == 9;
+  const bool needs_f1 =
+      _pop_type == PopCode::F2 || _pop_type == PopCode::IF2RI || _pop_type == PopCode::RIX;
   const int minimum = needs_f1 ? 3 : 2;
   if (a < minimum) {
     throw Error(Number(minimum - a) + " marker code type is absent. Please check it!\n");
@@ -532,9 +533,9 @@ void data::CheckMkCode(const std::vector<std::string>& items) {
   int kept = static_cast<int>(_mk_code.size());
   if (a >= 4) {
     kept = 5;
-  } else if (_pop_type == 0 || _pop_type == 1) {
+  } else if (_pop_type == PopCode::DH || _pop_type == PopCode::RI) {
     kept = a;
-  } else if (_pop_type >= 2 && _pop_type <= 9) {
+  } else if (_pop_type >= PopCode::BC1 && _pop_type <= PopCode::RIX) {
     kept = 3;
   }
   _mk_code.resize(kept, '\0');

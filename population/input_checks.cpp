@@ -160,7 +160,8 @@ std::size_t LineOfOccurrence(const std::string& path, const std::string& name, i
   return 0;
 }
 
-std::string DialectHint(const std::string& path, int format, const std::string& kind) {
+std::string DialectHint(const std::string& path, FileDialect dialect, const std::string& kind) {
+  const int format = static_cast<int>(dialect);
   InputFile file;
   if (format < 0 || format > 2 || !file.Load(path)) return std::string();
   WordCursor cursor(file);
