@@ -442,7 +442,8 @@ TEST(DataCreator, WindowsLineEndsReadTheSame) {
     int format;
     const char* map;
     const char* data;
-  } cases[] = {{1, "qtlcart/basic.map", "qtlcart/basic.cro"},
+  } cases[] = {{0, "roundtrip/f2.map", "roundtrip/f2_env.txt"},
+               {1, "qtlcart/basic.map", "qtlcart/basic.cro"},
                {2, "mapmaker/basic.map", "mapmaker/basic.raw"}};
   ScratchDir dir;
   for (const auto& c : cases) {
