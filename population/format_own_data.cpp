@@ -155,7 +155,8 @@ void OwnDataReader::ReadHeader(std::istream& in) {
     }
     for (std::size_t k = 0; k < std::size(kKeywords); ++k) {
       if (word != kKeywords[k].upper) continue;
-      (this->*kKeywords[k].handle)(RestOfLine(in));
+      const Handler handle = kKeywords[k].handle;
+      (this->*handle)(RestOfLine(in));
       seen[k] = true;
       break;
     }

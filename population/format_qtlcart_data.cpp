@@ -91,7 +91,8 @@ std::size_t CartDataReader::ReadOptions() {
     for (std::size_t k = 0; k < std::size(kOptions); ++k) {
       if (!BeginsWith(line, kOptions[k].start)) continue;
       _seen[k] = true;
-      (this->*kOptions[k].handle)(t, i);
+      const Handler handle = kOptions[k].handle;
+      (this->*handle)(t, i);
       break;
     }
   }

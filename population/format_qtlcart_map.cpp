@@ -138,13 +138,15 @@ std::size_t CartMapReader::ReadParameters() {
     for (std::size_t k = 0; k < std::size(kParameters); ++k) {
       if (!BeginsWith(line, kParameters[k].start)) continue;
       seen[k] = true;
-      (this->*kParameters[k].handle)(t, i);
+      const Handler handle = kParameters[k].handle;
+      (this->*handle)(t, i);
       break;
     }
   }
   if (i >= _line_count) throw Error("Can not find the key word \"Marker\" in map file!");
   for (std::size_t k = 0; k < std::size(kParameters); ++k) {
-    if (!seen[k] && kParameters[k].absent != nullptr) (this->*kParameters[k].absent)();
+    const auto absent = kParameters[k].absent;
+    if (!seen[k] && absent != nullptr) (this->*absent)();
   }
   for (std::size_t k = 0; k < std::size(kParameters); ++k) {
     if (!seen[k] && kParameters[k].missing != nullptr) throw Error(kParameters[k].missing);
