@@ -94,7 +94,7 @@ int CCoravelDoc::CreatPreResultFile() {
   return 1;
 }
 
-void CCoravelDoc::ExportSourceData(int format, const std::string& map_path,
+void CCoravelDoc::ExportSourceData(FileDialect format, const std::string& map_path,
                                    const std::string& data_path) const {
   if (m_pData == nullptr) {
     throw Error("The project has no population data to export: open its map and data files first.");

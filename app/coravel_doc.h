@@ -45,7 +45,7 @@ class CCoravelDoc {
 
   // Writes the population's map and data files in the own (0) or the QTL Cartographer (1)
   // format. Throws Error when no population is loaded or a file cannot be written.
-  void ExportSourceData(int format, const std::string& map_path,
+  void ExportSourceData(FileDialect format, const std::string& map_path,
                         const std::string& data_path) const;
 
   std::string GetProjectDir() const;
@@ -56,7 +56,7 @@ class CCoravelDoc {
   std::string m_strMapPath;
   std::string m_strProjectPath;
   std::string m_strReportPath;
-  int m_nFormat = 0;
+  FileDialect m_nFormat = FileDialect::own;
   int m_nDisplayMode = 0;
   std::unique_ptr<data> m_pData;
   std::unique_ptr<CEffectReader> m_pEffectReader;

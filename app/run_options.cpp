@@ -48,10 +48,10 @@ UsageError UnknownOption(const std::string& name) {
   return UsageError("Unknown option \"" + name + "\"" + hint + kSeeHelp + ".");
 }
 
-int ParseFormat(const std::string& text) {
-  if (text == "own") return 0;
-  if (text == "qtlcart") return 1;
-  if (text == "mapmaker") return 2;
+FileDialect ParseFormat(const std::string& text) {
+  if (text == "own") return FileDialect::own;
+  if (text == "qtlcart") return FileDialect::qtl_cartographer;
+  if (text == "mapmaker") return FileDialect::mapmaker;
   throw UsageError("The option --format takes own, qtlcart or mapmaker, not \"" + text + "\"" +
                    kSeeHelp + ".");
 }

@@ -130,7 +130,7 @@ TEST(ReportFile, TraitListNeedsEqualCounts) {
 
 TEST(ReportFile, ExportNeedsAPopulation) {
   CCoravelDoc document;
-  EXPECT_THROW(document.ExportSourceData(0, "m.map", "d.txt"), Error);
+  EXPECT_THROW(document.ExportSourceData(FileDialect::own, "m.map", "d.txt"), Error);
 }
 
 TEST(ProgressWindow, FollowsTheProgressMessages) {

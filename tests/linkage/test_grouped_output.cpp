@@ -154,7 +154,7 @@ TEST(GroupedOutput, GroupedFilesLoadForMapping) {
   ASSERT_EQ(analysis->ordered_groups.size(), 2u);
   AnalysisSettings settings;
   const std::unique_ptr<data> population =
-      data_creator::create(0, scratch.File("grouped.map"), scratch.File("grouped.txt"), settings);
+      data_creator::create(FileDialect::own, scratch.File("grouped.map"), scratch.File("grouped.txt"), settings);
   EXPECT_EQ(population->ChrNum(), 2);
   EXPECT_EQ(population->TotalMkNum(), 8);
   EXPECT_EQ(population->TraitNum(), 1);
