@@ -182,10 +182,13 @@ Traits
 Output
   --seed N               seed of the generator, a whole number >= 0 [5251949]
   --out PREFIX           file-name prefix [simulated]
-  --formats LIST         comma list of own, qtlcart, mapmaker, or all [all]
+  --formats LIST         comma list of own, qtlcart, mapmaker, snp, or all [all]
                            own       PREFIX.map and PREFIX.txt
                            qtlcart   PREFIX_qtlcart.map and PREFIX.cro
                            mapmaker  PREFIX_mapmaker.map and PREFIX.raw
+                           snp       PREFIX.map and PREFIX.txt in the own format with
+                                     the markers marked as SNP markers (the "S"
+                                     token), mapped by SNP mapping; not with own
   --help                 show this text
 
 Phenotype of individual i in environment e, replication r:
@@ -276,11 +279,17 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
           options.dialects.qtlcart = true;
         } else if (part == "mapmaker") {
           options.dialects.mapmaker = true;
+        } else if (part == "snp") {
+          options.dialects.snp = true;
         } else if (part == "all") {
           options.dialects = Dialects{};
         } else {
-          throw Error("--formats: unknown dialect \"" + part + "\" (own, qtlcart, mapmaker, all)");
+          throw Error("--formats: unknown dialect \"" + part +
+                      "\" (own, qtlcart, mapmaker, snp, all)");
         }
+      }
+      if (options.dialects.own && options.dialects.snp) {
+        throw Error("--formats: own and snp both write PREFIX.txt; choose one");
       }
     } else {
       throw Error("unknown option \"" + name + "\" (see --help)");
