@@ -34,11 +34,12 @@ std::vector<std::pair<int, double>> QtlRows(const std::string& result) {
 
 class SnpExampleRuns : public app_test::SuiteRunsTest {
  protected:
+  // The run of an example with the given thread count (0: the default, all cores).
   const Outcome& Example(const std::string& example, int threads) {
     std::vector<std::string> args = {"run"};
     for (const std::string& arg : ExampleFiles(example, "own")) args.push_back(arg);
-    args.insert(args.end(), {"--no-epistasis", "--permutations", "100", "--gibbs", "1000",
-                             "--threads", std::to_string(threads)});
+    args.insert(args.end(), {"--no-epistasis", "--permutations", "100", "--gibbs", "1000"});
+    if (threads > 0) args.insert(args.end(), {"--threads", std::to_string(threads)});
     return Run(args);
   }
 };
