@@ -224,6 +224,24 @@ TEST_F(SnpScanTest, RunningTwiceGivesTheSameIntervalsAndProfile) {
   EXPECT_EQ(model._f_value[0], f);
 }
 
+// A walk speed of 0 or below would never leave an interval: the run refuses it before it starts.
+TEST_F(SnpScanTest, WalkSpeedOfZeroOrBelowIsRefusedBeforeTheRun) {
+  std::unique_ptr<data> pop = LoadSnpCross(WalkCross(), files, settings);
+  for (double speed : {0.0, -1.0}) {
+    AnalysisSettings bad = settings;
+    bad.walk_speed = speed;
+    OpenSnp model(pop.get(), bad);
+    try {
+      model.Run(0);
+      ADD_FAILURE() << speed;
+    } catch (const Error& error) {
+      EXPECT_EQ(std::string(error.what()).rfind("The walk speed must be at least", 0), 0u)
+          << error.what();
+    }
+    EXPECT_TRUE(model._f_value.empty());
+  }
+}
+
 TEST_F(SnpScanTest, DelElementsAndDelPermuObs) {
   dvector out;
   mk_slct::DelElements(dvector{1, 2, 3, 4, 5}, ivector{0, 3}, out);
