@@ -73,7 +73,7 @@ TEST(CoravelCommandLineTest, ExitStatusTellsUsageErrorsFromFailedRuns) {
       {{"--verison"},
        2,
        "Unknown option \"--verison\"; did you mean --version? (see coravel --help)."},
-      {{"map"}, 2, "Unknown command \"map\": the command is run (see coravel --help)."},
+      {{"map"}, 2, "Unknown command \"map\": the commands are run and group (see coravel --help)."},
       {with({"--walk-speed", "fast"}), 2,
        "The option --walk-speed needs a number, not \"fast\" (see coravel --help)."},
       {with({"--threads"}), 2, "The option --threads needs a value (see coravel --help)."},
