@@ -16,6 +16,7 @@
 #include "app/grouping_run.h"
 #include "app/mapping_run.h"
 #include "app/progress_display.h"
+#include "app/report_command.h"
 #include "app/result_file.h"
 #include "app/run_memory.h"
 #include "app/run_options.h"
@@ -127,8 +128,8 @@ int Group(const GroupOptions& options) {
 
 }  // namespace
 
-// Exit status: 0 when the result is written, 1 when the run fails, 2 when the command line
-// cannot be used.
+// Exit status: 0 when the result (or the report) is written, 1 when the run (or the reading of
+// the result) fails, 2 when the command line cannot be used.
 constexpr int kRunFailed = 1;
 constexpr int kUsageError = 2;
 
@@ -148,6 +149,15 @@ int main(int argc, char** argv) {
         return 0;
       }
       return Group(options);
+    }
+    if (args[0] == "report") {
+      const ReportOptions report = ParseReportOptions({args.begin() + 1, args.end()});
+      if (report.help) {
+        std::cout << ReportUsageText();
+        return 0;
+      }
+      std::cout << "Report file: " << RunReport(report) << std::endl;
+      return 0;
     }
     const RunOptions options = ParseRunOptions(args);
     if (options.help) {

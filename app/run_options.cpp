@@ -88,7 +88,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
   }
   if (args[0].rfind("--", 0) == 0 && !IsKnownOption(args[0])) throw UnknownOption(args[0]);
   if (args[0] != "run") {
-    throw UsageError("Unknown command \"" + args[0] + "\": the commands are run and group" +
+    throw UsageError("Unknown command \"" + args[0] + "\": the commands are run, group and report" +
                      kSeeHelp + ".");
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -232,6 +232,11 @@ std::string UsageText() {
        << "\n"
        << "  -h, --help              this text\n"
        << "      --version           the program's version\n"
+       << "\n"
+       << "Report:\n"
+       << "  coravel report RESULT.crv [--out FILE.pre]\n"
+       << "                          writes the report file, the result file without its plot\n"
+       << "                          sections (default: the result's name with .pre)\n"
        << "\n"
        << "Exit status: 0 when the result file is written; 2 when the command line cannot be\n"
        << "used (unknown option, unusable value, option given twice, missing file option);\n"
