@@ -182,7 +182,7 @@ Traits
 Output
   --seed N               seed of the generator, a whole number >= 0 [5251949]
   --out PREFIX           file-name prefix [simulated]
-  --formats LIST         comma list of own, qtlcart, mapmaker, linkage, or all
+  --formats LIST         comma list of own, qtlcart, mapmaker, linkage, snp, or all
                          (the three mapping dialects) [all]
                            own       PREFIX.map and PREFIX.txt
                            qtlcart   PREFIX_qtlcart.map and PREFIX.cro
@@ -190,6 +190,9 @@ Output
                            linkage   PREFIX_linkage.txt, the marker data of
                                      coravel group: markers shuffled, with
                                      distorted markers added
+                           snp       PREFIX.map and PREFIX.txt in the own format with
+                                     the markers marked as SNP markers (the "S"
+                                     token), mapped by SNP mapping; not with own
   --distorted N          distorted markers of the linkage file [3]
   --help                 show this text
 
@@ -286,12 +289,17 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
           options.dialects.mapmaker = true;
         } else if (part == "linkage") {
           options.dialects.linkage = true;
+        } else if (part == "snp") {
+          options.dialects.snp = true;
         } else if (part == "all") {
           options.dialects = Dialects{};
         } else {
           throw Error("--formats: unknown dialect \"" + part +
-                      "\" (own, qtlcart, mapmaker, linkage, all)");
+                      "\" (own, qtlcart, mapmaker, linkage, snp, all)");
         }
+      }
+      if (options.dialects.own && options.dialects.snp) {
+        throw Error("--formats: own and snp both write PREFIX.txt; choose one");
       }
     } else {
       throw Error("unknown option \"" + name + "\" (see --help)");

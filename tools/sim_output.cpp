@@ -8,6 +8,7 @@
 #include "numerics/error.h"
 #include "tools/sim_format_mapmaker.h"
 #include "tools/sim_format_own.h"
+#include "tools/sim_snp.h"
 #include "tools/sim_format_qtlcart.h"
 #include "tools/sim_linkage.h"
 #include "tools/sim_text.h"
@@ -135,11 +136,19 @@ std::vector<std::string> WriteCrossFiles(const SimulatedCross& cross, const std:
         if (dialects.linkage) WriteLinkageTruth(cross, out);
       },
       &written);
-  if (dialects.own) {
+  if (dialects.own || dialects.snp) {
     WriteFile(
         prefix + ".map", [&](std::ostream& out) { WriteOwnMap(cross, out); }, &written);
     WriteFile(
-        prefix + ".txt", [&](std::ostream& out) { WriteOwnData(cross, out); }, &written);
+        prefix + ".txt",
+        [&](std::ostream& out) {
+          if (dialects.snp) {
+            WriteSnpData(cross, out);
+          } else {
+            WriteOwnData(cross, out);
+          }
+        },
+        &written);
   }
   if (dialects.qtlcart) {
     WriteFile(
