@@ -6,8 +6,10 @@
 #include <cassert>
 #include <iomanip>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
+#include "mcim/environment_part.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/result_text.h"
@@ -61,11 +63,28 @@ void MCIM_D::EstimateEffect(int precision) {
 void MCIM_D::EstimateWithHeterosis(int precision, const EffectDesign& design) {
   SizeHeterosisLists();
   FitEffects(precision, design);
-  for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
+  CalcuHeterosisOfSignificantEffects();
   OutputHeritability(precision, 15);
   OutputVarComp(precision, 15);
   OutputQtlHeterosis(precision, 15);
   OutputHeterosis(precision, 15);
+}
+
+// The heterosis is computed from the same effects as the genotypic values of the parents and the
+// F1 that the file prints: an effect not significant at the level of the effects counts as 0.
+// The effect tables are put back afterwards; later steps filter them again where they need it.
+void MCIM_D::CalcuHeterosisOfSignificantEffects() {
+  const auto kept = std::make_tuple(_qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _qtl_ae,
+                                    _qtl_de, _epi_aae, _epi_ade, _epi_dae, _epi_dde);
+  PrepEffectTables();
+  FilterEffects();
+  if (auto* env = dynamic_cast<EnvironmentPart*>(this)) {
+    env->PrepEffectTablesGE();
+    env->FilterEffectsGE();
+  }
+  for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
+  std::tie(_qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _qtl_ae, _qtl_de, _epi_aae,
+           _epi_ade, _epi_dae, _epi_dde) = kept;
 }
 
 void MCIM_D::OutputEffectHead(int trait, int name_width, int value_width) {

@@ -91,6 +91,7 @@ class MCIM_D : public virtual MCIM, public HeterosisPart {
   // Effect estimation of the dominance models: the fit of the design, every trait's heterosis,
   // then the heritability, variance-component and heterosis texts.
   void EstimateWithHeterosis(int precision, const EffectDesign& design);
+  void CalcuHeterosisOfSignificantEffects();
   // The seven steps of the prediction on the filtered general effect tables: parents, superior
   // lines, the F1 value and the superior hybrids.
   void PredictGeneral();

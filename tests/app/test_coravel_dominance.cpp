@@ -102,10 +102,13 @@ TEST(CoravelDominance, F2ExampleWithoutEpistasis) {
 
 // The F2 example with a planted epistatic pair under the full two-locus model. The trait's
 // heterosis is F1 - (P1 + P2)/2 and F1 - max(P1, P2) of the genotypic values that the effect
-// tables give (additive coefficients +1, 0, -1 and dominance coefficients -0.5, +0.5, -0.5 of
-// QQ, Qq, qq; a pair AA x x + AD x z + DA z x + DD z z); the mid-parent total also equals the
-// printed F1 less the printed mid-parent and the sum of the HMP(q) and Hr(qq) rows. Every
-// printed heritability lies in [0, 1] and the totals equal the sums of the shares.
+// tables give with the effects significant at the level of the effects (additive coefficients
+// +1, 0, -1 and dominance coefficients -0.5, +0.5, -0.5 of QQ, Qq, qq; a pair AA x x + AD x z +
+// DA z x + DD z z), which are also the printed P1, P2 and F1; the mid-parent total equals the
+// sum of the HMP(q) and Hr(qq) rows. The example's pair has AD and DA that are not significant
+// and widen the gap between the parents: counting them would move the better-parent heterosis
+// away from the printed genotypic values. Every printed heritability lies in [0, 1] and the
+// totals equal the sums of the shares.
 TEST(CoravelDominance, F2EpistasisExampleHeterosisAgreesWithTheGenotypicValues) {
   ScratchFolder folder;
   const std::string examples = CORAVEL_EXAMPLES "/";
@@ -118,7 +121,11 @@ TEST(CoravelDominance, F2EpistasisExampleHeterosisAgreesWithTheGenotypicValues) 
   const std::string text = ReadWhole(result);
   const std::vector<std::string> lines = Lines(text);
 
-  // Genotypic values of the parents and the F1 from every QTL and pair of the effect tables.
+  // Genotypic values of the parents and the F1 from the significant effects of the tables: an
+  // effect counts when the P-value two cells after it is at most the level 0.05 of the run.
+  const auto significant = [](const std::string& row, std::size_t at) {
+    return Number(row, at + 24, 12) <= 0.05 ? Number(row, at, 12) : 0.0;
+  };
   double p1 = 0.0, p2 = 0.0, f1 = 0.0;
   const auto add = [&](double x1, double z1, double x2, double z2, double xf, double zf) {
     p1 += x1 * z1;
@@ -127,15 +134,15 @@ TEST(CoravelDominance, F2EpistasisExampleHeterosisAgreesWithTheGenotypicValues) 
   };
   const std::vector<std::string> effects = Section(lines, "_QTL_effect");
   for (std::size_t r = 1; r < effects.size(); ++r) {
-    const double a = Number(effects[r], 52, 12), d = Number(effects[r], 88, 12);
+    const double a = significant(effects[r], 52), d = significant(effects[r], 88);
     add(a, 1.0, a, -1.0, a, 0.0);
     add(d, -0.5, d, -0.5, d, 0.5);
   }
   const std::vector<std::string> pair_effects = Section(lines, "_epistasis_effect");
   ASSERT_GE(pair_effects.size(), 2u) << text;
   for (std::size_t r = 1; r < pair_effects.size(); ++r) {
-    const double aa = Number(pair_effects[r], 104, 12), ad = Number(pair_effects[r], 140, 12);
-    const double da = Number(pair_effects[r], 176, 12), dd = Number(pair_effects[r], 212, 12);
+    const double aa = significant(pair_effects[r], 104), ad = significant(pair_effects[r], 140);
+    const double da = significant(pair_effects[r], 176), dd = significant(pair_effects[r], 212);
     add(aa, 1.0, aa, 1.0, aa, 0.0);
     add(ad, -0.5, ad, 0.5, ad, 0.0);
     add(da, -0.5, da, 0.5, da, 0.0);
@@ -145,15 +152,19 @@ TEST(CoravelDominance, F2EpistasisExampleHeterosisAgreesWithTheGenotypicValues) 
   ASSERT_EQ(trait.size(), 3u) << text;
   EXPECT_NEAR(Number(trait[1], 15, 15), f1 - (p1 + p2) / 2, 5e-4) << text;
   EXPECT_NEAR(Number(trait[2], 15, 15), f1 - std::max(p1, p2), 5e-4) << text;
-  // The printed genotypic values drop the effects that are not significant; those of the
-  // example's pair (AD, DA, DD) add the same to F1 as to the mid-parent.
+  // The same from the printed genotypic values.
   const std::vector<std::string> values = Section(lines, "_genotype_value");
   ASSERT_EQ(values.size(), 8u) << text;
+  ASSERT_EQ(values[1].substr(0, 20), Cell("P1", 20));
+  ASSERT_EQ(values[2].substr(0, 20), Cell("P2", 20));
   ASSERT_EQ(values[5].substr(0, 20), Cell("F1", 20));
-  EXPECT_NEAR(
-      Number(trait[1], 15, 15),
-      Number(values[5], 20, 15) - (Number(values[1], 20, 15) + Number(values[2], 20, 15)) / 2,
-      2e-4);
+  const double printed_p1 = Number(values[1], 20, 15), printed_p2 = Number(values[2], 20, 15);
+  const double printed_f1 = Number(values[5], 20, 15);
+  EXPECT_NEAR(printed_p1, p1, 5e-4);
+  EXPECT_NEAR(printed_p2, p2, 5e-4);
+  EXPECT_NEAR(printed_f1, f1, 5e-4);
+  EXPECT_NEAR(Number(trait[1], 15, 15), printed_f1 - (printed_p1 + printed_p2) / 2, 2e-4);
+  EXPECT_NEAR(Number(trait[2], 15, 15), printed_f1 - std::max(printed_p1, printed_p2), 2e-4);
 
   const std::vector<std::string> qtl = Section(lines, "_QTL_heterosis");
   const std::vector<std::string> pairs = Section(lines, "_epistasis_heterosis");

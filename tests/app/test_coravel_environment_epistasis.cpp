@@ -83,6 +83,12 @@ struct Table {
                std::size_t after = 0) const {
     return std::stod(row.at(Index(label) + after));
   }
+  // The effect in the column with the label where its P-value, two columns later, is at most
+  // the level of the effects; 0 otherwise.
+  double Significant(const std::vector<std::string>& row, const std::string& label,
+                     double level = 0.05) const {
+    return Value(row, label, 2) <= level ? Value(row, label) : 0.0;
+  }
 };
 
 std::size_t LineAt(const std::vector<std::string>& lines, const std::string& key) {
@@ -461,6 +467,8 @@ TEST_P(EnvironmentModelRuns, VarianceComponentsAndTotals) {
 // (additive coefficients +1, 0, -1 of QQ, Qq, qq; dominance coefficients -0.5, +0.5, -0.5), a
 // QTL's mid-parent heterosis is D and its better-parent one D - |A| (A + AE and D + DE in each
 // environment), a pair's mid-parent heterosis is -AA, and the trait's is the sum over the rows.
+// As in the printed genotypic values, an effect counts only where it is significant at the
+// level of the effects (0.05 in these runs).
 TEST_P(EnvironmentModelRuns, HeterosisAgreesWithTheEffects) {
   if (!Model().heterosis) {
     for (const char* key : {"_heterosis", "_QTL_heterosis", "_epistasis_heterosis"}) {
@@ -488,7 +496,7 @@ TEST_P(EnvironmentModelRuns, HeterosisAgreesWithTheEffects) {
     const auto& row = qtl.rows[r];
     const auto& effect = effects.rows[r];
     ASSERT_EQ(row[0], effect[0]);
-    const double a = effects.Value(effect, "A"), d = effects.Value(effect, "D");
+    const double a = effects.Significant(effect, "A"), d = effects.Significant(effect, "D");
     // Genotypic values P1 = a - d/2, P2 = -a - d/2, F1 = d/2: HMP = F1 - (P1 + P2)/2 and
     // HBP = F1 - max(P1, P2); in environment e the effects are a + ae and d + de, and the
     // environment columns hold the deviation from the general heterosis.
@@ -498,7 +506,8 @@ TEST_P(EnvironmentModelRuns, HeterosisAgreesWithTheEffects) {
     EXPECT_NEAR(qtl.Value(row, "HBP(q)"), better(a, d), 2e-4) << row[0];
     for (int env = 0; env < 2; ++env) {
       const std::string e = std::to_string(env + 1);
-      const double ae = effects.Value(effect, "AE" + e), de = effects.Value(effect, "DE" + e);
+      const double ae = effects.Significant(effect, "AE" + e);
+      const double de = effects.Significant(effect, "DE" + e);
       EXPECT_NEAR(qtl.Value(row, "HMP(qe" + e + ")"), mid(d + de) - mid(d), 2e-4) << row[0];
       EXPECT_NEAR(qtl.Value(row, "HBP(qe" + e + ")"), better(a + ae, d + de) - better(a, d), 4e-4)
           << row[0];
@@ -529,15 +538,15 @@ TEST_P(EnvironmentModelRuns, HeterosisAgreesWithTheEffects) {
       const auto& effect = pair_effects.rows[r];
       ASSERT_EQ(row[0] + " x " + row[1], effect[0] + " x " + effect[4]);
       const PairEffect general = {
-          pair_effects.Value(effect, "AA"), pair_effects.Value(effect, "AD"),
-          pair_effects.Value(effect, "DA"), pair_effects.Value(effect, "DD")};
+          pair_effects.Significant(effect, "AA"), pair_effects.Significant(effect, "AD"),
+          pair_effects.Significant(effect, "DA"), pair_effects.Significant(effect, "DD")};
       EXPECT_NEAR(pairs.Value(row, "Hr(qq)"), general.MidParent(), 1.5e-4);
       for (int env = 0; env < 2; ++env) {
         const std::string e = std::to_string(env + 1);
-        const PairEffect in_env = {general.aa + pair_effects.Value(effect, "AAE" + e),
-                                   general.ad + pair_effects.Value(effect, "ADE" + e),
-                                   general.da + pair_effects.Value(effect, "DAE" + e),
-                                   general.dd + pair_effects.Value(effect, "DDE" + e)};
+        const PairEffect in_env = {general.aa + pair_effects.Significant(effect, "AAE" + e),
+                                   general.ad + pair_effects.Significant(effect, "ADE" + e),
+                                   general.da + pair_effects.Significant(effect, "DAE" + e),
+                                   general.dd + pair_effects.Significant(effect, "DDE" + e)};
         EXPECT_NEAR(pairs.Value(row, "Hr(qqe" + e + ")"), in_env.MidParent() - general.MidParent(),
                     3e-4);
         const double pair = pairs.Value(row, "Hr(qq)") + pairs.Value(row, "Hr(qqe" + e + ")");

@@ -301,13 +301,18 @@ TEST_F(EnvironmentModels, DominanceByEnvironmentReadsItsFourEffects) {
     ref->output_e(e, se_e, p_e, 4 - k);
     EXPECT_EQ(*random[k], e);
   }
-  // Heterosis by environment from the estimates as they came from the model: in environment e
-  // the QTL has a + ae and d + de, so HMP = d + de and HBP = d + de - |a + ae|; the columns hold
-  // the deviations from the general HMP = d and HBP = d - |a|.
+  // Heterosis by environment from the estimates significant at the level of the effects, as
+  // the genotypic values use them: in environment e the QTL has a + ae and d + de, so
+  // HMP = d + de and HBP = d + de - |a + ae|; the columns hold the deviations from the general
+  // HMP = d and HBP = d - |a|.
+  const auto significant = [&](double value, double p) {
+    return p <= settings.sl_effect ? value : 0.0;
+  };
   for (int i = 0; i < 2; ++i) {
     for (int e = 0; e < 2; ++e) {
-      const double a = model._qtl_a[0][i], ae = model._qtl_ae[0][i][e];
-      const double de = model._qtl_de[0][i][e];
+      const double a = significant(model._qtl_a[0][i], model._qtl_a_p[0][i]);
+      const double ae = significant(model._qtl_ae[0][i][e], model._qtl_ae_p[0][i][e]);
+      const double de = significant(model._qtl_de[0][i][e], model._qtl_de_p[0][i][e]);
       EXPECT_EQ(model._hmp_qe[0][i][e], de);
       EXPECT_NEAR(model._hbp_qe[0][i][e], de - std::fabs(a + ae) + std::fabs(a), 1e-12);
     }
