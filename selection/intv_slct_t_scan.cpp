@@ -19,7 +19,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "selection/intv_slct_t.h"
-#include "selection/pair_permutation_test.h"
+#include "selection/permutation_f_test.h"
 
 namespace {
 
@@ -111,12 +111,12 @@ void intv_slct_T::Scan3D() {
     if (permute) _data->GenertPermuSeq(t, orders, _permu_num);
     if (row_num == 0) continue;
 
-    std::unique_ptr<PairPermutationTest> permuted;
+    std::unique_ptr<PermutationFTest> permuted;
     if (permute) {
       std::unique_ptr<Hend3_ST> background = NewHend3(t, 0);
       for (const matrix& block : _cand_coeff[t]) background->PushBackX(block);
       for (const matrix& block : _pair_coeff[t]) background->PushBackX(block);
-      permuted = std::make_unique<PairPermutationTest>(*background, _y[t], orders);
+      permuted = std::make_unique<PermutationFTest>(*background, _y[t], orders);
     }
     // Per row: P and F values in test order (without permutations) and the degrees of freedom
     // of its last test.
@@ -131,7 +131,7 @@ void intv_slct_T::Scan3D() {
       dvector df1;
       dvector df2;
       dvector permu_max;
-      PairPermutationTest::Workspace space;
+      PermutationFTest::Workspace space;
       std::unique_ptr<Hend3_ST> test;
     };
     std::vector<Worker> work(workers);

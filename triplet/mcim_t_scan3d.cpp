@@ -20,7 +20,7 @@
 #include "numerics/walk_points.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "selection/pair_permutation_test.h"
+#include "selection/permutation_f_test.h"
 #include "triplet/mcim_t.h"
 
 namespace {
@@ -197,9 +197,9 @@ void MCIM_T::ScanIntervalTriple(int trait, int x, int y, int z, int triple,
   for (const matrix& block : _epi_coeff[trait]) test->PushBackX(block);
   if (_slct->GetCofactorsTriplet(trait, x, y, z, cofactors)) test->PushBackX(cofactors);
   const bool permuted = _permu_num > 0;
-  std::unique_ptr<PairPermutationTest> permuted_test;
+  std::unique_ptr<PermutationFTest> permuted_test;
   if (permuted) {
-    permuted_test = std::make_unique<PairPermutationTest>(*test, _y[trait], orders);
+    permuted_test = std::make_unique<PermutationFTest>(*test, _y[trait], orders);
   } else {
     test->FitBase();
   }
@@ -218,7 +218,7 @@ void MCIM_T::ScanIntervalTriple(int trait, int x, int y, int z, int triple,
   std::vector<dvector> f_all(batch);
   dvector df1(batch, 0.0), df2(batch, 0.0);
   ivector cell_of(batch, 0);
-  PairPermutationTest::Workspace space;
+  PermutationFTest::Workspace space;
   int count = 0;
   auto flush = [&] {
     permuted_test->FValues(blocks, count, space, f_all, df1, df2);
