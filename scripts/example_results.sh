@@ -21,7 +21,8 @@ run() {  # name, then the arguments of coravel run
 }
 status=0
 for data in "$root"/examples/*.txt; do
-  case $data in *.truth.txt) continue ;; esac
+  # The truth files and the marker data files of linkage grouping are no mapping input.
+  case $data in *.truth.txt | *_linkage.txt) continue ;; esac
   ex=$(basename "$data" .txt)
   e="$root/examples/$ex"
   for threads in 1 "$(nproc)"; do

@@ -191,10 +191,15 @@ Traits
 Output
   --seed N               seed of the generator, a whole number >= 0 [5251949]
   --out PREFIX           file-name prefix [simulated]
-  --formats LIST         comma list of own, qtlcart, mapmaker, or all [all]
+  --formats LIST         comma list of own, qtlcart, mapmaker, linkage, or all
+                         (the three mapping dialects) [all]
                            own       PREFIX.map and PREFIX.txt
                            qtlcart   PREFIX_qtlcart.map and PREFIX.cro
                            mapmaker  PREFIX_mapmaker.map and PREFIX.raw
+                           linkage   PREFIX_linkage.txt, the marker data of
+                                     coravel group: markers shuffled, with
+                                     distorted markers added
+  --distorted N          distorted markers of the linkage file [3]
   --help                 show this text
 
 Phenotype of individual i in environment e, replication r:
@@ -278,6 +283,9 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
       const long long seed = ToInteger(value, name);
       if (seed < 0) throw Error("--seed: the seed must not be negative");
       config.seed = static_cast<std::uint64_t>(seed);
+    } else if (name == "--distorted") {
+      config.distorted_markers = ToInt(value, name);
+      if (config.distorted_markers < 0) throw Error("--distorted: the count must not be negative");
     } else if (name == "--out") {
       if (value.empty()) throw Error("--out: empty prefix");
       options.prefix = value;
@@ -290,10 +298,13 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
           options.dialects.qtlcart = true;
         } else if (part == "mapmaker") {
           options.dialects.mapmaker = true;
+        } else if (part == "linkage") {
+          options.dialects.linkage = true;
         } else if (part == "all") {
           options.dialects = Dialects{};
         } else {
-          throw Error("--formats: unknown dialect \"" + part + "\" (own, qtlcart, mapmaker, all)");
+          throw Error("--formats: unknown dialect \"" + part +
+                      "\" (own, qtlcart, mapmaker, linkage, all)");
         }
       }
     } else {

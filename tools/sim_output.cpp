@@ -9,6 +9,7 @@
 #include "tools/sim_format_mapmaker.h"
 #include "tools/sim_format_own.h"
 #include "tools/sim_format_qtlcart.h"
+#include "tools/sim_linkage.h"
 #include "tools/sim_text.h"
 
 namespace sim {
@@ -129,7 +130,11 @@ std::vector<std::string> WriteCrossFiles(const SimulatedCross& cross, const std:
                                          const std::string& command_line) {
   std::vector<std::string> written;
   WriteFile(
-      prefix + ".truth.txt", [&](std::ostream& out) { WriteTruth(cross, command_line, out); },
+      prefix + ".truth.txt",
+      [&](std::ostream& out) {
+        WriteTruth(cross, command_line, out);
+        if (dialects.linkage) WriteLinkageTruth(cross, out);
+      },
       &written);
   if (dialects.own) {
     WriteFile(
@@ -149,6 +154,11 @@ std::vector<std::string> WriteCrossFiles(const SimulatedCross& cross, const std:
         &written);
     WriteFile(
         prefix + ".raw", [&](std::ostream& out) { WriteMapMakerRaw(cross, out); }, &written);
+  }
+  if (dialects.linkage) {
+    WriteFile(
+        prefix + "_linkage.txt", [&](std::ostream& out) { WriteLinkageData(cross, out); },
+        &written);
   }
   return written;
 }
