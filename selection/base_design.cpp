@@ -35,3 +35,18 @@ std::unique_ptr<Hend3_ST> NewBaseHend3(const dvector& y, const matrix& x_pop, co
   if (x_env != nullptr) test->PushBackX(*x_env);
   return test;
 }
+
+void AllTraitBaseDesigns(const data& pop, bool rep_blocks, bool env_blocks,
+                         std::vector<dvector>& y, std::vector<matrix>& x_pop,
+                         std::vector<matrix>& x_rep, std::vector<matrix>& x_env, ivector& obs_num) {
+  const int traits = pop.TraitNum();
+  y.assign(traits, dvector());
+  obs_num.assign(traits, 0);
+  x_pop.assign(traits, matrix());
+  x_rep.assign(traits, matrix());
+  x_env.assign(traits, matrix());
+  for (int t = 0; t < traits; ++t) {
+    TraitBaseDesign(pop, t, rep_blocks, env_blocks, y[t], x_pop[t], x_rep[t], x_env[t]);
+    obs_num[t] = static_cast<int>(y[t].size());
+  }
+}

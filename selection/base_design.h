@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "numerics/matrix.h"
 
@@ -15,6 +16,11 @@ class Hend3_ST;
 // env_blocks (x_rep and x_env are left empty otherwise), one row per record of y.
 void TraitBaseDesign(const data& pop, int trait, bool rep_blocks, bool env_blocks, dvector& y,
                      matrix& x_pop, matrix& x_rep, matrix& x_env);
+
+// TraitBaseDesign of every trait of the population, and each trait's count of records.
+void AllTraitBaseDesigns(const data& pop, bool rep_blocks, bool env_blocks,
+                         std::vector<dvector>& y, std::vector<matrix>& x_pop,
+                         std::vector<matrix>& x_rep, std::vector<matrix>& x_env, ivector& obs_num);
 
 // A Henderson III object holding y and the base blocks x_pop, then x_rep and x_env where
 // given: a plain test object when permutations <= 0, a permutation test object with that many

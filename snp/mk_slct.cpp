@@ -47,15 +47,7 @@ void mk_slct::ImportData(int permutations) {
   _intervals.clear();
   _interval_num = 0;
 
-  _y.assign(_trait_num, dvector());
-  _obs_num.assign(_trait_num, 0);
-  _x_pop.assign(_trait_num, matrix());
-  _x_rep.assign(_trait_num, matrix());
-  _x_env.assign(_trait_num, matrix());
-  for (int t = 0; t < _trait_num; ++t) {
-    TraitBaseDesign(*_data, t, RepBlocks(), _env_num > 1, _y[t], _x_pop[t], _x_rep[t], _x_env[t]);
-    _obs_num[t] = static_cast<int>(_y[t].size());
-  }
+  AllTraitBaseDesigns(*_data, RepBlocks(), _env_num > 1, _y, _x_pop, _x_rep, _x_env, _obs_num);
 }
 
 bool mk_slct::RepBlocks() const { return _settings.rep_as_block && _rep_num > 1; }
