@@ -49,6 +49,10 @@ void mixed_model::fixed_est(bool tests) {
 void mixed_model::fixed_est_1(bool tests) {
   if (_var_opt != 2 && _var_opt != 3) calcu_Vi(_var);
   calcu_ViX();
+  gls_fixed(tests);
+}
+
+void mixed_model::gls_fixed(bool tests) {
   const int p = _nX;
   _b.assign(p, 0.0);
   for (int d = 0; d < p; ++d) {
