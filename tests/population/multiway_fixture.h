@@ -50,4 +50,16 @@ struct MultiwayFixture : Pop {
     for (int i = 0; i < inds; ++i) this->_ind_index[0].push_back(i);
     this->_obs_num = inds;
   }
+
+  // One trait with a value per individual, one environment, no replications.
+  void SetTrait(const std::vector<double>& values) {
+    this->_pop_name = "RIL";
+    this->_trait_num = 1;
+    this->_trait_names = {"y"};
+    this->_trait_vals.assign(1, {});
+    for (double v : values) this->_trait_vals[0].push_back(std::to_string(v));
+    this->_miss_obs.assign(1, {});
+    this->_env_num = 1;
+    this->_rep_num = 1;
+  }
 };
