@@ -5,7 +5,7 @@
 #include "selection/intv_slct_mt_d.h"
 #include "selection/intv_slct_mt_ge.h"
 
-class intv_slct_MT_D_GE : public intv_slct_MT_D, public intv_slct_MT_GE {
+class intv_slct_MT_D_GE : public virtual intv_slct_MT_D, public virtual intv_slct_MT_GE {
  public:
   intv_slct_MT_D_GE(data* pop, const AnalysisSettings& settings);
 

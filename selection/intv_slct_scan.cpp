@@ -43,7 +43,16 @@ void intv_slct::Scan1D() {
 void intv_slct::ScanBlocks(int t, int count,
                            const std::function<void(int, int, matrix&)>& block_of,
                            dvector& f_value, dvector* p_out, dvector* permu_max_out, double* df1_out,
-                           double* df2_out, long long& progress) const {
+                           double* df2_out, long long& progress,
+                           const std::vector<matrix>* background) const {
+  // The trait's base model, with the background blocks where given.
+  auto new_test = [&](int permutations) {
+    std::unique_ptr<Hend3_ST> test = NewHend3(t, permutations);
+    if (background != nullptr) {
+      for (const matrix& block : *background) test->PushBackX(block);
+    }
+    return test;
+  };
   const bool permute = _permu_num > 0;
   f_value.assign(count, 0.0);
   dvector p_value(permute ? 0 : count, 1.0);
@@ -58,7 +67,7 @@ void intv_slct::ScanBlocks(int t, int count,
   if (permute) _data->GenertPermuSeq(t, orders, _permu_num);
   std::shared_ptr<const dvector> residuals;
   if (permute) {
-    std::unique_ptr<Hend3_ST> base = NewHend3(t, _permu_num);
+    std::unique_ptr<Hend3_ST> base = new_test(_permu_num);
     if (auto* permuted = dynamic_cast<Hend3_Permu_ST*>(base.get())) {
       residuals = permuted->PermutedResiduals(orders);
     }
@@ -75,7 +84,7 @@ void intv_slct::ScanBlocks(int t, int count,
   auto test_block = [&](int worker, int i) {
     std::unique_ptr<Hend3_ST>& test = tests[worker];
     if (!test) {
-      test = NewHend3(t, _permu_num);
+      test = new_test(_permu_num);
       auto* permuted = dynamic_cast<Hend3_Permu_ST*>(test.get());
       if (permute && residuals && permuted) {
         permuted->AdoptPermutedResiduals(residuals);

@@ -12,6 +12,8 @@
 #include "population/data_ri4.h"
 #include "selection/intv_slct_mt.h"
 #include "selection/intv_slct_mt_d.h"
+#include "selection/intv_slct_mt_d_i_ge.h"
+#include "selection/intv_slct_mt_i.h"
 
 namespace {
 
@@ -95,6 +97,69 @@ TEST_F(MultiwayLines, PermutationScanIsTheSameOnAnyThreadCount) {
     } else {
       EXPECT_EQ(slct.MarkerF(), profile);
       EXPECT_EQ(slct.CriticalF(), critical);
+    }
+  }
+}
+
+TEST_F(MultiwayLines, PairSurfaceIsTheFTestOfEachPairBlock) {
+  AnalysisSettings settings;
+  intv_slct_MT_I slct(&pop, settings);
+  slct.IntervalSlct(0);
+  slct.IntervalSlct2D();
+  std::vector<matrix> blocks;
+  pop.MkCoeffAMT(0, blocks);
+  dvector y;
+  pop.TraitVal(0, y);
+  const matrix mean = {dvector(y.size(), 1.0)};
+  Hend3_ST direct;
+  direct.init(y);
+  direct.CalcuYtY();
+  direct.PushBackX(mean);
+  direct.PushBackX(blocks[2]);  // the selected marker
+  direct.FitBase();
+  const matrix& F = slct.MarkerPairF()[0];
+  ASSERT_EQ(F.size(), 8u);
+  for (int a = 0; a < 8; ++a) {
+    for (int b = 0; b < 8; ++b) {
+      if (b <= a) {
+        EXPECT_EQ(F[a][b], 0.0);
+        continue;
+      }
+      matrix pair;
+      slct.MarkerPairCoeff(0, a, b, pair);
+      ASSERT_EQ(pair.size(), blocks[a].size() * blocks[b].size());
+      // Column i of a times column j of b at i * |b| + j.
+      for (size_t i = 0; i < blocks[a].size(); ++i) {
+        for (size_t j = 0; j < blocks[b].size(); ++j) {
+          for (size_t rec = 0; rec < y.size(); ++rec)
+            EXPECT_EQ(pair[i * blocks[b].size() + j][rec], blocks[a][i][rec] * blocks[b][j][rec]);
+        }
+      }
+      double f = 0.0;
+      direct.FTest(pair, &f, true);
+      EXPECT_DOUBLE_EQ(F[a][b], f) << a << "," << b;
+    }
+  }
+  // Selected pairs are never neighbours within two markers.
+  const auto& pairs = slct.SelectedMarkerPairs()[0];
+  for (size_t k = 0; k < pairs[0].size(); ++k) EXPECT_GT(pairs[1][k] - pairs[0][k], 2);
+}
+
+TEST_F(MultiwayLines, PairScanIsTheSameOnAnyThreadCount) {
+  AnalysisSettings settings;
+  std::vector<matrix> surface;
+  for (int threads : {1, 3}) {
+    SetThreadCount(threads);
+    intv_slct_MT_I slct(&pop, settings);
+    slct.IntervalSlct(0);
+    slct.IntervalSlct2D();
+    std::ostringstream os;
+    slct.OutputResult(0, os, 6);
+    EXPECT_NE(os.str().find("_plot_marker_interaction\n"), std::string::npos);
+    if (threads == 1) {
+      surface = slct.MarkerPairF();
+    } else {
+      EXPECT_EQ(slct.MarkerPairF(), surface);
     }
   }
 }
