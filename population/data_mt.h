@@ -12,6 +12,7 @@
 // (population/data_mt_allele.h).
 #pragma once
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ class data_MT : public virtual data {
   const std::string& Conjunction() const { return _conjunction; }
 
  protected:
+  // The parts of ReadData: header, marker section, trait section.
+  void ReadMultiwayData(std::istream& in);
+  void ReadMarkerSection(std::istream& in);
+  void ReadTraitSection(std::istream& in);
   // Splits a token at the conjunction (the whole token when there is none).
   std::vector<std::string> Pieces(const std::string& token) const;
   // Allele shares of the parents from class probabilities: p[a] + half of each heterozygote of a.
