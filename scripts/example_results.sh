@@ -22,6 +22,8 @@ run() {  # name, then the arguments of coravel run
 status=0
 for data in "$root"/examples/*.txt; do
   case $data in *.truth.txt) continue ;; esac
+  # Multiway crosses have no model yet (and are written in the own format only).
+  grep -q '^_MultiwayCross' "$data" && continue
   ex=$(basename "$data" .txt)
   e="$root/examples/$ex"
   for threads in 1 "$(nproc)"; do
