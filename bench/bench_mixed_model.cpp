@@ -1,6 +1,8 @@
 // Timing of the mixed model on designs of the size an effect estimation meets: MINQUE(1)
 // variance components for 200 and 1000 records with 2 to 5 random components, and the Gibbs
-// sampler at the default sample size with 5 QTL.
+// sampler at the default sample size with 5 QTL; and the start of the sampler in one environment
+// (MINQUE(1) and least squares with the mean and 5 QTL, no random component) by the dense solves
+// and by the solves kept in blocks, at 1000 to 10,000 records.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -109,6 +111,29 @@ void BM_Jackknife(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Jackknife)->Arg(200)->ArgNames({"n"})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One environment: the fixed columns alone, the residual the only variance component.
+void BM_SingleEnvironmentFit(benchmark::State& state) {
+  Design d = make_design(static_cast<int>(state.range(0)), 5, 0);
+  d.random.clear();
+  for (auto _ : state) {
+    mixed_model m;
+    load(d, m);
+    m.set_dense_solves(state.range(1) != 0);
+    m.var_est();
+    m.fixed_est(false);
+    benchmark::DoNotOptimize(m.b().data());
+  }
+}
+BENCHMARK(BM_SingleEnvironmentFit)
+    ->Args({1000, 1})
+    ->Args({3000, 1})
+    ->Args({1000, 0})
+    ->Args({3000, 0})
+    ->Args({10000, 0})
+    ->ArgNames({"n", "dense"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -7,14 +7,29 @@
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "selection/permutation_f_test.h"
+
+// Scratch space of one worker of the scan, reused from interval pair to interval pair: the
+// observed and permuted residual responses of the pair's background and the blocks of a batch
+// of point pairs with their F values and degrees of freedom.
+struct PairScanSpace {
+  PermutationFTest responses;
+  PermutationFTest::Workspace work;
+  std::vector<matrix> blocks;
+  std::vector<dvector> f;
+  dvector df1;
+  dvector df2;
+};
 
 // What one interval-pair test leaves besides the F values it writes into its own grid cells:
 // the F and P values in test order (runs without permutations), the running permutation maxima of
-// the worker that ran it, and the degrees of freedom of its last test.
+// the worker that ran it, and the degrees of freedom of its last test. `space` is the worker's
+// scratch space (the test makes its own when there is none).
 struct PairScanOut {
   dvector f;
   dvector p;
   dvector* permu_max = nullptr;
+  PairScanSpace* space = nullptr;
   double df1 = 0.0;
   double df2 = 0.0;
 };

@@ -27,6 +27,10 @@
 
 namespace {
 
+// Point-pair columns that one pass over the permuted responses takes: the pass reads every
+// response once, so the more columns share it, the less memory traffic per flop.
+constexpr int kBatchColumns = 64;
+
 ivector SortedUnique(ivector values) {
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
@@ -183,11 +187,13 @@ void MCIM_I::PartialScan2D() {
   std::vector<std::vector<dvector>> worker_max(
       workers, std::vector<dvector>(_trait_num, dvector(permu_num, 0.0)));
   std::vector<PairScanOut> results(task_num);
+  std::vector<PairScanSpace> spaces(workers);
   run_tasks(
       task_num, threads,
       [&](int worker, int index) {
         const PairTask& task = tasks[index];
         results[index].permu_max = &worker_max[worker][task.trait];
+        results[index].space = &spaces[worker];
         ScanIntervalPair(task.trait, task.a, task.b, orders[task.trait], results[index]);
       },
       [](int done) { SendRunStatus(RUNSTATUS_POSITION, done); });
@@ -210,21 +216,27 @@ void MCIM_I::PartialScan2D() {
   }
 }
 
+// With permutations the point pairs are tested in batches of about kBatchColumns columns, each
+// batch in one pass over the observed and permuted residual responses of the pair's background.
 void MCIM_I::ScanIntervalPair(int trait, int a, int b, const std::vector<ivector>& orders,
                               PairScanOut& out) {
   const dvector points_a = WalkPoints(a);
   const dvector points_b = WalkPoints(b);
   out.f.clear();
   out.p.clear();
+  out.df1 = 0.0;
+  out.df2 = 0.0;
 
   // The cofactors are declared before the test object, which refers to their columns.
   matrix cofactors;
-  std::unique_ptr<Hend3_ST> test = CreateHend3(trait, _permu_num);
+  const bool permuted = _permu_num > 0;
+  std::unique_ptr<Hend3_ST> test = CreateHend3(trait, 0);
   for (const matrix& block : _qtl_coeff[trait]) test->PushBackX(block);
   if (_slct->GetCofactorsPair(trait, a, b, cofactors)) test->PushBackX(cofactors);
-  const bool permuted = _permu_num > 0;
+  PairScanSpace own_space;
+  PairScanSpace& space = out.space != nullptr ? *out.space : own_space;
   if (permuted) {
-    test->SetPermu(orders);
+    space.responses.Build(*test, _y[trait], orders);
   } else {
     test->FitBase();
   }
@@ -235,33 +247,73 @@ void MCIM_I::ScanIntervalPair(int trait, int a, int b, const std::vector<ivector
 
   // The coefficient columns of every walk point of b, computed once for all rows (the
   // dominance columns stay empty in models without dominance).
-  std::vector<dvector> a_j(points_b.size()), d_j(points_b.size());
-  for (std::size_t u = 0; u < points_b.size(); ++u) {
+  const int nb = static_cast<int>(points_b.size());
+  std::vector<dvector> a_j(nb), d_j(nb);
+  for (int u = 0; u < nb; ++u) {
     CalcuPosCoeffA(a_j[u], trait, b, points_b[u]);
     CalcuPosCoeffD(d_j[u], trait, b, points_b[u]);
   }
-  dvector a_i, d_i, f_all;
-  matrix X;
-  for (std::size_t o = 0; o < points_a.size(); ++o) {
+  dvector a_i, d_i;
+  int row_loaded = -1;
+  auto load_row = [&](int o) {
+    if (o == row_loaded) return;
     CalcuPosCoeffA(a_i, trait, a, points_a[o]);
     CalcuPosCoeffD(d_i, trait, a, points_a[o]);
-    dvector& row = grid[row0 + o];
-    for (std::size_t u = 0; u < points_b.size(); ++u) {
+    row_loaded = o;
+  };
+  const int cells = static_cast<int>(points_a.size()) * nb;
+  if (cells == 0) return;
+
+  if (!permuted) {
+    if (space.blocks.empty()) space.blocks.resize(1);
+    matrix& X = space.blocks[0];
+    for (int cell = 0; cell < cells; ++cell) {
+      const int o = cell / nb, u = cell % nb;
+      load_row(o);
       CalcuEpiCoeff(trait, a_i, d_i, a_j[u], d_j[u], X);
-      double& cell = row[column0 + u];
-      if (permuted) {
-        test->FValueAll(X, f_all);
-        assert(static_cast<int>(f_all.size()) == _permu_num + 1 && out.permu_max != nullptr);
-        cell = f_all[0];
-        dvector& maxima = *out.permu_max;
-        for (int k = 0; k < _permu_num; ++k) maxima[k] = std::max(maxima[k], f_all[k + 1]);
-      } else {
-        out.p.push_back(test->FTest(X, &cell, true));
-        out.f.push_back(cell);
+      double& value = grid[row0 + o][column0 + u];
+      out.p.push_back(test->FTest(X, &value, true));
+      out.f.push_back(value);
+    }
+    test->GetDF(&out.df1, &out.df2);
+    return;
+  }
+
+  // Cells in row order, a batch bringing about kBatchColumns columns to one pass.
+  if (space.blocks.empty()) space.blocks.resize(1);
+  load_row(0);
+  CalcuEpiCoeff(trait, a_i, d_i, a_j[0], d_j[0], space.blocks[0]);
+  const int cell_columns = std::max(static_cast<int>(space.blocks[0].size()), 1);
+  const int batch = std::max(1, kBatchColumns / cell_columns);
+  if (static_cast<int>(space.blocks.size()) < batch) {
+    space.blocks.resize(batch);
+    space.f.resize(batch);
+    space.df1.resize(batch);
+    space.df2.resize(batch);
+  }
+  assert(out.permu_max != nullptr);
+  dvector& maxima = *out.permu_max;
+  for (int first = 0; first < cells; first += batch) {
+    const int count = std::min(batch, cells - first);
+    for (int k = 0; k < count; ++k) {
+      const int cell = first + k;
+      if (cell == 0) continue;
+      load_row(cell / nb);
+      CalcuEpiCoeff(trait, a_i, d_i, a_j[cell % nb], d_j[cell % nb], space.blocks[k]);
+    }
+    space.responses.FValues(space.blocks, count, space.work, space.f, space.df1, space.df2);
+    for (int k = 0; k < count; ++k) {
+      const int cell = first + k;
+      const dvector& f_all = space.f[k];
+      assert(static_cast<int>(f_all.size()) == _permu_num + 1);
+      grid[row0 + cell / nb][column0 + cell % nb] = f_all[0];
+      for (int perm = 0; perm < _permu_num; ++perm) {
+        maxima[perm] = std::max(maxima[perm], f_all[perm + 1]);
       }
     }
+    out.df1 = space.df1[count - 1];
+    out.df2 = space.df2[count - 1];
   }
-  test->GetDF(&out.df1, &out.df2);
 }
 
 void MCIM_I::CalcuEpiCriticalF() {

@@ -114,8 +114,11 @@ class MCIM {
   // Results go to the given lists (F, P without permutations, positions, permutation maxima
   // raised in place, degrees of freedom of the last test) so that intervals can run on
   // several threads at once; they are joined in interval order by Scan1D.
-  void ScanInterval(int trait, int interval, const std::vector<ivector>& orders, dvector& f,
-                    dvector& p, dvector& distance, dvector& permu_max, double* df1,
+  // Scratch space of one worker of the scan (the permuted residual responses among it), reused
+  // from interval to interval.
+  struct ScanSpace;
+  void ScanInterval(int trait, int interval, const std::vector<ivector>& orders, ScanSpace& space,
+                    dvector& f, dvector& p, dvector& distance, dvector& permu_max, double* df1,
                     double* df2) const;
   void CalcuCriticalF();
   void QtlModelSlct();

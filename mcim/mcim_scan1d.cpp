@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/memory.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "selection/permutation_f_test.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -46,7 +48,41 @@ struct IntervalPoints {
   double df2 = 0.0;
 };
 
+// Test-point columns that one pass over the permuted responses takes: the pass reads every
+// response once, so the more columns share it, the less memory traffic per flop.
+constexpr int kBatchColumns = 64;
+
+// Whether two blocks hold the same columns, bit for bit.
+bool SameBlock(const matrix& a, const matrix& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t col = 0; col < a.size(); ++col) {
+    if (a[col].size() != b[col].size()) return false;
+    if (std::memcmp(a[col].data(), b[col].data(), a[col].size() * sizeof(double)) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+struct MCIM::ScanSpace {
+  // The background model of the last interval (the trait's base blocks and the cofactors) with
+  // its rank, and the observed and permuted residual responses under it: intervals of the same
+  // trait with the same cofactors share them.
+  int trait = -1;
+  matrix cofactors;
+  std::unique_ptr<Hend3_ST> background;
+  double background_rank = 0.0;
+  PermutationFTest responses;
+  PermutationFTest::Workspace work;
+  dvector walk;
+  // Per test point of a batch: its coefficient columns, their residuals on the background, its
+  // F values and degrees of freedom.
+  std::vector<matrix> blocks;
+  std::vector<matrix> residuals;
+  std::vector<dvector> f;
+  dvector df1;
+  dvector df2;
+};
 
 // The refusal of a permutation count too small for the level of putative QTL.
 const char* const MCIM::kTooFewPermutations =
@@ -124,13 +160,14 @@ void MCIM::Scan1D() {
   std::vector<IntervalPoints> points(task_num);
   std::vector<std::vector<dvector>> worker_max(
       workers, std::vector<dvector>(_trait_num, dvector(permu_num, 0.0)));
+  std::vector<ScanSpace> spaces(workers);
   run_tasks(
       task_num, threads,
       [&](int worker, int task) {
         const int t = task / intv_num;
         IntervalPoints& out = points[task];
-        ScanInterval(t, _intervals[task % intv_num], orders[t], out.f, out.p, out.distance,
-                     worker_max[worker][t], &out.df1, &out.df2);
+        ScanInterval(t, _intervals[task % intv_num], orders[t], spaces[worker], out.f, out.p,
+                     out.distance, worker_max[worker][t], &out.df1, &out.df2);
       },
       [](int done) { SendRunStatus(RUNSTATUS_POSITION, done); });
 
@@ -159,7 +196,8 @@ void MCIM::Scan1D() {
 // length (positions by repeated addition of the walk speed w), and at its right marker when that
 // is the last marker of the chromosome. The background holds the base
 // blocks and the interval's cofactors; with permutations every point is tested against the
-// observed and every permuted residual response at once.
+// observed and every permuted residual response at once, the points of a batch in one pass
+// over the responses.
 //
 // The permuted responses are residuals of the background model, so each point's coefficients
 // are taken as their residuals on the background as well: the reduction the point then gives
@@ -168,9 +206,9 @@ void MCIM::Scan1D() {
 // takes the background's degrees of freedom off as the direct test does. F and its degrees of
 // freedom are therefore those of the test without permutations, and the permutation maxima are
 // on the same scale.
-void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& orders, dvector& f,
-                        dvector& p, dvector& distance, dvector& permu_max, double* df1,
-                        double* df2) const {
+void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& orders,
+                        ScanSpace& space, dvector& f, dvector& p, dvector& distance,
+                        dvector& permu_max, double* df1, double* df2) const {
   const int chr = _data->MkChr(interval);
   const double length = _data->IntvlDst(chr, _data->MkIndexChr(interval) + 1);
   f.clear();
@@ -180,63 +218,93 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
   *df2 = 0.0;
   if (!(length > 0.0)) return;
 
-  // The cofactors are declared before the test object, which refers to their columns.
-  matrix cofactors;
-  std::unique_ptr<Hend3_ST> test = CreateHend3(trait, _permu_num);
-  if (_slct->GetCofactors(trait, interval, cofactors)) test->PushBackX(cofactors);
-  const bool permuted = _permu_num > 0;
-  // With permutations: the background model alone, to take the points' coefficients to their
-  // residuals, and its rank.
-  std::unique_ptr<Hend3_ST> background;
-  double background_rank = 0.0;
-  if (permuted) {
-    assert(static_cast<int>(permu_max.size()) == _permu_num);
-    background = CreateHend3(trait, 0);
-    if (!cofactors.empty()) background->PushBackX(cofactors);
-    background->FitBase();
-    double reduction = 0.0;
-    background->Reduction(&reduction, &background_rank);
-    test->SetPermu(orders);
-  } else {
-    test->FitBase();
-  }
+  // The last interval of a chromosome tests its right marker as well.
+  dvector& walk = space.walk;
+  WalkPoints(length, _settings.walk_speed, _data->IsChrLastMk(interval + 1), walk);
+  const int point_num = static_cast<int>(walk.size());
+  distance.assign(walk.begin(), walk.end());
 
-  matrix block, block_residual;
-  dvector f_all;
-  auto test_point = [&](double d) {
-    CalcuPosCoeff(trait, interval, d, block);
-    if (permuted) {
-      block_residual.resize(block.size());
-      for (std::size_t col = 0; col < block.size(); ++col) {
-        block_residual[col].resize(block[col].size());
-        background->Residual(block[col].data(), block_residual[col].data());
-      }
-      test->FValueAll(block_residual, f_all);
-      assert(static_cast<int>(f_all.size()) == _permu_num + 1);
-      // The test against the residuals counted n - rank(point) residual degrees of freedom;
-      // the background's rank comes off them as well.
-      double df_point = 0.0, df_residual = 0.0;
-      test->GetDF(&df_point, &df_residual);
-      const double df_full = df_residual - background_rank;
-      const double scale = df_residual > 0.0 && df_full > 0.0 ? df_full / df_residual : 0.0;
-      for (double& value : f_all) value *= scale;
-      f.push_back(f_all[0]);
-      for (int perm = 0; perm < _permu_num; ++perm) {
-        if (f_all[perm + 1] > permu_max[perm]) permu_max[perm] = f_all[perm + 1];
-      }
-    } else {
+  // The cofactors are declared before the test objects, which refer to their columns.
+  matrix cofactors;
+  const bool has_cofactors = _slct->GetCofactors(trait, interval, cofactors);
+  if (_permu_num <= 0) {
+    std::unique_ptr<Hend3_ST> test = CreateHend3(trait, 0);
+    if (has_cofactors) test->PushBackX(cofactors);
+    test->FitBase();
+    if (space.blocks.empty()) space.blocks.resize(1);
+    matrix& block = space.blocks[0];
+    for (double d : walk) {
+      CalcuPosCoeff(trait, interval, d, block);
       double f_point = 0.0;
       p.push_back(test->FTest(block, &f_point, true));
       f.push_back(f_point);
     }
-    distance.push_back(d);
-  };
-  // The last interval of a chromosome tests its right marker as well.
-  dvector walk;
-  WalkPoints(length, _settings.walk_speed, _data->IsChrLastMk(interval + 1), walk);
-  for (double d : walk) test_point(d);
-  test->GetDF(df1, df2);
-  if (permuted) *df2 -= background_rank;
+    test->GetDF(df1, df2);
+    return;
+  }
+
+  // The background model alone, to take the points' coefficients to their residuals, and its
+  // rank; the residual responses under it (those of the worker's previous interval when its
+  // background was the same).
+  assert(static_cast<int>(permu_max.size()) == _permu_num);
+  if (!has_cofactors) cofactors.clear();
+  if (!space.background || space.trait != trait || !SameBlock(space.cofactors, cofactors)) {
+    space.background.reset();  // it refers to the columns of the kept cofactors
+    space.trait = trait;
+    space.cofactors = std::move(cofactors);
+    space.background = CreateHend3(trait, 0);
+    space.background->PushBackX(space.cofactors);
+    space.background->FitBase();
+    double reduction = 0.0;
+    space.background->Reduction(&reduction, &space.background_rank);
+    space.responses.Build(*space.background, _y[trait], orders);
+  }
+  Hend3_ST* const background = space.background.get();
+  const double background_rank = space.background_rank;
+
+  if (point_num == 0) {
+    *df2 -= background_rank;
+    return;
+  }
+  // The points of a batch bring about kBatchColumns columns to one pass.
+  if (space.blocks.empty()) space.blocks.resize(1);
+  CalcuPosCoeff(trait, interval, walk[0], space.blocks[0]);
+  const int point_columns = std::max(static_cast<int>(space.blocks[0].size()), 1);
+  const int batch = std::max(1, kBatchColumns / point_columns);
+  if (static_cast<int>(space.blocks.size()) < batch) {
+    space.blocks.resize(batch);
+    space.residuals.resize(batch);
+    space.f.resize(batch);
+    space.df1.resize(batch);
+    space.df2.resize(batch);
+  }
+  f.resize(point_num);
+  for (int first = 0; first < point_num; first += batch) {
+    const int count = std::min(batch, point_num - first);
+    for (int b = 0; b < count; ++b) {
+      if (first + b > 0) CalcuPosCoeff(trait, interval, walk[first + b], space.blocks[b]);
+      background->Residuals(space.blocks[b], space.residuals[b]);
+    }
+    space.responses.FValues(space.residuals, count, space.work, space.f, space.df1, space.df2);
+    for (int b = 0; b < count; ++b) {
+      dvector& f_all = space.f[b];
+      assert(static_cast<int>(f_all.size()) == _permu_num + 1);
+      // The test against the residuals counted n - rank(point) residual degrees of freedom;
+      // the background's rank comes off them as well.
+      const double df_residual = space.df2[b];
+      const double df_full = df_residual - background_rank;
+      const double scale = df_residual > 0.0 && df_full > 0.0 ? df_full / df_residual : 0.0;
+      for (double& value : f_all) value *= scale;
+      f[first + b] = f_all[0];
+      for (int perm = 0; perm < _permu_num; ++perm) {
+        if (f_all[perm + 1] > permu_max[perm]) permu_max[perm] = f_all[perm + 1];
+      }
+    }
+    // The degrees of freedom of the last test.
+    *df1 = space.df1[count - 1];
+    *df2 = space.df2[count - 1];
+  }
+  *df2 -= background_rank;
 }
 
 // Genome-wide critical F of every trait at the level sl_putative: with B permutations the

@@ -75,16 +75,33 @@ double Hend3_ST::FTest(const matrix& block, double* F, bool wantP) {
 
 void Hend3_ST::Residual(const double* v, double* out) {
   assert(DesignIntact());
-  const int p = static_cast<int>(_X.size());
   matrix xtx;
   DesignCrossProducts(xtx);
   mat_function::inverse_svdcmp(xtx, kRankTolerance);
+  ResidualWith(xtx, v, out);
+}
+
+void Hend3_ST::Residuals(const matrix& block, matrix& out) {
+  assert(DesignIntact());
+  matrix xtx;
+  DesignCrossProducts(xtx);
+  mat_function::inverse_svdcmp(xtx, kRankTolerance);
+  out.resize(block.size());
+  for (std::size_t col = 0; col < block.size(); ++col) {
+    assert(static_cast<int>(block[col].size()) == _n);
+    out[col].resize(_n);
+    ResidualWith(xtx, block[col].data(), out[col].data());
+  }
+}
+
+void Hend3_ST::ResidualWith(const matrix& xtx_inverse, const double* v, double* out) const {
+  const int p = static_cast<int>(_X.size());
   dvector xtv(p);
   DesignTimesVector(v, xtv.data());
   // b = (X'X)^- X'v, the least-squares coefficients of v on the design.
   dvector b(p, 0.0);
   for (int row = 0; row < p; ++row) {
-    for (int col = 0; col < p; ++col) b[row] += xtx[col][row] * xtv[col];
+    for (int col = 0; col < p; ++col) b[row] += xtx_inverse[col][row] * xtv[col];
   }
   for (int rec = 0; rec < _n; ++rec) {
     double fitted = 0.0;

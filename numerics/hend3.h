@@ -50,6 +50,9 @@ class Hend3_ST {
   virtual double FTest(const matrix& block, double* F, bool wantP);
   // out = v - X (X'X)^- X'v: the residual of v (_n entries) under the current design.
   virtual void Residual(const double* v, double* out);
+  // The residual of every column of block under the current design (out sized like block),
+  // with one pseudo-inverse of X'X for all of them; each column gets the bits Residual gives it.
+  void Residuals(const matrix& block, matrix& out);
   // Text dump: the observation count, the block sizes and one line per observation.
   virtual void Print(std::ostream& out);
   // Reduction in sums of squares of the current design and its rank.
@@ -97,6 +100,8 @@ class Hend3_ST {
   void RememberFittedDesign();
   // xtv = X'v for the current design (p entries).
   void DesignTimesVector(const double* v, double* xtv) const;
+  // out = v - X b with b = (X'X)^- X'v, given the pseudo-inverse of X'X of the current design.
+  void ResidualWith(const matrix& xtx_inverse, const double* v, double* out) const;
   // Reduction and rank of the current design for the response y (_n entries).
   void ReductionOf(const double* y, double* R, double* rank) const;
   // Debug checks of the lifetime rule: every recorded block still has the columns that were

@@ -50,7 +50,8 @@ mixed_model::mixed_model()
       _fixed_opt(1),
       _pred_opt(1),
       _converged(false),
-      _iterations(0) {}
+      _iterations(0),
+      _dense(false) {}
 
 mixed_model::~mixed_model() = default;
 
@@ -425,6 +426,10 @@ void mixed_model::minque0() {
 }
 
 void mixed_model::minque1() {
+  if (!_dense) {
+    minque1_blocks();
+    return;
+  }
   _prior.assign(_k + 1, 1.0);
   calcu_Vi(_prior);
   minque_solve();

@@ -45,7 +45,7 @@ class mixed_model {
   virtual void minque_solve();
   // MINQUE(0): prior weights 0 for the random components and 1 for the residual.
   virtual void minque0();
-  // MINQUE(1): prior weights 1 for every component.
+  // MINQUE(1): prior weights 1 for every component, by the solve kept in blocks.
   virtual void minque1();
   // Generalised least squares with the inverse of the estimated covariance matrix.
   virtual void fixed_est_1(bool tests);
@@ -73,6 +73,10 @@ class mixed_model {
   // random columns link, and the projection Q is formed entry by entry. Memory is linear in n
   // when those groups are small (nested indicator factors, a level per few records).
   void minque1_blocks();
+  // With dense true, MINQUE(1) and the generalised least squares of its estimates form the n x n
+  // inverse and projection instead of keeping them in blocks: the reference the solves in blocks
+  // are checked against, bit for bit.
+  void set_dense_solves(bool dense) { _dense = dense; }
   // Iterated MINQUE: the estimates become the next prior weights until they change by 1%.
   void var_est_iter();
   // Maximum likelihood by expectation-maximisation.
@@ -121,6 +125,10 @@ class mixed_model {
   void calcu_Vi(const dvector& alpha);
   // `_ViX` = `_Vi` X and `_XViX` = (X' `_Vi` X)^+.
   void calcu_ViX();
+  // `_ViX` = Vi X and `_XViX` = (X' Vi X)^+ for Vi = (alpha_0 V_0 + ... + alpha_K V_K)^-1, with
+  // the inverse kept in blocks of linked records: the bits of calcu_Vi then calcu_ViX, without
+  // an n x n matrix.
+  void calcu_ViX_blocks(const dvector& alpha);
   // `_XViX` = (X' `_Vi` X + A)^+ from `_ViX`, A a p x p matrix added to the equations (none:
   // the plain generalised least squares equations).
   void calcu_XViX(const matrix* added = nullptr);
@@ -185,4 +193,5 @@ class mixed_model {
   int _pred_opt;
   bool _converged;
   int _iterations;
+  bool _dense;
 };

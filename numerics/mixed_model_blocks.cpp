@@ -3,16 +3,24 @@
 // covariance matrix is block diagonal over the groups of linked records and is kept block by
 // block; the projection Q, dense because of the population mean, is formed one entry or one
 // column at a time from those blocks. Every quantity is summed in the order of the dense solve
-// in mixed_model.cpp, so the estimates are the same to the last bit.
+// in mixed_model.cpp, so the estimates are the same to the last bit. The columns of Q are formed
+// on all threads; their sums are then taken on one thread in the order of the dense solve, so the
+// bits do not depend on the thread count either.
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <functional>
 
 #include "numerics/error.h"
 #include "numerics/mixed_model.h"
+#include "numerics/parallel.h"
 #include "numerics/tolerance.h"
 
 namespace {
+
+// Columns of Q formed together by the threads before their sums are taken in order; the buffer
+// holds this many columns of n entries.
+constexpr int kColumnsPerPass = 64;
 
 // Root of record i in a union-find forest, with path halving.
 int group_root(ivector& parent, int i) {
@@ -32,6 +40,10 @@ class block_inverse {
                 const std::vector<ivector>& U_row, const ivector& U_nz)
       : _group(n), _place(n) {
     const int K = static_cast<int>(size.size()) - 1;
+    // A zero residual weight leaves V_alpha singular whenever the random columns do not span
+    // the observations; its inverse does not exist.
+    if (!(alpha[K] > 0.0))
+      throw Error("The residual variance is not positive! mixed_model::calcu_Vi");
     ivector parent(n);
     for (int i = 0; i < n; ++i) parent[i] = i;
     for (std::size_t col = 0; col < U_row.size(); ++col) {
@@ -139,7 +151,7 @@ class mixed_model_projection {
   }
 
   // Column c of Q (equal to its row c) into out, which has n entries.
-  void column(int c, dvector& out) const {
+  void column(int c, double* out) const {
     for (int r = 0; r < _n; ++r) out[r] = 0.0 - correction(std::min(r, c), std::max(r, c));
     const ivector& group = _inverse.group_of(c);
     const double* vi_c = _inverse.row(c);
@@ -173,6 +185,25 @@ class mixed_model_projection {
   const dvector& _W;
 };
 
+// Forms items 0 .. count - 1 of `width` values each, kColumnsPerPass at a time on all threads
+// (form(item, values) fills the values of one item), and hands each pass's items in order to
+// take(item, values) on this thread: sums taken there keep their order whatever the thread count.
+void in_order_passes(int count, int width, const std::function<void(int, double*)>& form,
+                     const std::function<void(int, const double*)>& take) {
+  if (count <= 0) return;
+  const int per_pass = std::min(count, kColumnsPerPass);
+  dvector buffer(static_cast<std::size_t>(per_pass) * width);
+  for (int start = 0; start < count; start += per_pass) {
+    const int stop = std::min(count, start + per_pass);
+    parallel_for(stop - start, ThreadCount(), [&](int first, int last) {
+      for (int item = first; item < last; ++item)
+        form(start + item, &buffer[static_cast<std::size_t>(item) * width]);
+    });
+    for (int item = start; item < stop; ++item)
+      take(item, &buffer[static_cast<std::size_t>(item - start) * width]);
+  }
+}
+
 // The random design and the observations the MINQUE equations are formed from.
 struct minque_design {
   int n;
@@ -192,7 +223,6 @@ void form_minque_system(const minque_design& d, const mixed_model_projection& Q,
   const int K = d.K;
   ivector first(K + 1, 0);  // first random column of every component
   for (int k = 1; k <= K; ++k) first[k] = first[k - 1] + d.size[k - 1];
-  dvector m(n), q(n);
 
   // Entry `row` of Q u for the random column u.
   const auto qu_entry = [&](int col, int row) {
@@ -200,28 +230,30 @@ void form_minque_system(const minque_design& d, const mixed_model_projection& Q,
     for (int e = 0; e < d.U_nz[col]; ++e) sum += Q.entry(d.U_row[col][e], row) * d.U_val[col][e];
     return sum;
   };
+  // (Q u)' y, or (Q e_c)' y for column c of Q, from the n entries of the column.
+  const auto y_product = [&](const double* m) {
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += m[i] * d.y[i];
+    return sum;
+  };
 
   for (int f = 0; f < K; ++f) {
-    // Columns m = Q u of component f one at a time: (Q u)' y, and the sum of squares of all of
-    // Q U_f, which is tr(Q V_f Q).
+    // Columns m = Q u of component f: (Q u)' y, and the sum of squares of all of Q U_f, which
+    // is tr(Q V_f Q).
     dvector& uy = Uy[f];
     uy.resize(d.size[f]);
     double ss = 0.0;
     double trace_residual = 0.0;
-    for (int j = 0; j < d.size[f]; ++j) {
-      const int col = first[f] + j;
-      std::fill(m.begin(), m.end(), 0.0);
-      for (int e = 0; e < d.U_nz[col]; ++e) {
-        Q.column(d.U_row[col][e], q);
-        const double v = d.U_val[col][e];
-        for (int i = 0; i < n; ++i) m[i] += q[i] * v;
-      }
-      double sum = 0.0;
-      for (int i = 0; i < n; ++i) sum += m[i] * d.y[i];
-      uy[j] = sum;
-      ss += sum * sum;
-      for (int i = 0; i < n; ++i) trace_residual += m[i] * m[i];
-    }
+    in_order_passes(
+        d.size[f], n,
+        [&](int j, double* m) {
+          for (int i = 0; i < n; ++i) m[i] = qu_entry(first[f] + j, i);
+          uy[j] = y_product(m);
+        },
+        [&](int j, const double* m) {
+          ss += uy[j] * uy[j];
+          for (int i = 0; i < n; ++i) trace_residual += m[i] * m[i];
+        });
     r[f] = ss;
     S[f][K] = trace_residual;
     S[K][f] = trace_residual;
@@ -229,14 +261,20 @@ void form_minque_system(const minque_design& d, const mixed_model_projection& Q,
     // the columns u_f of component f (inner), the entries of Q u_f formed where u is not 0.
     for (int l = f; l < K; ++l) {
       double s = 0.0;
-      for (int col_l = first[l]; col_l < first[l] + d.size[l]; ++col_l) {
-        for (int col_f = first[f]; col_f < first[f] + d.size[f]; ++col_f) {
-          double dot = 0.0;
-          for (int e = 0; e < d.U_nz[col_l]; ++e)
-            dot += d.U_val[col_l][e] * qu_entry(col_f, d.U_row[col_l][e]);
-          s += Sqr(dot);
-        }
-      }
+      in_order_passes(
+          d.size[l], d.size[f],
+          [&](int j, double* dots) {
+            const int col_l = first[l] + j;
+            for (int jf = 0; jf < d.size[f]; ++jf) {
+              double dot = 0.0;
+              for (int e = 0; e < d.U_nz[col_l]; ++e)
+                dot += d.U_val[col_l][e] * qu_entry(first[f] + jf, d.U_row[col_l][e]);
+              dots[jf] = dot;
+            }
+          },
+          [&](int, const double* dots) {
+            for (int jf = 0; jf < d.size[f]; ++jf) s += Sqr(dots[jf]);
+          });
       S[f][l] = s;
       S[l][f] = s;
     }
@@ -247,19 +285,44 @@ void form_minque_system(const minque_design& d, const mixed_model_projection& Q,
   uy.resize(n);
   double ss = 0.0;
   double trace = 0.0;
-  for (int c = 0; c < n; ++c) {
-    Q.column(c, q);
-    double sum = 0.0;
-    for (int row = 0; row < n; ++row) sum += q[row] * d.y[row];
-    uy[c] = sum;
-    ss += sum * sum;
-    for (int row = 0; row < n; ++row) trace += q[row] * q[row];
-  }
+  in_order_passes(
+      n, n,
+      [&](int c, double* q) {
+        Q.column(c, q);
+        uy[c] = y_product(q);
+      },
+      [&](int c, const double* q) {
+        ss += uy[c] * uy[c];
+        for (int row = 0; row < n; ++row) trace += q[row] * q[row];
+      });
   r[K] = ss;
   S[K][K] = trace;
 }
 
+// Vi X from the inverse kept in blocks, one row per record: every row of Vi meets X only within
+// the record's group (the other entries of Vi are exactly 0 and add nothing to the sums).
+void blocks_times_design(const block_inverse& inverse, const matrix& X, int n, matrix& ViX) {
+  const int p = static_cast<int>(X.size());
+  ViX.resize(n);
+  for (int i = 0; i < n; ++i) {
+    dvector& vix_i = ViX[i];
+    vix_i.assign(p, 0.0);
+    const ivector& group = inverse.group_of(i);
+    const double* vi_i = inverse.row(i);
+    for (std::size_t g = 0; g < group.size(); ++g) {
+      for (int c = 0; c < p; ++c) vix_i[c] += vi_i[g] * X[c][group[g]];
+    }
+  }
+}
+
 }  // namespace
+
+void mixed_model::calcu_ViX_blocks(const dvector& alpha) {
+  assert(static_cast<int>(alpha.size()) == _k + 1);
+  const block_inverse inverse(_n, alpha, _size, _U_val, _U_row, _U_nz);
+  blocks_times_design(inverse, _X, _n, _ViX);
+  calcu_XViX();
+}
 
 void mixed_model::minque1_blocks() {
   if (_n == 0) throw Error("No observations imported! mixed_model::var_est");
@@ -282,16 +345,7 @@ void mixed_model::minque1_blocks() {
     }
     _ViX.clear();
   } else {
-    _ViX.resize(_n);
-    for (int i = 0; i < _n; ++i) {
-      dvector& vix_i = _ViX[i];
-      vix_i.assign(p, 0.0);
-      const ivector& group = inverse.group_of(i);
-      const double* vi_i = inverse.row(i);
-      for (std::size_t g = 0; g < group.size(); ++g) {
-        for (int c = 0; c < p; ++c) vix_i[c] += vi_i[g] * _X[c][group[g]];
-      }
-    }
+    blocks_times_design(inverse, _X, _n, _ViX);
     calcu_XViX();
     W.assign(static_cast<std::size_t>(_n) * p, 0.0);
     for (int i = 0; i < _n; ++i) {

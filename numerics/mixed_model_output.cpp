@@ -47,8 +47,16 @@ void mixed_model::fixed_est(bool tests) {
 }
 
 void mixed_model::fixed_est_1(bool tests) {
-  if (_var_opt != 2 && _var_opt != 3) calcu_Vi(_var);
-  calcu_ViX();
+  // The iterative options leave the inverse of their last prior weights in `_Vi`; the others
+  // weight by the estimates, kept in blocks of linked records.
+  if (_var_opt == 2 || _var_opt == 3) {
+    calcu_ViX();
+  } else if (_dense) {
+    calcu_Vi(_var);
+    calcu_ViX();
+  } else {
+    calcu_ViX_blocks(_var);
+  }
   gls_fixed(tests);
 }
 

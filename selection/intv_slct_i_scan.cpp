@@ -15,7 +15,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "selection/intv_slct_i.h"
-#include "selection/pair_permutation_test.h"
+#include "selection/permutation_f_test.h"
 
 namespace {
 
@@ -59,11 +59,11 @@ void intv_slct_I::Scan2D() {
 
     // With permutations one set of residual responses serves every thread; without, each
     // worker holds its own test object with the trait's base blocks and cofactor intervals.
-    std::unique_ptr<PairPermutationTest> permuted;
+    std::unique_ptr<PermutationFTest> permuted;
     if (permute) {
       std::unique_ptr<Hend3_ST> background = NewHend3(t, 0);
       for (const matrix& block : _cand_coeff[t]) background->PushBackX(block);
-      permuted = std::make_unique<PairPermutationTest>(*background, _y[t], orders);
+      permuted = std::make_unique<PermutationFTest>(*background, _y[t], orders);
     }
     // Pairs are walked along the diagonals of the pair grid, (i, i + d) for i = 0, 1, ...:
     // the right-marker products of one pair are then the left-marker products of the next,
@@ -86,7 +86,7 @@ void intv_slct_I::Scan2D() {
       dvector df1;
       dvector df2;
       dvector permu_max;
-      PairPermutationTest::Workspace space;
+      PermutationFTest::Workspace space;
       std::unique_ptr<Hend3_ST> test;
     };
     std::vector<Worker> work(workers);

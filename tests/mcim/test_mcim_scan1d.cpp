@@ -12,7 +12,10 @@
 #include "numerics/distributions.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
+#include "numerics/hend3.h"
+#include "numerics/hend3_permu.h"
 #include "numerics/parallel.h"
+#include "numerics/walk_points.h"
 #include "scan_fixture.h"
 #include "settings/analysis_settings.h"
 
@@ -89,6 +92,82 @@ TEST_F(Scan1DTest, ResultsAreTheSameBitsOnOneThreadAndOnSeveral) {
       // Every permutation's maximum is at least its F at any point, and positive.
       for (double m : runs[0]->_permu_max[0]) EXPECT_GT(m, 0.0);
     }
+  }
+}
+
+// A cross that keeps the permutation orders it drew.
+class RecordingCross : public FakeCross {
+ public:
+  using FakeCross::FakeCross;
+  void GenertPermuSeq(int trait, std::vector<ivector>& out, int count) const override {
+    FakeCross::GenertPermuSeq(trait, out, count);
+    drawn = out;
+  }
+  mutable std::vector<ivector> drawn;
+};
+
+// With permutations the test points of an interval are tested in batches against the residual
+// responses held record after record: every F value, permutation maximum and degree of freedom
+// is the same bits as the straightforward route, one Henderson III permutation test per point
+// on its coefficients' residuals under the interval's background (base and cofactors).
+TEST_F(Scan1DTest, PermutationScanIsTheSameBitsAsOneTestPerPoint) {
+  RecordingCross pop(EvenMap());
+  pop.Simulate(70, {{4, 0.8}, {17, -0.6}});
+  const int permutations = 30;
+  for (double walk_speed : {1.0, 0.25}) {
+    SCOPED_TRACE(walk_speed);
+    auto model = ModelOf(pop, {17});
+    model->_settings.walk_speed = walk_speed;
+    model->ImportData(permutations);
+    model->_intervals.clear();
+    for (int m = 1; m <= pop.TotalMkNum(); ++m) {
+      if (!pop.IsChrLastMk(m)) model->_intervals.push_back(m);
+    }
+    model->Scan1D();
+    const std::vector<ivector> orders = pop.drawn;
+    ASSERT_EQ(static_cast<int>(orders.size()), permutations);
+
+    ListingSelector cofactor_source(&pop, {17});
+    dvector f, permu_max(permutations, 0.0);
+    double df1 = 0.0, df2 = 0.0;
+    for (int interval : model->_intervals) {
+      matrix cofactors;
+      const bool has_cofactors = cofactor_source.GetCofactors(0, interval, cofactors);
+      Hend3_Permu_ST test(permutations);
+      Hend3_ST background;
+      for (Hend3_ST* h : {static_cast<Hend3_ST*>(&test), &background}) {
+        h->init(model->_y[0]);
+        h->CalcuYtY();
+        h->PushBackX(model->_x_pop[0]);
+        if (has_cofactors) h->PushBackX(cofactors);
+      }
+      background.FitBase();
+      double reduction = 0.0, background_rank = 0.0;
+      background.Reduction(&reduction, &background_rank);
+      test.SetPermu(orders);
+      const int chr = pop.MkChr(interval);
+      const double length = pop.IntvlDst(chr, pop.MkIndexChr(interval) + 1);
+      dvector walk;
+      WalkPoints(length, walk_speed, pop.IsChrLastMk(interval + 1), walk);
+      for (double d : walk) {
+        matrix block(1), residual(1, dvector(70));
+        pop.PosCoeffA(block[0], 0, chr, pop.MkIndexChr(interval), GenetFunc::r(d),
+                      GenetFunc::r(length - d));
+        background.Residual(block[0].data(), residual[0].data());
+        dvector f_all;
+        test.FValueAll(residual, f_all);
+        test.GetDF(&df1, &df2);
+        const double scale = (df2 - background_rank) / df2;
+        for (double& value : f_all) value *= scale;
+        f.push_back(f_all[0]);
+        for (int k = 0; k < permutations; ++k) permu_max[k] = std::max(permu_max[k], f_all[k + 1]);
+      }
+      df2 -= background_rank;
+    }
+    EXPECT_EQ(model->_f_value[0], f);
+    EXPECT_EQ(model->_permu_max[0], permu_max);
+    EXPECT_EQ(model->_df1[0], df1);
+    EXPECT_EQ(model->_df2[0], df2);
   }
 }
 

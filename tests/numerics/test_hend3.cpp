@@ -120,6 +120,27 @@ TEST_F(Hend3Fixture, ResidualRemovesTheMean) {
   for (int rec = 0; rec < 6; ++rec) EXPECT_NEAR(out[rec], expected[rec], 1e-12);
 }
 
+// The residuals of a block's columns taken together: by hand on the mean (x - mean(x)), and
+// the same bits as the residual of each column alone, under a design of two blocks.
+TEST_F(Hend3Fixture, ResidualsOfABlockAreThoseOfEachColumnAlone) {
+  const matrix block = {{0, 1, 0, 1, 1, 0}, {2.5, -1, 0.25, 3, 7, -2}};
+  matrix out;
+  h.Residuals(block, out);
+  ASSERT_EQ(out.size(), 2u);
+  const double expected[] = {-0.5, 0.5, -0.5, 0.5, 0.5, -0.5};
+  for (int rec = 0; rec < 6; ++rec) EXPECT_NEAR(out[0][rec], expected[rec], 1e-12);
+
+  const matrix second = {{0.5, -1.5, 2, 0, 1, 4}};
+  h.PushBackX(second);
+  h.Residuals(block, out);
+  for (std::size_t col = 0; col < block.size(); ++col) {
+    dvector alone(6, 0.0);
+    h.Residual(block[col].data(), alone.data());
+    EXPECT_EQ(out[col], alone) << "column " << col;
+  }
+  h.PopBackX(1);
+}
+
 TEST_F(Hend3Fixture, RefittingAfterReplacingTheBaseUsesTheNewColumns) {
   // The base is popped and a different base pushed and fitted: the test must match a fresh
   // object built on the new base, bit for bit.

@@ -1,7 +1,8 @@
-// Tests of MINQUE(1) without n x n matrices: on designs of indicator factors (nested and
-// crossed, balanced and not, with empty levels, with several fixed columns), given by their
-// levels, its variance components and MINQUE intermediates must equal those of the dense solve
-// of the indicator matrices bit for bit.
+// Tests of MINQUE(1) and its generalised least squares without n x n matrices: on designs of
+// indicator factors (nested and crossed, balanced and not, with empty levels, with several fixed
+// columns), given by their levels, the variance components, MINQUE intermediates, fixed effects
+// and the Gibbs and jackknife results built on them must equal those of the dense solves of the
+// indicator matrices bit for bit, whatever the number of threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "numerics/mixed_model.h"
+#include "numerics/parallel.h"
 #include "tests/numerics/mixed_model_fixtures.h"
 
 using mixed_model_fixtures::indicator;
@@ -30,7 +32,7 @@ dvector observations(const BlockCase& c, int n) {
   std::normal_distribution<double> noise(0.0, 1.0);
   dvector y(n, 10.0);
   for (const ivector& levels : c.factors) {
-    dvector effect(64);
+    dvector effect(std::max(64, *std::max_element(levels.begin(), levels.end()) + 1));
     for (double& e : effect) e = 2.0 * noise(gen);
     for (int i = 0; i < n; ++i) y[i] += effect[levels[i]];
   }
@@ -117,8 +119,9 @@ TEST(MinqueBlocks, EqualsTheDenseSolveBitForBit) {
     mixed_model dense, blocks;
     load(c, dense, false);
     load(c, blocks, true);
+    dense.set_dense_solves(true);
     dense.var_est();
-    blocks.minque1_blocks();
+    blocks.var_est();
     ASSERT_EQ(blocks.var().size(), dense.var().size());
     for (std::size_t k = 0; k < dense.var().size(); ++k) EXPECT_EQ(blocks.var()[k], dense.var()[k]);
     EXPECT_EQ(blocks.prior(), dense.prior());
@@ -133,6 +136,116 @@ TEST(MinqueBlocks, EqualsTheDenseSolveBitForBit) {
       for (std::size_t j = 0; j < dense.e()[k].size(); ++j)
         EXPECT_EQ(blocks.e()[k][j], dense.e()[k][j]) << "component " << k << " column " << j;
     }
+  }
+}
+
+// A design of `records` records with random levels of an environment factor (3 levels), a
+// genotype factor (records / 3 levels) and their interaction, and a covariate besides the mean.
+BlockCase random_crossed(int records, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_int_distribution<int> env(0, 2), geno(0, records / 3 - 1);
+  BlockCase c{"random crossed " + std::to_string(records), {ivector(), ivector(), ivector()}, {}};
+  for (int i = 0; i < records; ++i) {
+    c.factors[0].push_back(env(gen));
+    c.factors[1].push_back(geno(gen));
+    c.factors[2].push_back(c.factors[1].back() * 3 + c.factors[0].back());
+  }
+  return c;
+}
+
+// Adds a covariate column with values from a fixed seed to the fixed part.
+void add_covariate(mixed_model& m, int n) {
+  std::mt19937 gen(20261214);
+  std::normal_distribution<double> value(0.0, 1.0);
+  dvector x(n);
+  for (double& v : x) v = value(gen);
+  m.push_back_X(x);
+}
+
+int records_of(const BlockCase& c) {
+  return static_cast<int>(c.factors.empty() ? c.populations.size() : c.factors[0].size());
+}
+
+void expect_same_fit(const mixed_model& got, const mixed_model& want) {
+  EXPECT_EQ(got.var(), want.var());
+  EXPECT_EQ(got.b(), want.b());
+  EXPECT_EQ(got.b_se(), want.b_se());
+  EXPECT_EQ(got.b_p(), want.b_p());
+  EXPECT_EQ(got.e(), want.e());
+  EXPECT_EQ(got.e_se(), want.e_se());
+  EXPECT_EQ(got.e_p(), want.e_p());
+}
+
+// Generalised least squares weighted by the estimates: the fixed effects and their model-based
+// tests from the inverse kept in blocks equal those from the dense inverse.
+TEST(MinqueBlocks, FixedEffectsEqualTheDenseInverseBitForBit) {
+  std::vector<BlockCase> all = cases();
+  all.push_back(random_crossed(60, 1));
+  for (const BlockCase& c : all) {
+    for (const bool covariate : {false, true}) {
+      SCOPED_TRACE(c.name + (covariate ? " with a covariate" : ""));
+      mixed_model dense, blocks;
+      load(c, dense, false);
+      load(c, blocks, true);
+      if (covariate) {
+        add_covariate(dense, records_of(c));
+        add_covariate(blocks, records_of(c));
+      }
+      dense.set_dense_solves(true);
+      for (mixed_model* m : {&dense, &blocks}) {
+        m->var_est();
+        m->fixed_est(true);
+        m->rand_predict();
+      }
+      expect_same_fit(blocks, dense);
+    }
+  }
+}
+
+// The columns of Q are formed on several threads in passes; the sums keep their order.
+TEST(MinqueBlocks, ThreadCountsGiveTheBitsOfTheDenseSolve) {
+  const BlockCase c = random_crossed(150, 2);
+  mixed_model dense;
+  load(c, dense, false);
+  add_covariate(dense, 150);
+  dense.set_dense_solves(true);
+  dense.var_est();
+  dense.fixed_est(true);
+  dense.rand_predict();
+  for (const int threads : {1, 3, 8}) {
+    SCOPED_TRACE(threads);
+    SetThreadCount(threads);
+    mixed_model blocks;
+    load(c, blocks, true);
+    add_covariate(blocks, 150);
+    blocks.var_est();
+    blocks.fixed_est(true);
+    blocks.rand_predict();
+    expect_same_fit(blocks, dense);
+  }
+  SetThreadCount(0);
+}
+
+// The Gibbs sampler and the jackknife start from and refit MINQUE(1) and its least squares:
+// their results are those of the dense solves.
+TEST(MinqueBlocks, GibbsAndJackknifeResultsEqualThoseOfTheDenseSolves) {
+  const BlockCase c{"environments", {{0, 1, 2, 0, 1, 2, 2, 1, 0, 0, 1, 2, 1, 0, 2}}, {}};
+  for (const bool gibbs : {true, false}) {
+    SCOPED_TRACE(gibbs ? "Gibbs sampling" : "jackknife");
+    mixed_model dense, blocks;
+    load(c, dense, false);
+    load(c, blocks, false);
+    add_covariate(dense, 15);
+    add_covariate(blocks, 15);
+    dense.set_dense_solves(true);
+    for (mixed_model* m : {&dense, &blocks}) {
+      if (gibbs) {
+        m->gibbs_sampling(false, 50);
+      } else {
+        m->jackknife(false, true, true, 1);
+      }
+    }
+    expect_same_fit(blocks, dense);
   }
 }
 

@@ -10,7 +10,7 @@
 
 #include "numerics/hend3.h"
 #include "numerics/hend3_permu.h"
-#include "selection/pair_permutation_test.h"
+#include "selection/permutation_f_test.h"
 #include "selection/response_cross_products.h"
 
 namespace {
@@ -108,7 +108,7 @@ TEST(ResponseCrossProducts, ReductionsAreThoseOfTheQuadraticForm) {
 // A diagonal of pair blocks whose second column is the first column of the next block, tested
 // in batches of several sizes: the F values are those of the Henderson III permutation test of
 // each block alone, and each shared column is summed once.
-TEST(PairPermutationTest, SharedColumnsGiveTheSameBits) {
+TEST(PermutationFTest, SharedColumnsGiveTheSameBits) {
   const int n = 61;
   const int permutations = 10;
   std::mt19937 gen(20261220);
@@ -137,7 +137,7 @@ TEST(PairPermutationTest, SharedColumnsGiveTheSameBits) {
   background.init(y);
   background.CalcuYtY();
   background.PushBackX(mean);
-  const PairPermutationTest permuted(background, y, orders);
+  const PermutationFTest permuted(background, y, orders);
   ASSERT_EQ(permuted.Responses(), permutations + 1);
 
   // Each block alone by the Henderson III permutation test.
@@ -155,7 +155,7 @@ TEST(PairPermutationTest, SharedColumnsGiveTheSameBits) {
 
   for (int batch : {1, 2, 4, 9}) {
     SCOPED_TRACE(testing::Message() << "batches of " << batch);
-    PairPermutationTest::Workspace work;
+    PermutationFTest::Workspace work;
     std::vector<matrix> batch_blocks(batch);
     std::vector<dvector> F(batch);
     dvector df1(batch), df2(batch);
@@ -171,6 +171,56 @@ TEST(PairPermutationTest, SharedColumnsGiveTheSameBits) {
     }
     // L_0 ... L_9 and the own column of block 5.
     EXPECT_EQ(work.summed_columns, blocks_num + 2);
+  }
+}
+
+// One test object rebuilt for another trait and other permutation orders, its workspace kept:
+// the F values are those of a test object built afresh, also for the first block of a batch,
+// whose columns equal those of the block carried over from the previous responses (its sums
+// must not be carried over to the new responses).
+TEST(PermutationFTest, RebuiltResponsesGiveTheBitsOfFreshOnes) {
+  const int permutations = 13;
+  std::mt19937 gen(20261221);
+  auto orders_of = [&](int n) {
+    std::vector<ivector> orders(permutations, ivector(n));
+    for (ivector& order : orders) {
+      for (int rec = 0; rec < n; ++rec) order[rec] = rec;
+      std::shuffle(order.begin(), order.end(), gen);
+    }
+    return orders;
+  };
+  PermutationFTest rebuilt;
+  PermutationFTest::Workspace work;
+  // The second trait has fewer records than the first: the storage shrinks in place.
+  for (int n : {47, 47, 33}) {
+    SCOPED_TRACE(testing::Message() << n << " records");
+    dvector y(n);
+    for (double& value : y) value = RandomValue(gen);
+    const matrix mean(1, dvector(n, 1.0));
+    const std::vector<ivector> orders = orders_of(n);
+    // A marker column that is the same for every build of n records, first in block 0 and
+    // last in block 1 (which is carried from one batch to the next).
+    std::mt19937 marker_gen(static_cast<unsigned>(n));
+    dvector marker(n);
+    for (double& x : marker) x = static_cast<double>(std::uniform_int_distribution<int>(-1, 1)(marker_gen));
+    dvector own_0(n), own_1(n);
+    for (double& x : own_0) x = RandomValue(gen);
+    for (double& x : own_1) x = RandomValue(gen);
+    const std::vector<matrix> blocks = {{marker, own_0}, {own_1, marker}};
+    Hend3_ST background;
+    background.init(y);
+    background.CalcuYtY();
+    background.PushBackX(mean);
+    rebuilt.Build(background, y, orders);
+    const PermutationFTest fresh(background, y, orders);
+    PermutationFTest::Workspace fresh_work;
+    std::vector<dvector> F(2), expected(2);
+    dvector df1(2), df2(2), expected_df1(2), expected_df2(2);
+    rebuilt.FValues(blocks, 2, work, F, df1, df2);
+    fresh.FValues(blocks, 2, fresh_work, expected, expected_df1, expected_df2);
+    EXPECT_EQ(F, expected);
+    EXPECT_EQ(df1, expected_df1);
+    EXPECT_EQ(df2, expected_df2);
   }
 }
 

@@ -1,8 +1,10 @@
-// Henderson III F values of interval-pair blocks for the observed and every permuted residual
-// response of a pair scan. The responses are held once, in groups of records, and shared by all
-// threads; the blocks of a batch of pairs are tested in one pass over them, and a column that a
-// block shares with the block before it (the right-marker products of a pair are the
-// left-marker products of the next pair along a diagonal of the pair grid) is summed once.
+// Henderson III F values of design blocks for the observed and every permuted residual response
+// of a genome scan: the interval pairs of the pair scan, the test points of an interval in the
+// single-locus scan, the point pairs of the partial two-locus scan. The responses are held once,
+// record after record in groups of responses, and shared by all threads; the blocks of a batch
+// are tested in one pass over them, and a column that a block shares with the block before it
+// (the right-marker products of a pair are the left-marker products of the next pair along a
+// diagonal of the pair grid) is summed once.
 #pragma once
 
 #include <vector>
@@ -11,12 +13,18 @@
 
 class Hend3_ST;
 
-class PairPermutationTest {
+class PermutationFTest {
  public:
   // Responses: the residual of y under the design held by `background` (the trait's base blocks
   // and cofactor intervals), in the observed record order (response 0) and in every order of
   // `orders` (responses 1 to B), as the permutation test of the Henderson III tests builds them.
-  PairPermutationTest(Hend3_ST& background, const dvector& y, const std::vector<ivector>& orders);
+  PermutationFTest(Hend3_ST& background, const dvector& y, const std::vector<ivector>& orders);
+  // No responses yet: Build gives them.
+  PermutationFTest() = default;
+
+  // Replaces the responses by those of the constructor's arguments, reusing the storage of the
+  // previous ones (a scan that rebuilds them per interval allocates only when they grow).
+  void Build(Hend3_ST& background, const dvector& y, const std::vector<ivector>& orders);
 
   int Responses() const { return _responses; }
 
@@ -32,8 +40,8 @@ class PairPermutationTest {
     std::vector<const double*> xty;
     dvector reduction;
     // The last block of the previous batch (a copy of its columns) and the X'y of its columns,
-    // for the test object that computed them.
-    const PairPermutationTest* carried_by = nullptr;
+    // for the responses (the build number) they were computed with.
+    unsigned long long carried_build = 0;
     matrix carried;
     dvector carried_sums;
     // Number of column-by-response cross products summed so far (2 n flops each).
@@ -55,4 +63,9 @@ class PairPermutationTest {
   dvector _y;
   // y'y of every response.
   dvector _yty;
+  // The observed residual response (scratch space of Build).
+  dvector _observed;
+  // Number of this set of responses among all that were built (from 1), so that a workspace
+  // never carries sums over to other responses.
+  unsigned long long _build = 0;
 };

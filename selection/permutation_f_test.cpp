@@ -1,7 +1,8 @@
 // F values of interval-pair blocks for the observed and permuted residual responses.
-#include "selection/pair_permutation_test.h"
+#include "selection/permutation_f_test.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
@@ -29,32 +30,63 @@ bool SameColumn(const double* a, const double* b, int n) {
 
 }  // namespace
 
-PairPermutationTest::PairPermutationTest(Hend3_ST& background, const dvector& y,
-                                         const std::vector<ivector>& orders)
-    : _n(static_cast<int>(y.size())), _responses(static_cast<int>(orders.size()) + 1) {
-  using ResponseCrossProducts::Index;
-  dvector observed(_n, 0.0);
-  background.Residual(y.data(), observed.data());
-  _groups = ResponseCrossProducts::Groups(_responses);
-  _y.assign(static_cast<std::size_t>(_groups) * ResponseCrossProducts::kGroup * _n, 0.0);
-  for (int rec = 0; rec < _n; ++rec) _y[Index(_n, rec, 0)] = observed[rec];
-  for (int k = 1; k < _responses; ++k) {
-    const ivector& order = orders[k - 1];
-    assert(static_cast<int>(order.size()) == _n);
-    for (int rec = 0; rec < _n; ++rec) {
-      assert(order[rec] >= 0 && order[rec] < _n);
-      _y[Index(_n, rec, k)] = observed[order[rec]];
-    }
-  }
-  _yty.assign(_responses, 0.0);
-  for (int k = 0; k < _responses; ++k) {
-    double sum = 0.0;
-    for (int rec = 0; rec < _n; ++rec) sum += _y[Index(_n, rec, k)] * _y[Index(_n, rec, k)];
-    _yty[k] = sum;
-  }
+PermutationFTest::PermutationFTest(Hend3_ST& background, const dvector& y,
+                                   const std::vector<ivector>& orders) {
+  Build(background, y, orders);
 }
 
-void PairPermutationTest::FValues(const std::vector<matrix>& blocks, int count, Workspace& work,
+void PermutationFTest::Build(Hend3_ST& background, const dvector& y,
+                             const std::vector<ivector>& orders) {
+  using ResponseCrossProducts::Index;
+  static std::atomic<unsigned long long> builds{0};
+  _build = ++builds;
+  _n = static_cast<int>(y.size());
+  _responses = static_cast<int>(orders.size()) + 1;
+  _observed.resize(_n);
+  dvector& observed = _observed;
+  background.Residual(y.data(), observed.data());
+  _groups = ResponseCrossProducts::Groups(_responses);
+  constexpr int kGroup = ResponseCrossProducts::kGroup;
+  _y.resize(static_cast<std::size_t>(_groups) * kGroup * _n);
+  // Response k of record rec is the observed residual of record order_k[rec] (the observed
+  // order for k = 0); padding responses are zero. The responses of a group are filled record
+  // after record, as they lie in memory.
+  const int* source[kGroup];
+  for (int g = 0; g < _groups; ++g) {
+    int lanes = 0;
+    for (; lanes < kGroup && g * kGroup + lanes < _responses; ++lanes) {
+      const int k = g * kGroup + lanes;
+      assert(k == 0 || static_cast<int>(orders[k - 1].size()) == _n);
+      source[lanes] = k == 0 ? nullptr : orders[k - 1].data();
+    }
+    double* group = _y.data() + Index(_n, 0, g * kGroup);
+    for (int rec = 0; rec < _n; ++rec) {
+      double* row = group + static_cast<std::size_t>(rec) * kGroup;
+      for (int lane = 0; lane < lanes; ++lane) {
+        const int from = source[lane] == nullptr ? rec : source[lane][rec];
+        assert(from >= 0 && from < _n);
+        row[lane] = observed[from];
+      }
+      for (int lane = lanes; lane < kGroup; ++lane) row[lane] = 0.0;
+    }
+  }
+  // y'y of every response, each summed over the records from the first upward.
+  _yty.assign(static_cast<std::size_t>(_groups) * kGroup, 0.0);
+  for (int g = 0; g < _groups; ++g) {
+    const double* group = _y.data() + Index(_n, 0, g * kGroup);
+    double* sum = &_yty[static_cast<std::size_t>(g) * kGroup];
+    for (int rec = 0; rec < _n; ++rec) {
+      const double* row = group + static_cast<std::size_t>(rec) * kGroup;
+      for (int lane = 0; lane < kGroup; ++lane) {
+        const double square = row[lane] * row[lane];
+        sum[lane] += square;
+      }
+    }
+  }
+  _yty.resize(_responses);
+}
+
+void PermutationFTest::FValues(const std::vector<matrix>& blocks, int count, Workspace& work,
                                   std::vector<dvector>& F, dvector& df1, dvector& df2) const {
   assert(count <= static_cast<int>(blocks.size()) && count <= static_cast<int>(F.size()));
   const std::size_t K = static_cast<std::size_t>(_responses);
@@ -62,10 +94,10 @@ void PairPermutationTest::FValues(const std::vector<matrix>& blocks, int count, 
 
   // The distinct columns: a column equal to one of the block before it (for the first block,
   // the carried last block of the previous batch) takes that column's sums.
-  if (work.carried_by != this) {
+  if (work.carried_build != _build) {
     work.carried.clear();
     work.carried_sums.clear();
-    work.carried_by = this;
+    work.carried_build = _build;
   }
   std::vector<const double*>& columns = work.columns;
   columns.clear();
