@@ -78,8 +78,9 @@ void mixed_model_MT::build_constraints() {
   auto fill_row = [&](dvector& row, const std::vector<ivector>& grps) {
     for (const ivector& g : grps) {
       if (col >= p)
-        throw Error("The fixed design has fewer columns than effect groups! "
-                    "mixed_model_MT::build_constraints");
+        throw Error(
+            "The fixed design has fewer columns than effect groups! "
+            "mixed_model_MT::build_constraints");
       row[col++] = g.size() >= 2 ? static_cast<double>(g.size()) : 1.0;
     }
   };
@@ -209,14 +210,12 @@ void mixed_model_MT::EffGrpSN(ivector& out, int index, int SN) {
   switch (SN) {
     case 0:
       if (index < 0 || index >= _n_qtl)
-        throw Error(
-            "\"QTL\" exceed the size of total QTL number! mixed_model_MT::EffGrpSN case 0");
+        throw Error("\"QTL\" exceed the size of total QTL number! mixed_model_MT::EffGrpSN case 0");
       out = _sn_qtl[index];
       break;
     case 1:
       if (index < 0 || index >= _n_pair)
-        throw Error(
-            "\"QTL\" exceed the size of total QTL number! mixed_model_MT::EffGrpSN case 1");
+        throw Error("\"QTL\" exceed the size of total QTL number! mixed_model_MT::EffGrpSN case 1");
       out = _sn_pair[index];
       break;
     case 2:

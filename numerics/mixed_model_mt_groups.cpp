@@ -45,8 +45,9 @@ void mixed_model_MT::collect_group_effects() {
   auto take_component = [&](int k, const std::vector<ivector>& grps, bool per_member, dvector& eff,
                             dvector& p, dvector& se) {
     if (k < 0 || k >= _k || static_cast<int>(_e_se.size()) <= k)
-      throw Error("Too few random components for the effect groups! "
-                  "mixed_model_MT::collect_group_effects");
+      throw Error(
+          "Too few random components for the effect groups! "
+          "mixed_model_MT::collect_group_effects");
     eff = _e[k];
     p = _e_p[k];
     se = _e_se[k];
@@ -87,8 +88,9 @@ void mixed_model_MT::collect_group_effects() {
       for (size_t g = 0; g < grps[q].size(); ++g, ++col) {
         if (col >= static_cast<int>(_b.size()) || col >= static_cast<int>(_b_se.size()) ||
             col >= static_cast<int>(_b_p.size()))
-          throw Error("Too few fixed effects for the effect groups! "
-                      "mixed_model_MT::collect_group_effects");
+          throw Error(
+              "Too few fixed effects for the effect groups! "
+              "mixed_model_MT::collect_group_effects");
         t.fix_eff[q].push_back(_b[col]);
         t.fix_p[q].push_back(_b_p[col]);
         t.fix_se[q].push_back(_b_se[col]);
@@ -161,7 +163,8 @@ void mixed_model_MT::merge_homo_effects(double n) {
   if (_has_pair) {
     pair_cat.assign(_n_qtl, ivector());
     for (int q = 0; q < _n_qtl && q < _n_pair; ++q) {
-      for (const ivector& g : _grp_pair[q]) pair_cat[q].insert(pair_cat[q].end(), g.begin(), g.end());
+      for (const ivector& g : _grp_pair[q])
+        pair_cat[q].insert(pair_cat[q].end(), g.begin(), g.end());
     }
   }
   collect_group_effects();
@@ -177,7 +180,8 @@ void mixed_model_MT::merge_homo_effects(double n) {
       for (int x : grps[g]) {
         if (x == -1) break;
         const int entry = x - offset;
-        if (entry >= 0 && entry < static_cast<int>(row.size())) row[entry] = static_cast<int>(g) + 1;
+        if (entry >= 0 && entry < static_cast<int>(row.size()))
+          row[entry] = static_cast<int>(g) + 1;
       }
     }
   };

@@ -22,8 +22,8 @@ void data_IF2RI4::GenoTransMat(matrix& M, double r, int chr, int from_mk) const 
       for (int c = 0; c < n; ++c) {
         for (int d = c; d < n; ++d) {
           const int y = ClassOf(c, d);
-          M[x][y] = c == d ? step(a, c) * step(b, c)
-                           : step(a, c) * step(b, d) + step(a, d) * step(b, c);
+          M[x][y] =
+              c == d ? step(a, c) * step(b, c) : step(a, c) * step(b, d) + step(a, d) * step(b, c);
         }
       }
     }

@@ -156,7 +156,8 @@ void data_MT::CheckMkData() {
           groups.push_back(indices);
           grouped.insert(grouped.end(), indices.begin(), indices.end());
         }
-        if (static_cast<int>(grouped.size()) > _parent_num) throw Error("The marker data is invalid!\n");
+        if (static_cast<int>(grouped.size()) > _parent_num)
+          throw Error("The marker data is invalid!\n");
       }
     }
   }

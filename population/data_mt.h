@@ -21,7 +21,7 @@
 class data_MT : public virtual data {
  public:
   // Parent names of the "_MarkerCode" items, and the conjunction item.
-  inline static const std::vector<std::string> ParentNames = {"P1", "P2", "P3", "P4", "P5",
+  inline static const std::vector<std::string> ParentNames = {"P1", "P2", "P3", "P4",         "P5",
                                                               "P6", "P7", "P8", "Conjunction"};
 
   data_MT();

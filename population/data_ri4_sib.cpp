@@ -9,5 +9,6 @@ data_RI4_sib::data_RI4_sib(int format, int pop_type, const std::vector<int>& cro
 data_RI4_sib::~data_RI4_sib() = default;
 
 void data_RI4_sib::GenoTransMat(matrix& M, double r, int chr, int from_mk) const {
-  FounderBlock(M, 1.0 / (1.0 + 6.0 * r), 2.0 * r / (1.0 + 6.0 * r), 2.0 * r / (1.0 + 6.0 * r), chr, from_mk);
+  FounderBlock(M, 1.0 / (1.0 + 6.0 * r), 2.0 * r / (1.0 + 6.0 * r), 2.0 * r / (1.0 + 6.0 * r), chr,
+               from_mk);
 }

@@ -9,5 +9,6 @@ data_RI8::data_RI8(int format, int pop_type, const std::vector<int>& cross_info)
 data_RI8::~data_RI8() = default;
 
 void data_RI8::GenoTransMat(matrix& M, double r, int chr, int from_mk) const {
-  FounderBlock(M, (1.0 - r) * (1.0 - r) / (1.0 + 2.0 * r), r * (1.0 - r) / (1.0 + 2.0 * r), r / (2.0 * (1.0 + 2.0 * r)), chr, from_mk);
+  FounderBlock(M, (1.0 - r) * (1.0 - r) / (1.0 + 2.0 * r), r * (1.0 - r) / (1.0 + 2.0 * r),
+               r / (2.0 * (1.0 + 2.0 * r)), chr, from_mk);
 }

@@ -9,5 +9,6 @@ data_RI8_sib::data_RI8_sib(int format, int pop_type, const std::vector<int>& cro
 data_RI8_sib::~data_RI8_sib() = default;
 
 void data_RI8_sib::GenoTransMat(matrix& M, double r, int chr, int from_mk) const {
-  FounderBlock(M, (1.0 - r) / (1.0 + 6.0 * r), r / (1.0 + 6.0 * r), r / (1.0 + 6.0 * r), chr, from_mk);
+  FounderBlock(M, (1.0 - r) / (1.0 + 6.0 * r), r / (1.0 + 6.0 * r), r / (1.0 + 6.0 * r), chr,
+               from_mk);
 }

@@ -153,8 +153,7 @@ void data_MT::ReadMultiwayData(std::istream& in) {
       const std::vector<std::string> tokens = RestOfLine(in);
       const long long n = has_multiway ? _parent_num : 0;
       const long long m = static_cast<long long>(tokens.size());
-      if (m > n * (n - 1) / 2 + 2 * n)
-        throw Error("Too many marker codes specified in data file!");
+      if (m > n * (n - 1) / 2 + 2 * n) throw Error("Too many marker codes specified in data file!");
       if (m < n || m == 0) throw Error("Too few marker codes specified in data file!");
       _geno_codes.clear();
       _conjunction.clear();
@@ -162,14 +161,12 @@ void data_MT::ReadMultiwayData(std::istream& in) {
       has_code = true;
     } else if (word == "_ENVIRONMENTS") {
       const std::vector<std::string> tokens = RestOfLine(in);
-      if (tokens.empty())
-        throw Error("No information found after \"_Environments\" in data file!");
+      if (tokens.empty()) throw Error("No information found after \"_Environments\" in data file!");
       _has_env = IsYes(tokens[0]);
       has_env = true;
     } else if (word == "_REPLICATIONS") {
       const std::vector<std::string> tokens = RestOfLine(in);
-      if (tokens.empty())
-        throw Error("No information found after \"_Replications\" in data file!");
+      if (tokens.empty()) throw Error("No information found after \"_Replications\" in data file!");
       _has_rep = IsYes(tokens[0]);
       has_rep = true;
     }
@@ -186,7 +183,8 @@ void data_MT::ReadMultiwayData(std::istream& in) {
       throw Error(std::string("Can not find the key word \"") + keyword + "\" in data file!");
   }
   // Codes read before the population name was known follow the population's kind.
-  if (_inbred && static_cast<int>(_geno_codes.size()) > _parent_num) _geno_codes.resize(_parent_num);
+  if (_inbred && static_cast<int>(_geno_codes.size()) > _parent_num)
+    _geno_codes.resize(_parent_num);
 
   ReadMarkerSection(in);
   CheckMkData();
@@ -204,7 +202,8 @@ void data_MT::ReadMarkerSection(std::istream& in) {
   int k = 0;
   std::vector<std::string> tokens;
   while (true) {
-    if (!NextRecord(in, tokens)) throw Error("Can not find the key word \"*MarkerEnd*\" in data file!");
+    if (!NextRecord(in, tokens))
+      throw Error("Can not find the key word \"*MarkerEnd*\" in data file!");
     const long long t = static_cast<long long>(tokens.size());
     if (t == 0) continue;
     std::string head = tokens[0];
@@ -212,7 +211,8 @@ void data_MT::ReadMarkerSection(std::istream& in) {
     if (k == 0 && head == "#MK") per_marker = true;
     if (head == "*MARKEREND*") break;
     if (k == 0 && per_marker) {
-      if (t < n_ind + 1) throw Error(Number(n_ind + 1 - t) + " indiviudal name(s) absent in data file!");
+      if (t < n_ind + 1)
+        throw Error(Number(n_ind + 1 - t) + " indiviudal name(s) absent in data file!");
       if (t > n_ind + 1)
         throw Error(
             "Please check the data file again: 1. Whether too many individual names are "
@@ -239,11 +239,13 @@ void data_MT::ReadMarkerSection(std::istream& in) {
     } else {
       const std::string& name = tokens[0];
       _ind_names.push_back(name);
-      if (k >= n_ind + 1) throw Error("Too many marker genotype data lines specified in data file!");
+      if (k >= n_ind + 1)
+        throw Error("Too many marker genotype data lines specified in data file!");
       if (t < n_mk + 1)
         throw Error(Number(n_mk + 1 - t) + " marker data of the " + Number(k) +
                     "th ind. absent in data file!");
-      if (t > n_mk + 1) throw Error("Too many marker data of ind. " + name + " specified in data file!");
+      if (t > n_mk + 1)
+        throw Error("Too many marker data of ind. " + name + " specified in data file!");
       rows.emplace_back(tokens.begin() + 1, tokens.end());
     }
     ++k;
@@ -292,7 +294,8 @@ void data_MT::ReadTraitSection(std::istream& in) {
   std::vector<std::string> tokens;
   int k = 0;
   while (true) {
-    if (!NextRecord(in, tokens)) throw Error("Can not find the key word \"*TraitEnd*\" in data file!");
+    if (!NextRecord(in, tokens))
+      throw Error("Can not find the key word \"*TraitEnd*\" in data file!");
     const long long t = static_cast<long long>(tokens.size());
     if (t == 0) continue;
     std::string head = tokens[0];
@@ -338,7 +341,8 @@ void data_MT::ReadTraitSection(std::istream& in) {
     }
     ++k;
   }
-  if (k < n_obs + 1) throw Error(Number(n_obs + 1 - k) + " trait data line(s) absent in data file!");
+  if (k < n_obs + 1)
+    throw Error(Number(n_obs + 1 - k) + " trait data line(s) absent in data file!");
   RemoveMissObs();
   _env_num = static_cast<int>(_env_names.size());
   _rep_num = static_cast<int>(_rep_names.size());

@@ -86,8 +86,7 @@ void data_MT::calcu_pL(std::vector<double>& out, int ind, int chr, int first, do
   KeepReference(out, ind, chr, ref_mk, "processing error in void data_MT::calcu_pL !");
 }
 
-void data_MT::WalkLikelihood(const std::vector<matrix>& walk, std::vector<double>& q,
-                             int K) const {
+void data_MT::WalkLikelihood(const std::vector<matrix>& walk, std::vector<double>& q, int K) const {
   q.assign(K, 1.0);
   if (walk.empty()) return;
   matrix P;

@@ -92,9 +92,8 @@ void intv_slct_MT::CalcuCriticalF() {
   _crit_f.assign(_trait_num, 0.0);
   for (int t = 0; t < _trait_num; ++t) {
     CriticalValue::OfScan(_permu_num, permuted ? _permu_max[t] : kNone,
-                          permuted ? kNone : _mk_p_value[t], _mk_f_value[t],
-                          _settings.sl_candidate, _df1[t], _df2[t], kTooFewPermutations,
-                          &_crit_f[t], &_crit_p[t]);
+                          permuted ? kNone : _mk_p_value[t], _mk_f_value[t], _settings.sl_candidate,
+                          _df1[t], _df2[t], kTooFewPermutations, &_crit_f[t], &_crit_p[t]);
   }
 }
 

@@ -14,5 +14,4 @@ class intv_slct_MT_D_I : public virtual intv_slct_MT_D, public virtual intv_slct
 
  public:
   ~intv_slct_MT_D_I() override;
-
 };

@@ -73,8 +73,8 @@ void intv_slct_MT_I::CalcuCriticalF2D() {
     for (const dvector& row : _mk_f_value_2d[t]) f.insert(f.end(), row.begin(), row.end());
     CriticalValue::OfScan(_permu_num, permuted ? _permu_max_2d[t] : kNone,
                           permuted ? kNone : _mk_p_value_2d[t], f, _settings.sl_candidate,
-                          _df1_2d[t], _df2_2d[t], kTooFewPermutations,
-                          &_critical_f_value_2d[t], &_critical_p_value_2d[t]);
+                          _df1_2d[t], _df2_2d[t], kTooFewPermutations, &_critical_f_value_2d[t],
+                          &_critical_p_value_2d[t]);
   }
 }
 
@@ -128,8 +128,8 @@ void intv_slct_MT_I::ModelSlct2D() {
                    _data->TraitName(t));
     std::unique_ptr<Hend3_ST> test = NewHend3(t, 0);
     for (const matrix& block : _cand_coeff[t]) test->PushBackX(block);
-    const std::vector<bool> chosen =
-        SelectStepwise(*test, _pair_coeff[t], CriticalValue::PerTestLevel(_settings.sl_candidate, k));
+    const std::vector<bool> chosen = SelectStepwise(
+        *test, _pair_coeff[t], CriticalValue::PerTestLevel(_settings.sl_candidate, k));
     KeepChosen(chosen, _slct_mk_pairs[t][0]);
     KeepChosen(chosen, _slct_mk_pairs[t][1]);
     KeepChosen(chosen, _pair_coeff[t]);

@@ -2,8 +2,8 @@
 // pair blocks crossed with the trait's environments.
 #pragma once
 
-#include "selection/intv_slct_mt_i.h"
 #include "selection/intv_slct_mt_ge.h"
+#include "selection/intv_slct_mt_i.h"
 
 class intv_slct_MT_I_GE : public virtual intv_slct_MT_I, public virtual intv_slct_MT_GE {
  public:

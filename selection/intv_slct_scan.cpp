@@ -34,16 +34,16 @@ void intv_slct::Scan1D() {
   long long progress = 0;
   for (int t = 0; t < _trait_num; ++t) {
     ScanBlocks(
-        t, _intv_num, [&](int trait, int i, matrix& out) { IntervalCoeff(trait, _intervals[i], out); },
-        _f_value[t], permute ? nullptr : &_p_value[t], permute ? &_permu_max[t] : nullptr,
-        &_df1[t], &_df2[t], progress);
+        t, _intv_num,
+        [&](int trait, int i, matrix& out) { IntervalCoeff(trait, _intervals[i], out); },
+        _f_value[t], permute ? nullptr : &_p_value[t], permute ? &_permu_max[t] : nullptr, &_df1[t],
+        &_df2[t], progress);
   }
 }
 
-void intv_slct::ScanBlocks(int t, int count,
-                           const std::function<void(int, int, matrix&)>& block_of,
-                           dvector& f_value, dvector* p_out, dvector* permu_max_out, double* df1_out,
-                           double* df2_out, long long& progress,
+void intv_slct::ScanBlocks(int t, int count, const std::function<void(int, int, matrix&)>& block_of,
+                           dvector& f_value, dvector* p_out, dvector* permu_max_out,
+                           double* df1_out, double* df2_out, long long& progress,
                            const std::vector<matrix>* background) const {
   // The trait's base model, with the background blocks where given.
   auto new_test = [&](int permutations) {

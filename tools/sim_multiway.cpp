@@ -24,8 +24,7 @@ std::string Padded(int value, int width) {
 }
 
 // The gamete of an individual with homologues h0 and h1.
-Strand Gamete(const std::vector<double>& loci, const Strand& h0, const Strand& h1,
-              SimRandom& rng) {
+Strand Gamete(const std::vector<double>& loci, const Strand& h0, const Strand& h1, SimRandom& rng) {
   Strand gamete;
   Meiosis(loci, h0, h1, gamete, rng);
   return gamete;

@@ -41,8 +41,7 @@ TEST(MixedModelMT, PairIndexOfFourParents) {
   mixed_model_MT mm;
   mm.set_parent_num(4);
   mm.push_back_HomoEffects({{{0}, {1}}}, 1, 1);
-  const std::vector<ivector> expected = {
-      {0, 4, 5, 6}, {4, 1, 7, 8}, {5, 7, 2, 9}, {6, 8, 9, 3}};
+  const std::vector<ivector> expected = {{0, 4, 5, 6}, {4, 1, 7, 8}, {5, 7, 2, 9}, {6, 8, 9, 3}};
   EXPECT_EQ(mm.pair_index(), expected);
 }
 

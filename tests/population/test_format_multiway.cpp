@@ -118,8 +118,7 @@ TEST(FormatMultiway, MessagesOfBadFiles) {
        "Invalid genotype type of marker \"m2\" from ind. L2 in data file!"},
       // A one-piece token names parents the marker cannot tell apart.
       {"L2\tB/B\tB/B\tD/D", "L2\tB/B\tB/B\tCD", "(no error)"},
-      {"L3\tC/C\tC/C\tC/C\tB/B\tB/B\t;\n", "",
-       "1 line(s) of marker data absent in data file!"},
+      {"L3\tC/C\tC/C\tC/C\tB/B\tB/B\t;\n", "", "1 line(s) of marker data absent in data file!"},
       {"L3\t2.5\t;\n", "", "1 trait data line(s) absent in data file!"},
       {"L1\t1.5\t;", "L1\tx\t;",
        "Invalid trait value \"x\" of trait \"y\" in trait data line 1 in data file: a value is "

@@ -28,8 +28,7 @@ std::vector<FounderCase> Cases() {
       {"RI4", std::make_shared<data_RI4>(0, 1, std::vector<int>{}), 4, 0.25, 0.25, 0.25},
       {"RI4_sib", std::make_shared<data_RI4_sib>(0, 1, std::vector<int>{}), 4, 0.25, 0.25, 0.25},
       {"RI8", std::make_shared<data_RI8>(0, 1, std::vector<int>{}), 8, 0.125, 0.125, 0.125},
-      {"RI8_sib", std::make_shared<data_RI8_sib>(0, 1, std::vector<int>{}), 8, 0.125, 0.125,
-       0.125},
+      {"RI8_sib", std::make_shared<data_RI8_sib>(0, 1, std::vector<int>{}), 8, 0.125, 0.125, 0.125},
   };
 }
 

@@ -11,10 +11,9 @@
 
 TEST(MultiwayProb, ProbabilitiesSumToOneAtEveryTestPoint) {
   MultiwayFixture<data_RI8> pop(true, "ABCDEFGH", "");
-  pop.Load({{0.0, 12.0, 7.0, 20.0}, {0.0, 15.0}},
-           {{"A", ".", "C", "H", "B", "B"},
-            {".", "EF", "E", ".", ".", "D"},
-            {"G", "G", ".", "A", "C", "."}});
+  pop.Load({{0.0, 12.0, 7.0, 20.0}, {0.0, 15.0}}, {{"A", ".", "C", "H", "B", "B"},
+                                                   {".", "EF", "E", ".", ".", "D"},
+                                                   {"G", "G", ".", "A", "C", "."}});
   std::vector<double> p;
   for (int ind = 0; ind < 3; ++ind) {
     for (int c = 0; c < 2; ++c) {

@@ -32,7 +32,8 @@ struct MultiwayLines : ::testing::Test {
       int founder = static_cast<int>(StatFunc::UniformRan(&seed) * 4) % 4;
       int at_qtl = 0;
       for (int g = 0; g < 8; ++g) {
-        if (g == 4 || StatFunc::UniformRan(&seed) < 0.15) founder = static_cast<int>(StatFunc::UniformRan(&seed) * 4) % 4;
+        if (g == 4 || StatFunc::UniformRan(&seed) < 0.15)
+          founder = static_cast<int>(StatFunc::UniformRan(&seed) * 4) % 4;
         if (g == 2) at_qtl = founder;
         row.push_back(StatFunc::UniformRan(&seed) < 0.05 ? "." : std::string(1, codes[founder]));
       }
