@@ -69,8 +69,12 @@ void intv_slct_MT_I::CalcuCriticalF2D() {
   _critical_p_value_2d.assign(_trait_num, 0.0);
   _critical_f_value_2d.assign(_trait_num, 0.0);
   for (int t = 0; t < _trait_num; ++t) {
+    // The pair F values in test order, as the P values are kept.
+    const matrix& F = _mk_f_value_2d[t];
     dvector f;
-    for (const dvector& row : _mk_f_value_2d[t]) f.insert(f.end(), row.begin(), row.end());
+    for (size_t i = 0; i < F.size(); ++i) {
+      for (size_t j = i + 1; j < F.size(); ++j) f.push_back(F[i][j]);
+    }
     CriticalValue::OfScan(_permu_num, permuted ? _permu_max_2d[t] : kNone,
                           permuted ? kNone : _mk_p_value_2d[t], f, _settings.sl_candidate,
                           _df1_2d[t], _df2_2d[t], kTooFewPermutations, &_critical_f_value_2d[t],
