@@ -1,5 +1,6 @@
 // coravel: the command line of the program. `coravel run` loads a map and a data file, maps the
-// QTL of the population and writes the result file.
+// QTL of the population and writes the result file; `coravel group` groups the markers of a
+// linkage marker data file and writes a grouped map and data file.
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -11,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/group_options.h"
+#include "app/grouping_run.h"
 #include "app/mapping_run.h"
 #include "app/progress_display.h"
+#include "app/report_command.h"
 #include "app/result_file.h"
 #include "app/run_memory.h"
 #include "app/run_options.h"
@@ -23,6 +27,7 @@
 #include "population/data.h"
 #include "population/data_creator.h"
 #include "settings/analysis_settings.h"
+#include "settings/linkage_settings.h"
 
 namespace {
 
@@ -40,6 +45,38 @@ extern "C" void OnInterrupt(int signal_number) {
   std::raise(signal_number);
 }
 
+// The progress display of a run on standard error, its heartbeat when standard error is no
+// terminal, and stage messages kept clear of the bar, for the lifetime of the object.
+class RunProgress {
+ public:
+  RunProgress()
+      : terminal_(isatty(STDERR_FILENO) != 0),
+        progress_(std::cerr, terminal_, terminal_ ? TerminalColumns() : 80),
+        receiver_([this](int code, long long value) {
+          progress_.Handle(code, value, code == RUNSTATUS_TEXT ? RunStatusText() : std::string());
+        }),
+        plain_stdout_(std::cout.rdbuf()) {
+    // Without a terminal a stage that reports nothing for long still gets its status lines.
+    if (!terminal_) heartbeat_ = std::make_unique<ProgressHeartbeat>(progress_);
+    // Stage messages on the terminal of the bar go around the bar.
+    if (terminal_ && isatty(STDOUT_FILENO)) {
+      guard_ = std::make_unique<BarSafeStreambuf>(plain_stdout_, progress_);
+      std::cout.rdbuf(guard_.get());
+    }
+  }
+  ~RunProgress() { std::cout.rdbuf(plain_stdout_); }
+  RunProgress(const RunProgress&) = delete;
+  RunProgress& operator=(const RunProgress&) = delete;
+
+ private:
+  const bool terminal_;
+  ProgressDisplay progress_;
+  const ScopedRunStatusReceiver receiver_;
+  std::unique_ptr<ProgressHeartbeat> heartbeat_;
+  std::unique_ptr<BarSafeStreambuf> guard_;
+  std::streambuf* const plain_stdout_;
+};
+
 int Run(const RunOptions& options) {
   SetThreadCount(options.threads);
   options.ApplySettings(program_settings());
@@ -47,26 +84,7 @@ int Run(const RunOptions& options) {
   const std::string problem = program_settings().Validate();
   if (!problem.empty()) throw UsageError(problem);
 
-  const bool terminal = isatty(STDERR_FILENO) != 0;
-  ProgressDisplay progress(std::cerr, terminal, terminal ? TerminalColumns() : 80);
-  const ScopedRunStatusReceiver receiver([&progress](int code, long long value) {
-    progress.Handle(code, value, code == RUNSTATUS_TEXT ? RunStatusText() : std::string());
-  });
-  // Without a terminal a stage that reports nothing for long still gets its status lines.
-  std::unique_ptr<ProgressHeartbeat> heartbeat;
-  if (!terminal) heartbeat = std::make_unique<ProgressHeartbeat>(progress);
-  // Stage messages on the terminal of the bar go around the bar.
-  std::unique_ptr<BarSafeStreambuf> guard;
-  std::streambuf* const plain_stdout = std::cout.rdbuf();
-  if (terminal && isatty(STDOUT_FILENO)) {
-    guard = std::make_unique<BarSafeStreambuf>(plain_stdout, progress);
-    std::cout.rdbuf(guard.get());
-  }
-  struct RestoreStdout {
-    std::streambuf* buffer;
-    ~RestoreStdout() { std::cout.rdbuf(buffer); }
-  } restore{plain_stdout};
-
+  const RunProgress progress;
   CheckResultIsNoInput(options.result_path, options.map_path, options.data_path);
   // The run's settings: the program-wide ones with the options of the run's data file.
   AnalysisSettings settings = program_settings();
@@ -90,10 +108,28 @@ int Run(const RunOptions& options) {
   return 0;
 }
 
+int Group(const GroupOptions& options) {
+  SetThreadCount(options.threads);
+  program_linkage_settings() = options.settings;
+  const LinkageSettings settings = program_linkage_settings();
+  GroupingSummary summary;
+  {
+    const RunProgress progress;
+    summary = RunGrouping(options.data_path, options.map_out, options.data_out, settings);
+  }
+  std::cout << "Markers read: " << summary.markers_read
+            << ", removed by the segregation filter: " << summary.markers_filtered << "\n"
+            << "Linkage groups written: " << summary.groups << " with " << summary.markers_written
+            << " markers\n"
+            << "Grouped map: " << options.map_out << "\n"
+            << "Grouped marker data: " << options.data_out << std::endl;
+  return 0;
+}
+
 }  // namespace
 
-// Exit status: 0 when the result is written, 1 when the run fails, 2 when the command line
-// cannot be used.
+// Exit status: 0 when the result (or the report) is written, 1 when the run (or the reading of
+// the result) fails, 2 when the command line cannot be used.
 constexpr int kRunFailed = 1;
 constexpr int kUsageError = 2;
 
@@ -105,6 +141,24 @@ int main(int argc, char** argv) {
   }
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal_number, OnInterrupt);
   try {
+    if (args[0] == "group") {
+      const GroupOptions options =
+          ParseGroupOptions(std::vector<std::string>(args.begin() + 1, args.end()));
+      if (options.help) {
+        std::cout << GroupUsageText();
+        return 0;
+      }
+      return Group(options);
+    }
+    if (args[0] == "report") {
+      const ReportOptions report = ParseReportOptions({args.begin() + 1, args.end()});
+      if (report.help) {
+        std::cout << ReportUsageText();
+        return 0;
+      }
+      std::cout << "Report file: " << RunReport(report) << std::endl;
+      return 0;
+    }
     const RunOptions options = ParseRunOptions(args);
     if (options.help) {
       std::cout << UsageText();

@@ -9,10 +9,12 @@
 
 #include "app/result_file.h"
 #include "factory/model_factory.h"
+#include "factory/snp_factory.h"
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "snp/mk_slct.h"
 
 namespace {
 
@@ -41,15 +43,15 @@ std::string PopulationName(int code) {
   return "code " + std::to_string(code);
 }
 
-// The model of the data's route: interval mapping or SNP mapping.
+// The model of the interval-mapping route.
 std::unique_ptr<MCIM> CreateRouteModel(data& pop, const AnalysisSettings& settings) {
   if (settings.interval_mapping) return create_model(&pop, settings);
-  if (settings.snp_mapping) {
-    throw Error(
-        "The data file marks its markers as SNP markers, and SNP mapping is not part of this "
-        "program yet.");
-  }
   throw Error("Invalid detection method!");
+}
+
+// Whether the run takes the SNP route: the data file marks its markers as SNP markers.
+bool SnpRoute(const AnalysisSettings& settings) {
+  return !settings.interval_mapping && settings.snp_mapping;
 }
 
 // Runs one stage of the run; a stage that runs out of memory ends the run with a message
@@ -106,6 +108,22 @@ std::string NoModelMessage(const data& pop, const AnalysisSettings& settings) {
   return text.str();
 }
 
+std::string NoSnpModelMessage(const data& pop, const AnalysisSettings& settings) {
+  std::ostringstream text;
+  text << "No SNP model for this population and these settings: " << PopulationName(pop.PopType())
+       << " population, " << pop.EnvNum() << (pop.EnvNum() == 1 ? " environment" : " environments")
+       << "; epistasis " << OnOff(settings.epistasis) << ", high-order epistasis "
+       << OnOff(settings.high_order_epistasis);
+  if (settings.triplet) text << ", triplets";
+  const std::string model = choose_snp_model(population_facts(pop), settings);
+  if (model.empty()) {
+    text << ". No SNP model class covers this population.";
+  } else {
+    text << ". The SNP model " << model << " is not part of this program yet.";
+  }
+  return text.str();
+}
+
 void SkipTraitsWithoutVariation(data& pop, std::ostream& report) {
   for (int t = 0; t < pop.TraitNum();) {
     if (pop.TraitVaries(t)) {
@@ -118,12 +136,13 @@ void SkipTraitsWithoutVariation(data& pop, std::ostream& report) {
   if (pop.TraitNum() == 0) throw Error("No trait of the data file varies: nothing to map!");
 }
 
-long long RunMapping(data& pop, const std::string& result_path, const AnalysisSettings& settings) {
-  return RunMapping(pop, result_path, settings, CreateRouteModel);
-}
+namespace {
 
-long long RunMapping(data& pop, const std::string& result_path, const AnalysisSettings& settings,
-                     const ModelBuilder& build_model) {
+// The run of one model from the settings check to the committed result file; Build returns
+// the model (null when no model fits) and NoModel the message for that case.
+template <class Build, class NoModel>
+long long RunModel(data& pop, const std::string& result_path, const AnalysisSettings& settings,
+                   const Build& build_model, const NoModel& no_model) {
   const CompletionNotice completion;
   const std::time_t start = std::time(nullptr);
   const AnalysisSettings run_settings = settings;
@@ -133,10 +152,10 @@ long long RunMapping(data& pop, const std::string& result_path, const AnalysisSe
   pop.CheckMappable();
 
   ResultFile file(result_path);
-  std::unique_ptr<MCIM> model;
+  decltype(build_model(pop, run_settings)) model;
   InStage("setting up the model", pop, run_settings,
           [&] { model = build_model(pop, run_settings); });
-  if (model == nullptr) throw Error(NoModelMessage(pop, run_settings));
+  if (model == nullptr) throw Error(no_model(pop, run_settings));
   InStage("scanning the genome and selecting QTL", pop, run_settings,
           [&] { model->Run(run_settings.permutation_times); });
   InStage("writing the result", pop, run_settings,
@@ -147,4 +166,23 @@ long long RunMapping(data& pop, const std::string& result_path, const AnalysisSe
   file.Commit();
   model.reset();
   return elapsed;
+}
+
+}  // namespace
+
+long long RunMapping(data& pop, const std::string& result_path, const AnalysisSettings& settings,
+                     const ModelBuilder& build_model) {
+  return RunModel(pop, result_path, settings, build_model, NoModelMessage);
+}
+
+long long RunMapping(data& pop, const std::string& result_path, const AnalysisSettings& settings) {
+  if (SnpRoute(settings)) {
+    return RunModel(
+        pop, result_path, settings,
+        [](data& snp_pop, const AnalysisSettings& run_settings) {
+          return create_snp_model(&snp_pop, run_settings);
+        },
+        NoSnpModelMessage);
+  }
+  return RunMapping(pop, result_path, settings, CreateRouteModel);
 }

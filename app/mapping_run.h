@@ -17,7 +17,8 @@ class MCIM;
 using ModelBuilder =
     std::function<std::unique_ptr<MCIM>(data& pop, const AnalysisSettings& settings)>;
 
-// Runs the mapping analysis of the population with a copy of settings taken at the start (so
+// Runs the mapping analysis of the population (by SNP mapping when the data file marks its
+// markers as SNP markers) with a copy of settings taken at the start (so
 // that later changes of the caller's value do not reach the run) and writes the result file
 // at result_path: the model the factory picks, its run, its result writer and
 // the closing "Time used: " line. Refuses unusable settings before anything else and checks
@@ -42,6 +43,9 @@ std::string TimeUsedText(long long seconds);
 
 // The message for a population that no model class fits under the given settings.
 std::string NoModelMessage(const data& pop, const AnalysisSettings& settings);
+
+// The message for a population that no SNP model class fits under the given settings.
+std::string NoSnpModelMessage(const data& pop, const AnalysisSettings& settings);
 
 // The message of a run that ran out of memory in the stage (a verb phrase such as "scanning
 // the genome"): the stage and the sizes and settings that decide the memory of a run.

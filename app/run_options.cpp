@@ -9,11 +9,10 @@
 #include <sstream>
 #include <thread>
 
+#include "app/option_reader.h"
 #include "app/option_suggestion.h"
 
 namespace {
-
-constexpr const char* kSeeHelp = " (see coravel --help)";
 
 // Every option of `coravel run`, for the hint after an unknown one.
 const std::vector<std::string> kOptionNames = {"--map",
@@ -49,82 +48,13 @@ UsageError UnknownOption(const std::string& name) {
   return UsageError("Unknown option \"" + name + "\"" + hint + kSeeHelp + ".");
 }
 
-// A whole number of the option's value; the whole text must be the number.
-int ParseInt(const std::string& option, const std::string& text) {
-  int value = 0;
-  const char* first = text.data();
-  const char* last = first + text.size();
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (text.empty() || error != std::errc() || end != last) {
-    throw UsageError("The option " + option + " needs a whole number, not \"" + text + "\"" +
-                     kSeeHelp + ".");
-  }
-  return value;
-}
-
-// A finite decimal number of the option's value; the whole text must be the number.
-double ParseDouble(const std::string& option, const std::string& text) {
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value)) {
-    throw UsageError("The option " + option + " needs a number, not \"" + text + "\"" + kSeeHelp +
-                     ".");
-  }
-  return value;
-}
-
-int ParseFormat(const std::string& text) {
-  if (text == "own") return 0;
-  if (text == "qtlcart") return 1;
-  if (text == "mapmaker") return 2;
+FileDialect ParseFormat(const std::string& text) {
+  if (text == "own") return FileDialect::own;
+  if (text == "qtlcart") return FileDialect::qtl_cartographer;
+  if (text == "mapmaker") return FileDialect::mapmaker;
   throw UsageError("The option --format takes own, qtlcart or mapmaker, not \"" + text + "\"" +
                    kSeeHelp + ".");
 }
-
-// The arguments in turn; an option's value is the next argument or follows "=".
-class ArgumentReader {
- public:
-  explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
-
-  bool Next() {
-    if (index_ >= args_.size()) return false;
-    const std::string& arg = args_[index_++];
-    const std::size_t equals = arg.find('=');
-    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-      name_ = arg.substr(0, equals);
-      inline_value_ = arg.substr(equals + 1);
-      has_inline_value_ = true;
-    } else {
-      name_ = arg;
-      has_inline_value_ = false;
-    }
-    return true;
-  }
-  const std::string& name() const { return name_; }
-  std::string Value() {
-    if (has_inline_value_) {
-      has_inline_value_ = false;
-      return inline_value_;
-    }
-    if (index_ >= args_.size()) {
-      throw UsageError("The option " + name_ + " needs a value" + std::string(kSeeHelp) + ".");
-    }
-    return args_[index_++];
-  }
-  // A switch takes no value.
-  void NoValue() const {
-    if (has_inline_value_) {
-      throw UsageError("The option " + name_ + " takes no value" + std::string(kSeeHelp) + ".");
-    }
-  }
-
- private:
-  const std::vector<std::string>& args_;
-  std::size_t index_ = 0;
-  std::string name_;
-  std::string inline_value_;
-  bool has_inline_value_ = false;
-};
 
 }  // namespace
 
@@ -158,7 +88,8 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
   }
   if (args[0].rfind("--", 0) == 0 && !IsKnownOption(args[0])) throw UnknownOption(args[0]);
   if (args[0] != "run") {
-    throw UsageError("Unknown command \"" + args[0] + "\": the command is run" + kSeeHelp + ".");
+    throw UsageError("Unknown command \"" + args[0] + "\": the commands are run, group and report" +
+                     kSeeHelp + ".");
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   ArgumentReader in(rest);
@@ -302,10 +233,18 @@ std::string UsageText() {
        << "  -h, --help              this text\n"
        << "      --version           the program's version\n"
        << "\n"
+       << "Report:\n"
+       << "  coravel report RESULT.crv [--out FILE.pre]\n"
+       << "                          writes the report file, the result file without its plot\n"
+       << "                          sections (default: the result's name with .pre)\n"
+       << "\n"
        << "Exit status: 0 when the result file is written; 2 when the command line cannot be\n"
        << "used (unknown option, unusable value, option given twice, missing file option);\n"
        << "1 when the run fails. The error text goes to standard error and an existing result\n"
-       << "file is left untouched.\n";
+       << "file is left untouched.\n"
+       << "\n"
+       << "Linkage grouping: coravel group --data FILE --map-out FILE --data-out FILE [options]\n"
+       << "(coravel group --help lists its options).\n";
   return text.str();
 }
 

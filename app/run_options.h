@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numerics/error.h"
+#include "population/population_codes.h"
 #include "settings/analysis_settings.h"
 
 // An argument of the command line that cannot be used: an unknown command or option, an option
@@ -20,7 +21,7 @@ struct RunOptions {
   std::string map_path;
   std::string data_path;
   std::string result_path;
-  int format = 0;   // 0 own format, 1 QTL Cartographer, 2 MapMaker/QTL
+  FileDialect format = FileDialect::own;
   int threads = 0;  // 0: every hardware thread
   bool help = false;
   bool version = false;

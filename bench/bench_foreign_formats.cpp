@@ -115,7 +115,8 @@ void BM_LoadQtlCartographer(benchmark::State& state) {
   AnalysisSettings settings;
   const Files& f = LargePopulation();
   for (auto _ : state) {
-    std::unique_ptr<data> population = data_creator::create(1, f.cart_map, f.cart_cross, settings);
+    std::unique_ptr<data> population =
+        data_creator::create(FileDialect::qtl_cartographer, f.cart_map, f.cart_cross, settings);
     benchmark::DoNotOptimize(population.get());
   }
 }
@@ -125,7 +126,8 @@ void BM_LoadMapMaker(benchmark::State& state) {
   AnalysisSettings settings;
   const Files& f = LargePopulation();
   for (auto _ : state) {
-    std::unique_ptr<data> population = data_creator::create(2, f.mm_map, f.mm_raw, settings);
+    std::unique_ptr<data> population =
+        data_creator::create(FileDialect::mapmaker, f.mm_map, f.mm_raw, settings);
     benchmark::DoNotOptimize(population.get());
   }
 }
@@ -135,9 +137,10 @@ void BM_ExportQtlCartographer(benchmark::State& state) {
   AnalysisSettings settings;
   const Files& f = LargePopulation();
   const std::unique_ptr<data> population =
-      data_creator::create(1, f.cart_map, f.cart_cross, settings);
+      data_creator::create(FileDialect::qtl_cartographer, f.cart_map, f.cart_cross, settings);
   const std::string map = f.folder + "/export.map", cross = f.folder + "/export.cro";
-  for (auto _ : state) population->SaveFiles(1, map, cross, settings.precision);
+  for (auto _ : state)
+    population->SaveFiles(FileDialect::qtl_cartographer, map, cross, settings.precision);
 }
 BENCHMARK(BM_ExportQtlCartographer)->Unit(benchmark::kMillisecond);
 

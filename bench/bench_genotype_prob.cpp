@@ -43,7 +43,8 @@ constexpr double kSpacing = 5.0;  // cM between adjacent markers
 template <typename Pop>
 class ScanPop : public Pop {
  public:
-  ScanPop(int pop_type, const std::vector<int>& steps, int individuals) : Pop(0, pop_type, steps) {
+  ScanPop(int pop_type, const std::vector<int>& steps, int individuals)
+      : Pop(FileDialect::own, static_cast<PopCode>(pop_type), steps) {
     this->_mk_code = {'1', '2', '3', '4', '5'};
     this->_chr_num = 1;
     this->_mk_num = {kMarkers};

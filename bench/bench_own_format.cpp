@@ -68,7 +68,7 @@ void BM_ReadOwnFiles(benchmark::State& state) {
   const Files& files = LargePopulation();
   for (auto _ : state) {
     AnalysisSettings settings;
-    data pop(0, 5, {0});
+    data pop(FileDialect::own, PopCode::F2, {0});
     pop.ReadFiles(files.map, files.data, settings);
     benchmark::DoNotOptimize(pop.TotalMkNum());
   }
@@ -78,11 +78,11 @@ BENCHMARK(BM_ReadOwnFiles)->Unit(benchmark::kMillisecond);
 void BM_WriteOwnFiles(benchmark::State& state) {
   const Files& files = LargePopulation();
   AnalysisSettings settings;
-  data pop(0, 5, {0});
+  data pop(FileDialect::own, PopCode::F2, {0});
   pop.ReadFiles(files.map, files.data, settings);
   const std::string out_map = files.map + ".out";
   const std::string out_data = files.data + ".out";
-  for (auto _ : state) pop.SaveFiles(0, out_map, out_data, settings.precision);
+  for (auto _ : state) pop.SaveFiles(FileDialect::own, out_map, out_data, settings.precision);
 }
 BENCHMARK(BM_WriteOwnFiles)->Unit(benchmark::kMillisecond);
 

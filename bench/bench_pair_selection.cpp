@@ -52,8 +52,8 @@ void ExamplePairSelection(benchmark::State& state, const std::string& example) {
   // The examples folder sits beside the folder of this file.
   const std::string file = __FILE__;
   const std::string dir = file.substr(0, file.rfind("/bench/")) + "/examples/";
-  std::unique_ptr<data> pop =
-      data_creator::create(0, dir + example + ".map", dir + example + ".txt", settings);
+  std::unique_ptr<data> pop = data_creator::create(FileDialect::own, dir + example + ".map",
+                                                   dir + example + ".txt", settings);
   SetThreadCount(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();

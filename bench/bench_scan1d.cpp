@@ -12,9 +12,9 @@
 
 #include "mcim/mcim.h"
 #include "mcim/mcim_d.h"
-#include "selection/intv_slct_d.h"
 #include "numerics/parallel.h"
 #include "population/data_creator.h"
+#include "selection/intv_slct_d.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -29,8 +29,8 @@ void BM_GenomeScan1D(benchmark::State& state) {
   AnalysisSettings settings;
   settings.epistasis = false;
   SetThreadCount(static_cast<int>(state.range(0)));
-  std::unique_ptr<data> pop =
-      data_creator::create(0, FixtureDir() + "bc1.map", FixtureDir() + "bc1.txt", settings);
+  std::unique_ptr<data> pop = data_creator::create(FileDialect::own, FixtureDir() + "bc1.map",
+                                                   FixtureDir() + "bc1.txt", settings);
   for (auto _ : state) {
     MCIM model(pop.get(), std::make_unique<intv_slct>(pop.get(), settings), settings);
     model.ImportData(1000);
@@ -57,7 +57,8 @@ class TimedScan : public MCIM_D {
   double CrossProductFlops() const {
     double flops = 0.0;
     for (int t = 0; t < _trait_num; ++t) {
-      flops += 2.0 * static_cast<double>(_f_value[t].size()) * 2.0 * (_permu_num + 1.0) * _obs_num[t];
+      flops +=
+          2.0 * static_cast<double>(_f_value[t].size()) * 2.0 * (_permu_num + 1.0) * _obs_num[t];
     }
     return flops;
   }
@@ -77,7 +78,7 @@ void BM_Scan1DTestPoints(benchmark::State& state) {
   AnalysisSettings settings;
   settings.epistasis = false;
   SetThreadCount(static_cast<int>(state.range(0)));
-  std::unique_ptr<data> pop = data_creator::create(0, map, data_file, settings);
+  std::unique_ptr<data> pop = data_creator::create(FileDialect::own, map, data_file, settings);
   TimedScan model(pop.get(), std::make_unique<intv_slct_D>(pop.get(), settings), settings);
   model.ImportData(1000);
   model.SelectIntervals(1000);

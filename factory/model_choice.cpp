@@ -8,8 +8,10 @@ namespace {
 
 // Population codes of two-parent crosses with additive genotypes (DH, RI, BC1, BC2, BxFy) and
 // with dominance (F2, IF2RI, RIX).
-bool IsAdditiveCode(int code) { return code >= 0 && code <= 4; }
-bool IsDominanceCode(int code) { return code == 5 || code == 6 || code == 9; }
+bool IsAdditiveCode(PopCode code) { return code >= PopCode::DH && code <= PopCode::BxFy; }
+bool IsDominanceCode(PopCode code) {
+  return code == PopCode::F2 || code == PopCode::IF2RI || code == PopCode::RIX;
+}
 
 // The selector of an epistasis model: the pair-capable class with the two-dimensional scan,
 // else the one-dimensional class of the same family.
@@ -19,7 +21,7 @@ ModelChoice Epistatic(const AnalysisSettings& settings, const char* model,
 }
 
 ModelChoice SingleLocus(const PopulationFacts& pop) {
-  const int code = pop.pop_type;
+  const PopCode code = pop.pop_type;
   const bool several_env = pop.env_num > 1;
   if (pop.parent_num == 2) {
     if (IsAdditiveCode(code)) {
@@ -33,11 +35,11 @@ ModelChoice SingleLocus(const PopulationFacts& pop) {
     return {};
   }
   if (pop.parent_num == 4 || pop.parent_num == 8) {
-    if (code == 0 || code == 1) {
+    if (code == PopCode::DH || code == PopCode::RI) {
       return several_env ? ModelChoice{"MCIM_MT_GE", "intv_slct_MT_GE"}
                          : ModelChoice{"MCIM_MT", "intv_slct_MT"};
     }
-    if (code == 6 || code == 9) {
+    if (code == PopCode::IF2RI || code == PopCode::RIX) {
       return several_env ? ModelChoice{"MCIM_MT_D_GE", "intv_slct_MT_D_GE"}
                          : ModelChoice{"MCIM_MT_D", "intv_slct_MT_D"};
     }
@@ -46,7 +48,7 @@ ModelChoice SingleLocus(const PopulationFacts& pop) {
 }
 
 ModelChoice WithEpistasis(const PopulationFacts& pop, const AnalysisSettings& settings) {
-  const int code = pop.pop_type;
+  const PopCode code = pop.pop_type;
   const bool several_env = pop.env_num > 1;
   if (pop.parent_num == 2) {
     if (IsAdditiveCode(code)) {
@@ -65,12 +67,12 @@ ModelChoice WithEpistasis(const PopulationFacts& pop, const AnalysisSettings& se
     return {};
   }
   if (pop.parent_num == 4 || pop.parent_num == 8) {
-    if (code == 0 || code == 1) {
+    if (code == PopCode::DH || code == PopCode::RI) {
       return several_env
                  ? Epistatic(settings, "MCIM_MT_I_GE", "intv_slct_MT_I_GE", "intv_slct_MT_GE")
                  : Epistatic(settings, "MCIM_MT_I", "intv_slct_MT_I", "intv_slct_MT");
     }
-    if (code == 6 || code == 9) {
+    if (code == PopCode::IF2RI || code == PopCode::RIX) {
       return several_env
                  ? Epistatic(settings, "MCIM_MT_D_I_GE", "intv_slct_MT_D_I_GE", "intv_slct_MT_D_GE")
                  : Epistatic(settings, "MCIM_MT_D_I", "intv_slct_MT_D_I", "intv_slct_MT_D");
@@ -80,7 +82,7 @@ ModelChoice WithEpistasis(const PopulationFacts& pop, const AnalysisSettings& se
 }
 
 ModelChoice MultiTrait(const PopulationFacts& pop, const AnalysisSettings& settings) {
-  const int code = pop.pop_type;
+  const PopCode code = pop.pop_type;
   const bool several_env = pop.env_num > 1;
   if (pop.parent_num != 2) return {};
   if (!settings.epistasis) {

@@ -11,7 +11,7 @@ PopulationFacts population_facts(const data& pop) {
   facts.heterosis_qtl = pop.IsHeterosisQTL();
   facts.multi_trait = pop.IsMultiTrait();
   facts.parent_num = pop.ParentNum();
-  facts.pop_type = pop.PopType();
+  facts.pop_type = static_cast<PopCode>(pop.PopType());
   facts.env_num = pop.EnvNum();
   return facts;
 }
@@ -20,7 +20,7 @@ ModelChoice choose_model(const data& pop, const AnalysisSettings& settings) {
   return choose_model(population_facts(pop), settings);
 }
 
-std::unique_ptr<MCIM> create_model(data* pop, const AnalysisSettings& settings) {
+std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& settings) {
   const ModelChoice choice = choose_model(*pop, settings);
   const ModelRegistry& registry = model_registry();
   const auto selector = registry.selectors.find(choice.selector);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "population/population_codes.h"
 #include "settings/analysis_settings.h"
 
 class data;
@@ -13,11 +14,11 @@ class MCIM;
 
 // The facts of a loaded population that decide the model class.
 struct PopulationFacts {
-  bool heterosis_qtl = false;  // heterosis-QTL data
-  bool multi_trait = false;    // trait groups analysed together
-  int parent_num = 2;          // parents of the cross: 2, 4 or 8
-  int pop_type = 0;            // population code (DH 0 ... RIX 9)
-  int env_num = 1;             // environments
+  bool heterosis_qtl = false;      // heterosis-QTL data
+  bool multi_trait = false;        // trait groups analysed together
+  int parent_num = 2;              // parents of the cross: 2, 4 or 8
+  PopCode pop_type = PopCode::DH;  // population code
+  int env_num = 1;                 // environments
 };
 
 // The facts of a population object.
@@ -43,4 +44,4 @@ ModelChoice choose_model(const data& pop, const AnalysisSettings& settings);
 // outlive the model. Returns null when no class
 // fits the population, or when the chosen class is not part of this program yet
 // (choose_model names it).
-std::unique_ptr<MCIM> create_model(data* pop, const AnalysisSettings& settings);
+std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& settings);

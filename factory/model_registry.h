@@ -12,8 +12,8 @@ class intv_slct;
 class MCIM;
 struct AnalysisSettings;
 
-using SelectorBuilder = std::unique_ptr<intv_slct> (*)(data*, const AnalysisSettings&);
-using ModelBuilder = std::unique_ptr<MCIM> (*)(data*, std::unique_ptr<intv_slct>,
+using SelectorBuilder = std::unique_ptr<intv_slct> (*)(const data*, const AnalysisSettings&);
+using ModelBuilder = std::unique_ptr<MCIM> (*)(const data*, std::unique_ptr<intv_slct>,
                                                const AnalysisSettings&);
 
 struct ModelRegistry {
@@ -22,14 +22,14 @@ struct ModelRegistry {
 
   template <typename Selector>
   void AddSelector(const std::string& name) {
-    selectors[name] = [](data* pop,
+    selectors[name] = [](const data* pop,
                          const AnalysisSettings& settings) -> std::unique_ptr<intv_slct> {
       return std::make_unique<Selector>(pop, settings);
     };
   }
   template <typename Model>
   void AddModel(const std::string& name) {
-    models[name] = [](data* pop, std::unique_ptr<intv_slct> slct,
+    models[name] = [](const data* pop, std::unique_ptr<intv_slct> slct,
                       const AnalysisSettings& settings) -> std::unique_ptr<MCIM> {
       return std::make_unique<Model>(pop, std::move(slct), settings);
     };

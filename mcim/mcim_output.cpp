@@ -98,9 +98,10 @@ void MCIM::OutputConfig(std::ostream& os, int precision) {
 
   os << std::endl
      << std::setw(kConfigLabelWidth) << "_Significance_Level_Configuration" << std::endl;
-  ConfigLine(os, "Candidate Interval and Interval Pairs", _settings.sl_candidate);
-  ConfigLine(os, "Putative QTLs and Epistatic QTLs Detection", _settings.sl_putative);
-  ConfigLine(os, "QTL Effects (to present significant QTL effects)", _settings.sl_effect);
+  ConfigLine(os, "Candidate Interval and Interval Pairs", LevelText(_settings.sl_candidate));
+  ConfigLine(os, "Putative QTLs and Epistatic QTLs Detection", LevelText(_settings.sl_putative));
+  ConfigLine(os, "QTL Effects (to present significant QTL effects)",
+             LevelText(_settings.sl_effect));
 
   os << std::endl << std::setw(kConfigLabelWidth) << "_Genome_Scan_Configuration" << std::endl;
   ConfigLine(os, "Testing Window", _settings.testing_window);

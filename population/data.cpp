@@ -8,10 +8,11 @@
 #include "numerics/error.h"
 #include "numerics/tolerance.h"
 #include "population/input_checks.h"
+#include "population/input_file.h"
 #include "population/load_guard.h"
 #include "settings/analysis_settings.h"
 
-data::data(int format, int pop_type, const std::vector<int>& cross_info)
+data::data(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info)
     : _format(format),
       _pop_type(pop_type),
       _parent_num(2),
@@ -150,7 +151,7 @@ double data::CoeffSqA() const { return 1.0; }
 
 double data::CoeffSqD() const { return 0.25; }
 
-int data::PopType() const { return _pop_type; }
+int data::PopType() const { return static_cast<int>(_pop_type); }
 
 int data::TotalMkNum() const { return _total_mk; }
 
@@ -199,7 +200,7 @@ bool data::IsHeterosisQTL() const { return _heterosis_qtl; }
 bool data::HasLongIntvl() const { return _long_intvl; }
 
 bool data::SetPopRIX() {
-  _pop_type = 9;
+  _pop_type = PopCode::RIX;
   return true;
 }
 
@@ -260,13 +261,13 @@ double data::M_M_dst(int a, int b) const {
 
 void data::ReadMapOf(const std::string& map_path, double walk_speed) {
   switch (_format) {
-    case 0:
+    case FileDialect::own:
       ReadMap(map_path, walk_speed);
       break;
-    case 1:
+    case FileDialect::qtl_cartographer:
       ReadMapCart(map_path);
       break;
-    case 2:
+    case FileDialect::mapmaker:
       ReadMapMM(map_path);
       break;
     default:
@@ -276,10 +277,10 @@ void data::ReadMapOf(const std::string& map_path, double walk_speed) {
 
 void data::ReadDataOf(const std::string& data_path, AnalysisSettings& settings) {
   switch (_format) {
-    case 0:
+    case FileDialect::own:
       ReadData(data_path, settings);
       break;
-    case 1:
+    case FileDialect::qtl_cartographer:
       ReadDataCart(data_path);
       break;
     default:
@@ -288,27 +289,62 @@ void data::ReadDataOf(const std::string& data_path, AnalysisSettings& settings) 
   }
 }
 
+void data::ReadDataOf(const InputFile& data_file, AnalysisSettings& settings) {
+  switch (_format) {
+    case FileDialect::own:
+      ReadData(data_file, settings);
+      break;
+    case FileDialect::qtl_cartographer:
+      ReadDataCart(data_file);
+      break;
+    default:
+      ReadDataMM(data_file);
+      break;
+  }
+}
+
+namespace {
+
+// Reads the map file, then the data file with read_data, checking each and leaving the
+// object and settings as they were when either fails.
+template <class ReadData>
+void ReadMapThenData(data& population, const std::string& map_path, const std::string& data_path,
+                     FileDialect format, AnalysisSettings& settings, ReadData read_data) {
+  input_checks::ReadWithDialectHint([&] { population.ReadMapOf(map_path, settings.walk_speed); },
+                                    map_path, format, "map");
+  population.CheckMapRead(map_path);
+  population.CalcuMapLength();
+  settings.ResetDataFileOptions();
+  input_checks::ReadWithDialectHint(read_data, data_path, format, "data");
+  population.CheckDataRead(data_path);
+}
+
+}  // namespace
+
 void data::ReadFiles(const std::string& map_path, const std::string& data_path,
                      AnalysisSettings& settings) {
   LoadGuard guard(*this, &settings);
-  input_checks::ReadWithDialectHint([&] { ReadMapOf(map_path, settings.walk_speed); }, map_path,
-                                    _format, "map");
-  CheckMapRead(map_path);
-  CalcuMapLength();
-  settings.ResetDataFileOptions();
-  input_checks::ReadWithDialectHint([&] { ReadDataOf(data_path, settings); }, data_path, _format,
-                                    "data");
-  CheckDataRead(data_path);
+  ReadMapThenData(*this, map_path, data_path, _format, settings,
+                  [&] { ReadDataOf(data_path, settings); });
   if (_parent_num == 2) AddCoeff();
   guard.Commit();
 }
 
-void data::SaveFiles(int format, const std::string& map_path, const std::string& data_path,
+void data::ReadFiles(const std::string& map_path, const InputFile& data_file,
+                     AnalysisSettings& settings) {
+  LoadGuard guard(*this, &settings);
+  ReadMapThenData(*this, map_path, data_file.Path(), _format, settings,
+                  [&] { ReadDataOf(data_file, settings); });
+  if (_parent_num == 2) AddCoeff();
+  guard.Commit();
+}
+
+void data::SaveFiles(FileDialect format, const std::string& map_path, const std::string& data_path,
                      int precision) const {
-  if (format == 0) {
+  if (format == FileDialect::own) {
     WriteMap(map_path, precision);
     WriteData(data_path);
-  } else if (format == 1) {
+  } else if (format == FileDialect::qtl_cartographer) {
     WriteMapCart(map_path);
     WriteDataCart(data_path);
   } else {

@@ -17,9 +17,11 @@
 //   population/genotype_prob.cpp     calcu_pk, calcu_pL_2P, calcu_pR_2P, IndMkCoeffA,
 //                                    IndMkCoeffD, MkCoeffA, MkCoeffD, PosCoeffA, PosCoeffD
 //                                    (genetics branch)
-//   population/format_qtlcart.cpp    ReadMapCart, WriteMapCart, ReadDataCart, WriteDataCart
-//                                    (formats branch)
-//   population/format_mapmaker.cpp   ReadMapMM, ReadDataMM (formats branch)
+//   population/format_qtlcart_map.cpp   ReadMapCart
+//   population/format_qtlcart_data.cpp  ReadDataCart
+//   population/format_qtlcart_write.cpp WriteMapCart, WriteDataCart
+//   population/format_mapmaker_map.cpp  ReadMapMM
+//   population/format_mapmaker_data.cpp ReadDataMM
 //   population/load_guard.h          LoadGuard: puts the object, g_map_function and the
 //                                    data-file options of the load's settings back when a
 //                                    load fails (used by ReadFiles, ReadMap, ReadData)
@@ -32,7 +34,10 @@
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "population/population_codes.h"
 #include "settings/analysis_settings.h"
+
+class InputFile;
 
 class data {
  public:
@@ -41,7 +46,7 @@ class data {
 
   // Two-parent populations: file dialect (0 own, 1 QTL Cartographer, 2 MapMaker/QTL),
   // population code and cross-information codes.
-  data(int format, int pop_type, const std::vector<int>& cross_info);
+  data(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info);
   // For classes holding data as a virtual base; they set the scalar members themselves.
   data();
   data(const data&) = default;
@@ -118,8 +123,10 @@ class data {
                          double rR) const;  // genotype_prob.cpp
   virtual bool HasGrpLabel() const;
   virtual double CrossPortion(int i) const;
-  // Reads the own data file; its option tokens switch the data-file options of settings.
-  virtual void ReadData(const std::string& path,
+  // Reads the own data file, loaded (its path names it in messages); its option tokens
+  // switch the data-file options of settings. A class with a reader of its own replaces this
+  // form (and keeps the path form visible with `using data::ReadData;`).
+  virtual void ReadData(const InputFile& file,
                         AnalysisSettings& settings);  // format_own_data.cpp
   virtual void RemoveMissObs();                       // trait_records.cpp
   virtual void calcu_pk_MT(std::vector<double>& out, int ind, int chr, int left, int right,
@@ -145,12 +152,16 @@ class data {
   // leaves the object and settings as they were before the call.
   void ReadFiles(const std::string& map_path, const std::string& data_path,
                  AnalysisSettings& settings);
+  // The same with the data file already loaded (as the data factory holds it).
+  void ReadFiles(const std::string& map_path, const InputFile& data_file,
+                 AnalysisSettings& settings);
   // The map or the data file, in the reader of the population's dialect.
   void ReadMapOf(const std::string& map_path, double walk_speed);
   void ReadDataOf(const std::string& data_path, AnalysisSettings& settings);
+  void ReadDataOf(const InputFile& data_file, AnalysisSettings& settings);
   // Writes the map and data files in the dialect format (0 own, 1 QTL Cartographer); the own
   // map's distances carry at least precision significant digits.
-  void SaveFiles(int format, const std::string& map_path, const std::string& data_path,
+  void SaveFiles(FileDialect format, const std::string& map_path, const std::string& data_path,
                  int precision) const;
   // trait_records.cpp
   std::vector<int> MissGenoObs(int trait, std::vector<int> markers) const;
@@ -165,18 +176,21 @@ class data {
   // precision: the fewest significant digits of the distances written.
   void WriteMap(const std::string& path, int precision) const;
   void MakeChrLabel();
-  // format_own_data.cpp
+  // format_own_data.cpp: loads the own data file and reads it with the virtual ReadData.
+  void ReadData(const std::string& path, AnalysisSettings& settings);
   void CheckMkCode(const std::vector<std::string>& items);
   // format_own_write.cpp
   void WriteData(const std::string& path) const;
-  // format_qtlcart.cpp
+  // format_qtlcart_map.cpp, format_qtlcart_data.cpp, format_qtlcart_write.cpp
   void ReadMapCart(const std::string& path);
   void WriteMapCart(const std::string& path) const;
   void ReadDataCart(const std::string& path);
+  void ReadDataCart(const InputFile& file);
   void WriteDataCart(const std::string& path) const;
-  // format_mapmaker.cpp
+  // format_mapmaker_map.cpp, format_mapmaker_data.cpp
   void ReadMapMM(const std::string& path);
   void ReadDataMM(const std::string& path);
+  void ReadDataMM(const InputFile& file);
   // genotype_prob.cpp: conditional probabilities of QQ, Qq, qq of individual ind at a
   // putative QTL between markers left and right of chromosome chr, and their one-sided factors.
   void calcu_pk(std::vector<double>& out, int ind, int chr, int left, int right, double rL,
@@ -203,13 +217,20 @@ class data {
 
  protected:
   friend class data_MV;
+  // The readers of the map and data files, one per file and dialect.
+  friend class OwnMapReader;
+  friend class OwnDataReader;
+  friend class CartMapReader;
+  friend class CartDataReader;
+  friend class MapMakerMapReader;
+  friend class MapMakerDataReader;
   friend class data_MV_RIX;
 
   bool _paternal = false;
   bool _maternal = false;
   bool _heterosis_qtl = false;
   bool _long_intvl = false;
-  int _format = 0;
+  FileDialect _format = FileDialect::own;
   double _dist_factor = 1.0;
   std::string _dist_unit;
   std::string _map_func;
@@ -220,7 +241,7 @@ class data {
   int _chr_num = 0;
   double _map_length = 0.0;
   std::string _pop_name;
-  int _pop_type = 0;
+  PopCode _pop_type = PopCode::DH;
   int _parent_num = 2;
   int _cross_num = 0;
   std::vector<int> _cross_info;

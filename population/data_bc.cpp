@@ -4,7 +4,7 @@
 
 #include "population/genotype_codes.h"
 
-data_BC::data_BC(int format, int pop_type, const std::vector<int>& cross_info)
+data_BC::data_BC(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info)
     : data(format, pop_type, cross_info) {}
 
 void data_BC::BackcrossTransMat(matrix& M, double R, double one_minus_R, bool to_p1,
@@ -20,8 +20,8 @@ void data_BC::BackcrossTransMat(matrix& M, double R, double one_minus_R, bool to
 
 // Population code 2 is the backcross to P1, 3 the one to P2; any other code has no form.
 void data_BC::TransMat(matrix& M, double r, char code) const {
-  if (_pop_type == 2 || _pop_type == 3) {
-    BackcrossTransMat(M, r, 1.0 - r, _pop_type == 2, code);
+  if (_pop_type == PopCode::BC1 || _pop_type == PopCode::BC2) {
+    BackcrossTransMat(M, r, 1.0 - r, _pop_type == PopCode::BC1, code);
   } else {
     GenoCode::FillTransMat(M, GenoTable{}, GenoMask{});
   }
@@ -34,8 +34,8 @@ void data_BC::BackcrossFreq(bool to_p1) {
 }
 
 void data_BC::AddCoeff() {
-  if (_pop_type == 2 || _pop_type == 3) {
-    BackcrossFreq(_pop_type == 2);
+  if (_pop_type == PopCode::BC1 || _pop_type == PopCode::BC2) {
+    BackcrossFreq(_pop_type == PopCode::BC1);
   } else {
     _geno_freq.resize(3, 0.0);
     _geno_freq[1] = 0.5;

@@ -3,7 +3,7 @@
 
 #include "population/genotype_codes.h"
 
-data_BC_SW::data_BC_SW(int format, int pop_type, const std::vector<int>& cross_info)
+data_BC_SW::data_BC_SW(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info)
     : data_BC(format, pop_type, cross_info) {}
 
 // The backcross form to P1 whatever the population code.

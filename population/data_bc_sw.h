@@ -7,6 +7,6 @@
 
 class data_BC_SW : public data_BC {
  public:
-  data_BC_SW(int format, int pop_type, const std::vector<int>& cross_info);
+  data_BC_SW(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info);
   void TransMat(matrix& M, double r, char code) const override;
 };

@@ -86,7 +86,7 @@ bool StepMatrix(int step, double r, StateMatrix& G) {
 
 }  // namespace
 
-data_BxFy::data_BxFy(int format, int pop_type, const std::vector<int>& cross_info)
+data_BxFy::data_BxFy(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info)
     : data(format, pop_type, cross_info) {}
 
 // One-locus genotype frequencies after the steps, starting from the F1.

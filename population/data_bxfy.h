@@ -15,7 +15,7 @@ class data_BxFy : public data {
   static constexpr int kBackcrossP2 = 2;
   static constexpr int kDoubledHaploid = -1;
 
-  data_BxFy(int format, int pop_type, const std::vector<int>& cross_info);
+  data_BxFy(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info);
   double CoeffSqA() const override;
   void TransMat(matrix& M, double r, char code) const override;
   void AddCoeff() override;

@@ -91,7 +91,7 @@ void data::CheckDataRead(const std::string& data_path) const {
 // Doubled haploids and recombinant inbred lines carry no heterozygote: a genotype with the
 // code of a heterozygous class (that is no parental code as well) is refused.
 void data::CheckHomozygousLines(const std::string& data_path) const {
-  if ((_pop_type != 0 && _pop_type != 1) || _parent_num != 2) return;
+  if ((_pop_type != PopCode::DH && _pop_type != PopCode::RI) || _parent_num != 2) return;
   auto heterozygous = [&](char code) {
     if (code == '.') return false;
     for (std::size_t k = 0; k < _mk_code.size() && k < 2; ++k) {
@@ -109,7 +109,7 @@ void data::CheckHomozygousLines(const std::string& data_path) const {
         if (!heterozygous(codes[j])) continue;
         const std::string ind = i < _ind_names.size() ? _ind_names[i] : std::to_string(i + 1);
         const std::size_t line =
-            _format == 0 ? input_checks::LineOfOccurrence(data_path, ind, 1) : 0;
+            _format == FileDialect::own ? input_checks::LineOfOccurrence(data_path, ind, 1) : 0;
         throw Error("Marker genotype \"" + std::string(1, codes[j]) + "\" of marker \"" +
                     Excerpt(_mk_names[c][j]) + "\" from ind. " + Excerpt(ind) +
                     " can not occur in population " + _pop_name +

@@ -37,17 +37,6 @@ const int kSilkworm = 0;
 const int kPlant = 2;
 const int kAnimal = 3;
 
-// The data file, held for one scan; fails with the reason the system gives.
-InputFile OpenDataFile(const std::string& path) {
-  std::string reason;
-  InputFile file;
-  if (!FileCanOpen(path.c_str(), false, &reason) || !file.Load(path)) {
-    throw Error("Can not open the data file \"" + path + "\" !" +
-                (reason.empty() ? std::string() : "\n" + reason));
-  }
-  return file;
-}
-
 // True when word, upper-cased, equals the upper-case key.
 bool SameUpper(std::string_view word, const char* key) {
   std::size_t k = 0;
@@ -105,15 +94,14 @@ KeywordLine FindKeyword(const InputFile& file, const char* key,
 }
 
 // The upper-cased value after "-cross" in a QTL Cartographer cross file.
-std::string read_cart_cross(const std::string& data_path) {
-  const KeywordLine line = FindKeyword(OpenDataFile(data_path), "-CROSS");
+std::string read_cart_cross(const InputFile& file) {
+  const KeywordLine line = FindKeyword(file, "-CROSS");
   if (line.tokens.empty()) throw Error("Can not find the key word \"-cross\" in data file!");
   return Upper(line.tokens[0]);
 }
 
 // Type word and the word after it on the "data type" line of a MapMaker/QTL file, upper-cased.
-void read_mm_type(const std::string& data_path, std::string& type, std::string& qualifier) {
-  const InputFile file = OpenDataFile(data_path);
+void read_mm_type(const InputFile& file, std::string& type, std::string& qualifier) {
   const KeywordLine line = FindKeyword(file, "TYPE");
   if (!line.found || line.blank) {
     throw Error("Can not find the key word \"data type\" in data file!");
@@ -134,52 +122,53 @@ bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) 
 
 // How to build the population: the class's constructor, its population code and cross
 // information; or why no population is built.
-using Maker = std::unique_ptr<data> (*)(int format, int pop_type, const std::vector<int>& info);
+using Maker = std::unique_ptr<data> (*)(FileDialect format, PopCode pop_type,
+                                        const std::vector<int>& info);
 
 template <class Population>
-std::unique_ptr<data> Make(int format, int pop_type, const std::vector<int>& info) {
+std::unique_ptr<data> Make(FileDialect format, PopCode pop_type, const std::vector<int>& info) {
   return std::make_unique<Population>(format, pop_type, info);
 }
 
 struct Choice {
   Maker make = nullptr;
-  int pop_type = 0;
+  PopCode pop_type = PopCode::DH;
   std::vector<int> cross_info;
   std::string refusal;  // the message when make is null
 };
 
-Choice Build(Maker make, int pop_type, std::vector<int> cross_info) {
+Choice Build(Maker make, PopCode pop_type, std::vector<int> cross_info) {
   return Choice{make, pop_type, std::move(cross_info), std::string()};
 }
 
-Choice Refuse(const std::string& message) { return Choice{nullptr, 0, {}, message}; }
+Choice Refuse(const std::string& message) { return Choice{nullptr, PopCode::DH, {}, message}; }
 
 const char* const kNotAvailable = "Method for such data is not available!";
 
 // Two-parent populations, by the upper-cased name and the organism.
 Choice ChooseTwoParent(const std::string& name, int organism) {
-  if (name == "DH") return Build(Make<data_DH>, 0, {-1});
+  if (name == "DH") return Build(Make<data_DH>, PopCode::DH, {-1});
   if (IsOneOf(name, {"RI", "RIL"})) {
-    return Build(organism == kAnimal ? Make<data_RI_sib> : Make<data_RI>, 1,
+    return Build(organism == kAnimal ? Make<data_RI_sib> : Make<data_RI>, PopCode::RI,
                  std::vector<int>(10, 0));
   }
   if (IsOneOf(name, {"B1", "BC1", "BC"})) {
-    if (organism == kSilkworm) return Build(Make<data_BC_SW>, 2, {1});
+    if (organism == kSilkworm) return Build(Make<data_BC_SW>, PopCode::BC1, {1});
     if (organism == kAnimal) return Refuse(kNotAvailable);
-    return Build(Make<data_BC>, 2, {1});
+    return Build(Make<data_BC>, PopCode::BC1, {1});
   }
-  if (IsOneOf(name, {"B2", "BC2"})) return Build(Make<data_BC>, 3, {2});
+  if (IsOneOf(name, {"B2", "BC2"})) return Build(Make<data_BC>, PopCode::BC2, {2});
   if (IsOneOf(name, {"F2", "IF2DH", "PF2DH"})) {
-    if (organism == kSilkworm) return Build(Make<data_F2_SW>, 5, {0});
+    if (organism == kSilkworm) return Build(Make<data_F2_SW>, PopCode::F2, {0});
     if (organism == kAnimal) return Refuse(kNotAvailable);
-    return Build(Make<data_F2>, 5, {0});
+    return Build(Make<data_F2>, PopCode::F2, {0});
   }
-  if (IsOneOf(name, {"IF2RI", "PF2RI"})) return Build(Make<data_IF2RI>, 6, {-2});
+  if (IsOneOf(name, {"IF2RI", "PF2RI"})) return Build(Make<data_IF2RI>, PopCode::IF2RI, {-2});
   if (name == "RIX") return Refuse("RIX populations are not supported yet!");
-  if (IsOneOf(name, {"RIBC1", "RIB1"})) return Build(Make<data_RIBC>, 7, {-3});
-  if (IsOneOf(name, {"RIBC2", "RIB2"})) return Build(Make<data_RIBC>, 8, {-4});
-  if (name == "FB4" && organism == kSilkworm) return Build(Make<data_FB4_SW>, 5, {0});
-  return Build(Make<data_BxFy>, 4, generation_steps(name));
+  if (IsOneOf(name, {"RIBC1", "RIB1"})) return Build(Make<data_RIBC>, PopCode::RIBC1, {-3});
+  if (IsOneOf(name, {"RIBC2", "RIB2"})) return Build(Make<data_RIBC>, PopCode::RIBC2, {-4});
+  if (name == "FB4" && organism == kSilkworm) return Build(Make<data_FB4_SW>, PopCode::F2, {0});
+  return Build(Make<data_BxFy>, PopCode::BxFy, generation_steps(name));
 }
 
 // Populations of four or eight parents, by the upper-cased name and the organism.
@@ -220,8 +209,18 @@ std::vector<int> generation_steps(const std::string& name) {
   return steps;
 }
 
-int read_organism(const std::string& data_path) {
-  const KeywordLine line = FindKeyword(OpenDataFile(data_path), "_ORGANISM");
+InputFile load_data_file(const std::string& path) {
+  std::string reason;
+  InputFile file;
+  if (!FileCanOpen(path.c_str(), false, &reason) || !file.Load(path)) {
+    throw Error("Can not open the data file \"" + path + "\" !" +
+                (reason.empty() ? std::string() : "\n" + reason));
+  }
+  return file;
+}
+
+int read_organism(const InputFile& file) {
+  const KeywordLine line = FindKeyword(file, "_ORGANISM");
   if (line.tokens.empty()) return kPlant;
   const std::string organism = Upper(line.tokens[0]);
   if (organism == "SILKWORM") return kSilkworm;
@@ -229,8 +228,8 @@ int read_organism(const std::string& data_path) {
   return kPlant;
 }
 
-int read_multiway(const std::string& data_path) {
-  const KeywordLine line = FindKeyword(OpenDataFile(data_path), "_MULTIWAYCROSS");
+int read_multiway(const InputFile& file) {
+  const KeywordLine line = FindKeyword(file, "_MULTIWAYCROSS");
   if (!line.found) return 0;
   bool whole = false;
   const int parents = line.tokens.empty() ? 0 : IntPrefix(line.tokens[0], &whole);
@@ -240,8 +239,8 @@ int read_multiway(const std::string& data_path) {
   throw Error("Invalid number after the key word \"_MultiwayCross\" in the data file!");
 }
 
-std::string read_pop_own(const std::string& data_path) {
-  const KeywordLine line = FindKeyword(OpenDataFile(data_path), "_POPULATION");
+std::string read_pop_own(const InputFile& file) {
+  const KeywordLine line = FindKeyword(file, "_POPULATION");
   if (!line.found) throw Error("Can not find the key word \"_Population\" in data file!");
   if (line.tokens.empty()) {
     throw Error(
@@ -250,38 +249,37 @@ std::string read_pop_own(const std::string& data_path) {
   return line.tokens[0];
 }
 
-std::string read_pop_cart(const std::string& data_path) {
+std::string read_pop_cart(const InputFile& file) {
   std::string name;
-  const std::string cross = read_cart_cross(data_path);
+  const std::string cross = read_cart_cross(file);
   if (CartCrossToPopName(cross, name) != CartCrossStatus::ok) {
     throw Error("Invalid population type in data file!\nThe cross type \"" +
                 input_checks::Excerpt(cross) + "\" after \"-cross\" in the data file \"" +
-                data_path + "\" is none this program knows.");
+                file.Path() + "\" is none this program knows.");
   }
   return name;
 }
 
-std::string read_pop_mm(const std::string& data_path) {
+std::string read_pop_mm(const InputFile& file) {
   std::string type, qualifier;
-  read_mm_type(data_path, type, qualifier);
+  read_mm_type(file, type, qualifier);
   return MapMakerPopName(type, qualifier);
 }
 
-std::string read_pop_type(int format, const std::string& data_path) {
+std::string read_pop_type(FileDialect format, const InputFile& file) {
   switch (format) {
-    case 0:
-      return read_pop_own(data_path);
-    case 1:
-      return read_pop_cart(data_path);
-    case 2:
-      return read_pop_mm(data_path);
+    case FileDialect::own:
+      return read_pop_own(file);
+    case FileDialect::qtl_cartographer:
+      return read_pop_cart(file);
+    case FileDialect::mapmaker:
+      return read_pop_mm(file);
     default:
       throw Error("Invalid format of data file!");
   }
 }
 
-bool read_trait_type(const std::string& data_path) {
-  const InputFile file = OpenDataFile(data_path);
+bool read_trait_type(const InputFile& file) {
   std::string rest;
   for (std::size_t line = FindKeywordFrom(file, 0, "_TRAITNUMBER", rest); line < file.LineCount();
        line = FindKeywordFrom(file, line + 1, "_TRAITNUMBER", rest)) {
@@ -299,7 +297,26 @@ bool read_trait_type(const std::string& data_path) {
   return false;
 }
 
-std::unique_ptr<data> construct(int format, const std::string& name, int organism, int parents) {
+int read_organism(const std::string& data_path) { return read_organism(load_data_file(data_path)); }
+int read_multiway(const std::string& data_path) { return read_multiway(load_data_file(data_path)); }
+std::string read_pop_type(FileDialect format, const std::string& data_path) {
+  return read_pop_type(format, load_data_file(data_path));
+}
+std::string read_pop_own(const std::string& data_path) {
+  return read_pop_own(load_data_file(data_path));
+}
+std::string read_pop_cart(const std::string& data_path) {
+  return read_pop_cart(load_data_file(data_path));
+}
+std::string read_pop_mm(const std::string& data_path) {
+  return read_pop_mm(load_data_file(data_path));
+}
+bool read_trait_type(const std::string& data_path) {
+  return read_trait_type(load_data_file(data_path));
+}
+
+std::unique_ptr<data> construct(FileDialect format, const std::string& name, int organism,
+                                int parents) {
   if (organism == kSilkworm && !IsOneOf(name, {"F2", "FB4", "B1", "BC1"})) {
     throw Error(kNotAvailable);
   }
@@ -317,23 +334,26 @@ std::unique_ptr<data> construct(int format, const std::string& name, int organis
   return choice.make(format, choice.pop_type, choice.cross_info);
 }
 
-std::unique_ptr<data> create(int format, const std::string& map_path, const std::string& data_path,
-                             AnalysisSettings& settings) {
+std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
+                             const std::string& data_path, AnalysisSettings& settings) {
+  InputFile file;
   int organism = 0, parents = 0;
   std::string name;
   bool groups = false;
   input_checks::ReadWithDialectHint(
       [&] {
-        organism = read_organism(data_path);
-        parents = read_multiway(data_path);
-        name = read_pop_type(format, data_path);
-        groups = read_trait_type(data_path);
+        file = load_data_file(data_path);
+        organism = read_organism(file);
+        parents = read_multiway(file);
+        name = read_pop_type(format, file);
+        groups = read_trait_type(file);
         // Recombinant inbred lines by sib mating, as MapMaker/QTL and QTL Cartographer name
         // them, are those of animals.
-        if (format == 1 && CartSibMating(read_cart_cross(data_path))) organism = kAnimal;
-        if (format == 2) {
+        if (format == FileDialect::qtl_cartographer && CartSibMating(read_cart_cross(file)))
+          organism = kAnimal;
+        if (format == FileDialect::mapmaker) {
           std::string type, qualifier;
-          read_mm_type(data_path, type, qualifier);
+          read_mm_type(file, type, qualifier);
           if (MapMakerSibMating(type, qualifier)) organism = kAnimal;
         }
       },
@@ -353,7 +373,7 @@ std::unique_ptr<data> create(int format, const std::string& map_path, const std:
     throw Error("Can not open the map file \"" + map_path + "\" !" +
                 (reason.empty() ? std::string() : "\n" + reason));
   }
-  population->ReadFiles(map_path, data_path, settings);
+  population->ReadFiles(map_path, file, settings);
   return population;
 }
 

@@ -3,7 +3,7 @@
 
 #include "population/genotype_codes.h"
 
-data_DH::data_DH(int format, int pop_type, const std::vector<int>& cross_info)
+data_DH::data_DH(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info)
     : data(format, pop_type, cross_info) {}
 
 void data_DH::TwoHomozygoteTransMat(matrix& M, double R, double one_minus_R, char code) const {

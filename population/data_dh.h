@@ -8,7 +8,7 @@
 
 class data_DH : public data {
  public:
-  data_DH(int format, int pop_type, const std::vector<int>& cross_info);
+  data_DH(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info);
   void TransMat(matrix& M, double r, char code) const override;
   void AddCoeff() override;
 

@@ -3,7 +3,7 @@
 
 #include "population/genotype_codes.h"
 
-data_F2::data_F2(int format, int pop_type, const std::vector<int>& cross_info)
+data_F2::data_F2(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info)
     : data(format, pop_type, cross_info) {}
 
 // Each locus genotype is the union of two gametes; u is the chance that exactly one of them

@@ -8,7 +8,7 @@
 
 class data_F2 : public data {
  public:
-  data_F2(int format, int pop_type, const std::vector<int>& cross_info);
+  data_F2(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info);
   double CoeffSqA() const override;
   void TransMat(matrix& M, double r, char code) const override;
   void AddCoeff() override;

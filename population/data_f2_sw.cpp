@@ -1,7 +1,7 @@
 // Silkworm F2: no crossing over in the female gamete.
 #include "population/data_f2_sw.h"
 
-data_F2_SW::data_F2_SW(int format, int pop_type, const std::vector<int>& cross_info)
+data_F2_SW::data_F2_SW(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info)
     : data_F2(format, pop_type, cross_info) {}
 
 void data_F2_SW::TransMat(matrix& M, double r, char code) const {

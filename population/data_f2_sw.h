@@ -7,6 +7,6 @@
 
 class data_F2_SW : public data_F2 {
  public:
-  data_F2_SW(int format, int pop_type, const std::vector<int>& cross_info);
+  data_F2_SW(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info);
   void TransMat(matrix& M, double r, char code) const override;
 };

@@ -7,6 +7,6 @@
 
 class data_FB4_SW : public data_F2 {
  public:
-  data_FB4_SW(int format, int pop_type, const std::vector<int>& cross_info);
+  data_FB4_SW(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info);
   void TransMat(matrix& M, double r, char code) const override;
 };

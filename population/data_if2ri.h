@@ -8,6 +8,6 @@
 
 class data_IF2RI : public data_F2 {
  public:
-  data_IF2RI(int format, int pop_type, const std::vector<int>& cross_info);
+  data_IF2RI(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info);
   void TransMat(matrix& M, double r, char code) const override;
 };

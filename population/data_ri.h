@@ -8,6 +8,6 @@
 
 class data_RI : public data_DH {
  public:
-  data_RI(int format, int pop_type, const std::vector<int>& cross_info);
+  data_RI(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info);
   void TransMat(matrix& M, double r, char code) const override;
 };

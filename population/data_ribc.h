@@ -8,7 +8,7 @@
 
 class data_RIBC : public data_BC {
  public:
-  data_RIBC(int format, int pop_type, const std::vector<int>& cross_info);
+  data_RIBC(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info);
   void TransMat(matrix& M, double r, char code) const override;
   void AddCoeff() override;
 };

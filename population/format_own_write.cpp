@@ -8,7 +8,7 @@
 void data::WriteData(const std::string& path) const {
   // RIX populations write their strains as they were read; every other population its
   // genotyped individuals.
-  const bool rix = _pop_type == 9;
+  const bool rix = _pop_type == PopCode::RIX;
   const int n_ind = rix ? _ind_num_file : _ind_num;
   const std::vector<std::string>& ind_names = rix ? _ind_names_file : _ind_names;
   const auto& genotypes = rix ? _genotypes_file : _genotypes;

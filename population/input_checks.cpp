@@ -122,6 +122,19 @@ std::string LoadText(const std::string& path, const std::string& open_message) {
   return result;
 }
 
+InputFile LoadInputFile(const std::string& path, const std::string& open_message) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    throw Error(open_message + "\n\"" + path + "\" is a folder, not a file.");
+  }
+  InputFile file;
+  errno = 0;
+  if (!file.Load(path)) {
+    throw Error(open_message + "\n\"" + path + "\": " + std::strerror(errno));
+  }
+  return file;
+}
+
 std::size_t LineOfOffset(const std::string& text, std::size_t offset) {
   std::size_t line = 1;
   for (std::size_t i = 0; i < offset && i < text.size(); ++i) line += text[i] == '\n';
@@ -147,7 +160,8 @@ std::size_t LineOfOccurrence(const std::string& path, const std::string& name, i
   return 0;
 }
 
-std::string DialectHint(const std::string& path, int format, const std::string& kind) {
+std::string DialectHint(const std::string& path, FileDialect dialect, const std::string& kind) {
+  const int format = static_cast<int>(dialect);
   InputFile file;
   if (format < 0 || format > 2 || !file.Load(path)) return std::string();
   WordCursor cursor(file);

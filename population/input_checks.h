@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "numerics/error.h"
+#include "population/input_file.h"
+#include "population/population_codes.h"
 
 namespace input_checks {
 
@@ -26,6 +28,9 @@ std::string NumberText(double value);
 // error text), when the file cannot be read.
 std::string LoadText(const std::string& path, const std::string& open_message);
 
+// The population file loaded as lines, or the error of LoadText when it cannot be read.
+InputFile LoadInputFile(const std::string& path, const std::string& open_message);
+
 // Lone CR and CR LF line ends become LF.
 void UniformLineEnds(std::string& text);
 
@@ -38,9 +43,9 @@ std::size_t LineOfOffset(const std::string& text, std::size_t offset);
 std::size_t LineOfOccurrence(const std::string& path, const std::string& name, int nth);
 
 // When the file at path holds a keyword of a dialect or a kind of file other than the one
-// expected (format 0 own, 1 QTL Cartographer, 2 MapMaker/QTL; kind "map" or "data"), a line
+// expected (kind "map" or "data"), a line
 // that names the file and suggests what it is; else "".
-std::string DialectHint(const std::string& path, int format, const std::string& kind);
+std::string DialectHint(const std::string& path, FileDialect format, const std::string& kind);
 
 // The message with every word (a run of characters without blanks and quotes) longer than a
 // short excerpt cut to its Excerpt; the text `keep` (a file path) stays whole.
@@ -49,7 +54,8 @@ std::string ShortenLongWords(const std::string& message, const std::string& keep
 // Runs read(); an Error it raises has its long words shortened and gains the
 // DialectHint of the file on its next line.
 template <class Read>
-void ReadWithDialectHint(Read read, const std::string& path, int format, const std::string& kind) {
+void ReadWithDialectHint(Read read, const std::string& path, FileDialect format,
+                         const std::string& kind) {
   try {
     read();
   } catch (const Error& error) {

@@ -209,7 +209,7 @@ class NameIndex {
 // Replicates of one individual in one environment become one record holding their means.
 void data::MergeReps() {
   std::vector<std::string> individuals;
-  if (_pop_type == 9) {
+  if (_pop_type == PopCode::RIX) {
     std::map<std::string, int> sorted;
     for (const std::string& label : _ind_labels) sorted.emplace(label, 0);
     for (const auto& entry : sorted) individuals.push_back(entry.first);

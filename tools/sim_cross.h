@@ -61,6 +61,7 @@ struct SimConfig {
   double heritability = 0.0;  // when in (0, 1), sets the residual SD of every trait with QTL
   double residual_sd = 1.0;
   std::uint64_t seed = 5251949;
+  int distorted_markers = 3;  // markers of distorted segregation in the linkage marker file
 };
 
 // Throws Error with a plain description when the configuration cannot be simulated.

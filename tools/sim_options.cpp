@@ -182,10 +182,18 @@ Traits
 Output
   --seed N               seed of the generator, a whole number >= 0 [5251949]
   --out PREFIX           file-name prefix [simulated]
-  --formats LIST         comma list of own, qtlcart, mapmaker, or all [all]
+  --formats LIST         comma list of own, qtlcart, mapmaker, linkage, snp, or all
+                         (the three mapping dialects) [all]
                            own       PREFIX.map and PREFIX.txt
                            qtlcart   PREFIX_qtlcart.map and PREFIX.cro
                            mapmaker  PREFIX_mapmaker.map and PREFIX.raw
+                           linkage   PREFIX_linkage.txt, the marker data of
+                                     coravel group: markers shuffled, with
+                                     distorted markers added
+                           snp       PREFIX.map and PREFIX.txt in the own format with
+                                     the markers marked as SNP markers (the "S"
+                                     token), mapped by SNP mapping; not with own
+  --distorted N          distorted markers of the linkage file [3]
   --help                 show this text
 
 Phenotype of individual i in environment e, replication r:
@@ -264,6 +272,9 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
       const long long seed = ToInteger(value, name);
       if (seed < 0) throw Error("--seed: the seed must not be negative");
       config.seed = static_cast<std::uint64_t>(seed);
+    } else if (name == "--distorted") {
+      config.distorted_markers = ToInt(value, name);
+      if (config.distorted_markers < 0) throw Error("--distorted: the count must not be negative");
     } else if (name == "--out") {
       if (value.empty()) throw Error("--out: empty prefix");
       options.prefix = value;
@@ -276,11 +287,19 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
           options.dialects.qtlcart = true;
         } else if (part == "mapmaker") {
           options.dialects.mapmaker = true;
+        } else if (part == "linkage") {
+          options.dialects.linkage = true;
+        } else if (part == "snp") {
+          options.dialects.snp = true;
         } else if (part == "all") {
           options.dialects = Dialects{};
         } else {
-          throw Error("--formats: unknown dialect \"" + part + "\" (own, qtlcart, mapmaker, all)");
+          throw Error("--formats: unknown dialect \"" + part +
+                      "\" (own, qtlcart, mapmaker, linkage, snp, all)");
         }
+      }
+      if (options.dialects.own && options.dialects.snp) {
+        throw Error("--formats: own and snp both write PREFIX.txt; choose one");
       }
     } else {
       throw Error("unknown option \"" + name + "\" (see --help)");

@@ -8,7 +8,9 @@
 #include "numerics/error.h"
 #include "tools/sim_format_mapmaker.h"
 #include "tools/sim_format_own.h"
+#include "tools/sim_snp.h"
 #include "tools/sim_format_qtlcart.h"
+#include "tools/sim_linkage.h"
 #include "tools/sim_text.h"
 
 namespace sim {
@@ -128,13 +130,25 @@ std::vector<std::string> WriteCrossFiles(const SimulatedCross& cross, const std:
                                          const std::string& command_line) {
   std::vector<std::string> written;
   WriteFile(
-      prefix + ".truth.txt", [&](std::ostream& out) { WriteTruth(cross, command_line, out); },
+      prefix + ".truth.txt",
+      [&](std::ostream& out) {
+        WriteTruth(cross, command_line, out);
+        if (dialects.linkage) WriteLinkageTruth(cross, out);
+      },
       &written);
-  if (dialects.own) {
+  if (dialects.own || dialects.snp) {
     WriteFile(
         prefix + ".map", [&](std::ostream& out) { WriteOwnMap(cross, out); }, &written);
     WriteFile(
-        prefix + ".txt", [&](std::ostream& out) { WriteOwnData(cross, out); }, &written);
+        prefix + ".txt",
+        [&](std::ostream& out) {
+          if (dialects.snp) {
+            WriteSnpData(cross, out);
+          } else {
+            WriteOwnData(cross, out);
+          }
+        },
+        &written);
   }
   if (dialects.qtlcart) {
     WriteFile(
@@ -148,6 +162,11 @@ std::vector<std::string> WriteCrossFiles(const SimulatedCross& cross, const std:
         &written);
     WriteFile(
         prefix + ".raw", [&](std::ostream& out) { WriteMapMakerRaw(cross, out); }, &written);
+  }
+  if (dialects.linkage) {
+    WriteFile(
+        prefix + "_linkage.txt", [&](std::ostream& out) { WriteLinkageData(cross, out); },
+        &written);
   }
   return written;
 }

@@ -14,6 +14,8 @@ struct Dialects {
   bool own = true;       // <prefix>.map and <prefix>.txt
   bool qtlcart = true;   // <prefix>_qtlcart.map and <prefix>.cro
   bool mapmaker = true;  // <prefix>_mapmaker.map and <prefix>.raw
+  bool linkage = false;  // <prefix>_linkage.txt, the marker data of linkage grouping
+  bool snp = false;      // <prefix>.map and <prefix>.txt marked as SNP data (instead of own)
 };
 
 // Lists the settings, the planted QTL with their flanking markers and effects, the

@@ -40,10 +40,9 @@ std::string MissingModel(const Outcome& outcome) {
 }
 
 // Whether a model class belongs to a family that is still to come: multiway crosses (_MT),
-// several traits (_MV), triplets (_T) and single-marker data (SNP). A class of the families
-// that exist must run.
+// several traits (_MV) and triplets (_T). A class of the families that exist must run.
 bool FamilyToCome(const std::string& model) {
-  static const std::regex kToCome("(_(MT|MV|T)(_|$))|SNP");
+  static const std::regex kToCome("_(MT|MV|T)(_|$)");
   return std::regex_search(model, kToCome);
 }
 

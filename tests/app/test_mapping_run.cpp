@@ -64,7 +64,8 @@ class MappingRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     AnalysisSettings loaded;
-    pop_ = data_creator::create(0, kMcimData + "writer.map", kMcimData + "writer.txt", loaded);
+    pop_ = data_creator::create(FileDialect::own, kMcimData + "writer.map",
+                                kMcimData + "writer.txt", loaded);
   }
 
   int Count(int code) const {
@@ -211,8 +212,8 @@ TEST_F(MappingRunTest, PopulationWithoutModelIsAClearError) {
   const std::string result = folder_.File("run.crv");
   WriteWhole(result, "earlier result\n");
   AnalysisSettings settings;
-  const std::unique_ptr<data> ribc =
-      data_creator::create(0, kData + "two_chromosomes.map", kData + "ribc1.txt", settings);
+  const std::unique_ptr<data> ribc = data_creator::create(
+      FileDialect::own, kData + "two_chromosomes.map", kData + "ribc1.txt", settings);
   settings.epistasis = false;
   try {
     RunMapping(*ribc, result, settings);

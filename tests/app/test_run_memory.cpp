@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/run_memory.h"
-#include "settings/analysis_settings.h"
 #include "numerics/error.h"
 #include "numerics/parallel.h"
 #include "population/data.h"
 #include "population/data_creator.h"
+#include "settings/analysis_settings.h"
 
 namespace {
 
@@ -100,7 +100,8 @@ TEST(RunMemoryTest, RunSizesOfAnExample) {
   const int threads = ThreadCount();
   SetThreadCount(3);
   const std::string stem = std::string(CORAVEL_EXAMPLES) + "/bc1";
-  const std::unique_ptr<data> population = data_creator::create(0, stem + ".map", stem + ".txt", settings);
+  const std::unique_ptr<data> population =
+      data_creator::create(FileDialect::own, stem + ".map", stem + ".txt", settings);
   settings.walk_speed = 2.0;
   const RunSize size = RunSizeOf(*population, settings);
   SetThreadCount(threads);

@@ -28,7 +28,7 @@ TEST_F(RunOptionsTest, FilesAndDefaults) {
   EXPECT_EQ(options.map_path, "a.map");
   EXPECT_EQ(options.data_path, "a.txt");
   EXPECT_EQ(options.result_path, "a.crv");
-  EXPECT_EQ(options.format, 0);
+  EXPECT_EQ(options.format, FileDialect::own);
   EXPECT_EQ(options.threads, 0);
   EXPECT_FALSE(options.help);
   EXPECT_TRUE(options.epistasis);
@@ -83,9 +83,10 @@ TEST_F(RunOptionsTest, EveryOptionReachesItsSetting) {
 }
 
 TEST_F(RunOptionsTest, FormatAndThreads) {
-  EXPECT_EQ(ParseRunOptions(WithFiles({"--format", "qtlcart"})).format, 1);
-  EXPECT_EQ(ParseRunOptions(WithFiles({"--format=mapmaker"})).format, 2);
-  EXPECT_EQ(ParseRunOptions(WithFiles({"--format", "own"})).format, 0);
+  EXPECT_EQ(ParseRunOptions(WithFiles({"--format", "qtlcart"})).format,
+            FileDialect::qtl_cartographer);
+  EXPECT_EQ(ParseRunOptions(WithFiles({"--format=mapmaker"})).format, FileDialect::mapmaker);
+  EXPECT_EQ(ParseRunOptions(WithFiles({"--format", "own"})).format, FileDialect::own);
   EXPECT_EQ(ParseRunOptions(WithFiles({"--threads", "3"})).threads, 3);
 }
 

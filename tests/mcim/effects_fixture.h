@@ -34,7 +34,8 @@ struct TraitRecords {
 
 class FakePopulation : public data {
  public:
-  explicit FakePopulation(const std::vector<int>& cross_info = {-1}) : data(0, 0, cross_info) {}
+  explicit FakePopulation(const std::vector<int>& cross_info = {-1})
+      : data(FileDialect::own, PopCode::DH, cross_info) {}
 
   // Marker names and positions (cM) of every chromosome.
   void SetMap(const std::vector<std::vector<std::string>>& names,

@@ -33,7 +33,7 @@ class DominancePopulation : public FakePopulation {
  public:
   // An F2: one selfing of the F1, so Va = 0.5 and Vd = 0.25.
   DominancePopulation() : FakePopulation({0}) {}
-  void SetPopType(int code) { _pop_type = code; }
+  void SetPopType(int code) { _pop_type = static_cast<PopCode>(code); }
   void SetHeterosisQtl(bool on) { _heterosis_qtl = on; }
 };
 
@@ -427,7 +427,7 @@ TEST(DominanceExample, F2RunFindsThePlantedQtlWithTheirDominanceEffects) {
   settings.permutation_times = 50;
   settings.gibbs_size = 500;
   std::unique_ptr<data> pop =
-      data_creator::create(0, kExamples + "f2.map", kExamples + "f2.txt", settings);
+      data_creator::create(FileDialect::own, kExamples + "f2.map", kExamples + "f2.txt", settings);
   std::unique_ptr<MCIM> model = create_model(pop.get(), settings);
   ASSERT_NE(dynamic_cast<MCIM_D*>(model.get()), nullptr);
   model->Run(settings.permutation_times);

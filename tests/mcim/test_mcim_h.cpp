@@ -30,7 +30,7 @@ class HeterosisPopulation : public FakePopulation {
   HeterosisPopulation() : FakePopulation({0}) {
     SetMap({{"m1", "m2", "m3"}, {"k1", "k2"}}, {{0, 10, 25}, {0, 30}});
   }
-  void SetPopType(int code) { _pop_type = code; }
+  void SetPopType(int code) { _pop_type = static_cast<PopCode>(code); }
   void SetHeterosisQtl(bool on) { _heterosis_qtl = on; }
 };
 

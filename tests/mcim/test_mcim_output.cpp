@@ -71,7 +71,8 @@ class ResultWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     AnalysisSettings loaded;
-    pop_ = data_creator::create(0, kData + "writer.map", kData + "writer.txt", loaded);
+    pop_ =
+        data_creator::create(FileDialect::own, kData + "writer.map", kData + "writer.txt", loaded);
     model_ = std::make_unique<WriterModel>(pop_.get(), AnalysisSettings());
   }
 

@@ -20,7 +20,7 @@ namespace {
 // file's options go into settings.
 std::unique_ptr<data> LoadBackcross(AnalysisSettings& settings) {
   const std::string dir = std::string(CORAVEL_TEST_DATA) + "/mcim/";
-  return data_creator::create(0, dir + "bc1.map", dir + "bc1.txt", settings);
+  return data_creator::create(FileDialect::own, dir + "bc1.map", dir + "bc1.txt", settings);
 }
 
 // The model of a run with its scan lists open to the test.

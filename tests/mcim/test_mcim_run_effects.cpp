@@ -43,7 +43,8 @@ RunTexts Texts(const TestModel& model) {
 
 TEST_F(BackcrossRun, EffectsAndPredictionFollowThePlantedQtlAndRepeat) {
   const std::string dir = std::string(CORAVEL_TEST_DATA) + "/mcim/";
-  std::unique_ptr<data> pop = data_creator::create(0, dir + "bc1.map", dir + "bc1.txt", settings);
+  std::unique_ptr<data> pop =
+      data_creator::create(FileDialect::own, dir + "bc1.map", dir + "bc1.txt", settings);
   // The class the factory chooses for these settings, built with its selector here so that the
   // test can read the model's lists.
   ASSERT_EQ(choose_model(*pop, settings).model, "MCIM");

@@ -20,6 +20,13 @@ TEST(ResultText, TraitEntryIsEmptyBeyondTheList) {
   EXPECT_TRUE(TraitEntry(rows, 3).empty());
 }
 
+TEST(ResultText, LevelKeepsTheDecimalsItNeeds) {
+  const std::vector<std::pair<double, std::string>> cases = {{0.05, "0.05"},   {0.1, "0.10"},
+                                                             {0.001, "0.001"}, {0.0005, "0.0005"},
+                                                             {0.0, "0.00"},    {1.0, "1.00"}};
+  for (const auto& [level, text] : cases) EXPECT_EQ(LevelText(level), text) << level;
+}
+
 TEST(ResultText, NumberFormatIsFixedAndLeftAligned) {
   std::ostringstream os;
   SetNumberFormat(os, 3);

@@ -18,7 +18,7 @@
 class Probe : public data {
  public:
   explicit Probe(int format, int pop_type = 5, const std::vector<int>& cross = {0})
-      : data(format, pop_type, cross) {}
+      : data(static_cast<FileDialect>(format), static_cast<PopCode>(pop_type), cross) {}
   using data::_chr_names;
   using data::_chr_num;
   using data::_dist_factor;

@@ -14,7 +14,10 @@
 class TestPopulation : public data {
  public:
   using data::data;
-  TestPopulation() : data(0, 5, {0}) {}
+  TestPopulation() : data(FileDialect::own, PopCode::F2, {0}) {}
+  // Dialect and population code by their numbers.
+  TestPopulation(int format, int pop_type, const std::vector<int>& cross_info)
+      : data(static_cast<FileDialect>(format), static_cast<PopCode>(pop_type), cross_info) {}
   using data::_chr_labels;
   using data::_chr_names;
   using data::_chr_num;

@@ -78,7 +78,8 @@ TEST(DataCreator, ClassOfEveryTwoParentPopulation) {
   };
   for (const ClassCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " organism " + std::to_string(c.organism));
-    const std::unique_ptr<data> population = data_creator::construct(1, c.name, c.organism, 0);
+    const std::unique_ptr<data> population =
+        data_creator::construct(FileDialect::qtl_cartographer, c.name, c.organism, 0);
     ASSERT_NE(population, nullptr);
     EXPECT_EQ(std::type_index(typeid(*population)), c.type);
     EXPECT_EQ(population->PopType(), c.pop_type);
@@ -140,8 +141,9 @@ TEST(DataCreator, CombinationsWithoutAClass) {
       {"XYZ", kPlant, 0, "Invalid population type in data file!"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrorOf([&] { data_creator::construct(0, c.name, c.organism, c.parents); }),
-              c.message)
+    EXPECT_EQ(
+        ErrorOf([&] { data_creator::construct(FileDialect::own, c.name, c.organism, c.parents); }),
+        c.message)
         << c.name << " organism " << c.organism << " parents " << c.parents;
   }
 }
@@ -208,7 +210,9 @@ TEST(DataCreator, ScanOfTheDataFile) {
             "Can not find the key word \"data type\" in data file!");
   EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_mm(file("data type ;\n")); }),
             "Can not find the population type after key word \"data type\" in data file!");
-  EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_type(3, file("_Population F2\n")); }),
+  EXPECT_EQ(ErrorOf([&] {
+              data_creator::read_pop_type(static_cast<FileDialect>(3), file("_Population F2\n"));
+            }),
             "Invalid format of data file!");
 
   EXPECT_TRUE(data_creator::read_trait_type(file("_TraitNumber 3 yield,height weight\n")));
@@ -239,8 +243,8 @@ TEST(DataCreator, LoadsEachDialect) {
     // Options switched by an earlier data file do not outlive it.
     settings.snp_mapping = settings.triplet = true;
     settings.interval_mapping = false;
-    const std::unique_ptr<data> population =
-        data_creator::create(c.format, Fixture(c.map), Fixture(c.data), settings);
+    const std::unique_ptr<data> population = data_creator::create(
+        static_cast<FileDialect>(c.format), Fixture(c.map), Fixture(c.data), settings);
     EXPECT_TRUE(settings.interval_mapping);
     EXPECT_FALSE(settings.snp_mapping);
     EXPECT_FALSE(settings.triplet);
@@ -257,21 +261,24 @@ TEST(DataCreator, LoadsEachDialect) {
                 "data type ri sib\n4 5 1\n*m1 ABAB\n*m2 AABB\n*m3 BBAA\n*m4 ABBA\n*m5 A-BB\n"
                 "*yield 1 2 3 4\n");
   const std::unique_ptr<data> sib =
-      data_creator::create(2, Fixture("mapmaker/basic.map"), raw, settings);
+      data_creator::create(FileDialect::mapmaker, Fixture("mapmaker/basic.map"), raw, settings);
   EXPECT_EQ(std::type_index(typeid(*sib)), std::type_index(typeid(data_RI_sib)));
   // So are those of QTL Cartographer's cross type RI2; RF2, an F2 by random mating, is an F2.
-  const std::unique_ptr<data> cart_sib = data_creator::create(
-      1, Fixture("qtlcart/rqtl_risib.map"), Fixture("qtlcart/rqtl_risib.cro"), settings);
+  const std::unique_ptr<data> cart_sib =
+      data_creator::create(FileDialect::qtl_cartographer, Fixture("qtlcart/rqtl_risib.map"),
+                           Fixture("qtlcart/rqtl_risib.cro"), settings);
   EXPECT_EQ(std::type_index(typeid(*cart_sib)), std::type_index(typeid(data_RI_sib)));
   // and their export names the mating again, so that it reads back as the same class.
-  cart_sib->SaveFiles(1, dir.File("sib.map"), dir.File("sib.cro"), settings.precision);
+  cart_sib->SaveFiles(FileDialect::qtl_cartographer, dir.File("sib.map"), dir.File("sib.cro"),
+                      settings.precision);
   EXPECT_NE(ReadText(dir.File("sib.cro")).find("\n-cross    ri2   is the type of cross\n"),
             std::string::npos);
-  const std::unique_ptr<data> read_back =
-      data_creator::create(1, dir.File("sib.map"), dir.File("sib.cro"), settings);
+  const std::unique_ptr<data> read_back = data_creator::create(
+      FileDialect::qtl_cartographer, dir.File("sib.map"), dir.File("sib.cro"), settings);
   EXPECT_EQ(std::type_index(typeid(*read_back)), std::type_index(typeid(data_RI_sib)));
-  const std::unique_ptr<data> random_mated = data_creator::create(
-      1, Fixture("qtlcart/rqtl_f2.map"), Fixture("qtlcart/rqtl_f2.cro"), settings);
+  const std::unique_ptr<data> random_mated =
+      data_creator::create(FileDialect::qtl_cartographer, Fixture("qtlcart/rqtl_f2.map"),
+                           Fixture("qtlcart/rqtl_f2.cro"), settings);
   EXPECT_EQ(std::type_index(typeid(*random_mated)), std::type_index(typeid(data_F2)));
 }
 
@@ -284,8 +291,8 @@ TEST(DataCreator, DataFileOptionsSetTheGivenSettingsOnly) {
   text = Replace(text, "_TotalMarker\t6", "_TotalMarker 6 S");
   const AnalysisSettings program_before = program_settings();
   AnalysisSettings snapshot = program_settings();
-  const std::unique_ptr<data> population =
-      data_creator::create(0, Fixture("roundtrip/f2.map"), dir.Write("tokens.txt", text), snapshot);
+  const std::unique_ptr<data> population = data_creator::create(
+      FileDialect::own, Fixture("roundtrip/f2.map"), dir.Write("tokens.txt", text), snapshot);
   ASSERT_NE(population, nullptr);
   EXPECT_FALSE(snapshot.interval_mapping);
   EXPECT_TRUE(snapshot.snp_mapping);
@@ -306,17 +313,22 @@ TEST(DataCreator, MessagesOfTheFactory) {
   const std::string map = Fixture("roundtrip/f2.map");
   const std::string own = ReadText(Fixture("roundtrip/f2.txt"));
   const std::string absent = dir.File("absent.txt");
-  const std::string data_message = ErrorOf([&] { data_creator::create(0, map, absent, settings); });
+  const std::string data_message =
+      ErrorOf([&] { data_creator::create(FileDialect::own, map, absent, settings); });
   EXPECT_EQ(data_message.rfind("Can not open the data file \"" + absent + "\" !\n", 0), 0u)
       << data_message;
   EXPECT_TRUE(Contains(data_message, "No such file or directory"));
   const std::string map_message = ErrorOf([&] {
-    data_creator::create(0, dir.File("absent.map"), Fixture("roundtrip/f2.txt"), settings);
+    data_creator::create(FileDialect::own, dir.File("absent.map"), Fixture("roundtrip/f2.txt"),
+                         settings);
   });
   EXPECT_EQ(
       map_message.rfind("Can not open the map file \"" + dir.File("absent.map") + "\" !\n", 0), 0u)
       << map_message;
-  EXPECT_EQ(ErrorOf([&] { data_creator::create(5, map, Fixture("roundtrip/f2.txt"), settings); }),
+  EXPECT_EQ(ErrorOf([&] {
+              data_creator::create(static_cast<FileDialect>(5), map, Fixture("roundtrip/f2.txt"),
+                                   settings);
+            }),
             "Invalid format of data file!");
   const struct {
     const char* from;
@@ -339,8 +351,9 @@ TEST(DataCreator, MessagesOfTheFactory) {
   for (const auto& c : cases) {
     // The message of the population type comes first; context may follow on the next line.
     EXPECT_EQ(StrBefore(ErrorOf([&] {
-                          data_creator::create(
-                              0, map, dir.Write("v.txt", Replace(own, c.from, c.to)), settings);
+                          data_creator::create(FileDialect::own, map,
+                                               dir.Write("v.txt", Replace(own, c.from, c.to)),
+                                               settings);
                         }) + "\n",
                         '\n'),
               c.message)
@@ -356,12 +369,14 @@ TEST(DataCreator, TraitGroupsAreWrappedOnlyForNewProjects) {
                                       "_TraitNumber\t2\theight,weight"));
   const int open_mode = g_nOpenMode;
   g_nOpenMode = 0;
-  EXPECT_EQ(
-      ErrorOf([&] { data_creator::create(0, Fixture("roundtrip/f2.map"), grouped, settings); }),
-      "Data files with trait groups after \"_TraitNumber\" are not supported yet!");
+  EXPECT_EQ(ErrorOf([&] {
+              data_creator::create(FileDialect::own, Fixture("roundtrip/f2.map"), grouped,
+                                   settings);
+            }),
+            "Data files with trait groups after \"_TraitNumber\" are not supported yet!");
   g_nOpenMode = 1;
   const std::unique_ptr<data> plain =
-      data_creator::create(0, Fixture("roundtrip/f2.map"), grouped, settings);
+      data_creator::create(FileDialect::own, Fixture("roundtrip/f2.map"), grouped, settings);
   EXPECT_EQ(std::type_index(typeid(*plain)), std::type_index(typeid(data_F2)));
   g_nOpenMode = open_mode;
 }
@@ -403,7 +418,8 @@ TEST(CartExport, OwnFormatReadsBackTheSame) {
   ScratchDir dir;
   Probe original(0);
   original.ReadFiles(Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2.txt"), settings);
-  original.SaveFiles(1, dir.File("out.map"), dir.File("out.cro"), settings.precision);
+  original.SaveFiles(FileDialect::qtl_cartographer, dir.File("out.map"), dir.File("out.cro"),
+                     settings.precision);
   // The 150 cM interval follows 12.5 cM on its row and keeps a blank between them.
   EXPECT_TRUE(Contains(ReadText(dir.File("out.map")), "-l      1 |  12.5000 150.0000\n"));
 
@@ -419,8 +435,8 @@ TEST(CartExport, OwnFormatReadsBackTheSame) {
     EXPECT_EQ(after, before);
     EXPECT_EQ(copy.MissObs(t), original.MissObs(t));
   }
-  const std::unique_ptr<data> loaded =
-      data_creator::create(1, dir.File("out.map"), dir.File("out.cro"), settings);
+  const std::unique_ptr<data> loaded = data_creator::create(
+      FileDialect::qtl_cartographer, dir.File("out.map"), dir.File("out.cro"), settings);
   EXPECT_EQ(std::type_index(typeid(*loaded)), std::type_index(typeid(data_F2)));
 }
 
@@ -429,7 +445,8 @@ TEST(CartExport, EnvironmentsBecomeTraits) {
   ScratchDir dir;
   Probe original(0);
   original.ReadFiles(Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2_env.txt"), settings);
-  original.SaveFiles(1, dir.File("out.map"), dir.File("out.cro"), settings.precision);
+  original.SaveFiles(FileDialect::qtl_cartographer, dir.File("out.map"), dir.File("out.cro"),
+                     settings.precision);
   Probe copy(1);
   copy.ReadFiles(dir.File("out.map"), dir.File("out.cro"), settings);
   EXPECT_EQ(copy._trait_names, (std::vector<std::string>{"height_Env_E1", "height_Env_E2",
@@ -457,15 +474,17 @@ TEST(DataCreator, WindowsLineEndsReadTheSame) {
     int format;
     const char* map;
     const char* data;
-  } cases[] = {{1, "qtlcart/basic.map", "qtlcart/basic.cro"},
+  } cases[] = {{0, "roundtrip/f2.map", "roundtrip/f2_env.txt"},
+               {1, "qtlcart/basic.map", "qtlcart/basic.cro"},
                {2, "mapmaker/basic.map", "mapmaker/basic.raw"}};
   ScratchDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
-    const std::unique_ptr<data> unix_files =
-        data_creator::create(c.format, Fixture(c.map), Fixture(c.data), settings);
+    const std::unique_ptr<data> unix_files = data_creator::create(
+        static_cast<FileDialect>(c.format), Fixture(c.map), Fixture(c.data), settings);
     const std::unique_ptr<data> windows_files = data_creator::create(
-        c.format, dir.Write("w.map", WithWindowsLineEnds(ReadText(Fixture(c.map)))),
+        static_cast<FileDialect>(c.format),
+        dir.Write("w.map", WithWindowsLineEnds(ReadText(Fixture(c.map)))),
         dir.Write("w.dat", WithWindowsLineEnds(ReadText(Fixture(c.data)))), settings);
     ASSERT_EQ(windows_files->TotalMkNum(), unix_files->TotalMkNum());
     for (int n = 1; n <= unix_files->TotalMkNum(); ++n) {
@@ -497,13 +516,13 @@ TEST(DataCreator, ExamplesAgreeAcrossDialects) {
   const std::string examples = std::string(CORAVEL_TEST_DATA) + "/../../examples/";
   for (const std::string cross : {"f2", "bc1"}) {
     SCOPED_TRACE(cross);
-    const std::unique_ptr<data> own =
-        data_creator::create(0, examples + cross + ".map", examples + cross + ".txt", settings);
+    const std::unique_ptr<data> own = data_creator::create(
+        FileDialect::own, examples + cross + ".map", examples + cross + ".txt", settings);
     const std::unique_ptr<data> foreign[] = {
-        data_creator::create(1, examples + cross + "_qtlcart.map", examples + cross + ".cro",
-                             settings),
-        data_creator::create(2, examples + cross + "_mapmaker.map", examples + cross + ".raw",
-                             settings)};
+        data_creator::create(FileDialect::qtl_cartographer, examples + cross + "_qtlcart.map",
+                             examples + cross + ".cro", settings),
+        data_creator::create(FileDialect::mapmaker, examples + cross + "_mapmaker.map",
+                             examples + cross + ".raw", settings)};
     for (const std::unique_ptr<data>& other : foreign) {
       EXPECT_EQ(std::type_index(typeid(*other)), std::type_index(typeid(*own)));
       EXPECT_EQ(other->PopType(), own->PopType());

@@ -74,7 +74,8 @@ TEST_F(OwnDataWriter, RoundTripsGiveTheSamePopulation) {
     SCOPED_TRACE(c.data);
     TestPopulation first(0, c.pop_type, c.cross);
     first.ReadFiles(Fixture(c.map), Fixture(c.data), settings);
-    first.SaveFiles(0, dir_.File("out.map"), dir_.File("out.txt"), settings.precision);
+    first.SaveFiles(FileDialect::own, dir_.File("out.map"), dir_.File("out.txt"),
+                    settings.precision);
     TestPopulation second(0, c.pop_type, c.cross);
     second.ReadFiles(dir_.File("out.map"), dir_.File("out.txt"), settings);
     if (c.pop_type == 2) {
@@ -126,11 +127,12 @@ TEST_F(OwnDataWriter, ExportToAFormatWithoutWriterIsAnError) {
   pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"), settings);
   // MapMaker/QTL files (format 2) are read only: the export must not report success.
   EXPECT_EQ(ErrorText([&] {
-              pop.SaveFiles(2, dir_.File("x.map"), dir_.File("x.txt"), settings.precision);
+              pop.SaveFiles(FileDialect::mapmaker, dir_.File("x.map"), dir_.File("x.txt"),
+                            settings.precision);
             }),
             "Data can only be saved in the own format (0) or the QTL Cartographer format (1)!");
   EXPECT_FALSE(std::filesystem::exists(dir_.File("x.map")));
-  pop.SaveFiles(0, dir_.File("y.map"), dir_.File("y.txt"), settings.precision);
+  pop.SaveFiles(FileDialect::own, dir_.File("y.map"), dir_.File("y.txt"), settings.precision);
   EXPECT_TRUE(std::filesystem::exists(dir_.File("y.txt")));
 }
 

@@ -36,7 +36,9 @@ std::string LoadError(const ScratchDir& dir, const Variant& v) {
   const std::string map_path = dir.Write("v.map", map);
   const std::string data_path = dir.Write("v.dat", data);
   AnalysisSettings settings;
-  return ErrorOf([&] { data_creator::create(v.format, map_path, data_path, settings); });
+  return ErrorOf([&] {
+    data_creator::create(static_cast<FileDialect>(v.format), map_path, data_path, settings);
+  });
 }
 
 TEST(InputChecks, EachReaderRefusesBadInputNamingFileAndPlace) {
@@ -122,7 +124,8 @@ TEST(InputChecks, OwnFilesWithCarriageReturnLineEndsReadLikeLineFeeds) {
   const std::string map = dir.Write("cr.map", with_cr(ReadText(Fixture("one_chromosome.map"))));
   const std::string records =
       dir.Write("cr.txt", with_cr(ReadText(Fixture("f2_three_individuals.txt"))));
-  const std::unique_ptr<data> population = data_creator::create(0, map, records, settings);
+  const std::unique_ptr<data> population =
+      data_creator::create(FileDialect::own, map, records, settings);
   EXPECT_EQ(population->TotalMkNum(), 2);
   EXPECT_EQ(population->TraitName(0), "height");
   EXPECT_EQ(population->MkName(2), "m2");
@@ -132,12 +135,14 @@ TEST(InputChecks, FolderGivenAsMapOrDataIsNamedAsFolder) {
   AnalysisSettings settings;
   const ScratchDir dir;
   const std::string folder = dir.File("");
-  EXPECT_TRUE(Contains(
-      ErrorOf([&] { data_creator::create(0, Fixture("one_chromosome.map"), folder, settings); }),
-      "\"" + folder + "\" is a folder, not a file."));
   EXPECT_TRUE(Contains(ErrorOf([&] {
-                         data_creator::create(0, folder, Fixture("f2_three_individuals.txt"),
-                                              settings);
+                         data_creator::create(FileDialect::own, Fixture("one_chromosome.map"),
+                                              folder, settings);
+                       }),
+                       "\"" + folder + "\" is a folder, not a file."));
+  EXPECT_TRUE(Contains(ErrorOf([&] {
+                         data_creator::create(FileDialect::own, folder,
+                                              Fixture("f2_three_individuals.txt"), settings);
                        }),
                        "\"" + folder + "\" is a folder, not a file."));
 }
@@ -148,7 +153,8 @@ TEST(InputChecks, QtlCartographerMarkerNumbersOrderTheNames) {
   std::string map = ReadText(Fixture("qtlcart/basic.map"));
   map = Replace(map, "    1    1 m1\n    1    2 m2", "    1    2 m2\n    1    1 m1");
   const std::unique_ptr<data> population =
-      data_creator::create(1, dir.Write("order.map", map), Fixture("qtlcart/basic.cro"), settings);
+      data_creator::create(FileDialect::qtl_cartographer, dir.Write("order.map", map),
+                           Fixture("qtlcart/basic.cro"), settings);
   EXPECT_EQ(population->MkName(1), "m1");
   EXPECT_EQ(population->MkName(2), "m2");
 }
@@ -189,11 +195,11 @@ TEST(InputChecks, TraitsAndMarkersThatNoRunCanMapAreRefused) {
   const std::string map = Fixture("one_chromosome.map");
   for (const Case& c : cases) {
     const std::unique_ptr<data> population =
-        data_creator::create(0, map, dir.Write("case.txt", c.data), settings);
+        data_creator::create(FileDialect::own, map, dir.Write("case.txt", c.data), settings);
     EXPECT_TRUE(Contains(ErrorOf([&] { population->CheckMappable(); }), c.expected)) << c.what;
   }
   const std::unique_ptr<data> sound =
-      data_creator::create(0, map, dir.Write("sound.txt", kFiveF2), settings);
+      data_creator::create(FileDialect::own, map, dir.Write("sound.txt", kFiveF2), settings);
   EXPECT_EQ(ErrorOf([&] { sound->CheckMappable(); }), "(no error)");
 }
 
@@ -204,7 +210,8 @@ TEST(InputChecks, HeterozygoteInDoubledHaploidsIsRefused) {
   dh = Replace(dh, "i2\t3\t3", "i2\t1\t1");
   // Declared as the F1 code or not declared at all, a heterozygote is refused by name.
   const std::string declared = ErrorOf([&] {
-    data_creator::create(0, Fixture("one_chromosome.map"), dir.Write("dh.txt", dh), settings);
+    data_creator::create(FileDialect::own, Fixture("one_chromosome.map"), dir.Write("dh.txt", dh),
+                         settings);
   });
   EXPECT_TRUE(Contains(declared,
                        "Marker genotype \"3\" of marker \"m1\" from ind. I5 can not "
@@ -212,7 +219,7 @@ TEST(InputChecks, HeterozygoteInDoubledHaploidsIsRefused) {
                        "carries no heterozygote (data file \"" +
                            dir.File("dh.txt") + "\" (line 15))."));
   const std::string undeclared = ErrorOf([&] {
-    data_creator::create(0, Fixture("one_chromosome.map"),
+    data_creator::create(FileDialect::own, Fixture("one_chromosome.map"),
                          dir.Write("dh2.txt", Replace(dh, "P1=1\tP2=2\tF1=3", "P1=1\tP2=2")),
                          settings);
   });

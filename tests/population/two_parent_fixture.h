@@ -26,7 +26,7 @@ template <typename Pop>
 class TestPop : public Pop, public FreqView {
  public:
   explicit TestPop(int pop_type, const std::vector<int>& cross_info = {0})
-      : Pop(0, pop_type, cross_info) {
+      : Pop(FileDialect::own, static_cast<PopCode>(pop_type), cross_info) {
     this->_mk_code = {'1', '2', '3', '4', '5'};
     this->_pop_name = "TEST";
   }

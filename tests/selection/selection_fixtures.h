@@ -30,7 +30,7 @@ class HandMadePopulation : public data {
   HandMadePopulation(const std::vector<dvector>& distances, std::vector<TraitRecords> traits,
                      int env_num = 1, int rep_num = 1)
       : traits_(std::move(traits)) {
-    _pop_type = 2;
+    _pop_type = PopCode::BC1;
     _chr_num = static_cast<int>(distances.size());
     _mk_dst = distances;
     _total_mk = 0;

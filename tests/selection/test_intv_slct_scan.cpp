@@ -214,7 +214,8 @@ TEST_F(ScanTest, ExampleBackcrossFromItsFiles) {
   // examples/bc1: Chr1 35 cM (C1M04 - C1M05, interval 4), Chr3 72 cM (C3M08 - C3M09,
   // interval 30).
   const std::string dir = std::string(CORAVEL_TEST_DATA) + "/../../examples/";
-  std::unique_ptr<data> pop = data_creator::create(0, dir + "bc1.map", dir + "bc1.txt", settings);
+  std::unique_ptr<data> pop =
+      data_creator::create(FileDialect::own, dir + "bc1.map", dir + "bc1.txt", settings);
   for (int permutations : {99, 0}) {
     SelectorProbe selector(pop.get(), settings);
     selector.IntervalSlct(permutations);

@@ -1,0 +1,31 @@
+// What the progress window of a run shows, driven by the WM_RUNSTATUS messages of the analyses
+// and the worker: the bar's range and position, the status text, whether the window is shown,
+// and the end of a run that hands over to the project. The desktop shell draws it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class ProgressWindowState {
+ public:
+  // done: called with code 3 (mapping finished) or 4 (linkage grouping finished).
+  explicit ProgressWindowState(std::function<void(int code)> done = nullptr)
+      : done_(std::move(done)) {}
+
+  // Handles one message: 0 sets the position, 1 the range 0..value, 2 the status text (copied at
+  // once), each showing the window; 3 and 4 call done and hide the window; other codes do
+  // nothing.
+  void OnRunStatus(int code, long long value, const std::string& text);
+
+  long long range() const { return range_; }
+  long long position() const { return position_; }
+  const std::string& text() const { return text_; }
+  bool visible() const { return visible_; }
+
+ private:
+  std::function<void(int code)> done_;
+  long long range_ = 100;
+  long long position_ = 0;
+  std::string text_;
+  bool visible_ = false;
+};

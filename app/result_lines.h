@@ -1,0 +1,48 @@
+// The lines of a result file as its readers see them: numbered from 1, without their line
+// ends (Windows line ends included), with the blank-separated tokens of the plot sections and
+// the strict number conversions that let a damaged file be told by the line it is damaged at.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "numerics/error.h"
+
+class ResultLines {
+ public:
+  // The lines of the file at path. Throws Error naming the file when it cannot be read.
+  static ResultLines FromFile(const std::string& path);
+  // The lines of text, reported under the given file name.
+  static ResultLines FromText(const std::string& name, const std::string& text);
+
+  const std::string& name() const { return name_; }
+  std::size_t size() const { return lines_.size(); }
+  const std::string& operator[](std::size_t index) const;
+
+  // An Error naming the file and the line at index (counted from 0, shown from 1), with the
+  // problem; past the last line it names the end of the file.
+  Error At(std::size_t index, const std::string& problem) const;
+
+ private:
+  std::string name_;
+  std::vector<std::string> lines_;
+};
+
+// The tokens of a line of the plot sections: runs of characters between blanks, up to the
+// first ";" (what follows it is a remark). A tab belongs to its token.
+std::vector<std::string_view> PlotTokens(std::string_view line);
+
+// The cells of a table row: runs of characters between blanks and tabs, up to the first ";".
+std::vector<std::string_view> RowCells(std::string_view line);
+
+// True when the line holds no character but blanks, tabs and line ends.
+bool IsEmptyLine(std::string_view line);
+
+// The whole token as a real number (decimal or exponent form, "nan" and "inf" included); false
+// when the token is not entirely a number.
+bool ParseReal(std::string_view token, double& value);
+// The whole token as a real number cut toward zero to an int; false when it is no number or
+// lies outside the range of int.
+bool ParseTruncated(std::string_view token, int& value);

@@ -1,0 +1,85 @@
+// The grouping analysis object: the class for a data file, its initialisation and the order
+// of the run's steps.
+#include "linkage/linkage.h"
+
+#include "linkage/linkage_dh.h"
+#include "linkage/linkage_f2.h"
+#include "linkage/linkage_ri.h"
+#include "numerics/error.h"
+
+std::unique_ptr<linkage> create_linkage(const linkage_data& reader) {
+  const int code = reader.pop_code();
+  if (!reader.is_unsexed()) {
+    throw Error(
+        "The marker data file gives the individuals sex codes 1 and 2: grouping of sexed data is "
+        "not part of this program yet; give every individual the sex code 0!");
+  }
+  if (code == 1) return std::make_unique<linkage_DH>();
+  if (code == 2) return std::make_unique<linkage_RI>();
+  return std::make_unique<linkage_F2>();
+}
+
+void linkage::init(const linkage_data& reader, const std::string& map_file,
+                   const std::string& data_file, const LinkageSettings& settings) {
+  map_path = map_file;
+  data_path = data_file;
+  unsexed = reader.is_unsexed();
+  pop_code = reader.pop_code();
+  check_setting(reader, settings);
+  marker_names = reader.marker_names();
+  sex_codes = reader.sex_codes();
+  marker_codes = reader.marker_codes();
+  individual_names = reader.individual_names();
+  genotypes = reader.genotypes();
+  marker_count = static_cast<int>(genotypes.size());
+  tables = TwoPointTables{};
+  shares = MarkerShares{};
+  population_name = reader.population_name();
+  other_header_lines = reader.other_header_lines();
+  text_after_markers = reader.text_after_markers();
+}
+
+void linkage::check_setting(const linkage_data& reader, const LinkageSettings& settings) {
+  tolerance = 1e-6;
+  search_tolerance = 1e-3;
+  generations.clear();
+  if (unsexed) {
+    if (pop_code == 3) generations = {{1, 1}};
+    if (pop_code == 4) generations = {{2, 1}};
+    if (pop_code == 5) generations = {{3, 1}};
+    if (pop_code == 6) {
+      // Runs of equal generation kinds: B1, F, F gives (2, 1), (1, 2).
+      std::vector<int> kinds;
+      reader.parse_generations(kinds);
+      for (const int kind : kinds) {
+        if (!generations.empty() && generations.back()[0] == kind) {
+          ++generations.back()[1];
+        } else {
+          generations.push_back({kind, 1});
+        }
+      }
+    }
+  }
+  const std::string problem = settings.Validate();
+  if (!problem.empty()) throw Error(problem);
+  filter_level = settings.filter_level;
+  estimation_method = 0;
+  map_function = settings.map_function;
+  grouping_criterion = settings.grouping_criterion;
+  if (grouping_criterion == 0) grouping_level = settings.grouping_level;
+  if (grouping_criterion == 1) critical_distance = settings.critical_distance;
+  join_share = 0.1;
+  ordering_method = 0;
+  min_group_size = settings.min_group_size;
+}
+
+void linkage::run() {
+  set_marker_type();
+  filter_markers();
+  calcu_pairwise_r(genotypes);
+  distances = calcu_distance(r_matrix);
+  grouping();
+  ordered_groups = ordering_method == 0 ? order_markers(groups, distances)
+                                        : order_permutation(groups, distances);
+  remove_small_group();
+}

@@ -1,0 +1,209 @@
+// Reader of the marker data file of linkage grouping.
+#include "linkage/linkage_data.h"
+
+#include <sstream>
+
+#include "numerics/error.h"
+#include "numerics/text.h"
+#include "population/input_checks.h"
+#include "population/value_text.h"
+
+const char* const generation_names[5] = {"P1", "P2", "F1", "F1P1", "F1P2"};
+
+namespace {
+
+const char kDelimiters[] = " ,\t;\n";
+
+std::vector<std::string> RestOfLine(std::istream& in) {
+  std::string rest;
+  std::getline(in, rest);
+  std::vector<std::string> tokens;
+  StrSplit(rest, tokens, kDelimiters);
+  return tokens;
+}
+
+std::string Number(long long value) { return std::to_string(value); }
+
+// The header lines that the trait section of the own data format needs; the grouped data file
+// repeats them.
+bool IsTraitHeaderKeyword(std::string word) {
+  StrUpper(word);
+  return word == "_OBSERVATIONS" || word == "_TRAITNUMBER" || word == "_ENVIRONMENTS" ||
+         word == "_REPLICATIONS";
+}
+
+}  // namespace
+
+linkage_data::linkage_data(const std::string& path) { read(path); }
+
+void linkage_data::set_marker_codes(const std::vector<std::string>& tokens) {
+  marker_codes_.resize(tokens.size(), '\0');
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::string& token = tokens[i];
+    const std::size_t equals = token.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string name = token.substr(0, equals);
+    for (const char* known : generation_names) {
+      if (name == known) {
+        const std::size_t last = token.rfind('=');
+        marker_codes_[i] = last + 1 < token.size() ? token[last + 1] : '\0';
+        break;
+      }
+    }
+  }
+}
+
+void linkage_data::read(const std::string& path) {
+  const std::string text =
+      input_checks::LoadText(path, "Can not open the data file \"" + path + "\" !");
+  std::istringstream in(text);
+
+  bool has_population = false, has_genotypes = false, has_total = false, has_code = false,
+       begun = false;
+  std::string word;
+  while (in >> word) {
+    const std::string as_written = word;
+    StrUpper(word);
+    if (word == "*MARKERBEGIN*") {
+      begun = true;
+      break;
+    }
+    if (word == "_POPULATION") {
+      const std::vector<std::string> tokens = RestOfLine(in);
+      if (tokens.empty())
+        throw Error("No population name found after \"_Population\" in data file");
+      population_name_ = tokens[0];
+      has_population = true;
+    } else if (word == "_GENOTYPES") {
+      const std::vector<std::string> tokens = RestOfLine(in);
+      if (tokens.empty()) throw Error("No number found after \"_Genotypes\" in data file");
+      n_individuals_ = value_text::IntPrefix(tokens[0]);
+      if (n_individuals_ < 1) throw Error("Invalid genotype number in data file!");
+      has_genotypes = true;
+    } else if (word == "_TOTALMARKER") {
+      const std::vector<std::string> tokens = RestOfLine(in);
+      if (tokens.empty()) throw Error("No number found after \"_TotalMarker\" in data file");
+      n_markers_ = value_text::IntPrefix(tokens[0]);
+      if (n_markers_ < 1) throw Error("Invalid total marker number in data file!");
+      has_total = true;
+    } else if (word == "_MARKERCODE") {
+      const std::vector<std::string> tokens = RestOfLine(in);
+      if (tokens.size() > 5) throw Error("Too many marker codes specified in data file!");
+      if (tokens.size() < 2) throw Error("Too few marker codes specified in data file!");
+      set_marker_codes(tokens);
+      has_code = true;
+    } else if (IsTraitHeaderKeyword(word)) {
+      std::string rest;
+      std::getline(in, rest);
+      other_header_lines_.push_back(as_written + rest);
+    }
+  }
+  if (!begun) throw Error("Can not find the key word \"*MarkerBegin*\" in data file!");
+  if (!has_population) throw Error("Can not find the key word \"_Population\" in data file!");
+  if (!has_genotypes) throw Error("Can not find the key word \"_Genotypes\" in data file!");
+  if (!has_total) throw Error("Can not find the key word \"_TotalMarker\" in data file!");
+  if (!has_code) throw Error("Can not find the key word \"_MarkerCode\" in data file!");
+  // The analyses look the five classes up by position; a class the file does not code
+  // matches no genotype.
+  marker_codes_.resize(5, '\0');
+
+  const long long m = n_markers_;
+  const long long n = n_individuals_;
+  long long e = 0;
+  bool ended = false;
+  std::string line;
+  std::vector<std::string> tokens;
+  while (std::getline(in, line)) {
+    tokens.clear();
+    const long long f = StrSplit(line, tokens, kDelimiters);
+    if (f == 0) continue;
+    StrUpper(tokens[0]);
+    if (tokens[0] == "*MARKEREND*") {
+      ended = true;
+      break;
+    }
+    if (e == 0) {
+      if (f < m + 2) throw Error(Number(m + 2 - f) + " marker name(s) absent in data file!");
+      if (f > m + 2) throw Error(std::string("Too many marker names specified in data file!"));
+      marker_names_.assign(tokens.begin() + 2, tokens.end());
+      // Sized only now: the name line has shown that the file really holds m markers.
+      genotypes_.assign(m, {});
+      e = 1;
+      continue;
+    }
+    const std::string& name = tokens[0];
+    individual_names_.push_back(name);
+    const char sex = f > 1 ? tokens[1][0] : '\0';
+    if (sex != '0' && sex != '1' && sex != '2') {
+      throw Error("Invalid sex of " + Number(e) + "th ind. in data file!");
+    }
+    sex_codes_.push_back(sex);
+    if (e >= n + 1) throw Error("Too many marker genotype data lines specified in data file!");
+    if (f < m + 2) {
+      throw Error(Number(m + 2 - f) + " marker data of the " + Number(e) +
+                  "th ind. absent in data file!");
+    }
+    if (f > m + 2) throw Error("Too many marker data of ind. " + name + " specified in data file!");
+    for (long long i = 0; i < m; ++i) {
+      const char code = tokens[i + 2][0];
+      bool known = code == '.';
+      for (const char declared : marker_codes_)
+        known = known || (declared != '\0' && code == declared);
+      if (!known) {
+        throw Error("Invalid marker type at marker \"" + marker_names_[i] + "\" of ind. " + name +
+                    " in data file!");
+      }
+      genotypes_[i].push_back(code);
+    }
+    ++e;
+  }
+  if (!ended) throw Error("Can not find the key word \"*MarkerEnd*\" in data file!");
+  if (e < n + 1) {
+    throw Error("Marker genotype data of " + Number(n + 1 - e) +
+                " individual(s) absent in data file!");
+  }
+  // What follows the marker section (a trait section) is kept for the grouped data file.
+  std::ostringstream rest;
+  rest << in.rdbuf();
+  text_after_markers_ = rest.str();
+}
+
+bool linkage_data::is_unsexed() const {
+  if (sex_codes_.empty()) return true;
+  const bool unsexed = sex_codes_[0] == '0';
+  for (std::size_t k = 1; k < sex_codes_.size(); ++k) {
+    if ((sex_codes_[k] == '0') != unsexed) {
+      throw Error("Invalid \"sex\" type of individual " + individual_names_[k] +
+                  " in marker data file!");
+    }
+  }
+  return unsexed;
+}
+
+int linkage_data::pop_code() const {
+  std::string name = population_name_;
+  StrUpper(name);
+  if (name == "DH") return 1;
+  if (name == "RI" || name == "RIL") return 2;
+  if (name == "F2" || name == "IF2DH" || name == "IF2RI" || name == "RIX") return 3;
+  if (name == "B1" || name == "BC1") return 4;
+  if (name == "B2" || name == "BC2") return 5;
+  return 6;
+}
+
+void linkage_data::parse_generations(std::vector<int>& kinds) const {
+  kinds.clear();
+  std::string name = population_name_;
+  StrUpper(name);
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    if (name[k] == 'F') {
+      kinds.push_back(1);
+    } else if (name[k] == 'B' && k + 1 < name.size() &&
+               (name[k + 1] == '1' || name[k + 1] == '2')) {
+      kinds.push_back(name[k + 1] == '1' ? 2 : 3);
+      ++k;
+    } else {
+      throw Error("Invalid population type in data file!");
+    }
+  }
+}

@@ -1,0 +1,244 @@
+// Pairwise recombination fractions: for every pair of markers the maximum-likelihood r on a
+// fixed grid of [0, 0.5], found by a tournament between halves, and the likelihood-ratio test
+// of linkage against free recombination. The pairs are estimated on all cores.
+#include <array>
+#include <atomic>
+#include <cassert>
+#include <cmath>
+#include <memory>
+
+#include "linkage/linkage.h"
+#include "numerics/error.h"
+#include "numerics/parallel.h"
+#include "numerics/parallel_tasks.h"
+#include "platform/run_status.h"
+
+namespace {
+
+// The tournament halves [0, 0.5] nine times: 512 leaves whose midpoints (2k + 1) / 2048 are
+// the only estimates it returns.
+constexpr int kLeaves = 512;
+
+double LeafR(int leaf) { return (2.0 * leaf + 1.0) / 2048.0; }
+
+// Class of a genotype at a marker of the given type, in the order of the pair tables
+// (codominant P1, F1, P2; P1-dominant F1P1, P2; P2-dominant F1P2, P1); -1 when it counts in
+// no class (missing, or a code the type does not show).
+signed char ClassOfCode(char code, int type, const std::vector<char>& codes) {
+  const auto is = [&](int position) { return codes[position] != '\0' && code == codes[position]; };
+  if (type == 1) return is(kCodeP1) ? 0 : is(kCodeF1) ? 1 : is(kCodeP2) ? 2 : -1;
+  if (type == 2) return is(kCodeF1P1) ? 0 : is(kCodeP2) ? 1 : -1;
+  if (type == 3) return is(kCodeF1P2) ? 0 : is(kCodeP1) ? 1 : -1;
+  return -1;
+}
+
+// The pair case of two marker types, and whether the second marker's class comes first in
+// the case's class list (the codominant marker leads in cases 1 and 2).
+struct CaseOfPair {
+  int pair_case;
+  bool swapped;
+};
+
+CaseOfPair PairCase(int first_type, int second_type) {
+  static constexpr CaseOfPair kCases[3][3] = {{{0, false}, {1, false}, {2, false}},
+                                              {{1, true}, {3, false}, {5, false}},
+                                              {{2, true}, {6, false}, {4, false}}};
+  assert(first_type >= 1 && first_type <= 3 && second_type >= 1 && second_type <= 3);
+  return kCases[first_type - 1][second_type - 1];
+}
+
+int ClassesOfType(int type) { return type == 1 ? 3 : 2; }
+
+// Sum over the classes of a case of count times ln p, leaving out the classes whose
+// probability is below the tolerance.
+double LogLikelihoodOf(const TwoPointTables& tables, int pair_case, const PairCounts& counts,
+                       double tolerance) {
+  double sum = 0.0;
+  for (int k = 0; k < kPairClassCount[pair_case]; ++k) {
+    const double p = tables.prob[pair_case][k];
+    if (std::fabs(p) >= tolerance) sum += counts[k] * std::log(p);
+  }
+  return sum;
+}
+
+// ln p of every class at every grid point and at r = 0.5; 0 for the classes left out. The
+// grid points of one class lie side by side, so that the log-likelihoods of all grid points
+// grow class by class in one pass.
+using LeafValues = std::array<double, kLeaves>;
+struct GridLogTables {
+  std::array<std::array<LeafValues, kMaxPairClasses>, kPairCases> by_class{};
+  PairTable at_free{};
+};
+
+void FillLogTable(const TwoPointTables& tables, double tolerance, PairTable& out) {
+  for (int c = 0; c < kPairCases; ++c) {
+    out[c].fill(0.0);
+    for (int k = 0; k < kPairClassCount[c]; ++k) {
+      const double p = tables.prob[c][k];
+      if (std::fabs(p) >= tolerance) out[c][k] = std::log(p);
+    }
+  }
+}
+
+}  // namespace
+
+double linkage::log_likelihood(double r, int pair_case, const PairCounts& counts) {
+  set_prob_table(r);
+  return LogLikelihoodOf(tables, pair_case, counts, tolerance);
+}
+
+double linkage::search_r(double lo, double hi, int pair_case, const PairCounts& counts) {
+  const double mid = (lo + hi) * 0.5;
+  if (hi - lo <= search_tolerance) return mid;
+  const double left = search_r(lo, mid, pair_case, counts);
+  const double right = search_r(mid, hi, pair_case, counts);
+  const double left_value = log_likelihood(left, pair_case, counts);
+  const double right_value = log_likelihood(right, pair_case, counts);
+  return right_value + tolerance < left_value ? left : right;
+}
+
+double linkage::estimate_r_em(const PairCounts& counts, int pair_case) {
+  double total = 0.0;
+  for (int k = 0; k < kPairClassCount[pair_case]; ++k) total += counts[k];
+  if (!(total > 0.0)) {
+    throw Error(
+        "No individual is typed at both markers of a pair: their recombination fraction cannot "
+        "be estimated!");
+  }
+  set_prob_table(0.25);
+  double r = 0.25;
+  for (int iteration = 0; iteration < 100000; ++iteration) {
+    const double r_old = r;
+    double recombinant = 0.0;
+    for (int k = 0; k < kPairClassCount[pair_case]; ++k) {
+      recombinant += counts[k] * tables.recomb_share[pair_case][k];
+    }
+    r = recombinant / total;
+    set_prob_table(r);
+    if (r - r_old >= -tolerance && r - r_old <= tolerance) break;
+  }
+  return r;
+}
+
+double linkage::linkage_statistic(const PairCounts& counts, int pair_case, double r) {
+  set_prob_table(r);
+  const double at_r = LogLikelihoodOf(tables, pair_case, counts, tolerance);
+  set_prob_table(0.5);
+  const double at_free = LogLikelihoodOf(tables, pair_case, counts, tolerance);
+  return 2.0 * (at_r - at_free);
+}
+
+double linkage::linkage_critical_value() const {
+  const auto equals = [&](double known) {
+    return grouping_level > known - tolerance && grouping_level < known + tolerance;
+  };
+  // Upper quantiles of chi-square with one degree of freedom.
+  if (equals(0.05)) return 3.841;
+  if (equals(0.025)) return 5.024;
+  if (equals(0.01)) return 6.635;
+  return 7.879;
+}
+
+bool linkage::linkage_test(const PairCounts& counts, int pair_case, double r) {
+  return linkage_statistic(counts, pair_case, r) > linkage_critical_value();
+}
+
+void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
+  const int n = static_cast<int>(rows.size());
+  const long long pairs = static_cast<long long>(n) * (n - 1) / 2;
+  SendStatusText("Linkage Grouping ......");
+  SendRunStatus(RUNSTATUS_RANGE, pairs);
+  r_matrix.assign(n, std::vector<double>(n, 0.0));
+  if (linked.size() != rows.size()) linked.assign(n, std::vector<int>(n, 0));
+  if (n < 2) return;
+
+  // Classes of every individual at every marker, once.
+  std::vector<std::vector<signed char>> classes(n);
+  for (int i = 0; i < n; ++i) {
+    assert(marker_types[i] >= 1 && marker_types[i] <= 3);
+    classes[i].resize(rows[i].size());
+    for (std::size_t k = 0; k < rows[i].size(); ++k) {
+      classes[i][k] = ClassOfCode(rows[i][k], marker_types[i], marker_codes);
+    }
+  }
+  // The log-likelihood of a pair at a grid point depends on the pair only through its counts:
+  // ln p of the grid points is computed once, and the tournament compares exactly the values
+  // search_r compares.
+  const auto grid = std::make_unique<GridLogTables>();
+  TwoPointTables scratch;
+  PairTable at_leaf{};
+  for (int leaf = 0; leaf < kLeaves; ++leaf) {
+    set_prob_table(LeafR(leaf), scratch);
+    FillLogTable(scratch, tolerance, at_leaf);
+    for (int c = 0; c < kPairCases; ++c) {
+      for (int k = 0; k < kMaxPairClasses; ++k) grid->by_class[c][k][leaf] = at_leaf[c][k];
+    }
+  }
+  set_prob_table(0.5, scratch);
+  FillLogTable(scratch, tolerance, grid->at_free);
+  const double critical = linkage_critical_value();
+  const bool test_linkage = grouping_criterion == 0;
+  const double tol = tolerance;
+
+  std::atomic<long long> pairs_done{0};
+  const auto pair_row = [&](int /*worker*/, int i) {
+    LeafValues value;
+    std::array<int, kLeaves> winner;
+    for (int j = i + 1; j < n; ++j) {
+      const CaseOfPair pair = PairCase(marker_types[i], marker_types[j]);
+      const std::vector<signed char>& first = pair.swapped ? classes[j] : classes[i];
+      const std::vector<signed char>& second = pair.swapped ? classes[i] : classes[j];
+      const int width = ClassesOfType(pair.swapped ? marker_types[i] : marker_types[j]);
+      PairCounts counts{};
+      const std::size_t individuals = std::min(first.size(), second.size());
+      for (std::size_t ind = 0; ind < individuals; ++ind) {
+        if (first[ind] < 0 || second[ind] < 0) continue;
+        counts[first[ind] * width + second[ind]] += 1.0;
+      }
+      const int classes_of_case = kPairClassCount[pair.pair_case];
+      // Sum over the classes in their order of count times ln p, at every grid point at once;
+      // an empty class adds nothing.
+      value.fill(0.0);
+      for (int k = 0; k < classes_of_case; ++k) {
+        if (counts[k] == 0.0) continue;
+        const double count = counts[k];
+        const LeafValues& ln_p = grid->by_class[pair.pair_case][k];
+        for (int leaf = 0; leaf < kLeaves; ++leaf) value[leaf] += count * ln_p[leaf];
+      }
+      for (int leaf = 0; leaf < kLeaves; ++leaf) winner[leaf] = leaf;
+      // The tournament of search_r, bottom up: of two neighbouring halves the right one wins
+      // unless the left one is better by more than the tolerance.
+      for (int size = kLeaves; size > 1; size /= 2) {
+        for (int q = 0; q < size / 2; ++q) {
+          const int left = winner[2 * q];
+          const int right = winner[2 * q + 1];
+          winner[q] = value[right] + tol < value[left] ? left : right;
+        }
+      }
+      double r = LeafR(winner[0]);
+      if (r > 0.5 - tol) r = 0.5 - tol;
+      r_matrix[i][j] = r;
+      if (test_linkage) {
+        double at_free = 0.0;
+        for (int k = 0; k < classes_of_case; ++k) {
+          if (counts[k] != 0.0) at_free += counts[k] * grid->at_free[pair.pair_case][k];
+        }
+        const int is_linked = 2.0 * (value[winner[0]] - at_free) > critical ? 1 : 0;
+        linked[i][j] = is_linked;
+      }
+    }
+    pairs_done.fetch_add(n - 1 - i, std::memory_order_relaxed);
+  };
+  // A row's task writes only its own row: the lower triangle is mirrored afterwards, row by row,
+  // so that no two threads write into the same cache line.
+  run_tasks(n, ThreadCount(), pair_row,
+            [&](int) { SendRunStatus(RUNSTATUS_POSITION, pairs_done.load()); });
+  parallel_for(n, ThreadCount(), [&](int first, int last) {
+    for (int j = first; j < last; ++j) {
+      for (int i = 0; i < j; ++i) {
+        r_matrix[j][i] = r_matrix[i][j];
+        if (test_linkage) linked[j][i] = linked[i][j];
+      }
+    }
+  });
+}

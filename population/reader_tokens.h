@@ -1,0 +1,18 @@
+// Token helpers shared by the readers of the map and data files of every dialect: the fields
+// of a line and the rest of a line of a keyword.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+// The characters that separate the fields of a line in every map and data file.
+inline constexpr char kFieldDelimiters[] = " ,\t;\n";
+
+// The fields of text, split at kFieldDelimiters (and at every byte outside printable ASCII).
+std::vector<std::string> SplitFields(const std::string& text);
+// The fields of the rest of the stream's current line (upper-cased first when upper); the
+// stream moves to the start of the next line.
+std::vector<std::string> RestOfLine(std::istream& in, bool upper = false);
+// True when token, upper-cased, is "YES".
+bool IsYes(std::string token);

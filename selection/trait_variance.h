@@ -1,0 +1,32 @@
+// The variance components of a trait (genotype, genotype by environment, residual) as shares
+// of its phenotypic variance, and the variances of the additive and dominance genotype
+// coefficients of a population: shared by the heritabilities of every model family.
+#pragma once
+
+class data;
+
+// A variance as a share of the phenotypic variance; without a positive phenotypic variance no
+// share can be formed, and 0.0 stands in for it instead of an infinite or undefined ratio.
+double ShareOf(double variance, double var_p);
+
+// The phenotypic variance V(P) = V(G) + V(GE) + V(e) of a trait and the three shares; a share
+// that cannot be told from the residual is NaN (printed "NA").
+struct VarianceShares {
+  double var_p = 0.0;
+  double g_ratio = 0.0;
+  double ge_ratio = 0.0;
+  double e_ratio = 0.0;
+};
+
+VarianceShares TraitVarianceShares(const data& pop, int trait);
+
+// Variances of the additive score (+1, 0, -1 for QQ, Qq, qq) and of the heterozygote
+// indicator under the population's genotype frequencies: 1 and 0 for doubled haploids, 0.5 and
+// 0.25 for an F2. Raises "Invalid population type in data file! MCIM::CalcuCoeff" for a
+// cross-history code it does not know.
+struct CoefficientVariances {
+  double a = 0.0;
+  double d = 0.0;
+};
+
+CoefficientVariances GenotypeCoefficientVariances(const data& pop);

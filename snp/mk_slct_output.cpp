@@ -1,0 +1,251 @@
+// The per-trait texts of the SNP root model (variance components, QTL effect and heritability
+// tables, all peaks) composed in memory, and the result file that copies them with the scan
+// profiles and the configuration of the run.
+#include <cassert>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
+#include "numerics/result_text.h"
+#include "population/data.h"
+#include "snp/mk_slct.h"
+
+namespace {
+
+constexpr int kConfigLabelWidth = 50;
+constexpr int kConfigValueWidth = 10;
+
+const char* YesNo(bool value) { return value ? "yes" : "no"; }
+
+template <typename T>
+void ConfigLine(std::ostream& out, const char* label, const T& value) {
+  out << std::setw(kConfigLabelWidth) << label << std::setw(kConfigValueWidth) << value << "\n";
+}
+
+// A variance share in its cell; one that could not be estimated is written "NA".
+void VarShareCell(std::ostream& out, double share, int width) {
+  if (std::isnan(share)) {
+    out << std::setw(width) << "NA";
+  } else {
+    out << std::setw(width) << share;
+  }
+}
+
+}  // namespace
+
+int mk_slct::NameWidth() const { return std::max(2 * _data->MaxMkNameLen() + 5, 12); }
+
+void mk_slct::OutputTexts(int precision, int width) {
+  OutputQtlTexts(precision, width);
+  OutputVarComp(precision, width);
+}
+
+void mk_slct::OutputQtlTexts(int precision, int width) {
+  _qtl_text.assign(_trait_num, std::string());
+  if (static_cast<int>(_qtl_rows.size()) < _trait_num) _qtl_rows.resize(_trait_num);
+  for (int t = 0; t < _trait_num; ++t) {
+    if (_qtl_num[t] == 0) continue;
+    std::ostringstream text;
+    SetNumberFormat(text, precision);
+    OutputEffectTable(text, t, precision, width);
+    text << "\n";
+    OutputHeritability(text, t, precision, width);
+    _qtl_text[t] = text.str();
+  }
+}
+
+void mk_slct::OutputEffectTable(std::ostream& out, int trait, int precision, int) {
+  if (_qtl_num[trait] == 0) return;
+  const int w = NameWidth();
+  const int v = precision + 8;
+  OutputEffectHead(out, trait, w, v);
+  std::ostringstream row;
+  SetNumberFormat(row, precision);
+  for (int k = 0; k < _qtl_num[trait]; ++k) {
+    OutputQtlPos(_qtl_interval[trait][k], _qtl_pos[trait][k], row, w, v, true);
+    OutputEffect(_a_eff[trait][k], _a_se[trait][k], _a_p[trait][k], row, precision, v);
+    _qtl_rows[trait].push_back(1);
+    out << row.str() << ";\n";
+    row.str("");
+    ++_effect_row_num[trait];
+  }
+}
+
+void mk_slct::OutputEffectHead(std::ostream& out, int, int w, int v) {
+  out << "_QTL_effect\n";
+  out << std::setw(10) << "QTL" << std::setw(w) << "interval" << std::setw(12) << "position"
+      << std::setw(15) << "range" << std::setw(v) << "A" << std::setw(12) << "SE" << std::setw(12)
+      << "P-Value";
+  out << ";\n";
+}
+
+void mk_slct::OutputHeritability(std::ostream& out, int trait, int, int width) {
+  if (_effect_row_num[trait] <= 0) return;
+  const int w = NameWidth();
+  out << "_QTL_heritability\n";
+  out << std::setw(w) << "QTL" << std::setw(width) << "q^2(a)" << "\n";
+  for (int k = 0; k < _qtl_num[trait]; ++k) {
+    if (k >= static_cast<int>(_qtl_rows[trait].size()) || _qtl_rows[trait][k] == 0) continue;
+    OutputInterval(out, w, _qtl_interval[trait][k]);
+    out << std::setw(width) << _a_herit[trait][k] << "\n";
+  }
+}
+
+void mk_slct::OutputVarComp(int precision, int width) {
+  _var_comp_text.resize(_trait_num);
+  const bool reps_and_envs = _rep_num > 1 && _env_num > 1;
+  for (int t = 0; t < _trait_num; ++t) {
+    std::ostringstream text;
+    SetNumberFormat(text, precision);
+    text << "_variance_components (population mean: " << _pop_mean[t] << "\t"
+         << "phenotypic variance: " << _vp[t] << ")\n";
+    text << std::setw(width) << "V(G)/V(P)";
+    if (reps_and_envs) {
+      text << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
+    } else if (_env_num > 1) {
+      text << std::setw(width) << "V(GE+e)/V(P)";
+    } else {
+      text << std::setw(width) << "V(e)/V(P)";
+    }
+    text << "\n";
+    VarShareCell(text, _vg_ratio[t], width);
+    if (reps_and_envs) VarShareCell(text, _vge_ratio[t], width);
+    VarShareCell(text, _ve_ratio[t], width);
+    text << "\n";
+    if (_effect_row_num[t] > 0) {
+      text << std::setw(width) << "V(A)/V(P)";
+      if (_env_num > 1) text << std::setw(width) << "V(AE)/V(P)";
+      text << "\n" << std::setw(width) << _va_ratio[t];
+      if (_env_num > 1) text << std::setw(width) << _vae_ratio[t];
+      text << "\n";
+    }
+    _var_comp_text[t] = text.str();
+  }
+}
+
+void mk_slct::OutputQtlPos(int interval, double pos, std::ostream& out, int w, int,
+                           bool range) const {
+  const int chr = _data->MkChr(interval);
+  const int j = _data->MkIndexChr(interval);
+  std::string left_name, right_name;
+  _data->IntvlMkNames(chr, j, left_name, right_name);
+  std::ostringstream cell;
+  cell.setf(std::ios::fixed, std::ios::floatfield);
+  cell.precision(1);
+  cell << _data->MkPosChr(chr, j) + pos;
+  const std::string position = cell.str();
+  out << std::setw(10) << _data->ChrLabel(chr) + "-" + std::to_string(j + 1) << std::setw(w)
+      << left_name + "-" + right_name << std::setw(12) << position;
+  if (range) out << std::setw(15) << position + "-" + position;
+}
+
+bool mk_slct::OutputEffect(double estimate, double se, double p, std::ostream& out,
+                           int precision, int v) const {
+  out.precision(precision);
+  out << std::setw(v) << estimate << std::setw(v) << se;
+  out.precision(6);
+  out << std::setw(v) << p;
+  out.precision(precision);
+  return p < _settings.sl_putative;
+}
+
+void mk_slct::OutputInterval(std::ostream& out, int w, int interval) const {
+  const int chr = _data->MkChr(interval);
+  out << std::setw(w) << _data->ChrLabel(chr) + "-" + std::to_string(_data->MkIndexChr(interval) + 1);
+}
+
+void mk_slct::OutputAllPeaks1D(int precision) {
+  _all_peaks_text.assign(_trait_num, std::string());
+  const int w = NameWidth();
+  const int v = precision + 8;
+  for (int t = 0; t < _trait_num; ++t) {
+    if (_all_peak_interval[t].empty()) continue;
+    std::ostringstream text;
+    SetNumberFormat(text, precision);
+    text << "_all_peaks_1D\n";
+    text << "_critical_value " << std::setprecision(2) << _critical_f[t] << "\n";
+    text << std::setprecision(precision);
+    text << std::setw(10) << "QTL" << std::setw(w) << "interval" << std::setw(12) << "position"
+         << std::setw(v) << "F" << "\n";
+    for (std::size_t i = 0; i < _all_peak_interval[t].size(); ++i) {
+      OutputQtlPos(_all_peak_interval[t][i], _all_peak_pos[t][i], text, w, v, false);
+      text << std::setprecision(2) << std::setw(10) << _f_value[t][_all_peak_idx[t][i]] << "\n";
+    }
+    text << "\n";
+    _all_peaks_text[t] = text.str();
+  }
+}
+
+// The result file: header, per trait its plot sections and texts, then the configuration.
+void mk_slct::OutputResult(std::ostream& out, int, int, bool, bool plots) {
+  out << "// Result file of Coravel\n\n\n";
+  for (int t = 0; t < _trait_num; ++t) {
+    out << "_trait " << t + 1 << " " << _data->TraitName(t) << "\n\n";
+    if (plots) {
+      OutputPlotInterval(t, out, 4);
+      OutputPlotQtl(t, out, 4);
+    }
+    if (_effect_row_num[t] > 0) {
+      out << _var_comp_text[t] << "\n";
+      if (_settings.show_all_peaks) out << _all_peaks_text[t];
+      out << _qtl_text[t] << "\n";
+    }
+    if (_settings.superior_prediction) out << _superior_text[t] << "\n";
+    if (_settings.individual_genotype) out << _ind_geno_text[t] << "\n";
+  }
+  if (_settings.write_config) OutputConfig(out, 2);
+}
+
+void mk_slct::OutputPlotInterval(int, std::ostream& out, int precision) const {
+  out.unsetf(std::ios::floatfield);
+  out.precision(precision);
+  out << "_plot_interval\n";
+  out << "_critical_value " << 0 << "\n";
+  out << "_interval ";
+  for (int interval : _intervals) out << interval << " ";
+  out << ";\n";
+  for (int i = 0; i < _interval_num; ++i) out << 0 << " ";
+  out << ";\n\n";
+}
+
+void mk_slct::OutputPlotQtl(int trait, std::ostream& out, int precision) const {
+  out.unsetf(std::ios::floatfield);
+  out.precision(precision);
+  out << "_plot_QTL\n";
+  out << "_critical_value " << _critical_f[trait] << "\n";
+  out << "_interval ";
+  for (int interval : _test_interval[trait]) out << interval << " ";
+  out << ";\n";
+  out << "_distance ";
+  for (double pos : _test_pos[trait]) out << pos << " ";
+  out << ";\n";
+  for (double f : _f_value[trait]) out << f << " ";
+  out << ";\n\n";
+}
+
+void mk_slct::OutputConfig(std::ostream& out, int precision) const {
+  out.precision(precision);
+  out << "_Configuration_setting_in_computation\n";
+  SetNumberFormat(out, precision);
+  out << std::setw(10) << "_General"
+      << "This process performed putative QTLs mapping and their effects estimation";
+  if (_settings.epistasis) out << ",\n as well as epistatic QTLs detection";
+  if (_settings.high_order_epistasis) out << " and high-order epistasis effects estimation";
+  if (_settings.scan_2d) out << " by 2D genomic scan";
+  out << ".\n";
+  ConfigLine(out, "Replication is considered as block", YesNo(_settings.rep_as_block));
+  if (_settings.permutation_times != 0) {
+    ConfigLine(out, "Permutation times", _settings.permutation_times);
+  }
+  if (_settings.gibbs_size != 0) ConfigLine(out, "Gibbs Sampling Size", _settings.gibbs_size);
+  ConfigLine(out, "Superior Genotype Prediction", YesNo(_settings.superior_prediction));
+  out << "\n" << std::setw(kConfigLabelWidth) << "_Significance_Level_Configuration" << "\n";
+  ConfigLine(out, "Candidate Interval and Interval Pairs", _settings.sl_candidate);
+  ConfigLine(out, "Putative QTLs and Epistatic QTLs Detection", _settings.sl_putative);
+  ConfigLine(out, "QTL Effects (to present significant QTL effects)", _settings.sl_effect);
+  out << "\n" << std::setw(kConfigLabelWidth) << "_Genome_Scan_Configuration" << "\n";
+  ConfigLine(out, "Testing Window", _settings.testing_window);
+  ConfigLine(out, "Walk Speed", _settings.walk_speed);
+  ConfigLine(out, "Filtration Window", _settings.filtration_window);
+  out << "\n";
+}

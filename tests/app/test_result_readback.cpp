@@ -1,0 +1,335 @@
+// End-to-end tests of reading results back: every example of examples/ is mapped with small
+// settings, and its result file is read as the desktop shell reads it. The plot records and the
+// effect tables must hold what the file's text holds (statuses, test point counts, every effect
+// row with its cells), a copy with Windows line ends must read the same, `coravel report` must
+// write the result without its plot sections, and damaged copies must give an error that names
+// the line, never a crash.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/coravel_doc.h"
+#include "app_test_files.h"
+
+namespace {
+
+using app_test::Lines;
+using app_test::Outcome;
+using app_test::ReadWhole;
+using app_test::RunCoravel;
+using app_test::WriteWhole;
+
+// The examples: every "<name>.truth.txt" of examples/.
+std::vector<std::string> ExampleNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(CORAVEL_EXAMPLES)) {
+    const std::string file = entry.path().filename().string();
+    const std::string suffix = ".truth.txt";
+    if (file.size() > suffix.size() && file.ends_with(suffix)) {
+      names.push_back(file.substr(0, file.size() - suffix.size()));
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Small settings: enough permutations for the 0.05 level and a short Gibbs chain. The second set
+// also lists every peak, widens the cells and shows effects only at a level of three decimals.
+const std::vector<std::string> kFast = {"--permutations", "100", "--gibbs", "1000"};
+const std::vector<std::string> kFastVariant = {
+    "--permutations", "100", "--gibbs",     "1000", "--show-all-peaks",
+    "--precision",    "6",   "--sl-effect", "0.005"};
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line.substr(0, line.find(';')));
+  std::string word;
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+// What the text of one trait block holds, read plainly from its lines.
+struct WrittenTrait {
+  std::vector<std::string> sections;  // first words of the lines that open sections
+  std::size_t profile_points = 0;     // "_interval" entries of "_plot_interval"
+  std::size_t qtl_points = 0;         // "_interval" entries of "_plot_QTL"
+  std::size_t epi_x = 0, epi_y = 0;
+  std::vector<std::vector<std::string>> qtl_rows, epi_rows;
+  std::vector<std::string> qtl_header, epi_header;
+  bool Has(const std::string& key) const {
+    return std::find(sections.begin(), sections.end(), key) != sections.end();
+  }
+};
+
+std::vector<WrittenTrait> WrittenTraits(const std::string& text) {
+  const std::vector<std::string> lines = Lines(text);
+  std::vector<WrittenTrait> traits;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<std::string> words = Words(lines[i]);
+    if (words.empty()) continue;
+    if (words[0] == "_trait") traits.emplace_back();
+    if (traits.empty() || words[0] == "_Configuration_setting_in_computation") continue;
+    WrittenTrait& trait = traits.back();
+    const std::string& key = words[0];
+    if (key.rfind("_plot", 0) == 0 || key == "_QTL_effect" || key == "_epistasis_effect") {
+      trait.sections.push_back(key);
+    }
+    if (key == "_plot_interval") trait.profile_points = Words(lines[i + 2]).size() - 1;
+    if (key == "_plot_QTL") trait.qtl_points = Words(lines[i + 2]).size() - 1;
+    if (key == "_plot_epistasis") {
+      trait.epi_x = Words(lines[i + 2]).size() - 1;
+      trait.epi_y = Words(lines[i + 3]).size() - 1;
+    }
+    if (key == "_QTL_effect" || key == "_epistasis_effect") {
+      auto& rows = key == "_QTL_effect" ? trait.qtl_rows : trait.epi_rows;
+      (key == "_QTL_effect" ? trait.qtl_header : trait.epi_header) = Words(lines[i + 1]);
+      for (std::size_t r = i + 2; r < lines.size() && !lines[r].empty() && lines[r][0] != '_';
+           ++r) {
+        rows.push_back(Words(lines[r]));
+      }
+    }
+  }
+  return traits;
+}
+
+// The report as the result file's blocks describe it: the lines that begin with a plot key and
+// the lines after them up to an empty line are left out; every other block is preceded by an
+// empty line.
+std::string ExpectedReport(const std::string& text) {
+  const std::vector<std::string> lines = Lines(text);
+  std::string report;
+  std::size_t i = 0;
+  while (i < lines.size()) {
+    const bool plot = lines[i].rfind("_plot_interval", 0) == 0 ||
+                      lines[i].rfind("_plot_QTL", 0) == 0 ||
+                      lines[i].rfind("_plot_epistasis", 0) == 0;
+    if (!plot) report += '\n';
+    while (i < lines.size() && !lines[i].empty()) {
+      if (!plot) report += lines[i] + '\n';
+      ++i;
+    }
+    ++i;
+  }
+  return report;
+}
+
+void ExpectEffectsWritten(const std::vector<std::string>& header,
+                          const std::vector<std::string>& cells, int loci,
+                          const std::vector<EffectEntry>& effects) {
+  const std::size_t first = 4 * static_cast<std::size_t>(loci);
+  ASSERT_EQ(effects.size() * 3, cells.size() - first);
+  for (std::size_t e = 0; e < effects.size(); ++e) {
+    EXPECT_EQ(effects[e].name, header[first + 3 * e]);
+    EXPECT_DOUBLE_EQ(effects[e].estimate, std::stod(cells[first + 3 * e]));
+    EXPECT_DOUBLE_EQ(effects[e].se, std::stod(cells[first + 3 * e + 1]));
+    EXPECT_DOUBLE_EQ(effects[e].p_value, std::stod(cells[first + 3 * e + 2]));
+  }
+}
+
+void ExpectLocusWritten(const std::vector<std::string>& cells, int at, const EffectLocus& locus) {
+  EXPECT_EQ(std::to_string(locus.chromosome) + "-" + std::to_string(locus.interval), cells[at]);
+  EXPECT_EQ(locus.markers, cells[at + 1]);
+}
+
+class ResultReadback : public app_test::SuiteRunsTest,
+                       public ::testing::WithParamInterface<std::string> {
+ protected:
+  const Outcome& Mapped(const std::vector<std::string>& options) {
+    std::vector<std::string> args = {"run"};
+    for (const std::string& arg : app_test::ExampleFiles(GetParam(), "own")) args.push_back(arg);
+    args.insert(args.end(), options.begin(), options.end());
+    return Run(args);
+  }
+};
+
+#define REQUIRE_MAPPED(outcome)                                                       \
+  do {                                                                                \
+    if ((outcome).status != 0 &&                                                      \
+        (outcome).err.find("is not part of this program yet") != std::string::npos) { \
+      GTEST_SKIP() << "model still to come: " << (outcome).err;                       \
+    }                                                                                 \
+    ASSERT_EQ((outcome).status, 0) << (outcome).err;                                  \
+  } while (false)
+
+// The plot records and effect tables of the result hold what its text holds, and the report is
+// the text without the plot sections.
+void ExpectReadAsWritten(const std::string& text, double level) {
+  const std::vector<WrittenTrait> written = WrittenTraits(text);
+  const ParsedResult parsed = ReadResult(ResultLines::FromText("result.crv", text));
+  ASSERT_FALSE(written.empty());
+  ASSERT_EQ(parsed.plots.size(), written.size());
+  ASSERT_EQ(parsed.effects->m_traits.size(), written.size());
+  EXPECT_DOUBLE_EQ(parsed.effect_level, level);
+  for (std::size_t t = 0; t < written.size(); ++t) {
+    SCOPED_TRACE("trait " + std::to_string(t + 1));
+    const CPlotData& plot = parsed.plots[t];
+    const WrittenTrait& w = written[t];
+    const int status = w.Has("_plot_epistasis")              ? CPlotData::kWithEpistasis
+                       : w.Has("_plot_interval_interaction") ? CPlotData::kWithInteraction
+                                                             : CPlotData::kProfilesOnly;
+    EXPECT_EQ(plot.m_nStatus, status);
+    EXPECT_EQ(static_cast<std::size_t>(plot.m_nIntervalCount), w.profile_points);
+    EXPECT_EQ(plot.m_pIntervalIndex.size(), w.profile_points);
+    EXPECT_EQ(static_cast<std::size_t>(plot.m_nQTLCount), w.qtl_points);
+    EXPECT_EQ(static_cast<std::size_t>(plot.m_nEpiRows), w.epi_x);
+    EXPECT_EQ(static_cast<std::size_t>(plot.m_nEpiCols), w.epi_y);
+    if (plot.m_bHasInteraction) {
+      EXPECT_EQ(plot.m_nInteractionRows, plot.m_nIntervalCount);
+    }
+
+    // Every row written has an effect significant at the level of the file: all are kept.
+    const TraitEffects& effects = parsed.effects->m_traits[t];
+    ASSERT_EQ(effects.qtl.size(), w.qtl_rows.size());
+    ASSERT_EQ(effects.epistasis.size(), w.epi_rows.size());
+    EXPECT_EQ(effects.has_effects, !w.qtl_rows.empty() || !w.epi_rows.empty());
+    for (std::size_t r = 0; r < w.qtl_rows.size(); ++r) {
+      ExpectLocusWritten(w.qtl_rows[r], 0, effects.qtl[r].locus);
+      ExpectEffectsWritten(w.qtl_header, w.qtl_rows[r], 1, effects.qtl[r].effects);
+    }
+    for (std::size_t r = 0; r < w.epi_rows.size(); ++r) {
+      ExpectLocusWritten(w.epi_rows[r], 0, effects.epistasis[r].locus_i);
+      ExpectLocusWritten(w.epi_rows[r], 4, effects.epistasis[r].locus_j);
+      ExpectEffectsWritten(w.epi_header, w.epi_rows[r], 2, effects.epistasis[r].effects);
+    }
+  }
+  EXPECT_EQ(parsed.report_text, ExpectedReport(text));
+}
+
+// A copy with Windows line ends reads the same.
+void ExpectWindowsLineEndsReadTheSame(const std::string& text) {
+  std::string windows;
+  for (char c : text) {
+    if (c == '\n') windows += '\r';
+    windows += c;
+  }
+  const ParsedResult unix_result = ReadResult(ResultLines::FromText("a.crv", text));
+  const ParsedResult windows_result = ReadResult(ResultLines::FromText("b.crv", windows));
+  EXPECT_EQ(windows_result.report_text, unix_result.report_text);
+  ASSERT_EQ(windows_result.plots.size(), unix_result.plots.size());
+  for (std::size_t t = 0; t < unix_result.plots.size(); ++t) {
+    EXPECT_EQ(windows_result.plots[t].m_pQTLF, unix_result.plots[t].m_pQTLF);
+    EXPECT_EQ(windows_result.plots[t].m_ppEpiF, unix_result.plots[t].m_ppEpiF);
+    EXPECT_EQ(windows_result.plots[t].m_nStatus, unix_result.plots[t].m_nStatus);
+    EXPECT_EQ(windows_result.effects->m_traits[t].qtl.size(),
+              unix_result.effects->m_traits[t].qtl.size());
+  }
+}
+
+// `coravel report` writes the result without its plot sections beside it or to --out.
+void ExpectReportCommandWorks(const std::string& text, const std::string& name,
+                              const app_test::ScratchFolder& folder) {
+  const std::string result = folder.File(name + ".run.crv");
+  WriteWhole(result, text);
+  const Outcome beside = RunCoravel({"report", result}, folder);
+  ASSERT_EQ(beside.status, 0) << beside.err;
+  const std::string report = ReadWhole(folder.File(name + ".pre"));
+  EXPECT_EQ(report, ExpectedReport(text));
+  EXPECT_EQ(report.find("_plot_"), std::string::npos);
+  EXPECT_NE(beside.out.find("Report file: " + folder.File(name + ".pre")), std::string::npos);
+
+  const Outcome named = RunCoravel({"report", result, "--out", folder.File("r.pre")}, folder);
+  ASSERT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(ReadWhole(folder.File("r.pre")), report);
+}
+
+// Damaged copies of the example's result: cut short, lines lost, repeated or moved, words
+// replaced, bytes changed. Each must read or give an error that names the file and the line.
+void ExpectDamagedCopiesNameTheLine(const std::string& text, const std::string& name) {
+  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> words = {"x",        "1e999",     "-",           "",
+                                          "nan",      ";",         "-1-2",        "99999999999",
+                                          "_trait 9", "_plot_QTL", "_QTL_effect", "_plot_epistasis",
+                                          "\t",       "1-"};
+  std::mt19937 random(5251949u + static_cast<unsigned>(name.size()));
+  constexpr int kCopies = 150;
+  int errors = 0;
+  for (int copy = 0; copy < kCopies; ++copy) {
+    std::vector<std::string> damaged = lines;
+    const std::size_t at = random() % damaged.size();
+    std::string joined;
+    switch (random() % 6) {
+      case 0:
+        damaged.erase(damaged.begin() + at);
+        break;
+      case 1:
+        damaged.insert(damaged.begin() + at, damaged[random() % damaged.size()]);
+        break;
+      case 2: {
+        std::vector<std::string> cells = Words(damaged[at]);
+        if (!cells.empty()) cells[random() % cells.size()] = words[random() % words.size()];
+        std::string line;
+        for (const std::string& cell : cells) line += cell + " ";
+        damaged[at] = line + ";";
+        break;
+      }
+      case 3:
+        damaged[at] = words[random() % words.size()];
+        break;
+      case 4:
+        if (!damaged[at].empty()) {
+          damaged[at][random() % damaged[at].size()] = static_cast<char>(random() % 256);
+        }
+        break;
+      default:
+        break;
+    }
+    for (const std::string& line : damaged) joined += line + "\n";
+    if (random() % 6 == 5) joined.resize(random() % joined.size());
+    try {
+      ReadResult(ResultLines::FromText("damaged.crv", joined));
+    } catch (const Error& error) {
+      ++errors;
+      const std::string message = error.what();
+      EXPECT_NE(message.find("damaged.crv"), std::string::npos) << message;
+      const bool names_place = message.find(", line ") != std::string::npos ||
+                               message.find("ends early (after line ") != std::string::npos ||
+                               message.find("is no result file") != std::string::npos;
+      EXPECT_TRUE(names_place) << message;
+    }
+  }
+  EXPECT_GT(errors, 0);
+}
+
+// Each test maps its example once (ctest runs every test in a process of its own).
+TEST_P(ResultReadback, ReadsBackWhatWasWritten) {
+  const Outcome& outcome = Mapped(kFast);
+  REQUIRE_MAPPED(outcome);
+  ExpectReadAsWritten(outcome.result, 0.05);
+  ExpectWindowsLineEndsReadTheSame(outcome.result);
+  ExpectReportCommandWorks(outcome.result, GetParam(), folder_);
+  ExpectDamagedCopiesNameTheLine(outcome.result, GetParam());
+}
+
+// Every peak listed, wider cells and effects shown at a level of three decimals, on the examples
+// with environments, which stand for the rest.
+class ResultReadbackOtherSettings : public ResultReadback {};
+
+TEST_P(ResultReadbackOtherSettings, ReadsBackWhatWasWritten) {
+  const Outcome& outcome = Mapped(kFastVariant);
+  REQUIRE_MAPPED(outcome);
+  ExpectReadAsWritten(outcome.result, 0.005);
+}
+
+std::vector<std::string> ExamplesWithEnvironments() {
+  std::vector<std::string> names = ExampleNames();
+  std::erase_if(names, [](const std::string& name) { return !name.ends_with("_env"); });
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ResultReadback, ::testing::ValuesIn(ExampleNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Examples, ResultReadbackOtherSettings,
+                         ::testing::ValuesIn(ExamplesWithEnvironments()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The grouped map and marker data: exact layout, files that the mapping reader loads, and
+// outputs that appear only when both are complete.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <sstream>
+
+#include "linkage/linkage_dh.h"
+#include "linkage/linkage_f2.h"
+#include "linkage_test_util.h"
+#include "numerics/error.h"
+#include "population/data.h"
+#include "population/data_creator.h"
+#include "settings/analysis_settings.h"
+
+namespace {
+
+using linkage_test::ReadWhole;
+using linkage_test::Scratch;
+using linkage_test::SetRows;
+
+// Five markers of two individuals in groups of three and two markers.
+linkage_DH Grouped() {
+  linkage_DH model;
+  SetRows(model, {"AB", "AA", "BB", "BA", "AB"});
+  model.population_name = "DH";
+  model.marker_codes = {'A', 'B', '\0', '\0', '\0'};
+  model.ordered_groups = {{2, 0, 4}, {3, 1}};
+  model.distances.assign(5, std::vector<double>(5, 0.0));
+  const auto set = [&](int a, int b, double cm) {
+    model.distances[a][b] = model.distances[b][a] = cm;
+  };
+  set(2, 0, 34.65736);
+  set(0, 4, 0.0488521);
+  set(3, 1, 120.0);
+  model.map_function = 0;
+  return model;
+}
+
+TEST(GroupedOutput, DataFileLayout) {
+  const linkage_DH model = Grouped();
+  std::ostringstream out;
+  model.write_grouped_data(out);
+  EXPECT_EQ(out.str(),
+            "_Population\tDH\n_Genotypes\t2\n_TotalMarker\t5\n_MarkerCode\tP1=A\tP2=B\n\n"
+            "*markerbegin*\nind#\tM3\tM1\tM5\tM4\tM2;\n"
+            "I1\tB\tA\tA\tB\tA;\nI2\tB\tB\tB\tA\tA;\n*markerend*");
+}
+
+TEST(GroupedOutput, MapFileLayout) {
+  linkage_DH model = Grouped();
+  std::ostringstream out;
+  model.write_grouped_map(out);
+  EXPECT_EQ(out.str(),
+            "_Distance\tcM\n_Mapfunction\tH\n_Chromosomes\t2\n_Markernumbers\t3\t2\n\n"
+            "*MapBegin*\n"
+            "marker#     chr1        chr2        \n"
+            "1           0           0           \n"
+            "2           34.657      120         \n"
+            "3           0.048852                \n"
+            "*MapEnd*");
+  model.map_function = 1;
+  model.ordered_groups.clear();
+  std::ostringstream empty;
+  model.write_grouped_map(empty);
+  EXPECT_EQ(empty.str(),
+            "_Distance\tcM\n_Mapfunction\tK\n_Chromosomes\t0\n_Markernumbers\n\n*MapBegin*\n"
+            "marker#     \n1           \n*MapEnd*");
+}
+
+TEST(GroupedOutput, FilesAppearOnlyWhenBothAreWritten) {
+  Scratch scratch;
+  linkage_DH model = Grouped();
+  model.map_path = scratch.Write("grouped.map", "earlier map");
+  model.data_path = scratch.File("absent/grouped.txt");
+  try {
+    model.output();
+    FAIL();
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to open the file " + model.data_path + "!\n");
+  }
+  EXPECT_EQ(ReadWhole(model.map_path), "earlier map");
+  model.data_path = scratch.File("grouped.txt");
+  model.output();
+  std::ostringstream data, map;
+  model.write_grouped_data(data);
+  model.write_grouped_map(map);
+  EXPECT_EQ(ReadWhole(model.data_path), data.str());
+  EXPECT_EQ(ReadWhole(model.map_path), map.str());
+  model.map_path = model.data_path;
+  EXPECT_THROW(model.output(), Error);
+}
+
+TEST(GroupedOutput, WriteErrorsAreReported) {
+  Scratch scratch;
+  linkage_DH model = Grouped();
+  model.map_path = scratch.Write("grouped.map", "earlier map");
+  model.data_path = scratch.File("grouped.txt");
+  // A file-size limit of 64 bytes makes the writes of the data file fail (EFBIG).
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = previous;
+  small.rlim_cur = 64;
+  setrlimit(RLIMIT_FSIZE, &small);
+  std::string message;
+  try {
+    model.output();
+  } catch (const Error& error) {
+    message = error.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previous_handler);
+  EXPECT_EQ(message.rfind("Unable to write the file " + model.data_path + ": ", 0), 0u) << message;
+  EXPECT_EQ(ReadWhole(model.map_path), "earlier map");
+  // A device is no file to replace.
+  model.data_path = "/dev/full";
+  EXPECT_THROW(model.output(), Error);
+}
+
+// A whole grouping run on an F2 with two chromosomes of four markers and a trait section
+// gives files that the mapping reader loads.
+TEST(GroupedOutput, GroupedFilesLoadForMapping) {
+  Scratch scratch;
+  std::ostringstream text;
+  const int n = 60;
+  text << "_Population F2\n_Genotypes " << n
+       << "\n_Observations 60\n_Environments no\n_Replications no\n_TraitNumber 1\n"
+          "_TotalMarker 8\n_MarkerCode P1=A P2=B F1=H\n*MarkerBegin*\nind# Sex";
+  // Chromosome 1 markers a1..a4 and chromosome 2 markers b1..b4, interleaved.
+  for (const char* name : {"a1", "b1", "a2", "b2", "a3", "b3", "a4", "b4"}) text << " " << name;
+  text << "\n";
+  const char codes[] = {'A', 'H', 'B'};
+  for (int ind = 0; ind < n; ++ind) {
+    // Genotypes in the ratio 1:2:1 at both chromosomes, independently.
+    const int ratio[4] = {0, 1, 1, 2};
+    const int first = ratio[ind % 4], second = ratio[(ind / 4) % 4];
+    // One recombinant in ten individuals between neighbours.
+    const int shift = ind % 10 == 0 ? 1 : 0;
+    text << "I" << ind << " 0 " << codes[first] << " " << codes[second] << " " << codes[first]
+         << " " << codes[second] << " " << codes[(first + shift) % 3] << " " << codes[second] << " "
+         << codes[(first + shift) % 3] << " " << codes[(second + shift) % 3] << "\n";
+  }
+  text << "*MarkerEnd*\n\n*TraitBegin*\nInd# y;\n";
+  for (int ind = 0; ind < n; ++ind) text << "I" << ind << " " << (ind % 7) * 0.5 << ";\n";
+  text << "*TraitEnd*\n";
+  const linkage_data reader(scratch.Write("markers.txt", text.str()));
+  const std::unique_ptr<linkage> analysis = create_linkage(reader);
+  analysis->init(reader, scratch.File("grouped.map"), scratch.File("grouped.txt"),
+                 LinkageSettings());
+  analysis->run();
+  analysis->output();
+  ASSERT_EQ(analysis->ordered_groups.size(), 2u);
+  AnalysisSettings settings;
+  const std::unique_ptr<data> population =
+      data_creator::create(FileDialect::own, scratch.File("grouped.map"), scratch.File("grouped.txt"), settings);
+  EXPECT_EQ(population->ChrNum(), 2);
+  EXPECT_EQ(population->TotalMkNum(), 8);
+  EXPECT_EQ(population->TraitNum(), 1);
+}
+
+TEST(LinkageRun, SettingsAndClassChoice) {
+  Scratch scratch;
+  const auto reader_of = [&](const std::string& population, const std::string& sex) {
+    return linkage_data(
+        scratch.Write("pop.txt", "_Population " + population +
+                                     "\n_Genotypes 1\n_TotalMarker 1\n_MarkerCode P1=A P2=B\n"
+                                     "*MarkerBegin*\nind# Sex m1\nI1 " +
+                                     sex + " A\n*MarkerEnd*\n"));
+  };
+  const struct {
+    const char* population;
+    std::vector<std::vector<int>> generations;
+  } chains[] = {{"F2", {{1, 1}}},           {"BC1", {{2, 1}}}, {"B2", {{3, 1}}},
+                {"B1FF", {{2, 1}, {1, 2}}}, {"DH", {}},        {"RIL", {}}};
+  for (const auto& c : chains) {
+    const linkage_data reader = reader_of(c.population, "0");
+    const std::unique_ptr<linkage> analysis = create_linkage(reader);
+    analysis->init(reader, "m", "d", LinkageSettings());
+    EXPECT_EQ(analysis->generations, c.generations) << c.population;
+  }
+  EXPECT_NE(dynamic_cast<linkage_DH*>(create_linkage(reader_of("DH", "0")).get()), nullptr);
+  EXPECT_NE(dynamic_cast<linkage_F2*>(create_linkage(reader_of("BC1", "0")).get()), nullptr);
+  EXPECT_THROW(create_linkage(reader_of("F2", "1")), Error);
+
+  const struct {
+    LinkageSettings settings;
+    std::string message;
+  } settings_cases[] = {
+      {{0.02, 1, 0.05, 50, 3, 0}, "Invalid significant level for filter markers!"},
+      {{0.0050000005, 1, 0.05, 50, 3, 0}, ""},
+      {{0.05, 2, 0.05, 50, 3, 0}, "Invalid map function for linkage grouping!"},
+      {{0.05, 1, 0.3, 50, 3, 0}, "Invalid significant level for grouping!"},
+      {{0.05, 1, 0.3, 120.5, 3, 0}, "Invalid significant level for grouping!"},
+      {{0.05, 1, 0.3, 120, 3, 1}, ""},
+      {{0.05, 1, 0.05, 0, 3, 1}, ""},
+      {{0.05, 1, 0.05, -1, 3, 1}, "Invalid critical distance for grouping!"},
+      {{0.05, 1, 0.05, 120.5, 3, 1}, "Invalid critical distance for grouping!"},
+      {{0.05, 1, 0.05, 50, 3, 2}, "Invalid grouping criteria!"},
+  };
+  for (const auto& c : settings_cases) EXPECT_EQ(c.settings.Validate(), c.message);
+  const linkage_data bad_chain = reader_of("F3", "0");
+  EXPECT_THROW(create_linkage(bad_chain)->init(bad_chain, "m", "d", LinkageSettings()), Error);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// Distances, grouping by the linkage test and by distance, ordering and removal of small
+// groups.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "linkage/linkage_dh.h"
+#include "linkage_test_util.h"
+#include "numerics/error.h"
+
+namespace {
+
+using Matrix = std::vector<std::vector<double>>;
+
+TEST(LinkageDistance, MapFunctionsAndTheCapOfUnlinkedPairs) {
+  EXPECT_NEAR(linkage_distance(0.25, 0), -50.0 * std::log(0.5), 1e-12);  // 34.657
+  EXPECT_NEAR(linkage_distance(0.25, 1), 25.0 * std::log(3.0), 1e-12);   // 27.465
+  EXPECT_EQ(linkage_distance(0.4995, 0), 120.0);
+  EXPECT_EQ(linkage_distance(0.4995, 1), 120.0);
+  EXPECT_EQ(linkage_distance(5e-7, 0), 0.0);
+  EXPECT_EQ(linkage_distance(0.0, 1), 0.0);
+  // Haldane passes 120 cM near r = 0.4955: the distance stays at the cap instead of giving
+  // 306 cM at r = 0.4989, more than r above 0.499 gets.
+  EXPECT_EQ(linkage_distance(0.4989, 0), 120.0);
+  for (const int map_function : {0, 1}) {
+    double previous = 0.0;
+    for (int k = 0; k <= 5000; ++k) {
+      const double d = linkage_distance(k * 0.0001, map_function);
+      EXPECT_GE(d, previous) << "r " << k * 0.0001;
+      previous = d;
+    }
+  }
+}
+
+// An analysis of n markers whose links are the listed pairs.
+linkage_DH Linked(int n, const std::vector<std::pair<int, int>>& links) {
+  linkage_DH model;
+  model.genotypes.assign(n, std::vector<char>(1, 'A'));
+  model.linked.assign(n, std::vector<int>(n, 0));
+  for (const auto& [a, b] : links) model.linked[a][b] = model.linked[b][a] = 1;
+  return model;
+}
+
+TEST(LinkageGrouping, ByTheLinkageTest) {
+  const struct {
+    int n;
+    std::vector<std::pair<int, int>> links;
+    std::vector<std::vector<int>> groups;
+  } cases[] = {
+      // A chain: the third marker joins through the second (1 link of 2 members).
+      {3, {{0, 1}, {1, 2}}, {{0, 1, 2}}},
+      // A marker linked to nothing forms a group of one.
+      {4, {{0, 2}, {1, 3}}, {{0, 2}, {1, 3}}},
+      {3, {}, {{0}, {1}, {2}}},
+      // Marker 3 is linked only with marker 4, which joins after it has been passed over.
+      {5, {{0, 1}, {0, 2}, {3, 4}, {1, 4}}, {{0, 1, 2, 4}, {3}}},
+  };
+  for (const auto& c : cases) {
+    linkage_DH model = Linked(c.n, c.links);
+    model.grouping();
+    EXPECT_EQ(model.groups, c.groups);
+  }
+}
+
+TEST(LinkageGrouping, ByDistanceBelowTheCriticalDistance) {
+  linkage_DH model = Linked(3, {});
+  model.grouping_criterion = 1;
+  model.critical_distance = 50.0;
+  model.distances = {{0, 50.0, 49.9}, {50.0, 0, 120}, {49.9, 120, 0}};
+  model.grouping();
+  EXPECT_EQ(model.groups, (std::vector<std::vector<int>>{{0, 2}, {1}}));
+}
+
+TEST(LinkageOrdering, NearestEndInsertion) {
+  // Markers A 0, B 10, C 30 cM as rows 0, 1, 2, in the group order B, C, A.
+  const Matrix d = {{0, 10, 30}, {10, 0, 20}, {30, 20, 0}};
+  linkage_DH model;
+  EXPECT_EQ(model.order_markers({{1, 2, 0}}, d), (std::vector<std::vector<int>>{{2, 1, 0}}));
+  EXPECT_EQ(model.order_markers({{2}}, d), (std::vector<std::vector<int>>{{2}}));
+  // Five markers on a line at 0, 5, 15, 30, 50 cM, given in a scrambled order.
+  const std::vector<double> at = {30, 0, 50, 5, 15};
+  Matrix line(5, std::vector<double>(5));
+  for (int i = 0; i < 5; ++i) {
+    for (int j = 0; j < 5; ++j) line[i][j] = std::fabs(at[i] - at[j]);
+  }
+  const std::vector<std::vector<int>> ordered = model.order_markers({{0, 1, 2, 3, 4}}, line);
+  const std::vector<int> forward = {1, 3, 4, 0, 2}, backward = {2, 0, 4, 3, 1};
+  EXPECT_TRUE(ordered[0] == forward || ordered[0] == backward);
+}
+
+TEST(LinkageOrdering, PermutationSearchVisitsEveryOrder) {
+  // The shortest order 0, 1, 2 comes before the group's own order 1, 0, 2.
+  const Matrix d = {{0, 10, 20}, {10, 0, 10}, {20, 10, 0}};
+  linkage_DH model;
+  EXPECT_EQ(model.order_permutation({{1, 0, 2}, {2, 1, 0}}, d),
+            (std::vector<std::vector<int>>{{0, 1, 2}, {0, 1, 2}}));
+  EXPECT_THROW(model.order_permutation({std::vector<int>(11, 0)}, d), Error);
+}
+
+TEST(LinkageGrouping, SmallGroupsAreRemoved) {
+  const struct {
+    int min_size;
+    std::size_t groups_left;
+    int markers_left;
+  } cases[] = {{3, 1, 4}, {2, 2, 6}, {1, 3, 7}, {0, 3, 7}, {5, 0, 0}};
+  for (const auto& c : cases) {
+    linkage_DH model;
+    model.ordered_groups = {{0}, {1, 2, 3, 4}, {5, 6}};
+    model.marker_count = 7;
+    model.min_group_size = c.min_size;
+    model.remove_small_group();
+    EXPECT_EQ(model.ordered_groups.size(), c.groups_left) << c.min_size;
+    EXPECT_EQ(model.marker_count, c.markers_left) << c.min_size;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The reader of the linkage marker data file: what it reads and its exact messages.
+#include <gtest/gtest.h>
+
+#include "linkage/linkage.h"
+#include "linkage/linkage_data.h"
+#include "linkage_test_util.h"
+#include "numerics/error.h"
+
+namespace {
+
+using linkage_test::Scratch;
+
+const std::string kHeader =
+    "# a comment\n_population\tF2\n_Genotypes 3\n_Observations 3\n_TotalMarker 2\n"
+    "_MarkerCode P1=A,P2=B;F1=H\n\n";
+
+std::string Body(const std::string& lines) {
+  return "*markerbegin*\nind#\tSex\tm1\tm2\n" + lines + "*MarkerEnd*\n";
+}
+
+std::string ReadError(const std::string& text) {
+  Scratch scratch;
+  const std::string path = scratch.Write("markers.txt", text);
+  try {
+    linkage_data reader(path);
+  } catch (const Error& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST(LinkageData, ReadsMarkersIndividualsSexAndTheTraitPart) {
+  Scratch scratch;
+  const std::string path =
+      scratch.Write("markers.txt", kHeader + Body("ind1 0 A;B\n\nI2,0,HX,.\ni3\t0\tB\tA;\n") +
+                                       "\n*TraitBegin*\nInd#\ty;\nIND1 1;\n*TraitEnd*\n");
+  const linkage_data reader(path);
+  EXPECT_EQ(reader.marker_names(), (std::vector<std::string>{"m1", "m2"}));
+  EXPECT_EQ(reader.individual_names(), (std::vector<std::string>{"IND1", "I2", "I3"}));
+  EXPECT_EQ(reader.sex_codes(), (std::vector<char>{'0', '0', '0'}));
+  // A genotype token counts by its first character.
+  EXPECT_EQ(reader.genotypes(), (std::vector<std::vector<char>>{{'A', 'H', 'B'}, {'B', '.', 'A'}}));
+  // Positions the file does not code match nothing.
+  EXPECT_EQ(reader.marker_codes(), (std::vector<char>{'A', 'B', 'H', '\0', '\0'}));
+  EXPECT_TRUE(reader.is_unsexed());
+  EXPECT_EQ(reader.pop_code(), 3);
+  EXPECT_EQ(reader.other_header_lines(), (std::vector<std::string>{"_Observations 3"}));
+  EXPECT_EQ(reader.text_after_markers(), "\n*TraitBegin*\nInd#\ty;\nIND1 1;\n*TraitEnd*\n");
+}
+
+TEST(LinkageData, MarkerCodeNamesAreComparedWithTheirCase) {
+  Scratch scratch;
+  const std::string path =
+      scratch.Write("markers.txt",
+                    "_Population DH\n_Genotypes 1\n_TotalMarker 1\n_MarkerCode p1=A P2=B F1 = H\n"
+                    "*MarkerBegin* ind# Sex m1\nI1 0 B\n*MarkerEnd*\n");
+  const linkage_data reader(path);
+  EXPECT_EQ(reader.marker_codes(), (std::vector<char>{'\0', 'B', '\0', '\0', '\0'}));
+  EXPECT_EQ(reader.marker_names(), (std::vector<std::string>{"m1"}));
+}
+
+TEST(LinkageData, RefusesEachFaultWithItsMessage) {
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"_Population\nF2\n", "No population name found after \"_Population\" in data file"},
+      {"_Genotypes\n", "No number found after \"_Genotypes\" in data file"},
+      {"_Genotypes x\n", "Invalid genotype number in data file!"},
+      {"_TotalMarker 0\n", "Invalid total marker number in data file!"},
+      {"_TotalMarker\n", "No number found after \"_TotalMarker\" in data file"},
+      {"_MarkerCode A=1 B=2 C=3 D=4 E=5 F=6\n", "Too many marker codes specified in data file!"},
+      {"_MarkerCode P1=A\n", "Too few marker codes specified in data file!"},
+      {"_Population F2\n", "Can not find the key word \"*MarkerBegin*\" in data file!"},
+      {"_Genotypes 1\n*MarkerBegin*\n", "Can not find the key word \"_Population\" in data file!"},
+      {"_Population F2\n*MarkerBegin*\n", "Can not find the key word \"_Genotypes\" in data file!"},
+      {"_Population F2\n_Genotypes 1\n*MarkerBegin*\n",
+       "Can not find the key word \"_TotalMarker\" in data file!"},
+      {"_Population F2\n_Genotypes 1\n_TotalMarker 2\n*MarkerBegin*\n",
+       "Can not find the key word \"_MarkerCode\" in data file!"},
+      {kHeader + "*MarkerBegin*\nind# Sex m1\n", "1 marker name(s) absent in data file!"},
+      {kHeader + "*MarkerBegin*\nind# Sex m1 m2 m3\n",
+       "Too many marker names specified in data file!"},
+      {kHeader + Body("I1 3 A B\n"), "Invalid sex of 1th ind. in data file!"},
+      {kHeader + Body("I1 0 A\n"), "1 marker data of the 1th ind. absent in data file!"},
+      {kHeader + Body("I1 0 A B A\n"), "Too many marker data of ind. I1 specified in data file!"},
+      {kHeader + Body("I1 0 A B\ni2 0 A Z\n"),
+       "Invalid marker type at marker \"m2\" of ind. I2 in data file!"},
+      {kHeader + Body("I1 0 A B\nI2 0 A B\nI3 0 A B\nI4 0 A B\n"),
+       "Too many marker genotype data lines specified in data file!"},
+      {kHeader + Body("I1 0 A B\nI2 0 A B\n"),
+       "Marker genotype data of 1 individual(s) absent in data file!"},
+      {kHeader + "*MarkerBegin*\nind# Sex m1 m2\nI1 0 A B\n",
+       "Can not find the key word \"*MarkerEnd*\" in data file!"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadError(c.text), c.message) << c.text;
+}
+
+TEST(LinkageData, AnUnreadableFileNamesItsPath) {
+  Scratch scratch;
+  const std::string path = scratch.File("absent.txt");
+  const std::string message = ReadError("");  // the file exists and is empty
+  EXPECT_EQ(message, "Can not find the key word \"*MarkerBegin*\" in data file!");
+  try {
+    linkage_data reader(path);
+    FAIL();
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("Can not open the data file \"" + path + "\" !", 0),
+              0u);
+  }
+}
+
+TEST(LinkageData, SexCodesDecideWhetherTheDataAreSexed) {
+  Scratch scratch;
+  const auto reader_with = [&](const std::string& sexes) {
+    std::string lines;
+    for (std::size_t k = 0; k < sexes.size(); ++k) {
+      lines += "I" + std::to_string(k + 1) + " " + sexes[k] + " A B\n";
+    }
+    return linkage_data(scratch.Write("sexed.txt", kHeader + Body(lines)));
+  };
+  EXPECT_TRUE(reader_with("000").is_unsexed());
+  EXPECT_FALSE(reader_with("122").is_unsexed());
+  try {
+    reader_with("210").is_unsexed();
+    FAIL();
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "Invalid \"sex\" type of individual I3 in marker data file!");
+  }
+}
+
+TEST(LinkageData, PopulationCodesAndGenerations) {
+  Scratch scratch;
+  const auto reader_of = [&](const std::string& population) {
+    return linkage_data(
+        scratch.Write("pop.txt", "_Population " + population +
+                                     "\n_Genotypes 1\n_TotalMarker 1\n_MarkerCode P1=A P2=B\n"
+                                     "*MarkerBegin*\nind# Sex m1\nI1 0 A\n*MarkerEnd*\n"));
+  };
+  const std::pair<const char*, int> codes[] = {{"dh", 1},  {"RIL", 2},   {"RI", 2},  {"F2", 3},
+                                               {"RIX", 3}, {"IF2DH", 3}, {"bc1", 4}, {"b1", 4},
+                                               {"BC2", 5}, {"F3", 6},    {"B1FF", 6}};
+  for (const auto& [name, code] : codes) EXPECT_EQ(reader_of(name).pop_code(), code) << name;
+  std::vector<int> kinds;
+  reader_of("FFb1").parse_generations(kinds);
+  EXPECT_EQ(kinds, (std::vector<int>{1, 1, 2}));
+  for (const char* bad : {"F3", "B", "B3", "FX"}) {
+    try {
+      reader_of(bad).parse_generations(kinds);
+      ADD_FAILURE() << bad;
+    } catch (const Error& error) {
+      EXPECT_STREQ(error.what(), "Invalid population type in data file!");
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Tests of the SNP root model after the scan: genotype coefficient variances of the cross,
+// heritabilities (also of a trait without phenotypic variance), effects by the jackknife, the
+// model classes of the SNP factory and the result file of a small cross against its golden copy.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "factory/snp_factory.h"
+#include "numerics/error.h"
+#include "snp_fixture.h"
+
+namespace {
+
+using snp_test::LoadSnpCross;
+using snp_test::OpenSnp;
+using snp_test::ScratchFiles;
+using snp_test::SnpCross;
+
+// Twenty doubled haploids on two chromosomes of three markers, a QTL at the first marker.
+SnpCross QtlCross(const std::string& population, bool long_intervals) {
+  SnpCross cross;
+  cross.population = population;
+  cross.positions = long_intervals ? std::vector<dvector>{{0, 4, 7}, {0, 3, 6}}
+                                   : std::vector<dvector>{{0, 1, 2}, {0, 1, 2}};
+  const char* rows[] = {"AAABBB", "AABABA", "ABBBBA", "AAAAAB", "BBBABA", "BBAABB", "AAABAA",
+                        "BBBBAB", "ABAABA", "BBBAAA", "AAAABB", "BABBAB", "AABBBA", "BBBBBB",
+                        "AABAAA", "BBAABA", "ABBABB", "BAAAAB", "AAABBA", "BBBBAA"};
+  const double noise[] = {0.3,  -0.2, 0.1, -0.4, 0.2,  0.0,  -0.1, 0.35, -0.3, 0.15,
+                          -0.25, 0.05, 0.4, -0.05, 0.1, -0.35, 0.2,  -0.15, 0.25, -0.1};
+  for (int i = 0; i < 20; ++i) {
+    cross.genotypes.push_back(rows[i]);
+    cross.trait.push_back(10.0 + (rows[i][0] == 'A' ? 1.0 : -1.0) + noise[i]);
+  }
+  return cross;
+}
+
+class SnpResultTest : public ::testing::Test {
+ protected:
+  ScratchFiles files;
+  AnalysisSettings settings;
+};
+
+// Va and Vd of the cross history: 1 and 0 for doubled haploids, 0.5 and 0.25 for an F2.
+TEST_F(SnpResultTest, CoefficientVariancesOfTheCross) {
+  struct Case {
+    const char* population;
+    double coeff_a;
+    double coeff_d;
+  };
+  for (const Case& c : {Case{"DH", 1.0, 0.0}, Case{"F2", 0.5, 0.25}, Case{"BC1", 0.25, 0.25}}) {
+    SnpCross cross = QtlCross(c.population, false);
+    std::unique_ptr<data> pop = LoadSnpCross(cross, files, settings);
+    OpenSnp model(pop.get(), settings);
+    model.CalcuCoeff();
+    EXPECT_EQ(model.CoeffA(), c.coeff_a) << c.population;
+    EXPECT_EQ(model.CoeffD(), c.coeff_d) << c.population;
+  }
+}
+
+// q^2(a) = a^2 Va / V(P), summed into V(A)/V(P); with V(P) = 0 every share is 0, never an
+// infinite or undefined value.
+TEST_F(SnpResultTest, HeritabilityOfEachQtlAndOfAZeroPhenotypicVariance) {
+  std::unique_ptr<data> pop = LoadSnpCross(QtlCross("DH", false), files, settings);
+  OpenSnp model(pop.get(), settings);
+  model.ImportData(0);
+  model._qtl_num = {2};
+  model._a_eff = {{0.5, -1.0}};
+  model._a_herit = {{}};
+  model._va_ratio = {0.0};
+  for (double vp : {2.0, 0.0}) {
+    model._vp = {vp};
+    model._va_ratio = {0.0};
+    model.CalcuQtlHerit(0);
+    const double share_1 = vp > 0 ? 0.25 / vp : 0.0;
+    const double share_2 = vp > 0 ? 1.0 / vp : 0.0;
+    EXPECT_EQ(model._a_herit[0], (dvector{share_1, share_2}));
+    EXPECT_EQ(model._va_ratio[0], share_1 + share_2);
+  }
+}
+
+// The jackknife (a Gibbs sample size of 0) gives the QTL at the first marker with an additive
+// effect near the planted 1.0, a standard error and a small P value, in both scan modes.
+TEST_F(SnpResultTest, JackknifeEffectsOfTheQtlInBothModes) {
+  for (bool walk : {true, false}) {
+    SCOPED_TRACE(walk ? "walk mode" : "marker mode");
+    AnalysisSettings run_settings;
+    std::unique_ptr<data> pop = LoadSnpCross(QtlCross("DH", walk), files, run_settings);
+    run_settings.gibbs_size = 0;
+    run_settings.permutation_times = 0;
+    OpenSnp model(pop.get(), run_settings);
+    testing::internal::CaptureStdout();
+    model.Run(0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(model.WalkMode(), walk);
+    ASSERT_EQ(model.QtlIntervals()[0], (ivector{1}));
+    EXPECT_EQ(model.QtlPositions()[0], (dvector{0.0}));
+    ASSERT_EQ(model._a_eff[0].size(), 1u);
+    EXPECT_NEAR(model._a_eff[0][0], 1.0, 0.15);
+    EXPECT_GT(model._a_se[0][0], 0.0);
+    EXPECT_LT(model._a_p[0][0], 0.01);
+  }
+}
+
+TEST_F(SnpResultTest, FactoryClassesAndRefusals) {
+  PopulationFacts facts;
+  AnalysisSettings choice;
+  choice.epistasis = false;
+  struct Case {
+    int pop_type;
+    int env_num;
+    bool epistasis;
+    bool triplet;
+    const char* model;
+  };
+  const Case cases[] = {
+      {0, 1, false, false, "mk_slct"},     {2, 2, false, false, "mk_slct_GE"},
+      {5, 1, false, false, "mk_slct_D"},   {9, 3, false, false, "mk_slct_D_GE"},
+      {7, 1, false, false, ""},            {3, 1, true, false, "mk_slct_I"},
+      {4, 2, true, false, "mk_slct_I_GE"}, {6, 1, true, false, "mk_slct_D_I"},
+      {5, 2, true, false, "mk_slct_D_I_GE"}, {1, 1, true, true, "mk_slct_T"},
+      {0, 2, true, true, "mk_slct_T_GE"},
+  };
+  for (const Case& c : cases) {
+    facts.pop_type = c.pop_type;
+    facts.env_num = c.env_num;
+    choice.epistasis = c.epistasis;
+    choice.triplet = c.triplet;
+    EXPECT_EQ(choose_snp_model(facts, choice), c.model) << c.pop_type << " " << c.env_num;
+  }
+  struct Refusal {
+    PopulationFacts facts;
+    bool triplet;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {{.parent_num = 4}, false, "Invalid marker type for SNP mapping!"},
+      {{.multi_trait = true}, false, "Invalid QTL mapping model selection!"},
+      {{.pop_type = 5}, true, "Invalid triplet interaction model selection!"},
+  };
+  choice.epistasis = true;
+  for (const Refusal& r : refusals) {
+    choice.triplet = r.triplet;
+    try {
+      choose_snp_model(r.facts, choice);
+      ADD_FAILURE() << r.message;
+    } catch (const Error& error) {
+      EXPECT_STREQ(error.what(), r.message);
+    }
+  }
+}
+
+// The whole result file of a small walk-mode run (critical value by the false-discovery-rate
+// rule, effects by a short Gibbs chain) against its golden copy.
+TEST_F(SnpResultTest, ResultFileMatchesTheGoldenCopy) {
+  std::unique_ptr<data> pop = LoadSnpCross(QtlCross("DH", true), files, settings);
+  settings.epistasis = false;
+  settings.gibbs_size = 500;
+  settings.permutation_times = 0;
+  settings.show_all_peaks = true;
+  std::unique_ptr<mk_slct> model = create_snp_model(pop.get(), settings);
+  ASSERT_NE(model, nullptr);
+  testing::internal::CaptureStdout();
+  model->Run(0);
+  testing::internal::GetCapturedStdout();
+  std::ostringstream out;
+  model->OutputResult(out, settings.precision, 15, true, true);
+  const std::string golden_path = std::string(CORAVEL_TEST_DATA) + "/snp/walk_result.crv";
+  std::ifstream golden_file(golden_path);
+  std::stringstream golden;
+  golden << golden_file.rdbuf();
+  // CORAVEL_WRITE_GOLDEN=1 writes a new golden copy after a deliberate change of the layout.
+  if (std::getenv("CORAVEL_WRITE_GOLDEN") != nullptr) std::ofstream(golden_path) << out.str();
+  EXPECT_EQ(out.str(), golden.str());
+}
+
+}  // namespace

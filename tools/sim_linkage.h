@@ -1,0 +1,26 @@
+// The marker data file of linkage grouping for a simulated cross: the markers of all
+// chromosomes in a shuffled order, a few markers with distorted segregation added, every
+// individual with the sex code 0, and the trait records after the marker section.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/sim_cross.h"
+
+namespace sim {
+
+// Names of the distorted markers: D1, D2, ...
+std::vector<std::string> DistortedMarkerNames(int count);
+
+// The order of the markers in the linkage file: indexes into the map's markers counted
+// chromosome by chromosome, and -1 - k for distorted marker k.
+std::vector<int> LinkageMarkerOrder(const SimulatedCross& cross);
+
+void WriteLinkageData(const SimulatedCross& cross, std::ostream& out);
+
+// The truth file's part on the linkage file: the distorted markers and their class shares.
+void WriteLinkageTruth(const SimulatedCross& cross, std::ostream& out);
+
+}  // namespace sim
