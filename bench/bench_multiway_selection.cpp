@@ -14,7 +14,8 @@ namespace {
 std::unique_ptr<data> EightParentExample() {
   const std::string examples = std::string(CORAVEL_SOURCE_DIR) + "/examples/";
   AnalysisSettings settings;
-  return data_creator::create(0, examples + "multiway8.map", examples + "multiway8.txt", settings);
+  return data_creator::create(FileDialect::own, examples + "multiway8.map",
+                              examples + "multiway8.txt", settings);
 }
 
 // range(0): threads (0 for all hardware threads).

@@ -62,7 +62,7 @@ void BM_SnpScan1D(benchmark::State& state) {
   AnalysisSettings settings;
   settings.epistasis = false;
   std::unique_ptr<data> pop =
-      data_creator::create(0, prefix + ".map", prefix + ".txt", settings);
+      data_creator::create(FileDialect::own, prefix + ".map", prefix + ".txt", settings);
   SetThreadCount(static_cast<int>(state.range(1)));
   for (auto _ : state) {
     mk_slct model(pop.get(), settings);

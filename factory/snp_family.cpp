@@ -16,7 +16,7 @@ std::string choose_snp_model(const PopulationFacts& facts, const AnalysisSetting
   if (facts.parent_num != 2) throw Error("Invalid marker type for SNP mapping!");
   if (facts.multi_trait) throw Error("Invalid QTL mapping model selection!");
   const bool several_env = facts.env_num > 1;
-  const int code = facts.pop_type;
+  const int code = static_cast<int>(facts.pop_type);
   if (!settings.epistasis) {
     if (IsAdditiveCode(code)) return several_env ? "mk_slct_GE" : "mk_slct";
     if (IsDominanceCode(code)) return several_env ? "mk_slct_D_GE" : "mk_slct_D";

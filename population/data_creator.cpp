@@ -182,11 +182,13 @@ Choice ChooseMultiway(const std::string& name, int parents_code, int organism) {
     return Refuse(kNotAvailable);
   }
   if (name == "RIX") return Refuse("RIX populations are not supported yet!");
-  if (name == "DH") return Build(Make<data_DH4>, 0, {-1});
-  if (IsOneOf(name, {"IF2RI", "PF2RI"})) return Build(Make<data_IF2RI4>, 6, {-2});
+  if (name == "DH") return Build(Make<data_DH4>, PopCode::DH, {-1});
+  if (IsOneOf(name, {"IF2RI", "PF2RI"})) return Build(Make<data_IF2RI4>, PopCode::IF2RI, {-2});
   const bool sib = organism == kAnimal;
-  if (eight) return Build(sib ? Make<data_RI8_sib> : Make<data_RI8>, 1, std::vector<int>(10, 0));
-  return Build(sib ? Make<data_RI4_sib> : Make<data_RI4>, 1, std::vector<int>(10, 0));
+  if (eight) {
+    return Build(sib ? Make<data_RI8_sib> : Make<data_RI8>, PopCode::RI, std::vector<int>(10, 0));
+  }
+  return Build(sib ? Make<data_RI4_sib> : Make<data_RI4>, PopCode::RI, std::vector<int>(10, 0));
 }
 
 }  // namespace
@@ -324,7 +326,7 @@ std::unique_ptr<data> construct(FileDialect format, const std::string& name, int
     throw Error(kNotAvailable);
   }
   // Founder genotypes are written only in the own data format.
-  if (parents != 0 && format != 0) {
+  if (parents != 0 && format != FileDialect::own) {
     throw Error("Multiway crosses (\"_MultiwayCross\") are read from the own data format only!");
   }
   const std::string upper = Upper(name);

@@ -1,7 +1,7 @@
 // Founder transition of the population class data_DH4.
 #include "population/data_dh4.h"
 
-data_DH4::data_DH4(int format, int pop_type, const std::vector<int>& cross_info)
+data_DH4::data_DH4(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info)
     : data(format, pop_type, cross_info) {
   SetParents(4);
 }

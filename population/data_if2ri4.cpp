@@ -2,7 +2,7 @@
 // founder alleles moves allele by allele with P1(a->a) = (1-r)/(1+2r), P1(a->b) = r/(1+2r).
 #include "population/data_if2ri4.h"
 
-data_IF2RI4::data_IF2RI4(int format, int pop_type, const std::vector<int>& cross_info)
+data_IF2RI4::data_IF2RI4(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info)
     : data(format, pop_type, cross_info) {
   SetParents(4);
 }

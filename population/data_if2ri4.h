@@ -8,7 +8,7 @@
 
 class data_IF2RI4 : public data_MT_Allele {
  public:
-  data_IF2RI4(int format, int pop_type, const std::vector<int>& cross_info);
+  data_IF2RI4(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info);
   ~data_IF2RI4() override;
   void GenoTransMat(matrix& M, double r, int chr, int from_mk) const override;
 };

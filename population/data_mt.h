@@ -36,7 +36,8 @@ class data_MT : public virtual data {
   void MkCoeffDMT(int trait, std::vector<matrix>& out) override;
   void PosCoeffAMT(matrix& out, int trait, int chr, int left, double rL, double rR) override;
   void PosCoeffDMT(matrix& out, int trait, int chr, int left, double rL, double rR) override;
-  void ReadData(const std::string& path, AnalysisSettings& settings) override;
+  using data::ReadData;
+  void ReadData(const InputFile& file, AnalysisSettings& settings) override;
   void calcu_pk_MT(std::vector<double>& out, int ind, int chr, int left, int right, double rL,
                    double rR, int ref_mk) override;
   void calcu_pR(std::vector<double>& out, int ind, int chr, int first, double r,

@@ -1,7 +1,7 @@
 // Founder transition of the population class data_RI4.
 #include "population/data_ri4.h"
 
-data_RI4::data_RI4(int format, int pop_type, const std::vector<int>& cross_info)
+data_RI4::data_RI4(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info)
     : data(format, pop_type, cross_info) {
   SetParents(4);
 }

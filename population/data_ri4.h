@@ -8,7 +8,7 @@
 
 class data_RI4 : public data_MT_Allele {
  public:
-  data_RI4(int format, int pop_type, const std::vector<int>& cross_info);
+  data_RI4(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info);
   ~data_RI4() override;
   void GenoTransMat(matrix& M, double r, int chr, int from_mk) const override;
 };

@@ -1,7 +1,7 @@
 // Founder transition of the population class data_RI4_sib.
 #include "population/data_ri4_sib.h"
 
-data_RI4_sib::data_RI4_sib(int format, int pop_type, const std::vector<int>& cross_info)
+data_RI4_sib::data_RI4_sib(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info)
     : data(format, pop_type, cross_info) {
   SetParents(4);
 }

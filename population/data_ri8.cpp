@@ -1,7 +1,7 @@
 // Founder transition of the population class data_RI8.
 #include "population/data_ri8.h"
 
-data_RI8::data_RI8(int format, int pop_type, const std::vector<int>& cross_info)
+data_RI8::data_RI8(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info)
     : data(format, pop_type, cross_info) {
   SetParents(8);
 }

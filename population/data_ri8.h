@@ -9,7 +9,7 @@
 
 class data_RI8 : public data_MT_Allele {
  public:
-  data_RI8(int format, int pop_type, const std::vector<int>& cross_info);
+  data_RI8(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info);
   ~data_RI8() override;
   void GenoTransMat(matrix& M, double r, int chr, int from_mk) const override;
 };

@@ -8,7 +8,7 @@
 
 class data_RI8_sib : public data_MT_Allele {
  public:
-  data_RI8_sib(int format, int pop_type, const std::vector<int>& cross_info);
+  data_RI8_sib(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info);
   ~data_RI8_sib() override;
   void GenoTransMat(matrix& M, double r, int chr, int from_mk) const override;
 };

@@ -8,6 +8,7 @@
 #include "numerics/text.h"
 #include "population/data_mt.h"
 #include "population/input_checks.h"
+#include "population/input_file.h"
 #include "population/load_guard.h"
 #include "population/value_text.h"
 
@@ -30,6 +31,18 @@ bool IsYes(std::string token) {
 
 std::string Number(long long value) { return std::to_string(value); }
 
+// The loaded file as one text, a line feed after every line (CR LF line ends read as LF).
+std::string JoinedLines(const InputFile& file) {
+  std::string text;
+  for (std::size_t i = 0; i < file.LineCount(); ++i) {
+    const std::string& line = file.Line(i);
+    const bool crlf = !line.empty() && line.back() == '\r';
+    text.append(line, 0, line.size() - (crlf ? 1 : 0));
+    text.push_back('\n');
+  }
+  return text;
+}
+
 bool NextRecord(std::istream& in, std::vector<std::string>& tokens) {
   std::string record;
   if (!std::getline(in, record, ';')) return false;
@@ -40,10 +53,8 @@ bool NextRecord(std::istream& in, std::vector<std::string>& tokens) {
 
 }  // namespace
 
-void data_MT::ReadData(const std::string& path, AnalysisSettings& settings) {
-  const std::string text =
-      input_checks::LoadText(path, "Can not open the data file \"" + path + "\" !");
-  std::istringstream in(text);
+void data_MT::ReadData(const InputFile& file, AnalysisSettings& settings) {
+  std::istringstream in(JoinedLines(file));
   // A failed read leaves the object as it was: the base part through the guard, the multiway
   // part through this copy.
   LoadGuard guard(*this, &settings);

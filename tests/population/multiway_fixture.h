@@ -11,7 +11,7 @@ template <class Pop>
 struct MultiwayFixture : Pop {
   // codes: the parents' code characters; conjunction: "" or one character.
   MultiwayFixture(bool inbred, const std::string& codes, const std::string& conjunction)
-      : data(0, 1, {}), Pop(0, 1, {}) {
+      : data(FileDialect::own, PopCode::RI, {}), Pop(FileDialect::own, PopCode::RI, {}) {
     this->_inbred = inbred;
     std::vector<std::string> items;
     for (size_t p = 0; p < codes.size(); ++p)

@@ -107,12 +107,12 @@ TEST(DataCreator, MultiwayClasses) {
        [](const data* p) { return dynamic_cast<const data_RI8_sib*>(p) != nullptr; }, 1},
   };
   for (const auto& c : cases) {
-    const std::unique_ptr<data> pop = data_creator::construct(0, c.name, c.organism, c.parents);
+    const std::unique_ptr<data> pop = data_creator::construct(FileDialect::own, c.name, c.organism, c.parents);
     EXPECT_TRUE(c.is(pop.get())) << c.name << " parents " << c.parents;
     EXPECT_EQ(pop->PopType(), c.code) << c.name;
     EXPECT_EQ(pop->ParentNum(), c.parents == 2 ? 8 : 4) << c.name;
   }
-  EXPECT_EQ(ErrorOf([&] { data_creator::construct(1, "RI", kPlant, 1); }),
+  EXPECT_EQ(ErrorOf([&] { data_creator::construct(FileDialect::qtl_cartographer, "RI", kPlant, 1); }),
             "Multiway crosses (\"_MultiwayCross\") are read from the own data format only!");
 }
 

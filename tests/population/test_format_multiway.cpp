@@ -41,7 +41,7 @@ const char kData[] =
     "*TraitEnd*\n";
 
 struct Lines : MultiwayFixture<data_RI4> {
-  Lines() : data(0, 1, {}), MultiwayFixture<data_RI4>(true, "ABCD", "") {}
+  Lines() : data(FileDialect::own, PopCode::RI, {}), MultiwayFixture<data_RI4>(true, "ABCD", "") {}
   using data::_env_num;
   using data::_miss_obs;
   using data::_parent_num;

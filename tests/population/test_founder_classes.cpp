@@ -24,11 +24,11 @@ struct FounderCase {
 
 std::vector<FounderCase> Cases() {
   return {
-      {"DH4", std::make_shared<data_DH4>(0, 0, std::vector<int>{}), 4, 0.25, 0.25, 0.25},
-      {"RI4", std::make_shared<data_RI4>(0, 1, std::vector<int>{}), 4, 0.25, 0.25, 0.25},
-      {"RI4_sib", std::make_shared<data_RI4_sib>(0, 1, std::vector<int>{}), 4, 0.25, 0.25, 0.25},
-      {"RI8", std::make_shared<data_RI8>(0, 1, std::vector<int>{}), 8, 0.125, 0.125, 0.125},
-      {"RI8_sib", std::make_shared<data_RI8_sib>(0, 1, std::vector<int>{}), 8, 0.125, 0.125, 0.125},
+      {"DH4", std::make_shared<data_DH4>(FileDialect::own, PopCode(0), std::vector<int>{}), 4, 0.25, 0.25, 0.25},
+      {"RI4", std::make_shared<data_RI4>(FileDialect::own, PopCode(1), std::vector<int>{}), 4, 0.25, 0.25, 0.25},
+      {"RI4_sib", std::make_shared<data_RI4_sib>(FileDialect::own, PopCode(1), std::vector<int>{}), 4, 0.25, 0.25, 0.25},
+      {"RI8", std::make_shared<data_RI8>(FileDialect::own, PopCode(1), std::vector<int>{}), 8, 0.125, 0.125, 0.125},
+      {"RI8_sib", std::make_shared<data_RI8_sib>(FileDialect::own, PopCode(1), std::vector<int>{}), 8, 0.125, 0.125, 0.125},
   };
 }
 
@@ -61,7 +61,7 @@ TEST(FounderClasses, TablesAtNoAndFreeRecombination) {
 }
 
 TEST(FounderClasses, EightWayPartnerTermsByHand) {
-  data_RI8 pop(0, 1, {});
+  data_RI8 pop(FileDialect::own, PopCode::RI, {});
   const double r = 0.1;
   matrix M;
   pop.GenoTransMat(M, r, 0, -1);
@@ -73,7 +73,7 @@ TEST(FounderClasses, EightWayPartnerTermsByHand) {
 
 // Pairs of alleles moving independently: p = (1-r)/(1+2r), q = r/(1+2r).
 TEST(FounderClasses, IntercrossOfLinesMovesEachAllele) {
-  data_IF2RI4 pop(0, 6, {});
+  data_IF2RI4 pop(FileDialect::own, PopCode::IF2RI, {});
   const double r = 0.2, p = 0.8 / 1.4, q = 0.2 / 1.4;
   matrix M;
   pop.GenoTransMat(M, r, 0, -1);

@@ -13,8 +13,8 @@ TEST(MultiwayExamples, LoadWithDistributionsAtEveryPoint) {
   for (const char* name : {"multiway4", "multiway8"}) {
     SCOPED_TRACE(name);
     AnalysisSettings settings;
-    std::unique_ptr<data> pop =
-        data_creator::create(0, examples + name + ".map", examples + name + ".txt", settings);
+    std::unique_ptr<data> pop = data_creator::create(FileDialect::own, examples + name + ".map",
+                                                     examples + name + ".txt", settings);
     auto* mt = dynamic_cast<data_MT*>(pop.get());
     ASSERT_NE(mt, nullptr);
     EXPECT_EQ(pop->TotalMkNum(), 33);

@@ -106,7 +106,7 @@ inline std::unique_ptr<data> LoadSnpCross(const SnpCross& cross, const ScratchFi
   for (std::size_t i = 0; i < n; ++i) out << "I" << i + 1 << "\t" << cross.trait[i] << "\t;\n";
   out << "*TraitEnd*\n";
   out.close();
-  return data_creator::create(0, files.File("snp.map"), files.File("snp.txt"), settings);
+  return data_creator::create(FileDialect::own, files.File("snp.map"), files.File("snp.txt"), settings);
 }
 
 // F of the regression of y on x with an intercept: (Sxy^2 / Sxx) / ((Syy - Sxy^2 / Sxx) / (n - 2)).

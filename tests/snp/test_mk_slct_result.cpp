@@ -124,7 +124,7 @@ TEST_F(SnpResultTest, FactoryClassesAndRefusals) {
       {0, 2, true, true, "mk_slct_T_GE"},
   };
   for (const Case& c : cases) {
-    facts.pop_type = c.pop_type;
+    facts.pop_type = PopCode(c.pop_type);
     facts.env_num = c.env_num;
     choice.epistasis = c.epistasis;
     choice.triplet = c.triplet;
@@ -138,7 +138,7 @@ TEST_F(SnpResultTest, FactoryClassesAndRefusals) {
   const Refusal refusals[] = {
       {{.parent_num = 4}, false, "Invalid marker type for SNP mapping!"},
       {{.multi_trait = true}, false, "Invalid QTL mapping model selection!"},
-      {{.pop_type = 5}, true, "Invalid triplet interaction model selection!"},
+      {{.pop_type = PopCode::F2}, true, "Invalid triplet interaction model selection!"},
   };
   choice.epistasis = true;
   for (const Refusal& r : refusals) {
