@@ -6,13 +6,6 @@
 
 namespace {
 
-// Population codes of two-parent crosses with additive genotypes (DH, RI, BC1, BC2, BxFy) and
-// with dominance (F2, IF2RI, RIX).
-bool IsAdditiveCode(PopCode code) { return code >= PopCode::DH && code <= PopCode::BxFy; }
-bool IsDominanceCode(PopCode code) {
-  return code == PopCode::F2 || code == PopCode::IF2RI || code == PopCode::RIX;
-}
-
 // The selector of an epistasis model: the pair-capable class with the two-dimensional scan,
 // else the one-dimensional class of the same family.
 ModelChoice Epistatic(const AnalysisSettings& settings, const char* model,

@@ -5,6 +5,7 @@ const ModelRegistry& model_registry() {
   static const ModelRegistry registry = [] {
     ModelRegistry r;
     register_two_parent_models(r);
+    register_triplet_models(r);
     return r;
   }();
   return registry;

@@ -5,18 +5,11 @@
 #include "population/data.h"
 #include "snp/mk_slct.h"
 
-namespace {
-
-bool IsAdditiveCode(int code) { return code >= 0 && code <= 4; }
-bool IsDominanceCode(int code) { return code == 5 || code == 6 || code == 9; }
-
-}  // namespace
-
 std::string choose_snp_model(const PopulationFacts& facts, const AnalysisSettings& settings) {
   if (facts.parent_num != 2) throw Error("Invalid marker type for SNP mapping!");
   if (facts.multi_trait) throw Error("Invalid QTL mapping model selection!");
   const bool several_env = facts.env_num > 1;
-  const int code = static_cast<int>(facts.pop_type);
+  const PopCode code = facts.pop_type;
   if (!settings.epistasis) {
     if (IsAdditiveCode(code)) return several_env ? "mk_slct_GE" : "mk_slct";
     if (IsDominanceCode(code)) return several_env ? "mk_slct_D_GE" : "mk_slct_D";

@@ -16,3 +16,6 @@ struct Locus {
 
 // An epistatic QTL pair: locus i, then locus j.
 using LocusPair = std::array<Locus, 2>;
+
+// A triplet of loci with an additive-by-additive-by-additive interaction: loci 1, 2 and 3.
+using LocusTriplet = std::array<Locus, 3>;

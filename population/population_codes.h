@@ -23,3 +23,11 @@ enum class PopCode : int {
   RIBC2 = 8,  // recombinant inbred lines backcrossed to the second parent
   RIX = 9,    // crosses between recombinant inbred lines
 };
+
+// Crosses whose QTL have additive effects only: no heterozygote is told apart from the others.
+inline bool IsAdditiveCode(PopCode code) { return code >= PopCode::DH && code <= PopCode::BxFy; }
+
+// Crosses with heterozygotes, whose QTL have additive and dominance effects.
+inline bool IsDominanceCode(PopCode code) {
+  return code == PopCode::F2 || code == PopCode::IF2RI || code == PopCode::RIX;
+}

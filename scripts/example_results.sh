@@ -14,6 +14,13 @@ mkdir -p "$out"
 run() {  # name, then the arguments of coravel run
   local name=$1; shift
   if ! "$coravel" run "$@" --result "$out/$name.crv" >"$out/$name.log" 2>&1; then
+    # A model still to come, or settings the example's model refuses (triplets need epistasis
+    # and an additive population), is no failure of the build.
+    if grep -q -e 'is not part of this program yet' -e 'Invalid triplet interaction model' \
+        -e 'if you want to map triplet interacting QTLs' "$out/$name.log"; then
+      echo "example_results.sh: run $name refused: $(tail -n 1 "$out/$name.log")" >&2
+      return 0
+    fi
     echo "example_results.sh: run $name failed (see $out/$name.log)" >&2
     return 1
   fi

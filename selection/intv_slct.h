@@ -149,10 +149,13 @@ class intv_slct {
   std::vector<std::vector<ivector>> _slct_pairs;
   std::vector<std::vector<matrix>> _pair_coeff;
 
-  // Per trait, the interval-triplet selection (triplet selectors): the F array (axis A x
-  // axis B x interval position), P values, permutation maxima, degrees of freedom, critical
-  // values, the selected triplets (three parallel lists) and their blocks.
-  std::vector<std::vector<matrix>> _f_value_3d;
+  // Per trait, the interval-triplet selection (triplet selectors): the F array over axis A x
+  // axis B x interval position, held only where tests ran: _f_row_3d[t][i * |B| + j] is the
+  // start in _f_value_3d[t] of the n F values of the cells (i, j, 0 .. n - 1), or -1 when no
+  // cell of (i, j) was tested (all 0.0 then). Then P values, permutation maxima, degrees of
+  // freedom, critical values, the selected triplets (three parallel lists) and their blocks.
+  std::vector<std::vector<long long>> _f_row_3d;
+  std::vector<dvector> _f_value_3d;
   std::vector<dvector> _p_value_3d;
   std::vector<dvector> _permu_max_3d;
   dvector _df1_3d;

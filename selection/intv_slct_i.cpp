@@ -209,36 +209,35 @@ bool intv_slct_I::GetCofactorsPair(int trait, int a, int b, matrix& out) const {
   const std::vector<matrix>& blocks = _pair_coeff[trait];
   assert(blocks.size() == firsts.size() && seconds.size() == firsts.size());
 
-  const double window = _settings.testing_window;
   const int chr_a = _data->MkChr(a);
   const int chr_b = _data->MkChr(b);
-  // Whether some flanking marker of interval x lies on a marker of interval y, and whether some
-  // lies closer than the testing window (x and y on chromosome chr).
-  auto nearness = [&](int chr, int x, int y, bool* touching, bool* within) {
-    const int x_left = _data->MkIndexChr(x);
-    const int y_left = _data->MkIndexChr(y);
-    *touching = false;
-    *within = false;
-    for (int dx = 0; dx < 2; ++dx) {
-      for (int dy = 0; dy < 2; ++dy) {
-        const double distance = _data->MkMkDstChr(chr, x_left + dx, y_left + dy);
-        *touching = *touching || IsEqual(distance, 0.0);
-        *within = *within || distance < window;
-      }
-    }
-  };
   for (std::size_t k = 0; k < firsts.size(); ++k) {
     const int c = firsts[k];
     const int d = seconds[k];
     if (_data->MkChr(c) == chr_a && _data->MkChr(d) == chr_b) {
       bool touch_ac = false, within_ac = false, touch_bd = false, within_bd = false;
-      nearness(chr_a, a, c, &touch_ac, &within_ac);
-      nearness(chr_b, b, d, &touch_bd, &within_bd);
+      IntervalNearness(a, c, &touch_ac, &within_ac);
+      IntervalNearness(b, d, &touch_bd, &within_bd);
       if ((touch_ac && touch_bd) || (within_ac && within_bd)) continue;
     }
     out.insert(out.end(), blocks[k].begin(), blocks[k].end());
   }
   return true;
+}
+
+void intv_slct_I::IntervalNearness(int x, int y, bool* touching, bool* within) const {
+  const int chr = _data->MkChr(x);
+  const int x_left = _data->MkIndexChr(x);
+  const int y_left = _data->MkIndexChr(y);
+  *touching = false;
+  *within = false;
+  for (int dx = 0; dx < 2; ++dx) {
+    for (int dy = 0; dy < 2; ++dy) {
+      const double distance = _data->MkMkDstChr(chr, x_left + dx, y_left + dy);
+      *touching = *touching || IsEqual(distance, 0.0);
+      *within = *within || distance < _settings.testing_window;
+    }
+  }
 }
 
 void intv_slct_I::OutputResult(int trait, std::ostream& os, int /*precision*/) const {

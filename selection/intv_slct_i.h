@@ -47,4 +47,9 @@ class intv_slct_I : public virtual intv_slct {
   virtual void CalcuCriticalF2D();
   // Stepwise selection among each trait's selected pairs.
   virtual void ModelSlct2D();
+
+ protected:
+  // Whether a flanking marker of interval x lies on a flanking marker of interval y (distance
+  // 0) and whether one lies closer than the testing window; both intervals on one chromosome.
+  void IntervalNearness(int x, int y, bool* touching, bool* within) const;
 };

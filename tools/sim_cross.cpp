@@ -175,6 +175,8 @@ void ValidateConfig(const SimConfig& c) {
     if (pair.trait < 0 || pair.trait >= c.traits) Fail(which + "trait out of range");
     CheckPerEnvironment(pair.by_env, c.environments, which, "AA-by-environment effect");
   }
+  ValidateTriplets(c.triplets, static_cast<int>(c.qtl.size()), c.traits, c.environments);
+
   if (!(c.heritability >= 0.0 && c.heritability < 1.0)) Fail("heritability must be in (0, 1)");
   if (!(c.residual_sd >= 0.0) || !std::isfinite(c.residual_sd)) {
     Fail("residual SD must not be negative");
@@ -350,6 +352,10 @@ SimulatedCross SimulateCross(const SimConfig& config) {
           pair.aa * AdditiveCoefficient(out.qtl_genotypes[pair.first][ind]) *
           AdditiveCoefficient(out.qtl_genotypes[pair.second][ind]);
     }
+    for (const PlantedTriplet& triplet : config.triplets) {
+      out.genetic_values[triplet.trait][ind] +=
+          triplet.aaa * TripletCoefficient(triplet, out.qtl_genotypes, ind);
+    }
   }
 
   out.residual_sd.assign(config.traits, config.residual_sd);
@@ -388,6 +394,11 @@ SimulatedCross SimulateCross(const SimConfig& config) {
             if (pair.trait == t && !pair.by_env.empty()) {
               value += pair.by_env[env] * AdditiveCoefficient(out.qtl_genotypes[pair.first][ind]) *
                        AdditiveCoefficient(out.qtl_genotypes[pair.second][ind]);
+            }
+          }
+          for (const PlantedTriplet& triplet : config.triplets) {
+            if (triplet.trait == t && !triplet.by_env.empty()) {
+              value += triplet.by_env[env] * TripletCoefficient(triplet, out.qtl_genotypes, ind);
             }
           }
           value += out.residual_sd[t] * residual_rng.Normal();

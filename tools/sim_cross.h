@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/sim_random.h"
+#include "tools/sim_triplet.h"
 
 namespace sim {
 
@@ -58,6 +59,7 @@ struct SimConfig {
   std::vector<double> env_effects;     // per environment; empty means all 0
   std::vector<PlantedQtl> qtl;
   std::vector<EpistaticPair> epistasis;
+  std::vector<PlantedTriplet> triplets;
   double heritability = 0.0;  // when in (0, 1), sets the residual SD of every trait with QTL
   double residual_sd = 1.0;
   std::uint64_t seed = 5251949;

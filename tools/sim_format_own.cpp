@@ -60,7 +60,9 @@ void WriteOwnData(const SimulatedCross& cross, std::ostream& out) {
   const bool two_homozygotes = config.cross == CrossType::kDH || config.cross == CrossType::kRI;
 
   out << "#\tFile format for Coravel 2.0\n\n";
-  out << "_Population\t" << CrossName(config.cross) << "\n";
+  // Planted triplets switch on the triplet models with their three-dimensional scan.
+  out << "_Population\t" << CrossName(config.cross) << (config.triplets.empty() ? "" : "\tT\t3D")
+      << "\n";
   out << "_Genotypes\t" << config.individuals << "\n";
   out << "_Observations\t" << cross.records.size() << "\n";
   out << "_Environments\t" << (has_env ? "yes" : "no") << "\n";

@@ -172,6 +172,15 @@ Traits
                            aae=E1/E2/..  additive-by-additive-by-environment effects,
                                       one per environment, added to aa there [none]
                            trait=T    trait, from 1 [trait of QTL I]
+  --triplet SPEC         plant an additive-by-additive-by-additive triplet (repeatable);
+                         the own data file then switches on triplet mapping ("T 3D").
+                         SPEC is
+                           q1=I,q2=J,q3=K  QTL numbers in the order of --qtl (required)
+                           aaa=V      effect on the product of the three additive
+                                      coefficients [0]
+                           aaae=E1/E2/..  AAA-by-environment effects, one per
+                                      environment, added to aaa there [none]
+                           trait=T    trait, from 1 [trait of QTL I]
   --h2 H                 heritability in (0, 1): the residual SD of every trait with
                          QTL is set so that VG / (VG + VE) = H, VG being the variance
                          of the simulated genotypic values without the ae and aae
@@ -209,6 +218,7 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
   SimOptions options;
   SimConfig& config = options.config;
   std::vector<int> pair_traits;
+  std::vector<int> triplet_traits;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::string value;
@@ -261,6 +271,10 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
       int trait = -1;
       config.epistasis.push_back(ParsePair(value, &trait));
       pair_traits.push_back(trait);
+    } else if (name == "--triplet") {
+      int trait = -1;
+      config.triplets.push_back(ParseTriplet(value, &trait));
+      triplet_traits.push_back(trait);
     } else if (name == "--h2") {
       config.heritability = ToDouble(value, name);
       if (!(config.heritability > 0.0 && config.heritability < 1.0)) {
@@ -312,6 +326,15 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
       pair.trait = pair_traits[p];
     } else if (pair.first >= 0 && pair.first < static_cast<int>(config.qtl.size())) {
       pair.trait = config.qtl[pair.first].trait;
+    }
+  }
+  // A triplet without its own trait belongs to the trait of its first QTL.
+  for (size_t k = 0; k < config.triplets.size(); ++k) {
+    PlantedTriplet& triplet = config.triplets[k];
+    if (triplet_traits[k] >= 0) {
+      triplet.trait = triplet_traits[k];
+    } else if (triplet.first >= 0 && triplet.first < static_cast<int>(config.qtl.size())) {
+      triplet.trait = config.qtl[triplet.first].trait;
     }
   }
   return options;

@@ -123,6 +123,7 @@ void WriteTruth(const SimulatedCross& cross, const std::string& command_line, st
     WriteByEnvironment(pair.by_env, cross.env_labels, out);
     out << "\n";
   }
+  WriteTripletTruth(c.triplets, cross.trait_names, cross.env_labels, out);
 }
 
 std::vector<std::string> WriteCrossFiles(const SimulatedCross& cross, const std::string& prefix,

@@ -124,7 +124,7 @@ TEST_F(SnpResultTest, FactoryClassesAndRefusals) {
       {0, 2, true, true, "mk_slct_T_GE"},
   };
   for (const Case& c : cases) {
-    facts.pop_type = PopCode(c.pop_type);
+    facts.pop_type = static_cast<PopCode>(c.pop_type);
     facts.env_num = c.env_num;
     choice.epistasis = c.epistasis;
     choice.triplet = c.triplet;

@@ -1,0 +1,328 @@
+// Tests of the triplet stage: runs of the candidate list, the sparse grid, plateau peaks within
+// runs, merging of triplet loci and duplicate removal, detection among known loci, the critical
+// value's refusal of too few permutations, and the partial 3D scan of a cross with a planted
+// triplet, the same on one and on several threads.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../mcim/scan_fixture.h"
+#include "numerics/error.h"
+#include "numerics/parallel.h"
+#include "settings/analysis_settings.h"
+#include "triplet/mcim_t.h"
+
+namespace {
+
+using scan_test::FakeCross;
+using scan_test::ListingSelector;
+
+class OpenTri : public MCIM_T {
+ public:
+  OpenTri(data* pop, std::unique_ptr<intv_slct> slct,
+          const AnalysisSettings& settings = AnalysisSettings())
+      : MCIM(pop, std::move(slct), settings) {}
+  using MCIM::_epi_coeff;
+  using MCIM::_epi_pair;
+  using MCIM::_permu_num;
+  using MCIM::_qtl_coeff;
+  using MCIM::_settings;
+  using MCIM::_trait_num;
+  using MCIM::SetQtlLoci;
+  using MCIM_T::_cand_triplets;
+  using MCIM_T::_tri_df1;
+  using MCIM_T::_tri_df2;
+  using MCIM_T::_tri_grid;
+  using MCIM_T::_tri_p_value;
+  using MCIM_T::_tri_permu_max;
+  using MCIM_T::_triplets;
+
+  // Sizes the stage's lists for n traits with no QTL and no pair.
+  void SetTraits(int n) {
+    _trait_num = n;
+    _cand_triplets.assign(n, std::vector<ivector>(3));
+    _tri_grid.assign(n, TriGrid());
+    _triplets.assign(n, {});
+    _epi_pair.assign(n, {});
+    _epi_coeff.assign(n, {});
+    _qtl_coeff.assign(n, {});
+    for (int t = 0; t < n; ++t) SetQtlLoci(t, {});
+  }
+};
+
+Locus At(int interval, double position, double low, double high) {
+  return Locus{.interval = interval, .position = position, .range = {low, high}};
+}
+
+class TripletStage : public ::testing::Test {
+ protected:
+  void TearDown() override { SetThreadCount(0); }
+};
+
+TEST_F(TripletStage, CandidateListSplitsIntoRunsOfClimbingFirstIntervals) {
+  FakeCross pop({{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170,
+                  180, 190, 200, 210}});
+  OpenTri model(&pop, std::make_unique<ListingSelector>(&pop));
+  model.SetTraits(1);
+  model._cand_triplets[0] = {{5, 5, 6, 8}, {9, 10, 11, 12}, {14, 14, 16, 20}};
+  struct Run {
+    ivector first, second, third;
+    int cursor;
+  } runs[] = {{{5, 6}, {9, 10, 11}, {14, 16}, 3}, {{8}, {12}, {20}, 4}};
+  int cursor = 0;
+  ivector first, second, third;
+  for (const Run& run : runs) {
+    model.NextIntervalRun3D(0, cursor, first, second, third);
+    EXPECT_EQ(first, run.first);
+    EXPECT_EQ(second, run.second);
+    EXPECT_EQ(third, run.third);
+    EXPECT_EQ(cursor, run.cursor);
+  }
+}
+
+TEST_F(TripletStage, GridHoldsOnlyTestedTriplesAndReadsZeroElsewhere) {
+  TriGrid grid;
+  // x: intervals 2 (2 points) and 3 (1 point); y: interval 7 (2 points); z: 12 (3 points).
+  grid.SetAxes({ivector{2, 3}, ivector{7}, ivector{12}},
+               {std::vector<dvector>{{0.0, 1.0}, {0.0}}, std::vector<dvector>{{0.0, 1.0}},
+                std::vector<dvector>{{0.0, 1.0, 2.0}}});
+  EXPECT_EQ(TriGrid::PointsOf({std::vector<dvector>{{0.0, 1.0}, {0.0}},
+                               std::vector<dvector>{{0.0, 1.0}},
+                               std::vector<dvector>{{0.0, 1.0, 2.0}}},
+                              {ivector{2, 3}, ivector{7}, ivector{12}}, {{3, 7, 12}}),
+            6);
+  grid.SetTested({{3, 7, 12}});
+  ASSERT_EQ(grid.Size(0), 3);
+  EXPECT_EQ(grid.FirstIndex(0, 3), 2);
+  double* values = grid.TripleValues(0);
+  for (int k = 0; k < 6; ++k) values[k] = k + 1.0;
+  // Triple (3, 7, 12): x index 2; y 0..1, z 0..2 with z inner.
+  EXPECT_EQ(grid.F(2, 1, 2), 6.0);
+  EXPECT_EQ(grid.F(2, 0, 1), 2.0);
+  // Interval 2 was never tested with (7, 12).
+  EXPECT_EQ(grid.F(0, 1, 2), 0.0);
+  EXPECT_EQ(grid.F(1, 0, 0), 0.0);
+}
+
+// One chromosome of 21 markers 1 cM apart: intervals 1..20, one point each at walk speed 1.
+struct PeakCase {
+  std::unique_ptr<FakeCross> pop;
+  std::unique_ptr<OpenTri> model;
+};
+
+PeakCase GridOfOnePointIntervals(const ivector& xs, const ivector& ys, const ivector& zs) {
+  dvector chr;
+  for (int k = 0; k <= 20; ++k) chr.push_back(k);
+  PeakCase c;
+  c.pop = std::make_unique<FakeCross>(std::vector<dvector>{chr});
+  c.model = std::make_unique<OpenTri>(c.pop.get(), std::make_unique<ListingSelector>(c.pop.get()));
+  c.model->SetTraits(1);
+  std::vector<ivector>& cand = c.model->_cand_triplets[0];
+  std::vector<std::array<int, 3>> tested;
+  for (int x : xs) {
+    for (int y : ys) {
+      for (int z : zs) {
+        cand[0].push_back(x);
+        cand[1].push_back(y);
+        cand[2].push_back(z);
+        tested.push_back({x, y, z});
+      }
+    }
+  }
+  c.model->InitTriGrid(0);
+  c.model->_tri_grid[0].SetTested(tested);
+  c.model->_tri_df1.assign(1, 1.0);
+  c.model->_tri_df2.assign(1, 100.0);
+  return c;
+}
+
+TEST_F(TripletStage, PlateauPeaksStayWithinTheirRun) {
+  // x: intervals 1, 2 (one run) and 5 (another run); y: 10; z: 15.
+  PeakCase c = GridOfOnePointIntervals({1, 2, 5}, {10}, {15});
+  TriGrid& grid = c.model->_tri_grid[0];
+  *grid.TripleValues(0) = 6.0;
+  *grid.TripleValues(1) = 6.0;  // a plateau: both points are peaks
+  *grid.TripleValues(2) = 9.0;  // beyond the run end: no effect on the plateau
+  std::vector<std::vector<LocusTriplet>> peaks;
+  c.model->SearchTriPeak(peaks, false);
+  ASSERT_EQ(peaks[0].size(), 3u);
+  EXPECT_EQ(peaks[0][0][0].interval, 1);
+  EXPECT_EQ(peaks[0][1][0].interval, 2);
+  EXPECT_EQ(peaks[0][2][0].interval, 5);
+  EXPECT_EQ(peaks[0][0][1].interval, 10);
+  EXPECT_EQ(peaks[0][0][2].interval, 15);
+  // A point below 1 is never a peak, even without the critical test.
+  *grid.TripleValues(2) = 0.5;
+  c.model->SearchTriPeak(peaks, false);
+  EXPECT_EQ(peaks[0].size(), 2u);
+}
+
+TEST_F(TripletStage, APeakAtTheStartOfItsRunHasItsOwnLeftEnd) {
+  PeakCase c = GridOfOnePointIntervals({1, 2, 3}, {10}, {15});
+  TriGrid& grid = c.model->_tri_grid[0];
+  *grid.TripleValues(0) = 40.0;
+  *grid.TripleValues(1) = 35.0;  // P within 10 x that of the peak: the range goes on
+  *grid.TripleValues(2) = 2.0;   // far above: the range stops here
+  c.model->SearchTriPeak(c.model->_triplets, false);
+  ASSERT_EQ(c.model->_triplets[0].size(), 1u);
+  c.model->CalcuTriRange();
+  const LocusTriplet& t = c.model->_triplets[0][0];
+  EXPECT_EQ(t[0].range[0], 0.0);  // interval 1 starts at 0 cM
+  EXPECT_EQ(t[0].range[1], 2.0);  // stopped at interval 3's point
+  EXPECT_EQ(t[1].range[0], 9.0);
+  EXPECT_EQ(t[1].range[1], 9.0);
+}
+
+TEST_F(TripletStage, MergingPrefersQtlThenNarrowerPairLociAndKeepsTripletsOfThreeLoci) {
+  // Chromosome 1: markers 1-5 at 0..40; chromosome 2: markers 6-10; chromosome 3: 11-15.
+  FakeCross pop({{0, 10, 20, 30, 40}, {0, 10, 20, 30, 40}, {0, 10, 20, 30, 40}});
+  OpenTri model(&pop, std::make_unique<ListingSelector>(&pop));
+  model.SetTraits(1);
+  model.SetQtlLoci(0, {At(2, 4.0, 10.0, 30.0), At(3, 1.0, 18.0, 22.0)});
+  // A pair locus on chromosome 2 narrower than the triplet locus there, and one wider.
+  model._epi_pair[0] = {{At(7, 5.0, 13.0, 17.0), At(12, 2.0, 0.0, 40.0)}};
+  model._triplets[0] = {
+      // Locus 1 overlaps both QTL (the first wins); locus 2 takes the narrower pair locus;
+      // locus 3 overlaps only the wider pair locus and keeps its place.
+      {At(3, 2.0, 19.0, 21.0), At(7, 3.0, 10.0, 20.0), At(13, 1.0, 25.0, 28.0)},
+      // Both loci 1 and 2 would become QTL 1: locus 2 keeps its own place.
+      {At(1, 9.0, 8.0, 12.0), At(3, 5.0, 24.0, 26.0), At(13, 4.0, 26.0, 29.0)},
+  };
+  model.MergeTriQtl();
+  ASSERT_EQ(model._triplets[0].size(), 2u);
+  const LocusTriplet& first = model._triplets[0][0];
+  EXPECT_EQ(first[0], At(2, 4.0, 10.0, 30.0));
+  EXPECT_EQ(first[1], At(7, 5.0, 13.0, 17.0));
+  EXPECT_EQ(first[2].interval, 13);
+  const LocusTriplet& second = model._triplets[0][1];
+  EXPECT_EQ(second[0], At(2, 4.0, 10.0, 30.0));
+  EXPECT_EQ(second[1], At(3, 5.0, 24.0, 26.0));
+}
+
+TEST_F(TripletStage, DuplicateTripletsKeepTheLastRow) {
+  FakeCross pop({{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160}});
+  OpenTri model(&pop, std::make_unique<ListingSelector>(&pop));
+  model.SetTraits(1);
+  model._triplets[0] = {
+      {At(4, 1.0, 30.0, 31.0), At(9, 0.0, 80.0, 81.0), At(15, 0.0, 140.0, 141.0)},
+      {At(2, 0.0, 10.0, 11.0), At(6, 0.0, 50.0, 51.0), At(12, 0.0, 110.0, 111.0)},
+      {At(15, 2.0, 140.0, 142.0), At(4, 2.0, 30.0, 32.0), At(9, 2.0, 80.0, 82.0)},
+  };
+  model.MergeTriQtl();
+  ASSERT_EQ(model._triplets[0].size(), 2u);
+  EXPECT_EQ(model._triplets[0][0][0].interval, 2);
+  EXPECT_EQ(model._triplets[0][1][0].interval, 15);
+}
+
+TEST_F(TripletStage, CriticalValueRefusesTooFewPermutations) {
+  PeakCase c = GridOfOnePointIntervals({1}, {10}, {15});
+  c.model->_permu_num = 1;
+  c.model->_tri_permu_max.assign(1, dvector{3.0});
+  EXPECT_THROW(c.model->CalcuTriCriticalF(), Error);
+}
+
+// A cross of three chromosomes (markers 5 cM apart) whose trait carries an
+// additive-by-additive-by-additive effect of markers 3, 10 and 17 and no other effect.
+std::unique_ptr<FakeCross> TripletCross() {
+  dvector chr;
+  for (int k = 0; k <= 6; ++k) chr.push_back(5.0 * k);
+  auto pop = std::make_unique<FakeCross>(std::vector<dvector>{chr, chr, chr});
+  pop->Simulate(200, {});
+  dvector y(200);
+  std::mt19937 gen(11u);
+  std::normal_distribution<double> noise(0.0, 1.0);
+  for (int i = 0; i < 200; ++i) {
+    y[i] = 10.0 +
+           1.0 * pop->MarkerCodes(3)[i] * pop->MarkerCodes(10)[i] * pop->MarkerCodes(17)[i] +
+           noise(gen);
+  }
+  pop->SetTraits({y});
+  return pop;
+}
+
+struct ScanResult {
+  dvector grid;
+  dvector p, permu_max;
+  double df1 = 0.0, df2 = 0.0;
+  std::vector<LocusTriplet> triplets;
+};
+
+ScanResult ScanTripletCross(int threads, int permutations) {
+  SetThreadCount(threads);
+  std::unique_ptr<FakeCross> pop = TripletCross();
+  OpenTri model(pop.get(), std::make_unique<ListingSelector>(pop.get()));
+  model.ImportData(permutations);
+  model.SetTraits(1);
+  // Candidates: intervals 2-3 (chromosome 1) x 9-10 (chromosome 2) x 16-17 (chromosome 3).
+  for (int x : {2, 3}) {
+    for (int y : {9, 10}) {
+      for (int z : {16, 17}) {
+        model._cand_triplets[0][0].push_back(x);
+        model._cand_triplets[0][1].push_back(y);
+        model._cand_triplets[0][2].push_back(z);
+      }
+    }
+  }
+  model.PartialScan3D();
+  model.CalcuTriCriticalF();
+  model.SearchTriPeak(model._triplets, true);
+  model.CalcuTriRange();
+  ScanResult out;
+  const TriGrid& grid = model._tri_grid[0];
+  for (int x = 0; x < grid.Size(0); ++x) {
+    for (int y = 0; y < grid.Size(1); ++y) {
+      for (int z = 0; z < grid.Size(2); ++z) out.grid.push_back(grid.F(x, y, z));
+    }
+  }
+  if (permutations > 0) {
+    out.permu_max = model._tri_permu_max[0];
+  } else {
+    out.p = model._tri_p_value[0];
+  }
+  out.df1 = model._tri_df1[0];
+  out.df2 = model._tri_df2[0];
+  out.triplets = model._triplets[0];
+  return out;
+}
+
+TEST_F(TripletStage, PartialScanFindsThePlantedTripletAndRepeatsOnAnyThreadCount) {
+  for (int permutations : {0, 20}) {
+    SCOPED_TRACE(permutations);
+    const ScanResult one = ScanTripletCross(1, permutations);
+    const ScanResult many = ScanTripletCross(4, permutations);
+    EXPECT_EQ(one.grid, many.grid);
+    EXPECT_EQ(one.p, many.p);
+    EXPECT_EQ(one.permu_max, many.permu_max);
+    EXPECT_EQ(one.df1, many.df1);
+    EXPECT_EQ(one.triplets, many.triplets);
+    // 10 points per axis, every triple tested: 1000 grid points.
+    ASSERT_EQ(one.grid.size(), 1000u);
+    if (permutations == 0) {
+      EXPECT_EQ(one.p.size(), 1000u);
+    }
+    EXPECT_EQ(one.df1, 1.0);
+    // The planted triplet at markers 3, 10 and 17, 10 cM along each chromosome (the left
+    // markers of intervals 3, 10 and 17), within one test point. The permutation test measures
+    // each grid point against the residuals of the background alone, so its peak may lie one
+    // point away from that of the plain test.
+    ASSERT_EQ(one.triplets.size(), 1u);
+    const int planted[3] = {3, 10, 17};
+    for (int l = 0; l < 3; ++l) {
+      const Locus& locus = one.triplets[0][l];
+      const double along = 5.0 * ((locus.interval - 1) % 7) + locus.position;
+      EXPECT_NEAR(along, 10.0, 1.0) << l;
+      EXPECT_TRUE(locus.interval == planted[l] || locus.interval == planted[l] - 1) << l;
+      if (permutations == 0) {
+        EXPECT_EQ(locus.interval, planted[l]);
+        EXPECT_EQ(locus.position, 0.0);
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The triplet interaction model of two-parent populations with additive genotypes (DH, RI,
+// BC1, BC2, BxFy) in one environment: besides main-effect QTL (A) and epistatic QTL pairs (AA)
+// it finds triplets of loci with an additive-by-additive-by-additive effect (AAA), by a partial
+// three-dimensional scan over the selector's candidate interval triplets and by detection among
+// the loci already found.
+//
+// Where the operations are defined:
+//   triplet/mcim_t.cpp         construction, the scan stages, the triplet block
+//   triplet/mcim_t_scan3d.cpp  the partial 3D genome scan (grid, runs, triple tests)
+//   triplet/mcim_t_peaks.cpp   critical value, peaks, support ranges, "_all_peaks_3D"
+//   triplet/mcim_t_select.cpp  detection among known loci, model selection, merging of loci
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "epistasis/mcim_i.h"
+#include "mcim/locus.h"
+#include "triplet/tri_grid.h"
+
+class MCIM_T : public virtual MCIM_I {
+ public:
+  // The complete model of a run: builds the shared model root with the population (which stays
+  // the caller's) and the selector (which the model owns).
+  MCIM_T(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
+
+ protected:
+  // For the model with environment interaction, which builds the shared root itself.
+  MCIM_T();
+
+ public:
+  ~MCIM_T() override;
+
+  // The one-dimensional scan, the epistasis stage, then the triplet stage.
+  void GenomeScan() override;
+  int TriNum(int trait) const override;
+
+  // ---- Triplet interface ----
+  // Coefficient block X of a triplet of loci from their additive (a) and dominance (d) columns:
+  // here one column a1 x a2 x a3. Only reads the model (called from several threads at once).
+  virtual void CalcuTriCoeff(int trait, const dvector& a1, const dvector& d1, const dvector& a2,
+                             const dvector& d2, const dvector& a3, const dvector& d3,
+                             matrix& X) const;
+
+  // ---- Steps of the triplet stage ----
+  void GenomeScan3D();
+  void PartialScan3D();
+  void InitTriGrid(int trait);
+  // From the cursor, the run of candidate triplets whose first intervals climb by at most 1:
+  // its first, second and third intervals, each ascending without repeats.
+  void NextIntervalRun3D(int trait, int& cursor, ivector& first, ivector& second,
+                         ivector& third) const;
+  // Tests one interval triple at all its grid points into the trait's grid (triple number
+  // `triple` of the grid); P and F values in test order, the running permutation maxima of the
+  // worker and the degrees of freedom of the last test go to out.
+  void ScanIntervalTriple(int trait, int x, int y, int z, int triple,
+                          const std::vector<ivector>& orders, PairScanOut& out);
+  void CalcuTriCriticalF();
+  // Local maxima of every trait's grid (at or above the critical F when asked): grid indexes in
+  // Locus::point.
+  void SearchTriPeak(std::vector<std::vector<LocusTriplet>>& peaks, bool against_critical);
+  void CalcuTriRange();
+  void OutputAllPeaks3D(int precision);
+  void DetectTriplet();
+  void InsertDetectedTriplets();
+  void TriModelSlct();
+  void MergeTriQtl();
+  // A locus takes the first overlapping narrower locus of an epistatic pair: true then.
+  bool MergeTriWithEpiQtl(int trait, Locus& locus) const;
+  // A locus takes every narrower overlapping triplet locus met along the triplets.
+  void MergeWithTriQtl(int trait, Locus& locus) const;
+  // The coefficient block of a triplet of loci.
+  void TripletBlock(int trait, const LocusTriplet& triplet, matrix& X) const;
+
+  // ---- Read access for the tests and the result writer ----
+  const std::vector<LocusTriplet>& Triplets(int trait) const { return _triplets[trait]; }
+  const TriGrid& Grid(int trait) const { return _tri_grid[trait]; }
+  double TriCriticalF(int trait) const { return _tri_crit_f[trait]; }
+  const std::string& AllPeaks3DText(int trait) const { return _all_peaks_text_3d[trait]; }
+
+  // The most grid points of the 3D scan one trait may hold in memory. A scan that would hold
+  // more is refused before it starts.
+  static constexpr long long kMaxGridPoints = 100000000;
+
+ protected:
+  // Per trait: the triplets kept by detection among known loci (loci ordered by genome key).
+  std::vector<std::vector<LocusTriplet>> _tri_detected;
+  // Per trait: the candidate triplets of the selector (first, second, third interval).
+  std::vector<std::vector<ivector>> _cand_triplets;
+  // Per trait: the grid of the 3D scan, its P and F values in test order (without
+  // permutations), permutation maxima, degrees of freedom and critical values.
+  std::vector<TriGrid> _tri_grid;
+  std::vector<dvector> _tri_p_value;
+  std::vector<dvector> _tri_f_tested;
+  std::vector<dvector> _tri_permu_max;
+  dvector _tri_df1;
+  dvector _tri_df2;
+  dvector _tri_crit_p;
+  dvector _tri_crit_f;
+  // Per trait: the triplets (peak grid indexes in Locus::point until the support ranges are
+  // set), every peak when all peaks are shown, and the "_all_peaks_3D" text.
+  std::vector<std::vector<LocusTriplet>> _triplets;
+  std::vector<std::vector<LocusTriplet>> _all_triplets;
+  std::vector<std::string> _all_peaks_text_3d;
+  ivector _tri_num;
+};

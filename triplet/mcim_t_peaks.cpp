@@ -1,0 +1,154 @@
+// The critical value, peaks and support ranges of the partial 3D genome scan, and the
+// "_all_peaks_3D" text.
+#include <algorithm>
+#include <array>
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+#include "numerics/critical_value.h"
+#include "numerics/peaks.h"
+#include "numerics/segments.h"
+#include "population/data.h"
+#include "settings/analysis_settings.h"
+#include "triplet/mcim_t.h"
+
+namespace {
+
+// Whether grid point (x, y, z) is a local maximum of F within the box of the three windows:
+// no point of the box has a strictly greater F. Every point of the 3 x 3 x 3 cube around it lies
+// in the box, so the cube is read first: a point exceeded there is no peak, and only the rare
+// maxima of their cube pay for reading the whole box.
+bool IsBoxPeak(const TriGrid& grid, const std::array<int, 3>& at, const std::array<int, 3>& low,
+               const std::array<int, 3>& high) {
+  const double f = grid.F(at[0], at[1], at[2]);
+  std::array<int, 3> near_low{}, near_high{};
+  for (int d = 0; d < 3; ++d) {
+    near_low[d] = std::max(low[d], at[d] - 1);
+    near_high[d] = std::min(high[d], at[d] + 1);
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::array<int, 3>& lo = pass == 0 ? near_low : low;
+    const std::array<int, 3>& hi = pass == 0 ? near_high : high;
+    for (int x = lo[0]; x <= hi[0]; ++x) {
+      for (int y = lo[1]; y <= hi[1]; ++y) {
+        for (int z = lo[2]; z <= hi[2]; ++z) {
+          if (grid.F(x, y, z) > f) return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void MCIM_T::CalcuTriCriticalF() {
+  static const dvector kNone;
+  _tri_crit_p.assign(_trait_num, 0.0);
+  _tri_crit_f.assign(_trait_num, 0.0);
+  const bool permuted = _permu_num > 0;
+  for (int t = 0; t < _trait_num; ++t) {
+    if (_cand_triplets[t][0].empty()) continue;
+    CriticalValue::OfScan(_permu_num, permuted ? _tri_permu_max[t] : kNone,
+                          permuted ? kNone : _tri_p_value[t], permuted ? kNone : _tri_f_tested[t],
+                          _settings.sl_putative, _tri_df1[t], _tri_df2[t], kTooFewPermutations,
+                          &_tri_crit_f[t], &_tri_crit_p[t]);
+  }
+}
+
+void MCIM_T::SearchTriPeak(std::vector<std::vector<LocusTriplet>>& peaks, bool against_critical) {
+  const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
+  peaks.assign(_trait_num, std::vector<LocusTriplet>());
+  for (int t = 0; t < _trait_num; ++t) {
+    if (t >= static_cast<int>(_cand_triplets.size()) || _cand_triplets[t][0].empty()) continue;
+    const TriGrid& grid = _tri_grid[t];
+    std::array<ivector, 3> low, high;
+    for (int d = 0; d < 3; ++d) {
+      const int size = grid.Size(d);
+      low[d].assign(size, 0);
+      high[d].assign(size, 0);
+      for (int i = 0; i < size; ++i) PeakWindow(grid.Intervals(d), i, window, &low[d][i], &high[d][i]);
+    }
+    for (int x = 0; x < grid.Size(0); ++x) {
+      for (int y = 0; y < grid.Size(1); ++y) {
+        for (int z = 0; z < grid.Size(2); ++z) {
+          const double f = grid.F(x, y, z);
+          if (against_critical && !(f >= _tri_crit_f[t])) continue;
+          if (!(f >= 1.0)) continue;
+          if (!IsBoxPeak(grid, {x, y, z}, {low[0][x], low[1][y], low[2][z]},
+                         {high[0][x], high[1][y], high[2][z]})) {
+            continue;
+          }
+          LocusTriplet& triplet = peaks[t].emplace_back();
+          const int at[3] = {x, y, z};
+          for (int d = 0; d < 3; ++d) {
+            triplet[d].point = at[d];
+            triplet[d].interval = grid.Interval(d, at[d]);
+            triplet[d].position = grid.Distance(d, at[d]);
+          }
+        }
+      }
+    }
+  }
+}
+
+void MCIM_T::CalcuTriRange() {
+  const double factor = _settings.range_factor;
+  for (int t = 0; t < _trait_num && t < static_cast<int>(_triplets.size()); ++t) {
+    const TriGrid& grid = _tri_grid[t];
+    const double df1 = _tri_df1[t], df2 = _tri_df2[t];
+    for (LocusTriplet& triplet : _triplets[t]) {
+      const std::array<int, 3> at = {triplet[0].point, triplet[1].point, triplet[2].point};
+      const double p0 = CriticalValue::TailProb(df1, df2, grid.F(at[0], at[1], at[2]));
+      for (int d = 0; d < 3; ++d) {
+        const ivector& axis = grid.Intervals(d);
+        // Outward along axis d, the other two fixed, to the first point whose P value exceeds
+        // the factor times the peak's, or to the end of the run.
+        auto walk = [&](int step) {
+          std::array<int, 3> cell = at;
+          while (step < 0 ? !IsSegBegin(axis, cell[d]) : !IsSegEnd(axis, cell[d])) {
+            cell[d] += step;
+            if (CriticalValue::TailProb(df1, df2, grid.F(cell[0], cell[1], cell[2])) >
+                factor * p0) {
+              break;
+            }
+          }
+          return _data->MkPos(axis[cell[d]]) + grid.Distance(d, cell[d]);
+        };
+        triplet[d].range[0] = walk(-1);
+        triplet[d].range[1] = walk(+1);
+      }
+    }
+  }
+}
+
+void MCIM_T::OutputAllPeaks3D(int precision) {
+  _all_peaks_text_3d.assign(_trait_num, std::string());
+  const int name_width = NameWidth();
+  const int value_width = precision + 8;
+  for (int t = 0; t < _trait_num; ++t) {
+    if (_all_triplets[t].empty()) continue;
+    std::ostringstream os;
+    os.setf(std::ios::fixed, std::ios::floatfield);
+    os.setf(std::ios::left, std::ios::adjustfield);
+    os << "_all_peaks_3D\n";
+    os << "_critical_value " << std::setprecision(2) << _tri_crit_f[t] << "\n";
+    for (const char* locus : {"i", "j", "k"}) {
+      os << std::setw(10) << (std::string("QTL_") + locus) << std::setw(name_width)
+         << (std::string("interval_") + locus) << std::setw(12)
+         << (std::string("position_") + locus);
+    }
+    os << "\n";
+    for (const LocusTriplet& triplet : _all_triplets[t]) {
+      for (const Locus& locus : triplet) {
+        OutputQtlPos(locus.interval, locus.position, 0.0, 0.0, os, name_width, value_width,
+                     false);
+      }
+      const double f = _tri_grid[t].F(triplet[0].point, triplet[1].point, triplet[2].point);
+      os << std::setprecision(2) << std::setw(10) << f << "\n";
+    }
+    os << "\n";
+    _all_peaks_text_3d[t] = os.str();
+  }
+}

@@ -1,0 +1,258 @@
+// The partial three-dimensional genome scan of the triplet models: the grid of test positions
+// over the intervals of the candidate triplets, the runs of candidates, and the F test of every
+// qualifying interval triple at all its grid points. Every triple of every trait is one task on
+// all threads; each writes its own grid values and keeps its P values and degrees of freedom
+// apart, the permutation maxima are kept per worker, and all are joined in test order, so the
+// results are the same bits whatever the thread count.
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "numerics/critical_value.h"
+#include "numerics/error.h"
+#include "numerics/genetic_map.h"
+#include "numerics/hend3.h"
+#include "numerics/parallel.h"
+#include "numerics/parallel_tasks.h"
+#include "numerics/walk_points.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+#include "selection/permutation_f_test.h"
+#include "triplet/mcim_t.h"
+
+namespace {
+
+// Grid-point blocks tested in one pass over the permuted responses.
+constexpr int kBatchBlocks = 64;
+
+ivector SortedUnique(ivector values) {
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
+}
+
+// The triples of a run that are tested: interval numbers increasing with at least one interval
+// between neighbours; first list outermost, then second, then third.
+template <typename Visit>
+void ForEachTestedTriple(const ivector& first, const ivector& second, const ivector& third,
+                         Visit visit) {
+  for (int x : first) {
+    for (int y : second) {
+      for (int z : third) {
+        if (z - y > 1 && y - x > 1 && z - x > 1) visit(x, y, z);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void MCIM_T::NextIntervalRun3D(int trait, int& cursor, ivector& first, ivector& second,
+                               ivector& third) const {
+  const std::vector<ivector>& cand = _cand_triplets[trait];
+  const int n = static_cast<int>(cand[0].size());
+  assert(cursor >= 0 && cursor < n);
+  first.assign(1, cand[0][cursor]);
+  second.assign(1, cand[1][cursor]);
+  third.assign(1, cand[2][cursor]);
+  ++cursor;
+  while (cursor < n && cand[0][cursor] - first.back() <= 1) {
+    first.push_back(cand[0][cursor]);
+    second.push_back(cand[1][cursor]);
+    third.push_back(cand[2][cursor]);
+    ++cursor;
+  }
+  first = SortedUnique(first);
+  second = SortedUnique(second);
+  third = SortedUnique(third);
+}
+
+void MCIM_T::InitTriGrid(int trait) {
+  std::array<ivector, 3> intervals;
+  std::array<std::vector<dvector>, 3> points;
+  for (int axis = 0; axis < 3; ++axis) {
+    intervals[axis] = SortedUnique(_cand_triplets[trait][axis]);
+    for (int interval : intervals[axis]) points[axis].push_back(WalkPoints(interval));
+  }
+  _tri_grid[trait].SetAxes(intervals, points);
+}
+
+void MCIM_T::PartialScan3D() {
+  struct TripleTask {
+    int trait;
+    int x;
+    int y;
+    int z;
+    int triple;  // its number among the trait's tested triples
+  };
+  std::vector<TripleTask> tasks;
+  _tri_grid.assign(_trait_num, TriGrid());
+  ivector first, second, third;
+  for (int t = 0; t < _trait_num; ++t) {
+    const int n = static_cast<int>(_cand_triplets[t][0].size());
+    int triple = 0;
+    for (int cursor = 0; cursor < n;) {
+      NextIntervalRun3D(t, cursor, first, second, third);
+      ForEachTestedTriple(first, second, third,
+                          [&](int x, int y, int z) { tasks.push_back({t, x, y, z, triple++}); });
+    }
+  }
+  const int task_num = static_cast<int>(tasks.size());
+  SendStatusText("Partial 3D genome scan for triplet interaction");
+  SendRunStatus(RUNSTATUS_RANGE, task_num);
+
+  _tri_df1.assign(_trait_num, 0.0);
+  _tri_df2.assign(_trait_num, 0.0);
+  const int permu_num = std::max(_permu_num, 0);
+  if (permu_num == 0) {
+    _tri_p_value.assign(_trait_num, dvector());
+    _tri_f_tested.assign(_trait_num, dvector());
+  } else {
+    _tri_permu_max.assign(_trait_num, dvector(permu_num, 0.0));
+  }
+
+  // The permuted record orders of every trait are drawn first, trait after trait, from the one
+  // random stream; the grids hold only the tested triples, within the stated bound.
+  std::vector<std::vector<ivector>> orders(_trait_num);
+  for (int t = 0; t < _trait_num; ++t) {
+    if (_cand_triplets[t][0].empty()) continue;
+    if (permu_num > 0) _data->GenertPermuSeq(t, orders[t], permu_num);
+    InitTriGrid(t);
+    std::vector<std::array<int, 3>> triples;
+    for (const TripleTask& task : tasks) {
+      if (task.trait == t) triples.push_back({task.x, task.y, task.z});
+    }
+    std::array<ivector, 3> intervals;
+    std::array<std::vector<dvector>, 3> points;
+    for (int axis = 0; axis < 3; ++axis) {
+      intervals[axis] = SortedUnique(_cand_triplets[t][axis]);
+      for (int interval : intervals[axis]) points[axis].push_back(WalkPoints(interval));
+    }
+    const long long grid_points = TriGrid::PointsOf(points, intervals, triples);
+    if (grid_points > kMaxGridPoints) {
+      throw Error("The partial 3D genome scan of trait " + _data->TraitName(t) + " would hold " +
+                  std::to_string(grid_points) + " grid points, more than the " +
+                  std::to_string(kMaxGridPoints) +
+                  " a trait may keep in memory; a larger walk speed or a lower significance "
+                  "level for candidate intervals gives fewer points.");
+    }
+    _tri_grid[t].SetTested(triples);
+  }
+
+  const int threads = ThreadCount();
+  const int workers = task_workers(task_num, threads);
+  std::vector<std::vector<dvector>> worker_max(
+      workers, std::vector<dvector>(_trait_num, dvector(permu_num, 0.0)));
+  std::vector<PairScanOut> results(task_num);
+  run_tasks(
+      task_num, threads,
+      [&](int worker, int index) {
+        const TripleTask& task = tasks[index];
+        results[index].permu_max = &worker_max[worker][task.trait];
+        ScanIntervalTriple(task.trait, task.x, task.y, task.z, task.triple, orders[task.trait],
+                           results[index]);
+      },
+      [](int done) { SendRunStatus(RUNSTATUS_POSITION, done); });
+
+  for (int k = 0; k < task_num; ++k) {
+    const int t = tasks[k].trait;
+    if (permu_num == 0) {
+      _tri_p_value[t].insert(_tri_p_value[t].end(), results[k].p.begin(), results[k].p.end());
+      _tri_f_tested[t].insert(_tri_f_tested[t].end(), results[k].f.begin(), results[k].f.end());
+    }
+    // A triple without a grid point (an interval of length 0) tested nothing: it leaves the
+    // degrees of freedom of the triples before it.
+    if (CriticalValue::UsableDF(results[k].df1, results[k].df2)) {
+      _tri_df1[t] = results[k].df1;
+      _tri_df2[t] = results[k].df2;
+    }
+  }
+  for (int t = 0; t < _trait_num && permu_num > 0; ++t) {
+    for (int w = 0; w < workers; ++w) {
+      for (int k = 0; k < permu_num; ++k) {
+        _tri_permu_max[t][k] = std::max(_tri_permu_max[t][k], worker_max[w][t][k]);
+      }
+    }
+  }
+}
+
+void MCIM_T::ScanIntervalTriple(int trait, int x, int y, int z, int triple,
+                                const std::vector<ivector>& orders, PairScanOut& out) {
+  const dvector points_x = WalkPoints(x);
+  const dvector points_y = WalkPoints(y);
+  const dvector points_z = WalkPoints(z);
+  out.f.clear();
+  out.p.clear();
+  out.df1 = 0.0;
+  out.df2 = 0.0;
+  if (points_x.empty() || points_y.empty() || points_z.empty()) return;
+
+  // The cofactors are declared before the test object, which refers to their columns.
+  matrix cofactors;
+  std::unique_ptr<Hend3_ST> test = CreateHend3(trait, 0);
+  for (const matrix& block : _qtl_coeff[trait]) test->PushBackX(block);
+  for (const matrix& block : _epi_coeff[trait]) test->PushBackX(block);
+  if (_slct->GetCofactorsTriplet(trait, x, y, z, cofactors)) test->PushBackX(cofactors);
+  const bool permuted = _permu_num > 0;
+  std::unique_ptr<PermutationFTest> permuted_test;
+  if (permuted) {
+    permuted_test = std::make_unique<PermutationFTest>(*test, _y[trait], orders);
+  } else {
+    test->FitBase();
+  }
+
+  double* values = _tri_grid[trait].TripleValues(triple);
+  // The coefficient columns of every walk point of z, computed once for all (x, y).
+  const std::size_t nz = points_z.size();
+  std::vector<dvector> a_z(nz), d_z(nz);
+  for (std::size_t w = 0; w < nz; ++w) {
+    CalcuPosCoeffA(a_z[w], trait, z, points_z[w]);
+    CalcuPosCoeffD(d_z[w], trait, z, points_z[w]);
+  }
+  dvector a_x, d_x, a_y, d_y;
+  const int batch = permuted ? kBatchBlocks : 1;
+  std::vector<matrix> blocks(batch);
+  std::vector<dvector> f_all(batch);
+  dvector df1(batch, 0.0), df2(batch, 0.0);
+  ivector cell_of(batch, 0);
+  PermutationFTest::Workspace space;
+  int count = 0;
+  auto flush = [&] {
+    permuted_test->FValues(blocks, count, space, f_all, df1, df2);
+    dvector& maxima = *out.permu_max;
+    for (int b = 0; b < count; ++b) {
+      const dvector& f = f_all[b];
+      values[cell_of[b]] = f[0];
+      for (int k = 0; k < _permu_num; ++k) maxima[k] = std::max(maxima[k], f[k + 1]);
+      out.df1 = df1[b];
+      out.df2 = df2[b];
+    }
+    count = 0;
+  };
+  int cell = 0;
+  for (double px : points_x) {
+    CalcuPosCoeffA(a_x, trait, x, px);
+    CalcuPosCoeffD(d_x, trait, x, px);
+    for (double py : points_y) {
+      CalcuPosCoeffA(a_y, trait, y, py);
+      CalcuPosCoeffD(d_y, trait, y, py);
+      for (std::size_t w = 0; w < nz; ++w, ++cell) {
+        if (permuted) {
+          CalcuTriCoeff(trait, a_x, d_x, a_y, d_y, a_z[w], d_z[w], blocks[count]);
+          cell_of[count++] = cell;
+          if (count == batch) flush();
+        } else {
+          matrix& X = blocks[0];
+          CalcuTriCoeff(trait, a_x, d_x, a_y, d_y, a_z[w], d_z[w], X);
+          out.p.push_back(test->FTest(X, &values[cell], true));
+          out.f.push_back(values[cell]);
+        }
+      }
+    }
+  }
+  if (permuted && count > 0) flush();
+  if (!permuted) test->GetDF(&out.df1, &out.df2);
+}
