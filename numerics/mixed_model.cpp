@@ -63,6 +63,7 @@ void mixed_model::var_cmp(matrix&) {}
 void mixed_model::FixedEffect(dvector&, dvector&, dvector&, int, int) {}
 void mixed_model::RandEffect(dvector&, dvector&, dvector&, int, int) {}
 void mixed_model::EffGrpSN(ivector&, int, int) {}
+void mixed_model::constrain_equations(matrix&) const {}
 
 void mixed_model::import(const dvector& Y) {
   if (Y.empty()) throw Error("\"Y\" is a empty vector! mixed_model::import");
@@ -251,13 +252,14 @@ void mixed_model::calcu_ViX() {
   calcu_XViX();
 }
 
-void mixed_model::calcu_XViX() {
+void mixed_model::calcu_XViX(const matrix* added) {
   const int p = _nX;
   _XViX.assign(p, dvector(p, 0.0));
   for (int a = 0; a < p; ++a) {
     for (int b = a; b < p; ++b) {
       double sum = 0.0;
       for (int i = 0; i < _n; ++i) sum += _X[a][i] * _ViX[i][b];
+      if (added != nullptr) sum += (*added)[a][b];
       _XViX[a][b] = sum;
       _XViX[b][a] = sum;
     }

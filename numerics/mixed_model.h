@@ -129,8 +129,14 @@ class mixed_model {
   // the inverse kept in blocks of linked records: the bits of calcu_Vi then calcu_ViX, without
   // an n x n matrix.
   void calcu_ViX_blocks(const dvector& alpha);
-  // `_XViX` = (X' `_Vi` X)^+ from `_ViX`.
-  void calcu_XViX();
+  // `_XViX` = (X' `_Vi` X + A)^+ from `_ViX`, A a p x p matrix added to the equations (none:
+  // the plain generalised least squares equations).
+  void calcu_XViX(const matrix* added = nullptr);
+  // Fixed effects b = `_XViX` X' `_Vi` y from `_ViX` and `_XViX`, with t tests when asked.
+  void gls_fixed(bool tests);
+  // Adds restrictions on the fixed effects to the cross-product matrix C of the mixed-model
+  // equations (fixed columns first) before Gibbs sampling; none here.
+  virtual void constrain_equations(matrix& C) const;
   // Projection Q = Vi - Vi X (X' Vi X)^+ X' Vi.
   void calcu_Q();
   // out = Q U_k (for k = K a copy of Q); col advances over the component's columns.

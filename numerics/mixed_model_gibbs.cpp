@@ -60,6 +60,7 @@ void mixed_model::gibbs_sampling(bool sample_var, int n) {
   if (n < 1) throw Error("The Gibbs sample size must be at least 1! mixed_model::gibbs_sampling");
   MixedModelEquations eq;
   cross_products(_X, _U, _y, eq);
+  constrain_equations(eq.C);
   set_method_option(1, 1, 1);
   var_est();
   fixed_est(false);

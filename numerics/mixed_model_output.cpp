@@ -57,6 +57,10 @@ void mixed_model::fixed_est_1(bool tests) {
   } else {
     calcu_ViX_blocks(_var);
   }
+  gls_fixed(tests);
+}
+
+void mixed_model::gls_fixed(bool tests) {
   const int p = _nX;
   _b.assign(p, 0.0);
   for (int d = 0; d < p; ++d) {

@@ -11,11 +11,17 @@
 #include "population/data_bc_sw.h"
 #include "population/data_bxfy.h"
 #include "population/data_dh.h"
+#include "population/data_dh4.h"
 #include "population/data_f2.h"
 #include "population/data_f2_sw.h"
 #include "population/data_fb4_sw.h"
 #include "population/data_if2ri.h"
+#include "population/data_if2ri4.h"
 #include "population/data_ri.h"
+#include "population/data_ri4.h"
+#include "population/data_ri4_sib.h"
+#include "population/data_ri8.h"
+#include "population/data_ri8_sib.h"
 #include "population/data_ri_sib.h"
 #include "population/data_ribc.h"
 #include "population/format_mapmaker.h"
@@ -165,8 +171,8 @@ Choice ChooseTwoParent(const std::string& name, int organism) {
   return Build(Make<data_BxFy>, PopCode::BxFy, generation_steps(name));
 }
 
-// Populations of four or eight parents, by the upper-cased name.
-Choice ChooseMultiway(const std::string& name, int parents_code) {
+// Populations of four or eight parents, by the upper-cased name and the organism.
+Choice ChooseMultiway(const std::string& name, int parents_code, int organism) {
   const bool eight = parents_code == 2;
   const bool has_class =
       IsOneOf(name, {"RI", "RIL"}) || (!eight && IsOneOf(name, {"DH", "IF2RI", "PF2RI", "RIX"}));
@@ -175,8 +181,14 @@ Choice ChooseMultiway(const std::string& name, int parents_code) {
     generation_steps(name);  // raises the message for a name that is no population
     return Refuse(kNotAvailable);
   }
-  return Refuse("Populations of " + std::string(eight ? "eight" : "four") +
-                " parents (\"_MultiwayCross " + (eight ? "8" : "4") + "\") are not supported yet!");
+  if (name == "RIX") return Refuse("RIX populations are not supported yet!");
+  if (name == "DH") return Build(Make<data_DH4>, PopCode::DH, {-1});
+  if (IsOneOf(name, {"IF2RI", "PF2RI"})) return Build(Make<data_IF2RI4>, PopCode::IF2RI, {-2});
+  const bool sib = organism == kAnimal;
+  if (eight) {
+    return Build(sib ? Make<data_RI8_sib> : Make<data_RI8>, PopCode::RI, std::vector<int>(10, 0));
+  }
+  return Build(sib ? Make<data_RI4_sib> : Make<data_RI4>, PopCode::RI, std::vector<int>(10, 0));
 }
 
 }  // namespace
@@ -313,9 +325,13 @@ std::unique_ptr<data> construct(FileDialect format, const std::string& name, int
   if (parents != 0 && !IsOneOf(name, {"DH", "RI", "RIL", "RIX", "IF2", "IF2RI", "PF2RI"})) {
     throw Error(kNotAvailable);
   }
+  // Founder genotypes are written only in the own data format.
+  if (parents != 0 && format != FileDialect::own) {
+    throw Error("Multiway crosses (\"_MultiwayCross\") are read from the own data format only!");
+  }
   const std::string upper = Upper(name);
   const Choice choice =
-      parents == 0 ? ChooseTwoParent(upper, organism) : ChooseMultiway(upper, parents);
+      parents == 0 ? ChooseTwoParent(upper, organism) : ChooseMultiway(upper, parents, organism);
   if (choice.make == nullptr) throw Error(choice.refusal);
   return choice.make(format, choice.pop_type, choice.cross_info);
 }

@@ -4,6 +4,7 @@
 // data of the pair, triplet, multiway-cross and multiple-trait selectors derived from it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -78,6 +79,16 @@ class intv_slct {
   void IntervalSlct(int permutations);
 
  protected:
+  // F test of count blocks of trait t against the trait's base model on all cores, bit for bit
+  // the same with any thread count: block_of(t, i, out) gives block i. Fills f_value and, without
+  // permutations, *p_out (P values), with permutations *permu_max_out (the largest F of every
+  // permutation); the degrees of freedom are those of the last usable test. progress counts the
+  // blocks tested over the calls. background: blocks added to every test's base model (they
+  // must outlive the call).
+  void ScanBlocks(int t, int count, const std::function<void(int, int, matrix&)>& block_of,
+                  dvector& f_value, dvector* p_out, dvector* permu_max_out, double* df1_out,
+                  double* df2_out, long long& progress,
+                  const std::vector<matrix>* background = nullptr) const;
   // Whether replications enter the base model as blocks (asked for, and more than one).
   bool RepBlocks() const;
   // The interval positions a candidate at interval position p is compared with: up to two

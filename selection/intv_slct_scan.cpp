@@ -32,90 +32,111 @@ void intv_slct::Scan1D() {
   // Progress positions count on over all traits, one per interval, sent in order from the
   // calling thread.
   long long progress = 0;
-
   for (int t = 0; t < _trait_num; ++t) {
-    dvector& f_value = _f_value[t];
-    f_value.assign(_intv_num, 0.0);
-    dvector p_value(permute ? 0 : _intv_num, 1.0);
-    // Degrees of freedom of every interval's test, to pick those of the last one afterwards.
-    dvector df1(_intv_num, 0.0);
-    dvector df2(_intv_num, 0.0);
+    ScanBlocks(
+        t, _intv_num,
+        [&](int trait, int i, matrix& out) { IntervalCoeff(trait, _intervals[i], out); },
+        _f_value[t], permute ? nullptr : &_p_value[t], permute ? &_permu_max[t] : nullptr, &_df1[t],
+        &_df2[t], progress);
+  }
+}
 
-    // The permuted record orders are drawn here, in trait order, from the one random stream;
-    // the residual responses of the permutation test are built from them once, under the
-    // trait's base blocks, and read by the test objects of all workers.
-    std::vector<ivector> orders;
-    if (permute) _data->GenertPermuSeq(t, orders, _permu_num);
-    std::shared_ptr<const dvector> residuals;
-    if (permute) {
-      std::unique_ptr<Hend3_ST> base = NewHend3(t, _permu_num);
-      if (auto* permuted = dynamic_cast<Hend3_Permu_ST*>(base.get())) {
-        residuals = permuted->PermutedResiduals(orders);
+void intv_slct::ScanBlocks(int t, int count, const std::function<void(int, int, matrix&)>& block_of,
+                           dvector& f_value, dvector* p_out, dvector* permu_max_out,
+                           double* df1_out, double* df2_out, long long& progress,
+                           const std::vector<matrix>* background) const {
+  // The trait's base model, with the background blocks where given.
+  auto new_test = [&](int permutations) {
+    std::unique_ptr<Hend3_ST> test = NewHend3(t, permutations);
+    if (background != nullptr) {
+      for (const matrix& block : *background) test->PushBackX(block);
+    }
+    return test;
+  };
+  const bool permute = _permu_num > 0;
+  f_value.assign(count, 0.0);
+  dvector p_value(permute ? 0 : count, 1.0);
+  // Degrees of freedom of every test, to pick those of the last one afterwards.
+  dvector df1(count, 0.0);
+  dvector df2(count, 0.0);
+
+  // The permuted record orders are drawn here, in trait order, from the one random stream;
+  // the residual responses of the permutation test are built from them once, under the
+  // trait's base blocks, and read by the test objects of all workers.
+  std::vector<ivector> orders;
+  if (permute) _data->GenertPermuSeq(t, orders, _permu_num);
+  std::shared_ptr<const dvector> residuals;
+  if (permute) {
+    std::unique_ptr<Hend3_ST> base = new_test(_permu_num);
+    if (auto* permuted = dynamic_cast<Hend3_Permu_ST*>(base.get())) {
+      residuals = permuted->PermutedResiduals(orders);
+    }
+  }
+
+  // Per worker: its test object (built at its first block) and its running maxima.
+  const int threads = ThreadCount();
+  const int workers = task_workers(count, threads);
+  std::vector<std::unique_ptr<Hend3_ST>> tests(workers);
+  std::vector<matrix> blocks(workers);
+  std::vector<dvector> f_all(workers);
+  std::vector<dvector> worker_max(workers, dvector(_permu_num, 0.0));
+
+  auto test_block = [&](int worker, int i) {
+    std::unique_ptr<Hend3_ST>& test = tests[worker];
+    if (!test) {
+      test = new_test(_permu_num);
+      auto* permuted = dynamic_cast<Hend3_Permu_ST*>(test.get());
+      if (permute && residuals && permuted) {
+        permuted->AdoptPermutedResiduals(residuals);
+      } else if (permute) {
+        test->SetPermu(orders);
+      } else {
+        test->FitBase();
       }
     }
-
-    // Per worker: its test object (built at its first interval) and its running maxima.
-    const int threads = ThreadCount();
-    const int workers = task_workers(_intv_num, threads);
-    std::vector<std::unique_ptr<Hend3_ST>> tests(workers);
-    std::vector<matrix> blocks(workers);
-    std::vector<dvector> f_all(workers);
-    std::vector<dvector> worker_max(workers, dvector(_permu_num, 0.0));
-
-    auto test_interval = [&](int worker, int i) {
-      std::unique_ptr<Hend3_ST>& test = tests[worker];
-      if (!test) {
-        test = NewHend3(t, _permu_num);
-        auto* permuted = dynamic_cast<Hend3_Permu_ST*>(test.get());
-        if (permute && residuals && permuted) {
-          permuted->AdoptPermutedResiduals(residuals);
-        } else if (permute) {
-          test->SetPermu(orders);
-        } else {
-          test->FitBase();
-        }
-      }
-      matrix& block = blocks[worker];
-      IntervalCoeff(t, _intervals[i], block);
-      if (permute) {
-        dvector& F = f_all[worker];
-        test->FValueAll(block, F);
-        assert(static_cast<int>(F.size()) == _permu_num + 1);
-        f_value[i] = F[0];
-        dvector& permu_max = worker_max[worker];
-        for (int perm = 0; perm < _permu_num; ++perm) {
-          if (F[perm + 1] > permu_max[perm]) permu_max[perm] = F[perm + 1];
-        }
-      } else {
-        p_value[i] = test->FTest(block, &f_value[i], true);
-      }
-      test->GetDF(&df1[i], &df2[i]);
-    };
-    const long long trait_start = progress;
-    auto report = [&](int done) {
-      while (progress < trait_start + done) SendRunStatus(RUNSTATUS_POSITION, ++progress);
-    };
-    run_tasks(_intv_num, threads, test_interval, report);
-
+    matrix& block = blocks[worker];
+    block_of(t, i, block);
     if (permute) {
-      // The largest F of each permutation over all workers: the same value in any order.
-      dvector& permu_max = _permu_max[t];
-      for (const dvector& local : worker_max) {
-        for (int perm = 0; perm < _permu_num; ++perm) {
-          if (local[perm] > permu_max[perm]) permu_max[perm] = local[perm];
-        }
+      dvector& F = f_all[worker];
+      test->FValueAll(block, F);
+      assert(static_cast<int>(F.size()) == _permu_num + 1);
+      f_value[i] = F[0];
+      dvector& permu_max = worker_max[worker];
+      for (int perm = 0; perm < _permu_num; ++perm) {
+        if (F[perm + 1] > permu_max[perm]) permu_max[perm] = F[perm + 1];
       }
     } else {
-      _p_value[t] = std::move(p_value);
+      p_value[i] = test->FTest(block, &f_value[i], true);
     }
+    test->GetDF(&df1[i], &df2[i]);
+  };
+  const long long trait_start = progress;
+  auto report = [&](int done) {
+    while (progress < trait_start + done) SendRunStatus(RUNSTATUS_POSITION, ++progress);
+  };
+  run_tasks(count, threads, test_block, report);
 
-    // The degrees of freedom of the last interval's test; should that test be degenerate
-    // (its block adds nothing to the base model), those of the last test that was not.
-    for (int i = _intv_num - 1; i >= 0; --i) {
-      _df1[t] = df1[i];
-      _df2[t] = df2[i];
-      if (CriticalValue::UsableDF(df1[i], df2[i])) break;
+  if (permute) {
+    // The largest F of each permutation over all workers: the same value in any order.
+    assert(permu_max_out != nullptr);
+    dvector& permu_max = *permu_max_out;
+    permu_max.assign(_permu_num, 0.0);
+    for (const dvector& local : worker_max) {
+      for (int perm = 0; perm < _permu_num; ++perm) {
+        if (local[perm] > permu_max[perm]) permu_max[perm] = local[perm];
+      }
     }
+  } else {
+    assert(p_out != nullptr);
+    *p_out = std::move(p_value);
+  }
+
+  // The degrees of freedom of the last test; should that test be degenerate (its block adds
+  // nothing to the base model), those of the last test that was not.
+  for (int i = count - 1; i >= 0; --i) {
+    *df1_out = df1[i];
+    *df2_out = df2[i];
+    if (CriticalValue::UsableDF(df1[i], df2[i])) break;
   }
 }
 

@@ -5,12 +5,21 @@
 #include <vector>
 
 #include "tools/sim_cross.h"
+#include "tools/sim_multiway.h"
 #include "tools/sim_options.h"
 #include "tools/sim_output.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
+    if (!args.empty() && args[0] == "multiway") {
+      std::string command_line = "coravel-simulate";
+      for (const std::string& arg : args) command_line += " " + arg;
+      const std::vector<std::string> rest(args.begin() + 1, args.end());
+      for (const std::string& path : sim::RunMultiway(rest, command_line))
+        std::cout << "wrote " << path << "\n";
+      return 0;
+    }
     const sim::SimOptions options = sim::ParseOptions(args);
     if (options.help) {
       std::cout << sim::UsageText();

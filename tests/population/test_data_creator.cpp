@@ -12,6 +12,12 @@
 #include "population/data_bc_sw.h"
 #include "population/data_bxfy.h"
 #include "population/data_creator.h"
+#include "population/data_dh4.h"
+#include "population/data_if2ri4.h"
+#include "population/data_ri4.h"
+#include "population/data_ri4_sib.h"
+#include "population/data_ri8.h"
+#include "population/data_ri8_sib.h"
 #include "population/data_dh.h"
 #include "population/data_f2.h"
 #include "population/data_f2_sw.h"
@@ -82,6 +88,34 @@ TEST(DataCreator, ClassOfEveryTwoParentPopulation) {
   }
 }
 
+TEST(DataCreator, MultiwayClasses) {
+  const struct {
+    const char* name;
+    int organism;
+    int parents;
+    bool (*is)(const data*);
+    int code;
+  } cases[] = {
+      {"DH", kPlant, 1, [](const data* p) { return dynamic_cast<const data_DH4*>(p) != nullptr; }, 0},
+      {"RIL", kPlant, 1, [](const data* p) { return dynamic_cast<const data_RI4*>(p) != nullptr; }, 1},
+      {"RI", kAnimal, 1,
+       [](const data* p) { return dynamic_cast<const data_RI4_sib*>(p) != nullptr; }, 1},
+      {"PF2RI", kPlant, 1,
+       [](const data* p) { return dynamic_cast<const data_IF2RI4*>(p) != nullptr; }, 6},
+      {"RI", kPlant, 2, [](const data* p) { return dynamic_cast<const data_RI8*>(p) != nullptr; }, 1},
+      {"RIL", kAnimal, 2,
+       [](const data* p) { return dynamic_cast<const data_RI8_sib*>(p) != nullptr; }, 1},
+  };
+  for (const auto& c : cases) {
+    const std::unique_ptr<data> pop = data_creator::construct(FileDialect::own, c.name, c.organism, c.parents);
+    EXPECT_TRUE(c.is(pop.get())) << c.name << " parents " << c.parents;
+    EXPECT_EQ(pop->PopType(), c.code) << c.name;
+    EXPECT_EQ(pop->ParentNum(), c.parents == 2 ? 8 : 4) << c.name;
+  }
+  EXPECT_EQ(ErrorOf([&] { data_creator::construct(FileDialect::qtl_cartographer, "RI", kPlant, 1); }),
+            "Multiway crosses (\"_MultiwayCross\") are read from the own data format only!");
+}
+
 TEST(DataCreator, CombinationsWithoutAClass) {
   const struct {
     const char* name;
@@ -97,10 +131,7 @@ TEST(DataCreator, CombinationsWithoutAClass) {
       {"F2", kPlant, 1, "Method for such data is not available!"},
       {"DH", kPlant, 2, "Method for such data is not available!"},
       {"RIX", kPlant, 2, "Method for such data is not available!"},
-      {"DH", kPlant, 1,
-       "Populations of four parents (\"_MultiwayCross 4\") are not supported yet!"},
-      {"RI", kAnimal, 2,
-       "Populations of eight parents (\"_MultiwayCross 8\") are not supported yet!"},
+      {"RIX", kPlant, 1, "RIX populations are not supported yet!"},
       {"RIX", kPlant, 0, "RIX populations are not supported yet!"},
       {"IF2", kPlant, 0, "Invalid population type in data file!"},
       {"IF2", kPlant, 1, "Invalid population type in data file!"},
@@ -309,8 +340,9 @@ TEST(DataCreator, MessagesOfTheFactory) {
        "Method for such data is not available!"},
       {"_Population\tF2", "_MultiwayCross 4\n_Population\tdh",
        "Method for such data is not available!"},
-      {"_Population\tF2", "_MultiwayCross 4\n_Population\tDH",
-       "Populations of four parents (\"_MultiwayCross 4\") are not supported yet!"},
+      // A four-parent population is built and read as such: the two-parent codes name only
+      // parents P1 and P2.
+      {"_Population\tF2", "_MultiwayCross 4\n_Population\tDH", "2 marker code is absent!"},
       {"_Population\tF2", "_MultiwayCross 6\n_Population\tDH",
        "Invalid number after the key word \"_MultiwayCross\" in the data file!"},
       {"_Population\tF2", "_Population\tRIX", "RIX populations are not supported yet!"},

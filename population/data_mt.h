@@ -1,0 +1,101 @@
+// The population data of a multiway cross (four or eight inbred parents): marker genotypes as
+// founder codes, the parent groups that each marker cannot tell apart, and the genotype
+// probabilities and coefficients of markers and putative QTL with one effect per parent allele.
+//
+// Where each group of operations is defined:
+//   population/data_mt.cpp          genotype classes, tokens, parent groups, chromosome ends,
+//                                   permutation orders
+//   population/format_multiway.cpp  ReadData (multiway form of the own data format)
+//   population/multiway_prob.cpp    calcu_pk_MT, calcu_pL, calcu_pR, the marker and position
+//                                   coefficients and the heterozygote weights
+// The transition matrices and class frequencies are supplied by data_MT_Allele
+// (population/data_mt_allele.h).
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "population/data.h"
+
+class data_MT : public virtual data {
+ public:
+  // Parent names of the "_MarkerCode" items, and the conjunction item.
+  inline static const std::vector<std::string> ParentNames = {"P1", "P2", "P3", "P4",         "P5",
+                                                              "P6", "P7", "P8", "Conjunction"};
+
+  data_MT();
+  ~data_MT() override;
+
+  void ParentGrp(std::vector<std::vector<int>>& out, int chr, int j) const override;
+  // k: the 0-based global marker number.
+  bool IsChrFirstMk(int k) const override;
+  bool IsChrLastMk(int k) const override;
+  void GenertPermuSeq(int trait, std::vector<std::vector<int>>& out, int count) const override;
+  void MkCoeffAMT(int trait, std::vector<matrix>& out) override;
+  void MkCoeffDMT(int trait, std::vector<matrix>& out) override;
+  void PosCoeffAMT(matrix& out, int trait, int chr, int left, double rL, double rR) override;
+  void PosCoeffDMT(matrix& out, int trait, int chr, int left, double rL, double rR) override;
+  using data::ReadData;
+  void ReadData(const InputFile& file, AnalysisSettings& settings) override;
+  void calcu_pk_MT(std::vector<double>& out, int ind, int chr, int left, int right, double rL,
+                   double rR, int ref_mk) override;
+  void calcu_pR(std::vector<double>& out, int ind, int chr, int first, double r,
+                int ref_mk) override;
+  void calcu_pL(std::vector<double>& out, int ind, int chr, int first, double r,
+                int ref_mk) override;
+
+  // Number of genotype classes: n homozygotes and n(n-1)/2 heterozygous pairs.
+  int ClassNum() const { return _parent_num + _parent_num * (_parent_num - 1) / 2; }
+  int ClassOf(int a, int b) const;
+  void BuildGenoIndex();
+  void ReadParentCodes(const std::vector<std::string>& items);
+  bool IsValidGenotype(const std::string& token) const;
+  int ParentIndices(const std::string& piece, std::vector<int>& out) const;
+  std::string GenotypeCode(const std::string& token) const;
+  void CheckMkData();
+  // Class number of a class code, or -1 when it names no class (missing or unknown).
+  int ClassIndex(const std::string& code) const;
+  std::vector<double> IndMkCoeffAMT(int ind, int chr, int j);
+  std::vector<double> IndMkCoeffDMT(int ind, int chr, int j);
+  void CalcuHetWeights(int chr, int j);
+
+  bool Inbred() const { return _inbred; }
+  const std::vector<std::string>& GenoCodes() const { return _geno_codes; }
+  const std::vector<std::vector<int>>& GenoIndex() const { return _geno_index; }
+  const std::vector<double>& HetWeights() const { return _het_weights; }
+  const std::vector<double>& GenoFreq() const { return _geno_freq; }
+  const std::vector<std::vector<std::vector<int>>>& ParentGroupsOf(int chr) const {
+    return _parent_grps[chr];
+  }
+  const std::string& Conjunction() const { return _conjunction; }
+
+ protected:
+  // The parts of ReadData: header, marker section, trait section.
+  void ReadMultiwayData(std::istream& in);
+  void ReadMarkerSection(std::istream& in);
+  void ReadTraitSection(std::istream& in);
+  // Splits a token at the conjunction (the whole token when there is none).
+  std::vector<std::string> Pieces(const std::string& token) const;
+  // Allele shares of the parents from class probabilities: p[a] + half of each heterozygote of a.
+  void AlleleShares(const std::vector<double>& p, std::vector<double>& out) const;
+  // Likelihood of each class at the position from the product of the walk's step matrices
+  // (all ones without a step).
+  void WalkLikelihood(const std::vector<matrix>& walk, std::vector<double>& q, int K) const;
+  // On a marker, only the observed class keeps its likelihood; a code of no class is refused.
+  void KeepReference(std::vector<double>& q, int ind, int chr, int ref_mk,
+                     const char* message) const;
+  // Recombination fractions of marker j treated as a position between its neighbours.
+  void MarkerAsPosition(int chr, int j, double& rL, double& rR) const;
+
+  std::vector<std::string> _geno_codes;
+  std::vector<char> _parent_codes;
+  std::vector<std::vector<int>> _geno_index;
+  std::vector<std::vector<std::vector<std::string>>> _mk_tokens;
+  std::vector<std::vector<std::vector<std::string>>> _mk_genos;
+  std::vector<std::vector<std::vector<std::string>>> _mk_genos_file;
+  std::vector<std::vector<std::vector<std::vector<int>>>> _parent_grps;
+  std::vector<double> _het_weights;
+  bool _inbred = false;
+  std::string _conjunction;
+};

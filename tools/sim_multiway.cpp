@@ -1,0 +1,279 @@
+// Multiway-cross simulation: funnel crosses of the founders, selfing, founder-coded marker
+// genotypes, a planted QTL with one effect per founder allele, and the own-format files.
+#include "tools/sim_multiway.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "numerics/error.h"
+#include "tools/sim_format_own.h"
+#include "tools/sim_text.h"
+
+namespace sim {
+
+namespace {
+
+using Strand = std::vector<std::uint8_t>;
+
+// value with leading zeros to width digits.
+std::string Padded(int value, int width) {
+  std::string text = std::to_string(value);
+  while (static_cast<int>(text.size()) < width) text.insert(text.begin(), '0');
+  return text;
+}
+
+// The gamete of an individual with homologues h0 and h1.
+Strand Gamete(const std::vector<double>& loci, const Strand& h0, const Strand& h1, SimRandom& rng) {
+  Strand gamete;
+  Meiosis(loci, h0, h1, gamete, rng);
+  return gamete;
+}
+
+// A gamete of the F1 of founders a and b.
+Strand FounderGamete(const std::vector<double>& loci, int a, int b, SimRandom& rng) {
+  return Gamete(loci, Strand(loci.size(), static_cast<std::uint8_t>(a)),
+                Strand(loci.size(), static_cast<std::uint8_t>(b)), rng);
+}
+
+// A gamete of the double cross of founders first .. first + 3: (a x a+1) x (a+2 x a+3).
+Strand DoubleCrossGamete(const std::vector<double>& loci, int first, SimRandom& rng) {
+  const Strand h0 = FounderGamete(loci, first, first + 1, rng);
+  const Strand h1 = FounderGamete(loci, first + 2, first + 3, rng);
+  return Gamete(loci, h0, h1, rng);
+}
+
+}  // namespace
+
+MultiwayCross SimulateMultiway(const MultiwayConfig& config) {
+  if (config.parents != 4 && config.parents != 8) throw Error("--parents: 4 or 8");
+  if (config.individuals < 1 || config.individuals > 100000)
+    throw Error("--individuals: 1 to 100000");
+  if (config.chromosomes < 1 || config.chromosomes > 50) throw Error("--chromosomes: 1 to 50");
+  if (config.markers < 2 || config.markers > 1000) throw Error("--markers: 2 to 1000");
+  if (static_cast<int>(config.qtl_effects.size()) != config.parents)
+    throw Error("--qtl-effects: one effect per parent");
+  if (config.qtl_chromosome < 0 || config.qtl_chromosome >= config.chromosomes)
+    throw Error("--qtl-chr: beyond the chromosomes");
+  MultiwayCross cross;
+  cross.config = config;
+  SimConfig plain;
+  plain.chromosomes = config.chromosomes;
+  plain.markers = {config.markers};
+  plain.spacing = config.spacing;
+  cross.map = BuildMap(plain);
+
+  SimRandom genotypes(StreamSeed(config.seed, 1));
+  SimRandom masks(StreamSeed(config.seed, 2));
+  SimRandom phenotypes(StreamSeed(config.seed, 3));
+  const int n = config.individuals;
+  cross.founders.assign(config.chromosomes, std::vector<std::vector<int>>(n));
+  cross.missing.assign(config.chromosomes, std::vector<bool>());
+  cross.qtl_founder.assign(n, 0);
+  for (int chr = 0; chr < config.chromosomes; ++chr) {
+    // Markers, with the QTL as one more locus on its chromosome.
+    std::vector<double> loci = cross.map.positions[chr];
+    const bool has_qtl = chr == config.qtl_chromosome;
+    size_t qtl_locus = loci.size();
+    if (has_qtl) {
+      qtl_locus = 0;
+      while (qtl_locus < loci.size() && loci[qtl_locus] <= config.qtl_position) ++qtl_locus;
+      loci.insert(loci.begin() + static_cast<long>(qtl_locus), config.qtl_position);
+    }
+    for (int line = 0; line < n; ++line) {
+      Strand h0, h1;
+      if (config.parents == 4) {
+        h0 = DoubleCrossGamete(loci, 0, genotypes);
+        h1 = DoubleCrossGamete(loci, 0, genotypes);
+      } else {
+        // The eight-way individual: a double-cross gamete of P1..P4 with one of P5..P8.
+        const Strand a0 = DoubleCrossGamete(loci, 0, genotypes);
+        const Strand a1 = DoubleCrossGamete(loci, 4, genotypes);
+        h0 = Gamete(loci, a0, a1, genotypes);
+        const Strand b0 = DoubleCrossGamete(loci, 0, genotypes);
+        const Strand b1 = DoubleCrossGamete(loci, 4, genotypes);
+        h1 = Gamete(loci, b0, b1, genotypes);
+      }
+      for (int generation = 0; generation < config.selfing; ++generation) {
+        const Strand g0 = Gamete(loci, h0, h1, genotypes);
+        const Strand g1 = Gamete(loci, h0, h1, genotypes);
+        h0 = g0;
+        h1 = g1;
+      }
+      // The line is fixed for one homologue: residual heterozygosity is resolved by a last
+      // single-seed step that keeps h0.
+      std::vector<int>& row = cross.founders[chr][line];
+      for (size_t locus = 0; locus < loci.size(); ++locus) {
+        if (has_qtl && locus == qtl_locus) {
+          cross.qtl_founder[line] = h0[locus];
+        } else {
+          row.push_back(h0[locus]);
+        }
+      }
+    }
+    for (int line = 0; line < n; ++line) {
+      for (int mk = 0; mk < config.markers; ++mk)
+        cross.missing[chr].push_back(masks.Bernoulli(config.missing_rate));
+    }
+  }
+  for (int line = 0; line < n; ++line) {
+    cross.values.push_back(config.mean + 2.0 * config.qtl_effects[cross.qtl_founder[line]] +
+                           config.residual_sd * phenotypes.Normal());
+  }
+  return cross;
+}
+
+void WriteMultiwayData(const MultiwayCross& cross, std::ostream& out) {
+  const MultiwayConfig& config = cross.config;
+  const std::string codes = "ABCDEFGH";
+  out << "#\tFile format for Coravel 2.0\n\n";
+  out << "_MultiwayCross\t" << config.parents << "\n";
+  out << "_Population\tRIL\n";
+  out << "_Genotypes\t" << config.individuals << "\n";
+  out << "_Observations\t" << config.individuals << "\n";
+  out << "_Environments\tno\n";
+  out << "_Replications\tno\n";
+  out << "_TraitNumber\t1\n";
+  out << "_TotalMarker\t" << config.chromosomes * config.markers << "\n";
+  out << "_MarkerCode\t";
+  for (int p = 0; p < config.parents; ++p) out << "P" << p + 1 << "=" << codes[p] << "\t";
+  out << "Conjunction=/\n\n*MarkerBegin*\n_Genotype\t";
+  for (const auto& names : cross.map.marker_names) {
+    for (const std::string& name : names) out << name << "\t";
+  }
+  out << ";\n";
+  const int width = static_cast<int>(std::to_string(config.individuals).size());
+  for (int line = 0; line < config.individuals; ++line) {
+    out << "L" << Padded(line + 1, width) << "\t";
+    int global = 0;
+    for (int chr = 0; chr < config.chromosomes; ++chr) {
+      for (int mk = 0; mk < config.markers; ++mk, ++global) {
+        if (cross.missing[chr][static_cast<size_t>(line) * config.markers + mk]) {
+          out << ".\t";
+          continue;
+        }
+        const int founder = cross.founders[chr][line][mk];
+        // A marker whose allele P1 and P2 share names both for either of them.
+        const bool shared = config.shared_allele_every > 0 &&
+                            global % config.shared_allele_every == config.shared_allele_every - 1 &&
+                            founder < 2;
+        const std::string allele = shared ? std::string("AB") : std::string(1, codes[founder]);
+        out << allele << "/" << allele << "\t";
+      }
+    }
+    out << ";\n";
+  }
+  out << "*MarkerEnd*\n\n*TraitBegin*\n_Genotype\ttrait1\t;\n";
+  for (int line = 0; line < config.individuals; ++line)
+    out << "L" << Padded(line + 1, width) << "\t" << ValueText(cross.values[line]) << "\t;\n";
+  out << "*TraitEnd*\n";
+}
+
+void WriteMultiwayTruth(const MultiwayCross& cross, const std::string& command_line,
+                        std::ostream& out) {
+  const MultiwayConfig& config = cross.config;
+  out << "# Planted truth of a simulated multiway cross (coravel-simulate multiway)\n";
+  out << "command\t" << command_line << "\n";
+  out << "population\tRIL of " << config.parents << " founders\n";
+  out << "crossing_history\t"
+      << (config.parents == 4 ? "(P1 x P2) x (P3 x P4), then "
+                              : "((P1 x P2) x (P3 x P4)) x ((P5 x P6) x (P7 x P8)), then ")
+      << config.selfing << " generations of selfing, one homologue kept\n";
+  out << "individuals\t" << config.individuals << "\n";
+  out << "chromosomes\t" << config.chromosomes << "\n";
+  out << "markers_per_chromosome\t" << config.markers << "\n";
+  out << "marker_spacing_cM\t" << ValueText(config.spacing) << "\n";
+  out << "map_function\tHaldane (crossovers as a Poisson process)\n";
+  out << "missing_genotype_rate\t" << ValueText(config.missing_rate) << "\n";
+  out << "shared_P1_P2_allele\tevery " << config.shared_allele_every << "th marker of the genome\n";
+  out << "seed\t" << config.seed << "\n";
+  out << "coding\ty = mean + 2 * effect of the founder allele at the QTL + residual\n\n";
+  out << "trait\tmean\tresidual_SD\n";
+  out << "trait1\t" << ValueText(config.mean) << "\t" << ValueText(config.residual_sd) << "\n\n";
+  out << "QTL\tchromosome\tposition_cM";
+  for (int p = 0; p < config.parents; ++p) out << "\tP" << p + 1;
+  out << "\nQ1\t" << cross.map.chr_names[config.qtl_chromosome] << "\t"
+      << ValueText(config.qtl_position);
+  for (double e : config.qtl_effects) out << "\t" << ValueText(e);
+  out << "\n";
+}
+
+namespace {
+
+double Number(const std::string& text, const std::string& option) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0') throw Error(option + ": \"" + text + "\" is not a number");
+  return value;
+}
+
+int Whole(const std::string& text, const std::string& option) {
+  const double value = Number(text, option);
+  if (value != static_cast<double>(static_cast<int>(value)))
+    throw Error(option + ": \"" + text + "\" is not a whole number");
+  return static_cast<int>(value);
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  if (!file) throw Error("cannot write \"" + path + "\"");
+}
+
+}  // namespace
+
+std::vector<std::string> RunMultiway(const std::vector<std::string>& args,
+                                     const std::string& command_line) {
+  MultiwayConfig config;
+  std::string prefix = "simulated";
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (i + 1 >= args.size()) throw Error(option + ": value missing");
+    const std::string& value = args[++i];
+    if (option == "--parents") {
+      config.parents = Whole(value, option);
+    } else if (option == "--individuals") {
+      config.individuals = Whole(value, option);
+    } else if (option == "--chromosomes") {
+      config.chromosomes = Whole(value, option);
+    } else if (option == "--markers") {
+      config.markers = Whole(value, option);
+    } else if (option == "--spacing") {
+      config.spacing = Number(value, option);
+    } else if (option == "--missing") {
+      config.missing_rate = Number(value, option);
+    } else if (option == "--qtl-chr") {
+      config.qtl_chromosome = Whole(value, option) - 1;
+    } else if (option == "--qtl-pos") {
+      config.qtl_position = Number(value, option);
+    } else if (option == "--qtl-effects") {
+      config.qtl_effects.clear();
+      std::stringstream items(value);
+      std::string item;
+      while (std::getline(items, item, '/')) config.qtl_effects.push_back(Number(item, option));
+    } else if (option == "--residual-sd") {
+      config.residual_sd = Number(value, option);
+    } else if (option == "--seed") {
+      config.seed = static_cast<std::uint64_t>(Whole(value, option));
+    } else if (option == "--out") {
+      prefix = value;
+    } else {
+      throw Error("unknown option \"" + option + "\" of multiway");
+    }
+  }
+  if (config.qtl_effects.empty()) config.qtl_effects.assign(config.parents, 0.0);
+  const MultiwayCross cross = SimulateMultiway(config);
+  SimulatedCross layout;
+  layout.map = cross.map;
+  std::ostringstream map, data, truth;
+  WriteOwnMap(layout, map);
+  WriteMultiwayData(cross, data);
+  WriteMultiwayTruth(cross, command_line, truth);
+  const std::vector<std::string> paths = {prefix + ".map", prefix + ".txt", prefix + ".truth.txt"};
+  WriteFile(paths[0], map.str());
+  WriteFile(paths[1], data.str());
+  WriteFile(paths[2], truth.str());
+  return paths;
+}
+
+}  // namespace sim
