@@ -10,46 +10,12 @@
 #include "population/input_checks.h"
 #include "population/input_file.h"
 #include "population/load_guard.h"
+#include "population/reader_tokens.h"
 #include "population/value_text.h"
 
 namespace {
 
-const char kDelimiters[] = " ,\t;\n";
-
-std::vector<std::string> RestOfLine(std::istream& in) {
-  std::string rest;
-  std::getline(in, rest);
-  std::vector<std::string> tokens;
-  StrSplit(rest, tokens, kDelimiters);
-  return tokens;
-}
-
-bool IsYes(std::string token) {
-  StrUpper(token);
-  return token == "YES";
-}
-
 std::string Number(long long value) { return std::to_string(value); }
-
-// The loaded file as one text, a line feed after every line (CR LF line ends read as LF).
-std::string JoinedLines(const InputFile& file) {
-  std::string text;
-  for (std::size_t i = 0; i < file.LineCount(); ++i) {
-    const std::string& line = file.Line(i);
-    const bool crlf = !line.empty() && line.back() == '\r';
-    text.append(line, 0, line.size() - (crlf ? 1 : 0));
-    text.push_back('\n');
-  }
-  return text;
-}
-
-bool NextRecord(std::istream& in, std::vector<std::string>& tokens) {
-  std::string record;
-  if (!std::getline(in, record, ';')) return false;
-  tokens.clear();
-  StrSplit(record, tokens, kDelimiters);
-  return true;
-}
 
 }  // namespace
 

@@ -18,16 +18,6 @@ namespace {
 
 std::string Number(long long value) { return std::to_string(value); }
 
-// Tokens of the next record (the text up to the next ";", line ends included); false at the
-// end of the file.
-bool NextRecord(std::istream& in, std::vector<std::string>& tokens) {
-  std::string record;
-  if (!std::getline(in, record, ';')) return false;
-  tokens.clear();
-  StrSplit(record, tokens, kFieldDelimiters);
-  return true;
-}
-
 // A genotype is one code character; a longer token is no genotype of this file.
 char GenotypeOf(const std::string& token, const std::string& marker, const std::string& ind,
                 const std::string& path) {
@@ -37,19 +27,6 @@ char GenotypeOf(const std::string& token, const std::string& marker, const std::
                 "\": a genotype is a single code character!");
   }
   return token[0];
-}
-
-// The text of a loaded file as the stream reader sees it: its lines, each ended by a line
-// feed, with the carriage return of a CR LF line end left out.
-std::string StreamText(const InputFile& file) {
-  std::string text;
-  for (std::size_t i = 0; i < file.LineCount(); ++i) {
-    const std::string& line = file.Line(i);
-    const bool crlf = !line.empty() && line.back() == '\r';
-    text.append(line, 0, line.size() - (crlf ? 1 : 0));
-    text.push_back('\n');
-  }
-  return text;
 }
 
 }  // namespace
@@ -515,7 +492,7 @@ void data::ReadData(const std::string& path, AnalysisSettings& settings) {
 }
 
 void data::ReadData(const InputFile& file, AnalysisSettings& settings) {
-  std::istringstream in(StreamText(file));
+  std::istringstream in(JoinedLines(file));
   LoadGuard guard(*this, &settings);
   OwnDataReader(*this, settings, file.Path()).Read(in);
   guard.Commit();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class InputFile;
+
 // The characters that separate the fields of a line in every map and data file.
 inline constexpr char kFieldDelimiters[] = " ,\t;\n";
 
@@ -16,3 +18,9 @@ std::vector<std::string> SplitFields(const std::string& text);
 std::vector<std::string> RestOfLine(std::istream& in, bool upper = false);
 // True when token, upper-cased, is "YES".
 bool IsYes(std::string token);
+// The lines of a loaded file joined with '\n', each without a closing '\r', for the readers that
+// read the file as one stream of records.
+std::string JoinedLines(const InputFile& file);
+// The fields of the next record of the stream, the text up to the next ';' split at
+// kFieldDelimiters; false at the end of the stream.
+bool NextRecord(std::istream& in, std::vector<std::string>& tokens);
