@@ -1,6 +1,7 @@
 // The run control of the linkage-grouping route.
 #include "app/grouping_run.h"
 
+#include <iostream>
 #include <new>
 #include <sstream>
 
@@ -64,6 +65,7 @@ GroupingSummary RunGrouping(const std::string& data_path, const std::string& map
   CheckGroupingMemory(analysis->genotypes.size());
   try {
     analysis->run();
+    for (const std::string& note : analysis->notes) std::cerr << note << "\n";
     summary.markers_filtered = summary.markers_read - static_cast<int>(analysis->genotypes.size());
   } catch (const std::bad_alloc&) {
     throw Error("Out of memory while grouping " + std::to_string(summary.markers_read) +

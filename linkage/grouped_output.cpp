@@ -25,15 +25,16 @@ void linkage::write_grouped_data(std::ostream& out) const {
     if (code != '\0') out << "\t" << generation_names[position] << "=" << code;
   }
   out << "\n\n*markerbegin*\n";
+  const std::vector<WrittenGroup> written = written_groups();
   out << "ind#";
-  for (const std::vector<int>& group : ordered_groups) {
-    for (const int m : group) out << "\t" << marker_names[m];
+  for (const WrittenGroup& group : written) {
+    for (const WrittenMarker& marker : group.markers) out << "\t" << *marker.name;
   }
   out << ";\n";
   for (std::size_t k = 0; k < individual_names.size(); ++k) {
     out << individual_names[k];
-    for (const std::vector<int>& group : ordered_groups) {
-      for (const int m : group) out << "\t" << genotypes[m][k];
+    for (const WrittenGroup& group : written) {
+      for (const WrittenMarker& marker : group.markers) out << "\t" << (*marker.genotypes)[k];
     }
     out << ";\n";
   }
@@ -41,33 +42,46 @@ void linkage::write_grouped_data(std::ostream& out) const {
   if (!text_after_markers.empty()) out << "\n" << text_after_markers;
 }
 
+std::vector<linkage::WrittenGroup> linkage::written_groups() const {
+  std::vector<WrittenGroup> written;
+  for (const std::vector<int>& group : ordered_groups) {
+    WrittenGroup& out = written.emplace_back();
+    for (std::size_t l = 0; l < group.size(); ++l) {
+      out.markers.push_back({&marker_names[group[l]], &genotypes[group[l]]});
+      out.gaps.push_back(l == 0 ? 0.0 : distances[group[l]][group[l - 1]]);
+    }
+  }
+  return written;
+}
+
 void linkage::write_grouped_map(std::ostream& out) const {
+  const std::vector<WrittenGroup> written = written_groups();
   out << "_Distance\tcM\n";
   out << "_Mapfunction\t" << (map_function == 0 ? "H" : "K") << "\n";
-  out << "_Chromosomes\t" << ordered_groups.size() << "\n";
+  out << "_Chromosomes\t" << written.size() << "\n";
   out << "_Markernumbers";
   std::size_t longest = 0;
-  for (const std::vector<int>& group : ordered_groups) {
-    out << "\t" << group.size();
-    longest = std::max(longest, group.size());
+  for (const WrittenGroup& group : written) {
+    out << "\t" << group.markers.size();
+    longest = std::max(longest, group.markers.size());
   }
   out << "\n\n*MapBegin*\n";
   const auto field = [&out](const std::string& text) { out << std::left << std::setw(12) << text; };
   field("marker#");
-  for (std::size_t g = 0; g < ordered_groups.size(); ++g) field("chr" + std::to_string(g + 1));
+  for (std::size_t g = 0; g < written.size(); ++g) field("chr" + std::to_string(g + 1));
   out << "\n";
   field("1");
-  for (std::size_t g = 0; g < ordered_groups.size(); ++g) field("0");
+  for (std::size_t g = 0; g < written.size(); ++g) field("0");
   out << "\n";
   for (std::size_t l = 2; l <= longest; ++l) {
     field(std::to_string(l));
-    for (const std::vector<int>& group : ordered_groups) {
-      if (group.size() < l) {
+    for (const WrittenGroup& group : written) {
+      if (group.markers.size() < l) {
         field(" ");
         continue;
       }
       std::ostringstream distance;
-      distance << std::setprecision(5) << distances[group[l - 1]][group[l - 2]];
+      distance << std::setprecision(5) << group.gaps[l - 1];
       field(distance.str());
     }
     out << "\n";

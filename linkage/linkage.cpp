@@ -2,17 +2,18 @@
 // of the run's steps.
 #include "linkage/linkage.h"
 
+#include "linkage/linkage_bc.h"
 #include "linkage/linkage_dh.h"
 #include "linkage/linkage_f2.h"
 #include "linkage/linkage_ri.h"
+#include "linkage/nocross_linkage.h"
 #include "numerics/error.h"
 
 std::unique_ptr<linkage> create_linkage(const linkage_data& reader) {
   const int code = reader.pop_code();
   if (!reader.is_unsexed()) {
-    throw Error(
-        "The marker data file gives the individuals sex codes 1 and 2: grouping of sexed data is "
-        "not part of this program yet; give every individual the sex code 0!");
+    if (code == 3) return std::make_unique<Nocrosslinkage_F2>();
+    return std::make_unique<linkage_BC>();
   }
   if (code == 1) return std::make_unique<linkage_DH>();
   if (code == 2) return std::make_unique<linkage_RI>();

@@ -29,6 +29,17 @@ class linkage {
   virtual void output();
   // The two files' texts.
   void write_grouped_data(std::ostream& out) const;
+  // The linkage groups the two files show, in their order: each marker's name and genotype
+  // row, and its distance in cM from the marker before it (0 for the first).
+  struct WrittenMarker {
+    const std::string* name;
+    const std::vector<char>* genotypes;
+  };
+  struct WrittenGroup {
+    std::vector<WrittenMarker> markers;
+    std::vector<double> gaps;
+  };
+  virtual std::vector<WrittenGroup> written_groups() const;
   void write_grouped_map(std::ostream& out) const;
 
   // Expected shares of the classes of one marker.
@@ -93,6 +104,8 @@ class linkage {
   int min_group_size = 3;
   std::vector<std::vector<int>> generations;
   MarkerShares shares;
+  // Notes on markers the run left out (every individual missing), for standard error.
+  std::vector<std::string> notes;
 
   // Passed on to the grouped data file so that mapping can read it.
   std::string population_name;

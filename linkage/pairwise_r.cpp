@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "linkage/linkage.h"
+#include "linkage/pair_classes.h"
 #include "numerics/error.h"
 #include "numerics/parallel.h"
 #include "numerics/parallel_tasks.h"
@@ -20,34 +21,6 @@ namespace {
 constexpr int kLeaves = 512;
 
 double LeafR(int leaf) { return (2.0 * leaf + 1.0) / 2048.0; }
-
-// Class of a genotype at a marker of the given type, in the order of the pair tables
-// (codominant P1, F1, P2; P1-dominant F1P1, P2; P2-dominant F1P2, P1); -1 when it counts in
-// no class (missing, or a code the type does not show).
-signed char ClassOfCode(char code, int type, const std::vector<char>& codes) {
-  const auto is = [&](int position) { return codes[position] != '\0' && code == codes[position]; };
-  if (type == 1) return is(kCodeP1) ? 0 : is(kCodeF1) ? 1 : is(kCodeP2) ? 2 : -1;
-  if (type == 2) return is(kCodeF1P1) ? 0 : is(kCodeP2) ? 1 : -1;
-  if (type == 3) return is(kCodeF1P2) ? 0 : is(kCodeP1) ? 1 : -1;
-  return -1;
-}
-
-// The pair case of two marker types, and whether the second marker's class comes first in
-// the case's class list (the codominant marker leads in cases 1 and 2).
-struct CaseOfPair {
-  int pair_case;
-  bool swapped;
-};
-
-CaseOfPair PairCase(int first_type, int second_type) {
-  static constexpr CaseOfPair kCases[3][3] = {{{0, false}, {1, false}, {2, false}},
-                                              {{1, true}, {3, false}, {5, false}},
-                                              {{2, true}, {6, false}, {4, false}}};
-  assert(first_type >= 1 && first_type <= 3 && second_type >= 1 && second_type <= 3);
-  return kCases[first_type - 1][second_type - 1];
-}
-
-int ClassesOfType(int type) { return type == 1 ? 3 : 2; }
 
 // Sum over the classes of a case of count times ln p, leaving out the classes whose
 // probability is below the tolerance.

@@ -67,11 +67,13 @@ void linkage::filter_markers() {
     }
     const double total = counts[0] + counts[1] + counts[2];
     // Without one genotype of its classes the marker's segregation cannot be tested, nor can
-    // it be placed.
+    // it be placed: it is left out, and the run says so.
     if (total == 0.0) {
-      throw Error("Marker \"" + marker_names[i] +
-                  "\" has no genotype of its classes in the marker data file (every individual "
-                  "is missing): remove it from the file!");
+      notes.push_back("Marker \"" + marker_names[i] +
+                      "\" has no genotype of its classes in the marker data file (every "
+                      "individual is missing): it is left out of the grouping.");
+      rejected.push_back(static_cast<int>(i));
+      continue;
     }
     int tested = 0;
     double statistic = 0.0;

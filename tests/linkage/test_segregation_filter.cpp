@@ -88,18 +88,18 @@ TEST(SegregationFilter, CriticalValuesOfTheLevels) {
   EXPECT_FALSE(model.chi2_test_1df(std::nan("")));
 }
 
-TEST(SegregationFilter, AMarkerWithoutGenotypesIsNamed) {
+// A marker whose individuals are all missing is left out with a note; the run goes on.
+TEST(SegregationFilter, AMarkerWithoutGenotypesIsLeftOutWithANote) {
   linkage_DH model;
-  SetRows(model, {"AB", ".."});
+  SetRows(model, {"AB", "..", "BA"});
   model.set_marker_type();
-  try {
-    model.filter_markers();
-    FAIL();
-  } catch (const Error& error) {
-    EXPECT_STREQ(error.what(),
-                 "Marker \"M2\" has no genotype of its classes in the marker data file (every "
-                 "individual is missing): remove it from the file!");
-  }
+  model.filter_markers();
+  ASSERT_EQ(model.marker_names, (std::vector<std::string>{"M1", "M3"}));
+  EXPECT_EQ(model.marker_count, 2);
+  ASSERT_EQ(model.notes.size(), 1u);
+  EXPECT_EQ(model.notes[0],
+            "Marker \"M2\" has no genotype of its classes in the marker data file (every "
+            "individual is missing): it is left out of the grouping.");
 }
 
 }  // namespace
