@@ -1,0 +1,220 @@
+// The sexed grouping of an F2 without crossing-over in one sex: its two-point tables against
+// the formulas, the 1 : 1 test of sex linkage, the sex-linked estimates and the grouping of a
+// small fixture, and the class picked for sexed data.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "linkage/linkage_bc.h"
+#include "linkage/nocross_linkage.h"
+#include "linkage_test_util.h"
+#include "numerics/error.h"
+
+namespace {
+
+using linkage_test::Repeat;
+using linkage_test::Scratch;
+using linkage_test::SetRows;
+
+void ExpectRow(const PairTable& table, int pair_case, const std::vector<double>& expected) {
+  for (int k = 0; k < kMaxPairClasses; ++k) {
+    const double want = k < static_cast<int>(expected.size()) ? expected[k] : 0.0;
+    EXPECT_NEAR(table[pair_case][k], want, 1e-15) << "case " << pair_case << " class " << k;
+  }
+}
+
+TEST(NocrossTables, CommonTablesOfTheAutosomalMarkers) {
+  Nocrosslinkage_F2 model;
+  MarkerShares shares;
+  model.init_prob_table(shares);
+  EXPECT_EQ(shares.codominant, (std::array<double, 3>{0.25, 0.5, 0.25}));
+  EXPECT_EQ(shares.p1_dominant, (std::array<double, 2>{0.75, 0.25}));
+  EXPECT_EQ(shares.p2_dominant, (std::array<double, 2>{0.75, 0.25}));
+  TwoPointTables t;
+  model.set_prob_table(0.1, t);
+  ExpectRow(t.prob, 0, {0.225, 0.025, 0, 0.025, 0.45, 0.025, 0, 0.025, 0.225});
+  ExpectRow(t.recomb_share, 0, {0, 1, 0, 1, 0, 1, 0, 1, 0});
+  ExpectRow(t.prob, 1, {0.25, 0, 0.475, 0.025, 0.025, 0.225});
+  ExpectRow(t.recomb_share, 1, {0.1, 0, 0.1 / 1.9, 1, 1, 0});
+  ExpectRow(t.prob, 2, {0.025, 0.225, 0.475, 0.025, 0.25, 0});
+  ExpectRow(t.recomb_share, 2, {1, 0, 0.1 / 1.9, 1, 0.1, 0});
+  for (const int c : {3, 4}) {
+    ExpectRow(t.prob, c, {0.725, 0.025, 0.025, 0.225});
+    ExpectRow(t.recomb_share, c, {0.05 / 0.725, 1, 1, 0});
+  }
+  for (const int c : {5, 6}) {
+    ExpectRow(t.prob, c, {0.5, 0.25, 0.25, 0});
+    ExpectRow(t.recomb_share, c, {0.1, 0.1, 0.1, 0});
+  }
+}
+
+TEST(NocrossTables, TablesOfEachSex) {
+  Nocrosslinkage_F2 model;
+  model.set_prob_table2(0.2);  // parental classes 0.4, recombinant classes 0.1
+  const PairTable& p1 = model.sex1_tables.prob;
+  const PairTable& p2 = model.sex2_tables.prob;
+  ExpectRow(p1, 0, {0.4, 0.1, 0, 0.1, 0.4});
+  ExpectRow(p2, 0, {0, 0, 0, 0, 0.4, 0.1, 0, 0.1, 0.4});
+  ExpectRow(p1, 1, {0.5, 0, 0.5});
+  ExpectRow(p2, 1, {0, 0, 0.4, 0.1, 0.1, 0.4});
+  ExpectRow(p1, 2, {0.1, 0.4, 0.4, 0.1});
+  ExpectRow(p2, 2, {0, 0, 0.5, 0, 0.5});
+  ExpectRow(p1, 3, {});
+  ExpectRow(p2, 3, {0.4, 0.1, 0.1, 0.4});
+  ExpectRow(p1, 4, {0.4, 0.1, 0.1, 0.4});
+  ExpectRow(p2, 4, {});
+  ExpectRow(p1, 5, {0.5, 0, 0.5});
+  ExpectRow(p2, 5, {0.5, 0.5});
+  ExpectRow(p1, 6, {0.5, 0.5});
+  ExpectRow(p2, 6, {0.5, 0, 0.5});
+  const PairTable& s1 = model.sex1_tables.recomb_share;
+  const PairTable& s2 = model.sex2_tables.recomb_share;
+  ExpectRow(s1, 0, {0, 1, 0, 1});
+  ExpectRow(s2, 0, {0, 0, 0, 0, 0, 1, 0, 1});
+  ExpectRow(s1, 1, {0.2, 0, 0.2});
+  ExpectRow(s2, 2, {0, 0, 0.2, 0, 0.2});
+  ExpectRow(s1, 6, {0.2, 0.2});
+  ExpectRow(s2, 5, {0.2, 0.2});
+  // Without recombination each sex shows its two parental classes only; at free
+  // recombination all four classes alike.
+  model.set_prob_table2(0.0);
+  ExpectRow(model.sex1_tables.prob, 0, {0.5, 0, 0, 0, 0.5});
+  ExpectRow(model.sex2_tables.prob, 0, {0, 0, 0, 0, 0.5, 0, 0, 0, 0.5});
+  model.set_prob_table2(0.5);
+  ExpectRow(model.sex1_tables.prob, 0, {0.25, 0.25, 0, 0.25, 0.25});
+}
+
+TEST(NocrossTables, SexedBackcrossInformsOnlyCodominantPairs) {
+  linkage_BC model;
+  MarkerShares shares;
+  model.init_prob_table(shares);
+  EXPECT_EQ(shares.codominant, (std::array<double, 3>{0.5, 0.5, 0.0}));
+  EXPECT_EQ(shares.p1_dominant, (std::array<double, 2>{0.0, 0.0}));
+  TwoPointTables t;
+  model.set_prob_table(0.3, t);
+  ExpectRow(t.prob, 0, {0.35, 0.15, 0, 0.15, 0.35});
+  ExpectRow(t.recomb_share, 0, {0, 1, 0, 1});
+  for (int c = 1; c < kPairCases; ++c) ExpectRow(t.prob, c, {});
+}
+
+// The 1 : 1 test of the two counts of a sex-linked marker at each level's critical value.
+TEST(NocrossSplit, OneToOneTestAtEachLevel) {
+  Nocrosslinkage_F2 model;
+  struct Case {
+    double c1, c2, level;
+    bool sex_linked;
+  };
+  // chi-square: 10:10 0; 5:15 5.0; 4:16 7.2; 3:17 9.8.
+  const Case cases[] = {{10, 10, 0.05, true},  {5, 15, 0.05, false}, {5, 15, 0.025, true},
+                        {4, 16, 0.01, false},  {4, 16, 0.005, true}, {3, 17, 0.005, false},
+                        {0, 0, 0.05, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(model.test(c.c1, c.c2, c.level), c.sex_linked)
+        << c.c1 << ":" << c.c2 << " at " << c.level;
+  }
+}
+
+// Eighty individuals, the first forty of sex '1'. S1 and S2 are sex-linked codominant markers
+// two recombinants apart in each sex; S3 is a sex-linked P1-dominant marker without
+// recombination from S1; A1 to A3 segregate 1 : 2 : 1 in both sexes and are fully linked; E
+// is missing in every individual.
+Nocrosslinkage_F2 Fixture() {
+  Nocrosslinkage_F2 model;
+  std::string s1 = Repeat({{'A', 20}, {'H', 20}, {'B', 20}, {'H', 20}});
+  std::string s2 = s1;
+  std::swap(s2[0], s2[20]);
+  std::swap(s2[40], s2[60]);
+  std::string s3 = Repeat({{'C', 40}, {'B', 20}, {'C', 20}});
+  const std::string a = Repeat({{'A', 10}, {'H', 20}, {'B', 10}, {'A', 10}, {'H', 20}, {'B', 10}});
+  SetRows(model, {s3, s1, a, s2, a, a, std::string(80, '.')});
+  model.sex_codes.assign(80, '2');
+  for (int i = 0; i < 40; ++i) model.sex_codes[i] = '1';
+  return model;
+}
+
+TEST(NocrossRun, SplitsEstimatesAndGroupsTheSexLinkedMarkers) {
+  Nocrosslinkage_F2 model = Fixture();
+  model.run();
+  EXPECT_EQ(model.sex_linked_names, (std::vector<std::string>{"M1", "M2", "M4"}));
+  EXPECT_EQ(model.sex_linked_types, (std::vector<int>{2, 1, 1}));
+  ASSERT_EQ(model.sex_linked_groups, (std::vector<std::vector<int>>{{0, 1, 2}}));
+  // S3 and S1 without recombinants: the smallest grid point. S1 and S2: 4 recombinants of 80,
+  // r = 0.05, nearest grid point 103/2048; S3 and S2 likewise from the 40 of sex '2'.
+  const std::vector<std::vector<double>>& r = model.sex_linked_r_matrix;
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0][1], 1.0 / 2048.0);
+  EXPECT_EQ(r[1][2], 103.0 / 2048.0);
+  EXPECT_EQ(r[0][2], 103.0 / 2048.0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(r[i][i], 0.0);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(r[i][j], r[j][i]);
+  }
+  ASSERT_EQ(model.sex_linked_ordered_groups.size(), 1u);
+  const std::vector<int>& order = model.sex_linked_ordered_groups[0];
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_TRUE(order.front() == 2 || order.back() == 2) << "S2 lies beyond S1 and S3";
+  // The autosomal markers form one group; the all-missing marker is left out with a note.
+  EXPECT_EQ(model.marker_names, (std::vector<std::string>{"M3", "M5", "M6"}));
+  ASSERT_EQ(model.ordered_groups.size(), 1u);
+  EXPECT_EQ(model.ordered_groups[0].size(), 3u);
+  ASSERT_EQ(model.notes.size(), 1u);
+  EXPECT_NE(model.notes[0].find("\"M7\""), std::string::npos);
+  EXPECT_EQ(model.marker_count, 6);
+}
+
+// The pair of a codominant and a P1-dominant sex-linked marker counts the same classes
+// whichever comes first; the iterative estimate agrees with the closed form.
+TEST(NocrossRun, PairOrderAndIterativeEstimate) {
+  Nocrosslinkage_F2 model = Fixture();
+  std::swap(model.genotypes[0], model.genotypes[1]);
+  model.run();
+  EXPECT_EQ(model.sex_linked_types, (std::vector<int>{1, 2, 1}));
+  EXPECT_EQ(model.sex_linked_r_matrix[0][1], 1.0 / 2048.0);
+  PairCounts counts1{}, counts2{};
+  counts1[0] = counts1[4] = 19, counts1[1] = counts1[3] = 1;
+  counts2[8] = counts2[4] = 19, counts2[5] = counts2[7] = 1;
+  EXPECT_NEAR(model.estimate_r_em2(counts1, counts2, 0), 0.05, 1e-12);
+  // No individual counted: the largest grid point.
+  EXPECT_EQ(model.search_r2(0.0, 0.5, 0, PairCounts{}, PairCounts{}), 1023.0 / 2048.0);
+}
+
+TEST(NocrossRun, WithoutSexLinkedMarkersOneEmptyGroup) {
+  Nocrosslinkage_F2 model;
+  const std::string a = Repeat({{'A', 10}, {'H', 20}, {'B', 10}, {'A', 10}, {'H', 20}, {'B', 10}});
+  SetRows(model, {a, a, a});
+  model.sex_codes.assign(80, '1');
+  model.run();
+  EXPECT_EQ(model.sex_linked_groups, (std::vector<std::vector<int>>{{}}));
+  EXPECT_TRUE(model.sex_linked_r_matrix.empty());
+  EXPECT_EQ(model.sex_linked_ordered_groups, (std::vector<std::vector<int>>{{}}));
+  EXPECT_EQ(model.ordered_groups.size(), 1u);
+}
+
+TEST(NocrossRun, AnotherSexCodeIsRefused) {
+  Nocrosslinkage_F2 model;
+  SetRows(model, {"AH"});
+  model.sex_codes = {'1', '0'};
+  model.set_marker_type();
+  try {
+    model.split_sex_linked();
+    FAIL();
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "Wrong sex type of 2th individual!\n");
+  }
+}
+
+TEST(NocrossRun, SexedDataPickTheirClass) {
+  Scratch scratch;
+  const auto analysis_of = [&](const std::string& population) {
+    const std::string text = "_population\t" + population +
+                             "\n_Genotypes 2\n_TotalMarker 1\n_MarkerCode P1=A,P2=B;F1=H\n\n"
+                             "*markerbegin*\nind#\tSex\tm1\nI1 1 A\nI2 2 B\n*MarkerEnd*\n";
+    return create_linkage(linkage_data(scratch.Write("sexed.txt", text)));
+  };
+  EXPECT_NE(dynamic_cast<Nocrosslinkage_F2*>(analysis_of("F2").get()), nullptr);
+  EXPECT_NE(dynamic_cast<linkage_BC*>(analysis_of("BC1").get()), nullptr);
+  EXPECT_NE(dynamic_cast<linkage_BC*>(analysis_of("DH").get()), nullptr);
+}
+
+}  // namespace
