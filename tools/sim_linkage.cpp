@@ -63,6 +63,23 @@ std::vector<int> LinkageMarkerOrder(const SimulatedCross& cross) {
   return order;
 }
 
+void TraitPartOfOwnData(const SimulatedCross& cross, std::vector<std::string>& header_lines,
+                        std::string& trait_part) {
+  std::ostringstream own;
+  WriteOwnData(cross, own);
+  const std::string own_text = own.str();
+  std::istringstream own_lines(own_text);
+  std::string line;
+  header_lines.clear();
+  while (std::getline(own_lines, line)) {
+    for (const char* keyword :
+         {"_Observations", "_Environments", "_Replications", "_TraitNumber"}) {
+      if (line.rfind(keyword, 0) == 0) header_lines.push_back(line);
+    }
+  }
+  trait_part = own_text.substr(own_text.find("*TraitBegin*"));
+}
+
 void WriteLinkageData(const SimulatedCross& cross, std::ostream& out) {
   const SimConfig& config = cross.config;
   // The map's markers in one list, chromosome by chromosome.
@@ -87,19 +104,9 @@ void WriteLinkageData(const SimulatedCross& cross, std::ostream& out) {
   }
   const std::vector<int> order = LinkageMarkerOrder(cross);
 
-  // The trait section and its header lines are those of the own data file.
-  std::ostringstream own;
-  WriteOwnData(cross, own);
-  const std::string own_text = own.str();
-  std::istringstream own_lines(own_text);
-  std::string line;
   std::vector<std::string> trait_header;
-  while (std::getline(own_lines, line)) {
-    for (const char* keyword :
-         {"_Observations", "_Environments", "_Replications", "_TraitNumber"}) {
-      if (line.rfind(keyword, 0) == 0) trait_header.push_back(line);
-    }
-  }
+  std::string trait_part;
+  TraitPartOfOwnData(cross, trait_header, trait_part);
 
   out << "#\tLinkage marker data for Coravel: markers in no particular order\n\n";
   out << "_Population\t" << CrossName(config.cross) << "\n";
@@ -121,7 +128,7 @@ void WriteLinkageData(const SimulatedCross& cross, std::ostream& out) {
     out << ";\n";
   }
   out << "*MarkerEnd*\n\n";
-  out << own_text.substr(own_text.find("*TraitBegin*"));
+  out << trait_part;
 }
 
 void WriteLinkageTruth(const SimulatedCross& cross, std::ostream& out) {

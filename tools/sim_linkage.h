@@ -18,6 +18,11 @@ std::vector<std::string> DistortedMarkerNames(int count);
 // chromosome by chromosome, and -1 - k for distorted marker k.
 std::vector<int> LinkageMarkerOrder(const SimulatedCross& cross);
 
+// The trait header lines and the trait section ("*TraitBegin*" on) of the own data file, for
+// the linkage marker data files to carry on to mapping.
+void TraitPartOfOwnData(const SimulatedCross& cross, std::vector<std::string>& header_lines,
+                        std::string& trait_part);
+
 void WriteLinkageData(const SimulatedCross& cross, std::ostream& out);
 
 // The truth file's part on the linkage file: the distorted markers and their class shares.

@@ -106,8 +106,8 @@ TEST(NocrossSplit, OneToOneTestAtEachLevel) {
     bool sex_linked;
   };
   // chi-square: 10:10 0; 5:15 5.0; 4:16 7.2; 3:17 9.8.
-  const Case cases[] = {{10, 10, 0.05, true},  {5, 15, 0.05, false}, {5, 15, 0.025, true},
-                        {4, 16, 0.01, false},  {4, 16, 0.005, true}, {3, 17, 0.005, false},
+  const Case cases[] = {{10, 10, 0.05, true}, {5, 15, 0.05, false}, {5, 15, 0.025, true},
+                        {4, 16, 0.01, false}, {4, 16, 0.005, true}, {3, 17, 0.005, false},
                         {0, 0, 0.05, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(model.test(c.c1, c.c2, c.level), c.sex_linked)
