@@ -72,7 +72,7 @@ GroupingSummary RunGrouping(const std::string& data_path, const std::string& map
                 " markers!");
   }
   analysis->output();
-  summary.groups = static_cast<int>(analysis->ordered_groups.size());
+  summary.groups = static_cast<int>(analysis->written_groups().size());
   summary.markers_written = analysis->marker_count;
   return summary;
 }

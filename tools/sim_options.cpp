@@ -191,7 +191,7 @@ Traits
 Output
   --seed N               seed of the generator, a whole number >= 0 [5251949]
   --out PREFIX           file-name prefix [simulated]
-  --formats LIST         comma list of own, qtlcart, mapmaker, linkage, snp, or all
+  --formats LIST         comma list of own, qtlcart, mapmaker, linkage, snp, sexed, or all
                          (the three mapping dialects) [all]
                            own       PREFIX.map and PREFIX.txt
                            qtlcart   PREFIX_qtlcart.map and PREFIX.cro
@@ -199,6 +199,9 @@ Output
                            linkage   PREFIX_linkage.txt, the marker data of
                                      coravel group: markers shuffled, with
                                      distorted markers added
+                           sexed     PREFIX_sexed.txt, sexed F2 marker data of
+                                     coravel group: one parent sex without
+                                     crossing-over, the last chromosome sex-linked
                            snp       PREFIX.map and PREFIX.txt in the own format with
                                      the markers marked as SNP markers (the "S"
                                      token), mapped by SNP mapping; not with own
@@ -305,11 +308,13 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
           options.dialects.linkage = true;
         } else if (part == "snp") {
           options.dialects.snp = true;
+        } else if (part == "sexed") {
+          options.dialects.sexed = true;
         } else if (part == "all") {
           options.dialects = Dialects{};
         } else {
           throw Error("--formats: unknown dialect \"" + part +
-                      "\" (own, qtlcart, mapmaker, linkage, snp, all)");
+                      "\" (own, qtlcart, mapmaker, linkage, snp, sexed, all)");
         }
       }
       if (options.dialects.own && options.dialects.snp) {

@@ -8,9 +8,10 @@
 #include "numerics/error.h"
 #include "tools/sim_format_mapmaker.h"
 #include "tools/sim_format_own.h"
-#include "tools/sim_snp.h"
 #include "tools/sim_format_qtlcart.h"
 #include "tools/sim_linkage.h"
+#include "tools/sim_sexed_linkage.h"
+#include "tools/sim_snp.h"
 #include "tools/sim_text.h"
 
 namespace sim {
@@ -167,6 +168,11 @@ std::vector<std::string> WriteCrossFiles(const SimulatedCross& cross, const std:
   if (dialects.linkage) {
     WriteFile(
         prefix + "_linkage.txt", [&](std::ostream& out) { WriteLinkageData(cross, out); },
+        &written);
+  }
+  if (dialects.sexed) {
+    WriteFile(
+        prefix + "_sexed.txt", [&](std::ostream& out) { WriteSexedLinkageData(cross, out); },
         &written);
   }
   return written;

@@ -16,6 +16,7 @@ struct Dialects {
   bool mapmaker = true;  // <prefix>_mapmaker.map and <prefix>.raw
   bool linkage = false;  // <prefix>_linkage.txt, the marker data of linkage grouping
   bool snp = false;      // <prefix>.map and <prefix>.txt marked as SNP data (instead of own)
+  bool sexed = false;    // <prefix>_sexed.txt, sexed F2 marker data of linkage grouping
 };
 
 // Lists the settings, the planted QTL with their flanking markers and effects, the
