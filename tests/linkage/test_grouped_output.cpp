@@ -8,6 +8,7 @@
 
 #include "linkage/linkage_dh.h"
 #include "linkage/linkage_f2.h"
+#include "linkage/nocross_linkage.h"
 #include "linkage_test_util.h"
 #include "numerics/error.h"
 #include "population/data.h"
@@ -182,7 +183,7 @@ TEST(LinkageRun, SettingsAndClassChoice) {
   }
   EXPECT_NE(dynamic_cast<linkage_DH*>(create_linkage(reader_of("DH", "0")).get()), nullptr);
   EXPECT_NE(dynamic_cast<linkage_F2*>(create_linkage(reader_of("BC1", "0")).get()), nullptr);
-  EXPECT_THROW(create_linkage(reader_of("F2", "1")), Error);
+  EXPECT_NE(dynamic_cast<Nocrosslinkage_F2*>(create_linkage(reader_of("F2", "1")).get()), nullptr);
 
   const struct {
     LinkageSettings settings;
