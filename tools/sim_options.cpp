@@ -131,6 +131,7 @@ EpistaticPair ParsePair(const std::string& spec, int* trait) {
 
 std::string UsageText() {
   return R"(Usage: coravel-simulate [options]
+       coravel-simulate multiway --parents 4|8 [options]   (a cross of four or eight founders)
 
 Simulates a two-parent cross with planted QTL and writes its marker map and data file in
 the program's own format, the QTL Cartographer format and the MapMaker/QTL format, plus
