@@ -147,6 +147,9 @@ void MCIM_T::PartialScan3D() {
   std::vector<std::vector<dvector>> worker_max(
       workers, std::vector<dvector>(_trait_num, dvector(permu_num, 0.0)));
   std::vector<PairScanOut> results(task_num);
+  // Every position from 1 to the count is sent, in order, even when several triples finish
+  // between two reports.
+  int progress = 0;
   run_tasks(
       task_num, threads,
       [&](int worker, int index) {
@@ -155,7 +158,9 @@ void MCIM_T::PartialScan3D() {
         ScanIntervalTriple(task.trait, task.x, task.y, task.z, task.triple, orders[task.trait],
                            results[index]);
       },
-      [](int done) { SendRunStatus(RUNSTATUS_POSITION, done); });
+      [&progress](int done) {
+        while (progress < done) SendRunStatus(RUNSTATUS_POSITION, ++progress);
+      });
 
   for (int k = 0; k < task_num; ++k) {
     const int t = tasks[k].trait;

@@ -1,7 +1,8 @@
 // Tests of the triplet stage: runs of the candidate list, the sparse grid, plateau peaks within
 // runs, merging of triplet loci and duplicate removal, detection among known loci, the critical
 // value's refusal of too few permutations, and the partial 3D scan of a cross with a planted
-// triplet, the same on one and on several threads.
+// triplet, the same on one and on several threads, with its progress messages; the all-peaks
+// text.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "../mcim/scan_fixture.h"
 #include "numerics/error.h"
 #include "numerics/parallel.h"
+#include "platform/run_status.h"
 #include "settings/analysis_settings.h"
 #include "triplet/mcim_t.h"
 
@@ -34,7 +36,9 @@ class OpenTri : public MCIM_T {
   using MCIM::_settings;
   using MCIM::_trait_num;
   using MCIM::SetQtlLoci;
+  using MCIM_T::_all_triplets;
   using MCIM_T::_cand_triplets;
+  using MCIM_T::_tri_crit_f;
   using MCIM_T::_tri_df1;
   using MCIM_T::_tri_df2;
   using MCIM_T::_tri_grid;
@@ -178,6 +182,47 @@ TEST_F(TripletStage, APeakAtTheStartOfItsRunHasItsOwnLeftEnd) {
   EXPECT_EQ(t[1].range[1], 9.0);
 }
 
+// Left-aligned cell of the given width.
+std::string Cell(const std::string& text, std::size_t width) {
+  std::string cell = text;
+  if (cell.size() < width) cell.resize(width, ' ');
+  return cell;
+}
+
+TEST_F(TripletStage, AllPeaksTextListsEveryPeakWithItsF) {
+  // x: intervals 1, 2 (one run) and 5; y: 10; z: 15. Marker names of at most 3 characters give
+  // the narrowest interval column, 12.
+  PeakCase c = GridOfOnePointIntervals({1, 2, 5}, {10}, {15});
+  TriGrid& grid = c.model->_tri_grid[0];
+  *grid.TripleValues(0) = 6.0;
+  *grid.TripleValues(1) = 6.0;
+  *grid.TripleValues(2) = 12.345;
+  c.model->_tri_crit_f.assign(1, 3.456);
+  c.model->SearchTriPeak(c.model->_all_triplets, false);
+  c.model->OutputAllPeaks3D(4);
+  std::string header;
+  for (const char* l : {"i", "j", "k"}) {
+    header += Cell(std::string("QTL_") + l, 10) + Cell(std::string("interval_") + l, 12) +
+              Cell(std::string("position_") + l, 12);
+  }
+  // Interval n spans markers Mn and Mn+1, its left marker at n - 1 cM.
+  auto row = [](const std::string& x, const std::string& x_pos, const std::string& f) {
+    return Cell(x, 10) + Cell("M" + x + "-M" + std::to_string(std::stoi(x) + 1), 12) +
+           Cell(x_pos, 12) + Cell("10", 10) + Cell("M10-M11", 12) + Cell("9.0", 12) +
+           Cell("15", 10) + Cell("M15-M16", 12) + Cell("14.0", 12) + Cell(f, 10) + "\n";
+  };
+  const std::string expected = "_all_peaks_3D\n_critical_value 3.46\n" + header + "\n" +
+                               row("1", "0.0", "6.00") + row("2", "1.0", "6.00") +
+                               row("5", "4.0", "12.35") + "\n";
+  EXPECT_EQ(c.model->AllPeaks3DText(0), expected);
+
+  // No point at or above 1: no row and an empty text.
+  for (int k = 0; k < 3; ++k) *grid.TripleValues(k) = 0.5;
+  c.model->SearchTriPeak(c.model->_all_triplets, false);
+  c.model->OutputAllPeaks3D(4);
+  EXPECT_EQ(c.model->AllPeaks3DText(0), "");
+}
+
 TEST_F(TripletStage, MergingPrefersQtlThenNarrowerPairLociAndKeepsTripletsOfThreeLoci) {
   // Chromosome 1: markers 1-5 at 0..40; chromosome 2: markers 6-10; chromosome 3: 11-15.
   FakeCross pop({{0, 10, 20, 30, 40}, {0, 10, 20, 30, 40}, {0, 10, 20, 30, 40}});
@@ -250,10 +295,17 @@ struct ScanResult {
   dvector p, permu_max;
   double df1 = 0.0, df2 = 0.0;
   std::vector<LocusTriplet> triplets;
+  std::vector<std::pair<int, long long>> messages;
+  std::vector<std::string> texts;
 };
 
 ScanResult ScanTripletCross(int threads, int permutations) {
   SetThreadCount(threads);
+  ScanResult out;
+  ScopedRunStatusReceiver receiver([&out](int code, long long value) {
+    out.messages.emplace_back(code, value);
+    if (code == RUNSTATUS_TEXT) out.texts.push_back(RunStatusText());
+  });
   std::unique_ptr<FakeCross> pop = TripletCross();
   OpenTri model(pop.get(), std::make_unique<ListingSelector>(pop.get()));
   model.ImportData(permutations);
@@ -272,7 +324,6 @@ ScanResult ScanTripletCross(int threads, int permutations) {
   model.CalcuTriCriticalF();
   model.SearchTriPeak(model._triplets, true);
   model.CalcuTriRange();
-  ScanResult out;
   const TriGrid& grid = model._tri_grid[0];
   for (int x = 0; x < grid.Size(0); ++x) {
     for (int y = 0; y < grid.Size(1); ++y) {
@@ -300,6 +351,17 @@ TEST_F(TripletStage, PartialScanFindsThePlantedTripletAndRepeatsOnAnyThreadCount
     EXPECT_EQ(one.permu_max, many.permu_max);
     EXPECT_EQ(one.df1, many.df1);
     EXPECT_EQ(one.triplets, many.triplets);
+    // One run of first intervals 2 and 3: all 8 triples qualify; the position climbs from one
+    // thread, 1 to 8, on any thread count.
+    EXPECT_EQ(one.messages, many.messages);
+    EXPECT_EQ(one.texts,
+              std::vector<std::string>{"Partial 3D genome scan for triplet interaction"});
+    ASSERT_EQ(one.messages.size(), 10u);
+    EXPECT_EQ(one.messages[0].first, static_cast<int>(RUNSTATUS_TEXT));
+    EXPECT_EQ(one.messages[1], std::make_pair(static_cast<int>(RUNSTATUS_RANGE), 8LL));
+    for (long long k = 1; k <= 8; ++k) {
+      EXPECT_EQ(one.messages[k + 1], std::make_pair(static_cast<int>(RUNSTATUS_POSITION), k));
+    }
     // 10 points per axis, every triple tested: 1000 grid points.
     ASSERT_EQ(one.grid.size(), 1000u);
     if (permutations == 0) {
