@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "linkage/pair_classes.h"
 #include "numerics/error.h"
@@ -27,6 +28,12 @@ void Nocrosslinkage::run() {
   }
   if (sex_linked_ordered_groups.empty()) sex_linked_ordered_groups.emplace_back();
   remove_small_group();
+  const std::size_t sex_linked = sex_linked_ordered_groups[0].size();
+  if (sex_linked < kWrittenGroupMarkers) {
+    notes.push_back("The sex-linked group has " + std::to_string(sex_linked) +
+                    " marker(s) and is not written: a chromosome of the map needs at least " +
+                    std::to_string(kWrittenGroupMarkers) + " markers.");
+  }
 }
 
 void Nocrosslinkage::init_sex_tables() {
@@ -184,8 +191,12 @@ double Nocrosslinkage::estimate_r_em2(PairCounts counts1, PairCounts counts2, in
 
 std::vector<linkage::WrittenGroup> Nocrosslinkage::written_groups() const {
   std::vector<WrittenGroup> written = linkage::written_groups();
+  // A sex-linked group too small to be a chromosome of the map is left out (run() says so).
+  if (sex_linked_ordered_groups.empty() ||
+      sex_linked_ordered_groups[0].size() < kWrittenGroupMarkers) {
+    return written;
+  }
   WrittenGroup& sexed = written.emplace_back();
-  if (sex_linked_ordered_groups.empty()) return written;
   const std::vector<int>& group = sex_linked_ordered_groups[0];
   for (std::size_t l = 0; l < group.size(); ++l) {
     sexed.markers.push_back({&sex_linked_names[group[l]], &sex_linked_genotypes[group[l]]});

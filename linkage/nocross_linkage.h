@@ -12,6 +12,10 @@
 
 class Nocrosslinkage : public linkage {
  public:
+  // The fewest markers of a sex-linked group that is written as a chromosome: the map of the
+  // mapping run needs two on every chromosome.
+  static constexpr std::size_t kWrittenGroupMarkers = 2;
+
   void run() override;
   std::vector<WrittenGroup> written_groups() const override;
 

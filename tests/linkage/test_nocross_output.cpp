@@ -52,19 +52,23 @@ TEST(NocrossOutput, MapFileLayout) {
             "2           12.5        7.75        \n"
             "3           3.25                    \n"
             "*MapEnd*");
-  // Without a sex-linked marker the last chromosome is written empty.
-  model.sex_linked_ordered_groups = {{}};
+  // Without a sex-linked marker, or with one, the group is left out: the mapping run reads
+  // only chromosomes of two markers or more.
   model.map_function = 0;
-  std::ostringstream empty;
-  model.write_grouped_map(empty);
-  EXPECT_EQ(empty.str(),
-            "_Distance\tcM\n_Mapfunction\tH\n_Chromosomes\t2\n_Markernumbers\t3\t0\n\n"
-            "*MapBegin*\n"
-            "marker#     chr1        chr2        \n"
-            "1           0           0           \n"
-            "2           12.5                    \n"
-            "3           3.25                    \n"
-            "*MapEnd*");
+  for (const std::vector<std::vector<int>>& small : {std::vector<std::vector<int>>{{}},
+                                                      std::vector<std::vector<int>>{{0}}}) {
+    model.sex_linked_ordered_groups = small;
+    std::ostringstream empty;
+    model.write_grouped_map(empty);
+    EXPECT_EQ(empty.str(),
+              "_Distance\tcM\n_Mapfunction\tH\n_Chromosomes\t1\n_Markernumbers\t3\n\n"
+              "*MapBegin*\n"
+              "marker#     chr1        \n"
+              "1           0           \n"
+              "2           12.5        \n"
+              "3           3.25        \n"
+              "*MapEnd*");
+  }
   std::ostringstream data;
   model.write_grouped_data(data);
   EXPECT_NE(data.str().find("ind#\tM3\tM1\tM2;\n"), std::string::npos);
