@@ -113,6 +113,11 @@ class PlotCursor {
     }
   }
 
+  // Steps over one empty line, if the next line is one.
+  void SkipEmptyLine() {
+    if (line_ < lines_.size() && IsEmptyLine(lines_[line_])) ++line_;
+  }
+
   // Skips the lines of a section whose numbers are not kept, up to the next section.
   void SkipSection() {
     while (line_ < lines_.size() && !OpensSection(lines_[line_])) ++line_;
@@ -243,6 +248,8 @@ void ReadTriplet(CPlotData& plot, PlotCursor& in) {
   grid.interval[1] = in.KeyedInts("_interval_y");
   grid.interval[2] = in.KeyedInts("_interval_z");
   ReadGrid(grid, in);
+  // The empty line after the last block; the one after it closes the section.
+  in.SkipEmptyLine();
   plot.m_bHasTripletGrid = true;
 }
 

@@ -113,8 +113,9 @@ std::vector<WrittenTrait> WrittenTraits(const std::string& text) {
 }
 
 // The report as the result file's blocks describe it: the lines that begin with a plot key and
-// the lines after them up to an empty line are left out; every other block is preceded by an
-// empty line.
+// the lines after them up to an empty line (for "_plot_triplet", whose grid blocks are parted by
+// empty lines, up to two empty lines) are left out; every other block is preceded by an empty
+// line.
 std::string ExpectedReport(const std::string& text) {
   const std::vector<std::string> lines = Lines(text);
   std::string report;
@@ -124,6 +125,11 @@ std::string ExpectedReport(const std::string& text) {
                       lines[i].rfind("_plot_QTL", 0) == 0 ||
                       lines[i].rfind("_plot_epistasis", 0) == 0 ||
                       lines[i].rfind("_plot_triplet", 0) == 0;
+    if (lines[i] == "_plot_triplet") {
+      while (i < lines.size() && !(lines[i].empty() && lines[i - 1].empty())) ++i;
+      ++i;
+      continue;
+    }
     if (!plot) report += '\n';
     while (i < lines.size() && !lines[i].empty()) {
       if (!plot) report += lines[i] + '\n';
