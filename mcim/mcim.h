@@ -203,7 +203,7 @@ class MCIM {
     int pair_kinds;  // columns per pair: 0, 1 or 4
     bool additive;
     bool dominance;
-    int triplets;  // T
+    int triplets;             // T
     int PairColumns() const;  // K
     int QtlColumns() const;   // m, or 2m with both additive and dominance columns
     int Additive(int k) const;

@@ -46,8 +46,8 @@ void FilterInteraction(std::vector<std::vector<dvector>>& predictions,
       for (std::size_t k = 0; k < env.size(); ++k) {
         const bool has_p =
             t < p_values.size() && i < p_values[t].size() && k < p_values[t][i].size();
-        const bool kept = has_p && (keep_at_level ? p_values[t][i][k] <= level
-                                                  : p_values[t][i][k] < level);
+        const bool kept =
+            has_p && (keep_at_level ? p_values[t][i][k] <= level : p_values[t][i][k] < level);
         if (!kept) env[k] = 0.0;
       }
     }

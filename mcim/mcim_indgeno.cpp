@@ -290,8 +290,9 @@ void MCIM::OutputQtlPairLabel(int interval_i, int interval_j, std::ostream& os, 
 
 void MCIM::OutputTripletLabel(int interval_1, int interval_2, int interval_3, std::ostream& os,
                               int width) const {
-  os << std::setw(width) << LocusLabel(*_data, interval_1) + "^" + LocusLabel(*_data, interval_2) +
-                                "^" + LocusLabel(*_data, interval_3);
+  os << std::setw(width)
+     << LocusLabel(*_data, interval_1) + "^" + LocusLabel(*_data, interval_2) + "^" +
+            LocusLabel(*_data, interval_3);
 }
 
 void MCIM::OutputGenoRows(int trait, const std::vector<ivector>& records, const dvector& values,

@@ -37,8 +37,8 @@ void MCIM_T::InsertTriEffectHead(int trait, int name_width, int value_width, boo
   head.setf(std::ios::left, std::ios::adjustfield);
   for (const char* locus : {"i", "j", "k"}) {
     const std::string l(locus);
-    head << std::setw(10) << "QTL_" + l << std::setw(name_width) << "interval_" + l
-         << std::setw(12) << "position_" + l << std::setw(15) << "range_" + l;
+    head << std::setw(10) << "QTL_" + l << std::setw(name_width) << "interval_" + l << std::setw(12)
+         << "position_" + l << std::setw(15) << "range_" + l;
   }
   head << std::setw(value_width) << "AAA" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
   if (environment) OutputEffectHeadEnv("AAAE", head, value_width);

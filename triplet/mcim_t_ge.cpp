@@ -18,8 +18,7 @@ MCIM_T_GE::MCIM_T_GE() = default;
 MCIM_T_GE::~MCIM_T_GE() = default;
 
 void MCIM_T_GE::CalcuTriCoeff(int trait, const dvector& a1, const dvector&, const dvector& a2,
-                              const dvector&, const dvector& a3, const dvector&,
-                              matrix& X) const {
+                              const dvector&, const dvector& a3, const dvector&, matrix& X) const {
   X.resize(EnvColumns(trait));
   MatFunc::comp_product(a1, a2, X[0]);
   MatFunc::comp_product(X[0], a3, X[0]);

@@ -96,11 +96,12 @@ std::vector<WrittenTrait> WrittenTraits(const std::string& text) {
       trait.epi_x = Words(lines[i + 2]).size() - 1;
       trait.epi_y = Words(lines[i + 3]).size() - 1;
     }
-    if (key == "_QTL_effect" || key == "_epistasis_effect" || key == "_triplet_interaction_effect") {
-      auto& rows = key == "_QTL_effect"        ? trait.qtl_rows
+    if (key == "_QTL_effect" || key == "_epistasis_effect" ||
+        key == "_triplet_interaction_effect") {
+      auto& rows = key == "_QTL_effect"         ? trait.qtl_rows
                    : key == "_epistasis_effect" ? trait.epi_rows
                                                 : trait.tri_rows;
-      (key == "_QTL_effect"        ? trait.qtl_header
+      (key == "_QTL_effect"         ? trait.qtl_header
        : key == "_epistasis_effect" ? trait.epi_header
                                     : trait.tri_header) = Words(lines[i + 1]);
       for (std::size_t r = i + 2; r < lines.size() && !lines[r].empty() && lines[r][0] != '_';
@@ -121,10 +122,9 @@ std::string ExpectedReport(const std::string& text) {
   std::string report;
   std::size_t i = 0;
   while (i < lines.size()) {
-    const bool plot = lines[i].rfind("_plot_interval", 0) == 0 ||
-                      lines[i].rfind("_plot_QTL", 0) == 0 ||
-                      lines[i].rfind("_plot_epistasis", 0) == 0 ||
-                      lines[i].rfind("_plot_triplet", 0) == 0;
+    const bool plot =
+        lines[i].rfind("_plot_interval", 0) == 0 || lines[i].rfind("_plot_QTL", 0) == 0 ||
+        lines[i].rfind("_plot_epistasis", 0) == 0 || lines[i].rfind("_plot_triplet", 0) == 0;
     if (lines[i] == "_plot_triplet") {
       while (i < lines.size() && !(lines[i].empty() && lines[i - 1].empty())) ++i;
       ++i;

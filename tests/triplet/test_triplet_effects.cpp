@@ -47,7 +47,10 @@ class Open : public Model {
   using MCIM::_epi_sig;
   using MCIM::_ind_text;
   using MCIM::_ind_tri_part;
+  using MCIM::_ind_tri_part_env;
   using MCIM::_ind_value;
+  using MCIM::_ind_value_env;
+  using MCIM::_pop_mean;
   using MCIM::_pred_code_p1;
   using MCIM::_pred_interval;
   using MCIM::_pred_pair;
@@ -57,7 +60,6 @@ class Open : public Model {
   using MCIM::_qtl_ae;
   using MCIM::_qtl_ae_p;
   using MCIM::_qtl_num;
-  using MCIM::_pop_mean;
   using MCIM::_qtl_sig;
   using MCIM::_settings;
   using MCIM::_sl_minus_code;
@@ -132,8 +134,8 @@ class TripletFixture : public effects_fixture::RunSettings {
   void PlaceLoci(Model& model) {
     model.SetQtlLoci(0, {At(1, 2.0, 0.0, 10.0), At(3, 4.0, 20.0, 30.0)});
     model.SetEpiPairs(0, {{At(1, 2.0, 0.0, 10.0), At(5, 1.0, 0.0, 5.0)}});
-    model._triplets.assign(1, {{At(6, 3.0, 5.0, 10.0), At(1, 7.0, 1.0, 9.0),
-                                At(3, 5.0, 21.0, 29.0)}});
+    model._triplets.assign(1,
+                           {{At(6, 3.0, 5.0, 10.0), At(1, 7.0, 1.0, 9.0), At(3, 5.0, 21.0, 29.0)}});
   }
 
   dvector A(int chr, int left) const { return pop_.traits[0].coeff.at({chr, left}); }
@@ -169,8 +171,8 @@ TEST_F(TripletEnvironment, EffectsAreReadBackAtTheirPositions) {
 
     std::unique_ptr<mixed_model> ref = model.CreateMixedModel(0);
     matrix interaction;
-    for (const dvector& column :
-         {A(0, 0), A(0, 2), Product(A(0, 0), A(1, 0)), Product(Product(A(1, 1), A(0, 0)), A(0, 2))}) {
+    for (const dvector& column : {A(0, 0), A(0, 2), Product(A(0, 0), A(1, 0)),
+                                  Product(Product(A(1, 1), A(0, 0)), A(0, 2))}) {
       ref->push_back_X(column);
       MatFunc::coeff_interaction(column, model._x_env[0], interaction);
       ref->push_back_U(interaction);
@@ -313,8 +315,8 @@ TEST_F(TripletEnvironment, HeritabilityAndVarianceTexts) {
   model.ImportData(0);
   model.SetQtlLoci(0, {At(1, 2.0)});
   model.SetEpiPairs(0, {});
-  model._triplets.assign(1, {{At(6, 3.0), At(1, 7.0), At(3, 5.0)},
-                             {At(1, 1.0), At(3, 1.0), At(5, 1.0)}});
+  model._triplets.assign(
+      1, {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}, {At(1, 1.0), At(3, 1.0), At(5, 1.0)}});
   model._qtl_num = {1};
   model._tri_num = {2};
   model._qtl_a = {{0.0}};
@@ -334,11 +336,11 @@ TEST_F(TripletEnvironment, HeritabilityAndVarianceTexts) {
   model._sum_herit_ae_aae_aaae = {0.03};
   model.OutputHeritability(4, 15);
   EXPECT_EQ(model._tri_herit_text[0],
-            "_triplet_heritability\n" + Cell("QTL_i", 10) + Cell("QTL_j", 10) +
-                Cell("QTL_k", 10) + Cell("q^2(aaa)", 15) + Cell("q^2(aaae)", 15) +
-                Cell("q^2(aaae1)", 15) + Cell("q^2(aaae2)", 15) + "\n" + Cell("2-2", 10) +
-                Cell("1-1", 10) + Cell("1-3", 10) + Cell("0.1250", 15) + Cell("0.0300", 15) +
-                Cell("0.0100", 15) + Cell("0.0200", 15) + "\n");
+            "_triplet_heritability\n" + Cell("QTL_i", 10) + Cell("QTL_j", 10) + Cell("QTL_k", 10) +
+                Cell("q^2(aaa)", 15) + Cell("q^2(aaae)", 15) + Cell("q^2(aaae1)", 15) +
+                Cell("q^2(aaae2)", 15) + "\n" + Cell("2-2", 10) + Cell("1-1", 10) +
+                Cell("1-3", 10) + Cell("0.1250", 15) + Cell("0.0300", 15) + Cell("0.0100", 15) +
+                Cell("0.0200", 15) + "\n");
   model.OutputVarComp(4, 15);
   const std::string& text = model._var_comp_text[0];
   const std::string labels = Cell("Q^2(T)", 15) + Cell("Q^2(A+AA+AAA)", 15) + Cell("Q^2(TE)", 15) +
@@ -361,8 +363,8 @@ TEST_F(TripletOneEnvironment, TripletLociJoinThePredictionLoci) {
   model._trait_num = 1;
   model.SetQtlLoci(0, {At(1, 2.0)});
   model.SetEpiPairs(0, {{At(1, 2.0), At(5, 1.0)}});
-  model._triplets.assign(1, {{At(5, 1.0), At(3, 4.0), At(1, 6.0)},
-                             {At(3, 4.0), At(6, 1.0), At(1, 2.0)}});
+  model._triplets.assign(
+      1, {{At(5, 1.0), At(3, 4.0), At(1, 6.0)}, {At(3, 4.0), At(6, 1.0), At(1, 2.0)}});
   model._tri_num = {2};
   model._epi_num = {1};
   model.PrepPredictQtl();
@@ -386,10 +388,11 @@ TEST(TripletPrediction, GenotypicValuesAndSuperiorLinesFromHandMadeEffects) {
   struct Case {
     ivector codes;
     double value;
-  } cases[] = {{{0, 0, 0}, 1.5}, {{1, 0, 0}, -1.5}, {{0, 1, 1}, 1.5}, {{1, 1, 1}, -1.5},
-               {{0, 2, 0}, 0.5}, {{1, 1, 0}, 0.5}};
+  } cases[] = {{{0, 0, 0}, 1.5},  {{1, 0, 0}, -1.5}, {{0, 1, 1}, 1.5},
+               {{1, 1, 1}, -1.5}, {{0, 2, 0}, 0.5},  {{1, 1, 0}, 0.5}};
   for (const Case& c : cases) {
-    EXPECT_DOUBLE_EQ(model.CalcuGenoValue(c.codes, a, {}, {}, {}, {}, {}, no_pairs, terms), c.value);
+    EXPECT_DOUBLE_EQ(model.CalcuGenoValue(c.codes, a, {}, {}, {}, {}, {}, no_pairs, terms),
+                     c.value);
   }
   model._qtl_num = {1};
   model.SetQtlLoci(0, {At(1, 0.0)});
@@ -461,7 +464,8 @@ TEST_F(TripletOneEnvironment, IndividualValuesCarryTheTripletContributions) {
   ASSERT_EQ(model._ind_tri_part[0].size(), 1u);
   const dvector& part = model._ind_tri_part[0][0];
   ASSERT_EQ(part.size(), 24u);
-  for (int rec = 0; rec < 24; ++rec) EXPECT_DOUBLE_EQ(part[rec], x1[rec] * x2[rec] * x3[rec] * -0.75);
+  for (int rec = 0; rec < 24; ++rec)
+    EXPECT_DOUBLE_EQ(part[rec], x1[rec] * x2[rec] * x3[rec] * -0.75);
   double total = 0.0, expected = 0.0;
   for (double v : model._ind_value[0]) total += v;
   for (int rec = 0; rec < 24; ++rec) expected += 0.5 * x2[rec] + part[rec];
@@ -471,6 +475,38 @@ TEST_F(TripletOneEnvironment, IndividualValuesCarryTheTripletContributions) {
                       Cell("2-2^1-1^1-3", 15) + "\n"),
             std::string::npos)
       << text;
+}
+
+// In environment e a triplet contributes (AAA + AAAE_e) x1 x2 x3 of each record of e, kept at
+// the record's place in the environment's own record list.
+TEST_F(TripletEnvironment, EnvironmentContributionsFollowTheEnvironmentRecords) {
+  settings.display_scale = 1.0;
+  Open<MCIM_T_GE> model(&pop_, settings);
+  model.ImportData(0);
+  model.SetQtlLoci(0, {});
+  model.SetEpiPairs(0, {});
+  model._triplets.assign(1, {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}});
+  model._tri_num = {1};
+  model._qtl_a = {{}};
+  model._tri_aaa = {{0.5}};
+  model._tri_aaa_p = {{0.001}};
+  model._tri_aaae = {{{0.25, -0.125}}};
+  model._tri_aaae_p = {{{0.01, 0.02}}};
+  model.EstimateIndGeno();
+  const dvector x1 = A(1, 1), x2 = A(0, 0), x3 = A(0, 2);
+  ASSERT_EQ(model._ind_tri_part_env.size(), 2u);
+  const double effect[2] = {0.75, 0.375};
+  for (int e = 0; e < 2; ++e) {
+    SCOPED_TRACE("environment " + std::to_string(e + 1));
+    const dvector& part = model._ind_tri_part_env[e][0][0];
+    ASSERT_EQ(part.size(), 12u);
+    for (int place = 0; place < 12; ++place) {
+      const int rec = 2 * place + e;  // records alternate between E1 and E2
+      EXPECT_DOUBLE_EQ(part[place], x1[rec] * x2[rec] * x3[rec] * effect[e]);
+    }
+    EXPECT_EQ(model._ind_value_env[e][0].size(), 12u);
+  }
+  EXPECT_NE(model._ind_text[0].find("_environment_2\n"), std::string::npos);
 }
 
 // One "_plot_triplet" section per tested interval triple: its axes (the file's x along the
