@@ -3,6 +3,7 @@
 // base-model residuals.
 #include "numerics/hend3_mv.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include "numerics/distributions.h"
 #include "numerics/parallel.h"
 #include "numerics/svd.h"
+#include "numerics/tolerance.h"
 
 namespace {
 
@@ -54,23 +56,35 @@ void Hend3_MV::CalcuYtY() {
   _yty = k > 0 ? _sscp_total[0] : 0.0;
 }
 
-void Hend3_MV::FittedSSCP(const double* Y, const matrix& xtx_inverse, double* R) const {
+void Hend3_MV::FittedSSCP(const double* Y, const matrix& xtx_inverse, double* R,
+                          SetWork& work) const {
   const int k = _trait_num;
   const int p = static_cast<int>(_X.size());
   if (p == 0) {
     for (int e = 0; e < k * k; ++e) R[e] = 0.0;
     return;
   }
-  // X'Y, one column of p sums per trait; R = (X'Y)' (X'X)^- (X'Y).
-  matrix xty(k, dvector(p, 0.0));
-  for (int t = 0; t < k; ++t)
-    DesignTimesVector(Y + static_cast<std::ptrdiff_t>(t) * _n, xty[t].data());
-  matrix fitted;
-  MatFunc::At_B_A(xty, xtx_inverse, fitted);
+  // X'y_t for every trait, then (X'X)^- X'y_t; R(a, b) = (X'y_a)' (X'X)^- (X'y_b).
+  work.xty.resize(static_cast<std::size_t>(k) * p);
+  work.solved.resize(static_cast<std::size_t>(k) * p);
+  for (int t = 0; t < k; ++t) {
+    double* xty = &work.xty[static_cast<std::size_t>(t) * p];
+    DesignTimesVector(Y + static_cast<std::ptrdiff_t>(t) * _n, xty);
+    double* solved = &work.solved[static_cast<std::size_t>(t) * p];
+    for (int row = 0; row < p; ++row) {
+      double sum = 0.0;
+      for (int col = 0; col < p; ++col) sum += xtx_inverse[col][row] * xty[col];
+      solved[row] = sum;
+    }
+  }
   for (int a = 0; a < k; ++a) {
+    const double* xty_a = &work.xty[static_cast<std::size_t>(a) * p];
     for (int b = a; b < k; ++b) {
-      R[a * k + b] = fitted[b][a];
-      R[b * k + a] = fitted[b][a];
+      const double* solved_b = &work.solved[static_cast<std::size_t>(b) * p];
+      double sum = 0.0;
+      for (int col = 0; col < p; ++col) sum += xty_a[col] * solved_b[col];
+      R[a * k + b] = sum;
+      R[b * k + a] = sum;
     }
   }
 }
@@ -79,7 +93,8 @@ void Hend3_MV::ReductionSSCP(const double* Y, double* R, double* rank, matrix& x
   assert(DesignIntact());
   DesignCrossProducts(xtx_inverse);
   *rank = _X.empty() ? 0.0 : mat_function::inverse_svdcmp(xtx_inverse, kRankTolerance);
-  FittedSSCP(Y, xtx_inverse, R);
+  SetWork work;
+  FittedSSCP(Y, xtx_inverse, R, work);
 }
 
 void Hend3_MV::FitBase() {
@@ -127,16 +142,31 @@ double Hend3_MV::RaoF(const RaoTerms& terms, int k, double lambda) {
   return terms.df2_raw * (1.0 - root) / (root * k * q);
 }
 
-double Hend3_MV::Determinant(const double* sscp, int k) {
-  matrix lu(k, dvector(k, 0.0));
-  for (int a = 0; a < k; ++a) {
-    for (int b = 0; b < k; ++b) lu[b][a] = sscp[a * k + b];
+double Hend3_MV::Determinant(const double* sscp, int k, dvector& lu) {
+  lu.assign(sscp, sscp + static_cast<std::ptrdiff_t>(k) * k);
+  for (int row = 0; row < k; ++row) {
+    double largest = 0.0;
+    for (int col = 0; col < k; ++col) largest = std::max(largest, Abs(lu[row * k + col]));
+    if (IsEqual(largest, 0.0)) throw Error("Singular matrix in routine ludcmp");
   }
-  ivector index(k, 0);
-  double parity = 1.0;
-  ludcmp(lu, index, parity);
   double det = 1.0;
-  for (int a = 0; a < k; ++a) det *= lu[a][a];
+  for (int col = 0; col < k; ++col) {
+    // The pivot: the largest remaining entry of the column.
+    int pivot = col;
+    for (int row = col + 1; row < k; ++row) {
+      if (Abs(lu[row * k + col]) > Abs(lu[pivot * k + col])) pivot = row;
+    }
+    if (pivot != col) {
+      for (int c = 0; c < k; ++c) std::swap(lu[pivot * k + c], lu[col * k + c]);
+    }
+    const double diagonal = lu[col * k + col];
+    det *= diagonal;
+    if (diagonal == 0.0) break;
+    for (int row = col + 1; row < k; ++row) {
+      const double factor = lu[row * k + col] / diagonal;
+      for (int c = col + 1; c < k; ++c) lu[row * k + c] -= factor * lu[col * k + c];
+    }
+  }
   return Abs(det);
 }
 
@@ -160,7 +190,8 @@ double Hend3_MV::FTest(const matrix& block, double* F, bool wantP) {
   _df2 = terms.df2;
   *F = 0.0;
   if (Degenerate(_df1) || Degenerate(_df2)) return wantP ? 1.0 : 0.0;
-  const double lambda = Determinant(E1.data(), k) / Determinant(E0.data(), k);
+  dvector lu;
+  const double lambda = Determinant(E1.data(), k, lu) / Determinant(E0.data(), k, lu);
   const double f = RaoF(terms, k, lambda);
   *F = VanishingOrHuge(f) || f < 0.0 ? 0.0 : f;
   return wantP ? StatFunc::FProb(_df1, _df2, *F) : 0.0;
@@ -274,8 +305,9 @@ void Hend3_Permu_MV::ReductionAll(double* R, double* rank) const {
   // Each set is reduced whole by one thread: the same bits for any thread count.
   const double work = static_cast<double>(_set_num) * set_size * (_X.size() + 1);
   parallel_for(_set_num, work < kParallelWork ? 1 : ThreadCount(), [&](int first, int last) {
+    SetWork scratch;
     for (int set = first; set < last; ++set) {
-      FittedSSCP(&_y_all[set * set_size], xtx_inverse, R + set * kk);
+      FittedSSCP(&_y_all[set * set_size], xtx_inverse, R + set * kk, scratch);
     }
   });
 }
@@ -308,14 +340,14 @@ void Hend3_Permu_MV::BlockFValues(const matrix& block, dvector& F, dvector* P) {
   F.assign(_set_num, 0.0);
   if (P) P->assign(_set_num, 1.0);
   if (Degenerate(_df1) || Degenerate(_df2)) return;
-  dvector E1(kk), E0(kk);
+  dvector E1(kk), E0(kk), lu(kk);
   for (int set = 0; set < _set_num; ++set) {
     const std::size_t at = set * kk;
     for (std::size_t e = 0; e < kk; ++e) {
       E1[e] = _sscp_total[at + e] - R1[at + e];
       E0[e] = _sscp_total[at + e] - _sscp_base[at + e];
     }
-    const double lambda = Determinant(E1.data(), k) / Determinant(E0.data(), k);
+    const double lambda = Determinant(E1.data(), k, lu) / Determinant(E0.data(), k, lu);
     const double f = RaoF(terms, k, lambda);
     F[set] = VanishingOrHuge(f) ? 0.0 : f;
     if (P) (*P)[set] = StatFunc::FProb(_df1, _df2, F[set]);

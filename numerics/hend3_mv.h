@@ -47,13 +47,22 @@ class Hend3_MV : public virtual Hend3_ST {
   // Rao's F from Wilks' lambda = |E1| / |E0| (E1, E0 the residual SSCP of the full and the
   // base model); not yet checked for sign or size.
   static double RaoF(const RaoTerms& terms, int k, double lambda);
-  // |E| of a k x k SSCP array by LU decomposition, in absolute value.
-  static double Determinant(const double* sscp, int k);
+  // Scratch space of the per-set work, sized on first use and reused: X'Y, (X'X)^- X'Y and
+  // the LU factors of a k x k matrix.
+  struct SetWork {
+    dvector xty;
+    dvector solved;
+    dvector lu;
+  };
+  // |E| of a k x k SSCP array by LU decomposition with partial pivoting, in absolute value.
+  // A row whose largest absolute entry is 0 (within 2^-52) throws "Singular matrix in routine
+  // ludcmp", as the LU decomposition of the matrix library does.
+  static double Determinant(const double* sscp, int k, dvector& lu);
   // Fitted SSCP R = (X'Y)' (X'X)^- (X'Y) of the current design for the responses Y (k * n
   // values) into R (k * k), and the rank of X'X. xtx_inverse receives (X'X)^-.
   void ReductionSSCP(const double* Y, double* R, double* rank, matrix& xtx_inverse) const;
   // Fitted SSCP of responses Y given (X'X)^- of the current design.
-  void FittedSSCP(const double* Y, const matrix& xtx_inverse, double* R) const;
+  void FittedSSCP(const double* Y, const matrix& xtx_inverse, double* R, SetWork& work) const;
   // The responses of the observed data (k * n values).
   virtual const double* Observed() const { return _y.data(); }
 
