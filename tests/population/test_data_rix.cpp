@@ -10,9 +10,11 @@
 #include "population/data_creator.h"
 #include "population/data_mv_rix.h"
 #include "population/data_rix.h"
+#include "population/data_rix4.h"
 #include "population/rix_strains.h"
 #include "settings/analysis_settings.h"
 #include "tests/population/format_test_util.h"
+#include "tests/population/multiway_fixture.h"
 
 namespace {
 
@@ -140,6 +142,45 @@ TEST(DataRIX, TraitGroupsWrapTheConvertedPopulation) {
   pop->TraitGrpVal(0, values);
   EXPECT_EQ(values, (matrix{{5, 7}, {1, 3}}));
   EXPECT_EQ(pop->IndLabel(0), (std::vector<std::string>{"L1XL2", "L3XL2"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Four-parent RIX: three lines of a four-way cross, homozygous founder classes at two markers.
+struct Rix4Probe : MultiwayFixture<data_RIX4> {
+  Rix4Probe() : data(FileDialect::own, PopCode::RIX, {-5}), MultiwayFixture(false, "ABCD", "/") {}
+  using data::_ind_labels;
+  using data::_ind_names;
+  using data::_ind_names_file;
+  using data::_ind_num;
+  using data::_obs_num;
+  using data::_trait_num;
+  using data::_trait_vals;
+  using data_MT::_geno_codes;
+  using data_MT::_mk_genos;
+  using data_MT::_mk_genos_file;
+};
+
+TEST(DataRIX4, StrainClassesFromTheFoundersOfTheLines) {
+  Rix4Probe pop;
+  pop.Load({{0, 10}}, {{"A", "C"}, {"B", "C"}, {"D", "A/B"}});
+  pop._ind_names = {"L1", "L2", "L3"};
+  pop._trait_num = 1;
+  pop._ind_labels = {"L1xL2", "L2-L3", "L3XL3"};
+  pop._trait_vals = {{"1", ".", "3"}};
+  pop._obs_num = 3;
+  pop.RemoveMissObs();
+  EXPECT_EQ(pop._ind_num, 3);
+  EXPECT_EQ(pop._ind_names_file, (std::vector<std::string>{"L1", "L2", "L3"}));
+  EXPECT_EQ(pop._mk_genos_file[0][2], (std::vector<std::string>{"D", "AB"}));
+  // A x B: the heterozygote of founders 0 and 1; C x C stays C; a heterozygous line gives '.'.
+  EXPECT_EQ(pop._mk_genos[0][0], (std::vector<std::string>{"AB", "C"}));
+  EXPECT_EQ(pop._mk_genos[0][1], (std::vector<std::string>{"BD", "."}));
+  EXPECT_EQ(pop._mk_genos[0][2], (std::vector<std::string>{"D", "."}));
+  EXPECT_EQ(pop.MissObs(0), (std::vector<int>{1}));
+  EXPECT_EQ(pop.FatherNames(), (std::vector<std::string>{"L2", "L3", "L3"}));
 }
 
 }  // namespace
