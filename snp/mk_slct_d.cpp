@@ -5,8 +5,7 @@
 #include "numerics/genetic_map.h"
 #include "population/data.h"
 
-mk_slct_D::mk_slct_D(const data* pop, const AnalysisSettings& settings)
-    : mk_slct(pop, settings) {}
+mk_slct_D::mk_slct_D(const data* pop, const AnalysisSettings& settings) : mk_slct(pop, settings) {}
 
 mk_slct_D::mk_slct_D() = default;
 

@@ -72,8 +72,8 @@ void mk_slct::EstimateSingleLocus(int precision, bool dominance, bool environmen
   // Tables of the kinds that the class does not estimate stay empty (the prediction stages
   // of an earlier run may have filled them with empty lists).
   for (auto* table : {&_d_eff, &_d_se, &_d_p, &_d_herit}) table->clear();
-  for (auto* table : {&_ae_eff, &_ae_se, &_ae_p, &_ae_herit, &_de_eff, &_de_se, &_de_p,
-                      &_de_herit}) {
+  for (auto* table :
+       {&_ae_eff, &_ae_se, &_ae_p, &_ae_herit, &_de_eff, &_de_se, &_de_p, &_de_herit}) {
     table->clear();
   }
   if (dominance) {

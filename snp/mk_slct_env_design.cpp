@@ -25,7 +25,8 @@ void mk_slct::ImportEnvDesigns() {
     for (std::size_t rec = 0; rec < labels.size(); ++rec) {
       int env = 0;
       while (env < env_num && names[env] != labels[rec]) ++env;
-      if (env == env_num) throw Error("No predefined environment " + labels[rec] + " in data file!");
+      if (env == env_num)
+        throw Error("No predefined environment " + labels[rec] + " in data file!");
       design[env][rec] = 1.0;
       ++records[env];
     }

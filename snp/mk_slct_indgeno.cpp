@@ -40,8 +40,7 @@ void mk_slct::EstimateIndGeno() {
   PrepEffectTables();
   FilterEffects();
   const EffectSet main{&_a_eff, &_d_eff, &_aa_eff, &_ad_eff, &_da_eff, &_dd_eff, &_aaa_eff};
-  CalcuIndGenoValue(main, _ind_order, _ind_value, _ind_qtl_value, _ind_epi_value,
-                    _ind_tri_value);
+  CalcuIndGenoValue(main, _ind_order, _ind_value, _ind_qtl_value, _ind_epi_value, _ind_tri_value);
   SortGenoValue(_ind_value, _ind_order);
   if (_env_num > 1) {
     PrepEffectTablesGE();
@@ -264,8 +263,8 @@ void mk_slct::OutputIndGeno(int precision, int width) {
       const int count = static_cast<int>(values.size());
       text << "\n_for_" << percent << "%_highest_value\n";
       header(env);
-      OutputGenoRows(t, values, qtl, epi, tri, order[1], place, count - 1, count - 1 - shown,
-                     text, width, true);
+      OutputGenoRows(t, values, qtl, epi, tri, order[1], place, count - 1, count - 1 - shown, text,
+                     width, true);
       text << "\n_for_" << percent << "%_lowest_value\n";
       header(env);
       OutputGenoRows(t, values, qtl, epi, tri, order[0], place, 0, shown, text, width, false);
@@ -284,8 +283,7 @@ void mk_slct::OutputIndGeno(int precision, int width) {
         RecordsInEnv(t, e, records, count);
         text << "\n\n_environment_" << e + 1;
         listings(e + 1, _ind_value_env[e][t], _ind_order_env[e][t], _ind_qtl_value_env[e][t],
-                 _ind_epi_value_env[e][t], _ind_tri_value_env[e][t],
-                 PlacesOf(records, record_num));
+                 _ind_epi_value_env[e][t], _ind_tri_value_env[e][t], PlacesOf(records, record_num));
       }
     }
     _ind_geno_text[t] = text.str();

@@ -149,8 +149,7 @@ void mk_slct::PrepPredictQtl() {
     };
     auto fill_rows = [&](int count, std::size_t row_num,
                          const std::vector<std::vector<ivector>>& intervals,
-                         const std::vector<std::vector<dvector>>& pos,
-                         std::vector<ivector>& rows) {
+                         const std::vector<std::vector<dvector>>& pos, std::vector<ivector>& rows) {
       rows.assign(row_num, ivector());
       for (int j = 0; j < count; ++j) {
         for (std::size_t row = 0; row < row_num; ++row) {
@@ -302,8 +301,7 @@ void mk_slct::GenoClassLabel(int code, std::ostream& out, int width) {
   out << std::setw(width) << (code >= 0 && code <= 5 ? kLabels[code] : "ALL");
 }
 
-void mk_slct::OutputLabelNum(const std::string& label, int number, std::ostream& out,
-                             int width) {
+void mk_slct::OutputLabelNum(const std::string& label, int number, std::ostream& out, int width) {
   out << std::setw(width) << label + std::to_string(number);
 }
 

@@ -169,8 +169,7 @@ TEST_F(SnpExampleRuns, IndividualValuesOfTheEnvironmentExample) {
       Run({"run", "--map", CORAVEL_EXAMPLES "/bc1_snp_env.map", "--data", data_path,
            "--no-epistasis", "--permutations", "100", "--gibbs", "1000"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("Estimating individual genotypes by QTL effects!\n\n"),
-            std::string::npos);
+  EXPECT_NE(run.out.find("Estimating individual genotypes by QTL effects!\n\n"), std::string::npos);
   const std::vector<std::string> lines = Lines(run.result);
   std::size_t i = 0;
   while (i < lines.size() && lines[i] != "_individual_genotype_value") ++i;

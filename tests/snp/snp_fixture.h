@@ -96,7 +96,8 @@ inline std::unique_ptr<data> LoadSnpCross(const SnpCross& cross, const ScratchFi
   const bool envs = !cross.record_env.empty();
   const std::size_t n = cross.genotypes.size();
   out << "_Population\t" << cross.population << "\n_Genotypes\t" << n << "\n_Observations\t"
-      << cross.trait.size() << "\n_Environments\t" << (envs ? "yes" : "no") << "\n_Replications\tno\n_TraitNumber\t1\n_TotalMarker\t" << markers
+      << cross.trait.size() << "\n_Environments\t" << (envs ? "yes" : "no")
+      << "\n_Replications\tno\n_TraitNumber\t1\n_TotalMarker\t" << markers
       << "\tS\n_MarkerCode\tP1=A\tP2=B\tF1=H\n\n*MarkerBegin*\n_Genotype";
   for (std::size_t c = 0; c < cross.positions.size(); ++c) {
     for (std::size_t j = 0; j < cross.positions[c].size(); ++j) out << "\t" << MarkerName(c, j);

@@ -163,8 +163,8 @@ TEST_F(SnpDominanceEnvTest, FactoryBuildsTheDominanceAndEnvironmentClasses) {
 // An F2 with A = 1 and D = 0.6: the D model finds one QTL at the planted marker with both
 // effects of the planted sign and size, and writes the D columns into its tables.
 TEST_F(SnpDominanceEnvTest, DominanceModelEstimatesAAndD) {
-  std::unique_ptr<data> pop = LoadSnpCross(PlantedCross("F2", 120, 1.0, 0.6, 0.0, false), files,
-                                           settings);
+  std::unique_ptr<data> pop =
+      LoadSnpCross(PlantedCross("F2", 120, 1.0, 0.6, 0.0, false), files, settings);
   std::unique_ptr<mk_slct> model = RunModel(*pop);
   ASSERT_EQ(model->QtlIntervals()[0].size(), 1u);
   EXPECT_EQ(model->QtlIntervals()[0][0], 2);
@@ -178,7 +178,7 @@ TEST_F(SnpDominanceEnvTest, DominanceModelEstimatesAAndD) {
   ASSERT_GE(qtl.size(), 5u);
   EXPECT_EQ(qtl[0], "_QTL_effect");
   EXPECT_EQ(Cells(qtl[1]), (std::vector<std::string>{"QTL", "interval", "position", "range", "A",
-                                                      "SE", "P-Value", "D", "SE", "P-Value"}));
+                                                     "SE", "P-Value", "D", "SE", "P-Value"}));
   EXPECT_EQ(Cells(qtl[2]).size(), 10u);
   EXPECT_EQ(qtl[4], "_QTL_heritability");
   EXPECT_EQ(Cells(qtl[5]), (std::vector<std::string>{"QTL", "q^2(a)", "q^2(d)"}));
@@ -211,9 +211,8 @@ TEST_F(SnpDominanceEnvTest, EnvironmentModelEstimatesAE) {
   EXPECT_NEAR(shares[1] / model->AdditiveHeritabilities()[0][0], ae1 * ae1 / (a * a), 1e-9);
   const std::vector<std::string> qtl = LinesOf(model->QtlTexts()[0]);
   EXPECT_EQ(Cells(qtl[1]),
-            (std::vector<std::string>{"QTL", "interval", "position", "range", "A", "SE",
-                                      "P-Value", "AE1", "SE", "P-Value", "AE2", "SE",
-                                      "P-Value"}));
+            (std::vector<std::string>{"QTL", "interval", "position", "range", "A", "SE", "P-Value",
+                                      "AE1", "SE", "P-Value", "AE2", "SE", "P-Value"}));
   EXPECT_EQ(Cells(qtl[2]).size(), 13u);
   EXPECT_EQ(Cells(qtl[5]),
             (std::vector<std::string>{"QTL", "q^2(a)", "q^2(ae)", "q^2(ae1)", "q^2(ae2)"}));
@@ -245,13 +244,13 @@ TEST_F(SnpDominanceEnvTest, DominanceEnvironmentModelTables) {
   EXPECT_EQ(head[16], "DE1");
   EXPECT_EQ(head[19], "DE2");
   EXPECT_EQ(Cells(qtl[2]).size(), 22u);
-  EXPECT_EQ(Cells(qtl[5]), (std::vector<std::string>{"QTL", "q^2(a)", "q^2(d)", "q^2(ae)",
-                                                      "q^2(ae1)", "q^2(ae2)", "q^2(de)",
-                                                      "q^2(de1)", "q^2(de2)"}));
+  EXPECT_EQ(Cells(qtl[5]),
+            (std::vector<std::string>{"QTL", "q^2(a)", "q^2(d)", "q^2(ae)", "q^2(ae1)", "q^2(ae2)",
+                                      "q^2(de)", "q^2(de1)", "q^2(de2)"}));
   EXPECT_EQ(Cells(qtl[6]).size(), 9u);
   const std::vector<std::string> var = LinesOf(model->VarCompTexts()[0]);
-  EXPECT_EQ(Cells(var[3]), (std::vector<std::string>{"V(A)/V(P)", "V(D)/V(P)", "V(AE)/V(P)",
-                                                     "V(DE)/V(P)"}));
+  EXPECT_EQ(Cells(var[3]),
+            (std::vector<std::string>{"V(A)/V(P)", "V(D)/V(P)", "V(AE)/V(P)", "V(DE)/V(P)"}));
 }
 
 // A trait without any value in one environment is refused before the scan, naming the trait

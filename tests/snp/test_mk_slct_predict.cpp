@@ -57,9 +57,9 @@ TEST(SnpGenotypeValue, HandComputedValues) {
       {{0, 1}, {}, {}, {}, {}, {}, {}, {}, 0.0},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(mk_slct::CalcuGenoValue(c.genotype, c.A, c.D, c.AA, c.AD, c.DA, c.DD, pair,
-                                        c.AAA, triplet),
-                c.value, 1e-12);
+    EXPECT_NEAR(
+        mk_slct::CalcuGenoValue(c.genotype, c.A, c.D, c.AA, c.AD, c.DA, c.DD, pair, c.AAA, triplet),
+        c.value, 1e-12);
   }
 }
 
@@ -74,10 +74,9 @@ TEST(SnpGenotypeValue, ComparisonStepAndTies) {
     double value_after;
   };
   const Case cases[] = {
-      {0, 1.0, 1.0, true, 3, 1.0},   {1, 1.0, 1.0, false, 3, 1.0},
-      {0, 1.0, 2.0, true, 1, 2.0},   {1, 1.0, 2.0, true, 0, 2.0},
-      {3, 1.0, 2.0, true, 0, 2.0},   {0, 1.0, 0.5, true, 0, 1.0},
-      {0, 1.0, 0.5, false, 1, 0.5},  {1, 1.0, 1.5, false, 1, 1.0},
+      {0, 1.0, 1.0, true, 3, 1.0},  {1, 1.0, 1.0, false, 3, 1.0}, {0, 1.0, 2.0, true, 1, 2.0},
+      {1, 1.0, 2.0, true, 0, 2.0},  {3, 1.0, 2.0, true, 0, 2.0},  {0, 1.0, 0.5, true, 0, 1.0},
+      {0, 1.0, 0.5, false, 1, 0.5}, {1, 1.0, 1.5, false, 1, 1.0},
   };
   for (const Case& c : cases) {
     double value = c.new_value;
