@@ -32,6 +32,12 @@ class mk_slct {
   mk_slct(const mk_slct&) = delete;
   mk_slct& operator=(const mk_slct&) = delete;
 
+ protected:
+  // For the models of the family, whose most derived class builds the root with the
+  // population and the settings.
+  mk_slct() = default;
+
+ public:
   // ---- Virtual operations, in slot order ----
   virtual ~mk_slct();
   // The whole result file: header, one block per trait, configuration section.
@@ -134,6 +140,11 @@ class mk_slct {
   // copies of the shortened values and blocks, which it keeps alive).
   std::unique_ptr<Hend3_ST> CreateHend3Without(int trait, const ivector& drop,
                                                int permutations) const;
+  // Sizes the per-trait effect, heritability and text containers of the QTL for estimation.
+  void SizeEffects();
+  // The first three lines of a trait's variance-components text: the population mean and the
+  // phenotypic variance, then the labels and values of the genotypic and residual shares.
+  void VarCompLines(std::ostream& text, int trait, int width) const;
   // Fits the effect model by Gibbs sampling, or by the jackknife when the sample size is 0.
   void FitEffectModel(mixed_model& model, int trait) const;
 

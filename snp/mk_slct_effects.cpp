@@ -52,7 +52,7 @@ void mk_slct::FitEffectModel(mixed_model& model, int trait) const {
   }
 }
 
-void mk_slct::EstimateEffect(int precision) {
+void mk_slct::SizeEffects() {
   _qtl_num.assign(_trait_num, 0);
   _effect_row_num.assign(_trait_num, 0);
   _pop_mean.assign(_trait_num, 0.0);
@@ -68,7 +68,10 @@ void mk_slct::EstimateEffect(int precision) {
   _a_herit.assign(_trait_num, dvector());
   _qtl_text.assign(_trait_num, std::string());
   _qtl_rows.assign(_trait_num, ivector());
+}
 
+void mk_slct::EstimateEffect(int precision) {
+  SizeEffects();
   dvector column, short_column, e, se, p;
   for (int t = 0; t < _trait_num; ++t) {
     const int qtl_num = static_cast<int>(_qtl_interval[t].size());

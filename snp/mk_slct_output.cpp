@@ -93,25 +93,10 @@ void mk_slct::OutputHeritability(std::ostream& out, int trait, int, int width) {
 
 void mk_slct::OutputVarComp(int precision, int width) {
   _var_comp_text.resize(_trait_num);
-  const bool reps_and_envs = _rep_num > 1 && _env_num > 1;
   for (int t = 0; t < _trait_num; ++t) {
     std::ostringstream text;
     SetNumberFormat(text, precision);
-    text << "_variance_components (population mean: " << _pop_mean[t] << "\t"
-         << "phenotypic variance: " << _vp[t] << ")\n";
-    text << std::setw(width) << "V(G)/V(P)";
-    if (reps_and_envs) {
-      text << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
-    } else if (_env_num > 1) {
-      text << std::setw(width) << "V(GE+e)/V(P)";
-    } else {
-      text << std::setw(width) << "V(e)/V(P)";
-    }
-    text << "\n";
-    VarShareCell(text, _vg_ratio[t], width);
-    if (reps_and_envs) VarShareCell(text, _vge_ratio[t], width);
-    VarShareCell(text, _ve_ratio[t], width);
-    text << "\n";
+    VarCompLines(text, t, width);
     if (_effect_row_num[t] > 0) {
       text << std::setw(width) << "V(A)/V(P)";
       if (_env_num > 1) text << std::setw(width) << "V(AE)/V(P)";
@@ -121,6 +106,25 @@ void mk_slct::OutputVarComp(int precision, int width) {
     }
     _var_comp_text[t] = text.str();
   }
+}
+
+void mk_slct::VarCompLines(std::ostream& text, int t, int width) const {
+  const bool reps_and_envs = _rep_num > 1 && _env_num > 1;
+  text << "_variance_components (population mean: " << _pop_mean[t] << "\t"
+       << "phenotypic variance: " << _vp[t] << ")\n";
+  text << std::setw(width) << "V(G)/V(P)";
+  if (reps_and_envs) {
+    text << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
+  } else if (_env_num > 1) {
+    text << std::setw(width) << "V(GE+e)/V(P)";
+  } else {
+    text << std::setw(width) << "V(e)/V(P)";
+  }
+  text << "\n";
+  VarShareCell(text, _vg_ratio[t], width);
+  if (reps_and_envs) VarShareCell(text, _vge_ratio[t], width);
+  VarShareCell(text, _ve_ratio[t], width);
+  text << "\n";
 }
 
 void mk_slct::OutputQtlPos(int interval, double pos, std::ostream& out, int w, int,
