@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "numerics/matrix.h"
 #include "numerics/walk_points.h"
 #include "population/data.h"
 
@@ -48,13 +49,37 @@ void mk_slct_I::map_epistasis() {
 }
 
 ivector mk_slct_I::constr_epi_coeff(int trait, int interval_i, int interval_j,
-                                    const dvector& a_i, const dvector&, const dvector& a_j,
-                                    const dvector&, matrix& X) const {
-  assert(a_i.size() == a_j.size());
-  X.resize(1);
-  X[0].resize(a_i.size());
-  for (std::size_t rec = 0; rec < a_i.size(); ++rec) X[0][rec] = a_i[rec] * a_j[rec];
+                                    const dvector& a_i, const dvector& d_i, const dvector& a_j,
+                                    const dvector& d_j, matrix& X) const {
+  PairColumns(a_i, d_i, a_j, d_j, false, X);
   return _data->MissGenoObs(trait, {interval_i, interval_j});
+}
+
+void mk_slct_I::PairColumns(const dvector& a_i, const dvector& d_i, const dvector& a_j,
+                            const dvector& d_j, bool high_order, matrix& X) {
+  assert(a_i.size() == a_j.size());
+  X.resize(high_order ? 4 : 1);
+  MatFunc::comp_product(a_i, a_j, X[0]);
+  if (!high_order) return;
+  assert(d_i.size() == a_i.size() && d_j.size() == a_j.size());
+  MatFunc::comp_product(a_i, d_j, X[1]);
+  MatFunc::comp_product(d_i, a_j, X[2]);
+  MatFunc::comp_product(d_i, d_j, X[3]);
+}
+
+void mk_slct_I::ByEnvironment(int trait, matrix& X) const {
+  assert(trait >= 0 && trait < static_cast<int>(_x_env.size()));
+  const matrix& env = _x_env[trait];
+  const std::size_t env_num = env.size();
+  const std::size_t effects = X.size();
+  X.resize(effects * env_num);
+  // From the last effect and environment to the first, so that every effect column is read
+  // before its place is overwritten.
+  for (std::size_t effect = effects; effect-- > 0;) {
+    for (std::size_t k = env_num; k-- > 0;) {
+      MatFunc::comp_product(X[effect], env[k], X[effect * env_num + k]);
+    }
+  }
 }
 
 ivector mk_slct_I::PairBlock(int trait, int interval_i, double pos_i, int interval_j,

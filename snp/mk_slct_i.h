@@ -12,7 +12,6 @@
 //   snp/mk_slct_i_output.cpp   the epistasis texts, the plots and the result file
 #pragma once
 
-#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -61,9 +60,9 @@ class mk_slct_I : public virtual mk_slct {
   void init_grid_2D(int trait);
   void critical_value_2D();
   // Peaks of every trait's F grid: [trait][0] the row locus, [trait][1] the column locus.
-  void find_peaks_2D(std::vector<std::array<ivector, 2>>& idx,
-                     std::vector<std::array<ivector, 2>>& intervals,
-                     std::vector<std::array<dvector, 2>>& positions, bool significant_only) const;
+  void find_peaks_2D(std::vector<std::vector<ivector>>& idx,
+                     std::vector<std::vector<ivector>>& intervals,
+                     std::vector<std::vector<dvector>>& positions, bool significant_only) const;
   void detect_epistasis();
   void insert_detected_pairs();
   void epi_model_slct();
@@ -78,15 +77,15 @@ class mk_slct_I : public virtual mk_slct {
   // ---- Results read by the tests ----
   // Number of pairs of scan intervals the scan tests for every trait.
   long long ScanPairCount() const;
-  const std::vector<std::array<ivector, 2>>& GridIntervals() const { return _grid_interval_2d; }
-  const std::vector<std::array<dvector, 2>>& GridPositions() const { return _grid_dist_2d; }
+  const std::vector<std::vector<ivector>>& GridIntervals() const { return _grid_interval_2d; }
+  const std::vector<std::vector<dvector>>& GridPositions() const { return _grid_dist_2d; }
   const std::vector<PairGrid>& FGrid() const { return _f_grid_2d; }
   const std::vector<dvector>& PairPValues() const { return _p_value_2d; }
   const std::vector<dvector>& PairPermutationMaxima() const { return _permu_max_f_2d; }
   const dvector& CriticalF2D() const { return _critical_f_2d; }
-  const std::vector<std::array<ivector, 2>>& EpiIntervals() const { return _epi_interval; }
-  const std::vector<std::array<dvector, 2>>& EpiPositions() const { return _epi_pos; }
-  const std::vector<std::array<ivector, 2>>& DetectedIntervals() const {
+  const std::vector<std::vector<ivector>>& EpiIntervals() const { return _epi_interval; }
+  const std::vector<std::vector<dvector>>& EpiPositions() const { return _epi_pos; }
+  const std::vector<std::vector<ivector>>& DetectedIntervals() const {
     return _detected_epi_interval;
   }
   const std::vector<dvector>& AAEffects() const { return _aa_eff; }
@@ -104,17 +103,37 @@ class mk_slct_I : public virtual mk_slct {
   // blocks, every one without the dropped observations, at 1 - (1 - sl_putative)^(1/m).
   std::vector<bool> SelectPairs(int trait, const std::vector<matrix>& candidates,
                                 const ivector& drop) const;
-  // The pair heritabilities q^2(aa) of a trait and the totals V(I)/V(P), V(A+AA)/V(P).
+  // The pair columns AA = a_i a_j, and with high_order also AD = a_i d_j, DA = d_i a_j and
+  // DD = d_i d_j, element by element.
+  static void PairColumns(const dvector& a_i, const dvector& d_i, const dvector& a_j,
+                          const dvector& d_j, bool high_order, matrix& X);
+  // Replaces every column of X by its products with the trait's environment indicators.
+  void ByEnvironment(int trait, matrix& X) const;
+  // One mixed model per trait with the QTL terms of the root (A, with dominance D, each with
+  // its environment block when environment) followed by the pair terms: AA of every pair
+  // (then AD, DA, DD with high_order), each with its environment block when environment.
+  void EstimateWithPairs(int precision, bool dominance, bool high_order, bool environment);
+  // The pair heritabilities of a trait (q^2(aa) = aa^2 Va^2 / V(P); q^2(ad), q^2(da), q^2(dd)
+  // with the dominance variance) and the totals V(I)/V(P), V(A+AA)/V(P).
   void CalcuEpiHerit(int trait);
+  // The environment shares of the pair effects and the totals V(IE)/V(P), V(AE+AAE)/V(P).
+  void CalcuEpiHeritGE(int trait);
   // Sizes the per-trait effect and text containers of the pairs for estimation.
-  void SizeEpiEffects();
+  void SizeEpiEffects(bool high_order, bool environment);
+  // The writers of the epistasis tables and of the variance text; dominance selects the
+  // forms of the dominance classes (pairs listed only with a significant effect, the header
+  // closed by ";", the AD, DA and DD columns with high-order epistasis, the D shares).
+  void WriteEpiTable(std::ostream& out, int trait, int precision, bool dominance);
+  void WriteEpiHead(std::ostream& out, int w, int v, bool dominance) const;
+  void WriteEpiHeritability(std::ostream& out, int trait, int width, bool dominance) const;
+  void WriteEpiVarComp(int precision, int width, bool dominance);
 
   // The scan of one trait: test of every pair of scan intervals, each row interval one task.
   void ScanTrait(int trait, const std::vector<ivector>& orders, long long& progress);
 
   // ---- The grid and the scan results, per trait ----
-  std::vector<std::array<ivector, 2>> _grid_interval_2d;
-  std::vector<std::array<dvector, 2>> _grid_dist_2d;
+  std::vector<std::vector<ivector>> _grid_interval_2d;
+  std::vector<std::vector<dvector>> _grid_dist_2d;
   std::vector<PairGrid> _f_grid_2d;
   // Without permutations: P and F of every pair test in test order.
   std::vector<dvector> _p_value_2d;
@@ -126,29 +145,24 @@ class mk_slct_I : public virtual mk_slct {
   dvector _critical_p_2d;
 
   // ---- Peaks and pairs, per trait ----
-  std::vector<std::array<ivector, 2>> _peak_idx_2d;
-  std::vector<std::array<ivector, 2>> _all_peak_idx_2d;
-  std::vector<std::array<ivector, 2>> _all_peak_interval_2d;
-  std::vector<std::array<dvector, 2>> _all_peak_pos_2d;
-  std::vector<std::array<ivector, 2>> _detected_epi_interval;
-  std::vector<std::array<dvector, 2>> _detected_epi_pos;
+  std::vector<std::vector<ivector>> _peak_idx_2d;
+  std::vector<std::vector<ivector>> _all_peak_idx_2d;
+  std::vector<std::vector<ivector>> _all_peak_interval_2d;
+  std::vector<std::vector<dvector>> _all_peak_pos_2d;
+  std::vector<std::vector<ivector>> _detected_epi_interval;
+  std::vector<std::vector<dvector>> _detected_epi_pos;
   std::vector<std::vector<matrix>> _detected_epi_coeff;
-  std::vector<std::array<ivector, 2>> _epi_interval;
-  std::vector<std::array<dvector, 2>> _epi_pos;
+  // The trait's epistatic pairs are the root's _epi_interval and _epi_pos; their blocks:
   std::vector<std::vector<matrix>> _epi_coeff;
 
-  // ---- Effects, per trait ----
+  // ---- Effects, per trait (estimates and P values of the pair effects are the root's) ----
   ivector _epi_num;
   ivector _epi_row_num;
   std::vector<ivector> _epi_rows;
-  std::vector<dvector> _aa_eff;
-  std::vector<dvector> _aa_se;
-  std::vector<dvector> _aa_p;
-  std::vector<dvector> _aa_herit;
-  std::vector<std::vector<dvector>> _aae_eff;
-  std::vector<std::vector<dvector>> _aae_se;
-  std::vector<std::vector<dvector>> _aae_p;
-  std::vector<std::vector<dvector>> _aae_herit;
+  std::vector<dvector> _aa_se, _aa_herit, _ad_se, _ad_herit, _da_se, _da_herit, _dd_se,
+      _dd_herit;
+  std::vector<std::vector<dvector>> _aae_se, _aae_herit, _ade_se, _ade_herit, _dae_se,
+      _dae_herit, _dde_se, _dde_herit;
   dvector _vi_ratio;
   dvector _va_aa_ratio;
   dvector _vie_ratio;

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <iomanip>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -37,7 +38,6 @@ struct PairBackground {
   std::unique_ptr<Hend3_ST> test;
   double rank = 0.0;
   dvector y;
-  std::vector<ivector> orders;
   PermutationFTest responses;
 };
 
@@ -63,9 +63,8 @@ struct PairWorker {
   RowTests* row = nullptr;
   dvector maxima;
   matrix X, short_X;
-  dvector points_a, points_b;
-  std::vector<dvector> a_rows, d_rows;  // the points of the row interval
-  std::vector<dvector> a_cols, d_cols;  // the points of the column interval
+  // The permutation orders shortened by each count of dropped observations.
+  std::map<int, std::vector<ivector>> orders_without;
 };
 
 // The index of the first axis point of every scan interval (-1 for an interval without a
@@ -83,10 +82,10 @@ ivector FirstPoints(const ivector& axis, const ivector& intervals) {
 }  // namespace
 
 void mk_slct_I::init_grid_2D(int trait) {
-  std::array<ivector, 2>& axis = _grid_interval_2d[trait];
-  std::array<dvector, 2>& dist = _grid_dist_2d[trait];
-  axis = {ivector(), ivector()};
-  dist = {dvector(), dvector()};
+  std::vector<ivector>& axis = _grid_interval_2d[trait];
+  std::vector<dvector>& dist = _grid_dist_2d[trait];
+  axis.assign(2, ivector());
+  dist.assign(2, dvector());
   dvector points;
   // Rows: every scan interval but the last; columns: every one but the first.
   for (int side = 0; side < 2; ++side) {
@@ -112,8 +111,8 @@ void mk_slct_I::partial_2D_scan() {
   SendRunStatus(RUNSTATUS_RANGE, _trait_num * pairs);
 
   const int permu_num = std::max(_permu_num, 0);
-  _grid_interval_2d.assign(_trait_num, {});
-  _grid_dist_2d.assign(_trait_num, {});
+  _grid_interval_2d.assign(_trait_num, std::vector<ivector>(2));
+  _grid_dist_2d.assign(_trait_num, std::vector<dvector>(2));
   _f_grid_2d.assign(_trait_num, PairGrid());
   _df1_2d.assign(_trait_num, 0.0);
   _df2_2d.assign(_trait_num, 0.0);
@@ -151,6 +150,23 @@ void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& 
   std::vector<PairWorker> space(workers);
   for (PairWorker& worker : space) worker.maxima.assign(permu_num, 0.0);
   std::vector<RowTests> row_tests(rows);
+
+  // The coefficient columns of every test point of every scan interval (in marker mode its
+  // left marker), computed once for all its pairs.
+  std::vector<std::vector<dvector>> a_points(_interval_num), d_points(_interval_num);
+  parallel_for(_interval_num, threads, [&](int first, int last) {
+    dvector points;
+    for (int k = first; k < last; ++k) {
+      IntervalPoints(_intervals[k], points);
+      if (!_walk_mode && points.size() > 1) points.erase(points.begin() + 1, points.end());
+      a_points[k].resize(points.size());
+      d_points[k].resize(points.size());
+      for (std::size_t o = 0; o < points.size(); ++o) {
+        CalcuPosCoeffA(a_points[k][o], t, _intervals[k], points[o]);
+        CalcuPosCoeffD(d_points[k][o], t, _intervals[k], points[o]);
+      }
+    }
+  });
   std::atomic<long long> tested_pairs{0};
 
   // The background of the observations not listed in drop, built when the worker's differs.
@@ -174,9 +190,17 @@ void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& 
       double reduction = 0.0;
       bg.test->Reduction(&reduction, &bg.rank);
       DelElements(_y[t], drop, bg.y);
-      bg.orders = orders;
-      if (!drop.empty()) DelPermuObs(bg.orders, t, static_cast<int>(drop.size()));
-      bg.responses.Build(*bg.test, bg.y, bg.orders);
+      const std::vector<ivector>* kept_orders = &orders;
+      if (!drop.empty()) {
+        const int count = static_cast<int>(drop.size());
+        auto found = w.orders_without.find(count);
+        if (found == w.orders_without.end()) {
+          found = w.orders_without.emplace(count, orders).first;
+          DelPermuObs(found->second, t, count);
+        }
+        kept_orders = &found->second;
+      }
+      bg.responses.Build(*bg.test, bg.y, *kept_orders);
     }
     bg.built = true;
     return bg;
@@ -242,39 +266,26 @@ void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& 
       tested_pairs.fetch_add(_interval_num - 1 - i, std::memory_order_relaxed);
       return;
     }
-    if (_walk_mode) {
-      // The coefficient columns of every point of the row interval, for all its pairs.
-      IntervalPoints(a, w.points_a);
-      const int na = static_cast<int>(w.points_a.size());
-      w.a_rows.resize(na);
-      w.d_rows.resize(na);
-      for (int o = 0; o < na; ++o) {
-        CalcuPosCoeffA(w.a_rows[o], t, a, w.points_a[o]);
-        CalcuPosCoeffD(w.d_rows[o], t, a, w.points_a[o]);
-      }
-    }
     static const ivector kNoDrop;
+    const std::vector<dvector>& a_row = a_points[i];
+    const std::vector<dvector>& d_row = d_points[i];
     for (int k = i + 1; k < _interval_num; ++k) {
       const int b = _intervals[k];
       if (column_first[k] >= 0) {
+        const std::vector<dvector>& a_column = a_points[k];
+        const std::vector<dvector>& d_column = d_points[k];
         if (_walk_mode) {
           PairBackground& bg = use_background(w, kNoDrop);
-          IntervalPoints(b, w.points_b);
-          const int nb = static_cast<int>(w.points_b.size());
-          w.a_cols.resize(nb);
-          w.d_cols.resize(nb);
-          for (int u = 0; u < nb; ++u) {
-            CalcuPosCoeffA(w.a_cols[u], t, b, w.points_b[u]);
-            CalcuPosCoeffD(w.d_cols[u], t, b, w.points_b[u]);
-          }
-          for (int o = 0; o < static_cast<int>(w.a_rows.size()); ++o) {
-            for (int u = 0; u < nb; ++u) {
-              constr_epi_coeff(t, a, b, w.a_rows[o], w.d_rows[o], w.a_cols[u], w.d_cols[u], w.X);
-              test_cell(w, bg, w.X, row_first[i] + o, column_first[k] + u);
+          for (std::size_t o = 0; o < a_row.size(); ++o) {
+            for (std::size_t u = 0; u < a_column.size(); ++u) {
+              constr_epi_coeff(t, a, b, a_row[o], d_row[o], a_column[u], d_column[u], w.X);
+              test_cell(w, bg, w.X, row_first[i] + static_cast<int>(o),
+                        column_first[k] + static_cast<int>(u));
             }
           }
         } else {
-          const ivector missing = PairBlock(t, a, 0.0, b, 0.0, w.X);
+          const ivector missing =
+              constr_epi_coeff(t, a, b, a_row[0], d_row[0], a_column[0], d_column[0], w.X);
           ivector drop;
           std::set_union(missing.begin(), missing.end(), _miss_obs[t].begin(),
                          _miss_obs[t].end(), std::back_inserter(drop));

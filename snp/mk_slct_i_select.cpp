@@ -40,14 +40,14 @@ void mk_slct_I::critical_value_2D() {
 // A cell (reaching the critical F when asked) that no cell of the rectangle of W grid points on
 // either side exceeds, the rectangle cut at the segment ends of both axes; W is the filtration
 // window over the walk speed. Untested cells count as F 0.
-void mk_slct_I::find_peaks_2D(std::vector<std::array<ivector, 2>>& idx,
-                              std::vector<std::array<ivector, 2>>& intervals,
-                              std::vector<std::array<dvector, 2>>& positions,
+void mk_slct_I::find_peaks_2D(std::vector<std::vector<ivector>>& idx,
+                              std::vector<std::vector<ivector>>& intervals,
+                              std::vector<std::vector<dvector>>& positions,
                               bool significant_only) const {
   const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
-  idx.assign(_trait_num, {});
-  intervals.assign(_trait_num, {});
-  positions.assign(_trait_num, {});
+  idx.assign(_trait_num, std::vector<ivector>(2));
+  intervals.assign(_trait_num, std::vector<ivector>(2));
+  positions.assign(_trait_num, std::vector<dvector>(2));
   for (int t = 0; t < _trait_num; ++t) {
     if (ScanPairCount() <= 0 || t >= static_cast<int>(_f_grid_2d.size())) continue;
     const PairGrid& grid = _f_grid_2d[t];
@@ -102,8 +102,8 @@ std::vector<bool> mk_slct_I::SelectPairs(int trait, const std::vector<matrix>& c
 // Every pair of the trait's QTL is a candidate; those that stepwise selection at the level
 // 1 - (1 - sl_putative)^(1/m) keeps over the design and QTL blocks are detected pairs.
 void mk_slct_I::detect_epistasis() {
-  _detected_epi_interval.assign(_trait_num, {});
-  _detected_epi_pos.assign(_trait_num, {});
+  _detected_epi_interval.assign(_trait_num, std::vector<ivector>(2));
+  _detected_epi_pos.assign(_trait_num, std::vector<dvector>(2));
   _detected_epi_coeff.assign(_trait_num, std::vector<matrix>());
   for (int t = 0; t < _trait_num; ++t) {
     const int q = static_cast<int>(_qtl_interval[t].size());
@@ -137,8 +137,8 @@ void mk_slct_I::detect_epistasis() {
 void mk_slct_I::insert_detected_pairs() {
   _epi_coeff.assign(_trait_num, std::vector<matrix>());
   if (!_settings.scan_2d) {
-    _epi_interval.assign(_trait_num, {});
-    _epi_pos.assign(_trait_num, {});
+    _epi_interval.assign(_trait_num, std::vector<ivector>(2));
+    _epi_pos.assign(_trait_num, std::vector<dvector>(2));
   }
   for (int t = 0; t < _trait_num; ++t) {
     for (int side = 0; side < 2; ++side) {

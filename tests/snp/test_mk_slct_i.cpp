@@ -262,8 +262,8 @@ TEST_F(SnpPairScanTest, PeaksOfTheGrid) {
       for (int col = grid.FirstColumn(r); col < 3; ++col) grid.Cell(r, col) = c.cells[k++];
     }
     model._critical_f_2d.assign(1, c.critical);
-    std::vector<std::array<ivector, 2>> idx, intervals;
-    std::vector<std::array<dvector, 2>> positions;
+    std::vector<std::vector<ivector>> idx, intervals;
+    std::vector<std::vector<dvector>> positions;
     model.find_peaks_2D(idx, intervals, positions, true);
     std::vector<std::pair<int, int>> found;
     for (std::size_t p = 0; p < idx[0][0].size(); ++p) found.emplace_back(idx[0][0][p], idx[0][1][p]);
