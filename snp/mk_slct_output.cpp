@@ -319,9 +319,11 @@ void mk_slct::OutputConfig(std::ostream& out, int precision) const {
   if (_settings.gibbs_size != 0) ConfigLine(out, "Gibbs Sampling Size", _settings.gibbs_size);
   ConfigLine(out, "Superior Genotype Prediction", YesNo(_settings.superior_prediction));
   out << "\n" << std::setw(kConfigLabelWidth) << "_Significance_Level_Configuration" << "\n";
-  ConfigLine(out, "Candidate Interval and Interval Pairs", _settings.sl_candidate);
-  ConfigLine(out, "Putative QTLs and Epistatic QTLs Detection", _settings.sl_putative);
-  ConfigLine(out, "QTL Effects (to present significant QTL effects)", _settings.sl_effect);
+  // Levels keep the decimals they need, so that a reader finds the level the run used.
+  ConfigLine(out, "Candidate Interval and Interval Pairs", LevelText(_settings.sl_candidate));
+  ConfigLine(out, "Putative QTLs and Epistatic QTLs Detection", LevelText(_settings.sl_putative));
+  ConfigLine(out, "QTL Effects (to present significant QTL effects)",
+             LevelText(_settings.sl_effect));
   out << "\n" << std::setw(kConfigLabelWidth) << "_Genome_Scan_Configuration" << "\n";
   ConfigLine(out, "Testing Window", _settings.testing_window);
   ConfigLine(out, "Walk Speed", _settings.walk_speed);
