@@ -1,11 +1,15 @@
 // Tests of the pair columns of the SNP epistasis classes with dominance and environments: AA
 // alone or, with high-order epistasis, AA, AD, DA and DD as products of the two loci's
-// coefficient columns; in two environments each of them times both environment indicators.
+// coefficient columns; in two environments each of them times both environment indicators;
+// and the rows of the dominance classes' epistasis table, filtered by significance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "numerics/result_text.h"
 #include "snp/mk_slct_d_i.h"
 #include "snp/mk_slct_d_i_ge.h"
 #include "snp/mk_slct_i_ge.h"
@@ -138,6 +142,73 @@ TEST(SnpPairColumns, EnvironmentsSplitEveryPairColumn) {
       for (std::size_t r = 0; r < n; ++r) EXPECT_EQ(X[6][r] + X[7][r], dd[r]) << r;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The dominance model with epistasis with its pair tables open to the test.
+class OpenSnpDI : public mk_slct_D_I {
+ public:
+  OpenSnpDI(const data* pop, const AnalysisSettings& settings)
+      : mk_slct(pop, settings), mk_slct_D_I(pop, settings) {}
+  using mk_slct::_epi_interval;
+  using mk_slct::_epi_pos;
+  using mk_slct::_aa_eff;
+  using mk_slct::_aa_p;
+  using mk_slct_I::_aa_se;
+  using mk_slct_I::_aa_herit;
+  using mk_slct_I::_epi_num;
+  using mk_slct_I::_epi_row_num;
+  using mk_slct_I::_epi_rows;
+};
+
+// The dominance classes list a pair only when one of its effects is below the level of
+// putative QTL (a P value equal to the level is not); the heritability rows follow the listed
+// pairs, and a trait whose pairs are all left out keeps only the table's header.
+TEST(SnpPairTable, DominanceClassListsOnlySignificantPairs) {
+  ScratchFiles files;
+  AnalysisSettings settings;
+  std::unique_ptr<data> pop = LoadSnpCross(F2Cross(), files, settings);
+  settings.high_order_epistasis = false;
+  OpenSnpDI model(pop.get(), settings);
+  model.ImportData(0);
+  model._epi_interval = {{{1, 1, 2}, {2, 2, 2}}};
+  model._epi_pos = {{{0, 0, 0}, {0, 0, 0}}};
+  model._aa_eff = {{0.5, 0.1, 0.3}};
+  model._aa_se = {{0.1, 0.1, 0.1}};
+  model._aa_p = {{0.001, 0.05, 0.2}};
+  model._aa_herit = {{0.2, 0.01, 0.05}};
+  model._epi_num = {3};
+  model._epi_row_num = {0};
+  model._epi_rows = {{}};
+  std::ostringstream table, herit;
+  SetNumberFormat(herit, 4);
+  model.epi_effect_table(table, 0, 4, 15);
+  model.epi_heritability(herit, 0, 4, 15);
+  EXPECT_EQ(model._epi_rows[0], (ivector{1, 0, 0}));
+  EXPECT_EQ(model._epi_row_num[0], 1);
+  const std::string text = table.str();
+  EXPECT_EQ(text.rfind("_epistasis_effect\n", 0), 0u);
+  // The header and one row, both closed by ";".
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+  EXPECT_EQ(std::count(text.begin(), text.end(), ';'), 2);
+  EXPECT_NE(text.find("0.5000"), std::string::npos);
+  const std::string h = herit.str();
+  EXPECT_EQ(std::count(h.begin(), h.end(), '\n'), 3);
+  EXPECT_NE(h.find("0.2000"), std::string::npos);
+
+  // All pairs left out: the header alone, no heritability table.
+  model._aa_p = {{0.5, 0.05, 0.2}};
+  model._epi_row_num = {0};
+  model._epi_rows = {{}};
+  std::ostringstream none, none_herit;
+  model.epi_effect_table(none, 0, 4, 15);
+  model.epi_heritability(none_herit, 0, 4, 15);
+  const std::string none_text = none.str();
+  EXPECT_EQ(std::count(none_text.begin(), none_text.end(), '\n'), 2);
+  EXPECT_TRUE(none_herit.str().empty());
 }
 
 }  // namespace
