@@ -146,7 +146,10 @@ void ReadInteraction(CPlotData& plot, PlotCursor& in) {
     throw in.lines().At(in.line() - 1,
                         "the pair F map comes without a profile before it, or twice.");
   }
-  plot.m_dInteractionCritical = in.Critical();
+  const double critical = in.Critical();
+  // The single-marker models keep the section without its grid, which holds no test: not kept.
+  if (!in.SkipToTokens() || OpensSection(in.lines()[in.line()])) return;
+  plot.m_dInteractionCritical = critical;
   const std::size_t n = plot.m_pIntervalF.size();
   plot.m_ppInteractionF.clear();
   for (std::size_t row = 0; row < n; ++row) {

@@ -41,15 +41,13 @@ bool IsProfilePeak(const dvector& f, int i, int low, int high) {
 bool IsGridPeak(const std::vector<dvector>& f, int r, int c, int r_low, int r_high, int c_low,
                 int c_high) {
   assert(r_low >= 0 && r_high < static_cast<int>(f.size()) && r_low <= r && r <= r_high);
-  const double value = f[r][c];
-  bool compared = false;
-  for (int u = r_low; u <= r_high; ++u) {
-    assert(c_low >= 0 && c_high < static_cast<int>(f[u].size()) && c_low <= c && c <= c_high);
-    for (int v = c_low; v <= c_high; ++v) {
-      if (u == r && v == c) continue;
-      compared = true;
-      if (f[u][v] > value) return false;
-    }
-  }
-  return !compared || value >= 1.0;
+  assert(c_low <= c && c <= c_high);
+  return IsGridPeakOf(
+      [&f, c_low, c_high](int u, int v) {
+        assert(c_low >= 0 && c_high < static_cast<int>(f[u].size()));
+        (void)c_low;
+        (void)c_high;
+        return f[u][v];
+      },
+      r, c, r_low, r_high, c_low, c_high);
 }

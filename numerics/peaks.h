@@ -22,3 +22,18 @@ bool IsProfilePeak(const dvector& f, int i, int low, int high);
 // [r_low, r_high] and columns [c_low, c_high]: the rule of IsProfilePeak over the rectangle.
 bool IsGridPeak(const std::vector<dvector>& f, int r, int c, int r_low, int r_high, int c_low,
                 int c_high);
+
+// The same rule over a grid given by its cell values: f(u, v) is the F of row u, column v.
+template <typename CellF>
+bool IsGridPeakOf(const CellF& f, int r, int c, int r_low, int r_high, int c_low, int c_high) {
+  const double value = f(r, c);
+  bool compared = false;
+  for (int u = r_low; u <= r_high; ++u) {
+    for (int v = c_low; v <= c_high; ++v) {
+      if (u == r && v == c) continue;
+      compared = true;
+      if (f(u, v) > value) return false;
+    }
+  }
+  return !compared || value >= 1.0;
+}

@@ -34,18 +34,15 @@ for data in "$root"/examples/*.txt; do
   grep -q '^_MultiwayCross' "$data" && continue
   ex=$(basename "$data" .txt)
   e="$root/examples/$ex"
-  # SNP data (own format only) are mapped by the SNP models without epistasis.
-  extra=()
-  grep -q '^_TotalMarker.*[[:space:]][sS][[:space:]]*$' "$data" && extra=(--no-epistasis)
   for threads in 1 "$(nproc)"; do
     t=t$threads
     [ "$threads" = 1 ] || t=tall
-    run "$ex.own.$t" --map "$e.map" --data "$e.txt" --threads "$threads" "${extra[@]}" || status=1
+    run "$ex.own.$t" --map "$e.map" --data "$e.txt" --threads "$threads" || status=1
     [ -f "$e.cro" ] && { run "$ex.qtlcart.$t" --format qtlcart --map "${e}_qtlcart.map" --data "$e.cro" --threads "$threads" || status=1; }
     [ -f "$e.raw" ] && { run "$ex.mapmaker.$t" --format mapmaker --map "${e}_mapmaker.map" --data "$e.raw" --threads "$threads" || status=1; }
   done
   run "$ex.own.noepi" --map "$e.map" --data "$e.txt" --no-epistasis || status=1
-  run "$ex.own.jackknife" --map "$e.map" --data "$e.txt" --gibbs 0 --permutations 200 "${extra[@]}" || status=1
+  run "$ex.own.jackknife" --map "$e.map" --data "$e.txt" --gibbs 0 --permutations 200 || status=1
 done
 [ "$status" = 0 ] || echo "example_results.sh: some runs failed (see the messages above)" >&2
 exit $status

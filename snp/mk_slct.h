@@ -16,6 +16,7 @@
 //   snp/mk_slct_indgeno.cpp  the genotypic values of the individuals
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -213,7 +214,22 @@ class mk_slct {
   // Single-locus effect estimation shared by every class without pairs: per QTL the A column
   // (and its environment block when environment), then, with dominance, per QTL the D column
   // (and its block), each a random component; the estimates are read back by their places.
-  void EstimateSingleLocus(int precision, bool dominance, bool environment);
+  // extra, when given, adds the random components of the pairs after those of the QTL.
+  struct ExtraTerms {
+    // Pushes the trait's further components; returns their number.
+    std::function<int(mixed_model& model, int trait)> push;
+    // Reads them back after the fit.
+    std::function<void(mixed_model& model, int trait)> read;
+  };
+  void EstimateSingleLocus(int precision, bool dominance, bool environment,
+                           const ExtraTerms* extra = nullptr);
+  // The heritabilities of one locus's environment terms: its share in each environment,
+  // x_e^2 c / ((E - 1) V(P)), after the total over the environments.
+  static dvector EnvShares(const dvector& effects, int env_num, double coeff, double vp);
+  // The coefficient columns of a putative QTL in several environments: the additive column
+  // (and, with dominance, then the dominance column) times each environment indicator; the
+  // records of the trait missing at the interval's left marker.
+  ivector EnvCoeffBlock(int trait, int interval, double pos, bool dominance, matrix& out) const;
   // The single-locus effect table, its header, the heritability table and the variance text,
   // with the dominance columns when dominance.
   void WriteEffectTable(std::ostream& out, int trait, int precision, bool dominance);
@@ -234,6 +250,9 @@ class mk_slct {
   // copies of the shortened values and blocks, which it keeps alive).
   std::unique_ptr<Hend3_ST> CreateHend3Without(int trait, const ivector& drop,
                                                int permutations) const;
+  // The first three lines of a trait's variance-components text: the population mean and the
+  // phenotypic variance, then the labels and values of the genotypic and residual shares.
+  void VarCompLines(std::ostream& text, int trait, int width) const;
   // Fits the effect model by Gibbs sampling, or by the jackknife when the sample size is 0.
   void FitEffectModel(mixed_model& model, int trait) const;
 

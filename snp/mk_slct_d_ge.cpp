@@ -12,20 +12,7 @@ mk_slct_D_GE::mk_slct_D_GE(const data* pop, const AnalysisSettings& settings)
 mk_slct_D_GE::~mk_slct_D_GE() = default;
 
 ivector mk_slct_D_GE::CalcuPosCoeff(int trait, int interval, double pos, matrix& out) const {
-  assert(trait >= 0 && trait < static_cast<int>(_x_env.size()));
-  const matrix& env = _x_env[trait];
-  const std::size_t env_num = env.size();
-  assert(env_num >= 1);
-  out.resize(2 * env_num);
-  // A goes to column 0 and D to column E; each is multiplied into its group from the last
-  // environment to the first, so the block allocates nothing once it has its size.
-  CalcuPosCoeffA(out[0], trait, interval, pos);
-  CalcuPosCoeffD(out[env_num], trait, interval, pos);
-  for (std::size_t k = env_num; k-- > 0;) {
-    MatFunc::comp_product(out[env_num], env[k], out[env_num + k]);
-  }
-  for (std::size_t k = env_num; k-- > 0;) MatFunc::comp_product(out[0], env[k], out[k]);
-  return _data->MissGenoObs(trait, {interval});
+  return EnvCoeffBlock(trait, interval, pos, true, out);
 }
 
 void mk_slct_D_GE::EstimateEffect(int precision) { EstimateSingleLocus(precision, true, true); }

@@ -55,7 +55,8 @@ void mk_slct::FitEffectModel(mixed_model& model, int trait) const {
 
 void mk_slct::EstimateEffect(int precision) { EstimateSingleLocus(precision, false, false); }
 
-void mk_slct::EstimateSingleLocus(int precision, bool dominance, bool environment) {
+void mk_slct::EstimateSingleLocus(int precision, bool dominance, bool environment,
+                                  const ExtraTerms* extra) {
   _qtl_num.assign(_trait_num, 0);
   _effect_row_num.assign(_trait_num, 0);
   _pop_mean.assign(_trait_num, 0.0);
@@ -126,12 +127,13 @@ void mk_slct::EstimateSingleLocus(int precision, bool dominance, bool environmen
         }
       }
     }
+    const int extra_num = extra != nullptr ? extra->push(*model, t) : 0;
     FitEffectModel(*model, t);
     _pop_mean[t] = model->output_b0();
 
-    // The components were pushed kind by kind, QTL by QTL; positions count back from the
-    // last one pushed (1).
-    const int total = kinds * parts * qtl_num;
+    // The components were pushed kind by kind, QTL by QTL, then the further ones; positions
+    // count back from the last one pushed (1).
+    const int total = kinds * parts * qtl_num + extra_num;
     auto position = [&](int kind, int q, int part) {
       return total - (kind * parts * qtl_num + parts * q + part);
     };
@@ -170,6 +172,7 @@ void mk_slct::EstimateSingleLocus(int precision, bool dominance, bool environmen
         }
       }
     }
+    if (extra != nullptr) extra->read(*model, t);
     CalcuHeritability(t);
   }
   OutputTexts(precision, 15);
@@ -215,11 +218,7 @@ void mk_slct::CalcuQtlHerit(int trait) {
   }
 }
 
-namespace {
-
-// The heritabilities of one locus's environment terms: its share in each environment,
-// x_e^2 c / ((E - 1) V(P)), after the total over the environments.
-dvector EnvShares(const dvector& effects, int env_num, double coeff, double vp) {
+dvector mk_slct::EnvShares(const dvector& effects, int env_num, double coeff, double vp) {
   dvector shares(env_num + 1, 0.0);
   const double spread = (env_num - 1) * vp;
   double sum = 0.0;
@@ -230,8 +229,6 @@ dvector EnvShares(const dvector& effects, int env_num, double coeff, double vp) 
   shares[0] = ShareOf(sum * coeff, spread);
   return shares;
 }
-
-}  // namespace
 
 // The heritabilities of the QTL-by-environment terms, spread over the E - 1 degrees of
 // freedom of the environments, and their totals.

@@ -150,25 +150,10 @@ void mk_slct::WriteHeritability(std::ostream& out, int trait, int width, bool do
 
 void mk_slct::WriteVarComp(int precision, int width, bool dominance) {
   _var_comp_text.resize(_trait_num);
-  const bool reps_and_envs = _rep_num > 1 && _env_num > 1;
   for (int t = 0; t < _trait_num; ++t) {
     std::ostringstream text;
     SetNumberFormat(text, precision);
-    text << "_variance_components (population mean: " << _pop_mean[t] << "\t"
-         << "phenotypic variance: " << _vp[t] << ")\n";
-    text << std::setw(width) << "V(G)/V(P)";
-    if (reps_and_envs) {
-      text << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
-    } else if (_env_num > 1) {
-      text << std::setw(width) << "V(GE+e)/V(P)";
-    } else {
-      text << std::setw(width) << "V(e)/V(P)";
-    }
-    text << "\n";
-    VarShareCell(text, _vg_ratio[t], width);
-    if (reps_and_envs) VarShareCell(text, _vge_ratio[t], width);
-    VarShareCell(text, _ve_ratio[t], width);
-    text << "\n";
+    VarCompLines(text, t, width);
     if (_effect_row_num[t] > 0) {
       text << std::setw(width) << "V(A)/V(P)";
       if (dominance) text << std::setw(width) << "V(D)/V(P)";
@@ -186,6 +171,25 @@ void mk_slct::WriteVarComp(int precision, int width, bool dominance) {
     }
     _var_comp_text[t] = text.str();
   }
+}
+
+void mk_slct::VarCompLines(std::ostream& text, int t, int width) const {
+  const bool reps_and_envs = _rep_num > 1 && _env_num > 1;
+  text << "_variance_components (population mean: " << _pop_mean[t] << "\t"
+       << "phenotypic variance: " << _vp[t] << ")\n";
+  text << std::setw(width) << "V(G)/V(P)";
+  if (reps_and_envs) {
+    text << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
+  } else if (_env_num > 1) {
+    text << std::setw(width) << "V(GE+e)/V(P)";
+  } else {
+    text << std::setw(width) << "V(e)/V(P)";
+  }
+  text << "\n";
+  VarShareCell(text, _vg_ratio[t], width);
+  if (reps_and_envs) VarShareCell(text, _vge_ratio[t], width);
+  VarShareCell(text, _ve_ratio[t], width);
+  text << "\n";
 }
 
 void mk_slct::OutputQtlPos(int interval, double pos, std::ostream& out, int w, int,
@@ -315,9 +319,11 @@ void mk_slct::OutputConfig(std::ostream& out, int precision) const {
   if (_settings.gibbs_size != 0) ConfigLine(out, "Gibbs Sampling Size", _settings.gibbs_size);
   ConfigLine(out, "Superior Genotype Prediction", YesNo(_settings.superior_prediction));
   out << "\n" << std::setw(kConfigLabelWidth) << "_Significance_Level_Configuration" << "\n";
-  ConfigLine(out, "Candidate Interval and Interval Pairs", _settings.sl_candidate);
-  ConfigLine(out, "Putative QTLs and Epistatic QTLs Detection", _settings.sl_putative);
-  ConfigLine(out, "QTL Effects (to present significant QTL effects)", _settings.sl_effect);
+  // Levels keep the decimals they need, so that a reader finds the level the run used.
+  ConfigLine(out, "Candidate Interval and Interval Pairs", LevelText(_settings.sl_candidate));
+  ConfigLine(out, "Putative QTLs and Epistatic QTLs Detection", LevelText(_settings.sl_putative));
+  ConfigLine(out, "QTL Effects (to present significant QTL effects)",
+             LevelText(_settings.sl_effect));
   out << "\n" << std::setw(kConfigLabelWidth) << "_Genome_Scan_Configuration" << "\n";
   ConfigLine(out, "Testing Window", _settings.testing_window);
   ConfigLine(out, "Walk Speed", _settings.walk_speed);

@@ -170,13 +170,15 @@ TEST(PlotData, SectionsOfTheLaterModelFamilies) {
       "_interval_y 3 4 ;\n_interval_z 5 6 ;\n7.50 8.50 ;\n\n";
   const std::string placeholder =
       "_plot_interval_triplet_interaction\n_critical_value 0\n0 ;\n\n\n";
+  // The single-marker models keep the interval-pair section without its grid.
+  const std::string pair_placeholder = "_plot_interval_interaction\n_critical_value 0\n\n";
   const std::string grid =
       "_plot_triplet\n_critical_value 6.00\n_interval_x 1 2 ;\n_interval_y 3 ;\n_interval_z 5 6 ;\n"
       "_distance_x 0.00 1.00 ;\n_distance_y 0.00 ;\n_distance_z 0.00 2.00 ;\n"
       "1.00 2.00 ;\n\n3.00 4.00 ;\n\n\n";
   const std::vector<CPlotData> records =
       Records(kHeader + "_trait 1 a\n\n" + markers + cells + kQtl + grid + kTables +
-              "_trait 2 b\n\n" + kProfile + placeholder + kQtl + kTables);
+              "_trait 2 b\n\n" + kProfile + pair_placeholder + placeholder + kQtl + kTables);
   ASSERT_EQ(records.size(), 2u);
   const CPlotData& plot = records[0];
   EXPECT_TRUE(plot.m_bMarkerProfile);
@@ -190,6 +192,8 @@ TEST(PlotData, SectionsOfTheLaterModelFamilies) {
   ASSERT_EQ(plot.m_tripletGrids.size(), 1u);
   EXPECT_DOUBLE_EQ(plot.m_tripletGrids[0].f[1][0][1], 4.0);
   EXPECT_FALSE(records[1].m_bHasTripletCells);
+  EXPECT_FALSE(records[1].m_bHasInteraction);
+  EXPECT_TRUE(records[1].m_bHasQTL);
   EXPECT_EQ(records[1].m_nStatus, CPlotData::kProfilesOnly);
 }
 

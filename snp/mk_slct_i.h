@@ -1,0 +1,174 @@
+// The SNP model with additive effects of single loci (A) and additive-by-additive effects of
+// locus pairs (AA). After the one-dimensional scan of the root it scans every pair of scan
+// intervals in two dimensions, takes the significant peaks of the F grid and the interacting
+// pairs of main-effect QTL as candidates and selects among them stepwise; all effects of a
+// trait are then estimated in one mixed linear model.
+//
+// Where the operations are defined:
+//   snp/mk_slct_i.cpp          construction, the stage driver and the pair coefficients
+//   snp/mk_slct_i_scan2d.cpp   the two-dimensional scan over all pairs of scan intervals
+//   snp/mk_slct_i_select.cpp   critical value, peaks, detection among QTL, model selection
+//   snp/mk_slct_i_effects.cpp  effect estimation and the pair heritabilities
+//   snp/mk_slct_i_output.cpp   the epistasis texts, the plots and the result file
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "snp/mk_slct.h"
+#include "snp/pair_grid.h"
+
+class mk_slct_I : public virtual mk_slct {
+ public:
+  // The complete model of a run; the population stays the caller's.
+  mk_slct_I(const data* pop, const AnalysisSettings& settings);
+
+ protected:
+  // For a more derived model, whose constructor builds the shared root itself.
+  mk_slct_I();
+
+ public:
+  ~mk_slct_I() override;
+
+  // ---- Slots of the root ----
+  void OutputResult(std::ostream& out, int precision, int width, bool, bool plots) override;
+  // The one-dimensional scan, then the pair stage.
+  void GenomeScan() override;
+  void EstimateEffect(int precision) override;
+  // The single-locus heritabilities, then those of the pairs.
+  void CalcuHeritability(int trait) override;
+  void OutputTexts(int precision, int width) override;
+  void OutputVarComp(int precision, int width) override;
+  int EpiNum(int trait) const override;
+
+  // ---- Own interface ----
+  // The coefficient columns of a locus pair from the additive (a) and dominance (d) columns of
+  // its two loci, and the observations of the trait whose genotype is missing at the left
+  // marker of either interval. Here one column, a_i x a_j element by element. Reads the model
+  // only (the scan calls it from several threads).
+  virtual ivector constr_epi_coeff(int trait, int interval_i, int interval_j, const dvector& a_i,
+                                   const dvector& d_i, const dvector& a_j, const dvector& d_j,
+                                   matrix& X) const;
+  virtual void epi_effect_table(std::ostream& out, int trait, int precision, int width);
+  virtual void epi_effect_head(std::ostream& out, int trait, int w, int v);
+  virtual void epi_heritability(std::ostream& out, int trait, int precision, int width);
+
+  // ---- The pair stage ----
+  void map_epistasis();
+  void partial_2D_scan();
+  void init_grid_2D(int trait);
+  void critical_value_2D();
+  // Peaks of every trait's F grid: [trait][0] the row locus, [trait][1] the column locus.
+  void find_peaks_2D(std::vector<std::vector<ivector>>& idx,
+                     std::vector<std::vector<ivector>>& intervals,
+                     std::vector<std::vector<dvector>>& positions, bool significant_only) const;
+  void detect_epistasis();
+  void insert_detected_pairs();
+  void epi_model_slct();
+  void find_miss_obs();
+
+  // ---- Texts ----
+  void OutputEpiTexts(int precision, int width);
+  void OutputPlotInteraction(int trait, std::ostream& out) const;
+  void OutputPlotEpistasis(int trait, std::ostream& out) const;
+  void all_peaks_2D(int precision);
+
+  // ---- Results read by the tests ----
+  // Number of pairs of scan intervals the scan tests for every trait.
+  long long ScanPairCount() const;
+  const std::vector<std::vector<ivector>>& GridIntervals() const { return _grid_interval_2d; }
+  const std::vector<std::vector<dvector>>& GridPositions() const { return _grid_dist_2d; }
+  const std::vector<PairGrid>& FGrid() const { return _f_grid_2d; }
+  const std::vector<dvector>& PairPValues() const { return _p_value_2d; }
+  const std::vector<dvector>& PairPermutationMaxima() const { return _permu_max_f_2d; }
+  const dvector& CriticalF2D() const { return _critical_f_2d; }
+  const std::vector<std::vector<ivector>>& EpiIntervals() const { return _epi_interval; }
+  const std::vector<std::vector<dvector>>& EpiPositions() const { return _epi_pos; }
+  const std::vector<std::vector<ivector>>& DetectedIntervals() const {
+    return _detected_epi_interval;
+  }
+  const std::vector<dvector>& AAEffects() const { return _aa_eff; }
+  const std::vector<dvector>& AAHeritabilities() const { return _aa_herit; }
+  const std::vector<ivector>& MissObs() const { return _miss_obs; }
+
+ protected:
+  // The test points of a scan interval: positions 0, w, 2w, ... below its length.
+  void IntervalPoints(int interval, dvector& out) const;
+  // The pair columns of loci at (interval_i, pos_i) and (interval_j, pos_j) over all of the
+  // trait's observations, and the observations missing at either left marker.
+  ivector PairBlock(int trait, int interval_i, double pos_i, int interval_j, double pos_j,
+                    matrix& X) const;
+  // Stepwise selection among a trait's candidate pair blocks over its design blocks and QTL
+  // blocks, every one without the dropped observations, at 1 - (1 - sl_putative)^(1/m).
+  std::vector<bool> SelectPairs(int trait, const std::vector<matrix>& candidates,
+                                const ivector& drop) const;
+  // The pair columns AA = a_i a_j, and with high_order also AD = a_i d_j, DA = d_i a_j and
+  // DD = d_i d_j, element by element.
+  static void PairColumns(const dvector& a_i, const dvector& d_i, const dvector& a_j,
+                          const dvector& d_j, bool high_order, matrix& X);
+  // Replaces every column of X by its products with the trait's environment indicators.
+  void ByEnvironment(int trait, matrix& X) const;
+  // One mixed model per trait with the QTL terms of the root (A, with dominance D, each with
+  // its environment block when environment) followed by the pair terms: AA of every pair
+  // (then AD, DA, DD with high_order), each with its environment block when environment.
+  void EstimateWithPairs(int precision, bool dominance, bool high_order, bool environment);
+  // The pair heritabilities of a trait (q^2(aa) = aa^2 Va^2 / V(P); q^2(ad), q^2(da), q^2(dd)
+  // with the dominance variance) and the totals V(I)/V(P), V(A+AA)/V(P).
+  void CalcuEpiHerit(int trait);
+  // The environment shares of the pair effects and the totals V(IE)/V(P), V(AE+AAE)/V(P).
+  void CalcuEpiHeritGE(int trait);
+  // Sizes the per-trait effect and text containers of the pairs for estimation.
+  void SizeEpiEffects(bool high_order, bool environment);
+  // The writers of the epistasis tables and of the variance text; dominance selects the
+  // forms of the dominance classes (pairs listed only with a significant effect, the header
+  // closed by ";", the AD, DA and DD columns with high-order epistasis, the D shares).
+  void WriteEpiTable(std::ostream& out, int trait, int precision, bool dominance);
+  void WriteEpiHead(std::ostream& out, int w, int v, bool dominance) const;
+  void WriteEpiHeritability(std::ostream& out, int trait, int width, bool dominance) const;
+  void WriteEpiVarComp(int precision, int width, bool dominance);
+
+  // The scan of one trait: test of every pair of scan intervals, each row interval one task.
+  void ScanTrait(int trait, const std::vector<ivector>& orders, long long& progress);
+
+  // ---- The grid and the scan results, per trait ----
+  std::vector<std::vector<ivector>> _grid_interval_2d;
+  std::vector<std::vector<dvector>> _grid_dist_2d;
+  std::vector<PairGrid> _f_grid_2d;
+  // Without permutations: P and F of every pair test in test order.
+  std::vector<dvector> _p_value_2d;
+  std::vector<dvector> _f_tested_2d;
+  dvector _df1_2d;
+  dvector _df2_2d;
+  std::vector<dvector> _permu_max_f_2d;
+  dvector _critical_f_2d;
+  dvector _critical_p_2d;
+
+  // ---- Peaks and pairs, per trait ----
+  std::vector<std::vector<ivector>> _peak_idx_2d;
+  std::vector<std::vector<ivector>> _all_peak_idx_2d;
+  std::vector<std::vector<ivector>> _all_peak_interval_2d;
+  std::vector<std::vector<dvector>> _all_peak_pos_2d;
+  std::vector<std::vector<ivector>> _detected_epi_interval;
+  std::vector<std::vector<dvector>> _detected_epi_pos;
+  std::vector<std::vector<matrix>> _detected_epi_coeff;
+  // The trait's epistatic pairs are the root's _epi_interval and _epi_pos; their blocks:
+  std::vector<std::vector<matrix>> _epi_coeff;
+
+  // ---- Effects, per trait (estimates and P values of the pair effects are the root's) ----
+  ivector _epi_num;
+  ivector _epi_row_num;
+  std::vector<ivector> _epi_rows;
+  std::vector<dvector> _aa_se, _aa_herit, _ad_se, _ad_herit, _da_se, _da_herit, _dd_se,
+      _dd_herit;
+  std::vector<std::vector<dvector>> _aae_se, _aae_herit, _ade_se, _ade_herit, _dae_se,
+      _dae_herit, _dde_se, _dde_herit;
+  dvector _vi_ratio;
+  dvector _va_aa_ratio;
+  dvector _vie_ratio;
+  dvector _vae_aae_ratio;
+
+  // ---- Texts, per trait ----
+  std::vector<std::string> _epi_text;
+  std::vector<std::string> _all_peaks_text_2d;
+};

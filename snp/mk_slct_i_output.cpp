@@ -1,0 +1,275 @@
+// The texts of the SNP epistasis model: the "_epistasis_effect" and "_epistasis_heritability"
+// tables, the variance-components text with the pair shares, the "_all_peaks_2D" text, the
+// interaction and epistasis plots and the result file that copies them.
+#include <iomanip>
+#include <sstream>
+
+#include "numerics/result_text.h"
+#include "population/data.h"
+#include "snp/mk_slct_i.h"
+
+void mk_slct_I::OutputTexts(int precision, int width) {
+  OutputQtlTexts(precision, width);
+  OutputEpiTexts(precision, width);
+  OutputVarComp(precision, width);
+}
+
+void mk_slct_I::OutputEpiTexts(int precision, int width) {
+  _epi_text.assign(_trait_num, std::string());
+  for (int t = 0; t < _trait_num; ++t) {
+    if (_epi_num[t] == 0) continue;
+    std::ostringstream text;
+    SetNumberFormat(text, precision);
+    epi_effect_table(text, t, precision, width);
+    text << "\n";
+    epi_heritability(text, t, precision, width);
+    _epi_text[t] = text.str();
+  }
+}
+
+void mk_slct_I::epi_effect_table(std::ostream& out, int trait, int precision, int) {
+  WriteEpiTable(out, trait, precision, false);
+}
+
+void mk_slct_I::epi_effect_head(std::ostream& out, int, int w, int v) {
+  WriteEpiHead(out, w, v, false);
+}
+
+void mk_slct_I::epi_heritability(std::ostream& out, int trait, int, int width) {
+  WriteEpiHeritability(out, trait, width, false);
+}
+
+void mk_slct_I::OutputVarComp(int precision, int width) {
+  WriteEpiVarComp(precision, width, false);
+}
+
+// One row per pair: the cells of both loci, the pair effects and, in several environments,
+// their environment terms. The dominance classes list a pair only when one of its effects is
+// significant at the level of putative QTL.
+void mk_slct_I::WriteEpiTable(std::ostream& out, int trait, int precision, bool dominance) {
+  if (_epi_num[trait] == 0) return;
+  const int w = NameWidth();
+  const int v = precision + 8;
+  const bool high_order = dominance && _settings.high_order_epistasis;
+  const std::vector<dvector>* eff[] = {&_aa_eff, &_ad_eff, &_da_eff, &_dd_eff};
+  const std::vector<dvector>* se[] = {&_aa_se, &_ad_se, &_da_se, &_dd_se};
+  const std::vector<dvector>* pv[] = {&_aa_p, &_ad_p, &_da_p, &_dd_p};
+  const std::vector<std::vector<dvector>>* env_eff[] = {&_aae_eff, &_ade_eff, &_dae_eff,
+                                                        &_dde_eff};
+  const std::vector<std::vector<dvector>>* env_se[] = {&_aae_se, &_ade_se, &_dae_se, &_dde_se};
+  const std::vector<std::vector<dvector>>* env_p[] = {&_aae_p, &_ade_p, &_dae_p, &_dde_p};
+  const int kinds = high_order ? 4 : 1;
+  epi_effect_head(out, trait, w, v);
+  for (int i = 0; i < _epi_num[trait]; ++i) {
+    std::ostringstream row;
+    SetNumberFormat(row, precision);
+    OutputQtlPos(_epi_interval[trait][0][i], _epi_pos[trait][0][i], row, w, v, true);
+    OutputQtlPos(_epi_interval[trait][1][i], _epi_pos[trait][1][i], row, w, v, true);
+    bool significant = false;
+    for (int kind = 0; kind < kinds; ++kind) {
+      significant |= OutputEffect((*eff[kind])[trait][i], (*se[kind])[trait][i],
+                                  (*pv[kind])[trait][i], row, precision, v);
+    }
+    if (_env_num > 1) {
+      for (int kind = 0; kind < kinds; ++kind) {
+        significant |= OutputEffects((*env_eff[kind])[trait][i], (*env_se[kind])[trait][i],
+                                     (*env_p[kind])[trait][i], row, precision, v);
+      }
+    }
+    if (dominance && !significant) {
+      _epi_rows[trait].push_back(0);
+      continue;
+    }
+    _epi_rows[trait].push_back(1);
+    out << row.str() << ";\n";
+    ++_epi_row_num[trait];
+  }
+}
+
+void mk_slct_I::WriteEpiHead(std::ostream& out, int w, int v, bool dominance) const {
+  const bool high_order = dominance && _settings.high_order_epistasis;
+  const char* kinds[] = {"AA", "AD", "DA", "DD"};
+  const int kind_num = high_order ? 4 : 1;
+  out << "_epistasis_effect\n";
+  out << std::setw(10) << "QTL_i" << std::setw(w) << "interval_i" << std::setw(12) << "position_i"
+      << std::setw(15) << "range_i" << std::setw(10) << "QTL_j" << std::setw(w) << "interval_j"
+      << std::setw(12) << "position_j" << std::setw(15) << "range_j";
+  for (int kind = 0; kind < kind_num; ++kind) {
+    out << std::setw(v) << kinds[kind] << std::setw(12) << "SE" << std::setw(12) << "P-Value";
+  }
+  if (_env_num > 1) {
+    for (int kind = 0; kind < kind_num; ++kind) {
+      for (int env = 1; env <= _env_num; ++env) {
+        out << std::setw(v) << std::string(kinds[kind]) + "E" + std::to_string(env)
+            << std::setw(12) << "SE" << std::setw(12) << "P-Value";
+      }
+    }
+  }
+  if (dominance) out << ";";
+  out << "\n";
+}
+
+void mk_slct_I::WriteEpiHeritability(std::ostream& out, int trait, int width,
+                                     bool dominance) const {
+  const int w = NameWidth();
+  const bool high_order = dominance && _settings.high_order_epistasis;
+  const int kind_num = high_order ? 4 : 1;
+  const char* kinds[] = {"aa", "ad", "da", "dd"};
+  const std::vector<dvector>* herit[] = {&_aa_herit, &_ad_herit, &_da_herit, &_dd_herit};
+  const std::vector<std::vector<dvector>>* env_herit[] = {&_aae_herit, &_ade_herit, &_dae_herit,
+                                                          &_dde_herit};
+  if (_epi_row_num[trait] > 0) {
+    out << "_epistasis_heritability\n";
+    out << std::setw(w) << "QTL_i" << std::setw(w) << "QTL_j";
+    for (int kind = 0; kind < kind_num; ++kind) {
+      out << std::setw(width) << "q^2(" + std::string(kinds[kind]) + ")";
+    }
+    if (_env_num > 1) {
+      for (int kind = 0; kind < kind_num; ++kind) {
+        const std::string label = "q^2(" + std::string(kinds[kind]) + "e";
+        out << std::setw(width) << label + ")";
+        for (int env = 1; env <= _env_num; ++env) {
+          out << std::setw(width) << label + std::to_string(env) + ")";
+        }
+      }
+    }
+    out << "\n";
+  }
+  for (int i = 0; i < _epi_num[trait]; ++i) {
+    if (i >= static_cast<int>(_epi_rows[trait].size()) || _epi_rows[trait][i] == 0) continue;
+    OutputInterval(out, w, _epi_interval[trait][0][i]);
+    OutputInterval(out, w, _epi_interval[trait][1][i]);
+    for (int kind = 0; kind < kind_num; ++kind) {
+      out << std::setw(width) << (*herit[kind])[trait][i];
+    }
+    if (_env_num != 1) {
+      for (int kind = 0; kind < kind_num; ++kind) {
+        for (double share : (*env_herit[kind])[trait][i]) out << std::setw(width) << share;
+      }
+    }
+    out << "\n";
+  }
+}
+
+void mk_slct_I::WriteEpiVarComp(int precision, int width, bool dominance) {
+  _var_comp_text.resize(_trait_num);
+  for (int t = 0; t < _trait_num; ++t) {
+    std::ostringstream text;
+    SetNumberFormat(text, precision);
+    VarCompLines(text, t, width);
+    const bool qtl = _effect_row_num[t] > 0;
+    const bool pairs = _epi_row_num[t] > 0;
+    const bool envs = _env_num > 1;
+    if (qtl) text << std::setw(width) << "V(A)/V(P)";
+    if (qtl && dominance) text << std::setw(width) << "V(D)/V(P)";
+    if (pairs) text << std::setw(width) << "V(I)/V(P)" << std::setw(width) << "V(A+AA)/V(P)";
+    if (envs && qtl) text << std::setw(width) << "V(AE)/V(P)";
+    if (envs && qtl && dominance) text << std::setw(width) << "V(DE)/V(P)";
+    if (envs && pairs) {
+      text << std::setw(width) << "V(IE)/V(P)" << std::setw(width) << "V(AE+AAE)/V(P)";
+    }
+    text << "\n";
+    if (qtl) text << std::setw(width) << _va_ratio[t];
+    if (qtl && dominance) text << std::setw(width) << _vd_ratio[t];
+    if (pairs) text << std::setw(width) << _vi_ratio[t] << std::setw(width) << _va_aa_ratio[t];
+    if (envs && qtl) text << std::setw(width) << _vae_ratio[t];
+    if (envs && qtl && dominance) text << std::setw(width) << _vde_ratio[t];
+    if (envs && pairs) {
+      text << std::setw(width) << _vie_ratio[t] << std::setw(width) << _vae_aae_ratio[t];
+    }
+    text << "\n";
+    _var_comp_text[t] = text.str();
+  }
+}
+
+void mk_slct_I::all_peaks_2D(int precision) {
+  const int w = NameWidth();
+  const int v = precision + 8;
+  for (int t = 0; t < _trait_num; ++t) {
+    const std::vector<ivector>& interval = _all_peak_interval_2d[t];
+    if (interval[0].empty()) {
+      _all_peaks_text_2d.emplace_back();
+      continue;
+    }
+    std::ostringstream text;
+    SetNumberFormat(text, precision);
+    text << "_all_peaks_2D\n";
+    text << "_critical_value " << std::setprecision(2) << _critical_f_2d[t] << "\n";
+    text << std::setprecision(precision);
+    text << std::setw(10) << "QTL_i" << std::setw(w) << "interval_i" << std::setw(12)
+         << "position_i" << std::setw(10) << "QTL_j" << std::setw(w) << "interval_j"
+         << std::setw(12) << "position_j" << "\n";
+    for (std::size_t i = 0; i < interval[0].size(); ++i) {
+      OutputQtlPos(interval[0][i], _all_peak_pos_2d[t][0][i], text, w, v, false);
+      OutputQtlPos(interval[1][i], _all_peak_pos_2d[t][1][i], text, w, v, false);
+      const double f =
+          _f_grid_2d[t].At(_all_peak_idx_2d[t][0][i], _all_peak_idx_2d[t][1][i]);
+      text << std::setprecision(2) << std::setw(10) << f << "\n";
+    }
+    text << "\n";
+    _all_peaks_text_2d.push_back(text.str());
+  }
+}
+
+// The interval-pair map of the interval route holds no test in the SNP models; its section is
+// kept with the critical value 0 and without the grid of zeros, which would grow with the
+// fourth power of the number of scan intervals.
+void mk_slct_I::OutputPlotInteraction(int, std::ostream& out) const {
+  out << "_plot_interval_interaction\n";
+  out << "_critical_value " << 0 << "\n\n";
+}
+
+// The F grid of the pair scan, one line per point of the first-locus axis (y) with the values
+// along the second-locus axis (x); cells that hold no test are written as 0.
+void mk_slct_I::OutputPlotEpistasis(int trait, std::ostream& out) const {
+  if (trait >= static_cast<int>(_grid_interval_2d.size()) ||
+      _grid_interval_2d[trait][0].empty()) {
+    return;
+  }
+  const std::vector<ivector>& axis = _grid_interval_2d[trait];
+  const std::vector<dvector>& dist = _grid_dist_2d[trait];
+  out << "_plot_epistasis\n";
+  out << "_critical_value " << _critical_f_2d[trait] << "\n";
+  out << "_interval_x ";
+  for (int interval : axis[1]) out << interval << " ";
+  out << ";\n_interval_y ";
+  for (int interval : axis[0]) out << interval << " ";
+  out << ";\n_distance_x ";
+  for (double d : dist[1]) out << d << " ";
+  out << ";\n_distance_y ";
+  for (double d : dist[0]) out << d << " ";
+  out << ";\n";
+  const PairGrid& grid = _f_grid_2d[trait];
+  for (int r = 0; r < grid.Rows(); ++r) {
+    for (int c = 0; c < grid.Columns(); ++c) out << grid.At(r, c) << " ";
+    out << ";\n";
+  }
+  out << "\n";
+}
+
+void mk_slct_I::OutputResult(std::ostream& out, int, int, bool, bool plots) {
+  out << "// Result file of Coravel\n\n\n";
+  for (int t = 0; t < _trait_num; ++t) {
+    out << "_trait " << t + 1 << " " << _data->TraitName(t) << "\n\n";
+    if (plots) {
+      OutputPlotInterval(t, out, 4);
+      if (_settings.scan_2d) OutputPlotInteraction(t, out);
+      OutputPlotQtl(t, out, 4);
+      if (_settings.scan_2d) OutputPlotEpistasis(t, out);
+    }
+    if (_effect_row_num[t] > 0 || _epi_row_num[t] > 0) out << _var_comp_text[t] << "\n";
+    if (_effect_row_num[t] > 0) {
+      if (_settings.show_all_peaks) out << _all_peaks_text[t];
+      out << _qtl_text[t] << "\n";
+    }
+    if (_epi_row_num[t] > 0) {
+      if (_settings.show_all_peaks && t < static_cast<int>(_all_peaks_text_2d.size())) {
+        out << _all_peaks_text_2d[t];
+      }
+      out << _epi_text[t] << "\n";
+    }
+    if (_settings.superior_prediction) out << _superior_text[t] << "\n";
+    if (_settings.individual_genotype) out << _ind_geno_text[t] << "\n";
+  }
+  if (_settings.write_config) OutputConfig(out, 2);
+}

@@ -1,0 +1,330 @@
+// The two-dimensional SNP scan: an F test of the additive-by-additive interaction of every pair
+// of scan intervals against the trait's design blocks and QTL, at every pair of test points
+// (walk mode) or once at the two left markers without the records either misses (marker mode),
+// with the permutation maxima of the genome-wide threshold.
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <iomanip>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "numerics/error.h"
+#include "numerics/hend3.h"
+#include "numerics/parallel.h"
+#include "numerics/parallel_tasks.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+#include "selection/permutation_f_test.h"
+#include "snp/mk_slct_i.h"
+
+namespace {
+
+// The most grid cells a trait's scan may hold (about 800 MB of F values).
+constexpr double kMaxGridCells = 1e8;
+
+// Pair-test columns that one pass over the permuted responses takes.
+constexpr int kBatchColumns = 64;
+
+// The background of pair tests over the observations not listed in drop: the trait's design
+// blocks and QTL blocks, fitted; with permutations also the residual responses of the observed
+// and the permuted orders, and the rank of the background that the F values are corrected by.
+struct PairBackground {
+  bool built = false;
+  ivector drop;
+  std::vector<matrix> qtl;  // the QTL blocks without the dropped observations
+  std::unique_ptr<Hend3_ST> test;
+  double rank = 0.0;
+  dvector y;
+  PermutationFTest responses;
+};
+
+// What the tests of one row interval leave: P and F of every test in test order (runs without
+// permutations) and the degrees of freedom of its last test.
+struct RowTests {
+  dvector p;
+  dvector f;
+  bool tested = false;
+  double df1 = 0.0;
+  double df2 = 0.0;
+};
+
+// The scratch space of one worker of the scan.
+struct PairWorker {
+  PairBackground background;
+  PermutationFTest::Workspace work;
+  std::vector<matrix> batch;
+  std::vector<dvector> f_all;
+  dvector df1, df2;
+  std::vector<double*> cells;
+  int pending = 0;
+  RowTests* row = nullptr;
+  dvector maxima;
+  matrix X, short_X;
+  // The permutation orders shortened by each count of dropped observations.
+  std::map<int, std::vector<ivector>> orders_without;
+};
+
+// The index of the first axis point of every scan interval (-1 for an interval without a
+// point on the axis).
+ivector FirstPoints(const ivector& axis, const ivector& intervals) {
+  ivector first(intervals.size(), -1);
+  std::size_t point = 0;
+  for (std::size_t k = 0; k < intervals.size(); ++k) {
+    while (point < axis.size() && axis[point] < intervals[k]) ++point;
+    if (point < axis.size() && axis[point] == intervals[k]) first[k] = static_cast<int>(point);
+  }
+  return first;
+}
+
+}  // namespace
+
+void mk_slct_I::init_grid_2D(int trait) {
+  std::vector<ivector>& axis = _grid_interval_2d[trait];
+  std::vector<dvector>& dist = _grid_dist_2d[trait];
+  axis.assign(2, ivector());
+  dist.assign(2, dvector());
+  dvector points;
+  // Rows: every scan interval but the last; columns: every one but the first.
+  for (int side = 0; side < 2; ++side) {
+    for (int k = side; k < _interval_num - 1 + side; ++k) {
+      IntervalPoints(_intervals[k], points);
+      for (double pos : points) {
+        axis[side].push_back(_intervals[k]);
+        dist[side].push_back(pos);
+      }
+    }
+  }
+  _f_grid_2d[trait].Assign(axis[0], axis[1]);
+}
+
+// Trait after trait, the permuted record orders are drawn from the one random stream, then the
+// pairs are tested on all threads, one row interval (the pairs it opens) per task. Every task
+// writes its own grid cells and keeps its P values apart, and the permutation maxima are kept
+// per worker and joined by taking the maximum, so the results are the same bits for any thread
+// count.
+void mk_slct_I::partial_2D_scan() {
+  const long long pairs = ScanPairCount();
+  SendStatusText("Partial 2D genome scan for epistasis");
+  SendRunStatus(RUNSTATUS_RANGE, _trait_num * pairs);
+
+  const int permu_num = std::max(_permu_num, 0);
+  _grid_interval_2d.assign(_trait_num, std::vector<ivector>(2));
+  _grid_dist_2d.assign(_trait_num, std::vector<dvector>(2));
+  _f_grid_2d.assign(_trait_num, PairGrid());
+  _df1_2d.assign(_trait_num, 0.0);
+  _df2_2d.assign(_trait_num, 0.0);
+  _permu_max_f_2d.assign(permu_num > 0 ? _trait_num : 0, dvector(permu_num, 0.0));
+  _p_value_2d.assign(permu_num > 0 ? 0 : _trait_num, dvector());
+  _f_tested_2d.assign(permu_num > 0 ? 0 : _trait_num, dvector());
+  if (pairs <= 0) return;
+
+  long long progress = 0;
+  for (int t = 0; t < _trait_num; ++t) {
+    std::vector<ivector> orders;
+    if (permu_num > 0) _data->GenertPermuSeq(t, orders, permu_num);
+    init_grid_2D(t);
+    if (static_cast<double>(_f_grid_2d[t].StoredCells()) > kMaxGridCells) {
+      std::ostringstream msg;
+      msg << "The 2D genome scan would test " << _f_grid_2d[t].StoredCells()
+          << " locus pairs per trait at a walk speed of " << _settings.walk_speed
+          << " cM: use a larger walk speed or leave the 2D genome scan out.";
+      throw Error(msg.str());
+    }
+    ScanTrait(t, orders, progress);
+  }
+}
+
+void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& progress) {
+  const int permu_num = std::max(_permu_num, 0);
+  const bool permuted = permu_num > 0;
+  const int rows = _interval_num - 1;
+  const ivector row_first = FirstPoints(_grid_interval_2d[t][0], _intervals);
+  const ivector column_first = FirstPoints(_grid_interval_2d[t][1], _intervals);
+  PairGrid& grid = _f_grid_2d[t];
+
+  const int threads = ThreadCount();
+  const int workers = task_workers(rows, threads);
+  std::vector<PairWorker> space(workers);
+  for (PairWorker& worker : space) worker.maxima.assign(permu_num, 0.0);
+  std::vector<RowTests> row_tests(rows);
+
+  // The coefficient columns of every test point of every scan interval (in marker mode its
+  // left marker), computed once for all its pairs.
+  std::vector<std::vector<dvector>> a_points(_interval_num), d_points(_interval_num);
+  parallel_for(_interval_num, threads, [&](int first, int last) {
+    dvector points;
+    for (int k = first; k < last; ++k) {
+      IntervalPoints(_intervals[k], points);
+      if (!_walk_mode && points.size() > 1) points.erase(points.begin() + 1, points.end());
+      a_points[k].resize(points.size());
+      d_points[k].resize(points.size());
+      for (std::size_t o = 0; o < points.size(); ++o) {
+        CalcuPosCoeffA(a_points[k][o], t, _intervals[k], points[o]);
+        CalcuPosCoeffD(d_points[k][o], t, _intervals[k], points[o]);
+      }
+    }
+  });
+  std::atomic<long long> tested_pairs{0};
+
+  // The background of the observations not listed in drop, built when the worker's differs.
+  auto use_background = [&](PairWorker& w, const ivector& drop) -> PairBackground& {
+    PairBackground& bg = w.background;
+    if (bg.built && bg.drop == drop) return bg;
+    bg.test.reset();
+    bg.drop = drop;
+    bg.qtl.resize(_qtl_coeff[t].size());
+    for (std::size_t k = 0; k < _qtl_coeff[t].size(); ++k) {
+      if (drop.empty()) {
+        bg.qtl[k] = _qtl_coeff[t][k];
+      } else {
+        DelElements(_qtl_coeff[t][k], drop, bg.qtl[k]);
+      }
+    }
+    bg.test = CreateHend3Without(t, drop, 0);
+    for (const matrix& block : bg.qtl) bg.test->PushBackX(block);
+    bg.test->FitBase();
+    if (permuted) {
+      double reduction = 0.0;
+      bg.test->Reduction(&reduction, &bg.rank);
+      DelElements(_y[t], drop, bg.y);
+      const std::vector<ivector>* kept_orders = &orders;
+      if (!drop.empty()) {
+        const int count = static_cast<int>(drop.size());
+        auto found = w.orders_without.find(count);
+        if (found == w.orders_without.end()) {
+          found = w.orders_without.emplace(count, orders).first;
+          DelPermuObs(found->second, t, count);
+        }
+        kept_orders = &found->second;
+      }
+      bg.responses.Build(*bg.test, bg.y, *kept_orders);
+    }
+    bg.built = true;
+    return bg;
+  };
+
+  // The F values of the pending cells of a worker's batch; the permuted ones raise its maxima.
+  auto flush = [&](PairWorker& w) {
+    if (w.pending == 0) return;
+    const PairBackground& bg = w.background;
+    bg.responses.FValues(w.batch, w.pending, w.work, w.f_all, w.df1, w.df2);
+    for (int k = 0; k < w.pending; ++k) {
+      const double df_residual = w.df2[k];
+      const double df_full = df_residual - bg.rank;
+      const double scale = df_residual > 0.0 && df_full > 0.0 ? df_full / df_residual : 0.0;
+      *w.cells[k] = w.f_all[k][0] * scale;
+      for (int perm = 0; perm < permu_num; ++perm) {
+        const double value = w.f_all[k][perm + 1] * scale;
+        if (value > w.maxima[perm]) w.maxima[perm] = value;
+      }
+      w.row->df1 = w.df1[k];
+      w.row->df2 = df_full;
+    }
+    w.pending = 0;
+  };
+
+  // One test of the block X (over the background's observations) for the grid cell (r, c).
+  auto test_cell = [&](PairWorker& w, PairBackground& bg, const matrix& X, int r, int c) {
+    RowTests& row = *w.row;
+    row.tested = true;
+    double& cell = grid.Cell(r, c);
+    if (!permuted) {
+      double f = 0.0;
+      row.p.push_back(bg.test->FTest(X, &f, true));
+      row.f.push_back(f);
+      cell = f;
+      bg.test->GetDF(&row.df1, &row.df2);
+      return;
+    }
+    const int columns = std::max(static_cast<int>(X.size()), 1);
+    const int batch = std::max(1, kBatchColumns / columns);
+    if (static_cast<int>(w.batch.size()) < batch) {
+      w.batch.resize(batch);
+      w.f_all.resize(batch);
+      w.df1.resize(batch);
+      w.df2.resize(batch);
+      w.cells.resize(batch);
+    }
+    matrix& residual = w.batch[w.pending];
+    residual.resize(X.size());
+    for (std::size_t col = 0; col < X.size(); ++col) {
+      residual[col].resize(X[col].size());
+      bg.test->Residual(X[col].data(), residual[col].data());
+    }
+    w.cells[w.pending] = &cell;
+    if (++w.pending == batch) flush(w);
+  };
+
+  auto test_row = [&](int worker, int i) {
+    PairWorker& w = space[worker];
+    w.row = &row_tests[i];
+    const int a = _intervals[i];
+    if (row_first[i] < 0) {
+      tested_pairs.fetch_add(_interval_num - 1 - i, std::memory_order_relaxed);
+      return;
+    }
+    static const ivector kNoDrop;
+    const std::vector<dvector>& a_row = a_points[i];
+    const std::vector<dvector>& d_row = d_points[i];
+    for (int k = i + 1; k < _interval_num; ++k) {
+      const int b = _intervals[k];
+      if (column_first[k] >= 0) {
+        const std::vector<dvector>& a_column = a_points[k];
+        const std::vector<dvector>& d_column = d_points[k];
+        if (_walk_mode) {
+          PairBackground& bg = use_background(w, kNoDrop);
+          for (std::size_t o = 0; o < a_row.size(); ++o) {
+            for (std::size_t u = 0; u < a_column.size(); ++u) {
+              constr_epi_coeff(t, a, b, a_row[o], d_row[o], a_column[u], d_column[u], w.X);
+              test_cell(w, bg, w.X, row_first[i] + static_cast<int>(o),
+                        column_first[k] + static_cast<int>(u));
+            }
+          }
+        } else {
+          const ivector missing =
+              constr_epi_coeff(t, a, b, a_row[0], d_row[0], a_column[0], d_column[0], w.X);
+          ivector drop;
+          std::set_union(missing.begin(), missing.end(), _miss_obs[t].begin(),
+                         _miss_obs[t].end(), std::back_inserter(drop));
+          if (w.background.built && w.background.drop != drop) flush(w);
+          PairBackground& bg = use_background(w, drop);
+          if (drop.empty()) {
+            test_cell(w, bg, w.X, row_first[i], column_first[k]);
+          } else {
+            DelElements(w.X, drop, w.short_X);
+            test_cell(w, bg, w.short_X, row_first[i], column_first[k]);
+          }
+        }
+      }
+      tested_pairs.fetch_add(1, std::memory_order_relaxed);
+    }
+    flush(w);
+  };
+
+  const long long trait_start = progress;
+  auto report = [&](int) {
+    const long long done = tested_pairs.load(std::memory_order_relaxed);
+    while (progress < trait_start + done) SendRunStatus(RUNSTATUS_POSITION, ++progress);
+  };
+  run_tasks(rows, threads, test_row, report);
+  report(rows);
+
+  for (const RowTests& row : row_tests) {
+    if (!row.tested) continue;
+    if (!permuted) {
+      _p_value_2d[t].insert(_p_value_2d[t].end(), row.p.begin(), row.p.end());
+      _f_tested_2d[t].insert(_f_tested_2d[t].end(), row.f.begin(), row.f.end());
+    }
+    // The degrees of freedom of the trait's last pair test.
+    _df1_2d[t] = row.df1;
+    _df2_2d[t] = row.df2;
+  }
+  for (const PairWorker& worker : space) {
+    for (int perm = 0; perm < permu_num; ++perm) {
+      _permu_max_f_2d[t][perm] = std::max(_permu_max_f_2d[t][perm], worker.maxima[perm]);
+    }
+  }
+}

@@ -1,0 +1,193 @@
+// From the F grids of the pair scan to epistatic pairs: the genome-wide critical F of every
+// trait, the peaks of the grid within the filtration window, the interacting pairs of
+// main-effect QTL, stepwise selection among all candidates and, in marker mode, the records
+// left out of effect estimation.
+#include <algorithm>
+#include <cassert>
+#include <iterator>
+
+#include "numerics/critical_value.h"
+#include "numerics/hend3.h"
+#include "numerics/peaks.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+#include "snp/mk_slct_i.h"
+
+namespace {
+
+void MergeInto(ivector& set, const ivector& more) {
+  ivector merged;
+  std::set_union(set.begin(), set.end(), more.begin(), more.end(), std::back_inserter(merged));
+  set.swap(merged);
+}
+
+}  // namespace
+
+void mk_slct_I::critical_value_2D() {
+  _critical_p_2d.assign(_trait_num, 0.0);
+  _critical_f_2d.assign(_trait_num, 0.0);
+  static const dvector kNone;
+  const bool permuted = _permu_num > 0;
+  for (int t = 0; t < _trait_num; ++t) {
+    if (ScanPairCount() <= 0) continue;
+    CriticalValue::OfScan(_permu_num, permuted ? _permu_max_f_2d[t] : kNone,
+                          permuted ? kNone : _p_value_2d[t], permuted ? kNone : _f_tested_2d[t],
+                          _settings.sl_putative, _df1_2d[t], _df2_2d[t], kTooFewPermutations,
+                          &_critical_f_2d[t], &_critical_p_2d[t]);
+  }
+}
+
+// A cell (reaching the critical F when asked) that no cell of the rectangle of W grid points on
+// either side exceeds, the rectangle cut at the segment ends of both axes; W is the filtration
+// window over the walk speed. Untested cells count as F 0.
+void mk_slct_I::find_peaks_2D(std::vector<std::vector<ivector>>& idx,
+                              std::vector<std::vector<ivector>>& intervals,
+                              std::vector<std::vector<dvector>>& positions,
+                              bool significant_only) const {
+  const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
+  idx.assign(_trait_num, std::vector<ivector>(2));
+  intervals.assign(_trait_num, std::vector<ivector>(2));
+  positions.assign(_trait_num, std::vector<dvector>(2));
+  for (int t = 0; t < _trait_num; ++t) {
+    if (ScanPairCount() <= 0 || t >= static_cast<int>(_f_grid_2d.size())) continue;
+    const PairGrid& grid = _f_grid_2d[t];
+    const ivector& rows = _grid_interval_2d[t][0];
+    const ivector& columns = _grid_interval_2d[t][1];
+    auto f = [&grid](int r, int c) { return grid.At(r, c); };
+    for (int r = 0; r < grid.Rows(); ++r) {
+      int r_lo = 0, r_hi = 0;
+      PeakWindow(rows, r, window, &r_lo, &r_hi);
+      for (int c = 0; c < grid.Columns(); ++c) {
+        if (significant_only && !CriticalValue::Reaches(grid.At(r, c), _critical_f_2d[t])) {
+          continue;
+        }
+        int c_lo = 0, c_hi = 0;
+        PeakWindow(columns, c, window, &c_lo, &c_hi);
+        if (!IsGridPeakOf(f, r, c, r_lo, r_hi, c_lo, c_hi)) continue;
+        idx[t][0].push_back(r);
+        idx[t][1].push_back(c);
+        intervals[t][0].push_back(rows[r]);
+        intervals[t][1].push_back(columns[c]);
+        positions[t][0].push_back(_grid_dist_2d[t][0][r]);
+        positions[t][1].push_back(_grid_dist_2d[t][1][c]);
+      }
+    }
+  }
+}
+
+std::vector<bool> mk_slct_I::SelectPairs(int trait, const std::vector<matrix>& candidates,
+                                         const ivector& drop) const {
+  std::vector<matrix> qtl(_qtl_coeff[trait].size());
+  std::vector<matrix> shortened(candidates.size());
+  for (std::size_t k = 0; k < qtl.size(); ++k) {
+    if (drop.empty()) {
+      qtl[k] = _qtl_coeff[trait][k];
+    } else {
+      DelElements(_qtl_coeff[trait][k], drop, qtl[k]);
+    }
+  }
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    if (drop.empty()) {
+      shortened[k] = candidates[k];
+    } else {
+      DelElements(candidates[k], drop, shortened[k]);
+    }
+  }
+  std::unique_ptr<Hend3_ST> test = CreateHend3Without(trait, drop, 0);
+  for (const matrix& block : qtl) test->PushBackX(block);
+  const int m = static_cast<int>(candidates.size());
+  return SelectStepwise(*test, shortened, CriticalValue::PerTestLevel(_settings.sl_putative, m));
+}
+
+// Every pair of the trait's QTL is a candidate; those that stepwise selection at the level
+// 1 - (1 - sl_putative)^(1/m) keeps over the design and QTL blocks are detected pairs.
+void mk_slct_I::detect_epistasis() {
+  _detected_epi_interval.assign(_trait_num, std::vector<ivector>(2));
+  _detected_epi_pos.assign(_trait_num, std::vector<dvector>(2));
+  _detected_epi_coeff.assign(_trait_num, std::vector<matrix>());
+  for (int t = 0; t < _trait_num; ++t) {
+    const int q = static_cast<int>(_qtl_interval[t].size());
+    if (q < 2) continue;
+    SendStatusText("Detecting epistasis among main-effect QTLs for trait " + _data->TraitName(t));
+    std::vector<matrix> candidates;
+    std::vector<std::array<int, 2>> loci;
+    ivector drop;
+    for (int i = 0; i < q; ++i) {
+      for (int j = i + 1; j < q; ++j) {
+        candidates.emplace_back();
+        const ivector missing = PairBlock(t, _qtl_interval[t][i], _qtl_pos[t][i],
+                                          _qtl_interval[t][j], _qtl_pos[t][j], candidates.back());
+        if (!_walk_mode) MergeInto(drop, missing);
+        loci.push_back({i, j});
+      }
+    }
+    if (!_walk_mode) MergeInto(drop, _miss_obs[t]);
+    const std::vector<bool> chosen = SelectPairs(t, candidates, drop);
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+      if (!chosen[k]) continue;
+      for (int side = 0; side < 2; ++side) {
+        _detected_epi_interval[t][side].push_back(_qtl_interval[t][loci[k][side]]);
+        _detected_epi_pos[t][side].push_back(_qtl_pos[t][loci[k][side]]);
+      }
+      _detected_epi_coeff[t].push_back(candidates[k]);
+    }
+  }
+}
+
+void mk_slct_I::insert_detected_pairs() {
+  _epi_coeff.assign(_trait_num, std::vector<matrix>());
+  if (!_settings.scan_2d) {
+    _epi_interval.assign(_trait_num, std::vector<ivector>(2));
+    _epi_pos.assign(_trait_num, std::vector<dvector>(2));
+  }
+  for (int t = 0; t < _trait_num; ++t) {
+    for (int side = 0; side < 2; ++side) {
+      ivector& interval = _epi_interval[t][side];
+      dvector& pos = _epi_pos[t][side];
+      interval.insert(interval.begin(), _detected_epi_interval[t][side].begin(),
+                      _detected_epi_interval[t][side].end());
+      pos.insert(pos.begin(), _detected_epi_pos[t][side].begin(),
+                 _detected_epi_pos[t][side].end());
+    }
+    _epi_coeff[t] = _detected_epi_coeff[t];
+  }
+}
+
+// Stepwise selection among all of a trait's candidate pairs (the detected pairs, then the
+// significant peaks) at 1 - (1 - sl_putative)^(1/K); a trait with fewer than two keeps them.
+void mk_slct_I::epi_model_slct() {
+  _epi_coeff.assign(_trait_num, std::vector<matrix>());
+  for (int t = 0; t < _trait_num; ++t) {
+    SendStatusText("Model selection on epistasis for trait " + _data->TraitName(t));
+    const int K = static_cast<int>(_epi_interval[t][0].size());
+    _epi_coeff[t].resize(K);
+    ivector drop;
+    for (int k = 0; k < K; ++k) {
+      const ivector missing = PairBlock(t, _epi_interval[t][0][k], _epi_pos[t][0][k],
+                                        _epi_interval[t][1][k], _epi_pos[t][1][k],
+                                        _epi_coeff[t][k]);
+      if (!_walk_mode) MergeInto(drop, missing);
+    }
+    if (K < 2) continue;
+    if (!_walk_mode) MergeInto(drop, _miss_obs[t]);
+    const std::vector<bool> chosen = SelectPairs(t, _epi_coeff[t], drop);
+    for (int side = 0; side < 2; ++side) {
+      KeepChosen(chosen, _epi_interval[t][side]);
+      KeepChosen(chosen, _epi_pos[t][side]);
+    }
+    KeepChosen(chosen, _epi_coeff[t]);
+  }
+}
+
+void mk_slct_I::find_miss_obs() {
+  _miss_obs.assign(_trait_num, ivector());
+  for (int t = 0; t < _trait_num; ++t) {
+    ivector markers = _qtl_interval[t];
+    for (int side = 0; side < 2; ++side) {
+      markers.insert(markers.end(), _epi_interval[t][side].begin(), _epi_interval[t][side].end());
+    }
+    std::sort(markers.begin(), markers.end());
+    markers.erase(std::unique(markers.begin(), markers.end()), markers.end());
+    _miss_obs[t] = _data->MissGenoObs(t, markers);
+  }
+}
