@@ -63,7 +63,8 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
       continue;
     }
     for (const std::string& earlier : given) {
-      if (earlier == name) throw UsageError("The option " + name + " is given twice" + kPlotHelp + ".");
+      if (earlier == name)
+        throw UsageError("The option " + name + " is given twice" + kPlotHelp + ".");
     }
     given.push_back(name);
     if (name == "--map") {
@@ -108,16 +109,17 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
   }
   if (options.help) return options;
   if (options.result_path.empty()) {
-    throw UsageError(std::string("No result file given: coravel plot RESULT.crv") + kPlotHelp + ".");
+    throw UsageError(std::string("No result file given: coravel plot RESULT.crv") + kPlotHelp +
+                     ".");
   }
   const std::pair<const char*, const std::string*> required[] = {
-      {"--map", &options.map_path},
-      {"--data", &options.data_path},
-      {"--out", &options.out_path}};
+      {"--map", &options.map_path}, {"--data", &options.data_path}, {"--out", &options.out_path}};
   for (const auto& [option, value] : required) {
-    if (value->empty()) throw UsageError(std::string("The option ") + option + " is missing" + kPlotHelp + ".");
+    if (value->empty())
+      throw UsageError(std::string("The option ") + option + " is missing" + kPlotHelp + ".");
   }
-  if (options.kind == 0) throw UsageError(std::string("The option --graph is missing") + kPlotHelp + ".");
+  if (options.kind == 0)
+    throw UsageError(std::string("The option --graph is missing") + kPlotHelp + ".");
   return options;
 }
 
@@ -204,8 +206,7 @@ void RunPlot(const PlotOptions& options) {
   }
   if (!drawn) {
     throw Error("Trait " + std::to_string(options.trait) + " of the result file \"" +
-                options.result_path + "\" has no " + GraphOfKind(options.kind).lacks +
-                " to draw.");
+                options.result_path + "\" has no " + GraphOfKind(options.kind).lacks + " to draw.");
   }
   SaveScenePicture(scene, options.out_path, options.width, options.height);
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 struct EpiAxisLayout {
-  std::vector<double> genome;   // g: cM along the concatenated map
-  std::vector<double> plotted;  // p: cM along the axis, gaps included
+  std::vector<double> genome;    // g: cM along the concatenated map
+  std::vector<double> plotted;   // p: cM along the axis, gaps included
   std::vector<int> block_start;  // f: 1 where a new chromosome block begins
 };
 

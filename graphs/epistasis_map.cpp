@@ -120,8 +120,8 @@ std::vector<double> Shifts(const std::vector<AxisStop>& stops, double extent) {
 }
 
 bool HasEpiMap(const CPlotData* plot) {
-  return plot != nullptr && plot->m_nStatus == CPlotData::kWithEpistasis &&
-         plot->m_nEpiRows >= 1 && plot->m_nEpiCols >= 1 &&
+  return plot != nullptr && plot->m_nStatus == CPlotData::kWithEpistasis && plot->m_nEpiRows >= 1 &&
+         plot->m_nEpiCols >= 1 &&
          plot->m_pEpiIntervalX.size() == static_cast<std::size_t>(plot->m_nEpiRows) &&
          plot->m_pEpiIntervalY.size() == static_cast<std::size_t>(plot->m_nEpiCols);
 }
@@ -136,8 +136,10 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
   if (!HasEpiMap(plot)) return false;
   const auto length_of = [this](int g) { return IntervalLength(g); };
   const double gap = m_dChrGap;
-  const EpiAxisLayout ax = LayOutEpiAxis(plot->m_pEpiIntervalX, plot->m_pEpiDistanceX, gap, length_of);
-  const EpiAxisLayout ay = LayOutEpiAxis(plot->m_pEpiIntervalY, plot->m_pEpiDistanceY, gap, length_of);
+  const EpiAxisLayout ax =
+      LayOutEpiAxis(plot->m_pEpiIntervalX, plot->m_pEpiDistanceX, gap, length_of);
+  const EpiAxisLayout ay =
+      LayOutEpiAxis(plot->m_pEpiIntervalY, plot->m_pEpiDistanceY, gap, length_of);
   StartGraph();
   const int nx = plot->m_nEpiRows;
   const int ny = plot->m_nEpiCols;
@@ -176,7 +178,8 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
     if (ax.block_start[i + 1] == 1) continue;
     for (int j = 0; j + 1 < ny; ++j) {
       if (ay.block_start[j + 1] == 1) continue;
-      const vtkIdType quad[4] = {i * ny + j, i * ny + j + 1, (i + 1) * ny + j + 1, (i + 1) * ny + j};
+      const vtkIdType quad[4] = {i * ny + j, i * ny + j + 1, (i + 1) * ny + j + 1,
+                                 (i + 1) * ny + j};
       cells->InsertNextCell(4, quad);
     }
   }
@@ -274,8 +277,8 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
     const double len = static_cast<double>(text.size());
     const double p = stop.plotted;
     const double s = y_shift[k];
-    const double at = three_d ? -0.0125 * A * len * width_scale
-                              : -0.0125 * T * (len + 1) * width_scale;
+    const double at =
+        three_d ? -0.0125 * A * len * width_scale : -0.0125 * T * (len + 1) * width_scale;
     AddWorldText(text, {p + s, at, 0}, m_pTextProp, m_nTextColor);
     if (stop.separator) continue;
     if (s == 0.0) {
@@ -287,11 +290,10 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
     y_marks.AddSegment({p, x_ext + 0.0125 * unit, 0}, {p, x_ext, 0});
     if (k >= 1 && !y_stops[k - 1].separator) {
       const double mid = (y_stops[k - 1].plotted + p) / 2;
-      const std::string name =
-          "CH" + std::to_string(BlockChromosome((y_stops[k - 1].genome + stop.genome) / 2, m_aChrEnd));
-      const double name_at = three_d
-                                 ? x_ext + (name.size() / 30.0 + 0.02) * A * width_scale
-                                 : x_ext + 0.02 * T;
+      const std::string name = "CH" + std::to_string(BlockChromosome(
+                                          (y_stops[k - 1].genome + stop.genome) / 2, m_aChrEnd));
+      const double name_at =
+          three_d ? x_ext + (name.size() / 30.0 + 0.02) * A * width_scale : x_ext + 0.02 * T;
       AddWorldText(name, {mid, name_at, 0}, m_pTextProp, m_nTextColor);
       y_leaders.AddSegment({mid, x_ext, 0}, {mid, x_ext + 0.02 * unit, 0});
     }

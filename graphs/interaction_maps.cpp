@@ -99,7 +99,8 @@ bool CPlotScene::DrawMII2D() {
   for (int t = 0; t <= 10; ++t) {
     const int k = (rows - 1) * t / 10;
     const std::string text = std::to_string(TickInterval(*plot, k));
-    AddWorldText(text, {static_cast<double>(k), -0.0125 * rows * (text.size() + 1.0) * width_scale, 0},
+    AddWorldText(text,
+                 {static_cast<double>(k), -0.0125 * rows * (text.size() + 1.0) * width_scale, 0},
                  m_pTextProp, {255, 255, 255});
     ticks.AddSegment({static_cast<double>(k), 0, 0}, {static_cast<double>(k), -0.0125 * rows, 0});
   }
@@ -145,17 +146,17 @@ bool CPlotScene::DrawMII3D() {
   auto points = vtkSmartPointer<vtkPoints>::New();
   auto cells = vtkSmartPointer<vtkCellArray>::New();
   auto scalars = vtkSmartPointer<vtkFloatArray>::New();
-  static const int kFaces[5][4] = {{0, 1, 2, 3}, {0, 4, 7, 3}, {0, 1, 5, 4}, {1, 5, 6, 2},
-                                   {2, 6, 7, 3}};
+  static const int kFaces[5][4] = {
+      {0, 1, 2, 3}, {0, 4, 7, 3}, {0, 1, 5, 4}, {1, 5, 6, 2}, {2, 6, 7, 3}};
   for (int i = 0; i < rows; ++i) {
     for (int j = 0; j < cols; ++j) {
       const double f = plot->m_ppInteractionF[i][j];
       const double h = top_f > 0.0 ? f * H / top_f : 0.0;
       const vtkIdType base = points->GetNumberOfPoints();
-      const double corners[8][3] = {{1.0 * i, 1.0 * j, h},         {i + 1.0, 1.0 * j, h},
-                                    {i + 1.0, j + 1.0, h},         {1.0 * i, j + 1.0, h},
-                                    {1.0 * i, 1.0 * j, 0},         {i + 1.0, 1.0 * j, 0},
-                                    {i + 1.0, j + 1.0, 0},         {1.0 * i, j + 1.0, 0}};
+      const double corners[8][3] = {{1.0 * i, 1.0 * j, h}, {i + 1.0, 1.0 * j, h},
+                                    {i + 1.0, j + 1.0, h}, {1.0 * i, j + 1.0, h},
+                                    {1.0 * i, 1.0 * j, 0}, {i + 1.0, 1.0 * j, 0},
+                                    {i + 1.0, j + 1.0, 0}, {1.0 * i, j + 1.0, 0}};
       for (const auto& corner : corners) points->InsertNextPoint(corner);
       for (const auto& face : kFaces) {
         const vtkIdType quad[4] = {base + face[0], base + face[1], base + face[2], base + face[3]};

@@ -21,7 +21,10 @@ class LineSet {
   }
   void AddLine(int a, int b) { lines_.push_back({a, b}); }
   // A line between two new points.
-  void AddSegment(const ScenePoint& a, const ScenePoint& b) { AddLine(AddPoint(a), AddPoint(b)); }
+  void AddSegment(const ScenePoint& a, const ScenePoint& b) {
+    const int first = AddPoint(a);
+    AddLine(first, AddPoint(b));
+  }
 
   const std::vector<ScenePoint>& Points() const { return points_; }
   std::size_t LineCount() const { return lines_.size(); }

@@ -199,8 +199,9 @@ void CPlotScene::DrawLinkSlot(int k, const std::vector<ScenePoint>& points, int 
     for (int dash = 0; dash < dashes; ++dash) {
       const double t0 = static_cast<double>(dash) / dashes;
       const double t1 = t0 + on / dashes;
-      set.AddSegment({a[0] + (b[0] - a[0]) * t0, a[1] + (b[1] - a[1]) * t0, a[2] + (b[2] - a[2]) * t0},
-                     {a[0] + (b[0] - a[0]) * t1, a[1] + (b[1] - a[1]) * t1, a[2] + (b[2] - a[2]) * t1});
+      set.AddSegment(
+          {a[0] + (b[0] - a[0]) * t0, a[1] + (b[1] - a[1]) * t0, a[2] + (b[2] - a[2]) * t0},
+          {a[0] + (b[0] - a[0]) * t1, a[1] + (b[1] - a[1]) * t1, a[2] + (b[2] - a[2]) * t1});
     }
   }
   m_pLineMapper[k]->SetInputData(set.PolyData());
@@ -241,17 +242,21 @@ void CPlotScene::ShowLinkPairs(vtkIdType cell_id, vtkProp3D* picked) {
       points = {c1, c2};
     } else {
       const double h = 2 * m_dEffectSize + m_nZoomEffect * step;
-      points = {c1, {c1[0], c1[1] + h, c1[2]}, {c2[0], c2[1] + h, c2[2]},
+      points = {c1,
+                {c1[0], c1[1] + h, c1[2]},
+                {c2[0], c2[1] + h, c2[2]},
                 {c2[0], c2[1] + 2.0 * m_nZoomEffect * step, c2[2]}};
     }
     DrawLinkSlot(slot++, points, type);
     step += 2;
   };
   for (std::size_t i = 0; i < m_aPairFirst.size(); ++i) {
-    if (qtl_actor(m_aPairFirst[i]) == picked) draw(picked, qtl_actor(m_aPairSecond[i]), m_aPairType[i]);
+    if (qtl_actor(m_aPairFirst[i]) == picked)
+      draw(picked, qtl_actor(m_aPairSecond[i]), m_aPairType[i]);
   }
   for (std::size_t i = 0; i < m_aPairSecond.size(); ++i) {
-    if (qtl_actor(m_aPairSecond[i]) == picked) draw(qtl_actor(m_aPairFirst[i]), picked, m_aPairType[i]);
+    if (qtl_actor(m_aPairSecond[i]) == picked)
+      draw(qtl_actor(m_aPairFirst[i]), picked, m_aPairType[i]);
   }
 }
 

@@ -3,9 +3,9 @@
 #include "graphs/plot_scene.h"
 
 #include <vtkCoordinate.h>
+#include <vtkCubeSource.h>
 #include <vtkFloatArray.h>
 #include <vtkGlyph3D.h>
-#include <vtkCubeSource.h>
 #include <vtkPointData.h>
 #include <vtkPolyDataMapper2D.h>
 #include <vtkProperty.h>
@@ -181,7 +181,8 @@ const CPlotData* CPlotScene::CurrentPlot() const {
 
 double CPlotScene::IntervalLength(int g) const {
   const data* population = m_pDoc != nullptr ? m_pDoc->m_pData.get() : nullptr;
-  if (population == nullptr) throw Error("The graphs need the map of the population: none is loaded.");
+  if (population == nullptr)
+    throw Error("The graphs need the map of the population: none is loaded.");
   const int chr = g >= 1 ? population->MkChr(g) : population->ChrNum();
   if (chr >= population->ChrNum()) {
     throw Error("The interval " + std::to_string(g) +
@@ -214,8 +215,8 @@ void CPlotScene::SetDisplayMode(int mode) {
   g_nDisplayMode = mode;
 }
 
-vtkSmartPointer<vtkActor> CPlotScene::AddLines(const LineSet& set,
-                                               const std::array<int, 3>& colour, double width) {
+vtkSmartPointer<vtkActor> CPlotScene::AddLines(const LineSet& set, const std::array<int, 3>& colour,
+                                               double width) {
   auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
   mapper->SetInputData(set.PolyData());
   auto actor = vtkSmartPointer<vtkActor>::New();
@@ -326,8 +327,7 @@ vtkSmartPointer<vtkLookupTable> CPlotScene::TwoColourTable(double crit) {
   return table;
 }
 
-void CPlotScene::AddProfileCurve(vtkPolyData* curve, double crit, double height,
-                                 bool with_cubes) {
+void CPlotScene::AddProfileCurve(vtkPolyData* curve, double crit, double height, bool with_cubes) {
   vtkSmartPointer<vtkLookupTable> table = TwoColourTable(crit);
   const double top = crit > 0.0 ? 2.0 * crit : 1.0;
   if (with_cubes) {

@@ -202,8 +202,7 @@ class CPlotScene {
   void SetAxisLines(const LineSet& set);
   // A text label at a world point with the text property and colour (0-255).
   vtkSmartPointer<vtkActor2D> AddWorldText(const std::string& text, const ScenePoint& at,
-                                           vtkTextProperty* prop,
-                                           const std::array<int, 3>& colour);
+                                           vtkTextProperty* prop, const std::array<int, 3>& colour);
   // Puts a text on the given label actor at a world point (the F-axis labels).
   void PlaceLabel(vtkActor2D* actor, const std::string& text, const ScenePoint& at,
                   const std::array<int, 3>& colour);

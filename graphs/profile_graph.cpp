@@ -113,7 +113,8 @@ bool CPlotScene::DrawMI() {
   LineSet ticks;
   for (int j = 0; j <= 6; ++j) {
     const std::string text = FormatOne(j * s.max_f / 6);
-    const double y = (-0.025 * H - (static_cast<double>(text.size()) - 2) * 0.0125 * H) * width_scale;
+    const double y =
+        (-0.025 * H - (static_cast<double>(text.size()) - 2) * 0.0125 * H) * width_scale;
     PlaceLabel(m_pLabelActor[j], text, {j * H / 6, y, 0}, m_nTextColor);
     ticks.AddSegment({j * H / 6, 0, 0}, {j * H / 6, -0.0125 * H, 0});
   }
@@ -226,7 +227,8 @@ bool CPlotScene::DrawMIChr(int chromosome) {
   LineSet ticks;
   for (int j = 0; j <= 6; ++j) {
     const std::string text = FormatOne(j * s.max_f / 6);
-    const double y = (-0.025 * H - (static_cast<double>(text.size()) - 2) * 0.0125 * H) * width_scale;
+    const double y =
+        (-0.025 * H - (static_cast<double>(text.size()) - 2) * 0.0125 * H) * width_scale;
     PlaceLabel(m_pLabelActor[j], text, {j * H / 6, y, 0}, m_nTextColor);
     ticks.AddSegment({j * H / 6, 0, 0}, {j * H / 6, -0.0125 * H, 0});
   }

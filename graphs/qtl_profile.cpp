@@ -124,7 +124,8 @@ bool CPlotScene::DrawQTLGenome() {
   LineSet ticks;
   for (int k = 0; k <= 6; ++k) {
     const std::string text = FormatOne(k * q.max_f / 6);
-    const double y = (-0.025 * S - (static_cast<double>(text.size()) - 2) * 0.0125 * S) * width_scale;
+    const double y =
+        (-0.025 * S - (static_cast<double>(text.size()) - 2) * 0.0125 * S) * width_scale;
     PlaceLabel(m_pLabelActor[k], text, {k * S / 6, y, 0}, {255, 255, 255});
     ticks.AddSegment({k * S / 6, -0.0125 * S, 0}, {k * S / 6, 0, 0});
   }
@@ -208,7 +209,8 @@ bool CPlotScene::DrawQTLChr(int chromosome) {
     AddWorldText(FormatOne(position), {-0.02 * S - 0.0125 * S, yl, 0}, m_pTextProp, m_nTextColor);
   };
   for (int k = first; k <= last; ++k) {
-    const int point = curve.AddPoint({q.xs * plot->m_pQTLF[k], (c + plot->m_pQTLDistance[k]) * q.ys, 0});
+    const int point =
+        curve.AddPoint({q.xs * plot->m_pQTLF[k], (c + plot->m_pQTLDistance[k]) * q.ys, 0});
     values->InsertNextValue(static_cast<float>(plot->m_pQTLF[k]));
     if (k > first && interval[k] == interval[k - 1] + 1) mark(c);
     if (k < last && interval[k + 1] != interval[k]) c += length_of(interval[k]);
@@ -233,7 +235,8 @@ bool CPlotScene::DrawQTLChr(int chromosome) {
   LineSet ticks;
   for (int k = 0; k <= 6; ++k) {
     const std::string text = FormatOne(k * q.max_f / 6);
-    const double y = (-0.025 * S - (static_cast<double>(text.size()) - 2) * 0.0125 * S) * width_scale;
+    const double y =
+        (-0.025 * S - (static_cast<double>(text.size()) - 2) * 0.0125 * S) * width_scale;
     PlaceLabel(m_pLabelActor[k], text, {k * S / 6, y, 0}, {255, 255, 255});
     ticks.AddSegment({k * S / 6, -0.0125 * S, 0}, {k * S / 6, 0, 0});
   }

@@ -74,7 +74,8 @@ std::array<int, N> Classes(const std::vector<EffectEntry>& effects, std::size_t 
     if (k < 0) continue;
     bool env = false;
     for (std::size_t later = e + 1; later < effects.size(); ++later) {
-      if (effects[later].significant && effects[later].name.compare(0, width, effects[e].name) == 0) {
+      if (effects[later].significant &&
+          effects[later].name.compare(0, width, effects[e].name) == 0) {
         env = true;
       }
     }

@@ -59,7 +59,8 @@ inline std::vector<Label> Labels(vtkRenderer* renderer) {
     auto* mapper = vtkTextMapper::SafeDownCast(actor->GetMapper());
     if (mapper == nullptr) continue;
     const double* at = actor->GetPositionCoordinate()->GetValue();
-    labels.push_back({mapper->GetInput() != nullptr ? mapper->GetInput() : "", at[0], at[1], at[2]});
+    labels.push_back(
+        {mapper->GetInput() != nullptr ? mapper->GetInput() : "", at[0], at[1], at[2]});
   }
   return labels;
 }

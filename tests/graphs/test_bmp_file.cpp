@@ -30,8 +30,8 @@ std::uint16_t U16(const std::vector<unsigned char>& bytes, std::size_t at) {
 // A captured picture (red, green, blue; top row first) turned and written as the view does.
 std::vector<unsigned char> Written(std::vector<unsigned char> rgb, int width, int height) {
   const std::string path =
-      (std::filesystem::temp_directory_path() / ("coravel_bmp_" + std::to_string(width) + "x" +
-                                                 std::to_string(height) + ".bmp"))
+      (std::filesystem::temp_directory_path() /
+       ("coravel_bmp_" + std::to_string(width) + "x" + std::to_string(height) + ".bmp"))
           .string();
   EXPECT_EQ(SwapRedBlue(rgb.data(), width, height), 1);
   EXPECT_EQ(FlipRows(rgb.data(), width * 3, height), 1);
@@ -43,8 +43,8 @@ std::vector<unsigned char> Written(std::vector<unsigned char> rgb, int width, in
 
 TEST(BmpFile, HeaderAndPaddedRowsOfAThreeByTwoPicture) {
   // Top row: red, green, blue; bottom row: white, black, grey.
-  const std::vector<unsigned char> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255,
-                                          255, 255, 255, 0, 0, 0, 128, 128, 128};
+  const std::vector<unsigned char> rgb = {255, 0,   0,   0, 255, 0, 0,   0,   255,
+                                          255, 255, 255, 0, 0,   0, 128, 128, 128};
   const std::vector<unsigned char> bytes = Written(rgb, 3, 2);
   ASSERT_EQ(bytes.size(), 78u);
   EXPECT_EQ(bytes[0], 'B');
@@ -60,8 +60,8 @@ TEST(BmpFile, HeaderAndPaddedRowsOfAThreeByTwoPicture) {
   for (std::size_t at = 30; at < 54; at += 4) EXPECT_EQ(U32(bytes, at), 0u) << at;
   // The bottom row first, blue-green-red, then three zero bytes; then the top row.
   const std::vector<unsigned char> pixels(bytes.begin() + 54, bytes.end());
-  EXPECT_EQ(pixels, (std::vector<unsigned char>{255, 255, 255, 0, 0, 0, 128, 128, 128, 0, 0, 0,
-                                                0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(pixels, (std::vector<unsigned char>{255, 255, 255, 0, 0,   0, 128, 128, 128, 0, 0, 0,
+                                                0,   0,   255, 0, 255, 0, 255, 0,   0,   0, 0, 0}));
 }
 
 TEST(BmpFile, RowsOfAWidthDivisibleByFourAreNotPaddedAndOneRowStays) {

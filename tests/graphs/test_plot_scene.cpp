@@ -16,8 +16,8 @@
 
 namespace {
 
-using scene_test::ActorCount;
 using scene_test::Actor2DCount;
+using scene_test::ActorCount;
 using scene_test::LabelsWith;
 using scene_test::SceneTest;
 

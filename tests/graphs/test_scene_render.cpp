@@ -101,7 +101,9 @@ TEST_F(RenderedScene, ProfileColoursAndCriticalLine) {
 }
 
 std::uint32_t U32(const std::string& bytes, std::size_t at) {
-  const auto b = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + k])); };
+  const auto b = [&](std::size_t k) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + k]));
+  };
   return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
 }
 
@@ -114,8 +116,8 @@ TEST(CoravelPlot, EveryGraphOfTheF2EpistasisExample) {
   const std::string result = folder.File("f2_epi.crv");
   const std::vector<std::string> files = {"--map", examples + "f2_epi.map", "--data",
                                           examples + "f2_epi.txt"};
-  std::vector<std::string> run = {"run", "--permutations", "20", "--gibbs", "0", "--threads", "2",
-                                  "--result", result};
+  std::vector<std::string> run = {"run", "--permutations", "20",  "--gibbs", "0", "--threads",
+                                  "2",   "--result",       result};
   run.insert(run.end(), files.begin(), files.end());
   const Outcome mapped = RunCoravel(run, folder);
   ASSERT_EQ(mapped.status, 0) << mapped.err;
@@ -123,8 +125,8 @@ TEST(CoravelPlot, EveryGraphOfTheF2EpistasisExample) {
   const std::size_t row = (width * 3 + 3) / 4 * 4;
   for (const std::string graph : {"mi", "mii2d", "mii3d", "qtl", "epi2d", "epi3d"}) {
     const std::string picture = folder.File(graph + ".bmp");
-    std::vector<std::string> plot = {"plot", result, "--graph", graph, "--out", picture,
-                                     "--size", "320x200"};
+    std::vector<std::string> plot = {"plot",  result,  "--graph", graph,
+                                     "--out", picture, "--size",  "320x200"};
     plot.insert(plot.end(), files.begin(), files.end());
     const Outcome drawn = RunCoravel(plot, folder);
     ASSERT_EQ(drawn.status, 0) << graph << ": " << drawn.err;
@@ -152,13 +154,13 @@ TEST(CoravelPlot, EveryGraphOfTheF2EpistasisExample) {
     EXPECT_GE(colours.size(), 3u) << graph;
   }
   // A trait the result does not hold.
-  std::vector<std::string> bad = {"plot", result, "--graph", "mi", "--trait", "2",
-                                  "--out", folder.File("x.bmp")};
+  std::vector<std::string> bad = {"plot",    result, "--graph", "mi",
+                                  "--trait", "2",    "--out",   folder.File("x.bmp")};
   bad.insert(bad.end(), files.begin(), files.end());
   const Outcome refused = RunCoravel(bad, folder);
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err, "coravel: The result file \"" + result +
-                             "\" holds 1 trait: there is no trait 2.\n");
+  EXPECT_EQ(refused.err,
+            "coravel: The result file \"" + result + "\" holds 1 trait: there is no trait 2.\n");
 }
 
 }  // namespace

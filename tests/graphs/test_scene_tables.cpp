@@ -67,17 +67,18 @@ TEST_F(SceneTables, ClassesOfQtlAndEpistasisRows) {
   Plot().m_nIntervalCount = 13;
   scene_.SetMarkerPos();
   // A main, D only through its environment interaction.
-  Trait().qtl.push_back({Locus(1, 2, 15, 10, 20),
-                         {Effect("A", 0.01), Effect("D", 0.4), Effect("AE", 0.2),
-                          Effect("DE", 0.03)}});
+  Trait().qtl.push_back(
+      {Locus(1, 2, 15, 10, 20),
+       {Effect("A", 0.01), Effect("D", 0.4), Effect("AE", 0.2), Effect("DE", 0.03)}});
   // Only D, significant.
   Trait().qtl.push_back({Locus(2, 1, 5, 0, 10), {Effect("D", 0.01)}});
   // AA and AAE: class 3; the second locus matches no QTL item.
-  Trait().epistasis.push_back({Locus(1, 2, 15, 10, 20), Locus(1, 8, 75, 70, 80),
+  Trait().epistasis.push_back({Locus(1, 2, 15, 10, 20),
+                               Locus(1, 8, 75, 70, 80),
                                {Effect("AA", 0.01), Effect("AAE", 0.01)}});
   // AD alone.
-  Trait().epistasis.push_back({Locus(1, 2, 15, 10, 20), Locus(2, 1, 5, 0, 10),
-                               {Effect("AD", 0.01)}});
+  Trait().epistasis.push_back(
+      {Locus(1, 2, 15, 10, 20), Locus(2, 1, 5, 0, 10), {Effect("AD", 0.01)}});
   scene_.SetEffectTable();
   const std::vector<CEffectItem>& items = scene_.m_aEffectItems;
   ASSERT_EQ(items.size(), 4u);
