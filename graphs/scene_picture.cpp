@@ -14,27 +14,26 @@
 #include "graphs/plot_scene.h"
 #include "numerics/error.h"
 
-bool DisplayAvailable() {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return false;
-  XCloseDisplay(display);
-  return true;
+namespace {
+
+Display* ProcessDisplay() {
+  static Display* const display = XOpenDisplay(nullptr);
+  return display;
 }
 
-DisplayConnection::DisplayConnection() : display_(XOpenDisplay(nullptr)) {
-  if (display_ == nullptr) {
+}  // namespace
+
+bool DisplayAvailable() { return ProcessDisplay() != nullptr; }
+
+std::vector<unsigned char> RenderSceneRgb(CPlotScene& scene, int width, int height) {
+  if (!DisplayAvailable()) {
     throw Error(
         "The graphs are drawn with OpenGL on an X display, and none can be opened (DISPLAY is \"" +
         std::string(std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "") +
         "\"); on a machine without a screen run the command under xvfb-run.");
   }
-}
-
-DisplayConnection::~DisplayConnection() { XCloseDisplay(static_cast<Display*>(display_)); }
-
-std::vector<unsigned char> RenderSceneRgb(CPlotScene& scene, int width, int height) {
-  const DisplayConnection connection;
   vtkRenderWindow* window = scene.m_pRenWin;
+  window->SetDisplayId(ProcessDisplay());
   window->SetOffScreenRendering(1);
   window->SetSize(width, height);
   window->Render();

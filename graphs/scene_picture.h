@@ -8,22 +8,11 @@
 class CPlotScene;
 
 // True when an X display can be opened: every rendering needs one (under Xvfb on machines
-// without a screen).
+// without a screen). The first call opens the process's connection to the display, which the
+// renderings share and which stays open until the process ends: the X server does not reset
+// between renderings (a server resets when its last client leaves), and the OpenGL driver that
+// the connection loads stays loaded.
 bool DisplayAvailable();
-
-// A connection to the X display held for the lifetime of the object, so that the server does
-// not reset between the connections of one rendering (a server resets when its last client
-// leaves). Throws Error when no display can be opened.
-class DisplayConnection {
- public:
-  DisplayConnection();
-  ~DisplayConnection();
-  DisplayConnection(const DisplayConnection&) = delete;
-  DisplayConnection& operator=(const DisplayConnection&) = delete;
-
- private:
-  void* display_ = nullptr;
-};
 
 // Renders the scene off-screen at width x height pixels and returns the pixels as red, green,
 // blue bytes, top row first. Throws Error when no display can be opened.

@@ -109,8 +109,8 @@ std::uint32_t U32(const std::string& bytes, std::size_t at) {
 
 TEST(CoravelPlot, EveryGraphOfTheF2EpistasisExample) {
   if (!DisplayAvailable()) GTEST_SKIP() << "no X display (the suite runs them under xvfb-run)";
-  // Held open so that the X server does not reset between the programs' connections.
-  const DisplayConnection connection;
+  // The test's own connection, open since the check above, keeps the X server from resetting
+  // between the programs' connections.
   ScratchFolder folder;
   const std::string examples = CORAVEL_EXAMPLES "/";
   const std::string result = folder.File("f2_epi.crv");
