@@ -1,6 +1,7 @@
 // coravel: the command line of the program. `coravel run` loads a map and a data file, maps the
 // QTL of the population and writes the result file; `coravel group` groups the markers of a
-// linkage marker data file and writes a grouped map and data file.
+// linkage marker data file and writes a grouped map and data file; `coravel report` writes the
+// report file of a result; `coravel plot` draws one graph of a result as a BMP picture.
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -15,6 +16,9 @@
 #include "app/group_options.h"
 #include "app/grouping_run.h"
 #include "app/mapping_run.h"
+#if CORAVEL_GRAPHS
+#include "app/plot_command.h"
+#endif
 #include "app/progress_display.h"
 #include "app/report_command.h"
 #include "app/result_file.h"
@@ -158,6 +162,20 @@ int main(int argc, char** argv) {
       }
       std::cout << "Report file: " << RunReport(report) << std::endl;
       return 0;
+    }
+    if (args[0] == "plot") {
+#if CORAVEL_GRAPHS
+      const PlotOptions plot = ParsePlotOptions({args.begin() + 1, args.end()});
+      if (plot.help) {
+        std::cout << PlotUsageText();
+        return 0;
+      }
+      RunPlot(plot);
+      std::cout << "Picture file: " << plot.out_path << std::endl;
+      return 0;
+#else
+      throw Error("This coravel was built without the graphs (VTK was not found).");
+#endif
     }
     const RunOptions options = ParseRunOptions(args);
     if (options.help) {

@@ -26,3 +26,11 @@ double ParseDouble(const std::string& option, const std::string& text) {
   }
   return value;
 }
+
+FileDialect ParseFormat(const std::string& text) {
+  if (text == "own") return FileDialect::own;
+  if (text == "qtlcart") return FileDialect::qtl_cartographer;
+  if (text == "mapmaker") return FileDialect::mapmaker;
+  throw UsageError("The option --format takes own, qtlcart or mapmaker, not \"" + text + "\"" +
+                   kSeeHelp + ".");
+}

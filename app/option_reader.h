@@ -16,6 +16,9 @@ int ParseInt(const std::string& option, const std::string& text);
 // A finite decimal number of the option's value; the whole text must be the number.
 double ParseDouble(const std::string& option, const std::string& text);
 
+// The file dialect of the option --format: own, qtlcart or mapmaker.
+FileDialect ParseFormat(const std::string& text);
+
 // The arguments in turn; an option's value is the next argument or follows "=".
 class ArgumentReader {
  public:

@@ -217,10 +217,10 @@ void ReadEpistasis(CPlotData& plot, PlotCursor& in) {
   plot.m_pEpiIntervalY = std::move(y);
   plot.m_nEpiIntervalXCount = Count(plot.m_pEpiIntervalX.size());
   plot.m_nEpiIntervalYCount = Count(plot.m_pEpiIntervalY.size());
-  plot.m_pEpiDistanceX = in.KeyedInts("_distance_x");
+  plot.m_pEpiDistanceX = in.KeyedReals("_distance_x");
   in.SameCount(plot.m_pEpiDistanceX.size(), plot.m_pEpiIntervalX.size(), "\"_distance_x\"",
                "\"_interval_x\"");
-  plot.m_pEpiDistanceY = in.KeyedInts("_distance_y");
+  plot.m_pEpiDistanceY = in.KeyedReals("_distance_y");
   in.SameCount(plot.m_pEpiDistanceY.size(), plot.m_pEpiIntervalY.size(), "\"_distance_y\"",
                "\"_interval_y\"");
   plot.m_nEpiDistanceXCount = Count(plot.m_pEpiDistanceX.size());

@@ -81,9 +81,9 @@ class CPlotData {
   int m_nEpiIntervalXCount = 0;
   std::vector<int> m_pEpiIntervalY;
   int m_nEpiIntervalYCount = 0;
-  std::vector<int> m_pEpiDistanceX;
+  std::vector<double> m_pEpiDistanceX;
   int m_nEpiDistanceXCount = 0;
-  std::vector<int> m_pEpiDistanceY;
+  std::vector<double> m_pEpiDistanceY;
   int m_nEpiDistanceYCount = 0;
   std::vector<std::vector<double>> m_ppEpiF;
   int m_nEpiRows = 0;

@@ -48,14 +48,6 @@ UsageError UnknownOption(const std::string& name) {
   return UsageError("Unknown option \"" + name + "\"" + hint + kSeeHelp + ".");
 }
 
-FileDialect ParseFormat(const std::string& text) {
-  if (text == "own") return FileDialect::own;
-  if (text == "qtlcart") return FileDialect::qtl_cartographer;
-  if (text == "mapmaker") return FileDialect::mapmaker;
-  throw UsageError("The option --format takes own, qtlcart or mapmaker, not \"" + text + "\"" +
-                   kSeeHelp + ".");
-}
-
 }  // namespace
 
 void RunOptions::ApplySettings(AnalysisSettings& settings) const {
@@ -88,7 +80,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
   }
   if (args[0].rfind("--", 0) == 0 && !IsKnownOption(args[0])) throw UnknownOption(args[0]);
   if (args[0] != "run") {
-    throw UsageError("Unknown command \"" + args[0] + "\": the commands are run, group and report" +
+    throw UsageError("Unknown command \"" + args[0] + "\": the commands are run, group, report and plot" +
                      kSeeHelp + ".");
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -237,6 +229,11 @@ std::string UsageText() {
        << "  coravel report RESULT.crv [--out FILE.pre]\n"
        << "                          writes the report file, the result file without its plot\n"
        << "                          sections (default: the result's name with .pre)\n"
+       << "\n"
+       << "Graphs:\n"
+       << "  coravel plot RESULT.crv --map FILE --data FILE --graph KIND --out FILE.bmp\n"
+       << "                          draws one graph of a result as a BMP picture\n"
+       << "                          (coravel plot --help lists its options)\n"
        << "\n"
        << "Exit status: 0 when the result file is written; 2 when the command line cannot be\n"
        << "used (unknown option, unusable value, option given twice, missing file option);\n"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build and test Coravel (and `time`, which the timing
-# scripts of bench/ use for the peak memory).
+# scripts of bench/ use for the peak memory). The graphs need VTK; their tests render under a
+# virtual X server (xvfb-run needs xauth) with Mesa's software OpenGL.
 set -euo pipefail
 trap 'echo "install-deps.sh: failed (exit $?) at: $BASH_COMMAND" >&2' ERR
 command -v apt-get >/dev/null || {
@@ -17,4 +18,5 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 $SUDO apt-get update
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-  g++ cmake ninja-build make libgtest-dev libgmock-dev libbenchmark-dev time
+  g++ cmake ninja-build make libgtest-dev libgmock-dev libbenchmark-dev time \
+  libvtk9-dev xvfb xauth libgl1-mesa-dri

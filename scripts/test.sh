@@ -8,4 +8,12 @@ dir=$root/build-$kind
 "$root/scripts/build.sh" "$kind" "$dir"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+# LeakSanitizer: leaks inside the X, Mesa and font libraries are theirs (see lsan.supp).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
+# The graph tests render with OpenGL on an X display: without one, the whole suite runs under
+# one virtual X server (parallel xvfb-run calls would race for display numbers).
+runner=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  runner=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
+fi
+"${runner[@]}" ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

@@ -75,7 +75,7 @@ TEST(CoravelCommandLineTest, ExitStatusTellsUsageErrorsFromFailedRuns) {
        "Unknown option \"--verison\"; did you mean --version? (see coravel --help)."},
       {{"map"},
        2,
-       "Unknown command \"map\": the commands are run, group and report (see coravel --help)."},
+       "Unknown command \"map\": the commands are run, group, report and plot (see coravel --help)."},
       {with({"--walk-speed", "fast"}), 2,
        "The option --walk-speed needs a number, not \"fast\" (see coravel --help)."},
       {with({"--threads"}), 2, "The option --threads needs a value (see coravel --help)."},

@@ -103,8 +103,8 @@ TEST(PlotData, NumbersOfEverySection) {
   EXPECT_EQ(plot.m_nQTLCount, 3);
   EXPECT_EQ(plot.m_pEpiIntervalX, (std::vector<int>{26, 27}));
   EXPECT_EQ(plot.m_pEpiIntervalY, (std::vector<int>{4, 4, 5}));
-  // Distances are cut toward zero.
-  EXPECT_EQ(plot.m_pEpiDistanceX, (std::vector<int>{12, -3}));
+  // Distances keep their fractions (a test point 12.7 cM into its interval stays there).
+  EXPECT_EQ(plot.m_pEpiDistanceX, (std::vector<double>{12.7, -3.9}));
   // The map is stored [x][y]: the file's row is y.
   EXPECT_EQ(plot.m_nEpiRows, 2);
   EXPECT_EQ(plot.m_nEpiCols, 3);

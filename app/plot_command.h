@@ -1,0 +1,32 @@
+// The command `coravel plot`: reads a result file with its map and data files as the desktop
+// shell does, draws one graph of one trait off-screen and writes it as a BMP picture.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "population/population_codes.h"
+
+struct PlotOptions {
+  std::string result_path;
+  std::string map_path;
+  std::string data_path;
+  FileDialect format = FileDialect::own;
+  int trait = 1;       // from 1
+  int chromosome = 0;  // 0 all, else from 1
+  int kind = 0;        // plot kind of the graph scene
+  std::string out_path;
+  int width = 833;
+  int height = 643;
+  bool help = false;
+};
+
+// Reads the arguments after "plot". Throws UsageError when an argument cannot be used.
+PlotOptions ParsePlotOptions(const std::vector<std::string>& args);
+
+// The text of `coravel plot --help`.
+std::string PlotUsageText();
+
+// Draws the graph and writes the picture. Throws Error naming the file, the trait or the
+// chromosome when the graph cannot be drawn or written.
+void RunPlot(const PlotOptions& options);

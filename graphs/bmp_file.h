@@ -1,0 +1,21 @@
+// Pictures of the graphs as uncompressed 24-bit Windows BMP files: the byte-order and row-order
+// steps from a captured RGB buffer (top row first) and the file writer.
+#pragma once
+
+#include <string>
+
+// Exchanges the first and third byte of every 3-byte pixel. Returns 0 for a missing buffer,
+// otherwise 1.
+int SwapRedBlue(unsigned char* buffer, int pixels_per_row, int rows);
+
+// Reverses the order of the rows. Returns 0 for a missing buffer, otherwise 1.
+int FlipRows(unsigned char* buffer, int bytes_per_row, int rows);
+
+// Writes the BMP file: the 14-byte file header, the 40-byte information header and the rows
+// of the buffer in order (blue, green, red; bottom row first), each padded with zero bytes to a
+// multiple of 4. Returns false when the file cannot be created or a row cannot be written (the
+// file then holds the rows written so far).
+bool WriteBmp(const std::string& path, const unsigned char* buffer, int width, int height);
+
+// The size of a BMP row of width pixels: the row length rounded up to a multiple of 4.
+inline int BmpRowSize(int width) { return (width * 24 + 31) / 32 * 4; }

@@ -1,0 +1,335 @@
+// The epistasis maps of the two-dimensional scan for epistatic QTL pairs: the F value of every
+// pair of test points as a flat colour map or as a surface whose height is F, with the
+// chromosomes of both axes as separate blocks.
+#include <vtkCamera.h>
+#include <vtkFloatArray.h>
+#include <vtkPointData.h>
+
+#include <algorithm>
+
+#include "app/plot_data.h"
+#include "graphs/epistasis_axes.h"
+#include "graphs/line_set.h"
+#include "graphs/plot_scene.h"
+#include "graphs/scene_text.h"
+
+EpiAxisLayout LayOutEpiAxis(const std::vector<int>& intervals, const std::vector<double>& distances,
+                            double gap, const std::function<double(int)>& interval_length) {
+  EpiAxisLayout axis;
+  const std::size_t n = intervals.size();
+  axis.genome.assign(n, 0.0);
+  axis.plotted.assign(n, 0.0);
+  axis.block_start.assign(n, 0);
+  if (n == 0) return axis;
+  // The genome length of the intervals from..to-1, a negative length counting 0.
+  const auto genome_span = [&](int from, int to) {
+    double sum = 0.0;
+    for (int m = from; m < to; ++m) sum += std::max(0.0, interval_length(m));
+    return sum;
+  };
+  if (intervals[0] != 1) {
+    axis.genome[0] = genome_span(1, intervals[0]);
+    axis.plotted[0] = gap;
+    axis.block_start[0] = 1;
+  }
+  double t = axis.genome[0];
+  double c = axis.plotted[0];
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k >= 1) {
+      axis.genome[k] = t + distances[k];
+      axis.plotted[k] = c + distances[k];
+    }
+    if (k + 1 < n && intervals[k + 1] != intervals[k]) {
+      t += genome_span(intervals[k], intervals[k + 1]);
+      if (intervals[k + 1] - intervals[k] <= 1) {
+        c += std::max(0.0, interval_length(intervals[k]));
+      } else {
+        axis.block_start[k + 1] = 1;
+        c = axis.plotted[k] + gap;
+      }
+    }
+  }
+  return axis;
+}
+
+std::vector<AxisStop> AxisStops(const EpiAxisLayout& axis, double gap) {
+  std::vector<AxisStop> stops;
+  const std::size_t n = axis.genome.size();
+  if (n == 0) return stops;
+  stops.push_back({0.0, 0.0, false});
+  if (axis.block_start[0] == 1) {
+    stops.push_back({-1.0, gap / 2, true});
+    stops.push_back({axis.genome[0], axis.plotted[0], false});
+  }
+  for (std::size_t k = 1; k < n; ++k) {
+    if (axis.block_start[k] != 1) continue;
+    stops.push_back({axis.genome[k - 1], axis.plotted[k - 1], false});
+    stops.push_back({-1.0, axis.plotted[k - 1] + gap / 2, true});
+    stops.push_back({axis.genome[k], axis.plotted[k], false});
+  }
+  stops.push_back({axis.genome[n - 1], axis.plotted[n - 1], false});
+  return stops;
+}
+
+std::string StopText(const AxisStop& stop, const std::vector<double>& chr_end) {
+  if (stop.separator) return "...";
+  double value = stop.genome;
+  if (!chr_end.empty() && !(value >= 0.0 && value < chr_end[0])) {
+    for (std::size_t c = 1; c < chr_end.size(); ++c) {
+      if (chr_end[c - 1] - 1e-6 <= stop.genome && stop.genome < chr_end[c] - 1e-6) {
+        value = stop.genome - chr_end[c - 1];
+        break;
+      }
+    }
+  }
+  return FormatWhole(value < 0.0 ? 0.0 : value);
+}
+
+int BlockChromosome(double midpoint, const std::vector<double>& chr_end) {
+  if (chr_end.empty() || midpoint < chr_end[0]) return 1;
+  for (std::size_t c = 0; c + 1 < chr_end.size(); ++c) {
+    if (chr_end[c] <= midpoint && midpoint < chr_end[c + 1]) return static_cast<int>(c) + 2;
+  }
+  // A block at the very end of the map belongs to the last chromosome.
+  return static_cast<int>(chr_end.size());
+}
+
+namespace {
+
+// Text set upright: a line break between every two characters.
+std::string Vertical(const std::string& text) {
+  std::string out;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (k > 0) out += '\n';
+    out += text[k];
+  }
+  return out;
+}
+
+// The crowding shift of every stop: a stop that follows another (both no separators) closer
+// than a 0.0125 part of the axis extent moves by that part.
+std::vector<double> Shifts(const std::vector<AxisStop>& stops, double extent) {
+  std::vector<double> shift(stops.size(), 0.0);
+  for (std::size_t k = 1; k < stops.size(); ++k) {
+    if (!stops[k].separator && !stops[k - 1].separator &&
+        stops[k].plotted - stops[k - 1].plotted < 0.0125 * extent) {
+      shift[k] = 0.0125 * extent;
+    }
+  }
+  return shift;
+}
+
+bool HasEpiMap(const CPlotData* plot) {
+  return plot != nullptr && plot->m_nStatus == CPlotData::kWithEpistasis && plot->m_nEpiRows >= 1 &&
+         plot->m_nEpiCols >= 1 &&
+         plot->m_pEpiIntervalX.size() == static_cast<std::size_t>(plot->m_nEpiRows) &&
+         plot->m_pEpiIntervalY.size() == static_cast<std::size_t>(plot->m_nEpiCols);
+}
+
+}  // namespace
+
+bool CPlotScene::DrawEpi2D() { return DrawEpiMap(false); }
+bool CPlotScene::DrawEpi3D() { return DrawEpiMap(true); }
+
+bool CPlotScene::DrawEpiMap(bool three_d) {
+  const CPlotData* plot = CurrentPlot();
+  if (!HasEpiMap(plot)) return false;
+  const auto length_of = [this](int g) { return IntervalLength(g); };
+  const double gap = m_dChrGap;
+  const EpiAxisLayout ax =
+      LayOutEpiAxis(plot->m_pEpiIntervalX, plot->m_pEpiDistanceX, gap, length_of);
+  const EpiAxisLayout ay =
+      LayOutEpiAxis(plot->m_pEpiIntervalY, plot->m_pEpiDistanceY, gap, length_of);
+  StartGraph();
+  const int nx = plot->m_nEpiRows;
+  const int ny = plot->m_nEpiCols;
+  const std::vector<std::vector<double>>& F = plot->m_ppEpiF;
+  const double crit = plot->m_dEpiCritical;
+  double min_f = F[0][0], max_f = F[0][0];
+  for (const std::vector<double>& row : F) {
+    for (double f : row) {
+      min_f = std::min(min_f, f);
+      max_f = std::max(max_f, f);
+    }
+  }
+  if (crit > max_f) max_f = crit;
+  const double x_ext = ax.plotted.back() + gap;
+  const double y_ext = ay.plotted.back() + gap;
+  const double T = std::max(x_ext, y_ext);
+  const double A = std::min(x_ext, y_ext);
+  const double unit = three_d ? A : T;
+  // A map without a positive F is drawn flat instead of dividing by maxF.
+  const double height_scale = three_d && max_f > 0.0 ? A / max_f : 0.0;
+  if (three_d) {
+    m_dPlotH = A;
+    m_dZScale = max_f > 0.0 ? max_f : 1.0;
+  }
+
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  auto scalars = vtkSmartPointer<vtkFloatArray>::New();
+  for (int i = 0; i < nx; ++i) {
+    for (int j = 0; j < ny; ++j) {
+      points->InsertNextPoint(ay.plotted[j], ax.plotted[i], F[i][j] * height_scale);
+      scalars->InsertNextValue(static_cast<float>(F[i][j]));
+    }
+  }
+  auto cells = vtkSmartPointer<vtkCellArray>::New();
+  for (int i = 0; i + 1 < nx; ++i) {
+    if (ax.block_start[i + 1] == 1) continue;
+    for (int j = 0; j + 1 < ny; ++j) {
+      if (ay.block_start[j + 1] == 1) continue;
+      const vtkIdType quad[4] = {i * ny + j, i * ny + j + 1, (i + 1) * ny + j + 1,
+                                 (i + 1) * ny + j};
+      cells->InsertNextCell(4, quad);
+    }
+  }
+  auto surface = vtkSmartPointer<vtkPolyData>::New();
+  surface->SetPoints(points);
+  surface->SetPolys(cells);
+  surface->GetPointData()->SetScalars(scalars);
+  auto table = vtkSmartPointer<vtkLookupTable>::New();
+  SetupRainbow(table, min_f, max_f);
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputData(surface);
+  mapper->SetScalarRange(table->GetTableRange());
+  mapper->SetLookupTable(table);
+  m_pScalarBar->SetLookupTable(table);
+  m_pRenderer->AddActor2D(m_pScalarBar);
+
+  LineSet frame;
+  if (three_d) {
+    const int o = frame.AddPoint({0, 0, 0});
+    const int a = frame.AddPoint({y_ext, 0, 0});
+    const int b = frame.AddPoint({0, x_ext, 0});
+    const int h = frame.AddPoint({0, 0, A});
+    const int d = frame.AddPoint({y_ext, x_ext, 0});
+    frame.AddLine(o, a);
+    frame.AddLine(o, b);
+    frame.AddLine(o, h);
+    frame.AddLine(a, d);
+    frame.AddLine(b, d);
+  } else {
+    const int o = frame.AddPoint({0, 0, 0});
+    const int a = frame.AddPoint({0, x_ext, 0});
+    const int b = frame.AddPoint({y_ext, 0, 0});
+    const int d = frame.AddPoint({y_ext, x_ext, 0});
+    frame.AddLine(o, a);
+    frame.AddLine(o, b);
+    frame.AddLine(a, d);
+    frame.AddLine(b, d);
+  }
+  SetAxisLines(frame);
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  m_pRenderer->AddActor(actor);
+
+  m_pTextProp->SetFontSize(m_nFontSize);
+  m_pTextProp->SetLineSpacing(three_d ? 1.0 : 0.8);
+  if (!three_d) {
+    m_pTextProp->SetColor(ColourChannel(m_nTextColor[0]), ColourChannel(m_nTextColor[1]),
+                          ColourChannel(m_nTextColor[2]));
+  }
+  m_pTextProp->BoldOn();
+  const double width_scale = 833.0 / m_nWinWidth;
+  const double height_scale_view = 643.0 / m_nWinHeight;
+
+  // First axis: labels along y below the map (vertical text), names beyond the far edge.
+  const std::vector<AxisStop> x_stops = AxisStops(ax, gap);
+  const std::vector<double> x_shift = Shifts(x_stops, x_ext);
+  LineSet x_marks;
+  LineSet x_leaders;
+  for (std::size_t k = 0; k < x_stops.size(); ++k) {
+    const AxisStop& stop = x_stops[k];
+    const std::string text = StopText(stop, m_aChrEnd);
+    const double nc = static_cast<double>(text.size());
+    const double p = stop.plotted;
+    const double s = x_shift[k];
+    const double at = three_d ? (-nc * A / 30 - 0.025 * A) * height_scale_view
+                              : -0.0125 * T * (nc + 1) * width_scale;
+    AddWorldText(Vertical(text), {at, p + s, 0}, m_pTextProp, m_nTextColor);
+    if (stop.separator) continue;
+    if (s == 0.0) {
+      x_marks.AddSegment({0, p, 0}, {-0.0125 * unit, p, 0});
+    } else {
+      x_marks.AddSegment({0, p, 0}, {-0.00625 * unit, p, 0});
+      x_marks.AddSegment({-0.00625 * unit, p, 0}, {-0.0125 * unit, p + s, 0});
+    }
+    x_marks.AddSegment({y_ext, p, 0}, {y_ext + 0.0125 * unit, p, 0});
+    if (k >= 1 && !x_stops[k - 1].separator) {
+      const double mid = (x_stops[k - 1].plotted + p) / 2;
+      const int chr = BlockChromosome((x_stops[k - 1].genome + stop.genome) / 2, m_aChrEnd);
+      const ScenePoint label = {y_ext + 0.02 * unit, mid, 0};
+      AddWorldText("CH" + std::to_string(chr), label, m_pTextProp, m_nTextColor);
+      x_leaders.AddSegment({y_ext, mid, 0}, label);
+    }
+  }
+  AddLines(x_marks, m_nAxisColor, 2.0);
+  AddLines(x_leaders, m_nAxisColor);
+
+  // Second axis: labels along x beside the map, names beyond the far edge.
+  const std::vector<AxisStop> y_stops = AxisStops(ay, gap);
+  const std::vector<double> y_shift = Shifts(y_stops, y_ext);
+  LineSet y_marks;
+  LineSet y_leaders;
+  for (std::size_t k = 0; k < y_stops.size(); ++k) {
+    const AxisStop& stop = y_stops[k];
+    const std::string text = StopText(stop, m_aChrEnd);
+    const double len = static_cast<double>(text.size());
+    const double p = stop.plotted;
+    const double s = y_shift[k];
+    const double at =
+        three_d ? -0.0125 * A * len * width_scale : -0.0125 * T * (len + 1) * width_scale;
+    AddWorldText(text, {p + s, at, 0}, m_pTextProp, m_nTextColor);
+    if (stop.separator) continue;
+    if (s == 0.0) {
+      y_marks.AddSegment({p, 0, 0}, {p, -0.0125 * unit, 0});
+    } else {
+      y_marks.AddSegment({p, 0, 0}, {p, -0.00625 * unit, 0});
+      y_marks.AddSegment({p, -0.00625 * unit, 0}, {p + s, -0.0125 * unit, 0});
+    }
+    y_marks.AddSegment({p, x_ext + 0.0125 * unit, 0}, {p, x_ext, 0});
+    if (k >= 1 && !y_stops[k - 1].separator) {
+      const double mid = (y_stops[k - 1].plotted + p) / 2;
+      const std::string name = "CH" + std::to_string(BlockChromosome(
+                                          (y_stops[k - 1].genome + stop.genome) / 2, m_aChrEnd));
+      const double name_at =
+          three_d ? x_ext + (name.size() / 30.0 + 0.02) * A * width_scale : x_ext + 0.02 * T;
+      AddWorldText(name, {mid, name_at, 0}, m_pTextProp, m_nTextColor);
+      y_leaders.AddSegment({mid, x_ext, 0}, {mid, x_ext + 0.02 * unit, 0});
+    }
+  }
+  AddLines(y_marks, m_nAxisColor, 2.0);
+  AddLines(y_leaders, m_nAxisColor);
+
+  if (three_d) {
+    const double top = max_f > 0.0 ? max_f : 1.0;
+    AddWorldText("0", {-0.0125 * A, -0.0125 * A, 0}, m_pTextProp, m_nTextColor);
+    AddWorldText(FormatOne(crit), {-0.0125 * A, -0.0125 * A, A * crit / top}, m_pTextProp,
+                 m_nTextColor);
+    AddWorldText(FormatOne(max_f), {-0.0125 * A, -0.0125 * A, A}, m_pTextProp, m_nTextColor);
+  }
+  AddCriticalMark(crit, min_f, max_f);
+
+  m_nKind = three_d ? kEpi3D : kEpi2D;
+  SetPickCallback();
+  if (three_d) {
+    ViewBack();
+    m_pCamera->SetPosition(-4.0 / 3.0 * x_ext, 0.26666666666666666 * y_ext, 2 * A);
+    m_pCamera->SetViewUp(0.7, 0, 0.7);
+    m_pCamera->SetViewAngle(30);
+    m_pRenderer->SetActiveCamera(m_pCamera);
+    m_pRenderer->ResetCamera();
+    m_pCamera->SetFocalPoint(0.26666666666666666 * x_ext, 0.5 * y_ext, A / 3);
+    m_pCamera->Dolly(1.5);
+  } else {
+    ViewFront();
+    m_pRenderer->GetActiveCamera()->Dolly(1.5);
+  }
+  m_pRenderer->ResetCameraClippingRange();
+  m_aWorkA = ax.plotted;
+  m_aWorkB = ax.genome;
+  m_aWorkC = ay.plotted;
+  m_aWorkD = ay.genome;
+  SetDisplayMode(three_d ? 0 : 2);
+  return true;
+}

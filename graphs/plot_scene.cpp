@@ -1,0 +1,376 @@
+// The graph scene: construction, clearing, the dispatcher of the plot kinds, the camera
+// presets and the drawing steps that every graph builder shares.
+#include "graphs/plot_scene.h"
+
+#include <vtkCoordinate.h>
+#include <vtkCubeSource.h>
+#include <vtkFloatArray.h>
+#include <vtkGlyph3D.h>
+#include <vtkPointData.h>
+#include <vtkPolyDataMapper2D.h>
+#include <vtkProperty.h>
+#include <vtkProperty2D.h>
+#include <vtkSmoothPolyDataFilter.h>
+
+#include <iostream>
+
+#include "app/coravel_doc.h"
+#include "graphs/line_set.h"
+#include "numerics/error.h"
+
+int g_nDisplayMode = 0;
+
+double ColourChannel(int value) { return value * 0.00392156862745098; }
+
+namespace {
+
+void SetColour(vtkProperty* property, const std::array<int, 3>& colour) {
+  property->SetColor(ColourChannel(colour[0]), ColourChannel(colour[1]), ColourChannel(colour[2]));
+}
+
+void SetColour(vtkProperty2D* property, const std::array<int, 3>& colour) {
+  property->SetColor(ColourChannel(colour[0]), ColourChannel(colour[1]), ColourChannel(colour[2]));
+}
+
+}  // namespace
+
+CPlotScene::CPlotScene() {
+  m_pRenWin = vtkSmartPointer<vtkRenderWindow>::New();
+  m_pRenWin->SetSwapBuffers(1);
+  m_pRenderer = vtkSmartPointer<vtkRenderer>::New();
+  m_pRenWin->AddRenderer(m_pRenderer);
+  m_pLight = vtkSmartPointer<vtkLight>::New();
+  m_pCamera = vtkSmartPointer<vtkCamera>::New();
+  m_pActorB = vtkSmartPointer<vtkActor>::New();
+  m_pScalarBar = vtkSmartPointer<vtkScalarBarActor>::New();
+  m_pTextProp = vtkSmartPointer<vtkTextProperty>::New();
+  SetFontType(m_nFontType);
+  m_pTextProp->SetFontSize(m_nFontSize);
+  for (auto& actor : m_pLabelActor) actor = vtkSmartPointer<vtkActor2D>::New();
+
+  m_pScalarBar->SetTitle("F Value");
+  m_pScalarBar->GetPositionCoordinate()->SetCoordinateSystemToNormalizedViewport();
+  m_pScalarBar->GetPositionCoordinate()->SetValue(0.1, 0.05, 0.0);
+  m_pScalarBar->SetOrientationToVertical();
+  m_pScalarBar->SetWidth(0.05);
+  m_pScalarBar->SetHeight(0.4);
+  m_pScalarBar->SetPosition(0.01, 0.6);
+  m_pScalarBar->SetLabelFormat("%-#6.1f");
+  m_pScalarBar->SetLabelTextProperty(m_pTextProp);
+  m_pScalarBar->SetTitleTextProperty(m_pTextProp);
+
+  m_pLookupTable = vtkSmartPointer<vtkLookupTable>::New();
+  m_pPicker = vtkSmartPointer<vtkCellPicker>::New();
+  m_pPickActor = vtkSmartPointer<vtkActor2D>::New();
+  m_pPickMapper = vtkSmartPointer<vtkTextMapper>::New();
+  m_pQtlActors = vtkSmartPointer<vtkActorCollection>::New();
+
+  // Spare line pipelines for the links that a pick shows.
+  for (int k = 0; k < kLineSlots; ++k) {
+    LineSet line;
+    line.AddSegment({0, 0, 0}, {0, 0, 0});
+    m_pLineMapper[k] = vtkSmartPointer<vtkPolyDataMapper>::New();
+    m_pLineMapper[k]->SetInputData(line.PolyData());
+    m_pLineActor[k] = vtkSmartPointer<vtkActor>::New();
+    m_pLineActor[k]->SetMapper(m_pLineMapper[k]);
+    m_pLineActor[k]->VisibilityOff();
+    m_pRenderer->AddActor(m_pLineActor[k]);
+  }
+}
+
+CPlotScene::~CPlotScene() {
+  if (m_pPickCommand) m_pPicker->RemoveObserver(m_pPickCommand);
+  if (m_pInteractor != nullptr && m_pInteractor->GetPicker() == m_pPicker) {
+    m_pInteractor->SetPicker(nullptr);
+  }
+  m_pRenWin->RemoveRenderer(m_pRenderer);
+}
+
+void CPlotScene::SetFontType(int font_type) {
+  switch (font_type) {
+    case 1:
+      m_pTextProp->SetFontFamilyToArial();
+      break;
+    case 2:
+      m_pTextProp->SetFontFamilyToCourier();
+      break;
+    case 3:
+      m_pTextProp->SetFontFamilyToTimes();
+      break;
+    default:
+      throw Error("wrong font type\n");
+  }
+  m_nFontType = font_type;
+}
+
+void CPlotScene::ClearScene() {
+  g_nDisplayMode = 0;
+  m_pRenderer->RemoveAllViewProps();
+  // The render window keeps only the renderer of the graph shown.
+  m_pRenWin->RemoveRenderer(m_pRenderer);
+  m_pRenderer = vtkSmartPointer<vtkRenderer>::New();
+  m_pRenWin->AddRenderer(m_pRenderer);
+  m_nKind = kNone;
+  m_aWorkA.clear();
+  m_aWorkB.clear();
+  m_aWorkC.clear();
+  m_aWorkD.clear();
+}
+
+void CPlotScene::Draw() {
+  switch (m_nKind) {
+    case kNone:
+      break;
+    case kMI:
+      DrawMI();
+      break;
+    case kMII2D:
+      DrawMII2D();
+      break;
+    case kMII3D:
+      DrawMII3D();
+      break;
+    case kQTL:
+      DrawQTL();
+      break;
+    case kEpi2D:
+      DrawEpi2D();
+      break;
+    case kEpi3D:
+      DrawEpi3D();
+      break;
+    default:
+      throw Error("The graph of kind " + std::to_string(m_nKind) +
+                  " is not part of this program yet.");
+  }
+  if (m_updateViews) m_updateViews();
+}
+
+namespace {
+
+void Preset(vtkCamera* camera, vtkRenderer* renderer, const ScenePoint& position,
+            const ScenePoint& up) {
+  camera->SetPosition(position.data());
+  camera->SetFocalPoint(0.0, 0.0, 0.0);
+  camera->SetViewUp(up.data());
+  camera->ComputeViewPlaneNormal();
+  renderer->SetActiveCamera(camera);
+  renderer->ResetCamera();
+}
+
+}  // namespace
+
+void CPlotScene::ViewFront() { Preset(m_pCamera, m_pRenderer, {0, 0, -1}, {1, 0, 0}); }
+void CPlotScene::ViewBack() { Preset(m_pCamera, m_pRenderer, {0, 0, 1}, {1, 0, 0}); }
+void CPlotScene::ViewLeft() { Preset(m_pCamera, m_pRenderer, {-1, 0, 0}, {0, 1, 0}); }
+void CPlotScene::ViewRight() {
+  // The scene adopts the renderer's camera; shared ownership releases it once.
+  m_pCamera = m_pRenderer->GetActiveCamera();
+  Preset(m_pCamera, m_pRenderer, {1, 0, 0}, {0, 1, 0});
+}
+void CPlotScene::ViewTop() { Preset(m_pCamera, m_pRenderer, {0, 1, 0}, {0, 0, -1}); }
+void CPlotScene::ViewDown() { Preset(m_pCamera, m_pRenderer, {0, -1, 0}, {0, 0, 1}); }
+
+const CPlotData* CPlotScene::CurrentPlot() const {
+  if (m_pDoc == nullptr) return nullptr;
+  if (m_pDoc->m_nTrait < 0 || m_pDoc->m_nTrait >= static_cast<int>(m_pDoc->m_arrPlotData.size())) {
+    return nullptr;
+  }
+  return &m_pDoc->m_arrPlotData[m_pDoc->m_nTrait];
+}
+
+double CPlotScene::IntervalLength(int g) const {
+  const data* population = m_pDoc != nullptr ? m_pDoc->m_pData.get() : nullptr;
+  if (population == nullptr)
+    throw Error("The graphs need the map of the population: none is loaded.");
+  const int chr = g >= 1 ? population->MkChr(g) : population->ChrNum();
+  if (chr >= population->ChrNum()) {
+    throw Error("The interval " + std::to_string(g) +
+                " of the result file is not on the map: the map has fewer markers.");
+  }
+  const int j = population->MkIndexChr(g) + 1;
+  // The last marker of a chromosome begins no interval.
+  if (j >= population->MkNumChr(chr)) return 0.0;
+  return population->IntvlDst(chr, j);
+}
+
+void CPlotScene::StartGraph() {
+  ClearScene();
+  m_pRenderer->SetBackground(ColourChannel(m_nBkColor[0]), ColourChannel(m_nBkColor[1]),
+                             ColourChannel(m_nBkColor[2]));
+}
+
+void CPlotScene::FrameProfile(double pad) {
+  ViewFront();
+  double bounds[6];
+  m_pRenderer->ComputeVisiblePropBounds(bounds);
+  for (int k = 0; k < 6; ++k) bounds[k] += k % 2 == 0 ? -pad : pad;
+  m_pRenderer->ResetCamera(bounds);
+  m_pRenderer->GetActiveCamera()->Dolly(1.9);
+  m_pRenderer->ResetCameraClippingRange();
+}
+
+void CPlotScene::SetDisplayMode(int mode) {
+  if (m_pDoc != nullptr) m_pDoc->m_nDisplayMode = mode;
+  g_nDisplayMode = mode;
+}
+
+vtkSmartPointer<vtkActor> CPlotScene::AddLines(const LineSet& set, const std::array<int, 3>& colour,
+                                               double width) {
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputData(set.PolyData());
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  SetColour(actor->GetProperty(), colour);
+  actor->GetProperty()->SetLineWidth(static_cast<float>(width));
+  m_pRenderer->AddActor(actor);
+  return actor;
+}
+
+void CPlotScene::SetAxisLines(const LineSet& set) {
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputData(set.PolyData());
+  m_pActorB->SetMapper(mapper);
+  SetColour(m_pActorB->GetProperty(), m_nAxisColor);
+  m_pRenderer->AddActor(m_pActorB);
+}
+
+void CPlotScene::PlaceLabel(vtkActor2D* actor, const std::string& text, const ScenePoint& at,
+                            const std::array<int, 3>& colour) {
+  auto mapper = vtkSmartPointer<vtkTextMapper>::New();
+  mapper->SetInput(text.c_str());
+  mapper->SetTextProperty(m_pTextProp);
+  actor->SetMapper(mapper);
+  SetColour(actor->GetProperty(), colour);
+  actor->GetPositionCoordinate()->SetCoordinateSystemToWorld();
+  actor->GetPositionCoordinate()->SetValue(at[0], at[1], at[2]);
+  m_pRenderer->AddActor2D(actor);
+}
+
+vtkSmartPointer<vtkActor2D> CPlotScene::AddWorldText(const std::string& text, const ScenePoint& at,
+                                                     vtkTextProperty* prop,
+                                                     const std::array<int, 3>& colour) {
+  auto mapper = vtkSmartPointer<vtkTextMapper>::New();
+  mapper->SetInput(text.c_str());
+  mapper->SetTextProperty(prop);
+  auto actor = vtkSmartPointer<vtkActor2D>::New();
+  actor->SetMapper(mapper);
+  SetColour(actor->GetProperty(), colour);
+  actor->GetPositionCoordinate()->SetCoordinateSystemToWorld();
+  actor->GetPositionCoordinate()->SetValue(at[0], at[1], at[2]);
+  m_pRenderer->AddActor2D(actor);
+  return actor;
+}
+
+vtkSmartPointer<vtkTextProperty> CPlotScene::TitleProperty() const {
+  auto prop = vtkSmartPointer<vtkTextProperty>::New();
+  prop->SetFontSize(12);
+  prop->SetColor(ColourChannel(m_nTextColor[0]), ColourChannel(m_nTextColor[1]),
+                 ColourChannel(m_nTextColor[2]));
+  prop->BoldOn();
+  return prop;
+}
+
+void CPlotScene::SetupTextProp() {
+  m_pTextProp->SetFontSize(m_nFontSize);
+  m_pTextProp->BoldOn();
+  m_pTextProp->SetColor(ColourChannel(m_nTextColor[0]), ColourChannel(m_nTextColor[1]),
+                        ColourChannel(m_nTextColor[2]));
+}
+
+void CPlotScene::AddCriticalMark(double crit, double min_f, double max_f) {
+  // A map whose F values are all equal has no range: the mark stays at the bar's foot.
+  const double range = max_f - min_f;
+  const double y = 0.6 + (range > 0.0 ? 0.344 * crit / range : 0.0);
+  LineSet line;
+  line.AddSegment({0, 0, 0}, {20, 0, 0});
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper2D>::New();
+  mapper->SetInputData(line.PolyData());
+  auto mark = vtkSmartPointer<vtkActor2D>::New();
+  mark->SetMapper(mapper);
+  mark->GetPositionCoordinate()->SetCoordinateSystemToNormalizedDisplay();
+  mark->GetPositionCoordinate()->SetValue(0.03, y);
+  SetColour(mark->GetProperty(), m_nAxisColor);
+  m_pRenderer->AddActor2D(mark);
+
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f", crit);
+  auto label_mapper = vtkSmartPointer<vtkTextMapper>::New();
+  label_mapper->SetInput(text);
+  label_mapper->SetTextProperty(m_pTextProp);
+  auto label = vtkSmartPointer<vtkActor2D>::New();
+  label->SetMapper(label_mapper);
+  label->GetPositionCoordinate()->SetCoordinateSystemToNormalizedDisplay();
+  label->GetPositionCoordinate()->SetValue(0.055, y - 0.005);
+  SetColour(label->GetProperty(), m_nTextColor);
+  m_pRenderer->AddActor2D(label);
+}
+
+void CPlotScene::SetupRainbow(vtkLookupTable* table, double min_f, double max_f) {
+  table->SetRange(0.0, 1.0);
+  table->SetHueRange(0.7, 0.0);
+  table->SetSaturationRange(1.0, 1.0);
+  table->SetValueRange(1.0, 1.0);
+  table->ForceBuild();
+  // A map of one F value gets a range of its own width so that the colours stay defined.
+  table->SetTableRange(min_f, max_f > min_f ? max_f : min_f + 1.0);
+}
+
+vtkSmartPointer<vtkLookupTable> CPlotScene::TwoColourTable(double crit) {
+  auto table = vtkSmartPointer<vtkLookupTable>::New();
+  table->SetHueRange(0.5, 1.0);
+  table->SetSaturationRange(0.5, 1.0);
+  table->Build();
+  table->SetNumberOfTableValues(2);
+  table->SetTableRange(0.0, crit > 0.0 ? 2.0 * crit : 1.0);
+  table->ForceBuild();
+  return table;
+}
+
+void CPlotScene::AddProfileCurve(vtkPolyData* curve, double crit, double height, bool with_cubes) {
+  vtkSmartPointer<vtkLookupTable> table = TwoColourTable(crit);
+  const double top = crit > 0.0 ? 2.0 * crit : 1.0;
+  if (with_cubes) {
+    // A cube on every profile point, in the colour of its F value, a hundredth of the F axis
+    // wide: cubes sized by the interval count would cover the whole plot.
+    const double cube_edge = height / 100;
+    auto points = vtkSmartPointer<vtkPolyData>::New();
+    points->SetPoints(curve->GetPoints());
+    points->GetPointData()->SetScalars(curve->GetPointData()->GetScalars());
+    auto cube = vtkSmartPointer<vtkCubeSource>::New();
+    cube->SetXLength(cube_edge);
+    cube->SetYLength(cube_edge);
+    cube->SetZLength(cube_edge);
+    auto glyph = vtkSmartPointer<vtkGlyph3D>::New();
+    glyph->SetInputData(points);
+    glyph->SetSourceConnection(0, cube->GetOutputPort());
+    glyph->ScalingOff();
+    auto glyph_mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+    glyph_mapper->SetInputConnection(glyph->GetOutputPort());
+    glyph_mapper->SetLookupTable(table);
+    glyph_mapper->SetScalarRange(0.0, top);
+    auto glyph_actor = vtkSmartPointer<vtkActor>::New();
+    glyph_actor->SetMapper(glyph_mapper);
+    m_pRenderer->AddActor(glyph_actor);
+  }
+  auto smooth = vtkSmartPointer<vtkSmoothPolyDataFilter>::New();
+  smooth->SetInputData(curve);
+  smooth->SetNumberOfIterations(50);
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputConnection(smooth->GetOutputPort());
+  mapper->SetScalarRange(0.0, top);
+  mapper->SetLookupTable(table);
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  m_pRenderer->AddActor(actor);
+  m_pScalarBar->SetLookupTable(table);
+  m_pScalarBar->SetNumberOfLabels(3);
+}
+
+void CPlotScene::ShowMessage(const std::string& text) const {
+  if (m_showMessage) {
+    m_showMessage(text);
+  } else {
+    std::cerr << text << std::endl;
+  }
+}

@@ -1,0 +1,229 @@
+// The VTK scene behind the graph view: the render window and renderer, the objects the graphs
+// reuse, the graph settings, the chromosome and effect tables of the current trait, and one
+// builder per plot kind (scan profiles, interval-interaction and epistasis maps).
+#pragma once
+
+#include <vtkActor.h>
+#include <vtkActor2D.h>
+#include <vtkActorCollection.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
+#include <vtkCellPicker.h>
+#include <vtkLight.h>
+#include <vtkLookupTable.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkScalarBarActor.h>
+#include <vtkSmartPointer.h>
+#include <vtkTextMapper.h>
+#include <vtkTextProperty.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graphs/effect_items.h"
+
+class CCoravelDoc;
+class CPlotData;
+class LineSet;
+
+// What the graph view shows: 2 a flat graph, 0 a three-dimensional graph or nothing yet
+// (1, the text pane, is set by the document). Every builder writes it.
+extern int g_nDisplayMode;
+
+// A point of world (or data) coordinates.
+using ScenePoint = std::array<double, 3>;
+
+class CPlotScene {
+ public:
+  // Plot kinds, m_nKind.
+  static constexpr int kNone = 0;
+  static constexpr int kMI = 1;
+  static constexpr int kMII2D = 2;
+  static constexpr int kMII3D = 3;
+  static constexpr int kQTL = 4;
+  static constexpr int kEpi2D = 5;
+  static constexpr int kEpi3D = 6;
+  static constexpr int kQtlLinks = 12;
+  static constexpr int kLineSlots = 12;
+  static constexpr int kLabelActors = 14;
+
+  CPlotScene();
+  virtual ~CPlotScene();
+  CPlotScene(const CPlotScene&) = delete;
+  CPlotScene& operator=(const CPlotScene&) = delete;
+
+  // Draws the current kind again, then lets the views update. Throws Error for a kind this
+  // program cannot draw.
+  void Draw();
+  // Empties the scene: a new renderer takes the old one's place in the render window.
+  void ClearScene();
+
+  // Camera presets of the View menu.
+  void ViewFront();
+  void ViewBack();
+  void ViewLeft();
+  void ViewRight();
+  void ViewTop();
+  void ViewDown();
+
+  // Builders, one per plot kind. Each returns false (and changes nothing) when the current
+  // trait has no section to draw, true when it has rebuilt the scene.
+  bool DrawMI();
+  bool DrawMIChr(int chromosome);
+  bool DrawMII2D();
+  bool DrawMII3D();
+  bool DrawQTL();
+  bool DrawQTLGenome();
+  bool DrawQTLChr(int chromosome);
+  bool DrawEpi2D();
+  bool DrawEpi3D();
+
+  // The chromosome tables and effect tables of the current trait.
+  void SetMarkerPos();
+  void SetEffectTable();
+
+  // Picking: installs the pick reaction of the current kind; maps a picked world point back
+  // to data values; the reactions themselves.
+  void SetPickCallback();
+  void PickToData(const ScenePoint& p, ScenePoint& d) const;
+  static void OnPick2D(vtkObject* caller, unsigned long event_id, void* client_data,
+                       void* call_data);
+  static void OnPick3D(vtkObject* caller, unsigned long event_id, void* client_data,
+                       void* call_data);
+  static void OnPickLinkPairs(vtkObject* caller, unsigned long event_id, void* client_data,
+                              void* call_data);
+  static void OnPickLinkEffects(vtkObject* caller, unsigned long event_id, void* client_data,
+                                void* call_data);
+  // The label reactions after the picker has answered: cell_id < 0 shows the message
+  // "CellID < 0", otherwise the red label with the picked data values at p.
+  void ShowPickLabel(vtkIdType cell_id, const ScenePoint& p, bool three_d);
+  // The link reactions after the picker has answered, with the picked actor (may be null).
+  void ShowLinkPairs(vtkIdType cell_id, vtkProp3D* picked);
+  void ShowLinkEffects(vtkIdType cell_id, vtkProp3D* picked);
+
+  // Shows a message of a pick reaction through the view's message box.
+  void ShowMessage(const std::string& text) const;
+
+  // Sets the text font: 1 Arial, 2 Courier, 3 Times; throws Error "wrong font type\n"
+  // otherwise.
+  void SetFontType(int font_type);
+
+  // The length in cM of the interval whose left marker has the global number g (from 1).
+  double IntervalLength(int g) const;
+
+  // ---- Members ----
+  CCoravelDoc* m_pDoc = nullptr;
+  vtkSmartPointer<vtkRenderWindow> m_pRenWin;
+  vtkSmartPointer<vtkRenderer> m_pRenderer;
+  vtkSmartPointer<vtkLight> m_pLight;
+  vtkSmartPointer<vtkCamera> m_pCamera;
+  vtkSmartPointer<vtkActor> m_pActorB;
+  std::array<vtkSmartPointer<vtkActor2D>, kLabelActors> m_pLabelActor;
+  vtkSmartPointer<vtkScalarBarActor> m_pScalarBar;
+  vtkSmartPointer<vtkLookupTable> m_pLookupTable;
+  vtkSmartPointer<vtkTextProperty> m_pTextProp;
+  double m_dChrGap = 50.0;
+  int m_nKind = kNone;
+  int m_nWinWidth = 833;
+  int m_nWinHeight = 643;
+  vtkSmartPointer<vtkCellPicker> m_pPicker;
+  vtkSmartPointer<vtkActor2D> m_pPickActor;
+  vtkSmartPointer<vtkTextMapper> m_pPickMapper;
+  vtkSmartPointer<vtkActorCollection> m_pQtlActors;
+  std::vector<int> m_aPairFirst, m_aPairSecond, m_aPairType;
+  std::array<vtkSmartPointer<vtkPolyDataMapper>, kLineSlots> m_pLineMapper;
+  std::array<vtkSmartPointer<vtkActor>, kLineSlots> m_pLineActor;
+  std::array<vtkSmartPointer<vtkActor>, kLineSlots> m_pArrowActor;
+  vtkSmartPointer<vtkCallbackCommand> m_pPickCommand;
+  std::vector<double> m_aChrEnd;
+  std::vector<int> m_aChrFirstIntv, m_aChrIntvCount;
+  std::array<int, 3> m_nBkColor = {255, 255, 255};
+  std::array<int, 3> m_nAxisColor = {0, 0, 0};
+  std::array<int, 3> m_nTextColor = {0, 0, 0};
+  std::array<int, 3> m_nLineColor = {0, 0, 0};
+  // Display flags of the "Graphic Configuration" page.
+  int m_bShowAllMarkers = 0, m_bShowMDText = 0, m_bShowPR = 0, m_bShowValue = 0;
+  int m_bShowEnv = 1, m_bShowEnvValue = 0, m_bShowEffectName = 0, m_bShowQtlPos = 0;
+  int m_bShowQtlPosSI = 0, m_bNotShowEffect = 0, m_bShowMark = 1, m_bShowPR2 = 0;
+  int m_bShowValue2 = 0, m_bShowEnv2 = 1, m_bShowEffectName2 = 0, m_bShowEpiName = 0;
+  int m_bShowPos = 0, m_bShowRange = 0, m_bShowEpistasis = 1, m_bShowArrow = 0;
+  int m_bShowOmitted = 1;
+  double m_dOpacity = 0.5;
+  double m_dChrSpace = 300.0;
+  double m_dSizeA = 20.0;
+  double m_dEffectSize = 5.0;
+  double m_dEffectSize2 = 10.0;
+  double m_dSizeB = 5.0, m_dSizeC = 10.0, m_dSizeD = 5.0, m_dSizeE = 10.0;
+  double m_dChrLength = 2.0;
+  double m_dChrWidth = 2.0;
+  int m_nZoomEffect = 1;
+  float m_fEpiLineWidth = 2.0f;
+  int m_bObserverSet = 0;
+  // Scale values the last builder left for PickToData.
+  double m_dPlotH = 1.0, m_dMaxF = 1.0, m_dTotalLen = 1.0, m_dZScale = 1.0;
+  double m_dAspect = 0.75;
+  // Segment tables of the epistasis maps: plotted and genome positions of both axes.
+  std::vector<double> m_aWorkA, m_aWorkB, m_aWorkC, m_aWorkD;
+  int m_nFontType = 1;
+  int m_nFontSize = 10;
+  int m_nPictureCount = 0;
+  double m_dAxisScale = 1.05;
+  std::vector<CEffectItem> m_aEffectItems;
+  std::vector<CEffectPair> m_aEffectPairs;
+  int m_nChrChoice = 0;
+
+  // Hooks of the hosting view: the interactor whose picks reach the scene, the update of the
+  // views after Draw, and the message box of the pick reactions. Without a hook the step is
+  // left out (a message then goes to standard error).
+  vtkRenderWindowInteractor* m_pInteractor = nullptr;
+  std::function<void()> m_updateViews;
+  std::function<void(const std::string&)> m_showMessage;
+
+ private:
+  // The current trait's plot record; null without a document or trait.
+  const CPlotData* CurrentPlot() const;
+  // The start of every builder: clears the scene and sets the background colour.
+  void StartGraph();
+  // The front view of a profile graph: the camera frames the plot widened by pad on every side
+  // and moves in by the factor 1.9.
+  void FrameProfile(double pad);
+  // The end of the builders of kinds 1 and 4 to 6 after the camera preset: kind, pick
+  // reaction and display mode.
+  void SetDisplayMode(int mode);
+  // Adds the lines of set as one actor of the colour (0-255) and line width; returns it.
+  vtkSmartPointer<vtkActor> AddLines(const LineSet& set, const std::array<int, 3>& colour,
+                                     double width = 1.0);
+  // Puts the lines of set on the scene's own actor m_pActorB (axis colour) and adds it.
+  void SetAxisLines(const LineSet& set);
+  // A text label at a world point with the text property and colour (0-255).
+  vtkSmartPointer<vtkActor2D> AddWorldText(const std::string& text, const ScenePoint& at,
+                                           vtkTextProperty* prop, const std::array<int, 3>& colour);
+  // Puts a text on the given label actor at a world point (the F-axis labels).
+  void PlaceLabel(vtkActor2D* actor, const std::string& text, const ScenePoint& at,
+                  const std::array<int, 3>& colour);
+  // A new text property for axis titles: size 12, text colour, bold.
+  vtkSmartPointer<vtkTextProperty> TitleProperty() const;
+  // Sets m_pTextProp to the font size, bold and the text colour.
+  void SetupTextProp();
+  // The critical-value mark beside the scalar bar of the maps and its label.
+  void AddCriticalMark(double crit, double min_f, double max_f);
+  // A lookup table from blue (low F) to red (high F) over [min_f, max_f].
+  static void SetupRainbow(vtkLookupTable* table, double min_f, double max_f);
+  // The two-colour table of the profiles: below crit and from crit upward.
+  static vtkSmartPointer<vtkLookupTable> TwoColourTable(double crit);
+  // The profile curve (smoothed) in the two colours of the critical value and, with_cubes, a
+  // small cube on every profile point; height is the length of the F axis.
+  void AddProfileCurve(vtkPolyData* curve, double crit, double height, bool with_cubes);
+  // Draws one link into slot k (points joined in order) with the look of its type.
+  void DrawLinkSlot(int k, const std::vector<ScenePoint>& points, int type);
+  // The epistasis maps of kinds 5 and 6.
+  bool DrawEpiMap(bool three_d);
+};
+
+// A colour setting (0-255) as VTK's 0-1.
+double ColourChannel(int value);

@@ -1,0 +1,74 @@
+// Off-screen rendering of the graph scene and its BMP pictures.
+#include "graphs/scene_picture.h"
+
+#include <X11/Xlib.h>
+#include <vtkImageData.h>
+#include <vtkSmartPointer.h>
+#include <vtkWindowToImageFilter.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "graphs/bmp_file.h"
+#include "graphs/plot_scene.h"
+#include "numerics/error.h"
+
+namespace {
+
+Display* ProcessDisplay() {
+  static Display* const display = XOpenDisplay(nullptr);
+  return display;
+}
+
+}  // namespace
+
+bool DisplayAvailable() { return ProcessDisplay() != nullptr; }
+
+std::vector<unsigned char> RenderSceneRgb(CPlotScene& scene, int width, int height) {
+  if (!DisplayAvailable()) {
+    throw Error(
+        "The graphs are drawn with OpenGL on an X display, and none can be opened (DISPLAY is \"" +
+        std::string(std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "") +
+        "\"); on a machine without a screen run the command under xvfb-run.");
+  }
+  vtkRenderWindow* window = scene.m_pRenWin;
+  window->SetDisplayId(ProcessDisplay());
+  window->SetOffScreenRendering(1);
+  window->SetSize(width, height);
+  window->Render();
+  auto capture = vtkSmartPointer<vtkWindowToImageFilter>::New();
+  capture->SetInput(window);
+  capture->SetInputBufferTypeToRGB();
+  capture->ReadFrontBufferOff();
+  capture->Update();
+  vtkImageData* image = capture->GetOutput();
+  int dims[3] = {0, 0, 0};
+  image->GetDimensions(dims);
+  if (dims[0] != width || dims[1] != height) {
+    throw Error("The graph was rendered at " + std::to_string(dims[0]) + " x " +
+                std::to_string(dims[1]) + " pixels instead of " + std::to_string(width) + " x " +
+                std::to_string(height) + ".");
+  }
+  const auto* pixels = static_cast<const unsigned char*>(image->GetScalarPointer());
+  const std::size_t row = static_cast<std::size_t>(width) * 3;
+  std::vector<unsigned char> rgb(row * static_cast<std::size_t>(height));
+  // The image holds the bottom row first; the capture gives the top row first.
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(rgb.data() + static_cast<std::size_t>(y) * row,
+                pixels + static_cast<std::size_t>(height - 1 - y) * row, row);
+  }
+  return rgb;
+}
+
+void SaveScenePicture(CPlotScene& scene, const std::string& path, int width, int height) {
+  std::vector<unsigned char> buffer = RenderSceneRgb(scene, width, height);
+  SwapRedBlue(buffer.data(), width, height);
+  FlipRows(buffer.data(), width * 3, height);
+  errno = 0;
+  if (!WriteBmp(path, buffer.data(), width, height)) {
+    const int error = errno;
+    throw Error("The picture file \"" + path + "\" cannot be written: " +
+                (error != 0 ? std::strerror(error) : "the write failed") + ".");
+  }
+}

@@ -1,0 +1,23 @@
+// Pictures of the scene without a window on the screen: an off-screen rendering of the
+// scene's render window, read back as RGB pixels and written as a BMP file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CPlotScene;
+
+// True when an X display can be opened: every rendering needs one (under Xvfb on machines
+// without a screen). The first call opens the process's connection to the display, which the
+// renderings share and which stays open until the process ends: the X server does not reset
+// between renderings (a server resets when its last client leaves), and the OpenGL driver that
+// the connection loads stays loaded.
+bool DisplayAvailable();
+
+// Renders the scene off-screen at width x height pixels and returns the pixels as red, green,
+// blue bytes, top row first. Throws Error when no display can be opened.
+std::vector<unsigned char> RenderSceneRgb(CPlotScene& scene, int width, int height);
+
+// Renders the scene and writes it as a 24-bit BMP file. Throws Error naming the file when it
+// cannot be written.
+void SaveScenePicture(CPlotScene& scene, const std::string& path, int width, int height);

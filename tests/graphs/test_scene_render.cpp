@@ -1,0 +1,166 @@
+// Rendered tests of the graphs (they need an X display; CI runs them under xvfb-run): the
+// colours of a profile and its critical line at the places the scene puts them, and every
+// graph kind of the f2_epi example written by `coravel plot` as a BMP picture of the asked
+// size that is not blank. Pixels are sampled; no reference picture is kept.
+#include <gtest/gtest.h>
+#include <vtkRenderer.h>
+
+#include <array>
+#include <cstdint>
+#include <set>
+
+#include "../app/app_test_files.h"
+#include "graphs/scene_picture.h"
+#include "scene_fixture.h"
+
+namespace {
+
+using app_test::Outcome;
+using app_test::ReadWhole;
+using app_test::RunCoravel;
+using app_test::ScratchFolder;
+
+using Rgb = std::array<int, 3>;
+
+// Whether some pixel of the picture (top row first) within two pixels of the display point of
+// a world point has a colour that passes the test: lines are one pixel wide and the rounding
+// of the rasteriser is not ours to pin.
+template <typename Test>
+bool AnyNear(vtkRenderer* renderer, const std::vector<unsigned char>& rgb, int width, int height,
+             const ScenePoint& world, Test test) {
+  renderer->SetWorldPoint(world[0], world[1], world[2], 1.0);
+  renderer->WorldToDisplay();
+  double display[3];
+  renderer->GetDisplayPoint(display);
+  const int cx = static_cast<int>(display[0] + 0.5);
+  const int cy = height - 1 - static_cast<int>(display[1] + 0.5);
+  for (int y = cy - 2; y <= cy + 2; ++y) {
+    for (int x = cx - 2; x <= cx + 2; ++x) {
+      if (x < 0 || x >= width || y < 0 || y >= height) continue;
+      const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+      if (test(Rgb{rgb[at], rgb[at + 1], rgb[at + 2]})) return true;
+    }
+  }
+  return false;
+}
+
+bool LightCyan(const Rgb& c) { return c[0] < 200 && c[1] > 200 && c[2] > 200; }
+bool Red(const Rgb& c) { return c[0] > 200 && c[1] < 80 && c[2] < 80; }
+bool Dark(const Rgb& c) { return c[0] + c[1] + c[2] < 300; }
+bool White(const Rgb& c) { return c == Rgb{255, 255, 255}; }
+
+class RenderedScene : public scene_test::SceneTest {
+ protected:
+  void SetUp() override {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no X display (the suite runs them under xvfb-run)";
+    SceneTest::SetUp();
+  }
+};
+
+TEST_F(RenderedScene, ProfileColoursAndCriticalLine) {
+  // Chromosome 1 below the critical value 6, chromosome 2 above it.
+  std::vector<int> intervals;
+  std::vector<double> f;
+  for (int g = 1; g <= 10; ++g) {
+    intervals.push_back(g);
+    f.push_back(2.0);
+  }
+  for (int g = 12; g <= 21; ++g) {
+    intervals.push_back(g);
+    f.push_back(10.0);
+  }
+  SetProfile(intervals, f, 6.0);
+  const int width = 400, height = 300;
+  scene_.m_nWinWidth = width;
+  scene_.m_nWinHeight = height;
+  scene_.SetMarkerPos();
+  scene_.m_nChrChoice = 1;  // one chromosome at a time: no point cubes over the curve
+  ASSERT_TRUE(scene_.DrawMI());
+  std::vector<unsigned char> rgb = RenderSceneRgb(scene_, width, height);
+  vtkRenderer* renderer = scene_.m_pRenderer;
+  const double H = scene_.m_dPlotH;  // 75: 100 cM over 4/3 H
+  const double xs = H / scene_.m_dMaxF;
+  // The curve of chromosome 1 at F 2 (below 6): the lower colour of the table, light cyan.
+  EXPECT_TRUE(AnyNear(renderer, rgb, width, height, {xs * 2.0, 0.5 * 4.0 / 3.0 * H, 0}, LightCyan));
+  EXPECT_FALSE(AnyNear(renderer, rgb, width, height, {xs * 2.0, 0.5 * 4.0 / 3.0 * H, 0}, Red));
+  // The critical-value line, drawn in the axis colour (black).
+  EXPECT_TRUE(AnyNear(renderer, rgb, width, height, {xs * 6.0, 0.3 * 4.0 / 3.0 * H, 0}, Dark));
+  // Background between the curve and the critical line.
+  const std::array<double, 3> between = {xs * 4.0, 0.5 * 4.0 / 3.0 * H, 0};
+  EXPECT_TRUE(AnyNear(renderer, rgb, width, height, between, White));
+  EXPECT_FALSE(AnyNear(renderer, rgb, width, height, between, Dark));
+
+  // Chromosome 2 at F 10, above the critical value: the upper colour, red.
+  scene_.m_nChrChoice = 2;
+  ASSERT_TRUE(scene_.DrawMI());
+  rgb = RenderSceneRgb(scene_, width, height);
+  renderer = scene_.m_pRenderer;
+  const double xs2 = scene_.m_dPlotH / scene_.m_dMaxF;
+  EXPECT_TRUE(AnyNear(renderer, rgb, width, height,
+                      {xs2 * 10.0, 0.5 * 4.0 / 3.0 * scene_.m_dPlotH, 0}, Red));
+}
+
+std::uint32_t U32(const std::string& bytes, std::size_t at) {
+  const auto b = [&](std::size_t k) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + k]));
+  };
+  return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
+}
+
+TEST(CoravelPlot, EveryGraphOfTheF2EpistasisExample) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no X display (the suite runs them under xvfb-run)";
+  // The test's own connection, open since the check above, keeps the X server from resetting
+  // between the programs' connections.
+  ScratchFolder folder;
+  const std::string examples = CORAVEL_EXAMPLES "/";
+  const std::string result = folder.File("f2_epi.crv");
+  const std::vector<std::string> files = {"--map", examples + "f2_epi.map", "--data",
+                                          examples + "f2_epi.txt"};
+  std::vector<std::string> run = {"run", "--permutations", "20",  "--gibbs", "0", "--threads",
+                                  "2",   "--result",       result};
+  run.insert(run.end(), files.begin(), files.end());
+  const Outcome mapped = RunCoravel(run, folder);
+  ASSERT_EQ(mapped.status, 0) << mapped.err;
+  const int width = 320, height = 200;
+  const std::size_t row = (width * 3 + 3) / 4 * 4;
+  for (const std::string graph : {"mi", "mii2d", "mii3d", "qtl", "epi2d", "epi3d"}) {
+    const std::string picture = folder.File(graph + ".bmp");
+    std::vector<std::string> plot = {"plot",  result,  "--graph", graph,
+                                     "--out", picture, "--size",  "320x200"};
+    plot.insert(plot.end(), files.begin(), files.end());
+    const Outcome drawn = RunCoravel(plot, folder);
+    ASSERT_EQ(drawn.status, 0) << graph << ": " << drawn.err;
+    EXPECT_EQ(drawn.out, "Picture file: " + picture + "\n");
+    const std::string bytes = ReadWhole(picture);
+    ASSERT_EQ(bytes.size(), 54 + row * height) << graph;
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(U32(bytes, 2), bytes.size());
+    EXPECT_EQ(U32(bytes, 18), static_cast<std::uint32_t>(width));
+    EXPECT_EQ(U32(bytes, 22), static_cast<std::uint32_t>(height));
+    // Not blank: a good share of the pixels is not background, in several colours.
+    std::set<std::uint32_t> colours;
+    std::size_t drawn_pixels = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::size_t at = 54 + y * row + x * 3;
+        const std::uint32_t colour = static_cast<unsigned char>(bytes[at]) |
+                                     static_cast<unsigned char>(bytes[at + 1]) << 8 |
+                                     static_cast<unsigned char>(bytes[at + 2]) << 16;
+        colours.insert(colour);
+        if (colour != 0xFFFFFF) ++drawn_pixels;
+      }
+    }
+    EXPECT_GT(drawn_pixels, static_cast<std::size_t>(width * height / 50)) << graph;
+    EXPECT_GE(colours.size(), 3u) << graph;
+  }
+  // A trait the result does not hold.
+  std::vector<std::string> bad = {"plot",    result, "--graph", "mi",
+                                  "--trait", "2",    "--out",   folder.File("x.bmp")};
+  bad.insert(bad.end(), files.begin(), files.end());
+  const Outcome refused = RunCoravel(bad, folder);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "coravel: The result file \"" + result + "\" holds 1 trait: there is no trait 2.\n");
+}
+
+}  // namespace
