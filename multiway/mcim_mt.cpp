@@ -19,8 +19,8 @@ MCIM_MT::~MCIM_MT() = default;
 void MCIM_MT::SetUpMultiway() {
   if (_settings.individual_genotype) {
     throw Error(
-        "Individual genotypic values are not available for multiway crosses: give "
-        "\"_Genotypes\" the number of genotypes only.");
+        "Individual genotypic values of multiway crosses are not available: switch their "
+        "estimation off.");
   }
   _parent_num = _data != nullptr ? _data->ParentNum() : 0;
   _block_size.clear();

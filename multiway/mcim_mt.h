@@ -29,7 +29,8 @@ class MCIM_MT : public virtual MCIM {
 
   // The complete model of a run. A multiway cross never predicts superior genotypes: the run's
   // own settings have that option off (the program-wide settings are left as they are).
-  // Individual genotypic values of parent-allele effects are not available and are refused.
+  // Individual genotypic values of parent-allele effects are not available: a run that asks
+  // for them is refused.
   MCIM_MT(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
 
  protected:

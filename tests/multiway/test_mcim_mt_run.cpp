@@ -88,7 +88,7 @@ TEST(McimMtRunTest, IndividualGenotypicValuesAreRefused) {
     FAIL() << "no error";
   } catch (const Error& error) {
     EXPECT_STREQ(error.what(),
-                 "Individual genotypic values are not available for multiway crosses: give "
-                 "\"_Genotypes\" the number of genotypes only.");
+                 "Individual genotypic values of multiway crosses are not available: switch their "
+                 "estimation off.");
   }
 }
