@@ -3,6 +3,7 @@
 // random-effect predictions, and their standard errors by jackknife or Gibbs sampling.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "numerics/matrix.h"
@@ -93,8 +94,12 @@ class mixed_model {
   // V = var_0 U_0 U_0' + ... + var_(K-1) U_(K-1) U_(K-1)' + var_K I.
   void calcu_V(matrix& V, const dvector& var);
   double output_b0();
-  // Grouped delete-d jackknife standard errors of the parts asked for.
+  // Grouped delete-d jackknife standard errors of the parts asked for. The refits run on all
+  // threads, each on a copy of the model (see clone), with the same bits as one thread.
   void jackknife(bool var, bool fixed, bool pred, int d);
+  // A copy of the model for a jackknife worker, or null when the class cannot be copied as a
+  // whole (a derived model that does not override this): its refits then run on one thread.
+  virtual std::unique_ptr<mixed_model> clone() const;
 
   // Read access to the estimates.
   const dvector& var() const { return _var; }
@@ -155,6 +160,18 @@ class mixed_model {
   double sparse_dot(int col, const dvector& v) const;
   // Puts back the observations and design columns a jackknife refit shortened.
   void restore_data(const dvector& y, const matrix& X, const matrix& U);
+  // The estimates of one jackknife refit: which parts are kept, whether the group left data to
+  // fit, and the variance components, fixed effects and predictions (components in order).
+  struct JackknifeRefit {
+    bool want_var = false;
+    bool want_fixed = false;
+    bool want_pred = false;
+    bool usable = false;
+    dvector var, b, e;
+  };
+  // Refits the model on y, X and U without the records first .. last - 1.
+  void refit_without(const dvector& y, const matrix& X, const matrix& U, int first, int last,
+                     JackknifeRefit& out);
 
   int _seed;
   int _n;

@@ -22,6 +22,11 @@ namespace {
 // holds this many columns of n entries.
 constexpr int kColumnsPerPass = 64;
 
+// The columns Q u of one random component are kept for its trace terms when they hold at most
+// this many values (32 MB); a component with more columns (a level per record) has sparse
+// columns whose entries are cheap to form again.
+constexpr std::size_t kKeptQuValues = std::size_t{1} << 22;
+
 // Root of record i in a union-find forest, with path halving.
 int group_root(ivector& parent, int i) {
   while (parent[i] != i) {
@@ -237,11 +242,14 @@ void form_minque_system(const minque_design& d, const mixed_model_projection& Q,
     return sum;
   };
 
+  dvector kept_qu;  // the columns Q u of component f, when they fit in kKeptQuValues
   for (int f = 0; f < K; ++f) {
     // Columns m = Q u of component f: (Q u)' y, and the sum of squares of all of Q U_f, which
     // is tr(Q V_f Q).
     dvector& uy = Uy[f];
     uy.resize(d.size[f]);
+    const bool keep = static_cast<std::size_t>(d.size[f]) * n <= kKeptQuValues;
+    kept_qu.assign(keep ? static_cast<std::size_t>(d.size[f]) * n : 0, 0.0);
     double ss = 0.0;
     double trace_residual = 0.0;
     in_order_passes(
@@ -253,6 +261,7 @@ void form_minque_system(const minque_design& d, const mixed_model_projection& Q,
         [&](int j, const double* m) {
           ss += uy[j] * uy[j];
           for (int i = 0; i < n; ++i) trace_residual += m[i] * m[i];
+          if (keep) std::copy(m, m + n, &kept_qu[static_cast<std::size_t>(j) * n]);
         });
     r[f] = ss;
     S[f][K] = trace_residual;
@@ -266,9 +275,13 @@ void form_minque_system(const minque_design& d, const mixed_model_projection& Q,
           [&](int j, double* dots) {
             const int col_l = first[l] + j;
             for (int jf = 0; jf < d.size[f]; ++jf) {
+              // The entries of Q u_f, kept from the pass above or formed again: the same values.
+              const double* qu = keep ? &kept_qu[static_cast<std::size_t>(jf) * n] : nullptr;
               double dot = 0.0;
-              for (int e = 0; e < d.U_nz[col_l]; ++e)
-                dot += d.U_val[col_l][e] * qu_entry(first[f] + jf, d.U_row[col_l][e]);
+              for (int e = 0; e < d.U_nz[col_l]; ++e) {
+                const int row = d.U_row[col_l][e];
+                dot += d.U_val[col_l][e] * (qu ? qu[row] : qu_entry(first[f] + jf, row));
+              }
               dots[jf] = dot;
             }
           },

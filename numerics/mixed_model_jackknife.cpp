@@ -1,10 +1,16 @@
 // Grouped delete-d jackknife of the mixed model: the model is refitted with each consecutive
 // group of d observations left out, and the spread of the refits gives standard errors.
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <typeinfo>
+#include <vector>
 
 #include "numerics/distributions.h"
 #include "numerics/error.h"
 #include "numerics/mixed_model.h"
+#include "numerics/parallel.h"
+#include "numerics/parallel_tasks.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 
@@ -71,6 +77,34 @@ void mixed_model::restore_data(const dvector& y, const matrix& X, const matrix& 
   update_sparse();
 }
 
+std::unique_ptr<mixed_model> mixed_model::clone() const {
+  if (typeid(*this) != typeid(mixed_model)) return nullptr;
+  return std::make_unique<mixed_model>(*this);
+}
+
+void mixed_model::refit_without(const dvector& y, const matrix& X, const matrix& U, int first,
+                                int last, JackknifeRefit& out) {
+  copy_without(y, first, last, _y);
+  copy_without(X, first, last, _X);
+  copy_without(U, first, last, _U);
+  _n = static_cast<int>(y.size()) - (last - first);
+  _size[_k] = _n;
+  update_sparse();
+  out.usable = has_nonzero(_X) || has_nonzero(_U);
+  if (!out.usable) return;
+  var_est();
+  if (out.want_var) out.var = _var;
+  if (out.want_fixed) {
+    fixed_est(false);
+    out.b = _b;
+  }
+  if (out.want_pred) {
+    rand_predict();
+    out.e.clear();
+    for (int k = 0; k < _k; ++k) out.e.insert(out.e.end(), _e[k].begin(), _e[k].end());
+  }
+}
+
 void mixed_model::jackknife(bool var, bool fixed, bool pred, int d) {
   if (d < 1) throw Error("The group size must be at least 1! mixed_model::jackknife");
   const int n = _n;
@@ -111,34 +145,45 @@ void mixed_model::jackknife(bool var, bool fixed, bool pred, int d) {
   for (int sum = 0; sum < n; sum += d) ++groups;
   SendRunStatus(RUNSTATUS_RANGE, groups);
 
+  // The refits are independent: each worker refits its groups on a copy of the model, and the
+  // replicates are gathered in group order afterwards, so the estimates do not depend on the
+  // number of threads. A derived model that cannot be copied refits in place on one thread.
+  std::unique_ptr<mixed_model> first_copy = clone();
+  const bool copies_allowed = first_copy != nullptr;
+  const int threads = copies_allowed ? ThreadCount() : 1;
+  std::vector<std::unique_ptr<mixed_model>> copies(task_workers(groups, threads));
+  copies[0] = std::move(first_copy);
+  JackknifeRefit wanted;
+  wanted.want_var = var;
+  wanted.want_fixed = fixed;
+  wanted.want_pred = pred;
+  std::vector<JackknifeRefit> refits(groups, wanted);
+  run_tasks(
+      groups, threads,
+      [&](int worker, int g) {
+        mixed_model* model = this;
+        if (copies_allowed) {
+          if (!copies[worker]) copies[worker] = clone();
+          model = copies[worker].get();
+        }
+        const int first = g * d;
+        model->refit_without(y, X, U, first, std::min(first + d, n), refits[g]);
+      },
+      [](int done) { SendRunStatus(RUNSTATUS_POSITION, done); });
+  copies.clear();
+  restore_data(y, X, U);
+
   // Replicates, one block of values per usable group, appended in group order.
   dvector var_reps, b_reps, e_reps;
   int m = 0;
-  for (int g = 0; g < groups; ++g) {
-    const int first = g * d;
-    const int last = std::min(first + d, n);
-    copy_without(y, first, last, _y);
-    copy_without(X, first, last, _X);
-    copy_without(U, first, last, _U);
-    _n = n - (last - first);
-    _size[_k] = _n;
-    update_sparse();
-    if (has_nonzero(_X) || has_nonzero(_U)) {
-      var_est();
-      if (var) var_reps.insert(var_reps.end(), _var.begin(), _var.end());
-      if (fixed) {
-        fixed_est(false);
-        b_reps.insert(b_reps.end(), _b.begin(), _b.end());
-      }
-      if (pred) {
-        rand_predict();
-        for (int k = 0; k < _k; ++k) e_reps.insert(e_reps.end(), _e[k].begin(), _e[k].end());
-      }
-      ++m;
-    }
-    SendRunStatus(RUNSTATUS_POSITION, g + 1);
+  for (const JackknifeRefit& refit : refits) {
+    if (!refit.usable) continue;
+    if (var) var_reps.insert(var_reps.end(), refit.var.begin(), refit.var.end());
+    if (fixed) b_reps.insert(b_reps.end(), refit.b.begin(), refit.b.end());
+    if (pred) e_reps.insert(e_reps.end(), refit.e.begin(), refit.e.end());
+    ++m;
   }
-  restore_data(y, X, U);
+  refits.clear();
   if (m < kMinReplicates) throw Error("Too few jackknife sampling times!");
 
   if (var) {

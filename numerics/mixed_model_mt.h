@@ -17,6 +17,9 @@ class mixed_model_MT : public mixed_model {
   // different (the putative-QTL level of the analysis settings).
   explicit mixed_model_MT(double sl_putative = 0.05);
 
+  std::unique_ptr<mixed_model> clone() const override {
+    return std::make_unique<mixed_model_MT>(*this);
+  }
   void set_levels(int replications, int environments) override;
   void set_parent_num(int parents) override;
   // SN 0: parent-allele groups, 1: allele-pair groups, 2: epistatic groups of count QTL.

@@ -8,41 +8,18 @@
 #include <sstream>
 
 #include "app_test_files.h"
+#include "grouped_files.h"
 #include "tools/sim_cross.h"
 #include "tools/sim_sexed_linkage.h"
 
 namespace {
 
+using app_test::GroupsOf;
 using app_test::Lines;
 using app_test::Outcome;
 using app_test::ReadWhole;
 using app_test::RunCoravel;
 using app_test::ScratchFolder;
-
-// The marker names of each written group, from the map's "_Markernumbers" and the names line
-// of the grouped data file.
-std::vector<std::vector<std::string>> GroupsOf(const std::string& map_path,
-                                               const std::string& data_path) {
-  std::vector<std::vector<std::string>> groups;
-  for (const std::string& line : Lines(ReadWhole(map_path))) {
-    std::istringstream words(line);
-    std::string word;
-    words >> word;
-    int count = 0;
-    if (word == "_Markernumbers") {
-      while (words >> count) groups.emplace_back(count);
-    }
-  }
-  const std::string data = ReadWhole(data_path);
-  std::istringstream names(data.substr(data.find("ind#") + 4));
-  std::string name_line;
-  std::getline(names, name_line, ';');
-  std::istringstream tokens(name_line);
-  for (auto& group : groups) {
-    for (std::string& marker : group) tokens >> marker;
-  }
-  return groups;
-}
 
 TEST(CoravelGroupSexedTest, GroupsTheChromosomesWithTheSexLinkedOneLast) {
   ScratchFolder folder;
@@ -90,7 +67,8 @@ TEST(CoravelGroupSexedTest, GroupsTheChromosomesWithTheSexLinkedOneLast) {
   EXPECT_NE(grouped.err.find("Marker \"C1M2\" has no genotype of its classes"), std::string::npos)
       << grouped.err;
 
-  const std::vector<std::vector<std::string>> groups = GroupsOf(map_out, data_out);
+  std::vector<std::vector<std::string>> groups;
+  for (const app_test::Group& group : GroupsOf(map_out, data_out)) groups.push_back(group.markers);
   ASSERT_EQ(groups.size(), 3u);
   std::set<char> autosomes;
   for (std::size_t g = 0; g < groups.size(); ++g) {

@@ -12,44 +12,12 @@
 #include <vector>
 
 #include "linkage/linkage.h"
+#include "tests/common/scratch_folder.h"
 
 namespace linkage_test {
 
-// A new empty folder for the running test, removed at its end.
-class Scratch {
- public:
-  Scratch() {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    path_ = std::filesystem::temp_directory_path() /
-            ("coravel_linkage_test_" + std::to_string(::getpid()) + "_" + name);
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& text) const {
-    std::ofstream out(File(name), std::ios::binary);
-    out << text;
-    return File(name);
-  }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using Scratch = test_support::ScratchFolder;
+using test_support::ReadWhole;
 
 // Codes A (P1), B (P2), H (F1), C (F1P1, P2 excluded), D (F1P2, P1 excluded).
 inline std::vector<char> FiveCodes() { return {'A', 'B', 'H', 'C', 'D'}; }

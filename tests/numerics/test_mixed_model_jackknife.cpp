@@ -8,6 +8,7 @@
 
 #include "numerics/distributions.h"
 #include "numerics/mixed_model.h"
+#include "numerics/parallel.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "tests/numerics/mixed_model_fixtures.h"
@@ -32,7 +33,9 @@ mixed_model mean_model(const dvector& y) {
 
 // n = 10 and d = 3 make four groups (0-2, 3-5, 6-8, 9): progress range 4, positions 1 to 4,
 // then too few replicates; the data are those of the entry. d = 2 makes five and succeeds.
+// On one thread every group reports its position in turn.
 TEST(MixedModelJackknife, GroupsProgressAndMinimumReplicates) {
+  SetThreadCount(1);
   const dvector y = {3.1, 4.5, 2.2, 5.0, 4.1, 3.3, 6.2, 2.9, 4.4, 3.8};
   mixed_model m = mean_model(y);
   Messages got;
@@ -58,6 +61,79 @@ TEST(MixedModelJackknife, GroupsProgressAndMinimumReplicates) {
   EXPECT_EQ(got.front(), std::make_pair(1, 5LL));
   expect_error([&] { m.jackknife(false, true, false, 0); },
                "The group size must be at least 1! mixed_model::jackknife");
+  SetThreadCount(0);
+}
+
+namespace {
+
+// Forty records in eight groups with a covariate: enough refits to spread over threads.
+struct JackknifeRun {
+  dvector b_se, var_se;
+  matrix e_se;
+  Messages progress;
+};
+
+template <class Model>
+JackknifeRun run_jackknife(Model& m, int threads) {
+  dvector y, covariate;
+  ivector level;
+  for (int i = 0; i < 40; ++i) {
+    level.push_back(i % 8);
+    covariate.push_back(std::sin(1.7 * i));
+    y.push_back(10.0 + 0.8 * (i % 8) - 1.5 * (i % 3) + std::cos(2.3 * i) + covariate.back());
+  }
+  m.import(y);
+  m.push_back_X(ones(y.size()));
+  m.push_back_X(covariate);
+  m.push_back_U(indicator(level));
+  SetThreadCount(threads);
+  JackknifeRun out;
+  {
+    ScopedRunStatusReceiver scope(
+        [&](int code, long long value) { out.progress.emplace_back(code, value); });
+    m.jackknife(true, true, true, 1);
+  }
+  SetThreadCount(0);
+  out.b_se = m.b_se();
+  out.var_se = m.var_se();
+  out.e_se = m.e_se();
+  return out;
+}
+
+// A derived model that does not say how it is copied: its refits must run on the object
+// itself (its own overrides), never on a copy cut down to the base class.
+class CountingModel : public mixed_model {
+ public:
+  void var_est() override {
+    ++fits;
+    mixed_model::var_est();
+  }
+  int fits = 0;
+};
+
+}  // namespace
+
+// The refits run on all threads with the bits of one thread; progress still rises to the
+// number of groups.
+TEST(MixedModelJackknife, RefitsOnAllThreadsGiveTheBitsOfOneThread) {
+  mixed_model one_thread, four_threads;
+  const JackknifeRun one = run_jackknife(one_thread, 1);
+  const JackknifeRun four = run_jackknife(four_threads, 4);
+  EXPECT_EQ(four.b_se, one.b_se);
+  EXPECT_EQ(four.var_se, one.var_se);
+  EXPECT_EQ(four.e_se, one.e_se);
+  EXPECT_EQ(four_threads.b(), one_thread.b());
+  ASSERT_GE(four.progress.size(), 2u);
+  EXPECT_EQ(four.progress.front(), std::make_pair(1, 40LL));
+  EXPECT_EQ(four.progress.back(), std::make_pair(0, 40LL));
+  for (size_t i = 2; i < four.progress.size(); ++i) {
+    EXPECT_GT(four.progress[i].second, four.progress[i - 1].second);
+  }
+
+  CountingModel derived;
+  const JackknifeRun counted = run_jackknife(derived, 4);
+  EXPECT_EQ(derived.fits, 41);  // the full fit and forty refits, all on the object itself
+  EXPECT_EQ(counted.b_se, one.b_se);
 }
 
 // The delete-one jackknife of a mean is the textbook one: SE = s / sqrt(n), and the

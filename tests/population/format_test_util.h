@@ -13,6 +13,7 @@
 
 #include "numerics/error.h"
 #include "population/data.h"
+#include "tests/common/scratch_folder.h"
 
 // A population of any dialect with its members open to the tests.
 class Probe : public data {
@@ -70,34 +71,7 @@ inline std::string Replace(std::string text, const std::string& from, const std:
   return text;
 }
 
-// A folder of its own for one test, removed with everything in it at the end.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "coravel_formats_XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    _path = mkdtemp(name.data()) ? name.data() : std::string();
-    EXPECT_FALSE(_path.empty());
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(_path, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  std::string File(const std::string& name) const { return _path + "/" + name; }
-  // Writes text to the named file of the folder and returns its path.
-  std::string Write(const std::string& name, const std::string& text) const {
-    WriteText(File(name), text);
-    return File(name);
-  }
-
- private:
-  std::string _path;
-};
+using ScratchDir = test_support::ScratchFolder;
 
 // The message of the Error that call throws; "(no error)" when it throws none.
 template <typename Call>

@@ -10,6 +10,7 @@
 
 #include "numerics/error.h"
 #include "population/data.h"
+#include "tests/common/scratch_folder.h"
 
 class TestPopulation : public data {
  public:
@@ -76,31 +77,7 @@ inline std::string ReadText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A scratch folder of the running test, removed with the object.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("coravel_") + info->test_suite_name() + "_" + info->name();
-    for (char& ch : name) {
-      if (ch == '/') ch = '_';
-    }
-    path_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path_); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  // Writes text to a file of the folder and returns its path.
-  std::string Write(const std::string& name, const std::string& text) const {
-    std::ofstream out(File(name), std::ios::binary);
-    out << text;
-    return File(name);
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using ScratchFolder = test_support::ScratchFolder;
 
 // The message of the Error that call throws; fails the test when it throws none.
 template <typename Call>
