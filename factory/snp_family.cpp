@@ -4,6 +4,9 @@
 #include "numerics/error.h"
 #include "population/data.h"
 #include "snp/mk_slct.h"
+#include "snp/mk_slct_d.h"
+#include "snp/mk_slct_d_ge.h"
+#include "snp/mk_slct_ge.h"
 
 std::string choose_snp_model(const PopulationFacts& facts, const AnalysisSettings& settings) {
   if (facts.parent_num != 2) throw Error("Invalid marker type for SNP mapping!");
@@ -27,5 +30,8 @@ std::string choose_snp_model(const PopulationFacts& facts, const AnalysisSetting
 std::unique_ptr<mk_slct> create_snp_model(const data* pop, const AnalysisSettings& settings) {
   const std::string model = choose_snp_model(population_facts(*pop), settings);
   if (model == "mk_slct") return std::make_unique<mk_slct>(pop, settings);
+  if (model == "mk_slct_GE") return std::make_unique<mk_slct_GE>(pop, settings);
+  if (model == "mk_slct_D") return std::make_unique<mk_slct_D>(pop, settings);
+  if (model == "mk_slct_D_GE") return std::make_unique<mk_slct_D_GE>(pop, settings);
   return nullptr;
 }

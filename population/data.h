@@ -201,6 +201,11 @@ class data {
   void calcu_pL_2P(std::vector<double>& out, int ind, int chr, int k0, double r0, char code) const;
   void calcu_pR_2P(std::vector<double>& out, int ind, int chr, int k0, double r0, char code) const;
   double IndMkCoeffA(int ind, int chr, int j) const;
+  // MkCoeffA (additive) or MkCoeffD of the listed individuals, one entry per listed individual.
+  void MkCoeffOf(const std::vector<int>& individuals, bool additive, matrix& out) const;
+  // PosCoeffA (additive) or PosCoeffD of the listed individuals.
+  void PosCoeffOf(const std::vector<int>& individuals, bool additive, std::vector<double>& out,
+                  int chr, int left, double rL, double rR) const;
   double IndMkCoeffD(int ind, int chr, int j) const;
   // Raises an error naming the individual and marker(s) when some individual's marker codes
   // cannot occur in the population (called by AddCoeff of the two-parent classes, once the

@@ -17,6 +17,8 @@
 #include "population/data_fb4_sw.h"
 #include "population/data_if2ri.h"
 #include "population/data_if2ri4.h"
+#include "population/data_mv.h"
+#include "population/data_mv_rix.h"
 #include "population/data_ri.h"
 #include "population/data_ri4.h"
 #include "population/data_ri4_sib.h"
@@ -24,6 +26,8 @@
 #include "population/data_ri8_sib.h"
 #include "population/data_ri_sib.h"
 #include "population/data_ribc.h"
+#include "population/data_rix.h"
+#include "population/data_rix4.h"
 #include "population/format_mapmaker.h"
 #include "population/format_qtlcart.h"
 #include "population/input_checks.h"
@@ -164,7 +168,7 @@ Choice ChooseTwoParent(const std::string& name, int organism) {
     return Build(Make<data_F2>, PopCode::F2, {0});
   }
   if (IsOneOf(name, {"IF2RI", "PF2RI"})) return Build(Make<data_IF2RI>, PopCode::IF2RI, {-2});
-  if (name == "RIX") return Refuse("RIX populations are not supported yet!");
+  if (name == "RIX") return Build(Make<data_RIX>, PopCode::RIX, {-5});
   if (IsOneOf(name, {"RIBC1", "RIB1"})) return Build(Make<data_RIBC>, PopCode::RIBC1, {-3});
   if (IsOneOf(name, {"RIBC2", "RIB2"})) return Build(Make<data_RIBC>, PopCode::RIBC2, {-4});
   if (name == "FB4" && organism == kSilkworm) return Build(Make<data_FB4_SW>, PopCode::F2, {0});
@@ -181,7 +185,7 @@ Choice ChooseMultiway(const std::string& name, int parents_code, int organism) {
     generation_steps(name);  // raises the message for a name that is no population
     return Refuse(kNotAvailable);
   }
-  if (name == "RIX") return Refuse("RIX populations are not supported yet!");
+  if (name == "RIX") return Build(Make<data_RIX4>, PopCode::RIX, {-5});
   if (name == "DH") return Build(Make<data_DH4>, PopCode::DH, {-1});
   if (IsOneOf(name, {"IF2RI", "PF2RI"})) return Build(Make<data_IF2RI4>, PopCode::IF2RI, {-2});
   const bool sib = organism == kAnimal;
@@ -367,15 +371,17 @@ std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
     throw Error(error.what() + std::string("\nThe population type of the data file \"") +
                 data_path + "\" is \"" + input_checks::Excerpt(name) + "\".");
   }
-  if (groups && g_nOpenMode == 0) {
-    throw Error("Data files with trait groups after \"_TraitNumber\" are not supported yet!");
-  }
   std::string reason;
   if (!FileCanOpen(map_path.c_str(), false, &reason)) {
     throw Error("Can not open the map file \"" + map_path + "\" !" +
                 (reason.empty() ? std::string() : "\n" + reason));
   }
   population->ReadFiles(map_path, file, settings);
+  // Trait groups: the groups are presented to the analyses as traits of their own.
+  if (groups && g_nOpenMode == 0) {
+    if (Upper(name) == "RIX") return std::make_unique<data_MV_RIX>(std::move(population), file);
+    return std::make_unique<data_MV>(std::move(population), file);
+  }
   return population;
 }
 

@@ -203,23 +203,15 @@ double data::IndMkCoeffD(int ind, int chr, int j) const {
 
 void data::MkCoeffA(int trait, matrix& out) const {
   assert(trait >= 0 && trait < static_cast<int>(_ind_index.size()));
-  const std::vector<int>& records = _ind_index[trait];
-  out.clear();
-  out.resize(_total_mk);
-  int n = 0;
-  for (int chr = 0; chr < _chr_num; ++chr) {
-    for (int j = 0; j < _mk_num[chr]; ++j, ++n) {
-      assert(n < _total_mk);
-      std::vector<double>& column = out[n];
-      column.resize(records.size());
-      for (std::size_t q = 0; q < records.size(); ++q) column[q] = IndMkCoeffA(records[q], chr, j);
-    }
-  }
+  MkCoeffOf(_ind_index[trait], true, out);
 }
 
 void data::MkCoeffD(int trait, matrix& out) const {
   assert(trait >= 0 && trait < static_cast<int>(_ind_index.size()));
-  const std::vector<int>& records = _ind_index[trait];
+  MkCoeffOf(_ind_index[trait], false, out);
+}
+
+void data::MkCoeffOf(const std::vector<int>& individuals, bool additive, matrix& out) const {
   out.clear();
   out.resize(_total_mk);
   int n = 0;
@@ -227,8 +219,11 @@ void data::MkCoeffD(int trait, matrix& out) const {
     for (int j = 0; j < _mk_num[chr]; ++j, ++n) {
       assert(n < _total_mk);
       std::vector<double>& column = out[n];
-      column.resize(records.size());
-      for (std::size_t q = 0; q < records.size(); ++q) column[q] = IndMkCoeffD(records[q], chr, j);
+      column.resize(individuals.size());
+      for (std::size_t q = 0; q < individuals.size(); ++q) {
+        column[q] = additive ? IndMkCoeffA(individuals[q], chr, j)
+                             : IndMkCoeffD(individuals[q], chr, j);
+      }
     }
   }
 }
@@ -263,19 +258,26 @@ void PosCoeff(const data& pop, const std::vector<int>& records,
 void data::PosCoeffA(std::vector<double>& out, int trait, int chr, int left, double rL,
                      double rR) const {
   assert(trait >= 0 && trait < static_cast<int>(_ind_index.size()));
-  if (chr < 0) throw Error("Illegal inputted parameters! data::calcu_pk");
-  assert(chr < static_cast<int>(_genotypes.size()));
-  PosCoeff(*this, _ind_index[trait], _genotypes[chr], _mk_dst[chr], _mk_code, _geno_freq, left, rL,
-           rR, AdditiveOf, out);
+  PosCoeffOf(_ind_index[trait], true, out, chr, left, rL, rR);
 }
 
 void data::PosCoeffD(std::vector<double>& out, int trait, int chr, int left, double rL,
                      double rR) const {
   assert(trait >= 0 && trait < static_cast<int>(_ind_index.size()));
+  PosCoeffOf(_ind_index[trait], false, out, chr, left, rL, rR);
+}
+
+void data::PosCoeffOf(const std::vector<int>& individuals, bool additive, std::vector<double>& out,
+                      int chr, int left, double rL, double rR) const {
   if (chr < 0) throw Error("Illegal inputted parameters! data::calcu_pk");
   assert(chr < static_cast<int>(_genotypes.size()));
-  PosCoeff(*this, _ind_index[trait], _genotypes[chr], _mk_dst[chr], _mk_code, _geno_freq, left, rL,
-           rR, DominanceOf, out);
+  if (additive) {
+    PosCoeff(*this, individuals, _genotypes[chr], _mk_dst[chr], _mk_code, _geno_freq, left, rL,
+             rR, AdditiveOf, out);
+  } else {
+    PosCoeff(*this, individuals, _genotypes[chr], _mk_dst[chr], _mk_code, _geno_freq, left, rL,
+             rR, DominanceOf, out);
+  }
 }
 
 // Walks every individual's chromosomes marker by marker (the forward pass of the Markov chain

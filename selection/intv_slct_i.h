@@ -52,4 +52,8 @@ class intv_slct_I : public virtual intv_slct {
   // Whether a flanking marker of interval x lies on a flanking marker of interval y (distance
   // 0) and whether one lies closer than the testing window; both intervals on one chromosome.
   void IntervalNearness(int x, int y, bool* touching, bool* within) const;
+  // Whether a trait's permuted responses are one value per record, so that one set of residual
+  // responses can serve every thread of the permuted pair scan; selectors of several traits
+  // answer false and permute within their joint test objects.
+  virtual bool SingleResponse() const { return true; }
 };

@@ -59,8 +59,9 @@ void intv_slct_I::Scan2D() {
 
     // With permutations one set of residual responses serves every thread; without, each
     // worker holds its own test object with the trait's base blocks and cofactor intervals.
+    const bool shared = permute && SingleResponse();
     std::unique_ptr<PermutationFTest> permuted;
-    if (permute) {
+    if (shared) {
       std::unique_ptr<Hend3_ST> background = NewHend3(t, 0);
       for (const matrix& block : _cand_coeff[t]) background->PushBackX(block);
       permuted = std::make_unique<PermutationFTest>(*background, _y[t], orders);
@@ -70,12 +71,12 @@ void intv_slct_I::Scan2D() {
     // and the permutation test sums them once. The batch holds about kBatchColumns distinct
     // columns.
     std::size_t pair_columns = 1;
-    if (permute) {
+    if (shared) {
       matrix first_block;
       PairCoeff(t, _intervals[0], _intervals[1], first_block);
       pair_columns = std::max<std::size_t>(first_block.size(), 1);
     }
-    const int batch = permute ? std::max(1, static_cast<int>(2 * kBatchColumns / pair_columns)) : 1;
+    const int batch = shared ? std::max(1, static_cast<int>(2 * kBatchColumns / pair_columns)) : 1;
     const int threads = ThreadCount();
     const int workers = task_workers(n - 1, threads);
     // Per worker: the pair blocks of a batch, their F values and degrees of freedom, the
@@ -102,7 +103,7 @@ void intv_slct_I::Scan2D() {
     auto test_diagonal = [&](int worker, int task) {
       Worker& w = work[worker];
       const int d = task + 1;
-      if (permute) {
+      if (shared) {
         for (int i = 0; i + d < n; i += batch) {
           const int count = std::min(batch, n - d - i);
           for (int b = 0; b < count; ++b)
@@ -123,15 +124,29 @@ void intv_slct_I::Scan2D() {
         return;
       }
       if (!w.test) {
-        w.test = NewHend3(t, 0);
+        w.test = NewHend3(t, permute ? _permu_num : 0);
         for (const matrix& block : _cand_coeff[t]) w.test->PushBackX(block);
-        w.test->FitBase();
+        if (permute) {
+          w.test->SetPermu(orders);
+        } else {
+          w.test->FitBase();
+        }
       }
       matrix& block = w.blocks[0];
       for (int i = 0; i + d < n; ++i) {
         const int index = row_start[i] + (d - 1);
         PairCoeff(t, _intervals[i], _intervals[i + d], block);
-        p_value[index] = w.test->FTest(block, &F[i][i + d], true);
+        if (permute) {
+          // The test object's responses: the observed residuals, then every permutation.
+          dvector& f = w.f[0];
+          w.test->FValueAll(block, f);
+          F[i][i + d] = f[0];
+          for (int perm = 0; perm < _permu_num; ++perm) {
+            if (f[perm + 1] > w.permu_max[perm]) w.permu_max[perm] = f[perm + 1];
+          }
+        } else {
+          p_value[index] = w.test->FTest(block, &F[i][i + d], true);
+        }
         w.test->GetDF(&df1[index], &df2[index]);
       }
     };

@@ -19,6 +19,8 @@ const char* const mk_slct::kTooFewPermutations =
 mk_slct::mk_slct(const data* pop, const AnalysisSettings& settings)
     : _data(pop), _settings(settings) {}
 
+mk_slct::mk_slct() = default;
+
 mk_slct::~mk_slct() = default;
 
 void mk_slct::StageText(const char* text) { std::cout << text << "\n\n" << std::flush; }
@@ -33,6 +35,14 @@ void mk_slct::Run(int permutations) {
   EstimateEffect(_settings.precision);
   _superior_text.assign(_trait_num, std::string());
   _ind_geno_text.assign(_trait_num, std::string());
+  if (_settings.superior_prediction) {
+    StageText("Predicting superior genotypes by QTL efffects!");
+    PredictSuperior();
+  }
+  if (_settings.individual_genotype) {
+    StageText("Estimating individual genotypes by QTL effects!");
+    EstimateIndGeno();
+  }
   StageText("Computation complete, have fun!");
 }
 
@@ -48,6 +58,7 @@ void mk_slct::ImportData(int permutations) {
   _interval_num = 0;
 
   AllTraitBaseDesigns(*_data, RepBlocks(), _env_num > 1, _y, _x_pop, _x_rep, _x_env, _obs_num);
+  if (_env_num > 1) ImportEnvDesigns();
 }
 
 bool mk_slct::RepBlocks() const { return _settings.rep_as_block && _rep_num > 1; }

@@ -11,6 +11,9 @@
 //   snp/mk_slct_select.cpp   critical values, peaks, QTL selection, missing observations
 //   snp/mk_slct_effects.cpp  effect estimation, variance components and heritabilities
 //   snp/mk_slct_output.cpp   the per-trait texts and the result file
+//   snp/mk_slct_env_design.cpp  the environment designs of the environment models
+//   snp/mk_slct_superior.cpp the superior-genotype prediction
+//   snp/mk_slct_indgeno.cpp  the genotypic values of the individuals
 #pragma once
 
 #include <memory>
@@ -27,6 +30,18 @@ class mixed_model;
 
 class mk_slct {
  public:
+  // The effect tables that the prediction stages read, all [trait][locus]: the main effects of
+  // the run, or main effects plus the interaction terms of one environment.
+  struct EffectSet {
+    const std::vector<dvector>* A;
+    const std::vector<dvector>* D;
+    const std::vector<dvector>* AA;
+    const std::vector<dvector>* AD;
+    const std::vector<dvector>* DA;
+    const std::vector<dvector>* DD;
+    const std::vector<dvector>* AAA;
+  };
+
   // The model of a run with the run's settings; the population stays the caller's.
   mk_slct(const data* pop, const AnalysisSettings& settings);
   mk_slct(const mk_slct&) = delete;
@@ -62,6 +77,10 @@ class mk_slct {
   // starts the run afresh.
   void Run(int permutations);
   void ImportData(int permutations);
+  // With several environments, every trait's environment design with one column per
+  // environment of the data file, in the file's order; a trait without records in one of the
+  // environments is refused, naming the trait and the environment.
+  void ImportEnvDesigns();
 
   // ---- One-dimensional scan ----
   void GenomeScan1D();
@@ -91,12 +110,17 @@ class mk_slct {
   void CalcuVarComp(int trait);
   void CalcuCoeff();
   void CalcuQtlHerit(int trait);
+  void CalcuQtlHeritGE(int trait);
 
   // ---- Texts ----
   void OutputQtlTexts(int precision, int width);
   void OutputQtlPos(int interval, double pos, std::ostream& out, int w, int v, bool range) const;
   bool OutputEffect(double estimate, double se, double p, std::ostream& out, int precision,
                     int v) const;
+  // One estimate triple per environment; true when any P-value is below the level of
+  // putative QTL.
+  bool OutputEffects(const dvector& estimates, const dvector& ses, const dvector& ps,
+                     std::ostream& out, int precision, int v) const;
   void OutputInterval(std::ostream& out, int w, int interval) const;
   void OutputPlotInterval(int trait, std::ostream& out, int precision) const;
   void OutputPlotQtl(int trait, std::ostream& out, int precision) const;
@@ -104,6 +128,58 @@ class mk_slct {
   void OutputAllPeaks1D(int precision);
   // The width of the marker-name cells: twice the longest marker name plus 5, at least 12.
   int NameWidth() const;
+
+  // ---- Superior genotypes (mk_slct_superior.cpp) ----
+  void PredictSuperior();
+  void PrepPredictQtl();
+  void PrepEffectTables();
+  void PrepEffectTablesGE();
+  void FilterEffects();
+  void FilterEffectsGE();
+  int QtlNum(int trait) const;
+  // out = main, plus in every locus the environment term of environment env.
+  static void EffectsInEnv(int env, const std::vector<dvector>& main,
+                           const std::vector<std::vector<dvector>>& by_env,
+                           std::vector<dvector>& out);
+  // The genotypic value of one genotype (one code per prediction locus) from one trait's
+  // effect lists; pairs and triplets name their loci by rows of prediction-locus indices.
+  static double CalcuGenoValue(const ivector& genotype, const dvector& A, const dvector& D,
+                               const dvector& AA, const dvector& AD, const dvector& DA,
+                               const dvector& DD, const std::vector<ivector>& pairs,
+                               const dvector& AAA, const std::vector<ivector>& triplets);
+  void CalcuLineValue(const std::vector<ivector>& lines, const EffectSet& effects,
+                      dvector& out) const;
+  void SearchSuperiorLine(const std::vector<ivector>& start, const EffectSet& effects,
+                          dvector& values, std::vector<ivector>& genotypes, bool highest) const;
+  // One step of the line search: 3 (a tie of the homozygotes) when the values are equal, the
+  // other homozygote when the new value is better, else the old code with the old value.
+  static int CmpGenoValue(int code, double old_value, double& new_value, bool highest);
+  static void GenoClassLabel(int code, std::ostream& out, int width);
+  static void OutputLabelNum(const std::string& label, int number, std::ostream& out, int width);
+  void OutputSuperior(int precision, int width);
+
+  // ---- Genotypic values of the individuals (mk_slct_indgeno.cpp) ----
+  void EstimateIndGeno();
+  void PrepIndGeno();
+  // The trait's records (all when env is negative, else those of the env-th environment of
+  // the data file), ascending.
+  void RecordsInEnv(int trait, int env, ivector& records, int& count) const;
+  void CalcuIndGenoValue(const EffectSet& effects, const std::vector<std::vector<ivector>>& order,
+                         std::vector<dvector>& values, std::vector<std::vector<dvector>>& qtl,
+                         std::vector<std::vector<dvector>>& epi,
+                         std::vector<std::vector<dvector>>& tri) const;
+  void SortGenoValue(std::vector<dvector>& values, std::vector<std::vector<ivector>>& order) const;
+  void OutputIndGeno(int precision, int width);
+  // The rows of one listing; place gives each record's position in the lists of its
+  // contributions.
+  void OutputGenoRows(int trait, const dvector& values, const std::vector<dvector>& qtl,
+                      const std::vector<dvector>& epi, const std::vector<dvector>& tri,
+                      const ivector& index, const ivector& place, int start, int stop,
+                      std::ostream& out, int width, bool descending) const;
+  void OutputQtlLabel(int locus, std::ostream& out, int width) const;
+  void OutputQtlPairLabel(int locus1, int locus2, std::ostream& out, int width) const;
+  void OutputQtlTripletLabel(int locus1, int locus2, int locus3, std::ostream& out,
+                             int width) const;
 
   // ---- Results read by the tests and the writers ----
   int TraitNum() const { return _trait_num; }
@@ -119,8 +195,32 @@ class mk_slct {
   const std::vector<dvector>& AdditiveHeritabilities() const { return _a_herit; }
   double CoeffA() const { return _coeff_a; }
   double CoeffD() const { return _coeff_d; }
+  const std::vector<dvector>& DominanceEffects() const { return _d_eff; }
+  const std::vector<dvector>& DominanceHeritabilities() const { return _d_herit; }
+  const std::vector<std::vector<dvector>>& AdditiveEnvEffects() const { return _ae_eff; }
+  const std::vector<std::vector<dvector>>& AdditiveEnvHeritabilities() const { return _ae_herit; }
+  const std::vector<std::vector<dvector>>& DominanceEnvEffects() const { return _de_eff; }
+  const std::vector<matrix>& EnvDesigns() const { return _x_env; }
+  const std::vector<std::string>& SuperiorTexts() const { return _superior_text; }
+  const std::vector<std::string>& IndGenoTexts() const { return _ind_geno_text; }
+  const std::vector<std::string>& QtlTexts() const { return _qtl_text; }
+  const std::vector<std::string>& VarCompTexts() const { return _var_comp_text; }
 
  protected:
+  // For the classes that hold the root as a virtual base: the most derived class builds it.
+  mk_slct();
+
+  // Single-locus effect estimation shared by every class without pairs: per QTL the A column
+  // (and its environment block when environment), then, with dominance, per QTL the D column
+  // (and its block), each a random component; the estimates are read back by their places.
+  void EstimateSingleLocus(int precision, bool dominance, bool environment);
+  // The single-locus effect table, its header, the heritability table and the variance text,
+  // with the dominance columns when dominance.
+  void WriteEffectTable(std::ostream& out, int trait, int precision, bool dominance);
+  void WriteEffectHead(std::ostream& out, int w, int v, bool dominance) const;
+  void WriteHeritability(std::ostream& out, int trait, int width, bool dominance) const;
+  void WriteVarComp(int precision, int width, bool dominance);
+
   // The refusal of a permutation count too small for the level of putative QTL.
   static const char* const kTooFewPermutations;
 
@@ -210,4 +310,54 @@ class mk_slct {
 
   // One entry per row of the single-locus effect table.
   std::vector<ivector> _qtl_rows;
+
+  // Dominance effects [trait][QTL] and their environment terms [trait][QTL][environment];
+  // empty in the classes without dominance.
+  dvector _vd_ratio;
+  dvector _vde_ratio;
+  std::vector<dvector> _d_eff;
+  std::vector<dvector> _d_se;
+  std::vector<dvector> _d_p;
+  std::vector<dvector> _d_herit;
+  std::vector<std::vector<dvector>> _de_eff;
+  std::vector<std::vector<dvector>> _de_se;
+  std::vector<std::vector<dvector>> _de_p;
+  std::vector<std::vector<dvector>> _de_herit;
+
+  // Effects of epistatic pairs [trait][pair] and triplets [trait][triplet] with their
+  // environment terms, and their loci [trait][row][pair]: scan interval and position of the
+  // first, second (and third) locus. Empty in the classes without pairs or triplets.
+  std::vector<dvector> _aa_eff, _aa_p, _ad_eff, _ad_p, _da_eff, _da_p, _dd_eff, _dd_p;
+  std::vector<dvector> _aaa_eff, _aaa_p;
+  std::vector<std::vector<dvector>> _aae_eff, _aae_p, _ade_eff, _ade_p, _dae_eff, _dae_p;
+  std::vector<std::vector<dvector>> _dde_eff, _dde_p, _aaae_eff, _aaae_p;
+  std::vector<std::vector<ivector>> _epi_interval, _tri_interval;
+  std::vector<std::vector<dvector>> _epi_pos, _tri_pos;
+
+  // Superior-genotype prediction: the prediction loci of every trait, the parental lines
+  // (code 0 resp. 1 at every locus), the loci of every pair and triplet as rows of
+  // prediction-locus indices, and the values and genotypes found; the forms of every
+  // environment are indexed [environment][trait].
+  std::vector<ivector> _pred_interval;
+  std::vector<ivector> _line_p1;
+  std::vector<ivector> _line_p2;
+  std::vector<std::vector<ivector>> _pred_pair;
+  std::vector<std::vector<ivector>> _pred_triplet;
+  dvector _p1_value, _p2_value, _sl_plus_value, _sl_minus_value;
+  std::vector<ivector> _sl_plus_geno, _sl_minus_geno;
+  std::vector<dvector> _p1_value_env, _p2_value_env, _sl_plus_value_env, _sl_minus_value_env;
+  std::vector<std::vector<ivector>> _sl_plus_geno_env, _sl_minus_geno_env;
+
+  // Genotypic values of the records: labels, order lists [trait][row] (row 0 ascending, row 1
+  // for the descending listing), values and the contributions of every QTL, pair and triplet
+  // [trait][term][record]; the forms of every environment are indexed [environment][trait]
+  // and their lists follow the environment's own records.
+  std::vector<std::vector<std::string>> _ind_label;
+  std::vector<std::vector<ivector>> _ind_order;
+  std::vector<dvector> _ind_value;
+  std::vector<std::vector<dvector>> _ind_qtl_value, _ind_epi_value, _ind_tri_value;
+  std::vector<std::vector<std::vector<ivector>>> _ind_order_env;
+  std::vector<std::vector<dvector>> _ind_value_env;
+  std::vector<std::vector<std::vector<dvector>>> _ind_qtl_value_env, _ind_epi_value_env,
+      _ind_tri_value_env;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "numerics/error.h"
+#include "numerics/matrix.h"
 #include "numerics/mixed_model.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
@@ -52,7 +53,9 @@ void mk_slct::FitEffectModel(mixed_model& model, int trait) const {
   }
 }
 
-void mk_slct::EstimateEffect(int precision) {
+void mk_slct::EstimateEffect(int precision) { EstimateSingleLocus(precision, false, false); }
+
+void mk_slct::EstimateSingleLocus(int precision, bool dominance, bool environment) {
   _qtl_num.assign(_trait_num, 0);
   _effect_row_num.assign(_trait_num, 0);
   _pop_mean.assign(_trait_num, 0.0);
@@ -66,32 +69,106 @@ void mk_slct::EstimateEffect(int precision) {
   _a_se.assign(_trait_num, dvector());
   _a_p.assign(_trait_num, dvector());
   _a_herit.assign(_trait_num, dvector());
+  // Tables of the kinds that the class does not estimate stay empty (the prediction stages
+  // of an earlier run may have filled them with empty lists).
+  for (auto* table : {&_d_eff, &_d_se, &_d_p, &_d_herit}) table->clear();
+  for (auto* table :
+       {&_ae_eff, &_ae_se, &_ae_p, &_ae_herit, &_de_eff, &_de_se, &_de_p, &_de_herit}) {
+    table->clear();
+  }
+  if (dominance) {
+    _vd_ratio.assign(_trait_num, 0.0);
+    _d_eff.assign(_trait_num, dvector());
+    _d_se.assign(_trait_num, dvector());
+    _d_p.assign(_trait_num, dvector());
+    _d_herit.assign(_trait_num, dvector());
+  }
+  if (environment) {
+    _ae_eff.assign(_trait_num, {});
+    _ae_se.assign(_trait_num, {});
+    _ae_p.assign(_trait_num, {});
+    _ae_herit.assign(_trait_num, {});
+    if (dominance) {
+      _vde_ratio.assign(_trait_num, 0.0);
+      _de_eff.assign(_trait_num, {});
+      _de_se.assign(_trait_num, {});
+      _de_p.assign(_trait_num, {});
+      _de_herit.assign(_trait_num, {});
+    }
+  }
   _qtl_text.assign(_trait_num, std::string());
   _qtl_rows.assign(_trait_num, ivector());
 
+  // Components per QTL and effect kind: the main column, and its environment block.
+  const int parts = environment ? 2 : 1;
+  const int kinds = dominance ? 2 : 1;
   dvector column, short_column, e, se, p;
+  matrix block, short_block;
   for (int t = 0; t < _trait_num; ++t) {
     const int qtl_num = static_cast<int>(_qtl_interval[t].size());
     _qtl_num[t] = qtl_num;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
     const ivector& drop = _miss_obs[t];
     std::unique_ptr<mixed_model> model = CreateMixedModel(t, drop);
-    for (int q = 0; q < qtl_num; ++q) {
-      CalcuPosCoeffA(column, t, _qtl_interval[t][q], _qtl_pos[t][q]);
-      DelElements(column, drop, short_column);
-      model->push_back_U(matrix{short_column});
+    for (int kind = 0; kind < kinds; ++kind) {
+      for (int q = 0; q < qtl_num; ++q) {
+        if (kind == 0) {
+          CalcuPosCoeffA(column, t, _qtl_interval[t][q], _qtl_pos[t][q]);
+        } else {
+          CalcuPosCoeffD(column, t, _qtl_interval[t][q], _qtl_pos[t][q]);
+        }
+        DelElements(column, drop, short_column);
+        model->push_back_U(matrix{short_column});
+        if (environment) {
+          MatFunc::coeff_interaction(column, _x_env[t], block);
+          DelElements(block, drop, short_block);
+          model->push_back_U(short_block);
+        }
+      }
     }
     FitEffectModel(*model, t);
     _pop_mean[t] = model->output_b0();
+
+    // The components were pushed kind by kind, QTL by QTL; positions count back from the
+    // last one pushed (1).
+    const int total = kinds * parts * qtl_num;
+    auto position = [&](int kind, int q, int part) {
+      return total - (kind * parts * qtl_num + parts * q + part);
+    };
+    auto read_main = [&](int kind, int q, dvector& eff, dvector& err, dvector& pv) {
+      model->output_e(e, se, p, position(kind, q, 0));
+      assert(!e.empty() && !se.empty() && !p.empty());
+      eff[q] = e[0];
+      err[q] = se[0];
+      pv[q] = p[0];
+    };
     _a_eff[t].assign(qtl_num, 0.0);
     _a_se[t].assign(qtl_num, 0.0);
     _a_p[t].assign(qtl_num, 0.0);
+    if (dominance) {
+      _d_eff[t].assign(qtl_num, 0.0);
+      _d_se[t].assign(qtl_num, 0.0);
+      _d_p[t].assign(qtl_num, 0.0);
+    }
+    if (environment) {
+      _ae_eff[t].assign(qtl_num, dvector());
+      _ae_se[t].assign(qtl_num, dvector());
+      _ae_p[t].assign(qtl_num, dvector());
+      if (dominance) {
+        _de_eff[t].assign(qtl_num, dvector());
+        _de_se[t].assign(qtl_num, dvector());
+        _de_p[t].assign(qtl_num, dvector());
+      }
+    }
     for (int q = 0; q < qtl_num; ++q) {
-      model->output_e(e, se, p, qtl_num - q);
-      assert(!e.empty() && !se.empty() && !p.empty());
-      _a_eff[t][q] = e[0];
-      _a_se[t][q] = se[0];
-      _a_p[t][q] = p[0];
+      read_main(0, q, _a_eff[t], _a_se[t], _a_p[t]);
+      if (dominance) read_main(1, q, _d_eff[t], _d_se[t], _d_p[t]);
+      if (environment) {
+        model->output_e(_ae_eff[t][q], _ae_se[t][q], _ae_p[t][q], position(0, q, 1));
+        if (dominance) {
+          model->output_e(_de_eff[t][q], _de_se[t][q], _de_p[t][q], position(1, q, 1));
+        }
+      }
     }
     CalcuHeritability(t);
   }
@@ -120,13 +197,56 @@ void mk_slct::CalcuCoeff() {
   _coeff_d = coeff.d;
 }
 
-// q^2(a) = a^2 Va / V(P) of every QTL and their sum.
+// q^2(a) = a^2 Va / V(P) of every QTL and their sum; with dominance likewise
+// q^2(d) = d^2 Vd / V(P).
 void mk_slct::CalcuQtlHerit(int trait) {
   CalcuCoeff();
   const double vp = _vp[trait];
+  const bool dominance = !_d_eff.empty();
   _a_herit[trait].assign(_qtl_num[trait], 0.0);
+  if (dominance) _d_herit[trait].assign(_qtl_num[trait], 0.0);
   for (int q = 0; q < _qtl_num[trait]; ++q) {
     _a_herit[trait][q] = ShareOf(Sqr(_a_eff[trait][q]) * _coeff_a, vp);
     _va_ratio[trait] += _a_herit[trait][q];
+    if (dominance) {
+      _d_herit[trait][q] = ShareOf(Sqr(_d_eff[trait][q]) * _coeff_d, vp);
+      _vd_ratio[trait] += _d_herit[trait][q];
+    }
+  }
+}
+
+namespace {
+
+// The heritabilities of one locus's environment terms: its share in each environment,
+// x_e^2 c / ((E - 1) V(P)), after the total over the environments.
+dvector EnvShares(const dvector& effects, int env_num, double coeff, double vp) {
+  dvector shares(env_num + 1, 0.0);
+  const double spread = (env_num - 1) * vp;
+  double sum = 0.0;
+  for (int e = 0; e < env_num && e < static_cast<int>(effects.size()); ++e) {
+    shares[e + 1] = ShareOf(Sqr(effects[e]) * coeff, spread);
+    sum += Sqr(effects[e]);
+  }
+  shares[0] = ShareOf(sum * coeff, spread);
+  return shares;
+}
+
+}  // namespace
+
+// The heritabilities of the QTL-by-environment terms, spread over the E - 1 degrees of
+// freedom of the environments, and their totals.
+void mk_slct::CalcuQtlHeritGE(int trait) {
+  const double vp = _vp[trait];
+  const int n = _qtl_num[trait];
+  const bool dominance = !_de_eff.empty();
+  _ae_herit[trait].assign(n, dvector());
+  if (dominance) _de_herit[trait].assign(n, dvector());
+  for (int q = 0; q < n; ++q) {
+    _ae_herit[trait][q] = EnvShares(_ae_eff[trait][q], _env_num, _coeff_a, vp);
+    _vae_ratio[trait] += _ae_herit[trait][q][0];
+    if (dominance) {
+      _de_herit[trait][q] = EnvShares(_de_eff[trait][q], _env_num, _coeff_d, vp);
+      _vde_ratio[trait] += _de_herit[trait][q][0];
+    }
   }
 }

@@ -55,6 +55,23 @@ void mk_slct::OutputQtlTexts(int precision, int width) {
 }
 
 void mk_slct::OutputEffectTable(std::ostream& out, int trait, int precision, int) {
+  WriteEffectTable(out, trait, precision, false);
+}
+
+void mk_slct::OutputEffectHead(std::ostream& out, int, int w, int v) {
+  WriteEffectHead(out, w, v, false);
+}
+
+void mk_slct::OutputHeritability(std::ostream& out, int trait, int, int width) {
+  WriteHeritability(out, trait, width, false);
+}
+
+void mk_slct::OutputVarComp(int precision, int width) { WriteVarComp(precision, width, false); }
+
+// One row per QTL: its position cells, the A triple, with dominance the D triple, then with
+// several environments the AE triples and with dominance the DE triples. Every QTL gets its
+// row and its mark in the heritability table.
+void mk_slct::WriteEffectTable(std::ostream& out, int trait, int precision, bool dominance) {
   if (_qtl_num[trait] == 0) return;
   const int w = NameWidth();
   const int v = precision + 8;
@@ -64,6 +81,15 @@ void mk_slct::OutputEffectTable(std::ostream& out, int trait, int precision, int
   for (int k = 0; k < _qtl_num[trait]; ++k) {
     OutputQtlPos(_qtl_interval[trait][k], _qtl_pos[trait][k], row, w, v, true);
     OutputEffect(_a_eff[trait][k], _a_se[trait][k], _a_p[trait][k], row, precision, v);
+    if (dominance) {
+      OutputEffect(_d_eff[trait][k], _d_se[trait][k], _d_p[trait][k], row, precision, v);
+    }
+    if (_env_num > 1) {
+      OutputEffects(_ae_eff[trait][k], _ae_se[trait][k], _ae_p[trait][k], row, precision, v);
+      if (dominance) {
+        OutputEffects(_de_eff[trait][k], _de_se[trait][k], _de_p[trait][k], row, precision, v);
+      }
+    }
     _qtl_rows[trait].push_back(1);
     out << row.str() << ";\n";
     row.str("");
@@ -71,27 +97,58 @@ void mk_slct::OutputEffectTable(std::ostream& out, int trait, int precision, int
   }
 }
 
-void mk_slct::OutputEffectHead(std::ostream& out, int, int w, int v) {
+void mk_slct::WriteEffectHead(std::ostream& out, int w, int v, bool dominance) const {
   out << "_QTL_effect\n";
   out << std::setw(10) << "QTL" << std::setw(w) << "interval" << std::setw(12) << "position"
-      << std::setw(15) << "range" << std::setw(v) << "A" << std::setw(12) << "SE" << std::setw(12)
-      << "P-Value";
+      << std::setw(15) << "range";
+  auto group = [&](const std::string& label) {
+    out << std::setw(v) << label << std::setw(12) << "SE" << std::setw(12) << "P-Value";
+  };
+  group("A");
+  if (dominance) group("D");
+  if (_env_num > 1) {
+    for (int e = 1; e <= _env_num; ++e) group("AE" + std::to_string(e));
+    if (dominance) {
+      for (int e = 1; e <= _env_num; ++e) group("DE" + std::to_string(e));
+    }
+  }
   out << ";\n";
 }
 
-void mk_slct::OutputHeritability(std::ostream& out, int trait, int, int width) {
+void mk_slct::WriteHeritability(std::ostream& out, int trait, int width, bool dominance) const {
   if (_effect_row_num[trait] <= 0) return;
   const int w = NameWidth();
+  const bool envs = _env_num > 1;
   out << "_QTL_heritability\n";
-  out << std::setw(w) << "QTL" << std::setw(width) << "q^2(a)" << "\n";
+  out << std::setw(w) << "QTL" << std::setw(width) << "q^2(a)";
+  if (dominance) out << std::setw(width) << "q^2(d)";
+  auto env_heads = [&](const std::string& kind) {
+    out << std::setw(width) << "q^2(" + kind + ")";
+    for (int e = 1; e <= _env_num; ++e) {
+      out << std::setw(width) << "q^2(" + kind + std::to_string(e) + ")";
+    }
+  };
+  if (envs) {
+    env_heads("ae");
+    if (dominance) env_heads("de");
+  }
+  out << "\n";
   for (int k = 0; k < _qtl_num[trait]; ++k) {
     if (k >= static_cast<int>(_qtl_rows[trait].size()) || _qtl_rows[trait][k] == 0) continue;
     OutputInterval(out, w, _qtl_interval[trait][k]);
-    out << std::setw(width) << _a_herit[trait][k] << "\n";
+    out << std::setw(width) << _a_herit[trait][k];
+    if (dominance) out << std::setw(width) << _d_herit[trait][k];
+    if (envs) {
+      for (double share : _ae_herit[trait][k]) out << std::setw(width) << share;
+      if (dominance) {
+        for (double share : _de_herit[trait][k]) out << std::setw(width) << share;
+      }
+    }
+    out << "\n";
   }
 }
 
-void mk_slct::OutputVarComp(int precision, int width) {
+void mk_slct::WriteVarComp(int precision, int width, bool dominance) {
   _var_comp_text.resize(_trait_num);
   const bool reps_and_envs = _rep_num > 1 && _env_num > 1;
   for (int t = 0; t < _trait_num; ++t) {
@@ -114,9 +171,17 @@ void mk_slct::OutputVarComp(int precision, int width) {
     text << "\n";
     if (_effect_row_num[t] > 0) {
       text << std::setw(width) << "V(A)/V(P)";
-      if (_env_num > 1) text << std::setw(width) << "V(AE)/V(P)";
+      if (dominance) text << std::setw(width) << "V(D)/V(P)";
+      if (_env_num > 1) {
+        text << std::setw(width) << "V(AE)/V(P)";
+        if (dominance) text << std::setw(width) << "V(DE)/V(P)";
+      }
       text << "\n" << std::setw(width) << _va_ratio[t];
-      if (_env_num > 1) text << std::setw(width) << _vae_ratio[t];
+      if (dominance) text << std::setw(width) << _vd_ratio[t];
+      if (_env_num > 1) {
+        text << std::setw(width) << _vae_ratio[t];
+        if (dominance) text << std::setw(width) << _vde_ratio[t];
+      }
       text << "\n";
     }
     _var_comp_text[t] = text.str();
@@ -147,6 +212,16 @@ bool mk_slct::OutputEffect(double estimate, double se, double p, std::ostream& o
   out << std::setw(v) << p;
   out.precision(precision);
   return p < _settings.sl_putative;
+}
+
+bool mk_slct::OutputEffects(const dvector& estimates, const dvector& ses, const dvector& ps,
+                            std::ostream& out, int precision, int v) const {
+  bool significant = false;
+  for (std::size_t i = 0; i < estimates.size(); ++i) {
+    assert(i < ses.size() && i < ps.size());
+    if (OutputEffect(estimates[i], ses[i], ps[i], out, precision, v)) significant = true;
+  }
+  return significant;
 }
 
 void mk_slct::OutputInterval(std::ostream& out, int w, int interval) const {

@@ -17,6 +17,20 @@ using app_test::Lines;
 using app_test::Outcome;
 using app_test::WithoutTimeLine;
 
+// Rows of the first trait's "_QTL_effect" table, split into cells.
+std::vector<std::vector<std::string>> QtlCells(const std::string& result) {
+  std::vector<std::vector<std::string>> rows;
+  const std::vector<std::string> lines = Lines(result);
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i] != "_QTL_effect") ++i;
+  for (i += 2; i < lines.size() && !lines[i].empty() && lines[i].back() == ';'; ++i) {
+    std::istringstream row(lines[i].substr(0, lines[i].size() - 1));
+    rows.emplace_back();
+    for (std::string cell; row >> cell;) rows.back().push_back(cell);
+  }
+  return rows;
+}
+
 // Rows of the first trait's "_QTL_effect" table: chromosome and position on it (cM).
 std::vector<std::pair<int, double>> QtlRows(const std::string& result) {
   std::vector<std::pair<int, double>> found;
@@ -69,13 +83,119 @@ TEST_F(SnpExampleRuns, BothScanModesFindThePlantedQtl) {
 }
 
 TEST_F(SnpExampleRuns, OneThreadGivesTheSameBytes) {
-  for (const char* example : {"bc1_snp", "bc1_snp_dense"}) {
+  for (const char* example : {"bc1_snp", "bc1_snp_dense", "f2_snp", "bc1_snp_env"}) {
     const Outcome& all_cores = Example(example, 0);
     ASSERT_EQ(all_cores.status, 0) << all_cores.err;
     const Outcome& one = Example(example, 1);
     ASSERT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(WithoutTimeLine(one.result), WithoutTimeLine(all_cores.result)) << example;
   }
+}
+
+struct PlantedEffects {
+  int chromosome;
+  double position;
+  int a_sign, d_sign, ae1_sign, ae2_sign;  // 0: not planted
+};
+
+// The first trait's QTL rows hold each planted QTL within 3 cM (and nothing else), with
+// estimates of the planted signs in the cells of A, D and the AE groups; A, D and the first
+// AE group are significant. The second AE group of two environments needs its sign only: the
+// model splits a QTL's effects of two environments into A and two AE predictions, and their
+// sums, not the split, are what the data fix.
+void ExpectPlantedEffects(const std::string& result, const std::vector<PlantedEffects>& planted,
+                          std::size_t cells) {
+  const std::vector<std::vector<std::string>> rows = QtlCells(result);
+  ASSERT_EQ(rows.size(), planted.size()) << result;
+  for (std::size_t q = 0; q < planted.size(); ++q) {
+    SCOPED_TRACE(q);
+    const std::vector<std::string>& row = rows[q];
+    ASSERT_EQ(row.size(), cells);
+    EXPECT_EQ(std::stoi(row[0].substr(0, row[0].find('-'))), planted[q].chromosome);
+    EXPECT_LE(std::fabs(std::stod(row[2]) - planted[q].position), 3.0) << row[2];
+    // Estimate (and P-value) of the group that starts at cell `at`.
+    auto expect_group = [&](std::size_t at, int sign, bool significant, const char* name) {
+      if (sign == 0) return;
+      EXPECT_EQ(std::stod(row[at]) > 0.0 ? 1 : -1, sign) << name << " " << row[at];
+      if (significant) {
+        EXPECT_LT(std::stod(row[at + 2]), 0.05) << name << " " << row[at + 2];
+      }
+    };
+    expect_group(4, planted[q].a_sign, true, "A");
+    const bool dominance = cells == 10 || cells == 22;
+    if (dominance) expect_group(7, planted[q].d_sign, true, "D");
+    if (cells > 10) {
+      const std::size_t ae = dominance ? 10 : 7;
+      expect_group(ae, planted[q].ae1_sign, true, "AE1");
+      expect_group(ae + 3, planted[q].ae2_sign, false, "AE2");
+    }
+  }
+}
+
+// The F2 example: A and D of both QTL with their planted signs (examples/README.md); the
+// backcross in two environments: A of both QTL and the opposite AE terms of the first, whose
+// effects A + AE in E1 and E2 are near the planted 0.85 and 0.15. Both predict superior
+// lines, the environment example also in each environment.
+TEST_F(SnpExampleRuns, DominanceAndEnvironmentModelsFindThePlantedEffects) {
+  const Outcome& f2 = Example("f2_snp", 0);
+  ASSERT_EQ(f2.status, 0) << f2.err;
+  ExpectPlantedEffects(f2.result, {{1, 36.0, 1, 1, 0, 0}, {3, 72.0, -1, -1, 0, 0}}, 10);
+  EXPECT_NE(f2.result.find("_superior_genotype\n"), std::string::npos);
+  EXPECT_NE(f2.out.find("Predicting superior genotypes by QTL efffects!\n\n"), std::string::npos);
+
+  const Outcome& env = Example("bc1_snp_env", 0);
+  ASSERT_EQ(env.status, 0) << env.err;
+  ExpectPlantedEffects(env.result, {{1, 36.0, 1, 0, 1, -1}, {3, 72.0, -1, 0, 0, 0}}, 13);
+  const std::vector<std::vector<std::string>> env_rows = QtlCells(env.result);
+  ASSERT_FALSE(env_rows.empty());
+  const std::vector<std::string>& first = env_rows[0];
+  EXPECT_NEAR(std::stod(first[4]) + std::stod(first[7]), 0.85, 0.15);
+  EXPECT_NEAR(std::stod(first[4]) + std::stod(first[10]), 0.15, 0.15);
+  EXPECT_NE(env.result.find("QTL       GSL(+)    GSL(-)    SL(+)1    SL(+)2    SL(-)1    SL(-)2"),
+            std::string::npos);
+}
+
+// The environment example with individual values asked for by its data file (5 %): each of
+// the general and the two environment listings has 10 rows per direction, every value is the
+// sum of its QTL contributions, and the highest listings descend.
+TEST_F(SnpExampleRuns, IndividualValuesOfTheEnvironmentExample) {
+  std::string text = app_test::ReadWhole(CORAVEL_EXAMPLES "/bc1_snp_env.txt");
+  const std::size_t at = text.find("_Genotypes\t200\n");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 15, "_Genotypes\t200\t0.05\n");
+  const std::string data_path = folder_.File("bc1_snp_env_values.txt");
+  app_test::WriteWhole(data_path, text);
+  const Outcome& run =
+      Run({"run", "--map", CORAVEL_EXAMPLES "/bc1_snp_env.map", "--data", data_path,
+           "--no-epistasis", "--permutations", "100", "--gibbs", "1000"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Estimating individual genotypes by QTL effects!\n\n"), std::string::npos);
+  const std::vector<std::string> lines = Lines(run.result);
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i] != "_individual_genotype_value") ++i;
+  ASSERT_LT(i, lines.size());
+  int listings = 0;
+  for (; i < lines.size() && lines[i] != "_Configuration_setting_in_computation"; ++i) {
+    if (lines[i].rfind("_for_5%_", 0) != 0) continue;
+    const bool highest = lines[i] == "_for_5%_highest_value";
+    ++listings;
+    int rows = 0;
+    double previous = highest ? 1e9 : -1e9;
+    for (std::size_t r = i + 2; r < lines.size() && !lines[r].empty() && lines[r][0] != '_';
+         ++r, ++rows) {
+      std::istringstream row(lines[r]);
+      std::string label;
+      double value = 0.0, q1 = 0.0, q2 = 0.0;
+      row >> label >> value >> q1 >> q2;
+      EXPECT_NEAR(value, q1 + q2, 2e-4) << lines[r];
+      EXPECT_TRUE(highest ? value <= previous : value >= previous) << lines[r];
+      previous = value;
+    }
+    EXPECT_EQ(rows, 10) << lines[i];
+  }
+  EXPECT_EQ(listings, 6);
+  EXPECT_NE(run.result.find("\n_environment_2\n_for_5%_highest_value\nEntry       G+GE2"),
+            std::string::npos);
 }
 
 // The SNP models with epistasis are still to come: the run says which class it needed.

@@ -12,6 +12,9 @@
 #include "population/data_bc_sw.h"
 #include "population/data_bxfy.h"
 #include "population/data_creator.h"
+#include "population/data_mv.h"
+#include "population/data_rix.h"
+#include "population/data_rix4.h"
 #include "population/data_dh4.h"
 #include "population/data_if2ri4.h"
 #include "population/data_ri4.h"
@@ -66,6 +69,7 @@ TEST(DataCreator, ClassOfEveryTwoParentPopulation) {
       {"F2", kSilkworm, typeid(data_F2_SW), 5, {0}},
       {"FB4", kSilkworm, typeid(data_FB4_SW), 5, {0}},
       {"IF2RI", kPlant, typeid(data_IF2RI), 6, {-2}},
+      {"RIX", kPlant, typeid(data_RIX), 9, {-5}},
       {"PF2RI", kAnimal, typeid(data_IF2RI), 6, {-2}},
       {"RIBC1", kPlant, typeid(data_RIBC), 7, {-3}},
       {"RIB1", kPlant, typeid(data_RIBC), 7, {-3}},
@@ -103,6 +107,7 @@ TEST(DataCreator, MultiwayClasses) {
       {"PF2RI", kPlant, 1,
        [](const data* p) { return dynamic_cast<const data_IF2RI4*>(p) != nullptr; }, 6},
       {"RI", kPlant, 2, [](const data* p) { return dynamic_cast<const data_RI8*>(p) != nullptr; }, 1},
+      {"RIX", kPlant, 1, [](const data* p) { return dynamic_cast<const data_RIX4*>(p) != nullptr; }, 9},
       {"RIL", kAnimal, 2,
        [](const data* p) { return dynamic_cast<const data_RI8_sib*>(p) != nullptr; }, 1},
   };
@@ -131,8 +136,6 @@ TEST(DataCreator, CombinationsWithoutAClass) {
       {"F2", kPlant, 1, "Method for such data is not available!"},
       {"DH", kPlant, 2, "Method for such data is not available!"},
       {"RIX", kPlant, 2, "Method for such data is not available!"},
-      {"RIX", kPlant, 1, "RIX populations are not supported yet!"},
-      {"RIX", kPlant, 0, "RIX populations are not supported yet!"},
       {"IF2", kPlant, 0, "Invalid population type in data file!"},
       {"IF2", kPlant, 1, "Invalid population type in data file!"},
       {"BFD", kPlant, 0, "Invalid population type in data file!"},
@@ -345,7 +348,8 @@ TEST(DataCreator, MessagesOfTheFactory) {
       {"_Population\tF2", "_MultiwayCross 4\n_Population\tDH", "2 marker code is absent!"},
       {"_Population\tF2", "_MultiwayCross 6\n_Population\tDH",
        "Invalid number after the key word \"_MultiwayCross\" in the data file!"},
-      {"_Population\tF2", "_Population\tRIX", "RIX populations are not supported yet!"},
+      // The records of RIX data name strains: two parent lines joined by x, X or -.
+      {"_Population\tF2", "_Population\tRIX", "I1 is an invalid name of RIX strain!"},
       {"_Population\tF2", "_Genotypes_", "Can not find the key word \"_Population\" in data file!"},
   };
   for (const auto& c : cases) {
@@ -364,16 +368,38 @@ TEST(DataCreator, MessagesOfTheFactory) {
 TEST(DataCreator, TraitGroupsAreWrappedOnlyForNewProjects) {
   AnalysisSettings settings;
   ScratchDir dir;
+  const std::string text = ReadText(Fixture("roundtrip/f2.txt"));
   const std::string grouped =
-      dir.Write("groups.txt", Replace(ReadText(Fixture("roundtrip/f2.txt")), "_TraitNumber\t2",
-                                      "_TraitNumber\t2\theight,weight"));
+      dir.Write("groups.txt", Replace(text, "_TraitNumber\t2", "_TraitNumber\t2\t2,1 2"));
   const int open_mode = g_nOpenMode;
   g_nOpenMode = 0;
-  EXPECT_EQ(ErrorOf([&] {
-              data_creator::create(FileDialect::own, Fixture("roundtrip/f2.map"), grouped,
-                                   settings);
-            }),
-            "Data files with trait groups after \"_TraitNumber\" are not supported yet!");
+  const std::unique_ptr<data> wrapped =
+      data_creator::create(FileDialect::own, Fixture("roundtrip/f2.map"), grouped, settings);
+  const auto* groups = dynamic_cast<const data_MV*>(wrapped.get());
+  ASSERT_NE(groups, nullptr);
+  EXPECT_EQ(std::type_index(typeid(groups->Wrapped())), std::type_index(typeid(data_F2)));
+  EXPECT_EQ(wrapped->TraitNum(), 2);
+  EXPECT_TRUE(wrapped->IsMultiTrait());
+  EXPECT_EQ(groups->TraitGroups(), (std::vector<std::vector<int>>{{1, 0}, {1}}));
+  // Bad group lists name the file and the group.
+  const struct {
+    const char* line;
+    const char* message;
+  } bad[] = {
+      {"_TraitNumber\t2\theight,weight",
+       "Multiple traits analysis:: The trait \"height\" in the trait group \"height,weight\" "
+       "after \"_TraitNumber\" on line "},
+      {"_TraitNumber\t2\t1,3", "Multiple traits analysis:: The trait \"3\" in the trait group"},
+      {"_TraitNumber\t2\t1,0", "Multiple traits analysis:: The trait \"0\" in the trait group"},
+      {"_TraitNumber\t2\t1,1", "Multiple traits analysis:: The trait 1 is listed twice in"},
+  };
+  for (const auto& c : bad) {
+    const std::string path = dir.Write("bad.txt", Replace(text, "_TraitNumber\t2", c.line));
+    const std::string message = ErrorOf([&] {
+      data_creator::create(FileDialect::own, Fixture("roundtrip/f2.map"), path, settings);
+    });
+    EXPECT_EQ(message.substr(0, std::string(c.message).size()), c.message) << c.line;
+  }
   g_nOpenMode = 1;
   const std::unique_ptr<data> plain =
       data_creator::create(FileDialect::own, Fixture("roundtrip/f2.map"), grouped, settings);

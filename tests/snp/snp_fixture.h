@@ -29,6 +29,10 @@ struct SnpCross {
   std::vector<dvector> positions;
   std::vector<std::string> genotypes;  // one string per individual, one char per marker
   dvector trait;
+  // Records in environments: when given, trait holds one value per record (NaN writes ".")
+  // and the record's individual (0-based) and environment label.
+  std::vector<int> record_ind;
+  std::vector<std::string> record_env;
 };
 
 class ScratchFiles {
@@ -89,9 +93,11 @@ inline std::unique_ptr<data> LoadSnpCross(const SnpCross& cross, const ScratchFi
     map << "*MapEnd*\n";
   }
   std::ofstream out(files.File("snp.txt"));
-  const std::size_t n = cross.trait.size();
-  out << "_Population\t" << cross.population << "\n_Genotypes\t" << n << "\n_Observations\t" << n
-      << "\n_Environments\tno\n_Replications\tno\n_TraitNumber\t1\n_TotalMarker\t" << markers
+  const bool envs = !cross.record_env.empty();
+  const std::size_t n = cross.genotypes.size();
+  out << "_Population\t" << cross.population << "\n_Genotypes\t" << n << "\n_Observations\t"
+      << cross.trait.size() << "\n_Environments\t" << (envs ? "yes" : "no")
+      << "\n_Replications\tno\n_TraitNumber\t1\n_TotalMarker\t" << markers
       << "\tS\n_MarkerCode\tP1=A\tP2=B\tF1=H\n\n*MarkerBegin*\n_Genotype";
   for (std::size_t c = 0; c < cross.positions.size(); ++c) {
     for (std::size_t j = 0; j < cross.positions[c].size(); ++j) out << "\t" << MarkerName(c, j);
@@ -102,8 +108,17 @@ inline std::unique_ptr<data> LoadSnpCross(const SnpCross& cross, const ScratchFi
     for (char g : cross.genotypes[i]) out << "\t" << g;
     out << "\t;\n";
   }
-  out << "*MarkerEnd*\n\n*TraitBegin*\nInd#\tyield\t;\n";
-  for (std::size_t i = 0; i < n; ++i) out << "I" << i + 1 << "\t" << cross.trait[i] << "\t;\n";
+  out << "*MarkerEnd*\n\n*TraitBegin*\n" << (envs ? "Env#\t" : "") << "Ind#\tyield\t;\n";
+  for (std::size_t i = 0; i < cross.trait.size(); ++i) {
+    if (envs) out << cross.record_env[i] << "\t";
+    out << "I" << (envs ? cross.record_ind[i] : static_cast<int>(i)) + 1 << "\t";
+    if (std::isnan(cross.trait[i])) {
+      out << ".";
+    } else {
+      out << cross.trait[i];
+    }
+    out << "\t;\n";
+  }
   out << "*TraitEnd*\n";
   out.close();
   return data_creator::create(FileDialect::own, files.File("snp.map"), files.File("snp.txt"), settings);

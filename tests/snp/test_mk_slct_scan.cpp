@@ -36,9 +36,9 @@ class SnpScanTest : public ::testing::Test {
  protected:
   void TearDown() override { SetThreadCount(0); }
   // Long intervals (3 and 2.5 cM at a walk speed of 1 cM): walk mode.
-  SnpCross WalkCross() const { return {"DH", {{0, 3, 5}, {0, 2.5, 4}}, kGenotypes, kTrait}; }
+  SnpCross WalkCross() const { return {"DH", {{0, 3, 5}, {0, 2.5, 4}}, kGenotypes, kTrait, {}, {}}; }
   // No interval longer than the walk speed: marker mode.
-  SnpCross MarkerCross() const { return {"DH", {{0, 1, 2}, {0, 0.5, 1.5}}, kGenotypes, kTrait}; }
+  SnpCross MarkerCross() const { return {"DH", {{0, 1, 2}, {0, 0.5, 1.5}}, kGenotypes, kTrait, {}, {}}; }
   ScratchFiles files;
   AnalysisSettings settings;
 };

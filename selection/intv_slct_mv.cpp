@@ -1,0 +1,117 @@
+// The multiple-trait selector root: the group values and designs, the joint test objects and
+// the writer of the selector profile.
+#include "selection/intv_slct_mv.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "numerics/hend3_mv.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+
+intv_slct_MV::intv_slct_MV(const data* pop, const AnalysisSettings& settings)
+    : intv_slct(pop, settings) {}
+
+intv_slct_MV::intv_slct_MV() = default;
+
+intv_slct_MV::~intv_slct_MV() = default;
+
+void intv_slct_MV::Prepare(int permutations) {
+  assert(_data != nullptr);
+  _mk_num = _data->TotalMkNum();
+  _intervals.clear();
+  for (int mk = 1; mk <= _mk_num; ++mk) {
+    if (!_data->IsChrLastMk(mk)) _intervals.push_back(mk);
+  }
+  _intv_num = static_cast<int>(_intervals.size());
+
+  _trait_num = _data->TraitNum();
+  _rep_num = _data->RepNum();
+  _env_num = _data->EnvNum();
+  _permu_num = permutations;
+
+  _y_grp.assign(_trait_num, matrix());
+  for (int g = 0; g < _trait_num; ++g) _data->TraitGrpVal(g, _y_grp[g]);
+
+  SendStatusText("Preparing for computing ......");
+  SendRunStatus(RUNSTATUS_RANGE, 2LL * _trait_num);
+
+  // The single-trait responses stay empty: the group values take their place.
+  _y.assign(_trait_num, dvector());
+  _obs_num.assign(_trait_num, 0);
+  _x_pop.assign(_trait_num, matrix());
+  _x_rep.assign(_trait_num, matrix());
+  _x_env.assign(_trait_num, matrix());
+  _coeff_a.assign(_trait_num, matrix());
+  _coeff_d.assign(_trait_num, matrix());
+  for (int g = 0; g < _trait_num; ++g) {
+    _obs_num[g] = _y_grp[g].empty() ? 0 : static_cast<int>(_y_grp[g][0].size());
+    std::vector<std::string> labels;
+    _data->PopLabel(g, labels);
+    MatFunc::coeff_X(labels, _x_pop[g]);
+    if (RepBlocks()) MatFunc::coeff_X(_data->RepLabel(g), _x_rep[g]);
+    if (_env_num > 1) MatFunc::coeff_X(_data->EnvLabel(g), _x_env[g]);
+    _data->MkCoeffA(g, _coeff_a[g]);
+    SendRunStatus(RUNSTATUS_POSITION, 2LL * g + 1);
+    _data->MkCoeffD(g, _coeff_d[g]);
+    SendRunStatus(RUNSTATUS_POSITION, 2LL * g + 2);
+  }
+
+  _f_value.clear();
+  _p_value.clear();
+  _permu_max.clear();
+  _df1.clear();
+  _df2.clear();
+  _crit_p.clear();
+  _crit_f.clear();
+  _cand.clear();
+  _cand_coeff.clear();
+}
+
+std::unique_ptr<Hend3_ST> intv_slct_MV::NewHend3(int grp, int permutations) const {
+  assert(grp >= 0 && grp < _trait_num);
+  std::unique_ptr<Hend3_ST> test;
+  if (permutations <= 0) {
+    test = std::make_unique<Hend3_MV>();
+  } else {
+    test = std::make_unique<Hend3_Permu_MV>(permutations);
+  }
+  test->init(_y_grp[grp]);
+  test->CalcuYtY();
+  test->PushBackX(_x_pop[grp]);
+  if (RepBlocks()) test->PushBackX(_x_rep[grp]);
+  if (_env_num > 1) test->PushBackX(_x_env[grp]);
+  return test;
+}
+
+void intv_slct_MV::OutputResultMV(int grp, ivector intervals, std::ostream& os,
+                                  int precision) const {
+  assert(grp >= 0 && grp < static_cast<int>(_f_value.size()));
+  const double critical = _crit_f[grp];
+  const dvector& F = _f_value[grp];
+  dvector W = F;
+  for (int x : intervals) {
+    const auto at = std::find(_intervals.begin(), _intervals.end(), x);
+    if (at == _intervals.end()) continue;
+    const int i = static_cast<int>(at - _intervals.begin());
+    if (!(F[i] >= critical)) continue;
+    // The run of intervals above the critical value around i, within its chromosome.
+    int s = i;
+    while (s > 0 && !_data->IsChrFirstMk(_intervals[s]) && F[s - 1] > critical) --s;
+    int e = i;
+    while (e + 1 < _intv_num && !_data->IsChrLastMk(_intervals[e] + 1) && F[e + 1] > critical) {
+      ++e;
+    }
+    for (int k = s; k <= e; ++k) W[k] = critical;
+  }
+  os.setf(std::ios::fixed, std::ios::floatfield);
+  os.setf(std::ios::left, std::ios::adjustfield);
+  os.precision(precision);
+  os << "_plot_interval\n";
+  os << "_critical_value " << critical << "\n";
+  os << "_interval ";
+  for (int x : _intervals) os << x << " ";
+  os << ";\n";
+  for (double w : W) os << w << " ";
+  os << ";\n\n";
+}

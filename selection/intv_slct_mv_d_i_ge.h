@@ -1,0 +1,19 @@
+// The multiple-trait pair selector of the dominance models with additive epistasis by
+// environment: dominance interval blocks and additive pair blocks crossed with the environments.
+// The coefficient blocks are those of the two-parent selector with the same effects.
+#pragma once
+
+#include "selection/intv_slct_d_i_ge.h"
+#include "selection/intv_slct_mv_i.h"
+
+class intv_slct_MV_D_I_GE : public virtual intv_slct_MV_I, public virtual intv_slct_D_I_GE {
+ public:
+  // The complete selector of a run on a trait-group population, which stays the caller's.
+  intv_slct_MV_D_I_GE(const data* pop, const AnalysisSettings& settings);
+
+ protected:
+  intv_slct_MV_D_I_GE();
+
+ public:
+  ~intv_slct_MV_D_I_GE() override;
+};

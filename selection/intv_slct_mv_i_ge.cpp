@@ -1,0 +1,10 @@
+// Construction of the multiple-trait selector intv_slct_MV_I_GE; its blocks and joint tests come
+// from its bases.
+#include "selection/intv_slct_mv_i_ge.h"
+
+intv_slct_MV_I_GE::intv_slct_MV_I_GE(const data* pop, const AnalysisSettings& settings)
+    : intv_slct(pop, settings) {}
+
+intv_slct_MV_I_GE::intv_slct_MV_I_GE() = default;
+
+intv_slct_MV_I_GE::~intv_slct_MV_I_GE() = default;

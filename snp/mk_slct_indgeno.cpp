@@ -1,0 +1,339 @@
+// Genotypic values of the individuals under the SNP models: the value of every record of a
+// trait from the significant effects of its QTL, pairs and triplets and the record's
+// genotype coefficients at their loci, and the listings of the highest and lowest values, in
+// general and, with several environments, in each environment.
+#include <cassert>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "numerics/matrix.h"
+#include "numerics/result_text.h"
+#include "numerics/tolerance.h"
+#include "population/data.h"
+#include "snp/mk_slct.h"
+
+namespace {
+
+const dvector& TraitList(const std::vector<dvector>* table, int trait) {
+  static const dvector kEmpty;
+  if (table == nullptr || trait >= static_cast<int>(table->size())) return kEmpty;
+  return (*table)[trait];
+}
+
+// Each record's place in a list of records (-1 for a record not in it).
+ivector PlacesOf(const ivector& records, int record_num) {
+  ivector place(record_num, -1);
+  for (std::size_t j = 0; j < records.size(); ++j) {
+    assert(records[j] >= 0 && records[j] < record_num);
+    place[records[j]] = static_cast<int>(j);
+  }
+  return place;
+}
+
+}  // namespace
+
+void mk_slct::EstimateIndGeno() {
+  PrepIndGeno();
+  PrepEffectTables();
+  FilterEffects();
+  const EffectSet main{&_a_eff, &_d_eff, &_aa_eff, &_ad_eff, &_da_eff, &_dd_eff, &_aaa_eff};
+  CalcuIndGenoValue(main, _ind_order, _ind_value, _ind_qtl_value, _ind_epi_value, _ind_tri_value);
+  SortGenoValue(_ind_value, _ind_order);
+  if (_env_num > 1) {
+    PrepEffectTablesGE();
+    FilterEffectsGE();
+    std::vector<dvector> A, D, AA, AD, DA, DD, AAA;
+    const EffectSet in_env{&A, &D, &AA, &AD, &DA, &DD, &AAA};
+    for (int e = 0; e < _env_num; ++e) {
+      EffectsInEnv(e, _a_eff, _ae_eff, A);
+      EffectsInEnv(e, _d_eff, _de_eff, D);
+      EffectsInEnv(e, _aa_eff, _aae_eff, AA);
+      EffectsInEnv(e, _ad_eff, _ade_eff, AD);
+      EffectsInEnv(e, _da_eff, _dae_eff, DA);
+      EffectsInEnv(e, _dd_eff, _dde_eff, DD);
+      EffectsInEnv(e, _aaa_eff, _aaae_eff, AAA);
+      CalcuIndGenoValue(in_env, _ind_order_env[e], _ind_value_env[e], _ind_qtl_value_env[e],
+                        _ind_epi_value_env[e], _ind_tri_value_env[e]);
+      SortGenoValue(_ind_value_env[e], _ind_order_env[e]);
+    }
+  }
+  OutputIndGeno(_settings.precision, 15);
+}
+
+void mk_slct::PrepIndGeno() {
+  _ind_label.assign(_trait_num, {});
+  _ind_order.assign(_trait_num, {});
+  _ind_value.assign(_trait_num, dvector());
+  _ind_qtl_value.assign(_trait_num, {});
+  _ind_epi_value.assign(_trait_num, {});
+  _ind_tri_value.assign(_trait_num, {});
+  // The order lists and zeroed value and contribution lists of one set of records.
+  auto size_lists = [&](int t, int env, std::vector<ivector>& order, dvector& values,
+                        std::vector<dvector>& qtl, std::vector<dvector>& epi,
+                        std::vector<dvector>& tri) {
+    order.assign(2, ivector());
+    int n = 0;
+    RecordsInEnv(t, env, order[0], n);
+    values.assign(n, 0.0);
+    qtl.assign(QtlNum(t), dvector(n, 0.0));
+    epi.assign(EpiNum(t), dvector(n, 0.0));
+    tri.assign(TriNum(t), dvector(n, 0.0));
+  };
+  for (int t = 0; t < _trait_num; ++t) {
+    _ind_label[t] = _data->IndLabel(t);
+    size_lists(t, -1, _ind_order[t], _ind_value[t], _ind_qtl_value[t], _ind_epi_value[t],
+               _ind_tri_value[t]);
+  }
+  if (_env_num < 2) return;
+  _ind_order_env.assign(_env_num, std::vector<std::vector<ivector>>(_trait_num));
+  _ind_value_env.assign(_env_num, std::vector<dvector>(_trait_num));
+  _ind_qtl_value_env.assign(_env_num, std::vector<std::vector<dvector>>(_trait_num));
+  _ind_epi_value_env.assign(_env_num, std::vector<std::vector<dvector>>(_trait_num));
+  _ind_tri_value_env.assign(_env_num, std::vector<std::vector<dvector>>(_trait_num));
+  for (int e = 0; e < _env_num; ++e) {
+    for (int t = 0; t < _trait_num; ++t) {
+      size_lists(t, e, _ind_order_env[e][t], _ind_value_env[e][t], _ind_qtl_value_env[e][t],
+                 _ind_epi_value_env[e][t], _ind_tri_value_env[e][t]);
+    }
+  }
+}
+
+void mk_slct::RecordsInEnv(int trait, int env, ivector& records, int& count) const {
+  records.clear();
+  const int n = _obs_num[trait];
+  if (env < 0) {
+    for (int rec = 0; rec < n; ++rec) records.push_back(rec);
+  } else {
+    const std::vector<std::string> names = _data->EnvNames();
+    const std::vector<std::string> labels = _data->EnvLabel(trait);
+    assert(env < static_cast<int>(names.size()));
+    for (int rec = 0; rec < n && rec < static_cast<int>(labels.size()); ++rec) {
+      if (labels[rec] == names[env]) records.push_back(rec);
+    }
+  }
+  count = static_cast<int>(records.size());
+}
+
+// The value of every listed record: the sum over QTL of a x A (+ d x D), over pairs of the
+// products of their loci's coefficients times AA (AD, DA, DD) and over triplets of
+// a0 a1 a2 x AAA, with the expected coefficients of the record's flanking markers where its
+// genotype is missing.
+void mk_slct::CalcuIndGenoValue(const EffectSet& effects,
+                                const std::vector<std::vector<ivector>>& order,
+                                std::vector<dvector>& values,
+                                std::vector<std::vector<dvector>>& qtl,
+                                std::vector<std::vector<dvector>>& epi,
+                                std::vector<std::vector<dvector>>& tri) const {
+  dvector a, d, a2, d2, a3, product;
+  for (int t = 0; t < _trait_num; ++t) {
+    const ivector& records = order[t][0];
+    const std::size_t n = records.size();
+    const dvector& A = TraitList(effects.A, t);
+    const dvector& D = TraitList(effects.D, t);
+    for (int k = 0; k < QtlNum(t); ++k) {
+      CalcuPosCoeffA(a, t, _qtl_interval[t][k], _qtl_pos[t][k]);
+      const bool dominance = !D.empty();
+      if (dominance) CalcuPosCoeffD(d, t, _qtl_interval[t][k], _qtl_pos[t][k]);
+      for (std::size_t j = 0; j < n; ++j) {
+        const int rec = records[j];
+        double part = a[rec] * A[k];
+        values[t][j] += a[rec] * A[k];
+        if (dominance) {
+          part += d[rec] * D[k];
+          values[t][j] += d[rec] * D[k];
+        }
+        qtl[t][k][j] += part;
+      }
+    }
+    const dvector& AA = TraitList(effects.AA, t);
+    const dvector& AD = TraitList(effects.AD, t);
+    const dvector& DA = TraitList(effects.DA, t);
+    const dvector& DD = TraitList(effects.DD, t);
+    const bool dominance_pairs = !AD.empty() && !DA.empty() && !DD.empty();
+    for (int m = 0; m < EpiNum(t); ++m) {
+      const int locus1 = _epi_interval[t][0][m], locus2 = _epi_interval[t][1][m];
+      const double pos1 = _epi_pos[t][0][m], pos2 = _epi_pos[t][1][m];
+      CalcuPosCoeffA(a, t, locus1, pos1);
+      CalcuPosCoeffA(a2, t, locus2, pos2);
+      if (dominance_pairs) {
+        CalcuPosCoeffD(d, t, locus1, pos1);
+        CalcuPosCoeffD(d2, t, locus2, pos2);
+      }
+      for (std::size_t j = 0; j < n; ++j) {
+        const int rec = records[j];
+        double part = a[rec] * a2[rec] * AA[m];
+        if (dominance_pairs) {
+          part += a[rec] * d2[rec] * AD[m];
+          part += d[rec] * a2[rec] * DA[m];
+          part += d[rec] * d2[rec] * DD[m];
+        }
+        values[t][j] += part;
+        epi[t][m][j] += part;
+      }
+    }
+    const dvector& AAA = TraitList(effects.AAA, t);
+    for (int m = 0; m < TriNum(t); ++m) {
+      CalcuPosCoeffA(a, t, _tri_interval[t][0][m], _tri_pos[t][0][m]);
+      CalcuPosCoeffA(a2, t, _tri_interval[t][1][m], _tri_pos[t][1][m]);
+      CalcuPosCoeffA(a3, t, _tri_interval[t][2][m], _tri_pos[t][2][m]);
+      for (std::size_t j = 0; j < n; ++j) {
+        const int rec = records[j];
+        const double part = a[rec] * a2[rec] * a3[rec] * AAA[m];
+        values[t][j] += part;
+        tri[t][m][j] += part;
+      }
+    }
+  }
+}
+
+// Sorts every trait's values ascending with their records, keeps one record of an individual
+// among records of equal value (the first in sorted order), and builds row 1: the same
+// records with every run of equal values reversed, so that read from its end it lists the
+// values descending with equal values in record order.
+void mk_slct::SortGenoValue(std::vector<dvector>& values,
+                            std::vector<std::vector<ivector>>& order) const {
+  for (int t = 0; t < _trait_num; ++t) {
+    dvector& v = values[t];
+    ivector& row0 = order[t][0];
+    MatFunc::MergeSort(v, row0);
+    // Runs of equal values, found from the end: each is equal to its last value.
+    std::vector<std::pair<int, int>> runs;
+    for (int last = static_cast<int>(v.size()) - 1; last >= 0;) {
+      int first = last;
+      while (first > 0 && IsEqual(v[first - 1], v[last])) --first;
+      runs.emplace_back(first, last);
+      last = first - 1;
+    }
+    dvector kept_values;
+    ivector kept_records, descending;
+    kept_values.reserve(v.size());
+    kept_records.reserve(v.size());
+    std::unordered_set<std::string> seen;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+      seen.clear();
+      const std::size_t begin = kept_records.size();
+      for (int p = run->first; p <= run->second; ++p) {
+        if (!seen.insert(_ind_label[t][row0[p]]).second) continue;
+        kept_values.push_back(v[p]);
+        kept_records.push_back(row0[p]);
+      }
+      descending.insert(descending.end(), kept_records.rbegin(),
+                        kept_records.rbegin() + (kept_records.size() - begin));
+    }
+    v.swap(kept_values);
+    row0.swap(kept_records);
+    order[t][1].swap(descending);
+  }
+}
+
+void mk_slct::OutputIndGeno(int precision, int width) {
+  _ind_geno_text.assign(_trait_num, std::string());
+  const double scale = _settings.display_scale;
+  const int percent = static_cast<int>(scale * 100);
+  for (int t = 0; t < _trait_num; ++t) {
+    if (QtlNum(t) == 0 && EpiNum(t) == 0 && TriNum(t) == 0) continue;
+    std::ostringstream text;
+    SetNumberFormat(text, precision);
+    auto header = [&](int env) {
+      text << std::setw(12) << "Entry";
+      if (env == 0) {
+        text << std::setw(width) << "G";
+      } else {
+        OutputLabelNum("G+GE", env, text, width);
+      }
+      for (int k = 0; k < QtlNum(t); ++k) OutputQtlLabel(_qtl_interval[t][k], text, width);
+      for (int m = 0; m < EpiNum(t); ++m) {
+        OutputQtlPairLabel(_epi_interval[t][0][m], _epi_interval[t][1][m], text, width);
+      }
+      for (int m = 0; m < TriNum(t); ++m) {
+        OutputQtlTripletLabel(_tri_interval[t][0][m], _tri_interval[t][1][m],
+                              _tri_interval[t][2][m], text, width);
+      }
+      text << "\n";
+    };
+    const int n = static_cast<int>(_ind_value[t].size());
+    const int shown = static_cast<int>(n * scale);
+    // The two listings of one set of values; place maps a record to its contributions.
+    auto listings = [&](int env, const dvector& values, const std::vector<ivector>& order,
+                        const std::vector<dvector>& qtl, const std::vector<dvector>& epi,
+                        const std::vector<dvector>& tri, const ivector& place) {
+      const int count = static_cast<int>(values.size());
+      text << "\n_for_" << percent << "%_highest_value\n";
+      header(env);
+      OutputGenoRows(t, values, qtl, epi, tri, order[1], place, count - 1, count - 1 - shown, text,
+                     width, true);
+      text << "\n_for_" << percent << "%_lowest_value\n";
+      header(env);
+      OutputGenoRows(t, values, qtl, epi, tri, order[0], place, 0, shown, text, width, false);
+    };
+    text << "_individual_genotype_value\n";
+    text << "\n_general";
+    ivector all;
+    int record_num = 0;
+    RecordsInEnv(t, -1, all, record_num);
+    listings(0, _ind_value[t], _ind_order[t], _ind_qtl_value[t], _ind_epi_value[t],
+             _ind_tri_value[t], all);
+    if (_env_num > 1) {
+      for (int e = 0; e < _env_num; ++e) {
+        ivector records;
+        int count = 0;
+        RecordsInEnv(t, e, records, count);
+        text << "\n\n_environment_" << e + 1;
+        listings(e + 1, _ind_value_env[e][t], _ind_order_env[e][t], _ind_qtl_value_env[e][t],
+                 _ind_epi_value_env[e][t], _ind_tri_value_env[e][t], PlacesOf(records, record_num));
+      }
+    }
+    _ind_geno_text[t] = text.str();
+  }
+}
+
+void mk_slct::OutputGenoRows(int trait, const dvector& values, const std::vector<dvector>& qtl,
+                             const std::vector<dvector>& epi, const std::vector<dvector>& tri,
+                             const ivector& index, const ivector& place, int start, int stop,
+                             std::ostream& out, int width, bool descending) const {
+  const int length = static_cast<int>(index.size());
+  auto row = [&](int p) {
+    const int rec = index[p];
+    assert(rec >= 0 && rec < static_cast<int>(place.size()));
+    const int at = place[rec];
+    assert(at >= 0);
+    out << std::setw(12) << _ind_label[trait][rec] << std::setw(width) << values[p];
+    for (const dvector& part : qtl) out << std::setw(width) << part[at];
+    for (const dvector& part : epi) out << std::setw(width) << part[at];
+    for (const dvector& part : tri) out << std::setw(width) << part[at];
+    out << "\n";
+  };
+  if (descending) {
+    for (int p = start; p > stop && p >= 0; --p) row(p);
+  } else {
+    for (int p = start; p < stop && p < length; ++p) row(p);
+  }
+}
+
+void mk_slct::OutputQtlLabel(int locus, std::ostream& out, int width) const {
+  const int chr = _data->MkChr(locus);
+  out << std::setw(width)
+      << _data->ChrLabel(chr) + "-" + std::to_string(_data->MkIndexChr(locus) + 1);
+}
+
+namespace {
+
+std::string ChrMarker(const data& pop, int locus) {
+  return std::to_string(pop.MkChr(locus) + 1) + "-" + std::to_string(pop.MkIndexChr(locus) + 1);
+}
+
+}  // namespace
+
+void mk_slct::OutputQtlPairLabel(int locus1, int locus2, std::ostream& out, int width) const {
+  out << std::setw(width) << ChrMarker(*_data, locus1) + "^" + ChrMarker(*_data, locus2);
+}
+
+void mk_slct::OutputQtlTripletLabel(int locus1, int locus2, int locus3, std::ostream& out,
+                                    int width) const {
+  out << std::setw(width)
+      << ChrMarker(*_data, locus1) + "^" + ChrMarker(*_data, locus2) + "^" +
+             ChrMarker(*_data, locus3);
+}

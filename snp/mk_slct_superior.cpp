@@ -1,0 +1,353 @@
+// Superior-genotype prediction of the SNP models: from the significant effects of every
+// trait, the genotypic values of the two parental lines and the homozygous lines of highest
+// and lowest genotypic value, in general and, with several environments, in each environment.
+#include <cassert>
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+#include "numerics/error.h"
+#include "numerics/result_text.h"
+#include "numerics/tolerance.h"
+#include "population/data.h"
+#include "snp/mk_slct.h"
+
+namespace {
+
+// Genotype codes of one locus: 0 QQ, 1 qq, 2 Qq, 3 QQ/qq (the search found both homozygotes
+// equal). The tie takes the mean coefficients of the two homozygotes: the value is affine in
+// the coefficients of one locus, so the tie's value is the value both homozygotes share.
+constexpr int kCodeCount = 4;
+constexpr int kTieCode = 3;
+constexpr int kPasses = 10;
+constexpr double kAddCoeff[kCodeCount] = {1.0, -1.0, 0.0, 0.0};
+constexpr double kDomCoeff[kCodeCount] = {-0.5, -0.5, 0.5, -0.5};
+
+int CheckedCode(const ivector& genotype, int locus) {
+  if (locus < 0 || locus >= static_cast<int>(genotype.size())) {
+    throw Error("A QTL effect has no locus in the genotype! mk_slct::CalcuGenoValue");
+  }
+  const int code = genotype[locus];
+  if (code < 0 || code >= kCodeCount) throw Error("Invalid genotype code! mk_slct::CalcuGenoValue");
+  return code;
+}
+
+double X(const ivector& genotype, int locus) { return kAddCoeff[CheckedCode(genotype, locus)]; }
+double Z(const ivector& genotype, int locus) { return kDomCoeff[CheckedCode(genotype, locus)]; }
+
+// The loci of term k from its rows of prediction-locus indices.
+int LocusOf(const std::vector<ivector>& rows, std::size_t row, std::size_t k) {
+  if (row >= rows.size() || k >= rows[row].size()) {
+    throw Error("An epistatic effect has no loci! mk_slct::CalcuGenoValue");
+  }
+  return rows[row][k];
+}
+
+// Sets to 0.0 every estimate whose P-value is above the level; a P-value equal to the level
+// keeps its estimate, one that is missing does not.
+void FilterTable(std::vector<dvector>& estimates, const std::vector<dvector>& p_values,
+                 double level) {
+  for (std::size_t t = 0; t < estimates.size(); ++t) {
+    for (std::size_t i = 0; i < estimates[t].size(); ++i) {
+      const bool has_p = t < p_values.size() && i < p_values[t].size();
+      if (!has_p || p_values[t][i] > level) estimates[t][i] = 0.0;
+    }
+  }
+}
+
+// The same for the environment terms, environment by environment.
+void FilterTableGE(std::vector<std::vector<dvector>>& estimates,
+                   const std::vector<std::vector<dvector>>& p_values, double level) {
+  static const std::vector<dvector> kNone;
+  for (std::size_t t = 0; t < estimates.size(); ++t) {
+    FilterTable(estimates[t], t < p_values.size() ? p_values[t] : kNone, level);
+  }
+}
+
+template <typename Table>
+void PrepTable(Table& table, int trait_num) {
+  if (table.empty()) table.assign(trait_num, {});
+}
+
+const dvector& TraitList(const std::vector<dvector>* table, int trait) {
+  static const dvector kEmpty;
+  if (table == nullptr || trait >= static_cast<int>(table->size())) return kEmpty;
+  return (*table)[trait];
+}
+
+const std::vector<ivector>& TraitRows(const std::vector<std::vector<ivector>>& rows, int trait) {
+  static const std::vector<ivector> kNone;
+  return trait < static_cast<int>(rows.size()) ? rows[trait] : kNone;
+}
+
+}  // namespace
+
+void mk_slct::PredictSuperior() {
+  PrepPredictQtl();
+  PrepEffectTables();
+  FilterEffects();
+  const EffectSet main{&_a_eff, &_d_eff, &_aa_eff, &_ad_eff, &_da_eff, &_dd_eff, &_aaa_eff};
+  CalcuLineValue(_line_p1, main, _p1_value);
+  CalcuLineValue(_line_p2, main, _p2_value);
+  SearchSuperiorLine(_line_p1, main, _sl_plus_value, _sl_plus_geno, true);
+  SearchSuperiorLine(_line_p1, main, _sl_minus_value, _sl_minus_geno, false);
+  if (_env_num > 1) {
+    _p1_value_env.assign(_env_num, dvector());
+    _p2_value_env.assign(_env_num, dvector());
+    _sl_plus_value_env.assign(_env_num, dvector());
+    _sl_minus_value_env.assign(_env_num, dvector());
+    _sl_plus_geno_env.assign(_env_num, {});
+    _sl_minus_geno_env.assign(_env_num, {});
+    PrepEffectTablesGE();
+    FilterEffectsGE();
+    std::vector<dvector> A, D, AA, AD, DA, DD, AAA;
+    const EffectSet in_env{&A, &D, &AA, &AD, &DA, &DD, &AAA};
+    for (int e = 0; e < _env_num; ++e) {
+      EffectsInEnv(e, _a_eff, _ae_eff, A);
+      EffectsInEnv(e, _d_eff, _de_eff, D);
+      EffectsInEnv(e, _aa_eff, _aae_eff, AA);
+      EffectsInEnv(e, _ad_eff, _ade_eff, AD);
+      EffectsInEnv(e, _da_eff, _dae_eff, DA);
+      EffectsInEnv(e, _dd_eff, _dde_eff, DD);
+      EffectsInEnv(e, _aaa_eff, _aaae_eff, AAA);
+      CalcuLineValue(_line_p1, in_env, _p1_value_env[e]);
+      CalcuLineValue(_line_p2, in_env, _p2_value_env[e]);
+      SearchSuperiorLine(_line_p1, in_env, _sl_plus_value_env[e], _sl_plus_geno_env[e], true);
+      SearchSuperiorLine(_line_p1, in_env, _sl_minus_value_env[e], _sl_minus_geno_env[e], false);
+    }
+  }
+  OutputSuperior(_settings.precision, 15);
+}
+
+int mk_slct::QtlNum(int trait) const {
+  assert(trait >= 0 && trait < static_cast<int>(_qtl_num.size()));
+  return _qtl_num[trait];
+}
+
+// The prediction loci of every trait: its QTL, then each locus of its pairs and triplets that
+// is not already a prediction locus (same scan interval and an equal position).
+void mk_slct::PrepPredictQtl() {
+  _pred_interval = _qtl_interval;
+  _pred_interval.resize(_trait_num);
+  _pred_pair.assign(_trait_num, {});
+  _pred_triplet.assign(_trait_num, {});
+  _line_p1.assign(_trait_num, ivector());
+  for (int t = 0; t < _trait_num; ++t) {
+    _line_p1[t].assign(QtlNum(t), 0);
+    dvector positions = t < static_cast<int>(_qtl_pos.size()) ? _qtl_pos[t] : dvector();
+    auto locus_index = [&](int interval, double pos) {
+      for (std::size_t k = 0; k < _pred_interval[t].size(); ++k) {
+        if (_pred_interval[t][k] == interval && IsEqual(positions[k], pos)) {
+          return static_cast<int>(k);
+        }
+      }
+      const int added = static_cast<int>(_line_p1[t].size());
+      _line_p1[t].push_back(0);
+      _pred_interval[t].push_back(interval);
+      positions.push_back(pos);
+      return added;
+    };
+    auto fill_rows = [&](int count, std::size_t row_num,
+                         const std::vector<std::vector<ivector>>& intervals,
+                         const std::vector<std::vector<dvector>>& pos, std::vector<ivector>& rows) {
+      rows.assign(row_num, ivector());
+      for (int j = 0; j < count; ++j) {
+        for (std::size_t row = 0; row < row_num; ++row) {
+          rows[row].push_back(locus_index(intervals[t][row][j], pos[t][row][j]));
+        }
+      }
+    };
+    if (EpiNum(t) > 0) fill_rows(EpiNum(t), 2, _epi_interval, _epi_pos, _pred_pair[t]);
+    if (TriNum(t) > 0) fill_rows(TriNum(t), 3, _tri_interval, _tri_pos, _pred_triplet[t]);
+  }
+  _line_p2.assign(_trait_num, ivector());
+  for (int t = 0; t < _trait_num; ++t) _line_p2[t].assign(_line_p1[t].size(), 1);
+}
+
+void mk_slct::PrepEffectTables() {
+  PrepTable(_d_eff, _trait_num);
+  PrepTable(_aa_eff, _trait_num);
+  PrepTable(_ad_eff, _trait_num);
+  PrepTable(_da_eff, _trait_num);
+  PrepTable(_dd_eff, _trait_num);
+  PrepTable(_aaa_eff, _trait_num);
+}
+
+void mk_slct::PrepEffectTablesGE() {
+  PrepTable(_de_eff, _trait_num);
+  PrepTable(_aae_eff, _trait_num);
+  PrepTable(_ade_eff, _trait_num);
+  PrepTable(_dae_eff, _trait_num);
+  PrepTable(_dde_eff, _trait_num);
+  PrepTable(_aaae_eff, _trait_num);
+}
+
+void mk_slct::FilterEffects() {
+  const double level = _settings.sl_effect;
+  FilterTable(_a_eff, _a_p, level);
+  FilterTable(_d_eff, _d_p, level);
+  FilterTable(_aa_eff, _aa_p, level);
+  FilterTable(_ad_eff, _ad_p, level);
+  FilterTable(_da_eff, _da_p, level);
+  FilterTable(_dd_eff, _dd_p, level);
+  FilterTable(_aaa_eff, _aaa_p, level);
+}
+
+void mk_slct::FilterEffectsGE() {
+  const double level = _settings.sl_effect;
+  FilterTableGE(_ae_eff, _ae_p, level);
+  FilterTableGE(_de_eff, _de_p, level);
+  FilterTableGE(_aae_eff, _aae_p, level);
+  FilterTableGE(_ade_eff, _ade_p, level);
+  FilterTableGE(_dae_eff, _dae_p, level);
+  FilterTableGE(_dde_eff, _dde_p, level);
+  FilterTableGE(_aaae_eff, _aaae_p, level);
+}
+
+// A locus without an environment term for env keeps its main effect.
+void mk_slct::EffectsInEnv(int env, const std::vector<dvector>& main,
+                           const std::vector<std::vector<dvector>>& by_env,
+                           std::vector<dvector>& out) {
+  out = main;
+  for (std::size_t t = 0; t < by_env.size() && t < out.size(); ++t) {
+    for (std::size_t j = 0; j < by_env[t].size() && j < out[t].size(); ++j) {
+      if (env >= 0 && env < static_cast<int>(by_env[t][j].size())) out[t][j] += by_env[t][j][env];
+    }
+  }
+}
+
+double mk_slct::CalcuGenoValue(const ivector& genotype, const dvector& A, const dvector& D,
+                               const dvector& AA, const dvector& AD, const dvector& DA,
+                               const dvector& DD, const std::vector<ivector>& pairs,
+                               const dvector& AAA, const std::vector<ivector>& triplets) {
+  double value = 0.0;
+  for (std::size_t i = 0; i < A.size(); ++i) value += A[i] * X(genotype, static_cast<int>(i));
+  for (std::size_t i = 0; i < D.size(); ++i) value += D[i] * Z(genotype, static_cast<int>(i));
+  for (std::size_t k = 0; k < AA.size(); ++k) {
+    value += AA[k] * X(genotype, LocusOf(pairs, 0, k)) * X(genotype, LocusOf(pairs, 1, k));
+  }
+  for (std::size_t k = 0; k < AD.size(); ++k) {
+    value += AD[k] * X(genotype, LocusOf(pairs, 0, k)) * Z(genotype, LocusOf(pairs, 1, k));
+  }
+  for (std::size_t k = 0; k < DA.size(); ++k) {
+    value += DA[k] * Z(genotype, LocusOf(pairs, 0, k)) * X(genotype, LocusOf(pairs, 1, k));
+  }
+  for (std::size_t k = 0; k < DD.size(); ++k) {
+    value += DD[k] * Z(genotype, LocusOf(pairs, 0, k)) * Z(genotype, LocusOf(pairs, 1, k));
+  }
+  for (std::size_t k = 0; k < AAA.size(); ++k) {
+    value += AAA[k] * X(genotype, LocusOf(triplets, 0, k)) * X(genotype, LocusOf(triplets, 1, k)) *
+             X(genotype, LocusOf(triplets, 2, k));
+  }
+  return value;
+}
+
+namespace {
+
+double ValueOf(const ivector& genotype, const mk_slct::EffectSet& effects, int t,
+               const std::vector<ivector>& pairs, const std::vector<ivector>& triplets) {
+  return mk_slct::CalcuGenoValue(genotype, TraitList(effects.A, t), TraitList(effects.D, t),
+                                 TraitList(effects.AA, t), TraitList(effects.AD, t),
+                                 TraitList(effects.DA, t), TraitList(effects.DD, t), pairs,
+                                 TraitList(effects.AAA, t), triplets);
+}
+
+}  // namespace
+
+void mk_slct::CalcuLineValue(const std::vector<ivector>& lines, const EffectSet& effects,
+                             dvector& out) const {
+  out.assign(_trait_num, 0.0);
+  for (int t = 0; t < _trait_num; ++t) {
+    out[t] = ValueOf(lines[t], effects, t, TraitRows(_pred_pair, t), TraitRows(_pred_triplet, t));
+  }
+}
+
+// Ten passes over the loci of every trait, each locus switched to the other homozygote and
+// kept there when the value improves; equal values leave the tie code.
+void mk_slct::SearchSuperiorLine(const std::vector<ivector>& start, const EffectSet& effects,
+                                 dvector& values, std::vector<ivector>& genotypes,
+                                 bool highest) const {
+  values.assign(_trait_num, 0.0);
+  genotypes.assign(_trait_num, ivector());
+  for (int t = 0; t < _trait_num; ++t) {
+    const std::vector<ivector>& pairs = TraitRows(_pred_pair, t);
+    const std::vector<ivector>& triplets = TraitRows(_pred_triplet, t);
+    ivector& genotype = genotypes[t];
+    genotype = start[t];
+    double value = 0.0;
+    for (int pass = 0; pass < kPasses; ++pass) {
+      for (std::size_t k = 0; k < genotype.size(); ++k) {
+        const int code = genotype[k];
+        const double old_value = ValueOf(genotype, effects, t, pairs, triplets);
+        genotype[k] = (code + 1) % 2;
+        value = ValueOf(genotype, effects, t, pairs, triplets);
+        genotype[k] = CmpGenoValue(code, old_value, value, highest);
+      }
+    }
+    values[t] = value;
+  }
+}
+
+int mk_slct::CmpGenoValue(int code, double old_value, double& new_value, bool highest) {
+  if (IsEqual(old_value, new_value)) return kTieCode;
+  const bool better = highest ? new_value > old_value : new_value < old_value;
+  if (better) return (code + 1) % 2;
+  new_value = old_value;
+  return code;
+}
+
+void mk_slct::GenoClassLabel(int code, std::ostream& out, int width) {
+  static const char* const kLabels[] = {"QQ", "qq", "Qq", "QQ/qq", "Qq/qq", "QQ/Qq"};
+  out << std::setw(width) << (code >= 0 && code <= 5 ? kLabels[code] : "ALL");
+}
+
+void mk_slct::OutputLabelNum(const std::string& label, int number, std::ostream& out, int width) {
+  out << std::setw(width) << label + std::to_string(number);
+}
+
+void mk_slct::OutputSuperior(int precision, int width) {
+  _superior_text.assign(_trait_num, std::string());
+  const bool envs = _env_num > 1;
+  for (int t = 0; t < _trait_num; ++t) {
+    if (QtlNum(t) == 0 && EpiNum(t) == 0 && TriNum(t) == 0) continue;
+    std::ostringstream text;
+    SetNumberFormat(text, precision);
+    text << "_genotype_value\n";
+    text << std::setw(20) << "Entry" << std::setw(width) << "G";
+    if (envs) {
+      for (int e = 1; e <= _env_num; ++e) OutputLabelNum("G+GE", e, text, width);
+    }
+    text << "\n";
+    auto value_row = [&](const char* label, const dvector& general,
+                         const std::vector<dvector>& by_env) {
+      text << std::setw(20) << label << std::setw(width) << general[t];
+      if (envs) {
+        for (int e = 0; e < _env_num; ++e) text << std::setw(width) << by_env[e][t];
+      }
+      text << "\n";
+    };
+    value_row("P1", _p1_value, _p1_value_env);
+    value_row("P2", _p2_value, _p2_value_env);
+    value_row("SuperiorLine(+)", _sl_plus_value, _sl_plus_value_env);
+    value_row("SuperiorLine(-)", _sl_minus_value, _sl_minus_value_env);
+    text << "\n";
+    text << "_superior_genotype\n";
+    text << std::setw(10) << "QTL" << std::setw(10) << "GSL(+)" << std::setw(10) << "GSL(-)";
+    if (envs) {
+      for (int e = 1; e <= _env_num; ++e) OutputLabelNum("SL(+)", e, text, 10);
+      for (int e = 1; e <= _env_num; ++e) OutputLabelNum("SL(-)", e, text, 10);
+    }
+    text << "\n";
+    for (std::size_t k = 0; k < _line_p1[t].size(); ++k) {
+      OutputInterval(text, 10, _pred_interval[t][k]);
+      GenoClassLabel(_sl_plus_geno[t][k], text, 10);
+      GenoClassLabel(_sl_minus_geno[t][k], text, 10);
+      if (envs) {
+        for (int e = 0; e < _env_num; ++e) GenoClassLabel(_sl_plus_geno_env[e][t][k], text, 10);
+        for (int e = 0; e < _env_num; ++e) GenoClassLabel(_sl_minus_geno_env[e][t][k], text, 10);
+      }
+      text << "\n";
+    }
+    _superior_text[t] = text.str();
+  }
+}

@@ -1,0 +1,276 @@
+// Tests of the prediction stages of the SNP models: genotypic values of genotypes by hand,
+// the comparison step of the line search with its ties, the superior lines and parental
+// values of a small F2, the sorting and merging of individual values, and the listings of
+// individual values by environment.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "numerics/tolerance.h"
+#include "snp/mk_slct_d.h"
+#include "snp/mk_slct_ge.h"
+#include "snp_fixture.h"
+
+namespace {
+
+using snp_test::LoadSnpCross;
+using snp_test::ScratchFiles;
+using snp_test::SnpCross;
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> cells;
+  for (std::string cell; in >> cell;) cells.push_back(cell);
+  return cells;
+}
+
+// Values of genotypes (0 QQ, 1 qq, 2 Qq, 3 QQ/qq) with x = +1, -1, 0, 0 and
+// d = -0.5, -0.5, 0.5, -0.5, computed by hand.
+TEST(SnpGenotypeValue, HandComputedValues) {
+  const std::vector<ivector> pair = {{0}, {1}};
+  const std::vector<ivector> triplet = {{0}, {1}, {0}};
+  struct Case {
+    ivector genotype;
+    dvector A, D, AA, AD, DA, DD, AAA;
+    double value;
+  };
+  const Case cases[] = {
+      // 0.5 + 0.3 - 0.1 - 0.2
+      {{0, 1}, {0.5, -0.3}, {0.2, 0.4}, {}, {}, {}, {}, {}, 0.5},
+      // the heterozygote and the tie: 0.2 (-0.5) + 0.4 (0.5)
+      {{3, 2}, {0.5, -0.3}, {0.2, 0.4}, {}, {}, {}, {}, {}, 0.1},
+      // the tie is the mean of QQ (0.5 - 0.15) and qq (-0.5 - 0.15)
+      {{3}, {0.5}, {0.3}, {}, {}, {}, {}, {}, -0.15},
+      // AA x0 x1 = -0.6, AD x0 z1 = -0.1, DA z0 x1 = 0.2, DD z0 z1 = 0.2
+      {{0, 1}, {}, {}, {0.6}, {0.2}, {0.4}, {0.8}, {}, -0.3},
+      // AAA x0 x1 x0 = -1
+      {{0, 1}, {}, {}, {}, {}, {}, {}, {1.0}, -1.0},
+      // empty lists add nothing
+      {{0, 1}, {}, {}, {}, {}, {}, {}, {}, 0.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(
+        mk_slct::CalcuGenoValue(c.genotype, c.A, c.D, c.AA, c.AD, c.DA, c.DD, pair, c.AAA, triplet),
+        c.value, 1e-12);
+  }
+}
+
+// The comparison step: equal values give the tie code 3 with the new value; a better value
+// gives the other homozygote (a tie turns to QQ); a worse one restores the old code and value.
+TEST(SnpGenotypeValue, ComparisonStepAndTies) {
+  struct Case {
+    int code;
+    double old_value, new_value;
+    bool highest;
+    int result;
+    double value_after;
+  };
+  const Case cases[] = {
+      {0, 1.0, 1.0, true, 3, 1.0},  {1, 1.0, 1.0, false, 3, 1.0}, {0, 1.0, 2.0, true, 1, 2.0},
+      {1, 1.0, 2.0, true, 0, 2.0},  {3, 1.0, 2.0, true, 0, 2.0},  {0, 1.0, 0.5, true, 0, 1.0},
+      {0, 1.0, 0.5, false, 1, 0.5}, {1, 1.0, 1.5, false, 1, 1.0},
+  };
+  for (const Case& c : cases) {
+    double value = c.new_value;
+    EXPECT_EQ(mk_slct::CmpGenoValue(c.code, c.old_value, value, c.highest), c.result);
+    EXPECT_EQ(value, c.value_after);
+  }
+  std::ostringstream labels;
+  for (int code = 0; code <= 6; ++code) mk_slct::GenoClassLabel(code, labels, 0);
+  EXPECT_EQ(labels.str(), "QQqqQqQQ/qqQq/qqQQ/QqALL");
+}
+
+// A dominance model whose QTL and effects are set by hand, with its members open.
+class OpenD : public mk_slct_D {
+ public:
+  // The most derived class builds the shared root itself.
+  OpenD(const data* pop, const AnalysisSettings& settings)
+      : mk_slct(pop, settings), mk_slct_D(pop, settings) {}
+  using mk_slct::_a_eff;
+  using mk_slct::_a_p;
+  using mk_slct::_ae_eff;
+  using mk_slct::_ae_p;
+  using mk_slct::_d_eff;
+  using mk_slct::_d_p;
+  using mk_slct::_ind_label;
+  using mk_slct::_ind_order;
+  using mk_slct::_ind_value;
+  using mk_slct::_qtl_interval;
+  using mk_slct::_qtl_num;
+  using mk_slct::_qtl_pos;
+  using mk_slct::_settings;
+  using mk_slct::_sl_minus_geno;
+  using mk_slct::_sl_minus_value;
+  using mk_slct::_sl_plus_geno;
+  using mk_slct::_sl_plus_value;
+  using mk_slct::_trait_num;
+};
+
+class OpenGE : public mk_slct_GE {
+ public:
+  OpenGE(const data* pop, const AnalysisSettings& settings)
+      : mk_slct(pop, settings), mk_slct_GE(pop, settings) {}
+  using mk_slct::_a_eff;
+  using mk_slct::_a_p;
+  using mk_slct::_ae_eff;
+  using mk_slct::_ae_p;
+  using mk_slct::_qtl_interval;
+  using mk_slct::_qtl_num;
+  using mk_slct::_qtl_pos;
+  using mk_slct::_settings;
+};
+
+SnpCross SmallCross(const std::string& population, bool envs) {
+  SnpCross cross;
+  cross.population = population;
+  cross.positions = {{0, 10, 20, 30}};
+  cross.genotypes = {"AAHB", "BHAA", "HBBH", "AABB", "BBAH", "HAHA"};
+  for (int e = 0; e < (envs ? 2 : 1); ++e) {
+    for (int i = 0; i < 6; ++i) {
+      cross.trait.push_back(10.0 + i);
+      if (envs) {
+        cross.record_ind.push_back(i);
+        cross.record_env.push_back(e == 0 ? "E1" : "E2");
+      }
+    }
+  }
+  return cross;
+}
+
+class SnpPredictTest : public ::testing::Test {
+ protected:
+  ScratchFiles files;
+  AnalysisSettings settings;
+};
+
+// Two QTL with A = 0.5, -0.4 and D = 0.3, 0.2: P1 = 0.1 - 0.25, P2 = -0.1 - 0.25, the line of
+// highest value QQ qq (0.9 - 0.25), of lowest qq QQ (-0.9 - 0.25). With the second A not
+// significant its locus ties: "QQ/qq" in both lines; a P-value equal to the level keeps D.
+TEST_F(SnpPredictTest, SuperiorLinesAndParentsOfAnF2) {
+  std::unique_ptr<data> pop = LoadSnpCross(SmallCross("F2", false), files, settings);
+  OpenD model(pop.get(), settings);
+  model.ImportData(0);
+  model._qtl_num = {2};
+  model._qtl_interval = {{1, 3}};
+  model._qtl_pos = {{0.0, 0.0}};
+  model._a_eff = {{0.5, -0.4}};
+  model._a_p = {{0.01, 0.01}};
+  model._d_eff = {{0.3, 0.2}};
+  model._d_p = {{0.01, 0.05}};
+  model.PredictSuperior();
+  EXPECT_NEAR(model._sl_plus_value[0], 0.65, 1e-12);
+  EXPECT_NEAR(model._sl_minus_value[0], -1.15, 1e-12);
+  EXPECT_EQ(model._sl_plus_geno[0], (ivector{0, 1}));
+  EXPECT_EQ(model._sl_minus_geno[0], (ivector{1, 0}));
+  const std::vector<std::string> text = LinesOf(model.SuperiorTexts()[0]);
+  const std::vector<std::string> expected = {
+      "_genotype_value",
+      "Entry               G              ",
+      "P1                  -0.1500        ",
+      "P2                  -0.3500        ",
+      "SuperiorLine(+)     0.6500         ",
+      "SuperiorLine(-)     -1.1500        ",
+      "",
+      "_superior_genotype",
+      "QTL       GSL(+)    GSL(-)    ",
+      "1-1       QQ        qq        ",
+      "1-3       qq        QQ        ",
+  };
+  EXPECT_EQ(text, expected);
+
+  model._a_eff = {{0.5, -0.4}};
+  model._a_p = {{0.01, 0.2}};
+  model._d_eff = {{0.3, 0.2}};
+  model.PredictSuperior();
+  EXPECT_EQ(model._sl_plus_geno[0], (ivector{0, 3}));
+  EXPECT_EQ(model._sl_minus_geno[0], (ivector{1, 3}));
+  EXPECT_NEAR(model._sl_plus_value[0], 0.5 - 0.15 - 0.1, 1e-12);
+  EXPECT_EQ(Cells(LinesOf(model.SuperiorTexts()[0])[10]),
+            (std::vector<std::string>{"1-3", "QQ/qq", "QQ/qq"}));
+}
+
+// Sorting merges records of one individual with equal values (the first stays) and keeps
+// different individuals with equal values in record order; row 1 reverses each run.
+TEST_F(SnpPredictTest, SortingMergesEqualValuesOfOneIndividual) {
+  std::unique_ptr<data> pop = LoadSnpCross(SmallCross("F2", false), files, settings);
+  OpenD model(pop.get(), settings);
+  model.ImportData(0);
+  std::vector<dvector> values = {{2.0, 1.0, 2.0, 1.0, 3.0}};
+  std::vector<std::vector<ivector>> order = {{{0, 1, 2, 3, 4}, {}}};
+  model._ind_label = {{"I1", "I2", "I1", "I3", "I2"}};
+  model.SortGenoValue(values, order);
+  EXPECT_EQ(values[0], (dvector{1.0, 1.0, 2.0, 3.0}));
+  EXPECT_EQ(order[0][0], (ivector{1, 3, 0, 4}));
+  EXPECT_EQ(order[0][1], (ivector{3, 1, 0, 4}));
+}
+
+// Individual values in two environments with A = 1 and AE = +0.5 / -0.5 at the second marker:
+// G of every record is its coefficient, G+GE1 and G+GE2 are 1.5 and 0.5 times it. The listing
+// of each environment reads the contributions of its own records, and the general listing
+// shows an individual measured in both environments once.
+TEST_F(SnpPredictTest, IndividualValuesByEnvironment) {
+  const SnpCross cross = SmallCross("BC1", true);
+  // Backcross genotypes: B is not a class of the cross, so the markers use A and H only.
+  SnpCross bc = cross;
+  for (std::string& row : bc.genotypes) {
+    for (char& g : row) g = g == 'B' ? 'H' : g;
+  }
+  std::unique_ptr<data> pop = LoadSnpCross(bc, files, settings);
+  settings.individual_genotype = true;
+  settings.display_scale = 1.0;
+  OpenGE model(pop.get(), settings);
+  model.ImportData(0);
+  model._qtl_num = {1};
+  model._qtl_interval = {{2}};
+  model._qtl_pos = {{0.0}};
+  model._a_eff = {{1.0}};
+  model._a_p = {{0.0}};
+  model._ae_eff = {{{0.5, -0.5}}};
+  model._ae_p = {{{0.0, 0.0}}};
+  model.EstimateIndGeno();
+  const std::vector<std::string> text = LinesOf(model.IndGenoTexts()[0]);
+  ASSERT_GE(text.size(), 5u);
+  EXPECT_EQ(text[0], "_individual_genotype_value");
+  EXPECT_EQ(text[1], "");
+  EXPECT_EQ(text[2], "_general");
+  EXPECT_EQ(text[3], "_for_100%_highest_value");
+  EXPECT_EQ(Cells(text[4]), (std::vector<std::string>{"Entry", "G", "1-2"}));
+  // The general listing: one row per individual (both records of one have equal G).
+  std::size_t line = 5;
+  int rows = 0;
+  for (; line < text.size() && !text[line].empty(); ++line) ++rows;
+  EXPECT_EQ(rows, 6);
+  // Each environment's listings: value = contribution = (1 +- 0.5) x the coefficient.
+  for (int env = 1; env <= 2; ++env) {
+    const double factor = env == 1 ? 1.5 : 0.5;
+    std::size_t at = 0;
+    while (at < text.size() && text[at] != "_environment_" + std::to_string(env)) ++at;
+    ASSERT_LT(at + 2, text.size()) << env;
+    EXPECT_EQ(text[at + 1], "_for_100%_highest_value");
+    EXPECT_EQ(Cells(text[at + 2]),
+              (std::vector<std::string>{"Entry", "G+GE" + std::to_string(env), "1-2"}));
+    double previous = 1e9;
+    int listed = 0;
+    for (std::size_t k = at + 3; k < text.size() && !text[k].empty(); ++k, ++listed) {
+      const std::vector<std::string> cells = Cells(text[k]);
+      ASSERT_EQ(cells.size(), 3u) << text[k];
+      const int ind = std::stoi(cells[0].substr(1)) - 1;
+      const double x = bc.genotypes[ind][1] == 'A' ? 1.0 : 0.0;
+      EXPECT_NEAR(std::stod(cells[1]), factor * x, 1e-4) << text[k];
+      EXPECT_EQ(cells[2], cells[1]);
+      EXPECT_LE(std::stod(cells[1]), previous);
+      previous = std::stod(cells[1]);
+    }
+    EXPECT_EQ(listed, 6) << env;
+  }
+}
+
+}  // namespace

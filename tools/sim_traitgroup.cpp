@@ -1,0 +1,208 @@
+// Trait groups and RIX strains for the simulator.
+#include "tools/sim_traitgroup.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "numerics/error.h"
+#include "tools/sim_cross.h"
+#include "tools/sim_format_own.h"
+#include "tools/sim_output.h"
+#include "tools/sim_text.h"
+
+namespace sim {
+
+namespace {
+
+// The options of a subcommand: every option takes one number; "--out" takes the file prefix.
+std::string ParseNumbers(const std::vector<std::string>& args, const std::string& command,
+                         const std::map<std::string, double*>& numbers) {
+  std::string prefix = "simulated";
+  for (std::size_t i = 0; i < args.size(); i += 2) {
+    const std::string& option = args[i];
+    if (i + 1 >= args.size()) throw Error(option + ": value missing");
+    const std::string& value = args[i + 1];
+    if (option == "--out") {
+      prefix = value;
+      continue;
+    }
+    const auto at = numbers.find(option);
+    if (at == numbers.end()) throw Error("unknown option \"" + option + "\" of " + command);
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || !std::isfinite(number)) {
+      throw Error(option + ": \"" + value + "\" is not a number");
+    }
+    *at->second = number;
+  }
+  return prefix;
+}
+
+void WriteTextFile(const std::string& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  if (!file) throw Error("cannot write \"" + path + "\"");
+}
+
+// The trait groups of k traits: all of them, the first two, the last one alone.
+std::string GroupList(int traits) {
+  std::string all;
+  for (int t = 1; t <= traits; ++t) all += (t > 1 ? "," : "") + std::to_string(t);
+  return all + " 1,2 " + std::to_string(traits);
+}
+
+}  // namespace
+
+std::vector<std::string> RunTraitGroup(const std::vector<std::string>& args,
+                                       const std::string& command_line) {
+  double individuals = 200, chromosomes = 3, markers = 11, traits = 3, missing = 0.03;
+  double correlation = 0.4, seed = 5251949;
+  const std::string prefix = ParseNumbers(args, "traitgroup",
+                                          {{"--individuals", &individuals},
+                                           {"--chromosomes", &chromosomes},
+                                           {"--markers", &markers},
+                                           {"--traits", &traits},
+                                           {"--missing", &missing},
+                                           {"--correlation", &correlation},
+                                           {"--seed", &seed}});
+  const int k = static_cast<int>(traits);
+  if (k < 2 || k > 9) throw Error("--traits: a trait group needs 2 to 9 traits");
+  if (chromosomes < 3) throw Error("--chromosomes: the planted QTL need 3 chromosomes");
+  if (correlation < 0 || correlation >= 1) throw Error("--correlation: from 0 to below 1");
+  SimConfig config;
+  config.cross = CrossType::kF2;
+  config.individuals = static_cast<int>(individuals);
+  config.chromosomes = static_cast<int>(chromosomes);
+  config.markers = {static_cast<int>(markers)};
+  config.spacing = 10.0;
+  config.traits = k;
+  config.missing_rate = 0.01;
+  config.missing_trait_rate = missing;
+  config.seed = static_cast<std::uint64_t>(seed);
+  // One pleiotropic QTL acting on every trait; one QTL of the first and one of the last trait.
+  for (int t = 0; t < k; ++t) config.qtl.push_back({t, 0, 35.0, 1.0 - 0.2 * t, 0.3, {}});
+  config.qtl.push_back({0, 1, 55.0, 0.8, 0.4, {}});
+  config.qtl.push_back({k - 1, 2, 15.0, -0.8, 0.0, {}});
+  ValidateConfig(config);
+  SimulatedCross cross = SimulateCross(config);
+  // Correlated residuals: one shared normal deviate per record enters every trait.
+  SimRandom rng(StreamSeed(config.seed, 77));
+  const double shared_sd = std::sqrt(correlation / (1.0 - correlation));
+  for (TraitRecord& record : cross.records) {
+    const double shared = shared_sd * rng.Normal();
+    for (double& value : record.values) value += shared;
+  }
+  std::ostringstream map, data, truth;
+  WriteOwnMap(cross, map);
+  WriteOwnData(cross, data);
+  std::string text = data.str();
+  const std::string count_line = "_TraitNumber\t" + std::to_string(k) + "\n";
+  const std::size_t at = text.find(count_line);
+  if (at == std::string::npos) throw Error("the data file lacks its \"_TraitNumber\" line");
+  text.replace(at, count_line.size(),
+               "_TraitNumber\t" + std::to_string(k) + "\t" + GroupList(k) + "\n");
+  WriteTruth(cross, command_line, truth);
+  truth << "\nTrait groups (\"_TraitNumber\" line): " << GroupList(k) << "\n";
+  truth << "Pleiotropic QTL: chromosome 1 at 35 cM acts on every trait\n";
+  truth << "Residual correlation added between traits: " << ValueText(correlation)
+        << " (one shared normal deviate of variance " << ValueText(shared_sd * shared_sd)
+        << " in every record, on top of the residual SDs above)\n";
+  const std::vector<std::string> paths = {prefix + ".map", prefix + ".txt", prefix + ".truth.txt"};
+  WriteTextFile(paths[0], map.str());
+  WriteTextFile(paths[1], text);
+  WriteTextFile(paths[2], truth.str());
+  return paths;
+}
+
+std::vector<std::string> RunRix(const std::vector<std::string>& args,
+                                const std::string& command_line) {
+  double lines = 40, strains = 150, chromosomes = 3, markers = 11, seed = 5251949;
+  double residual_sd = 1.0;
+  const std::string prefix = ParseNumbers(args, "rix",
+                                          {{"--lines", &lines},
+                                           {"--strains", &strains},
+                                           {"--chromosomes", &chromosomes},
+                                           {"--markers", &markers},
+                                           {"--residual-sd", &residual_sd},
+                                           {"--seed", &seed}});
+  const int n_lines = static_cast<int>(lines);
+  const int n_strains = static_cast<int>(strains);
+  if (n_lines < 3) throw Error("--lines: at least 3 recombinant inbred lines");
+  if (n_strains < 1 || n_strains > n_lines * (n_lines - 1)) {
+    throw Error("--strains: from 1 to lines x (lines - 1) strains");
+  }
+  if (chromosomes < 2) throw Error("--chromosomes: the planted QTL need 2 chromosomes");
+  SimConfig config;
+  config.cross = CrossType::kRI;
+  config.individuals = n_lines;
+  config.chromosomes = static_cast<int>(chromosomes);
+  config.markers = {static_cast<int>(markers)};
+  config.spacing = 10.0;
+  config.missing_rate = 0.01;
+  config.seed = static_cast<std::uint64_t>(seed);
+  config.qtl = {{0, 0, 25.0, 1.2, 0.0, {}}, {0, 1, 45.0, 0.8, 0.0, {}}};
+  ValidateConfig(config);
+  SimulatedCross cross = SimulateCross(config);
+  for (int i = 0; i < n_lines; ++i) cross.individual_names[i] = "L" + std::to_string(i + 1);
+  // Strain effects: the additive effect of each QTL and a dominance effect of the heterozygous
+  // strains at the first QTL.
+  const double dominance[2] = {0.6, 0.0};
+  SimRandom rng(StreamSeed(config.seed, 91));
+  std::set<std::pair<int, int>> used;
+  std::ostringstream records;
+  while (static_cast<int>(used.size()) < n_strains) {
+    const int mother = static_cast<int>(rng.Uniform() * n_lines);
+    const int father = static_cast<int>(rng.Uniform() * n_lines);
+    if (mother == father || !used.insert({mother, father}).second) continue;
+    double value = 10.0;
+    for (int q = 0; q < 2; ++q) {
+      const int a = AdditiveCoefficient(cross.qtl_genotypes[q][mother]) +
+                    AdditiveCoefficient(cross.qtl_genotypes[q][father]);
+      value += config.qtl[q].additive * a / 2.0 + (a == 0 ? dominance[q] : 0.0);
+    }
+    value += residual_sd * rng.Normal();
+    records << cross.individual_names[mother] << "x" << cross.individual_names[father] << "\t"
+            << ValueText(value) << "\t;\n";
+  }
+  std::ostringstream map, data, truth;
+  WriteOwnMap(cross, map);
+  data << "#\tFile format for Coravel 2.0\n\n";
+  data << "_Population\tRIX\n_Genotypes\t" << n_lines << "\n_Observations\t" << n_strains
+       << "\n_Environments\tno\n_Replications\tno\n_TraitNumber\t1\n_TotalMarker\t"
+       << cross.map.TotalMarkers() << "\n_MarkerCode\tP1=A\tP2=B\tF1=H\t\n\n*MarkerBegin*\n";
+  data << "_Genotype\t";
+  for (const auto& names : cross.map.marker_names) {
+    for (const std::string& name : names) data << name << "\t";
+  }
+  data << ";\n";
+  for (int ind = 0; ind < n_lines; ++ind) {
+    data << cross.individual_names[ind] << "\t";
+    for (const auto& chromosome : cross.genotypes) {
+      for (std::int8_t genotype : chromosome[ind]) data << OwnGenotypeChar(genotype) << "\t";
+    }
+    data << ";\n";
+  }
+  data << "*MarkerEnd*\n\n*TraitBegin*\nInd#\tyield\t;\n" << records.str() << "*TraitEnd*\n";
+  truth << "# Planted truth of " << command_line << "\n";
+  truth << "RIX strains: " << n_strains << " F1 of pairs of " << n_lines
+        << " recombinant inbred lines (labels mother x father)\n";
+  truth << "Trait yield = 10 + QTL effects + normal residual of SD " << ValueText(residual_sd)
+        << "\n";
+  truth << "QTL\tchromosome\tposition (cM)\tadditive\tdominance\n";
+  for (int q = 0; q < 2; ++q) {
+    truth << "Q" << q + 1 << "\t" << cross.map.chr_names[config.qtl[q].chromosome] << "\t"
+          << ValueText(config.qtl[q].position) << "\t" << ValueText(config.qtl[q].additive) << "\t"
+          << ValueText(dominance[q]) << "\n";
+  }
+  const std::vector<std::string> paths = {prefix + ".map", prefix + ".txt", prefix + ".truth.txt"};
+  WriteTextFile(paths[0], map.str());
+  WriteTextFile(paths[1], data.str());
+  WriteTextFile(paths[2], truth.str());
+  return paths;
+}
+
+}  // namespace sim

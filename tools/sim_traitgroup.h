@@ -1,0 +1,21 @@
+// Simulation of several traits analysed together and of RIX populations: an F2 with correlated
+// traits that share QTL (one QTL acts on every trait) written with trait groups on its
+// "_TraitNumber" line, and recombinant inbred lines crossed in pairs into RIX strains whose
+// genotypes come from their two parent lines; each with its planted truth.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// Runs "coravel-simulate traitgroup ..." with the arguments after "traitgroup"; returns the
+// paths written. Throws Error naming the option or the file on failure.
+std::vector<std::string> RunTraitGroup(const std::vector<std::string>& args,
+                                       const std::string& command_line);
+
+// Runs "coravel-simulate rix ..." with the arguments after "rix"; returns the paths written.
+std::vector<std::string> RunRix(const std::vector<std::string>& args,
+                                const std::string& command_line);
+
+}  // namespace sim
