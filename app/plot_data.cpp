@@ -113,6 +113,11 @@ class PlotCursor {
     }
   }
 
+  // Steps over one empty line, if the next line is one.
+  void SkipEmptyLine() {
+    if (line_ < lines_.size() && IsEmptyLine(lines_[line_])) ++line_;
+  }
+
   // Skips the lines of a section whose numbers are not kept, up to the next section.
   void SkipSection() {
     while (line_ < lines_.size() && !OpensSection(lines_[line_])) ++line_;
@@ -194,7 +199,7 @@ void ReadEpistasis(CPlotData& plot, PlotCursor& in) {
   if (in.line() < in.lines().size() && PlotTokens(in.lines()[in.line()])[0] == "_interval_z") {
     // The three-locus form of the section.
     if (plot.m_bHasTripletGrid) throw in.lines().At(in.line(), "a second three-locus grid.");
-    TripletGrid& grid = plot.m_tripletGrid;
+    TripletGrid& grid = plot.m_tripletGrids.emplace_back();
     grid.critical = critical;
     grid.interval[0] = std::move(x);
     grid.interval[1] = std::move(y);
@@ -234,14 +239,17 @@ void ReadEpistasis(CPlotData& plot, PlotCursor& in) {
   plot.m_bHasEpistasis = true;
 }
 
+// One "_plot_triplet" section: the grid of one tested interval triple; a trait has one section
+// per triple.
 void ReadTriplet(CPlotData& plot, PlotCursor& in) {
-  if (plot.m_bHasTripletGrid) throw in.lines().At(in.line() - 1, "a second three-locus grid.");
-  TripletGrid& grid = plot.m_tripletGrid;
+  TripletGrid& grid = plot.m_tripletGrids.emplace_back();
   grid.critical = in.Critical();
   grid.interval[0] = in.KeyedInts("_interval_x");
   grid.interval[1] = in.KeyedInts("_interval_y");
   grid.interval[2] = in.KeyedInts("_interval_z");
   ReadGrid(grid, in);
+  // The empty line after the last block; the one after it closes the section.
+  in.SkipEmptyLine();
   plot.m_bHasTripletGrid = true;
 }
 

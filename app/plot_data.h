@@ -90,11 +90,11 @@ class CPlotData {
   int m_nEpiCols = 0;
 
   // Three-locus sections of the triplet models: the candidate triplets of the selection
-  // and the grid of the three-dimensional scan.
+  // and the grids of the three-dimensional scan, one per tested interval triple.
   bool m_bHasTripletCells = false;
   TripletCells m_tripletCells;
   bool m_bHasTripletGrid = false;
-  TripletGrid m_tripletGrid;
+  std::vector<TripletGrid> m_tripletGrids;
 
   int m_nStatus = kWithEpistasis;
   // 1: the caller seeks the next "_trait" line; 0: ReadPlot stopped on it.

@@ -120,6 +120,34 @@ void MCIM_I::ComposeEpiHeritText(int precision, int width, bool full_epistasis, 
 void MCIM_I::OutputVarComp(int precision, int width) { ComposeEpiVarComp(precision, width, false); }
 
 void MCIM_I::ComposeEpiVarComp(int precision, int width, bool dominance) {
+  const bool by_env = _env_num > 1;
+  ComposeVarCompText(precision, width, [&](int t) {
+    // The totals in heading order: QTL shares, pair shares, then their environment forms.
+    const bool qtl_rows = _effect_rows[t].size() >= 2;
+    const bool pair_rows = _epi_rows[t].size() >= 2;
+    HeritTotals totals;
+    if (qtl_rows) {
+      totals.emplace_back("Q^2(A)", _sum_herit_a[t]);
+      if (dominance) totals.emplace_back("Q^2(D)", _sum_herit_d[t]);
+    }
+    if (pair_rows) {
+      totals.emplace_back("Q^2(I)", _sum_herit_i[t]);
+      totals.emplace_back("Q^2(A+AA)", _sum_herit_a_aa[t]);
+    }
+    if (qtl_rows && by_env) {
+      totals.emplace_back("Q^2(AE)", _sum_herit_ae[t]);
+      if (dominance) totals.emplace_back("Q^2(DE)", _sum_herit_de[t]);
+    }
+    if (pair_rows && by_env) {
+      totals.emplace_back("Q^2(IE)", TraitEntry(_sum_herit_ie, t));
+      totals.emplace_back("Q^2(AE+AAE)", TraitEntry(_sum_herit_ae_aae, t));
+    }
+    return totals;
+  });
+}
+
+void MCIM_I::ComposeVarCompText(int precision, int width,
+                                const std::function<HeritTotals(int trait)>& totals_of) {
   _var_comp_text.assign(_trait_num, std::string());
   const bool with_ge = _rep_num > 1 && _env_num > 1;
   const bool by_env = _env_num > 1;
@@ -141,26 +169,7 @@ void MCIM_I::ComposeEpiVarComp(int precision, int width, bool dominance) {
     if (with_ge) OutputVarShare(os, _var_ge_ratio[t], width);
     OutputVarShare(os, _var_e_ratio[t], width);
     os << "\n";
-    // The totals in heading order: QTL shares, pair shares, then their environment forms.
-    const bool qtl_rows = _effect_rows[t].size() >= 2;
-    const bool pair_rows = _epi_rows[t].size() >= 2;
-    std::vector<std::pair<const char*, double>> totals;
-    if (qtl_rows) {
-      totals.emplace_back("Q^2(A)", _sum_herit_a[t]);
-      if (dominance) totals.emplace_back("Q^2(D)", _sum_herit_d[t]);
-    }
-    if (pair_rows) {
-      totals.emplace_back("Q^2(I)", _sum_herit_i[t]);
-      totals.emplace_back("Q^2(A+AA)", _sum_herit_a_aa[t]);
-    }
-    if (qtl_rows && by_env) {
-      totals.emplace_back("Q^2(AE)", _sum_herit_ae[t]);
-      if (dominance) totals.emplace_back("Q^2(DE)", _sum_herit_de[t]);
-    }
-    if (pair_rows && by_env) {
-      totals.emplace_back("Q^2(IE)", TraitEntry(_sum_herit_ie, t));
-      totals.emplace_back("Q^2(AE+AAE)", TraitEntry(_sum_herit_ae_aae, t));
-    }
+    const HeritTotals totals = totals_of(t);
     for (const auto& total : totals) os << std::setw(width) << total.first;
     os << "\n";
     for (const auto& total : totals) os << std::setw(width) << total.second;
@@ -207,6 +216,10 @@ void MCIM_I::PrepPredictQtl() {
   }
 }
 
+void MCIM_I::OutputTripletPlot(int, std::ostream&) {}
+
+void MCIM_I::OutputTripletBlock(int, std::ostream&) {}
+
 void MCIM_I::OutputResult(std::ostream& os, int precision, int, bool plot_interval, bool plot_qtl) {
   WriteEpiResult(os, precision, plot_interval, plot_qtl, nullptr, nullptr, nullptr);
 }
@@ -223,10 +236,11 @@ void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval,
     if (plot_qtl) {
       OutputPlotQtl(t, os, 2);
       if (_settings.scan_2d) OutputPlotEpistasis(t, os);
+      OutputTripletPlot(t, os);
     }
     const std::vector<std::string>& rows = TraitEntry(_effect_rows, t);
     const std::vector<std::string>& pair_rows = TraitEntry(_epi_rows, t);
-    if (!rows.empty() || !pair_rows.empty()) {
+    if (!rows.empty() || !pair_rows.empty() || !TraitEntry(_tri_rows, t).empty()) {
       os << TraitEntry(_var_comp_text, t) << std::endl;
       if (heterosis != nullptr) os << TraitEntry(*heterosis, t) << std::endl;
     }
@@ -248,6 +262,7 @@ void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval,
       os << std::endl << TraitEntry(_epi_herit_text, t) << std::endl;
       if (epi_heterosis != nullptr) os << TraitEntry(*epi_heterosis, t) << std::endl;
     }
+    OutputTripletBlock(t, os);
     if (_settings.superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
     if (_settings.individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
   }

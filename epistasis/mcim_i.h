@@ -11,9 +11,11 @@
 //                                "_all_peaks_2D" texts
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "epistasis/epistasis_part.h"
@@ -92,11 +94,20 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
   // The variance-components text of the epistasis models, with or without the D shares; with
   // several environments also the interaction totals.
   void ComposeEpiVarComp(int precision, int width, bool dominance);
+  // The variance-components text of every trait with the heritability totals that totals
+  // lists for the trait (label and value, in heading order).
+  using HeritTotals = std::vector<std::pair<const char*, double>>;
+  void ComposeVarCompText(int precision, int width,
+                          const std::function<HeritTotals(int trait)>& totals);
   // Puts the header row of the trait's "_epistasis_effect" table first in its rows: the cells of
   // both loci, a group per pair effect and, with environments, one group per effect and
   // environment (AAE1, AAE2, ..., then ADE1, ...).
   void InsertEpiEffectHead(int trait, int name_width, int value_width,
                            const std::vector<std::string>& effects, bool environment);
+  // The triplet models' parts of a trait's block in the result file: the "_plot_triplet" section
+  // after the other plot sections, and the triplet block after the pair block. Nothing here.
+  virtual void OutputTripletPlot(int trait, std::ostream& os);
+  virtual void OutputTripletBlock(int trait, std::ostream& os);
   // The result file of the epistasis models; the dominance forms pass their heterosis texts.
   void WriteEpiResult(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
                       const std::vector<std::string>* heterosis,

@@ -34,6 +34,20 @@ class data;
 class Hend3_ST;
 class mixed_model;
 
+// The triplet effects of the triplet models in a genotypic value: AAA of every triplet and the
+// positions of each triplet's three loci among the prediction loci (one trait); none in the
+// other models.
+struct TripletTerms {
+  const dvector* AAA = nullptr;
+  const std::vector<ivector>* index = nullptr;
+};
+// The same for every trait.
+struct TripletTables {
+  const std::vector<dvector>* AAA = nullptr;
+  const std::vector<std::vector<ivector>>* index = nullptr;
+  TripletTerms Of(int trait) const;
+};
+
 class MCIM {
  public:
   // The complete model of a run with the run's settings: the population data object stays the
@@ -163,6 +177,10 @@ class MCIM {
     bool environment = false;
     // Puts the header row first in the trait's epistasis rows; called for a trait with pairs.
     std::function<void(int trait, int name_width, int value_width)> pair_head;
+    // Fits the triplets' AAA columns after the pairs' columns (triplet models).
+    bool triplets = false;
+    // Puts the header row first in the trait's triplet rows; called for a trait with triplets.
+    std::function<void(int trait, int name_width, int value_width)> triplet_head;
   };
   // Fits every trait's mixed model with the QTL's additive (and dominance) columns and the
   // pairs' epistatic columns, each with its environment interaction when asked, and fills the
@@ -174,20 +192,24 @@ class MCIM {
   // reads them counted back from the last one (position 0). With m QTL, P pairs and K = P or
   // 4P pair columns, A of QTL k sits at m + K - 1 - k (2m + K - 1 - k with dominance), D at
   // m + K - 1 - k, AA of pair k at K - 1 - k and AD, DA, DD at 3P - 1 - k, 2P - 1 - k,
-  // P - 1 - k. An interaction component directly follows its fixed column, so, counted back
-  // from the last component (position 1), it sits one place further than that column.
+  // P - 1 - k. The T triplet columns (AAA of every triplet) follow the pair columns: AAA of
+  // triplet k sits at T - 1 - k and every earlier column T places further back. An interaction
+  // component directly follows its fixed column, so, counted back from the last component
+  // (position 1), it sits one place further than that column.
   struct EffectLayout {
-    EffectLayout(const EffectDesign& design, int qtl_num, int pair_num);
+    EffectLayout(const EffectDesign& design, int qtl_num, int pair_num, int triplet_num = 0);
     int qtl;         // m
     int pairs;       // P
     int pair_kinds;  // columns per pair: 0, 1 or 4
     bool additive;
     bool dominance;
+    int triplets;             // T
     int PairColumns() const;  // K
     int QtlColumns() const;   // m, or 2m with both additive and dominance columns
     int Additive(int k) const;
     int Dominance(int k) const;
     int Pair(int kind, int k) const;  // kind 0 AA, 1 AD, 2 DA, 3 DD
+    int Triplet(int k) const;
   };
   // The estimate and P-value lists of one kind of environment interaction (per trait, per
   // effect, per environment).
@@ -214,12 +236,18 @@ class MCIM {
   void ReadPairEffects(int trait, const EffectDesign& design, const EffectLayout& layout,
                        mixed_model& model, std::ostringstream& row, int precision, int name_width,
                        int value_width);
+  // The same for the triplets: the loci of a row in ascending order of their intervals.
+  void ReadTripletEffects(int trait, const EffectDesign& design, const EffectLayout& layout,
+                          mixed_model& model, std::ostringstream& row, int precision,
+                          int name_width, int value_width);
   // Keeps the row (when significant) and its mark, and empties the row for the next effect.
   static void KeepRow(std::ostringstream& row, bool significant, std::vector<std::string>& rows,
                       ivector& marks);
 
   // ---- Result file (mcim_output.cpp) ----
   void OutputPlotQtl(int trait, std::ostream& os, int precision);
+  // The configuration section; with_triplets adds the sentences of the triplet stage.
+  void WriteConfig(std::ostream& os, int precision, bool with_triplets);
 
   // ---- Heritabilities and variance components (mcim_heritability.cpp) ----
   void CalcuVarComp(int trait);
@@ -247,18 +275,26 @@ class MCIM {
   // One trait's genotypic value of a genotype (one code per prediction locus).
   double CalcuGenoValue(const ivector& codes, const dvector& A, const dvector& D, const dvector& AA,
                         const dvector& AD, const dvector& DA, const dvector& DD,
-                        const std::vector<ivector>& pair_index) const;
+                        const std::vector<ivector>& pair_index,
+                        const TripletTerms& triplets = {}) const;
   void CalcuParentValue(const std::vector<ivector>& patterns, const std::vector<dvector>& A,
                         const std::vector<dvector>& D, const std::vector<dvector>& AA,
                         const std::vector<dvector>& AD, const std::vector<dvector>& DA,
                         const std::vector<dvector>& DD,
-                        const std::vector<std::vector<ivector>>& pair_index, dvector& out) const;
+                        const std::vector<std::vector<ivector>>& pair_index, dvector& out,
+                        const TripletTables& triplets = {}) const;
   void SearchSuperiorLine(const std::vector<ivector>& start, const std::vector<dvector>& A,
                           const std::vector<dvector>& D, const std::vector<dvector>& AA,
                           const std::vector<dvector>& AD, const std::vector<dvector>& DA,
                           const std::vector<dvector>& DD,
                           const std::vector<std::vector<ivector>>& pair_index, dvector& values,
-                          std::vector<ivector>& genotypes, bool highest) const;
+                          std::vector<ivector>& genotypes, bool highest,
+                          const TripletTables& triplets = {}) const;
+  // The model's own AAA effects and triplet prediction loci.
+  TripletTables OwnTriplets() const;
+  // Zeroes every general (interaction) estimate that is not significant at the level of the
+  // effects; keep_at_level keeps an estimate whose P-value equals the level.
+  void FilterGeneralEffects(bool keep_at_level);
   int CmpGenoValue(int old_code, double old_value, double& new_value, bool highest) const;
   int QtlNum(int trait) const;
   void GenoClassLabel(int code, std::ostream& os, int width) const;
@@ -266,19 +302,26 @@ class MCIM {
 
   // ---- Individual genotypic values (mcim_indgeno.cpp) ----
   void SelectRecords(int trait, int environment, ivector& records, int& count) const;
+  // With AAA and tri_part the triplets' terms as well (triplet models).
   void CalcuIndGenoValue(const std::vector<dvector>& A, const std::vector<dvector>& D,
                          const std::vector<dvector>& AA, const std::vector<dvector>& AD,
                          const std::vector<dvector>& DA, const std::vector<dvector>& DD,
                          const std::vector<ivector>& records, std::vector<dvector>& values,
                          std::vector<std::vector<dvector>>& qtl_part,
-                         std::vector<std::vector<dvector>>& epi_part) const;
+                         std::vector<std::vector<dvector>>& epi_part,
+                         const std::vector<dvector>* AAA = nullptr,
+                         std::vector<std::vector<dvector>>* tri_part = nullptr) const;
   void SortGenoValue(std::vector<dvector>& values,
                      std::vector<std::vector<ivector>>& records) const;
   void OutputQtlLabel(int interval, std::ostream& os, int width) const;
   void OutputQtlPairLabel(int interval_i, int interval_j, std::ostream& os, int width) const;
+  // The label c1-j1^c2-j2^c3-j3 of a triplet's three intervals in one cell.
+  void OutputTripletLabel(int interval_1, int interval_2, int interval_3, std::ostream& os,
+                          int width) const;
   void OutputGenoRows(int trait, const std::vector<ivector>& records, const dvector& values,
                       const std::vector<dvector>& qtl_part, const std::vector<dvector>& epi_part,
-                      int first, int stop, std::ostream& os, int width, bool descending) const;
+                      const std::vector<dvector>& tri_part, int first, int stop, std::ostream& os,
+                      int width, bool descending) const;
 
  protected:
   // Writes a stage text of the run to the standard output, followed by two line ends.
@@ -481,4 +524,26 @@ class MCIM {
   std::vector<std::vector<std::string>> _epi_rows;
   std::vector<std::vector<std::vector<std::string>>> _epi_effect_tables;
   std::vector<std::string> _epi_herit_text;
+
+  // ---- Triplets of loci with an AAA interaction (triplet models; empty elsewhere) ----
+  std::vector<std::vector<LocusTriplet>> _triplets;
+  ivector _tri_num;
+  std::vector<dvector> _tri_aaa;
+  std::vector<dvector> _tri_aaa_p;
+  // With environments: per trait, per triplet one value per environment.
+  std::vector<std::vector<dvector>> _tri_aaae;
+  std::vector<std::vector<dvector>> _tri_aaae_p;
+  std::vector<ivector> _tri_sig;
+  std::vector<std::vector<std::string>> _tri_rows;  // header row, then significant rows
+  std::vector<dvector> _tri_herit_aaa;
+  std::vector<std::vector<dvector>> _tri_herit_aaae;  // per triplet E + 1 values
+  dvector _sum_herit_t;
+  dvector _sum_herit_a_aa_aaa;
+  dvector _sum_herit_te;
+  dvector _sum_herit_ae_aae_aaae;
+  std::vector<std::string> _tri_herit_text;
+  // Per trait three lists: positions of each triplet's loci among the prediction loci.
+  std::vector<std::vector<ivector>> _pred_triplet;
+  std::vector<std::vector<dvector>> _ind_tri_part;  // per trait, per triplet, per record
+  std::vector<std::vector<std::vector<dvector>>> _ind_tri_part_env;
 };

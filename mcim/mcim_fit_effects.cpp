@@ -19,22 +19,30 @@ constexpr int kPairFactors[4][2] = {{0, 1}, {0, 3}, {2, 1}, {2, 3}};
 
 }  // namespace
 
-MCIM::EffectLayout::EffectLayout(const EffectDesign& design, int qtl_num, int pair_num)
+MCIM::EffectLayout::EffectLayout(const EffectDesign& design, int qtl_num, int pair_num,
+                                 int triplet_num)
     : qtl(qtl_num),
       pairs(pair_num),
       pair_kinds(design.pair_kinds),
       additive(design.additive),
-      dominance(design.dominance) {}
+      dominance(design.dominance),
+      triplets(triplet_num) {}
 
 int MCIM::EffectLayout::PairColumns() const { return pair_kinds * pairs; }
 
 int MCIM::EffectLayout::QtlColumns() const { return (additive ? qtl : 0) + (dominance ? qtl : 0); }
 
-int MCIM::EffectLayout::Additive(int k) const { return QtlColumns() + PairColumns() - 1 - k; }
+int MCIM::EffectLayout::Additive(int k) const {
+  return QtlColumns() + PairColumns() + triplets - 1 - k;
+}
 
-int MCIM::EffectLayout::Dominance(int k) const { return qtl + PairColumns() - 1 - k; }
+int MCIM::EffectLayout::Dominance(int k) const { return qtl + PairColumns() + triplets - 1 - k; }
 
-int MCIM::EffectLayout::Pair(int kind, int k) const { return (pair_kinds - kind) * pairs - 1 - k; }
+int MCIM::EffectLayout::Pair(int kind, int k) const {
+  return (pair_kinds - kind) * pairs + triplets - 1 - k;
+}
+
+int MCIM::EffectLayout::Triplet(int k) const { return triplets - 1 - k; }
 
 MCIM::EnvLists MCIM::QtlEnvLists(int kind) {
   assert(kind == 0 || kind == 1);
@@ -64,8 +72,10 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
   for (int t = 0; t < _trait_num; ++t) {
     const int m = static_cast<int>(_qtl[t].size());
     const int pairs = design.pair_kinds > 0 ? static_cast<int>(_epi_pair[t].size()) : 0;
+    const int triplets = design.triplets ? static_cast<int>(_triplets[t].size()) : 0;
     _qtl_num[t] = m;
     _epi_num[t] = pairs;
+    if (design.triplets) _tri_num[t] = triplets;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
 
     std::unique_ptr<mixed_model> model = CreateMixedModel(t);
@@ -73,9 +83,10 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
     FitEffectModel(*model, design.environment, t);
     _pop_mean[t] = model->output_b0();
 
-    const EffectLayout layout(design, m, pairs);
+    const EffectLayout layout(design, m, pairs, triplets);
     ReadQtlEffects(t, design, layout, *model, row, precision, name_width, value_width);
     ReadPairEffects(t, design, layout, *model, row, precision, name_width, value_width);
+    ReadTripletEffects(t, design, layout, *model, row, precision, name_width, value_width);
     _effect_tables[0][t] = _effect_rows[t];
     _epi_effect_tables[0][t] = _epi_rows[t];
     CalcuHeritability(t);
@@ -109,6 +120,18 @@ void MCIM::SizeEffectLists(const EffectDesign& design) {
   }
   for (int kind = 0; design.environment && kind < design.pair_kinds; ++kind) {
     for (EnvList* list : PairEnvLists(kind)) list->assign(_trait_num, std::vector<dvector>());
+  }
+  if (design.triplets) {
+    _triplets.resize(_trait_num);
+    _tri_num.assign(_trait_num, 0);
+    _tri_aaa.assign(_trait_num, dvector());
+    _tri_aaa_p.assign(_trait_num, dvector());
+    _tri_sig.assign(_trait_num, ivector());
+    _tri_rows.assign(_trait_num, std::vector<std::string>());
+    if (design.environment) {
+      _tri_aaae.assign(_trait_num, std::vector<dvector>());
+      _tri_aaae_p.assign(_trait_num, std::vector<dvector>());
+    }
   }
   SizeHeritLists();
 }
@@ -154,6 +177,17 @@ void MCIM::PushEffectColumns(int trait, const EffectDesign& design, mixed_model&
       MatFunc::comp_product(columns[kPairFactors[kind][0]], columns[kPairFactors[kind][1]], column);
       push_effect();
     }
+  }
+  if (!design.triplets) return;
+  // AAA of every triplet: the product of its three loci's additive coefficients.
+  dvector factor;
+  for (const LocusTriplet& triplet : _triplets[trait]) {
+    CalcuPosCoeffA(column, trait, triplet[0].interval, triplet[0].position);
+    for (int l = 1; l < 3; ++l) {
+      CalcuPosCoeffA(factor, trait, triplet[l].interval, triplet[l].position);
+      MatFunc::comp_product(column, factor, column);
+    }
+    push_effect();
   }
 }
 
@@ -243,6 +277,47 @@ void MCIM::ReadPairEffects(int trait, const EffectDesign& design, const EffectLa
                     significant;
     }
     KeepRow(row, significant, _epi_rows[t], _epi_sig[t]);
+  }
+}
+
+void MCIM::ReadTripletEffects(int trait, const EffectDesign& design, const EffectLayout& layout,
+                              mixed_model& model, std::ostringstream& row, int precision,
+                              int name_width, int value_width) {
+  if (!design.triplets) return;
+  const int t = trait;
+  const int triplets = layout.triplets;
+  if (triplets > 0 && design.triplet_head) design.triplet_head(t, name_width, value_width);
+  _tri_aaa[t].assign(triplets, 0.0);
+  _tri_aaa_p[t].assign(triplets, 0.0);
+  if (design.environment) {
+    _tri_aaae[t].assign(triplets, dvector());
+    _tri_aaae_p[t].assign(triplets, dvector());
+  }
+  double se = 0.0;
+  dvector se_env;
+  ivector intervals(3), loci(3);
+  for (int k = 0; k < triplets; ++k) {
+    const LocusTriplet& triplet = _triplets[t][k];
+    for (int l = 0; l < 3; ++l) {
+      intervals[l] = triplet[l].interval;
+      loci[l] = l;
+    }
+    MatFunc::SortIntPairs(intervals, loci);
+    for (int m = 0; m < 3; ++m) {
+      const Locus& locus = triplet[loci[m]];
+      OutputQtlPos(intervals[m], locus.position, locus.range[0], locus.range[1], row, name_width,
+                   value_width, true);
+    }
+    model.output_b(&_tri_aaa[t][k], &se, &_tri_aaa_p[t][k], layout.Triplet(k));
+    bool significant =
+        OutputEffect(_tri_aaa[t][k], se, _tri_aaa_p[t][k], row, precision, value_width);
+    if (design.environment) {
+      model.output_e(_tri_aaae[t][k], se_env, _tri_aaae_p[t][k], layout.Triplet(k) + 1);
+      significant = OutputEffectEnv(_tri_aaae[t][k], se_env, _tri_aaae_p[t][k], row, precision,
+                                    value_width) ||
+                    significant;
+    }
+    KeepRow(row, significant, _tri_rows[t], _tri_sig[t]);
   }
 }
 

@@ -34,17 +34,21 @@ void InteractionHerit(const dvector& predictions, double coeff_var, double var_p
   }
 }
 
-// Sets to 0.0 every prediction of one interaction table whose P-value is above the level. A
-// prediction without a P-value, or with an undefined one, is not significant either.
+// Sets to 0.0 every prediction of one interaction table whose P-value is above the level (or
+// equal to it, unless keep_at_level). A prediction without a P-value, or with an undefined one,
+// is not significant either.
 void FilterInteraction(std::vector<std::vector<dvector>>& predictions,
-                       const std::vector<std::vector<dvector>>& p_values, double level) {
+                       const std::vector<std::vector<dvector>>& p_values, double level,
+                       bool keep_at_level) {
   for (std::size_t t = 0; t < predictions.size(); ++t) {
     for (std::size_t i = 0; i < predictions[t].size(); ++i) {
       dvector& env = predictions[t][i];
       for (std::size_t k = 0; k < env.size(); ++k) {
         const bool has_p =
             t < p_values.size() && i < p_values[t].size() && k < p_values[t][i].size();
-        if (!has_p || !(p_values[t][i][k] <= level)) env[k] = 0.0;
+        const bool kept =
+            has_p && (keep_at_level ? p_values[t][i][k] <= level : p_values[t][i][k] < level);
+        if (!kept) env[k] = 0.0;
       }
     }
   }
@@ -236,6 +240,7 @@ void MCIM_GE::EnvEffectTables(int k, EnvTables& out) const {
   EnvEffectTable(k, _epi_ad, _epi_ade, out.ad);
   EnvEffectTable(k, _epi_da, _epi_dae, out.da);
   EnvEffectTable(k, _epi_dd, _epi_dde, out.dd);
+  EnvEffectTable(k, _tri_aaa, _tri_aaae, out.aaa);
 }
 
 void MCIM_GE::PrepEffectTablesGE() {
@@ -245,16 +250,20 @@ void MCIM_GE::PrepEffectTablesGE() {
   CoverTraits(_epi_ade, _trait_num);
   CoverTraits(_epi_dae, _trait_num);
   CoverTraits(_epi_dde, _trait_num);
+  CoverTraits(_tri_aaae, _trait_num);
 }
 
-void MCIM_GE::FilterEffectsGE() {
+void MCIM_GE::FilterEffectsGE() { FilterInteractionEffects(true); }
+
+void MCIM_GE::FilterInteractionEffects(bool keep_at_level) {
   const double level = _settings.sl_effect;
-  FilterInteraction(_qtl_ae, _qtl_ae_p, level);
-  FilterInteraction(_qtl_de, _qtl_de_p, level);
-  FilterInteraction(_epi_aae, _epi_aae_p, level);
-  FilterInteraction(_epi_ade, _epi_ade_p, level);
-  FilterInteraction(_epi_dae, _epi_dae_p, level);
-  FilterInteraction(_epi_dde, _epi_dde_p, level);
+  FilterInteraction(_qtl_ae, _qtl_ae_p, level, keep_at_level);
+  FilterInteraction(_qtl_de, _qtl_de_p, level, keep_at_level);
+  FilterInteraction(_epi_aae, _epi_aae_p, level, keep_at_level);
+  FilterInteraction(_epi_ade, _epi_ade_p, level, keep_at_level);
+  FilterInteraction(_epi_dae, _epi_dae_p, level, keep_at_level);
+  FilterInteraction(_epi_dde, _epi_dde_p, level, keep_at_level);
+  FilterInteraction(_tri_aaae, _tri_aaae_p, level, keep_at_level);
 }
 
 void MCIM_GE::SizePredictionEnvLists() {
@@ -267,26 +276,30 @@ void MCIM_GE::SizePredictionEnvLists() {
 }
 
 void MCIM_GE::PredictLinesInEnv(int k, const EnvTables& e) {
-  CalcuParentValue(_pred_code_p1, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair, _p1_value_env[k]);
-  CalcuParentValue(_pred_code_p2, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair, _p2_value_env[k]);
+  const TripletTables triplets{&e.aaa, &_pred_triplet};
+  CalcuParentValue(_pred_code_p1, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair, _p1_value_env[k],
+                   triplets);
+  CalcuParentValue(_pred_code_p2, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair, _p2_value_env[k],
+                   triplets);
   SearchSuperiorLine(_pred_code_p1, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair,
-                     _sl_plus_value_env[k], _sl_plus_code_env[k], true);
+                     _sl_plus_value_env[k], _sl_plus_code_env[k], true, triplets);
   SearchSuperiorLine(_pred_code_p1, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair,
-                     _sl_minus_value_env[k], _sl_minus_code_env[k], false);
+                     _sl_minus_value_env[k], _sl_minus_code_env[k], false, triplets);
 }
 
 void MCIM_GE::PredictSuperior() {
   PrepPredictQtl();
   PrepEffectTables();
   FilterEffects();
+  const TripletTables triplets = OwnTriplets();
   CalcuParentValue(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
-                   _p1_value);
+                   _p1_value, triplets);
   CalcuParentValue(_pred_code_p2, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
-                   _p2_value);
+                   _p2_value, triplets);
   SearchSuperiorLine(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
-                     _sl_plus_value, _sl_plus_code, true);
+                     _sl_plus_value, _sl_plus_code, true, triplets);
   SearchSuperiorLine(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
-                     _sl_minus_value, _sl_minus_code, false);
+                     _sl_minus_value, _sl_minus_code, false, triplets);
   SizePredictionEnvLists();
   PrepEffectTablesGE();
   FilterEffectsGE();
@@ -316,7 +329,7 @@ void MCIM_GE::IndGenoValuesByEnv() {
     return out;
   };
   CalcuIndGenoValue(_qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, selected(_ind_records),
-                    _ind_value, _ind_qtl_part, _ind_epi_part);
+                    _ind_value, _ind_qtl_part, _ind_epi_part, &_tri_aaa, &_ind_tri_part);
   SortGenoValue(_ind_value, _ind_records);
   PrepEffectTablesGE();
   FilterEffectsGE();
@@ -326,7 +339,7 @@ void MCIM_GE::IndGenoValuesByEnv() {
     EnvEffectTables(e, tables);
     CalcuIndGenoValue(tables.a, tables.d, tables.aa, tables.ad, tables.da, tables.dd,
                       selected(_ind_records_env[e]), _ind_value_env[e], _ind_qtl_part_env[e],
-                      _ind_epi_part_env[e]);
+                      _ind_epi_part_env[e], &tables.aaa, &_ind_tri_part_env[e]);
     SortGenoValue(_ind_value_env[e], _ind_records_env[e]);
   }
 }

@@ -45,6 +45,8 @@ class MCIM_GE : public virtual MCIM, public virtual EnvironmentPart {
 
   void PrepEffectTablesGE() override;
   void FilterEffectsGE() override;
+  // FilterEffectsGE; keep_at_level keeps a prediction whose P-value equals the level.
+  void FilterInteractionEffects(bool keep_at_level);
 
   // The interaction heritabilities of a trait: per locus E + 1 values (the general value,
   // then one per environment) and their totals.
@@ -58,10 +60,10 @@ class MCIM_GE : public virtual MCIM, public virtual EnvironmentPart {
  protected:
   // Sizes the per-environment lists of the prediction to E environments.
   void SizePredictionEnvLists();
-  // Fills, for environment k, the six combined effect tables (A+AE, D+DE, AA+AAE, AD+ADE,
-  // DA+DAE, DD+DDE).
+  // Fills, for environment k, the seven combined effect tables (A+AE, D+DE, AA+AAE, AD+ADE,
+  // DA+DAE, DD+DDE, and AAA+AAAE of the triplet models).
   struct EnvTables {
-    std::vector<dvector> a, d, aa, ad, da, dd;
+    std::vector<dvector> a, d, aa, ad, da, dd, aaa;
   };
   void EnvEffectTables(int k, EnvTables& out) const;
   // P1, P2 and the superior lines of environment k, from its combined tables.

@@ -60,6 +60,12 @@ void MCIM::SizeHeritLists() {
   _epi_herit_dde.assign(_trait_num, std::vector<dvector>());
   _sum_herit_ie.assign(_trait_num, 0.0);
   _sum_herit_ae_aae.assign(_trait_num, 0.0);
+  _tri_herit_aaa.assign(_trait_num, dvector());
+  _tri_herit_aaae.assign(_trait_num, std::vector<dvector>());
+  _sum_herit_t.assign(_trait_num, 0.0);
+  _sum_herit_a_aa_aaa.assign(_trait_num, 0.0);
+  _sum_herit_te.assign(_trait_num, 0.0);
+  _sum_herit_ae_aae_aaae.assign(_trait_num, 0.0);
 }
 
 void MCIM::CalcuHeritability(int trait) {

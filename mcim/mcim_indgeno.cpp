@@ -9,6 +9,7 @@
 
 #include "mcim/mcim.h"
 #include "numerics/error.h"
+#include "numerics/result_text.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
 #include "settings/analysis_settings.h"
@@ -62,10 +63,12 @@ void MCIM::EstimateIndGeno() {
   _ind_value_env.clear();
   _ind_qtl_part_env.clear();
   _ind_epi_part_env.clear();
+  _ind_tri_part_env.clear();
   PrepEffectTables();
   FilterEffects();
   CalcuIndGenoValue(_qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd,
-                    SelectedRecords(_ind_records), _ind_value, _ind_qtl_part, _ind_epi_part);
+                    SelectedRecords(_ind_records), _ind_value, _ind_qtl_part, _ind_epi_part,
+                    &_tri_aaa, &_ind_tri_part);
   SortGenoValue(_ind_value, _ind_records);
   OutputIndGeno(_settings.precision, 15);
 }
@@ -76,12 +79,14 @@ void MCIM::PrepIndGeno() {
   _ind_value.assign(_trait_num, dvector());
   _ind_qtl_part.assign(_trait_num, std::vector<dvector>());
   _ind_epi_part.assign(_trait_num, std::vector<dvector>());
+  _ind_tri_part.assign(_trait_num, std::vector<dvector>());
   const int env_lists = _env_num >= 2 ? _env_num : 0;
   _ind_records_env.assign(
       env_lists, std::vector<std::vector<ivector>>(_trait_num, std::vector<ivector>(kRecordLists)));
   _ind_value_env.assign(env_lists, std::vector<dvector>(_trait_num));
   _ind_qtl_part_env.assign(env_lists, std::vector<std::vector<dvector>>(_trait_num));
   _ind_epi_part_env.assign(env_lists, std::vector<std::vector<dvector>>(_trait_num));
+  _ind_tri_part_env.assign(env_lists, std::vector<std::vector<dvector>>(_trait_num));
 
   int count = 0;
   for (int t = 0; t < _trait_num; ++t) {
@@ -90,11 +95,13 @@ void MCIM::PrepIndGeno() {
     _ind_value[t].assign(count, 0.0);
     _ind_qtl_part[t].assign(QtlNum(t), dvector(count, 0.0));
     _ind_epi_part[t].assign(EpiNum(t), dvector(count, 0.0));
+    _ind_tri_part[t].assign(TriNum(t), dvector(count, 0.0));
     for (int e = 0; e < env_lists; ++e) {
       SelectRecords(t, e, _ind_records_env[e][t][kRecords], count);
       _ind_value_env[e][t].assign(count, 0.0);
       _ind_qtl_part_env[e][t].assign(QtlNum(t), dvector(count, 0.0));
       _ind_epi_part_env[e][t].assign(EpiNum(t), dvector(count, 0.0));
+      _ind_tri_part_env[e][t].assign(TriNum(t), dvector(count, 0.0));
     }
   }
 }
@@ -117,18 +124,22 @@ void MCIM::SelectRecords(int trait, int environment, ivector& records, int& coun
 }
 
 // value = sum over QTL of A x + D z, plus over epistatic pairs of AA x1 x2 + AD x1 z2 +
-// DA z1 x2 + DD z1 z2, with x and z the record's expected additive and dominance
-// coefficients at each locus; each term is also kept as its locus's or pair's contribution.
+// DA z1 x2 + DD z1 z2, plus over triplets of AAA x1 x2 x3, with x and z the record's expected
+// additive and dominance coefficients at each locus; each term is also kept as its locus's,
+// pair's or triplet's contribution.
 void MCIM::CalcuIndGenoValue(const std::vector<dvector>& A, const std::vector<dvector>& D,
                              const std::vector<dvector>& AA, const std::vector<dvector>& AD,
                              const std::vector<dvector>& DA, const std::vector<dvector>& DD,
                              const std::vector<ivector>& records, std::vector<dvector>& values,
                              std::vector<std::vector<dvector>>& qtl_part,
-                             std::vector<std::vector<dvector>>& epi_part) const {
+                             std::vector<std::vector<dvector>>& epi_part,
+                             const std::vector<dvector>* AAA,
+                             std::vector<std::vector<dvector>>* tri_part) const {
   const int trait_num = std::min(_trait_num, static_cast<int>(records.size()));
   values.resize(_trait_num);
   qtl_part.resize(_trait_num);
   epi_part.resize(_trait_num);
+  if (tri_part != nullptr) tri_part->resize(_trait_num);
   dvector x, z, x2, z2, product;
   for (int t = 0; t < trait_num; ++t) {
     const ivector& R = records[t];
@@ -187,6 +198,25 @@ void MCIM::CalcuIndGenoValue(const std::vector<dvector>& A, const std::vector<dv
         add_term(z, z2, EffectOf(DD, t, k));
       }
       for (std::size_t p = 0; p < n; ++p) values[t][p] += part[p];
+    }
+
+    if (AAA == nullptr || tri_part == nullptr) continue;
+    const int tri_num = TriNum(t);
+    (*tri_part)[t].assign(tri_num, dvector(n, 0.0));
+    for (int r = 0; r < tri_num; ++r) {
+      const LocusTriplet& triplet = _triplets[t][r];
+      CalcuPosCoeffA(product, t, triplet[0].interval, triplet[0].position);
+      for (int l = 1; l < 3; ++l) {
+        CalcuPosCoeffA(x, t, triplet[l].interval, triplet[l].position);
+        MatFunc::comp_product(product, x, product);
+      }
+      const double aaa = EffectOf(*AAA, t, r);
+      dvector& part = (*tri_part)[t][r];
+      for (std::size_t p = 0; p < n; ++p) {
+        assert(R[p] >= 0 && R[p] < static_cast<int>(product.size()));
+        part[p] += product[R[p]] * aaa;
+        values[t][p] += part[p];
+      }
     }
   }
 }
@@ -258,9 +288,17 @@ void MCIM::OutputQtlPairLabel(int interval_i, int interval_j, std::ostream& os, 
   os << std::setw(width) << LocusLabel(*_data, interval_i) + "^" + LocusLabel(*_data, interval_j);
 }
 
+void MCIM::OutputTripletLabel(int interval_1, int interval_2, int interval_3, std::ostream& os,
+                              int width) const {
+  os << std::setw(width)
+     << LocusLabel(*_data, interval_1) + "^" + LocusLabel(*_data, interval_2) + "^" +
+            LocusLabel(*_data, interval_3);
+}
+
 void MCIM::OutputGenoRows(int trait, const std::vector<ivector>& records, const dvector& values,
                           const std::vector<dvector>& qtl_part,
-                          const std::vector<dvector>& epi_part, int first, int stop,
+                          const std::vector<dvector>& epi_part,
+                          const std::vector<dvector>& tri_part, int first, int stop,
                           std::ostream& os, int width, bool descending) const {
   assert(static_cast<int>(records.size()) == kRecordLists);
   const ivector& recs = records[kRecords];
@@ -278,6 +316,7 @@ void MCIM::OutputGenoRows(int trait, const std::vector<ivector>& records, const 
     os << std::setw(kEntryWidth) << labels[rec] << std::setw(width) << values[pos];
     for (const dvector& part : qtl_part) os << std::setw(width) << part[place];
     for (const dvector& part : epi_part) os << std::setw(width) << part[place];
+    for (const dvector& part : tri_part) os << std::setw(width) << part[place];
     os << "\n";
   }
 }
@@ -294,7 +333,8 @@ void MCIM::OutputIndGeno(int precision, int width) {
   for (int t = 0; t < _trait_num; ++t) {
     const int qtl_num = QtlNum(t);
     const int epi_num = EpiNum(t);
-    if (qtl_num == 0 && epi_num == 0) continue;
+    const int tri_num = TriNum(t);
+    if (qtl_num == 0 && epi_num == 0 && tri_num == 0) continue;
     std::ostringstream os;
     os.setf(std::ios::fixed, std::ios::floatfield);
     os.setf(std::ios::left, std::ios::adjustfield);
@@ -312,31 +352,42 @@ void MCIM::OutputIndGeno(int precision, int width) {
       for (int k = 0; k < epi_num; ++k) {
         OutputQtlPairLabel(_epi_pair[t][k][0].interval, _epi_pair[t][k][1].interval, os, width);
       }
+      for (int r = 0; r < tri_num; ++r) {
+        const LocusTriplet& triplet = _triplets[t][r];
+        OutputTripletLabel(triplet[0].interval, triplet[1].interval, triplet[2].interval, os,
+                           width);
+      }
       os << "\n";
     };
     // The k highest and the k lowest entries of one table; a table with fewer than k
     // entries lists all of them in both.
     const int n_general = static_cast<int>(_ind_value[t].size());
     const int k = static_cast<int>(n_general * scale);
+    static const std::vector<dvector> kNoTriplets;
     auto tables = [&](int env, const std::vector<ivector>& records, const dvector& values,
-                      const std::vector<dvector>& qtl_part, const std::vector<dvector>& epi_part) {
+                      const std::vector<dvector>& qtl_part, const std::vector<dvector>& epi_part,
+                      const std::vector<dvector>& tri_part) {
       const int n = static_cast<int>(values.size());
       const int shown = std::min(k, n);
       os << highest;
       heading(env);
-      OutputGenoRows(t, records, values, qtl_part, epi_part, n - 1, n - 1 - shown, os, width, true);
+      OutputGenoRows(t, records, values, qtl_part, epi_part, tri_part, n - 1, n - 1 - shown, os,
+                     width, true);
       os << "\n" << lowest;
       heading(env);
-      OutputGenoRows(t, records, values, qtl_part, epi_part, 0, shown, os, width, false);
+      OutputGenoRows(t, records, values, qtl_part, epi_part, tri_part, 0, shown, os, width, false);
     };
 
     os << "_individual_genotype_value\n\n_general\n";
-    tables(0, _ind_records[t], _ind_value[t], _ind_qtl_part[t], _ind_epi_part[t]);
+    tables(0, _ind_records[t], _ind_value[t], _ind_qtl_part[t], _ind_epi_part[t],
+           TraitEntry(_ind_tri_part, t));
     if (by_env) {
       for (int e = 0; e < _env_num; ++e) {
         os << "\n\n_environment_" << e + 1 << "\n";
+        const std::vector<dvector>& tri_part =
+            e < static_cast<int>(_ind_tri_part_env.size()) ? _ind_tri_part_env[e][t] : kNoTriplets;
         tables(e + 1, _ind_records_env[e][t], _ind_value_env[e][t], _ind_qtl_part_env[e][t],
-               _ind_epi_part_env[e][t]);
+               _ind_epi_part_env[e][t], tri_part);
       }
     }
     _ind_text[t] = os.str();

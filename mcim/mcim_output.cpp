@@ -78,7 +78,9 @@ void MCIM::OutputPlotQtl(int trait, std::ostream& os, int precision) {
 
 // The settings the run used: what was mapped, the permutation and Gibbs counts, the
 // significance levels and the scan windows.
-void MCIM::OutputConfig(std::ostream& os, int precision) {
+void MCIM::OutputConfig(std::ostream& os, int precision) { WriteConfig(os, precision, false); }
+
+void MCIM::WriteConfig(std::ostream& os, int precision, bool with_triplets) {
   SetNumberFormat(os, precision);
   os << "_Configuration_setting_in_computation" << std::endl;
   os << std::setw(10) << "_General"
@@ -86,6 +88,10 @@ void MCIM::OutputConfig(std::ostream& os, int precision) {
   if (_settings.epistasis) os << "," << std::endl << " as well as epistatic QTLs detection";
   if (_settings.high_order_epistasis) os << " and high-order epistasis effects estimation";
   if (_settings.scan_2d) os << " by 2D genomic scan";
+  if (with_triplets && _settings.triplet) {
+    os << "," << std::endl << " triplet interaction QTLs detection";
+  }
+  if (with_triplets && _settings.scan_3d) os << " by 3D genomic scan";
   os << "." << std::endl;
   ConfigLine(os, "Replication is considered as block", YesNo(_settings.rep_as_block));
   if (_settings.permutation_times != 0) {

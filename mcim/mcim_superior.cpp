@@ -41,15 +41,17 @@ double DomCoeff(const ivector& codes, int locus) { return kDomCoeff[CheckedCode(
 // The next code of a locus in the line search: the homozygotes swap, a tie becomes QQ.
 int NextHomozygote(int code) { return (code + 1) % 2; }
 
-// Sets to 0.0 every estimate of one effect table whose P-value is above the level. An estimate
-// without a P-value, or with an undefined one, is not significant either.
+// Sets to 0.0 every estimate of one effect table whose P-value is above the level (or equal to
+// it, unless keep_at_level). An estimate without a P-value, or with an undefined one, is not
+// significant either.
 void FilterTable(std::vector<dvector>& estimates, const std::vector<dvector>& p_values,
-                 double level) {
+                 double level, bool keep_at_level) {
   for (std::size_t t = 0; t < estimates.size(); ++t) {
     dvector& row = estimates[t];
     for (std::size_t i = 0; i < row.size(); ++i) {
       const bool has_p = t < p_values.size() && i < p_values[t].size();
-      if (!has_p || !(p_values[t][i] <= level)) row[i] = 0.0;
+      const bool kept = has_p && (keep_at_level ? p_values[t][i] <= level : p_values[t][i] < level);
+      if (!kept) row[i] = 0.0;
     }
   }
 }
@@ -82,16 +84,26 @@ void MCIM::PredictSuperior() {
   PrepPredictQtl();
   PrepEffectTables();
   FilterEffects();
+  const TripletTables triplets = OwnTriplets();
   CalcuParentValue(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
-                   _p1_value);
+                   _p1_value, triplets);
   CalcuParentValue(_pred_code_p2, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
-                   _p2_value);
+                   _p2_value, triplets);
   SearchSuperiorLine(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
-                     _sl_plus_value, _sl_plus_code, true);
+                     _sl_plus_value, _sl_plus_code, true, triplets);
   SearchSuperiorLine(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
-                     _sl_minus_value, _sl_minus_code, false);
+                     _sl_minus_value, _sl_minus_code, false, triplets);
   OutputSuperior(_settings.precision, 15);
 }
+
+TripletTerms TripletTables::Of(int trait) const {
+  TripletTerms terms;
+  if (AAA != nullptr && trait < static_cast<int>(AAA->size())) terms.AAA = &(*AAA)[trait];
+  if (index != nullptr && trait < static_cast<int>(index->size())) terms.index = &(*index)[trait];
+  return terms;
+}
+
+TripletTables MCIM::OwnTriplets() const { return {&_tri_aaa, &_pred_triplet}; }
 
 void MCIM::PrepPredictQtl() {
   _pred_interval.assign(_trait_num, ivector());
@@ -120,26 +132,45 @@ void MCIM::PrepEffectTables() {
   CoverTraits(_epi_da, _trait_num);
   CoverTraits(_epi_dd, _trait_num);
   CoverTraits(_pred_pair, _trait_num);
+  CoverTraits(_tri_aaa, _trait_num);
+  CoverTraits(_pred_triplet, _trait_num);
 }
 
-void MCIM::FilterEffects() {
+void MCIM::FilterEffects() { FilterGeneralEffects(true); }
+
+void MCIM::FilterGeneralEffects(bool keep_at_level) {
   const double level = _settings.sl_effect;
-  FilterTable(_qtl_a, _qtl_a_p, level);
-  FilterTable(_qtl_d, _qtl_d_p, level);
-  FilterTable(_epi_aa, _epi_aa_p, level);
-  FilterTable(_epi_ad, _epi_ad_p, level);
-  FilterTable(_epi_da, _epi_da_p, level);
-  FilterTable(_epi_dd, _epi_dd_p, level);
+  FilterTable(_qtl_a, _qtl_a_p, level, keep_at_level);
+  FilterTable(_qtl_d, _qtl_d_p, level, keep_at_level);
+  FilterTable(_epi_aa, _epi_aa_p, level, keep_at_level);
+  FilterTable(_epi_ad, _epi_ad_p, level, keep_at_level);
+  FilterTable(_epi_da, _epi_da_p, level, keep_at_level);
+  FilterTable(_epi_dd, _epi_dd_p, level, keep_at_level);
+  FilterTable(_tri_aaa, _tri_aaa_p, level, keep_at_level);
 }
 
 // G = sum over QTL of A x + D z, plus over epistatic pairs of AA x x + AD x z + DA z x + DD z z,
-// with x and z the additive and dominance coefficients of each locus's code.
+// plus over triplets of AAA x x x, with x and z the additive and dominance coefficients of each
+// locus's code.
 double MCIM::CalcuGenoValue(const ivector& codes, const dvector& A, const dvector& D,
                             const dvector& AA, const dvector& AD, const dvector& DA,
-                            const dvector& DD, const std::vector<ivector>& pair_index) const {
+                            const dvector& DD, const std::vector<ivector>& pair_index,
+                            const TripletTerms& triplets) const {
   double value = 0.0;
   for (std::size_t i = 0; i < A.size(); ++i) value += A[i] * AddCoeff(codes, static_cast<int>(i));
   for (std::size_t i = 0; i < D.size(); ++i) value += D[i] * DomCoeff(codes, static_cast<int>(i));
+  if (triplets.AAA != nullptr && !triplets.AAA->empty()) {
+    const dvector& AAA = *triplets.AAA;
+    const std::vector<ivector>* index = triplets.index;
+    if (index == nullptr || index->size() < 3 || (*index)[0].size() < AAA.size() ||
+        (*index)[1].size() < AAA.size() || (*index)[2].size() < AAA.size()) {
+      throw Error("A triplet has no loci in the genotype! MCIM::CalcuGenoValue");
+    }
+    for (std::size_t r = 0; r < AAA.size(); ++r) {
+      value += AAA[r] * AddCoeff(codes, (*index)[0][r]) * AddCoeff(codes, (*index)[1][r]) *
+               AddCoeff(codes, (*index)[2][r]);
+    }
+  }
 
   const std::size_t pairs = std::max({AA.size(), AD.size(), DA.size(), DD.size()});
   if (pairs == 0) return value;
@@ -167,8 +198,8 @@ void MCIM::CalcuParentValue(const std::vector<ivector>& patterns, const std::vec
                             const std::vector<dvector>& D, const std::vector<dvector>& AA,
                             const std::vector<dvector>& AD, const std::vector<dvector>& DA,
                             const std::vector<dvector>& DD,
-                            const std::vector<std::vector<ivector>>& pair_index,
-                            dvector& out) const {
+                            const std::vector<std::vector<ivector>>& pair_index, dvector& out,
+                            const TripletTables& triplets) const {
   RequireTraits(patterns, _trait_num);
   RequireTraits(A, _trait_num);
   RequireTraits(D, _trait_num);
@@ -179,7 +210,8 @@ void MCIM::CalcuParentValue(const std::vector<ivector>& patterns, const std::vec
   RequireTraits(pair_index, _trait_num);
   out.assign(_trait_num, 0.0);
   for (int t = 0; t < _trait_num; ++t) {
-    out[t] = CalcuGenoValue(patterns[t], A[t], D[t], AA[t], AD[t], DA[t], DD[t], pair_index[t]);
+    out[t] = CalcuGenoValue(patterns[t], A[t], D[t], AA[t], AD[t], DA[t], DD[t], pair_index[t],
+                            triplets.Of(t));
   }
 }
 
@@ -191,7 +223,8 @@ void MCIM::SearchSuperiorLine(const std::vector<ivector>& start, const std::vect
                               const std::vector<dvector>& AD, const std::vector<dvector>& DA,
                               const std::vector<dvector>& DD,
                               const std::vector<std::vector<ivector>>& pair_index, dvector& values,
-                              std::vector<ivector>& genotypes, bool highest) const {
+                              std::vector<ivector>& genotypes, bool highest,
+                              const TripletTables& triplets) const {
   RequireTraits(start, _trait_num);
   RequireTraits(A, _trait_num);
   RequireTraits(D, _trait_num);
@@ -204,8 +237,9 @@ void MCIM::SearchSuperiorLine(const std::vector<ivector>& start, const std::vect
   genotypes.assign(start.begin(), start.begin() + _trait_num);
   for (int t = 0; t < _trait_num; ++t) {
     ivector& codes = genotypes[t];
+    const TripletTerms terms = triplets.Of(t);
     auto value_of = [&] {
-      return CalcuGenoValue(codes, A[t], D[t], AA[t], AD[t], DA[t], DD[t], pair_index[t]);
+      return CalcuGenoValue(codes, A[t], D[t], AA[t], AD[t], DA[t], DD[t], pair_index[t], terms);
     };
     double value = value_of();
     for (int sweep = 0; sweep < kSweeps; ++sweep) {
@@ -233,7 +267,7 @@ void MCIM::OutputSuperior(int precision, int width) {
   _superior_text.assign(_trait_num, std::string());
   const int env_num = _env_num;
   for (int t = 0; t < _trait_num; ++t) {
-    if (QtlNum(t) == 0 && EpiNum(t) == 0) continue;
+    if (QtlNum(t) == 0 && EpiNum(t) == 0 && TriNum(t) == 0) continue;
     // The environment columns, where the model predicted per environment.
     const bool by_env = env_num >= 2 && static_cast<int>(_sl_plus_code_env.size()) >= env_num &&
                         static_cast<int>(_sl_plus_value_env.size()) >= env_num;

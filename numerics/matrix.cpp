@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -195,6 +196,21 @@ void MergeSort(dvector& keys, ivector& index) {
   for (std::size_t width = 1; width < n; width *= 4) {
     MergePass(keys, index, work_keys, work_index, width);
     MergePass(work_keys, work_index, keys, index, 2 * width);
+  }
+}
+
+void SortIntPairs(ivector& keys, ivector& companion) {
+  assert(keys.size() == companion.size());
+  const std::size_t n = keys.size();
+  for (std::size_t pass = 1; pass < n; ++pass) {
+    for (std::size_t j = 0; j + pass < n; ++j) {
+      if (keys[j + 1] < keys[j]) {
+        std::swap(keys[j], keys[j + 1]);
+        std::swap(companion[j], companion[j + 1]);
+      } else if (keys[j + 1] == keys[j] && companion[j + 1] < companion[j]) {
+        std::swap(companion[j], companion[j + 1]);
+      }
+    }
   }
 }
 

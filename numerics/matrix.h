@@ -35,6 +35,9 @@ void coeff_interaction(const dvector& v, const matrix& A, matrix& out);
 void interact_coeff(const matrix& A, const matrix& B, matrix& out);
 // Stable ascending merge sort of keys; index entries move with their keys.
 void MergeSort(dvector& keys, ivector& index);
+// Exchange sort of integer keys in ascending order, companion entries moving with their keys;
+// equal keys are ordered by ascending companion. Orders the loci of a triplet by interval.
+void SortIntPairs(ivector& keys, ivector& companion);
 
 // Permutation orders (random numbers): times random orders of seq.
 void ShuffleVec(const ivector& seq, int times, std::vector<ivector>& out);

@@ -9,9 +9,16 @@
 //   triplet/mcim_t_scan3d.cpp  the partial 3D genome scan (grid, runs, triple tests)
 //   triplet/mcim_t_peaks.cpp   critical value, peaks, support ranges, "_all_peaks_3D"
 //   triplet/mcim_t_select.cpp  detection among known loci, model selection, merging of loci
+//   triplet/mcim_t_effects.cpp effect estimation with the AAA columns, the triplet table
+//                              header, heritabilities and their texts
+//   triplet/mcim_t_output.cpp  the result file ("_plot_triplet", the triplet block, the
+//                              configuration section)
+//   triplet/mcim_t_predict.cpp the triplet loci of superior-genotype prediction and the
+//                              significance filter of prediction and individual values
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +42,20 @@ class MCIM_T : public virtual MCIM_I {
   // The one-dimensional scan, the epistasis stage, then the triplet stage.
   void GenomeScan() override;
   int TriNum(int trait) const override;
+  // A of every QTL, AA of every pair and AAA of every triplet, fitted together per trait.
+  void EstimateEffect(int precision) override;
+  // The root's heritabilities, then q^2(aaa) of every triplet with Q^2(T) and Q^2(A+AA+AAA).
+  void CalcuQtlHerit(int trait) override;
+  // The QTL and pair heritability texts, then the "_triplet_heritability" texts.
+  void OutputHeritability(int precision, int width) override;
+  // The variance components with the totals of QTL, pairs and triplets.
+  void OutputVarComp(int precision, int width) override;
+  // Prediction loci: the QTL, then every pair locus and every triplet locus not listed yet.
+  void PrepPredictQtl() override;
+  // Zeroes every estimate that its effect table does not list: P-value at the level or above.
+  void FilterEffects() override;
+  // The configuration section with the sentences of the triplet stage.
+  void OutputConfig(std::ostream& os, int precision) override;
 
   // ---- Triplet interface ----
   // Coefficient block X of a triplet of loci from their additive (a) and dominance (d) columns:
@@ -42,6 +63,9 @@ class MCIM_T : public virtual MCIM_I {
   virtual void CalcuTriCoeff(int trait, const dvector& a1, const dvector& d1, const dvector& a2,
                              const dvector& d2, const dvector& a3, const dvector& d3,
                              matrix& X) const;
+
+  // Puts the header row of the trait's "_triplet_interaction_effect" table first in its rows.
+  virtual void OutputTriEffectHead(int trait, int name_width, int value_width);
 
   // ---- Steps of the triplet stage ----
   void GenomeScan3D();
@@ -73,6 +97,11 @@ class MCIM_T : public virtual MCIM_I {
   // The coefficient block of a triplet of loci.
   void TripletBlock(int trait, const LocusTriplet& triplet, matrix& X) const;
 
+  // ---- Result file (mcim_t_output.cpp) ----
+  // The trait's "_plot_triplet" sections: one per tested interval triple, with the axes of its
+  // test points and its F grid, so the file holds only F values the scan computed.
+  void OutputPlotTriplet(int trait, std::ostream& os) const;
+
   // ---- Read access for the tests and the result writer ----
   const std::vector<LocusTriplet>& Triplets(int trait) const { return _triplets[trait]; }
   const TriGrid& Grid(int trait) const { return _tri_grid[trait]; }
@@ -84,6 +113,17 @@ class MCIM_T : public virtual MCIM_I {
   static constexpr long long kMaxGridPoints = 100000000;
 
  protected:
+  // The effects of a triplet model: the epistasis design with the triplets' AAA columns.
+  EffectDesign TripletDesign(bool environment);
+  // Puts the header of the triplet table first in the trait's rows: the cells of three loci,
+  // "AAA" and, with environments, one "AAAE" group per environment.
+  void InsertTriEffectHead(int trait, int name_width, int value_width, bool environment);
+  // The "_triplet_heritability" text of every trait: q^2(aaa), and with environments q^2(aaae),
+  // general and by environment.
+  void ComposeTriHeritText(int precision, int width, bool environment);
+  void OutputTripletPlot(int trait, std::ostream& os) override;
+  void OutputTripletBlock(int trait, std::ostream& os) override;
+
   // Per trait: the triplets kept by detection among known loci (loci ordered by genome key).
   std::vector<std::vector<LocusTriplet>> _tri_detected;
   // Per trait: the candidate triplets of the selector (first, second, third interval).
@@ -98,10 +138,9 @@ class MCIM_T : public virtual MCIM_I {
   dvector _tri_df2;
   dvector _tri_crit_p;
   dvector _tri_crit_f;
-  // Per trait: the triplets (peak grid indexes in Locus::point until the support ranges are
-  // set), every peak when all peaks are shown, and the "_all_peaks_3D" text.
-  std::vector<std::vector<LocusTriplet>> _triplets;
+  // Per trait: every peak when all peaks are shown, and the "_all_peaks_3D" text. The triplets
+  // themselves (peak grid indexes in Locus::point until the support ranges are set) are kept
+  // in the model root with their effects.
   std::vector<std::vector<LocusTriplet>> _all_triplets;
   std::vector<std::string> _all_peaks_text_3d;
-  ivector _tri_num;
 };

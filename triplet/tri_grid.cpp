@@ -97,3 +97,17 @@ double* TriGrid::TripleValues(int triple) {
   assert(triple >= 0 && triple < TripleCount());
   return _values.data() + _offset[triple];
 }
+
+std::array<std::array<int, 2>, 3> TriGrid::TripleBox(int triple) const {
+  assert(triple >= 0 && triple < TripleCount());
+  const long long key = _keys[triple];
+  const long long ny = static_cast<long long>(_slot_interval[1].size());
+  const long long nz = static_cast<long long>(_slot_interval[2].size());
+  const int slot[3] = {static_cast<int>(key / (ny * nz)), static_cast<int>(key / nz % ny),
+                       static_cast<int>(key % nz)};
+  std::array<std::array<int, 2>, 3> box{};
+  for (int axis = 0; axis < 3; ++axis) {
+    box[axis] = {_slot_first[axis][slot[axis]], _slot_points[axis][slot[axis]]};
+  }
+  return box;
+}

@@ -35,6 +35,8 @@ class TriGrid {
   // points of z); several threads may fill different triples at once.
   double* TripleValues(int triple);
   int TripleCount() const { return static_cast<int>(_keys.size()); }
+  // The grid points of a tested triple: per axis its first grid index and its number of points.
+  std::array<std::array<int, 2>, 3> TripleBox(int triple) const;
   bool Empty() const { return _interval[0].empty() && _interval[1].empty() && _interval[2].empty(); }
 
  private:

@@ -229,14 +229,23 @@ TEST_F(MappingRunTest, PopulationWithoutModelIsAClearError) {
 }
 
 TEST_F(MappingRunTest, ModelClassNotYetBuiltIsNamed) {
-  // With triplets switched on the factory picks the triplet model for doubled haploids.
+  // The factory picks a multiway model for a cross of four parents, which is still to come.
+  AnalysisSettings settings;
+  const std::unique_ptr<data> cross =
+      data_creator::create(FileDialect::own, CORAVEL_EXAMPLES "/multiway4.map",
+                           CORAVEL_EXAMPLES "/multiway4.txt", settings);
+  ASSERT_EQ(create_model(cross.get(), settings), nullptr) << "the multiway model exists";
+  EXPECT_EQ(NoModelMessage(*cross, settings),
+            "No model for this population and these settings: RI population of 4 parents, 1 "
+            "environment; epistasis on, high-order epistasis on, 2D scan on. The model MCIM_MT_I "
+            "with the selector intv_slct_MT_I is not part of this program yet.");
+}
+
+TEST_F(MappingRunTest, TripletModelIsBuiltForAdditivePopulations) {
+  // With triplets switched on the factory builds the triplet model for doubled haploids.
   AnalysisSettings settings;
   settings.triplet = true;
-  ASSERT_EQ(create_model(pop_.get(), settings), nullptr) << "the triplet model exists";
-  EXPECT_EQ(NoModelMessage(*pop_, settings),
-            "No model for this population and these settings: DH population of 2 parents, 1 "
-            "environment; epistasis on, high-order epistasis on, 2D scan on, triplets. The model "
-            "MCIM_T with the selector intv_slct_I is not part of this program yet.");
+  EXPECT_NE(create_model(pop_.get(), settings), nullptr);
 }
 
 TEST_F(MappingRunTest, RouteWithoutDetectionMethodIsRefused) {

@@ -187,7 +187,8 @@ TEST(PlotData, SectionsOfTheLaterModelFamilies) {
   EXPECT_EQ(plot.m_tripletCells.f, (std::vector<double>{7.5, 8.5}));
   ASSERT_TRUE(plot.m_bHasTripletGrid);
   // One block per z point, one line per y point, one value per x point.
-  EXPECT_DOUBLE_EQ(plot.m_tripletGrid.f[1][0][1], 4.0);
+  ASSERT_EQ(plot.m_tripletGrids.size(), 1u);
+  EXPECT_DOUBLE_EQ(plot.m_tripletGrids[0].f[1][0][1], 4.0);
   EXPECT_FALSE(records[1].m_bHasTripletCells);
   EXPECT_EQ(records[1].m_nStatus, CPlotData::kProfilesOnly);
 }

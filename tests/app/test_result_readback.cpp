@@ -59,8 +59,10 @@ struct WrittenTrait {
   std::size_t profile_points = 0;     // "_interval" ("_marker") entries of the first profile
   std::size_t qtl_points = 0;         // "_interval" entries of "_plot_QTL"
   std::size_t epi_x = 0, epi_y = 0;
-  std::vector<std::vector<std::string>> qtl_rows, epi_rows;
-  std::vector<std::string> qtl_header, epi_header;
+  std::size_t triplet_grids = 0;        // "_plot_triplet" sections
+  std::size_t triplet_grid_values = 0;  // F values of those sections
+  std::vector<std::vector<std::string>> qtl_rows, epi_rows, tri_rows;
+  std::vector<std::string> qtl_header, epi_header, tri_header;
   bool Has(const std::string& key) const {
     return std::find(sections.begin(), sections.end(), key) != sections.end();
   }
@@ -76,8 +78,17 @@ std::vector<WrittenTrait> WrittenTraits(const std::string& text) {
     if (traits.empty() || words[0] == "_Configuration_setting_in_computation") continue;
     WrittenTrait& trait = traits.back();
     const std::string& key = words[0];
-    if (key.rfind("_plot", 0) == 0 || key == "_QTL_effect" || key == "_epistasis_effect") {
+    if (key.rfind("_plot", 0) == 0 || key == "_QTL_effect" || key == "_epistasis_effect" ||
+        key == "_triplet_interaction_effect") {
       trait.sections.push_back(key);
+    }
+    if (key == "_plot_triplet") {
+      ++trait.triplet_grids;
+      // Eight lines of critical value, axes and distances, then blocks of value lines.
+      for (std::size_t r = i + 8; r < lines.size() && !(lines[r].empty() && lines[r - 1].empty());
+           ++r) {
+        trait.triplet_grid_values += Words(lines[r]).size();
+      }
     }
     if (key == "_plot_interval" || key == "_plot_marker")
       trait.profile_points = Words(lines[i + 2]).size() - 1;
@@ -86,9 +97,14 @@ std::vector<WrittenTrait> WrittenTraits(const std::string& text) {
       trait.epi_x = Words(lines[i + 2]).size() - 1;
       trait.epi_y = Words(lines[i + 3]).size() - 1;
     }
-    if (key == "_QTL_effect" || key == "_epistasis_effect") {
-      auto& rows = key == "_QTL_effect" ? trait.qtl_rows : trait.epi_rows;
-      (key == "_QTL_effect" ? trait.qtl_header : trait.epi_header) = Words(lines[i + 1]);
+    if (key == "_QTL_effect" || key == "_epistasis_effect" ||
+        key == "_triplet_interaction_effect") {
+      auto& rows = key == "_QTL_effect"         ? trait.qtl_rows
+                   : key == "_epistasis_effect" ? trait.epi_rows
+                                                : trait.tri_rows;
+      (key == "_QTL_effect"         ? trait.qtl_header
+       : key == "_epistasis_effect" ? trait.epi_header
+                                    : trait.tri_header) = Words(lines[i + 1]);
       for (std::size_t r = i + 2; r < lines.size() && !lines[r].empty() && lines[r][0] != '_';
            ++r) {
         rows.push_back(Words(lines[r]));
@@ -99,8 +115,9 @@ std::vector<WrittenTrait> WrittenTraits(const std::string& text) {
 }
 
 // The report as the result file's blocks describe it: the lines that begin with a plot key and
-// the lines after them up to an empty line are left out; every other block is preceded by an
-// empty line.
+// the lines after them up to an empty line (for "_plot_triplet", whose grid blocks are parted by
+// empty lines, up to two empty lines) are left out; every other block is preceded by an empty
+// line.
 std::string ExpectedReport(const std::string& text) {
   const std::vector<std::string> lines = Lines(text);
   std::string report;
@@ -108,7 +125,13 @@ std::string ExpectedReport(const std::string& text) {
   while (i < lines.size()) {
     const bool plot =
         lines[i].rfind("_plot_interval", 0) == 0 || lines[i].rfind("_plot_marker", 0) == 0 ||
-        lines[i].rfind("_plot_QTL", 0) == 0 || lines[i].rfind("_plot_epistasis", 0) == 0;
+        lines[i].rfind("_plot_QTL", 0) == 0 || lines[i].rfind("_plot_epistasis", 0) == 0 ||
+        lines[i].rfind("_plot_triplet", 0) == 0;
+    if (lines[i] == "_plot_triplet") {
+      while (i < lines.size() && !(lines[i].empty() && lines[i - 1].empty())) ++i;
+      ++i;
+      continue;
+    }
     if (!plot) report += '\n';
     while (i < lines.size() && !lines[i].empty()) {
       if (!plot) report += lines[i] + '\n';
@@ -153,8 +176,7 @@ bool ModelStillToCome(const Outcome& outcome) {
          outcome.err.find("is not part of this program yet") != std::string::npos;
 }
 
-// The triplet models take additive populations only: the F2 triplet example serves the triplet
-// stage driven directly.
+// The triplet models take additive populations only: the F2 triplet example is refused.
 bool RefusedByDesign(const Outcome& outcome) {
   return outcome.status != 0 &&
          outcome.err.find("Invalid triplet interaction model selection!") != std::string::npos;
@@ -197,7 +219,24 @@ void ExpectReadAsWritten(const std::string& text, double level) {
     const TraitEffects& effects = parsed.effects->m_traits[t];
     ASSERT_EQ(effects.qtl.size(), w.qtl_rows.size());
     ASSERT_EQ(effects.epistasis.size(), w.epi_rows.size());
-    EXPECT_EQ(effects.has_effects, !w.qtl_rows.empty() || !w.epi_rows.empty());
+    ASSERT_EQ(effects.triplets.size(), w.tri_rows.size());
+    EXPECT_EQ(effects.has_effects,
+              !w.qtl_rows.empty() || !w.epi_rows.empty() || !w.tri_rows.empty());
+    // The grids of the three-dimensional scan: one per section, each as large as its axes.
+    ASSERT_EQ(plot.m_tripletGrids.size(), w.triplet_grids);
+    EXPECT_EQ(plot.m_bHasTripletGrid, w.triplet_grids > 0);
+    std::size_t grid_values = 0;
+    for (const TripletGrid& grid : plot.m_tripletGrids) {
+      EXPECT_EQ(grid.f.size(), grid.interval[2].size());
+      for (const auto& block : grid.f) {
+        EXPECT_EQ(block.size(), grid.interval[1].size());
+        for (const auto& line : block) {
+          EXPECT_EQ(line.size(), grid.interval[0].size());
+          grid_values += line.size();
+        }
+      }
+    }
+    EXPECT_EQ(grid_values, w.triplet_grid_values);
     for (std::size_t r = 0; r < w.qtl_rows.size(); ++r) {
       ExpectLocusWritten(w.qtl_rows[r], 0, effects.qtl[r].locus);
       ExpectEffectsWritten(w.qtl_header, w.qtl_rows[r], 1, effects.qtl[r].effects);
@@ -206,6 +245,12 @@ void ExpectReadAsWritten(const std::string& text, double level) {
       ExpectLocusWritten(w.epi_rows[r], 0, effects.epistasis[r].locus_i);
       ExpectLocusWritten(w.epi_rows[r], 4, effects.epistasis[r].locus_j);
       ExpectEffectsWritten(w.epi_header, w.epi_rows[r], 2, effects.epistasis[r].effects);
+    }
+    for (std::size_t r = 0; r < w.tri_rows.size(); ++r) {
+      for (int l = 0; l < 3; ++l) {
+        ExpectLocusWritten(w.tri_rows[r], 4 * l, effects.triplets[r].locus[l]);
+      }
+      ExpectEffectsWritten(w.tri_header, w.tri_rows[r], 3, effects.triplets[r].effects);
     }
   }
   EXPECT_EQ(parsed.report_text, ExpectedReport(text));
@@ -326,7 +371,7 @@ TEST_P(ResultReadback, ReadsBackWhatWasWritten) {
 }
 
 // Every peak listed, wider cells and effects shown at a level of three decimals, on the examples
-// with environments, which stand for the rest.
+// with environments and the triplet examples, which stand for the rest.
 class ResultReadbackOtherSettings : public ResultReadback {};
 
 TEST_P(ResultReadbackOtherSettings, ReadsBackWhatWasWritten) {
@@ -337,7 +382,9 @@ TEST_P(ResultReadbackOtherSettings, ReadsBackWhatWasWritten) {
 
 std::vector<std::string> ExamplesWithEnvironments() {
   std::vector<std::string> names = ExampleNames();
-  std::erase_if(names, [](const std::string& name) { return !name.ends_with("_env"); });
+  std::erase_if(names, [](const std::string& name) {
+    return !name.ends_with("_env") && !name.ends_with("_triplet");
+  });
   return names;
 }
 

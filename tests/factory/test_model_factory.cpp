@@ -38,7 +38,11 @@
 #include "selection/intv_slct_i.h"
 #include "selection/intv_slct_i_ge.h"
 #include "selection/intv_slct_mt.h"
+#include "selection/intv_slct_t.h"
+#include "selection/intv_slct_t_ge.h"
 #include "settings/analysis_settings.h"
+#include "triplet/mcim_t.h"
+#include "triplet/mcim_t_ge.h"
 
 namespace {
 
@@ -147,6 +151,12 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
         {"MCIM_D_IF_GE", "intv_slct_D_IF_GE"},
         {"MCIM_D_IF_GE", "intv_slct_D_GE"},
         {"MCIM_MT", "intv_slct_MT"},
+        {"MCIM_T", "intv_slct_T"},
+        {"MCIM_T", "intv_slct_I"},
+        {"MCIM_T", "intv_slct"},
+        {"MCIM_T_GE", "intv_slct_T_GE"},
+        {"MCIM_T_GE", "intv_slct_I_GE"},
+        {"MCIM_T_GE", "intv_slct_GE"},
     };
     const bool buildable = kBuilt.count({choice.model, choice.selector}) > 0;
     EXPECT_EQ(create_model(&pop, settings) != nullptr, buildable);
@@ -224,6 +234,8 @@ const std::type_info& ClassNamed(const std::string& name) {
       {"MCIM_D_I_GE", &typeid(MCIM_D_I_GE)},
       {"MCIM_D_IF", &typeid(MCIM_D_IF)},
       {"MCIM_D_IF_GE", &typeid(MCIM_D_IF_GE)},
+      {"MCIM_T", &typeid(MCIM_T)},
+      {"MCIM_T_GE", &typeid(MCIM_T_GE)},
       {"intv_slct", &typeid(intv_slct)},
       {"intv_slct_D", &typeid(intv_slct_D)},
       {"intv_slct_H", &typeid(intv_slct_H)},
@@ -235,6 +247,8 @@ const std::type_info& ClassNamed(const std::string& name) {
       {"intv_slct_D_I_GE", &typeid(intv_slct_D_I_GE)},
       {"intv_slct_D_IF", &typeid(intv_slct_D_IF)},
       {"intv_slct_D_IF_GE", &typeid(intv_slct_D_IF_GE)},
+      {"intv_slct_T", &typeid(intv_slct_T)},
+      {"intv_slct_T_GE", &typeid(intv_slct_T_GE)},
   };
   return *kClasses.at(name);
 }
@@ -338,6 +352,8 @@ TEST_F(ModelFactoryTest, EveryBuiltModelHoldsOneCopyOfEachOfItsParts) {
       {"MCIM_D_IF", {5, 2, 1}, {}, false, true, true},
       {"MCIM_D_IF_GE", {5, 2, 2}, {}, true, true, true},
       {"MCIM_H", {5, 2, 1, true}, {}, false, true, false},
+      {"MCIM_T", {2, 2, 1}, {true, true, true, true, true}, false, false, true},
+      {"MCIM_T_GE", {2, 2, 2}, {true, true, true, true, true}, true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);

@@ -1,0 +1,66 @@
+// The result file of the triplet models: the "_plot_triplet" sections of the three-dimensional
+// scan, the triplet block of a trait (all peaks, "_triplet_interaction_effect", the triplet
+// heritabilities) and the configuration section with the sentences of the triplet stage.
+#include <array>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "numerics/result_text.h"
+#include "settings/analysis_settings.h"
+#include "triplet/mcim_t.h"
+
+void MCIM_T::OutputTripletPlot(int trait, std::ostream& os) {
+  if (_settings.scan_3d) OutputPlotTriplet(trait, os);
+}
+
+// The file's x axis runs along the third intervals of the triplets and its z axis along the
+// first: each block holds one test point of the first interval, each line one of the second.
+void MCIM_T::OutputPlotTriplet(int trait, std::ostream& os) const {
+  if (trait >= static_cast<int>(_tri_grid.size())) return;
+  const TriGrid& grid = _tri_grid[trait];
+  const double critical_f = trait < static_cast<int>(_tri_crit_f.size()) ? _tri_crit_f[trait] : 0.0;
+  for (int triple = 0; triple < grid.TripleCount(); ++triple) {
+    const std::array<std::array<int, 2>, 3> box = grid.TripleBox(triple);
+    os << "_plot_triplet" << std::endl;
+    os << "_critical_value " << critical_f << std::endl;
+    static const char* const kAxisNames[3] = {"x", "y", "z"};
+    for (int file_axis = 0; file_axis < 3; ++file_axis) {
+      const int axis = 2 - file_axis;
+      os << "_interval_" << kAxisNames[file_axis] << " ";
+      for (int i = box[axis][0]; i < box[axis][0] + box[axis][1]; ++i) {
+        os << grid.Interval(axis, i) << " ";
+      }
+      os << ";" << std::endl;
+    }
+    for (int file_axis = 0; file_axis < 3; ++file_axis) {
+      const int axis = 2 - file_axis;
+      os << "_distance_" << kAxisNames[file_axis] << " ";
+      for (int i = box[axis][0]; i < box[axis][0] + box[axis][1]; ++i) {
+        os << grid.Distance(axis, i) << " ";
+      }
+      os << ";" << std::endl;
+    }
+    for (int x = box[0][0]; x < box[0][0] + box[0][1]; ++x) {
+      for (int y = box[1][0]; y < box[1][0] + box[1][1]; ++y) {
+        for (int z = box[2][0]; z < box[2][0] + box[2][1]; ++z) os << grid.F(x, y, z) << " ";
+        os << ";" << std::endl;
+      }
+      os << std::endl;
+    }
+    os << std::endl;
+  }
+}
+
+void MCIM_T::OutputTripletBlock(int trait, std::ostream& os) {
+  if (TriNum(trait) <= 0) return;
+  if (_settings.show_all_peaks && _settings.scan_3d) os << TraitEntry(_all_peaks_text_3d, trait);
+  const std::vector<std::string>& rows = TraitEntry(_tri_rows, trait);
+  if (rows.size() >= 2) {
+    os << "_triplet_interaction_effect" << std::endl;
+    for (const std::string& row : rows) os << row << ";" << std::endl;
+  }
+  os << std::endl << TraitEntry(_tri_herit_text, trait) << std::endl;
+}
+
+void MCIM_T::OutputConfig(std::ostream& os, int precision) { WriteConfig(os, precision, true); }
