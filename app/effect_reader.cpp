@@ -67,6 +67,24 @@ class RowReader {
     return value;
   }
 
+  // An estimate cell: a number, in the tables of multiway crosses followed by the serial number
+  // of the parents' effect group in brackets ("0.1235(2)").
+  double Estimate(const std::string& what) {
+    std::string_view cell = Cell(what);
+    const std::size_t open = cell.find('(');
+    if (open != std::string_view::npos && open > 0 && cell.back() == ')') {
+      int serial = 0;
+      if (ParseTruncated(cell.substr(open + 1, cell.size() - open - 2), serial) && serial >= 1) {
+        cell = cell.substr(0, open);
+      }
+    }
+    double value = 0.0;
+    if (!ParseReal(cell, value)) {
+      throw lines_.At(line_, "the " + what + " cell " + Quoted(cell) + " is no number.");
+    }
+    return value;
+  }
+
   EffectLocus Locus() {
     EffectLocus locus;
     const std::string_view label = Cell("QTL");
@@ -156,7 +174,7 @@ std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line,
       bool any = false;
       for (std::size_t e = 0; e < names.size(); ++e) {
         effects[e].name = names[e];
-        effects[e].estimate = row.Real(names[e]);
+        effects[e].estimate = row.Estimate(names[e]);
         effects[e].se = row.Real("SE");
         effects[e].p_value = row.Real("P-Value");
         effects[e].significant = effects[e].p_value <= level;

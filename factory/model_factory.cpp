@@ -1,6 +1,8 @@
 // Building the model and selector of a run from the chosen class names.
 #include "factory/model_factory.h"
 
+#include <iostream>
+
 #include "factory/model_registry.h"
 #include "mcim/mcim.h"
 #include "population/data.h"
@@ -20,11 +22,45 @@ ModelChoice choose_model(const data& pop, const AnalysisSettings& settings) {
   return choose_model(population_facts(pop), settings);
 }
 
+namespace {
+
+bool Registered(const ModelRegistry& registry, const ModelChoice& choice) {
+  return registry.selectors.count(choice.selector) != 0 && registry.models.count(choice.model) != 0;
+}
+
+}  // namespace
+
+AnalysisSettings MultiwayFallbackSettings(const AnalysisSettings& settings) {
+  AnalysisSettings single = settings;
+  single.epistasis = false;
+  single.high_order_epistasis = false;
+  single.scan_2d = false;
+  return single;
+}
+
 std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& settings) {
-  const ModelChoice choice = choose_model(*pop, settings);
   const ModelRegistry& registry = model_registry();
-  const auto selector = registry.selectors.find(choice.selector);
-  const auto model = registry.models.find(choice.model);
-  if (selector == registry.selectors.end() || model == registry.models.end()) return nullptr;
-  return model->second(pop, selector->second(pop, settings), settings);
+  const PopulationFacts facts = population_facts(*pop);
+  const ModelChoice choice = choose_model(facts, settings);
+  if (Registered(registry, choice)) {
+    return registry.models.at(choice.model)(
+        pop, registry.selectors.at(choice.selector)(pop, settings), settings);
+  }
+  // A multiway cross whose epistasis model is not built yet is mapped with the single-locus
+  // model of its family, when that one is.
+  if (facts.parent_num > 2 && !facts.multi_trait && !facts.heterosis_qtl && settings.epistasis &&
+      !choice.model.empty()) {
+    const AnalysisSettings single = MultiwayFallbackSettings(settings);
+    const ModelChoice fallback = choose_model(facts, single);
+    if (Registered(registry, fallback)) {
+      std::cout << "Note: the multiway epistasis model " << choice.model
+                << " is not part of this program yet; QTL with single-locus effects are mapped "
+                   "by "
+                << fallback.model << " without epistasis.\n\n"
+                << std::flush;
+      return registry.models.at(fallback.model)(
+          pop, registry.selectors.at(fallback.selector)(pop, single), single);
+    }
+  }
+  return nullptr;
 }

@@ -6,6 +6,7 @@ const ModelRegistry& model_registry() {
     ModelRegistry r;
     register_two_parent_models(r);
     register_triplet_models(r);
+    register_multiway_models(r);
     return r;
   }();
   return registry;

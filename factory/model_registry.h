@@ -42,3 +42,4 @@ const ModelRegistry& model_registry();
 // Registration of each family's classes.
 void register_two_parent_models(ModelRegistry& registry);
 void register_triplet_models(ModelRegistry& registry);
+void register_multiway_models(ModelRegistry& registry);

@@ -39,6 +39,10 @@ class mixed_model_MT : public mixed_model {
   // Tables, tests of equal group effects with merging, and serial numbers; n is the Gibbs
   // sample size.
   void merge_homo_effects(double n);
+  // The jackknife road (no Gibbs sample): standard errors of the fixed effects and of the
+  // predictions from the grouped delete-d jackknife, then the group tables with every group
+  // its own serial number (the tests of equal effects need a Gibbs sample, so nothing merges).
+  void jackknife_groups(int d);
 
   const std::vector<ivector>& pair_index() const { return _pair_index; }
   const matrix& constraint_rows() const { return _R; }
@@ -58,6 +62,9 @@ class mixed_model_MT : public mixed_model {
     matrix fix_eff, fix_p, fix_se, rnd_eff, rnd_p, rnd_se;
   };
   void rebuild_pair_index();
+  // Serial number g (from 1) for every member of group g of every QTL, pair and epistatic
+  // group list, read up to a merge mark.
+  void number_groups();
   const EffectTables& tables(int SN) const;
   void check_effect_index(int index, int SN, const char* who) const;
   // Tests every pair of significant groups of QTL q of the tables and merges equal ones;

@@ -174,7 +174,21 @@ void mixed_model_MT::merge_homo_effects(double n) {
     merge_equal_groups(_grp_qtl[q], _qtl, q, n, pairs ? &pair_cat[q] : nullptr,
                        pairs ? &_grp_pair[q] : nullptr);
   }
-  // Serial number g (from 1) for every member of group g, read up to the merge mark.
+  if (_has_epi) {
+    for (int w = 0; w < _n_epi; ++w) merge_equal_groups(_grp_epi[w], _epi, w, n, nullptr, nullptr);
+  }
+  number_groups();
+}
+
+void mixed_model_MT::jackknife_groups(int d) {
+  _single_fixed = _nX == 1;
+  if (!_single_fixed) build_constraints();
+  jackknife(false, true, true, d);
+  collect_group_effects();
+  number_groups();
+}
+
+void mixed_model_MT::number_groups() {
   auto number = [](const std::vector<ivector>& grps, ivector& row, int offset) {
     for (size_t g = 0; g < grps.size(); ++g) {
       for (int x : grps[g]) {
@@ -197,7 +211,6 @@ void mixed_model_MT::merge_homo_effects(double n) {
     }
   }
   if (_has_epi) {
-    for (int w = 0; w < _n_epi; ++w) merge_equal_groups(_grp_epi[w], _epi, w, n, nullptr, nullptr);
     for (int w = 0; w < _n_epi; ++w) {
       _sn_epi[w].assign(P * P, 0);
       number(_grp_epi[w], _sn_epi[w], 0);

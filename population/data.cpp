@@ -204,25 +204,27 @@ bool data::SetPopRIX() {
   return true;
 }
 
-void data::MkCoeffAMT(int, std::vector<matrix>&) {}
+void data::MkCoeffAMT(int, std::vector<matrix>&) const {}
 
-void data::MkCoeffDMT(int, std::vector<matrix>&) {}
+void data::MkCoeffDMT(int, std::vector<matrix>&) const {}
 
-void data::PosCoeffAMT(matrix&, int, int, int, double, double) {}
+void data::PosCoeffAMT(matrix&, int, int, int, double, double) const {}
 
-void data::PosCoeffDMT(matrix&, int, int, int, double, double) {}
+void data::PosCoeffDMT(matrix&, int, int, int, double, double) const {}
 
 bool data::HasGrpLabel() const { return false; }
 
 double data::CrossPortion(int) const { return 1.0; }
 
-void data::calcu_pk_MT(std::vector<double>&, int, int, int, int, double, double, int) {}
+void data::calcu_pk_MT(std::vector<double>&, int, int, int, int, double, double, int) const {}
 
-void data::calcu_pR(std::vector<double>&, int, int, int, double, int) {}
+void data::calcu_pR(std::vector<double>&, int, int, int, double, int) const {}
 
-void data::calcu_pL(std::vector<double>&, int, int, int, double, int) {}
+void data::calcu_pL(std::vector<double>&, int, int, int, double, int) const {}
 
-void data::TransMatMT(matrix&, int, int, double, int, int) {}
+void data::TransMatMT(matrix&, int, int, double, int, int) const {}
+
+void data::ClassFreqMT(int, int, std::vector<double>& out) const { out.clear(); }
 
 void data::TransMat(matrix&, double, char) const {}
 

@@ -109,16 +109,16 @@ class data {
   virtual bool HasLongIntvl() const;
   virtual bool SetPopRIX();
   // Multiway twins of the coefficient operations: per marker one block (a matrix) of rows
-  // per genotype class; empty here, replaced by the multiway classes. They rewrite the
-  // class frequencies of the marker at hand, hence not const.
-  virtual void MkCoeffAMT(int trait, std::vector<matrix>& out);
+  // per genotype class; empty here, replaced by the multiway classes. They only read the
+  // population, so the scans call them from several threads at once.
+  virtual void MkCoeffAMT(int trait, std::vector<matrix>& out) const;
   virtual void MkCoeffA(int trait, matrix& out) const;  // genotype_prob.cpp
-  virtual void MkCoeffDMT(int trait, std::vector<matrix>& out);
+  virtual void MkCoeffDMT(int trait, std::vector<matrix>& out) const;
   virtual void MkCoeffD(int trait, matrix& out) const;  // genotype_prob.cpp
-  virtual void PosCoeffAMT(matrix& out, int trait, int chr, int left, double rL, double rR);
+  virtual void PosCoeffAMT(matrix& out, int trait, int chr, int left, double rL, double rR) const;
   virtual void PosCoeffA(std::vector<double>& out, int trait, int chr, int left, double rL,
                          double rR) const;  // genotype_prob.cpp
-  virtual void PosCoeffDMT(matrix& out, int trait, int chr, int left, double rL, double rR);
+  virtual void PosCoeffDMT(matrix& out, int trait, int chr, int left, double rL, double rR) const;
   virtual void PosCoeffD(std::vector<double>& out, int trait, int chr, int left, double rL,
                          double rR) const;  // genotype_prob.cpp
   virtual bool HasGrpLabel() const;
@@ -130,12 +130,15 @@ class data {
                         AnalysisSettings& settings);  // format_own_data.cpp
   virtual void RemoveMissObs();                       // trait_records.cpp
   virtual void calcu_pk_MT(std::vector<double>& out, int ind, int chr, int left, int right,
-                           double rL, double rR, int ref_mk);
+                           double rL, double rR, int ref_mk) const;
   virtual void calcu_pR(std::vector<double>& out, int ind, int chr, int first, double r,
-                        int ref_mk);
+                        int ref_mk) const;
   virtual void calcu_pL(std::vector<double>& out, int ind, int chr, int first, double r,
-                        int ref_mk);
-  virtual void TransMatMT(matrix& out, int chr, int ind, double r, int from_mk, int to_mk);
+                        int ref_mk) const;
+  virtual void TransMatMT(matrix& out, int chr, int ind, double r, int from_mk, int to_mk) const;
+  // Genotype-class frequencies of a multiway cross at marker j of the chromosome (merged by
+  // the parents the marker cannot tell apart), or between markers when j is -1; empty here.
+  virtual void ClassFreqMT(int chr, int j, std::vector<double>& out) const;
   // Transition matrix between two loci r apart given the code of the farther one; the
   // two-parent classes define it (empty here).
   virtual void TransMat(matrix& out, double r, char code) const;

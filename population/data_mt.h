@@ -32,18 +32,20 @@ class data_MT : public virtual data {
   bool IsChrFirstMk(int k) const override;
   bool IsChrLastMk(int k) const override;
   void GenertPermuSeq(int trait, std::vector<std::vector<int>>& out, int count) const override;
-  void MkCoeffAMT(int trait, std::vector<matrix>& out) override;
-  void MkCoeffDMT(int trait, std::vector<matrix>& out) override;
-  void PosCoeffAMT(matrix& out, int trait, int chr, int left, double rL, double rR) override;
-  void PosCoeffDMT(matrix& out, int trait, int chr, int left, double rL, double rR) override;
+  void MkCoeffAMT(int trait, std::vector<matrix>& out) const override;
+  void MkCoeffDMT(int trait, std::vector<matrix>& out) const override;
+  void PosCoeffAMT(matrix& out, int trait, int chr, int left, double rL, double rR) const override;
+  void PosCoeffDMT(matrix& out, int trait, int chr, int left, double rL, double rR) const override;
   using data::ReadData;
   void ReadData(const InputFile& file, AnalysisSettings& settings) override;
+  // Class probabilities of the individual at the position, with the class frequencies of the
+  // position (those of marker ref_mk when the position lies on it).
   void calcu_pk_MT(std::vector<double>& out, int ind, int chr, int left, int right, double rL,
-                   double rR, int ref_mk) override;
+                   double rR, int ref_mk) const override;
   void calcu_pR(std::vector<double>& out, int ind, int chr, int first, double r,
-                int ref_mk) override;
+                int ref_mk) const override;
   void calcu_pL(std::vector<double>& out, int ind, int chr, int first, double r,
-                int ref_mk) override;
+                int ref_mk) const override;
 
   // Number of genotype classes: n homozygotes and n(n-1)/2 heterozygous pairs.
   int ClassNum() const { return _parent_num + _parent_num * (_parent_num - 1) / 2; }
@@ -56,14 +58,17 @@ class data_MT : public virtual data {
   void CheckMkData();
   // Class number of a class code, or -1 when it names no class (missing or unknown).
   int ClassIndex(const std::string& code) const;
-  std::vector<double> IndMkCoeffAMT(int ind, int chr, int j);
-  std::vector<double> IndMkCoeffDMT(int ind, int chr, int j);
-  void CalcuHetWeights(int chr, int j);
+  // Allele shares and heterozygote coefficients of the individual at marker j, given the class
+  // frequencies (and heterozygote weights) of the marker.
+  std::vector<double> IndMkCoeffAMT(int ind, int chr, int j, const std::vector<double>& freq) const;
+  std::vector<double> IndMkCoeffDMT(int ind, int chr, int j, const std::vector<double>& freq,
+                                    const std::vector<double>& het_weights) const;
+  // Weights of the heterozygous classes at marker j (between markers when j is -1).
+  void HetWeightsAt(int chr, int j, std::vector<double>& out) const;
 
   bool Inbred() const { return _inbred; }
   const std::vector<std::string>& GenoCodes() const { return _geno_codes; }
   const std::vector<std::vector<int>>& GenoIndex() const { return _geno_index; }
-  const std::vector<double>& HetWeights() const { return _het_weights; }
   const std::vector<double>& GenoFreq() const { return _geno_freq; }
   const std::vector<std::vector<std::vector<int>>>& ParentGroupsOf(int chr) const {
     return _parent_grps[chr];
@@ -75,6 +80,9 @@ class data_MT : public virtual data {
   void ReadMultiwayData(std::istream& in);
   void ReadMarkerSection(std::istream& in);
   void ReadTraitSection(std::istream& in);
+  // calcu_pk_MT with the class frequencies of the position given.
+  void ClassProbs(std::vector<double>& out, int ind, int chr, int left, int right, double rL,
+                  double rR, int ref_mk, const std::vector<double>& freq) const;
   // Splits a token at the conjunction (the whole token when there is none).
   std::vector<std::string> Pieces(const std::string& token) const;
   // Allele shares of the parents from class probabilities: p[a] + half of each heterozygote of a.
@@ -95,7 +103,6 @@ class data_MT : public virtual data {
   std::vector<std::vector<std::vector<std::string>>> _mk_genos;
   std::vector<std::vector<std::vector<std::string>>> _mk_genos_file;
   std::vector<std::vector<std::vector<std::vector<int>>>> _parent_grps;
-  std::vector<double> _het_weights;
   bool _inbred = false;
   std::string _conjunction;
 };

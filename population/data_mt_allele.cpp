@@ -64,6 +64,10 @@ void data_MT_Allele::CalcuClassFreq(int chr, int j, std::vector<double>& out) co
 
 void data_MT_Allele::CalcuGenoFreq(int chr, int j) { CalcuClassFreq(chr, j, _geno_freq); }
 
+void data_MT_Allele::ClassFreqMT(int chr, int j, std::vector<double>& out) const {
+  CalcuClassFreq(chr, j, out);
+}
+
 void data_MT_Allele::MergeGroupRows(matrix& M, int chr, int j) const {
   assert(chr >= 0 && chr < static_cast<int>(_parent_grps.size()));
   assert(j >= 0 && j < static_cast<int>(_parent_grps[chr].size()));
@@ -84,7 +88,8 @@ void data_MT_Allele::MergeGroupRows(matrix& M, int chr, int j) const {
   }
 }
 
-void data_MT_Allele::TransMatMT(matrix& out, int chr, int ind, double r, int from_mk, int to_mk) {
+void data_MT_Allele::TransMatMT(matrix& out, int chr, int ind, double r, int from_mk,
+                                int to_mk) const {
   const int n = _parent_num;
   const int K = ClassNum();
   matrix T;

@@ -16,8 +16,9 @@ class data_MT_Allele : public data_MT {
   // Transition matrix M[x][y] (x the first locus) for recombination fraction r; with
   // from_mk != -1 the first locus is merged by the parent groups of that marker.
   virtual void GenoTransMat(matrix& M, double r, int chr, int from_mk) const = 0;
-  void TransMatMT(matrix& out, int chr, int ind, double r, int from_mk, int to_mk) override;
+  void TransMatMT(matrix& out, int chr, int ind, double r, int from_mk, int to_mk) const override;
   void CalcuGenoFreq(int chr, int j) override;
+  void ClassFreqMT(int chr, int j, std::vector<double>& out) const override;
 
   // Class frequencies of the population, merged by the parent groups of marker j (or none
   // when j is -1).

@@ -24,20 +24,27 @@ const std::string& GenoAt(const std::vector<std::vector<std::vector<std::string>
 }  // namespace
 
 void data_MT::calcu_pk_MT(std::vector<double>& out, int ind, int chr, int left, int right,
-                          double rL, double rR, int ref_mk) {
+                          double rL, double rR, int ref_mk) const {
+  std::vector<double> freq;
+  ClassFreqMT(chr, ref_mk, freq);
+  ClassProbs(out, ind, chr, left, right, rL, rR, ref_mk, freq);
+}
+
+void data_MT::ClassProbs(std::vector<double>& out, int ind, int chr, int left, int right, double rL,
+                         double rR, int ref_mk, const std::vector<double>& freq) const {
   if (chr < 0 || ind < 0 || right < 0 || rL < 0.0 || rL > 0.5 || rR < 0.0 || rR > 0.5)
     throw Error("Illegal inputted parameters! data::calcu_pk");
   std::vector<double> L, R, LR;
   calcu_pL(L, ind, chr, left, rL, ref_mk);
   calcu_pR(R, ind, chr, right, rR, ref_mk);
   MatFunc::comp_product(L, R, LR);
-  assert(_geno_freq.size() == LR.size());
-  const double sum = MatFunc::vec_multiply(_geno_freq, LR);
-  MatFunc::comp_product(_geno_freq, LR, out);
+  assert(freq.size() == LR.size());
+  const double sum = MatFunc::vec_multiply(freq, LR);
+  MatFunc::comp_product(freq, LR, out);
   // Marker data that no class can produce leave no probability anywhere: the position is then
   // taken as uninformative and gets the class frequencies.
   if (!(sum > 0.0)) {
-    out = _geno_freq;
+    out = freq;
     return;
   }
   for (double& p : out) p /= sum;
@@ -48,7 +55,7 @@ void data_MT::calcu_pk_MT(std::vector<double>& out, int ind, int chr, int left, 
 // with a homozygous class, summed over the far class. With ref_mk the position lies on that
 // marker, and only the observed class keeps its likelihood.
 void data_MT::calcu_pR(std::vector<double>& out, int ind, int chr, int first, double r,
-                       int ref_mk) {
+                       int ref_mk) const {
   const int K = ClassNum();
   assert(chr >= 0 && chr < _chr_num);
   std::vector<matrix> walk;
@@ -68,7 +75,7 @@ void data_MT::calcu_pR(std::vector<double>& out, int ind, int chr, int first, do
 
 // Left-hand likelihood: the mirror image of calcu_pR, walking from marker first down to 0.
 void data_MT::calcu_pL(std::vector<double>& out, int ind, int chr, int first, double r,
-                       int ref_mk) {
+                       int ref_mk) const {
   const int K = ClassNum();
   assert(chr >= 0 && chr < _chr_num);
   std::vector<matrix> walk;
@@ -129,7 +136,8 @@ void data_MT::AlleleShares(const std::vector<double>& p, std::vector<double>& ou
 }
 
 // Expected share of the individual's two alleles from each parent at marker j.
-std::vector<double> data_MT::IndMkCoeffAMT(int ind, int chr, int j) {
+std::vector<double> data_MT::IndMkCoeffAMT(int ind, int chr, int j,
+                                           const std::vector<double>& freq) const {
   const int n = _parent_num;
   std::vector<double> g(n, 0.0);
   const int cls = ClassIndex(GenoAt(_mk_genos, chr, ind, j));
@@ -148,7 +156,7 @@ std::vector<double> data_MT::IndMkCoeffAMT(int ind, int chr, int j) {
     double rL = 0.0, rR = 0.0;
     MarkerAsPosition(chr, j, rL, rR);
     std::vector<double> p;
-    calcu_pk_MT(p, ind, chr, j - 1, j + 1, rL, rR, j);
+    ClassProbs(p, ind, chr, j - 1, j + 1, rL, rR, j, freq);
     AlleleShares(p, g);
   }
   return g;
@@ -156,7 +164,7 @@ std::vector<double> data_MT::IndMkCoeffAMT(int ind, int chr, int j) {
 
 // Weights 2/n^2 of the heterozygous classes; at a marker the heterozygotes of a merged parent
 // move to the group's first member, and those within a group weigh nothing.
-void data_MT::CalcuHetWeights(int chr, int j) {
+void data_MT::HetWeightsAt(int chr, int j, std::vector<double>& out) const {
   const int n = _parent_num;
   const int H = n * (n - 1) / 2;
   std::vector<double> w(H, 1.0 / (n * n * 0.25 * 2));
@@ -182,21 +190,21 @@ void data_MT::CalcuHetWeights(int chr, int j) {
       }
     }
   }
-  _het_weights = w;
+  out = w;
 }
 
-std::vector<double> data_MT::IndMkCoeffDMT(int ind, int chr, int j) {
+std::vector<double> data_MT::IndMkCoeffDMT(int ind, int chr, int j, const std::vector<double>& freq,
+                                           const std::vector<double>& het_weights) const {
   const int n = _parent_num;
-  std::vector<double> w = _het_weights;
+  std::vector<double> w = het_weights;
   const int cls = ClassIndex(GenoAt(_mk_genos, chr, ind, j));
   if (cls >= n) {
     w[cls - n] += 1.0;
   } else if (cls < 0) {
-    CalcuGenoFreq(chr, j);
     double rL = 0.0, rR = 0.0;
     MarkerAsPosition(chr, j, rL, rR);
     std::vector<double> p;
-    calcu_pk_MT(p, ind, chr, j - 1, j + 1, rL, rR, j);
+    ClassProbs(p, ind, chr, j - 1, j + 1, rL, rR, j, freq);
     for (size_t h = 0; h < w.size(); ++h) w[h] += p[n + h];
   }
   return w;
@@ -209,86 +217,90 @@ const std::vector<int>& RecordsOf(const std::vector<std::vector<int>>& ind_index
 }
 }  // namespace
 
-void data_MT::MkCoeffAMT(int trait, std::vector<matrix>& out) {
+void data_MT::MkCoeffAMT(int trait, std::vector<matrix>& out) const {
   const int n = _parent_num;
   const std::vector<int>& inds = RecordsOf(_ind_index, trait);
   out.assign(_total_mk, matrix());
+  std::vector<double> freq;
   int g = 0;
   for (int c = 0; c < _chr_num; ++c) {
     for (int m = 0; m < _mk_num[c]; ++m, ++g) {
-      CalcuGenoFreq(c, m);
+      ClassFreqMT(c, m, freq);
       std::vector<int> rows;
       for (int a = 0; a < n; ++a) {
-        if (NotEqual(_geno_freq[a], 0.0)) rows.push_back(a);
+        if (NotEqual(freq[a], 0.0)) rows.push_back(a);
       }
       matrix& block = out[g];
       block.assign(rows.size(), std::vector<double>(inds.size(), 0.0));
       for (size_t rec = 0; rec < inds.size(); ++rec) {
-        const std::vector<double> share = IndMkCoeffAMT(inds[rec], c, m);
+        const std::vector<double> share = IndMkCoeffAMT(inds[rec], c, m, freq);
         for (size_t row = 0; row < rows.size(); ++row) block[row][rec] = share[rows[row]];
       }
     }
   }
 }
 
-void data_MT::MkCoeffDMT(int trait, std::vector<matrix>& out) {
+void data_MT::MkCoeffDMT(int trait, std::vector<matrix>& out) const {
   const int n = _parent_num;
   const int H = n * (n - 1) / 2;
   const std::vector<int>& inds = RecordsOf(_ind_index, trait);
   out.assign(_total_mk, matrix());
+  std::vector<double> freq, het_weights;
   int g = 0;
   for (int c = 0; c < _chr_num; ++c) {
     for (int m = 0; m < _mk_num[c]; ++m, ++g) {
-      CalcuGenoFreq(c, m);
-      CalcuHetWeights(c, m);
+      ClassFreqMT(c, m, freq);
+      HetWeightsAt(c, m, het_weights);
       std::vector<int> rows;
       for (int h = 0; h < H; ++h) {
-        if (NotEqual(_geno_freq[n + h], 0.0)) rows.push_back(h);
+        if (NotEqual(freq[n + h], 0.0)) rows.push_back(h);
       }
       matrix& block = out[g];
       block.assign(rows.size(), std::vector<double>(inds.size(), 0.0));
       for (size_t rec = 0; rec < inds.size(); ++rec) {
-        const std::vector<double> w = IndMkCoeffDMT(inds[rec], c, m);
+        const std::vector<double> w = IndMkCoeffDMT(inds[rec], c, m, freq, het_weights);
         for (size_t row = 0; row < rows.size(); ++row) block[row][rec] = w[rows[row]];
       }
     }
   }
 }
 
-void data_MT::PosCoeffAMT(matrix& out, int trait, int chr, int left, double rL, double rR) {
+void data_MT::PosCoeffAMT(matrix& out, int trait, int chr, int left, double rL, double rR) const {
   const int n = _parent_num;
   const int on_marker = IsEqual(rL, 0.0) ? left : -1;
   const std::vector<int>& inds = RecordsOf(_ind_index, trait);
-  CalcuGenoFreq(chr, on_marker);
+  std::vector<double> freq;
+  ClassFreqMT(chr, on_marker, freq);
   std::vector<int> rows;
   for (int a = 0; a < n; ++a) {
-    if (NotEqual(_geno_freq[a], 0.0)) rows.push_back(a);
+    if (NotEqual(freq[a], 0.0)) rows.push_back(a);
   }
   out.assign(rows.size(), std::vector<double>(inds.size(), 0.0));
   std::vector<double> p, share;
   for (size_t rec = 0; rec < inds.size(); ++rec) {
-    calcu_pk_MT(p, inds[rec], chr, left, left + 1, rL, rR, on_marker);
+    ClassProbs(p, inds[rec], chr, left, left + 1, rL, rR, on_marker, freq);
     AlleleShares(p, share);
     for (size_t row = 0; row < rows.size(); ++row) out[row][rec] = share[rows[row]];
   }
 }
 
-void data_MT::PosCoeffDMT(matrix& out, int trait, int chr, int left, double rL, double rR) {
+void data_MT::PosCoeffDMT(matrix& out, int trait, int chr, int left, double rL, double rR) const {
   const int n = _parent_num;
   const int H = n * (n - 1) / 2;
   const int on_marker = IsEqual(rL, 0.0) ? left : -1;
   const std::vector<int>& inds = RecordsOf(_ind_index, trait);
-  CalcuHetWeights(chr, on_marker);
-  CalcuGenoFreq(chr, on_marker);
+  std::vector<double> freq, het_weights;
+  HetWeightsAt(chr, on_marker, het_weights);
+  ClassFreqMT(chr, on_marker, freq);
   std::vector<int> rows;
   for (int h = 0; h < H; ++h) {
-    if (NotEqual(_geno_freq[n + h], 0.0)) rows.push_back(h);
+    if (NotEqual(freq[n + h], 0.0)) rows.push_back(h);
   }
   out.assign(rows.size(), std::vector<double>(inds.size(), 0.0));
   std::vector<double> p;
   for (size_t rec = 0; rec < inds.size(); ++rec) {
-    calcu_pk_MT(p, inds[rec], chr, left, left + 1, rL, rR, on_marker);
+    ClassProbs(p, inds[rec], chr, left, left + 1, rL, rR, on_marker, freq);
     for (size_t row = 0; row < rows.size(); ++row)
-      out[row][rec] = p[n + rows[row]] + _het_weights[rows[row]];
+      out[row][rec] = p[n + rows[row]] + het_weights[rows[row]];
   }
 }

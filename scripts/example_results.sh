@@ -30,8 +30,6 @@ status=0
 for data in "$root"/examples/*.txt; do
   # The truth files and the marker data files of linkage grouping are no mapping input.
   case $data in *.truth.txt | *_linkage.txt) continue ;; esac
-  # Multiway crosses have no model yet (and are written in the own format only).
-  grep -q '^_MultiwayCross' "$data" && continue
   ex=$(basename "$data" .txt)
   e="$root/examples/$ex"
   for threads in 1 "$(nproc)"; do

@@ -13,10 +13,10 @@
 #include "population/data.h"
 #include "selection/base_design.h"
 
-intv_slct_MT::intv_slct_MT(data* pop, const AnalysisSettings& settings)
+intv_slct_MT::intv_slct_MT(const data* pop, const AnalysisSettings& settings)
     : intv_slct(pop, settings), _mt_data(pop) {}
 intv_slct_MT::intv_slct_MT() = default;
-intv_slct_MT::intv_slct_MT(data* pop) : _mt_data(pop) {}
+intv_slct_MT::intv_slct_MT(const data* pop) : _mt_data(pop) {}
 intv_slct_MT::~intv_slct_MT() = default;
 
 void intv_slct_MT::MarkerCoeff(int trait, int marker, matrix& out) const {

@@ -11,15 +11,13 @@ class data;
 
 class intv_slct_MT : public virtual intv_slct {
  public:
-  // The complete selector of a run. The coefficient operations of a multiway population
-  // rewrite its class frequencies, so the selector needs the object writable; it stays the
-  // caller's.
-  intv_slct_MT(data* pop, const AnalysisSettings& settings);
+  // The complete selector of a run; the population stays the caller's and is only read.
+  intv_slct_MT(const data* pop, const AnalysisSettings& settings);
 
  protected:
   intv_slct_MT();
-  // For the more derived selectors: sets the writable population only.
-  explicit intv_slct_MT(data* pop);
+  // For the more derived selectors: sets the multiway population only.
+  explicit intv_slct_MT(const data* pop);
 
  public:
   ~intv_slct_MT() override;
@@ -45,7 +43,7 @@ class intv_slct_MT : public virtual intv_slct {
   // across a chromosome end.
   void NeighbourMarkers(int i, int* low, int* high) const;
 
-  data* _mt_data = nullptr;
+  const data* _mt_data = nullptr;
   ivector _mk_list;
   std::vector<dvector> _mk_f_value;
   std::vector<dvector> _mk_p_value;

@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-intv_slct_MT_D::intv_slct_MT_D(data* pop, const AnalysisSettings& settings)
+intv_slct_MT_D::intv_slct_MT_D(const data* pop, const AnalysisSettings& settings)
     : intv_slct(pop, settings), intv_slct_MT(pop) {}
 intv_slct_MT_D::intv_slct_MT_D() = default;
 intv_slct_MT_D::~intv_slct_MT_D() = default;

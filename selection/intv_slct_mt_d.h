@@ -6,7 +6,7 @@
 
 class intv_slct_MT_D : public virtual intv_slct, public virtual intv_slct_MT {
  public:
-  intv_slct_MT_D(data* pop, const AnalysisSettings& settings);
+  intv_slct_MT_D(const data* pop, const AnalysisSettings& settings);
 
  protected:
   intv_slct_MT_D();

@@ -7,7 +7,7 @@
 
 class intv_slct_MT_D_I : public virtual intv_slct_MT_D, public virtual intv_slct_MT_I {
  public:
-  intv_slct_MT_D_I(data* pop, const AnalysisSettings& settings);
+  intv_slct_MT_D_I(const data* pop, const AnalysisSettings& settings);
 
  protected:
   intv_slct_MT_D_I();

@@ -16,7 +16,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 
-intv_slct_MT_I::intv_slct_MT_I(data* pop, const AnalysisSettings& settings)
+intv_slct_MT_I::intv_slct_MT_I(const data* pop, const AnalysisSettings& settings)
     : intv_slct(pop, settings), intv_slct_MT(pop) {}
 intv_slct_MT_I::intv_slct_MT_I() = default;
 intv_slct_MT_I::~intv_slct_MT_I() = default;

@@ -14,7 +14,7 @@ class intv_slct_MT_I : public virtual intv_slct,
                        public virtual intv_slct_I,
                        public virtual intv_slct_MT {
  public:
-  intv_slct_MT_I(data* pop, const AnalysisSettings& settings);
+  intv_slct_MT_I(const data* pop, const AnalysisSettings& settings);
 
  protected:
   intv_slct_MT_I();

@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-intv_slct_MT_I_GE::intv_slct_MT_I_GE(data* pop, const AnalysisSettings& settings)
+intv_slct_MT_I_GE::intv_slct_MT_I_GE(const data* pop, const AnalysisSettings& settings)
     : intv_slct(pop, settings), intv_slct_MT(pop) {}
 intv_slct_MT_I_GE::intv_slct_MT_I_GE() = default;
 intv_slct_MT_I_GE::~intv_slct_MT_I_GE() = default;

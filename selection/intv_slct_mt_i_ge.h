@@ -7,7 +7,7 @@
 
 class intv_slct_MT_I_GE : public virtual intv_slct_MT_I, public virtual intv_slct_MT_GE {
  public:
-  intv_slct_MT_I_GE(data* pop, const AnalysisSettings& settings);
+  intv_slct_MT_I_GE(const data* pop, const AnalysisSettings& settings);
 
  protected:
   intv_slct_MT_I_GE();

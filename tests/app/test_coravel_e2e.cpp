@@ -39,10 +39,10 @@ std::string MissingModel(const Outcome& outcome) {
   return match[1];
 }
 
-// Whether a model class belongs to a family that is still to come: multiway crosses (_MT) and
-// several traits (_MV). A class of the families that exist must run.
+// Whether a model class belongs to a family that is still to come: several traits (_MV). A
+// class of the families that exist must run.
 bool FamilyToCome(const std::string& model) {
-  static const std::regex kToCome("_(MT|MV)(_|$)");
+  static const std::regex kToCome("_(MV)(_|$)");
   return std::regex_search(model, kToCome);
 }
 

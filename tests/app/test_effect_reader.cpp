@@ -58,6 +58,33 @@ TEST(EffectReader, CellsOfAQtlRow) {
   EXPECT_TRUE(reader.m_traits[0].has_effects);
 }
 
+// A multiway row: per parent the estimate with the serial number of its parent group.
+TEST(EffectReader, ParentAlleleCellsOfAMultiwayRow) {
+  const CEffectReader reader = Read(
+      "_trait 1 a\n\n_QTL_effect\n"
+      "QTL       interval       position    range          A1              SE              "
+      "P-Value         A2              SE              P-Value         ;\n"
+      "2-4       C2M04-C2M05    30.0        29.0-31.0      0.4799(1)       0.0561          "
+      "0.0000          -9.5e-05(12)    0.1517          0.7658          ;\n\n");
+  ASSERT_EQ(reader.m_traits.size(), 1u);
+  ASSERT_EQ(reader.m_traits[0].qtl.size(), 1u);
+  const std::vector<EffectEntry>& effects = reader.m_traits[0].qtl[0].effects;
+  ASSERT_EQ(effects.size(), 2u);
+  EXPECT_EQ(effects[0].name, "A1");
+  EXPECT_DOUBLE_EQ(effects[0].estimate, 0.4799);
+  EXPECT_DOUBLE_EQ(effects[0].se, 0.0561);
+  EXPECT_TRUE(effects[0].significant);
+  EXPECT_EQ(effects[1].name, "A2");
+  EXPECT_DOUBLE_EQ(effects[1].estimate, -9.5e-05);
+  EXPECT_FALSE(effects[1].significant);
+  // A bracket that holds no serial number leaves the cell no number.
+  EXPECT_NE(ErrorOf("_trait 1 a\n\n_QTL_effect\n" + kQtlHeader +
+                    "1-3       M5-M6          12.3        10.1-15.0      0.52(x)     0.11        "
+                    "0.0001      -0.20       0.09        0.30        ;\n\n")
+                .find("the A cell \"0.52(x)\" is no number."),
+            std::string::npos);
+}
+
 TEST(EffectReader, RowsKeptAtTheLevelGiven) {
   const std::string text = "_trait 1 a\n_QTL_effect\n" + kQtlHeader +
                            "1-3 M5-M6 12.3 10.1-15.0 0.5 0.1 0.060000 0.1 0.1 0.300000 ;\n"

@@ -229,16 +229,17 @@ TEST_F(MappingRunTest, PopulationWithoutModelIsAClearError) {
 }
 
 TEST_F(MappingRunTest, ModelClassNotYetBuiltIsNamed) {
-  // The factory picks a multiway model for a cross of four parents, which is still to come.
+  // The factory picks a model of several traits for trait groups, which is still to come.
   AnalysisSettings settings;
   const std::unique_ptr<data> cross =
-      data_creator::create(FileDialect::own, CORAVEL_EXAMPLES "/multiway4.map",
-                           CORAVEL_EXAMPLES "/multiway4.txt", settings);
-  ASSERT_EQ(create_model(cross.get(), settings), nullptr) << "the multiway model exists";
+      data_creator::create(FileDialect::own, CORAVEL_EXAMPLES "/f2_traitgroup.map",
+                           CORAVEL_EXAMPLES "/f2_traitgroup.txt", settings);
+  ASSERT_EQ(create_model(cross.get(), settings), nullptr) << "the several-trait model exists";
   EXPECT_EQ(NoModelMessage(*cross, settings),
-            "No model for this population and these settings: RI population of 4 parents, 1 "
-            "environment; epistasis on, high-order epistasis on, 2D scan on. The model MCIM_MT_I "
-            "with the selector intv_slct_MT_I is not part of this program yet.");
+            "No model for this population and these settings: F2 population of 2 parents, 1 "
+            "environment, trait groups; epistasis on, high-order epistasis on, 2D scan on. The "
+            "model MCIM_MV_D_IF with the selector intv_slct_MV_D_IF is not part of this program "
+            "yet.");
 }
 
 TEST_F(MappingRunTest, TripletModelIsBuiltForAdditivePopulations) {

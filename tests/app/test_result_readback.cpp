@@ -56,7 +56,7 @@ std::vector<std::string> Words(const std::string& line) {
 // What the text of one trait block holds, read plainly from its lines.
 struct WrittenTrait {
   std::vector<std::string> sections;  // first words of the lines that open sections
-  std::size_t profile_points = 0;     // "_interval" entries of "_plot_interval"
+  std::size_t profile_points = 0;     // "_interval" ("_marker") entries of the first profile
   std::size_t qtl_points = 0;         // "_interval" entries of "_plot_QTL"
   std::size_t epi_x = 0, epi_y = 0;
   std::size_t triplet_grids = 0;        // "_plot_triplet" sections
@@ -90,7 +90,8 @@ std::vector<WrittenTrait> WrittenTraits(const std::string& text) {
         trait.triplet_grid_values += Words(lines[r]).size();
       }
     }
-    if (key == "_plot_interval") trait.profile_points = Words(lines[i + 2]).size() - 1;
+    if (key == "_plot_interval" || key == "_plot_marker")
+      trait.profile_points = Words(lines[i + 2]).size() - 1;
     if (key == "_plot_QTL") trait.qtl_points = Words(lines[i + 2]).size() - 1;
     if (key == "_plot_epistasis") {
       trait.epi_x = Words(lines[i + 2]).size() - 1;
@@ -123,8 +124,9 @@ std::string ExpectedReport(const std::string& text) {
   std::size_t i = 0;
   while (i < lines.size()) {
     const bool plot =
-        lines[i].rfind("_plot_interval", 0) == 0 || lines[i].rfind("_plot_QTL", 0) == 0 ||
-        lines[i].rfind("_plot_epistasis", 0) == 0 || lines[i].rfind("_plot_triplet", 0) == 0;
+        lines[i].rfind("_plot_interval", 0) == 0 || lines[i].rfind("_plot_marker", 0) == 0 ||
+        lines[i].rfind("_plot_QTL", 0) == 0 || lines[i].rfind("_plot_epistasis", 0) == 0 ||
+        lines[i].rfind("_plot_triplet", 0) == 0;
     if (lines[i] == "_plot_triplet") {
       while (i < lines.size() && !(lines[i].empty() && lines[i - 1].empty())) ++i;
       ++i;

@@ -24,6 +24,7 @@
 #include "mcim/mcim_d_ge.h"
 #include "mcim/mcim_ge.h"
 #include "mcim/mcim_h.h"
+#include "multiway/mcim_mt.h"
 #include "numerics/error.h"
 #include "selection/intv_slct.h"
 #include "selection/intv_slct_d.h"
@@ -36,6 +37,7 @@
 #include "selection/intv_slct_h.h"
 #include "selection/intv_slct_i.h"
 #include "selection/intv_slct_i_ge.h"
+#include "selection/intv_slct_mt.h"
 #include "selection/intv_slct_t.h"
 #include "selection/intv_slct_t_ge.h"
 #include "settings/analysis_settings.h"
@@ -148,6 +150,7 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
         {"MCIM_D_I_GE", "intv_slct_D_GE"},
         {"MCIM_D_IF_GE", "intv_slct_D_IF_GE"},
         {"MCIM_D_IF_GE", "intv_slct_D_GE"},
+        {"MCIM_MT", "intv_slct_MT"},
         {"MCIM_T", "intv_slct_T"},
         {"MCIM_T", "intv_slct_I"},
         {"MCIM_T", "intv_slct"},
@@ -182,6 +185,25 @@ TEST_F(ModelFactoryTest, TheBuiltModelHoldsItsSelector) {
   std::unique_ptr<MCIM> model = create_model(&pop, settings);
   ASSERT_NE(model, nullptr);
   EXPECT_NE(model->Selector(), nullptr);
+}
+
+// With the default options a multiway cross of inbred lines asks for the epistasis class, which
+// is not built yet: its single-locus model maps it, with epistasis off in the run's settings.
+TEST_F(ModelFactoryTest, AMultiwayCrossIsMappedByItsSingleLocusModelUntilEpistasisComes) {
+  FakeCross pop({{0.0, 10.0}});
+  pop.pop_type = 1;
+  pop.parents = 8;
+  EXPECT_EQ(choose_model(pop, settings).model, "MCIM_MT_I");
+  std::unique_ptr<MCIM> model = create_model(&pop, settings);
+  ASSERT_NE(model, nullptr);
+  const MCIM& built = *model;
+  EXPECT_EQ(typeid(built), typeid(MCIM_MT));
+  EXPECT_EQ(typeid(*built.Selector()), typeid(intv_slct_MT));
+  const AnalysisSettings single = MultiwayFallbackSettings(settings);
+  EXPECT_FALSE(single.epistasis || single.high_order_epistasis || single.scan_2d);
+  // Several environments: neither the epistasis nor the single-locus class is built yet.
+  pop.envs = 2;
+  EXPECT_EQ(create_model(&pop, settings), nullptr);
 }
 
 // Puts the population description and the run options of a case in place.

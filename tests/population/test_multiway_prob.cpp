@@ -100,8 +100,9 @@ TEST(MultiwayProb, GroupedParentsShareOneRow) {
 TEST(MultiwayProb, HeterozygoteWeightsFollowTheGroups) {
   MultiwayFixture<data_IF2RI4> pop(false, "ABCD", "/");
   pop.Load({{0.0}}, {{"AB/C"}});
-  pop.CalcuHetWeights(0, 0);
+  std::vector<double> weights;
+  pop.HetWeightsAt(0, 0, weights);
   const double w = 2.0 / 16;
   // (1,2) and (1,3) move to (0,2) and (0,3); (0,1) weighs nothing.
-  EXPECT_EQ(pop.HetWeights(), (std::vector<double>{0.0, 2 * w, 2 * w, 0.0, 0.0, w}));
+  EXPECT_EQ(weights, (std::vector<double>{0.0, 2 * w, 2 * w, 0.0, 0.0, w}));
 }

@@ -1,0 +1,117 @@
+// The additive model of multiway crosses (four or eight inbred parents): a QTL has one effect
+// per parent allele, parents that the markers cannot tell apart at the QTL share one effect, and
+// the QTL heritabilities follow from the founder-allele frequencies of the cross history.
+//
+// Where the operations are defined:
+//   multiway/mcim_mt.cpp          construction, the mixed model of a trait, the refusal of
+//                                 individual genotypic values
+//   multiway/parent_coeff.cpp     parent-allele coefficients, merging of identical parents,
+//                                 parent groups, design-block record
+//   multiway/mcim_mt_herit.cpp    variance coefficients of the effect groups and heritabilities
+//   multiway/mcim_mt_effects.cpp  effect estimation
+//   multiway/mcim_mt_tables.cpp   the parent-allele effect tables
+//   multiway/mcim_mt_peaks.cpp    the peak search of the scan profile
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "mcim/mcim.h"
+#include "numerics/matrix.h"
+
+class mixed_model_MT;
+
+class MCIM_MT : public virtual MCIM {
+ public:
+  // Parent groups of one QTL: each group the 0-based parents sharing one effect, ascending.
+  using ParentGroups = std::vector<ivector>;
+
+  // The complete model of a run. A multiway cross never predicts superior genotypes: the run's
+  // own settings have that option off (the program-wide settings are left as they are).
+  // Individual genotypic values of parent-allele effects are not available: a run that asks
+  // for them is refused.
+  MCIM_MT(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
+
+ protected:
+  // For the base part of a subclass, whose constructor builds MCIM and does the set-up.
+  MCIM_MT();
+  // The set-up every complete multiway model does after MCIM is built.
+  void SetUpMultiway();
+
+ public:
+  ~MCIM_MT() override;
+
+  // ---- Overrides of the model interface ----
+  std::unique_ptr<mixed_model> CreateMixedModel(int trait) const override;
+  // The same model as its multiway class.
+  std::unique_ptr<mixed_model_MT> NewMixedModelMT(int trait) const;
+  // The parent-allele columns of a putative QTL, identical columns merged between markers.
+  // Only reads the model and the population (the scan calls it from several threads at once).
+  void CalcuPosCoeff(int trait, int interval, double position, matrix& out) const override;
+  void SearchPeak(std::vector<std::vector<Locus>>& peaks, bool against_critical) override;
+  void EstimateEffect(int precision) override;
+  void OutputEffectHead(int trait, int name_width, int value_width) override;
+  void CalcuQtlHerit(int trait) override;
+
+  // ---- Parent-allele coefficients (parent_coeff.cpp) ----
+  // The unmerged parent-allele columns at a position (one per parent between markers; at a
+  // marker one per set of parents it cannot tell apart).
+  void CalcuParentCoeff(matrix& X, int trait, int interval, double position) const;
+  // S = the correlation matrix of X's columns.
+  static void SameColumns(matrix& S, const matrix& X);
+  // Collapses every set of identical columns into its first column (their sum).
+  void MergeSameParents(matrix& X) const;
+  // The parent groups of a QTL; between markers X's identical columns are merged the same way.
+  void GroupParents(matrix& X, ParentGroups& groups, int interval, double position) const;
+  // Appends X's columns to dest and records their count; refuses an empty block.
+  void push_back_X(matrix& dest, const matrix& X);
+  const ivector& BlockSizes() const { return _block_size; }
+
+  // ---- Heritabilities (mcim_mt_herit.cpp) ----
+  using MCIM::CalcuCoeff;
+  // The variance coefficient of every effect group (and pair of groups) of the trait's QTL from
+  // the founder-pair frequencies of the cross history.
+  void CalcuCoeff(int trait);
+  const std::vector<dvector>& AdditiveCoeff() const { return _A_coeff; }
+  const std::vector<dvector>& PairCoeff() const { return _D_coeff; }
+
+  // ---- Effect tables (mcim_mt_tables.cpp) ----
+  // Appends the cells of one row for the effect groups of one QTL (kind 0) and tells whether
+  // one of its P values lies below the putative-QTL level.
+  bool OutputParentEffects(dvector eff, dvector se, dvector p, ivector sn, std::ostream& os,
+                           int index, int precision, int cw, int kind) const;
+  // The same for effects given per environment (environment by environment, groups inside).
+  bool OutputParentEffectsGE(dvector eff, dvector se, dvector p, ivector sn, std::ostream& os,
+                             int index, int precision, int cw, int kind) const;
+
+  // Fits the trait's model: Gibbs sampling with the sample size of the settings and the tests
+  // that merge equal group effects, or the jackknife when that size is 0.
+  void FitGroupEffects(mixed_model_MT& model, int trait) const;
+
+  // ---- Peak search (mcim_mt_peaks.cpp) ----
+  // Whether the mean F of point i and its neighbours in the profile reaches the critical value;
+  // at an end of the profile the one neighbour that exists stands in.
+  static bool NeighbourMeanReaches(const dvector& f, int i, double critical);
+
+  // ---- Read access for the tests ----
+  const std::vector<std::vector<dvector>>& AdditiveEffects() const { return _A_eff; }
+  const std::vector<ivector>& SerialNumbers() const { return _A_sn; }
+  const std::vector<ParentGroups>& Groups() const { return _A_grp; }
+  int ParentNum() const { return _parent_num; }
+
+ protected:
+  // Per trait, per QTL, per effect group: estimates, P values, standard errors.
+  std::vector<std::vector<dvector>> _A_eff;
+  std::vector<std::vector<dvector>> _A_p;
+  std::vector<std::vector<dvector>> _A_se;
+  // The trait being estimated: parent groups and serial numbers of every QTL.
+  std::vector<ParentGroups> _A_grp;
+  std::vector<ivector> _A_sn;
+  // The trait being estimated: variance coefficients per QTL of every effect group, and of
+  // every pair of effect groups.
+  std::vector<dvector> _A_coeff;
+  std::vector<dvector> _D_coeff;
+  ivector _block_size;
+  int _parent_num = 0;
+};

@@ -1,0 +1,90 @@
+// Effect estimation of the additive multiway model: one mixed model per trait with the parent
+// groups of every QTL as random components, the per-group estimates, their serial numbers and
+// the QTL rows of the effect table, then the heritabilities.
+#include <sstream>
+#include <string>
+
+#include "multiway/mcim_mt.h"
+#include "numerics/error.h"
+#include "numerics/mixed_model_mt.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+#include "population/input_checks.h"
+
+void MCIM_MT::FitGroupEffects(mixed_model_MT& model, int trait) const {
+  if (_settings.gibbs_size != 0) {
+    model.gibbs_sampling(false, _settings.gibbs_size);
+    return;
+  }
+  // When the trait has too few records for the jackknife, the message gains the trait and the
+  // number of records the tests need.
+  try {
+    model.jackknife_groups(_env_num);
+  } catch (const Error& error) {
+    std::vector<double> values;
+    _data->TraitVal(trait, values);
+    throw Error(std::string(error.what()) + "\n" +
+                input_checks::TooFewRecordsText(_data->TraitName(trait), values.size(), _env_num));
+  }
+}
+
+void MCIM_MT::EstimateEffect(int precision) {
+  const int name_width = NameWidth();
+  const int cell_width = precision + 12;
+  _qtl_num.assign(_trait_num, 0);
+  _pop_mean.assign(_trait_num, 0.0);
+  _qtl_sig.assign(_trait_num, ivector());
+  _effect_rows.assign(_trait_num, std::vector<std::string>());
+  _effect_tables.assign(1, std::vector<std::vector<std::string>>(_trait_num));
+  _A_eff.resize(_trait_num);
+  _A_p.resize(_trait_num);
+  _A_se.resize(_trait_num);
+  SizeHeritLists();
+
+  std::ostringstream row;
+  row.setf(std::ios::fixed, std::ios::floatfield);
+  row.setf(std::ios::left, std::ios::adjustfield);
+  row.precision(precision);
+
+  for (int t = 0; t < _trait_num; ++t) {
+    const std::vector<Locus>& qtl = QtlLoci(t);
+    const int qtl_num = static_cast<int>(qtl.size());
+    _qtl_num[t] = qtl_num;
+    _A_grp.clear();
+    _A_sn.assign(qtl_num, ivector());
+    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
+
+    std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
+    matrix design;
+    for (const Locus& locus : qtl) {
+      matrix X;
+      CalcuParentCoeff(X, t, locus.interval, locus.position);
+      ParentGroups groups;
+      GroupParents(X, groups, locus.interval, locus.position);
+      _A_grp.push_back(groups);
+      push_back_X(design, X);
+      model->push_back_U(X);
+    }
+    model->push_back_HomoEffects(_A_grp, qtl_num, 0);
+    FitGroupEffects(*model, t);
+    _pop_mean[t] = model->output_b0();
+    if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
+
+    _A_eff[t].assign(qtl_num, dvector());
+    _A_p[t].assign(qtl_num, dvector());
+    _A_se[t].assign(qtl_num, dvector());
+    for (int q = 0; q < qtl_num; ++q) {
+      OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], row,
+                   name_width, cell_width, true);
+      model->FixedEffect(_A_eff[t][q], _A_se[t][q], _A_p[t][q], q, 0);
+      model->EffGrpSN(_A_sn[q], q, 0);
+      const bool significant = OutputParentEffects(_A_eff[t][q], _A_se[t][q], _A_p[t][q], _A_sn[q],
+                                                   row, q, precision, cell_width, 0);
+      KeepEffectRow(t, row, significant);
+    }
+    _effect_tables[0][t] = _effect_rows[t];
+    CalcuHeritability(t);
+  }
+  OutputHeritability(_settings.precision, 15);
+  OutputVarComp(_settings.precision, 15);
+}

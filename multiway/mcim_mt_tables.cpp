@@ -1,0 +1,116 @@
+// Parent-allele effect tables: the header of the QTL table and the cells of one row, one
+// estimate (with the serial number of its effect group), standard error and P value per parent,
+// in one block or one block per environment.
+#include <cassert>
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+#include "multiway/mcim_mt.h"
+#include "numerics/error.h"
+
+namespace {
+
+// The values of one set of effect groups spread to their members: each member gets the values
+// of its group.
+struct MemberValues {
+  dvector eff, se, p;
+};
+
+// The cells of one member: its estimate in the general number format with the serial number in
+// brackets, then its standard error and P value in the stream's notation; "---" three times for
+// a member without an effect of its own.
+void MemberCells(std::ostream& os, int serial, double eff, double se, double p, int precision,
+                 int cw) {
+  if (serial == -1) {
+    os << std::setw(cw) << "---" << std::setw(cw) << "---" << std::setw(cw) << "---";
+    return;
+  }
+  std::ostringstream estimate;
+  estimate.precision(precision);
+  estimate << eff << "(" << serial << ")";
+  os << std::setw(cw) << estimate.str();
+  os.precision(precision);
+  os << std::setw(cw) << se << std::setw(cw) << p;
+}
+
+}  // namespace
+
+void MCIM_MT::OutputEffectHead(int trait, int name_width, int value_width) {
+  assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));
+  std::ostringstream head;
+  head.setf(std::ios::left, std::ios::adjustfield);
+  head << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
+       << "position" << std::setw(15) << "range";
+  for (int i = 1; i <= _parent_num; ++i) {
+    head << std::setw(value_width) << "A" + std::to_string(i) << std::setw(value_width) << "SE"
+         << std::setw(value_width) << "P-Value";
+  }
+  std::vector<std::string>& rows = _effect_rows[trait];
+  rows.insert(rows.begin(), head.str());
+}
+
+namespace {
+
+// Member of every serial-number entry: the values of the group that the serial number names
+// (so that members sharing an effect show the same cells), else those of the member's own group.
+MemberValues Spread(const std::vector<ivector>& groups, const dvector& eff, const dvector& se,
+                    const dvector& p, const ivector& sn, int offset, int first_value) {
+  const int members = static_cast<int>(sn.size());
+  MemberValues out{dvector(members, 0.0), dvector(members, 0.0), dvector(members, 1.0)};
+  auto take = [&](int member, int group) {
+    const int v = first_value + group;
+    if (member < 0 || member >= members || v < 0 || v >= static_cast<int>(eff.size()) ||
+        v >= static_cast<int>(se.size()) || v >= static_cast<int>(p.size()))
+      return;
+    out.eff[member] = eff[v];
+    out.se[member] = se[v];
+    out.p[member] = p[v];
+  };
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (int m : groups[g]) {
+      if (m == -1) break;
+      take(m - offset, static_cast<int>(g));
+    }
+  }
+  for (int m = 0; m < members; ++m) {
+    if (sn[m] >= 1 && sn[m] <= static_cast<int>(groups.size())) take(m, sn[m] - 1);
+  }
+  return out;
+}
+
+bool AnyBelow(const dvector& p, double level) {
+  for (double v : p) {
+    if (v < level) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool MCIM_MT::OutputParentEffects(dvector eff, dvector se, dvector p, ivector sn, std::ostream& os,
+                                  int index, int precision, int cw, int kind) const {
+  if (kind != 0) throw Error("");
+  assert(index >= 0 && index < static_cast<int>(_A_grp.size()));
+  const MemberValues values = Spread(_A_grp[index], eff, se, p, sn, 0, 0);
+  for (std::size_t m = 0; m < sn.size(); ++m) {
+    MemberCells(os, sn[m], values.eff[m], values.se[m], values.p[m], precision, cw);
+  }
+  return AnyBelow(p, _settings.sl_putative);
+}
+
+bool MCIM_MT::OutputParentEffectsGE(dvector eff, dvector se, dvector p, ivector sn,
+                                    std::ostream& os, int index, int precision, int cw,
+                                    int kind) const {
+  if (kind != 0) throw Error("");
+  assert(index >= 0 && index < static_cast<int>(_A_grp.size()));
+  const std::vector<ivector>& groups = _A_grp[index];
+  const int group_num = static_cast<int>(groups.size());
+  for (int k = 0; k < _env_num; ++k) {
+    const MemberValues values = Spread(groups, eff, se, p, sn, 0, k * group_num);
+    for (std::size_t m = 0; m < sn.size(); ++m) {
+      MemberCells(os, sn[m], values.eff[m], values.se[m], values.p[m], precision, cw);
+    }
+  }
+  return AnyBelow(p, _settings.sl_putative);
+}

@@ -1,0 +1,181 @@
+// End-to-end runs of the `coravel` program on the multiway examples with the default options
+// (small permutation and Gibbs counts only): the epistasis class still to come gives way to the
+// additive model with a note, the planted QTL is found with its parent-allele effects in the
+// planted order, the effect table has one estimate, SE and P value per parent, and one thread
+// gives the same bytes.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_test_files.h"
+
+namespace {
+
+using app_test::Cell;
+using app_test::Lines;
+using app_test::Outcome;
+using app_test::Section;
+using app_test::WithoutTimeLine;
+
+const std::vector<std::string> kSmall = {"--permutations", "100", "--gibbs", "1000"};
+
+// The planted QTL of an example (its truth file) and the testing window of the default run.
+struct MultiwayCase {
+  const char* name;
+  int chromosome;
+  double position;
+  std::vector<double> effects;  // per parent
+};
+
+void PrintTo(const MultiwayCase& c, std::ostream* os) { *os << c.name; }
+
+// One effect row: chromosome, position, support range, and per parent the estimate with the
+// serial number of its group.
+struct ParentRow {
+  int chromosome = 0;
+  double position = 0.0;
+  double low = 0.0;
+  double high = 0.0;
+  std::vector<double> estimate;
+  std::vector<int> serial;
+};
+
+std::vector<ParentRow> ParentRows(const std::string& result, int parents) {
+  std::vector<ParentRow> rows;
+  const std::vector<std::string> section = Section(Lines(result), "_QTL_effect");
+  for (std::size_t r = 1; r < section.size(); ++r) {
+    std::istringstream in(section[r].substr(0, section[r].find(';')));
+    std::string label, names, range;
+    ParentRow row;
+    in >> label >> names >> row.position >> range;
+    row.chromosome = std::stoi(label.substr(0, label.find('-')));
+    row.low = std::stod(range.substr(0, range.find('-', 1)));
+    row.high = std::stod(range.substr(range.find('-', 1) + 1));
+    for (int p = 0; p < parents; ++p) {
+      std::string estimate, se, p_value;
+      in >> estimate >> se >> p_value;
+      const std::size_t open = estimate.find('(');
+      row.estimate.push_back(std::stod(estimate.substr(0, open)));
+      row.serial.push_back(std::stoi(estimate.substr(open + 1)));
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+class MultiwayRuns : public app_test::SuiteRunsTest,
+                     public ::testing::WithParamInterface<MultiwayCase> {
+ protected:
+  const Outcome& Example(int threads) {
+    std::vector<std::string> args = {"run"};
+    for (const std::string& arg : app_test::ExampleFiles(GetParam().name, "own")) {
+      args.push_back(arg);
+    }
+    args.insert(args.end(), kSmall.begin(), kSmall.end());
+    if (threads > 0) args.insert(args.end(), {"--threads", std::to_string(threads)});
+    return Run(args);
+  }
+};
+
+}  // namespace
+
+TEST_P(MultiwayRuns, TheAdditiveModelMapsTheDefaultRunWithANote) {
+  const Outcome& run = Example(0);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Note: the multiway epistasis model MCIM_MT_I is not part of this "
+                         "program yet; QTL with single-locus effects are mapped by MCIM_MT "
+                         "without epistasis.\n\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("Predicting superior genotypes"), std::string::npos);
+  EXPECT_NE(run.result.find("_General  This process performed putative QTLs mapping and their "
+                            "effects estimation.\n"),
+            std::string::npos);
+  EXPECT_NE(run.result.find(Cell("Superior Genotype Prediction", 50) + Cell("no", 10)),
+            std::string::npos);
+  EXPECT_EQ(run.result.find("_superior_genotype"), std::string::npos);
+}
+
+// The planted QTL lies within the testing window of a QTL found on its chromosome, and the
+// estimates of the parents whose planted effects differ by at least 0.8 are in the planted order.
+TEST_P(MultiwayRuns, FindsThePlantedQtlWithItsParentEffectsInOrder) {
+  const Outcome& run = Example(0);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const MultiwayCase& planted = GetParam();
+  const int parents = static_cast<int>(planted.effects.size());
+  const std::vector<ParentRow> rows = ParentRows(run.result, parents);
+  const ParentRow* hit = nullptr;
+  for (const ParentRow& row : rows) {
+    if (row.chromosome == planted.chromosome && row.position - 10.0 <= planted.position &&
+        planted.position <= row.position + 10.0) {
+      hit = &row;
+    }
+  }
+  ASSERT_NE(hit, nullptr) << run.result;
+  EXPECT_LE(hit->low, hit->position);
+  EXPECT_LE(hit->position, hit->high);
+  for (int a = 0; a < parents; ++a) {
+    for (int b = 0; b < parents; ++b) {
+      if (planted.effects[a] - planted.effects[b] < 0.8 - 1e-9) continue;
+      EXPECT_GT(hit->estimate[a], hit->estimate[b]) << "P" << a + 1 << " against P" << b + 1;
+    }
+  }
+  // Parents with one serial number share one estimate.
+  for (int a = 0; a < parents; ++a) {
+    for (int b = 0; b < parents; ++b) {
+      if (hit->serial[a] == hit->serial[b]) EXPECT_EQ(hit->estimate[a], hit->estimate[b]);
+    }
+  }
+}
+
+TEST_P(MultiwayRuns, ResultFileLayout) {
+  const Outcome& run = Example(0);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.result);
+  ASSERT_GT(lines.size(), 10u);
+  // The selector's marker profile, then the scan's.
+  EXPECT_EQ(lines[5], "_plot_marker");
+  EXPECT_TRUE(std::regex_match(lines[7], std::regex(R"(_marker (\d+ )+;)"))) << lines[7];
+  const int parents = static_cast<int>(GetParam().effects.size());
+  const std::vector<std::string> table = Section(lines, "_QTL_effect");
+  ASSERT_GE(table.size(), 2u);
+  // Marker names of 5 characters give names 15 wide; precision 4 gives cells 16 wide.
+  std::string header =
+      Cell("QTL", 10) + Cell("interval", 15) + Cell("position", 12) + Cell("range", 15);
+  for (int p = 1; p <= parents; ++p) {
+    header += Cell("A" + std::to_string(p), 16) + Cell("SE", 16) + Cell("P-Value", 16);
+  }
+  EXPECT_EQ(table[0], header + ";");
+  const std::regex estimate(R"(-?\d+(\.\d+)?(e-?\d+)?\(\d\) *)");
+  const std::regex fixed(R"(\d+\.\d{4} *)");
+  for (std::size_t r = 1; r < table.size(); ++r) {
+    const std::string& row = table[r];
+    ASSERT_EQ(row.size(), header.size() + 1) << row;
+    for (int p = 0; p < parents; ++p) {
+      const std::size_t at = 52 + 48 * static_cast<std::size_t>(p);
+      EXPECT_TRUE(std::regex_match(row.substr(at, 16), estimate)) << row.substr(at, 16);
+      EXPECT_TRUE(std::regex_match(row.substr(at + 16, 16), fixed)) << row.substr(at + 16, 16);
+      EXPECT_TRUE(std::regex_match(row.substr(at + 32, 16), fixed)) << row.substr(at + 32, 16);
+    }
+  }
+  EXPECT_EQ(Section(lines, "_QTL_heritability").size(), table.size());
+}
+
+TEST_P(MultiwayRuns, OneThreadGivesTheSameBytes) {
+  const Outcome& all_cores = Example(0);
+  ASSERT_EQ(all_cores.status, 0) << all_cores.err;
+  const Outcome& one = Example(1);
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(WithoutTimeLine(one.result), WithoutTimeLine(all_cores.result));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, MultiwayRuns,
+    ::testing::Values(MultiwayCase{"multiway4", 2, 35.0, {0.6, 0.6, -0.6, 0.0}},
+                      MultiwayCase{"multiway8", 1, 42.0, {0.8, 0.8, 0, 0, -0.8, -0.8, 0, 0.4}}),
+    [](const ::testing::TestParamInfo<MultiwayCase>& info) {
+      return std::string(info.param.name);
+    });
