@@ -235,6 +235,14 @@ void CPlotScene::SetAxisLines(const LineSet& set) {
   m_pRenderer->AddActor(m_pActorB);
 }
 
+void CPlotScene::SetProfileAxes(double top, double f_end, double crit_x) {
+  LineSet axes;
+  axes.AddSegment({0, 0, 0}, {0, top, 0});
+  axes.AddSegment({0, 0, 0}, {f_end, 0, 0});
+  axes.AddSegment({crit_x, 0, 0}, {crit_x, top, 0});
+  SetAxisLines(axes);
+}
+
 void CPlotScene::PlaceLabel(vtkActor2D* actor, const std::string& text, const ScenePoint& at,
                             const std::array<int, 3>& colour) {
   auto mapper = vtkSmartPointer<vtkTextMapper>::New();

@@ -200,6 +200,9 @@ class CPlotScene {
                                      double width = 1.0);
   // Puts the lines of set on the scene's own actor m_pActorB (axis colour) and adds it.
   void SetAxisLines(const LineSet& set);
+  // The axes of a profile: the position axis up to top, the F axis up to f_end and the
+  // critical line at crit_x, parallel to the position axis.
+  void SetProfileAxes(double top, double f_end, double crit_x);
   // A text label at a world point with the text property and colour (0-255).
   vtkSmartPointer<vtkActor2D> AddWorldText(const std::string& text, const ScenePoint& at,
                                            vtkTextProperty* prop, const std::array<int, 3>& colour);

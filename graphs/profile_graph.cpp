@@ -99,11 +99,7 @@ bool CPlotScene::DrawMI() {
   AddLines(marker_ticks, m_nAxisColor);
 
   const double top = 4.0 / 3.0 * H * 1.05;
-  LineSet axes;
-  axes.AddSegment({0, 0, 0}, {0, top, 0});
-  axes.AddSegment({0, 0, 0}, {1.05 * H, 0, 0});
-  axes.AddSegment({s.xs * crit, 0, 0}, {s.xs * crit, top, 0});
-  SetAxisLines(axes);
+  SetProfileAxes(top, 1.05 * H, s.xs * crit);
   LineSet boundaries;
   for (double b : bounds) boundaries.AddSegment({0, s.ys * b, 0}, {H, s.ys * b, 0});
   AddLines(boundaries, m_nAxisColor);
@@ -216,11 +212,7 @@ bool CPlotScene::DrawMIChr(int chromosome) {
   AddLines(marks, m_nAxisColor);
 
   const double top = 4.0 / 3.0 * H * 1.05;
-  LineSet axes;
-  axes.AddSegment({0, 0, 0}, {0, top, 0});
-  axes.AddSegment({0, 0, 0}, {1.05 * H, 0, 0});
-  axes.AddSegment({s.xs * crit, 0, 0}, {s.xs * crit, top, 0});
-  SetAxisLines(axes);
+  SetProfileAxes(top, 1.05 * H, s.xs * crit);
 
   SetupTextProp();
   const double width_scale = 833.0 / m_nWinWidth;

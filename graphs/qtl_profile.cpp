@@ -105,11 +105,7 @@ bool CPlotScene::DrawQTLGenome() {
   AddLines(marker_ticks, m_nAxisColor);
 
   const double top = 4.0 / 3.0 * S * m_dAxisScale;
-  LineSet axes;
-  axes.AddSegment({0, 0, 0}, {0, top, 0});
-  axes.AddSegment({0, 0, 0}, {S * m_dAxisScale, 0, 0});
-  axes.AddSegment({S * crit / q.max_f, 0, 0}, {S * crit / q.max_f, top, 0});
-  SetAxisLines(axes);
+  SetProfileAxes(top, S * m_dAxisScale, S * crit / q.max_f);
   LineSet boundary_ticks;
   for (std::size_t i = 0; i + 1 < m_aChrEnd.size(); ++i) {
     boundary_ticks.AddSegment({0, m_aChrEnd[i] * q.ys, 0}, {-0.01 * S, m_aChrEnd[i] * q.ys, 0});
@@ -224,11 +220,7 @@ bool CPlotScene::DrawQTLChr(int chromosome) {
   AddLines(marks, m_nAxisColor);
 
   const double top = 4.0 / 3.0 * S * m_dAxisScale;
-  LineSet axes;
-  axes.AddSegment({0, 0, 0}, {0, top, 0});
-  axes.AddSegment({0, 0, 0}, {S * m_dAxisScale, 0, 0});
-  axes.AddSegment({S * crit / q.max_f, 0, 0}, {S * crit / q.max_f, top, 0});
-  SetAxisLines(axes);
+  SetProfileAxes(top, S * m_dAxisScale, S * crit / q.max_f);
 
   SetupTextProp();
   const double width_scale = 833.0 / m_nWinWidth;

@@ -142,6 +142,14 @@ class mk_slct {
   static void EffectsInEnv(int env, const std::vector<dvector>& main,
                            const std::vector<std::vector<dvector>>& by_env,
                            std::vector<dvector>& out);
+  // The effect lists of every kind in one environment, for the routines that take an
+  // EffectSet.
+  struct EnvEffects {
+    std::vector<dvector> A, D, AA, AD, DA, DD, AAA;
+    EffectSet Set() const { return {&A, &D, &AA, &AD, &DA, &DD, &AAA}; }
+  };
+  // out = the filtered effects plus their interaction terms with environment env.
+  void AllEffectsInEnv(int env, EnvEffects& out) const;
   // The genotypic value of one genotype (one code per prediction locus) from one trait's
   // effect lists; pairs and triplets name their loci by rows of prediction-locus indices.
   static double CalcuGenoValue(const ivector& genotype, const dvector& A, const dvector& D,

@@ -45,16 +45,10 @@ void mk_slct::EstimateIndGeno() {
   if (_env_num > 1) {
     PrepEffectTablesGE();
     FilterEffectsGE();
-    std::vector<dvector> A, D, AA, AD, DA, DD, AAA;
-    const EffectSet in_env{&A, &D, &AA, &AD, &DA, &DD, &AAA};
+    EnvEffects effects;
+    const EffectSet in_env = effects.Set();
     for (int e = 0; e < _env_num; ++e) {
-      EffectsInEnv(e, _a_eff, _ae_eff, A);
-      EffectsInEnv(e, _d_eff, _de_eff, D);
-      EffectsInEnv(e, _aa_eff, _aae_eff, AA);
-      EffectsInEnv(e, _ad_eff, _ade_eff, AD);
-      EffectsInEnv(e, _da_eff, _dae_eff, DA);
-      EffectsInEnv(e, _dd_eff, _dde_eff, DD);
-      EffectsInEnv(e, _aaa_eff, _aaae_eff, AAA);
+      AllEffectsInEnv(e, effects);
       CalcuIndGenoValue(in_env, _ind_order_env[e], _ind_value_env[e], _ind_qtl_value_env[e],
                         _ind_epi_value_env[e], _ind_tri_value_env[e]);
       SortGenoValue(_ind_value_env[e], _ind_order_env[e]);

@@ -100,16 +100,10 @@ void mk_slct::PredictSuperior() {
     _sl_minus_geno_env.assign(_env_num, {});
     PrepEffectTablesGE();
     FilterEffectsGE();
-    std::vector<dvector> A, D, AA, AD, DA, DD, AAA;
-    const EffectSet in_env{&A, &D, &AA, &AD, &DA, &DD, &AAA};
+    EnvEffects effects;
+    const EffectSet in_env = effects.Set();
     for (int e = 0; e < _env_num; ++e) {
-      EffectsInEnv(e, _a_eff, _ae_eff, A);
-      EffectsInEnv(e, _d_eff, _de_eff, D);
-      EffectsInEnv(e, _aa_eff, _aae_eff, AA);
-      EffectsInEnv(e, _ad_eff, _ade_eff, AD);
-      EffectsInEnv(e, _da_eff, _dae_eff, DA);
-      EffectsInEnv(e, _dd_eff, _dde_eff, DD);
-      EffectsInEnv(e, _aaa_eff, _aaae_eff, AAA);
+      AllEffectsInEnv(e, effects);
       CalcuLineValue(_line_p1, in_env, _p1_value_env[e]);
       CalcuLineValue(_line_p2, in_env, _p2_value_env[e]);
       SearchSuperiorLine(_line_p1, in_env, _sl_plus_value_env[e], _sl_plus_geno_env[e], true);
@@ -205,6 +199,16 @@ void mk_slct::FilterEffectsGE() {
 }
 
 // A locus without an environment term for env keeps its main effect.
+void mk_slct::AllEffectsInEnv(int env, EnvEffects& out) const {
+  EffectsInEnv(env, _a_eff, _ae_eff, out.A);
+  EffectsInEnv(env, _d_eff, _de_eff, out.D);
+  EffectsInEnv(env, _aa_eff, _aae_eff, out.AA);
+  EffectsInEnv(env, _ad_eff, _ade_eff, out.AD);
+  EffectsInEnv(env, _da_eff, _dae_eff, out.DA);
+  EffectsInEnv(env, _dd_eff, _dde_eff, out.DD);
+  EffectsInEnv(env, _aaa_eff, _aaae_eff, out.AAA);
+}
+
 void mk_slct::EffectsInEnv(int env, const std::vector<dvector>& main,
                            const std::vector<std::vector<dvector>>& by_env,
                            std::vector<dvector>& out) {
