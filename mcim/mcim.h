@@ -80,6 +80,11 @@ class MCIM {
   // Coefficient block of a putative QTL tested by the scans: here the additive column.
   // Only reads the model and the population (called from several threads at once).
   virtual void CalcuPosCoeff(int trait, int interval, double position, matrix& out) const;
+  // The numerator degrees of freedom on which the scan compares its test points, or 0 when
+  // every point is tested on its own: a point whose block has a lower rank (parents that a
+  // marker cannot tell apart) has its F values brought to this scale, so that its smaller
+  // degrees of freedom do not inflate its F against its neighbours'.
+  virtual double ScanCommonDf1() const { return 0.0; }
   // Dominance coefficient column of a putative QTL; empty here (dominance classes).
   virtual void CalcuPosCoeffD(dvector& out, int trait, int interval, double position) const;
   // The scan stage: the one-dimensional scan here; epistasis and triplet classes add theirs.

@@ -233,13 +233,23 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
     test->FitBase();
     if (space.blocks.empty()) space.blocks.resize(1);
     matrix& block = space.blocks[0];
+    const double common_df1 = ScanCommonDf1();
     for (double d : walk) {
       CalcuPosCoeff(trait, interval, d, block);
       double f_point = 0.0;
       p.push_back(test->FTest(block, &f_point, true));
+      if (common_df1 > 0.0) {
+        double df1_point = 0.0;
+        double df2_point = 0.0;
+        test->GetDF(&df1_point, &df2_point);
+        if (df1_point > 0.0 && df1_point < common_df1) {
+          f_point = StatFunc::FOnCommonScale(f_point, df1_point, df2_point, common_df1);
+        }
+      }
       f.push_back(f_point);
     }
     test->GetDF(df1, df2);
+    if (common_df1 > 0.0) *df1 = common_df1;
     return;
   }
 
@@ -295,6 +305,12 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
       const double df_full = df_residual - background_rank;
       const double scale = df_residual > 0.0 && df_full > 0.0 ? df_full / df_residual : 0.0;
       for (double& value : f_all) value *= scale;
+      const double common_df1 = ScanCommonDf1();
+      if (common_df1 > 0.0 && space.df1[b] > 0.0 && space.df1[b] < common_df1) {
+        for (double& value : f_all)
+          value = StatFunc::FOnCommonScale(value, space.df1[b], df_full, common_df1);
+      }
+      if (common_df1 > 0.0) space.df1[b] = common_df1;
       f[first + b] = f_all[0];
       for (int perm = 0; perm < _permu_num; ++perm) {
         if (f_all[perm + 1] > permu_max[perm]) permu_max[perm] = f_all[perm + 1];

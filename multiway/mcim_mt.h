@@ -49,6 +49,8 @@ class MCIM_MT : public virtual MCIM {
   // The parent-allele columns of a putative QTL, identical columns merged between markers.
   // Only reads the model and the population (the scan calls it from several threads at once).
   void CalcuPosCoeff(int trait, int interval, double position, matrix& out) const override;
+  // One effect per parent allele, less one for the population mean.
+  double ScanCommonDf1() const override { return _parent_num - 1.0; }
   void SearchPeak(std::vector<std::vector<Locus>>& peaks, bool against_critical) override;
   void EstimateEffect(int precision) override;
   void OutputEffectHead(int trait, int name_width, int value_width) override;

@@ -17,4 +17,8 @@ double BetaCF(double a, double b, double x);
 // must be positive and p lie strictly between 0 and 1; a quantile beyond the range of a double
 // is reported as an error.
 double CriticalF(double df1, double df2, double p);
+// The F value on common_df1 and df2 degrees of freedom with the upper tail of F on df1 and df2:
+// tests with fewer numerator degrees of freedom brought to the scale of the others. Where the
+// tail is below the smallest double, the sum of squares is kept instead (F df1 / common_df1).
+double FOnCommonScale(double F, double df1, double df2, double common_df1);
 }  // namespace StatFunc

@@ -22,7 +22,7 @@ using app_test::WithoutTimeLine;
 
 const std::vector<std::string> kSmall = {"--permutations", "100", "--gibbs", "1000"};
 
-// The planted QTL of an example (its truth file) and the testing window of the default run.
+// The planted QTL of an example (its truth file).
 struct MultiwayCase {
   const char* name;
   int chromosome;
@@ -99,7 +99,9 @@ TEST_P(MultiwayRuns, TheAdditiveModelMapsTheDefaultRunWithANote) {
   EXPECT_EQ(run.result.find("_superior_genotype"), std::string::npos);
 }
 
-// The planted QTL lies within the testing window of a QTL found on its chromosome, and the
+// The planted QTL lies within the support range of a QTL found on its chromosome (marker
+// points, whose blocks lose a column where a marker cannot tell parents apart, are compared on
+// the degrees of freedom of the other points, so they do not draw the peak to them), and the
 // estimates of the parents whose planted effects differ by at least 0.8 are in the planted order.
 TEST_P(MultiwayRuns, FindsThePlantedQtlWithItsParentEffectsInOrder) {
   const Outcome& run = Example(0);
@@ -109,8 +111,8 @@ TEST_P(MultiwayRuns, FindsThePlantedQtlWithItsParentEffectsInOrder) {
   const std::vector<ParentRow> rows = ParentRows(run.result, parents);
   const ParentRow* hit = nullptr;
   for (const ParentRow& row : rows) {
-    if (row.chromosome == planted.chromosome && row.position - 10.0 <= planted.position &&
-        planted.position <= row.position + 10.0) {
+    if (row.chromosome == planted.chromosome && row.low <= planted.position &&
+        planted.position <= row.high) {
       hit = &row;
     }
   }

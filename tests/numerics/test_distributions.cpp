@@ -165,3 +165,30 @@ TEST(CriticalF, InvalidArgumentsAreReported) {
 }
 
 }  // namespace
+
+// A test on fewer numerator degrees of freedom is brought to the common ones with its tail
+// probability kept, also far in the tail, where absolute comparisons of tails fail.
+TEST(FOnCommonScale, KeepsTheTailProbability) {
+  struct Case {
+    double F, df1, df2, common;
+  };
+  const Case cases[] = {
+      {54.5, 2, 190, 3},  // tail about 1e-19
+      {79.7, 6, 480, 7},  // tail about 1e-70
+      {3.2, 1, 30, 4},    // an ordinary tail
+      {0.3, 2, 50, 3},    // below the median: the common-scale F is larger
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.F);
+    const double tail = StatFunc::FProb(c.df1, c.df2, c.F);
+    const double common = StatFunc::FOnCommonScale(c.F, c.df1, c.df2, c.common);
+    EXPECT_NEAR(StatFunc::FProb(c.common, c.df2, common) / tail, 1.0, 1e-9);
+    if (tail < 0.5) EXPECT_LT(common, c.F);
+  }
+  EXPECT_GT(StatFunc::FOnCommonScale(0.3, 2, 50, 3), 0.3);
+  // Equal degrees of freedom and no reduction leave F alone.
+  EXPECT_EQ(StatFunc::FOnCommonScale(7.25, 3, 40, 3), 7.25);
+  EXPECT_EQ(StatFunc::FOnCommonScale(0.0, 2, 40, 3), 0.0);
+  // A tail below the smallest double keeps the sum of squares: F df1 / common.
+  EXPECT_DOUBLE_EQ(StatFunc::FOnCommonScale(1e6, 2, 1000, 4), 1e6 * 2 / 4);
+}
