@@ -1,5 +1,5 @@
-// The process-wide uniform generator (Park-Miller minimal standard with a Bays-Durham shuffle
-// table), the normal, chi-square and gamma deviates drawn from it, and the permutation orders
+// The uniform generator (Park-Miller minimal standard with a Bays-Durham shuffle table, one
+// per thread), the normal, chi-square and gamma deviates drawn from it, and the permutation orders
 // of the permutation tests.
 #include "numerics/random.h"
 
@@ -28,8 +28,10 @@ constexpr double kLargest = 1.0 - 3.0 * 0x1p-53;  // RNMX, 0.9999999999999997
 static_assert(kMultiplier * kSchrageQuotient + kSchrageRemainder == kModulus);
 static_assert(kTableDivisor == 67108864);
 
-// State shared by every user of the generator: the shuffle table, the carried value and the
-// second deviate of the last polar pair. Only the worker thread draws random numbers.
+// State of the generator: the shuffle table, the carried value and the second deviate of the
+// last polar pair. Each thread has its own, so that a draw on one thread (the small random
+// floor of a variance component in a jackknife refit, say) never changes another's stream;
+// a run draws its sequences (permutation orders, Gibbs chains) on one thread.
 struct GeneratorState {
   std::array<int, kTableSize> table{};
   int carried = 0;  // iy
@@ -38,7 +40,7 @@ struct GeneratorState {
 };
 
 GeneratorState& State() {
-  static GeneratorState state;
+  thread_local GeneratorState state;
   return state;
 }
 

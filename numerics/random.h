@@ -1,5 +1,5 @@
-// The process-wide uniform generator (multiplicative congruential, modulus 2^31 - 1, with a
-// 32-entry shuffle table) and the deviates built on it. Each user owns its seed and starts
+// The uniform generator (multiplicative congruential, modulus 2^31 - 1, with a 32-entry
+// shuffle table of each thread's own) and the deviates built on it. Each user owns its seed and starts
 // it at FIXED_SEED, so every run repeats exactly.
 #pragma once
 

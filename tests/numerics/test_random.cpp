@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "numerics/error.h"
 #include "numerics/matrix.h"
@@ -27,6 +29,25 @@ TEST(UniformRan, FixedSeedSequence) {
   EXPECT_NEAR(StatFunc::UniformRan(&seed), 0.5753693299, 5e-11);
   EXPECT_NEAR(StatFunc::UniformRan(&seed), 0.2599089948, 5e-11);
   EXPECT_EQ(seed, 1222332332);
+}
+
+// A thread that restarts its own stream (as the variance floor of a jackknife refit does) leaves
+// the shuffle table of another thread's stream alone.
+TEST(UniformRan, ThreadsKeepStreamsOfTheirOwn) {
+  int alone_seed = FIXED_SEED;
+  std::vector<double> alone;
+  for (int i = 0; i < 5; ++i) alone.push_back(StatFunc::UniformRan(&alone_seed));
+
+  int seed = FIXED_SEED;
+  std::vector<double> drawn;
+  for (int i = 0; i < 2; ++i) drawn.push_back(StatFunc::UniformRan(&seed));
+  std::thread other([] {
+    int other_seed = -12345;
+    for (int i = 0; i < 40; ++i) StatFunc::UniformRan(&other_seed);
+  });
+  other.join();
+  for (int i = 0; i < 3; ++i) drawn.push_back(StatFunc::UniformRan(&seed));
+  EXPECT_EQ(drawn, alone);
 }
 
 TEST(UniformRan, NegativeSeedRestartsTheStream) {
