@@ -1,11 +1,12 @@
 // The application object.
 #include "gui/coravel_app.h"
 
+#include <QVTKOpenGLNativeWidget.h>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QSurfaceFormat>
-#include <QVTKOpenGLNativeWidget.h>
 
 #include "gui/child_frame.h"
 #include "gui/left_view.h"
@@ -43,7 +44,7 @@ void CCoravelApp::OnFileOpen() {
 }
 
 void CCoravelApp::OnAppAbout() {
-  QMessageBox::about(m_pMainWnd.get(), "About Coravel",
-                     QString("Coravel Version ") + CORAVEL_VERSION +
-                         "\nQTL mapping with mixed linear models");
+  QMessageBox::about(
+      m_pMainWnd.get(), "About Coravel",
+      QString("Coravel Version ") + CORAVEL_VERSION + "\nQTL mapping with mixed linear models");
 }

@@ -16,8 +16,6 @@ namespace {
 const QString kResultFilter = "Result File(*.crv);;All Files(*.*)";
 const QString kMapFilter = "Map File(*.map);;All Files(*.*)";
 
-QString Filter(const QString& filter) { return filter; }
-
 }  // namespace
 
 std::string ProposedResultPath(const std::string& data_path) {
@@ -40,8 +38,8 @@ QString DataFileFilter(FileDialect format) {
 ProjectFileDialog::ProjectFileDialog(const QString& caption) { setWindowTitle(caption); }
 
 QLineEdit* ProjectFileDialog::AddPathRow(QGridLayout* grid, int row, const QString& button_text,
-                                         int max_length, std::function<QString()> filter,
-                                         bool save, std::function<void(const QString&)> chosen) {
+                                         int max_length, std::function<QString()> filter, bool save,
+                                         std::function<void(const QString&)> chosen) {
   auto* edit = new QLineEdit(this);
   edit->setMaxLength(max_length);
   edit->setMinimumWidth(360);
@@ -95,14 +93,15 @@ DlgOpenSourceFiles::DlgOpenSourceFiles() : ProjectFileDialog("Open Source Files 
   AddFormatRadios(source_layout, kReadFormats);
   auto* grid = new QGridLayout;
   source_layout->addLayout(grid);
-  m_editMap = AddPathRow(grid, 0, "Map File...", 1000, [] { return Filter(kMapFilter); }, false);
+  m_editMap = AddPathRow(
+      grid, 0, "Map File...", 1000, [] { return kMapFilter; }, false);
   m_editData = AddPathRow(
       grid, 1, "Data File...", 1000, [this] { return DataFileFilter(m_nFormat); }, false,
       [this](const QString& path) { ChooseDataFile(path); });
   layout->addWidget(sources);
   auto* result_grid = new QGridLayout;
-  m_editResult =
-      AddPathRow(result_grid, 0, "Result File...", 1000, [] { return Filter(kResultFilter); }, true);
+  m_editResult = AddPathRow(
+      result_grid, 0, "Result File...", 1000, [] { return kResultFilter; }, true);
   layout->addLayout(result_grid);
   AddButtons(layout);
 }
@@ -123,13 +122,14 @@ DlgImportFiles::DlgImportFiles() : ProjectFileDialog("Import Files") {
   AddFormatRadios(source_layout, kReadFormats);
   auto* grid = new QGridLayout;
   source_layout->addLayout(grid);
-  m_editMap = AddPathRow(grid, 0, "Map File...", 1000, [] { return Filter(kMapFilter); }, false);
-  m_editData = AddPathRow(grid, 1, "Data File ...", 10000,
-                          [this] { return DataFileFilter(m_nFormat); }, false);
+  m_editMap = AddPathRow(
+      grid, 0, "Map File...", 1000, [] { return kMapFilter; }, false);
+  m_editData = AddPathRow(
+      grid, 1, "Data File ...", 10000, [this] { return DataFileFilter(m_nFormat); }, false);
   layout->addWidget(sources);
   auto* result_grid = new QGridLayout;
-  m_editResult = AddPathRow(result_grid, 0, "Result File...", 1000,
-                            [] { return Filter(kResultFilter); }, false);
+  m_editResult = AddPathRow(
+      result_grid, 0, "Result File...", 1000, [] { return kResultFilter; }, false);
   layout->addLayout(result_grid);
   AddButtons(layout);
 }
@@ -143,7 +143,8 @@ DlgExportData::DlgExportData() : ProjectFileDialog("Export Source Data") {
   AddFormatRadios(layout, {"Export Source Data in Coravel Data Format",
                            "Export Source Data in QTL Cartographer OUT Format"});
   auto* grid = new QGridLayout;
-  m_editMap = AddPathRow(grid, 0, "Map File...", 10000, [] { return Filter(kMapFilter); }, true);
+  m_editMap = AddPathRow(
+      grid, 0, "Map File...", 10000, [] { return kMapFilter; }, true);
   m_editData = AddPathRow(
       grid, 1, "Data File...", 10000,
       [this] {

@@ -35,8 +35,8 @@ class ProjectFileDialog : public QDialog {
   // An edit limited to max_length characters with a button beside it that opens a file chooser
   // (save: a Save As chooser) with filter() and puts the chosen path into the edit and then
   // calls chosen with it.
-  QLineEdit* AddPathRow(QGridLayout* grid, int row, const QString& button_text,
-                        int max_length, std::function<QString()> filter, bool save,
+  QLineEdit* AddPathRow(QGridLayout* grid, int row, const QString& button_text, int max_length,
+                        std::function<QString()> filter, bool save,
                         std::function<void(const QString&)> chosen = nullptr);
   // Radio buttons for the formats, the first checked; a click sets m_nFormat.
   void AddFormatRadios(QVBoxLayout* box, const std::vector<QString>& captions);

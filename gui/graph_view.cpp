@@ -1,10 +1,10 @@
 // The graph view of a project window.
 #include "gui/graph_view.h"
 
-#include <QPlainTextEdit>
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 
+#include <QPlainTextEdit>
 #include <fstream>
 #include <sstream>
 

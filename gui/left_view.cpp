@@ -278,8 +278,7 @@ bool CLeftView::SetUpNew() {
 
 void CLeftView::StartRun() {
   if (main_.RunActive()) {
-    ShowMessage(
-        "A run is under way: wait until it has finished before you start another one.");
+    ShowMessage("A run is under way: wait until it has finished before you start another one.");
     ClearSelectionLater();
     return;
   }

@@ -41,8 +41,8 @@ CMainFrame::CMainFrame() {
   m_actNew->setShortcut(QKeySequence("Ctrl+N"));
   m_actOpen = new QAction(style->standardIcon(QStyle::SP_DialogOpenButton), "Open(&O)...", this);
   m_actOpen->setShortcut(QKeySequence("Ctrl+O"));
-  m_actAbout =
-      new QAction(style->standardIcon(QStyle::SP_MessageBoxInformation), "About Coravel(&A)...", this);
+  m_actAbout = new QAction(style->standardIcon(QStyle::SP_MessageBoxInformation),
+                           "About Coravel(&A)...", this);
 
   QMenu* project = menuBar()->addMenu("Project(&P)");
   project->addAction(m_actNew);
@@ -197,8 +197,8 @@ void CMainFrame::StartRun(CChildFrame* frame, const ProjectFiles& files,
   if (RunActive()) return;
   run_frame_ = frame;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  run_ = std::make_unique<CProcessThread>(this, relay_,
-                                          [this](const RunOutcome& outcome) { OnRunFinished(outcome); });
+  run_ = std::make_unique<CProcessThread>(
+      this, relay_, [this](const RunOutcome& outcome) { OnRunFinished(outcome); });
   run_->Start(files, settings, m_beforeRun);
 }
 

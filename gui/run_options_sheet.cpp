@@ -28,17 +28,16 @@ QLineEdit* RealField(QWidget* page) { return new QLineEdit(page); }
 
 // A number as the edits show it: the shortest text that reads back as the same double.
 QString RealText(double value) {
-  std::ostringstream text;
-  text.precision(17);
-  text << value;
-  double back = 0.0;
+  std::string text;
   for (int digits = 6; digits <= 17; ++digits) {
     std::ostringstream shorter;
     shorter.precision(digits);
     shorter << value;
-    if (ParseReal(shorter.str(), back) && back == value) return QString::fromStdString(shorter.str());
+    text = shorter.str();
+    double back = 0.0;
+    if (ParseReal(text, back) && back == value) break;
   }
-  return QString::fromStdString(text.str());
+  return QString::fromStdString(text);
 }
 
 void AddComments(QWidget* page, QVBoxLayout* layout, const QString& title,
@@ -141,9 +140,10 @@ CPreConfigPrecisionPage::CPreConfigPrecisionPage() {
   form->addRow("Output Precision", m_nPrecision);
   form->addRow(m_bShowAllPeaks);
   layout->addLayout(form);
-  AddComments(this, layout, "Comment",
-              {"Show all the peaks obtained by genome ", "scan procdure",
-               "Specifie the maximum number of decimal ", " places to display value in the output"});
+  AddComments(
+      this, layout, "Comment",
+      {"Show all the peaks obtained by genome ", "scan procdure",
+       "Specifie the maximum number of decimal ", " places to display value in the output"});
 }
 
 CPreConfigPropertySheet::CPreConfigPropertySheet(const QString& caption, int first_page) {
@@ -189,7 +189,9 @@ void CPreConfigPropertySheet::Load(const AnalysisSettings& settings) {
 }
 
 int PageOfProblem(const std::string& problem) {
-  const auto names = [&problem](const char* word) { return problem.find(word) != std::string::npos; };
+  const auto names = [&problem](const char* word) {
+    return problem.find(word) != std::string::npos;
+  };
   if (names("permutations") || names("Gibbs")) return 0;
   if (names("walk speed") || names("window") || names("Walk Speed") || names("Window")) return 1;
   if (names("significance level") || names("QTL Effects") || names("Candidate") ||

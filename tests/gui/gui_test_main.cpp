@@ -2,6 +2,7 @@
 // display can be opened (under xvfb-run in CI); without one the tests that need it skip.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -13,8 +14,10 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  // The tests keep their settings (the recent-file list) away from the user's.
-  const QString settings_dir = QDir::tempPath() + "/coravel_gui_test_settings";
+  // The tests keep their settings (the recent-file list) away from the user's and from the
+  // test programs that run beside them.
+  const QString settings_dir =
+      QDir::tempPath() + "/coravel_gui_test_settings_" + QString::number(getpid());
   QSettings::setDefaultFormat(QSettings::IniFormat);
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_dir);
   std::unique_ptr<QApplication> application;
@@ -23,5 +26,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName("Coravel test");
     application = std::make_unique<QApplication>(argc, argv);
   }
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  QDir(settings_dir).removeRecursively();
+  return status;
 }

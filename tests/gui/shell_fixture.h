@@ -112,7 +112,8 @@ class Shell : public ::testing::Test {
 
   static std::vector<std::string> Captions(const CChildFrame* frame) {
     std::vector<std::string> captions;
-    for (const QString& caption : frame->m_tree->Captions()) captions.push_back(caption.toStdString());
+    for (const QString& caption : frame->m_tree->Captions())
+      captions.push_back(caption.toStdString());
     return captions;
   }
 

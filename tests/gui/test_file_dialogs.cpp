@@ -1,11 +1,11 @@
 // The project file dialogs: the proposed result path, the path limits and the format radios.
-#include "gui/file_dialogs.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include "gui/file_dialogs.h"
 
 namespace {
 

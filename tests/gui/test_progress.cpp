@@ -66,7 +66,8 @@ TEST_F(Progress, RelayDeliversTheLatestStateOnTheUserInterfaceThread) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(on_ui_thread);
   ASSERT_EQ(received.size(), 3u);
-  EXPECT_EQ(received[0], std::make_tuple(int(RUNSTATUS_TEXT), 0LL, std::string("Scanning the genome")));
+  EXPECT_EQ(received[0],
+            std::make_tuple(int(RUNSTATUS_TEXT), 0LL, std::string("Scanning the genome")));
   EXPECT_EQ(received[1], std::make_tuple(int(RUNSTATUS_RANGE), 1000LL, std::string()));
   EXPECT_EQ(received[2], std::make_tuple(int(RUNSTATUS_POSITION), 1000LL, std::string()));
   // Later messages are delivered again.

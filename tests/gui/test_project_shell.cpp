@@ -2,11 +2,12 @@
 // New-Run-complete cycle on an example with its result compared to the command line's, a
 // picture of the main window, opening an existing result, and the run control (one run at a
 // time, completion in the project that started the run, failed runs keep the old result).
+#include <QVTKOpenGLNativeWidget.h>
+
 #include <QComboBox>
 #include <QImage>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QVTKOpenGLNativeWidget.h>
 #include <future>
 
 #include "gui/graph_view.h"
@@ -91,8 +92,8 @@ TEST_F(Shell, NewRunCompleteCycleMatchesTheCommandLineAndDrawsTheProfile) {
   // The same result as `coravel run` with the same options.
   const std::string gui_result = ReadWhole(result_path);
   const std::string cli_result_path = folder.File("cli.crv");
-  std::vector<std::string> args = {"run", "--map", map_path, "--data", data_path, "--result",
-                                   cli_result_path};
+  std::vector<std::string> args = {"run",     "--map",    map_path,       "--data",
+                                   data_path, "--result", cli_result_path};
   for (const std::string& option : CommandLineOptions()) args.push_back(option);
   const app_test::Outcome cli = app_test::RunCoravel(args, folder, cli_result_path);
   ASSERT_EQ(cli.status, 0) << cli.err;
@@ -190,7 +191,8 @@ std::string WithoutVariation(const std::string& text) {
     if (line.rfind("*TraitBegin*", 0) == 0) traits = true;
     if (line.rfind("*TraitEnd*", 0) == 0) traits = false;
     const std::size_t tab = line.find('\t');
-    if (traits && line.rfind("I", 0) == 0 && line.rfind("Ind#", 0) != 0 && tab != std::string::npos) {
+    if (traits && line.rfind("I", 0) == 0 && line.rfind("Ind#", 0) != 0 &&
+        tab != std::string::npos) {
       line = line.substr(0, tab) + "\t10.0\t;\n";
     }
     out += line;
@@ -222,8 +224,8 @@ TEST_F(Shell, FailedRunShowsItsErrorAndKeepsTheOldResult) {
 }
 
 TEST_F(Shell, OpensAnExistingResult) {
-  std::vector<std::string> args = {"run", "--map", map_path, "--data", data_path, "--result",
-                                   result_path};
+  std::vector<std::string> args = {"run",     "--map",    map_path,   "--data",
+                                   data_path, "--result", result_path};
   for (const std::string& option : CommandLineOptions()) args.push_back(option);
   ASSERT_EQ(app_test::RunCoravel(args, folder, result_path).status, 0);
   const std::string not_a_result = folder.File("notes.crv");

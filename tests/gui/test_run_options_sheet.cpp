@@ -1,7 +1,5 @@
 // The run options sheet: loading and storing the settings, the switches of the General page,
 // and the values it refuses with the field named (the values the command line refuses).
-#include "gui/run_options_sheet.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +8,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "gui/run_options_sheet.h"
 #include "gui/shell_hooks.h"
 
 namespace {
