@@ -109,6 +109,8 @@ CMainFrame::CMainFrame() {
 CMainFrame::~CMainFrame() {
   // A run still under way ends before the window it reports to.
   run_.reset();
+  // The project windows close while the frame they report their closing to is whole.
+  for (QMdiSubWindow* window : m_mdi->subWindowList()) delete window;
 }
 
 CChildFrame* CMainFrame::NewProject() {
