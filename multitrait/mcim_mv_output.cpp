@@ -20,7 +20,8 @@ void MCIM_MV::OutputResult(std::ostream& os, int, int, bool plot_interval, bool 
     if (!correlations.empty()) os << correlations << std::endl;
     const std::vector<std::string> names = GroupTraitNames(g);
     for (int t = 0; t < static_cast<int>(names.size()); ++t) {
-      os << "_trait " << ++number << " " << names[t] << std::endl;
+      // An empty line follows the trait line, as in the result file of every model family.
+      os << "_trait " << ++number << " " << names[t] << std::endl << std::endl;
       OutputTraitPlot(g, t, plot_interval, plot_qtl, os, 2);
       const std::vector<std::vector<std::string>>& group_rows = TraitEntry(_effect_rows_mv, g);
       const std::vector<std::string>& rows = TraitEntry(group_rows, t);

@@ -229,18 +229,13 @@ TEST_F(MappingRunTest, PopulationWithoutModelIsAClearError) {
 }
 
 TEST_F(MappingRunTest, ModelClassNotYetBuiltIsNamed) {
-  // A backcross in two environments whose one trait forms a trait group: the factory picks the
+  // A backcross in two environments whose two traits form a trait group: the factory picks the
   // epistasis model of several traits and environments, which is still to come, and so is the
   // additive class of several environments that would stand in for it.
-  std::string text = ReadWhole(CORAVEL_TEST_DATA "/app/bc1_env.txt");
-  const std::string count_line = "_TraitNumber\t1\n";
-  ASSERT_NE(text.find(count_line), std::string::npos);
-  text.replace(text.find(count_line), count_line.size(), "_TraitNumber\t1\t1\n");
-  const std::string grouped = folder_.File("bc1_env_group.txt");
-  WriteWhole(grouped, text);
   AnalysisSettings settings;
-  const std::unique_ptr<data> cross = data_creator::create(
-      FileDialect::own, CORAVEL_TEST_DATA "/app/bc1_env.map", grouped, settings);
+  const std::unique_ptr<data> cross =
+      data_creator::create(FileDialect::own, CORAVEL_TEST_DATA "/app/bc1_env_group.map",
+                           CORAVEL_TEST_DATA "/app/bc1_env_group.txt", settings);
   ASSERT_EQ(create_model(cross.get(), settings), nullptr) << "the several-trait model exists";
   EXPECT_EQ(NoModelMessage(*cross, settings),
             "No model for this population and these settings: BC1 population of 2 parents, 2 "

@@ -51,10 +51,10 @@ TEST(TraitGroupResultTest, SectionsComeInTheirOrder) {
   // trait have no correlations and carry the numbers 3 and 4.
   const std::size_t phen = at("_Phenomenon_correlation_coefficient:\nPhen");
   const std::size_t gene = at("_Genetic_effects_correlation_coefficient:\nGene");
-  const std::size_t t1 = at("_trait 1 trait1\n_plot_interval\n");
-  const std::size_t t2 = at("_trait 2 trait2\n_plot_interval\n");
-  const std::size_t t3 = at("_trait 3 trait1\n_plot_interval\n");
-  const std::size_t t4 = at("_trait 4 trait2\n_plot_interval\n");
+  const std::size_t t1 = at("_trait 1 trait1\n\n_plot_interval\n");
+  const std::size_t t2 = at("_trait 2 trait2\n\n_plot_interval\n");
+  const std::size_t t3 = at("_trait 3 trait1\n\n_plot_interval\n");
+  const std::size_t t4 = at("_trait 4 trait2\n\n_plot_interval\n");
   ASSERT_NE(phen, std::string::npos);
   ASSERT_NE(t4, std::string::npos);
   EXPECT_LT(phen, gene);
