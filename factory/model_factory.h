@@ -52,3 +52,8 @@ std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& sett
 // The settings of that fallback: epistasis, high-order epistasis and the two-dimensional scan
 // off.
 AnalysisSettings MultiwayFallbackSettings(const AnalysisSettings& settings);
+
+// Trait groups of a two-parent cross whose chosen class is not part of this program yet are
+// mapped, with a note on the standard output, by the additive class of several traits for
+// their environment count (these classes), under the settings of MultiwayFallbackSettings.
+ModelChoice TraitGroupFallback(const PopulationFacts& facts);

@@ -7,6 +7,7 @@ const ModelRegistry& model_registry() {
     register_two_parent_models(r);
     register_triplet_models(r);
     register_multiway_models(r);
+    register_multitrait_models(r);
     return r;
   }();
   return registry;

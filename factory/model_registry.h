@@ -43,3 +43,4 @@ const ModelRegistry& model_registry();
 void register_two_parent_models(ModelRegistry& registry);
 void register_triplet_models(ModelRegistry& registry);
 void register_multiway_models(ModelRegistry& registry);
+void register_multitrait_models(ModelRegistry& registry);

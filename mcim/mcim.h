@@ -85,6 +85,10 @@ class MCIM {
   // marker cannot tell apart) has its F values brought to this scale, so that its smaller
   // degrees of freedom do not inflate its F against its neighbours'.
   virtual double ScanCommonDf1() const { return 0.0; }
+  // Whether every trait of the model is a group of traits tested jointly (CreateHend3 gives a
+  // multivariate test): the permutation scan then tests the group's residual responses with
+  // the test object itself rather than with the single-response pass.
+  virtual bool ScansTraitGroups() const { return false; }
   // Dominance coefficient column of a putative QTL; empty here (dominance classes).
   virtual void CalcuPosCoeffD(dvector& out, int trait, int interval, double position) const;
   // The scan stage: the one-dimensional scan here; epistasis and triplet classes add theirs.
@@ -139,6 +143,9 @@ class MCIM {
   void ScanInterval(int trait, int interval, const std::vector<ivector>& orders, ScanSpace& space,
                     dvector& f, dvector& p, dvector& distance, dvector& permu_max, double* df1,
                     double* df2) const;
+  // The permutation test of an interval's points for a trait group (ScansTraitGroups).
+  void ScanIntervalJoint(int trait, int interval, const dvector& walk, ScanSpace& space, dvector& f,
+                         dvector& permu_max, double* df1, double* df2) const;
   void CalcuCriticalF();
   void QtlModelSlct();
   void CalcuQtlRange();

@@ -72,6 +72,10 @@ struct MCIM::ScanSpace {
   matrix cofactors;
   std::unique_ptr<Hend3_ST> background;
   double background_rank = 0.0;
+  // For trait groups: the joint permutation test holding the residual responses of every trait
+  // of the group under the background, in the observed and every permuted order.
+  std::unique_ptr<Hend3_ST> joint;
+  dvector f_all;
   PermutationFTest responses;
   PermutationFTest::Workspace work;
   dvector walk;
@@ -260,6 +264,7 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
   if (!has_cofactors) cofactors.clear();
   if (!space.background || space.trait != trait || !SameBlock(space.cofactors, cofactors)) {
     space.background.reset();  // it refers to the columns of the kept cofactors
+    space.joint.reset();
     space.trait = trait;
     space.cofactors = std::move(cofactors);
     space.background = CreateHend3(trait, 0);
@@ -267,7 +272,17 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
     space.background->FitBase();
     double reduction = 0.0;
     space.background->Reduction(&reduction, &space.background_rank);
-    space.responses.Build(*space.background, _y[trait], orders);
+    if (ScansTraitGroups()) {
+      space.joint = CreateHend3(trait, _permu_num);
+      space.joint->PushBackX(space.cofactors);
+      space.joint->SetPermu(orders);
+    } else {
+      space.responses.Build(*space.background, _y[trait], orders);
+    }
+  }
+  if (ScansTraitGroups()) {
+    ScanIntervalJoint(trait, interval, walk, space, f, permu_max, df1, df2);
+    return;
   }
   Hend3_ST* const background = space.background.get();
   const double background_rank = space.background_rank;
@@ -321,6 +336,40 @@ void MCIM::ScanInterval(int trait, int interval, const std::vector<ivector>& ord
     *df2 = space.df2[count - 1];
   }
   *df2 -= background_rank;
+}
+
+// The joint test of a trait group against its residual responses: each point's coefficients
+// are taken to their residuals on the background, so Wilks' lambda of the observed responses is
+// that of the test given the background. The test against the residuals counts the background's
+// rank as residual degrees of freedom; for a single-column block (Rao's F exact, s = 1) F scales
+// with the second degree of freedom, so the rank comes off it as in the single-trait scan.
+void MCIM::ScanIntervalJoint(int trait, int interval, const dvector& walk, ScanSpace& space,
+                             dvector& f, dvector& permu_max, double* df1, double* df2) const {
+  assert(space.joint && space.background);
+  if (space.blocks.empty()) space.blocks.resize(1);
+  if (space.residuals.empty()) space.residuals.resize(1);
+  matrix& block = space.blocks[0];
+  matrix& residual = space.residuals[0];
+  const double background_rank = space.background_rank;
+  f.resize(walk.size());
+  for (std::size_t point = 0; point < walk.size(); ++point) {
+    CalcuPosCoeff(trait, interval, walk[point], block);
+    space.background->Residuals(block, residual);
+    space.joint->FValueAll(residual, space.f_all);
+    assert(static_cast<int>(space.f_all.size()) == _permu_num + 1);
+    double df1_point = 0.0;
+    double df2_point = 0.0;
+    space.joint->GetDF(&df1_point, &df2_point);
+    const double df_full = df2_point - background_rank;
+    const double scale = df2_point > 0.0 && df_full > 0.0 ? df_full / df2_point : 0.0;
+    for (double& value : space.f_all) value *= scale;
+    f[point] = space.f_all[0];
+    for (int perm = 0; perm < _permu_num; ++perm) {
+      if (space.f_all[perm + 1] > permu_max[perm]) permu_max[perm] = space.f_all[perm + 1];
+    }
+    *df1 = df1_point;
+    *df2 = df_full;
+  }
 }
 
 // Genome-wide critical F of every trait at the level sl_putative: with B permutations the

@@ -284,3 +284,18 @@ void mat_minus_mat(const matrix& A, const matrix& B, matrix& out) {
 }
 
 }  // namespace function
+
+void function::vec_plus_vec(const dvector& a, const dvector& b, dvector& out) {
+  if (a.empty() && b.empty()) throw Error("Vector empty! function::vec_plus_vec");
+  if (a.empty()) {
+    out = b;
+    return;
+  }
+  if (b.empty()) {
+    out = a;
+    return;
+  }
+  if (a.size() != b.size()) throw Error("Two vector mismatch! function::vec_plus_vec");
+  out.resize(a.size());
+  for (std::size_t i = 0; i < a.size(); ++i) out[i] = a[i] + b[i];
+}

@@ -54,4 +54,8 @@ void multi_multiply(const std::vector<matrix>& M, matrix& out);
 namespace function {
 // out = A - B; an operand without columns counts as zero.
 void mat_minus_mat(const matrix& A, const matrix& B, matrix& out);
+// out = a + b element by element; an empty operand counts as zero. Raises "Vector empty!
+// function::vec_plus_vec" when both are empty and "Two vector mismatch! function::vec_plus_vec"
+// when their lengths differ.
+void vec_plus_vec(const dvector& a, const dvector& b, dvector& out);
 }  // namespace function

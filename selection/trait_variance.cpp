@@ -60,6 +60,15 @@ bool ConfoundedWithResidual(const Factor& factor) {
 
 }  // namespace
 
+bool SeparableFromResidual(const std::vector<std::string>& labels) {
+  return !ConfoundedWithResidual(LevelsOf(labels));
+}
+
+bool SeparableFromResidual(const std::vector<std::string>& labels,
+                           const std::vector<std::string>& other) {
+  return !ConfoundedWithResidual(Interaction(LevelsOf(other), LevelsOf(labels)));
+}
+
 // Fits the trait's raw records (replications not merged) with the individuals as the genotype
 // component and, with several replications in several environments, their interaction with
 // the environments as the genotype-by-environment component; estimates by MINQUE(1). A
@@ -68,30 +77,38 @@ bool ConfoundedWithResidual(const Factor& factor) {
 // residual then carries both variances, and the shares that cannot be separated are NaN
 // (printed "NA"); the phenotypic variance is their sum either way.
 VarianceShares TraitVarianceShares(const data& pop, int trait) {
-  const bool with_ge = pop.RepNum() > 1 && pop.EnvNum() > 1;
-
-  mixed_model model;
   dvector values;
   pop.TraitValRaw(trait, values);
+  RecordLabels labels;
+  pop.PopLabelRaw(trait, labels.population);
+  if (pop.RepNum() > 1) labels.replication = pop.RepLabelRaw(trait);
+  if (pop.EnvNum() > 1) labels.environment = pop.EnvLabelRaw(trait);
+  labels.individual = pop.IndLabelRaw(trait);
+  return VarianceSharesOf(values, labels, pop.RepNum(), pop.EnvNum());
+}
+
+VarianceShares VarianceSharesOf(const dvector& values, const RecordLabels& labels, int rep_num,
+                                int env_num) {
+  const bool with_ge = rep_num > 1 && env_num > 1;
+
+  mixed_model model;
   model.import(values);
   matrix design;
-  std::vector<std::string> labels;
-  pop.PopLabelRaw(trait, labels);
-  MatFunc::coeff_X(labels, design);
+  MatFunc::coeff_X(labels.population, design);
   model.push_back_X(design);
   // The random factors are indicator columns given by the level of every record: the fit
   // needs no n x n matrix and no n-long column per level.
-  if (pop.RepNum() > 1) {
-    const Factor replications = LevelsOf(pop.RepLabelRaw(trait));
+  if (rep_num > 1) {
+    const Factor replications = LevelsOf(labels.replication);
     model.push_back_U_levels(replications.level, replications.levels);
   }
   Factor environments;
-  if (pop.EnvNum() > 1) {
-    environments = LevelsOf(pop.EnvLabelRaw(trait));
+  if (env_num > 1) {
+    environments = LevelsOf(labels.environment);
     model.push_back_U_levels(environments.level, environments.levels);
   }
   model.set_method_option(1, 1, 1);
-  const Factor genotypes = LevelsOf(pop.IndLabelRaw(trait));
+  const Factor genotypes = LevelsOf(labels.individual);
   const bool g_separable = !ConfoundedWithResidual(genotypes);
   if (g_separable) model.push_back_U_levels(genotypes.level, genotypes.levels);
   bool ge_separable = false;

@@ -229,17 +229,33 @@ TEST_F(MappingRunTest, PopulationWithoutModelIsAClearError) {
 }
 
 TEST_F(MappingRunTest, ModelClassNotYetBuiltIsNamed) {
-  // The factory picks a model of several traits for trait groups, which is still to come.
+  // A backcross in two environments whose two traits form a trait group: the factory picks the
+  // epistasis model of several traits and environments, which is still to come, and so is the
+  // additive class of several environments that would stand in for it.
+  AnalysisSettings settings;
+  const std::unique_ptr<data> cross =
+      data_creator::create(FileDialect::own, CORAVEL_TEST_DATA "/app/bc1_env_group.map",
+                           CORAVEL_TEST_DATA "/app/bc1_env_group.txt", settings);
+  ASSERT_EQ(create_model(cross.get(), settings), nullptr) << "the several-trait model exists";
+  EXPECT_EQ(NoModelMessage(*cross, settings),
+            "No model for this population and these settings: BC1 population of 2 parents, 2 "
+            "environments, trait groups; epistasis on, high-order epistasis on, 2D scan on. The "
+            "model MCIM_MV_I_GE with the selector intv_slct_MV_I_GE is not part of this program "
+            "yet.");
+}
+
+// The trait-group example asks for the full epistasis model of several traits by default; until
+// it comes, the additive model of several traits maps the groups.
+TEST_F(MappingRunTest, TraitGroupsAreMappedByTheAdditiveModelOfSeveralTraits) {
   AnalysisSettings settings;
   const std::unique_ptr<data> cross =
       data_creator::create(FileDialect::own, CORAVEL_EXAMPLES "/f2_traitgroup.map",
                            CORAVEL_EXAMPLES "/f2_traitgroup.txt", settings);
-  ASSERT_EQ(create_model(cross.get(), settings), nullptr) << "the several-trait model exists";
-  EXPECT_EQ(NoModelMessage(*cross, settings),
-            "No model for this population and these settings: F2 population of 2 parents, 1 "
-            "environment, trait groups; epistasis on, high-order epistasis on, 2D scan on. The "
-            "model MCIM_MV_D_IF with the selector intv_slct_MV_D_IF is not part of this program "
-            "yet.");
+  testing::internal::CaptureStdout();
+  const std::unique_ptr<MCIM> model = create_model(cross.get(), settings);
+  const std::string note = testing::internal::GetCapturedStdout();
+  EXPECT_NE(model, nullptr);
+  EXPECT_NE(note.find("MCIM_MV_D_IF is not part of this program yet"), std::string::npos) << note;
 }
 
 TEST_F(MappingRunTest, TripletModelIsBuiltForAdditivePopulations) {

@@ -24,6 +24,7 @@
 #include "mcim/mcim_d_ge.h"
 #include "mcim/mcim_ge.h"
 #include "mcim/mcim_h.h"
+#include "multitrait/mcim_mv.h"
 #include "multiway/mcim_mt.h"
 #include "numerics/error.h"
 #include "selection/intv_slct.h"
@@ -38,6 +39,7 @@
 #include "selection/intv_slct_i.h"
 #include "selection/intv_slct_i_ge.h"
 #include "selection/intv_slct_mt.h"
+#include "selection/intv_slct_mv.h"
 #include "selection/intv_slct_t.h"
 #include "selection/intv_slct_t_ge.h"
 #include "settings/analysis_settings.h"
@@ -96,6 +98,11 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
       {"IF2RI, two environments, no epistasis", {6, 2, 2}, {false}, "MCIM_D_GE", "intv_slct_D_GE"},
       {"heterosis data whatever else", {5, 2, 3, true, true}, {}, "MCIM_H", "intv_slct_H"},
       {"several traits, backcross", {2, 2, 1, false, true}, {}, "MCIM_MV_I", "intv_slct_MV_I"},
+      {"several traits, backcross, no epistasis",
+       {2, 2, 1, false, true},
+       {false},
+       "MCIM_MV",
+       "intv_slct_MV"},
       {"several traits, F2, no epistasis, environments",
        {5, 2, 2, false, true},
        {false},
@@ -151,6 +158,7 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
         {"MCIM_D_IF_GE", "intv_slct_D_IF_GE"},
         {"MCIM_D_IF_GE", "intv_slct_D_GE"},
         {"MCIM_MT", "intv_slct_MT"},
+        {"MCIM_MV", "intv_slct_MV"},
         {"MCIM_T", "intv_slct_T"},
         {"MCIM_T", "intv_slct_I"},
         {"MCIM_T", "intv_slct"},
@@ -158,7 +166,11 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
         {"MCIM_T_GE", "intv_slct_I_GE"},
         {"MCIM_T_GE", "intv_slct_GE"},
     };
-    const bool buildable = kBuilt.count({choice.model, choice.selector}) > 0;
+    // Trait groups of one environment whose class is still to come are mapped by MCIM_MV.
+    const bool trait_group_fallback =
+        c.pop.multi_trait && !c.pop.heterosis && c.pop.envs == 1 && !choice.model.empty();
+    const bool buildable =
+        kBuilt.count({choice.model, choice.selector}) > 0 || trait_group_fallback;
     EXPECT_EQ(create_model(&pop, settings) != nullptr, buildable);
   }
 }
@@ -204,6 +216,39 @@ TEST_F(ModelFactoryTest, AMultiwayCrossIsMappedByItsSingleLocusModelUntilEpistas
   // Several environments: neither the epistasis nor the single-locus class is built yet.
   pop.envs = 2;
   EXPECT_EQ(create_model(&pop, settings), nullptr);
+}
+
+// With the default options trait groups ask for an epistasis class of several traits, which is
+// not built yet: the additive class of several traits maps them, with epistasis off in the run's
+// settings and a note on the standard output.
+TEST_F(ModelFactoryTest, TraitGroupsAreMappedByTheAdditiveClassUntilTheOthersCome) {
+  FakeCross pop({{0.0, 10.0}});
+  pop.multi_trait = true;
+  for (int code : {2, 5}) {
+    pop.pop_type = code;
+    pop.envs = 1;
+    testing::internal::CaptureStdout();
+    std::unique_ptr<MCIM> model = create_model(&pop, settings);
+    const std::string note = testing::internal::GetCapturedStdout();
+    ASSERT_NE(model, nullptr);
+    const MCIM& built = *model;
+    EXPECT_EQ(typeid(built), typeid(MCIM_MV));
+    EXPECT_EQ(typeid(*built.Selector()), typeid(intv_slct_MV));
+    EXPECT_EQ(note, "Note: the model of several traits " + choose_model(pop, settings).model +
+                        " is not part of this program yet; the trait groups are mapped by "
+                        "MCIM_MV with additive effects only (no dominance or epistasis "
+                        "effects).\n\n");
+    // Several environments: the additive class of several environments is still to come.
+    pop.envs = 2;
+    EXPECT_EQ(create_model(&pop, settings), nullptr);
+  }
+  // The additive class itself is built without a note.
+  pop.pop_type = 0;
+  pop.envs = 1;
+  settings.epistasis = false;
+  testing::internal::CaptureStdout();
+  EXPECT_NE(create_model(&pop, settings), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 // Puts the population description and the run options of a case in place.

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Times one run of `coravel run` with every analysis setting at its default (1000 permutations,
+# Gibbs sample size 20000; epistasis on, which maps trait groups by the additive model of several
+# traits until the other classes of several traits come) on the trait-group example (an F2 of 200
+# individuals, three traits in three groups), and reports wall time and peak memory.
+# Usage: bench/run_default_traitgroup.sh [build directory, default build-plain] [extra coravel
+# options, e.g. --threads 1]
+# CORAVEL_EXAMPLE names another example of examples/ with trait groups.
+set -euo pipefail
+trap 'echo "run_default_traitgroup.sh: failed (exit $?) at: $BASH_COMMAND" >&2' ERR
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$root/build-plain"}
+[ $# -gt 0 ] && shift
+example=${CORAVEL_EXAMPLE:-f2_traitgroup}
+coravel="$build/app/coravel"
+[ -x "$coravel" ] || {
+  echo "run_default_traitgroup.sh: no program $coravel; build it first (scripts/build.sh plain build-plain coravel)" >&2
+  exit 1
+}
+[ -x /usr/bin/time ] || {
+  echo "run_default_traitgroup.sh: /usr/bin/time not found; install the Debian package time" >&2
+  exit 1
+}
+[ -f "$root/examples/$example.map" ] || {
+  echo "run_default_traitgroup.sh: no example \"$example\" in $root/examples" >&2
+  exit 1
+}
+result=$(mktemp "${TMPDIR:-/tmp}/coravel_traitgroup_default.XXXXXX.crv")
+log=$(mktemp "${TMPDIR:-/tmp}/coravel_traitgroup_default.XXXXXX.log")
+trap 'rm -f "$result" "$log"' EXIT
+if ! /usr/bin/time -v "$coravel" run --map "$root/examples/$example.map" \
+  --data "$root/examples/$example.txt" --result "$result" "$@" >/dev/null 2>"$log"; then
+  echo "run_default_traitgroup.sh: the run of $example failed:" >&2
+  grep -v -E '^\s' "$log" | tail -n 20 >&2
+  exit 1
+fi
+grep -E "Elapsed \(wall clock\)|Maximum resident set size" "$log"

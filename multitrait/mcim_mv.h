@@ -1,0 +1,168 @@
+// The additive model of trait groups: the traits of a group are scanned together (one joint
+// multivariate F profile and one QTL list per group), then every trait of the group gets its own
+// mixed model with the group's QTL, its own heritabilities and variance components, and the
+// group gets the phenotypic, genetic and gene-by-environment correlations of its traits.
+//
+// Where the operations are defined:
+//   multitrait/mcim_mv.cpp           construction, import of the group values and designs, the
+//                                    joint test object of a group, the mixed model of a trait
+//   multitrait/mcim_mv_effects.cpp   per-trait effect estimation and effect tables
+//   multitrait/mcim_mv_herit.cpp     variance components and heritabilities of each trait
+//   multitrait/mcim_mv_corr.cpp      correlations between the traits of a group
+//   multitrait/mcim_mv_superior.cpp  superior genotypes of each trait
+//   multitrait/mcim_mv_output.cpp    the result file
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "mcim/mcim.h"
+#include "numerics/matrix.h"
+
+class mixed_model;
+
+class MCIM_MV : public virtual MCIM {
+ public:
+  // The complete model of a run on a trait-group population (data_MV).
+  MCIM_MV(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
+
+ protected:
+  // For the base part of a subclass, whose most-derived object builds MCIM.
+  MCIM_MV();
+
+ public:
+  ~MCIM_MV() override;
+
+  // ---- Root operations ----
+  void OutputResult(std::ostream& os, int precision, int width, bool plot_interval,
+                    bool plot_qtl) override;
+  // Group count, the values of every trait of every group (working and raw records) and the
+  // base designs of each group.
+  void ImportData(int permutations) override;
+  // The joint test of the group's traits: Hend3_MV, or Hend3_Permu_MV with permutations.
+  std::unique_ptr<Hend3_ST> CreateHend3(int group, int permutations) const override;
+  bool ScansTraitGroups() const override { return true; }
+  void EstimateEffect(int precision) override;
+  void OutputHeritability(int precision, int width) override;
+  void OutputVarComp(int precision, int width) override;
+  void PredictSuperior() override;
+  void PrepPredictQtl() override;
+  void PrepEffectTables() override;
+  void FilterEffects() override;
+  void OutputSuperior(int precision, int width) override;
+  // Individual genotypic values of trait groups are not estimated: a note says so.
+  void EstimateIndGeno() override;
+
+  // ---- The family's own interface ----
+  virtual void CalcuTraitHeritability(int group, int trait);
+  virtual void OutputTraitEffectHead(int group, int trait, int name_width, int value_width);
+
+  // ---- Shared steps of the family ----
+  // A mixed model of one trait of a group: its values over the group's records, the population
+  // block as fixed effects, replications (as blocks) and environments as random components.
+  std::unique_ptr<mixed_model> CreateTraitModel(int group, int trait) const;
+  // V(P) and the shares V(G), V(GE), V(e) of a trait from its raw records.
+  void CalcuTraitVarComp(int group, int trait);
+  // q^2 of every QTL (and pair) effect of the trait and their totals.
+  void CalcuTraitQtlHerit(int group, int trait);
+  // Genotype, gene-by-environment and residual (co)variances of the group's traits by one
+  // multiple-trait mixed model, and the phenotypic, genetic and GE correlations.
+  void CalcuTraitCorr(int group);
+  // Correlations of the trait pairs from a (co)variance vector: k variances, then the
+  // covariances in pair order.
+  void CovToCorr(int group, const dvector& cov, dvector& out) const;
+  void OutputCorrelation(int precision, int width);
+  // One correlation block: the upper triangle of the group's correlation matrix.
+  void OutputCorrMatrix(std::string& out, int group, int precision, int width,
+                        const std::string& name, const std::string& label, const dvector& r) const;
+  void CalcuParentValue(const std::vector<std::vector<ivector>>& genotypes,
+                        std::vector<dvector>& values) const;
+  void SearchSuperiorLine(const std::vector<std::vector<ivector>>& start,
+                          std::vector<dvector>& values,
+                          std::vector<std::vector<ivector>>& genotypes, bool highest) const;
+  // The plot sections of one trait: the group's profiles with the QTL that other traits of the
+  // group report (and this one does not) flattened to the critical value.
+  void OutputTraitPlot(int group, int trait, bool plot_interval, bool plot_qtl, std::ostream& os,
+                       int precision) const;
+  void OutputTraitPlotQtl(int group, const ivector& qtl, std::ostream& os, int precision) const;
+
+  // The names of the traits of a group, from the group name.
+  std::vector<std::string> GroupTraitNames(int group) const;
+
+  // ---- Read access for the tests ----
+  const std::vector<std::vector<dvector>>& Additive() const { return _a; }
+  const std::vector<std::vector<dvector>>& AdditiveP() const { return _a_p; }
+  const std::vector<dvector>& Mean() const { return _mean; }
+  const std::vector<dvector>& PhenotypicCorrelations() const { return _corr_phen; }
+  const std::vector<dvector>& GeneticCorrelations() const { return _corr_gene; }
+  const std::vector<std::string>& CorrelationTexts() const { return _corr_text; }
+  const std::vector<std::vector<std::string>>& VarCompTexts() const { return _varcomp_text; }
+  const std::vector<std::vector<std::string>>& SuperiorTexts() const { return _superior_text_mv; }
+  const std::vector<std::vector<std::vector<std::string>>>& EffectRows() const {
+    return _effect_rows_mv;
+  }
+
+ protected:
+  // Sizes every per-group table of the estimation stage to the group count.
+  void SizeGroupTables();
+  // The correlation written for r: r itself, or its sign when rounding of the estimated
+  // (co)variances took |r| above 1 (such a value is counted for the closing note).
+  double PrintedCorrelation(double r) const;
+
+  // ---- Per group (index g), then per trait of the group (t), then per QTL (q) ----
+  // Members that would hide the root's members of the same name carry the suffix _mv.
+  ivector _trait_num_mv;                   // k of every group
+  std::vector<matrix> _y_mv;               // [g][t][record]
+  std::vector<matrix> _y_raw;              // [g][t][raw record]
+  std::vector<std::vector<dvector>> _a;    // additive effect
+  std::vector<std::vector<dvector>> _a_p;  // its P-value
+  std::vector<std::vector<dvector>> _qa;   // q^2(a)
+  std::vector<std::vector<dvector>> _d;    // dominance (dominance classes)
+  std::vector<std::vector<dvector>> _d_p;
+  std::vector<std::vector<dvector>> _qd;
+  std::vector<std::vector<dvector>> _aa;  // two-locus effects (epistasis classes)
+  std::vector<std::vector<dvector>> _aa_p;
+  std::vector<std::vector<dvector>> _ad;
+  std::vector<std::vector<dvector>> _ad_p;
+  std::vector<std::vector<dvector>> _da;
+  std::vector<std::vector<dvector>> _da_p;
+  std::vector<std::vector<dvector>> _dd;
+  std::vector<std::vector<dvector>> _dd_p;
+  std::vector<dvector> _mean;      // [g][t] population mean
+  std::vector<dvector> _var_p_mv;  // V(P)
+  std::vector<dvector> _vg;        // V(G)/V(P) (NaN when not estimable)
+  std::vector<dvector> _vge;       // V(GE)/V(P)
+  std::vector<dvector> _ve;        // V(e)/V(P)
+  std::vector<dvector> _herit_a;   // Q^2(A)
+  std::vector<dvector> _herit_d;
+  std::vector<dvector> _herit_ae;
+  std::vector<dvector> _herit_i;
+  std::vector<dvector> _herit_a_aa;
+  std::vector<dvector> _corr_phen;  // [g][pair]
+  std::vector<dvector> _corr_gene;
+  std::vector<dvector> _corr_ge;
+  std::vector<std::vector<std::vector<std::string>>> _effect_rows_mv;  // [g][t][row]
+  std::vector<std::vector<ivector>> _qtl_sig_mv;                       // [g][t][q]
+  std::vector<ivector> _qtl_unreported;                                // [g]
+  std::vector<std::vector<std::string>> _herit_text_mv;                // [g][t]
+  std::vector<std::vector<std::string>> _varcomp_text;
+  std::vector<std::vector<std::string>> _superior_text_mv;
+  std::vector<std::string> _corr_text;  // [g]
+  // Correlations whose estimate lay beyond -1 or 1 and were written as their sign.
+  mutable int _corr_beyond_one = 0;
+
+  // ---- Superior genotype prediction, [g][t][k] ----
+  std::vector<std::vector<ivector>> _pred_qtl;
+  std::vector<std::vector<std::vector<ivector>>> _pair_loci;  // [g][t][row][p]
+  std::vector<std::vector<ivector>> _p1_geno;
+  std::vector<std::vector<ivector>> _p2_geno;
+  std::vector<std::vector<ivector>> _f1_geno;
+  std::vector<std::vector<ivector>> _sl_high_geno;
+  std::vector<std::vector<ivector>> _sl_low_geno;
+  std::vector<dvector> _p1_value_mv;  // [g][t]
+  std::vector<dvector> _p2_value_mv;
+  std::vector<dvector> _sl_high_value;
+  std::vector<dvector> _sl_low_value;
+};

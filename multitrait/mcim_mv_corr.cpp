@@ -1,0 +1,165 @@
+// Correlations between the traits of a trait group: genotype, gene-by-environment and residual
+// (co)variance components of all traits by one multiple-trait mixed model (MINQUE), turned into
+// genetic, GE and phenotypic correlations, and the correlation blocks of the result file.
+#include <cassert>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+#include "multitrait/mcim_mv.h"
+#include "numerics/mixed_model_mv.h"
+#include "population/data.h"
+#include "selection/trait_variance.h"
+
+// A genotype component whose levels each hold one record (one record per individual) cannot be
+// told from the residual: it is left out, the genetic correlations are not estimable (NaN,
+// printed "NA") and the phenotypic (co)variances are the residual ones, which then carry the
+// genotypic part as well. The same holds for the gene-by-environment component.
+void MCIM_MV::CalcuTraitCorr(int group) {
+  assert(group >= 0 && group < _trait_num);
+  const int k = _trait_num_mv[group];
+  const int m = k + k * (k - 1) / 2;
+  const bool with_ge = _rep_num > 1 && _env_num > 1;
+
+  mixed_model_MV model;
+  model.import_data(_y_raw[group]);
+  matrix design;
+  std::vector<std::string> labels;
+  _data->PopLabelRaw(group, labels);
+  MatFunc::coeff_X(labels, design);
+  model.push_back_X(design);
+  matrix rep_block, env_block, geno_block, ge_block;
+  if (_rep_num > 1) {
+    MatFunc::coeff_X(_data->RepLabelRaw(group), rep_block);
+    model.push_back_U(rep_block);
+  }
+  const std::vector<std::string> env_labels = _data->EnvLabelRaw(group);
+  if (_env_num > 1) {
+    MatFunc::coeff_X(env_labels, env_block);
+    model.push_back_U(env_block);
+  }
+  model.set_method_option(1, 1, 1);
+  const std::vector<std::string> individuals = _data->IndLabelRaw(group);
+  const bool g_separable = SeparableFromResidual(individuals);
+  if (g_separable) {
+    MatFunc::coeff_X(individuals, geno_block);
+    model.push_back_U(geno_block);
+  }
+  const bool ge_separable =
+      with_ge && g_separable && SeparableFromResidual(individuals, env_labels);
+  if (ge_separable) {
+    MatFunc::interact_coeff(geno_block, env_block, ge_block);
+    model.push_back_U(ge_block);
+  }
+  model.var_est();
+  matrix V;
+  model.var_cmp(V);
+  // The estimates before the floor that raises negative ones: a negative covariance keeps its
+  // sign in the correlation.
+  const matrix& raw = model.var_unfloored().empty() ? V : model.var_unfloored();
+  std::size_t last = raw.size() - 1;
+  const dvector& E = raw[last];
+  const dvector zeros(m, 0.0);
+  const dvector& GE = ge_separable ? raw[--last] : zeros;
+  const dvector& G = g_separable ? raw[--last] : zeros;
+  dvector genetic, P;
+  function::vec_plus_vec(G, GE, genetic);
+  function::vec_plus_vec(E, genetic, P);
+
+  const dvector not_estimable(k * (k - 1) / 2, std::nan(""));
+  if (g_separable) {
+    CovToCorr(group, G, _corr_gene[group]);
+  } else {
+    _corr_gene[group] = not_estimable;
+  }
+  if (with_ge) {
+    if (ge_separable) {
+      CovToCorr(group, GE, _corr_ge[group]);
+    } else {
+      _corr_ge[group] = not_estimable;
+    }
+  }
+  CovToCorr(group, P, _corr_phen[group]);
+}
+
+// r = cov / sqrt(var_i var_j). A pair whose variance estimates are not both positive has no
+// correlation (NaN, printed "NA") rather than an infinite or undefined one; the value is kept as
+// estimated, also beyond -1 or 1.
+void MCIM_MV::CovToCorr(int group, const dvector& cov, dvector& out) const {
+  const int k = _trait_num_mv[group];
+  out.assign(k * (k - 1) / 2, 0.0);
+  assert(static_cast<int>(cov.size()) >= k + k * (k - 1) / 2);
+  int p = 0;
+  for (int i = 0; i < k; ++i) {
+    for (int j = i + 1; j < k; ++j, ++p) {
+      const double product = cov[i] * cov[j];
+      out[p] =
+          product > 0.0 && std::isfinite(product) ? cov[k + p] / std::sqrt(product) : std::nan("");
+    }
+  }
+}
+
+double MCIM_MV::PrintedCorrelation(double r) const {
+  if (std::fabs(r) > 1.0) {
+    ++_corr_beyond_one;
+    return r / std::fabs(r);
+  }
+  return r;
+}
+
+void MCIM_MV::OutputCorrelation(int precision, int width) {
+  _corr_text.assign(_trait_num, std::string());
+  const bool with_ge = _rep_num > 1 && _env_num > 1;
+  for (int g = 0; g < _trait_num; ++g) {
+    if (_trait_num_mv[g] < 2) continue;
+    _corr_beyond_one = 0;
+    std::string block;
+    OutputCorrMatrix(block, g, precision, width, "_Phenomenon", "Phen", _corr_phen[g]);
+    _corr_text[g] += block;
+    OutputCorrMatrix(block, g, precision, width, "_Genetic_effects", "Gene", _corr_gene[g]);
+    _corr_text[g] += block;
+    if (with_ge) {
+      OutputCorrMatrix(block, g, precision, width, "_Gene_by_Environment_effects", "GE",
+                       _corr_ge[g]);
+      _corr_text[g] += block;
+    }
+    if (_corr_beyond_one > 0) {
+      _corr_text[g] += "Note: " + std::to_string(_corr_beyond_one) +
+                       (_corr_beyond_one == 1 ? " correlation" : " correlations") +
+                       " estimated beyond -1 or 1 from the (co)variance components " +
+                       (_corr_beyond_one == 1 ? "is" : "are") + " written as 1 or -1.\n\n";
+    }
+  }
+}
+
+void MCIM_MV::OutputCorrMatrix(std::string& out, int group, int precision, int width,
+                               const std::string& name, const std::string& label,
+                               const dvector& r) const {
+  std::ostringstream os;
+  os.setf(std::ios::fixed, std::ios::floatfield);
+  os.setf(std::ios::right, std::ios::adjustfield);
+  os.precision(precision);
+  const std::vector<std::string> names = GroupTraitNames(group);
+  const int k = static_cast<int>(names.size());
+  os << name << "_correlation_coefficient:\n";
+  os << label;
+  for (int j = 1; j < k; ++j) os << std::setw(width) << names[j];
+  os << "\n";
+  int p = 0;
+  for (int i = 0; i + 1 < k; ++i) {
+    os << names[i];
+    for (int blank = 0; blank < i; ++blank) os << std::setw(width) << " ";
+    for (int j = i + 1; j < k; ++j, ++p) {
+      const double value = p < static_cast<int>(r.size()) ? r[p] : std::nan("");
+      if (std::isnan(value)) {
+        os << std::setw(width) << "NA";
+      } else {
+        os << std::setw(width) << PrintedCorrelation(value);
+      }
+    }
+    os << "\n";
+  }
+  os << "\n";
+  out = os.str();
+}

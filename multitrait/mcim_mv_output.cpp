@@ -1,0 +1,102 @@
+// The result file of trait groups: per group its correlation text, then one block per trait of
+// the group with the group's profiles (adjusted for the trait) and the trait's own effect,
+// heritability, variance-component and prediction texts; trait numbers run across the groups.
+#include <algorithm>
+#include <cassert>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "multitrait/mcim_mv.h"
+#include "numerics/result_text.h"
+#include "numerics/segments.h"
+#include "population/data.h"
+
+void MCIM_MV::OutputResult(std::ostream& os, int, int, bool plot_interval, bool plot_qtl) {
+  os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
+  int number = 0;
+  for (int g = 0; g < _trait_num; ++g) {
+    const std::string& correlations = TraitEntry(_corr_text, g);
+    if (!correlations.empty()) os << correlations << std::endl;
+    const std::vector<std::string> names = GroupTraitNames(g);
+    for (int t = 0; t < static_cast<int>(names.size()); ++t) {
+      // An empty line follows the trait line, as in the result file of every model family.
+      os << "_trait " << ++number << " " << names[t] << std::endl << std::endl;
+      OutputTraitPlot(g, t, plot_interval, plot_qtl, os, 2);
+      const std::vector<std::vector<std::string>>& group_rows = TraitEntry(_effect_rows_mv, g);
+      const std::vector<std::string>& rows = TraitEntry(group_rows, t);
+      if (!rows.empty()) os << TraitEntry(TraitEntry(_varcomp_text, g), t) << std::endl;
+      if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, g);
+      if (rows.size() > 1) {
+        os << "_QTL_effect" << std::endl;
+        for (const std::string& row : rows) os << row << ";" << std::endl;
+      }
+      os << std::endl;
+      os << TraitEntry(TraitEntry(_herit_text_mv, g), t) << std::endl;
+      if (_settings.superior_prediction) {
+        os << TraitEntry(TraitEntry(_superior_text_mv, g), t) << std::endl;
+      }
+      if (_settings.individual_genotype) os << std::endl;
+    }
+  }
+  if (_settings.write_config) OutputConfig(os, 2);
+}
+
+// The QTL of the group that other traits of the group report and this trait does not: their
+// runs above the critical value are lowered to it in this trait's profiles.
+void MCIM_MV::OutputTraitPlot(int group, int trait, bool plot_interval, bool plot_qtl,
+                              std::ostream& os, int precision) const {
+  ivector others_only;
+  ivector intervals;
+  const std::vector<Locus>& qtl = QtlLoci(group);
+  const std::vector<ivector>& group_sig = TraitEntry(_qtl_sig_mv, group);
+  const ivector& sig = TraitEntry(group_sig, trait);
+  const ivector& unreported = TraitEntry(_qtl_unreported, group);
+  for (int q = 0; q < static_cast<int>(qtl.size()); ++q) {
+    const bool kept = q < static_cast<int>(sig.size()) && sig[q] != 0;
+    if (kept || std::find(unreported.begin(), unreported.end(), q) != unreported.end()) continue;
+    others_only.push_back(q);
+    intervals.push_back(qtl[q].interval);
+  }
+  if (plot_interval && _slct != nullptr) _slct->OutputResultMV(group, intervals, os, precision);
+  if (plot_qtl) OutputTraitPlotQtl(group, others_only, os, precision);
+}
+
+void MCIM_MV::OutputTraitPlotQtl(int group, const ivector& qtl_list, std::ostream& os,
+                                 int precision) const {
+  static const ivector kNoIntervals;
+  static const dvector kNoValues;
+  const ivector& intervals = TraitEntry(_tp_interval, group);
+  const dvector& distances = TraitEntry(_tp_distance, group);
+  const dvector& F = TraitEntry(_f_value, group);
+  const double critical = TraitEntry(_crit_f, group);
+  dvector adjusted = F;
+  const std::vector<Locus>& qtl = QtlLoci(group);
+  const int points = static_cast<int>(F.size());
+  auto chromosome_start = [&](int i) {
+    return i == 0 || (_data->IsChrFirstMk(intervals[i]) && IsSegBegin(intervals, i));
+  };
+  auto chromosome_end = [&](int i) {
+    return i + 1 >= points || (_data->IsChrLastMk(intervals[i] + 1) && IsSegEnd(intervals, i));
+  };
+  for (int q : qtl_list) {
+    const int i = qtl[q].point;
+    if (i < 0 || i >= points || F[i] < critical) continue;
+    int left = i;
+    while (!chromosome_start(left) && F[left - 1] > critical) --left;
+    int right = i;
+    while (!chromosome_end(right) && F[right + 1] > critical) ++right;
+    for (int j = left; j <= right; ++j) adjusted[j] = critical;
+  }
+  os.precision(precision);
+  os << "_plot_QTL" << std::endl;
+  os << "_critical_value " << critical << std::endl;
+  os << "_interval ";
+  for (int interval : intervals) os << interval << " ";
+  os << ";" << std::endl;
+  os << "_distance ";
+  for (double distance : distances) os << distance << " ";
+  os << ";" << std::endl;
+  for (double f : adjusted) os << f << " ";
+  os << ";\n" << std::endl;
+}
