@@ -1,7 +1,8 @@
 // Speed and memory of the three-dimensional SNP triple scan on a simulated backcross of 300
-// individuals (ten chromosomes 0.5 cM apart, marker mode, 2% missing genotypes): the scan
-// tests every triple of markers, n(n - 1)(n - 2)/6 of them, with the default 1000 permutations
-// (and 100) on all threads and on one. The counters give the triples tested, the memory of the
+// individuals (ten chromosomes of markers 0.5 cM apart, marker mode, 2% missing genotypes): the
+// scan tests every triple of scan intervals, n(n - 1)(n - 2)/6 of them, with the default 1000
+// permutations on all threads and on one, and with 100 permutations. Nearly every triple misses
+// some records at one of its markers, so nearly every test fits a background of its own. The counters give the triples tested, the memory of the
 // F grid and the peak resident memory of the process so far.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -56,12 +57,10 @@ void BM_SnpTripleScan(benchmark::State& state) {
   SetThreadCount(0);
 }
 BENCHMARK(BM_SnpTripleScan)
+    ->Args({60, 0, 1000})
+    ->Args({60, 1, 1000})
     ->Args({100, 0, 1000})
-    ->Args({100, 1, 1000})
-    ->Args({150, 0, 1000})
-    ->Args({200, 0, 1000})
-    ->Args({200, 0, 100})
-    ->Args({300, 0, 100})
+    ->Args({150, 0, 100})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

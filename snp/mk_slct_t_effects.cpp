@@ -85,12 +85,14 @@ void mk_slct_T::CalcuHeritability(int trait) {
   if (!_aaae_eff.empty()) CalcuTriHeritGE(trait);
 }
 
+// The total V(A+AA+AAA)/V(P) starts from the single-locus and pair shares; a trait without
+// pairs has no V(A+AA)/V(P) of its own, and its total starts from V(A)/V(P).
 void mk_slct_T::CalcuTriHerit(int trait) {
   const int tri_num = _tri_num[trait];
   if (tri_num < 1) return;
   const double vp = _vp[trait];
   const double ca3 = _coeff_a * _coeff_a * _coeff_a;
-  _va_aa_aaa_ratio[trait] = _va_aa_ratio[trait];
+  _va_aa_aaa_ratio[trait] = _epi_num[trait] > 0 ? _va_aa_ratio[trait] : _va_ratio[trait];
   _aaa_herit[trait].assign(tri_num, 0.0);
   for (int i = 0; i < tri_num; ++i) {
     _aaa_herit[trait][i] = ShareOf(Sqr(_aaa_eff[trait][i]) * ca3, vp);
@@ -104,7 +106,7 @@ void mk_slct_T::CalcuTriHeritGE(int trait) {
   if (tri_num < 1) return;
   const double vp = _vp[trait];
   const double ca3 = _coeff_a * _coeff_a * _coeff_a;
-  _vae_aae_aaae_ratio[trait] = _vae_aae_ratio[trait];
+  _vae_aae_aaae_ratio[trait] = _epi_num[trait] > 0 ? _vae_aae_ratio[trait] : _vae_ratio[trait];
   _aaae_herit[trait].assign(tri_num, dvector());
   for (int i = 0; i < tri_num; ++i) {
     _aaae_herit[trait][i] = EnvShares(_aaae_eff[trait][i], _env_num, ca3, vp);

@@ -119,6 +119,14 @@ class OpenSnpT : public mk_slct_T {
   using mk_slct_T::_tri_num;
   using mk_slct_T::_tri_row_num;
   using mk_slct_T::_tri_rows;
+  using mk_slct_T::_aaa_eff;
+  using mk_slct_T::_epi_num;
+  using mk_slct_T::_va_aa_aaa_ratio;
+  using mk_slct_T::_va_aa_ratio;
+  using mk_slct_T::_va_ratio;
+  using mk_slct_T::_vp;
+  using mk_slct_T::_vtri_ratio;
+  using mk_slct_T::CalcuTriHerit;
 };
 
 class SnpTripleScanTest : public ::testing::Test {
@@ -443,6 +451,32 @@ TEST_F(SnpTripleScanTest, TripletTableTexts) {
             "q^2(aaae1)     q^2(aaae2)     \n"
             "1-1          2-1          3-1          0.2500         0.1250         "
             "0.0625         0.0625         \n");
+}
+
+// q^2(aaa) = aaa^2 Va^3 / V(P) (Va = 1 for doubled haploids); the total V(A+AA+AAA)/V(P) adds
+// the triplet shares to V(A+AA)/V(P), or to V(A)/V(P) when the trait has no pair.
+TEST_F(SnpTripleScanTest, TripletHeritabilities) {
+  const SnpCross cross = DrawnCross(kMarkerMap, 12, {1, 4, 7}, 0.0, 19);
+  std::unique_ptr<data> pop = LoadSnpCross(cross, files, settings);
+  for (int pairs : {0, 1}) {
+    SCOPED_TRACE(pairs);
+    OpenSnpT model(pop.get(), settings);
+    model.Prepare(0);
+    model.CalcuCoeff();
+    model._vp.assign(1, 2.0);
+    model._tri_num.assign(1, 2);
+    model._aaa_eff.assign(1, dvector{0.5, -1.0});
+    model._aaa_herit.assign(1, dvector());
+    model._epi_num.assign(1, pairs);
+    model._va_ratio.assign(1, 0.2);
+    model._va_aa_ratio.assign(1, pairs > 0 ? 0.3 : 0.0);
+    model._vtri_ratio.assign(1, 0.0);
+    model._va_aa_aaa_ratio.assign(1, 0.0);
+    model.CalcuTriHerit(0);
+    EXPECT_EQ(model._aaa_herit[0], (dvector{0.125, 0.5}));
+    EXPECT_DOUBLE_EQ(model._vtri_ratio[0], 0.625);
+    EXPECT_DOUBLE_EQ(model._va_aa_aaa_ratio[0], (pairs > 0 ? 0.3 : 0.2) + 0.625);
+  }
 }
 
 // Every combination of population, environments, epistasis and triplets builds its class of
