@@ -411,6 +411,28 @@ TEST_F(SnpTripleScanTest, DetectionAmongTheModelsLoci) {
   }
 }
 
+// Without the three-dimensional scan the stage only searches the model's loci: no grid, its two
+// texts on the standard output, and the detected triplet is the trait's triplet; in marker mode
+// the records that estimation drops are those missing at any marker of the model.
+TEST_F(SnpTripleScanTest, WithoutTheScanOnlyTheModelsLociAreSearched) {
+  SnpCross cross = DrawnCross(kMarkerMap, 60, {1, 4, 7}, 2.0, 16);
+  cross.genotypes[5][0] = '.';  // record 6 misses marker 1
+  cross.genotypes[9][5] = '.';  // record 10 misses marker 6, which no locus uses
+  std::unique_ptr<data> pop = LoadSnpCross(cross, files, settings);
+  settings.scan_3d = false;
+  OpenSnpT model(pop.get(), settings);
+  model.Prepare(0);
+  model.SetLoci({1}, 4, 7);
+  testing::internal::CaptureStdout();
+  model.map_triplet();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Searching for triplet interaction among single-locus effect QTL...\n"
+            "Searching for triplet interaction complete!\n\n");
+  EXPECT_TRUE(model.GridIntervals3D().empty());
+  EXPECT_EQ(model.TriIntervals()[0], (std::vector<ivector>{{1}, {4}, {7}}));
+  EXPECT_EQ(model.MissObs()[0], (ivector{5}));
+}
+
 // The header of the triplet effect table has 15 cells and 3 more per environment with several
 // environments; the heritability table lists every row's three intervals (chromosome and index) and its shares.
 TEST_F(SnpTripleScanTest, TripletTableTexts) {
