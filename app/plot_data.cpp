@@ -208,6 +208,8 @@ void ReadEpistasis(CPlotData& plot, PlotCursor& in) {
     grid.interval[1] = std::move(y);
     grid.interval[2] = in.KeyedInts("_interval_z");
     ReadGrid(grid, in);
+    // The empty line after the last block; the one after it closes the section.
+    in.SkipEmptyLine();
     plot.m_bHasTripletGrid = true;
     return;
   }

@@ -2,6 +2,7 @@
 // planted QTL, written once per process and marker count and read back from its files.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,12 +29,15 @@ inline const std::string& CrossPrefix(int markers, const std::string& name) {
   config.spacing = markers >= 20000 ? 0.1 : 0.5;
   config.missing_rate = 0.02;
   config.heritability = 0.5;
+  // On chromosomes shorter than 40 cM (the few markers of the triple scan) the QTL sit at a
+  // quarter and in the middle of their chromosome.
+  const double length = (markers / 10 - 1) * config.spacing;
   sim::PlantedQtl first, second;
   first.chromosome = 1;
-  first.position = 20.0;
+  first.position = std::min(20.0, length / 4.0);
   first.additive = 0.5;
   second.chromosome = 6;
-  second.position = 40.0;
+  second.position = std::min(40.0, length / 2.0);
   second.additive = -0.4;
   config.qtl = {first, second};
   const sim::SimulatedCross cross = sim::SimulateCross(config);

@@ -11,6 +11,8 @@
 #include "snp/mk_slct_ge.h"
 #include "snp/mk_slct_i.h"
 #include "snp/mk_slct_i_ge.h"
+#include "snp/mk_slct_t.h"
+#include "snp/mk_slct_t_ge.h"
 
 std::string choose_snp_model(const PopulationFacts& facts, const AnalysisSettings& settings) {
   if (facts.parent_num != 2) throw Error("Invalid marker type for SNP mapping!");
@@ -41,5 +43,7 @@ std::unique_ptr<mk_slct> create_snp_model(const data* pop, const AnalysisSetting
   if (model == "mk_slct_I_GE") return std::make_unique<mk_slct_I_GE>(pop, settings);
   if (model == "mk_slct_D_I") return std::make_unique<mk_slct_D_I>(pop, settings);
   if (model == "mk_slct_D_I_GE") return std::make_unique<mk_slct_D_I_GE>(pop, settings);
+  if (model == "mk_slct_T") return std::make_unique<mk_slct_T>(pop, settings);
+  if (model == "mk_slct_T_GE") return std::make_unique<mk_slct_T_GE>(pop, settings);
   return nullptr;
 }

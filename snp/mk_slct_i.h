@@ -19,6 +19,9 @@
 #include "snp/mk_slct.h"
 #include "snp/pair_grid.h"
 
+struct ScanBackground;
+struct ScanWorker;
+
 class mk_slct_I : public virtual mk_slct {
  public:
   // The complete model of a run; the population stays the caller's.
@@ -111,8 +114,10 @@ class mk_slct_I : public virtual mk_slct {
   void ByEnvironment(int trait, matrix& X) const;
   // One mixed model per trait with the QTL terms of the root (A, with dominance D, each with
   // its environment block when environment) followed by the pair terms: AA of every pair
-  // (then AD, DA, DD with high_order), each with its environment block when environment.
-  void EstimateWithPairs(int precision, bool dominance, bool high_order, bool environment);
+  // (then AD, DA, DD with high_order), each with its environment block when environment, and
+  // then the terms of after when given.
+  void EstimateWithPairs(int precision, bool dominance, bool high_order, bool environment,
+                         const ExtraTerms* after = nullptr);
   // The pair heritabilities of a trait (q^2(aa) = aa^2 Va^2 / V(P); q^2(ad), q^2(da), q^2(dd)
   // with the dominance variance) and the totals V(I)/V(P), V(A+AA)/V(P).
   void CalcuEpiHerit(int trait);
@@ -130,6 +135,23 @@ class mk_slct_I : public virtual mk_slct {
 
   // The scan of one trait: test of every pair of scan intervals, each row interval one task.
   void ScanTrait(int trait, const std::vector<ivector>& orders, long long& progress);
+
+  // ---- The tests of the multi-locus scans, on one worker's scratch space ----
+  // The additive and dominance columns of every test point of every scan interval (in marker
+  // mode of its left marker only), [interval][point].
+  void PointCoefficients(int trait, std::vector<std::vector<dvector>>& a_points,
+                         std::vector<std::vector<dvector>>& d_points) const;
+  // The worker's background over the observations not listed in drop, built anew when its
+  // drop list differs: the design and QTL blocks (and with_pairs the pair blocks), fitted, and
+  // with permutation orders the residual responses of every order.
+  ScanBackground& UseBackground(ScanWorker& worker, int trait, const ivector& drop,
+                                const std::vector<ivector>& orders, bool with_pairs) const;
+  // The test of block X against the background into cell: at once without permutations (P
+  // and F kept in the worker's task), else queued for the next pass over the responses.
+  void TestCell(ScanWorker& worker, ScanBackground& background, const matrix& X,
+                double& cell) const;
+  // The F values of the queued tests; the permuted ones raise the worker's maxima.
+  void FlushTests(ScanWorker& worker) const;
 
   // ---- The grid and the scan results, per trait ----
   std::vector<std::vector<ivector>> _grid_interval_2d;

@@ -40,7 +40,7 @@ void mk_slct_I::SizeEpiEffects(bool high_order, bool environment) {
 // environment block when environment; the mixed model counts its terms back from the last
 // one pushed, so the terms of the QTL, pushed before them, are read with their number added.
 void mk_slct_I::EstimateWithPairs(int precision, bool dominance, bool high_order,
-                                  bool environment) {
+                                  bool environment, const ExtraTerms* after) {
   SizeEpiEffects(high_order, environment);
   const int kinds = high_order ? 4 : 1;
   const int parts = environment ? 2 : 1;
@@ -52,6 +52,8 @@ void mk_slct_I::EstimateWithPairs(int precision, bool dominance, bool high_order
   std::vector<std::vector<dvector>>* const env_se[] = {&_aae_se, &_ade_se, &_dae_se, &_dde_se};
   std::vector<std::vector<dvector>>* const env_p[] = {&_aae_p, &_ade_p, &_dae_p, &_dde_p};
 
+  // The number of the further terms pushed after the pairs of the current trait.
+  int after_num = 0;
   ExtraTerms pairs;
   pairs.push = [&](mixed_model& model, int t) {
     const int epi_num = static_cast<int>(_epi_interval[t][0].size());
@@ -81,11 +83,12 @@ void mk_slct_I::EstimateWithPairs(int precision, bool dominance, bool high_order
         }
       }
     }
-    return kinds * parts * epi_num;
+    after_num = after != nullptr ? after->push(model, t) : 0;
+    return kinds * parts * epi_num + after_num;
   };
   pairs.read = [&](mixed_model& model, int t) {
     const int epi_num = _epi_num[t];
-    const int total = kinds * parts * epi_num;
+    const int total = kinds * parts * epi_num + after_num;
     dvector e, s, p;
     for (int kind = 0; kind < kinds; ++kind) {
       (*eff[kind])[t].assign(epi_num, 0.0);
@@ -109,6 +112,7 @@ void mk_slct_I::EstimateWithPairs(int precision, bool dominance, bool high_order
         }
       }
     }
+    if (after != nullptr) after->read(model, t);
   };
   EstimateSingleLocus(precision, dominance, environment, &pairs);
 }

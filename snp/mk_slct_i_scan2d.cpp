@@ -19,65 +19,15 @@
 #include "population/data.h"
 #include "selection/permutation_f_test.h"
 #include "snp/mk_slct_i.h"
+#include "snp/scan_worker.h"
 
 namespace {
 
 // The most grid cells a trait's scan may hold (about 800 MB of F values).
 constexpr double kMaxGridCells = 1e8;
 
-// Pair-test columns that one pass over the permuted responses takes.
+// Test columns that one pass over the permuted responses takes.
 constexpr int kBatchColumns = 64;
-
-// The background of pair tests over the observations not listed in drop: the trait's design
-// blocks and QTL blocks, fitted; with permutations also the residual responses of the observed
-// and the permuted orders, and the rank of the background that the F values are corrected by.
-struct PairBackground {
-  bool built = false;
-  ivector drop;
-  std::vector<matrix> qtl;  // the QTL blocks without the dropped observations
-  std::unique_ptr<Hend3_ST> test;
-  double rank = 0.0;
-  dvector y;
-  PermutationFTest responses;
-};
-
-// What the tests of one row interval leave: P and F of every test in test order (runs without
-// permutations) and the degrees of freedom of its last test.
-struct RowTests {
-  dvector p;
-  dvector f;
-  bool tested = false;
-  double df1 = 0.0;
-  double df2 = 0.0;
-};
-
-// The scratch space of one worker of the scan.
-struct PairWorker {
-  PairBackground background;
-  PermutationFTest::Workspace work;
-  std::vector<matrix> batch;
-  std::vector<dvector> f_all;
-  dvector df1, df2;
-  std::vector<double*> cells;
-  int pending = 0;
-  RowTests* row = nullptr;
-  dvector maxima;
-  matrix X, short_X;
-  // The permutation orders shortened by each count of dropped observations.
-  std::map<int, std::vector<ivector>> orders_without;
-};
-
-// The index of the first axis point of every scan interval (-1 for an interval without a
-// point on the axis).
-ivector FirstPoints(const ivector& axis, const ivector& intervals) {
-  ivector first(intervals.size(), -1);
-  std::size_t point = 0;
-  for (std::size_t k = 0; k < intervals.size(); ++k) {
-    while (point < axis.size() && axis[point] < intervals[k]) ++point;
-    if (point < axis.size() && axis[point] == intervals[k]) first[k] = static_cast<int>(point);
-  }
-  return first;
-}
 
 }  // namespace
 
@@ -137,24 +87,11 @@ void mk_slct_I::partial_2D_scan() {
   }
 }
 
-void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& progress) {
-  const int permu_num = std::max(_permu_num, 0);
-  const bool permuted = permu_num > 0;
-  const int rows = _interval_num - 1;
-  const ivector row_first = FirstPoints(_grid_interval_2d[t][0], _intervals);
-  const ivector column_first = FirstPoints(_grid_interval_2d[t][1], _intervals);
-  PairGrid& grid = _f_grid_2d[t];
-
-  const int threads = ThreadCount();
-  const int workers = task_workers(rows, threads);
-  std::vector<PairWorker> space(workers);
-  for (PairWorker& worker : space) worker.maxima.assign(permu_num, 0.0);
-  std::vector<RowTests> row_tests(rows);
-
-  // The coefficient columns of every test point of every scan interval (in marker mode its
-  // left marker), computed once for all its pairs.
-  std::vector<std::vector<dvector>> a_points(_interval_num), d_points(_interval_num);
-  parallel_for(_interval_num, threads, [&](int first, int last) {
+void mk_slct_I::PointCoefficients(int t, std::vector<std::vector<dvector>>& a_points,
+                                  std::vector<std::vector<dvector>>& d_points) const {
+  a_points.assign(_interval_num, std::vector<dvector>());
+  d_points.assign(_interval_num, std::vector<dvector>());
+  parallel_for(_interval_num, ThreadCount(), [&](int first, int last) {
     dvector points;
     for (int k = first; k < last; ++k) {
       IntervalPoints(_intervals[k], points);
@@ -167,100 +104,124 @@ void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& 
       }
     }
   });
+}
+
+ScanBackground& mk_slct_I::UseBackground(ScanWorker& w, int t, const ivector& drop,
+                                         const std::vector<ivector>& orders,
+                                         bool with_pairs) const {
+  ScanBackground& bg = w.background;
+  if (bg.built && bg.drop == drop) return bg;
+  bg.test.reset();
+  bg.drop = drop;
+  bg.blocks.clear();
+  auto add = [&](const std::vector<matrix>& blocks) {
+    for (const matrix& block : blocks) {
+      bg.blocks.emplace_back();
+      if (drop.empty()) {
+        bg.blocks.back() = block;
+      } else {
+        DelElements(block, drop, bg.blocks.back());
+      }
+    }
+  };
+  add(_qtl_coeff[t]);
+  if (with_pairs) add(_epi_coeff[t]);
+  bg.test = CreateHend3Without(t, drop, 0);
+  for (const matrix& block : bg.blocks) bg.test->PushBackX(block);
+  bg.test->FitBase();
+  if (!orders.empty()) {
+    double reduction = 0.0;
+    bg.test->Reduction(&reduction, &bg.rank);
+    DelElements(_y[t], drop, bg.y);
+    const std::vector<ivector>* kept_orders = &orders;
+    if (!drop.empty()) {
+      const int count = static_cast<int>(drop.size());
+      auto found = w.orders_without.find(count);
+      if (found == w.orders_without.end()) {
+        found = w.orders_without.emplace(count, orders).first;
+        DelPermuObs(found->second, t, count);
+      }
+      kept_orders = &found->second;
+    }
+    bg.responses.Build(*bg.test, bg.y, *kept_orders);
+  }
+  bg.built = true;
+  return bg;
+}
+
+void mk_slct_I::FlushTests(ScanWorker& w) const {
+  if (w.pending == 0) return;
+  const int permu_num = static_cast<int>(w.maxima.size());
+  const ScanBackground& bg = w.background;
+  bg.responses.FValues(w.batch, w.pending, w.work, w.f_all, w.df1, w.df2);
+  for (int k = 0; k < w.pending; ++k) {
+    const double df_residual = w.df2[k];
+    const double df_full = df_residual - bg.rank;
+    const double scale = df_residual > 0.0 && df_full > 0.0 ? df_full / df_residual : 0.0;
+    *w.cells[k] = w.f_all[k][0] * scale;
+    for (int perm = 0; perm < permu_num; ++perm) {
+      const double value = w.f_all[k][perm + 1] * scale;
+      if (value > w.maxima[perm]) w.maxima[perm] = value;
+    }
+    w.task->df1 = w.df1[k];
+    w.task->df2 = df_full;
+  }
+  w.pending = 0;
+}
+
+void mk_slct_I::TestCell(ScanWorker& w, ScanBackground& bg, const matrix& X,
+                         double& cell) const {
+  ScanTaskTests& task = *w.task;
+  task.tested = true;
+  if (w.maxima.empty()) {
+    double f = 0.0;
+    task.p.push_back(bg.test->FTest(X, &f, true));
+    task.f.push_back(f);
+    cell = f;
+    bg.test->GetDF(&task.df1, &task.df2);
+    return;
+  }
+  const int columns = std::max(static_cast<int>(X.size()), 1);
+  const int batch = std::max(1, kBatchColumns / columns);
+  if (static_cast<int>(w.batch.size()) < batch) {
+    w.batch.resize(batch);
+    w.f_all.resize(batch);
+    w.df1.resize(batch);
+    w.df2.resize(batch);
+    w.cells.resize(batch);
+  }
+  matrix& residual = w.batch[w.pending];
+  residual.resize(X.size());
+  for (std::size_t col = 0; col < X.size(); ++col) {
+    residual[col].resize(X[col].size());
+    bg.test->Residual(X[col].data(), residual[col].data());
+  }
+  w.cells[w.pending] = &cell;
+  if (++w.pending == batch) FlushTests(w);
+}
+
+void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& progress) {
+  const int permu_num = std::max(_permu_num, 0);
+  const int rows = _interval_num - 1;
+  const ivector row_first = FirstAxisPoints(_grid_interval_2d[t][0], _intervals);
+  const ivector column_first = FirstAxisPoints(_grid_interval_2d[t][1], _intervals);
+  PairGrid& grid = _f_grid_2d[t];
+
+  const int threads = ThreadCount();
+  const int workers = task_workers(rows, threads);
+  std::vector<ScanWorker> space(workers);
+  for (ScanWorker& worker : space) worker.maxima.assign(permu_num, 0.0);
+  std::vector<ScanTaskTests> row_tests(rows);
+
+  // The coefficient columns of every test point of every scan interval (in marker mode its
+  // left marker), computed once for all its pairs.
+  std::vector<std::vector<dvector>> a_points, d_points;
+  PointCoefficients(t, a_points, d_points);
   std::atomic<long long> tested_pairs{0};
 
-  // The background of the observations not listed in drop, built when the worker's differs.
-  auto use_background = [&](PairWorker& w, const ivector& drop) -> PairBackground& {
-    PairBackground& bg = w.background;
-    if (bg.built && bg.drop == drop) return bg;
-    bg.test.reset();
-    bg.drop = drop;
-    bg.qtl.resize(_qtl_coeff[t].size());
-    for (std::size_t k = 0; k < _qtl_coeff[t].size(); ++k) {
-      if (drop.empty()) {
-        bg.qtl[k] = _qtl_coeff[t][k];
-      } else {
-        DelElements(_qtl_coeff[t][k], drop, bg.qtl[k]);
-      }
-    }
-    bg.test = CreateHend3Without(t, drop, 0);
-    for (const matrix& block : bg.qtl) bg.test->PushBackX(block);
-    bg.test->FitBase();
-    if (permuted) {
-      double reduction = 0.0;
-      bg.test->Reduction(&reduction, &bg.rank);
-      DelElements(_y[t], drop, bg.y);
-      const std::vector<ivector>* kept_orders = &orders;
-      if (!drop.empty()) {
-        const int count = static_cast<int>(drop.size());
-        auto found = w.orders_without.find(count);
-        if (found == w.orders_without.end()) {
-          found = w.orders_without.emplace(count, orders).first;
-          DelPermuObs(found->second, t, count);
-        }
-        kept_orders = &found->second;
-      }
-      bg.responses.Build(*bg.test, bg.y, *kept_orders);
-    }
-    bg.built = true;
-    return bg;
-  };
-
-  // The F values of the pending cells of a worker's batch; the permuted ones raise its maxima.
-  auto flush = [&](PairWorker& w) {
-    if (w.pending == 0) return;
-    const PairBackground& bg = w.background;
-    bg.responses.FValues(w.batch, w.pending, w.work, w.f_all, w.df1, w.df2);
-    for (int k = 0; k < w.pending; ++k) {
-      const double df_residual = w.df2[k];
-      const double df_full = df_residual - bg.rank;
-      const double scale = df_residual > 0.0 && df_full > 0.0 ? df_full / df_residual : 0.0;
-      *w.cells[k] = w.f_all[k][0] * scale;
-      for (int perm = 0; perm < permu_num; ++perm) {
-        const double value = w.f_all[k][perm + 1] * scale;
-        if (value > w.maxima[perm]) w.maxima[perm] = value;
-      }
-      w.row->df1 = w.df1[k];
-      w.row->df2 = df_full;
-    }
-    w.pending = 0;
-  };
-
-  // One test of the block X (over the background's observations) for the grid cell (r, c).
-  auto test_cell = [&](PairWorker& w, PairBackground& bg, const matrix& X, int r, int c) {
-    RowTests& row = *w.row;
-    row.tested = true;
-    double& cell = grid.Cell(r, c);
-    if (!permuted) {
-      double f = 0.0;
-      row.p.push_back(bg.test->FTest(X, &f, true));
-      row.f.push_back(f);
-      cell = f;
-      bg.test->GetDF(&row.df1, &row.df2);
-      return;
-    }
-    const int columns = std::max(static_cast<int>(X.size()), 1);
-    const int batch = std::max(1, kBatchColumns / columns);
-    if (static_cast<int>(w.batch.size()) < batch) {
-      w.batch.resize(batch);
-      w.f_all.resize(batch);
-      w.df1.resize(batch);
-      w.df2.resize(batch);
-      w.cells.resize(batch);
-    }
-    matrix& residual = w.batch[w.pending];
-    residual.resize(X.size());
-    for (std::size_t col = 0; col < X.size(); ++col) {
-      residual[col].resize(X[col].size());
-      bg.test->Residual(X[col].data(), residual[col].data());
-    }
-    w.cells[w.pending] = &cell;
-    if (++w.pending == batch) flush(w);
-  };
-
   auto test_row = [&](int worker, int i) {
-    PairWorker& w = space[worker];
-    w.row = &row_tests[i];
+    ScanWorker& w = space[worker];
+    w.task = &row_tests[i];
     const int a = _intervals[i];
     if (row_first[i] < 0) {
       tested_pairs.fetch_add(_interval_num - 1 - i, std::memory_order_relaxed);
@@ -275,12 +236,13 @@ void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& 
         const std::vector<dvector>& a_column = a_points[k];
         const std::vector<dvector>& d_column = d_points[k];
         if (_walk_mode) {
-          PairBackground& bg = use_background(w, kNoDrop);
+          ScanBackground& bg = UseBackground(w, t, kNoDrop, orders, false);
           for (std::size_t o = 0; o < a_row.size(); ++o) {
             for (std::size_t u = 0; u < a_column.size(); ++u) {
               constr_epi_coeff(t, a, b, a_row[o], d_row[o], a_column[u], d_column[u], w.X);
-              test_cell(w, bg, w.X, row_first[i] + static_cast<int>(o),
-                        column_first[k] + static_cast<int>(u));
+              TestCell(w, bg, w.X,
+                       grid.Cell(row_first[i] + static_cast<int>(o),
+                                 column_first[k] + static_cast<int>(u)));
             }
           }
         } else {
@@ -289,19 +251,20 @@ void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& 
           ivector drop;
           std::set_union(missing.begin(), missing.end(), _miss_obs[t].begin(),
                          _miss_obs[t].end(), std::back_inserter(drop));
-          if (w.background.built && w.background.drop != drop) flush(w);
-          PairBackground& bg = use_background(w, drop);
+          if (w.background.built && w.background.drop != drop) FlushTests(w);
+          ScanBackground& bg = UseBackground(w, t, drop, orders, false);
+          double& cell = grid.Cell(row_first[i], column_first[k]);
           if (drop.empty()) {
-            test_cell(w, bg, w.X, row_first[i], column_first[k]);
+            TestCell(w, bg, w.X, cell);
           } else {
             DelElements(w.X, drop, w.short_X);
-            test_cell(w, bg, w.short_X, row_first[i], column_first[k]);
+            TestCell(w, bg, w.short_X, cell);
           }
         }
       }
       tested_pairs.fetch_add(1, std::memory_order_relaxed);
     }
-    flush(w);
+    FlushTests(w);
   };
 
   const long long trait_start = progress;
@@ -312,7 +275,8 @@ void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& 
   run_tasks(rows, threads, test_row, report);
   report(rows);
 
-  for (const RowTests& row : row_tests) {
+  const bool permuted = permu_num > 0;
+  for (const ScanTaskTests& row : row_tests) {
     if (!row.tested) continue;
     if (!permuted) {
       _p_value_2d[t].insert(_p_value_2d[t].end(), row.p.begin(), row.p.end());
@@ -322,7 +286,7 @@ void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& 
     _df1_2d[t] = row.df1;
     _df2_2d[t] = row.df2;
   }
-  for (const PairWorker& worker : space) {
+  for (const ScanWorker& worker : space) {
     for (int perm = 0; perm < permu_num; ++perm) {
       _permu_max_f_2d[t][perm] = std::max(_permu_max_f_2d[t][perm], worker.maxima[perm]);
     }

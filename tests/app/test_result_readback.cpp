@@ -82,7 +82,12 @@ std::vector<WrittenTrait> WrittenTraits(const std::string& text) {
         key == "_triplet_interaction_effect") {
       trait.sections.push_back(key);
     }
-    if (key == "_plot_triplet") {
+    // The three-locus form of "_plot_epistasis" (its fifth line "_interval_z") is a grid as
+    // "_plot_triplet" is.
+    const bool grid_3d =
+        key == "_plot_triplet" ||
+        (key == "_plot_epistasis" && i + 4 < lines.size() && lines[i + 4].rfind("_interval_z", 0) == 0);
+    if (grid_3d) {
       ++trait.triplet_grids;
       // Eight lines of critical value, axes and distances, then blocks of value lines.
       for (std::size_t r = i + 8; r < lines.size() && !(lines[r].empty() && lines[r - 1].empty());
@@ -93,7 +98,7 @@ std::vector<WrittenTrait> WrittenTraits(const std::string& text) {
     if (key == "_plot_interval" || key == "_plot_marker")
       trait.profile_points = Words(lines[i + 2]).size() - 1;
     if (key == "_plot_QTL") trait.qtl_points = Words(lines[i + 2]).size() - 1;
-    if (key == "_plot_epistasis") {
+    if (key == "_plot_epistasis" && !grid_3d) {
       trait.epi_x = Words(lines[i + 2]).size() - 1;
       trait.epi_y = Words(lines[i + 3]).size() - 1;
     }
@@ -115,8 +120,9 @@ std::vector<WrittenTrait> WrittenTraits(const std::string& text) {
 }
 
 // The report as the result file's blocks describe it: the lines that begin with a plot key and
-// the lines after them up to an empty line (for "_plot_triplet", whose grid blocks are parted by
-// empty lines, up to two empty lines) are left out; every other block is preceded by an empty
+// the lines after them up to an empty line (for "_plot_triplet" and the three-locus
+// "_plot_epistasis", whose grid blocks are parted by empty lines, up to two empty lines) are left
+// out; every other block is preceded by an empty
 // line.
 std::string ExpectedReport(const std::string& text) {
   const std::vector<std::string> lines = Lines(text);
@@ -127,7 +133,9 @@ std::string ExpectedReport(const std::string& text) {
         lines[i].rfind("_plot_interval", 0) == 0 || lines[i].rfind("_plot_marker", 0) == 0 ||
         lines[i].rfind("_plot_QTL", 0) == 0 || lines[i].rfind("_plot_epistasis", 0) == 0 ||
         lines[i].rfind("_plot_triplet", 0) == 0;
-    if (lines[i] == "_plot_triplet") {
+    if (lines[i] == "_plot_triplet" ||
+        (lines[i] == "_plot_epistasis" && i + 4 < lines.size() &&
+         lines[i + 4].rfind("_interval_z", 0) == 0)) {
       while (i < lines.size() && !(lines[i].empty() && lines[i - 1].empty())) ++i;
       ++i;
       continue;

@@ -1,0 +1,244 @@
+// The texts of the SNP triplet model: the triplet effect table and the
+// "_three_SNP_interaction_heritability" table, the variance-components text with the triplet
+// shares, the "_all_peaks_3D" text, the three-dimensional plots and the result file.
+#include <iomanip>
+#include <sstream>
+
+#include "numerics/result_text.h"
+#include "population/data.h"
+#include "snp/mk_slct_t.h"
+
+void mk_slct_T::OutputTexts(int precision, int width) {
+  OutputQtlTexts(precision, width);
+  OutputEpiTexts(precision, width);
+  OutputTriTexts(precision, width);
+  OutputVarComp(precision, width);
+}
+
+void mk_slct_T::OutputTriTexts(int precision, int width) {
+  _tri_text.assign(_trait_num, std::string());
+  for (int t = 0; t < _trait_num; ++t) {
+    if (_tri_num[t] == 0) continue;
+    std::ostringstream text;
+    SetNumberFormat(text, precision);
+    tri_effect_table(text, t, precision, width);
+    tri_heritability(text, t, precision, width);
+    _tri_text[t] = text.str();
+  }
+}
+
+void mk_slct_T::tri_effect_table(std::ostream& out, int trait, int precision, int) {
+  if (_tri_num[trait] == 0) return;
+  const int w = NameWidth();
+  const int v = precision + 8;
+  tri_effect_head(out, trait, w, v);
+  std::ostringstream row;
+  SetNumberFormat(row, precision);
+  for (int i = 0; i < _tri_num[trait]; ++i) {
+    row.str(std::string());
+    for (int side = 0; side < 3; ++side) {
+      OutputQtlPos(_tri_interval[trait][side][i], _tri_pos[trait][side][i], row, w, v, true);
+    }
+    OutputEffect(_aaa_eff[trait][i], _aaa_se[trait][i], _aaa_p[trait][i], row, precision, v);
+    if (_env_num > 1) {
+      OutputEffects(_aaae_eff[trait][i], _aaae_se[trait][i], _aaae_p[trait][i], row, precision,
+                    v);
+    }
+    _tri_rows[trait].push_back(1);
+    out << row.str() << ";\n";
+    ++_tri_row_num[trait];
+  }
+}
+
+void mk_slct_T::tri_effect_head(std::ostream& out, int, int w, int v) {
+  for (const char* locus : {"i", "j", "k"}) {
+    const std::string id(locus);
+    out << std::setw(10) << "QTL_" + id << std::setw(w) << "interval_" + id << std::setw(12)
+        << "position_" + id << std::setw(15) << "range_" + id;
+  }
+  out << std::setw(v) << "AAA" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
+  if (_env_num > 1) {
+    for (int env = 1; env <= _env_num; ++env) {
+      out << std::setw(v) << "AAAE" + std::to_string(env) << std::setw(12) << "SE"
+          << std::setw(12) << "P-Value";
+    }
+  }
+  out << "\n";
+}
+
+void mk_slct_T::tri_heritability(std::ostream& out, int trait, int, int width) {
+  const int w = NameWidth();
+  if (_tri_row_num[trait] > 0) {
+    out << "_three_SNP_interaction_heritability\n";
+    out << std::setw(w) << "SNP_i" << std::setw(w) << "SNP_j" << std::setw(w) << "SNP_k"
+        << std::setw(width) << "q^2(aaa)";
+    if (_env_num > 1) {
+      out << std::setw(width) << "q^2(aaae)";
+      for (int env = 1; env <= _env_num; ++env) {
+        out << std::setw(width) << "q^2(aaae" + std::to_string(env) + ")";
+      }
+    }
+    out << "\n";
+  }
+  for (int i = 0; i < _tri_num[trait]; ++i) {
+    if (i >= static_cast<int>(_tri_rows[trait].size()) || _tri_rows[trait][i] == 0) continue;
+    for (int side = 0; side < 3; ++side) OutputInterval(out, w, _tri_interval[trait][side][i]);
+    out << std::setw(width) << _aaa_herit[trait][i];
+    if (_env_num != 1) {
+      for (double share : _aaae_herit[trait][i]) out << std::setw(width) << share;
+    }
+    out << "\n";
+  }
+}
+
+void mk_slct_T::OutputVarComp(int precision, int width) {
+  _var_comp_text.resize(_trait_num);
+  for (int t = 0; t < _trait_num; ++t) {
+    std::ostringstream text;
+    SetNumberFormat(text, precision);
+    VarCompLines(text, t, width);
+    const bool qtl = _effect_row_num[t] > 0;
+    const bool pairs = _epi_row_num[t] > 0;
+    const bool triplets = _tri_row_num[t] > 0;
+    const bool envs = _env_num > 1;
+    if (qtl) text << std::setw(width) << "V(A)/V(P)";
+    if (pairs) text << std::setw(width) << "V(I)/V(P)" << std::setw(width) << "V(A+AA)/V(P)";
+    if (triplets) {
+      text << std::setw(width) << "V(T)/V(P)" << std::setw(width) << "V(A+AA+AAA)/V(P)";
+    }
+    if (envs && qtl) text << std::setw(width) << "V(AE)/V(P)";
+    if (envs && pairs) {
+      text << std::setw(width) << "V(IE)/V(P)" << std::setw(width) << "V(AE+AAE)/V(P)";
+    }
+    if (envs && triplets) {
+      text << std::setw(width) << "V(TE)/V(P)" << std::setw(width) << "V(AE+AAE+AAAE)/V(P)";
+    }
+    text << "\n";
+    if (qtl) text << std::setw(width) << _va_ratio[t];
+    if (pairs) text << std::setw(width) << _vi_ratio[t] << std::setw(width) << _va_aa_ratio[t];
+    if (triplets) {
+      text << std::setw(width) << _vtri_ratio[t] << std::setw(width) << _va_aa_aaa_ratio[t];
+    }
+    if (envs && qtl) text << std::setw(width) << _vae_ratio[t];
+    if (envs && pairs) {
+      text << std::setw(width) << _vie_ratio[t] << std::setw(width) << _vae_aae_ratio[t];
+    }
+    if (envs && triplets) {
+      text << std::setw(width) << _vtrie_ratio[t] << std::setw(width) << _vae_aae_aaae_ratio[t];
+    }
+    text << "\n";
+    _var_comp_text[t] = text.str();
+  }
+}
+
+void mk_slct_T::all_peaks_3D(int precision) {
+  const int w = NameWidth();
+  const int v = precision + 8;
+  for (int t = 0; t < _trait_num; ++t) {
+    const std::vector<ivector>& interval = _all_peak_interval_3d[t];
+    if (interval[0].empty()) {
+      _all_peaks_text_3d.emplace_back();
+      continue;
+    }
+    std::ostringstream text;
+    SetNumberFormat(text, precision);
+    text << "_all_peaks_3D\n";
+    text << "_critical_value " << std::setprecision(2) << _critical_f_3d[t] << "\n";
+    text << std::setprecision(precision);
+    for (const char* locus : {"i", "j", "k"}) {
+      const std::string id(locus);
+      text << std::setw(10) << "QTL_" + id << std::setw(w) << "interval_" + id << std::setw(12)
+           << "position_" + id;
+    }
+    text << "\n";
+    for (std::size_t i = 0; i < interval[0].size(); ++i) {
+      for (int side = 0; side < 3; ++side) {
+        OutputQtlPos(interval[side][i], _all_peak_pos_3d[t][side][i], text, w, v, false);
+      }
+      const double f = _f_grid_3d[t].At(_all_peak_idx_3d[t][0][i], _all_peak_idx_3d[t][1][i],
+                                        _all_peak_idx_3d[t][2][i]);
+      text << std::setprecision(2) << std::setw(10) << f << std::setprecision(precision) << "\n";
+    }
+    text << "\n";
+    _all_peaks_text_3d.push_back(text.str());
+  }
+}
+
+// The map of interval triples of the interval route holds no test in the SNP models; its
+// section is kept with the critical value 0 and without the block of zeros, which would grow
+// with the ninth power of the number of scan intervals.
+void mk_slct_T::OutputPlotInteraction3D(int, std::ostream& out) const {
+  out << "_plot_interval_triplet_interaction\n";
+  out << "_critical_value " << 0 << "\n\n";
+}
+
+// The F grid of the triple scan, one block per point of the first axis (z), one line per point
+// of the second axis (y) with the values along the third axis (x); cells that hold no test are
+// written as 0. The values are written as they are read, without a copy of the cube.
+void mk_slct_T::OutputPlotEpistasis3D(int trait, std::ostream& out) const {
+  if (trait >= static_cast<int>(_grid_interval_3d.size()) ||
+      _grid_interval_3d[trait].empty()) {
+    return;
+  }
+  const std::vector<ivector>& axis = _grid_interval_3d[trait];
+  const std::vector<dvector>& dist = _grid_dist_3d[trait];
+  out << "_plot_epistasis\n";
+  out << "_critical_value " << _critical_f_3d[trait] << "\n";
+  const char* names[] = {"x", "y", "z"};
+  for (int name = 0; name < 3; ++name) {
+    out << "_interval_" << names[name] << " ";
+    for (int interval : axis[2 - name]) out << interval << " ";
+    out << ";\n";
+  }
+  for (int name = 0; name < 3; ++name) {
+    out << "_distance_" << names[name] << " ";
+    for (double d : dist[2 - name]) out << d << " ";
+    out << ";\n";
+  }
+  const TripleGrid& grid = _f_grid_3d[trait];
+  for (int x = 0; x < grid.Size(0); ++x) {
+    for (int y = 0; y < grid.Size(1); ++y) {
+      for (int z = 0; z < grid.Size(2); ++z) out << grid.At(x, y, z) << " ";
+      out << ";\n";
+    }
+    out << "\n";
+  }
+  out << "\n";
+}
+
+void mk_slct_T::OutputResult(std::ostream& out, int, int, bool, bool plots) {
+  out << "// Result file of Coravel\n\n\n";
+  for (int t = 0; t < _trait_num; ++t) {
+    out << "_trait " << t + 1 << " " << _data->TraitName(t) << "\n\n";
+    if (plots) {
+      OutputPlotInterval(t, out, 4);
+      if (_settings.scan_2d) OutputPlotInteraction(t, out);
+      if (_settings.scan_3d) OutputPlotInteraction3D(t, out);
+      OutputPlotQtl(t, out, 4);
+      if (_settings.scan_2d) OutputPlotEpistasis(t, out);
+      if (_settings.scan_3d) OutputPlotEpistasis3D(t, out);
+    }
+    if (_effect_row_num[t] > 0 || _epi_row_num[t] > 0 || _tri_row_num[t] > 0) {
+      out << _var_comp_text[t] << "\n";
+    }
+    if (_effect_row_num[t] > 0) {
+      if (_settings.show_all_peaks) out << _all_peaks_text[t];
+      out << _qtl_text[t] << "\n";
+    }
+    if (_epi_row_num[t] > 0) {
+      if (_settings.show_all_peaks && t < static_cast<int>(_all_peaks_text_2d.size())) {
+        out << _all_peaks_text_2d[t];
+      }
+      out << _epi_text[t] << "\n";
+    }
+    if (_tri_row_num[t] > 0) {
+      if (_settings.show_all_peaks && t < static_cast<int>(_all_peaks_text_3d.size())) {
+        out << _all_peaks_text_3d[t];
+      }
+      out << _tri_text[t] << "\n";
+    }
+    if (_settings.superior_prediction) out << _superior_text[t] << "\n";
+    if (_settings.individual_genotype) out << _ind_geno_text[t] << "\n";
+  }
+  if (_settings.write_config) OutputConfig(out, 2);
+}

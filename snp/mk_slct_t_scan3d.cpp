@@ -1,0 +1,169 @@
+// The three-dimensional SNP scan: an F test of the additive-by-additive-by-additive interaction
+// of every triple of scan intervals against the trait's design blocks, QTL and epistatic pairs,
+// at every triple of test points (walk mode) or once at the three left markers without the
+// records any of them misses (marker mode), with the permutation maxima of the genome-wide
+// threshold.
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cassert>
+#include <iterator>
+
+#include "numerics/hend3.h"
+#include "numerics/parallel.h"
+#include "numerics/parallel_tasks.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+#include "snp/mk_slct_t.h"
+#include "snp/scan_worker.h"
+
+void mk_slct_T::init_grid_3D(int trait) {
+  std::vector<ivector>& axis = _grid_interval_3d[trait];
+  std::vector<dvector>& dist = _grid_dist_3d[trait];
+  axis.assign(3, ivector());
+  dist.assign(3, dvector());
+  dvector points;
+  // Axis 1: every scan interval but the last two; axis 2: every one but the first and the
+  // last; axis 3: every one but the first two.
+  for (int side = 0; side < 3; ++side) {
+    for (int k = side; k < _interval_num - 2 + side; ++k) {
+      IntervalPoints(_intervals[k], points);
+      for (double pos : points) {
+        axis[side].push_back(_intervals[k]);
+        dist[side].push_back(pos);
+      }
+    }
+  }
+  _f_grid_3d[trait].Assign(axis[0], axis[1], axis[2]);
+}
+
+// Trait after trait, the permuted record orders are drawn from the one random stream, then the
+// triples are tested on all threads, the triples that one pair of first and second interval
+// opens forming one task. Every task writes its own grid cells and keeps its P values apart,
+// and the permutation maxima are kept per worker and joined by taking the maximum, so the
+// results are the same bits for any thread count.
+void mk_slct_T::partial_3D_scan() {
+  const long long triples = ScanTripleCount();
+  SendStatusText("Partial 3D genome scan for triplet interaction");
+  SendRunStatus(RUNSTATUS_RANGE, _trait_num * triples);
+
+  const int permu_num = std::max(_permu_num, 0);
+  _grid_interval_3d.assign(_trait_num, std::vector<ivector>());
+  _grid_dist_3d.assign(_trait_num, std::vector<dvector>());
+  _f_grid_3d.assign(_trait_num, TripleGrid());
+  _df1_3d.assign(_trait_num, 0.0);
+  _df2_3d.assign(_trait_num, 0.0);
+  _permu_max_f_3d.assign(permu_num > 0 ? _trait_num : 0, dvector(permu_num, 0.0));
+  _p_value_3d.assign(permu_num > 0 ? 0 : _trait_num, dvector());
+  _f_tested_3d.assign(permu_num > 0 ? 0 : _trait_num, dvector());
+  if (triples <= 0) return;
+
+  long long progress = 0;
+  for (int t = 0; t < _trait_num; ++t) {
+    std::vector<ivector> orders;
+    if (permu_num > 0) _data->GenertPermuSeq(t, orders, permu_num);
+    init_grid_3D(t);
+    ScanTrait3D(t, orders, progress);
+  }
+}
+
+void mk_slct_T::ScanTrait3D(int t, const std::vector<ivector>& orders, long long& progress) {
+  const int permu_num = std::max(_permu_num, 0);
+  const int n = _interval_num;
+  const ivector first_x = FirstAxisPoints(_grid_interval_3d[t][0], _intervals);
+  const ivector first_y = FirstAxisPoints(_grid_interval_3d[t][1], _intervals);
+  const ivector first_z = FirstAxisPoints(_grid_interval_3d[t][2], _intervals);
+  TripleGrid& grid = _f_grid_3d[t];
+
+  // The tasks: every pair (i, j) of first and second scan interval, in the order of the
+  // triples they open.
+  std::vector<std::array<int, 2>> tasks;
+  for (int i = 0; i < n - 2; ++i) {
+    for (int j = i + 1; j < n - 1; ++j) tasks.push_back({i, j});
+  }
+  const int task_num = static_cast<int>(tasks.size());
+  const int threads = ThreadCount();
+  const int workers = task_workers(task_num, threads);
+  std::vector<ScanWorker> space(workers);
+  for (ScanWorker& worker : space) worker.maxima.assign(permu_num, 0.0);
+  std::vector<ScanTaskTests> task_tests(task_num);
+
+  std::vector<std::vector<dvector>> a_points, d_points;
+  PointCoefficients(t, a_points, d_points);
+  std::atomic<long long> tested_triples{0};
+
+  auto test_pair = [&](int worker, int index) {
+    ScanWorker& w = space[worker];
+    w.task = &task_tests[index];
+    const int i = tasks[index][0], j = tasks[index][1];
+    if (first_x[i] < 0 || first_y[j] < 0) {
+      tested_triples.fetch_add(n - 1 - j, std::memory_order_relaxed);
+      return;
+    }
+    static const ivector kNoDrop;
+    const int a = _intervals[i], b = _intervals[j];
+    for (int k = j + 1; k < n; ++k) {
+      const int c = _intervals[k];
+      if (first_z[k] >= 0) {
+        if (_walk_mode) {
+          ScanBackground& bg = UseBackground(w, t, kNoDrop, orders, true);
+          for (std::size_t o = 0; o < a_points[i].size(); ++o) {
+            for (std::size_t u = 0; u < a_points[j].size(); ++u) {
+              for (std::size_t v = 0; v < a_points[k].size(); ++v) {
+                constr_tri_coeff(t, a, b, c, a_points[i][o], d_points[i][o], a_points[j][u],
+                                 d_points[j][u], a_points[k][v], d_points[k][v], w.X);
+                TestCell(w, bg, w.X,
+                         grid.Cell(first_x[i] + static_cast<int>(o),
+                                   first_y[j] + static_cast<int>(u),
+                                   first_z[k] + static_cast<int>(v)));
+              }
+            }
+          }
+        } else {
+          const ivector missing =
+              constr_tri_coeff(t, a, b, c, a_points[i][0], d_points[i][0], a_points[j][0],
+                               d_points[j][0], a_points[k][0], d_points[k][0], w.X);
+          ivector drop;
+          std::set_union(missing.begin(), missing.end(), _miss_obs[t].begin(),
+                         _miss_obs[t].end(), std::back_inserter(drop));
+          if (w.background.built && w.background.drop != drop) FlushTests(w);
+          ScanBackground& bg = UseBackground(w, t, drop, orders, true);
+          double& cell = grid.Cell(first_x[i], first_y[j], first_z[k]);
+          if (drop.empty()) {
+            TestCell(w, bg, w.X, cell);
+          } else {
+            DelElements(w.X, drop, w.short_X);
+            TestCell(w, bg, w.short_X, cell);
+          }
+        }
+      }
+      tested_triples.fetch_add(1, std::memory_order_relaxed);
+    }
+    FlushTests(w);
+  };
+
+  const long long trait_start = progress;
+  auto report = [&](int) {
+    const long long done = tested_triples.load(std::memory_order_relaxed);
+    while (progress < trait_start + done) SendRunStatus(RUNSTATUS_POSITION, ++progress);
+  };
+  run_tasks(task_num, threads, test_pair, report);
+  report(task_num);
+
+  const bool permuted = permu_num > 0;
+  for (const ScanTaskTests& task : task_tests) {
+    if (!task.tested) continue;
+    if (!permuted) {
+      _p_value_3d[t].insert(_p_value_3d[t].end(), task.p.begin(), task.p.end());
+      _f_tested_3d[t].insert(_f_tested_3d[t].end(), task.f.begin(), task.f.end());
+    }
+    // The degrees of freedom of the trait's last triple test.
+    _df1_3d[t] = task.df1;
+    _df2_3d[t] = task.df2;
+  }
+  for (const ScanWorker& worker : space) {
+    for (int perm = 0; perm < permu_num; ++perm) {
+      _permu_max_f_3d[t][perm] = std::max(_permu_max_f_3d[t][perm], worker.maxima[perm]);
+    }
+  }
+}

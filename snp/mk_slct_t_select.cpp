@@ -1,0 +1,264 @@
+// From the F grids of the triple scan to interacting triplets: the genome-wide critical F of
+// every trait, the peaks of the grid within the filtration window, the triplets that an
+// epistatic pair forms with a further locus of the model, stepwise selection among all
+// candidates and, in marker mode, the records left out of effect estimation.
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <iterator>
+#include <utility>
+
+#include "numerics/critical_value.h"
+#include "numerics/hend3.h"
+#include "numerics/peaks.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+#include "snp/mk_slct_t.h"
+
+namespace {
+
+void MergeInto(ivector& set, const ivector& more) {
+  ivector merged;
+  std::set_union(set.begin(), set.end(), more.begin(), more.end(), std::back_inserter(merged));
+  set.swap(merged);
+}
+
+// Whether cell `at` of the grid is a local maximum of F within the box [low, high] of the three
+// axes: no cell of the box has a strictly greater F. Every cell of the 3 x 3 x 3 cube around it
+// lies in the box, so the cube is read first: a cell exceeded there is no peak, and only the
+// maxima of their cube pay for reading the whole box.
+bool IsBoxPeak(const TripleGrid& grid, const std::array<int, 3>& at,
+               const std::array<int, 3>& low, const std::array<int, 3>& high) {
+  const double f = grid.At(at[0], at[1], at[2]);
+  std::array<int, 3> near_low{}, near_high{};
+  for (int d = 0; d < 3; ++d) {
+    near_low[d] = std::max(low[d], at[d] - 1);
+    near_high[d] = std::min(high[d], at[d] + 1);
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::array<int, 3>& lo = pass == 0 ? near_low : low;
+    const std::array<int, 3>& hi = pass == 0 ? near_high : high;
+    for (int x = lo[0]; x <= hi[0]; ++x) {
+      for (int y = lo[1]; y <= hi[1]; ++y) {
+        for (int z = lo[2]; z <= hi[2]; ++z) {
+          if (grid.At(x, y, z) > f) return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void mk_slct_T::critical_value_3D() {
+  _critical_p_3d.assign(_trait_num, 0.0);
+  _critical_f_3d.assign(_trait_num, 0.0);
+  static const dvector kNone;
+  const bool permuted = _permu_num > 0;
+  for (int t = 0; t < _trait_num; ++t) {
+    if (ScanTripleCount() <= 0) continue;
+    CriticalValue::OfScan(_permu_num, permuted ? _permu_max_f_3d[t] : kNone,
+                          permuted ? kNone : _p_value_3d[t], permuted ? kNone : _f_tested_3d[t],
+                          _settings.sl_putative, _df1_3d[t], _df2_3d[t], kTooFewPermutations,
+                          &_critical_f_3d[t], &_critical_p_3d[t]);
+  }
+}
+
+// A cell of F at least 1 (and reaching the critical F when asked) that no cell of the box of W
+// grid points on either side along every axis exceeds, the box cut at the segment ends of each
+// axis; W is the filtration window over the walk speed. Untested cells count as F 0, so only
+// the stored cells can be peaks.
+void mk_slct_T::find_peaks_3D(std::vector<std::vector<ivector>>& idx,
+                              std::vector<std::vector<ivector>>& intervals,
+                              std::vector<std::vector<dvector>>& positions,
+                              bool significant_only) const {
+  const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
+  idx.assign(_trait_num, std::vector<ivector>(3));
+  intervals.assign(_trait_num, std::vector<ivector>(3));
+  positions.assign(_trait_num, std::vector<dvector>(3));
+  for (int t = 0; t < _trait_num; ++t) {
+    if (ScanTripleCount() <= 0 || t >= static_cast<int>(_f_grid_3d.size())) continue;
+    const TripleGrid& grid = _f_grid_3d[t];
+    if (grid.Empty()) continue;
+    const std::vector<ivector>& axis = _grid_interval_3d[t];
+    std::array<ivector, 3> low, high;
+    for (int d = 0; d < 3; ++d) {
+      const int size = grid.Size(d);
+      low[d].assign(size, 0);
+      high[d].assign(size, 0);
+      for (int i = 0; i < size; ++i) PeakWindow(axis[d], i, window, &low[d][i], &high[d][i]);
+    }
+    for (int x = 0; x < grid.Size(0); ++x) {
+      for (int y = grid.FirstSecond(x); y < grid.Size(1); ++y) {
+        for (int z = grid.FirstThird(y); z < grid.Size(2); ++z) {
+          const double f = grid.At(x, y, z);
+          if (!(f >= 1.0)) continue;
+          if (significant_only && !CriticalValue::Reaches(f, _critical_f_3d[t])) continue;
+          if (!IsBoxPeak(grid, {x, y, z}, {low[0][x], low[1][y], low[2][z]},
+                         {high[0][x], high[1][y], high[2][z]})) {
+            continue;
+          }
+          const int at[3] = {x, y, z};
+          for (int d = 0; d < 3; ++d) {
+            idx[t][d].push_back(at[d]);
+            intervals[t][d].push_back(axis[d][at[d]]);
+            positions[t][d].push_back(_grid_dist_3d[t][d][at[d]]);
+          }
+        }
+      }
+    }
+  }
+}
+
+std::vector<bool> mk_slct_T::SelectTriplets(int trait, const std::vector<matrix>& candidates,
+                                            const ivector& drop) const {
+  std::vector<matrix> background;
+  auto shortened = [&drop](const matrix& block) {
+    matrix out;
+    if (drop.empty()) return block;
+    mk_slct::DelElements(block, drop, out);
+    return out;
+  };
+  for (const matrix& block : _qtl_coeff[trait]) background.push_back(shortened(block));
+  for (const matrix& block : _epi_coeff[trait]) background.push_back(shortened(block));
+  std::vector<matrix> tested;
+  tested.reserve(candidates.size());
+  for (const matrix& block : candidates) tested.push_back(shortened(block));
+  std::unique_ptr<Hend3_ST> test = CreateHend3Without(trait, drop, 0);
+  for (const matrix& block : background) test->PushBackX(block);
+  const int m = static_cast<int>(candidates.size());
+  return SelectStepwise(*test, tested, CriticalValue::PerTestLevel(_settings.sl_putative, m));
+}
+
+// The loci of the trait's model are the scan intervals of its QTL and of both loci of every
+// epistatic pair, each once, at the position of its first occurrence (QTL first, then the pairs
+// in order); every pair forms a candidate with each locus neither on nor next to its two
+// intervals, and stepwise selection at 1 - (1 - sl_putative)^(1/m) over the design, QTL and
+// pair blocks keeps the detected triplets, each stored with its loci in map order.
+void mk_slct_T::detect_triplet() {
+  _detected_tri_interval.assign(_trait_num, std::vector<ivector>());
+  _detected_tri_pos.assign(_trait_num, std::vector<dvector>());
+  for (int t = 0; t < _trait_num; ++t) {
+    const int p = static_cast<int>(_epi_interval[t][0].size());
+    if (p == 0) continue;
+    std::vector<std::pair<int, double>> loci;
+    auto add_locus = [&](int interval, double pos) {
+      for (const auto& locus : loci) {
+        if (locus.first == interval) return;
+      }
+      loci.emplace_back(interval, _walk_mode ? pos : 0.0);
+    };
+    for (std::size_t q = 0; q < _qtl_interval[t].size(); ++q) {
+      add_locus(_qtl_interval[t][q], _qtl_pos[t][q]);
+    }
+    for (int k = 0; k < p; ++k) {
+      add_locus(_epi_interval[t][0][k], _epi_pos[t][0][k]);
+      add_locus(_epi_interval[t][1][k], _epi_pos[t][1][k]);
+    }
+    std::stable_sort(loci.begin(), loci.end(),
+                     [](const auto& u, const auto& v) { return u.first < v.first; });
+    if (loci.size() < 3) continue;
+    _detected_tri_interval[t].assign(3, ivector());
+    _detected_tri_pos[t].assign(3, dvector());
+    SendStatusText("Detecting triplet interaction among QTLs for trait " + _data->TraitName(t));
+
+    std::vector<matrix> candidates;
+    std::vector<std::array<std::pair<int, double>, 3>> members;
+    ivector drop;
+    dvector a_i, d_i, a_j, d_j, a_l, d_l;
+    for (int k = 0; k < p; ++k) {
+      const int i = _epi_interval[t][0][k], j = _epi_interval[t][1][k];
+      const double pos_i = _walk_mode ? _epi_pos[t][0][k] : 0.0;
+      const double pos_j = _walk_mode ? _epi_pos[t][1][k] : 0.0;
+      CalcuPosCoeffA(a_i, t, i, pos_i);
+      CalcuPosCoeffD(d_i, t, i, pos_i);
+      CalcuPosCoeffA(a_j, t, j, pos_j);
+      CalcuPosCoeffD(d_j, t, j, pos_j);
+      for (const auto& [l, pos_l] : loci) {
+        if (std::abs(l - i) <= 1 || std::abs(l - j) <= 1) continue;
+        CalcuPosCoeffA(a_l, t, l, pos_l);
+        CalcuPosCoeffD(d_l, t, l, pos_l);
+        candidates.emplace_back();
+        MergeInto(drop, constr_tri_coeff(t, i, j, l, a_i, d_i, a_j, d_j, a_l, d_l,
+                                         candidates.back()));
+        std::array<std::pair<int, double>, 3> triplet = {
+            std::make_pair(i, pos_i), std::make_pair(j, pos_j), std::make_pair(l, pos_l)};
+        std::stable_sort(triplet.begin(), triplet.end(),
+                         [](const auto& u, const auto& v) { return u.first < v.first; });
+        members.push_back(triplet);
+      }
+    }
+    if (candidates.empty()) continue;
+    MergeInto(drop, _miss_obs[t]);
+    const std::vector<bool> chosen = SelectTriplets(t, candidates, drop);
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+      if (!chosen[c]) continue;
+      for (int side = 0; side < 3; ++side) {
+        _detected_tri_interval[t][side].push_back(members[c][side].first);
+        _detected_tri_pos[t][side].push_back(members[c][side].second);
+      }
+    }
+  }
+}
+
+void mk_slct_T::insert_detected_triplets() {
+  if (!_settings.scan_3d) {
+    _tri_interval.assign(_trait_num, std::vector<ivector>(3));
+    _tri_pos.assign(_trait_num, std::vector<dvector>(3));
+  }
+  for (int t = 0; t < _trait_num; ++t) {
+    if (_detected_tri_interval[t].empty()) continue;
+    for (int side = 0; side < 3; ++side) {
+      ivector& interval = _tri_interval[t][side];
+      dvector& pos = _tri_pos[t][side];
+      interval.insert(interval.begin(), _detected_tri_interval[t][side].begin(),
+                      _detected_tri_interval[t][side].end());
+      pos.insert(pos.begin(), _detected_tri_pos[t][side].begin(),
+                 _detected_tri_pos[t][side].end());
+    }
+  }
+}
+
+// Stepwise selection among all of a trait's candidate triplets (the detected triplets, then the
+// significant peaks) at 1 - (1 - sl_putative)^(1/K); a trait with fewer than two keeps them.
+void mk_slct_T::tri_model_slct() {
+  _tri_coeff.assign(_trait_num, std::vector<matrix>());
+  for (int t = 0; t < _trait_num; ++t) {
+    SendStatusText("Model selection on triplet interaction for trait " + _data->TraitName(t));
+    const int K = static_cast<int>(_tri_interval[t][0].size());
+    _tri_coeff[t].resize(K);
+    ivector drop;
+    for (int k = 0; k < K; ++k) {
+      const ivector missing =
+          TripleBlock(t, _tri_interval[t][0][k], _tri_pos[t][0][k], _tri_interval[t][1][k],
+                      _tri_pos[t][1][k], _tri_interval[t][2][k], _tri_pos[t][2][k],
+                      _tri_coeff[t][k]);
+      if (!_walk_mode) MergeInto(drop, missing);
+    }
+    if (K < 2) continue;
+    if (!_walk_mode) MergeInto(drop, _miss_obs[t]);
+    const std::vector<bool> chosen = SelectTriplets(t, _tri_coeff[t], drop);
+    for (int side = 0; side < 3; ++side) {
+      KeepChosen(chosen, _tri_interval[t][side]);
+      KeepChosen(chosen, _tri_pos[t][side]);
+    }
+    KeepChosen(chosen, _tri_coeff[t]);
+  }
+}
+
+void mk_slct_T::find_miss_obs() {
+  _miss_obs.assign(_trait_num, ivector());
+  for (int t = 0; t < _trait_num; ++t) {
+    ivector markers = _qtl_interval[t];
+    for (int side = 0; side < 2; ++side) {
+      markers.insert(markers.end(), _epi_interval[t][side].begin(), _epi_interval[t][side].end());
+    }
+    for (int side = 0; side < 3; ++side) {
+      markers.insert(markers.end(), _tri_interval[t][side].begin(), _tri_interval[t][side].end());
+    }
+    std::sort(markers.begin(), markers.end());
+    markers.erase(std::unique(markers.begin(), markers.end()), markers.end());
+    _miss_obs[t] = _data->MissGenoObs(t, markers);
+  }
+}
