@@ -1,8 +1,6 @@
 // Building the model and selector of a run from the chosen class names.
 #include "factory/model_factory.h"
 
-#include <iostream>
-
 #include "factory/model_registry.h"
 #include "mcim/mcim.h"
 #include "population/data.h"
@@ -30,14 +28,6 @@ bool Registered(const ModelRegistry& registry, const ModelChoice& choice) {
 
 }  // namespace
 
-AnalysisSettings MultiwayFallbackSettings(const AnalysisSettings& settings) {
-  AnalysisSettings single = settings;
-  single.epistasis = false;
-  single.high_order_epistasis = false;
-  single.scan_2d = false;
-  return single;
-}
-
 std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& settings) {
   const ModelRegistry& registry = model_registry();
   const PopulationFacts facts = population_facts(*pop);
@@ -45,22 +35,6 @@ std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& sett
   if (Registered(registry, choice)) {
     return registry.models.at(choice.model)(
         pop, registry.selectors.at(choice.selector)(pop, settings), settings);
-  }
-  // A multiway cross whose epistasis model is not built yet is mapped with the single-locus
-  // model of its family, when that one is.
-  if (facts.parent_num > 2 && !facts.multi_trait && !facts.heterosis_qtl && settings.epistasis &&
-      !choice.model.empty()) {
-    const AnalysisSettings single = MultiwayFallbackSettings(settings);
-    const ModelChoice fallback = choose_model(facts, single);
-    if (Registered(registry, fallback)) {
-      std::cout << "Note: the multiway epistasis model " << choice.model
-                << " is not part of this program yet; QTL with single-locus effects are mapped "
-                   "by "
-                << fallback.model << " without epistasis.\n\n"
-                << std::flush;
-      return registry.models.at(fallback.model)(
-          pop, registry.selectors.at(fallback.selector)(pop, single), single);
-    }
   }
   return nullptr;
 }

@@ -44,11 +44,4 @@ ModelChoice choose_model(const data& pop, const AnalysisSettings& settings);
 // outlive the model. Returns null when no class
 // fits the population, or when the chosen class is not part of this program yet
 // (choose_model names it).
-// A multiway cross whose epistasis class is not part of this program yet is mapped, with a note
-// on the standard output, by the single-locus class of its family under the settings of
-// MultiwayFallbackSettings.
 std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& settings);
-
-// The settings of that fallback: epistasis, high-order epistasis and the two-dimensional scan
-// off.
-AnalysisSettings MultiwayFallbackSettings(const AnalysisSettings& settings);

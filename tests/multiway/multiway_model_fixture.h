@@ -16,9 +16,12 @@ namespace multiway_test {
 
 // Forty lines on two chromosomes of four markers 10 cM apart; the trait follows the founder at
 // the third marker of chromosome 1 (effects 2, 0, -1, -1), and the lines went through ten
-// generations of selfing.
+// generations of selfing. With hide_cd, the markers of chromosome 1 show founder A where C or D
+// sits (and the first line's genotype at its second marker is missing), so that there C and D
+// are never observed and their columns are alike.
 struct Lines : MultiwayFixture<data_RI4> {
-  Lines() : data(FileDialect::own, PopCode::RI, {}), MultiwayFixture<data_RI4>(true, "ABCD", "") {
+  explicit Lines(bool hide_cd = false)
+      : data(FileDialect::own, PopCode::RI, {}), MultiwayFixture<data_RI4>(true, "ABCD", "") {
     _cross_info.assign(10, 0);
     int seed = -5251949;
     const std::string codes = "ABCD";
@@ -33,7 +36,11 @@ struct Lines : MultiwayFixture<data_RI4> {
         if (g == 4 || StatFunc::UniformRan(&seed) < 0.15)
           founder = static_cast<int>(StatFunc::UniformRan(&seed) * 4) % 4;
         if (g == 2) at_qtl = founder;
-        row.push_back(StatFunc::UniformRan(&seed) < 0.05 ? "." : std::string(1, codes[founder]));
+        std::string token =
+            StatFunc::UniformRan(&seed) < 0.05 ? "." : std::string(1, codes[founder]);
+        if (hide_cd && g < 4 && token != ".") token = founder >= 2 ? "A" : token;
+        if (hide_cd && g == 1 && i == 0) token = ".";
+        row.push_back(token);
       }
       tokens.push_back(row);
       y.push_back(10.0 + effect[at_qtl] + 0.5 * StatFunc::NormalDev(&seed));
