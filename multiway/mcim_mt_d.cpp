@@ -36,8 +36,7 @@ void MCIM_MT_D::InitGenotypeIndex() {
   }
 }
 
-void MCIM_MT_D::CalcuParentPairCoeff(matrix& out, int trait, int interval,
-                                     double position) const {
+void MCIM_MT_D::CalcuParentPairCoeff(matrix& out, int trait, int interval, double position) const {
   const int chr = _data->MkChr(interval);
   const int left = _data->MkIndexChr(interval);
   const double length = _data->IntvlDst(chr, left + 1);

@@ -62,8 +62,8 @@ void MCIM_MT_D::ReadDominanceRows(int t, mixed_model_MT& model, std::ostringstre
     const bool additive = ReadParentCells(t, q, model, row, precision, cell_width);
     model.FixedEffect(_D_eff[t][q], _D_se[t][q], _D_p[t][q], q, 1);
     model.EffGrpSN(_D_sn[q], q, 1);
-    const bool dominance = OutputParentEffects(_D_eff[t][q], _D_se[t][q], _D_p[t][q], _D_sn[q],
-                                               row, q, precision, cell_width, 1);
+    const bool dominance = OutputParentEffects(_D_eff[t][q], _D_se[t][q], _D_p[t][q], _D_sn[q], row,
+                                               q, precision, cell_width, 1);
     KeepEffectRow(t, row, additive || dominance);
   }
   _effect_tables[0][t] = _effect_rows[t];
@@ -113,11 +113,10 @@ void MCIM_MT_D::CalcuHeritability(int trait) {
 }
 
 void MCIM_MT_D::ComposeDominanceHeritText(int precision, int width) {
-  ComposeQtlHeritText(precision, width, {"q^2(a)", "q^2(d)"},
-                      [this, width](std::ostream& os, int t, int k) {
-                        os << std::setw(width) << _qtl_herit_a[t][k] << std::setw(width)
-                           << _qtl_herit_d[t][k];
-                      });
+  ComposeQtlHeritText(
+      precision, width, {"q^2(a)", "q^2(d)"}, [this, width](std::ostream& os, int t, int k) {
+        os << std::setw(width) << _qtl_herit_a[t][k] << std::setw(width) << _qtl_herit_d[t][k];
+      });
 }
 
 void MCIM_MT_D::OutputHeritability(int precision, int width) {

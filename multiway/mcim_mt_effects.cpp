@@ -63,8 +63,8 @@ void MCIM_MT::PushParentBlocks(int t, mixed_model_MT& model, matrix& design) {
   model.push_back_HomoEffects(_A_grp, qtl_num, 0);
 }
 
-bool MCIM_MT::ReadParentCells(int t, int q, mixed_model_MT& model, std::ostream& row,
-                              int precision, int cell_width) {
+bool MCIM_MT::ReadParentCells(int t, int q, mixed_model_MT& model, std::ostream& row, int precision,
+                              int cell_width) {
   model.FixedEffect(_A_eff[t][q], _A_se[t][q], _A_p[t][q], q, 0);
   model.EffGrpSN(_A_sn[q], q, 0);
   return OutputParentEffects(_A_eff[t][q], _A_se[t][q], _A_p[t][q], _A_sn[q], row, q, precision,

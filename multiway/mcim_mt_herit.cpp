@@ -158,8 +158,9 @@ void MCIM_MT::CalcuQtlHerit(int trait) {
       if (qtl[q].interval == second.interval) b = q;
     }
     if (b >= 0 && std::abs(qtl[b].position - second.position) > _settings.testing_window) b = -1;
-    const std::vector<ivector> groups_b =
-        b >= 0 && b < static_cast<int>(_A_sn.size()) ? GroupsBySerial(_A_sn[b]) : std::vector<ivector>();
+    const std::vector<ivector> groups_b = b >= 0 && b < static_cast<int>(_A_sn.size())
+                                              ? GroupsBySerial(_A_sn[b])
+                                              : std::vector<ivector>();
     double herit = 0.0;
     const dvector& x = _AA_eff[trait][p];
     for (std::size_t k = 0; k < x.size() && k < _AA_grp[p].size(); ++k) {

@@ -80,11 +80,13 @@ void MCIM_MT_I::PairBlockAt(int trait, const Locus& i, const Locus& j, matrix& X
 }
 
 void MCIM_MT_I::DetectEpistasis() {
-  DetectPairs([this](int t, const Locus& i, const Locus& j, matrix& X) { PairBlockAt(t, i, j, X); });
+  DetectPairs(
+      [this](int t, const Locus& i, const Locus& j, matrix& X) { PairBlockAt(t, i, j, X); });
 }
 
 void MCIM_MT_I::EpiModelSlct() {
-  SelectPairs([this](int t, const Locus& i, const Locus& j, matrix& X) { PairBlockAt(t, i, j, X); });
+  SelectPairs(
+      [this](int t, const Locus& i, const Locus& j, matrix& X) { PairBlockAt(t, i, j, X); });
 }
 
 void MCIM_MT_I::ScanIntervalPair(int trait, int a, int b, const std::vector<ivector>& orders,

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "numerics/error.h"
 #include "tools/sim_format_own.h"
@@ -157,12 +157,11 @@ MultiwayCross SimulateMultiway(const MultiwayConfig& config) {
     }
   }
   for (int line = 0; line < n; ++line) {
-    cross.values.push_back(config.mean +
-                           MultiwayGenotypicValue(config.qtl_effects, effects, config.parents,
-                                                  cross.qtl_founder[line],
-                                                  cross.epi_founder_i[line],
-                                                  cross.epi_founder_j[line]) +
-                           config.residual_sd * phenotypes.Normal());
+    cross.values.push_back(
+        config.mean +
+        MultiwayGenotypicValue(config.qtl_effects, effects, config.parents, cross.qtl_founder[line],
+                               cross.epi_founder_i[line], cross.epi_founder_j[line]) +
+        config.residual_sd * phenotypes.Normal());
   }
   return cross;
 }
@@ -222,9 +221,8 @@ void WriteMultiwayTruth(const MultiwayCross& cross, const std::string& command_l
   const MultiwayConfig& config = cross.config;
   out << "# Planted truth of a simulated multiway cross (coravel-simulate multiway)\n";
   out << "command\t" << command_line << "\n";
-  out << "population\t"
-      << (config.intercross ? "IF2RI: crosses of two RILs" : "RIL") << " of " << config.parents
-      << " founders\n";
+  out << "population\t" << (config.intercross ? "IF2RI: crosses of two RILs" : "RIL") << " of "
+      << config.parents << " founders\n";
   out << "crossing_history\t"
       << (config.parents == 4 ? "(P1 x P2) x (P3 x P4), then "
                               : "((P1 x P2) x (P3 x P4)) x ((P5 x P6) x (P7 x P8)), then ")

@@ -54,7 +54,8 @@ dvector Sum(const dvector& x, const dvector& y) {
 // Twelve crosses of four-way lines on one chromosome of three markers 10 cM apart.
 struct Crosses : MultiwayFixture<data_IF2RI4> {
   Crosses()
-      : data(FileDialect::own, PopCode::IF2RI, {-2}), MultiwayFixture<data_IF2RI4>(false, "ABCD", "/") {
+      : data(FileDialect::own, PopCode::IF2RI, {-2}),
+        MultiwayFixture<data_IF2RI4>(false, "ABCD", "/") {
     _cross_info = {-2};
     const std::vector<std::vector<std::string>> tokens = {
         {"A/B", "A/B", "A/C"}, {"C/D", "C/D", "C/C"}, {"A/A", "A/D", "B/D"}, {"B/C", "B/C", "B/C"},
@@ -90,8 +91,7 @@ TEST_F(McimMtDTest, IdenticalAllelePairColumnsMerge) {
       // B, C, D identical: AC and AD are added once into AB; every pair inside B, C, D goes.
       {"B, C, D alike", {kAB, kAB, kAB, kX, kY, kCD}, {Sum(Sum(kAB, kAB), kAB)}},
       // A like B and C like D: AC, AD, BC, BD summed into AC; AB and CD dropped.
-      {"A like B, C like D", {kAB, kAC, kAC, kAC, kAC, kCD},
-       {Sum(Sum(Sum(kAC, kAC), kAC), kAC)}},
+      {"A like B, C like D", {kAB, kAC, kAC, kAC, kAC, kCD}, {Sum(Sum(Sum(kAC, kAC), kAC), kAC)}},
       {"none alike", {kAB, kAC, kBC, kCD, kX, kY}, {kAB, kAC, kBC, kCD, kX, kY}},
   };
   for (const Case& c : cases) {
@@ -111,8 +111,8 @@ TEST_F(McimMtDTest, IdenticalAllelePairColumnsMerge) {
 // coefficient, the pairs with parent 4 go into those with parent 3, and the pair groups join
 // the allele pairs across the parent groups.
 TEST_F(McimMtDTest, ParentAndAllelePairGroups) {
-  matrix parents = {{1.0, 0.0, 0.2, 0.1}, {0.0, 1.0, 0.2, 0.1}, {0.0, 0.0, 0.3, 0.4},
-                    {0.0, 0.0, 0.3, 0.4}};
+  matrix parents = {
+      {1.0, 0.0, 0.2, 0.1}, {0.0, 1.0, 0.2, 0.1}, {0.0, 0.0, 0.3, 0.4}, {0.0, 0.0, 0.3, 0.4}};
   matrix pairs(6, dvector(4, 0.0));
   for (int k = 0; k < 6; ++k) {
     for (int r = 0; r < 4; ++r) pairs[k][r] = 0.01 * (k + 1) + 0.1 * r;

@@ -27,12 +27,16 @@ struct OpenEpiModel : MCIM_MT_I {
   }
   using MCIM::_cand_pairs;
   using MCIM::_epi_f_value;
+  using MCIM::_epi_pair;
   using MCIM::_epi_rows;
   using MCIM::_epi_tp_distance;
   using MCIM::_epi_tp_interval;
   using MCIM::_permu_num;
   using MCIM::_qtl_coeff;
+  using MCIM::_settings;
   using MCIM::_trait_num;
+  using MCIM::_var_comp_text;
+  using MCIM_MT::_AA_grp;
 };
 
 class McimMtITest : public ::testing::Test {
@@ -144,8 +148,8 @@ TEST_F(McimMtITest, EpistasisTableHeader) {
   for (int parents : {4, 8}) {
     SCOPED_TRACE(parents);
     struct Eight : OpenEpiModel {
-      using OpenEpiModel::OpenEpiModel;
       using MCIM_MT::_parent_num;
+      using OpenEpiModel::OpenEpiModel;
     } eight(&pop, settings);
     eight._parent_num = parents;
     eight._epi_rows.assign(1, {"row"});
@@ -202,5 +206,49 @@ TEST_F(McimMtITest, PairScanAgainstDirectTests) {
       EXPECT_EQ(grid[o][u], f) << o << " " << u;
       EXPECT_EQ(out.p[o * 10 + u], p);
     }
+  }
+}
+
+// One QTL and one epistatic pair set by hand and estimated: the pair's block has one column per
+// cell group (16 between markers; 12 where C and D are alike at the first locus's marker), its
+// row still 16 cell triples when it is kept, and the variance components of one environment.
+TEST(McimMtIEstimationTest, PairBlocksOfTheEstimation) {
+  struct Case {
+    const char* name;
+    Locus first;
+    std::size_t cells;
+  } cases[] = {
+      {"between markers", Locus{.interval = 1, .position = 4.0}, 16u},
+      {"C and D alike at a marker", Locus{.interval = 2, .position = 0.0}, 12u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lines pop(true);
+    AnalysisSettings settings;
+    settings.gibbs_size = 300;
+    OpenEpiModel model(&pop, settings);
+    model.ImportData(0);
+    Locus qtl{.interval = 6, .position = 0.0};
+    qtl.range = {40.0, 50.0};
+    model.SetQtlLoci(0, {qtl});
+    Locus second{.interval = 5, .position = 4.0};
+    model._epi_pair.assign(1, {LocusPair{c.first, second}});
+    model.EstimateEffect(4);
+    ASSERT_EQ(model._AA_grp.size(), 1u);
+    EXPECT_EQ(model._AA_grp[0].size(), c.cells);
+    ASSERT_EQ(model.BlockSizes().size(), 2u);
+    EXPECT_EQ(model.BlockSizes()[1], static_cast<int>(c.cells));
+    ASSERT_EQ(model.EpistasisEffects()[0].size(), 1u);
+    EXPECT_LE(model.EpistasisEffects()[0][0].size(), c.cells);
+    ASSERT_FALSE(model._epi_rows[0].empty());
+    for (std::size_t r = 1; r < model._epi_rows[0].size(); ++r) {
+      std::istringstream row(model._epi_rows[0][r]);
+      int cells = 0;
+      std::string cell;
+      while (row >> cell) ++cells;
+      EXPECT_EQ(cells, 8 + 3 * 16);
+    }
+    EXPECT_EQ(model._var_comp_text[0].substr(model._var_comp_text[0].find('\n') + 1, 30),
+              Cell("V(G)/V(P)", 15) + Cell("V(e)/V(P)", 15));
   }
 }
