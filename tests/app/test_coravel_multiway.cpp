@@ -212,12 +212,15 @@ TEST_F(MultiwayEffectRuns, TheDominanceExampleShowsItsAllelePairEffects) {
     }());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.find("_QTLNum[") != std::string::npos, !epistasis) << run.out;
-    if (!epistasis) EXPECT_NE(run.out.find("_QTLNum[0]\t1\n"), std::string::npos) << run.out;
+    if (!epistasis) {
+      EXPECT_NE(run.out.find("_QTLNum[0]\t1\n"), std::string::npos) << run.out;
+    }
     const std::vector<std::string> lines = Lines(run.result);
     const std::vector<std::string> table = Section(lines, "_QTL_effect");
     ASSERT_GE(table.size(), 2u) << run.result;
+    // Marker names of 4 characters give names 13 wide.
     std::string header =
-        Cell("QTL", 10) + Cell("interval", 15) + Cell("position", 12) + Cell("range", 15);
+        Cell("QTL", 10) + Cell("interval", 13) + Cell("position", 12) + Cell("range", 15);
     for (const char* label : {"A1", "A2", "A3", "A4", "D12", "D13", "D14", "D23", "D24", "D34"}) {
       header += Cell(label, 16) + Cell("SE", 16) + Cell("P-Value", 16);
     }
@@ -256,8 +259,8 @@ TEST_F(MultiwayEffectRuns, TheEpistasisExampleFindsItsPair) {
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> table = Section(Lines(run.result), "_epistasis_effect");
   ASSERT_GE(table.size(), 2u) << run.result;
-  std::string header = Cell("QTL_i", 10) + Cell("interval_i", 15) + Cell("position_i", 12) +
-                       Cell("range_i", 15) + Cell("QTL_j", 10) + Cell("interval_j", 15) +
+  std::string header = Cell("QTL_i", 10) + Cell("interval_i", 13) + Cell("position_i", 12) +
+                       Cell("range_i", 15) + Cell("QTL_j", 10) + Cell("interval_j", 13) +
                        Cell("position_j", 12) + Cell("range_j", 15);
   for (int k = 1; k <= 8; ++k) {
     for (int l = 1; l <= 8; ++l) {

@@ -26,6 +26,7 @@ struct OpenEpiModel : MCIM_MT_I {
     SetUpMultiway();
   }
   using MCIM::_cand_pairs;
+  using MCIM::SetQtlLoci;
   using MCIM::_epi_f_value;
   using MCIM::_epi_pair;
   using MCIM::_epi_rows;
@@ -215,15 +216,16 @@ TEST_F(McimMtITest, PairScanAgainstDirectTests) {
 TEST(McimMtIEstimationTest, PairBlocksOfTheEstimation) {
   struct Case {
     const char* name;
+    bool hide_cd;
     Locus first;
     std::size_t cells;
   } cases[] = {
-      {"between markers", Locus{.interval = 1, .position = 4.0}, 16u},
-      {"C and D alike at a marker", Locus{.interval = 2, .position = 0.0}, 12u},
+      {"between markers", false, Locus{.interval = 1, .position = 4.0}, 16u},
+      {"C and D alike at a marker", true, Locus{.interval = 2, .position = 0.0}, 12u},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Lines pop(true);
+    Lines pop(c.hide_cd);
     AnalysisSettings settings;
     settings.gibbs_size = 300;
     OpenEpiModel model(&pop, settings);
