@@ -81,6 +81,20 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
   // Removes pair k of a trait and its coefficient block.
   void ErasePair(int trait, int k);
 
+  // The coefficient block of a pair of loci of a trait.
+  using PairBlock = std::function<void(int trait, const Locus& i, const Locus& j, matrix& X)>;
+  // Detection among each trait's main-effect QTL and stepwise selection among its pairs, with
+  // the pair blocks that pair_block builds.
+  void DetectPairs(const PairBlock& pair_block);
+  void SelectPairs(const PairBlock& pair_block);
+  // The block of walk point o of the grid rows' interval and u of the columns' interval; the
+  // grid asks for the cells row by row.
+  using CellBlock = std::function<void(int o, int u, matrix& X)>;
+  // Tests the na x nb point pairs of intervals a and b against the trait's QTL and the pair's
+  // cofactors, writing the F values into the trait's grid cells of the pair.
+  void ScanPairGrid(int trait, int a, int b, int na, int nb, const std::vector<ivector>& orders,
+                    PairScanOut& out, const CellBlock& cell_block);
+
  protected:
   // The walk points of an interval (positions 0, w, 2w, ... below its length).
   dvector WalkPoints(int interval) const;

@@ -216,12 +216,36 @@ void MCIM_I::PartialScan2D() {
   }
 }
 
-// With permutations the point pairs are tested in batches of about kBatchColumns columns, each
-// batch in one pass over the observed and permuted residual responses of the pair's background.
 void MCIM_I::ScanIntervalPair(int trait, int a, int b, const std::vector<ivector>& orders,
                               PairScanOut& out) {
   const dvector points_a = WalkPoints(a);
   const dvector points_b = WalkPoints(b);
+  // The coefficient columns of every walk point of b, computed once for all rows (the
+  // dominance columns stay empty in models without dominance).
+  const int nb = static_cast<int>(points_b.size());
+  std::vector<dvector> a_j(nb), d_j(nb);
+  for (int u = 0; u < nb; ++u) {
+    CalcuPosCoeffA(a_j[u], trait, b, points_b[u]);
+    CalcuPosCoeffD(d_j[u], trait, b, points_b[u]);
+  }
+  dvector a_i, d_i;
+  int row_loaded = -1;
+  ScanPairGrid(trait, a, b, static_cast<int>(points_a.size()), nb, orders, out,
+               [&](int o, int u, matrix& X) {
+                 if (o != row_loaded) {
+                   CalcuPosCoeffA(a_i, trait, a, points_a[o]);
+                   CalcuPosCoeffD(d_i, trait, a, points_a[o]);
+                   row_loaded = o;
+                 }
+                 CalcuEpiCoeff(trait, a_i, d_i, a_j[u], d_j[u], X);
+               });
+}
+
+// With permutations the point pairs are tested in batches of about kBatchColumns columns, each
+// batch in one pass over the observed and permuted residual responses of the pair's background.
+void MCIM_I::ScanPairGrid(int trait, int a, int b, int na, int nb,
+                          const std::vector<ivector>& orders, PairScanOut& out,
+                          const CellBlock& cell_block) {
   out.f.clear();
   out.p.clear();
   out.df1 = 0.0;
@@ -243,25 +267,9 @@ void MCIM_I::ScanIntervalPair(int trait, int a, int b, const std::vector<ivector
 
   const int row0 = FirstPoint(_epi_tp_interval[trait][0], a);
   const int column0 = FirstPoint(_epi_tp_interval[trait][1], b);
+  // Each task writes only its own cells of the grid.
   std::vector<dvector>& grid = _epi_f_value[trait];
-
-  // The coefficient columns of every walk point of b, computed once for all rows (the
-  // dominance columns stay empty in models without dominance).
-  const int nb = static_cast<int>(points_b.size());
-  std::vector<dvector> a_j(nb), d_j(nb);
-  for (int u = 0; u < nb; ++u) {
-    CalcuPosCoeffA(a_j[u], trait, b, points_b[u]);
-    CalcuPosCoeffD(d_j[u], trait, b, points_b[u]);
-  }
-  dvector a_i, d_i;
-  int row_loaded = -1;
-  auto load_row = [&](int o) {
-    if (o == row_loaded) return;
-    CalcuPosCoeffA(a_i, trait, a, points_a[o]);
-    CalcuPosCoeffD(d_i, trait, a, points_a[o]);
-    row_loaded = o;
-  };
-  const int cells = static_cast<int>(points_a.size()) * nb;
+  const int cells = na * nb;
   if (cells == 0) return;
 
   if (!permuted) {
@@ -269,8 +277,7 @@ void MCIM_I::ScanIntervalPair(int trait, int a, int b, const std::vector<ivector
     matrix& X = space.blocks[0];
     for (int cell = 0; cell < cells; ++cell) {
       const int o = cell / nb, u = cell % nb;
-      load_row(o);
-      CalcuEpiCoeff(trait, a_i, d_i, a_j[u], d_j[u], X);
+      cell_block(o, u, X);
       double& value = grid[row0 + o][column0 + u];
       out.p.push_back(test->FTest(X, &value, true));
       out.f.push_back(value);
@@ -281,12 +288,12 @@ void MCIM_I::ScanIntervalPair(int trait, int a, int b, const std::vector<ivector
 
   // Cells in row order, a batch bringing about kBatchColumns columns to one pass.
   if (space.blocks.empty()) space.blocks.resize(1);
-  load_row(0);
-  CalcuEpiCoeff(trait, a_i, d_i, a_j[0], d_j[0], space.blocks[0]);
+  cell_block(0, 0, space.blocks[0]);
   const int cell_columns = std::max(static_cast<int>(space.blocks[0].size()), 1);
   const int batch = std::max(1, kBatchColumns / cell_columns);
-  if (static_cast<int>(space.blocks.size()) < batch) {
-    space.blocks.resize(batch);
+  // A batch of one block (a block of kBatchColumns columns or more) still needs its outputs.
+  if (static_cast<int>(space.blocks.size()) < batch) space.blocks.resize(batch);
+  if (static_cast<int>(space.f.size()) < batch) {
     space.f.resize(batch);
     space.df1.resize(batch);
     space.df2.resize(batch);
@@ -298,8 +305,7 @@ void MCIM_I::ScanIntervalPair(int trait, int a, int b, const std::vector<ivector
     for (int k = 0; k < count; ++k) {
       const int cell = first + k;
       if (cell == 0) continue;
-      load_row(cell / nb);
-      CalcuEpiCoeff(trait, a_i, d_i, a_j[cell % nb], d_j[cell % nb], space.blocks[k]);
+      cell_block(cell / nb, cell % nb, space.blocks[k]);
     }
     space.responses.FValues(space.blocks, count, space.work, space.f, space.df1, space.df2);
     for (int k = 0; k < count; ++k) {
@@ -393,6 +399,17 @@ void MCIM_I::CalcuEpiRange() {
 }
 
 void MCIM_I::DetectEpistasis() {
+  DetectPairs([this](int t, const Locus& i, const Locus& j, matrix& X) {
+    dvector a_i, d_i, a_j, d_j;
+    CalcuPosCoeffA(a_i, t, i.interval, i.position);
+    CalcuPosCoeffD(d_i, t, i.interval, i.position);
+    CalcuPosCoeffA(a_j, t, j.interval, j.position);
+    CalcuPosCoeffD(d_j, t, j.interval, j.position);
+    CalcuEpiCoeff(t, a_i, d_i, a_j, d_j, X);
+  });
+}
+
+void MCIM_I::DetectPairs(const PairBlock& pair_block) {
   _epi_coeff.assign(_trait_num, std::vector<matrix>());
   _det_coeff.assign(_trait_num, std::vector<matrix>());
   _det_pair.assign(_trait_num, std::vector<LocusPair>());
@@ -403,15 +420,10 @@ void MCIM_I::DetectEpistasis() {
     std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
     for (const matrix& block : _qtl_coeff[t]) test->PushBackX(block);
     std::vector<std::pair<int, int>> pairs;
-    dvector a_i, d_i, a_j, d_j;
     for (int i = 0; i < n; ++i) {
       for (int j = i + 1; j < n; ++j) {
-        CalcuPosCoeffA(a_i, t, _qtl[t][i].interval, _qtl[t][i].position);
-        CalcuPosCoeffD(d_i, t, _qtl[t][i].interval, _qtl[t][i].position);
-        CalcuPosCoeffA(a_j, t, _qtl[t][j].interval, _qtl[t][j].position);
-        CalcuPosCoeffD(d_j, t, _qtl[t][j].interval, _qtl[t][j].position);
         _det_coeff[t].emplace_back();
-        CalcuEpiCoeff(t, a_i, d_i, a_j, d_j, _det_coeff[t].back());
+        pair_block(t, _qtl[t][i], _qtl[t][j], _det_coeff[t].back());
         pairs.emplace_back(i, j);
       }
     }
@@ -443,19 +455,25 @@ void MCIM_I::InsertDetectedPairs() {
 }
 
 void MCIM_I::EpiModelSlct() {
+  SelectPairs([this](int t, const Locus& i, const Locus& j, matrix& X) {
+    dvector a_i, d_i, a_j, d_j;
+    CalcuPosCoeffA(a_i, t, i.interval, i.position);
+    CalcuPosCoeffD(d_i, t, i.interval, i.position);
+    CalcuPosCoeffA(a_j, t, j.interval, j.position);
+    CalcuPosCoeffD(d_j, t, j.interval, j.position);
+    CalcuEpiCoeff(t, a_i, d_i, a_j, d_j, X);
+  });
+}
+
+void MCIM_I::SelectPairs(const PairBlock& pair_block) {
   _epi_coeff.resize(_trait_num);
-  dvector a_i, d_i, a_j, d_j;
   for (int t = 0; t < _trait_num; ++t) {
     SendStatusText("Model selection on epistasis for trait " + _data->TraitName(t));
     const int j = static_cast<int>(_epi_pair[t].size());
     _epi_coeff[t].assign(j, matrix());
     for (int k = 0; k < j; ++k) {
       const LocusPair& pair = _epi_pair[t][k];
-      CalcuPosCoeffA(a_i, t, pair[0].interval, pair[0].position);
-      CalcuPosCoeffD(d_i, t, pair[0].interval, pair[0].position);
-      CalcuPosCoeffA(a_j, t, pair[1].interval, pair[1].position);
-      CalcuPosCoeffD(d_j, t, pair[1].interval, pair[1].position);
-      CalcuEpiCoeff(t, a_i, d_i, a_j, d_j, _epi_coeff[t][k]);
+      pair_block(t, pair[0], pair[1], _epi_coeff[t][k]);
     }
     if (j < 2) continue;
     std::vector<bool> chosen;

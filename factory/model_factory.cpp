@@ -30,7 +30,7 @@ bool Registered(const ModelRegistry& registry, const ModelChoice& choice) {
 
 }  // namespace
 
-AnalysisSettings MultiwayFallbackSettings(const AnalysisSettings& settings) {
+AnalysisSettings SingleLocusSettings(const AnalysisSettings& settings) {
   AnalysisSettings single = settings;
   single.epistasis = false;
   single.high_order_epistasis = false;
@@ -46,28 +46,12 @@ std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& sett
     return registry.models.at(choice.model)(
         pop, registry.selectors.at(choice.selector)(pop, settings), settings);
   }
-  // A multiway cross whose epistasis model is not built yet is mapped with the single-locus
-  // model of its family, when that one is.
-  if (facts.parent_num > 2 && !facts.multi_trait && !facts.heterosis_qtl && settings.epistasis &&
-      !choice.model.empty()) {
-    const AnalysisSettings single = MultiwayFallbackSettings(settings);
-    const ModelChoice fallback = choose_model(facts, single);
-    if (Registered(registry, fallback)) {
-      std::cout << "Note: the multiway epistasis model " << choice.model
-                << " is not part of this program yet; QTL with single-locus effects are mapped "
-                   "by "
-                << fallback.model << " without epistasis.\n\n"
-                << std::flush;
-      return registry.models.at(fallback.model)(
-          pop, registry.selectors.at(fallback.selector)(pop, single), single);
-    }
-  }
   // Trait groups whose model is not built yet are mapped by the additive model of several
   // traits when that one fits the environments: without epistasis, then without dominance.
   if (facts.multi_trait && !facts.heterosis_qtl && !choice.model.empty()) {
     const ModelChoice fallback = TraitGroupFallback(facts);
     if (Registered(registry, fallback)) {
-      const AnalysisSettings single = MultiwayFallbackSettings(settings);
+      const AnalysisSettings single = SingleLocusSettings(settings);
       std::cout << "Note: the model of several traits " << choice.model
                 << " is not part of this program yet; the trait groups are mapped by "
                 << fallback.model

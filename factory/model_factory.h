@@ -44,16 +44,13 @@ ModelChoice choose_model(const data& pop, const AnalysisSettings& settings);
 // outlive the model. Returns null when no class
 // fits the population, or when the chosen class is not part of this program yet
 // (choose_model names it).
-// A multiway cross whose epistasis class is not part of this program yet is mapped, with a note
-// on the standard output, by the single-locus class of its family under the settings of
-// MultiwayFallbackSettings.
 std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& settings);
 
-// The settings of that fallback: epistasis, high-order epistasis and the two-dimensional scan
-// off.
-AnalysisSettings MultiwayFallbackSettings(const AnalysisSettings& settings);
+// The settings of a run mapped by a single-locus class in place of the chosen one: epistasis,
+// high-order epistasis and the two-dimensional scan off.
+AnalysisSettings SingleLocusSettings(const AnalysisSettings& settings);
 
 // Trait groups of a two-parent cross whose chosen class is not part of this program yet are
 // mapped, with a note on the standard output, by the additive class of several traits for
-// their environment count (these classes), under the settings of MultiwayFallbackSettings.
+// their environment count (these classes), under the settings of SingleLocusSettings.
 ModelChoice TraitGroupFallback(const PopulationFacts& facts);

@@ -1,9 +1,11 @@
 // The classes of the multiway-cross family: the single-marker and marker-pair selectors of
-// selection/ and the models of multiway/. The models with dominance, epistasis or environment
-// effects join the registry as they are built; until then the factory names them as not part of
-// this program.
+// selection/ and the models of multiway/. The models with environment effects join the registry
+// as they are built; until then the factory names them as not part of this program.
 #include "factory/model_registry.h"
 #include "multiway/mcim_mt.h"
+#include "multiway/mcim_mt_d.h"
+#include "multiway/mcim_mt_d_i.h"
+#include "multiway/mcim_mt_i.h"
 #include "selection/intv_slct_mt.h"
 #include "selection/intv_slct_mt_d.h"
 #include "selection/intv_slct_mt_d_ge.h"
@@ -24,4 +26,7 @@ void register_multiway_models(ModelRegistry& registry) {
   registry.AddSelector<intv_slct_MT_D_I_GE>("intv_slct_MT_D_I_GE");
 
   registry.AddModel<MCIM_MT>("MCIM_MT");
+  registry.AddModel<MCIM_MT_D>("MCIM_MT_D");
+  registry.AddModel<MCIM_MT_I>("MCIM_MT_I");
+  registry.AddModel<MCIM_MT_D_I>("MCIM_MT_D_I");
 }

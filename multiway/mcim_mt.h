@@ -11,10 +11,13 @@
 //   multiway/mcim_mt_effects.cpp  effect estimation
 //   multiway/mcim_mt_tables.cpp   the parent-allele effect tables
 //   multiway/mcim_mt_peaks.cpp    the peak search of the scan profile
+// The dominance (allele-pair) and epistasis (allele-pair cells of two QTL) classes add to it in
+// multiway/mcim_mt_d*.{h,cpp} and multiway/mcim_mt_i*.{h,cpp}; their results live here.
 #pragma once
 
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 #include "mcim/mcim.h"
@@ -66,6 +69,9 @@ class MCIM_MT : public virtual MCIM {
   void MergeSameParents(matrix& X) const;
   // The parent groups of a QTL; between markers X's identical columns are merged the same way.
   void GroupParents(matrix& X, ParentGroups& groups, int interval, double position) const;
+  // Merges X's identical columns (correlation 1) into the first of each set, joining their
+  // groups in the same way; groups[i] belongs to column i.
+  void MergeIdenticalGroups(matrix& X, ParentGroups& groups) const;
   // Appends X's columns to dest and records their count; refuses an empty block.
   void push_back_X(matrix& dest, const matrix& X);
   const ivector& BlockSizes() const { return _block_size; }
@@ -75,17 +81,33 @@ class MCIM_MT : public virtual MCIM {
   // The variance coefficient of every effect group (and pair of groups) of the trait's QTL from
   // the founder-pair frequencies of the cross history.
   void CalcuCoeff(int trait);
+  // The additive coefficients of the dominance classes, scaled by the QTL's dominance effects.
+  void AdjustForDominance(int trait);
   const std::vector<dvector>& AdditiveCoeff() const { return _A_coeff; }
   const std::vector<dvector>& PairCoeff() const { return _D_coeff; }
 
   // ---- Effect tables (mcim_mt_tables.cpp) ----
-  // Appends the cells of one row for the effect groups of one QTL (kind 0) and tells whether
-  // one of its P values lies below the putative-QTL level.
+  // Appends the cells of one row for the effect groups of one QTL (kind 0: parents, 1: allele
+  // pairs) or epistatic pair (kind 2: cells) and tells whether one of its P values lies below
+  // the putative-QTL level.
   bool OutputParentEffects(dvector eff, dvector se, dvector p, ivector sn, std::ostream& os,
                            int index, int precision, int cw, int kind) const;
   // The same for effects given per environment (environment by environment, groups inside).
   bool OutputParentEffectsGE(dvector eff, dvector se, dvector p, ivector sn, std::ostream& os,
                              int index, int precision, int cw, int kind) const;
+
+  // ---- Steps of effect estimation (mcim_mt_effects.cpp) ----
+  // Sizes the per-trait results of the QTL and the heritability lists.
+  void BeginEstimation();
+  // Fixed notation, left adjustment, the given precision.
+  static void SetRowFormat(std::ostringstream& row, int precision);
+  // Appends the parent-allele block of every QTL of trait t (groups of identical parents
+  // merged) to the model and the design record, then their groups.
+  void PushParentBlocks(int t, mixed_model_MT& model, matrix& design);
+  // Reads QTL q's group effects and serial numbers and appends its parent cells to the row;
+  // true when one of them is significant.
+  bool ReadParentCells(int t, int q, mixed_model_MT& model, std::ostream& row, int precision,
+                       int cell_width);
 
   // Fits the trait's model: Gibbs sampling with the sample size of the settings and the tests
   // that merge equal group effects, or the jackknife when that size is 0.
@@ -98,6 +120,10 @@ class MCIM_MT : public virtual MCIM {
 
   // ---- Read access for the tests ----
   const std::vector<std::vector<dvector>>& AdditiveEffects() const { return _A_eff; }
+  const std::vector<std::vector<dvector>>& DominanceEffects() const { return _D_eff; }
+  const std::vector<std::vector<dvector>>& EpistasisEffects() const { return _AA_eff; }
+  const std::vector<ParentGroups>& PairGroups() const { return _D_grp; }
+  const std::vector<ParentGroups>& CellGroups() const { return _AA_grp; }
   const std::vector<ivector>& SerialNumbers() const { return _A_sn; }
   const std::vector<ParentGroups>& Groups() const { return _A_grp; }
   int ParentNum() const { return _parent_num; }
@@ -110,6 +136,21 @@ class MCIM_MT : public virtual MCIM {
   // The trait being estimated: parent groups and serial numbers of every QTL.
   std::vector<ParentGroups> _A_grp;
   std::vector<ivector> _A_sn;
+  // Dominance classes: the same for the allele pairs (group members are genotype classes n + k).
+  std::vector<std::vector<dvector>> _D_eff;
+  std::vector<std::vector<dvector>> _D_p;
+  std::vector<std::vector<dvector>> _D_se;
+  std::vector<ParentGroups> _D_grp;
+  std::vector<ivector> _D_sn;
+  // Genotype class of every two parent alleles (dominance classes).
+  std::vector<ivector> _geno_index;
+  // Epistasis classes: per trait, per epistatic pair, per effect group; and the cell groups and
+  // serial numbers of the pairs of the trait being estimated (cell k * n + l).
+  std::vector<std::vector<dvector>> _AA_eff;
+  std::vector<std::vector<dvector>> _AA_p;
+  std::vector<std::vector<dvector>> _AA_se;
+  std::vector<ParentGroups> _AA_grp;
+  std::vector<ivector> _AA_sn;
   // The trait being estimated: variance coefficients per QTL of every effect group, and of
   // every pair of effect groups.
   std::vector<dvector> _A_coeff;

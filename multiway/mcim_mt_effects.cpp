@@ -28,9 +28,7 @@ void MCIM_MT::FitGroupEffects(mixed_model_MT& model, int trait) const {
   }
 }
 
-void MCIM_MT::EstimateEffect(int precision) {
-  const int name_width = NameWidth();
-  const int cell_width = precision + 12;
+void MCIM_MT::BeginEstimation() {
   _qtl_num.assign(_trait_num, 0);
   _pop_mean.assign(_trait_num, 0.0);
   _qtl_sig.assign(_trait_num, ivector());
@@ -40,32 +38,55 @@ void MCIM_MT::EstimateEffect(int precision) {
   _A_p.resize(_trait_num);
   _A_se.resize(_trait_num);
   SizeHeritLists();
+}
 
-  std::ostringstream row;
+void MCIM_MT::SetRowFormat(std::ostringstream& row, int precision) {
   row.setf(std::ios::fixed, std::ios::floatfield);
   row.setf(std::ios::left, std::ios::adjustfield);
   row.precision(precision);
+}
+
+void MCIM_MT::PushParentBlocks(int t, mixed_model_MT& model, matrix& design) {
+  const std::vector<Locus>& qtl = QtlLoci(t);
+  const int qtl_num = static_cast<int>(qtl.size());
+  _A_grp.clear();
+  _A_sn.assign(qtl_num, ivector());
+  for (const Locus& locus : qtl) {
+    matrix X;
+    CalcuParentCoeff(X, t, locus.interval, locus.position);
+    ParentGroups groups;
+    GroupParents(X, groups, locus.interval, locus.position);
+    _A_grp.push_back(groups);
+    push_back_X(design, X);
+    model.push_back_U(X);
+  }
+  model.push_back_HomoEffects(_A_grp, qtl_num, 0);
+}
+
+bool MCIM_MT::ReadParentCells(int t, int q, mixed_model_MT& model, std::ostream& row, int precision,
+                              int cell_width) {
+  model.FixedEffect(_A_eff[t][q], _A_se[t][q], _A_p[t][q], q, 0);
+  model.EffGrpSN(_A_sn[q], q, 0);
+  return OutputParentEffects(_A_eff[t][q], _A_se[t][q], _A_p[t][q], _A_sn[q], row, q, precision,
+                             cell_width, 0);
+}
+
+void MCIM_MT::EstimateEffect(int precision) {
+  const int name_width = NameWidth();
+  const int cell_width = precision + 12;
+  BeginEstimation();
+  std::ostringstream row;
+  SetRowFormat(row, precision);
 
   for (int t = 0; t < _trait_num; ++t) {
     const std::vector<Locus>& qtl = QtlLoci(t);
     const int qtl_num = static_cast<int>(qtl.size());
     _qtl_num[t] = qtl_num;
-    _A_grp.clear();
-    _A_sn.assign(qtl_num, ivector());
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
 
     std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
     matrix design;
-    for (const Locus& locus : qtl) {
-      matrix X;
-      CalcuParentCoeff(X, t, locus.interval, locus.position);
-      ParentGroups groups;
-      GroupParents(X, groups, locus.interval, locus.position);
-      _A_grp.push_back(groups);
-      push_back_X(design, X);
-      model->push_back_U(X);
-    }
-    model->push_back_HomoEffects(_A_grp, qtl_num, 0);
+    PushParentBlocks(t, *model, design);
     FitGroupEffects(*model, t);
     _pop_mean[t] = model->output_b0();
     if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
@@ -76,10 +97,7 @@ void MCIM_MT::EstimateEffect(int precision) {
     for (int q = 0; q < qtl_num; ++q) {
       OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], row,
                    name_width, cell_width, true);
-      model->FixedEffect(_A_eff[t][q], _A_se[t][q], _A_p[t][q], q, 0);
-      model->EffGrpSN(_A_sn[q], q, 0);
-      const bool significant = OutputParentEffects(_A_eff[t][q], _A_se[t][q], _A_p[t][q], _A_sn[q],
-                                                   row, q, precision, cell_width, 0);
+      const bool significant = ReadParentCells(t, q, *model, row, precision, cell_width);
       KeepEffectRow(t, row, significant);
     }
     _effect_tables[0][t] = _effect_rows[t];

@@ -3,9 +3,11 @@
 // its squared group effects weighted by those coefficients over the phenotypic variance.
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "multiway/cross_history.h"
 #include "multiway/mcim_mt.h"
+#include "numerics/tolerance.h"
 #include "population/data.h"
 
 namespace {
@@ -36,6 +38,18 @@ double BlockSum(const matrix& M, const ivector& a, const ivector& b) {
   return sum;
 }
 
+// Index of the pair of groups i < j among m groups in the order (0,1), (0,2), ..., (m-2,m-1).
+int GroupPairIndex(int i, int j, int m) { return i * m - i * (i + 1) / 2 + (j - i - 1); }
+
+// Index of the group that holds the parent.
+int GroupOf(const std::vector<ivector>& groups, int parent) {
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (std::find(groups[g].begin(), groups[g].end(), parent) != groups[g].end())
+      return static_cast<int>(g);
+  }
+  return -1;
+}
+
 }  // namespace
 
 void MCIM_MT::CalcuCoeff(int trait) {
@@ -59,16 +73,46 @@ void MCIM_MT::CalcuCoeff(int trait) {
       }
     }
   }
+  if (trait < static_cast<int>(_D_eff.size())) AdjustForDominance(trait);
 }
 
-// q^2(a) of every QTL: over its effect groups, the squared estimate of the group (the one its
-// serial number names) times the group's variance coefficient, over V(P); Q^2(A) sums them.
+// With dominance, a group's additive coefficient is scaled by 2 (n/4 + the sum of the group's
+// dominance effects with the other groups over its additive effect). The factor that would
+// scale the pair coefficients is taken as 0, which leaves them as they are.
+void MCIM_MT::AdjustForDominance(int trait) {
+  const int qtl_num = static_cast<int>(_A_coeff.size());
+  for (int q = 0; q < qtl_num && q < static_cast<int>(_A_eff[trait].size()) &&
+                  q < static_cast<int>(_D_eff[trait].size());
+       ++q) {
+    const dvector& a = _A_eff[trait][q];
+    const dvector& d = _D_eff[trait][q];
+    const int m = static_cast<int>(_A_coeff[q].size());
+    for (int i = 0; i < m && i < static_cast<int>(a.size()); ++i) {
+      double s = static_cast<double>(_parent_num / 4);
+      if (!IsEqual(a[i], 0.0)) {
+        for (int j = 0; j < m; ++j) {
+          if (j == i) continue;
+          const int k = i < j ? GroupPairIndex(i, j, m) : GroupPairIndex(j, i, m);
+          if (k < static_cast<int>(d.size())) s += d[k] / a[i];
+        }
+      }
+      _A_coeff[q][i] = 2.0 * s * _A_coeff[q][i];
+    }
+  }
+}
+
+// q^2(a) (and q^2(d)) of every QTL: over its effect groups, the squared estimate of the group
+// (the one its serial number names) times the group's variance coefficient, over V(P); Q^2(A)
+// (Q^2(D)) sums them. q^2(aa) of an epistatic pair: the squared cell-group effects times the
+// squared additive coefficient of the second locus's parent where that locus is a QTL of the
+// trait, 1/(2n) where it is not.
 void MCIM_MT::CalcuQtlHerit(int trait) {
   assert(trait >= 0 && trait < _trait_num);
   CalcuCoeff(trait);
   if (!HeritListsSized()) SizeHeritLists();
   const double var_p = _var_p[trait];
-  const int qtl_num = static_cast<int>(QtlLoci(trait).size());
+  const std::vector<Locus>& qtl = QtlLoci(trait);
+  const int qtl_num = static_cast<int>(qtl.size());
   _sum_herit_a[trait] = 0.0;
   _qtl_herit_a[trait].assign(qtl_num, 0.0);
   const bool estimated = trait < static_cast<int>(_A_eff.size());
@@ -85,5 +129,51 @@ void MCIM_MT::CalcuQtlHerit(int trait) {
     herit = var_p > 0.0 ? herit / var_p : 0.0;
     _qtl_herit_a[trait][q] = herit;
     _sum_herit_a[trait] += herit;
+  }
+  if (trait < static_cast<int>(_D_eff.size())) {
+    _sum_herit_d[trait] = 0.0;
+    _qtl_herit_d[trait].assign(qtl_num, 0.0);
+    for (int q = 0; q < qtl_num && q < static_cast<int>(_D_eff[trait].size()); ++q) {
+      const dvector& d = _D_eff[trait][q];
+      double herit = 0.0;
+      for (std::size_t k = 0; k < d.size() && k < _D_coeff[q].size(); ++k) {
+        herit += d[k] * d[k] * _D_coeff[q][k];
+      }
+      herit = var_p > 0.0 ? herit / var_p : 0.0;
+      _qtl_herit_d[trait][q] = herit;
+      _sum_herit_d[trait] += herit;
+    }
+  }
+  const int pair_num = EpiNum(trait);
+  if (pair_num <= 0 || trait >= static_cast<int>(_AA_eff.size())) return;
+  _sum_herit_i[trait] = 0.0;
+  _sum_herit_a_aa[trait] = _sum_herit_a[trait];
+  _epi_herit_aa[trait].assign(pair_num, 0.0);
+  for (int p = 0; p < pair_num && p < static_cast<int>(_AA_eff[trait].size()) &&
+                  p < static_cast<int>(_AA_grp.size());
+       ++p) {
+    const Locus& second = _epi_pair[trait][p][1];
+    int b = -1;
+    for (int q = 0; q < qtl_num && b < 0; ++q) {
+      if (qtl[q].interval == second.interval) b = q;
+    }
+    if (b >= 0 && std::abs(qtl[b].position - second.position) > _settings.testing_window) b = -1;
+    const std::vector<ivector> groups_b = b >= 0 && b < static_cast<int>(_A_sn.size())
+                                              ? GroupsBySerial(_A_sn[b])
+                                              : std::vector<ivector>();
+    double herit = 0.0;
+    const dvector& x = _AA_eff[trait][p];
+    for (std::size_t k = 0; k < x.size() && k < _AA_grp[p].size(); ++k) {
+      if (_AA_grp[p][k].empty()) continue;
+      const int parent = _AA_grp[p][k][0] % _parent_num;
+      double c = 1.0 / (2.0 * _parent_num);
+      const int g = GroupOf(groups_b, parent);
+      if (g >= 0 && g < static_cast<int>(_A_coeff[b].size())) c = _A_coeff[b][g];
+      herit += x[k] * x[k] * c * c;
+    }
+    herit = var_p > 0.0 ? herit / var_p : 0.0;
+    _epi_herit_aa[trait][p] = herit;
+    _sum_herit_i[trait] += herit;
+    _sum_herit_a_aa[trait] += herit;
   }
 }

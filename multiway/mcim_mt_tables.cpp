@@ -90,9 +90,13 @@ bool AnyBelow(const dvector& p, double level) {
 
 bool MCIM_MT::OutputParentEffects(dvector eff, dvector se, dvector p, ivector sn, std::ostream& os,
                                   int index, int precision, int cw, int kind) const {
-  if (kind != 0) throw Error("");
-  assert(index >= 0 && index < static_cast<int>(_A_grp.size()));
-  const MemberValues values = Spread(_A_grp[index], eff, se, p, sn, 0, 0);
+  const std::vector<ParentGroups>* lists[3] = {&_A_grp, &_D_grp, &_AA_grp};
+  if (kind < 0 || kind > 2) throw Error("");
+  const std::vector<ParentGroups>& groups = *lists[kind];
+  assert(index >= 0 && index < static_cast<int>(groups.size()));
+  // Allele-pair groups name genotype classes, which start after the n homozygotes.
+  const int offset = kind == 1 ? _parent_num : 0;
+  const MemberValues values = Spread(groups[index], eff, se, p, sn, offset, 0);
   for (std::size_t m = 0; m < sn.size(); ++m) {
     MemberCells(os, sn[m], values.eff[m], values.se[m], values.p[m], precision, cw);
   }

@@ -102,31 +102,35 @@ void MCIM_MT::GroupParents(matrix& X, ParentGroups& groups, int interval, double
     const int n = std::min(_parent_num, static_cast<int>(X.size()));
     groups.assign(n, ivector());
     for (int i = 0; i < n; ++i) groups[i] = {i};
-    matrix S;
-    SameColumns(S, X);
-    bool merged = false;
-    for (int i = 0; i + 1 < n; ++i) {
-      for (int j = i + 1; j < n; ++j) {
-        if (IsMerged(X[i]) || IsMerged(X[j]) || !Identical(S, i, j)) continue;
-        AddInto(X, i, j);
-        groups[i].insert(groups[i].end(), groups[j].begin(), groups[j].end());
-        groups[j][0] = -1;
-        merged = true;
-      }
-    }
-    if (merged) {
-      matrix kept_columns;
-      ParentGroups kept_groups;
-      for (int i = 0; i < n; ++i) {
-        if (groups[i][0] == -1) continue;
-        kept_columns.push_back(std::move(X[i]));
-        kept_groups.push_back(std::move(groups[i]));
-      }
-      X = std::move(kept_columns);
-      groups = std::move(kept_groups);
-    }
+    MergeIdenticalGroups(X, groups);
   }
   for (ivector& group : groups) std::sort(group.begin(), group.end());
+}
+
+void MCIM_MT::MergeIdenticalGroups(matrix& X, ParentGroups& groups) const {
+  const int n = std::min(static_cast<int>(groups.size()), static_cast<int>(X.size()));
+  matrix S;
+  SameColumns(S, X);
+  bool merged = false;
+  for (int i = 0; i + 1 < n; ++i) {
+    for (int j = i + 1; j < n; ++j) {
+      if (IsMerged(X[i]) || IsMerged(X[j]) || !Identical(S, i, j)) continue;
+      AddInto(X, i, j);
+      groups[i].insert(groups[i].end(), groups[j].begin(), groups[j].end());
+      groups[j][0] = -1;
+      merged = true;
+    }
+  }
+  if (!merged) return;
+  matrix kept_columns;
+  ParentGroups kept_groups;
+  for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
+    if (groups[i][0] == -1) continue;
+    if (i < static_cast<int>(X.size())) kept_columns.push_back(std::move(X[i]));
+    kept_groups.push_back(std::move(groups[i]));
+  }
+  X = std::move(kept_columns);
+  groups = std::move(kept_groups);
 }
 
 void MCIM_MT::push_back_X(matrix& dest, const matrix& X) {

@@ -2,9 +2,11 @@
 // genotypes, a planted QTL with one effect per founder allele, and the own-format files.
 #include "tools/sim_multiway.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "numerics/error.h"
 #include "tools/sim_format_own.h"
@@ -63,53 +65,91 @@ MultiwayCross SimulateMultiway(const MultiwayConfig& config) {
   plain.spacing = config.spacing;
   cross.map = BuildMap(plain);
 
+  if (config.intercross && config.parents != 4)
+    throw Error("--population IF2RI: crosses of lines of four founders only");
+  const MultiwayEffects& effects = config.effects;
+  const int pairs = config.parents * (config.parents - 1) / 2;
+  if (!effects.dominance.empty() && static_cast<int>(effects.dominance.size()) != pairs)
+    throw Error("--dom-effects: one effect per pair of parents");
+  if (effects.epistasis &&
+      (effects.epi_chr_i >= config.chromosomes || effects.epi_chr_j >= config.chromosomes))
+    throw Error("--epi: beyond the chromosomes");
+
   SimRandom genotypes(StreamSeed(config.seed, 1));
   SimRandom masks(StreamSeed(config.seed, 2));
   SimRandom phenotypes(StreamSeed(config.seed, 3));
   const int n = config.individuals;
-  cross.founders.assign(config.chromosomes, std::vector<std::vector<int>>(n));
+  const int homologues = config.intercross ? 2 : 1;
+  cross.founders.assign(2, std::vector<std::vector<std::vector<int>>>(
+                               config.chromosomes, std::vector<std::vector<int>>(n)));
   cross.missing.assign(config.chromosomes, std::vector<bool>());
-  cross.qtl_founder.assign(n, 0);
+  cross.qtl_founder.assign(n, FounderPair{});
+  cross.epi_founder_i.assign(n, FounderPair{});
+  cross.epi_founder_j.assign(n, FounderPair{});
+  // The loci with effects, each with the founders it records.
+  struct EffectLocus {
+    int chromosome;
+    double position;
+    std::vector<FounderPair>* founders;
+  };
+  std::vector<EffectLocus> effect_loci = {
+      {config.qtl_chromosome, config.qtl_position, &cross.qtl_founder}};
+  if (effects.epistasis) {
+    effect_loci.push_back({effects.epi_chr_i, effects.epi_pos_i, &cross.epi_founder_i});
+    effect_loci.push_back({effects.epi_chr_j, effects.epi_pos_j, &cross.epi_founder_j});
+  }
   for (int chr = 0; chr < config.chromosomes; ++chr) {
-    // Markers, with the QTL as one more locus on its chromosome.
-    std::vector<double> loci = cross.map.positions[chr];
-    const bool has_qtl = chr == config.qtl_chromosome;
-    size_t qtl_locus = loci.size();
-    if (has_qtl) {
-      qtl_locus = 0;
-      while (qtl_locus < loci.size() && loci[qtl_locus] <= config.qtl_position) ++qtl_locus;
-      loci.insert(loci.begin() + static_cast<long>(qtl_locus), config.qtl_position);
+    // Markers, with the loci of effects on this chromosome as further loci (marked by the
+    // index of their effect locus; -1 for a marker).
+    std::vector<double> loci;
+    std::vector<int> kind;
+    std::vector<std::pair<double, int>> points;
+    for (double position : cross.map.positions[chr]) points.push_back({position, -1});
+    for (std::size_t e = 0; e < effect_loci.size(); ++e) {
+      if (effect_loci[e].chromosome == chr)
+        points.push_back({effect_loci[e].position, static_cast<int>(e)});
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& point : points) {
+      loci.push_back(point.first);
+      kind.push_back(point.second);
     }
     for (int line = 0; line < n; ++line) {
-      Strand h0, h1;
-      if (config.parents == 4) {
-        h0 = DoubleCrossGamete(loci, 0, genotypes);
-        h1 = DoubleCrossGamete(loci, 0, genotypes);
-      } else {
-        // The eight-way individual: a double-cross gamete of P1..P4 with one of P5..P8.
-        const Strand a0 = DoubleCrossGamete(loci, 0, genotypes);
-        const Strand a1 = DoubleCrossGamete(loci, 4, genotypes);
-        h0 = Gamete(loci, a0, a1, genotypes);
-        const Strand b0 = DoubleCrossGamete(loci, 0, genotypes);
-        const Strand b1 = DoubleCrossGamete(loci, 4, genotypes);
-        h1 = Gamete(loci, b0, b1, genotypes);
-      }
-      for (int generation = 0; generation < config.selfing; ++generation) {
-        const Strand g0 = Gamete(loci, h0, h1, genotypes);
-        const Strand g1 = Gamete(loci, h0, h1, genotypes);
-        h0 = g0;
-        h1 = g1;
-      }
-      // The line is fixed for one homologue: residual heterozygosity is resolved by a last
-      // single-seed step that keeps h0.
-      std::vector<int>& row = cross.founders[chr][line];
-      for (size_t locus = 0; locus < loci.size(); ++locus) {
-        if (has_qtl && locus == qtl_locus) {
-          cross.qtl_founder[line] = h0[locus];
+      for (int homologue = 0; homologue < homologues; ++homologue) {
+        Strand h0, h1;
+        if (config.parents == 4) {
+          h0 = DoubleCrossGamete(loci, 0, genotypes);
+          h1 = DoubleCrossGamete(loci, 0, genotypes);
         } else {
-          row.push_back(h0[locus]);
+          // The eight-way individual: a double-cross gamete of P1..P4 with one of P5..P8.
+          const Strand a0 = DoubleCrossGamete(loci, 0, genotypes);
+          const Strand a1 = DoubleCrossGamete(loci, 4, genotypes);
+          h0 = Gamete(loci, a0, a1, genotypes);
+          const Strand b0 = DoubleCrossGamete(loci, 0, genotypes);
+          const Strand b1 = DoubleCrossGamete(loci, 4, genotypes);
+          h1 = Gamete(loci, b0, b1, genotypes);
+        }
+        for (int generation = 0; generation < config.selfing; ++generation) {
+          const Strand g0 = Gamete(loci, h0, h1, genotypes);
+          const Strand g1 = Gamete(loci, h0, h1, genotypes);
+          h0 = g0;
+          h1 = g1;
+        }
+        // The line is fixed for one homologue: residual heterozygosity is resolved by a last
+        // single-seed step that keeps h0. A cross of two lines takes one such homologue of each.
+        std::vector<int>& row = cross.founders[homologue][chr][line];
+        for (size_t locus = 0; locus < loci.size(); ++locus) {
+          if (kind[locus] >= 0) {
+            FounderPair& pair = (*effect_loci[kind[locus]].founders)[line];
+            (homologue == 0 ? pair.first : pair.second) = h0[locus];
+            if (homologues == 1) pair.second = h0[locus];
+          } else {
+            row.push_back(h0[locus]);
+          }
         }
       }
+      if (homologues == 1) cross.founders[1][chr][line] = cross.founders[0][chr][line];
     }
     for (int line = 0; line < n; ++line) {
       for (int mk = 0; mk < config.markers; ++mk)
@@ -117,8 +157,11 @@ MultiwayCross SimulateMultiway(const MultiwayConfig& config) {
     }
   }
   for (int line = 0; line < n; ++line) {
-    cross.values.push_back(config.mean + 2.0 * config.qtl_effects[cross.qtl_founder[line]] +
-                           config.residual_sd * phenotypes.Normal());
+    cross.values.push_back(
+        config.mean +
+        MultiwayGenotypicValue(config.qtl_effects, effects, config.parents, cross.qtl_founder[line],
+                               cross.epi_founder_i[line], cross.epi_founder_j[line]) +
+        config.residual_sd * phenotypes.Normal());
   }
   return cross;
 }
@@ -128,7 +171,7 @@ void WriteMultiwayData(const MultiwayCross& cross, std::ostream& out) {
   const std::string codes = "ABCDEFGH";
   out << "#\tFile format for Coravel 2.0\n\n";
   out << "_MultiwayCross\t" << config.parents << "\n";
-  out << "_Population\tRIL\n";
+  out << "_Population\t" << (config.intercross ? "IF2RI" : "RIL") << "\n";
   out << "_Genotypes\t" << config.individuals << "\n";
   out << "_Observations\t" << config.individuals << "\n";
   out << "_Environments\tno\n";
@@ -152,13 +195,17 @@ void WriteMultiwayData(const MultiwayCross& cross, std::ostream& out) {
           out << ".\t";
           continue;
         }
-        const int founder = cross.founders[chr][line][mk];
+        int first = cross.founders[0][chr][line][mk];
+        int second = cross.founders[1][chr][line][mk];
+        if (second < first) std::swap(first, second);
         // A marker whose allele P1 and P2 share names both for either of them.
-        const bool shared = config.shared_allele_every > 0 &&
-                            global % config.shared_allele_every == config.shared_allele_every - 1 &&
-                            founder < 2;
-        const std::string allele = shared ? std::string("AB") : std::string(1, codes[founder]);
-        out << allele << "/" << allele << "\t";
+        auto allele = [&](int founder) {
+          const bool shared =
+              config.shared_allele_every > 0 &&
+              global % config.shared_allele_every == config.shared_allele_every - 1 && founder < 2;
+          return shared ? std::string("AB") : std::string(1, codes[founder]);
+        };
+        out << allele(first) << "/" << allele(second) << "\t";
       }
     }
     out << ";\n";
@@ -174,7 +221,8 @@ void WriteMultiwayTruth(const MultiwayCross& cross, const std::string& command_l
   const MultiwayConfig& config = cross.config;
   out << "# Planted truth of a simulated multiway cross (coravel-simulate multiway)\n";
   out << "command\t" << command_line << "\n";
-  out << "population\tRIL of " << config.parents << " founders\n";
+  out << "population\t" << (config.intercross ? "IF2RI: crosses of two RILs" : "RIL") << " of "
+      << config.parents << " founders\n";
   out << "crossing_history\t"
       << (config.parents == 4 ? "(P1 x P2) x (P3 x P4), then "
                               : "((P1 x P2) x (P3 x P4)) x ((P5 x P6) x (P7 x P8)), then ")
@@ -187,7 +235,13 @@ void WriteMultiwayTruth(const MultiwayCross& cross, const std::string& command_l
   out << "missing_genotype_rate\t" << ValueText(config.missing_rate) << "\n";
   out << "shared_P1_P2_allele\tevery " << config.shared_allele_every << "th marker of the genome\n";
   out << "seed\t" << config.seed << "\n";
-  out << "coding\ty = mean + 2 * effect of the founder allele at the QTL + residual\n\n";
+  if (config.intercross || config.effects.epistasis || !config.effects.dominance.empty()) {
+    out << "coding\ty = mean + the effects of both founder alleles at the QTL (a line carries one "
+           "twice) + the dominance effect of their pair when they differ + the epistatic cells + "
+           "residual\n\n";
+  } else {
+    out << "coding\ty = mean + 2 * effect of the founder allele at the QTL + residual\n\n";
+  }
   out << "trait\tmean\tresidual_SD\n";
   out << "trait1\t" << ValueText(config.mean) << "\t" << ValueText(config.residual_sd) << "\n\n";
   out << "QTL\tchromosome\tposition_cM";
@@ -196,6 +250,7 @@ void WriteMultiwayTruth(const MultiwayCross& cross, const std::string& command_l
       << ValueText(config.qtl_position);
   for (double e : config.qtl_effects) out << "\t" << ValueText(e);
   out << "\n";
+  out << MultiwayEffectTruth(config.effects, config.parents, cross.map.chr_names);
 }
 
 namespace {
@@ -255,6 +310,12 @@ std::vector<std::string> RunMultiway(const std::vector<std::string>& args,
       config.residual_sd = Number(value, option);
     } else if (option == "--seed") {
       config.seed = static_cast<std::uint64_t>(Whole(value, option));
+    } else if (option == "--population") {
+      if (value != "RIL" && value != "IF2RI") throw Error(option + ": RIL or IF2RI");
+      config.intercross = value == "IF2RI";
+    } else if (option == "--shared-every") {
+      config.shared_allele_every = Whole(value, option);
+    } else if (ReadMultiwayEffectOption(option, value, config.effects)) {
     } else if (option == "--out") {
       prefix = value;
     } else {

@@ -1,7 +1,10 @@
 // Simulation of a multiway cross: recombinant inbred lines of four or eight inbred founders
 // bred through a funnel ((P1 x P2) x (P3 x P4), and for eight founders that double cross by the
 // one of P5 to P8), then selfed to homozygosity; a planted QTL with one effect per founder
-// allele; the own map and data files with "_MultiwayCross" and the planted truth.
+// allele; the own map and data files with "_MultiwayCross" and the planted truth. Crosses of
+// two such lines (immortalised F2) carry two founders at a locus and may have dominance effects
+// of the allele pairs; an epistatic pair of loci adds an effect per pair of founder alleles
+// (tools/sim_multiway_effects.h).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "tools/sim_cross.h"
+#include "tools/sim_multiway_effects.h"
 
 namespace sim {
 
@@ -28,16 +32,22 @@ struct MultiwayConfig {
   double residual_sd = 1.0;
   // Every how many markers one marker cannot tell founders P1 and P2 apart (0: never).
   int shared_allele_every = 5;
+  // Lines, or crosses of two independent lines (immortalised F2, four founders).
+  bool intercross = false;
+  MultiwayEffects effects;
   std::uint64_t seed = 5251949;
 };
 
 struct MultiwayCross {
   MultiwayConfig config;
   GeneticMap map;
-  // Founder (0-based) of both homologues of every line: [chromosome][line][marker].
-  std::vector<std::vector<std::vector<int>>> founders;
+  // Founder (0-based) of the two homologues of every line: [homologue][chromosome][line][marker]
+  // (both the same in lines).
+  std::vector<std::vector<std::vector<std::vector<int>>>> founders;
   std::vector<std::vector<bool>> missing;  // [chromosome][line * markers + marker]
-  std::vector<int> qtl_founder;            // founder at the planted QTL, per line
+  // Founders of both homologues at the planted QTL and at the two loci of the epistatic pair,
+  // per line.
+  std::vector<FounderPair> qtl_founder, epi_founder_i, epi_founder_j;
   std::vector<double> values;              // trait value per line
 };
 

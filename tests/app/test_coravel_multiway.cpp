@@ -1,8 +1,8 @@
 // End-to-end runs of the `coravel` program on the multiway examples with the default options
-// (small permutation and Gibbs counts only): the epistasis class still to come gives way to the
-// additive model with a note, the planted QTL is found with its parent-allele effects in the
-// planted order, the effect table has one estimate, SE and P value per parent, and one thread
-// gives the same bytes.
+// (small permutation and Gibbs counts only): the epistasis class maps inbred lines, the planted
+// QTL is found with its parent-allele effects in the planted order, the effect table has one
+// estimate, SE and P value per parent, and one thread gives the same bytes. The dominance
+// example is mapped with allele-pair effects, the epistasis example finds its planted pair.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -82,17 +82,14 @@ class MultiwayRuns : public app_test::SuiteRunsTest,
 
 }  // namespace
 
-TEST_P(MultiwayRuns, TheAdditiveModelMapsTheDefaultRunWithANote) {
+TEST_P(MultiwayRuns, TheEpistasisModelMapsTheDefaultRun) {
   const Outcome& run = Example(0);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("Note: the multiway epistasis model MCIM_MT_I is not part of this "
-                         "program yet; QTL with single-locus effects are mapped by MCIM_MT "
-                         "without epistasis.\n\n"),
-            std::string::npos)
-      << run.out;
+  EXPECT_EQ(run.out.find("Note:"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Partial 2D genome scan for epistasis"), std::string::npos);
   EXPECT_EQ(run.out.find("Predicting superior genotypes"), std::string::npos);
   EXPECT_NE(run.result.find("_General  This process performed putative QTLs mapping and their "
-                            "effects estimation.\n"),
+                            "effects estimation,\n as well as epistatic QTLs detection"),
             std::string::npos);
   EXPECT_NE(run.result.find(Cell("Superior Genotype Prediction", 50) + Cell("no", 10)),
             std::string::npos);
@@ -181,3 +178,112 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MultiwayCase>& info) {
       return std::string(info.param.name);
     });
+
+namespace {
+
+// The cells of a row up to its ";".
+std::vector<std::string> RowCells(const std::string& row) {
+  std::istringstream in(row.substr(0, row.find(';')));
+  std::vector<std::string> cells;
+  std::string cell;
+  while (in >> cell) cells.push_back(cell);
+  return cells;
+}
+
+double Estimate(const std::string& cell) { return std::stod(cell.substr(0, cell.find('('))); }
+
+class MultiwayEffectRuns : public app_test::SuiteRunsTest {};
+
+}  // namespace
+
+// IF2RI crosses of four-way lines: with the defaults the dominance-and-epistasis class, without
+// epistasis the dominance class, which writes the trait's QTL count on the console. Both find
+// the planted QTL (Chr2, 35 cM) with D12 (planted 1) above D34 (planted -1).
+TEST_F(MultiwayEffectRuns, TheDominanceExampleShowsItsAllelePairEffects) {
+  for (bool epistasis : {true, false}) {
+    SCOPED_TRACE(epistasis ? "defaults" : "no epistasis");
+    const Outcome& run = Run([&] {
+      std::vector<std::string> args = {"run"};
+      for (const std::string& arg : app_test::ExampleFiles("multiway4_dom", "own"))
+        args.push_back(arg);
+      args.insert(args.end(), kSmall.begin(), kSmall.end());
+      if (!epistasis) args.push_back("--no-epistasis");
+      return args;
+    }());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("_QTLNum[") != std::string::npos, !epistasis) << run.out;
+    if (!epistasis) {
+      EXPECT_NE(run.out.find("_QTLNum[0]\t1\n"), std::string::npos) << run.out;
+    }
+    const std::vector<std::string> lines = Lines(run.result);
+    const std::vector<std::string> table = Section(lines, "_QTL_effect");
+    ASSERT_GE(table.size(), 2u) << run.result;
+    // Marker names of 4 characters give names 13 wide.
+    std::string header =
+        Cell("QTL", 10) + Cell("interval", 13) + Cell("position", 12) + Cell("range", 15);
+    for (const char* label : {"A1", "A2", "A3", "A4", "D12", "D13", "D14", "D23", "D24", "D34"}) {
+      header += Cell(label, 16) + Cell("SE", 16) + Cell("P-Value", 16);
+    }
+    EXPECT_EQ(table[0], header + ";");
+    bool found = false;
+    for (std::size_t r = 1; r < table.size(); ++r) {
+      const std::vector<std::string> cells = RowCells(table[r]);
+      ASSERT_EQ(cells.size(), 4u + 30u) << table[r];
+      const double low = std::stod(cells[3].substr(0, cells[3].find('-', 1)));
+      const double high = std::stod(cells[3].substr(cells[3].find('-', 1) + 1));
+      if (cells[0].rfind("2-", 0) != 0 || low > 35.0 || high < 35.0) continue;
+      found = true;
+      EXPECT_GT(Estimate(cells[4 + 12]), Estimate(cells[4 + 27]));  // D12 against D34
+    }
+    EXPECT_TRUE(found) << run.result;
+    const std::vector<std::string> herit = Section(lines, "_QTL_heritability");
+    ASSERT_GE(herit.size(), 2u);
+    EXPECT_EQ(herit[0], Cell("QTL", 10) + Cell("q^2(a)", 15) + Cell("q^2(d)", 15));
+    EXPECT_NE(run.result.find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15)), std::string::npos);
+  }
+}
+
+// Eight-way lines with an epistatic pair (Chr2 25 cM, Chr3 55 cM): the pair scan finds it with
+// support ranges holding both loci, its row has one cell triple per pair of parent alleles, and
+// one thread gives the same bytes as all of them.
+TEST_F(MultiwayEffectRuns, TheEpistasisExampleFindsItsPair) {
+  auto args = [](int threads) {
+    std::vector<std::string> list = {"run"};
+    for (const std::string& arg : app_test::ExampleFiles("multiway8_epi", "own"))
+      list.push_back(arg);
+    list.insert(list.end(), kSmall.begin(), kSmall.end());
+    if (threads > 0) list.insert(list.end(), {"--threads", std::to_string(threads)});
+    return list;
+  };
+  const Outcome& run = Run(args(0));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> table = Section(Lines(run.result), "_epistasis_effect");
+  ASSERT_GE(table.size(), 2u) << run.result;
+  std::string header = Cell("QTL_i", 10) + Cell("interval_i", 13) + Cell("position_i", 12) +
+                       Cell("range_i", 15) + Cell("QTL_j", 10) + Cell("interval_j", 13) +
+                       Cell("position_j", 12) + Cell("range_j", 15);
+  for (int k = 1; k <= 8; ++k) {
+    for (int l = 1; l <= 8; ++l) {
+      header += Cell("AA" + std::to_string(k) + std::to_string(l), 16) + Cell("SE", 16) +
+                Cell("P-Value", 16);
+    }
+  }
+  EXPECT_EQ(table[0], header + ";");
+  auto holds = [](const std::string& range, double position) {
+    const double low = std::stod(range.substr(0, range.find('-', 1)));
+    const double high = std::stod(range.substr(range.find('-', 1) + 1));
+    return low <= position && position <= high;
+  };
+  bool found = false;
+  for (std::size_t r = 1; r < table.size(); ++r) {
+    const std::vector<std::string> cells = RowCells(table[r]);
+    ASSERT_EQ(cells.size(), 8u + 192u) << table[r];
+    found = found || (cells[0].rfind("2-", 0) == 0 && holds(cells[3], 25.0) &&
+                      cells[4].rfind("3-", 0) == 0 && holds(cells[7], 55.0));
+  }
+  EXPECT_TRUE(found) << run.result;
+  EXPECT_NE(Section(Lines(run.result), "_epistasis_heritability").size(), 0u);
+  const Outcome& one = Run(args(1));
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(WithoutTimeLine(one.result), WithoutTimeLine(run.result));
+}

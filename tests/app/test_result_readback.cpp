@@ -210,9 +210,12 @@ void ExpectReadAsWritten(const std::string& text, double level) {
     SCOPED_TRACE("trait " + std::to_string(t + 1));
     const CPlotData& plot = parsed.plots[t];
     const WrittenTrait& w = written[t];
-    const int status = w.Has("_plot_epistasis")              ? CPlotData::kWithEpistasis
-                       : w.Has("_plot_interval_interaction") ? CPlotData::kWithInteraction
-                                                             : CPlotData::kProfilesOnly;
+    // Multiway crosses write the marker-pair scan in place of the interval-pair scan.
+    const bool interaction =
+        w.Has("_plot_interval_interaction") || w.Has("_plot_marker_interaction");
+    const int status = w.Has("_plot_epistasis") ? CPlotData::kWithEpistasis
+                       : interaction            ? CPlotData::kWithInteraction
+                                                : CPlotData::kProfilesOnly;
     EXPECT_EQ(plot.m_nStatus, status);
     EXPECT_EQ(static_cast<std::size_t>(plot.m_nIntervalCount), w.profile_points);
     EXPECT_EQ(plot.m_pIntervalIndex.size(), w.profile_points);

@@ -26,6 +26,9 @@
 #include "mcim/mcim_h.h"
 #include "multitrait/mcim_mv.h"
 #include "multiway/mcim_mt.h"
+#include "multiway/mcim_mt_d.h"
+#include "multiway/mcim_mt_d_i.h"
+#include "multiway/mcim_mt_i.h"
 #include "numerics/error.h"
 #include "selection/intv_slct.h"
 #include "selection/intv_slct_d.h"
@@ -39,6 +42,9 @@
 #include "selection/intv_slct_i.h"
 #include "selection/intv_slct_i_ge.h"
 #include "selection/intv_slct_mt.h"
+#include "selection/intv_slct_mt_d.h"
+#include "selection/intv_slct_mt_d_i.h"
+#include "selection/intv_slct_mt_i.h"
 #include "selection/intv_slct_mv.h"
 #include "selection/intv_slct_t.h"
 #include "selection/intv_slct_t_ge.h"
@@ -158,6 +164,11 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
         {"MCIM_D_IF_GE", "intv_slct_D_IF_GE"},
         {"MCIM_D_IF_GE", "intv_slct_D_GE"},
         {"MCIM_MT", "intv_slct_MT"},
+        {"MCIM_MT_D", "intv_slct_MT_D"},
+        {"MCIM_MT_I", "intv_slct_MT_I"},
+        {"MCIM_MT_I", "intv_slct_MT"},
+        {"MCIM_MT_D_I", "intv_slct_MT_D_I"},
+        {"MCIM_MT_D_I", "intv_slct_MT_D"},
         {"MCIM_MV", "intv_slct_MV"},
         {"MCIM_T", "intv_slct_T"},
         {"MCIM_T", "intv_slct_I"},
@@ -199,21 +210,38 @@ TEST_F(ModelFactoryTest, TheBuiltModelHoldsItsSelector) {
   EXPECT_NE(model->Selector(), nullptr);
 }
 
-// With the default options a multiway cross of inbred lines asks for the epistasis class, which
-// is not built yet: its single-locus model maps it, with epistasis off in the run's settings.
-TEST_F(ModelFactoryTest, AMultiwayCrossIsMappedByItsSingleLocusModelUntilEpistasisComes) {
+// With the default options a multiway cross of inbred lines is mapped by the epistasis class
+// its table names, with the pair selector; crosses with heterozygotes by the dominance classes.
+TEST_F(ModelFactoryTest, MultiwayCrossesGetTheClassesOfTheirTable) {
   FakeCross pop({{0.0, 10.0}});
-  pop.pop_type = 1;
   pop.parents = 8;
-  EXPECT_EQ(choose_model(pop, settings).model, "MCIM_MT_I");
-  std::unique_ptr<MCIM> model = create_model(&pop, settings);
-  ASSERT_NE(model, nullptr);
-  const MCIM& built = *model;
-  EXPECT_EQ(typeid(built), typeid(MCIM_MT));
-  EXPECT_EQ(typeid(*built.Selector()), typeid(intv_slct_MT));
-  const AnalysisSettings single = MultiwayFallbackSettings(settings);
-  EXPECT_FALSE(single.epistasis || single.high_order_epistasis || single.scan_2d);
-  // Several environments: neither the epistasis nor the single-locus class is built yet.
+  struct Case {
+    int code;
+    bool epistasis;
+    bool scan_2d;
+    const std::type_info& model;
+    const std::type_info& selector;
+  } cases[] = {
+      {1, true, true, typeid(MCIM_MT_I), typeid(intv_slct_MT_I)},
+      {0, true, false, typeid(MCIM_MT_I), typeid(intv_slct_MT)},
+      {1, false, true, typeid(MCIM_MT), typeid(intv_slct_MT)},
+      {6, true, true, typeid(MCIM_MT_D_I), typeid(intv_slct_MT_D_I)},
+      {9, true, false, typeid(MCIM_MT_D_I), typeid(intv_slct_MT_D)},
+      {6, false, true, typeid(MCIM_MT_D), typeid(intv_slct_MT_D)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + (c.epistasis ? " epistasis" : "") +
+                 (c.scan_2d ? " 2D" : ""));
+    pop.pop_type = c.code;
+    settings.epistasis = c.epistasis;
+    settings.scan_2d = c.scan_2d;
+    std::unique_ptr<MCIM> model = create_model(&pop, settings);
+    ASSERT_NE(model, nullptr);
+    const MCIM& built = *model;
+    EXPECT_EQ(typeid(built), c.model);
+    EXPECT_EQ(typeid(*built.Selector()), c.selector);
+  }
+  // Several environments: the environment classes are not built yet.
   pop.envs = 2;
   EXPECT_EQ(create_model(&pop, settings), nullptr);
 }

@@ -15,10 +15,12 @@
 namespace multiway_test {
 
 // The forty four-way lines of the fixture's loader, named, after ten generations of selfing.
+// With hide_cd, founders C and D are never observed on chromosome 1 (see the loader).
 struct Lines : MultiwayFixture<data_RI4> {
-  Lines() : data(FileDialect::own, PopCode::RI, {}), MultiwayFixture<data_RI4>(true, "ABCD", "") {
+  explicit Lines(bool hide_cd = false)
+      : data(FileDialect::own, PopCode::RI, {}), MultiwayFixture<data_RI4>(true, "ABCD", "") {
     _cross_info.assign(10, 0);
-    LoadFortyFourWayLines();
+    LoadFortyFourWayLines(hide_cd);
     _chr_names = {"Chr1", "Chr2"};
     _mk_names.assign(2, {});
     for (int c = 0; c < 2; ++c) {

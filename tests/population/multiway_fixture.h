@@ -57,7 +57,10 @@ struct MultiwayFixture : Pop {
   // probability 0.15 and always between the chromosomes, 5% of the tokens are missing, and the
   // trait follows the founder at the third marker of the first chromosome (effects 2, 0, -1,
   // -1 on a mean of 10, residual SD 0.5).
-  void LoadFortyFourWayLines() {
+  // With hide_cd, the markers of chromosome 1 show founder A where C or D sits (and the first
+  // line's genotype at its second marker is missing), so that there C and D are never observed
+  // and their columns are alike.
+  void LoadFortyFourWayLines(bool hide_cd = false) {
     int seed = -5251949;
     const std::string codes = "ABCD";
     std::vector<std::vector<std::string>> tokens;
@@ -71,7 +74,11 @@ struct MultiwayFixture : Pop {
         if (g == 4 || StatFunc::UniformRan(&seed) < 0.15)
           founder = static_cast<int>(StatFunc::UniformRan(&seed) * 4) % 4;
         if (g == 2) at_qtl = founder;
-        row.push_back(StatFunc::UniformRan(&seed) < 0.05 ? "." : std::string(1, codes[founder]));
+        std::string token =
+            StatFunc::UniformRan(&seed) < 0.05 ? "." : std::string(1, codes[founder]);
+        if (hide_cd && g < 4 && token != ".") token = founder >= 2 ? "A" : token;
+        if (hide_cd && g == 1 && i == 0) token = ".";
+        row.push_back(token);
       }
       tokens.push_back(row);
       y.push_back(10.0 + effect[at_qtl] + 0.5 * StatFunc::NormalDev(&seed));

@@ -1,0 +1,127 @@
+// Effect estimation of the multiway epistasis model: one mixed model per trait with a block of
+// parent-allele columns per QTL and a block of allele-pair cells per epistatic pair, the QTL and
+// epistasis tables, the heritabilities and the variance components.
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+#include "multiway/mcim_mt_i.h"
+#include "numerics/mixed_model_mt.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+
+void MCIM_MT_I::SizePairResults() {
+  _epi_num.assign(_trait_num, 0);
+  _epi_sig.assign(_trait_num, ivector());
+  _epi_rows.assign(_trait_num, std::vector<std::string>());
+  _epi_effect_tables.assign(1, std::vector<std::vector<std::string>>(_trait_num));
+  _AA_eff.resize(_trait_num);
+  _AA_p.resize(_trait_num);
+  _AA_se.resize(_trait_num);
+}
+
+void MCIM_MT_I::PushPairBlocks(int t, mixed_model_MT& model, matrix& design) {
+  const std::vector<LocusPair>& pairs = _epi_pair[t];
+  const int pair_num = static_cast<int>(pairs.size());
+  _AA_grp.clear();
+  _AA_sn.assign(pair_num, ivector());
+  for (const LocusPair& pair : pairs) {
+    matrix Ci, Cj, X;
+    ParentGroups Gi, Gj, cells;
+    EpiLocus(t, pair[0], Ci, Gi);
+    EpiLocus(t, pair[1], Cj, Gj);
+    GroupEpiEffects(Gi, Gj, cells);
+    _AA_grp.push_back(cells);
+    constr_epi_mat(t, Ci, Cj, X);
+    push_back_X(design, X);
+    model.push_back_U(X);
+  }
+  model.push_back_HomoEffects(_AA_grp, pair_num, 2);
+}
+
+void MCIM_MT_I::ReadPairRows(int t, mixed_model_MT& model, std::ostringstream& row, int precision,
+                             int name_width, int cell_width) {
+  const std::vector<LocusPair>& pairs = _epi_pair[t];
+  const int pair_num = static_cast<int>(pairs.size());
+  if (pair_num > 0) OutputEpiEffectHead(t, name_width, cell_width);
+  _AA_eff[t].assign(pair_num, dvector());
+  _AA_p[t].assign(pair_num, dvector());
+  _AA_se[t].assign(pair_num, dvector());
+  for (int p = 0; p < pair_num; ++p) {
+    for (const Locus& locus : pairs[p]) {
+      OutputQtlPos(locus.interval, locus.position, locus.range[0], locus.range[1], row, name_width,
+                   cell_width, true);
+    }
+    model.FixedEffect(_AA_eff[t][p], _AA_se[t][p], _AA_p[t][p], p, 2);
+    model.EffGrpSN(_AA_sn[p], p, 2);
+    const bool significant = OutputParentEffects(_AA_eff[t][p], _AA_se[t][p], _AA_p[t][p],
+                                                 _AA_sn[p], row, p, precision, cell_width, 2);
+    KeepRow(row, significant, _epi_rows[t], _epi_sig[t]);
+  }
+  _epi_effect_tables[0][t] = _epi_rows[t];
+}
+
+void MCIM_MT_I::EstimateEffect(int precision) {
+  const int name_width = NameWidth();
+  const int cell_width = precision + 12;
+  BeginEstimation();
+  SizePairResults();
+  std::ostringstream row;
+  SetRowFormat(row, precision);
+
+  for (int t = 0; t < _trait_num; ++t) {
+    const std::vector<Locus>& qtl = QtlLoci(t);
+    const int qtl_num = static_cast<int>(qtl.size());
+    _qtl_num[t] = qtl_num;
+    _epi_num[t] = static_cast<int>(_epi_pair[t].size());
+    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
+
+    std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
+    matrix design;
+    PushParentBlocks(t, *model, design);
+    PushPairBlocks(t, *model, design);
+    FitGroupEffects(*model, t);
+    _pop_mean[t] = model->output_b0();
+
+    if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
+    _A_eff[t].assign(qtl_num, dvector());
+    _A_p[t].assign(qtl_num, dvector());
+    _A_se[t].assign(qtl_num, dvector());
+    for (int q = 0; q < qtl_num; ++q) {
+      OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], row,
+                   name_width, cell_width, true);
+      const bool significant = ReadParentCells(t, q, *model, row, precision, cell_width);
+      KeepEffectRow(t, row, significant);
+    }
+    _effect_tables[0][t] = _effect_rows[t];
+    ReadPairRows(t, *model, row, precision, name_width, cell_width);
+    CalcuHeritability(t);
+  }
+  OutputHeritability(_settings.precision, 15);
+  OutputVarComp(_settings.precision, 15);
+}
+
+void MCIM_MT_I::OutputEpiEffectHead(int trait, int name_width, int value_width) {
+  std::ostringstream head;
+  head.setf(std::ios::left, std::ios::adjustfield);
+  head << std::setw(10) << "QTL_i" << std::setw(name_width) << "interval_i" << std::setw(12)
+       << "position_i" << std::setw(15) << "range_i" << std::setw(10) << "QTL_j"
+       << std::setw(name_width) << "interval_j" << std::setw(12) << "position_j" << std::setw(15)
+       << "range_j";
+  for (int k = 1; k <= _parent_num; ++k) {
+    for (int l = 1; l <= _parent_num; ++l) {
+      head << std::setw(value_width) << "AA" + std::to_string(k) + std::to_string(l)
+           << std::setw(value_width) << "SE" << std::setw(value_width) << "P-Value";
+    }
+  }
+  _epi_rows[trait].insert(_epi_rows[trait].begin(), head.str());
+}
+
+void MCIM_MT_I::CalcuHeritability(int trait) {
+  CalcuVarComp(trait);
+  CalcuQtlHerit(trait);
+}
+
+void MCIM_MT_I::OutputVarComp(int precision, int width) {
+  ComposeEpiVarComp(precision, width, false);
+}
