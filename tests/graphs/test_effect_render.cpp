@@ -66,6 +66,12 @@ class RenderedEffects : public app_test::SuiteRunsTest,
     return AnyNearPixel(rgb, kWidth, kHeight, x * kWidth, y * kHeight, test);
   }
 
+  // The pictures of the plot command, then the sampled pixels of each kind of graph.
+  void CheckPlotCommand();
+  void CheckStrips();
+  void CheckEffectPlot();
+  void CheckRingAndLinks();
+
   std::string example_;
   std::string result_;
   CCoravelDoc doc_;
@@ -78,7 +84,7 @@ std::uint32_t U32(const std::string& bytes, std::size_t at) {
   return value;
 }
 
-TEST_P(RenderedEffects, EveryNewGraphThroughThePlotCommand) {
+void RenderedEffects::CheckPlotCommand() {
   const std::vector<std::string> files = ExampleFiles(example_, "own");
   for (const std::string graph :
        {"strip", "geneticmap", "effects", "epieffects", "effects3d", "links", "linksfull"}) {
@@ -108,7 +114,7 @@ TEST_P(RenderedEffects, EveryNewGraphThroughThePlotCommand) {
   }
 }
 
-TEST_P(RenderedEffects, StripCellsRunFromBlueToRed) {
+void RenderedEffects::CheckStrips() {
   ASSERT_TRUE(scene_.DrawPlot7());
   const std::vector<int>& v = doc_.m_arrPlotData[0].m_pIntervalIndex;
   ASSERT_GE(v.size(), 2u);
@@ -122,7 +128,7 @@ TEST_P(RenderedEffects, StripCellsRunFromBlueToRed) {
   EXPECT_TRUE(Near(map, {10.0, -10, 0}, Dark));
 }
 
-TEST_P(RenderedEffects, EffectBlocksAndTheLegendOfTheEffects) {
+void RenderedEffects::CheckEffectPlot() {
   ASSERT_TRUE(scene_.DrawPlot8());
   const std::vector<unsigned char> rgb = Render();
   // Blocks 1 and 2 green and red (the assembly stands 5 along x, the camera looks along +x;
@@ -143,7 +149,7 @@ TEST_P(RenderedEffects, EffectBlocksAndTheLegendOfTheEffects) {
                           [&expected](const render_probe::Rgb& c) { return c == expected; }));
 }
 
-TEST_P(RenderedEffects, RingLegendAndQtlLinkGlyphs) {
+void RenderedEffects::CheckRingAndLinks() {
   ASSERT_TRUE(scene_.DrawPlot11());
   std::vector<unsigned char> rgb = Render();
   // Legend of the ring: red, green, blue discs of the additive QTL row.
@@ -187,6 +193,14 @@ TEST_P(RenderedEffects, RingLegendAndQtlLinkGlyphs) {
   }
   ASSERT_GE(free_cm, 0.0);
   EXPECT_TRUE(Near(rgb, {-scene_.m_dChrWidth, 0, free_cm * scene_.m_dChrLength}, Grey));
+}
+
+// One test per example, so that each example is mapped once.
+TEST_P(RenderedEffects, EveryNewGraphRendersWhereTheSceneDrawsIt) {
+  CheckPlotCommand();
+  CheckStrips();
+  CheckEffectPlot();
+  CheckRingAndLinks();
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, RenderedEffects, ::testing::Values("f2_epi", "f2_epi_env"));
