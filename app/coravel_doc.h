@@ -62,6 +62,9 @@ class CCoravelDoc {
   std::unique_ptr<CEffectReader> m_pEffectReader;
   std::vector<CPlotData> m_arrPlotData;
   int m_nTrait = 0;
+  // 1 once the graph settings have been confirmed: the QTL link view then keeps the sizes as
+  // they stand instead of sizing itself to the number of chromosomes.
+  int m_bGraphConfigured = 0;
   // The significance level the effect rows of the result were chosen with.
   double m_dEffectLevel = 0.0;
   // The report: the result without its plot sections, and why its file could not be written.

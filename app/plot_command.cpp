@@ -14,6 +14,7 @@ struct GraphName {
   const char* name;
   int kind;
   const char* lacks;  // what a trait without the graph lacks
+  bool full_links = false;
 };
 
 constexpr GraphName kGraphs[] = {
@@ -23,11 +24,22 @@ constexpr GraphName kGraphs[] = {
     {"qtl", CPlotScene::kQTL, "the QTL scan profile"},
     {"epi2d", CPlotScene::kEpi2D, "the epistasis map"},
     {"epi3d", CPlotScene::kEpi3D, "the epistasis map"},
+    {"strip", CPlotScene::kMarkerStrip, "the scanned intervals"},
+    {"effects", CPlotScene::kQtlEffects, "the scanned intervals"},
+    {"epieffects", CPlotScene::kEpiEffects, "the scanned intervals"},
+    {"geneticmap", CPlotScene::kGeneticMap, "the scanned intervals"},
+    {"effects3d", CPlotScene::kEffectRing, "the scanned intervals"},
+    {"links", CPlotScene::kQtlLinks, "the QTL effects"},
+    {"linksfull", CPlotScene::kQtlLinks, "the QTL effects", true},
 };
 
-const GraphName& GraphOfKind(int kind) {
+constexpr const char* kGraphList =
+    "mi, mii2d, mii3d, qtl, epi2d, epi3d, strip, effects, epieffects, geneticmap, effects3d, "
+    "links or linksfull";
+
+const GraphName& GraphOfKind(int kind, bool full_links) {
   for (const GraphName& graph : kGraphs) {
-    if (graph.kind == kind) return graph;
+    if (graph.kind == kind && graph.full_links == full_links) return graph;
   }
   return kGraphs[0];
 }
@@ -82,10 +94,13 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
       const std::string value = in.Value();
       options.kind = 0;
       for (const GraphName& graph : kGraphs) {
-        if (value == graph.name) options.kind = graph.kind;
+        if (value == graph.name) {
+          options.kind = graph.kind;
+          options.full_links = graph.full_links;
+        }
       }
       if (options.kind == 0) {
-        throw UsageError("The option --graph takes mi, mii2d, mii3d, qtl, epi2d or epi3d, not \"" +
+        throw UsageError(std::string("The option --graph takes ") + kGraphList + ", not \"" +
                          value + "\"" + kPlotHelp + ".");
       }
     } else if (name == "--out") {
@@ -137,6 +152,14 @@ std::string PlotUsageText() {
          "                          qtl    the QTL scan profile\n"
          "                          epi2d  the epistasis map, flat\n"
          "                          epi3d  the epistasis map as a surface\n"
+         "                          strip  the scanned intervals as a strip of markers\n"
+         "                          effects     the QTL effects beside the scanned intervals\n"
+         "                          epieffects  the epistasis effects between two columns\n"
+         "                          geneticmap  the genetic map of the scanned intervals\n"
+         "                          effects3d   the effects around the chromosomes in 3D\n"
+         "                          links       all QTL with their epistatic links, around\n"
+         "                                      the QTL only\n"
+         "                          linksfull   the same on chromosomes of full length\n"
          "  --trait N               the trait (default: 1)\n"
          "  --chromosome all|N      the profiles of all chromosomes or of chromosome N\n"
          "                          (default: all)\n"
@@ -201,12 +224,32 @@ void RunPlot(const PlotOptions& options) {
     case CPlotScene::kEpi3D:
       drawn = scene.DrawEpi3D();
       break;
+    case CPlotScene::kMarkerStrip:
+      drawn = scene.DrawPlot7();
+      break;
+    case CPlotScene::kQtlEffects:
+      drawn = scene.DrawPlot8();
+      break;
+    case CPlotScene::kEpiEffects:
+      drawn = scene.DrawPlot9();
+      break;
+    case CPlotScene::kGeneticMap:
+      drawn = scene.DrawPlot10();
+      break;
+    case CPlotScene::kEffectRing:
+      drawn = scene.DrawPlot11();
+      break;
+    case CPlotScene::kQtlLinks:
+      scene.m_bShowOmitted = options.full_links ? 0 : 1;
+      drawn = scene.DrawQtlLinks();
+      break;
     default:
       break;
   }
   if (!drawn) {
     throw Error("Trait " + std::to_string(options.trait) + " of the result file \"" +
-                options.result_path + "\" has no " + GraphOfKind(options.kind).lacks + " to draw.");
+                options.result_path + "\" has no " +
+                GraphOfKind(options.kind, options.full_links).lacks + " to draw.");
   }
   SaveScenePicture(scene, options.out_path, options.width, options.height);
 }

@@ -12,9 +12,10 @@ struct PlotOptions {
   std::string map_path;
   std::string data_path;
   FileDialect format = FileDialect::own;
-  int trait = 1;       // from 1
-  int chromosome = 0;  // 0 all, else from 1
-  int kind = 0;        // plot kind of the graph scene
+  int trait = 1;            // from 1
+  int chromosome = 0;       // 0 all, else from 1
+  int kind = 0;             // plot kind of the graph scene
+  bool full_links = false;  // the QTL link view in its full form
   std::string out_path;
   int width = 833;
   int height = 643;

@@ -5,6 +5,7 @@
 #include <vtkProp3D.h>
 #include <vtkProperty.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -23,6 +24,12 @@ void CPlotScene::SetPickCallback() {
   m_pPickActor->VisibilityOff();
   m_pPickActor->SetMapper(m_pPickMapper);
 
+  if (m_bObserverSet && m_pPickCommand) m_pPicker->RemoveObserver(m_pPickCommand);
+  m_pPickCommand = nullptr;
+  m_bObserverSet = 0;
+  // The marker strips and effect plots map no picked point back to data values: a pick on
+  // them shows nothing (and no reaction of an earlier graph acts on their scene).
+  if (m_nKind >= kMarkerStrip && m_nKind <= kEffectRing) return;
   auto command = vtkSmartPointer<vtkCallbackCommand>::New();
   switch (m_nKind) {
     case kMI:
@@ -40,7 +47,6 @@ void CPlotScene::SetPickCallback() {
       break;
   }
   command->SetClientData(this);
-  if (m_bObserverSet && m_pPickCommand) m_pPicker->RemoveObserver(m_pPickCommand);
   m_pPicker->AddObserver(vtkCommand::EndPickEvent, command, 0.0f);
   m_pPickCommand = command;
   if (m_pInteractor != nullptr) m_pInteractor->SetPicker(m_pPicker);
@@ -94,11 +100,11 @@ void CPlotScene::PickToData(const ScenePoint& p, ScenePoint& d) const {
       d[2] = m_nKind == kEpi2D ? p[2] : p[2] * m_dZScale / m_dPlotH;
       return;
     }
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
+    case kMarkerStrip:
+    case kQtlEffects:
+    case kEpiEffects:
+    case kGeneticMap:
+    case kEffectRing:
     case kQtlLinks:
       return;
     default:
@@ -177,33 +183,11 @@ void CPlotScene::OnPickLinkEffects(vtkObject* caller, unsigned long, void* clien
 }
 
 void CPlotScene::DrawLinkSlot(int k, const std::vector<ScenePoint>& points, int type) {
-  // The OpenGL2 back end draws no line stipple: dashed links are drawn as separate dashes, a
-  // quarter of each eighth of a leg for type 2, five eighths of each quarter for type 3.
-  int dashes = 1;
-  double on = 1.0;
-  if (type == 2) {
-    dashes = 8;
-    on = 0.25;
-  } else if (type == 3) {
-    dashes = 4;
-    on = 0.625;
-  }
+  MakeLineSlots(k + 1);
+  // The stipple of each type laid over every leg twice: solid, dotted, dashed.
+  const int pattern = type == 2 ? 0x8888 : type == 3 ? 0xF8F8 : 0xFFFF;
   LineSet set;
-  for (std::size_t leg = 0; leg + 1 < points.size(); ++leg) {
-    const ScenePoint& a = points[leg];
-    const ScenePoint& b = points[leg + 1];
-    if (dashes == 1) {
-      set.AddSegment(a, b);
-      continue;
-    }
-    for (int dash = 0; dash < dashes; ++dash) {
-      const double t0 = static_cast<double>(dash) / dashes;
-      const double t1 = t0 + on / dashes;
-      set.AddSegment(
-          {a[0] + (b[0] - a[0]) * t0, a[1] + (b[1] - a[1]) * t0, a[2] + (b[2] - a[2]) * t0},
-          {a[0] + (b[0] - a[0]) * t1, a[1] + (b[1] - a[1]) * t1, a[2] + (b[2] - a[2]) * t1});
-    }
-  }
+  set.AddStippledPath(points, pattern, 2);
   m_pLineMapper[k]->SetInputData(set.PolyData());
   m_pLineActor[k]->SetMapper(m_pLineMapper[k]);
   vtkProperty* property = m_pLineActor[k]->GetProperty();
@@ -220,19 +204,21 @@ void CPlotScene::ShowLinkPairs(vtkIdType cell_id, vtkProp3D* picked) {
     ShowMessage("CellID < 0");
     return;
   }
-  for (int k = 0; k < kLineSlots; ++k) {
+  for (std::size_t k = 0; k < m_pLineActor.size(); ++k) {
     m_pLineActor[k]->VisibilityOff();
     if (m_pArrowActor[k]) m_pArrowActor[k]->VisibilityOff();
   }
   m_pPicker->SetTolerance(0.001);
   if (picked == nullptr) return;
+  // An index outside the collection (a pair array of another drawing) names no actor.
   const auto qtl_actor = [this](int index) -> vtkProp3D* {
+    if (index < 0 || index >= m_pQtlActors->GetNumberOfItems()) return nullptr;
     return vtkProp3D::SafeDownCast(m_pQtlActors->GetItemAsObject(index));
   };
   int slot = 0;
   int step = 2;
   const auto draw = [&](vtkProp3D* from, vtkProp3D* to, int type) {
-    if (from == nullptr || to == nullptr || slot >= kLineSlots) return;
+    if (from == nullptr || to == nullptr) return;
     const double* centre = from->GetCenter();
     const ScenePoint c1 = {centre[0], centre[1], centre[2]};
     centre = to->GetCenter();
@@ -250,11 +236,13 @@ void CPlotScene::ShowLinkPairs(vtkIdType cell_id, vtkProp3D* picked) {
     DrawLinkSlot(slot++, points, type);
     step += 2;
   };
-  for (std::size_t i = 0; i < m_aPairFirst.size(); ++i) {
+  const std::size_t pairs =
+      std::min({m_aPairFirst.size(), m_aPairSecond.size(), m_aPairType.size()});
+  for (std::size_t i = 0; i < pairs; ++i) {
     if (qtl_actor(m_aPairFirst[i]) == picked)
       draw(picked, qtl_actor(m_aPairSecond[i]), m_aPairType[i]);
   }
-  for (std::size_t i = 0; i < m_aPairSecond.size(); ++i) {
+  for (std::size_t i = 0; i < pairs; ++i) {
     if (qtl_actor(m_aPairSecond[i]) == picked)
       draw(qtl_actor(m_aPairFirst[i]), picked, m_aPairType[i]);
   }
@@ -265,7 +253,7 @@ void CPlotScene::ShowLinkEffects(vtkIdType cell_id, vtkProp3D* picked) {
     ShowMessage("CellID < 0");
     return;
   }
-  for (int k = 0; k < kLineSlots; ++k) m_pLineActor[k]->VisibilityOff();
+  for (const auto& line : m_pLineActor) line->VisibilityOff();
   m_pPicker->SetTolerance(0.001);
   if (picked == nullptr) return;
   std::vector<double> offset(m_aChrFirstIntv.size(), 2.0 * m_nZoomEffect + m_dEffectSize);
@@ -293,7 +281,6 @@ void CPlotScene::ShowLinkEffects(vtkIdType cell_id, vtkProp3D* picked) {
   int slot = 0;
   for (const CEffectPair& pair : m_aEffectPairs) {
     if (!(pair.m_first == q) && !(pair.m_second == q)) continue;
-    if (slot >= kLineSlots) break;
     const int a = index_of(pair.m_first);
     const int b = index_of(pair.m_second);
     if (a < 0 || b < 0) continue;

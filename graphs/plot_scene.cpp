@@ -66,14 +66,20 @@ CPlotScene::CPlotScene() {
   m_pQtlActors = vtkSmartPointer<vtkActorCollection>::New();
 
   // Spare line pipelines for the links that a pick shows.
-  for (int k = 0; k < kLineSlots; ++k) {
+  MakeLineSlots(kLineSlots);
+}
+
+void CPlotScene::MakeLineSlots(int count) {
+  for (int k = static_cast<int>(m_pLineActor.size()); k < count; ++k) {
     LineSet line;
     line.AddSegment({0, 0, 0}, {0, 0, 0});
-    m_pLineMapper[k] = vtkSmartPointer<vtkPolyDataMapper>::New();
+    m_pLineMapper.push_back(vtkSmartPointer<vtkPolyDataMapper>::New());
     m_pLineMapper[k]->SetInputData(line.PolyData());
-    m_pLineActor[k] = vtkSmartPointer<vtkActor>::New();
+    m_pLineActor.push_back(vtkSmartPointer<vtkActor>::New());
     m_pLineActor[k]->SetMapper(m_pLineMapper[k]);
     m_pLineActor[k]->VisibilityOff();
+    m_pArrowActor.push_back(vtkSmartPointer<vtkActor>::New());
+    m_pArrowActor[k]->VisibilityOff();
     m_pRenderer->AddActor(m_pLineActor[k]);
   }
 }
@@ -111,6 +117,15 @@ void CPlotScene::ClearScene() {
   m_pRenderer = vtkSmartPointer<vtkRenderer>::New();
   m_pRenWin->AddRenderer(m_pRenderer);
   m_nKind = kNone;
+  // The pick reaction, the QTL actors and the link pairs belong to the graph cleared away:
+  // a pick must not reach them until the next graph installs its own.
+  if (m_bObserverSet && m_pPickCommand) m_pPicker->RemoveObserver(m_pPickCommand);
+  m_pPickCommand = nullptr;
+  m_bObserverSet = 0;
+  m_pQtlActors = vtkSmartPointer<vtkActorCollection>::New();
+  m_aPairFirst.clear();
+  m_aPairSecond.clear();
+  m_aPairType.clear();
   m_aWorkA.clear();
   m_aWorkB.clear();
   m_aWorkC.clear();
@@ -138,6 +153,24 @@ void CPlotScene::Draw() {
       break;
     case kEpi3D:
       DrawEpi3D();
+      break;
+    case kMarkerStrip:
+      DrawPlot7();
+      break;
+    case kQtlEffects:
+      DrawPlot8();
+      break;
+    case kEpiEffects:
+      DrawPlot9();
+      break;
+    case kGeneticMap:
+      DrawPlot10();
+      break;
+    case kEffectRing:
+      DrawPlot11();
+      break;
+    case kQtlLinks:
+      DrawQtlLinks();
       break;
     default:
       throw Error("The graph of kind " + std::to_string(m_nKind) +
@@ -177,6 +210,19 @@ const CPlotData* CPlotScene::CurrentPlot() const {
     return nullptr;
   }
   return &m_pDoc->m_arrPlotData[m_pDoc->m_nTrait];
+}
+
+const TraitEffects* CPlotScene::CurrentEffects() const {
+  if (m_pDoc == nullptr || m_pDoc->m_pEffectReader == nullptr) return nullptr;
+  const std::vector<TraitEffects>& traits = m_pDoc->m_pEffectReader->m_traits;
+  if (m_pDoc->m_nTrait < 0 || m_pDoc->m_nTrait >= static_cast<int>(traits.size())) return nullptr;
+  return &traits[m_pDoc->m_nTrait];
+}
+
+void CPlotScene::FinishGraph(int kind, int mode) {
+  SetDisplayMode(mode);
+  m_nKind = kind;
+  SetPickCallback();
 }
 
 double CPlotScene::IntervalLength(int g) const {

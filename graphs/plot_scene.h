@@ -1,6 +1,7 @@
 // The VTK scene behind the graph view: the render window and renderer, the objects the graphs
 // reuse, the graph settings, the chromosome and effect tables of the current trait, and one
-// builder per plot kind (scan profiles, interval-interaction and epistasis maps).
+// builder per plot kind (scan profiles, interval-interaction and epistasis maps, marker strips,
+// effect plots and the QTL link view).
 #pragma once
 
 #include <vtkActor.h>
@@ -22,6 +23,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,9 @@
 class CCoravelDoc;
 class CPlotData;
 class LineSet;
+struct TraitEffects;
+class vtkAlgorithmOutput;
+class vtkAssembly;
 
 // What the graph view shows: 2 a flat graph, 0 a three-dimensional graph or nothing yet
 // (1, the text pane, is set by the document). Every builder writes it.
@@ -37,6 +42,8 @@ extern int g_nDisplayMode;
 
 // A point of world (or data) coordinates.
 using ScenePoint = std::array<double, 3>;
+// A colour as VTK takes it, red, green and blue from 0 to 1.
+using SceneColour = std::array<double, 3>;
 
 class CPlotScene {
  public:
@@ -48,6 +55,11 @@ class CPlotScene {
   static constexpr int kQTL = 4;
   static constexpr int kEpi2D = 5;
   static constexpr int kEpi3D = 6;
+  static constexpr int kMarkerStrip = 7;
+  static constexpr int kQtlEffects = 8;
+  static constexpr int kEpiEffects = 9;
+  static constexpr int kGeneticMap = 10;
+  static constexpr int kEffectRing = 11;
   static constexpr int kQtlLinks = 12;
   static constexpr int kLineSlots = 12;
   static constexpr int kLabelActors = 14;
@@ -82,6 +94,19 @@ class CPlotScene {
   bool DrawQTLChr(int chromosome);
   bool DrawEpi2D();
   bool DrawEpi3D();
+  // The marker strip (kind 7) and the genetic map strips (kind 10) of the listed intervals.
+  bool DrawPlot7();
+  bool DrawPlot10();
+  // The QTL effects beside the column of scanned intervals (kind 8) and the epistasis effects
+  // between two such columns (kind 9). Throw Error "wrong effect name/n" or "wrong effect
+  // name\n" for an effect that is neither additive nor dominance.
+  bool DrawPlot8();
+  bool DrawPlot9();
+  // The 3D effect plot: chromosome columns on a ring with their QTL and epistatic loci.
+  bool DrawPlot11();
+  // The QTL link view (kind 12): the compressed form while m_bShowOmitted is set, else the
+  // full form. Returns false (and changes nothing) for a trait without effects.
+  bool DrawQtlLinks();
 
   // The chromosome tables and effect tables of the current trait.
   void SetMarkerPos();
@@ -136,9 +161,11 @@ class CPlotScene {
   vtkSmartPointer<vtkTextMapper> m_pPickMapper;
   vtkSmartPointer<vtkActorCollection> m_pQtlActors;
   std::vector<int> m_aPairFirst, m_aPairSecond, m_aPairType;
-  std::array<vtkSmartPointer<vtkPolyDataMapper>, kLineSlots> m_pLineMapper;
-  std::array<vtkSmartPointer<vtkActor>, kLineSlots> m_pLineActor;
-  std::array<vtkSmartPointer<vtkActor>, kLineSlots> m_pArrowActor;
+  // The spare line pipelines of the link picks: kLineSlots at first, more when a picked QTL
+  // has more links.
+  std::vector<vtkSmartPointer<vtkPolyDataMapper>> m_pLineMapper;
+  std::vector<vtkSmartPointer<vtkActor>> m_pLineActor;
+  std::vector<vtkSmartPointer<vtkActor>> m_pArrowActor;
   vtkSmartPointer<vtkCallbackCommand> m_pPickCommand;
   std::vector<double> m_aChrEnd;
   std::vector<int> m_aChrFirstIntv, m_aChrIntvCount;
@@ -187,6 +214,79 @@ class CPlotScene {
  private:
   // The current trait's plot record; null without a document or trait.
   const CPlotData* CurrentPlot() const;
+  // The current trait's effect tables; null without an effect reader or trait.
+  const TraitEffects* CurrentEffects() const;
+  // Makes the spare line pipelines 0..count-1 that do not exist yet, hidden, in the renderer.
+  void MakeLineSlots(int count);
+  // The closing steps of the builders of kinds 7 to 12: camera preset done by the caller,
+  // display mode, kind and pick reaction.
+  void FinishGraph(int kind, int mode);
+
+  // ---- Shared pipelines of the marker, effect and link graphs (scene_solids.cpp) ----
+  // A solid through smoothing (50 iterations) and normals without splitting, its mapper and
+  // actor, coloured when a colour is given; the actor is not yet added anywhere.
+  static vtkSmartPointer<vtkActor> SmoothedActor(vtkAlgorithmOutput* source,
+                                                 const SceneColour* colour);
+  // A smoothed solid added to the renderer.
+  vtkSmartPointer<vtkActor> AddSolid(vtkAlgorithmOutput* source, const SceneColour* colour);
+  // A cylinder of the given radius parallel to z from centre z - height/2 to centre z +
+  // height/2, smoothed, added to the renderer.
+  vtkSmartPointer<vtkActor> AddZCylinder(const ScenePoint& centre, double height, double radius,
+                                         const SceneColour& colour);
+  // The lines of set as one actor (optionally smoothed) of the colour, added to the renderer
+  // when add is set.
+  vtkSmartPointer<vtkActor> LineActor(const LineSet& set, const SceneColour* colour, double width,
+                                      bool smooth, bool add);
+  // A text with the scene's text property at a world point, its actor coloured.
+  vtkSmartPointer<vtkActor2D> AddWorldLabel(const std::string& text, const ScenePoint& at,
+                                            const SceneColour& colour);
+  // A text at a point of normalized display coordinates.
+  vtkSmartPointer<vtkActor2D> AddDisplayLabel(const std::string& text, double x, double y,
+                                              const SceneColour& colour,
+                                              vtkTextProperty* prop = nullptr);
+  // A flat legend glyph of a 3D source drawn in pixels at a point of normalized display
+  // coordinates.
+  void AddLegendGlyph(vtkAlgorithmOutput* source, double x, double y, const SceneColour* colour);
+  // A flat legend line 40 pixels long at a point of normalized display coordinates, dashed
+  // by the stipple pattern.
+  void AddLegendLine(double x, double y, const SceneColour* colour, int pattern, double width);
+  // The text property of the labels: font size, line spacing 0.8, text colour, bold.
+  void SetupLabelText();
+  // The text colour as VTK's 0-1.
+  SceneColour TextColour() const;
+  SceneColour LineColour() const;
+
+  // ---- Steps of the effect plots ----
+  // The column of blocks of the scanned intervals (kinds 8 and 9): block i centred at
+  // (0, 40 i, depth), its actor at (0, i, actor_z).
+  void AddBlockColumn(vtkAssembly* assembly, int n, double depth, double actor_z);
+  // An effect glyph beside a column: a sphere of radius 15 (additive) or a cube of 30
+  // (dominance) centred at centre, its actor placed at position.
+  void AddColumnGlyph(vtkAssembly* assembly, bool additive, const ScenePoint& centre,
+                      const ScenePoint& position, const std::optional<SceneColour>& colour);
+  // The epistasis glyphs, links and locus ticks of the 3D effect plot, then its legend.
+  void DrawRingEpistasis(const TraitEffects& effects, const std::vector<ScenePoint>& base);
+  void DrawRingLegend();
+  // The two forms of the QTL link view and their shared steps.
+  void DrawQtlLinksCompressed();
+  void DrawQtlLinksFull();
+  // Sizes the view to its number of chromosomes until the graph settings are confirmed;
+  // returns whether it did.
+  bool SizeQtlLinks(int chromosomes, bool compressed);
+  // The centre of a QTL glyph for a QTL at a world point: the sphere ("A") above it, the cube
+  // below it.
+  ScenePoint QtlGlyphCentre(const std::string& label, const ScenePoint& at) const;
+  // The glyph of a QTL at a world point coloured by its significance class, in the renderer.
+  vtkSmartPointer<vtkActor> AddQtlGlyph(const std::string& label, const ScenePoint& at, int signif);
+  // The yellow sleeve of a support range around a chromosome, from z_left to z_right.
+  void AddSupportSleeve(double x, double y, double z_left, double z_right);
+  // A link along the path in the colour and dashes of its class, in the renderer only while
+  // links are shown.
+  vtkSmartPointer<vtkActor> AddLinkPath(const std::vector<ScenePoint>& path, int signif);
+  void DrawQtlLinksLegend(bool compressed);
+  void FinishQtlLinks();
+  // The name of the marker with the global number g (from 1); empty off the map.
+  std::string MarkerName(int g) const;
   // The start of every builder: clears the scene and sets the background colour.
   void StartGraph();
   // The front view of a profile graph: the camera frames the plot widened by pad on every side

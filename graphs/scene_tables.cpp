@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/coravel_doc.h"
+#include "graphs/effect_names.h"
 #include "graphs/plot_scene.h"
 
 void CPlotScene::SetMarkerPos() {
@@ -99,6 +100,14 @@ CEffectItem ItemOf(const std::string& label, int signif, const EffectLocus& locu
 
 }  // namespace
 
+std::array<int, 2> QtlItemClasses(const std::vector<EffectEntry>& effects) {
+  return Classes<2>(effects, 1, {"A", "D"});
+}
+
+std::array<int, 4> PairItemClasses(const std::vector<EffectEntry>& effects) {
+  return Classes<4>(effects, 2, {"AA", "AD", "DA", "DD"});
+}
+
 void CPlotScene::SetEffectTable() {
   m_aEffectItems.clear();
   m_aEffectPairs.clear();
@@ -108,7 +117,7 @@ void CPlotScene::SetEffectTable() {
   const TraitEffects& trait = traits[m_pDoc->m_nTrait];
 
   for (const QtlEffectRow& row : trait.qtl) {
-    const std::array<int, 2> cls = Classes<2>(row.effects, 1, {"A", "D"});
+    const std::array<int, 2> cls = QtlItemClasses(row.effects);
     if (cls[0] != 0) m_aEffectItems.push_back(ItemOf("A", cls[0], row.locus));
     if (cls[1] != 0) m_aEffectItems.push_back(ItemOf("D", cls[1], row.locus));
   }
@@ -124,7 +133,7 @@ void CPlotScene::SetEffectTable() {
   };
   static const std::array<const char*, 4> kPairs = {"AA", "AD", "DA", "DD"};
   for (const EpiEffectRow& row : trait.epistasis) {
-    const std::array<int, 4> cls = Classes<4>(row.effects, 2, kPairs);
+    const std::array<int, 4> cls = PairItemClasses(row.effects);
     for (std::size_t k = 0; k < kPairs.size(); ++k) {
       if (cls[k] == 0) continue;
       CEffectPair pair;

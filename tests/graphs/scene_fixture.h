@@ -41,9 +41,55 @@ class SceneTest : public ::testing::Test {
     Plot().m_dIntervalCritical = crit;
   }
 
+  // The effect tables of the one trait, made empty on first use.
+  TraitEffects& Effects() {
+    if (doc_.m_pEffectReader == nullptr) {
+      doc_.m_pEffectReader = std::make_unique<CEffectReader>();
+      doc_.m_pEffectReader->m_traits.resize(1);
+    }
+    return doc_.m_pEffectReader->m_traits[0];
+  }
+
   CCoravelDoc doc_;
   CPlotScene scene_;
 };
+
+// A locus of the effect tables.
+inline EffectLocus Locus(int chromosome, int interval, const std::string& markers, double position,
+                         double low, double high) {
+  EffectLocus locus;
+  locus.chromosome = chromosome;
+  locus.interval = interval;
+  locus.markers = markers;
+  locus.position = position;
+  locus.range_low = low;
+  locus.range_high = high;
+  return locus;
+}
+
+// Effects by name, significant where the name ends in "*" (the star is dropped); estimates
+// 0.5, 1.5, 2.5, ...
+inline std::vector<EffectEntry> Entries(std::initializer_list<const char*> names) {
+  std::vector<EffectEntry> effects;
+  for (const char* name : names) {
+    EffectEntry entry;
+    entry.name = name;
+    entry.significant = !entry.name.empty() && entry.name.back() == '*';
+    if (entry.significant) entry.name.pop_back();
+    entry.estimate = 0.5 + static_cast<double>(effects.size());
+    effects.push_back(entry);
+  }
+  return effects;
+}
+
+// The intervals of whole chromosomes given as (first, last) runs of interval numbers.
+inline std::vector<int> IntervalRuns(std::initializer_list<std::pair<int, int>> runs) {
+  std::vector<int> list;
+  for (const auto& [first, last] : runs) {
+    for (int g = first; g <= last; ++g) list.push_back(g);
+  }
+  return list;
+}
 
 struct Label {
   std::string text;

@@ -42,6 +42,17 @@ TEST(PlotCommand, OptionsAndDefaults) {
   EXPECT_EQ(set.format, FileDialect::mapmaker);
   EXPECT_EQ(ParsePlotOptions(With({"--graph", "mi", "--chromosome", "all"})).chromosome, 0);
   EXPECT_TRUE(ParsePlotOptions({"--help"}).help);
+  // The graphs of the marker strips, effect plots and the two forms of the QTL link view.
+  const std::pair<const char*, int> kinds[] = {
+      {"strip", CPlotScene::kMarkerStrip},     {"effects", CPlotScene::kQtlEffects},
+      {"epieffects", CPlotScene::kEpiEffects}, {"geneticmap", CPlotScene::kGeneticMap},
+      {"effects3d", CPlotScene::kEffectRing},  {"links", CPlotScene::kQtlLinks},
+      {"linksfull", CPlotScene::kQtlLinks}};
+  for (const auto& [name, kind] : kinds) {
+    const PlotOptions options = ParsePlotOptions(With({"--graph", name}));
+    EXPECT_EQ(options.kind, kind) << name;
+    EXPECT_EQ(options.full_links, std::string(name) == "linksfull") << name;
+  }
 }
 
 TEST(PlotCommand, ArgumentsItCannotUse) {
@@ -58,7 +69,9 @@ TEST(PlotCommand, ArgumentsItCannotUse) {
        "The option --out is missing" + see},
       {With({}), "The option --graph is missing" + see},
       {With({"--graph", "map"}),
-       "The option --graph takes mi, mii2d, mii3d, qtl, epi2d or epi3d, not \"map\"" + see},
+       "The option --graph takes mi, mii2d, mii3d, qtl, epi2d, epi3d, strip, effects, epieffects, "
+       "geneticmap, effects3d, links or linksfull, not \"map\"" +
+           see},
       {With({"--graph", "mi", "--graph", "qtl"}), "The option --graph is given twice" + see},
       {With({"--graph", "mi", "--trait", "0"}),
        "The option --trait needs a number of 1 or more, not \"0\"" + see},

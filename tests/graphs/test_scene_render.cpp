@@ -11,6 +11,7 @@
 
 #include "../app/app_test_files.h"
 #include "graphs/scene_picture.h"
+#include "render_probe.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -20,34 +21,11 @@ using app_test::ReadWhole;
 using app_test::RunCoravel;
 using app_test::ScratchFolder;
 
-using Rgb = std::array<int, 3>;
-
-// Whether some pixel of the picture (top row first) within two pixels of the display point of
-// a world point has a colour that passes the test: lines are one pixel wide and the rounding
-// of the rasteriser is not ours to pin.
-template <typename Test>
-bool AnyNear(vtkRenderer* renderer, const std::vector<unsigned char>& rgb, int width, int height,
-             const ScenePoint& world, Test test) {
-  renderer->SetWorldPoint(world[0], world[1], world[2], 1.0);
-  renderer->WorldToDisplay();
-  double display[3];
-  renderer->GetDisplayPoint(display);
-  const int cx = static_cast<int>(display[0] + 0.5);
-  const int cy = height - 1 - static_cast<int>(display[1] + 0.5);
-  for (int y = cy - 2; y <= cy + 2; ++y) {
-    for (int x = cx - 2; x <= cx + 2; ++x) {
-      if (x < 0 || x >= width || y < 0 || y >= height) continue;
-      const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
-      if (test(Rgb{rgb[at], rgb[at + 1], rgb[at + 2]})) return true;
-    }
-  }
-  return false;
-}
-
-bool LightCyan(const Rgb& c) { return c[0] < 200 && c[1] > 200 && c[2] > 200; }
-bool Red(const Rgb& c) { return c[0] > 200 && c[1] < 80 && c[2] < 80; }
-bool Dark(const Rgb& c) { return c[0] + c[1] + c[2] < 300; }
-bool White(const Rgb& c) { return c == Rgb{255, 255, 255}; }
+using render_probe::AnyNear;
+using render_probe::Dark;
+using render_probe::LightCyan;
+using render_probe::Red;
+using render_probe::White;
 
 class RenderedScene : public scene_test::SceneTest {
  protected:

@@ -1,0 +1,116 @@
+// Reading the effect tables for the effect plots: marker numbers of a locus, slots of the
+// scanned intervals, environment levels of effect names and the colour of an effect glyph.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/effect_reader.h"
+#include "graphs/plot_scene.h"
+
+// The whole number that starts text at from (after blanks, with an optional sign), 0 when
+// none starts there; digits beyond nine are not read, so the value cannot overflow.
+inline int LeadingNumber(const std::string& text, std::size_t from) {
+  std::size_t at = from;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  int sign = 1;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    if (text[at] == '-') sign = -1;
+    ++at;
+  }
+  int value = 0;
+  for (int digits = 0; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 9;
+       ++at, ++digits) {
+    value = value * 10 + (text[at] - '0');
+  }
+  return sign * value;
+}
+
+// The marker number of a locus: the number after the first two characters of its flanking
+// markers text, 0 for a shorter text.
+inline int RowMarkerNumber(const std::string& markers) {
+  return markers.size() < 2 ? 0 : LeadingNumber(markers, 2);
+}
+
+// The slot of a marker number among the scanned intervals: the index of the first interval
+// with that number, or the number itself when none has it.
+inline int SlotOf(const std::vector<int>& intervals, int number) {
+  for (std::size_t i = 0; i < intervals.size(); ++i) {
+    if (intervals[i] == number) return static_cast<int>(i);
+  }
+  return number;
+}
+
+// The shade 1 / (k + 1) of environment level k read from text after its first skip
+// characters; a level below 0 reads as 0.
+inline double LevelShade(const std::string& text, std::size_t skip) {
+  const int k = text.size() > skip ? LeadingNumber(text, skip) : 0;
+  return 1.0 / ((k > 0 ? k : 0) + 1.0);
+}
+
+// The colour of an effect glyph by its code: "A" magenta and "D" yellow, a code of three
+// characters (AE1, DE2) the same shaded by its environment level; other codes keep the
+// default colour.
+inline std::optional<SceneColour> GlyphColour(const std::string& code) {
+  if (code.empty() || (code[0] != 'A' && code[0] != 'D')) return std::nullopt;
+  double c = 1.0;
+  if (code.size() == 3) {
+    c = LevelShade(code, 2);
+  } else if (code.size() != 1) {
+    return std::nullopt;
+  }
+  return code[0] == 'A' ? SceneColour{c, 0, c} : SceneColour{c, c, 0};
+}
+
+// Appends name to the list of effect names unless it is there.
+inline void NoteName(std::vector<std::string>& names, const std::string& name) {
+  for (const std::string& known : names) {
+    if (known == name) return;
+  }
+  names.push_back(name);
+}
+
+// The runs of a row's effects: consecutive effects whose names begin with the same width
+// characters, each with the significance class it gives its type: 3 when its first effect
+// and a later one are significant, 1 when only the first, 2 when only later ones, 0 when
+// it leaves the class as it was.
+struct EffectRun {
+  std::string type;
+  int signif = 0;
+};
+
+template <typename Entry>
+std::vector<EffectRun> EffectRuns(const std::vector<Entry>& effects, std::size_t width) {
+  std::vector<EffectRun> runs;
+  for (std::size_t e = 0; e < effects.size();) {
+    const std::string type = effects[e].name.substr(0, width);
+    std::size_t end = e + 1;
+    bool later = false;
+    while (end < effects.size() && effects[end].name.substr(0, width) == type) {
+      later = later || effects[end].significant;
+      ++end;
+    }
+    const bool first = effects[e].significant;
+    runs.push_back({type, first && later ? 3 : first ? 1 : later ? 2 : 0});
+    e = end;
+  }
+  return runs;
+}
+
+// The significance colours of the 3D effect views: 1 red, 2 green, 3 blue.
+inline SceneColour ClassColour(int signif) {
+  if (signif == 1) return {1, 0, 0};
+  if (signif == 2) return {0, 1, 0};
+  return {0, 0, 1};
+}
+
+// The caption of a link between QTL of the labels first and second ("A..." or "D...") of a
+// significance class: "AD", "ADE", "AD+ADE".
+std::string LinkCaption(const std::string& first, const std::string& second, int signif);
+
+// The classes of the additive and dominance items of a QTL row and of the AA, AD, DA and DD
+// pairs of an epistasis row, as the scene's effect tables give them.
+std::array<int, 2> QtlItemClasses(const std::vector<EffectEntry>& effects);
+std::array<int, 4> PairItemClasses(const std::vector<EffectEntry>& effects);

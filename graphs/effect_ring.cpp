@@ -1,0 +1,179 @@
+// The 3D effect plot (kind 11): every chromosome of the trait's scan stands as an upright
+// wireframe column on a ring, as tall as the chromosome is long in cM, with ticks and texts at
+// its markers; each QTL puts a sphere (additive) and a cube (dominance) on the column's axis at
+// its position, coloured by which of its effects are significant.
+#include <vtkCubeSource.h>
+#include <vtkProperty.h>
+#include <vtkSphereSource.h>
+
+#include <cmath>
+
+#include "app/coravel_doc.h"
+#include "graphs/effect_names.h"
+#include "graphs/line_set.h"
+#include "graphs/plot_scene.h"
+#include "graphs/scene_text.h"
+
+namespace {
+
+// The ring's angle unit as the plot has always drawn it.
+constexpr double kPi = 3.1415926535;
+
+// One entry of the walk along the listed intervals: its row and the map position of the
+// interval's right marker from the start of its chromosome.
+struct RingEntry {
+  int row = 0;
+  double position = 0.0;
+};
+
+// The classes of the additive and the dominance effects of a QTL row: runs of effects whose
+// names begin with the same letter, a later run replacing an earlier one.
+std::array<int, 2> QtlClasses(const std::vector<EffectEntry>& effects) {
+  std::array<int, 2> classes = {0, 0};
+  for (const EffectRun& run : EffectRuns(effects, 1)) {
+    if (run.signif == 0) continue;
+    if (run.type == "A") classes[0] = run.signif;
+    if (run.type == "D") classes[1] = run.signif;
+  }
+  return classes;
+}
+
+}  // namespace
+
+bool CPlotScene::DrawPlot11() {
+  const CPlotData* plot = CurrentPlot();
+  if (plot == nullptr) return false;
+  const std::vector<int>& intervals = plot->m_pIntervalIndex;
+  const int n = static_cast<int>(intervals.size());
+  const TraitEffects* effects = CurrentEffects();
+  StartGraph();
+
+  std::vector<RingEntry> walk(static_cast<std::size_t>(n));
+  int rows = 1;
+  double h = 0.0;
+  for (int e = 0; e < n; ++e) {
+    const bool breaks = e >= 1 && intervals[e] - intervals[e - 1] > 1;
+    if (breaks) ++rows;
+    const double d = IntervalLength(e + rows);
+    h = breaks ? d : h + d;
+    walk[e] = {rows - 1, h};
+  }
+  std::vector<ScenePoint> base(static_cast<std::size_t>(rows));
+  for (int c = 0; c < rows; ++c) {
+    const double angle = kPi + 2.0 * kPi * c / rows;
+    base[c] = {m_dChrSpace * std::sin(angle), m_dChrSpace * std::cos(angle), 0.0};
+  }
+  const double u = m_dSizeA;
+
+  // The columns, as tall as the position of each row's last entry.
+  std::vector<double> height(static_cast<std::size_t>(rows), 0.0);
+  for (const RingEntry& entry : walk) height[entry.row] = entry.position;
+  LineSet columns;
+  for (int c = 0; c < rows; ++c) {
+    const double x = base[c][0], y = base[c][1];
+    const int a = static_cast<int>(columns.Points().size());
+    for (const double z : {0.0, height[c]}) {
+      columns.AddPoint({x, y, z});
+      columns.AddPoint({x, y + u, z});
+      columns.AddPoint({x - u, y + u, z});
+      columns.AddPoint({x - u, y, z});
+    }
+    columns.AddPolyline({a, a + 1, a + 2, a + 3});
+    columns.AddPolyline({a, a + 1, a + 5, a + 4});
+    columns.AddPolyline({a + 1, a + 2, a + 6, a + 5});
+    columns.AddPolyline({a + 2, a + 3, a + 7, a + 6});
+    columns.AddPolyline({a + 3, a, a + 4, a + 7});
+    columns.AddPolyline({a + 4, a + 5, a + 6, a + 7});
+  }
+  const SceneColour line = LineColour();
+  LineActor(columns, &line, 1.0, true, true);
+
+  // Marker ticks on both sides of each column at the right marker of every interval, leaders
+  // to texts pushed up the column where they would crowd.
+  LineSet ticks;
+  std::vector<ScenePoint> lower_at, upper_at;
+  double last = 0.0;
+  for (int e = 0; e < n; ++e) {
+    if (e >= 1 && walk[e].row != walk[e - 1].row) last = 0.0;
+    const double x = base[walk[e].row][0] - u / 2, y = base[walk[e].row][1];
+    const double z = walk[e].position;
+    const double at = z > last ? z : last;
+    last = at + 15.0;
+    const int p0 = ticks.AddPoint({x, y, z});
+    const int p1 = ticks.AddPoint({x, y - 20, z});
+    const int p2 = ticks.AddPoint({x, y + u, z});
+    const int p3 = ticks.AddPoint({x, y + u + 20, z});
+    const int p4 = ticks.AddPoint({x, y - 40, at});
+    const int p5 = ticks.AddPoint({x, y + u + 40, at});
+    ticks.AddLine(p0, p1);
+    ticks.AddLine(p2, p3);
+    ticks.AddLine(p1, p4);
+    ticks.AddLine(p3, p5);
+    lower_at.push_back({x, y - 60, at});
+    upper_at.push_back({x, y + u + 40, at});
+  }
+  LineActor(ticks, &line, 1.0, true, m_bShowAllMarkers != 0);
+  SetupLabelText();
+  if (m_bShowMDText) {
+    for (int e = 0; e < n; ++e) AddWorldLabel(FormatOne(walk[e].position), lower_at[e], {1, 1, 1});
+    for (int e = 0; e < n; ++e) {
+      AddWorldLabel("MK" + std::to_string(intervals[e]), upper_at[e], {1, 1, 1});
+    }
+  }
+
+  const SceneColour text = TextColour();
+  if (!m_bNotShowEffect && effects != nullptr) {
+    static const char* const kAdditive[] = {"", "A", "AE", "AAE"};
+    static const char* const kDominance[] = {"", "D", "DE", "DDE"};
+    for (const QtlEffectRow& row : effects->qtl) {
+      // A locus on a chromosome the scan does not list has no column to stand on.
+      if (row.locus.chromosome < 1 || row.locus.chromosome > rows) continue;
+      const ScenePoint& b = base[row.locus.chromosome - 1];
+      const double x = b[0], y = b[1], p = row.locus.position;
+      const std::array<int, 2> cls = QtlClasses(row.effects);
+      const ScenePoint centre = {x - u / 2, y + u / 2, p};
+      if (cls[0] > 0) {
+        auto sphere = vtkSmartPointer<vtkSphereSource>::New();
+        sphere->SetRadius(m_dEffectSize);
+        sphere->SetCenter(centre.data());
+        const SceneColour colour = ClassColour(cls[0]);
+        AddSolid(sphere->GetOutputPort(), &colour);
+      }
+      if (cls[1] > 0) {
+        auto cube = vtkSmartPointer<vtkCubeSource>::New();
+        cube->SetXLength(2 * m_dEffectSize);
+        cube->SetYLength(2 * m_dEffectSize);
+        cube->SetZLength(2 * m_dEffectSize);
+        cube->SetCenter(centre.data());
+        const SceneColour colour = ClassColour(cls[1]);
+        vtkSmartPointer<vtkActor> actor = AddSolid(cube->GetOutputPort(), &colour);
+        if (cls[0] > 0) actor->GetProperty()->SetOpacity(0.5);
+      }
+      if (m_bShowEffectName) {
+        if (cls[0] > 0)
+          AddWorldLabel(kAdditive[cls[0]], {x - u, y + u / 2, p}, ClassColour(cls[0]));
+        if (cls[1] > 0) {
+          AddWorldLabel(kDominance[cls[1]], {x - u, cls[0] > 0 ? y + 3 * u / 2 : y + u / 2, p},
+                        ClassColour(cls[1]));
+        }
+      }
+      std::vector<double> marks;
+      if (m_bShowQtlPos) marks.push_back(p);
+      if (m_bShowQtlPosSI) {
+        marks.push_back(row.locus.range_low);
+        marks.push_back(row.locus.range_high);
+      }
+      for (const double v : marks) {
+        LineSet tick;
+        tick.AddSegment({x - u / 2, y, v}, {x - u / 2, y - 10, v});
+        LineActor(tick, &line, 1.0, false, true);
+        AddWorldLabel(FormatOne(v), {x - u / 2, y - 30, v}, text);
+      }
+    }
+  }
+  if (effects != nullptr) DrawRingEpistasis(*effects, base);
+  DrawRingLegend();
+  ViewTop();
+  FinishGraph(kEffectRing, 0);
+  return true;
+}

@@ -1,0 +1,221 @@
+// The epistatic pairs of the 3D effect plot and its legend: each interaction type of a pair
+// with a significant effect puts a glyph of its own shape beside the columns of both loci
+// (sphere AA, cube AD, cone DA, cylinder DD), coloured by significance and stacked where the
+// same code stands at the same place already, and may join them with a dashed link.
+#include <vtkAlgorithmOutput.h>
+#include <vtkConeSource.h>
+#include <vtkCubeSource.h>
+#include <vtkCylinderSource.h>
+#include <vtkProperty.h>
+#include <vtkSphereSource.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+
+#include <utility>
+
+#include "app/coravel_doc.h"
+#include "graphs/effect_names.h"
+#include "graphs/line_set.h"
+#include "graphs/plot_scene.h"
+#include "graphs/scene_text.h"
+
+namespace {
+
+constexpr const char* kTypes[4] = {"AA", "AD", "DA", "DD"};
+constexpr int kLinkPattern = 0x0f0f;
+
+int TypeIndex(const std::string& type) {
+  for (int t = 0; t < 4; ++t) {
+    if (type == kTypes[t]) return t;
+  }
+  return -1;
+}
+
+// The label of a type and class: "AA", "AAE", "AA+AAE" for classes 1 to 3.
+std::string TypeLabel(int type, int signif) {
+  const std::string name = kTypes[type];
+  if (signif == 1) return name;
+  if (signif == 2) return name + "E";
+  return name + "+" + name + "E";
+}
+
+vtkSmartPointer<vtkSphereSource> Sphere(double radius, const ScenePoint& centre) {
+  auto sphere = vtkSmartPointer<vtkSphereSource>::New();
+  sphere->SetRadius(radius);
+  sphere->SetCenter(centre.data());
+  return sphere;
+}
+
+vtkSmartPointer<vtkCubeSource> Cube(double side, const ScenePoint& centre) {
+  auto cube = vtkSmartPointer<vtkCubeSource>::New();
+  cube->SetXLength(side);
+  cube->SetYLength(side);
+  cube->SetZLength(side);
+  cube->SetCenter(centre.data());
+  return cube;
+}
+
+vtkSmartPointer<vtkConeSource> Cone(double height, double radius, const ScenePoint& centre,
+                                    const ScenePoint& direction) {
+  auto cone = vtkSmartPointer<vtkConeSource>::New();
+  cone->SetHeight(height);
+  cone->SetRadius(radius);
+  cone->SetResolution(10);
+  cone->SetCenter(centre.data());
+  cone->SetDirection(direction.data());
+  return cone;
+}
+
+vtkSmartPointer<vtkCylinderSource> Cylinder(double height, double radius,
+                                            const ScenePoint& centre) {
+  auto cylinder = vtkSmartPointer<vtkCylinderSource>::New();
+  cylinder->SetHeight(height);
+  cylinder->SetRadius(radius);
+  cylinder->SetResolution(10);
+  cylinder->SetCenter(centre.data());
+  return cylinder;
+}
+
+}  // namespace
+
+void CPlotScene::DrawRingEpistasis(const TraitEffects& effects,
+                                   const std::vector<ScenePoint>& base) {
+  const double u = m_dSizeA, s = m_dEffectSize, s2 = m_dEffectSize2;
+  const double stack_step = 2.0 * m_nZoomEffect;
+  const SceneColour text = TextColour(), line = LineColour();
+  const int rows = static_cast<int>(base.size());
+  // Every run of every row registers its label with the markers and position of both loci;
+  // a glyph stacks over the glyphs of the same key at exactly the same position.
+  std::vector<std::pair<std::string, double>> keys;
+  const auto stack = [&keys](const std::string& key, double position) {
+    int count = 0;
+    for (const auto& [known, at] : keys) count += known == key && at == position ? 1 : 0;
+    return count;
+  };
+  const auto on_ring = [rows](const EffectLocus& locus) {
+    return locus.chromosome >= 1 && locus.chromosome <= rows;
+  };
+  for (const EpiEffectRow& row : effects.epistasis) {
+    std::array<int, 4> classes = {0, 0, 0, 0};
+    for (const EffectRun& run : EffectRuns(row.effects, 2)) {
+      const int type = TypeIndex(run.type);
+      std::string label;
+      if (type >= 0 && run.signif != 0) {
+        classes[type] = run.signif;
+        label = TypeLabel(type, run.signif);
+      }
+      keys.emplace_back(label + row.locus_i.markers, row.locus_i.position);
+      keys.emplace_back(label + row.locus_j.markers, row.locus_j.position);
+    }
+    // A locus on a chromosome the scan does not list has no column: its pair is left out.
+    if (!on_ring(row.locus_i) || !on_ring(row.locus_j)) continue;
+    for (int type = 0; type < 4; ++type) {
+      if (classes[type] == 0) continue;
+      const std::string label = TypeLabel(type, classes[type]);
+      const SceneColour colour = ClassColour(classes[type]);
+      std::array<ScenePoint, 2> centres;
+      for (int side = 0; side < 2; ++side) {
+        const EffectLocus& locus = side == 0 ? row.locus_i : row.locus_j;
+        const double x = base[locus.chromosome - 1][0], y = base[locus.chromosome - 1][1];
+        const double p = locus.position;
+        const double lift = (stack(label + locus.markers, p) - 1) * stack_step;
+        vtkSmartPointer<vtkPolyDataAlgorithm> source;
+        ScenePoint& c = centres[side];
+        ScenePoint label_at;
+        switch (type) {
+          case 0:
+            c = {x - u - s, y + u / 2 + lift, p};
+            source = Sphere(s, c);
+            label_at = {c[0] - s, c[1], p};
+            break;
+          case 1:
+            c = {x - u / 2 - lift, y + u + s2 / 2, p};
+            source = Cube(s2, c);
+            label_at = {c[0], c[1] + s2 / 2, p};
+            break;
+          case 2:
+            // The second locus's cone stands s2/2 from the column edge, the first's u/2.
+            c = {x + m_dSizeB, (side == 0 ? y + u / 2 : y + s2 / 2) + lift, p};
+            source = Cone(m_dSizeC, m_dSizeB, c, {0, 0, 1});
+            label_at = {c[0] + m_dSizeB, c[1], p};
+            break;
+          default:
+            c = {x - u / 2 - lift, y - m_dSizeD, p};
+            source = Cylinder(m_dSizeE, m_dSizeD, c);
+            label_at = {c[0], c[1] - m_dSizeD, p};
+            break;
+        }
+        vtkSmartPointer<vtkActor> glyph = AddSolid(source->GetOutputPort(), &colour);
+        glyph->GetProperty()->SetOpacity(m_dOpacity);
+        if (m_bShowEffectName2) AddWorldLabel(label, label_at, text);
+      }
+      LineSet link;
+      link.AddStippled(centres[0], centres[1], kLinkPattern, 8);
+      LineActor(link, &colour, m_fEpiLineWidth, false, m_bShowEpistasis != 0);
+    }
+    std::vector<std::pair<const EffectLocus*, double>> marks;
+    if (m_bShowPos) {
+      marks.emplace_back(&row.locus_i, row.locus_i.position);
+      marks.emplace_back(&row.locus_j, row.locus_j.position);
+    }
+    if (m_bShowRange) {
+      marks.emplace_back(&row.locus_i, row.locus_i.range_low);
+      marks.emplace_back(&row.locus_i, row.locus_i.range_high);
+      marks.emplace_back(&row.locus_j, row.locus_j.range_low);
+      marks.emplace_back(&row.locus_j, row.locus_j.range_high);
+    }
+    for (const auto& [locus, v] : marks) {
+      const double x = base[locus->chromosome - 1][0] - u / 2;
+      const double y = base[locus->chromosome - 1][1] + u;
+      LineSet tick;
+      tick.AddSegment({x, y, v}, {x, y + 10, v});
+      LineActor(tick, &line, 1.0, false, true);
+      AddWorldLabel(FormatOne(v), {x, y + 10, v}, text);
+    }
+  }
+}
+
+void CPlotScene::DrawRingLegend() {
+  const SceneColour text = TextColour();
+  static const char* const kQtlA[] = {"A", "AA", "AAE"};
+  static const char* const kQtlD[] = {"D", "DD", "DDE"};
+  for (int i = 1; i <= 3; ++i) {
+    const SceneColour colour = ClassColour(i);
+    AddLegendGlyph(Sphere(5, {0, 0, 0})->GetOutputPort(), 0.1 * i, 0.1, &colour);
+    AddDisplayLabel(kQtlA[i - 1], 0.1 * i + 0.05, 0.09, text);
+  }
+  for (int i = 4; i <= 6; ++i) {
+    const SceneColour colour = ClassColour(i - 3);
+    AddLegendGlyph(Cube(10, {0, 0, 0})->GetOutputPort(), 0.1 * i, 0.1, &colour);
+    AddDisplayLabel(kQtlD[i - 4], 0.1 * i + 0.05, 0.09, text);
+  }
+  // The four epistasis rows: two glyphs joined by a dashed line, then the label.
+  struct Row {
+    int type, first;
+    double y;
+  };
+  for (const Row row : {Row{0, 1, 0.08}, Row{1, 5, 0.08}, Row{2, 1, 0.06}, Row{3, 5, 0.06}}) {
+    for (int i = row.first; i < row.first + 3; ++i) {
+      const int signif = i - row.first + 1;
+      const SceneColour colour = ClassColour(signif);
+      const double x = 0.1 * i;
+      for (const double at : {x, x + 0.06}) {
+        vtkSmartPointer<vtkPolyDataAlgorithm> source;
+        if (row.type == 0) source = Sphere(5, {0, 0, 0});
+        if (row.type == 1) source = Cube(10, {0, 0, 0});
+        if (row.type == 2) source = Cone(10, 5, {0, 0, 0}, {0, 1, 0});
+        if (row.type == 3) {
+          auto turn = vtkSmartPointer<vtkTransform>::New();
+          turn->RotateX(30);
+          auto turned = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
+          turned->SetInputConnection(Cylinder(10, 5, {0, 0, 0})->GetOutputPort());
+          turned->SetTransform(turn);
+          source = turned;
+        }
+        AddLegendGlyph(source->GetOutputPort(), at, row.y, &colour);
+      }
+      AddLegendLine(x + 0.01, row.y, &colour, kLinkPattern, 1.0);
+      AddDisplayLabel(TypeLabel(row.type, signif), x + 0.07, row.y - 0.01, text);
+    }
+  }
+}

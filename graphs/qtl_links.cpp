@@ -1,0 +1,178 @@
+// The QTL link view (kind 12): all QTL of a trait on their chromosomes with their epistatic
+// links. This file holds the entry that picks the compressed or the full form, the automatic
+// sizing, and what both forms draw alike: QTL glyphs, support-range sleeves, link lines and
+// captions, the legend and the closing steps.
+#include <vtkCubeSource.h>
+#include <vtkProperty.h>
+#include <vtkSphereSource.h>
+
+#include "app/coravel_doc.h"
+#include "graphs/effect_names.h"
+#include "graphs/line_set.h"
+#include "graphs/plot_scene.h"
+
+bool CPlotScene::DrawQtlLinks() {
+  const TraitEffects* effects = CurrentEffects();
+  if (effects == nullptr || !effects->has_effects) return false;
+  if (m_bShowOmitted) {
+    DrawQtlLinksCompressed();
+  } else {
+    DrawQtlLinksFull();
+  }
+  return true;
+}
+
+bool CPlotScene::SizeQtlLinks(int chromosomes, bool compressed) {
+  if (m_pDoc == nullptr || m_pDoc->m_bGraphConfigured != 0) return false;
+  const int n = chromosomes;
+  m_dChrLength = compressed ? n / 2 + 5 : n / 2 + 1;
+  m_dChrSpace = (n / 5) * 50 + 300;
+  const int zoom = n / 8 + 1;
+  m_nZoomEffect = zoom;
+  m_dEffectSize = 5.0 * zoom;
+  m_dEffectSize2 = 10.0 * zoom;
+  m_dSizeB = 5.0 * zoom;
+  m_dSizeC = 10.0 * zoom;
+  m_dSizeD = 5.0 * zoom;
+  m_dSizeE = 10.0 * zoom;
+  m_dChrWidth = 2.5 * zoom;
+  return true;
+}
+
+ScenePoint CPlotScene::QtlGlyphCentre(const std::string& label, const ScenePoint& at) const {
+  if (!label.empty() && label[0] == 'A') return {at[0], at[1], at[2] + m_dEffectSize};
+  return {at[0], at[1], at[2] - 0.5 * m_dEffectSize2};
+}
+
+vtkSmartPointer<vtkActor> CPlotScene::AddQtlGlyph(const std::string& label, const ScenePoint& at,
+                                                  int signif) {
+  const ScenePoint centre = QtlGlyphCentre(label, at);
+  vtkSmartPointer<vtkPolyDataAlgorithm> source;
+  if (!label.empty() && label[0] == 'A') {
+    auto sphere = vtkSmartPointer<vtkSphereSource>::New();
+    sphere->SetRadius(m_dEffectSize);
+    sphere->SetCenter(centre.data());
+    source = sphere;
+  } else {
+    auto cube = vtkSmartPointer<vtkCubeSource>::New();
+    cube->SetXLength(m_dEffectSize2);
+    cube->SetYLength(m_dEffectSize2);
+    cube->SetZLength(m_dEffectSize2);
+    cube->SetCenter(centre.data());
+    source = cube;
+  }
+  const SceneColour colour = ClassColour(signif);
+  return AddSolid(source->GetOutputPort(), signif >= 1 && signif <= 3 ? &colour : nullptr);
+}
+
+void CPlotScene::AddSupportSleeve(double x, double y, double z_left, double z_right) {
+  AddZCylinder({x, y, (z_left + z_right) / 2}, z_right - z_left, 1.05 * m_dChrWidth, {1, 1, 0});
+}
+
+namespace {
+
+// The look of a link of a significance class: colour and stipple.
+struct LinkStyle {
+  bool styled = false;
+  SceneColour colour = {0, 0, 0};
+  int pattern = 0xFFFF;
+};
+
+LinkStyle StyleOf(int signif) {
+  if (signif == 1) return {true, {1, 0, 0}, 0xFFFF};
+  if (signif == 2) return {true, {0.2, 0.5, 0.2}, 0x8888};
+  if (signif == 3) return {true, {0, 0, 1}, 0xF8F8};
+  return {};
+}
+
+}  // namespace
+
+vtkSmartPointer<vtkActor> CPlotScene::AddLinkPath(const std::vector<ScenePoint>& path, int signif) {
+  const LinkStyle style = StyleOf(signif);
+  LineSet set;
+  set.AddStippledPath(path, style.pattern, 8);
+  return LineActor(set, style.styled ? &style.colour : nullptr, m_fEpiLineWidth, false,
+                   m_bShowEpistasis != 0);
+}
+
+std::string LinkCaption(const std::string& first, const std::string& second, int signif) {
+  const std::string pair = first.substr(0, 1) + second.substr(0, 1);
+  if (signif == 1) return pair;
+  if (signif == 2) return pair + "E";
+  return pair + "+" + pair + "E";
+}
+
+void CPlotScene::DrawQtlLinksLegend(bool compressed) {
+  bool additive = false, dominance = false;
+  for (const CEffectItem& item : m_aEffectItems) {
+    additive = additive || item.m_strLabel == "A";
+    dominance = dominance || item.m_strLabel == "D";
+  }
+  const SceneColour text = TextColour();
+  static const SceneColour kSwatch[4] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+  static const char* const kA[4] = {"A", "AE", "A+AE", "No A"};
+  static const char* const kD[4] = {"D", "DE", "D+DE", "No D"};
+  static const char* const kI[3] = {"I", "IE", "I+IE"};
+  if (additive) {
+    for (int w = 0; w < 4; ++w) {
+      auto sphere = vtkSmartPointer<vtkSphereSource>::New();
+      sphere->SetRadius(5);
+      const double step = 0.1 * (w + 1);
+      if (compressed) {
+        AddLegendGlyph(sphere->GetOutputPort(), 1 - (step + 0.03), 0.97, &kSwatch[w]);
+        AddDisplayLabel(kA[w], 1 - step, 0.96, text);
+      } else {
+        AddLegendGlyph(sphere->GetOutputPort(), 0.1, 1 - step, &kSwatch[w]);
+        AddDisplayLabel(kA[w], 0.09, 1 - (step + 0.03), text);
+      }
+    }
+  }
+  if (dominance) {
+    for (int k = 5; k <= 8; ++k) {
+      auto cube = vtkSmartPointer<vtkCubeSource>::New();
+      cube->SetXLength(10);
+      cube->SetYLength(10);
+      cube->SetZLength(10);
+      const double step = 0.1 * k;
+      if (compressed) {
+        AddLegendGlyph(cube->GetOutputPort(), 1 - (step + 0.03), 0.97, &kSwatch[k - 5]);
+        AddDisplayLabel(kD[k - 5], 1 - step, 0.96, text);
+      } else {
+        AddLegendGlyph(cube->GetOutputPort(), 0.1, 1 - step, &kSwatch[k - 5]);
+        AddDisplayLabel(kD[k - 5], 0.09, 1 - (step + 0.03), text);
+      }
+    }
+  }
+  if (!m_aEffectPairs.empty()) {
+    for (int i = 0; i < 3; ++i) {
+      const LinkStyle style = StyleOf(i + 1);
+      const double step = 0.15 * (i + 1);
+      if (compressed) {
+        AddLegendLine(1 - step, 0.94, &style.colour, style.pattern, m_fEpiLineWidth);
+        AddDisplayLabel(kI[i], 1 - step + 0.08, 0.93, text);
+      } else {
+        AddLegendLine(0.05, 1 - step, &style.colour, style.pattern, m_fEpiLineWidth);
+        AddDisplayLabel(kI[i], 0.04, 1 - (step + 0.05), text);
+      }
+    }
+  }
+}
+
+void CPlotScene::FinishQtlLinks() {
+  // The spare line pipelines of the link picks lived in the renderer cleared away.
+  m_pLineMapper.clear();
+  m_pLineActor.clear();
+  m_pArrowActor.clear();
+  MakeLineSlots(kLineSlots);
+  for (const auto& arrow : m_pArrowActor) m_pRenderer->AddActor(arrow);
+  ViewLeft();
+  FinishGraph(kQtlLinks, 0);
+}
+
+std::string CPlotScene::MarkerName(int g) const {
+  const data* population = m_pDoc != nullptr ? m_pDoc->m_pData.get() : nullptr;
+  if (population == nullptr || g < 1) return "";
+  int total = 0;
+  for (int c = 0; c < population->ChrNum(); ++c) total += population->MkNumChr(c);
+  return g <= total ? population->MkName(g) : "";
+}
