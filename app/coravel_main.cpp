@@ -20,6 +20,7 @@
 #include "app/plot_command.h"
 #endif
 #include "app/progress_display.h"
+#include "app/project_run.h"
 #include "app/report_command.h"
 #include "app/result_file.h"
 #include "app/run_memory.h"
@@ -89,24 +90,9 @@ int Run(const RunOptions& options) {
   if (!problem.empty()) throw UsageError(problem);
 
   const RunProgress progress;
-  CheckResultIsNoInput(options.result_path, options.map_path, options.data_path);
-  // The run's settings: the program-wide ones with the options of the run's data file.
-  AnalysisSettings settings = program_settings();
-  std::unique_ptr<data> population;
-  try {
-    population =
-        data_creator::create(options.format, options.map_path, options.data_path, settings);
-  } catch (const std::bad_alloc&) {
-    throw Error("Out of memory while reading the map file \"" + options.map_path +
-                "\" and the data file \"" + options.data_path + "\".");
-  }
-  // The data file may switch options of its own: check them as well.
-  const std::string data_problem = settings.Validate();
-  if (!data_problem.empty()) throw Error(data_problem);
-
-  SkipTraitsWithoutVariation(*population, std::cerr);
-  CheckRunMemory(RunSizeOf(*population, settings), PhysicalMemoryBytes());
-  const long long seconds = RunMapping(*population, options.result_path, settings);
+  const ProjectFiles files{options.map_path, options.data_path, options.result_path,
+                           options.format};
+  const long long seconds = RunProject(files, program_settings(), std::cerr);
   std::cout << "Result file: " << options.result_path << "\n"
             << "Time used: " << TimeUsedText(seconds) << std::endl;
   return 0;

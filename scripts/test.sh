@@ -6,7 +6,11 @@ kind=${1:-plain}
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$root/build-$kind
 "$root/scripts/build.sh" "$kind" "$dir"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# intercept_tls_get_addr=0: up to GCC 13 the runtime's __tls_get_addr hook sometimes takes a
+# dynamic TLS block of glibc 2.25 and later (Mesa's, loaded for the graphs) for an old layout;
+# the leak check's thread tracer then reads a wild address and dies ("Tracer caught signal 11")
+# after the test itself has passed.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # LeakSanitizer: leaks inside the X, Mesa and font libraries are theirs (see lsan.supp).
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}

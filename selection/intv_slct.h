@@ -93,7 +93,17 @@ class intv_slct {
   bool RepBlocks() const;
   // The interval positions a candidate at interval position p is compared with: up to two
   // intervals on each side, never across a chromosome end.
-  void NeighbourIntervals(int position, int* low, int* high) const;
+  void NeighbourIntervals(int position, int* low, int* high) const {
+    NeighbourPoints(_intervals, 1, position, low, high);
+  }
+  // The same window among any test points: ids[p] is the marker at point p's left end, and
+  // right_end how many markers further its right end lies (1 for intervals, 0 for markers).
+  void NeighbourPoints(const ivector& ids, int right_end, int p, int* low, int* high) const;
+  // The candidate peaks of one F profile over the test points ids (numbered as for
+  // NeighbourPoints): points at or above the critical F not exceeded within their window.
+  ivector ProfilePeaks(const dvector& f, double crit_f, const ivector& ids, int right_end) const;
+  // Stepwise selection of trait t among its candidates and their blocks, keeping the chosen.
+  void SelectAmongCandidates(int t, ivector& candidates, std::vector<matrix>& blocks) const;
   // The refusal of a permutation count that does not resolve the level of candidate intervals.
   static const char* const kTooFewPermutations;
 

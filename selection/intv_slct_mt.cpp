@@ -98,33 +98,14 @@ void intv_slct_MT::CalcuCriticalF() {
 }
 
 void intv_slct_MT::NeighbourMarkers(int i, int* low, int* high) const {
-  assert(i >= 0 && i < _mk_num);
-  int lo = i;
-  for (int step = 0; step < 2; ++step) {
-    if (!_data->IsChrFirstMk(_mk_list[lo])) --lo;
-  }
-  int hi = i;
-  for (int step = 0; step < 2; ++step) {
-    if (!_data->IsChrLastMk(_mk_list[hi])) ++hi;
-  }
-  assert(lo >= 0 && hi < _mk_num);
-  *low = lo;
-  *high = hi;
+  NeighbourPoints(_mk_list, 0, i, low, high);
 }
 
 void intv_slct_MT::SearchPeak() {
   _cand_mk.assign(_trait_num, ivector());
   _cand_coeff.assign(_trait_num, std::vector<matrix>());
   for (int t = 0; t < _trait_num; ++t) {
-    const dvector& F = _mk_f_value[t];
-    for (int i = 0; i < _mk_num; ++i) {
-      if (!CriticalValue::Reaches(F[i], _crit_f[t])) continue;
-      int lo = 0, hi = 0;
-      NeighbourMarkers(i, &lo, &hi);
-      bool peak = true;
-      for (int j = lo; j <= hi; ++j) peak = peak && !(F[j] > F[i]);
-      if (peak) _cand_mk[t].push_back(_mk_list[i]);
-    }
+    _cand_mk[t] = ProfilePeaks(_mk_f_value[t], _crit_f[t], _mk_list, 0);
     for (int marker : _cand_mk[t]) {
       _cand_coeff[t].emplace_back();
       MarkerCoeff(t, marker, _cand_coeff[t].back());
@@ -134,15 +115,7 @@ void intv_slct_MT::SearchPeak() {
 
 void intv_slct_MT::IntervalModelSlct() {
   assert(static_cast<int>(_cand_mk.size()) == _trait_num);
-  for (int t = 0; t < _trait_num; ++t) {
-    const int k = static_cast<int>(_cand_mk[t].size());
-    if (k < 2) continue;
-    SendStatusText("Model selection on marker interval for trait " + _data->TraitName(t));
-    const std::vector<bool> chosen = SelectStepwise(
-        *NewHend3(t, 0), _cand_coeff[t], CriticalValue::PerTestLevel(_settings.sl_candidate, k));
-    KeepChosen(chosen, _cand_mk[t]);
-    KeepChosen(chosen, _cand_coeff[t]);
-  }
+  for (int t = 0; t < _trait_num; ++t) SelectAmongCandidates(t, _cand_mk[t], _cand_coeff[t]);
 }
 
 bool intv_slct_MT::GetCofactors(int trait, int interval, matrix& out) const {

@@ -158,34 +158,53 @@ void intv_slct::CalcuCriticalF() {
   }
 }
 
-void intv_slct::NeighbourIntervals(int position, int* low, int* high) const {
-  assert(position >= 0 && position < _intv_num);
-  int lo = position;
+void intv_slct::NeighbourPoints(const ivector& ids, int right_end, int p, int* low,
+                                int* high) const {
+  assert(p >= 0 && p < static_cast<int>(ids.size()));
+  int lo = p;
   for (int step = 0; step < 2; ++step) {
-    if (!_data->IsChrFirstMk(_intervals[lo])) --lo;
+    if (!_data->IsChrFirstMk(ids[lo])) --lo;
   }
-  int hi = position;
+  int hi = p;
   for (int step = 0; step < 2; ++step) {
-    if (!_data->IsChrLastMk(_intervals[hi] + 1)) ++hi;
+    if (!_data->IsChrLastMk(ids[hi] + right_end)) ++hi;
   }
-  assert(lo >= 0 && hi < _intv_num);
+  assert(lo >= 0 && hi < static_cast<int>(ids.size()));
   *low = lo;
   *high = hi;
+}
+
+ivector intv_slct::ProfilePeaks(const dvector& f, double crit_f, const ivector& ids,
+                                int right_end) const {
+  assert(f.size() == ids.size());
+  ivector peaks;
+  for (int i = 0; i < static_cast<int>(ids.size()); ++i) {
+    if (!CriticalValue::Reaches(f[i], crit_f)) continue;
+    int lo = 0, hi = 0;
+    NeighbourPoints(ids, right_end, i, &lo, &hi);
+    bool peak = true;
+    for (int j = lo; j <= hi; ++j) peak = peak && !(f[j] > f[i]);
+    if (peak) peaks.push_back(ids[i]);
+  }
+  return peaks;
+}
+
+void intv_slct::SelectAmongCandidates(int t, ivector& candidates,
+                                      std::vector<matrix>& blocks) const {
+  const int k = static_cast<int>(candidates.size());
+  if (k < 2) return;
+  SendStatusText("Model selection on marker interval for trait " + _data->TraitName(t));
+  const std::vector<bool> chosen = SelectStepwise(
+      *NewHend3(t, 0), blocks, CriticalValue::PerTestLevel(_settings.sl_candidate, k));
+  KeepChosen(chosen, candidates);
+  KeepChosen(chosen, blocks);
 }
 
 void intv_slct::SearchPeak() {
   _cand.assign(_trait_num, ivector());
   _cand_coeff.assign(_trait_num, std::vector<matrix>());
   for (int t = 0; t < _trait_num; ++t) {
-    const dvector& F = _f_value[t];
-    for (int i = 0; i < _intv_num; ++i) {
-      if (!CriticalValue::Reaches(F[i], _crit_f[t])) continue;
-      int lo = 0, hi = 0;
-      NeighbourIntervals(i, &lo, &hi);
-      bool peak = true;
-      for (int j = lo; j <= hi; ++j) peak = peak && !(F[j] > F[i]);
-      if (peak) _cand[t].push_back(_intervals[i]);
-    }
+    _cand[t] = ProfilePeaks(_f_value[t], _crit_f[t], _intervals, 1);
     for (int interval : _cand[t]) {
       _cand_coeff[t].emplace_back();
       IntervalCoeff(t, interval, _cand_coeff[t].back());
@@ -195,13 +214,5 @@ void intv_slct::SearchPeak() {
 
 void intv_slct::IntervalModelSlct() {
   assert(static_cast<int>(_cand.size()) == _trait_num);
-  for (int t = 0; t < _trait_num; ++t) {
-    const int k = static_cast<int>(_cand[t].size());
-    if (k < 2) continue;
-    SendStatusText("Model selection on marker interval for trait " + _data->TraitName(t));
-    const std::vector<bool> chosen = SelectStepwise(
-        *NewHend3(t, 0), _cand_coeff[t], CriticalValue::PerTestLevel(_settings.sl_candidate, k));
-    KeepChosen(chosen, _cand[t]);
-    KeepChosen(chosen, _cand_coeff[t]);
-  }
+  for (int t = 0; t < _trait_num; ++t) SelectAmongCandidates(t, _cand[t], _cand_coeff[t]);
 }

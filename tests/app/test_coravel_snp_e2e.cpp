@@ -97,16 +97,27 @@ TEST_F(SnpExampleRuns, BothScanModesFindThePlantedQtl) {
   }
 }
 
-TEST_F(SnpExampleRuns, OneThreadGivesTheSameBytes) {
-  for (const char* example :
-       {"bc1_snp", "bc1_snp_dense", "f2_snp", "bc1_snp_env", "dh_snp_epi", "dh_snp_epi_env"}) {
-    const Outcome& all_cores = Example(example, 0);
-    ASSERT_EQ(all_cores.status, 0) << all_cores.err;
-    const Outcome& one = Example(example, 1);
-    ASSERT_EQ(one.status, 0) << one.err;
-    EXPECT_EQ(WithoutTimeLine(one.result), WithoutTimeLine(all_cores.result)) << example;
-  }
+// One thread and all cores give the same bytes. Each example is a test of its own so the
+// sanitizer build runs them side by side, with light settings: the permutations and the Gibbs
+// chain still run on all cores, only fewer of them.
+class SnpThreadRuns : public app_test::SuiteRunsTest,
+                      public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SnpThreadRuns, OneThreadGivesTheSameBytes) {
+  std::vector<std::string> args = {"run"};
+  for (const std::string& arg : ExampleFiles(GetParam(), "own")) args.push_back(arg);
+  args.insert(args.end(), {"--permutations", "20", "--gibbs", "300"});
+  const Outcome& all_cores = Run(args);
+  ASSERT_EQ(all_cores.status, 0) << all_cores.err;
+  args.insert(args.end(), {"--threads", "1"});
+  const Outcome& one = Run(args);
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(WithoutTimeLine(one.result), WithoutTimeLine(all_cores.result));
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, SnpThreadRuns,
+                         ::testing::Values("bc1_snp", "bc1_snp_dense", "f2_snp", "bc1_snp_env",
+                                           "dh_snp_epi", "dh_snp_epi_env"));
 
 struct PlantedEffects {
   int chromosome;

@@ -14,32 +14,11 @@
 
 namespace multiway_test {
 
-// Forty lines on two chromosomes of four markers 10 cM apart; the trait follows the founder at
-// the third marker of chromosome 1 (effects 2, 0, -1, -1), and the lines went through ten
-// generations of selfing.
+// The forty four-way lines of the fixture's loader, named, after ten generations of selfing.
 struct Lines : MultiwayFixture<data_RI4> {
   Lines() : data(FileDialect::own, PopCode::RI, {}), MultiwayFixture<data_RI4>(true, "ABCD", "") {
     _cross_info.assign(10, 0);
-    int seed = -5251949;
-    const std::string codes = "ABCD";
-    std::vector<std::vector<std::string>> tokens;
-    std::vector<double> y;
-    const double effect[] = {2.0, 0.0, -1.0, -1.0};
-    for (int i = 0; i < 40; ++i) {
-      std::vector<std::string> row;
-      int founder = static_cast<int>(StatFunc::UniformRan(&seed) * 4) % 4;
-      int at_qtl = 0;
-      for (int g = 0; g < 8; ++g) {
-        if (g == 4 || StatFunc::UniformRan(&seed) < 0.15)
-          founder = static_cast<int>(StatFunc::UniformRan(&seed) * 4) % 4;
-        if (g == 2) at_qtl = founder;
-        row.push_back(StatFunc::UniformRan(&seed) < 0.05 ? "." : std::string(1, codes[founder]));
-      }
-      tokens.push_back(row);
-      y.push_back(10.0 + effect[at_qtl] + 0.5 * StatFunc::NormalDev(&seed));
-    }
-    Load({{0.0, 10.0, 10.0, 10.0}, {0.0, 10.0, 10.0, 10.0}}, tokens);
-    SetTrait(y);
+    LoadFortyFourWayLines();
     _chr_names = {"Chr1", "Chr2"};
     _mk_names.assign(2, {});
     for (int c = 0; c < 2; ++c) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "numerics/random.h"
 #include "population/data_mt_allele.h"
 
 template <class Pop>
@@ -49,6 +50,34 @@ struct MultiwayFixture : Pop {
     this->_ind_index.assign(1, {});
     for (int i = 0; i < inds; ++i) this->_ind_index[0].push_back(i);
     this->_obs_num = inds;
+  }
+
+  // Forty lines of a four-way cross (parent codes "ABCD") on two chromosomes of four markers
+  // 10 cM apart, from the fixed seed: each line's founder changes between markers with
+  // probability 0.15 and always between the chromosomes, 5% of the tokens are missing, and the
+  // trait follows the founder at the third marker of the first chromosome (effects 2, 0, -1,
+  // -1 on a mean of 10, residual SD 0.5).
+  void LoadFortyFourWayLines() {
+    int seed = -5251949;
+    const std::string codes = "ABCD";
+    std::vector<std::vector<std::string>> tokens;
+    std::vector<double> y;
+    const double effect[] = {2.0, 0.0, -1.0, -1.0};
+    for (int i = 0; i < 40; ++i) {
+      std::vector<std::string> row;
+      int founder = static_cast<int>(StatFunc::UniformRan(&seed) * 4) % 4;
+      int at_qtl = 0;
+      for (int g = 0; g < 8; ++g) {
+        if (g == 4 || StatFunc::UniformRan(&seed) < 0.15)
+          founder = static_cast<int>(StatFunc::UniformRan(&seed) * 4) % 4;
+        if (g == 2) at_qtl = founder;
+        row.push_back(StatFunc::UniformRan(&seed) < 0.05 ? "." : std::string(1, codes[founder]));
+      }
+      tokens.push_back(row);
+      y.push_back(10.0 + effect[at_qtl] + 0.5 * StatFunc::NormalDev(&seed));
+    }
+    Load({{0.0, 10.0, 10.0, 10.0}, {0.0, 10.0, 10.0, 10.0}}, tokens);
+    SetTrait(y);
   }
 
   // One trait with a value per individual, one environment, no replications.

@@ -17,32 +17,11 @@
 
 namespace {
 
-// Forty lines of a four-way cross on two chromosomes of four markers (10 cM apart); the trait
-// follows the founder at the third marker of chromosome 0 (effects 2, 0, -1, -1).
+// The fixture's forty four-way lines; the trait follows the founder at the third marker of
+// chromosome 0.
 struct MultiwayLines : ::testing::Test {
   MultiwayFixture<data_RI4> pop{true, "ABCD", ""};
-  void SetUp() override {
-    int seed = -5251949;
-    const std::string codes = "ABCD";
-    std::vector<std::vector<std::string>> tokens;
-    std::vector<double> y;
-    const double effect[] = {2.0, 0.0, -1.0, -1.0};
-    for (int i = 0; i < 40; ++i) {
-      std::vector<std::string> row;
-      int founder = static_cast<int>(StatFunc::UniformRan(&seed) * 4) % 4;
-      int at_qtl = 0;
-      for (int g = 0; g < 8; ++g) {
-        if (g == 4 || StatFunc::UniformRan(&seed) < 0.15)
-          founder = static_cast<int>(StatFunc::UniformRan(&seed) * 4) % 4;
-        if (g == 2) at_qtl = founder;
-        row.push_back(StatFunc::UniformRan(&seed) < 0.05 ? "." : std::string(1, codes[founder]));
-      }
-      tokens.push_back(row);
-      y.push_back(10.0 + effect[at_qtl] + 0.5 * StatFunc::NormalDev(&seed));
-    }
-    pop.Load({{0.0, 10.0, 10.0, 10.0}, {0.0, 10.0, 10.0, 10.0}}, tokens);
-    pop.SetTrait(y);
-  }
+  void SetUp() override { pop.LoadFortyFourWayLines(); }
   void TearDown() override { SetThreadCount(0); }
 };
 

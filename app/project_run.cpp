@@ -1,0 +1,34 @@
+// The mapping run of a project from its map and data files.
+#include "app/project_run.h"
+
+#include <memory>
+#include <new>
+
+#include "app/mapping_run.h"
+#include "app/result_file.h"
+#include "app/run_memory.h"
+#include "numerics/error.h"
+#include "platform/memory.h"
+#include "population/data.h"
+#include "population/data_creator.h"
+
+long long RunProject(const ProjectFiles& files, const AnalysisSettings& settings,
+                     std::ostream& report) {
+  CheckResultIsNoInput(files.result_path, files.map_path, files.data_path);
+  // The run's settings: the given ones with the options of the run's data file.
+  AnalysisSettings run_settings = settings;
+  std::unique_ptr<data> population;
+  try {
+    population = data_creator::create(files.format, files.map_path, files.data_path, run_settings);
+  } catch (const std::bad_alloc&) {
+    throw Error("Out of memory while reading the map file \"" + files.map_path +
+                "\" and the data file \"" + files.data_path + "\".");
+  }
+  // The data file may switch options of its own: check them as well.
+  const std::string data_problem = run_settings.Validate();
+  if (!data_problem.empty()) throw Error(data_problem);
+
+  SkipTraitsWithoutVariation(*population, report);
+  CheckRunMemory(RunSizeOf(*population, run_settings), PhysicalMemoryBytes());
+  return RunMapping(*population, files.result_path, run_settings);
+}

@@ -1,0 +1,258 @@
+// The main window and its run control.
+#include "gui/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+#include <algorithm>
+
+#include "gui/child_frame.h"
+#include "gui/left_view.h"
+#include "gui/process_thread.h"
+#include "gui/progress_dialog.h"
+#include "gui/shell_hooks.h"
+#include "numerics/error.h"
+
+namespace {
+
+constexpr int kRecentFiles = 4;
+const char* const kRecentKey = "Recent File List";
+
+}  // namespace
+
+CMainFrame::CMainFrame() {
+  setWindowTitle("Coravel");
+  m_mdi = new QMdiArea(this);
+  setCentralWidget(m_mdi);
+
+  QStyle* style = QApplication::style();
+  m_actNew = new QAction(style->standardIcon(QStyle::SP_FileIcon), "New(&N)", this);
+  m_actNew->setShortcut(QKeySequence("Ctrl+N"));
+  m_actOpen = new QAction(style->standardIcon(QStyle::SP_DialogOpenButton), "Open(&O)...", this);
+  m_actOpen->setShortcut(QKeySequence("Ctrl+O"));
+  m_actAbout = new QAction(style->standardIcon(QStyle::SP_MessageBoxInformation),
+                           "About Coravel(&A)...", this);
+
+  QMenu* project = menuBar()->addMenu("Project(&P)");
+  project->addAction(m_actNew);
+  project->addAction(m_actOpen);
+  project->addAction("Close(&C)", this, [this] {
+    if (QMdiSubWindow* window = m_mdi->currentSubWindow()) window->close();
+  });
+  project->addSeparator();
+  m_recentMenu = project->addMenu("Recent Files");
+  project->addSeparator();
+  project->addAction("Exit(&X)", this, &QWidget::close);
+
+  m_wndToolBar = addToolBar("ToolBar");
+  m_wndToolBar->addAction(m_actNew);
+  m_wndToolBar->addAction(m_actOpen);
+  m_wndToolBar->addSeparator();
+  m_wndToolBar->addAction(m_actAbout);
+
+  m_wndSelectorBar = addToolBar("Selectors");
+  m_wndSelectorBar->addWidget(new QLabel("Chromosome:", this));
+  m_chromosomeBox = new QComboBox(this);
+  m_chromosomeBox->setMinimumWidth(100);
+  m_wndSelectorBar->addWidget(m_chromosomeBox);
+  m_wndSelectorBar->addWidget(new QLabel("Trait:", this));
+  m_traitBox = new QComboBox(this);
+  m_traitBox->setMinimumWidth(110);
+  m_wndSelectorBar->addWidget(m_traitBox);
+  m_chromosomeBox->setEnabled(false);
+  m_traitBox->setEnabled(false);
+  connect(m_chromosomeBox, QOverload<int>::of(&QComboBox::activated), this,
+          [this](int index) { OnSelchangeChromosome(index); });
+  connect(m_traitBox, QOverload<int>::of(&QComboBox::activated), this,
+          [this](int index) { OnSelchangeTrait(index); });
+
+  QMenu* view = menuBar()->addMenu("View(&V)");
+  QAction* toolbar = m_wndToolBar->toggleViewAction();
+  toolbar->setText("ToolBar(&T)");
+  view->addAction(toolbar);
+  QAction* status = view->addAction("Status Bar(&S)");
+  status->setCheckable(true);
+  status->setChecked(true);
+  connect(status, &QAction::toggled, statusBar(), &QWidget::setVisible);
+
+  QMenu* windows = menuBar()->addMenu("Windows(&W)");
+  windows->addAction("Cascade(&C)", m_mdi, &QMdiArea::cascadeSubWindows);
+  windows->addAction("Tile Horizon(&T)", m_mdi, &QMdiArea::tileSubWindows);
+
+  QMenu* help = menuBar()->addMenu("Help(&H)");
+  help->addAction("Contents(&C)", this, [this] { OnHelpContents(); });
+  help->addAction(m_actAbout);
+
+  statusBar()->showMessage("Ready");
+
+  m_pProgressDlg = new DlgProgress(this);
+  m_pProgressDlg->move(200, 200);
+  m_pProgressDlg->hide();
+  relay_ = std::make_shared<RunStatusRelay>(
+      this, [this](int code, long long value, const std::string& text) {
+        OnRunStatus(code, value, text);
+      });
+  FillRecentMenu();
+}
+
+CMainFrame::~CMainFrame() {
+  // A run still under way ends before the window it reports to.
+  run_.reset();
+  // The project windows close while the frame they report their closing to is whole.
+  for (QMdiSubWindow* window : m_mdi->subWindowList()) delete window;
+}
+
+CChildFrame* CMainFrame::NewProject() {
+  auto* frame = new CChildFrame(*this, ++projects_made_);
+  m_mdi->addSubWindow(frame);
+  frame->showMaximized();
+  m_mdi->setActiveSubWindow(frame);
+  return frame;
+}
+
+CChildFrame* CMainFrame::ActiveProject() const {
+  return dynamic_cast<CChildFrame*>(m_mdi->currentSubWindow());
+}
+
+bool CMainFrame::SetTraitEntries(const std::vector<std::string>& entries) {
+  if (entries.empty()) return false;
+  m_traitBox->clear();
+  for (const std::string& entry : entries) m_traitBox->addItem(QString::fromStdString(entry));
+  m_traitBox->setCurrentIndex(0);
+  m_traitBox->setEnabled(true);
+  return true;
+}
+
+bool CMainFrame::SetChromosomeEntries(const std::vector<std::string>& entries) {
+  if (entries.empty()) return false;
+  m_chromosomeBox->clear();
+  for (const std::string& entry : entries) m_chromosomeBox->addItem(QString::fromStdString(entry));
+  m_chromosomeBox->setCurrentIndex(0);
+  m_chromosomeBox->setEnabled(true);
+  return true;
+}
+
+void CMainFrame::OnSelchangeChromosome(int index) {
+  CChildFrame* frame = ActiveProject();
+  if (frame == nullptr) return;
+  frame->m_doc.m_scene.m_nChrChoice = index;
+  try {
+    frame->m_doc.m_scene.Draw();
+  } catch (const Error& error) {
+    ShowMessage(error.what());
+  }
+}
+
+void CMainFrame::OnSelchangeTrait(int index) {
+  CChildFrame* frame = ActiveProject();
+  if (frame == nullptr || index < 0) return;
+  ProjectDocument& document = frame->m_doc;
+  CPlotScene& scene = document.m_scene;
+  document.m_nTrait = index;
+  scene.SetMarkerPos();
+  scene.SetEffectTable();
+  // Removing the graph items may change the selection and so the plot kind: keep it.
+  const int kind = scene.m_nKind;
+  frame->m_tree->InsertTraitItems();
+  scene.m_nKind = kind;
+  frame->m_tree->SelectPlotItem();
+  try {
+    scene.Draw();
+  } catch (const Error& error) {
+    ShowMessage(error.what());
+  }
+}
+
+void CMainFrame::OnProjectWindowClosed() {
+  if (m_nChildFrames > 0) return;
+  m_chromosomeBox->setEnabled(false);
+  m_traitBox->setEnabled(false);
+}
+
+void CMainFrame::OnHelpContents() {
+  // The help file has the program's name with the extension "chm".
+  QString path = QApplication::applicationFilePath();
+  path.chop(std::min(3, static_cast<int>(path.size())));
+  path += "chm";
+  if (!QFileInfo(path).isReadable() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    ShowMessage("Can not open the help file!");
+  }
+}
+
+void CMainFrame::OnRunStatus(int code, long long value, const std::string& text) {
+  m_pProgressDlg->OnRunStatus(code, value, text);
+}
+
+void CMainFrame::StartRun(CChildFrame* frame, const ProjectFiles& files,
+                          const AnalysisSettings& settings) {
+  if (RunActive()) return;
+  run_frame_ = frame;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  run_ = std::make_unique<CProcessThread>(
+      this, relay_, [this](const RunOutcome& outcome) { OnRunFinished(outcome); });
+  run_->Start(files, settings, m_beforeRun);
+}
+
+void CMainFrame::OnRunFinished(const RunOutcome& outcome) {
+  if (run_) {
+    run_->Join();
+    run_.reset();
+  }
+  QApplication::restoreOverrideCursor();
+  m_pProgressDlg->OnRunStatus(3, 0, std::string());
+  CChildFrame* frame = run_frame_.data();
+  run_frame_.clear();
+  if (frame == nullptr) {
+    // The project window that started the run was closed: nothing to load it into.
+    if (!outcome.succeeded) ShowMessage(outcome.error);
+    return;
+  }
+  frame->m_tree->OnMappingDone(outcome);
+  if (outcome.succeeded) {
+    frame->showMaximized();
+    AddRecentFile(frame->m_doc.m_strResultPath);
+  }
+}
+
+std::vector<std::string> CMainFrame::RecentFiles() const {
+  QSettings settings;
+  std::vector<std::string> files;
+  for (const QString& file : settings.value(kRecentKey).toStringList()) {
+    files.push_back(file.toStdString());
+  }
+  return files;
+}
+
+void CMainFrame::AddRecentFile(const std::string& path) {
+  QSettings settings;
+  QStringList files = settings.value(kRecentKey).toStringList();
+  const QString entry = QString::fromStdString(path);
+  files.removeAll(entry);
+  files.prepend(entry);
+  while (files.size() > kRecentFiles) files.removeLast();
+  settings.setValue(kRecentKey, files);
+  FillRecentMenu();
+}
+
+void CMainFrame::FillRecentMenu() {
+  m_recentMenu->clear();
+  const std::vector<std::string> files = RecentFiles();
+  m_recentMenu->setEnabled(!files.empty());
+  for (const std::string& file : files) {
+    m_recentMenu->addAction(QString::fromStdString(file), this, [this, file] {
+      m_strRecentResult = file;
+      m_actOpen->trigger();
+    });
+  }
+}

@@ -1,0 +1,85 @@
+// The main window: the project windows in an MDI area, the toolbar, the selector bar with the
+// chromosome and trait selectors, the status bar and the progress window. It starts the one run
+// that may be under way at a time and hands the run's end to the project that started it.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/project_run.h"
+#include "settings/analysis_settings.h"
+
+class CChildFrame;
+class CProcessThread;
+class DlgProgress;
+class QAction;
+class QComboBox;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+class RunStatusRelay;
+struct RunOutcome;
+
+class CMainFrame : public QMainWindow {
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // A new project window with the next running number, shown maximised.
+  CChildFrame* NewProject();
+  // The project window that is active, or null.
+  CChildFrame* ActiveProject() const;
+
+  // The selectors: the chosen chromosome (0 "ALL") or trait of the active project is drawn.
+  void OnSelchangeChromosome(int index);
+  void OnSelchangeTrait(int index);
+  // Fills a selector and enables it; false when there is no entry to fill it with.
+  bool SetTraitEntries(const std::vector<std::string>& entries);
+  bool SetChromosomeEntries(const std::vector<std::string>& entries);
+  // A project window has closed; with none left the selectors are disabled.
+  void OnProjectWindowClosed();
+  // Opens the help file beside the program.
+  void OnHelpContents();
+
+  // A progress message of the run (0 position, 1 range, 2 status text).
+  void OnRunStatus(int code, long long value, const std::string& text);
+  // Whether a run is under way.
+  bool RunActive() const { return run_ != nullptr; }
+  // Starts the run of the project window's files on the worker thread.
+  void StartRun(CChildFrame* frame, const ProjectFiles& files, const AnalysisSettings& settings);
+
+  // The recent result files (at most 4, newest first) kept in the program's settings.
+  std::vector<std::string> RecentFiles() const;
+  void AddRecentFile(const std::string& path);
+
+  QMdiArea* m_mdi = nullptr;
+  QToolBar* m_wndToolBar = nullptr;
+  QToolBar* m_wndSelectorBar = nullptr;
+  QComboBox* m_chromosomeBox = nullptr;
+  QComboBox* m_traitBox = nullptr;
+  DlgProgress* m_pProgressDlg = nullptr;
+  int m_nChildFrames = 0;
+  QAction* m_actNew = nullptr;
+  QAction* m_actOpen = nullptr;
+  QAction* m_actAbout = nullptr;
+  QMenu* m_recentMenu = nullptr;
+  // Called on the worker thread before each run starts (a test holds a run there).
+  std::function<void()> m_beforeRun;
+  // A recent result chosen from the menu, for the "Import Files" dialog of the next project.
+  std::string m_strRecentResult;
+
+ private:
+  // The end of the run: hides the progress window and hands the outcome to the project window
+  // that started the run, when it is still open.
+  void OnRunFinished(const RunOutcome& outcome);
+  void FillRecentMenu();
+
+  int projects_made_ = 0;
+  std::shared_ptr<RunStatusRelay> relay_;
+  std::unique_ptr<CProcessThread> run_;
+  QPointer<CChildFrame> run_frame_;
+};

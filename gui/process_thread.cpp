@@ -1,0 +1,102 @@
+// The worker thread of a mapping run and the relay of its progress.
+#include "gui/process_thread.h"
+
+#include <QMetaObject>
+#include <exception>
+#include <iostream>
+#include <new>
+
+#include "numerics/error.h"
+#include "platform/run_status.h"
+
+RunStatusRelay::RunStatusRelay(QObject* context, Receiver receiver)
+    : context_(context), receiver_(std::move(receiver)) {}
+
+void RunStatusRelay::Post(int code, long long value, const std::string& text) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    switch (code) {
+      case RUNSTATUS_POSITION:
+        position_ = value;
+        has_position_ = true;
+        break;
+      case RUNSTATUS_RANGE:
+        range_ = value;
+        has_range_ = true;
+        // A new range starts its steps from 0.
+        position_ = 0;
+        has_position_ = false;
+        break;
+      case RUNSTATUS_TEXT:
+        text_ = text;
+        has_text_ = true;
+        break;
+      default:
+        return;
+    }
+    if (pending_) return;
+    pending_ = true;
+  }
+  QObject* context = context_.data();
+  if (context == nullptr) return;
+  QMetaObject::invokeMethod(
+      context, [relay = shared_from_this()] { relay->Deliver(); }, Qt::QueuedConnection);
+}
+
+void RunStatusRelay::Deliver() {
+  bool has_text = false, has_range = false, has_position = false;
+  std::string text;
+  long long range = 0, position = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::swap(has_text, has_text_);
+    std::swap(has_range, has_range_);
+    std::swap(has_position, has_position_);
+    text = text_;
+    range = range_;
+    position = position_;
+    pending_ = false;
+  }
+  if (!receiver_) return;
+  if (has_text) receiver_(RUNSTATUS_TEXT, 0, text);
+  if (has_range) receiver_(RUNSTATUS_RANGE, range, std::string());
+  if (has_position) receiver_(RUNSTATUS_POSITION, position, std::string());
+}
+
+CProcessThread::CProcessThread(QObject* context, std::shared_ptr<RunStatusRelay> relay,
+                               std::function<void(const RunOutcome&)> done)
+    : context_(context), relay_(std::move(relay)), done_(std::move(done)) {}
+
+CProcessThread::~CProcessThread() { Join(); }
+
+void CProcessThread::Join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void CProcessThread::Start(const ProjectFiles& files, const AnalysisSettings& settings,
+                           std::function<void()> before_run) {
+  thread_ = std::thread([this, files, settings, before_run] {
+    if (before_run) before_run();
+    RunOutcome outcome;
+    {
+      const ScopedRunStatusReceiver receiver([relay = relay_](int code, long long value) {
+        relay->Post(code, value, code == RUNSTATUS_TEXT ? RunStatusText() : std::string());
+      });
+      try {
+        outcome.seconds = RunProject(files, settings, std::cerr);
+        outcome.succeeded = true;
+      } catch (const std::bad_alloc&) {
+        outcome.error = "Out of memory: the run stopped.";
+      } catch (const std::exception& error) {
+        outcome.error = error.what();
+      } catch (...) {
+        outcome.error = "The run stopped on an unknown error.";
+      }
+    }
+    // The end of the run, on the user-interface thread after the progress posted before it.
+    QObject* context = context_.data();
+    if (context == nullptr) return;
+    QMetaObject::invokeMethod(
+        context, [done = done_, outcome] { done(outcome); }, Qt::QueuedConnection);
+  });
+}

@@ -1,0 +1,258 @@
+// The desktop shell end to end: the project tree in each state of a project, a whole
+// New-Run-complete cycle on an example with its result compared to the command line's, a
+// picture of the main window, opening an existing result, and the run control (one run at a
+// time, completion in the project that started the run, failed runs keep the old result).
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <future>
+
+#include "gui/graph_view.h"
+#include "gui/progress_dialog.h"
+#include "tests/app/app_test_files.h"
+#include "tests/gui/shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+using ItemList = std::vector<std::string>;
+
+const ItemList kNewTree = {"Project", "Data", "Run"};
+const ItemList kOpenedTree = {"Project", "Data", "Config", "Graph", "Report"};
+
+TEST_F(Shell, StartsWithOneNewProjectAndOpenOrNewChooseTheTree) {
+  ASSERT_EQ(main->m_nChildFrames, 1);
+  EXPECT_EQ(Captions(main->ActiveProject()), kNewTree);
+  EXPECT_FALSE(main->m_traitBox->isEnabled());
+  EXPECT_FALSE(main->m_chromosomeBox->isEnabled());
+  app.OnFileOpen();
+  EXPECT_EQ(main->m_nChildFrames, 2);
+  EXPECT_EQ(Captions(main->ActiveProject()), kOpenedTree);
+  app.OnFileNew();
+  EXPECT_EQ(Captions(main->ActiveProject()), kNewTree);
+  EXPECT_EQ(main->ActiveProject()->windowTitle().toStdString(), "Project3");
+}
+
+TEST_F(Shell, SetUpAsksAgainForMissingFilesAndACancelClosesTheProject) {
+  CChildFrame* frame = main->ActiveProject();
+  source_answers.push_back({map_path, data_path, ""});
+  source_answers.push_back(Files());
+  Choose(frame, frame->m_tree->m_hProject);
+  EXPECT_EQ(source_dialogs, 2);
+  ASSERT_EQ(messages, std::vector<std::string>{"Please open all the three files!\n"});
+  EXPECT_EQ(Captions(frame), (ItemList{"Project", "Data", "Map File", "Data File", "Run"}));
+  EXPECT_TRUE(frame->m_doc.m_bReady);
+  EXPECT_EQ(frame->windowTitle().toStdString(), "bc1");
+  // The set-up selects "Map File", which shows the map file as text.
+  EXPECT_EQ(frame->m_view->m_text->toPlainText().toStdString(), ReadWhole(map_path));
+  // A project that is set up ignores "Project".
+  Choose(frame, frame->m_tree->m_hData);
+  Choose(frame, frame->m_tree->m_hProject);
+  EXPECT_EQ(source_dialogs, 2);
+
+  app.OnFileNew();
+  CChildFrame* cancelled = main->ActiveProject();
+  QPointer<CChildFrame> watch(cancelled);
+  Choose(cancelled, cancelled->m_tree->m_hProject);  // no answer queued: the dialog is cancelled
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }, 5000));
+  EXPECT_EQ(main->m_nChildFrames, 1);
+}
+
+TEST_F(Shell, NewRunCompleteCycleMatchesTheCommandLineAndDrawsTheProfile) {
+  CChildFrame* frame = main->ActiveProject();
+  SetUpProject(frame);
+  Choose(frame, frame->m_tree->m_hRun);
+  EXPECT_EQ(option_sheets, 1);
+  EXPECT_TRUE(main->RunActive());
+  ASSERT_TRUE(WaitForRun());
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  EXPECT_FALSE(main->m_pProgressDlg->isVisible());
+  EXPECT_EQ(g_nOpenMode, 1);
+  EXPECT_EQ(program_settings().permutation_times, kPermutations);
+  EXPECT_EQ(program_settings().gibbs_size, 0);
+
+  // The tree of a finished run: the graph items of the first trait, its profile drawn.
+  const ItemList tree = Captions(frame);
+  const ItemList head = {"Project", "Data", "Map File", "Data File", "Run", "Config", "Graph"};
+  ASSERT_GE(tree.size(), head.size() + 2);
+  EXPECT_EQ(ItemList(tree.begin(), tree.begin() + head.size()), head);
+  EXPECT_EQ(tree[head.size()], "MI");
+  EXPECT_EQ(tree.back(), "Report");
+  EXPECT_EQ(frame->m_tree->currentItem(), frame->m_tree->m_hMI);
+  EXPECT_EQ(frame->m_doc.m_scene.m_nKind, CPlotScene::kMI);
+  EXPECT_TRUE(frame->m_doc.m_bRunDone);
+  EXPECT_TRUE(main->m_traitBox->isEnabled());
+  EXPECT_EQ(main->m_traitBox->itemText(0).toStdString(), "trait1");
+  EXPECT_EQ(main->m_chromosomeBox->itemText(0).toStdString(), "ALL");
+  EXPECT_EQ(main->m_chromosomeBox->itemText(1).toStdString(), "Chr1");
+
+  // The same result as `coravel run` with the same options.
+  const std::string gui_result = ReadWhole(result_path);
+  const std::string cli_result_path = folder.File("cli.crv");
+  std::vector<std::string> args = {"run",     "--map",    map_path,       "--data",
+                                   data_path, "--result", cli_result_path};
+  for (const std::string& option : CommandLineOptions()) args.push_back(option);
+  const app_test::Outcome cli = app_test::RunCoravel(args, folder, cli_result_path);
+  ASSERT_EQ(cli.status, 0) << cli.err;
+  EXPECT_EQ(WithoutTimeUsed(gui_result), WithoutTimeUsed(cli.result));
+  EXPECT_NE(gui_result.find("\nTime used: "), std::string::npos);
+  // The report file beside the result.
+  EXPECT_FALSE(ReadWhole(folder.File("bc1.pre")).empty());
+
+  // A picture of the main window: its size, the white background of the graph and the dark
+  // axes and profile drawn on it.
+  QTest::qWait(200);
+  const QImage shot = main->grab().toImage();
+  EXPECT_EQ(shot.size(), main->size() * main->devicePixelRatio());
+  QWidget* graph = frame->m_view->m_graph;
+  ASSERT_TRUE(graph->isVisible());
+  const QRect area(graph->mapTo(main, QPoint(0, 0)), graph->size());
+  ASSERT_TRUE(shot.rect().contains(area));
+  EXPECT_EQ(shot.pixelColor(area.topLeft() + QPoint(4, 4)), QColor(255, 255, 255));
+  EXPECT_EQ(shot.pixelColor(area.bottomRight() - QPoint(4, 4)), QColor(255, 255, 255));
+  int dark = 0, coloured = 0;
+  for (int y = area.top(); y <= area.bottom(); y += 2) {
+    for (int x = area.left(); x <= area.right(); x += 2) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c.red() < 80 && c.green() < 80 && c.blue() < 80) ++dark;
+      if (c.saturation() > 120) ++coloured;
+    }
+  }
+  EXPECT_GT(dark, 100) << "no axes in the graph";
+  EXPECT_GT(coloured, 20) << "no profile curve in the graph";
+
+  // Closing one of two project windows keeps the selectors; closing the last disables them.
+  app.OnFileNew();
+  main->ActiveProject()->close();
+  EXPECT_TRUE(main->m_traitBox->isEnabled());
+  frame->close();
+  EXPECT_EQ(main->m_nChildFrames, 0);
+  EXPECT_FALSE(main->m_traitBox->isEnabled());
+  EXPECT_FALSE(main->m_chromosomeBox->isEnabled());
+}
+
+TEST_F(Shell, SecondRunIsRefusedAndCompletionLoadsTheProjectThatStartedIt) {
+  // The first run is held at its start until the second project has tried to run.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  main->m_beforeRun = [released] { released.wait(); };
+  CChildFrame* first = main->ActiveProject();
+  SetUpProject(first);
+  Choose(first, first->m_tree->m_hRun);
+  ASSERT_TRUE(main->RunActive());
+
+  // Another project becomes the active window while the first one runs.
+  app.OnFileNew();
+  CChildFrame* second = main->ActiveProject();
+  ASSERT_NE(second, first);
+  source_answers.push_back({map_path, data_path, folder.File("second.crv")});
+  Choose(second, second->m_tree->m_hProject);
+  Choose(second, second->m_tree->m_hRun);
+  EXPECT_EQ(option_sheets, 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "A run is under way: wait until it has finished before you start another one.");
+
+  EXPECT_TRUE(main->RunActive());
+  main->m_beforeRun = nullptr;
+  release.set_value();
+  ASSERT_TRUE(WaitForRun());
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(first->m_doc.m_bRunDone);
+  EXPECT_FALSE(first->m_doc.m_arrPlotData.empty());
+  EXPECT_NE(first->m_tree->m_hGraph, nullptr);
+  EXPECT_FALSE(second->m_doc.m_bRunDone);
+  EXPECT_TRUE(second->m_doc.m_arrPlotData.empty());
+  EXPECT_EQ(second->m_tree->m_hGraph, nullptr);
+  EXPECT_FALSE(std::filesystem::exists(folder.File("second.crv")));
+
+  // Once the run is over the second project may run: "Run" can be chosen again.
+  QCoreApplication::processEvents();
+  Choose(second, second->m_tree->m_hRun);
+  EXPECT_EQ(option_sheets, 2);
+  ASSERT_TRUE(WaitForRun());
+  EXPECT_TRUE(second->m_doc.m_bRunDone);
+  EXPECT_TRUE(std::filesystem::exists(folder.File("second.crv")));
+}
+
+// The data file with every trait value the same: it reads, but nothing can be mapped.
+std::string WithoutVariation(const std::string& text) {
+  std::string out;
+  bool traits = false;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string line = text.substr(start, end - start);
+    start = end;
+    if (line.rfind("*TraitBegin*", 0) == 0) traits = true;
+    if (line.rfind("*TraitEnd*", 0) == 0) traits = false;
+    const std::size_t tab = line.find('\t');
+    if (traits && line.rfind("I", 0) == 0 && line.rfind("Ind#", 0) != 0 &&
+        tab != std::string::npos) {
+      line = line.substr(0, tab) + "\t10.0\t;\n";
+    }
+    out += line;
+  }
+  return out;
+}
+
+TEST_F(Shell, FailedRunShowsItsErrorAndKeepsTheOldResult) {
+  CChildFrame* frame = main->ActiveProject();
+  SetUpProject(frame);
+  Choose(frame, frame->m_tree->m_hRun);
+  ASSERT_TRUE(WaitForRun());
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const std::string old_result = ReadWhole(result_path);
+  const ItemList old_tree = Captions(frame);
+  const std::size_t old_records = frame->m_doc.m_arrPlotData.size();
+
+  WriteWhole(data_path, WithoutVariation(ReadWhole(data_path)));
+  Choose(frame, frame->m_tree->m_hRun);
+  EXPECT_EQ(option_sheets, 2);
+  ASSERT_TRUE(WaitForRun());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "No trait of the data file varies: nothing to map!");
+  EXPECT_EQ(ReadWhole(result_path), old_result);
+  EXPECT_EQ(Captions(frame), old_tree);
+  EXPECT_EQ(frame->m_doc.m_arrPlotData.size(), old_records);
+  EXPECT_EQ(main->m_nChildFrames, 1);
+  EXPECT_FALSE(main->m_pProgressDlg->isVisible());
+}
+
+TEST_F(Shell, OpensAnExistingResult) {
+  std::vector<std::string> args = {"run",     "--map",    map_path,   "--data",
+                                   data_path, "--result", result_path};
+  for (const std::string& option : CommandLineOptions()) args.push_back(option);
+  ASSERT_EQ(app_test::RunCoravel(args, folder, result_path).status, 0);
+  const std::string not_a_result = folder.File("notes.crv");
+  WriteWhole(not_a_result, "a note\n");
+
+  app.OnFileOpen();
+  CChildFrame* frame = main->ActiveProject();
+  import_answers.push_back({not_a_result, map_path, data_path});
+  import_answers.push_back({result_path, map_path, data_path});
+  Choose(frame, frame->m_tree->m_hProject);
+  EXPECT_EQ(import_dialogs, 2);
+  ASSERT_EQ(messages, std::vector<std::string>{"Invalid result file, please reload it!\n"});
+  const ItemList tree = Captions(frame);
+  const ItemList head = {"Project", "Data", "Map File", "Data File", "Config", "Graph", "MI"};
+  ASSERT_GE(tree.size(), head.size());
+  EXPECT_EQ(ItemList(tree.begin(), tree.begin() + head.size()), head);
+  EXPECT_EQ(tree.back(), "Report");
+  EXPECT_EQ(frame->m_tree->currentItem(), frame->m_tree->m_hMI);
+  EXPECT_EQ(main->m_traitBox->count(), 1);
+  // The report item shows the result without its plot sections.
+  Choose(frame, frame->m_tree->m_hReport);
+  EXPECT_EQ(frame->m_view->currentWidget(), static_cast<QWidget*>(frame->m_view->m_text));
+  EXPECT_EQ(frame->m_view->m_text->toPlainText().toStdString(), frame->m_doc.m_strReportText);
+  // The opened result is remembered for the "Recent Files" menu.
+  ASSERT_FALSE(main->RecentFiles().empty());
+  EXPECT_EQ(main->RecentFiles().front(), result_path);
+}
+
+}  // namespace
+}  // namespace shell_test
