@@ -1,10 +1,11 @@
-// End-to-end runs of the triplet models on the simulated doubled-haploid crosses with a planted
-// triplet: the triplet is found with the sign of its AAA effect and, in two environments, of its
-// AAAE effects; the "_plot_triplet" sections, the triplet tables and the configuration sentence
-// are written; one thread gives the same bytes as all cores. The backcross triplet example runs
-// end to end as well.
+// End-to-end runs of the triplet models on the simulated doubled-haploid and backcross crosses
+// with a planted triplet: the triplet is found with the sign of its AAA effect and, in two
+// environments, of its AAAE effects; the "_plot_triplet" sections, the triplet tables and the
+// configuration sentence are written; one thread gives the same bytes as all cores. The F2
+// triplet example is refused: the triplet models take additive populations only.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -26,6 +27,7 @@ const std::vector<std::string> kFast = {"--permutations", "100", "--gibbs", "100
 struct TripletCase {
   const char* name;
   int environments;
+  int marker_name_length;
 };
 
 void PrintTo(const TripletCase& c, std::ostream* os) { *os << c.name; }
@@ -60,7 +62,8 @@ RowLocus LocusOf(std::istringstream& row) {
 }
 
 // The planted triplet: Q2 (chromosome 2, 45 cM), Q3 (3, 55 cM), Q4 (4, 25 cM) with AAA > 0 and,
-// in two environments, AAAE +0.2 in E1 and -0.2 in E2.
+// in two environments, AAAE > 0 in E1 and < 0 in E2 (+0.2 and -0.2 in the doubled haploids,
+// +0.3 and -0.3 in the backcross).
 TEST_P(TripletRuns, FindsThePlantedTripletAndWritesItsSections) {
   const Outcome& run = Example(0);
   ASSERT_EQ(run.status, 0) << run.err;
@@ -104,10 +107,11 @@ TEST_P(TripletRuns, FindsThePlantedTripletAndWritesItsSections) {
   // The triplet table: its header, and a row of the planted triplet with AAA > 0, significant.
   while (i < lines.size() && lines[i] != "_triplet_interaction_effect") ++i;
   ASSERT_LT(i + 2, lines.size()) << run.result;
-  // Marker names of 4 characters: names 13 wide; precision 4: values 12 wide.
+  // Interval names twice the marker name and 5 wide; precision 4: values 12 wide.
+  const std::size_t names = 2 * GetParam().marker_name_length + 5;
   std::string head;
   for (const std::string l : {"i", "j", "k"}) {
-    head += Cell("QTL_" + l, 10) + Cell("interval_" + l, 13) + Cell("position_" + l, 12) +
+    head += Cell("QTL_" + l, 10) + Cell("interval_" + l, names) + Cell("position_" + l, 12) +
             Cell("range_" + l, 15);
   }
   head += Cell("AAA", 12) + Cell("SE", 12) + Cell("P-Value", 12);
@@ -158,25 +162,28 @@ TEST_P(TripletRuns, OneThreadGivesTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, TripletRuns,
-                         ::testing::Values(TripletCase{"dh_triplet", 1},
-                                           TripletCase{"dh_triplet_env", 2}),
+                         ::testing::Values(TripletCase{"dh_triplet", 1, 4},
+                                           TripletCase{"dh_triplet_env", 2, 4},
+                                           TripletCase{"bc1_triplet", 2, 5}),
                          [](const ::testing::TestParamInfo<TripletCase>& info) {
                            return std::string(info.param.name);
                          });
 
-// The backcross example runs through the triplet stage to its result in two environments.
-TEST(TripletBackcross, RunsEndToEnd) {
+// The F2 triplet example switches on the triplet models, which take additive populations only:
+// the run stops with the model factory's message and writes no result.
+TEST(TripletF2, IsRefusedByTheModelFactory) {
   app_test::ScratchFolder folder;
   std::vector<std::string> args = {"run"};
-  for (const std::string& arg : ExampleFiles("bc1_triplet", "own")) args.push_back(arg);
+  for (const std::string& arg : ExampleFiles("f2_triplet", "own")) args.push_back(arg);
   args.insert(args.end(), kFast.begin(), kFast.end());
-  const std::string result = folder.File("bc1_triplet.crv");
+  const std::string result = folder.File("f2_triplet.crv");
   args.insert(args.end(), {"--result", result});
   const Outcome run = app_test::RunCoravel(args, folder, result);
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.result.find("_plot_interval_triplet_interaction\n"), std::string::npos);
-  EXPECT_NE(run.result.find(" triplet interaction QTLs detection by 3D genomic scan.\n"),
-            std::string::npos);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("coravel: Invalid triplet interaction model selection!\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(result));
 }
 
 }  // namespace
