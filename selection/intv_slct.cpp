@@ -45,30 +45,13 @@ void intv_slct::OutputResultMV2D(int, std::vector<ivector>, std::ostream&, int) 
 void intv_slct::OutputResultMV(int, ivector, std::ostream&, int) const {}
 
 void intv_slct::Prepare(int permutations) {
-  assert(_data != nullptr);
   // Every list is rebuilt, so the object always describes the population as it is now.
-  _mk_num = _data->TotalMkNum();
-  _intervals.clear();
-  for (int mk = 1; mk <= _mk_num; ++mk) {
-    if (!_data->IsChrLastMk(mk)) _intervals.push_back(mk);
-  }
-  _intv_num = static_cast<int>(_intervals.size());
-
-  _trait_num = _data->TraitNum();
-  _rep_num = _data->RepNum();
-  _env_num = _data->EnvNum();
-  _permu_num = permutations;
+  TakeCounts(permutations);
 
   SendStatusText("Preparing for computing ......");
   SendRunStatus(RUNSTATUS_RANGE, 2LL * _trait_num);
 
-  _y.assign(_trait_num, dvector());
-  _obs_num.assign(_trait_num, 0);
-  _x_pop.assign(_trait_num, matrix());
-  _x_rep.assign(_trait_num, matrix());
-  _x_env.assign(_trait_num, matrix());
-  _coeff_a.assign(_trait_num, matrix());
-  _coeff_d.assign(_trait_num, matrix());
+  SizeTraitLists();
   for (int t = 0; t < _trait_num; ++t) {
     TraitBaseDesign(*_data, t, RepBlocks(), _env_num > 1, _y[t], _x_pop[t], _x_rep[t], _x_env[t]);
     _obs_num[t] = static_cast<int>(_y[t].size());
@@ -80,6 +63,35 @@ void intv_slct::Prepare(int permutations) {
     assert(_coeff_a[t].empty() || static_cast<int>(_coeff_a[t][0].size()) == _obs_num[t]);
   }
 
+  ClearScanResults();
+}
+
+void intv_slct::TakeCounts(int permutations) {
+  assert(_data != nullptr);
+  _mk_num = _data->TotalMkNum();
+  _intervals.clear();
+  for (int mk = 1; mk <= _mk_num; ++mk) {
+    if (!_data->IsChrLastMk(mk)) _intervals.push_back(mk);
+  }
+  _intv_num = static_cast<int>(_intervals.size());
+
+  _trait_num = _data->TraitNum();
+  _rep_num = _data->RepNum();
+  _env_num = _data->EnvNum();
+  _permu_num = permutations;
+}
+
+void intv_slct::SizeTraitLists() {
+  _y.assign(_trait_num, dvector());
+  _obs_num.assign(_trait_num, 0);
+  _x_pop.assign(_trait_num, matrix());
+  _x_rep.assign(_trait_num, matrix());
+  _x_env.assign(_trait_num, matrix());
+  _coeff_a.assign(_trait_num, matrix());
+  _coeff_d.assign(_trait_num, matrix());
+}
+
+void intv_slct::ClearScanResults() {
   _f_value.clear();
   _p_value.clear();
   _permu_max.clear();

@@ -91,6 +91,12 @@ class intv_slct {
                   const std::vector<matrix>* background = nullptr) const;
   // Whether replications enter the base model as blocks (asked for, and more than one).
   bool RepBlocks() const;
+  // The steps of Prepare that every selector shares: the map's intervals and the population's
+  // counts; the per-trait lists sized to the traits, empty; the scan results of an earlier
+  // run dropped.
+  void TakeCounts(int permutations);
+  void SizeTraitLists();
+  void ClearScanResults();
   // The interval positions a candidate at interval position p is compared with: up to two
   // intervals on each side, never across a chromosome end.
   void NeighbourIntervals(int position, int* low, int* high) const {

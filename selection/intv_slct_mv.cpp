@@ -17,18 +17,7 @@ intv_slct_MV::intv_slct_MV() = default;
 intv_slct_MV::~intv_slct_MV() = default;
 
 void intv_slct_MV::Prepare(int permutations) {
-  assert(_data != nullptr);
-  _mk_num = _data->TotalMkNum();
-  _intervals.clear();
-  for (int mk = 1; mk <= _mk_num; ++mk) {
-    if (!_data->IsChrLastMk(mk)) _intervals.push_back(mk);
-  }
-  _intv_num = static_cast<int>(_intervals.size());
-
-  _trait_num = _data->TraitNum();
-  _rep_num = _data->RepNum();
-  _env_num = _data->EnvNum();
-  _permu_num = permutations;
+  TakeCounts(permutations);
 
   _y_grp.assign(_trait_num, matrix());
   for (int g = 0; g < _trait_num; ++g) _data->TraitGrpVal(g, _y_grp[g]);
@@ -37,13 +26,7 @@ void intv_slct_MV::Prepare(int permutations) {
   SendRunStatus(RUNSTATUS_RANGE, 2LL * _trait_num);
 
   // The single-trait responses stay empty: the group values take their place.
-  _y.assign(_trait_num, dvector());
-  _obs_num.assign(_trait_num, 0);
-  _x_pop.assign(_trait_num, matrix());
-  _x_rep.assign(_trait_num, matrix());
-  _x_env.assign(_trait_num, matrix());
-  _coeff_a.assign(_trait_num, matrix());
-  _coeff_d.assign(_trait_num, matrix());
+  SizeTraitLists();
   for (int g = 0; g < _trait_num; ++g) {
     _obs_num[g] = _y_grp[g].empty() ? 0 : static_cast<int>(_y_grp[g][0].size());
     std::vector<std::string> labels;
@@ -57,15 +40,7 @@ void intv_slct_MV::Prepare(int permutations) {
     SendRunStatus(RUNSTATUS_POSITION, 2LL * g + 2);
   }
 
-  _f_value.clear();
-  _p_value.clear();
-  _permu_max.clear();
-  _df1.clear();
-  _df2.clear();
-  _crit_p.clear();
-  _crit_f.clear();
-  _cand.clear();
-  _cand_coeff.clear();
+  ClearScanResults();
 }
 
 std::unique_ptr<Hend3_ST> intv_slct_MV::NewHend3(int grp, int permutations) const {

@@ -30,61 +30,8 @@ class EnvPopulation : public FakePopulation {
   std::vector<std::string> EnvNames() const override { return env_names; }
 };
 
-// A model class with its lists opened to the tests; it has no selector.
 template <typename Model>
-class Open : public Model {
- public:
-  explicit Open(data* pop, const AnalysisSettings& settings = AnalysisSettings())
-      : MCIM(pop, nullptr, settings) {}
-  using MCIM::_coeff_var_a;
-  using MCIM::_coeff_var_d;
-  using MCIM::_effect_rows;
-  using MCIM::_env_num;
-  using MCIM::_epi_aa;
-  using MCIM::_epi_aa_p;
-  using MCIM::_epi_aae;
-  using MCIM::_epi_aae_p;
-  using MCIM::_epi_ad;
-  using MCIM::_epi_ade;
-  using MCIM::_epi_da;
-  using MCIM::_epi_dae;
-  using MCIM::_epi_dd;
-  using MCIM::_epi_dde;
-  using MCIM::_epi_herit_aa;
-  using MCIM::_epi_herit_aae;
-  using MCIM::_epi_herit_ad;
-  using MCIM::_epi_herit_ade;
-  using MCIM::_epi_herit_da;
-  using MCIM::_epi_herit_dae;
-  using MCIM::_epi_herit_dd;
-  using MCIM::_epi_herit_dde;
-  using MCIM::_epi_herit_text;
-  using MCIM::_epi_num;
-  using MCIM::_epi_rows;
-  using MCIM::_epi_sig;
-  using MCIM::_herit_text;
-  using MCIM::_pop_mean;
-  using MCIM::_qtl_a;
-  using MCIM::_qtl_a_p;
-  using MCIM::_qtl_ae;
-  using MCIM::_qtl_ae_p;
-  using MCIM::_qtl_d;
-  using MCIM::_qtl_d_p;
-  using MCIM::_qtl_de;
-  using MCIM::_qtl_de_p;
-  using MCIM::_qtl_num;
-  using MCIM::_qtl_sig;
-  using MCIM::_rep_num;
-  using MCIM::_sum_herit_ae;
-  using MCIM::_sum_herit_ae_aae;
-  using MCIM::_sum_herit_ie;
-  using MCIM::_trait_num;
-  using MCIM::_var_comp_text;
-  using MCIM::_var_p;
-  using MCIM::_x_env;
-  using MCIM::SetEpiPairs;
-  using MCIM::SetQtlLoci;
-};
+using Open = effects_fixture::OpenMcim<Model>;
 
 // The dominance forms also open their heterosis lists.
 template <typename Model>

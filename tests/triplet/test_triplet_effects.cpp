@@ -32,65 +32,10 @@ class EnvPopulation : public FakePopulation {
 
 // A triplet model with its lists opened to the tests; it has no selector.
 template <typename Model>
-class Open : public Model {
+class Open : public effects_fixture::OpenMcim<Model> {
  public:
   explicit Open(data* pop, const AnalysisSettings& settings = AnalysisSettings())
-      : MCIM(pop, nullptr, settings) {}
-  using MCIM::_coeff_var_a;
-  using MCIM::_effect_rows;
-  using MCIM::_env_num;
-  using MCIM::_epi_aa;
-  using MCIM::_epi_aa_p;
-  using MCIM::_epi_aae;
-  using MCIM::_epi_num;
-  using MCIM::_epi_rows;
-  using MCIM::_epi_sig;
-  using MCIM::_ind_text;
-  using MCIM::_ind_tri_part;
-  using MCIM::_ind_tri_part_env;
-  using MCIM::_ind_value;
-  using MCIM::_ind_value_env;
-  using MCIM::_pop_mean;
-  using MCIM::_pred_code_p1;
-  using MCIM::_pred_interval;
-  using MCIM::_pred_pair;
-  using MCIM::_pred_triplet;
-  using MCIM::_qtl_a;
-  using MCIM::_qtl_a_p;
-  using MCIM::_qtl_ae;
-  using MCIM::_qtl_ae_p;
-  using MCIM::_qtl_num;
-  using MCIM::_qtl_sig;
-  using MCIM::_settings;
-  using MCIM::_sl_minus_code;
-  using MCIM::_sl_minus_value;
-  using MCIM::_sl_plus_code;
-  using MCIM::_sl_plus_value;
-  using MCIM::_sum_herit_a;
-  using MCIM::_sum_herit_a_aa_aaa;
-  using MCIM::_sum_herit_ae;
-  using MCIM::_sum_herit_ae_aae_aaae;
-  using MCIM::_sum_herit_ie;
-  using MCIM::_sum_herit_t;
-  using MCIM::_sum_herit_te;
-  using MCIM::_superior_text;
-  using MCIM::_trait_num;
-  using MCIM::_tri_aaa;
-  using MCIM::_tri_aaa_p;
-  using MCIM::_tri_aaae;
-  using MCIM::_tri_aaae_p;
-  using MCIM::_tri_herit_aaa;
-  using MCIM::_tri_herit_aaae;
-  using MCIM::_tri_herit_text;
-  using MCIM::_tri_num;
-  using MCIM::_tri_rows;
-  using MCIM::_tri_sig;
-  using MCIM::_triplets;
-  using MCIM::_var_comp_text;
-  using MCIM::_var_p;
-  using MCIM::_x_env;
-  using MCIM::SetEpiPairs;
-  using MCIM::SetQtlLoci;
+      : MCIM(pop, nullptr, settings), effects_fixture::OpenMcim<Model>(pop, settings) {}
   using MCIM_T::_tri_crit_f;
   using MCIM_T::_tri_grid;
 };
