@@ -2,6 +2,8 @@
 // compared with, cut at the ends of its segment, and the peak tests on a profile and a grid.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "numerics/matrix.h"
@@ -36,4 +38,32 @@ bool IsGridPeakOf(const CellF& f, int r, int c, int r_low, int r_high, int c_low
     }
   }
   return !compared || value >= 1.0;
+}
+
+// Whether cell `at` of a three-dimensional grid is a local maximum of F within the box [low,
+// high] of its three axes: no cell of the box has a strictly greater F (f(x, y, z) is the F of
+// a cell). Every cell of the 3 x 3 x 3 cube around it lies in the box, so the cube is read
+// first: a cell exceeded there is no peak, and only the maxima of their cube pay for reading
+// the whole box.
+template <typename CellF>
+bool IsBoxPeakOf(const CellF& f, const std::array<int, 3>& at, const std::array<int, 3>& low,
+                 const std::array<int, 3>& high) {
+  const double value = f(at[0], at[1], at[2]);
+  std::array<int, 3> near_low{}, near_high{};
+  for (int d = 0; d < 3; ++d) {
+    near_low[d] = std::max(low[d], at[d] - 1);
+    near_high[d] = std::min(high[d], at[d] + 1);
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::array<int, 3>& lo = pass == 0 ? near_low : low;
+    const std::array<int, 3>& hi = pass == 0 ? near_high : high;
+    for (int x = lo[0]; x <= hi[0]; ++x) {
+      for (int y = lo[1]; y <= hi[1]; ++y) {
+        for (int z = lo[2]; z <= hi[2]; ++z) {
+          if (f(x, y, z) > value) return false;
+        }
+      }
+    }
+  }
+  return true;
 }

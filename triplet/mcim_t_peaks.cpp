@@ -15,30 +15,11 @@
 
 namespace {
 
-// Whether grid point (x, y, z) is a local maximum of F within the box of the three windows:
-// no point of the box has a strictly greater F. Every point of the 3 x 3 x 3 cube around it lies
-// in the box, so the cube is read first: a point exceeded there is no peak, and only the rare
-// maxima of their cube pay for reading the whole box.
-bool IsBoxPeak(const TriGrid& grid, const std::array<int, 3>& at, const std::array<int, 3>& low,
-               const std::array<int, 3>& high) {
-  const double f = grid.F(at[0], at[1], at[2]);
-  std::array<int, 3> near_low{}, near_high{};
-  for (int d = 0; d < 3; ++d) {
-    near_low[d] = std::max(low[d], at[d] - 1);
-    near_high[d] = std::min(high[d], at[d] + 1);
-  }
-  for (int pass = 0; pass < 2; ++pass) {
-    const std::array<int, 3>& lo = pass == 0 ? near_low : low;
-    const std::array<int, 3>& hi = pass == 0 ? near_high : high;
-    for (int x = lo[0]; x <= hi[0]; ++x) {
-      for (int y = lo[1]; y <= hi[1]; ++y) {
-        for (int z = lo[2]; z <= hi[2]; ++z) {
-          if (grid.F(x, y, z) > f) return false;
-        }
-      }
-    }
-  }
-  return true;
+// Whether cell `at` is a local maximum of F within the box [low, high] of the three axes.
+bool IsBoxPeak(const TriGrid& grid, const std::array<int, 3>& at,
+               const std::array<int, 3>& low, const std::array<int, 3>& high) {
+  return IsBoxPeakOf([&grid](int x, int y, int z) { return grid.F(x, y, z); }, at, low,
+                     high);
 }
 
 }  // namespace

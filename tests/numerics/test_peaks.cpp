@@ -1,6 +1,7 @@
-// Peak windows cut at segment ends, and the peak tests of a profile and of a grid.
+// Peak windows cut at segment ends, and the peak tests of a profile, a grid and a box.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "numerics/peaks.h"
@@ -60,3 +61,24 @@ TEST(GridPeak, TheProfileRuleOverTheRectangle) {
 }
 
 }  // namespace
+
+// A 5 x 5 x 5 box around (2, 2, 2): exceeded inside the near cube, exceeded only at the far
+// corner of the box, tied (a plateau is a peak), and a larger cell outside the box.
+TEST(BoxPeak, NoCellOfTheBoxHasAGreaterF) {
+  const std::array<int, 3> centre{2, 2, 2}, low{0, 0, 0}, high{4, 4, 4};
+  struct Case {
+    std::array<int, 3> other;
+    double other_f;
+    bool peak;
+  };
+  const Case cases[] = {{{1, 3, 2}, 6.0, false}, {{4, 0, 4}, 6.0, false},
+                        {{4, 4, 4}, 5.0, true},  {{5, 2, 2}, 9.0, true}};
+  for (const Case& c : cases) {
+    const auto f = [&](int x, int y, int z) {
+      if (std::array<int, 3>{x, y, z} == c.other) return c.other_f;
+      return std::array<int, 3>{x, y, z} == centre ? 5.0 : 1.0;
+    };
+    EXPECT_EQ(IsBoxPeakOf(f, centre, low, high), c.peak)
+        << c.other[0] << "," << c.other[1] << "," << c.other[2];
+  }
+}
