@@ -43,6 +43,31 @@ inline int SlotOf(const std::vector<int>& intervals, int number) {
   return number;
 }
 
+// The slot of a locus among the scanned intervals of an interval profile: the locus's own
+// interval, the first listed interval of its chromosome (chromosomes start where the list
+// skips a marker number) plus its interval number within the chromosome. A locus the list does
+// not hold, or any locus of a marker profile (whose list skips nothing between chromosomes),
+// takes the slot of the number read from its markers text, which serves maps whose marker
+// names carry their number ("MK12-MK13").
+inline int LocusSlot(const std::vector<int>& intervals, bool marker_profile,
+                     const EffectLocus& locus) {
+  if (!marker_profile && locus.chromosome >= 1 && locus.interval >= 1) {
+    int chromosome = 1;
+    for (std::size_t i = 0; i < intervals.size(); ++i) {
+      if (i >= 1 && intervals[i] - intervals[i - 1] > 1) ++chromosome;
+      if (chromosome == locus.chromosome) {
+        const std::size_t at = i + static_cast<std::size_t>(locus.interval) - 1;
+        const bool same_chromosome =
+            at < intervals.size() &&
+            intervals[at] - intervals[i] == static_cast<int>(at - i);
+        if (same_chromosome) return static_cast<int>(at);
+        break;
+      }
+    }
+  }
+  return SlotOf(intervals, RowMarkerNumber(locus.markers));
+}
+
 // The shade 1 / (k + 1) of environment level k read from text after its first skip
 // characters; a level below 0 reads as 0.
 inline double LevelShade(const std::string& text, std::size_t skip) {

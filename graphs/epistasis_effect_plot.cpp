@@ -119,8 +119,8 @@ bool CPlotScene::DrawPlot9() {
     }
   };
   for (const EpiEffectRow& row : rows) {
-    const int slot_i = SlotOf(intervals, RowMarkerNumber(row.locus_i.markers));
-    const int slot_j = SlotOf(intervals, RowMarkerNumber(row.locus_j.markers));
+    const int slot_i = LocusSlot(intervals, plot->m_bMarkerProfile, row.locus_i);
+    const int slot_j = LocusSlot(intervals, plot->m_bMarkerProfile, row.locus_j);
     for (std::size_t w = 0; w < row.effects.size(); ++w) {
       const EffectEntry& effect = row.effects[w];
       if (!effect.significant) continue;
@@ -164,8 +164,8 @@ bool CPlotScene::DrawPlot9() {
   }
   if (m_bShowPR2) {
     for (const EpiEffectRow& row : rows) {
-      const int slot_i = SlotOf(intervals, RowMarkerNumber(row.locus_i.markers));
-      const int slot_j = SlotOf(intervals, RowMarkerNumber(row.locus_j.markers));
+      const int slot_i = LocusSlot(intervals, plot->m_bMarkerProfile, row.locus_i);
+      const int slot_j = LocusSlot(intervals, plot->m_bMarkerProfile, row.locus_j);
       char label[160];
       std::snprintf(label, sizeof label, "P%.1f R%.1f-%.1f", row.locus_i.position,
                     row.locus_i.range_low, row.locus_i.range_high);

@@ -90,7 +90,7 @@ bool CPlotScene::DrawPlot8() {
     }
   }
   for (const QtlEffectRow& row : rows) {
-    const int slot = SlotOf(intervals, RowMarkerNumber(row.locus.markers));
+    const int slot = LocusSlot(intervals, plot->m_bMarkerProfile, row.locus);
     for (std::size_t w = 0; w < row.effects.size(); ++w) {
       const EffectEntry& effect = row.effects[w];
       if (!effect.significant) continue;
@@ -130,7 +130,7 @@ bool CPlotScene::DrawPlot8() {
 
   if (m_bShowPR) {
     for (const QtlEffectRow& row : rows) {
-      const int slot = SlotOf(intervals, RowMarkerNumber(row.locus.markers));
+      const int slot = LocusSlot(intervals, plot->m_bMarkerProfile, row.locus);
       char label[160];
       std::snprintf(label, sizeof label, "P%.1f R%.1f-%.1f", row.locus.position,
                     row.locus.range_low, row.locus.range_high);

@@ -12,6 +12,7 @@
 #include <vtkPropCollection.h>
 #include <vtkProperty.h>
 
+#include "graphs/effect_names.h"
 #include "numerics/error.h"
 #include "scene_fixture.h"
 
@@ -109,7 +110,8 @@ TEST_F(EffectPlotTest, QtlEffectGlyphsBesideTheirInterval) {
 
 TEST_F(EffectPlotTest, QtlEffectSlotsCountEveryColumnAndNamesAreChecked) {
   // A non-significant A before a significant D: the cube stands at slot 1.
-  Effects().qtl.push_back({Locus(1, 2, "MK9-MK10", 15.0, 10.0, 20.0), Entries({"A", "D*"})});
+  // The locus lies on a chromosome the profile does not list, so its markers text places it.
+  Effects().qtl.push_back({Locus(9, 2, "MK9-MK10", 15.0, 10.0, 20.0), Entries({"A", "D*"})});
   ASSERT_TRUE(scene_.DrawPlot8());
   const std::vector<vtkActor*> glyphs = Glyphs(AssemblyOf(scene_.m_pRenderer), 5);
   ASSERT_EQ(glyphs.size(), 1u);
@@ -195,3 +197,30 @@ TEST_F(EffectPlotTest, EpistasisNodesAreSharedAndHiddenEnvironmentsStillRegister
 }
 
 }  // namespace
+
+// The slot of a locus on an interval profile of two chromosomes (intervals 1-4 and 6-8): its
+// chromosome's first interval plus its interval number; loci the list does not hold, and every
+// locus of a marker profile, fall back on the number in the markers text.
+TEST(EffectPlotSlots, LociTakeTheirOwnIntervalOfTheProfile) {
+  const std::vector<int> intervals = {1, 2, 3, 4, 6, 7, 8};
+  struct Case {
+    int chromosome, interval;
+    const char* markers;
+    bool marker_profile;
+    int slot;
+  };
+  const Case cases[] = {
+      {1, 3, "C1M03-C1M04", false, 2}, {2, 1, "C2M01-C2M02", false, 4},
+      {2, 3, "C2M03-C2M04", false, 6}, {2, 4, "C2M04-C2M05", false, 0},  // past the chromosome
+      {3, 1, "MK7-MK8", false, 5},     {2, 2, "MK7-MK8", true, 5},
+      {1, 2, "C1M02-C1M03", true, 0},
+  };
+  for (const Case& c : cases) {
+    EffectLocus locus;
+    locus.chromosome = c.chromosome;
+    locus.interval = c.interval;
+    locus.markers = c.markers;
+    EXPECT_EQ(LocusSlot(intervals, c.marker_profile, locus), c.slot)
+        << c.chromosome << "-" << c.interval << " " << c.markers;
+  }
+}
