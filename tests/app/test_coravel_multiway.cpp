@@ -125,7 +125,9 @@ TEST_P(MultiwayRuns, FindsThePlantedQtlWithItsParentEffectsInOrder) {
   // Parents with one serial number share one estimate.
   for (int a = 0; a < parents; ++a) {
     for (int b = 0; b < parents; ++b) {
-      if (hit->serial[a] == hit->serial[b]) EXPECT_EQ(hit->estimate[a], hit->estimate[b]);
+      if (hit->serial[a] == hit->serial[b]) {
+        EXPECT_EQ(hit->estimate[a], hit->estimate[b]);
+      }
     }
   }
 }

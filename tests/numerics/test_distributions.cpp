@@ -183,7 +183,9 @@ TEST(FOnCommonScale, KeepsTheTailProbability) {
     const double tail = StatFunc::FProb(c.df1, c.df2, c.F);
     const double common = StatFunc::FOnCommonScale(c.F, c.df1, c.df2, c.common);
     EXPECT_NEAR(StatFunc::FProb(c.common, c.df2, common) / tail, 1.0, 1e-9);
-    if (tail < 0.5) EXPECT_LT(common, c.F);
+    if (tail < 0.5) {
+      EXPECT_LT(common, c.F);
+    }
   }
   EXPECT_GT(StatFunc::FOnCommonScale(0.3, 2, 50, 3), 0.3);
   // Equal degrees of freedom and no reduction leave F alone.
