@@ -108,6 +108,10 @@ class MCIM_MT : public virtual MCIM {
   // true when one of them is significant.
   bool ReadParentCells(int t, int q, mixed_model_MT& model, std::ostream& row, int precision,
                        int cell_width);
+  // The QTL table of trait t: each QTL's position cells and parent cells, kept as its effect
+  // row; the rows become the trait's first effect table.
+  void ReadQtlRows(int t, const std::vector<Locus>& qtl, mixed_model_MT& model,
+                   std::ostringstream& row, int precision, int name_width, int cell_width);
 
   // Fits the trait's model: Gibbs sampling with the sample size of the settings and the tests
   // that merge equal group effects, or the jackknife when that size is 0.

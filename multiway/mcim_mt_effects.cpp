@@ -71,6 +71,22 @@ bool MCIM_MT::ReadParentCells(int t, int q, mixed_model_MT& model, std::ostream&
                              cell_width, 0);
 }
 
+void MCIM_MT::ReadQtlRows(int t, const std::vector<Locus>& qtl, mixed_model_MT& model,
+                          std::ostringstream& row, int precision, int name_width,
+                          int cell_width) {
+  const int qtl_num = static_cast<int>(qtl.size());
+  _A_eff[t].assign(qtl_num, dvector());
+  _A_p[t].assign(qtl_num, dvector());
+  _A_se[t].assign(qtl_num, dvector());
+  for (int q = 0; q < qtl_num; ++q) {
+    OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], row,
+                 name_width, cell_width, true);
+    const bool significant = ReadParentCells(t, q, model, row, precision, cell_width);
+    KeepEffectRow(t, row, significant);
+  }
+  _effect_tables[0][t] = _effect_rows[t];
+}
+
 void MCIM_MT::EstimateEffect(int precision) {
   const int name_width = NameWidth();
   const int cell_width = precision + 12;
@@ -91,16 +107,7 @@ void MCIM_MT::EstimateEffect(int precision) {
     _pop_mean[t] = model->output_b0();
     if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
 
-    _A_eff[t].assign(qtl_num, dvector());
-    _A_p[t].assign(qtl_num, dvector());
-    _A_se[t].assign(qtl_num, dvector());
-    for (int q = 0; q < qtl_num; ++q) {
-      OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], row,
-                   name_width, cell_width, true);
-      const bool significant = ReadParentCells(t, q, *model, row, precision, cell_width);
-      KeepEffectRow(t, row, significant);
-    }
-    _effect_tables[0][t] = _effect_rows[t];
+    ReadQtlRows(t, qtl, *model, row, precision, name_width, cell_width);
     CalcuHeritability(t);
   }
   OutputHeritability(_settings.precision, 15);

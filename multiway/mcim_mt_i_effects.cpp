@@ -84,16 +84,7 @@ void MCIM_MT_I::EstimateEffect(int precision) {
     _pop_mean[t] = model->output_b0();
 
     if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
-    _A_eff[t].assign(qtl_num, dvector());
-    _A_p[t].assign(qtl_num, dvector());
-    _A_se[t].assign(qtl_num, dvector());
-    for (int q = 0; q < qtl_num; ++q) {
-      OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], row,
-                   name_width, cell_width, true);
-      const bool significant = ReadParentCells(t, q, *model, row, precision, cell_width);
-      KeepEffectRow(t, row, significant);
-    }
-    _effect_tables[0][t] = _effect_rows[t];
+    ReadQtlRows(t, qtl, *model, row, precision, name_width, cell_width);
     ReadPairRows(t, *model, row, precision, name_width, cell_width);
     CalcuHeritability(t);
   }
