@@ -46,8 +46,8 @@ std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& sett
     return registry.models.at(choice.model)(
         pop, registry.selectors.at(choice.selector)(pop, settings), settings);
   }
-  // Trait groups whose model is not built yet are mapped by the additive model of several
-  // traits when that one fits the environments: without epistasis, then without dominance.
+  // Trait groups whose epistasis model is not built yet are mapped by the model of several
+  // traits without epistasis for the same population and environments.
   if (facts.multi_trait && !facts.heterosis_qtl && !choice.model.empty()) {
     const ModelChoice fallback = TraitGroupFallback(facts);
     if (Registered(registry, fallback)) {
@@ -55,7 +55,7 @@ std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& sett
       std::cout << "Note: the model of several traits " << choice.model
                 << " is not part of this program yet; the trait groups are mapped by "
                 << fallback.model
-                << " with additive effects only (no dominance or epistasis effects).\n\n"
+                << " without epistasis effects.\n\n"
                 << std::flush;
       return registry.models.at(fallback.model)(
           pop, registry.selectors.at(fallback.selector)(pop, single), single);
@@ -65,7 +65,7 @@ std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& sett
 }
 
 ModelChoice TraitGroupFallback(const PopulationFacts& facts) {
-  if (facts.parent_num != 2) return {};
-  return facts.env_num > 1 ? ModelChoice{"MCIM_MV_GE", "intv_slct_MV_GE"}
-                           : ModelChoice{"MCIM_MV", "intv_slct_MV"};
+  AnalysisSettings single;
+  single.epistasis = false;
+  return choose_model(facts, single);
 }

@@ -51,6 +51,7 @@ std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& sett
 AnalysisSettings SingleLocusSettings(const AnalysisSettings& settings);
 
 // Trait groups of a two-parent cross whose chosen class is not part of this program yet are
-// mapped, with a note on the standard output, by the additive class of several traits for
-// their environment count (these classes), under the settings of SingleLocusSettings.
+// mapped, with a note on the standard output, by the class of several traits without epistasis
+// for their population and environment count (these classes), under the settings of
+// SingleLocusSettings.
 ModelChoice TraitGroupFallback(const PopulationFacts& facts);

@@ -1,8 +1,11 @@
 // The classes of the several-traits family: the joint selectors of selection/ and the models of
-// multitrait/. The models with dominance, environment or epistasis effects join the registry as
-// they are built; until then the factory names them as not part of this program.
+// multitrait/. The models with epistasis effects join the registry as they are built; until
+// then the factory names them as not part of this program.
 #include "factory/model_registry.h"
 #include "multitrait/mcim_mv.h"
+#include "multitrait/mcim_mv_d.h"
+#include "multitrait/mcim_mv_d_ge.h"
+#include "multitrait/mcim_mv_ge.h"
 #include "selection/intv_slct_mv.h"
 #include "selection/intv_slct_mv_d.h"
 #include "selection/intv_slct_mv_d_ge.h"
@@ -27,4 +30,7 @@ void register_multitrait_models(ModelRegistry& registry) {
   registry.AddSelector<intv_slct_MV_D_IF_GE>("intv_slct_MV_D_IF_GE");
 
   registry.AddModel<MCIM_MV>("MCIM_MV");
+  registry.AddModel<MCIM_MV_D>("MCIM_MV_D");
+  registry.AddModel<MCIM_MV_GE>("MCIM_MV_GE");
+  registry.AddModel<MCIM_MV_D_GE>("MCIM_MV_D_GE");
 }

@@ -30,6 +30,14 @@ const T& Entry(const std::vector<T>& list, int i, const char* where) {
 
 }  // namespace
 
+QtlHeterosis HeterosisOfQtl(double a, double d) { return {d, d - std::fabs(a)}; }
+
+QtlHeterosis HeterosisOfQtlInEnv(double a, double ae, double de) {
+  const QtlHeterosis general = HeterosisOfQtl(a, 0.0);
+  const QtlHeterosis in_env = HeterosisOfQtl(a + ae, de);
+  return {in_env.mid_parent, in_env.better_parent - general.better_parent};
+}
+
 HeterosisPart::~HeterosisPart() = default;
 
 void MCIM_D::SizeHeterosisLists() {
@@ -68,10 +76,7 @@ void MCIM_D::CalcuHeterosis(int trait) {
   _hbp_general[trait] = sum_mp - ParentHalfGap(trait, -1);
 }
 
-// With the additive coefficients +1 (QQ), 0 (Qq), -1 (qq) and the dominance coefficients
-// +0.5 (Qq), -0.5 (QQ, qq), the genotypic values of a QTL are P1 = a - d/2, P2 = -a - d/2 and
-// F1 = d/2. HMP(q) = F1 - (P1 + P2)/2 = d; HBP(q) = F1 - max(P1, P2) = d - |a|, never above
-// HMP(q).
+// HMP(q) = d and HBP(q) = d - |a| of every QTL (HeterosisOfQtl).
 void MCIM_D::CalcuQtlHeterosis(int trait) {
   assert(trait >= 0 && trait < _trait_num);
   if (static_cast<int>(_hmp_q.size()) < _trait_num) SizeHeterosisLists();
@@ -83,10 +88,9 @@ void MCIM_D::CalcuQtlHeterosis(int trait) {
   hmp.assign(qtl_num, 0.0);
   hbp.assign(qtl_num, 0.0);
   for (int i = 0; i < qtl_num; ++i) {
-    const double a = _qtl_a[trait][i];
-    const double d = _qtl_d[trait][i];
-    hmp[i] = d;
-    hbp[i] = d - std::fabs(a);
+    const QtlHeterosis h = HeterosisOfQtl(_qtl_a[trait][i], _qtl_d[trait][i]);
+    hmp[i] = h.mid_parent;
+    hbp[i] = h.better_parent;
   }
 }
 

@@ -102,11 +102,9 @@ void MCIM_D_GE::CalcuQtlHeterosisGE(int trait) {
     const dvector& de = _qtl_de[trait][i];
     assert(static_cast<int>(ae.size()) >= _env_num && static_cast<int>(de.size()) >= _env_num);
     for (int k = 0; k < _env_num; ++k) {
-      // In environment k the QTL has the effects a + ae and d + de; HMP(qe) and HBP(qe) are the
-      // environment's heterosis less the general HMP(q) = d and HBP(q) = d - |a|.
-      const double a = _qtl_a[trait][i];
-      hmp[i][k] = de[k];
-      hbp[i][k] = de[k] - std::fabs(a + ae[k]) + std::fabs(a);
+      const QtlHeterosis h = HeterosisOfQtlInEnv(_qtl_a[trait][i], ae[k], de[k]);
+      hmp[i][k] = h.mid_parent;
+      hbp[i][k] = h.better_parent;
     }
   }
 }

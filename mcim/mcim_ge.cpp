@@ -16,13 +16,9 @@
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "selection/base_design.h"
 #include "settings/analysis_settings.h"
 
-namespace {
-
-// An interaction heritability vector: element k (from 1) is x_k^2 C / ((E - 1) V), element 0
-// the sum over the environments. Without a positive phenotypic variance no share can be
-// formed and every element is 0.0.
 void InteractionHerit(const dvector& predictions, double coeff_var, double var_p, int env_num,
                       dvector& out) {
   out.assign(env_num + 1, 0.0);
@@ -33,6 +29,8 @@ void InteractionHerit(const dvector& predictions, double coeff_var, double var_p
     out[0] += out[k + 1];
   }
 }
+
+namespace {
 
 // Sets to 0.0 every prediction of one interaction table whose P-value is above the level (or
 // equal to it, unless keep_at_level). A prediction without a P-value, or with an undefined one,
@@ -77,27 +75,8 @@ void MCIM_GE::ImportData(int permutations) {
         "MCIM_GE::ImportData");
   }
   for (int t = 0; t < _trait_num; ++t) {
-    const std::vector<std::string> labels = _data->EnvLabel(t);
-    matrix& design = _x_env[t];
-    design.assign(env_num, dvector(labels.size(), 0.0));
-    ivector records(env_num, 0);
-    for (std::size_t rec = 0; rec < labels.size(); ++rec) {
-      int env = 0;
-      while (env < env_num && names[env] != labels[rec]) ++env;
-      if (env == env_num) {
-        throw Error("No predefined environment " + labels[rec] + " in data file!");
-      }
-      design[env][rec] = 1.0;
-      ++records[env];
-    }
-    for (int env = 0; env < env_num; ++env) {
-      if (records[env] == 0) {
-        throw Error("Trait " + _data->TraitName(t) + " has no records in environment " +
-                    names[env] +
-                    ": QTL-by-environment mapping needs records of every trait in every "
-                    "environment! MCIM_GE::ImportData");
-      }
-    }
+    FileOrderEnvDesign(names, _data->EnvLabel(t), "Trait " + _data->TraitName(t),
+                       "MCIM_GE::ImportData", _x_env[t]);
   }
 }
 

@@ -12,6 +12,13 @@
 #include "mcim/environment_part.h"
 #include "mcim/mcim.h"
 
+// An interaction heritability vector of one effect: element k (from 1) is x_k^2 C / ((E - 1) V)
+// for the prediction x_k of environment k, the coefficient variance C of the effect and the
+// phenotypic variance V; element 0 is the sum over the environments. Without a positive
+// phenotypic variance no share can be formed and every element is 0.0.
+void InteractionHerit(const dvector& predictions, double coeff_var, double var_p, int env_num,
+                      dvector& out);
+
 class MCIM_GE : public virtual MCIM, public virtual EnvironmentPart {
  public:
   // The complete model of a run, built by the factory.

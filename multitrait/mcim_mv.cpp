@@ -5,10 +5,12 @@
 #include <cassert>
 #include <utility>
 
+#include "numerics/error.h"
 #include "numerics/hend3_mv.h"
 #include "numerics/mixed_model.h"
 #include "numerics/text.h"
 #include "population/data.h"
+#include "selection/base_design.h"
 
 MCIM_MV::MCIM_MV(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
     : MCIM(pop, std::move(slct), settings) {}
@@ -41,13 +43,23 @@ void MCIM_MV::ImportData(int permutations) {
   _x_pop.assign(_trait_num, matrix());
   _x_rep.assign(_trait_num, matrix());
   _x_env.assign(_trait_num, matrix());
+  // Every group's environment design has one column per environment of the data file, in the
+  // file's order: a group without records in one of them is refused before any scan.
+  const std::vector<std::string> env_names = _data->EnvNames();
+  if (_env_num > 1 && static_cast<int>(env_names.size()) != _env_num) {
+    throw Error(
+        "The environment names do not match the number of environments! MCIM_MV::ImportData");
+  }
   for (int g = 0; g < _trait_num; ++g) {
     _obs_num[g] = _y_mv[g].empty() ? 0 : static_cast<int>(_y_mv[g][0].size());
     std::vector<std::string> labels;
     _data->PopLabel(g, labels);
     MatFunc::coeff_X(labels, _x_pop[g]);
     if (RepBlocks()) MatFunc::coeff_X(_data->RepLabel(g), _x_rep[g]);
-    if (_env_num > 1) MatFunc::coeff_X(_data->EnvLabel(g), _x_env[g]);
+    if (_env_num > 1) {
+      FileOrderEnvDesign(env_names, _data->EnvLabel(g), "Trait group " + _data->TraitName(g),
+                         "MCIM_MV::ImportData", _x_env[g]);
+    }
   }
 }
 

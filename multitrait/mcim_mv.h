@@ -7,12 +7,15 @@
 //   multitrait/mcim_mv.cpp           construction, import of the group values and designs, the
 //                                    joint test object of a group, the mixed model of a trait
 //   multitrait/mcim_mv_effects.cpp   per-trait effect estimation and effect tables
+//   multitrait/mcim_mv_fit.cpp       the single-locus effects of a trait (A, D and their
+//                                    interactions with the environments) and their rows
 //   multitrait/mcim_mv_herit.cpp     variance components and heritabilities of each trait
 //   multitrait/mcim_mv_corr.cpp      correlations between the traits of a group
 //   multitrait/mcim_mv_superior.cpp  superior genotypes of each trait
 //   multitrait/mcim_mv_output.cpp    the result file
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -59,10 +62,31 @@ class MCIM_MV : public virtual MCIM {
   virtual void CalcuTraitHeritability(int group, int trait);
   virtual void OutputTraitEffectHead(int group, int trait, int name_width, int value_width);
 
+  // A table of interaction effects: [group][trait][QTL or pair][environment].
+  using EnvTable = std::vector<std::vector<std::vector<dvector>>>;
+
   // ---- Shared steps of the family ----
+  // The single-locus effects that a class fits for every trait of every group.
+  struct TraitEffectKinds {
+    bool dominance = false;    // D of every QTL after the A columns
+    bool environment = false;  // AE (and DE) of every QTL as random components by environment
+  };
+  // Effect estimation of every trait of every group: one mixed model per trait with the group's
+  // QTL columns of the given kinds, the trait's effect rows, its heritabilities
+  // (CalcuTraitHeritability) and then after_trait (group, trait) when given; the group's
+  // correlations after its last trait. The result texts are left to the caller.
+  void EstimateGroupEffects(int precision, const TraitEffectKinds& kinds,
+                            const std::function<void(int, int)>& after_trait);
   // A mixed model of one trait of a group: its values over the group's records, the population
   // block as fixed effects, replications (as blocks) and environments as random components.
   std::unique_ptr<mixed_model> CreateTraitModel(int group, int trait) const;
+  // The "_QTL_heritability" text of every trait: a column per label and, for every QTL kept
+  // in the trait's effect table, its interval and the values that values(os, g, t, q) writes.
+  void ComposeHeritText(int precision, int width, const std::vector<std::string>& labels,
+                        const std::function<void(std::ostream&, int, int, int)>& values);
+  // The variance-component texts of every trait, with Q^2(D) (and Q^2(DE)) in the dominance
+  // classes.
+  void ComposeVarComp(int precision, int width, bool with_dominance);
   // V(P) and the shares V(G), V(GE), V(e) of a trait from its raw records.
   void CalcuTraitVarComp(int group, int trait);
   // q^2 of every QTL (and pair) effect of the trait and their totals.
@@ -87,6 +111,11 @@ class MCIM_MV : public virtual MCIM {
   void OutputTraitPlot(int group, int trait, bool plot_interval, bool plot_qtl, std::ostream& os,
                        int precision) const;
   void OutputTraitPlotQtl(int group, const ivector& qtl, std::ostream& os, int precision) const;
+  // The trait blocks of the result file; the texts of after_varcomp and after_herit ([g][t],
+  // when given) follow the trait's variance components and its QTL heritabilities.
+  void OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_qtl,
+                         const std::vector<std::vector<std::string>>* after_varcomp,
+                         const std::vector<std::vector<std::string>>* after_herit);
 
   // The names of the traits of a group, from the group name.
   std::vector<std::string> GroupTraitNames(int group) const;
@@ -94,6 +123,15 @@ class MCIM_MV : public virtual MCIM {
   // ---- Read access for the tests ----
   const std::vector<std::vector<dvector>>& Additive() const { return _a; }
   const std::vector<std::vector<dvector>>& AdditiveP() const { return _a_p; }
+  const std::vector<std::vector<dvector>>& Dominance() const { return _d; }
+  const std::vector<std::vector<dvector>>& DominanceP() const { return _d_p; }
+  const EnvTable& AdditiveByEnv() const { return _ae; }
+  const EnvTable& DominanceByEnv() const { return _de; }
+  const EnvTable& AdditiveByEnvHerit() const { return _qae; }
+  const EnvTable& DominanceByEnvHerit() const { return _qde; }
+  const std::vector<dvector>& HeritAE() const { return _herit_ae; }
+  const std::vector<dvector>& HeritDE() const { return _herit_de; }
+  const std::vector<std::vector<std::string>>& HeritTexts() const { return _herit_text_mv; }
   const std::vector<dvector>& Mean() const { return _mean; }
   const std::vector<dvector>& PhenotypicCorrelations() const { return _corr_phen; }
   const std::vector<dvector>& GeneticCorrelations() const { return _corr_gene; }
@@ -140,6 +178,18 @@ class MCIM_MV : public virtual MCIM {
   std::vector<dvector> _herit_ae;
   std::vector<dvector> _herit_i;
   std::vector<dvector> _herit_a_aa;
+  // Interactions with the environments (environment classes), [g][t][q or pair][environment],
+  // the environments in the data file's order; their q^2 with the total at entry 0 and the
+  // share of environment k at entry k.
+  EnvTable _ae, _ae_p, _qae;
+  EnvTable _de, _de_p, _qde;
+  EnvTable _aae, _aae_p, _qaae;
+  EnvTable _ade, _ade_p, _qade;
+  EnvTable _dae, _dae_p, _qdae;
+  EnvTable _dde, _dde_p, _qdde;
+  std::vector<dvector> _herit_de;      // Q^2(DE)
+  std::vector<dvector> _herit_ie;      // Q^2(IE)
+  std::vector<dvector> _herit_ae_aae;  // Q^2(AE+AAE)
   std::vector<dvector> _corr_phen;  // [g][pair]
   std::vector<dvector> _corr_gene;
   std::vector<dvector> _corr_ge;

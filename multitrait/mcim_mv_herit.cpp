@@ -87,6 +87,14 @@ void MCIM_MV::CalcuTraitQtlHerit(int group, int trait) {
 }
 
 void MCIM_MV::OutputHeritability(int precision, int width) {
+  ComposeHeritText(precision, width, {"q^2(a)"}, [this, width](std::ostream& os, int g, int t, int q) {
+    os << std::setw(width) << _qa[g][t][q];
+  });
+}
+
+void MCIM_MV::ComposeHeritText(
+    int precision, int width, const std::vector<std::string>& labels,
+    const std::function<void(std::ostream&, int, int, int)>& values) {
   _herit_text_mv.assign(_trait_num, std::vector<std::string>());
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _trait_num_mv[g];
@@ -97,14 +105,15 @@ void MCIM_MV::OutputHeritability(int precision, int width) {
       os.setf(std::ios::left, std::ios::adjustfield);
       os.precision(precision);
       if (QtlNum(g) > 0 && _effect_rows_mv[g][t].size() > 1) {
-        os << "_QTL_heritability\n"
-           << std::setw(10) << "QTL" << std::setw(width) << "q^2(a)"
-           << "\n";
+        os << "_QTL_heritability\n" << std::setw(10) << "QTL";
+        for (const std::string& label : labels) os << std::setw(width) << label;
+        os << "\n";
         const std::vector<Locus>& qtl = QtlLoci(g);
         for (std::size_t q = 0; q < qtl.size(); ++q) {
           if (_qtl_sig_mv[g][t][q] == 0) continue;
           OutputInterval(os, 10, qtl[q].interval);
-          os << std::setw(width) << _qa[g][t][q] << "\n";
+          values(os, g, t, static_cast<int>(q));
+          os << "\n";
         }
       }
       _herit_text_mv[g][t] = os.str();
@@ -112,7 +121,9 @@ void MCIM_MV::OutputHeritability(int precision, int width) {
   }
 }
 
-void MCIM_MV::OutputVarComp(int precision, int width) {
+void MCIM_MV::OutputVarComp(int precision, int width) { ComposeVarComp(precision, width, false); }
+
+void MCIM_MV::ComposeVarComp(int precision, int width, bool with_dominance) {
   _varcomp_text.assign(_trait_num, std::vector<std::string>());
   const bool with_ge = _rep_num > 1 && _env_num > 1;
   for (int g = 0; g < _trait_num; ++g) {
@@ -140,9 +151,13 @@ void MCIM_MV::OutputVarComp(int precision, int width) {
       os << "\n";
       if (_effect_rows_mv[g][t].size() > 1) {
         os << std::setw(width) << "Q^2(A)";
+        if (with_dominance) os << std::setw(width) << "Q^2(D)";
         if (_env_num > 1) os << std::setw(width) << "Q^2(AE)";
+        if (with_dominance && _env_num > 1) os << std::setw(width) << "Q^2(DE)";
         os << "\n" << std::setw(width) << _herit_a[g][t];
+        if (with_dominance) os << std::setw(width) << _herit_d[g][t];
         if (_env_num > 1) os << std::setw(width) << _herit_ae[g][t];
+        if (with_dominance && _env_num > 1) os << std::setw(width) << _herit_de[g][t];
         os << "\n";
       }
       _varcomp_text[g][t] = os.str();

@@ -13,6 +13,16 @@
 #include "population/data.h"
 
 void MCIM_MV::OutputResult(std::ostream& os, int, int, bool plot_interval, bool plot_qtl) {
+  OutputTraitBlocks(os, plot_interval, plot_qtl, nullptr, nullptr);
+}
+
+void MCIM_MV::OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_qtl,
+                                const std::vector<std::vector<std::string>>* after_varcomp,
+                                const std::vector<std::vector<std::string>>* after_herit) {
+  // The (g, t) text of an optional table.
+  auto extra = [](const std::vector<std::vector<std::string>>* table, int g, int t) {
+    return TraitEntry(TraitEntry(*table, g), t);
+  };
   os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
   int number = 0;
   for (int g = 0; g < _trait_num; ++g) {
@@ -25,7 +35,10 @@ void MCIM_MV::OutputResult(std::ostream& os, int, int, bool plot_interval, bool 
       OutputTraitPlot(g, t, plot_interval, plot_qtl, os, 2);
       const std::vector<std::vector<std::string>>& group_rows = TraitEntry(_effect_rows_mv, g);
       const std::vector<std::string>& rows = TraitEntry(group_rows, t);
-      if (!rows.empty()) os << TraitEntry(TraitEntry(_varcomp_text, g), t) << std::endl;
+      if (!rows.empty()) {
+        os << TraitEntry(TraitEntry(_varcomp_text, g), t) << std::endl;
+        if (after_varcomp != nullptr) os << extra(after_varcomp, g, t) << std::endl;
+      }
       if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, g);
       if (rows.size() > 1) {
         os << "_QTL_effect" << std::endl;
@@ -33,6 +46,7 @@ void MCIM_MV::OutputResult(std::ostream& os, int, int, bool plot_interval, bool 
       }
       os << std::endl;
       os << TraitEntry(TraitEntry(_herit_text_mv, g), t) << std::endl;
+      if (after_herit != nullptr) os << extra(after_herit, g, t) << std::endl;
       if (_settings.superior_prediction) {
         os << TraitEntry(TraitEntry(_superior_text_mv, g), t) << std::endl;
       }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "numerics/error.h"
 #include "numerics/hend3.h"
 #include "numerics/hend3_permu.h"
 #include "population/data.h"
@@ -18,6 +19,29 @@ void TraitBaseDesign(const data& pop, int trait, bool rep_blocks, bool env_block
   x_env.clear();
   if (rep_blocks) MatFunc::coeff_X(pop.RepLabel(trait), x_rep);
   if (env_blocks) MatFunc::coeff_X(pop.EnvLabel(trait), x_env);
+}
+
+void FileOrderEnvDesign(const std::vector<std::string>& names,
+                        const std::vector<std::string>& labels, const std::string& owner,
+                        const std::string& where, matrix& out) {
+  const std::size_t env_num = names.size();
+  out.assign(env_num, dvector(labels.size(), 0.0));
+  std::vector<int> records(env_num, 0);
+  for (std::size_t rec = 0; rec < labels.size(); ++rec) {
+    std::size_t env = 0;
+    while (env < env_num && names[env] != labels[rec]) ++env;
+    if (env == env_num) throw Error("No predefined environment " + labels[rec] + " in data file!");
+    out[env][rec] = 1.0;
+    ++records[env];
+  }
+  for (std::size_t env = 0; env < env_num; ++env) {
+    if (records[env] == 0) {
+      throw Error(owner + " has no records in environment " + names[env] +
+                  ": QTL-by-environment mapping needs records of every trait in every "
+                  "environment! " +
+                  where);
+    }
+  }
 }
 
 std::unique_ptr<Hend3_ST> NewBaseHend3(const dvector& y, const matrix& x_pop, const matrix* x_rep,

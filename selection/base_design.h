@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "numerics/matrix.h"
@@ -21,6 +22,16 @@ void TraitBaseDesign(const data& pop, int trait, bool rep_blocks, bool env_block
 void AllTraitBaseDesigns(const data& pop, bool rep_blocks, bool env_blocks,
                          std::vector<dvector>& y, std::vector<matrix>& x_pop,
                          std::vector<matrix>& x_rep, std::vector<matrix>& x_env, ivector& obs_num);
+
+// The environment design of the records whose environment labels are given: one indicator
+// column per environment of the data file, in the file's order (names, from data::EnvNames),
+// so that every trait and trait group lists its environment effects in one order. Throws "No
+// predefined environment <label> in data file!" for a label outside the file's environments,
+// and "<owner> has no records in environment <name>: QTL-by-environment mapping needs records
+// of every trait in every environment! <where>" when an environment has no record.
+void FileOrderEnvDesign(const std::vector<std::string>& names,
+                        const std::vector<std::string>& labels, const std::string& owner,
+                        const std::string& where, matrix& out);
 
 // A Henderson III object holding y and the base blocks x_pop, then x_rep and x_env where
 // given: a plain test object when permutations <= 0, a permutation test object with that many

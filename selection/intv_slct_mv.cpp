@@ -8,6 +8,7 @@
 #include "numerics/hend3_mv.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "selection/base_design.h"
 
 intv_slct_MV::intv_slct_MV(const data* pop, const AnalysisSettings& settings)
     : intv_slct(pop, settings) {}
@@ -33,7 +34,12 @@ void intv_slct_MV::Prepare(int permutations) {
     _data->PopLabel(g, labels);
     MatFunc::coeff_X(labels, _x_pop[g]);
     if (RepBlocks()) MatFunc::coeff_X(_data->RepLabel(g), _x_rep[g]);
-    if (_env_num > 1) MatFunc::coeff_X(_data->EnvLabel(g), _x_env[g]);
+    // The environments in the data file's order, as in the models of trait groups.
+    if (_env_num > 1) {
+      FileOrderEnvDesign(_data->EnvNames(), _data->EnvLabel(g),
+                         "Trait group " + _data->TraitName(g), "intv_slct_MV::Prepare",
+                         _x_env[g]);
+    }
     _data->MkCoeffA(g, _coeff_a[g]);
     SendRunStatus(RUNSTATUS_POSITION, 2LL * g + 1);
     _data->MkCoeffD(g, _coeff_d[g]);

@@ -8,6 +8,7 @@
 
 #include "numerics/error.h"
 #include "population/data.h"
+#include "selection/base_design.h"
 #include "snp/mk_slct.h"
 
 void mk_slct::ImportEnvDesigns() {
@@ -20,26 +21,8 @@ void mk_slct::ImportEnvDesigns() {
   }
   _x_env.resize(_trait_num);
   for (int t = 0; t < _trait_num; ++t) {
-    const std::vector<std::string> labels = _data->EnvLabel(t);
-    matrix& design = _x_env[t];
-    design.assign(env_num, dvector(labels.size(), 0.0));
-    ivector records(env_num, 0);
-    for (std::size_t rec = 0; rec < labels.size(); ++rec) {
-      int env = 0;
-      while (env < env_num && names[env] != labels[rec]) ++env;
-      if (env == env_num)
-        throw Error("No predefined environment " + labels[rec] + " in data file!");
-      design[env][rec] = 1.0;
-      ++records[env];
-    }
-    for (int env = 0; env < env_num; ++env) {
-      if (records[env] == 0) {
-        throw Error("Trait " + _data->TraitName(t) + " has no records in environment " +
-                    names[env] +
-                    ": QTL-by-environment mapping needs records of every trait in every "
-                    "environment! mk_slct::ImportEnvDesigns");
-      }
-    }
+    FileOrderEnvDesign(names, _data->EnvLabel(t), "Trait " + _data->TraitName(t),
+                       "mk_slct::ImportEnvDesigns", _x_env[t]);
   }
 }
 

@@ -48,6 +48,19 @@ void WriteTextFile(const std::string& path, const std::string& text) {
   if (!file) throw Error("cannot write \"" + path + "\"");
 }
 
+// Removes "option value" from the arguments and returns the value (fallback when absent).
+std::string TakeTextOption(std::vector<std::string>& args, const std::string& option,
+                           const std::string& fallback) {
+  for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
+    if (args[i] != option) continue;
+    const std::string value = args[i + 1];
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    return value;
+  }
+  return fallback;
+}
+
 // The trait groups of k traits: all of them, the first two, the last one alone.
 std::string GroupList(int traits) {
   std::string all;
@@ -57,10 +70,15 @@ std::string GroupList(int traits) {
 
 }  // namespace
 
-std::vector<std::string> RunTraitGroup(const std::vector<std::string>& args,
+std::vector<std::string> RunTraitGroup(const std::vector<std::string>& arguments,
                                        const std::string& command_line) {
   double individuals = 200, chromosomes = 3, markers = 11, traits = 3, missing = 0.03;
   double correlation = 0.4, seed = 5251949;
+  // Trait groups with dominance (F2) or without (backcrosses), in one or more environments
+  // with an additive-by-environment effect of the pleiotropic QTL.
+  double dominance = 0.3, environments = 1, qtl_by_env = 0.0;
+  std::vector<std::string> args = arguments;
+  const std::string population = TakeTextOption(args, "--population", "F2");
   const std::string prefix = ParseNumbers(args, "traitgroup",
                                           {{"--individuals", &individuals},
                                            {"--chromosomes", &chromosomes},
@@ -68,13 +86,24 @@ std::vector<std::string> RunTraitGroup(const std::vector<std::string>& args,
                                            {"--traits", &traits},
                                            {"--missing", &missing},
                                            {"--correlation", &correlation},
+                                           {"--dominance", &dominance},
+                                           {"--environments", &environments},
+                                           {"--qtl-by-env", &qtl_by_env},
                                            {"--seed", &seed}});
   const int k = static_cast<int>(traits);
   if (k < 2 || k > 9) throw Error("--traits: a trait group needs 2 to 9 traits");
   if (chromosomes < 3) throw Error("--chromosomes: the planted QTL need 3 chromosomes");
   if (correlation < 0 || correlation >= 1) throw Error("--correlation: from 0 to below 1");
+  const int env_num = static_cast<int>(environments);
+  if (env_num < 1 || env_num > 9) throw Error("--environments: from 1 to 9");
   SimConfig config;
-  config.cross = CrossType::kF2;
+  if (!ParseCrossName(population, &config.cross)) {
+    throw Error("--population: unknown population \"" + population + "\"");
+  }
+  // Populations without heterozygotes carry no dominance effects.
+  const bool with_dominance = config.cross == CrossType::kF2;
+  if (!with_dominance) dominance = 0.0;
+  config.environments = env_num;
   config.individuals = static_cast<int>(individuals);
   config.chromosomes = static_cast<int>(chromosomes);
   config.markers = {static_cast<int>(markers)};
@@ -84,9 +113,24 @@ std::vector<std::string> RunTraitGroup(const std::vector<std::string>& args,
   config.missing_trait_rate = missing;
   config.seed = static_cast<std::uint64_t>(seed);
   // One pleiotropic QTL acting on every trait; one QTL of the first and one of the last trait.
-  for (int t = 0; t < k; ++t) config.qtl.push_back({t, 0, 35.0, 1.0 - 0.2 * t, 0.3, {}});
-  config.qtl.push_back({0, 1, 55.0, 0.8, 0.4, {}});
+  // With several environments the pleiotropic QTL's additive effect rises by qtl_by_env in
+  // the first environment and falls by it in the second (0 in any further one).
+  std::vector<double> by_env;
+  if (env_num > 1) {
+    by_env.assign(env_num, 0.0);
+    by_env[0] = qtl_by_env;
+    by_env[1] = -qtl_by_env;
+  }
+  for (int t = 0; t < k; ++t) {
+    config.qtl.push_back({t, 0, 35.0, 1.0 - 0.2 * t, dominance, by_env});
+  }
+  config.qtl.push_back({0, 1, 55.0, 0.8, with_dominance ? 0.4 : 0.0, {}});
   config.qtl.push_back({k - 1, 2, 15.0, -0.8, 0.0, {}});
+  if (env_num > 1) {
+    for (PlantedQtl& qtl : config.qtl) {
+      if (qtl.by_env.empty()) qtl.by_env.assign(env_num, 0.0);
+    }
+  }
   ValidateConfig(config);
   SimulatedCross cross = SimulateCross(config);
   // Correlated residuals: one shared normal deviate per record enters every trait.
@@ -108,6 +152,10 @@ std::vector<std::string> RunTraitGroup(const std::vector<std::string>& args,
   WriteTruth(cross, command_line, truth);
   truth << "\nTrait groups (\"_TraitNumber\" line): " << GroupList(k) << "\n";
   truth << "Pleiotropic QTL: chromosome 1 at 35 cM acts on every trait\n";
+  if (env_num > 1) {
+    truth << "QTL-by-environment effect of the pleiotropic QTL on every trait: "
+          << ValueText(qtl_by_env) << " in E1, " << ValueText(-qtl_by_env) << " in E2\n";
+  }
   truth << "Residual correlation added between traits: " << ValueText(correlation)
         << " (one shared normal deviate of variance " << ValueText(shared_sd * shared_sd)
         << " in every record, on top of the residual SDs above)\n";

@@ -39,11 +39,11 @@ std::string MissingModel(const Outcome& outcome) {
   return match[1];
 }
 
-// Whether a model class belongs to a family that is still to come: the classes of several
-// traits beyond the additive one (_MV_ followed by their effects). A class of the families that
-// exist must run.
+// Whether a model class belongs to a family that is still to come: the epistasis classes of
+// several traits (_MV_ followed by their effects, with I). A class of the families that exist
+// must run.
 bool FamilyToCome(const std::string& model) {
-  static const std::regex kToCome("_MV_(D|GE|I)");
+  static const std::regex kToCome("_MV_(D_)?I");
   return std::regex_search(model, kToCome);
 }
 

@@ -230,13 +230,19 @@ TEST_F(MappingRunTest, PopulationWithoutModelIsAClearError) {
 
 TEST_F(MappingRunTest, ModelClassNotYetBuiltIsNamed) {
   // A backcross in two environments whose two traits form a trait group: the factory picks the
-  // epistasis model of several traits and environments, which is still to come, and so is the
-  // additive class of several environments that would stand in for it.
+  // epistasis model of several traits and environments, which is still to come; the
+  // QTL-by-environment model of several traits stands in for it, and the message a run without
+  // a stand-in would give names the chosen class.
   AnalysisSettings settings;
   const std::unique_ptr<data> cross =
       data_creator::create(FileDialect::own, CORAVEL_TEST_DATA "/app/bc1_env_group.map",
                            CORAVEL_TEST_DATA "/app/bc1_env_group.txt", settings);
-  ASSERT_EQ(create_model(cross.get(), settings), nullptr) << "the several-trait model exists";
+  testing::internal::CaptureStdout();
+  EXPECT_NE(create_model(cross.get(), settings), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                "MCIM_MV_I_GE is not part of this program yet; the trait groups are mapped by "
+                "MCIM_MV_GE without epistasis effects."),
+            std::string::npos);
   EXPECT_EQ(NoModelMessage(*cross, settings),
             "No model for this population and these settings: BC1 population of 2 parents, 2 "
             "environments, trait groups; epistasis on, high-order epistasis on, 2D scan on. The "

@@ -2,7 +2,8 @@
 // planted QTL on it: the pleiotropic QTL in the group of all traits, the QTL of the first trait
 // in the group of the first two. `coravel run` maps every group and writes a block per trait
 // with the planted QTL of that trait, numbered across the groups, after its group's
-// correlations.
+// correlations. The examples with dominance and with two environments get their A, D, AE and DE
+// effects, heritabilities by environment and heterosis texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,7 +85,8 @@ TEST(TraitGroupExample, RunMapsEveryGroupAndFindsThePlantedQtlOfEveryTrait) {
       folder, result);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("Note: the model of several traits MCIM_MV_D_IF is not part of this "
-                         "program yet; the trait groups are mapped by MCIM_MV"),
+                         "program yet; the trait groups are mapped by MCIM_MV_D without "
+                         "epistasis effects."),
             std::string::npos)
       << run.out;
 
@@ -125,6 +127,182 @@ TEST(TraitGroupExample, RunMapsEveryGroupAndFindsThePlantedQtlOfEveryTrait) {
   EXPECT_EQ(count("_superior_genotype"), 6u);
   EXPECT_EQ(run.result.find("nan"), std::string::npos);
   EXPECT_EQ(run.result.find("inf"), std::string::npos);
+}
+
+
+// The whitespace-separated words of a line.
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// The lines of the section that starts with the given line, up to its first empty line, in
+// every trait block (one entry per trait, empty where the trait has no such section).
+std::vector<std::vector<std::string>> Sections(const std::string& result, const std::string& head) {
+  std::vector<std::vector<std::string>> sections;
+  bool inside = false;
+  for (const std::string& line : app_test::Lines(result)) {
+    if (line.rfind("_trait ", 0) == 0) {
+      sections.emplace_back();
+      inside = false;
+    } else if (line == head) {
+      inside = !sections.empty();
+    } else if (line.empty()) {
+      inside = false;
+    } else if (inside) {
+      sections.back().push_back(line);
+    }
+  }
+  return sections;
+}
+
+app_test::Outcome RunExample(const std::string& name, app_test::ScratchFolder& folder) {
+  const std::string prefix = std::string(CORAVEL_EXAMPLES "/") + name;
+  const std::string result = folder.File(name + ".crv");
+  return app_test::RunCoravel({"run", "--map", prefix + ".map", "--data", prefix + ".txt",
+                               "--permutations", "100", "--gibbs", "1000", "--result", result},
+                              folder, result);
+}
+
+// The dominance example: every trait of the first group has the pleiotropic QTL (chromosome 1,
+// 35 cM, planted dominance 1.2) with a significant D near the planted one, q^2(d) in its heritabilities and
+// heterosis texts whose better-parent heterosis lies below the mid-parent one.
+TEST(TraitGroupExample, DominanceOfTheTraitGroupsAndTheirHeterosis) {
+  app_test::ScratchFolder folder;
+  const app_test::Outcome run = RunExample("f2_traitgroup_dom", folder);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("are mapped by MCIM_MV_D without epistasis effects."),
+            std::string::npos)
+      << run.out;
+  const auto effects = Sections(run.result, "_QTL_effect");
+  ASSERT_EQ(effects.size(), 6u);
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE(t);
+    ASSERT_GE(effects[t].size(), 2u);
+    EXPECT_EQ(Words(effects[t][0]),
+              (std::vector<std::string>{"QTL", "interval", "position", "range", "A", "SE",
+                                        "P-Value", "D", "SE", "P-Value", ";"}));
+    bool planted = false;
+    for (std::size_t row = 1; row < effects[t].size(); ++row) {
+      const std::vector<std::string> w = Words(effects[t][row]);
+      ASSERT_EQ(w.size(), 11u) << effects[t][row];
+      if (w[0].rfind("1-", 0) != 0) continue;
+      planted = true;
+      // D within three standard errors of the planted 1.2.
+      EXPECT_NEAR(std::stod(w[7]), 1.2, 3.0 * std::stod(w[8])) << effects[t][row];
+      EXPECT_LT(std::stod(w[9]), 0.05) << effects[t][row];
+    }
+    EXPECT_TRUE(planted);
+  }
+  const auto heterosis = Sections(run.result, "_heterosis");
+  const auto qtl_heterosis = Sections(run.result, "_QTL_heterosis");
+  for (int t = 0; t < 6; ++t) {
+    SCOPED_TRACE(t);
+    ASSERT_EQ(heterosis[t].size(), 3u);
+    EXPECT_EQ(Words(heterosis[t][0]), (std::vector<std::string>{"Hr", "general"}));
+    const std::vector<std::string> mid = Words(heterosis[t][1]);
+    const std::vector<std::string> better = Words(heterosis[t][2]);
+    ASSERT_EQ(mid.size(), 2u);
+    ASSERT_EQ(better.size(), 3u);
+    EXPECT_LE(std::stod(better[2]), std::stod(mid[1]));
+    ASSERT_FALSE(qtl_heterosis[t].empty());
+    EXPECT_EQ(Words(qtl_heterosis[t][0]), (std::vector<std::string>{"QTL", "HMP(q)", "HBP(q)"}));
+  }
+  EXPECT_EQ(Sections(run.result, "_QTL_heritability")[0].front().find("q^2(d)"), 25u);
+  EXPECT_EQ(run.result.find("nan"), std::string::npos);
+}
+
+// The heritability rows of every trait block: the values of the columns with the given head.
+std::vector<std::vector<double>> HeritColumns(const std::vector<std::string>& section,
+                                              const std::vector<std::string>& heads) {
+  std::vector<std::vector<double>> columns(heads.size());
+  if (section.empty()) return columns;
+  const std::vector<std::string> head = Words(section[0]);
+  for (std::size_t row = 1; row < section.size(); ++row) {
+    const std::vector<std::string> w = Words(section[row]);
+    for (std::size_t h = 0; h < heads.size(); ++h) {
+      for (std::size_t c = 0; c < head.size() && c < w.size(); ++c) {
+        if (head[c] == heads[h]) columns[h].push_back(std::stod(w[c]));
+      }
+    }
+  }
+  return columns;
+}
+
+// The two-environment examples: the effect tables list AE (and DE) in every environment, each
+// QTL's q^2 of an interaction is the sum of its environment shares, and the pleiotropic QTL's
+// additive effect rises in E1 and falls in E2 as planted. With dominance the heterosis texts
+// have a column per environment.
+TEST(TraitGroupExample, EffectsByEnvironmentAndTheirShares) {
+  struct Case {
+    const char* name;
+    const char* model;
+    std::vector<std::string> head;
+    std::vector<std::string> interactions;
+    bool dominance;
+  } cases[] = {
+      {"bc1_traitgroup_env",
+       "MCIM_MV_GE",
+       {"QTL", "interval", "position", "range", "A", "SE", "P-Value", "AE1", "SE", "P-Value",
+        "AE2", "SE", "P-Value", ";"},
+       {"ae"},
+       false},
+      {"f2_traitgroup_env",
+       "MCIM_MV_D_GE",
+       {"QTL", "interval", "position", "range", "A", "SE", "P-Value", "D", "SE", "P-Value",
+        "AE1", "SE", "P-Value", "AE2", "SE", "P-Value", "DE1", "SE", "P-Value", "DE2", "SE",
+        "P-Value", ";"},
+       {"ae", "de"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app_test::ScratchFolder folder;
+    const app_test::Outcome run = RunExample(c.name, folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(std::string("are mapped by ") + c.model + " without epistasis"),
+              std::string::npos)
+        << run.out;
+    const auto effects = Sections(run.result, "_QTL_effect");
+    const auto herit = Sections(run.result, "_QTL_heritability");
+    ASSERT_EQ(effects.size(), 6u);
+    ASSERT_EQ(herit.size(), 6u);
+    const int ae1 = c.dominance ? 10 : 7;
+    for (int t = 0; t < 6; ++t) {
+      SCOPED_TRACE(t);
+      if (effects[t].empty()) continue;
+      EXPECT_EQ(Words(effects[t][0]), c.head);
+      for (std::size_t row = 1; row < effects[t].size(); ++row) {
+        const std::vector<std::string> w = Words(effects[t][row]);
+        ASSERT_EQ(w.size(), c.head.size()) << effects[t][row];
+        // The pleiotropic QTL in the group of all traits: AE1 above AE2.
+        if (t < 3 && w[0].rfind("1-", 0) == 0) {
+          EXPECT_GT(std::stod(w[ae1]), std::stod(w[ae1 + 3])) << effects[t][row];
+        }
+      }
+      for (const std::string& kind : c.interactions) {
+        const auto columns = HeritColumns(
+            herit[t], {"q^2(" + kind + ")", "q^2(" + kind + "1)", "q^2(" + kind + "2)"});
+        ASSERT_EQ(columns[0].size(), columns[1].size());
+        ASSERT_EQ(columns[0].size(), columns[2].size());
+        for (std::size_t q = 0; q < columns[0].size(); ++q) {
+          EXPECT_NEAR(columns[1][q] + columns[2][q], columns[0][q], 1.5e-4);
+        }
+      }
+    }
+    const auto found = Sections(run.result, "_heterosis");
+    for (int t = 0; t < 6; ++t) {
+      if (!c.dominance) {
+        EXPECT_TRUE(found[t].empty());
+        continue;
+      }
+      ASSERT_EQ(found[t].size(), 3u);
+      EXPECT_EQ(Words(found[t][0]), (std::vector<std::string>{"Hr", "e1", "e2"}));
+    }
+    EXPECT_EQ(run.result.find("nan"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -25,6 +25,9 @@
 #include "mcim/mcim_ge.h"
 #include "mcim/mcim_h.h"
 #include "multitrait/mcim_mv.h"
+#include "multitrait/mcim_mv_d.h"
+#include "multitrait/mcim_mv_d_ge.h"
+#include "multitrait/mcim_mv_ge.h"
 #include "multiway/mcim_mt.h"
 #include "multiway/mcim_mt_d.h"
 #include "multiway/mcim_mt_d_i.h"
@@ -46,6 +49,9 @@
 #include "selection/intv_slct_mt_d_i.h"
 #include "selection/intv_slct_mt_i.h"
 #include "selection/intv_slct_mv.h"
+#include "selection/intv_slct_mv_d.h"
+#include "selection/intv_slct_mv_d_ge.h"
+#include "selection/intv_slct_mv_ge.h"
 #include "selection/intv_slct_t.h"
 #include "selection/intv_slct_t_ge.h"
 #include "settings/analysis_settings.h"
@@ -170,6 +176,9 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
         {"MCIM_MT_D_I", "intv_slct_MT_D_I"},
         {"MCIM_MT_D_I", "intv_slct_MT_D"},
         {"MCIM_MV", "intv_slct_MV"},
+        {"MCIM_MV_D", "intv_slct_MV_D"},
+        {"MCIM_MV_GE", "intv_slct_MV_GE"},
+        {"MCIM_MV_D_GE", "intv_slct_MV_D_GE"},
         {"MCIM_T", "intv_slct_T"},
         {"MCIM_T", "intv_slct_I"},
         {"MCIM_T", "intv_slct"},
@@ -177,9 +186,10 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
         {"MCIM_T_GE", "intv_slct_I_GE"},
         {"MCIM_T_GE", "intv_slct_GE"},
     };
-    // Trait groups of one environment whose class is still to come are mapped by MCIM_MV.
+    // Trait groups whose epistasis class is still to come are mapped by the class without
+    // epistasis.
     const bool trait_group_fallback =
-        c.pop.multi_trait && !c.pop.heterosis && c.pop.envs == 1 && !choice.model.empty();
+        c.pop.multi_trait && !c.pop.heterosis && !choice.model.empty();
     const bool buildable =
         kBuilt.count({choice.model, choice.selector}) > 0 || trait_group_fallback;
     EXPECT_EQ(create_model(&pop, settings) != nullptr, buildable);
@@ -247,36 +257,52 @@ TEST_F(ModelFactoryTest, MultiwayCrossesGetTheClassesOfTheirTable) {
 }
 
 // With the default options trait groups ask for an epistasis class of several traits, which is
-// not built yet: the additive class of several traits maps them, with epistasis off in the run's
-// settings and a note on the standard output.
-TEST_F(ModelFactoryTest, TraitGroupsAreMappedByTheAdditiveClassUntilTheOthersCome) {
+// not built yet: the class of several traits without epistasis for the population and the
+// environments maps them, with epistasis off in the run's settings and a note on the standard
+// output.
+TEST_F(ModelFactoryTest, TraitGroupsAreMappedWithoutEpistasisUntilTheEpistasisClassesCome) {
   FakeCross pop({{0.0, 10.0}});
   pop.multi_trait = true;
-  for (int code : {2, 5}) {
-    pop.pop_type = code;
-    pop.envs = 1;
+  struct Case {
+    int code;
+    int envs;
+    const std::type_info& model;
+    const std::type_info& selector;
+    const char* name;
+  } cases[] = {
+      {2, 1, typeid(MCIM_MV), typeid(intv_slct_MV), "MCIM_MV"},
+      {5, 1, typeid(MCIM_MV_D), typeid(intv_slct_MV_D), "MCIM_MV_D"},
+      {2, 2, typeid(MCIM_MV_GE), typeid(intv_slct_MV_GE), "MCIM_MV_GE"},
+      {5, 2, typeid(MCIM_MV_D_GE), typeid(intv_slct_MV_D_GE), "MCIM_MV_D_GE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pop.pop_type = c.code;
+    pop.envs = c.envs;
     testing::internal::CaptureStdout();
     std::unique_ptr<MCIM> model = create_model(&pop, settings);
     const std::string note = testing::internal::GetCapturedStdout();
     ASSERT_NE(model, nullptr);
     const MCIM& built = *model;
-    EXPECT_EQ(typeid(built), typeid(MCIM_MV));
-    EXPECT_EQ(typeid(*built.Selector()), typeid(intv_slct_MV));
+    EXPECT_EQ(typeid(built), c.model);
+    EXPECT_EQ(typeid(*built.Selector()), c.selector);
     EXPECT_EQ(note, "Note: the model of several traits " + choose_model(pop, settings).model +
-                        " is not part of this program yet; the trait groups are mapped by "
-                        "MCIM_MV with additive effects only (no dominance or epistasis "
-                        "effects).\n\n");
-    // Several environments: the additive class of several environments is still to come.
-    pop.envs = 2;
-    EXPECT_EQ(create_model(&pop, settings), nullptr);
+                        " is not part of this program yet; the trait groups are mapped by " +
+                        c.name + " without epistasis effects.\n\n");
   }
-  // The additive class itself is built without a note.
-  pop.pop_type = 0;
-  pop.envs = 1;
+  // The classes without epistasis are built without a note.
   settings.epistasis = false;
-  testing::internal::CaptureStdout();
-  EXPECT_NE(create_model(&pop, settings), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pop.pop_type = c.code;
+    pop.envs = c.envs;
+    testing::internal::CaptureStdout();
+    std::unique_ptr<MCIM> model = create_model(&pop, settings);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_NE(model, nullptr);
+    const MCIM& built = *model;
+    EXPECT_EQ(typeid(built), c.model);
+  }
 }
 
 // Puts the population description and the run options of a case in place.

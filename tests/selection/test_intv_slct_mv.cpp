@@ -55,6 +55,9 @@ class GroupedPopulation : public HandMadePopulation {
   std::vector<std::string> EnvLabel(int) const override {
     return _env_num > 1 ? env_ : std::vector<std::string>();
   }
+  std::vector<std::string> EnvNames() const override {
+    return _env_num > 1 ? std::vector<std::string>{"e1", "e2"} : std::vector<std::string>();
+  }
   void MkCoeffA(int, matrix& out) const override { out = coeff_a_; }
   void MkCoeffD(int, matrix& out) const override { out = coeff_d_; }
   void GenertPermuSeq(int, std::vector<std::vector<int>>& out, int count) const override {

@@ -1,0 +1,104 @@
+// The dominance model of trait groups (F2, IF2RI, RIX) in one environment: every QTL of a group
+// has an additive effect A and a dominance effect D on each trait of the group, and each trait
+// gets its q^2(d), Q^2(D) and the heterosis of its QTL and of the whole trait. The base of the
+// other dominance models of trait groups.
+//
+// Where the operations are defined:
+//   multitrait/mcim_mv_d.cpp            test columns, estimation, effect and heritability texts,
+//                                       the result file
+//   multitrait/mcim_mv_d_heterosis.cpp  heterosis of every trait and its texts
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "multitrait/heterosis_part_mv.h"
+#include "multitrait/mcim_mv.h"
+
+class MCIM_MV_D : public HeterosisPartMV, public virtual MCIM_MV {
+ public:
+  // The complete model of a run on a trait-group population (data_MV).
+  MCIM_MV_D(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
+
+ protected:
+  // For the base part of a subclass, whose most-derived object builds MCIM.
+  MCIM_MV_D();
+
+ public:
+  ~MCIM_MV_D() override;
+
+  // ---- Root operations ----
+  // The result file of MCIM_MV with the "_heterosis" text after the variance components and
+  // the "_QTL_heterosis" text after the QTL heritabilities of every trait.
+  void OutputResult(std::ostream& os, int precision, int width, bool plot_interval,
+                    bool plot_qtl) override;
+  // Two columns per test position: additive, then dominance.
+  void CalcuPosCoeff(int group, int interval, double position, matrix& out) const override;
+  // Dominance coefficient 0.5 x (P(Qq) - P(QQ) - P(qq)) of a putative QTL for every record of
+  // the group, given its flanking markers.
+  void CalcuPosCoeffD(dvector& out, int group, int interval, double position) const override;
+  void EstimateEffect(int precision) override;
+  // "_QTL_heritability" with q^2(a) and q^2(d) of every QTL kept for the trait.
+  void OutputHeritability(int precision, int width) override;
+  // The variance components with Q^2(A), Q^2(D) (and Q^2(AE), Q^2(DE)).
+  void OutputVarComp(int precision, int width) override;
+
+  // ---- The family's own interface ----
+  void CalcuTraitHeritability(int group, int trait) override;
+  void OutputTraitEffectHead(int group, int trait, int name_width, int value_width) override;
+
+  // ---- Heterosis (mcim_mv_d_heterosis.cpp) ----
+  void CalcuHeterosis(int group, int trait) override;
+  void CalcuQtlHeterosis(int group, int trait) override;
+  void CalcuQtlHeterosisGE(int group, int trait) override;
+  void OutputQtlHeterosis(int precision, int width) override;
+  // The "_heterosis" text of every trait: the mid-parent and better-parent heterosis of the
+  // trait, general with one environment, in every environment with several.
+  void OutputHeterosis(int precision, int width);
+
+  // ---- Read access for the tests ----
+  const std::vector<dvector>& MidParentTotal() const { return _hmp_total; }
+  const std::vector<dvector>& BetterParentTotal() const { return _hbp_total; }
+  const std::vector<std::vector<dvector>>& MidParentByEnv() const { return _hmp_env_total; }
+  const std::vector<std::vector<dvector>>& BetterParentByEnv() const { return _hbp_env_total; }
+  const std::vector<std::vector<std::string>>& HeterosisTexts() const { return _heterosis_text; }
+  const std::vector<std::vector<std::string>>& QtlHeterosisTexts() const {
+    return _qtl_heterosis_text;
+  }
+
+ protected:
+  // The fit of A and D (and their interactions with the environments) of every trait, with
+  // the heterosis of each trait, then the heritability, variance-component, correlation and
+  // heterosis texts.
+  void EstimateWithHeterosis(int precision, bool environment);
+  // Sizes the per-group heterosis tables to the group count and each group's entries to its
+  // trait count.
+  void SizeHeterosisTables();
+  // Half the difference between the genotypic values of the two parents, |P1 - P2| / 2, over
+  // the QTL kept for the trait (with the interaction predictions of environment env when
+  // env >= 0): the better-parent heterosis of a trait is its mid-parent heterosis less this gap.
+  double ParentHalfGap(int group, int trait, int env) const;
+
+  // ---- Heterosis, [g][t] (then [q] or [p], then [e]) ----
+  std::vector<dvector> _hmp_sum;
+  std::vector<dvector> _hr_sum;
+  std::vector<dvector> _hmp_total;
+  std::vector<std::vector<dvector>> _hmp_env_sum;
+  std::vector<std::vector<dvector>> _hr_env_sum;
+  std::vector<std::vector<dvector>> _hmp_env_total;
+  std::vector<std::vector<dvector>> _hmp;
+  std::vector<std::vector<dvector>> _hr;
+  EnvTable _hmp_env;
+  EnvTable _hr_env;
+  std::vector<dvector> _hbp_sum;
+  std::vector<dvector> _hbp_total;
+  std::vector<std::vector<dvector>> _hbp_env_sum;
+  std::vector<std::vector<dvector>> _hbp_env_total;
+  std::vector<std::vector<dvector>> _hbp;
+  EnvTable _hbp_env;
+  std::vector<std::vector<std::string>> _heterosis_text;
+  std::vector<std::vector<std::string>> _qtl_heterosis_text;
+  std::vector<std::vector<std::string>> _epi_heterosis_text;
+};

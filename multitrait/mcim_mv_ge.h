@@ -1,0 +1,41 @@
+// The QTL-by-environment model of trait groups (backcrosses, doubled haploids, recombinant
+// inbred lines) in several environments: every QTL of a group has on each trait of the group a
+// fixed additive effect A and an additive-by-environment effect AE with one prediction per
+// environment (random), and each trait gets q^2(ae) with the share of every environment. It
+// also computes the environment shares of every effect kind for all environment models of
+// trait groups.
+#pragma once
+
+#include <memory>
+
+#include "multitrait/mcim_mv.h"
+
+class MCIM_MV_GE : public virtual MCIM_MV {
+ public:
+  // The complete model of a run on a trait-group population (data_MV).
+  MCIM_MV_GE(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
+
+ protected:
+  // For the base part of a subclass, whose most-derived object builds MCIM.
+  MCIM_MV_GE();
+
+ public:
+  ~MCIM_MV_GE() override;
+
+  // ---- Root operations ----
+  // E columns: the additive coefficient of the putative QTL times each environment indicator.
+  void CalcuPosCoeff(int group, int interval, double position, matrix& out) const override;
+  void EstimateEffect(int precision) override;
+  // "_QTL_heritability" with q^2(a), q^2(ae) and q^2(ae<k>) of every environment k.
+  void OutputHeritability(int precision, int width) override;
+
+  // ---- The family's own interface ----
+  void CalcuTraitHeritability(int group, int trait) override;
+  void OutputTraitEffectHead(int group, int trait, int name_width, int value_width) override;
+
+  // The environment shares of one trait: for every QTL (and pair) and every interaction effect
+  // it has, x_k^2 C / ((E - 1) V(P)) for environment k and their sum, with C the variance of
+  // the effect's coefficient; their sums over the QTL (and pairs) in Q^2(AE), Q^2(DE), Q^2(IE)
+  // and Q^2(AE+AAE). Follows CalcuTraitQtlHerit of the same trait.
+  void CalcuTraitQtlHeritGE(int group, int trait);
+};
