@@ -54,8 +54,7 @@ std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& sett
       const AnalysisSettings single = SingleLocusSettings(settings);
       std::cout << "Note: the model of several traits " << choice.model
                 << " is not part of this program yet; the trait groups are mapped by "
-                << fallback.model
-                << " without epistasis effects.\n\n"
+                << fallback.model << " without epistasis effects.\n\n"
                 << std::flush;
       return registry.models.at(fallback.model)(
           pop, registry.selectors.at(fallback.selector)(pop, single), single);

@@ -190,7 +190,7 @@ class MCIM_MV : public virtual MCIM {
   std::vector<dvector> _herit_de;      // Q^2(DE)
   std::vector<dvector> _herit_ie;      // Q^2(IE)
   std::vector<dvector> _herit_ae_aae;  // Q^2(AE+AAE)
-  std::vector<dvector> _corr_phen;  // [g][pair]
+  std::vector<dvector> _corr_phen;     // [g][pair]
   std::vector<dvector> _corr_gene;
   std::vector<dvector> _corr_ge;
   std::vector<std::vector<std::vector<std::string>>> _effect_rows_mv;  // [g][t][row]

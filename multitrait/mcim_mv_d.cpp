@@ -29,8 +29,7 @@ void MCIM_MV_D::CalcuPosCoeffD(dvector& out, int group, int interval, double pos
   const int chr = _data->MkChr(interval);
   const int left = _data->MkIndexChr(interval);
   const double length = _data->IntvlDst(chr, left + 1);
-  _data->PosCoeffD(out, group, chr, left, GenetFunc::r(position),
-                   GenetFunc::r(length - position));
+  _data->PosCoeffD(out, group, chr, left, GenetFunc::r(position), GenetFunc::r(length - position));
 }
 
 void MCIM_MV_D::EstimateEffect(int precision) { EstimateWithHeterosis(precision, false); }

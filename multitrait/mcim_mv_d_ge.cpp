@@ -43,8 +43,7 @@ void MCIM_MV_D_GE::CalcuTraitHeritability(int group, int trait) {
   CalcuTraitQtlHeritGE(group, trait);
 }
 
-void MCIM_MV_D_GE::OutputTraitEffectHead(int group, int trait, int name_width,
-                                         int value_width) {
+void MCIM_MV_D_GE::OutputTraitEffectHead(int group, int trait, int name_width, int value_width) {
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   OutputEffectHeadA(head, name_width, value_width);

@@ -14,8 +14,7 @@
 class MCIM_MV_D_GE : public MCIM_MV_D, public MCIM_MV_GE {
  public:
   // The complete model of a run on a trait-group population (data_MV).
-  MCIM_MV_D_GE(const data* pop, std::unique_ptr<intv_slct> slct,
-               const AnalysisSettings& settings);
+  MCIM_MV_D_GE(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
 
  protected:
   // For the base part of a subclass, whose most-derived object builds MCIM.

@@ -29,8 +29,8 @@ void MCIM_MV_D::SizeHeterosisTables() {
   for (auto* table : {&_hmp_sum, &_hr_sum, &_hmp_total, &_hbp_sum, &_hbp_total}) {
     table->assign(G, dvector());
   }
-  for (auto* table : {&_hmp_env_sum, &_hr_env_sum, &_hmp_env_total, &_hbp_env_sum,
-                      &_hbp_env_total, &_hmp, &_hr, &_hbp}) {
+  for (auto* table : {&_hmp_env_sum, &_hr_env_sum, &_hmp_env_total, &_hbp_env_sum, &_hbp_env_total,
+                      &_hmp, &_hr, &_hbp}) {
     table->assign(G, std::vector<dvector>());
   }
   for (EnvTable* table : {&_hmp_env, &_hr_env, &_hbp_env}) table->assign(G, {});
@@ -97,8 +97,8 @@ void MCIM_MV_D::OutputQtlHeterosis(int precision, int width) {
     }
   };
   // The general value of a QTL, then its values by environment with several.
-  auto values = [&](std::ostream& os, const dvector& general, const EnvTable& by_env, int g,
-                    int t, int q) {
+  auto values = [&](std::ostream& os, const dvector& general, const EnvTable& by_env, int g, int t,
+                    int q) {
     os << std::setw(width) << general[q];
     for (int e = 0; env_num >= 2 && e < env_num; ++e) {
       os << std::setw(width) << by_env[g][t][q][e];
@@ -144,8 +144,7 @@ void MCIM_MV_D::OutputHeterosis(int precision, int width) {
         os << std::setw(width) << "Hr" << std::setw(width) << "general"
            << "\n";
         os << std::setw(width) << "mid-parent" << std::setw(width) << _hmp_total[g][t] << "\n";
-        os << std::setw(width) << "better parent" << std::setw(width) << _hbp_total[g][t]
-           << "\n";
+        os << std::setw(width) << "better parent" << std::setw(width) << _hbp_total[g][t] << "\n";
       } else {
         os << std::setw(width) << "Hr";
         for (int e = 1; e <= env_num; ++e) OutputLabelNum("e", os, width, e);

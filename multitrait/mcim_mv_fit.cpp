@@ -13,19 +13,6 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 
-namespace {
-
-// True when any interaction P-value lies below the level: an interaction effect is tested once
-// per environment, at the level of putative QTL.
-bool AnyBelow(const dvector& p_values, double level) {
-  for (double p : p_values) {
-    if (p < level) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 void MCIM_MV::EstimateGroupEffects(int precision, const TraitEffectKinds& kinds,
                                    const std::function<void(int, int)>& after_trait) {
   std::ostringstream row;
@@ -126,18 +113,21 @@ void MCIM_MV::EstimateGroupEffects(int precision, const TraitEffectKinds& kinds,
             OutputEffect(_a[g][t][q], se, _a_p[g][t][q], row, precision, value_width);
         if (dom) {
           model->output_b(&_d[g][t][q], &se, &_d_p[g][t][q], Q - q - 1);
-          significant =
-              OutputEffect(_d[g][t][q], se, _d_p[g][t][q], row, precision, value_width) ||
-              significant;
+          significant = OutputEffect(_d[g][t][q], se, _d_p[g][t][q], row, precision, value_width) ||
+                        significant;
         }
         if (env) {
           model->output_e(_ae[g][t][q], se_env, _ae_p[g][t][q], effect_kinds * Q - q);
-          OutputEffectEnv(_ae[g][t][q], se_env, _ae_p[g][t][q], row, precision, value_width);
-          significant = AnyBelow(_ae_p[g][t][q], _settings.sl_putative) || significant;
+          // An interaction counts at the effect level in one of the environments, as in the
+          // environment models of one trait and in the readers of the result file.
+          significant =
+              OutputEffectEnv(_ae[g][t][q], se_env, _ae_p[g][t][q], row, precision, value_width) ||
+              significant;
           if (dom) {
             model->output_e(_de[g][t][q], se_env, _de_p[g][t][q], Q - q);
-            OutputEffectEnv(_de[g][t][q], se_env, _de_p[g][t][q], row, precision, value_width);
-            significant = AnyBelow(_de_p[g][t][q], _settings.sl_putative) || significant;
+            significant = OutputEffectEnv(_de[g][t][q], se_env, _de_p[g][t][q], row, precision,
+                                          value_width) ||
+                          significant;
           }
         }
         if (significant) {

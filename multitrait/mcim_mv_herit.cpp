@@ -87,14 +87,14 @@ void MCIM_MV::CalcuTraitQtlHerit(int group, int trait) {
 }
 
 void MCIM_MV::OutputHeritability(int precision, int width) {
-  ComposeHeritText(precision, width, {"q^2(a)"}, [this, width](std::ostream& os, int g, int t, int q) {
-    os << std::setw(width) << _qa[g][t][q];
-  });
+  ComposeHeritText(precision, width, {"q^2(a)"},
+                   [this, width](std::ostream& os, int g, int t, int q) {
+                     os << std::setw(width) << _qa[g][t][q];
+                   });
 }
 
-void MCIM_MV::ComposeHeritText(
-    int precision, int width, const std::vector<std::string>& labels,
-    const std::function<void(std::ostream&, int, int, int)>& values) {
+void MCIM_MV::ComposeHeritText(int precision, int width, const std::vector<std::string>& labels,
+                               const std::function<void(std::ostream&, int, int, int)>& values) {
   _herit_text_mv.assign(_trait_num, std::vector<std::string>());
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _trait_num_mv[g];

@@ -37,8 +37,7 @@ void intv_slct_MV::Prepare(int permutations) {
     // The environments in the data file's order, as in the models of trait groups.
     if (_env_num > 1) {
       FileOrderEnvDesign(_data->EnvNames(), _data->EnvLabel(g),
-                         "Trait group " + _data->TraitName(g), "intv_slct_MV::Prepare",
-                         _x_env[g]);
+                         "Trait group " + _data->TraitName(g), "intv_slct_MV::Prepare", _x_env[g]);
     }
     _data->MkCoeffA(g, _coeff_a[g]);
     SendRunStatus(RUNSTATUS_POSITION, 2LL * g + 1);

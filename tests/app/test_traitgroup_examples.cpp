@@ -79,10 +79,10 @@ TEST(TraitGroupExample, RunMapsEveryGroupAndFindsThePlantedQtlOfEveryTrait) {
   const std::string prefix = std::string(CORAVEL_EXAMPLES "/") + "f2_traitgroup";
   app_test::ScratchFolder folder;
   const std::string result = folder.File("groups.crv");
-  const app_test::Outcome run = app_test::RunCoravel(
-      {"run", "--map", prefix + ".map", "--data", prefix + ".txt", "--permutations", "100",
-       "--gibbs", "1000", "--result", result},
-      folder, result);
+  const app_test::Outcome run =
+      app_test::RunCoravel({"run", "--map", prefix + ".map", "--data", prefix + ".txt",
+                            "--permutations", "100", "--gibbs", "1000", "--result", result},
+                           folder, result);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("Note: the model of several traits MCIM_MV_D_IF is not part of this "
                          "program yet; the trait groups are mapped by MCIM_MV_D without "
@@ -129,7 +129,6 @@ TEST(TraitGroupExample, RunMapsEveryGroupAndFindsThePlantedQtlOfEveryTrait) {
   EXPECT_EQ(run.result.find("inf"), std::string::npos);
 }
 
-
 // The whitespace-separated words of a line.
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
@@ -167,14 +166,13 @@ app_test::Outcome RunExample(const std::string& name, app_test::ScratchFolder& f
 }
 
 // The dominance example: every trait of the first group has the pleiotropic QTL (chromosome 1,
-// 35 cM, planted dominance 1.2) with a significant D near the planted one, q^2(d) in its heritabilities and
-// heterosis texts whose better-parent heterosis lies below the mid-parent one.
+// 35 cM, planted dominance 1.2) with a significant D near the planted one, q^2(d) in its
+// heritabilities and heterosis texts whose better-parent heterosis lies below the mid-parent one.
 TEST(TraitGroupExample, DominanceOfTheTraitGroupsAndTheirHeterosis) {
   app_test::ScratchFolder folder;
   const app_test::Outcome run = RunExample("f2_traitgroup_dom", folder);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("are mapped by MCIM_MV_D without epistasis effects."),
-            std::string::npos)
+  EXPECT_NE(run.out.find("are mapped by MCIM_MV_D without epistasis effects."), std::string::npos)
       << run.out;
   const auto effects = Sections(run.result, "_QTL_effect");
   ASSERT_EQ(effects.size(), 6u);
@@ -245,15 +243,15 @@ TEST(TraitGroupExample, EffectsByEnvironmentAndTheirShares) {
   } cases[] = {
       {"bc1_traitgroup_env",
        "MCIM_MV_GE",
-       {"QTL", "interval", "position", "range", "A", "SE", "P-Value", "AE1", "SE", "P-Value",
-        "AE2", "SE", "P-Value", ";"},
+       {"QTL", "interval", "position", "range", "A", "SE", "P-Value", "AE1", "SE", "P-Value", "AE2",
+        "SE", "P-Value", ";"},
        {"ae"},
        false},
       {"f2_traitgroup_env",
        "MCIM_MV_D_GE",
-       {"QTL", "interval", "position", "range", "A", "SE", "P-Value", "D", "SE", "P-Value",
-        "AE1", "SE", "P-Value", "AE2", "SE", "P-Value", "DE1", "SE", "P-Value", "DE2", "SE",
-        "P-Value", ";"},
+       {"QTL", "interval", "position", "range", "A",       "SE",      "P-Value", "D",
+        "SE",  "P-Value",  "AE1",      "SE",    "P-Value", "AE2",     "SE",      "P-Value",
+        "DE1", "SE",       "P-Value",  "DE2",   "SE",      "P-Value", ";"},
        {"ae", "de"},
        true},
   };

@@ -98,8 +98,8 @@ TEST(TraitGroupHeterosisTest, QtlAndTraitHeterosisFromTheGenotypicValues) {
   model.ImportData(0);
   model._trait_num = 1;
   model._trait_num_mv = {2};
-  model.SetQtlLoci(0, {{0, 4, 5.0, {30.0, 40.0}}, {0, 17, 5.0, {50.0, 60.0}},
-                       {0, 24, 5.0, {10.0, 20.0}}});
+  model.SetQtlLoci(
+      0, {{0, 4, 5.0, {30.0, 40.0}}, {0, 17, 5.0, {50.0, 60.0}}, {0, 24, 5.0, {10.0, 20.0}}});
   model._a = {{{-0.3, 0.5, 0.4}, {1.0, 1.0, 1.0}}};
   model._d = {{{0.8, 0.1, -0.2}, {1.0, 1.0, 1.0}}};
   model._qtl_sig_mv = {{{1, 0, 1}, {0, 0, 0}}};
@@ -116,8 +116,8 @@ TEST(TraitGroupHeterosisTest, QtlAndTraitHeterosisFromTheGenotypicValues) {
   model.OutputHeterosis(4, 15);
   EXPECT_EQ(model.QtlHeterosisTexts()[0][0],
             "_QTL_heterosis\n" + Cell("QTL").substr(0, 10) + Cell("HMP(q)") + Cell("HBP(q)") +
-                "\n" + Label(model, 4) + Cell("0.8000") + Cell("0.5000") + "\n" +
-                Label(model, 24) + Cell("-0.2000") + Cell("-0.6000") + "\n");
+                "\n" + Label(model, 4) + Cell("0.8000") + Cell("0.5000") + "\n" + Label(model, 24) +
+                Cell("-0.2000") + Cell("-0.6000") + "\n");
   EXPECT_EQ(model.QtlHeterosisTexts()[0][1], "");
   EXPECT_EQ(model.HeterosisTexts()[0][0], "_heterosis\n" + Cell("Hr") + Cell("general") + "\n" +
                                               Cell("mid-parent") + Cell("0.6000") + "\n" +
@@ -198,7 +198,7 @@ TEST(TraitGroupEnvironmentTest, TestColumnsByEnvironmentAddUpToTheEffectColumns)
     model.CalcuPosCoeff(0, 2, position, by_env);
     ASSERT_EQ(by_env.size(), 4u);
     static_cast<const MCIM_MV_GE&>(model).MCIM_MV_GE::CalcuPosCoeff(0, 2, position,
-                                                                      additive_by_env);
+                                                                    additive_by_env);
     ASSERT_EQ(additive_by_env.size(), 2u);
     for (std::size_t rec = 0; rec < a.size(); ++rec) {
       EXPECT_EQ(by_env[0][rec] + by_env[1][rec], a[rec]);
