@@ -62,7 +62,9 @@ double MCIM_MV_D::ParentHalfGap(int group, int trait, int env) const {
   for (std::size_t q = 0; q < sig.size(); ++q) {
     if (sig[q] != 1) continue;
     gap += a[q];
-    if (env >= 0) gap += _ae[group][trait][q][env];
+    if (env < 0) continue;
+    assert(env < static_cast<int>(_ae[group][trait][q].size()));
+    gap += _ae[group][trait][q][env];
   }
   return std::fabs(gap);
 }
