@@ -22,6 +22,7 @@ class LargeBuffer {
   void Resize(std::size_t count);
 
   std::size_t size() const { return _size; }
+  bool empty() const { return _size == 0; }
   double* data() { return _data; }
   const double* data() const { return _data; }
   double& operator[](std::size_t i) {
