@@ -25,8 +25,7 @@ bool CCoravelApp::InitInstance() {
   m_pMainWnd = std::make_unique<CMainFrame>();
   QObject::connect(m_pMainWnd->m_actNew, &QAction::triggered, [this] { OnFileNew(); });
   QObject::connect(m_pMainWnd->m_actOpen, &QAction::triggered, [this] { OnFileOpen(); });
-  QObject::connect(m_pMainWnd->m_actGrouping, &QAction::triggered,
-                   [this] { OnFileNewGrouping(); });
+  QObject::connect(m_pMainWnd->m_actGrouping, &QAction::triggered, [this] { OnFileNewGrouping(); });
   QObject::connect(m_pMainWnd->m_actAbout, &QAction::triggered, [this] { OnAppAbout(); });
   // The program starts with an empty new project.
   g_nOpenMode = 0;

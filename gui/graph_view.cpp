@@ -31,10 +31,12 @@ void PrintedSize(int w, int h, int page_w, int page_h, int dpi_x, int dpi_y, int
   const double graph = static_cast<double>(page_w) * h / dpi_x;
   if (page >= graph) {
     width = page_w;
-    height = static_cast<int>(static_cast<double>(dpi_y) * page_w * h / (static_cast<double>(dpi_x) * w));
+    height = static_cast<int>(static_cast<double>(dpi_y) * page_w * h /
+                              (static_cast<double>(dpi_x) * w));
   } else {
     height = page_h;
-    width = static_cast<int>(static_cast<double>(page_h) * dpi_x * w / (static_cast<double>(dpi_y) * h));
+    width = static_cast<int>(static_cast<double>(page_h) * dpi_x * w /
+                             (static_cast<double>(dpi_y) * h));
   }
 }
 

@@ -16,7 +16,9 @@ double HueToRgb(double p, double q, double t) {
 }
 
 ColourRef HslToRgb(double hue, double sat, double lum) {
-  const auto byte = [](double v) { return static_cast<int>(static_cast<long long>(v * 255 + 0.5)); };
+  const auto byte = [](double v) {
+    return static_cast<int>(static_cast<long long>(v * 255 + 0.5));
+  };
   if (sat == 0) {
     const int v = byte(lum);
     return PackRgb(v, v, v);
@@ -70,9 +72,7 @@ void SunkenEdge(QPainter& painter, const QRect& area) {
 
 }  // namespace
 
-CHslColorPicker::CHslColorPicker(QWidget* parent) : QWidget(parent) {
-  setWindowTitle("BkColor");
-}
+CHslColorPicker::CHslColorPicker(QWidget* parent) : QWidget(parent) { setWindowTitle("BkColor"); }
 
 void CHslColorPicker::GetHSL(double& hue, double& sat, double& lum) const {
   hue = m_dHue;
@@ -101,8 +101,8 @@ void CHslColorPicker::paintEvent(QPaintEvent*) {
       for (int i = 0; i < H; ++i) {
         const QPoint at(x + 2, H - i + 1);
         if (field_.rect().contains(at)) {
-          field_.setPixelColor(at, ToQColor(HslToRgb(static_cast<double>(x) / W,
-                                                     static_cast<double>(i) / H, 0.5)));
+          field_.setPixelColor(
+              at, ToQColor(HslToRgb(static_cast<double>(x) / W, static_cast<double>(i) / H, 0.5)));
         }
       }
     }

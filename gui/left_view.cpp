@@ -61,7 +61,6 @@ bool HasResultHeader(const std::string& path) {
   return false;
 }
 
-
 constexpr const char* kAllThreeFiles = "Please open all the three files!\n";
 constexpr const char* kInvalidResult = "Invalid result file, please reload it!\n";
 
@@ -149,8 +148,8 @@ void CLeftView::OnSelchanged(QTreeWidgetItem* item) {
   if (item == m_hProject) {
     if (document_.m_bReady) return;
     const bool set_up = document_.m_nProjectKind != 0 ? SetUpGrouping()
-                        : m_nOpenMode == 1                ? SetUpOpened()
-                                                          : SetUpNew();
+                        : m_nOpenMode == 1            ? SetUpOpened()
+                                                      : SetUpNew();
     if (!set_up) return;
     if (document_.m_nProjectKind == 0) document_.SetResultPath(document_.m_strResultPath);
     return;

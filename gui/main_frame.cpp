@@ -20,8 +20,8 @@
 #include "gui/child_frame.h"
 #include "gui/graph_settings_sheet.h"
 #include "gui/graph_view.h"
-#include "gui/picture_commands.h"
 #include "gui/left_view.h"
+#include "gui/picture_commands.h"
 #include "gui/process_thread.h"
 #include "gui/progress_dialog.h"
 #include "gui/shell_hooks.h"
@@ -195,8 +195,7 @@ void CMainFrame::OnProjectWindowClosed() {
 }
 
 std::string CMainFrame::HelpFile() {
-  const QString installed =
-      QApplication::applicationDirPath() + "/../share/doc/coravel/";
+  const QString installed = QApplication::applicationDirPath() + "/../share/doc/coravel/";
   for (const QString& folder : {installed, QString(CORAVEL_DOC_DIR "/")}) {
     for (const char* name : {"coravel-help.html", "coravel.pdf"}) {
       const QFileInfo file(folder + name);
@@ -225,7 +224,8 @@ void CMainFrame::AddProjectCommands(QMenu* project) {
     });
     return action;
   };
-  m_actPrint = command("Print(&P)...", "Ctrl+P", [](CChildFrame& frame) { OnFilePrint(*frame.m_view); });
+  m_actPrint =
+      command("Print(&P)...", "Ctrl+P", [](CChildFrame& frame) { OnFilePrint(*frame.m_view); });
   m_actPrint->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton));
   m_actPrintPreview = command("Print Preview(&V)", "",
                               [](CChildFrame& frame) { OnFilePrintPreview(*frame.m_view); });
@@ -242,12 +242,15 @@ void CMainFrame::AddProjectCommands(QMenu* project) {
   });
   using ViewCommand = void (CCoravelView::*)();
   const std::pair<const char*, ViewCommand> angles[] = {
-      {"View Front(&F)", &CCoravelView::OnViewFront}, {"View Back(&B)", &CCoravelView::OnViewBack},
-      {"View Left(&L)", &CCoravelView::OnViewLeft},   {"View Right(&R)", &CCoravelView::OnViewRight},
-      {"View Top(&T)", &CCoravelView::OnViewTop},     {"View Down(&D)", &CCoravelView::OnViewDown}};
+      {"View Front(&F)", &CCoravelView::OnViewFront},
+      {"View Back(&B)", &CCoravelView::OnViewBack},
+      {"View Left(&L)", &CCoravelView::OnViewLeft},
+      {"View Right(&R)", &CCoravelView::OnViewRight},
+      {"View Top(&T)", &CCoravelView::OnViewTop},
+      {"View Down(&D)", &CCoravelView::OnViewDown}};
   for (const auto& [caption, handler] : angles) {
-    m_actViewAngles.push_back(
-        command(caption, "", [handler = handler](CChildFrame& frame) { (frame.m_view->*handler)(); }));
+    m_actViewAngles.push_back(command(
+        caption, "", [handler = handler](CChildFrame& frame) { (frame.m_view->*handler)(); }));
   }
   project->addSeparator();
   project->addAction(m_actPrint);

@@ -82,7 +82,8 @@ void CProcessThread::Start(const ProjectFiles& files, const AnalysisSettings& se
 
 void CProcessThread::StartGrouping(const GroupingFiles& files, const LinkageSettings& settings,
                                    std::function<void()> before_run) {
-  Launch([files, settings] { RunGrouping(files.marker_path, files.map_out, files.data_out, settings); },
+  Launch([files,
+          settings] { RunGrouping(files.marker_path, files.map_out, files.data_out, settings); },
          std::move(before_run));
 }
 
@@ -105,9 +106,9 @@ void CProcessThread::Launch(std::function<void()> work, std::function<void()> be
       } catch (...) {
         outcome.error = "The run stopped on an unknown error.";
       }
-      outcome.seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                            std::chrono::steady_clock::now() - start)
-                            .count();
+      outcome.seconds =
+          std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+              .count();
     }
     // The end of the run, on the user-interface thread after the progress posted before it.
     QObject* context = context_.data();

@@ -1,7 +1,8 @@
 // The worker thread of a run: a mapping run is the same whole run as `coravel run` (the
 // population read from the project's files, the analysis, the result file replaced only when
-// complete), a grouping run the same as `coravel group`; the thread hands its progress and its end to the user-interface thread through queued
-// calls, so that neither thread ever waits for the other while the run lasts.
+// complete), a grouping run the same as `coravel group`; the thread hands its progress and its end
+// to the user-interface thread through queued calls, so that neither thread ever waits for the
+// other while the run lasts.
 #pragma once
 
 #include <QObject>

@@ -33,8 +33,7 @@ struct ShellHooks {
   // The print dialog (true when the user chose to print) and the print preview, which calls
   // paint for the printer as often as it needs the page.
   std::function<bool(QPrinter& printer)> print_dialog;
-  std::function<void(QPrinter& printer, const std::function<void(QPrinter*)>& paint)>
-      print_preview;
+  std::function<void(QPrinter& printer, const std::function<void(QPrinter*)>& paint)> print_preview;
   // Opens a file with the desktop's opener; false when it cannot.
   std::function<bool(const QUrl& url)> open_url;
 };

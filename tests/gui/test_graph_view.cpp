@@ -28,8 +28,9 @@ namespace shell_test {
 namespace {
 
 std::uint32_t U32(const std::string& bytes, std::size_t at) {
-  const auto b = [&](std::size_t k) { return static_cast<std::uint32_t>(
-                                          static_cast<unsigned char>(bytes[at + k])); };
+  const auto b = [&](std::size_t k) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + k]));
+  };
   return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
 }
 
@@ -89,10 +90,10 @@ class GraphView : public Shell {
     epi_map = examples + "f2_epi.map";
     epi_data = examples + "f2_epi.txt";
     epi_result = folder.File("f2_epi.crv");
-    const app_test::Outcome mapped = app_test::RunCoravel(
-        {"run", "--map", epi_map, "--data", epi_data, "--result", epi_result, "--permutations",
-         "20", "--gibbs", "0", "--threads", "2"},
-        folder, epi_result);
+    const app_test::Outcome mapped =
+        app_test::RunCoravel({"run", "--map", epi_map, "--data", epi_data, "--result", epi_result,
+                              "--permutations", "20", "--gibbs", "0", "--threads", "2"},
+                             folder, epi_result);
     ASSERT_EQ(mapped.status, 0) << mapped.err;
     app.OnFileOpen();
     frame = main->ActiveProject();
@@ -192,7 +193,8 @@ TEST_F(GraphView, PictureTakesTheRenderNotWhatLiesOnTopAndQuickPicturesNeverOver
   EXPECT_EQ(ReadWhole(project + "1.bmp"), "kept");
   main->m_actQuickPicture->trigger();
   EXPECT_EQ(ReadBmp(project + "3.bmp").width, picture.width);
-  EXPECT_EQ(main->statusBar()->currentMessage().toStdString(), "Picture file: " + project + "3.bmp");
+  EXPECT_EQ(main->statusBar()->currentMessage().toStdString(),
+            "Picture file: " + project + "3.bmp");
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
@@ -205,8 +207,7 @@ TEST_F(GraphView, LeftButtonTurnsOnly3DGraphsAndPresetsPlaceTheCamera) {
                        Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(view->m_graph, &move);
     }
-    QTest::mouseRelease(view->m_graph, Qt::LeftButton, Qt::NoModifier,
-                        centre + QPoint(60, 35));
+    QTest::mouseRelease(view->m_graph, Qt::LeftButton, Qt::NoModifier, centre + QPoint(60, 35));
   };
   const auto camera = [this] {
     std::array<double, 3> position{};

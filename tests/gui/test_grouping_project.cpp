@@ -99,10 +99,10 @@ TEST_F(GroupingProject, GroupsLikeTheCommandLineAndItsOutputMapsAsANewProject) {
 
   // The same files as `coravel group` with the same options; no result file is written.
   const std::string cli_map = folder.File("cli.map"), cli_data = folder.File("cli.txt");
-  const app_test::Outcome cli = app_test::RunCoravel(
-      {"group", "--data", marker_path, "--map-out", cli_map, "--data-out", cli_data,
-       "--min-group-size", "4"},
-      folder);
+  const app_test::Outcome cli =
+      app_test::RunCoravel({"group", "--data", marker_path, "--map-out", cli_map, "--data-out",
+                            cli_data, "--min-group-size", "4"},
+                           folder);
   ASSERT_EQ(cli.status, 0) << cli.err;
   EXPECT_EQ(ReadWhole(map_out), ReadWhole(cli_map));
   EXPECT_EQ(ReadWhole(data_out), ReadWhole(cli_data));
