@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QUrl>
+#include <algorithm>
 #include <cstdint>
 #include <set>
 
@@ -226,9 +227,16 @@ TEST_F(GraphView, LeftButtonTurnsOnly3DGraphsAndPresetsPlaceTheCamera) {
   drag();
   EXPECT_NE(camera(), before) << "a 3D graph did not turn";
 
-  // A pick shows the picked values in the status bar.
-  frame->m_doc.m_scene.ShowPickLabel(0, {0, 0, 0}, true);
-  EXPECT_EQ(main->statusBar()->currentMessage().left(8).toStdString(), "Picked: ");
+  // A pick ("p" over the surface of the map) shows the picked values in the status bar.
+  main->statusBar()->clearMessage();
+  const QPoint centre(view->m_graph->width() / 2, view->m_graph->height() / 2);
+  QMouseEvent hover(QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view->m_graph, &hover);
+  QTest::keyClick(view->m_graph, Qt::Key_P);
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const std::string picked = main->statusBar()->currentMessage().toStdString();
+  EXPECT_EQ(picked.substr(0, 8), "Picked: ");
+  EXPECT_EQ(std::count(picked.begin(), picked.end(), ','), 2) << picked;
 
   // "View Top": the camera looks down the y axis onto the focal point.
   main->m_actViewAngles[4]->trigger();
