@@ -455,7 +455,8 @@ bool CLeftView::SetUpGrouping() {
       continue;
     }
     document_.m_bReady = 1;
-    document_.m_strResultPath = document_.m_strMarkerPath;
+    // The file to group is the project's own file: its name gives the picture names.
+    document_.SetResultPath(document_.m_strMarkerPath);
     m_hMarkerFile = Insert(m_hData, "Marker File", 12);
     Select(m_hMarkerFile);
     frame_.ActivateFrame(2);
