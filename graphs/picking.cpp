@@ -126,6 +126,7 @@ void CPlotScene::ShowPickLabel(vtkIdType cell_id, const ScenePoint& p, bool thre
     std::snprintf(text, sizeof text, "%.1f,%.1f", d[1], d[0]);
   }
   m_pPickMapper->SetInput(text);
+  if (m_showPick) m_showPick(text);
   m_pPickActor->GetPositionCoordinate()->SetCoordinateSystemToWorld();
   m_pPickActor->GetPositionCoordinate()->SetValue(p[0], p[1], p[2]);
   m_pPickActor->VisibilityOn();

@@ -210,6 +210,8 @@ class CPlotScene {
   vtkRenderWindowInteractor* m_pInteractor = nullptr;
   std::function<void()> m_updateViews;
   std::function<void(const std::string&)> m_showMessage;
+  // Shows the data values of a picked point (as the pick label gives them) outside the scene.
+  std::function<void(const std::string&)> m_showPick;
 
  private:
   // The current trait's plot record; null without a document or trait.

@@ -25,14 +25,19 @@ Display* ProcessDisplay() {
 
 bool DisplayAvailable() { return ProcessDisplay() != nullptr; }
 
-std::vector<unsigned char> RenderSceneRgb(CPlotScene& scene, int width, int height) {
+namespace {
+
+void RequireDisplay() {
   if (!DisplayAvailable()) {
     throw Error(
         "The graphs are drawn with OpenGL on an X display, and none can be opened (DISPLAY is \"" +
         std::string(std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "") +
         "\"); on a machine without a screen run the command under xvfb-run.");
   }
-  vtkRenderWindow* window = scene.m_pRenWin;
+}
+
+// Renders the window off-screen at width x height and reads its pixels back, top row first.
+std::vector<unsigned char> RenderOffScreen(vtkRenderWindow* window, int width, int height) {
   window->SetDisplayId(ProcessDisplay());
   window->SetOffScreenRendering(1);
   window->SetSize(width, height);
@@ -58,6 +63,34 @@ std::vector<unsigned char> RenderSceneRgb(CPlotScene& scene, int width, int heig
     std::memcpy(rgb.data() + static_cast<std::size_t>(y) * row,
                 pixels + static_cast<std::size_t>(height - 1 - y) * row, row);
   }
+  return rgb;
+}
+
+}  // namespace
+
+std::vector<unsigned char> RenderSceneRgb(CPlotScene& scene, int width, int height) {
+  RequireDisplay();
+  return RenderOffScreen(scene.m_pRenWin, width, height);
+}
+
+std::vector<unsigned char> RenderSceneRgbApart(CPlotScene& scene, int width, int height) {
+  RequireDisplay();
+  vtkRenderWindow* home = scene.m_pRenWin;
+  vtkSmartPointer<vtkRenderer> renderer = scene.m_pRenderer;
+  auto window = vtkSmartPointer<vtkRenderWindow>::New();
+  home->RemoveRenderer(renderer);
+  window->AddRenderer(renderer);
+  std::vector<unsigned char> rgb;
+  try {
+    rgb = RenderOffScreen(window, width, height);
+  } catch (...) {
+    window->RemoveRenderer(renderer);
+    home->AddRenderer(renderer);
+    throw;
+  }
+  window->RemoveRenderer(renderer);
+  window->Finalize();
+  home->AddRenderer(renderer);
   return rgb;
 }
 

@@ -18,6 +18,12 @@ bool DisplayAvailable();
 // blue bytes, top row first. Throws Error when no display can be opened.
 std::vector<unsigned char> RenderSceneRgb(CPlotScene& scene, int width, int height);
 
+// Renders the scene's renderer, camera included, off-screen at width x height pixels in a
+// render window of its own, then hands the renderer back to the scene's window, whose size is
+// left alone (a picture of a graph shown in a window, at another size). Returns the pixels as
+// RenderSceneRgb does. Throws Error when no display can be opened.
+std::vector<unsigned char> RenderSceneRgbApart(CPlotScene& scene, int width, int height);
+
 // Renders the scene and writes it as a 24-bit BMP file. Throws Error naming the file when it
 // cannot be written.
 void SaveScenePicture(CPlotScene& scene, const std::string& path, int width, int height);

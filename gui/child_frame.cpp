@@ -10,8 +10,9 @@
 #include "gui/left_view.h"
 #include "gui/main_frame.h"
 
-CChildFrame::CChildFrame(CMainFrame& main, int number) : main_(main) {
+CChildFrame::CChildFrame(CMainFrame& main, int number, int kind) : main_(main) {
   setAttribute(Qt::WA_DeleteOnClose);
+  m_doc.m_nProjectKind = kind;
   m_wndSplitter = new QSplitter(Qt::Horizontal, this);
   m_tree = new CLeftView(*this, m_doc, main);
   m_view = new CCoravelView(m_doc, m_wndSplitter);

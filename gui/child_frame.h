@@ -14,8 +14,9 @@ class QSplitter;
 
 class CChildFrame : public QMdiSubWindow {
  public:
-  // number: the running number of the title "Project<number>".
-  CChildFrame(CMainFrame& main, int number);
+  // number: the running number of the title "Project<number>"; kind: 0 QTL mapping, 1 linkage
+  // grouping.
+  CChildFrame(CMainFrame& main, int number, int kind = 0);
   ~CChildFrame() override;
 
   // 0 hides the window, 1 minimises it, 2 maximises it, any other value shows it normally.

@@ -25,6 +25,7 @@ bool CCoravelApp::InitInstance() {
   m_pMainWnd = std::make_unique<CMainFrame>();
   QObject::connect(m_pMainWnd->m_actNew, &QAction::triggered, [this] { OnFileNew(); });
   QObject::connect(m_pMainWnd->m_actOpen, &QAction::triggered, [this] { OnFileOpen(); });
+  QObject::connect(m_pMainWnd->m_actGrouping, &QAction::triggered, [this] { OnFileNewGrouping(); });
   QObject::connect(m_pMainWnd->m_actAbout, &QAction::triggered, [this] { OnAppAbout(); });
   // The program starts with an empty new project.
   g_nOpenMode = 0;
@@ -41,6 +42,11 @@ void CCoravelApp::OnFileNew() {
 void CCoravelApp::OnFileOpen() {
   g_nOpenMode = 1;
   m_pMainWnd->NewProject();
+}
+
+void CCoravelApp::OnFileNewGrouping() {
+  g_nOpenMode = 0;
+  m_pMainWnd->NewProject(1);
 }
 
 void CCoravelApp::OnAppAbout() {

@@ -21,6 +21,8 @@ class CCoravelApp {
   void OnFileNew();
   // "Open": the next project set up opens an existing result.
   void OnFileOpen();
+  // "Linkage Grouping": a new project that groups the markers of a marker data file.
+  void OnFileNewGrouping();
   void OnAppAbout();
 
   std::unique_ptr<CMainFrame> m_pMainWnd;

@@ -4,12 +4,41 @@
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 
+#include <QApplication>
+#include <QFontDatabase>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QStatusBar>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "graphs/bmp_file.h"
+#include "graphs/scene_picture.h"
 #include "gui/project_document.h"
 #include "gui/shell_hooks.h"
+#include "numerics/error.h"
+
+void PrintedSize(int w, int h, int page_w, int page_h, int dpi_x, int dpi_y, int& width,
+                 int& height) {
+  // Compared in physical units: the page's height against the graph's height at the page's
+  // width.
+  const double page = static_cast<double>(page_h) * w / dpi_y;
+  const double graph = static_cast<double>(page_w) * h / dpi_x;
+  if (page >= graph) {
+    width = page_w;
+    height = static_cast<int>(static_cast<double>(dpi_y) * page_w * h /
+                              (static_cast<double>(dpi_x) * w));
+  } else {
+    height = page_h;
+    width = static_cast<int>(static_cast<double>(page_h) * dpi_x * w /
+                             (static_cast<double>(dpi_y) * h));
+  }
+}
 
 CCoravelView::CCoravelView(ProjectDocument& document, QWidget* parent)
     : QStackedWidget(parent), document_(document) {
@@ -24,9 +53,12 @@ CCoravelView::CCoravelView(ProjectDocument& document, QWidget* parent)
   scene.m_pInteractor = m_graph->interactor();
   scene.m_updateViews = [this] { ShowGraph(); };
   scene.m_showMessage = [](const std::string& text) { ShowMessage(text); };
+  scene.m_showPick = [this](const std::string& text) { ShowStatus("Picked: " + text); };
+  m_graph->installEventFilter(this);
   m_text = new QPlainTextEdit(this);
   m_text->setReadOnly(true);
   m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+  m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   addWidget(m_graph);
   addWidget(m_text);
   setCurrentWidget(m_graph);
@@ -36,7 +68,38 @@ CCoravelView::~CCoravelView() {
   CPlotScene& scene = document_.m_scene;
   scene.m_updateViews = nullptr;
   scene.m_showMessage = nullptr;
+  scene.m_showPick = nullptr;
   scene.m_pInteractor = nullptr;
+}
+
+bool CCoravelView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != m_graph) return QStackedWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+      // The left button turns only the three-dimensional graphs.
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && g_nDisplayMode != 0) {
+        return true;
+      }
+      return false;
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CCoravelView::resizeEvent(QResizeEvent* event) {
+  QStackedWidget::resizeEvent(event);
+  document_.m_scene.m_nWinWidth = std::max(m_graph->width(), 1);
+  document_.m_scene.m_nWinHeight = std::max(m_graph->height(), 1);
+}
+
+void CCoravelView::ShowStatus(const std::string& text) {
+  if (auto* frame = qobject_cast<QMainWindow*>(window())) {
+    frame->statusBar()->showMessage(QString::fromStdString(text));
+  }
 }
 
 void CCoravelView::ShowText(const std::string& text) {
@@ -58,11 +121,102 @@ void CCoravelView::ShowFile(const std::string& path) {
 
 void CCoravelView::ShowMapFile() { ShowFile(document_.m_strMapPath); }
 void CCoravelView::ShowDataFile() { ShowFile(document_.m_strDataPath); }
-void CCoravelView::ShowMarkerFile() { ShowFile(document_.m_strResultPath); }
+void CCoravelView::ShowMarkerFile() { ShowFile(document_.m_strMarkerPath); }
+void CCoravelView::ShowResultFile() { ShowFile(document_.m_strResultPath); }
 void CCoravelView::ShowReport() { ShowText(document_.m_strReportText); }
 
 void CCoravelView::ShowGraph() {
+  // A graph drawn by the scene replaces the text pane.
+  if (document_.m_nDisplayMode == 1) document_.m_nDisplayMode = g_nDisplayMode;
+  Refresh();
+}
+
+int CCoravelView::Refresh() {
+  if (document_.m_nDisplayMode == 1) {
+    setCurrentWidget(m_text);
+    return 1;
+  }
   setCurrentWidget(m_graph);
+  m_graph->renderWindow()->Render();
+  m_graph->update();
+  return 1;
+}
+
+void CCoravelView::OnViewFront() {
+  document_.m_scene.ViewFront();
+  ShowGraph();
+}
+void CCoravelView::OnViewBack() {
+  document_.m_scene.ViewBack();
+  ShowGraph();
+}
+void CCoravelView::OnViewLeft() {
+  document_.m_scene.ViewLeft();
+  ShowGraph();
+}
+void CCoravelView::OnViewRight() {
+  document_.m_scene.ViewRight();
+  ShowGraph();
+}
+void CCoravelView::OnViewTop() {
+  document_.m_scene.ViewTop();
+  ShowGraph();
+}
+void CCoravelView::OnViewDown() {
+  document_.m_scene.ViewDown();
+  ShowGraph();
+}
+
+std::vector<unsigned char> CCoravelView::CaptureGraph(int& width, int& height) {
+  // The framebuffer the render window draws into, rendered afresh.
+  const QImage image = m_graph->grabFramebuffer().convertToFormat(QImage::Format_RGB888);
+  width = image.width();
+  height = image.height();
+  const std::size_t row = static_cast<std::size_t>(width) * 3;
+  std::vector<unsigned char> rgb(row * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(rgb.data() + static_cast<std::size_t>(y) * row, image.constScanLine(y), row);
+  }
+  return rgb;
+}
+
+bool CCoravelView::SaveBitmap(const std::string& path) {
+  int width = 0, height = 0;
+  std::vector<unsigned char> buffer = CaptureGraph(width, height);
+  if (width <= 0 || height <= 0) {
+    ShowMessage("The graph has no picture to save: it is not shown.");
+    return false;
+  }
+  SwapRedBlue(buffer.data(), width, height);
+  FlipRows(buffer.data(), width * 3, height);
+  errno = 0;
+  if (!WriteBmp(path, buffer.data(), width, height)) {
+    const int error = errno;
+    ShowMessage("The picture file \"" + path + "\" cannot be written: " +
+                (error != 0 ? std::strerror(error) : "the write failed") + ".");
+    return false;
+  }
+  return true;
+}
+
+void CCoravelView::PrintGraph(QPrinter* printer) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+  int width = 0, height = 0;
+  PrintedSize(std::max(m_graph->width(), 1), std::max(m_graph->height(), 1), page.width(),
+              page.height(), printer->logicalDpiX(), printer->logicalDpiY(), width, height);
+  try {
+    std::vector<unsigned char> rgb =
+        RenderSceneRgbApart(document_.m_scene, std::max(width, 1), std::max(height, 1));
+    const QImage image(rgb.data(), std::max(width, 1), std::max(height, 1), std::max(width, 1) * 3,
+                       QImage::Format_RGB888);
+    QPainter painter(printer);
+    painter.drawImage(QPoint(0, 0), image);
+  } catch (const Error& error) {
+    ShowMessage(error.what());
+  }
+  QApplication::restoreOverrideCursor();
+  // The graph's own window draws again.
   m_graph->renderWindow()->Render();
   m_graph->update();
 }

@@ -1,13 +1,23 @@
-// The right pane of a project window: the graph scene's render window in a VTK widget, and a
-// read-only text pane for the map, data and report files.
+// The right pane of a project window: the graph scene's render window in a VTK widget, which
+// turns the three-dimensional graphs with the mouse and reports picked points in the status bar,
+// and a read-only text pane for the result, map, data and marker files and the report. It also
+// takes the pictures of the graph and prints it.
 #pragma once
 
 #include <QStackedWidget>
 #include <string>
+#include <vector>
 
 class QPlainTextEdit;
+class QPrinter;
 class QVTKOpenGLNativeWidget;
 class ProjectDocument;
+
+// The size of the printed picture for a graph of w x h pixels on a page of page_w x page_h
+// printer pixels with dpi_x, dpi_y pixels per inch: as large as the page allows with the
+// graph's proportions in physical units.
+void PrintedSize(int w, int h, int page_w, int page_h, int dpi_x, int dpi_y, int& width,
+                 int& height);
 
 class CCoravelView : public QStackedWidget {
  public:
@@ -18,17 +28,43 @@ class CCoravelView : public QStackedWidget {
   void ShowMapFile();
   void ShowDataFile();
   void ShowMarkerFile();
+  void ShowResultFile();
   // Shows the report (the result without its plot sections).
   void ShowReport();
   // Shows the scene's graph and renders it.
   void ShowGraph();
+  // Renders the scene and shows the text pane while the document's display mode is 1, the
+  // graph otherwise.
+  int Refresh();
+
+  // The camera presets of the "View Angle" menu: each renders the graph at once.
+  void OnViewFront();
+  void OnViewBack();
+  void OnViewLeft();
+  void OnViewRight();
+  void OnViewTop();
+  void OnViewDown();
+
+  // The graph as the render window draws it (not the screen: nothing on top of the view is
+  // taken), red, green, blue bytes, top row first; its size in width and height.
+  std::vector<unsigned char> CaptureGraph(int& width, int& height);
+  // Writes the captured graph as a 24-bit BMP file; false (with a message) when the file
+  // cannot be written.
+  bool SaveBitmap(const std::string& path);
+  // Draws the graph on one page of the printer, rendered off-screen at the printed size.
+  void PrintGraph(QPrinter* printer);
 
   QVTKOpenGLNativeWidget* m_graph = nullptr;
   QPlainTextEdit* m_text = nullptr;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void ShowText(const std::string& text);
   void ShowFile(const std::string& path);
+  void ShowStatus(const std::string& text);
 
   ProjectDocument& document_;
 };

@@ -6,11 +6,14 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QTimer>
+#include <filesystem>
 
 #include "app/result_lines.h"
 #include "gui/child_frame.h"
 #include "gui/file_dialogs.h"
+#include "gui/graph_settings_sheet.h"
 #include "gui/graph_view.h"
+#include "gui/grouping_dialogs.h"
 #include "gui/main_frame.h"
 #include "gui/process_thread.h"
 #include "gui/project_document.h"
@@ -18,6 +21,7 @@
 #include "gui/shell_hooks.h"
 #include "numerics/error.h"
 #include "settings/analysis_settings.h"
+#include "settings/linkage_settings.h"
 
 namespace {
 
@@ -56,9 +60,6 @@ bool HasResultHeader(const std::string& path) {
   }
   return false;
 }
-
-// Whether the scene has a builder for the plot kind.
-bool SceneDrawsKind(int kind) { return kind >= CPlotScene::kMI && kind <= CPlotScene::kEpi3D; }
 
 constexpr const char* kAllThreeFiles = "Please open all the three files!\n";
 constexpr const char* kInvalidResult = "Invalid result file, please reload it!\n";
@@ -112,9 +113,10 @@ std::vector<QString> CLeftView::Captions() const {
 
 void CLeftView::OnInitialUpdate() {
   document_.m_bTreeReady = 0;
+  m_nOpenMode = g_nOpenMode;
   m_hProject = Insert(nullptr, "Project", 0);
   m_hData = Insert(m_hProject, "Data", 1);
-  if (g_nOpenMode != 0) {
+  if (m_nOpenMode != 0 && document_.m_nProjectKind == 0) {
     m_hConfig = Insert(m_hProject, "Config", 2);
     m_hGraph = Insert(m_hProject, "Graph", 3);
     m_hReport = Insert(m_hProject, "Report", 4);
@@ -145,9 +147,11 @@ void CLeftView::OnSelchanged(QTreeWidgetItem* item) {
   if (item->parent() != nullptr) expandItem(item->parent());
   if (item == m_hProject) {
     if (document_.m_bReady) return;
-    const bool set_up = g_nOpenMode == 1 ? SetUpOpened() : SetUpNew();
+    const bool set_up = document_.m_nProjectKind != 0 ? SetUpGrouping()
+                        : m_nOpenMode == 1            ? SetUpOpened()
+                                                      : SetUpNew();
     if (!set_up) return;
-    document_.SetResultPath(document_.m_strResultPath);
+    if (document_.m_nProjectKind == 0) document_.SetResultPath(document_.m_strResultPath);
     return;
   }
   if (item == m_hMarkerFile) frame_.m_view->ShowMarkerFile();
@@ -155,7 +159,16 @@ void CLeftView::OnSelchanged(QTreeWidgetItem* item) {
   if (item == m_hDataFile) frame_.m_view->ShowDataFile();
   if (item == m_hReport && document_.m_nProjectKind == 0) frame_.m_view->ShowReport();
   if (item == m_hRun) {
-    StartRun();
+    if (document_.m_nProjectKind != 0) {
+      StartGroupingRun();
+    } else {
+      StartRun();
+    }
+    return;
+  }
+  if (item == m_hConfig) {
+    if (document_.m_bTreeReady) OnConfig(document_);
+    ClearSelectionLater();
     return;
   }
   DrawGraphItem(item);
@@ -242,7 +255,6 @@ bool CLeftView::SetUpOpened() {
 }
 
 bool CLeftView::SetUpNew() {
-  document_.m_nProjectKind = 0;
   while (true) {
     frame_.ActivateFrame(0);
     DlgOpenSourceFiles dialog;
@@ -417,11 +429,76 @@ void CLeftView::SelectPlotItem() {
 void CLeftView::SelectFirstGraph() {
   InsertTraitItems();
   // The view of all QTL with their links comes first once the scene can draw it.
-  if (m_hAllQtl != nullptr && SceneDrawsKind(CPlotScene::kQtlLinks)) {
+  if (m_hAllQtl != nullptr) {
     Select(m_hAllQtl);
   } else if (CurrentStatus() == CPlotData::kNoPlot) {
     Select(m_hMapFile);
   } else {
     Select(m_hMI);
   }
+}
+
+bool CLeftView::SetUpGrouping() {
+  while (true) {
+    frame_.ActivateFrame(0);
+    DlgLinkageData dialog;
+    if (!shell_hooks().linkage_data || !shell_hooks().linkage_data(dialog)) {
+      frame_.PostClose();
+      return false;
+    }
+    document_.m_strMarkerPath = dialog.MarkerPath();
+    document_.m_strMapPath = dialog.MapPath();
+    document_.m_strDataPath = dialog.ResultPath();
+    if (document_.m_strMarkerPath.empty() || document_.m_strMapPath.empty() ||
+        document_.m_strDataPath.empty()) {
+      ShowMessage(kAllThreeFiles);
+      continue;
+    }
+    document_.m_bReady = 1;
+    // The file to group is the project's own file: its name gives the picture names.
+    document_.SetResultPath(document_.m_strMarkerPath);
+    m_hMarkerFile = Insert(m_hData, "Marker File", 12);
+    Select(m_hMarkerFile);
+    frame_.ActivateFrame(2);
+    frame_.SetTitle(std::filesystem::path(document_.m_strMarkerPath).filename().string());
+    return true;
+  }
+}
+
+void CLeftView::StartGroupingRun() {
+  if (main_.RunActive()) {
+    ShowMessage("A run is under way: wait until it has finished before you start another one.");
+    ClearSelectionLater();
+    return;
+  }
+  DlgLinkageSetting dialog;
+  dialog.Load(program_linkage_settings());
+  if (!shell_hooks().linkage_setting || !shell_hooks().linkage_setting(dialog)) {
+    ClearSelectionLater();
+    return;
+  }
+  program_linkage_settings() = dialog.Values(program_linkage_settings());
+  const GroupingFiles files{document_.m_strMarkerPath, document_.m_strMapPath,
+                            document_.m_strDataPath};
+  main_.StartGrouping(&frame_, files, program_linkage_settings());
+}
+
+void CLeftView::OnGroupingDone(const RunOutcome& outcome) {
+  g_nOpenMode = 1;
+  if (!outcome.succeeded) {
+    ShowMessage(outcome.error);
+    ClearSelectionLater();
+    return;
+  }
+  document_.m_bTreeReady = 0;
+  if (!document_.m_bRunDone) {
+    m_hReport = Insert(m_hProject, "Report", 4);
+    m_hMapFile = Insert(m_hReport, "Map File", 12);
+    m_hDataFile = Insert(m_hReport, "Data File", 13);
+  }
+  // A second run shows the new files even when "Map File" is selected already.
+  if (currentItem() == m_hMapFile) frame_.m_view->ShowMapFile();
+  Select(m_hMapFile);
+  document_.m_bRunDone = 1;
+  document_.m_bTreeReady = 1;
 }

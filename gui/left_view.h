@@ -29,6 +29,9 @@ class CLeftView : public QTreeWidget {
   // The end of a run started in this project: loads the new result and shows its graph items;
   // a failed run shows its error and leaves the previous result as it was.
   void OnMappingDone(const RunOutcome& outcome);
+  // The end of a grouping run started in this project: "Report" with the grouped "Map File" and
+  // "Data File" under it, the grouped map shown; a failed run shows its error.
+  void OnGroupingDone(const RunOutcome& outcome);
   // Rebuilds the graph items of the document's current trait.
   void InsertTraitItems();
   // Selects the graph item of the scene's current plot kind (or "Map File" for a trait without
@@ -44,6 +47,9 @@ class CLeftView : public QTreeWidget {
                   *m_hEpi2D = nullptr, *m_hEpi3D = nullptr, *m_hAllQtl = nullptr;
   QTreeWidgetItem *m_hMapFile = nullptr, *m_hDataFile = nullptr, *m_hMarkerFile = nullptr;
   std::vector<QTreeWidgetItem*> m_graphItems;
+  // The open mode when the tree was built: the project's set-up follows it, whatever "New",
+  // "Open" or the end of a run set the program-wide mode to since.
+  int m_nOpenMode = 0;
 
  private:
   QTreeWidgetItem* Insert(QTreeWidgetItem* parent, const QString& caption, int image);
@@ -53,8 +59,11 @@ class CLeftView : public QTreeWidget {
   // Set-up of an opened result and of a new analysis; false when cancelled or failed.
   bool SetUpOpened();
   bool SetUpNew();
+  bool SetUpGrouping();
   // "Run": the options sheet, then the run on the worker thread.
   void StartRun();
+  // "Run" of a grouping project: the grouping options, then the grouping on the worker thread.
+  void StartGroupingRun();
   // The trait and chromosome selectors, the scene's tables and the report file of the loaded
   // result; a failing step shows its message and asks the project window to close.
   void LoadDependentResults();

@@ -18,7 +18,10 @@
 #include <algorithm>
 
 #include "gui/child_frame.h"
+#include "gui/graph_settings_sheet.h"
+#include "gui/graph_view.h"
 #include "gui/left_view.h"
+#include "gui/picture_commands.h"
 #include "gui/process_thread.h"
 #include "gui/progress_dialog.h"
 #include "gui/shell_hooks.h"
@@ -44,12 +47,16 @@ CMainFrame::CMainFrame() {
   m_actAbout = new QAction(style->standardIcon(QStyle::SP_MessageBoxInformation),
                            "About Coravel(&A)...", this);
 
+  m_actGrouping = new QAction("Linkage Grouping(&L)...", this);
+
   QMenu* project = menuBar()->addMenu("Project(&P)");
   project->addAction(m_actNew);
   project->addAction(m_actOpen);
+  project->addAction(m_actGrouping);
   project->addAction("Close(&C)", this, [this] {
     if (QMdiSubWindow* window = m_mdi->currentSubWindow()) window->close();
   });
+  AddProjectCommands(project);
   project->addSeparator();
   m_recentMenu = project->addMenu("Recent Files");
   project->addSeparator();
@@ -58,6 +65,8 @@ CMainFrame::CMainFrame() {
   m_wndToolBar = addToolBar("ToolBar");
   m_wndToolBar->addAction(m_actNew);
   m_wndToolBar->addAction(m_actOpen);
+  m_wndToolBar->addSeparator();
+  m_wndToolBar->addAction(m_actPrint);
   m_wndToolBar->addSeparator();
   m_wndToolBar->addAction(m_actAbout);
 
@@ -86,6 +95,11 @@ CMainFrame::CMainFrame() {
   status->setChecked(true);
   connect(status, &QAction::toggled, statusBar(), &QWidget::setVisible);
 
+  QMenu* angles = menuBar()->addMenu("View Angle(&U)");
+  for (QAction* action : m_actViewAngles) angles->addAction(action);
+  QMenu* setting = menuBar()->addMenu("Setting(&S)");
+  setting->addAction(m_actConfig);
+
   QMenu* windows = menuBar()->addMenu("Windows(&W)");
   windows->addAction("Cascade(&C)", m_mdi, &QMdiArea::cascadeSubWindows);
   windows->addAction("Tile Horizon(&T)", m_mdi, &QMdiArea::tileSubWindows);
@@ -113,8 +127,8 @@ CMainFrame::~CMainFrame() {
   for (QMdiSubWindow* window : m_mdi->subWindowList()) delete window;
 }
 
-CChildFrame* CMainFrame::NewProject() {
-  auto* frame = new CChildFrame(*this, ++projects_made_);
+CChildFrame* CMainFrame::NewProject(int kind) {
+  auto* frame = new CChildFrame(*this, ++projects_made_, kind);
   m_mdi->addSubWindow(frame);
   frame->showMaximized();
   m_mdi->setActiveSubWindow(frame);
@@ -180,14 +194,70 @@ void CMainFrame::OnProjectWindowClosed() {
   m_traitBox->setEnabled(false);
 }
 
-void CMainFrame::OnHelpContents() {
-  // The help file has the program's name with the extension "chm".
-  QString path = QApplication::applicationFilePath();
-  path.chop(std::min(3, static_cast<int>(path.size())));
-  path += "chm";
-  if (!QFileInfo(path).isReadable() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-    ShowMessage("Can not open the help file!");
+std::string CMainFrame::HelpFile() {
+  const QString installed = QApplication::applicationDirPath() + "/../share/doc/coravel/";
+  for (const QString& folder : {installed, QString(CORAVEL_DOC_DIR "/")}) {
+    for (const char* name : {"coravel-help.html", "coravel.pdf"}) {
+      const QFileInfo file(folder + name);
+      if (file.isFile() && file.isReadable()) return file.canonicalFilePath().toStdString();
+    }
   }
+  return std::string();
+}
+
+std::string CMainFrame::OnHelpContents() {
+  const std::string path = HelpFile();
+  if (path.empty() || !shell_hooks().open_url ||
+      !shell_hooks().open_url(QUrl::fromLocalFile(QString::fromStdString(path)))) {
+    ShowMessage("Can not open the help file!");
+    return std::string();
+  }
+  return path;
+}
+
+void CMainFrame::AddProjectCommands(QMenu* project) {
+  const auto command = [this](const QString& caption, const QString& keys, auto handler) {
+    auto* action = new QAction(caption, this);
+    if (!keys.isEmpty()) action->setShortcut(QKeySequence(keys));
+    connect(action, &QAction::triggered, this, [this, handler] {
+      if (CChildFrame* frame = ActiveProject()) handler(*frame);
+    });
+    return action;
+  };
+  m_actPrint =
+      command("Print(&P)...", "Ctrl+P", [](CChildFrame& frame) { OnFilePrint(*frame.m_view); });
+  m_actPrint->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton));
+  m_actPrintPreview = command("Print Preview(&V)", "",
+                              [](CChildFrame& frame) { OnFilePrintPreview(*frame.m_view); });
+  m_actSavePicture = command("Save Picture(&S)", "Ctrl+S", [this](CChildFrame& frame) {
+    const std::string path = OnSavePicture(frame.m_doc, *frame.m_view);
+    if (!path.empty()) statusBar()->showMessage(QString::fromStdString("Picture file: " + path));
+  });
+  m_actQuickPicture = command("Quick SP(&Q)", "Ctrl+Q", [this](CChildFrame& frame) {
+    const std::string path = OnQuickSavePicture(frame.m_doc, *frame.m_view);
+    if (!path.empty()) statusBar()->showMessage(QString::fromStdString("Picture file: " + path));
+  });
+  m_actConfig = command("Config[&C]", "", [](CChildFrame& frame) {
+    if (frame.m_doc.m_bTreeReady) OnConfig(frame.m_doc);
+  });
+  using ViewCommand = void (CCoravelView::*)();
+  const std::pair<const char*, ViewCommand> angles[] = {
+      {"View Front(&F)", &CCoravelView::OnViewFront},
+      {"View Back(&B)", &CCoravelView::OnViewBack},
+      {"View Left(&L)", &CCoravelView::OnViewLeft},
+      {"View Right(&R)", &CCoravelView::OnViewRight},
+      {"View Top(&T)", &CCoravelView::OnViewTop},
+      {"View Down(&D)", &CCoravelView::OnViewDown}};
+  for (const auto& [caption, handler] : angles) {
+    m_actViewAngles.push_back(command(
+        caption, "", [handler = handler](CChildFrame& frame) { (frame.m_view->*handler)(); }));
+  }
+  project->addSeparator();
+  project->addAction(m_actPrint);
+  project->addAction(m_actPrintPreview);
+  QMenu* edit = menuBar()->addMenu("Edit(&E)");
+  edit->addAction(m_actSavePicture);
+  edit->addAction(m_actQuickPicture);
 }
 
 void CMainFrame::OnRunStatus(int code, long long value, const std::string& text) {
@@ -204,6 +274,16 @@ void CMainFrame::StartRun(CChildFrame* frame, const ProjectFiles& files,
   run_->Start(files, settings, m_beforeRun);
 }
 
+void CMainFrame::StartGrouping(CChildFrame* frame, const GroupingFiles& files,
+                               const LinkageSettings& settings) {
+  if (RunActive()) return;
+  run_frame_ = frame;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  run_ = std::make_unique<CProcessThread>(
+      this, relay_, [this](const RunOutcome& outcome) { OnRunFinished(outcome); });
+  run_->StartGrouping(files, settings, m_beforeRun);
+}
+
 void CMainFrame::OnRunFinished(const RunOutcome& outcome) {
   if (run_) {
     run_->Join();
@@ -216,6 +296,11 @@ void CMainFrame::OnRunFinished(const RunOutcome& outcome) {
   if (frame == nullptr) {
     // The project window that started the run was closed: nothing to load it into.
     if (!outcome.succeeded) ShowMessage(outcome.error);
+    return;
+  }
+  if (frame->m_doc.m_nProjectKind != 0) {
+    frame->m_tree->OnGroupingDone(outcome);
+    if (outcome.succeeded) frame->showMaximized();
     return;
   }
   frame->m_tree->OnMappingDone(outcome);

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/project_run.h"
+#include "gui/process_thread.h"
 #include "settings/analysis_settings.h"
+#include "settings/linkage_settings.h"
 
 class CChildFrame;
 class CProcessThread;
@@ -29,8 +31,9 @@ class CMainFrame : public QMainWindow {
   CMainFrame();
   ~CMainFrame() override;
 
-  // A new project window with the next running number, shown maximised.
-  CChildFrame* NewProject();
+  // A new project window with the next running number, shown maximised; kind 0 QTL mapping,
+  // 1 linkage grouping.
+  CChildFrame* NewProject(int kind = 0);
   // The project window that is active, or null.
   CChildFrame* ActiveProject() const;
 
@@ -42,8 +45,13 @@ class CMainFrame : public QMainWindow {
   bool SetChromosomeEntries(const std::vector<std::string>& entries);
   // A project window has closed; with none left the selectors are disabled.
   void OnProjectWindowClosed();
-  // Opens the help file beside the program.
-  void OnHelpContents();
+  // Opens the program's help (HTML, else PDF) with the desktop's opener; returns the file
+  // opened, or empty (with a message) when there is none.
+  std::string OnHelpContents();
+  // The help file: coravel-help.html or coravel.pdf in the installed documentation folder
+  // (share/doc/coravel beside the program's bin folder) or in the source tree's docs folder;
+  // empty when none exists.
+  static std::string HelpFile();
 
   // A progress message of the run (0 position, 1 range, 2 status text).
   void OnRunStatus(int code, long long value, const std::string& text);
@@ -51,6 +59,9 @@ class CMainFrame : public QMainWindow {
   bool RunActive() const { return run_ != nullptr; }
   // Starts the run of the project window's files on the worker thread.
   void StartRun(CChildFrame* frame, const ProjectFiles& files, const AnalysisSettings& settings);
+  // Starts the grouping of the project window's marker data file on the worker thread.
+  void StartGrouping(CChildFrame* frame, const GroupingFiles& files,
+                     const LinkageSettings& settings);
 
   // The recent result files (at most 4, newest first) kept in the program's settings.
   std::vector<std::string> RecentFiles() const;
@@ -66,6 +77,15 @@ class CMainFrame : public QMainWindow {
   QAction* m_actNew = nullptr;
   QAction* m_actOpen = nullptr;
   QAction* m_actAbout = nullptr;
+  QAction* m_actGrouping = nullptr;
+  // Commands of the active project window.
+  QAction* m_actSavePicture = nullptr;
+  QAction* m_actQuickPicture = nullptr;
+  QAction* m_actPrint = nullptr;
+  QAction* m_actPrintPreview = nullptr;
+  QAction* m_actConfig = nullptr;
+  // "View Front" ... "View Down".
+  std::vector<QAction*> m_actViewAngles;
   QMenu* m_recentMenu = nullptr;
   // Called on the worker thread before each run starts (a test holds a run there).
   std::function<void()> m_beforeRun;
@@ -77,6 +97,8 @@ class CMainFrame : public QMainWindow {
   // that started the run, when it is still open.
   void OnRunFinished(const RunOutcome& outcome);
   void FillRecentMenu();
+  // The project-window commands of the menus.
+  void AddProjectCommands(QMenu* project);
 
   int projects_made_ = 0;
   std::shared_ptr<RunStatusRelay> relay_;

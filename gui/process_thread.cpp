@@ -2,10 +2,12 @@
 #include "gui/process_thread.h"
 
 #include <QMetaObject>
+#include <chrono>
 #include <exception>
 #include <iostream>
 #include <new>
 
+#include "app/grouping_run.h"
 #include "numerics/error.h"
 #include "platform/run_status.h"
 
@@ -75,15 +77,27 @@ void CProcessThread::Join() {
 
 void CProcessThread::Start(const ProjectFiles& files, const AnalysisSettings& settings,
                            std::function<void()> before_run) {
-  thread_ = std::thread([this, files, settings, before_run] {
+  Launch([files, settings] { RunProject(files, settings, std::cerr); }, std::move(before_run));
+}
+
+void CProcessThread::StartGrouping(const GroupingFiles& files, const LinkageSettings& settings,
+                                   std::function<void()> before_run) {
+  Launch([files,
+          settings] { RunGrouping(files.marker_path, files.map_out, files.data_out, settings); },
+         std::move(before_run));
+}
+
+void CProcessThread::Launch(std::function<void()> work, std::function<void()> before_run) {
+  thread_ = std::thread([this, work, before_run] {
     if (before_run) before_run();
     RunOutcome outcome;
     {
       const ScopedRunStatusReceiver receiver([relay = relay_](int code, long long value) {
         relay->Post(code, value, code == RUNSTATUS_TEXT ? RunStatusText() : std::string());
       });
+      const auto start = std::chrono::steady_clock::now();
       try {
-        outcome.seconds = RunProject(files, settings, std::cerr);
+        work();
         outcome.succeeded = true;
       } catch (const std::bad_alloc&) {
         outcome.error = "Out of memory: the run stopped.";
@@ -92,6 +106,9 @@ void CProcessThread::Start(const ProjectFiles& files, const AnalysisSettings& se
       } catch (...) {
         outcome.error = "The run stopped on an unknown error.";
       }
+      outcome.seconds =
+          std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+              .count();
     }
     // The end of the run, on the user-interface thread after the progress posted before it.
     QObject* context = context_.data();

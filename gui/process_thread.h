@@ -1,7 +1,8 @@
-// The worker thread of a mapping run: it runs the same whole run as `coravel run` (the
+// The worker thread of a run: a mapping run is the same whole run as `coravel run` (the
 // population read from the project's files, the analysis, the result file replaced only when
-// complete) and hands its progress and its end to the user-interface thread through queued
-// calls, so that neither thread ever waits for the other while the run lasts.
+// complete), a grouping run the same as `coravel group`; the thread hands its progress and its end
+// to the user-interface thread through queued calls, so that neither thread ever waits for the
+// other while the run lasts.
 #pragma once
 
 #include <QObject>
@@ -14,6 +15,14 @@
 
 #include "app/project_run.h"
 #include "settings/analysis_settings.h"
+#include "settings/linkage_settings.h"
+
+// The files of a grouping run: the marker data file to group and the two grouped files.
+struct GroupingFiles {
+  std::string marker_path;
+  std::string map_out;
+  std::string data_out;
+};
 
 // How a run ended.
 struct RunOutcome {
@@ -65,10 +74,17 @@ class CProcessThread {
   // first on the worker thread.
   void Start(const ProjectFiles& files, const AnalysisSettings& settings,
              std::function<void()> before_run = nullptr);
+  // Starts the grouping of the files with a copy of the settings.
+  void StartGrouping(const GroupingFiles& files, const LinkageSettings& settings,
+                     std::function<void()> before_run = nullptr);
   // Waits until the thread has ended (after done was posted it ends at once).
   void Join();
 
  private:
+  // Runs work on a new thread with the progress relayed; its end (an exception is the run's
+  // error) is handed to done.
+  void Launch(std::function<void()> work, std::function<void()> before_run);
+
   QPointer<QObject> context_;
   std::shared_ptr<RunStatusRelay> relay_;
   std::function<void(const RunOutcome&)> done_;

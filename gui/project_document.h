@@ -16,8 +16,11 @@ class ProjectDocument : public CCoravelDoc {
   int m_bReady = 0;
   // A run has finished in this project; the next run reads the data files again first.
   int m_bRunDone = 0;
-  // 0 QTL mapping; the shell creates no other kind of project.
+  // 0 QTL mapping, 1 linkage grouping.
   int m_nProjectKind = 0;
+  // The marker data file that a linkage-grouping project groups (its map and data paths name
+  // the grouped files it writes).
+  std::string m_strMarkerPath;
   // The tree is complete; "Config" opens the graph settings only then.
   int m_bTreeReady = 0;
 };

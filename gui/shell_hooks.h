@@ -9,6 +9,12 @@
 class DlgOpenSourceFiles;
 class DlgImportFiles;
 class CPreConfigPropertySheet;
+class CGraphSettingSheet;
+class CBkColorSetting;
+class DlgLinkageData;
+class DlgLinkageSetting;
+class QPrinter;
+class QUrl;
 
 struct ShellHooks {
   // Shows a message box with an OK button.
@@ -17,6 +23,19 @@ struct ShellHooks {
   std::function<bool(DlgOpenSourceFiles& dialog)> open_source_files;
   std::function<bool(DlgImportFiles& dialog)> import_files;
   std::function<bool(CPreConfigPropertySheet& sheet)> run_options;
+  std::function<bool(CGraphSettingSheet& sheet)> graph_settings;
+  // The colour dialog of a colour button of the graph settings.
+  std::function<bool(CBkColorSetting& page)> pick_colour;
+  std::function<bool(DlgLinkageData& dialog)> linkage_data;
+  std::function<bool(DlgLinkageSetting& dialog)> linkage_setting;
+  // The save-file dialog of "Save Picture": the chosen path, or empty when cancelled.
+  std::function<std::string()> picture_path;
+  // The print dialog (true when the user chose to print) and the print preview, which calls
+  // paint for the printer as often as it needs the page.
+  std::function<bool(QPrinter& printer)> print_dialog;
+  std::function<void(QPrinter& printer, const std::function<void(QPrinter*)>& paint)> print_preview;
+  // Opens a file with the desktop's opener; false when it cannot.
+  std::function<bool(const QUrl& url)> open_url;
 };
 
 // The program-wide hooks, filled with the interactive defaults.

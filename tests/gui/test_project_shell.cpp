@@ -81,7 +81,11 @@ TEST_F(Shell, NewRunCompleteCycleMatchesTheCommandLineAndDrawsTheProfile) {
   EXPECT_EQ(ItemList(tree.begin(), tree.begin() + head.size()), head);
   EXPECT_EQ(tree[head.size()], "MI");
   EXPECT_EQ(tree.back(), "Report");
-  EXPECT_EQ(frame->m_tree->currentItem(), frame->m_tree->m_hMI);
+  // The view of all QTL with their links comes first for a trait with effects.
+  ASSERT_NE(frame->m_tree->m_hAllQtl, nullptr);
+  EXPECT_EQ(frame->m_tree->currentItem(), frame->m_tree->m_hAllQtl);
+  EXPECT_EQ(frame->m_doc.m_scene.m_nKind, CPlotScene::kQtlLinks);
+  Choose(frame, frame->m_tree->m_hMI);
   EXPECT_EQ(frame->m_doc.m_scene.m_nKind, CPlotScene::kMI);
   EXPECT_TRUE(frame->m_doc.m_bRunDone);
   EXPECT_TRUE(main->m_traitBox->isEnabled());
@@ -243,7 +247,7 @@ TEST_F(Shell, OpensAnExistingResult) {
   ASSERT_GE(tree.size(), head.size());
   EXPECT_EQ(ItemList(tree.begin(), tree.begin() + head.size()), head);
   EXPECT_EQ(tree.back(), "Report");
-  EXPECT_EQ(frame->m_tree->currentItem(), frame->m_tree->m_hMI);
+  EXPECT_EQ(frame->m_tree->currentItem(), frame->m_tree->m_hAllQtl);
   EXPECT_EQ(main->m_traitBox->count(), 1);
   // The report item shows the result without its plot sections.
   Choose(frame, frame->m_tree->m_hReport);

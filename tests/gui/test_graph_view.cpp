@@ -1,0 +1,346 @@
+// The graph view on the result of the f2_epi example opened in the shell: every graph kind
+// shown, its picture saved and read back (size, sampled pixels, nothing on top of the view
+// taken), the quick pictures never overwriting a file, the left button turning only the 3D
+// graphs, a pick in the status bar, the camera presets, the text pane, printing and its
+// preview, the graph settings through the tree's "Config", and the help.
+#include <QVTKOpenGLNativeWidget.h>
+#include <vtkCamera.h>
+#include <vtkRenderWindow.h>
+#include <vtkRendererCollection.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QUrl>
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
+#include "graphs/bmp_file.h"
+#include "gui/graph_settings_sheet.h"
+#include "gui/graph_view.h"
+#include "gui/picture_commands.h"
+#include "tests/app/app_test_files.h"
+#include "tests/gui/shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+std::uint32_t U32(const std::string& bytes, std::size_t at) {
+  const auto b = [&](std::size_t k) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + k]));
+  };
+  return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
+}
+
+// A BMP file read back: its size fields and its pixels as red, green, blue, top row first.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  std::array<int, 3> At(int x, int y) const {
+    const std::size_t k = (static_cast<std::size_t>(y) * width + x) * 3;
+    return {rgb[k], rgb[k + 1], rgb[k + 2]};
+  }
+};
+
+Picture ReadBmp(const std::string& path) {
+  const std::string bytes = ReadWhole(path);
+  Picture picture;
+  if (bytes.size() < 54 || bytes.substr(0, 2) != "BM") return picture;
+  picture.width = static_cast<int>(U32(bytes, 18));
+  picture.height = static_cast<int>(U32(bytes, 22));
+  const std::size_t row = BmpRowSize(picture.width);
+  EXPECT_EQ(U32(bytes, 2), bytes.size());
+  EXPECT_EQ(bytes.size(), 54 + row * picture.height);
+  picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
+  for (int y = 0; y < picture.height; ++y) {
+    const std::size_t from = 54 + (picture.height - 1 - y) * row;
+    for (int x = 0; x < picture.width; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        picture.rgb[(static_cast<std::size_t>(y) * picture.width + x) * 3 + c] =
+            static_cast<unsigned char>(bytes[from + x * 3 + 2 - c]);
+      }
+    }
+  }
+  return picture;
+}
+
+// The share of sampled pixels that differ from the background, and their colours.
+double DrawnShare(const Picture& picture, const std::array<int, 3>& background,
+                  std::set<int>& colours) {
+  int drawn = 0, sampled = 0;
+  for (int y = 0; y < picture.height; y += 3) {
+    for (int x = 0; x < picture.width; x += 3) {
+      const std::array<int, 3> c = picture.At(x, y);
+      ++sampled;
+      colours.insert(c[0] << 16 | c[1] << 8 | c[2]);
+      if (c != background) ++drawn;
+    }
+  }
+  return sampled == 0 ? 0.0 : static_cast<double>(drawn) / sampled;
+}
+
+class GraphView : public Shell {
+ protected:
+  void SetUp() override {
+    Shell::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const std::string examples = CORAVEL_EXAMPLES "/";
+    epi_map = examples + "f2_epi.map";
+    epi_data = examples + "f2_epi.txt";
+    epi_result = folder.File("f2_epi.crv");
+    const app_test::Outcome mapped =
+        app_test::RunCoravel({"run", "--map", epi_map, "--data", epi_data, "--result", epi_result,
+                              "--permutations", "20", "--gibbs", "0", "--threads", "2"},
+                             folder, epi_result);
+    ASSERT_EQ(mapped.status, 0) << mapped.err;
+    app.OnFileOpen();
+    frame = main->ActiveProject();
+    import_answers.push_back({epi_result, epi_map, epi_data});
+    Choose(frame, frame->m_tree->m_hProject);
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    view = frame->m_view;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->m_graph));
+  }
+  void TearDown() override {
+    ShellHooks& hooks = shell_hooks();
+    hooks.graph_settings = nullptr;
+    hooks.picture_path = nullptr;
+    hooks.print_dialog = nullptr;
+    hooks.print_preview = nullptr;
+    hooks.open_url = nullptr;
+    Shell::TearDown();
+  }
+
+  std::string epi_map, epi_data, epi_result;
+  CChildFrame* frame = nullptr;
+  CCoravelView* view = nullptr;
+};
+
+TEST_F(GraphView, EveryGraphKindIsShownAndItsPictureSaved) {
+  // The all-QTL item "Coravel" comes first for a trait with effects.
+  ASSERT_NE(frame->m_tree->m_hAllQtl, nullptr);
+  EXPECT_EQ(frame->m_tree->m_hAllQtl->text(0).toStdString(), "Coravel");
+  EXPECT_EQ(frame->m_tree->currentItem(), frame->m_tree->m_hAllQtl);
+  EXPECT_EQ(frame->m_doc.m_scene.m_nKind, CPlotScene::kQtlLinks);
+  ASSERT_NE(frame->m_tree->m_hEpi3D, nullptr) << "the example has no epistasis sections";
+
+  const std::array<int, 3> white = {255, 255, 255};
+  CPlotScene& scene = frame->m_doc.m_scene;
+  for (int kind = CPlotScene::kMI; kind <= CPlotScene::kQtlLinks; ++kind) {
+    SCOPED_TRACE("plot kind " + std::to_string(kind));
+    scene.m_nKind = kind;
+    scene.Draw();
+    EXPECT_EQ(scene.m_nKind, kind);
+    EXPECT_EQ(view->currentWidget(), static_cast<QWidget*>(view->m_graph));
+    const std::string path = folder.File("kind" + std::to_string(kind) + ".bmp");
+    ASSERT_TRUE(view->SaveBitmap(path));
+    const Picture picture = ReadBmp(path);
+    EXPECT_EQ(picture.width, view->m_graph->width());
+    EXPECT_EQ(picture.height, view->m_graph->height());
+    std::set<int> colours;
+    const double share = DrawnShare(picture, white, colours);
+    EXPECT_GT(share, 0.002) << "blank picture";
+    EXPECT_LT(share, 0.98) << "no background";
+    EXPECT_GE(colours.size(), 3u);
+  }
+  // The writer's rows and byte order: the file holds what the render window shows.
+  scene.m_nKind = CPlotScene::kMII2D;
+  scene.Draw();
+  int width = 0, height = 0;
+  const std::vector<unsigned char> shown = view->CaptureGraph(width, height);
+  const std::string path = folder.File("mii2d.bmp");
+  ASSERT_TRUE(view->SaveBitmap(path));
+  const Picture picture = ReadBmp(path);
+  ASSERT_EQ(picture.rgb.size(), shown.size());
+  for (int y = 0; y < height; y += 37) {
+    for (int x = 0; x < width; x += 41) {
+      const std::size_t k = (static_cast<std::size_t>(y) * width + x) * 3;
+      ASSERT_EQ(picture.At(x, y), (std::array<int, 3>{shown[k], shown[k + 1], shown[k + 2]}))
+          << x << "," << y;
+    }
+  }
+}
+
+TEST_F(GraphView, PictureTakesTheRenderNotWhatLiesOnTopAndQuickPicturesNeverOverwrite) {
+  Choose(frame, frame->m_tree->m_hMI);
+  // A red window over the graph is not part of the picture.
+  QWidget cover(view);
+  cover.setAutoFillBackground(true);
+  QPalette palette = cover.palette();
+  palette.setColor(QPalette::Window, Qt::red);
+  cover.setPalette(palette);
+  cover.setGeometry(0, 0, view->width(), view->height() / 2);
+  cover.show();
+  cover.raise();
+  QCoreApplication::processEvents();
+  const std::string covered = folder.File("covered.bmp");
+  ASSERT_TRUE(view->SaveBitmap(covered));
+  const Picture picture = ReadBmp(covered);
+  ASSERT_GT(picture.height, 4);
+  EXPECT_EQ(picture.At(4, 4), (std::array<int, 3>{255, 255, 255}));
+
+  // "Save Picture" writes the chosen path unchanged.
+  const std::string chosen = folder.File("chosen");
+  shell_hooks().picture_path = [&chosen] { return chosen; };
+  main->m_actSavePicture->trigger();
+  EXPECT_EQ(ReadBmp(chosen).width, picture.width);
+  // "Quick SP": the project path with the picture count; a file already there is kept.
+  const std::string project = frame->m_doc.m_strProjectPath;
+  WriteWhole(project + "1.bmp", "kept");
+  EXPECT_EQ(OnQuickSavePicture(frame->m_doc, *view), project + "2.bmp");
+  EXPECT_EQ(ReadWhole(project + "1.bmp"), "kept");
+  main->m_actQuickPicture->trigger();
+  EXPECT_EQ(ReadBmp(project + "3.bmp").width, picture.width);
+  EXPECT_EQ(main->statusBar()->currentMessage().toStdString(),
+            "Picture file: " + project + "3.bmp");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(GraphView, LeftButtonTurnsOnly3DGraphsAndPresetsPlaceTheCamera) {
+  const auto drag = [this] {
+    const QPoint centre(view->m_graph->width() / 2, view->m_graph->height() / 2);
+    QTest::mousePress(view->m_graph, Qt::LeftButton, Qt::NoModifier, centre);
+    for (int step = 1; step <= 5; ++step) {
+      QMouseEvent move(QEvent::MouseMove, centre + QPoint(12 * step, 7 * step), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(view->m_graph, &move);
+    }
+    QTest::mouseRelease(view->m_graph, Qt::LeftButton, Qt::NoModifier, centre + QPoint(60, 35));
+  };
+  const auto camera = [this] {
+    std::array<double, 3> position{};
+    frame->m_doc.m_scene.m_pRenderer->GetActiveCamera()->GetPosition(position.data());
+    return position;
+  };
+  Choose(frame, frame->m_tree->m_hMI);
+  EXPECT_EQ(g_nDisplayMode, 2);
+  std::array<double, 3> before = camera();
+  drag();
+  EXPECT_EQ(camera(), before) << "a flat graph turned";
+
+  Choose(frame, frame->m_tree->m_hMII3D);
+  EXPECT_EQ(g_nDisplayMode, 0);
+  before = camera();
+  drag();
+  EXPECT_NE(camera(), before) << "a 3D graph did not turn";
+
+  // A pick ("p" over the surface of the map) shows the picked values in the status bar.
+  main->statusBar()->clearMessage();
+  const QPoint centre(view->m_graph->width() / 2, view->m_graph->height() / 2);
+  QMouseEvent hover(QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view->m_graph, &hover);
+  QTest::keyClick(view->m_graph, Qt::Key_P);
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const std::string picked = main->statusBar()->currentMessage().toStdString();
+  EXPECT_EQ(picked.substr(0, 8), "Picked: ");
+  EXPECT_EQ(std::count(picked.begin(), picked.end(), ','), 2) << picked;
+
+  // "View Top": the camera looks down the y axis onto the focal point.
+  main->m_actViewAngles[4]->trigger();
+  vtkCamera* top = frame->m_doc.m_scene.m_pRenderer->GetActiveCamera();
+  double direction[3];
+  top->GetDirectionOfProjection(direction);
+  EXPECT_NEAR(direction[1], -1.0, 1e-9);
+  main->m_actViewAngles[2]->trigger();  // "View Left"
+  frame->m_doc.m_scene.m_pRenderer->GetActiveCamera()->GetDirectionOfProjection(direction);
+  EXPECT_NEAR(direction[0], 1.0, 1e-9);
+}
+
+TEST_F(GraphView, TextPaneTogglesWithTheGraph) {
+  Choose(frame, frame->m_tree->m_hMapFile);
+  EXPECT_EQ(view->currentWidget(), static_cast<QWidget*>(view->m_text));
+  EXPECT_TRUE(view->m_text->isReadOnly());
+  EXPECT_EQ(view->m_text->toPlainText().toStdString(), ReadWhole(epi_map));
+  EXPECT_EQ(frame->m_doc.m_nDisplayMode, 1);
+  Choose(frame, frame->m_tree->m_hQTL);
+  EXPECT_EQ(view->currentWidget(), static_cast<QWidget*>(view->m_graph));
+  Choose(frame, frame->m_tree->m_hReport);
+  EXPECT_EQ(view->m_text->toPlainText().toStdString(), frame->m_doc.m_strReportText);
+  view->ShowResultFile();
+  EXPECT_EQ(view->m_text->toPlainText().toStdString(), ReadWhole(epi_result));
+  Choose(frame, frame->m_tree->m_hDataFile);
+  EXPECT_EQ(view->m_text->toPlainText().toStdString(), ReadWhole(epi_data));
+}
+
+TEST_F(GraphView, PrintsAndPreviewsThePageAndConfigRedraws) {
+  Choose(frame, frame->m_tree->m_hMII2D);
+  const std::string pdf = folder.File("page.pdf");
+  shell_hooks().print_dialog = [&pdf](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setResolution(72);
+    return true;
+  };
+  main->m_actPrint->trigger();
+  const std::string printed = ReadWhole(pdf);
+  EXPECT_EQ(printed.substr(0, 4), "%PDF");
+  EXPECT_GT(printed.size(), 2000u);
+  // The graph's own window renders as before.
+  EXPECT_EQ(view->m_graph->renderWindow()->GetRenderers()->GetFirstRenderer(),
+            frame->m_doc.m_scene.m_pRenderer.GetPointer());
+  int pages = 0;
+  shell_hooks().print_preview = [&](QPrinter& printer,
+                                    const std::function<void(QPrinter*)>& paint) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(folder.File("preview.pdf")));
+    printer.setResolution(72);
+    paint(&printer);
+    ++pages;
+  };
+  main->m_actPrintPreview->trigger();
+  EXPECT_EQ(pages, 1);
+  EXPECT_EQ(ReadWhole(folder.File("preview.pdf")).substr(0, 4), "%PDF");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+
+  // "Config" in the tree: a new background colour reaches the redrawn graph.
+  shell_hooks().graph_settings = [](CGraphSettingSheet& sheet) {
+    sheet.m_colour->SetRowColour(0, PackRgb(0, 0, 160));
+    return true;
+  };
+  Choose(frame, frame->m_tree->m_hConfig);
+  EXPECT_EQ(frame->m_doc.m_bGraphConfigured, 1);
+  EXPECT_EQ(frame->m_doc.m_scene.m_nKind, CPlotScene::kMII2D);
+  const std::string path = folder.File("blue.bmp");
+  ASSERT_TRUE(view->SaveBitmap(path));
+  EXPECT_EQ(ReadBmp(path).At(2, 2), (std::array<int, 3>{0, 0, 160}));
+}
+
+TEST(PrintedSize, PageAndGraphProportions) {
+  struct Case {
+    int w, h, page_w, page_h, dpi_x, dpi_y, width, height;
+  };
+  const Case cases[] = {
+      {800, 600, 4800, 6600, 600, 600, 4800, 3600},  // the width limits
+      {800, 600, 6600, 4800, 600, 600, 6400, 4800},  // landscape: the height limits
+      {400, 400, 1000, 2000, 100, 200, 1000, 2000},  // square pixels of unequal density
+  };
+  for (const Case& c : cases) {
+    int width = 0, height = 0;
+    PrintedSize(c.w, c.h, c.page_w, c.page_h, c.dpi_x, c.dpi_y, width, height);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+  }
+}
+
+TEST_F(Shell, HelpOpensTheProjectsOwnHelpFile) {
+  std::vector<std::string> opened;
+  shell_hooks().open_url = [&opened](const QUrl& url) {
+    opened.push_back(url.toLocalFile().toStdString());
+    return true;
+  };
+  const std::string path = main->OnHelpContents();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], path);
+  EXPECT_NE(path.find("coravel-help.html"), std::string::npos);
+  EXPECT_NE(ReadWhole(path).find("<title>Coravel help</title>"), std::string::npos);
+  shell_hooks().open_url = [](const QUrl&) { return false; };
+  EXPECT_EQ(main->OnHelpContents(), "");
+  EXPECT_EQ(messages, std::vector<std::string>{"Can not open the help file!"});
+  shell_hooks().open_url = nullptr;
+}
+
+}  // namespace
+}  // namespace shell_test
