@@ -3,6 +3,7 @@
 // they are built; until then the factory names them as not part of this program.
 #include "factory/model_registry.h"
 #include "multitrait/mcim_mv.h"
+#include "multitrait/mcim_mv_i.h"
 #include "selection/intv_slct_mv.h"
 #include "selection/intv_slct_mv_d.h"
 #include "selection/intv_slct_mv_d_ge.h"
@@ -27,4 +28,5 @@ void register_multitrait_models(ModelRegistry& registry) {
   registry.AddSelector<intv_slct_MV_D_IF_GE>("intv_slct_MV_D_IF_GE");
 
   registry.AddModel<MCIM_MV>("MCIM_MV");
+  registry.AddModel<MCIM_MV_I>("MCIM_MV_I");
 }

@@ -16,8 +16,6 @@
 
 namespace sim {
 
-namespace {
-
 // The options of a subcommand: every option takes one number; "--out" takes the file prefix.
 std::string ParseNumbers(const std::vector<std::string>& args, const std::string& command,
                          const std::map<std::string, double*>& numbers) {
@@ -54,8 +52,6 @@ std::string GroupList(int traits) {
   for (int t = 1; t <= traits; ++t) all += (t > 1 ? "," : "") + std::to_string(t);
   return all + " 1,2 " + std::to_string(traits);
 }
-
-}  // namespace
 
 std::vector<std::string> RunTraitGroup(const std::vector<std::string>& args,
                                        const std::string& command_line) {

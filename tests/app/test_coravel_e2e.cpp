@@ -40,10 +40,10 @@ std::string MissingModel(const Outcome& outcome) {
 }
 
 // Whether a model class belongs to a family that is still to come: the classes of several
-// traits beyond the additive one (_MV_ followed by their effects). A class of the families that
-// exist must run.
+// traits beyond the additive and the additive epistasis ones (_MV_ followed by their effects).
+// A class of the families that exist must run.
 bool FamilyToCome(const std::string& model) {
-  static const std::regex kToCome("_MV_(D|GE|I)");
+  static const std::regex kToCome("_MV_(D|GE|I_)");
   return std::regex_search(model, kToCome);
 }
 

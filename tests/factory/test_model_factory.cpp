@@ -25,6 +25,7 @@
 #include "mcim/mcim_ge.h"
 #include "mcim/mcim_h.h"
 #include "multitrait/mcim_mv.h"
+#include "multitrait/mcim_mv_i.h"
 #include "multiway/mcim_mt.h"
 #include "multiway/mcim_mt_d.h"
 #include "multiway/mcim_mt_d_i.h"
@@ -46,6 +47,7 @@
 #include "selection/intv_slct_mt_d_i.h"
 #include "selection/intv_slct_mt_i.h"
 #include "selection/intv_slct_mv.h"
+#include "selection/intv_slct_mv_i.h"
 #include "selection/intv_slct_t.h"
 #include "selection/intv_slct_t_ge.h"
 #include "settings/analysis_settings.h"
@@ -170,6 +172,8 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
         {"MCIM_MT_D_I", "intv_slct_MT_D_I"},
         {"MCIM_MT_D_I", "intv_slct_MT_D"},
         {"MCIM_MV", "intv_slct_MV"},
+        {"MCIM_MV_I", "intv_slct_MV_I"},
+        {"MCIM_MV_I", "intv_slct_MV"},
         {"MCIM_T", "intv_slct_T"},
         {"MCIM_T", "intv_slct_I"},
         {"MCIM_T", "intv_slct"},
@@ -246,30 +250,54 @@ TEST_F(ModelFactoryTest, MultiwayCrossesGetTheClassesOfTheirTable) {
   EXPECT_EQ(create_model(&pop, settings), nullptr);
 }
 
-// With the default options trait groups ask for an epistasis class of several traits, which is
-// not built yet: the additive class of several traits maps them, with epistasis off in the run's
-// settings and a note on the standard output.
+// Trait groups of a population with additive genotypes get the additive epistasis class of
+// several traits, with the pair selector when the two-dimensional scan is on, without a note.
+TEST_F(ModelFactoryTest, TraitGroupsOfAdditiveGenotypesGetTheEpistasisClass) {
+  FakeCross pop({{0.0, 10.0}});
+  pop.multi_trait = true;
+  pop.envs = 1;
+  for (int code : {0, 2, 4}) {
+    for (bool scan_2d : {true, false}) {
+      SCOPED_TRACE(std::to_string(code) + (scan_2d ? " 2D" : ""));
+      pop.pop_type = code;
+      settings.scan_2d = scan_2d;
+      testing::internal::CaptureStdout();
+      std::unique_ptr<MCIM> model = create_model(&pop, settings);
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+      ASSERT_NE(model, nullptr);
+      const MCIM& built = *model;
+      EXPECT_EQ(typeid(built), typeid(MCIM_MV_I));
+      if (scan_2d) {
+        EXPECT_EQ(typeid(*built.Selector()), typeid(intv_slct_MV_I));
+      } else {
+        EXPECT_EQ(typeid(*built.Selector()), typeid(intv_slct_MV));
+      }
+    }
+  }
+}
+
+// With the default options trait groups of a population with heterozygotes ask for an epistasis
+// class of several traits that is not built yet: the additive class of several traits maps them,
+// with epistasis off in the run's settings and a note on the standard output.
 TEST_F(ModelFactoryTest, TraitGroupsAreMappedByTheAdditiveClassUntilTheOthersCome) {
   FakeCross pop({{0.0, 10.0}});
   pop.multi_trait = true;
-  for (int code : {2, 5}) {
-    pop.pop_type = code;
-    pop.envs = 1;
-    testing::internal::CaptureStdout();
-    std::unique_ptr<MCIM> model = create_model(&pop, settings);
-    const std::string note = testing::internal::GetCapturedStdout();
-    ASSERT_NE(model, nullptr);
-    const MCIM& built = *model;
-    EXPECT_EQ(typeid(built), typeid(MCIM_MV));
-    EXPECT_EQ(typeid(*built.Selector()), typeid(intv_slct_MV));
-    EXPECT_EQ(note, "Note: the model of several traits " + choose_model(pop, settings).model +
-                        " is not part of this program yet; the trait groups are mapped by "
-                        "MCIM_MV with additive effects only (no dominance or epistasis "
-                        "effects).\n\n");
-    // Several environments: the additive class of several environments is still to come.
-    pop.envs = 2;
-    EXPECT_EQ(create_model(&pop, settings), nullptr);
-  }
+  pop.pop_type = 5;
+  pop.envs = 1;
+  testing::internal::CaptureStdout();
+  std::unique_ptr<MCIM> model = create_model(&pop, settings);
+  const std::string note = testing::internal::GetCapturedStdout();
+  ASSERT_NE(model, nullptr);
+  const MCIM& built = *model;
+  EXPECT_EQ(typeid(built), typeid(MCIM_MV));
+  EXPECT_EQ(typeid(*built.Selector()), typeid(intv_slct_MV));
+  EXPECT_EQ(note, "Note: the model of several traits " + choose_model(pop, settings).model +
+                      " is not part of this program yet; the trait groups are mapped by "
+                      "MCIM_MV with additive effects only (no dominance or epistasis "
+                      "effects).\n\n");
+  // Several environments: the additive class of several environments is still to come.
+  pop.envs = 2;
+  EXPECT_EQ(create_model(&pop, settings), nullptr);
   // The additive class itself is built without a note.
   pop.pop_type = 0;
   pop.envs = 1;
