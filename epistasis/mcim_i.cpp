@@ -35,6 +35,12 @@ void MCIM_I::OutputEpiEffectHead(int trait, int name_width, int value_width) {
 void MCIM_I::InsertEpiEffectHead(int trait, int name_width, int value_width,
                                  const std::vector<std::string>& effects, bool environment) {
   assert(trait >= 0 && trait < static_cast<int>(_epi_rows.size()));
+  _epi_rows[trait].insert(_epi_rows[trait].begin(),
+                          EpiEffectHead(name_width, value_width, effects, environment));
+}
+
+std::string MCIM_I::EpiEffectHead(int name_width, int value_width,
+                                  const std::vector<std::string>& effects, bool environment) const {
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   head << std::setw(10) << "QTL_i" << std::setw(name_width) << "interval_i" << std::setw(12)
@@ -47,7 +53,7 @@ void MCIM_I::InsertEpiEffectHead(int trait, int name_width, int value_width,
   for (const std::string& effect : effects) {
     if (environment) OutputEffectHeadEnv(effect + "E", head, value_width);
   }
-  _epi_rows[trait].insert(_epi_rows[trait].begin(), head.str());
+  return head.str();
 }
 
 int MCIM_I::EpiNum(int trait) const {

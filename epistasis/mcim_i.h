@@ -7,8 +7,8 @@
 // Where the operations are defined:
 //   epistasis/mcim_i.cpp         construction, effect estimation, texts, prediction loci and
 //                                the result file
-//   epistasis/mcim_i_scan2d.cpp  the epistasis stage and its "_plot_epistasis" and
-//                                "_all_peaks_2D" texts
+//   epistasis/mcim_i_scan2d.cpp  the epistasis stage
+//   epistasis/mcim_i_plot2d.cpp  its "_plot_epistasis" and "_all_peaks_2D" texts
 #pragma once
 
 #include <functional>
@@ -58,7 +58,7 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
   void EpiModelSlct() override;
   void OutputEpiEffectHead(int trait, int name_width, int value_width) override;
 
-  // ---- Steps of the epistasis stage (mcim_i_scan2d.cpp) ----
+  // ---- Steps of the epistasis stage (mcim_i_scan2d.cpp) and its texts (mcim_i_plot2d.cpp) ----
   void PartialScan2D();
   void InitEpiGrid(int trait);
   // From the cursor, the run of candidate pairs whose first intervals climb by at most 1 from
@@ -77,6 +77,9 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
   void MergeWithEpiQtl(int trait, Locus& locus) const;
   void OutputAllPeaks2D(int precision);
   void OutputPlotEpistasis(int trait, std::ostream& os) const;
+  // The "_plot_epistasis" section of a trait with the given F grid in place of the trait's own
+  // (a copy with some peaks lowered).
+  void WritePlotEpistasis(int trait, const std::vector<dvector>& grid, std::ostream& os) const;
 
   // Removes pair k of a trait and its coefficient block.
   void ErasePair(int trait, int k);
@@ -94,6 +97,11 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
   // cofactors, writing the F values into the trait's grid cells of the pair.
   void ScanPairGrid(int trait, int a, int b, int na, int nb, const std::vector<ivector>& orders,
                     PairScanOut& out, const CellBlock& cell_block);
+  // The permutation test of those cells for a trait group (ScansTraitGroups): background holds
+  // the group's QTL and the pair's cofactors, fitted as the base.
+  void ScanPairGridJoint(int trait, Hend3_ST& background, const matrix& cofactors,
+                         const std::vector<ivector>& orders, int na, int nb, int row0, int column0,
+                         PairScanOut& out, const CellBlock& cell_block);
 
  protected:
   // The walk points of an interval (positions 0, w, 2w, ... below its length).
@@ -118,6 +126,9 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
   // environment (AAE1, AAE2, ..., then ADE1, ...).
   void InsertEpiEffectHead(int trait, int name_width, int value_width,
                            const std::vector<std::string>& effects, bool environment);
+  // That header row as text.
+  std::string EpiEffectHead(int name_width, int value_width,
+                            const std::vector<std::string>& effects, bool environment) const;
   // The triplet models' parts of a trait's block in the result file: the "_plot_triplet" section
   // after the other plot sections, and the triplet block after the pair block. Nothing here.
   virtual void OutputTripletPlot(int trait, std::ostream& os);

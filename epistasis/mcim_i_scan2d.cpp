@@ -1,13 +1,11 @@
 // The epistasis stage: the partial two-dimensional genome scan over the selector's candidate
 // interval pairs with its critical value, peaks and support ranges, the tests of pairs of
 // main-effect QTL, model selection on the pairs and the merging of loci that coincide with
-// main-effect QTL or with each other; and the "_plot_epistasis" and "_all_peaks_2D" texts.
+// main-effect QTL or with each other.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <iomanip>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "epistasis/mcim_i.h"
@@ -256,10 +254,15 @@ void MCIM_I::ScanPairGrid(int trait, int a, int b, int na, int nb,
   const bool permuted = _permu_num > 0;
   std::unique_ptr<Hend3_ST> test = CreateHend3(trait, 0);
   for (const matrix& block : _qtl_coeff[trait]) test->PushBackX(block);
-  if (_slct->GetCofactorsPair(trait, a, b, cofactors)) test->PushBackX(cofactors);
+  if (_slct->GetCofactorsPair(trait, a, b, cofactors)) {
+    test->PushBackX(cofactors);
+  } else {
+    cofactors.clear();
+  }
   PairScanSpace own_space;
   PairScanSpace& space = out.space != nullptr ? *out.space : own_space;
-  if (permuted) {
+  const bool joint = permuted && ScansTraitGroups();
+  if (permuted && !joint) {
     space.responses.Build(*test, _y[trait], orders);
   } else {
     test->FitBase();
@@ -271,6 +274,11 @@ void MCIM_I::ScanPairGrid(int trait, int a, int b, int na, int nb,
   std::vector<dvector>& grid = _epi_f_value[trait];
   const int cells = na * nb;
   if (cells == 0) return;
+
+  if (joint) {
+    ScanPairGridJoint(trait, *test, cofactors, orders, na, nb, row0, column0, out, cell_block);
+    return;
+  }
 
   if (!permuted) {
     if (space.blocks.empty()) space.blocks.resize(1);
@@ -319,6 +327,47 @@ void MCIM_I::ScanPairGrid(int trait, int a, int b, int na, int nb,
     }
     out.df1 = space.df1[count - 1];
     out.df2 = space.df2[count - 1];
+  }
+}
+
+// The joint test of a trait group against its residual responses, as in the one-dimensional
+// scan: each cell's block is taken to its residuals on the pair's background (the QTL and the
+// pair's cofactors), so Wilks' lambda of the residual responses is that of the test given the
+// background, and the background's rank comes off the second degree of freedom.
+void MCIM_I::ScanPairGridJoint(int trait, Hend3_ST& background, const matrix& cofactors,
+                               const std::vector<ivector>& orders, int na, int nb, int row0,
+                               int column0, PairScanOut& out, const CellBlock& cell_block) {
+  double reduction = 0.0;
+  double background_rank = 0.0;
+  background.Reduction(&reduction, &background_rank);
+  std::unique_ptr<Hend3_ST> joint = CreateHend3(trait, _permu_num);
+  for (const matrix& block : _qtl_coeff[trait]) joint->PushBackX(block);
+  if (!cofactors.empty()) joint->PushBackX(cofactors);
+  joint->SetPermu(orders);
+
+  assert(out.permu_max != nullptr);
+  dvector& maxima = *out.permu_max;
+  std::vector<dvector>& grid = _epi_f_value[trait];
+  matrix X, residual;
+  dvector f_all;
+  for (int cell = 0; cell < na * nb; ++cell) {
+    const int o = cell / nb, u = cell % nb;
+    cell_block(o, u, X);
+    background.Residuals(X, residual);
+    joint->FValueAll(residual, f_all);
+    assert(static_cast<int>(f_all.size()) == _permu_num + 1);
+    double df1 = 0.0;
+    double df2 = 0.0;
+    joint->GetDF(&df1, &df2);
+    const double df_full = df2 - background_rank;
+    const double scale = df2 > 0.0 && df_full > 0.0 ? df_full / df2 : 0.0;
+    for (double& value : f_all) value *= scale;
+    grid[row0 + o][column0 + u] = f_all[0];
+    for (int perm = 0; perm < _permu_num; ++perm) {
+      maxima[perm] = std::max(maxima[perm], f_all[perm + 1]);
+    }
+    out.df1 = df1;
+    out.df2 = df_full;
   }
 }
 
@@ -562,60 +611,4 @@ void MCIM_I::MergeEpiQtl() {
       }
     }
   }
-}
-
-void MCIM_I::OutputAllPeaks2D(int precision) {
-  _all_peaks_text_2d.clear();
-  const int name_width = NameWidth();
-  const int value_width = precision + 8;
-  for (int t = 0; t < _trait_num; ++t) {
-    if (_all_epi_pair[t].empty()) {
-      _all_peaks_text_2d.emplace_back();
-      continue;
-    }
-    std::ostringstream os;
-    os.setf(std::ios::fixed, std::ios::floatfield);
-    os.setf(std::ios::left, std::ios::adjustfield);
-    os << "_all_peaks_2D\n";
-    os << "_critical_value " << std::setprecision(2) << _epi_crit_f[t] << "\n";
-    os << std::setw(10) << "QTL_i" << std::setw(name_width) << "interval_i" << std::setw(12)
-       << "position_i" << std::setw(10) << "QTL_j" << std::setw(name_width) << "interval_j"
-       << std::setw(12) << "position_j"
-       << "\n";
-    for (const LocusPair& pair : _all_epi_pair[t]) {
-      OutputQtlPos(pair[0].interval, pair[0].position, 0.0, 0.0, os, name_width, value_width,
-                   false);
-      OutputQtlPos(pair[1].interval, pair[1].position, 0.0, 0.0, os, name_width, value_width,
-                   false);
-      const double f = _epi_f_value[t][pair[0].point][pair[1].point];
-      os << std::setprecision(2) << std::setw(10) << f << "\n";
-    }
-    os << "\n";
-    _all_peaks_text_2d.push_back(os.str());
-  }
-}
-
-void MCIM_I::OutputPlotEpistasis(int trait, std::ostream& os) const {
-  if (trait >= static_cast<int>(_epi_f_value.size()) ||
-      trait >= static_cast<int>(_cand_pairs.size()) || _cand_pairs[trait][0].empty()) {
-    return;
-  }
-  const ivector& rows = _epi_tp_interval[trait][0];
-  const ivector& columns = _epi_tp_interval[trait][1];
-  os << "_plot_epistasis" << std::endl;
-  os << "_critical_value " << _epi_crit_f[trait] << std::endl;
-  os << "_interval_x ";
-  for (int interval : columns) os << interval << " ";
-  os << ";" << std::endl << "_interval_y ";
-  for (int interval : rows) os << interval << " ";
-  os << ";" << std::endl << "_distance_x ";
-  for (double d : _epi_tp_distance[trait][1]) os << d << " ";
-  os << ";" << std::endl << "_distance_y ";
-  for (double d : _epi_tp_distance[trait][0]) os << d << " ";
-  os << ";" << std::endl;
-  for (const dvector& row : _epi_f_value[trait]) {
-    for (double f : row) os << f << " ";
-    os << ";" << std::endl;
-  }
-  os << std::endl;
 }

@@ -6,6 +6,7 @@
 #include "multitrait/mcim_mv_d.h"
 #include "multitrait/mcim_mv_d_ge.h"
 #include "multitrait/mcim_mv_ge.h"
+#include "multitrait/mcim_mv_i.h"
 #include "selection/intv_slct_mv.h"
 #include "selection/intv_slct_mv_d.h"
 #include "selection/intv_slct_mv_d_ge.h"
@@ -33,4 +34,5 @@ void register_multitrait_models(ModelRegistry& registry) {
   registry.AddModel<MCIM_MV_D>("MCIM_MV_D");
   registry.AddModel<MCIM_MV_GE>("MCIM_MV_GE");
   registry.AddModel<MCIM_MV_D_GE>("MCIM_MV_D_GE");
+  registry.AddModel<MCIM_MV_I>("MCIM_MV_I");
 }

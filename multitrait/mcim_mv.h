@@ -193,6 +193,16 @@ class MCIM_MV : public virtual MCIM {
   std::vector<dvector> _corr_phen;     // [g][pair]
   std::vector<dvector> _corr_gene;
   std::vector<dvector> _corr_ge;
+
+  // ---- Epistatic pairs of the epistasis classes, [g][t][pair] ----
+  std::vector<std::vector<dvector>> _qaa;                           // q^2(aa)
+  std::vector<std::vector<ivector>> _pair_sig;                      // AA significant
+  std::vector<ivector> _pair_unreported;                            // [g] significant in no trait
+  std::vector<std::vector<std::vector<std::string>>> _epi_rows_mv;  // [g][t][row]
+  std::vector<std::vector<std::string>> _epi_herit_text_mv;         // [g][t]
+  std::vector<dvector> _herit_ie;                                   // [g][t] Q^2(IE)
+  std::vector<dvector> _herit_ae_aae;                               // [g][t] Q^2(AE+AAE)
+
   std::vector<std::vector<std::vector<std::string>>> _effect_rows_mv;  // [g][t][row]
   std::vector<std::vector<ivector>> _qtl_sig_mv;                       // [g][t][q]
   std::vector<ivector> _qtl_unreported;                                // [g]

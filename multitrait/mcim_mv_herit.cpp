@@ -84,6 +84,15 @@ void MCIM_MV::CalcuTraitQtlHerit(int group, int trait) {
       if (term.with_a) _herit_a_aa[group][trait] += share;
     }
   }
+  // q^2(aa) of every pair, for the heritability lines of the pairs significant for the trait.
+  const dvector& aa = terms[0].effects;
+  if (aa.empty()) return;
+  if (_qaa.size() < _aa.size()) _qaa.resize(_aa.size());
+  if (_qaa[group].size() < _aa[group].size()) _qaa[group].resize(_aa[group].size());
+  _qaa[group][trait].assign(aa.size(), 0.0);
+  for (std::size_t z = 0; z < aa.size(); ++z) {
+    _qaa[group][trait][z] = ShareOf(ca * ca * Sqr(aa[z]), var_p);
+  }
 }
 
 void MCIM_MV::OutputHeritability(int precision, int width) {

@@ -16,8 +16,6 @@
 
 namespace sim {
 
-namespace {
-
 // The options of a subcommand: every option takes one number; "--out" takes the file prefix.
 std::string ParseNumbers(const std::vector<std::string>& args, const std::string& command,
                          const std::map<std::string, double*>& numbers) {
@@ -48,6 +46,8 @@ void WriteTextFile(const std::string& path, const std::string& text) {
   if (!file) throw Error("cannot write \"" + path + "\"");
 }
 
+namespace {
+
 // Removes "option value" from the arguments and returns the value (fallback when absent).
 std::string TakeTextOption(std::vector<std::string>& args, const std::string& option,
                            const std::string& fallback) {
@@ -61,14 +61,14 @@ std::string TakeTextOption(std::vector<std::string>& args, const std::string& op
   return fallback;
 }
 
+}  // namespace
+
 // The trait groups of k traits: all of them, the first two, the last one alone.
 std::string GroupList(int traits) {
   std::string all;
   for (int t = 1; t <= traits; ++t) all += (t > 1 ? "," : "") + std::to_string(t);
   return all + " 1,2 " + std::to_string(traits);
 }
-
-}  // namespace
 
 std::vector<std::string> RunTraitGroup(const std::vector<std::string>& arguments,
                                        const std::string& command_line) {

@@ -4,10 +4,21 @@
 // genotypes come from their two parent lines; each with its planted truth.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace sim {
+
+// The options of a subcommand: every option takes one number, "--out" the file prefix, which
+// is returned ("simulated" when not given). Throws Error naming an unknown option or a bad value.
+std::string ParseNumbers(const std::vector<std::string>& args, const std::string& command,
+                         const std::map<std::string, double*>& numbers);
+// Writes a text file whole; throws Error naming it when it cannot be written.
+void WriteTextFile(const std::string& path, const std::string& text);
+// The trait groups of k traits on the "_TraitNumber" line: all of them, the first two, the last
+// one alone.
+std::string GroupList(int traits);
 
 // Runs "coravel-simulate traitgroup ..." with the arguments after "traitgroup"; returns the
 // paths written. Throws Error naming the option or the file on failure.

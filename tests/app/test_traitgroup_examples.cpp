@@ -303,4 +303,44 @@ TEST(TraitGroupExample, EffectsByEnvironmentAndTheirShares) {
   }
 }
 
+// The example with planted epistatic pairs is mapped by the additive epistasis model of
+// several traits with the default model settings: no note of a stand-in model; every trait of
+// the group of all traits reports the pair planted on every trait (chromosome 2 x chromosome 3)
+// in its "_epistasis_effect" table and carries the group's "_plot_epistasis" grid.
+TEST(TraitGroupExample, EpistasisExampleIsMappedByTheEpistasisModelOfSeveralTraits) {
+  const std::string prefix = std::string(CORAVEL_EXAMPLES "/") + "bc1_traitgroup_epi";
+  app_test::ScratchFolder folder;
+  const std::string result = folder.File("groups.crv");
+  const app_test::Outcome run =
+      app_test::RunCoravel({"run", "--map", prefix + ".map", "--data", prefix + ".txt",
+                            "--permutations", "100", "--gibbs", "1000", "--result", result},
+                           folder, result);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find("Note:"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Partial 2D genome scan complete!"), std::string::npos);
+  const std::regex pair_row(R"(^2-\d+ +\S+ +\S+ +\S+ +3-\d+ .*;$)");
+  std::vector<std::string> blocks;
+  for (const std::string& line : app_test::Lines(run.result)) {
+    if (line.rfind("_trait ", 0) == 0) blocks.emplace_back();
+    if (!blocks.empty()) blocks.back() += line + "\n";
+  }
+  ASSERT_EQ(blocks.size(), 6u);
+  for (int trait = 0; trait < 3; ++trait) {
+    SCOPED_TRACE(blocks[trait].substr(0, blocks[trait].find('\n')));
+    const std::string& block = blocks[trait];
+    const std::size_t table = block.find("_epistasis_effect\n");
+    ASSERT_NE(table, std::string::npos);
+    bool planted = false;
+    std::istringstream rows(block.substr(table));
+    for (std::string row; std::getline(rows, row) && !row.empty();) {
+      planted = planted || std::regex_match(row, pair_row);
+    }
+    EXPECT_TRUE(planted);
+    EXPECT_NE(block.find("_plot_epistasis\n_critical_value "), std::string::npos);
+    EXPECT_NE(block.find("_epistasis_heritability\nQTL_i     QTL_j     q^2(aa)"),
+              std::string::npos);
+  }
+  EXPECT_EQ(run.result.find("nan"), std::string::npos);
+}
+
 }  // namespace

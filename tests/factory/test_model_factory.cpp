@@ -28,6 +28,7 @@
 #include "multitrait/mcim_mv_d.h"
 #include "multitrait/mcim_mv_d_ge.h"
 #include "multitrait/mcim_mv_ge.h"
+#include "multitrait/mcim_mv_i.h"
 #include "multiway/mcim_mt.h"
 #include "multiway/mcim_mt_d.h"
 #include "multiway/mcim_mt_d_i.h"
@@ -52,6 +53,7 @@
 #include "selection/intv_slct_mv_d.h"
 #include "selection/intv_slct_mv_d_ge.h"
 #include "selection/intv_slct_mv_ge.h"
+#include "selection/intv_slct_mv_i.h"
 #include "selection/intv_slct_t.h"
 #include "selection/intv_slct_t_ge.h"
 #include "settings/analysis_settings.h"
@@ -179,6 +181,8 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
         {"MCIM_MV_D", "intv_slct_MV_D"},
         {"MCIM_MV_GE", "intv_slct_MV_GE"},
         {"MCIM_MV_D_GE", "intv_slct_MV_D_GE"},
+        {"MCIM_MV_I", "intv_slct_MV_I"},
+        {"MCIM_MV_I", "intv_slct_MV"},
         {"MCIM_T", "intv_slct_T"},
         {"MCIM_T", "intv_slct_I"},
         {"MCIM_T", "intv_slct"},
@@ -256,10 +260,36 @@ TEST_F(ModelFactoryTest, MultiwayCrossesGetTheClassesOfTheirTable) {
   EXPECT_EQ(create_model(&pop, settings), nullptr);
 }
 
-// With the default options trait groups ask for an epistasis class of several traits, which is
-// not built yet: the class of several traits without epistasis for the population and the
-// environments maps them, with epistasis off in the run's settings and a note on the standard
-// output.
+// Trait groups of a population with additive genotypes get the additive epistasis class of
+// several traits, with the pair selector when the two-dimensional scan is on, without a note.
+TEST_F(ModelFactoryTest, TraitGroupsOfAdditiveGenotypesGetTheEpistasisClass) {
+  FakeCross pop({{0.0, 10.0}});
+  pop.multi_trait = true;
+  pop.envs = 1;
+  for (int code : {0, 2, 4}) {
+    for (bool scan_2d : {true, false}) {
+      SCOPED_TRACE(std::to_string(code) + (scan_2d ? " 2D" : ""));
+      pop.pop_type = code;
+      settings.scan_2d = scan_2d;
+      testing::internal::CaptureStdout();
+      std::unique_ptr<MCIM> model = create_model(&pop, settings);
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+      ASSERT_NE(model, nullptr);
+      const MCIM& built = *model;
+      EXPECT_EQ(typeid(built), typeid(MCIM_MV_I));
+      if (scan_2d) {
+        EXPECT_EQ(typeid(*built.Selector()), typeid(intv_slct_MV_I));
+      } else {
+        EXPECT_EQ(typeid(*built.Selector()), typeid(intv_slct_MV));
+      }
+    }
+  }
+}
+
+// With the default options trait groups with heterozygotes or several environments ask for an
+// epistasis class of several traits that is not built yet: the class of several traits without
+// epistasis for the population and the environments maps them, with epistasis off in the run's
+// settings and a note on the standard output.
 TEST_F(ModelFactoryTest, TraitGroupsAreMappedWithoutEpistasisUntilTheEpistasisClassesCome) {
   FakeCross pop({{0.0, 10.0}});
   pop.multi_trait = true;
@@ -270,7 +300,6 @@ TEST_F(ModelFactoryTest, TraitGroupsAreMappedWithoutEpistasisUntilTheEpistasisCl
     const std::type_info& selector;
     const char* name;
   } cases[] = {
-      {2, 1, typeid(MCIM_MV), typeid(intv_slct_MV), "MCIM_MV"},
       {5, 1, typeid(MCIM_MV_D), typeid(intv_slct_MV_D), "MCIM_MV_D"},
       {2, 2, typeid(MCIM_MV_GE), typeid(intv_slct_MV_GE), "MCIM_MV_GE"},
       {5, 2, typeid(MCIM_MV_D_GE), typeid(intv_slct_MV_D_GE), "MCIM_MV_D_GE"},
@@ -290,18 +319,19 @@ TEST_F(ModelFactoryTest, TraitGroupsAreMappedWithoutEpistasisUntilTheEpistasisCl
                         " is not part of this program yet; the trait groups are mapped by " +
                         c.name + " without epistasis effects.\n\n");
   }
-  // The classes without epistasis are built without a note.
+  // The classes without epistasis, the additive one among them, are built without a note.
   settings.epistasis = false;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    pop.pop_type = c.code;
-    pop.envs = c.envs;
+  const Case additive{2, 1, typeid(MCIM_MV), typeid(intv_slct_MV), "MCIM_MV"};
+  for (const Case* c : {&additive, &cases[0], &cases[1], &cases[2]}) {
+    SCOPED_TRACE(c->name);
+    pop.pop_type = c->code;
+    pop.envs = c->envs;
     testing::internal::CaptureStdout();
     std::unique_ptr<MCIM> model = create_model(&pop, settings);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     ASSERT_NE(model, nullptr);
     const MCIM& built = *model;
-    EXPECT_EQ(typeid(built), c.model);
+    EXPECT_EQ(typeid(built), c->model);
   }
 }
 
