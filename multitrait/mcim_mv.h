@@ -200,8 +200,6 @@ class MCIM_MV : public virtual MCIM {
   std::vector<ivector> _pair_unreported;                            // [g] significant in no trait
   std::vector<std::vector<std::vector<std::string>>> _epi_rows_mv;  // [g][t][row]
   std::vector<std::vector<std::string>> _epi_herit_text_mv;         // [g][t]
-  std::vector<dvector> _herit_ie;                                   // [g][t] Q^2(IE)
-  std::vector<dvector> _herit_ae_aae;                               // [g][t] Q^2(AE+AAE)
 
   std::vector<std::vector<std::vector<std::string>>> _effect_rows_mv;  // [g][t][row]
   std::vector<std::vector<ivector>> _qtl_sig_mv;                       // [g][t][q]

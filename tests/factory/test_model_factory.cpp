@@ -1,6 +1,7 @@
 // Tests of the model factory: the class choice for every branch and the model it builds.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -322,7 +323,9 @@ TEST_F(ModelFactoryTest, TraitGroupsAreMappedWithoutEpistasisUntilTheEpistasisCl
   // The classes without epistasis, the additive one among them, are built without a note.
   settings.epistasis = false;
   const Case additive{2, 1, typeid(MCIM_MV), typeid(intv_slct_MV), "MCIM_MV"};
-  for (const Case* c : {&additive, &cases[0], &cases[1], &cases[2]}) {
+  const std::initializer_list<const Case*> built_without_note = {&additive, &cases[0], &cases[1],
+                                                                &cases[2]};
+  for (const Case* c : built_without_note) {
     SCOPED_TRACE(c->name);
     pop.pop_type = c->code;
     pop.envs = c->envs;
