@@ -128,3 +128,35 @@ void MCIM::SetEpiPairs(int trait, const std::vector<LocusPair>& pairs) {
   if (trait >= static_cast<int>(_epi_pair.size())) _epi_pair.resize(trait + 1);
   _epi_pair[trait] = pairs;
 }
+
+void MCIM::ImportEnvDesigns(const char* who) {
+  const std::vector<std::string> names = _data->EnvNames();
+  const int env_num = static_cast<int>(names.size());
+  if (env_num != _env_num) {
+    throw Error(std::string("The environment names do not match the number of environments! ") +
+                who);
+  }
+  for (int t = 0; t < _trait_num; ++t) {
+    const std::vector<std::string> labels = _data->EnvLabel(t);
+    matrix& design = _x_env[t];
+    design.assign(env_num, dvector(labels.size(), 0.0));
+    ivector records(env_num, 0);
+    for (std::size_t rec = 0; rec < labels.size(); ++rec) {
+      int env = 0;
+      while (env < env_num && names[env] != labels[rec]) ++env;
+      if (env == env_num) {
+        throw Error("No predefined environment " + labels[rec] + " in data file!");
+      }
+      design[env][rec] = 1.0;
+      ++records[env];
+    }
+    for (int env = 0; env < env_num; ++env) {
+      if (records[env] == 0) {
+        throw Error("Trait " + _data->TraitName(t) + " has no records in environment " +
+                    names[env] +
+                    ": QTL-by-environment mapping needs records of every trait in every "
+                    "environment! " + who);
+      }
+    }
+  }
+}
