@@ -85,13 +85,16 @@ class MCIM_MT : public virtual MCIM {
   void AdjustForDominance(int trait);
   const std::vector<dvector>& AdditiveCoeff() const { return _A_coeff; }
   // The variance coefficient of the effect group that the serial numbers of QTL q give the
-  // parent (0.0 when QTL q has no coefficients).
+  // parent, from the founder-allele frequencies alone (0.0 when QTL q has no coefficients): the
+  // dominance classes' scaling by the ratio of dominance to additive effects belongs to q^2(a)
+  // and would blow the shares of tiny additive effects up far beyond V(P).
   double ParentGroupCoeff(int q, int parent) const;
   // The QTL of the trait that the second locus of an epistatic pair stands for: the first at its
   // interval, when their positions lie within the testing window; -1 when there is none.
   int SecondLocusQtl(int trait, const Locus& second) const;
   // The weight of an epistatic cell whose second-locus parent is given: that parent's
-  // variance coefficient at QTL b, or 1 / (2n) when the locus is no QTL (b = -1).
+  // variance coefficient at QTL b (from the founder-allele frequencies), or 1 / (2n) when the
+  // locus is no QTL (b = -1).
   double CellWeight(int b, int parent) const;
   const std::vector<dvector>& PairCoeff() const { return _D_coeff; }
 
@@ -188,6 +191,8 @@ class MCIM_MT : public virtual MCIM {
   // every pair of effect groups.
   std::vector<dvector> _A_coeff;
   std::vector<dvector> _D_coeff;
+  // The additive coefficients before the dominance classes scale them.
+  std::vector<dvector> _A_coeff_freq;
   ivector _block_size;
   int _parent_num = 0;
 };

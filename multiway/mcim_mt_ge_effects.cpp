@@ -9,6 +9,7 @@
 
 #include "multiway/mcim_mt_ge.h"
 #include "numerics/mixed_model_mt.h"
+#include "numerics/result_text.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 
@@ -98,11 +99,12 @@ void MCIM_MT_GE::CalcuQtlHeritGE(int trait) {
   const int qtl_num = static_cast<int>(QtlLoci(trait).size());
   _qtl_herit_ae[trait].assign(qtl_num, dvector(_env_num + 1, 0.0));
   _sum_herit_ae[trait] = 0.0;
+  const std::vector<dvector>& a_eff = TraitEntry(_A_eff, trait);
   for (int q = 0; q < qtl_num && q < static_cast<int>(ae.size()) &&
-                  q < static_cast<int>(_A_grp.size()) && q < static_cast<int>(_A_eff[trait].size());
+                  q < static_cast<int>(_A_grp.size()) && q < static_cast<int>(a_eff.size());
        ++q) {
     const ParentGroups& groups = _A_grp[q];
-    const int G = static_cast<int>(_A_eff[trait][q].size());
+    const int G = static_cast<int>(a_eff[q].size());
     _qtl_herit_ae[trait][q] = EnvShares(
         ae[q], G,
         [&](int i) {
@@ -119,13 +121,14 @@ void MCIM_MT_GE::CalcuQtlHeritGE(int trait) {
   if (!de.empty()) {
     _qtl_herit_de[trait].assign(qtl_num, dvector(_env_num + 1, 0.0));
     _sum_herit_de[trait] = 0.0;
+    const std::vector<dvector>& d_eff = TraitEntry(_D_eff, trait);
     for (int q = 0; q < qtl_num && q < static_cast<int>(de.size()) &&
-                    q < static_cast<int>(_D_eff[trait].size()) &&
+                    q < static_cast<int>(d_eff.size()) &&
                     q < static_cast<int>(_D_coeff.size());
          ++q) {
       const dvector& c = _D_coeff[q];
       _qtl_herit_de[trait][q] = EnvShares(
-          de[q], static_cast<int>(_D_eff[trait][q].size()),
+          de[q], static_cast<int>(d_eff[q].size()),
           [&](int i) { return i < static_cast<int>(c.size()) ? c[i] : 0.0; }, var_p);
       _sum_herit_de[trait] += _qtl_herit_de[trait][q][0];
     }

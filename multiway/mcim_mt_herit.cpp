@@ -73,6 +73,7 @@ void MCIM_MT::CalcuCoeff(int trait) {
       }
     }
   }
+  _A_coeff_freq = _A_coeff;
   if (trait < static_cast<int>(_D_eff.size())) AdjustForDominance(trait);
 }
 
@@ -178,16 +179,16 @@ int MCIM_MT::SecondLocusQtl(int trait, const Locus& second) const {
 }
 
 double MCIM_MT::ParentGroupCoeff(int q, int parent) const {
-  if (q < 0 || q >= static_cast<int>(_A_sn.size()) || q >= static_cast<int>(_A_coeff.size()))
+  if (q < 0 || q >= static_cast<int>(_A_sn.size()) || q >= static_cast<int>(_A_coeff_freq.size()))
     return 0.0;
   const int g = GroupOf(GroupsBySerial(_A_sn[q]), parent);
-  return g >= 0 && g < static_cast<int>(_A_coeff[q].size()) ? _A_coeff[q][g] : 0.0;
+  return g >= 0 && g < static_cast<int>(_A_coeff_freq[q].size()) ? _A_coeff_freq[q][g] : 0.0;
 }
 
 double MCIM_MT::CellWeight(int b, int parent) const {
-  if (b < 0 || b >= static_cast<int>(_A_sn.size()) || b >= static_cast<int>(_A_coeff.size()))
+  if (b < 0 || b >= static_cast<int>(_A_sn.size()) || b >= static_cast<int>(_A_coeff_freq.size()))
     return 1.0 / (2.0 * _parent_num);
   const int g = GroupOf(GroupsBySerial(_A_sn[b]), parent);
-  return g >= 0 && g < static_cast<int>(_A_coeff[b].size()) ? _A_coeff[b][g]
-                                                            : 1.0 / (2.0 * _parent_num);
+  return g >= 0 && g < static_cast<int>(_A_coeff_freq[b].size()) ? _A_coeff_freq[b][g]
+                                                                 : 1.0 / (2.0 * _parent_num);
 }

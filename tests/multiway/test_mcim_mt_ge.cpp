@@ -39,7 +39,7 @@ struct OpenEnvModel : MCIM_MT_GE {
   using MCIM::_trait_num;
   using MCIM::_var_p;
   using MCIM::_x_env;
-  using MCIM_MT::_A_coeff;
+  using MCIM_MT::_A_coeff_freq;
   using MCIM_MT::_A_eff;
   using MCIM_MT::_A_grp;
   using MCIM_MT::_A_sn;
@@ -52,6 +52,7 @@ struct OpenEnvEpiModel : MCIM_MT_I_GE {
     SetUpMultiway();
   }
   using MCIM::_epi_herit_aae;
+  using MCIM::_epi_num;
   using MCIM::_epi_pair;
   using MCIM::_epi_rows;
   using MCIM::_qtl;
@@ -150,12 +151,13 @@ TEST(McimMtGeTest, EnvironmentSharesOfTheHeritabilityByHand) {
   first.interval = 1;
   second.interval = 5;
   model._qtl.assign(1, {first, second});
+  model.SizeHeritLists();
   model._var_p.assign(1, 2.0);
   model._A_eff.assign(1, {dvector(4, 0.0), dvector(3, 0.0)});
   // QTL 1: four groups; QTL 2: parents 1 and 2 share one group.
   model._A_grp = {{{0}, {1}, {2}, {3}}, {{0, 1}, {2}, {3}}};
   model._A_sn = {{1, 2, 3, 4}, {1, 1, 2, 3}};
-  model._A_coeff = {{0.1, 0.2, 0.3, 0.4}, {0.5, 0.25, 0.25}};
+  model._A_coeff_freq = {{0.1, 0.2, 0.3, 0.4}, {0.5, 0.25, 0.25}};
   model._qtl_ae.assign(1, {{1.0, 0.0, -1.0, 0.0, 0.5, 0.5, 0.0, 0.0},
                            {2.0, 0.0, -2.0, 1.0, 1.0, 1.0}});
   model.CalcuQtlHeritGE(0);
@@ -187,6 +189,8 @@ TEST(McimMtGeTest, PairShareWithoutAQtlAtTheSecondLocus) {
   j.interval = 6;
   model._qtl.assign(1, {});
   model._epi_pair.assign(1, {LocusPair{i, j}});
+  model._epi_num.assign(1, 1);
+  model.SizeHeritLists();
   model._var_p.assign(1, 1.5);
   model._AA_eff.assign(1, {dvector(2, 0.0)});
   model._AA_grp = {{{0, 1, 4, 5}, {10, 11, 14, 15}}};
