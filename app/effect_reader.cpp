@@ -152,8 +152,7 @@ struct TableRow {
 bool SameLoci(const TableRow& a, const TableRow& b, int loci) {
   for (int l = 0; l < loci; ++l) {
     if (a.locus[l].chromosome != b.locus[l].chromosome ||
-        a.locus[l].interval != b.locus[l].interval ||
-        a.locus[l].position != b.locus[l].position) {
+        a.locus[l].interval != b.locus[l].interval || a.locus[l].position != b.locus[l].position) {
       return false;
     }
   }

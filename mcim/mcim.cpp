@@ -155,7 +155,8 @@ void MCIM::ImportEnvDesigns(const char* who) {
         throw Error("Trait " + _data->TraitName(t) + " has no records in environment " +
                     names[env] +
                     ": QTL-by-environment mapping needs records of every trait in every "
-                    "environment! " + who);
+                    "environment! " +
+                    who);
       }
     }
   }

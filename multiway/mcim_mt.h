@@ -11,8 +11,9 @@
 //   multiway/mcim_mt_effects.cpp  effect estimation
 //   multiway/mcim_mt_tables.cpp   the parent-allele effect tables
 //   multiway/mcim_mt_peaks.cpp    the peak search of the scan profile
-// The dominance (allele-pair) and epistasis (allele-pair cells of two QTL) classes add to it in
-// multiway/mcim_mt_d*.{h,cpp} and multiway/mcim_mt_i*.{h,cpp}; their results live here.
+// The dominance (allele-pair), epistasis (allele-pair cells of two QTL) and environment classes
+// add to it in multiway/mcim_mt_d*.{h,cpp}, multiway/mcim_mt_i*.{h,cpp} and
+// multiway/mcim_mt*_ge*.{h,cpp}; their results live here.
 #pragma once
 
 #include <memory>

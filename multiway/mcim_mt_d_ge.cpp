@@ -63,8 +63,8 @@ void MCIM_MT_D_GE::EstimateEffect(int precision) {
   OutputVarComp(_settings.precision, 15);
 }
 
-void MCIM_MT_D_GE::ReadDominanceRowsGE(int t, mixed_model_MT& model, int precision,
-                                       int name_width, int cell_width) {
+void MCIM_MT_D_GE::ReadDominanceRowsGE(int t, mixed_model_MT& model, int precision, int name_width,
+                                       int cell_width) {
   const std::vector<Locus>& qtl = QtlLoci(t);
   const int qtl_num = static_cast<int>(qtl.size());
   if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);

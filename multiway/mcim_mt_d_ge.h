@@ -20,8 +20,7 @@
 
 class MCIM_MT_D_GE : public virtual MCIM_MT_D, public virtual MCIM_MT_GE {
  public:
-  MCIM_MT_D_GE(const data* pop, std::unique_ptr<intv_slct> slct,
-               const AnalysisSettings& settings);
+  MCIM_MT_D_GE(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
 
  protected:
   // For the base part of the full model, whose constructor builds MCIM and does the set-up.

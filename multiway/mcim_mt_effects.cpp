@@ -87,8 +87,8 @@ bool MCIM_MT::ReadParentCells(int t, int q, mixed_model_MT& model, std::ostream&
                              cell_width, 0);
 }
 
-bool MCIM_MT::ReadEnvCells(int t, int index, mixed_model_MT& model, std::ostream& os,
-                           int precision, int cell_width, int kind) {
+bool MCIM_MT::ReadEnvCells(int t, int index, mixed_model_MT& model, std::ostream& os, int precision,
+                           int cell_width, int kind) {
   struct Lists {
     EnvList* eff;
     EnvList* p;
@@ -110,8 +110,8 @@ bool MCIM_MT::ReadEnvCells(int t, int index, mixed_model_MT& model, std::ostream
 }
 
 void MCIM_MT::ReadQtlRows(int t, const std::vector<Locus>& qtl, mixed_model_MT& model,
-                          std::ostringstream& row, int precision, int name_width,
-                          int cell_width, bool environment) {
+                          std::ostringstream& row, int precision, int name_width, int cell_width,
+                          bool environment) {
   const int qtl_num = static_cast<int>(qtl.size());
   _A_eff[t].assign(qtl_num, dvector());
   _A_p[t].assign(qtl_num, dvector());

@@ -58,8 +58,8 @@ class MCIM_MT_GE : public virtual MCIM_MT {
  protected:
   // The cells "label i E k" (with "SE" and "P-Value") of every environment (outer) and member
   // label (inner).
-  void EnvHeadCells(std::ostream& head, const std::vector<std::string>& labels,
-                    int value_width, const char* p_label = "P-Value") const;
+  void EnvHeadCells(std::ostream& head, const std::vector<std::string>& labels, int value_width,
+                    const char* p_label = "P-Value") const;
   // Labels "A1" .. "An" of the parents and "D12" .. of the allele pairs.
   std::vector<std::string> ParentLabels() const;
   std::vector<std::string> PairLabels() const;

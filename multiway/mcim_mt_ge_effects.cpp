@@ -123,8 +123,7 @@ void MCIM_MT_GE::CalcuQtlHeritGE(int trait) {
     _sum_herit_de[trait] = 0.0;
     const std::vector<dvector>& d_eff = TraitEntry(_D_eff, trait);
     for (int q = 0; q < qtl_num && q < static_cast<int>(de.size()) &&
-                    q < static_cast<int>(d_eff.size()) &&
-                    q < static_cast<int>(_D_coeff.size());
+                    q < static_cast<int>(d_eff.size()) && q < static_cast<int>(_D_coeff.size());
          ++q) {
       const dvector& c = _D_coeff[q];
       _qtl_herit_de[trait][q] = EnvShares(
@@ -141,9 +140,9 @@ void MCIM_MT_GE::CalcuQtlHeritGE(int trait) {
   _sum_herit_ie[trait] = 0.0;
   _sum_herit_ae_aae[trait] = _sum_herit_ae[trait];
   _epi_herit_aae[trait].assign(pair_num, dvector(_env_num + 1, 0.0));
-  for (int p = 0; p < pair_num && p < static_cast<int>(aae.size()) &&
-                  p < static_cast<int>(_AA_eff[trait].size()) &&
-                  p < static_cast<int>(_AA_grp.size());
+  for (int p = 0;
+       p < pair_num && p < static_cast<int>(aae.size()) &&
+       p < static_cast<int>(_AA_eff[trait].size()) && p < static_cast<int>(_AA_grp.size());
        ++p) {
     const int b = SecondLocusQtl(trait, _epi_pair[trait][p][1]);
     const ParentGroups& cells = _AA_grp[p];

@@ -24,8 +24,7 @@ MCIM_MT_I_GE::MCIM_MT_I_GE() = default;
 
 MCIM_MT_I_GE::~MCIM_MT_I_GE() = default;
 
-void MCIM_MT_I_GE::constr_epi_mat(int trait, const matrix& Ci, const matrix& Cj,
-                                  matrix& X) const {
+void MCIM_MT_I_GE::constr_epi_mat(int trait, const matrix& Ci, const matrix& Cj, matrix& X) const {
   if (Ci.empty() || Cj.empty()) throw Error("Empty matrix! MCIM_MT_I::constr_epi_mat");
   assert(trait >= 0 && trait < static_cast<int>(_x_env.size()));
   matrix products;
@@ -33,8 +32,8 @@ void MCIM_MT_I_GE::constr_epi_mat(int trait, const matrix& Ci, const matrix& Cj,
   MatFunc::interact_coeff(products, _x_env[trait], X);
 }
 
-void MCIM_MT_I_GE::PairScanColumns(int trait, const matrix& Ai, const matrix& Aj,
-                                   matrix& scratch, matrix& X) const {
+void MCIM_MT_I_GE::PairScanColumns(int trait, const matrix& Ai, const matrix& Aj, matrix& scratch,
+                                   matrix& X) const {
   EpiProducts(Ai, Aj, scratch);
   MatFunc::interact_coeff(scratch, _x_env[trait], X);
 }
@@ -100,8 +99,8 @@ void MCIM_MT_I_GE::ReadPairRowsGE(int t, mixed_model_MT& model, int precision, i
     }
     model.FixedEffect(_AA_eff[t][p], _AA_se[t][p], _AA_p[t][p], p, 2);
     model.EffGrpSN(_AA_sn[p], p, 2);
-    bool significant = OutputParentEffects(_AA_eff[t][p], _AA_se[t][p], _AA_p[t][p], _AA_sn[p],
-                                           aa, p, precision, cell_width, 2);
+    bool significant = OutputParentEffects(_AA_eff[t][p], _AA_se[t][p], _AA_p[t][p], _AA_sn[p], aa,
+                                           p, precision, cell_width, 2);
     significant = ReadEnvCells(t, p, model, aae, precision, cell_width, 2) || significant;
     if (significant) {
       _epi_effect_text[t].push_back(position.str() + aa.str());

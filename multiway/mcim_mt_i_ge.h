@@ -20,8 +20,7 @@
 
 class MCIM_MT_I_GE : public virtual MCIM_MT_I, public virtual MCIM_MT_GE {
  public:
-  MCIM_MT_I_GE(const data* pop, std::unique_ptr<intv_slct> slct,
-               const AnalysisSettings& settings);
+  MCIM_MT_I_GE(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);
 
  protected:
   // For the base part of the full model, whose constructor builds MCIM and does the set-up.
@@ -57,8 +56,7 @@ class MCIM_MT_I_GE : public virtual MCIM_MT_I, public virtual MCIM_MT_GE {
   void SizePairEnvResults();
   // Reads every pair's AA effects and AAE predictions of trait t and writes the rows of both
   // tables (and of the full list: position, AA and AAE cells).
-  void ReadPairRowsGE(int t, mixed_model_MT& model, int precision, int name_width,
-                      int cell_width);
+  void ReadPairRowsGE(int t, mixed_model_MT& model, int precision, int name_width, int cell_width);
   // The epistasis tables of a trait in the result file.
   void WriteEpiTables(int trait, std::ostream& os) const;
 

@@ -286,8 +286,7 @@ void WriteMultiwayTruth(const MultiwayCross& cross, const std::string& command_l
   out << "\n";
   out << MultiwayEffectTruth(config.effects, config.parents, cross.map.chr_names);
   if (config.environments.count > 1) {
-    out << MultiwayEnvironmentTruth(config.environments, config.parents,
-                                    config.effects.epistasis);
+    out << MultiwayEnvironmentTruth(config.environments, config.parents, config.effects.epistasis);
   }
 }
 

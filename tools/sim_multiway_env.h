@@ -12,8 +12,8 @@
 namespace sim {
 
 struct MultiwayEnvironments {
-  int count = 1;  // 1: the lines are observed once, without environments
-  std::vector<double> means;                     // added to the trait mean, one per environment
+  int count = 1;              // 1: the lines are observed once, without environments
+  std::vector<double> means;  // added to the trait mean, one per environment
   std::vector<std::vector<double>> qtl_effects;  // [environment][founder] at the QTL
   std::vector<double> aa;                        // epistasis-by-environment size per environment
 };
@@ -31,8 +31,7 @@ bool ReadMultiwayEnvOption(const std::string& option, const std::string& value,
                            MultiwayEnvironments& environments);
 // Fills the lists left empty with zeros and checks their sizes against the environments and
 // founders; throws Error naming the option on a mismatch.
-void CompleteMultiwayEnvironments(MultiwayEnvironments& environments, int founders,
-                                  bool epistasis);
+void CompleteMultiwayEnvironments(MultiwayEnvironments& environments, int founders, bool epistasis);
 // The truth lines of the environments and their planted interactions.
 std::string MultiwayEnvironmentTruth(const MultiwayEnvironments& environments, int founders,
                                      bool epistasis);

@@ -163,8 +163,8 @@ TEST_F(MultiwayEnvRuns, CrossesShowDominanceAndInteractions) {
   EXPECT_LT(SignedCellSum(*pair, 2), 0.0);
   EXPECT_NE(run.result.find("q^2(de2)"), std::string::npos);
 
-  const Outcome& no_epi = Example("multiway4_dom_env", {"--no-epistasis", "--permutations",
-                                                        "100", "--gibbs", "1000"});
+  const Outcome& no_epi =
+      Example("multiway4_dom_env", {"--no-epistasis", "--permutations", "100", "--gibbs", "1000"});
   ASSERT_EQ(no_epi.status, 0) << no_epi.err;
   const std::vector<std::vector<Row>> tables = Tables(no_epi.result, "_QTL_effect");
   ASSERT_EQ(tables.size(), 2u) << no_epi.result;
@@ -189,10 +189,9 @@ TEST(CoravelMultiwayEnvTest, TraitMissingInAnEnvironmentIsRefused) {
   text = std::regex_replace(text, environment_2, "$1.\t;");
   const std::string data = folder.File("no_e2.txt");
   WriteWhole(data, text);
-  const Outcome run =
-      app_test::RunCoravel({"run", "--map", CORAVEL_EXAMPLES "/multiway4_env.map", "--data", data,
-                            "--result", folder.File("r.crv")},
-                           folder);
+  const Outcome run = app_test::RunCoravel({"run", "--map", CORAVEL_EXAMPLES "/multiway4_env.map",
+                                            "--data", data, "--result", folder.File("r.crv")},
+                                           folder);
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.err.find("Trait trait1 has no records in environment E2: QTL-by-environment "
                          "mapping needs records of every trait in every environment!"),

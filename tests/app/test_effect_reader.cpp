@@ -135,15 +135,14 @@ TEST(EffectReader, EpistasisRightAfterTheQtlRowsAndASecondTableUnderOneKey) {
       "range_j        AA11E1      SE          P-value     ;\n";
   for (bool same_loci : {true, false}) {
     SCOPED_TRACE(same_loci ? "continued rows" : "rows of their own");
-    const std::string second = same_loci ? "3-6 C3M06-C3M07 56.0 51.0-61.0 "
-                                         : "3-8 C3M08-C3M09 76.0 71.0-81.0 ";
+    const std::string second =
+        same_loci ? "3-6 C3M06-C3M07 56.0 51.0-61.0 " : "3-8 C3M08-C3M09 76.0 71.0-81.0 ";
     const CEffectReader reader = Read(
         "_trait 1 a\n_QTL_effect\n" + kQtlHeader +
         "1-3 M5-M6 12.3 10.1-15.0 0.5 0.1 0.01 0.1 0.1 0.3 ;\n"
         "_epistasis_effect\n" +
         kEpiHeader + pair_i + "3-6 C3M06-C3M07 56.0 51.0-61.0 0.5598 0.3063 0.2 ;\n" + "\n" +
-        env_header + pair_i + second + "0.1 0.3 0.002 ;\n" +
-        "\n_QTL_heritability\nQTL q^2(a)\n");
+        env_header + pair_i + second + "0.1 0.3 0.002 ;\n" + "\n_QTL_heritability\nQTL q^2(a)\n");
     ASSERT_EQ(reader.m_traits.size(), 1u);
     EXPECT_EQ(reader.m_traits[0].qtl.size(), 1u);
     const std::vector<EpiEffectRow>& pairs = reader.m_traits[0].epistasis;

@@ -50,8 +50,9 @@ struct TwoEnvLines : Lines {
         _env_labels.push_back(_env_names[env]);
         _ind_labels.push_back("L" + std::to_string(i + 1));
         const bool missing = env == 1 && e2_missing;
-        _trait_vals[0].push_back(
-            missing ? "." : env == 0 ? e1[i] : std::to_string(20.0 - std::stod(e1[i])));
+        _trait_vals[0].push_back(missing    ? "."
+                                 : env == 0 ? e1[i]
+                                            : std::to_string(20.0 - std::stod(e1[i])));
         if (missing) {
           _miss_obs[0].push_back(rec);
         } else {

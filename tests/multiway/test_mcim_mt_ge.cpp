@@ -51,6 +51,8 @@ struct OpenEnvEpiModel : MCIM_MT_I_GE {
       : MCIM(pop, std::make_unique<intv_slct_MT_I_GE>(pop, settings), settings) {
     SetUpMultiway();
   }
+  using MCIM::_effect_rows;
+  using MCIM::_epi_aae;
   using MCIM::_epi_herit_aae;
   using MCIM::_epi_num;
   using MCIM::_epi_pair;
@@ -63,8 +65,6 @@ struct OpenEnvEpiModel : MCIM_MT_I_GE {
   using MCIM_MT::_AA_grp;
   using MCIM_MT_I_GE::_epi_effect_text;
   using MCIM_MT_I_GE::_epi_effect_text_GE;
-  using MCIM::_epi_aae;
-  using MCIM::_effect_rows;
 };
 
 std::vector<std::string> Tokens(const std::string& text) {
@@ -130,11 +130,11 @@ TEST(McimMtGeTest, EffectHeaderRunsEnvironmentMajor) {
   model.OutputEffectHead(0, 12, 16);
   const std::vector<std::string> cells = Tokens(model._effect_rows[0][0]);
   const std::vector<std::string> expected = {
-      "QTL",     "interval", "position", "range", "A1",   "SE", "P-Value", "A2",   "SE",
-      "P-Value", "A3",       "SE",       "P-Value", "A4", "SE", "P-Value", "A1E1", "SE",
-      "P-Value", "A2E1",     "SE",       "P-Value", "A3E1", "SE", "P-Value", "A4E1", "SE",
-      "P-Value", "A1E2",     "SE",       "P-Value", "A2E2", "SE", "P-Value", "A3E2", "SE",
-      "P-Value", "A4E2",     "SE",       "P-Value"};
+      "QTL",     "interval", "position", "range",   "A1",      "SE",      "P-Value", "A2",
+      "SE",      "P-Value",  "A3",       "SE",      "P-Value", "A4",      "SE",      "P-Value",
+      "A1E1",    "SE",       "P-Value",  "A2E1",    "SE",      "P-Value", "A3E1",    "SE",
+      "P-Value", "A4E1",     "SE",       "P-Value", "A1E2",    "SE",      "P-Value", "A2E2",
+      "SE",      "P-Value",  "A3E2",     "SE",      "P-Value", "A4E2",    "SE",      "P-Value"};
   EXPECT_EQ(cells, expected);
   // Left-aligned cells of the given width.
   EXPECT_EQ(model._effect_rows[0][0].substr(0, 10), "QTL       ");
@@ -158,13 +158,14 @@ TEST(McimMtGeTest, EnvironmentSharesOfTheHeritabilityByHand) {
   model._A_grp = {{{0}, {1}, {2}, {3}}, {{0, 1}, {2}, {3}}};
   model._A_sn = {{1, 2, 3, 4}, {1, 1, 2, 3}};
   model._A_coeff_freq = {{0.1, 0.2, 0.3, 0.4}, {0.5, 0.25, 0.25}};
-  model._qtl_ae.assign(1, {{1.0, 0.0, -1.0, 0.0, 0.5, 0.5, 0.0, 0.0},
-                           {2.0, 0.0, -2.0, 1.0, 1.0, 1.0}});
+  model._qtl_ae.assign(
+      1, {{1.0, 0.0, -1.0, 0.0, 0.5, 0.5, 0.0, 0.0}, {2.0, 0.0, -2.0, 1.0, 1.0, 1.0}});
   model.CalcuQtlHeritGE(0);
   const double d1 = (2 * 4 - 1) * 2.0;
   const double d2 = (2 * 3 - 1) * 2.0;
   const dvector q1 = {0.0, (1.0 * 0.1 + 1.0 * 0.3) / d1, (0.25 * 0.1 + 0.25 * 0.2) / d1};
-  const dvector q2 = {0.0, (4.0 * 0.5 + 4.0 * 0.25) / d2, (1.0 * 0.5 + 1.0 * 0.25 + 1.0 * 0.25) / d2};
+  const dvector q2 = {0.0, (4.0 * 0.5 + 4.0 * 0.25) / d2,
+                      (1.0 * 0.5 + 1.0 * 0.25 + 1.0 * 0.25) / d2};
   ASSERT_EQ(model._qtl_herit_ae[0].size(), 2u);
   ASSERT_EQ(model._qtl_herit_ae[0][0].size(), 3u);
   for (int k = 1; k <= 2; ++k) {
