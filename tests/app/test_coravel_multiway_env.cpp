@@ -67,6 +67,7 @@ double Estimate(const Row& row, const std::string& label) {
   return std::stod(found->second.substr(0, found->second.find('(')));
 }
 
+// Whether the position lies within 3 cM of the support range.
 bool Holds(const std::string& range, double position) {
   const double low = std::stod(range.substr(0, range.find('-', 1)));
   const double high = std::stod(range.substr(range.find('-', 1) + 1));
@@ -81,10 +82,13 @@ const Row* PlantedQtl(const std::vector<Row>& rows) {
   return nullptr;
 }
 
-// The pair row Chr1 x Chr3.
+// The pair row of Chr1 near 25 cM and Chr3 near 55 cM.
 const Row* PlantedPair(const std::vector<Row>& rows) {
   for (const Row& row : rows) {
-    if (row.at("QTL_i").rfind("1-", 0) == 0 && row.at("QTL_j").rfind("3-", 0) == 0) return &row;
+    if (row.at("QTL_i").rfind("1-", 0) == 0 && Holds(row.at("range_i"), 25.0) &&
+        row.at("QTL_j").rfind("3-", 0) == 0 && Holds(row.at("range_j"), 55.0)) {
+      return &row;
+    }
   }
   return nullptr;
 }
@@ -117,7 +121,7 @@ class MultiwayEnvRuns : public app_test::SuiteRunsTest {
 }  // namespace
 
 // Lines in two environments (P1 +0.8 and P3 -0.8 in E1, the reverse in E2; aa by environment
-// +0.9 and -0.9): the epistasis model with environments.
+// +1.0 and -1.0): the epistasis model with environments.
 TEST_F(MultiwayEnvRuns, LinesShowTheirInteractionsEnvironmentByEnvironment) {
   const Outcome& run = Example("multiway4_env", {});
   ASSERT_EQ(run.status, 0) << run.err;
