@@ -12,6 +12,8 @@
 #include "factory/snp_factory.h"
 #include "mcim/mcim.h"
 #include "numerics/error.h"
+#include "numerics/matrix.h"
+#include "platform/large_buffer.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "snp/mk_slct.h"
@@ -138,12 +140,28 @@ void SkipTraitsWithoutVariation(data& pop, std::ostream& report) {
 
 namespace {
 
+// Returns the blocks of the scans' working sets and the kept permutation orders when a run
+// ends: a program that runs one analysis after another (the desktop) holds nothing of a
+// finished run.
+struct ScanMemoryRelease {
+  ScanMemoryRelease() = default;
+  ScanMemoryRelease(const ScanMemoryRelease&) = delete;
+  ScanMemoryRelease& operator=(const ScanMemoryRelease&) = delete;
+  ~ScanMemoryRelease() {
+    LargeBuffer::ReleaseFreeBlocks();
+    MatFunc::ForgetDrawnOrders();
+  }
+};
+
 // The run of one model from the settings check to the committed result file; Build returns
 // the model (null when no model fits) and NoModel the message for that case.
 template <class Build, class NoModel>
 long long RunModel(data& pop, const std::string& result_path, const AnalysisSettings& settings,
                    const Build& build_model, const NoModel& no_model) {
   const CompletionNotice completion;
+  // Declared before the model, so it runs after the model and its scans have let go of their
+  // blocks, on success and on failure.
+  const ScanMemoryRelease release;
   const std::time_t start = std::time(nullptr);
   const AnalysisSettings run_settings = settings;
   const std::string problem = run_settings.Validate();

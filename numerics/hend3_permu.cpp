@@ -56,13 +56,15 @@ void Hend3_MT::CalcuYtY() { CopyResponses(); }
 
 void Hend3_MT::CopyResponses() {
   const std::size_t n = static_cast<std::size_t>(_n);
-  dvector all;
-  all.reserve(static_cast<std::size_t>(_y_num) * n);
-  for (int resp = 0; resp < _y_num; ++resp) all.insert(all.end(), _Y[resp], _Y[resp] + n);
-  AdoptResponses(std::make_shared<const dvector>(std::move(all)), _y_num);
+  auto all = std::make_shared<LargeBuffer>();
+  all->Resize(static_cast<std::size_t>(_y_num) * n);
+  for (int resp = 0; resp < _y_num; ++resp) {
+    std::copy(_Y[resp], _Y[resp] + n, all->data() + static_cast<std::size_t>(resp) * n);
+  }
+  AdoptResponses(std::move(all), _y_num);
 }
 
-void Hend3_MT::AdoptResponses(std::shared_ptr<const dvector> all, int count) {
+void Hend3_MT::AdoptResponses(std::shared_ptr<const LargeBuffer> all, int count) {
   const std::size_t n = static_cast<std::size_t>(_n);
   assert(all && all->size() == static_cast<std::size_t>(count) * n);
   _yy = std::move(all);
@@ -71,7 +73,7 @@ void Hend3_MT::AdoptResponses(std::shared_ptr<const dvector> all, int count) {
   _Y.resize(count);
   _yty_all.assign(count, 0.0);
   for (int resp = 0; resp < count; ++resp) {
-    _Y[resp] = &(*_yy)[resp * n];
+    _Y[resp] = _yy->data() + resp * n;
     double sum = 0.0;
     for (std::size_t rec = 0; rec < n; ++rec) sum += _Y[resp][rec] * _Y[resp][rec];
     _yty_all[resp] = sum;
@@ -94,7 +96,7 @@ void Hend3_MT::Reduction(double* R, double* rank) {
 void Hend3_MT::ReductionAll(double* R, double* rank) {
   assert(DesignIntact());
   assert(_yy && static_cast<std::size_t>(_y_num) * _n == _yy->size());
-  const dvector& responses = *_yy;
+  const LargeBuffer& responses = *_yy;
   const int p = static_cast<int>(_X.size());
   matrix xtx_inverse;
   DesignCrossProducts(xtx_inverse);
@@ -175,27 +177,33 @@ int Hend3_Permu_ST::SetPermu(const std::vector<ivector>& orders) {
 
 // The base-model residuals of the observed response, then the same residuals in every
 // permutation order.
-std::shared_ptr<const dvector> Hend3_Permu_ST::PermutedResiduals(
+std::shared_ptr<const LargeBuffer> Hend3_Permu_ST::PermutedResiduals(
     const std::vector<ivector>& orders) {
   assert(static_cast<int>(orders.size()) == _permu_num);
   assert(_yy && !_yy->empty());
   const std::size_t n = static_cast<std::size_t>(_n);
   dvector observed(n, 0.0);
   Residual(_yy->data(), observed.data());
-  dvector all;
-  all.reserve((orders.size() + 1) * n);
-  all.insert(all.end(), observed.begin(), observed.end());
-  for (const ivector& order : orders) {
-    assert(order.size() == n);
-    for (std::size_t rec = 0; rec < n; ++rec) {
-      assert(order[rec] >= 0 && order[rec] < _n);
-      all.push_back(observed[order[rec]]);
+  auto all = std::make_shared<LargeBuffer>();
+  all->Resize((orders.size() + 1) * n);
+  std::copy(observed.begin(), observed.end(), all->data());
+  // Each order's residuals are copies, filled on all threads.
+  const int count = static_cast<int>(orders.size());
+  parallel_for(count, ThreadsForWork(static_cast<double>(count) * n), [&](int first, int last) {
+    for (int perm = first; perm < last; ++perm) {
+      const ivector& order = orders[perm];
+      assert(order.size() == n);
+      double* permuted = all->data() + (static_cast<std::size_t>(perm) + 1) * n;
+      for (std::size_t rec = 0; rec < n; ++rec) {
+        assert(order[rec] >= 0 && order[rec] < _n);
+        permuted[rec] = observed[order[rec]];
+      }
     }
-  }
-  return std::make_shared<const dvector>(std::move(all));
+  });
+  return all;
 }
 
-void Hend3_Permu_ST::AdoptPermutedResiduals(std::shared_ptr<const dvector> residuals) {
+void Hend3_Permu_ST::AdoptPermutedResiduals(std::shared_ptr<const LargeBuffer> residuals) {
   assert(residuals && residuals->size() == static_cast<std::size_t>(_permu_num + 1) * _n);
   ClearDesign();
   AdoptResponses(std::move(residuals), _permu_num + 1);

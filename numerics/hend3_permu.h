@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numerics/hend3.h"
+#include "platform/large_buffer.h"
 
 // Several responses with one design: per tested block a single pseudo-inverse of X'X serves
 // the reductions of all responses. The responses are evaluated in parallel on ThreadCount()
@@ -41,13 +42,13 @@ class Hend3_MT : public Hend3_ST {
   void CopyResponses();
   // Takes responses laid out as _yy wants them (count of them, _n values each) as the block of
   // responses and computes each one's y'y.
-  void AdoptResponses(std::shared_ptr<const dvector> all, int count);
+  void AdoptResponses(std::shared_ptr<const LargeBuffer> all, int count);
 
   int _y_num;
   std::vector<const double*> _Y;
   // Response j occupies (*_yy)[j * _n] to (*_yy)[j * _n + _n - 1]. The block is never changed
   // once adopted, so test objects with the same responses may share it.
-  std::shared_ptr<const dvector> _yy;
+  std::shared_ptr<const LargeBuffer> _yy;
   dvector _yty_all;
   dvector _R0_all;
 
@@ -71,9 +72,9 @@ class Hend3_Permu_ST : public Hend3_MT {
   // The B + 1 residual responses of SetPermu under the current design, one after the other,
   // without changing this object: built once, they serve every test object of a scan whose
   // trait and design are the same.
-  std::shared_ptr<const dvector> PermutedResiduals(const std::vector<ivector>& orders);
+  std::shared_ptr<const LargeBuffer> PermutedResiduals(const std::vector<ivector>& orders);
   // SetPermu with residual responses that PermutedResiduals built (read, never copied).
-  void AdoptPermutedResiduals(std::shared_ptr<const dvector> residuals);
+  void AdoptPermutedResiduals(std::shared_ptr<const LargeBuffer> residuals);
 
  protected:
   int _permu_num;

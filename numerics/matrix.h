@@ -39,10 +39,15 @@ void MergeSort(dvector& keys, ivector& index);
 // equal keys are ordered by ascending companion. Orders the loci of a triplet by interval.
 void SortIntPairs(ivector& keys, ivector& companion);
 
-// Permutation orders (random numbers): times random orders of seq.
+// Permutation orders (random numbers): times random orders of seq. Every call starts the
+// thread's stream from the fixed seed, so the same request gives the same orders; orders
+// already drawn are kept (up to a bound) and copied, with the stream left where the draws leave
+// it.
 void ShuffleVec(const ivector& seq, int times, std::vector<ivector>& out);
 // times orders of groups[0], shuffled within each group of positions.
 void ShuffleVec(const std::vector<ivector>& groups, int times, std::vector<ivector>& out);
+// Forgets the kept orders (the end of a run).
+void ForgetDrawnOrders();
 
 }  // namespace MatFunc
 

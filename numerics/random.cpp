@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <mutex>
 #include <utility>
 
 #include "numerics/error.h"
@@ -52,12 +53,9 @@ void AdvanceSeed(int* seed) {
   if (*seed < 0) *seed += kModulus;
 }
 
-}  // namespace
-
-namespace StatFunc {
-
-double UniformRan(int* seed) {
-  GeneratorState& state = State();
+// The next uniform deviate of the stream held by state; a seed at or below zero restarts the
+// stream from it.
+inline double Draw(GeneratorState& state, int* seed) {
   if (*seed <= 0 || state.carried == 0) {
     // Re-initialise from |seed| (1 for the seed 0): warm up, then fill the table from its
     // last entry down to its first.
@@ -81,6 +79,88 @@ double UniformRan(int* seed) {
   const double u = kScale * state.carried;
   return u > kLargest ? kLargest : u;
 }
+
+// The thread's stream copied for a long run of draws on this thread, and put back when the
+// draws are done: the draws are those of UniformRan, without reaching the thread's copy each
+// time.
+class LocalStream {
+ public:
+  LocalStream() : _state(State()) {}
+  ~LocalStream() { State() = _state; }
+  LocalStream(const LocalStream&) = delete;
+  LocalStream& operator=(const LocalStream&) = delete;
+  double Next(int* seed) { return Draw(_state, seed); }
+  GeneratorState& state() { return _state; }
+
+ private:
+  GeneratorState _state;
+};
+
+// Permutation orders already drawn. Every shuffle starts the stream from the fixed seed, so the
+// orders of a sequence (and the stream's state after them) are the same on every call: a scan
+// that asks for the orders of a trait at each of its stages gets a copy instead of a redraw.
+// The kept orders are bounded in bytes, the oldest forgotten first.
+struct DrawnOrders {
+  bool grouped = false;
+  std::vector<ivector> source;  // the sequence (one entry) or the groups
+  int times = 0;
+  std::vector<ivector> orders;
+  std::array<int, kTableSize> table{};
+  int carried = 0;
+  std::size_t bytes = 0;
+};
+
+constexpr std::size_t kKeptOrderBytes = std::size_t{256} << 20;
+
+std::mutex& DrawnOrdersMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::vector<DrawnOrders>& KeptOrders() {
+  static std::vector<DrawnOrders> kept;
+  return kept;
+}
+
+// Copies kept orders of the same request into out and leaves the thread's stream where the
+// draws would have left it; false when there are none.
+bool CopyKeptOrders(bool grouped, const std::vector<ivector>& source, int times,
+                    std::vector<ivector>& out) {
+  std::lock_guard<std::mutex> lock(DrawnOrdersMutex());
+  for (const DrawnOrders& kept : KeptOrders()) {
+    if (kept.grouped != grouped || kept.times != times || kept.source != source) continue;
+    out = kept.orders;
+    GeneratorState& state = State();
+    state.table = kept.table;
+    state.carried = kept.carried;
+    return true;
+  }
+  return false;
+}
+
+void KeepOrders(bool grouped, const std::vector<ivector>& source, int times,
+                const std::vector<ivector>& orders, const GeneratorState& after) {
+  std::size_t bytes = 0;
+  for (const ivector& order : orders) bytes += order.size() * sizeof(int);
+  for (const ivector& list : source) bytes += list.size() * sizeof(int);
+  if (bytes > kKeptOrderBytes) return;
+  DrawnOrders kept{grouped, source, times, orders, after.table, after.carried, bytes};
+  std::lock_guard<std::mutex> lock(DrawnOrdersMutex());
+  std::vector<DrawnOrders>& all = KeptOrders();
+  std::size_t total = bytes;
+  for (const DrawnOrders& other : all) total += other.bytes;
+  while (!all.empty() && total > kKeptOrderBytes) {
+    total -= all.front().bytes;
+    all.erase(all.begin());
+  }
+  all.push_back(std::move(kept));
+}
+
+}  // namespace
+
+namespace StatFunc {
+
+double UniformRan(int* seed) { return Draw(State(), seed); }
 
 double UniformDev(double a, double b, int* seed) {
   if (a >= b) throw Error("b must larger than a! StatFunc::UniformDev");
@@ -144,17 +224,21 @@ void ShuffleVec(const ivector& seq, int times, std::vector<ivector>& out) {
   }
   int seed = FIXED_SEED;
   if (times < 1) return;
+  const std::vector<ivector> source = {seq};
+  if (CopyKeptOrders(false, source, times, out)) return;
   out.reserve(static_cast<std::size_t>(times));
   const std::size_t n = seq.size();
+  LocalStream stream;
   for (int order = 0; order < times; ++order) {
     ivector& shuffled = out.emplace_back(seq);
     if (n < 2) continue;
     for (std::size_t j = 0; j < n; ++j) {
-      const auto idx = static_cast<std::size_t>(StatFunc::UniformRan(&seed) * n);
+      const auto idx = static_cast<std::size_t>(stream.Next(&seed) * n);
       assert(idx < n);
       std::swap(shuffled[j], shuffled[idx]);
     }
   }
+  KeepOrders(false, source, times, out, stream.state());
 }
 
 // groups[0] is the order to permute; every further group lists positions of it, and entries
@@ -166,8 +250,10 @@ void ShuffleVec(const std::vector<ivector>& groups, int times, std::vector<ivect
   if (groups.empty()) {
     throw Error("The size of vector to be shuffled should not be empty! MatFunc::ShuffleVec");
   }
+  if (CopyKeptOrders(true, groups, times, out)) return;
   out.reserve(static_cast<std::size_t>(times));
   [[maybe_unused]] const std::size_t n = groups[0].size();
+  LocalStream stream;
   for (int order = 0; order < times; ++order) {
     ivector& shuffled = out.emplace_back(groups[0]);
     for (std::size_t g = 1; g < groups.size(); ++g) {
@@ -178,7 +264,7 @@ void ShuffleVec(const std::vector<ivector>& groups, int times, std::vector<ivect
       const std::size_t c = positions.size();
       if (c < 2) continue;
       for (std::size_t i = 0; i < c; ++i) {
-        const auto pick = static_cast<std::size_t>(StatFunc::UniformRan(&seed) * c);
+        const auto pick = static_cast<std::size_t>(stream.Next(&seed) * c);
         assert(pick < c);
         const auto here = static_cast<std::size_t>(positions[i]);
         const auto there = static_cast<std::size_t>(positions[pick]);
@@ -187,6 +273,12 @@ void ShuffleVec(const std::vector<ivector>& groups, int times, std::vector<ivect
       }
     }
   }
+  KeepOrders(true, groups, times, out, stream.state());
+}
+
+void ForgetDrawnOrders() {
+  std::lock_guard<std::mutex> lock(DrawnOrdersMutex());
+  KeptOrders().clear();
 }
 
 }  // namespace MatFunc

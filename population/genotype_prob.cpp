@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstddef>
+#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -233,6 +235,70 @@ namespace {
 // Conditional genotype probabilities of a putative QTL in interval k of chromosome chr for
 // every non-missing record of a trait, each turned into one coefficient. A position on the
 // left marker (rL = 0) takes that marker's code.
+// The marker codes that the two walks of CondProb meet from a test position in interval k:
+// leftward from marker k and rightward from marker k + 1, each up to and including the first
+// code that ends a walk. Records whose walks meet the same codes get the same probabilities.
+// Each side is packed into one word (up to kPackedCodes codes, then their count); a walk
+// longer than that has no key.
+constexpr int kPackedCodes = 7;
+
+struct WalkKey {
+  std::uint64_t left = 0;
+  std::uint64_t right = 0;
+  bool operator==(const WalkKey& other) const {
+    return left == other.left && right == other.right;
+  }
+};
+
+bool PackWalk(const std::vector<char>& codes, const std::vector<char>& mk_code, int k0, int dir,
+              std::uint64_t& packed) {
+  const int n = static_cast<int>(codes.size());
+  packed = 0;
+  int count = 0;
+  for (int k = k0; k >= 0 && k < n; k += dir) {
+    if (count == kPackedCodes) return false;
+    packed |= static_cast<std::uint64_t>(static_cast<unsigned char>(codes[k])) << (8 * count);
+    ++count;
+    if (StopsWalk(mk_code, codes[k])) break;
+  }
+  packed |= static_cast<std::uint64_t>(count) << (8 * kPackedCodes);
+  return true;
+}
+
+// Probabilities of the walks met so far in one pass over the records, by their codes: an open
+// table of kWalkSlots entries, each record probing from the hash of its key.
+class WalkMemo {
+ public:
+  // The kept probabilities of key, or null.
+  const Prob3* Find(const WalkKey& key) const {
+    for (std::size_t slot = Hash(key);; slot = (slot + 1) & (kWalkSlots - 1)) {
+      if (!_used[slot]) return nullptr;
+      if (_keys[slot] == key) return &_probs[slot];
+    }
+  }
+  // Keeps p for key while the table is at most half full.
+  void Keep(const WalkKey& key, const Prob3& p) {
+    if (2 * _count >= kWalkSlots) return;
+    std::size_t slot = Hash(key);
+    while (_used[slot]) slot = (slot + 1) & (kWalkSlots - 1);
+    _used[slot] = true;
+    _keys[slot] = key;
+    _probs[slot] = p;
+    ++_count;
+  }
+
+ private:
+  static constexpr std::size_t kWalkSlots = 256;
+  static std::size_t Hash(const WalkKey& key) {
+    const std::uint64_t mixed = (key.left * 0x9E3779B97F4A7C15ULL) ^ (key.right + (key.right << 17));
+    return static_cast<std::size_t>(mixed >> 32) & (kWalkSlots - 1);
+  }
+  std::array<bool, kWalkSlots> _used{};
+  std::array<WalkKey, kWalkSlots> _keys;
+  std::array<Prob3, kWalkSlots> _probs;
+  std::size_t _count = 0;
+};
+
 template <typename Coefficient>
 void PosCoeff(const data& pop, const std::vector<int>& records,
               const std::vector<std::vector<char>>& genotypes, const std::vector<double>& dst,
@@ -242,13 +308,24 @@ void PosCoeff(const data& pop, const std::vector<int>& records,
   const bool on_left_marker = IsEqual(rL, 0.0);
   out.clear();
   out.reserve(records.size());
+  // The position's code is the left marker's when the position is on it, which the key holds.
+  WalkMemo memo;
   Prob3 p;
   for (const int ind : records) {
     assert(ind >= 0 && ind < static_cast<int>(genotypes.size()));
     const std::vector<char>& codes = genotypes[ind];
     assert(k >= 0 && k < static_cast<int>(codes.size()));
-    const char code = on_left_marker ? codes[k] : '.';
-    CondProb({pop, codes, dst, mk_code, freq}, k, k + 1, rL, rR, code, p);
+    WalkKey key;
+    const bool keyed = PackWalk(codes, mk_code, k, -1, key.left) &&
+                       PackWalk(codes, mk_code, k + 1, +1, key.right);
+    const Prob3* kept = keyed ? memo.Find(key) : nullptr;
+    if (kept != nullptr) {
+      p = *kept;
+    } else {
+      const char code = on_left_marker ? codes[k] : '.';
+      CondProb({pop, codes, dst, mk_code, freq}, k, k + 1, rL, rR, code, p);
+      if (keyed) memo.Keep(key, p);
+    }
     out.push_back(coefficient(p));
   }
 }

@@ -65,7 +65,7 @@ void intv_slct::ScanBlocks(int t, int count, const std::function<void(int, int, 
   // trait's base blocks, and read by the test objects of all workers.
   std::vector<ivector> orders;
   if (permute) _data->GenertPermuSeq(t, orders, _permu_num);
-  std::shared_ptr<const dvector> residuals;
+  std::shared_ptr<const LargeBuffer> residuals;
   if (permute) {
     std::unique_ptr<Hend3_ST> base = new_test(_permu_num);
     if (auto* permuted = dynamic_cast<Hend3_Permu_ST*>(base.get())) {

@@ -47,7 +47,7 @@ void PermutationFTest::Build(Hend3_ST& background, const dvector& y,
   background.Residual(y.data(), observed.data());
   _groups = ResponseCrossProducts::Groups(_responses);
   constexpr int kGroup = ResponseCrossProducts::kGroup;
-  _y.resize(static_cast<std::size_t>(_groups) * kGroup * _n);
+  _y.Resize(static_cast<std::size_t>(_groups) * kGroup * _n);
   // Response k of record rec is the observed residual of record order_k[rec] (the observed
   // order for k = 0); padding responses are zero. The responses of a group are filled record
   // after record, as they lie in memory.

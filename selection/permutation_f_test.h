@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "platform/large_buffer.h"
 
 class Hend3_ST;
 
@@ -60,7 +61,7 @@ class PermutationFTest {
   int _responses = 0;  // B + 1
   int _groups = 0;     // groups of responses (ResponseCrossProducts), the last one padded
   // The responses in the grouped layout of ResponseCrossProducts, the padding zero.
-  dvector _y;
+  LargeBuffer _y;
   // y'y of every response.
   dvector _yty;
   // The observed residual response (scratch space of Build).

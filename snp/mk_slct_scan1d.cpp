@@ -151,7 +151,7 @@ void mk_slct::Scan1D() {
     std::vector<ivector> orders;
     if (permuted) _data->GenertPermuSeq(t, orders, permu_num);
     // The residual responses of the whole trait, shared by every test over all its records.
-    std::shared_ptr<const dvector> residuals;
+    std::shared_ptr<const LargeBuffer> residuals;
     if (permuted) {
       std::unique_ptr<Hend3_ST> base = CreateHend3(t, permu_num);
       residuals = static_cast<Hend3_Permu_ST&>(*base).PermutedResiduals(orders);

@@ -2,6 +2,7 @@
 // direct computations on each response, and identical for any thread count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -106,7 +107,7 @@ TEST(Hend3Permu, SharedResidualsGiveTheSameFValues) {
   builder.init(data.y);
   builder.CalcuYtY();
   builder.PushBackX(data.base);
-  const std::shared_ptr<const dvector> residuals = builder.PermutedResiduals(orders);
+  const std::shared_ptr<const LargeBuffer> residuals = builder.PermutedResiduals(orders);
   ASSERT_EQ(residuals->size(), 13u * n);
   for (int worker = 0; worker < 3; ++worker) {
     Hend3_Permu_ST shared(12);
@@ -124,7 +125,9 @@ TEST(Hend3Permu, SharedResidualsGiveTheSameFValues) {
   again.init(data.y);
   again.CalcuYtY();
   again.PushBackX(data.base);
-  EXPECT_EQ(*again.PermutedResiduals(orders), *residuals);
+  const std::shared_ptr<const LargeBuffer> rebuilt = again.PermutedResiduals(orders);
+  ASSERT_EQ(rebuilt->size(), residuals->size());
+  EXPECT_TRUE(std::equal(rebuilt->data(), rebuilt->data() + rebuilt->size(), residuals->data()));
 }
 
 TEST(Hend3Permu, EveryResponseMatchesADirectComputation) {

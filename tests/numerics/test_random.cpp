@@ -166,6 +166,70 @@ TEST(ShuffleVec, EveryCallRestartsFromTheFixedSeed) {
   }
 }
 
+// The orders are the swaps a loop of single draws makes, and the thread's stream is left where
+// those draws leave it: a later draw that carries on the stream sees no difference, whether the
+// orders were drawn or copied from those kept from an earlier call.
+TEST(ShuffleVec, OrdersAndTheStreamAfterThemFollowSingleDraws) {
+  MatFunc::ForgetDrawnOrders();
+  ivector seq(257);
+  for (int i = 0; i < 257; ++i) seq[i] = 1000 + i;
+  std::vector<ivector> expected;
+  int seed = FIXED_SEED;
+  for (int order = 0; order < 6; ++order) {
+    ivector& shuffled = expected.emplace_back(seq);
+    for (std::size_t j = 0; j < seq.size(); ++j) {
+      std::swap(shuffled[j], shuffled[static_cast<std::size_t>(StatFunc::UniformRan(&seed) * 257)]);
+    }
+  }
+  // The stream's seed where the orders end it.
+  const int seed_at_end = seed;
+  dvector after_draws;
+  for (int i = 0; i < 5; ++i) after_draws.push_back(StatFunc::UniformRan(&seed));
+
+  std::vector<ivector> out;
+  dvector after_shuffle;
+  for (int call = 0; call < 2; ++call) {
+    // A draw between the calls moves the stream on; the kept copy must put it back.
+    int other = 777;
+    StatFunc::UniformRan(&other);
+    MatFunc::ShuffleVec(seq, 6, out);
+    EXPECT_EQ(out, expected);
+    seed = seed_at_end;
+    after_shuffle.clear();
+    for (int i = 0; i < 5; ++i) after_shuffle.push_back(StatFunc::UniformRan(&seed));
+    EXPECT_EQ(after_shuffle, after_draws) << "call " << call;
+  }
+  // Another count is another request.
+  MatFunc::ShuffleVec(seq, 2, out);
+  EXPECT_EQ(out, std::vector<ivector>(expected.begin(), expected.begin() + 2));
+
+  // The grouped form: one group of every other position.
+  std::vector<ivector> groups = {seq, {}};
+  for (int i = 0; i < 257; i += 2) groups[1].push_back(i);
+  std::vector<ivector> grouped_expected;
+  seed = FIXED_SEED;
+  const std::size_t c = groups[1].size();
+  for (int order = 0; order < 4; ++order) {
+    ivector& shuffled = grouped_expected.emplace_back(seq);
+    for (std::size_t i = 0; i < c; ++i) {
+      const auto pick = static_cast<std::size_t>(StatFunc::UniformRan(&seed) * c);
+      std::swap(shuffled[groups[1][i]], shuffled[groups[1][pick]]);
+    }
+  }
+  const int grouped_seed_at_end = seed;
+  after_draws.clear();
+  for (int i = 0; i < 5; ++i) after_draws.push_back(StatFunc::UniformRan(&seed));
+  for (int call = 0; call < 2; ++call) {
+    MatFunc::ShuffleVec(groups, 4, out);
+    EXPECT_EQ(out, grouped_expected);
+    seed = grouped_seed_at_end;
+    after_shuffle.clear();
+    for (int i = 0; i < 5; ++i) after_shuffle.push_back(StatFunc::UniformRan(&seed));
+    EXPECT_EQ(after_shuffle, after_draws) << "call " << call;
+  }
+  MatFunc::ForgetDrawnOrders();
+}
+
 TEST(ShuffleVec, DegenerateSequences) {
   std::vector<ivector> out = {{1}};
   MatFunc::ShuffleVec(ivector{7}, 3, out);
