@@ -141,17 +141,42 @@ std::vector<std::string> EffectNames(const ResultLines& lines, std::size_t heade
 
 }  // namespace
 
+namespace {
+
+// One row of an effect table as read: its loci and every effect cell.
+struct TableRow {
+  EffectLocus locus[3];
+  std::vector<EffectEntry> effects;
+};
+
+bool SameLoci(const TableRow& a, const TableRow& b, int loci) {
+  for (int l = 0; l < loci; ++l) {
+    if (a.locus[l].chromosome != b.locus[l].chromosome ||
+        a.locus[l].interval != b.locus[l].interval || a.locus[l].position != b.locus[l].position) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line, int loci,
                                      TraitEffects& trait, double level) {
   ++line;  // the key line
   bool first_table = true;
   std::string first_label;
+  // The rows of the first table; a further table whose rows name the same loci in the same
+  // order continues them (the interaction cells of models that split a row into a table of
+  // general effects and one of environment interactions), any other stands on its own.
+  std::vector<TableRow> rows;
+  std::size_t first_rows = 0;
   while (true) {
     // A header, then rows up to an empty line, the next trait or the next table. A second
     // table of the same kind may follow after one empty line, with a header of its own.
     if (line >= lines.size() || IsEmptyLine(lines[line])) {
       if (first_table) throw lines.At(line, "the effect table has no header line.");
-      return line;
+      break;
     }
     const std::size_t header = line;
     if (first_table) {
@@ -159,35 +184,41 @@ std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line,
       first_label = labels.empty() ? std::string() : std::string(labels[0]);
     }
     const std::vector<std::string> names = EffectNames(lines, header, loci);
+    std::vector<TableRow> table;
     // Rows never begin with "_": such a line opens the next section.
     for (++line; line < lines.size() && !IsEmptyLine(lines[line]) && lines[line][0] != '_';
          ++line) {
       RowReader row(lines, line);
-      EffectLocus locus[3];
-      for (int l = 0; l < loci; ++l) locus[l] = row.Locus();
+      TableRow read;
+      for (int l = 0; l < loci; ++l) read.locus[l] = row.Locus();
       if (row.left() != 3 * names.size()) {
         throw lines.At(line, "the row has " + std::to_string(row.left()) +
                                  " effect cells where the header names " +
                                  std::to_string(3 * names.size()) + ".");
       }
-      std::vector<EffectEntry> effects(names.size());
-      bool any = false;
+      read.effects.resize(names.size());
       for (std::size_t e = 0; e < names.size(); ++e) {
-        effects[e].name = names[e];
-        effects[e].estimate = row.Estimate(names[e]);
-        effects[e].se = row.Real("SE");
-        effects[e].p_value = row.Real("P-Value");
-        effects[e].significant = effects[e].p_value <= level;
-        any = any || effects[e].significant;
+        EffectEntry& effect = read.effects[e];
+        effect.name = names[e];
+        effect.estimate = row.Estimate(names[e]);
+        effect.se = row.Real("SE");
+        effect.p_value = row.Real("P-Value");
+        effect.significant = effect.p_value <= level;
       }
-      if (!any) continue;
-      if (loci == 1) {
-        trait.qtl.push_back({locus[0], std::move(effects)});
-      } else if (loci == 2) {
-        trait.epistasis.push_back({locus[0], locus[1], std::move(effects)});
-      } else {
-        trait.triplets.push_back({{locus[0], locus[1], locus[2]}, std::move(effects)});
+      table.push_back(std::move(read));
+    }
+    bool continues = !first_table && table.size() == first_rows && first_rows > 0;
+    for (std::size_t r = 0; continues && r < table.size(); ++r) {
+      continues = SameLoci(rows[r], table[r], loci);
+    }
+    if (continues) {
+      for (std::size_t r = 0; r < table.size(); ++r) {
+        rows[r].effects.insert(rows[r].effects.end(), table[r].effects.begin(),
+                               table[r].effects.end());
       }
+    } else {
+      if (first_table) first_rows = table.size();
+      for (TableRow& read : table) rows.push_back(std::move(read));
     }
     first_table = false;
     // One empty line, then a header that starts like the first one: a further table.
@@ -198,8 +229,22 @@ std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line,
         continue;
       }
     }
-    return line;
+    break;
   }
+  for (TableRow& read : rows) {
+    bool any = false;
+    for (const EffectEntry& effect : read.effects) any = any || effect.significant;
+    if (!any) continue;
+    if (loci == 1) {
+      trait.qtl.push_back({read.locus[0], std::move(read.effects)});
+    } else if (loci == 2) {
+      trait.epistasis.push_back({read.locus[0], read.locus[1], std::move(read.effects)});
+    } else {
+      trait.triplets.push_back(
+          {{read.locus[0], read.locus[1], read.locus[2]}, std::move(read.effects)});
+    }
+  }
+  return line;
 }
 
 void CEffectReader::Read(const ResultLines& lines, double level) {

@@ -1,11 +1,14 @@
 // The classes of the multiway-cross family: the single-marker and marker-pair selectors of
-// selection/ and the models of multiway/. The models with environment effects join the registry
-// as they are built; until then the factory names them as not part of this program.
+// selection/ and the models of multiway/, with and without environment interactions.
 #include "factory/model_registry.h"
 #include "multiway/mcim_mt.h"
 #include "multiway/mcim_mt_d.h"
+#include "multiway/mcim_mt_d_ge.h"
 #include "multiway/mcim_mt_d_i.h"
+#include "multiway/mcim_mt_d_i_ge.h"
+#include "multiway/mcim_mt_ge.h"
 #include "multiway/mcim_mt_i.h"
+#include "multiway/mcim_mt_i_ge.h"
 #include "selection/intv_slct_mt.h"
 #include "selection/intv_slct_mt_d.h"
 #include "selection/intv_slct_mt_d_ge.h"
@@ -29,4 +32,8 @@ void register_multiway_models(ModelRegistry& registry) {
   registry.AddModel<MCIM_MT_D>("MCIM_MT_D");
   registry.AddModel<MCIM_MT_I>("MCIM_MT_I");
   registry.AddModel<MCIM_MT_D_I>("MCIM_MT_D_I");
+  registry.AddModel<MCIM_MT_GE>("MCIM_MT_GE");
+  registry.AddModel<MCIM_MT_D_GE>("MCIM_MT_D_GE");
+  registry.AddModel<MCIM_MT_I_GE>("MCIM_MT_I_GE");
+  registry.AddModel<MCIM_MT_D_I_GE>("MCIM_MT_D_I_GE");
 }

@@ -128,3 +128,15 @@ void MCIM::SetEpiPairs(int trait, const std::vector<LocusPair>& pairs) {
   if (trait >= static_cast<int>(_epi_pair.size())) _epi_pair.resize(trait + 1);
   _epi_pair[trait] = pairs;
 }
+
+void MCIM::ImportEnvDesigns(const char* who) {
+  const std::vector<std::string> names = _data->EnvNames();
+  const int env_num = static_cast<int>(names.size());
+  if (env_num != _env_num) {
+    throw Error(std::string("The environment names do not match the number of environments! ") +
+                who);
+  }
+  for (int t = 0; t < _trait_num; ++t) {
+    FileOrderEnvDesign(names, _data->EnvLabel(t), "Trait " + _data->TraitName(t), who, _x_env[t]);
+  }
+}

@@ -338,6 +338,10 @@ class MCIM {
  protected:
   // Writes a stage text of the run to the standard output, followed by two line ends.
   static void StageText(const char* text);
+  // Every trait's environment design in the order of the data file's environments (column k
+  // is environment k + 1 of the file). A trait without records in one of the environments is
+  // refused, with a message naming the trait, the environment and the model (who).
+  void ImportEnvDesigns(const char* who);
   // Whether replications enter the base model as blocks (asked for, and more than one).
   bool RepBlocks() const;
   // The refusal of a permutation count that does not resolve the level of putative QTL.

@@ -67,17 +67,7 @@ MCIM_GE::~MCIM_GE() = default;
 
 void MCIM_GE::ImportData(int permutations) {
   MCIM::ImportData(permutations);
-  const std::vector<std::string> names = _data->EnvNames();
-  const int env_num = static_cast<int>(names.size());
-  if (env_num != _env_num) {
-    throw Error(
-        "The environment names do not match the number of environments! "
-        "MCIM_GE::ImportData");
-  }
-  for (int t = 0; t < _trait_num; ++t) {
-    FileOrderEnvDesign(names, _data->EnvLabel(t), "Trait " + _data->TraitName(t),
-                       "MCIM_GE::ImportData", _x_env[t]);
-  }
+  ImportEnvDesigns("MCIM_GE::ImportData");
 }
 
 void MCIM_GE::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {

@@ -11,8 +11,9 @@
 //   multiway/mcim_mt_effects.cpp  effect estimation
 //   multiway/mcim_mt_tables.cpp   the parent-allele effect tables
 //   multiway/mcim_mt_peaks.cpp    the peak search of the scan profile
-// The dominance (allele-pair) and epistasis (allele-pair cells of two QTL) classes add to it in
-// multiway/mcim_mt_d*.{h,cpp} and multiway/mcim_mt_i*.{h,cpp}; their results live here.
+// The dominance (allele-pair), epistasis (allele-pair cells of two QTL) and environment classes
+// add to it in multiway/mcim_mt_d*.{h,cpp}, multiway/mcim_mt_i*.{h,cpp} and
+// multiway/mcim_mt*_ge*.{h,cpp}; their results live here.
 #pragma once
 
 #include <memory>
@@ -84,6 +85,18 @@ class MCIM_MT : public virtual MCIM {
   // The additive coefficients of the dominance classes, scaled by the QTL's dominance effects.
   void AdjustForDominance(int trait);
   const std::vector<dvector>& AdditiveCoeff() const { return _A_coeff; }
+  // The variance coefficient of the effect group that the serial numbers of QTL q give the
+  // parent, from the founder-allele frequencies alone (0.0 when QTL q has no coefficients): the
+  // dominance classes' scaling by the ratio of dominance to additive effects belongs to q^2(a)
+  // and would blow the shares of tiny additive effects up far beyond V(P).
+  double ParentGroupCoeff(int q, int parent) const;
+  // The QTL of the trait that the second locus of an epistatic pair stands for: the first at its
+  // interval, when their positions lie within the testing window; -1 when there is none.
+  int SecondLocusQtl(int trait, const Locus& second) const;
+  // The weight of an epistatic cell whose second-locus parent is given: that parent's
+  // variance coefficient at QTL b (from the founder-allele frequencies), or 1 / (2n) when the
+  // locus is no QTL (b = -1).
+  double CellWeight(int b, int parent) const;
   const std::vector<dvector>& PairCoeff() const { return _D_coeff; }
 
   // ---- Effect tables (mcim_mt_tables.cpp) ----
@@ -92,9 +105,15 @@ class MCIM_MT : public virtual MCIM {
   // the putative-QTL level.
   bool OutputParentEffects(dvector eff, dvector se, dvector p, ivector sn, std::ostream& os,
                            int index, int precision, int cw, int kind) const;
-  // The same for effects given per environment (environment by environment, groups inside).
+  // The same for effects given per environment (environment by environment, groups inside),
+  // of every kind.
   bool OutputParentEffectsGE(dvector eff, dvector se, dvector p, ivector sn, std::ostream& os,
                              int index, int precision, int cw, int kind) const;
+  // Reads the environment predictions of QTL (kind 0: parent groups, 1: allele-pair groups) or
+  // epistatic pair (kind 2) index of trait t into the model's interaction lists and appends
+  // their cells, environment by environment; true when one of them is significant.
+  bool ReadEnvCells(int t, int index, mixed_model_MT& model, std::ostream& os, int precision,
+                    int cell_width, int kind);
 
   // ---- Steps of effect estimation (mcim_mt_effects.cpp) ----
   // Sizes the per-trait results of the QTL and the heritability lists.
@@ -103,7 +122,15 @@ class MCIM_MT : public virtual MCIM {
   static void SetRowFormat(std::ostringstream& row, int precision);
   // Appends the parent-allele block of every QTL of trait t (groups of identical parents
   // merged) to the model and the design record, then their groups.
-  void PushParentBlocks(int t, mixed_model_MT& model, matrix& design);
+  // With environment, each block is followed by its products with the environment indicators
+  // (environment by environment, groups inside) as a random component of its own.
+  void PushParentBlocks(int t, mixed_model_MT& model, matrix& design, bool environment = false);
+  // The products of a block's columns with the trait's environment indicators, appended to the
+  // model as one random component.
+  void PushEnvBlock(int t, const matrix& X, mixed_model_MT& model) const;
+  // Sizes the per-trait interaction predictions, their standard errors and the interaction
+  // heritability lists.
+  void SizeEnvResults();
   // Reads QTL q's group effects and serial numbers and appends its parent cells to the row;
   // true when one of them is significant.
   bool ReadParentCells(int t, int q, mixed_model_MT& model, std::ostream& row, int precision,
@@ -111,7 +138,8 @@ class MCIM_MT : public virtual MCIM {
   // The QTL table of trait t: each QTL's position cells and parent cells, kept as its effect
   // row; the rows become the trait's first effect table.
   void ReadQtlRows(int t, const std::vector<Locus>& qtl, mixed_model_MT& model,
-                   std::ostringstream& row, int precision, int name_width, int cell_width);
+                   std::ostringstream& row, int precision, int name_width, int cell_width,
+                   bool environment = false);
 
   // Fits the trait's model: Gibbs sampling with the sample size of the settings and the tests
   // that merge equal group effects, or the jackknife when that size is 0.
@@ -137,6 +165,11 @@ class MCIM_MT : public virtual MCIM {
   std::vector<std::vector<dvector>> _A_eff;
   std::vector<std::vector<dvector>> _A_p;
   std::vector<std::vector<dvector>> _A_se;
+  // Environment classes: per trait, per QTL (pair), the standard errors of the interaction
+  // predictions, environment by environment.
+  std::vector<std::vector<dvector>> _AE_se;
+  std::vector<std::vector<dvector>> _DE_se;
+  std::vector<std::vector<dvector>> _AAE_se;
   // The trait being estimated: parent groups and serial numbers of every QTL.
   std::vector<ParentGroups> _A_grp;
   std::vector<ivector> _A_sn;
@@ -159,6 +192,8 @@ class MCIM_MT : public virtual MCIM {
   // every pair of effect groups.
   std::vector<dvector> _A_coeff;
   std::vector<dvector> _D_coeff;
+  // The additive coefficients before the dominance classes scale them.
+  std::vector<dvector> _A_coeff_freq;
   ivector _block_size;
   int _parent_num = 0;
 };

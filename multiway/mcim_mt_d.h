@@ -67,7 +67,8 @@ class MCIM_MT_D : public virtual MCIM_MT {
   void SizeDominanceResults();
   // Appends every QTL's parent block (all QTL), then every QTL's allele-pair block, to the
   // model and the design record, each kind followed by its groups.
-  void PushDominanceBlocks(int t, mixed_model_MT& model, matrix& design);
+  // With environment, each block is followed by its products with the environment indicators.
+  void PushDominanceBlocks(int t, mixed_model_MT& model, matrix& design, bool environment = false);
   // The header and the rows of the trait's QTL table: additive then dominance cells.
   void ReadDominanceRows(int t, mixed_model_MT& model, std::ostringstream& row, int precision,
                          int name_width, int cell_width);

@@ -17,7 +17,8 @@ void MCIM_MT_D::SizeDominanceResults() {
   _D_se.resize(_trait_num);
 }
 
-void MCIM_MT_D::PushDominanceBlocks(int t, mixed_model_MT& model, matrix& design) {
+void MCIM_MT_D::PushDominanceBlocks(int t, mixed_model_MT& model, matrix& design,
+                                    bool environment) {
   const std::vector<Locus>& qtl = QtlLoci(t);
   const int qtl_num = static_cast<int>(qtl.size());
   _A_grp.clear();
@@ -35,12 +36,14 @@ void MCIM_MT_D::PushDominanceBlocks(int t, mixed_model_MT& model, matrix& design
     _A_grp.push_back(parent_groups);
     push_back_X(design, A);
     model.push_back_U(A);
+    if (environment) PushEnvBlock(t, A, model);
     _D_grp.push_back(pair_groups);
   }
   model.push_back_HomoEffects(_A_grp, qtl_num, 0);
   for (const matrix& D : pair_blocks) {
     push_back_X(design, D);
     model.push_back_U(D);
+    if (environment) PushEnvBlock(t, D, model);
   }
   model.push_back_HomoEffects(_D_grp, qtl_num, 1);
 }

@@ -1,6 +1,7 @@
 // Effect estimation of the additive multiway model: one mixed model per trait with the parent
 // groups of every QTL as random components, the per-group estimates, their serial numbers and
 // the QTL rows of the effect table, then the heritabilities.
+#include <cassert>
 #include <sstream>
 #include <string>
 
@@ -46,7 +47,21 @@ void MCIM_MT::SetRowFormat(std::ostringstream& row, int precision) {
   row.precision(precision);
 }
 
-void MCIM_MT::PushParentBlocks(int t, mixed_model_MT& model, matrix& design) {
+void MCIM_MT::SizeEnvResults() {
+  _qtl_ae.assign(_trait_num, std::vector<dvector>());
+  _qtl_ae_p.assign(_trait_num, std::vector<dvector>());
+  _AE_se.assign(_trait_num, std::vector<dvector>());
+  _qtl_herit_ae.assign(_trait_num, std::vector<dvector>());
+}
+
+void MCIM_MT::PushEnvBlock(int t, const matrix& X, mixed_model_MT& model) const {
+  assert(t >= 0 && t < static_cast<int>(_x_env.size()));
+  matrix XE;
+  MatFunc::interact_coeff(X, _x_env[t], XE);
+  model.push_back_U(XE);
+}
+
+void MCIM_MT::PushParentBlocks(int t, mixed_model_MT& model, matrix& design, bool environment) {
   const std::vector<Locus>& qtl = QtlLoci(t);
   const int qtl_num = static_cast<int>(qtl.size());
   _A_grp.clear();
@@ -59,6 +74,7 @@ void MCIM_MT::PushParentBlocks(int t, mixed_model_MT& model, matrix& design) {
     _A_grp.push_back(groups);
     push_back_X(design, X);
     model.push_back_U(X);
+    if (environment) PushEnvBlock(t, X, model);
   }
   model.push_back_HomoEffects(_A_grp, qtl_num, 0);
 }
@@ -71,17 +87,47 @@ bool MCIM_MT::ReadParentCells(int t, int q, mixed_model_MT& model, std::ostream&
                              cell_width, 0);
 }
 
+bool MCIM_MT::ReadEnvCells(int t, int index, mixed_model_MT& model, std::ostream& os, int precision,
+                           int cell_width, int kind) {
+  struct Lists {
+    EnvList* eff;
+    EnvList* p;
+    std::vector<std::vector<dvector>>* se;
+    std::vector<ivector>* sn;
+  };
+  const Lists lists[3] = {{&_qtl_ae, &_qtl_ae_p, &_AE_se, &_A_sn},
+                          {&_qtl_de, &_qtl_de_p, &_DE_se, &_D_sn},
+                          {&_epi_aae, &_epi_aae_p, &_AAE_se, &_AA_sn}};
+  if (kind < 0 || kind > 2) throw Error("Illegal kind of effects! MCIM_MT::ReadEnvCells");
+  const Lists& l = lists[kind];
+  assert(t < static_cast<int>(l.eff->size()) && t < static_cast<int>(l.se->size()));
+  assert(index < static_cast<int>((*l.eff)[t].size()) && index < static_cast<int>(l.sn->size()));
+  dvector& eff = (*l.eff)[t][index];
+  dvector& se = (*l.se)[t][index];
+  dvector& p = (*l.p)[t][index];
+  model.RandEffect(eff, se, p, index, kind);
+  return OutputParentEffectsGE(eff, se, p, (*l.sn)[index], os, index, precision, cell_width, kind);
+}
+
 void MCIM_MT::ReadQtlRows(int t, const std::vector<Locus>& qtl, mixed_model_MT& model,
-                          std::ostringstream& row, int precision, int name_width,
-                          int cell_width) {
+                          std::ostringstream& row, int precision, int name_width, int cell_width,
+                          bool environment) {
   const int qtl_num = static_cast<int>(qtl.size());
   _A_eff[t].assign(qtl_num, dvector());
   _A_p[t].assign(qtl_num, dvector());
   _A_se[t].assign(qtl_num, dvector());
+  if (environment) {
+    _qtl_ae[t].assign(qtl_num, dvector());
+    _qtl_ae_p[t].assign(qtl_num, dvector());
+    _AE_se[t].assign(qtl_num, dvector());
+  }
   for (int q = 0; q < qtl_num; ++q) {
     OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], row,
                  name_width, cell_width, true);
-    const bool significant = ReadParentCells(t, q, model, row, precision, cell_width);
+    bool significant = ReadParentCells(t, q, model, row, precision, cell_width);
+    if (environment) {
+      significant = ReadEnvCells(t, q, model, row, precision, cell_width, 0) || significant;
+    }
     KeepEffectRow(t, row, significant);
   }
   _effect_tables[0][t] = _effect_rows[t];

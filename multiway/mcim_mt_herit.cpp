@@ -73,6 +73,7 @@ void MCIM_MT::CalcuCoeff(int trait) {
       }
     }
   }
+  _A_coeff_freq = _A_coeff;
   if (trait < static_cast<int>(_D_eff.size())) AdjustForDominance(trait);
 }
 
@@ -152,23 +153,12 @@ void MCIM_MT::CalcuQtlHerit(int trait) {
   for (int p = 0; p < pair_num && p < static_cast<int>(_AA_eff[trait].size()) &&
                   p < static_cast<int>(_AA_grp.size());
        ++p) {
-    const Locus& second = _epi_pair[trait][p][1];
-    int b = -1;
-    for (int q = 0; q < qtl_num && b < 0; ++q) {
-      if (qtl[q].interval == second.interval) b = q;
-    }
-    if (b >= 0 && std::abs(qtl[b].position - second.position) > _settings.testing_window) b = -1;
-    const std::vector<ivector> groups_b = b >= 0 && b < static_cast<int>(_A_sn.size())
-                                              ? GroupsBySerial(_A_sn[b])
-                                              : std::vector<ivector>();
+    const int b = SecondLocusQtl(trait, _epi_pair[trait][p][1]);
     double herit = 0.0;
     const dvector& x = _AA_eff[trait][p];
     for (std::size_t k = 0; k < x.size() && k < _AA_grp[p].size(); ++k) {
       if (_AA_grp[p][k].empty()) continue;
-      const int parent = _AA_grp[p][k][0] % _parent_num;
-      double c = 1.0 / (2.0 * _parent_num);
-      const int g = GroupOf(groups_b, parent);
-      if (g >= 0 && g < static_cast<int>(_A_coeff[b].size())) c = _A_coeff[b][g];
+      const double c = CellWeight(b, _AA_grp[p][k][0] % _parent_num);
       herit += x[k] * x[k] * c * c;
     }
     herit = var_p > 0.0 ? herit / var_p : 0.0;
@@ -176,4 +166,29 @@ void MCIM_MT::CalcuQtlHerit(int trait) {
     _sum_herit_i[trait] += herit;
     _sum_herit_a_aa[trait] += herit;
   }
+}
+
+int MCIM_MT::SecondLocusQtl(int trait, const Locus& second) const {
+  const std::vector<Locus>& qtl = QtlLoci(trait);
+  int b = -1;
+  for (int q = 0; q < static_cast<int>(qtl.size()) && b < 0; ++q) {
+    if (qtl[q].interval == second.interval) b = q;
+  }
+  if (b >= 0 && std::abs(qtl[b].position - second.position) > _settings.testing_window) b = -1;
+  return b;
+}
+
+double MCIM_MT::ParentGroupCoeff(int q, int parent) const {
+  if (q < 0 || q >= static_cast<int>(_A_sn.size()) || q >= static_cast<int>(_A_coeff_freq.size()))
+    return 0.0;
+  const int g = GroupOf(GroupsBySerial(_A_sn[q]), parent);
+  return g >= 0 && g < static_cast<int>(_A_coeff_freq[q].size()) ? _A_coeff_freq[q][g] : 0.0;
+}
+
+double MCIM_MT::CellWeight(int b, int parent) const {
+  if (b < 0 || b >= static_cast<int>(_A_sn.size()) || b >= static_cast<int>(_A_coeff_freq.size()))
+    return 1.0 / (2.0 * _parent_num);
+  const int g = GroupOf(GroupsBySerial(_A_sn[b]), parent);
+  return g >= 0 && g < static_cast<int>(_A_coeff_freq[b].size()) ? _A_coeff_freq[b][g]
+                                                                 : 1.0 / (2.0 * _parent_num);
 }

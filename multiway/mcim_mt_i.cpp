@@ -105,6 +105,12 @@ void MCIM_MT_I::ScanIntervalPair(int trait, int a, int b, const std::vector<ivec
   };
   const std::vector<matrix> Ai = merged_columns(a, points_a);
   const std::vector<matrix> Aj = merged_columns(b, points_b);
+  matrix scratch;
   ScanPairGrid(trait, a, b, static_cast<int>(points_a.size()), static_cast<int>(points_b.size()),
-               orders, out, [&](int o, int u, matrix& X) { EpiProducts(Ai[o], Aj[u], X); });
+               orders, out,
+               [&](int o, int u, matrix& X) { PairScanColumns(trait, Ai[o], Aj[u], scratch, X); });
+}
+
+void MCIM_MT_I::PairScanColumns(int, const matrix& Ai, const matrix& Aj, matrix&, matrix& X) const {
+  EpiProducts(Ai, Aj, X);
 }

@@ -69,7 +69,13 @@ class MCIM_MT_I : public virtual MCIM_MT, public virtual MCIM_I {
   void SizePairResults();
   // Appends every epistatic pair's block of trait t to the model (and the design record) with
   // its cell groups (`_AA_grp`).
-  void PushPairBlocks(int t, mixed_model_MT& model, matrix& design);
+  // its cell groups (`_AA_grp`); with environment, each block followed by its products with the
+  // environment indicators as a random component of its own.
+  void PushPairBlocks(int t, mixed_model_MT& model, matrix& design, bool environment = false);
+  // The columns of one cell of the pair scan from the merged columns of both loci: their
+  // products here; scratch is working space that keeps its storage from cell to cell.
+  virtual void PairScanColumns(int trait, const matrix& Ai, const matrix& Aj, matrix& scratch,
+                               matrix& X) const;
   // Reads every pair's effects of trait t and writes the epistasis table rows.
   void ReadPairRows(int t, mixed_model_MT& model, std::ostringstream& row, int precision,
                     int name_width, int cell_width);

@@ -20,7 +20,7 @@ void MCIM_MT_I::SizePairResults() {
   _AA_se.resize(_trait_num);
 }
 
-void MCIM_MT_I::PushPairBlocks(int t, mixed_model_MT& model, matrix& design) {
+void MCIM_MT_I::PushPairBlocks(int t, mixed_model_MT& model, matrix& design, bool environment) {
   const std::vector<LocusPair>& pairs = _epi_pair[t];
   const int pair_num = static_cast<int>(pairs.size());
   _AA_grp.clear();
@@ -32,9 +32,12 @@ void MCIM_MT_I::PushPairBlocks(int t, mixed_model_MT& model, matrix& design) {
     EpiLocus(t, pair[1], Cj, Gj);
     GroupEpiEffects(Gi, Gj, cells);
     _AA_grp.push_back(cells);
-    constr_epi_mat(t, Ci, Cj, X);
+    // The plain products of the two loci's columns, also in the classes whose pair tests use
+    // their environment forms.
+    MCIM_MT_I::constr_epi_mat(t, Ci, Cj, X);
     push_back_X(design, X);
     model.push_back_U(X);
+    if (environment) PushEnvBlock(t, X, model);
   }
   model.push_back_HomoEffects(_AA_grp, pair_num, 2);
 }

@@ -106,12 +106,15 @@ bool MCIM_MT::OutputParentEffects(dvector eff, dvector se, dvector p, ivector sn
 bool MCIM_MT::OutputParentEffectsGE(dvector eff, dvector se, dvector p, ivector sn,
                                     std::ostream& os, int index, int precision, int cw,
                                     int kind) const {
-  if (kind != 0) throw Error("");
-  assert(index >= 0 && index < static_cast<int>(_A_grp.size()));
-  const std::vector<ivector>& groups = _A_grp[index];
+  const std::vector<ParentGroups>* lists[3] = {&_A_grp, &_D_grp, &_AA_grp};
+  if (kind < 0 || kind > 2) throw Error("");
+  const std::vector<ParentGroups>& all_groups = *lists[kind];
+  assert(index >= 0 && index < static_cast<int>(all_groups.size()));
+  const std::vector<ivector>& groups = all_groups[index];
+  const int offset = kind == 1 ? _parent_num : 0;
   const int group_num = static_cast<int>(groups.size());
   for (int k = 0; k < _env_num; ++k) {
-    const MemberValues values = Spread(groups, eff, se, p, sn, 0, k * group_num);
+    const MemberValues values = Spread(groups, eff, se, p, sn, offset, k * group_num);
     for (std::size_t m = 0; m < sn.size(); ++m) {
       MemberCells(os, sn[m], values.eff[m], values.se[m], values.p[m], precision, cw);
     }

@@ -51,11 +51,14 @@ void mixed_model_MT::collect_group_effects() {
     eff = _e[k];
     p = _e_p[k];
     se = _e_se[k];
-    if (!per_member) return;
-    for (size_t g = 0; g < grps.size() && g < eff.size(); ++g) {
-      const double members = grps[g].empty() ? 1.0 : static_cast<double>(grps[g].size());
-      eff[g] /= members;
-      se[g] /= members;
+    if (!per_member || grps.empty()) return;
+    // An environment component holds the groups once per environment (environment outer):
+    // every environment's entry of a group is scaled by the group's members.
+    for (size_t i = 0; i < eff.size() && i < se.size(); ++i) {
+      const ivector& group = grps[i % grps.size()];
+      const double members = group.empty() ? 1.0 : static_cast<double>(group.size());
+      eff[i] /= members;
+      se[i] /= members;
     }
   };
   // Runs over the QTL of the three types in order, starting at component first and advancing

@@ -59,6 +59,10 @@ MultiwayCross SimulateMultiway(const MultiwayConfig& config) {
     throw Error("--qtl-chr: beyond the chromosomes");
   MultiwayCross cross;
   cross.config = config;
+  if (config.environments.count > 1) {
+    CompleteMultiwayEnvironments(cross.config.environments, config.parents,
+                                 config.effects.epistasis);
+  }
   SimConfig plain;
   plain.chromosomes = config.chromosomes;
   plain.markers = {config.markers};
@@ -156,6 +160,24 @@ MultiwayCross SimulateMultiway(const MultiwayConfig& config) {
         cross.missing[chr].push_back(masks.Bernoulli(config.missing_rate));
     }
   }
+  const MultiwayEnvironments& envs = cross.config.environments;
+  if (envs.count > 1) {
+    cross.env_values.assign(envs.count, std::vector<double>());
+    for (int env = 0; env < envs.count; ++env) {
+      for (int line = 0; line < n; ++line) {
+        cross.env_values[env].push_back(
+            config.mean +
+            MultiwayGenotypicValue(config.qtl_effects, effects, config.parents,
+                                   cross.qtl_founder[line], cross.epi_founder_i[line],
+                                   cross.epi_founder_j[line]) +
+            MultiwayEnvironmentValue(envs, env, config.parents, cross.qtl_founder[line],
+                                     cross.epi_founder_i[line], cross.epi_founder_j[line],
+                                     effects.epistasis) +
+            config.residual_sd * phenotypes.Normal());
+      }
+    }
+    return cross;
+  }
   for (int line = 0; line < n; ++line) {
     cross.values.push_back(
         config.mean +
@@ -173,8 +195,9 @@ void WriteMultiwayData(const MultiwayCross& cross, std::ostream& out) {
   out << "_MultiwayCross\t" << config.parents << "\n";
   out << "_Population\t" << (config.intercross ? "IF2RI" : "RIL") << "\n";
   out << "_Genotypes\t" << config.individuals << "\n";
-  out << "_Observations\t" << config.individuals << "\n";
-  out << "_Environments\tno\n";
+  const int env_num = config.environments.count;
+  out << "_Observations\t" << config.individuals * env_num << "\n";
+  out << "_Environments\t" << (env_num > 1 ? "yes" : "no") << "\n";
   out << "_Replications\tno\n";
   out << "_TraitNumber\t1\n";
   out << "_TotalMarker\t" << config.chromosomes * config.markers << "\n";
@@ -209,6 +232,17 @@ void WriteMultiwayData(const MultiwayCross& cross, std::ostream& out) {
       }
     }
     out << ";\n";
+  }
+  if (env_num > 1) {
+    out << "*MarkerEnd*\n\n*TraitBegin*\nEnv#\tInd#\ttrait1\t;\n";
+    for (int env = 0; env < env_num; ++env) {
+      for (int line = 0; line < config.individuals; ++line) {
+        out << "E" << env + 1 << "\tL" << Padded(line + 1, width) << "\t"
+            << ValueText(cross.env_values[env][line]) << "\t;\n";
+      }
+    }
+    out << "*TraitEnd*\n";
+    return;
   }
   out << "*MarkerEnd*\n\n*TraitBegin*\n_Genotype\ttrait1\t;\n";
   for (int line = 0; line < config.individuals; ++line)
@@ -251,6 +285,9 @@ void WriteMultiwayTruth(const MultiwayCross& cross, const std::string& command_l
   for (double e : config.qtl_effects) out << "\t" << ValueText(e);
   out << "\n";
   out << MultiwayEffectTruth(config.effects, config.parents, cross.map.chr_names);
+  if (config.environments.count > 1) {
+    out << MultiwayEnvironmentTruth(config.environments, config.parents, config.effects.epistasis);
+  }
 }
 
 namespace {
@@ -316,6 +353,7 @@ std::vector<std::string> RunMultiway(const std::vector<std::string>& args,
     } else if (option == "--shared-every") {
       config.shared_allele_every = Whole(value, option);
     } else if (ReadMultiwayEffectOption(option, value, config.effects)) {
+    } else if (ReadMultiwayEnvOption(option, value, config.environments)) {
     } else if (option == "--out") {
       prefix = value;
     } else {

@@ -14,6 +14,7 @@
 
 #include "tools/sim_cross.h"
 #include "tools/sim_multiway_effects.h"
+#include "tools/sim_multiway_env.h"
 
 namespace sim {
 
@@ -35,6 +36,7 @@ struct MultiwayConfig {
   // Lines, or crosses of two independent lines (immortalised F2, four founders).
   bool intercross = false;
   MultiwayEffects effects;
+  MultiwayEnvironments environments;  // tools/sim_multiway_env.h
   std::uint64_t seed = 5251949;
 };
 
@@ -49,6 +51,9 @@ struct MultiwayCross {
   // per line.
   std::vector<FounderPair> qtl_founder, epi_founder_i, epi_founder_j;
   std::vector<double> values;              // trait value per line
+  // With several environments: the trait value of every line in every environment
+  // ([environment][line]); values is then left empty.
+  std::vector<std::vector<double>> env_values;
 };
 
 MultiwayCross SimulateMultiway(const MultiwayConfig& config);

@@ -125,25 +125,43 @@ TEST(EffectReader, SingleChromosomeLabelIsTheInterval) {
   EXPECT_DOUBLE_EQ(reader.m_traits[0].qtl[0].locus.position, 22.3);
 }
 
+// A second table under one key whose rows name the loci of the first continues their rows (the
+// environment table of a model that splits its rows): one entry per pair with all its cells,
+// kept when any of them is significant. A second table of other loci stands on its own.
 TEST(EffectReader, EpistasisRightAfterTheQtlRowsAndASecondTableUnderOneKey) {
-  const CEffectReader reader = Read(
-      "_trait 1 a\n_QTL_effect\n" + kQtlHeader +
-      "1-3 M5-M6 12.3 10.1-15.0 0.5 0.1 0.01 0.1 0.1 0.3 ;\n"
-      "_epistasis_effect\n" +
-      kEpiHeader +
-      "1-5 C1M05-C1M06 48.0 44.0-55.0 3-6 C3M06-C3M07 56.0 51.0-61.0 0.5598 0.3063 0.0001 ;\n"
-      "\n" +
+  const std::string pair_i = "1-5 C1M05-C1M06 48.0 44.0-55.0 ";
+  const std::string env_header =
       "QTL_i     interval_i     position_i  range_i        QTL_j     interval_j     position_j  "
-      "range_j        AA11E1      SE          P-value     ;\n"
-      "1-5 C1M05-C1M06 48.0 44.0-55.0 3-6 C3M06-C3M07 56.0 51.0-61.0 0.1 0.3 0.002 ;\n"
-      "\n_QTL_heritability\nQTL q^2(a)\n");
-  ASSERT_EQ(reader.m_traits.size(), 1u);
-  EXPECT_EQ(reader.m_traits[0].qtl.size(), 1u);
-  ASSERT_EQ(reader.m_traits[0].epistasis.size(), 2u);
-  const EpiEffectRow& pair = reader.m_traits[0].epistasis[0];
-  EXPECT_EQ(pair.locus_j.chromosome, 3);
-  EXPECT_EQ(pair.locus_j.markers, "C3M06-C3M07");
-  EXPECT_EQ(reader.m_traits[0].epistasis[1].effects[0].name, "AA11E1");
+      "range_j        AA11E1      SE          P-value     ;\n";
+  for (bool same_loci : {true, false}) {
+    SCOPED_TRACE(same_loci ? "continued rows" : "rows of their own");
+    const std::string second =
+        same_loci ? "3-6 C3M06-C3M07 56.0 51.0-61.0 " : "3-8 C3M08-C3M09 76.0 71.0-81.0 ";
+    const CEffectReader reader = Read(
+        "_trait 1 a\n_QTL_effect\n" + kQtlHeader +
+        "1-3 M5-M6 12.3 10.1-15.0 0.5 0.1 0.01 0.1 0.1 0.3 ;\n"
+        "_epistasis_effect\n" +
+        kEpiHeader + pair_i + "3-6 C3M06-C3M07 56.0 51.0-61.0 0.5598 0.3063 0.2 ;\n" + "\n" +
+        env_header + pair_i + second + "0.1 0.3 0.002 ;\n" + "\n_QTL_heritability\nQTL q^2(a)\n");
+    ASSERT_EQ(reader.m_traits.size(), 1u);
+    EXPECT_EQ(reader.m_traits[0].qtl.size(), 1u);
+    const std::vector<EpiEffectRow>& pairs = reader.m_traits[0].epistasis;
+    if (same_loci) {
+      // The first row alone has no significant cell; with its continuation it is kept.
+      ASSERT_EQ(pairs.size(), 1u);
+      EXPECT_EQ(pairs[0].locus_j.chromosome, 3);
+      EXPECT_EQ(pairs[0].locus_j.markers, "C3M06-C3M07");
+      ASSERT_EQ(pairs[0].effects.size(), 2u);
+      EXPECT_EQ(pairs[0].effects[0].name, "AA");
+      EXPECT_FALSE(pairs[0].effects[0].significant);
+      EXPECT_EQ(pairs[0].effects[1].name, "AA11E1");
+      EXPECT_TRUE(pairs[0].effects[1].significant);
+    } else {
+      ASSERT_EQ(pairs.size(), 1u);
+      EXPECT_EQ(pairs[0].locus_j.markers, "C3M08-C3M09");
+      EXPECT_EQ(pairs[0].effects[0].name, "AA11E1");
+    }
+  }
 }
 
 TEST(EffectReader, OverlappingLociOfOneChromosomeShareTheirPlace) {

@@ -110,9 +110,29 @@ std::vector<WrittenTrait> WrittenTraits(const std::string& text) {
       (key == "_QTL_effect"         ? trait.qtl_header
        : key == "_epistasis_effect" ? trait.epi_header
                                     : trait.tri_header) = Words(lines[i + 1]);
-      for (std::size_t r = i + 2; r < lines.size() && !lines[r].empty() && lines[r][0] != '_';
-           ++r) {
+      std::vector<std::string>& header = key == "_QTL_effect"         ? trait.qtl_header
+                                         : key == "_epistasis_effect" ? trait.epi_header
+                                                                      : trait.tri_header;
+      const std::size_t first = rows.size();
+      std::size_t r = i + 2;
+      for (; r < lines.size() && !lines[r].empty() && lines[r][0] != '_'; ++r) {
         rows.push_back(Words(lines[r]));
+      }
+      // A further table after one empty line whose header starts like the first continues the
+      // rows: its effect columns follow theirs.
+      const std::size_t loci_cells = key == "_QTL_effect" ? 4 : key == "_epistasis_effect" ? 8 : 12;
+      while (r + 1 < lines.size() && lines[r].empty() && !Words(lines[r + 1]).empty() &&
+             Words(lines[r + 1])[0] == header[0]) {
+        const std::vector<std::string> more = Words(lines[r + 1]);
+        header.insert(header.end(), more.begin() + static_cast<long>(loci_cells), more.end());
+        std::size_t row = first;
+        for (r += 2; r < lines.size() && !lines[r].empty() && lines[r][0] != '_'; ++r, ++row) {
+          const std::vector<std::string> cells = Words(lines[r]);
+          if (row < rows.size()) {
+            rows[row].insert(rows[row].end(), cells.begin() + static_cast<long>(loci_cells),
+                             cells.end());
+          }
+        }
       }
     }
   }

@@ -32,8 +32,12 @@
 #include "multitrait/mcim_mv_i.h"
 #include "multiway/mcim_mt.h"
 #include "multiway/mcim_mt_d.h"
+#include "multiway/mcim_mt_d_ge.h"
 #include "multiway/mcim_mt_d_i.h"
+#include "multiway/mcim_mt_d_i_ge.h"
+#include "multiway/mcim_mt_ge.h"
 #include "multiway/mcim_mt_i.h"
+#include "multiway/mcim_mt_i_ge.h"
 #include "numerics/error.h"
 #include "selection/intv_slct.h"
 #include "selection/intv_slct_d.h"
@@ -48,8 +52,12 @@
 #include "selection/intv_slct_i_ge.h"
 #include "selection/intv_slct_mt.h"
 #include "selection/intv_slct_mt_d.h"
+#include "selection/intv_slct_mt_d_ge.h"
 #include "selection/intv_slct_mt_d_i.h"
+#include "selection/intv_slct_mt_d_i_ge.h"
+#include "selection/intv_slct_mt_ge.h"
 #include "selection/intv_slct_mt_i.h"
+#include "selection/intv_slct_mt_i_ge.h"
 #include "selection/intv_slct_mv.h"
 #include "selection/intv_slct_mv_d.h"
 #include "selection/intv_slct_mv_d_ge.h"
@@ -178,6 +186,12 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
         {"MCIM_MT_I", "intv_slct_MT"},
         {"MCIM_MT_D_I", "intv_slct_MT_D_I"},
         {"MCIM_MT_D_I", "intv_slct_MT_D"},
+        {"MCIM_MT_GE", "intv_slct_MT_GE"},
+        {"MCIM_MT_D_GE", "intv_slct_MT_D_GE"},
+        {"MCIM_MT_I_GE", "intv_slct_MT_I_GE"},
+        {"MCIM_MT_I_GE", "intv_slct_MT_GE"},
+        {"MCIM_MT_D_I_GE", "intv_slct_MT_D_I_GE"},
+        {"MCIM_MT_D_I_GE", "intv_slct_MT_D_GE"},
         {"MCIM_MV", "intv_slct_MV"},
         {"MCIM_MV_D", "intv_slct_MV_D"},
         {"MCIM_MV_GE", "intv_slct_MV_GE"},
@@ -225,40 +239,49 @@ TEST_F(ModelFactoryTest, TheBuiltModelHoldsItsSelector) {
   EXPECT_NE(model->Selector(), nullptr);
 }
 
-// With the default options a multiway cross of inbred lines is mapped by the epistasis class
-// its table names, with the pair selector; crosses with heterozygotes by the dominance classes.
+// Every multiway combination of the factory's table builds its class with its selector: lines
+// and crosses with heterozygotes, with and without epistasis and the 2D scan, in one and in two
+// environments, of four and of eight parents.
 TEST_F(ModelFactoryTest, MultiwayCrossesGetTheClassesOfTheirTable) {
   FakeCross pop({{0.0, 10.0}});
-  pop.parents = 8;
   struct Case {
     int code;
+    int envs;
     bool epistasis;
     bool scan_2d;
     const std::type_info& model;
     const std::type_info& selector;
   } cases[] = {
-      {1, true, true, typeid(MCIM_MT_I), typeid(intv_slct_MT_I)},
-      {0, true, false, typeid(MCIM_MT_I), typeid(intv_slct_MT)},
-      {1, false, true, typeid(MCIM_MT), typeid(intv_slct_MT)},
-      {6, true, true, typeid(MCIM_MT_D_I), typeid(intv_slct_MT_D_I)},
-      {9, true, false, typeid(MCIM_MT_D_I), typeid(intv_slct_MT_D)},
-      {6, false, true, typeid(MCIM_MT_D), typeid(intv_slct_MT_D)},
+      {1, 1, true, true, typeid(MCIM_MT_I), typeid(intv_slct_MT_I)},
+      {0, 1, true, false, typeid(MCIM_MT_I), typeid(intv_slct_MT)},
+      {1, 1, false, true, typeid(MCIM_MT), typeid(intv_slct_MT)},
+      {6, 1, true, true, typeid(MCIM_MT_D_I), typeid(intv_slct_MT_D_I)},
+      {9, 1, true, false, typeid(MCIM_MT_D_I), typeid(intv_slct_MT_D)},
+      {6, 1, false, true, typeid(MCIM_MT_D), typeid(intv_slct_MT_D)},
+      {0, 2, false, true, typeid(MCIM_MT_GE), typeid(intv_slct_MT_GE)},
+      {1, 3, true, true, typeid(MCIM_MT_I_GE), typeid(intv_slct_MT_I_GE)},
+      {0, 2, true, false, typeid(MCIM_MT_I_GE), typeid(intv_slct_MT_GE)},
+      {9, 2, false, true, typeid(MCIM_MT_D_GE), typeid(intv_slct_MT_D_GE)},
+      {6, 2, true, true, typeid(MCIM_MT_D_I_GE), typeid(intv_slct_MT_D_I_GE)},
+      {9, 2, true, false, typeid(MCIM_MT_D_I_GE), typeid(intv_slct_MT_D_GE)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.code) + (c.epistasis ? " epistasis" : "") +
-                 (c.scan_2d ? " 2D" : ""));
-    pop.pop_type = c.code;
-    settings.epistasis = c.epistasis;
-    settings.scan_2d = c.scan_2d;
-    std::unique_ptr<MCIM> model = create_model(&pop, settings);
-    ASSERT_NE(model, nullptr);
-    const MCIM& built = *model;
-    EXPECT_EQ(typeid(built), c.model);
-    EXPECT_EQ(typeid(*built.Selector()), c.selector);
+  for (int parents : {4, 8}) {
+    pop.parents = parents;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(parents) + " parents, code " + std::to_string(c.code) + ", " +
+                   std::to_string(c.envs) + " environments" + (c.epistasis ? ", epistasis" : "") +
+                   (c.scan_2d ? ", 2D" : ""));
+      pop.pop_type = c.code;
+      pop.envs = c.envs;
+      settings.epistasis = c.epistasis;
+      settings.scan_2d = c.scan_2d;
+      std::unique_ptr<MCIM> model = create_model(&pop, settings);
+      ASSERT_NE(model, nullptr);
+      const MCIM& built = *model;
+      EXPECT_EQ(typeid(built), c.model);
+      EXPECT_EQ(typeid(*built.Selector()), c.selector);
+    }
   }
-  // Several environments: the environment classes are not built yet.
-  pop.envs = 2;
-  EXPECT_EQ(create_model(&pop, settings), nullptr);
 }
 
 // Trait groups of a population with additive genotypes get the additive epistasis class of

@@ -30,6 +30,41 @@ struct Lines : MultiwayFixture<data_RI4> {
   }
 };
 
+// The forty lines observed in two environments, E1 and E2: in E1 the trait of the loader, in E2
+// its mirror image 20 - y, so that every parent's effect changes its sign between the
+// environments. With e2_missing, the trait has no records in E2.
+struct TwoEnvLines : Lines {
+  explicit TwoEnvLines(bool e2_missing = false) {
+    const std::vector<std::string> e1 = _trait_vals[0];
+    const int lines = static_cast<int>(e1.size());
+    _has_env = true;
+    _env_names = {"E1", "E2"};
+    _env_labels.clear();
+    _ind_labels.clear();
+    _ind_index.assign(1, {});
+    _miss_obs.assign(1, {});
+    _trait_vals.assign(1, {});
+    for (int env = 0; env < 2; ++env) {
+      for (int i = 0; i < lines; ++i) {
+        const int rec = env * lines + i;
+        _env_labels.push_back(_env_names[env]);
+        _ind_labels.push_back("L" + std::to_string(i + 1));
+        const bool missing = env == 1 && e2_missing;
+        _trait_vals[0].push_back(missing    ? "."
+                                 : env == 0 ? e1[i]
+                                            : std::to_string(20.0 - std::stod(e1[i])));
+        if (missing) {
+          _miss_obs[0].push_back(rec);
+        } else {
+          _ind_index[0].push_back(i);
+        }
+      }
+    }
+    _obs_num = 2 * lines;
+    _env_num = 2;
+  }
+};
+
 // The additive model with its working lists in reach.
 struct OpenModel : MCIM_MT {
   OpenModel(const data* pop, const AnalysisSettings& settings)

@@ -167,6 +167,27 @@ TEST(MixedModelMT, TableRowsSkipTheDesignBlocks) {
   }
 }
 
+// A group of several parents is reported per parent in every environment: its predictions in
+// both environments (environment outer, groups inner) are scaled by its member count alike.
+TEST(MixedModelMT, GroupEffectsByEnvironmentAreReportedPerParent) {
+  OpenModel mm;
+  mm.set_parent_num(4);
+  mm.set_levels(1, 2);
+  mm.push_back_HomoEffects({Groups{{0, 1}, {2}, {3}}}, 1, 0);
+  mm.set_fixed({5.0}, {0.1}, {0.0});
+  // The environment block, the QTL's main component, then its environment component.
+  mm.set_estimates({{0.0, 0.0}, {0.8, 0.3, -0.4}, {1.0, 0.5, 0.2, -2.0, 0.7, 0.1}},
+                   {{1.0, 1.0}, {0.2, 0.2, 0.2}, {0.4, 0.4, 0.4, 0.6, 0.6, 0.6}},
+                   {{0.5, 0.5}, {0.5, 0.5, 0.5}, {0.5, 0.5, 0.5, 0.5, 0.5, 0.5}});
+  mm.merge_homo_effects(100);
+  dvector eff, se, p;
+  mm.RandEffect(eff, se, p, 0, 0);
+  EXPECT_EQ(eff, (dvector{0.5, 0.5, 0.2, -1.0, 0.7, 0.1}));
+  EXPECT_EQ(se, (dvector{0.2, 0.4, 0.4, 0.3, 0.6, 0.6}));
+  mm.FixedEffect(eff, se, p, 0, 0);
+  EXPECT_EQ(eff, (dvector{0.4, 0.3, -0.4}));
+}
+
 // Merging parents 0 and 1 also moves the heterozygote (1, k) into (0, k) and drops (0, 1).
 TEST(MixedModelMT, MergedParentsTakeTheirAllelePairsAlong) {
   OpenModel mm;

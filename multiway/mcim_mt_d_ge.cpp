@@ -1,0 +1,166 @@
+// The multiway dominance model with environments: construction, the environment forms of the
+// scan columns, effect estimation with the interaction blocks of the parent and allele-pair
+// columns, the two QTL tables, the heritability text and the result file.
+#include "multiway/mcim_mt_d_ge.h"
+
+#include <cassert>
+#include <iomanip>
+#include <sstream>
+#include <utility>
+
+#include "numerics/matrix.h"
+#include "numerics/mixed_model_mt.h"
+#include "numerics/result_text.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+
+MCIM_MT_D_GE::MCIM_MT_D_GE(const data* pop, std::unique_ptr<intv_slct> slct,
+                           const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {
+  SetUpMultiway();
+  InitGenotypeIndex();
+}
+
+MCIM_MT_D_GE::MCIM_MT_D_GE() = default;
+
+MCIM_MT_D_GE::~MCIM_MT_D_GE() = default;
+
+void MCIM_MT_D_GE::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
+  assert(trait >= 0 && trait < static_cast<int>(_x_env.size()));
+  matrix genetic;
+  MCIM_MT_D::CalcuPosCoeff(trait, interval, position, genetic);
+  MatFunc::interact_coeff(genetic, _x_env[trait], out);
+}
+
+void MCIM_MT_D_GE::SizeDominanceEnvResults() {
+  _qtl_de.assign(_trait_num, std::vector<dvector>());
+  _qtl_de_p.assign(_trait_num, std::vector<dvector>());
+  _DE_se.assign(_trait_num, std::vector<dvector>());
+  _effect_text.assign(_trait_num, std::vector<std::string>());
+  _effect_text_GE.assign(_trait_num, std::vector<std::string>());
+}
+
+void MCIM_MT_D_GE::EstimateEffect(int precision) {
+  const int name_width = NameWidth();
+  const int cell_width = precision + 12;
+  BeginEstimation();
+  SizeDominanceResults();
+  SizeEnvResults();
+  SizeDominanceEnvResults();
+
+  for (int t = 0; t < _trait_num; ++t) {
+    _qtl_num[t] = static_cast<int>(QtlLoci(t).size());
+    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
+    std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
+    matrix design;
+    PushDominanceBlocks(t, *model, design, true);
+    FitGroupEffects(*model, t);
+    _pop_mean[t] = model->output_b0();
+    ReadDominanceRowsGE(t, *model, precision, name_width, cell_width);
+    CalcuHeritability(t);
+  }
+  OutputHeritability(_settings.precision, 15);
+  OutputVarComp(_settings.precision, 15);
+}
+
+void MCIM_MT_D_GE::ReadDominanceRowsGE(int t, mixed_model_MT& model, int precision, int name_width,
+                                       int cell_width) {
+  const std::vector<Locus>& qtl = QtlLoci(t);
+  const int qtl_num = static_cast<int>(qtl.size());
+  if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
+  for (std::vector<std::vector<dvector>>* list :
+       {&_A_eff, &_A_p, &_A_se, &_D_eff, &_D_p, &_D_se, &_qtl_ae, &_qtl_ae_p, &_AE_se, &_qtl_de,
+        &_qtl_de_p, &_DE_se}) {
+    (*list)[t].assign(qtl_num, dvector());
+  }
+  for (int q = 0; q < qtl_num; ++q) {
+    // The position cells in fixed notation; the effect cells keep the general notation.
+    std::ostringstream position, genetic, environment;
+    SetRowFormat(position, precision);
+    OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], position,
+                 name_width, cell_width, true);
+    bool significant = ReadParentCells(t, q, model, genetic, precision, cell_width);
+    model.FixedEffect(_D_eff[t][q], _D_se[t][q], _D_p[t][q], q, 1);
+    model.EffGrpSN(_D_sn[q], q, 1);
+    significant = OutputParentEffects(_D_eff[t][q], _D_se[t][q], _D_p[t][q], _D_sn[q], genetic, q,
+                                      precision, cell_width, 1) ||
+                  significant;
+    significant = ReadEnvCells(t, q, model, environment, precision, cell_width, 0) || significant;
+    significant = ReadEnvCells(t, q, model, environment, precision, cell_width, 1) || significant;
+    if (significant) {
+      _effect_text[t].push_back(position.str() + genetic.str());
+      _effect_text_GE[t].push_back(position.str() + environment.str());
+      _effect_rows[t].push_back(position.str() + genetic.str() + environment.str());
+    }
+    _qtl_sig[t].push_back(significant ? 1 : 0);
+  }
+  _effect_tables[0][t] = _effect_rows[t];
+}
+
+void MCIM_MT_D_GE::OutputEffectHead(int trait, int name_width, int value_width) {
+  std::ostringstream position, genetic, environment;
+  position.setf(std::ios::left, std::ios::adjustfield);
+  position << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
+           << "position" << std::setw(15) << "range";
+  for (const auto& labels : {ParentLabels(), PairLabels()}) {
+    for (const std::string& label : labels) {
+      genetic << std::setw(value_width) << label << std::setw(value_width) << "SE"
+              << std::setw(value_width) << "P-Value";
+    }
+  }
+  EnvHeadCells(environment, ParentLabels(), value_width);
+  EnvHeadCells(environment, PairLabels(), value_width);
+  auto first = [](std::vector<std::string>& rows, const std::string& head) {
+    rows.insert(rows.begin(), head);
+  };
+  first(_effect_text[trait], position.str() + genetic.str());
+  first(_effect_text_GE[trait], position.str() + environment.str());
+  first(_effect_rows[trait], position.str() + genetic.str() + environment.str());
+}
+
+void MCIM_MT_D_GE::CalcuHeritability(int trait) {
+  CalcuVarComp(trait);
+  CalcuQtlHerit(trait);
+  CalcuQtlHeritGE(trait);
+}
+
+void MCIM_MT_D_GE::OutputHeritability(int precision, int width) {
+  std::vector<std::string> labels{"q^2(a)", "q^2(d)"};
+  for (const char* kind : {"ae", "de"}) {
+    for (const std::string& label : EnvHeritLabels(kind)) labels.push_back(label);
+  }
+  ComposeQtlHeritText(precision, width, labels, [this, width](std::ostream& os, int t, int k) {
+    os << std::setw(width) << _qtl_herit_a[t][k] << std::setw(width) << _qtl_herit_d[t][k];
+    for (double share : TraitEntry(_qtl_herit_ae, t)[k]) os << std::setw(width) << share;
+    for (double share : TraitEntry(_qtl_herit_de, t)[k]) os << std::setw(width) << share;
+  });
+}
+
+void MCIM_MT_D_GE::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
+                                bool plot_qtl) {
+  SetNumberFormat(os, precision);
+  os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
+  for (int t = 0; t < _trait_num; ++t) {
+    os << "_trait " << t + 1 << " " << _data->TraitName(t) << std::endl << std::endl;
+    if (plot_interval && _slct != nullptr) _slct->OutputResult(t, os, 2);
+    if (plot_qtl) OutputPlotQtl(t, os, 2);
+    if (!TraitEntry(_effect_rows, t).empty()) os << TraitEntry(_var_comp_text, t) << std::endl;
+    if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, t);
+    const std::vector<std::string>& genetic = TraitEntry(_effect_text, t);
+    const std::vector<std::string>& environment = TraitEntry(_effect_text_GE, t);
+    // Both tables of a trait stand under its own heading, so that a reader of the file finds
+    // the environment table whenever it has rows.
+    if (genetic.size() >= 2 || environment.size() >= 2) os << "_QTL_effect" << std::endl;
+    if (genetic.size() >= 2) {
+      for (const std::string& row : genetic) os << row << ";" << std::endl;
+    }
+    os << std::endl;
+    if (environment.size() >= 2) {
+      for (const std::string& row : environment) os << row << ";" << std::endl;
+    }
+    os << std::endl << TraitEntry(_herit_text, t) << std::endl;
+    if (_settings.superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
+    if (_settings.individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
+  }
+  if (_settings.write_config) OutputConfig(os, 2);
+}

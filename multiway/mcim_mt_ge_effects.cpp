@@ -1,0 +1,169 @@
+// Effect estimation of the multiway environment model: one mixed model per trait with, for every
+// QTL, its parent-allele block and the block of its products with the environment indicators;
+// the QTL rows with the parent cells and the cells of every environment; the environment shares
+// of the heritabilities and the "_QTL_heritability" text.
+#include <cassert>
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+#include "multiway/mcim_mt_ge.h"
+#include "numerics/mixed_model_mt.h"
+#include "numerics/result_text.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+
+void MCIM_MT_GE::EstimateEffect(int precision) {
+  const int name_width = NameWidth();
+  const int cell_width = precision + 12;
+  BeginEstimation();
+  SizeEnvResults();
+  std::ostringstream row;
+  SetRowFormat(row, precision);
+
+  for (int t = 0; t < _trait_num; ++t) {
+    const std::vector<Locus>& qtl = QtlLoci(t);
+    const int qtl_num = static_cast<int>(qtl.size());
+    _qtl_num[t] = qtl_num;
+    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
+
+    std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
+    matrix design;
+    PushParentBlocks(t, *model, design, true);
+    FitGroupEffects(*model, t);
+    _pop_mean[t] = model->output_b0();
+    if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
+    ReadQtlRows(t, qtl, *model, row, precision, name_width, cell_width, true);
+    CalcuHeritability(t);
+  }
+  OutputHeritability(_settings.precision, 15);
+  OutputVarComp(_settings.precision, 15);
+}
+
+void MCIM_MT_GE::EnvHeadCells(std::ostream& head, const std::vector<std::string>& labels,
+                              int value_width, const char* p_label) const {
+  for (int k = 1; k <= _env_num; ++k) {
+    for (const std::string& label : labels) {
+      head << std::setw(value_width) << label + "E" + std::to_string(k) << std::setw(value_width)
+           << "SE" << std::setw(value_width) << p_label;
+    }
+  }
+}
+
+void MCIM_MT_GE::OutputEffectHead(int trait, int name_width, int value_width) {
+  MCIM_MT::OutputEffectHead(trait, name_width, value_width);
+  std::ostringstream env;
+  env.setf(std::ios::left, std::ios::adjustfield);
+  EnvHeadCells(env, ParentLabels(), value_width);
+  _effect_rows[trait].front() += env.str();
+}
+
+void MCIM_MT_GE::CalcuHeritability(int trait) {
+  CalcuVarComp(trait);
+  CalcuQtlHerit(trait);
+  CalcuQtlHeritGE(trait);
+}
+
+dvector MCIM_MT_GE::EnvShares(const dvector& x, int groups,
+                              const std::function<double(int)>& weight, double var_p) const {
+  const int m = _env_num;
+  dvector cells(m + 1, 0.0);
+  const double denominator = (m * groups - 1.0) * var_p;
+  if (groups <= 0 || !(denominator > 0.0)) return cells;
+  for (int k = 0; k < m; ++k) {
+    double s = 0.0;
+    for (int i = 0; i < groups; ++i) {
+      const std::size_t v = static_cast<std::size_t>(k) * groups + i;
+      if (v < x.size()) s += x[v] * x[v] * weight(i);
+    }
+    cells[k + 1] = s / denominator;
+    cells[0] += cells[k + 1];
+  }
+  return cells;
+}
+
+void MCIM_MT_GE::CalcuQtlHeritGE(int trait) {
+  assert(trait >= 0 && trait < _trait_num);
+  if (!HeritListsSized()) SizeHeritLists();
+  if (static_cast<int>(_qtl_herit_ae.size()) < _trait_num) _qtl_herit_ae.resize(_trait_num);
+  if (static_cast<int>(_qtl_herit_de.size()) < _trait_num) _qtl_herit_de.resize(_trait_num);
+  if (static_cast<int>(_epi_herit_aae.size()) < _trait_num) _epi_herit_aae.resize(_trait_num);
+  const double var_p = _var_p[trait];
+  static const std::vector<dvector> kNone;
+  auto entry = [trait](const EnvList& list) -> const std::vector<dvector>& {
+    return trait < static_cast<int>(list.size()) ? list[trait] : kNone;
+  };
+
+  // Additive effects by environment: the coefficient of the effect group of every parent group.
+  const std::vector<dvector>& ae = entry(_qtl_ae);
+  const int qtl_num = static_cast<int>(QtlLoci(trait).size());
+  _qtl_herit_ae[trait].assign(qtl_num, dvector(_env_num + 1, 0.0));
+  _sum_herit_ae[trait] = 0.0;
+  const std::vector<dvector>& a_eff = TraitEntry(_A_eff, trait);
+  for (int q = 0; q < qtl_num && q < static_cast<int>(ae.size()) &&
+                  q < static_cast<int>(_A_grp.size()) && q < static_cast<int>(a_eff.size());
+       ++q) {
+    const ParentGroups& groups = _A_grp[q];
+    const int G = static_cast<int>(a_eff[q].size());
+    _qtl_herit_ae[trait][q] = EnvShares(
+        ae[q], G,
+        [&](int i) {
+          return i < static_cast<int>(groups.size()) && !groups[i].empty()
+                     ? ParentGroupCoeff(q, groups[i][0])
+                     : 0.0;
+        },
+        var_p);
+    _sum_herit_ae[trait] += _qtl_herit_ae[trait][q][0];
+  }
+
+  // Dominance effects by environment (classes with dominance).
+  const std::vector<dvector>& de = entry(_qtl_de);
+  if (!de.empty()) {
+    _qtl_herit_de[trait].assign(qtl_num, dvector(_env_num + 1, 0.0));
+    _sum_herit_de[trait] = 0.0;
+    const std::vector<dvector>& d_eff = TraitEntry(_D_eff, trait);
+    for (int q = 0; q < qtl_num && q < static_cast<int>(de.size()) &&
+                    q < static_cast<int>(d_eff.size()) && q < static_cast<int>(_D_coeff.size());
+         ++q) {
+      const dvector& c = _D_coeff[q];
+      _qtl_herit_de[trait][q] = EnvShares(
+          de[q], static_cast<int>(d_eff[q].size()),
+          [&](int i) { return i < static_cast<int>(c.size()) ? c[i] : 0.0; }, var_p);
+      _sum_herit_de[trait] += _qtl_herit_de[trait][q][0];
+    }
+  }
+
+  // Epistasis by environment: the squared weight of the second locus's parent of each cell group.
+  const int pair_num = EpiNum(trait);
+  const std::vector<dvector>& aae = entry(_epi_aae);
+  if (pair_num <= 0 || trait >= static_cast<int>(_AA_eff.size())) return;
+  _sum_herit_ie[trait] = 0.0;
+  _sum_herit_ae_aae[trait] = _sum_herit_ae[trait];
+  _epi_herit_aae[trait].assign(pair_num, dvector(_env_num + 1, 0.0));
+  for (int p = 0;
+       p < pair_num && p < static_cast<int>(aae.size()) &&
+       p < static_cast<int>(_AA_eff[trait].size()) && p < static_cast<int>(_AA_grp.size());
+       ++p) {
+    const int b = SecondLocusQtl(trait, _epi_pair[trait][p][1]);
+    const ParentGroups& cells = _AA_grp[p];
+    _epi_herit_aae[trait][p] = EnvShares(
+        aae[p], static_cast<int>(_AA_eff[trait][p].size()),
+        [&](int i) {
+          if (i >= static_cast<int>(cells.size()) || cells[i].empty()) return 0.0;
+          const double h = CellWeight(b, cells[i][0] % _parent_num);
+          return h * h;
+        },
+        var_p);
+    _sum_herit_ie[trait] += _epi_herit_aae[trait][p][0];
+    _sum_herit_ae_aae[trait] += _epi_herit_aae[trait][p][0];
+  }
+}
+
+void MCIM_MT_GE::OutputHeritability(int precision, int width) {
+  std::vector<std::string> labels{"q^2(a)"};
+  for (const std::string& label : EnvHeritLabels("ae")) labels.push_back(label);
+  ComposeQtlHeritText(precision, width, labels, [this, width](std::ostream& os, int t, int k) {
+    os << std::setw(width) << _qtl_herit_a[t][k];
+    for (double share : _qtl_herit_ae[t][k]) os << std::setw(width) << share;
+  });
+}

@@ -1,0 +1,193 @@
+// The multiway epistasis model with environments: construction, the environment forms of the
+// pair blocks, effect estimation with the interaction blocks of QTL and pairs, the epistasis
+// tables and their heritabilities, and the result file.
+#include "multiway/mcim_mt_i_ge.h"
+
+#include <cassert>
+#include <iomanip>
+#include <utility>
+
+#include "numerics/error.h"
+#include "numerics/matrix.h"
+#include "numerics/mixed_model_mt.h"
+#include "numerics/result_text.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+
+MCIM_MT_I_GE::MCIM_MT_I_GE(const data* pop, std::unique_ptr<intv_slct> slct,
+                           const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {
+  SetUpMultiway();
+}
+
+MCIM_MT_I_GE::MCIM_MT_I_GE() = default;
+
+MCIM_MT_I_GE::~MCIM_MT_I_GE() = default;
+
+void MCIM_MT_I_GE::constr_epi_mat(int trait, const matrix& Ci, const matrix& Cj, matrix& X) const {
+  if (Ci.empty() || Cj.empty()) throw Error("Empty matrix! MCIM_MT_I::constr_epi_mat");
+  assert(trait >= 0 && trait < static_cast<int>(_x_env.size()));
+  matrix products;
+  EpiProducts(MergedLocus(Ci), MergedLocus(Cj), products);
+  MatFunc::interact_coeff(products, _x_env[trait], X);
+}
+
+void MCIM_MT_I_GE::PairScanColumns(int trait, const matrix& Ai, const matrix& Aj, matrix& scratch,
+                                   matrix& X) const {
+  EpiProducts(Ai, Aj, scratch);
+  MatFunc::interact_coeff(scratch, _x_env[trait], X);
+}
+
+void MCIM_MT_I_GE::SizePairEnvResults() {
+  _epi_aae.assign(_trait_num, std::vector<dvector>());
+  _epi_aae_p.assign(_trait_num, std::vector<dvector>());
+  _AAE_se.assign(_trait_num, std::vector<dvector>());
+  _epi_effect_text.assign(_trait_num, std::vector<std::string>());
+  _epi_effect_text_GE.assign(_trait_num, std::vector<std::string>());
+}
+
+void MCIM_MT_I_GE::EstimateEffect(int precision) {
+  const int name_width = NameWidth();
+  const int cell_width = precision + 12;
+  BeginEstimation();
+  SizeEnvResults();
+  SizePairResults();
+  SizePairEnvResults();
+  std::ostringstream row;
+  SetRowFormat(row, precision);
+
+  for (int t = 0; t < _trait_num; ++t) {
+    const std::vector<Locus>& qtl = QtlLoci(t);
+    const int qtl_num = static_cast<int>(qtl.size());
+    _qtl_num[t] = qtl_num;
+    _epi_num[t] = static_cast<int>(_epi_pair[t].size());
+    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
+
+    std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
+    matrix design;
+    PushParentBlocks(t, *model, design, true);
+    PushPairBlocks(t, *model, design, true);
+    FitGroupEffects(*model, t);
+    _pop_mean[t] = model->output_b0();
+    if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
+    ReadQtlRows(t, qtl, *model, row, precision, name_width, cell_width, true);
+    ReadPairRowsGE(t, *model, precision, name_width, cell_width);
+    CalcuHeritability(t);
+  }
+  OutputHeritability(_settings.precision, 15);
+  OutputVarComp(_settings.precision, 15);
+}
+
+void MCIM_MT_I_GE::ReadPairRowsGE(int t, mixed_model_MT& model, int precision, int name_width,
+                                  int cell_width) {
+  const std::vector<LocusPair>& pairs = _epi_pair[t];
+  const int pair_num = static_cast<int>(pairs.size());
+  if (pair_num > 0) OutputEpiEffectHead(t, name_width, cell_width);
+  _AA_eff[t].assign(pair_num, dvector());
+  _AA_p[t].assign(pair_num, dvector());
+  _AA_se[t].assign(pair_num, dvector());
+  _epi_aae[t].assign(pair_num, dvector());
+  _epi_aae_p[t].assign(pair_num, dvector());
+  _AAE_se[t].assign(pair_num, dvector());
+  for (int p = 0; p < pair_num; ++p) {
+    // The position cells in fixed notation; the effect cells keep the general notation.
+    std::ostringstream position, aa, aae;
+    SetRowFormat(position, precision);
+    for (const Locus& locus : pairs[p]) {
+      OutputQtlPos(locus.interval, locus.position, locus.range[0], locus.range[1], position,
+                   name_width, cell_width, true);
+    }
+    model.FixedEffect(_AA_eff[t][p], _AA_se[t][p], _AA_p[t][p], p, 2);
+    model.EffGrpSN(_AA_sn[p], p, 2);
+    bool significant = OutputParentEffects(_AA_eff[t][p], _AA_se[t][p], _AA_p[t][p], _AA_sn[p], aa,
+                                           p, precision, cell_width, 2);
+    significant = ReadEnvCells(t, p, model, aae, precision, cell_width, 2) || significant;
+    if (significant) {
+      _epi_effect_text[t].push_back(position.str() + aa.str());
+      _epi_effect_text_GE[t].push_back(position.str() + aae.str());
+      _epi_rows[t].push_back(position.str() + aa.str() + aae.str());
+    }
+    _epi_sig[t].push_back(significant ? 1 : 0);
+  }
+  _epi_effect_tables[0][t] = _epi_rows[t];
+}
+
+void MCIM_MT_I_GE::OutputEpiEffectHead(int trait, int name_width, int value_width) {
+  std::ostringstream position, aa, aae;
+  position.setf(std::ios::left, std::ios::adjustfield);
+  position << std::setw(10) << "QTL_i" << std::setw(name_width) << "interval_i" << std::setw(12)
+           << "position_i" << std::setw(15) << "range_i" << std::setw(10) << "QTL_j"
+           << std::setw(name_width) << "interval_j" << std::setw(12) << "position_j"
+           << std::setw(15) << "range_j";
+  std::vector<std::string> cells;
+  for (int k = 1; k <= _parent_num; ++k) {
+    for (int l = 1; l <= _parent_num; ++l) {
+      cells.push_back("AA" + std::to_string(k) + std::to_string(l));
+      aa << std::setw(value_width) << cells.back() << std::setw(value_width) << "SE"
+         << std::setw(value_width) << "P-Value";
+    }
+  }
+  EnvHeadCells(aae, cells, value_width, "P-value");
+  auto first = [](std::vector<std::string>& rows, const std::string& head) {
+    rows.insert(rows.begin(), head);
+  };
+  first(_epi_effect_text[trait], position.str() + aa.str());
+  first(_epi_effect_text_GE[trait], position.str() + aae.str());
+  first(_epi_rows[trait], position.str() + aa.str() + aae.str());
+}
+
+void MCIM_MT_I_GE::CalcuHeritability(int trait) {
+  CalcuVarComp(trait);
+  CalcuQtlHerit(trait);
+  CalcuQtlHeritGE(trait);
+}
+
+void MCIM_MT_I_GE::OutputHeritability(int precision, int width) {
+  MCIM_MT_GE::OutputHeritability(precision, width);
+  ComposeEpiHeritText(precision, width, false, true);
+}
+
+void MCIM_MT_I_GE::WriteEpiTables(int trait, std::ostream& os) const {
+  const std::vector<std::string>& aa = TraitEntry(_epi_effect_text, trait);
+  const std::vector<std::string>& aae = TraitEntry(_epi_effect_text_GE, trait);
+  // Each trait's tables stand under a heading of their own, so that a reader of the file finds
+  // the AAE table of every trait.
+  if (aa.size() >= 2 || aae.size() >= 2) os << "_epistasis_effect" << std::endl;
+  if (aa.size() >= 2) {
+    for (const std::string& row : aa) os << row << ";" << std::endl;
+  }
+  os << std::endl;
+  if (aae.size() >= 2) {
+    for (const std::string& row : aae) os << row << ";" << std::endl;
+  }
+}
+
+void MCIM_MT_I_GE::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
+                                bool plot_qtl) {
+  SetNumberFormat(os, precision);
+  os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
+  for (int t = 0; t < _trait_num; ++t) {
+    os << "_trait " << t + 1 << " " << _data->TraitName(t) << std::endl << std::endl;
+    if (plot_interval && _slct != nullptr) _slct->OutputResult(t, os, 2);
+    if (plot_qtl) {
+      OutputPlotQtl(t, os, 2);
+      if (_settings.scan_2d) OutputPlotEpistasis(t, os);
+    }
+    const std::vector<std::string>& rows = TraitEntry(_effect_rows, t);
+    if (!rows.empty() || !TraitEntry(_epi_effect_text, t).empty()) {
+      os << TraitEntry(_var_comp_text, t) << std::endl;
+    }
+    if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, t);
+    if (rows.size() >= 2) {
+      os << "_QTL_effect" << std::endl;
+      for (const std::string& row : rows) os << row << ";" << std::endl;
+    }
+    os << std::endl << TraitEntry(_herit_text, t) << std::endl;
+    if (_settings.show_all_peaks && _settings.scan_2d) os << TraitEntry(_all_peaks_text_2d, t);
+    WriteEpiTables(t, os);
+    os << std::endl << TraitEntry(_epi_herit_text, t) << std::endl;
+    if (_settings.superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
+    if (_settings.individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
+  }
+  if (_settings.write_config) OutputConfig(os, 2);
+}
