@@ -25,14 +25,24 @@ struct Block {
   std::size_t bytes;
 };
 
+void UnmapBlock(const Block& block);
+
+// The free blocks; those still kept when the program ends are returned with the list.
+struct FreeBlocks {
+  std::vector<Block> blocks;
+  ~FreeBlocks() {
+    for (const Block& block : blocks) UnmapBlock(block);
+  }
+};
+
 std::mutex& FreeListMutex() {
   static std::mutex mutex;
   return mutex;
 }
 
 std::vector<Block>& FreeList() {
-  static std::vector<Block> blocks;
-  return blocks;
+  static FreeBlocks free_blocks;
+  return free_blocks.blocks;
 }
 
 #ifdef CORAVEL_MAPPED_BLOCKS
