@@ -23,8 +23,7 @@ int MCIM_I_GE::EnvColumns(int trait) const {
   return env_num;
 }
 
-void MCIM_I_GE::CrossWithEnvironments(int trait, matrix& X) const {
-  const matrix& env = _x_env[trait];
+void CrossWithEnvironments(const matrix& env, matrix& X) {
   const std::size_t env_num = env.size();
   assert(env_num > 0 && X.size() % env_num == 0);
   for (std::size_t first = 0; first < X.size(); first += env_num) {
@@ -34,6 +33,10 @@ void MCIM_I_GE::CrossWithEnvironments(int trait, matrix& X) const {
       MatFunc::comp_product(X[first], env[k], X[first + k]);
     }
   }
+}
+
+void MCIM_I_GE::CrossWithEnvironments(int trait, matrix& X) const {
+  ::CrossWithEnvironments(_x_env[trait], X);
 }
 
 void MCIM_I_GE::CalcuEpiCoeff(int trait, const dvector& a_i, const dvector&, const dvector& a_j,

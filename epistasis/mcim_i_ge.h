@@ -10,6 +10,12 @@
 #include "epistasis/mcim_i.h"
 #include "mcim/mcim_ge.h"
 
+// Crosses a coefficient block with the environments in place: X holds E columns per block
+// column, block column i standing at column i x E; afterwards column i x E + k is block column i
+// times the indicator of environment k (the columns of env), so the kinds come first and the
+// environments second. Nothing is allocated once X has its size.
+void CrossWithEnvironments(const matrix& env, matrix& X);
+
 class MCIM_I_GE : public virtual MCIM_I, public virtual MCIM_GE {
  public:
   // The complete model of a run: builds the shared model root with the population (which

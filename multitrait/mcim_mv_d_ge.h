@@ -11,7 +11,7 @@
 #include "multitrait/mcim_mv_d.h"
 #include "multitrait/mcim_mv_ge.h"
 
-class MCIM_MV_D_GE : public MCIM_MV_D, public MCIM_MV_GE {
+class MCIM_MV_D_GE : public virtual MCIM_MV_D, public virtual MCIM_MV_GE {
  public:
   // The complete model of a run on a trait-group population (data_MV).
   MCIM_MV_D_GE(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings);

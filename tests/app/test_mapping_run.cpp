@@ -6,12 +6,14 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/mapping_run.h"
 #include "app_test_files.h"
 #include "factory/model_factory.h"
 #include "mcim/mcim.h"
+#include "multitrait/mcim_mv_i_ge.h"
 #include "numerics/error.h"
 #include "platform/run_status.h"
 #include "population/data.h"
@@ -229,25 +231,41 @@ TEST_F(MappingRunTest, PopulationWithoutModelIsAClearError) {
 }
 
 TEST_F(MappingRunTest, ModelClassNotYetBuiltIsNamed) {
-  // A backcross in two environments whose two traits form a trait group: the factory picks the
-  // epistasis model of several traits and environments, which is still to come; the
-  // QTL-by-environment model of several traits stands in for it, and the message a run without
-  // a stand-in would give names the chosen class.
+  // The F2 trait groups of one environment without high-order epistasis: the factory picks the
+  // dominance and epistasis model of several traits, which is still to come; the dominance model
+  // of several traits stands in for it, and the message a run without a stand-in would give
+  // names the chosen class.
+  AnalysisSettings settings;
+  settings.high_order_epistasis = false;
+  const std::unique_ptr<data> cross =
+      data_creator::create(FileDialect::own, CORAVEL_EXAMPLES "/f2_traitgroup.map",
+                           CORAVEL_EXAMPLES "/f2_traitgroup.txt", settings);
+  testing::internal::CaptureStdout();
+  EXPECT_NE(create_model(cross.get(), settings), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                "MCIM_MV_D_I is not part of this program yet; the trait groups are mapped by "
+                "MCIM_MV_D without epistasis effects."),
+            std::string::npos);
+  EXPECT_EQ(NoModelMessage(*cross, settings),
+            "No model for this population and these settings: F2 population of 2 parents, 1 "
+            "environment, trait groups; epistasis on, high-order epistasis off, 2D scan on. The "
+            "model MCIM_MV_D_I with the selector intv_slct_MV_D_I is not part of this program "
+            "yet.");
+}
+
+// A backcross in two environments whose two traits form a trait group is mapped by the
+// epistasis-by-environment model of several traits, without a note.
+TEST_F(MappingRunTest, TraitGroupsInEnvironmentsGetTheEpistasisByEnvironmentModel) {
   AnalysisSettings settings;
   const std::unique_ptr<data> cross =
       data_creator::create(FileDialect::own, CORAVEL_TEST_DATA "/app/bc1_env_group.map",
                            CORAVEL_TEST_DATA "/app/bc1_env_group.txt", settings);
   testing::internal::CaptureStdout();
-  EXPECT_NE(create_model(cross.get(), settings), nullptr);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find(
-                "MCIM_MV_I_GE is not part of this program yet; the trait groups are mapped by "
-                "MCIM_MV_GE without epistasis effects."),
-            std::string::npos);
-  EXPECT_EQ(NoModelMessage(*cross, settings),
-            "No model for this population and these settings: BC1 population of 2 parents, 2 "
-            "environments, trait groups; epistasis on, high-order epistasis on, 2D scan on. The "
-            "model MCIM_MV_I_GE with the selector intv_slct_MV_I_GE is not part of this program "
-            "yet.");
+  const std::unique_ptr<MCIM> model = create_model(cross.get(), settings);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  ASSERT_NE(model, nullptr);
+  const MCIM& built = *model;
+  EXPECT_EQ(typeid(built), typeid(MCIM_MV_I_GE));
 }
 
 // The trait-group example asks for the full epistasis model of several traits by default; until

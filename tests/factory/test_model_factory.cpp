@@ -28,8 +28,11 @@
 #include "multitrait/mcim_mv.h"
 #include "multitrait/mcim_mv_d.h"
 #include "multitrait/mcim_mv_d_ge.h"
+#include "multitrait/mcim_mv_d_i_ge.h"
+#include "multitrait/mcim_mv_d_if_ge.h"
 #include "multitrait/mcim_mv_ge.h"
 #include "multitrait/mcim_mv_i.h"
+#include "multitrait/mcim_mv_i_ge.h"
 #include "multiway/mcim_mt.h"
 #include "multiway/mcim_mt_d.h"
 #include "multiway/mcim_mt_d_ge.h"
@@ -61,8 +64,11 @@
 #include "selection/intv_slct_mv.h"
 #include "selection/intv_slct_mv_d.h"
 #include "selection/intv_slct_mv_d_ge.h"
+#include "selection/intv_slct_mv_d_i_ge.h"
+#include "selection/intv_slct_mv_d_if_ge.h"
 #include "selection/intv_slct_mv_ge.h"
 #include "selection/intv_slct_mv_i.h"
+#include "selection/intv_slct_mv_i_ge.h"
 #include "selection/intv_slct_t.h"
 #include "selection/intv_slct_t_ge.h"
 #include "settings/analysis_settings.h"
@@ -131,6 +137,31 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
        {false},
        "MCIM_MV_D_GE",
        "intv_slct_MV_D_GE"},
+      {"several traits, backcross, environments",
+       {2, 2, 2, false, true},
+       {},
+       "MCIM_MV_I_GE",
+       "intv_slct_MV_I_GE"},
+      {"several traits, RI, environments, no 2D scan",
+       {1, 2, 3, false, true},
+       {true, true, false},
+       "MCIM_MV_I_GE",
+       "intv_slct_MV_GE"},
+      {"several traits, F2, environments",
+       {5, 2, 2, false, true},
+       {},
+       "MCIM_MV_D_IF_GE",
+       "intv_slct_MV_D_IF_GE"},
+      {"several traits, RIX, environments, no high-order epistasis",
+       {9, 2, 2, false, true},
+       {true, false},
+       "MCIM_MV_D_I_GE",
+       "intv_slct_MV_D_I_GE"},
+      {"several traits, IF2RI, environments, no 2D scan",
+       {6, 2, 2, false, true},
+       {true, true, false},
+       "MCIM_MV_D_IF_GE",
+       "intv_slct_MV_D_GE"},
       {"several traits, four parents", {0, 4, 1, false, true}, {}, "", ""},
       {"four-parent cross of code 0", {0, 4}, {false}, "MCIM_MT", "intv_slct_MT"},
       {"eight-parent RIX with epistasis", {9, 8}, {}, "MCIM_MT_D_I", "intv_slct_MT_D_I"},
@@ -198,6 +229,12 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
         {"MCIM_MV_D_GE", "intv_slct_MV_D_GE"},
         {"MCIM_MV_I", "intv_slct_MV_I"},
         {"MCIM_MV_I", "intv_slct_MV"},
+        {"MCIM_MV_I_GE", "intv_slct_MV_I_GE"},
+        {"MCIM_MV_I_GE", "intv_slct_MV_GE"},
+        {"MCIM_MV_D_I_GE", "intv_slct_MV_D_I_GE"},
+        {"MCIM_MV_D_I_GE", "intv_slct_MV_D_GE"},
+        {"MCIM_MV_D_IF_GE", "intv_slct_MV_D_IF_GE"},
+        {"MCIM_MV_D_IF_GE", "intv_slct_MV_D_GE"},
         {"MCIM_T", "intv_slct_T"},
         {"MCIM_T", "intv_slct_I"},
         {"MCIM_T", "intv_slct"},
@@ -310,10 +347,46 @@ TEST_F(ModelFactoryTest, TraitGroupsOfAdditiveGenotypesGetTheEpistasisClass) {
   }
 }
 
-// With the default options trait groups with heterozygotes or several environments ask for an
-// epistasis class of several traits that is not built yet: the class of several traits without
-// epistasis for the population and the environments maps them, with epistasis off in the run's
-// settings and a note on the standard output.
+// Trait groups in several environments get the epistasis-by-environment classes of several
+// traits, with the pair selector when the two-dimensional scan is on and the selector of the
+// single-locus effects by environment when it is off, without a note.
+TEST_F(ModelFactoryTest, TraitGroupsInSeveralEnvironmentsGetTheEpistasisByEnvironmentClasses) {
+  FakeCross pop({{0.0, 10.0}});
+  pop.multi_trait = true;
+  pop.envs = 2;
+  struct Case {
+    int code;
+    bool high_order;
+    bool scan_2d;
+    const std::type_info& model;
+    const std::type_info& selector;
+  } cases[] = {
+      {2, true, true, typeid(MCIM_MV_I_GE), typeid(intv_slct_MV_I_GE)},
+      {0, true, false, typeid(MCIM_MV_I_GE), typeid(intv_slct_MV_GE)},
+      {5, false, true, typeid(MCIM_MV_D_I_GE), typeid(intv_slct_MV_D_I_GE)},
+      {9, false, false, typeid(MCIM_MV_D_I_GE), typeid(intv_slct_MV_D_GE)},
+      {5, true, true, typeid(MCIM_MV_D_IF_GE), typeid(intv_slct_MV_D_IF_GE)},
+      {6, true, false, typeid(MCIM_MV_D_IF_GE), typeid(intv_slct_MV_D_GE)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + (c.high_order ? " high-order" : "") +
+                 (c.scan_2d ? " 2D" : ""));
+    pop.pop_type = c.code;
+    settings.high_order_epistasis = c.high_order;
+    settings.scan_2d = c.scan_2d;
+    testing::internal::CaptureStdout();
+    std::unique_ptr<MCIM> model = create_model(&pop, settings);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_NE(model, nullptr);
+    const MCIM& built = *model;
+    EXPECT_EQ(typeid(built), c.model);
+    EXPECT_EQ(typeid(*built.Selector()), c.selector);
+  }
+}
+
+// With the default options trait groups with heterozygotes in one environment ask for an
+// epistasis class of several traits that is not built yet: the dominance class of several
+// traits maps them, with epistasis off in the run's settings and a note on the standard output.
 TEST_F(ModelFactoryTest, TraitGroupsAreMappedWithoutEpistasisUntilTheEpistasisClassesCome) {
   FakeCross pop({{0.0, 10.0}});
   pop.multi_trait = true;
@@ -323,41 +396,41 @@ TEST_F(ModelFactoryTest, TraitGroupsAreMappedWithoutEpistasisUntilTheEpistasisCl
     const std::type_info& model;
     const std::type_info& selector;
     const char* name;
-  } cases[] = {
-      {5, 1, typeid(MCIM_MV_D), typeid(intv_slct_MV_D), "MCIM_MV_D"},
-      {2, 2, typeid(MCIM_MV_GE), typeid(intv_slct_MV_GE), "MCIM_MV_GE"},
-      {5, 2, typeid(MCIM_MV_D_GE), typeid(intv_slct_MV_D_GE), "MCIM_MV_D_GE"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    pop.pop_type = c.code;
-    pop.envs = c.envs;
+  const Case dominance{5, 1, typeid(MCIM_MV_D), typeid(intv_slct_MV_D), "MCIM_MV_D"};
+  {
+    SCOPED_TRACE(dominance.name);
+    pop.pop_type = dominance.code;
+    pop.envs = dominance.envs;
     testing::internal::CaptureStdout();
     std::unique_ptr<MCIM> model = create_model(&pop, settings);
     const std::string note = testing::internal::GetCapturedStdout();
     ASSERT_NE(model, nullptr);
     const MCIM& built = *model;
-    EXPECT_EQ(typeid(built), c.model);
-    EXPECT_EQ(typeid(*built.Selector()), c.selector);
+    EXPECT_EQ(typeid(built), dominance.model);
+    EXPECT_EQ(typeid(*built.Selector()), dominance.selector);
     EXPECT_EQ(note, "Note: the model of several traits " + choose_model(pop, settings).model +
                         " is not part of this program yet; the trait groups are mapped by " +
-                        c.name + " without epistasis effects.\n\n");
+                        dominance.name + " without epistasis effects.\n\n");
   }
   // The classes without epistasis, the additive one among them, are built without a note.
   settings.epistasis = false;
-  const Case additive{2, 1, typeid(MCIM_MV), typeid(intv_slct_MV), "MCIM_MV"};
-  const std::initializer_list<const Case*> built_without_note = {&additive, &cases[0], &cases[1],
-                                                                &cases[2]};
-  for (const Case* c : built_without_note) {
-    SCOPED_TRACE(c->name);
-    pop.pop_type = c->code;
-    pop.envs = c->envs;
+  const Case built_without_note[] = {
+      {2, 1, typeid(MCIM_MV), typeid(intv_slct_MV), "MCIM_MV"},
+      dominance,
+      {2, 2, typeid(MCIM_MV_GE), typeid(intv_slct_MV_GE), "MCIM_MV_GE"},
+      {5, 2, typeid(MCIM_MV_D_GE), typeid(intv_slct_MV_D_GE), "MCIM_MV_D_GE"},
+  };
+  for (const Case& c : built_without_note) {
+    SCOPED_TRACE(c.name);
+    pop.pop_type = c.code;
+    pop.envs = c.envs;
     testing::internal::CaptureStdout();
     std::unique_ptr<MCIM> model = create_model(&pop, settings);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     ASSERT_NE(model, nullptr);
     const MCIM& built = *model;
-    EXPECT_EQ(typeid(built), c->model);
+    EXPECT_EQ(typeid(built), c.model);
   }
 }
 

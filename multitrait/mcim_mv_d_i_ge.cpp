@@ -1,0 +1,103 @@
+// The dominance, epistasis and environment model of trait groups: the fit of A, D, AE, DE, AA and
+// AAE of every trait with its heterosis, the heritability and variance-component texts and the
+// result file with the heterosis texts.
+#include "multitrait/mcim_mv_d_i_ge.h"
+
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "numerics/result_text.h"
+
+MCIM_MV_D_I_GE::MCIM_MV_D_I_GE(const data* pop, std::unique_ptr<intv_slct> slct,
+                               const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
+
+MCIM_MV_D_I_GE::MCIM_MV_D_I_GE() = default;
+
+MCIM_MV_D_I_GE::~MCIM_MV_D_I_GE() = default;
+
+void MCIM_MV_D_I_GE::CalcuPosCoeff(int group, int interval, double position, matrix& out) const {
+  MCIM_MV_D_GE::CalcuPosCoeff(group, interval, position, out);
+}
+
+void MCIM_MV_D_I_GE::OutputTraitEffectHead(int group, int trait, int name_width, int value_width) {
+  MCIM_MV_D_GE::OutputTraitEffectHead(group, trait, name_width, value_width);
+}
+
+void MCIM_MV_D_I_GE::EstimateEffect(int precision) { EstimateWithPairsByEnv(precision, false); }
+
+void MCIM_MV_D_I_GE::EstimateWithPairsByEnv(int precision, bool full_epistasis) {
+  SizeHeterosisTables();
+  EstimatePairEffectsByEnv(precision, true, full_epistasis,
+                           [this](int g, int t) { CalcuHeterosis(g, t); });
+  const int out_precision = _settings.precision;
+  OutputHeritability(out_precision, 15);
+  OutputVarComp(out_precision, 15);
+  OutputCorrelation(out_precision, 15);
+  OutputQtlHeterosis(out_precision, 15);
+  OutputHeterosis(out_precision, 15);
+}
+
+void MCIM_MV_D_I_GE::CalcuTraitHeritability(int group, int trait) {
+  CalcuTraitVarComp(group, trait);
+  CalcuTraitQtlHerit(group, trait);
+  CalcuTraitQtlHeritGE(group, trait);
+}
+
+void MCIM_MV_D_I_GE::OutputHeritability(int precision, int width) {
+  MCIM_MV_I_GE::OutputHeritability(precision, width);
+  MCIM_MV_D_GE::OutputHeritability(precision, width);
+}
+
+void MCIM_MV_D_I_GE::OutputVarComp(int precision, int width) {
+  _varcomp_text.assign(_trait_num, std::vector<std::string>());
+  for (int g = 0; g < _trait_num; ++g) {
+    const int k = _trait_num_mv[g];
+    _varcomp_text[g].assign(k, std::string());
+    for (int t = 0; t < k; ++t) {
+      std::ostringstream os;
+      SetNumberFormat(os, precision);
+      os << "_variance_components (population mean: " << _mean[g][t]
+         << "\tphenotypic variance: " << _var_p_mv[g][t] << ")\n";
+      os << std::setw(width) << "V(G)/V(P)";
+      if (_rep_num > 1) {
+        os << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
+      } else {
+        os << std::setw(width) << "V(GE+e)/V(P)";
+      }
+      os << "\n";
+      OutputVarShare(os, _vg[g][t], width);
+      if (_rep_num > 1) OutputVarShare(os, _vge[g][t], width);
+      OutputVarShare(os, _ve[g][t], width);
+      os << "\n";
+
+      const bool qtl_rows = _effect_rows_mv[g][t].size() >= 2;
+      const bool pair_rows = _epi_rows_mv[g][t].size() >= 2;
+      std::vector<std::pair<const char*, double>> totals;
+      if (qtl_rows) {
+        totals.emplace_back("Q^2(A)", _herit_a[g][t]);
+        totals.emplace_back("Q^2(D)", _herit_d[g][t]);
+      }
+      if (pair_rows) {
+        totals.emplace_back("Q^2(I)", _herit_i[g][t]);
+        totals.emplace_back("Q^2(A+AA)", _herit_a_aa[g][t]);
+      }
+      if (qtl_rows) {
+        totals.emplace_back("Q^2(AE)", _herit_ae[g][t]);
+        totals.emplace_back("Q^2(DE)", _herit_de[g][t]);
+      }
+      if (pair_rows) {
+        totals.emplace_back("Q^2(IE)", _herit_ie[g][t]);
+        totals.emplace_back("Q^2(AE+AAE)", _herit_ae_aae[g][t]);
+      }
+      for (const auto& total : totals) os << std::setw(width) << total.first;
+      os << "\n";
+      for (const auto& total : totals) os << std::setw(width) << total.second;
+      os << "\n";
+      _varcomp_text[g][t] = os.str();
+    }
+  }
+}

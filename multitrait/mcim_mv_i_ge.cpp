@@ -1,0 +1,116 @@
+// The epistasis-by-environment model of trait groups: the pair block by environment, the fit of
+// A, AE, AA and AAE of every trait, the environment shares of the heritabilities and the
+// "_epistasis_heritability" texts of the epistasis-by-environment models.
+#include "multitrait/mcim_mv_i_ge.h"
+
+#include <cassert>
+#include <iomanip>
+#include <sstream>
+#include <utility>
+
+#include "epistasis/mcim_i_ge.h"
+#include "numerics/result_text.h"
+#include "numerics/tolerance.h"
+#include "selection/trait_variance.h"
+
+MCIM_MV_I_GE::MCIM_MV_I_GE(const data* pop, std::unique_ptr<intv_slct> slct,
+                           const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
+
+MCIM_MV_I_GE::MCIM_MV_I_GE() = default;
+
+MCIM_MV_I_GE::~MCIM_MV_I_GE() = default;
+
+void MCIM_MV_I_GE::CalcuEpiCoeff(int group, const dvector& a_i, const dvector&, const dvector& a_j,
+                                 const dvector&, matrix& X) const {
+  assert(group >= 0 && group < static_cast<int>(_x_env.size()));
+  X.resize(_x_env[group].size());
+  MatFunc::comp_product(a_i, a_j, X[0]);
+  CrossWithEnvironments(_x_env[group], X);
+}
+
+void MCIM_MV_I_GE::EstimateEffect(int precision) {
+  EstimatePairEffectsByEnv(precision, false, false, nullptr);
+  OutputHeritability(_settings.precision, 15);
+  OutputVarComp(_settings.precision, 15);
+  OutputCorrelation(_settings.precision, 15);
+}
+
+void MCIM_MV_I_GE::CalcuTraitHeritability(int group, int trait) {
+  CalcuTraitVarComp(group, trait);
+  CalcuTraitQtlHerit(group, trait);
+  CalcuTraitQtlHeritGE(group, trait);
+}
+
+void MCIM_MV_I_GE::OutputTraitEpiHead(int group, int trait, int name_width, int value_width) {
+  InsertEpiHeadByEnv(group, trait, name_width, value_width, false);
+}
+
+void MCIM_MV_I_GE::InsertEpiHeadByEnv(int group, int trait, int name_width, int value_width,
+                                      bool full_epistasis) {
+  std::vector<std::string> labels;
+  for (const PairKind& kind : PairKinds(full_epistasis)) labels.push_back(kind.label);
+  std::vector<std::string>& rows = _epi_rows_mv[group][trait];
+  rows.insert(rows.begin(), EpiEffectHead(name_width, value_width, labels, true));
+}
+
+void MCIM_MV_I_GE::OutputHeritability(int precision, int width) {
+  MCIM_MV_GE::OutputHeritability(precision, width);
+  ComposeEpiHeritTextByEnv(precision, width, false);
+}
+
+std::vector<MCIM_MV_I_GE::PairKind> MCIM_MV_I_GE::PairKinds(bool full_epistasis) {
+  std::vector<PairKind> kinds{{"AA", &_aa, &_aa_p, &_aae, &_aae_p}};
+  if (full_epistasis) {
+    kinds.push_back({"AD", &_ad, &_ad_p, &_ade, &_ade_p});
+    kinds.push_back({"DA", &_da, &_da_p, &_dae, &_dae_p});
+    kinds.push_back({"DD", &_dd, &_dd_p, &_dde, &_dde_p});
+  }
+  return kinds;
+}
+
+// q^2 of a two-locus effect is C x^2 / V(P) with C the product of the coefficient variances of
+// its two loci's kinds (cA^2 for AA, cA cD for AD and DA, cD^2 for DD); its interaction shares
+// were formed by CalcuTraitQtlHeritGE with the same C.
+void MCIM_MV_I_GE::ComposeEpiHeritTextByEnv(int precision, int width, bool full_epistasis) {
+  const std::vector<std::string> kinds = full_epistasis
+                                             ? std::vector<std::string>{"aa", "ad", "da", "dd"}
+                                             : std::vector<std::string>{"aa"};
+  const std::vector<PairKind> tables = PairKinds(full_epistasis);
+  const EnvTable* shares[4] = {&_qaae, &_qade, &_qdae, &_qdde};
+  const double ca = _coeff_var_a;
+  const double cd = _coeff_var_d;
+  const double coeff_var[4] = {ca * ca, ca * cd, ca * cd, cd * cd};
+  _epi_herit_text_mv.assign(_trait_num, std::vector<std::string>());
+  for (int g = 0; g < _trait_num; ++g) {
+    const int k = _trait_num_mv[g];
+    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    _epi_herit_text_mv[g].assign(k, std::string());
+    for (int t = 0; t < k; ++t) {
+      if (EpiNum(g) <= 0 || _epi_rows_mv[g][t].size() < 2) continue;
+      std::ostringstream os;
+      SetNumberFormat(os, precision);
+      os << "_epistasis_heritability\n" << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j";
+      for (const std::string& kind : kinds) os << std::setw(width) << "q^2(" + kind + ")";
+      for (const std::string& kind : kinds) {
+        for (const std::string& label : EnvHeritLabels(kind + "e")) os << std::setw(width) << label;
+      }
+      os << "\n";
+      const ivector& sig = _pair_sig[g][t];
+      for (std::size_t z = 0; z < sig.size(); ++z) {
+        if (sig[z] == 0) continue;
+        OutputInterval(os, 10, pairs[z][0].interval);
+        OutputInterval(os, 10, pairs[z][1].interval);
+        for (std::size_t kind = 0; kind < tables.size(); ++kind) {
+          const double effect = (*tables[kind].effect)[g][t][z];
+          os << std::setw(width) << ShareOf(coeff_var[kind] * Sqr(effect), _var_p_mv[g][t]);
+        }
+        for (std::size_t kind = 0; kind < tables.size(); ++kind) {
+          for (double h : (*shares[kind])[g][t][z]) os << std::setw(width) << h;
+        }
+        os << "\n";
+      }
+      _epi_herit_text_mv[g][t] = os.str();
+    }
+  }
+}

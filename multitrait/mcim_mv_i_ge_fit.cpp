@@ -1,0 +1,231 @@
+// The fit of the epistasis-by-environment models of trait groups: one mixed model per trait of
+// a group with the group's QTL as fixed additive (and dominance) columns and its epistatic pairs
+// as fixed two-locus columns (AA, or AA, AD, DA and DD), each column followed by its interaction
+// with the environments as one random component whose levels are the environments of the data
+// file in its order; then the trait's effect and epistasis rows and heritabilities, and the
+// group's correlations after its last trait.
+#include <cassert>
+#include <sstream>
+#include <string>
+
+#include "multitrait/mcim_mv_i_ge.h"
+#include "numerics/mixed_model.h"
+#include "numerics/result_text.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+
+// The fixed columns after the trait model's own are A_0 ... A_(Q-1), then D_0 ... D_(Q-1), then
+// for every pair kind its columns of pairs 0 ... P-1; the random components after the trait
+// model's own are the interactions of these columns in the same order. Column c of n
+// (0-based) is read back at n - c - 1 fixed columns and n - c random components from the last.
+void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool full_epistasis,
+                                            const std::function<void(int, int)>& after_trait) {
+  std::ostringstream row;
+  SetNumberFormat(row, precision);
+  const int name_width = NameWidth();
+  const int value_width = ValueWidth(precision);
+  const std::vector<PairKind> kinds = PairKinds(full_epistasis);
+  const int pair_kinds = static_cast<int>(kinds.size());
+  const int qtl_kinds = dominance ? 2 : 1;
+
+  SizeGroupTables();
+  const int G = _trait_num;
+  if (dominance) {
+    for (auto* table : {&_d, &_d_p, &_qd}) table->assign(G, std::vector<dvector>());
+  }
+  for (EnvTable* table : {&_ae, &_ae_p, &_qae}) table->assign(G, {});
+  if (dominance) {
+    for (EnvTable* table : {&_de, &_de_p, &_qde}) table->assign(G, {});
+  }
+  for (const PairKind& kind : kinds) {
+    kind.effect->assign(G, std::vector<dvector>());
+    kind.p_value->assign(G, std::vector<dvector>());
+    kind.by_env->assign(G, {});
+    kind.by_env_p->assign(G, {});
+  }
+  _qaa.assign(G, std::vector<dvector>());
+  for (EnvTable* table : {&_qaae, &_qade, &_qdae, &_qdde}) table->assign(G, {});
+  _pair_sig.assign(G, std::vector<ivector>());
+  _pair_unreported.assign(G, ivector());
+  _epi_rows_mv.assign(G, std::vector<std::vector<std::string>>());
+  _epi_num.assign(G, 0);
+  _epi_rows.assign(G, std::vector<std::string>());
+
+  // The QTL columns of a group ([kind][q]) and its pair columns ([kind][pair]).
+  std::vector<matrix> qtl_columns(qtl_kinds), pair_columns(pair_kinds);
+  dvector a_i, a_j, d_i, d_j;
+  matrix interaction;
+  dvector se_env;
+  for (int g = 0; g < G; ++g) {
+    const std::vector<Locus>& qtl = QtlLoci(g);
+    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const int Q = static_cast<int>(qtl.size());
+    const int P = static_cast<int>(pairs.size());
+    _qtl_num[g] = Q;
+    _epi_num[g] = P;
+    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(g));
+
+    for (int kind = 0; kind < qtl_kinds; ++kind) {
+      qtl_columns[kind].assign(Q, dvector());
+      for (int q = 0; q < Q; ++q) {
+        if (kind == 0) {
+          CalcuPosCoeffA(qtl_columns[kind][q], g, qtl[q].interval, qtl[q].position);
+        } else {
+          CalcuPosCoeffD(qtl_columns[kind][q], g, qtl[q].interval, qtl[q].position);
+        }
+      }
+    }
+    for (matrix& columns : pair_columns) columns.assign(P, dvector());
+    for (int z = 0; z < P; ++z) {
+      const Locus& i = pairs[z][0];
+      const Locus& j = pairs[z][1];
+      CalcuPosCoeffA(a_i, g, i.interval, i.position);
+      CalcuPosCoeffA(a_j, g, j.interval, j.position);
+      MatFunc::comp_product(a_i, a_j, pair_columns[0][z]);
+      if (!full_epistasis) continue;
+      CalcuPosCoeffD(d_i, g, i.interval, i.position);
+      CalcuPosCoeffD(d_j, g, j.interval, j.position);
+      MatFunc::comp_product(a_i, d_j, pair_columns[1][z]);
+      MatFunc::comp_product(d_i, a_j, pair_columns[2][z]);
+      MatFunc::comp_product(d_i, d_j, pair_columns[3][z]);
+    }
+
+    const int k = static_cast<int>(GroupTraitNames(g).size());
+    assert(k == static_cast<int>(_y_mv[g].size()));
+    _trait_num_mv[g] = k;
+    for (std::vector<dvector>* scalars :
+         {&_mean, &_var_p_mv, &_vg, &_vge, &_ve, &_herit_a, &_herit_d, &_herit_ae, &_herit_de,
+          &_herit_i, &_herit_ie, &_herit_a_aa, &_herit_ae_aae}) {
+      (*scalars)[g].assign(k, 0.0);
+    }
+    for (auto* table : {&_a, &_qa, &_a_p, &_qaa}) (*table)[g].assign(k, dvector());
+    if (dominance) {
+      for (auto* table : {&_d, &_d_p, &_qd}) (*table)[g].assign(k, dvector());
+    }
+    for (EnvTable* table : {&_ae, &_ae_p, &_qae}) (*table)[g].assign(k, {});
+    if (dominance) {
+      for (EnvTable* table : {&_de, &_de_p, &_qde}) (*table)[g].assign(k, {});
+    }
+    for (const PairKind& kind : kinds) {
+      (*kind.effect)[g].assign(k, dvector());
+      (*kind.p_value)[g].assign(k, dvector());
+      (*kind.by_env)[g].assign(k, {});
+      (*kind.by_env_p)[g].assign(k, {});
+    }
+    _effect_rows_mv[g].assign(k, std::vector<std::string>());
+    _epi_rows_mv[g].assign(k, std::vector<std::string>());
+    _qtl_sig_mv[g].assign(k, ivector());
+    _pair_sig[g].assign(k, ivector());
+    ivector qtl_kept_by(Q, 0), pair_kept_by(P, 0);
+    const int columns = qtl_kinds * Q + pair_kinds * P;
+
+    for (int t = 0; t < k; ++t) {
+      std::unique_ptr<mixed_model> model = CreateTraitModel(g, t);
+      for (const std::vector<matrix>* blocks : {&qtl_columns, &pair_columns}) {
+        for (const matrix& block : *blocks) {
+          for (const dvector& column : block) {
+            model->push_back_X(column);
+            MatFunc::coeff_interaction(column, _x_env[g], interaction);
+            model->push_back_U(interaction);
+          }
+        }
+      }
+      FitEffectModel(*model, true, g);
+      _mean[g][t] = model->output_b0();
+
+      if (Q > 0) OutputTraitEffectHead(g, t, name_width, value_width);
+      _a[g][t].assign(Q, 0.0);
+      _a_p[g][t].assign(Q, 0.0);
+      _ae[g][t].assign(Q, dvector());
+      _ae_p[g][t].assign(Q, dvector());
+      if (dominance) {
+        _d[g][t].assign(Q, 0.0);
+        _d_p[g][t].assign(Q, 0.0);
+        _de[g][t].assign(Q, dvector());
+        _de_p[g][t].assign(Q, dvector());
+      }
+      for (int q = 0; q < Q; ++q) {
+        OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], row,
+                     name_width, value_width, true);
+        double se = 0.0;
+        const int a_col = q;
+        const int d_col = Q + q;
+        model->output_b(&_a[g][t][q], &se, &_a_p[g][t][q], columns - a_col - 1);
+        bool significant =
+            OutputEffect(_a[g][t][q], se, _a_p[g][t][q], row, precision, value_width);
+        if (dominance) {
+          model->output_b(&_d[g][t][q], &se, &_d_p[g][t][q], columns - d_col - 1);
+          significant = OutputEffect(_d[g][t][q], se, _d_p[g][t][q], row, precision, value_width) ||
+                        significant;
+        }
+        model->output_e(_ae[g][t][q], se_env, _ae_p[g][t][q], columns - a_col);
+        significant =
+            OutputEffectEnv(_ae[g][t][q], se_env, _ae_p[g][t][q], row, precision, value_width) ||
+            significant;
+        if (dominance) {
+          model->output_e(_de[g][t][q], se_env, _de_p[g][t][q], columns - d_col);
+          significant =
+              OutputEffectEnv(_de[g][t][q], se_env, _de_p[g][t][q], row, precision, value_width) ||
+              significant;
+        }
+        if (significant) {
+          _effect_rows_mv[g][t].push_back(row.str());
+          ++qtl_kept_by[q];
+        }
+        _qtl_sig_mv[g][t].push_back(significant ? 1 : 0);
+        row.str("");
+      }
+
+      if (P > 0) InsertEpiHeadByEnv(g, t, name_width, value_width, full_epistasis);
+      for (const PairKind& kind : kinds) {
+        (*kind.effect)[g][t].assign(P, 0.0);
+        (*kind.p_value)[g][t].assign(P, 0.0);
+        (*kind.by_env)[g][t].assign(P, dvector());
+        (*kind.by_env_p)[g][t].assign(P, dvector());
+      }
+      for (int z = 0; z < P; ++z) {
+        for (const Locus& locus : pairs[z]) {
+          OutputQtlPos(locus.interval, locus.position, locus.range[0], locus.range[1], row,
+                       name_width, value_width, true);
+        }
+        bool significant = false;
+        for (int kind = 0; kind < pair_kinds; ++kind) {
+          const int col = qtl_kinds * Q + kind * P + z;
+          double& effect = (*kinds[kind].effect)[g][t][z];
+          double& p = (*kinds[kind].p_value)[g][t][z];
+          double se = 0.0;
+          model->output_b(&effect, &se, &p, columns - col - 1);
+          significant = OutputEffect(effect, se, p, row, precision, value_width) || significant;
+        }
+        for (int kind = 0; kind < pair_kinds; ++kind) {
+          const int col = qtl_kinds * Q + kind * P + z;
+          dvector& effects = (*kinds[kind].by_env)[g][t][z];
+          dvector& p = (*kinds[kind].by_env_p)[g][t][z];
+          model->output_e(effects, se_env, p, columns - col);
+          significant =
+              OutputEffectEnv(effects, se_env, p, row, precision, value_width) || significant;
+        }
+        if (significant) {
+          _epi_rows_mv[g][t].push_back(row.str());
+          ++pair_kept_by[z];
+        }
+        _pair_sig[g][t].push_back(significant ? 1 : 0);
+        row.str("");
+      }
+      CalcuTraitHeritability(g, t);
+      if (after_trait) after_trait(g, t);
+    }
+    if (k > 1) CalcuTraitCorr(g);
+    for (int q = 0; q < Q; ++q) {
+      if (qtl_kept_by[q] == 0) _qtl_unreported[g].push_back(q);
+    }
+    for (int z = 0; z < P; ++z) {
+      if (pair_kept_by[z] == 0) _pair_unreported[g].push_back(z);
+    }
+    // The root's rows of the group: those of its first trait, so that every reader of the root
+    // sees whether the group has QTL and pairs.
+    _effect_rows[g] = k > 0 ? _effect_rows_mv[g][0] : std::vector<std::string>();
+    _epi_rows[g] = k > 0 ? _epi_rows_mv[g][0] : std::vector<std::string>();
+    _pop_mean[g] = k > 0 ? _mean[g][0] : 0.0;
+  }
+}
