@@ -10,6 +10,7 @@
 #include "tools/sim_output.h"
 #include "tools/sim_traitgroup.h"
 #include "tools/sim_traitgroup_epi.h"
+#include "tools/sim_traitgroup_epi_env.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -30,6 +31,14 @@ int main(int argc, char** argv) {
                                                  ? sim::RunRix(rest, command_line)
                                                  : sim::RunTraitGroup(rest, command_line);
       for (const std::string& path : paths) std::cout << "wrote " << path << "\n";
+      return 0;
+    }
+    if (!args.empty() && args[0] == "traitgroup-epi-env") {
+      std::string command_line = "coravel-simulate";
+      for (const std::string& arg : args) command_line += " " + arg;
+      const std::vector<std::string> rest(args.begin() + 1, args.end());
+      for (const std::string& path : sim::RunTraitGroupEpistasisEnv(rest, command_line))
+        std::cout << "wrote " << path << "\n";
       return 0;
     }
     if (!args.empty() && args[0] == "traitgroup-epi") {

@@ -40,10 +40,10 @@ std::string MissingModel(const Outcome& outcome) {
 }
 
 // Whether a model class belongs to a family that is still to come: the epistasis classes of
-// several traits with dominance or environments (_MV_ followed by D_I or I_). A class of the
+// several traits with dominance in one environment (MCIM_MV_D_I, MCIM_MV_D_IF). A class of the
 // families that exist must run.
 bool FamilyToCome(const std::string& model) {
-  static const std::regex kToCome("_MV_(D_I|I_)");
+  static const std::regex kToCome("_MV_D_IF?$");
   return std::regex_search(model, kToCome);
 }
 

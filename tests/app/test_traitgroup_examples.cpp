@@ -229,26 +229,24 @@ std::vector<std::vector<double>> HeritColumns(const std::vector<std::string>& se
   return columns;
 }
 
-// The two-environment examples: the effect tables list AE (and DE) in every environment, each
+// The two-environment examples, mapped with the default settings by the epistasis-by-environment
+// models of several traits: the effect tables list AE (and DE) in every environment, each
 // QTL's q^2 of an interaction is the sum of its environment shares, and the pleiotropic QTL's
 // additive effect rises in E1 and falls in E2 as planted. With dominance the heterosis texts
 // have a column per environment.
 TEST(TraitGroupExample, EffectsByEnvironmentAndTheirShares) {
   struct Case {
     const char* name;
-    const char* model;
     std::vector<std::string> head;
     std::vector<std::string> interactions;
     bool dominance;
   } cases[] = {
       {"bc1_traitgroup_env",
-       "MCIM_MV_GE",
        {"QTL", "interval", "position", "range", "A", "SE", "P-Value", "AE1", "SE", "P-Value", "AE2",
         "SE", "P-Value", ";"},
        {"ae"},
        false},
       {"f2_traitgroup_env",
-       "MCIM_MV_D_GE",
        {"QTL", "interval", "position", "range", "A",       "SE",      "P-Value", "D",
         "SE",  "P-Value",  "AE1",      "SE",    "P-Value", "AE2",     "SE",      "P-Value",
         "DE1", "SE",       "P-Value",  "DE2",   "SE",      "P-Value", ";"},
@@ -260,9 +258,8 @@ TEST(TraitGroupExample, EffectsByEnvironmentAndTheirShares) {
     app_test::ScratchFolder folder;
     const app_test::Outcome run = RunExample(c.name, folder);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find(std::string("are mapped by ") + c.model + " without epistasis"),
-              std::string::npos)
-        << run.out;
+    // The epistasis-by-environment model of the population maps the groups, without a note.
+    EXPECT_EQ(run.out.find("Note:"), std::string::npos) << run.out;
     const auto effects = Sections(run.result, "_QTL_effect");
     const auto herit = Sections(run.result, "_QTL_heritability");
     ASSERT_EQ(effects.size(), 6u);
