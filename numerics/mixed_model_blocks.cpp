@@ -64,6 +64,23 @@ int group_root(ivector& parent, int i) {
   return i;
 }
 
+// Records in the largest group of records that the random columns link.
+int largest_linked_group(int n, const std::vector<ivector>& U_row, const ivector& U_nz) {
+  ivector parent(n);
+  for (int i = 0; i < n; ++i) parent[i] = i;
+  for (std::size_t col = 0; col < U_row.size(); ++col) {
+    for (int e = 1; e < U_nz[col]; ++e) {
+      const int a = group_root(parent, U_row[col][0]);
+      const int b = group_root(parent, U_row[col][e]);
+      if (a != b) parent[std::max(a, b)] = std::min(a, b);
+    }
+  }
+  ivector records(n, 0);
+  int largest = 0;
+  for (int i = 0; i < n; ++i) largest = std::max(largest, ++records[group_root(parent, i)]);
+  return largest;
+}
+
 // The inverse of V_alpha = alpha_0 U_0 U_0' + ... + alpha_K I, kept as one dense block per group
 // of linked records; entries between groups are exactly 0. Built by the same Sherman-Morrison
 // updates as the dense inverse, restricted to the group each random column lies in.
@@ -439,6 +456,12 @@ void mixed_model::minque1_blocks() {
   _converged = true;
   _iterations = 1;
   _prior.assign(_k + 1, 1.0);
+  if (_low_rank_above >= 0 && largest_linked_group(_n, _U_row, _U_nz) > _low_rank_above &&
+      minque1_low_rank()) {
+    solve_minque_system();
+    var_floor();
+    return;
+  }
   const block_inverse inverse(_n, _prior, _size, _U_val, _U_row, _U_nz);
 
   // The fixed-effect part of Q: row sums a and their total t of Vi with the mean alone,
