@@ -147,6 +147,9 @@ class mixed_model {
   // and small groups of linked columns with few records; false, with nothing changed but the
   // fixed-effect work matrices, when the design does not have that shape.
   bool minque1_low_rank();
+  // `_ViX` and `_XViX` of calcu_ViX_blocks through the Woodbury identity, for the same designs;
+  // false, with nothing changed, when the design does not have that shape.
+  bool calcu_ViX_low_rank(const dvector& alpha);
   // `_XViX` = (X' `_Vi` X + A)^+ from `_ViX`, A a p x p matrix added to the equations (none:
   // the plain generalised least squares equations).
   void calcu_XViX(const matrix* added = nullptr);

@@ -446,6 +446,9 @@ void blocks_times_design(const block_inverse& inverse, const matrix& X, int n, m
 
 void mixed_model::calcu_ViX_blocks(const dvector& alpha) {
   assert(static_cast<int>(alpha.size()) == _k + 1);
+  if (_low_rank_above >= 0 && largest_linked_group(_n, _U_row, _U_nz) > _low_rank_above &&
+      calcu_ViX_low_rank(alpha))
+    return;
   const block_inverse inverse(_n, alpha, _size, _U_val, _U_row, _U_nz);
   blocks_times_design(inverse, _X, _n, _ViX);
   calcu_XViX();

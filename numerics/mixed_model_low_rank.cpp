@@ -16,12 +16,16 @@
 // many records) plus P Sigma P' with P = [L, B] of r x (d + p) entries (d columns with many
 // records, p fixed columns), so the squared norms of its blocks cost r (d + p)^2.
 //
+// The generalised least squares of the estimates use the same inverse with the weights
+// alpha_k / alpha_K: V = alpha_K (I + U diag(w) U'), C = diag(1 / w) + U'U.
+//
 // The sums run in another order than the dense solve, so the estimates agree with it to
 // rounding, not to the last bit; the path is taken only where the blocks would not fit.
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
 
+#include "numerics/error.h"
 #include "numerics/mixed_model.h"
 #include "numerics/svd.h"
 
@@ -49,11 +53,13 @@ double dot(const dvector& a, const dvector& b) {
   return sum;
 }
 
-// C^-1 = D0 + L Z^-1 L', D0 the inverses of the groups' blocks of C (0 on the columns with many
-// records), L = [-C_SS^-1 C_SD; I].
+// C^-1 for C = diag(1 / w) + U'U over the random columns with a positive weight w (the others
+// take no part: their rows of C^-1 are 0). C^-1 = D0 + L Z^-1 L', D0 the inverses of the
+// groups' blocks of C (0 on the columns with many records), L = [-C_SS^-1 C_SD; I].
 struct woodbury_inverse {
   int r = 0;                          // random columns
   int d = 0;                          // columns with many records
+  ivector dense_cols;                 // the columns with many records
   ivector dense_index;                // place of a column among those with many records, or -1
   ivector group;                      // group of a column with few records, or -1
   ivector place;                      // its place within the group
@@ -61,6 +67,118 @@ struct woodbury_inverse {
   std::vector<matrix> block_inverse;  // C^-1 of every group's block
   matrix L;                           // r rows of d values
   matrix Zi;                          // d x d
+
+  // Forms C^-1; false when the design has too many columns with many records or too large a
+  // group of linked columns.
+  bool build(int n, const dvector& weight, const matrix& U_val, const std::vector<ivector>& U_row,
+             const ivector& U_nz) {
+    r = static_cast<int>(weight.size());
+    dense_index.assign(r, -1);
+    for (int c = 0; c < r; ++c) {
+      if (weight[c] > 0.0 && U_nz[c] > kManyRecords) {
+        dense_index[c] = static_cast<int>(dense_cols.size());
+        dense_cols.push_back(c);
+      }
+    }
+    d = static_cast<int>(dense_cols.size());
+    if (d > kMaxManyRecordColumns) return false;
+    const auto sparse = [&](int c) { return weight[c] > 0.0 && dense_index[c] < 0; };
+
+    // Groups of the columns with few records that share records.
+    ivector parent(r);
+    for (int c = 0; c < r; ++c) parent[c] = c;
+    ivector owner(n, -1);
+    for (int c = 0; c < r; ++c) {
+      if (!sparse(c)) continue;
+      for (int e = 0; e < U_nz[c]; ++e) {
+        const int rec = U_row[c][e];
+        if (owner[rec] < 0) {
+          owner[rec] = c;
+        } else {
+          const int a = column_root(parent, owner[rec]);
+          const int b = column_root(parent, c);
+          if (a != b) parent[std::max(a, b)] = std::min(a, b);
+        }
+      }
+    }
+    group.assign(r, -1);
+    place.assign(r, -1);
+    ivector number(r, -1);
+    for (int c = 0; c < r; ++c) {
+      if (!sparse(c)) continue;
+      const int root = column_root(parent, c);
+      if (number[root] < 0) {
+        number[root] = static_cast<int>(members.size());
+        members.emplace_back();
+      }
+      group[c] = number[root];
+      place[c] = static_cast<int>(members[group[c]].size());
+      members[group[c]].push_back(c);
+      if (static_cast<int>(members[group[c]].size()) > kMaxGroupColumns) return false;
+    }
+
+    // The columns with many records in full, and C_SD = U_S' U_D row by row.
+    matrix dense_full(d, dvector(n, 0.0));
+    for (int k = 0; k < d; ++k) {
+      const int c = dense_cols[k];
+      for (int e = 0; e < U_nz[c]; ++e) dense_full[k][U_row[c][e]] = U_val[c][e];
+    }
+    matrix csd(r, dvector(d, 0.0));
+    for (int c = 0; c < r; ++c) {
+      if (!sparse(c)) continue;
+      for (int k = 0; k < d; ++k) {
+        double sum = 0.0;
+        for (int e = 0; e < U_nz[c]; ++e) sum += U_val[c][e] * dense_full[k][U_row[c][e]];
+        csd[c][k] = sum;
+      }
+    }
+
+    // Each group's block diag(1 / w) + U_g'U_g, inverted; L of its columns.
+    block_inverse.resize(members.size());
+    L.assign(r, dvector(d, 0.0));
+    dvector scatter(n, 0.0);
+    for (std::size_t g = 0; g < members.size(); ++g) {
+      const ivector& cols = members[g];
+      const std::size_t m = cols.size();
+      matrix block(m, dvector(m, 0.0));
+      for (std::size_t a = 0; a < m; ++a) {
+        const int ca = cols[a];
+        for (int e = 0; e < U_nz[ca]; ++e) scatter[U_row[ca][e]] = U_val[ca][e];
+        for (std::size_t b = a; b < m; ++b) {
+          const int cb = cols[b];
+          double sum = a == b ? 1.0 / weight[ca] : 0.0;
+          for (int e = 0; e < U_nz[cb]; ++e) sum += scatter[U_row[cb][e]] * U_val[cb][e];
+          block[a][b] = sum;
+          block[b][a] = sum;
+        }
+        for (int e = 0; e < U_nz[ca]; ++e) scatter[U_row[ca][e]] = 0.0;
+      }
+      mat_function::inverse_svdcmp(block, kSvdTolerance);
+      for (std::size_t a = 0; a < m; ++a) {
+        for (int k = 0; k < d; ++k) {
+          double sum = 0.0;
+          for (std::size_t b = 0; b < m; ++b) sum += block[a][b] * csd[cols[b]][k];
+          L[cols[a]][k] = -sum;
+        }
+      }
+      block_inverse[g] = std::move(block);
+    }
+    for (int k = 0; k < d; ++k) L[dense_cols[k]][k] = 1.0;
+
+    // Z = C_DD - C_DS C_SS^-1 C_SD = diag(1 / w) + U_D'U_D + C_DS L_S.
+    Zi.assign(d, dvector(d, 0.0));
+    for (int a = 0; a < d; ++a) {
+      for (int b = a; b < d; ++b) {
+        double sum = (a == b ? 1.0 / weight[dense_cols[a]] : 0.0) + dot(dense_full[a], dense_full[b]);
+        for (int c = 0; c < r; ++c)
+          if (sparse(c)) sum += csd[c][a] * L[c][b];
+        Zi[a][b] = sum;
+        Zi[b][a] = sum;
+      }
+    }
+    if (d > 0) mat_function::inverse_svdcmp(Zi, kSvdTolerance);
+    return true;
+  }
 
   // out = C^-1 v for v with one value per random column.
   void apply(const dvector& v, dvector& out) const {
@@ -86,7 +204,54 @@ struct woodbury_inverse {
   }
 };
 
+// U'v for a vector v over the records.
+void U_transpose_times(const matrix& U_val, const std::vector<ivector>& U_row, const ivector& U_nz,
+                       const dvector& v, dvector& out) {
+  const std::size_t r = U_nz.size();
+  out.assign(r, 0.0);
+  for (std::size_t c = 0; c < r; ++c) {
+    double sum = 0.0;
+    for (int e = 0; e < U_nz[c]; ++e) sum += U_val[c][e] * v[U_row[c][e]];
+    out[c] = sum;
+  }
+}
+
+// v -= U c for a vector c over the random columns.
+void subtract_U_times(const matrix& U_val, const std::vector<ivector>& U_row, const ivector& U_nz,
+                      const dvector& c_values, dvector& v) {
+  for (std::size_t c = 0; c < U_nz.size(); ++c) {
+    if (c_values[c] == 0.0) continue;
+    for (int e = 0; e < U_nz[c]; ++e) v[U_row[c][e]] -= U_val[c][e] * c_values[c];
+  }
+}
+
 }  // namespace
+
+bool mixed_model::calcu_ViX_low_rank(const dvector& alpha) {
+  const int K = _k;
+  if (!(alpha[K] > 0.0))
+    throw Error("The residual variance is not positive! mixed_model::calcu_Vi");
+  // V = alpha_K (I + U diag(w) U') with w = alpha_k / alpha_K, so V^-1 X = (X - U C^-1 U'X) / alpha_K.
+  dvector weight;
+  for (int k = 0; k < K; ++k) {
+    if (alpha[k] < 0.0) return false;  // not a covariance matrix of this shape
+    weight.insert(weight.end(), _size[k], alpha[k] / alpha[K]);
+  }
+  woodbury_inverse C;
+  if (!C.build(_n, weight, _U_val, _U_row, _U_nz)) return false;
+  const int p = _nX;
+  _ViX.assign(_n, dvector(p, 0.0));
+  dvector ux, cx, column;
+  for (int b = 0; b < p; ++b) {
+    U_transpose_times(_U_val, _U_row, _U_nz, _X[b], ux);
+    C.apply(ux, cx);
+    column = _X[b];
+    subtract_U_times(_U_val, _U_row, _U_nz, cx, column);
+    for (int i = 0; i < _n; ++i) _ViX[i][b] = column[i] / alpha[K];
+  }
+  calcu_XViX();
+  return true;
+}
 
 bool mixed_model::minque1_low_rank() {
   const int n = _n;
@@ -98,128 +263,14 @@ bool mixed_model::minque1_low_rank() {
     for (int j = 0; j < _size[k]; ++j) component[c++] = k;
 
   woodbury_inverse C;
-  C.r = r;
-  C.dense_index.assign(r, -1);
-  ivector dense_cols;
-  for (int c = 0; c < r; ++c) {
-    if (_U_nz[c] > kManyRecords) {
-      C.dense_index[c] = static_cast<int>(dense_cols.size());
-      dense_cols.push_back(c);
-    }
-  }
-  C.d = static_cast<int>(dense_cols.size());
-  if (C.d > kMaxManyRecordColumns) return false;
+  if (!C.build(n, dvector(r, 1.0), _U_val, _U_row, _U_nz)) return false;
+  const ivector& dense_cols = C.dense_cols;
 
-  // Groups of the columns with few records that share records.
-  ivector parent(r);
-  for (int c = 0; c < r; ++c) parent[c] = c;
-  ivector owner(n, -1);
-  for (int c = 0; c < r; ++c) {
-    if (C.dense_index[c] >= 0) continue;
-    for (int e = 0; e < _U_nz[c]; ++e) {
-      const int rec = _U_row[c][e];
-      if (owner[rec] < 0) {
-        owner[rec] = c;
-      } else {
-        const int a = column_root(parent, owner[rec]);
-        const int b = column_root(parent, c);
-        if (a != b) parent[std::max(a, b)] = std::min(a, b);
-      }
-    }
-  }
-  C.group.assign(r, -1);
-  C.place.assign(r, -1);
-  ivector number(r, -1);
-  for (int c = 0; c < r; ++c) {
-    if (C.dense_index[c] >= 0) continue;
-    const int root = column_root(parent, c);
-    if (number[root] < 0) {
-      number[root] = static_cast<int>(C.members.size());
-      C.members.emplace_back();
-    }
-    C.group[c] = number[root];
-    C.place[c] = static_cast<int>(C.members[C.group[c]].size());
-    C.members[C.group[c]].push_back(c);
-    if (static_cast<int>(C.members[C.group[c]].size()) > kMaxGroupColumns) return false;
-  }
-
-  // The columns with many records in full, and C_SD = U_S' U_D row by row.
-  matrix dense_full(C.d, dvector(n, 0.0));
-  for (int k = 0; k < C.d; ++k) {
-    const int c = dense_cols[k];
-    for (int e = 0; e < _U_nz[c]; ++e) dense_full[k][_U_row[c][e]] = _U_val[c][e];
-  }
-  matrix csd(r, dvector(C.d, 0.0));
-  for (int c = 0; c < r; ++c) {
-    if (C.dense_index[c] >= 0) continue;
-    for (int k = 0; k < C.d; ++k) {
-      double sum = 0.0;
-      for (int e = 0; e < _U_nz[c]; ++e) sum += _U_val[c][e] * dense_full[k][_U_row[c][e]];
-      csd[c][k] = sum;
-    }
-  }
-
-  // Each group's block I + U_g'U_g, inverted; L of its columns.
-  C.block_inverse.resize(C.members.size());
-  C.L.assign(r, dvector(C.d, 0.0));
-  dvector scatter(n, 0.0);
-  for (std::size_t g = 0; g < C.members.size(); ++g) {
-    const ivector& cols = C.members[g];
-    const std::size_t m = cols.size();
-    matrix block(m, dvector(m, 0.0));
-    for (std::size_t a = 0; a < m; ++a) {
-      const int ca = cols[a];
-      for (int e = 0; e < _U_nz[ca]; ++e) scatter[_U_row[ca][e]] = _U_val[ca][e];
-      for (std::size_t b = a; b < m; ++b) {
-        const int cb = cols[b];
-        double sum = a == b ? 1.0 : 0.0;
-        for (int e = 0; e < _U_nz[cb]; ++e) sum += scatter[_U_row[cb][e]] * _U_val[cb][e];
-        block[a][b] = sum;
-        block[b][a] = sum;
-      }
-      for (int e = 0; e < _U_nz[ca]; ++e) scatter[_U_row[ca][e]] = 0.0;
-    }
-    mat_function::inverse_svdcmp(block, kSvdTolerance);
-    for (std::size_t a = 0; a < m; ++a) {
-      for (int k = 0; k < C.d; ++k) {
-        double sum = 0.0;
-        for (std::size_t b = 0; b < m; ++b) sum += block[a][b] * csd[cols[b]][k];
-        C.L[cols[a]][k] = -sum;
-      }
-    }
-    C.block_inverse[g] = std::move(block);
-  }
-  for (int k = 0; k < C.d; ++k) C.L[dense_cols[k]][k] = 1.0;
-
-  // Z = C_DD - C_DS C_SS^-1 C_SD = I + U_D'U_D + C_DS L_S.
-  C.Zi.assign(C.d, dvector(C.d, 0.0));
-  for (int a = 0; a < C.d; ++a) {
-    for (int b = a; b < C.d; ++b) {
-      double sum = (a == b ? 1.0 : 0.0) + dot(dense_full[a], dense_full[b]);
-      for (int c = 0; c < r; ++c)
-        if (C.dense_index[c] < 0) sum += csd[c][a] * C.L[c][b];
-      C.Zi[a][b] = sum;
-      C.Zi[b][a] = sum;
-    }
-  }
-  dense_full.clear();
-  csd.clear();
-  if (C.d > 0) mat_function::inverse_svdcmp(C.Zi, kSvdTolerance);
-
-  // U'v for a vector over the records, and v - U c for a vector c over the random columns.
   const auto U_times = [&](const dvector& v, dvector& out) {
-    out.assign(r, 0.0);
-    for (int c = 0; c < r; ++c) {
-      double sum = 0.0;
-      for (int e = 0; e < _U_nz[c]; ++e) sum += _U_val[c][e] * v[_U_row[c][e]];
-      out[c] = sum;
-    }
+    U_transpose_times(_U_val, _U_row, _U_nz, v, out);
   };
   const auto minus_U = [&](const dvector& c_values, dvector& v) {
-    for (int c = 0; c < r; ++c) {
-      if (c_values[c] == 0.0) continue;
-      for (int e = 0; e < _U_nz[c]; ++e) v[_U_row[c][e]] -= _U_val[c][e] * c_values[c];
-    }
+    subtract_U_times(_U_val, _U_row, _U_nz, c_values, v);
   };
 
   // B = C^-1 U'X (r x p), V^-1 X = X - U B, W = (X'V^-1 X)^+.

@@ -283,8 +283,8 @@ TEST(MinqueBlocks, BalancedOneWayGivesTheAnalysisOfVarianceEstimates) {
   EXPECT_NEAR(m.var()[1], mixed_model_fixtures::OneWay::kResidualVariance, 1e-9);
 }
 
-// The Woodbury path on every design (forced by a threshold of 0 records): variance components
-// and predictions equal those of the dense solve to rounding. The dense solve's inverses by
+// The Woodbury path on every design (forced by a threshold of 0 records): variance components,
+// fixed effects with their tests, and predictions equal those of the dense solve to rounding. The dense solve's inverses by
 // singular value decomposition are themselves good to about 1e-9 (without random components
 // its residual variance is off the exact value by 1e-10, this path's by 1e-16), so the bound
 // is 1e-7.
@@ -311,9 +311,13 @@ TEST(MinqueLowRank, AgreesWithTheDenseSolveToRounding) {
       low_rank.set_low_rank_above(0);
       for (mixed_model* m : {&dense, &low_rank}) {
         m->var_est();
+        m->fixed_est(true);
         m->rand_predict();
       }
       near(low_rank.var(), dense.var());
+      near(low_rank.b(), dense.b());
+      near(low_rank.b_se(), dense.b_se());
+      near(low_rank.b_p(), dense.b_p());
       ASSERT_EQ(low_rank.e().size(), dense.e().size());
       for (std::size_t k = 0; k < dense.e().size(); ++k) near(low_rank.e()[k], dense.e()[k]);
     }
@@ -347,11 +351,16 @@ TEST(MinqueLowRank, LinkedEnvironmentsAboveTheThresholdAgreeWithTheBlocks) {
   load(c, low_rank, true);
   blocks.set_low_rank_above(-1);
   low_rank.set_low_rank_above(2 * individuals - 1);
-  blocks.minque1_blocks();
-  low_rank.minque1_blocks();
+  for (mixed_model* m : {&blocks, &low_rank}) {
+    m->minque1_blocks();
+    m->fixed_est(true);
+  }
   ASSERT_EQ(low_rank.var().size(), 3u);
   for (std::size_t k = 0; k < 3; ++k)
     EXPECT_NEAR(low_rank.var()[k], blocks.var()[k], 1e-9 * std::abs(blocks.var()[k]));
+  ASSERT_EQ(low_rank.b().size(), 1u);
+  EXPECT_NEAR(low_rank.b()[0], blocks.b()[0], 1e-9 * std::abs(blocks.b()[0]));
+  EXPECT_NEAR(low_rank.b_se()[0], blocks.b_se()[0], 1e-9 * blocks.b_se()[0]);
   EXPECT_NE(low_rank.var(), blocks.var()) << "the Woodbury path was not taken";
 }
 
