@@ -64,8 +64,9 @@ int group_root(ivector& parent, int i) {
   return i;
 }
 
-// Records in the largest group of records that the random columns link.
-int largest_linked_group(int n, const std::vector<ivector>& U_row, const ivector& U_nz) {
+// The union-find forest of the records that the random columns link: records of one group
+// share a root, the smallest record of the group.
+ivector linked_records(int n, const std::vector<ivector>& U_row, const ivector& U_nz) {
   ivector parent(n);
   for (int i = 0; i < n; ++i) parent[i] = i;
   for (std::size_t col = 0; col < U_row.size(); ++col) {
@@ -75,6 +76,12 @@ int largest_linked_group(int n, const std::vector<ivector>& U_row, const ivector
       if (a != b) parent[std::max(a, b)] = std::min(a, b);
     }
   }
+  return parent;
+}
+
+// Records in the largest group of records that the random columns link.
+int largest_linked_group(int n, const std::vector<ivector>& U_row, const ivector& U_nz) {
+  ivector parent = linked_records(n, U_row, U_nz);
   ivector records(n, 0);
   int largest = 0;
   for (int i = 0; i < n; ++i) largest = std::max(largest, ++records[group_root(parent, i)]);
@@ -94,15 +101,7 @@ class block_inverse {
     // the observations; its inverse does not exist.
     if (!(alpha[K] > 0.0))
       throw Error("The residual variance is not positive! mixed_model::calcu_Vi");
-    ivector parent(n);
-    for (int i = 0; i < n; ++i) parent[i] = i;
-    for (std::size_t col = 0; col < U_row.size(); ++col) {
-      for (int e = 1; e < U_nz[col]; ++e) {
-        const int a = group_root(parent, U_row[col][0]);
-        const int b = group_root(parent, U_row[col][e]);
-        if (a != b) parent[std::max(a, b)] = std::min(a, b);
-      }
-    }
+    ivector parent = linked_records(n, U_row, U_nz);
     // Groups numbered by their first record; records of a group in ascending order.
     ivector number(n, -1);
     for (int i = 0; i < n; ++i) {
