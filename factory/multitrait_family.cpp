@@ -1,11 +1,12 @@
 // The classes of the several-traits family: the joint selectors of selection/ and the models of
-// multitrait/. The models with epistasis effects join the registry as they are built; until
-// then the factory maps the trait groups without epistasis and says so in a note.
+// multitrait/, one model for every combination of dominance, environments and epistasis.
 #include "factory/model_registry.h"
 #include "multitrait/mcim_mv.h"
 #include "multitrait/mcim_mv_d.h"
 #include "multitrait/mcim_mv_d_ge.h"
+#include "multitrait/mcim_mv_d_i.h"
 #include "multitrait/mcim_mv_d_i_ge.h"
+#include "multitrait/mcim_mv_d_if.h"
 #include "multitrait/mcim_mv_d_if_ge.h"
 #include "multitrait/mcim_mv_ge.h"
 #include "multitrait/mcim_mv_i.h"
@@ -38,6 +39,8 @@ void register_multitrait_models(ModelRegistry& registry) {
   registry.AddModel<MCIM_MV_GE>("MCIM_MV_GE");
   registry.AddModel<MCIM_MV_D_GE>("MCIM_MV_D_GE");
   registry.AddModel<MCIM_MV_I>("MCIM_MV_I");
+  registry.AddModel<MCIM_MV_D_I>("MCIM_MV_D_I");
+  registry.AddModel<MCIM_MV_D_IF>("MCIM_MV_D_IF");
   registry.AddModel<MCIM_MV_I_GE>("MCIM_MV_I_GE");
   registry.AddModel<MCIM_MV_D_I_GE>("MCIM_MV_D_I_GE");
   registry.AddModel<MCIM_MV_D_IF_GE>("MCIM_MV_D_IF_GE");

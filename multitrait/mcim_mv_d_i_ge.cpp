@@ -29,6 +29,14 @@ void MCIM_MV_D_I_GE::OutputTraitEffectHead(int group, int trait, int name_width,
 
 void MCIM_MV_D_I_GE::EstimateEffect(int precision) { EstimateWithPairsByEnv(precision, false); }
 
+// The epistasis heterosis texts exist only where the model has filled them (the full model).
+void MCIM_MV_D_I_GE::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
+                                  bool plot_qtl) {
+  WriteEpiTraitBlocks(os, precision, plot_interval, plot_qtl, &_heterosis_text,
+                      &_qtl_heterosis_text,
+                      _epi_heterosis_text.empty() ? nullptr : &_epi_heterosis_text);
+}
+
 void MCIM_MV_D_I_GE::EstimateWithPairsByEnv(int precision, bool full_epistasis) {
   SizeHeterosisTables();
   EstimatePairEffectsByEnv(precision, true, full_epistasis,

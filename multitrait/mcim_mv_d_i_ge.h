@@ -5,11 +5,6 @@
 // each trait gets the heritabilities of all six effects, every one with its environment shares,
 // and the heterosis of its QTL and of the trait in every environment. The base of the full
 // epistasis-by-environment model of trait groups.
-//
-// Where the operations are defined:
-//   multitrait/mcim_mv_d_i_ge.cpp         construction, the fit with the heterosis of every
-//                                         trait, the heritability and variance-component texts
-//   multitrait/mcim_mv_d_i_ge_output.cpp  the result file with the heterosis texts
 #pragma once
 
 #include <memory>

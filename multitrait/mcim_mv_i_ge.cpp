@@ -10,8 +10,6 @@
 
 #include "epistasis/mcim_i_ge.h"
 #include "numerics/result_text.h"
-#include "numerics/tolerance.h"
-#include "selection/trait_variance.h"
 
 MCIM_MV_I_GE::MCIM_MV_I_GE(const data* pop, std::unique_ptr<intv_slct> slct,
                            const AnalysisSettings& settings)
@@ -69,18 +67,14 @@ std::vector<MCIM_MV_I_GE::PairKind> MCIM_MV_I_GE::PairKinds(bool full_epistasis)
   return kinds;
 }
 
-// q^2 of a two-locus effect is C x^2 / V(P) with C the product of the coefficient variances of
-// its two loci's kinds (cA^2 for AA, cA cD for AD and DA, cD^2 for DD); its interaction shares
-// were formed by CalcuTraitQtlHeritGE with the same C.
+// The pair heritabilities q^2(aa) (q^2(ad), q^2(da), q^2(dd)) of CalcuTraitQtlHerit and the
+// interaction shares of CalcuTraitQtlHeritGE of every pair kept for the trait.
 void MCIM_MV_I_GE::ComposeEpiHeritTextByEnv(int precision, int width, bool full_epistasis) {
   const std::vector<std::string> kinds = full_epistasis
                                              ? std::vector<std::string>{"aa", "ad", "da", "dd"}
                                              : std::vector<std::string>{"aa"};
-  const std::vector<PairKind> tables = PairKinds(full_epistasis);
+  const std::vector<std::vector<dvector>>* herit[4] = {&_qaa, &_qad, &_qda, &_qdd};
   const EnvTable* shares[4] = {&_qaae, &_qade, &_qdae, &_qdde};
-  const double ca = _coeff_var_a;
-  const double cd = _coeff_var_d;
-  const double coeff_var[4] = {ca * ca, ca * cd, ca * cd, cd * cd};
   _epi_herit_text_mv.assign(_trait_num, std::vector<std::string>());
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _trait_num_mv[g];
@@ -101,11 +95,10 @@ void MCIM_MV_I_GE::ComposeEpiHeritTextByEnv(int precision, int width, bool full_
         if (sig[z] == 0) continue;
         OutputInterval(os, 10, pairs[z][0].interval);
         OutputInterval(os, 10, pairs[z][1].interval);
-        for (std::size_t kind = 0; kind < tables.size(); ++kind) {
-          const double effect = (*tables[kind].effect)[g][t][z];
-          os << std::setw(width) << ShareOf(coeff_var[kind] * Sqr(effect), _var_p_mv[g][t]);
+        for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+          os << std::setw(width) << (*herit[kind])[g][t][z];
         }
-        for (std::size_t kind = 0; kind < tables.size(); ++kind) {
+        for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
           for (double h : (*shares[kind])[g][t][z]) os << std::setw(width) << h;
         }
         os << "\n";

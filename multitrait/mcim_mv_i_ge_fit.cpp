@@ -44,6 +44,9 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
     kind.by_env_p->assign(G, {});
   }
   _qaa.assign(G, std::vector<dvector>());
+  if (full_epistasis) {
+    for (auto* table : {&_qad, &_qda, &_qdd}) table->assign(G, std::vector<dvector>());
+  }
   for (EnvTable* table : {&_qaae, &_qade, &_qdae, &_qdde}) table->assign(G, {});
   _pair_sig.assign(G, std::vector<ivector>());
   _pair_unreported.assign(G, ivector());
@@ -99,6 +102,9 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
       (*scalars)[g].assign(k, 0.0);
     }
     for (auto* table : {&_a, &_qa, &_a_p, &_qaa}) (*table)[g].assign(k, dvector());
+    if (full_epistasis) {
+      for (auto* table : {&_qad, &_qda, &_qdd}) (*table)[g].assign(k, dvector());
+    }
     if (dominance) {
       for (auto* table : {&_d, &_d_p, &_qd}) (*table)[g].assign(k, dvector());
     }

@@ -29,24 +29,6 @@ const std::string kExamples = CORAVEL_EXAMPLES "/";
 const std::vector<std::string> kRunOptions = {"--no-epistasis", "--permutations", "100", "--gibbs",
                                               "1000"};
 
-// The model class that a failed run names as not part of this program yet; empty for a run
-// that failed otherwise or did not fail.
-std::string MissingModel(const Outcome& outcome) {
-  static const std::regex kMissing(
-      "The model (\\S+) with the selector \\S+ is not part of this program yet");
-  std::smatch match;
-  if (outcome.status == 0 || !std::regex_search(outcome.err, match, kMissing)) return "";
-  return match[1];
-}
-
-// Whether a model class belongs to a family that is still to come: the epistasis classes of
-// several traits with dominance in one environment (MCIM_MV_D_I, MCIM_MV_D_IF). A class of the
-// families that exist must run.
-bool FamilyToCome(const std::string& model) {
-  static const std::regex kToCome("_MV_D_IF?$");
-  return std::regex_search(model, kToCome);
-}
-
 // Example runs, each made once for the whole suite.
 class ExampleRuns : public app_test::SuiteRunsTest {
  protected:
@@ -60,13 +42,10 @@ class ExampleRuns : public app_test::SuiteRunsTest {
   }
 };
 
-// Skips the test while the run needs a model of a family still to come, naming it; every other
-// failure, a missing class of an existing family included, fails the test.
-#define REQUIRE_RUN(outcome)                                                                   \
-  do {                                                                                         \
-    const std::string missing_model = MissingModel(outcome);                                   \
-    if (FamilyToCome(missing_model)) GTEST_SKIP() << "model still to come: " << (outcome).err; \
-    ASSERT_EQ((outcome).status, 0) << (outcome).err;                                           \
+// Every model family is built: every example run must succeed.
+#define REQUIRE_RUN(outcome)                         \
+  do {                                               \
+    ASSERT_EQ((outcome).status, 0) << (outcome).err; \
   } while (false)
 
 struct PlantedQtl {

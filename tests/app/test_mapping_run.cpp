@@ -230,29 +230,6 @@ TEST_F(MappingRunTest, PopulationWithoutModelIsAClearError) {
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"run.crv"});
 }
 
-TEST_F(MappingRunTest, ModelClassNotYetBuiltIsNamed) {
-  // The F2 trait groups of one environment without high-order epistasis: the factory picks the
-  // dominance and epistasis model of several traits, which is still to come; the dominance model
-  // of several traits stands in for it, and the message a run without a stand-in would give
-  // names the chosen class.
-  AnalysisSettings settings;
-  settings.high_order_epistasis = false;
-  const std::unique_ptr<data> cross =
-      data_creator::create(FileDialect::own, CORAVEL_EXAMPLES "/f2_traitgroup.map",
-                           CORAVEL_EXAMPLES "/f2_traitgroup.txt", settings);
-  testing::internal::CaptureStdout();
-  EXPECT_NE(create_model(cross.get(), settings), nullptr);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find(
-                "MCIM_MV_D_I is not part of this program yet; the trait groups are mapped by "
-                "MCIM_MV_D without epistasis effects."),
-            std::string::npos);
-  EXPECT_EQ(NoModelMessage(*cross, settings),
-            "No model for this population and these settings: F2 population of 2 parents, 1 "
-            "environment, trait groups; epistasis on, high-order epistasis off, 2D scan on. The "
-            "model MCIM_MV_D_I with the selector intv_slct_MV_D_I is not part of this program "
-            "yet.");
-}
-
 // A backcross in two environments whose two traits form a trait group is mapped by the
 // epistasis-by-environment model of several traits, without a note.
 TEST_F(MappingRunTest, TraitGroupsInEnvironmentsGetTheEpistasisByEnvironmentModel) {
@@ -268,18 +245,24 @@ TEST_F(MappingRunTest, TraitGroupsInEnvironmentsGetTheEpistasisByEnvironmentMode
   EXPECT_EQ(typeid(built), typeid(MCIM_MV_I_GE));
 }
 
-// The trait-group example asks for the full epistasis model of several traits by default; until
-// it comes, the additive model of several traits maps the groups.
-TEST_F(MappingRunTest, TraitGroupsAreMappedByTheAdditiveModelOfSeveralTraits) {
-  AnalysisSettings settings;
+// The F2 trait-group example asks for the full epistasis model of several traits by default,
+// and for its additive-by-additive form without high-order epistasis: both are built without a
+// note of a stand-in model.
+TEST_F(MappingRunTest, TraitGroupsOfAnF2AreMappedByTheEpistasisModelsOfSeveralTraits) {
+  AnalysisSettings load_settings;
   const std::unique_ptr<data> cross =
       data_creator::create(FileDialect::own, CORAVEL_EXAMPLES "/f2_traitgroup.map",
-                           CORAVEL_EXAMPLES "/f2_traitgroup.txt", settings);
-  testing::internal::CaptureStdout();
-  const std::unique_ptr<MCIM> model = create_model(cross.get(), settings);
-  const std::string note = testing::internal::GetCapturedStdout();
-  EXPECT_NE(model, nullptr);
-  EXPECT_NE(note.find("MCIM_MV_D_IF is not part of this program yet"), std::string::npos) << note;
+                           CORAVEL_EXAMPLES "/f2_traitgroup.txt", load_settings);
+  for (const bool high_order : {true, false}) {
+    AnalysisSettings settings;
+    settings.high_order_epistasis = high_order;
+    testing::internal::CaptureStdout();
+    const std::unique_ptr<MCIM> model = create_model(cross.get(), settings);
+    const std::string note = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(choose_model(*cross, settings).model, high_order ? "MCIM_MV_D_IF" : "MCIM_MV_D_I");
+    EXPECT_NE(model, nullptr);
+    EXPECT_EQ(note, "");
+  }
 }
 
 TEST_F(MappingRunTest, TripletModelIsBuiltForAdditivePopulations) {

@@ -28,7 +28,9 @@
 #include "multitrait/mcim_mv.h"
 #include "multitrait/mcim_mv_d.h"
 #include "multitrait/mcim_mv_d_ge.h"
+#include "multitrait/mcim_mv_d_i.h"
 #include "multitrait/mcim_mv_d_i_ge.h"
+#include "multitrait/mcim_mv_d_if.h"
 #include "multitrait/mcim_mv_d_if_ge.h"
 #include "multitrait/mcim_mv_ge.h"
 #include "multitrait/mcim_mv_i.h"
@@ -64,7 +66,9 @@
 #include "selection/intv_slct_mv.h"
 #include "selection/intv_slct_mv_d.h"
 #include "selection/intv_slct_mv_d_ge.h"
+#include "selection/intv_slct_mv_d_i.h"
 #include "selection/intv_slct_mv_d_i_ge.h"
+#include "selection/intv_slct_mv_d_if.h"
 #include "selection/intv_slct_mv_d_if_ge.h"
 #include "selection/intv_slct_mv_ge.h"
 #include "selection/intv_slct_mv_i.h"
@@ -132,6 +136,17 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
        {false},
        "MCIM_MV",
        "intv_slct_MV"},
+      {"several traits, F2", {5, 2, 1, false, true}, {}, "MCIM_MV_D_IF", "intv_slct_MV_D_IF"},
+      {"several traits, RIX, no 2D scan",
+       {9, 2, 1, false, true},
+       {true, true, false},
+       "MCIM_MV_D_IF",
+       "intv_slct_MV_D"},
+      {"several traits, IF2RI, no high-order epistasis",
+       {6, 2, 1, false, true},
+       {true, false},
+       "MCIM_MV_D_I",
+       "intv_slct_MV_D_I"},
       {"several traits, F2, no epistasis, environments",
        {5, 2, 2, false, true},
        {false},
@@ -235,6 +250,10 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
         {"MCIM_MV_D_I_GE", "intv_slct_MV_D_GE"},
         {"MCIM_MV_D_IF_GE", "intv_slct_MV_D_IF_GE"},
         {"MCIM_MV_D_IF_GE", "intv_slct_MV_D_GE"},
+        {"MCIM_MV_D_I", "intv_slct_MV_D_I"},
+        {"MCIM_MV_D_I", "intv_slct_MV_D"},
+        {"MCIM_MV_D_IF", "intv_slct_MV_D_IF"},
+        {"MCIM_MV_D_IF", "intv_slct_MV_D"},
         {"MCIM_T", "intv_slct_T"},
         {"MCIM_T", "intv_slct_I"},
         {"MCIM_T", "intv_slct"},
@@ -384,45 +403,60 @@ TEST_F(ModelFactoryTest, TraitGroupsInSeveralEnvironmentsGetTheEpistasisByEnviro
   }
 }
 
-// With the default options trait groups with heterozygotes in one environment ask for an
-// epistasis class of several traits that is not built yet: the dominance class of several
-// traits maps them, with epistasis off in the run's settings and a note on the standard output.
-TEST_F(ModelFactoryTest, TraitGroupsAreMappedWithoutEpistasisUntilTheEpistasisClassesCome) {
+// Trait groups of a population with heterozygotes in one environment get the dominance and
+// epistasis classes of several traits: the full one with high-order epistasis, the
+// additive-by-additive one without; the pair selector with the two-dimensional scan, the
+// dominance selector without; no note of a stand-in class.
+TEST_F(ModelFactoryTest, TraitGroupsWithHeterozygotesGetTheDominanceEpistasisClasses) {
   FakeCross pop({{0.0, 10.0}});
   pop.multi_trait = true;
-  struct Case {
+  pop.envs = 1;
+  for (int code : {5, 6, 9}) {
+    for (bool high_order : {true, false}) {
+      for (bool scan_2d : {true, false}) {
+        SCOPED_TRACE(std::to_string(code) + (high_order ? " high-order" : "") +
+                     (scan_2d ? " 2D" : ""));
+        pop.pop_type = code;
+        settings.high_order_epistasis = high_order;
+        settings.scan_2d = scan_2d;
+        testing::internal::CaptureStdout();
+        std::unique_ptr<MCIM> model = create_model(&pop, settings);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        ASSERT_NE(model, nullptr);
+        const MCIM& built = *model;
+        EXPECT_EQ(typeid(built), high_order ? typeid(MCIM_MV_D_IF) : typeid(MCIM_MV_D_I));
+        const intv_slct& selector = *built.Selector();
+        if (!scan_2d) {
+          EXPECT_EQ(typeid(selector), typeid(intv_slct_MV_D));
+        } else if (high_order) {
+          EXPECT_EQ(typeid(selector), typeid(intv_slct_MV_D_IF));
+        } else {
+          EXPECT_EQ(typeid(selector), typeid(intv_slct_MV_D_I));
+        }
+      }
+    }
+  }
+}
+
+// The classes of several traits without epistasis, chosen when epistasis is off, are built
+// without a note.
+TEST_F(ModelFactoryTest, TraitGroupClassesWithoutEpistasisAreBuiltWithoutANote) {
+  FakeCross pop({{0.0, 10.0}});
+  pop.multi_trait = true;
+  settings.epistasis = false;
+  const struct {
     int code;
     int envs;
     const std::type_info& model;
     const std::type_info& selector;
-    const char* name;
+  } cases[] = {
+      {2, 1, typeid(MCIM_MV), typeid(intv_slct_MV)},
+      {5, 1, typeid(MCIM_MV_D), typeid(intv_slct_MV_D)},
+      {2, 2, typeid(MCIM_MV_GE), typeid(intv_slct_MV_GE)},
+      {5, 2, typeid(MCIM_MV_D_GE), typeid(intv_slct_MV_D_GE)},
   };
-  const Case dominance{5, 1, typeid(MCIM_MV_D), typeid(intv_slct_MV_D), "MCIM_MV_D"};
-  {
-    SCOPED_TRACE(dominance.name);
-    pop.pop_type = dominance.code;
-    pop.envs = dominance.envs;
-    testing::internal::CaptureStdout();
-    std::unique_ptr<MCIM> model = create_model(&pop, settings);
-    const std::string note = testing::internal::GetCapturedStdout();
-    ASSERT_NE(model, nullptr);
-    const MCIM& built = *model;
-    EXPECT_EQ(typeid(built), dominance.model);
-    EXPECT_EQ(typeid(*built.Selector()), dominance.selector);
-    EXPECT_EQ(note, "Note: the model of several traits " + choose_model(pop, settings).model +
-                        " is not part of this program yet; the trait groups are mapped by " +
-                        dominance.name + " without epistasis effects.\n\n");
-  }
-  // The classes without epistasis, the additive one among them, are built without a note.
-  settings.epistasis = false;
-  const Case built_without_note[] = {
-      {2, 1, typeid(MCIM_MV), typeid(intv_slct_MV), "MCIM_MV"},
-      dominance,
-      {2, 2, typeid(MCIM_MV_GE), typeid(intv_slct_MV_GE), "MCIM_MV_GE"},
-      {5, 2, typeid(MCIM_MV_D_GE), typeid(intv_slct_MV_D_GE), "MCIM_MV_D_GE"},
-  };
-  for (const Case& c : built_without_note) {
-    SCOPED_TRACE(c.name);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model.name());
     pop.pop_type = c.code;
     pop.envs = c.envs;
     testing::internal::CaptureStdout();
@@ -431,6 +465,7 @@ TEST_F(ModelFactoryTest, TraitGroupsAreMappedWithoutEpistasisUntilTheEpistasisCl
     ASSERT_NE(model, nullptr);
     const MCIM& built = *model;
     EXPECT_EQ(typeid(built), c.model);
+    EXPECT_EQ(typeid(*built.Selector()), c.selector);
   }
 }
 
