@@ -49,7 +49,9 @@ void MCIM_MV_I::OutputResult(std::ostream& os, int precision, int, bool plot_int
       if (_settings.superior_prediction) {
         os << TraitEntry(TraitEntry(_superior_text_mv, g), t) << std::endl;
       }
-      if (_settings.individual_genotype) os << std::endl;
+      if (_settings.individual_genotype) {
+        os << TraitEntry(TraitEntry(_indgeno_text, g), t) << std::endl;
+      }
     }
   }
   if (_settings.write_config) OutputConfig(os, 2);
