@@ -141,8 +141,7 @@ void MCIM::CalcuIndGenoValue(const std::vector<dvector>& A, const std::vector<dv
     const ivector& R = records[t];
     const std::size_t n = R.size();
     CalcuTraitIndGeno(t, TraitEntry(A, t), TraitEntry(D, t), TraitEntry(AA, t), TraitEntry(AD, t),
-                      TraitEntry(DA, t), TraitEntry(DD, t), R, values[t], qtl_part[t],
-                      epi_part[t]);
+                      TraitEntry(DA, t), TraitEntry(DD, t), R, values[t], qtl_part[t], epi_part[t]);
 
     if (AAA == nullptr || tri_part == nullptr) continue;
     const int tri_num = TriNum(t);
@@ -168,8 +167,7 @@ void MCIM::CalcuIndGenoValue(const std::vector<dvector>& A, const std::vector<dv
 void MCIM::CalcuTraitIndGeno(int trait, const dvector& A, const dvector& D, const dvector& AA,
                              const dvector& AD, const dvector& DA, const dvector& DD,
                              const ivector& records, dvector& values,
-                             std::vector<dvector>& qtl_part,
-                             std::vector<dvector>& epi_part) const {
+                             std::vector<dvector>& qtl_part, std::vector<dvector>& epi_part) const {
   const int t = trait;
   const ivector& R = records;
   const std::size_t n = R.size();

@@ -144,8 +144,7 @@ class MCIM_MV : public virtual MCIM {
   }
   // The records of one trait of a group: all of them (environment < 0) or those of one
   // environment, in record order.
-  void SelectIndRecords(int group, int trait, int environment, ivector& records,
-                        int& count) const;
+  void SelectIndRecords(int group, int trait, int environment, ivector& records, int& count) const;
   // The genotypic value of every listed record of every trait of every group, with every
   // QTL's and pair's contribution; tables [g][t] (contributions [g][t][QTL or pair]).
   void CalcuIndGenoValue(const GroupEffects& effects,

@@ -125,16 +125,14 @@ void MCIM_MV::SortGenoValue(std::vector<std::vector<dvector>>& values,
   for (std::size_t g = 0; g < values.size(); ++g) {
     assert(values[g].size() <= records[g].size());
     for (std::size_t t = 0; t < values[g].size(); ++t) {
-      SortTraitGenoValue(values[g][t], records[g][t],
-                         TraitEntry(_ind_label, static_cast<int>(g)));
+      SortTraitGenoValue(values[g][t], records[g][t], TraitEntry(_ind_label, static_cast<int>(g)));
     }
   }
 }
 
 void MCIM_MV::OutputIndGeno(int precision, int width) {
   _indgeno_text.assign(_trait_num, std::vector<std::string>());
-  const bool by_env = _env_num >= 2 &&
-                      static_cast<int>(_ind_value_env_mv.size()) >= _env_num &&
+  const bool by_env = _env_num >= 2 && static_cast<int>(_ind_value_env_mv.size()) >= _env_num &&
                       static_cast<int>(_ind_records_env_mv.size()) >= _env_num;
   static const std::vector<dvector> kNoTriplets;
   std::vector<IndGenoLists> env_lists;
@@ -143,8 +141,8 @@ void MCIM_MV::OutputIndGeno(int precision, int width) {
     _indgeno_text[g].assign(k, std::string());
     if (QtlNum(g) == 0 && EpiNum(g) == 0) continue;
     for (int t = 0; t < k; ++t) {
-      const IndGenoLists general{_ind_records_mv[g][t], _ind_value_mv[g][t],
-                                 _ind_qtl_part_mv[g][t], _ind_pair_part[g][t], kNoTriplets};
+      const IndGenoLists general{_ind_records_mv[g][t], _ind_value_mv[g][t], _ind_qtl_part_mv[g][t],
+                                 _ind_pair_part[g][t], kNoTriplets};
       env_lists.clear();
       for (int e = 0; by_env && e < _env_num; ++e) {
         env_lists.push_back({_ind_records_env_mv[e][g][t], _ind_value_env_mv[e][g][t],

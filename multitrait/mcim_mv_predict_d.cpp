@@ -27,12 +27,10 @@ void MCIM_MV_D::PredictHybrids(const GroupEffects& effects, int env) {
 // The heterozygote is tried at every locus; the acceptance step is that of the two-parent
 // dominance models: a locus once Qq (or tied with Qq) keeps its code, a homozygous or "QQ/qq"
 // locus becomes Qq when that improves the value and a tie code when the value stays equal.
-void MCIM_MV_D::SearchSuperiorHybrid(const std::vector<std::vector<ivector>>& start,
-                                     const GroupEffects& effects,
-                                     const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
-                                     std::vector<dvector>& values,
-                                     std::vector<std::vector<ivector>>& genotypes,
-                                     bool highest) const {
+void MCIM_MV_D::SearchSuperiorHybrid(
+    const std::vector<std::vector<ivector>>& start, const GroupEffects& effects,
+    const std::vector<std::vector<std::vector<ivector>>>& pair_loci, std::vector<dvector>& values,
+    std::vector<std::vector<ivector>>& genotypes, bool highest) const {
   constexpr int kQq = 2;
   SearchGenotype(
       start, effects, pair_loci, values, genotypes, [](int) { return kQq; },

@@ -23,8 +23,8 @@ void MCIM_MV_GE::PredictByEnvironment(
   if (hybrids) hybrids(main, -1);
 
   const int E = _env_num;
-  for (auto* table : {&_p1_value_env_mv, &_p2_value_env_mv, &_sl_high_value_env,
-                      &_sl_low_value_env}) {
+  for (auto* table :
+       {&_p1_value_env_mv, &_p2_value_env_mv, &_sl_high_value_env, &_sl_low_value_env}) {
     table->assign(E, std::vector<dvector>());
   }
   for (auto* table : {&_sl_high_geno_env, &_sl_low_geno_env}) {
@@ -61,9 +61,9 @@ void MCIM_MV_GE::PrepEffectTablesGE() {
 // An interaction effect counts in an environment when its P-value there is at most the level.
 void MCIM_MV_GE::FilterEffectsGE() {
   const double level = _settings.sl_effect;
-  const std::pair<EnvTable*, const EnvTable*> tables[] = {
-      {&_ae, &_ae_p}, {&_de, &_de_p}, {&_aae, &_aae_p},
-      {&_ade, &_ade_p}, {&_dae, &_dae_p}, {&_dde, &_dde_p}};
+  const std::pair<EnvTable*, const EnvTable*> tables[] = {{&_ae, &_ae_p},   {&_de, &_de_p},
+                                                          {&_aae, &_aae_p}, {&_ade, &_ade_p},
+                                                          {&_dae, &_dae_p}, {&_dde, &_dde_p}};
   for (const auto& [effects, p_values] : tables) {
     for (std::size_t g = 0; g < effects->size() && g < p_values->size(); ++g) {
       for (std::size_t t = 0; t < (*effects)[g].size() && t < (*p_values)[g].size(); ++t) {

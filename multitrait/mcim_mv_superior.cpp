@@ -70,7 +70,7 @@ double GenotypicValue(const MCIM& model, const ivector& codes, const MCIM_MV::Gr
           ? pair_loci[g][t]
           : kNoPairs;
   return model.CalcuGenoValue(codes, Effects(e.A, g, t), Effects(e.D, g, t), Effects(e.AA, g, t),
-                         Effects(e.AD, g, t), Effects(e.DA, g, t), Effects(e.DD, g, t), pairs);
+                              Effects(e.AD, g, t), Effects(e.DA, g, t), Effects(e.DD, g, t), pairs);
 }
 
 }  // namespace

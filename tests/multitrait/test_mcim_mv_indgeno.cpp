@@ -124,9 +124,9 @@ TEST_F(TraitGroupIndGenoTest, ValuesAndContributionsInEveryEnvironment) {
       "\n_for_50%_lowest_value\n" + head + G + labels + Row("I2", {-1.3, -1.2, -0.1}) +
       Row("I6", {-0.6, -1.2, 0.6}) + Row("I3", {-0.2, 0.2, -0.4}) +
       "\n\n_environment_1\n_for_50%_highest_value\n" + head + Cell("G+GE1", 15) + labels +
-      Row("I1", {1.55, 0.95, 0.6}) + Row("I4", {0.55, 0.95, -0.4}) +
-      Row("I5", {0.15, 0.25, -0.1}) + "\n_for_50%_lowest_value\n" + head + Cell("G+GE1", 15) +
-      labels + Row("I2", {-1.55, -1.45, -0.1}) + Row("I6", {-0.85, -1.45, 0.6}) +
+      Row("I1", {1.55, 0.95, 0.6}) + Row("I4", {0.55, 0.95, -0.4}) + Row("I5", {0.15, 0.25, -0.1}) +
+      "\n_for_50%_lowest_value\n" + head + Cell("G+GE1", 15) + labels +
+      Row("I2", {-1.55, -1.45, -0.1}) + Row("I6", {-0.85, -1.45, 0.6}) +
       Row("I3", {-0.15, 0.25, -0.4}) + "\n\n_environment_2\n_for_50%_highest_value\n" + head +
       Cell("G+GE2", 15) + labels + Row("I1", {1.2, 0.6, 0.6}) + Row("I4", {0.2, 0.6, -0.4}) +
       Row("I5", {0.1, 0.2, -0.1}) + "\n_for_50%_lowest_value\n" + head + Cell("G+GE2", 15) +
@@ -177,12 +177,11 @@ TEST_F(TraitGroupIndGenoTest, PairContributionsWithoutEnvironmentTables) {
 
   // x1 x2: I1 1, I2 0, I3 0, I4 -1, I5 0, I6 -1; values x1 + 0.25 x1 x2. The ties at 0 (I3,
   // I5) list I3 first in both listings.
-  const std::string head = Cell("Entry", 12) + Cell("G", 15) + Cell("1-1", 15) +
-                           Cell("1-1^2-1", 15) + "\n";
+  const std::string head =
+      Cell("Entry", 12) + Cell("G", 15) + Cell("1-1", 15) + Cell("1-1^2-1", 15) + "\n";
   const std::string expected = "_individual_genotype_value\n\n_general\n_for_50%_highest_value\n" +
-                               head + Row("I1", {1.25, 1.0, 0.25}) +
-                               Row("I4", {0.75, 1.0, -0.25}) + Row("I3", {0.0, 0.0, 0.0}) +
-                               "\n_for_50%_lowest_value\n" + head +
+                               head + Row("I1", {1.25, 1.0, 0.25}) + Row("I4", {0.75, 1.0, -0.25}) +
+                               Row("I3", {0.0, 0.0, 0.0}) + "\n_for_50%_lowest_value\n" + head +
                                Row("I6", {-1.25, -1.0, -0.25}) + Row("I2", {-1.0, -1.0, 0.0}) +
                                Row("I3", {0.0, 0.0, 0.0});
   EXPECT_EQ(model.IndGenoTexts()[0][0], expected);

@@ -180,8 +180,8 @@ TEST(TraitGroupPredictionTest, SuperiorHybridsWithEveryTieCode) {
   EXPECT_EQ(model._sh_low_geno[0][1], (ivector{qq, ALL, QQ}));
 
   const std::string expected =
-      "_genotype_value\n" + Cell("Entry", 20) + Cell("G", 15) + "\n" +
-      ValueRow("P1", {-0.35}) + ValueRow("P2", {-0.55}) + ValueRow("SuperiorLine(+)", {0.45}) +
+      "_genotype_value\n" + Cell("Entry", 20) + Cell("G", 15) + "\n" + ValueRow("P1", {-0.35}) +
+      ValueRow("P2", {-0.55}) + ValueRow("SuperiorLine(+)", {0.45}) +
       ValueRow("SuperiorLine(-)", {-1.35}) + ValueRow("F1", {0.45}) +
       ValueRow("SuperiorHybrid(+)", {0.45}) + ValueRow("SuperiorHybrid(-)", {-1.35}) +
       "\n_superior_genotype\n" + Cell("QTL", 10) + Cell("GSL(+)", 10) + Cell("GSL(-)", 10) +
@@ -221,9 +221,9 @@ TEST(TraitGroupPredictionTest, EveryEnvironmentFromMainPlusInteractionEffects) {
       "_genotype_value\n" + Cell("Entry", 20) + Cell("G", 15) + Cell("G+GE1", 15) +
       Cell("G+GE2", 15) + "\n" + ValueRow("P1", {0.3, 0.6, -0.8}) +
       ValueRow("P2", {-0.3, -0.6, 0.8}) + ValueRow("SuperiorLine(+)", {0.7, 1.0, 0.8}) +
-      ValueRow("SuperiorLine(-)", {-0.7, -1.0, -0.8}) + "\n_superior_genotype\n" +
-      Cell("QTL", 10) + Cell("GSL(+)", 10) + Cell("GSL(-)", 10) + Cell("SL(+)1", 10) +
-      Cell("SL(+)2", 10) + Cell("SL(-)1", 10) + Cell("SL(-)2", 10) + "\n" +
+      ValueRow("SuperiorLine(-)", {-0.7, -1.0, -0.8}) + "\n_superior_genotype\n" + Cell("QTL", 10) +
+      Cell("GSL(+)", 10) + Cell("GSL(-)", 10) + Cell("SL(+)1", 10) + Cell("SL(+)2", 10) +
+      Cell("SL(-)1", 10) + Cell("SL(-)2", 10) + "\n" +
       GenoRow(Label(model, 1), {"QQ", "qq", "QQ", "qq", "qq", "QQ"}) +
       GenoRow(Label(model, 4), {"qq", "QQ", "qq", "qq", "QQ", "QQ"});
   EXPECT_EQ(model.SuperiorTexts()[0][0], expected);
@@ -307,9 +307,8 @@ TEST(TraitGroupPredictionTest, LociOfEpistaticPairsFollowTheQtl) {
   model.ImportData(0);
   model._trait_num_mv = {1};
   model.SetQtlLoci(0, {At(1, 0.0), At(4, 0.0)});
-  model.SetEpiPairs(0, {{At(1, 0.0), At(4, 0.0)},
-                        {At(1, 0.0), At(2, 5.0)},
-                        {At(2, 5.0), At(4, 4.0)}});
+  model.SetEpiPairs(0,
+                    {{At(1, 0.0), At(4, 0.0)}, {At(1, 0.0), At(2, 5.0)}, {At(2, 5.0), At(4, 4.0)}});
   model._epi_num = {3};
   model._a = {{{0.5, 0.3}}};
   model._a_p = {{{0.01, 0.01}}};
