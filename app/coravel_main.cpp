@@ -5,7 +5,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -118,6 +120,24 @@ int Group(const GroupOptions& options) {
 
 }  // namespace
 
+#if !CORAVEL_GRAPHS && defined(CORAVEL_PLOT_PROGRAM)
+// Replaces this process by the program with the graphs, found beside this one, with the same
+// arguments. Returns only by throwing, when that program cannot be started.
+[[noreturn]] void RunPlotProgram(char** argv) {
+  std::string path;
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length > 0) {
+    path.assign(self, static_cast<std::size_t>(length));
+    path.erase(path.find_last_of('/') + 1);
+  }
+  path += CORAVEL_PLOT_PROGRAM;
+  std::cout.flush();
+  execv(path.c_str(), argv);
+  throw Error("Cannot start the graphs program " + path + ": " + std::strerror(errno));
+}
+#endif
+
 // Exit status: 0 when the result (or the report) is written, 1 when the run (or the reading of
 // the result) fails, 2 when the command line cannot be used.
 constexpr int kRunFailed = 1;
@@ -159,6 +179,8 @@ int main(int argc, char** argv) {
       RunPlot(plot);
       std::cout << "Picture file: " << plot.out_path << std::endl;
       return 0;
+#elif defined(CORAVEL_PLOT_PROGRAM)
+      RunPlotProgram(argv);
 #else
       throw Error("This coravel was built without the graphs (VTK was not found).");
 #endif

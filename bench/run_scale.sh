@@ -4,7 +4,11 @@
 # and peak memory of each run. The populations have 10 chromosomes of 11 markers 10 cM apart
 # (2% missing genotypes, two QTL and an epistatic pair); at 300 individuals also 40 chromosomes. Every run that fails is reported with the tail of its output, and the script then
 # exits with status 1.
+# With -e 2 every individual is scored in two environments (environment effects 0.5 and -0.5, the
+# first QTL's additive effect 0.2 higher in the first environment and 0.2 lower in the second),
+# so the runs map QTL by environment and fit their variance components over both.
 # Usage: bench/run_scale.sh [-b build directory, default build-plain] [-r repeats, default 1]
+#                           [-e environments, 1 or 2, default 1]
 #                           [size ...]   (default sizes 300 1000 3000; e.g. 10000 as well)
 # Output: one line per run: population, individuals, chromosomes, threads, wall seconds and
 # CPU seconds (user + system; both of the run with the median wall time over the repeats) and
@@ -14,13 +18,20 @@ set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-plain"
 repeats=1
-while getopts b:r: option; do
+environments=1
+while getopts b:r:e: option; do
   case $option in
     b) build=$OPTARG ;;
     r) repeats=$OPTARG ;;
-    *) echo "usage: $0 [-b build directory] [-r repeats] [size ...]" >&2; exit 2 ;;
+    e) environments=$OPTARG ;;
+    *) echo "usage: $0 [-b build directory] [-r repeats] [-e 1|2] [size ...]" >&2; exit 2 ;;
   esac
 done
+case $environments in
+  1) first_qtl=chr=1,pos=35,a=0.5,d=0.3; env_options= ;;
+  2) first_qtl=chr=1,pos=35,a=0.5,d=0.3,ae=0.2/-0.2; env_options="--environments 2 --env-effects 0.5,-0.5" ;;
+  *) echo "run_scale.sh: -e takes 1 or 2" >&2; exit 2 ;;
+esac
 shift $((OPTIND - 1))
 [ $# -gt 0 ] || set -- 300 1000 3000
 coravel="$build/app/coravel"
@@ -36,7 +47,7 @@ status=0
 # simulate prefix population individuals chromosomes
 simulate() {
   "$simulate" --population "$2" --individuals "$3" --chromosomes "$4" --markers 11 \
-    --spacing 10 --missing 0.02 --qtl chr=1,pos=35,a=0.5,d=0.3 --qtl chr=3,pos=72,a=0.4,d=-0.2 \
+    --spacing 10 --missing 0.02 $env_options --qtl "$first_qtl" --qtl chr=3,pos=72,a=0.4,d=-0.2 \
     --epistasis q1=1,q2=2,aa=0.35 --h2 0.5 --seed 20261219 --out "$1" >"$1.sim.log" 2>&1
 }
 

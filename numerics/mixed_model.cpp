@@ -51,7 +51,8 @@ mixed_model::mixed_model()
       _pred_opt(1),
       _converged(false),
       _iterations(0),
-      _dense(false) {}
+      _dense(false),
+      _low_rank_above(kLowRankRecords) {}
 
 mixed_model::~mixed_model() = default;
 

@@ -72,12 +72,21 @@ class mixed_model {
   // MINQUE(1), bit for bit the estimates of option 1, without any n x n matrix: the inverse of
   // the prior covariance matrix is kept block by block over the groups of records that the
   // random columns link, and the projection Q is formed entry by entry. Memory is linear in n
-  // when those groups are small (nested indicator factors, a level per few records).
+  // when those groups are small (nested indicator factors, a level per few records). When they
+  // would exceed the low-rank threshold (environments or replication blocks crossed with the
+  // individuals) the fit goes through the Woodbury identity instead, in time and memory linear
+  // in n, with the estimates equal to rounding.
   void minque1_blocks();
   // With dense true, MINQUE(1) and the generalised least squares of its estimates form the n x n
   // inverse and projection instead of keeping them in blocks: the reference the solves in blocks
   // are checked against, bit for bit.
   void set_dense_solves(bool dense) { _dense = dense; }
+  // MINQUE(1) of a design whose linked records would form a block of more than `records`
+  // records takes the path through the Woodbury identity (time and memory linear in n, the
+  // estimates equal to rounding) when the design suits it; negative: never.
+  void set_low_rank_above(int records) { _low_rank_above = records; }
+  // Records in a block of the inverse above which that path is taken by default.
+  static constexpr int kLowRankRecords = 4096;
   // Iterated MINQUE: the estimates become the next prior weights until they change by 1%.
   void var_est_iter();
   // Maximum likelihood by expectation-maximisation.
@@ -134,6 +143,13 @@ class mixed_model {
   // the inverse kept in blocks of linked records: the bits of calcu_Vi then calcu_ViX, without
   // an n x n matrix.
   void calcu_ViX_blocks(const dvector& alpha);
+  // MINQUE(1) through the Woodbury identity when the random columns are a few with many records
+  // and small groups of linked columns with few records; false, with nothing changed but the
+  // fixed-effect work matrices, when the design does not have that shape.
+  bool minque1_low_rank();
+  // `_ViX` and `_XViX` of calcu_ViX_blocks through the Woodbury identity, for the same designs;
+  // false, with nothing changed, when the design does not have that shape.
+  bool calcu_ViX_low_rank(const dvector& alpha);
   // `_XViX` = (X' `_Vi` X + A)^+ from `_ViX`, A a p x p matrix added to the equations (none:
   // the plain generalised least squares equations).
   void calcu_XViX(const matrix* added = nullptr);
@@ -211,4 +227,5 @@ class mixed_model {
   bool _converged;
   int _iterations;
   bool _dense;
+  int _low_rank_above;
 };

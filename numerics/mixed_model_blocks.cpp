@@ -16,6 +16,27 @@
 #include "numerics/parallel.h"
 #include "numerics/tolerance.h"
 
+namespace minque_kernels {
+
+// Row c of the rank-one updates f_u z_u z_u' (u = 0 .. count - 1, in order) subtracted from
+// `row`: row[r] -= f_u (z_u[c] z_u[r]), nothing for an update whose z_u[c] is 0. Wider vector
+// units change nothing in the bits: every entry sees the same multiplications and subtractions.
+__attribute__((target_clones("avx2", "default"))) void SubtractUpdates(const double* f,
+                                                                       const dvector* z,
+                                                                       int count, int c,
+                                                                       double* row) {
+  for (int u = 0; u < count; ++u) {
+    const double zc = z[u][c];
+    if (zc == 0.0) continue;
+    const double fu = f[u];
+    const double* zu = z[u].data();
+    const std::size_t b = z[u].size();
+    for (std::size_t r = 0; r < b; ++r) row[r] -= fu * (zc * zu[r]);
+  }
+}
+
+}  // namespace minque_kernels
+
 namespace {
 
 // Columns of Q formed together by the threads before their sums are taken in order; the buffer
@@ -27,6 +48,13 @@ constexpr int kColumnsPerPass = 64;
 // columns whose entries are cheap to form again.
 constexpr std::size_t kKeptQuValues = std::size_t{1} << 22;
 
+// Rank-one updates of the inverse held back and applied to a block in one pass; a random
+// column with more records than kRowsBroughtUpToDate is taken after the block is brought up
+// to date. Products of fewer than kParallelEntries entries stay on the calling thread.
+constexpr int kPendingUpdates = 32;
+constexpr int kRowsBroughtUpToDate = 16;
+constexpr std::size_t kParallelEntries = std::size_t{1} << 18;
+
 // Root of record i in a union-find forest, with path halving.
 int group_root(ivector& parent, int i) {
   while (parent[i] != i) {
@@ -34,6 +62,30 @@ int group_root(ivector& parent, int i) {
     i = parent[i];
   }
   return i;
+}
+
+// The union-find forest of the records that the random columns link: records of one group
+// share a root, the smallest record of the group.
+ivector linked_records(int n, const std::vector<ivector>& U_row, const ivector& U_nz) {
+  ivector parent(n);
+  for (int i = 0; i < n; ++i) parent[i] = i;
+  for (std::size_t col = 0; col < U_row.size(); ++col) {
+    for (int e = 1; e < U_nz[col]; ++e) {
+      const int a = group_root(parent, U_row[col][0]);
+      const int b = group_root(parent, U_row[col][e]);
+      if (a != b) parent[std::max(a, b)] = std::min(a, b);
+    }
+  }
+  return parent;
+}
+
+// Records in the largest group of records that the random columns link.
+int largest_linked_group(int n, const std::vector<ivector>& U_row, const ivector& U_nz) {
+  ivector parent = linked_records(n, U_row, U_nz);
+  ivector records(n, 0);
+  int largest = 0;
+  for (int i = 0; i < n; ++i) largest = std::max(largest, ++records[group_root(parent, i)]);
+  return largest;
 }
 
 // The inverse of V_alpha = alpha_0 U_0 U_0' + ... + alpha_K I, kept as one dense block per group
@@ -49,15 +101,7 @@ class block_inverse {
     // the observations; its inverse does not exist.
     if (!(alpha[K] > 0.0))
       throw Error("The residual variance is not positive! mixed_model::calcu_Vi");
-    ivector parent(n);
-    for (int i = 0; i < n; ++i) parent[i] = i;
-    for (std::size_t col = 0; col < U_row.size(); ++col) {
-      for (int e = 1; e < U_nz[col]; ++e) {
-        const int a = group_root(parent, U_row[col][0]);
-        const int b = group_root(parent, U_row[col][e]);
-        if (a != b) parent[std::max(a, b)] = std::min(a, b);
-      }
-    }
+    ivector parent = linked_records(n, U_row, U_nz);
     // Groups numbered by their first record; records of a group in ascending order.
     ivector number(n, -1);
     for (int i = 0; i < n; ++i) {
@@ -101,10 +145,16 @@ class block_inverse {
  private:
   // One rank-one update per random column u of component k with weight alpha_k:
   // z = Vi u, f = alpha_k / (1 + alpha_k u'z), Vi <- Vi - f z z' on u's group.
+  // The updates of a group are held back and applied kPendingUpdates at a time, one pass over
+  // the block for all of them, on all threads; z needs only the rows of Vi where u is not 0,
+  // and those rows are brought up to date on their own. Every entry still receives the same
+  // subtractions in the same order as when each update is applied at once, so the bits are
+  // those of the dense inverse.
   void update(const dvector& alpha, const ivector& size, const matrix& U_val,
               const std::vector<ivector>& U_row, const ivector& U_nz) {
     const int K = static_cast<int>(size.size()) - 1;
-    dvector z;
+    _pending.assign(_members.size(), {});
+    dvector row;
     int col = 0;
     for (int k = 0; k < K; ++k) {
       const double a = alpha[k];
@@ -112,32 +162,95 @@ class block_inverse {
         if (a == 0.0 || U_nz[col] == 0) continue;
         const dvector& val = U_val[col];
         const ivector& rows = U_row[col];
+        const int nz = U_nz[col];
         const int g = _group[rows[0]];
         const std::size_t b = _members[g].size();
-        double* block = &_values[_offset[g]];
+        pending_updates& pending = _pending[g];
+        // A column with many records reads many rows: cheaper from a block brought up to date.
+        if (nz > kRowsBroughtUpToDate) flush(g);
+        // z goes into the next free slot of the group's held-back updates (kept for reuse).
+        if (static_cast<int>(pending.z.size()) == pending.count) pending.z.emplace_back();
+        if (static_cast<int>(pending.f.size()) == pending.count) pending.f.push_back(0.0);
+        dvector& z = pending.z[pending.count];
         z.assign(b, 0.0);
-        for (int e = 0; e < U_nz[col]; ++e) {
-          const double* vi_r = block + static_cast<std::size_t>(_place[rows[e]]) * b;
-          for (std::size_t i = 0; i < b; ++i) z[i] += vi_r[i] * val[e];
+        if (pending.count == 0) {
+          column_times_block(g, val, rows, nz, z);
+        } else {
+          for (int e = 0; e < nz; ++e) {
+            current_row(g, _place[rows[e]], row);
+            for (std::size_t i = 0; i < b; ++i) z[i] += row[i] * val[e];
+          }
         }
         double s = 0.0;
-        for (int e = 0; e < U_nz[col]; ++e) s += val[e] * z[_place[rows[e]]];
-        const double f = a / (1.0 + a * s);
-        for (std::size_t c = 0; c < b; ++c) {
-          const double zc = z[c];
-          if (zc == 0.0) continue;
-          double* vi_c = block + c * b;
-          for (std::size_t r = 0; r < b; ++r) vi_c[r] -= f * (zc * z[r]);
-        }
+        for (int e = 0; e < nz; ++e) s += val[e] * z[_place[rows[e]]];
+        pending.f[pending.count] = a / (1.0 + a * s);
+        ++pending.count;
+        if (pending.count == kPendingUpdates) flush(g);
       }
     }
+    for (std::size_t g = 0; g < _members.size(); ++g) flush(static_cast<int>(g));
+    _pending.clear();
   }
+
+  // z = Vi u for a column u of group g from the stored block (no update held back), on all
+  // threads over the entries of z when the product is large; each entry sums in record order.
+  void column_times_block(int g, const dvector& val, const ivector& rows, int nz, dvector& z) const {
+    const std::size_t b = _members[g].size();
+    const double* block = &_values[_offset[g]];
+    const auto entries = [&](int first, int last) {
+      for (int e = 0; e < nz; ++e) {
+        const double* vi_r = block + static_cast<std::size_t>(_place[rows[e]]) * b;
+        for (int i = first; i < last; ++i) z[i] += vi_r[i] * val[e];
+      }
+    };
+    if (static_cast<std::size_t>(nz) * b < kParallelEntries)
+      entries(0, static_cast<int>(b));
+    else
+      parallel_for(static_cast<int>(b), ThreadCount(), entries);
+  }
+
+  // Row `place` of group g's block with the updates held back applied, in their order.
+  void current_row(int g, int place, dvector& row) const {
+    const std::size_t b = _members[g].size();
+    const double* stored = &_values[_offset[g] + static_cast<std::size_t>(place) * b];
+    row.assign(stored, stored + b);
+    const pending_updates& pending = _pending[g];
+    minque_kernels::SubtractUpdates(pending.f.data(), pending.z.data(), pending.count, place,
+                                    row.data());
+  }
+
+  // Applies the updates held back for group g to its whole block, rows on all threads.
+  void flush(int g) {
+    pending_updates& pending = _pending[g];
+    if (pending.count == 0) return;
+    const std::size_t b = _members[g].size();
+    double* block = &_values[_offset[g]];
+    const auto rows = [&](int first, int last) {
+      for (int c = first; c < last; ++c)
+        minque_kernels::SubtractUpdates(pending.f.data(), pending.z.data(), pending.count, c,
+                                        block + static_cast<std::size_t>(c) * b);
+    };
+    if (b * b * pending.count < kParallelEntries)
+      rows(0, static_cast<int>(b));
+    else
+      parallel_for(static_cast<int>(b), ThreadCount(), rows);
+    pending.count = 0;
+  }
+
+  // Updates of one group not yet applied to its block, in their order: the first `count`
+  // entries of f and z (later entries are storage kept for reuse).
+  struct pending_updates {
+    int count = 0;
+    dvector f;
+    std::vector<dvector> z;
+  };
 
   ivector _group;                    // group of every record
   ivector _place;                    // place of every record within its group
   std::vector<ivector> _members;     // records of every group, ascending
   std::vector<std::size_t> _offset;  // start of every group's block in _values
   dvector _values;                   // the blocks, each square and stored row by row
+  std::vector<pending_updates> _pending;  // per group, while the updates are made
 };
 
 // The projection Q = Vi - Vi X (X' Vi X)^+ X' Vi of the MINQUE equations, entry by entry, as the
@@ -332,6 +445,9 @@ void blocks_times_design(const block_inverse& inverse, const matrix& X, int n, m
 
 void mixed_model::calcu_ViX_blocks(const dvector& alpha) {
   assert(static_cast<int>(alpha.size()) == _k + 1);
+  if (_low_rank_above >= 0 && largest_linked_group(_n, _U_row, _U_nz) > _low_rank_above &&
+      calcu_ViX_low_rank(alpha))
+    return;
   const block_inverse inverse(_n, alpha, _size, _U_val, _U_row, _U_nz);
   blocks_times_design(inverse, _X, _n, _ViX);
   calcu_XViX();
@@ -342,6 +458,12 @@ void mixed_model::minque1_blocks() {
   _converged = true;
   _iterations = 1;
   _prior.assign(_k + 1, 1.0);
+  if (_low_rank_above >= 0 && largest_linked_group(_n, _U_row, _U_nz) > _low_rank_above &&
+      minque1_low_rank()) {
+    solve_minque_system();
+    var_floor();
+    return;
+  }
   const block_inverse inverse(_n, _prior, _size, _U_val, _U_row, _U_nz);
 
   // The fixed-effect part of Q: row sums a and their total t of Vi with the mean alone,

@@ -1,5 +1,6 @@
 // coravel-simulate: writes a simulated two-parent cross with planted QTL in the three
 // file dialects the program reads, with a file listing what was planted.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (!args.empty() && args[0] == "multiway") {
+      if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        std::cout << sim::MultiwayUsageText();
+        return 0;
+      }
       std::string command_line = "coravel-simulate";
       for (const std::string& arg : args) command_line += " " + arg;
       const std::vector<std::string> rest(args.begin() + 1, args.end());

@@ -314,6 +314,50 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
+std::string MultiwayUsageText() {
+  return R"(Usage: coravel-simulate multiway [options]
+
+Simulates recombinant inbred lines of a funnel cross of four or eight founders (or crosses of
+two such lines) with one planted QTL, and writes PREFIX.map, PREFIX.txt in the program's own
+format and PREFIX.truth.txt listing what was planted.
+
+Population and map
+  --parents 4|8          founders of the funnel [4]
+  --population NAME      RIL, or IF2RI (crosses of two lines; four founders only) [RIL]
+  --individuals N        number of lines, 1 to 100000 [200]
+  --chromosomes N        number of chromosomes, 1 to 50 [3]
+  --markers N            markers per chromosome, 2 to 1000 [11]
+  --spacing CM           distance between adjacent markers [10]
+  --missing RATE         probability that a marker genotype is missing [0.02]
+  --shared-every N       every N-th marker cannot tell founders 1 and 2 apart; 0 never [5]
+
+Effects
+  --qtl-chr C            chromosome of the QTL, from 1 [1]
+  --qtl-pos P            position of the QTL in cM from the first marker [25]
+  --qtl-effects E1/E2/.. additive effect of each founder's allele [all 0]
+  --dom-effects D12/D13/..  dominance effect of each pair of different founders, in the
+                         order (1,2), (1,3), ..., (n-1,n) [none]
+  --epi C1,P1,C2,P2,AA   an additive-by-additive pair at chromosome C1 position P1 and C2, P2:
+                         the cell of founder k and founder l has AA s(k) s(l), s = +1 for the
+                         first half of the founders and -1 for the second [none]
+  --residual-sd S        residual standard deviation [1]
+
+Environments
+  --environments M       environments every line is scored in, 1 to 20 [1]
+  --env-means V1,V2,..   added to the trait mean, one per environment [all 0]
+  --qtl-env-effects E1/E2/..,E1/E2/..
+                         QTL-by-environment effect of each founder's allele, one list per
+                         environment [all 0]
+  --epi-env AAE1,AAE2,.. epistasis-by-environment size of the pair, one per environment;
+                         needs --epi [all 0]
+
+Output
+  --seed N               seed of the generator [5251949]
+  --out PREFIX           file-name prefix [simulated]
+  --help                 show this text
+)";
+}
+
 std::vector<std::string> RunMultiway(const std::vector<std::string>& args,
                                      const std::string& command_line) {
   MultiwayConfig config;

@@ -62,6 +62,8 @@ void WriteMultiwayTruth(const MultiwayCross& cross, const std::string& command_l
                         std::ostream& out);
 // Runs "coravel-simulate multiway ..." with the arguments after "multiway"; returns the paths
 // written. Throws Error naming the option or the file on failure.
+// The text of `coravel-simulate multiway --help`.
+std::string MultiwayUsageText();
 std::vector<std::string> RunMultiway(const std::vector<std::string>& args,
                                      const std::string& command_line);
 

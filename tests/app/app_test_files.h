@@ -33,12 +33,12 @@ struct Outcome {
   std::string result;  // the result file's text after the run
 };
 
-// Runs the program with the arguments; its output streams go to files of the folder.
-inline Outcome RunCoravel(const std::vector<std::string>& args, const ScratchFolder& folder,
-                          const std::string& result_path = "") {
+// Runs the program `exe` with the arguments; its output streams go to files of the folder.
+inline Outcome RunProgram(const std::string& exe, const std::vector<std::string>& args,
+                          const ScratchFolder& folder, const std::string& result_path = "") {
   const std::string out_path = folder.File("stdout.txt");
   const std::string err_path = folder.File("stderr.txt");
-  std::vector<std::string> all = {CORAVEL_EXE};
+  std::vector<std::string> all = {exe};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : all) argv.push_back(arg.data());
@@ -52,10 +52,10 @@ inline Outcome RunCoravel(const std::vector<std::string>& args, const ScratchFol
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
   Outcome outcome;
-  const int spawned = posix_spawn(&pid, CORAVEL_EXE, &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << CORAVEL_EXE;
+    ADD_FAILURE() << "cannot start " << exe;
     return outcome;
   }
   int wait_status = 0;
@@ -65,6 +65,12 @@ inline Outcome RunCoravel(const std::vector<std::string>& args, const ScratchFol
   outcome.err = ReadWhole(err_path);
   if (!result_path.empty()) outcome.result = ReadWhole(result_path);
   return outcome;
+}
+
+// Runs `coravel` with the arguments.
+inline Outcome RunCoravel(const std::vector<std::string>& args, const ScratchFolder& folder,
+                          const std::string& result_path = "") {
+  return RunProgram(CORAVEL_EXE, args, folder, result_path);
 }
 
 // The file arguments of an example of examples/ in one dialect: "own", "qtlcart" or "mapmaker".

@@ -3,6 +3,7 @@
 // a run that fails (1), each with its exact message.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,5 +107,24 @@ TEST(CoravelCommandLineTest, ExitStatusTellsUsageErrorsFromFailedRuns) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"kept.crv", "stderr.txt", "stdout.txt"}));
   }
 }
+
+#if CORAVEL_TEST_WITH_GRAPHS
+// `coravel plot` runs the graphs program beside `coravel`; a `coravel` copied alone says which
+// program it could not start.
+TEST(CoravelCommandLineTest, PlotNamesTheMissingGraphsProgram) {
+  ScratchFolder folder;
+  const std::string lone = folder.File("coravel");
+  std::filesystem::copy_file(CORAVEL_EXE, lone);
+  std::filesystem::permissions(lone, std::filesystem::perms::owner_all);
+  const Outcome outcome = app_test::RunProgram(lone, {"plot", "--help"}, folder);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "coravel: Cannot start the graphs program " + folder.File("coravel-plot") +
+                             ": No such file or directory\n");
+  const Outcome beside = RunCoravel({"plot", "--help"}, folder);
+  EXPECT_EQ(beside.status, 0);
+  EXPECT_EQ(beside.out.rfind("Usage: coravel plot ", 0), 0u) << beside.out;
+}
+#endif
 
 }  // namespace

@@ -2,10 +2,13 @@
 // indicator factors (nested and crossed, balanced and not, with empty levels, with several fixed
 // columns), given by their levels, the variance components, MINQUE intermediates, fixed effects
 // and the Gibbs and jackknife results built on them must equal those of the dense solves of the
-// indicator matrices bit for bit, whatever the number of threads.
+// indicator matrices bit for bit, whatever the number of threads. The path through the Woodbury
+// identity, taken for designs that link too many records into one block, must agree with the
+// dense solve to rounding.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -278,6 +281,87 @@ TEST(MinqueBlocks, BalancedOneWayGivesTheAnalysisOfVarianceEstimates) {
   ASSERT_EQ(m.var().size(), 2u);
   EXPECT_NEAR(m.var()[0], mixed_model_fixtures::OneWay::kGroupVariance, 1e-9);
   EXPECT_NEAR(m.var()[1], mixed_model_fixtures::OneWay::kResidualVariance, 1e-9);
+}
+
+// The Woodbury path on every design (forced by a threshold of 0 records): variance components,
+// fixed effects with their tests, and predictions equal those of the dense solve to rounding. The dense solve's inverses by
+// singular value decomposition are themselves good to about 1e-9 (without random components
+// its residual variance is off the exact value by 1e-10, this path's by 1e-16), so the bound
+// is 1e-7.
+TEST(MinqueLowRank, AgreesWithTheDenseSolveToRounding) {
+  std::vector<BlockCase> all = cases();
+  all.push_back(random_crossed(60, 1));
+  all.push_back(random_crossed(150, 2));
+  const auto near = [](const dvector& got, const dvector& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i)
+      EXPECT_NEAR(got[i], want[i], 1e-7 * std::max(1.0, std::abs(want[i]))) << "entry " << i;
+  };
+  for (const BlockCase& c : all) {
+    for (const bool covariate : {false, true}) {
+      SCOPED_TRACE(c.name + (covariate ? " with a covariate" : ""));
+      mixed_model dense, low_rank;
+      load(c, dense, false);
+      load(c, low_rank, true);
+      if (covariate) {
+        add_covariate(dense, records_of(c));
+        add_covariate(low_rank, records_of(c));
+      }
+      dense.set_dense_solves(true);
+      low_rank.set_low_rank_above(0);
+      for (mixed_model* m : {&dense, &low_rank}) {
+        m->var_est();
+        m->fixed_est(true);
+        m->rand_predict();
+      }
+      near(low_rank.var(), dense.var());
+      near(low_rank.b(), dense.b());
+      near(low_rank.b_se(), dense.b_se());
+      near(low_rank.b_p(), dense.b_p());
+      ASSERT_EQ(low_rank.e().size(), dense.e().size());
+      for (std::size_t k = 0; k < dense.e().size(); ++k) near(low_rank.e()[k], dense.e()[k]);
+    }
+  }
+}
+
+// The one-way classification worked out by hand, through the Woodbury path.
+TEST(MinqueLowRank, BalancedOneWayGivesTheAnalysisOfVarianceEstimates) {
+  mixed_model m;
+  mixed_model_fixtures::OneWay::balanced().load(m);
+  m.set_low_rank_above(0);
+  m.minque1_blocks();
+  ASSERT_EQ(m.var().size(), 2u);
+  EXPECT_NEAR(m.var()[0], mixed_model_fixtures::OneWay::kGroupVariance, 1e-12);
+  EXPECT_NEAR(m.var()[1], mixed_model_fixtures::OneWay::kResidualVariance, 1e-12);
+}
+
+// Two environments, every individual in both, and the environments as a factor with many
+// records: the shape of the heritability fits of data from several environments. Above the
+// threshold the fit agrees with the solve kept in blocks to rounding.
+TEST(MinqueLowRank, LinkedEnvironmentsAboveTheThresholdAgreeWithTheBlocks) {
+  const int individuals = 400;
+  ivector environment, individual, cell;
+  for (int i = 0; i < 2 * individuals; ++i) {
+    environment.push_back(i / individuals);
+    individual.push_back((i * 7) % individuals);
+  }
+  const BlockCase c{"linked environments", {environment, individual}, {}};
+  mixed_model blocks, low_rank;
+  load(c, blocks, true);
+  load(c, low_rank, true);
+  blocks.set_low_rank_above(-1);
+  low_rank.set_low_rank_above(2 * individuals - 1);
+  for (mixed_model* m : {&blocks, &low_rank}) {
+    m->minque1_blocks();
+    m->fixed_est(true);
+  }
+  ASSERT_EQ(low_rank.var().size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k)
+    EXPECT_NEAR(low_rank.var()[k], blocks.var()[k], 1e-9 * std::abs(blocks.var()[k]));
+  ASSERT_EQ(low_rank.b().size(), 1u);
+  EXPECT_NEAR(low_rank.b()[0], blocks.b()[0], 1e-9 * std::abs(blocks.b()[0]));
+  EXPECT_NEAR(low_rank.b_se()[0], blocks.b_se()[0], 1e-9 * blocks.b_se()[0]);
+  EXPECT_NE(low_rank.var(), blocks.var()) << "the Woodbury path was not taken";
 }
 
 }  // namespace
