@@ -5,6 +5,8 @@
 #include "multitrait/mcim_mv.h"
 #include "multitrait/mcim_mv_d.h"
 #include "multitrait/mcim_mv_d_ge.h"
+#include "multitrait/mcim_mv_d_i.h"
+#include "multitrait/mcim_mv_d_if.h"
 #include "multitrait/mcim_mv_ge.h"
 #include "multitrait/mcim_mv_i.h"
 #include "selection/intv_slct_mv.h"
@@ -35,4 +37,6 @@ void register_multitrait_models(ModelRegistry& registry) {
   registry.AddModel<MCIM_MV_GE>("MCIM_MV_GE");
   registry.AddModel<MCIM_MV_D_GE>("MCIM_MV_D_GE");
   registry.AddModel<MCIM_MV_I>("MCIM_MV_I");
+  registry.AddModel<MCIM_MV_D_I>("MCIM_MV_D_I");
+  registry.AddModel<MCIM_MV_D_IF>("MCIM_MV_D_IF");
 }

@@ -246,6 +246,7 @@ class MCIM_MV : public virtual MCIM {
 
   // ---- Epistatic pairs of the epistasis classes, [g][t][pair] ----
   std::vector<std::vector<dvector>> _qaa;                           // q^2(aa)
+  std::vector<std::vector<dvector>> _qad, _qda, _qdd;               // full epistasis classes
   std::vector<std::vector<ivector>> _pair_sig;                      // AA significant
   std::vector<ivector> _pair_unreported;                            // [g] significant in no trait
   std::vector<std::vector<std::vector<std::string>>> _epi_rows_mv;  // [g][t][row]

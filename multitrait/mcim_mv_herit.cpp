@@ -84,14 +84,26 @@ void MCIM_MV::CalcuTraitQtlHerit(int group, int trait) {
       if (term.with_a) _herit_a_aa[group][trait] += share;
     }
   }
-  // q^2(aa) of every pair, for the heritability lines of the pairs significant for the trait.
-  const dvector& aa = terms[0].effects;
-  if (aa.empty()) return;
-  if (_qaa.size() < _aa.size()) _qaa.resize(_aa.size());
-  if (_qaa[group].size() < _aa[group].size()) _qaa[group].resize(_aa[group].size());
-  _qaa[group][trait].assign(aa.size(), 0.0);
-  for (std::size_t z = 0; z < aa.size(); ++z) {
-    _qaa[group][trait][z] = ShareOf(ca * ca * Sqr(aa[z]), var_p);
+  // q^2 of every pair effect the class fits, for the heritability lines of the pairs
+  // significant for the trait.
+  const struct {
+    const std::vector<std::vector<dvector>>& effects;
+    std::vector<std::vector<dvector>>& shares;
+    double coeff_var;
+  } pair_shares[] = {
+      {_aa, _qaa, ca * ca}, {_ad, _qad, ca * cd}, {_da, _qda, ca * cd}, {_dd, _qdd, cd * cd}};
+  for (const auto& kind : pair_shares) {
+    const dvector& effects = GroupTraitRow(kind.effects, group, trait);
+    if (effects.empty()) continue;
+    if (kind.shares.size() < kind.effects.size()) kind.shares.resize(kind.effects.size());
+    if (kind.shares[group].size() < kind.effects[group].size()) {
+      kind.shares[group].resize(kind.effects[group].size());
+    }
+    dvector& shares = kind.shares[group][trait];
+    shares.assign(effects.size(), 0.0);
+    for (std::size_t z = 0; z < effects.size(); ++z) {
+      shares[z] = ShareOf(kind.coeff_var * Sqr(effects[z]), var_p);
+    }
   }
 }
 

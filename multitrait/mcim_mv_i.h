@@ -59,6 +59,14 @@ class MCIM_MV_I : public virtual MCIM_MV, public virtual MCIM_I {
   // trait of the group (the rule of the QTL).
   ivector MaskedPairs(int group, int trait) const;
 
+  // The result file: the trait blocks with the pair block after the QTL block; the dominance
+  // models pass their heterosis texts ([g][t]), written after the variance components, the QTL
+  // heritabilities and the epistasis heritabilities of every trait.
+  void WriteEpiTraitBlocks(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
+                           const std::vector<std::vector<std::string>>* heterosis,
+                           const std::vector<std::vector<std::string>>* qtl_heterosis,
+                           const std::vector<std::vector<std::string>>* epi_heterosis);
+
   // ---- Read access for the tests ----
   const std::vector<std::vector<dvector>>& EpistasisAA() const { return _aa; }
   const std::vector<std::vector<dvector>>& EpistasisAAP() const { return _aa_p; }

@@ -15,6 +15,18 @@
 
 void MCIM_MV_I::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
                              bool plot_qtl) {
+  WriteEpiTraitBlocks(os, precision, plot_interval, plot_qtl, nullptr, nullptr, nullptr);
+}
+
+void MCIM_MV_I::WriteEpiTraitBlocks(std::ostream& os, int precision, bool plot_interval,
+                                    bool plot_qtl,
+                                    const std::vector<std::vector<std::string>>* heterosis,
+                                    const std::vector<std::vector<std::string>>* qtl_heterosis,
+                                    const std::vector<std::vector<std::string>>* epi_heterosis) {
+  // The (g, t) text of a heterosis table, followed by a line end, where the model keeps it.
+  auto write = [&os](const std::vector<std::vector<std::string>>* table, int g, int t) {
+    if (table != nullptr) os << TraitEntry(TraitEntry(*table, g), t) << std::endl;
+  };
   SetNumberFormat(os, precision);
   os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
   int number = 0;
@@ -29,6 +41,7 @@ void MCIM_MV_I::OutputResult(std::ostream& os, int precision, int, bool plot_int
       const std::vector<std::string>& pair_rows = TraitEntry(TraitEntry(_epi_rows_mv, g), t);
       if (!rows.empty() || !pair_rows.empty()) {
         os << TraitEntry(TraitEntry(_varcomp_text, g), t) << std::endl;
+        write(heterosis, g, t);
       }
       if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, g);
       if (rows.size() >= 2) {
@@ -36,6 +49,7 @@ void MCIM_MV_I::OutputResult(std::ostream& os, int precision, int, bool plot_int
         for (const std::string& row : rows) os << row << ";" << std::endl;
       }
       os << std::endl << TraitEntry(TraitEntry(_herit_text_mv, g), t) << std::endl;
+      write(qtl_heterosis, g, t);
       if (EpiNum(g) > 0) {
         if (_settings.show_all_peaks && _settings.scan_2d) {
           os << TraitEntry(_all_peaks_text_2d, g);
@@ -45,6 +59,7 @@ void MCIM_MV_I::OutputResult(std::ostream& os, int precision, int, bool plot_int
           for (const std::string& row : pair_rows) os << row << ";" << std::endl;
         }
         os << std::endl << TraitEntry(TraitEntry(_epi_herit_text_mv, g), t) << std::endl;
+        write(epi_heterosis, g, t);
       }
       if (_settings.superior_prediction) {
         os << TraitEntry(TraitEntry(_superior_text_mv, g), t) << std::endl;

@@ -24,13 +24,14 @@ std::vector<std::string> RunTraitGroupEpistasis(const std::vector<std::string>& 
       numeric.insert(numeric.end(), args.begin() + i, args.begin() + std::min(i + 2, args.size()));
       continue;
     }
-    if (!ParseCrossName(args[i + 1], &cross_type) || cross_type == CrossType::kF2) {
+    if (!ParseCrossName(args[i + 1], &cross_type)) {
       throw Error("--population: \"" + args[i + 1] +
-                  "\" is not a population of additive genotypes (BC1, BC2, DH or RI)");
+                  "\" is not a population of two parents (BC1, BC2, DH, RI or F2)");
     }
   }
   double individuals = 200, chromosomes = 3, markers = 11, traits = 3, missing = 0.02;
   double correlation = 0.3, heritability = 0.6, seed = 5251949;
+  double dominance = 0.0, ad = 0.0, da = 0.0, dd = 0.0;
   const std::string prefix = ParseNumbers(numeric, "traitgroup-epi",
                                           {{"--individuals", &individuals},
                                            {"--chromosomes", &chromosomes},
@@ -39,11 +40,19 @@ std::vector<std::string> RunTraitGroupEpistasis(const std::vector<std::string>& 
                                            {"--missing", &missing},
                                            {"--correlation", &correlation},
                                            {"--h2", &heritability},
+                                           {"--dominance", &dominance},
+                                           {"--ad", &ad},
+                                           {"--da", &da},
+                                           {"--dd", &dd},
                                            {"--seed", &seed}});
   const int k = static_cast<int>(traits);
   if (k < 2 || k > 9) throw Error("--traits: a trait group needs 2 to 9 traits");
   if (chromosomes < 3) throw Error("--chromosomes: the planted QTL need 3 chromosomes");
   if (correlation < 0 || correlation >= 1) throw Error("--correlation: from 0 to below 1");
+  const bool dominance_effects = dominance != 0.0 || ad != 0.0 || da != 0.0 || dd != 0.0;
+  if (dominance_effects && cross_type != CrossType::kF2) {
+    throw Error("--dominance, --ad, --da, --dd: dominance effects need an F2 (--population F2)");
+  }
   SimConfig config;
   config.cross = cross_type;
   config.individuals = static_cast<int>(individuals);
@@ -67,13 +76,30 @@ std::vector<std::string> RunTraitGroupEpistasis(const std::vector<std::string>& 
   for (int t = 0; t < k; ++t) {
     for (const auto& locus : loci) {
       const double additive = locus.additive * (1.0 - 0.15 * t);
-      config.qtl.push_back({t, locus.chromosome, locus.position, additive, 0.0, {}});
+      // The main-effect QTL's dominance, scaled like its additive effect.
+      const double dom = locus.additive != 0.0 ? dominance * (1.0 - 0.15 * t) : 0.0;
+      config.qtl.push_back({t, locus.chromosome, locus.position, additive, dom, {}});
     }
     config.epistasis.push_back({t, t * kLoci + 1, t * kLoci + 2, 0.9 - 0.1 * t, {}});
   }
   config.epistasis.push_back({0, 3, 4, 1.2, {}});
   ValidateConfig(config);
   SimulatedCross cross = SimulateCross(config);
+  // The pair of every trait (chromosome 2 x chromosome 3) with its dominance terms: AD times the
+  // additive coefficient of its first locus and the dominance coefficient (+0.5 heterozygote,
+  // -0.5 homozygotes) of its second, DA the reverse, DD the two dominance coefficients.
+  if (ad != 0.0 || da != 0.0 || dd != 0.0) {
+    auto dominance_coefficient = [](std::int8_t genotype) { return genotype == kHet ? 0.5 : -0.5; };
+    for (TraitRecord& record : cross.records) {
+      for (int t = 0; t < k; ++t) {
+        const std::int8_t gi = cross.qtl_genotypes[t * kLoci + 1][record.ind];
+        const std::int8_t gj = cross.qtl_genotypes[t * kLoci + 2][record.ind];
+        record.values[t] += ad * AdditiveCoefficient(gi) * dominance_coefficient(gj) +
+                            da * dominance_coefficient(gi) * AdditiveCoefficient(gj) +
+                            dd * dominance_coefficient(gi) * dominance_coefficient(gj);
+      }
+    }
+  }
   // Correlated residuals: one shared normal deviate per record enters every trait, scaled by
   // the trait's residual SD so that the residual correlation is the one asked for in every
   // pair of traits.
@@ -98,6 +124,16 @@ std::vector<std::string> RunTraitGroupEpistasis(const std::vector<std::string>& 
   truth << "Epistatic pairs: chromosome 2 at 25 cM x chromosome 3 at 65 cM acts on every trait; "
            "chromosome 1 at 85 cM x chromosome 3 at 15 cM on the first trait only; their loci "
            "have no main effect\n";
+  if (dominance != 0.0) {
+    truth << "Dominance of the main-effect QTL: " << ValueText(dominance)
+          << " on the first trait, scaled like its additive effect\n";
+  }
+  if (ad != 0.0 || da != 0.0 || dd != 0.0) {
+    truth << "Dominance terms of the pair of every trait (chromosome 2 x chromosome 3), dominance "
+             "coefficient +0.5 heterozygote, -0.5 homozygotes: AD "
+          << ValueText(ad) << ", DA " << ValueText(da) << ", DD " << ValueText(dd)
+          << " (added to the trait values after the residual SD was set)\n";
+  }
   truth << "Residual correlation added between traits: " << ValueText(correlation)
         << " (one shared normal deviate per record times the trait's residual SD times "
         << ValueText(shared_scale) << ", on top of the residuals above)\n";

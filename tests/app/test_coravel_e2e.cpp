@@ -40,10 +40,10 @@ std::string MissingModel(const Outcome& outcome) {
 }
 
 // Whether a model class belongs to a family that is still to come: the epistasis classes of
-// several traits with dominance or environments (_MV_ followed by D_I or I_). A class of the
-// families that exist must run.
+// several traits with environments (MCIM_MV_I_GE, MCIM_MV_D_I_GE, MCIM_MV_D_IF_GE). A class of
+// the families that exist must run.
 bool FamilyToCome(const std::string& model) {
-  static const std::regex kToCome("_MV_(D_I|I_)");
+  static const std::regex kToCome("_MV_(I_GE|D_I_GE|D_IF_GE)$");
   return std::regex_search(model, kToCome);
 }
 

@@ -250,18 +250,24 @@ TEST_F(MappingRunTest, ModelClassNotYetBuiltIsNamed) {
             "yet.");
 }
 
-// The trait-group example asks for the full epistasis model of several traits by default; until
-// it comes, the additive model of several traits maps the groups.
-TEST_F(MappingRunTest, TraitGroupsAreMappedByTheAdditiveModelOfSeveralTraits) {
-  AnalysisSettings settings;
+// The F2 trait-group example asks for the full epistasis model of several traits by default,
+// and for its additive-by-additive form without high-order epistasis: both are built without a
+// note of a stand-in model.
+TEST_F(MappingRunTest, TraitGroupsOfAnF2AreMappedByTheEpistasisModelsOfSeveralTraits) {
+  AnalysisSettings load_settings;
   const std::unique_ptr<data> cross =
       data_creator::create(FileDialect::own, CORAVEL_EXAMPLES "/f2_traitgroup.map",
-                           CORAVEL_EXAMPLES "/f2_traitgroup.txt", settings);
-  testing::internal::CaptureStdout();
-  const std::unique_ptr<MCIM> model = create_model(cross.get(), settings);
-  const std::string note = testing::internal::GetCapturedStdout();
-  EXPECT_NE(model, nullptr);
-  EXPECT_NE(note.find("MCIM_MV_D_IF is not part of this program yet"), std::string::npos) << note;
+                           CORAVEL_EXAMPLES "/f2_traitgroup.txt", load_settings);
+  for (const bool high_order : {true, false}) {
+    AnalysisSettings settings;
+    settings.high_order_epistasis = high_order;
+    testing::internal::CaptureStdout();
+    const std::unique_ptr<MCIM> model = create_model(cross.get(), settings);
+    const std::string note = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(choose_model(*cross, settings).model, high_order ? "MCIM_MV_D_IF" : "MCIM_MV_D_I");
+    EXPECT_NE(model, nullptr);
+    EXPECT_EQ(note, "");
+  }
 }
 
 TEST_F(MappingRunTest, TripletModelIsBuiltForAdditivePopulations) {

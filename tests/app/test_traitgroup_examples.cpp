@@ -84,11 +84,8 @@ TEST(TraitGroupExample, RunMapsEveryGroupAndFindsThePlantedQtlOfEveryTrait) {
                             "--permutations", "100", "--gibbs", "1000", "--result", result},
                            folder, result);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("Note: the model of several traits MCIM_MV_D_IF is not part of this "
-                         "program yet; the trait groups are mapped by MCIM_MV_D without "
-                         "epistasis effects."),
-            std::string::npos)
-      << run.out;
+  // The full epistasis model of several traits maps the F2 groups itself.
+  EXPECT_EQ(run.out.find("Note:"), std::string::npos) << run.out;
 
   std::vector<std::string> trait_lines;
   const std::vector<std::vector<TraitQtl>> found = QtlOfEveryTrait(run.result, trait_lines);
@@ -172,8 +169,7 @@ TEST(TraitGroupExample, DominanceOfTheTraitGroupsAndTheirHeterosis) {
   app_test::ScratchFolder folder;
   const app_test::Outcome run = RunExample("f2_traitgroup_dom", folder);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("are mapped by MCIM_MV_D without epistasis effects."), std::string::npos)
-      << run.out;
+  EXPECT_EQ(run.out.find("Note:"), std::string::npos) << run.out;
   const auto effects = Sections(run.result, "_QTL_effect");
   ASSERT_EQ(effects.size(), 6u);
   for (int t = 0; t < 3; ++t) {

@@ -28,6 +28,8 @@
 #include "multitrait/mcim_mv.h"
 #include "multitrait/mcim_mv_d.h"
 #include "multitrait/mcim_mv_d_ge.h"
+#include "multitrait/mcim_mv_d_i.h"
+#include "multitrait/mcim_mv_d_if.h"
 #include "multitrait/mcim_mv_ge.h"
 #include "multitrait/mcim_mv_i.h"
 #include "multiway/mcim_mt.h"
@@ -61,6 +63,8 @@
 #include "selection/intv_slct_mv.h"
 #include "selection/intv_slct_mv_d.h"
 #include "selection/intv_slct_mv_d_ge.h"
+#include "selection/intv_slct_mv_d_i.h"
+#include "selection/intv_slct_mv_d_if.h"
 #include "selection/intv_slct_mv_ge.h"
 #include "selection/intv_slct_mv_i.h"
 #include "selection/intv_slct_t.h"
@@ -126,6 +130,17 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
        {false},
        "MCIM_MV",
        "intv_slct_MV"},
+      {"several traits, F2", {5, 2, 1, false, true}, {}, "MCIM_MV_D_IF", "intv_slct_MV_D_IF"},
+      {"several traits, RIX, no 2D scan",
+       {9, 2, 1, false, true},
+       {true, true, false},
+       "MCIM_MV_D_IF",
+       "intv_slct_MV_D"},
+      {"several traits, IF2RI, no high-order epistasis",
+       {6, 2, 1, false, true},
+       {true, false},
+       "MCIM_MV_D_I",
+       "intv_slct_MV_D_I"},
       {"several traits, F2, no epistasis, environments",
        {5, 2, 2, false, true},
        {false},
@@ -198,6 +213,10 @@ TEST_F(ModelFactoryTest, ChoosesTheModelAndSelectorOfEveryBranch) {
         {"MCIM_MV_D_GE", "intv_slct_MV_D_GE"},
         {"MCIM_MV_I", "intv_slct_MV_I"},
         {"MCIM_MV_I", "intv_slct_MV"},
+        {"MCIM_MV_D_I", "intv_slct_MV_D_I"},
+        {"MCIM_MV_D_I", "intv_slct_MV_D"},
+        {"MCIM_MV_D_IF", "intv_slct_MV_D_IF"},
+        {"MCIM_MV_D_IF", "intv_slct_MV_D"},
         {"MCIM_T", "intv_slct_T"},
         {"MCIM_T", "intv_slct_I"},
         {"MCIM_T", "intv_slct"},
@@ -310,8 +329,43 @@ TEST_F(ModelFactoryTest, TraitGroupsOfAdditiveGenotypesGetTheEpistasisClass) {
   }
 }
 
-// With the default options trait groups with heterozygotes or several environments ask for an
-// epistasis class of several traits that is not built yet: the class of several traits without
+// Trait groups of a population with heterozygotes in one environment get the dominance and
+// epistasis classes of several traits: the full one with high-order epistasis, the
+// additive-by-additive one without; the pair selector with the two-dimensional scan, the
+// dominance selector without; no note of a stand-in class.
+TEST_F(ModelFactoryTest, TraitGroupsWithHeterozygotesGetTheDominanceEpistasisClasses) {
+  FakeCross pop({{0.0, 10.0}});
+  pop.multi_trait = true;
+  pop.envs = 1;
+  for (int code : {5, 6, 9}) {
+    for (bool high_order : {true, false}) {
+      for (bool scan_2d : {true, false}) {
+        SCOPED_TRACE(std::to_string(code) + (high_order ? " high-order" : "") +
+                     (scan_2d ? " 2D" : ""));
+        pop.pop_type = code;
+        settings.high_order_epistasis = high_order;
+        settings.scan_2d = scan_2d;
+        testing::internal::CaptureStdout();
+        std::unique_ptr<MCIM> model = create_model(&pop, settings);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        ASSERT_NE(model, nullptr);
+        const MCIM& built = *model;
+        EXPECT_EQ(typeid(built), high_order ? typeid(MCIM_MV_D_IF) : typeid(MCIM_MV_D_I));
+        const intv_slct& selector = *built.Selector();
+        if (!scan_2d) {
+          EXPECT_EQ(typeid(selector), typeid(intv_slct_MV_D));
+        } else if (high_order) {
+          EXPECT_EQ(typeid(selector), typeid(intv_slct_MV_D_IF));
+        } else {
+          EXPECT_EQ(typeid(selector), typeid(intv_slct_MV_D_I));
+        }
+      }
+    }
+  }
+}
+
+// With the default options trait groups with several environments ask for an epistasis class
+// of several traits that is not built yet: the class of several traits without
 // epistasis for the population and the environments maps them, with epistasis off in the run's
 // settings and a note on the standard output.
 TEST_F(ModelFactoryTest, TraitGroupsAreMappedWithoutEpistasisUntilTheEpistasisClassesCome) {
@@ -324,7 +378,6 @@ TEST_F(ModelFactoryTest, TraitGroupsAreMappedWithoutEpistasisUntilTheEpistasisCl
     const std::type_info& selector;
     const char* name;
   } cases[] = {
-      {5, 1, typeid(MCIM_MV_D), typeid(intv_slct_MV_D), "MCIM_MV_D"},
       {2, 2, typeid(MCIM_MV_GE), typeid(intv_slct_MV_GE), "MCIM_MV_GE"},
       {5, 2, typeid(MCIM_MV_D_GE), typeid(intv_slct_MV_D_GE), "MCIM_MV_D_GE"},
   };
@@ -346,8 +399,9 @@ TEST_F(ModelFactoryTest, TraitGroupsAreMappedWithoutEpistasisUntilTheEpistasisCl
   // The classes without epistasis, the additive one among them, are built without a note.
   settings.epistasis = false;
   const Case additive{2, 1, typeid(MCIM_MV), typeid(intv_slct_MV), "MCIM_MV"};
-  const std::initializer_list<const Case*> built_without_note = {&additive, &cases[0], &cases[1],
-                                                                &cases[2]};
+  const Case dominance{5, 1, typeid(MCIM_MV_D), typeid(intv_slct_MV_D), "MCIM_MV_D"};
+  const std::initializer_list<const Case*> built_without_note = {&additive, &dominance, &cases[0],
+                                                                 &cases[1]};
   for (const Case* c : built_without_note) {
     SCOPED_TRACE(c->name);
     pop.pop_type = c->code;

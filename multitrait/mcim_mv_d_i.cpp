@@ -1,0 +1,245 @@
+// The dominance and epistasis model of trait groups: construction, the fit of A, D and the pair
+// effects of every trait of a group, the heritability and variance-component texts and the
+// result file with the heterosis texts.
+#include "multitrait/mcim_mv_d_i.h"
+
+#include <cassert>
+#include <iomanip>
+#include <sstream>
+#include <utility>
+
+#include "numerics/mixed_model.h"
+#include "numerics/result_text.h"
+#include "platform/run_status.h"
+#include "population/data.h"
+
+MCIM_MV_D_I::MCIM_MV_D_I(const data* pop, std::unique_ptr<intv_slct> slct,
+                         const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
+
+MCIM_MV_D_I::MCIM_MV_D_I() = default;
+
+MCIM_MV_D_I::~MCIM_MV_D_I() = default;
+
+void MCIM_MV_D_I::EstimateEffect(int precision) { EstimatePairEffects(precision, {"AA"}); }
+
+void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::string>& pair_effects) {
+  std::ostringstream row;
+  SetNumberFormat(row, precision);
+  const int name_width = NameWidth();
+  const int value_width = ValueWidth(precision);
+  // The estimate and P-value tables of the pair effects, in the order of CalcuEpiCoeff's block.
+  std::vector<std::vector<dvector>>* const effect_of[] = {&_aa, &_ad, &_da, &_dd};
+  std::vector<std::vector<dvector>>* const p_of[] = {&_aa_p, &_ad_p, &_da_p, &_dd_p};
+  const int K = static_cast<int>(pair_effects.size());
+  assert(K == 1 || K == 4);
+
+  SizeGroupTables();
+  SizeHeterosisTables();
+  const int G = _trait_num;
+  for (auto* table : {&_d, &_d_p, &_qd, &_aa, &_aa_p, &_ad, &_ad_p, &_da, &_da_p, &_dd, &_dd_p,
+                      &_qaa, &_qad, &_qda, &_qdd}) {
+    table->assign(G, std::vector<dvector>());
+  }
+  _pair_sig.assign(G, std::vector<ivector>());
+  _pair_unreported.assign(G, ivector());
+  _epi_rows_mv.assign(G, std::vector<std::vector<std::string>>());
+  _epi_num.assign(G, 0);
+  _epi_rows.assign(G, std::vector<std::string>());
+
+  // Columns of a group, the same for every trait: A_0 ... A_(Q-1), D_0 ... D_(Q-1), then the
+  // pair effects, effect by effect over the pairs. Estimates are read back counted from the
+  // last column: effect e of pair z at (K - e) P - z - 1, D of QTL q at KP + Q - q - 1 and A at
+  // KP + 2Q - q - 1.
+  matrix qtl_columns, pair_columns, block;
+  dvector a_i, d_i, a_j, d_j;
+  for (int g = 0; g < G; ++g) {
+    const std::vector<Locus>& qtl = QtlLoci(g);
+    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const int Q = static_cast<int>(qtl.size());
+    const int P = static_cast<int>(pairs.size());
+    _qtl_num[g] = Q;
+    _epi_num[g] = P;
+    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(g));
+
+    qtl_columns.assign(2 * Q, dvector());
+    for (int q = 0; q < Q; ++q) {
+      CalcuPosCoeffA(qtl_columns[q], g, qtl[q].interval, qtl[q].position);
+      CalcuPosCoeffD(qtl_columns[Q + q], g, qtl[q].interval, qtl[q].position);
+    }
+    pair_columns.assign(K * P, dvector());
+    for (int z = 0; z < P; ++z) {
+      const Locus& i = pairs[z][0];
+      const Locus& j = pairs[z][1];
+      CalcuPosCoeffA(a_i, g, i.interval, i.position);
+      CalcuPosCoeffD(d_i, g, i.interval, i.position);
+      CalcuPosCoeffA(a_j, g, j.interval, j.position);
+      CalcuPosCoeffD(d_j, g, j.interval, j.position);
+      CalcuEpiCoeff(g, a_i, d_i, a_j, d_j, block);
+      assert(static_cast<int>(block.size()) == K);
+      for (int e = 0; e < K; ++e) pair_columns[e * P + z].swap(block[e]);
+    }
+
+    const int k = static_cast<int>(GroupTraitNames(g).size());
+    assert(k == static_cast<int>(_y_mv[g].size()));
+    _trait_num_mv[g] = k;
+    for (std::vector<dvector>* scalars :
+         {&_mean, &_var_p_mv, &_vg, &_vge, &_ve, &_herit_a, &_herit_d, &_herit_ae, &_herit_de,
+          &_herit_i, &_herit_ie, &_herit_a_aa, &_herit_ae_aae}) {
+      (*scalars)[g].assign(k, 0.0);
+    }
+    for (auto* table : {&_a, &_qa, &_a_p, &_d, &_d_p, &_qd, &_qaa}) {
+      (*table)[g].assign(k, dvector());
+    }
+    for (int e = 0; e < K; ++e) {
+      (*effect_of[e])[g].assign(k, dvector());
+      (*p_of[e])[g].assign(k, dvector());
+    }
+    if (K == 4) {
+      for (auto* table : {&_qad, &_qda, &_qdd}) (*table)[g].assign(k, dvector());
+    }
+    _effect_rows_mv[g].assign(k, std::vector<std::string>());
+    _epi_rows_mv[g].assign(k, std::vector<std::string>());
+    _qtl_sig_mv[g].assign(k, ivector());
+    _pair_sig[g].assign(k, ivector());
+    ivector qtl_kept_by(Q, 0), pair_kept_by(P, 0);
+
+    for (int t = 0; t < k; ++t) {
+      std::unique_ptr<mixed_model> model = CreateTraitModel(g, t);
+      for (const dvector& column : qtl_columns) model->push_back_X(column);
+      for (const dvector& column : pair_columns) model->push_back_X(column);
+      FitEffectModel(*model, false, g);
+      _mean[g][t] = model->output_b0();
+
+      if (Q > 0) OutputTraitEffectHead(g, t, name_width, value_width);
+      _a[g][t].assign(Q, 0.0);
+      _a_p[g][t].assign(Q, 0.0);
+      _d[g][t].assign(Q, 0.0);
+      _d_p[g][t].assign(Q, 0.0);
+      for (int q = 0; q < Q; ++q) {
+        OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], row,
+                     name_width, value_width, true);
+        double se = 0.0;
+        model->output_b(&_a[g][t][q], &se, &_a_p[g][t][q], K * P + 2 * Q - q - 1);
+        bool significant =
+            OutputEffect(_a[g][t][q], se, _a_p[g][t][q], row, precision, value_width);
+        model->output_b(&_d[g][t][q], &se, &_d_p[g][t][q], K * P + Q - q - 1);
+        significant = OutputEffect(_d[g][t][q], se, _d_p[g][t][q], row, precision, value_width) ||
+                      significant;
+        if (significant) {
+          _effect_rows_mv[g][t].push_back(row.str());
+          ++qtl_kept_by[q];
+        }
+        _qtl_sig_mv[g][t].push_back(significant ? 1 : 0);
+        row.str("");
+      }
+
+      std::vector<std::string>& pair_rows = _epi_rows_mv[g][t];
+      if (P > 0) {
+        pair_rows.insert(pair_rows.begin(),
+                         EpiEffectHead(name_width, value_width, pair_effects, false));
+      }
+      for (int e = 0; e < K; ++e) {
+        (*effect_of[e])[g][t].assign(P, 0.0);
+        (*p_of[e])[g][t].assign(P, 0.0);
+      }
+      for (int z = 0; z < P; ++z) {
+        for (const Locus& locus : pairs[z]) {
+          OutputQtlPos(locus.interval, locus.position, locus.range[0], locus.range[1], row,
+                       name_width, value_width, true);
+        }
+        bool significant = false;
+        for (int e = 0; e < K; ++e) {
+          double& estimate = (*effect_of[e])[g][t][z];
+          double& p = (*p_of[e])[g][t][z];
+          double se = 0.0;
+          model->output_b(&estimate, &se, &p, (K - e) * P - z - 1);
+          significant = OutputEffect(estimate, se, p, row, precision, value_width) || significant;
+        }
+        if (significant) {
+          pair_rows.push_back(row.str());
+          ++pair_kept_by[z];
+        }
+        _pair_sig[g][t].push_back(significant ? 1 : 0);
+        row.str("");
+      }
+      CalcuTraitHeritability(g, t);
+      CalcuHeterosis(g, t);
+    }
+    if (k > 1) CalcuTraitCorr(g);
+    for (int q = 0; q < Q; ++q) {
+      if (qtl_kept_by[q] == 0) _qtl_unreported[g].push_back(q);
+    }
+    for (int z = 0; z < P; ++z) {
+      if (pair_kept_by[z] == 0) _pair_unreported[g].push_back(z);
+    }
+    // The root's rows of the group: those of its first trait, so that every reader of the root
+    // sees whether the group has QTL and pairs.
+    _effect_rows[g] = k > 0 ? _effect_rows_mv[g][0] : std::vector<std::string>();
+    _epi_rows[g] = k > 0 ? _epi_rows_mv[g][0] : std::vector<std::string>();
+    _pop_mean[g] = k > 0 ? _mean[g][0] : 0.0;
+  }
+  const int out_precision = _settings.precision;
+  OutputHeritability(out_precision, 15);
+  OutputVarComp(out_precision, 15);
+  OutputCorrelation(out_precision, 15);
+  OutputQtlHeterosis(out_precision, 15);
+  OutputHeterosis(out_precision, 15);
+}
+
+// Variance components, q^2 of every QTL and pair effect, and their totals.
+void MCIM_MV_D_I::CalcuTraitHeritability(int group, int trait) {
+  MCIM_MV_I::CalcuTraitHeritability(group, trait);
+}
+
+// The additive epistasis model's texts first; the dominance QTL text then replaces the additive
+// one, so that the trait shows q^2(a) and q^2(d) of its QTL and q^2(aa) of its pairs.
+void MCIM_MV_D_I::OutputHeritability(int precision, int width) {
+  MCIM_MV_I::OutputHeritability(precision, width);
+  MCIM_MV_D::OutputHeritability(precision, width);
+}
+
+// One environment: V(G)/V(P) and V(e)/V(P), then the totals of the QTL and of the pairs that
+// have rows for the trait; the heading and the value lines are always ended.
+void MCIM_MV_D_I::OutputVarComp(int precision, int width) {
+  _varcomp_text.assign(_trait_num, std::vector<std::string>());
+  for (int g = 0; g < _trait_num; ++g) {
+    const int k = _trait_num_mv[g];
+    _varcomp_text[g].assign(k, std::string());
+    for (int t = 0; t < k; ++t) {
+      std::ostringstream os;
+      SetNumberFormat(os, precision);
+      os << "_variance_components (population mean: " << _mean[g][t]
+         << "\tphenotypic variance: " << _var_p_mv[g][t] << ")\n";
+      os << std::setw(width) << "V(G)/V(P)" << std::setw(width) << "V(e)/V(P)"
+         << "\n";
+      OutputVarShare(os, _vg[g][t], width);
+      OutputVarShare(os, _ve[g][t], width);
+      os << "\n";
+      std::vector<std::pair<const char*, double>> totals;
+      if (_effect_rows_mv[g][t].size() >= 2) {
+        totals.emplace_back("Q^2(A)", _herit_a[g][t]);
+        totals.emplace_back("Q^2(D)", _herit_d[g][t]);
+      }
+      if (_epi_rows_mv[g][t].size() >= 2) {
+        totals.emplace_back("Q^2(I)", _herit_i[g][t]);
+        totals.emplace_back("Q^2(A+AA)", _herit_a_aa[g][t]);
+      }
+      for (const auto& total : totals) os << std::setw(width) << total.first;
+      os << "\n";
+      for (const auto& total : totals) os << std::setw(width) << total.second;
+      os << "\n";
+      _varcomp_text[g][t] = os.str();
+    }
+  }
+}
+
+// The trait blocks open with "_trait " as in every result file, which the readers of the
+// desktop split at blanks. The epistasis heterosis texts exist only where the model has filled
+// them (the full model).
+void MCIM_MV_D_I::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
+                               bool plot_qtl) {
+  WriteEpiTraitBlocks(os, precision, plot_interval, plot_qtl, &_heterosis_text,
+                      &_qtl_heterosis_text,
+                      _epi_heterosis_text.empty() ? nullptr : &_epi_heterosis_text);
+}

@@ -1,0 +1,125 @@
+// The full epistasis model of trait groups: the four-column pair block, the fit with A, D, AA,
+// AD, DA and DD, the four pair heritabilities, and the heterosis Hr(qq) = -AA of every pair kept
+// for a trait with its "_epistasis_heterosis" text.
+#include "multitrait/mcim_mv_d_if.h"
+
+#include <cassert>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+#include <utility>
+
+#include "numerics/result_text.h"
+
+MCIM_MV_D_IF::MCIM_MV_D_IF(const data* pop, std::unique_ptr<intv_slct> slct,
+                           const AnalysisSettings& settings)
+    : MCIM(pop, std::move(slct), settings) {}
+
+MCIM_MV_D_IF::~MCIM_MV_D_IF() = default;
+
+// The two-dimensional search tests a pair with the effects the estimator fits.
+void MCIM_MV_D_IF::CalcuEpiCoeff(int, const dvector& a_i, const dvector& d_i, const dvector& a_j,
+                                 const dvector& d_j, matrix& X) const {
+  X.resize(4);
+  MatFunc::comp_product(a_i, a_j, X[0]);
+  MatFunc::comp_product(a_i, d_j, X[1]);
+  MatFunc::comp_product(d_i, a_j, X[2]);
+  MatFunc::comp_product(d_i, d_j, X[3]);
+}
+
+void MCIM_MV_D_IF::EstimateEffect(int precision) {
+  EstimatePairEffects(precision, {"AA", "AD", "DA", "DD"});
+}
+
+void MCIM_MV_D_IF::OutputHeritability(int precision, int width) {
+  MCIM_MV_D::OutputHeritability(precision, width);
+  const std::vector<std::vector<dvector>>* const shares[] = {&_qaa, &_qad, &_qda, &_qdd};
+  _epi_herit_text_mv.assign(_trait_num, std::vector<std::string>());
+  for (int g = 0; g < _trait_num; ++g) {
+    const int k = _trait_num_mv[g];
+    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    _epi_herit_text_mv[g].assign(k, std::string());
+    for (int t = 0; t < k; ++t) {
+      std::ostringstream os;
+      SetNumberFormat(os, precision);
+      if (EpiNum(g) > 0 && _epi_rows_mv[g][t].size() >= 2) {
+        os << "_epistasis_heritability\n" << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j";
+        for (const char* label : {"q^2(aa)", "q^2(ad)", "q^2(da)", "q^2(dd)"}) {
+          os << std::setw(width) << label;
+        }
+        os << "\n";
+      }
+      const ivector& sig = _pair_sig[g][t];
+      for (std::size_t z = 0; z < sig.size(); ++z) {
+        if (sig[z] == 0) continue;
+        OutputInterval(os, 10, pairs[z][0].interval);
+        OutputInterval(os, 10, pairs[z][1].interval);
+        for (const auto* share : shares) os << std::setw(width) << (*share)[g][t][z];
+        os << "\n";
+      }
+      _epi_herit_text_mv[g][t] = os.str();
+    }
+  }
+}
+
+// Under the coding of the effects (additive +1, 0, -1; dominance -0.5 homozygotes, +0.5
+// heterozygote) the two parents both carry +AA and +DD/4 of a pair, and the F1 only DD/4: the
+// pair's share of F1 less the mid-parent is -AA.
+void MCIM_MV_D_IF::CalcuQtlHeterosis(int group, int trait) {
+  MCIM_MV_D::CalcuQtlHeterosis(group, trait);
+  const ivector& sig = _pair_sig[group][trait];
+  const dvector& aa = _aa[group][trait];
+  assert(aa.size() == sig.size());
+  dvector& hr = _hr[group][trait];
+  hr.assign(sig.size(), 0.0);
+  for (std::size_t z = 0; z < sig.size(); ++z) {
+    if (sig[z] == 1) hr[z] = -aa[z];
+  }
+}
+
+// The better parent lies |P1 - P2| / 2 below the mid-parent: the parents differ by 2a at every
+// QTL and by -AD - DA at every pair (AA and DD add the same to both), over the QTL and pairs kept
+// for the trait.
+void MCIM_MV_D_IF::CalcuHeterosis(int group, int trait) {
+  MCIM_MV_D::CalcuHeterosis(group, trait);
+  double hr_sum = 0.0;
+  for (double h : _hr[group][trait]) hr_sum += h;
+  double gap = 0.0;
+  const ivector& qtl_sig = _qtl_sig_mv[group][trait];
+  for (std::size_t q = 0; q < qtl_sig.size(); ++q) {
+    if (qtl_sig[q] == 1) gap += _a[group][trait][q];
+  }
+  const ivector& pair_sig = _pair_sig[group][trait];
+  for (std::size_t z = 0; z < pair_sig.size(); ++z) {
+    if (pair_sig[z] == 1) gap -= 0.5 * (_ad[group][trait][z] + _da[group][trait][z]);
+  }
+  _hr_sum[group][trait] = hr_sum;
+  _hmp_total[group][trait] = _hmp_sum[group][trait] + hr_sum;
+  _hbp_total[group][trait] = _hmp_total[group][trait] - std::fabs(gap);
+}
+
+void MCIM_MV_D_IF::OutputQtlHeterosis(int precision, int width) {
+  MCIM_MV_D::OutputQtlHeterosis(precision, width);
+  _epi_heterosis_text.assign(_trait_num, std::vector<std::string>());
+  for (int g = 0; g < _trait_num; ++g) {
+    const int k = _trait_num_mv[g];
+    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    _epi_heterosis_text[g].assign(k, std::string());
+    for (int t = 0; t < k; ++t) {
+      if (_epi_rows_mv[g][t].size() < 2) continue;
+      std::ostringstream os;
+      SetNumberFormat(os, precision);
+      os << "_epistasis_heterosis\n"
+         << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j" << std::setw(width) << "Hr(qq)"
+         << "\n";
+      const ivector& sig = _pair_sig[g][t];
+      for (std::size_t z = 0; z < sig.size(); ++z) {
+        if (sig[z] != 1) continue;
+        OutputInterval(os, 10, pairs[z][0].interval);
+        OutputInterval(os, 10, pairs[z][1].interval);
+        os << std::setw(width) << _hr[g][t][z] << "\n";
+      }
+      _epi_heterosis_text[g][t] = os.str();
+    }
+  }
+}
