@@ -458,7 +458,8 @@ TEST_P(TraitGroupReadbackWithIndividualValues, ReadsBackWhatWasWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, TraitGroupReadbackWithIndividualValues,
                          ::testing::Values("f2_traitgroup_dom", "f2_traitgroup_env",
-                                           "bc1_traitgroup_env", "bc1_traitgroup_epi"),
+                                           "bc1_traitgroup_env", "bc1_traitgroup_epi",
+                                           "f2_traitgroup_epi"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });
