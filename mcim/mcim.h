@@ -323,8 +323,32 @@ class MCIM {
                          std::vector<std::vector<dvector>>& epi_part,
                          const std::vector<dvector>* AAA = nullptr,
                          std::vector<std::vector<dvector>>* tri_part = nullptr) const;
+  // The values of one trait (trait indexes the QTL and pair lists, the effects are that
+  // trait's) of the records listed, with every QTL's and pair's contribution.
+  void CalcuTraitIndGeno(int trait, const dvector& A, const dvector& D, const dvector& AA,
+                         const dvector& AD, const dvector& DA, const dvector& DD,
+                         const ivector& records, dvector& values, std::vector<dvector>& qtl_part,
+                         std::vector<dvector>& epi_part) const;
   void SortGenoValue(std::vector<dvector>& values,
                      std::vector<std::vector<ivector>>& records) const;
+  // Ranks one value list (ascending, stable) with its record lists and keeps each individual
+  // (labels of the records) once among tied values.
+  static void SortTraitGenoValue(dvector& values, std::vector<ivector>& records,
+                                 const std::vector<std::string>& labels);
+  // The lists of one individual-value table: record lists, values and contributions.
+  struct IndGenoLists {
+    const std::vector<ivector>& records;
+    const dvector& values;
+    const std::vector<dvector>& qtl_part;
+    const std::vector<dvector>& epi_part;
+    const std::vector<dvector>& tri_part;
+  };
+  // The "_individual_genotype_value" text of one trait: the general table, then one table per
+  // environment in by_env. Tied values are listed in record order among the highest; among the
+  // lowest in reverse record order, or in record order with lowest_in_record_order.
+  std::string IndGenoText(int trait, int precision, int width, const IndGenoLists& general,
+                          const std::vector<IndGenoLists>& by_env,
+                          bool lowest_in_record_order = false) const;
   void OutputQtlLabel(int interval, std::ostream& os, int width) const;
   void OutputQtlPairLabel(int interval_i, int interval_j, std::ostream& os, int width) const;
   // The label c1-j1^c2-j2^c3-j3 of a triplet's three intervals in one cell.
@@ -333,7 +357,7 @@ class MCIM {
   void OutputGenoRows(int trait, const std::vector<ivector>& records, const dvector& values,
                       const std::vector<dvector>& qtl_part, const std::vector<dvector>& epi_part,
                       const std::vector<dvector>& tri_part, int first, int stop, std::ostream& os,
-                      int width, bool descending) const;
+                      int width, bool descending, bool display_order = true) const;
 
  protected:
   // Writes a stage text of the run to the standard output, followed by two line ends.

@@ -199,7 +199,7 @@ void MCIM_D::SearchSuperiorHybrid(const std::vector<ivector>& start, const std::
   }
 }
 
-int MCIM_D::CmpGenoValue(int old_code, double old_value, double& new_value, bool highest) const {
+int MCIM_D::CmpGenoValue(int old_code, double old_value, double& new_value, bool highest) {
   assert(old_code >= kQQ && old_code <= kTieAll);
   const bool equal = IsEqual(old_value, new_value);
   if (equal && old_code == kTieHomozygotes) return kTieAll;

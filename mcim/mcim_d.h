@@ -83,7 +83,7 @@ class MCIM_D : public virtual MCIM, public HeterosisPart {
   // The acceptance step of the hybrid search: old code and value of the locus, the value with
   // the locus heterozygous (set back to the old value when the change is refused); returns the
   // locus's new code.
-  int CmpGenoValue(int old_code, double old_value, double& new_value, bool highest) const;
+  static int CmpGenoValue(int old_code, double old_value, double& new_value, bool highest);
 
  protected:
   // Sizes the per-trait heterosis lists to the trait count (numbers 0.0, lists empty).

@@ -50,10 +50,6 @@ double EffectOf(const std::vector<dvector>& table, int trait, int i) {
   return table[trait][i];
 }
 
-bool HasEntries(const std::vector<dvector>& table, int trait) {
-  return trait < static_cast<int>(table.size()) && !table[trait].empty();
-}
-
 }  // namespace
 
 void MCIM::EstimateIndGeno() {
@@ -140,65 +136,12 @@ void MCIM::CalcuIndGenoValue(const std::vector<dvector>& A, const std::vector<dv
   qtl_part.resize(_trait_num);
   epi_part.resize(_trait_num);
   if (tri_part != nullptr) tri_part->resize(_trait_num);
-  dvector x, z, x2, z2, product;
+  dvector x, product;
   for (int t = 0; t < trait_num; ++t) {
     const ivector& R = records[t];
     const std::size_t n = R.size();
-    const int qtl_num = QtlNum(t);
-    const int epi_num = EpiNum(t);
-    values[t].assign(n, 0.0);
-    qtl_part[t].assign(qtl_num, dvector(n, 0.0));
-    epi_part[t].assign(epi_num, dvector(n, 0.0));
-
-    const bool with_d = HasEntries(D, t);
-    for (int j = 0; j < qtl_num; ++j) {
-      const int interval = _qtl[t][j].interval;
-      const double position = _qtl[t][j].position;
-      const double a = EffectOf(A, t, j);
-      CalcuPosCoeffA(x, t, interval, position);
-      dvector& part = qtl_part[t][j];
-      for (std::size_t p = 0; p < n; ++p) {
-        assert(R[p] >= 0 && R[p] < static_cast<int>(x.size()));
-        part[p] += x[R[p]] * a;
-      }
-      if (with_d) {
-        const double d = EffectOf(D, t, j);
-        CalcuPosCoeffD(z, t, interval, position);
-        for (std::size_t p = 0; p < n; ++p) {
-          assert(R[p] >= 0 && R[p] < static_cast<int>(z.size()));
-          part[p] += z[R[p]] * d;
-        }
-      }
-      for (std::size_t p = 0; p < n; ++p) values[t][p] += part[p];
-    }
-
-    const bool with_dominance_pairs = HasEntries(AD, t) && HasEntries(DA, t) && HasEntries(DD, t);
-    for (int k = 0; k < epi_num; ++k) {
-      const int interval_1 = _epi_pair[t][k][0].interval;
-      const int interval_2 = _epi_pair[t][k][1].interval;
-      const double position_1 = _epi_pair[t][k][0].position;
-      const double position_2 = _epi_pair[t][k][1].position;
-      CalcuPosCoeffA(x, t, interval_1, position_1);
-      CalcuPosCoeffA(x2, t, interval_2, position_2);
-      dvector& part = epi_part[t][k];
-      // The pair's terms, one coefficient product per effect.
-      auto add_term = [&](const dvector& first, const dvector& second, double effect) {
-        MatFunc::comp_product(first, second, product);
-        for (std::size_t p = 0; p < n; ++p) {
-          assert(R[p] >= 0 && R[p] < static_cast<int>(product.size()));
-          part[p] += product[R[p]] * effect;
-        }
-      };
-      add_term(x, x2, EffectOf(AA, t, k));
-      if (with_dominance_pairs) {
-        CalcuPosCoeffD(z, t, interval_1, position_1);
-        CalcuPosCoeffD(z2, t, interval_2, position_2);
-        add_term(x, z2, EffectOf(AD, t, k));
-        add_term(z, x2, EffectOf(DA, t, k));
-        add_term(z, z2, EffectOf(DD, t, k));
-      }
-      for (std::size_t p = 0; p < n; ++p) values[t][p] += part[p];
-    }
+    CalcuTraitIndGeno(t, TraitEntry(A, t), TraitEntry(D, t), TraitEntry(AA, t), TraitEntry(AD, t),
+                      TraitEntry(DA, t), TraitEntry(DD, t), R, values[t], qtl_part[t], epi_part[t]);
 
     if (AAA == nullptr || tri_part == nullptr) continue;
     const int tri_num = TriNum(t);
@@ -221,63 +164,135 @@ void MCIM::CalcuIndGenoValue(const std::vector<dvector>& A, const std::vector<dv
   }
 }
 
+void MCIM::CalcuTraitIndGeno(int trait, const dvector& A, const dvector& D, const dvector& AA,
+                             const dvector& AD, const dvector& DA, const dvector& DD,
+                             const ivector& records, dvector& values,
+                             std::vector<dvector>& qtl_part, std::vector<dvector>& epi_part) const {
+  const int t = trait;
+  const ivector& R = records;
+  const std::size_t n = R.size();
+  const int qtl_num = QtlNum(t);
+  const int epi_num = EpiNum(t);
+  values.assign(n, 0.0);
+  qtl_part.assign(qtl_num, dvector(n, 0.0));
+  epi_part.assign(epi_num, dvector(n, 0.0));
+  auto effect_of = [](const dvector& effects, int i) {
+    if (i >= static_cast<int>(effects.size())) {
+      throw Error("An effect table does not cover every locus! MCIM::CalcuIndGenoValue");
+    }
+    return effects[i];
+  };
+
+  dvector x, z, x2, z2, product;
+  const bool with_d = !D.empty();
+  for (int j = 0; j < qtl_num; ++j) {
+    const int interval = _qtl[t][j].interval;
+    const double position = _qtl[t][j].position;
+    const double a = effect_of(A, j);
+    CalcuPosCoeffA(x, t, interval, position);
+    dvector& part = qtl_part[j];
+    for (std::size_t p = 0; p < n; ++p) {
+      assert(R[p] >= 0 && R[p] < static_cast<int>(x.size()));
+      part[p] += x[R[p]] * a;
+    }
+    if (with_d) {
+      const double d = effect_of(D, j);
+      CalcuPosCoeffD(z, t, interval, position);
+      for (std::size_t p = 0; p < n; ++p) {
+        assert(R[p] >= 0 && R[p] < static_cast<int>(z.size()));
+        part[p] += z[R[p]] * d;
+      }
+    }
+    for (std::size_t p = 0; p < n; ++p) values[p] += part[p];
+  }
+
+  const bool with_dominance_pairs = !AD.empty() && !DA.empty() && !DD.empty();
+  for (int k = 0; k < epi_num; ++k) {
+    const int interval_1 = _epi_pair[t][k][0].interval;
+    const int interval_2 = _epi_pair[t][k][1].interval;
+    const double position_1 = _epi_pair[t][k][0].position;
+    const double position_2 = _epi_pair[t][k][1].position;
+    CalcuPosCoeffA(x, t, interval_1, position_1);
+    CalcuPosCoeffA(x2, t, interval_2, position_2);
+    dvector& part = epi_part[k];
+    // The pair's terms, one coefficient product per effect.
+    auto add_term = [&](const dvector& first, const dvector& second, double effect) {
+      MatFunc::comp_product(first, second, product);
+      for (std::size_t p = 0; p < n; ++p) {
+        assert(R[p] >= 0 && R[p] < static_cast<int>(product.size()));
+        part[p] += product[R[p]] * effect;
+      }
+    };
+    add_term(x, x2, effect_of(AA, k));
+    if (with_dominance_pairs) {
+      CalcuPosCoeffD(z, t, interval_1, position_1);
+      CalcuPosCoeffD(z2, t, interval_2, position_2);
+      add_term(x, z2, effect_of(AD, k));
+      add_term(z, x2, effect_of(DA, k));
+      add_term(z, z2, effect_of(DD, k));
+    }
+    for (std::size_t p = 0; p < n; ++p) values[p] += part[p];
+  }
+}
+
 void MCIM::SortGenoValue(std::vector<dvector>& values,
                          std::vector<std::vector<ivector>>& records) const {
   assert(values.size() <= records.size());
   for (std::size_t t = 0; t < values.size(); ++t) {
-    dvector& v = values[t];
-    std::vector<ivector>& lists = records[t];
-    lists.resize(kRecordLists);
-    ivector& recs = lists[kRecords];
-    assert(recs.size() == v.size());
-    static const std::vector<std::string> kNoLabels;
-    const std::vector<std::string>& labels = t < _ind_label.size() ? _ind_label[t] : kNoLabels;
-
-    // Stable ascending sort carrying each value's place in the selection order.
-    ivector& selection = lists[kSelection];
-    selection.resize(v.size());
-    for (std::size_t p = 0; p < v.size(); ++p) selection[p] = static_cast<int>(p);
-    MatFunc::MergeSort(v, selection);
-    const ivector selected = recs;
-    for (std::size_t p = 0; p < v.size(); ++p) recs[p] = selected[selection[p]];
-
-    auto label_of = [&](int rec) -> const std::string& {
-      assert(rec >= 0 && rec < static_cast<int>(labels.size()));
-      return labels[rec];
-    };
-    // Tie runs from the top: inside a run each individual keeps only its first position.
-    ivector run_length;  // entries of every run after the removals, from the top run down
-    int last = static_cast<int>(v.size()) - 1;
-    while (last >= 0) {
-      int first = last;
-      while (first > 0 && IsEqual(v[first - 1], v[last])) --first;
-      int length = last - first + 1;
-      for (int p = last; p > first; --p) {
-        bool repeated = false;
-        for (int q = first; q < p && !repeated; ++q) {
-          repeated = label_of(recs[q]) == label_of(recs[p]);
-        }
-        if (repeated) {
-          v.erase(v.begin() + p);
-          recs.erase(recs.begin() + p);
-          selection.erase(selection.begin() + p);
-          --length;
-        }
-      }
-      run_length.push_back(length);
-      last = first - 1;
-    }
-
-    // Display order: the runs in ascending order of value, each run's records reversed.
-    ivector& display = lists[kDisplay];
-    display.clear();
-    int first = 0;
-    for (std::size_t r = run_length.size(); r-- > 0;) {
-      for (int p = first + run_length[r] - 1; p >= first; --p) display.push_back(p);
-      first += run_length[r];
-    }
-    assert(display.size() == v.size());
+    SortTraitGenoValue(values[t], records[t], TraitEntry(_ind_label, static_cast<int>(t)));
   }
+}
+
+void MCIM::SortTraitGenoValue(dvector& v, std::vector<ivector>& lists,
+                              const std::vector<std::string>& labels) {
+  lists.resize(kRecordLists);
+  ivector& recs = lists[kRecords];
+  assert(recs.size() == v.size());
+
+  // Stable ascending sort carrying each value's place in the selection order.
+  ivector& selection = lists[kSelection];
+  selection.resize(v.size());
+  for (std::size_t p = 0; p < v.size(); ++p) selection[p] = static_cast<int>(p);
+  MatFunc::MergeSort(v, selection);
+  const ivector selected = recs;
+  for (std::size_t p = 0; p < v.size(); ++p) recs[p] = selected[selection[p]];
+
+  auto label_of = [&](int rec) -> const std::string& {
+    assert(rec >= 0 && rec < static_cast<int>(labels.size()));
+    return labels[rec];
+  };
+  // Tie runs from the top: inside a run each individual keeps only its first position.
+  ivector run_length;  // entries of every run after the removals, from the top run down
+  int last = static_cast<int>(v.size()) - 1;
+  while (last >= 0) {
+    int first = last;
+    while (first > 0 && IsEqual(v[first - 1], v[last])) --first;
+    int length = last - first + 1;
+    for (int p = last; p > first; --p) {
+      bool repeated = false;
+      for (int q = first; q < p && !repeated; ++q) {
+        repeated = label_of(recs[q]) == label_of(recs[p]);
+      }
+      if (repeated) {
+        v.erase(v.begin() + p);
+        recs.erase(recs.begin() + p);
+        selection.erase(selection.begin() + p);
+        --length;
+      }
+    }
+    run_length.push_back(length);
+    last = first - 1;
+  }
+
+  // Display order: the runs in ascending order of value, each run's records reversed.
+  ivector& display = lists[kDisplay];
+  display.clear();
+  int first = 0;
+  for (std::size_t r = run_length.size(); r-- > 0;) {
+    for (int p = first + run_length[r] - 1; p >= first; --p) display.push_back(p);
+    first += run_length[r];
+  }
+  assert(display.size() == v.size());
 }
 
 void MCIM::OutputQtlLabel(int interval, std::ostream& os, int width) const {
@@ -299,7 +314,7 @@ void MCIM::OutputGenoRows(int trait, const std::vector<ivector>& records, const 
                           const std::vector<dvector>& qtl_part,
                           const std::vector<dvector>& epi_part,
                           const std::vector<dvector>& tri_part, int first, int stop,
-                          std::ostream& os, int width, bool descending) const {
+                          std::ostream& os, int width, bool descending, bool display_order) const {
   assert(static_cast<int>(records.size()) == kRecordLists);
   const ivector& recs = records[kRecords];
   const ivector& display = records[kDisplay];
@@ -308,7 +323,7 @@ void MCIM::OutputGenoRows(int trait, const std::vector<ivector>& records, const 
   const int step = descending ? -1 : 1;
   for (int pos = first; pos != stop; pos += step) {
     assert(pos >= 0 && pos < static_cast<int>(display.size()));
-    const int sorted = display[pos];
+    const int sorted = display_order ? display[pos] : pos;
     assert(sorted >= 0 && sorted < static_cast<int>(values.size()));
     const int rec = recs[sorted];
     const int place = selection[sorted];
@@ -323,73 +338,81 @@ void MCIM::OutputGenoRows(int trait, const std::vector<ivector>& records, const 
 
 void MCIM::OutputIndGeno(int precision, int width) {
   _ind_text.assign(_trait_num, std::string());
+  const bool by_env = _env_num >= 2 && static_cast<int>(_ind_value_env.size()) >= _env_num &&
+                      static_cast<int>(_ind_records_env.size()) >= _env_num;
+  static const std::vector<dvector> kNoTriplets;
+  std::vector<IndGenoLists> env_lists;
+  for (int t = 0; t < _trait_num; ++t) {
+    if (QtlNum(t) == 0 && EpiNum(t) == 0 && TriNum(t) == 0) continue;
+    const IndGenoLists general{_ind_records[t], _ind_value[t], _ind_qtl_part[t], _ind_epi_part[t],
+                               TraitEntry(_ind_tri_part, t)};
+    env_lists.clear();
+    for (int e = 0; by_env && e < _env_num; ++e) {
+      const std::vector<dvector>& tri_part =
+          e < static_cast<int>(_ind_tri_part_env.size()) ? _ind_tri_part_env[e][t] : kNoTriplets;
+      env_lists.push_back({_ind_records_env[e][t], _ind_value_env[e][t], _ind_qtl_part_env[e][t],
+                           _ind_epi_part_env[e][t], tri_part});
+    }
+    _ind_text[t] = IndGenoText(t, precision, width, general, env_lists);
+  }
+}
+
+std::string MCIM::IndGenoText(int trait, int precision, int width, const IndGenoLists& general,
+                              const std::vector<IndGenoLists>& by_env,
+                              bool lowest_in_record_order) const {
+  const int t = trait;
   const double scale = _settings.display_scale;
   const int percent = static_cast<int>(scale * 100);
   const std::string highest = "_for_" + std::to_string(percent) + "%_highest_value\n";
   const std::string lowest = "_for_" + std::to_string(percent) + "%_lowest_value\n";
-  const bool by_env = _env_num >= 2 && static_cast<int>(_ind_value_env.size()) >= _env_num &&
-                      static_cast<int>(_ind_records_env.size()) >= _env_num;
+  const int qtl_num = QtlNum(t);
+  const int epi_num = EpiNum(t);
+  const int tri_num = TriNum(t);
+  std::ostringstream os;
+  os.setf(std::ios::fixed, std::ios::floatfield);
+  os.setf(std::ios::left, std::ios::adjustfield);
+  os.precision(precision);
 
-  for (int t = 0; t < _trait_num; ++t) {
-    const int qtl_num = QtlNum(t);
-    const int epi_num = EpiNum(t);
-    const int tri_num = TriNum(t);
-    if (qtl_num == 0 && epi_num == 0 && tri_num == 0) continue;
-    std::ostringstream os;
-    os.setf(std::ios::fixed, std::ios::floatfield);
-    os.setf(std::ios::left, std::ios::adjustfield);
-    os.precision(precision);
-
-    // Heading: the entry, the value column and the label of every QTL and pair.
-    auto heading = [&](int env) {
-      os << std::setw(kEntryWidth) << "Entry";
-      if (env == 0) {
-        os << std::setw(width) << "G";
-      } else {
-        OutputLabelNum("G+GE", os, width, env);
-      }
-      for (int j = 0; j < qtl_num; ++j) OutputQtlLabel(_qtl[t][j].interval, os, width);
-      for (int k = 0; k < epi_num; ++k) {
-        OutputQtlPairLabel(_epi_pair[t][k][0].interval, _epi_pair[t][k][1].interval, os, width);
-      }
-      for (int r = 0; r < tri_num; ++r) {
-        const LocusTriplet& triplet = _triplets[t][r];
-        OutputTripletLabel(triplet[0].interval, triplet[1].interval, triplet[2].interval, os,
-                           width);
-      }
-      os << "\n";
-    };
-    // The k highest and the k lowest entries of one table; a table with fewer than k
-    // entries lists all of them in both.
-    const int n_general = static_cast<int>(_ind_value[t].size());
-    const int k = static_cast<int>(n_general * scale);
-    static const std::vector<dvector> kNoTriplets;
-    auto tables = [&](int env, const std::vector<ivector>& records, const dvector& values,
-                      const std::vector<dvector>& qtl_part, const std::vector<dvector>& epi_part,
-                      const std::vector<dvector>& tri_part) {
-      const int n = static_cast<int>(values.size());
-      const int shown = std::min(k, n);
-      os << highest;
-      heading(env);
-      OutputGenoRows(t, records, values, qtl_part, epi_part, tri_part, n - 1, n - 1 - shown, os,
-                     width, true);
-      os << "\n" << lowest;
-      heading(env);
-      OutputGenoRows(t, records, values, qtl_part, epi_part, tri_part, 0, shown, os, width, false);
-    };
-
-    os << "_individual_genotype_value\n\n_general\n";
-    tables(0, _ind_records[t], _ind_value[t], _ind_qtl_part[t], _ind_epi_part[t],
-           TraitEntry(_ind_tri_part, t));
-    if (by_env) {
-      for (int e = 0; e < _env_num; ++e) {
-        os << "\n\n_environment_" << e + 1 << "\n";
-        const std::vector<dvector>& tri_part =
-            e < static_cast<int>(_ind_tri_part_env.size()) ? _ind_tri_part_env[e][t] : kNoTriplets;
-        tables(e + 1, _ind_records_env[e][t], _ind_value_env[e][t], _ind_qtl_part_env[e][t],
-               _ind_epi_part_env[e][t], tri_part);
-      }
+  // Heading: the entry, the value column and the label of every QTL and pair.
+  auto heading = [&](int env) {
+    os << std::setw(kEntryWidth) << "Entry";
+    if (env == 0) {
+      os << std::setw(width) << "G";
+    } else {
+      OutputLabelNum("G+GE", os, width, env);
     }
-    _ind_text[t] = os.str();
+    for (int j = 0; j < qtl_num; ++j) OutputQtlLabel(_qtl[t][j].interval, os, width);
+    for (int k = 0; k < epi_num; ++k) {
+      OutputQtlPairLabel(_epi_pair[t][k][0].interval, _epi_pair[t][k][1].interval, os, width);
+    }
+    for (int r = 0; r < tri_num; ++r) {
+      const LocusTriplet& triplet = _triplets[t][r];
+      OutputTripletLabel(triplet[0].interval, triplet[1].interval, triplet[2].interval, os, width);
+    }
+    os << "\n";
+  };
+  // The k highest and the k lowest entries of one table; a table with fewer than k
+  // entries lists all of them in both.
+  const int n_general = static_cast<int>(general.values.size());
+  const int k = static_cast<int>(n_general * scale);
+  auto tables = [&](int env, const IndGenoLists& lists) {
+    const int n = static_cast<int>(lists.values.size());
+    const int shown = std::min(k, n);
+    os << highest;
+    heading(env);
+    OutputGenoRows(t, lists.records, lists.values, lists.qtl_part, lists.epi_part, lists.tri_part,
+                   n - 1, n - 1 - shown, os, width, true);
+    os << "\n" << lowest;
+    heading(env);
+    OutputGenoRows(t, lists.records, lists.values, lists.qtl_part, lists.epi_part, lists.tri_part,
+                   0, shown, os, width, false, !lowest_in_record_order);
+  };
+
+  os << "_individual_genotype_value\n\n_general\n";
+  tables(0, general);
+  for (std::size_t e = 0; e < by_env.size(); ++e) {
+    os << "\n\n_environment_" << e + 1 << "\n";
+    tables(static_cast<int>(e) + 1, by_env[e]);
   }
+  return os.str();
 }

@@ -12,6 +12,7 @@
 //   multitrait/mcim_mv_herit.cpp     variance components and heritabilities of each trait
 //   multitrait/mcim_mv_corr.cpp      correlations between the traits of a group
 //   multitrait/mcim_mv_superior.cpp  superior genotypes of each trait
+//   multitrait/mcim_mv_indgeno.cpp   genotypic values of the individuals for each trait
 //   multitrait/mcim_mv_output.cpp    the result file
 #pragma once
 
@@ -55,8 +56,9 @@ class MCIM_MV : public virtual MCIM {
   void PrepEffectTables() override;
   void FilterEffects() override;
   void OutputSuperior(int precision, int width) override;
-  // Individual genotypic values of trait groups are not estimated: a note says so.
   void EstimateIndGeno() override;
+  void PrepIndGeno() override;
+  void OutputIndGeno(int precision, int width) override;
 
   // ---- The family's own interface ----
   virtual void CalcuTraitHeritability(int group, int trait);
@@ -101,11 +103,58 @@ class MCIM_MV : public virtual MCIM {
   // One correlation block: the upper triangle of the group's correlation matrix.
   void OutputCorrMatrix(std::string& out, int group, int precision, int width,
                         const std::string& name, const std::string& label, const dvector& r) const;
+  // The six effect tables of a prediction, [g][t][QTL or pair]; a kind the model does not
+  // estimate has an empty list per (g, t).
+  struct GroupEffects {
+    const std::vector<std::vector<dvector>>& A;
+    const std::vector<std::vector<dvector>>& D;
+    const std::vector<std::vector<dvector>>& AA;
+    const std::vector<std::vector<dvector>>& AD;
+    const std::vector<std::vector<dvector>>& DA;
+    const std::vector<std::vector<dvector>>& DD;
+  };
+  GroupEffects MainEffects() const { return {_a, _d, _aa, _ad, _da, _dd}; }
+  // The genotypic value of a fixed genotype ([g][t][locus]) for every trait of every group.
   void CalcuParentValue(const std::vector<std::vector<ivector>>& genotypes,
+                        const GroupEffects& effects,
+                        const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
                         std::vector<dvector>& values) const;
+  // Ten sweeps over the loci from the start genotype, each trying the other homozygote at
+  // every locus in turn and keeping it when the value improves ("QQ/qq" when it is equal).
   void SearchSuperiorLine(const std::vector<std::vector<ivector>>& start,
+                          const GroupEffects& effects,
+                          const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
                           std::vector<dvector>& values,
                           std::vector<std::vector<ivector>>& genotypes, bool highest) const;
+  // The coordinate search of the superior lines and hybrids: ten sweeps over the loci, each
+  // setting every locus in turn to trial(code) and letting accept(old code, old value, new
+  // value) give its code (accept sets the new value back to the old one when it refuses).
+  void SearchGenotype(const std::vector<std::vector<ivector>>& start, const GroupEffects& effects,
+                      const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
+                      std::vector<dvector>& values, std::vector<std::vector<ivector>>& genotypes,
+                      const std::function<int(int)>& trial,
+                      const std::function<int(int, double, double&)>& accept) const;
+  // The values of P1 and P2 and the two superior lines under the effects, general (env < 0)
+  // or of environment env.
+  void PredictLines(const GroupEffects& effects, int env);
+  // The general table (env < 0) or the table of environment env.
+  template <typename T>
+  static T& EnvSlot(T& general, std::vector<T>& by_env, int env) {
+    return env < 0 ? general : by_env[env];
+  }
+  // The records of one trait of a group: all of them (environment < 0) or those of one
+  // environment, in record order.
+  void SelectIndRecords(int group, int trait, int environment, ivector& records, int& count) const;
+  // The genotypic value of every listed record of every trait of every group, with every
+  // QTL's and pair's contribution; tables [g][t] (contributions [g][t][QTL or pair]).
+  void CalcuIndGenoValue(const GroupEffects& effects,
+                         const std::vector<std::vector<std::vector<ivector>>>& records,
+                         std::vector<std::vector<dvector>>& values,
+                         std::vector<std::vector<std::vector<dvector>>>& qtl_part,
+                         std::vector<std::vector<std::vector<dvector>>>& pair_part) const;
+  // Ranks the values of every trait of every group, each individual once among tied values.
+  void SortGenoValue(std::vector<std::vector<dvector>>& values,
+                     std::vector<std::vector<std::vector<ivector>>>& records) const;
   // The plot sections of one trait: the group's profiles with the QTL that other traits of the
   // group report (and this one does not) flattened to the critical value.
   void OutputTraitPlot(int group, int trait, bool plot_interval, bool plot_qtl, std::ostream& os,
@@ -138,6 +187,7 @@ class MCIM_MV : public virtual MCIM {
   const std::vector<std::string>& CorrelationTexts() const { return _corr_text; }
   const std::vector<std::vector<std::string>>& VarCompTexts() const { return _varcomp_text; }
   const std::vector<std::vector<std::string>>& SuperiorTexts() const { return _superior_text_mv; }
+  const std::vector<std::vector<std::string>>& IndGenoTexts() const { return _indgeno_text; }
   const std::vector<std::vector<std::vector<std::string>>>& EffectRows() const {
     return _effect_rows_mv;
   }
@@ -224,4 +274,30 @@ class MCIM_MV : public virtual MCIM {
   std::vector<dvector> _p2_value_mv;
   std::vector<dvector> _sl_high_value;
   std::vector<dvector> _sl_low_value;
+  // Dominance classes: the F1 and the superior hybrids.
+  std::vector<std::vector<ivector>> _sh_high_geno;
+  std::vector<std::vector<ivector>> _sh_low_geno;
+  std::vector<dvector> _f1_value_mv;
+  std::vector<dvector> _sh_high_value;
+  std::vector<dvector> _sh_low_value;
+  // Environment classes: the same per environment, [e][g][t] (genotypes [e][g][t][k]).
+  std::vector<std::vector<std::vector<ivector>>> _sl_high_geno_env, _sl_low_geno_env;
+  std::vector<std::vector<std::vector<ivector>>> _sh_high_geno_env, _sh_low_geno_env;
+  std::vector<std::vector<dvector>> _p1_value_env_mv, _p2_value_env_mv, _f1_value_env_mv;
+  std::vector<std::vector<dvector>> _sl_high_value_env, _sl_low_value_env;
+  std::vector<std::vector<dvector>> _sh_high_value_env, _sh_low_value_env;
+
+  // ---- Individual genotypic values, [g][t] ----
+  // Record lists of a trait: the records selected (sorted with the values), the display order
+  // and each sorted entry's place in the selection order (where its contributions are kept).
+  std::vector<std::vector<std::vector<ivector>>> _ind_records_mv;
+  std::vector<std::vector<dvector>> _ind_value_mv;
+  std::vector<std::vector<std::vector<dvector>>> _ind_qtl_part_mv;  // [g][t][q][place]
+  std::vector<std::vector<std::vector<dvector>>> _ind_pair_part;    // [g][t][p][place]
+  // With several environments the same per environment, [e][g][t]...
+  std::vector<std::vector<std::vector<std::vector<ivector>>>> _ind_records_env_mv;
+  std::vector<std::vector<std::vector<dvector>>> _ind_value_env_mv;
+  std::vector<std::vector<std::vector<std::vector<dvector>>>> _ind_qtl_part_env_mv;
+  std::vector<std::vector<std::vector<std::vector<dvector>>>> _ind_pair_part_env;
+  std::vector<std::vector<std::string>> _indgeno_text;
 };

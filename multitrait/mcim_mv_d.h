@@ -7,6 +7,7 @@
 //   multitrait/mcim_mv_d.cpp            test columns, estimation, effect and heritability texts,
 //                                       the result file
 //   multitrait/mcim_mv_d_heterosis.cpp  heterosis of every trait and its texts
+//   multitrait/mcim_mv_predict_d.cpp    the F1 and the superior hybrids
 #pragma once
 
 #include <memory>
@@ -45,9 +46,24 @@ class MCIM_MV_D : public HeterosisPartMV, public virtual MCIM_MV {
   // The variance components with Q^2(A), Q^2(D) (and Q^2(AE), Q^2(DE)).
   void OutputVarComp(int precision, int width) override;
 
+  // Parents and superior lines, then the F1 and the superior hybrids.
+  void PredictSuperior() override;
+
   // ---- The family's own interface ----
   void CalcuTraitHeritability(int group, int trait) override;
   void OutputTraitEffectHead(int group, int trait, int name_width, int value_width) override;
+
+  // ---- Superior hybrids (mcim_mv_predict_d.cpp) ----
+  // From the genotypes of a superior line, ten sweeps that try the heterozygote at every locus
+  // and keep it when the value improves; ties with it mark the locus with a tie code.
+  void SearchSuperiorHybrid(const std::vector<std::vector<ivector>>& start,
+                            const GroupEffects& effects,
+                            const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
+                            std::vector<dvector>& values,
+                            std::vector<std::vector<ivector>>& genotypes, bool highest) const;
+  // The F1 value and the two superior hybrids (from the superior lines of the same
+  // prediction) under the effects, general (env < 0) or of environment env.
+  void PredictHybrids(const GroupEffects& effects, int env);
 
   // ---- Heterosis (mcim_mv_d_heterosis.cpp) ----
   void CalcuHeterosis(int group, int trait) override;

@@ -32,6 +32,10 @@ class MCIM_MV_D_GE : public virtual MCIM_MV_D, public virtual MCIM_MV_GE {
   // environment.
   void OutputHeritability(int precision, int width) override;
 
+  // The prediction of MCIM_MV_GE with the F1 and the superior hybrids, general and in every
+  // environment.
+  void PredictSuperior() override;
+
   // ---- The family's own interface ----
   void CalcuTraitHeritability(int group, int trait) override;
   void OutputTraitEffectHead(int group, int trait, int name_width, int value_width) override;

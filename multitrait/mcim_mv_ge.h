@@ -6,6 +6,7 @@
 // trait groups.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "multitrait/mcim_mv.h"
@@ -29,13 +30,40 @@ class MCIM_MV_GE : public virtual MCIM_MV {
   // "_QTL_heritability" with q^2(a), q^2(ae) and q^2(ae<k>) of every environment k.
   void OutputHeritability(int precision, int width) override;
 
+  // General prediction from the main effects, then the prediction of every environment from
+  // the main effects plus that environment's interaction effects.
+  void PredictSuperior() override;
+  // General individual values, then those of the records of every environment.
+  void EstimateIndGeno() override;
+
   // ---- The family's own interface ----
   void CalcuTraitHeritability(int group, int trait) override;
   void OutputTraitEffectHead(int group, int trait, int name_width, int value_width) override;
+
+  // ---- Prediction by environment (mcim_mv_predict_ge.cpp) ----
+  // Gives every interaction kind the model does not estimate an empty list per (g, t).
+  void PrepEffectTablesGE();
+  // Sets every interaction effect whose P-value lies above the level of the effects to 0.
+  void FilterEffectsGE();
+  // The effects of one kind in environment env: the main effects plus the interaction effects
+  // of env, entry by entry ([g][t][QTL or pair]).
+  void EffectsInEnv(int env, const std::vector<std::vector<dvector>>& main,
+                    const EnvTable& interaction, std::vector<std::vector<dvector>>& out) const;
+  // The six effect tables of one environment.
+  struct EnvEffects {
+    std::vector<std::vector<dvector>> A, D, AA, AD, DA, DD;
+    GroupEffects Set() const { return {A, D, AA, AD, DA, DD}; }
+  };
+  void AllEffectsInEnv(int env, EnvEffects& out) const;
 
   // The environment shares of one trait: for every QTL (and pair) and every interaction effect
   // it has, x_k^2 C / ((E - 1) V(P)) for environment k and their sum, with C the variance of
   // the effect's coefficient; their sums over the QTL (and pairs) in Q^2(AE), Q^2(DE), Q^2(IE)
   // and Q^2(AE+AAE). Follows CalcuTraitQtlHerit of the same trait.
   void CalcuTraitQtlHeritGE(int group, int trait);
+
+ protected:
+  // The prediction of the environment models: general, then in every environment; hybrids
+  // (effects, environment or -1), when given, follows each prediction's superior lines.
+  void PredictByEnvironment(const std::function<void(const GroupEffects&, int)>& hybrids);
 };

@@ -64,7 +64,9 @@ void MCIM_MV_I::WriteEpiTraitBlocks(std::ostream& os, int precision, bool plot_i
       if (_settings.superior_prediction) {
         os << TraitEntry(TraitEntry(_superior_text_mv, g), t) << std::endl;
       }
-      if (_settings.individual_genotype) os << std::endl;
+      if (_settings.individual_genotype) {
+        os << TraitEntry(TraitEntry(_indgeno_text, g), t) << std::endl;
+      }
     }
   }
   if (_settings.write_config) OutputConfig(os, 2);

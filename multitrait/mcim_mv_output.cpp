@@ -50,7 +50,9 @@ void MCIM_MV::OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_
       if (_settings.superior_prediction) {
         os << TraitEntry(TraitEntry(_superior_text_mv, g), t) << std::endl;
       }
-      if (_settings.individual_genotype) os << std::endl;
+      if (_settings.individual_genotype) {
+        os << TraitEntry(TraitEntry(_indgeno_text, g), t) << std::endl;
+      }
     }
   }
   if (_settings.write_config) OutputConfig(os, 2);

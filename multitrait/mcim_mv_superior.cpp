@@ -3,11 +3,11 @@
 // effects.
 #include <cassert>
 #include <iomanip>
-#include <iostream>
 #include <sstream>
 #include <string>
 
 #include "multitrait/mcim_mv.h"
+#include "numerics/error.h"
 #include "numerics/tolerance.h"
 
 namespace {
@@ -41,17 +41,57 @@ void FilterGroupTable(std::vector<std::vector<dvector>>& effects,
 
 constexpr int kSweeps = 10;
 
+// Entry i of a prediction list; a list shorter than the groups, traits or loci it must cover
+// is a fault of the stage that filled it.
+template <typename T>
+const T& At(const std::vector<T>& list, int i) {
+  if (i < 0 || i >= static_cast<int>(list.size())) {
+    throw Error("A prediction list does not cover every trait or locus! MCIM_MV::OutputSuperior");
+  }
+  return list[i];
+}
+
+// The genotype of (g, t) of a genotype table; none when the table does not reach it.
+const ivector& Codes(const std::vector<std::vector<ivector>>& table, int g, int t) {
+  static const ivector kNone;
+  if (g >= static_cast<int>(table.size()) || t >= static_cast<int>(table[g].size())) return kNone;
+  return table[g][t];
+}
+
+// G of a genotype of trait t of group g under the effects: the sum of A x + D z over the loci
+// and of AA x x + AD x z + DA z x + DD z z over the pairs, a tie code taking the mean
+// coefficients of the genotypes it stands for.
+double GenotypicValue(const MCIM& model, const ivector& codes, const MCIM_MV::GroupEffects& e,
+                      const std::vector<std::vector<std::vector<ivector>>>& pair_loci, int g,
+                      int t) {
+  static const std::vector<ivector> kNoPairs;
+  const std::vector<ivector>& pairs =
+      g < static_cast<int>(pair_loci.size()) && t < static_cast<int>(pair_loci[g].size())
+          ? pair_loci[g][t]
+          : kNoPairs;
+  return model.CalcuGenoValue(codes, Effects(e.A, g, t), Effects(e.D, g, t), Effects(e.AA, g, t),
+                              Effects(e.AD, g, t), Effects(e.DA, g, t), Effects(e.DD, g, t), pairs);
+}
+
 }  // namespace
 
 void MCIM_MV::PredictSuperior() {
   PrepPredictQtl();
   PrepEffectTables();
   FilterEffects();
-  CalcuParentValue(_p1_geno, _p1_value_mv);
-  CalcuParentValue(_p2_geno, _p2_value_mv);
-  SearchSuperiorLine(_p1_geno, _sl_high_value, _sl_high_geno, true);
-  SearchSuperiorLine(_p1_geno, _sl_low_value, _sl_low_geno, false);
+  PredictLines(MainEffects(), -1);
   OutputSuperior(_settings.precision, 15);
+}
+
+void MCIM_MV::PredictLines(const GroupEffects& effects, int env) {
+  assert(env < static_cast<int>(_sl_low_geno_env.size()));
+  CalcuParentValue(_p1_geno, effects, _pair_loci, EnvSlot(_p1_value_mv, _p1_value_env_mv, env));
+  CalcuParentValue(_p2_geno, effects, _pair_loci, EnvSlot(_p2_value_mv, _p2_value_env_mv, env));
+  SearchSuperiorLine(_p1_geno, effects, _pair_loci,
+                     EnvSlot(_sl_high_value, _sl_high_value_env, env),
+                     EnvSlot(_sl_high_geno, _sl_high_geno_env, env), true);
+  SearchSuperiorLine(_p1_geno, effects, _pair_loci, EnvSlot(_sl_low_value, _sl_low_value_env, env),
+                     EnvSlot(_sl_low_geno, _sl_low_geno_env, env), false);
 }
 
 void MCIM_MV::PrepPredictQtl() {
@@ -91,53 +131,55 @@ void MCIM_MV::FilterEffects() {
 }
 
 void MCIM_MV::CalcuParentValue(const std::vector<std::vector<ivector>>& genotypes,
+                               const GroupEffects& effects,
+                               const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
                                std::vector<dvector>& values) const {
-  static const std::vector<ivector> kNoPairs;
   values.assign(_trait_num, dvector());
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _trait_num_mv[g];
     values[g].assign(k, 0.0);
     for (int t = 0; t < k; ++t) {
-      const std::vector<ivector>& pairs =
-          g < static_cast<int>(_pair_loci.size()) && t < static_cast<int>(_pair_loci[g].size())
-              ? _pair_loci[g][t]
-              : kNoPairs;
-      values[g][t] =
-          CalcuGenoValue(genotypes[g][t], Effects(_a, g, t), Effects(_d, g, t), Effects(_aa, g, t),
-                         Effects(_ad, g, t), Effects(_da, g, t), Effects(_dd, g, t), pairs);
+      values[g][t] = GenotypicValue(*this, Codes(genotypes, g, t), effects, pair_loci, g, t);
     }
   }
 }
 
-// Ten sweeps over the loci, each trying the other homozygote at every locus in turn and keeping
-// it when the value improves; a change that leaves the value equal marks a tie ("QQ/qq").
 void MCIM_MV::SearchSuperiorLine(const std::vector<std::vector<ivector>>& start,
+                                 const GroupEffects& effects,
+                                 const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
                                  std::vector<dvector>& values,
                                  std::vector<std::vector<ivector>>& genotypes, bool highest) const {
-  static const std::vector<ivector> kNoPairs;
-  genotypes = start;
+  SearchGenotype(
+      start, effects, pair_loci, values, genotypes, [](int code) { return (code + 1) % 2; },
+      [this, highest](int old_code, double old_value, double& new_value) {
+        return CmpGenoValue(old_code, old_value, new_value, highest);
+      });
+}
+
+void MCIM_MV::SearchGenotype(const std::vector<std::vector<ivector>>& start,
+                             const GroupEffects& effects,
+                             const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
+                             std::vector<dvector>& values,
+                             std::vector<std::vector<ivector>>& genotypes,
+                             const std::function<int(int)>& trial,
+                             const std::function<int(int, double, double&)>& accept) const {
+  genotypes.assign(_trait_num, std::vector<ivector>());
   values.assign(_trait_num, dvector());
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _trait_num_mv[g];
+    genotypes[g].assign(k, ivector());
     values[g].assign(k, 0.0);
     for (int t = 0; t < k; ++t) {
-      const std::vector<ivector>& pairs =
-          g < static_cast<int>(_pair_loci.size()) && t < static_cast<int>(_pair_loci[g].size())
-              ? _pair_loci[g][t]
-              : kNoPairs;
       ivector& codes = genotypes[g][t];
-      auto value_of = [&] {
-        return CalcuGenoValue(codes, Effects(_a, g, t), Effects(_d, g, t), Effects(_aa, g, t),
-                              Effects(_ad, g, t), Effects(_da, g, t), Effects(_dd, g, t), pairs);
-      };
-      double value = value_of();
+      codes = Codes(start, g, t);
+      double value = GenotypicValue(*this, codes, effects, pair_loci, g, t);
       for (int sweep = 0; sweep < kSweeps; ++sweep) {
         for (int& code : codes) {
           const int old_code = code;
-          const double old_value = value_of();
-          code = (code + 1) % 2;
-          value = value_of();
-          code = CmpGenoValue(old_code, old_value, value, highest);
+          const double old_value = GenotypicValue(*this, codes, effects, pair_loci, g, t);
+          code = trial(code);
+          value = GenotypicValue(*this, codes, effects, pair_loci, g, t);
+          code = accept(old_code, old_value, value);
         }
       }
       values[g][t] = value;
@@ -147,6 +189,11 @@ void MCIM_MV::SearchSuperiorLine(const std::vector<std::vector<ivector>>& start,
 
 void MCIM_MV::OutputSuperior(int precision, int width) {
   _superior_text_mv.assign(_trait_num, std::vector<std::string>());
+  // The environment columns, where the model predicted per environment.
+  const bool by_env = _env_num >= 2 && static_cast<int>(_sl_high_value_env.size()) >= _env_num &&
+                      static_cast<int>(_sl_high_geno_env.size()) >= _env_num;
+  const int envs = by_env ? _env_num : 0;
+  const bool with_f1 = !_f1_value_mv.empty();
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _trait_num_mv[g];
     _superior_text_mv[g].assign(k, std::string());
@@ -157,35 +204,59 @@ void MCIM_MV::OutputSuperior(int precision, int width) {
       os.setf(std::ios::left, std::ios::adjustfield);
       os.precision(precision);
       os << "_genotype_value\n";
-      os << std::setw(20) << "Entry" << std::setw(width) << "G"
-         << "\n";
-      const struct {
-        const char* label;
-        double value;
-      } rows[] = {{"P1", _p1_value_mv[g][t]},
-                  {"P2", _p2_value_mv[g][t]},
-                  {"SuperiorLine(+)", _sl_high_value[g][t]},
-                  {"SuperiorLine(-)", _sl_low_value[g][t]}};
-      for (const auto& row : rows) {
-        os << std::setw(20) << row.label << std::setw(width) << row.value << "\n";
+      os << std::setw(20) << "Entry" << std::setw(width) << "G";
+      for (int e = 0; e < envs; ++e) OutputLabelNum("G+GE", os, width, e + 1);
+      os << "\n";
+      auto value_line = [&](const char* label, const std::vector<dvector>& general,
+                            const std::vector<std::vector<dvector>>& per_env) {
+        os << std::setw(20) << label << std::setw(width) << At(At(general, g), t);
+        for (int e = 0; e < envs; ++e) os << std::setw(width) << At(At(At(per_env, e), g), t);
+        os << "\n";
+      };
+      value_line("P1", _p1_value_mv, _p1_value_env_mv);
+      value_line("P2", _p2_value_mv, _p2_value_env_mv);
+      value_line("SuperiorLine(+)", _sl_high_value, _sl_high_value_env);
+      value_line("SuperiorLine(-)", _sl_low_value, _sl_low_value_env);
+      if (with_f1) {
+        value_line("F1", _f1_value_mv, _f1_value_env_mv);
+        value_line("SuperiorHybrid(+)", _sh_high_value, _sh_high_value_env);
+        value_line("SuperiorHybrid(-)", _sh_low_value, _sh_low_value_env);
       }
+
       os << "\n_superior_genotype\n";
-      os << std::setw(10) << "QTL" << std::setw(10) << "GSL(+)" << std::setw(10) << "GSL(-)"
-         << "\n";
-      const ivector& loci = _pred_qtl[g][t];
-      for (std::size_t q = 0; q < _p1_geno[g][t].size(); ++q) {
-        OutputInterval(os, 10, loci[q]);
-        GenoClassLabel(_sl_high_geno[g][t][q], os, 10);
-        GenoClassLabel(_sl_low_geno[g][t][q], os, 10);
+      os << std::setw(10) << "QTL" << std::setw(10) << "GSL(+)" << std::setw(10) << "GSL(-)";
+      for (int e = 0; e < envs; ++e) OutputLabelNum("SL(+)", os, 10, e + 1);
+      for (int e = 0; e < envs; ++e) OutputLabelNum("SL(-)", os, 10, e + 1);
+      if (with_f1) {
+        os << std::setw(10) << "GSH(+)" << std::setw(10) << "GSH(-)";
+        for (int e = 0; e < envs; ++e) OutputLabelNum("SH(+)", os, 10, e + 1);
+        for (int e = 0; e < envs; ++e) OutputLabelNum("SH(-)", os, 10, e + 1);
+      }
+      os << "\n";
+      // The genotype label of locus q in a general table, and in every environment's table.
+      auto label = [&](int q, const std::vector<std::vector<ivector>>& general) {
+        GenoClassLabel(At(At(At(general, g), t), q), os, 10);
+      };
+      auto env_labels = [&](int q, const std::vector<std::vector<std::vector<ivector>>>& per_env) {
+        for (int e = 0; e < envs; ++e) GenoClassLabel(At(At(At(At(per_env, e), g), t), q), os, 10);
+      };
+      const ivector& loci = At(At(_pred_qtl, g), t);
+      const int L = static_cast<int>(At(At(_p1_geno, g), t).size());
+      for (int q = 0; q < L; ++q) {
+        OutputInterval(os, 10, At(loci, q));
+        label(q, _sl_high_geno);
+        label(q, _sl_low_geno);
+        env_labels(q, _sl_high_geno_env);
+        env_labels(q, _sl_low_geno_env);
+        if (with_f1) {
+          label(q, _sh_high_geno);
+          label(q, _sh_low_geno);
+          env_labels(q, _sh_high_geno_env);
+          env_labels(q, _sh_low_geno_env);
+        }
         os << "\n";
       }
       _superior_text_mv[g][t] = os.str();
     }
   }
-}
-
-void MCIM_MV::EstimateIndGeno() {
-  std::cout << "Note: individual genotypic values of trait groups are not part of this program "
-               "yet.\n\n"
-            << std::flush;
 }

@@ -411,6 +411,59 @@ TEST_P(ResultReadbackOtherSettings, ReadsBackWhatWasWritten) {
   ExpectReadAsWritten(outcome.result, 0.005);
 }
 
+// The trait-group examples with the individual values asked for by a copy of the data file
+// (the share 0.1 on its "_Genotypes" line): every trait block with QTL holds its superior
+// genotypes, with the F1 and the hybrids in the dominance models and a column per environment in
+// the environment models, and its individual values, per environment where there are several;
+// no value is undefined, and the file reads back as written.
+class TraitGroupReadbackWithIndividualValues : public ResultReadback {};
+
+TEST_P(TraitGroupReadbackWithIndividualValues, ReadsBackWhatWasWritten) {
+  const std::string prefix = std::string(CORAVEL_EXAMPLES "/") + GetParam();
+  std::string data = ReadWhole(prefix + ".txt");
+  const std::size_t line = data.find("_Genotypes\t");
+  ASSERT_NE(line, std::string::npos);
+  data.insert(data.find('\n', line), "\t0.1");
+  const std::string data_path = folder_.File(GetParam() + ".txt");
+  WriteWhole(data_path, data);
+  std::vector<std::string> args = {"run", "--map", prefix + ".map", "--data", data_path};
+  args.insert(args.end(), kFast.begin(), kFast.end());
+  const Outcome& outcome = Run(args);
+  REQUIRE_MAPPED(outcome);
+  ExpectReadAsWritten(outcome.result, 0.05);
+
+  const bool dominance = GetParam().rfind("f2_", 0) == 0;
+  const bool environments = GetParam().ends_with("_env");
+  const std::vector<std::string> lines = Lines(outcome.result);
+  int traits = 0, predictions = 0, listings = 0, env_listings = 0, f1_rows = 0, env_heads = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<std::string> words = Words(lines[i]);
+    if (words.empty()) continue;
+    traits += words[0] == "_trait";
+    predictions += words[0] == "_genotype_value";
+    listings += words[0] == "_individual_genotype_value";
+    env_listings += words[0] == "_environment_1";
+    f1_rows += words[0] == "F1";
+    env_heads += words[0] == "Entry" && words.size() > 2 && words[2] == "G+GE1";
+    EXPECT_EQ(lines[i].find("nan"), std::string::npos) << lines[i];
+    EXPECT_EQ(lines[i].find("inf"), std::string::npos) << lines[i];
+  }
+  EXPECT_GT(predictions, 0);
+  EXPECT_LE(predictions, traits);
+  EXPECT_EQ(listings, predictions);
+  EXPECT_EQ(f1_rows, dominance ? predictions : 0);
+  EXPECT_EQ(env_listings, environments ? listings : 0);
+  EXPECT_EQ(env_heads, environments ? predictions : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, TraitGroupReadbackWithIndividualValues,
+                         ::testing::Values("f2_traitgroup_dom", "f2_traitgroup_env",
+                                           "bc1_traitgroup_env", "bc1_traitgroup_epi",
+                                           "f2_traitgroup_epi"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
+
 std::vector<std::string> ExamplesWithEnvironments() {
   std::vector<std::string> names = ExampleNames();
   std::erase_if(names, [](const std::string& name) {

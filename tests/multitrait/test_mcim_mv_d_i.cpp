@@ -50,6 +50,7 @@ namespace {
   using MCIM_MV::_mean;           \
   using MCIM_MV::_pair_sig;       \
   using MCIM_MV::_p1_geno;        \
+  using MCIM_MV::_pair_loci;      \
   using MCIM_MV::_pred_qtl;       \
   using MCIM_MV::_qa;             \
   using MCIM_MV::_qad;            \
@@ -293,8 +294,8 @@ TEST(TraitGroupPairSuperiorTest, LociWithoutEffectGetTheTieOfTheHomozygotes) {
   EXPECT_EQ(m._pred_qtl[0][0], (ivector{4, 24, 17}));
   std::vector<dvector> high, low;
   std::vector<std::vector<ivector>> high_geno, low_geno;
-  m.SearchSuperiorLine(m._p1_geno, high, high_geno, true);
-  m.SearchSuperiorLine(m._p1_geno, low, low_geno, false);
+  m.SearchSuperiorLine(m._p1_geno, m.MainEffects(), m._pair_loci, high, high_geno, true);
+  m.SearchSuperiorLine(m._p1_geno, m.MainEffects(), m._pair_loci, low, low_geno, false);
   EXPECT_EQ(high_geno[0][0], (ivector{0, 3, 3}));
   EXPECT_EQ(low_geno[0][0], (ivector{1, 3, 3}));
   EXPECT_DOUBLE_EQ(high[0][0], 1.0 - 0.2);

@@ -1,0 +1,40 @@
+// The F1 and the superior hybrids of every trait of a trait group in the dominance models: the
+// genotype over the group's loci, heterozygous where that helps, of highest and of lowest
+// genotypic value, searched from the superior lines.
+#include "mcim/mcim_d.h"
+#include "multitrait/mcim_mv_d.h"
+
+void MCIM_MV_D::PredictSuperior() {
+  PrepPredictQtl();
+  PrepEffectTables();
+  FilterEffects();
+  const GroupEffects main = MainEffects();
+  PredictLines(main, -1);
+  PredictHybrids(main, -1);
+  OutputSuperior(_settings.precision, 15);
+}
+
+void MCIM_MV_D::PredictHybrids(const GroupEffects& effects, int env) {
+  CalcuParentValue(_f1_geno, effects, _pair_loci, EnvSlot(_f1_value_mv, _f1_value_env_mv, env));
+  SearchSuperiorHybrid(EnvSlot(_sl_high_geno, _sl_high_geno_env, env), effects, _pair_loci,
+                       EnvSlot(_sh_high_value, _sh_high_value_env, env),
+                       EnvSlot(_sh_high_geno, _sh_high_geno_env, env), true);
+  SearchSuperiorHybrid(EnvSlot(_sl_low_geno, _sl_low_geno_env, env), effects, _pair_loci,
+                       EnvSlot(_sh_low_value, _sh_low_value_env, env),
+                       EnvSlot(_sh_low_geno, _sh_low_geno_env, env), false);
+}
+
+// The heterozygote is tried at every locus; the acceptance step is that of the two-parent
+// dominance models: a locus once Qq (or tied with Qq) keeps its code, a homozygous or "QQ/qq"
+// locus becomes Qq when that improves the value and a tie code when the value stays equal.
+void MCIM_MV_D::SearchSuperiorHybrid(
+    const std::vector<std::vector<ivector>>& start, const GroupEffects& effects,
+    const std::vector<std::vector<std::vector<ivector>>>& pair_loci, std::vector<dvector>& values,
+    std::vector<std::vector<ivector>>& genotypes, bool highest) const {
+  constexpr int kQq = 2;
+  SearchGenotype(
+      start, effects, pair_loci, values, genotypes, [](int) { return kQq; },
+      [highest](int old_code, double old_value, double& new_value) {
+        return MCIM_D::CmpGenoValue(old_code, old_value, new_value, highest);
+      });
+}
