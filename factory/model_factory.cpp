@@ -1,8 +1,6 @@
 // Building the model and selector of a run from the chosen class names.
 #include "factory/model_factory.h"
 
-#include <iostream>
-
 #include "factory/model_registry.h"
 #include "mcim/mcim.h"
 #include "population/data.h"
@@ -30,14 +28,6 @@ bool Registered(const ModelRegistry& registry, const ModelChoice& choice) {
 
 }  // namespace
 
-AnalysisSettings SingleLocusSettings(const AnalysisSettings& settings) {
-  AnalysisSettings single = settings;
-  single.epistasis = false;
-  single.high_order_epistasis = false;
-  single.scan_2d = false;
-  return single;
-}
-
 std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& settings) {
   const ModelRegistry& registry = model_registry();
   const PopulationFacts facts = population_facts(*pop);
@@ -46,25 +36,5 @@ std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& sett
     return registry.models.at(choice.model)(
         pop, registry.selectors.at(choice.selector)(pop, settings), settings);
   }
-  // Trait groups whose epistasis model is not built yet are mapped by the model of several
-  // traits without epistasis for the same population and environments.
-  if (facts.multi_trait && !facts.heterosis_qtl && !choice.model.empty()) {
-    const ModelChoice fallback = TraitGroupFallback(facts);
-    if (Registered(registry, fallback)) {
-      const AnalysisSettings single = SingleLocusSettings(settings);
-      std::cout << "Note: the model of several traits " << choice.model
-                << " is not part of this program yet; the trait groups are mapped by "
-                << fallback.model << " without epistasis effects.\n\n"
-                << std::flush;
-      return registry.models.at(fallback.model)(
-          pop, registry.selectors.at(fallback.selector)(pop, single), single);
-    }
-  }
   return nullptr;
-}
-
-ModelChoice TraitGroupFallback(const PopulationFacts& facts) {
-  AnalysisSettings single;
-  single.epistasis = false;
-  return choose_model(facts, single);
 }

@@ -45,13 +45,3 @@ ModelChoice choose_model(const data& pop, const AnalysisSettings& settings);
 // fits the population, or when the chosen class is not part of this program yet
 // (choose_model names it).
 std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& settings);
-
-// The settings of a run mapped by a single-locus class in place of the chosen one: epistasis,
-// high-order epistasis and the two-dimensional scan off.
-AnalysisSettings SingleLocusSettings(const AnalysisSettings& settings);
-
-// Trait groups of a two-parent cross whose chosen class is not part of this program yet are
-// mapped, with a note on the standard output, by the class of several traits without epistasis
-// for their population and environment count (these classes), under the settings of
-// SingleLocusSettings.
-ModelChoice TraitGroupFallback(const PopulationFacts& facts);
