@@ -63,6 +63,22 @@ std::string TakeTextOption(std::vector<std::string>& args, const std::string& op
 
 }  // namespace
 
+CrossType TakeCrossOption(std::vector<std::string>& args, CrossType fallback) {
+  const std::string name = TakeTextOption(args, "--population", "");
+  CrossType cross = fallback;
+  if (!name.empty() && !ParseCrossName(name, &cross)) {
+    throw Error("--population: \"" + name +
+                "\" is not a population of two parents (BC1, BC2, DH, RI or F2)");
+  }
+  return cross;
+}
+
+void CheckTraitGroupShape(int traits, double chromosomes, double correlation) {
+  if (traits < 2 || traits > 9) throw Error("--traits: a trait group needs 2 to 9 traits");
+  if (chromosomes < 3) throw Error("--chromosomes: the planted QTL need 3 chromosomes");
+  if (correlation < 0 || correlation >= 1) throw Error("--correlation: from 0 to below 1");
+}
+
 // The trait groups of k traits: all of them, the first two, the last one alone.
 std::string GroupList(int traits) {
   std::string all;
@@ -78,7 +94,8 @@ std::vector<std::string> RunTraitGroup(const std::vector<std::string>& arguments
   // with an additive-by-environment effect of the pleiotropic QTL.
   double dominance = 0.3, environments = 1, qtl_by_env = 0.0;
   std::vector<std::string> args = arguments;
-  const std::string population = TakeTextOption(args, "--population", "F2");
+  SimConfig config;
+  config.cross = TakeCrossOption(args, CrossType::kF2);
   const std::string prefix = ParseNumbers(args, "traitgroup",
                                           {{"--individuals", &individuals},
                                            {"--chromosomes", &chromosomes},
@@ -91,15 +108,9 @@ std::vector<std::string> RunTraitGroup(const std::vector<std::string>& arguments
                                            {"--qtl-by-env", &qtl_by_env},
                                            {"--seed", &seed}});
   const int k = static_cast<int>(traits);
-  if (k < 2 || k > 9) throw Error("--traits: a trait group needs 2 to 9 traits");
-  if (chromosomes < 3) throw Error("--chromosomes: the planted QTL need 3 chromosomes");
-  if (correlation < 0 || correlation >= 1) throw Error("--correlation: from 0 to below 1");
+  CheckTraitGroupShape(k, chromosomes, correlation);
   const int env_num = static_cast<int>(environments);
   if (env_num < 1 || env_num > 9) throw Error("--environments: from 1 to 9");
-  SimConfig config;
-  if (!ParseCrossName(population, &config.cross)) {
-    throw Error("--population: unknown population \"" + population + "\"");
-  }
   // Populations without heterozygotes carry no dominance effects.
   const bool with_dominance = config.cross == CrossType::kF2;
   if (!with_dominance) dominance = 0.0;

@@ -28,17 +28,8 @@ std::string GroupsOfAllAndLast(int traits) {
 std::vector<std::string> RunTraitGroupEpistasisEnv(const std::vector<std::string>& args,
                                                    const std::string& command_line) {
   // The population is named ("BC1", "BC2", "DH", "RI" or "F2"); every other option is a number.
-  CrossType cross_type = CrossType::kBC1;
-  std::vector<std::string> numeric;
-  for (std::size_t i = 0; i < args.size(); i += 2) {
-    if (args[i] != "--population" || i + 1 >= args.size()) {
-      numeric.insert(numeric.end(), args.begin() + i, args.begin() + std::min(i + 2, args.size()));
-      continue;
-    }
-    if (!ParseCrossName(args[i + 1], &cross_type)) {
-      throw Error("--population: unknown population \"" + args[i + 1] + "\"");
-    }
-  }
+  std::vector<std::string> numeric = args;
+  const CrossType cross_type = TakeCrossOption(numeric, CrossType::kBC1);
   double individuals = 200, chromosomes = 3, markers = 11, traits = 2, missing = 0.02;
   double correlation = 0.3, heritability = 0.6, seed = 5251949;
   double qtl_by_env = 0.5, pair_by_env = 0.6;
@@ -54,9 +45,7 @@ std::vector<std::string> RunTraitGroupEpistasisEnv(const std::vector<std::string
                                            {"--pair-by-env", &pair_by_env},
                                            {"--seed", &seed}});
   const int k = static_cast<int>(traits);
-  if (k < 2 || k > 9) throw Error("--traits: a trait group needs 2 to 9 traits");
-  if (chromosomes < 3) throw Error("--chromosomes: the planted QTL need 3 chromosomes");
-  if (correlation < 0 || correlation >= 1) throw Error("--correlation: from 0 to below 1");
+  CheckTraitGroupShape(k, chromosomes, correlation);
   const bool with_dominance = cross_type == CrossType::kF2;
   SimConfig config;
   config.cross = cross_type;

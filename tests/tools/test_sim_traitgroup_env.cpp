@@ -58,7 +58,8 @@ TEST(SimTraitGroup, OptionsOutOfRangeAreRefused) {
     std::string message;
   } cases[] = {
       {{"--environments", "0"}, "--environments: from 1 to 9"},
-      {{"--population", "F3"}, "--population: unknown population \"F3\""},
+      {{"--population", "F3"},
+       "--population: \"F3\" is not a population of two parents (BC1, BC2, DH, RI or F2)"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;

@@ -60,7 +60,8 @@ TEST(SimTraitGroupEpistasisEnv, RefusesWhatItCannotSimulate) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"--population", "xyz"}, "--population: unknown population \"xyz\""},
+      {{"--population", "xyz"},
+       "--population: \"xyz\" is not a population of two parents (BC1, BC2, DH, RI or F2)"},
       {{"--traits", "1"}, "--traits: a trait group needs 2 to 9 traits"},
       {{"--chromosomes", "2"}, "--chromosomes: the planted QTL need 3 chromosomes"},
       {{"--correlation", "1"}, "--correlation: from 0 to below 1"},
