@@ -8,6 +8,7 @@
 
 #include "app/option_reader.h"
 #include "app/option_suggestion.h"
+#include "linkage/linkage.h"
 
 namespace {
 
@@ -122,12 +123,20 @@ std::string GroupUsageText() {
        << "                          map function of the distances (default: "
        << (defaults.map_function == 0 ? "haldane" : "kosambi") << ")\n"
        << "  --criterion p-value|distance\n"
-       << "                          markers are linked when the linkage test rejects free\n"
-       << "                          recombination, or when they are closer than the critical\n"
-       << "                          distance (default: "
+       << "                          markers are linked when the LOD score of their pair\n"
+       << "                          passes the threshold of --grouping-level, or when they\n"
+       << "                          are closer than the critical distance (default: "
        << (defaults.grouping_criterion == 0 ? "p-value" : "distance") << ")\n"
-       << "  --grouping-level P      level of the linkage test: 0.05, 0.025, 0.01 or 0.005\n"
-       << "                          (default: " << number(defaults.grouping_level) << ")\n"
+       << "  --grouping-level P      level of the linkage test, each a LOD threshold:\n"
+       << "                            0.05   LOD 3.841\n"
+       << "                            0.025  LOD 5.024\n"
+       << "                            0.01   LOD 6.635\n"
+       << "                            0.005  LOD 7.879\n"
+       << "                          a pair is linked when log10 of the likelihood of its\n"
+       << "                          estimated r over that of free recombination (r = 0.5)\n"
+       << "                          passes the threshold (default: "
+       << number(defaults.grouping_level) << ", LOD "
+       << number(lod_threshold(defaults.grouping_level)) << ")\n"
        << "  --critical-distance CM  largest distance of linked markers, 0 to 120 (default: "
        << number(defaults.critical_distance) << ")\n"
        << "  --min-group-size N      groups with fewer markers are dropped (default: "

@@ -1,6 +1,7 @@
 // The run control of the linkage-grouping route.
 #include "app/grouping_run.h"
 
+#include <cstdint>
 #include <iostream>
 #include <new>
 #include <sstream>
@@ -36,10 +37,11 @@ void CheckOutputIsNoInput(const std::string& output, const std::string& input) {
   }
 }
 
-// The pairwise step holds three n x n tables (recombination fractions, distances, links).
+// The pairwise step holds two tables of one entry per pair of markers (recombination
+// fraction, link).
 void CheckGroupingMemory(std::size_t markers) {
-  const double bytes = static_cast<double>(markers) * static_cast<double>(markers) *
-                       (2 * sizeof(double) + sizeof(int));
+  const double bytes = static_cast<double>(markers) * (static_cast<double>(markers) - 1.0) / 2 *
+                       (sizeof(float) + sizeof(std::uint8_t));
   const double physical = PhysicalMemoryBytes();
   if (physical > 0 && bytes > 0.8 * physical) {
     std::ostringstream text;

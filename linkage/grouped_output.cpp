@@ -48,7 +48,7 @@ std::vector<linkage::WrittenGroup> linkage::written_groups() const {
     WrittenGroup& out = written.emplace_back();
     for (std::size_t l = 0; l < group.size(); ++l) {
       out.markers.push_back({&marker_names[group[l]], &genotypes[group[l]]});
-      out.gaps.push_back(l == 0 ? 0.0 : distances[group[l]][group[l - 1]]);
+      out.gaps.push_back(l == 0 ? 0.0 : distance(group[l], group[l - 1]));
     }
   }
   return written;

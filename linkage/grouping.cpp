@@ -27,20 +27,14 @@ double linkage_distance(double r, int map_function) {
   return std::min(cm, kUnlinkedCm);
 }
 
-std::vector<std::vector<double>> linkage::calcu_distance(
-    const std::vector<std::vector<double>>& r) const {
-  std::vector<std::vector<double>> d(r.size());
-  for (std::size_t i = 0; i < r.size(); ++i) {
-    d[i].resize(r[i].size());
-    for (std::size_t j = 0; j < r[i].size(); ++j) d[i][j] = linkage_distance(r[i][j], map_function);
-  }
-  return d;
+double linkage::distance(int a, int b) const {
+  return linkage_distance(r_matrix(a, b), map_function);
 }
 
 void linkage::grouping() {
   const int n = static_cast<int>(genotypes.size());
   const auto is_linked = [&](int a, int b) {
-    return grouping_criterion == 0 ? linked[a][b] == 1 : distances[a][b] < critical_distance;
+    return grouping_criterion == 0 ? linked(a, b) == 1 : distance(a, b) < critical_distance;
   };
   groups.clear();
   std::vector<int> pool(n);
@@ -72,7 +66,7 @@ void linkage::grouping() {
 
 std::vector<std::vector<int>> linkage::order_markers(
     const std::vector<std::vector<int>>& group_list,
-    const std::vector<std::vector<double>>& d) const {
+    const DistanceOf& d) const {
   std::vector<std::vector<int>> result;
   for (const std::vector<int>& group : group_list) {
     if (group.size() < 2) {
@@ -84,7 +78,7 @@ std::vector<std::vector<int>> linkage::order_markers(
     double best = 1300.0;
     for (std::size_t a = 0; a < w.size(); ++a) {
       for (std::size_t b = a + 1; b < w.size(); ++b) {
-        if (d[w[a]][w[b]] < best) best = d[w[a]][w[b]], best_a = a, best_b = b;
+        if (d(w[a], w[b]) < best) best = d(w[a], w[b]), best_a = a, best_b = b;
       }
     }
     std::vector<int> order = {w[best_a], w[best_b]};
@@ -96,14 +90,14 @@ std::vector<std::vector<int>> linkage::order_markers(
       std::size_t pick = 0;
       double nearest = 1300.0;
       for (std::size_t k = 0; k < w.size(); ++k) {
-        if (d[end][w[k]] < nearest) nearest = d[end][w[k]], pick = k;
+        if (d(end, w[k]) < nearest) nearest = d(end, w[k]), pick = k;
       }
       return pick;
     };
     while (!w.empty()) {
       std::size_t k = nearest_to(left);
       int x = w[k];
-      if (d[left][x] < d[right][x]) {
+      if (d(left, x) < d(right, x)) {
         order.insert(order.begin(), x);
         left = x;
       } else {
@@ -114,7 +108,7 @@ std::vector<std::vector<int>> linkage::order_markers(
       if (w.empty()) break;
       k = nearest_to(right);
       x = w[k];
-      if (d[right][x] <= d[left][x]) {
+      if (d(right, x) <= d(left, x)) {
         order.push_back(x);
         right = x;
       } else {
@@ -130,10 +124,10 @@ std::vector<std::vector<int>> linkage::order_markers(
 
 std::vector<std::vector<int>> linkage::order_permutation(
     const std::vector<std::vector<int>>& group_list,
-    const std::vector<std::vector<double>>& d) const {
+    const DistanceOf& d) const {
   const auto length = [&](const std::vector<int>& order) {
     double sum = 0.0;
-    for (std::size_t k = 1; k < order.size(); ++k) sum += d[order[k - 1]][order[k]];
+    for (std::size_t k = 1; k < order.size(); ++k) sum += d(order[k - 1], order[k]);
     return sum;
   };
   std::vector<std::vector<int>> result;

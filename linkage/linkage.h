@@ -4,12 +4,15 @@
 // supplies its one- and two-marker probability models.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "linkage/linkage_data.h"
+#include "linkage/pair_matrix.h"
 #include "linkage/two_point_tables.h"
 #include "settings/linkage_settings.h"
 
@@ -55,12 +58,15 @@ class linkage {
   bool chi2_test_1df(double statistic) const;
   bool chi2_test_2df(double statistic) const;
   void calcu_pairwise_r(const std::vector<std::vector<char>>& rows);
-  std::vector<std::vector<double>> calcu_distance(const std::vector<std::vector<double>>& r) const;
+  // The map distance in cM of two marker rows, from their recombination fraction.
+  double distance(int a, int b) const;
   void grouping();
+  // Distance in cM of two marker rows, for the ordering.
+  using DistanceOf = std::function<double(int, int)>;
   std::vector<std::vector<int>> order_markers(const std::vector<std::vector<int>>& group_list,
-                                              const std::vector<std::vector<double>>& d) const;
+                                              const DistanceOf& d) const;
   std::vector<std::vector<int>> order_permutation(const std::vector<std::vector<int>>& group_list,
-                                                  const std::vector<std::vector<double>>& d) const;
+                                                  const DistanceOf& d) const;
   void remove_small_group();
 
   // Pieces of the pairwise step.
@@ -68,10 +74,9 @@ class linkage {
   double log_likelihood(double r, int pair_case, const PairCounts& counts);
   double estimate_r_em(const PairCounts& counts, int pair_case);
   bool linkage_test(const PairCounts& counts, int pair_case, double r);
-  // The likelihood-ratio statistic of r against free recombination, 2 ln(L(r) / L(0.5)):
-  // 2 ln 10 times the LOD score, chi-square with one degree of freedom.
-  double linkage_statistic(const PairCounts& counts, int pair_case, double r);
-  // Critical value of the linkage test at grouping_level.
+  // The LOD score of r against free recombination, log10(L(r) / L(0.5)).
+  double lod_score(const PairCounts& counts, int pair_case, double r);
+  // The LOD threshold of the linkage test at grouping_level (lod_threshold).
   double linkage_critical_value() const;
 
   std::string map_path;
@@ -83,14 +88,16 @@ class linkage {
   std::vector<char> sex_codes;
   std::vector<int> marker_types;
   TwoPointTables tables;
-  std::vector<std::vector<int>> linked;
+  // 1 for the pairs of marker rows that the linkage test links (grouping criterion 0).
+  PairMatrix<std::uint8_t> linked;
   int marker_count = 0;
   std::vector<std::string> individual_names;
   std::vector<char> marker_codes;
-  std::vector<std::vector<double>> r_matrix;
+  // Recombination fraction of every pair of marker rows. Every estimate of the tournament,
+  // (2k + 1) / 2048, is exact in a float; the distances follow from it when they are needed.
+  PairMatrix<float> r_matrix;
   std::vector<std::vector<int>> groups;
   std::vector<std::vector<int>> ordered_groups;
-  std::vector<std::vector<double>> distances;
   double tolerance = 1e-6;
   double search_tolerance = 1e-3;
   int map_function = 1;
@@ -115,6 +122,10 @@ class linkage {
 
 // The analysis class for the data file's population and sex status; the caller owns it.
 std::unique_ptr<linkage> create_linkage(const linkage_data& reader);
+
+// The LOD score a pair must pass to count as linked, by grouping level: 0.05 LOD 3.841,
+// 0.025 LOD 5.024, 0.01 LOD 6.635, 0.005 (and any other level) LOD 7.879.
+double lod_threshold(double grouping_level);
 
 // The map distance in cM of a recombination fraction: 120 cM (the cap of unlinked pairs) above
 // r = 0.499, 0 below 1e-6, else Haldane (map_function 0) or Kosambi (1), never above the cap.

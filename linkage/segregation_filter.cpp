@@ -94,6 +94,5 @@ void linkage::filter_markers() {
     marker_types.erase(marker_types.begin() + row);
     marker_names.erase(marker_names.begin() + row);
   }
-  const std::size_t n = genotypes.size();
-  linked.assign(n, std::vector<int>(n, 0));
+  linked.assign(static_cast<int>(genotypes.size()));
 }

@@ -191,7 +191,8 @@ TEST(CoravelGroupTest, CommandLineFaults) {
   for (const char* text :
        {"Usage: coravel group --data FILE --map-out FILE --data-out FILE [options]",
         "(default: 0.05)", "(default: kosambi)", "(default: p-value)", "(default: 50)",
-        "(default: 3)"}) {
+        "(default: 3)", "0.05   LOD 3.841", "0.025  LOD 5.024", "0.01   LOD 6.635",
+        "0.005  LOD 7.879", "(default: 0.05, LOD 3.841)"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
 }

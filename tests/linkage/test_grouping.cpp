@@ -11,6 +11,7 @@
 namespace {
 
 using Matrix = std::vector<std::vector<double>>;
+using linkage_test::DistancesOf;
 
 TEST(LinkageDistance, MapFunctionsAndTheCapOfUnlinkedPairs) {
   EXPECT_NEAR(linkage_distance(0.25, 0), -50.0 * std::log(0.5), 1e-12);  // 34.657
@@ -36,8 +37,8 @@ TEST(LinkageDistance, MapFunctionsAndTheCapOfUnlinkedPairs) {
 linkage_DH Linked(int n, const std::vector<std::pair<int, int>>& links) {
   linkage_DH model;
   model.genotypes.assign(n, std::vector<char>(1, 'A'));
-  model.linked.assign(n, std::vector<int>(n, 0));
-  for (const auto& [a, b] : links) model.linked[a][b] = model.linked[b][a] = 1;
+  model.linked.assign(n);
+  for (const auto& [a, b] : links) model.linked.set(a, b, 1);
   return model;
 }
 
@@ -65,8 +66,9 @@ TEST(LinkageGrouping, ByTheLinkageTest) {
 TEST(LinkageGrouping, ByDistanceBelowTheCriticalDistance) {
   linkage_DH model = Linked(3, {});
   model.grouping_criterion = 1;
-  model.critical_distance = 50.0;
-  model.distances = {{0, 50.0, 49.9}, {50.0, 0, 120}, {49.9, 120, 0}};
+  // A pair exactly at the critical distance is not linked; one just below it is.
+  model.r_matrix = {{0, 0.25f, 0.2495f}, {0.25f, 0, 0.4995f}, {0.2495f, 0.4995f, 0}};
+  model.critical_distance = linkage_distance(0.25f, model.map_function);
   model.grouping();
   EXPECT_EQ(model.groups, (std::vector<std::vector<int>>{{0, 2}, {1}}));
 }
@@ -75,15 +77,15 @@ TEST(LinkageOrdering, NearestEndInsertion) {
   // Markers A 0, B 10, C 30 cM as rows 0, 1, 2, in the group order B, C, A.
   const Matrix d = {{0, 10, 30}, {10, 0, 20}, {30, 20, 0}};
   linkage_DH model;
-  EXPECT_EQ(model.order_markers({{1, 2, 0}}, d), (std::vector<std::vector<int>>{{2, 1, 0}}));
-  EXPECT_EQ(model.order_markers({{2}}, d), (std::vector<std::vector<int>>{{2}}));
+  EXPECT_EQ(model.order_markers({{1, 2, 0}}, DistancesOf(d)), (std::vector<std::vector<int>>{{2, 1, 0}}));
+  EXPECT_EQ(model.order_markers({{2}}, DistancesOf(d)), (std::vector<std::vector<int>>{{2}}));
   // Five markers on a line at 0, 5, 15, 30, 50 cM, given in a scrambled order.
   const std::vector<double> at = {30, 0, 50, 5, 15};
   Matrix line(5, std::vector<double>(5));
   for (int i = 0; i < 5; ++i) {
     for (int j = 0; j < 5; ++j) line[i][j] = std::fabs(at[i] - at[j]);
   }
-  const std::vector<std::vector<int>> ordered = model.order_markers({{0, 1, 2, 3, 4}}, line);
+  const std::vector<std::vector<int>> ordered = model.order_markers({{0, 1, 2, 3, 4}}, DistancesOf(line));
   const std::vector<int> forward = {1, 3, 4, 0, 2}, backward = {2, 0, 4, 3, 1};
   EXPECT_TRUE(ordered[0] == forward || ordered[0] == backward);
 }
@@ -92,9 +94,9 @@ TEST(LinkageOrdering, PermutationSearchVisitsEveryOrder) {
   // The shortest order 0, 1, 2 comes before the group's own order 1, 0, 2.
   const Matrix d = {{0, 10, 20}, {10, 0, 10}, {20, 10, 0}};
   linkage_DH model;
-  EXPECT_EQ(model.order_permutation({{1, 0, 2}, {2, 1, 0}}, d),
+  EXPECT_EQ(model.order_permutation({{1, 0, 2}, {2, 1, 0}}, DistancesOf(d)),
             (std::vector<std::vector<int>>{{0, 1, 2}, {0, 1, 2}}));
-  EXPECT_THROW(model.order_permutation({std::vector<int>(11, 0)}, d), Error);
+  EXPECT_THROW(model.order_permutation({std::vector<int>(11, 0)}, DistancesOf(d)), Error);
 }
 
 TEST(LinkageGrouping, SmallGroupsAreRemoved) {

@@ -40,7 +40,7 @@ TEST(SegregationFilter, DoubledHaploidMarkerOf60To40) {
   EXPECT_EQ(at_05.genotypes.size(), 1u);
   EXPECT_EQ(std::string(at_05.genotypes[0].begin(), at_05.genotypes[0].end()), even);
   EXPECT_EQ(at_05.marker_count, 1);
-  EXPECT_EQ(at_05.linked.size(), 1u);
+  EXPECT_EQ(at_05.linked.size(), 1);
 }
 
 TEST(SegregationFilter, F2CodominantAndDominantMarkers) {
