@@ -1,8 +1,21 @@
 // Map distances from the recombination fractions, grouping of linked markers, the order of the
 // markers within each group and the removal of small groups.
+//
+// Grouping joins groups by the joining rule: a marker, or a group of markers, joins a group
+// when it is linked with at least join_share of the group's markers (of the pairs between the
+// two groups). Every marker starts as a group of its own, and the two groups with the largest
+// share of linked pairs between them join first, until no two groups reach join_share. So the
+// markers of a chromosome, linked in dozens of pairs, come together before anything else, and
+// a chance link between two chromosomes, one pair among dozens, joins nothing; growing one
+// group at a time from a seed would let a single chance link with a small group pull a whole
+// chromosome in, and would leave in pieces a chromosome whose markers were passed over before
+// their neighbours joined. The groups are then settled: each marker goes to the group with
+// which it has the largest share of links, when that share reaches join_share.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
+#include <queue>
 
 #include "linkage/linkage.h"
 #include "numerics/error.h"
@@ -31,36 +44,148 @@ double linkage::distance(int a, int b) const {
   return linkage_distance(r_matrix(a, b), map_function);
 }
 
+bool linkage::is_linked(int a, int b) const {
+  return grouping_criterion == 0 ? linked(a, b) == 1 : distance(a, b) < critical_distance;
+}
+
 void linkage::grouping() {
   const int n = static_cast<int>(genotypes.size());
-  const auto is_linked = [&](int a, int b) {
-    return grouping_criterion == 0 ? linked(a, b) == 1 : distance(a, b) < critical_distance;
+  // Every marker starts as a group of its own, with its linked pairs as links to other groups.
+  std::vector<std::vector<int>> members(n);
+  std::vector<std::map<int, int>> between(n);
+  std::vector<int> version(n, 0);
+  struct Candidate {
+    double share;
+    int g, h, version_g, version_h;
   };
-  groups.clear();
-  std::vector<int> pool(n);
-  std::iota(pool.begin(), pool.end(), 0);
-  std::vector<int> rest;
-  while (!pool.empty()) {
-    std::vector<int> group = {pool[0]};
-    rest.clear();
-    for (std::size_t k = 1; k < pool.size(); ++k) {
-      (is_linked(pool[k], pool[0]) ? group : rest).push_back(pool[k]);
+  // Largest share first; of equal shares the pair of the lowest groups.
+  const auto later = [](const Candidate& a, const Candidate& b) {
+    if (a.share != b.share) return a.share < b.share;
+    if (a.g != b.g) return a.g > b.g;
+    return a.h > b.h;
+  };
+  std::priority_queue<Candidate, std::vector<Candidate>, decltype(later)> queue(later);
+  for (int a = 0; a < n; ++a) {
+    members[a] = {a};
+    for (int b = a + 1; b < n; ++b) {
+      if (!is_linked(a, b)) continue;
+      between[a][b] = 1;
+      between[b][a] = 1;
+      queue.push({1.0, a, b, 0, 0});
     }
-    // A candidate joins when it is linked with at least join_share of the group; a candidate
-    // passed over is not looked at again for this group.
-    std::size_t i = 0;
-    while (i < rest.size()) {
-      int links = 0;
-      for (const int member : group) links += is_linked(member, rest[i]) ? 1 : 0;
-      if (static_cast<double>(links) / static_cast<double>(group.size()) >= join_share) {
-        group.push_back(rest[i]);
-        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  while (!queue.empty()) {
+    const Candidate top = queue.top();
+    queue.pop();
+    if (version[top.g] != top.version_g || version[top.h] != top.version_h) continue;
+    if (top.share < join_share) break;
+    // Group h joins group g (the lower one).
+    const int g = top.g, h = top.h;
+    members[g].insert(members[g].end(), members[h].begin(), members[h].end());
+    members[h].clear();
+    ++version[g];
+    ++version[h];
+    for (const auto& [k, count] : between[h]) {
+      if (k == g) continue;
+      between[g][k] += count;
+      between[k].erase(h);
+      between[k][g] += count;
+    }
+    between[g].erase(h);
+    between[h].clear();
+    const double size_g = static_cast<double>(members[g].size());
+    for (const auto& [k, count] : between[g]) {
+      const double share = count / (size_g * static_cast<double>(members[k].size()));
+      queue.push({share, std::min(g, k), std::max(g, k), version[std::min(g, k)],
+                  version[std::max(g, k)]});
+    }
+  }
+  groups.clear();
+  for (std::vector<int>& group : members) {
+    if (group.empty()) continue;
+    std::sort(group.begin(), group.end());
+    groups.push_back(std::move(group));
+  }
+  settle_groups();
+}
+
+bool linkage::move_markers() {
+  const int n = static_cast<int>(genotypes.size());
+  std::vector<int> group_of(n);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (const int m : groups[g]) group_of[m] = static_cast<int>(g);
+  }
+  std::vector<int> links(groups.size(), 0);
+  bool moved = false;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t k = 0; k < groups[g].size();) {
+      const int m = groups[g][k];
+      std::fill(links.begin(), links.end(), 0);
+      for (int other = 0; other < n; ++other) {
+        if (other != m && is_linked(m, other)) ++links[group_of[other]];
+      }
+      // Shares of the other members of each group that m is linked with.
+      const auto share = [&](std::size_t h) {
+        const std::size_t others = groups[h].size() - (h == g ? 1 : 0);
+        return others == 0 ? 0.0 : static_cast<double>(links[h]) / static_cast<double>(others);
+      };
+      std::size_t best = g;
+      for (std::size_t h = 0; h < groups.size(); ++h) {
+        if (share(h) > share(best)) best = h;
+      }
+      if (best != g && share(best) >= join_share) {
+        groups[best].push_back(m);
+        group_of[m] = static_cast<int>(best);
+        groups[g].erase(groups[g].begin() + static_cast<std::ptrdiff_t>(k));
+        moved = true;
       } else {
-        ++i;
+        ++k;
       }
     }
-    groups.push_back(std::move(group));
-    pool.swap(rest);
+  }
+  groups.erase(std::remove_if(groups.begin(), groups.end(),
+                              [](const std::vector<int>& group) { return group.empty(); }),
+               groups.end());
+  return moved;
+}
+
+bool linkage::join_groups() {
+  const int n = static_cast<int>(genotypes.size());
+  std::vector<int> group_of(n);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (const int m : groups[g]) group_of[m] = static_cast<int>(g);
+  }
+  // Linked pairs between every two groups that have one.
+  std::map<std::pair<int, int>, int> between;
+  for (int a = 0; a < n; ++a) {
+    for (int b = a + 1; b < n; ++b) {
+      if (group_of[a] != group_of[b] && is_linked(a, b)) {
+        ++between[std::minmax(group_of[a], group_of[b])];
+      }
+    }
+  }
+  double best_share = 0.0;
+  std::pair<int, int> best{0, 0};
+  for (const auto& [pair, count] : between) {
+    const double pairs = static_cast<double>(groups[pair.first].size()) *
+                         static_cast<double>(groups[pair.second].size());
+    const double share = static_cast<double>(count) / pairs;
+    if (share > best_share) best_share = share, best = pair;
+  }
+  if (best_share < join_share) return false;
+  std::vector<int>& into = groups[best.first];
+  into.insert(into.end(), groups[best.second].begin(), groups[best.second].end());
+  groups.erase(groups.begin() + best.second);
+  return true;
+}
+
+void linkage::settle_groups() {
+  // Each change moves a marker to a group with a larger share of links or joins two groups;
+  // the bound only guards against a cycle of moves.
+  const int rounds = 4 * static_cast<int>(genotypes.size()) + 4;
+  for (int round = 0; round < rounds; ++round) {
+    const bool moved = move_markers();
+    if (!join_groups() && !moved) break;
   }
 }
 

@@ -61,6 +61,14 @@ class linkage {
   // The map distance in cM of two marker rows, from their recombination fraction.
   double distance(int a, int b) const;
   void grouping();
+  // Whether two marker rows count as linked for grouping (by the test or by distance).
+  bool is_linked(int a, int b) const;
+  // Settling of the groups after the seeded pass: move_markers puts each marker into the group
+  // with which it shares the largest share of links, join_groups joins the two groups with the
+  // largest share of linked pairs between them; each says whether it changed anything.
+  bool move_markers();
+  bool join_groups();
+  void settle_groups();
   // Distance in cM of two marker rows, for the ordering.
   using DistanceOf = std::function<double(int, int)>;
   std::vector<std::vector<int>> order_markers(const std::vector<std::vector<int>>& group_list,

@@ -2,6 +2,7 @@
 // groups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "linkage/linkage_dh.h"
@@ -53,13 +54,53 @@ TEST(LinkageGrouping, ByTheLinkageTest) {
       // A marker linked to nothing forms a group of one.
       {4, {{0, 2}, {1, 3}}, {{0, 2}, {1, 3}}},
       {3, {}, {{0}, {1}, {2}}},
-      // Marker 3 is linked only with marker 4, which joins after it has been passed over.
-      {5, {{0, 1}, {0, 2}, {3, 4}, {1, 4}}, {{0, 1, 2, 4}, {3}}},
+      // Marker 3 is linked only with marker 4: 0-1, 0-2 and 3-4 join first (share 1), then
+      // 0, 1, 2 and 3, 4 (1 linked pair of 6).
+      {5, {{0, 1}, {0, 2}, {3, 4}, {1, 4}}, {{0, 1, 2, 3, 4}}},
+      // A chain 0-5-4-3-2-1, whatever the order of its markers.
+      {6, {{0, 5}, {5, 4}, {4, 3}, {3, 2}, {2, 1}}, {{0, 1, 2, 3, 4, 5}}},
   };
   for (const auto& c : cases) {
     linkage_DH model = Linked(c.n, c.links);
     model.grouping();
     EXPECT_EQ(model.groups, c.groups);
+  }
+}
+
+// Every pair among the markers first to last is linked.
+std::vector<std::pair<int, int>> Clique(int first, int last) {
+  std::vector<std::pair<int, int>> links;
+  for (int a = first; a <= last; ++a) {
+    for (int b = a + 1; b <= last; ++b) links.emplace_back(a, b);
+  }
+  return links;
+}
+
+// Two chromosomes of nine markers, 0 to 8 and 9 to 17, with one chance link between them.
+TEST(LinkageGrouping, AChanceLinkJoinsNoChromosomes) {
+  const std::vector<std::vector<int>> apart = {{0, 1, 2, 3, 4, 5, 6, 7, 8},
+                                               {9, 10, 11, 12, 13, 14, 15, 16, 17}};
+  for (const std::pair<int, int>& chance : {std::pair<int, int>{3, 17}, {8, 17}, {0, 13}}) {
+    std::vector<std::pair<int, int>> links = Clique(0, 8);
+    for (const auto& link : Clique(9, 17)) links.push_back(link);
+    links.push_back(chance);
+    linkage_DH model = Linked(18, links);
+    model.grouping();
+    // Marker 17 (or 13) joins the first group in the pass with 1 link of 9 members; it then
+    // has all 8 other members of its own chromosome's group against 1 of 9 and moves there.
+    std::vector<std::vector<int>> groups = model.groups;
+    for (std::vector<int>& group : groups) std::sort(group.begin(), group.end());
+    EXPECT_EQ(groups, apart) << chance.first << "-" << chance.second;
+  }
+  // Two markers of one group, each linked with a tenth of the other group's pairs: the groups
+  // stay apart below a share of 1/10 of the pairs between them and join at it.
+  for (const int chance_links : {8, 9}) {
+    std::vector<std::pair<int, int>> links = Clique(0, 8);
+    for (const auto& link : Clique(9, 17)) links.push_back(link);
+    for (int k = 0; k < chance_links; ++k) links.emplace_back(k, 9 + k);
+    linkage_DH model = Linked(18, links);
+    model.grouping();
+    EXPECT_EQ(model.groups.size(), chance_links == 8 ? 2u : 1u) << chance_links;
   }
 }
 
