@@ -48,11 +48,29 @@ bool linkage::is_linked(int a, int b) const {
   return grouping_criterion == 0 ? linked(a, b) == 1 : distance(a, b) < critical_distance;
 }
 
+namespace {
+
+// Linked pairs between one group and each group it has links with, by ascending group.
+using GroupLinks = std::vector<std::pair<int, int>>;
+
+int& LinksWith(GroupLinks& links, int group) {
+  const auto at = std::lower_bound(links.begin(), links.end(), std::make_pair(group, 0));
+  if (at != links.end() && at->first == group) return at->second;
+  return links.insert(at, {group, 0})->second;
+}
+
+void DropLinksWith(GroupLinks& links, int group) {
+  const auto at = std::lower_bound(links.begin(), links.end(), std::make_pair(group, 0));
+  if (at != links.end() && at->first == group) links.erase(at);
+}
+
+}  // namespace
+
 void linkage::grouping() {
   const int n = static_cast<int>(genotypes.size());
   // Every marker starts as a group of its own, with its linked pairs as links to other groups.
   std::vector<std::vector<int>> members(n);
-  std::vector<std::map<int, int>> between(n);
+  std::vector<GroupLinks> between(n);
   std::vector<int> version(n, 0);
   struct Candidate {
     double share;
@@ -67,11 +85,10 @@ void linkage::grouping() {
   std::priority_queue<Candidate, std::vector<Candidate>, decltype(later)> queue(later);
   for (int a = 0; a < n; ++a) {
     members[a] = {a};
-    for (int b = a + 1; b < n; ++b) {
-      if (!is_linked(a, b)) continue;
-      between[a][b] = 1;
-      between[b][a] = 1;
-      queue.push({1.0, a, b, 0, 0});
+    for (int b = 0; b < n; ++b) {
+      if (b == a || !is_linked(a, b)) continue;
+      between[a].emplace_back(b, 1);
+      if (a < b) queue.push({1.0, a, b, 0, 0});
     }
   }
   while (!queue.empty()) {
@@ -82,17 +99,17 @@ void linkage::grouping() {
     // Group h joins group g (the lower one).
     const int g = top.g, h = top.h;
     members[g].insert(members[g].end(), members[h].begin(), members[h].end());
-    members[h].clear();
+    std::vector<int>().swap(members[h]);
     ++version[g];
     ++version[h];
     for (const auto& [k, count] : between[h]) {
       if (k == g) continue;
-      between[g][k] += count;
-      between[k].erase(h);
-      between[k][g] += count;
+      LinksWith(between[g], k) += count;
+      DropLinksWith(between[k], h);
+      LinksWith(between[k], g) += count;
     }
-    between[g].erase(h);
-    between[h].clear();
+    DropLinksWith(between[g], h);
+    GroupLinks().swap(between[h]);
     const double size_g = static_cast<double>(members[g].size());
     for (const auto& [k, count] : between[g]) {
       const double share = count / (size_g * static_cast<double>(members[k].size()));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "app_test_files.h"
@@ -24,7 +25,7 @@ using app_test::RunCoravel;
 using app_test::ScratchFolder;
 using app_test::WriteWhole;
 
-// Strict levels: with hundreds of unlinked pairs, a 0.05 level links some of them by chance.
+// The strictest levels: the segregation filter at 0.005 and the linkage test at LOD 7.879.
 const std::vector<std::string> kStrictLevels = {"--filter-level", "0.005", "--grouping-level",
                                                 "0.005"};
 
@@ -46,7 +47,9 @@ TEST(CoravelGroupTest, RoundTripFindsChromosomesOrdersAndThePlantedQtl) {
   config.qtl.push_back(sim::PlantedQtl{0, 1, 35.0, 0.7, 0.0, {}});
   config.heritability = 0.5;
   config.distorted_markers = 2;
-  config.seed = 20261221;
+  // A draw whose segregation filter at 0.05 keeps markers of every chromosome (with 8 linked
+  // markers, a chance departure of one chromosome can take all of them out).
+  config.seed = 20261222;
   const sim::SimulatedCross cross = sim::SimulateCross(config);
   {
     std::ofstream out(folder.File("markers.txt"));
@@ -58,7 +61,7 @@ TEST(CoravelGroupTest, RoundTripFindsChromosomesOrdersAndThePlantedQtl) {
       "group",      "--data", folder.File("markers.txt"), "--map-out", map_out,
       "--data-out", data_out, "--map-function",           "haldane",   "--threads",
       "2"};
-  args.insert(args.end(), kStrictLevels.begin(), kStrictLevels.end());
+  // Every grouping option at its default (the linkage test at LOD 3.841).
   const Outcome grouped = RunCoravel(args, folder);
   ASSERT_EQ(grouped.status, 0) << grouped.err;
   EXPECT_NE(grouped.err.find("Linkage Grouping ......"), std::string::npos);
@@ -110,26 +113,37 @@ TEST(CoravelGroupTest, RoundTripFindsChromosomesOrdersAndThePlantedQtl) {
 }
 
 TEST(CoravelGroupTest, GroupsTheExampleIntoItsChromosomes) {
-  ScratchFolder folder;
-  std::vector<std::string> args = {"group",
-                                   "--data",
-                                   CORAVEL_EXAMPLES "/f2_group_linkage.txt",
-                                   "--map-out",
-                                   folder.File("g.map"),
-                                   "--data-out",
-                                   folder.File("g.txt")};
-  args.insert(args.end(), kStrictLevels.begin(), kStrictLevels.end());
-  const Outcome outcome = RunCoravel(args, folder);
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_NE(outcome.out.find("Markers read: 47, removed by the segregation filter: 4"),
-            std::string::npos)
-      << outcome.out;
-  const std::vector<Group> groups = GroupsOf(folder.File("g.map"), folder.File("g.txt"));
-  ASSERT_EQ(groups.size(), 4u);
-  for (const Group& group : groups) {
-    for (const std::string& name : group.markers) {
-      EXPECT_EQ(PlaceOf(name).first, PlaceOf(group.markers[0]).first) << name;
+  // With every option at its default and at the strictest levels: four groups, each the
+  // markers of one chromosome.
+  for (const bool strict : {false, true}) {
+    ScratchFolder folder;
+    std::vector<std::string> args = {"group",
+                                     "--data",
+                                     CORAVEL_EXAMPLES "/f2_group_linkage.txt",
+                                     "--map-out",
+                                     folder.File("g.map"),
+                                     "--data-out",
+                                     folder.File("g.txt")};
+    if (strict) args.insert(args.end(), kStrictLevels.begin(), kStrictLevels.end());
+    const Outcome outcome = RunCoravel(args, folder);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("Markers read: 47, removed by the segregation filter: 4"),
+              std::string::npos)
+        << outcome.out;
+    const std::vector<Group> groups = GroupsOf(folder.File("g.map"), folder.File("g.txt"));
+    ASSERT_EQ(groups.size(), 4u) << strict;
+    std::set<int> chromosomes;
+    std::size_t kept = 0;
+    for (const Group& group : groups) {
+      chromosomes.insert(PlaceOf(group.markers[0]).first);
+      kept += group.markers.size();
+      for (const std::string& name : group.markers) {
+        EXPECT_EQ(PlaceOf(name).first, PlaceOf(group.markers[0]).first) << name;
+      }
     }
+    EXPECT_EQ(chromosomes, (std::set<int>{1, 2, 3, 4})) << strict;
+    // The 43 markers the filter keeps are all placed.
+    EXPECT_EQ(kept, 43u) << strict;
   }
 }
 
