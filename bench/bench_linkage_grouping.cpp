@@ -16,6 +16,7 @@
 // CORAVEL_BENCH_GROUPS set, the groups of every draw that splits or joins a chromosome are
 // listed on standard error.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +26,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "linkage/linkage.h"
@@ -111,8 +111,7 @@ Score GroupAndScore(const Design& design) {
 
   Score score;
   for (const std::string& name : analysis->marker_names) {
-    if (ChromosomeOf(name) > 0) ++score.kept;
-    else ++score.distorted_kept;
+    ++(ChromosomeOf(name) > 0 ? score.kept : score.distorted_kept);
   }
   std::map<int, int> groups_led;  // chromosome: groups whose majority it is
   for (const linkage::WrittenGroup& group : analysis->written_groups()) {
@@ -128,8 +127,8 @@ Score GroupAndScore(const Design& design) {
     if (chromosomes > 1) ++score.joined;
     score.composition.emplace_back();
     for (const auto& [chromosome, n] : count) {
-      score.composition.back() += (chromosome > 0 ? "C" + std::to_string(chromosome) : "D") + "x" +
-                                  std::to_string(n) + " ";
+      score.composition.back() +=
+          (chromosome > 0 ? "C" + std::to_string(chromosome) : "D") + "x" + std::to_string(n) + " ";
     }
     if (majority > 0) {
       ++groups_led[majority];

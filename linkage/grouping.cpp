@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <numeric>
 #include <queue>
 
 #include "linkage/linkage.h"
@@ -207,8 +206,7 @@ void linkage::settle_groups() {
 }
 
 std::vector<std::vector<int>> linkage::order_markers(
-    const std::vector<std::vector<int>>& group_list,
-    const DistanceOf& d) const {
+    const std::vector<std::vector<int>>& group_list, const DistanceOf& d) const {
   std::vector<std::vector<int>> result;
   for (const std::vector<int>& group : group_list) {
     if (group.size() < 2) {
@@ -265,8 +263,7 @@ std::vector<std::vector<int>> linkage::order_markers(
 }
 
 std::vector<std::vector<int>> linkage::order_permutation(
-    const std::vector<std::vector<int>>& group_list,
-    const DistanceOf& d) const {
+    const std::vector<std::vector<int>>& group_list, const DistanceOf& d) const {
   const auto length = [&](const std::vector<int>& order) {
     double sum = 0.0;
     for (std::size_t k = 1; k < order.size(); ++k) sum += d(order[k - 1], order[k]);

@@ -80,7 +80,6 @@ void linkage::run() {
   calcu_pairwise_r(genotypes);
   grouping();
   const DistanceOf d = [this](int a, int b) { return distance(a, b); };
-  ordered_groups =
-      ordering_method == 0 ? order_markers(groups, d) : order_permutation(groups, d);
+  ordered_groups = ordering_method == 0 ? order_markers(groups, d) : order_permutation(groups, d);
   remove_small_group();
 }

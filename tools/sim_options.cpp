@@ -263,7 +263,8 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
       config.spacing = ToDouble(value, name);
     } else if (name == "--lengths") {
       config.lengths.clear();
-      for (const std::string& part : Split(value, ',')) config.lengths.push_back(ToDouble(part, name));
+      for (const std::string& part : Split(value, ','))
+        config.lengths.push_back(ToDouble(part, name));
     } else if (name == "--missing") {
       config.missing_rate = ToDouble(value, name);
     } else if (name == "--missing-block") {

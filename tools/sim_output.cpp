@@ -74,7 +74,8 @@ void WriteTruth(const SimulatedCross& cross, const std::string& command_line, st
   } else {
     out << "chromosome_lengths_cM\t";
     for (int chr = 0; chr < c.chromosomes; ++chr) {
-      out << (chr == 0 ? "" : " ") << Number(MarkerSpacing(c, chr) * (map.positions[chr].size() - 1));
+      out << (chr == 0 ? "" : " ")
+          << Number(MarkerSpacing(c, chr) * (map.positions[chr].size() - 1));
     }
     out << "\n";
   }
@@ -82,8 +83,8 @@ void WriteTruth(const SimulatedCross& cross, const std::string& command_line, st
   out << "missing_genotype_rate\t" << Number(c.missing_rate) << "\n";
   if (c.missing_block_share > 0.0) {
     out << "missing_block\tthe first " << Number(c.missing_block_share)
-        << " of the individuals miss a marker genotype at the rate "
-        << Number(c.missing_block_rate) << "\n";
+        << " of the individuals miss a marker genotype at the rate " << Number(c.missing_block_rate)
+        << "\n";
   }
   out << "missing_trait_rate\t" << Number(c.missing_trait_rate) << "\n";
   out << "traits\t" << c.traits << "\n";

@@ -45,8 +45,8 @@ inline void SetRows(linkage& analysis, const std::vector<std::string>& rows) {
 // Sets the recombination fraction of the pair (a, b) to the one whose distance under the
 // analysis's map function is cm (r_matrix must have its size).
 inline void SetDistance(linkage& analysis, int a, int b, double cm) {
-  const double r = analysis.map_function == 0 ? (1.0 - std::exp(-cm / 50.0)) / 2.0
-                                              : 0.5 * std::tanh(cm / 50.0);
+  const double r =
+      analysis.map_function == 0 ? (1.0 - std::exp(-cm / 50.0)) / 2.0 : 0.5 * std::tanh(cm / 50.0);
   analysis.r_matrix.set(a, b, static_cast<float>(r));
 }
 

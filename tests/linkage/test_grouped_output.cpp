@@ -153,8 +153,8 @@ TEST(GroupedOutput, GroupedFilesLoadForMapping) {
   analysis->output();
   ASSERT_EQ(analysis->ordered_groups.size(), 2u);
   AnalysisSettings settings;
-  const std::unique_ptr<data> population =
-      data_creator::create(FileDialect::own, scratch.File("grouped.map"), scratch.File("grouped.txt"), settings);
+  const std::unique_ptr<data> population = data_creator::create(
+      FileDialect::own, scratch.File("grouped.map"), scratch.File("grouped.txt"), settings);
   EXPECT_EQ(population->ChrNum(), 2);
   EXPECT_EQ(population->TotalMkNum(), 8);
   EXPECT_EQ(population->TraitNum(), 1);

@@ -118,7 +118,8 @@ TEST(LinkageOrdering, NearestEndInsertion) {
   // Markers A 0, B 10, C 30 cM as rows 0, 1, 2, in the group order B, C, A.
   const Matrix d = {{0, 10, 30}, {10, 0, 20}, {30, 20, 0}};
   linkage_DH model;
-  EXPECT_EQ(model.order_markers({{1, 2, 0}}, DistancesOf(d)), (std::vector<std::vector<int>>{{2, 1, 0}}));
+  EXPECT_EQ(model.order_markers({{1, 2, 0}}, DistancesOf(d)),
+            (std::vector<std::vector<int>>{{2, 1, 0}}));
   EXPECT_EQ(model.order_markers({{2}}, DistancesOf(d)), (std::vector<std::vector<int>>{{2}}));
   // Five markers on a line at 0, 5, 15, 30, 50 cM, given in a scrambled order.
   const std::vector<double> at = {30, 0, 50, 5, 15};
@@ -126,7 +127,8 @@ TEST(LinkageOrdering, NearestEndInsertion) {
   for (int i = 0; i < 5; ++i) {
     for (int j = 0; j < 5; ++j) line[i][j] = std::fabs(at[i] - at[j]);
   }
-  const std::vector<std::vector<int>> ordered = model.order_markers({{0, 1, 2, 3, 4}}, DistancesOf(line));
+  const std::vector<std::vector<int>> ordered =
+      model.order_markers({{0, 1, 2, 3, 4}}, DistancesOf(line));
   const std::vector<int> forward = {1, 3, 4, 0, 2}, backward = {2, 0, 4, 3, 1};
   EXPECT_TRUE(ordered[0] == forward || ordered[0] == backward);
 }

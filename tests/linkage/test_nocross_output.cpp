@@ -61,8 +61,8 @@ TEST(NocrossOutput, MapFileLayout) {
   model.map_function = 0;
   SetDistance(model, 2, 0, 12.5);
   SetDistance(model, 0, 1, 3.25);
-  for (const std::vector<std::vector<int>>& small : {std::vector<std::vector<int>>{{}},
-                                                      std::vector<std::vector<int>>{{0}}}) {
+  for (const std::vector<std::vector<int>>& small :
+       {std::vector<std::vector<int>>{{}}, std::vector<std::vector<int>>{{0}}}) {
     model.sex_linked_ordered_groups = small;
     std::ostringstream empty;
     model.write_grouped_map(empty);
