@@ -98,6 +98,8 @@ class linkage {
   TwoPointTables tables;
   // 1 for the pairs of marker rows that the linkage test links (grouping criterion 0).
   PairMatrix<std::uint8_t> linked;
+  // 1 for the pairs closer than critical_distance (grouping criterion 1), filled by grouping().
+  PairMatrix<std::uint8_t> close_pairs;
   int marker_count = 0;
   std::vector<std::string> individual_names;
   std::vector<char> marker_codes;
