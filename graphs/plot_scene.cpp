@@ -283,8 +283,8 @@ double CPlotScene::ProfileLabelGap(double along, double height, const std::strin
   TextPixelBox(mapper, m_pRenderer, box);
   // The picture's pixels per world unit, less room for the labels and titles around the plot.
   const double per_unit =
-      std::min(std::max(100.0, m_nWinWidth - 200.0) / std::max(1e-9, along),
-               std::max(100.0, m_nWinHeight - 80.0) / std::max(1e-9, 1.1 * height));
+      std::min(std::max(50.0, 0.85 * m_nWinWidth - 60.0) / std::max(1e-9, along),
+               std::max(50.0, 0.85 * m_nWinHeight - 40.0) / std::max(1e-9, 1.1 * height));
   return (box[1] - box[0] + 8.0) / per_unit;
 }
 

@@ -125,6 +125,8 @@ bool CPlotScene::DrawMI() {
     double q = bounds[m];
     if (m >= 1 && bounds[m] - q_prev <= gap) q = q_prev + gap;
     ticks.AddSegment({0, s.ys * bounds[m], 0}, {-0.01 * H, s.ys * bounds[m], 0});
+    // A label that would stand more than a gap away from its place is left out.
+    if (q - bounds[m] > gap) continue;
     ticks.AddSegment({-0.01 * H, s.ys * bounds[m], 0}, {-0.02 * H, s.ys * q, 0});
     AddWorldText(FormatOne(value), {-0.02 * H, s.ys * q, 0}, below, m_nTextColor);
     q_prev = q;
@@ -210,6 +212,8 @@ bool CPlotScene::DrawMIChr(int chromosome) {
     if (i >= 1 && p - q_prev <= gap) q = q_prev + gap;
     marks.AddSegment({0, s.ys * p, 0}, {0.015 * H, s.ys * p, 0});
     marks.AddSegment({0, s.ys * p, 0}, {-0.01 * H, s.ys * p, 0});
+    // A label that would stand more than a gap away from its marker is left out.
+    if (q - p > gap) continue;
     marks.AddSegment({-0.01 * H, s.ys * p, 0}, {-0.02 * H, s.ys * q, 0});
     AddWorldText(FormatOne(p), {-0.02 * H, s.ys * q, 0}, below, m_nTextColor);
     q_prev = q;

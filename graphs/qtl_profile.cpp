@@ -130,14 +130,13 @@ bool CPlotScene::DrawQTLGenome() {
   LineSet ticks;
   double label_at = 0.0;
   for (std::size_t i = 0; i < ends.size(); ++i) {
-    if (i == 0 || ends[i] - label_at > gap) {
-      label_at = ends[i];
-    } else {
-      label_at += gap;
-    }
+    const double at = i == 0 || ends[i] - label_at > gap ? ends[i] : label_at + gap;
     const double ye = ends[i] * q.ys;
-    const double yl = label_at * q.ys;
     ticks.AddSegment({0, ye, 0}, {-0.01 * S, ye, 0});
+    // A label that would stand more than a gap away from its place is left out.
+    if (at - ends[i] > gap) continue;
+    label_at = at;
+    const double yl = label_at * q.ys;
     ticks.AddSegment({-0.01 * S, ye, 0}, {-0.02 * S, yl, 0});
     const double chr_length = i == 0 ? ends[0] : ends[i] - ends[i - 1];
     AddWorldText(FormatOne(chr_length), {-0.02 * S, yl, 0}, below, m_nTextColor);
@@ -197,15 +196,14 @@ bool CPlotScene::DrawQTLChr(int chromosome) {
   double label_at = 0.0;
   // A marker's ticks, leader and position label; labels keep at least one gap apart.
   const auto mark = [&](double position) {
-    if (position - label_at > gap) {
-      label_at = position;
-    } else {
-      label_at += gap;
-    }
+    const double at = position - label_at > gap ? position : label_at + gap;
     const double y = position * q.ys;
-    const double yl = label_at * q.ys;
     marks.AddSegment({0, y, 0}, {0.015 * S, y, 0});
     marks.AddSegment({0, y, 0}, {-0.01 * S, y, 0});
+    // A label that would stand more than a gap away from its marker is left out.
+    if (at - position > gap) return;
+    label_at = at;
+    const double yl = label_at * q.ys;
     marks.AddSegment({-0.01 * S, y, 0}, {-0.02 * S, yl, 0});
     AddWorldText(FormatOne(position), {-0.02 * S, yl, 0}, below, m_nTextColor);
   };
