@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "app/coravel_doc.h"
+#include "results/coravel_doc.h"
 #include "graphs/bar_mark.h"
 #include "graphs/line_set.h"
 #include "numerics/error.h"

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "../app/app_test_files.h"
-#include "app/coravel_doc.h"
-#include "app/plot_data.h"
+#include "results/coravel_doc.h"
+#include "results/plot_data.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
 
