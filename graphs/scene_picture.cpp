@@ -40,6 +40,9 @@ void RequireDisplay() {
 std::vector<unsigned char> RenderOffScreen(vtkRenderWindow* window, int width, int height) {
   window->SetDisplayId(ProcessDisplay());
   window->SetOffScreenRendering(1);
+  // Without multisampling a one-pixel line keeps its colour wherever it falls, instead of
+  // fading to half its colour over two rows when it lies on a pixel edge.
+  window->SetMultiSamples(0);
   window->SetSize(width, height);
   window->Render();
   auto capture = vtkSmartPointer<vtkWindowToImageFilter>::New();

@@ -53,6 +53,28 @@ TEST(PlotCommand, OptionsAndDefaults) {
     EXPECT_EQ(options.kind, kind) << name;
     EXPECT_EQ(options.full_links, std::string(name) == "linksfull") << name;
   }
+  // The texts --labels switches on, none by default.
+  EXPECT_EQ(plain.labels, 0);
+  const std::pair<const char*, int> labels[] = {
+      {"names", kLabelNames},
+      {"markers,values", kLabelMarkers | kLabelValues},
+      {"positions,ranges,arrows", kLabelPositions | kLabelRanges | kLabelArrows},
+      {"all", kLabelMarkers | kLabelNames | kLabelValues | kLabelPositions | kLabelRanges |
+                  kLabelArrows},
+      {"none", 0}};
+  for (const auto& [list, flags] : labels) {
+    EXPECT_EQ(ParsePlotOptions(With({"--graph", "effects", "--labels", list})).labels, flags)
+        << list;
+  }
+  try {
+    ParsePlotOptions(With({"--graph", "effects", "--labels", "names,colours"}));
+    ADD_FAILURE() << "an unknown label was taken";
+  } catch (const UsageError& e) {
+    EXPECT_STREQ(e.what(),
+                 "The option --labels takes a list of markers, names, values, positions, ranges, "
+                 "arrows, all or none joined by commas, not \"names,colours\" (see coravel plot "
+                 "--help).");
+  }
 }
 
 TEST(PlotCommand, ArgumentsItCannotUse) {
