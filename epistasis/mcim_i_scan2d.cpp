@@ -478,7 +478,7 @@ void MCIM_I::DetectPairs(const PairBlock& pair_block) {
     }
     const int m = static_cast<int>(pairs.size());
     const std::vector<bool> chosen =
-        SelectStepwise(*test, _det_coeff[t], CriticalValue::PerTestLevel(_settings.sl_putative, m));
+        SelectInteractions(*test, _det_coeff[t], _settings.sl_putative, true);
     for (int k = 0; k < m; ++k) {
       if (!chosen[k]) continue;
       const int loci[2] = {pairs[k].first, pairs[k].second};
@@ -529,8 +529,7 @@ void MCIM_I::SelectPairs(const PairBlock& pair_block) {
     {
       std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
       for (const matrix& block : _qtl_coeff[t]) test->PushBackX(block);
-      chosen = SelectStepwise(*test, _epi_coeff[t],
-                              CriticalValue::PerTestLevel(_settings.sl_putative, j));
+      chosen = SelectInteractions(*test, _epi_coeff[t], _settings.sl_putative, false);
     }
     for (int k = j - 1; k >= 0; --k) {
       if (!chosen[k]) ErasePair(t, k);

@@ -152,6 +152,13 @@ class Hend3_ST {
 std::vector<bool> SelectStepwise(Hend3_ST& test, const std::vector<matrix>& candidates,
                                  double level);
 
+// Model selection among the interaction blocks of candidate locus pairs (or triplets) on top of
+// the base model held by test: stepwise, entering and staying at the per-test level that keeps the
+// family-wise level alpha over the candidates. A single candidate is tested only when test_single
+// is set; otherwise it is kept.
+std::vector<bool> SelectInteractions(Hend3_ST& test, const std::vector<matrix>& candidates,
+                                     double alpha, bool test_single);
+
 // Removes the entries of list whose candidate was not chosen, keeping the others in order.
 template <typename T>
 void KeepChosen(const std::vector<bool>& chosen, std::vector<T>& list) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "numerics/critical_value.h"
 #include "numerics/fdr.h"
 #include "numerics/hend3.h"
 #include "platform/run_status.h"
@@ -47,6 +48,14 @@ std::vector<bool> SelectStepwise(Hend3_ST& test, const std::vector<matrix>& cand
     chosen[k] = true;
   }
   return chosen;
+}
+
+std::vector<bool> SelectInteractions(Hend3_ST& test, const std::vector<matrix>& candidates,
+                                     double alpha, bool test_single) {
+  const int m = static_cast<int>(candidates.size());
+  if (m == 0) return {};
+  if (m == 1 && !test_single) return {true};
+  return SelectStepwise(test, candidates, CriticalValue::PerTestLevel(alpha, m));
 }
 
 bool Hend3_ST::ForwardStep(const std::vector<matrix>& candidates, ivector& selected,

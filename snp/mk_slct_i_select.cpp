@@ -95,8 +95,7 @@ std::vector<bool> mk_slct_I::SelectPairs(int trait, const std::vector<matrix>& c
   }
   std::unique_ptr<Hend3_ST> test = CreateHend3Without(trait, drop, 0);
   for (const matrix& block : qtl) test->PushBackX(block);
-  const int m = static_cast<int>(candidates.size());
-  return SelectStepwise(*test, shortened, CriticalValue::PerTestLevel(_settings.sl_putative, m));
+  return SelectInteractions(*test, shortened, _settings.sl_putative, true);
 }
 
 // Every pair of the trait's QTL is a candidate; those that stepwise selection at the level
