@@ -19,7 +19,7 @@
 
 #include "numerics/hend3.h"
 #include "snp/mk_slct.h"
-#include "snp/pair_grid.h"
+#include "scan/pair_grid.h"
 
 struct ScanBackground;
 struct ScanWorker;
