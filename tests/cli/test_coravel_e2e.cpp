@@ -491,14 +491,15 @@ TEST_P(EpistasisRuns, OneThreadGivesTheSameBytes) {
   EXPECT_EQ(WithoutTimeLine(one.result), WithoutTimeLine(all_cores.result));
 }
 
-// The rows of a result section: every line after its name and header line up to the first empty
-// line, split into words.
+// The rows of a result section: every line after its name, its critical value line (if any) and
+// its header line up to the first empty line, split into words.
 std::vector<std::vector<std::string>> SectionRows(const std::vector<std::string>& lines,
                                                   const std::string& name) {
   std::vector<std::vector<std::string>> rows;
   std::size_t i = 0;
   while (i < lines.size() && lines[i] != name) ++i;
-  for (i += 2; i < lines.size() && !lines[i].empty() && lines[i][0] != '_'; ++i) {
+  for (++i; i < lines.size() && !lines[i].empty() && lines[i][0] == '_';) ++i;
+  for (++i; i < lines.size() && !lines[i].empty() && lines[i][0] != '_'; ++i) {
     std::istringstream in(lines[i]);
     std::vector<std::string>& words = rows.emplace_back();
     for (std::string word; in >> word;) words.push_back(word);
