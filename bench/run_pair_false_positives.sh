@@ -11,7 +11,7 @@
 # one locus within 20 cM of each planted locus).
 #
 # Usage: bench/run_pair_false_positives.sh [options]
-#   --build DIR         build directory holding app/coravel and tools/coravel-simulate
+#   --build DIR         build directory holding cli/coravel and tools/coravel-simulate
 #                       [build-plain]
 #   --out DIR           working directory: data sets, result files and summaries [bench-pairs]
 #   --sets N            data sets per population [200]
@@ -44,7 +44,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 build=$(cd "$build" && pwd)
-coravel="$build/app/coravel"
+coravel="$build/cli/coravel"
 simulate="$build/tools/coravel-simulate"
 for program in "$coravel" "$simulate"; do
   [ -x "$program" ] || { echo "run_pair_false_positives.sh: no program $program; build it first" >&2; exit 1; }
