@@ -1,11 +1,10 @@
 // Loading a project's result, the selectors' entries, the report file and the data export.
 #include "app/coravel_doc.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "app/report_file.h"
 #include "numerics/error.h"
+#include "platform/file_access.h"
 #include "population/data_creator.h"
 #include "settings/analysis_settings.h"
 
@@ -79,12 +78,9 @@ std::vector<std::string> CCoravelDoc::ChromosomeEntries() const {
 
 int CCoravelDoc::CreatPreResultFile() {
   m_strReportError.clear();
-  std::ifstream existing(m_strReportPath, std::ios::binary);
-  if (existing) {
-    std::ostringstream text;
-    text << existing.rdbuf();
-    if (text.str() == m_strReportText) return 1;
-  }
+  // Only a regular file is read back; a pipe or a device is refused by the writer.
+  std::string existing;
+  if (ReadInputFile(m_strReportPath, existing) && existing == m_strReportText) return 1;
   try {
     WriteReportFile(m_strReportPath, m_strReportText);
   } catch (const Error& error) {

@@ -45,9 +45,9 @@ int TerminalColumns() {
   return 80;
 }
 
-// An interrupted run removes its unfinished result file; the earlier result stays.
+// An interrupted command removes its unfinished output files; the earlier files stay.
 extern "C" void OnInterrupt(int signal_number) {
-  RemovePendingResultFile();
+  RemovePendingOutputFiles();
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
 }

@@ -77,6 +77,7 @@ void linkage::check_setting(const linkage_data& reader, const LinkageSettings& s
 void linkage::run() {
   set_marker_type();
   filter_markers();
+  if (genotypes.empty()) refuse_empty_filter();
   calcu_pairwise_r(genotypes);
   distances = calcu_distance(r_matrix);
   grouping();

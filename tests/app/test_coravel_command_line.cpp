@@ -2,6 +2,7 @@
 // call, --version, and the exit status that tells a command line that cannot be used (2) from
 // a run that fails (1), each with its exact message.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -126,5 +127,34 @@ TEST(CoravelCommandLineTest, PlotNamesTheMissingGraphsProgram) {
   EXPECT_EQ(beside.out.rfind("Usage: coravel plot ", 0), 0u) << beside.out;
 }
 #endif
+
+// Map and data files that are no regular files are refused at once: a pipe without a writer
+// is not waited for, a device is not read.
+TEST(CoravelCommandLineTest, RunInputsMustBeRegularFiles) {
+  ScratchFolder folder;
+  const std::string fifo = folder.File("pipe.txt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string no_file = "it is no regular file (a device, a pipe or a socket)";
+  const struct {
+    std::string map;
+    std::string data;
+    std::string err;
+  } cases[] = {
+      {kExamples + "bc1.map", fifo,
+       "Can not open the data file \"" + fifo + "\" !\n" + fifo + ": " + no_file},
+      {fifo, kExamples + "bc1.txt",
+       "Can not open the map file \"" + fifo + "\" !\n" + fifo + ": " + no_file},
+      {kExamples + "bc1.map", "/dev/zero",
+       "Can not open the data file \"/dev/zero\" !\n/dev/zero: " + no_file},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = RunCoravel(
+        {"run", "--map", c.map, "--data", c.data, "--result", folder.File("r.crv")}, folder, "",
+        60);
+    EXPECT_EQ(outcome.status, 1) << c.err;
+    EXPECT_EQ(outcome.err, "coravel: " + c.err + "\n");
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"pipe.txt", "stderr.txt", "stdout.txt"}));
+}
 
 }  // namespace
