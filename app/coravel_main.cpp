@@ -27,6 +27,7 @@
 #include "app/result_file.h"
 #include "app/run_memory.h"
 #include "app/run_options.h"
+#include "platform/output_file.h"
 #include "numerics/error.h"
 #include "numerics/parallel.h"
 #include "platform/memory.h"
@@ -166,7 +167,8 @@ int main(int argc, char** argv) {
         std::cout << ReportUsageText();
         return 0;
       }
-      std::cout << "Report file: " << RunReport(report) << std::endl;
+      const std::string written = RunReport(report);
+      std::cout << "Report file: " << written << std::endl;
       return 0;
     }
     if (args[0] == "plot") {

@@ -157,4 +157,39 @@ TEST(CoravelCommandLineTest, RunInputsMustBeRegularFiles) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"pipe.txt", "stderr.txt", "stdout.txt"}));
 }
 
+// An input too large for the memory ends `report` and `group` with the out-of-memory message
+// of `run`, naming the file, not with the standard library's "std::bad_alloc". The memory is
+// bounded with the shell's ulimit, which the sanitizers' reserved address space does not fit.
+TEST(CoravelCommandLineTest, InputsTooLargeForTheMemoryAreNamed) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit does not work under AddressSanitizer";
+#else
+  ScratchFolder folder;
+  const std::string line = std::string(999, 'x') + "\n";
+  std::string lines;
+  for (int k = 0; k < 80000; ++k) lines += line;
+  const std::string result = folder.Write("big.crv", "// Result file of Coravel\n" + lines);
+  const std::string markers = folder.Write("big.txt", "_Population\tF2\n" + lines);
+  lines.clear();
+  const struct {
+    std::string command;
+    std::string err;
+  } cases[] = {
+      {"report '" + result + "' --out '" + folder.File("big.pre") + "'",
+       "coravel: Out of memory while reading the result file \"" + result + "\".\n"},
+      {"group --data '" + markers + "' --map-out '" + folder.File("g.map") + "' --data-out '" +
+           folder.File("g.txt") + "'",
+       "coravel: Out of memory while reading the marker data file \"" + markers + "\".\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string shell = "ulimit -v 100000; exec " CORAVEL_EXE " " + c.command + " >'" +
+                              folder.File("out.txt") + "' 2>'" + folder.File("err.txt") + "'";
+    const Outcome outcome = app_test::RunProgram("/bin/sh", {"-c", shell}, folder);
+    EXPECT_EQ(outcome.status, 1) << c.command;
+    EXPECT_EQ(ReadWhole(folder.File("err.txt")), c.err);
+    EXPECT_EQ(ReadWhole(folder.File("out.txt")), "");
+  }
+#endif
+}
+
 }  // namespace
