@@ -1,6 +1,8 @@
 // Loading a project's result, the selectors' entries, the report file and the data export.
 #include "app/coravel_doc.h"
 
+#include <new>
+
 
 #include "app/report_file.h"
 #include "numerics/error.h"
@@ -33,7 +35,12 @@ void CCoravelDoc::SetResultPath(const std::string& path) {
 
 void CCoravelDoc::LoadPopulation() {
   AnalysisSettings settings = program_settings();
-  m_pData = data_creator::create(m_nFormat, m_strMapPath, m_strDataPath, settings);
+  try {
+    m_pData = data_creator::create(m_nFormat, m_strMapPath, m_strDataPath, settings);
+  } catch (const std::bad_alloc&) {
+    throw Error("Out of memory while reading the map file \"" + m_strMapPath +
+                "\" and the data file \"" + m_strDataPath + "\".");
+  }
 }
 
 ParsedResult ReadResult(const ResultLines& lines) {
@@ -51,7 +58,12 @@ ParsedResult ReadResult(const ResultLines& lines) {
 }
 
 void CCoravelDoc::LoadResult() {
-  ParsedResult result = ReadResult(ResultLines::FromFile(m_strResultPath));
+  ParsedResult result;
+  try {
+    result = ReadResult(ResultLines::FromFile(m_strResultPath));
+  } catch (const std::bad_alloc&) {
+    throw Error("Out of memory while reading the result file \"" + m_strResultPath + "\".");
+  }
   m_arrPlotData = std::move(result.plots);
   m_pEffectReader = std::move(result.effects);
   m_dEffectLevel = result.effect_level;

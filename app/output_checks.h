@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 // An input of a command: what kind of file it is ("map", "data", "result", ...) and its path.

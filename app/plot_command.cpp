@@ -1,8 +1,6 @@
 // Parsing and running `coravel plot`.
 #include "app/plot_command.h"
 
-#include <new>
-
 #include "app/coravel_doc.h"
 #include "app/option_reader.h"
 #include "app/output_checks.h"
@@ -195,17 +193,8 @@ void RunPlot(const PlotOptions& options) {
                         {"map", options.map_path},
                         {"data", options.data_path}});
   CheckPicturePath(options.out_path);
-  try {
-    document.LoadPopulation();
-  } catch (const std::bad_alloc&) {
-    throw Error("Out of memory while reading the map file \"" + options.map_path +
-                "\" and the data file \"" + options.data_path + "\".");
-  }
-  try {
-    document.LoadResult();
-  } catch (const std::bad_alloc&) {
-    throw Error("Out of memory while reading the result file \"" + options.result_path + "\".");
-  }
+  document.LoadPopulation();
+  document.LoadResult();
   const int traits = static_cast<int>(document.m_arrPlotData.size());
   if (options.trait > traits) {
     throw Error("The result file \"" + options.result_path + "\" holds " + std::to_string(traits) +

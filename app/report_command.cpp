@@ -1,8 +1,6 @@
 // Parsing and running `coravel report`.
 #include "app/report_command.h"
 
-#include <new>
-
 #include "app/coravel_doc.h"
 #include "app/output_checks.h"
 #include "app/report_file.h"
@@ -76,11 +74,7 @@ std::string RunReport(const ReportOptions& options) {
   CheckOutputIsNoInput("report", document.m_strReportPath, {{"result", options.result_path}});
   // The report's target is checked before the result is read.
   CheckReportTarget(document.m_strReportPath);
-  try {
-    document.LoadResult();
-  } catch (const std::bad_alloc&) {
-    throw Error("Out of memory while reading the result file \"" + options.result_path + "\".");
-  }
+  document.LoadResult();
   WriteReportFile(document.m_strReportPath, document.m_strReportText);
   return document.m_strReportPath;
 }
