@@ -1,0 +1,313 @@
+// `coravel group` end to end: its command line, and the round trip from simulated marker data
+// through grouping to a mapping run on the grouped map that finds the planted QTL.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "../app/app_test_files.h"
+#include "grouped_files.h"
+#include "tools/sim_cross.h"
+#include "tools/sim_linkage.h"
+
+namespace {
+
+using app_test::Group;
+using app_test::GroupsOf;
+using app_test::Lines;
+using app_test::Outcome;
+using app_test::ReadWhole;
+using app_test::RunCoravel;
+using app_test::ScratchFolder;
+using app_test::WriteWhole;
+
+// Strict levels: with hundreds of unlinked pairs, a 0.05 level links some of them by chance.
+const std::vector<std::string> kStrictLevels = {"--filter-level", "0.005", "--grouping-level",
+                                                "0.005"};
+
+// Chromosome and marker number of a simulated marker name C<chromosome>M<number>.
+std::pair<int, int> PlaceOf(const std::string& name) {
+  const std::size_t m = name.find('M');
+  return {std::stoi(name.substr(1, m - 1)), std::stoi(name.substr(m + 1))};
+}
+
+TEST(CoravelGroupTest, RoundTripFindsChromosomesOrdersAndThePlantedQtl) {
+  ScratchFolder folder;
+  sim::SimConfig config;
+  config.cross = sim::CrossType::kBC1;
+  config.individuals = 150;
+  config.chromosomes = 3;
+  config.markers = {8};
+  config.spacing = 10.0;
+  config.missing_rate = 0.02;
+  config.qtl.push_back(sim::PlantedQtl{0, 1, 35.0, 0.7, 0.0, {}});
+  config.heritability = 0.5;
+  config.distorted_markers = 2;
+  config.seed = 20261221;
+  const sim::SimulatedCross cross = sim::SimulateCross(config);
+  {
+    std::ofstream out(folder.File("markers.txt"));
+    sim::WriteLinkageData(cross, out);
+  }
+  const std::string map_out = folder.File("grouped.map");
+  const std::string data_out = folder.File("grouped.txt");
+  std::vector<std::string> args = {
+      "group",      "--data", folder.File("markers.txt"), "--map-out", map_out,
+      "--data-out", data_out, "--map-function",           "haldane",   "--threads",
+      "2"};
+  args.insert(args.end(), kStrictLevels.begin(), kStrictLevels.end());
+  const Outcome grouped = RunCoravel(args, folder);
+  ASSERT_EQ(grouped.status, 0) << grouped.err;
+  EXPECT_NE(grouped.err.find("Linkage Grouping ......"), std::string::npos);
+
+  // Every group is one simulated chromosome, in its order or reversed, with a length near the
+  // simulated one; the distorted markers are gone (and a few markers whose segregation departs
+  // by chance may be gone as well).
+  const std::vector<Group> groups = GroupsOf(map_out, data_out);
+  ASSERT_EQ(groups.size(), 3u);
+  std::map<int, int> group_of_chromosome;
+  std::size_t kept = 0;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const std::vector<std::string>& markers = groups[g].markers;
+    ASSERT_GE(markers.size(), 4u);
+    kept += markers.size();
+    std::vector<int> numbers;
+    for (const std::string& name : markers) {
+      ASSERT_EQ(name[0], 'C') << name;
+      const auto [chromosome, number] = PlaceOf(name);
+      EXPECT_EQ(chromosome, PlaceOf(markers[0]).first) << name;
+      numbers.push_back(number);
+    }
+    group_of_chromosome[PlaceOf(markers[0]).first] = static_cast<int>(g) + 1;
+    std::vector<int> ascending = numbers, descending = numbers;
+    std::sort(ascending.begin(), ascending.end());
+    std::sort(descending.rbegin(), descending.rend());
+    EXPECT_TRUE(numbers == ascending || numbers == descending) << "group " << g + 1;
+    const double simulated = 10.0 * (ascending.back() - ascending.front());
+    double length = 0.0;
+    for (const double gap : groups[g].gaps) length += gap;
+    EXPECT_NEAR(length, simulated, 0.3 * simulated) << "group " << g + 1;
+  }
+  EXPECT_EQ(group_of_chromosome.size(), 3u);
+  EXPECT_GE(kept, 20u);
+
+  // Mapping on the grouped files finds the QTL on the group of the second chromosome.
+  const std::string result = folder.File("result.crv");
+  const Outcome mapped =
+      RunCoravel({"run", "--map", map_out, "--data", data_out, "--no-epistasis", "--permutations",
+                  "100", "--gibbs", "1000", "--result", result},
+                 folder, result);
+  ASSERT_EQ(mapped.status, 0) << mapped.err;
+  const std::vector<std::string> lines = Lines(mapped.result);
+  const auto qtl = std::find(lines.begin(), lines.end(), "_QTL_effect");
+  ASSERT_NE(qtl, lines.end()) << mapped.result;
+  ASSERT_LT(qtl + 2, lines.end());
+  const std::string label = *(qtl + 2);
+  EXPECT_EQ(std::stoi(label.substr(0, label.find('-'))), group_of_chromosome[2]) << label;
+}
+
+TEST(CoravelGroupTest, GroupsTheExampleIntoItsChromosomes) {
+  ScratchFolder folder;
+  std::vector<std::string> args = {"group",
+                                   "--data",
+                                   CORAVEL_EXAMPLES "/f2_group_linkage.txt",
+                                   "--map-out",
+                                   folder.File("g.map"),
+                                   "--data-out",
+                                   folder.File("g.txt")};
+  args.insert(args.end(), kStrictLevels.begin(), kStrictLevels.end());
+  const Outcome outcome = RunCoravel(args, folder);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("Markers read: 47, removed by the segregation filter: 4"),
+            std::string::npos)
+      << outcome.out;
+  const std::vector<Group> groups = GroupsOf(folder.File("g.map"), folder.File("g.txt"));
+  ASSERT_EQ(groups.size(), 4u);
+  for (const Group& group : groups) {
+    for (const std::string& name : group.markers) {
+      EXPECT_EQ(PlaceOf(name).first, PlaceOf(group.markers[0]).first) << name;
+    }
+  }
+}
+
+TEST(CoravelGroupTest, CommandLineFaults) {
+  ScratchFolder folder;
+  const std::string data = CORAVEL_EXAMPLES "/f2_group_linkage.txt";
+  const std::vector<std::string> files = {"group",
+                                          "--data",
+                                          data,
+                                          "--map-out",
+                                          folder.File("g.map"),
+                                          "--data-out",
+                                          folder.File("g.txt")};
+  const auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = files;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {with({"--filter-level", "0.02"}), 2, "Invalid significant level for filter markers!"},
+      {with({"--map-function", "morgan"}), 2,
+       "The option --map-function takes haldane or kosambi, not \"morgan\" (see coravel --help)."},
+      {with({"--criterion", "lod"}), 2,
+       "The option --criterion takes p-value or distance, not \"lod\" (see coravel --help)."},
+      {with({"--criterion", "distance", "--critical-distance", "121"}), 2,
+       "Invalid critical distance for grouping!"},
+      {with({"--grouping-level", "0.1"}), 2, "Invalid significant level for grouping!"},
+      {with({"--min-group-size", "-1"}), 2,
+       "The option --min-group-size needs a count of 0 or more, not -1."},
+      {with({"--threds", "2"}), 2,
+       "Unknown option \"--threds\" of coravel group; did you mean --threads? (see coravel "
+       "--help)."},
+      {{"group", "--data", data},
+       2,
+       "No grouped map file given: --map-out FILE (see coravel --help)."},
+      {{"group", "--data", data, "--map-out", folder.File("g.map"), "--data-out", data},
+       1,
+       "The output file \"" + data + "\" is the marker data file \"" + data +
+           "\": give the output a name of its own!"},
+      {{"group", "--data", folder.File("absent.txt"), "--map-out", folder.File("g.map"),
+        "--data-out", folder.File("g.txt")},
+       1,
+       "Can not open the data file \"" + folder.File("absent.txt") + "\" !"},
+  };
+  WriteWhole(folder.File("g.map"), "earlier");
+  for (const auto& c : cases) {
+    const Outcome outcome = RunCoravel(c.args, folder);
+    EXPECT_EQ(outcome.status, c.status) << c.err;
+    EXPECT_EQ(outcome.err.rfind("coravel: " + c.err, 0), 0u) << outcome.err;
+  }
+  EXPECT_EQ(ReadWhole(folder.File("g.map")), "earlier");
+
+  const Outcome help = RunCoravel({"group", "--help"}, folder);
+  EXPECT_EQ(help.status, 0);
+  for (const char* text :
+       {"Usage: coravel group --data FILE --map-out FILE --data-out FILE [options]",
+        "(default: 0.05)", "(default: kosambi)", "(default: p-value)", "(default: 50)",
+        "(default: 3)"}) {
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
+  }
+}
+
+// The outputs are checked before the marker data are read, with the reason; an output that
+// cannot be written costs no grouping, and the earlier outputs stay as they were.
+TEST(CoravelGroupTest, OutputsAreCheckedBeforeTheWork) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder.File("adir"));
+  const std::string fifo = folder.File("pipe.map");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string map = folder.Write("g.map", "earlier map");
+  const std::string data = folder.Write("g.txt", "earlier data");
+  // The marker data file does not exist: a message about it would mean the outputs were
+  // checked after the reading.
+  const std::string absent = folder.File("absent.txt");
+  const std::string no_file = "it is no regular file (a device, a pipe or a socket)";
+  const struct {
+    std::string map_out;
+    std::string data_out;
+    std::string err;
+  } cases[] = {
+      {folder.File("adir"), data,
+       "Unable to open the file " + folder.File("adir") + "!\n\"" + folder.File("adir") +
+           "\": it is a folder"},
+      {map, folder.File("adir"),
+       "Unable to open the file " + folder.File("adir") + "!\n\"" + folder.File("adir") +
+           "\": it is a folder"},
+      {fifo, data, "Unable to open the file " + fifo + "!\n\"" + fifo + "\": " + no_file},
+      {map, "/dev/null",
+       "Unable to open the file /dev/null!\n\"/dev/null\": " + no_file},
+      {map, folder.File("none/g.txt"),
+       "Unable to open the file " + folder.File("none/g.txt") + "!\n\"" +
+           folder.File("none/g.txt") + "\": No such file or directory"},
+      {map, map,
+       "The grouped map file and the grouped data file are the same file \"" + map +
+           "\": give each a name of its own!"},
+      {folder.File("new.map"), folder.File("adir/../new.map"),
+       "The grouped map file and the grouped data file are the same file \"" +
+           folder.File("new.map") + "\": give each a name of its own!"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = RunCoravel(
+        {"group", "--data", absent, "--map-out", c.map_out, "--data-out", c.data_out}, folder, "",
+        60);
+    EXPECT_EQ(outcome.status, 1) << c.err;
+    EXPECT_EQ(outcome.err, "coravel: " + c.err + "\n");
+  }
+  EXPECT_EQ(ReadWhole(map), "earlier map");
+  EXPECT_EQ(ReadWhole(data), "earlier data");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"adir", "g.map", "g.txt", "pipe.map",
+                                                      "stderr.txt", "stdout.txt"}));
+}
+
+// Marker data that are no regular file are refused without waiting for a writer of a pipe.
+TEST(CoravelGroupTest, MarkerDataMustBeARegularFile) {
+  ScratchFolder folder;
+  const std::string fifo = folder.File("pipe.txt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& input : {fifo, std::string("/dev/zero")}) {
+    const Outcome outcome =
+        RunCoravel({"group", "--data", input, "--map-out", folder.File("g.map"), "--data-out",
+                    folder.File("g.txt")},
+                   folder, "", 60);
+    EXPECT_EQ(outcome.status, 1) << input;
+    EXPECT_EQ(outcome.err, "coravel: Can not open the data file \"" + input + "\" !\n\"" + input +
+                               "\": it is no regular file (a device, a pipe or a socket)\n");
+  }
+  // A line without end is refused by its number before it fills the memory.
+  const std::string endless = folder.Write("endless.txt", "_Population\tF2\n");
+  std::filesystem::resize_file(endless, (std::size_t{64} << 20) + 100);
+  const Outcome outcome = RunCoravel({"group", "--data", endless, "--map-out",
+                                      folder.File("g.map"), "--data-out", folder.File("g.txt")},
+                                     folder);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "coravel: Can not open the data file \"" + endless + "\" !\n\"" +
+                             endless + "\": line 2 is longer than 67108864 bytes\n");
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"endless.txt", "pipe.txt", "stderr.txt", "stdout.txt"}));
+}
+
+// When the segregation filter leaves no marker, the run is refused with the reason and the
+// earlier outputs stay.
+TEST(CoravelGroupTest, NoMarkerLeftByTheFilterIsRefused) {
+  ScratchFolder folder;
+  std::string text =
+      "_Population\tF2\n_Genotypes\t8\n_TotalMarker\t3\n_MarkerCode\tP1=A\tP2=B\tF1=H\n\n"
+      "*MarkerBegin*\nind#\tSex\tM1\tM2\tM3;\n";
+  for (int k = 1; k <= 8; ++k) text += "I" + std::to_string(k) + "\t0\tA\tA\tA;\n";
+  text += "*MarkerEnd*\n";
+  const std::string markers = folder.Write("markers.txt", text);
+  const std::string map = folder.Write("g.map", "earlier map");
+  const std::string data = folder.Write("g.txt", "earlier data");
+  const Outcome outcome =
+      RunCoravel({"group", "--data", markers, "--map-out", map, "--data-out", data}, folder);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err,
+            "coravel: No marker survives the segregation filter: the genotype counts of all 3 "
+            "marker(s) depart from the ratios the population F2 predicts (chi-square test at the "
+            "level 0.05)!\n");
+  EXPECT_EQ(ReadWhole(map), "earlier map");
+  EXPECT_EQ(ReadWhole(data), "earlier data");
+}
+
+TEST(CoravelGroupTest, HelpSaysWhatAReaderOfTheOutputsMayRelyOn) {
+  ScratchFolder folder;
+  const Outcome help = RunCoravel({"group", "--help"}, folder);
+  EXPECT_EQ(help.status, 0);
+  for (const char* text : {"Both outputs are checked before the work",
+                           "both are written in full beside their targets before either",
+                           "the second fails the first gets its earlier file back",
+                           "take turns", "A replaced file keeps its permission bits."}) {
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// Tests of the command line of `coravel plot`: the options with their defaults, and the exact
+// message of every argument it cannot use.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../app/app_test_files.h"
+#include "cli/plot_command.h"
+#include "cli/run_options.h"
+#include "graphs/plot_scene.h"
+
+namespace {
+
+const std::vector<std::string> kFiles = {"r.crv", "--map", "m.map", "--data",
+                                         "d.txt", "--out", "p.bmp"};
+
+std::vector<std::string> With(std::vector<std::string> extra) {
+  std::vector<std::string> args = kFiles;
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
+TEST(PlotCommand, OptionsAndDefaults) {
+  const PlotOptions plain = ParsePlotOptions(With({"--graph", "epi3d"}));
+  EXPECT_EQ(plain.result_path, "r.crv");
+  EXPECT_EQ(plain.map_path, "m.map");
+  EXPECT_EQ(plain.data_path, "d.txt");
+  EXPECT_EQ(plain.out_path, "p.bmp");
+  EXPECT_EQ(plain.kind, CPlotScene::kEpi3D);
+  EXPECT_EQ(plain.trait, 1);
+  EXPECT_EQ(plain.chromosome, 0);
+  EXPECT_EQ(plain.width, 833);
+  EXPECT_EQ(plain.height, 643);
+  EXPECT_EQ(plain.format, FileDialect::own);
+  const PlotOptions set = ParsePlotOptions(With({"--graph=qtl", "--trait", "2", "--chromosome", "3",
+                                                 "--size", "320x200", "--format", "mapmaker"}));
+  EXPECT_EQ(set.kind, CPlotScene::kQTL);
+  EXPECT_EQ(set.trait, 2);
+  EXPECT_EQ(set.chromosome, 3);
+  EXPECT_EQ(set.width, 320);
+  EXPECT_EQ(set.height, 200);
+  EXPECT_EQ(set.format, FileDialect::mapmaker);
+  EXPECT_EQ(ParsePlotOptions(With({"--graph", "mi", "--chromosome", "all"})).chromosome, 0);
+  EXPECT_TRUE(ParsePlotOptions({"--help"}).help);
+  // The graphs of the marker strips, effect plots and the two forms of the QTL link view.
+  const std::pair<const char*, int> kinds[] = {
+      {"strip", CPlotScene::kMarkerStrip},     {"effects", CPlotScene::kQtlEffects},
+      {"epieffects", CPlotScene::kEpiEffects}, {"geneticmap", CPlotScene::kGeneticMap},
+      {"effects3d", CPlotScene::kEffectRing},  {"links", CPlotScene::kQtlLinks},
+      {"linksfull", CPlotScene::kQtlLinks}};
+  for (const auto& [name, kind] : kinds) {
+    const PlotOptions options = ParsePlotOptions(With({"--graph", name}));
+    EXPECT_EQ(options.kind, kind) << name;
+    EXPECT_EQ(options.full_links, std::string(name) == "linksfull") << name;
+  }
+}
+
+TEST(PlotCommand, ArgumentsItCannotUse) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::string see = " (see coravel plot --help).";
+  const Case cases[] = {
+      {{"--graph", "mi"}, "No result file given: coravel plot RESULT.crv" + see},
+      {{"r.crv", "--data", "d", "--out", "o", "--graph", "mi"},
+       "The option --map is missing" + see},
+      {{"r.crv", "--map", "m", "--data", "d", "--graph", "mi"},
+       "The option --out is missing" + see},
+      {With({}), "The option --graph is missing" + see},
+      {With({"--graph", "map"}),
+       "The option --graph takes mi, mii2d, mii3d, qtl, epi2d, epi3d, strip, effects, epieffects, "
+       "geneticmap, effects3d, links or linksfull, not \"map\"" +
+           see},
+      {With({"--graph", "mi", "--graph", "qtl"}), "The option --graph is given twice" + see},
+      {With({"--graph", "mi", "--trait", "0"}),
+       "The option --trait needs a number of 1 or more, not \"0\"" + see},
+      {With({"--graph", "mi", "--chromosome", "x"}),
+       "The option --chromosome needs a whole number, not \"x\" (see coravel --help)."},
+      {With({"--graph", "mi", "--size", "320"}),
+       "The option --size needs WIDTHxHEIGHT in pixels, not \"320\"" + see},
+      {With({"--graph", "mi", "--size", "9000x10"}),
+       "The option --size allows at most 8192 pixels a side, not \"9000x10\"" + see},
+      {With({"--graph", "mi", "--colour", "red"}), "Unknown option \"--colour\" of plot" + see},
+      {With({"--graph", "mi", "s.crv"}),
+       "A second result file \"s.crv\": plot reads one result file" + see},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParsePlotOptions(c.args);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const UsageError& error) {
+      EXPECT_EQ(error.what(), c.message);
+    }
+  }
+}
+
+// The picture's target is checked before anything is read or drawn (no display is needed for
+// these): it may not be one of the inputs, however it is named, nor a folder, a device or a
+// pipe, which is refused without waiting for a reader. Every input stays as it was.
+TEST(PlotCommand, TargetsThatWouldDestroyAnInputOrBlockAreRefused) {
+  app_test::ScratchFolder folder;
+  const std::string result = folder.Write("r.crv", "// Result file of Coravel\n");
+  const std::string map = folder.Write("m.map", "map");
+  const std::string data = folder.Write("d.txt", "data");
+  std::filesystem::create_hard_link(data, folder.File("d_hard.txt"));
+  std::filesystem::create_symlink(map, folder.File("m_link.map"));
+  std::filesystem::create_directory(folder.File("adir"));
+  const std::string fifo = folder.File("pipe.bmp");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto is_input = [](const std::string& out, const std::string& kind,
+                           const std::string& input) {
+    return "The picture file \"" + out + "\" is the " + kind + " file \"" + input +
+           "\": give the picture a name of its own!";
+  };
+  const auto cannot = [](const std::string& out, const std::string& reason) {
+    return "The picture file \"" + out + "\" cannot be written: " + reason + ".";
+  };
+  const std::string no_file = "it is no regular file (a device, a pipe or a socket)";
+  const struct {
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {result, is_input(result, "result", result)},
+      {folder.File("m_link.map"), is_input(folder.File("m_link.map"), "map", map)},
+      {folder.File("d_hard.txt"), is_input(folder.File("d_hard.txt"), "data", data)},
+      {folder.File("adir/../d.txt"), is_input(folder.File("adir/../d.txt"), "data", data)},
+      {folder.File("adir"), cannot(folder.File("adir"), "it is a folder")},
+      {fifo, cannot(fifo, no_file)},
+      {"/dev/null", cannot("/dev/null", no_file)},
+      {folder.File("none/p.bmp"), cannot(folder.File("none/p.bmp"), "No such file or directory")},
+  };
+  for (const auto& c : cases) {
+    const app_test::Outcome outcome =
+        app_test::RunCoravel({"plot", result, "--map", map, "--data", data, "--graph", "qtl",
+                              "--out", c.out},
+                             folder, "", 60);
+    EXPECT_EQ(outcome.status, 1) << c.out;
+    EXPECT_EQ(outcome.err, "coravel: " + c.err + "\n");
+  }
+  EXPECT_EQ(app_test::ReadWhole(result), "// Result file of Coravel\n");
+  EXPECT_EQ(app_test::ReadWhole(map), "map");
+  EXPECT_EQ(app_test::ReadWhole(data), "data");
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"adir", "d.txt", "d_hard.txt", "m.map", "m_link.map",
+                                      "pipe.bmp", "r.crv", "stderr.txt", "stdout.txt"}));
+}
+
+}  // namespace
