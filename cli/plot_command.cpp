@@ -6,6 +6,7 @@
 
 #include "results/coravel_doc.h"
 #include "cli/option_reader.h"
+#include "app/output_checks.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
 
@@ -188,6 +189,10 @@ std::string PlotUsageText() {
          "                          links       all QTL with their epistatic links, around\n"
          "                                      the QTL only\n"
          "                          linksfull   the same on chromosomes of full length\n"
+         "  --out FILE.bmp          the picture: written in full beside FILE.bmp, then put in\n"
+         "                          its place (an earlier picture keeps its permission bits);\n"
+         "                          never the result, map or data file, a folder, a device or\n"
+         "                          a pipe\n"
          "  --trait N               the trait (default: 1)\n"
          "  --chromosome all|N      the profiles of all chromosomes or of chromosome N\n"
          "                          (default: all)\n"
@@ -214,6 +219,13 @@ void RunPlot(const PlotOptions& options) {
   document.m_strMapPath = options.map_path;
   document.m_strDataPath = options.data_path;
   document.m_nFormat = options.format;
+  // The picture's target is checked before the work: it must not replace an input, and it must
+  // be a file that can be written.
+  CheckOutputIsNoInput("picture", options.out_path,
+                       {{"result", options.result_path},
+                        {"map", options.map_path},
+                        {"data", options.data_path}});
+  CheckPicturePath(options.out_path);
   document.LoadPopulation();
   document.LoadResult();
   const int traits = static_cast<int>(document.m_arrPlotData.size());

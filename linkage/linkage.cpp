@@ -77,6 +77,7 @@ void linkage::check_setting(const linkage_data& reader, const LinkageSettings& s
 void linkage::run() {
   set_marker_type();
   filter_markers();
+  if (genotypes.empty()) refuse_empty_filter();
   calcu_pairwise_r(genotypes);
   grouping();
   const DistanceOf d = [this](int a, int b) { return distance(a, b); };

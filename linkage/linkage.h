@@ -76,6 +76,10 @@ class linkage {
   std::vector<std::vector<int>> order_permutation(const std::vector<std::vector<int>>& group_list,
                                                   const DistanceOf& d) const;
   void remove_small_group();
+  // Ends a run in which no marker passed the segregation filter, with the reason: the marker
+  // code line gives no class of the population a code, no genotype is one of its codes, or the
+  // counts of every marker depart from the population's ratios.
+  void refuse_empty_filter() const;
 
   // Pieces of the pairwise step.
   double search_r(double lo, double hi, int pair_case, const PairCounts& counts);
@@ -123,12 +127,20 @@ class linkage {
   MarkerShares shares;
   // Notes on markers the run left out (every individual missing), for standard error.
   std::vector<std::string> notes;
+  // Markers the segregation filter removed: counts that depart from the expected ratios, and
+  // markers without one genotype of their classes.
+  int filtered_distorted = 0;
+  int filtered_without_genotypes = 0;
 
   // Passed on to the grouped data file so that mapping can read it.
   std::string population_name;
   std::vector<std::string> other_header_lines;
   std::string text_after_markers;
 };
+
+// Refuses grouped outputs that cannot be written, with the reason, and a map and data path
+// that name the same file; the caller checks them before the run, output() once more.
+void check_grouped_outputs(const std::string& map_path, const std::string& data_path);
 
 // The analysis class for the data file's population and sex status; the caller owns it.
 std::unique_ptr<linkage> create_linkage(const linkage_data& reader);

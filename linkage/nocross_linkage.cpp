@@ -14,6 +14,7 @@ void Nocrosslinkage::run() {
   init_sex_tables();
   split_sex_linked();
   filter_markers();
+  if (genotypes.empty() && sex_linked_genotypes.empty()) refuse_empty_filter();
   calcu_pairwise_r(genotypes);
   calcu_sex_linked_r(sex_linked_genotypes);
   grouping();

@@ -78,7 +78,8 @@ TEST(GroupedOutput, FilesAppearOnlyWhenBothAreWritten) {
     model.output();
     FAIL();
   } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to open the file " + model.data_path + "!\n");
+    EXPECT_EQ(std::string(error.what()), "Unable to open the file " + model.data_path + "!\n\"" +
+                                             model.data_path + "\": No such file or directory");
   }
   EXPECT_EQ(ReadWhole(model.map_path), "earlier map");
   model.data_path = scratch.File("grouped.txt");
