@@ -1,13 +1,12 @@
 // The run control of the linkage-grouping route.
 #include "app/grouping_run.h"
 
-#include "app/output_checks.h"
-
 #include <cstdint>
 #include <iostream>
 #include <new>
 #include <sstream>
 
+#include "app/output_checks.h"
 #include "linkage/linkage.h"
 #include "linkage/linkage_data.h"
 #include "numerics/error.h"
