@@ -13,24 +13,8 @@
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/result_text.h"
-#include "numerics/tolerance.h"
 #include "population/data.h"
 #include "settings/analysis_settings.h"
-
-namespace {
-
-// Genotype codes of one locus used by the hybrid search: the homozygotes, the heterozygote and
-// the tie codes "QQ/qq", "Qq/qq", "QQ/Qq" and "ALL".
-constexpr int kQQ = 0;
-constexpr int kqq = 1;
-constexpr int kQq = 2;
-constexpr int kTieHomozygotes = 3;
-constexpr int kTieQqqq = 4;
-constexpr int kTieQQQq = 5;
-constexpr int kTieAll = 6;
-constexpr int kSweeps = 10;
-
-}  // namespace
 
 MCIM_D::MCIM_D(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
     : MCIM(pop, std::move(slct), settings) {}
@@ -182,36 +166,12 @@ void MCIM_D::SearchSuperiorHybrid(const std::vector<ivector>& start, const std::
   genotypes.assign(start.begin(), start.begin() + _trait_num);
   for (int t = 0; t < _trait_num; ++t) {
     ivector& codes = genotypes[t];
-    auto value_of = [&] {
-      return CalcuGenoValue(codes, A[t], D[t], AA[t], AD[t], DA[t], DD[t], pair_index[t]);
-    };
-    double value = 0.0;
-    for (int sweep = 0; sweep < kSweeps; ++sweep) {
-      for (int& code : codes) {
-        const int old_code = code;
-        const double old_value = value_of();
-        code = kQq;
-        value = value_of();
-        code = CmpGenoValue(old_code, old_value, value, highest);
-      }
-    }
-    values[t] = value;
+    const SuperiorSearch::GenotypeValue value_of = GenoValueTerms(
+        static_cast<int>(codes.size()), A[t], D[t], AA[t], AD[t], DA[t], DD[t], pair_index[t]);
+    values[t] = SuperiorSearch::SweepHybrid(value_of, codes, highest);
   }
 }
 
 int MCIM_D::CmpGenoValue(int old_code, double old_value, double& new_value, bool highest) {
-  assert(old_code >= kQQ && old_code <= kTieAll);
-  const bool equal = IsEqual(old_value, new_value);
-  if (equal && old_code == kTieHomozygotes) return kTieAll;
-  if (equal && old_code == kQQ) return kTieQQQq;
-  if (equal && old_code == kqq) return kTieQqqq;
-  if (old_code != kQQ && old_code != kqq && old_code != kTieHomozygotes) {
-    // The heterozygote, or a locus already found tied with it: it keeps its code and value.
-    new_value = old_value;
-    return old_code;
-  }
-  const bool better = highest ? new_value > old_value : new_value < old_value;
-  if (better) return kQq;
-  new_value = old_value;
-  return old_code;
+  return SuperiorSearch::AcceptHybrid(old_code, old_value, new_value, highest);
 }

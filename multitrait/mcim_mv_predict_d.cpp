@@ -1,7 +1,6 @@
 // The F1 and the superior hybrids of every trait of a trait group in the dominance models: the
 // genotype over the group's loci, heterozygous where that helps, of highest and of lowest
 // genotypic value, searched from the superior lines.
-#include "mcim/mcim_d.h"
 #include "multitrait/mcim_mv_d.h"
 
 void MCIM_MV_D::PredictSuperior() {
@@ -31,10 +30,8 @@ void MCIM_MV_D::SearchSuperiorHybrid(
     const std::vector<std::vector<ivector>>& start, const GroupEffects& effects,
     const std::vector<std::vector<std::vector<ivector>>>& pair_loci, std::vector<dvector>& values,
     std::vector<std::vector<ivector>>& genotypes, bool highest) const {
-  constexpr int kQq = 2;
-  SearchGenotype(
-      start, effects, pair_loci, values, genotypes, [](int) { return kQq; },
-      [highest](int old_code, double old_value, double& new_value) {
-        return MCIM_D::CmpGenoValue(old_code, old_value, new_value, highest);
-      });
+  SearchGenotype(start, effects, pair_loci, values, genotypes,
+                 [highest](const SuperiorSearch::GenotypeValue& value_of, ivector& codes) {
+                   return SuperiorSearch::SweepHybrid(value_of, codes, highest);
+                 });
 }
