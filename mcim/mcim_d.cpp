@@ -67,8 +67,8 @@ void MCIM_D::CalcuHeterosisOfSignificantEffects() {
     env->FilterEffectsGE();
   }
   for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
-  std::tie(_qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _qtl_ae, _qtl_de, _epi_aae,
-           _epi_ade, _epi_dae, _epi_dde) = kept;
+  std::tie(_qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _qtl_ae, _qtl_de, _epi_aae, _epi_ade,
+           _epi_dae, _epi_dde) = kept;
 }
 
 void MCIM_D::OutputEffectHead(int trait, int name_width, int value_width) {
@@ -145,9 +145,9 @@ void MCIM_D::CalcuF1Value(const std::vector<ivector>& patterns, const std::vecto
   CalcuParentValue(patterns, A, D, AA, AD, DA, DD, pair_index, out);
 }
 
-// A coordinate search over the loci: ten sweeps, each trying the heterozygote at every locus
-// in turn. The tie codes enter the value function with the mean coefficients of the genotypes
-// they stand for, which give the common value of those genotypes.
+// The genotype of highest (lowest) value of every trait with heterozygotes allowed, by the
+// shared search: every genotype when the loci allow it, else climbs that start from the
+// superior line among others.
 void MCIM_D::SearchSuperiorHybrid(const std::vector<ivector>& start, const std::vector<dvector>& A,
                                   const std::vector<dvector>& D, const std::vector<dvector>& AA,
                                   const std::vector<dvector>& AD, const std::vector<dvector>& DA,
@@ -168,7 +168,7 @@ void MCIM_D::SearchSuperiorHybrid(const std::vector<ivector>& start, const std::
     ivector& codes = genotypes[t];
     const SuperiorSearch::GenotypeValue value_of = GenoValueTerms(
         static_cast<int>(codes.size()), A[t], D[t], AA[t], AD[t], DA[t], DD[t], pair_index[t]);
-    values[t] = SuperiorSearch::SweepHybrid(value_of, codes, highest);
+    values[t] = SuperiorSearch::BestHybrid(value_of, codes, highest);
   }
 }
 

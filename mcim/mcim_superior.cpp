@@ -201,9 +201,8 @@ void MCIM::CalcuParentValue(const std::vector<ivector>& patterns, const std::vec
   }
 }
 
-// A coordinate search over the loci: ten sweeps, each trying the other homozygote at every
-// locus in turn and keeping it when the value improves; a change that leaves the value equal
-// marks the locus as a tie (both homozygotes alike).
+// The homozygous genotype of highest (lowest) value of every trait, by the shared search: every
+// line when the loci allow it; a locus whose other homozygote gives the same value is a tie.
 void MCIM::SearchSuperiorLine(const std::vector<ivector>& start, const std::vector<dvector>& A,
                               const std::vector<dvector>& D, const std::vector<dvector>& AA,
                               const std::vector<dvector>& AD, const std::vector<dvector>& DA,
@@ -226,7 +225,7 @@ void MCIM::SearchSuperiorLine(const std::vector<ivector>& start, const std::vect
     const SuperiorSearch::GenotypeValue value_of =
         GenoValueTerms(static_cast<int>(codes.size()), A[t], D[t], AA[t], AD[t], DA[t], DD[t],
                        pair_index[t], triplets.Of(t));
-    values[t] = SuperiorSearch::SweepLine(value_of, codes, highest);
+    values[t] = SuperiorSearch::BestLine(value_of, codes, highest);
   }
 }
 

@@ -119,8 +119,8 @@ class MCIM_MV : public virtual MCIM {
                         const GroupEffects& effects,
                         const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
                         std::vector<dvector>& values) const;
-  // Ten sweeps over the loci from the start genotype, each trying the other homozygote at
-  // every locus in turn and keeping it when the value improves ("QQ/qq" when it is equal).
+  // The homozygous genotype of highest (lowest) value over the loci of the start genotype
+  // ("QQ/qq" where the other homozygote gives the same value).
   void SearchSuperiorLine(const std::vector<std::vector<ivector>>& start,
                           const GroupEffects& effects,
                           const std::vector<std::vector<std::vector<ivector>>>& pair_loci,

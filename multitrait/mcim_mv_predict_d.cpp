@@ -23,15 +23,14 @@ void MCIM_MV_D::PredictHybrids(const GroupEffects& effects, int env) {
                        EnvSlot(_sh_low_geno, _sh_low_geno_env, env), false);
 }
 
-// The heterozygote is tried at every locus; the acceptance step is that of the two-parent
-// dominance models: a locus once Qq (or tied with Qq) keeps its code, a homozygous or "QQ/qq"
-// locus becomes Qq when that improves the value and a tie code when the value stays equal.
+// The search of the two-parent dominance models: QQ, qq or Qq at every locus, a tie code where
+// another genotype of the locus gives the same value.
 void MCIM_MV_D::SearchSuperiorHybrid(
     const std::vector<std::vector<ivector>>& start, const GroupEffects& effects,
     const std::vector<std::vector<std::vector<ivector>>>& pair_loci, std::vector<dvector>& values,
     std::vector<std::vector<ivector>>& genotypes, bool highest) const {
   SearchGenotype(start, effects, pair_loci, values, genotypes,
                  [highest](const SuperiorSearch::GenotypeValue& value_of, ivector& codes) {
-                   return SuperiorSearch::SweepHybrid(value_of, codes, highest);
+                   return SuperiorSearch::BestHybrid(value_of, codes, highest);
                  });
 }

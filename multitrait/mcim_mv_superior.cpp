@@ -158,7 +158,7 @@ void MCIM_MV::SearchSuperiorLine(const std::vector<std::vector<ivector>>& start,
                                  std::vector<std::vector<ivector>>& genotypes, bool highest) const {
   SearchGenotype(start, effects, pair_loci, values, genotypes,
                  [highest](const SuperiorSearch::GenotypeValue& value_of, ivector& codes) {
-                   return SuperiorSearch::SweepLine(value_of, codes, highest);
+                   return SuperiorSearch::BestLine(value_of, codes, highest);
                  });
 }
 

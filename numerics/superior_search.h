@@ -59,22 +59,35 @@ class GenotypeValue {
   std::vector<Term> _terms;
 };
 
-// The acceptance step of the line search, given the locus's code before the change, the value
-// before and the value after it (set back to the old value when the change is refused):
-// "QQ/qq" when the two values are equal, the other homozygote when the new value is better
-// (higher when highest, lower otherwise), else the old code.
+// The acceptance step of a search that changes one locus at a time, given the locus's code before
+// the change, the value before and the value after it (set back to the old value when the change is
+// refused): "QQ/qq" when the two values are equal, the other homozygote when the new value is
+// better (higher when highest, lower otherwise), else the old code.
 int AcceptLine(int old_code, double old_value, double& new_value, bool highest);
 // The acceptance step of the hybrid search, the change being the heterozygote: a tie code where
 // the values are equal ("ALL" from "QQ/qq", "QQ/Qq" from QQ, "Qq/qq" from qq); a locus that is
 // already Qq or tied with Qq keeps its code; else Qq when the value is better.
 int AcceptHybrid(int old_code, double old_value, double& new_value, bool highest);
 
-// The superior line from the start genotype: ten sweeps over the loci, each trying the other
-// homozygote at every locus in turn (a tie becomes QQ) and keeping it as AcceptLine decides.
-// The genotype is changed in place; returns the value last computed (0.0 without loci).
-double SweepLine(const GenotypeValue& value_of, ivector& codes, bool highest);
-// The superior hybrid from a superior line: ten sweeps, each trying the heterozygote at every
-// locus in turn and keeping it as AcceptHybrid decides.
-double SweepHybrid(const GenotypeValue& value_of, ivector& codes, bool highest);
+// The number of loci up to which the searches try every genotype: 2^20 lines, 3^13 hybrids.
+inline constexpr int kExactLineLoci = 20;
+inline constexpr int kExactHybridLoci = 13;
+bool ExactLine(int loci);
+bool ExactHybrid(int loci);
+
+// The superior line: the homozygous genotype of highest (lowest) value over the loci of codes.
+// Up to kExactLineLoci loci every line is tried, on all threads, and the first best one in the
+// order of the enumeration (locus 0 changing fastest, QQ before qq) is kept, the same whatever
+// the thread count. Beyond that, climbs that change one locus at a time while the value
+// improves start from all QQ, all qq and the line that takes at every locus the homozygote
+// better against all QQ, and the best genotype reached is kept. A locus whose other homozygote
+// gives the same value within 2^-52 (the other loci kept) is marked "QQ/qq". The genotype is
+// written into codes; returns its value (0.0 without loci).
+double BestLine(const GenotypeValue& value_of, ivector& codes, bool highest);
+// The superior hybrid, QQ, qq or Qq at every locus: every genotype up to kExactHybridLoci loci,
+// beyond that climbs from the superior line given in codes, from all Qq and from the genotype
+// that takes at every locus the code better against that line. Every other genotype of a locus
+// that gives the same value is named in its tie code ("QQ/qq", "Qq/qq", "QQ/Qq", "ALL").
+double BestHybrid(const GenotypeValue& value_of, ivector& codes, bool highest);
 
 }  // namespace SuperiorSearch

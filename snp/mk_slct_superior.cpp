@@ -298,7 +298,7 @@ void mk_slct::SearchSuperiorLine(const std::vector<ivector>& start, const Effect
     const SuperiorSearch::GenotypeValue value_of =
         ValueTerms(static_cast<int>(genotype.size()), effects, t, TraitRows(_pred_pair, t),
                    TraitRows(_pred_triplet, t));
-    values[t] = SuperiorSearch::SweepLine(value_of, genotype, highest);
+    values[t] = SuperiorSearch::BestLine(value_of, genotype, highest);
   }
 }
 
