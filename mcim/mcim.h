@@ -27,6 +27,7 @@
 
 #include "mcim/locus.h"
 #include "numerics/matrix.h"
+#include "numerics/superior_search.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
 
@@ -284,6 +285,14 @@ class MCIM {
   std::vector<std::string> EnvHeritLabels(const std::string& kind) const;
 
   // ---- Superior genotypes (mcim_superior.cpp) ----
+  // One trait's genotypic value as the terms of its effects over a genotype of `loci` codes:
+  // A and D of QTL i at locus i, then AAA of each triplet, then AA, AD, DA and DD of each pair
+  // at the loci of their index lists.
+  static SuperiorSearch::GenotypeValue GenoValueTerms(int loci, const dvector& A, const dvector& D,
+                                                      const dvector& AA, const dvector& AD,
+                                                      const dvector& DA, const dvector& DD,
+                                                      const std::vector<ivector>& pair_index,
+                                                      const TripletTerms& triplets = {});
   // One trait's genotypic value of a genotype (one code per prediction locus).
   double CalcuGenoValue(const ivector& codes, const dvector& A, const dvector& D, const dvector& AA,
                         const dvector& AD, const dvector& DA, const dvector& DD,

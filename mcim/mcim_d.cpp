@@ -13,24 +13,8 @@
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/result_text.h"
-#include "numerics/tolerance.h"
 #include "population/data.h"
 #include "settings/analysis_settings.h"
-
-namespace {
-
-// Genotype codes of one locus used by the hybrid search: the homozygotes, the heterozygote and
-// the tie codes "QQ/qq", "Qq/qq", "QQ/Qq" and "ALL".
-constexpr int kQQ = 0;
-constexpr int kqq = 1;
-constexpr int kQq = 2;
-constexpr int kTieHomozygotes = 3;
-constexpr int kTieQqqq = 4;
-constexpr int kTieQQQq = 5;
-constexpr int kTieAll = 6;
-constexpr int kSweeps = 10;
-
-}  // namespace
 
 MCIM_D::MCIM_D(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
     : MCIM(pop, std::move(slct), settings) {}
@@ -83,8 +67,8 @@ void MCIM_D::CalcuHeterosisOfSignificantEffects() {
     env->FilterEffectsGE();
   }
   for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
-  std::tie(_qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _qtl_ae, _qtl_de, _epi_aae,
-           _epi_ade, _epi_dae, _epi_dde) = kept;
+  std::tie(_qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _qtl_ae, _qtl_de, _epi_aae, _epi_ade,
+           _epi_dae, _epi_dde) = kept;
 }
 
 void MCIM_D::OutputEffectHead(int trait, int name_width, int value_width) {
@@ -161,9 +145,9 @@ void MCIM_D::CalcuF1Value(const std::vector<ivector>& patterns, const std::vecto
   CalcuParentValue(patterns, A, D, AA, AD, DA, DD, pair_index, out);
 }
 
-// A coordinate search over the loci: ten sweeps, each trying the heterozygote at every locus
-// in turn. The tie codes enter the value function with the mean coefficients of the genotypes
-// they stand for, which give the common value of those genotypes.
+// The genotype of highest (lowest) value of every trait with heterozygotes allowed, by the
+// shared search: every genotype when the loci allow it, else climbs that start from the
+// superior line among others.
 void MCIM_D::SearchSuperiorHybrid(const std::vector<ivector>& start, const std::vector<dvector>& A,
                                   const std::vector<dvector>& D, const std::vector<dvector>& AA,
                                   const std::vector<dvector>& AD, const std::vector<dvector>& DA,
@@ -182,36 +166,12 @@ void MCIM_D::SearchSuperiorHybrid(const std::vector<ivector>& start, const std::
   genotypes.assign(start.begin(), start.begin() + _trait_num);
   for (int t = 0; t < _trait_num; ++t) {
     ivector& codes = genotypes[t];
-    auto value_of = [&] {
-      return CalcuGenoValue(codes, A[t], D[t], AA[t], AD[t], DA[t], DD[t], pair_index[t]);
-    };
-    double value = 0.0;
-    for (int sweep = 0; sweep < kSweeps; ++sweep) {
-      for (int& code : codes) {
-        const int old_code = code;
-        const double old_value = value_of();
-        code = kQq;
-        value = value_of();
-        code = CmpGenoValue(old_code, old_value, value, highest);
-      }
-    }
-    values[t] = value;
+    const SuperiorSearch::GenotypeValue value_of = GenoValueTerms(
+        static_cast<int>(codes.size()), A[t], D[t], AA[t], AD[t], DA[t], DD[t], pair_index[t]);
+    values[t] = SuperiorSearch::BestHybrid(value_of, codes, highest);
   }
 }
 
 int MCIM_D::CmpGenoValue(int old_code, double old_value, double& new_value, bool highest) {
-  assert(old_code >= kQQ && old_code <= kTieAll);
-  const bool equal = IsEqual(old_value, new_value);
-  if (equal && old_code == kTieHomozygotes) return kTieAll;
-  if (equal && old_code == kQQ) return kTieQQQq;
-  if (equal && old_code == kqq) return kTieQqqq;
-  if (old_code != kQQ && old_code != kqq && old_code != kTieHomozygotes) {
-    // The heterozygote, or a locus already found tied with it: it keeps its code and value.
-    new_value = old_value;
-    return old_code;
-  }
-  const bool better = highest ? new_value > old_value : new_value < old_value;
-  if (better) return kQq;
-  new_value = old_value;
-  return old_code;
+  return SuperiorSearch::AcceptHybrid(old_code, old_value, new_value, highest);
 }

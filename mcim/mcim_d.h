@@ -72,8 +72,8 @@ class MCIM_D : public virtual MCIM, public HeterosisPart {
                     const std::vector<dvector>& AD, const std::vector<dvector>& DA,
                     const std::vector<dvector>& DD,
                     const std::vector<std::vector<ivector>>& pair_index, dvector& out) const;
-  // From the genotypes of a superior line, ten sweeps that try the heterozygote at every locus
-  // and keep it when the value improves; ties mark the locus with a tie code.
+  // The best (worst) genotype with heterozygotes allowed, the superior lines in start being a
+  // start of the climbs beyond the loci searched exactly; ties mark a locus with a tie code.
   void SearchSuperiorHybrid(const std::vector<ivector>& start, const std::vector<dvector>& A,
                             const std::vector<dvector>& D, const std::vector<dvector>& AA,
                             const std::vector<dvector>& AD, const std::vector<dvector>& DA,

@@ -9,37 +9,12 @@
 
 #include "mcim/mcim.h"
 #include "numerics/error.h"
-#include "numerics/tolerance.h"
+#include "numerics/superior_search.h"
 #include "settings/analysis_settings.h"
 
 namespace {
 
-// Genotype codes of one locus: 0 QQ, 1 qq, 2 Qq, and the tie codes of the searches 3 QQ/qq,
-// 4 Qq/qq, 5 QQ/Qq, 6 all three alike.
-constexpr int kCodeCount = 7;
-constexpr int kTieCode = 3;
-constexpr int kSweeps = 10;
-
-// Additive and dominance coefficients of every code. A tie code stands for genotypes of equal
-// value, so it takes the mean of their coefficients; the value function is affine in the
-// coefficients of one locus, so the tie's value is that common value.
-constexpr double kAddCoeff[kCodeCount] = {1.0, -1.0, 0.0, 0.0, -0.5, 0.5, 0.0};
-constexpr double kDomCoeff[kCodeCount] = {-0.5, -0.5, 0.5, -0.5, 0.0, 0.0, -1.0 / 6.0};
-
-int CheckedCode(const ivector& codes, int locus) {
-  if (locus < 0 || locus >= static_cast<int>(codes.size())) {
-    throw Error("A QTL effect has no locus in the genotype! MCIM::CalcuGenoValue");
-  }
-  const int code = codes[locus];
-  if (code < 0 || code >= kCodeCount) throw Error("Invalid genotype code! MCIM::CalcuGenoValue");
-  return code;
-}
-
-double AddCoeff(const ivector& codes, int locus) { return kAddCoeff[CheckedCode(codes, locus)]; }
-double DomCoeff(const ivector& codes, int locus) { return kDomCoeff[CheckedCode(codes, locus)]; }
-
-// The next code of a locus in the line search: the homozygotes swap, a tie becomes QQ.
-int NextHomozygote(int code) { return (code + 1) % 2; }
+using SuperiorSearch::Factor;
 
 // Sets to 0.0 every estimate of one effect table whose P-value is above the level (or equal to
 // it, unless keep_at_level). An estimate without a P-value, or with an undefined one, is not
@@ -149,16 +124,24 @@ void MCIM::FilterGeneralEffects(bool keep_at_level) {
   FilterTable(_tri_aaa, _tri_aaa_p, level, keep_at_level);
 }
 
-// G = sum over QTL of A x + D z, plus over epistatic pairs of AA x x + AD x z + DA z x + DD z z,
-// plus over triplets of AAA x x x, with x and z the additive and dominance coefficients of each
-// locus's code.
-double MCIM::CalcuGenoValue(const ivector& codes, const dvector& A, const dvector& D,
-                            const dvector& AA, const dvector& AD, const dvector& DA,
-                            const dvector& DD, const std::vector<ivector>& pair_index,
-                            const TripletTerms& triplets) const {
-  double value = 0.0;
-  for (std::size_t i = 0; i < A.size(); ++i) value += A[i] * AddCoeff(codes, static_cast<int>(i));
-  for (std::size_t i = 0; i < D.size(); ++i) value += D[i] * DomCoeff(codes, static_cast<int>(i));
+// G = sum over QTL of A x + D z, plus over triplets of AAA x x x, plus over epistatic pairs of
+// AA x x + AD x z + DA z x + DD z z, with x and z the additive and dominance coefficients of each
+// locus's code; the terms are added in that order.
+SuperiorSearch::GenotypeValue MCIM::GenoValueTerms(int loci, const dvector& A, const dvector& D,
+                                                   const dvector& AA, const dvector& AD,
+                                                   const dvector& DA, const dvector& DD,
+                                                   const std::vector<ivector>& pair_index,
+                                                   const TripletTerms& triplets) {
+  SuperiorSearch::GenotypeValue value(loci);
+  auto locus = [loci](int k) {
+    if (k < 0 || k >= loci)
+      throw Error("A QTL effect has no locus in the genotype! MCIM::CalcuGenoValue");
+    return k;
+  };
+  auto x = [&](int k) { return Factor{locus(k), false}; };
+  auto z = [&](int k) { return Factor{locus(k), true}; };
+  for (std::size_t i = 0; i < A.size(); ++i) value.AddTerm(A[i], {x(static_cast<int>(i))});
+  for (std::size_t i = 0; i < D.size(); ++i) value.AddTerm(D[i], {z(static_cast<int>(i))});
   if (triplets.AAA != nullptr && !triplets.AAA->empty()) {
     const dvector& AAA = *triplets.AAA;
     const std::vector<ivector>* index = triplets.index;
@@ -167,8 +150,7 @@ double MCIM::CalcuGenoValue(const ivector& codes, const dvector& A, const dvecto
       throw Error("A triplet has no loci in the genotype! MCIM::CalcuGenoValue");
     }
     for (std::size_t r = 0; r < AAA.size(); ++r) {
-      value += AAA[r] * AddCoeff(codes, (*index)[0][r]) * AddCoeff(codes, (*index)[1][r]) *
-               AddCoeff(codes, (*index)[2][r]);
+      value.AddTerm(AAA[r], {x((*index)[0][r]), x((*index)[1][r]), x((*index)[2][r])});
     }
   }
 
@@ -179,19 +161,23 @@ double MCIM::CalcuGenoValue(const ivector& codes, const dvector& A, const dvecto
   }
   const ivector& first = pair_index[0];
   const ivector& second = pair_index[1];
-  for (std::size_t k = 0; k < AA.size(); ++k) {
-    value += AA[k] * AddCoeff(codes, first[k]) * AddCoeff(codes, second[k]);
-  }
-  for (std::size_t k = 0; k < AD.size(); ++k) {
-    value += AD[k] * AddCoeff(codes, first[k]) * DomCoeff(codes, second[k]);
-  }
-  for (std::size_t k = 0; k < DA.size(); ++k) {
-    value += DA[k] * DomCoeff(codes, first[k]) * AddCoeff(codes, second[k]);
-  }
-  for (std::size_t k = 0; k < DD.size(); ++k) {
-    value += DD[k] * DomCoeff(codes, first[k]) * DomCoeff(codes, second[k]);
-  }
+  for (std::size_t k = 0; k < AA.size(); ++k) value.AddTerm(AA[k], {x(first[k]), x(second[k])});
+  for (std::size_t k = 0; k < AD.size(); ++k) value.AddTerm(AD[k], {x(first[k]), z(second[k])});
+  for (std::size_t k = 0; k < DA.size(); ++k) value.AddTerm(DA[k], {z(first[k]), x(second[k])});
+  for (std::size_t k = 0; k < DD.size(); ++k) value.AddTerm(DD[k], {z(first[k]), z(second[k])});
   return value;
+}
+
+double MCIM::CalcuGenoValue(const ivector& codes, const dvector& A, const dvector& D,
+                            const dvector& AA, const dvector& AD, const dvector& DA,
+                            const dvector& DD, const std::vector<ivector>& pair_index,
+                            const TripletTerms& triplets) const {
+  for (int code : codes) {
+    if (!SuperiorSearch::ValidCode(code))
+      throw Error("Invalid genotype code! MCIM::CalcuGenoValue");
+  }
+  const int loci = static_cast<int>(codes.size());
+  return GenoValueTerms(loci, A, D, AA, AD, DA, DD, pair_index, triplets)(codes);
 }
 
 void MCIM::CalcuParentValue(const std::vector<ivector>& patterns, const std::vector<dvector>& A,
@@ -215,9 +201,8 @@ void MCIM::CalcuParentValue(const std::vector<ivector>& patterns, const std::vec
   }
 }
 
-// A coordinate search over the loci: ten sweeps, each trying the other homozygote at every
-// locus in turn and keeping it when the value improves; a change that leaves the value equal
-// marks the locus as a tie (both homozygotes alike).
+// The homozygous genotype of highest (lowest) value of every trait, by the shared search: every
+// line when the loci allow it; a locus whose other homozygote gives the same value is a tie.
 void MCIM::SearchSuperiorLine(const std::vector<ivector>& start, const std::vector<dvector>& A,
                               const std::vector<dvector>& D, const std::vector<dvector>& AA,
                               const std::vector<dvector>& AD, const std::vector<dvector>& DA,
@@ -237,30 +222,15 @@ void MCIM::SearchSuperiorLine(const std::vector<ivector>& start, const std::vect
   genotypes.assign(start.begin(), start.begin() + _trait_num);
   for (int t = 0; t < _trait_num; ++t) {
     ivector& codes = genotypes[t];
-    const TripletTerms terms = triplets.Of(t);
-    auto value_of = [&] {
-      return CalcuGenoValue(codes, A[t], D[t], AA[t], AD[t], DA[t], DD[t], pair_index[t], terms);
-    };
-    double value = value_of();
-    for (int sweep = 0; sweep < kSweeps; ++sweep) {
-      for (int& code : codes) {
-        const int old_code = code;
-        const double old_value = value_of();
-        code = NextHomozygote(code);
-        value = value_of();
-        code = CmpGenoValue(old_code, old_value, value, highest);
-      }
-    }
-    values[t] = value;
+    const SuperiorSearch::GenotypeValue value_of =
+        GenoValueTerms(static_cast<int>(codes.size()), A[t], D[t], AA[t], AD[t], DA[t], DD[t],
+                       pair_index[t], triplets.Of(t));
+    values[t] = SuperiorSearch::BestLine(value_of, codes, highest);
   }
 }
 
 int MCIM::CmpGenoValue(int old_code, double old_value, double& new_value, bool highest) const {
-  if (IsEqual(old_value, new_value)) return kTieCode;
-  const bool better = highest ? new_value > old_value : new_value < old_value;
-  if (better) return NextHomozygote(old_code);
-  new_value = old_value;
-  return old_code;
+  return SuperiorSearch::AcceptLine(old_code, old_value, new_value, highest);
 }
 
 void MCIM::OutputSuperior(int precision, int width) {

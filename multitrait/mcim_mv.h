@@ -119,21 +119,21 @@ class MCIM_MV : public virtual MCIM {
                         const GroupEffects& effects,
                         const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
                         std::vector<dvector>& values) const;
-  // Ten sweeps over the loci from the start genotype, each trying the other homozygote at
-  // every locus in turn and keeping it when the value improves ("QQ/qq" when it is equal).
+  // The homozygous genotype of highest (lowest) value over the loci of the start genotype
+  // ("QQ/qq" where the other homozygote gives the same value).
   void SearchSuperiorLine(const std::vector<std::vector<ivector>>& start,
                           const GroupEffects& effects,
                           const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
                           std::vector<dvector>& values,
                           std::vector<std::vector<ivector>>& genotypes, bool highest) const;
-  // The coordinate search of the superior lines and hybrids: ten sweeps over the loci, each
-  // setting every locus in turn to trial(code) and letting accept(old code, old value, new
-  // value) give its code (accept sets the new value back to the old one when it refuses).
-  void SearchGenotype(const std::vector<std::vector<ivector>>& start, const GroupEffects& effects,
-                      const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
-                      std::vector<dvector>& values, std::vector<std::vector<ivector>>& genotypes,
-                      const std::function<int(int)>& trial,
-                      const std::function<int(int, double, double&)>& accept) const;
+  // The search of the superior lines or hybrids of every trait of every group: from the start
+  // genotype of (g, t), search(value of its genotypes, genotype) changes the genotype in place
+  // and returns its value.
+  void SearchGenotype(
+      const std::vector<std::vector<ivector>>& start, const GroupEffects& effects,
+      const std::vector<std::vector<std::vector<ivector>>>& pair_loci, std::vector<dvector>& values,
+      std::vector<std::vector<ivector>>& genotypes,
+      const std::function<double(const SuperiorSearch::GenotypeValue&, ivector&)>& search) const;
   // The values of P1 and P2 and the two superior lines under the effects, general (env < 0)
   // or of environment env.
   void PredictLines(const GroupEffects& effects, int env);

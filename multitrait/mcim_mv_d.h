@@ -54,8 +54,8 @@ class MCIM_MV_D : public HeterosisPartMV, public virtual MCIM_MV {
   void OutputTraitEffectHead(int group, int trait, int name_width, int value_width) override;
 
   // ---- Superior hybrids (mcim_mv_predict_d.cpp) ----
-  // From the genotypes of a superior line, ten sweeps that try the heterozygote at every locus
-  // and keep it when the value improves; ties with it mark the locus with a tie code.
+  // The best (worst) genotype with heterozygotes allowed, the superior lines in start being a
+  // start of the climbs beyond the loci searched exactly; ties mark a locus with a tie code.
   void SearchSuperiorHybrid(const std::vector<std::vector<ivector>>& start,
                             const GroupEffects& effects,
                             const std::vector<std::vector<std::vector<ivector>>>& pair_loci,

@@ -1,7 +1,6 @@
 // The F1 and the superior hybrids of every trait of a trait group in the dominance models: the
 // genotype over the group's loci, heterozygous where that helps, of highest and of lowest
 // genotypic value, searched from the superior lines.
-#include "mcim/mcim_d.h"
 #include "multitrait/mcim_mv_d.h"
 
 void MCIM_MV_D::PredictSuperior() {
@@ -24,17 +23,14 @@ void MCIM_MV_D::PredictHybrids(const GroupEffects& effects, int env) {
                        EnvSlot(_sh_low_geno, _sh_low_geno_env, env), false);
 }
 
-// The heterozygote is tried at every locus; the acceptance step is that of the two-parent
-// dominance models: a locus once Qq (or tied with Qq) keeps its code, a homozygous or "QQ/qq"
-// locus becomes Qq when that improves the value and a tie code when the value stays equal.
+// The search of the two-parent dominance models: QQ, qq or Qq at every locus, a tie code where
+// another genotype of the locus gives the same value.
 void MCIM_MV_D::SearchSuperiorHybrid(
     const std::vector<std::vector<ivector>>& start, const GroupEffects& effects,
     const std::vector<std::vector<std::vector<ivector>>>& pair_loci, std::vector<dvector>& values,
     std::vector<std::vector<ivector>>& genotypes, bool highest) const {
-  constexpr int kQq = 2;
-  SearchGenotype(
-      start, effects, pair_loci, values, genotypes, [](int) { return kQq; },
-      [highest](int old_code, double old_value, double& new_value) {
-        return MCIM_D::CmpGenoValue(old_code, old_value, new_value, highest);
-      });
+  SearchGenotype(start, effects, pair_loci, values, genotypes,
+                 [highest](const SuperiorSearch::GenotypeValue& value_of, ivector& codes) {
+                   return SuperiorSearch::BestHybrid(value_of, codes, highest);
+                 });
 }

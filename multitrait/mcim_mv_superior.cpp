@@ -8,7 +8,6 @@
 
 #include "multitrait/mcim_mv.h"
 #include "numerics/error.h"
-#include "numerics/tolerance.h"
 
 namespace {
 
@@ -39,8 +38,6 @@ void FilterGroupTable(std::vector<std::vector<dvector>>& effects,
   }
 }
 
-constexpr int kSweeps = 10;
-
 // Entry i of a prediction list; a list shorter than the groups, traits or loci it must cover
 // is a fault of the stage that filled it.
 template <typename T>
@@ -58,19 +55,29 @@ const ivector& Codes(const std::vector<std::vector<ivector>>& table, int g, int 
   return table[g][t];
 }
 
-// G of a genotype of trait t of group g under the effects: the sum of A x + D z over the loci
-// and of AA x x + AD x z + DA z x + DD z z over the pairs, a tie code taking the mean
-// coefficients of the genotypes it stands for.
-double GenotypicValue(const MCIM& model, const ivector& codes, const MCIM_MV::GroupEffects& e,
-                      const std::vector<std::vector<std::vector<ivector>>>& pair_loci, int g,
-                      int t) {
+// The genotypic value of the genotypes of trait t of group g, of `loci` codes, under the
+// effects: the terms of the two-parent models over the group's loci and pairs.
+SuperiorSearch::GenotypeValue ValueTerms(
+    int loci, const MCIM_MV::GroupEffects& e,
+    const std::vector<std::vector<std::vector<ivector>>>& pair_loci, int g, int t) {
   static const std::vector<ivector> kNoPairs;
   const std::vector<ivector>& pairs =
       g < static_cast<int>(pair_loci.size()) && t < static_cast<int>(pair_loci[g].size())
           ? pair_loci[g][t]
           : kNoPairs;
-  return model.CalcuGenoValue(codes, Effects(e.A, g, t), Effects(e.D, g, t), Effects(e.AA, g, t),
+  return MCIM::GenoValueTerms(loci, Effects(e.A, g, t), Effects(e.D, g, t), Effects(e.AA, g, t),
                               Effects(e.AD, g, t), Effects(e.DA, g, t), Effects(e.DD, g, t), pairs);
+}
+
+// G of a genotype of trait t of group g under the effects.
+double GenotypicValue(const ivector& codes, const MCIM_MV::GroupEffects& e,
+                      const std::vector<std::vector<std::vector<ivector>>>& pair_loci, int g,
+                      int t) {
+  for (int code : codes) {
+    if (!SuperiorSearch::ValidCode(code))
+      throw Error("Invalid genotype code! MCIM::CalcuGenoValue");
+  }
+  return ValueTerms(static_cast<int>(codes.size()), e, pair_loci, g, t)(codes);
 }
 
 }  // namespace
@@ -139,7 +146,7 @@ void MCIM_MV::CalcuParentValue(const std::vector<std::vector<ivector>>& genotype
     const int k = _trait_num_mv[g];
     values[g].assign(k, 0.0);
     for (int t = 0; t < k; ++t) {
-      values[g][t] = GenotypicValue(*this, Codes(genotypes, g, t), effects, pair_loci, g, t);
+      values[g][t] = GenotypicValue(Codes(genotypes, g, t), effects, pair_loci, g, t);
     }
   }
 }
@@ -149,20 +156,17 @@ void MCIM_MV::SearchSuperiorLine(const std::vector<std::vector<ivector>>& start,
                                  const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
                                  std::vector<dvector>& values,
                                  std::vector<std::vector<ivector>>& genotypes, bool highest) const {
-  SearchGenotype(
-      start, effects, pair_loci, values, genotypes, [](int code) { return (code + 1) % 2; },
-      [this, highest](int old_code, double old_value, double& new_value) {
-        return CmpGenoValue(old_code, old_value, new_value, highest);
-      });
+  SearchGenotype(start, effects, pair_loci, values, genotypes,
+                 [highest](const SuperiorSearch::GenotypeValue& value_of, ivector& codes) {
+                   return SuperiorSearch::BestLine(value_of, codes, highest);
+                 });
 }
 
-void MCIM_MV::SearchGenotype(const std::vector<std::vector<ivector>>& start,
-                             const GroupEffects& effects,
-                             const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
-                             std::vector<dvector>& values,
-                             std::vector<std::vector<ivector>>& genotypes,
-                             const std::function<int(int)>& trial,
-                             const std::function<int(int, double, double&)>& accept) const {
+void MCIM_MV::SearchGenotype(
+    const std::vector<std::vector<ivector>>& start, const GroupEffects& effects,
+    const std::vector<std::vector<std::vector<ivector>>>& pair_loci, std::vector<dvector>& values,
+    std::vector<std::vector<ivector>>& genotypes,
+    const std::function<double(const SuperiorSearch::GenotypeValue&, ivector&)>& search) const {
   genotypes.assign(_trait_num, std::vector<ivector>());
   values.assign(_trait_num, dvector());
   for (int g = 0; g < _trait_num; ++g) {
@@ -172,17 +176,8 @@ void MCIM_MV::SearchGenotype(const std::vector<std::vector<ivector>>& start,
     for (int t = 0; t < k; ++t) {
       ivector& codes = genotypes[g][t];
       codes = Codes(start, g, t);
-      double value = GenotypicValue(*this, codes, effects, pair_loci, g, t);
-      for (int sweep = 0; sweep < kSweeps; ++sweep) {
-        for (int& code : codes) {
-          const int old_code = code;
-          const double old_value = GenotypicValue(*this, codes, effects, pair_loci, g, t);
-          code = trial(code);
-          value = GenotypicValue(*this, codes, effects, pair_loci, g, t);
-          code = accept(old_code, old_value, value);
-        }
-      }
-      values[g][t] = value;
+      values[g][t] =
+          search(ValueTerms(static_cast<int>(codes.size()), effects, pair_loci, g, t), codes);
     }
   }
 }

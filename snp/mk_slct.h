@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "numerics/superior_search.h"
 #include "settings/analysis_settings.h"
 
 class data;
@@ -150,6 +151,14 @@ class mk_slct {
   };
   // out = the filtered effects plus their interaction terms with environment env.
   void AllEffectsInEnv(int env, EnvEffects& out) const;
+  // One trait's genotypic value as the terms of its effect lists over a genotype of `loci`
+  // codes; pairs and triplets name their loci by rows of prediction-locus indices.
+  static SuperiorSearch::GenotypeValue GenoValueTerms(int loci, const dvector& A, const dvector& D,
+                                                      const dvector& AA, const dvector& AD,
+                                                      const dvector& DA, const dvector& DD,
+                                                      const std::vector<ivector>& pairs,
+                                                      const dvector& AAA,
+                                                      const std::vector<ivector>& triplets);
   // The genotypic value of one genotype (one code per prediction locus) from one trait's
   // effect lists; pairs and triplets name their loci by rows of prediction-locus indices.
   static double CalcuGenoValue(const ivector& genotype, const dvector& A, const dvector& D,

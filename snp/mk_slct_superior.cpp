@@ -8,34 +8,16 @@
 
 #include "numerics/error.h"
 #include "numerics/result_text.h"
+#include "numerics/superior_search.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
 #include "snp/mk_slct.h"
 
 namespace {
 
-// Genotype codes of one locus: 0 QQ, 1 qq, 2 Qq, 3 QQ/qq (the search found both homozygotes
-// equal). The tie takes the mean coefficients of the two homozygotes: the value is affine in
-// the coefficients of one locus, so the tie's value is the value both homozygotes share.
-constexpr int kCodeCount = 4;
-constexpr int kTieCode = 3;
-constexpr int kPasses = 10;
-constexpr double kAddCoeff[kCodeCount] = {1.0, -1.0, 0.0, 0.0};
-constexpr double kDomCoeff[kCodeCount] = {-0.5, -0.5, 0.5, -0.5};
+using SuperiorSearch::Factor;
 
-int CheckedCode(const ivector& genotype, int locus) {
-  if (locus < 0 || locus >= static_cast<int>(genotype.size())) {
-    throw Error("A QTL effect has no locus in the genotype! mk_slct::CalcuGenoValue");
-  }
-  const int code = genotype[locus];
-  if (code < 0 || code >= kCodeCount) throw Error("Invalid genotype code! mk_slct::CalcuGenoValue");
-  return code;
-}
-
-double X(const ivector& genotype, int locus) { return kAddCoeff[CheckedCode(genotype, locus)]; }
-double Z(const ivector& genotype, int locus) { return kDomCoeff[CheckedCode(genotype, locus)]; }
-
-// The loci of term k from its rows of prediction-locus indices.
+// The index of the locus of term k in a row of prediction-locus indices.
 int LocusOf(const std::vector<ivector>& rows, std::size_t row, std::size_t k) {
   if (row >= rows.size() || k >= rows[row].size()) {
     throw Error("An epistatic effect has no loci! mk_slct::CalcuGenoValue");
@@ -220,33 +202,72 @@ void mk_slct::EffectsInEnv(int env, const std::vector<dvector>& main,
   }
 }
 
-double mk_slct::CalcuGenoValue(const ivector& genotype, const dvector& A, const dvector& D,
-                               const dvector& AA, const dvector& AD, const dvector& DA,
-                               const dvector& DD, const std::vector<ivector>& pairs,
-                               const dvector& AAA, const std::vector<ivector>& triplets) {
-  double value = 0.0;
-  for (std::size_t i = 0; i < A.size(); ++i) value += A[i] * X(genotype, static_cast<int>(i));
-  for (std::size_t i = 0; i < D.size(); ++i) value += D[i] * Z(genotype, static_cast<int>(i));
+// A x and D z of every locus, then AA x x, AD x z, DA z x and DD z z of every pair, then
+// AAA x x x of every triplet, added in that order.
+SuperiorSearch::GenotypeValue mk_slct::GenoValueTerms(int loci, const dvector& A, const dvector& D,
+                                                      const dvector& AA, const dvector& AD,
+                                                      const dvector& DA, const dvector& DD,
+                                                      const std::vector<ivector>& pairs,
+                                                      const dvector& AAA,
+                                                      const std::vector<ivector>& triplets) {
+  SuperiorSearch::GenotypeValue value(loci);
+  auto locus = [loci](int k) {
+    if (k < 0 || k >= loci) {
+      throw Error("A QTL effect has no locus in the genotype! mk_slct::CalcuGenoValue");
+    }
+    return k;
+  };
+  auto x = [&](int k) { return Factor{locus(k), false}; };
+  auto z = [&](int k) { return Factor{locus(k), true}; };
+  auto x_of = [&](const std::vector<ivector>& rows, std::size_t row, std::size_t k) {
+    return x(LocusOf(rows, row, k));
+  };
+  auto z_of = [&](const std::vector<ivector>& rows, std::size_t row, std::size_t k) {
+    return z(LocusOf(rows, row, k));
+  };
+  for (std::size_t i = 0; i < A.size(); ++i) value.AddTerm(A[i], {x(static_cast<int>(i))});
+  for (std::size_t i = 0; i < D.size(); ++i) value.AddTerm(D[i], {z(static_cast<int>(i))});
   for (std::size_t k = 0; k < AA.size(); ++k) {
-    value += AA[k] * X(genotype, LocusOf(pairs, 0, k)) * X(genotype, LocusOf(pairs, 1, k));
+    value.AddTerm(AA[k], {x_of(pairs, 0, k), x_of(pairs, 1, k)});
   }
   for (std::size_t k = 0; k < AD.size(); ++k) {
-    value += AD[k] * X(genotype, LocusOf(pairs, 0, k)) * Z(genotype, LocusOf(pairs, 1, k));
+    value.AddTerm(AD[k], {x_of(pairs, 0, k), z_of(pairs, 1, k)});
   }
   for (std::size_t k = 0; k < DA.size(); ++k) {
-    value += DA[k] * Z(genotype, LocusOf(pairs, 0, k)) * X(genotype, LocusOf(pairs, 1, k));
+    value.AddTerm(DA[k], {z_of(pairs, 0, k), x_of(pairs, 1, k)});
   }
   for (std::size_t k = 0; k < DD.size(); ++k) {
-    value += DD[k] * Z(genotype, LocusOf(pairs, 0, k)) * Z(genotype, LocusOf(pairs, 1, k));
+    value.AddTerm(DD[k], {z_of(pairs, 0, k), z_of(pairs, 1, k)});
   }
   for (std::size_t k = 0; k < AAA.size(); ++k) {
-    value += AAA[k] * X(genotype, LocusOf(triplets, 0, k)) * X(genotype, LocusOf(triplets, 1, k)) *
-             X(genotype, LocusOf(triplets, 2, k));
+    value.AddTerm(AAA[k], {x_of(triplets, 0, k), x_of(triplets, 1, k), x_of(triplets, 2, k)});
   }
   return value;
 }
 
+double mk_slct::CalcuGenoValue(const ivector& genotype, const dvector& A, const dvector& D,
+                               const dvector& AA, const dvector& AD, const dvector& DA,
+                               const dvector& DD, const std::vector<ivector>& pairs,
+                               const dvector& AAA, const std::vector<ivector>& triplets) {
+  for (int code : genotype) {
+    if (code < 0 || code > SuperiorSearch::kTieHomozygotes) {
+      throw Error("Invalid genotype code! mk_slct::CalcuGenoValue");
+    }
+  }
+  return GenoValueTerms(static_cast<int>(genotype.size()), A, D, AA, AD, DA, DD, pairs, AAA,
+                        triplets)(genotype);
+}
+
 namespace {
+
+SuperiorSearch::GenotypeValue ValueTerms(int loci, const mk_slct::EffectSet& effects, int t,
+                                         const std::vector<ivector>& pairs,
+                                         const std::vector<ivector>& triplets) {
+  return mk_slct::GenoValueTerms(loci, TraitList(effects.A, t), TraitList(effects.D, t),
+                                 TraitList(effects.AA, t), TraitList(effects.AD, t),
+                                 TraitList(effects.DA, t), TraitList(effects.DD, t), pairs,
+                                 TraitList(effects.AAA, t), triplets);
+}
 
 double ValueOf(const ivector& genotype, const mk_slct::EffectSet& effects, int t,
                const std::vector<ivector>& pairs, const std::vector<ivector>& triplets) {
@@ -266,38 +287,23 @@ void mk_slct::CalcuLineValue(const std::vector<ivector>& lines, const EffectSet&
   }
 }
 
-// Ten passes over the loci of every trait, each locus switched to the other homozygote and
-// kept there when the value improves; equal values leave the tie code.
 void mk_slct::SearchSuperiorLine(const std::vector<ivector>& start, const EffectSet& effects,
                                  dvector& values, std::vector<ivector>& genotypes,
                                  bool highest) const {
   values.assign(_trait_num, 0.0);
   genotypes.assign(_trait_num, ivector());
   for (int t = 0; t < _trait_num; ++t) {
-    const std::vector<ivector>& pairs = TraitRows(_pred_pair, t);
-    const std::vector<ivector>& triplets = TraitRows(_pred_triplet, t);
     ivector& genotype = genotypes[t];
     genotype = start[t];
-    double value = 0.0;
-    for (int pass = 0; pass < kPasses; ++pass) {
-      for (std::size_t k = 0; k < genotype.size(); ++k) {
-        const int code = genotype[k];
-        const double old_value = ValueOf(genotype, effects, t, pairs, triplets);
-        genotype[k] = (code + 1) % 2;
-        value = ValueOf(genotype, effects, t, pairs, triplets);
-        genotype[k] = CmpGenoValue(code, old_value, value, highest);
-      }
-    }
-    values[t] = value;
+    const SuperiorSearch::GenotypeValue value_of =
+        ValueTerms(static_cast<int>(genotype.size()), effects, t, TraitRows(_pred_pair, t),
+                   TraitRows(_pred_triplet, t));
+    values[t] = SuperiorSearch::BestLine(value_of, genotype, highest);
   }
 }
 
 int mk_slct::CmpGenoValue(int code, double old_value, double& new_value, bool highest) {
-  if (IsEqual(old_value, new_value)) return kTieCode;
-  const bool better = highest ? new_value > old_value : new_value < old_value;
-  if (better) return (code + 1) % 2;
-  new_value = old_value;
-  return code;
+  return SuperiorSearch::AcceptLine(code, old_value, new_value, highest);
 }
 
 void mk_slct::GenoClassLabel(int code, std::ostream& out, int width) {

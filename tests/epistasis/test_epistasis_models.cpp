@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iomanip>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,16 +36,27 @@ class OpenFull : public MCIM_D_IF {
            const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, std::move(slct), settings) {}
   using MCIM::_epi_aa;
+  using MCIM::_epi_aa_p;
   using MCIM::_epi_ad;
+  using MCIM::_epi_ad_p;
   using MCIM::_epi_da;
+  using MCIM::_epi_da_p;
   using MCIM::_epi_dd;
+  using MCIM::_epi_dd_p;
   using MCIM::_epi_num;
   using MCIM::_epi_rows;
   using MCIM::_pred_interval;
   using MCIM::_pred_pair;
   using MCIM::_qtl_a;
+  using MCIM::_qtl_a_p;
   using MCIM::_qtl_d;
+  using MCIM::_qtl_d_p;
   using MCIM::_qtl_num;
+  using MCIM::_sh_minus_value;
+  using MCIM::_sh_plus_value;
+  using MCIM::_sl_minus_value;
+  using MCIM::_sl_plus_value;
+  using MCIM::_superior_text;
   using MCIM::_trait_num;
   using MCIM::SetQtlLoci;
   using MCIM_D::_hbp_general;
@@ -180,6 +195,99 @@ TEST(EpistasisModels, PairLociShareOrAddPredictionLoci) {
   EXPECT_EQ(model._pred_interval[0], (ivector{1, 4, 1}));
   EXPECT_EQ(model._pred_pair[0][0], (ivector{0, 2}));
   EXPECT_EQ(model._pred_pair[0][1], (ivector{1, 1}));
+}
+
+// The extreme genotypic value over every genotype of `loci` loci with codes below radix (2:
+// the lines, 3: the hybrids), by counting through them; value gives G of a genotype.
+double BruteForce(int loci, int radix, bool highest,
+                  const std::function<double(const ivector&)>& value) {
+  int count = 1;
+  for (int k = 0; k < loci; ++k) count *= radix;
+  double best = highest ? -INFINITY : INFINITY;
+  ivector codes(loci);
+  for (int m = 0; m < count; ++m) {
+    for (int k = 0, rest = m; k < loci; ++k, rest /= radix) codes[k] = rest % radix;
+    best = highest ? std::max(best, value(codes)) : std::min(best, value(codes));
+  }
+  return best;
+}
+
+std::string Fixed4(double value) {
+  std::ostringstream os;
+  os << std::fixed << std::setprecision(4) << value;
+  return os.str();
+}
+
+// Two hand-made effect sets whose best genotypes one-locus changes from the parents' lines do
+// not reach: the issue-sized case of additive effects at four QTL with an additive-by-additive
+// pair between the second QTL and a locus of no main effect (from all QQ no single change
+// raises 2.2579, the best line gives 2.7161), and two loci whose heterozygotes gain only
+// together through DD. The printed superior lines and hybrids are the brute-force extremes.
+TEST(EpistasisModels, SuperiorGenotypesAreTheBestOverEveryGenotype) {
+  FakeCross pop({{0, 10, 20}, {0, 10}});
+  const double x[] = {1.0, -1.0, 0.0}, z[] = {-0.5, -0.5, 0.5};
+  struct Case {
+    std::vector<std::pair<double, double>> qtl;
+    std::vector<Locus> loci;
+    OpenFull::Pair pair;
+    int pred_loci;
+  } cases[] = {
+      {{{0.7862, 0.0}, {-0.2291, 0.0}, {0.9298, 0.0}, {-0.4167, 0.0}},
+       {{.interval = 1, .position = 0.0},
+        {.interval = 1, .position = 5.0},
+        {.interval = 2, .position = 0.0},
+        {.interval = 3, .position = 0.0}},
+       {1, 5.0, 3, 4.0, 0.3543, 0.0, 0.0, 0.0},
+       5},
+      {{{0.1, 1.0}, {0.1, 1.0}},
+       {{.interval = 1, .position = 0.0}, {.interval = 2, .position = 0.0}},
+       {1, 0.0, 2, 0.0, 0.0, 0.0, 0.0, 8.0},
+       2},
+  };
+  for (const Case& c : cases) {
+    OpenFull model(&pop, std::make_unique<ListingSelector>(&pop));
+    model.Set(c.qtl, {c.pair});
+    model.SetQtlLoci(0, c.loci);
+    const dvector significant_qtl(c.qtl.size(), 0.01);
+    model._qtl_a_p = {significant_qtl};
+    model._qtl_d_p = {significant_qtl};
+    for (auto* p : {&model._epi_aa_p, &model._epi_ad_p, &model._epi_da_p, &model._epi_dd_p}) {
+      *p = {{0.01}};
+    }
+    model.PredictSuperior();
+    ASSERT_EQ(model._pred_interval[0].size(), static_cast<std::size_t>(c.pred_loci));
+    // G written out: A x + D z at the QTL, AA x x + DD z z over the pair (the second locus of
+    // the first case is the fifth prediction locus).
+    const int j = c.pred_loci == 5 ? 4 : 1;
+    const int i = c.pred_loci == 5 ? 1 : 0;
+    auto value = [&](const ivector& g) {
+      double v = 0.0;
+      for (std::size_t k = 0; k < c.qtl.size(); ++k) {
+        v += c.qtl[k].first * x[g[k]] + c.qtl[k].second * z[g[k]];
+      }
+      return v + c.pair.aa * x[g[i]] * x[g[j]] + c.pair.dd * z[g[i]] * z[g[j]];
+    };
+    const std::string& text = model._superior_text[0];
+    struct Extreme {
+      const char* row;
+      double found;
+      int radix;
+      bool highest;
+    } extremes[] = {{"SuperiorLine(+)", model._sl_plus_value[0], 2, true},
+                    {"SuperiorLine(-)", model._sl_minus_value[0], 2, false},
+                    {"SuperiorHybrid(+)", model._sh_plus_value[0], 3, true},
+                    {"SuperiorHybrid(-)", model._sh_minus_value[0], 3, false}};
+    for (const Extreme& e : extremes) {
+      SCOPED_TRACE(e.row);
+      const double best = BruteForce(c.pred_loci, e.radix, e.highest, value);
+      EXPECT_NEAR(e.found, best, 1e-12);
+      std::string row = e.row;
+      row += std::string(20 - row.size(), ' ') + Fixed4(best);
+      EXPECT_NE(text.find(row), std::string::npos) << text;
+    }
+    // Not the 2.2579 that one-locus changes from all QQ reach.
+    EXPECT_EQ(text.find("2.2579"), std::string::npos);
+  }
 }
 
 TEST(EpistasisFactory, BuildsTheEpistasisModelsWithTheirSelectors) {

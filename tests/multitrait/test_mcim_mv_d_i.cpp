@@ -5,6 +5,8 @@
 // trait as each class writes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iomanip>
 #include <memory>
 #include <sstream>
@@ -59,6 +61,10 @@ namespace {
   using MCIM_MV::_qda;            \
   using MCIM_MV::_qdd;            \
   using MCIM_MV::_qtl_sig_mv;     \
+  using MCIM_MV::_sh_high_value;  \
+  using MCIM_MV::_sh_low_value;   \
+  using MCIM_MV::_sl_high_value;  \
+  using MCIM_MV::_sl_low_value;   \
   using MCIM_MV::_trait_num_mv;   \
   using MCIM_MV::_var_p_mv;       \
   using MCIM_MV::_varcomp_text;   \
@@ -300,6 +306,90 @@ TEST(TraitGroupPairSuperiorTest, LociWithoutEffectGetTheTieOfTheHomozygotes) {
   EXPECT_EQ(low_geno[0][0], (ivector{1, 3, 3}));
   EXPECT_DOUBLE_EQ(high[0][0], 1.0 - 0.2);
   EXPECT_DOUBLE_EQ(low[0][0], -1.0 - 0.2);
+}
+
+// Two traits of one group over four QTL and a locus that only a pair names. Trait 1: additive
+// effects with an AA pair between the second QTL and that locus, where one-locus changes from
+// all QQ stop at 2.2579 and the best line gives 2.7161. Trait 2: D 1 at the first and third
+// QTL with DD 8 between them, whose heterozygotes gain only together (Qq Qq 3.0 against 1.2
+// for the line). The printed lines and hybrids are the extremes over every genotype.
+TEST(TraitGroupPairSuperiorTest, LinesAndHybridsAreTheBestOverEveryGenotype) {
+  AnalysisSettings settings = EpistasisSettings(true);
+  const std::unique_ptr<data> pop =
+      mv_test::LoadTraitGroups(kF2Epi + ".map", kF2Epi + ".txt", settings);
+  OpenMVDIF m(pop.get(), settings);
+  m.ImportData(0);
+  m._trait_num = 1;
+  m._trait_num_mv = {2};
+  const Locus q0{0, 4, 5.0, {30.0, 40.0}}, q1{0, 24, 5.0, {10.0, 20.0}},
+      q2{0, 17, 5.0, {50.0, 60.0}}, q3{0, 10, 5.0, {40.0, 45.0}}, only{0, 12, 5.0, {0.0, 9.0}};
+  m.SetQtlLoci(0, {q0, q1, q2, q3});
+  m._epi_pair.assign(1, {LocusPair{q1, only}, LocusPair{q0, q2}});
+  m._epi_num = {2};
+  const std::vector<dvector> a = {{0.7862, -0.2291, 0.9298, -0.4167}, {0.1, 0.0, 0.1, 0.0}};
+  const std::vector<dvector> d = {{0.0, 0.0, 0.0, 0.0}, {1.0, 0.0, 1.0, 0.0}};
+  const std::vector<dvector> aa = {{0.3543, 0.0}, {0.0, 0.0}};
+  const std::vector<dvector> dd = {{0.0, 0.0}, {0.0, 8.0}};
+  m._a = {a};
+  m._d = {d};
+  m._aa = {aa};
+  m._dd = {dd};
+  m._ad = {{dvector(2, 0.0), dvector(2, 0.0)}};
+  m._da = m._ad;
+  m._a_p = {{dvector(4, 0.01), dvector(4, 0.01)}};
+  m._d_p = m._a_p;
+  for (auto* p : {&m._aa_p, &m._ad_p, &m._da_p, &m._dd_p}) {
+    *p = {{dvector(2, 0.01), dvector(2, 0.01)}};
+  }
+  m.PredictSuperior();
+  ASSERT_EQ(m._pred_qtl[0][0], (ivector{4, 24, 17, 10, 12}));
+
+  const double x[] = {1.0, -1.0, 0.0}, z[] = {-0.5, -0.5, 0.5};
+  auto fixed = [](double v) {
+    std::ostringstream os;
+    os << std::fixed << std::setprecision(4) << v;
+    return os.str();
+  };
+  for (int t = 0; t < 2; ++t) {
+    SCOPED_TRACE(t);
+    // The extreme over every genotype of the five loci with codes below radix.
+    auto extreme = [&](int radix, bool highest) {
+      double best = highest ? -INFINITY : INFINITY;
+      int count = 1;
+      for (int k = 0; k < 5; ++k) count *= radix;
+      for (int mask = 0; mask < count; ++mask) {
+        int g[5];
+        for (int k = 0, rest = mask; k < 5; ++k, rest /= radix) g[k] = rest % radix;
+        double v = 0.0;
+        for (int k = 0; k < 4; ++k) v += a[t][k] * x[g[k]] + d[t][k] * z[g[k]];
+        v += aa[t][0] * x[g[1]] * x[g[4]] + dd[t][0] * z[g[1]] * z[g[4]];
+        v += aa[t][1] * x[g[0]] * x[g[2]] + dd[t][1] * z[g[0]] * z[g[2]];
+        best = highest ? std::max(best, v) : std::min(best, v);
+      }
+      return best;
+    };
+    struct Extreme {
+      const char* row;
+      double found;
+      int radix;
+      bool highest;
+    } extremes[] = {{"SuperiorLine(+)", m._sl_high_value[0][t], 2, true},
+                    {"SuperiorLine(-)", m._sl_low_value[0][t], 2, false},
+                    {"SuperiorHybrid(+)", m._sh_high_value[0][t], 3, true},
+                    {"SuperiorHybrid(-)", m._sh_low_value[0][t], 3, false}};
+    const std::string& text = m.SuperiorTexts()[0][t];
+    for (const Extreme& e : extremes) {
+      SCOPED_TRACE(e.row);
+      const double best = extreme(e.radix, e.highest);
+      EXPECT_NEAR(e.found, best, 1e-12);
+      const std::string label = e.row;
+      EXPECT_NE(text.find(label + std::string(20 - label.size(), ' ') + fixed(best)),
+                std::string::npos)
+          << text;
+    }
+  }
+  EXPECT_NEAR(m._sl_high_value[0][0], 2.7161, 1e-12);
+  EXPECT_NEAR(m._sh_high_value[0][1], 3.0, 1e-12);
 }
 
 // A run on the F2 example with planted pairs (epistasis on, quick settings): every trait's

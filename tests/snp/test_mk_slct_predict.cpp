@@ -4,12 +4,15 @@
 // individual values by environment.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iomanip>
 #include <sstream>
 #include <string>
 
 #include "numerics/tolerance.h"
 #include "snp/mk_slct_d.h"
 #include "snp/mk_slct_ge.h"
+#include "snp/mk_slct_i.h"
 #include "snp_fixture.h"
 
 namespace {
@@ -145,6 +148,26 @@ SnpCross SmallCross(const std::string& population, bool envs) {
   return cross;
 }
 
+class OpenI : public mk_slct_I {
+ public:
+  OpenI(const data* pop, const AnalysisSettings& settings)
+      : mk_slct(pop, settings), mk_slct_I(pop, settings) {}
+  using mk_slct::_a_eff;
+  using mk_slct::_a_p;
+  using mk_slct::_aa_eff;
+  using mk_slct::_aa_p;
+  using mk_slct::_epi_interval;
+  using mk_slct::_epi_pos;
+  using mk_slct::_qtl_interval;
+  using mk_slct::_qtl_num;
+  using mk_slct::_qtl_pos;
+  using mk_slct::_sl_minus_geno;
+  using mk_slct::_sl_minus_value;
+  using mk_slct::_sl_plus_geno;
+  using mk_slct::_sl_plus_value;
+  using mk_slct_I::_epi_num;
+};
+
 class SnpPredictTest : public ::testing::Test {
  protected:
   ScratchFiles files;
@@ -195,6 +218,51 @@ TEST_F(SnpPredictTest, SuperiorLinesAndParentsOfAnF2) {
   EXPECT_NEAR(model._sl_plus_value[0], 0.5 - 0.15 - 0.1, 1e-12);
   EXPECT_EQ(Cells(LinesOf(model.SuperiorTexts()[0])[10]),
             (std::vector<std::string>{"1-3", "QQ/qq", "QQ/qq"}));
+}
+
+// Additive effects at four QTL and an additive-by-additive pair between the second QTL and a
+// fifth locus (same marker, another position): from all QQ no change of one locus raises the
+// value above 2.2579, while QQ qq QQ qq qq gives 2.7161. The printed lines are the extremes
+// over all 32 lines, counted out here.
+TEST_F(SnpPredictTest, SuperiorLinesAreTheBestOverEveryLine) {
+  std::unique_ptr<data> pop = LoadSnpCross(SmallCross("F2", false), files, settings);
+  OpenI model(pop.get(), settings);
+  model.ImportData(0);
+  const dvector a = {0.7862, -0.2291, 0.9298, -0.4167};
+  const double aa = 0.3543;
+  model._qtl_num = {4};
+  model._qtl_interval = {{1, 2, 3, 4}};
+  model._qtl_pos = {{0.0, 0.0, 0.0, 0.0}};
+  model._a_eff = {a};
+  model._a_p = {dvector(4, 0.01)};
+  model._epi_num = {1};
+  model._epi_interval = {{{2}, {2}}};
+  model._epi_pos = {{{0.0}, {5.0}}};
+  model._aa_eff = {{aa}};
+  model._aa_p = {{0.01}};
+  model.PredictSuperior();
+  double high = -INFINITY, low = INFINITY;
+  for (int m = 0; m < 32; ++m) {
+    auto x = [m](int k) { return (m >> k) & 1 ? -1.0 : 1.0; };
+    double v = 0.0;
+    for (int k = 0; k < 4; ++k) v += a[k] * x(k);
+    v += aa * x(1) * x(4);
+    high = std::max(high, v);
+    low = std::min(low, v);
+  }
+  EXPECT_NEAR(model._sl_plus_value[0], high, 1e-12);
+  EXPECT_NEAR(model._sl_minus_value[0], low, 1e-12);
+  EXPECT_EQ(model._sl_plus_geno[0], (ivector{0, 1, 0, 1, 1}));
+  EXPECT_EQ(model._sl_minus_geno[0], (ivector{1, 0, 1, 0, 1}));
+  const std::vector<std::string> text = LinesOf(model.SuperiorTexts()[0]);
+  auto fixed = [](double v) {
+    std::ostringstream os;
+    os << std::fixed << std::setprecision(4) << v;
+    return os.str();
+  };
+  EXPECT_EQ(Cells(text[4]), (std::vector<std::string>{"SuperiorLine(+)", fixed(high)}));
+  EXPECT_EQ(Cells(text[5]), (std::vector<std::string>{"SuperiorLine(-)", fixed(low)}));
+  EXPECT_EQ(fixed(high), "2.7161");
 }
 
 // Sorting merges records of one individual with equal values (the first stays) and keeps

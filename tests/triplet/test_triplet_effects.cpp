@@ -6,7 +6,9 @@
 // effect level, the individual contributions of triplets and the "_plot_triplet" sections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -358,6 +360,38 @@ TEST(TripletPrediction, GenotypicValuesAndSuperiorLinesFromHandMadeEffects) {
                            false, TripletTables{&AAA, &triplets});
   EXPECT_EQ(genotypes[0], (ivector{1, 0, 0}));
   EXPECT_DOUBLE_EQ(values[0], -1.5);
+}
+
+// Additive effects at four QTL and a triplet of the second QTL with two loci of no main
+// effect: from all QQ no change of one locus raises the value above 2.2579 (the triplet term
+// loses what the second QTL would gain), while qq at the second QTL and at one triplet locus
+// gives 2.7161. Both superior lines are the extremes over all 64 lines, counted out here.
+TEST(TripletPrediction, SuperiorLinesAreTheBestOverEveryLine) {
+  FakePopulation pop;
+  Open<MCIM_T> model(&pop);
+  model._trait_num = 1;
+  const dvector a{0.7862, -0.2291, 0.9298, -0.4167};
+  const double aaa = 0.3543;
+  const std::vector<dvector> A{a}, none{{}}, AAA{{aaa}};
+  const std::vector<std::vector<ivector>> pairs{{{}, {}}};
+  const std::vector<std::vector<ivector>> triplets{{{1}, {4}, {5}}};
+  double high = -INFINITY, low = INFINITY;
+  for (int m = 0; m < 64; ++m) {
+    auto x = [m](int k) { return (m >> k) & 1 ? -1.0 : 1.0; };
+    double v = 0.0;
+    for (int k = 0; k < 4; ++k) v += a[k] * x(k);
+    v += aaa * x(1) * x(4) * x(5);
+    high = std::max(high, v);
+    low = std::min(low, v);
+  }
+  ASSERT_NEAR(high, 2.7161, 1e-12);
+  dvector values;
+  std::vector<ivector> genotypes;
+  for (bool highest : {true, false}) {
+    model.SearchSuperiorLine({ivector(6, 0)}, A, none, none, none, none, none, pairs, values,
+                             genotypes, highest, TripletTables{&AAA, &triplets});
+    EXPECT_NEAR(values[0], highest ? high : low, 1e-12);
+  }
 }
 
 // An effect whose P-value equals the effect level is left out of its table (P < level), so the
