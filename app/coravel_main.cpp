@@ -166,7 +166,9 @@ int main(int argc, char** argv) {
         std::cout << ReportUsageText();
         return 0;
       }
-      std::cout << "Report file: " << RunReport(report) << std::endl;
+      // The report is written before its name is printed: a damaged result prints no name.
+      const std::string written = RunReport(report);
+      std::cout << "Report file: " << written << std::endl;
       return 0;
     }
     if (args[0] == "plot") {
