@@ -106,6 +106,9 @@ class linkage {
   MarkerShares shares;
   // Notes on markers the run left out (every individual missing), for standard error.
   std::vector<std::string> notes;
+  // Markers the segregation filter removed (those without a genotype of their classes
+  // included); the sex-linked markers of sexed data are set apart, not removed.
+  int filtered_count = 0;
 
   // Passed on to the grouped data file so that mapping can read it.
   std::string population_name;

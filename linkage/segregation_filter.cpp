@@ -87,6 +87,7 @@ void linkage::filter_markers() {
                         (tested == 3 && chi2_test_2df(statistic));
     if (reject) rejected.push_back(static_cast<int>(i));
   }
+  filtered_count += static_cast<int>(rejected.size());
   for (std::size_t k = rejected.size(); k-- > 0;) {
     const int row = rejected[k];
     --marker_count;
