@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "app/coravel_doc.h"
+#include "results/coravel_doc.h"
 #include "gui/file_dialogs.h"
 #include "tests/app/app_test_files.h"
 #include "tests/gui/shell_fixture.h"

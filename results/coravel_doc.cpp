@@ -1,0 +1,207 @@
+// Loading a project's result, the selectors' entries, the report file and the data export.
+#include "results/coravel_doc.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "results/report_file.h"
+#include "numerics/error.h"
+#include "formats/data_creator.h"
+#include "platform/output_file.h"
+#include "settings/analysis_settings.h"
+
+std::vector<CPlotData> ReadPlotRecords(const ResultLines& lines) {
+  std::size_t line = 0;
+  while (line < lines.size() && lines[line] != kResultHeader) ++line;
+  if (line >= lines.size()) {
+    throw Error("The file \"" + lines.name() +
+                "\" is no result file of Coravel: it has no line \"" + kResultHeader + "\".");
+  }
+  std::vector<CPlotData> records;
+  if (!CPlotData::SeekLine(lines, line, "_trait")) return records;
+  while (true) {
+    CPlotData record;
+    record.ReadPlot(lines, line);
+    records.push_back(std::move(record));
+    if (!CPlotData::SeekLine(lines, line, "_trait")) return records;
+  }
+}
+
+void CCoravelDoc::SetResultPath(const std::string& path) {
+  m_strResultPath = path;
+  m_strProjectPath = GetProjectDir() + GetProjectName();
+  m_strReportPath = ReportPathOf(path);
+}
+
+void CCoravelDoc::LoadPopulation() {
+  AnalysisSettings settings = program_settings();
+  m_pData = data_creator::create(m_nFormat, m_strMapPath, m_strDataPath, settings);
+}
+
+ParsedResult ReadResult(const ResultLines& lines) {
+  ParsedResult result;
+  result.plots = ReadPlotRecords(lines);
+  result.effect_level = EffectLevelOfResult(lines);
+  result.effects = std::make_unique<CEffectReader>();
+  result.effects->Read(lines, result.effect_level);
+  // Each section left out goes whole, with the empty lines inside its grids.
+  std::vector<std::pair<std::size_t, std::size_t>> plot_lines;
+  for (const CPlotData& record : result.plots) {
+    for (const auto& section : record.m_sectionLines) {
+      if (LeftOutOfReport(lines[section.first])) plot_lines.push_back(section);
+    }
+  }
+  result.report_text = ReportText(lines, plot_lines);
+  return result;
+}
+
+void CCoravelDoc::LoadResult() {
+  ParsedResult result = ReadResult(ResultLines::FromFile(m_strResultPath));
+  m_arrPlotData = std::move(result.plots);
+  m_pEffectReader = std::move(result.effects);
+  m_dEffectLevel = result.effect_level;
+  m_strReportText = std::move(result.report_text);
+  m_nTrait = 0;
+}
+
+std::vector<std::string> CCoravelDoc::TraitEntries() const {
+  std::vector<std::string> entries;
+  if (m_pEffectReader == nullptr || m_pEffectReader->m_traits.size() != m_arrPlotData.size()) {
+    return entries;
+  }
+  for (std::size_t t = 1; t <= m_arrPlotData.size(); ++t)
+    entries.push_back("trait" + std::to_string(t));
+  return entries;
+}
+
+std::vector<std::string> CCoravelDoc::ChromosomeEntries() const {
+  std::vector<std::string> entries = {"ALL"};
+  const int chromosomes = m_pData != nullptr ? m_pData->ChrNum() : 0;
+  for (int c = 1; c <= chromosomes; ++c) entries.push_back("Chr" + std::to_string(c));
+  return entries;
+}
+
+int CCoravelDoc::CreatPreResultFile() {
+  m_strReportError.clear();
+  std::ifstream existing(m_strReportPath, std::ios::binary);
+  if (existing) {
+    std::ostringstream text;
+    text << existing.rdbuf();
+    if (text.str() == m_strReportText) return 1;
+  }
+  try {
+    WriteReportFile(m_strReportPath, m_strReportText);
+  } catch (const Error& error) {
+    m_strReportError = error.what();
+    return 0;
+  }
+  return 1;
+}
+
+namespace {
+
+// Refuses an output path that would destroy a file of the project.
+void CheckNoProjectFile(const CCoravelDoc& document, const std::string& path,
+                        const std::string& what) {
+  const std::pair<const std::string*, const char*> inputs[] = {
+      {&document.m_strResultPath, "result file"},
+      {&document.m_strMapPath, "map file"},
+      {&document.m_strDataPath, "data file"}};
+  for (const auto& [input, name] : inputs) {
+    if (!input->empty() && (path == *input || SameFile(path, *input))) {
+      throw Error("The " + what + " \"" + path + "\" is the " + name + " of the project: give " +
+                  "it a name of its own!");
+    }
+  }
+}
+
+// The file a written path replaces; refuses folders, devices, pipes and sockets.
+std::string ExportTarget(const std::string& path, const std::string& what) {
+  if (path.empty()) throw Error("No file name is given for the " + what + ".");
+  const std::string target = FollowLinks(path);
+  const PathKind kind = target.empty() ? PathKind::other : KindOfPath(target);
+  if (kind == PathKind::folder || kind == PathKind::other) {
+    throw Error("The " + what + " \"" + path + "\" cannot be written: it is " +
+                (kind == PathKind::folder ? "a folder" : "no regular file") + ".");
+  }
+  return target;
+}
+
+}  // namespace
+
+bool CCoravelDoc::OnSaveReport(const std::string& path) const {
+  if (path == m_strReportPath || SameFile(path, m_strReportPath)) return false;
+  CheckNoProjectFile(*this, path, "report copy");
+  std::ifstream report(m_strReportPath, std::ios::binary);
+  if (!report) {
+    throw Error("The report file \"" + m_strReportPath + "\" cannot be read: " +
+                std::strerror(errno) + ".");
+  }
+  std::ostringstream text;
+  text << report.rdbuf();
+  std::string copy = text.str();
+  if (!copy.empty() && copy.back() != '\n') copy += '\n';
+  WriteReportFile(path, copy);
+  return true;
+}
+
+void CCoravelDoc::ExportSourceData(FileDialect format, const std::string& map_path,
+                                   const std::string& data_path) const {
+  if (m_pData == nullptr) {
+    throw Error("The project has no population data to export: open its map and data files first.");
+  }
+  const std::string map_target = ExportTarget(map_path, "exported map file");
+  const std::string data_target = ExportTarget(data_path, "exported data file");
+  CheckNoProjectFile(*this, map_path, "exported map file");
+  CheckNoProjectFile(*this, data_path, "exported data file");
+  if (map_target == data_target || SameFile(map_path, data_path)) {
+    throw Error("The exported map and data files are one file \"" + map_path +
+                "\": give each a name of its own!");
+  }
+  // Both files are written beside their targets and replace them only when both are whole.
+  std::string temps[2];
+  const std::string targets[2] = {map_target, data_target};
+  const auto remove_temps = [&temps] {
+    for (const std::string& temp : temps) {
+      if (!temp.empty()) std::remove(temp.c_str());
+    }
+  };
+  for (int k = 0; k < 2; ++k) {
+    int error = 0;
+    temps[k] = CreateTempBeside(targets[k], error);
+    if (temps[k].empty()) {
+      remove_temps();
+      throw Error("The file \"" + (k == 0 ? map_path : data_path) + "\" cannot be written: " +
+                  std::strerror(error) + ".");
+    }
+  }
+  try {
+    m_pData->SaveFiles(format, temps[0], temps[1], program_settings().precision);
+    for (int k = 0; k < 2; ++k) {
+      if (!SyncFile(temps[k])) {
+        throw Error("The file \"" + (k == 0 ? map_path : data_path) + "\" cannot be written: " +
+                    std::strerror(errno) + ".");
+      }
+    }
+  } catch (...) {
+    remove_temps();
+    throw;
+  }
+  for (int k = 0; k < 2; ++k) {
+    if (std::rename(temps[k].c_str(), targets[k].c_str()) != 0) {
+      const int error = errno;
+      remove_temps();
+      throw Error("The file \"" + (k == 0 ? map_path : data_path) + "\" cannot be written: " +
+                  std::strerror(error) + ".");
+    }
+    temps[k].clear();
+    SyncFolderOf(targets[k]);
+  }
+}
+
+std::string CCoravelDoc::GetProjectDir() const { return ProjectDirOf(m_strResultPath); }
+
+std::string CCoravelDoc::GetProjectName() const { return ProjectNameOf(m_strResultPath); }
