@@ -68,7 +68,7 @@ GroupingSummary RunGrouping(const std::string& data_path, const std::string& map
   try {
     analysis->run();
     for (const std::string& note : analysis->notes) std::cerr << note << "\n";
-    summary.markers_filtered = summary.markers_read - static_cast<int>(analysis->genotypes.size());
+    summary.markers_filtered = analysis->filtered_count;
   } catch (const std::bad_alloc&) {
     throw Error("Out of memory while grouping " + std::to_string(summary.markers_read) +
                 " markers!");

@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
         std::cout << ReportUsageText();
         return 0;
       }
+      // The report is written before its name is printed: a damaged result prints no name.
       const std::string written = RunReport(report);
       std::cout << "Report file: " << written << std::endl;
       return 0;

@@ -20,14 +20,14 @@ const std::vector<std::string> kGroupOptionNames = {
 UsageError UnknownGroupOption(const std::string& name) {
   const std::string nearest = NearestOption(name, kGroupOptionNames);
   const std::string hint = nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
-  return UsageError("Unknown option \"" + name + "\" of coravel group" + hint + kSeeHelp + ".");
+  return UsageError("Unknown option \"" + name + "\" of coravel group" + hint + kGroupHelp + ".");
 }
 
 }  // namespace
 
 GroupOptions ParseGroupOptions(const std::vector<std::string>& args) {
   GroupOptions options;
-  ArgumentReader in(args);
+  ArgumentReader in(args, kGroupHelp);
   std::set<std::string> given;
   while (in.Next()) {
     const std::string& name = in.name();
@@ -35,7 +35,7 @@ GroupOptions ParseGroupOptions(const std::vector<std::string>& args) {
                                                  name) != kGroupOptionNames.end();
     if (!known) throw UnknownGroupOption(name);
     if (!given.insert(name == "-h" ? "--help" : name).second) {
-      throw UsageError("The option " + name + " is given twice" + kSeeHelp + ".");
+      throw UsageError("The option " + name + " is given twice" + kGroupHelp + ".");
     }
     LinkageSettings& s = options.settings;
     if (name == "--help" || name == "-h") {
@@ -48,46 +48,46 @@ GroupOptions ParseGroupOptions(const std::vector<std::string>& args) {
     } else if (name == "--data-out") {
       options.data_out = in.Value();
     } else if (name == "--threads") {
-      options.threads = ParseInt(name, in.Value());
+      options.threads = ParseInt(name, in.Value(), kGroupHelp);
       if (options.threads < 1) {
         throw UsageError("The option --threads needs at least 1 thread, not " +
-                         std::to_string(options.threads) + ".");
+                         std::to_string(options.threads) + kGroupHelp + ".");
       }
     } else if (name == "--filter-level") {
-      s.filter_level = ParseDouble(name, in.Value());
+      s.filter_level = ParseDouble(name, in.Value(), kGroupHelp);
     } else if (name == "--grouping-level") {
-      s.grouping_level = ParseDouble(name, in.Value());
+      s.grouping_level = ParseDouble(name, in.Value(), kGroupHelp);
     } else if (name == "--critical-distance") {
-      s.critical_distance = ParseDouble(name, in.Value());
+      s.critical_distance = ParseDouble(name, in.Value(), kGroupHelp);
     } else if (name == "--min-group-size") {
-      s.min_group_size = ParseInt(name, in.Value());
+      s.min_group_size = ParseInt(name, in.Value(), kGroupHelp);
       if (s.min_group_size < 0) {
         throw UsageError("The option --min-group-size needs a count of 0 or more, not " +
-                         std::to_string(s.min_group_size) + ".");
+                         std::to_string(s.min_group_size) + kGroupHelp + ".");
       }
     } else if (name == "--map-function") {
       const std::string value = in.Value();
       if (value != "haldane" && value != "kosambi") {
         throw UsageError("The option --map-function takes haldane or kosambi, not \"" + value +
-                         "\"" + kSeeHelp + ".");
+                         "\"" + kGroupHelp + ".");
       }
       s.map_function = value == "haldane" ? 0 : 1;
     } else {
       const std::string value = in.Value();
       if (value != "p-value" && value != "distance") {
         throw UsageError("The option --criterion takes p-value or distance, not \"" + value + "\"" +
-                         kSeeHelp + ".");
+                         kGroupHelp + ".");
       }
       s.grouping_criterion = value == "p-value" ? 0 : 1;
     }
   }
   if (options.help) return options;
   if (options.data_path.empty())
-    throw UsageError(std::string("No marker data file given: --data FILE") + kSeeHelp + ".");
+    throw UsageError(std::string("No marker data file given: --data FILE") + kGroupHelp + ".");
   if (options.map_out.empty())
-    throw UsageError(std::string("No grouped map file given: --map-out FILE") + kSeeHelp + ".");
+    throw UsageError(std::string("No grouped map file given: --map-out FILE") + kGroupHelp + ".");
   if (options.data_out.empty()) {
-    throw UsageError(std::string("No grouped data file given: --data-out FILE") + kSeeHelp + ".");
+    throw UsageError(std::string("No grouped data file given: --data-out FILE") + kGroupHelp + ".");
   }
   // A setting the grouping would refuse is a value the command line cannot use.
   const std::string problem = options.settings.Validate();

@@ -7,22 +7,28 @@
 
 #include "cli/run_options.h"
 
-// Ends every message of a bad command line.
+// Ends every message of a bad command line: the help text of the command (or sub-command) that
+// the user called.
 inline constexpr const char* kSeeHelp = " (see coravel --help)";
+inline constexpr const char* kGroupHelp = " (see coravel group --help)";
+inline constexpr const char* kPlotHelp = " (see coravel plot --help)";
 
 // A whole number of the option's value; the whole text must be the number.
-int ParseInt(const std::string& option, const std::string& text);
+int ParseInt(const std::string& option, const std::string& text, const char* see_help = kSeeHelp);
 
 // A finite decimal number of the option's value; the whole text must be the number.
-double ParseDouble(const std::string& option, const std::string& text);
+double ParseDouble(const std::string& option, const std::string& text,
+                   const char* see_help = kSeeHelp);
 
 // The file dialect of the option --format: own, qtlcart or mapmaker.
-FileDialect ParseFormat(const std::string& text);
+FileDialect ParseFormat(const std::string& text, const char* see_help = kSeeHelp);
 
-// The arguments in turn; an option's value is the next argument or follows "=".
+// The arguments in turn; an option's value is the next argument or follows "=". see_help ends
+// the messages of a missing or unwanted value.
 class ArgumentReader {
  public:
-  explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
+  explicit ArgumentReader(const std::vector<std::string>& args, const char* see_help = kSeeHelp)
+      : args_(args), see_help_(see_help) {}
 
   bool Next() {
     if (index_ >= args_.size()) return false;
@@ -45,19 +51,20 @@ class ArgumentReader {
       return inline_value_;
     }
     if (index_ >= args_.size()) {
-      throw UsageError("The option " + name_ + " needs a value" + std::string(kSeeHelp) + ".");
+      throw UsageError("The option " + name_ + " needs a value" + see_help_ + ".");
     }
     return args_[index_++];
   }
   // A switch takes no value.
   void NoValue() const {
     if (has_inline_value_) {
-      throw UsageError("The option " + name_ + " takes no value" + std::string(kSeeHelp) + ".");
+      throw UsageError("The option " + name_ + " takes no value" + see_help_ + ".");
     }
   }
 
  private:
   const std::vector<std::string>& args_;
+  std::string see_help_;
   std::size_t index_ = 0;
   std::string name_;
   std::string inline_value_;

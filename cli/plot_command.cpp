@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kPlotHelp = " (see coravel plot --help)";
 
 struct GraphName {
   const char* name;
@@ -22,19 +21,19 @@ struct GraphName {
 };
 
 constexpr GraphName kGraphs[] = {
-    {"mi", CPlotScene::kMI, "the interval-mapping profile"},
-    {"mii2d", CPlotScene::kMII2D, "the interval-interaction map"},
-    {"mii3d", CPlotScene::kMII3D, "the interval-interaction map"},
-    {"qtl", CPlotScene::kQTL, "the QTL scan profile"},
-    {"epi2d", CPlotScene::kEpi2D, "the epistasis map"},
-    {"epi3d", CPlotScene::kEpi3D, "the epistasis map"},
-    {"strip", CPlotScene::kMarkerStrip, "the scanned intervals"},
-    {"effects", CPlotScene::kQtlEffects, "the scanned intervals"},
-    {"epieffects", CPlotScene::kEpiEffects, "the scanned intervals"},
-    {"geneticmap", CPlotScene::kGeneticMap, "the scanned intervals"},
-    {"effects3d", CPlotScene::kEffectRing, "the scanned intervals"},
-    {"links", CPlotScene::kQtlLinks, "the QTL effects"},
-    {"linksfull", CPlotScene::kQtlLinks, "the QTL effects", true},
+    {"mi", CPlotScene::kMI, "interval-mapping profile"},
+    {"mii2d", CPlotScene::kMII2D, "interval-interaction map"},
+    {"mii3d", CPlotScene::kMII3D, "interval-interaction map"},
+    {"qtl", CPlotScene::kQTL, "QTL scan profile"},
+    {"epi2d", CPlotScene::kEpi2D, "epistasis map"},
+    {"epi3d", CPlotScene::kEpi3D, "epistasis map"},
+    {"strip", CPlotScene::kMarkerStrip, "scanned intervals"},
+    {"effects", CPlotScene::kQtlEffects, "scanned intervals"},
+    {"epieffects", CPlotScene::kEpiEffects, "scanned intervals"},
+    {"geneticmap", CPlotScene::kGeneticMap, "scanned intervals"},
+    {"effects3d", CPlotScene::kEffectRing, "scanned intervals"},
+    {"links", CPlotScene::kQtlLinks, "significant QTL effects"},
+    {"linksfull", CPlotScene::kQtlLinks, "significant QTL effects", true},
 };
 
 constexpr const char* kGraphList =
@@ -50,7 +49,7 @@ const GraphName& GraphOfKind(int kind, bool full_links) {
 
 // A positive whole number of the option's value.
 int Positive(const std::string& option, const std::string& text) {
-  const int value = ParseInt(option, text);
+  const int value = ParseInt(option, text, kPlotHelp);
   if (value < 1) {
     throw UsageError("The option " + option + " needs a number of 1 or more, not \"" + text + "\"" +
                      kPlotHelp + ".");
@@ -63,7 +62,7 @@ int Positive(const std::string& option, const std::string& text) {
 PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
   PlotOptions options;
   std::vector<std::string> given;
-  ArgumentReader in(args);
+  ArgumentReader in(args, kPlotHelp);
   while (in.Next()) {
     const std::string name = in.name();
     if (name == "--help" || name == "-h") {
@@ -88,7 +87,7 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
     } else if (name == "--data") {
       options.data_path = in.Value();
     } else if (name == "--format") {
-      options.format = ParseFormat(in.Value());
+      options.format = ParseFormat(in.Value(), kPlotHelp);
     } else if (name == "--trait") {
       options.trait = Positive(name, in.Value());
     } else if (name == "--chromosome") {

@@ -41,7 +41,6 @@ ModelChoice choose_model(const data& pop, const AnalysisSettings& settings);
 
 // Builds the selector and the model of a run with the run's settings (both keep a copy) and
 // returns the model, which owns the selector; the population stays the caller's and must
-// outlive the model. Returns null when no class
-// fits the population, or when the chosen class is not part of this program yet
-// (choose_model names it).
+// outlive the model. Returns null when no model class fits the population (choose_model then
+// names none).
 std::unique_ptr<MCIM> create_model(const data* pop, const AnalysisSettings& settings);

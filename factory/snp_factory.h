@@ -18,6 +18,6 @@ class mk_slct;
 std::string choose_snp_model(const PopulationFacts& facts, const AnalysisSettings& settings);
 
 // Builds the SNP model of a run with the run's settings (it keeps a copy); the population
-// stays the caller's and must outlive the model. Returns null when no class fits, or when the
-// chosen class is not part of this program yet (choose_snp_model names it).
+// stays the caller's and must outlive the model. Returns null when no class fits (choose_snp_model
+// then names none).
 std::unique_ptr<mk_slct> create_snp_model(const data* pop, const AnalysisSettings& settings);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cctype>
 
 namespace {
 
@@ -33,6 +34,22 @@ QString DataFileFilter(FileDialect format) {
     default:
       return "Data File(*.txt);;All Files(*.*)";
   }
+}
+
+std::string MissingFilesMessage(const std::vector<NamedPath>& files) {
+  std::vector<std::string> missing;
+  for (const NamedPath& file : files) {
+    if (file.path.empty()) missing.push_back(file.name);
+  }
+  if (missing.empty()) return std::string();
+  std::string names;
+  for (std::size_t k = 0; k < missing.size(); ++k) {
+    if (k > 0) names += k + 1 == missing.size() ? " and " : ", ";
+    names += missing[k];
+  }
+  names[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(names[0])));
+  return "Please open all the three files!\n" + names + (missing.size() == 1 ? " is" : " are") +
+         " missing.\n";
 }
 
 ProjectFileDialog::ProjectFileDialog(const QString& caption) { setWindowTitle(caption); }
@@ -104,11 +121,30 @@ DlgOpenSourceFiles::DlgOpenSourceFiles() : ProjectFileDialog("Open Source Files 
       result_grid, 0, "Result File...", 1000, [] { return kResultFilter; }, true);
   layout->addLayout(result_grid);
   AddButtons(layout);
+  connect(m_editData, &QLineEdit::textEdited, this,
+          [this](const QString& path) { TypeDataPath(path); });
 }
 
 void DlgOpenSourceFiles::ChooseDataFile(const QString& path) {
   m_editData->setText(path);
-  m_editResult->setText(QString::fromStdString(ProposedResultPath(path.toStdString())));
+  proposed_ = QString::fromStdString(ProposedResultPath(path.toStdString()));
+  m_editResult->setText(proposed_);
+}
+
+void DlgOpenSourceFiles::TypeDataPath(const QString& path) {
+  const QString result = m_editResult->text();
+  if (!result.isEmpty() && result != proposed_) return;  // the user's own result path stays
+  // A file name still being typed proposes a result once it has its extension.
+  const std::string typed = path.toStdString();
+  const std::size_t slash = typed.find_last_of("/\\");
+  const bool named = typed.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos;
+  proposed_ = named ? QString::fromStdString(ProposedResultPath(typed)) : QString();
+  m_editResult->setText(proposed_);
+}
+
+std::string DlgOpenSourceFiles::MissingFiles() const {
+  return MissingFilesMessage(
+      {{"the map file", MapPath()}, {"the data file", DataPath()}, {"the result file", ResultPath()}});
 }
 
 std::string DlgOpenSourceFiles::MapPath() const { return Text(m_editMap); }
@@ -137,6 +173,10 @@ DlgImportFiles::DlgImportFiles() : ProjectFileDialog("Import Files") {
 std::string DlgImportFiles::ResultPath() const { return Text(m_editResult); }
 std::string DlgImportFiles::MapPath() const { return Text(m_editMap); }
 std::string DlgImportFiles::DataPath() const { return Text(m_editData); }
+std::string DlgImportFiles::MissingFiles() const {
+  return MissingFilesMessage(
+      {{"the result file", ResultPath()}, {"the map file", MapPath()}, {"the data file", DataPath()}});
+}
 
 DlgExportData::DlgExportData() : ProjectFileDialog("Export Source Data") {
   auto* layout = new QVBoxLayout(this);
@@ -158,3 +198,9 @@ DlgExportData::DlgExportData() : ProjectFileDialog("Export Source Data") {
 
 std::string DlgExportData::MapPath() const { return Text(m_editMap); }
 std::string DlgExportData::DataPath() const { return Text(m_editData); }
+std::string DlgExportData::MissingFiles() const {
+  const std::string message =
+      MissingFilesMessage({{"the map file", MapPath()}, {"the data file", DataPath()}});
+  // Two files here: the line that names them is the message.
+  return message.empty() ? message : message.substr(message.find('\n') + 1);
+}

@@ -24,6 +24,15 @@ std::string ProposedResultPath(const std::string& data_path);
 // MapMaker/QTL ".raw".
 QString DataFileFilter(FileDialect format);
 
+// A file of a dialog by its name ("the map file") and the path the dialog holds.
+struct NamedPath {
+  const char* name;
+  std::string path;
+};
+// The message of a dialog confirmed with paths missing: "Please open all the three files!" and
+// a line naming each missing file; empty when every path is given.
+std::string MissingFilesMessage(const std::vector<NamedPath>& files);
+
 // A path row of a dialog: its edit, and the file chooser its button opens.
 class ProjectFileDialog : public QDialog {
  public:
@@ -53,10 +62,19 @@ class DlgOpenSourceFiles : public ProjectFileDialog {
   std::string ResultPath() const;
   // What "Data File..." does with the chosen file: the data path and the proposed result path.
   void ChooseDataFile(const QString& path);
+  // What typing in the data edit does: the result path follows the typed data path while the
+  // result edit is empty or still holds the path proposed.
+  void TypeDataPath(const QString& path);
+  // The message when a path is missing (MissingFilesMessage).
+  std::string MissingFiles() const;
 
   QLineEdit* m_editMap = nullptr;
   QLineEdit* m_editResult = nullptr;
   QLineEdit* m_editData = nullptr;
+
+ private:
+  // The result path last proposed from a data path.
+  QString proposed_;
 };
 
 class DlgImportFiles : public ProjectFileDialog {
@@ -65,6 +83,7 @@ class DlgImportFiles : public ProjectFileDialog {
   std::string ResultPath() const;
   std::string MapPath() const;
   std::string DataPath() const;
+  std::string MissingFiles() const;
 
   QLineEdit* m_editResult = nullptr;
   QLineEdit* m_editMap = nullptr;
@@ -76,6 +95,7 @@ class DlgExportData : public ProjectFileDialog {
   DlgExportData();
   std::string MapPath() const;
   std::string DataPath() const;
+  std::string MissingFiles() const;
 
   QLineEdit* m_editMap = nullptr;
   QLineEdit* m_editData = nullptr;

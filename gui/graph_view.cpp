@@ -22,6 +22,13 @@
 #include "gui/shell_hooks.h"
 #include "numerics/error.h"
 
+namespace {
+
+// The status bar's text of a picked point begins with this.
+const QString kPicked = "Picked: ";
+
+}  // namespace
+
 void PrintedSize(int w, int h, int page_w, int page_h, int dpi_x, int dpi_y, int& width,
                  int& height) {
   // Compared in physical units: the page's height against the graph's height at the page's
@@ -50,9 +57,9 @@ CCoravelView::CCoravelView(ProjectDocument& document, QWidget* parent)
   window->AddRenderer(scene.m_pRenderer);
   m_graph->setRenderWindow(window);
   scene.m_pInteractor = m_graph->interactor();
-  scene.m_updateViews = [this] { ShowGraph(); };
+  scene.m_updateViews = [this] { ShowNewGraph(); };
   scene.m_showMessage = [](const std::string& text) { ShowMessage(text); };
-  scene.m_showPick = [this](const std::string& text) { ShowStatus("Picked: " + text); };
+  scene.m_showPick = [this](const std::string& text) { ShowStatus(kPicked.toStdString() + text); };
   m_graph->installEventFilter(this);
   m_text = new QPlainTextEdit(this);
   m_text->setReadOnly(true);
@@ -128,6 +135,13 @@ void CCoravelView::ShowGraph() {
   // A graph drawn by the scene replaces the text pane.
   if (document_.m_nDisplayMode == 1) document_.m_nDisplayMode = g_nDisplayMode;
   Refresh();
+}
+
+void CCoravelView::ShowNewGraph() {
+  if (auto* frame = qobject_cast<QMainWindow*>(window())) {
+    if (frame->statusBar()->currentMessage().startsWith(kPicked)) frame->statusBar()->clearMessage();
+  }
+  ShowGraph();
 }
 
 int CCoravelView::Refresh() {

@@ -33,6 +33,8 @@ class CCoravelView : public QStackedWidget {
   void ShowReport();
   // Shows the scene's graph and renders it.
   void ShowGraph();
+  // Shows a graph the scene has just drawn: the pick of the graph before leaves the status bar.
+  void ShowNewGraph();
   // Renders the scene and shows the text pane while the document's display mode is 1, the
   // graph otherwise.
   int Refresh();

@@ -58,6 +58,11 @@ DlgLinkageData::DlgLinkageData() : ProjectFileDialog("Open Data for Linkage Grou
 std::string DlgLinkageData::MarkerPath() const { return Text(m_editMarker); }
 std::string DlgLinkageData::MapPath() const { return Text(m_editMap); }
 std::string DlgLinkageData::ResultPath() const { return Text(m_editResult); }
+std::string DlgLinkageData::MissingFiles() const {
+  return MissingFilesMessage({{"the marker data file", MarkerPath()},
+                              {"the map file", MapPath()},
+                              {"the result file", ResultPath()}});
+}
 
 DlgLinkageSetting::DlgLinkageSetting() {
   setWindowTitle("Configuration for Linkage Grouping");

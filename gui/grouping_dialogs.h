@@ -21,6 +21,8 @@ class DlgLinkageData : public ProjectFileDialog {
   std::string MarkerPath() const;
   std::string MapPath() const;
   std::string ResultPath() const;
+  // The message when a path is missing (MissingFilesMessage).
+  std::string MissingFiles() const;
 
   QLineEdit* m_editMarker = nullptr;
   QLineEdit* m_editMap = nullptr;

@@ -3,10 +3,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTimer>
-#include <filesystem>
 
 #include "results/result_lines.h"
 #include "gui/child_frame.h"
@@ -61,7 +61,6 @@ bool HasResultHeader(const std::string& path) {
   return false;
 }
 
-constexpr const char* kAllThreeFiles = "Please open all the three files!\n";
 constexpr const char* kInvalidResult = "Invalid result file, please reload it!\n";
 
 // The message of an error of the effect tables.
@@ -123,8 +122,21 @@ void CLeftView::OnInitialUpdate() {
   } else {
     m_hRun = Insert(m_hProject, "Run", 11);
   }
+  m_hProject->setToolTip(0, SetUpHint());
   expandItem(m_hProject);
   document_.m_bTreeReady = 1;
+}
+
+QString CLeftView::SetUpHint() const {
+  if (document_.m_nProjectKind != 0) {
+    return "Choose \"Project\" in the tree to pick the marker data file to group and the files "
+           "of the grouped map and data.";
+  }
+  if (m_nOpenMode == 1) {
+    return "Choose \"Project\" in the tree to pick the result, map and data files to open.";
+  }
+  return "Choose \"Project\" in the tree to pick the map, data and result files of the "
+         "analysis.";
 }
 
 int CLeftView::CurrentStatus() const {
@@ -142,8 +154,18 @@ bool CLeftView::CurrentHasEffects() const {
          document_.m_pEffectReader->m_traits[trait].has_effects;
 }
 
+void CLeftView::focusInEvent(QFocusEvent* event) {
+  // A tree without a current item makes its first item current when it takes the focus; here
+  // that would set the project up unasked, so only the user's choice of an item dispatches.
+  const bool had_current = currentItem() != nullptr;
+  taking_focus_ = !had_current;
+  QTreeWidget::focusInEvent(event);
+  taking_focus_ = false;
+  if (!had_current && currentItem() != nullptr) setCurrentItem(nullptr);
+}
+
 void CLeftView::OnSelchanged(QTreeWidgetItem* item) {
-  if (item == nullptr) return;
+  if (item == nullptr || taking_focus_) return;
   if (item->parent() != nullptr) expandItem(item->parent());
   if (item == m_hProject) {
     if (document_.m_bReady) return;
@@ -198,18 +220,19 @@ bool CLeftView::DrawGraphItem(QTreeWidgetItem* item) {
   } catch (const Error& error) {
     ShowMessage(error.what());
   }
-  frame_.m_view->ShowGraph();
+  frame_.m_view->ShowNewGraph();
   return true;
 }
 
 bool CLeftView::SetUpOpened() {
+  // One dialog for every round: what the user typed stays when it is shown again.
+  DlgImportFiles dialog;
+  if (!main_.m_strRecentResult.empty()) {
+    dialog.m_editResult->setText(QString::fromStdString(main_.m_strRecentResult));
+    main_.m_strRecentResult.clear();
+  }
   while (true) {
     frame_.ActivateFrame(0);
-    DlgImportFiles dialog;
-    if (!main_.m_strRecentResult.empty()) {
-      dialog.m_editResult->setText(QString::fromStdString(main_.m_strRecentResult));
-      main_.m_strRecentResult.clear();
-    }
     if (!shell_hooks().import_files || !shell_hooks().import_files(dialog)) {
       frame_.PostClose();
       return false;
@@ -218,9 +241,8 @@ bool CLeftView::SetUpOpened() {
     document_.m_strMapPath = dialog.MapPath();
     document_.m_strDataPath = dialog.DataPath();
     document_.m_nFormat = dialog.m_nFormat;
-    if (document_.m_strResultPath.empty() || document_.m_strMapPath.empty() ||
-        document_.m_strDataPath.empty()) {
-      ShowMessage(kAllThreeFiles);
+    if (const std::string missing = dialog.MissingFiles(); !missing.empty()) {
+      ShowMessage(missing);
       continue;
     }
     if (!HasResultHeader(document_.m_strResultPath)) {
@@ -255,9 +277,10 @@ bool CLeftView::SetUpOpened() {
 }
 
 bool CLeftView::SetUpNew() {
+  // One dialog for every round: what the user typed stays when it is shown again.
+  DlgOpenSourceFiles dialog;
   while (true) {
     frame_.ActivateFrame(0);
-    DlgOpenSourceFiles dialog;
     if (!shell_hooks().open_source_files || !shell_hooks().open_source_files(dialog)) {
       frame_.PostClose();
       return false;
@@ -265,9 +288,8 @@ bool CLeftView::SetUpNew() {
     document_.m_strMapPath = dialog.MapPath();
     document_.m_strDataPath = dialog.DataPath();
     document_.m_nFormat = dialog.m_nFormat;
-    if (dialog.ResultPath().empty() || document_.m_strMapPath.empty() ||
-        document_.m_strDataPath.empty()) {
-      ShowMessage(kAllThreeFiles);
+    if (const std::string missing = dialog.MissingFiles(); !missing.empty()) {
+      ShowMessage(missing);
       continue;
     }
     document_.SetResultPath(dialog.ResultPath());
@@ -439,9 +461,10 @@ void CLeftView::SelectFirstGraph() {
 }
 
 bool CLeftView::SetUpGrouping() {
+  // One dialog for every round: what the user typed stays when it is shown again.
+  DlgLinkageData dialog;
   while (true) {
     frame_.ActivateFrame(0);
-    DlgLinkageData dialog;
     if (!shell_hooks().linkage_data || !shell_hooks().linkage_data(dialog)) {
       frame_.PostClose();
       return false;
@@ -449,9 +472,8 @@ bool CLeftView::SetUpGrouping() {
     document_.m_strMarkerPath = dialog.MarkerPath();
     document_.m_strMapPath = dialog.MapPath();
     document_.m_strDataPath = dialog.ResultPath();
-    if (document_.m_strMarkerPath.empty() || document_.m_strMapPath.empty() ||
-        document_.m_strDataPath.empty()) {
-      ShowMessage(kAllThreeFiles);
+    if (const std::string missing = dialog.MissingFiles(); !missing.empty()) {
+      ShowMessage(missing);
       continue;
     }
     document_.m_bReady = 1;
@@ -460,7 +482,7 @@ bool CLeftView::SetUpGrouping() {
     m_hMarkerFile = Insert(m_hData, "Marker File", 12);
     Select(m_hMarkerFile);
     frame_.ActivateFrame(2);
-    frame_.SetTitle(std::filesystem::path(document_.m_strMarkerPath).filename().string());
+    frame_.SetTitle(document_.GetProjectName());
     return true;
   }
 }

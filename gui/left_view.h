@@ -38,6 +38,9 @@ class CLeftView : public QTreeWidget {
   // plot sections).
   void SelectPlotItem();
 
+  // What the user does next in a project not yet set up: choose "Project" to pick its files.
+  QString SetUpHint() const;
+
   // The caption of every item, in tree order (depth-first), for inspection.
   std::vector<QString> Captions() const;
 
@@ -50,6 +53,9 @@ class CLeftView : public QTreeWidget {
   // The open mode when the tree was built: the project's set-up follows it, whatever "New",
   // "Open" or the end of a run set the program-wide mode to since.
   int m_nOpenMode = 0;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   QTreeWidgetItem* Insert(QTreeWidgetItem* parent, const QString& caption, int image);
@@ -78,4 +84,6 @@ class CLeftView : public QTreeWidget {
   CChildFrame& frame_;
   ProjectDocument& document_;
   CMainFrame& main_;
+  // The tree is taking the focus (its first item may become current without being chosen).
+  bool taking_focus_ = false;
 };

@@ -10,6 +10,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -18,6 +21,7 @@
 #include <algorithm>
 
 #include "gui/child_frame.h"
+#include "gui/document_commands.h"
 #include "gui/graph_settings_sheet.h"
 #include "gui/graph_view.h"
 #include "gui/left_view.h"
@@ -31,6 +35,26 @@ namespace {
 
 constexpr int kRecentFiles = 4;
 const char* const kRecentKey = "Recent File List";
+
+// The toolbar's printer: a paper tray with a sheet coming out of it.
+QIcon PrintIcon() {
+  const QIcon themed = QIcon::fromTheme("document-print");
+  if (!themed.isNull()) return themed;
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setPen(QColor(40, 40, 40));
+  painter.setBrush(Qt::white);
+  painter.drawRect(4, 1, 7, 6);    // the sheet waiting to be printed
+  painter.setBrush(QColor(150, 150, 150));
+  painter.drawRect(1, 6, 13, 6);   // the body
+  painter.setBrush(Qt::white);
+  painter.drawRect(4, 10, 7, 5);   // the printed sheet
+  painter.setPen(QColor(0, 160, 0));
+  painter.drawPoint(12, 8);        // the lamp
+  painter.end();
+  return QIcon(pixmap);
+}
 
 }  // namespace
 
@@ -49,6 +73,9 @@ CMainFrame::CMainFrame() {
 
   m_actGrouping = new QAction("Linkage Grouping(&L)...", this);
 
+  m_printer = std::make_unique<QPrinter>();
+  m_printer->setResolution(300);
+
   QMenu* project = menuBar()->addMenu("Project(&P)");
   project->addAction(m_actNew);
   project->addAction(m_actOpen);
@@ -57,6 +84,7 @@ CMainFrame::CMainFrame() {
     if (QMdiSubWindow* window = m_mdi->currentSubWindow()) window->close();
   });
   AddProjectCommands(project);
+  m_actPrintSetup = project->addAction("Print Setup(&R)...", this, [this] { OnFilePrintSetup(); });
   project->addSeparator();
   m_recentMenu = project->addMenu("Recent Files");
   project->addSeparator();
@@ -103,6 +131,10 @@ CMainFrame::CMainFrame() {
   QMenu* windows = menuBar()->addMenu("Windows(&W)");
   windows->addAction("Cascade(&C)", m_mdi, &QMdiArea::cascadeSubWindows);
   windows->addAction("Tile Horizon(&T)", m_mdi, &QMdiArea::tileSubWindows);
+  m_actArrange = windows->addAction("Arrange(&A)", this, [this] { ArrangeIcons(); });
+  connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+    ShowSelectorsOf(dynamic_cast<CChildFrame*>(window));
+  });
 
   QMenu* help = menuBar()->addMenu("Help(&H)");
   help->addAction("Contents(&C)", this, [this] { OnHelpContents(); });
@@ -132,6 +164,9 @@ CChildFrame* CMainFrame::NewProject(int kind) {
   m_mdi->addSubWindow(frame);
   frame->showMaximized();
   m_mdi->setActiveSubWindow(frame);
+  // However the project was made (menu, toolbar or keys, whatever has the focus), nothing is
+  // asked before the user chooses "Project": the status bar says so.
+  statusBar()->showMessage(frame->m_tree->SetUpHint());
   return frame;
 }
 
@@ -190,9 +225,46 @@ void CMainFrame::OnSelchangeTrait(int index) {
 
 void CMainFrame::OnProjectWindowClosed() {
   if (m_nChildFrames > 0) return;
+  m_chromosomeBox->clear();
+  m_traitBox->clear();
   m_chromosomeBox->setEnabled(false);
   m_traitBox->setEnabled(false);
 }
+
+void CMainFrame::ShowSelectorsOf(CChildFrame* frame) {
+  const ProjectDocument* document = frame != nullptr ? &frame->m_doc : nullptr;
+  const std::vector<std::string> traits =
+      document != nullptr ? document->TraitEntries() : std::vector<std::string>();
+  if (traits.empty() || document->m_pData == nullptr) {
+    // A project without a loaded result (or none) has nothing to choose from.
+    m_traitBox->clear();
+    m_chromosomeBox->clear();
+    return;
+  }
+  SetTraitEntries(traits);
+  SetChromosomeEntries(document->ChromosomeEntries());
+  m_traitBox->setCurrentIndex(document->m_nTrait);
+  m_chromosomeBox->setCurrentIndex(document->m_scene.m_nChrChoice);
+}
+
+void CMainFrame::ArrangeIcons() {
+  // Left to right along the bottom of the area, a row further up when a row is full.
+  const int area_width = m_mdi->viewport()->width();
+  int x = 0;
+  int row_bottom = m_mdi->viewport()->height();
+  for (QMdiSubWindow* window : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+    if (!window->isMinimized()) continue;
+    const QSize size = window->size();
+    if (x > 0 && x + size.width() > area_width) {
+      x = 0;
+      row_bottom -= size.height();
+    }
+    window->move(x, row_bottom - size.height());
+    x += size.width();
+  }
+}
+
+bool CMainFrame::OnFilePrintSetup() { return ::OnFilePrintSetup(*m_printer); }
 
 std::string CMainFrame::HelpFile() {
   const QString installed = QApplication::applicationDirPath() + "/../share/doc/coravel/";
@@ -224,11 +296,18 @@ void CMainFrame::AddProjectCommands(QMenu* project) {
     });
     return action;
   };
-  m_actPrint =
-      command("Print(&P)...", "Ctrl+P", [](CChildFrame& frame) { OnFilePrint(*frame.m_view); });
-  m_actPrint->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton));
-  m_actPrintPreview = command("Print Preview(&V)", "",
-                              [](CChildFrame& frame) { OnFilePrintPreview(*frame.m_view); });
+  m_actPrint = command("Print(&P)...", "Ctrl+P",
+                       [this](CChildFrame& frame) { OnFilePrint(*frame.m_view, *m_printer); });
+  m_actPrint->setIcon(PrintIcon());
+  m_actPrintPreview = command("Print Preview(&V)", "", [this](CChildFrame& frame) {
+    OnFilePrintPreview(*frame.m_view, *m_printer);
+  });
+  m_actExportData = command("Export Source Data(&E)", "",
+                            [](CChildFrame& frame) { OnExportSourceData(frame.m_doc); });
+  m_actSaveReport = command("Save Report(&R)", "Ctrl+R", [this](CChildFrame& frame) {
+    const std::string path = OnSaveReport(frame.m_doc);
+    if (!path.empty()) statusBar()->showMessage(QString::fromStdString("Report file: " + path));
+  });
   m_actSavePicture = command("Save Picture(&S)", "Ctrl+S", [this](CChildFrame& frame) {
     const std::string path = OnSavePicture(frame.m_doc, *frame.m_view);
     if (!path.empty()) statusBar()->showMessage(QString::fromStdString("Picture file: " + path));
@@ -252,12 +331,14 @@ void CMainFrame::AddProjectCommands(QMenu* project) {
     m_actViewAngles.push_back(command(
         caption, "", [handler = handler](CChildFrame& frame) { (frame.m_view->*handler)(); }));
   }
+  project->addAction(m_actExportData);
   project->addSeparator();
   project->addAction(m_actPrint);
   project->addAction(m_actPrintPreview);
   QMenu* edit = menuBar()->addMenu("Edit(&E)");
   edit->addAction(m_actSavePicture);
   edit->addAction(m_actQuickPicture);
+  edit->addAction(m_actSaveReport);
 }
 
 void CMainFrame::OnRunStatus(int code, long long value, const std::string& text) {

@@ -22,6 +22,7 @@ class QAction;
 class QComboBox;
 class QMdiArea;
 class QMenu;
+class QPrinter;
 class QToolBar;
 class RunStatusRelay;
 struct RunOutcome;
@@ -43,8 +44,15 @@ class CMainFrame : public QMainWindow {
   // Fills a selector and enables it; false when there is no entry to fill it with.
   bool SetTraitEntries(const std::vector<std::string>& entries);
   bool SetChromosomeEntries(const std::vector<std::string>& entries);
-  // A project window has closed; with none left the selectors are disabled.
+  // A project window has closed; with none left the selectors are emptied and disabled.
   void OnProjectWindowClosed();
+  // The selectors show the entries and the choice of the project window (empty for a project
+  // without a loaded result, or without a project window).
+  void ShowSelectorsOf(CChildFrame* frame);
+  // "Windows > Arrange": the minimised project windows in a row along the bottom of the area.
+  void ArrangeIcons();
+  // "Print Setup": the page setup of the printer that "Print" and "Print Preview" use.
+  bool OnFilePrintSetup();
   // Opens the program's help (HTML, else PDF) with the desktop's opener; returns the file
   // opened, or empty (with a message) when there is none.
   std::string OnHelpContents();
@@ -83,6 +91,10 @@ class CMainFrame : public QMainWindow {
   QAction* m_actQuickPicture = nullptr;
   QAction* m_actPrint = nullptr;
   QAction* m_actPrintPreview = nullptr;
+  QAction* m_actPrintSetup = nullptr;
+  QAction* m_actSaveReport = nullptr;
+  QAction* m_actExportData = nullptr;
+  QAction* m_actArrange = nullptr;
   QAction* m_actConfig = nullptr;
   // "View Front" ... "View Down".
   std::vector<QAction*> m_actViewAngles;
@@ -91,6 +103,8 @@ class CMainFrame : public QMainWindow {
   std::function<void()> m_beforeRun;
   // A recent result chosen from the menu, for the "Import Files" dialog of the next project.
   std::string m_strRecentResult;
+  // The printer of "Print", "Print Preview" and "Print Setup": the page set up stays.
+  std::unique_ptr<QPrinter> m_printer;
 
  private:
   // The end of the run: hides the progress window and hands the outcome to the project window

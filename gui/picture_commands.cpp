@@ -35,17 +35,17 @@ std::string OnQuickSavePicture(ProjectDocument& document, CCoravelView& view) {
   return saved ? path : std::string();
 }
 
-bool OnFilePrint(CCoravelView& view) {
-  QPrinter printer;
-  printer.setResolution(300);
+bool OnFilePrint(CCoravelView& view, QPrinter& printer) {
   if (!shell_hooks().print_dialog || !shell_hooks().print_dialog(printer)) return false;
   view.PrintGraph(&printer);
   return true;
 }
 
-void OnFilePrintPreview(CCoravelView& view) {
-  QPrinter printer;
-  printer.setResolution(300);
+void OnFilePrintPreview(CCoravelView& view, QPrinter& printer) {
   if (!shell_hooks().print_preview) return;
   shell_hooks().print_preview(printer, [&view](QPrinter* target) { view.PrintGraph(target); });
+}
+
+bool OnFilePrintSetup(QPrinter& printer) {
+  return shell_hooks().print_setup && shell_hooks().print_setup(printer);
 }

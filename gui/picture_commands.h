@@ -6,6 +6,7 @@
 #include <string>
 
 class CCoravelView;
+class QPrinter;
 class ProjectDocument;
 
 // The next quick picture path: the project path followed by the picture count and ".bmp",
@@ -16,6 +17,9 @@ std::string NextQuickPicturePath(ProjectDocument& document);
 std::string OnSavePicture(ProjectDocument& document, CCoravelView& view);
 std::string OnQuickSavePicture(ProjectDocument& document, CCoravelView& view);
 
-// Prints the graph after the print dialog; false when cancelled.
-bool OnFilePrint(CCoravelView& view);
-void OnFilePrintPreview(CCoravelView& view);
+// Prints the graph on the printer (as "Print Setup" left it) after the print dialog; false
+// when cancelled.
+bool OnFilePrint(CCoravelView& view, QPrinter& printer);
+void OnFilePrintPreview(CCoravelView& view, QPrinter& printer);
+// "Print Setup": the page setup of the printer that printing uses; false when cancelled.
+bool OnFilePrintSetup(QPrinter& printer);

@@ -104,9 +104,10 @@ CPreConfigWondowPage::CPreConfigWondowPage() {
   m_dFiltrationWindow = RealField(this);
   m_dTestingWindow = RealField(this);
   m_dWalkSpeed = RealField(this);
-  form->addRow("Filtration Window Size (cM)", m_dFiltrationWindow);
+  // In the order of the numbered comments below.
   form->addRow("Testing Window Size (cM)", m_dTestingWindow);
   form->addRow("Walk Speed (cM)", m_dWalkSpeed);
+  form->addRow("Filtration Window Size (cM)", m_dFiltrationWindow);
   layout->addLayout(form);
   AddComments(this, layout, "Comments",
               {"1. Define a window adjacent to the testing interval (one for",
@@ -159,6 +160,9 @@ CPreConfigPropertySheet::CPreConfigPropertySheet(const QString& caption, int fir
   m_tabs->addTab(m_levels, "Significance Level Configuration");
   m_tabs->addTab(m_precision, "Output Configuration");
   m_tabs->setCurrentIndex(first_page);
+  // Every tab shows its whole caption: the sheet is as wide as the four captions.
+  m_tabs->setUsesScrollButtons(false);
+  m_tabs->setElideMode(Qt::ElideNone);
   layout->addWidget(m_tabs);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] { TryAccept(); });

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -55,6 +56,13 @@ ShellHooks& shell_hooks() {
                                             "BMP File(*.bmp);;All Files(*.*)")
             .toStdString();
       },
+      [] {
+        return QFileDialog::getSaveFileName(nullptr, "Save Report", QString(),
+                                            "Report File(*.pre);;All Files(*.*)")
+            .toStdString();
+      },
+      [](DlgExportData& dialog) { return dialog.exec() == QDialog::Accepted; },
+      [](QPrinter& printer) { return QPageSetupDialog(&printer).exec() == QDialog::Accepted; },
       [](QPrinter& printer) { return QPrintDialog(&printer).exec() == QDialog::Accepted; },
       [](QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
         QPrintPreviewDialog preview(&printer);

@@ -8,6 +8,7 @@
 
 class DlgOpenSourceFiles;
 class DlgImportFiles;
+class DlgExportData;
 class CPreConfigPropertySheet;
 class CGraphSettingSheet;
 class CBkColorSetting;
@@ -30,6 +31,12 @@ struct ShellHooks {
   std::function<bool(DlgLinkageSetting& dialog)> linkage_setting;
   // The save-file dialog of "Save Picture": the chosen path, or empty when cancelled.
   std::function<std::string()> picture_path;
+  // The save-file dialog of "Save Report": the chosen path, or empty when cancelled.
+  std::function<std::string()> report_path;
+  // "Export Source Data"; true when the user confirmed it with "OK".
+  std::function<bool(DlgExportData& dialog)> export_data;
+  // The page setup of "Print Setup", on the printer that printing uses; true on "OK".
+  std::function<bool(QPrinter& printer)> print_setup;
   // The print dialog (true when the user chose to print) and the print preview, which calls
   // paint for the printer as often as it needs the page.
   std::function<bool(QPrinter& printer)> print_dialog;

@@ -127,8 +127,11 @@ class linkage {
   MarkerShares shares;
   // Notes on markers the run left out (every individual missing), for standard error.
   std::vector<std::string> notes;
-  // Markers the segregation filter removed: counts that depart from the expected ratios, and
-  // markers without one genotype of their classes.
+  // Markers the segregation filter removed (those without a genotype of their classes
+  // included); the sex-linked markers of sexed data are set apart, not removed.
+  int filtered_count = 0;
+  // The same markers by reason: counts that depart from the expected ratios, and markers
+  // without one genotype of their classes.
   int filtered_distorted = 0;
   int filtered_without_genotypes = 0;
 

@@ -96,6 +96,7 @@ void linkage::filter_markers() {
       ++filtered_distorted;
     }
   }
+  filtered_count += static_cast<int>(rejected.size());
   for (std::size_t k = rejected.size(); k-- > 0;) {
     const int row = rejected[k];
     --marker_count;

@@ -116,6 +116,10 @@ class MCIM {
   virtual void PrepIndGeno();
   virtual void OutputIndGeno(int precision, int width);
   virtual void OutputConfig(std::ostream& os, int precision);
+  // Whether the table of the lowest individual values lists tied values in record order, as the
+  // table of the highest does; the single-locus and pair models list them in reverse record
+  // order.
+  virtual bool LowestTiesInRecordOrder() const { return false; }
 
   // ---- The run ----
   // One mapping run with the given permutation count (the count of the run's settings, which

@@ -353,7 +353,8 @@ void MCIM::OutputIndGeno(int precision, int width) {
       env_lists.push_back({_ind_records_env[e][t], _ind_value_env[e][t], _ind_qtl_part_env[e][t],
                            _ind_epi_part_env[e][t], tri_part});
     }
-    _ind_text[t] = IndGenoText(t, precision, width, general, env_lists);
+    _ind_text[t] =
+        IndGenoText(t, precision, width, general, env_lists, LowestTiesInRecordOrder());
   }
 }
 

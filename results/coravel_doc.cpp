@@ -1,13 +1,18 @@
 // Loading a project's result, the selectors' entries, the report file and the data export.
 #include "results/coravel_doc.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <new>
-
+#include <sstream>
 
 #include "results/report_file.h"
 #include "numerics/error.h"
 #include "platform/file_access.h"
 #include "formats/data_creator.h"
+#include "platform/output_file.h"
 #include "settings/analysis_settings.h"
 
 std::vector<CPlotData> ReadPlotRecords(const ResultLines& lines) {
@@ -49,9 +54,12 @@ ParsedResult ReadResult(const ResultLines& lines) {
   result.effect_level = EffectLevelOfResult(lines);
   result.effects = std::make_unique<CEffectReader>();
   result.effects->Read(lines, result.effect_level);
+  // Each section left out goes whole, with the empty lines inside its grids.
   std::vector<std::pair<std::size_t, std::size_t>> plot_lines;
   for (const CPlotData& record : result.plots) {
-    plot_lines.insert(plot_lines.end(), record.m_sectionLines.begin(), record.m_sectionLines.end());
+    for (const auto& section : record.m_sectionLines) {
+      if (LeftOutOfReport(lines[section.first])) plot_lines.push_back(section);
+    }
   }
   result.report_text = ReportText(lines, plot_lines);
   return result;
@@ -102,12 +110,105 @@ int CCoravelDoc::CreatPreResultFile() {
   return 1;
 }
 
+namespace {
+
+// Refuses an output path that would destroy a file of the project.
+void CheckNoProjectFile(const CCoravelDoc& document, const std::string& path,
+                        const std::string& what) {
+  const std::pair<const std::string*, const char*> inputs[] = {
+      {&document.m_strResultPath, "result file"},
+      {&document.m_strMapPath, "map file"},
+      {&document.m_strDataPath, "data file"}};
+  for (const auto& [input, name] : inputs) {
+    if (!input->empty() && (path == *input || SameFile(path, *input))) {
+      throw Error("The " + what + " \"" + path + "\" is the " + name + " of the project: give " +
+                  "it a name of its own!");
+    }
+  }
+}
+
+// The file a written path replaces; refuses folders, devices, pipes and sockets.
+std::string ExportTarget(const std::string& path, const std::string& what) {
+  if (path.empty()) throw Error("No file name is given for the " + what + ".");
+  const std::string target = FollowLinks(path);
+  const PathKind kind = target.empty() ? PathKind::other : KindOfPath(target);
+  if (kind == PathKind::folder || kind == PathKind::other) {
+    throw Error("The " + what + " \"" + path + "\" cannot be written: it is " +
+                (kind == PathKind::folder ? "a folder" : "no regular file") + ".");
+  }
+  return target;
+}
+
+}  // namespace
+
+bool CCoravelDoc::OnSaveReport(const std::string& path) const {
+  if (path == m_strReportPath || SameFile(path, m_strReportPath)) return false;
+  CheckNoProjectFile(*this, path, "report copy");
+  std::ifstream report(m_strReportPath, std::ios::binary);
+  if (!report) {
+    throw Error("The report file \"" + m_strReportPath + "\" cannot be read: " +
+                std::strerror(errno) + ".");
+  }
+  std::ostringstream text;
+  text << report.rdbuf();
+  std::string copy = text.str();
+  if (!copy.empty() && copy.back() != '\n') copy += '\n';
+  WriteReportFile(path, copy);
+  return true;
+}
+
 void CCoravelDoc::ExportSourceData(FileDialect format, const std::string& map_path,
                                    const std::string& data_path) const {
   if (m_pData == nullptr) {
     throw Error("The project has no population data to export: open its map and data files first.");
   }
-  m_pData->SaveFiles(format, map_path, data_path, program_settings().precision);
+  const std::string map_target = ExportTarget(map_path, "exported map file");
+  const std::string data_target = ExportTarget(data_path, "exported data file");
+  CheckNoProjectFile(*this, map_path, "exported map file");
+  CheckNoProjectFile(*this, data_path, "exported data file");
+  if (map_target == data_target || SameFile(map_path, data_path)) {
+    throw Error("The exported map and data files are one file \"" + map_path +
+                "\": give each a name of its own!");
+  }
+  // Both files are written beside their targets and replace them only when both are whole.
+  std::string temps[2];
+  const std::string targets[2] = {map_target, data_target};
+  const auto remove_temps = [&temps] {
+    for (const std::string& temp : temps) {
+      if (!temp.empty()) std::remove(temp.c_str());
+    }
+  };
+  for (int k = 0; k < 2; ++k) {
+    int error = 0;
+    temps[k] = CreateTempBeside(targets[k], error);
+    if (temps[k].empty()) {
+      remove_temps();
+      throw Error("The file \"" + (k == 0 ? map_path : data_path) + "\" cannot be written: " +
+                  std::strerror(error) + ".");
+    }
+  }
+  try {
+    m_pData->SaveFiles(format, temps[0], temps[1], program_settings().precision);
+    for (int k = 0; k < 2; ++k) {
+      if (!SyncFile(temps[k])) {
+        throw Error("The file \"" + (k == 0 ? map_path : data_path) + "\" cannot be written: " +
+                    std::strerror(errno) + ".");
+      }
+    }
+  } catch (...) {
+    remove_temps();
+    throw;
+  }
+  for (int k = 0; k < 2; ++k) {
+    if (std::rename(temps[k].c_str(), targets[k].c_str()) != 0) {
+      const int error = errno;
+      remove_temps();
+      throw Error("The file \"" + (k == 0 ? map_path : data_path) + "\" cannot be written: " +
+                  std::strerror(error) + ".");
+    }
+    temps[k].clear();
+    SyncFolderOf(targets[k]);
+  }
 }
 
 std::string CCoravelDoc::GetProjectDir() const { return ProjectDirOf(m_strResultPath); }

@@ -43,8 +43,16 @@ class CCoravelDoc {
   // 0 when it could not be written (m_strReportError tells why).
   int CreatPreResultFile();
 
+  // Copies the report file to path, every line ended by a line end; choosing the report file
+  // itself does nothing (false). Throws Error when the report cannot be read, when path names
+  // the result, map or data file of the project, or when the copy cannot be written (the file
+  // at path is then left as it was).
+  bool OnSaveReport(const std::string& path) const;
+
   // Writes the population's map and data files in the own (0) or the QTL Cartographer (1)
-  // format. Throws Error when no population is loaded or a file cannot be written.
+  // format; both files appear only when both are written whole. Throws Error when no
+  // population is loaded, when a path is empty, names a file of the project or a folder or
+  // device, when both paths name one file, or when a file cannot be written.
   void ExportSourceData(FileDialect format, const std::string& map_path,
                         const std::string& data_path) const;
 

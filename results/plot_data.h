@@ -101,7 +101,7 @@ class CPlotData {
   int m_bSeekTrait = 1;
 
   // The lines of each plot section read, as [first, end) line indexes with the empty line
-  // that closes the section: the lines the report file leaves out.
+  // that closes the section (the report file leaves out those of LeftOutOfReport).
   std::vector<std::pair<std::size_t, std::size_t>> m_sectionLines;
 
   // Which sections were read.
@@ -115,5 +115,5 @@ class CPlotData {
 // none of the keys inside a plot section ("_critical_value", "_interval", ...).
 bool OpensSection(std::string_view line);
 
-// True when the line opens a plot section (the sections the report file leaves out).
+// True when the line opens a plot section: its first word begins with "_plot" or "_F_plot".
 bool OpensPlotSection(std::string_view line);

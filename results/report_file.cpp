@@ -31,6 +31,17 @@ std::string ReportText(const ResultLines& lines,
   return text;
 }
 
+bool LeftOutOfReport(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return false;
+  const std::string_view word = line.substr(start);
+  for (const std::string_view key :
+       {"_plot_interval", "_plot_QTL", "_plot_epistasis", "_F_plot_for_R"}) {
+    if (word.substr(0, key.size()) == key) return true;
+  }
+  return false;
+}
+
 std::string ProjectDirOf(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

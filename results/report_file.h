@@ -4,16 +4,23 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "results/result_lines.h"
 
-// The text of the report: every block of non-empty lines of the result that is no plot
-// section, each preceded by one empty line. plot_lines are the [first, end) line ranges of the
-// plot sections (with the empty line that closes each), as the plot reader found them.
+// The text of the report: every block of non-empty lines of the result outside plot_lines, each
+// preceded by one empty line. plot_lines are the [first, end) line ranges of the plot sections
+// left out (with the empty line that closes each), as the plot reader found them.
 std::string ReportText(const ResultLines& lines,
                        const std::vector<std::pair<std::size_t, std::size_t>>& plot_lines);
+
+// True when the line opens a plot section that the report leaves out: its first word begins
+// with "_plot_interval", "_plot_QTL", "_plot_epistasis" or "_F_plot_for_R". The sections of the
+// marker profiles ("_plot_marker...") and of the three-dimensional scan ("_plot_triplet") stay
+// in the report.
+bool LeftOutOfReport(std::string_view line);
 
 // The folder part of a path, up to and including its last "/" (or "\"); "" without one.
 std::string ProjectDirOf(const std::string& path);

@@ -131,7 +131,15 @@ EpistaticPair ParsePair(const std::string& spec, int* trait) {
 
 std::string UsageText() {
   return R"(Usage: coravel-simulate [options]
-       coravel-simulate multiway --parents 4|8 [options]   (a cross of four or eight founders)
+       coravel-simulate COMMAND [options]
+
+Commands (each with its own --help):
+  multiway               recombinant inbred lines of four or eight founders
+  traitgroup             correlated traits analysed together, sharing a pleiotropic QTL
+  traitgroup-epi         trait groups with epistatic QTL pairs
+  traitgroup-epi-env     trait groups in two environments, with QTL-by-environment and
+                         epistasis-by-environment effects
+  rix                    recombinant inbred lines crossed in pairs into RIX strains
 
 Simulates a two-parent cross with planted QTL and writes its marker map and data file in
 the program's own format, the QTL Cartographer format and the MapMaker/QTL format, plus

@@ -264,4 +264,51 @@ std::vector<std::string> RunRix(const std::vector<std::string>& args,
   return paths;
 }
 
+std::string TraitGroupUsageText() {
+  return R"(Usage: coravel-simulate traitgroup [options]
+
+Simulates a two-parent cross whose correlated traits are analysed together, and writes
+PREFIX.map and PREFIX.txt in the program's own format, with the trait groups on the
+"_TraitNumber" line (all traits, the first two, the last one alone), and PREFIX.truth.txt
+listing what was planted: one pleiotropic QTL on chromosome 1 at 35 cM acting on every trait
+(additive effect 1 on the first trait, 0.2 less on each further one), a QTL of the first
+trait on chromosome 2 at 55 cM and a QTL of the last trait on chromosome 3 at 15 cM.
+
+  --population NAME      BC1, BC2, DH, RI or F2 [F2]
+  --individuals N        number of individuals [200]
+  --chromosomes N        number of chromosomes, at least 3 [3]
+  --markers N            markers per chromosome, 10 cM apart [11]
+  --traits N             traits of the group, 2 to 9 [3]
+  --missing RATE         probability that a trait value is missing [0.03]
+  --correlation R        residual correlation between traits, 0 to below 1 [0.4]
+  --dominance D          dominance effect of the pleiotropic QTL (F2 only) [0.3]
+  --environments N       environments every individual is scored in, 1 to 9 [1]
+  --qtl-by-env E         additive-by-environment effect of the pleiotropic QTL: +E in the
+                         first environment, -E in the second [0]
+  --seed N               seed of the generator [5251949]
+  --out PREFIX           file-name prefix [simulated]
+  --help                 show this text
+)";
+}
+
+std::string RixUsageText() {
+  return R"(Usage: coravel-simulate rix [options]
+
+Simulates recombinant inbred lines crossed in pairs into RIX strains (population "RIX"), and
+writes PREFIX.map and PREFIX.txt in the program's own format (the genotypes of the lines, one
+trait record per strain named mother x father, for example L3xL17) and PREFIX.truth.txt
+listing what was planted: QTL on chromosome 1 at 25 cM (additive 1.2, dominance 0.6 in the
+heterozygous strains) and at 45 cM (additive 0.8).
+
+  --lines N              recombinant inbred lines, at least 3 [40]
+  --strains N            RIX strains, 1 to lines x (lines - 1) [150]
+  --chromosomes N        number of chromosomes, at least 2 [3]
+  --markers N            markers per chromosome, 10 cM apart [11]
+  --residual-sd S        residual standard deviation [1]
+  --seed N               seed of the generator [5251949]
+  --out PREFIX           file-name prefix [simulated]
+  --help                 show this text
+)";
+}
+
 }  // namespace sim

@@ -38,4 +38,8 @@ std::vector<std::string> RunTraitGroup(const std::vector<std::string>& args,
 std::vector<std::string> RunRix(const std::vector<std::string>& args,
                                 const std::string& command_line);
 
+// The texts printed by "coravel-simulate traitgroup --help" and "coravel-simulate rix --help".
+std::string TraitGroupUsageText();
+std::string RixUsageText();
+
 }  // namespace sim

@@ -132,4 +132,32 @@ std::vector<std::string> RunTraitGroupEpistasis(const std::vector<std::string>& 
   return paths;
 }
 
+std::string TraitGroupEpistasisUsageText() {
+  return R"(Usage: coravel-simulate traitgroup-epi [options]
+
+Simulates a two-parent cross whose correlated traits share a main-effect QTL and epistatic
+QTL pairs, and writes PREFIX.map and PREFIX.txt in the program's own format, with the trait
+groups on the "_TraitNumber" line (all traits, the first two, the last one alone), and
+PREFIX.truth.txt listing what was planted: a main-effect QTL on chromosome 1 at 35 cM, a pair
+chromosome 2 at 25 cM x chromosome 3 at 65 cM on every trait and a pair chromosome 1 at
+85 cM x chromosome 3 at 15 cM on the first trait only (the pair loci have no main effect).
+
+  --population NAME      BC1, BC2, DH, RI or F2 [BC1]
+  --individuals N        number of individuals [200]
+  --chromosomes N        number of chromosomes, at least 3 [3]
+  --markers N            markers per chromosome, 10 cM apart [11]
+  --traits N             traits of the group, 2 to 9 [3]
+  --missing RATE         probability that a trait value is missing [0.02]
+  --correlation R        residual correlation between traits, 0 to below 1 [0.3]
+  --h2 H                 heritability of every trait, in (0, 1) [0.6]
+  --dominance D          dominance effect of the main-effect QTL (F2 only) [0]
+  --ad V, --da V, --dd V additive-by-dominance, dominance-by-additive and
+                         dominance-by-dominance effects of the pair of every trait
+                         (F2 only) [0]
+  --seed N               seed of the generator [5251949]
+  --out PREFIX           file-name prefix [simulated]
+  --help                 show this text
+)";
+}
+
 }  // namespace sim

@@ -16,4 +16,7 @@ namespace sim {
 std::vector<std::string> RunTraitGroupEpistasis(const std::vector<std::string>& args,
                                                 const std::string& command_line);
 
+// The text printed by "coravel-simulate traitgroup-epi --help".
+std::string TraitGroupEpistasisUsageText();
+
 }  // namespace sim

@@ -112,4 +112,32 @@ std::vector<std::string> RunTraitGroupEpistasisEnv(const std::vector<std::string
   return paths;
 }
 
+std::string TraitGroupEpistasisEnvUsageText() {
+  return R"(Usage: coravel-simulate traitgroup-epi-env [options]
+
+Simulates a two-parent cross scored in two environments whose correlated traits share a
+main-effect QTL and an epistatic QTL pair with effects that change between the environments,
+and writes PREFIX.map and PREFIX.txt in the program's own format, with the trait groups on the
+"_TraitNumber" line (all traits, the last one alone), and PREFIX.truth.txt listing what was
+planted: a main-effect QTL on chromosome 1 at 35 cM (with dominance in the F2) and a pair
+chromosome 2 at 25 cM x chromosome 3 at 65 cM without main effects, on every trait.
+
+  --population NAME      BC1, BC2, DH, RI or F2 [BC1]
+  --individuals N        number of individuals [200]
+  --chromosomes N        number of chromosomes, at least 3 [3]
+  --markers N            markers per chromosome, 10 cM apart [11]
+  --traits N             traits of the group, 2 to 9 [2]
+  --missing RATE         probability that a trait value is missing [0.02]
+  --correlation R        residual correlation between traits, 0 to below 1 [0.3]
+  --h2 H                 heritability of every trait, in (0, 1) [0.6]
+  --qtl-by-env E         additive-by-environment effect of the main-effect QTL: +E in the
+                         first environment, -E in the second [0.5]
+  --pair-by-env E        additive-by-additive-by-environment effect of the pair: +E in the
+                         first environment, -E in the second [0.6]
+  --seed N               seed of the generator [5251949]
+  --out PREFIX           file-name prefix [simulated]
+  --help                 show this text
+)";
+}
+
 }  // namespace sim

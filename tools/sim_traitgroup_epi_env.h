@@ -16,4 +16,7 @@ namespace sim {
 std::vector<std::string> RunTraitGroupEpistasisEnv(const std::vector<std::string>& args,
                                                    const std::string& command_line);
 
+// The text printed by "coravel-simulate traitgroup-epi-env --help".
+std::string TraitGroupEpistasisEnvUsageText();
+
 }  // namespace sim

@@ -56,6 +56,8 @@ class MCIM_T : public virtual MCIM_I {
   void FilterEffects() override;
   // The configuration section with the sentences of the triplet stage.
   void OutputConfig(std::ostream& os, int precision) override;
+  // Both tables of individual values list tied values in record order.
+  bool LowestTiesInRecordOrder() const override { return true; }
 
   // ---- Triplet interface ----
   // Coefficient block X of a triplet of loci from their additive (a) and dominance (d) columns:

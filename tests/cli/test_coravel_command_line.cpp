@@ -109,6 +109,87 @@ TEST(CoravelCommandLineTest, ExitStatusTellsUsageErrorsFromFailedRuns) {
   }
 }
 
+// The messages of the sub-commands: a bad command line points to the sub-command's own help,
+// a damaged result prints no report name before its error, and a trait without a graph says
+// which graph it lacks in a sentence.
+TEST(CoravelCommandLineTest, SubCommandMessages) {
+  ScratchFolder folder;
+  const std::string damaged = folder.File("damaged.crv");
+  WriteWhole(damaged, "// Result file of Coravel\n\n_trait 1 a\n\n_QTL_effect\n");
+  const std::string plain = folder.File("plain.crv");
+  std::vector<std::string> run = {"run",     "--map",          kExamples + "bc1.map",
+                                  "--data",  kExamples + "bc1.txt", "--result",
+                                  plain,     "--no-epistasis", "--permutations",
+                                  "20",      "--gibbs",        "0"};
+  ASSERT_EQ(RunCoravel(run, folder, plain).status, 0);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // the message, or for a failed run its first line
+  };
+  const std::vector<std::string> group_files = {"--data", kExamples + "f2_group_linkage.txt",
+                                                "--map-out", folder.File("g.map"), "--data-out",
+                                                folder.File("g.txt")};
+  auto group = [&](const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"group"};
+    args.insert(args.end(), group_files.begin(), group_files.end());
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  std::vector<Case> cases = {
+      {{"group"}, 2, "No marker data file given: --data FILE (see coravel group --help)."},
+      {{"group", "--data"}, 2, "The option --data needs a value (see coravel group --help)."},
+      {group({"--threads", "x"}), 2,
+       "The option --threads needs a whole number, not \"x\" (see coravel group --help)."},
+      {group({"--threads", "0"}), 2,
+       "The option --threads needs at least 1 thread, not 0 (see coravel group --help)."},
+      {group({"--filter-level", "low"}), 2,
+       "The option --filter-level needs a number, not \"low\" (see coravel group --help)."},
+      {group({"--help=yes"}), 2, "The option --help takes no value (see coravel group --help)."},
+      {group({"--colour"}), 2, "Unknown option \"--colour\" of coravel group (see coravel group --help)."},
+      {group({"--map-function", "morgan"}), 2,
+       "The option --map-function takes haldane or kosambi, not \"morgan\" (see coravel group "
+       "--help)."},
+      {{"report", damaged}, 1, "The result file \"" + damaged + "\", line 5: "},
+  };
+#if CORAVEL_TEST_WITH_GRAPHS
+  const std::vector<std::string> plot = {"plot",  plain,  "--map", kExamples + "bc1.map",
+                                         "--data", kExamples + "bc1.txt", "--out",
+                                         folder.File("p.bmp")};
+  auto plot_with = [&](const std::vector<std::string>& extra) {
+    std::vector<std::string> args = plot;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  for (const char* graph : {"epi2d", "epi3d"}) {
+    cases.push_back({plot_with({"--graph", graph}), 1,
+                     "Trait 1 of the result file \"" + plain +
+                         "\" has no epistasis map to draw.\n"});
+  }
+  cases.push_back({plot_with({"--trait"}), 2,
+                   "The option --trait needs a value (see coravel plot --help)."});
+  cases.push_back({plot_with({"--trait", "one"}), 2,
+                   "The option --trait needs a whole number, not \"one\" (see coravel plot "
+                   "--help)."});
+  cases.push_back({plot_with({"--format", "csv"}), 2,
+                   "The option --format takes own, qtlcart or mapmaker, not \"csv\" (see coravel "
+                   "plot --help)."});
+#endif
+  for (const Case& c : cases) {
+    const Outcome outcome = RunCoravel(c.args, folder);
+    EXPECT_EQ(outcome.status, c.status) << c.err;
+    const std::string expected = "coravel: " + c.err + (c.status == 2 ? "\n" : "");
+    EXPECT_EQ(c.status == 2 ? outcome.err : outcome.err.substr(0, expected.size()), expected);
+    EXPECT_EQ(outcome.out, "") << c.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.File("g.map")));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("damaged.pre")));
+  // A readable result names its report once it is written.
+  const Outcome report = RunCoravel({"report", plain}, folder);
+  EXPECT_EQ(report.status, 0) << report.err;
+  EXPECT_EQ(report.out, "Report file: " + folder.File("plain.pre") + "\n");
+}
+
 #if CORAVEL_TEST_WITH_GRAPHS
 // `coravel plot` runs the graphs program beside `coravel`; a `coravel` copied alone says which
 // program it could not start.

@@ -171,20 +171,22 @@ TEST(CoravelGroupTest, CommandLineFaults) {
   } cases[] = {
       {with({"--filter-level", "0.02"}), 2, "Invalid significant level for filter markers!"},
       {with({"--map-function", "morgan"}), 2,
-       "The option --map-function takes haldane or kosambi, not \"morgan\" (see coravel --help)."},
+       "The option --map-function takes haldane or kosambi, not \"morgan\" (see coravel group "
+       "--help)."},
       {with({"--criterion", "lod"}), 2,
-       "The option --criterion takes p-value or distance, not \"lod\" (see coravel --help)."},
+       "The option --criterion takes p-value or distance, not \"lod\" (see coravel group "
+       "--help)."},
       {with({"--criterion", "distance", "--critical-distance", "121"}), 2,
        "Invalid critical distance for grouping!"},
       {with({"--grouping-level", "0.1"}), 2, "Invalid significant level for grouping!"},
       {with({"--min-group-size", "-1"}), 2,
-       "The option --min-group-size needs a count of 0 or more, not -1."},
+       "The option --min-group-size needs a count of 0 or more, not -1 (see coravel group --help)."},
       {with({"--threds", "2"}), 2,
        "Unknown option \"--threds\" of coravel group; did you mean --threads? (see coravel "
-       "--help)."},
+       "group --help)."},
       {{"group", "--data", data},
        2,
-       "No grouped map file given: --map-out FILE (see coravel --help)."},
+       "No grouped map file given: --map-out FILE (see coravel group --help)."},
       {{"group", "--data", data, "--map-out", folder.File("g.map"), "--data-out", data},
        1,
        "The output file \"" + data + "\" is the marker data file \"" + data +

@@ -101,7 +101,7 @@ TEST(PlotCommand, ArgumentsItCannotUse) {
       {With({"--graph", "mi", "--trait", "0"}),
        "The option --trait needs a number of 1 or more, not \"0\"" + see},
       {With({"--graph", "mi", "--chromosome", "x"}),
-       "The option --chromosome needs a whole number, not \"x\" (see coravel --help)."},
+       "The option --chromosome needs a whole number, not \"x\"" + see},
       {With({"--graph", "mi", "--size", "320"}),
        "The option --size needs WIDTHxHEIGHT in pixels, not \"320\"" + see},
       {With({"--graph", "mi", "--size", "9000x10"}),

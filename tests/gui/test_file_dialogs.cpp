@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QtTest/QTest>
 
 #include "gui/file_dialogs.h"
 
@@ -49,6 +50,45 @@ TEST_F(FileDialogs, DataFileChoiceProposesTheResultAndLaterChoicesReplaceIt) {
   EXPECT_EQ(dialog.ResultPath(), "/lab/pop.crv");
   dialog.m_editResult->setText("/lab/typed.crv");
   EXPECT_EQ(dialog.ResultPath(), "/lab/typed.crv");
+}
+
+// Typing a data path proposes the result path as choosing one does, until the user gives a
+// result path of their own.
+TEST_F(FileDialogs, TypedDataPathProposesTheResultUntilOneIsTyped) {
+  DlgOpenSourceFiles dialog;
+  QTest::keyClicks(dialog.m_editData, "/lab/pop.txt");
+  EXPECT_EQ(dialog.ResultPath(), "/lab/pop.crv");
+  QTest::keyClick(dialog.m_editData, Qt::Key_Backspace);
+  EXPECT_EQ(dialog.ResultPath(), "/lab/pop.crv");  // "pop.tx" still ends in ".tx"
+  dialog.m_editData->clear();
+  QTest::keyClicks(dialog.m_editData, "/lab/f2.raw");
+  EXPECT_EQ(dialog.ResultPath(), "/lab/f2.crv");
+  dialog.m_editResult->clear();
+  QTest::keyClicks(dialog.m_editResult, "/out/mine.crv");
+  QTest::keyClicks(dialog.m_editData, "x");
+  EXPECT_EQ(dialog.DataPath(), "/lab/f2.rawx");
+  EXPECT_EQ(dialog.ResultPath(), "/out/mine.crv");
+  // Clearing the result edit lets the next typed data path propose again.
+  dialog.m_editResult->clear();
+  QTest::keyClick(dialog.m_editData, Qt::Key_Backspace);
+  EXPECT_EQ(dialog.ResultPath(), "/lab/f2.crv");
+}
+
+TEST(MissingFilesMessage, NamesEveryMissingFile) {
+  const struct {
+    std::vector<NamedPath> files;
+    const char* message;
+  } cases[] = {
+      {{{"the map file", "a.map"}, {"the data file", "a.txt"}, {"the result file", "a.crv"}}, ""},
+      {{{"the map file", "a.map"}, {"the data file", "a.txt"}, {"the result file", ""}},
+       "Please open all the three files!\nThe result file is missing.\n"},
+      {{{"the map file", ""}, {"the data file", "a.txt"}, {"the result file", ""}},
+       "Please open all the three files!\nThe map file and the result file are missing.\n"},
+      {{{"the map file", ""}, {"the data file", ""}, {"the result file", ""}},
+       "Please open all the three files!\nThe map file, the data file and the result file are "
+       "missing.\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MissingFilesMessage(c.files), c.message);
 }
 
 TEST_F(FileDialogs, RadioButtonsSetTheFormatAndKeepThePaths) {

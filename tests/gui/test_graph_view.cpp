@@ -237,6 +237,11 @@ TEST_F(GraphView, LeftButtonTurnsOnly3DGraphsAndPresetsPlaceTheCamera) {
   const std::string picked = main->statusBar()->currentMessage().toStdString();
   EXPECT_EQ(picked.substr(0, 8), "Picked: ");
   EXPECT_EQ(std::count(picked.begin(), picked.end(), ','), 2) << picked;
+  // Another graph drawn: the pick of the graph before leaves the status bar.
+  Choose(frame, frame->m_tree->m_hMII2D);
+  EXPECT_EQ(main->statusBar()->currentMessage().toStdString().rfind("Picked: ", 0),
+            std::string::npos);
+  Choose(frame, frame->m_tree->m_hMII3D);
 
   // "View Top": the camera looks down the y axis onto the focal point.
   main->m_actViewAngles[4]->trigger();

@@ -65,10 +65,12 @@ TEST_F(GroupingProject, GroupsLikeTheCommandLineAndItsOutputMapsAsANewProject) {
   data_answers.push_back({marker_path, map_out, data_out});
   Choose(frame, frame->m_tree->m_hProject);
   EXPECT_EQ(data_dialogs, 2);
-  ASSERT_EQ(messages, std::vector<std::string>{"Please open all the three files!\n"});
+  ASSERT_EQ(messages, std::vector<std::string>{
+                          "Please open all the three files!\nThe map file is missing.\n"});
   messages.clear();
   EXPECT_EQ(Captions(frame), (std::vector<std::string>{"Project", "Data", "Marker File", "Run"}));
-  EXPECT_EQ(frame->windowTitle().toStdString(), "f2_group_linkage.txt");
+  // The title is the file's name without its extension, as a mapping project's.
+  EXPECT_EQ(frame->windowTitle().toStdString(), "f2_group_linkage");
   EXPECT_EQ(frame->m_view->m_text->toPlainText().toStdString(), ReadWhole(marker_path));
 
   // The options dialog opens with the program's settings and stores its values back.

@@ -38,11 +38,30 @@ TEST_F(Shell, StartsWithOneNewProjectAndOpenOrNewChooseTheTree) {
 
 TEST_F(Shell, SetUpAsksAgainForMissingFilesAndACancelClosesTheProject) {
   CChildFrame* frame = main->ActiveProject();
-  source_answers.push_back({map_path, data_path, ""});
-  source_answers.push_back(Files());
+  // The user types the map and data paths (the data path proposes the result path), clears
+  // the result path and confirms; the dialog comes back with what was typed and the missing
+  // file named.
+  shell_hooks().open_source_files = [this](DlgOpenSourceFiles& dialog) {
+    ++source_dialogs;
+    if (source_dialogs > 2) return false;  // a later project's set-up is cancelled
+    if (source_dialogs == 1) {
+      QTest::keyClicks(dialog.m_editMap, QString::fromStdString(map_path));
+      QTest::keyClicks(dialog.m_editData, QString::fromStdString(data_path));
+      EXPECT_EQ(dialog.ResultPath(), result_path);
+      dialog.m_editResult->clear();
+      return true;
+    }
+    EXPECT_EQ(dialog.MapPath(), map_path);
+    EXPECT_EQ(dialog.DataPath(), data_path);
+    EXPECT_EQ(dialog.ResultPath(), "");
+    QTest::keyClicks(dialog.m_editResult, QString::fromStdString(result_path));
+    return true;
+  };
   Choose(frame, frame->m_tree->m_hProject);
   EXPECT_EQ(source_dialogs, 2);
-  ASSERT_EQ(messages, std::vector<std::string>{"Please open all the three files!\n"});
+  ASSERT_EQ(messages, std::vector<std::string>{
+                          "Please open all the three files!\nThe result file is missing.\n"});
+  EXPECT_EQ(frame->m_doc.m_strResultPath, result_path);
   EXPECT_EQ(Captions(frame), (ItemList{"Project", "Data", "Map File", "Data File", "Run"}));
   EXPECT_TRUE(frame->m_doc.m_bReady);
   EXPECT_EQ(frame->windowTitle().toStdString(), "bc1");

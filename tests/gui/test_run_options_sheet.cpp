@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QTabBar>
+#include <QtTest/QTest>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -21,6 +25,48 @@ class RunOptionsSheet : public ::testing::Test {
   }
   std::vector<std::string> messages;
 };
+
+// Every tab shows its whole caption (no scroll arrows, no "..."), and the genome-scan page
+// lists its fields in the order of its numbered comments: testing window, walk speed,
+// filtration window.
+TEST_F(RunOptionsSheet, WholeTabCaptionsAndFieldsInTheOrderOfTheComments) {
+  CPreConfigPropertySheet sheet;
+  sheet.Load(AnalysisSettings());
+  sheet.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+  const QTabBar* bar = sheet.m_tabs->tabBar();
+  const QFontMetrics metrics(bar->font());
+  for (int tab = 0; tab < bar->count(); ++tab) {
+    SCOPED_TRACE(bar->tabText(tab).toStdString());
+    EXPECT_GE(bar->tabRect(tab).width(), metrics.horizontalAdvance(bar->tabText(tab)));
+    EXPECT_LE(bar->tabRect(tab).right(), bar->width());
+  }
+  const auto* form = sheet.m_window->findChild<QFormLayout*>();
+  ASSERT_NE(form, nullptr);
+  const std::vector<std::string> order = {"Testing Window Size (cM)", "Walk Speed (cM)",
+                                          "Filtration Window Size (cM)"};
+  const std::vector<const QLineEdit*> fields = {
+      sheet.m_window->m_dTestingWindow, sheet.m_window->m_dWalkSpeed,
+      sheet.m_window->m_dFiltrationWindow};
+  ASSERT_EQ(form->rowCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    const auto* label =
+        qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), order[row]);
+    EXPECT_EQ(form->itemAt(row, QFormLayout::FieldRole)->widget(), fields[row]);
+  }
+  std::vector<std::string> comments;
+  for (const QLabel* label : sheet.m_window->findChildren<QLabel*>()) {
+    if (label->text().size() > 1 && label->text()[1] == '.') {
+      comments.push_back(label->text().toStdString());
+    }
+  }
+  ASSERT_EQ(comments.size(), 3u);
+  EXPECT_EQ(comments[0].rfind("1. Define a window adjacent to the testing interval", 0), 0u);
+  EXPECT_EQ(comments[1].rfind("2. The space between two adjacent test point", 0), 0u);
+  EXPECT_EQ(comments[2].rfind("3. Define a window to distinguish two adjacent", 0), 0u);
+}
 
 TEST_F(RunOptionsSheet, PagesAndLoadedDefaults) {
   CPreConfigPropertySheet sheet;

@@ -139,22 +139,20 @@ std::vector<WrittenTrait> WrittenTraits(const std::string& text) {
   return traits;
 }
 
-// The report as the result file's blocks describe it: the lines that begin with a plot key and
-// the lines after them up to an empty line (for "_plot_triplet" and the three-locus
-// "_plot_epistasis", whose grid blocks are parted by empty lines, up to two empty lines) are left
-// out; every other block is preceded by an empty
-// line.
+// The report as the result file's blocks describe it: the lines that begin with the plot keys
+// "_plot_interval", "_plot_QTL" or "_plot_epistasis" and the lines after them up to an empty
+// line (for the three-locus "_plot_epistasis", whose grid blocks are parted by empty lines, up to
+// two empty lines) are left out; every other block, "_plot_marker" and "_plot_triplet" sections
+// too, is preceded by an empty line.
 std::string ExpectedReport(const std::string& text) {
   const std::vector<std::string> lines = Lines(text);
   std::string report;
   std::size_t i = 0;
   while (i < lines.size()) {
-    const bool plot =
-        lines[i].rfind("_plot_interval", 0) == 0 || lines[i].rfind("_plot_marker", 0) == 0 ||
-        lines[i].rfind("_plot_QTL", 0) == 0 || lines[i].rfind("_plot_epistasis", 0) == 0 ||
-        lines[i].rfind("_plot_triplet", 0) == 0;
-    if (lines[i] == "_plot_triplet" ||
-        (lines[i] == "_plot_epistasis" && i + 4 < lines.size() &&
+    const bool plot = lines[i].rfind("_plot_interval", 0) == 0 ||
+                      lines[i].rfind("_plot_QTL", 0) == 0 ||
+                      lines[i].rfind("_plot_epistasis", 0) == 0;
+    if ((lines[i] == "_plot_epistasis" && i + 4 < lines.size() &&
          lines[i + 4].rfind("_interval_z", 0) == 0)) {
       while (i < lines.size() && !(lines[i].empty() && lines[i - 1].empty())) ++i;
       ++i;

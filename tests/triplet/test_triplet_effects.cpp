@@ -456,6 +456,38 @@ TEST_F(TripletOneEnvironment, IndividualValuesCarryTheTripletContributions) {
       << text;
 }
 
+// The entries of the rows that follow a table's title line and its heading.
+std::vector<std::string> TableEntries(const std::string& text, const std::string& title) {
+  std::istringstream in(text.substr(text.find(title) + title.size()));
+  std::string line;
+  std::getline(in, line);  // the heading
+  std::vector<std::string> entries;
+  while (std::getline(in, line) && !line.empty()) entries.push_back(line.substr(0, line.find(' ')));
+  return entries;
+}
+
+// A triplet whose AAA is not significant gives every record the value 0: one run of ties, in
+// which both tables list the individuals in record order (the lowest table too).
+TEST_F(TripletOneEnvironment, TiedValuesComeInRecordOrderInBothTables) {
+  settings.display_scale = 0.25;
+  settings.sl_effect = 0.05;
+  Open<MCIM_T> model(&pop_, settings);
+  model.ImportData(0);
+  model.SetQtlLoci(0, {});
+  model.SetEpiPairs(0, {});
+  model._triplets.assign(1, {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}});
+  model._tri_num = {1};
+  model._qtl_a = {{}};
+  model._epi_aa = {{}};
+  model._tri_aaa = {{0.8}};
+  model._tri_aaa_p = {{0.2}};
+  model.EstimateIndGeno();
+  const std::string& text = model._ind_text[0];
+  const std::vector<std::string> first_six = {"I0", "I1", "I2", "I3", "I4", "I5"};
+  EXPECT_EQ(TableEntries(text, "_for_25%_highest_value\n"), first_six) << text;
+  EXPECT_EQ(TableEntries(text, "_for_25%_lowest_value\n"), first_six) << text;
+}
+
 // In environment e a triplet contributes (AAA + AAAE_e) x1 x2 x3 of each record of e, kept at
 // the record's place in the environment's own record list.
 TEST_F(TripletEnvironment, EnvironmentContributionsFollowTheEnvironmentRecords) {

@@ -1,0 +1,144 @@
+// The project window's report and export commands through the main window's menus: "Save
+// Report" copies the report file (and refuses the project's own files), "Export Source Data"
+// shows its dialog, names a missing file keeping what was typed, and writes map and data files
+// that read back as the same population in both formats.
+#include <QAction>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "results/coravel_doc.h"
+#include "gui/file_dialogs.h"
+#include "tests/app/app_test_files.h"
+#include "tests/gui/shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+class DocumentCommands : public Shell {
+ protected:
+  void SetUp() override {
+    Shell::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::vector<std::string> args = {"run",     "--map",    map_path,   "--data",
+                                     data_path, "--result", result_path};
+    for (const std::string& option : CommandLineOptions()) args.push_back(option);
+    ASSERT_EQ(app_test::RunCoravel(args, folder, result_path).status, 0);
+    app.OnFileOpen();
+    frame = main->ActiveProject();
+    import_answers.push_back({result_path, map_path, data_path});
+    Choose(frame, frame->m_tree->m_hProject);
+    ASSERT_TRUE(messages.empty()) << messages.front();
+  }
+  void TearDown() override {
+    shell_hooks().report_path = nullptr;
+    shell_hooks().export_data = nullptr;
+    Shell::TearDown();
+  }
+
+  CChildFrame* frame = nullptr;
+};
+
+TEST_F(DocumentCommands, SaveReportCopiesTheReportFile) {
+  EXPECT_EQ(main->m_actSaveReport->text().toStdString(), "Save Report(&R)");
+  EXPECT_EQ(main->m_actSaveReport->shortcut(), QKeySequence("Ctrl+R"));
+  const std::string report = ReadWhole(frame->m_doc.m_strReportPath);
+  ASSERT_EQ(report, frame->m_doc.m_strReportText);
+  std::string chosen = folder.File("copy.pre");
+  shell_hooks().report_path = [&chosen] { return chosen; };
+  main->m_actSaveReport->trigger();
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(ReadWhole(chosen), report);
+
+  // The report file itself: nothing is written.
+  chosen = frame->m_doc.m_strReportPath;
+  main->m_actSaveReport->trigger();
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(ReadWhole(chosen), report);
+
+  // An input of the project is refused and stays as it was.
+  const std::string data_before = ReadWhole(data_path);
+  chosen = data_path;
+  main->m_actSaveReport->trigger();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "The report copy \"" + data_path +
+                             "\" is the data file of the project: give it a name of its own!");
+  EXPECT_EQ(ReadWhole(data_path), data_before);
+}
+
+TEST_F(DocumentCommands, ExportSourceDataReadsBackInBothFormats) {
+  EXPECT_EQ(main->m_actExportData->text().toStdString(), "Export Source Data(&E)");
+  const std::string own_map = folder.File("export.map"), own_data = folder.File("export.txt");
+  int dialogs = 0;
+  // First "OK" with the data path missing: the dialog names it and comes back with the map
+  // path as it was typed.
+  shell_hooks().export_data = [&](DlgExportData& dialog) {
+    ++dialogs;
+    if (dialogs == 1) {
+      EXPECT_EQ(dialog.windowTitle().toStdString(), "Export Source Data");
+      dialog.m_editMap->setText(QString::fromStdString(own_map));
+      return true;
+    }
+    EXPECT_EQ(dialog.MapPath(), own_map);
+    dialog.m_editData->setText(QString::fromStdString(own_data));
+    return true;
+  };
+  main->m_actExportData->trigger();
+  EXPECT_EQ(dialogs, 2);
+  ASSERT_EQ(messages, std::vector<std::string>{"The data file is missing.\n"});
+
+  // Read back: the same population, and written again it gives the same files.
+  CCoravelDoc own;
+  own.m_strMapPath = own_map;
+  own.m_strDataPath = own_data;
+  own.LoadPopulation();
+  const data& original = *frame->m_doc.m_pData;
+  EXPECT_EQ(own.m_pData->ChrNum(), original.ChrNum());
+  EXPECT_EQ(own.m_pData->TotalMkNum(), original.TotalMkNum());
+  EXPECT_EQ(own.m_pData->TraitNum(), original.TraitNum());
+  EXPECT_EQ(own.m_pData->PopType(), original.PopType());
+  own.ExportSourceData(FileDialect::own, folder.File("again.map"), folder.File("again.txt"));
+  EXPECT_EQ(ReadWhole(folder.File("again.map")), ReadWhole(own_map));
+  EXPECT_EQ(ReadWhole(folder.File("again.txt")), ReadWhole(own_data));
+
+  // The QTL Cartographer format, chosen with its radio button.
+  const std::string cart_map = folder.File("cart.map"), cart_data = folder.File("cart.cro");
+  shell_hooks().export_data = [&](DlgExportData& dialog) {
+    const QList<QRadioButton*> radios = dialog.findChildren<QRadioButton*>();
+    EXPECT_EQ(radios.size(), 2);
+    if (radios.size() == 2) radios[1]->click();
+    dialog.m_editMap->setText(QString::fromStdString(cart_map));
+    dialog.m_editData->setText(QString::fromStdString(cart_data));
+    return true;
+  };
+  messages.clear();
+  main->m_actExportData->trigger();
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  EXPECT_NE(ReadWhole(cart_data).find("File format for QTL Cartographer"), std::string::npos);
+  CCoravelDoc cart;
+  cart.m_strMapPath = cart_map;
+  cart.m_strDataPath = cart_data;
+  cart.m_nFormat = FileDialect::qtl_cartographer;
+  cart.LoadPopulation();
+  EXPECT_EQ(cart.m_pData->ChrNum(), original.ChrNum());
+  EXPECT_EQ(cart.m_pData->TotalMkNum(), original.TotalMkNum());
+  EXPECT_EQ(cart.m_pData->PopType(), original.PopType());
+}
+
+// An export onto a file of the project is refused and leaves it as it was.
+TEST_F(DocumentCommands, ExportRefusesTheProjectsOwnFiles) {
+  const std::string map_before = ReadWhole(map_path);
+  shell_hooks().export_data = [&](DlgExportData& dialog) {
+    dialog.m_editMap->setText(QString::fromStdString(map_path));
+    dialog.m_editData->setText(QString::fromStdString(folder.File("new.txt")));
+    return true;
+  };
+  main->m_actExportData->trigger();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "The exported map file \"" + map_path +
+                             "\" is the map file of the project: give it a name of its own!");
+  EXPECT_EQ(ReadWhole(map_path), map_before);
+  EXPECT_FALSE(std::filesystem::exists(folder.File("new.txt")));
+}
+
+}  // namespace
+}  // namespace shell_test

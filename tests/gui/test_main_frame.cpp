@@ -1,0 +1,174 @@
+// The main window's commands and state: the menus of the project windows (with "Print Setup",
+// "Export Source Data", "Save Report" and "Windows > Arrange"), the toolbar's own print icon,
+// the page set up reaching the print, minimised windows arranged along the bottom, the same
+// start of a new project by the menu and by Ctrl+N with the tree focused, and selectors that
+// show the active project's entries only.
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include "tests/app/app_test_files.h"
+#include "tests/gui/shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+// The captions of a menu of the menu bar, by the menu's caption.
+std::vector<std::string> MenuItems(QMainWindow* window, const std::string& menu) {
+  std::vector<std::string> items;
+  for (QAction* top : window->menuBar()->actions()) {
+    if (top->text().toStdString() != menu || top->menu() == nullptr) continue;
+    for (QAction* item : top->menu()->actions()) {
+      if (!item->isSeparator()) items.push_back(item->text().toStdString());
+    }
+  }
+  return items;
+}
+
+bool Holds(const std::vector<std::string>& items, const std::string& item) {
+  return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+TEST_F(Shell, MenusHoldEveryCommandAndPrintHasItsOwnIcon) {
+  const std::vector<std::string> project = MenuItems(main, "Project(&P)");
+  for (const char* item : {"New(&N)", "Open(&O)...", "Close(&C)", "Export Source Data(&E)",
+                           "Print(&P)...", "Print Preview(&V)", "Print Setup(&R)...",
+                           "Recent Files", "Exit(&X)"}) {
+    EXPECT_TRUE(Holds(project, item)) << item;
+  }
+  const std::vector<std::string> edit = MenuItems(main, "Edit(&E)");
+  EXPECT_EQ(edit, (std::vector<std::string>{"Save Picture(&S)", "Quick SP(&Q)", "Save Report(&R)"}));
+  EXPECT_EQ(MenuItems(main, "Windows(&W)"),
+            (std::vector<std::string>{"Cascade(&C)", "Tile Horizon(&T)", "Arrange(&A)"}));
+  EXPECT_EQ(main->m_actSaveReport->shortcut(), QKeySequence("Ctrl+R"));
+
+  // The toolbar's print button shows a picture of its own, not the save button's.
+  ASSERT_TRUE(main->m_wndToolBar->actions().contains(main->m_actPrint));
+  const QImage print = main->m_actPrint->icon().pixmap(16, 16).toImage();
+  const QImage save =
+      main->style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16, 16).toImage();
+  EXPECT_FALSE(print.isNull());
+  EXPECT_NE(print.convertToFormat(QImage::Format_ARGB32),
+            save.convertToFormat(QImage::Format_ARGB32));
+}
+
+// The page set up with "Print Setup" is the page "Print" uses, also for a later print.
+TEST_F(Shell, PrintSetupReachesThePrint) {
+  shell_hooks().print_setup = [](QPrinter& printer) {
+    printer.setPageOrientation(QPageLayout::Landscape);
+    return true;
+  };
+  std::vector<QPageLayout::Orientation> printed;
+  shell_hooks().print_dialog = [&](QPrinter& printer) {
+    printed.push_back(printer.pageLayout().orientation());
+    return false;  // cancelled: nothing printed
+  };
+  main->m_actPrint->trigger();
+  main->m_actPrintSetup->trigger();
+  main->m_actPrint->trigger();
+  main->m_actPrint->trigger();
+  shell_hooks().print_setup = nullptr;
+  shell_hooks().print_dialog = nullptr;
+  EXPECT_EQ(printed, (std::vector<QPageLayout::Orientation>{
+                         QPageLayout::Portrait, QPageLayout::Landscape, QPageLayout::Landscape}));
+}
+
+TEST_F(Shell, ArrangePutsMinimisedWindowsInARowAlongTheBottom) {
+  app.OnFileNew();
+  app.OnFileNew();
+  const QList<QMdiSubWindow*> windows = main->m_mdi->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(windows.size(), 3);
+  // From the normal state (an active maximised window would hand its maximised state on).
+  for (QMdiSubWindow* window : windows) window->showNormal();
+  QCoreApplication::processEvents();
+  for (int k : {0, 2}) {
+    windows[k]->showMinimized();
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(windows[0]->isMinimized());
+  ASSERT_TRUE(windows[2]->isMinimized());
+  windows[0]->move(300, 40);
+  windows[2]->move(10, 10);
+  main->m_actArrange->trigger();
+  const int bottom = main->m_mdi->viewport()->height();
+  EXPECT_EQ(windows[0]->geometry().left(), 0);
+  EXPECT_EQ(windows[0]->geometry().bottom() + 1, bottom);
+  EXPECT_EQ(windows[2]->geometry().left(), windows[0]->width());
+  EXPECT_EQ(windows[2]->geometry().bottom() + 1, bottom);
+  EXPECT_FALSE(windows[1]->isMinimized());
+}
+
+// New by the menu and New by Ctrl+N while the tree has the focus start alike: no dialog until
+// "Project" is chosen, and the status bar says to choose it.
+TEST_F(Shell, NewProjectsWaitForProjectToBeChosenWhateverHasTheFocus) {
+  const std::string hint =
+      "Choose \"Project\" in the tree to pick the map, data and result files of the analysis.";
+  main->m_actNew->trigger();
+  EXPECT_EQ(main->statusBar()->currentMessage().toStdString(), hint);
+  CChildFrame* frame = main->ActiveProject();
+  QApplication::setActiveWindow(main);
+  frame->m_tree->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  QTest::keyClick(frame->m_tree, Qt::Key_N, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(main->m_nChildFrames, 3);
+  CChildFrame* by_keys = main->ActiveProject();
+  ASSERT_NE(by_keys, frame);
+  QApplication::setActiveWindow(main);
+  by_keys->m_tree->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(source_dialogs, 0);
+  EXPECT_EQ(by_keys->m_tree->currentItem(), nullptr);
+  EXPECT_EQ(frame->m_tree->currentItem(), nullptr);
+  EXPECT_EQ(main->statusBar()->currentMessage().toStdString(), hint);
+  // Choosing "Project" asks for the files.
+  SetUpProject(by_keys);
+  EXPECT_EQ(source_dialogs, 1);
+  EXPECT_TRUE(by_keys->m_doc.m_bReady);
+
+  app.OnFileOpen();
+  EXPECT_EQ(main->statusBar()->currentMessage().toStdString(),
+            "Choose \"Project\" in the tree to pick the result, map and data files to open.");
+}
+
+// The selectors follow the active project: a project without a result shows none, and the
+// entries of a closed project do not stay.
+TEST_F(Shell, SelectorsShowTheActiveProjectOnly) {
+  std::vector<std::string> args = {"run",     "--map",    map_path,   "--data",
+                                   data_path, "--result", result_path};
+  for (const std::string& option : CommandLineOptions()) args.push_back(option);
+  ASSERT_EQ(app_test::RunCoravel(args, folder, result_path).status, 0);
+  CChildFrame* empty = main->ActiveProject();
+  app.OnFileOpen();
+  CChildFrame* opened = main->ActiveProject();
+  import_answers.push_back({result_path, map_path, data_path});
+  Choose(opened, opened->m_tree->m_hProject);
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(main->m_traitBox->count(), 1);
+  EXPECT_EQ(main->m_chromosomeBox->count(), 1 + opened->m_doc.m_pData->ChrNum());
+  main->m_mdi->setActiveSubWindow(empty);
+  EXPECT_EQ(main->m_traitBox->count(), 0);
+  EXPECT_EQ(main->m_chromosomeBox->count(), 0);
+  main->m_mdi->setActiveSubWindow(opened);
+  EXPECT_EQ(main->m_traitBox->count(), 1);
+  EXPECT_EQ(main->m_traitBox->currentText().toStdString(), "trait1");
+  opened->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(main->m_nChildFrames, 1);
+  EXPECT_EQ(main->m_traitBox->count(), 0);
+  EXPECT_EQ(main->m_chromosomeBox->count(), 0);
+  empty->close();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(main->m_traitBox->isEnabled());
+  EXPECT_FALSE(main->m_chromosomeBox->isEnabled());
+}
+
+}  // namespace
+}  // namespace shell_test
