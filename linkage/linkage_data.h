@@ -3,6 +3,7 @@
 // individual that holds its name, its sex code and its genotype at every marker.
 #pragma once
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ inline constexpr int kCodeF1P2 = 4;
 
 // Class names of the "_MarkerCode" line, in the order of the positions above.
 extern const char* const generation_names[5];
+
+class ReadPlace;
 
 class linkage_data {
  public:
@@ -47,6 +50,7 @@ class linkage_data {
 
  private:
   void read(const std::string& path);
+  void read(std::istream& in, ReadPlace& place);
   void set_marker_codes(const std::vector<std::string>& tokens);
 
   std::string population_name_;

@@ -32,6 +32,7 @@
 #include "population/format_qtlcart.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
+#include "population/read_place.h"
 
 namespace data_creator {
 
@@ -80,6 +81,7 @@ std::size_t FindKeywordFrom(const InputFile& file, std::size_t from, const char*
 // The outcome of looking for a keyword word in the data file.
 struct KeywordLine {
   bool found = false;
+  std::size_t line = ReadPlace::npos;  // 0-based, when found
   std::vector<std::string> tokens;  // of the rest of its line
   bool blank = true;                // the rest of its line holds only white space
 };
@@ -90,8 +92,10 @@ KeywordLine FindKeyword(const InputFile& file, const char* key,
                         const char* delimiters = " ,\t;\n") {
   KeywordLine result;
   std::string rest;
-  if (FindKeywordFrom(file, 0, key, rest) == file.LineCount()) return result;
+  const std::size_t line = FindKeywordFrom(file, 0, key, rest);
+  if (line == file.LineCount()) return result;
   result.found = true;
+  result.line = line;
   result.blank = rest.find_first_not_of(" \t\r\v\f") == std::string::npos;
   if (StrSplit(rest, result.tokens, delimiters) == 0) result.tokens.clear();
   return result;
@@ -111,7 +115,9 @@ void read_mm_type(const InputFile& file, std::string& type, std::string& qualifi
     throw Error("Can not find the key word \"data type\" in data file!");
   }
   if (line.tokens.empty()) {
-    throw Error("Can not find the population type after key word \"data type\" in data file!");
+    throw Error(NamedAt(
+        "Can not find the population type after key word \"data type\" in data file!", file,
+        "data", line.line));
   }
   type = Upper(line.tokens[0]);
   qualifier = line.tokens.size() > 1 ? Upper(line.tokens[1]) : std::string();
@@ -242,15 +248,17 @@ int read_multiway(const InputFile& file) {
   if (whole && parents == 2) return 0;
   if (whole && parents == 4) return 1;
   if (whole && parents == 8) return 2;
-  throw Error("Invalid number after the key word \"_MultiwayCross\" in the data file!");
+  throw Error(NamedAt("Invalid number after the key word \"_MultiwayCross\" in the data file!",
+                      file, "data", line.line, line.tokens.empty() ? "" : line.tokens[0]));
 }
 
 std::string read_pop_own(const InputFile& file) {
   const KeywordLine line = FindKeyword(file, "_POPULATION");
   if (!line.found) throw Error("Can not find the key word \"_Population\" in data file!");
   if (line.tokens.empty()) {
-    throw Error(
-        "Can not find the population type after the key word \"_Population\" in data file!");
+    throw Error(NamedAt(
+        "Can not find the population type after the key word \"_Population\" in data file!", file,
+        "data", line.line));
   }
   return line.tokens[0];
 }
@@ -291,9 +299,10 @@ bool read_trait_type(const InputFile& file) {
        line = FindKeywordFrom(file, line + 1, "_TRAITNUMBER", rest)) {
     std::vector<std::string> tokens;
     if (StrSplit(rest, tokens, " \t") == 0 || tokens.empty()) {
-      throw Error(
+      throw Error(NamedAt(
           "data_creator:: No traits found after \"_TraitNumber\" in data file! "
-          "data_creator::read_trait_type");
+          "data_creator::read_trait_type",
+          file, "data", line));
     }
     for (std::size_t k = 1; k < tokens.size(); ++k) {
       std::vector<std::string> groups;
@@ -349,6 +358,9 @@ std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
   input_checks::ReadWithDialectHint(
       [&] {
         file = load_data_file(data_path);
+        ReadPlace place(file, "data");
+        place.WholeFile();
+        ReadNamingPlace(place, [&] {
         organism = read_organism(file);
         parents = read_multiway(file);
         name = read_pop_type(format, file);
@@ -362,6 +374,7 @@ std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
           read_mm_type(file, type, qualifier);
           if (MapMakerSibMating(type, qualifier)) organism = kAnimal;
         }
+        });
       },
       data_path, format, "data");
   std::unique_ptr<data> population;
