@@ -53,6 +53,9 @@ OUTCOMES = ["crash", "sanitizer", "timeout", "refused", "unnamed", "accepted", "
 OWN_KEYWORDS = ["_Population", "_Genotypes", "_Observations", "_Environments", "_Replications",
                 "_TraitNumber", "_TotalMarker", "_MarkerCode", "_Chromosomes", "_MarkerNumbers",
                 "_MapFunction", "_DistanceUnit"]
+# The keywords the linkage marker data reader reads, and the trait lines it copies (each once).
+LINKAGE_KEYWORDS = ["_Population", "_Genotypes", "_TotalMarker", "_MarkerCode", "_Observations",
+                    "_TraitNumber", "_Environments", "_Replications"]
 COUNT_KEYWORDS = ["_Chromosomes", "_MarkerNumbers", "_Genotypes", "_Observations", "_TotalMarker",
                   "_TraitNumber"]
 
@@ -144,11 +147,11 @@ def planted_non_ascii(text, rng):
     return b"\n".join(lines), True
 
 
-def planted_keyword_twice(text, rng):
+def planted_keyword_twice(text, rng, keywords=OWN_KEYWORDS):
     lines = lines_of(text)
     heads = [i for i, line in enumerate(lines)
              if line.split() and line.split()[0].decode("latin-1").upper()
-             in [k.upper() for k in OWN_KEYWORDS]]
+             in [k.upper() for k in keywords]]
     if not heads:
         return flip_byte(text, rng)
     at = rng.choice(heads)
@@ -156,16 +159,18 @@ def planted_keyword_twice(text, rng):
     return b"\n".join(lines), True
 
 
-def planted_count_junk(text, rng):
+def planted_count_junk(text, rng, keywords=COUNT_KEYWORDS):
     lines = lines_of(text)
     heads = [i for i, line in enumerate(lines)
              if len(line.split()) > 1 and line.split()[0].decode("latin-1").upper()
-             in [k.upper() for k in COUNT_KEYWORDS]]
+             in [k.upper() for k in keywords]]
     if not heads:
         return flip_byte(text, rng)
     at = rng.choice(heads)
     words = lines[at].split()
-    k = rng.randrange(1, len(words))
+    k = 1  # the count (a second value of "_Genotypes" is a display scale)
+    if words[0].upper() == b"_MARKERNUMBERS":
+        k = rng.randrange(1, len(words))
     words[k] = words[k] + rng.choice([b"abc", b".7", b"x", b".0"])
     lines[at] = b"\t".join(words)
     return b"\n".join(lines), True
@@ -238,7 +243,7 @@ def readers(result_file, result_map, result_data):
         return lambda mutated, scratch: [
             "run", "--map", mutated if map_path is None else map_path,
             "--data", mutated if data_path is None else data_path, "--format", fmt,
-            "--result", os.path.join(scratch, "r.crv"), "--permutations", "10", "--threads", "1"]
+            "--result", os.path.join(scratch, "r.crv"), "--permutations", "20", "--threads", "1"]
 
     own_planted = [planted_non_ascii, planted_keyword_twice, planted_count_junk]
     return [
@@ -258,7 +263,10 @@ def readers(result_file, result_map, result_data):
                lambda mutated, scratch: [
                    "group", "--data", mutated, "--map-out", os.path.join(scratch, "g.map"),
                    "--data-out", os.path.join(scratch, "g.txt"), "--threads", "1"],
-               [planted_non_ascii, planted_keyword_twice, planted_count_junk], kind="group"),
+               [planted_non_ascii,
+                lambda text, rng: planted_keyword_twice(text, rng, LINKAGE_KEYWORDS),
+                lambda text, rng: planted_count_junk(text, rng, ["_Genotypes", "_TotalMarker"])],
+               kind="group"),
         Reader("result_report", result_file, ".crv",
                lambda mutated, scratch: ["report", mutated, "--out",
                                          os.path.join(scratch, "r.pre")],

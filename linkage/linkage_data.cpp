@@ -38,7 +38,7 @@ bool IsTraitHeaderKeyword(std::string word) {
 
 }  // namespace
 
-linkage_data::linkage_data(const std::string& path) { read(path); }
+linkage_data::linkage_data(const std::string& path) : path_(path) { read(path); }
 
 // The code of every class named on the "_MarkerCode" line, by its name (as the mapping run
 // reads the line), at the class's position P1, P2, F1, F1P1, F1P2; a class the line does not
@@ -98,7 +98,7 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
       break;
     }
     if (word == "_POPULATION" || word == "_GENOTYPES" || word == "_TOTALMARKER" ||
-        word == "_MARKERCODE") {
+        word == "_MARKERCODE" || IsTraitHeaderKeyword(word)) {
       once(word, as_written);
     }
     if (word == "_POPULATION") {
@@ -209,8 +209,13 @@ bool linkage_data::is_unsexed() const {
   const bool unsexed = sex_codes_[0] == '0';
   for (std::size_t k = 1; k < sex_codes_.size(); ++k) {
     if ((sex_codes_[k] == '0') != unsexed) {
+      // The individual's line: the first line that holds its name.
+      const std::size_t line = input_checks::LineOfOccurrence(path_, individual_names_[k], 1);
       throw Error("Invalid \"sex\" type of individual " + individual_names_[k] +
-                  " in marker data file!");
+                  " in marker data file!\nIn " +
+                  (line == 0 ? std::string("the") : "line " + Number(line) + " of the") +
+                  " marker data file \"" + path_ + "\", at \"" + std::string(1, sex_codes_[k]) +
+                  "\".");
     }
   }
   return unsexed;
@@ -239,7 +244,8 @@ void linkage_data::parse_generations(std::vector<int>& kinds) const {
       kinds.push_back(name[k + 1] == '1' ? 2 : 3);
       ++k;
     } else {
-      throw Error("Invalid population type in data file!");
+      throw Error("Invalid population type in data file!\nIn the marker data file \"" + path_ +
+                  "\", at \"" + input_checks::Excerpt(population_name_) + "\".");
     }
   }
 }

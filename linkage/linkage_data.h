@@ -53,6 +53,7 @@ class linkage_data {
   void read(std::istream& in, ReadPlace& place);
   void set_marker_codes(const std::vector<std::string>& tokens);
 
+  std::string path_;  // of the file read, for the messages of the checks after the read
   std::string population_name_;
   int n_individuals_ = 0;
   int n_markers_ = 0;

@@ -321,6 +321,18 @@ void ReadMapThenData(data& population, const std::string& map_path, const std::s
   population.CheckDataRead(data_path);
 }
 
+// The genotype frequencies and the check of the genotypes against them: a genotype that cannot
+// occur is a fault of the data file, which the message names.
+void AddCoeffNamingFile(data& population, const std::string& data_path) {
+  try {
+    population.AddCoeff();
+  } catch (const Error& error) {
+    const std::string quoted = "\"" + data_path + "\"";
+    if (std::string(error.what()).find(quoted) != std::string::npos) throw;
+    throw Error(std::string(error.what()) + "\nIn the data file " + quoted + ".");
+  }
+}
+
 }  // namespace
 
 void data::ReadFiles(const std::string& map_path, const std::string& data_path,
@@ -328,7 +340,7 @@ void data::ReadFiles(const std::string& map_path, const std::string& data_path,
   LoadGuard guard(*this, &settings);
   ReadMapThenData(*this, map_path, data_path, _format, settings,
                   [&] { ReadDataOf(data_path, settings); });
-  if (_parent_num == 2) AddCoeff();
+  if (_parent_num == 2) AddCoeffNamingFile(*this, data_path);
   guard.Commit();
 }
 
@@ -337,7 +349,7 @@ void data::ReadFiles(const std::string& map_path, const InputFile& data_file,
   LoadGuard guard(*this, &settings);
   ReadMapThenData(*this, map_path, data_file.Path(), _format, settings,
                   [&] { ReadDataOf(data_file, settings); });
-  if (_parent_num == 2) AddCoeff();
+  if (_parent_num == 2) AddCoeffNamingFile(*this, data_file.Path());
   guard.Commit();
 }
 

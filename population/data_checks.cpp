@@ -25,6 +25,15 @@ double LargestUsableValue(std::size_t n) {
   return 1e150 / std::sqrt(static_cast<double>(std::max<std::size_t>(n, 1)));
 }
 
+// A stored genotype code as the data file of the dialect writes it: QTL Cartographer's numbers,
+// MapMaker/QTL's default letters; the own format stores the file's own characters.
+std::string CodeAsWritten(FileDialect format, char code) {
+  static const char* const kCart[] = {"2", "0", "1", "12", "10"};
+  static const char* const kMapMaker[] = {"A", "B", "H", "C", "D"};
+  if (format == FileDialect::own || code < '1' || code > '5') return std::string(1, code);
+  return format == FileDialect::qtl_cartographer ? kCart[code - '1'] : kMapMaker[code - '1'];
+}
+
 }  // namespace
 
 void data::CheckMapRead(const std::string& map_path) const {
@@ -34,6 +43,19 @@ void data::CheckMapRead(const std::string& map_path) const {
                 "\" is given twice in the map file \"" + map_path + "\"" +
                 LineNote(input_checks::LineOfOccurrence(map_path, repeated_chr, 2)) +
                 ": every chromosome needs a name of its own!");
+  }
+  if (_format != FileDialect::own) {
+    std::vector<std::string> markers;
+    for (const std::vector<std::string>& chromosome : _mk_names) {
+      markers.insert(markers.end(), chromosome.begin(), chromosome.end());
+    }
+    const std::string repeated_marker = input_checks::RepeatedName(markers, false);
+    if (!repeated_marker.empty()) {
+      throw Error("The marker name \"" + Excerpt(repeated_marker) +
+                  "\" is given twice in the map file \"" + map_path + "\"" +
+                  LineNote(input_checks::LineOfOccurrence(map_path, repeated_marker, 2)) +
+                  ": every marker needs a name of its own!");
+    }
   }
   for (int c = 0; c < _chr_num && c < static_cast<int>(_mk_dst.size()); ++c) {
     for (int j = 0; j < _mk_num[c] && j < static_cast<int>(_mk_dst[c].size()); ++j) {
@@ -56,7 +78,10 @@ void data::CheckDataRead(const std::string& data_path) const {
   for (const std::vector<std::string>& chromosome : _mk_names) {
     markers.insert(markers.end(), chromosome.begin(), chromosome.end());
   }
-  const std::string repeated_marker = input_checks::RepeatedName(markers, false);
+  // The marker names of the own format stand in the data file, those of the other dialects in
+  // the map file, which the map check has looked at.
+  const std::string repeated_marker =
+      _format == FileDialect::own ? input_checks::RepeatedName(markers, false) : std::string();
   if (!repeated_marker.empty()) {
     throw Error("The marker name \"" + Excerpt(repeated_marker) +
                 "\" is given twice in the "
@@ -142,13 +167,12 @@ void data::CheckBackcrossGenotypes(const std::string& data_path) const {
         const std::string ind = i < _ind_names.size() ? _ind_names[i] : std::to_string(i + 1);
         const std::size_t line =
             _format == FileDialect::own ? input_checks::LineOfOccurrence(data_path, ind, 1) : 0;
-        throw Error("Marker genotype \"" + std::string(1, codes[j]) + "\" of marker \"" +
+        throw Error("Marker genotype \"" + CodeAsWritten(_format, codes[j]) + "\" of marker \"" +
                     Excerpt(_mk_names[c][j]) + "\" from ind. " + Excerpt(ind) +
                     " can not occur in population " + _pop_name +
                     "! Please check the data file.\nA " + _pop_name +
-                    " population carries no homozygote of the other parent " +
-                    MkCodeNames[other] + " (data file \"" + data_path + "\"" + LineNote(line) +
-                    ").");
+                    " population carries no homozygote of the other parent " + MkCodeNames[other] +
+                    " (data file \"" + data_path + "\"" + LineNote(line) + ").");
       }
     }
   }

@@ -82,8 +82,8 @@ std::size_t FindKeywordFrom(const InputFile& file, std::size_t from, const char*
 struct KeywordLine {
   bool found = false;
   std::size_t line = ReadPlace::npos;  // 0-based, when found
-  std::vector<std::string> tokens;  // of the rest of its line
-  bool blank = true;                // the rest of its line holds only white space
+  std::vector<std::string> tokens;     // of the rest of its line
+  bool blank = true;                   // the rest of its line holds only white space
 };
 
 // The first word of the file equal to key after upper-casing, and the tokens of the rest of
@@ -115,9 +115,9 @@ void read_mm_type(const InputFile& file, std::string& type, std::string& qualifi
     throw Error("Can not find the key word \"data type\" in data file!");
   }
   if (line.tokens.empty()) {
-    throw Error(NamedAt(
-        "Can not find the population type after key word \"data type\" in data file!", file,
-        "data", line.line));
+    throw Error(
+        NamedAt("Can not find the population type after key word \"data type\" in data file!", file,
+                "data", line.line));
   }
   type = Upper(line.tokens[0]);
   qualifier = line.tokens.size() > 1 ? Upper(line.tokens[1]) : std::string();
@@ -256,9 +256,9 @@ std::string read_pop_own(const InputFile& file) {
   const KeywordLine line = FindKeyword(file, "_POPULATION");
   if (!line.found) throw Error("Can not find the key word \"_Population\" in data file!");
   if (line.tokens.empty()) {
-    throw Error(NamedAt(
-        "Can not find the population type after the key word \"_Population\" in data file!", file,
-        "data", line.line));
+    throw Error(
+        NamedAt("Can not find the population type after the key word \"_Population\" in data file!",
+                file, "data", line.line));
   }
   return line.tokens[0];
 }
@@ -299,10 +299,10 @@ bool read_trait_type(const InputFile& file) {
        line = FindKeywordFrom(file, line + 1, "_TRAITNUMBER", rest)) {
     std::vector<std::string> tokens;
     if (StrSplit(rest, tokens, " \t") == 0 || tokens.empty()) {
-      throw Error(NamedAt(
-          "data_creator:: No traits found after \"_TraitNumber\" in data file! "
-          "data_creator::read_trait_type",
-          file, "data", line));
+      throw Error(
+          NamedAt("data_creator:: No traits found after \"_TraitNumber\" in data file! "
+                  "data_creator::read_trait_type",
+                  file, "data", line));
     }
     for (std::size_t k = 1; k < tokens.size(); ++k) {
       std::vector<std::string> groups;
@@ -361,19 +361,19 @@ std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
         ReadPlace place(file, "data");
         place.WholeFile();
         ReadNamingPlace(place, [&] {
-        organism = read_organism(file);
-        parents = read_multiway(file);
-        name = read_pop_type(format, file);
-        groups = read_trait_type(file);
-        // Recombinant inbred lines by sib mating, as MapMaker/QTL and QTL Cartographer name
-        // them, are those of animals.
-        if (format == FileDialect::qtl_cartographer && CartSibMating(read_cart_cross(file)))
-          organism = kAnimal;
-        if (format == FileDialect::mapmaker) {
-          std::string type, qualifier;
-          read_mm_type(file, type, qualifier);
-          if (MapMakerSibMating(type, qualifier)) organism = kAnimal;
-        }
+          organism = read_organism(file);
+          parents = read_multiway(file);
+          name = read_pop_type(format, file);
+          groups = read_trait_type(file);
+          // Recombinant inbred lines by sib mating, as MapMaker/QTL and QTL Cartographer name
+          // them, are those of animals.
+          if (format == FileDialect::qtl_cartographer && CartSibMating(read_cart_cross(file)))
+            organism = kAnimal;
+          if (format == FileDialect::mapmaker) {
+            std::string type, qualifier;
+            read_mm_type(file, type, qualifier);
+            if (MapMakerSibMating(type, qualifier)) organism = kAnimal;
+          }
         });
       },
       data_path, format, "data");
@@ -392,8 +392,12 @@ std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
   population->ReadFiles(map_path, file, settings);
   // Trait groups: the groups are presented to the analyses as traits of their own.
   if (groups && g_nOpenMode == 0) {
-    if (Upper(name) == "RIX") return std::make_unique<data_MV_RIX>(std::move(population), file);
-    return std::make_unique<data_MV>(std::move(population), file);
+    try {
+      if (Upper(name) == "RIX") return std::make_unique<data_MV_RIX>(std::move(population), file);
+      return std::make_unique<data_MV>(std::move(population), file);
+    } catch (const Error& error) {
+      throw Error(NamedAt(error.what(), file, "data", ReadPlace::npos));
+    }
   }
   return population;
 }

@@ -139,8 +139,8 @@ void MapMakerMapReader::ReadOrder() {
       bool whole = false;
       const int number = IntPrefix(t[1], &whole);
       if (!whole || number < 0) {
-        throw Malformed(_cursor.LineIndex(), "Invalid order number \"" + t[1] +
-                                                 "\" of marker \"" + name + "\"");
+        throw Malformed(_cursor.LineIndex(),
+                        "Invalid order number \"" + t[1] + "\" of marker \"" + name + "\"");
       }
       _order.push_back(name);
       numbers.push_back(number);
@@ -158,13 +158,13 @@ void MapMakerMapReader::ReadOrder() {
   for (std::size_t k = 0; k < _order.size(); ++k) {
     const int number = numbers[k] + 1 - base;
     if (number > int(_order.size())) {
-      throw Malformed(lines[k], "The order number " + std::to_string(numbers[k]) +
-                                    " of marker \"" + _order[k] + "\" is beyond the " +
+      throw Malformed(lines[k], "The order number " + std::to_string(numbers[k]) + " of marker \"" +
+                                    _order[k] + "\" is beyond the " +
                                     std::to_string(_order.size()) + " markers of the list");
     }
     if (!placed[number - 1].empty()) {
-      throw Malformed(lines[k], "The order number " + std::to_string(numbers[k]) +
-                                    " of marker \"" + _order[k] + "\" is also that of marker \"" +
+      throw Malformed(lines[k], "The order number " + std::to_string(numbers[k]) + " of marker \"" +
+                                    _order[k] + "\" is also that of marker \"" +
                                     placed[number - 1] + "\" (line " +
                                     std::to_string(placed_line[number - 1] + 1) + ")");
     }

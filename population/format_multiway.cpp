@@ -77,10 +77,10 @@ void data_MT::ReadMultiwayData(std::istream& in, ReadPlace& place) {
       begun = true;
       break;
     }
-    static const char* const kKeywords[] = {
-        "_MULTIWAYCROSS", "_POPULATION",  "_PATERNALEFFECTS", "_MATERNALEFFECTS",
-        "_HETEROSISQTL",  "_GENOTYPES",   "_OBSERVATIONS",    "_TOTALMARKER",
-        "_TRAITNUMBER",   "_MARKERCODE",  "_ENVIRONMENTS",    "_REPLICATIONS"};
+    static const char* const kKeywords[] = {"_MULTIWAYCROSS",   "_POPULATION",   "_PATERNALEFFECTS",
+                                            "_MATERNALEFFECTS", "_HETEROSISQTL", "_GENOTYPES",
+                                            "_OBSERVATIONS",    "_TOTALMARKER",  "_TRAITNUMBER",
+                                            "_MARKERCODE",      "_ENVIRONMENTS", "_REPLICATIONS"};
     if (std::find(std::begin(kKeywords), std::end(kKeywords), word) != std::end(kKeywords)) {
       const std::size_t line = place.CurrentLine();
       const auto [seen, first] = keyword_lines.emplace(word, line);

@@ -505,9 +505,13 @@ void OwnDataReader::FinishRecords() {
   try {
     if (_pop._has_rep && !_settings.rep_as_block) _pop.MergeReps();
     _pop.RemoveMissObs();
-  } catch (const Error&) {
-    // The place of the first record whose individual is not genotyped.
-    for (std::size_t r = 0; r < _pop._ind_labels_raw.size() && r < _record_lines.size(); ++r) {
+  } catch (const Error& error) {
+    // The place of the first record whose individual is not genotyped; other faults of the
+    // records (the strains of RIX records) are faults of the trait section as a whole.
+    _place.WholeFile();
+    const bool unknown_individual = std::string(error.what()).rfind("No predefined ind. ", 0) == 0;
+    for (std::size_t r = 0;
+         unknown_individual && r < _pop._ind_labels_raw.size() && r < _record_lines.size(); ++r) {
       if (StrFindNoCase(_pop._ind_names, _pop._ind_labels_raw[r]) == _pop._ind_names.end()) {
         _place.At(_record_lines[r], _pop._ind_labels_raw[r]);
         break;

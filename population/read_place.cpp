@@ -37,11 +37,20 @@ std::size_t ReadPlace::FollowedLine() const {
   if (_in->rdstate() != std::ios::goodbit) return npos;
   const std::istream::pos_type pos = _in->tellg();
   if (pos == std::istream::pos_type(-1)) return npos;
-  const std::string text = JoinedLines(_file);
-  const std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(pos), text.size());
-  std::size_t line = 0;
-  for (std::size_t i = 0; i + 1 < end; ++i) line += text[i] == '\n';
-  return line;
+  if (!_joined) {
+    _text = JoinedLines(_file);
+    _joined = true;
+  }
+  // The line of the last character read. A reader moves mostly forward: the line ends are
+  // counted on from the last position asked for, so that asking at every record stays linear.
+  const std::size_t last = std::min<std::size_t>(static_cast<std::size_t>(pos), _text.size());
+  const std::size_t end = last == 0 ? 0 : last - 1;
+  if (end < _counted_to) {
+    _counted_to = 0;
+    _counted_lines = 0;
+  }
+  for (; _counted_to < end; ++_counted_to) _counted_lines += _text[_counted_to] == '\n';
+  return _counted_lines;
 }
 
 std::string ReadPlace::Named(const std::string& message) const {
@@ -59,8 +68,8 @@ std::string ReadPlace::Named(const std::string& message) const {
   if (line == npos || line >= _file.LineCount()) {
     return message + "\nIn the " + _kind + " file " + quoted + ".";
   }
-  std::string where = "\nIn line " + std::to_string(line + 1) + " of the " + _kind + " file " +
-                      quoted;
+  std::string where =
+      "\nIn line " + std::to_string(line + 1) + " of the " + _kind + " file " + quoted;
   if (!token.empty()) return message + where + ", at \"" + input_checks::Excerpt(token) + "\".";
   std::string text = _file.Line(line);
   const std::size_t first = text.find_first_not_of(" \t\r");

@@ -51,10 +51,15 @@ class ReadPlace {
   const std::string _kind;
   std::istream* _in = nullptr;
   const WordCursor* _cursor = nullptr;
-  std::size_t _line = npos;      // line set by At
-  std::size_t _set_at = npos;    // followed line when At was called
+  std::size_t _line = npos;    // line set by At
+  std::size_t _set_at = npos;  // followed line when At was called
   std::string _token;
   bool _whole_file = false;
+  // The text the followed stream reads, and the count of line ends before _counted_to in it.
+  mutable std::string _text;
+  mutable bool _joined = false;
+  mutable std::size_t _counted_to = 0;
+  mutable std::size_t _counted_lines = 0;
 };
 
 // The first line (0-based) of file holding a byte outside printable ASCII (other than tab and

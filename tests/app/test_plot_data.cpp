@@ -262,9 +262,9 @@ TEST(PlotData, NumbersNoRunWritesAreRefusedWithTheirLine) {
         << message << "\nwanted: " << c.message;
   }
   // The bounds themselves are numbers of a plot.
-  EXPECT_EQ(ErrorOf(trait + "_plot_interval\n_critical_value 0\n_interval 1 2 ;\n0 1e100 ;\n\n" +
-                    kQtl),
-            "");
+  EXPECT_EQ(
+      ErrorOf(trait + "_plot_interval\n_critical_value 0\n_interval 1 2 ;\n0 1e100 ;\n\n" + kQtl),
+      "");
 }
 
 TEST(PlotData, TokensStopAtTheRemarkSign) {

@@ -107,12 +107,14 @@ TEST(LinkageData, RefusesEachFaultWithItsMessage) {
 // every class has a code of its own.
 TEST(LinkageData, MarkerCodesAreReadByClassName) {
   Scratch scratch;
-  const std::string path = scratch.Write(
-      "markers.txt", "_Population F2\n_Genotypes 1\n_TotalMarker 1\n_MarkerCode F1=H P1=A "
-                     "F1P2=D P2=B\n*MarkerBegin*\nind# Sex m1\nI1 0 H\n*MarkerEnd*\n");
+  const std::string path =
+      scratch.Write("markers.txt",
+                    "_Population F2\n_Genotypes 1\n_TotalMarker 1\n_MarkerCode F1=H P1=A "
+                    "F1P2=D P2=B\n*MarkerBegin*\nind# Sex m1\nI1 0 H\n*MarkerEnd*\n");
   const linkage_data reader(path);
   EXPECT_EQ(reader.marker_codes(), (std::vector<char>{'A', 'B', 'H', '\0', 'D'}));
-  EXPECT_EQ(ReadError(scratch, "_Population F2\n_Genotypes 1\n_TotalMarker 1\n"
+  EXPECT_EQ(ReadError(scratch,
+                      "_Population F2\n_Genotypes 1\n_TotalMarker 1\n"
                       "_MarkerCode P1=A P2=B F1=A\n*MarkerBegin*\n"),
             "The marker code \"A\" is given to P1 and F1 in data file: every class needs a code of "
             "its own!\nIn line 4 of the marker data file \"" +
@@ -174,7 +176,11 @@ TEST(LinkageData, SexCodesDecideWhetherTheDataAreSexed) {
     reader_with("210").is_unsexed();
     FAIL();
   } catch (const Error& error) {
-    EXPECT_STREQ(error.what(), "Invalid \"sex\" type of individual I3 in marker data file!");
+    // kHeader and Body put the third individual on line 12.
+    EXPECT_EQ(std::string(error.what()),
+              "Invalid \"sex\" type of individual I3 in marker data file!\nIn line 12 of the "
+              "marker data file \"" +
+                  scratch.File("sexed.txt") + "\", at \"0\".");
   }
 }
 
@@ -198,7 +204,9 @@ TEST(LinkageData, PopulationCodesAndGenerations) {
       reader_of(bad).parse_generations(kinds);
       ADD_FAILURE() << bad;
     } catch (const Error& error) {
-      EXPECT_STREQ(error.what(), "Invalid population type in data file!");
+      EXPECT_EQ(std::string(error.what()),
+                std::string("Invalid population type in data file!\nIn the marker data file \"") +
+                    scratch.File("pop.txt") + "\", at \"" + bad + "\".");
     }
   }
 }

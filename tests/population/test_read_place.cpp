@@ -66,21 +66,21 @@ TEST(ReadPlace, EveryReaderEndsItsMessageWithFileLineAndValue) {
        "map file " +
            map + ", at \"2.5\"."},
       {"own map: distance out of bounds", 0, kOwnMap, kOwnData, true, "2 10", "2 300",
-       "Invalid distance of the 2th marker in the 1th chromosome!\nIn line 6 of the map file " + map +
-           ", at \"300\"."},
+       "Invalid distance of the 2th marker in the 1th chromosome!\nIn line 6 of the map file " +
+           map + ", at \"300\"."},
       {"own map: surplus distance", 0, kOwnMap, kOwnData, true, "1 0\n", "1 0 0\n",
        "Too many distances specified in line 2 in map file!\nIn line 5 of the map file " + map +
            ": \"1 0 0\"."},
       {"own map: keyword twice", 0, kOwnMap, kOwnData, true, "_MarkerNumbers 2\n",
        "_MarkerNumbers 2\n_markernumbers 2\n",
-       "The key word \"_markernumbers\" is given twice in map file, in lines 2 and 3!\nIn line 3 of "
+       "The key word \"_markernumbers\" is given twice in map file, in lines 2 and 3!\nIn line 3 "
+       "of "
        "the map file " +
            map + ", at \"_markernumbers\"."},
       {"own map: end keyword missing", 0, kOwnMap, kOwnData, true, "*MapEnd*", "",
        "Can not find the key word \"*MapEnd*\"!\nIn the map file " + map + "."},
       // Own data.
-      {"own data: count not whole", 0, kOwnMap, kOwnData, false, "_Genotypes\t3",
-       "_Genotypes\t3.7",
+      {"own data: count not whole", 0, kOwnMap, kOwnData, false, "_Genotypes\t3", "_Genotypes\t3.7",
        "Invalid genotype number in data file!\nIn line 3 of the data file " + dat +
            ", at \"3.7\"."},
       {"own data: display scale no number", 0, kOwnMap, kOwnData, false, "_Genotypes\t3",
@@ -100,8 +100,8 @@ TEST(ReadPlace, EveryReaderEndsItsMessageWithFileLineAndValue) {
        "Invalid genotype type of marker \"m2\" from ind. I3 in data file!\nIn line 15 of the data "
        "file " +
            dat + ", at \"X\"."},
-      {"own data: record of an individual not genotyped", 0, kOwnMap, kOwnData, false,
-       "i3\t11.0", "i9\t11.0",
+      {"own data: record of an individual not genotyped", 0, kOwnMap, kOwnData, false, "i3\t11.0",
+       "i9\t11.0",
        "No predefined ind. I9 in data file!\nIn line 21 of the data file " + dat + ", at \"I9\"."},
       {"own data: one code for two classes", 0, kOwnMap, kOwnData, false, "F1=3", "F1=1",
        "The marker code \"1\" is given to P1 and F1 in data file: every class needs a code of its "
@@ -115,10 +115,13 @@ TEST(ReadPlace, EveryReaderEndsItsMessageWithFileLineAndValue) {
        "printable ASCII only!\nIn line 14 of the data file " +
            dat + ", at \"Ji\xC5\x99\xC3\xAD\"."},
       {"own map: name outside printable ASCII", 0, kOwnMap, kOwnData, true, "LG1",
-       "\xE6\xA0\x87\xE8\xAE\xB0" "2",
+       "\xE6\xA0\x87\xE8\xAE\xB0"
+       "2",
        "A character outside printable ASCII in the map file: names and values are read in "
        "printable ASCII only!\nIn line 4 of the map file " +
-           map + ", at \"\xE6\xA0\x87\xE8\xAE\xB0" "2\"."},
+           map +
+           ", at \"\xE6\xA0\x87\xE8\xAE\xB0"
+           "2\"."},
       {"factory scan: no trait count", 0, kOwnMap, kOwnData, false, "_TraitNumber\t1",
        "_TraitNumber",
        "data_creator:: No traits found after \"_TraitNumber\" in data file! "
@@ -139,7 +142,8 @@ TEST(ReadPlace, EveryReaderEndsItsMessageWithFileLineAndValue) {
        "Invalid genotype number in data file!\nIn line 5 of the data file " + dat + ", at \"0\"."},
       {"QTL Cartographer cross: genotype code", 1, kCartMap, kCartData, false,
        "          2   1   0", "          2   7   0",
-       "Invalid marker type at marker \"m2\" of ind. 1 in data file!\nIn line 14 of the data file " +
+       "Invalid marker type at marker \"m2\" of ind. 1 in data file!\nIn line 14 of the data "
+       "file " +
            dat + ", at \"7\"."},
       // MapMaker/QTL.
       {"MapMaker/QTL map: chromosome count", 2, kMmMap, kMmData, true, "*Chromosomes: 2",
@@ -174,8 +178,8 @@ TEST(ReadPlace, MapMakerOrderNumbersPlaceTheMarkers) {
   EXPECT_EQ(in_order._mk_names[0], (std::vector<std::string>{"m1", "m2", "m3"}));
   // Numbers from 0 are read as well.
   Probe from_zero(2);
-  from_zero.ReadMapMM(dir.Write(
-      "c.map", Replace(text, "*m1 1\n*m2 2\n*m3 3\n*m4 4\n*m5 5\n", "*m1 0\n*m2 1\n*m3 2\n*m4 3\n*m5 4\n")));
+  from_zero.ReadMapMM(dir.Write("c.map", Replace(text, "*m1 1\n*m2 2\n*m3 3\n*m4 4\n*m5 5\n",
+                                                 "*m1 0\n*m2 1\n*m3 2\n*m4 3\n*m5 4\n")));
   EXPECT_EQ(from_zero._mk_names, in_order._mk_names);
 
   const std::string path = dir.File("d.map");
@@ -217,19 +221,30 @@ TEST(ReadPlace, BackcrossRefusesTheOtherParentsHomozygote) {
        "Please check the data file.\nA BC2 population carries no homozygote of the other parent "
        "P1 (data file \"" +
            dat + "\" (line 13))."},
-      {"MapMaker/QTL backcross", 2, kMmMap, "mapmaker/backcross.raw", false, "*m1 AHHA",
-       "*m1 AHBA", "of marker \"m1\" from ind. 3 can not occur in population"},
+      {"MapMaker/QTL backcross", 2, kMmMap, "mapmaker/backcross.raw", false, "*m1 AHHA", "*m1 AHBA",
+       "Marker genotype \"B\" of marker \"m1\" from ind. 3 can not occur in population B1! "
+       "Please check the data file.\nA B1 population carries no homozygote of the other parent "
+       "P2 (data file \"" +
+           dat + "\")."},
       {"QTL Cartographer B2", 1, "qtlcart/rqtl_bc.map", "qtlcart/rqtl_bc.cro", false,
        "       0 0 0 0\n        118.3", "       0 0 0 2\n        118.3",
-       "from ind. 1 can not occur in population"},
+       "\" from ind. 1 can not occur in population B2! Please check the data file.\nA B2 "
+       "population carries no homozygote of the other parent P1 (data file \"" +
+           dat + "\")."},
   };
   for (const Variant& v : cases) {
     const std::string message = LoadError(dir, v);
     EXPECT_NE(message.find(v.expected), std::string::npos) << v.what << ": " << message;
   }
   // The backcross's own classes read.
-  Variant sound{"own BC1 of P1 and F1 only", 0, kOwnMap, kOwnData, false, "i1\t1\t2\t;\ni2\t3\t.\t;\ni3\t2\t2\t;",
-                "i1\t1\t3\t;\ni2\t3\t.\t;\ni3\t3\t1\t;", "(no error)"};
+  Variant sound{"own BC1 of P1 and F1 only",
+                0,
+                kOwnMap,
+                kOwnData,
+                false,
+                "i1\t1\t2\t;\ni2\t3\t.\t;\ni3\t2\t2\t;",
+                "i1\t1\t3\t;\ni2\t3\t.\t;\ni3\t3\t1\t;",
+                "(no error)"};
   std::string data = Replace(ReadText(Fixture(kOwnData)), "_Population\tF2", "_Population\tBC1");
   data = Replace(data, sound.from, sound.to);
   AnalysisSettings settings;
@@ -276,8 +291,16 @@ TEST(ReadPlace, BytesOutsidePrintableAsciiAreFound) {
   const Case cases[] = {
       {"a b\tc;d\r\n", false, 0, ""},
       {"\xEF\xBB\xBF_Population F2\n", false, 0, ""},  // a byte-order mark at the start
-      {"ok\nm1 \xE6\xA0\x87\xE8\xAE\xB0" "2,x\n", true, 1, "\xE6\xA0\x87\xE8\xAE\xB0" "2"},
-      {"a\x01" "b c\n", true, 0, "a\x01" "b"},
+      {"ok\nm1 \xE6\xA0\x87\xE8\xAE\xB0"
+       "2,x\n",
+       true, 1,
+       "\xE6\xA0\x87\xE8\xAE\xB0"
+       "2"},
+      {"a\x01"
+       "b c\n",
+       true, 0,
+       "a\x01"
+       "b"},
       {"x\n_Genotypes 3\x0c\n", true, 1, "3\x0c"},
   };
   for (const Case& c : cases) {
