@@ -150,8 +150,11 @@ TEST(LinkageData, HeaderCountsAreWholeAndKeywordsStandOnce) {
 TEST(LinkageData, AnUnreadableFileNamesItsPath) {
   Scratch scratch;
   const std::string path = scratch.File("absent.txt");
-  const std::string message = ReadError("");  // the file exists and is empty
-  EXPECT_EQ(message, "Can not find the key word \"*MarkerBegin*\" in data file!");
+  const std::string message = ReadError(scratch, "");  // the file exists and is empty
+  EXPECT_EQ(message,
+            "Can not find the key word \"*MarkerBegin*\" in data file!\nIn the marker data "
+            "file \"" +
+                scratch.File("markers.txt") + "\".");
   try {
     linkage_data reader(path);
     FAIL();

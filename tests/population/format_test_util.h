@@ -14,6 +14,7 @@
 #include "numerics/error.h"
 #include "population/data.h"
 #include "tests/common/scratch_folder.h"
+#include "tests/population/place_test_util.h"
 
 // A population of any dialect with its members open to the tests.
 class Probe : public data {
@@ -106,16 +107,6 @@ inline ::testing::AssertionResult MessageMatches(const std::string& message,
   if (message == expected) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "message \"" << message << "\"\n  expected \"" << expected << "\"";
-}
-
-// The message of a refused file without the place the readers add after it ("\nIn line 5 of
-// the data file \"path\", at \"x\"." or "\nIn the data file \"path\"."), for comparing the text
-// the reader gives; a message without that place is returned whole.
-inline std::string WithoutPlace(const std::string& message) {
-  std::size_t at = message.rfind("\nIn line ");
-  if (at == std::string::npos) at = message.rfind("\nIn the ");
-  if (at == std::string::npos || message.find(" file \"", at) == std::string::npos) return message;
-  return message.substr(0, at);
 }
 
 // The message names the file at path (in its place, or in its own text).
