@@ -91,8 +91,8 @@ class PlotCursor {
         throw lines_.At(taken_, Quoted(tokens[k]) + " is no number.");
       }
       if (!(std::fabs(values[k]) <= kLargestPlotNumber)) {
-        throw lines_.At(taken_, Quoted(tokens[k]) + " is no finite number of a plot (-1e+100 to " +
-                                    "1e+100).");
+        throw lines_.At(
+            taken_, Quoted(tokens[k]) + " is no finite number of a plot (-1e+100 to " + "1e+100).");
       }
     }
     return values;
