@@ -10,7 +10,7 @@
 #include "numerics/error.h"
 #include "platform/memory.h"
 #include "population/data.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 
 long long RunProject(const ProjectFiles& files, const AnalysisSettings& settings,
                      std::ostream& report) {

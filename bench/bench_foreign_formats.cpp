@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 
 namespace {
 

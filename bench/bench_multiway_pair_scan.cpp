@@ -9,7 +9,7 @@
 
 #include "multiway/mcim_mt_i.h"
 #include "numerics/parallel.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "selection/intv_slct_mt_i.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "numerics/parallel.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "selection/intv_slct_mt_i.h"
 
 namespace {

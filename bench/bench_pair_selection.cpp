@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "numerics/parallel.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "selection/intv_slct_d_if.h"
 #include "selection/intv_slct_d_if_ge.h"
 #include "selection/intv_slct_i.h"
-#include "selection/response_cross_products.h"
+#include "scan/response_cross_products.h"
 #include "tests/selection/selection_fixtures.h"
 
 namespace {

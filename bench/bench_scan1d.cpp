@@ -13,7 +13,7 @@
 #include "mcim/mcim.h"
 #include "mcim/mcim_d.h"
 #include "numerics/parallel.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "selection/intv_slct_d.h"
 #include "settings/analysis_settings.h"
 

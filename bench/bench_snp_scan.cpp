@@ -8,7 +8,7 @@
 
 #include "bench/snp_bench_cross.h"
 #include "numerics/parallel.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "settings/analysis_settings.h"
 #include "snp/mk_slct.h"
 

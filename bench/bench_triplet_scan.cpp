@@ -11,7 +11,7 @@
 
 #include "numerics/parallel.h"
 #include "population/data.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "selection/intv_slct_t.h"
 #include "triplet/mcim_t.h"
 

@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build-plain"}
 [ $# -gt 0 ] && shift
 example=${CORAVEL_EXAMPLE:-f2_epi}
-coravel="$build/app/coravel"
+coravel="$build/cli/coravel"
 [ -x "$coravel" ] || {
   echo "run_default_f2.sh: no program $coravel; build it first (scripts/build.sh plain build-plain coravel)" >&2
   exit 1

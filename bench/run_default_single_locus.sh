@@ -8,7 +8,7 @@ trap 'echo "run_default_single_locus.sh: failed (exit $?) at: $BASH_COMMAND" >&2
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-plain}
 shift || true
-for program in "$build/tools/coravel-simulate" "$build/app/coravel"; do
+for program in "$build/tools/coravel-simulate" "$build/cli/coravel"; do
   [ -x "$program" ] || {
     echo "run_default_single_locus.sh: no program $program; build first (scripts/build.sh plain)" >&2
     exit 1
@@ -25,5 +25,5 @@ trap 'rm -rf "$work"' EXIT
   --qtl chr=2,pos=45,a=0.5 --qtl chr=7,pos=95,a=-0.4 --qtl chr=11,pos=30,a=0.3 \
   --formats own --out "$work/bench" >/dev/null
 /usr/bin/time -f 'wall %e s, user %U s, sys %S s, peak memory %M KB' \
-  "$build/app/coravel" run --map "$work/bench.map" --data "$work/bench.txt" \
+  "$build/cli/coravel" run --map "$work/bench.map" --data "$work/bench.txt" \
   --result "$work/bench.crv" --no-epistasis --permutations 1000 --gibbs 20000 "$@" >/dev/null

@@ -8,7 +8,7 @@ set -euo pipefail
 trap 'echo "run_default_triplet.sh: failed (exit $?) at: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build-plain"}
-coravel="$build/app/coravel"
+coravel="$build/cli/coravel"
 [ -x "$coravel" ] || {
   echo "run_default_triplet.sh: no program $coravel; build it first (scripts/build.sh plain build-plain coravel)" >&2
   exit 1

@@ -34,7 +34,7 @@ case $environments in
 esac
 shift $((OPTIND - 1))
 [ $# -gt 0 ] || set -- 300 1000 3000
-coravel="$build/app/coravel"
+coravel="$build/cli/coravel"
 simulate="$build/tools/coravel-simulate"
 for program in "$coravel" "$simulate" /usr/bin/time; do
   [ -x "$program" ] || { echo "run_scale.sh: no program $program; build first" >&2; exit 1; }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "numerics/matrix.h"
-#include "selection/permutation_f_test.h"
+#include "scan/permutation_f_test.h"
 
 // Scratch space of one worker of the scan, reused from interval pair to interval pair: the
 // observed and permuted residual responses of the pair's background and the blocks of a batch

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/effect_reader.h"
+#include "results/effect_reader.h"
 #include "graphs/plot_scene.h"
 
 // The whole number that starts text at from (after blanks, with an optional sign), 0 when

@@ -13,7 +13,7 @@
 
 #include <utility>
 
-#include "app/coravel_doc.h"
+#include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "app/plot_data.h"
+#include "results/plot_data.h"
 #include "graphs/epistasis_axes.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"

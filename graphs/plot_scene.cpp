@@ -14,7 +14,7 @@
 
 #include <iostream>
 
-#include "app/coravel_doc.h"
+#include "results/coravel_doc.h"
 #include "graphs/line_set.h"
 #include "numerics/error.h"
 

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "app/coravel_doc.h"
+#include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
 #include "graphs/plot_scene.h"
 #include "numerics/error.h"

@@ -6,7 +6,7 @@
 #include <vtkProperty.h>
 #include <vtkSphereSource.h>
 
-#include "app/coravel_doc.h"
+#include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"

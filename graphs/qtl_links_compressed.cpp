@@ -3,7 +3,7 @@
 // is a dotted gap symbol of fixed length, so that distant QTL of a long chromosome sit close.
 #include <algorithm>
 
-#include "app/coravel_doc.h"
+#include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"

@@ -3,7 +3,7 @@
 // trait, with their significance classes, support-range intervals and marker stretches.
 #include <array>
 
-#include "app/coravel_doc.h"
+#include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
 #include "graphs/plot_scene.h"
 

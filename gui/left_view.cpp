@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "app/result_lines.h"
+#include "results/result_lines.h"
 #include "gui/child_frame.h"
 #include "gui/file_dialogs.h"
 #include "gui/graph_settings_sheet.h"

@@ -3,7 +3,7 @@
 // that its tree follows (set up, run finished, tree complete).
 #pragma once
 
-#include "app/coravel_doc.h"
+#include "results/coravel_doc.h"
 #include "graphs/plot_scene.h"
 
 class ProjectDocument : public CCoravelDoc {

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <sstream>
 
-#include "app/result_lines.h"
+#include "results/result_lines.h"
 #include "gui/shell_hooks.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "population/input_checks.h"
 #include "population/input_file.h"
 #include "population/read_place.h"
-#include "population/reader_tokens.h"
 #include "population/value_text.h"
 
 const char* const generation_names[5] = {"P1", "P2", "F1", "F1P1", "F1P2"};
@@ -17,6 +16,14 @@ const char* const generation_names[5] = {"P1", "P2", "F1", "F1P1", "F1P2"};
 namespace {
 
 const char kDelimiters[] = " ,\t;\n";
+
+std::vector<std::string> RestOfLine(std::istream& in) {
+  std::string rest;
+  std::getline(in, rest);
+  std::vector<std::string> tokens;
+  StrSplit(rest, tokens, kDelimiters);
+  return tokens;
+}
 
 std::string Number(long long value) { return std::to_string(value); }
 
@@ -69,7 +76,7 @@ void linkage_data::set_marker_codes(const std::vector<std::string>& tokens) {
 void linkage_data::read(const std::string& path) {
   const InputFile file =
       input_checks::LoadInputFile(path, "Can not open the data file \"" + path + "\" !");
-  std::istringstream in(JoinedLines(file));
+  std::istringstream in(file.Text());
   ReadPlace place(file, "marker data");
   place.Follow(in);
   ReadNamingPlace(place, [&] { read(in, place); });

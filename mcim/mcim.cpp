@@ -12,7 +12,7 @@
 #include "numerics/hend3.h"
 #include "numerics/mixed_model.h"
 #include "population/data.h"
-#include "selection/base_design.h"
+#include "scan/base_design.h"
 #include "settings/analysis_settings.h"
 
 MCIM::MCIM(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)

@@ -16,7 +16,7 @@
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "selection/base_design.h"
+#include "scan/base_design.h"
 #include "settings/analysis_settings.h"
 
 void InteractionHerit(const dvector& predictions, double coeff_var, double var_p, int env_num,

@@ -13,7 +13,7 @@
 #include "numerics/mixed_model.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
-#include "selection/trait_variance.h"
+#include "scan/trait_variance.h"
 
 namespace {
 

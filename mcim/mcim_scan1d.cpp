@@ -24,7 +24,7 @@
 #include "platform/memory.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "selection/permutation_f_test.h"
+#include "scan/permutation_f_test.h"
 #include "settings/analysis_settings.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "numerics/mixed_model.h"
 #include "numerics/text.h"
 #include "population/data.h"
-#include "selection/base_design.h"
+#include "scan/base_design.h"
 
 MCIM_MV::MCIM_MV(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
     : MCIM(pop, std::move(slct), settings) {}

@@ -10,7 +10,7 @@
 #include "multitrait/mcim_mv.h"
 #include "numerics/mixed_model_mv.h"
 #include "population/data.h"
-#include "selection/trait_variance.h"
+#include "scan/trait_variance.h"
 
 // A genotype component whose levels each hold one record (one record per individual) cannot be
 // told from the residual: it is left out, the genetic correlations are not estimable (NaN,

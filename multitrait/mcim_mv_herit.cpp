@@ -9,7 +9,7 @@
 #include "multitrait/mcim_mv.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
-#include "selection/trait_variance.h"
+#include "scan/trait_variance.h"
 
 namespace {
 

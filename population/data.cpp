@@ -1,5 +1,5 @@
 // Constructors, map and marker-numbering queries, label copies and the empty defaults of the
-// virtual operations of the population data object, with the loading and saving dispatch.
+// virtual operations of the population data object.
 #include "population/data.h"
 
 #include <algorithm>
@@ -7,9 +7,6 @@
 
 #include "numerics/error.h"
 #include "numerics/tolerance.h"
-#include "population/input_checks.h"
-#include "population/input_file.h"
-#include "population/load_guard.h"
 #include "settings/analysis_settings.h"
 
 data::data(FileDialect format, PopCode pop_type, const std::vector<int>& cross_info)
@@ -259,110 +256,4 @@ double data::M_M_dst(int a, int b) const {
     throw Error("Two markers are not in the same linkage group! double data::M_M_dst");
   }
   return MkMkDstChr(chr, MkIndexChr(a), MkIndexChr(b));
-}
-
-void data::ReadMapOf(const std::string& map_path, double walk_speed) {
-  switch (_format) {
-    case FileDialect::own:
-      ReadMap(map_path, walk_speed);
-      break;
-    case FileDialect::qtl_cartographer:
-      ReadMapCart(map_path);
-      break;
-    case FileDialect::mapmaker:
-      ReadMapMM(map_path);
-      break;
-    default:
-      throw Error("Invalid format of data file!");
-  }
-}
-
-void data::ReadDataOf(const std::string& data_path, AnalysisSettings& settings) {
-  switch (_format) {
-    case FileDialect::own:
-      ReadData(data_path, settings);
-      break;
-    case FileDialect::qtl_cartographer:
-      ReadDataCart(data_path);
-      break;
-    default:
-      ReadDataMM(data_path);
-      break;
-  }
-}
-
-void data::ReadDataOf(const InputFile& data_file, AnalysisSettings& settings) {
-  switch (_format) {
-    case FileDialect::own:
-      ReadData(data_file, settings);
-      break;
-    case FileDialect::qtl_cartographer:
-      ReadDataCart(data_file);
-      break;
-    default:
-      ReadDataMM(data_file);
-      break;
-  }
-}
-
-namespace {
-
-// Reads the map file, then the data file with read_data, checking each and leaving the
-// object and settings as they were when either fails.
-template <class ReadData>
-void ReadMapThenData(data& population, const std::string& map_path, const std::string& data_path,
-                     FileDialect format, AnalysisSettings& settings, ReadData read_data) {
-  input_checks::ReadWithDialectHint([&] { population.ReadMapOf(map_path, settings.walk_speed); },
-                                    map_path, format, "map");
-  population.CheckMapRead(map_path);
-  population.CalcuMapLength();
-  settings.ResetDataFileOptions();
-  input_checks::ReadWithDialectHint(read_data, data_path, format, "data");
-  population.CheckDataRead(data_path);
-}
-
-// The genotype frequencies and the check of the genotypes against them: a genotype that cannot
-// occur is a fault of the data file, which the message names.
-void AddCoeffNamingFile(data& population, const std::string& data_path) {
-  try {
-    population.AddCoeff();
-  } catch (const Error& error) {
-    const std::string quoted = "\"" + data_path + "\"";
-    if (std::string(error.what()).find(quoted) != std::string::npos) throw;
-    throw Error(std::string(error.what()) + "\nIn the data file " + quoted + ".");
-  }
-}
-
-}  // namespace
-
-void data::ReadFiles(const std::string& map_path, const std::string& data_path,
-                     AnalysisSettings& settings) {
-  LoadGuard guard(*this, &settings);
-  ReadMapThenData(*this, map_path, data_path, _format, settings,
-                  [&] { ReadDataOf(data_path, settings); });
-  if (_parent_num == 2) AddCoeffNamingFile(*this, data_path);
-  guard.Commit();
-}
-
-void data::ReadFiles(const std::string& map_path, const InputFile& data_file,
-                     AnalysisSettings& settings) {
-  LoadGuard guard(*this, &settings);
-  ReadMapThenData(*this, map_path, data_file.Path(), _format, settings,
-                  [&] { ReadDataOf(data_file, settings); });
-  if (_parent_num == 2) AddCoeffNamingFile(*this, data_file.Path());
-  guard.Commit();
-}
-
-void data::SaveFiles(FileDialect format, const std::string& map_path, const std::string& data_path,
-                     int precision) const {
-  if (format == FileDialect::own) {
-    WriteMap(map_path, precision);
-    WriteData(data_path);
-  } else if (format == FileDialect::qtl_cartographer) {
-    WriteMapCart(map_path);
-    WriteDataCart(data_path);
-  } else {
-    // MapMaker/QTL files are read only; an export must never report success without writing.
-    throw Error("Data can only be saved in the own format (0) or the QTL Cartographer format (1)!");
-  }
 }

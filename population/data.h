@@ -5,29 +5,31 @@
 //
 // Where each group of operations is defined:
 //   population/data.cpp              constructors, map and marker-numbering queries, labels,
-//                                    empty defaults of the virtual operations, ReadFiles,
-//                                    SaveFiles, CalcuMapLength, MkGenomePos, M_M_dst
+//                                    empty defaults of the virtual operations,
+//                                    CalcuMapLength, MkGenomePos, M_M_dst
 //   population/trait_records.cpp     record queries over non-missing records (TraitVal, the
 //                                    label lists and their raw forms), GenertPermuSeq,
 //                                    MissGenoObs, MergeReps, RemoveMissObs, TraitVaries,
 //                                    DropTrait
-//   population/format_own_map.cpp    ReadMap, WriteMap, MakeChrLabel
-//   population/format_own_data.cpp  ReadData (own data reader), CheckMkCode
-//   population/format_own_write.cpp WriteData (own data writer)
 //   population/genotype_prob.cpp     calcu_pk, calcu_pL_2P, calcu_pR_2P, IndMkCoeffA,
 //                                    IndMkCoeffD, MkCoeffA, MkCoeffD, PosCoeffA, PosCoeffD
 //                                    (genetics branch)
-//   population/format_qtlcart_map.cpp   ReadMapCart
-//   population/format_qtlcart_data.cpp  ReadDataCart
-//   population/format_qtlcart_write.cpp WriteMapCart, WriteDataCart
-//   population/format_mapmaker_map.cpp  ReadMapMM
-//   population/format_mapmaker_data.cpp ReadDataMM
-//   population/load_guard.h          LoadGuard: puts the object, g_map_function and the
+//   population/value_text.h/.cpp     number conversions of the file readers
+// The readers and writers of the files are defined with the file formats, in formats/:
+//   formats/data_files.cpp           ReadFiles, ReadMapOf, ReadDataOf, SaveFiles
+//   formats/format_own_map.cpp       ReadMap, WriteMap, MakeChrLabel
+//   formats/format_own_data.cpp      ReadData (own data reader), CheckMkCode
+//   formats/format_own_write.cpp     WriteData (own data writer)
+//   formats/format_qtlcart_map.cpp   ReadMapCart
+//   formats/format_qtlcart_data.cpp  ReadDataCart
+//   formats/format_qtlcart_write.cpp WriteMapCart, WriteDataCart
+//   formats/format_mapmaker_map.cpp  ReadMapMM
+//   formats/format_mapmaker_data.cpp ReadDataMM
+//   formats/load_guard.h             LoadGuard: puts the object, g_map_function and the
 //                                    data-file options of the load's settings back when a
 //                                    load fails (used by ReadFiles, ReadMap, ReadData)
-//   population/value_text.h/.cpp     number conversions of the file readers
 // The two-parent classes (data_DH, data_F2, ...) each live in their own file pair and define
-// TransMat, AddCoeff and CoeffSqA; the factory is population/data_creator.h.
+// TransMat, AddCoeff and CoeffSqA; the factory is formats/data_creator.h.
 #pragma once
 
 #include <string>
@@ -150,6 +152,7 @@ class data {
   void CalcuMapLength();
   double MkGenomePos(int n) const;
   double M_M_dst(int a, int b) const;
+  // formats/data_files.cpp
   // Reads the map file and then the data file of the object's dialect. The data-file options
   // of settings start from their defaults and take the data file's tokens. A failed load
   // leaves the object and settings as they were before the call.

@@ -5,7 +5,7 @@
 // Where each group of operations is defined:
 //   population/data_mt.cpp          genotype classes, tokens, parent groups, chromosome ends,
 //                                   permutation orders
-//   population/format_multiway.cpp  ReadData (multiway form of the own data format)
+//   formats/format_multiway.cpp     ReadData (multiway form of the own data format)
 //   population/multiway_prob.cpp    calcu_pk_MT, calcu_pL, calcu_pR, the marker and position
 //                                   coefficients and the heterozygote weights
 // The transition matrices and class frequencies are supplied by data_MT_Allele

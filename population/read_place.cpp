@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "population/input_checks.h"
-#include "population/reader_tokens.h"
 
 void ReadPlace::Follow(std::istream& in) {
   _in = &in;
@@ -38,7 +37,7 @@ std::size_t ReadPlace::FollowedLine() const {
   const std::istream::pos_type pos = _in->tellg();
   if (pos == std::istream::pos_type(-1)) return npos;
   if (!_joined) {
-    _text = JoinedLines(_file);
+    _text = _file.Text();
     _joined = true;
   }
   // The line of the last character read. A reader moves mostly forward: the line ends are

@@ -8,7 +8,7 @@ trap 'echo "example_results.sh: failed (exit $?) at: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:?usage: scripts/example_results.sh OUTPUT-DIR [build directory]}
 build=${2:-"$root/build-plain"}
-coravel="$build/app/coravel"
+coravel="$build/cli/coravel"
 [ -x "$coravel" ] || { echo "example_results.sh: no program $coravel; build first" >&2; exit 1; }
 mkdir -p "$out"
 run() {  # name, then the arguments of coravel run

@@ -8,7 +8,7 @@
 #include "numerics/hend3.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "selection/base_design.h"
+#include "scan/base_design.h"
 #include "settings/analysis_settings.h"
 
 intv_slct::intv_slct(const data* pop, const AnalysisSettings& settings)

@@ -15,7 +15,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "selection/intv_slct_i.h"
-#include "selection/permutation_f_test.h"
+#include "scan/permutation_f_test.h"
 
 namespace {
 

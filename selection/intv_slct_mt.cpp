@@ -11,7 +11,7 @@
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "selection/base_design.h"
+#include "scan/base_design.h"
 
 intv_slct_MT::intv_slct_MT(const data* pop, const AnalysisSettings& settings)
     : intv_slct(pop, settings), _mt_data(pop) {}

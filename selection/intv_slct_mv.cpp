@@ -8,7 +8,7 @@
 #include "numerics/hend3_mv.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "selection/base_design.h"
+#include "scan/base_design.h"
 
 intv_slct_MV::intv_slct_MV(const data* pop, const AnalysisSettings& settings)
     : intv_slct(pop, settings) {}

@@ -19,7 +19,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "selection/intv_slct_t.h"
-#include "selection/permutation_f_test.h"
+#include "scan/permutation_f_test.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "numerics/hend3_permu.h"
 #include "numerics/mixed_model.h"
 #include "population/data.h"
-#include "selection/base_design.h"
+#include "scan/base_design.h"
 
 const char* const mk_slct::kTooFewPermutations =
     "Too few permutations for the significance level of putative QTL! mk_slct::CalcuCriticalF";

@@ -11,7 +11,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "population/input_checks.h"
-#include "selection/trait_variance.h"
+#include "scan/trait_variance.h"
 #include "snp/mk_slct.h"
 
 std::unique_ptr<mixed_model> mk_slct::CreateMixedModel(int trait, const ivector& drop) const {

@@ -8,7 +8,7 @@
 
 #include "numerics/error.h"
 #include "population/data.h"
-#include "selection/base_design.h"
+#include "scan/base_design.h"
 #include "snp/mk_slct.h"
 
 void mk_slct::ImportEnvDesigns() {

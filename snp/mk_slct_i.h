@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "snp/mk_slct.h"
-#include "snp/pair_grid.h"
+#include "scan/pair_grid.h"
 
 struct ScanBackground;
 struct ScanWorker;

@@ -7,7 +7,7 @@
 #include "numerics/mixed_model.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
-#include "selection/trait_variance.h"
+#include "scan/trait_variance.h"
 #include "snp/mk_slct_i.h"
 
 void mk_slct_I::SizeEpiEffects(bool high_order, bool environment) {

@@ -17,7 +17,7 @@
 #include "numerics/parallel_tasks.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "selection/permutation_f_test.h"
+#include "scan/permutation_f_test.h"
 #include "snp/mk_slct_i.h"
 #include "snp/scan_worker.h"
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "snp/mk_slct_i.h"
-#include "snp/triple_grid.h"
+#include "scan/triple_grid.h"
 
 class mk_slct_T : public mk_slct_I {
  public:

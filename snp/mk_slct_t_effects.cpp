@@ -5,7 +5,7 @@
 
 #include "numerics/mixed_model.h"
 #include "numerics/tolerance.h"
-#include "selection/trait_variance.h"
+#include "scan/trait_variance.h"
 #include "snp/mk_slct_t.h"
 
 void mk_slct_T::EstimateEffect(int precision) { EstimateWithTriplets(precision, false); }

@@ -9,7 +9,7 @@
 
 #include "numerics/hend3.h"
 #include "numerics/matrix.h"
-#include "selection/permutation_f_test.h"
+#include "scan/permutation_f_test.h"
 
 // The background of tests over the observations not listed in drop: the trait's design blocks,
 // its QTL blocks (and, for triples, its pair blocks), fitted; with permutations also the

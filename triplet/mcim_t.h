@@ -24,7 +24,7 @@
 
 #include "epistasis/mcim_i.h"
 #include "mcim/locus.h"
-#include "triplet/tri_grid.h"
+#include "scan/tri_grid.h"
 
 class MCIM_T : public virtual MCIM_I {
  public:

@@ -9,7 +9,7 @@
 
 #include "numerics/result_text.h"
 #include "numerics/tolerance.h"
-#include "selection/trait_variance.h"
+#include "scan/trait_variance.h"
 #include "triplet/mcim_t.h"
 
 MCIM::EffectDesign MCIM_T::TripletDesign(bool environment) {

@@ -20,7 +20,7 @@
 #include "numerics/walk_points.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "selection/permutation_f_test.h"
+#include "scan/permutation_f_test.h"
 #include "triplet/mcim_t.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "numerics/error.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
 

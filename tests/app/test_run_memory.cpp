@@ -10,7 +10,7 @@
 #include "numerics/error.h"
 #include "numerics/parallel.h"
 #include "population/data.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "settings/analysis_settings.h"
 
 namespace {

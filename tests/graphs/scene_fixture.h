@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/coravel_doc.h"
+#include "results/coravel_doc.h"
 #include "graphs/plot_scene.h"
 
 namespace scene_test {

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "../app/app_test_files.h"
-#include "app/plot_command.h"
+#include "cli/plot_command.h"
 #include "graphs/scene_picture.h"
 #include "render_probe.h"
 #include "scene_fixture.h"

@@ -12,7 +12,7 @@
 #include "linkage_test_util.h"
 #include "numerics/error.h"
 #include "population/data.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "settings/analysis_settings.h"
 
 namespace {

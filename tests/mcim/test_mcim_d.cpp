@@ -17,7 +17,7 @@
 #include "factory/model_factory.h"
 #include "mcim/mcim_d.h"
 #include "numerics/error.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "selection/intv_slct_d.h"
 #include "settings/analysis_settings.h"
 

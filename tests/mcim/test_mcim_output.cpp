@@ -8,7 +8,7 @@
 
 #include "mcim/mcim.h"
 #include "population/data.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
 

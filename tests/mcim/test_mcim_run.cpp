@@ -9,7 +9,7 @@
 #include "factory/model_factory.h"
 #include "mcim/mcim.h"
 #include "numerics/parallel.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "scan_fixture.h"
 #include "settings/analysis_settings.h"
 

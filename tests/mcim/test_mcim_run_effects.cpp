@@ -11,7 +11,7 @@
 #include "effects_fixture.h"
 #include "factory/model_factory.h"
 #include "mcim/mcim.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "multitrait/mcim_mv.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "selection/intv_slct_mv.h"
 #include "settings/analysis_settings.h"
 

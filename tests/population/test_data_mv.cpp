@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/file_access.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "population/data_mv.h"
 #include "settings/analysis_settings.h"
 #include "tests/population/format_test_util.h"

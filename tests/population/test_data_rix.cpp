@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/file_access.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "population/data_mv_rix.h"
 #include "population/data_rix.h"
 #include "population/data_rix4.h"

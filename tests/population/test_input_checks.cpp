@@ -8,7 +8,7 @@
 
 #include "format_test_util.h"
 #include "population/data.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "population/input_checks.h"
 
 namespace {

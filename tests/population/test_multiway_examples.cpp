@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "numerics/genetic_map.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "population/data_mt.h"
 
 TEST(MultiwayExamples, LoadWithDistributionsAtEveryPoint) {

@@ -12,7 +12,7 @@
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
 #include "platform/run_status.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "selection_fixtures.h"
 #include "selector_probe.h"
 #include "settings/analysis_settings.h"

@@ -16,7 +16,7 @@
 
 #include "numerics/matrix.h"
 #include "population/data.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "settings/analysis_settings.h"
 #include "snp/mk_slct.h"
 

@@ -15,7 +15,7 @@
 #include "mcim/locus.h"
 #include "numerics/genetic_map.h"
 #include "population/data.h"
-#include "population/data_creator.h"
+#include "formats/data_creator.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
 #include "triplet/mcim_t.h"

@@ -1,0 +1,255 @@
+// Parsing and running `coravel plot`.
+#include "cli/plot_command.h"
+
+#include "results/coravel_doc.h"
+#include "cli/option_reader.h"
+#include "graphs/plot_scene.h"
+#include "graphs/scene_picture.h"
+
+namespace {
+
+constexpr const char* kPlotHelp = " (see coravel plot --help)";
+
+struct GraphName {
+  const char* name;
+  int kind;
+  const char* lacks;  // what a trait without the graph lacks
+  bool full_links = false;
+};
+
+constexpr GraphName kGraphs[] = {
+    {"mi", CPlotScene::kMI, "the interval-mapping profile"},
+    {"mii2d", CPlotScene::kMII2D, "the interval-interaction map"},
+    {"mii3d", CPlotScene::kMII3D, "the interval-interaction map"},
+    {"qtl", CPlotScene::kQTL, "the QTL scan profile"},
+    {"epi2d", CPlotScene::kEpi2D, "the epistasis map"},
+    {"epi3d", CPlotScene::kEpi3D, "the epistasis map"},
+    {"strip", CPlotScene::kMarkerStrip, "the scanned intervals"},
+    {"effects", CPlotScene::kQtlEffects, "the scanned intervals"},
+    {"epieffects", CPlotScene::kEpiEffects, "the scanned intervals"},
+    {"geneticmap", CPlotScene::kGeneticMap, "the scanned intervals"},
+    {"effects3d", CPlotScene::kEffectRing, "the scanned intervals"},
+    {"links", CPlotScene::kQtlLinks, "the QTL effects"},
+    {"linksfull", CPlotScene::kQtlLinks, "the QTL effects", true},
+};
+
+constexpr const char* kGraphList =
+    "mi, mii2d, mii3d, qtl, epi2d, epi3d, strip, effects, epieffects, geneticmap, effects3d, "
+    "links or linksfull";
+
+const GraphName& GraphOfKind(int kind, bool full_links) {
+  for (const GraphName& graph : kGraphs) {
+    if (graph.kind == kind && graph.full_links == full_links) return graph;
+  }
+  return kGraphs[0];
+}
+
+// A positive whole number of the option's value.
+int Positive(const std::string& option, const std::string& text) {
+  const int value = ParseInt(option, text);
+  if (value < 1) {
+    throw UsageError("The option " + option + " needs a number of 1 or more, not \"" + text + "\"" +
+                     kPlotHelp + ".");
+  }
+  return value;
+}
+
+}  // namespace
+
+PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
+  PlotOptions options;
+  std::vector<std::string> given;
+  ArgumentReader in(args);
+  while (in.Next()) {
+    const std::string name = in.name();
+    if (name == "--help" || name == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (name.rfind("-", 0) != 0 || name == "-") {
+      if (!options.result_path.empty()) {
+        throw UsageError("A second result file \"" + name + "\": plot reads one result file" +
+                         kPlotHelp + ".");
+      }
+      options.result_path = name;
+      continue;
+    }
+    for (const std::string& earlier : given) {
+      if (earlier == name)
+        throw UsageError("The option " + name + " is given twice" + kPlotHelp + ".");
+    }
+    given.push_back(name);
+    if (name == "--map") {
+      options.map_path = in.Value();
+    } else if (name == "--data") {
+      options.data_path = in.Value();
+    } else if (name == "--format") {
+      options.format = ParseFormat(in.Value());
+    } else if (name == "--trait") {
+      options.trait = Positive(name, in.Value());
+    } else if (name == "--chromosome") {
+      const std::string value = in.Value();
+      options.chromosome = value == "all" ? 0 : Positive(name, value);
+    } else if (name == "--graph") {
+      const std::string value = in.Value();
+      options.kind = 0;
+      for (const GraphName& graph : kGraphs) {
+        if (value == graph.name) {
+          options.kind = graph.kind;
+          options.full_links = graph.full_links;
+        }
+      }
+      if (options.kind == 0) {
+        throw UsageError(std::string("The option --graph takes ") + kGraphList + ", not \"" +
+                         value + "\"" + kPlotHelp + ".");
+      }
+    } else if (name == "--out") {
+      options.out_path = in.Value();
+    } else if (name == "--size") {
+      const std::string value = in.Value();
+      const std::size_t x = value.find('x');
+      if (x == std::string::npos) {
+        throw UsageError("The option --size needs WIDTHxHEIGHT in pixels, not \"" + value + "\"" +
+                         kPlotHelp + ".");
+      }
+      options.width = Positive(name, value.substr(0, x));
+      options.height = Positive(name, value.substr(x + 1));
+      if (options.width > 8192 || options.height > 8192) {
+        throw UsageError("The option --size allows at most 8192 pixels a side, not \"" + value +
+                         "\"" + kPlotHelp + ".");
+      }
+    } else {
+      throw UsageError("Unknown option \"" + name + "\" of plot" + kPlotHelp + ".");
+    }
+  }
+  if (options.help) return options;
+  if (options.result_path.empty()) {
+    throw UsageError(std::string("No result file given: coravel plot RESULT.crv") + kPlotHelp +
+                     ".");
+  }
+  const std::pair<const char*, const std::string*> required[] = {
+      {"--map", &options.map_path}, {"--data", &options.data_path}, {"--out", &options.out_path}};
+  for (const auto& [option, value] : required) {
+    if (value->empty())
+      throw UsageError(std::string("The option ") + option + " is missing" + kPlotHelp + ".");
+  }
+  if (options.kind == 0)
+    throw UsageError(std::string("The option --graph is missing") + kPlotHelp + ".");
+  return options;
+}
+
+std::string PlotUsageText() {
+  return "Usage: coravel plot RESULT.crv --map FILE --data FILE --graph KIND --out FILE.bmp\n"
+         "                    [--format own|qtlcart|mapmaker] [--trait N]\n"
+         "                    [--chromosome all|N] [--size WxH]\n"
+         "\n"
+         "Reads a result file with the map and data files of its run, draws one graph of one\n"
+         "trait off-screen and writes it as an uncompressed 24-bit BMP picture.\n"
+         "\n"
+         "  --graph KIND            mi     the interval-mapping profile\n"
+         "                          mii2d  the interval-interaction map, flat\n"
+         "                          mii3d  the interval-interaction map as bars\n"
+         "                          qtl    the QTL scan profile\n"
+         "                          epi2d  the epistasis map, flat\n"
+         "                          epi3d  the epistasis map as a surface\n"
+         "                          strip  the scanned intervals as a strip of markers\n"
+         "                          effects     the QTL effects beside the scanned intervals\n"
+         "                          epieffects  the epistasis effects between two columns\n"
+         "                          geneticmap  the genetic map of the scanned intervals\n"
+         "                          effects3d   the effects around the chromosomes in 3D\n"
+         "                          links       all QTL with their epistatic links, around\n"
+         "                                      the QTL only\n"
+         "                          linksfull   the same on chromosomes of full length\n"
+         "  --trait N               the trait (default: 1)\n"
+         "  --chromosome all|N      the profiles of all chromosomes or of chromosome N\n"
+         "                          (default: all)\n"
+         "  --size WxH              the picture size in pixels (default: 833x643)\n"
+         "  --format DIALECT        the dialect of the map and data files (default: own)\n"
+         "  -h, --help              this text\n"
+         "\n"
+         "Drawing needs an X display; on a machine without a screen run the command under\n"
+         "xvfb-run.\n"
+         "\n"
+         "Exit status: 0 when the picture is written; 2 when the command line cannot be used;\n"
+         "1 when the files cannot be read, the trait has no such graph or the picture cannot\n"
+         "be written.\n";
+}
+
+void RunPlot(const PlotOptions& options) {
+  CCoravelDoc document;
+  document.SetResultPath(options.result_path);
+  document.m_strMapPath = options.map_path;
+  document.m_strDataPath = options.data_path;
+  document.m_nFormat = options.format;
+  document.LoadPopulation();
+  document.LoadResult();
+  const int traits = static_cast<int>(document.m_arrPlotData.size());
+  if (options.trait > traits) {
+    throw Error("The result file \"" + options.result_path + "\" holds " + std::to_string(traits) +
+                " trait" + (traits == 1 ? "" : "s") + ": there is no trait " +
+                std::to_string(options.trait) + ".");
+  }
+  const int chromosomes = document.m_pData->ChrNum();
+  if (options.chromosome > chromosomes) {
+    throw Error("The map \"" + options.map_path + "\" has " + std::to_string(chromosomes) +
+                " chromosome" + (chromosomes == 1 ? "" : "s") + ": there is no chromosome " +
+                std::to_string(options.chromosome) + ".");
+  }
+  document.m_nTrait = options.trait - 1;
+
+  CPlotScene scene;
+  scene.m_pDoc = &document;
+  scene.m_nWinWidth = options.width;
+  scene.m_nWinHeight = options.height;
+  scene.m_nChrChoice = options.chromosome;
+  scene.SetMarkerPos();
+  scene.SetEffectTable();
+  bool drawn = false;
+  switch (options.kind) {
+    case CPlotScene::kMI:
+      drawn = scene.DrawMI();
+      break;
+    case CPlotScene::kMII2D:
+      drawn = scene.DrawMII2D();
+      break;
+    case CPlotScene::kMII3D:
+      drawn = scene.DrawMII3D();
+      break;
+    case CPlotScene::kQTL:
+      drawn = scene.DrawQTL();
+      break;
+    case CPlotScene::kEpi2D:
+      drawn = scene.DrawEpi2D();
+      break;
+    case CPlotScene::kEpi3D:
+      drawn = scene.DrawEpi3D();
+      break;
+    case CPlotScene::kMarkerStrip:
+      drawn = scene.DrawPlot7();
+      break;
+    case CPlotScene::kQtlEffects:
+      drawn = scene.DrawPlot8();
+      break;
+    case CPlotScene::kEpiEffects:
+      drawn = scene.DrawPlot9();
+      break;
+    case CPlotScene::kGeneticMap:
+      drawn = scene.DrawPlot10();
+      break;
+    case CPlotScene::kEffectRing:
+      drawn = scene.DrawPlot11();
+      break;
+    case CPlotScene::kQtlLinks:
+      scene.m_bShowOmitted = options.full_links ? 0 : 1;
+      drawn = scene.DrawQtlLinks();
+      break;
+    default:
+      break;
+  }
+  if (!drawn) {
+    throw Error("Trait " + std::to_string(options.trait) + " of the result file \"" +
+                options.result_path + "\" has no " +
+                GraphOfKind(options.kind, options.full_links).lacks + " to draw.");
+  }
+  SaveScenePicture(scene, options.out_path, options.width, options.height);
+}

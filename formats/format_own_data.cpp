@@ -1,0 +1,587 @@
+// Reader of the own data file: a header of keyword lines, the marker section with the
+// genotypes of every genotyped individual and the trait section with the trait records. The
+// header keywords are read by one handler each, listed in the table OwnDataReader::kKeywords.
+#include <iterator>
+#include <sstream>
+
+#include "numerics/error.h"
+#include "numerics/text.h"
+#include "population/data.h"
+#include "population/input_checks.h"
+#include "population/input_file.h"
+#include "formats/load_guard.h"
+#include "formats/reader_tokens.h"
+#include "population/read_place.h"
+#include "population/value_text.h"
+#include "settings/analysis_settings.h"
+
+namespace {
+
+std::string Number(long long value) { return std::to_string(value); }
+
+// A count of the header: the whole token is a decimal integer, else fails with message.
+int HeaderCount(const std::string& token, const std::string& message) {
+  bool whole = false;
+  const int count = IntPrefix(token, &whole);
+  if (!whole) throw Error(message);
+  return count;
+}
+
+// A genotype is one code character; a longer token is no genotype of this file.
+char GenotypeOf(const std::string& token, const std::string& marker, const std::string& ind,
+                const std::string& path) {
+  if (token.size() != 1) {
+    throw Error("Invalid genotype \"" + input_checks::Excerpt(token) + "\" of marker \"" + marker +
+                "\" from ind. " + ind + " in data file \"" + path +
+                "\": a genotype is a single code character!");
+  }
+  return token[0];
+}
+
+}  // namespace
+
+// Reads one own data file into a population, section by section: the header keywords, the
+// marker section and the trait section. The caller guards the load.
+class OwnDataReader {
+ public:
+  OwnDataReader(data& population, AnalysisSettings& settings, const std::string& path,
+                ReadPlace& place)
+      : _pop(population), _settings(settings), _path(path), _place(place) {}
+
+  void Read(std::istream& in) {
+    ClearRecords();
+    ReadHeader(in);
+    ReadMarkerSection(in);
+    RewindStream(in);
+    ReadTraitSection(in);
+    FinishRecords();
+  }
+
+ private:
+  using Tokens = std::vector<std::string>;
+  using Handler = void (OwnDataReader::*)(const Tokens& tokens);
+  // A keyword of the header: its upper-cased spelling, the handler of the tokens after it on
+  // its line and, for a keyword every data file holds, its spelling in the message that it
+  // is missing (null for an optional keyword).
+  struct Keyword {
+    const char* upper;
+    Handler handle;
+    const char* required;
+  };
+  // The header keywords; a missing required keyword is reported in the order of this table.
+  static const Keyword kKeywords[];
+
+  void ClearRecords();
+  void ReadHeader(std::istream& in);
+  void ReadMarkerSection(std::istream& in);
+  void StoreGenotypes(const Tokens& marker_names, const std::vector<std::string>& rows,
+                      bool per_marker);
+  void ReadTraitSection(std::istream& in);
+  void StoreTraitRecord(const Tokens& tokens, long long line);
+  void FinishRecords();
+
+  void OnMultiwayCross(const Tokens& tokens);
+  void OnPopulation(const Tokens& tokens);
+  void OnPaternalEffects(const Tokens& tokens);
+  void OnMaternalEffects(const Tokens& tokens);
+  void OnHeterosisQtl(const Tokens& tokens);
+  void OnGenotypes(const Tokens& tokens);
+  void OnObservations(const Tokens& tokens);
+  void OnTotalMarker(const Tokens& tokens);
+  void OnTraitNumber(const Tokens& tokens);
+  void OnMarkerCode(const Tokens& tokens);
+  void OnEnvironments(const Tokens& tokens);
+  void OnReplications(const Tokens& tokens);
+
+  data& _pop;
+  AnalysisSettings& _settings;
+  const std::string& _path;
+  ReadPlace& _place;
+  // The line of every marker record (per marker or per individual) and of every trait record.
+  std::vector<std::size_t> _marker_lines;
+  std::vector<std::size_t> _record_lines;
+};
+
+const OwnDataReader::Keyword OwnDataReader::kKeywords[] = {
+    {"_MULTIWAYCROSS", &OwnDataReader::OnMultiwayCross, nullptr},
+    {"_POPULATION", &OwnDataReader::OnPopulation, "_Population"},
+    {"_PATERNALEFFECTS", &OwnDataReader::OnPaternalEffects, nullptr},
+    {"_MATERNALEFFECTS", &OwnDataReader::OnMaternalEffects, nullptr},
+    {"_HETEROSISQTL", &OwnDataReader::OnHeterosisQtl, nullptr},
+    {"_GENOTYPES", &OwnDataReader::OnGenotypes, "_Genotypes"},
+    {"_OBSERVATIONS", &OwnDataReader::OnObservations, "_Observations"},
+    {"_TOTALMARKER", &OwnDataReader::OnTotalMarker, "_TotalMarker"},
+    {"_TRAITNUMBER", &OwnDataReader::OnTraitNumber, "_TraitNumber"},
+    {"_MARKERCODE", &OwnDataReader::OnMarkerCode, "_MarkerCode"},
+    {"_ENVIRONMENTS", &OwnDataReader::OnEnvironments, "_Environments"},
+    {"_REPLICATIONS", &OwnDataReader::OnReplications, "_Replications"},
+};
+
+void OwnDataReader::ClearRecords() {
+  _pop._ind_names.clear();
+  _pop._mk_names.clear();
+  _pop._genotypes.clear();
+  _pop._trait_names.clear();
+  _pop._env_names.clear();
+  _pop._rep_names.clear();
+  _pop._env_labels.clear();
+  _pop._rep_labels.clear();
+  _pop._ind_labels.clear();
+  _pop._trait_vals.clear();
+}
+
+// The keyword lines up to "*MarkerBegin*". Optional keywords that are absent leave two
+// parents and no paternal, maternal or heterosis effects.
+void OwnDataReader::ReadHeader(std::istream& in) {
+  _pop._parent_num = 2;
+  _pop._paternal = _pop._maternal = _pop._heterosis_qtl = false;
+  bool seen[std::size(kKeywords)] = {};
+  std::size_t seen_line[std::size(kKeywords)] = {};
+  bool begun = false;
+  std::string word;
+  while (in >> word) {
+    const std::string as_written = word;
+    StrUpper(word);
+    if (word == "*MARKERBEGIN*") {
+      begun = true;
+      break;
+    }
+    for (std::size_t k = 0; k < std::size(kKeywords); ++k) {
+      if (word != kKeywords[k].upper) continue;
+      // A keyword given twice would be taken partly from either line.
+      const std::size_t line = _place.CurrentLine();
+      if (seen[k]) {
+        _place.At(line, as_written);
+        throw Error("The key word \"" + as_written + "\" is given twice in data file, in lines " +
+                    Number(seen_line[k] + 1) + " and " + Number(line + 1) + "!");
+      }
+      const Handler handle = kKeywords[k].handle;
+      (this->*handle)(RestOfLine(in));
+      seen[k] = true;
+      seen_line[k] = line;
+      break;
+    }
+  }
+  if (!begun) throw Error("Can not find the key word \"*MarkerBegin*\" in data file!");
+  for (std::size_t k = 0; k < std::size(kKeywords); ++k) {
+    if (!seen[k] && kKeywords[k].required != nullptr) {
+      throw Error(std::string("Can not find the key word \"") + kKeywords[k].required +
+                  "\" in data file!");
+    }
+  }
+}
+
+void OwnDataReader::OnMultiwayCross(const Tokens& tokens) {
+  if (tokens.empty())
+    throw Error("No population name found after \"_MultiwayCross\" in data file!");
+  _pop._parent_num = value_text::IntPrefix(tokens[0]);
+}
+
+// The population name; a second token "T" asks for triplet interacting QTLs (only with
+// epistasis mapping), a third "3D" for the three-dimensional scan.
+void OwnDataReader::OnPopulation(const Tokens& tokens) {
+  if (tokens.empty()) throw Error("No population name found after \"_Population\" in data file!");
+  _pop._pop_name = tokens[0];
+  if (tokens.size() > 1 && (tokens[1] == "T" || tokens[1] == "t")) {
+    if (!_settings.epistasis) {
+      throw Error(
+          "Please select the choice \"Map Epistasis\" if you want to map triplet interacting "
+          "QTLs!");
+    }
+    _settings.triplet = true;
+    if (tokens.size() > 2) {
+      std::string third = tokens[2];
+      StrUpper(third);
+      if (third == "3D") _settings.scan_3d = true;
+    }
+  }
+}
+
+void OwnDataReader::OnPaternalEffects(const Tokens& tokens) {
+  if (tokens.empty()) {
+    throw Error("No information found after \"_PaternalEffects\" in data file!");
+  }
+  _pop._paternal = IsYes(tokens[0]);
+}
+
+void OwnDataReader::OnMaternalEffects(const Tokens& tokens) {
+  if (tokens.empty()) {
+    throw Error("No information found after \"_MaternalEffects\" in data file!");
+  }
+  _pop._maternal = IsYes(tokens[0]);
+}
+
+void OwnDataReader::OnHeterosisQtl(const Tokens& tokens) {
+  if (tokens.empty()) throw Error("No information found after \"_HeterosisQTL\" in data file!");
+  _pop._heterosis_qtl = IsYes(tokens[0]);
+}
+
+// The number of genotyped individuals; a second token asks for the estimation of individual
+// genotypes and gives its display scale (0 to 1).
+void OwnDataReader::OnGenotypes(const Tokens& tokens) {
+  if (tokens.empty()) throw Error("No number found after \"_Genotypes\" in data file!");
+  _place.Token(tokens[0]);
+  _pop._ind_num = HeaderCount(tokens[0], "Invalid genotype number in data file!");
+  if (_pop._ind_num < 1) throw Error("Invalid genotype number in data file!");
+  if (tokens.size() < 2) {
+    _settings.individual_genotype = false;
+    return;
+  }
+  _settings.individual_genotype = true;
+  _place.Token(tokens[1]);
+  double scale = -1.0;
+  if (!value_text::ParseNumber(tokens[1], scale) || !(scale >= 0.0 && scale <= 1.0)) {
+    throw Error("Invalid display scale of individual genotype estimation in data file!");
+  }
+  _settings.display_scale = scale;
+}
+
+void OwnDataReader::OnObservations(const Tokens& tokens) {
+  if (tokens.empty()) throw Error("No number found after \"_Observations\" in data file!");
+  _place.Token(tokens[0]);
+  _pop._obs_num = HeaderCount(tokens[0], "Invalid observation number in data file!");
+  if (_pop._obs_num < 1) throw Error("Invalid observation number in data file!");
+}
+
+// The number of markers, equal to that of the map; a second token "S" switches from interval
+// mapping to the mapping of single markers.
+void OwnDataReader::OnTotalMarker(const Tokens& tokens) {
+  if (tokens.empty()) throw Error("No number found after \"_TotalMarker\" in data file!");
+  _place.Token(tokens[0]);
+  _pop._total_mk = HeaderCount(tokens[0], "Invalid total marker number in data file!");
+  if (_pop._total_mk < 1) throw Error("Invalid total marker number in data file!");
+  if (tokens.size() > 1 && (tokens[1] == "s" || tokens[1] == "S")) {
+    _settings.interval_mapping = false;
+    _settings.snp_mapping = true;
+  }
+  long long map_markers = 0;
+  for (int c = 0; c < _pop._chr_num && c < static_cast<int>(_pop._mk_num.size()); ++c) {
+    map_markers += _pop._mk_num[c];
+  }
+  if (_pop._total_mk != map_markers) {
+    throw Error("The total marker number are not the same in the map and data files!");
+  }
+}
+
+void OwnDataReader::OnTraitNumber(const Tokens& tokens) {
+  if (tokens.empty()) throw Error("No number found after \"_TraitNumber\" in data file!");
+  _place.Token(tokens[0]);
+  _pop._trait_num = HeaderCount(tokens[0], "Invalid trait number in data file!");
+  if (_pop._trait_num < 1) throw Error("Invalid trait number in data file!");
+}
+
+void OwnDataReader::OnMarkerCode(const Tokens& tokens) {
+  if (tokens.size() > 5) throw Error("Too many marker codes specified in data file!");
+  if (tokens.size() < 2) throw Error("Too few marker codes specified in data file!");
+  _pop.CheckMkCode(tokens);
+}
+
+void OwnDataReader::OnEnvironments(const Tokens& tokens) {
+  if (tokens.empty()) throw Error("No information found after \"_Environments\" in data file!");
+  _pop._has_env = IsYes(tokens[0]);
+}
+
+// Whether records are replicated; a second token "B" takes the replications as blocks
+// instead of merging them into means.
+void OwnDataReader::OnReplications(const Tokens& tokens) {
+  if (tokens.empty()) throw Error("No information found after \"_Replications\" in data file!");
+  _pop._has_rep = IsYes(tokens[0]);
+  if (_pop._has_rep && tokens.size() > 1) {
+    std::string second = tokens[1];
+    StrUpper(second);
+    if (second == "B") _settings.rep_as_block = true;
+  }
+}
+
+// The marker section up to "*MarkerEnd*": a first record of names (individuals after "#mk",
+// markers otherwise), then one record per marker or per individual. The genotype rows grow
+// record by record, so the counts of the header allocate nothing that the file does not hold.
+// Counts are in long long, so that a count at the top of the int range cannot overflow.
+void OwnDataReader::ReadMarkerSection(std::istream& in) {
+  const long long n_mk = _pop._total_mk;
+  const long long n_ind = _pop._ind_num;
+  bool per_marker = false;
+  Tokens marker_names;
+  std::vector<std::string> rows;  // per marker (n_ind codes) or per individual (n_mk codes)
+  int k = 0;
+  Tokens tokens;
+  while (true) {
+    if (!NextRecord(in, tokens)) {
+      throw Error("Can not find the key word \"*MarkerEnd*\" in data file!");
+    }
+    const long long t = static_cast<long long>(tokens.size());
+    if (t == 0) continue;
+    StrUpper(tokens[0]);
+    if (k == 0 && tokens[0] == "#MK") per_marker = true;
+    if (tokens[0] == "*MARKEREND*") break;
+    if (k == 0 && per_marker) {
+      if (t < n_ind + 1) {
+        throw Error(Number(n_ind + 1 - t) + " indiviudal name(s) absent in data file!");
+      }
+      if (t > n_ind + 1) {
+        throw Error(
+            "Please check the data file again: 1. Whether too many individual names are "
+            "specified in data file?\n 2. Have you terminated each marker data line with a "
+            "\";\"?");
+      }
+      _pop._ind_names.assign(tokens.begin() + 1, tokens.end());
+    } else if (k == 0) {
+      if (t < n_mk + 1) throw Error(Number(n_mk + 1 - t) + " marker name(s) absent in data file!");
+      if (t > n_mk + 1) {
+        throw Error(
+            "Please check the data file again: 1. Whether too many marker names are specified "
+            "in data file?\n 2. Have you terminated each marker data line with a \";\"? ");
+      }
+      marker_names.assign(tokens.begin() + 1, tokens.end());
+    } else if (per_marker) {
+      const std::string& name = tokens[0];
+      marker_names.push_back(name);
+      if (k >= n_mk + 1) throw Error("Too many marker data lines specified in data file!");
+      if (t < n_ind + 1) {
+        throw Error(Number(n_ind + 1 - t) + " marker data point(s) of marker \"" + name +
+                    "\" absent in data file!");
+      }
+      if (t > n_ind + 1) {
+        throw Error("Too many marker data points of marker \"" + name + "\" absent in data file!");
+      }
+      _marker_lines.push_back(_place.CurrentLine());
+      std::string row(n_ind, '.');
+      for (int j = 0; j < n_ind; ++j) {
+        row[j] = GenotypeOf(tokens[j + 1], name, _pop._ind_names[j], _path);
+      }
+      rows.push_back(std::move(row));
+    } else {
+      const std::string& name = tokens[0];
+      _pop._ind_names.push_back(name);
+      if (k >= n_ind + 1) {
+        throw Error("Too many marker genotype data lines specified in data file!");
+      }
+      if (t < n_mk + 1) {
+        throw Error(Number(n_mk + 1 - t) + " marker data of the " + Number(k) +
+                    "th ind. absent in data file!");
+      }
+      if (t > n_mk + 1) {
+        throw Error("Too many marker data of ind. " + name + " specified in data file!");
+      }
+      _marker_lines.push_back(_place.CurrentLine());
+      std::string row(n_mk, '.');
+      for (int j = 0; j < n_mk; ++j) {
+        row[j] = GenotypeOf(tokens[j + 1], marker_names[j], name, _path);
+      }
+      rows.push_back(std::move(row));
+    }
+    ++k;
+  }
+  if (per_marker && k < n_mk + 1) {
+    throw Error(Number(n_mk + 1 - k) + " line(s) marker data absent in data file!");
+  }
+  if (!per_marker && k < n_ind + 1) {
+    throw Error(Number(n_ind + 1 - k) + " line(s) of marker data absent in data file!");
+  }
+  StoreGenotypes(marker_names, rows, per_marker);
+}
+
+// Marker names and genotypes by chromosome, in the order of the map; every code must be one
+// of the "_MarkerCode" line or "." for a missing genotype.
+void OwnDataReader::StoreGenotypes(const Tokens& marker_names, const std::vector<std::string>& rows,
+                                   bool per_marker) {
+  const int chr_num = _pop._chr_num;
+  const long long n_ind = _pop._ind_num;
+  _pop._mk_names.assign(chr_num, {});
+  _pop._genotypes.assign(chr_num, std::vector<std::vector<char>>(n_ind));
+  int mk = 0;
+  for (int c = 0; c < chr_num; ++c) {
+    for (int j = 0; j < _pop._mk_num[c]; ++j, ++mk) {
+      _pop._mk_names[c].push_back(marker_names[mk]);
+      for (int i = 0; i < n_ind; ++i) {
+        const char code = per_marker ? rows[mk][i] : rows[i][mk];
+        bool known = code == '.';
+        for (char declared : _pop._mk_code) known = known || declared == code;
+        if (!known) {
+          _place.At(_marker_lines[per_marker ? mk : i], std::string(1, code));
+          throw Error("Invalid genotype type of marker \"" + marker_names[mk] + "\" from ind. " +
+                      _pop._ind_names[i] + " in data file!");
+        }
+        _pop._genotypes[c][i].push_back(code);
+      }
+    }
+  }
+}
+
+// The trait section from "*TraitBegin*" to "*TraitEnd*": a record of column names, then one
+// record per observation (environment, replication, individual, the trait values).
+void OwnDataReader::ReadTraitSection(std::istream& in) {
+  if (!FindKeyWord(in, "*TraitBegin*")) {
+    throw Error("Can not find the key word \"*TraitBegin*\" in data file!");
+  }
+  const int trait_num = _pop._trait_num;
+  const long long width =
+      static_cast<long long>(trait_num) + 1 + (_pop._has_env ? 1 : 0) + (_pop._has_rep ? 1 : 0);
+  const long long n_obs = _pop._obs_num;
+  const std::string omit_hints =
+      "\n 2. Please omit the environmental column data if your data is collected from one "
+      "environment.\n 3. Please omit the replicational column data if your data is collected "
+      "without replication.\n 4. Have you terminated each trait data line with a \";\"? ";
+  int k = 0;
+  Tokens tokens;
+  while (true) {
+    if (!NextRecord(in, tokens)) {
+      throw Error("Can not find the key word \"*TraitEnd*\" in data file!");
+    }
+    const long long t = static_cast<long long>(tokens.size());
+    if (t == 0) continue;
+    StrUpper(tokens[0]);
+    if (tokens[0] == "*TRAITEND*") break;
+    if (k == 0) {
+      if (t < width) throw Error(Number(width - t) + " trait name(s) absent in the data file!");
+      if (t > width) {
+        throw Error(
+            "Please check the data file: 1. Whether too many trait names are specified in data "
+            "file?" +
+            omit_hints);
+      }
+      _pop._trait_names.assign(tokens.end() - trait_num, tokens.end());
+      _pop._trait_vals.assign(trait_num, {});
+      k = 1;
+      continue;
+    }
+    if (k >= n_obs + 1) throw Error("Too many trait data lines specified in data file!");
+    if (t < width) {
+      throw Error(Number(width - t) + " trait data absent in line " + Number(k) + " in data file!");
+    }
+    if (t > width) {
+      throw Error("Please check the data file: 1. Whether too many trait data specified in line " +
+                  Number(k) + " in data file?" + omit_hints);
+    }
+    _record_lines.push_back(_place.CurrentLine());
+    StoreTraitRecord(tokens, k);
+    ++k;
+  }
+  if (k < n_obs + 1) {
+    throw Error(Number(n_obs + 1 - k) + " trait data line(s) absent in data file!");
+  }
+}
+
+// One trait record of the right width: its environment and replication labels (each new
+// label also names a new environment or replication), its individual and its values.
+void OwnDataReader::StoreTraitRecord(const Tokens& tokens, long long line) {
+  int column = 0;
+  if (_pop._has_env) {
+    const std::string& label = tokens[column++];
+    bool known = false;
+    for (const std::string& env : _pop._env_names) known = known || env == label;
+    if (!known) _pop._env_names.push_back(label);
+    _pop._env_labels.push_back(label);
+  }
+  if (_pop._has_rep) {
+    const std::string& label = tokens[column++];
+    bool known = false;
+    for (const std::string& rep : _pop._rep_names) known = known || rep == label;
+    if (!known) _pop._rep_names.push_back(label);
+    _pop._rep_labels.push_back(label);
+  }
+  _pop._ind_labels.push_back(tokens[column++]);
+  for (int trait = 0; trait < _pop._trait_num; ++trait, ++column) {
+    const std::string& value = tokens[column];
+    double number = 0.0;
+    if (value != "." && !value_text::ParseNumber(value, number)) {
+      throw Error("Invalid trait value \"" + input_checks::Excerpt(value) + "\" of trait \"" +
+                  _pop._trait_names[trait] + "\" in trait data line " + Number(line) +
+                  " in data file \"" + _path +
+                  "\": a value is a number or \".\" for a missing one!");
+    }
+    _pop._trait_vals[trait].push_back(value);
+  }
+}
+
+// Keeps the records as read, merges replications into means unless they are blocks, drops
+// the missing observations and counts environments and replications; a file that declares
+// several of either must hold several.
+void OwnDataReader::FinishRecords() {
+  _pop._trait_vals_raw = _pop._trait_vals;
+  _pop._ind_labels_raw = _pop._ind_labels;
+  _pop._obs_num_raw = _pop._obs_num;
+  _pop._env_labels_raw = _pop._env_labels;
+  try {
+    if (_pop._has_rep && !_settings.rep_as_block) _pop.MergeReps();
+    _pop.RemoveMissObs();
+  } catch (const Error& error) {
+    // The place of the first record whose individual is not genotyped; other faults of the
+    // records (the strains of RIX records) are faults of the trait section as a whole.
+    _place.WholeFile();
+    const bool unknown_individual = std::string(error.what()).rfind("No predefined ind. ", 0) == 0;
+    for (std::size_t r = 0;
+         unknown_individual && r < _pop._ind_labels_raw.size() && r < _record_lines.size(); ++r) {
+      if (StrFindNoCase(_pop._ind_names, _pop._ind_labels_raw[r]) == _pop._ind_names.end()) {
+        _place.At(_record_lines[r], _pop._ind_labels_raw[r]);
+        break;
+      }
+    }
+    throw;
+  }
+  _place.WholeFile();
+
+  _pop._env_num = static_cast<int>(_pop._env_names.size());
+  _pop._rep_num = static_cast<int>(_pop._rep_names.size());
+  if (_pop._env_num == 0) _pop._env_num = 1;
+  if (_pop._rep_num == 0) _pop._rep_num = 1;
+  if (_pop._has_env && _pop._env_num == 1) {
+    throw Error(
+        "Your data is actually collected from one environment, please set \"_Environments\" to "
+        "\"no\"!");
+  }
+  if (_pop._has_rep && _pop._rep_num == 1) {
+    throw Error("Your data actually have no replication, please set \"_Replications\" to \"no\"!");
+  }
+}
+
+void data::ReadData(const std::string& path, AnalysisSettings& settings) {
+  ReadData(input_checks::LoadInputFile(path, "Can not open the data file \"" + path + "\" !"),
+           settings);
+}
+
+void data::ReadData(const InputFile& file, AnalysisSettings& settings) {
+  std::istringstream in(JoinedLines(file));
+  ReadPlace place(file, "data");
+  place.Follow(in);
+  LoadGuard guard(*this, &settings);
+  ReadNamingPlace(place, [&] { OwnDataReader(*this, settings, file.Path(), place).Read(in); });
+  guard.Commit();
+}
+
+// The code characters of the marker code classes P1, P2, F1, F1P1, F1P2 from the items
+// class=code of the "_MarkerCode" line; classes the line does not name keep their code.
+void data::CheckMkCode(const std::vector<std::string>& items) {
+  const int a = static_cast<int>(items.size());
+  const bool needs_f1 =
+      _pop_type == PopCode::F2 || _pop_type == PopCode::IF2RI || _pop_type == PopCode::RIX;
+  const int minimum = needs_f1 ? 3 : 2;
+  if (a < minimum) {
+    throw Error(Number(minimum - a) + " marker code type is absent. Please check it!\n");
+  }
+  int kept = static_cast<int>(_mk_code.size());
+  if (a >= 4) {
+    kept = 5;
+  } else if (_pop_type == PopCode::DH || _pop_type == PopCode::RI) {
+    kept = a;
+  } else if (_pop_type >= PopCode::BC1 && _pop_type <= PopCode::RIX) {
+    kept = 3;
+  }
+  _mk_code.resize(kept, '\0');
+  for (const std::string& item : items) {
+    const std::string class_name = StrBefore(item, '=');
+    const std::string code = StrAfterLast(item, '=');
+    for (int k = 0; k < 5 && k < kept; ++k) {
+      if (MkCodeNames[k] == class_name) _mk_code[k] = code.empty() ? '\0' : code[0];
+    }
+  }
+  // One code for two classes would read every genotype of the second as the first.
+  for (int k = 0; k < kept; ++k) {
+    for (int l = k + 1; l < kept; ++l) {
+      if (_mk_code[k] == '\0' || _mk_code[k] != _mk_code[l]) continue;
+      throw Error("The marker code \"" + std::string(1, _mk_code[k]) + "\" is given to " +
+                  MkCodeNames[k] + " and " + MkCodeNames[l] +
+                  " in data file: every class needs a code of its own!");
+    }
+  }
+}

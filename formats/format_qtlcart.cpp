@@ -1,0 +1,72 @@
+// The cross types of the QTL Cartographer cross file ("-cross" values) and their own
+// population names. The readers are formats/format_qtlcart_map.cpp and
+// formats/format_qtlcart_data.cpp, the writers formats/format_qtlcart_write.cpp.
+#include "formats/format_qtlcart.h"
+
+#include <string>
+
+#include "population/input_file.h"
+
+namespace {
+
+std::string Repeat(const std::string& unit, int count) {
+  std::string text;
+  for (int k = 0; k < count; ++k) text += unit;
+  return text;
+}
+
+}  // namespace
+
+CartCrossStatus CartCrossToPopName(const std::string& value, std::string& name) {
+  auto digit = [](char c) { return c >= '1' && c <= '9' ? c - '0' : 0; };
+  if (value == "RI0") {
+    name = "DH";
+  } else if (value == "RI1" || CartSibMating(value)) {
+    name = "RI";
+  } else if (value == "SF2" || value == "RF2" || value == "3") {
+    // Two generations of selfing and of random mating from the F1 give the same F2; older
+    // files number the cross types: 1 and 2 the backcrosses, 3 the F2.
+    name = "F2";
+  } else if (value == "1" || value == "2") {
+    name = "B" + value;
+  } else if (value.size() == 2 && value[0] == 'B') {
+    name = value;
+  } else if (value.size() == 3 && value[0] == 'B') {
+    // "B10" would be no generation at all.
+    if ((value[1] != '1' && value[1] != '2') || value[2] == '0') {
+      return CartCrossStatus::bad_backcross;
+    }
+    if (digit(value[2]) == 0) return CartCrossStatus::unknown;
+    name = Repeat(value.substr(0, 2), digit(value[2]));
+  } else if (value.size() == 3 && value.compare(0, 2, "SF") == 0 && digit(value[2]) > 0) {
+    name = std::string(digit(value[2]), 'F');
+  } else {
+    return CartCrossStatus::unknown;
+  }
+  return CartCrossStatus::ok;
+}
+
+bool CartSibMating(const std::string& value) { return value == "RI2"; }
+
+std::string PopNameToCartCross(const std::string& pop_name) {
+  const std::string name = Upper(pop_name);
+  if (name == "DH") return "ri0";
+  if (name == "RI" || name == "RIL") return "ri1";
+  if (name == "F2" || name == "IF2DH" || name == "PF2DH") return "SF2";
+  if (name == "B1" || name == "B2") return name;
+  // The other names of the two backcrosses.
+  if (name == "BC1" || name == "BC") return "B1";
+  if (name == "BC2") return "B2";
+  // Two selfings would be written "SF2", which reads back as the F2; they have no form here.
+  if (!name.empty() && name.size() <= 9 && name != "FF" &&
+      name.find_first_not_of('F') == std::string::npos) {
+    return "SF" + std::to_string(name.size());
+  }
+  if (name.size() >= 4 && name.size() <= 18 && name.size() % 2 == 0) {
+    const std::string pair = name.substr(0, 2);
+    if ((pair == "B1" || pair == "B2") && name == Repeat(pair, int(name.size() / 2))) {
+      return pair + std::to_string(name.size() / 2);
+    }
+  }
+  return std::string();
+}

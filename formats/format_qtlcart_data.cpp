@@ -1,0 +1,337 @@
+// Reader of the QTL Cartographer cross file: the header options, the trait names and the
+// records of the individuals, each section read by one step of CartDataReader.
+#include <iterator>
+
+#include "numerics/error.h"
+#include "numerics/text.h"
+#include "population/data.h"
+#include "formats/format_qtlcart.h"
+#include "population/input_file.h"
+#include "formats/reader_tokens.h"
+#include "population/read_place.h"
+#include "population/value_text.h"
+
+namespace {
+
+// The genotype character stored for a code of the cross file; 0 for a code outside the table.
+char GenotypeOfCartCode(std::string_view code) {
+  if (code == "2") return '1';
+  if (code == "0") return '2';
+  if (code == "1") return '3';
+  if (code == "12") return '4';
+  if (code == "10") return '5';
+  if (code == "-1") return '.';
+  return 0;
+}
+
+}  // namespace
+
+// Reads one QTL Cartographer cross file into a population whose map is read, section by
+// section.
+class CartDataReader {
+ public:
+  CartDataReader(data& population, const InputFile& file)
+      : _pop(population), _file(file), _line_count(file.LineCount()), _place(file, "data") {}
+
+  void Read() {
+    ReadNamingPlace(_place, [&] {
+      std::size_t i = ReadOptions();
+      i = ReadTraitNames(i);
+      const std::size_t records_begin = FindRecords(i);
+      CheckRecords(records_begin);
+      StoreRecords(records_begin);
+    });
+  }
+
+ private:
+  using Tokens = std::vector<std::string>;
+  using Handler = void (CartDataReader::*)(const Tokens& tokens, std::size_t line);
+  // An option line: its upper-cased start, the handler of its tokens and the message that it
+  // is missing.
+  struct Option {
+    const char* start;
+    Handler handle;
+    const char* missing;
+  };
+  static constexpr std::size_t kOptionCount = 4;
+  static const Option kOptions[kOptionCount];
+
+  Error Malformed(std::size_t line, const std::string& what) const {
+    return Error(what + _file.Where(line, "data") + "!");
+  }
+
+  std::size_t ReadOptions();
+  void OnSampleSize(const Tokens& t, std::size_t line);
+  void OnMarkers(const Tokens& t, std::size_t line);
+  void OnCross(const Tokens& t, std::size_t line);
+  void OnTraits(const Tokens& t, std::size_t line);
+  std::size_t ReadTraitNames(std::size_t from);
+  std::size_t FindRecords(std::size_t from);
+  void CheckRecords(std::size_t records_begin);
+  void StoreRecords(std::size_t records_begin);
+
+  data& _pop;
+  const InputFile& _file;
+  const std::size_t _line_count;
+  ReadPlace _place;
+  bool _seen[kOptionCount] = {};
+  long _other_traits = 0;
+};
+
+const CartDataReader::Option CartDataReader::kOptions[kOptionCount] = {
+    {"-N", &CartDataReader::OnSampleSize, "Can not find the key word \"-n\" in data file!"},
+    {"-P", &CartDataReader::OnMarkers, "Can not find the key word \"-p\" in data file!"},
+    {"-CROSS", &CartDataReader::OnCross, "Can not find the key word \"-cross\" in data file!"},
+    {"-TRAITS", &CartDataReader::OnTraits, "Can not find the key word \"-traits\" in data file!"},
+};
+
+// Header options, up to the list of trait names; returns the line that opens the list.
+std::size_t CartDataReader::ReadOptions() {
+  std::size_t i = 0;
+  for (; i < _line_count; ++i) {
+    const std::string line = Upper(_file.Line(i));
+    if (BeginsWith(line, "-NAMES OF THE TRAITS")) break;
+    const Tokens t = SplitFields(_file.Line(i));
+    for (std::size_t k = 0; k < std::size(kOptions); ++k) {
+      if (!BeginsWith(line, kOptions[k].start)) continue;
+      _seen[k] = true;
+      const Handler handle = kOptions[k].handle;
+      (this->*handle)(t, i);
+      break;
+    }
+  }
+  return i;
+}
+
+// "-n": the number of individuals, each with one record.
+void CartDataReader::OnSampleSize(const Tokens& t, std::size_t line) {
+  _place.At(line, t.size() > 1 ? t[1] : std::string());
+  if (t.size() < 2) throw Error("No number found after \"-n\" in data file!");
+  bool whole = false;
+  _pop._ind_num = _pop._obs_num = IntPrefix(t[1], &whole);
+  if (_pop._ind_num < 1) throw Error("Invalid genotype number in data file!");
+  if (!whole) throw Malformed(line, "Invalid number \"" + t[1] + "\" after \"-n\"");
+}
+
+// "-p": one more than the number of markers, which must be that of the map.
+void CartDataReader::OnMarkers(const Tokens& t, std::size_t line) {
+  _place.At(line, t.size() > 1 ? t[1] : std::string());
+  if (t.size() < 2) throw Error("No number found after \"-p\" in data file!");
+  bool whole = false;
+  const long markers = long(IntPrefix(t[1], &whole)) - 1;
+  if (markers < 1) throw Error("Invalid total marker number in data file!");
+  long map_markers = 0;
+  for (int count : _pop._mk_num) map_markers += count;
+  if (markers != map_markers || markers != _pop._total_mk) {
+    throw Error("The total marker number are not the same in the map and data files!");
+  }
+  if (!whole) throw Malformed(line, "Invalid number \"" + t[1] + "\" after \"-p\"");
+}
+
+// "-cross": the cross type, kept as the own population name.
+void CartDataReader::OnCross(const Tokens& t, std::size_t line) {
+  _place.At(line, t.size() > 1 ? t[1] : std::string());
+  if (t.size() < 2) throw Error("No population name found after \"-cross\" in data file!");
+  const CartCrossStatus status = CartCrossToPopName(Upper(t[1]), _pop._pop_name);
+  if (status == CartCrossStatus::bad_backcross) {
+    throw Error("Invalid population type in data file!");
+  }
+  if (status == CartCrossStatus::unknown) {
+    throw Error("Invalid population type in data file for \"Coravel!\"");
+  }
+}
+
+void CartDataReader::OnTraits(const Tokens& t, std::size_t line) {
+  _place.At(line, t.size() > 1 ? t[1] : std::string());
+  if (t.size() < 2) throw Error("No number found after \"-traits\" in data file!");
+  bool whole = false;
+  _pop._trait_num = IntPrefix(t[1], &whole);
+  if (_pop._trait_num < 1) throw Error("Invalid trait number in data file!");
+  if (!whole) throw Malformed(line, "Invalid number \"" + t[1] + "\" after \"-traits\"");
+}
+
+// Trait names, lines of number and name, up to "#From" or the count of other traits
+// ("-otraits"); returns the line where the list ends.
+std::size_t CartDataReader::ReadTraitNames(std::size_t from) {
+  std::vector<std::string>& trait_names = _pop._trait_names;
+  trait_names.clear();
+  _other_traits = 0;
+  std::size_t i = from;
+  for (++i; i < _line_count; ++i) {
+    const std::string& line = _file.Line(i);
+    const Tokens t = SplitFields(line);
+    if (t.empty()) continue;
+    if (BeginsWith(line, "#From")) break;
+    if (t[0] == "-otraits") {
+      bool whole = false;
+      _other_traits = t.size() < 2 ? -1 : IntPrefix(t[1], &whole);
+      if (!whole || _other_traits < 0) {
+        throw Malformed(i, "A count of other traits (0 or more) must follow \"-otraits\"");
+      }
+      break;
+    }
+    if (t.size() != 2) {
+      _place.At(i);
+      throw Error("There is something wrong after \"-Names of the traits\" in data file!");
+    }
+    trait_names.push_back(t[1]);
+  }
+  _place.At(from);
+  const long names = long(trait_names.size());
+  if (names < _pop._trait_num) {
+    throw Error(std::to_string(_pop._trait_num - names) +
+                " trait name(s) absent in the data file!");
+  }
+  if (names > _pop._trait_num) throw Error("Too many trait names specified in data file!");
+  return i;
+}
+
+// The line "-s" that opens the records, after which every header option must have been met;
+// returns the line after it.
+std::size_t CartDataReader::FindRecords(std::size_t from) {
+  std::size_t i = from;
+  for (++i; i < _line_count && !BeginsWith(Upper(_file.Line(i)), "-S"); ++i) {
+  }
+  _place.WholeFile();
+  if (i >= _line_count) throw Error("Can not find the key word \"-s\" in data file!");
+  for (std::size_t k = 0; k < std::size(kOptions); ++k) {
+    if (!_seen[k]) throw Error(kOptions[k].missing);
+  }
+  return i + 1;
+}
+
+// Records: words separated by white space, each record the individual's number, one ignored
+// word, the codes of all markers, the traits and the other traits. This first pass checks that
+// every record is whole and counts them before anything is sized by "-n", and that "-e" and
+// then "-q" close the records.
+void CartDataReader::CheckRecords(std::size_t records_begin) {
+  const int ind_num = _pop._ind_num;
+  const long record_words = 2 + long(_pop._total_mk) + _pop._trait_num + _other_traits;
+  WordCursor cursor(_file);
+  cursor.SeekLine(records_begin);
+  std::string word;
+  long records = 0;
+  bool end_mark = false;
+  while (cursor.NextWord(word)) {
+    if (word == "-e") {
+      end_mark = true;
+      break;
+    }
+    const std::size_t record_line = cursor.LineIndex();
+    const std::string number = word;
+    bool whole = false;
+    const int individual = IntPrefix(number, &whole);
+    if (!whole || individual < 1 || individual > ind_num) {
+      throw Malformed(
+          record_line,
+          "Invalid individual number \"" + number + "\": the individuals are numbered 1 to " +
+              std::to_string(ind_num) +
+              (records > 0 && !whole ? " (has the record before it the wrong number of entries?)"
+                                     : ""));
+    }
+    long found = 1;
+    std::string_view skipped;
+    while (found < record_words && cursor.NextWord(skipped) && skipped != "-e") ++found;
+    if (found < record_words) {
+      throw Malformed(record_line, "The record of ind. " + number +
+                                       " is cut short: " + std::to_string(record_words) +
+                                       " entries expected, " + std::to_string(found) + " found");
+    }
+    ++records;
+  }
+  if (records != ind_num) {
+    throw Error("The data file \"" + _file.Path() + "\" holds " + std::to_string(records) +
+                " record(s) of individuals where \"-n\" declares " + std::to_string(ind_num) + "!");
+  }
+  if (end_mark) {
+    std::string rest;
+    bool found_q = false;
+    while (!found_q && cursor.NextLine(rest)) found_q = BeginsWith(Upper(rest), "-Q");
+    _place.WholeFile();
+    if (!found_q) throw Error("Can not find the key word \"-e\" in data file!");
+  } else {
+    _place.WholeFile();
+    throw Error("Can not find the key word \"-e\" in data file!");
+  }
+}
+
+// Second pass over the checked records: genotypes by individual number, trait values in
+// record order. A cross file has one environment and no replications.
+void CartDataReader::StoreRecords(std::size_t records_begin) {
+  data& pop = _pop;
+  pop._env_num = pop._rep_num = 1;
+  pop._has_env = pop._has_rep = false;
+  // The code characters that the default pairs "P1=1 P2=2 F1=3 F1P1=4 F1P2=5" give every
+  // population.
+  pop._mk_code = {'1', '2', '3', '4', '5'};
+  pop._genotypes.assign(pop._chr_num, std::vector<std::vector<char>>());
+  for (int c = 0; c < pop._chr_num; ++c) {
+    pop._genotypes[c].assign(pop._ind_num, std::vector<char>(pop._mk_num[c], '\0'));
+  }
+  pop._trait_vals.assign(pop._trait_num, std::vector<std::string>());
+  pop._ind_index.assign(pop._trait_num, std::vector<int>());
+  pop._miss_obs.assign(pop._trait_num, std::vector<int>());
+  pop._ind_names.assign(pop._ind_num, std::string());
+  pop._ind_labels.clear();
+
+  std::vector<char> has_record(pop._ind_num, 0);
+  WordCursor cursor(_file);
+  cursor.SeekLine(records_begin);
+  std::vector<std::string_view> codes(pop._total_mk);
+  std::string word;
+  std::string_view skipped;
+  for (int record = 0; record < pop._ind_num; ++record) {
+    cursor.NextWord(word);
+    const std::size_t record_line = cursor.LineIndex();
+    bool whole = false;
+    const int number = IntPrefix(word, &whole);
+    if (!whole || number < 1 || number > pop._ind_num) {
+      throw Malformed(record_line, "Invalid individual number \"" + word +
+                                       "\": the individuals are numbered 1 to " +
+                                       std::to_string(pop._ind_num));
+    }
+    const int ind = number - 1;
+    if (has_record[ind]) throw Malformed(record_line, "A second record of ind. " + word);
+    has_record[ind] = 1;
+    pop._ind_names[ind] = word;
+    pop._ind_labels.push_back(word);
+    cursor.NextWord(skipped);
+    for (int m = 0; m < pop._total_mk; ++m) cursor.NextWord(codes[m]);
+    for (int t = 0; t < pop._trait_num; ++t) {
+      cursor.NextWord(word);
+      if (word == ".") {
+        pop._miss_obs[t].push_back(record);
+      } else {
+        double value = 0;
+        if (!value_text::ParseNumber(word, value)) {
+          throw Malformed(cursor.LineIndex(), "Invalid value \"" + word + "\" of trait \"" +
+                                                  pop._trait_names[t] + "\" of ind. " +
+                                                  pop._ind_names[ind]);
+        }
+        pop._ind_index[t].push_back(ind);
+      }
+      pop._trait_vals[t].push_back(word);
+    }
+    for (long k = 0; k < _other_traits; ++k) cursor.NextWord(skipped);
+    int m = 0;
+    for (int c = 0; c < pop._chr_num; ++c) {
+      for (int j = 0; j < pop._mk_num[c]; ++j, ++m) {
+        const char genotype = GenotypeOfCartCode(codes[m]);
+        if (genotype == 0) {
+          _place.At(record_line, std::string(codes[m]));
+          throw Error("Invalid marker type at marker \"" + pop._mk_names[c][j] + "\" of ind. " +
+                      pop._ind_names[ind] + " in data file!");
+        }
+        pop._genotypes[c][ind][j] = genotype;
+      }
+    }
+  }
+}
+
+void data::ReadDataCart(const std::string& path) {
+  InputFile file;
+  if (!file.Load(path)) throw Error("Can not open the data file \"" + path + "\" !");
+  ReadDataCart(file);
+}
+
+void data::ReadDataCart(const InputFile& file) { CartDataReader(*this, file).Read(); }

@@ -1,0 +1,107 @@
+// Loading a project's result, the selectors' entries, the report file and the data export.
+#include "results/coravel_doc.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "results/report_file.h"
+#include "numerics/error.h"
+#include "formats/data_creator.h"
+#include "settings/analysis_settings.h"
+
+std::vector<CPlotData> ReadPlotRecords(const ResultLines& lines) {
+  std::size_t line = 0;
+  while (line < lines.size() && lines[line] != kResultHeader) ++line;
+  if (line >= lines.size()) {
+    throw Error("The file \"" + lines.name() +
+                "\" is no result file of Coravel: it has no line \"" + kResultHeader + "\".");
+  }
+  std::vector<CPlotData> records;
+  if (!CPlotData::SeekLine(lines, line, "_trait")) return records;
+  while (true) {
+    CPlotData record;
+    record.ReadPlot(lines, line);
+    records.push_back(std::move(record));
+    if (!CPlotData::SeekLine(lines, line, "_trait")) return records;
+  }
+}
+
+void CCoravelDoc::SetResultPath(const std::string& path) {
+  m_strResultPath = path;
+  m_strProjectPath = GetProjectDir() + GetProjectName();
+  m_strReportPath = ReportPathOf(path);
+}
+
+void CCoravelDoc::LoadPopulation() {
+  AnalysisSettings settings = program_settings();
+  m_pData = data_creator::create(m_nFormat, m_strMapPath, m_strDataPath, settings);
+}
+
+ParsedResult ReadResult(const ResultLines& lines) {
+  ParsedResult result;
+  result.plots = ReadPlotRecords(lines);
+  result.effect_level = EffectLevelOfResult(lines);
+  result.effects = std::make_unique<CEffectReader>();
+  result.effects->Read(lines, result.effect_level);
+  std::vector<std::pair<std::size_t, std::size_t>> plot_lines;
+  for (const CPlotData& record : result.plots) {
+    plot_lines.insert(plot_lines.end(), record.m_sectionLines.begin(), record.m_sectionLines.end());
+  }
+  result.report_text = ReportText(lines, plot_lines);
+  return result;
+}
+
+void CCoravelDoc::LoadResult() {
+  ParsedResult result = ReadResult(ResultLines::FromFile(m_strResultPath));
+  m_arrPlotData = std::move(result.plots);
+  m_pEffectReader = std::move(result.effects);
+  m_dEffectLevel = result.effect_level;
+  m_strReportText = std::move(result.report_text);
+  m_nTrait = 0;
+}
+
+std::vector<std::string> CCoravelDoc::TraitEntries() const {
+  std::vector<std::string> entries;
+  if (m_pEffectReader == nullptr || m_pEffectReader->m_traits.size() != m_arrPlotData.size()) {
+    return entries;
+  }
+  for (std::size_t t = 1; t <= m_arrPlotData.size(); ++t)
+    entries.push_back("trait" + std::to_string(t));
+  return entries;
+}
+
+std::vector<std::string> CCoravelDoc::ChromosomeEntries() const {
+  std::vector<std::string> entries = {"ALL"};
+  const int chromosomes = m_pData != nullptr ? m_pData->ChrNum() : 0;
+  for (int c = 1; c <= chromosomes; ++c) entries.push_back("Chr" + std::to_string(c));
+  return entries;
+}
+
+int CCoravelDoc::CreatPreResultFile() {
+  m_strReportError.clear();
+  std::ifstream existing(m_strReportPath, std::ios::binary);
+  if (existing) {
+    std::ostringstream text;
+    text << existing.rdbuf();
+    if (text.str() == m_strReportText) return 1;
+  }
+  try {
+    WriteReportFile(m_strReportPath, m_strReportText);
+  } catch (const Error& error) {
+    m_strReportError = error.what();
+    return 0;
+  }
+  return 1;
+}
+
+void CCoravelDoc::ExportSourceData(FileDialect format, const std::string& map_path,
+                                   const std::string& data_path) const {
+  if (m_pData == nullptr) {
+    throw Error("The project has no population data to export: open its map and data files first.");
+  }
+  m_pData->SaveFiles(format, map_path, data_path, program_settings().precision);
+}
+
+std::string CCoravelDoc::GetProjectDir() const { return ProjectDirOf(m_strResultPath); }
+
+std::string CCoravelDoc::GetProjectName() const { return ProjectNameOf(m_strResultPath); }

@@ -1,0 +1,346 @@
+// Reading the effect tables of a result file and aligning the loci of each trait.
+#include "results/effect_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+
+namespace {
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+bool StartsWith(std::string_view line, std::string_view key) { return line.rfind(key, 0) == 0; }
+
+// The effect tables: the key of each and the number of loci in a row. A new table of a model
+// family is one more entry.
+struct EffectTable {
+  std::string_view key;
+  int loci;
+};
+
+constexpr EffectTable kEffectTables[] = {
+    {"_QTL_effect", 1},
+    {"_epistasis_effect", 2},
+    {"_triplet_interaction_effect", 3},
+};
+
+const EffectTable* TableOpenedBy(std::string_view line) {
+  for (const EffectTable& table : kEffectTables) {
+    const std::vector<std::string_view> cells = RowCells(line);
+    if (!cells.empty() && cells[0] == table.key) return &table;
+  }
+  return nullptr;
+}
+
+bool IsTraitLine(std::string_view line) { return StartsWith(line, "_trait"); }
+
+// A cell of two numbers joined by "-": "2-7" (chromosome and interval) or "10.5-20.0" (a
+// support range). A first number of its own with no "-" after it is an interval of a map of a
+// single chromosome.
+bool SplitPair(std::string_view cell, std::string_view& first, std::string_view& second) {
+  const std::size_t dash = cell.find('-', 1);
+  if (dash == std::string_view::npos) return false;
+  first = cell.substr(0, dash);
+  second = cell.substr(dash + 1);
+  return true;
+}
+
+class RowReader {
+ public:
+  RowReader(const ResultLines& lines, std::size_t line)
+      : lines_(lines), line_(line), cells_(RowCells(lines[line])) {}
+
+  std::size_t left() const { return cells_.size() - next_; }
+
+  std::string_view Cell(const std::string& what) {
+    if (next_ >= cells_.size()) {
+      throw lines_.At(line_, "Have no string! The row ends before its " + what + " cell.");
+    }
+    return cells_[next_++];
+  }
+
+  double Real(const std::string& what) {
+    const std::string_view cell = Cell(what);
+    double value = 0.0;
+    if (!ParseReal(cell, value)) {
+      throw lines_.At(line_, "the " + what + " cell " + Quoted(cell) + " is no number.");
+    }
+    return value;
+  }
+
+  // An estimate cell: a number, in the tables of multiway crosses followed by the serial number
+  // of the parents' effect group in brackets ("0.1235(2)").
+  double Estimate(const std::string& what) {
+    std::string_view cell = Cell(what);
+    const std::size_t open = cell.find('(');
+    if (open != std::string_view::npos && open > 0 && cell.back() == ')') {
+      int serial = 0;
+      if (ParseTruncated(cell.substr(open + 1, cell.size() - open - 2), serial) && serial >= 1) {
+        cell = cell.substr(0, open);
+      }
+    }
+    double value = 0.0;
+    if (!ParseReal(cell, value)) {
+      throw lines_.At(line_, "the " + what + " cell " + Quoted(cell) + " is no number.");
+    }
+    return value;
+  }
+
+  EffectLocus Locus() {
+    EffectLocus locus;
+    const std::string_view label = Cell("QTL");
+    std::string_view chromosome, interval;
+    if (!SplitPair(label, chromosome, interval)) {
+      chromosome = "1";
+      interval = label;
+    }
+    if (!ParseTruncated(chromosome, locus.chromosome) ||
+        !ParseTruncated(interval, locus.interval) || locus.chromosome < 1 || locus.interval < 1) {
+      throw lines_.At(line_, "the QTL cell " + Quoted(label) + " is no chromosome-interval label.");
+    }
+    locus.markers = std::string(Cell("interval"));
+    const std::string_view position = cells_.size() > next_ ? cells_[next_] : std::string_view();
+    locus.position = Real("position");
+    // A position draws the QTL on its chromosome: a finite number of cM.
+    if (!std::isfinite(locus.position)) {
+      throw lines_.At(line_, "the position cell " + Quoted(position) + " is no finite number.");
+    }
+    const std::string_view range = Cell("range");
+    std::string_view low, high;
+    if (!SplitPair(range, low, high) || !ParseReal(low, locus.range_low) ||
+        !ParseReal(high, locus.range_high) || !std::isfinite(locus.range_low) ||
+        !std::isfinite(locus.range_high)) {
+      throw lines_.At(line_, "the range cell " + Quoted(range) + " is no low-high range.");
+    }
+    return locus;
+  }
+
+ private:
+  const ResultLines& lines_;
+  std::size_t line_;
+  std::vector<std::string_view> cells_;
+  std::size_t next_ = 0;
+};
+
+// The effect names of a table's header: after the locus labels, per effect its name, "SE" and
+// the label of the P value.
+std::vector<std::string> EffectNames(const ResultLines& lines, std::size_t header, int loci) {
+  const std::vector<std::string_view> labels = RowCells(lines[header]);
+  const std::size_t first = 4 * static_cast<std::size_t>(loci);
+  if (labels.size() < first) {
+    throw lines.At(header, "Have no string! The header names " + std::to_string(labels.size()) +
+                               " columns before the effects, not " + std::to_string(first) + ".");
+  }
+  std::vector<std::string> names;
+  for (std::size_t k = first; k < labels.size(); k += 3) {
+    if (k + 1 >= labels.size() || labels[k + 1] != "SE") {
+      throw lines.At(header, "old edition! The effect " + Quoted(labels[k]) +
+                                 " has no \"SE\" column after it.");
+    }
+    if (k + 2 >= labels.size()) {
+      throw lines.At(header,
+                     "Have no string! The effect " + Quoted(labels[k]) + " has no P value column.");
+    }
+    names.emplace_back(labels[k]);
+  }
+  return names;
+}
+
+}  // namespace
+
+namespace {
+
+// One row of an effect table as read: its loci and every effect cell.
+struct TableRow {
+  EffectLocus locus[3];
+  std::vector<EffectEntry> effects;
+};
+
+bool SameLoci(const TableRow& a, const TableRow& b, int loci) {
+  for (int l = 0; l < loci; ++l) {
+    if (a.locus[l].chromosome != b.locus[l].chromosome ||
+        a.locus[l].interval != b.locus[l].interval || a.locus[l].position != b.locus[l].position) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line, int loci,
+                                     TraitEffects& trait, double level) {
+  ++line;  // the key line
+  bool first_table = true;
+  std::string first_label;
+  // The rows of the first table; a further table whose rows name the same loci in the same
+  // order continues them (the interaction cells of models that split a row into a table of
+  // general effects and one of environment interactions), any other stands on its own.
+  std::vector<TableRow> rows;
+  std::size_t first_rows = 0;
+  while (true) {
+    // A header, then rows up to an empty line, the next trait or the next table. A second
+    // table of the same kind may follow after one empty line, with a header of its own.
+    if (line >= lines.size() || IsEmptyLine(lines[line])) {
+      if (first_table) throw lines.At(line, "the effect table has no header line.");
+      break;
+    }
+    const std::size_t header = line;
+    if (first_table) {
+      const std::vector<std::string_view> labels = RowCells(lines[header]);
+      first_label = labels.empty() ? std::string() : std::string(labels[0]);
+    }
+    const std::vector<std::string> names = EffectNames(lines, header, loci);
+    std::vector<TableRow> table;
+    // Rows never begin with "_": such a line opens the next section.
+    for (++line; line < lines.size() && !IsEmptyLine(lines[line]) && lines[line][0] != '_';
+         ++line) {
+      RowReader row(lines, line);
+      TableRow read;
+      for (int l = 0; l < loci; ++l) read.locus[l] = row.Locus();
+      if (row.left() != 3 * names.size()) {
+        throw lines.At(line, "the row has " + std::to_string(row.left()) +
+                                 " effect cells where the header names " +
+                                 std::to_string(3 * names.size()) + ".");
+      }
+      read.effects.resize(names.size());
+      for (std::size_t e = 0; e < names.size(); ++e) {
+        EffectEntry& effect = read.effects[e];
+        effect.name = names[e];
+        effect.estimate = row.Estimate(names[e]);
+        effect.se = row.Real("SE");
+        effect.p_value = row.Real("P-Value");
+        effect.significant = effect.p_value <= level;
+      }
+      table.push_back(std::move(read));
+    }
+    bool continues = !first_table && table.size() == first_rows && first_rows > 0;
+    for (std::size_t r = 0; continues && r < table.size(); ++r) {
+      continues = SameLoci(rows[r], table[r], loci);
+    }
+    if (continues) {
+      for (std::size_t r = 0; r < table.size(); ++r) {
+        rows[r].effects.insert(rows[r].effects.end(), table[r].effects.begin(),
+                               table[r].effects.end());
+      }
+    } else {
+      if (first_table) first_rows = table.size();
+      for (TableRow& read : table) rows.push_back(std::move(read));
+    }
+    first_table = false;
+    // One empty line, then a header that starts like the first one: a further table.
+    if (line + 1 < lines.size() && IsEmptyLine(lines[line])) {
+      const std::vector<std::string_view> next = RowCells(lines[line + 1]);
+      if (!next.empty() && !first_label.empty() && next[0] == first_label) {
+        ++line;
+        continue;
+      }
+    }
+    break;
+  }
+  for (TableRow& read : rows) {
+    bool any = false;
+    for (const EffectEntry& effect : read.effects) any = any || effect.significant;
+    if (!any) continue;
+    if (loci == 1) {
+      trait.qtl.push_back({read.locus[0], std::move(read.effects)});
+    } else if (loci == 2) {
+      trait.epistasis.push_back({read.locus[0], read.locus[1], std::move(read.effects)});
+    } else {
+      trait.triplets.push_back(
+          {{read.locus[0], read.locus[1], read.locus[2]}, std::move(read.effects)});
+    }
+  }
+  return line;
+}
+
+void CEffectReader::Read(const ResultLines& lines, double level) {
+  m_traits.clear();
+  std::size_t line = 0;
+  while (line < lines.size() && !IsTraitLine(lines[line])) ++line;
+  while (line < lines.size()) {
+    TraitEffects trait;
+    ++line;  // the "_trait" line
+    while (line < lines.size() && !IsTraitLine(lines[line])) {
+      const EffectTable* table = TableOpenedBy(lines[line]);
+      if (table == nullptr) {
+        ++line;
+        continue;
+      }
+      line = ReadTable(lines, line, table->loci, trait, level);
+    }
+    trait.has_effects = !trait.qtl.empty() || !trait.epistasis.empty() || !trait.triplets.empty();
+    m_traits.push_back(std::move(trait));
+  }
+  MergeLoci();
+}
+
+void CEffectReader::MergeLoci() {
+  for (TraitEffects& trait : m_traits) {
+    std::list<EffectLocus*> loci;
+    for (QtlEffectRow& row : trait.qtl) loci.push_back(&row.locus);
+    for (EpiEffectRow& row : trait.epistasis) {
+      loci.push_back(&row.locus_i);
+      loci.push_back(&row.locus_j);
+    }
+    for (TripletEffectRow& row : trait.triplets) {
+      for (EffectLocus& locus : row.locus) loci.push_back(&locus);
+    }
+    while (!loci.empty()) {
+      std::vector<EffectLocus*> group = {loci.front()};
+      loci.pop_front();
+      double low = group[0]->range_low;
+      double high = group[0]->range_high;
+      bool moved = true;
+      while (moved) {
+        moved = false;
+        for (auto it = loci.begin(); it != loci.end();) {
+          EffectLocus* locus = *it;
+          if (locus->chromosome == group[0]->chromosome && locus->range_low < high &&
+              locus->range_high > low) {
+            low = std::min(low, locus->range_low);
+            high = std::max(high, locus->range_high);
+            group.push_back(locus);
+            it = loci.erase(it);
+            moved = true;
+          } else {
+            ++it;
+          }
+        }
+      }
+      if (group.size() < 2) continue;
+      double position = 0.0, range_low = 0.0, range_high = 0.0;
+      for (const EffectLocus* locus : group) {
+        position += locus->position;
+        range_low += locus->range_low;
+        range_high += locus->range_high;
+      }
+      const double n = static_cast<double>(group.size());
+      for (EffectLocus* locus : group) {
+        locus->position = position / n;
+        locus->range_low = range_low / n;
+        locus->range_high = range_high / n;
+      }
+    }
+  }
+}
+
+double EffectLevelOfResult(const ResultLines& lines) {
+  static constexpr std::string_view kLabel = "QTL Effects (to present significant QTL effects)";
+  bool in_config = false;
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    const std::string& text = lines[line];
+    if (StartsWith(text, "_Configuration_setting_in_computation")) in_config = true;
+    if (!in_config || !StartsWith(text, kLabel)) continue;
+    const std::vector<std::string_view> cells =
+        RowCells(std::string_view(text).substr(kLabel.size()));
+    double level = 0.0;
+    if (cells.size() != 1 || !ParseReal(cells[0], level) || !(level >= 0.0 && level <= 1.0)) {
+      throw lines.At(line, "the significance level of the QTL effects is no level.");
+    }
+    return level;
+  }
+  throw lines.At(lines.size(),
+                 "it has no \"_Configuration_setting_in_computation\" section with the "
+                 "significance level of the QTL effects.");
+}

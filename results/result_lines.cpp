@@ -1,0 +1,92 @@
+// Reading a result file into numbered lines and converting its tokens.
+#include "results/result_lines.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+ResultLines ResultLines::FromFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Error("Can't open the result file \"" + path + "\" for reading!");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw Error("Can't read the result file \"" + path + "\"!");
+  return FromText(path, text.str());
+}
+
+ResultLines ResultLines::FromText(const std::string& name, const std::string& text) {
+  ResultLines result;
+  result.name_ = name;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    const bool last = end == std::string::npos;
+    if (last) end = text.size();
+    std::size_t stop = end;
+    if (stop > start && text[stop - 1] == '\r') --stop;
+    result.lines_.emplace_back(text, start, stop - start);
+    start = last ? text.size() : end + 1;
+  }
+  return result;
+}
+
+const std::string& ResultLines::operator[](std::size_t index) const {
+  assert(index < lines_.size());
+  return lines_[index];
+}
+
+Error ResultLines::At(std::size_t index, const std::string& problem) const {
+  if (index >= lines_.size()) {
+    return Error("The result file \"" + name_ + "\" ends early (after line " +
+                 std::to_string(lines_.size()) + "): " + problem);
+  }
+  return Error("The result file \"" + name_ + "\", line " + std::to_string(index + 1) + ": " +
+               problem);
+}
+
+namespace {
+
+std::vector<std::string_view> Split(std::string_view line, std::string_view separators) {
+  std::vector<std::string_view> tokens;
+  const std::size_t end = std::min(line.find(';'), line.size());
+  std::size_t at = 0;
+  while (at < end) {
+    while (at < end && separators.find(line[at]) != std::string_view::npos) ++at;
+    std::size_t stop = at;
+    while (stop < end && separators.find(line[stop]) == std::string_view::npos) ++stop;
+    if (stop > at) tokens.push_back(line.substr(at, stop - at));
+    at = stop;
+  }
+  return tokens;
+}
+
+}  // namespace
+
+std::vector<std::string_view> PlotTokens(std::string_view line) { return Split(line, " \r\n"); }
+
+std::vector<std::string_view> RowCells(std::string_view line) { return Split(line, " \t\r\n"); }
+
+bool IsEmptyLine(std::string_view line) {
+  return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+bool ParseReal(std::string_view token, double& value) {
+  if (token.empty()) return false;
+  const char* first = token.data();
+  const char* last = token.data() + token.size();
+  if (*first == '+') ++first;
+  const auto [end, error] = std::from_chars(first, last, value);
+  return error == std::errc() && end == last;
+}
+
+bool ParseTruncated(std::string_view token, int& value) {
+  double real = 0.0;
+  if (!ParseReal(token, real) || !std::isfinite(real)) return false;
+  const double cut = std::trunc(real);
+  if (cut < std::numeric_limits<int>::min() || cut > std::numeric_limits<int>::max()) return false;
+  value = static_cast<int>(cut);
+  return true;
+}

@@ -1,0 +1,130 @@
+// Tests of the command-line conventions of the `coravel` program: the short usage of a bare
+// call, --version, and the exit status that tells a command line that cannot be used (2) from
+// a run that fails (1), each with its exact message.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/run_options.h"
+#include "../app/app_test_files.h"
+
+namespace {
+
+using app_test::Outcome;
+using app_test::ReadWhole;
+using app_test::RunCoravel;
+using app_test::ScratchFolder;
+using app_test::WriteWhole;
+
+const std::string kExamples = CORAVEL_EXAMPLES "/";
+
+TEST(CoravelCommandLineTest, BareCallShowsTheShortUsage) {
+  ScratchFolder folder;
+  const Outcome outcome = RunCoravel({}, folder);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err,
+            "Usage: coravel run --map FILE --data FILE --result FILE.crv [options]\n"
+            "Try 'coravel --help' for more information.\n");
+}
+
+TEST(CoravelCommandLineTest, VersionAndHelpGoToStandardOutput) {
+  ScratchFolder folder;
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--version"}, {"run", "--version"}}) {
+    const Outcome version = RunCoravel(args, folder);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "coravel (Coravel) " CORAVEL_PROJECT_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+  }
+  const Outcome help = RunCoravel({"run", "--help"}, folder);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, UsageText());
+  EXPECT_EQ(help.err, "");
+}
+
+// Every refused command line leaves an earlier result as it was and writes no result.
+TEST(CoravelCommandLineTest, ExitStatusTellsUsageErrorsFromFailedRuns) {
+  ScratchFolder folder;
+  const std::string result = folder.File("kept.crv");
+  WriteWhole(result, "earlier result\n");
+  const std::vector<std::string> files = {"run", "--map", kExamples + "bc1.map", "--data",
+                                          kExamples + "bc1.txt"};
+  auto with = [&](const std::vector<std::string>& extra) {
+    std::vector<std::string> args = files;
+    args.insert(args.end(), {"--no-epistasis", "--result", result});
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // the message, or for a failed run its first line
+  };
+  const Case cases[] = {
+      {with({"--permutation", "100"}), 2,
+       "Unknown option \"--permutation\"; did you mean --permutations? (see coravel --help)."},
+      {with({"--gibs=100"}), 2,
+       "Unknown option \"--gibs\"; did you mean --gibbs? (see coravel --help)."},
+      {with({"--walk", "2"}), 2,
+       "Unknown option \"--walk\"; did you mean --walk-speed? (see coravel --help)."},
+      {with({"--colour"}), 2, "Unknown option \"--colour\" (see coravel --help)."},
+      {{"--verison"},
+       2,
+       "Unknown option \"--verison\"; did you mean --version? (see coravel --help)."},
+      {{"map"},
+       2,
+       "Unknown command \"map\": the commands are run, group, report and plot (see coravel --help)."},
+      {with({"--walk-speed", "fast"}), 2,
+       "The option --walk-speed needs a number, not \"fast\" (see coravel --help)."},
+      {with({"--threads"}), 2, "The option --threads needs a value (see coravel --help)."},
+      {with({"--no-2d=yes"}), 2, "The option --no-2d takes no value (see coravel --help)."},
+      {with({"--sl-effect", "1.5"}), 2,
+       "The significance level of QTL effects must lie between 0 and 1 (it is 1.5)."},
+      {with({"--no-epistasis"}), 2,
+       "The option --no-epistasis is given twice (see coravel --help)."},
+      {with({"--result", folder.File("other.crv")}), 2,
+       "The option --result is given twice (see coravel --help)."},
+      {with({"--precision=2", "--precision", "3"}), 2,
+       "The option --precision is given twice (see coravel --help)."},
+      {{"run", "--map", kExamples + "bc1.map", "--result", result},
+       2,
+       "No data file given: --data FILE (see coravel --help)."},
+      {{"run", "--map", folder.File("absent.map"), "--data", kExamples + "bc1.txt", "--result",
+        result},
+       1,
+       "Can not open the map file \"" + folder.File("absent.map") + "\" !\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = RunCoravel(c.args, folder);
+    EXPECT_EQ(outcome.status, c.status) << c.err;
+    const std::string expected = "coravel: " + c.err + (c.status == 2 ? "\n" : "");
+    EXPECT_EQ(c.status == 2 ? outcome.err : outcome.err.substr(0, expected.size()), expected);
+    EXPECT_EQ(outcome.out, "") << c.err;
+    EXPECT_EQ(ReadWhole(result), "earlier result\n") << c.err;
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"kept.crv", "stderr.txt", "stdout.txt"}));
+  }
+}
+
+#if CORAVEL_TEST_WITH_GRAPHS
+// `coravel plot` runs the graphs program beside `coravel`; a `coravel` copied alone says which
+// program it could not start.
+TEST(CoravelCommandLineTest, PlotNamesTheMissingGraphsProgram) {
+  ScratchFolder folder;
+  const std::string lone = folder.File("coravel");
+  std::filesystem::copy_file(CORAVEL_EXE, lone);
+  std::filesystem::permissions(lone, std::filesystem::perms::owner_all);
+  const Outcome outcome = app_test::RunProgram(lone, {"plot", "--help"}, folder);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "coravel: Cannot start the graphs program " + folder.File("coravel-plot") +
+                             ": No such file or directory\n");
+  const Outcome beside = RunCoravel({"plot", "--help"}, folder);
+  EXPECT_EQ(beside.status, 0);
+  EXPECT_EQ(beside.out.rfind("Usage: coravel plot ", 0), 0u) << beside.out;
+}
+#endif
+
+}  // namespace

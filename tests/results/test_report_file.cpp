@@ -1,0 +1,158 @@
+// Tests of the report file and the window-free document: the report text without the plot
+// sections, the report's path, a report written only when it differs (a result on read-only
+// media opens), the selectors' entries, the export without a population, and the progress
+// window's state under the progress messages.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "results/coravel_doc.h"
+#include "app/progress_window.h"
+#include "results/report_file.h"
+#include "../app/app_test_files.h"
+#include "platform/run_status.h"
+
+namespace {
+
+using app_test::ReadWhole;
+using app_test::ScratchFolder;
+using app_test::WriteWhole;
+
+const std::string kResult =
+    "// Result file of Coravel\n\n\n"
+    "_trait 1 a\n\n"
+    "_plot_interval\n_critical_value 5.75\n_interval 1 2 ;\n10.31 14.78 ;\n\n"
+    "_plot_interval_interaction\n_critical_value 3.32\n0.00 0.52 ;\n0.00 0.00 ;\n\n"
+    "_plot_QTL\n_critical_value 5.28\n_interval 1 2 ;\n_distance 0.00 0.00 ;\n0.05 0.03 ;\n\n"
+    "_plot_epistasis\n_critical_value 3.25\n_interval_x 2 ;\n_interval_y 1 ;\n_distance_x 0.00 ;\n"
+    "_distance_y 0.00 ;\n1.0 ;\n\n"
+    "_QTL_effect\n"
+    "QTL       interval       position    range          A           SE          P-Value     ;\n"
+    "1-1       M1-M2          1.0         0.0-2.0        0.5         0.1         0.000000    ;\n"
+    "\n\n"
+    "_QTL_heritability\nQTL       q^2(a)\n1-1       0.1\n\n"
+    "_trait 2 b\n\n"
+    "_plot_interval\n_critical_value 5.75\n_interval 1 2 ;\n10.31 14.78 ;\n\n"
+    "_plot_QTL\n_critical_value 5.28\n_interval ;\n_distance ;\n;\n\n"
+    "_Configuration_setting_in_computation\n"
+    "QTL Effects (to present significant QTL effects)  0.05      \n\n"
+    "Time used: 0:0:1\n";
+
+// The report as its lines are described: each block of non-empty lines that is no plot section,
+// preceded by an empty line; a further empty line between blocks gives one more.
+const std::string kReport =
+    "\n// Result file of Coravel\n\n"
+    "\n_trait 1 a\n"
+    "\n_QTL_effect\n"
+    "QTL       interval       position    range          A           SE          P-Value     ;\n"
+    "1-1       M1-M2          1.0         0.0-2.0        0.5         0.1         0.000000    ;\n"
+    "\n"
+    "\n_QTL_heritability\nQTL       q^2(a)\n1-1       0.1\n"
+    "\n_trait 2 b\n"
+    "\n_Configuration_setting_in_computation\n"
+    "QTL Effects (to present significant QTL effects)  0.05      \n"
+    "\nTime used: 0:0:1\n";
+
+TEST(ReportFile, ResultWithoutItsPlotSections) {
+  const ParsedResult parsed = ReadResult(ResultLines::FromText("r.crv", kResult));
+  EXPECT_EQ(parsed.report_text, kReport);
+  ASSERT_EQ(parsed.plots.size(), 2u);
+  EXPECT_EQ(parsed.plots[0].m_nStatus, CPlotData::kWithEpistasis);
+  EXPECT_EQ(parsed.plots[1].m_nStatus, CPlotData::kProfilesOnly);
+  ASSERT_EQ(parsed.effects->m_traits.size(), 2u);
+  EXPECT_TRUE(parsed.effects->m_traits[0].has_effects);
+  EXPECT_FALSE(parsed.effects->m_traits[1].has_effects);
+}
+
+TEST(ReportFile, PathsOfTheProject) {
+  struct Case {
+    std::string result, dir, name, report;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\data\\run1.final.crv", "C:\\data\\", "run1", "C:\\data\\run1.pre"},
+      {"/d/p/trial.crv", "/d/p/", "trial", "/d/p/trial.pre"},
+      {"trial.crv", "", "trial", "trial.pre"},
+  };
+  for (const Case& c : cases) {
+    CCoravelDoc document;
+    document.SetResultPath(c.result);
+    EXPECT_EQ(document.GetProjectDir(), c.dir);
+    EXPECT_EQ(document.GetProjectName(), c.name);
+    EXPECT_EQ(document.m_strReportPath, c.report);
+    EXPECT_EQ(document.m_strProjectPath, c.dir + c.name);
+  }
+}
+
+TEST(ReportFile, WrittenOnlyWhenItDiffersSoThatReadOnlyResultsOpen) {
+  ScratchFolder folder;
+  WriteWhole(folder.File("run.crv"), kResult);
+  CCoravelDoc document;
+  document.SetResultPath(folder.File("run.crv"));
+  document.LoadResult();
+  EXPECT_EQ(document.TraitEntries(), (std::vector<std::string>{"trait1", "trait2"}));
+  EXPECT_EQ(document.ChromosomeEntries(), (std::vector<std::string>{"ALL"}));
+  ASSERT_EQ(document.CreatPreResultFile(), 1) << document.m_strReportError;
+  EXPECT_EQ(ReadWhole(folder.File("run.pre")), kReport);
+
+  // With the folder read-only the report already there is enough.
+  ASSERT_EQ(chmod(folder.File("").c_str(), 0555), 0);
+  ASSERT_EQ(chmod(folder.File("run.pre").c_str(), 0444), 0);
+  CCoravelDoc again;
+  again.SetResultPath(folder.File("run.crv"));
+  again.LoadResult();
+  EXPECT_EQ(again.CreatPreResultFile(), 1) << again.m_strReportError;
+  if (geteuid() != 0) {
+    // A report that differs cannot be written there: the load still succeeded, the failure is
+    // reported with the file's name.
+    again.m_strReportText += "x";
+    EXPECT_EQ(again.CreatPreResultFile(), 0);
+    EXPECT_NE(
+        again.m_strReportError.find("Can't write the report file \"" + folder.File("run.pre")),
+        std::string::npos)
+        << again.m_strReportError;
+  }
+  chmod(folder.File("").c_str(), 0755);
+}
+
+TEST(ReportFile, TraitListNeedsEqualCounts) {
+  CCoravelDoc document;
+  EXPECT_TRUE(document.TraitEntries().empty());
+  document.m_arrPlotData.resize(3);
+  document.m_pEffectReader = std::make_unique<CEffectReader>();
+  document.m_pEffectReader->m_traits.resize(2);
+  EXPECT_TRUE(document.TraitEntries().empty());
+  document.m_pEffectReader->m_traits.resize(3);
+  EXPECT_EQ(document.TraitEntries(), (std::vector<std::string>{"trait1", "trait2", "trait3"}));
+}
+
+TEST(ReportFile, ExportNeedsAPopulation) {
+  CCoravelDoc document;
+  EXPECT_THROW(document.ExportSourceData(FileDialect::own, "m.map", "d.txt"), Error);
+}
+
+TEST(ProgressWindow, FollowsTheProgressMessages) {
+  std::vector<int> done;
+  ProgressWindowState window([&done](int code) { done.push_back(code); });
+  window.OnRunStatus(7, 5, "");
+  EXPECT_FALSE(window.visible());
+  window.OnRunStatus(RUNSTATUS_TEXT, 0, std::string(150, 'x'));
+  EXPECT_TRUE(window.visible());
+  EXPECT_EQ(window.text().size(), 150u);
+  window.OnRunStatus(RUNSTATUS_RANGE, 0, "");
+  EXPECT_EQ(window.range(), 0);
+  window.OnRunStatus(RUNSTATUS_RANGE, 40, "");
+  window.OnRunStatus(RUNSTATUS_POSITION, 12, "");
+  EXPECT_EQ(window.range(), 40);
+  EXPECT_EQ(window.position(), 12);
+  window.OnRunStatus(RUNSTATUS_MAPPING_DONE, 0, "");
+  EXPECT_FALSE(window.visible());
+  window.OnRunStatus(RUNSTATUS_GROUPING_DONE, 0, "");
+  EXPECT_EQ(done, (std::vector<int>{RUNSTATUS_MAPPING_DONE, RUNSTATUS_GROUPING_DONE}));
+  // A new run starts from what the last one left until its first messages.
+  EXPECT_EQ(window.position(), 12);
+}
+
+}  // namespace
