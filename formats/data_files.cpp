@@ -64,7 +64,19 @@ void ReadMapThenData(data& population, const std::string& map_path, const std::s
   population.CheckMapRead(map_path);
   population.CalcuMapLength();
   settings.ResetDataFileOptions();
-  input_checks::ReadWithDialectHint(read_data, data_path, format, "data");
+  try {
+    input_checks::ReadWithDialectHint(read_data, data_path, format, "data");
+  } catch (const Error& error) {
+    // A fault of the data file against the map (a marker the map lacks, another marker count)
+    // names the map file as well.
+    const std::string message = error.what();
+    if (message.find("map file") == std::string::npos &&
+        message.find("map and data files") == std::string::npos) {
+      throw;
+    }
+    if (message.find("\"" + map_path + "\"") != std::string::npos) throw;
+    throw Error(message + "\nThe map file is \"" + map_path + "\".");
+  }
   population.CheckDataRead(data_path);
 }
 
