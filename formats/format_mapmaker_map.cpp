@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <map>
 
+#include "formats/reader_tokens.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/text.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
 #include "population/input_file.h"
-#include "formats/reader_tokens.h"
 #include "population/read_place.h"
 #include "population/value_text.h"
 
@@ -119,8 +119,8 @@ class MapMakerMapReader {
 // chromosome blocks name markers by their place.
 void MapMakerMapReader::ReadOrder() {
   std::map<std::string, int> order_index;
-  // Per marker of the list in line order: its number (0 when the line has none) and its line.
-  std::vector<int> numbers;
+  // Per marker of the list in line order: its number as written and its line.
+  std::vector<std::string> number_tokens;
   std::vector<std::size_t> lines;
   bool order_closed = false;
   if (FindWord(_cursor, "*ORDERINFO:")) {
@@ -136,20 +136,24 @@ void MapMakerMapReader::ReadOrder() {
       if (!order_index.emplace(name, int(_order.size())).second) {
         throw Malformed(_cursor.LineIndex(), "Marker \"" + name + "\" is listed twice");
       }
-      bool whole = false;
-      const int number = IntPrefix(t[1], &whole);
-      if (!whole || number < 0) {
-        throw Malformed(_cursor.LineIndex(),
-                        "Invalid order number \"" + t[1] + "\" of marker \"" + name + "\"");
-      }
       _order.push_back(name);
-      numbers.push_back(number);
+      number_tokens.push_back(t[1]);
       lines.push_back(_cursor.LineIndex());
     }
   }
   if (!order_closed) {
     _place.WholeFile();
     throw Error("Cannot find the key word \"*OrderInfo:\" in map file!");
+  }
+  std::vector<int> numbers;
+  for (std::size_t k = 0; k < _order.size(); ++k) {
+    bool whole = false;
+    const int number = IntPrefix(number_tokens[k], &whole);
+    if (!whole || number < 0) {
+      throw Malformed(lines[k], "Invalid order number \"" + number_tokens[k] + "\" of marker \"" +
+                                    _order[k] + "\"");
+    }
+    numbers.push_back(number);
   }
   // Place every marker by its number: the numbers are 1 to the length of the list, each once.
   std::vector<std::string> placed(_order.size());
