@@ -1,15 +1,16 @@
 // The run control of the linkage-grouping route.
 #include "app/grouping_run.h"
 
+#include <cstdint>
 #include <iostream>
 #include <new>
 #include <sstream>
 
+#include "app/output_checks.h"
 #include "linkage/linkage.h"
 #include "linkage/linkage_data.h"
 #include "numerics/error.h"
 #include "platform/memory.h"
-#include "platform/output_file.h"
 #include "platform/run_status.h"
 
 namespace {
@@ -28,18 +29,11 @@ class GroupingCompletion {
   }
 };
 
-// An output path that names the marker data file would destroy the input.
-void CheckOutputIsNoInput(const std::string& output, const std::string& input) {
-  if (output == input || SameFile(output, input)) {
-    throw Error("The output file \"" + output + "\" is the marker data file \"" + input +
-                "\": give the output a name of its own!");
-  }
-}
-
-// The pairwise step holds three n x n tables (recombination fractions, distances, links).
+// The pairwise step holds two tables of one entry per pair of markers (recombination
+// fraction, link).
 void CheckGroupingMemory(std::size_t markers) {
-  const double bytes = static_cast<double>(markers) * static_cast<double>(markers) *
-                       (2 * sizeof(double) + sizeof(int));
+  const double bytes = static_cast<double>(markers) * (static_cast<double>(markers) - 1.0) / 2 *
+                       (sizeof(float) + sizeof(std::uint8_t));
   const double physical = PhysicalMemoryBytes();
   if (physical > 0 && bytes > 0.8 * physical) {
     std::ostringstream text;
@@ -55,11 +49,19 @@ void CheckGroupingMemory(std::size_t markers) {
 GroupingSummary RunGrouping(const std::string& data_path, const std::string& map_out,
                             const std::string& data_out, const LinkageSettings& settings) {
   const GroupingCompletion completion;
-  CheckOutputIsNoInput(map_out, data_path);
-  CheckOutputIsNoInput(data_out, data_path);
-  const linkage_data reader(data_path);
-  const std::unique_ptr<linkage> analysis = create_linkage(reader);
-  analysis->init(reader, map_out, data_out, settings);
+  for (const std::string* output : {&map_out, &data_out}) {
+    CheckOutputIsNoInput("output", *output, {{"marker data", data_path}});
+  }
+  // Both outputs are checked before the work, which a file that cannot be written would waste.
+  check_grouped_outputs(map_out, data_out);
+  std::unique_ptr<linkage> analysis;
+  try {
+    const linkage_data reader(data_path);
+    analysis = create_linkage(reader);
+    analysis->init(reader, map_out, data_out, settings);
+  } catch (const std::bad_alloc&) {
+    throw Error("Out of memory while reading the marker data file \"" + data_path + "\".");
+  }
   GroupingSummary summary;
   summary.markers_read = analysis->marker_count;
   CheckGroupingMemory(analysis->genotypes.size());

@@ -3,8 +3,9 @@
 // failed or interrupted run never leaves a truncated result or destroys an earlier one.
 #pragma once
 
-#include <fstream>
 #include <string>
+
+#include "platform/output_file.h"
 
 class ResultFile {
  public:
@@ -12,31 +13,23 @@ class ResultFile {
   // Throws Error naming the path and the reason when path is a folder, an existing file
   // that may not be written, or lies in a folder where no file can be created.
   explicit ResultFile(const std::string& path);
-  // Removes the temporary file unless Commit succeeded; the target is left as it was.
-  ~ResultFile();
+  // The temporary file is removed unless Commit succeeded; the target is left as it was.
   ResultFile(const ResultFile&) = delete;
   ResultFile& operator=(const ResultFile&) = delete;
 
   // The stream that receives the result text.
-  std::ostream& stream() { return out_; }
-  const std::string& path() const { return path_; }
-  const std::string& temp_path() const { return temp_path_; }
+  std::ostream& stream() { return file_.stream(); }
+  const std::string& path() const { return file_.path(); }
+  const std::string& temp_path() const { return file_.temp_path(); }
 
-  // Flushes the text, writes it to disk and moves it over the target. Throws Error when any
-  // of this fails; the target is then untouched.
+  // Flushes the text, writes it to disk and moves it over the target, which keeps the
+  // permission bits of the result it replaces. Throws Error when any of this fails; the
+  // target is then untouched.
   void Commit();
 
  private:
-  std::string path_;
-  std::string target_;  // the file replaced: path, or the file a link at path points to
-  std::string temp_path_;
-  std::ofstream out_;
-  bool committed_ = false;
+  OutputFile file_;
 };
-
-// Removes the temporary file of the result file being written, if any. Safe to call from a
-// signal handler: the command line calls it when it is interrupted.
-void RemovePendingResultFile();
 
 // Refuses a result path that names the map or the data file of the run, which the result
 // would replace.

@@ -57,9 +57,9 @@ void PairwiseStep(benchmark::State& state) {
   analysis.set_marker_type();
   SetThreadCount(threads);
   for (auto _ : state) {
-    analysis.linked.assign(markers, std::vector<int>(markers, 0));
+    analysis.linked.assign(markers);
     analysis.calcu_pairwise_r(analysis.genotypes);
-    benchmark::DoNotOptimize(analysis.r_matrix.data());
+    benchmark::DoNotOptimize(&analysis.r_matrix);
   }
   SetThreadCount(0);
   state.counters["threads"] = threads;

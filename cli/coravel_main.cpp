@@ -27,6 +27,7 @@
 #include "app/result_file.h"
 #include "app/run_memory.h"
 #include "cli/run_options.h"
+#include "platform/output_file.h"
 #include "numerics/error.h"
 #include "numerics/parallel.h"
 #include "platform/memory.h"
@@ -45,9 +46,9 @@ int TerminalColumns() {
   return 80;
 }
 
-// An interrupted run removes its unfinished result file; the earlier result stays.
+// An interrupted command removes its unfinished output files; the earlier files stay.
 extern "C" void OnInterrupt(int signal_number) {
-  RemovePendingResultFile();
+  RemovePendingOutputFiles();
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
 }
@@ -166,7 +167,8 @@ int main(int argc, char** argv) {
         std::cout << ReportUsageText();
         return 0;
       }
-      std::cout << "Report file: " << RunReport(report) << std::endl;
+      const std::string written = RunReport(report);
+      std::cout << "Report file: " << written << std::endl;
       return 0;
     }
     if (args[0] == "plot") {

@@ -1,8 +1,12 @@
 // Parsing and running `coravel plot`.
 #include "cli/plot_command.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "results/coravel_doc.h"
 #include "cli/option_reader.h"
+#include "app/output_checks.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
 
@@ -103,6 +107,31 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
         throw UsageError(std::string("The option --graph takes ") + kGraphList + ", not \"" +
                          value + "\"" + kPlotHelp + ".");
       }
+    } else if (name == "--labels") {
+      const std::string value = in.Value();
+      static const std::pair<const char*, int> kLabels[] = {
+          {"markers", kLabelMarkers},     {"names", kLabelNames},   {"values", kLabelValues},
+          {"positions", kLabelPositions}, {"ranges", kLabelRanges}, {"arrows", kLabelArrows},
+          {"all", 63},                    {"none", 0}};
+      options.labels = 0;
+      std::size_t from = 0;
+      while (from <= value.size()) {
+        const std::size_t comma = std::min(value.find(',', from), value.size());
+        const std::string word = value.substr(from, comma - from);
+        bool known = false;
+        for (const auto& [label, flag] : kLabels) {
+          if (word == label) {
+            options.labels |= flag;
+            known = true;
+          }
+        }
+        if (!known) {
+          throw UsageError("The option --labels takes a list of markers, names, values, positions, "
+                           "ranges, arrows, all or none joined by commas, not \"" +
+                           value + "\"" + kPlotHelp + ".");
+        }
+        from = comma + 1;
+      }
     } else if (name == "--out") {
       options.out_path = in.Value();
     } else if (name == "--size") {
@@ -141,7 +170,7 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
 std::string PlotUsageText() {
   return "Usage: coravel plot RESULT.crv --map FILE --data FILE --graph KIND --out FILE.bmp\n"
          "                    [--format own|qtlcart|mapmaker] [--trait N]\n"
-         "                    [--chromosome all|N] [--size WxH]\n"
+         "                    [--chromosome all|N] [--size WxH] [--labels LIST]\n"
          "\n"
          "Reads a result file with the map and data files of its run, draws one graph of one\n"
          "trait off-screen and writes it as an uncompressed 24-bit BMP picture.\n"
@@ -160,10 +189,19 @@ std::string PlotUsageText() {
          "                          links       all QTL with their epistatic links, around\n"
          "                                      the QTL only\n"
          "                          linksfull   the same on chromosomes of full length\n"
+         "  --out FILE.bmp          the picture: written in full beside FILE.bmp, then put in\n"
+         "                          its place (an earlier picture keeps its permission bits);\n"
+         "                          never the result, map or data file, a folder, a device or\n"
+         "                          a pipe\n"
          "  --trait N               the trait (default: 1)\n"
          "  --chromosome all|N      the profiles of all chromosomes or of chromosome N\n"
          "                          (default: all)\n"
          "  --size WxH              the picture size in pixels (default: 833x643)\n"
+         "  --labels LIST           texts of the effect plots and the QTL link view, joined\n"
+         "                          by commas: markers (every marker), names (effects and\n"
+         "                          links), values (estimates), positions (QTL positions),\n"
+         "                          ranges (support ranges), arrows (link arrows), all or\n"
+         "                          none (default: none)\n"
          "  --format DIALECT        the dialect of the map and data files (default: own)\n"
          "  -h, --help              this text\n"
          "\n"
@@ -181,6 +219,13 @@ void RunPlot(const PlotOptions& options) {
   document.m_strMapPath = options.map_path;
   document.m_strDataPath = options.data_path;
   document.m_nFormat = options.format;
+  // The picture's target is checked before the work: it must not replace an input, and it must
+  // be a file that can be written.
+  CheckOutputIsNoInput("picture", options.out_path,
+                       {{"result", options.result_path},
+                        {"map", options.map_path},
+                        {"data", options.data_path}});
+  CheckPicturePath(options.out_path);
   document.LoadPopulation();
   document.LoadResult();
   const int traits = static_cast<int>(document.m_arrPlotData.size());
@@ -202,6 +247,18 @@ void RunPlot(const PlotOptions& options) {
   scene.m_nWinWidth = options.width;
   scene.m_nWinHeight = options.height;
   scene.m_nChrChoice = options.chromosome;
+  // The texts of the graph settings' check boxes that --labels switches on.
+  const auto on = [&options](int flag) { return (options.labels & flag) != 0 ? 1 : 0; };
+  if (options.labels & kLabelMarkers) {
+    scene.m_bShowAllMarkers = 1;
+    scene.m_bShowMDText = 1;
+  }
+  scene.m_bShowEffectName = scene.m_bShowEffectName2 = scene.m_bShowEpiName = on(kLabelNames);
+  scene.m_bShowValue = scene.m_bShowValue2 = scene.m_bShowEnvValue = on(kLabelValues);
+  scene.m_bShowQtlPos = scene.m_bShowPR = scene.m_bShowPR2 = scene.m_bShowPos =
+      on(kLabelPositions);
+  scene.m_bShowQtlPosSI = scene.m_bShowRange = on(kLabelRanges);
+  scene.m_bShowArrow = on(kLabelArrows);
   scene.SetMarkerPos();
   scene.SetEffectTable();
   bool drawn = false;

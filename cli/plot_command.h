@@ -16,10 +16,23 @@ struct PlotOptions {
   int chromosome = 0;       // 0 all, else from 1
   int kind = 0;             // plot kind of the graph scene
   bool full_links = false;  // the QTL link view in its full form
+  // Texts of the effect plots and the QTL link view that the graph settings leave off by
+  // default, as LabelFlags; set by --labels.
+  int labels = 0;
   std::string out_path;
   int width = 833;
   int height = 643;
   bool help = false;
+};
+
+// The texts that --labels switches on.
+enum LabelFlags {
+  kLabelMarkers = 1,    // every marker's tick, position and name
+  kLabelNames = 2,      // the names of effects and epistatic links
+  kLabelValues = 4,     // the estimates beside the effect names
+  kLabelPositions = 8,  // the positions of QTL and epistatic loci
+  kLabelRanges = 16,    // their support ranges
+  kLabelArrows = 32,    // arrow heads on the links of the full QTL link view
 };
 
 // Reads the arguments after "plot". Throws UsageError when an argument cannot be used.

@@ -4,7 +4,7 @@
 #include "results/coravel_doc.h"
 #include "results/report_file.h"
 #include "cli/run_options.h"
-#include "platform/output_file.h"
+#include "app/output_checks.h"
 
 namespace {
 
@@ -71,11 +71,9 @@ std::string RunReport(const ReportOptions& options) {
   CCoravelDoc document;
   document.SetResultPath(options.result_path);
   if (!options.out_path.empty()) document.m_strReportPath = options.out_path;
-  if (document.m_strReportPath == options.result_path ||
-      SameFile(document.m_strReportPath, options.result_path)) {
-    throw Error("The report file \"" + document.m_strReportPath + "\" is the result file \"" +
-                options.result_path + "\": give the report a name of its own!");
-  }
+  CheckOutputIsNoInput("report", document.m_strReportPath, {{"result", options.result_path}});
+  // The report's target is checked before the result is read.
+  CheckReportTarget(document.m_strReportPath);
   document.LoadResult();
   WriteReportFile(document.m_strReportPath, document.m_strReportText);
   return document.m_strReportPath;

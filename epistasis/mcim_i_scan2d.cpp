@@ -477,8 +477,9 @@ void MCIM_I::DetectPairs(const PairBlock& pair_block) {
       }
     }
     const int m = static_cast<int>(pairs.size());
-    const std::vector<bool> chosen =
-        SelectStepwise(*test, _det_coeff[t], CriticalValue::PerTestLevel(_settings.sl_putative, m));
+    const std::vector<bool> chosen = SelectInteractions(
+        *test, _det_coeff[t],
+        CriticalValue::PairDetectionLevel(_settings.sl_putative, _settings.scan_2d), true);
     for (int k = 0; k < m; ++k) {
       if (!chosen[k]) continue;
       const int loci[2] = {pairs[k].first, pairs[k].second};
@@ -524,13 +525,27 @@ void MCIM_I::SelectPairs(const PairBlock& pair_block) {
       const LocusPair& pair = _epi_pair[t][k];
       pair_block(t, pair[0], pair[1], _epi_coeff[t][k]);
     }
-    if (j < 2) continue;
+    if (j == 0) continue;
+    // Every pair, a single one too, is tested with the main effects of both its loci in the
+    // model: those of the main-effect QTL and, at a pair locus that is none of them, the
+    // locus's own QTL block.
     std::vector<bool> chosen;
     {
       std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
       for (const matrix& block : _qtl_coeff[t]) test->PushBackX(block);
-      chosen = SelectStepwise(*test, _epi_coeff[t],
-                              CriticalValue::PerTestLevel(_settings.sl_putative, j));
+      std::vector<PairLocus> qtl;
+      for (const Locus& locus : _qtl[t]) qtl.push_back({locus.interval, locus.position});
+      std::vector<std::array<PairLocus, 2>> loci;
+      for (const LocusPair& pair : _epi_pair[t]) {
+        loci.push_back({PairLocus{pair[0].interval, pair[0].position},
+                        PairLocus{pair[1].interval, pair[1].position}});
+      }
+      chosen = SelectPairsBesideMainEffects(
+          *test, _epi_coeff[t], loci, qtl,
+          [this, t](const PairLocus& locus, matrix& block) {
+            CalcuPosCoeff(t, locus.interval, locus.position, block);
+          },
+          _settings.sl_putative);
     }
     for (int k = j - 1; k >= 0; --k) {
       if (!chosen[k]) ErasePair(t, k);

@@ -224,7 +224,7 @@ std::vector<int> generation_steps(const std::string& name) {
 InputFile load_data_file(const std::string& path) {
   std::string reason;
   InputFile file;
-  if (!FileCanOpen(path.c_str(), false, &reason) || !file.Load(path)) {
+  if (!FileCanOpen(path.c_str(), false, &reason) || !file.Load(path, &reason)) {
     throw Error("Can not open the data file \"" + path + "\" !" +
                 (reason.empty() ? std::string() : "\n" + reason));
   }

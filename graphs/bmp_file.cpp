@@ -2,9 +2,10 @@
 #include "graphs/bmp_file.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "platform/output_file.h"
 
 int SwapRedBlue(unsigned char* buffer, int pixels_per_row, int rows) {
   if (buffer == nullptr) return 0;
@@ -48,9 +49,7 @@ void Put32(unsigned char*& at, std::uint32_t value) {
 
 }  // namespace
 
-bool WriteBmp(const std::string& path, const unsigned char* buffer, int width, int height) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
+bool WriteBmp(std::ostream& out, const unsigned char* buffer, int width, int height) {
   const int row_size = BmpRowSize(width);
   unsigned char header[54];
   unsigned char* at = header;
@@ -66,17 +65,25 @@ bool WriteBmp(const std::string& path, const unsigned char* buffer, int width, i
   Put16(at, 1);
   Put16(at, 24);
   for (int k = 0; k < 6; ++k) Put32(at, 0);
-  bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
+  out.write(reinterpret_cast<const char*>(header), sizeof header);
   const std::size_t pixels = static_cast<std::size_t>(width) * 3;
-  for (int row = 0; ok && row < height; ++row) {
-    if (std::fwrite(buffer + row * pixels, 1, pixels, file) != pixels) {
-      ok = false;
-      break;
-    }
-    for (std::size_t pad = pixels; pad < static_cast<std::size_t>(row_size); ++pad) {
-      if (std::fputc(0, file) == EOF) ok = false;
-    }
+  const char padding[4] = {0, 0, 0, 0};
+  for (int row = 0; out && row < height; ++row) {
+    out.write(reinterpret_cast<const char*>(buffer) + row * pixels,
+              static_cast<std::streamsize>(pixels));
+    out.write(padding, static_cast<std::streamsize>(row_size - pixels));
   }
-  if (std::fclose(file) != 0) ok = false;
-  return ok;
+  return static_cast<bool>(out);
+}
+
+bool WriteBmp(const std::string& path, const unsigned char* buffer, int width, int height,
+              std::string* reason) {
+  OutputFile file;
+  const bool written = file.Open(path, std::ios::binary) &&
+                       WriteBmp(file.stream(), buffer, width, height) && file.Finish() &&
+                       file.Replace();
+  if (!written && reason != nullptr) {
+    *reason = file.reason().empty() ? std::string("the write failed") : file.reason();
+  }
+  return written;
 }

@@ -6,6 +6,7 @@
 #include <vtkProperty.h>
 #include <vtkSphereSource.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "results/coravel_doc.h"
@@ -87,6 +88,12 @@ bool CPlotScene::DrawPlot11() {
   }
   const SceneColour line = LineColour();
   LineActor(columns, &line, 1.0, true, true);
+  // Each column's chromosome named at its foot.
+  SetupLabelText();
+  for (int c = 0; c < rows; ++c) {
+    AddWorldLabel("Ch" + std::to_string(c + 1), {base[c][0] - u / 2, base[c][1] + u / 2, -15.0},
+                  TextColour(), AlignedText(1, 2));
+  }
 
   // Marker ticks on both sides of each column at the right marker of every interval, leaders
   // to texts pushed up the column where they would crowd.
@@ -123,8 +130,8 @@ bool CPlotScene::DrawPlot11() {
 
   const SceneColour text = TextColour();
   if (!m_bNotShowEffect && effects != nullptr) {
-    static const char* const kAdditive[] = {"", "A", "AE", "AAE"};
-    static const char* const kDominance[] = {"", "D", "DE", "DDE"};
+    static const char* const kAdditive[] = {"", "A", "AE", "A+AE"};
+    static const char* const kDominance[] = {"", "D", "DE", "D+DE"};
     for (const QtlEffectRow& row : effects->qtl) {
       // A locus on a chromosome the scan does not list has no column to stand on.
       if (row.locus.chromosome < 1 || row.locus.chromosome > rows) continue;
@@ -174,6 +181,10 @@ bool CPlotScene::DrawPlot11() {
   if (effects != nullptr) DrawRingEpistasis(*effects, base);
   DrawRingLegend();
   ViewTop();
+  // The legend takes three rows along the bottom.
+  PictureReserve reserve;
+  reserve.bottom = 70.0 / std::max(1, m_nWinHeight);
+  FitView(reserve);
   FinishGraph(kEffectRing, 0);
   return true;
 }

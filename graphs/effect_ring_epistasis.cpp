@@ -8,9 +8,11 @@
 #include <vtkCylinderSource.h>
 #include <vtkProperty.h>
 #include <vtkSphereSource.h>
+#include <vtkTextMapper.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "results/coravel_doc.h"
@@ -177,29 +179,41 @@ void CPlotScene::DrawRingEpistasis(const TraitEffects& effects,
 
 void CPlotScene::DrawRingLegend() {
   const SceneColour text = TextColour();
-  static const char* const kQtlA[] = {"A", "AA", "AAE"};
-  static const char* const kQtlD[] = {"D", "DD", "DDE"};
+  // The QTL rows name the classes as the QTL glyphs' texts do.
+  static const char* const kQtlA[] = {"A", "AE", "A+AE"};
+  static const char* const kQtlD[] = {"D", "DE", "D+DE"};
+  // Three rows along the bottom, 20 pixels apart; every entry as wide as the widest label
+  // needs, so that no label reaches the next entry's glyph.
+  const double width = std::max(1, m_nWinWidth), height = std::max(1, m_nWinHeight);
+  auto probe = vtkSmartPointer<vtkTextMapper>::New();
+  probe->SetInput("AA+AAE");
+  probe->SetTextProperty(m_pTextProp);
+  int box[4] = {0, 50, 0, 12};
+  TextPixelBox(probe, m_pRenderer, box);
+  const double entry = 60.0 + (box[1] - box[0]) + 12.0;
+  const auto x_of = [&](int slot) { return (12.0 + slot * entry) / width; };
+  const auto y_of = [&](int row) { return (14.0 + 20.0 * (2 - row)) / height; };
+  const double label_drop = 5.0 / height;
   for (int i = 1; i <= 3; ++i) {
     const SceneColour colour = ClassColour(i);
-    AddLegendGlyph(Sphere(5, {0, 0, 0})->GetOutputPort(), 0.1 * i, 0.1, &colour);
-    AddDisplayLabel(kQtlA[i - 1], 0.1 * i + 0.05, 0.09, text);
+    AddLegendGlyph(Sphere(5, {0, 0, 0})->GetOutputPort(), x_of(i - 1), y_of(0), &colour);
+    AddDisplayLabel(kQtlA[i - 1], x_of(i - 1) + 12.0 / width, y_of(0) - label_drop, text);
   }
   for (int i = 4; i <= 6; ++i) {
     const SceneColour colour = ClassColour(i - 3);
-    AddLegendGlyph(Cube(10, {0, 0, 0})->GetOutputPort(), 0.1 * i, 0.1, &colour);
-    AddDisplayLabel(kQtlD[i - 4], 0.1 * i + 0.05, 0.09, text);
+    AddLegendGlyph(Cube(10, {0, 0, 0})->GetOutputPort(), x_of(i - 1), y_of(0), &colour);
+    AddDisplayLabel(kQtlD[i - 4], x_of(i - 1) + 12.0 / width, y_of(0) - label_drop, text);
   }
   // The four epistasis rows: two glyphs joined by a dashed line, then the label.
   struct Row {
-    int type, first;
-    double y;
+    int type, first, row;
   };
-  for (const Row row : {Row{0, 1, 0.08}, Row{1, 5, 0.08}, Row{2, 1, 0.06}, Row{3, 5, 0.06}}) {
+  for (const Row row : {Row{0, 0, 1}, Row{1, 3, 1}, Row{2, 0, 2}, Row{3, 3, 2}}) {
     for (int i = row.first; i < row.first + 3; ++i) {
       const int signif = i - row.first + 1;
       const SceneColour colour = ClassColour(signif);
-      const double x = 0.1 * i;
-      for (const double at : {x, x + 0.06}) {
+      const double x = x_of(i), y = y_of(row.row);
+      for (const double at : {x, x + 40.0 / width}) {
         vtkSmartPointer<vtkPolyDataAlgorithm> source;
         if (row.type == 0) source = Sphere(5, {0, 0, 0});
         if (row.type == 1) source = Cube(10, {0, 0, 0});
@@ -212,10 +226,10 @@ void CPlotScene::DrawRingLegend() {
           turned->SetTransform(turn);
           source = turned;
         }
-        AddLegendGlyph(source->GetOutputPort(), at, row.y, &colour);
+        AddLegendGlyph(source->GetOutputPort(), at, y, &colour);
       }
-      AddLegendLine(x + 0.01, row.y, &colour, kLinkPattern, 1.0);
-      AddDisplayLabel(TypeLabel(row.type, signif), x + 0.07, row.y - 0.01, text);
+      AddLegendLine(x + 6.0 / width, y, &colour, kLinkPattern, 1.0);
+      AddDisplayLabel(TypeLabel(row.type, signif), x + 52.0 / width, y - label_drop, text);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <vtkAssembly.h>
 #include <vtkProperty.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -188,6 +189,10 @@ bool CPlotScene::DrawPlot9() {
   assembly->AddPosition(5, 0, 0);
   m_pRenderer->AddActor(assembly);
   ViewLeft();
+  // The legend takes a row along the bottom.
+  PictureReserve reserve;
+  reserve.bottom = 0.05 + 16.0 / std::max(1, m_nWinHeight);
+  FitView(reserve);
   FinishGraph(kEpiEffects, 0);
   return true;
 }

@@ -96,16 +96,6 @@ int BlockChromosome(double midpoint, const std::vector<double>& chr_end) {
 
 namespace {
 
-// Text set upright: a line break between every two characters.
-std::string Vertical(const std::string& text) {
-  std::string out;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if (k > 0) out += '\n';
-    out += text[k];
-  }
-  return out;
-}
-
 // The crowding shift of every stop: a stop that follows another (both no separators) closer
 // than a 0.0125 part of the axis extent moves by that part.
 std::vector<double> Shifts(const std::vector<AxisStop>& stops, double extent) {
@@ -223,15 +213,21 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
   actor->SetMapper(mapper);
   m_pRenderer->AddActor(actor);
 
+  // The texts take the text colour in both forms, so that the colour bar's labels do not keep
+  // whatever colour an earlier graph left.
   m_pTextProp->SetFontSize(m_nFontSize);
   m_pTextProp->SetLineSpacing(three_d ? 1.0 : 0.8);
-  if (!three_d) {
-    m_pTextProp->SetColor(ColourChannel(m_nTextColor[0]), ColourChannel(m_nTextColor[1]),
-                          ColourChannel(m_nTextColor[2]));
-  }
+  m_pTextProp->SetColor(ColourChannel(m_nTextColor[0]), ColourChannel(m_nTextColor[1]),
+                        ColourChannel(m_nTextColor[2]));
   m_pTextProp->BoldOn();
-  const double width_scale = 833.0 / m_nWinWidth;
-  const double height_scale_view = 643.0 / m_nWinHeight;
+  // Position labels read across, hung below the ticks of the first axis and set left of the
+  // ticks of the second, so that no label runs into the map at any picture size.
+  // In the tilted 3D view the numbers stand centred a little further out instead.
+  vtkSmartPointer<vtkTextProperty> below = three_d ? AlignedText(1, 1) : AlignedText(1, 2);
+  vtkSmartPointer<vtkTextProperty> left_of = three_d ? AlignedText(1, 1) : AlignedText(2, 1);
+  const double out = three_d ? -0.04 * unit : -0.0125 * unit;
+  vtkSmartPointer<vtkTextProperty> above = AlignedText(1, 0);
+  vtkSmartPointer<vtkTextProperty> right_of = AlignedText(0, 1);
 
   // First axis: labels along y below the map (vertical text), names beyond the far edge.
   const std::vector<AxisStop> x_stops = AxisStops(ax, gap);
@@ -241,12 +237,9 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
   for (std::size_t k = 0; k < x_stops.size(); ++k) {
     const AxisStop& stop = x_stops[k];
     const std::string text = StopText(stop, m_aChrEnd);
-    const double nc = static_cast<double>(text.size());
     const double p = stop.plotted;
     const double s = x_shift[k];
-    const double at = three_d ? (-nc * A / 30 - 0.025 * A) * height_scale_view
-                              : -0.0125 * T * (nc + 1) * width_scale;
-    AddWorldText(Vertical(text), {at, p + s, 0}, m_pTextProp, m_nTextColor);
+    AddWorldText(text, {out, p + s, 0}, below, m_nTextColor);
     if (stop.separator) continue;
     if (s == 0.0) {
       x_marks.AddSegment({0, p, 0}, {-0.0125 * unit, p, 0});
@@ -259,7 +252,7 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
       const double mid = (x_stops[k - 1].plotted + p) / 2;
       const int chr = BlockChromosome((x_stops[k - 1].genome + stop.genome) / 2, m_aChrEnd);
       const ScenePoint label = {y_ext + 0.02 * unit, mid, 0};
-      AddWorldText("CH" + std::to_string(chr), label, m_pTextProp, m_nTextColor);
+      AddWorldText("CH" + std::to_string(chr), label, above, m_nTextColor);
       x_leaders.AddSegment({y_ext, mid, 0}, label);
     }
   }
@@ -274,12 +267,9 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
   for (std::size_t k = 0; k < y_stops.size(); ++k) {
     const AxisStop& stop = y_stops[k];
     const std::string text = StopText(stop, m_aChrEnd);
-    const double len = static_cast<double>(text.size());
     const double p = stop.plotted;
     const double s = y_shift[k];
-    const double at =
-        three_d ? -0.0125 * A * len * width_scale : -0.0125 * T * (len + 1) * width_scale;
-    AddWorldText(text, {p + s, at, 0}, m_pTextProp, m_nTextColor);
+    AddWorldText(text, {p + s, out, 0}, left_of, m_nTextColor);
     if (stop.separator) continue;
     if (s == 0.0) {
       y_marks.AddSegment({p, 0, 0}, {p, -0.0125 * unit, 0});
@@ -292,9 +282,7 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
       const double mid = (y_stops[k - 1].plotted + p) / 2;
       const std::string name = "CH" + std::to_string(BlockChromosome(
                                           (y_stops[k - 1].genome + stop.genome) / 2, m_aChrEnd));
-      const double name_at =
-          three_d ? x_ext + (name.size() / 30.0 + 0.02) * A * width_scale : x_ext + 0.02 * T;
-      AddWorldText(name, {mid, name_at, 0}, m_pTextProp, m_nTextColor);
+      AddWorldText(name, {mid, x_ext + 0.02 * unit, 0}, right_of, m_nTextColor);
       y_leaders.AddSegment({mid, x_ext, 0}, {mid, x_ext + 0.02 * unit, 0});
     }
   }
@@ -303,10 +291,16 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
 
   if (three_d) {
     const double top = max_f > 0.0 ? max_f : 1.0;
-    AddWorldText("0", {-0.0125 * A, -0.0125 * A, 0}, m_pTextProp, m_nTextColor);
-    AddWorldText(FormatOne(crit), {-0.0125 * A, -0.0125 * A, A * crit / top}, m_pTextProp,
-                 m_nTextColor);
-    AddWorldText(FormatOne(max_f), {-0.0125 * A, -0.0125 * A, A}, m_pTextProp, m_nTextColor);
+    // The height axis: its ticks and numbers beside the axis at the origin.
+    LineSet z_marks;
+    for (const double z : {0.0, A * crit / top, A}) {
+      z_marks.AddSegment({0, 0, z}, {-0.0125 * A, -0.0125 * A, z});
+    }
+    AddLines(z_marks, m_nAxisColor, 2.0);
+    vtkSmartPointer<vtkTextProperty> beside = AlignedText(0, 1);
+    AddWorldText("0", {-0.03 * A, -0.03 * A, 0}, beside, m_nTextColor);
+    AddWorldText(FormatOne(crit), {-0.03 * A, -0.03 * A, A * crit / top}, beside, m_nTextColor);
+    AddWorldText(FormatOne(max_f), {-0.03 * A, -0.03 * A, A}, beside, m_nTextColor);
   }
   AddCriticalMark(crit, min_f, max_f);
 
@@ -320,12 +314,11 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
     m_pRenderer->SetActiveCamera(m_pCamera);
     m_pRenderer->ResetCamera();
     m_pCamera->SetFocalPoint(0.26666666666666666 * x_ext, 0.5 * y_ext, A / 3);
-    m_pCamera->Dolly(1.5);
   } else {
     ViewFront();
-    m_pRenderer->GetActiveCamera()->Dolly(1.5);
   }
-  m_pRenderer->ResetCameraClippingRange();
+  // The whole map with its labels in the picture, clear of the colour bar.
+  FitView(BarReserve());
   m_aWorkA = ax.plotted;
   m_aWorkB = ax.genome;
   m_aWorkC = ay.plotted;

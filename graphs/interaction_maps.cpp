@@ -14,14 +14,36 @@
 
 namespace {
 
-// Smallest and largest F of the map; the largest is at least the critical value.
-void MapRange(const CPlotData& plot, double& min_f, double& max_f) {
-  min_f = plot.m_ppInteractionF[0][0];
-  max_f = min_f;
-  for (const std::vector<double>& row : plot.m_ppInteractionF) {
-    for (double f : row) {
-      min_f = std::min(min_f, f);
-      max_f = std::max(max_f, f);
+// The half of the map that the scan leaves untested: the scan tests each pair of intervals
+// once, so one triangle off the diagonal holds nothing but zeros. 1 when it is the part below
+// the diagonal (row after column), -1 above it, 0 when both halves hold values.
+int UntestedHalf(const CPlotData& plot) {
+  bool below_zero = true, above_zero = true;
+  const int rows = plot.m_nInteractionRows, cols = plot.m_nInteractionCols;
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < cols; ++j) {
+      const double f = plot.m_ppInteractionF[i][j];
+      if (i > j && f != 0.0) below_zero = false;
+      if (i < j && f != 0.0) above_zero = false;
+    }
+  }
+  if (below_zero && !above_zero) return 1;
+  if (above_zero && !below_zero) return -1;
+  return 0;
+}
+
+bool Untested(int half, int i, int j) { return (half == 1 && i > j) || (half == -1 && i < j); }
+
+// Smallest and largest F of the tested pairs; the largest is at least the critical value.
+void MapRange(const CPlotData& plot, int half, double& min_f, double& max_f) {
+  bool first = true;
+  for (int i = 0; i < plot.m_nInteractionRows; ++i) {
+    for (int j = 0; j < plot.m_nInteractionCols; ++j) {
+      if (Untested(half, i, j)) continue;
+      const double f = plot.m_ppInteractionF[i][j];
+      min_f = first ? f : std::min(min_f, f);
+      max_f = first ? f : std::max(max_f, f);
+      first = false;
     }
   }
   if (plot.m_dInteractionCritical > max_f) max_f = plot.m_dInteractionCritical;
@@ -47,7 +69,8 @@ bool CPlotScene::DrawMII2D() {
   if (!HasMap(plot)) return false;
   StartGraph();
   double min_f = 0.0, max_f = 0.0;
-  MapRange(*plot, min_f, max_f);
+  const int half = UntestedHalf(*plot);
+  MapRange(*plot, half, min_f, max_f);
   const int rows = plot->m_nInteractionRows;
   const int cols = plot->m_nInteractionCols;
 
@@ -60,6 +83,8 @@ bool CPlotScene::DrawMII2D() {
   auto scalars = vtkSmartPointer<vtkFloatArray>::New();
   for (int i = 0; i + 1 < rows; ++i) {
     for (int j = 0; j + 1 < cols; ++j) {
+      // The untested pairs stay empty rather than showing an F of 0.
+      if (Untested(half, i, j)) continue;
       const vtkIdType quad[4] = {i * cols + j, i * cols + j + 1, (i + 1) * cols + j + 1,
                                  (i + 1) * cols + j};
       cells->InsertNextCell(4, quad);
@@ -94,34 +119,37 @@ bool CPlotScene::DrawMII2D() {
   }
   AddLines(separators, m_nAxisColor);
 
-  const double width_scale = 833.0 / m_nWinWidth;
+  // Tick labels read across: left of the ticks of the rows, hung below those of the columns.
+  vtkSmartPointer<vtkTextProperty> left_of = AlignedText(2, 1);
+  vtkSmartPointer<vtkTextProperty> below = AlignedText(1, 2);
   LineSet ticks;
   for (int t = 0; t <= 10; ++t) {
     const int k = (rows - 1) * t / 10;
-    const std::string text = std::to_string(TickInterval(*plot, k));
-    AddWorldText(text,
-                 {static_cast<double>(k), -0.0125 * rows * (text.size() + 1.0) * width_scale, 0},
-                 m_pTextProp, {255, 255, 255});
+    AddWorldText(std::to_string(TickInterval(*plot, k)), {static_cast<double>(k), -0.02 * rows, 0},
+                 left_of, {255, 255, 255});
     ticks.AddSegment({static_cast<double>(k), 0, 0}, {static_cast<double>(k), -0.0125 * rows, 0});
   }
   for (int t = 0; t <= 10; ++t) {
     const int k = (cols - 1) * t / 10;
-    AddWorldText(std::to_string(TickInterval(*plot, k)), {-0.025 * rows, static_cast<double>(k), 0},
-                 m_pTextProp, {255, 255, 255});
+    AddWorldText(std::to_string(TickInterval(*plot, k)), {-0.02 * rows, static_cast<double>(k), 0},
+                 below, {255, 255, 255});
     ticks.AddSegment({0, static_cast<double>(k), 0}, {-0.0125 * rows, static_cast<double>(k), 0});
   }
   AddLines(ticks, m_nAxisColor, 2.0);
-  const double n = cols;
+  // The titles beyond the ends of the two axes.
   vtkSmartPointer<vtkTextProperty> title = TitleProperty();
-  AddWorldText("Interval", {1.05 * n, -0.125 * n * width_scale, 0}, title, m_nTextColor);
-  AddWorldText("Interval", {-n / 15, n, 0}, title, m_nTextColor);
+  title->SetJustificationToCentered();
+  AddWorldText("Interval", {(rows - 1) * m_dAxisScale + 0.02 * rows, 0, 0}, title, m_nTextColor);
+  vtkSmartPointer<vtkTextProperty> end_title = TitleProperty();
+  end_title->SetVerticalJustificationToCentered();
+  AddWorldText("Interval", {0, (cols - 1) * m_dAxisScale + 0.02 * cols, 0}, end_title,
+               m_nTextColor);
   AddCriticalMark(plot->m_dInteractionCritical, min_f, max_f);
 
   m_nKind = kMII2D;
   SetPickCallback();
   ViewFront();
-  m_pRenderer->GetActiveCamera()->Dolly(1.4);
-  m_pRenderer->ResetCameraClippingRange();
+  FitView(BarReserve());
   SetDisplayMode(2);
   return true;
 }
@@ -131,7 +159,8 @@ bool CPlotScene::DrawMII3D() {
   if (!HasMap(plot)) return false;
   StartGraph();
   double min_f = 0.0, max_f = 0.0;
-  MapRange(*plot, min_f, max_f);
+  const int half = UntestedHalf(*plot);
+  MapRange(*plot, half, min_f, max_f);
   const int rows = plot->m_nInteractionRows;
   const int cols = plot->m_nInteractionCols;
   const double H = std::max(rows, cols);
@@ -150,6 +179,8 @@ bool CPlotScene::DrawMII3D() {
       {0, 1, 2, 3}, {0, 4, 7, 3}, {0, 1, 5, 4}, {1, 5, 6, 2}, {2, 6, 7, 3}};
   for (int i = 0; i < rows; ++i) {
     for (int j = 0; j < cols; ++j) {
+      // The untested pairs get no bar rather than a bar of height 0.
+      if (Untested(half, i, j)) continue;
       const double f = plot->m_ppInteractionF[i][j];
       const double h = top_f > 0.0 ? f * H / top_f : 0.0;
       const vtkIdType base = points->GetNumberOfPoints();
@@ -188,21 +219,28 @@ bool CPlotScene::DrawMII3D() {
   axes.AddLine(origin, axes.AddPoint({0, 0, H}));
   SetAxisLines(axes);
   SetupTextProp();
+  // Ticks at the middle of the bars they name, numbered by interval as the flat map is.
+  vtkSmartPointer<vtkTextProperty> centred = AlignedText(1, 1);
+  vtkSmartPointer<vtkTextProperty> beside = AlignedText(0, 1);
   LineSet ticks;
   for (int k = 0; k <= 6; ++k) {
-    const int t = k * rows / 6;
-    AddWorldText(std::to_string(t), {1.0 * t, -1.0 * (rows / 20), 0}, m_pTextProp, m_nTextColor);
-    ticks.AddSegment({1.0 * t, 0, 0}, {1.0 * t, -0.0125 * rows, 0});
+    const int t = k * (rows - 1) / 6;
+    const double at = t + 0.5;
+    AddWorldText(std::to_string(TickInterval(*plot, t)), {at, -0.05 * cols, 0}, centred,
+                 m_nTextColor);
+    ticks.AddSegment({at, 0, 0}, {at, -0.0125 * cols, 0});
   }
   for (int k = 0; k <= 6; ++k) {
-    const int t = k * cols / 6;
-    AddWorldText(std::to_string(t), {-1.0 * (cols / 20), 1.0 * t, 0}, m_pTextProp, m_nTextColor);
-    ticks.AddSegment({0, 1.0 * t, 0}, {-0.0125 * cols, 1.0 * t, 0});
+    const int t = k * (cols - 1) / 6;
+    const double at = t + 0.5;
+    AddWorldText(std::to_string(TickInterval(*plot, t)), {-0.05 * rows, at, 0}, centred,
+                 m_nTextColor);
+    ticks.AddSegment({0, at, 0}, {-0.0125 * rows, at, 0});
   }
   for (int k = 0; k <= 6; ++k) {
     const double z = k * H / 6;
     const double zi = static_cast<int>(z);
-    AddWorldText(FormatOne(k * top_f / 6), {-cols / 56.0, -rows / 56.0, z}, m_pTextProp,
+    AddWorldText(FormatOne(k * top_f / 6), {-cols / 56.0, -rows / 56.0, z}, beside,
                  m_nTextColor);
     ticks.AddSegment({0, 0, zi}, {-cols / 113.0, -H / 113, zi});
   }
@@ -219,8 +257,7 @@ bool CPlotScene::DrawMII3D() {
   m_pRenderer->SetActiveCamera(m_pCamera);
   m_pRenderer->ResetCamera();
   m_pCamera->SetFocalPoint(static_cast<int>(4.0 * rows / 15), cols / 2, H / 3);
-  m_pCamera->Dolly(1.5);
-  m_pRenderer->ResetCameraClippingRange();
+  FitView(BarReserve());
   SetDisplayMode(0);
   return true;
 }

@@ -7,6 +7,9 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkProperty.h>
+#include <vtkTextMapper.h>
+
+#include <algorithm>
 
 #include "results/plot_data.h"
 #include "graphs/line_set.h"
@@ -16,16 +19,9 @@
 namespace {
 
 constexpr double kStripHeight = 10.0;
-constexpr double kRowPitch = 150.0;
-constexpr double kLabelSpacing = 15.0;
-
-// The place of the next label of a row: its own x unless that lies at or before the running
-// mark `last`, which then moves one label spacing on.
-double CrowdedLabel(double x, double& last) {
-  const double at = x > last ? x : last;
-  last = at + kLabelSpacing;
-  return at;
-}
+// The rows of the genetic map stand 170 apart, so that the marker names of one row keep clear
+// of the positions of the next.
+constexpr double kRowPitch = 170.0;
 
 // A strip of quadrilateral cells with one scalar per cell.
 struct Strip {
@@ -83,30 +79,51 @@ bool CPlotScene::DrawPlot7() {
   m_pScalarBar->SetLookupTable(table);
   m_pRenderer->AddActor(actor);
 
+  // Every cell boundary is a marker: the right marker of the interval that ends there. Its
+  // name stands left of the strip; where the cells are too short in the picture for every
+  // name, every second (third, ...) boundary is named, so that no names run together.
+  SetupLabelText();
+  vtkSmartPointer<vtkTextProperty> left_of = AlignedText(2, 1);
+  const auto boundary_name = [this](int interval) {
+    const std::string name = MarkerName(interval + 1);
+    return name.empty() ? "MK" + std::to_string(interval + 1) : name;
+  };
+  const double strip_length = n > 0 ? 10.0 * intervals[n - 1] : 10.0;
+  const double per_unit = std::max(50.0, m_nWinHeight - 40.0) / strip_length;
+  int step = 1;
+  if (n > 0) {
+    auto probe = vtkSmartPointer<vtkTextMapper>::New();
+    probe->SetInput(boundary_name(intervals[n - 1]).c_str());
+    probe->SetTextProperty(m_pTextProp);
+    int box[4] = {0, 40, 0, 12};
+    TextPixelBox(probe, m_pRenderer, box);
+    const double needed = box[3] - box[2] + 4.0;
+    double shortest = strip_length;
+    for (int e = 1; e < n; ++e) shortest = std::min(shortest, 10.0 * (intervals[e] - intervals[e - 1]));
+    if (intervals.size() == 1) shortest = 10.0 * intervals[0];
+    while (step < n && step * shortest * per_unit < needed) ++step;
+  }
   LineSet leaders;
-  std::vector<ScenePoint> label_at;
-  double last = 0.0;
+  const auto name_boundary = [&](double x, const std::string& name) {
+    leaders.AddSegment({x, 0, 0}, {x, -20, 0});
+    AddWorldLabel(name, {x, -24, 0}, {1, 1, 1}, left_of);
+  };
+  if (n > 0 && intervals[0] == 1) name_boundary(0.0, boundary_name(0));
   for (int e = 0; e < n; ++e) {
     const double x = 10.0 * intervals[e];
-    const double at = CrowdedLabel(x, last);
-    const int top = leaders.AddPoint({x, 0, 0});
-    const int knee = leaders.AddPoint({x, -20, 0});
-    const int foot = leaders.AddPoint({at, -40, 0});
-    leaders.AddLine(top, knee);
-    leaders.AddLine(knee, foot);
-    label_at.push_back({at, -60, 0});
+    if ((e + 1) % step == 0 || e == n - 1) {
+      name_boundary(x, boundary_name(intervals[e]));
+    } else {
+      leaders.AddSegment({x, 0, 0}, {x, -8, 0});
+    }
   }
   auto leader_mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
   leader_mapper->SetInputData(leaders.PolyData());
   m_pActorB->SetMapper(leader_mapper);
   m_pActorB->GetProperty()->SetColor(LineColour().data());
   m_pRenderer->AddActor(m_pActorB);
-
-  SetupLabelText();
-  for (int e = 0; e < n; ++e) {
-    AddWorldLabel("MK" + std::to_string(intervals[e]), label_at[e], {1, 1, 1});
-  }
   ViewFront();
+  FitView();
   FinishGraph(kMarkerStrip, 2);
   return true;
 }
@@ -121,15 +138,26 @@ bool CPlotScene::DrawPlot10() {
   // The walk: a step of the interval numbers by more than 1 starts the next chromosome row;
   // the entry's left marker is the global marker e + row + 1.
   std::vector<StripEntry> walk(static_cast<std::size_t>(n));
+  std::vector<int> first_marker;
   int row = 0;
-  double x = 0.0;
+  double x = 0.0, longest = 0.0;
   for (int e = 0; e < n; ++e) {
     const bool breaks = e >= 1 && intervals[e] - intervals[e - 1] > 1;
     if (breaks) ++row;
+    if (e == 0 || breaks) first_marker.push_back(e + row + 1);
     const double d = IntervalLength(e + row + 1);
     x = breaks ? d : x + d;
     walk[e] = {row, x};
+    longest = std::max(longest, x);
   }
+  const int rows = n > 0 ? row + 1 : 0;
+  // One cM is as long in the world as the picture's proportions allow: the rows of the
+  // chromosomes stand side by side, 170 apart, and each runs up as far as the picture is high.
+  const double width = std::max(1, m_nWinWidth), height = std::max(1, m_nWinHeight);
+  const double scale =
+      longest > 0.0 ? std::max(0.2, 0.85 * (kRowPitch * std::max(rows, 1) + 60.0) * height /
+                                        width / longest)
+                    : 1.0;
 
   Strip strip;
   strip.points->InsertNextPoint(0, 0, 0);
@@ -140,14 +168,14 @@ bool CPlotScene::DrawPlot10() {
       strip.points->InsertNextPoint(0, base, 0);
       strip.points->InsertNextPoint(0, base + kStripHeight, 0);
     }
-    strip.points->InsertNextPoint(walk[e].position, base, 0);
-    strip.points->InsertNextPoint(walk[e].position, base + kStripHeight, 0);
+    strip.points->InsertNextPoint(scale * walk[e].position, base, 0);
+    strip.points->InsertNextPoint(scale * walk[e].position, base + kStripHeight, 0);
   }
-  for (int e = 0; e < n; ++e) strip.AddCell(2 * (e + walk[e].row), 1.0f);
+  // The intervals in the colours of the marker strip, from blue to red along the map, so that
+  // the bars show on any background.
+  for (int e = 0; e < n; ++e) strip.AddCell(2 * (e + walk[e].row), static_cast<float>(e + 1));
   auto table = vtkSmartPointer<vtkLookupTable>::New();
-  table->SetHueRange(0.0, 1.0);
-  table->SetSaturationRange(0.0, 1.0);
-  table->Build();
+  SetupRainbow(table, 1.0, n + 1.0);
   auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
   mapper->SetInputData(strip.PolyData());
   mapper->SetScalarRange(1.0, n + 1.0);
@@ -157,40 +185,49 @@ bool CPlotScene::DrawPlot10() {
   m_pScalarBar->SetLookupTable(table);
   m_pRenderer->AddActor(actor);
 
-  // Ticks below and above the strip at every right marker, leaders to the crowded labels.
+  // Ticks left and right of the strip at every marker (the first of each chromosome too),
+  // leaders to the labels pushed up where they would crowd in the picture: positions on the
+  // left, marker names on the right.
+  SetupLabelText();
+  vtkSmartPointer<vtkTextProperty> left_of = AlignedText(2, 1);
+  vtkSmartPointer<vtkTextProperty> right_of = AlignedText(0, 1);
+  auto probe = vtkSmartPointer<vtkTextMapper>::New();
+  probe->SetInput("0");
+  probe->SetTextProperty(m_pTextProp);
+  int box[4] = {0, 10, 0, 12};
+  TextPixelBox(probe, m_pRenderer, box);
+  const double per_unit = (height - 40.0) / std::max(1.0, scale * longest);
+  const double spacing = (box[3] - box[2] + 3.0) / per_unit;
   LineSet leaders;
-  std::vector<ScenePoint> lower_at, upper_at;
+  const auto mark = [&](double at_cm, double b, double& last, int marker) {
+    const double p = scale * at_cm;
+    const double at = p > last ? p : last;
+    last = at + spacing;
+    leaders.AddSegment({p, b, 0}, {p, b - 10, 0});
+    leaders.AddSegment({p, b + 10, 0}, {p, b + 20, 0});
+    leaders.AddSegment({p, b - 10, 0}, {at, b - 20, 0});
+    leaders.AddSegment({p, b + 20, 0}, {at, b + 30, 0});
+    AddWorldLabel(FormatOne(at_cm), {at, b - 22, 0}, {1, 1, 1}, left_of);
+    const std::string name = MarkerName(marker);
+    AddWorldLabel(name.empty() ? "MK" + std::to_string(marker) : name, {at, b + 32, 0}, {1, 1, 1},
+                  right_of);
+  };
   double last = 0.0;
   for (int e = 0; e < n; ++e) {
-    if (e >= 1 && walk[e].row != walk[e - 1].row) last = 0.0;
     const double b = kRowPitch * walk[e].row;
-    const double p = walk[e].position;
-    const int p0 = leaders.AddPoint({p, b, 0});
-    const int p1 = leaders.AddPoint({p, b - 20, 0});
-    const int p2 = leaders.AddPoint({p, b + 10, 0});
-    const int p3 = leaders.AddPoint({p, b + 30, 0});
-    const double at = CrowdedLabel(p, last);
-    const int p4 = leaders.AddPoint({at, b - 40, 0});
-    const int p5 = leaders.AddPoint({at, b + 50, 0});
-    leaders.AddLine(p0, p1);
-    leaders.AddLine(p2, p3);
-    leaders.AddLine(p1, p4);
-    leaders.AddLine(p3, p5);
-    lower_at.push_back({at, b - 60, 0});
-    upper_at.push_back({at, b + 50, 0});
+    if (e == 0 || walk[e].row != walk[e - 1].row) {
+      last = -1e300;
+      mark(0.0, b, last, first_marker[walk[e].row]);
+    }
+    mark(walk[e].position, b, last, e + walk[e].row + 2);
   }
   auto leader_mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
   leader_mapper->SetInputData(leaders.PolyData());
   m_pActorB->SetMapper(leader_mapper);
   m_pActorB->GetProperty()->SetColor(LineColour().data());
   m_pRenderer->AddActor(m_pActorB);
-
-  SetupLabelText();
-  for (int e = 0; e < n; ++e) AddWorldLabel(FormatOne(walk[e].position), lower_at[e], {1, 1, 1});
-  for (int e = 0; e < n; ++e) {
-    AddWorldLabel("MK" + std::to_string(intervals[e]), upper_at[e], {1, 1, 1});
-  }
   ViewFront();
+  FitView();
   FinishGraph(kGeneticMap, 2);
   return true;
 }

@@ -12,9 +12,11 @@
 #include <vtkProperty2D.h>
 #include <vtkSmoothPolyDataFilter.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "results/coravel_doc.h"
+#include "graphs/bar_mark.h"
 #include "graphs/line_set.h"
 #include "numerics/error.h"
 
@@ -53,7 +55,8 @@ CPlotScene::CPlotScene() {
   m_pScalarBar->GetPositionCoordinate()->SetValue(0.1, 0.05, 0.0);
   m_pScalarBar->SetOrientationToVertical();
   m_pScalarBar->SetWidth(0.05);
-  m_pScalarBar->SetHeight(0.4);
+  // The bar's box ends below the picture's top edge, so that the title stays whole.
+  m_pScalarBar->SetHeight(0.37);
   m_pScalarBar->SetPosition(0.01, 0.6);
   m_pScalarBar->SetLabelFormat("%-#6.1f");
   m_pScalarBar->SetLabelTextProperty(m_pTextProp);
@@ -246,14 +249,43 @@ void CPlotScene::StartGraph() {
                              ColourChannel(m_nBkColor[2]));
 }
 
-void CPlotScene::FrameProfile(double pad) {
+void CPlotScene::FrameProfile() {
   ViewFront();
-  double bounds[6];
-  m_pRenderer->ComputeVisiblePropBounds(bounds);
-  for (int k = 0; k < 6; ++k) bounds[k] += k % 2 == 0 ? -pad : pad;
-  m_pRenderer->ResetCamera(bounds);
-  m_pRenderer->GetActiveCamera()->Dolly(1.9);
-  m_pRenderer->ResetCameraClippingRange();
+  FitView();
+}
+
+void CPlotScene::AddProfileFAxis(double height, double max_f, double along,
+                                 const std::array<int, 3>& colour) {
+  // The numbers stand left of the F axis, right-aligned on their ticks, so that none reaches
+  // the axis or the position labels below it.
+  vtkSmartPointer<vtkTextProperty> left_of = AlignedText(2, 1);
+  LineSet ticks;
+  for (int j = 0; j <= 6; ++j) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", j * max_f / 6);
+    PlaceLabel(m_pLabelActor[j], text, {j * height / 6, -0.02 * height, 0}, colour, left_of);
+    ticks.AddSegment({j * height / 6, 0, 0}, {j * height / 6, -0.0125 * height, 0});
+  }
+  AddLines(ticks, m_nAxisColor, 2.0);
+  vtkSmartPointer<vtkTextProperty> title = TitleProperty();
+  title->SetJustificationToCentered();
+  AddWorldText("F", {height * m_dAxisScale + 0.02 * height, 0, 0}, title, m_nTextColor);
+  vtkSmartPointer<vtkTextProperty> end_title = TitleProperty();
+  end_title->SetVerticalJustificationToCentered();
+  AddWorldText("Position (cM)", {0, along + 0.02 * height, 0}, end_title, m_nTextColor);
+}
+
+double CPlotScene::ProfileLabelGap(double along, double height, const std::string& widest) const {
+  auto mapper = vtkSmartPointer<vtkTextMapper>::New();
+  mapper->SetInput(widest.c_str());
+  mapper->SetTextProperty(m_pTextProp);
+  int box[4] = {0, 40, 0, 12};
+  TextPixelBox(mapper, m_pRenderer, box);
+  // The picture's pixels per world unit, less room for the labels and titles around the plot.
+  const double per_unit =
+      std::min(std::max(50.0, 0.85 * m_nWinWidth - 60.0) / std::max(1e-9, along),
+               std::max(50.0, 0.85 * m_nWinHeight - 40.0) / std::max(1e-9, 1.1 * height));
+  return (box[1] - box[0] + 8.0) / per_unit;
 }
 
 void CPlotScene::SetDisplayMode(int mode) {
@@ -290,10 +322,10 @@ void CPlotScene::SetProfileAxes(double top, double f_end, double crit_x) {
 }
 
 void CPlotScene::PlaceLabel(vtkActor2D* actor, const std::string& text, const ScenePoint& at,
-                            const std::array<int, 3>& colour) {
+                            const std::array<int, 3>& colour, vtkTextProperty* prop) {
   auto mapper = vtkSmartPointer<vtkTextMapper>::New();
   mapper->SetInput(text.c_str());
-  mapper->SetTextProperty(m_pTextProp);
+  mapper->SetTextProperty(prop != nullptr ? prop : m_pTextProp.GetPointer());
   actor->SetMapper(mapper);
   SetColour(actor->GetProperty(), colour);
   actor->GetPositionCoordinate()->SetCoordinateSystemToWorld();
@@ -332,30 +364,53 @@ void CPlotScene::SetupTextProp() {
                         ColourChannel(m_nTextColor[2]));
 }
 
+vtkSmartPointer<vtkTextProperty> CPlotScene::AlignedText(int horizontal, int vertical) const {
+  auto prop = vtkSmartPointer<vtkTextProperty>::New();
+  prop->ShallowCopy(m_pTextProp);
+  prop->SetJustification(horizontal);
+  prop->SetVerticalJustification(vertical);
+  return prop;
+}
+
+PictureReserve CPlotScene::BarReserve() const {
+  // The bar's box is 0.06 of the width from the left edge; its critical value's label and
+  // the bar's own labels take about 60 pixels more.
+  PictureReserve reserve;
+  reserve.left = 0.06 + 60.0 / std::max(1, m_nWinWidth);
+  return reserve;
+}
+
 void CPlotScene::AddCriticalMark(double crit, double min_f, double max_f) {
-  // A map whose F values are all equal has no range: the mark stays at the bar's foot.
-  const double range = max_f - min_f;
-  const double y = 0.6 + (range > 0.0 ? 0.344 * crit / range : 0.0);
+  // The mark stands at crit on the bar's own scale: the bar's table runs from min_f to max_f
+  // (a map of one value has a range of width 1, as SetupRainbow gives it).
+  const double range = max_f > min_f ? max_f - min_f : 1.0;
+  const double fraction = (crit - min_f) / range;
   LineSet line;
   line.AddSegment({0, 0, 0}, {20, 0, 0});
+  vtkSmartPointer<vtkPolyData> poly = line.PolyData();
   auto mapper = vtkSmartPointer<vtkPolyDataMapper2D>::New();
-  mapper->SetInputData(line.PolyData());
-  auto mark = vtkSmartPointer<vtkActor2D>::New();
+  mapper->SetInputData(poly);
+  auto mark = vtkSmartPointer<vtkScalarBarMark>::New();
   mark->SetMapper(mapper);
-  mark->GetPositionCoordinate()->SetCoordinateSystemToNormalizedDisplay();
-  mark->GetPositionCoordinate()->SetValue(0.03, y);
+  mark->Follow(m_pScalarBar, fraction, poly->GetPoints());
   SetColour(mark->GetProperty(), m_nAxisColor);
+  mark->GetProperty()->SetLineWidth(2.0f);
   m_pRenderer->AddActor2D(mark);
 
   char text[64];
   std::snprintf(text, sizeof text, "%.1f", crit);
+  auto prop = vtkSmartPointer<vtkTextProperty>::New();
+  prop->ShallowCopy(m_pTextProp);
+  prop->SetColor(ColourChannel(m_nTextColor[0]), ColourChannel(m_nTextColor[1]),
+                 ColourChannel(m_nTextColor[2]));
+  prop->SetJustificationToLeft();
+  prop->SetVerticalJustificationToCentered();
   auto label_mapper = vtkSmartPointer<vtkTextMapper>::New();
   label_mapper->SetInput(text);
-  label_mapper->SetTextProperty(m_pTextProp);
-  auto label = vtkSmartPointer<vtkActor2D>::New();
+  label_mapper->SetTextProperty(prop);
+  auto label = vtkSmartPointer<vtkScalarBarMark>::New();
   label->SetMapper(label_mapper);
-  label->GetPositionCoordinate()->SetCoordinateSystemToNormalizedDisplay();
-  label->GetPositionCoordinate()->SetValue(0.055, y - 0.005);
+  label->Follow(m_pScalarBar, fraction, nullptr);
   SetColour(label->GetProperty(), m_nTextColor);
   m_pRenderer->AddActor2D(label);
 }

@@ -45,6 +45,16 @@ using ScenePoint = std::array<double, 3>;
 // A colour as VTK takes it, red, green and blue from 0 to 1.
 using SceneColour = std::array<double, 3>;
 
+// The parts of the picture, as fractions of its width and height, that the framing of a graph
+// leaves to the colour bar and the legends.
+struct PictureReserve {
+  double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;
+};
+
+// The box in pixels {left, right, bottom, top} of a text mapper's text around its anchor, as
+// the renderer's window draws it; false for an empty text.
+bool TextPixelBox(vtkTextMapper* mapper, vtkRenderer* renderer, int box[4]);
+
 class CPlotScene {
  public:
   // Plot kinds, m_nKind.
@@ -130,6 +140,13 @@ class CPlotScene {
   // The link reactions after the picker has answered, with the picked actor (may be null).
   void ShowLinkPairs(vtkIdType cell_id, vtkProp3D* picked);
   void ShowLinkEffects(vtkIdType cell_id, vtkProp3D* picked);
+
+  // Moves and zooms the active camera, keeping its direction, until everything drawn in the
+  // world (with the texts' size in pixels) fits a picture of m_nWinWidth x m_nWinHeight inside
+  // a margin and outside the reserved parts.
+  void FitView(const PictureReserve& reserve = {});
+  // A world point as a pixel of that picture (from its lower left corner) and its depth.
+  ScenePoint WorldToPixel(const ScenePoint& p) const;
 
   // Shows a message of a pick reaction through the view's message box.
   void ShowMessage(const std::string& text) const;
@@ -241,7 +258,8 @@ class CPlotScene {
                                       bool smooth, bool add);
   // A text with the scene's text property at a world point, its actor coloured.
   vtkSmartPointer<vtkActor2D> AddWorldLabel(const std::string& text, const ScenePoint& at,
-                                            const SceneColour& colour);
+                                            const SceneColour& colour,
+                                            vtkTextProperty* prop = nullptr);
   // A text at a point of normalized display coordinates.
   vtkSmartPointer<vtkActor2D> AddDisplayLabel(const std::string& text, double x, double y,
                                               const SceneColour& colour,
@@ -291,9 +309,8 @@ class CPlotScene {
   std::string MarkerName(int g) const;
   // The start of every builder: clears the scene and sets the background colour.
   void StartGraph();
-  // The front view of a profile graph: the camera frames the plot widened by pad on every side
-  // and moves in by the factor 1.9.
-  void FrameProfile(double pad);
+  // The front view of a profile graph, framed whole in the picture.
+  void FrameProfile();
   // The end of the builders of kinds 1 and 4 to 6 after the camera preset: kind, pick
   // reaction and display mode.
   void SetDisplayMode(int mode);
@@ -310,11 +327,24 @@ class CPlotScene {
                                            vtkTextProperty* prop, const std::array<int, 3>& colour);
   // Puts a text on the given label actor at a world point (the F-axis labels).
   void PlaceLabel(vtkActor2D* actor, const std::string& text, const ScenePoint& at,
-                  const std::array<int, 3>& colour);
+                  const std::array<int, 3>& colour, vtkTextProperty* prop = nullptr);
+  // The F ticks with their labels (left of the F axis) of a profile whose F axis is height
+  // long for max_f, and the titles "F" above the F axis and "Position (cM)" beyond the end
+  // (at along) of the position axis.
+  void AddProfileFAxis(double height, double max_f, double along, const std::array<int, 3>& colour);
+  // The least distance along the position axis, in world units, between two position labels
+  // of a profile whose position axis is along long and F axis height long, so that labels as
+  // wide as widest do not touch in the picture.
+  double ProfileLabelGap(double along, double height, const std::string& widest) const;
   // A new text property for axis titles: size 12, text colour, bold.
   vtkSmartPointer<vtkTextProperty> TitleProperty() const;
   // Sets m_pTextProp to the font size, bold and the text colour.
   void SetupTextProp();
+  // A copy of the scene's text property aligned on its anchor: horizontal 0 left, 1 centred,
+  // 2 right; vertical 0 bottom, 1 centred, 2 top.
+  vtkSmartPointer<vtkTextProperty> AlignedText(int horizontal, int vertical) const;
+  // The part of the picture that the colour bar and the critical value's label take.
+  PictureReserve BarReserve() const;
   // The critical-value mark beside the scalar bar of the maps and its label.
   void AddCriticalMark(double crit, double min_f, double max_f);
   // A lookup table from blue (low F) to red (high F) over [min_f, max_f].

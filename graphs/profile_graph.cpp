@@ -105,38 +105,43 @@ bool CPlotScene::DrawMI() {
   AddLines(boundaries, m_nAxisColor);
 
   SetupTextProp();
-  const double width_scale = 833.0 / m_nWinWidth;
-  LineSet ticks;
-  for (int j = 0; j <= 6; ++j) {
-    const std::string text = FormatOne(j * s.max_f / 6);
-    const double y =
-        (-0.025 * H - (static_cast<double>(text.size()) - 2) * 0.0125 * H) * width_scale;
-    PlaceLabel(m_pLabelActor[j], text, {j * H / 6, y, 0}, m_nTextColor);
-    ticks.AddSegment({j * H / 6, 0, 0}, {j * H / 6, -0.0125 * H, 0});
+  const double along = 4.0 / 3.0 * H * 1.05;
+  AddProfileFAxis(H, s.max_f, along, m_nTextColor);
+  // The length of each chromosome hung below the axis at its end, pushed along where it would
+  // touch the previous one.
+  vtkSmartPointer<vtkTextProperty> below = AlignedText(1, 2);
+  double widest_length = 0.0;
+  for (std::size_t m = 0; m < bounds.size(); ++m) {
+    widest_length = std::max(widest_length, m == 0 ? bounds[0] : bounds[m] - bounds[m - 1]);
   }
+  const double gap = std::max(s.length / 30,
+                              s.ys > 0.0 ? ProfileLabelGap(along, H, FormatOne(widest_length)) /
+                                               s.ys
+                                         : 0.0);
+  LineSet ticks;
   double q_prev = 0.0;
   for (std::size_t m = 0; m < bounds.size(); ++m) {
     const double value = m == 0 ? bounds[0] : bounds[m] - bounds[m - 1];
     double q = bounds[m];
-    if (m >= 1 && bounds[m] - q_prev <= s.length / 30) q = q_prev + s.length / 30;
+    if (m >= 1 && bounds[m] - q_prev <= gap) q = q_prev + gap;
     ticks.AddSegment({0, s.ys * bounds[m], 0}, {-0.01 * H, s.ys * bounds[m], 0});
+    // A label that would stand more than a gap away from its place is left out.
+    if (q - bounds[m] > gap) continue;
     ticks.AddSegment({-0.01 * H, s.ys * bounds[m], 0}, {-0.02 * H, s.ys * q, 0});
-    AddWorldText(FormatOne(value), {-0.0325 * H, s.ys * q, 0}, m_pTextProp, m_nTextColor);
+    AddWorldText(FormatOne(value), {-0.02 * H, s.ys * q, 0}, below, m_nTextColor);
     q_prev = q;
   }
   AddLines(ticks, m_nAxisColor, 2.0);
   AddWorldText(FormatOne(crit), {s.xs * crit, top, 0}, m_pTextProp, m_nTextColor);
-  AddWorldText("0", {0, 0, 0}, m_pTextProp, m_nTextColor);
+  // Each chromosome's start above the axis, right of the F axis and of the boundary line.
+  AddWorldText("0", {0.01 * H, 0.005 * H, 0}, m_pTextProp, m_nTextColor);
   for (std::size_t m = 0; m + 1 < m_aChrEnd.size(); ++m) {
-    AddWorldText("0", {0, s.ys * m_aChrEnd[m], 0}, m_pTextProp, m_nTextColor);
+    AddWorldText("0", {0.01 * H, s.ys * m_aChrEnd[m] + 0.005 * H, 0}, m_pTextProp, m_nTextColor);
   }
-  vtkSmartPointer<vtkTextProperty> title = TitleProperty();
-  AddWorldText("F", {H, -H / 13 * width_scale, 0}, title, m_nTextColor);
-  AddWorldText("Interval", {-H / 15, 4.0 / 3.0 * H, 0}, title, m_nTextColor);
 
   m_nKind = kMI;
   SetPickCallback();
-  FrameProfile(2.0 * n);
+  FrameProfile();
   SetDisplayMode(2);
   return true;
 }
@@ -179,6 +184,13 @@ bool CPlotScene::DrawMIChr(int chromosome) {
   m_dTotalLen = s.length;
   m_dAspect = 0.75;
 
+  // Marker positions hung below the axis, at least a label's width apart in the picture.
+  SetupTextProp();
+  vtkSmartPointer<vtkTextProperty> below = AlignedText(1, 2);
+  const double gap =
+      std::max(0.05 * s.length,
+               s.ys > 0.0 ? ProfileLabelGap(4.0 / 3.0 * H * 1.05, H, FormatOne(length)) / s.ys
+                          : 0.0);
   LineSet curve;
   LineSet marks;
   std::vector<float> scalars;
@@ -197,11 +209,13 @@ bool CPlotScene::DrawMIChr(int chromosome) {
     previous = b;
     // The marker at the end of the interval, its position labelled on the chromosome.
     double q = p;
-    if (i >= 1 && p - q_prev <= 0.05 * s.length) q = q_prev + 0.05 * s.length;
+    if (i >= 1 && p - q_prev <= gap) q = q_prev + gap;
     marks.AddSegment({0, s.ys * p, 0}, {0.015 * H, s.ys * p, 0});
     marks.AddSegment({0, s.ys * p, 0}, {-0.01 * H, s.ys * p, 0});
+    // A label that would stand more than a gap away from its marker is left out.
+    if (q - p > gap) continue;
     marks.AddSegment({-0.01 * H, s.ys * p, 0}, {-0.02 * H, s.ys * q, 0});
-    AddWorldText(FormatOne(p), {-0.0325 * H, s.ys * q, 0}, m_pTextProp, m_nTextColor);
+    AddWorldText(FormatOne(p), {-0.02 * H, s.ys * q, 0}, below, m_nTextColor);
     q_prev = q;
   }
   vtkSmartPointer<vtkPolyData> poly = curve.PolyData();
@@ -215,24 +229,12 @@ bool CPlotScene::DrawMIChr(int chromosome) {
   SetProfileAxes(top, 1.05 * H, s.xs * crit);
 
   SetupTextProp();
-  const double width_scale = 833.0 / m_nWinWidth;
-  LineSet ticks;
-  for (int j = 0; j <= 6; ++j) {
-    const std::string text = FormatOne(j * s.max_f / 6);
-    const double y =
-        (-0.025 * H - (static_cast<double>(text.size()) - 2) * 0.0125 * H) * width_scale;
-    PlaceLabel(m_pLabelActor[j], text, {j * H / 6, y, 0}, m_nTextColor);
-    ticks.AddSegment({j * H / 6, 0, 0}, {j * H / 6, -0.0125 * H, 0});
-  }
-  AddLines(ticks, m_nAxisColor, 2.0);
+  AddProfileFAxis(H, s.max_f, 4.0 / 3.0 * H * 1.05, m_nTextColor);
   AddWorldText(FormatOne(crit), {s.xs * crit, top, 0}, m_pTextProp, m_nTextColor);
-  vtkSmartPointer<vtkTextProperty> title = TitleProperty();
-  AddWorldText("F", {H, -H / 13 * width_scale, 0}, title, m_nTextColor);
-  AddWorldText("Interval", {-H / 15, 4.0 / 3.0 * H, 0}, title, m_nTextColor);
 
   m_nKind = kMI;
   SetPickCallback();
-  FrameProfile(2.0 * n);
+  FrameProfile();
   SetDisplayMode(2);
   return true;
 }

@@ -7,6 +7,7 @@
 #include <vtkProperty.h>
 #include <vtkSphereSource.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "results/coravel_doc.h"
@@ -91,6 +92,8 @@ bool CPlotScene::DrawPlot8() {
   }
   for (const QtlEffectRow& row : rows) {
     const int slot = LocusSlot(intervals, plot->m_bMarkerProfile, row.locus);
+    // Without the names of all blocks, the block of every QTL still says which interval it is.
+    bool named = m_bShowAllMarkers != 0;
     for (std::size_t w = 0; w < row.effects.size(); ++w) {
       const EffectEntry& effect = row.effects[w];
       if (!effect.significant) continue;
@@ -112,6 +115,10 @@ bool CPlotScene::DrawPlot8() {
         label_at = {label_out, 41.0 * slot, 0};
       } else {
         throw Error("wrong effect name/n");
+      }
+      if (!named) {
+        AddWorldLabel(row.locus.markers, {20, 41.0 * slot - 20, 20}, text);
+        named = true;
       }
       if (m_bShowEffectName) {
         char label[128];
@@ -158,6 +165,10 @@ bool CPlotScene::DrawPlot8() {
     AddDisplayLabel(name, 0.1 * k + 0.03, 0.05, text);
   }
   ViewLeft();
+  // The legend takes a row along the bottom.
+  PictureReserve reserve;
+  reserve.bottom = 0.05 + 16.0 / std::max(1, m_nWinHeight);
+  FitView(reserve);
   FinishGraph(kQtlEffects, 0);
   return true;
 }

@@ -6,6 +6,8 @@
 #include <vtkProperty.h>
 #include <vtkSphereSource.h>
 
+#include <algorithm>
+
 #include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
 #include "graphs/line_set.h"
@@ -61,8 +63,10 @@ vtkSmartPointer<vtkActor> CPlotScene::AddQtlGlyph(const std::string& label, cons
     cube->SetCenter(centre.data());
     source = cube;
   }
-  const SceneColour colour = ClassColour(signif);
-  return AddSolid(source->GetOutputPort(), signif >= 1 && signif <= 3 ? &colour : nullptr);
+  // A locus without a significant effect of its own is black, as the legend's "No A" and "No D"
+  // show it.
+  const SceneColour colour = signif >= 1 && signif <= 3 ? ClassColour(signif) : SceneColour{0, 0, 0};
+  return AddSolid(source->GetOutputPort(), &colour);
 }
 
 void CPlotScene::AddSupportSleeve(double x, double y, double z_left, double z_right) {
@@ -166,6 +170,14 @@ void CPlotScene::FinishQtlLinks() {
   MakeLineSlots(kLineSlots);
   for (const auto& arrow : m_pArrowActor) m_pRenderer->AddActor(arrow);
   ViewLeft();
+  // The legend takes a row along the top (compressed form) or a column at the left (full form).
+  PictureReserve reserve;
+  if (m_bShowOmitted) {
+    reserve.top = 0.08;
+  } else {
+    reserve.left = 0.1 + 40.0 / std::max(1, m_nWinWidth);
+  }
+  FitView(reserve);
   FinishGraph(kQtlLinks, 0);
 }
 

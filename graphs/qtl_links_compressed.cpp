@@ -39,6 +39,8 @@ void CPlotScene::DrawQtlLinksCompressed() {
   const SceneColour axis = {ColourChannel(m_nAxisColor[0]), ColourChannel(m_nAxisColor[1]),
                             ColourChannel(m_nAxisColor[2])};
 
+  // The captions take the text colour whatever an earlier graph left in the text property.
+  SetupLabelText();
   for (std::size_t g = 0; g < group_chr.size(); ++g) {
     const std::string caption = "Ch" + std::to_string(group_chr[g]);
     AddWorldLabel(caption, {0, group_y(static_cast<int>(g)), -(2.0 / 3.0) * caption.size() * u},

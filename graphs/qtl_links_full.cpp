@@ -112,8 +112,13 @@ void CPlotScene::DrawQtlLinksFull() {
   const SceneColour text = TextColour(), line = LineColour();
   const auto on_map = [n](int chr) { return chr >= 1 && chr <= n; };
 
-  for (const LinkChromosome& chr : chromosomes) {
+  SetupLabelText();
+  vtkSmartPointer<vtkTextProperty> centred = AlignedText(1, 1);
+  for (std::size_t k = 0; k < chromosomes.size(); ++k) {
+    const LinkChromosome& chr = chromosomes[k];
     AddZCylinder({0, chr.y, chr.Length() * cl / 2}, chr.Length() * cl, w, {0.4, 0.4, 0.4});
+    // The chromosome's name below its foot, as the compressed form names its groups.
+    AddWorldLabel("Ch" + std::to_string(k + 1), {0, chr.y, -10.0 * m_nZoomEffect}, text, centred);
   }
 
   // Ticks of one marker at position p of a chromosome, its label raised to `next` where it

@@ -116,43 +116,41 @@ bool CPlotScene::DrawQTLGenome() {
   AddLines(end_lines, m_nAxisColor);
 
   SetupTextProp();
-  const double width_scale = 833.0 / m_nWinWidth;
-  LineSet ticks;
-  for (int k = 0; k <= 6; ++k) {
-    const std::string text = FormatOne(k * q.max_f / 6);
-    const double y =
-        (-0.025 * S - (static_cast<double>(text.size()) - 2) * 0.0125 * S) * width_scale;
-    PlaceLabel(m_pLabelActor[k], text, {k * S / 6, y, 0}, {255, 255, 255});
-    ticks.AddSegment({k * S / 6, -0.0125 * S, 0}, {k * S / 6, 0, 0});
+  AddProfileFAxis(S, q.max_f, top, {255, 255, 255});
+  // The length of each chromosome hung below the axis at its end, pushed along where it would
+  // touch the previous one.
+  vtkSmartPointer<vtkTextProperty> below = AlignedText(1, 2);
+  double widest_length = 0.0;
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    widest_length = std::max(widest_length, i == 0 ? ends[0] : ends[i] - ends[i - 1]);
   }
-  const double gap = q.length / 30;
+  const double gap =
+      std::max(q.length / 30,
+               q.ys > 0.0 ? ProfileLabelGap(top, S, FormatOne(widest_length)) / q.ys : 0.0);
+  LineSet ticks;
   double label_at = 0.0;
   for (std::size_t i = 0; i < ends.size(); ++i) {
-    if (i == 0 || ends[i] - label_at > gap) {
-      label_at = ends[i];
-    } else {
-      label_at += gap;
-    }
+    const double at = i == 0 || ends[i] - label_at > gap ? ends[i] : label_at + gap;
     const double ye = ends[i] * q.ys;
-    const double yl = label_at * q.ys;
     ticks.AddSegment({0, ye, 0}, {-0.01 * S, ye, 0});
+    // A label that would stand more than a gap away from its place is left out.
+    if (at - ends[i] > gap) continue;
+    label_at = at;
+    const double yl = label_at * q.ys;
     ticks.AddSegment({-0.01 * S, ye, 0}, {-0.02 * S, yl, 0});
     const double chr_length = i == 0 ? ends[0] : ends[i] - ends[i - 1];
-    AddWorldText(FormatOne(chr_length), {-0.02 * S - 0.0125 * S, yl, 0}, m_pTextProp, m_nTextColor);
+    AddWorldText(FormatOne(chr_length), {-0.02 * S, yl, 0}, below, m_nTextColor);
   }
   AddLines(ticks, m_nAxisColor, 2.0);
   AddWorldText(FormatOne(crit), {S * crit / q.max_f, top, 0}, m_pTextProp, m_nTextColor);
-  AddWorldText("0", {0.01 * S, 0, 0}, m_pTextProp, m_nTextColor);
+  AddWorldText("0", {0.01 * S, 0.005 * S, 0}, m_pTextProp, m_nTextColor);
   for (std::size_t i = 0; i + 1 < m_aChrEnd.size(); ++i) {
-    AddWorldText("0", {0.01 * S, m_aChrEnd[i] * q.ys, 0}, m_pTextProp, m_nTextColor);
+    AddWorldText("0", {0.01 * S, m_aChrEnd[i] * q.ys + 0.005 * S, 0}, m_pTextProp, m_nTextColor);
   }
-  vtkSmartPointer<vtkTextProperty> title = TitleProperty();
-  AddWorldText("F", {S, -S * 0.07692307692307693 * width_scale, 0}, title, m_nTextColor);
-  AddWorldText("", {-0.125 * S, 4.0 / 3.0 * S, 0}, title, m_nTextColor);
 
   m_nKind = kQTL;
   SetPickCallback();
-  FrameProfile(2.0 * plot->m_nIntervalCount);
+  FrameProfile();
   SetDisplayMode(2);
   return true;
 }
@@ -183,7 +181,13 @@ bool CPlotScene::DrawQTLChr(int chromosome) {
   m_dTotalLen = q.length;
   m_dAspect = 0.75;
   const double crit = plot->m_dQTLCritical;
-  const double gap = 0.05 * q.length;
+  // Marker positions hung below the axis, at least a label's width apart in the picture.
+  SetupTextProp();
+  vtkSmartPointer<vtkTextProperty> below = AlignedText(1, 2);
+  const double gap = std::max(
+      0.05 * q.length,
+      q.ys > 0.0 ? ProfileLabelGap(4.0 / 3.0 * S * m_dAxisScale, S, FormatOne(q.length)) / q.ys
+                 : 0.0);
 
   LineSet curve;
   LineSet marks;
@@ -192,17 +196,16 @@ bool CPlotScene::DrawQTLChr(int chromosome) {
   double label_at = 0.0;
   // A marker's ticks, leader and position label; labels keep at least one gap apart.
   const auto mark = [&](double position) {
-    if (position - label_at > gap) {
-      label_at = position;
-    } else {
-      label_at += gap;
-    }
+    const double at = position - label_at > gap ? position : label_at + gap;
     const double y = position * q.ys;
-    const double yl = label_at * q.ys;
     marks.AddSegment({0, y, 0}, {0.015 * S, y, 0});
     marks.AddSegment({0, y, 0}, {-0.01 * S, y, 0});
+    // A label that would stand more than a gap away from its marker is left out.
+    if (at - position > gap) return;
+    label_at = at;
+    const double yl = label_at * q.ys;
     marks.AddSegment({-0.01 * S, y, 0}, {-0.02 * S, yl, 0});
-    AddWorldText(FormatOne(position), {-0.02 * S - 0.0125 * S, yl, 0}, m_pTextProp, m_nTextColor);
+    AddWorldText(FormatOne(position), {-0.02 * S, yl, 0}, below, m_nTextColor);
   };
   for (int k = first; k <= last; ++k) {
     const int point =
@@ -223,24 +226,12 @@ bool CPlotScene::DrawQTLChr(int chromosome) {
   SetProfileAxes(top, S * m_dAxisScale, S * crit / q.max_f);
 
   SetupTextProp();
-  const double width_scale = 833.0 / m_nWinWidth;
-  LineSet ticks;
-  for (int k = 0; k <= 6; ++k) {
-    const std::string text = FormatOne(k * q.max_f / 6);
-    const double y =
-        (-0.025 * S - (static_cast<double>(text.size()) - 2) * 0.0125 * S) * width_scale;
-    PlaceLabel(m_pLabelActor[k], text, {k * S / 6, y, 0}, {255, 255, 255});
-    ticks.AddSegment({k * S / 6, -0.0125 * S, 0}, {k * S / 6, 0, 0});
-  }
-  AddLines(ticks, m_nAxisColor, 2.0);
+  AddProfileFAxis(S, q.max_f, top, {255, 255, 255});
   AddWorldText(FormatOne(crit), {S * crit / q.max_f, top, 0}, m_pTextProp, m_nTextColor);
-  vtkSmartPointer<vtkTextProperty> title = TitleProperty();
-  AddWorldText("F", {S, -S * 0.07692307692307693 * width_scale, 0}, title, m_nTextColor);
-  AddWorldText("", {-0.125 * S, 4.0 / 3.0 * S, 0}, title, m_nTextColor);
 
   m_nKind = kQTL;
   SetPickCallback();
-  FrameProfile(2.0 * plot->m_nIntervalCount);
+  FrameProfile();
   SetDisplayMode(2);
   return true;
 }

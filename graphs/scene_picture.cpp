@@ -6,13 +6,13 @@
 #include <vtkSmartPointer.h>
 #include <vtkWindowToImageFilter.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "graphs/bmp_file.h"
 #include "graphs/plot_scene.h"
 #include "numerics/error.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -40,6 +40,9 @@ void RequireDisplay() {
 std::vector<unsigned char> RenderOffScreen(vtkRenderWindow* window, int width, int height) {
   window->SetDisplayId(ProcessDisplay());
   window->SetOffScreenRendering(1);
+  // Without multisampling a one-pixel line keeps its colour wherever it falls, instead of
+  // fading to half its colour over two rows when it lies on a pixel edge.
+  window->SetMultiSamples(0);
   window->SetSize(width, height);
   window->Render();
   auto capture = vtkSmartPointer<vtkWindowToImageFilter>::New();
@@ -94,14 +97,25 @@ std::vector<unsigned char> RenderSceneRgbApart(CPlotScene& scene, int width, int
   return rgb;
 }
 
+namespace {
+
+Error CannotWrite(const std::string& path, const std::string& reason) {
+  return Error("The picture file \"" + path + "\" cannot be written: " + reason + ".");
+}
+
+}  // namespace
+
+void CheckPicturePath(const std::string& path) {
+  const std::string problem = OutputTargetProblem(path);
+  if (!problem.empty()) throw CannotWrite(path, problem);
+}
+
 void SaveScenePicture(CPlotScene& scene, const std::string& path, int width, int height) {
   std::vector<unsigned char> buffer = RenderSceneRgb(scene, width, height);
   SwapRedBlue(buffer.data(), width, height);
   FlipRows(buffer.data(), width * 3, height);
-  errno = 0;
-  if (!WriteBmp(path, buffer.data(), width, height)) {
-    const int error = errno;
-    throw Error("The picture file \"" + path + "\" cannot be written: " +
-                (error != 0 ? std::strerror(error) : "the write failed") + ".");
+  std::string reason;
+  if (!WriteBmp(path, buffer.data(), width, height, &reason)) {
+    throw CannotWrite(path, reason);
   }
 }

@@ -24,6 +24,10 @@ std::vector<unsigned char> RenderSceneRgb(CPlotScene& scene, int width, int heig
 // RenderSceneRgb does. Throws Error when no display can be opened.
 std::vector<unsigned char> RenderSceneRgbApart(CPlotScene& scene, int width, int height);
 
+// Throws the Error of SaveScenePicture when no picture can be written at path (a folder, a
+// device, a pipe, a folder that does not exist), so that a command can refuse it before drawing.
+void CheckPicturePath(const std::string& path);
+
 // Renders the scene and writes it as a 24-bit BMP file. Throws Error naming the file when it
 // cannot be written.
 void SaveScenePicture(CPlotScene& scene, const std::string& path, int width, int height);

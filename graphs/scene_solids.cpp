@@ -90,10 +90,11 @@ vtkSmartPointer<vtkActor> CPlotScene::LineActor(const LineSet& set, const SceneC
 }
 
 vtkSmartPointer<vtkActor2D> CPlotScene::AddWorldLabel(const std::string& text, const ScenePoint& at,
-                                                      const SceneColour& colour) {
+                                                      const SceneColour& colour,
+                                                      vtkTextProperty* prop) {
   auto mapper = vtkSmartPointer<vtkTextMapper>::New();
   mapper->SetInput(text.c_str());
-  mapper->SetTextProperty(m_pTextProp);
+  mapper->SetTextProperty(prop != nullptr ? prop : m_pTextProp.GetPointer());
   auto actor = vtkSmartPointer<vtkActor2D>::New();
   actor->SetMapper(mapper);
   actor->GetProperty()->SetColor(colour.data());

@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QStatusBar>
-#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -189,11 +188,9 @@ bool CCoravelView::SaveBitmap(const std::string& path) {
   }
   SwapRedBlue(buffer.data(), width, height);
   FlipRows(buffer.data(), width * 3, height);
-  errno = 0;
-  if (!WriteBmp(path, buffer.data(), width, height)) {
-    const int error = errno;
-    ShowMessage("The picture file \"" + path + "\" cannot be written: " +
-                (error != 0 ? std::strerror(error) : "the write failed") + ".");
+  std::string reason;
+  if (!WriteBmp(path, buffer.data(), width, height, &reason)) {
+    ShowMessage("The picture file \"" + path + "\" cannot be written: " + reason + ".");
     return false;
   }
   return true;

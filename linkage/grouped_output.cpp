@@ -1,10 +1,7 @@
 // Writer of the grouped marker data and map in the program's own keyword formats, so that a
 // mapping run can read them: each linkage group becomes one chromosome whose markers follow in
 // map order with the distances between neighbours.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
 #include <iomanip>
 #include <sstream>
 
@@ -48,7 +45,7 @@ std::vector<linkage::WrittenGroup> linkage::written_groups() const {
     WrittenGroup& out = written.emplace_back();
     for (std::size_t l = 0; l < group.size(); ++l) {
       out.markers.push_back({&marker_names[group[l]], &genotypes[group[l]]});
-      out.gaps.push_back(l == 0 ? 0.0 : distances[group[l]][group[l - 1]]);
+      out.gaps.push_back(l == 0 ? 0.0 : distance(group[l], group[l - 1]));
     }
   }
   return written;
@@ -91,71 +88,42 @@ void linkage::write_grouped_map(std::ostream& out) const {
 
 namespace {
 
-// One output written to a temporary file beside its target; removed unless it was moved into
-// place.
-class PendingFile {
- public:
-  explicit PendingFile(const std::string& path) : path_(path) {
-    const std::string target = FollowLinks(path);
-    int error = 0;
-    if (!target.empty() && KindOfPath(target) != PathKind::folder &&
-        KindOfPath(target) != PathKind::other) {
-      target_ = target;
-      RemoveStaleTemps(target_);
-      temp_ = CreateTempBeside(target_, error);
-    }
-    if (temp_.empty()) throw Error("Unable to open the file " + path_ + "!\n");
-    out_.open(temp_, std::ios::out | std::ios::trunc);
-    if (!out_) {
-      std::remove(temp_.c_str());
-      throw Error("Unable to open the file " + path_ + "!\n");
-    }
-  }
-  ~PendingFile() {
-    if (!moved_) std::remove(temp_.c_str());
-  }
-  PendingFile(const PendingFile&) = delete;
-  PendingFile& operator=(const PendingFile&) = delete;
-
-  std::ostream& stream() { return out_; }
-  // Flushes the text and writes it to disk; throws naming the target when that fails.
-  void Finish() {
-    out_.flush();
-    out_.close();
-    if (out_.fail() || !SyncFile(temp_)) {
-      throw Error("Unable to write the file " + path_ + ": " + std::strerror(errno) + "!");
-    }
-  }
-  void MoveIntoPlace() {
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
-      throw Error("Unable to replace the file " + path_ + ": " + std::strerror(errno) + "!");
-    }
-    moved_ = true;
-    SyncFolderOf(target_);
-  }
-
- private:
-  std::string path_;
-  std::string target_;
-  std::string temp_;
-  std::ofstream out_;
-  bool moved_ = false;
-};
+// The message of an output file that cannot be written, with the reason.
+Error CannotOpen(const std::string& path, const std::string& reason) {
+  return Error("Unable to open the file " + path + "!\n\"" + path + "\": " + reason);
+}
 
 }  // namespace
 
-void linkage::output() {
-  if (data_path == map_path || SameFile(data_path, map_path)) {
+void check_grouped_outputs(const std::string& map_path, const std::string& data_path) {
+  if (SameTarget(data_path, map_path)) {
     throw Error("The grouped map file and the grouped data file are the same file \"" + map_path +
                 "\": give each a name of its own!");
   }
-  PendingFile data_file(data_path);
-  PendingFile map_file(map_path);
+  for (const std::string* path : {&data_path, &map_path}) {
+    const std::string problem = OutputTargetProblem(*path);
+    if (!problem.empty()) throw CannotOpen(*path, problem);
+  }
+}
+
+void linkage::output() {
+  check_grouped_outputs(map_path, data_path);
+  OutputFile data_file;
+  OutputFile map_file;
+  if (!data_file.Open(data_path)) throw CannotOpen(data_path, data_file.reason());
+  if (!map_file.Open(map_path)) throw CannotOpen(map_path, map_file.reason());
   write_grouped_data(data_file.stream());
   write_grouped_map(map_file.stream());
-  data_file.Finish();
-  map_file.Finish();
-  // Both texts are complete and on disk; only now is either earlier file replaced.
-  data_file.MoveIntoPlace();
-  map_file.MoveIntoPlace();
+  for (OutputFile* file : {&data_file, &map_file}) {
+    if (!file->Finish()) {
+      throw Error("Unable to write the file " + file->path() + ": " + file->reason() + "!");
+    }
+  }
+  // Both texts are complete and on disk; only now is either earlier file replaced, and the
+  // two replacements succeed or fail as one.
+  int failed = 0;
+  if (!ReplaceTogether(data_file, map_file, failed)) {
+    const OutputFile& file = failed == 1 ? data_file : map_file;
+    throw Error("Unable to replace the file " + file.path() + ": " + file.reason() + "!");
+  }
 }

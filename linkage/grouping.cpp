@@ -1,8 +1,20 @@
 // Map distances from the recombination fractions, grouping of linked markers, the order of the
 // markers within each group and the removal of small groups.
+//
+// Grouping joins groups by the joining rule: a marker, or a group of markers, joins a group
+// when it is linked with at least join_share of the group's markers (of the pairs between the
+// two groups). Every marker starts as a group of its own, and the two groups with the largest
+// share of linked pairs between them join first, until no two groups reach join_share. So the
+// markers of a chromosome, linked in dozens of pairs, come together before anything else, and
+// a chance link between two chromosomes, one pair among dozens, joins nothing; growing one
+// group at a time from a seed would let a single chance link with a small group pull a whole
+// chromosome in, and would leave in pieces a chromosome whose markers were passed over before
+// their neighbours joined. The groups are then settled: each marker goes to the group with
+// which it has the largest share of links, when that share reaches join_share.
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <map>
+#include <queue>
 
 #include "linkage/linkage.h"
 #include "numerics/error.h"
@@ -27,52 +39,186 @@ double linkage_distance(double r, int map_function) {
   return std::min(cm, kUnlinkedCm);
 }
 
-std::vector<std::vector<double>> linkage::calcu_distance(
-    const std::vector<std::vector<double>>& r) const {
-  std::vector<std::vector<double>> d(r.size());
-  for (std::size_t i = 0; i < r.size(); ++i) {
-    d[i].resize(r[i].size());
-    for (std::size_t j = 0; j < r[i].size(); ++j) d[i][j] = linkage_distance(r[i][j], map_function);
-  }
-  return d;
+double linkage::distance(int a, int b) const {
+  return linkage_distance(r_matrix(a, b), map_function);
 }
+
+bool linkage::is_linked(int a, int b) const {
+  if (grouping_criterion == 0) return linked(a, b) == 1;
+  return close_pairs.size() > std::max(a, b) ? close_pairs(a, b) == 1
+                                             : distance(a, b) < critical_distance;
+}
+
+namespace {
+
+// Linked pairs between one group and each group it has links with, by ascending group.
+using GroupLinks = std::vector<std::pair<int, int>>;
+
+int& LinksWith(GroupLinks& links, int group) {
+  const auto at = std::lower_bound(links.begin(), links.end(), std::make_pair(group, 0));
+  if (at != links.end() && at->first == group) return at->second;
+  return links.insert(at, {group, 0})->second;
+}
+
+void DropLinksWith(GroupLinks& links, int group) {
+  const auto at = std::lower_bound(links.begin(), links.end(), std::make_pair(group, 0));
+  if (at != links.end() && at->first == group) links.erase(at);
+}
+
+}  // namespace
 
 void linkage::grouping() {
   const int n = static_cast<int>(genotypes.size());
-  const auto is_linked = [&](int a, int b) {
-    return grouping_criterion == 0 ? linked[a][b] == 1 : distances[a][b] < critical_distance;
-  };
-  groups.clear();
-  std::vector<int> pool(n);
-  std::iota(pool.begin(), pool.end(), 0);
-  std::vector<int> rest;
-  while (!pool.empty()) {
-    std::vector<int> group = {pool[0]};
-    rest.clear();
-    for (std::size_t k = 1; k < pool.size(); ++k) {
-      (is_linked(pool[k], pool[0]) ? group : rest).push_back(pool[k]);
+  // The grouping looks at every pair several times: under the distance criterion the pairs
+  // closer than the critical distance are found once.
+  close_pairs.assign(0);
+  if (grouping_criterion == 1) {
+    PairMatrix<std::uint8_t> close(n);
+    for (int a = 0; a < n; ++a) {
+      for (int b = a + 1; b < n; ++b) close.set(a, b, distance(a, b) < critical_distance ? 1 : 0);
     }
-    // A candidate joins when it is linked with at least join_share of the group; a candidate
-    // passed over is not looked at again for this group.
-    std::size_t i = 0;
-    while (i < rest.size()) {
-      int links = 0;
-      for (const int member : group) links += is_linked(member, rest[i]) ? 1 : 0;
-      if (static_cast<double>(links) / static_cast<double>(group.size()) >= join_share) {
-        group.push_back(rest[i]);
-        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+    close_pairs = std::move(close);
+  }
+  // Every marker starts as a group of its own, with its linked pairs as links to other groups.
+  std::vector<std::vector<int>> members(n);
+  std::vector<GroupLinks> between(n);
+  std::vector<int> version(n, 0);
+  struct Candidate {
+    double share;
+    int g, h, version_g, version_h;
+  };
+  // Largest share first; of equal shares the pair of the lowest groups.
+  const auto later = [](const Candidate& a, const Candidate& b) {
+    if (a.share != b.share) return a.share < b.share;
+    if (a.g != b.g) return a.g > b.g;
+    return a.h > b.h;
+  };
+  std::priority_queue<Candidate, std::vector<Candidate>, decltype(later)> queue(later);
+  for (int a = 0; a < n; ++a) {
+    members[a] = {a};
+    for (int b = 0; b < n; ++b) {
+      if (b == a || !is_linked(a, b)) continue;
+      between[a].emplace_back(b, 1);
+      if (a < b) queue.push({1.0, a, b, 0, 0});
+    }
+  }
+  while (!queue.empty()) {
+    const Candidate top = queue.top();
+    queue.pop();
+    if (version[top.g] != top.version_g || version[top.h] != top.version_h) continue;
+    if (top.share < join_share) break;
+    // Group h joins group g (the lower one).
+    const int g = top.g, h = top.h;
+    members[g].insert(members[g].end(), members[h].begin(), members[h].end());
+    std::vector<int>().swap(members[h]);
+    ++version[g];
+    ++version[h];
+    for (const auto& [k, count] : between[h]) {
+      if (k == g) continue;
+      LinksWith(between[g], k) += count;
+      DropLinksWith(between[k], h);
+      LinksWith(between[k], g) += count;
+    }
+    DropLinksWith(between[g], h);
+    GroupLinks().swap(between[h]);
+    const double size_g = static_cast<double>(members[g].size());
+    for (const auto& [k, count] : between[g]) {
+      const double share = count / (size_g * static_cast<double>(members[k].size()));
+      queue.push({share, std::min(g, k), std::max(g, k), version[std::min(g, k)],
+                  version[std::max(g, k)]});
+    }
+  }
+  groups.clear();
+  for (std::vector<int>& group : members) {
+    if (group.empty()) continue;
+    std::sort(group.begin(), group.end());
+    groups.push_back(std::move(group));
+  }
+  settle_groups();
+}
+
+bool linkage::move_markers() {
+  const int n = static_cast<int>(genotypes.size());
+  std::vector<int> group_of(n);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (const int m : groups[g]) group_of[m] = static_cast<int>(g);
+  }
+  std::vector<int> links(groups.size(), 0);
+  bool moved = false;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t k = 0; k < groups[g].size();) {
+      const int m = groups[g][k];
+      std::fill(links.begin(), links.end(), 0);
+      for (int other = 0; other < n; ++other) {
+        if (other != m && is_linked(m, other)) ++links[group_of[other]];
+      }
+      // Shares of the other members of each group that m is linked with.
+      const auto share = [&](std::size_t h) {
+        const std::size_t others = groups[h].size() - (h == g ? 1 : 0);
+        return others == 0 ? 0.0 : static_cast<double>(links[h]) / static_cast<double>(others);
+      };
+      std::size_t best = g;
+      for (std::size_t h = 0; h < groups.size(); ++h) {
+        if (share(h) > share(best)) best = h;
+      }
+      if (best != g && share(best) >= join_share) {
+        groups[best].push_back(m);
+        group_of[m] = static_cast<int>(best);
+        groups[g].erase(groups[g].begin() + static_cast<std::ptrdiff_t>(k));
+        moved = true;
       } else {
-        ++i;
+        ++k;
       }
     }
-    groups.push_back(std::move(group));
-    pool.swap(rest);
+  }
+  groups.erase(std::remove_if(groups.begin(), groups.end(),
+                              [](const std::vector<int>& group) { return group.empty(); }),
+               groups.end());
+  return moved;
+}
+
+bool linkage::join_groups() {
+  const int n = static_cast<int>(genotypes.size());
+  std::vector<int> group_of(n);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (const int m : groups[g]) group_of[m] = static_cast<int>(g);
+  }
+  // Linked pairs between every two groups that have one.
+  std::map<std::pair<int, int>, int> between;
+  for (int a = 0; a < n; ++a) {
+    for (int b = a + 1; b < n; ++b) {
+      if (group_of[a] != group_of[b] && is_linked(a, b)) {
+        ++between[std::minmax(group_of[a], group_of[b])];
+      }
+    }
+  }
+  double best_share = 0.0;
+  std::pair<int, int> best{0, 0};
+  for (const auto& [pair, count] : between) {
+    const double pairs = static_cast<double>(groups[pair.first].size()) *
+                         static_cast<double>(groups[pair.second].size());
+    const double share = static_cast<double>(count) / pairs;
+    if (share > best_share) best_share = share, best = pair;
+  }
+  if (best_share < join_share) return false;
+  std::vector<int>& into = groups[best.first];
+  into.insert(into.end(), groups[best.second].begin(), groups[best.second].end());
+  groups.erase(groups.begin() + best.second);
+  return true;
+}
+
+void linkage::settle_groups() {
+  // Each change moves a marker to a group with a larger share of links or joins two groups;
+  // the bound only guards against a cycle of moves.
+  const int rounds = 4 * static_cast<int>(genotypes.size()) + 4;
+  for (int round = 0; round < rounds; ++round) {
+    const bool moved = move_markers();
+    if (!join_groups() && !moved) break;
   }
 }
 
 std::vector<std::vector<int>> linkage::order_markers(
-    const std::vector<std::vector<int>>& group_list,
-    const std::vector<std::vector<double>>& d) const {
+    const std::vector<std::vector<int>>& group_list, const DistanceOf& d) const {
   std::vector<std::vector<int>> result;
   for (const std::vector<int>& group : group_list) {
     if (group.size() < 2) {
@@ -84,7 +230,7 @@ std::vector<std::vector<int>> linkage::order_markers(
     double best = 1300.0;
     for (std::size_t a = 0; a < w.size(); ++a) {
       for (std::size_t b = a + 1; b < w.size(); ++b) {
-        if (d[w[a]][w[b]] < best) best = d[w[a]][w[b]], best_a = a, best_b = b;
+        if (d(w[a], w[b]) < best) best = d(w[a], w[b]), best_a = a, best_b = b;
       }
     }
     std::vector<int> order = {w[best_a], w[best_b]};
@@ -96,14 +242,14 @@ std::vector<std::vector<int>> linkage::order_markers(
       std::size_t pick = 0;
       double nearest = 1300.0;
       for (std::size_t k = 0; k < w.size(); ++k) {
-        if (d[end][w[k]] < nearest) nearest = d[end][w[k]], pick = k;
+        if (d(end, w[k]) < nearest) nearest = d(end, w[k]), pick = k;
       }
       return pick;
     };
     while (!w.empty()) {
       std::size_t k = nearest_to(left);
       int x = w[k];
-      if (d[left][x] < d[right][x]) {
+      if (d(left, x) < d(right, x)) {
         order.insert(order.begin(), x);
         left = x;
       } else {
@@ -114,7 +260,7 @@ std::vector<std::vector<int>> linkage::order_markers(
       if (w.empty()) break;
       k = nearest_to(right);
       x = w[k];
-      if (d[right][x] <= d[left][x]) {
+      if (d(right, x) <= d(left, x)) {
         order.push_back(x);
         right = x;
       } else {
@@ -129,11 +275,10 @@ std::vector<std::vector<int>> linkage::order_markers(
 }
 
 std::vector<std::vector<int>> linkage::order_permutation(
-    const std::vector<std::vector<int>>& group_list,
-    const std::vector<std::vector<double>>& d) const {
+    const std::vector<std::vector<int>>& group_list, const DistanceOf& d) const {
   const auto length = [&](const std::vector<int>& order) {
     double sum = 0.0;
-    for (std::size_t k = 1; k < order.size(); ++k) sum += d[order[k - 1]][order[k]];
+    for (std::size_t k = 1; k < order.size(); ++k) sum += d(order[k - 1], order[k]);
     return sum;
   };
   std::vector<std::vector<int>> result;

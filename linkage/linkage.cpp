@@ -77,10 +77,10 @@ void linkage::check_setting(const linkage_data& reader, const LinkageSettings& s
 void linkage::run() {
   set_marker_type();
   filter_markers();
+  if (genotypes.empty()) refuse_empty_filter();
   calcu_pairwise_r(genotypes);
-  distances = calcu_distance(r_matrix);
   grouping();
-  ordered_groups = ordering_method == 0 ? order_markers(groups, distances)
-                                        : order_permutation(groups, distances);
+  const DistanceOf d = [this](int a, int b) { return distance(a, b); };
+  ordered_groups = ordering_method == 0 ? order_markers(groups, d) : order_permutation(groups, d);
   remove_small_group();
 }

@@ -4,12 +4,15 @@
 // supplies its one- and two-marker probability models.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "linkage/linkage_data.h"
+#include "linkage/pair_matrix.h"
 #include "linkage/two_point_tables.h"
 #include "settings/linkage_settings.h"
 
@@ -55,23 +58,37 @@ class linkage {
   bool chi2_test_1df(double statistic) const;
   bool chi2_test_2df(double statistic) const;
   void calcu_pairwise_r(const std::vector<std::vector<char>>& rows);
-  std::vector<std::vector<double>> calcu_distance(const std::vector<std::vector<double>>& r) const;
+  // The map distance in cM of two marker rows, from their recombination fraction.
+  double distance(int a, int b) const;
   void grouping();
+  // Whether two marker rows count as linked for grouping (by the test or by distance).
+  bool is_linked(int a, int b) const;
+  // Settling of the groups after the seeded pass: move_markers puts each marker into the group
+  // with which it shares the largest share of links, join_groups joins the two groups with the
+  // largest share of linked pairs between them; each says whether it changed anything.
+  bool move_markers();
+  bool join_groups();
+  void settle_groups();
+  // Distance in cM of two marker rows, for the ordering.
+  using DistanceOf = std::function<double(int, int)>;
   std::vector<std::vector<int>> order_markers(const std::vector<std::vector<int>>& group_list,
-                                              const std::vector<std::vector<double>>& d) const;
+                                              const DistanceOf& d) const;
   std::vector<std::vector<int>> order_permutation(const std::vector<std::vector<int>>& group_list,
-                                                  const std::vector<std::vector<double>>& d) const;
+                                                  const DistanceOf& d) const;
   void remove_small_group();
+  // Ends a run in which no marker passed the segregation filter, with the reason: the marker
+  // code line gives no class of the population a code, no genotype is one of its codes, or the
+  // counts of every marker depart from the population's ratios.
+  void refuse_empty_filter() const;
 
   // Pieces of the pairwise step.
   double search_r(double lo, double hi, int pair_case, const PairCounts& counts);
   double log_likelihood(double r, int pair_case, const PairCounts& counts);
   double estimate_r_em(const PairCounts& counts, int pair_case);
   bool linkage_test(const PairCounts& counts, int pair_case, double r);
-  // The likelihood-ratio statistic of r against free recombination, 2 ln(L(r) / L(0.5)):
-  // 2 ln 10 times the LOD score, chi-square with one degree of freedom.
-  double linkage_statistic(const PairCounts& counts, int pair_case, double r);
-  // Critical value of the linkage test at grouping_level.
+  // The LOD score of r against free recombination, log10(L(r) / L(0.5)).
+  double lod_score(const PairCounts& counts, int pair_case, double r);
+  // The LOD threshold of the linkage test at grouping_level (lod_threshold).
   double linkage_critical_value() const;
 
   std::string map_path;
@@ -83,14 +100,18 @@ class linkage {
   std::vector<char> sex_codes;
   std::vector<int> marker_types;
   TwoPointTables tables;
-  std::vector<std::vector<int>> linked;
+  // 1 for the pairs of marker rows that the linkage test links (grouping criterion 0).
+  PairMatrix<std::uint8_t> linked;
+  // 1 for the pairs closer than critical_distance (grouping criterion 1), filled by grouping().
+  PairMatrix<std::uint8_t> close_pairs;
   int marker_count = 0;
   std::vector<std::string> individual_names;
   std::vector<char> marker_codes;
-  std::vector<std::vector<double>> r_matrix;
+  // Recombination fraction of every pair of marker rows. Every estimate of the tournament,
+  // (2k + 1) / 2048, is exact in a float; the distances follow from it when they are needed.
+  PairMatrix<float> r_matrix;
   std::vector<std::vector<int>> groups;
   std::vector<std::vector<int>> ordered_groups;
-  std::vector<std::vector<double>> distances;
   double tolerance = 1e-6;
   double search_tolerance = 1e-3;
   int map_function = 1;
@@ -106,6 +127,10 @@ class linkage {
   MarkerShares shares;
   // Notes on markers the run left out (every individual missing), for standard error.
   std::vector<std::string> notes;
+  // Markers the segregation filter removed: counts that depart from the expected ratios, and
+  // markers without one genotype of their classes.
+  int filtered_distorted = 0;
+  int filtered_without_genotypes = 0;
 
   // Passed on to the grouped data file so that mapping can read it.
   std::string population_name;
@@ -113,8 +138,16 @@ class linkage {
   std::string text_after_markers;
 };
 
+// Refuses grouped outputs that cannot be written, with the reason, and a map and data path
+// that name the same file; the caller checks them before the run, output() once more.
+void check_grouped_outputs(const std::string& map_path, const std::string& data_path);
+
 // The analysis class for the data file's population and sex status; the caller owns it.
 std::unique_ptr<linkage> create_linkage(const linkage_data& reader);
+
+// The LOD score a pair must pass to count as linked, by grouping level: 0.05 LOD 3.841,
+// 0.025 LOD 5.024, 0.01 LOD 6.635, 0.005 (and any other level) LOD 7.879.
+double lod_threshold(double grouping_level);
 
 // The map distance in cM of a recombination fraction: 120 cM (the cap of unlinked pairs) above
 // r = 0.499, 0 below 1e-6, else Haldane (map_function 0) or Kosambi (1), never above the cap.

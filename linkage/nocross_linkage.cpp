@@ -14,17 +14,18 @@ void Nocrosslinkage::run() {
   init_sex_tables();
   split_sex_linked();
   filter_markers();
+  if (genotypes.empty() && sex_linked_genotypes.empty()) refuse_empty_filter();
   calcu_pairwise_r(genotypes);
   calcu_sex_linked_r(sex_linked_genotypes);
-  distances = calcu_distance(r_matrix);
-  sex_linked_distances = calcu_distance(sex_linked_r_matrix);
   grouping();
+  const DistanceOf d = [this](int a, int b) { return distance(a, b); };
+  const DistanceOf sexed = [this](int a, int b) { return sex_linked_distance(a, b); };
   if (ordering_method == 0) {
-    ordered_groups = order_markers(groups, distances);
-    sex_linked_ordered_groups = order_markers(sex_linked_groups, sex_linked_distances);
+    ordered_groups = order_markers(groups, d);
+    sex_linked_ordered_groups = order_markers(sex_linked_groups, sexed);
   } else {
-    ordered_groups = order_permutation(groups, distances);
-    sex_linked_ordered_groups = order_permutation(sex_linked_groups, sex_linked_distances);
+    ordered_groups = order_permutation(groups, d);
+    sex_linked_ordered_groups = order_permutation(sex_linked_groups, sexed);
   }
   if (sex_linked_ordered_groups.empty()) sex_linked_ordered_groups.emplace_back();
   remove_small_group();
@@ -34,6 +35,10 @@ void Nocrosslinkage::run() {
                     " marker(s) and is not written: a chromosome of the map needs at least " +
                     std::to_string(kWrittenGroupMarkers) + " markers.");
   }
+}
+
+double Nocrosslinkage::sex_linked_distance(int a, int b) const {
+  return linkage_distance(sex_linked_r_matrix[a][b], map_function);
 }
 
 void Nocrosslinkage::init_sex_tables() {
@@ -200,7 +205,7 @@ std::vector<linkage::WrittenGroup> Nocrosslinkage::written_groups() const {
   const std::vector<int>& group = sex_linked_ordered_groups[0];
   for (std::size_t l = 0; l < group.size(); ++l) {
     sexed.markers.push_back({&sex_linked_names[group[l]], &sex_linked_genotypes[group[l]]});
-    sexed.gaps.push_back(l == 0 ? 0.0 : sex_linked_distances[group[l]][group[l - 1]]);
+    sexed.gaps.push_back(l == 0 ? 0.0 : sex_linked_distance(group[l], group[l - 1]));
   }
   return written;
 }

@@ -45,7 +45,8 @@ class Nocrosslinkage : public linkage {
   TwoPointTables sex1_tables;
   TwoPointTables sex2_tables;
   std::vector<std::vector<double>> sex_linked_r_matrix;
-  std::vector<std::vector<double>> sex_linked_distances;
+  // The map distance in cM of two sex-linked markers (running numbers).
+  double sex_linked_distance(int a, int b) const;
   std::vector<std::vector<int>> sex_linked_groups;
   std::vector<std::vector<int>> sex_linked_ordered_groups;
 };

@@ -1,10 +1,12 @@
 // Pairwise recombination fractions: for every pair of markers the maximum-likelihood r on a
-// fixed grid of [0, 0.5], found by a tournament between halves, and the likelihood-ratio test
-// of linkage against free recombination. The pairs are estimated on all cores.
+// fixed grid of [0, 0.5], found by a tournament between halves, and the LOD score of r against
+// free recombination compared with the threshold of the grouping level. The pairs are
+// estimated on all cores.
 #include <array>
 #include <atomic>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "linkage/linkage.h"
@@ -22,33 +24,40 @@ constexpr int kLeaves = 512;
 
 double LeafR(int leaf) { return (2.0 * leaf + 1.0) / 2048.0; }
 
-// Sum over the classes of a case of count times ln p, leaving out the classes whose
-// probability is below the tolerance.
+// Sum over the classes of a case of count times ln p (or log10 p), leaving out the classes
+// whose probability is below the tolerance.
+template <typename Log>
 double LogLikelihoodOf(const TwoPointTables& tables, int pair_case, const PairCounts& counts,
-                       double tolerance) {
+                       double tolerance, Log log_of) {
   double sum = 0.0;
   for (int k = 0; k < kPairClassCount[pair_case]; ++k) {
     const double p = tables.prob[pair_case][k];
-    if (std::fabs(p) >= tolerance) sum += counts[k] * std::log(p);
+    if (std::fabs(p) >= tolerance) sum += counts[k] * log_of(p);
   }
   return sum;
 }
 
-// ln p of every class at every grid point and at r = 0.5; 0 for the classes left out. The
-// grid points of one class lie side by side, so that the log-likelihoods of all grid points
-// grow class by class in one pass.
+double Ln(double p) { return std::log(p); }
+double Log10(double p) { return std::log10(p); }
+
+// ln p of every class at every grid point; 0 for the classes left out. The grid points of one
+// class lie side by side, so that the log-likelihoods of all grid points grow class by class
+// in one pass. The LOD score of the winning grid point sums log10 p of the same classes, at
+// that point and at r = 0.5.
 using LeafValues = std::array<double, kLeaves>;
 struct GridLogTables {
   std::array<std::array<LeafValues, kMaxPairClasses>, kPairCases> by_class{};
-  PairTable at_free{};
+  std::array<PairTable, kLeaves> log10_at_leaf{};
+  PairTable log10_at_free{};
 };
 
-void FillLogTable(const TwoPointTables& tables, double tolerance, PairTable& out) {
+template <typename Log>
+void FillLogTable(const TwoPointTables& tables, double tolerance, Log log_of, PairTable& out) {
   for (int c = 0; c < kPairCases; ++c) {
     out[c].fill(0.0);
     for (int k = 0; k < kPairClassCount[c]; ++k) {
       const double p = tables.prob[c][k];
-      if (std::fabs(p) >= tolerance) out[c][k] = std::log(p);
+      if (std::fabs(p) >= tolerance) out[c][k] = log_of(p);
     }
   }
 }
@@ -57,7 +66,7 @@ void FillLogTable(const TwoPointTables& tables, double tolerance, PairTable& out
 
 double linkage::log_likelihood(double r, int pair_case, const PairCounts& counts) {
   set_prob_table(r);
-  return LogLikelihoodOf(tables, pair_case, counts, tolerance);
+  return LogLikelihoodOf(tables, pair_case, counts, tolerance, Ln);
 }
 
 double linkage::search_r(double lo, double hi, int pair_case, const PairCounts& counts) {
@@ -93,27 +102,28 @@ double linkage::estimate_r_em(const PairCounts& counts, int pair_case) {
   return r;
 }
 
-double linkage::linkage_statistic(const PairCounts& counts, int pair_case, double r) {
+double linkage::lod_score(const PairCounts& counts, int pair_case, double r) {
   set_prob_table(r);
-  const double at_r = LogLikelihoodOf(tables, pair_case, counts, tolerance);
+  const double at_r = LogLikelihoodOf(tables, pair_case, counts, tolerance, Log10);
   set_prob_table(0.5);
-  const double at_free = LogLikelihoodOf(tables, pair_case, counts, tolerance);
-  return 2.0 * (at_r - at_free);
+  return at_r - LogLikelihoodOf(tables, pair_case, counts, tolerance, Log10);
 }
 
-double linkage::linkage_critical_value() const {
+double lod_threshold(double grouping_level) {
+  constexpr double kTolerance = 1e-6;
   const auto equals = [&](double known) {
-    return grouping_level > known - tolerance && grouping_level < known + tolerance;
+    return grouping_level > known - kTolerance && grouping_level < known + kTolerance;
   };
-  // Upper quantiles of chi-square with one degree of freedom.
   if (equals(0.05)) return 3.841;
   if (equals(0.025)) return 5.024;
   if (equals(0.01)) return 6.635;
   return 7.879;
 }
 
+double linkage::linkage_critical_value() const { return lod_threshold(grouping_level); }
+
 bool linkage::linkage_test(const PairCounts& counts, int pair_case, double r) {
-  return linkage_statistic(counts, pair_case, r) > linkage_critical_value();
+  return lod_score(counts, pair_case, r) > linkage_critical_value();
 }
 
 void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
@@ -121,8 +131,8 @@ void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
   const long long pairs = static_cast<long long>(n) * (n - 1) / 2;
   SendStatusText("Linkage Grouping ......");
   SendRunStatus(RUNSTATUS_RANGE, pairs);
-  r_matrix.assign(n, std::vector<double>(n, 0.0));
-  if (linked.size() != rows.size()) linked.assign(n, std::vector<int>(n, 0));
+  r_matrix.assign(n);
+  if (linked.size() != n) linked.assign(n);
   if (n < 2) return;
 
   // Classes of every individual at every marker, once.
@@ -142,13 +152,14 @@ void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
   PairTable at_leaf{};
   for (int leaf = 0; leaf < kLeaves; ++leaf) {
     set_prob_table(LeafR(leaf), scratch);
-    FillLogTable(scratch, tolerance, at_leaf);
+    FillLogTable(scratch, tolerance, Ln, at_leaf);
     for (int c = 0; c < kPairCases; ++c) {
       for (int k = 0; k < kMaxPairClasses; ++k) grid->by_class[c][k][leaf] = at_leaf[c][k];
     }
+    FillLogTable(scratch, tolerance, Log10, grid->log10_at_leaf[leaf]);
   }
   set_prob_table(0.5, scratch);
-  FillLogTable(scratch, tolerance, grid->at_free);
+  FillLogTable(scratch, tolerance, Log10, grid->log10_at_free);
   const double critical = linkage_critical_value();
   const bool test_linkage = grouping_criterion == 0;
   const double tol = tolerance;
@@ -157,6 +168,9 @@ void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
   const auto pair_row = [&](int /*worker*/, int i) {
     LeafValues value;
     std::array<int, kLeaves> winner;
+    // The row's own entries of the two tables: no two rows share one.
+    float* const r_row = r_matrix.row_after_diagonal(i);
+    std::uint8_t* const linked_row = linked.row_after_diagonal(i);
     for (int j = i + 1; j < n; ++j) {
       const CaseOfPair pair = PairCase(marker_types[i], marker_types[j]);
       const std::vector<signed char>& first = pair.swapped ? classes[j] : classes[i];
@@ -190,28 +204,19 @@ void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
       }
       double r = LeafR(winner[0]);
       if (r > 0.5 - tol) r = 0.5 - tol;
-      r_matrix[i][j] = r;
+      r_row[j - i - 1] = static_cast<float>(r);
       if (test_linkage) {
-        double at_free = 0.0;
-        for (int k = 0; k < classes_of_case; ++k) {
-          if (counts[k] != 0.0) at_free += counts[k] * grid->at_free[pair.pair_case][k];
-        }
-        const int is_linked = 2.0 * (value[winner[0]] - at_free) > critical ? 1 : 0;
-        linked[i][j] = is_linked;
+        // The LOD score as linkage_test sums it: class by class at r, then at r = 0.5.
+        const auto& at_r = grid->log10_at_leaf[winner[0]][pair.pair_case];
+        const auto& at_free = grid->log10_at_free[pair.pair_case];
+        double lod_at_r = 0.0, lod_at_free = 0.0;
+        for (int k = 0; k < classes_of_case; ++k) lod_at_r += counts[k] * at_r[k];
+        for (int k = 0; k < classes_of_case; ++k) lod_at_free += counts[k] * at_free[k];
+        linked_row[j - i - 1] = lod_at_r - lod_at_free > critical ? 1 : 0;
       }
     }
     pairs_done.fetch_add(n - 1 - i, std::memory_order_relaxed);
   };
-  // A row's task writes only its own row: the lower triangle is mirrored afterwards, row by row,
-  // so that no two threads write into the same cache line.
   run_tasks(n, ThreadCount(), pair_row,
             [&](int) { SendRunStatus(RUNSTATUS_POSITION, pairs_done.load()); });
-  parallel_for(n, ThreadCount(), [&](int first, int last) {
-    for (int j = first; j < last; ++j) {
-      for (int i = 0; i < j; ++i) {
-        r_matrix[j][i] = r_matrix[i][j];
-        if (test_linkage) linked[j][i] = linked[i][j];
-      }
-    }
-  });
 }

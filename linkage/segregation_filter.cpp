@@ -1,6 +1,9 @@
 // Marker types and the segregation filter: a marker whose genotype counts depart from the
 // ratio the population's mating history predicts is removed before grouping.
+#include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include "linkage/linkage.h"
 #include "numerics/error.h"
@@ -47,6 +50,8 @@ bool linkage::chi2_test_2df(double statistic) const {
 
 void linkage::filter_markers() {
   init_prob_table();
+  filtered_distorted = 0;
+  filtered_without_genotypes = 0;
   std::vector<int> rejected;
   for (std::size_t i = 0; i < genotypes.size(); ++i) {
     const int type = marker_types[i];
@@ -73,6 +78,7 @@ void linkage::filter_markers() {
                       "\" has no genotype of its classes in the marker data file (every "
                       "individual is missing): it is left out of the grouping.");
       rejected.push_back(static_cast<int>(i));
+      ++filtered_without_genotypes;
       continue;
     }
     int tested = 0;
@@ -85,7 +91,10 @@ void linkage::filter_markers() {
     }
     const bool reject = tested <= 1 || (tested == 2 && chi2_test_1df(statistic)) ||
                         (tested == 3 && chi2_test_2df(statistic));
-    if (reject) rejected.push_back(static_cast<int>(i));
+    if (reject) {
+      rejected.push_back(static_cast<int>(i));
+      ++filtered_distorted;
+    }
   }
   for (std::size_t k = rejected.size(); k-- > 0;) {
     const int row = rejected[k];
@@ -94,6 +103,52 @@ void linkage::filter_markers() {
     marker_types.erase(marker_types.begin() + row);
     marker_names.erase(marker_names.begin() + row);
   }
-  const std::size_t n = genotypes.size();
-  linked.assign(n, std::vector<int>(n, 0));
+  linked.assign(static_cast<int>(genotypes.size()));
+}
+
+void linkage::refuse_empty_filter() const {
+  const std::string lead = "No marker survives the segregation filter: ";
+  // The classes the population has: those with a share above 0 at a codominant marker or at
+  // a dominant one.
+  const double share_of[5] = {std::max(shares.codominant[0], shares.p2_dominant[1]),
+                              std::max(shares.codominant[2], shares.p1_dominant[1]),
+                              shares.codominant[1], shares.p1_dominant[0],
+                              shares.p2_dominant[0]};
+  std::string classes;
+  std::string codes;
+  bool coded = false;
+  for (int position = 0; position < 5; ++position) {
+    const char code =
+        position < static_cast<int>(marker_codes.size()) ? marker_codes[position] : '\0';
+    if (code != '\0') {
+      codes += (codes.empty() ? "" : ", ") + std::string(generation_names[position]) + "=" + code;
+    }
+    if (share_of[position] <= tolerance) continue;
+    classes += (classes.empty() ? "" : ", ") + std::string(generation_names[position]);
+    coded = coded || code != '\0';
+  }
+  if (!coded) {
+    throw Error(lead + "the \"_MarkerCode\" line (" + codes +
+                ") gives no code to a class of the population " + population_name + " (" +
+                classes + ")!");
+  }
+  const int removed = filtered_distorted + filtered_without_genotypes;
+  if (filtered_distorted == 0) {
+    throw Error(lead + "no genotype of the " + std::to_string(removed) +
+                " marker(s) is one of the codes that the \"_MarkerCode\" line (" + codes +
+                ") gives the classes of the population " + population_name + " (" + classes +
+                ")!");
+  }
+  std::ostringstream level;
+  level << filter_level;
+  std::string text = lead + "the genotype counts of " +
+                     (filtered_without_genotypes == 0 ? "all " : "") +
+                     std::to_string(filtered_distorted) +
+                     " marker(s) depart from the ratios the population " + population_name +
+                     " predicts (chi-square test at the level " + level.str() + ")";
+  if (filtered_without_genotypes > 0) {
+    text += ", and " + std::to_string(filtered_without_genotypes) +
+            " marker(s) have no genotype of their classes";
+  }
+  throw Error(text + "!");
 }

@@ -90,4 +90,8 @@ double PerTestLevel(double alpha, int m) {
   return 1.0 - std::pow(1.0 - alpha, 1.0 / m);
 }
 
+double PairDetectionLevel(double alpha, bool with_scan) {
+  return with_scan ? PerTestLevel(alpha, 2) : alpha;
+}
+
 }  // namespace CriticalValue

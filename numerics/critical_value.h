@@ -54,4 +54,10 @@ void OfScan(int permutations, const dvector& maxima, const dvector& p_values,
 // candidates.
 double PerTestLevel(double alpha, int m);
 
+// The family-wise level of the detection among pairs of main-effect QTL. Alone it searches at
+// alpha. Beside the two-dimensional scan, which searches for pairs at alpha as well and covers
+// those pairs too, each of the two searches gets 1 - (1 - alpha)^(1/2), so that a data set
+// without epistasis reports a pair about as rarely as the level says.
+double PairDetectionLevel(double alpha, bool with_scan);
+
 }  // namespace CriticalValue

@@ -2,7 +2,9 @@
 // the forward, backward and stepwise selection of candidate blocks built on them.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <functional>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -151,6 +153,32 @@ class Hend3_ST {
 // level both to enter and to stay: chosen[k] tells whether candidate k was kept.
 std::vector<bool> SelectStepwise(Hend3_ST& test, const std::vector<matrix>& candidates,
                                  double level);
+
+// Model selection among the interaction blocks of candidate locus pairs (or triplets) on top of
+// the base model held by test: stepwise, entering and staying at the per-test level that keeps the
+// family-wise level alpha over the candidates. A single candidate is tested only when test_single
+// is set; otherwise it is kept.
+std::vector<bool> SelectInteractions(Hend3_ST& test, const std::vector<matrix>& candidates,
+                                     double alpha, bool test_single);
+
+// A locus of a candidate pair: its scan interval (or marker) and its position in cM.
+struct PairLocus {
+  int interval = 0;
+  double position = 0.0;
+};
+
+// Model selection among candidate locus pairs in which the interaction of every pair is tested
+// with the main effects of both its loci in the model, so that an interaction column cannot take
+// over main effects (a product of uncentred genotype codes is correlated with both of its codes):
+// the main-effect block of every pair locus that is not one of the main-effect QTL in qtl (whose
+// blocks the caller has put into the base held by test) joins the base, once per locus, before
+// stepwise selection among the pairs' blocks as in SelectInteractions; a single pair is tested
+// too. main_effect builds the block of a locus. Loci are the same when their intervals are equal
+// and their positions equal by IsEqual.
+std::vector<bool> SelectPairsBesideMainEffects(
+    Hend3_ST& test, const std::vector<matrix>& candidates,
+    const std::vector<std::array<PairLocus, 2>>& loci, const std::vector<PairLocus>& qtl,
+    const std::function<void(const PairLocus& locus, matrix& block)>& main_effect, double alpha);
 
 // Removes the entries of list whose candidate was not chosen, keeping the others in order.
 template <typename T>

@@ -2,9 +2,12 @@
 // against the base model, reporting progress to the main window.
 #include <algorithm>
 #include <cassert>
+#include <functional>
 
+#include "numerics/critical_value.h"
 #include "numerics/fdr.h"
 #include "numerics/hend3.h"
+#include "numerics/tolerance.h"
 #include "platform/run_status.h"
 
 namespace {
@@ -46,6 +49,46 @@ std::vector<bool> SelectStepwise(Hend3_ST& test, const std::vector<matrix>& cand
     assert(k >= 0 && k < static_cast<int>(candidates.size()));
     chosen[k] = true;
   }
+  return chosen;
+}
+
+std::vector<bool> SelectInteractions(Hend3_ST& test, const std::vector<matrix>& candidates,
+                                     double alpha, bool test_single) {
+  const int m = static_cast<int>(candidates.size());
+  if (m == 0) return {};
+  if (m == 1 && !test_single) return {true};
+  return SelectStepwise(test, candidates, CriticalValue::PerTestLevel(alpha, m));
+}
+
+std::vector<bool> SelectPairsBesideMainEffects(
+    Hend3_ST& test, const std::vector<matrix>& candidates,
+    const std::vector<std::array<PairLocus, 2>>& loci, const std::vector<PairLocus>& qtl,
+    const std::function<void(const PairLocus& locus, matrix& block)>& main_effect, double alpha) {
+  assert(loci.size() == candidates.size());
+  auto same = [](const PairLocus& a, const PairLocus& b) {
+    return a.interval == b.interval && IsEqual(a.position, b.position);
+  };
+  std::vector<PairLocus> known = qtl;
+  // The blocks stay in place while they are in the design (the test keeps their columns).
+  std::vector<matrix> blocks;
+  blocks.reserve(2 * loci.size());
+  for (const std::array<PairLocus, 2>& pair : loci) {
+    for (const PairLocus& locus : pair) {
+      if (std::any_of(known.begin(), known.end(),
+                      [&](const PairLocus& k) { return same(k, locus); })) {
+        continue;
+      }
+      known.push_back(locus);
+      blocks.emplace_back();
+      main_effect(locus, blocks.back());
+    }
+  }
+  int pushed = 0;
+  for (const matrix& block : blocks) {
+    if (test.PushBackX(block) > 0) ++pushed;
+  }
+  std::vector<bool> chosen = SelectInteractions(test, candidates, alpha, true);
+  test.PopBackX(pushed);
   return chosen;
 }
 

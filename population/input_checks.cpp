@@ -2,15 +2,13 @@
 #include "population/input_checks.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "numerics/error.h"
 #include "numerics/text.h"
+#include "platform/file_access.h"
 #include "population/input_file.h"
 
 namespace input_checks {
@@ -109,29 +107,17 @@ void UniformLineEnds(std::string& text) {
 }
 
 std::string LoadText(const std::string& path, const std::string& open_message) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
-    throw Error(open_message + "\n\"" + path + "\" is a folder, not a file.");
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(open_message + "\n\"" + path + "\": " + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string result = text.str();
-  UniformLineEnds(result);
-  return result;
+  std::string text;
+  std::string reason;
+  if (!ReadInputFile(path, text, &reason)) throw Error(open_message + "\n" + reason);
+  UniformLineEnds(text);
+  return text;
 }
 
 InputFile LoadInputFile(const std::string& path, const std::string& open_message) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
-    throw Error(open_message + "\n\"" + path + "\" is a folder, not a file.");
-  }
   InputFile file;
-  errno = 0;
-  if (!file.Load(path)) {
-    throw Error(open_message + "\n\"" + path + "\": " + std::strerror(errno));
-  }
+  std::string reason;
+  if (!file.Load(path, &reason)) throw Error(open_message + "\n" + reason);
   return file;
 }
 

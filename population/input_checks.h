@@ -24,8 +24,8 @@ std::string Excerpt(const std::string& token);
 std::string NumberText(double value);
 
 // The whole text of a population file with CR-only and CRLF line ends turned into LF.
-// Throws open_message, followed on the next line by the reason (a folder, or the system's
-// error text), when the file cannot be read.
+// Throws open_message, followed on the next line by the reason (a folder, no regular file, a
+// line too long, or the system's error text), when the file cannot be read.
 std::string LoadText(const std::string& path, const std::string& open_message);
 
 // The population file loaded as lines, or the error of LoadText when it cannot be read.

@@ -5,23 +5,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "numerics/text.h"
+#include "platform/file_access.h"
 
-bool InputFile::Load(const std::string& path) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size < 0 || !in) return false;
-  std::string text(static_cast<std::size_t>(size), '\0');
-  in.read(text.data(), size);
-  if (in.gcount() != size) return false;
+bool InputFile::Load(const std::string& path, std::string* reason) {
+  std::string text;
+  if (!ReadInputFile(path, text, reason)) return false;
   // A line end of a lone CR (old Macintosh files) counts like LF; CR LF keeps its CR, which
   // the word cursor reads as white space.
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -9,8 +9,10 @@
 
 class InputFile {
  public:
-  // Reads the whole file; false when it cannot be opened for reading.
-  bool Load(const std::string& path);
+  // Reads the whole file; false when it cannot be read or is no regular file (a folder, a
+  // device, a pipe) or holds a line of more than kMaxInputLineBytes, with the path and the
+  // problem in reason when given.
+  bool Load(const std::string& path, std::string* reason = nullptr);
 
   const std::string& Path() const { return _path; }
   std::size_t LineCount() const { return _lines.size(); }

@@ -1,11 +1,12 @@
 // Loading a project's result, the selectors' entries, the report file and the data export.
 #include "results/coravel_doc.h"
 
-#include <fstream>
-#include <sstream>
+#include <new>
+
 
 #include "results/report_file.h"
 #include "numerics/error.h"
+#include "platform/file_access.h"
 #include "formats/data_creator.h"
 #include "settings/analysis_settings.h"
 
@@ -34,7 +35,12 @@ void CCoravelDoc::SetResultPath(const std::string& path) {
 
 void CCoravelDoc::LoadPopulation() {
   AnalysisSettings settings = program_settings();
-  m_pData = data_creator::create(m_nFormat, m_strMapPath, m_strDataPath, settings);
+  try {
+    m_pData = data_creator::create(m_nFormat, m_strMapPath, m_strDataPath, settings);
+  } catch (const std::bad_alloc&) {
+    throw Error("Out of memory while reading the map file \"" + m_strMapPath +
+                "\" and the data file \"" + m_strDataPath + "\".");
+  }
 }
 
 ParsedResult ReadResult(const ResultLines& lines) {
@@ -52,7 +58,12 @@ ParsedResult ReadResult(const ResultLines& lines) {
 }
 
 void CCoravelDoc::LoadResult() {
-  ParsedResult result = ReadResult(ResultLines::FromFile(m_strResultPath));
+  ParsedResult result;
+  try {
+    result = ReadResult(ResultLines::FromFile(m_strResultPath));
+  } catch (const std::bad_alloc&) {
+    throw Error("Out of memory while reading the result file \"" + m_strResultPath + "\".");
+  }
   m_arrPlotData = std::move(result.plots);
   m_pEffectReader = std::move(result.effects);
   m_dEffectLevel = result.effect_level;
@@ -79,12 +90,9 @@ std::vector<std::string> CCoravelDoc::ChromosomeEntries() const {
 
 int CCoravelDoc::CreatPreResultFile() {
   m_strReportError.clear();
-  std::ifstream existing(m_strReportPath, std::ios::binary);
-  if (existing) {
-    std::ostringstream text;
-    text << existing.rdbuf();
-    if (text.str() == m_strReportText) return 1;
-  }
+  // Only a regular file is read back; a pipe or a device is refused by the writer.
+  std::string existing;
+  if (ReadInputFile(m_strReportPath, existing) && existing == m_strReportText) return 1;
   try {
     WriteReportFile(m_strReportPath, m_strReportText);
   } catch (const Error& error) {

@@ -1,13 +1,7 @@
 // The report text and its file.
 #include "results/report_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 
 #include "numerics/error.h"
 #include "platform/output_file.h"
@@ -60,43 +54,14 @@ Error CannotWrite(const std::string& path, const std::string& reason) {
 
 }  // namespace
 
+void CheckReportTarget(const std::string& path) {
+  const std::string problem = OutputTargetProblem(path);
+  if (!problem.empty()) throw CannotWrite(path, problem);
+}
+
 void WriteReportFile(const std::string& path, const std::string& text) {
-  if (path.empty()) throw CannotWrite(path, "no file name given");
-  const std::string target = FollowLinks(path);
-  if (target.empty()) throw CannotWrite(path, "its symbolic links form a loop");
-  switch (KindOfPath(target)) {
-    case PathKind::folder:
-      throw CannotWrite(path, "it is a folder");
-    case PathKind::other:
-      throw CannotWrite(path, "it is no regular file (a device, a pipe or a socket)");
-    case PathKind::regular:
-      if (access(target.c_str(), W_OK) != 0) throw CannotWrite(path, std::strerror(errno));
-      break;
-    case PathKind::missing:
-      break;
-  }
-  RemoveStaleTemps(target);
-  int error = 0;
-  const std::string temp = CreateTempBeside(target, error);
-  if (temp.empty()) throw CannotWrite(path, std::strerror(error));
-  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.flush();
-  out.close();
-  const int write_error = errno;
-  if (out.fail()) {
-    std::remove(temp.c_str());
-    throw CannotWrite(path, std::strerror(write_error));
-  }
-  if (!SyncFile(temp)) {
-    const int sync_error = errno;
-    std::remove(temp.c_str());
-    throw CannotWrite(path, std::strerror(sync_error));
-  }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    const int rename_error = errno;
-    std::remove(temp.c_str());
-    throw CannotWrite(path, std::strerror(rename_error));
-  }
-  SyncFolderOf(target);
+  OutputFile file;
+  if (!file.Open(path, std::ios::binary)) throw CannotWrite(path, file.reason());
+  file.stream() << text;
+  if (!file.Finish() || !file.Replace()) throw CannotWrite(path, file.reason());
 }

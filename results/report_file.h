@@ -22,6 +22,9 @@ std::string ProjectNameOf(const std::string& path);
 // The report beside the result: C:\data\run1.final.crv gives C:\data\run1.pre.
 std::string ReportPathOf(const std::string& result_path);
 
+// Throws the Error of WriteReportFile when no report can be written at path.
+void CheckReportTarget(const std::string& path);
+
 // Writes text to path through a temporary file beside it that replaces path only when the whole
 // text is on disk. Throws Error naming the file and the reason when any step fails.
 void WriteReportFile(const std::string& path, const std::string& text);

@@ -4,17 +4,17 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
+
+#include "platform/file_access.h"
 
 ResultLines ResultLines::FromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error("Can't open the result file \"" + path + "\" for reading!");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw Error("Can't read the result file \"" + path + "\"!");
-  return FromText(path, text.str());
+  std::string text;
+  std::string reason;
+  if (!ReadInputFile(path, text, &reason)) {
+    throw Error("Can't open the result file \"" + path + "\" for reading!\n" + reason);
+  }
+  return FromText(path, text);
 }
 
 ResultLines ResultLines::FromText(const std::string& name, const std::string& text) {

@@ -12,10 +12,12 @@
 //   snp/mk_slct_i_output.cpp   the epistasis texts, the plots and the result file
 #pragma once
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "numerics/hend3.h"
 #include "snp/mk_slct.h"
 #include "scan/pair_grid.h"
 
@@ -102,10 +104,12 @@ class mk_slct_I : public virtual mk_slct {
   // trait's observations, and the observations missing at either left marker.
   ivector PairBlock(int trait, int interval_i, double pos_i, int interval_j, double pos_j,
                     matrix& X) const;
-  // Stepwise selection among a trait's candidate pair blocks over its design blocks and QTL
-  // blocks, every one without the dropped observations, at 1 - (1 - sl_putative)^(1/m).
+  // Stepwise selection among a trait's candidate pair blocks (of the pairs of loci) over its
+  // design blocks, its QTL blocks and the QTL blocks of the pair loci that are no QTL, every one
+  // without the dropped observations, at 1 - (1 - alpha)^(1/m).
   std::vector<bool> SelectPairs(int trait, const std::vector<matrix>& candidates,
-                                const ivector& drop) const;
+                                const std::vector<std::array<PairLocus, 2>>& loci,
+                                const ivector& drop, double alpha) const;
   // The pair columns AA = a_i a_j, and with high_order also AD = a_i d_j, DA = d_i a_j and
   // DD = d_i d_j, element by element.
   static void PairColumns(const dvector& a_i, const dvector& d_i, const dvector& a_j,
@@ -181,10 +185,9 @@ class mk_slct_I : public virtual mk_slct {
   ivector _epi_num;
   ivector _epi_row_num;
   std::vector<ivector> _epi_rows;
-  std::vector<dvector> _aa_se, _aa_herit, _ad_se, _ad_herit, _da_se, _da_herit, _dd_se,
-      _dd_herit;
-  std::vector<std::vector<dvector>> _aae_se, _aae_herit, _ade_se, _ade_herit, _dae_se,
-      _dae_herit, _dde_se, _dde_herit;
+  std::vector<dvector> _aa_se, _aa_herit, _ad_se, _ad_herit, _da_se, _da_herit, _dd_se, _dd_herit;
+  std::vector<std::vector<dvector>> _aae_se, _aae_herit, _ade_se, _ade_herit, _dae_se, _dae_herit,
+      _dde_se, _dde_herit;
   dvector _vi_ratio;
   dvector _va_aa_ratio;
   dvector _vie_ratio;

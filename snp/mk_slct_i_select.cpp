@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <iterator>
+#include <utility>
 
 #include "numerics/critical_value.h"
 #include "numerics/hend3.h"
@@ -76,7 +77,8 @@ void mk_slct_I::find_peaks_2D(std::vector<std::vector<ivector>>& idx,
 }
 
 std::vector<bool> mk_slct_I::SelectPairs(int trait, const std::vector<matrix>& candidates,
-                                         const ivector& drop) const {
+                                         const std::vector<std::array<PairLocus, 2>>& loci,
+                                         const ivector& drop, double alpha) const {
   std::vector<matrix> qtl(_qtl_coeff[trait].size());
   std::vector<matrix> shortened(candidates.size());
   for (std::size_t k = 0; k < qtl.size(); ++k) {
@@ -95,12 +97,29 @@ std::vector<bool> mk_slct_I::SelectPairs(int trait, const std::vector<matrix>& c
   }
   std::unique_ptr<Hend3_ST> test = CreateHend3Without(trait, drop, 0);
   for (const matrix& block : qtl) test->PushBackX(block);
-  const int m = static_cast<int>(candidates.size());
-  return SelectStepwise(*test, shortened, CriticalValue::PerTestLevel(_settings.sl_putative, m));
+  std::vector<PairLocus> known;
+  for (std::size_t k = 0; k < _qtl_interval[trait].size(); ++k) {
+    known.push_back({_qtl_interval[trait][k], _qtl_pos[trait][k]});
+  }
+  // A locus that is no QTL enters with its own QTL block, without the dropped observations
+  // (the pair's block misses the same ones).
+  return SelectPairsBesideMainEffects(
+      *test, shortened, loci, known,
+      [&](const PairLocus& locus, matrix& block) {
+        matrix whole;
+        CalcuPosCoeff(trait, locus.interval, locus.position, whole);
+        if (drop.empty()) {
+          block = std::move(whole);
+        } else {
+          DelElements(whole, drop, block);
+        }
+      },
+      alpha);
 }
 
 // Every pair of the trait's QTL is a candidate; those that stepwise selection at the level
-// 1 - (1 - sl_putative)^(1/m) keeps over the design and QTL blocks are detected pairs.
+// 1 - (1 - a)^(1/m) keeps over the design and QTL blocks are detected pairs, a being the
+// detection's share of sl_putative (all of it without the 2D scan).
 void mk_slct_I::detect_epistasis() {
   _detected_epi_interval.assign(_trait_num, std::vector<ivector>(2));
   _detected_epi_pos.assign(_trait_num, std::vector<dvector>(2));
@@ -111,6 +130,7 @@ void mk_slct_I::detect_epistasis() {
     SendStatusText("Detecting epistasis among main-effect QTLs for trait " + _data->TraitName(t));
     std::vector<matrix> candidates;
     std::vector<std::array<int, 2>> loci;
+    std::vector<std::array<PairLocus, 2>> pair_loci;
     ivector drop;
     for (int i = 0; i < q; ++i) {
       for (int j = i + 1; j < q; ++j) {
@@ -119,10 +139,14 @@ void mk_slct_I::detect_epistasis() {
                                           _qtl_interval[t][j], _qtl_pos[t][j], candidates.back());
         if (!_walk_mode) MergeInto(drop, missing);
         loci.push_back({i, j});
+        pair_loci.push_back({PairLocus{_qtl_interval[t][i], _qtl_pos[t][i]},
+                             PairLocus{_qtl_interval[t][j], _qtl_pos[t][j]}});
       }
     }
     if (!_walk_mode) MergeInto(drop, _miss_obs[t]);
-    const std::vector<bool> chosen = SelectPairs(t, candidates, drop);
+    const std::vector<bool> chosen =
+        SelectPairs(t, candidates, pair_loci, drop,
+                    CriticalValue::PairDetectionLevel(_settings.sl_putative, _settings.scan_2d));
     for (std::size_t k = 0; k < candidates.size(); ++k) {
       if (!chosen[k]) continue;
       for (int side = 0; side < 2; ++side) {
@@ -146,8 +170,7 @@ void mk_slct_I::insert_detected_pairs() {
       dvector& pos = _epi_pos[t][side];
       interval.insert(interval.begin(), _detected_epi_interval[t][side].begin(),
                       _detected_epi_interval[t][side].end());
-      pos.insert(pos.begin(), _detected_epi_pos[t][side].begin(),
-                 _detected_epi_pos[t][side].end());
+      pos.insert(pos.begin(), _detected_epi_pos[t][side].begin(), _detected_epi_pos[t][side].end());
     }
     _epi_coeff[t] = _detected_epi_coeff[t];
   }
@@ -163,14 +186,22 @@ void mk_slct_I::epi_model_slct() {
     _epi_coeff[t].resize(K);
     ivector drop;
     for (int k = 0; k < K; ++k) {
-      const ivector missing = PairBlock(t, _epi_interval[t][0][k], _epi_pos[t][0][k],
-                                        _epi_interval[t][1][k], _epi_pos[t][1][k],
-                                        _epi_coeff[t][k]);
+      const ivector missing =
+          PairBlock(t, _epi_interval[t][0][k], _epi_pos[t][0][k], _epi_interval[t][1][k],
+                    _epi_pos[t][1][k], _epi_coeff[t][k]);
       if (!_walk_mode) MergeInto(drop, missing);
     }
-    if (K < 2) continue;
+    // Every pair, a single one too, is tested with the main effects of both its loci.
+    if (K == 0) continue;
     if (!_walk_mode) MergeInto(drop, _miss_obs[t]);
-    const std::vector<bool> chosen = SelectPairs(t, _epi_coeff[t], drop);
+    std::vector<std::array<PairLocus, 2>> loci(K);
+    for (int k = 0; k < K; ++k) {
+      for (int side = 0; side < 2; ++side) {
+        loci[k][side] = {_epi_interval[t][side][k], _epi_pos[t][side][k]};
+      }
+    }
+    const std::vector<bool> chosen =
+        SelectPairs(t, _epi_coeff[t], loci, drop, _settings.sl_putative);
     for (int side = 0; side < 2; ++side) {
       KeepChosen(chosen, _epi_interval[t][side]);
       KeepChosen(chosen, _epi_pos[t][side]);

@@ -43,7 +43,7 @@ int MarkersOn(const SimConfig& config, int chr) {
 }
 
 double ChromosomeLength(const SimConfig& config, int chr) {
-  return config.spacing * (MarkersOn(config, chr) - 1);
+  return MarkerSpacing(config, chr) * (MarkersOn(config, chr) - 1);
 }
 
 void Fail(const std::string& text) { throw Error(text); }
@@ -136,8 +136,21 @@ void ValidateConfig(const SimConfig& c) {
   // The QTL Cartographer table has eight characters per distance, so 100 cM would not fit.
   if (!(c.spacing > 0.0 && c.spacing < 100.0))
     Fail("marker spacing must be above 0 and below 100 cM");
+  if (!c.lengths.empty()) {
+    if (c.lengths.size() != 1 && static_cast<int>(c.lengths.size()) != c.chromosomes)
+      Fail("give one chromosome length, or one per chromosome");
+    for (int chr = 0; chr < c.chromosomes; ++chr) {
+      const double spacing = MarkerSpacing(c, chr);
+      if (!(spacing > 0.0 && spacing < 100.0))
+        Fail("chromosome lengths must put adjacent markers above 0 and below 100 cM apart");
+    }
+  }
   if (!(c.missing_rate >= 0.0 && c.missing_rate < 1.0))
     Fail("missing-genotype rate must be in [0, 1)");
+  if (!(c.missing_block_share >= 0.0 && c.missing_block_share <= 1.0) ||
+      !(c.missing_block_rate >= 0.0 && c.missing_block_rate < 1.0)) {
+    Fail("missing block: the share of individuals must be in [0, 1] and the rate in [0, 1)");
+  }
   if (!(c.missing_trait_rate >= 0.0 && c.missing_trait_rate < 1.0)) {
     Fail("missing-trait rate must be in [0, 1)");
   }
@@ -189,6 +202,17 @@ int GeneticMap::TotalMarkers() const {
   return total;
 }
 
+double MarkerSpacing(const SimConfig& config, int chromosome) {
+  if (config.lengths.empty()) return config.spacing;
+  const double length = config.lengths.size() == 1 ? config.lengths[0] : config.lengths[chromosome];
+  return length / (MarkersOn(config, chromosome) - 1);
+}
+
+double MissingRateOf(const SimConfig& config, int individual) {
+  const bool in_block = individual < config.missing_block_share * config.individuals;
+  return in_block ? config.missing_block_rate : config.missing_rate;
+}
+
 GeneticMap BuildMap(const SimConfig& config) {
   GeneticMap map;
   int widest = 0;
@@ -201,7 +225,7 @@ GeneticMap BuildMap(const SimConfig& config) {
     for (int mk = 0; mk < MarkersOn(config, chr); ++mk) {
       names.push_back(Label("C", std::to_string(chr + 1)) +
                       Label("M", Padded(mk + 1, Digits(widest))));
-      positions.push_back(config.spacing * mk);
+      positions.push_back(MarkerSpacing(config, chr) * mk);
     }
     map.marker_names.push_back(std::move(names));
     map.positions.push_back(std::move(positions));
@@ -331,8 +355,9 @@ SimulatedCross SimulateCross(const SimConfig& config) {
   SimRandom mask_rng(StreamSeed(config.seed, kMarkerMaskStream));
   for (int chr = 0; chr < n_chr; ++chr) {
     for (int ind = 0; ind < n_ind; ++ind) {
+      const double rate = MissingRateOf(config, ind);
       for (std::int8_t& genotype : out.genotypes[chr][ind]) {
-        if (mask_rng.Bernoulli(config.missing_rate)) genotype = kMissing;
+        if (mask_rng.Bernoulli(rate)) genotype = kMissing;
       }
     }
   }

@@ -50,7 +50,15 @@ struct SimConfig {
   int chromosomes = 5;
   std::vector<int> markers = {11};  // per chromosome; one value serves every chromosome
   double spacing = 10.0;            // cM between adjacent markers
-  double missing_rate = 0.0;        // probability that a marker genotype is missing
+  // Chromosome lengths in cM, one per chromosome (one value serves every chromosome), with the
+  // markers spread evenly from 0 to the length; empty: the markers lie `spacing` apart.
+  std::vector<double> lengths;
+  double missing_rate = 0.0;  // probability that a marker genotype is missing
+  // A block of individuals typed at fewer markers (as in selective genotyping): the first
+  // missing_block_share of the individuals miss each marker genotype with missing_block_rate
+  // instead of missing_rate.
+  double missing_block_share = 0.0;
+  double missing_block_rate = 0.0;
   double missing_trait_rate = 0.0;  // probability that a trait value is missing
   int traits = 1;
   int environments = 1;
@@ -77,6 +85,12 @@ struct GeneticMap {
 };
 
 GeneticMap BuildMap(const SimConfig& config);
+
+// Distance in cM between adjacent markers of a chromosome.
+double MarkerSpacing(const SimConfig& config, int chromosome);
+
+// The probability that a marker genotype of the individual is missing.
+double MissingRateOf(const SimConfig& config, int individual);
 
 // One trait record: individual, environment and replication with one value per trait.
 struct TraitRecord {

@@ -97,9 +97,9 @@ void WriteLinkageData(const SimulatedCross& cross, std::ostream& out) {
   SimRandom rng(StreamSeed(config.seed, kDistortedStream));
   const DistortedShares shares = SharesOf(config.cross);
   for (auto& marker : distorted) {
-    for (std::int8_t& genotype : marker) {
-      genotype = DrawDistorted(shares, rng);
-      if (rng.Bernoulli(config.missing_rate)) genotype = kMissing;
+    for (int ind = 0; ind < config.individuals; ++ind) {
+      marker[ind] = DrawDistorted(shares, rng);
+      if (rng.Bernoulli(MissingRateOf(config, ind))) marker[ind] = kMissing;
     }
   }
   const std::vector<int> order = LinkageMarkerOrder(cross);

@@ -147,7 +147,13 @@ Population and map
   --markers N[,N...]     markers per chromosome, one value for all or one per
                          chromosome; at least 2 [11]
   --spacing CM           distance between adjacent markers, below 100 cM [10]
+  --lengths CM[,CM...]   chromosome lengths, one value for all or one per chromosome,
+                         with the markers spread evenly from 0 to the length (instead
+                         of --spacing) [not used]
   --missing RATE         probability that a marker genotype is missing [0]
+  --missing-block SHARE,RATE
+                         the first SHARE of the individuals miss a marker genotype
+                         with probability RATE instead (selective genotyping) [none]
 
 Traits
   --traits N             number of traits [1]
@@ -255,8 +261,17 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
       for (const std::string& part : Split(value, ',')) config.markers.push_back(ToInt(part, name));
     } else if (name == "--spacing") {
       config.spacing = ToDouble(value, name);
+    } else if (name == "--lengths") {
+      config.lengths.clear();
+      for (const std::string& part : Split(value, ','))
+        config.lengths.push_back(ToDouble(part, name));
     } else if (name == "--missing") {
       config.missing_rate = ToDouble(value, name);
+    } else if (name == "--missing-block") {
+      const std::vector<std::string> parts = Split(value, ',');
+      if (parts.size() != 2) throw Error("--missing-block: give SHARE,RATE, not \"" + value + "\"");
+      config.missing_block_share = ToDouble(parts[0], name);
+      config.missing_block_rate = ToDouble(parts[1], name);
     } else if (name == "--missing-trait") {
       config.missing_trait_rate = ToDouble(value, name);
     } else if (name == "--traits") {

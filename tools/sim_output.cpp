@@ -69,9 +69,23 @@ void WriteTruth(const SimulatedCross& cross, const std::string& command_line, st
     out << (chr == 0 ? "" : " ") << map.marker_names[chr].size();
   }
   out << "\n";
-  out << "marker_spacing_cM\t" << Number(c.spacing) << "\n";
+  if (c.lengths.empty()) {
+    out << "marker_spacing_cM\t" << Number(c.spacing) << "\n";
+  } else {
+    out << "chromosome_lengths_cM\t";
+    for (int chr = 0; chr < c.chromosomes; ++chr) {
+      out << (chr == 0 ? "" : " ")
+          << Number(MarkerSpacing(c, chr) * (map.positions[chr].size() - 1));
+    }
+    out << "\n";
+  }
   out << "map_function\tHaldane (crossovers as a Poisson process)\n";
   out << "missing_genotype_rate\t" << Number(c.missing_rate) << "\n";
+  if (c.missing_block_share > 0.0) {
+    out << "missing_block\tthe first " << Number(c.missing_block_share)
+        << " of the individuals miss a marker genotype at the rate " << Number(c.missing_block_rate)
+        << "\n";
+  }
   out << "missing_trait_rate\t" << Number(c.missing_trait_rate) << "\n";
   out << "traits\t" << c.traits << "\n";
   out << "environments\t" << c.environments << "\n";

@@ -9,11 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/common/scratch_folder.h"
@@ -33,9 +36,37 @@ struct Outcome {
   std::string result;  // the result file's text after the run
 };
 
+// The environment of a child program: this process's, except that `coravel plot` runs without
+// LeakSanitizer's exit check. That check stops every thread of the process with a tracer that
+// reads the threads' TLS blocks, and in a process that has loaded Mesa's OpenGL driver it dies
+// now and then on a block it misreads ("Tracer caught signal 11", about 1 run in 200), after
+// the picture has been written: a test that spawns pictures would fail at random. The drawing
+// code stays leak-checked where the graph tests render scenes in their own process.
+inline std::vector<std::string> ChildEnvironment(const std::vector<std::string>& args) {
+  std::vector<std::string> env;
+  bool asan_options = false;
+  const bool plot = !args.empty() && args[0] == "plot";
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string variable = *entry;
+    if (plot && variable.rfind("ASAN_OPTIONS=", 0) == 0) {
+      variable += ":detect_leaks=0";  // a later option wins
+      asan_options = true;
+    }
+    env.push_back(variable);
+  }
+  if (plot && !asan_options) env.push_back("ASAN_OPTIONS=detect_leaks=0");
+  return env;
+}
+
+// Status of a program that had to be stopped because it ran past its time limit.
+inline constexpr int kTimedOut = -2;
+
 // Runs the program `exe` with the arguments; its output streams go to files of the folder.
+// With a time limit (seconds above 0) a program still running after it is killed and its
+// status is kTimedOut: a test of something that must not block cannot hang the suite.
 inline Outcome RunProgram(const std::string& exe, const std::vector<std::string>& args,
-                          const ScratchFolder& folder, const std::string& result_path = "") {
+                          const ScratchFolder& folder, const std::string& result_path = "",
+                          double seconds = 0) {
   const std::string out_path = folder.File("stdout.txt");
   const std::string err_path = folder.File("stderr.txt");
   std::vector<std::string> all = {exe};
@@ -50,17 +81,35 @@ inline Outcome RunProgram(const std::string& exe, const std::vector<std::string>
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> env = ChildEnvironment(args);
+  std::vector<char*> envp;
+  for (std::string& variable : env) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
   Outcome outcome;
-  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << exe;
     return outcome;
   }
   int wait_status = 0;
-  waitpid(pid, &wait_status, 0);
-  outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128;
+  bool timed_out = false;
+  if (seconds > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (waitpid(pid, &wait_status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &wait_status, 0);
+        timed_out = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  } else {
+    waitpid(pid, &wait_status, 0);
+  }
+  outcome.status = timed_out ? kTimedOut : WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128;
   outcome.out = ReadWhole(out_path);
   outcome.err = ReadWhole(err_path);
   if (!result_path.empty()) outcome.result = ReadWhole(result_path);
@@ -69,8 +118,8 @@ inline Outcome RunProgram(const std::string& exe, const std::vector<std::string>
 
 // Runs `coravel` with the arguments.
 inline Outcome RunCoravel(const std::vector<std::string>& args, const ScratchFolder& folder,
-                          const std::string& result_path = "") {
-  return RunProgram(CORAVEL_EXE, args, folder, result_path);
+                          const std::string& result_path = "", double seconds = 0) {
+  return RunProgram(CORAVEL_EXE, args, folder, result_path, seconds);
 }
 
 // The file arguments of an example of examples/ in one dialect: "own", "qtlcart" or "mapmaker".

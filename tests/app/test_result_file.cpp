@@ -12,6 +12,7 @@
 #include "app/result_file.h"
 #include "app_test_files.h"
 #include "numerics/error.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST(ResultFileTest, PendingFileIsRemovedOnInterrupt) {
   ResultFile file(folder.File("run.crv"));
   file.stream() << "partial" << std::flush;
   EXPECT_TRUE(std::filesystem::exists(file.temp_path()));
-  RemovePendingResultFile();
+  RemovePendingOutputFiles();
   EXPECT_FALSE(std::filesystem::exists(file.temp_path()));
 }
 
@@ -177,6 +178,27 @@ TEST(ResultFileTest, ResultThatIsAnInputFileIsRefused) {
                                              data + "\": give the result a name of its own!");
   }
   EXPECT_NO_THROW(CheckResultIsNoInput(folder.File("new.crv"), map, data));
+}
+
+// A result replaced by a new run keeps its permission bits (a private result stays private),
+// and a result name of 250 characters is written although its temporary name is cut to fit.
+TEST(ResultFileTest, ReplacedResultKeepsItsModeAndLongNamesAreWritten) {
+  ScratchFolder folder;
+  const std::string target = folder.File(std::string(246, 'r') + ".crv");
+  const auto write = [&](const char* text) {
+    ResultFile file(target);
+    EXPECT_LE(std::filesystem::path(file.temp_path()).filename().string().size(), 255u);
+    file.stream() << text;
+    file.Commit();
+    EXPECT_EQ(ReadWhole(target), text);
+  };
+  write("first result\n");
+  ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+  write("second result\n");
+  struct stat info {};
+  ASSERT_EQ(stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{std::string(246, 'r') + ".crv"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // call, --version, and the exit status that tells a command line that cannot be used (2) from
 // a run that fails (1), each with its exact message.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -126,5 +127,69 @@ TEST(CoravelCommandLineTest, PlotNamesTheMissingGraphsProgram) {
   EXPECT_EQ(beside.out.rfind("Usage: coravel plot ", 0), 0u) << beside.out;
 }
 #endif
+
+// Map and data files that are no regular files are refused at once: a pipe without a writer
+// is not waited for, a device is not read.
+TEST(CoravelCommandLineTest, RunInputsMustBeRegularFiles) {
+  ScratchFolder folder;
+  const std::string fifo = folder.File("pipe.txt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string no_file = "it is no regular file (a device, a pipe or a socket)";
+  const struct {
+    std::string map;
+    std::string data;
+    std::string err;
+  } cases[] = {
+      {kExamples + "bc1.map", fifo,
+       "Can not open the data file \"" + fifo + "\" !\n" + fifo + ": " + no_file},
+      {fifo, kExamples + "bc1.txt",
+       "Can not open the map file \"" + fifo + "\" !\n" + fifo + ": " + no_file},
+      {kExamples + "bc1.map", "/dev/zero",
+       "Can not open the data file \"/dev/zero\" !\n/dev/zero: " + no_file},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = RunCoravel(
+        {"run", "--map", c.map, "--data", c.data, "--result", folder.File("r.crv")}, folder, "",
+        60);
+    EXPECT_EQ(outcome.status, 1) << c.err;
+    EXPECT_EQ(outcome.err, "coravel: " + c.err + "\n");
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"pipe.txt", "stderr.txt", "stdout.txt"}));
+}
+
+// An input too large for the memory ends `report` and `group` with the out-of-memory message
+// of `run`, naming the file, not with the standard library's "std::bad_alloc". The memory is
+// bounded with the shell's ulimit, which the sanitizers' reserved address space does not fit.
+TEST(CoravelCommandLineTest, InputsTooLargeForTheMemoryAreNamed) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit does not work under AddressSanitizer";
+#else
+  ScratchFolder folder;
+  const std::string line = std::string(999, 'x') + "\n";
+  std::string lines;
+  for (int k = 0; k < 80000; ++k) lines += line;
+  const std::string result = folder.Write("big.crv", "// Result file of Coravel\n" + lines);
+  const std::string markers = folder.Write("big.txt", "_Population\tF2\n" + lines);
+  lines.clear();
+  const struct {
+    std::string command;
+    std::string err;
+  } cases[] = {
+      {"report '" + result + "' --out '" + folder.File("big.pre") + "'",
+       "coravel: Out of memory while reading the result file \"" + result + "\".\n"},
+      {"group --data '" + markers + "' --map-out '" + folder.File("g.map") + "' --data-out '" +
+           folder.File("g.txt") + "'",
+       "coravel: Out of memory while reading the marker data file \"" + markers + "\".\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string shell = "ulimit -v 100000; exec " CORAVEL_EXE " " + c.command + " >'" +
+                              folder.File("out.txt") + "' 2>'" + folder.File("err.txt") + "'";
+    const Outcome outcome = app_test::RunProgram("/bin/sh", {"-c", shell}, folder);
+    EXPECT_EQ(outcome.status, 1) << c.command;
+    EXPECT_EQ(ReadWhole(folder.File("err.txt")), c.err);
+    EXPECT_EQ(ReadWhole(folder.File("out.txt")), "");
+  }
+#endif
+}
 
 }  // namespace

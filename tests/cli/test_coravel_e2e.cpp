@@ -491,6 +491,80 @@ TEST_P(EpistasisRuns, OneThreadGivesTheSameBytes) {
   EXPECT_EQ(WithoutTimeLine(one.result), WithoutTimeLine(all_cores.result));
 }
 
+// The rows of a result section: every line after its name, its critical value line (if any) and
+// its header line up to the first empty line, split into words.
+std::vector<std::vector<std::string>> SectionRows(const std::vector<std::string>& lines,
+                                                  const std::string& name) {
+  std::vector<std::vector<std::string>> rows;
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i] != name) ++i;
+  for (++i; i < lines.size() && !lines[i].empty() && lines[i][0] == '_';) ++i;
+  for (++i; i < lines.size() && !lines[i].empty() && lines[i][0] != '_'; ++i) {
+    std::istringstream in(lines[i]);
+    std::vector<std::string>& words = rows.emplace_back();
+    for (std::string word; in >> word;) words.push_back(word);
+  }
+  return rows;
+}
+
+// examples/bc1_epi, default run with every peak shown: the only 2D peak is C2M06-C2M07 50.0 x
+// C5M06-C5M07 50.0, yet "_epistasis_effect" lists locus j in C5M05-C5M06 at 46.0. By hand: the
+// one-dimensional scan kept a main-effect QTL there (its peak C5M05-C5M06 46.0 stands above the
+// critical value in "_all_peaks_1D"; its support range is 34.0-57.0), the peak locus's range
+// overlaps it on the same chromosome, so the locus takes that QTL's interval, position and range.
+// Beside the pair the QTL's own A effect is not significant, so "_QTL_effect" does not list it.
+// Locus i overlaps no main-effect QTL and stays at its peak. Both ranges surround the listed
+// positions, and locus j's range still holds the 2D peak.
+TEST(EpistasisLoci, APairLocusMergedIntoAMainEffectQtlKeepsThatQtlsPositionAndRange) {
+  ScratchFolder folder;
+  const std::string result = folder.File("result.crv");
+  std::vector<std::string> args = {"run"};
+  for (const std::string& arg : ExampleFiles("bc1_epi", "own")) args.push_back(arg);
+  args.insert(args.end(), {"--show-all-peaks", "--threads", "2", "--result", result});
+  const Outcome run = RunCoravel(args, folder, result);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.result);
+
+  using Row = std::vector<std::string>;
+  const std::vector<Row> peaks_2d = SectionRows(lines, "_all_peaks_2D");
+  ASSERT_EQ(peaks_2d.size(), 1u) << run.result;
+  EXPECT_EQ(peaks_2d[0],
+            Row({"2-6", "C2M06-C2M07", "50.0", "5-6", "C5M06-C5M07", "50.0", "14.00"}));
+
+  const std::vector<Row> pairs = SectionRows(lines, "_epistasis_effect");
+  ASSERT_EQ(pairs.size(), 1u) << run.result;
+  const Row& pair = pairs[0];
+  ASSERT_GE(pair.size(), 8u);
+  EXPECT_EQ(Row(pair.begin(), pair.begin() + 8), Row({"2-6", "C2M06-C2M07", "50.0", "41.0-60.0",
+                                                      "5-5", "C5M05-C5M06", "46.0", "34.0-57.0"}));
+
+  // The QTL that locus j joined: a peak of the one-dimensional scan above its critical value.
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i] != "_all_peaks_1D") ++i;
+  ASSERT_LT(i + 1, lines.size());
+  const double critical_1d = std::stod(lines[i + 1].substr(lines[i + 1].find(' ') + 1));
+  bool qtl_peak = false;
+  for (const Row& peak : SectionRows(lines, "_all_peaks_1D")) {
+    if (peak.size() == 4 && peak[1] == "C5M05-C5M06" && peak[2] == "46.0") {
+      qtl_peak = std::stod(peak[3]) >= critical_1d;
+    }
+  }
+  EXPECT_TRUE(qtl_peak) << run.result;
+  for (const Row& qtl : SectionRows(lines, "_QTL_effect")) EXPECT_NE(qtl[1], "C5M05-C5M06");
+
+  // Both ranges surround the listed positions; locus j's holds the 2D peak at 50.0.
+  for (int side = 0; side < 2; ++side) {
+    const std::string& range = pair[4 * side + 3];
+    const double low = std::stod(range.substr(0, range.find('-', 1)));
+    const double high = std::stod(range.substr(range.find('-', 1) + 1));
+    const double position = std::stod(pair[4 * side + 2]);
+    EXPECT_LE(low, position);
+    EXPECT_LE(position, high);
+    EXPECT_LE(low, 50.0);
+    EXPECT_LE(50.0, high);
+  }
+}
+
 const std::string kAA = Cell("AA", 12) + Cell("SE", 12) + Cell("P-Value", 12);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,11 +1,14 @@
 // `coravel group` end to end: its command line, and the round trip from simulated marker data
 // through grouping to a mapping run on the grouped map that finds the planted QTL.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "../app/app_test_files.h"
@@ -24,7 +27,7 @@ using app_test::RunCoravel;
 using app_test::ScratchFolder;
 using app_test::WriteWhole;
 
-// Strict levels: with hundreds of unlinked pairs, a 0.05 level links some of them by chance.
+// The strictest levels: the segregation filter at 0.005 and the linkage test at LOD 7.879.
 const std::vector<std::string> kStrictLevels = {"--filter-level", "0.005", "--grouping-level",
                                                 "0.005"};
 
@@ -46,7 +49,9 @@ TEST(CoravelGroupTest, RoundTripFindsChromosomesOrdersAndThePlantedQtl) {
   config.qtl.push_back(sim::PlantedQtl{0, 1, 35.0, 0.7, 0.0, {}});
   config.heritability = 0.5;
   config.distorted_markers = 2;
-  config.seed = 20261221;
+  // A draw whose segregation filter at 0.05 keeps markers of every chromosome (with 8 linked
+  // markers, a chance departure of one chromosome can take all of them out).
+  config.seed = 20261222;
   const sim::SimulatedCross cross = sim::SimulateCross(config);
   {
     std::ofstream out(folder.File("markers.txt"));
@@ -58,7 +63,7 @@ TEST(CoravelGroupTest, RoundTripFindsChromosomesOrdersAndThePlantedQtl) {
       "group",      "--data", folder.File("markers.txt"), "--map-out", map_out,
       "--data-out", data_out, "--map-function",           "haldane",   "--threads",
       "2"};
-  args.insert(args.end(), kStrictLevels.begin(), kStrictLevels.end());
+  // Every grouping option at its default (the linkage test at LOD 3.841).
   const Outcome grouped = RunCoravel(args, folder);
   ASSERT_EQ(grouped.status, 0) << grouped.err;
   EXPECT_NE(grouped.err.find("Linkage Grouping ......"), std::string::npos);
@@ -110,26 +115,37 @@ TEST(CoravelGroupTest, RoundTripFindsChromosomesOrdersAndThePlantedQtl) {
 }
 
 TEST(CoravelGroupTest, GroupsTheExampleIntoItsChromosomes) {
-  ScratchFolder folder;
-  std::vector<std::string> args = {"group",
-                                   "--data",
-                                   CORAVEL_EXAMPLES "/f2_group_linkage.txt",
-                                   "--map-out",
-                                   folder.File("g.map"),
-                                   "--data-out",
-                                   folder.File("g.txt")};
-  args.insert(args.end(), kStrictLevels.begin(), kStrictLevels.end());
-  const Outcome outcome = RunCoravel(args, folder);
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_NE(outcome.out.find("Markers read: 47, removed by the segregation filter: 4"),
-            std::string::npos)
-      << outcome.out;
-  const std::vector<Group> groups = GroupsOf(folder.File("g.map"), folder.File("g.txt"));
-  ASSERT_EQ(groups.size(), 4u);
-  for (const Group& group : groups) {
-    for (const std::string& name : group.markers) {
-      EXPECT_EQ(PlaceOf(name).first, PlaceOf(group.markers[0]).first) << name;
+  // With every option at its default and at the strictest levels: four groups, each the
+  // markers of one chromosome.
+  for (const bool strict : {false, true}) {
+    ScratchFolder folder;
+    std::vector<std::string> args = {"group",
+                                     "--data",
+                                     CORAVEL_EXAMPLES "/f2_group_linkage.txt",
+                                     "--map-out",
+                                     folder.File("g.map"),
+                                     "--data-out",
+                                     folder.File("g.txt")};
+    if (strict) args.insert(args.end(), kStrictLevels.begin(), kStrictLevels.end());
+    const Outcome outcome = RunCoravel(args, folder);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("Markers read: 47, removed by the segregation filter: 4"),
+              std::string::npos)
+        << outcome.out;
+    const std::vector<Group> groups = GroupsOf(folder.File("g.map"), folder.File("g.txt"));
+    ASSERT_EQ(groups.size(), 4u) << strict;
+    std::set<int> chromosomes;
+    std::size_t kept = 0;
+    for (const Group& group : groups) {
+      chromosomes.insert(PlaceOf(group.markers[0]).first);
+      kept += group.markers.size();
+      for (const std::string& name : group.markers) {
+        EXPECT_EQ(PlaceOf(name).first, PlaceOf(group.markers[0]).first) << name;
+      }
     }
+    EXPECT_EQ(chromosomes, (std::set<int>{1, 2, 3, 4})) << strict;
+    // The 43 markers the filter keeps are all placed.
+    EXPECT_EQ(kept, 43u) << strict;
   }
 }
 
@@ -191,7 +207,120 @@ TEST(CoravelGroupTest, CommandLineFaults) {
   for (const char* text :
        {"Usage: coravel group --data FILE --map-out FILE --data-out FILE [options]",
         "(default: 0.05)", "(default: kosambi)", "(default: p-value)", "(default: 50)",
-        "(default: 3)"}) {
+        "(default: 3)", "0.05   LOD 3.841", "0.025  LOD 5.024", "0.01   LOD 6.635",
+        "0.005  LOD 7.879", "(default: 0.05, LOD 3.841)"}) {
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
+  }
+}
+
+// The outputs are checked before the marker data are read, with the reason; an output that
+// cannot be written costs no grouping, and the earlier outputs stay as they were.
+TEST(CoravelGroupTest, OutputsAreCheckedBeforeTheWork) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder.File("adir"));
+  const std::string fifo = folder.File("pipe.map");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string map = folder.Write("g.map", "earlier map");
+  const std::string data = folder.Write("g.txt", "earlier data");
+  // The marker data file does not exist: a message about it would mean the outputs were
+  // checked after the reading.
+  const std::string absent = folder.File("absent.txt");
+  const std::string no_file = "it is no regular file (a device, a pipe or a socket)";
+  const struct {
+    std::string map_out;
+    std::string data_out;
+    std::string err;
+  } cases[] = {
+      {folder.File("adir"), data,
+       "Unable to open the file " + folder.File("adir") + "!\n\"" + folder.File("adir") +
+           "\": it is a folder"},
+      {map, folder.File("adir"),
+       "Unable to open the file " + folder.File("adir") + "!\n\"" + folder.File("adir") +
+           "\": it is a folder"},
+      {fifo, data, "Unable to open the file " + fifo + "!\n\"" + fifo + "\": " + no_file},
+      {map, "/dev/null",
+       "Unable to open the file /dev/null!\n\"/dev/null\": " + no_file},
+      {map, folder.File("none/g.txt"),
+       "Unable to open the file " + folder.File("none/g.txt") + "!\n\"" +
+           folder.File("none/g.txt") + "\": No such file or directory"},
+      {map, map,
+       "The grouped map file and the grouped data file are the same file \"" + map +
+           "\": give each a name of its own!"},
+      {folder.File("new.map"), folder.File("adir/../new.map"),
+       "The grouped map file and the grouped data file are the same file \"" +
+           folder.File("new.map") + "\": give each a name of its own!"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = RunCoravel(
+        {"group", "--data", absent, "--map-out", c.map_out, "--data-out", c.data_out}, folder, "",
+        60);
+    EXPECT_EQ(outcome.status, 1) << c.err;
+    EXPECT_EQ(outcome.err, "coravel: " + c.err + "\n");
+  }
+  EXPECT_EQ(ReadWhole(map), "earlier map");
+  EXPECT_EQ(ReadWhole(data), "earlier data");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"adir", "g.map", "g.txt", "pipe.map",
+                                                      "stderr.txt", "stdout.txt"}));
+}
+
+// Marker data that are no regular file are refused without waiting for a writer of a pipe.
+TEST(CoravelGroupTest, MarkerDataMustBeARegularFile) {
+  ScratchFolder folder;
+  const std::string fifo = folder.File("pipe.txt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& input : {fifo, std::string("/dev/zero")}) {
+    const Outcome outcome =
+        RunCoravel({"group", "--data", input, "--map-out", folder.File("g.map"), "--data-out",
+                    folder.File("g.txt")},
+                   folder, "", 60);
+    EXPECT_EQ(outcome.status, 1) << input;
+    EXPECT_EQ(outcome.err, "coravel: Can not open the data file \"" + input + "\" !\n\"" + input +
+                               "\": it is no regular file (a device, a pipe or a socket)\n");
+  }
+  // A line without end is refused by its number before it fills the memory.
+  const std::string endless = folder.Write("endless.txt", "_Population\tF2\n");
+  std::filesystem::resize_file(endless, (std::size_t{64} << 20) + 100);
+  const Outcome outcome = RunCoravel({"group", "--data", endless, "--map-out",
+                                      folder.File("g.map"), "--data-out", folder.File("g.txt")},
+                                     folder);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "coravel: Can not open the data file \"" + endless + "\" !\n\"" +
+                             endless + "\": line 2 is longer than 67108864 bytes\n");
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"endless.txt", "pipe.txt", "stderr.txt", "stdout.txt"}));
+}
+
+// When the segregation filter leaves no marker, the run is refused with the reason and the
+// earlier outputs stay.
+TEST(CoravelGroupTest, NoMarkerLeftByTheFilterIsRefused) {
+  ScratchFolder folder;
+  std::string text =
+      "_Population\tF2\n_Genotypes\t8\n_TotalMarker\t3\n_MarkerCode\tP1=A\tP2=B\tF1=H\n\n"
+      "*MarkerBegin*\nind#\tSex\tM1\tM2\tM3;\n";
+  for (int k = 1; k <= 8; ++k) text += "I" + std::to_string(k) + "\t0\tA\tA\tA;\n";
+  text += "*MarkerEnd*\n";
+  const std::string markers = folder.Write("markers.txt", text);
+  const std::string map = folder.Write("g.map", "earlier map");
+  const std::string data = folder.Write("g.txt", "earlier data");
+  const Outcome outcome =
+      RunCoravel({"group", "--data", markers, "--map-out", map, "--data-out", data}, folder);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err,
+            "coravel: No marker survives the segregation filter: the genotype counts of all 3 "
+            "marker(s) depart from the ratios the population F2 predicts (chi-square test at the "
+            "level 0.05)!\n");
+  EXPECT_EQ(ReadWhole(map), "earlier map");
+  EXPECT_EQ(ReadWhole(data), "earlier data");
+}
+
+TEST(CoravelGroupTest, HelpSaysWhatAReaderOfTheOutputsMayRelyOn) {
+  ScratchFolder folder;
+  const Outcome help = RunCoravel({"group", "--help"}, folder);
+  EXPECT_EQ(help.status, 0);
+  for (const char* text : {"Both outputs are checked before the work",
+                           "both are written in full beside their targets before either",
+                           "the second fails the first gets its earlier file back",
+                           "take turns", "A replaced file keeps its permission bits."}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
 }

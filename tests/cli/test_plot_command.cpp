@@ -1,10 +1,13 @@
 // Tests of the command line of `coravel plot`: the options with their defaults, and the exact
 // message of every argument it cannot use.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../app/app_test_files.h"
 #include "cli/plot_command.h"
 #include "cli/run_options.h"
 #include "graphs/plot_scene.h"
@@ -53,6 +56,28 @@ TEST(PlotCommand, OptionsAndDefaults) {
     EXPECT_EQ(options.kind, kind) << name;
     EXPECT_EQ(options.full_links, std::string(name) == "linksfull") << name;
   }
+  // The texts --labels switches on, none by default.
+  EXPECT_EQ(plain.labels, 0);
+  const std::pair<const char*, int> labels[] = {
+      {"names", kLabelNames},
+      {"markers,values", kLabelMarkers | kLabelValues},
+      {"positions,ranges,arrows", kLabelPositions | kLabelRanges | kLabelArrows},
+      {"all", kLabelMarkers | kLabelNames | kLabelValues | kLabelPositions | kLabelRanges |
+                  kLabelArrows},
+      {"none", 0}};
+  for (const auto& [list, flags] : labels) {
+    EXPECT_EQ(ParsePlotOptions(With({"--graph", "effects", "--labels", list})).labels, flags)
+        << list;
+  }
+  try {
+    ParsePlotOptions(With({"--graph", "effects", "--labels", "names,colours"}));
+    ADD_FAILURE() << "an unknown label was taken";
+  } catch (const UsageError& e) {
+    EXPECT_STREQ(e.what(),
+                 "The option --labels takes a list of markers, names, values, positions, ranges, "
+                 "arrows, all or none joined by commas, not \"names,colours\" (see coravel plot "
+                 "--help).");
+  }
 }
 
 TEST(PlotCommand, ArgumentsItCannotUse) {
@@ -93,6 +118,57 @@ TEST(PlotCommand, ArgumentsItCannotUse) {
       EXPECT_EQ(error.what(), c.message);
     }
   }
+}
+
+// The picture's target is checked before anything is read or drawn (no display is needed for
+// these): it may not be one of the inputs, however it is named, nor a folder, a device or a
+// pipe, which is refused without waiting for a reader. Every input stays as it was.
+TEST(PlotCommand, TargetsThatWouldDestroyAnInputOrBlockAreRefused) {
+  app_test::ScratchFolder folder;
+  const std::string result = folder.Write("r.crv", "// Result file of Coravel\n");
+  const std::string map = folder.Write("m.map", "map");
+  const std::string data = folder.Write("d.txt", "data");
+  std::filesystem::create_hard_link(data, folder.File("d_hard.txt"));
+  std::filesystem::create_symlink(map, folder.File("m_link.map"));
+  std::filesystem::create_directory(folder.File("adir"));
+  const std::string fifo = folder.File("pipe.bmp");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto is_input = [](const std::string& out, const std::string& kind,
+                           const std::string& input) {
+    return "The picture file \"" + out + "\" is the " + kind + " file \"" + input +
+           "\": give the picture a name of its own!";
+  };
+  const auto cannot = [](const std::string& out, const std::string& reason) {
+    return "The picture file \"" + out + "\" cannot be written: " + reason + ".";
+  };
+  const std::string no_file = "it is no regular file (a device, a pipe or a socket)";
+  const struct {
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {result, is_input(result, "result", result)},
+      {folder.File("m_link.map"), is_input(folder.File("m_link.map"), "map", map)},
+      {folder.File("d_hard.txt"), is_input(folder.File("d_hard.txt"), "data", data)},
+      {folder.File("adir/../d.txt"), is_input(folder.File("adir/../d.txt"), "data", data)},
+      {folder.File("adir"), cannot(folder.File("adir"), "it is a folder")},
+      {fifo, cannot(fifo, no_file)},
+      {"/dev/null", cannot("/dev/null", no_file)},
+      {folder.File("none/p.bmp"), cannot(folder.File("none/p.bmp"), "No such file or directory")},
+  };
+  for (const auto& c : cases) {
+    const app_test::Outcome outcome =
+        app_test::RunCoravel({"plot", result, "--map", map, "--data", data, "--graph", "qtl",
+                              "--out", c.out},
+                             folder, "", 60);
+    EXPECT_EQ(outcome.status, 1) << c.out;
+    EXPECT_EQ(outcome.err, "coravel: " + c.err + "\n");
+  }
+  EXPECT_EQ(app_test::ReadWhole(result), "// Result file of Coravel\n");
+  EXPECT_EQ(app_test::ReadWhole(map), "map");
+  EXPECT_EQ(app_test::ReadWhole(data), "data");
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"adir", "d.txt", "d_hard.txt", "m.map", "m_link.map",
+                                      "pipe.bmp", "r.crv", "stderr.txt", "stdout.txt"}));
 }
 
 }  // namespace

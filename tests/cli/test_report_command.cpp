@@ -2,7 +2,9 @@
 // damaged result file (the message names the line) and of a report that would replace the
 // result.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,7 +69,77 @@ TEST(ReportCommand, ExitStatuses) {
   const auto absent = RunCoravel({"report", folder.File("absent.crv")}, folder);
   EXPECT_EQ(absent.status, 1);
   EXPECT_EQ(absent.err, "coravel: Can't open the result file \"" + folder.File("absent.crv") +
-                            "\" for reading!\n");
+                            "\" for reading!\n\"" + folder.File("absent.crv") +
+                            "\": No such file or directory\n");
+}
+
+// A result that is no regular file is refused without waiting for the writer of a pipe or
+// reading a device for ever; a line without end is refused by its number.
+TEST(ReportCommand, ResultMustBeARegularFile) {
+  ScratchFolder folder;
+  const std::string fifo = folder.File("pipe.crv");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string endless = folder.Write("endless.crv", "// Result file of Coravel\n");
+  std::filesystem::resize_file(endless, (std::size_t{64} << 20) + 100);
+  const std::string no_file = "it is no regular file (a device, a pipe or a socket)";
+  const struct {
+    std::string result;
+    std::string reason;
+  } cases[] = {
+      {fifo, no_file},
+      {"/dev/zero", no_file},
+      {endless, "line 2 is longer than 67108864 bytes"},
+  };
+  for (const auto& c : cases) {
+    const auto outcome =
+        RunCoravel({"report", c.result, "--out", folder.File("r.pre")}, folder, "", 60);
+    EXPECT_EQ(outcome.status, 1) << c.result;
+    EXPECT_EQ(outcome.err, "coravel: Can't open the result file \"" + c.result +
+                               "\" for reading!\n\"" + c.result + "\": " + c.reason + "\n");
+  }
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"endless.crv", "pipe.crv", "stderr.txt", "stdout.txt"}));
+}
+
+// The report's target is checked before the result is read: a pipe is refused at once.
+TEST(ReportCommand, ReportTargetIsCheckedFirst) {
+  ScratchFolder folder;
+  const std::string fifo = folder.File("pipe.pre");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto outcome =
+      RunCoravel({"report", folder.File("absent.crv"), "--out", fifo}, folder, "", 60);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "coravel: Can't write the report file \"" + fifo +
+                             "\": it is no regular file (a device, a pipe or a socket)\n");
+}
+
+// A report replaced by a new one keeps its permission bits; a report name of 250 characters
+// is written although its temporary name is cut to fit.
+TEST(ReportCommand, ReplacedReportKeepsItsModeAndLongNamesAreWritten) {
+  ScratchFolder folder;
+  const std::string result = folder.Write(
+      "r.crv",
+      "// Result file of Coravel\n\n\n_trait 1 a\n\n_plot_interval\n_critical_value 1\n"
+      "_interval 1 2 ;\n1.0 2.0 ;\n\n_plot_QTL\n_critical_value 5.28\n_interval 1 2 ;\n"
+      "_distance 0.00 0.00 ;\n0.05 0.03 ;\n\n_Configuration_setting_in_computation\n"
+      "QTL Effects (to present significant QTL effects)  0.05      \n\nTime used: 0:0:1\n");
+  const std::string report = folder.File(std::string(246, 'p') + ".pre");
+  ReportOptions options;
+  options.result_path = result;
+  options.out_path = report;
+  EXPECT_EQ(RunReport(options), report);
+  const std::string text = ReadWhole(report);
+  EXPECT_EQ(text,
+            "\n// Result file of Coravel\n\n\n_trait 1 a\n\n_Configuration_setting_in_computation\n"
+            "QTL Effects (to present significant QTL effects)  0.05      \n\nTime used: 0:0:1\n");
+  ASSERT_EQ(chmod(report.c_str(), 0600), 0);
+  WriteWhole(report, "an earlier report");
+  EXPECT_EQ(RunReport(options), report);
+  EXPECT_EQ(ReadWhole(report), text);
+  struct stat info {};
+  ASSERT_EQ(stat(report.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{std::string(246, 'p') + ".pre", "r.crv"}));
 }
 
 }  // namespace

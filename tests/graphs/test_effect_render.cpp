@@ -122,10 +122,10 @@ void RenderedEffects::CheckStrips() {
   EXPECT_TRUE(Near(rgb, {5.0 * v[0], 5, 0}, Dominant(2)));
   const double last = 5.0 * (v[v.size() - 2] + v.back());
   EXPECT_TRUE(Near(rgb, {last, 5, 0}, Dominant(0)));
-  // The genetic map: the leader under the first marker in the line colour (black).
+  // The genetic map: the tick beside the first marker (at 0 cM) in the line colour (black).
   ASSERT_TRUE(scene_.DrawPlot10());
   const std::vector<unsigned char> map = Render();
-  EXPECT_TRUE(Near(map, {10.0, -10, 0}, Dark));
+  EXPECT_TRUE(Near(map, {0.0, -5, 0}, Dark));
 }
 
 void RenderedEffects::CheckEffectPlot() {
@@ -152,10 +152,19 @@ void RenderedEffects::CheckEffectPlot() {
 void RenderedEffects::CheckRingAndLinks() {
   ASSERT_TRUE(scene_.DrawPlot11());
   std::vector<unsigned char> rgb = Render();
-  // Legend of the ring: red, green, blue discs of the additive QTL row.
-  EXPECT_TRUE(NearDisplay(rgb, 0.1, 0.1, Dominant(0)));
-  EXPECT_TRUE(NearDisplay(rgb, 0.2, 0.1, Dominant(1)));
-  EXPECT_TRUE(NearDisplay(rgb, 0.3, 0.1, Dominant(2)));
+  // Legend of the ring: red, green, blue discs of the additive QTL row, from the left, in the
+  // top row 54 pixels above the bottom edge.
+  std::vector<int> order;
+  const int row = kHeight - 1 - 54;
+  for (int x = 0; x < kWidth; ++x) {
+    const std::size_t at = (static_cast<std::size_t>(row) * kWidth + x) * 3;
+    const render_probe::Rgb c = {rgb[at], rgb[at + 1], rgb[at + 2]};
+    for (int k = 0; k < 3; ++k) {
+      if (Dominant(k)(c) && (order.empty() || order.back() != k)) order.push_back(k);
+    }
+  }
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 3), (std::vector<int>{0, 1, 2}));
 
   // The compressed link view: the glyph of the first QTL with a main effect in its class
   // colour.

@@ -73,8 +73,10 @@ TEST_F(SceneTest, EffectRingColumnsAndQtlClasses) {
   EXPECT_EQ(solids[1].colour, kGreen);
   EXPECT_EQ(solids[2].colour, kRed);
   EXPECT_DOUBLE_EQ(solids[2].actor->GetProperty()->GetOpacity(), 0.5);
-  const auto aae = LabelsWith(scene_.m_pRenderer, "AAE");
-  ASSERT_EQ(aae.size(), 3u);  // the glyph's text, the legend's QTL row and its AA row
+  // Class 3 reads "A+AE" on the glyph and in the legend's QTL row; the legend's AA row keeps
+  // "AAE" for the environment class of the additive pairs.
+  EXPECT_EQ(LabelsWith(scene_.m_pRenderer, "A+AE").size(), 2u);
+  EXPECT_EQ(LabelsWith(scene_.m_pRenderer, "AAE").size(), 1u);
   const auto d = LabelsWith(scene_.m_pRenderer, "D");
   ASSERT_EQ(d.size(), 2u);
   EXPECT_NEAR(d[0].y, -300 + 30.0, 1e-9);  // u higher than the sphere's text

@@ -157,12 +157,12 @@ TEST_F(MapGraphs, EpistasisMapsFlatAndRaised) {
   // Chromosome names: CH1 and CH2 on the first axis, CH2 on the second.
   EXPECT_EQ(LabelsWith(renderer, "CH1").size(), 1u);
   EXPECT_EQ(LabelsWith(renderer, "CH2").size(), 2u);
-  // Position labels: upright on the first axis ("15" at the end of chromosome 1's block),
-  // level on the second ("10" at its last point, 10 cM into chromosome 2).
-  EXPECT_EQ(LabelsWith(renderer, "1\n5").size(), 1u);
+  // Position labels read across on both axes ("15" at the end of chromosome 1's block on the
+  // first, "10" at the last point of the second, 10 cM into chromosome 2), with one "..." in
+  // the gap of each axis.
+  EXPECT_EQ(LabelsWith(renderer, "15").size(), 1u);
   EXPECT_EQ(LabelsWith(renderer, "10").size(), 1u);
-  EXPECT_EQ(LabelsWith(renderer, ".\n.\n.").size(), 1u);
-  EXPECT_EQ(LabelsWith(renderer, "...").size(), 1u);
+  EXPECT_EQ(LabelsWith(renderer, "...").size(), 2u);
   // A pick at first-axis plotted 67 lies 2 cM into chromosome 2's block: 102 cM on the map,
   // 2 on chromosome 2; second-axis plotted 52.5 is 102.5 cM, 2.5 on chromosome 2.
   scene_.ShowPickLabel(0, {52.5, 67, 0}, false);

@@ -49,13 +49,15 @@ TEST_F(SceneTest, MarkerStripOfConsecutiveIntervals) {
   auto* table = vtkLookupTable::SafeDownCast(scene_.m_pScalarBar->GetLookupTable());
   ASSERT_NE(table, nullptr);
   EXPECT_DOUBLE_EQ(table->GetTableRange()[1], 4.0);
-  // Labels at 30, then pushed 15 on each: 45 and 60, all under the strip.
-  const double expected_x[] = {30, 45, 60};
+  // Every boundary named by its marker, the right marker of the interval that ends there
+  // (markers 4, 5 and 6 of chromosome 1), beside the strip at the boundary itself: three
+  // short cells still leave room for every name.
+  const double expected_x[] = {30, 40, 50};
   for (int k = 0; k < 3; ++k) {
-    const auto found = LabelsWith(scene_.m_pRenderer, "MK" + std::to_string(3 + k));
+    const auto found = LabelsWith(scene_.m_pRenderer, "C1M0" + std::to_string(4 + k));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_DOUBLE_EQ(found[0].x, expected_x[k]);
-    EXPECT_DOUBLE_EQ(found[0].y, -60.0);
+    EXPECT_DOUBLE_EQ(found[0].y, -24.0);
   }
   // The scene draws the strip again for a redraw.
   scene_.Draw();
@@ -71,30 +73,37 @@ TEST_F(SceneTest, GeneticMapStartsARowPerChromosome) {
   vtkPolyData* strip = StripOf(scene_.m_pRenderer);
   ASSERT_NE(strip, nullptr);
   ASSERT_EQ(strip->GetNumberOfPolys(), 20);
-  // The first cell of the second row runs from 0 to 10 cM at y 150..160.
+  // The first cell of the second row runs from 0 to 10 cM at y 170..180; one cM is as long
+  // as the picture's proportions make it (the same along every row).
   double bounds[6];
   strip->GetCell(10)->GetBounds(bounds);
+  const double cm = bounds[1] / 10.0;
+  EXPECT_GT(cm, 1.0);
   EXPECT_DOUBLE_EQ(bounds[0], 0.0);
-  EXPECT_DOUBLE_EQ(bounds[1], 10.0);
-  EXPECT_DOUBLE_EQ(bounds[2], 150.0);
-  EXPECT_DOUBLE_EQ(bounds[3], 160.0);
-  // Position labels: 10.0 at 10, 20.0 pushed to 25 (10 + 15) but still printing 20.0; the
-  // spacing restarts on the second row (y 150 - 60).
+  EXPECT_DOUBLE_EQ(bounds[2], 170.0);
+  EXPECT_DOUBLE_EQ(bounds[3], 180.0);
+  strip->GetCell(1)->GetBounds(bounds);
+  EXPECT_NEAR(bounds[0], 10.0 * cm, 1e-4);
+  EXPECT_NEAR(bounds[1], 20.0 * cm, 1e-4);
+  // Every marker has its position left of the strip (the first of each chromosome too) and its
+  // name right of it, at the marker's own height where the picture has room.
+  const auto zeros = LabelsWith(scene_.m_pRenderer, "0.0");
+  ASSERT_EQ(zeros.size(), 2u);
+  EXPECT_DOUBLE_EQ(zeros[1].x, 0.0);
+  EXPECT_DOUBLE_EQ(zeros[1].y, 170.0 - 22.0);
   const auto tens = LabelsWith(scene_.m_pRenderer, "10.0");
   ASSERT_EQ(tens.size(), 2u);
-  EXPECT_DOUBLE_EQ(tens[0].x, 10.0);
-  EXPECT_DOUBLE_EQ(tens[0].y, -60.0);
-  EXPECT_DOUBLE_EQ(tens[1].x, 10.0);
-  EXPECT_DOUBLE_EQ(tens[1].y, 90.0);
-  const auto twenties = LabelsWith(scene_.m_pRenderer, "20.0");
-  ASSERT_EQ(twenties.size(), 2u);
-  EXPECT_DOUBLE_EQ(twenties[0].x, 25.0);
-  // Interval numbers above the strip at the same places.
-  const auto mk12 = LabelsWith(scene_.m_pRenderer, "MK12");
-  ASSERT_EQ(mk12.size(), 1u);
-  EXPECT_DOUBLE_EQ(mk12[0].x, 10.0);
-  EXPECT_DOUBLE_EQ(mk12[0].y, 200.0);
-  EXPECT_EQ(Labels(scene_.m_pRenderer).size(), 40u);
+  EXPECT_NEAR(tens[0].x, 10.0 * cm, 1e-4);
+  EXPECT_DOUBLE_EQ(tens[0].y, -22.0);
+  EXPECT_NEAR(tens[1].x, 10.0 * cm, 1e-4);
+  const auto first = LabelsWith(scene_.m_pRenderer, "C2M01");
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_DOUBLE_EQ(first[0].x, 0.0);
+  EXPECT_DOUBLE_EQ(first[0].y, 170.0 + 32.0);
+  const auto second = LabelsWith(scene_.m_pRenderer, "C2M02");
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_NEAR(second[0].x, 10.0 * cm, 1e-4);
+  EXPECT_EQ(Labels(scene_.m_pRenderer).size(), 44u);
 }
 
 TEST_F(SceneTest, EmptyProfileGivesEmptyStrips) {

@@ -130,8 +130,8 @@ TEST_F(SceneTest, IntervalProfileOfTwoChromosomes) {
   EXPECT_DOUBLE_EQ(scene_.m_dPlotH, 150.0);
   EXPECT_DOUBLE_EQ(scene_.m_dMaxF, 12.0);
   EXPECT_DOUBLE_EQ(scene_.m_dTotalLen, 200.0);
-  // Cubes, curve, marker ticks, axes, chromosome boundaries, F and boundary ticks.
-  EXPECT_EQ(ActorCount(renderer), 6);
+  // Cubes, curve, marker ticks, axes, chromosome boundaries, F ticks, boundary ticks.
+  EXPECT_EQ(ActorCount(renderer), 7);
   // 7 F labels, 2 chromosome lengths, the critical value, 2 "0", the titles "F" and
   // "Interval", the pick label.
   EXPECT_EQ(Actor2DCount(renderer), 15);
@@ -141,9 +141,9 @@ TEST_F(SceneTest, IntervalProfileOfTwoChromosomes) {
     ASSERT_FALSE(found.empty()) << f_ticks[j];
     EXPECT_DOUBLE_EQ(found[0].x, j * 150.0 / 6);
   }
-  // A tick text of more than two characters moves 0.0125 H further left per character.
-  EXPECT_DOUBLE_EQ(LabelsWith(renderer, "12.0")[0].y, -0.025 * 150 - 2 * 0.0125 * 150);
-  EXPECT_DOUBLE_EQ(LabelsWith(renderer, "4.0")[0].y, -0.025 * 150 - 1 * 0.0125 * 150);
+  // The tick texts end, right-aligned, at 0.02 H left of the F axis whatever their length.
+  EXPECT_DOUBLE_EQ(LabelsWith(renderer, "12.0")[0].y, -0.02 * 150);
+  EXPECT_DOUBLE_EQ(LabelsWith(renderer, "4.0")[0].y, -0.02 * 150);
   // Both chromosomes are 100 cM: two length labels "100.0", the second at 200 cM (1 cM is one
   // world unit here).
   const auto lengths = LabelsWith(renderer, "100.0");
@@ -168,8 +168,9 @@ TEST_F(SceneTest, IntervalProfileOfTwoChromosomes) {
 
 TEST_F(SceneTest, ShortLastChromosomeLengthLabelIsShifted) {
   // Chromosomes 1 to 3 whole (300 cM) and one 10 cM interval of chromosome 4: L = 310, the last
-  // boundary lies 10 cM after the previous label, within L / 30, so its label moves to
-  // 300 + 310 / 30 cM.
+  // boundary lies 10 cM after the previous label, within L / 30, so its label moves on by at
+  // least L / 30 (further where a label's width in the picture needs more), hung below the
+  // end of its leader.
   const std::vector<int> list = Intervals({{1, 10}, {12, 21}, {23, 32}, {34, 34}});
   SetProfile(list, std::vector<double>(list.size(), 1.0), 2.0);
   scene_.SetMarkerPos();
@@ -178,8 +179,11 @@ TEST_F(SceneTest, ShortLastChromosomeLengthLabelIsShifted) {
   ASSERT_EQ(label.size(), 1u);
   const double H = 0.75 * 310;
   const double ys = H / (0.75 * 310);
-  EXPECT_NEAR(label[0].y, ys * (300 + 310.0 / 30), 1e-9);
-  EXPECT_DOUBLE_EQ(label[0].x, -0.0325 * H);
+  EXPECT_GE(label[0].y, ys * (300 + 310.0 / 30) - 1e-9);
+  const auto previous = LabelsWith(scene_.m_pRenderer, "100.0");
+  ASSERT_EQ(previous.size(), 3u);
+  EXPECT_GT(label[0].y - previous[2].y, 310.0 / 30);
+  EXPECT_DOUBLE_EQ(label[0].x, -0.02 * H);
 }
 
 TEST_F(SceneTest, IntervalProfileOfOneChromosomeLabelsEveryMarker) {
@@ -241,8 +245,8 @@ TEST_F(SceneTest, QtlProfileOfAllChromosomesAndOfOne) {
   // L = 200, S = 150, maxF = 9.
   EXPECT_DOUBLE_EQ(scene_.m_dPlotH, 150.0);
   EXPECT_DOUBLE_EQ(scene_.m_dMaxF, 9.0);
-  // Cubes, curve, marker ticks, axes, boundary ticks, end lines, F and length ticks.
-  EXPECT_EQ(ActorCount(renderer), 7);
+  // Cubes, curve, marker ticks, axes, boundary ticks, end lines, F ticks, length ticks.
+  EXPECT_EQ(ActorCount(renderer), 8);
   EXPECT_EQ(LabelsWith(renderer, "100.0").size(), 2u);
   EXPECT_EQ(LabelsWith(renderer, "4.0").size(), 1u);  // the critical value (ticks: 0, 1.5, ...)
   EXPECT_EQ(LabelsWith(renderer, "0").size(), 2u);

@@ -3,6 +3,7 @@
 // graph kind of the f2_epi example written by `coravel plot` as a BMP picture of the asked
 // size that is not blank. Pixels are sampled; no reference picture is kept.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <vtkRenderer.h>
 
 #include <array>
@@ -101,6 +102,9 @@ TEST(CoravelPlot, EveryGraphOfTheF2EpistasisExample) {
   ASSERT_EQ(mapped.status, 0) << mapped.err;
   const int width = 320, height = 200;
   const std::size_t row = (width * 3 + 3) / 4 * 4;
+  // An earlier private picture: replaced whole, it stays private.
+  app_test::WriteWhole(folder.File("mi.bmp"), "an earlier picture");
+  ASSERT_EQ(chmod(folder.File("mi.bmp").c_str(), 0600), 0);
   for (const std::string graph : {"mi", "mii2d", "mii3d", "qtl", "epi2d", "epi3d"}) {
     const std::string picture = folder.File(graph + ".bmp");
     std::vector<std::string> plot = {"plot",  result,  "--graph", graph,
@@ -130,6 +134,12 @@ TEST(CoravelPlot, EveryGraphOfTheF2EpistasisExample) {
     }
     EXPECT_GT(drawn_pixels, static_cast<std::size_t>(width * height / 50)) << graph;
     EXPECT_GE(colours.size(), 3u) << graph;
+  }
+  struct stat info {};
+  ASSERT_EQ(stat(folder.File("mi.bmp").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  for (const std::string& name : folder.Names()) {
+    EXPECT_EQ(name.find(".writing-"), std::string::npos) << name;
   }
   // A trait the result does not hold.
   std::vector<std::string> bad = {"plot",    result, "--graph", "mi",

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,6 +40,19 @@ inline void SetRows(linkage& analysis, const std::vector<std::string>& rows) {
       analysis.individual_names.push_back("I" + std::to_string(k + 1));
     }
   }
+}
+
+// Sets the recombination fraction of the pair (a, b) to the one whose distance under the
+// analysis's map function is cm (r_matrix must have its size).
+inline void SetDistance(linkage& analysis, int a, int b, double cm) {
+  const double r =
+      analysis.map_function == 0 ? (1.0 - std::exp(-cm / 50.0)) / 2.0 : 0.5 * std::tanh(cm / 50.0);
+  analysis.r_matrix.set(a, b, static_cast<float>(r));
+}
+
+// A distance table as the ordering takes it.
+inline linkage::DistanceOf DistancesOf(const std::vector<std::vector<double>>& d) {
+  return [&d](int a, int b) { return d[a][b]; };
 }
 
 // A row of count copies of each of the given characters, in turn.

@@ -28,14 +28,13 @@ linkage_DH Grouped() {
   model.population_name = "DH";
   model.marker_codes = {'A', 'B', '\0', '\0', '\0'};
   model.ordered_groups = {{2, 0, 4}, {3, 1}};
-  model.distances.assign(5, std::vector<double>(5, 0.0));
-  const auto set = [&](int a, int b, double cm) {
-    model.distances[a][b] = model.distances[b][a] = cm;
-  };
-  set(2, 0, 34.65736);
-  set(0, 4, 0.0488521);
-  set(3, 1, 120.0);
+  // Haldane distances of grid estimates: r = 1/4 is 34.657 cM, r = 1/2048 0.048852 cM, and
+  // r = 1023/2048 the cap of unlinked pairs, 120 cM.
   model.map_function = 0;
+  model.r_matrix.assign(5);
+  model.r_matrix.set(2, 0, 0.25f);
+  model.r_matrix.set(0, 4, 1.0f / 2048);
+  model.r_matrix.set(3, 1, 1023.0f / 2048);
   return model;
 }
 
@@ -79,7 +78,8 @@ TEST(GroupedOutput, FilesAppearOnlyWhenBothAreWritten) {
     model.output();
     FAIL();
   } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to open the file " + model.data_path + "!\n");
+    EXPECT_EQ(std::string(error.what()), "Unable to open the file " + model.data_path + "!\n\"" +
+                                             model.data_path + "\": No such file or directory");
   }
   EXPECT_EQ(ReadWhole(model.map_path), "earlier map");
   model.data_path = scratch.File("grouped.txt");
@@ -154,8 +154,8 @@ TEST(GroupedOutput, GroupedFilesLoadForMapping) {
   analysis->output();
   ASSERT_EQ(analysis->ordered_groups.size(), 2u);
   AnalysisSettings settings;
-  const std::unique_ptr<data> population =
-      data_creator::create(FileDialect::own, scratch.File("grouped.map"), scratch.File("grouped.txt"), settings);
+  const std::unique_ptr<data> population = data_creator::create(
+      FileDialect::own, scratch.File("grouped.map"), scratch.File("grouped.txt"), settings);
   EXPECT_EQ(population->ChrNum(), 2);
   EXPECT_EQ(population->TotalMkNum(), 8);
   EXPECT_EQ(population->TraitNum(), 1);

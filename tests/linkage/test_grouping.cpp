@@ -2,6 +2,7 @@
 // groups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "linkage/linkage_dh.h"
@@ -11,6 +12,7 @@
 namespace {
 
 using Matrix = std::vector<std::vector<double>>;
+using linkage_test::DistancesOf;
 
 TEST(LinkageDistance, MapFunctionsAndTheCapOfUnlinkedPairs) {
   EXPECT_NEAR(linkage_distance(0.25, 0), -50.0 * std::log(0.5), 1e-12);  // 34.657
@@ -36,8 +38,8 @@ TEST(LinkageDistance, MapFunctionsAndTheCapOfUnlinkedPairs) {
 linkage_DH Linked(int n, const std::vector<std::pair<int, int>>& links) {
   linkage_DH model;
   model.genotypes.assign(n, std::vector<char>(1, 'A'));
-  model.linked.assign(n, std::vector<int>(n, 0));
-  for (const auto& [a, b] : links) model.linked[a][b] = model.linked[b][a] = 1;
+  model.linked.assign(n);
+  for (const auto& [a, b] : links) model.linked.set(a, b, 1);
   return model;
 }
 
@@ -52,8 +54,11 @@ TEST(LinkageGrouping, ByTheLinkageTest) {
       // A marker linked to nothing forms a group of one.
       {4, {{0, 2}, {1, 3}}, {{0, 2}, {1, 3}}},
       {3, {}, {{0}, {1}, {2}}},
-      // Marker 3 is linked only with marker 4, which joins after it has been passed over.
-      {5, {{0, 1}, {0, 2}, {3, 4}, {1, 4}}, {{0, 1, 2, 4}, {3}}},
+      // Marker 3 is linked only with marker 4: 0-1, 0-2 and 3-4 join first (share 1), then
+      // 0, 1, 2 and 3, 4 (1 linked pair of 6).
+      {5, {{0, 1}, {0, 2}, {3, 4}, {1, 4}}, {{0, 1, 2, 3, 4}}},
+      // A chain 0-5-4-3-2-1, whatever the order of its markers.
+      {6, {{0, 5}, {5, 4}, {4, 3}, {3, 2}, {2, 1}}, {{0, 1, 2, 3, 4, 5}}},
   };
   for (const auto& c : cases) {
     linkage_DH model = Linked(c.n, c.links);
@@ -62,11 +67,49 @@ TEST(LinkageGrouping, ByTheLinkageTest) {
   }
 }
 
+// Every pair among the markers first to last is linked.
+std::vector<std::pair<int, int>> Clique(int first, int last) {
+  std::vector<std::pair<int, int>> links;
+  for (int a = first; a <= last; ++a) {
+    for (int b = a + 1; b <= last; ++b) links.emplace_back(a, b);
+  }
+  return links;
+}
+
+// Two chromosomes of nine markers, 0 to 8 and 9 to 17, with one chance link between them.
+TEST(LinkageGrouping, AChanceLinkJoinsNoChromosomes) {
+  const std::vector<std::vector<int>> apart = {{0, 1, 2, 3, 4, 5, 6, 7, 8},
+                                               {9, 10, 11, 12, 13, 14, 15, 16, 17}};
+  for (const std::pair<int, int>& chance : {std::pair<int, int>{3, 17}, {8, 17}, {0, 13}}) {
+    std::vector<std::pair<int, int>> links = Clique(0, 8);
+    for (const auto& link : Clique(9, 17)) links.push_back(link);
+    links.push_back(chance);
+    linkage_DH model = Linked(18, links);
+    model.grouping();
+    // Marker 17 (or 13) joins the first group in the pass with 1 link of 9 members; it then
+    // has all 8 other members of its own chromosome's group against 1 of 9 and moves there.
+    std::vector<std::vector<int>> groups = model.groups;
+    for (std::vector<int>& group : groups) std::sort(group.begin(), group.end());
+    EXPECT_EQ(groups, apart) << chance.first << "-" << chance.second;
+  }
+  // Two markers of one group, each linked with a tenth of the other group's pairs: the groups
+  // stay apart below a share of 1/10 of the pairs between them and join at it.
+  for (const int chance_links : {8, 9}) {
+    std::vector<std::pair<int, int>> links = Clique(0, 8);
+    for (const auto& link : Clique(9, 17)) links.push_back(link);
+    for (int k = 0; k < chance_links; ++k) links.emplace_back(k, 9 + k);
+    linkage_DH model = Linked(18, links);
+    model.grouping();
+    EXPECT_EQ(model.groups.size(), chance_links == 8 ? 2u : 1u) << chance_links;
+  }
+}
+
 TEST(LinkageGrouping, ByDistanceBelowTheCriticalDistance) {
   linkage_DH model = Linked(3, {});
   model.grouping_criterion = 1;
-  model.critical_distance = 50.0;
-  model.distances = {{0, 50.0, 49.9}, {50.0, 0, 120}, {49.9, 120, 0}};
+  // A pair exactly at the critical distance is not linked; one just below it is.
+  model.r_matrix = {{0, 0.25f, 0.2495f}, {0.25f, 0, 0.4995f}, {0.2495f, 0.4995f, 0}};
+  model.critical_distance = linkage_distance(0.25f, model.map_function);
   model.grouping();
   EXPECT_EQ(model.groups, (std::vector<std::vector<int>>{{0, 2}, {1}}));
 }
@@ -75,15 +118,17 @@ TEST(LinkageOrdering, NearestEndInsertion) {
   // Markers A 0, B 10, C 30 cM as rows 0, 1, 2, in the group order B, C, A.
   const Matrix d = {{0, 10, 30}, {10, 0, 20}, {30, 20, 0}};
   linkage_DH model;
-  EXPECT_EQ(model.order_markers({{1, 2, 0}}, d), (std::vector<std::vector<int>>{{2, 1, 0}}));
-  EXPECT_EQ(model.order_markers({{2}}, d), (std::vector<std::vector<int>>{{2}}));
+  EXPECT_EQ(model.order_markers({{1, 2, 0}}, DistancesOf(d)),
+            (std::vector<std::vector<int>>{{2, 1, 0}}));
+  EXPECT_EQ(model.order_markers({{2}}, DistancesOf(d)), (std::vector<std::vector<int>>{{2}}));
   // Five markers on a line at 0, 5, 15, 30, 50 cM, given in a scrambled order.
   const std::vector<double> at = {30, 0, 50, 5, 15};
   Matrix line(5, std::vector<double>(5));
   for (int i = 0; i < 5; ++i) {
     for (int j = 0; j < 5; ++j) line[i][j] = std::fabs(at[i] - at[j]);
   }
-  const std::vector<std::vector<int>> ordered = model.order_markers({{0, 1, 2, 3, 4}}, line);
+  const std::vector<std::vector<int>> ordered =
+      model.order_markers({{0, 1, 2, 3, 4}}, DistancesOf(line));
   const std::vector<int> forward = {1, 3, 4, 0, 2}, backward = {2, 0, 4, 3, 1};
   EXPECT_TRUE(ordered[0] == forward || ordered[0] == backward);
 }
@@ -92,9 +137,9 @@ TEST(LinkageOrdering, PermutationSearchVisitsEveryOrder) {
   // The shortest order 0, 1, 2 comes before the group's own order 1, 0, 2.
   const Matrix d = {{0, 10, 20}, {10, 0, 10}, {20, 10, 0}};
   linkage_DH model;
-  EXPECT_EQ(model.order_permutation({{1, 0, 2}, {2, 1, 0}}, d),
+  EXPECT_EQ(model.order_permutation({{1, 0, 2}, {2, 1, 0}}, DistancesOf(d)),
             (std::vector<std::vector<int>>{{0, 1, 2}, {0, 1, 2}}));
-  EXPECT_THROW(model.order_permutation({std::vector<int>(11, 0)}, d), Error);
+  EXPECT_THROW(model.order_permutation({std::vector<int>(11, 0)}, DistancesOf(d)), Error);
 }
 
 TEST(LinkageGrouping, SmallGroupsAreRemoved) {

@@ -2,6 +2,7 @@
 // both files, written whatever its size.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "linkage/nocross_linkage.h"
@@ -9,6 +10,7 @@
 
 namespace {
 
+using linkage_test::SetDistance;
 using linkage_test::SetRows;
 
 // One autosomal group of three rows and a sex-linked group of two markers; two individuals.
@@ -19,14 +21,15 @@ Nocrosslinkage_F2 Grouped() {
   model.marker_codes = {'A', 'B', 'H', '\0', '\0'};
   model.marker_count = 5;
   model.ordered_groups = {{2, 0, 1}};
-  model.distances.assign(3, std::vector<double>(3, 0.0));
-  model.distances[2][0] = model.distances[0][2] = 12.5;
-  model.distances[0][1] = model.distances[1][0] = 3.25;
+  model.r_matrix.assign(3);
+  SetDistance(model, 2, 0, 12.5);
+  SetDistance(model, 0, 1, 3.25);
   model.sex_linked_names = {"X1", "X2"};
   model.sex_linked_genotypes = {{'A', 'H'}, {'H', 'B'}};
   model.sex_linked_types = {1, 1};
   model.sex_linked_ordered_groups = {{1, 0}};
-  model.sex_linked_distances = {{0.0, 7.75}, {7.75, 0.0}};
+  const double r = 0.5 * std::tanh(7.75 / 50.0);  // 7.75 cM (Kosambi)
+  model.sex_linked_r_matrix = {{0.0, r}, {r, 0.0}};
   return model;
 }
 
@@ -54,9 +57,12 @@ TEST(NocrossOutput, MapFileLayout) {
             "*MapEnd*");
   // Without a sex-linked marker, or with one, the group is left out: the mapping run reads
   // only chromosomes of two markers or more.
+  // The distances follow from r under the map function: the same distances under Haldane.
   model.map_function = 0;
-  for (const std::vector<std::vector<int>>& small : {std::vector<std::vector<int>>{{}},
-                                                      std::vector<std::vector<int>>{{0}}}) {
+  SetDistance(model, 2, 0, 12.5);
+  SetDistance(model, 0, 1, 3.25);
+  for (const std::vector<std::vector<int>>& small :
+       {std::vector<std::vector<int>>{{}}, std::vector<std::vector<int>>{{0}}}) {
     model.sex_linked_ordered_groups = small;
     std::ostringstream empty;
     model.write_grouped_map(empty);

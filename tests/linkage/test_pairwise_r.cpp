@@ -23,7 +23,7 @@ constexpr double kLargestGridR = 0.49951171875;
 void Pairwise(linkage& model, const std::vector<std::string>& rows) {
   SetRows(model, rows);
   model.set_marker_type();
-  model.linked.assign(rows.size(), std::vector<int>(rows.size(), 0));
+  model.linked.assign(static_cast<int>(rows.size()));
   model.calcu_pairwise_r(model.genotypes);
 }
 
@@ -31,21 +31,83 @@ TEST(PairwiseR, DoubledHaploidsWithoutRecombinants) {
   linkage_DH model;
   const std::string m = Repeat({{'A', 10}, {'B', 10}});
   Pairwise(model, {m, m});
-  EXPECT_EQ(model.r_matrix[0][1], kSmallestGridR);
-  EXPECT_EQ(model.r_matrix[1][0], kSmallestGridR);
-  EXPECT_EQ(model.r_matrix[0][0], 0.0);
-  EXPECT_EQ(model.linked[0][1], 1);
-  // 2 ln(L(r) / L(0.5)) = 2 N ln(2 (1 - r)) for N parental individuals.
+  EXPECT_EQ(model.r_matrix(0, 1), kSmallestGridR);
+  EXPECT_EQ(model.r_matrix(1, 0), kSmallestGridR);
+  EXPECT_EQ(model.r_matrix(0, 0), 0.0);
+  EXPECT_EQ(model.linked(0, 1), 1);
+  // LOD = N log10(((1 - r) / 2) / 0.25) for N parental individuals.
   PairCounts counts{10, 0, 0, 0, 0, 0, 0, 0, 10};
-  EXPECT_NEAR(model.linkage_statistic(counts, 0, kSmallestGridR),
-              40.0 * std::log(2.0 * (1.0 - kSmallestGridR)), 1e-9);
+  EXPECT_NEAR(model.lod_score(counts, 0, kSmallestGridR),
+              20.0 * std::log10(2.0 * (1.0 - kSmallestGridR)), 1e-12);
+}
+
+// The linkage test compares the pair's LOD score with the threshold of the grouping level.
+// Doubled haploids typed at two markers, n parental and k recombinant individuals: the
+// estimate is the grid point nearest k / (n + k), and LOD = n log10(2 (1 - r)) + k log10(2 r).
+TEST(PairwiseR, TheLinkageTestComparesTheLodScoreWithTheLevelsThreshold) {
+  const struct {
+    double level;
+    double threshold;
+    int parental;
+    int recombinant;
+    bool linked;
+  } cases[] = {
+      // Without recombinants each individual adds log10(2 (1 - 1/2048)) = 0.30082.
+      {0.05, 3.841, 13, 0, true},    // 3.9107
+      {0.05, 3.841, 12, 0, false},   // 3.6099
+      {0.025, 5.024, 17, 0, true},   // 5.1140
+      {0.025, 5.024, 16, 0, false},  // 4.8132
+      {0.01, 6.635, 23, 0, true},    // 6.9189
+      {0.01, 6.635, 22, 0, false},   // 6.6181
+      {0.005, 7.879, 27, 0, true},   // 8.1222
+      {0.005, 7.879, 26, 0, false},  // 7.8214
+      // 4 recombinants of 20: LOD 1.67, not linked at any level (its likelihood-ratio
+      // statistic 2 ln 10 x 1.67 = 7.7 would pass the 0.01 level's 6.635).
+      {0.05, 3.841, 16, 4, false},
+      {0.01, 6.635, 16, 4, false},
+      // 10 recombinants of 100: LOD 16.9.
+      {0.005, 7.879, 90, 10, true},
+  };
+  for (const auto& c : cases) {
+    const int n = c.parental + c.recombinant;
+    // Marker 1: P1 for the first half of the parental individuals and of the recombinants.
+    std::string first, second;
+    for (int k = 0; k < c.parental; ++k) {
+      const char code = k < c.parental / 2 ? 'A' : 'B';
+      first += code, second += code;
+    }
+    for (int k = 0; k < c.recombinant; ++k) {
+      first += k < c.recombinant / 2 ? 'A' : 'B';
+      second += k < c.recombinant / 2 ? 'B' : 'A';
+    }
+    linkage_DH model;
+    model.grouping_level = c.level;
+    EXPECT_EQ(lod_threshold(c.level), c.threshold);
+    EXPECT_EQ(model.linkage_critical_value(), c.threshold);
+    Pairwise(model, {first, second});
+    const double r = model.r_matrix(0, 1);
+    EXPECT_NEAR(r, static_cast<double>(c.recombinant) / n, 1.0 / 1024);
+    const double hand = c.parental * std::log10(2.0 * (1.0 - r)) +
+                        (c.recombinant > 0 ? c.recombinant * std::log10(2.0 * r) : 0.0);
+    PairCounts counts{};
+    counts[0] = c.parental / 2 + 0.0, counts[8] = c.parental - c.parental / 2;
+    counts[2] = c.recombinant / 2, counts[6] = c.recombinant - c.recombinant / 2;
+    EXPECT_NEAR(model.lod_score(counts, 0, r), hand, 1e-9) << c.parental << " " << c.recombinant;
+    EXPECT_EQ(model.linked(0, 1), c.linked ? 1 : 0)
+        << "level " << c.level << ", " << c.parental << " + " << c.recombinant;
+    EXPECT_EQ(model.linkage_test(counts, 0, r), c.linked);
+  }
+  // Levels within the tolerance of a listed level take its threshold; any other level takes
+  // the strictest one.
+  EXPECT_EQ(lod_threshold(0.0500000005), 3.841);
+  EXPECT_EQ(lod_threshold(0.02), 7.879);
 }
 
 TEST(PairwiseR, EqualClassesGiveTheLargestGridPoint) {
   linkage_DH model;
   Pairwise(model, {Repeat({{'A', 10}, {'B', 10}}), Repeat({{'A', 5}, {'B', 10}, {'A', 5}})});
-  EXPECT_EQ(model.r_matrix[0][1], kLargestGridR);
-  EXPECT_EQ(model.linked[0][1], 0);
+  EXPECT_EQ(model.r_matrix(0, 1), kLargestGridR);
+  EXPECT_EQ(model.linked(0, 1), 0);
 }
 
 TEST(PairwiseR, EstimateIsTheRecombinantShareOnTheGrid) {
@@ -54,14 +116,14 @@ TEST(PairwiseR, EstimateIsTheRecombinantShareOnTheGrid) {
   linkage_DH model;
   Pairwise(model,
            {Repeat({{'A', 10}, {'B', 10}}), Repeat({{'A', 8}, {'B', 2}, {'A', 2}, {'B', 8}})});
-  EXPECT_NEAR(model.r_matrix[0][1], 0.2, 0.5 / 1024);
+  EXPECT_NEAR(model.r_matrix(0, 1), 0.2, 0.5 / 1024);
 }
 
 TEST(PairwiseR, APairWithoutCommonIndividualsIsUnlinked) {
   linkage_DH model;
   Pairwise(model, {"AB..", "..AB"});
-  EXPECT_EQ(model.r_matrix[0][1], kLargestGridR);
-  EXPECT_EQ(model.linked[0][1], 0);
+  EXPECT_EQ(model.r_matrix(0, 1), kLargestGridR);
+  EXPECT_EQ(model.linked(0, 1), 0);
 }
 
 // Markers of the F2 with every marker type; the tournament of the pair loop must give exactly
@@ -114,8 +176,8 @@ TEST(PairwiseR, PairLoopAgreesWithTheRecursiveTournament) {
         if (x >= 0 && y >= 0) counts[x * (second_type == 1 ? 3 : 2) + y] += 1.0;
       }
       const double r = single.search_r(0.0, 0.5, pair_case, counts);
-      EXPECT_EQ(model.r_matrix[i][j], r) << i << " " << j;
-      EXPECT_EQ(model.linked[i][j], single.linkage_test(counts, pair_case, r) ? 1 : 0);
+      EXPECT_EQ(model.r_matrix(i, j), r) << i << " " << j;
+      EXPECT_EQ(model.linked(i, j), single.linkage_test(counts, pair_case, r) ? 1 : 0);
     }
   }
 }
@@ -126,43 +188,45 @@ TEST(PairwiseR, OrderOfACodominantAndADominantMarkerDoesNotMatter) {
   const std::vector<std::string> rows = MixedF2Rows(2, 80);  // codominant, P1-dominant
   Pairwise(forward, rows);
   Pairwise(backward, {rows[1], rows[0]});
-  EXPECT_EQ(forward.r_matrix[0][1], backward.r_matrix[0][1]);
-  EXPECT_EQ(forward.linked[0][1], backward.linked[0][1]);
+  EXPECT_EQ(forward.r_matrix(0, 1), backward.r_matrix(0, 1));
+  EXPECT_EQ(forward.linked(0, 1), backward.linked(0, 1));
 }
 
-// Unlinked doubled-haploid markers: the test at level alpha accepts linkage for about
-// alpha / 2 of the pairs (r is kept at or below 0.5, so half of the unlinked pairs give the
-// statistic 0), and never for more than alpha. A LOD score compared with the chi-square
-// quantile would accept almost none.
-TEST(PairwiseR, TheLinkageTestHoldsItsLevelOnUnlinkedMarkers) {
+// Unlinked doubled-haploid markers: the LOD threshold of even the loosest level, 3.841,
+// links no pair of 2415 by chance (about 1e-5 of unlinked pairs of 100 individuals pass it),
+// while a likelihood-ratio statistic compared with the same numbers would link about one pair
+// in 40.
+TEST(PairwiseR, UnlinkedMarkersStayUnlinkedAtEveryLevel) {
   const int markers = 70, individuals = 100;
   int seed = FIXED_SEED;
   std::vector<std::string> rows(markers, std::string(individuals, 'A'));
   for (std::string& row : rows) {
     for (char& c : row) c = StatFunc::UniformRan(&seed) < 0.5 ? 'A' : 'B';
   }
-  for (const double level : {0.05, 0.01}) {
+  for (const double level : {0.05, 0.025, 0.01, 0.005}) {
     linkage_DH model;
     model.grouping_level = level;
     Pairwise(model, rows);
-    int accepted = 0, pairs = 0, lod_accepted = 0;
+    int accepted = 0, pairs = 0, statistic_accepted = 0;
+    double largest_lod = 0.0;
     for (int i = 0; i < markers; ++i) {
       for (int j = i + 1; j < markers; ++j) {
         ++pairs;
-        accepted += model.linked[i][j];
+        accepted += model.linked(i, j);
         PairCounts counts{};
         for (int k = 0; k < individuals; ++k) {
           counts[(rows[i][k] == 'B' ? 6 : 0) + (rows[j][k] == 'B' ? 2 : 0)] += 1.0;
         }
-        const double lod =
-            model.linkage_statistic(counts, 0, model.r_matrix[i][j]) / (2.0 * std::log(10.0));
-        lod_accepted += lod > model.linkage_critical_value() ? 1 : 0;
+        const double lod = model.lod_score(counts, 0, model.r_matrix(i, j));
+        largest_lod = std::max(largest_lod, lod);
+        statistic_accepted += 2.0 * std::log(10.0) * lod > lod_threshold(level) ? 1 : 0;
       }
     }
-    const double share = static_cast<double>(accepted) / pairs;
-    EXPECT_LE(share, level) << level;
-    EXPECT_GE(share, level / 4) << level;
-    EXPECT_LT(lod_accepted, accepted / 5 + 1) << level;
+    EXPECT_EQ(accepted, 0) << level << ", largest LOD " << largest_lod;
+    EXPECT_LT(largest_lod, 3.841) << level;
+    if (level == 0.05) {
+      EXPECT_GT(statistic_accepted, pairs / 100) << level;
+    }
   }
 }
 
@@ -184,8 +248,8 @@ TEST(PairwiseR, ReportsProgressPerPair) {
 
 TEST(PairwiseR, SameBitsOnAnyNumberOfThreads) {
   const std::vector<std::string> rows = MixedF2Rows(60, 90);
-  std::vector<std::vector<double>> r_one;
-  std::vector<std::vector<int>> linked_one;
+  PairMatrix<float> r_one;
+  PairMatrix<std::uint8_t> linked_one;
   for (const int threads : {1, 4}) {
     SetThreadCount(threads);
     linkage_F2 model;

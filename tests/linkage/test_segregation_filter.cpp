@@ -40,7 +40,7 @@ TEST(SegregationFilter, DoubledHaploidMarkerOf60To40) {
   EXPECT_EQ(at_05.genotypes.size(), 1u);
   EXPECT_EQ(std::string(at_05.genotypes[0].begin(), at_05.genotypes[0].end()), even);
   EXPECT_EQ(at_05.marker_count, 1);
-  EXPECT_EQ(at_05.linked.size(), 1u);
+  EXPECT_EQ(at_05.linked.size(), 1);
 }
 
 TEST(SegregationFilter, F2CodominantAndDominantMarkers) {
@@ -100,6 +100,47 @@ TEST(SegregationFilter, AMarkerWithoutGenotypesIsLeftOutWithANote) {
   EXPECT_EQ(model.notes[0],
             "Marker \"M2\" has no genotype of its classes in the marker data file (every "
             "individual is missing): it is left out of the grouping.");
+}
+
+// A run whose filter leaves no marker ends with the reason instead of writing empty outputs.
+TEST(SegregationFilter, NoMarkerLeftEndsTheRunWithTheReason) {
+  const std::string lead = "No marker survives the segregation filter: ";
+  const std::string dh_classes = "(P1, P2, F1P1, F1P2)";
+  const struct {
+    std::vector<std::string> rows;
+    std::vector<char> codes;
+    std::string message;
+  } cases[] = {
+      {{"AAAAAAAA", "AAAAAAAB"},
+       {'A', 'B', 'H', 'C', 'D'},
+       "the genotype counts of all 2 marker(s) depart from the ratios the population DH predicts "
+       "(chi-square test at the level 0.05)!"},
+      {{"AAAAAAAA", "........"},
+       {'A', 'B', 'H', 'C', 'D'},
+       "the genotype counts of 1 marker(s) depart from the ratios the population DH predicts "
+       "(chi-square test at the level 0.05), and 1 marker(s) have no genotype of their classes!"},
+      {{"HHHH", "HHHH"},
+       {'\0', '\0', 'H', '\0', '\0'},
+       "the \"_MarkerCode\" line (F1=H) gives no code to a class of the population DH " +
+           dh_classes + "!"},
+      {{"AABB", "ABAB"},
+       {'X', 'Y', '\0', '\0', '\0'},
+       "no genotype of the 2 marker(s) is one of the codes that the \"_MarkerCode\" line (P1=X, "
+       "P2=Y) gives the classes of the population DH " +
+           dh_classes + "!"},
+  };
+  for (const auto& c : cases) {
+    linkage_DH model;
+    SetRows(model, c.rows);
+    model.marker_codes = c.codes;
+    model.population_name = "DH";
+    try {
+      model.run();
+      ADD_FAILURE() << "ran: " << c.message;
+    } catch (const Error& error) {
+      EXPECT_EQ(std::string(error.what()), lead + c.message);
+    }
+  }
 }
 
 }  // namespace

@@ -139,6 +139,12 @@ TEST(CriticalValue, PerTestLevelKeepsTheFamilyLevel) {
   EXPECT_NEAR(std::pow(1.0 - CriticalValue::PerTestLevel(0.05, 5), 5), 0.95, 1e-15);
 }
 
+TEST(CriticalValue, PairDetectionSharesTheLevelWithTheScan) {
+  EXPECT_NEAR(CriticalValue::PairDetectionLevel(0.05, false), 0.05, 1e-15);
+  // 1 - 0.95^(1/2): together with a search at 0.05 the chance of no false pair is 0.95^(3/2).
+  EXPECT_NEAR(CriticalValue::PairDetectionLevel(0.05, true), 0.025320565519103666, 1e-15);
+}
+
 TEST(CriticalValue, ScanTakesThePermutationQuantileOrRefusesTooFewPermutations) {
   const std::string refusal = "Too few permutations for this level!";
   const dvector none;

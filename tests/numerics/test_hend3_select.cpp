@@ -2,11 +2,13 @@
 // with the progress messages they send.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 #include <utility>
 #include <vector>
 
 #include "numerics/hend3.h"
+#include "numerics/tolerance.h"
 #include "platform/run_status.h"
 
 namespace {
@@ -169,6 +171,98 @@ TEST_F(SelectFixture, StepwiseSelectionMarksTheChosenCandidates) {
   EXPECT_EQ(SelectStepwise(h, {kA, kB, kC}, 0.05), std::vector<bool>({false, false, true}));
   EXPECT_EQ(SelectStepwise(h, {}, 0.05), std::vector<bool>());
   ExpectBaseOnly();
+}
+
+// Two loci i (interval 3 at 5 cM) and j (interval 8 at 2 cM) of a backcross coded 0 / -1, every
+// genotype combination six times, with purely additive effects at both; the main-effect QTL were
+// placed a little away from them (interval 3 at 1 cM, interval 8 at 6 cM), so their columns miss
+// five recombinants, all of the class qq x qq that the uncentred product column marks. With the
+// QTL alone in the model the product column takes up the main effects they miss.
+class ProductAbsorbsMainEffects : public ::testing::Test {
+ protected:
+  static constexpr int kN = 24;
+  void SetUp() override {
+    xi.assign(1, dvector(kN));
+    xj.assign(1, dvector(kN));
+    qi.assign(1, dvector(kN));
+    qj.assign(1, dvector(kN));
+    product.assign(1, dvector(kN));
+    for (int k = 0; k < kN; ++k) {
+      const int combination = k % 4;
+      xi[0][k] = -(combination & 1);
+      xj[0][k] = -((combination >> 1) & 1);
+      product[0][k] = xi[0][k] * xj[0][k];
+      // Small residuals: -0.2, -0.1, 0, 0.1, 0.2 in turn.
+      y.push_back(10.0 + xi[0][k] + xj[0][k] + 0.1 * ((7 * k) % 5 - 2));
+    }
+    qi = xi;
+    qj = xj;
+    for (int k : {3, 7, 11}) qi[0][k] = 0.0;
+    for (int k : {15, 19}) qj[0][k] = 0.0;
+  }
+  // A test object with the mean and the two QTL in its base; the response gets interaction times
+  // the product column added.
+  void Prepare(Hend3_ST& h, double interaction) {
+    dvector response = y;
+    for (int k = 0; k < kN; ++k) response[k] += interaction * product[0][k];
+    h.init(response);
+    h.CalcuYtY();
+    h.PushBackX(ones);
+    h.PushBackX(qi);
+    h.PushBackX(qj);
+  }
+  // The main-effect block of a pair locus, as the models build it from the locus.
+  void Block(const PairLocus& locus, matrix& block) const {
+    ++built;
+    block = locus.interval == 3 ? (IsEqual(locus.position, 1.0) ? qi : xi)
+                                : (IsEqual(locus.position, 6.0) ? qj : xj);
+  }
+  std::vector<bool> SelectBeside(Hend3_ST& h, const std::array<PairLocus, 2>& pair) const {
+    return SelectPairsBesideMainEffects(
+        h, {product}, {pair}, {{3, 1.0}, {8, 6.0}},
+        [this](const PairLocus& locus, matrix& block) { Block(locus, block); }, 0.05);
+  }
+  dvector y;
+  const matrix ones = {dvector(kN, 1.0)};
+  matrix xi, xj, qi, qj, product;
+  mutable int built = 0;
+};
+
+TEST_F(ProductAbsorbsMainEffects, NoPairBesideTwoMainEffectQtl) {
+  Hend3_ST h;
+  Prepare(h, 0.0);
+  // Beside the QTL alone the product column of the pair loci is significant ...
+  h.FitBase();
+  double F = 0.0;
+  EXPECT_LT(h.FTest(product, &F, true), 0.001);
+  EXPECT_EQ(SelectInteractions(h, {product}, 0.05, true), std::vector<bool>({true}));
+  // ... and with both loci's main effects in the model it explains nothing: no pair.
+  EXPECT_EQ(SelectBeside(h, {PairLocus{3, 5.0}, PairLocus{8, 2.0}}), std::vector<bool>({false}));
+  EXPECT_EQ(built, 2);
+  // The loci's blocks left the design again: the product is as significant as before.
+  h.FitBase();
+  EXPECT_LT(h.FTest(product, &F, true), 0.001);
+}
+
+TEST_F(ProductAbsorbsMainEffects, ARealInteractionStaysAndQtlLociAddNoBlock) {
+  Hend3_ST h;
+  Prepare(h, 1.0);
+  EXPECT_EQ(SelectBeside(h, {PairLocus{3, 5.0}, PairLocus{8, 2.0}}), std::vector<bool>({true}));
+  // A pair whose loci are the QTL themselves is tested over the QTL alone.
+  built = 0;
+  EXPECT_EQ(SelectBeside(h, {PairLocus{3, 1.0}, PairLocus{8, 6.0}}),
+            SelectInteractions(h, {product}, 0.05, true));
+  EXPECT_EQ(built, 0);
+}
+
+TEST_F(ProductAbsorbsMainEffects, ASingleCandidateIsKeptUntestedOnlyWhenAsked) {
+  Hend3_ST h;
+  Prepare(h, 0.0);
+  h.PushBackX(xi);
+  h.PushBackX(xj);
+  EXPECT_EQ(SelectInteractions(h, {product}, 0.05, false), std::vector<bool>({true}));
+  EXPECT_EQ(SelectInteractions(h, {product}, 0.05, true), std::vector<bool>({false}));
+  EXPECT_EQ(SelectInteractions(h, {}, 0.05, true), std::vector<bool>());
 }
 
 TEST(KeepChosen, KeepsTheChosenEntriesInOrder) {

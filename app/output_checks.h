@@ -1,0 +1,18 @@
+// The check every command makes before its work: an output file must not be one of the
+// command's input files, which it would replace.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// An input of a command: what kind of file it is ("map", "data", "result", ...) and its path.
+struct NamedInput {
+  std::string kind;
+  std::string path;
+};
+
+// Refuses an output path that leads to one of the inputs (the same path, a link to it, a hard
+// link of it): "The <what> file "<output>" is the <kind> file "<input>": give the <what> a name
+// of its own!".
+void CheckOutputIsNoInput(const std::string& what, const std::string& output,
+                          const std::vector<NamedInput>& inputs);
