@@ -132,7 +132,13 @@ void SkipTraitsWithoutVariation(data& pop, std::ostream& report) {
       ++t;
       continue;
     }
-    report << "trait " << pop.TraitName(t) << " has no variation; skipped" << std::endl;
+    std::vector<double> values;
+    pop.TraitVal(t, values);
+    if (values.empty()) {
+      report << "trait " << pop.TraitName(t) << " has only missing values; skipped" << std::endl;
+    } else {
+      report << "trait " << pop.TraitName(t) << " has no variation; skipped" << std::endl;
+    }
     pop.DropTrait(t);
   }
   if (pop.TraitNum() == 0) throw Error("No trait of the data file varies: nothing to map!");

@@ -28,7 +28,13 @@ long long RunProject(const ProjectFiles& files, const AnalysisSettings& settings
   const std::string data_problem = run_settings.Validate();
   if (!data_problem.empty()) throw Error(data_problem);
 
-  SkipTraitsWithoutVariation(*population, report);
+  // What leaves nothing to map lies in the data file: the message names it.
+  try {
+    SkipTraitsWithoutVariation(*population, report);
+    population->CheckMappable();
+  } catch (const Error& error) {
+    throw Error(std::string(error.what()) + "\nIn the data file \"" + files.data_path + "\".");
+  }
   CheckRunMemory(RunSizeOf(*population, run_settings), PhysicalMemoryBytes());
   return RunMapping(*population, files.result_path, run_settings);
 }

@@ -32,6 +32,7 @@
 #include "formats/format_qtlcart.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
+#include "population/read_place.h"
 
 namespace data_creator {
 
@@ -80,8 +81,9 @@ std::size_t FindKeywordFrom(const InputFile& file, std::size_t from, const char*
 // The outcome of looking for a keyword word in the data file.
 struct KeywordLine {
   bool found = false;
-  std::vector<std::string> tokens;  // of the rest of its line
-  bool blank = true;                // the rest of its line holds only white space
+  std::size_t line = ReadPlace::npos;  // 0-based, when found
+  std::vector<std::string> tokens;     // of the rest of its line
+  bool blank = true;                   // the rest of its line holds only white space
 };
 
 // The first word of the file equal to key after upper-casing, and the tokens of the rest of
@@ -90,8 +92,10 @@ KeywordLine FindKeyword(const InputFile& file, const char* key,
                         const char* delimiters = " ,\t;\n") {
   KeywordLine result;
   std::string rest;
-  if (FindKeywordFrom(file, 0, key, rest) == file.LineCount()) return result;
+  const std::size_t line = FindKeywordFrom(file, 0, key, rest);
+  if (line == file.LineCount()) return result;
   result.found = true;
+  result.line = line;
   result.blank = rest.find_first_not_of(" \t\r\v\f") == std::string::npos;
   if (StrSplit(rest, result.tokens, delimiters) == 0) result.tokens.clear();
   return result;
@@ -111,7 +115,9 @@ void read_mm_type(const InputFile& file, std::string& type, std::string& qualifi
     throw Error("Can not find the key word \"data type\" in data file!");
   }
   if (line.tokens.empty()) {
-    throw Error("Can not find the population type after key word \"data type\" in data file!");
+    throw Error(
+        NamedAt("Can not find the population type after key word \"data type\" in data file!", file,
+                "data", line.line));
   }
   type = Upper(line.tokens[0]);
   qualifier = line.tokens.size() > 1 ? Upper(line.tokens[1]) : std::string();
@@ -242,7 +248,8 @@ int read_multiway(const InputFile& file) {
   if (whole && parents == 2) return 0;
   if (whole && parents == 4) return 1;
   if (whole && parents == 8) return 2;
-  throw Error("Invalid number after the key word \"_MultiwayCross\" in the data file!");
+  throw Error(NamedAt("Invalid number after the key word \"_MultiwayCross\" in the data file!",
+                      file, "data", line.line, line.tokens.empty() ? "" : line.tokens[0]));
 }
 
 std::string read_pop_own(const InputFile& file) {
@@ -250,7 +257,8 @@ std::string read_pop_own(const InputFile& file) {
   if (!line.found) throw Error("Can not find the key word \"_Population\" in data file!");
   if (line.tokens.empty()) {
     throw Error(
-        "Can not find the population type after the key word \"_Population\" in data file!");
+        NamedAt("Can not find the population type after the key word \"_Population\" in data file!",
+                file, "data", line.line));
   }
   return line.tokens[0];
 }
@@ -292,8 +300,9 @@ bool read_trait_type(const InputFile& file) {
     std::vector<std::string> tokens;
     if (StrSplit(rest, tokens, " \t") == 0 || tokens.empty()) {
       throw Error(
-          "data_creator:: No traits found after \"_TraitNumber\" in data file! "
-          "data_creator::read_trait_type");
+          NamedAt("data_creator:: No traits found after \"_TraitNumber\" in data file! "
+                  "data_creator::read_trait_type",
+                  file, "data", line));
     }
     for (std::size_t k = 1; k < tokens.size(); ++k) {
       std::vector<std::string> groups;
@@ -349,19 +358,23 @@ std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
   input_checks::ReadWithDialectHint(
       [&] {
         file = load_data_file(data_path);
-        organism = read_organism(file);
-        parents = read_multiway(file);
-        name = read_pop_type(format, file);
-        groups = read_trait_type(file);
-        // Recombinant inbred lines by sib mating, as MapMaker/QTL and QTL Cartographer name
-        // them, are those of animals.
-        if (format == FileDialect::qtl_cartographer && CartSibMating(read_cart_cross(file)))
-          organism = kAnimal;
-        if (format == FileDialect::mapmaker) {
-          std::string type, qualifier;
-          read_mm_type(file, type, qualifier);
-          if (MapMakerSibMating(type, qualifier)) organism = kAnimal;
-        }
+        ReadPlace place(file, "data");
+        place.WholeFile();
+        ReadNamingPlace(place, [&] {
+          organism = read_organism(file);
+          parents = read_multiway(file);
+          name = read_pop_type(format, file);
+          groups = read_trait_type(file);
+          // Recombinant inbred lines by sib mating, as MapMaker/QTL and QTL Cartographer name
+          // them, are those of animals.
+          if (format == FileDialect::qtl_cartographer && CartSibMating(read_cart_cross(file)))
+            organism = kAnimal;
+          if (format == FileDialect::mapmaker) {
+            std::string type, qualifier;
+            read_mm_type(file, type, qualifier);
+            if (MapMakerSibMating(type, qualifier)) organism = kAnimal;
+          }
+        });
       },
       data_path, format, "data");
   std::unique_ptr<data> population;
@@ -379,8 +392,12 @@ std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
   population->ReadFiles(map_path, file, settings);
   // Trait groups: the groups are presented to the analyses as traits of their own.
   if (groups && g_nOpenMode == 0) {
-    if (Upper(name) == "RIX") return std::make_unique<data_MV_RIX>(std::move(population), file);
-    return std::make_unique<data_MV>(std::move(population), file);
+    try {
+      if (Upper(name) == "RIX") return std::make_unique<data_MV_RIX>(std::move(population), file);
+      return std::make_unique<data_MV>(std::move(population), file);
+    } catch (const Error& error) {
+      throw Error(NamedAt(error.what(), file, "data", ReadPlace::npos));
+    }
   }
   return population;
 }

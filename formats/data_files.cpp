@@ -64,8 +64,32 @@ void ReadMapThenData(data& population, const std::string& map_path, const std::s
   population.CheckMapRead(map_path);
   population.CalcuMapLength();
   settings.ResetDataFileOptions();
-  input_checks::ReadWithDialectHint(read_data, data_path, format, "data");
+  try {
+    input_checks::ReadWithDialectHint(read_data, data_path, format, "data");
+  } catch (const Error& error) {
+    // A fault of the data file against the map (a marker the map lacks, another marker count)
+    // names the map file as well.
+    const std::string message = error.what();
+    if (message.find("map file") == std::string::npos &&
+        message.find("map and data files") == std::string::npos) {
+      throw;
+    }
+    if (message.find("\"" + map_path + "\"") != std::string::npos) throw;
+    throw Error(message + "\nThe map file is \"" + map_path + "\".");
+  }
   population.CheckDataRead(data_path);
+}
+
+// The genotype frequencies and the check of the genotypes against them: a genotype that cannot
+// occur is a fault of the data file, which the message names.
+void AddCoeffNamingFile(data& population, const std::string& data_path) {
+  try {
+    population.AddCoeff();
+  } catch (const Error& error) {
+    const std::string quoted = "\"" + data_path + "\"";
+    if (std::string(error.what()).find(quoted) != std::string::npos) throw;
+    throw Error(std::string(error.what()) + "\nIn the data file " + quoted + ".");
+  }
 }
 
 }  // namespace
@@ -75,7 +99,7 @@ void data::ReadFiles(const std::string& map_path, const std::string& data_path,
   LoadGuard guard(*this, &settings);
   ReadMapThenData(*this, map_path, data_path, _format, settings,
                   [&] { ReadDataOf(data_path, settings); });
-  if (_parent_num == 2) AddCoeff();
+  if (_parent_num == 2) AddCoeffNamingFile(*this, data_path);
   guard.Commit();
 }
 
@@ -84,7 +108,7 @@ void data::ReadFiles(const std::string& map_path, const InputFile& data_file,
   LoadGuard guard(*this, &settings);
   ReadMapThenData(*this, map_path, data_file.Path(), _format, settings,
                   [&] { ReadDataOf(data_file, settings); });
-  if (_parent_num == 2) AddCoeff();
+  if (_parent_num == 2) AddCoeffNamingFile(*this, data_file.Path());
   guard.Commit();
 }
 

@@ -12,6 +12,7 @@
 #include "population/input_checks.h"
 #include "population/input_file.h"
 #include "formats/reader_tokens.h"
+#include "population/read_place.h"
 #include "population/value_text.h"
 
 namespace {
@@ -52,13 +53,20 @@ void DefineSymbols(const std::vector<std::string>& line_two, std::array<char, 6>
 class MapMakerDataReader {
  public:
   MapMakerDataReader(data& population, const InputFile& file)
-      : _pop(population), _file(file), _line_count(file.LineCount()), _cursor(file) {}
+      : _pop(population),
+        _file(file),
+        _line_count(file.LineCount()),
+        _cursor(file),
+        _place(file, "data") {}
 
   void Read() {
-    const std::size_t line_two = ReadLineTwo(ReadDataType());
-    _cursor.SeekLine(line_two + 1);
-    ReadGenotypes();
-    ReadTraits();
+    ReadNamingPlace(_place, [&] {
+      const std::size_t line_two = ReadLineTwo(ReadDataType());
+      _cursor.SeekLine(line_two + 1);
+      _place.Follow(_cursor);
+      ReadGenotypes();
+      ReadTraits();
+    });
   }
 
  private:
@@ -89,6 +97,7 @@ class MapMakerDataReader {
   const InputFile& _file;
   const std::size_t _line_count;
   WordCursor _cursor;
+  ReadPlace _place;
   // Stored code of every byte; 0 for a character that is no genotype symbol.
   std::array<char, 256> _code_of{};
 };
@@ -97,7 +106,11 @@ class MapMakerDataReader {
 std::size_t MapMakerDataReader::ReadDataType() {
   std::size_t i = 0;
   while (i < _line_count && !BeginsWith(Upper(_file.Line(i)), "DATA TYPE")) ++i;
-  if (i >= _line_count) throw Error("Can not find the key word \"data type\" in data file!");
+  if (i >= _line_count) {
+    _place.WholeFile();
+    throw Error("Can not find the key word \"data type\" in data file!");
+  }
+  _place.At(i);
   const Tokens t = SplitFields(Upper(_file.Line(i)));
   if (t.size() < 3) throw Error("No population name found after \"data type\" in data file!");
   _pop._pop_name = MapMakerPopName(t[2], t.size() > 3 ? t[3] : std::string());
@@ -111,7 +124,12 @@ std::size_t MapMakerDataReader::ReadLineTwo(std::size_t from) {
   for (++i; i < _line_count && SplitFields(_file.Line(i)).empty(); ++i) {
   }
   Tokens t;
-  if (i < _line_count) t = SplitFields(_file.Line(i));
+  if (i < _line_count) {
+    t = SplitFields(_file.Line(i));
+    _place.At(i);
+  } else {
+    _place.WholeFile();
+  }
   if (i >= _line_count || t.size() < 3) throw Error("Not enough parameters specified in line two!");
   const std::size_t line_two = i;
   bool whole = false;
@@ -202,6 +220,7 @@ void MapMakerDataReader::ReadGenotypes() {
       }
       const char code = _code_of[static_cast<unsigned char>(symbol)];
       if (code == 0) {
+        _place.Token(std::string(1, symbol));
         throw Error("Invalid marker type exist at marker " + std::to_string(runs.size()));
       }
       run.codes.push_back(code);

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <map>
 
+#include "formats/reader_tokens.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "numerics/text.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
 #include "population/input_file.h"
-#include "formats/reader_tokens.h"
+#include "population/read_place.h"
 #include "population/value_text.h"
 
 namespace {
@@ -73,13 +74,16 @@ bool FindWord(WordCursor& cursor, const char* key) {
 class MapMakerMapReader {
  public:
   MapMakerMapReader(data& population, const InputFile& file)
-      : _pop(population), _file(file), _cursor(file) {}
+      : _pop(population), _file(file), _cursor(file), _place(file, "map") {}
 
   void Read() {
-    ReadOrder();
-    ReadUnits();
-    ReadChromosomes();
-    ReadMapFunction();
+    _place.Follow(_cursor);
+    ReadNamingPlace(_place, [&] {
+      ReadOrder();
+      ReadUnits();
+      ReadChromosomes();
+      ReadMapFunction();
+    });
   }
 
  private:
@@ -104,13 +108,20 @@ class MapMakerMapReader {
   data& _pop;
   const InputFile& _file;
   WordCursor _cursor;
+  ReadPlace _place;
   // The ordered marker list; the chromosome blocks give markers by their index in it.
   std::vector<std::string> _order;
 };
 
-// Ordered marker list after "*OrderInfo:": lines "*name ..." up to a line of a single "*" token.
+// Ordered marker list after "*OrderInfo:": lines "*name number ..." up to a line of a single
+// "*" token. The number is the marker's place in the list, counted from 1 (or from 0 when some
+// number is 0): the markers are placed by it, whatever the order of the lines, since the
+// chromosome blocks name markers by their place.
 void MapMakerMapReader::ReadOrder() {
   std::map<std::string, int> order_index;
+  // Per marker of the list in line order: its number as written and its line.
+  std::vector<std::string> number_tokens;
+  std::vector<std::size_t> lines;
   bool order_closed = false;
   if (FindWord(_cursor, "*ORDERINFO:")) {
     std::string line;
@@ -126,18 +137,57 @@ void MapMakerMapReader::ReadOrder() {
         throw Malformed(_cursor.LineIndex(), "Marker \"" + name + "\" is listed twice");
       }
       _order.push_back(name);
+      number_tokens.push_back(t[1]);
+      lines.push_back(_cursor.LineIndex());
     }
   }
-  if (!order_closed) throw Error("Cannot find the key word \"*OrderInfo:\" in map file!");
+  if (!order_closed) {
+    _place.WholeFile();
+    throw Error("Cannot find the key word \"*OrderInfo:\" in map file!");
+  }
+  std::vector<int> numbers;
+  for (std::size_t k = 0; k < _order.size(); ++k) {
+    bool whole = false;
+    const int number = IntPrefix(number_tokens[k], &whole);
+    if (!whole || number < 0) {
+      throw Malformed(lines[k], "Invalid order number \"" + number_tokens[k] + "\" of marker \"" +
+                                    _order[k] + "\"");
+    }
+    numbers.push_back(number);
+  }
+  // Place every marker by its number: the numbers are 1 to the length of the list, each once.
+  std::vector<std::string> placed(_order.size());
+  std::vector<std::size_t> placed_line(_order.size());
+  const int base = std::find(numbers.begin(), numbers.end(), 0) != numbers.end() ? 0 : 1;
+  for (std::size_t k = 0; k < _order.size(); ++k) {
+    const int number = numbers[k] + 1 - base;
+    if (number > int(_order.size())) {
+      throw Malformed(lines[k], "The order number " + std::to_string(numbers[k]) + " of marker \"" +
+                                    _order[k] + "\" is beyond the " +
+                                    std::to_string(_order.size()) + " markers of the list");
+    }
+    if (!placed[number - 1].empty()) {
+      throw Malformed(lines[k], "The order number " + std::to_string(numbers[k]) + " of marker \"" +
+                                    _order[k] + "\" is also that of marker \"" +
+                                    placed[number - 1] + "\" (line " +
+                                    std::to_string(placed_line[number - 1] + 1) + ")");
+    }
+    placed[number - 1] = _order[k];
+    placed_line[number - 1] = lines[k];
+  }
+  _order = std::move(placed);
   _pop._total_mk = int(_order.size());
 }
 
 // "*Units:": 1 for Morgans, 0.01 for centiMorgans.
 void MapMakerMapReader::ReadUnits() {
-  if (!FindWord(_cursor, "*UNITS:"))
+  if (!FindWord(_cursor, "*UNITS:")) {
+    _place.WholeFile();
     throw Error("Cannot find the key word \"*Units\" in data file!");
+  }
   const Tokens t = RestFields();
   if (t.empty()) throw Error("There is no number after \"*Units:\"!");
+  _place.Token(t[0]);
   double unit = 0;
   const bool whole = value_text::ParseNumber(t[0], unit);
   if (whole && IsEqual(unit, 1.0)) {
@@ -155,12 +205,14 @@ void MapMakerMapReader::ReadUnits() {
 void MapMakerMapReader::ReadChromosomes() {
   _cursor.Rewind();
   if (!FindWord(_cursor, "*CHROMOSOMES:")) {
+    _place.WholeFile();
     throw Error("Cannot find the key word \"*Chromosomes\" in map file!");
   }
   {
     const Tokens t = RestFields();
     if (t.empty()) throw Error("No number exists after *Chromosomes!");
     bool whole = false;
+    _place.Token(t[0]);
     _pop._chr_num = IntPrefix(t[0], &whole);
     if (_pop._chr_num < 1 || !whole) throw Error("Invalid chromosome number!");
   }
@@ -171,6 +223,7 @@ void MapMakerMapReader::ReadChromosomes() {
   std::vector<char> used(_order.size(), 0);
   for (int c = 1; c <= _pop._chr_num; ++c) {
     if (!ReadChromosomeBlock(c, used)) {
+      _place.WholeFile();
       throw Error("Cannot find the key word \"*Chromosomes\" in map file!");
     }
   }
@@ -186,6 +239,7 @@ bool MapMakerMapReader::ReadChromosomeBlock(int c, std::vector<char>& used) {
   Tokens t;
   if (!NextTokenLine(_cursor, t)) return false;
   if (t[0][0] != '*') {
+    _place.Token(t[0]);
     throw Error("There should be a '*' before the NO." + number + " chromosome!");
   }
   // MapMaker writes more fields after the marker count; they are not needed here.
@@ -196,6 +250,7 @@ bool MapMakerMapReader::ReadChromosomeBlock(int c, std::vector<char>& used) {
   bool whole = false;
   const int markers = IntPrefix(t[1], &whole);
   if (markers < 1 || !whole) {
+    _place.Token(t[1]);
     throw Error("Invalid marker number in chromosome " + number + "!");
   }
   const std::string name = t[0].substr(1);
@@ -209,6 +264,7 @@ bool MapMakerMapReader::ReadChromosomeBlock(int c, std::vector<char>& used) {
   std::vector<std::string> names;
   for (int j = 0; j < markers; ++j) {
     const int index = IntPrefix(t[j], &whole);
+    _place.Token(t[j]);
     if (!whole || index < 0 || index >= int(_order.size())) {
       throw Error("Invalid marker index in marker " + std::to_string(j + 1) + " of chromosome " +
                   number + "!");
@@ -249,6 +305,7 @@ bool MapMakerMapReader::ReadChromosomeBlock(int c, std::vector<char>& used) {
 // Kosambi's.
 void MapMakerMapReader::ReadMapFunction() {
   if (!FindWord(_cursor, "*MAPFUNC:")) {
+    _place.WholeFile();
     throw Error("Cannot find the key word \"*MapFunc\" in data file!");
   }
   const Tokens t = RestFields();

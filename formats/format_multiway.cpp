@@ -1,6 +1,9 @@
 // Reader of the multiway form of the own data file: the header names the number of parents and
 // the parents' code characters, marker genotypes name the founders whose alleles an individual
 // carries, and the trait records are kept as read (no merging of replicates).
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <utility>
 
@@ -11,11 +14,20 @@
 #include "population/input_file.h"
 #include "formats/load_guard.h"
 #include "formats/reader_tokens.h"
+#include "population/read_place.h"
 #include "population/value_text.h"
 
 namespace {
 
 std::string Number(long long value) { return std::to_string(value); }
+
+// A count of the header: the whole token is a decimal integer, else fails with message.
+int HeaderCount(const std::string& token, const std::string& message) {
+  bool whole = false;
+  const int count = IntPrefix(token, &whole);
+  if (!whole) throw Error(message);
+  return count;
+}
 
 }  // namespace
 
@@ -25,8 +37,10 @@ void data_MT::ReadData(const InputFile& file, AnalysisSettings& settings) {
   // part through this copy.
   LoadGuard guard(*this, &settings);
   const data_MT saved(*this);
+  ReadPlace place(file, "data");
+  place.Follow(in);
   try {
-    ReadMultiwayData(in);
+    ReadNamingPlace(place, [&] { ReadMultiwayData(in, place); });
   } catch (...) {
     data_MT::operator=(saved);
     throw;
@@ -34,7 +48,7 @@ void data_MT::ReadData(const InputFile& file, AnalysisSettings& settings) {
   guard.Commit();
 }
 
-void data_MT::ReadMultiwayData(std::istream& in) {
+void data_MT::ReadMultiwayData(std::istream& in, ReadPlace& place) {
   _ind_names.clear();
   _mk_names.clear();
   _trait_names.clear();
@@ -53,12 +67,28 @@ void data_MT::ReadMultiwayData(std::istream& in) {
   bool has_multiway = false, has_population = false, has_genotypes = false,
        has_observations = false, has_total = false, has_traits = false, has_code = false,
        has_env = false, has_rep = false, begun = false;
+  // The line of each header keyword read, to name both lines of a keyword given twice.
+  std::map<std::string, std::size_t> keyword_lines;
   std::string word;
   while (in >> word) {
+    const std::string as_written = word;
     StrUpper(word);
     if (word == "*MARKERBEGIN*") {
       begun = true;
       break;
+    }
+    static const char* const kKeywords[] = {"_MULTIWAYCROSS",   "_POPULATION",   "_PATERNALEFFECTS",
+                                            "_MATERNALEFFECTS", "_HETEROSISQTL", "_GENOTYPES",
+                                            "_OBSERVATIONS",    "_TOTALMARKER",  "_TRAITNUMBER",
+                                            "_MARKERCODE",      "_ENVIRONMENTS", "_REPLICATIONS"};
+    if (std::find(std::begin(kKeywords), std::end(kKeywords), word) != std::end(kKeywords)) {
+      const std::size_t line = place.CurrentLine();
+      const auto [seen, first] = keyword_lines.emplace(word, line);
+      if (!first) {
+        place.At(line, as_written);
+        throw Error("The key word \"" + as_written + "\" is given twice in data file, in lines " +
+                    Number(seen->second + 1) + " and " + Number(line + 1) + "!");
+      }
     }
     if (word == "_MULTIWAYCROSS") {
       const std::vector<std::string> tokens = RestOfLine(in);
@@ -100,19 +130,19 @@ void data_MT::ReadMultiwayData(std::istream& in) {
     } else if (word == "_GENOTYPES") {
       const std::vector<std::string> tokens = RestOfLine(in);
       if (tokens.empty()) throw Error("No number found after \"_Genotypes\" in data file!");
-      _ind_num = value_text::IntPrefix(tokens[0]);
+      _ind_num = HeaderCount(tokens[0], "Invalid genotype number in data file!");
       if (_ind_num < 1) throw Error("Invalid genotype number in data file!");
       has_genotypes = true;
     } else if (word == "_OBSERVATIONS") {
       const std::vector<std::string> tokens = RestOfLine(in);
       if (tokens.empty()) throw Error("No number found after \"_Observations\" in data file!");
-      _obs_num = value_text::IntPrefix(tokens[0]);
+      _obs_num = HeaderCount(tokens[0], "Invalid observation number in data file!");
       if (_obs_num < 1) throw Error("Invalid observation number in data file!");
       has_observations = true;
     } else if (word == "_TOTALMARKER") {
       const std::vector<std::string> tokens = RestOfLine(in);
       if (tokens.empty()) throw Error("No number found after \"_TotalMarker\" in data file!");
-      _total_mk = value_text::IntPrefix(tokens[0]);
+      _total_mk = HeaderCount(tokens[0], "Invalid total marker number in data file!");
       if (_total_mk < 1) throw Error("Invalid total marker number in data file!");
       long long map_markers = 0;
       for (int c = 0; c < _chr_num && c < static_cast<int>(_mk_num.size()); ++c)
@@ -123,7 +153,7 @@ void data_MT::ReadMultiwayData(std::istream& in) {
     } else if (word == "_TRAITNUMBER") {
       const std::vector<std::string> tokens = RestOfLine(in);
       if (tokens.empty()) throw Error("No number found after \"_TraitNumber\" in data file!");
-      _trait_num = value_text::IntPrefix(tokens[0]);
+      _trait_num = HeaderCount(tokens[0], "Invalid trait number in data file!");
       if (_trait_num < 1) throw Error("Invalid trait number in data file!");
       has_traits = true;
     } else if (word == "_MARKERCODE") {

@@ -11,12 +11,21 @@
 #include "population/input_file.h"
 #include "formats/load_guard.h"
 #include "formats/reader_tokens.h"
+#include "population/read_place.h"
 #include "population/value_text.h"
 #include "settings/analysis_settings.h"
 
 namespace {
 
 std::string Number(long long value) { return std::to_string(value); }
+
+// A count of the header: the whole token is a decimal integer, else fails with message.
+int HeaderCount(const std::string& token, const std::string& message) {
+  bool whole = false;
+  const int count = IntPrefix(token, &whole);
+  if (!whole) throw Error(message);
+  return count;
+}
 
 // A genotype is one code character; a longer token is no genotype of this file.
 char GenotypeOf(const std::string& token, const std::string& marker, const std::string& ind,
@@ -35,8 +44,9 @@ char GenotypeOf(const std::string& token, const std::string& marker, const std::
 // marker section and the trait section. The caller guards the load.
 class OwnDataReader {
  public:
-  OwnDataReader(data& population, AnalysisSettings& settings, const std::string& path)
-      : _pop(population), _settings(settings), _path(path) {}
+  OwnDataReader(data& population, AnalysisSettings& settings, const std::string& path,
+                ReadPlace& place)
+      : _pop(population), _settings(settings), _path(path), _place(place) {}
 
   void Read(std::istream& in) {
     ClearRecords();
@@ -86,6 +96,10 @@ class OwnDataReader {
   data& _pop;
   AnalysisSettings& _settings;
   const std::string& _path;
+  ReadPlace& _place;
+  // The line of every marker record (per marker or per individual) and of every trait record.
+  std::vector<std::size_t> _marker_lines;
+  std::vector<std::size_t> _record_lines;
 };
 
 const OwnDataReader::Keyword OwnDataReader::kKeywords[] = {
@@ -122,9 +136,11 @@ void OwnDataReader::ReadHeader(std::istream& in) {
   _pop._parent_num = 2;
   _pop._paternal = _pop._maternal = _pop._heterosis_qtl = false;
   bool seen[std::size(kKeywords)] = {};
+  std::size_t seen_line[std::size(kKeywords)] = {};
   bool begun = false;
   std::string word;
   while (in >> word) {
+    const std::string as_written = word;
     StrUpper(word);
     if (word == "*MARKERBEGIN*") {
       begun = true;
@@ -132,9 +148,17 @@ void OwnDataReader::ReadHeader(std::istream& in) {
     }
     for (std::size_t k = 0; k < std::size(kKeywords); ++k) {
       if (word != kKeywords[k].upper) continue;
+      // A keyword given twice would be taken partly from either line.
+      const std::size_t line = _place.CurrentLine();
+      if (seen[k]) {
+        _place.At(line, as_written);
+        throw Error("The key word \"" + as_written + "\" is given twice in data file, in lines " +
+                    Number(seen_line[k] + 1) + " and " + Number(line + 1) + "!");
+      }
       const Handler handle = kKeywords[k].handle;
       (this->*handle)(RestOfLine(in));
       seen[k] = true;
+      seen_line[k] = line;
       break;
     }
   }
@@ -196,15 +220,17 @@ void OwnDataReader::OnHeterosisQtl(const Tokens& tokens) {
 // genotypes and gives its display scale (0 to 1).
 void OwnDataReader::OnGenotypes(const Tokens& tokens) {
   if (tokens.empty()) throw Error("No number found after \"_Genotypes\" in data file!");
-  _pop._ind_num = value_text::IntPrefix(tokens[0]);
+  _place.Token(tokens[0]);
+  _pop._ind_num = HeaderCount(tokens[0], "Invalid genotype number in data file!");
   if (_pop._ind_num < 1) throw Error("Invalid genotype number in data file!");
   if (tokens.size() < 2) {
     _settings.individual_genotype = false;
     return;
   }
   _settings.individual_genotype = true;
-  const double scale = value_text::DecimalPrefix(tokens[1]);
-  if (!(scale >= 0.0 && scale <= 1.0)) {
+  _place.Token(tokens[1]);
+  double scale = -1.0;
+  if (!value_text::ParseNumber(tokens[1], scale) || !(scale >= 0.0 && scale <= 1.0)) {
     throw Error("Invalid display scale of individual genotype estimation in data file!");
   }
   _settings.display_scale = scale;
@@ -212,7 +238,8 @@ void OwnDataReader::OnGenotypes(const Tokens& tokens) {
 
 void OwnDataReader::OnObservations(const Tokens& tokens) {
   if (tokens.empty()) throw Error("No number found after \"_Observations\" in data file!");
-  _pop._obs_num = value_text::IntPrefix(tokens[0]);
+  _place.Token(tokens[0]);
+  _pop._obs_num = HeaderCount(tokens[0], "Invalid observation number in data file!");
   if (_pop._obs_num < 1) throw Error("Invalid observation number in data file!");
 }
 
@@ -220,7 +247,8 @@ void OwnDataReader::OnObservations(const Tokens& tokens) {
 // mapping to the mapping of single markers.
 void OwnDataReader::OnTotalMarker(const Tokens& tokens) {
   if (tokens.empty()) throw Error("No number found after \"_TotalMarker\" in data file!");
-  _pop._total_mk = value_text::IntPrefix(tokens[0]);
+  _place.Token(tokens[0]);
+  _pop._total_mk = HeaderCount(tokens[0], "Invalid total marker number in data file!");
   if (_pop._total_mk < 1) throw Error("Invalid total marker number in data file!");
   if (tokens.size() > 1 && (tokens[1] == "s" || tokens[1] == "S")) {
     _settings.interval_mapping = false;
@@ -237,7 +265,8 @@ void OwnDataReader::OnTotalMarker(const Tokens& tokens) {
 
 void OwnDataReader::OnTraitNumber(const Tokens& tokens) {
   if (tokens.empty()) throw Error("No number found after \"_TraitNumber\" in data file!");
-  _pop._trait_num = value_text::IntPrefix(tokens[0]);
+  _place.Token(tokens[0]);
+  _pop._trait_num = HeaderCount(tokens[0], "Invalid trait number in data file!");
   if (_pop._trait_num < 1) throw Error("Invalid trait number in data file!");
 }
 
@@ -315,6 +344,7 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
       if (t > n_ind + 1) {
         throw Error("Too many marker data points of marker \"" + name + "\" absent in data file!");
       }
+      _marker_lines.push_back(_place.CurrentLine());
       std::string row(n_ind, '.');
       for (int j = 0; j < n_ind; ++j) {
         row[j] = GenotypeOf(tokens[j + 1], name, _pop._ind_names[j], _path);
@@ -333,6 +363,7 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
       if (t > n_mk + 1) {
         throw Error("Too many marker data of ind. " + name + " specified in data file!");
       }
+      _marker_lines.push_back(_place.CurrentLine());
       std::string row(n_mk, '.');
       for (int j = 0; j < n_mk; ++j) {
         row[j] = GenotypeOf(tokens[j + 1], marker_names[j], name, _path);
@@ -367,6 +398,7 @@ void OwnDataReader::StoreGenotypes(const Tokens& marker_names, const std::vector
         bool known = code == '.';
         for (char declared : _pop._mk_code) known = known || declared == code;
         if (!known) {
+          _place.At(_marker_lines[per_marker ? mk : i], std::string(1, code));
           throw Error("Invalid genotype type of marker \"" + marker_names[mk] + "\" from ind. " +
                       _pop._ind_names[i] + " in data file!");
         }
@@ -421,6 +453,7 @@ void OwnDataReader::ReadTraitSection(std::istream& in) {
       throw Error("Please check the data file: 1. Whether too many trait data specified in line " +
                   Number(k) + " in data file?" + omit_hints);
     }
+    _record_lines.push_back(_place.CurrentLine());
     StoreTraitRecord(tokens, k);
     ++k;
   }
@@ -469,8 +502,24 @@ void OwnDataReader::FinishRecords() {
   _pop._ind_labels_raw = _pop._ind_labels;
   _pop._obs_num_raw = _pop._obs_num;
   _pop._env_labels_raw = _pop._env_labels;
-  if (_pop._has_rep && !_settings.rep_as_block) _pop.MergeReps();
-  _pop.RemoveMissObs();
+  try {
+    if (_pop._has_rep && !_settings.rep_as_block) _pop.MergeReps();
+    _pop.RemoveMissObs();
+  } catch (const Error& error) {
+    // The place of the first record whose individual is not genotyped; other faults of the
+    // records (the strains of RIX records) are faults of the trait section as a whole.
+    _place.WholeFile();
+    const bool unknown_individual = std::string(error.what()).rfind("No predefined ind. ", 0) == 0;
+    for (std::size_t r = 0;
+         unknown_individual && r < _pop._ind_labels_raw.size() && r < _record_lines.size(); ++r) {
+      if (StrFindNoCase(_pop._ind_names, _pop._ind_labels_raw[r]) == _pop._ind_names.end()) {
+        _place.At(_record_lines[r], _pop._ind_labels_raw[r]);
+        break;
+      }
+    }
+    throw;
+  }
+  _place.WholeFile();
 
   _pop._env_num = static_cast<int>(_pop._env_names.size());
   _pop._rep_num = static_cast<int>(_pop._rep_names.size());
@@ -493,8 +542,10 @@ void data::ReadData(const std::string& path, AnalysisSettings& settings) {
 
 void data::ReadData(const InputFile& file, AnalysisSettings& settings) {
   std::istringstream in(JoinedLines(file));
+  ReadPlace place(file, "data");
+  place.Follow(in);
   LoadGuard guard(*this, &settings);
-  OwnDataReader(*this, settings, file.Path()).Read(in);
+  ReadNamingPlace(place, [&] { OwnDataReader(*this, settings, file.Path(), place).Read(in); });
   guard.Commit();
 }
 
@@ -522,6 +573,15 @@ void data::CheckMkCode(const std::vector<std::string>& items) {
     const std::string code = StrAfterLast(item, '=');
     for (int k = 0; k < 5 && k < kept; ++k) {
       if (MkCodeNames[k] == class_name) _mk_code[k] = code.empty() ? '\0' : code[0];
+    }
+  }
+  // One code for two classes would read every genotype of the second as the first.
+  for (int k = 0; k < kept; ++k) {
+    for (int l = k + 1; l < kept; ++l) {
+      if (_mk_code[k] == '\0' || _mk_code[k] != _mk_code[l]) continue;
+      throw Error("The marker code \"" + std::string(1, _mk_code[k]) + "\" is given to " +
+                  MkCodeNames[k] + " and " + MkCodeNames[l] +
+                  " in data file: every class needs a code of its own!");
     }
   }
 }

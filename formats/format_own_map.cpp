@@ -13,12 +13,21 @@
 #include "population/input_checks.h"
 #include "formats/load_guard.h"
 #include "formats/reader_tokens.h"
+#include "population/read_place.h"
 #include "population/value_text.h"
 #include "settings/analysis_settings.h"
 
 namespace {
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+// A count of the header: the whole token is a decimal integer, else fails with message.
+int HeaderCount(const std::string& token, const std::string& message) {
+  bool whole = false;
+  const int count = IntPrefix(token, &whole);
+  if (!whole) throw Error(message);
+  return count;
+}
 
 }  // namespace
 
@@ -27,7 +36,8 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 // guards the load.
 class OwnMapReader {
  public:
-  OwnMapReader(data& population, const std::string& path) : _pop(population), _path(path) {}
+  OwnMapReader(data& population, const std::string& path, ReadPlace& place)
+      : _pop(population), _path(path), _place(place) {}
 
   void Read(std::istream& in, double walk_speed) {
     ReadChromosomeCount(in);
@@ -60,6 +70,7 @@ class OwnMapReader {
 
   data& _pop;
   const std::string& _path;
+  ReadPlace& _place;
   bool _has_unit = false;
   bool _has_function = false;
   bool _has_numbers = false;
@@ -80,7 +91,9 @@ void OwnMapReader::ReadChromosomeCount(std::istream& in) {
     if (word != "_CHROMOSOMES") continue;
     const Tokens tokens = RestOfLine(in);
     if (tokens.empty()) throw Error("No number found after \"_Chromosomes\" in map file");
-    _pop._chr_num = value_text::IntPrefix(tokens[0]);
+    _place.Token(tokens[0]);
+    _pop._chr_num =
+        HeaderCount(tokens[0], "Invalid chromosome number after \"_Chromosomes\" in map file!");
     if (_pop._chr_num <= 0) {
       throw Error("Invalid chromosome number after \"_Chromosomes\" in map file!");
     }
@@ -93,12 +106,28 @@ void OwnMapReader::ReadChromosomeCount(std::istream& in) {
 // without "_MapFunction" the map function is Haldane's.
 void OwnMapReader::ReadHeader(std::istream& in) {
   bool begun = false;
+  // The line of each keyword read ("_Distance" and "_DistanceUnit" are one), to name both
+  // lines of a keyword given twice.
+  std::vector<std::pair<std::string, std::size_t>> keyword_lines;
   std::string word;
   while (in >> word) {
+    const std::string as_written = word;
     StrUpper(word);
     if (word == "*MAPBEGIN*") {
       begun = true;
       break;
+    }
+    if (word == "_CHROMOSOMES" || word == "_DISTANCE" || word == "_DISTANCEUNIT" ||
+        word == "_MAPFUNCTION" || word == "_MARKERNUMBERS") {
+      const std::string key = word == "_DISTANCE" ? "_DISTANCEUNIT" : word;
+      const std::size_t line = _place.CurrentLine();
+      for (const auto& [seen, first_line] : keyword_lines) {
+        if (seen != key) continue;
+        _place.At(line, as_written);
+        throw Error("The key word \"" + as_written + "\" is given twice in map file, in lines " +
+                    std::to_string(first_line + 1) + " and " + std::to_string(line + 1) + "!");
+      }
+      keyword_lines.emplace_back(key, line);
     }
     for (const Keyword& keyword : kKeywords) {
       if (word != keyword.upper) continue;
@@ -163,8 +192,10 @@ void OwnMapReader::OnMarkerNumbers(const Tokens& tokens) {
   }
   _pop._mk_num.clear();
   for (int i = 1; i <= n; ++i) {
-    const int count = value_text::IntPrefix(tokens[i - 1]);
-    if (count <= 1) {
+    _place.Token(tokens[i - 1]);
+    bool whole = false;
+    const int count = IntPrefix(tokens[i - 1], &whole);
+    if (count <= 1 || !whole) {
       throw Error("The " + std::to_string(i) +
                   "th marker number after \"_MarkerNumbers\" is invalid in map file!");
     }
@@ -243,6 +274,7 @@ void OwnMapReader::ReadDistanceLine(const Tokens& tokens, int k,
   for (int c = 0; c < n; ++c) {
     if (_pop._mk_num[c] < k) continue;
     const std::string& token = tokens[column++];
+    _place.Token(token);
     double d = 0.0;
     if (!value_text::ParseNumber(token, d)) {
       throw Error("Invalid distance \"" + input_checks::Excerpt(token) + "\" in line " +
@@ -270,10 +302,13 @@ void OwnMapReader::FinishMap(double walk_speed) {
 }
 
 void data::ReadMap(const std::string& path, double walk_speed) {
-  std::istringstream in(
-      input_checks::LoadText(path, "Can not open the map file \"" + path + "\" !"));
+  const InputFile file =
+      input_checks::LoadInputFile(path, "Can not open the map file \"" + path + "\" !");
+  std::istringstream in(JoinedLines(file));
+  ReadPlace place(file, "map");
+  place.Follow(in);
   LoadGuard guard(*this);
-  OwnMapReader(*this, path).Read(in, walk_speed);
+  ReadNamingPlace(place, [&] { OwnMapReader(*this, path, place).Read(in, walk_speed); });
   guard.Commit();
 }
 

@@ -8,6 +8,7 @@
 #include "formats/format_qtlcart.h"
 #include "population/input_file.h"
 #include "formats/reader_tokens.h"
+#include "population/read_place.h"
 #include "population/value_text.h"
 
 namespace {
@@ -30,14 +31,16 @@ char GenotypeOfCartCode(std::string_view code) {
 class CartDataReader {
  public:
   CartDataReader(data& population, const InputFile& file)
-      : _pop(population), _file(file), _line_count(file.LineCount()) {}
+      : _pop(population), _file(file), _line_count(file.LineCount()), _place(file, "data") {}
 
   void Read() {
-    std::size_t i = ReadOptions();
-    i = ReadTraitNames(i);
-    const std::size_t records_begin = FindRecords(i);
-    CheckRecords(records_begin);
-    StoreRecords(records_begin);
+    ReadNamingPlace(_place, [&] {
+      std::size_t i = ReadOptions();
+      i = ReadTraitNames(i);
+      const std::size_t records_begin = FindRecords(i);
+      CheckRecords(records_begin);
+      StoreRecords(records_begin);
+    });
   }
 
  private:
@@ -70,6 +73,7 @@ class CartDataReader {
   data& _pop;
   const InputFile& _file;
   const std::size_t _line_count;
+  ReadPlace _place;
   bool _seen[kOptionCount] = {};
   long _other_traits = 0;
 };
@@ -101,6 +105,7 @@ std::size_t CartDataReader::ReadOptions() {
 
 // "-n": the number of individuals, each with one record.
 void CartDataReader::OnSampleSize(const Tokens& t, std::size_t line) {
+  _place.At(line, t.size() > 1 ? t[1] : std::string());
   if (t.size() < 2) throw Error("No number found after \"-n\" in data file!");
   bool whole = false;
   _pop._ind_num = _pop._obs_num = IntPrefix(t[1], &whole);
@@ -110,6 +115,7 @@ void CartDataReader::OnSampleSize(const Tokens& t, std::size_t line) {
 
 // "-p": one more than the number of markers, which must be that of the map.
 void CartDataReader::OnMarkers(const Tokens& t, std::size_t line) {
+  _place.At(line, t.size() > 1 ? t[1] : std::string());
   if (t.size() < 2) throw Error("No number found after \"-p\" in data file!");
   bool whole = false;
   const long markers = long(IntPrefix(t[1], &whole)) - 1;
@@ -123,7 +129,8 @@ void CartDataReader::OnMarkers(const Tokens& t, std::size_t line) {
 }
 
 // "-cross": the cross type, kept as the own population name.
-void CartDataReader::OnCross(const Tokens& t, std::size_t) {
+void CartDataReader::OnCross(const Tokens& t, std::size_t line) {
+  _place.At(line, t.size() > 1 ? t[1] : std::string());
   if (t.size() < 2) throw Error("No population name found after \"-cross\" in data file!");
   const CartCrossStatus status = CartCrossToPopName(Upper(t[1]), _pop._pop_name);
   if (status == CartCrossStatus::bad_backcross) {
@@ -135,6 +142,7 @@ void CartDataReader::OnCross(const Tokens& t, std::size_t) {
 }
 
 void CartDataReader::OnTraits(const Tokens& t, std::size_t line) {
+  _place.At(line, t.size() > 1 ? t[1] : std::string());
   if (t.size() < 2) throw Error("No number found after \"-traits\" in data file!");
   bool whole = false;
   _pop._trait_num = IntPrefix(t[1], &whole);
@@ -163,10 +171,12 @@ std::size_t CartDataReader::ReadTraitNames(std::size_t from) {
       break;
     }
     if (t.size() != 2) {
+      _place.At(i);
       throw Error("There is something wrong after \"-Names of the traits\" in data file!");
     }
     trait_names.push_back(t[1]);
   }
+  _place.At(from);
   const long names = long(trait_names.size());
   if (names < _pop._trait_num) {
     throw Error(std::to_string(_pop._trait_num - names) +
@@ -182,6 +192,7 @@ std::size_t CartDataReader::FindRecords(std::size_t from) {
   std::size_t i = from;
   for (++i; i < _line_count && !BeginsWith(Upper(_file.Line(i)), "-S"); ++i) {
   }
+  _place.WholeFile();
   if (i >= _line_count) throw Error("Can not find the key word \"-s\" in data file!");
   for (std::size_t k = 0; k < std::size(kOptions); ++k) {
     if (!_seen[k]) throw Error(kOptions[k].missing);
@@ -236,8 +247,10 @@ void CartDataReader::CheckRecords(std::size_t records_begin) {
     std::string rest;
     bool found_q = false;
     while (!found_q && cursor.NextLine(rest)) found_q = BeginsWith(Upper(rest), "-Q");
+    _place.WholeFile();
     if (!found_q) throw Error("Can not find the key word \"-e\" in data file!");
   } else {
+    _place.WholeFile();
     throw Error("Can not find the key word \"-e\" in data file!");
   }
 }
@@ -305,6 +318,7 @@ void CartDataReader::StoreRecords(std::size_t records_begin) {
       for (int j = 0; j < pop._mk_num[c]; ++j, ++m) {
         const char genotype = GenotypeOfCartCode(codes[m]);
         if (genotype == 0) {
+          _place.At(record_line, std::string(codes[m]));
           throw Error("Invalid marker type at marker \"" + pop._mk_names[c][j] + "\" of ind. " +
                       pop._ind_names[ind] + " in data file!");
         }

@@ -12,6 +12,7 @@
 #include "population/input_checks.h"
 #include "population/input_file.h"
 #include "formats/reader_tokens.h"
+#include "population/read_place.h"
 #include "population/value_text.h"
 
 namespace {
@@ -73,14 +74,16 @@ bool IsChromosomeNamesStart(const std::string& line) {
 class CartMapReader {
  public:
   CartMapReader(data& population, const InputFile& file)
-      : _pop(population), _file(file), _line_count(file.LineCount()) {}
+      : _pop(population), _file(file), _line_count(file.LineCount()), _place(file, "map") {}
 
   void Read() {
-    std::size_t i = ReadParameters();
-    ReadMarkerCounts(i);
-    i = ReadDistanceTable();
-    i = ReadMarkerNames(i);
-    ReadChromosomeNames(i);
+    ReadNamingPlace(_place, [&] {
+      std::size_t i = ReadParameters();
+      ReadMarkerCounts(i);
+      i = ReadDistanceTable();
+      i = ReadMarkerNames(i);
+      ReadChromosomeNames(i);
+    });
   }
 
  private:
@@ -117,6 +120,7 @@ class CartMapReader {
   data& _pop;
   const InputFile& _file;
   const std::size_t _line_count;
+  ReadPlace _place;
 };
 
 const CartMapReader::Parameter CartMapReader::kParameters[] = {
@@ -143,6 +147,7 @@ std::size_t CartMapReader::ReadParameters() {
       break;
     }
   }
+  _place.WholeFile();
   if (i >= _line_count) throw Error("Can not find the key word \"Marker\" in map file!");
   for (std::size_t k = 0; k < std::size(kParameters); ++k) {
     const auto absent = kParameters[k].absent;
@@ -156,6 +161,7 @@ std::size_t CartMapReader::ReadParameters() {
 
 // "-f": the map function; 2 is Kosambi's, the others of 1 to 8 are taken as Haldane's.
 void CartMapReader::OnMapFunction(const Tokens& t, std::size_t line) {
+  _place.At(line, t.size() > 1 ? t[1] : std::string());
   if (t.size() < 2) throw Error("No map function found after \"-f\" in map file");
   bool whole = false;
   const int number = IntPrefix(t[1], &whole);
@@ -171,7 +177,8 @@ void CartMapReader::OnMapFunction(const Tokens& t, std::size_t line) {
 }
 
 // "-u": the distance unit, "c" for centiMorgans or "m" for Morgans.
-void CartMapReader::OnUnit(const Tokens& t, std::size_t) {
+void CartMapReader::OnUnit(const Tokens& t, std::size_t line) {
+  _place.At(line, t.size() > 1 ? t[1] : std::string());
   if (t.size() < 2) throw Error("No distance unit found after \"-U\" in map file");
   _pop._dist_unit = Upper(t[1]);
   if (_pop._dist_unit == "C") {
@@ -184,6 +191,7 @@ void CartMapReader::OnUnit(const Tokens& t, std::size_t) {
 }
 
 void CartMapReader::OnChromosomes(const Tokens& t, std::size_t line) {
+  _place.At(line, t.size() > 1 ? t[1] : std::string());
   if (t.size() < 2) throw Error("No number found after \"-c\" in map file");
   bool whole = false;
   _pop._chr_num = IntPrefix(t[1], &whole);
@@ -192,6 +200,7 @@ void CartMapReader::OnChromosomes(const Tokens& t, std::size_t line) {
 }
 
 void CartMapReader::OnTotalMarkers(const Tokens& t, std::size_t line) {
+  _place.At(line, t.size() > 1 ? t[1] : std::string());
   if (t.size() < 2) throw Error("No number found after \"-i\" in map file");
   bool whole = false;
   _pop._total_mk = IntPrefix(t[1], &whole);
@@ -213,7 +222,11 @@ void CartMapReader::CentiMorgansByDefault() {
 void CartMapReader::ReadMarkerCounts(std::size_t from) {
   std::size_t i = from + 1;
   while (i < _line_count && !BeginsWith(Upper(_file.Line(i)), "-NUMBER")) ++i;
-  if (i >= _line_count) throw Error("Can not find the keyword \"-Number\" in map file!");
+  if (i >= _line_count) {
+    _place.WholeFile();
+    throw Error("Can not find the keyword \"-Number\" in map file!");
+  }
+  _place.At(i);
   const int chr_num = _pop._chr_num;
   const Tokens t = SplitFields(_file.Line(i));
   const long counts = long(t.size()) - 2;
@@ -229,6 +242,7 @@ void CartMapReader::ReadMarkerCounts(std::size_t from) {
     bool whole = false;
     const int count = IntPrefix(t[c + 2], &whole);
     if (count <= 1 || !whole) {
+      _place.At(i, t[c + 2]);
       throw Error("The " + std::to_string(c + 1) +
                   "th marker number after \"-Numbers\" is invalid in map file!");
     }
@@ -285,6 +299,7 @@ std::size_t CartMapReader::ReadDistanceTable() {
 void CartMapReader::ReadDistanceRow(const Tokens& t, long r, std::size_t line) {
   const int chr_num = _pop._chr_num;
   std::vector<std::vector<double>>& mk_dst = _pop._mk_dst;
+  _place.At(line);
   const long given = long(t.size());
   long expected = 3;
   for (int c = 0; c < chr_num; ++c) expected += mk_dst[c][r - 1] > 0 ? 1 : 0;
@@ -363,6 +378,7 @@ std::size_t CartMapReader::ReadMarkerNames(std::size_t from) {
       if (++names_read > _pop._total_mk) break;
     }
   }
+  _place.WholeFile();
   if (!names_begin) {
     throw Error("Cannot find the marker names start keyword \"-b MarkerNames\" in map file!");
   }
@@ -421,6 +437,7 @@ void CartMapReader::ReadChromosomeNames(std::size_t from) {
     }
     chr_names.push_back(t[1]);
   }
+  _place.WholeFile();
   const long names = long(chr_names.size());
   if (names < chr_num) {
     throw Error(std::to_string(chr_num - names) + " chromosome name(s) absent in data file!");

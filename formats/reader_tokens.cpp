@@ -22,16 +22,7 @@ bool IsYes(std::string token) {
   return token == "YES";
 }
 
-std::string JoinedLines(const InputFile& file) {
-  std::string text;
-  for (std::size_t i = 0; i < file.LineCount(); ++i) {
-    const std::string& line = file.Line(i);
-    const bool crlf = !line.empty() && line.back() == '\r';
-    text.append(line, 0, line.size() - (crlf ? 1 : 0));
-    text.push_back('\n');
-  }
-  return text;
-}
+std::string JoinedLines(const InputFile& file) { return file.Text(); }
 
 bool NextRecord(std::istream& in, std::vector<std::string>& tokens) {
   std::string record;

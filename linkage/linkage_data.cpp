@@ -1,11 +1,14 @@
 // Reader of the marker data file of linkage grouping.
 #include "linkage/linkage_data.h"
 
+#include <map>
 #include <sstream>
 
 #include "numerics/error.h"
 #include "numerics/text.h"
 #include "population/input_checks.h"
+#include "population/input_file.h"
+#include "population/read_place.h"
 #include "population/value_text.h"
 
 const char* const generation_names[5] = {"P1", "P2", "F1", "F1P1", "F1P2"};
@@ -24,6 +27,14 @@ std::vector<std::string> RestOfLine(std::istream& in) {
 
 std::string Number(long long value) { return std::to_string(value); }
 
+// A count of the header: the whole token is a decimal integer, else fails with message.
+int HeaderCount(const std::string& token, const std::string& message) {
+  bool whole = false;
+  const int count = IntPrefix(token, &whole);
+  if (!whole) throw Error(message);
+  return count;
+}
+
 // The header lines that the trait section of the own data format needs; the grouped data file
 // repeats them.
 bool IsTraitHeaderKeyword(std::string word) {
@@ -34,29 +45,54 @@ bool IsTraitHeaderKeyword(std::string word) {
 
 }  // namespace
 
-linkage_data::linkage_data(const std::string& path) { read(path); }
+linkage_data::linkage_data(const std::string& path) : path_(path) { read(path); }
 
+// The code of every class named on the "_MarkerCode" line, by its name (as the mapping run
+// reads the line), at the class's position P1, P2, F1, F1P1, F1P2; a class the line does not
+// name keeps no code. One code for two classes would make the classes one: it is refused.
 void linkage_data::set_marker_codes(const std::vector<std::string>& tokens) {
-  marker_codes_.resize(tokens.size(), '\0');
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const std::string& token = tokens[i];
+  marker_codes_.assign(5, '\0');
+  for (const std::string& token : tokens) {
     const std::size_t equals = token.find('=');
     if (equals == std::string::npos) continue;
     const std::string name = token.substr(0, equals);
-    for (const char* known : generation_names) {
-      if (name == known) {
-        const std::size_t last = token.rfind('=');
-        marker_codes_[i] = last + 1 < token.size() ? token[last + 1] : '\0';
-        break;
-      }
+    for (int k = 0; k < 5; ++k) {
+      if (name != generation_names[k]) continue;
+      const std::size_t last = token.rfind('=');
+      marker_codes_[k] = last + 1 < token.size() ? token[last + 1] : '\0';
+      break;
+    }
+  }
+  for (int a = 0; a < 5; ++a) {
+    for (int b = a + 1; b < 5; ++b) {
+      if (marker_codes_[a] == '\0' || marker_codes_[a] != marker_codes_[b]) continue;
+      throw Error("The marker code \"" + std::string(1, marker_codes_[a]) + "\" is given to " +
+                  generation_names[a] + " and " + generation_names[b] +
+                  " in data file: every class needs a code of its own!");
     }
   }
 }
 
 void linkage_data::read(const std::string& path) {
-  const std::string text =
-      input_checks::LoadText(path, "Can not open the data file \"" + path + "\" !");
-  std::istringstream in(text);
+  const InputFile file =
+      input_checks::LoadInputFile(path, "Can not open the data file \"" + path + "\" !");
+  std::istringstream in(file.Text());
+  ReadPlace place(file, "marker data");
+  place.Follow(in);
+  ReadNamingPlace(place, [&] { read(in, place); });
+}
+
+void linkage_data::read(std::istream& in, ReadPlace& place) {
+  // The line of each header keyword read, to name both lines of a keyword given twice.
+  std::map<std::string, std::size_t> keyword_lines;
+  auto once = [&](const std::string& word, const std::string& as_written) {
+    const std::size_t line = place.CurrentLine();
+    const auto [seen, first] = keyword_lines.emplace(word, line);
+    if (first) return;
+    place.At(line, as_written);
+    throw Error("The key word \"" + as_written + "\" is given twice in data file, in lines " +
+                Number(seen->second + 1) + " and " + Number(line + 1) + "!");
+  };
 
   bool has_population = false, has_genotypes = false, has_total = false, has_code = false,
        begun = false;
@@ -68,6 +104,10 @@ void linkage_data::read(const std::string& path) {
       begun = true;
       break;
     }
+    if (word == "_POPULATION" || word == "_GENOTYPES" || word == "_TOTALMARKER" ||
+        word == "_MARKERCODE" || IsTraitHeaderKeyword(word)) {
+      once(word, as_written);
+    }
     if (word == "_POPULATION") {
       const std::vector<std::string> tokens = RestOfLine(in);
       if (tokens.empty())
@@ -77,13 +117,15 @@ void linkage_data::read(const std::string& path) {
     } else if (word == "_GENOTYPES") {
       const std::vector<std::string> tokens = RestOfLine(in);
       if (tokens.empty()) throw Error("No number found after \"_Genotypes\" in data file");
-      n_individuals_ = value_text::IntPrefix(tokens[0]);
+      place.Token(tokens[0]);
+      n_individuals_ = HeaderCount(tokens[0], "Invalid genotype number in data file!");
       if (n_individuals_ < 1) throw Error("Invalid genotype number in data file!");
       has_genotypes = true;
     } else if (word == "_TOTALMARKER") {
       const std::vector<std::string> tokens = RestOfLine(in);
       if (tokens.empty()) throw Error("No number found after \"_TotalMarker\" in data file");
-      n_markers_ = value_text::IntPrefix(tokens[0]);
+      place.Token(tokens[0]);
+      n_markers_ = HeaderCount(tokens[0], "Invalid total marker number in data file!");
       if (n_markers_ < 1) throw Error("Invalid total marker number in data file!");
       has_total = true;
     } else if (word == "_MARKERCODE") {
@@ -150,6 +192,7 @@ void linkage_data::read(const std::string& path) {
       for (const char declared : marker_codes_)
         known = known || (declared != '\0' && code == declared);
       if (!known) {
+        place.Token(tokens[i + 2]);
         throw Error("Invalid marker type at marker \"" + marker_names_[i] + "\" of ind. " + name +
                     " in data file!");
       }
@@ -173,8 +216,13 @@ bool linkage_data::is_unsexed() const {
   const bool unsexed = sex_codes_[0] == '0';
   for (std::size_t k = 1; k < sex_codes_.size(); ++k) {
     if ((sex_codes_[k] == '0') != unsexed) {
+      // The individual's line: the first line that holds its name.
+      const std::size_t line = input_checks::LineOfOccurrence(path_, individual_names_[k], 1);
       throw Error("Invalid \"sex\" type of individual " + individual_names_[k] +
-                  " in marker data file!");
+                  " in marker data file!\nIn " +
+                  (line == 0 ? std::string("the") : "line " + Number(line) + " of the") +
+                  " marker data file \"" + path_ + "\", at \"" + std::string(1, sex_codes_[k]) +
+                  "\".");
     }
   }
   return unsexed;
@@ -203,7 +251,8 @@ void linkage_data::parse_generations(std::vector<int>& kinds) const {
       kinds.push_back(name[k + 1] == '1' ? 2 : 3);
       ++k;
     } else {
-      throw Error("Invalid population type in data file!");
+      throw Error("Invalid population type in data file!\nIn the marker data file \"" + path_ +
+                  "\", at \"" + input_checks::Excerpt(population_name_) + "\".");
     }
   }
 }

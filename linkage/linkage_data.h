@@ -3,6 +3,7 @@
 // individual that holds its name, its sex code and its genotype at every marker.
 #pragma once
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ inline constexpr int kCodeF1P2 = 4;
 
 // Class names of the "_MarkerCode" line, in the order of the positions above.
 extern const char* const generation_names[5];
+
+class ReadPlace;
 
 class linkage_data {
  public:
@@ -47,8 +50,10 @@ class linkage_data {
 
  private:
   void read(const std::string& path);
+  void read(std::istream& in, ReadPlace& place);
   void set_marker_codes(const std::vector<std::string>& tokens);
 
+  std::string path_;  // of the file read, for the messages of the checks after the read
   std::string population_name_;
   int n_individuals_ = 0;
   int n_markers_ = 0;

@@ -221,7 +221,8 @@ class data {
   // of one individual in one environment.
   void CheckDataRead(const std::string& data_path) const;  // data_checks.cpp
   // Refuses heterozygous genotypes in doubled haploids and recombinant inbred lines.
-  void CheckHomozygousLines(const std::string& data_path) const;  // data_checks.cpp
+  void CheckHomozygousLines(const std::string& data_path) const;     // data_checks.cpp
+  void CheckBackcrossGenotypes(const std::string& data_path) const;  // data_checks.cpp
   // Refuses a population that no run can map: a trait without values or with values too
   // large for finite sums of squares, or markers of which none segregates.
   void CheckMappable() const;  // data_checks.cpp

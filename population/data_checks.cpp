@@ -6,6 +6,7 @@
 
 #include "numerics/error.h"
 #include "population/data.h"
+#include "population/data_bc_sw.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
 
@@ -24,6 +25,15 @@ double LargestUsableValue(std::size_t n) {
   return 1e150 / std::sqrt(static_cast<double>(std::max<std::size_t>(n, 1)));
 }
 
+// A stored genotype code as the data file of the dialect writes it: QTL Cartographer's numbers,
+// MapMaker/QTL's default letters; the own format stores the file's own characters.
+std::string CodeAsWritten(FileDialect format, char code) {
+  static const char* const kCart[] = {"2", "0", "1", "12", "10"};
+  static const char* const kMapMaker[] = {"A", "B", "H", "C", "D"};
+  if (format == FileDialect::own || code < '1' || code > '5') return std::string(1, code);
+  return format == FileDialect::qtl_cartographer ? kCart[code - '1'] : kMapMaker[code - '1'];
+}
+
 }  // namespace
 
 void data::CheckMapRead(const std::string& map_path) const {
@@ -33,6 +43,19 @@ void data::CheckMapRead(const std::string& map_path) const {
                 "\" is given twice in the map file \"" + map_path + "\"" +
                 LineNote(input_checks::LineOfOccurrence(map_path, repeated_chr, 2)) +
                 ": every chromosome needs a name of its own!");
+  }
+  if (_format != FileDialect::own) {
+    std::vector<std::string> markers;
+    for (const std::vector<std::string>& chromosome : _mk_names) {
+      markers.insert(markers.end(), chromosome.begin(), chromosome.end());
+    }
+    const std::string repeated_marker = input_checks::RepeatedName(markers, false);
+    if (!repeated_marker.empty()) {
+      throw Error("The marker name \"" + Excerpt(repeated_marker) +
+                  "\" is given twice in the map file \"" + map_path + "\"" +
+                  LineNote(input_checks::LineOfOccurrence(map_path, repeated_marker, 2)) +
+                  ": every marker needs a name of its own!");
+    }
   }
   for (int c = 0; c < _chr_num && c < static_cast<int>(_mk_dst.size()); ++c) {
     for (int j = 0; j < _mk_num[c] && j < static_cast<int>(_mk_dst[c].size()); ++j) {
@@ -55,7 +78,10 @@ void data::CheckDataRead(const std::string& data_path) const {
   for (const std::vector<std::string>& chromosome : _mk_names) {
     markers.insert(markers.end(), chromosome.begin(), chromosome.end());
   }
-  const std::string repeated_marker = input_checks::RepeatedName(markers, false);
+  // The marker names of the own format stand in the data file, those of the other dialects in
+  // the map file, which the map check has looked at.
+  const std::string repeated_marker =
+      _format == FileDialect::own ? input_checks::RepeatedName(markers, false) : std::string();
   if (!repeated_marker.empty()) {
     throw Error("The marker name \"" + Excerpt(repeated_marker) +
                 "\" is given twice in the "
@@ -65,6 +91,7 @@ void data::CheckDataRead(const std::string& data_path) const {
                 ": every marker needs a name of its own!");
   }
   CheckHomozygousLines(data_path);
+  CheckBackcrossGenotypes(data_path);
   if (_has_rep) return;
   // Without replications an individual has one trait record per environment.
   std::vector<std::string> records;
@@ -121,15 +148,53 @@ void data::CheckHomozygousLines(const std::string& data_path) const {
   }
 }
 
+// A backcross to one parent carries no homozygote of the other: a genotype with that
+// parent's code is refused (the silkworm backcross codes its heterozygote as P2 and is left).
+void data::CheckBackcrossGenotypes(const std::string& data_path) const {
+  if ((_pop_type != PopCode::BC1 && _pop_type != PopCode::BC2) || _parent_num != 2) return;
+  if (dynamic_cast<const data_BC_SW*>(this) != nullptr) return;
+  const std::size_t other = _pop_type == PopCode::BC1 ? 1 : 0;
+  if (_mk_code.size() <= other || _mk_code[other] == '\0') return;
+  const char refused = _mk_code[other];
+  for (std::size_t k = 0; k < _mk_code.size(); ++k) {
+    if (k != other && _mk_code[k] == refused) return;
+  }
+  for (std::size_t c = 0; c < _genotypes.size() && c < _mk_names.size(); ++c) {
+    for (std::size_t i = 0; i < _genotypes[c].size(); ++i) {
+      const std::vector<char>& codes = _genotypes[c][i];
+      for (std::size_t j = 0; j < codes.size() && j < _mk_names[c].size(); ++j) {
+        if (codes[j] != refused) continue;
+        const std::string ind = i < _ind_names.size() ? _ind_names[i] : std::to_string(i + 1);
+        const std::size_t line =
+            _format == FileDialect::own ? input_checks::LineOfOccurrence(data_path, ind, 1) : 0;
+        throw Error("Marker genotype \"" + CodeAsWritten(_format, codes[j]) + "\" of marker \"" +
+                    Excerpt(_mk_names[c][j]) + "\" from ind. " + Excerpt(ind) +
+                    " can not occur in population " + _pop_name +
+                    "! Please check the data file.\nA " + _pop_name +
+                    " population carries no homozygote of the other parent " + MkCodeNames[other] +
+                    " (data file \"" + data_path + "\"" + LineNote(line) + ").");
+      }
+    }
+  }
+}
+
 void data::CheckMappable() const {
   std::vector<double> values;
+  // The tests of QTL effects need at least 4E + 1 records of every trait (E environments),
+  // whichever way the effects are estimated: checked once here, before any stage of a run.
+  const long long needed = 4LL * std::max(EnvNum(), 1) + 1;
   for (int trait = 0; trait < TraitNum(); ++trait) {
     TraitVal(trait, values);
+    const std::size_t records = values.size();
     const std::string name = Excerpt(TraitName(trait));
     if (values.empty()) {
       throw Error("All values of trait \"" + name +
                   "\" are missing: a trait needs values of "
                   "individuals to be mapped.");
+    }
+    if (static_cast<long long>(records) < needed) {
+      throw Error("Too few jackknife sampling times!\n" +
+                  input_checks::TooFewRecordsText(TraitName(trait), records, EnvNum()));
     }
     double largest = 0.0;
     for (double value : values) largest = std::max(largest, std::fabs(value));

@@ -18,6 +18,8 @@
 
 #include "population/data.h"
 
+class ReadPlace;
+
 class data_MT : public virtual data {
  public:
   // Parent names of the "_MarkerCode" items, and the conjunction item.
@@ -77,7 +79,7 @@ class data_MT : public virtual data {
 
  protected:
   // The parts of ReadData: header, marker section, trait section.
-  void ReadMultiwayData(std::istream& in);
+  void ReadMultiwayData(std::istream& in, ReadPlace& place);
   void ReadMarkerSection(std::istream& in);
   void ReadTraitSection(std::istream& in);
   // calcu_pk_MT with the class frequencies of the position given.

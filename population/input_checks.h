@@ -59,7 +59,15 @@ void ReadWithDialectHint(Read read, const std::string& path, FileDialect format,
   try {
     read();
   } catch (const Error& error) {
-    throw Error(ShortenLongWords(error.what(), path) + DialectHint(path, format, kind));
+    std::string message = ShortenLongWords(error.what(), path);
+    const std::string hint = DialectHint(path, format, kind);
+    // The hint names the file: a place that is the whole file says nothing more.
+    const std::string whole_file = "\nIn the " + kind + " file \"" + path + "\".";
+    if (!hint.empty() && message.size() >= whole_file.size() &&
+        message.compare(message.size() - whole_file.size(), whole_file.size(), whole_file) == 0) {
+      message.erase(message.size() - whole_file.size());
+    }
+    throw Error(message + hint);
   }
 }
 

@@ -29,6 +29,16 @@ bool InputFile::Load(const std::string& path, std::string* reason) {
   return true;
 }
 
+std::string InputFile::Text() const {
+  std::string text;
+  for (const std::string& line : _lines) {
+    const bool crlf = !line.empty() && line.back() == '\r';
+    text.append(line, 0, line.size() - (crlf ? 1 : 0));
+    text.push_back('\n');
+  }
+  return text;
+}
+
 std::string InputFile::Where(std::size_t i, const char* kind) const {
   return " in line " + std::to_string(i + 1) + " of the " + kind + " file \"" + _path + "\"";
 }

@@ -19,6 +19,10 @@ class InputFile {
   // Line i (0-based) as read, without its line end.
   const std::string& Line(std::size_t i) const { return _lines[i]; }
 
+  // The lines joined with '\n', each without a closing '\r', for the readers that read the file
+  // as one stream of text.
+  std::string Text() const;
+
   // " in line <i + 1> of the <kind> file \"<path>\"": the place of a fault, for messages.
   std::string Where(std::size_t i, const char* kind) const;
 

@@ -2,6 +2,7 @@
 #include "results/effect_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <list>
 
 namespace {
@@ -98,11 +99,17 @@ class RowReader {
       throw lines_.At(line_, "the QTL cell " + Quoted(label) + " is no chromosome-interval label.");
     }
     locus.markers = std::string(Cell("interval"));
+    const std::string_view position = cells_.size() > next_ ? cells_[next_] : std::string_view();
     locus.position = Real("position");
+    // A position draws the QTL on its chromosome: a finite number of cM.
+    if (!std::isfinite(locus.position)) {
+      throw lines_.At(line_, "the position cell " + Quoted(position) + " is no finite number.");
+    }
     const std::string_view range = Cell("range");
     std::string_view low, high;
     if (!SplitPair(range, low, high) || !ParseReal(low, locus.range_low) ||
-        !ParseReal(high, locus.range_high)) {
+        !ParseReal(high, locus.range_high) || !std::isfinite(locus.range_low) ||
+        !std::isfinite(locus.range_high)) {
       throw lines_.At(line_, "the range cell " + Quoted(range) + " is no low-high range.");
     }
     return locus;

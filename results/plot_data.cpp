@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -14,6 +15,13 @@ constexpr std::array<std::string_view, 10> kInnerKeys = {
     "_interval_y",     "_interval_z", "_distance_x", "_distance_y", "_distance_z"};
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The largest number a plot section may hold: far above any F value or distance a run writes,
+// and far enough below the limit of double that the scaling of a graph stays finite.
+constexpr double kLargestPlotNumber = 1e100;
+
+// An F value or a critical value: a number from 0 to kLargestPlotNumber.
+bool IsFValue(double value) { return value >= 0.0 && value <= kLargestPlotNumber; }
 
 // Walks the lines of one trait's plot sections.
 class PlotCursor {
@@ -69,6 +77,10 @@ class PlotCursor {
     if (values.size() != 1 || !ParseReal(values[0], value)) {
       throw lines_.At(taken_, "\"_critical_value\" needs one number.");
     }
+    if (!IsFValue(value)) {
+      throw lines_.At(taken_, "the critical value " + Quoted(values[0]) +
+                                  " is no F value (a number from 0 to 1e+100).");
+    }
     return value;
   }
 
@@ -77,6 +89,21 @@ class PlotCursor {
     for (std::size_t k = 0; k < tokens.size(); ++k) {
       if (!ParseReal(tokens[k], values[k])) {
         throw lines_.At(taken_, Quoted(tokens[k]) + " is no number.");
+      }
+      if (!(std::fabs(values[k]) <= kLargestPlotNumber)) {
+        throw lines_.At(
+            taken_, Quoted(tokens[k]) + " is no finite number of a plot (-1e+100 to " + "1e+100).");
+      }
+    }
+    return values;
+  }
+
+  // F values: numbers from 0 to kLargestPlotNumber.
+  std::vector<double> FValues(const std::vector<std::string_view>& tokens) const {
+    std::vector<double> values = Reals(tokens);
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+      if (!IsFValue(values[k])) {
+        throw lines_.At(taken_, Quoted(tokens[k]) + " is no F value (a number from 0 to 1e+100).");
       }
     }
     return values;
@@ -95,14 +122,14 @@ class PlotCursor {
   std::vector<int> KeyedInts(std::string_view key) { return Ints(Keyed(key)); }
   std::vector<double> KeyedReals(std::string_view key) { return Reals(Keyed(key)); }
 
-  // A line of exactly count values.
+  // A line of exactly count F values.
   std::vector<double> ValueLine(std::size_t count, const std::string& what) {
     const std::vector<std::string_view> tokens = NextValues(what);
     if (tokens.size() != count) {
       throw lines_.At(taken_, what + " has " + std::to_string(tokens.size()) + " values where " +
                                   std::to_string(count) + " are needed.");
     }
-    return Reals(tokens);
+    return FValues(tokens);
   }
 
   void SameCount(std::size_t count, std::size_t expected, const std::string& what,

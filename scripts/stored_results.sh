@@ -26,8 +26,10 @@ case_args() {
 }
 
 # Runs one case into the file $3: the result file without its time line, or, where the run is
-# refused, its exit status and the message (the last line of standard error: the lines before
-# it are progress, which depends on the clock). $2 is the program.
+# refused, its exit status and the message (from the last line of standard error that begins
+# with "coravel: " to the end, so that the place a message names follows it, with the example
+# folder written as @EX@; the lines before it are progress, which depends on the clock). $2 is
+# the program.
 run_case() {
   local name=$1 coravel=$2 out=$3 args status=0
   args=$(case_args "$name")
@@ -36,7 +38,12 @@ run_case() {
   if [ "$status" = 0 ]; then
     grep -v '^Time used: ' "$out.crv" >"$out"
   else
-    { echo "exit status $status"; tail -n 1 "$out.stderr"; } >"$out"
+    {
+      echo "exit status $status"
+      awk '/^coravel: /{ found = 1; message = "" } found { message = message $0 "\n" }
+           { last = $0 } END { if (found) printf "%s", message; else print last }' "$out.stderr" |
+        sed "s|$root/examples|@EX@|g"
+    } >"$out"
   fi
   rm -f "$out.crv" "$out.stdout" "$out.stderr"
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -208,6 +209,60 @@ TEST_F(MappingRunTest, UnwritableResultPathIsRefusedBeforeTheAnalysis) {
       << message;
   EXPECT_FALSE(model_built);
   EXPECT_EQ(Count(RUNSTATUS_MAPPING_DONE), 1);
+}
+
+// The tests of effects need at least 4E + 1 records of a trait: too few are refused before any
+// stage, with Gibbs sampling (the default) as with the jackknife, and no result is written.
+TEST_F(MappingRunTest, TooFewRecordsAreRefusedBeforeAnyStageOnBothEstimationRoads) {
+  const std::string map = CORAVEL_TEST_DATA "/population/one_chromosome.map";
+  std::string text =
+      "_Population\tF2\n_Genotypes\t4\n_Observations\t4\n_Environments\tno\n"
+      "_Replications\tno\n_TraitNumber\t1\n_TotalMarker\t2\n_MarkerCode\tP1=1\tP2=2\tF1=3\n"
+      "*MarkerBegin*\n_Genotype\tm1\tm2\t;\n"
+      "i1\t1\t2\t;\ni2\t3\t3\t;\ni3\t2\t2\t;\ni4\t1\t1\t;\n*MarkerEnd*\n"
+      "*TraitBegin*\nInd#\theight\t;\ni1\t12.5\t;\ni2\t10\t;\ni3\t11\t;\ni4\t9\t;\n*TraitEnd*\n";
+  const std::string data_path = folder_.File("four.txt");
+  WriteWhole(data_path, text);
+  AnalysisSettings loaded;
+  pop_ = data_creator::create(FileDialect::own, map, data_path, loaded);
+  for (const int gibbs : {20000, 0}) {
+    settings_.gibbs_size = gibbs;
+    bool model_built = false;
+    const std::string result = folder_.File("run.crv");
+    const std::string message =
+        RunFor(result, [&model_built](data& pop, const AnalysisSettings& settings) {
+          model_built = true;
+          return std::unique_ptr<MCIM>(std::make_unique<QuietModel>(&pop, settings, false));
+        });
+    EXPECT_EQ(message,
+              "Too few jackknife sampling times!\nTrait \"height\" has values of 4 record(s) "
+              "only: the tests of QTL effects need the values of at least 5 records.")
+        << gibbs;
+    EXPECT_FALSE(model_built);
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"four.txt"});
+  }
+}
+
+// A trait without a value is skipped as such, a trait whose values are all equal as one without
+// variation.
+TEST_F(MappingRunTest, SkippedTraitsSayWhetherTheirValuesAreMissingOrEqual) {
+  const std::string map = CORAVEL_TEST_DATA "/population/one_chromosome.map";
+  const std::string text =
+      "_Population\tF2\n_Genotypes\t3\n_Observations\t3\n_Environments\tno\n"
+      "_Replications\tno\n_TraitNumber\t3\n_TotalMarker\t2\n_MarkerCode\tP1=1\tP2=2\tF1=3\n"
+      "*MarkerBegin*\n_Genotype\tm1\tm2\t;\ni1\t1\t2\t;\ni2\t3\t3\t;\ni3\t2\t2\t;\n*MarkerEnd*\n"
+      "*TraitBegin*\nInd#\theight\tweight\tcolour\t;\n"
+      "i1\t12.5\t.\t2\t;\ni2\t10\t.\t2\t;\ni3\t11\t.\t2\t;\n*TraitEnd*\n";
+  const std::string data_path = folder_.File("three.txt");
+  WriteWhole(data_path, text);
+  AnalysisSettings loaded;
+  const std::unique_ptr<data> pop = data_creator::create(FileDialect::own, map, data_path, loaded);
+  std::ostringstream report;
+  SkipTraitsWithoutVariation(*pop, report);
+  EXPECT_EQ(report.str(),
+            "trait weight has only missing values; skipped\n"
+            "trait colour has no variation; skipped\n");
+  EXPECT_EQ(pop->TraitNum(), 1);
 }
 
 TEST_F(MappingRunTest, PopulationWithoutModelIsAClearError) {

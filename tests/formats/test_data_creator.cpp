@@ -6,29 +6,29 @@
 #include <cmath>
 #include <typeindex>
 
+#include "formats/data_creator.h"
 #include "numerics/text.h"
 #include "platform/file_access.h"
 #include "population/data_bc.h"
 #include "population/data_bc_sw.h"
 #include "population/data_bxfy.h"
-#include "formats/data_creator.h"
-#include "population/data_mv.h"
-#include "population/data_rix.h"
-#include "population/data_rix4.h"
-#include "population/data_dh4.h"
-#include "population/data_if2ri4.h"
-#include "population/data_ri4.h"
-#include "population/data_ri4_sib.h"
-#include "population/data_ri8.h"
-#include "population/data_ri8_sib.h"
 #include "population/data_dh.h"
+#include "population/data_dh4.h"
 #include "population/data_f2.h"
 #include "population/data_f2_sw.h"
 #include "population/data_fb4_sw.h"
 #include "population/data_if2ri.h"
+#include "population/data_if2ri4.h"
+#include "population/data_mv.h"
 #include "population/data_ri.h"
+#include "population/data_ri4.h"
+#include "population/data_ri4_sib.h"
+#include "population/data_ri8.h"
+#include "population/data_ri8_sib.h"
 #include "population/data_ri_sib.h"
 #include "population/data_ribc.h"
+#include "population/data_rix.h"
+#include "population/data_rix4.h"
 #include "population/input_file.h"
 #include "settings/analysis_settings.h"
 #include "tests/population/format_test_util.h"
@@ -100,24 +100,30 @@ TEST(DataCreator, MultiwayClasses) {
     bool (*is)(const data*);
     int code;
   } cases[] = {
-      {"DH", kPlant, 1, [](const data* p) { return dynamic_cast<const data_DH4*>(p) != nullptr; }, 0},
-      {"RIL", kPlant, 1, [](const data* p) { return dynamic_cast<const data_RI4*>(p) != nullptr; }, 1},
+      {"DH", kPlant, 1, [](const data* p) { return dynamic_cast<const data_DH4*>(p) != nullptr; },
+       0},
+      {"RIL", kPlant, 1, [](const data* p) { return dynamic_cast<const data_RI4*>(p) != nullptr; },
+       1},
       {"RI", kAnimal, 1,
        [](const data* p) { return dynamic_cast<const data_RI4_sib*>(p) != nullptr; }, 1},
       {"PF2RI", kPlant, 1,
        [](const data* p) { return dynamic_cast<const data_IF2RI4*>(p) != nullptr; }, 6},
-      {"RI", kPlant, 2, [](const data* p) { return dynamic_cast<const data_RI8*>(p) != nullptr; }, 1},
-      {"RIX", kPlant, 1, [](const data* p) { return dynamic_cast<const data_RIX4*>(p) != nullptr; }, 9},
+      {"RI", kPlant, 2, [](const data* p) { return dynamic_cast<const data_RI8*>(p) != nullptr; },
+       1},
+      {"RIX", kPlant, 1, [](const data* p) { return dynamic_cast<const data_RIX4*>(p) != nullptr; },
+       9},
       {"RIL", kAnimal, 2,
        [](const data* p) { return dynamic_cast<const data_RI8_sib*>(p) != nullptr; }, 1},
   };
   for (const auto& c : cases) {
-    const std::unique_ptr<data> pop = data_creator::construct(FileDialect::own, c.name, c.organism, c.parents);
+    const std::unique_ptr<data> pop =
+        data_creator::construct(FileDialect::own, c.name, c.organism, c.parents);
     EXPECT_TRUE(c.is(pop.get())) << c.name << " parents " << c.parents;
     EXPECT_EQ(pop->PopType(), c.code) << c.name;
     EXPECT_EQ(pop->ParentNum(), c.parents == 2 ? 8 : 4) << c.name;
   }
-  EXPECT_EQ(ErrorOf([&] { data_creator::construct(FileDialect::qtl_cartographer, "RI", kPlant, 1); }),
+  EXPECT_EQ(WithoutPlace(ErrorOf(
+                [&] { data_creator::construct(FileDialect::qtl_cartographer, "RI", kPlant, 1); })),
             "Multiway crosses (\"_MultiwayCross\") are read from the own data format only!");
 }
 
@@ -144,9 +150,10 @@ TEST(DataCreator, CombinationsWithoutAClass) {
       {"XYZ", kPlant, 0, "Invalid population type in data file!"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(
-        ErrorOf([&] { data_creator::construct(FileDialect::own, c.name, c.organism, c.parents); }),
-        c.message)
+    EXPECT_EQ(WithoutPlace(ErrorOf([&] {
+                data_creator::construct(FileDialect::own, c.name, c.organism, c.parents);
+              })),
+              c.message)
         << c.name << " organism " << c.organism << " parents " << c.parents;
   }
 }
@@ -157,7 +164,7 @@ TEST(DataCreator, GenerationSteps) {
   EXPECT_EQ(data_creator::generation_steps("FB4"), (std::vector<int>{0, 4}));
   EXPECT_EQ(data_creator::generation_steps("FF"), (std::vector<int>{0, 0}));
   for (const char* name : {"BFD", "B5", "B", "F3", "BX"}) {
-    EXPECT_EQ(ErrorOf([&] { data_creator::generation_steps(name); }),
+    EXPECT_EQ(WithoutPlace(ErrorOf([&] { data_creator::generation_steps(name); })),
               "Invalid population type in data file!")
         << name;
   }
@@ -176,16 +183,16 @@ TEST(DataCreator, ScanOfTheDataFile) {
   EXPECT_EQ(data_creator::read_multiway(file("_MultiwayCross 8\n")), 2);
   EXPECT_EQ(data_creator::read_multiway(file("_Population F2\n")), 0);
   for (const char* text : {"_MultiwayCross 6\n", "_MultiwayCross\n", "_MultiwayCross 4x\n"}) {
-    EXPECT_EQ(ErrorOf([&] { data_creator::read_multiway(file(text)); }),
+    EXPECT_EQ(WithoutPlace(ErrorOf([&] { data_creator::read_multiway(file(text)); })),
               "Invalid number after the key word \"_MultiwayCross\" in the data file!")
         << text;
   }
 
   EXPECT_EQ(data_creator::read_pop_own(file("# own data\n_Population f2 T\n")), "f2");
   EXPECT_EQ(data_creator::read_pop_own(file("_Population\tB1F;\n_Population F2\n")), "B1F");
-  EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_own(file("_Genotypes 4\n")); }),
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { data_creator::read_pop_own(file("_Genotypes 4\n")); })),
             "Can not find the key word \"_Population\" in data file!");
-  EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_own(file("_Population ;\n")); }),
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { data_creator::read_pop_own(file("_Population ;\n")); })),
             "Can not find the population type after the key word \"_Population\" in data file!");
 
   const struct {
@@ -197,32 +204,33 @@ TEST(DataCreator, ScanOfTheDataFile) {
     EXPECT_EQ(data_creator::read_pop_cart(file(std::string("-cross ") + c.value + " x\n")), c.name);
   }
   for (const char* value : {"RI3", "B31", "SF", "XX", "4"}) {
-    EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_cart(file(std::string("-cross ") + value)); }),
+    EXPECT_EQ(WithoutPlace(ErrorOf(
+                  [&] { data_creator::read_pop_cart(file(std::string("-cross ") + value)); })),
               "Invalid population type in data file!\nThe cross type \"" + std::string(value) +
                   "\" after \"-cross\" in the data file \"" + dir.File("scan.txt") +
                   "\" is none this program knows.")
         << value;
   }
-  EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_cart(file("-n 4\n")); }),
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { data_creator::read_pop_cart(file("-n 4\n")); })),
             "Can not find the key word \"-cross\" in data file!");
 
   EXPECT_EQ(data_creator::read_pop_mm(file("data type f2 backcross\n")), "B1");
   EXPECT_EQ(data_creator::read_pop_mm(file("data type f2 intercross\n")), "F2");
   EXPECT_EQ(data_creator::read_pop_mm(file("data type ri self\n")), "RI");
-  EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_mm(file("4 5 2\n")); }),
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { data_creator::read_pop_mm(file("4 5 2\n")); })),
             "Can not find the key word \"data type\" in data file!");
-  EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_mm(file("data type ;\n")); }),
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { data_creator::read_pop_mm(file("data type ;\n")); })),
             "Can not find the population type after key word \"data type\" in data file!");
-  EXPECT_EQ(ErrorOf([&] {
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] {
               data_creator::read_pop_type(static_cast<FileDialect>(3), file("_Population F2\n"));
-            }),
+            })),
             "Invalid format of data file!");
 
   EXPECT_TRUE(data_creator::read_trait_type(file("_TraitNumber 3 yield,height weight\n")));
   EXPECT_FALSE(data_creator::read_trait_type(file("_TraitNumber 3\n")));
   EXPECT_FALSE(data_creator::read_trait_type(file("_TraitNumber 3 +\n")));
   EXPECT_FALSE(data_creator::read_trait_type(file("_Population F2\n")));
-  EXPECT_EQ(ErrorOf([&] { data_creator::read_trait_type(file("_TraitNumber\n")); }),
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { data_creator::read_trait_type(file("_TraitNumber\n")); })),
             "data_creator:: No traits found after \"_TraitNumber\" in data file! "
             "data_creator::read_trait_type");
 }
@@ -317,21 +325,21 @@ TEST(DataCreator, MessagesOfTheFactory) {
   const std::string own = ReadText(Fixture("roundtrip/f2.txt"));
   const std::string absent = dir.File("absent.txt");
   const std::string data_message =
-      ErrorOf([&] { data_creator::create(FileDialect::own, map, absent, settings); });
+      WithoutPlace(ErrorOf([&] { data_creator::create(FileDialect::own, map, absent, settings); }));
   EXPECT_EQ(data_message.rfind("Can not open the data file \"" + absent + "\" !\n", 0), 0u)
       << data_message;
   EXPECT_TRUE(Contains(data_message, "No such file or directory"));
-  const std::string map_message = ErrorOf([&] {
+  const std::string map_message = WithoutPlace(ErrorOf([&] {
     data_creator::create(FileDialect::own, dir.File("absent.map"), Fixture("roundtrip/f2.txt"),
                          settings);
-  });
+  }));
   EXPECT_EQ(
       map_message.rfind("Can not open the map file \"" + dir.File("absent.map") + "\" !\n", 0), 0u)
       << map_message;
-  EXPECT_EQ(ErrorOf([&] {
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] {
               data_creator::create(static_cast<FileDialect>(5), map, Fixture("roundtrip/f2.txt"),
                                    settings);
-            }),
+            })),
             "Invalid format of data file!");
   const struct {
     const char* from;
@@ -354,11 +362,12 @@ TEST(DataCreator, MessagesOfTheFactory) {
   };
   for (const auto& c : cases) {
     // The message of the population type comes first; context may follow on the next line.
-    EXPECT_EQ(StrBefore(ErrorOf([&] {
+    EXPECT_EQ(StrBefore(WithoutPlace(ErrorOf([&] {
                           data_creator::create(FileDialect::own, map,
                                                dir.Write("v.txt", Replace(own, c.from, c.to)),
                                                settings);
-                        }) + "\n",
+                        })) +
+                            "\n",
                         '\n'),
               c.message)
         << c.to;
@@ -395,9 +404,9 @@ TEST(DataCreator, TraitGroupsAreWrappedOnlyForNewProjects) {
   };
   for (const auto& c : bad) {
     const std::string path = dir.Write("bad.txt", Replace(text, "_TraitNumber\t2", c.line));
-    const std::string message = ErrorOf([&] {
+    const std::string message = WithoutPlace(ErrorOf([&] {
       data_creator::create(FileDialect::own, Fixture("roundtrip/f2.map"), path, settings);
-    });
+    }));
     EXPECT_EQ(message.substr(0, std::string(c.message).size()), c.message) << c.line;
   }
   g_nOpenMode = 1;

@@ -90,16 +90,17 @@ TEST(MapMakerMap, MalformedFilesAreRefused) {
   for (const Variant& c : cases) {
     SCOPED_TRACE(c.to);
     Probe pop(2);
-    EXPECT_TRUE(MessageMatches(
-        ErrorOf([&] { pop.ReadMapMM(dir.Write("v.map", Replace(text, c.from, c.to))); }),
-        c.message));
+    EXPECT_TRUE(MessageMatches(WithoutPlace(ErrorOf([&] {
+                                 pop.ReadMapMM(dir.Write("v.map", Replace(text, c.from, c.to)));
+                               })),
+                               c.message));
   }
   // The last block cut short by the end of the file.
   Probe pop(2);
-  EXPECT_EQ(
-      ErrorOf([&] { pop.ReadMapMM(dir.Write("v.map", text.substr(0, text.find("0.0 30.0")))); }),
-      "Cannot find the key word \"*Chromosomes\" in map file!");
-  EXPECT_EQ(ErrorOf([&] { pop.ReadMapMM(dir.File("absent.map")); }),
+  EXPECT_EQ(WithoutPlace(ErrorOf(
+                [&] { pop.ReadMapMM(dir.Write("v.map", text.substr(0, text.find("0.0 30.0")))); })),
+            "Cannot find the key word \"*Chromosomes\" in map file!");
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { pop.ReadMapMM(dir.File("absent.map")); })),
             "Can not open the map file \"" + dir.File("absent.map") + "\" !");
 }
 
@@ -205,16 +206,18 @@ TEST(MapMakerLayout, ListsOfEachLength) {
   const std::string text = ReadText(Fixture("mapmaker/wrapped.map"));
   Probe pop(2);
   EXPECT_TRUE(MessageMatches(
-      ErrorOf([&] {
+      WithoutPlace(ErrorOf([&] {
         pop.ReadMapMM(dir.Write("v.map", Replace(text, "0 1 2 3 4 5 6 7 8 9\n", "0 1 2 3 4 5\n")));
-      }),
+      })),
       "~Chromosome 1 lists 6 marker indices for its 12 markers"));
-  EXPECT_TRUE(MessageMatches(
-      ErrorOf([&] { pop.ReadMapMM(dir.Write("v.map", Replace(text, "\n5.6\n", "\n5.6 1.0\n"))); }),
-      "~Chromosome 1 needs 11 distance(s) between its markers, found 12"));
-  EXPECT_EQ(ErrorOf([&] {
+  EXPECT_TRUE(MessageMatches(WithoutPlace(ErrorOf([&] {
+                               pop.ReadMapMM(
+                                   dir.Write("v.map", Replace(text, "\n5.6\n", "\n5.6 1.0\n")));
+                             })),
+                             "~Chromosome 1 needs 11 distance(s) between its markers, found 12"));
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] {
               pop.ReadMapMM(dir.Write("v.map", Replace(text, "*chr2 3 -1 0 0 -120.512", "*chr2")));
-            }),
+            })),
             "The head line of chromosome 2 needs its name and its number of markers in line 27 of "
             "the map file \"" +
                 dir.File("v.map") + "\"!");
@@ -283,15 +286,17 @@ TEST(MapMakerRaw, MalformedFilesAreRefused) {
   for (const Variant& c : cases) {
     SCOPED_TRACE(c.to);
     Probe pop(2);
-    EXPECT_TRUE(MessageMatches(
-        ErrorOf([&] { LoadRaw(pop, dir.Write("v.raw", Replace(text, c.from, c.to))); }),
-        c.message));
+    EXPECT_TRUE(MessageMatches(WithoutPlace(ErrorOf([&] {
+                                 LoadRaw(pop, dir.Write("v.raw", Replace(text, c.from, c.to)));
+                               })),
+                               c.message));
   }
   Probe pop(2);
-  EXPECT_TRUE(MessageMatches(
-      ErrorOf([&] { LoadRaw(pop, dir.Write("v.raw", text.substr(0, text.find("*m5")))); }),
-      "~holds the genotypes of 4 marker(s) where line two declares 5!"));
-  EXPECT_EQ(ErrorOf([&] { LoadRaw(pop, dir.File("absent.raw")); }),
+  EXPECT_TRUE(MessageMatches(WithoutPlace(ErrorOf([&] {
+                               LoadRaw(pop, dir.Write("v.raw", text.substr(0, text.find("*m5"))));
+                             })),
+                             "~holds the genotypes of 4 marker(s) where line two declares 5!"));
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { LoadRaw(pop, dir.File("absent.raw")); })),
             "Can not open the data file \"" + dir.File("absent.raw") + "\" !");
 }
 

@@ -132,13 +132,13 @@ TEST(FormatMultiway, MessagesOfBadFiles) {
     AnalysisSettings settings;
     pop.ReadMap(map, 1.0);
     const std::string path = dir.Write("bad.txt", Replace(data, c.from, c.to));
-    EXPECT_EQ(ErrorOf([&] { pop.ReadData(path, settings); }), c.message);
+    EXPECT_EQ(WithoutPlace(ErrorOf([&] { pop.ReadData(path, settings); })), c.message);
   }
   Lines pop;
   AnalysisSettings settings;
   pop.ReadMap(map, 1.0);
   const std::string none = dir.File("none.txt");
-  EXPECT_TRUE(Contains(ErrorOf([&] { pop.ReadData(none, settings); }),
+  EXPECT_TRUE(Contains(WithoutPlace(ErrorOf([&] { pop.ReadData(none, settings); })),
                        "Can not open the data file \"" + none + "\" !"));
 }
 
@@ -149,7 +149,7 @@ TEST(FormatMultiway, FailedReadLeavesTheObjectAsItWas) {
   pop.ReadMap(dir.Write("m.map", kMap), 1.0);
   pop.ReadData(dir.Write("m.txt", kData), settings);
   const std::string bad = SixGroupedParents(kData);
-  EXPECT_EQ(ErrorOf([&] { pop.ReadData(dir.Write("bad.txt", bad), settings); }),
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { pop.ReadData(dir.Write("bad.txt", bad), settings); })),
             "The marker data is invalid!\n");
   EXPECT_EQ(pop._mk_genos[0][0], (std::vector<std::string>{"A", "A", "C"}));
   EXPECT_EQ(pop.ParentGroupsOf(0)[1], (std::vector<std::vector<int>>{{0, 1}}));

@@ -177,9 +177,9 @@ TEST_F(OwnDataReader, MarkerCodeCheck) {
     EXPECT_EQ(pop._mk_code, c.codes) << c.pop_type << " " << c.items[0];
   }
   TestPopulation f2(0, 5, {0});
-  EXPECT_EQ(ErrorText([&] {
+  EXPECT_EQ(WithoutPlace(ErrorText([&] {
               f2.CheckMkCode({"P1=A", "P2=B"});
-            }),
+            })),
             "1 marker code type is absent. Please check it!\n");
 }
 
@@ -200,7 +200,7 @@ TEST_F(OwnDataReader, HugeHeaderCountsAllocateNothing) {
   for (const auto& c : cases) {
     TestPopulation pop(0, 5, {0});
     const std::string path = dir.Write("d.txt", Replaced(example_, c.from, c.to));
-    EXPECT_EQ(ErrorText([&] { pop.ReadFiles(map_, path, settings); }), c.message);
+    EXPECT_EQ(WithoutPlace(ErrorText([&] { pop.ReadFiles(map_, path, settings); })), c.message);
   }
 }
 
@@ -218,7 +218,7 @@ TEST_F(OwnDataReader, FailedLoadLeavesSettingsAndObjectAsTheyWere) {
   text = Replaced(text, "_Population\tF2", "_Population F2 T 3D");
   text = Replaced(text, "11.0", "NA");
   const std::string path = dir.Write("d.txt", text);
-  EXPECT_NE(ErrorText([&] { pop.ReadFiles(map_, path, settings); }), "");
+  EXPECT_NE(WithoutPlace(ErrorText([&] { pop.ReadFiles(map_, path, settings); })), "");
   EXPECT_TRUE(settings.snp_mapping);
   EXPECT_FALSE(settings.interval_mapping);
   EXPECT_FALSE(settings.triplet);
@@ -257,7 +257,10 @@ TEST_P(OwnDataReaderErrors, NamesTheFault) {
   if (at != std::string::npos) expected.replace(at, 4, path);
   TestPopulation pop(0, 5, {0});
   pop.ReadMap(Fixture("one_chromosome.map"), settings.walk_speed);
-  EXPECT_EQ(ErrorText([&] { pop.ReadData(path, settings); }), expected);
+  // The message as the reader gives it, then its place, which names the file.
+  const std::string message = ErrorText([&] { pop.ReadData(path, settings); });
+  EXPECT_EQ(WithoutPlace(message), expected);
+  EXPECT_NE(message.find("file \"" + path + "\""), std::string::npos) << message;
   // Nothing of the failed read stays in the object or in the settings.
   EXPECT_TRUE(pop._ind_names.empty());
   EXPECT_TRUE(pop._trait_vals.empty());
@@ -388,14 +391,14 @@ TEST_F(OwnDataReader, EnvironmentAndReplicationCounts) {
   text = Replaced(text, "\ni3\t11.0", "\ne1 i3\t11.0");
   TestPopulation pop(0, 5, {0});
   const std::string path = dir.Write("env.txt", text);
-  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(map_, path, settings); }),
+  EXPECT_EQ(WithoutPlace(ErrorText([&] { pop.ReadFiles(map_, path, settings); })),
             "Your data is actually collected from one environment, please set \"_Environments\" "
             "to \"no\"!");
   text = Replaced(text, "_Environments yes", "_Environments no\n_Replications yes");
   text = Replaced(text, "_Replications\tno\n", "");
   text = Replaced(text, "Env#", "Rep#");
   const std::string rep_path = dir.Write("rep.txt", text);
-  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(map_, rep_path, settings); }),
+  EXPECT_EQ(WithoutPlace(ErrorText([&] { pop.ReadFiles(map_, rep_path, settings); })),
             "Your data actually have no replication, please set \"_Replications\" to \"no\"!");
 }
 
@@ -405,7 +408,7 @@ TEST_F(OwnDataReader, TripletsNeedEpistasis) {
   TestPopulation pop(0, 5, {0});
   const std::string path =
       dir.Write("t.txt", Replaced(example_, "_Population\tF2", "_Population F2 T 3D"));
-  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(map_, path, settings); }),
+  EXPECT_EQ(WithoutPlace(ErrorText([&] { pop.ReadFiles(map_, path, settings); })),
             "Please select the choice \"Map Epistasis\" if you want to map triplet interacting "
             "QTLs!");
 }
@@ -413,7 +416,7 @@ TEST_F(OwnDataReader, TripletsNeedEpistasis) {
 TEST_F(OwnDataReader, MissingFile) {
   TestPopulation pop(0, 5, {0});
   pop.ReadMap(map_, settings.walk_speed);
-  EXPECT_EQ(ErrorText([&] { pop.ReadData("/nonexistent/d.txt", settings); }),
+  EXPECT_EQ(WithoutPlace(ErrorText([&] { pop.ReadData("/nonexistent/d.txt", settings); })),
             "Can not open the data file \"/nonexistent/d.txt\" !\n\"/nonexistent/d.txt\": No such "
             "file or directory");
 }
@@ -452,7 +455,8 @@ TEST(OwnDataReaderPerMarker, NamesTheFault) {
     const std::size_t at = expected.find("PATH");
     if (at != std::string::npos) expected.replace(at, 4, path);
     TestPopulation pop(0, 2, {1});
-    EXPECT_EQ(ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), path, settings); }),
+    EXPECT_EQ(WithoutPlace(
+                  ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), path, settings); })),
               expected);
     EXPECT_TRUE(pop._ind_names.empty());
     EXPECT_TRUE(pop._mk_dst.empty());
@@ -462,7 +466,8 @@ TEST(OwnDataReaderPerMarker, NamesTheFault) {
 TEST(OwnDataReaderPerMarker, InvalidFormatIsRejected) {
   AnalysisSettings settings;
   TestPopulation pop(7, 2, {1});
-  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), "x.txt", settings); }),
+  EXPECT_EQ(WithoutPlace(ErrorText(
+                [&] { pop.ReadFiles(Fixture("one_chromosome.map"), "x.txt", settings); })),
             "Invalid format of data file!");
 }
 

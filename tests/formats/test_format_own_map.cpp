@@ -108,7 +108,10 @@ TEST_P(OwnMapReaderErrors, NamesTheFault) {
   std::string expected = GetParam().message;
   const std::size_t at = expected.find("PATH");
   if (at != std::string::npos) expected.replace(at, 4, path);
-  EXPECT_EQ(ErrorText([&] { pop.ReadMap(path, settings.walk_speed); }), expected);
+  // The message as the reader gives it, then its place, which names the file.
+  const std::string message = ErrorText([&] { pop.ReadMap(path, settings.walk_speed); });
+  EXPECT_EQ(WithoutPlace(message), expected);
+  EXPECT_NE(message.find("file \"" + path + "\""), std::string::npos) << message;
   // The failed read leaves the object and the map function as they were.
   EXPECT_EQ(pop._chr_num, 0);
   EXPECT_TRUE(pop._mk_num.empty());
@@ -176,9 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OwnMapReader, MissingFile) {
   AnalysisSettings settings;
   TestPopulation pop;
-  EXPECT_EQ(ErrorText([&] { pop.ReadMap("/nonexistent/x.map", settings.walk_speed); }),
-            "Can not open the map file \"/nonexistent/x.map\" !\n\"/nonexistent/x.map\": No such "
-            "file or directory");
+  EXPECT_EQ(
+      WithoutPlace(ErrorText([&] { pop.ReadMap("/nonexistent/x.map", settings.walk_speed); })),
+      "Can not open the map file \"/nonexistent/x.map\" !\n\"/nonexistent/x.map\": No such "
+      "file or directory");
 }
 
 TEST(OwnMapWriter, WritesTheLayout) {
@@ -229,10 +233,11 @@ TEST(OwnMapWriter, ReportsFailedWrites) {
   AnalysisSettings settings;
   TestPopulation pop;
   pop.ReadMap(Fixture("two_chromosomes.map"), settings.walk_speed);
-  EXPECT_EQ(ErrorText([&] { pop.WriteMap("/nonexistent/dir/out.map", settings.precision); }),
+  EXPECT_EQ(WithoutPlace(
+                ErrorText([&] { pop.WriteMap("/nonexistent/dir/out.map", settings.precision); })),
             "Can not open the file to save map information!");
   if (std::filesystem::exists("/dev/full")) {
-    EXPECT_EQ(ErrorText([&] { pop.WriteMap("/dev/full", settings.precision); }),
+    EXPECT_EQ(WithoutPlace(ErrorText([&] { pop.WriteMap("/dev/full", settings.precision); })),
               "Can not write the map file \"/dev/full\" completely!");
   }
 }

@@ -101,7 +101,8 @@ TEST(QtlCartMap, SurplusZeroCellsKeepTheirColumn) {
   // The surplus cell in front of the value: which value belongs to the first chromosome is
   // not clear, so the row is refused rather than read as 0.
   Probe pop(1);
-  EXPECT_EQ(ErrorOf([&] { ReadMapText(pop, dir, Replace(table, "ROW3", "0.0000 12.0000")); }),
+  EXPECT_EQ(WithoutPlace(
+                ErrorOf([&] { ReadMapText(pop, dir, Replace(table, "ROW3", "0.0000 12.0000")); })),
             "Too many distances specified in line 5 in map file!");
 }
 
@@ -161,7 +162,7 @@ TEST(QtlCartMap, MalformedFilesAreRefused) {
     SCOPED_TRACE(c.to);
     Probe pop(1);
     const std::string message =
-        ErrorOf([&] { ReadMapText(pop, dir, Replace(text, c.from, c.to)); });
+        WithoutPlace(ErrorOf([&] { ReadMapText(pop, dir, Replace(text, c.from, c.to)); }));
     if (c.message[0] == '~') {
       EXPECT_TRUE(Contains(message, c.message + 1));
     } else {
@@ -169,9 +170,10 @@ TEST(QtlCartMap, MalformedFilesAreRefused) {
     }
   }
   Probe pop(1);
-  EXPECT_EQ(ErrorOf([&] { ReadMapText(pop, dir, text.substr(0, text.find("-e MarkerNames"))); }),
+  EXPECT_EQ(WithoutPlace(ErrorOf(
+                [&] { ReadMapText(pop, dir, text.substr(0, text.find("-e MarkerNames"))); })),
             "Cannot find the marker names end keyword \"-e MarkerNames\" in map file!");
-  EXPECT_EQ(ErrorOf([&] { pop.ReadMapCart(dir.File("absent.map")); }),
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { pop.ReadMapCart(dir.File("absent.map")); })),
             "Can not open the map file \"" + dir.File("absent.map") + "\" !");
 }
 
@@ -231,14 +233,14 @@ TEST(QtlCartMap, LongDistancesKeepTheirColumns) {
 TEST(QtlCartMap, WriteFailuresAreReported) {
   Probe pop(1);
   pop.ReadMapCart(kMap);
-  EXPECT_EQ(ErrorOf([&] { pop.WriteMapCart("/nonexistent-folder/out.map"); }),
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { pop.WriteMapCart("/nonexistent-folder/out.map"); })),
             "Can not open the file to save map information!");
   if (std::ifstream("/dev/full").good()) {
-    EXPECT_TRUE(Contains(ErrorOf([&] { pop.WriteMapCart("/dev/full"); }),
+    EXPECT_TRUE(Contains(WithoutPlace(ErrorOf([&] { pop.WriteMapCart("/dev/full"); })),
                          "Can not write the map file \"/dev/full\" completely!"));
   }
   Probe empty(1);
-  EXPECT_EQ(ErrorOf([&] { empty.WriteMapCart("/dev/null"); }),
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { empty.WriteMapCart("/dev/null"); })),
             "The population holds no complete map to save!");
 }
 
@@ -325,7 +327,8 @@ TEST(QtlCartCross, CrossTypes) {
   };
   for (const MapCase& c : refused) {
     Probe pop(1);
-    EXPECT_EQ(ErrorOf([&] { LoadCross(pop, dir.Write("cross.cro", Replace(text, c.from, c.to))); }),
+    EXPECT_EQ(WithoutPlace(ErrorOf(
+                  [&] { LoadCross(pop, dir.Write("cross.cro", Replace(text, c.from, c.to))); })),
               c.message)
         << c.to;
   }
@@ -368,8 +371,8 @@ TEST(QtlCartCross, MalformedFilesAreRefused) {
   for (const MapCase& c : cases) {
     SCOPED_TRACE(c.to);
     Probe pop(1);
-    const std::string message =
-        ErrorOf([&] { LoadCross(pop, dir.Write("variant.cro", Replace(text, c.from, c.to))); });
+    const std::string message = WithoutPlace(
+        ErrorOf([&] { LoadCross(pop, dir.Write("variant.cro", Replace(text, c.from, c.to))); }));
     if (c.message[0] == '~') {
       EXPECT_TRUE(Contains(message, c.message + 1));
     } else {
@@ -377,7 +380,7 @@ TEST(QtlCartCross, MalformedFilesAreRefused) {
     }
   }
   Probe pop(1);
-  EXPECT_EQ(ErrorOf([&] { LoadCross(pop, dir.File("absent.cro")); }),
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { LoadCross(pop, dir.File("absent.cro")); })),
             "Can not open the data file \"" + dir.File("absent.cro") + "\" !");
 }
 
@@ -472,13 +475,13 @@ TEST(QtlCartCross, PopulationNamesOfTheExport) {
   Probe pop(1);
   LoadCross(pop, kCross);
   pop._pop_name = "RIX";
-  EXPECT_EQ(ErrorOf([&] { pop.WriteDataCart("/dev/null"); }),
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { pop.WriteDataCart("/dev/null"); })),
             "Invalid population type for saving format of Cart!");
   pop._pop_name = "F2";
-  EXPECT_EQ(ErrorOf([&] { pop.WriteDataCart("/nonexistent-folder/out.cro"); }),
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { pop.WriteDataCart("/nonexistent-folder/out.cro"); })),
             "Can not open a file to save data!");
   if (std::ifstream("/dev/full").good()) {
-    EXPECT_TRUE(Contains(ErrorOf([&] { pop.WriteDataCart("/dev/full"); }),
+    EXPECT_TRUE(Contains(WithoutPlace(ErrorOf([&] { pop.WriteDataCart("/dev/full"); })),
                          "Can not write the data file \"/dev/full\" completely!"));
   }
 }

@@ -18,8 +18,7 @@ std::string Body(const std::string& lines) {
   return "*markerbegin*\nind#\tSex\tm1\tm2\n" + lines + "*MarkerEnd*\n";
 }
 
-std::string ReadError(const std::string& text) {
-  Scratch scratch;
+std::string ReadError(const Scratch& scratch, const std::string& text) {
   const std::string path = scratch.Write("markers.txt", text);
   try {
     linkage_data reader(path);
@@ -28,6 +27,8 @@ std::string ReadError(const std::string& text) {
   }
   return "";
 }
+
+std::string ReadError(const std::string& text) { return ReadError(Scratch(), text); }
 
 TEST(LinkageData, ReadsMarkersIndividualsSexAndTheTraitPart) {
   Scratch scratch;
@@ -93,14 +94,67 @@ TEST(LinkageData, RefusesEachFaultWithItsMessage) {
       {kHeader + "*MarkerBegin*\nind# Sex m1 m2\nI1 0 A B\n",
        "Can not find the key word \"*MarkerEnd*\" in data file!"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReadError(c.text), c.message) << c.text;
+  for (const auto& c : cases) {
+    // The message as given, then the place: the file (and the line where it is known).
+    const std::string message = ReadError(c.text);
+    EXPECT_EQ(message.substr(0, message.find("\nIn ")), c.message) << c.text;
+    EXPECT_NE(message.find("\nIn "), std::string::npos) << message;
+    EXPECT_NE(message.find(" marker data file \""), std::string::npos) << message;
+  }
+}
+
+// The classes of "_MarkerCode" are read by their names, as the mapping run reads them, and
+// every class has a code of its own.
+TEST(LinkageData, MarkerCodesAreReadByClassName) {
+  Scratch scratch;
+  const std::string path =
+      scratch.Write("markers.txt",
+                    "_Population F2\n_Genotypes 1\n_TotalMarker 1\n_MarkerCode F1=H P1=A "
+                    "F1P2=D P2=B\n*MarkerBegin*\nind# Sex m1\nI1 0 H\n*MarkerEnd*\n");
+  const linkage_data reader(path);
+  EXPECT_EQ(reader.marker_codes(), (std::vector<char>{'A', 'B', 'H', '\0', 'D'}));
+  EXPECT_EQ(ReadError(scratch,
+                      "_Population F2\n_Genotypes 1\n_TotalMarker 1\n"
+                      "_MarkerCode P1=A P2=B F1=A\n*MarkerBegin*\n"),
+            "The marker code \"A\" is given to P1 and F1 in data file: every class needs a code of "
+            "its own!\nIn line 4 of the marker data file \"" +
+                scratch.File("markers.txt") + "\": \"_MarkerCode P1=A P2=B F1=A\".");
+}
+
+// Counts are whole numbers; a keyword stands once; the place names line and value.
+TEST(LinkageData, HeaderCountsAreWholeAndKeywordsStandOnce) {
+  Scratch scratch;
+  const std::string file = "\"" + scratch.File("markers.txt") + "\"";
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"_Population F2\n_Genotypes 40.7\n",
+       "Invalid genotype number in data file!\nIn line 2 of the marker data file " + file +
+           ", at \"40.7\"."},
+      {"_TotalMarker 5x\n",
+       "Invalid total marker number in data file!\nIn line 1 of the marker data file " + file +
+           ", at \"5x\"."},
+      {"_Population F2\n_Genotypes 3\n_population BC1\n",
+       "The key word \"_population\" is given twice in data file, in lines 1 and 3!\nIn line 3 of "
+       "the marker data file " +
+           file + ", at \"_population\"."},
+      {kHeader + Body("I1 0 A B\ni2 0 A Z\n"),
+       "Invalid marker type at marker \"m2\" of ind. I2 in data file!\nIn line 11 of the marker "
+       "data file " +
+           file + ", at \"Z\"."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadError(scratch, c.text), c.message) << c.text;
 }
 
 TEST(LinkageData, AnUnreadableFileNamesItsPath) {
   Scratch scratch;
   const std::string path = scratch.File("absent.txt");
-  const std::string message = ReadError("");  // the file exists and is empty
-  EXPECT_EQ(message, "Can not find the key word \"*MarkerBegin*\" in data file!");
+  const std::string message = ReadError(scratch, "");  // the file exists and is empty
+  EXPECT_EQ(message,
+            "Can not find the key word \"*MarkerBegin*\" in data file!\nIn the marker data "
+            "file \"" +
+                scratch.File("markers.txt") + "\".");
   try {
     linkage_data reader(path);
     FAIL();
@@ -125,7 +179,11 @@ TEST(LinkageData, SexCodesDecideWhetherTheDataAreSexed) {
     reader_with("210").is_unsexed();
     FAIL();
   } catch (const Error& error) {
-    EXPECT_STREQ(error.what(), "Invalid \"sex\" type of individual I3 in marker data file!");
+    // kHeader and Body put the third individual on line 12.
+    EXPECT_EQ(std::string(error.what()),
+              "Invalid \"sex\" type of individual I3 in marker data file!\nIn line 12 of the "
+              "marker data file \"" +
+                  scratch.File("sexed.txt") + "\", at \"0\".");
   }
 }
 
@@ -149,7 +207,9 @@ TEST(LinkageData, PopulationCodesAndGenerations) {
       reader_of(bad).parse_generations(kinds);
       ADD_FAILURE() << bad;
     } catch (const Error& error) {
-      EXPECT_STREQ(error.what(), "Invalid population type in data file!");
+      EXPECT_EQ(std::string(error.what()),
+                std::string("Invalid population type in data file!\nIn the marker data file \"") +
+                    scratch.File("pop.txt") + "\", at \"" + bad + "\".");
     }
   }
 }

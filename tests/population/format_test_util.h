@@ -14,6 +14,7 @@
 #include "numerics/error.h"
 #include "population/data.h"
 #include "tests/common/scratch_folder.h"
+#include "tests/population/place_test_util.h"
 
 // A population of any dialect with its members open to the tests.
 class Probe : public data {
@@ -106,4 +107,9 @@ inline ::testing::AssertionResult MessageMatches(const std::string& message,
   if (message == expected) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "message \"" << message << "\"\n  expected \"" << expected << "\"";
+}
+
+// The message names the file at path (in its place, or in its own text).
+inline ::testing::AssertionResult NamesFile(const std::string& message, const std::string& path) {
+  return Contains(message, "\"" + path + "\"");
 }

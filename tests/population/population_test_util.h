@@ -11,6 +11,7 @@
 #include "numerics/error.h"
 #include "population/data.h"
 #include "tests/common/scratch_folder.h"
+#include "tests/population/place_test_util.h"
 
 class TestPopulation : public data {
  public:

@@ -340,7 +340,8 @@ TEST_F(GenotypeProb, LoadingRejectsACodeThePopulationCannotShow) {
   TestPop<data_BxFy> pop(4, {1, 1});
   EXPECT_EQ(ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), path, settings); }),
             "Marker genotype \"2\" of marker \"m2\" from ind. I1 can not occur in population "
-            "B1B1! Please check the data file.");
+            "B1B1! Please check the data file.\nIn the data file \"" +
+                path + "\".");
 }
 
 }  // namespace

@@ -191,6 +191,10 @@ TEST(InputChecks, TraitsAndMarkersThatNoRunCanMapAreRefused) {
       {"values so large that sums of squares overflow", Replace(kFiveF2, "12.5", "1e300"),
        "The values of trait \"height\" are too large to analyse (largest 1e+300 in magnitude)"},
       {"no marker segregates", monomorphic, "No marker segregates"},
+      // Checked once before any stage, whichever way the effects are estimated.
+      {"four records where the tests of effects need five", Replace(kFiveF2, "\t13\t;", "\t.\t;"),
+       "Too few jackknife sampling times!\nTrait \"height\" has values of 4 record(s) only: the "
+       "tests of QTL effects need the values of at least 5 records."},
   };
   const std::string map = Fixture("one_chromosome.map");
   for (const Case& c : cases) {

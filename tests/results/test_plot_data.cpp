@@ -229,6 +229,44 @@ TEST(PlotData, DamagedBlocksNameTheLine) {
   }
 }
 
+// Numbers that no run writes draw empty or stray pictures: an F value that is not finite, above
+// 1e+100 or negative, a critical value that is no F value, a distance that is not finite.
+TEST(PlotData, NumbersNoRunWritesAreRefusedWithTheirLine) {
+  const std::string trait = kHeader + "_trait 1 a\n\n";  // lines 1 to 5
+  const std::string profile = "_plot_interval\n_critical_value 5.75\n_interval 1 2 4 ;\n";
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {trait + profile + "10.31 inf 19.77 ;\n",
+       "line 9: \"inf\" is no finite number of a plot (-1e+100 to 1e+100)."},
+      {trait + profile + "10.31 nan 19.77 ;\n",
+       "line 9: \"nan\" is no finite number of a plot (-1e+100 to 1e+100)."},
+      {trait + profile + "10.31 1e308 19.77 ;\n",
+       "line 9: \"1e308\" is no finite number of a plot (-1e+100 to 1e+100)."},
+      {trait + profile + "10.31 -0.5 19.77 ;\n",
+       "line 9: \"-0.5\" is no F value (a number from 0 to 1e+100)."},
+      {trait + "_plot_interval\n_critical_value nan\n",
+       "line 7: the critical value \"nan\" is no F value (a number from 0 to 1e+100)."},
+      {trait + "_plot_interval\n_critical_value -inf\n",
+       "line 7: the critical value \"-inf\" is no F value (a number from 0 to 1e+100)."},
+      {trait + kProfile + "_plot_QTL\n_critical_value 1\n_interval 1 2 ;\n_distance 0.00 inf ;\n",
+       "line 14: \"inf\" is no finite number of a plot (-1e+100 to 1e+100)."},
+      {trait + kProfile + "_plot_interval_interaction\n_critical_value 1\n1 2 3 ;\n1 -2 3 ;\n",
+       "line 14: \"-2\" is no F value (a number from 0 to 1e+100)."},
+  };
+  for (const Case& c : cases) {
+    const std::string message = ErrorOf(c.text);
+    EXPECT_NE(message.find("The result file \"test.crv\", " + c.message), std::string::npos)
+        << message << "\nwanted: " << c.message;
+  }
+  // The bounds themselves are numbers of a plot.
+  EXPECT_EQ(
+      ErrorOf(trait + "_plot_interval\n_critical_value 0\n_interval 1 2 ;\n0 1e100 ;\n\n" + kQtl),
+      "");
+}
+
 TEST(PlotData, TokensStopAtTheRemarkSign) {
   EXPECT_EQ(PlotTokens("_interval 3 4 5 ; 6 7").size(), 4u);
   EXPECT_EQ(PlotTokens("; all remark").size(), 0u);

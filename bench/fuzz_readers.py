@@ -1,0 +1,427 @@
+#!/usr/bin/env python3
+"""Mutation run over the input readers of coravel (not part of the test suite: it runs for as
+long as it is given, on a sanitizer build).
+
+Each reader gets its example input mutated many times; coravel reads each mutated file and the
+outcome is classified:
+
+  crash      the process died of a signal, or a sanitizer exit code
+  sanitizer  a sanitizer report on standard error (AddressSanitizer, UndefinedBehaviorSanitizer,
+             LeakSanitizer)
+  timeout    no verdict within the time limit
+  refused    exit status 1 with a message that names the mutated file
+  unnamed    exit status 1 with a message that does not name the mutated file
+  accepted   the file was read: the run reached its first analysis stage (it is stopped there),
+             or the command finished with exit status 0
+  other      any other exit status (a usage error)
+
+Some mutations plant a fault that every reader must refuse (a header keyword given twice, junk
+after a count, a byte outside printable ASCII, a number no run writes in a plot section); such a
+mutation that is accepted counts as "planted accepted", which must stay 0, as must crash,
+sanitizer and timeout.
+
+Usage:
+  bench/fuzz_readers.py --coravel build-sanitize/coravel --count 10000 --jobs 4 \\
+      --result-file bc1_epi.crv [--readers own_map,own_data,...] [--seconds 3000]
+
+The result file (for the readers of `report` and `plot`) is one written by `coravel run`, for
+example `coravel run --map examples/bc1_epi.map --data examples/bc1_epi.txt --result
+bc1_epi.crv`; the map and data files of that run are given to `plot` as well. The plot reader
+needs an X display (DISPLAY), as `coravel plot` does.
+"""
+
+import argparse
+import collections
+import concurrent.futures
+import os
+import random
+import re
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+EXAMPLES = os.path.join(ROOT, "examples")
+
+OUTCOMES = ["crash", "sanitizer", "timeout", "refused", "unnamed", "accepted", "other"]
+
+# Header keywords of the own formats whose repetition or junk after the count must be refused.
+OWN_KEYWORDS = ["_Population", "_Genotypes", "_Observations", "_Environments", "_Replications",
+                "_TraitNumber", "_TotalMarker", "_MarkerCode", "_Chromosomes", "_MarkerNumbers",
+                "_MapFunction", "_DistanceUnit"]
+# The keywords the linkage marker data reader reads, and the trait lines it copies (each once).
+LINKAGE_KEYWORDS = ["_Population", "_Genotypes", "_TotalMarker", "_MarkerCode", "_Observations",
+                    "_TraitNumber", "_Environments", "_Replications"]
+COUNT_KEYWORDS = ["_Chromosomes", "_MarkerNumbers", "_Genotypes", "_Observations", "_TotalMarker",
+                  "_TraitNumber"]
+
+NUMBER = re.compile(rb"-?\d+(\.\d+)?")
+
+
+# --- Mutations: each takes the file's bytes and a random generator and returns new bytes and
+# --- whether the mutation plants a fault that must be refused.
+
+def lines_of(text):
+    return text.split(b"\n")
+
+
+def flip_byte(text, rng):
+    if not text:
+        return text, False
+    data = bytearray(text)
+    at = rng.randrange(len(data))
+    data[at] = rng.choice(b"0123456789.-+eE;,\t xXAB*_#=\n")
+    return bytes(data), False
+
+
+def delete_line(text, rng):
+    lines = lines_of(text)
+    if len(lines) > 1:
+        del lines[rng.randrange(len(lines))]
+    return b"\n".join(lines), False
+
+
+def duplicate_line(text, rng):
+    lines = lines_of(text)
+    at = rng.randrange(len(lines))
+    lines.insert(at, lines[at])
+    return b"\n".join(lines), False
+
+
+def swap_lines(text, rng):
+    lines = lines_of(text)
+    a, b = rng.randrange(len(lines)), rng.randrange(len(lines))
+    lines[a], lines[b] = lines[b], lines[a]
+    return b"\n".join(lines), False
+
+
+def truncate(text, rng):
+    return text[:rng.randrange(len(text) + 1)], False
+
+
+def replace_number(text, rng):
+    found = list(NUMBER.finditer(text))
+    if not found:
+        return flip_byte(text, rng)
+    m = rng.choice(found)
+    new = rng.choice([b"0", b"-1", b"1", b"2147483648", b"99999999999", b"1e308", b"-0.5",
+                      b"inf", b"nan", b"0.0001", b"3.5", b"", b"x", b"1e-320", b"-2147483649",
+                      str(rng.randint(-100, 100000)).encode()])
+    return text[:m.start()] + new + text[m.end():], False
+
+
+def insert_token(text, rng):
+    lines = lines_of(text)
+    at = rng.randrange(len(lines))
+    words = lines[at].split(b" ")
+    words.insert(rng.randrange(len(words) + 1),
+                 rng.choice([b"x", b";", b"*", b".", b"-", b"*MarkerEnd*", b"*MapEnd*", b"-e",
+                             b"_Genotypes", b"0", b"A", b"\t", b",,", b"*", b"-s"]))
+    lines[at] = b" ".join(words)
+    return b"\n".join(lines), False
+
+
+def long_line(text, rng):
+    lines = lines_of(text)
+    at = rng.randrange(len(lines))
+    lines.insert(at, rng.choice([b"A", b"1 ", b"x", b"*m ", b"9"]) * rng.randint(1000, 200000))
+    return b"\n".join(lines), False
+
+
+def crlf(text, rng):
+    return text.replace(b"\n", rng.choice([b"\r\n", b"\r"])), False
+
+
+def planted_non_ascii(text, rng):
+    lines = lines_of(text)
+    candidates = [i for i, line in enumerate(lines) if line.strip()]
+    at = rng.choice(candidates)
+    line = lines[at]
+    pos = rng.randrange(len(line) + 1)
+    lines[at] = line[:pos] + rng.choice(["\u00e9".encode(), "\u6807\u8bb0".encode(),
+                                         b"\x01", b"\xff", b"\x0b"]) + line[pos:]
+    return b"\n".join(lines), True
+
+
+def planted_keyword_twice(text, rng, keywords=OWN_KEYWORDS):
+    lines = lines_of(text)
+    heads = [i for i, line in enumerate(lines)
+             if line.split() and line.split()[0].decode("latin-1").upper()
+             in [k.upper() for k in keywords]]
+    if not heads:
+        return flip_byte(text, rng)
+    at = rng.choice(heads)
+    lines.insert(rng.randrange(at + 1), lines[at])
+    return b"\n".join(lines), True
+
+
+def planted_count_junk(text, rng, keywords=COUNT_KEYWORDS):
+    lines = lines_of(text)
+    heads = [i for i, line in enumerate(lines)
+             if len(line.split()) > 1 and line.split()[0].decode("latin-1").upper()
+             in [k.upper() for k in keywords]]
+    if not heads:
+        return flip_byte(text, rng)
+    at = rng.choice(heads)
+    words = lines[at].split()
+    k = 1  # the count (a second value of "_Genotypes" is a display scale)
+    if words[0].upper() == b"_MARKERNUMBERS":
+        k = rng.randrange(1, len(words))
+    words[k] = words[k] + rng.choice([b"abc", b".7", b"x", b".0"])
+    lines[at] = b"\t".join(words)
+    return b"\n".join(lines), True
+
+
+def planted_plot_number(text, rng):
+    """A number of a plot section that no run writes: an F value or critical value that is not
+    finite, above 1e+100 or negative."""
+    lines = lines_of(text)
+    in_plot = False
+    spots = []
+    for i, line in enumerate(lines):
+        words = line.split()
+        if words and words[0].startswith(b"_plot"):
+            in_plot = True
+            continue
+        if words and words[0].startswith(b"_") and not words[0].startswith(b"_critical") \
+                and not words[0].startswith(b"_interval") and not words[0].startswith(b"_distance") \
+                and not words[0].startswith(b"_marker"):
+            in_plot = False
+        if not in_plot or not words:
+            continue
+        if words[0] == b"_critical_value" or not words[0].startswith(b"_"):
+            if words[0] == b"_critical_value" or NUMBER.fullmatch(words[0]):
+                spots.append(i)
+    if not spots:
+        return flip_byte(text, rng)
+    at = rng.choice(spots)
+    words = lines[at].split(b" ")
+    numeric = [k for k, w in enumerate(words) if NUMBER.fullmatch(w)]
+    if not numeric:
+        return flip_byte(text, rng)
+    k = rng.choice(numeric)
+    words[k] = rng.choice([b"inf", b"nan", b"1e308", b"-1", b"-inf", b"-0.5"])
+    lines[at] = b" ".join(words)
+    return b"\n".join(lines), True
+
+
+GENERIC = [flip_byte, flip_byte, delete_line, duplicate_line, swap_lines, truncate,
+           replace_number, replace_number, insert_token, long_line, crlf]
+
+
+def mutate(text, rng, planted_kinds):
+    """One to three generic mutations, or (one time in four) one planted fault."""
+    if planted_kinds and rng.random() < 0.25:
+        return rng.choice(planted_kinds)(text, rng)
+    for _ in range(rng.choice([1, 1, 1, 2, 3])):
+        text, _ = rng.choice(GENERIC)(text, rng)
+    return text, False
+
+
+# --- Readers: the file mutated and the command that reads it.
+
+class Reader:
+    def __init__(self, name, source, suffix, command, planted, kind="run"):
+        self.name = name
+        self.source = source      # the example file that is mutated
+        self.suffix = suffix
+        self.command = command    # function (mutated path, scratch folder) -> argv after coravel
+        self.planted = planted
+        self.kind = kind
+
+
+def example(name):
+    return os.path.join(EXAMPLES, name)
+
+
+def readers(result_file, result_map, result_data):
+    def run(map_path, data_path, fmt):
+        return lambda mutated, scratch: [
+            "run", "--map", mutated if map_path is None else map_path,
+            "--data", mutated if data_path is None else data_path, "--format", fmt,
+            "--result", os.path.join(scratch, "r.crv"), "--permutations", "20", "--threads", "1"]
+
+    own_planted = [planted_non_ascii, planted_keyword_twice, planted_count_junk]
+    return [
+        Reader("own_map", example("bc1.map"), ".map", run(None, example("bc1.txt"), "own"),
+               own_planted),
+        Reader("own_data", example("bc1.txt"), ".txt", run(example("bc1.map"), None, "own"),
+               own_planted),
+        Reader("qtlcart_map", example("bc1_qtlcart.map"), ".map",
+               run(None, example("bc1.cro"), "qtlcart"), [planted_non_ascii]),
+        Reader("qtlcart_cross", example("bc1.cro"), ".cro",
+               run(example("bc1_qtlcart.map"), None, "qtlcart"), [planted_non_ascii]),
+        Reader("mapmaker_map", example("bc1_mapmaker.map"), ".map",
+               run(None, example("bc1.raw"), "mapmaker"), [planted_non_ascii]),
+        Reader("mapmaker_raw", example("bc1.raw"), ".raw",
+               run(example("bc1_mapmaker.map"), None, "mapmaker"), [planted_non_ascii]),
+        Reader("linkage_data", example("f2_group_linkage.txt"), ".txt",
+               lambda mutated, scratch: [
+                   "group", "--data", mutated, "--map-out", os.path.join(scratch, "g.map"),
+                   "--data-out", os.path.join(scratch, "g.txt"), "--threads", "1"],
+               [planted_non_ascii,
+                lambda text, rng: planted_keyword_twice(text, rng, LINKAGE_KEYWORDS),
+                lambda text, rng: planted_count_junk(text, rng, ["_Genotypes", "_TotalMarker"])],
+               kind="group"),
+        Reader("result_report", result_file, ".crv",
+               lambda mutated, scratch: ["report", mutated, "--out",
+                                         os.path.join(scratch, "r.pre")],
+               [planted_plot_number], kind="report"),
+        Reader("result_plot", result_file, ".crv",
+               lambda mutated, scratch: ["plot", mutated, "--map", result_map, "--data",
+                                         result_data, "--graph", "qtl", "--out",
+                                         os.path.join(scratch, "p.bmp")],
+               [planted_plot_number], kind="plot"),
+    ]
+
+
+SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer",
+                   "UndefinedBehaviorSanitizer", "AddressSanitizer:DEADLYSIGNAL")
+
+
+def run_one(coravel, reader, text, planted, timeout, keep_dir, index):
+    with tempfile.TemporaryDirectory(prefix="coravel_fuzz_") as scratch:
+        mutated = os.path.join(scratch, "input" + reader.suffix)
+        with open(mutated, "wb") as out:
+            out.write(text)
+        argv = [coravel] + reader.command(mutated, scratch)
+        env = dict(os.environ)
+        env["ASAN_OPTIONS"] = "exitcode=86:abort_on_error=0:detect_leaks=%d" % (
+            0 if reader.kind == "plot" else 1)
+        env["UBSAN_OPTIONS"] = "halt_on_error=1:exitcode=87:print_stacktrace=1"
+        env["LSAN_OPTIONS"] = "exitcode=88"
+        proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                stdin=subprocess.DEVNULL, env=env, start_new_session=True)
+        deadline = time.monotonic() + timeout
+        stdout = b""
+        stderr = b""
+        staged = False
+        streams = [proc.stdout, proc.stderr]
+        while streams:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                break
+            ready, _, _ = select.select(streams, [], [], left)
+            for stream in ready:
+                chunk = os.read(stream.fileno(), 65536)
+                if not chunk:
+                    streams.remove(stream)
+                    continue
+                if stream is proc.stdout:
+                    stdout += chunk
+                    # The first analysis stage: the input was read.
+                    if reader.kind == "run" and b"......" in stdout:
+                        staged = True
+                else:
+                    stderr += chunk
+            if staged:
+                break
+        if staged:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+            outcome = "accepted"
+        else:
+            try:
+                status = proc.wait(timeout=max(0.0, deadline - time.monotonic()))
+            except subprocess.TimeoutExpired:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait()
+                status = None
+            err = stderr.decode("utf-8", "replace")
+            if status is None:
+                outcome = "timeout"
+            elif any(mark in err for mark in SANITIZER_MARKS) or status in (86, 87, 88):
+                outcome = "sanitizer"
+            elif status < 0:
+                outcome = "crash"
+            elif status == 0:
+                outcome = "accepted"
+            elif status == 1:
+                outcome = "refused" if mutated in err else "unnamed"
+            else:
+                outcome = "other"
+        bad = outcome in ("crash", "sanitizer", "timeout", "unnamed") or (
+            planted and outcome == "accepted")
+        if bad and keep_dir:
+            base = os.path.join(keep_dir, "%s_%06d_%s%s" % (reader.name, index, outcome,
+                                                            "_planted" if planted else ""))
+            with open(base + reader.suffix, "wb") as out:
+                out.write(text)
+            with open(base + ".stderr", "wb") as out:
+                out.write(stderr[-20000:])
+        return outcome
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--coravel", required=True)
+    parser.add_argument("--count", type=int, default=10000, help="mutated inputs per reader")
+    parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--timeout", type=float, default=60.0, help="seconds per input")
+    parser.add_argument("--seconds", type=float, default=0.0,
+                        help="stop each reader after this many seconds (0: no limit)")
+    parser.add_argument("--seed", type=int, default=5251949)
+    parser.add_argument("--readers", default="", help="comma-separated reader names (default all)")
+    parser.add_argument("--result-file", required=True)
+    parser.add_argument("--result-map", default=example("bc1_epi.map"))
+    parser.add_argument("--result-data", default=example("bc1_epi.txt"))
+    parser.add_argument("--keep", default="", help="folder for the inputs of bad outcomes")
+    args = parser.parse_args()
+
+    chosen = [r for r in readers(os.path.abspath(args.result_file),
+                                 os.path.abspath(args.result_map),
+                                 os.path.abspath(args.result_data))
+              if not args.readers or r.name in args.readers.split(",")]
+    if args.keep:
+        os.makedirs(args.keep, exist_ok=True)
+    totals = {}
+    planted_accepted = {}
+    for reader in chosen:
+        with open(reader.source, "rb") as source:
+            original = source.read()
+        rng = random.Random("%d-%s" % (args.seed, reader.name))
+        counts = collections.Counter()
+        planted_accepts = 0
+        started = time.monotonic()
+        lock = threading.Lock()
+        with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+            pending = set()
+            index = 0
+            while index < args.count or pending:
+                expired = args.seconds and time.monotonic() - started > args.seconds
+                while not expired and index < args.count and len(pending) < 2 * args.jobs:
+                    text, planted = mutate(original, rng, reader.planted)
+                    future = pool.submit(run_one, args.coravel, reader, text, planted,
+                                         args.timeout, args.keep, index)
+                    future.planted = planted
+                    pending.add(future)
+                    index += 1
+                if not pending:
+                    break
+                done, pending = concurrent.futures.wait(
+                    pending, return_when=concurrent.futures.FIRST_COMPLETED)
+                for future in done:
+                    outcome = future.result()
+                    with lock:
+                        counts[outcome] += 1
+                        if future.planted and outcome == "accepted":
+                            planted_accepts += 1
+                if expired and index < args.count:
+                    index = args.count  # no more inputs; the pending ones finish
+        totals[reader.name] = counts
+        planted_accepted[reader.name] = planted_accepts
+        print("%-14s %6d inputs in %5.0f s: %s; planted accepted %d" % (
+            reader.name, sum(counts.values()), time.monotonic() - started,
+            ", ".join("%s %d" % (o, counts[o]) for o in OUTCOMES), planted_accepts), flush=True)
+    bad = sum(totals[r][o] for r in totals for o in ("crash", "sanitizer", "timeout")) + sum(
+        planted_accepted.values())
+    print("crash + sanitizer + timeout + planted accepted: %d" % bad)
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,255 @@
+// The place that every reader's refusal ends with: one table over the readers of each dialect
+// (map and data, and the scan of the data file by the factory), each case a small valid pair of
+// files with one text changed, the message as the readers give it followed by the file, the
+// line and the value. Also the checks that came with it: whole header counts, keywords given
+// once, one code per marker class, backcross genotypes, MapMaker/QTL order numbers and names in
+// printable ASCII.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formats/data_creator.h"
+#include "tests/population/format_test_util.h"
+
+namespace {
+
+// One variant of a fixture pair: the map or data text with one text replaced.
+struct Variant {
+  const char* what;
+  int format;
+  const char* map;
+  const char* data;
+  bool in_map;  // the change is in the map file
+  std::string from;
+  std::string to;
+  std::string expected;  // the whole message
+};
+
+std::string LoadError(const ScratchDir& dir, const Variant& v) {
+  std::string map = ReadText(Fixture(v.map));
+  std::string data = ReadText(Fixture(v.data));
+  if (v.in_map) {
+    map = Replace(map, v.from, v.to);
+  } else {
+    data = Replace(data, v.from, v.to);
+  }
+  const std::string map_path = dir.Write("v.map", map);
+  const std::string data_path = dir.Write("v.dat", data);
+  AnalysisSettings settings;
+  return ErrorOf([&] {
+    data_creator::create(static_cast<FileDialect>(v.format), map_path, data_path, settings);
+  });
+}
+
+const char kOwnMap[] = "one_chromosome.map";
+const char kOwnData[] = "f2_three_individuals.txt";
+const char kCartMap[] = "qtlcart/basic.map";
+const char kCartData[] = "qtlcart/basic.cro";
+const char kMmMap[] = "mapmaker/basic.map";
+const char kMmData[] = "mapmaker/basic.raw";
+
+TEST(ReaderPlaces, EveryReaderEndsItsMessageWithFileLineAndValue) {
+  const ScratchDir dir;
+  const std::string map = "\"" + dir.File("v.map") + "\"";
+  const std::string dat = "\"" + dir.File("v.dat") + "\"";
+  const Variant cases[] = {
+      // Own map.
+      {"own map: count with junk", 0, kOwnMap, kOwnData, true, "_Chromosomes 1",
+       "_Chromosomes 1abc",
+       "Invalid chromosome number after \"_Chromosomes\" in map file!\nIn line 1 of the map file " +
+           map + ", at \"1abc\"."},
+      {"own map: marker count not whole", 0, kOwnMap, kOwnData, true, "_MarkerNumbers 2",
+       "_MarkerNumbers 2.5",
+       "The 1th marker number after \"_MarkerNumbers\" is invalid in map file!\nIn line 2 of the "
+       "map file " +
+           map + ", at \"2.5\"."},
+      {"own map: distance out of bounds", 0, kOwnMap, kOwnData, true, "2 10", "2 300",
+       "Invalid distance of the 2th marker in the 1th chromosome!\nIn line 6 of the map file " +
+           map + ", at \"300\"."},
+      {"own map: surplus distance", 0, kOwnMap, kOwnData, true, "1 0\n", "1 0 0\n",
+       "Too many distances specified in line 2 in map file!\nIn line 5 of the map file " + map +
+           ": \"1 0 0\"."},
+      {"own map: keyword twice", 0, kOwnMap, kOwnData, true, "_MarkerNumbers 2\n",
+       "_MarkerNumbers 2\n_markernumbers 2\n",
+       "The key word \"_markernumbers\" is given twice in map file, in lines 2 and 3!\nIn line 3 "
+       "of "
+       "the map file " +
+           map + ", at \"_markernumbers\"."},
+      {"own map: end keyword missing", 0, kOwnMap, kOwnData, true, "*MapEnd*", "",
+       "Can not find the key word \"*MapEnd*\"!\nIn the map file " + map + "."},
+      // Own data.
+      {"own data: count not whole", 0, kOwnMap, kOwnData, false, "_Genotypes\t3", "_Genotypes\t3.7",
+       "Invalid genotype number in data file!\nIn line 3 of the data file " + dat +
+           ", at \"3.7\"."},
+      {"own data: display scale no number", 0, kOwnMap, kOwnData, false, "_Genotypes\t3",
+       "_Genotypes\t3 abc",
+       "Invalid display scale of individual genotype estimation in data file!\nIn line 3 of the "
+       "data file " +
+           dat + ", at \"abc\"."},
+      {"own data: keyword twice", 0, kOwnMap, kOwnData, false, "_Replications\tno",
+       "_Replications\tno\n_Population\tBC1",
+       "The key word \"_Population\" is given twice in data file, in lines 2 and 7!\nIn line 7 of "
+       "the data file " +
+           dat + ", at \"_Population\"."},
+      {"own data: surplus genotype", 0, kOwnMap, kOwnData, false, "i2\t3\t.\t;", "i2\t3\t.\t7\t;",
+       "Too many marker data of ind. I2 specified in data file!\nIn line 14 of the data file " +
+           dat + ": \"i2\t3\t.\t7\t;\"."},
+      {"own data: undeclared genotype", 0, kOwnMap, kOwnData, false, "i3\t2\t2\t;", "i3\t2\tX\t;",
+       "Invalid genotype type of marker \"m2\" from ind. I3 in data file!\nIn line 15 of the data "
+       "file " +
+           dat + ", at \"X\"."},
+      {"own data: record of an individual not genotyped", 0, kOwnMap, kOwnData, false, "i3\t11.0",
+       "i9\t11.0",
+       "No predefined ind. I9 in data file!\nIn line 21 of the data file " + dat + ", at \"I9\"."},
+      {"own data: one code for two classes", 0, kOwnMap, kOwnData, false, "F1=3", "F1=1",
+       "The marker code \"1\" is given to P1 and F1 in data file: every class needs a code of its "
+       "own!\nIn line 9 of the data file " +
+           dat + ": \"_MarkerCode\tP1=1\tP2=2\tF1=1\tF1P1=4\tF1P2=5\"."},
+      {"own data: trait section missing", 0, kOwnMap, kOwnData, false, "*TraitEnd*", "",
+       "Can not find the key word \"*TraitEnd*\" in data file!\nIn the data file " + dat + "."},
+      {"own data: name outside printable ASCII", 0, kOwnMap, kOwnData, false, "i2\t3",
+       "Ji\xC5\x99\xC3\xAD\t3",
+       "A character outside printable ASCII in the data file: names and values are read in "
+       "printable ASCII only!\nIn line 14 of the data file " +
+           dat + ", at \"Ji\xC5\x99\xC3\xAD\"."},
+      {"own map: name outside printable ASCII", 0, kOwnMap, kOwnData, true, "LG1",
+       "\xE6\xA0\x87\xE8\xAE\xB0"
+       "2",
+       "A character outside printable ASCII in the map file: names and values are read in "
+       "printable ASCII only!\nIn line 4 of the map file " +
+           map +
+           ", at \"\xE6\xA0\x87\xE8\xAE\xB0"
+           "2\"."},
+      {"factory scan: no trait count", 0, kOwnMap, kOwnData, false, "_TraitNumber\t1",
+       "_TraitNumber",
+       "data_creator:: No traits found after \"_TraitNumber\" in data file! "
+       "data_creator::read_trait_type\nIn line 7 of the data file " +
+           dat + ": \"_TraitNumber\"."},
+      // QTL Cartographer.
+      {"QTL Cartographer map: marker count", 1, kCartMap, kCartData, true,
+       "-Number   |       3       2", "-Number   |       3       1",
+       "The 2th marker number after \"-Numbers\" is invalid in map file!\nIn line 30 of the map "
+       "file " +
+           map + ", at \"1\"."},
+      {"QTL Cartographer map: chromosome count", 1, kCartMap, kCartData, true, "-c          2",
+       "-c          0",
+       "Invalid chromosome number after \"-c\" in map file!\nIn line 14 of the map file " + map +
+           ", at \"0\"."},
+      {"QTL Cartographer cross: sample size", 1, kCartMap, kCartData, false, "-n          4",
+       "-n          0",
+       "Invalid genotype number in data file!\nIn line 5 of the data file " + dat + ", at \"0\"."},
+      {"QTL Cartographer cross: genotype code", 1, kCartMap, kCartData, false,
+       "          2   1   0", "          2   7   0",
+       "Invalid marker type at marker \"m2\" of ind. 1 in data file!\nIn line 14 of the data "
+       "file " +
+           dat + ", at \"7\"."},
+      // MapMaker/QTL.
+      {"MapMaker/QTL map: chromosome count", 2, kMmMap, kMmData, true, "*Chromosomes: 2",
+       "*Chromosomes: x",
+       "Invalid chromosome number!\nIn line 9 of the map file " + map + ", at \"x\"."},
+      {"MapMaker/QTL map: marker index", 2, kMmMap, kMmData, true, "0 1 2", "0 1 7",
+       "Invalid marker index in marker 3 of chromosome 1!\nIn line 11 of the map file " + map +
+           ", at \"7\"."},
+      {"MapMaker/QTL raw: genotype symbol", 2, kMmMap, kMmData, false, "*m4 BBAA", "*m4 BBXA",
+       "Invalid marker type exist at marker 4\nIn line 7 of the data file " + dat + ", at \"X\"."},
+      {"MapMaker/QTL raw: sample size", 2, kMmMap, kMmData, false, "4 5 2", "0 5 2",
+       "Invalid sample number(genotype number) in data file!\nIn line 2 of the data file " + dat +
+           ": \"0 5 2\"."},
+  };
+  for (const Variant& v : cases) {
+    EXPECT_EQ(LoadError(dir, v), v.expected) << v.what;
+  }
+}
+
+TEST(ReaderPlaces, MapMakerOrderNumbersPlaceTheMarkers) {
+  const ScratchDir dir;
+  const std::string text = ReadText(Fixture(kMmMap));
+  Probe in_order(2);
+  in_order.ReadMapMM(dir.Write("a.map", text));
+  // The same list with its lines in another order: the numbers keep every marker in its place.
+  const std::string shuffled =
+      Replace(text, "*m1 1\n*m2 2\n*m3 3\n*m4 4\n*m5 5\n", "*m4 4\n*m2 2\n*m5 5\n*m1 1\n*m3 3\n");
+  Probe reordered(2);
+  reordered.ReadMapMM(dir.Write("b.map", shuffled));
+  EXPECT_EQ(reordered._mk_names, in_order._mk_names);
+  EXPECT_EQ(reordered._mk_dst, in_order._mk_dst);
+  EXPECT_EQ(in_order._mk_names[0], (std::vector<std::string>{"m1", "m2", "m3"}));
+  // Numbers from 0 are read as well.
+  Probe from_zero(2);
+  from_zero.ReadMapMM(dir.Write("c.map", Replace(text, "*m1 1\n*m2 2\n*m3 3\n*m4 4\n*m5 5\n",
+                                                 "*m1 0\n*m2 1\n*m3 2\n*m4 3\n*m5 4\n")));
+  EXPECT_EQ(from_zero._mk_names, in_order._mk_names);
+
+  const std::string path = dir.File("d.map");
+  struct Case {
+    std::string from, to, expected;
+  };
+  const Case cases[] = {
+      {"*m2 2", "*m2 1",
+       "The order number 1 of marker \"m2\" is also that of marker \"m1\" (line 2) in line 3 of "
+       "the map file \"" +
+           path + "\"!"},
+      {"*m5 5", "*m5 6",
+       "The order number 6 of marker \"m5\" is beyond the 5 markers of the list in line 6 of the "
+       "map file \"" +
+           path + "\"!"},
+      {"*m5 5", "*m5 x",
+       "Invalid order number \"x\" of marker \"m5\" in line 6 of the map file \"" + path + "\"!"},
+  };
+  for (const Case& c : cases) {
+    Probe pop(2);
+    dir.Write("d.map", Replace(text, c.from, c.to));
+    EXPECT_EQ(ErrorOf([&] { pop.ReadMapMM(path); }), c.expected) << c.to;
+  }
+}
+
+// A backcross to one parent has no homozygote of the other; read as missing before, such a
+// genotype (an F2 file labelled as a backcross) is refused with its marker and individual.
+TEST(ReaderPlaces, BackcrossRefusesTheOtherParentsHomozygote) {
+  const ScratchDir dir;
+  const std::string dat = dir.File("v.dat");
+  const Variant cases[] = {
+      {"own BC1", 0, kOwnMap, kOwnData, false, "_Population\tF2", "_Population\tBC1",
+       "Marker genotype \"2\" of marker \"m2\" from ind. I1 can not occur in population BC1! "
+       "Please check the data file.\nA BC1 population carries no homozygote of the other parent "
+       "P2 (data file \"" +
+           dat + "\" (line 13))."},
+      {"own BC2", 0, kOwnMap, kOwnData, false, "_Population\tF2", "_Population\tBC2",
+       "Marker genotype \"1\" of marker \"m1\" from ind. I1 can not occur in population BC2! "
+       "Please check the data file.\nA BC2 population carries no homozygote of the other parent "
+       "P1 (data file \"" +
+           dat + "\" (line 13))."},
+      {"MapMaker/QTL backcross", 2, kMmMap, "mapmaker/backcross.raw", false, "*m1 AHHA", "*m1 AHBA",
+       "Marker genotype \"B\" of marker \"m1\" from ind. 3 can not occur in population B1! "
+       "Please check the data file.\nA B1 population carries no homozygote of the other parent "
+       "P2 (data file \"" +
+           dat + "\")."},
+      {"QTL Cartographer B2", 1, "qtlcart/rqtl_bc.map", "qtlcart/rqtl_bc.cro", false,
+       "       0 0 0 0\n        118.3", "       0 0 0 2\n        118.3",
+       "\" from ind. 1 can not occur in population B2! Please check the data file.\nA B2 "
+       "population carries no homozygote of the other parent P1 (data file \"" +
+           dat + "\")."},
+  };
+  for (const Variant& v : cases) {
+    const std::string message = LoadError(dir, v);
+    EXPECT_NE(message.find(v.expected), std::string::npos) << v.what << ": " << message;
+  }
+  // The backcross's own classes read.
+  Variant sound{"own BC1 of P1 and F1 only",
+                0,
+                kOwnMap,
+                kOwnData,
+                false,
+                "i1\t1\t2\t;\ni2\t3\t.\t;\ni3\t2\t2\t;",
+                "i1\t1\t3\t;\ni2\t3\t.\t;\ni3\t3\t1\t;",
+                "(no error)"};
+  std::string data = Replace(ReadText(Fixture(kOwnData)), "_Population\tF2", "_Population\tBC1");
+  data = Replace(data, sound.from, sound.to);
+  AnalysisSettings settings;
+  const std::string map_path = dir.Write("s.map", ReadText(Fixture(kOwnMap)));
+  const std::string data_path = dir.Write("s.dat", data);
+  EXPECT_EQ(ErrorOf([&] { data_creator::create(FileDialect::own, map_path, data_path, settings); }),
+            "(no error)");
+}
+
+}  // namespace
