@@ -68,7 +68,7 @@ class MappingRunTest : public ::testing::Test {
   void SetUp() override {
     AnalysisSettings loaded;
     pop_ = data_creator::create(FileDialect::own, kMcimData + "writer.map",
-                                kMcimData + "writer.txt", loaded);
+                                CORAVEL_TEST_DATA "/app/dh_six.txt", loaded);
   }
 
   int Count(int code) const {

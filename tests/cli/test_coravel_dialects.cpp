@@ -91,7 +91,8 @@ TEST(DialectRuns, NoTraitWithVariationIsRefused) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err,
             "trait sex has no variation; skipped\n"
-            "coravel: No trait of the data file varies: nothing to map!\n");
+            "coravel: No trait of the data file varies: nothing to map!\n"
+            "In the data file \"" + folder.File("sex.raw") + "\".\n");
   EXPECT_FALSE(std::filesystem::exists(folder.File("result.crv")));
 }
 

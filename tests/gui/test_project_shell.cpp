@@ -238,7 +238,8 @@ TEST_F(Shell, FailedRunShowsItsErrorAndKeepsTheOldResult) {
   EXPECT_EQ(option_sheets, 2);
   ASSERT_TRUE(WaitForRun());
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "No trait of the data file varies: nothing to map!");
+  EXPECT_EQ(messages[0], "No trait of the data file varies: nothing to map!\nIn the data file \"" +
+                             data_path + "\".");
   EXPECT_EQ(ReadWhole(result_path), old_result);
   EXPECT_EQ(Captions(frame), old_tree);
   EXPECT_EQ(frame->m_doc.m_arrPlotData.size(), old_records);

@@ -305,7 +305,8 @@ void ExpectWindowsLineEndsReadTheSame(const std::string& text) {
   }
 }
 
-// `coravel report` writes the result without its plot sections beside it or to --out.
+// `coravel report` writes the result without its profile and map sections beside it or to --out
+// (the marker and triplet plot sections stay).
 void ExpectReportCommandWorks(const std::string& text, const std::string& name,
                               const app_test::ScratchFolder& folder) {
   const std::string result = folder.File(name + ".run.crv");
@@ -314,7 +315,9 @@ void ExpectReportCommandWorks(const std::string& text, const std::string& name,
   ASSERT_EQ(beside.status, 0) << beside.err;
   const std::string report = ReadWhole(folder.File(name + ".pre"));
   EXPECT_EQ(report, ExpectedReport(text));
-  EXPECT_EQ(report.find("_plot_"), std::string::npos);
+  for (const char* dropped : {"\n_plot_interval", "\n_plot_QTL", "\n_plot_epistasis"}) {
+    EXPECT_EQ(report.find(dropped), std::string::npos) << dropped;
+  }
   EXPECT_NE(beside.out.find("Report file: " + folder.File(name + ".pre")), std::string::npos);
 
   const Outcome named = RunCoravel({"report", result, "--out", folder.File("r.pre")}, folder);

@@ -3,6 +3,7 @@
 // model classes of the SNP factory and the result file of a small cross against its golden copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -52,6 +53,10 @@ TEST_F(SnpResultTest, CoefficientVariancesOfTheCross) {
   };
   for (const Case& c : {Case{"DH", 1.0, 0.0}, Case{"F2", 0.5, 0.25}, Case{"BC1", 0.25, 0.25}}) {
     SnpCross cross = QtlCross(c.population, false);
+    // A first backcross carries the heterozygote where the others carry the second parent.
+    if (cross.population == "BC1") {
+      for (std::string& row : cross.genotypes) std::replace(row.begin(), row.end(), 'B', 'H');
+    }
     std::unique_ptr<data> pop = LoadSnpCross(cross, files, settings);
     OpenSnp model(pop.get(), settings);
     model.CalcuCoeff();
