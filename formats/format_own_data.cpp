@@ -19,14 +19,6 @@ namespace {
 
 std::string Number(long long value) { return std::to_string(value); }
 
-// A count of the header: the whole token is a decimal integer, else fails with message.
-int HeaderCount(const std::string& token, const std::string& message) {
-  bool whole = false;
-  const int count = IntPrefix(token, &whole);
-  if (!whole) throw Error(message);
-  return count;
-}
-
 // A genotype is one code character; a longer token is no genotype of this file.
 char GenotypeOf(const std::string& token, const std::string& marker, const std::string& ind,
                 const std::string& path) {

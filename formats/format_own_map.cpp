@@ -11,6 +11,7 @@
 #include "numerics/tolerance.h"
 #include "population/data.h"
 #include "population/input_checks.h"
+#include "population/input_file.h"
 #include "formats/load_guard.h"
 #include "formats/reader_tokens.h"
 #include "population/read_place.h"
@@ -20,14 +21,6 @@
 namespace {
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
-// A count of the header: the whole token is a decimal integer, else fails with message.
-int HeaderCount(const std::string& token, const std::string& message) {
-  bool whole = false;
-  const int count = IntPrefix(token, &whole);
-  if (!whole) throw Error(message);
-  return count;
-}
 
 }  // namespace
 

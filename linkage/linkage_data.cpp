@@ -27,14 +27,6 @@ std::vector<std::string> RestOfLine(std::istream& in) {
 
 std::string Number(long long value) { return std::to_string(value); }
 
-// A count of the header: the whole token is a decimal integer, else fails with message.
-int HeaderCount(const std::string& token, const std::string& message) {
-  bool whole = false;
-  const int count = IntPrefix(token, &whole);
-  if (!whole) throw Error(message);
-  return count;
-}
-
 // The header lines that the trait section of the own data format needs; the grouped data file
 // repeats them.
 bool IsTraitHeaderKeyword(std::string word) {

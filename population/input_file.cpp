@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "numerics/error.h"
 #include "numerics/text.h"
 #include "platform/file_access.h"
 
@@ -95,6 +96,13 @@ int IntPrefix(const std::string& token, bool* whole) {
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
   return static_cast<int>(value);
+}
+
+int HeaderCount(const std::string& token, const std::string& message) {
+  bool whole = false;
+  const int count = IntPrefix(token, &whole);
+  if (!whole) throw Error(message);
+  return count;
 }
 
 std::string Upper(std::string text) {

@@ -63,6 +63,8 @@ class WordCursor {
 // the token starts with no number; saturated at the limits of int). whole is set when the token
 // holds the number and nothing else; decimal numbers are value_text::ParseNumber's.
 int IntPrefix(const std::string& token, bool* whole = nullptr);
+// A count of a file's header: the whole token is a decimal integer, else fails with message.
+int HeaderCount(const std::string& token, const std::string& message);
 // Upper-cased copy of text.
 std::string Upper(std::string text);
 // True when text starts with prefix.
