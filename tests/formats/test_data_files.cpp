@@ -9,37 +9,13 @@
 #include <string>
 
 #include "formats/data_creator.h"
+#include "tests/formats/load_variant.h"
 #include "tests/population/format_test_util.h"
 
+using format_test::LoadError;
+using format_test::Variant;
+
 namespace {
-
-// One variant of a fixture pair: the map or data text with one text replaced.
-struct Variant {
-  const char* what;
-  int format;
-  const char* map;
-  const char* data;
-  bool in_map;  // the change is in the map file
-  std::string from;
-  std::string to;
-  std::string expected;  // the whole message
-};
-
-std::string LoadError(const ScratchDir& dir, const Variant& v) {
-  std::string map = ReadText(Fixture(v.map));
-  std::string data = ReadText(Fixture(v.data));
-  if (v.in_map) {
-    map = Replace(map, v.from, v.to);
-  } else {
-    data = Replace(data, v.from, v.to);
-  }
-  const std::string map_path = dir.Write("v.map", map);
-  const std::string data_path = dir.Write("v.dat", data);
-  AnalysisSettings settings;
-  return ErrorOf([&] {
-    data_creator::create(static_cast<FileDialect>(v.format), map_path, data_path, settings);
-  });
-}
 
 const char kOwnMap[] = "one_chromosome.map";
 const char kOwnData[] = "f2_three_individuals.txt";
