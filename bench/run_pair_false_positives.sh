@@ -38,6 +38,43 @@
 # LABEL.txt holds one line per data set (name, population, kind, pairs, planted pair found,
 # true QTL, missed, beside a pair, dropped for a pair).
 #
+# Figures (December 2026; 800 null and 600 planted data sets per population, the same files for
+# both builds; "before": the build in which a pair was tested against the main-effect QTL only
+# and detection among main-effect QTL ran at the full level; "after": a pair is tested with the
+# main effects of both its loci and, beside the 2D scan, detection among main-effect QTL runs at
+# 1 - (1 - a)^(1/2)):
+#   data sets reporting a pair, no epistasis     before                 after
+#     BC1                                        47/800  5.9 % [4.3, 7.7]   28/800  3.5 % [2.3, 5.0]
+#     F2                                         88/800 11.0 % [8.9,13.4]   68/800  8.5 % [6.7,10.7]
+#     (set by set, after reports a pair only where before does: 19 and 20 fewer, sign P < 0.001)
+#   true QTL dropped for a pair, no epistasis    BC1 5, F2 0               BC1 5, F2 0 (the same sets)
+#   planted pair found                before                after               only before/after
+#     BC1 free                         91/200 45.5 %         87/200 43.5 %            4/0
+#     BC1 modest                       22/200 11.0 %         21/200 10.5 %            1/0
+#     BC1 qtl                          98/200 49.0 %         93/200 46.5 %            5/0
+#     BC1 all                         211/600 35.2 % [31.3, 39.1]  201/600 33.5 % [29.7, 37.4]  10/0 (sign P 0.002)
+#     F2 free                         162/200 81.0 %        162/200 81.0 %            0/0
+#     F2 modest                        84/200 42.0 %         84/200 42.0 %            0/0
+#     F2 qtl                          179/200 89.5 %        178/200 89.0 %            1/0
+#     F2 all                          425/600 70.8 % [67.0, 74.4]  424/600 70.7 % [66.8, 74.3]   1/0
+#   true QTL dropped for a pair, planted   BC1 19, F2 1             BC1 8, F2 1
+# Of the 11 planted pairs lost (10 BC1, 1 F2), 10 are found again with the full detection level
+# and the new test kept (the eleventh, a modest BC1 pair, is lost to the test beside the main
+# effects); 7 of the 11 lie in data sets whose 2D scan had no candidate pair at all. Keeping the
+# full level wherever the 2D scan tested no pair of main-effect QTL finds 207/600 backcross
+# pairs (4 fewer than before) but reports a pair in 88 of 800 null F2 data sets (11.0 %, as
+# before), so it was not kept. In the F2, 44 of the 68 null data sets with a pair have a 2D grid
+# that passes its own critical value (45 of the 57 grids built at all): the permutations of the
+# partial scan run over candidate pairs that the selector chose on the same data; the other 24
+# come from detection among main-effect QTL. The 5 backcross QTL dropped without epistasis are
+# the same data sets in both builds: in each a reported pair has one locus on the QTL, which the
+# 1D profile passes but the effect table leaves out (the pair's product column on the 1/0 codes
+# is correlated with the QTL's own column in the final fit).
+# Reproduce (about 25 minutes per build with 3 jobs):
+#   bench/run_pair_false_positives.sh --sets 800 --label after
+#   bench/run_pair_false_positives.sh --sets 800 --label before --program OTHER/cli/coravel --compare after
+#   (and the same with --sets 600 --planted)
+#
 set -euo pipefail
 trap 'echo "run_pair_false_positives.sh: failed (exit $?) at: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
