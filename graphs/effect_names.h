@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "results/effect_reader.h"
 #include "graphs/plot_scene.h"
+#include "results/effect_reader.h"
 
 // The whole number that starts text at from (after blanks, with an optional sign), 0 when
 // none starts there; digits beyond nine are not read, so the value cannot overflow.
@@ -56,8 +56,7 @@ inline int LocusSlot(const std::vector<int>& intervals, const EffectLocus& locus
       if (chromosome == locus.chromosome) {
         const std::size_t at = i + static_cast<std::size_t>(locus.interval) - 1;
         const bool same_chromosome =
-            at < intervals.size() &&
-            intervals[at] - intervals[i] == static_cast<int>(at - i);
+            at < intervals.size() && intervals[at] - intervals[i] == static_cast<int>(at - i);
         if (same_chromosome) return static_cast<int>(at);
         break;
       }

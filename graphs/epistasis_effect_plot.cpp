@@ -10,11 +10,11 @@
 #include <map>
 #include <utility>
 
-#include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"
 #include "numerics/error.h"
+#include "results/coravel_doc.h"
 
 namespace {
 

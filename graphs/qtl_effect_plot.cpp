@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
 #include "graphs/plot_scene.h"
 #include "numerics/error.h"
+#include "results/coravel_doc.h"
 
 void CPlotScene::AddBlockColumn(vtkAssembly* assembly, int n, double depth, double actor_z) {
   static const SceneColour kCycle[3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 
-#include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"
+#include "results/coravel_doc.h"
 
 bool CPlotScene::DrawQtlLinks() {
   const TraitEffects* effects = CurrentEffects();
@@ -65,7 +65,8 @@ vtkSmartPointer<vtkActor> CPlotScene::AddQtlGlyph(const std::string& label, cons
   }
   // A locus without a significant effect of its own is black, as the legend's "No A" and "No D"
   // show it.
-  const SceneColour colour = signif >= 1 && signif <= 3 ? ClassColour(signif) : SceneColour{0, 0, 0};
+  const SceneColour colour =
+      signif >= 1 && signif <= 3 ? ClassColour(signif) : SceneColour{0, 0, 0};
   return AddSolid(source->GetOutputPort(), &colour);
 }
 

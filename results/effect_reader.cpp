@@ -143,11 +143,12 @@ std::vector<std::string> EffectNames(const ResultLines& lines, std::size_t heade
     }
     const EffectNameParts parts = SplitEffectName(labels[k]);
     if (parts.letters.size() != static_cast<std::size_t>(loci)) {
-      throw lines.At(header, "wrong effect name " + Quoted(labels[k]) + ": an effect of " +
-                                 (loci == 1 ? std::string("a QTL") : std::to_string(loci) + " loci") +
-                                 " is named by " + std::to_string(loci) + " of the letters A and D" +
-                                 ", then the parents of a multiway cross and an environment" +
-                                 " (A, AE1, A3, AD, AA13E2).");
+      throw lines.At(header,
+                     "wrong effect name " + Quoted(labels[k]) + ": an effect of " +
+                         (loci == 1 ? std::string("a QTL") : std::to_string(loci) + " loci") +
+                         " is named by " + std::to_string(loci) + " of the letters A and D" +
+                         ", then the parents of a multiway cross and an environment" +
+                         " (A, AE1, A3, AD, AA13E2).");
     }
     names.emplace_back(labels[k]);
   }
