@@ -138,6 +138,7 @@ bool CPlotScene::DrawPlot8() {
   SetupLabelText();
   const SceneColour text = TextColour();
   std::vector<int> qtl_slots;
+  vtkSmartPointer<vtkTextProperty> above = AlignedText(1, 0);
   for (const QtlEffectRow& row : rows) {
     const int slot = LocusSlot(intervals, row.locus);
     qtl_slots.push_back(slot);
@@ -167,14 +168,22 @@ bool CPlotScene::DrawPlot8() {
         AddWorldLabel(row.locus.markers, {20, 41.0 * slot - 20, 20}, text);
         named = true;
       }
-      if (m_bShowEffectName) {
+      // The glyphs of a multiway cross are its parent alleles, which only their names tell
+      // apart: they are always named.
+      const bool allele = !SplitEffectName(effect.name).alleles.empty();
+      if (m_bShowEffectName || allele) {
         char label[128];
         if ((env && m_bShowEnvValue) || (!env && m_bShowValue)) {
           std::snprintf(label, sizeof label, "%s%.4f", effect.name.c_str(), effect.estimate);
         } else {
           std::snprintf(label, sizeof label, "%s", effect.name.c_str());
         }
-        AddWorldLabel(label, label_at, text);
+        if (allele && effect.name[0] == 'A') {
+          // Over its sphere, clear of the next one.
+          AddWorldLabel(label, {0, 41.0 * slot + 18, out + step}, text, above);
+        } else {
+          AddWorldLabel(label, label_at, text);
+        }
       }
     }
   }
