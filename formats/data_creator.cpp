@@ -312,6 +312,24 @@ bool read_trait_type(const InputFile& file) {
   return false;
 }
 
+DataDescription describe(FileDialect format, const InputFile& file) {
+  DataDescription description;
+  description.organism = read_organism(file);
+  description.parents = read_multiway(file);
+  description.name = read_pop_type(format, file);
+  description.groups = read_trait_type(file);
+  // Recombinant inbred lines by sib mating, as MapMaker/QTL and QTL Cartographer name them, are
+  // those of animals.
+  if (format == FileDialect::qtl_cartographer && CartSibMating(read_cart_cross(file)))
+    description.organism = kAnimal;
+  if (format == FileDialect::mapmaker) {
+    std::string type, qualifier;
+    read_mm_type(file, type, qualifier);
+    if (MapMakerSibMating(type, qualifier)) description.organism = kAnimal;
+  }
+  return description;
+}
+
 int read_organism(const std::string& data_path) { return read_organism(load_data_file(data_path)); }
 int read_multiway(const std::string& data_path) { return read_multiway(load_data_file(data_path)); }
 std::string read_pop_type(FileDialect format, const std::string& data_path) {
@@ -352,34 +370,19 @@ std::unique_ptr<data> construct(FileDialect format, const std::string& name, int
 std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
                              const std::string& data_path, AnalysisSettings& settings) {
   InputFile file;
-  int organism = 0, parents = 0;
-  std::string name;
-  bool groups = false;
+  DataDescription description;
   input_checks::ReadWithDialectHint(
       [&] {
         file = load_data_file(data_path);
         ReadPlace place(file, "data");
         place.WholeFile();
-        ReadNamingPlace(place, [&] {
-          organism = read_organism(file);
-          parents = read_multiway(file);
-          name = read_pop_type(format, file);
-          groups = read_trait_type(file);
-          // Recombinant inbred lines by sib mating, as MapMaker/QTL and QTL Cartographer name
-          // them, are those of animals.
-          if (format == FileDialect::qtl_cartographer && CartSibMating(read_cart_cross(file)))
-            organism = kAnimal;
-          if (format == FileDialect::mapmaker) {
-            std::string type, qualifier;
-            read_mm_type(file, type, qualifier);
-            if (MapMakerSibMating(type, qualifier)) organism = kAnimal;
-          }
-        });
+        ReadNamingPlace(place, [&] { description = describe(format, file); });
       },
       data_path, format, "data");
+  const std::string& name = description.name;
   std::unique_ptr<data> population;
   try {
-    population = construct(format, name, organism, parents);
+    population = construct(format, name, description.organism, description.parents);
   } catch (const Error& error) {
     throw Error(error.what() + std::string("\nThe population type of the data file \"") +
                 data_path + "\" is \"" + input_checks::Excerpt(name) + "\".");
@@ -391,7 +394,7 @@ std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
   }
   population->ReadFiles(map_path, file, settings);
   // Trait groups: the groups are presented to the analyses as traits of their own.
-  if (groups && g_nOpenMode == 0) {
+  if (description.groups && g_nOpenMode == 0) {
     try {
       if (Upper(name) == "RIX") return std::make_unique<data_MV_RIX>(std::move(population), file);
       return std::make_unique<data_MV>(std::move(population), file);
