@@ -35,9 +35,9 @@ struct DataDescription {
   bool groups = false;
 };
 
-// The description of the loaded data file in the given dialect. A keyword that cannot be read
-// raises the message of read_organism, read_multiway, read_pop_type or read_trait_type, the
-// first of them in that order.
+// The description of the loaded data file in the given dialect, its keywords found in one pass
+// over the file. A keyword that cannot be read raises the message of read_organism,
+// read_multiway, read_pop_type or read_trait_type, the first of them in that order.
 DataDescription describe(FileDialect format, const InputFile& file);
 
 // The data file loaded for the scans below and the data reader; throws the message naming the
