@@ -23,6 +23,8 @@ void TriGrid::SetAxes(const std::array<ivector, 3>& intervals,
   }
   _pair_block.clear();
   _blocks.clear();
+  _rows.clear();
+  _one_block_per_pair = true;
   _values.clear();
 }
 
@@ -105,32 +107,42 @@ void TriGrid::StoreIncreasing() {
 }
 
 void TriGrid::FinishBlocks(const std::vector<std::size_t>& pairs) {
-  const std::size_t y_places = _axis[1].place_interval.size();
-  _pair_block.assign(_axis[0].place_interval.size() * y_places + 1, 0);
+  const std::size_t pair_num = _axis[0].place_interval.size() * _axis[1].place_interval.size();
+  _pair_block.assign(pair_num + 1, 0);
   for (std::size_t pair : pairs) ++_pair_block[pair + 1];
-  for (std::size_t p = 1; p < _pair_block.size(); ++p) _pair_block[p] += _pair_block[p - 1];
-  std::size_t cells = 0;
+  for (std::size_t p = 1; p <= pair_num; ++p) {
+    _one_block_per_pair = _one_block_per_pair && _pair_block[p] <= 1;
+    _pair_block[p] += _pair_block[p - 1];
+  }
+  // The cells of one point pair of every place pair: its blocks one after the other.
+  std::vector<std::size_t> width(pair_num, 0);
   for (std::size_t b = 0; b < _blocks.size(); ++b) {
-    Block& block = _blocks[b];
-    block.offset = cells;
-    const std::size_t px = pairs[b] / y_places, py = pairs[b] % y_places;
-    cells += static_cast<std::size_t>(_axis[0].place_points[px]) *
-             static_cast<std::size_t>(_axis[1].place_points[py]) *
-             static_cast<std::size_t>(block.z_end - block.z_first);
+    _blocks[b].row_pos = width[pairs[b]];
+    width[pairs[b]] += static_cast<std::size_t>(_blocks[b].z_end - _blocks[b].z_first);
+  }
+  _rows.assign(static_cast<std::size_t>(Size(0)) * static_cast<std::size_t>(Size(1)), Row{0, 0, 0});
+  std::size_t cells = 0;
+  for (int x = 0; x < Size(0); ++x) {
+    for (int y = 0; y < Size(1); ++y) {
+      const std::size_t pair = PairOf(_axis[0].place[x], _axis[1].place[y]);
+      const int first = _pair_block[pair], last = _pair_block[pair + 1];
+      if (first == last) continue;
+      _rows[RowOf(x, y)] = Row{cells, _blocks[first].z_first, _blocks[last - 1].z_end};
+      cells += width[pair];
+    }
   }
   _values.assign(cells, 0.0);
 }
 
-std::size_t TriGrid::Find(int x, int y, int z) const {
-  assert(x >= 0 && x < Size(0) && y >= 0 && y < Size(1) && z >= 0 && z < Size(2));
-  if (_pair_block.empty()) return kNone;
+std::size_t TriGrid::FindInBlocks(const Row& row, int x, int y, int z) const {
   const std::size_t pair = PairOf(_axis[0].place[x], _axis[1].place[y]);
-  const auto first = _blocks.begin() + _pair_block[pair];
-  const auto last = _blocks.begin() + _pair_block[pair + 1];
+  const Block* first = _blocks.data() + _pair_block[pair];
+  const Block* last = _blocks.data() + _pair_block[pair + 1];
   // The blocks of a pair are ascending along z: the first that ends after z.
-  const auto it = std::partition_point(first, last, [z](const Block& b) { return b.z_end <= z; });
-  if (it == last || z < it->z_first) return kNone;
-  return CellOf(*it, x, y, z);
+  const Block* block =
+      std::partition_point(first, last, [z](const Block& b) { return b.z_end <= z; });
+  if (block == last || z < block->z_first) return kNone;
+  return row.start + block->row_pos + static_cast<std::size_t>(z - block->z_first);
 }
 
 std::vector<TriGrid::Box> TriGrid::StoredBoxes() const {

@@ -5,9 +5,10 @@
 // the tested cells, not with the cube of the axes.
 //
 // The triples of one pair of first and second interval whose third intervals follow each other
-// on the third axis are kept as one block, so a cell is found from its pair of intervals in
-// constant time when the pair has one block (every pair of the full triple scan) and by a short
-// search among the pair's blocks otherwise.
+// on the third axis form one block; the cells of a pair of first- and second-axis points are
+// stored together, their blocks one after the other along the third axis. A cell is found in
+// constant time when no pair of intervals has more than one block (every grid of the full
+// triple scan), otherwise by a short search among its pair's blocks.
 #pragma once
 
 #include <array>
@@ -78,14 +79,22 @@ class TriGrid {
     ivector place_points;    // per place: its number of points
   };
   // Stored triples of one place pair (x, y) whose z places follow each other: the z places
-  // [z_place, z_place_end) and their grid indexes [z_first, z_end). The cells are stored from
-  // `offset` on, x point outermost, then y point, then z point.
+  // [z_place, z_place_end) and their grid indexes [z_first, z_end), whose cells begin at
+  // `row_pos` within the cells of every point pair of the place pair.
   struct Block {
     int z_place;
     int z_place_end;
     int z_first;
     int z_end;
-    std::size_t offset;
+    std::size_t row_pos;
+  };
+  // The cells of one pair of x and y points: they begin at `start` in the values and span the
+  // grid indexes [z_first, z_end) of the third axis (with gaps between the blocks of a place
+  // pair of several blocks).
+  struct Row {
+    std::size_t start;
+    int z_first;
+    int z_end;
   };
 
   int PlaceOf(int axis, int interval) const;
@@ -93,52 +102,52 @@ class TriGrid {
     return static_cast<std::size_t>(x_place) * _axis[1].place_interval.size() +
            static_cast<std::size_t>(y_place);
   }
+  std::size_t RowOf(int x, int y) const {
+    return static_cast<std::size_t>(x) * static_cast<std::size_t>(Size(1)) +
+           static_cast<std::size_t>(y);
+  }
   // Gives every place pair its range of blocks (the blocks ascending, `pairs` their place
-  // pairs) and every block its offset, and stores the cells, all 0.
+  // pairs), every point pair its row, and stores the cells, all 0.
   void FinishBlocks(const std::vector<std::size_t>& pairs);
   // The place of the axis's first interval above the given one (the number of places when
   // none).
   int FirstPlaceAbove(int axis, int interval) const;
   // Position of cell (x, y, z) in the values, kNone when it is not stored.
-  std::size_t Find(int x, int y, int z) const;
-  std::size_t CellOf(const Block& block, int x, int y, int z) const {
-    const int x_place = _axis[0].place[x], y_place = _axis[1].place[y];
-    const std::size_t i = static_cast<std::size_t>(x - _axis[0].place_first[x_place]);
-    const std::size_t j = static_cast<std::size_t>(y - _axis[1].place_first[y_place]);
-    const std::size_t ny = static_cast<std::size_t>(_axis[1].place_points[y_place]);
-    const std::size_t nz = static_cast<std::size_t>(block.z_end - block.z_first);
-    return block.offset + (i * ny + j) * nz + static_cast<std::size_t>(z - block.z_first);
+  std::size_t Find(int x, int y, int z) const {
+    assert(x >= 0 && x < Size(0) && y >= 0 && y < Size(1) && z >= 0 && z < Size(2));
+    if (_rows.empty()) return kNone;
+    const Row& row = _rows[RowOf(x, y)];
+    if (z < row.z_first || z >= row.z_end) return kNone;
+    if (_one_block_per_pair) return row.start + static_cast<std::size_t>(z - row.z_first);
+    return FindInBlocks(row, x, y, z);
   }
+  // Find for a grid with place pairs of several blocks.
+  std::size_t FindInBlocks(const Row& row, int x, int y, int z) const;
 
   std::array<Axis, 3> _axis;
   // Per place pair (x place * number of y places + y place): its first block; one entry more
   // at the end.
   std::vector<int> _pair_block;
   std::vector<Block> _blocks;
+  // Per point pair (x * Size(1) + y).
+  std::vector<Row> _rows;
+  bool _one_block_per_pair = true;
   dvector _values;
 };
 
 template <typename Visit>
 void TriGrid::ForEachStored(Visit visit) const {
-  const int x_places = static_cast<int>(_axis[0].place_interval.size());
-  const int y_places = static_cast<int>(_axis[1].place_interval.size());
-  if (_pair_block.empty()) return;
-  for (int px = 0; px < x_places; ++px) {
-    const int x_end = _axis[0].place_first[px] + _axis[0].place_points[px];
-    for (int x = _axis[0].place_first[px]; x < x_end; ++x) {
-      for (int py = 0; py < y_places; ++py) {
-        const std::size_t pair = PairOf(px, py);
-        const int first = _pair_block[pair], last = _pair_block[pair + 1];
-        if (first == last) continue;
-        const int y_end = _axis[1].place_first[py] + _axis[1].place_points[py];
-        for (int y = _axis[1].place_first[py]; y < y_end; ++y) {
-          for (int b = first; b < last; ++b) {
-            const Block& block = _blocks[b];
-            const std::size_t start = CellOf(block, x, y, block.z_first);
-            for (int z = block.z_first; z < block.z_end; ++z) {
-              visit(x, y, z, _values[start + static_cast<std::size_t>(z - block.z_first)]);
-            }
-          }
+  if (_rows.empty()) return;
+  for (int x = 0; x < Size(0); ++x) {
+    for (int y = 0; y < Size(1); ++y) {
+      const Row& row = _rows[RowOf(x, y)];
+      if (row.z_first == row.z_end) continue;
+      const std::size_t pair = PairOf(_axis[0].place[x], _axis[1].place[y]);
+      for (int b = _pair_block[pair]; b < _pair_block[pair + 1]; ++b) {
+        const Block& block = _blocks[b];
+        const std::size_t start = row.start + block.row_pos;
+        for (int z = block.z_first; z < block.z_end; ++z) {
+          visit(x, y, z, _values[start + static_cast<std::size_t>(z - block.z_first)]);
         }
       }
     }
