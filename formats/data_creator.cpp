@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "numerics/error.h"
@@ -95,21 +96,28 @@ bool HoldsLetters(const std::string& text, std::string_view key) {
   return std::search(text.begin(), text.end(), key.begin(), key.end(), same_letter) != text.end();
 }
 
+// Whether text holds the character c (a plain byte search).
+bool HoldsChar(const std::string& text, char c) {
+  return std::memchr(text.data(), c, text.size()) != nullptr;
+}
+
 // One pass over the lines of the file for the wanted keywords: for each, its first line as a
 // whole word and the text behind it on that line (only the first occurrence of a keyword on a
 // line counts); for "_TraitNumber" the first line that settles the trait groups. The pass ends
-// when every wanted keyword is found. Every keyword but "TYPE" begins with '_' or '-', so only
-// lines that hold one of those, or the letters of a "TYPE" still sought, are split into words.
+// when every wanted keyword is found. A line is split into words only when it holds the first
+// character of a keyword still sought ('_' or '-') or the letters of a "TYPE" still sought.
 std::array<KeywordLine, kKeyCount> FindKeywords(const InputFile& file, const KeySet& wanted) {
   std::array<KeywordLine, kKeyCount> found;
   int pending = 0;
   for (bool want : wanted) pending += want;
+  auto sought = [&](int key) { return wanted[key] && !found[key].found; };
   WordCursor cursor(file);
   for (std::size_t line = 0; line < file.LineCount() && pending > 0; ++line) {
     const std::string& text = file.Line(line);
-    const bool seek_type = wanted[kTypeKey] && !found[kTypeKey].found;
-    if (text.find_first_of("_-") == std::string::npos &&
-        !(seek_type && HoldsLetters(text, kKeyWords[kTypeKey]))) {
+    const bool seek_underscore = sought(kOrganismKey) || sought(kMultiwayKey) ||
+                                 sought(kPopulationKey) || sought(kTraitKey);
+    if (!(seek_underscore && HoldsChar(text, '_')) && !(sought(kCrossKey) && HoldsChar(text, '-')) &&
+        !(sought(kTypeKey) && HoldsLetters(text, kKeyWords[kTypeKey]))) {
       continue;
     }
     KeySet seen_on_line{};
@@ -117,10 +125,7 @@ std::array<KeywordLine, kKeyCount> FindKeywords(const InputFile& file, const Key
     std::string_view word;
     while (pending > 0 && cursor.NextWord(word) && cursor.LineIndex() == line) {
       for (int key = 0; key < kKeyCount; ++key) {
-        if (!wanted[key] || found[key].found || seen_on_line[key] ||
-            !SameUpper(word, kKeyWords[key])) {
-          continue;
-        }
+        if (!sought(key) || seen_on_line[key] || !SameUpper(word, kKeyWords[key])) continue;
         seen_on_line[key] = true;
         std::string rest = text.substr(static_cast<std::size_t>(word.data() - text.data()) +
                                        word.size());
