@@ -70,6 +70,25 @@
 # the same data sets in both builds: in each a reported pair has one locus on the QTL, which the
 # 1D profile passes but the effect table leaves out (the pair's product column on the 1/0 codes
 # is correlated with the QTL's own column in the final fit).
+# A genome-wide floor for the partial 2D grid was tried and not kept: the grid's critical F was
+# held at or above the F whose tail probability, on the grid's own degrees of freedom, equals
+# the critical P of the marker-interaction scan over all interval pairs (whose permutation
+# maxima do cover everything the selection could pick), so that the grid's permutation maxima,
+# taken over the picked cells alone, no longer set the bar. On the same files (null: the first
+# 400 data sets of each population; planted: the 600 backcross sets):
+#                                    after                       floor                       floor, full level a
+#   F2 null, a pair reported         34/400  8.5 % [6.0, 11.7]   26/400  6.5 % [4.3,  9.4]   37/400  9.2 % [6.6, 12.5]
+#   BC1 null, a pair reported        11/400  2.8 % [1.4,  4.9]    5/400  1.2 % [0.4,  2.9]    9/400  2.2 % [1.0,  4.2]
+#   BC1 planted pair found          201/600 33.5 % [29.7,37.4]  172/600 28.7 % [25.1,32.5]  181/600 30.2 % [26.5,34.0]
+#     (free / modest / qtl)          87 / 21 / 93                68 / 12 / 92                72 / 12 / 97
+# (before: 211/600 35.2 % [31.3, 39.1].) The floor is about 6.4-6.7 against the grid's own
+# 3.5-4.4; of the 28 F2 null grids built, 13 still pass it, and the other 13 null F2 sets with a
+# pair come from detection among main-effect QTL. Set by set the floor only removes pairs
+# (F2 null 8 fewer, sign P 0.008; BC1 null 6 fewer, P 0.031), but it loses 29 planted backcross
+# pairs (sign P < 0.001), mostly pairs of loci without main effects, and with detection among
+# main-effect QTL back at the full level the F2 null share rises above the limit again. Any
+# threshold that holds the grid to the genome-wide level is at least this strict, so the
+# backcross power of the builds above rests on the grid's own threshold.
 # Reproduce (about 25 minutes per build with 3 jobs):
 #   bench/run_pair_false_positives.sh --sets 800 --label after
 #   bench/run_pair_false_positives.sh --sets 800 --label before --program OTHER/cli/coravel --compare after
