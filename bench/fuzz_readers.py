@@ -52,7 +52,7 @@ OUTCOMES = ["crash", "sanitizer", "timeout", "refused", "unnamed", "accepted", "
 # Header keywords of the own formats whose repetition or junk after the count must be refused.
 OWN_KEYWORDS = ["_Population", "_Genotypes", "_Observations", "_Environments", "_Replications",
                 "_TraitNumber", "_TotalMarker", "_MarkerCode", "_Chromosomes", "_MarkerNumbers",
-                "_MapFunction", "_DistanceUnit"]
+                "_MapFunction", "_DistanceUnit", "_MultiwayCross"]
 # The keywords the linkage marker data reader reads, and the trait lines it copies (each once).
 LINKAGE_KEYWORDS = ["_Population", "_Genotypes", "_TotalMarker", "_MarkerCode", "_Observations",
                     "_TraitNumber", "_Environments", "_Replications"]
@@ -251,6 +251,10 @@ def readers(result_file, result_map, result_data):
                own_planted),
         Reader("own_data", example("bc1.txt"), ".txt", run(example("bc1.map"), None, "own"),
                own_planted),
+        Reader("multiway_data", example("multiway4.txt"), ".txt",
+               run(example("multiway4.map"), None, "own"), own_planted),
+        Reader("traitgroup_data", example("f2_traitgroup.txt"), ".txt",
+               run(example("f2_traitgroup.map"), None, "own"), own_planted),
         Reader("qtlcart_map", example("bc1_qtlcart.map"), ".map",
                run(None, example("bc1.cro"), "qtlcart"), [planted_non_ascii]),
         Reader("qtlcart_cross", example("bc1.cro"), ".cro",
@@ -279,8 +283,18 @@ def readers(result_file, result_map, result_data):
     ]
 
 
+# The options of the sanitizer test runs (scripts/test.sh), with exit codes that tell a
+# sanitizer's verdict from the program's own.
+SANITIZER_OPTIONS = {
+    "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0:exitcode=86",
+    "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1:exitcode=87",
+    "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0:exitcode=88" % os.path.join(
+        ROOT, "scripts", "lsan.supp"),
+}
+
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer",
-                   "UndefinedBehaviorSanitizer", "AddressSanitizer:DEADLYSIGNAL")
+                   "UndefinedBehaviorSanitizer", "AddressSanitizer:DEADLYSIGNAL",
+                   "Tracer caught signal")
 
 
 def run_one(coravel, reader, text, planted, timeout, keep_dir, index):
@@ -290,10 +304,7 @@ def run_one(coravel, reader, text, planted, timeout, keep_dir, index):
             out.write(text)
         argv = [coravel] + reader.command(mutated, scratch)
         env = dict(os.environ)
-        env["ASAN_OPTIONS"] = "exitcode=86:abort_on_error=0:detect_leaks=%d" % (
-            0 if reader.kind == "plot" else 1)
-        env["UBSAN_OPTIONS"] = "halt_on_error=1:exitcode=87:print_stacktrace=1"
-        env["LSAN_OPTIONS"] = "exitcode=88"
+        env.update(SANITIZER_OPTIONS)
         proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 stdin=subprocess.DEVNULL, env=env, start_new_session=True)
         deadline = time.monotonic() + timeout
