@@ -168,7 +168,7 @@ TEST(FormatMultiway, PlacesOfCodesAndGenotypes) {
       {Replace(kData, "P2=B\tP3=C", "P2=B\tP3=B"),
        "The marker code \"B\" is given to P2 and P3 in data file: every class needs a code of "
        "its own!\nIn line 9 of the data file \"" +
-           path + "\": \"_MarkerCode\tP1=A\tP2=B\tP3=B\tP4=D\tConjunction=/\"."},
+           path + "\": \"_MarkerCode\tP1=A\tP2=B\tP3=B\tP4=D\t... (45 characters)\"."},
       {Replace(kData, "L2\tB/B\tB/B\tD/D\tA/A", "L2\tB/B\tB/B\tD/D\tA/E"),
        "Invalid genotype type of marker \"m4\" from ind. L2 in data file!\nIn line 13 of the "
        "data file \"" +
