@@ -27,6 +27,7 @@ namespace {
 #define OPEN_EPI_ENV_TABLES          \
   using MCIM::_epi_num;              \
   using MCIM::_epi_pair;             \
+  using MCIM::_records;            \
   using MCIM::_trait_num;            \
   using MCIM::_x_env;                \
   using MCIM::SetQtlLoci;            \
@@ -294,6 +295,7 @@ TEST(TraitGroupPairHeritTest, VarianceComponentsWithEveryTotal) {
   model.ImportData(0);
   ASSERT_EQ(model._rep_num, 1);
   model._trait_num = 1;
+  model._records.resize(1);
   model._trait_num_mv = {2};
   model._mean = {{10.0, 11.0}};
   model._var_p_mv = {{2.0, 3.0}};
@@ -345,6 +347,7 @@ TEST(TraitGroupPairHeritTest, HeterosisOfTheFullModelWithItsPairs) {
   OpenMVDIFGE model(pop.get(), settings);
   model.ImportData(0);
   model._trait_num = 1;
+  model._records.resize(1);
   model._trait_num_mv = {1};
   model._epi_num = {1};
   Locus qtl;
