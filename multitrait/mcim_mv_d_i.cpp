@@ -44,8 +44,10 @@ void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::stri
   _pair_sig.assign(G, std::vector<ivector>());
   _pair_unreported.assign(G, ivector());
   _epi_rows_mv.assign(G, std::vector<std::vector<std::string>>());
-  for (TraitRecord& record : _records) record.pairs.epi_num = 0;
-  for (TraitRecord& record : _records) record.pairs.epi_rows = std::vector<std::string>();
+  for (TraitRecord& record : _records) {
+    record.pairs.epi_num = 0;
+    record.pairs.epi_rows.clear();
+  }
 
   // Columns of a group, the same for every trait: A_0 ... A_(Q-1), D_0 ... D_(Q-1), then the
   // pair effects, effect by effect over the pairs. Estimates are read back counted from the

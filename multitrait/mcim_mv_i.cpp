@@ -42,8 +42,10 @@ void MCIM_MV_I::EstimateEffect(int precision) {
   _epi_rows_mv.assign(G, std::vector<std::vector<std::string>>());
   _herit_ie.assign(G, dvector());
   _herit_ae_aae.assign(G, dvector());
-  for (TraitRecord& record : _records) record.pairs.epi_num = 0;
-  for (TraitRecord& record : _records) record.pairs.epi_rows = std::vector<std::string>();
+  for (TraitRecord& record : _records) {
+    record.pairs.epi_num = 0;
+    record.pairs.epi_rows.clear();
+  }
 
   matrix qtl_columns, pair_columns;
   dvector a_i, a_j;

@@ -51,8 +51,10 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
   _pair_sig.assign(G, std::vector<ivector>());
   _pair_unreported.assign(G, ivector());
   _epi_rows_mv.assign(G, std::vector<std::vector<std::string>>());
-  for (TraitRecord& record : _records) record.pairs.epi_num = 0;
-  for (TraitRecord& record : _records) record.pairs.epi_rows = std::vector<std::string>();
+  for (TraitRecord& record : _records) {
+    record.pairs.epi_num = 0;
+    record.pairs.epi_rows.clear();
+  }
 
   // The QTL columns of a group ([kind][q]) and its pair columns ([kind][pair]).
   std::vector<matrix> qtl_columns(qtl_kinds), pair_columns(pair_kinds);

@@ -126,10 +126,11 @@ void MCIM_MV_I::OutputTraitPlotEpi(int group, int trait, bool plot_interval, boo
 // starts (ends) a run of adjacent intervals; the rectangle these bound becomes the critical F.
 void MCIM_MV_I::OutputPlotEpistasis(int group, ivector pairs, std::ostream& os,
                                     int precision) const {
-  if (group >= static_cast<int>(_records.size()) ||
+  if (group >= static_cast<int>(_records.size()) || group >= static_cast<int>(_records.size()) ||
       group >= static_cast<int>(_records.size()) ||
-      group >= static_cast<int>(_records.size()) || _records[group].pair_scan.epi_tp_interval.size() < 2 ||
-      _records[group].pair_scan.epi_tp_distance.size() < 2 || _records[group].pair_scan.epi_tp_interval[0].empty() ||
+      _records[group].pair_scan.epi_tp_interval.size() < 2 ||
+      _records[group].pair_scan.epi_tp_distance.size() < 2 ||
+      _records[group].pair_scan.epi_tp_interval[0].empty() ||
       _records[group].pair_scan.epi_tp_interval[1].empty()) {
     return;
   }

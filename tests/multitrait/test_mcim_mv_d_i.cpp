@@ -123,8 +123,10 @@ void SetHandEffects(Model& m, bool full) {
   m.SetQtlLoci(0, {{0, 4, 5.0, {30.0, 40.0}}, {0, 24, 5.0, {10.0, 20.0}}});
   m._records.resize(1);
   for (TraitRecord& record : m._records) record.pairs.epi_pair = std::vector<LocusPair>(2);
-  m._records[0].pairs.epi_pair[0] = {Locus{0, 17, 5.0, {50.0, 60.0}}, Locus{0, 24, 5.0, {10.0, 20.0}}};
-  m._records[0].pairs.epi_pair[1] = {Locus{0, 4, 5.0, {30.0, 40.0}}, Locus{0, 17, 5.0, {50.0, 60.0}}};
+  m._records[0].pairs.epi_pair[0] = {Locus{0, 17, 5.0, {50.0, 60.0}},
+                                     Locus{0, 24, 5.0, {10.0, 20.0}}};
+  m._records[0].pairs.epi_pair[1] = {Locus{0, 4, 5.0, {30.0, 40.0}},
+                                     Locus{0, 17, 5.0, {50.0, 60.0}}};
   m._records[0].pairs.epi_num = 2;
   m._a = {{{1.0, -0.4}}};
   m._d = {{{0.8, 0.2}}};
@@ -327,7 +329,8 @@ TEST(TraitGroupPairSuperiorTest, LinesAndHybridsAreTheBestOverEveryGenotype) {
       q2{0, 17, 5.0, {50.0, 60.0}}, q3{0, 10, 5.0, {40.0, 45.0}}, only{0, 12, 5.0, {0.0, 9.0}};
   m.SetQtlLoci(0, {q0, q1, q2, q3});
   m._records.resize(1);
-  for (TraitRecord& record : m._records) record.pairs.epi_pair = {LocusPair{q1, only}, LocusPair{q0, q2}};
+  for (TraitRecord& record : m._records)
+    record.pairs.epi_pair = {LocusPair{q1, only}, LocusPair{q0, q2}};
   m._records[0].pairs.epi_num = 2;
   const std::vector<dvector> a = {{0.7862, -0.2291, 0.9298, -0.4167}, {0.1, 0.0, 0.1, 0.0}};
   const std::vector<dvector> d = {{0.0, 0.0, 0.0, 0.0}, {1.0, 0.0, 1.0, 0.0}};

@@ -24,7 +24,7 @@ namespace {
 
 // The members the tests set by hand, open in every class under test.
 #define OPEN_PREDICTION_MEMBERS      \
-  using MCIM::_records;            \
+  using MCIM::_records;              \
   using MCIM::_trait_num;            \
   using MCIM::SetQtlLoci;            \
   using MCIM_MV::_a;                 \
