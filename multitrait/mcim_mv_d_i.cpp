@@ -44,8 +44,10 @@ void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::stri
   _pair_sig.assign(G, std::vector<ivector>());
   _pair_unreported.assign(G, ivector());
   _epi_rows_mv.assign(G, std::vector<std::vector<std::string>>());
-  _epi_num.assign(G, 0);
-  _epi_rows.assign(G, std::vector<std::string>());
+  for (TraitRecord& record : _records) {
+    record.pairs.epi_num = 0;
+    record.pairs.epi_rows.clear();
+  }
 
   // Columns of a group, the same for every trait: A_0 ... A_(Q-1), D_0 ... D_(Q-1), then the
   // pair effects, effect by effect over the pairs. Estimates are read back counted from the
@@ -55,11 +57,11 @@ void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::stri
   dvector a_i, d_i, a_j, d_j;
   for (int g = 0; g < G; ++g) {
     const std::vector<Locus>& qtl = QtlLoci(g);
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
     const int Q = static_cast<int>(qtl.size());
     const int P = static_cast<int>(pairs.size());
-    _qtl_num[g] = Q;
-    _epi_num[g] = P;
+    _records[g].effects.qtl_num = Q;
+    _records[g].pairs.epi_num = P;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(g));
 
     qtl_columns.assign(2 * Q, dvector());
@@ -175,9 +177,9 @@ void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::stri
     }
     // The root's rows of the group: those of its first trait, so that every reader of the root
     // sees whether the group has QTL and pairs.
-    _effect_rows[g] = k > 0 ? _effect_rows_mv[g][0] : std::vector<std::string>();
-    _epi_rows[g] = k > 0 ? _epi_rows_mv[g][0] : std::vector<std::string>();
-    _pop_mean[g] = k > 0 ? _mean[g][0] : 0.0;
+    _records[g].effects.effect_rows = k > 0 ? _effect_rows_mv[g][0] : std::vector<std::string>();
+    _records[g].pairs.epi_rows = k > 0 ? _epi_rows_mv[g][0] : std::vector<std::string>();
+    _records[g].effects.pop_mean = k > 0 ? _mean[g][0] : 0.0;
   }
   const int out_precision = _settings.precision;
   OutputHeritability(out_precision, 15);

@@ -31,9 +31,11 @@ void MCIM_MV::SizeGroupTables() {
   _effect_rows_mv.assign(G, std::vector<std::vector<std::string>>());
   _qtl_sig_mv.assign(G, std::vector<ivector>());
   _qtl_unreported.assign(G, ivector());
-  _qtl_num.assign(G, 0);
-  _pop_mean.assign(G, 0.0);
-  _effect_rows.assign(G, std::vector<std::string>());
+  for (TraitRecord& record : _records) {
+    record.effects.qtl_num = 0;
+    record.effects.pop_mean = 0.0;
+    record.effects.effect_rows.clear();
+  }
 }
 
 void MCIM_MV::EstimateEffect(int precision) {

@@ -45,7 +45,7 @@ void MCIM_MV::EstimateGroupEffects(int precision, const TraitEffectKinds& kinds,
   for (int g = 0; g < G; ++g) {
     const std::vector<Locus>& qtl = QtlLoci(g);
     const int Q = static_cast<int>(qtl.size());
-    _qtl_num[g] = Q;
+    _records[g].effects.qtl_num = Q;
     ivector kept_by(Q, 0);
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(g));
 
@@ -146,7 +146,7 @@ void MCIM_MV::EstimateGroupEffects(int precision, const TraitEffectKinds& kinds,
     }
     // The root's effect rows of the group: those of its first trait, so that every reader of
     // the root sees whether the group has QTL.
-    _effect_rows[g] = k > 0 ? _effect_rows_mv[g][0] : std::vector<std::string>();
-    _pop_mean[g] = k > 0 ? _mean[g][0] : 0.0;
+    _records[g].effects.effect_rows = k > 0 ? _effect_rows_mv[g][0] : std::vector<std::string>();
+    _records[g].effects.pop_mean = k > 0 ? _mean[g][0] : 0.0;
   }
 }

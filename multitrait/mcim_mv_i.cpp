@@ -42,18 +42,20 @@ void MCIM_MV_I::EstimateEffect(int precision) {
   _epi_rows_mv.assign(G, std::vector<std::vector<std::string>>());
   _herit_ie.assign(G, dvector());
   _herit_ae_aae.assign(G, dvector());
-  _epi_num.assign(G, 0);
-  _epi_rows.assign(G, std::vector<std::string>());
+  for (TraitRecord& record : _records) {
+    record.pairs.epi_num = 0;
+    record.pairs.epi_rows.clear();
+  }
 
   matrix qtl_columns, pair_columns;
   dvector a_i, a_j;
   for (int g = 0; g < G; ++g) {
     const std::vector<Locus>& qtl = QtlLoci(g);
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
     const int Q = static_cast<int>(qtl.size());
     const int P = static_cast<int>(pairs.size());
-    _qtl_num[g] = Q;
-    _epi_num[g] = P;
+    _records[g].effects.qtl_num = Q;
+    _records[g].pairs.epi_num = P;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(g));
 
     // The columns are the same for every trait of the group.
@@ -140,9 +142,9 @@ void MCIM_MV_I::EstimateEffect(int precision) {
     }
     // The root's rows of the group: those of its first trait, so that every reader of the root
     // sees whether the group has QTL and pairs.
-    _effect_rows[g] = k > 0 ? _effect_rows_mv[g][0] : std::vector<std::string>();
-    _epi_rows[g] = k > 0 ? _epi_rows_mv[g][0] : std::vector<std::string>();
-    _pop_mean[g] = k > 0 ? _mean[g][0] : 0.0;
+    _records[g].effects.effect_rows = k > 0 ? _effect_rows_mv[g][0] : std::vector<std::string>();
+    _records[g].pairs.epi_rows = k > 0 ? _epi_rows_mv[g][0] : std::vector<std::string>();
+    _records[g].effects.pop_mean = k > 0 ? _mean[g][0] : 0.0;
   }
   OutputHeritability(_settings.precision, 15);
   OutputVarComp(_settings.precision, 15);
@@ -165,7 +167,7 @@ void MCIM_MV_I::OutputHeritability(int precision, int width) {
   _epi_herit_text_mv.assign(_trait_num, std::vector<std::string>());
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _trait_num_mv[g];
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
     _epi_herit_text_mv[g].assign(k, std::string());
     for (int t = 0; t < k; ++t) {
       std::ostringstream os;
@@ -256,7 +258,7 @@ void MCIM_MV_I::PrepPredictQtl() {
       positions.push_back(qtl.position);
     }
     std::vector<ivector> index(2);
-    for (const LocusPair& pair : TraitEntry(_epi_pair, g)) {
+    for (const LocusPair& pair : _records[g].pairs.epi_pair) {
       for (int side = 0; side < 2; ++side) {
         int found = -1;
         for (std::size_t l = 0; l < loci.size() && found < 0; ++l) {

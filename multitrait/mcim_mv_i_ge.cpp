@@ -78,7 +78,7 @@ void MCIM_MV_I_GE::ComposeEpiHeritTextByEnv(int precision, int width, bool full_
   _epi_herit_text_mv.assign(_trait_num, std::vector<std::string>());
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _trait_num_mv[g];
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
     _epi_herit_text_mv[g].assign(k, std::string());
     for (int t = 0; t < k; ++t) {
       if (EpiNum(g) <= 0 || _epi_rows_mv[g][t].size() < 2) continue;

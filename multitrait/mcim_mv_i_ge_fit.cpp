@@ -51,8 +51,10 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
   _pair_sig.assign(G, std::vector<ivector>());
   _pair_unreported.assign(G, ivector());
   _epi_rows_mv.assign(G, std::vector<std::vector<std::string>>());
-  _epi_num.assign(G, 0);
-  _epi_rows.assign(G, std::vector<std::string>());
+  for (TraitRecord& record : _records) {
+    record.pairs.epi_num = 0;
+    record.pairs.epi_rows.clear();
+  }
 
   // The QTL columns of a group ([kind][q]) and its pair columns ([kind][pair]).
   std::vector<matrix> qtl_columns(qtl_kinds), pair_columns(pair_kinds);
@@ -61,11 +63,11 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
   dvector se_env;
   for (int g = 0; g < G; ++g) {
     const std::vector<Locus>& qtl = QtlLoci(g);
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
     const int Q = static_cast<int>(qtl.size());
     const int P = static_cast<int>(pairs.size());
-    _qtl_num[g] = Q;
-    _epi_num[g] = P;
+    _records[g].effects.qtl_num = Q;
+    _records[g].pairs.epi_num = P;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(g));
 
     for (int kind = 0; kind < qtl_kinds; ++kind) {
@@ -230,8 +232,8 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
     }
     // The root's rows of the group: those of its first trait, so that every reader of the root
     // sees whether the group has QTL and pairs.
-    _effect_rows[g] = k > 0 ? _effect_rows_mv[g][0] : std::vector<std::string>();
-    _epi_rows[g] = k > 0 ? _epi_rows_mv[g][0] : std::vector<std::string>();
-    _pop_mean[g] = k > 0 ? _mean[g][0] : 0.0;
+    _records[g].effects.effect_rows = k > 0 ? _effect_rows_mv[g][0] : std::vector<std::string>();
+    _records[g].pairs.epi_rows = k > 0 ? _epi_rows_mv[g][0] : std::vector<std::string>();
+    _records[g].effects.pop_mean = k > 0 ? _mean[g][0] : 0.0;
   }
 }

@@ -25,8 +25,7 @@ namespace {
 
 // The tables of the estimation stage, open to the tests.
 #define OPEN_EPI_ENV_TABLES          \
-  using MCIM::_epi_num;              \
-  using MCIM::_epi_pair;             \
+  using MCIM::_records;              \
   using MCIM::_trait_num;            \
   using MCIM::_x_env;                \
   using MCIM::SetQtlLoci;            \
@@ -214,13 +213,15 @@ TEST(TraitGroupPairHeritTest, PairSharesByEnvironmentAndTheirText) {
   const int G = model._trait_num;
   model._trait_num_mv.assign(G, 0);
   model._trait_num_mv[0] = 1;
-  model._epi_num.assign(G, 0);
-  model._epi_num[0] = 1;
-  model._epi_pair.assign(G, std::vector<LocusPair>());
+  model._records.resize(G);
+  for (TraitRecord& record : model._records) record.pairs.epi_num = 0;
+  model._records[0].pairs.epi_num = 1;
+  model._records.resize(G);
+  for (TraitRecord& record : model._records) record.pairs.epi_pair = std::vector<LocusPair>();
   LocusPair pair;
   pair[0].interval = 14;
   pair[1].interval = 29;
-  model._epi_pair[0] = {pair};
+  model._records[0].pairs.epi_pair = {pair};
   model._var_p_mv = {{2.0}};
   for (auto* totals : {&model._herit_a, &model._herit_ae, &model._herit_i, &model._herit_ie,
                        &model._herit_a_aa, &model._herit_ae_aae}) {
@@ -294,6 +295,7 @@ TEST(TraitGroupPairHeritTest, VarianceComponentsWithEveryTotal) {
   model.ImportData(0);
   ASSERT_EQ(model._rep_num, 1);
   model._trait_num = 1;
+  model._records.resize(1);
   model._trait_num_mv = {2};
   model._mean = {{10.0, 11.0}};
   model._var_p_mv = {{2.0, 3.0}};
@@ -345,15 +347,16 @@ TEST(TraitGroupPairHeritTest, HeterosisOfTheFullModelWithItsPairs) {
   OpenMVDIFGE model(pop.get(), settings);
   model.ImportData(0);
   model._trait_num = 1;
+  model._records.resize(1);
   model._trait_num_mv = {1};
-  model._epi_num = {1};
+  model._records[0].pairs.epi_num = 1;
   Locus qtl;
   qtl.interval = 4;
   model.SetQtlLoci(0, {qtl});
   LocusPair pair;
   pair[0].interval = 14;
   pair[1].interval = 29;
-  model._epi_pair = {{pair}};
+  model._records[0].pairs.epi_pair = {pair};
   model._qtl_sig_mv = {{{1}}};
   model._pair_sig = {{{1}}};
   model._effect_rows_mv = {{{"head", "row"}}};

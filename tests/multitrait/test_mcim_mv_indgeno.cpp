@@ -23,6 +23,7 @@ class OpenMVDGE : public MCIM_MV_D_GE {
  public:
   OpenMVDGE(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV_D_GE>(pop, settings), settings) {}
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::SetQtlLoci;
   using MCIM_MV::_a;
@@ -44,7 +45,7 @@ class OpenMVI : public MCIM_MV_I {
  public:
   OpenMVI(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV>(pop, settings), settings) {}
-  using MCIM::_epi_num;
+  using MCIM::_records;
   using MCIM::SetEpiPairs;
   using MCIM::SetQtlLoci;
   using MCIM_MV::_a;
@@ -168,7 +169,7 @@ TEST_F(TraitGroupIndGenoTest, PairContributionsWithoutEnvironmentTables) {
   model._trait_num_mv = {2};
   model.SetQtlLoci(0, {At(1, 0.0)});
   model.SetEpiPairs(0, {{At(1, 0.0), At(4, 0.0)}});
-  model._epi_num = {1};
+  model._records[0].pairs.epi_num = 1;
   model._a = {{{1.0}, {0.0}}};
   model._a_p = {{{0.01}, {0.9}}};
   model._aa = {{{0.25}, {0.0}}};

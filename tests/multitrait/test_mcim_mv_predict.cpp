@@ -24,6 +24,7 @@ namespace {
 
 // The members the tests set by hand, open in every class under test.
 #define OPEN_PREDICTION_MEMBERS      \
+  using MCIM::_records;              \
   using MCIM::_trait_num;            \
   using MCIM::SetQtlLoci;            \
   using MCIM_MV::_a;                 \
@@ -84,7 +85,6 @@ class OpenMVI : public MCIM_MV_I {
   OpenMVI(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV>(pop, settings), settings) {}
   OPEN_PREDICTION_MEMBERS
-  using MCIM::_epi_num;
   using MCIM::SetEpiPairs;
 };
 
@@ -149,6 +149,7 @@ TEST(TraitGroupPredictionTest, SuperiorHybridsWithEveryTieCode) {
   OpenMVD model(pop.get(), settings);
   model.ImportData(0);
   model._trait_num = 1;
+  model._records.resize(1);
   model._trait_num_mv = {2};
   model.SetQtlLoci(0, {At(4, 5.0), At(17, 5.0), At(24, 5.0)});
   model._a = {{{0.5, -0.3, 0.0}, {0.5, 0.7, -0.4}}};
@@ -309,7 +310,7 @@ TEST(TraitGroupPredictionTest, LociOfEpistaticPairsFollowTheQtl) {
   model.SetQtlLoci(0, {At(1, 0.0), At(4, 0.0)});
   model.SetEpiPairs(0,
                     {{At(1, 0.0), At(4, 0.0)}, {At(1, 0.0), At(2, 5.0)}, {At(2, 5.0), At(4, 4.0)}});
-  model._epi_num = {3};
+  model._records[0].pairs.epi_num = 3;
   model._a = {{{0.5, 0.3}}};
   model._a_p = {{{0.01, 0.01}}};
   model._aa = {{{0.2, -0.4, 0.1}}};
