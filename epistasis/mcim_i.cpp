@@ -195,7 +195,7 @@ void MCIM_I::PrepPredictQtl() {
     ivector& loci = _pred_interval[t];
     dvector& positions = _pred_position[t];
     ivector& p1 = _pred_code_p1[t];
-    for (const Locus& qtl : _qtl[t]) {
+    for (const Locus& qtl : _records[t].loci.qtl) {
       loci.push_back(qtl.interval);
       positions.push_back(qtl.position);
     }
@@ -250,7 +250,7 @@ void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval,
       os << TraitEntry(_var_comp_text, t) << std::endl;
       if (heterosis != nullptr) os << TraitEntry(*heterosis, t) << std::endl;
     }
-    if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, t);
+    if (_settings.show_all_peaks) os << _records[t].texts.all_peaks_text;
     if (rows.size() >= 2) {
       os << "_QTL_effect" << std::endl;
       for (const std::string& row : rows) os << row << ";" << std::endl;

@@ -253,7 +253,7 @@ void MCIM_I::ScanPairGrid(int trait, int a, int b, int na, int nb,
   matrix cofactors;
   const bool permuted = _permu_num > 0;
   std::unique_ptr<Hend3_ST> test = CreateHend3(trait, 0);
-  for (const matrix& block : _qtl_coeff[trait]) test->PushBackX(block);
+  for (const matrix& block : _records[trait].loci.qtl_coeff) test->PushBackX(block);
   if (_slct->GetCofactorsPair(trait, a, b, cofactors)) {
     test->PushBackX(cofactors);
   } else {
@@ -341,7 +341,7 @@ void MCIM_I::ScanPairGridJoint(int trait, Hend3_ST& background, const matrix& co
   double background_rank = 0.0;
   background.Reduction(&reduction, &background_rank);
   std::unique_ptr<Hend3_ST> joint = CreateHend3(trait, _permu_num);
-  for (const matrix& block : _qtl_coeff[trait]) joint->PushBackX(block);
+  for (const matrix& block : _records[trait].loci.qtl_coeff) joint->PushBackX(block);
   if (!cofactors.empty()) joint->PushBackX(cofactors);
   joint->SetPermu(orders);
 
@@ -463,16 +463,16 @@ void MCIM_I::DetectPairs(const PairBlock& pair_block) {
   _det_coeff.assign(_trait_num, std::vector<matrix>());
   _det_pair.assign(_trait_num, std::vector<LocusPair>());
   for (int t = 0; t < _trait_num; ++t) {
-    const int n = static_cast<int>(_qtl[t].size());
+    const int n = static_cast<int>(_records[t].loci.qtl.size());
     if (n < 2) continue;
     SendStatusText("Detecting epistasis among main-effect QTLs for trait " + _data->TraitName(t));
     std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
-    for (const matrix& block : _qtl_coeff[t]) test->PushBackX(block);
+    for (const matrix& block : _records[t].loci.qtl_coeff) test->PushBackX(block);
     std::vector<std::pair<int, int>> pairs;
     for (int i = 0; i < n; ++i) {
       for (int j = i + 1; j < n; ++j) {
         _det_coeff[t].emplace_back();
-        pair_block(t, _qtl[t][i], _qtl[t][j], _det_coeff[t].back());
+        pair_block(t, _records[t].loci.qtl[i], _records[t].loci.qtl[j], _det_coeff[t].back());
         pairs.emplace_back(i, j);
       }
     }
@@ -485,7 +485,7 @@ void MCIM_I::DetectPairs(const PairBlock& pair_block) {
       const int loci[2] = {pairs[k].first, pairs[k].second};
       LocusPair& pair = _det_pair[t].emplace_back();
       for (int side = 0; side < 2; ++side) {
-        const Locus& qtl = _qtl[t][loci[side]];
+        const Locus& qtl = _records[t].loci.qtl[loci[side]];
         pair[side].interval = qtl.interval;
         pair[side].position = qtl.position;
         pair[side].range = qtl.range;
@@ -532,9 +532,9 @@ void MCIM_I::SelectPairs(const PairBlock& pair_block) {
     std::vector<bool> chosen;
     {
       std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
-      for (const matrix& block : _qtl_coeff[t]) test->PushBackX(block);
+      for (const matrix& block : _records[t].loci.qtl_coeff) test->PushBackX(block);
       std::vector<PairLocus> qtl;
-      for (const Locus& locus : _qtl[t]) qtl.push_back({locus.interval, locus.position});
+      for (const Locus& locus : _records[t].loci.qtl) qtl.push_back({locus.interval, locus.position});
       std::vector<std::array<PairLocus, 2>> loci;
       for (const LocusPair& pair : _epi_pair[t]) {
         loci.push_back({PairLocus{pair[0].interval, pair[0].position},
@@ -565,7 +565,7 @@ void MCIM_I::ErasePair(int trait, int k) {
 
 bool MCIM_I::MergeWithQtl(int trait, Locus& locus) const {
   const int chr = _data->MkChr(locus.interval);
-  for (const Locus& qtl : _qtl[trait]) {
+  for (const Locus& qtl : _records[trait].loci.qtl) {
     if (_data->MkChr(qtl.interval) != chr) continue;
     if (!RangesOverlap(locus.range[0], locus.range[1], qtl.range[0], qtl.range[1])) continue;
     locus.interval = qtl.interval;

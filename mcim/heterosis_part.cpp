@@ -154,7 +154,7 @@ void MCIM_D::OutputQtlHeterosis(int precision, int width) {
       const ivector& sig = _qtl_sig[t];
       for (int i = 0; i < static_cast<int>(sig.size()); ++i) {
         if (sig[i] != 1) continue;
-        OutputInterval(os, 10, _qtl[t][i].interval);
+        OutputInterval(os, 10, _records[t].loci.qtl[i].interval);
         os << std::setw(width) << Entry(Entry(_hmp_q, t, kWhere), i, kWhere);
         for (int k = 0; env_num >= 2 && k < env_num; ++k) {
           os << std::setw(width) << Entry(Entry(Entry(_hmp_qe, t, kWhere), i, kWhere), k, kWhere);

@@ -105,23 +105,23 @@ const TraitRecord& MCIM::Record(int trait) const {
 const std::vector<Locus>& MCIM::QtlLoci(int trait) const {
   static const std::vector<Locus> kNone;
   assert(trait >= 0);
-  return trait < static_cast<int>(_qtl.size()) ? _qtl[trait] : kNone;
+  return trait < static_cast<int>(_records.size()) ? _records[trait].loci.qtl : kNone;
 }
 
 void MCIM::SetQtlLoci(int trait, const std::vector<Locus>& loci) {
-  if (trait >= static_cast<int>(_qtl.size())) _qtl.resize(trait + 1);
-  _qtl[trait] = loci;
+  if (trait >= static_cast<int>(_records.size())) _records.resize(trait + 1);
+  _records[trait].loci.qtl = loci;
 }
 
 const std::vector<Locus>& MCIM::AllPeakLoci(int trait) const {
   static const std::vector<Locus> kNone;
   assert(trait >= 0);
-  return trait < static_cast<int>(_all_peak.size()) ? _all_peak[trait] : kNone;
+  return trait < static_cast<int>(_records.size()) ? _records[trait].loci.all_peak : kNone;
 }
 
 void MCIM::SetAllPeakLoci(int trait, const std::vector<Locus>& loci) {
-  if (trait >= static_cast<int>(_all_peak.size())) _all_peak.resize(trait + 1);
-  _all_peak[trait] = loci;
+  if (trait >= static_cast<int>(_records.size())) _records.resize(trait + 1);
+  _records[trait].loci.all_peak = loci;
 }
 
 const std::vector<LocusPair>& MCIM::EpiPairs(int trait) const {

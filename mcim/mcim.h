@@ -423,27 +423,6 @@ class MCIM {
   // ---- What the run found, one record per trait (sized by ImportData) ----
   std::vector<TraitRecord> _records;
 
-  // ---- One-dimensional scan ----
-  // Per trait, one entry per test point in scan order.
-  std::vector<dvector> _f_value;
-  std::vector<dvector> _p_value;  // only without permutations
-  std::vector<ivector> _tp_interval;
-  std::vector<dvector> _tp_distance;  // cM from the interval's left marker
-  dvector _df1;
-  dvector _df2;
-  dvector _crit_p;
-  dvector _crit_f;
-  std::vector<dvector> _permu_max;  // per trait one maximum per permutation
-
-  // ---- QTL of each trait ----
-  // Per trait the QTL: test point of the peak, interval, position and support range.
-  std::vector<std::vector<Locus>> _qtl;
-  // Per trait one coefficient block per QTL, entry k that of QTL k (EraseQtl removes both).
-  std::vector<std::vector<matrix>> _qtl_coeff;
-  // Every peak, when all peaks are shown (no support ranges).
-  std::vector<std::vector<Locus>> _all_peak;
-  std::vector<std::string> _all_peaks_text;  // "_all_peaks_1D" per trait
-
   // ---- Effects ----
   ivector _qtl_num;
   dvector _pop_mean;

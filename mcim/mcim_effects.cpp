@@ -49,7 +49,7 @@ void MCIM::EstimateEffect(int precision) {
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
 
     std::unique_ptr<mixed_model> model = CreateMixedModel(t);
-    const std::vector<Locus>& qtl = TraitEntry(_qtl, t);
+    const std::vector<Locus>& qtl = _records[t].loci.qtl;
     assert(static_cast<int>(qtl.size()) == qtl_num);
     for (int k = 0; k < qtl_num; ++k) {
       CalcuPosCoeffA(column, t, qtl[k].interval, qtl[k].position);

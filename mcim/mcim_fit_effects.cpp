@@ -70,7 +70,7 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
   row.setf(std::ios::left, std::ios::adjustfield);
   row.precision(precision);
   for (int t = 0; t < _trait_num; ++t) {
-    const int m = static_cast<int>(_qtl[t].size());
+    const int m = static_cast<int>(_records[t].loci.qtl.size());
     const int pairs = design.pair_kinds > 0 ? static_cast<int>(_epi_pair[t].size()) : 0;
     const int triplets = design.triplets ? static_cast<int>(_triplets[t].size()) : 0;
     _qtl_num[t] = m;
@@ -137,7 +137,7 @@ void MCIM::SizeEffectLists(const EffectDesign& design) {
 }
 
 void MCIM::PushEffectColumns(int trait, const EffectDesign& design, mixed_model& model) const {
-  const std::vector<Locus>& qtl = _qtl[trait];
+  const std::vector<Locus>& qtl = _records[trait].loci.qtl;
   const int m = static_cast<int>(qtl.size());
   const int kinds = design.pair_kinds;
   const int pairs = kinds > 0 ? static_cast<int>(_epi_pair[trait].size()) : 0;
@@ -211,7 +211,7 @@ void MCIM::ReadQtlEffects(int trait, const EffectDesign& design, const EffectLay
   double se = 0.0;
   dvector se_env;
   for (int k = 0; k < m; ++k) {
-    const Locus& locus = _qtl[t][k];
+    const Locus& locus = _records[t].loci.qtl[k];
     OutputQtlPos(locus.interval, locus.position, locus.range[0], locus.range[1], row, name_width,
                  value_width, true);
     bool significant = false;

@@ -56,7 +56,7 @@ void MCIM_H::OutputHeritability(int precision, int width) {
     }
     assert(static_cast<int>(_qtl_herit_d[t].size()) >= qtl_num);
     for (int k = 0; k < qtl_num; ++k) {
-      OutputInterval(os, 10, _qtl[t][k].interval);
+      OutputInterval(os, 10, _records[t].loci.qtl[k].interval);
       os << std::setw(width) << _qtl_herit_d[t][k] << "\n";
     }
     _herit_text[t] = os.str();

@@ -187,10 +187,10 @@ void MCIM::ComposeQtlHeritText(int precision, int width, const std::vector<std::
       for (const std::string& label : labels) os << std::setw(width) << label;
       os << "\n";
       const ivector& sig = _qtl_sig[t];
-      assert(sig.size() == _qtl[t].size());
+      assert(sig.size() == _records[t].loci.qtl.size());
       for (std::size_t k = 0; k < sig.size(); ++k) {
         if (sig[k] == 0) continue;
-        OutputInterval(os, 10, _qtl[t][k].interval);
+        OutputInterval(os, 10, _records[t].loci.qtl[k].interval);
         values(os, t, static_cast<int>(k));
         os << "\n";
       }

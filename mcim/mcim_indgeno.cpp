@@ -186,8 +186,8 @@ void MCIM::CalcuTraitIndGeno(int trait, const dvector& A, const dvector& D, cons
   dvector x, z, x2, z2, product;
   const bool with_d = !D.empty();
   for (int j = 0; j < qtl_num; ++j) {
-    const int interval = _qtl[t][j].interval;
-    const double position = _qtl[t][j].position;
+    const int interval = _records[t].loci.qtl[j].interval;
+    const double position = _records[t].loci.qtl[j].position;
     const double a = effect_of(A, j);
     CalcuPosCoeffA(x, t, interval, position);
     dvector& part = qtl_part[j];
@@ -382,7 +382,7 @@ std::string MCIM::IndGenoText(int trait, int precision, int width, const IndGeno
     } else {
       OutputLabelNum("G+GE", os, width, env);
     }
-    for (int j = 0; j < qtl_num; ++j) OutputQtlLabel(_qtl[t][j].interval, os, width);
+    for (int j = 0; j < qtl_num; ++j) OutputQtlLabel(_records[t].loci.qtl[j].interval, os, width);
     for (int k = 0; k < epi_num; ++k) {
       OutputQtlPairLabel(_epi_pair[t][k][0].interval, _epi_pair[t][k][1].interval, os, width);
     }

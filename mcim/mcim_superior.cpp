@@ -90,8 +90,8 @@ void MCIM::PrepPredictQtl() {
   for (int t = 0; t < _trait_num; ++t) {
     const int n = QtlNum(t);
     for (int k = 0; k < n; ++k) {
-      _pred_interval[t].push_back(_qtl[t][k].interval);
-      _pred_position[t].push_back(_qtl[t][k].position);
+      _pred_interval[t].push_back(_records[t].loci.qtl[k].interval);
+      _pred_position[t].push_back(_records[t].loci.qtl[k].position);
     }
     _pred_code_p1[t].assign(n, 0);
     _pred_code_p2[t].assign(n, 1);
@@ -305,8 +305,8 @@ void MCIM::OutputSuperior(int precision, int width) {
 
 int MCIM::QtlNum(int trait) const {
   assert(trait >= 0);
-  if (trait >= static_cast<int>(_qtl.size())) return 0;
-  return static_cast<int>(_qtl[trait].size());
+  if (trait >= static_cast<int>(_records.size())) return 0;
+  return static_cast<int>(_records[trait].loci.qtl.size());
 }
 
 void MCIM::GenoClassLabel(int code, std::ostream& os, int width) const {

@@ -43,7 +43,7 @@ void MCIM_MV_I::WriteEpiTraitBlocks(std::ostream& os, int precision, bool plot_i
         os << RecordOf(g, t).texts.var_comp_text << std::endl;
         write(heterosis, g, t);
       }
-      if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, g);
+      if (_settings.show_all_peaks) os << _records[g].texts.all_peaks_text;
       if (rows.size() >= 2) {
         os << "_QTL_effect" << std::endl;
         for (const std::string& row : rows) os << row << ";" << std::endl;

@@ -38,7 +38,7 @@ void MCIM_MV::OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_
         os << RecordOf(g, t).texts.var_comp_text << std::endl;
         if (after_varcomp != nullptr) os << extra(after_varcomp, g, t) << std::endl;
       }
-      if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, g);
+      if (_settings.show_all_peaks) os << _records[g].texts.all_peaks_text;
       if (rows.size() > 1) {
         os << "_QTL_effect" << std::endl;
         for (const std::string& row : rows) os << row << ";" << std::endl;
@@ -80,10 +80,10 @@ void MCIM_MV::OutputTraitPlotQtl(int group, const ivector& qtl_list, std::ostrea
                                  int precision) const {
   static const ivector kNoIntervals;
   static const dvector kNoValues;
-  const ivector& intervals = TraitEntry(_tp_interval, group);
-  const dvector& distances = TraitEntry(_tp_distance, group);
-  const dvector& F = TraitEntry(_f_value, group);
-  const double critical = TraitEntry(_crit_f, group);
+  const ivector& intervals = _records[group].scan.tp_interval;
+  const dvector& distances = _records[group].scan.tp_distance;
+  const dvector& F = _records[group].scan.f_value;
+  const double critical = _records[group].scan.crit_f;
   dvector adjusted = F;
   const std::vector<Locus>& qtl = QtlLoci(group);
   const int points = static_cast<int>(F.size());

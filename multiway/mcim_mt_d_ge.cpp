@@ -145,7 +145,7 @@ void MCIM_MT_D_GE::OutputResult(std::ostream& os, int precision, int, bool plot_
     if (plot_interval && _slct != nullptr) _slct->OutputResult(t, os, 2);
     if (plot_qtl) OutputPlotQtl(t, os, 2);
     if (!TraitEntry(_effect_rows, t).empty()) os << TraitEntry(_var_comp_text, t) << std::endl;
-    if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, t);
+    if (_settings.show_all_peaks) os << _records[t].texts.all_peaks_text;
     const std::vector<std::string>& genetic = TraitEntry(_effect_text, t);
     const std::vector<std::string>& environment = TraitEntry(_effect_text_GE, t);
     // Both tables of a trait stand under its own heading, so that a reader of the file finds

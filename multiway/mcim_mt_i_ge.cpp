@@ -177,7 +177,7 @@ void MCIM_MT_I_GE::OutputResult(std::ostream& os, int precision, int, bool plot_
     if (!rows.empty() || !TraitEntry(_epi_effect_text, t).empty()) {
       os << TraitEntry(_var_comp_text, t) << std::endl;
     }
-    if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, t);
+    if (_settings.show_all_peaks) os << _records[t].texts.all_peaks_text;
     if (rows.size() >= 2) {
       os << "_QTL_effect" << std::endl;
       for (const std::string& row : rows) os << row << ";" << std::endl;

@@ -40,7 +40,7 @@ void MCIM_T::DetectTriplet() {
     const std::vector<LocusPair>& pairs = _epi_pair[t];
     if (pairs.empty()) continue;
     // The known loci: every QTL, then both loci of every pair, with their genome keys.
-    std::vector<Locus> loci(_qtl[t].begin(), _qtl[t].end());
+    std::vector<Locus> loci(_records[t].loci.qtl.begin(), _records[t].loci.qtl.end());
     for (const LocusPair& pair : pairs) {
       loci.push_back(pair[0]);
       loci.push_back(pair[1]);
@@ -77,7 +77,7 @@ void MCIM_T::DetectTriplet() {
     std::vector<bool> chosen;
     {
       std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
-      for (const matrix& block : _qtl_coeff[t]) test->PushBackX(block);
+      for (const matrix& block : _records[t].loci.qtl_coeff) test->PushBackX(block);
       for (const matrix& block : _epi_coeff[t]) test->PushBackX(block);
       chosen = SelectStepwise(*test, blocks, CriticalValue::PerTestLevel(_settings.sl_putative, m));
     }
@@ -112,7 +112,7 @@ void MCIM_T::TriModelSlct() {
     std::vector<bool> chosen;
     {
       std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
-      for (const matrix& block : _qtl_coeff[t]) test->PushBackX(block);
+      for (const matrix& block : _records[t].loci.qtl_coeff) test->PushBackX(block);
       for (const matrix& block : _epi_coeff[t]) test->PushBackX(block);
       chosen = SelectStepwise(*test, blocks, CriticalValue::PerTestLevel(_settings.sl_putative, m));
     }

@@ -344,6 +344,7 @@ TEST_F(EnvironmentModels, FullEpistasisReadsTheFourPairEffectsInOrder) {
 TEST_F(EnvironmentModels, QtlHeaderOfTheDominanceModelsHas22Cells) {
   OpenD<MCIM_D_GE> model(&pop_, settings);
   model._trait_num = 1;
+  model._records.resize(1);
   model._env_num = 2;
   model._effect_rows = {{}};
   model.OutputEffectHead(0, 12, 12);
@@ -361,6 +362,7 @@ TEST_F(EnvironmentModels, QtlHeaderOfTheDominanceModelsHas22Cells) {
 TEST_F(EnvironmentModels, PairInteractionHeritabilitiesAndTheirTotals) {
   Open<MCIM_D_IF_GE> model(&pop_, settings);
   model._trait_num = 1;
+  model._records.resize(1);
   model._env_num = 2;
   model.SizeHeritLists();
   model._var_p = {2.0};
@@ -391,6 +393,7 @@ TEST_F(EnvironmentModels, PairInteractionHeritabilitiesAndTheirTotals) {
   // Without the full two-locus effects only AAE counts.
   Open<MCIM_I_GE> additive(&pop_, settings);
   additive._trait_num = 1;
+  additive._records.resize(1);
   additive._env_num = 2;
   additive.SizeHeritLists();
   additive._var_p = {2.0};
@@ -420,6 +423,7 @@ TEST_F(EnvironmentModels, HeterosisOfEveryEnvironment) {
     SCOPED_TRACE(c.what);
     OpenD<MCIM_D_IF_GE> model(&pop_, settings);
     model._trait_num = 1;
+    model._records.resize(1);
     model._env_num = 2;
     model._qtl_num = {c.qtl ? 1 : 0};
     model._qtl_a = {c.qtl ? dvector{0.4} : dvector{}};
@@ -469,6 +473,7 @@ TEST_F(EnvironmentModels, AdditiveEpistasisLeavesTheHeterosisToTheQtl) {
   OpenD<MCIM_D_GE> single(&pop_, settings);
   auto fill = [](auto& model, bool pairs) {
     model._trait_num = 1;
+    model._records.resize(1);
     model._env_num = 2;
     model._qtl_num = {1};
     model._qtl_a = {{0.4}};
@@ -493,6 +498,7 @@ TEST_F(EnvironmentModels, AdditiveEpistasisLeavesTheHeterosisToTheQtl) {
 TEST_F(EnvironmentModels, HeritabilityAndHeterosisTextsOfThePairs) {
   OpenD<MCIM_D_IF_GE> model(&pop_, settings);
   model._trait_num = 1;
+  model._records.resize(1);
   model._env_num = 2;
   model._epi_num = {1};
   model.SetEpiPairs(0, {{Locus{.interval = 1}, Locus{.interval = 5}}});
@@ -551,6 +557,7 @@ TEST_F(EnvironmentModels, VarianceComponentHeadingsFollowTheTablesWithRows) {
     SCOPED_TRACE(c.what);
     OpenD<MCIM_D_I_GE> model(&pop_, settings);
     model._trait_num = 1;
+    model._records.resize(1);
     model._env_num = 2;
     model._rep_num = 1;
     model.SizeHeritLists();

@@ -57,6 +57,7 @@ class OpenFull : public MCIM_D_IF {
   using MCIM::_sl_minus_value;
   using MCIM::_sl_plus_value;
   using MCIM::_superior_text;
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::SetQtlLoci;
   using MCIM_D::_hbp_general;
@@ -74,6 +75,7 @@ class OpenFull : public MCIM_D_IF {
   };
   void Set(const std::vector<std::pair<double, double>>& qtl, const std::vector<Pair>& pairs) {
     _trait_num = 1;
+    _records.resize(1);
     _qtl_num = {static_cast<int>(qtl.size())};
     _qtl_a.assign(1, {});
     _qtl_d.assign(1, {});

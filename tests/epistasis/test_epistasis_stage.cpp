@@ -50,7 +50,7 @@ class OpenEpi : public MCIM_I {
   using MCIM::_epi_permu_max;
   using MCIM::_epi_tp_distance;
   using MCIM::_epi_tp_interval;
-  using MCIM::_qtl_coeff;
+  using MCIM::_records;
   using MCIM::_settings;
   using MCIM::_trait_num;
   using MCIM::EpiPairs;
@@ -59,6 +59,7 @@ class OpenEpi : public MCIM_I {
   // Sizes the stage's lists for n traits with no QTL.
   void SetTraits(int n) {
     _trait_num = n;
+    _records.resize(n);
     _cand_pairs.assign(n, std::vector<ivector>(2));
     _epi_f_value.assign(n, {});
     _epi_tp_interval.assign(n, std::vector<ivector>(2));
@@ -67,7 +68,7 @@ class OpenEpi : public MCIM_I {
     _epi_df1.assign(n, 1.0);
     _epi_df2.assign(n, 100.0);
     for (int t = 0; t < n; ++t) SetQtlLoci(t, {});
-    _qtl_coeff.assign(n, {});
+    for (TraitRecord& record : _records) record.loci.qtl_coeff = {};
   }
   // Adds a pair (interval, position, range) x 2 to trait 0 with a one-column block tagged k.
   void AddPair(int ii, double pi, double li, double hi, int ij, double pj, double lj, double hj) {

@@ -191,6 +191,7 @@ class TestModel : public MCIM {
   using MCIM::_sum_herit_d;
   using MCIM::_sum_herit_i;
   using MCIM::_superior_text;
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::_var_comp_text;
   using MCIM::_var_e_ratio;
@@ -306,6 +307,7 @@ class OpenMcim : public Model {
   using MCIM::_sum_herit_t;
   using MCIM::_sum_herit_te;
   using MCIM::_superior_text;
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::_tri_aaa;
   using MCIM::_tri_aaa_p;

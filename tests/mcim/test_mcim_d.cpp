@@ -64,6 +64,7 @@ class TestD : public MCIM_D {
   using MCIM::_sl_plus_code;
   using MCIM::_sum_herit_d;
   using MCIM::_superior_text;
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::_var_comp_text;
   using MCIM_D::_hbp_env;
@@ -92,6 +93,7 @@ class TestD : public MCIM_D {
   void SetEffects(const ivector& intervals, const dvector& a, const dvector& d, const dvector& a_p,
                   const dvector& d_p, const ivector& sig) {
     _trait_num = 1;
+    _records.resize(1);
     _env_num = 1;
     std::vector<Locus> loci;
     for (int interval : intervals) loci.push_back({.interval = interval, .position = 1.0});

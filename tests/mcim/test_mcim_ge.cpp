@@ -51,6 +51,7 @@ class ModelGE : public MCIM_GE {
   using MCIM::_sl_plus_code_env;
   using MCIM::_sl_plus_value_env;
   using MCIM::_sum_herit_ae;
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::_var_p;
   using MCIM::_x_env;
@@ -102,6 +103,7 @@ TEST_F(EnvironmentModel, TraitWithoutRecordsInAnEnvironmentIsRefused) {
 
 TEST_F(EnvironmentModel, EffectHeaderHasOneGroupPerEnvironment) {
   model_._trait_num = 1;
+  model_._records.resize(1);
   model_._env_num = 2;
   model_._effect_rows = {{}};
   model_.OutputEffectHead(0, 12, 12);
@@ -115,6 +117,7 @@ TEST_F(EnvironmentModel, EffectHeaderHasOneGroupPerEnvironment) {
 
 TEST_F(EnvironmentModel, InteractionHeritabilitiesOfThreeEnvironments) {
   model_._trait_num = 1;
+  model_._records.resize(1);
   model_._env_num = 3;
   model_.SizeHeritLists();
   model_._var_p = {2.0};
@@ -134,6 +137,7 @@ TEST_F(EnvironmentModel, InteractionHeritabilitiesOfThreeEnvironments) {
 
 TEST_F(EnvironmentModel, HeritabilityTextListsTheEnvironmentColumns) {
   model_._trait_num = 1;
+  model_._records.resize(1);
   model_._env_num = 2;
   model_._qtl_num = {2};
   model_.SetQtlLoci(0, {{.interval = 2}, {.interval = 5}});
@@ -152,6 +156,7 @@ TEST_F(EnvironmentModel, HeritabilityTextListsTheEnvironmentColumns) {
 TEST_F(EnvironmentModel, FilterKeepsPredictionsAtTheLevelAndCombinesPerEnvironment) {
   model_._settings.sl_effect = 0.05;
   model_._trait_num = 1;
+  model_._records.resize(1);
   model_._env_num = 2;
   model_._qtl_a = {{1.0, 2.0}};
   model_._qtl_ae = {{{0.3, -0.2}, {0.5, 0.4}}};
@@ -179,6 +184,7 @@ TEST_F(EnvironmentModel, FilterKeepsPredictionsAtTheLevelAndCombinesPerEnvironme
 
 TEST_F(EnvironmentModel, SuperiorLinesInEveryEnvironment) {
   model_._trait_num = 1;
+  model_._records.resize(1);
   model_._env_num = 2;
   model_.SetQtlLoci(0, {{.interval = 2, .position = 0.0}, {.interval = 5, .position = 0.0}});
   model_._qtl_a = {{0.5, -0.2}};

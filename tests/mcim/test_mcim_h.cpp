@@ -53,6 +53,7 @@ class TestH : public MCIM_H {
   using MCIM::_sl_plus_code;
   using MCIM::_sum_herit_a;
   using MCIM::_sum_herit_d;
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::_var_comp_text;
 

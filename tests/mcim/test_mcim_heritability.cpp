@@ -56,6 +56,7 @@ class HeritFormulas : public Heritability {
   void SetUp() override {
     pop_.traits.resize(1);
     model_._trait_num = 1;
+    model_._records.resize(1);
     model_.SizeHeritLists();
     model_._var_p = {4.0};
     model_._qtl_a = {{1.0, -2.0}};
@@ -223,6 +224,7 @@ TEST_F(Heritability, OneRecordPerIndividualLeavesTheSplitNotEstimable) {
 // Sets the members the two texts read for one trait.
 void SetTexts(TestModel& model, int reps, int envs, int rows) {
   model._trait_num = 1;
+  model._records.resize(1);
   model._rep_num = reps;
   model._env_num = envs;
   model.SizeHeritLists();

@@ -31,6 +31,7 @@ class Superior : public effects_fixture::RunSettings {
   // One trait with QTL in intervals 3 and 11 and the given additive effects and P values.
   void OneTrait(const dvector& a, const dvector& p) {
     model_._trait_num = 1;
+    model_._records.resize(1);
     model_._env_num = 1;
     model_.SetQtlLoci(0, {{.interval = 3, .position = 0.0}, {.interval = 11, .position = 0.0}});
     model_._qtl_a = {a};
@@ -103,6 +104,7 @@ TEST_F(Superior, EveryEffectFilteredGivesTiesAndZeroValues) {
 
 TEST_F(Superior, TraitWithoutQtlGetsAnEmptyText) {
   model_._trait_num = 2;
+  model_._records.resize(2);
   model_._env_num = 1;
   model_.SetQtlLoci(0, {});
   model_.SetQtlLoci(1, {{.interval = 3, .position = 1.0}});
@@ -197,6 +199,7 @@ TEST_F(Superior, SearchThroughAnEpistaticPair) {
   // mixed genotypes -1. The search from QQ QQ keeps it for the highest line and moves the
   // first locus for the lowest.
   model_._trait_num = 1;
+  model_._records.resize(1);
   const std::vector<ivector> start = {{0, 0}};
   const std::vector<dvector> a = {{0.0, 0.0}}, none = {{}}, aa = {{1.0}};
   const std::vector<std::vector<ivector>> pairs = {{{0}, {1}}};
@@ -212,6 +215,7 @@ TEST_F(Superior, SearchThroughAnEpistaticPair) {
 
 TEST_F(Superior, SearchWithoutLociGivesTheValueOfTheStartAndTablesMustCoverTheTraits) {
   model_._trait_num = 1;
+  model_._records.resize(1);
   dvector values = {5.0};
   std::vector<ivector> genotypes;
   model_.SearchSuperiorLine({{}}, {{}}, {{}}, {{}}, {{}}, {{}}, {{}}, {{}}, values, genotypes,
@@ -220,6 +224,7 @@ TEST_F(Superior, SearchWithoutLociGivesTheValueOfTheStartAndTablesMustCoverTheTr
   EXPECT_EQ(genotypes, std::vector<ivector>({{}}));
   EXPECT_EQ(ErrorText([&] {
               model_._trait_num = 2;
+              model_._records.resize(2);
               model_.CalcuParentValue({{}}, {{}}, {{}}, {{}}, {{}}, {{}}, {{}}, {{}}, values);
             }),
             "The effect tables do not cover every trait! MCIM::PredictSuperior");
@@ -231,6 +236,7 @@ class SuperiorText : public Superior {
   void SetUp() override {
     Superior::SetUp();
     model_._trait_num = 1;
+    model_._records.resize(1);
     model_._env_num = 2;
     model_.SetQtlLoci(0, {{.interval = 3}});
     model_._pred_interval = {{3}};

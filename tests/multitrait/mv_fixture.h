@@ -50,11 +50,9 @@ class OpenMV : public MCIM_MV {
   OpenMV(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV>(pop, settings), settings) {}
 
-  using MCIM::_crit_f;
   using MCIM::_env_num;
-  using MCIM::_f_value;
   using MCIM::_intervals;
-  using MCIM::_permu_max;
+  using MCIM::_records;
   using MCIM::_rep_num;
   using MCIM::_slct;
   using MCIM::_trait_num;

@@ -183,19 +183,19 @@ TEST(TraitGroupScanTest, PermutationScanKeepsTheObservedFValues) {
     model->Scan1D();
   }
   testing::internal::GetCapturedStdout();
-  ASSERT_EQ(plain._f_value.size(), 3u);
-  ASSERT_EQ(permuted._f_value.size(), 3u);
+  ASSERT_EQ(plain.Records().size(), 3u);
+  ASSERT_EQ(permuted.Records().size(), 3u);
   for (int g = 0; g < 3; ++g) {
-    ASSERT_EQ(plain._f_value[g].size(), permuted._f_value[g].size());
-    ASSERT_GT(plain._f_value[g].size(), 100u);
-    for (std::size_t i = 0; i < plain._f_value[g].size(); ++i) {
-      EXPECT_NEAR(permuted._f_value[g][i], plain._f_value[g][i],
-                  1e-6 * (1.0 + plain._f_value[g][i]))
+    ASSERT_EQ(plain.Record(g).scan.f_value.size(), permuted.Record(g).scan.f_value.size());
+    ASSERT_GT(plain.Record(g).scan.f_value.size(), 100u);
+    for (std::size_t i = 0; i < plain.Record(g).scan.f_value.size(); ++i) {
+      EXPECT_NEAR(permuted.Record(g).scan.f_value[i], plain.Record(g).scan.f_value[i],
+                  1e-6 * (1.0 + plain.Record(g).scan.f_value[i]))
           << "group " << g << " point " << i;
     }
     // Every permutation's maximum is a real F value of the scan.
-    ASSERT_EQ(permuted._permu_max[g].size(), 40u);
-    for (double f : permuted._permu_max[g]) EXPECT_GT(f, 0.0);
+    ASSERT_EQ(permuted.Record(g).scan.permu_max.size(), 40u);
+    for (double f : permuted.Record(g).scan.permu_max) EXPECT_GT(f, 0.0);
   }
 }
 

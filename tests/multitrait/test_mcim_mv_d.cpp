@@ -29,6 +29,7 @@ class OpenMVD : public MCIM_MV_D {
  public:
   OpenMVD(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV_D>(pop, settings), settings) {}
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::SetQtlLoci;
   using MCIM_MV::_groups_mv;
@@ -40,6 +41,7 @@ class OpenMVDGE : public MCIM_MV_D_GE {
  public:
   OpenMVDGE(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV_D_GE>(pop, settings), settings) {}
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::_x_env;
   using MCIM::SetQtlLoci;
@@ -83,6 +85,7 @@ TEST(TraitGroupHeterosisTest, QtlAndTraitHeterosisFromTheGenotypicValues) {
   OpenMVD model(pop.get(), settings);
   model.ImportData(0);
   model._trait_num = 1;
+  model._records.resize(1);
   PlantGroups(model._records_mv, model._groups_mv, {2});
   model.SetQtlLoci(
       0, {{0, 4, 5.0, {30.0, 40.0}}, {0, 17, 5.0, {50.0, 60.0}}, {0, 24, 5.0, {10.0, 20.0}}});

@@ -31,6 +31,7 @@ namespace {
   using MCIM::_coeff_var_d;   \
   using MCIM::_epi_num;       \
   using MCIM::_epi_pair;      \
+  using MCIM::_records;       \
   using MCIM::_trait_num;     \
   using MCIM::QtlLoci;        \
   using MCIM::SetQtlLoci;     \
@@ -85,6 +86,7 @@ AnalysisSettings EpistasisSettings(bool high_order) {
 template <typename Model>
 void SetHandEffects(Model& m, bool full) {
   m._trait_num = 1;
+  m._records.resize(1);
   PlantGroups(m._records_mv, m._groups_mv, {1});
   m.SetQtlLoci(0, {{0, 4, 5.0, {30.0, 40.0}}, {0, 24, 5.0, {10.0, 20.0}}});
   m._epi_pair.assign(1, std::vector<LocusPair>(2));
@@ -292,6 +294,7 @@ TEST(TraitGroupPairSuperiorTest, LinesAndHybridsAreTheBestOverEveryGenotype) {
   OpenMVDIF m(pop.get(), settings);
   m.ImportData(0);
   m._trait_num = 1;
+  m._records.resize(1);
   PlantGroups(m._records_mv, m._groups_mv, {2});
   const Locus q0{0, 4, 5.0, {30.0, 40.0}}, q1{0, 24, 5.0, {10.0, 20.0}},
       q2{0, 17, 5.0, {50.0, 60.0}}, q3{0, 10, 5.0, {40.0, 45.0}}, only{0, 12, 5.0, {0.0, 9.0}};

@@ -34,6 +34,7 @@ class OpenMVI : public MCIM_MV_I {
   using MCIM::_epi_peak_interval;
   using MCIM::_epi_tp_distance;
   using MCIM::_epi_tp_interval;
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::QtlLoci;
   using MCIM_MV::_groups_mv;

@@ -30,6 +30,7 @@ namespace {
 #define OPEN_EPI_ENV_TABLES   \
   using MCIM::_epi_num;       \
   using MCIM::_epi_pair;      \
+  using MCIM::_records;       \
   using MCIM::_trait_num;     \
   using MCIM::_x_env;         \
   using MCIM::SetQtlLoci;     \
@@ -255,6 +256,7 @@ TEST(TraitGroupPairHeritTest, VarianceComponentsWithEveryTotal) {
   model.ImportData(0);
   ASSERT_EQ(model._rep_num, 1);
   model._trait_num = 1;
+  model._records.resize(1);
   PlantGroups(model._records_mv, model._groups_mv, {2});
   Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::pop_mean, {{10.0, 11.0}});
   Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::var_p, {{2.0, 3.0}});
@@ -308,6 +310,7 @@ TEST(TraitGroupPairHeritTest, HeterosisOfTheFullModelWithItsPairs) {
   OpenMVDIFGE model(pop.get(), settings);
   model.ImportData(0);
   model._trait_num = 1;
+  model._records.resize(1);
   PlantGroups(model._records_mv, model._groups_mv, {1});
   model._epi_num = {1};
   Locus qtl;

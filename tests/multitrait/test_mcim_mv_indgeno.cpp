@@ -26,6 +26,7 @@ class OpenMVDGE : public MCIM_MV_D_GE {
  public:
   OpenMVDGE(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV_D_GE>(pop, settings), settings) {}
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::SetQtlLoci;
   using MCIM_MV::_groups_mv;

@@ -27,6 +27,7 @@ namespace {
 
 // The members the tests set by hand, open in every class under test.
 #define OPEN_PREDICTION_MEMBERS \
+  using MCIM::_records;         \
   using MCIM::_trait_num;       \
   using MCIM::SetQtlLoci;       \
   using MCIM_MV::_records_mv;   \
@@ -123,6 +124,7 @@ TEST(TraitGroupPredictionTest, SuperiorHybridsWithEveryTieCode) {
   OpenMVD model(pop.get(), settings);
   model.ImportData(0);
   model._trait_num = 1;
+  model._records.resize(1);
   PlantGroups(model._records_mv, model._groups_mv, {2});
   model.SetQtlLoci(0, {At(4, 5.0), At(17, 5.0), At(24, 5.0)});
   Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a,

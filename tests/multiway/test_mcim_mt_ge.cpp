@@ -32,7 +32,7 @@ struct OpenEnvModel : MCIM_MT_GE {
   }
   using MCIM::_effect_rows;
   using MCIM::_env_num;
-  using MCIM::_qtl;
+  using MCIM::_records;
   using MCIM::_qtl_ae;
   using MCIM::_qtl_herit_ae;
   using MCIM::_sum_herit_ae;
@@ -57,7 +57,7 @@ struct OpenEnvEpiModel : MCIM_MT_I_GE {
   using MCIM::_epi_num;
   using MCIM::_epi_pair;
   using MCIM::_epi_rows;
-  using MCIM::_qtl;
+  using MCIM::_records;
   using MCIM::_sum_herit_ie;
   using MCIM::_trait_num;
   using MCIM::_var_p;
@@ -150,7 +150,7 @@ TEST(McimMtGeTest, EnvironmentSharesOfTheHeritabilityByHand) {
   Locus first, second;
   first.interval = 1;
   second.interval = 5;
-  model._qtl.assign(1, {first, second});
+  for (TraitRecord& record : model._records) record.loci.qtl = {first, second};
   model.SizeHeritLists();
   model._var_p.assign(1, 2.0);
   model._A_eff.assign(1, {dvector(4, 0.0), dvector(3, 0.0)});
@@ -188,7 +188,7 @@ TEST(McimMtGeTest, PairShareWithoutAQtlAtTheSecondLocus) {
   qtl.interval = 1;
   i.interval = 1;
   j.interval = 6;
-  model._qtl.assign(1, {});
+  for (TraitRecord& record : model._records) record.loci.qtl = {};
   model._epi_pair.assign(1, {LocusPair{i, j}});
   model._epi_num.assign(1, 1);
   model.SizeHeritLists();
@@ -280,9 +280,9 @@ TEST(McimMtGeTest, RunFindsTheQtlWithEffectsOfOppositeSigns) {
   settings.gibbs_size = 500;
   OpenEnvModel model(&pop, settings);
   model.Run(50);
-  ASSERT_EQ(model._qtl.size(), 1u);
-  ASSERT_GE(model._qtl[0].size(), 1u);
-  EXPECT_EQ(pop.MkChr(model._qtl[0][0].interval), 0);
+  ASSERT_EQ(model.Records().size(), 1u);
+  ASSERT_GE(model.Record(0).loci.qtl.size(), 1u);
+  EXPECT_EQ(pop.MkChr(model.Record(0).loci.qtl[0].interval), 0);
   const dvector& ae = model._qtl_ae[0][0];
   const std::size_t g = model._A_eff[0][0].size();
   ASSERT_EQ(ae.size(), 2 * g);

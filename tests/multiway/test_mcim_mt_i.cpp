@@ -33,7 +33,7 @@ struct OpenEpiModel : MCIM_MT_I {
   using MCIM::_epi_tp_distance;
   using MCIM::_epi_tp_interval;
   using MCIM::_permu_num;
-  using MCIM::_qtl_coeff;
+  using MCIM::_records;
   using MCIM::_settings;
   using MCIM::_trait_num;
   using MCIM::_var_comp_text;
@@ -176,10 +176,10 @@ TEST_F(McimMtITest, EpistasisTableHeader) {
 TEST_F(McimMtITest, PairScanAgainstDirectTests) {
   model.ImportData(0);
   model._permu_num = 0;
-  model._qtl_coeff.assign(1, {});
+  for (TraitRecord& record : model._records) record.loci.qtl_coeff = {};
   matrix qtl;
   model.CalcuPosCoeff(0, 3, 0.0, qtl);
-  model._qtl_coeff[0].push_back(qtl);
+  model._records[0].loci.qtl_coeff.push_back(qtl);
   model._cand_pairs.assign(1, {{1}, {5}});
   model._epi_tp_interval.assign(1, {});
   model._epi_tp_distance.assign(1, {});

@@ -32,7 +32,7 @@ class OpenModel : public Model {
       : MCIM(pop, std::make_unique<intv_slct>(pop, settings), settings) {}
   using MCIM::_epi_coeff;
   using MCIM::_epi_pair;
-  using MCIM::_qtl_coeff;
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::_triplets;
   using MCIM::SetQtlLoci;
@@ -48,7 +48,7 @@ class OpenModel : public Model {
     _triplets.assign(_trait_num, {});
     _epi_pair.assign(_trait_num, {});
     _epi_coeff.assign(_trait_num, {});
-    _qtl_coeff.assign(_trait_num, {});
+    for (TraitRecord& record : _records) record.loci.qtl_coeff = {};
     for (int t = 0; t < _trait_num; ++t) this->SetQtlLoci(t, {});
   }
 };

@@ -308,6 +308,7 @@ TEST_F(TripletEnvironment, HeritabilityAndVarianceTexts) {
 TEST_F(TripletOneEnvironment, TripletLociJoinThePredictionLoci) {
   Open<MCIM_T> model(&pop_, settings);
   model._trait_num = 1;
+  model._records.resize(1);
   model.SetQtlLoci(0, {At(1, 2.0)});
   model.SetEpiPairs(0, {{At(1, 2.0), At(5, 1.0)}});
   model._triplets.assign(
@@ -327,6 +328,7 @@ TEST(TripletPrediction, GenotypicValuesAndSuperiorLinesFromHandMadeEffects) {
   FakePopulation pop;
   Open<MCIM_T> model(&pop);
   model._trait_num = 1;
+  model._records.resize(1);
   const dvector a{0.5};
   const dvector aaa{1.0};
   const std::vector<ivector> no_pairs{{}, {}};
@@ -370,6 +372,7 @@ TEST(TripletPrediction, SuperiorLinesAreTheBestOverEveryLine) {
   FakePopulation pop;
   Open<MCIM_T> model(&pop);
   model._trait_num = 1;
+  model._records.resize(1);
   const dvector a{0.7862, -0.2291, 0.9298, -0.4167};
   const double aaa = 0.3543;
   const std::vector<dvector> A{a}, none{{}}, AAA{{aaa}};
@@ -402,6 +405,7 @@ TEST(TripletPrediction, EffectAtTheLevelIsLeftOutOfTablesAndPrediction) {
   settings.sl_effect = 0.05;
   Open<MCIM_T_GE> model(&pop, settings);
   model._trait_num = 1;
+  model._records.resize(1);
   std::ostringstream row;
   EXPECT_FALSE(model.OutputEffect(1.0, 0.1, 0.05, row, 4, 12));
   EXPECT_TRUE(model.OutputEffect(1.0, 0.1, 0.0499999, row, 4, 12));
@@ -526,6 +530,7 @@ TEST_F(TripletOneEnvironment, PlotSectionsHoldOnlyTestedTriples) {
   settings.scan_3d = true;
   Open<MCIM_T> model(&pop_, settings);
   model._trait_num = 1;
+  model._records.resize(1);
   model._tri_crit_f = {12.5};
   model._tri_grid.assign(1, TriGrid());
   TriGrid& grid = model._tri_grid[0];

@@ -32,7 +32,7 @@ class OpenTri : public MCIM_T {
   using MCIM::_epi_coeff;
   using MCIM::_epi_pair;
   using MCIM::_permu_num;
-  using MCIM::_qtl_coeff;
+  using MCIM::_records;
   using MCIM::_settings;
   using MCIM::_trait_num;
   using MCIM::SetQtlLoci;
@@ -49,12 +49,13 @@ class OpenTri : public MCIM_T {
   // Sizes the stage's lists for n traits with no QTL and no pair.
   void SetTraits(int n) {
     _trait_num = n;
+    _records.resize(n);
     _cand_triplets.assign(n, std::vector<ivector>(3));
     _tri_grid.assign(n, TriGrid());
     _triplets.assign(n, {});
     _epi_pair.assign(n, {});
     _epi_coeff.assign(n, {});
-    _qtl_coeff.assign(n, {});
+    for (TraitRecord& record : _records) record.loci.qtl_coeff = {};
     for (int t = 0; t < n; ++t) SetQtlLoci(t, {});
   }
 };
