@@ -40,7 +40,6 @@ void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::stri
   SizeHeterosisTables();
   const int G = _trait_num;
   _epi_num.assign(G, 0);
-  _epi_rows.assign(G, std::vector<std::string>());
 
   // Columns of a group, the same for every trait: A_0 ... A_(Q-1), D_0 ... D_(Q-1), then the
   // pair effects, effect by effect over the pairs. Estimates are read back counted from the
@@ -154,11 +153,6 @@ void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::stri
     for (int z = 0; z < P; ++z) {
       if (pair_kept_by[z] == 0) _groups_mv[g].pair_unreported.push_back(z);
     }
-    // The root's rows of the group: those of its first trait, so that every reader of the root
-    // sees whether the group has QTL and pairs.
-    _effect_rows[g] = k > 0 ? _records_mv[g][0].effects.effect_rows : std::vector<std::string>();
-    _epi_rows[g] = k > 0 ? _records_mv[g][0].pairs.epi_rows : std::vector<std::string>();
-    _pop_mean[g] = k > 0 ? _records_mv[g][0].effects.pop_mean : 0.0;
   }
   const int out_precision = _settings.precision;
   OutputHeritability(out_precision, 15);

@@ -12,8 +12,6 @@ void MCIM_MV::SizeGroupTables() {
   _records_mv.assign(G, std::vector<TraitRecord>());
   _groups_mv.assign(G, TraitGroupRecord());
   _qtl_num.assign(G, 0);
-  _pop_mean.assign(G, 0.0);
-  _effect_rows.assign(G, std::vector<std::string>());
 }
 
 void MCIM_MV::EstimateEffect(int precision) {

@@ -124,9 +124,5 @@ void MCIM_MV::EstimateGroupEffects(int precision, const TraitEffectKinds& kinds,
     for (int q = 0; q < Q; ++q) {
       if (kept_by[q] == 0) _groups_mv[g].qtl_unreported.push_back(q);
     }
-    // The root's effect rows of the group: those of its first trait, so that every reader of
-    // the root sees whether the group has QTL.
-    _effect_rows[g] = k > 0 ? _records_mv[g][0].effects.effect_rows : std::vector<std::string>();
-    _pop_mean[g] = k > 0 ? _records_mv[g][0].effects.pop_mean : 0.0;
   }
 }

@@ -35,7 +35,6 @@ void MCIM_MV_I::EstimateEffect(int precision) {
   SizeGroupTables();
   const int G = _trait_num;
   _epi_num.assign(G, 0);
-  _epi_rows.assign(G, std::vector<std::string>());
 
   matrix qtl_columns, pair_columns;
   dvector a_i, a_j;
@@ -120,11 +119,6 @@ void MCIM_MV_I::EstimateEffect(int precision) {
     for (int z = 0; z < P; ++z) {
       if (pair_kept_by[z] == 0) _groups_mv[g].pair_unreported.push_back(z);
     }
-    // The root's rows of the group: those of its first trait, so that every reader of the root
-    // sees whether the group has QTL and pairs.
-    _effect_rows[g] = k > 0 ? _records_mv[g][0].effects.effect_rows : std::vector<std::string>();
-    _epi_rows[g] = k > 0 ? _records_mv[g][0].pairs.epi_rows : std::vector<std::string>();
-    _pop_mean[g] = k > 0 ? _records_mv[g][0].effects.pop_mean : 0.0;
   }
   OutputHeritability(_settings.precision, 15);
   OutputVarComp(_settings.precision, 15);

@@ -31,7 +31,6 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
   SizeGroupTables();
   const int G = _trait_num;
   _epi_num.assign(G, 0);
-  _epi_rows.assign(G, std::vector<std::string>());
 
   // The QTL columns of a group ([kind][q]) and its pair columns ([kind][pair]).
   std::vector<matrix> qtl_columns(qtl_kinds), pair_columns(pair_kinds);
@@ -189,10 +188,5 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
     for (int z = 0; z < P; ++z) {
       if (pair_kept_by[z] == 0) _groups_mv[g].pair_unreported.push_back(z);
     }
-    // The root's rows of the group: those of its first trait, so that every reader of the root
-    // sees whether the group has QTL and pairs.
-    _effect_rows[g] = k > 0 ? _records_mv[g][0].effects.effect_rows : std::vector<std::string>();
-    _epi_rows[g] = k > 0 ? _records_mv[g][0].pairs.epi_rows : std::vector<std::string>();
-    _pop_mean[g] = k > 0 ? _records_mv[g][0].effects.pop_mean : 0.0;
   }
 }
