@@ -207,9 +207,30 @@ class MCIM_MV : public virtual MCIM {
   std::vector<matrix> _y_mv;   // [g][t][record]
   std::vector<matrix> _y_raw;  // [g][t][raw record]
   // What the run found for every trait of every group, [g][t]; the QTL and pairs a record's
-  // lists run over are the group's (entry q of effects.qtl_a is QTL q of the group).
+  // lists run over are the group's (entry q of effects.qtl_a is QTL q of the group). The
+  // family's tables [g][t] are these fields, where the name differs:
+  //   _mean effects.pop_mean; _a, _a_p, _d, _d_p, _ae, _ae_p, _de, _de_p effects.qtl_a ...
+  //   effects.qtl_de_p; _qtl_sig effects.qtl_sig; _effect_rows effects.effect_rows;
+  //   _aa, _aa_p, ... _dd_p and _aae, _aae_p, ... _dde_p pairs.epi_aa ... pairs.epi_dde_p;
+  //   _pair_sig pairs.epi_sig; _epi_rows pairs.epi_rows;
+  //   _var_p herit.var_p; _vg, _vge, _ve herit.var_g_ratio, var_ge_ratio, var_e_ratio;
+  //   _herit_a, _herit_d, _herit_ae, _herit_de, _herit_i, _herit_ie, _herit_a_aa,
+  //   _herit_ae_aae herit.sum_herit_a ... herit.sum_herit_ae_aae; _qa, _qd, _qae, _qde
+  //   herit.qtl_herit_a ... qtl_herit_de; _qaa, _qad, _qda, _qdd, _qaae, _qade, _qdae, _qdde
+  //   herit.epi_herit_aa ... epi_herit_dde;
+  //   _herit_text, _epi_herit_text, _varcomp_text, _superior_text, _indgeno_text
+  //   texts.herit_text, epi_herit_text, var_comp_text, superior_text, ind_text;
+  //   _pred_qtl superior.pred_interval; _pair_loci superior.pred_pair; _p1_geno, _p2_geno,
+  //   _f1_geno superior.pred_code_p1, p2, f1; _p1_value, _p2_value, _f1_value superior.p1_value,
+  //   p2_value, f1_value; _sl_high_value, _sl_high_geno superior.sl_plus_value, sl_plus_code
+  //   (_sl_low_ sl_minus_, _sh_high_ sh_plus_, _sh_low_ sh_minus_); the environment forms
+  //   [e][g][t] are the fields ..._env[e] of the record (g, t);
+  //   _ind_records, _ind_value, _ind_qtl_part, _ind_pair_part individuals.ind_records,
+  //   ind_value, ind_qtl_part, ind_epi_part, and their environment forms ..._env[e].
   std::vector<std::vector<TraitRecord>> _records_mv;
-  // What the run found for every group as a whole, [g].
+  // What the run found for every group as a whole, [g]: _trait_num trait_num, _corr_phen,
+  // _corr_gene, _corr_ge, _corr_text, _qtl_unreported and _pair_unreported the fields of the
+  // same names.
   std::vector<TraitGroupRecord> _groups_mv;
   // Correlations whose estimate lay beyond -1 or 1 and were written as their sign.
   mutable int _corr_beyond_one = 0;
