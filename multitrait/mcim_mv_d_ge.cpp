@@ -69,7 +69,8 @@ void MCIM_MV_D_GE::OutputHeritability(int precision, int width) {
 }
 
 void MCIM_MV_D_GE::CalcuQtlHeterosisGE(int group, int trait) {
-  const ivector& sig = _records_mv[group][trait].effects.qtl_sig;
+  const TraitRecord& record = _records_mv[group][trait];
+  const ivector& sig = record.effects.qtl_sig;
   const int Q = static_cast<int>(sig.size());
   const int E = _env_num;
   std::vector<dvector>& hmp = _hmp_env[group][trait];
@@ -78,12 +79,11 @@ void MCIM_MV_D_GE::CalcuQtlHeterosisGE(int group, int trait) {
   hbp.assign(Q, dvector(E, 0.0));
   for (int q = 0; q < Q; ++q) {
     if (sig[q] != 1) continue;
-    const dvector& ae = _records_mv[group][trait].effects.qtl_ae[q];
-    const dvector& de = _records_mv[group][trait].effects.qtl_de[q];
+    const dvector& ae = record.effects.qtl_ae[q];
+    const dvector& de = record.effects.qtl_de[q];
     assert(static_cast<int>(ae.size()) == E && static_cast<int>(de.size()) == E);
     for (int e = 0; e < E; ++e) {
-      const QtlHeterosis h =
-          HeterosisOfQtlInEnv(_records_mv[group][trait].effects.qtl_a[q], ae[e], de[e]);
+      const QtlHeterosis h = HeterosisOfQtlInEnv(record.effects.qtl_a[q], ae[e], de[e]);
       hmp[q][e] = h.mid_parent;
       hbp[q][e] = h.better_parent;
     }

@@ -38,9 +38,10 @@ void MCIM_MV_D::SizeHeterosisTables() {
 
 // The components of the QTL kept for the trait; a QTL without a row keeps 0.0 in both lists.
 void MCIM_MV_D::CalcuQtlHeterosis(int group, int trait) {
-  const ivector& sig = _records_mv[group][trait].effects.qtl_sig;
-  const dvector& a = _records_mv[group][trait].effects.qtl_a;
-  const dvector& d = _records_mv[group][trait].effects.qtl_d;
+  const TraitRecord& record = _records_mv[group][trait];
+  const ivector& sig = record.effects.qtl_sig;
+  const dvector& a = record.effects.qtl_a;
+  const dvector& d = record.effects.qtl_d;
   const int Q = static_cast<int>(sig.size());
   assert(static_cast<int>(a.size()) == Q && static_cast<int>(d.size()) == Q);
   _hmp[group][trait].assign(Q, 0.0);
@@ -56,15 +57,16 @@ void MCIM_MV_D::CalcuQtlHeterosis(int group, int trait) {
 void MCIM_MV_D::CalcuQtlHeterosisGE(int, int) {}
 
 double MCIM_MV_D::ParentHalfGap(int group, int trait, int env) const {
-  const ivector& sig = _records_mv[group][trait].effects.qtl_sig;
-  const dvector& a = _records_mv[group][trait].effects.qtl_a;
+  const TraitRecord& record = _records_mv[group][trait];
+  const ivector& sig = record.effects.qtl_sig;
+  const dvector& a = record.effects.qtl_a;
   double gap = 0.0;
   for (std::size_t q = 0; q < sig.size(); ++q) {
     if (sig[q] != 1) continue;
     gap += a[q];
     if (env < 0) continue;
-    assert(env < static_cast<int>(_records_mv[group][trait].effects.qtl_ae[q].size()));
-    gap += _records_mv[group][trait].effects.qtl_ae[q][env];
+    assert(env < static_cast<int>(record.effects.qtl_ae[q].size()));
+    gap += record.effects.qtl_ae[q][env];
   }
   return std::fabs(gap);
 }

@@ -41,26 +41,27 @@ void MCIM_MV_D_IF::OutputHeritability(int precision, int width) {
     const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
     for (int t = 0; t < k; ++t) _records_mv[g][t].texts.epi_herit_text.clear();
     for (int t = 0; t < k; ++t) {
+      TraitRecord& record = _records_mv[g][t];
       std::ostringstream os;
       SetNumberFormat(os, precision);
-      if (EpiNum(g) > 0 && _records_mv[g][t].pairs.epi_rows.size() >= 2) {
+      if (EpiNum(g) > 0 && record.pairs.epi_rows.size() >= 2) {
         os << "_epistasis_heritability\n" << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j";
         for (const char* label : {"q^2(aa)", "q^2(ad)", "q^2(da)", "q^2(dd)"}) {
           os << std::setw(width) << label;
         }
         os << "\n";
       }
-      const ivector& sig = _records_mv[g][t].pairs.epi_sig;
+      const ivector& sig = record.pairs.epi_sig;
       for (std::size_t z = 0; z < sig.size(); ++z) {
         if (sig[z] == 0) continue;
         OutputInterval(os, 10, pairs[z][0].interval);
         OutputInterval(os, 10, pairs[z][1].interval);
         for (dvector H::*share : shares) {
-          os << std::setw(width) << (_records_mv[g][t].herit.*share)[z];
+          os << std::setw(width) << (record.herit.*share)[z];
         }
         os << "\n";
       }
-      _records_mv[g][t].texts.epi_herit_text = os.str();
+      record.texts.epi_herit_text = os.str();
     }
   }
 }
@@ -84,19 +85,18 @@ void MCIM_MV_D_IF::CalcuQtlHeterosis(int group, int trait) {
 // QTL and by -AD - DA at every pair (AA and DD add the same to both), over the QTL and pairs kept
 // for the trait.
 void MCIM_MV_D_IF::CalcuHeterosis(int group, int trait) {
+  const TraitRecord& record = _records_mv[group][trait];
   MCIM_MV_D::CalcuHeterosis(group, trait);
   double hr_sum = 0.0;
   for (double h : _hr[group][trait]) hr_sum += h;
   double gap = 0.0;
-  const ivector& qtl_sig = _records_mv[group][trait].effects.qtl_sig;
+  const ivector& qtl_sig = record.effects.qtl_sig;
   for (std::size_t q = 0; q < qtl_sig.size(); ++q) {
-    if (qtl_sig[q] == 1) gap += _records_mv[group][trait].effects.qtl_a[q];
+    if (qtl_sig[q] == 1) gap += record.effects.qtl_a[q];
   }
-  const ivector& pair_sig = _records_mv[group][trait].pairs.epi_sig;
+  const ivector& pair_sig = record.pairs.epi_sig;
   for (std::size_t z = 0; z < pair_sig.size(); ++z) {
-    if (pair_sig[z] == 1)
-      gap -= 0.5 * (_records_mv[group][trait].pairs.epi_ad[z] +
-                    _records_mv[group][trait].pairs.epi_da[z]);
+    if (pair_sig[z] == 1) gap -= 0.5 * (record.pairs.epi_ad[z] + record.pairs.epi_da[z]);
   }
   _hr_sum[group][trait] = hr_sum;
   _hmp_total[group][trait] = _hmp_sum[group][trait] + hr_sum;

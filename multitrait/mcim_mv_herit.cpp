@@ -20,6 +20,7 @@ void MCIM_MV::CalcuTraitHeritability(int group, int trait) {
 // and residual components as in the single-trait model; a genotype component confounded with the
 // residual (one record per individual) leaves its share not estimable (NaN, printed "NA").
 void MCIM_MV::CalcuTraitVarComp(int group, int trait) {
+  TraitRecord& record = _records_mv[group][trait];
   assert(group >= 0 && group < _trait_num);
   RecordLabels labels;
   _data->PopLabelRaw(group, labels.population);
@@ -28,10 +29,10 @@ void MCIM_MV::CalcuTraitVarComp(int group, int trait) {
   labels.individual = _data->IndLabelRaw(group);
   const VarianceShares shares =
       VarianceSharesOf(_y_raw[group][trait], labels, _data->RepNum(), _data->EnvNum());
-  _records_mv[group][trait].herit.var_p = shares.var_p;
-  _records_mv[group][trait].herit.var_g_ratio = shares.g_ratio;
-  _records_mv[group][trait].herit.var_ge_ratio = shares.ge_ratio;
-  _records_mv[group][trait].herit.var_e_ratio = shares.e_ratio;
+  record.herit.var_p = shares.var_p;
+  record.herit.var_g_ratio = shares.g_ratio;
+  record.herit.var_ge_ratio = shares.ge_ratio;
+  record.herit.var_e_ratio = shares.e_ratio;
 }
 
 void MCIM_MV::CalcuTraitQtlHerit(int group, int trait) {
@@ -98,23 +99,24 @@ void MCIM_MV::ComposeHeritText(int precision, int width, const std::vector<std::
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _groups_mv[g].trait_num;
     for (int t = 0; t < k; ++t) {
+      TraitRecord& record = _records_mv[g][t];
       std::ostringstream os;
       os.setf(std::ios::fixed, std::ios::floatfield);
       os.setf(std::ios::left, std::ios::adjustfield);
       os.precision(precision);
-      if (QtlNum(g) > 0 && _records_mv[g][t].effects.effect_rows.size() > 1) {
+      if (QtlNum(g) > 0 && record.effects.effect_rows.size() > 1) {
         os << "_QTL_heritability\n" << std::setw(10) << "QTL";
         for (const std::string& label : labels) os << std::setw(width) << label;
         os << "\n";
         const std::vector<Locus>& qtl = QtlLoci(g);
         for (std::size_t q = 0; q < qtl.size(); ++q) {
-          if (_records_mv[g][t].effects.qtl_sig[q] == 0) continue;
+          if (record.effects.qtl_sig[q] == 0) continue;
           OutputInterval(os, 10, qtl[q].interval);
           values(os, g, t, static_cast<int>(q));
           os << "\n";
         }
       }
-      _records_mv[g][t].texts.herit_text = os.str();
+      record.texts.herit_text = os.str();
     }
   }
 }
@@ -126,12 +128,13 @@ void MCIM_MV::ComposeVarComp(int precision, int width, bool with_dominance) {
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _groups_mv[g].trait_num;
     for (int t = 0; t < k; ++t) {
+      TraitRecord& record = _records_mv[g][t];
       std::ostringstream os;
       os.setf(std::ios::fixed, std::ios::floatfield);
       os.setf(std::ios::left, std::ios::adjustfield);
       os.precision(precision);
-      os << "_variance_components (population mean: " << _records_mv[g][t].effects.pop_mean
-         << "\tphenotypic variance: " << _records_mv[g][t].herit.var_p << ")\n";
+      os << "_variance_components (population mean: " << record.effects.pop_mean
+         << "\tphenotypic variance: " << record.herit.var_p << ")\n";
       os << std::setw(width) << "V(G)/V(P)";
       if (with_ge) {
         os << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
@@ -141,23 +144,22 @@ void MCIM_MV::ComposeVarComp(int precision, int width, bool with_dominance) {
         os << std::setw(width) << "V(e)/V(P)";
       }
       os << "\n";
-      OutputVarShare(os, _records_mv[g][t].herit.var_g_ratio, width);
-      if (with_ge) OutputVarShare(os, _records_mv[g][t].herit.var_ge_ratio, width);
-      OutputVarShare(os, _records_mv[g][t].herit.var_e_ratio, width);
+      OutputVarShare(os, record.herit.var_g_ratio, width);
+      if (with_ge) OutputVarShare(os, record.herit.var_ge_ratio, width);
+      OutputVarShare(os, record.herit.var_e_ratio, width);
       os << "\n";
-      if (_records_mv[g][t].effects.effect_rows.size() > 1) {
+      if (record.effects.effect_rows.size() > 1) {
         os << std::setw(width) << "Q^2(A)";
         if (with_dominance) os << std::setw(width) << "Q^2(D)";
         if (_env_num > 1) os << std::setw(width) << "Q^2(AE)";
         if (with_dominance && _env_num > 1) os << std::setw(width) << "Q^2(DE)";
-        os << "\n" << std::setw(width) << _records_mv[g][t].herit.sum_herit_a;
-        if (with_dominance) os << std::setw(width) << _records_mv[g][t].herit.sum_herit_d;
-        if (_env_num > 1) os << std::setw(width) << _records_mv[g][t].herit.sum_herit_ae;
-        if (with_dominance && _env_num > 1)
-          os << std::setw(width) << _records_mv[g][t].herit.sum_herit_de;
+        os << "\n" << std::setw(width) << record.herit.sum_herit_a;
+        if (with_dominance) os << std::setw(width) << record.herit.sum_herit_d;
+        if (_env_num > 1) os << std::setw(width) << record.herit.sum_herit_ae;
+        if (with_dominance && _env_num > 1) os << std::setw(width) << record.herit.sum_herit_de;
         os << "\n";
       }
-      _records_mv[g][t].texts.var_comp_text = os.str();
+      record.texts.var_comp_text = os.str();
     }
   }
 }

@@ -143,21 +143,22 @@ void MCIM_MV_I::OutputHeritability(int precision, int width) {
     const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
     for (int t = 0; t < k; ++t) _records_mv[g][t].texts.epi_herit_text.clear();
     for (int t = 0; t < k; ++t) {
+      TraitRecord& record = _records_mv[g][t];
       std::ostringstream os;
       SetNumberFormat(os, precision);
-      if (EpiNum(g) > 0 && _records_mv[g][t].pairs.epi_rows.size() >= 2) {
+      if (EpiNum(g) > 0 && record.pairs.epi_rows.size() >= 2) {
         os << "_epistasis_heritability\n"
            << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j" << std::setw(width) << "q^2(aa)"
            << "\n";
       }
-      const ivector& sig = _records_mv[g][t].pairs.epi_sig;
+      const ivector& sig = record.pairs.epi_sig;
       for (std::size_t z = 0; z < sig.size(); ++z) {
         if (sig[z] == 0) continue;
         OutputInterval(os, 10, pairs[z][0].interval);
         OutputInterval(os, 10, pairs[z][1].interval);
-        os << std::setw(width) << _records_mv[g][t].herit.epi_herit_aa[z] << "\n";
+        os << std::setw(width) << record.herit.epi_herit_aa[z] << "\n";
       }
-      _records_mv[g][t].texts.epi_herit_text = os.str();
+      record.texts.epi_herit_text = os.str();
     }
   }
 }
@@ -172,10 +173,11 @@ void MCIM_MV_I::OutputVarComp(int precision, int width) {
     const int k = _groups_mv[g].trait_num;
     for (int t = 0; t < k; ++t) _records_mv[g][t].texts.var_comp_text.clear();
     for (int t = 0; t < k; ++t) {
+      TraitRecord& record = _records_mv[g][t];
       std::ostringstream os;
       SetNumberFormat(os, precision);
-      os << "_variance_components (population mean: " << _records_mv[g][t].effects.pop_mean
-         << "\tphenotypic variance: " << _records_mv[g][t].herit.var_p << ")\n";
+      os << "_variance_components (population mean: " << record.effects.pop_mean
+         << "\tphenotypic variance: " << record.herit.var_p << ")\n";
       os << std::setw(width) << "V(G)/V(P)";
       if (with_ge) {
         os << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
@@ -185,29 +187,29 @@ void MCIM_MV_I::OutputVarComp(int precision, int width) {
         os << std::setw(width) << "V(e)/V(P)";
       }
       os << "\n";
-      OutputVarShare(os, _records_mv[g][t].herit.var_g_ratio, width);
-      if (with_ge) OutputVarShare(os, _records_mv[g][t].herit.var_ge_ratio, width);
-      OutputVarShare(os, _records_mv[g][t].herit.var_e_ratio, width);
+      OutputVarShare(os, record.herit.var_g_ratio, width);
+      if (with_ge) OutputVarShare(os, record.herit.var_ge_ratio, width);
+      OutputVarShare(os, record.herit.var_e_ratio, width);
       os << "\n";
 
-      const bool qtl_rows = _records_mv[g][t].effects.effect_rows.size() >= 2;
-      const bool pair_rows = _records_mv[g][t].pairs.epi_rows.size() >= 2;
+      const bool qtl_rows = record.effects.effect_rows.size() >= 2;
+      const bool pair_rows = record.pairs.epi_rows.size() >= 2;
       std::vector<std::pair<const char*, double>> totals;
-      if (qtl_rows) totals.emplace_back("Q^2(A)", _records_mv[g][t].herit.sum_herit_a);
+      if (qtl_rows) totals.emplace_back("Q^2(A)", record.herit.sum_herit_a);
       if (pair_rows) {
-        totals.emplace_back("Q^2(I)", _records_mv[g][t].herit.sum_herit_i);
-        totals.emplace_back("Q^2(A+AA)", _records_mv[g][t].herit.sum_herit_a_aa);
+        totals.emplace_back("Q^2(I)", record.herit.sum_herit_i);
+        totals.emplace_back("Q^2(A+AA)", record.herit.sum_herit_a_aa);
       }
-      if (qtl_rows && by_env) totals.emplace_back("Q^2(AE)", _records_mv[g][t].herit.sum_herit_ae);
+      if (qtl_rows && by_env) totals.emplace_back("Q^2(AE)", record.herit.sum_herit_ae);
       if (pair_rows && by_env) {
-        totals.emplace_back("Q^2(IE)", _records_mv[g][t].herit.sum_herit_ie);
-        totals.emplace_back("Q^2(AE+AAE)", _records_mv[g][t].herit.sum_herit_ae_aae);
+        totals.emplace_back("Q^2(IE)", record.herit.sum_herit_ie);
+        totals.emplace_back("Q^2(AE+AAE)", record.herit.sum_herit_ae_aae);
       }
       for (const auto& total : totals) os << std::setw(width) << total.first;
       os << "\n";
       for (const auto& total : totals) os << std::setw(width) << total.second;
       os << "\n";
-      _records_mv[g][t].texts.var_comp_text = os.str();
+      record.texts.var_comp_text = os.str();
     }
   }
 }

@@ -84,7 +84,8 @@ void MCIM_MV_I_GE::ComposeEpiHeritTextByEnv(int precision, int width, bool full_
     const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
     for (int t = 0; t < k; ++t) _records_mv[g][t].texts.epi_herit_text.clear();
     for (int t = 0; t < k; ++t) {
-      if (EpiNum(g) <= 0 || _records_mv[g][t].pairs.epi_rows.size() < 2) continue;
+      TraitRecord& record = _records_mv[g][t];
+      if (EpiNum(g) <= 0 || record.pairs.epi_rows.size() < 2) continue;
       std::ostringstream os;
       SetNumberFormat(os, precision);
       os << "_epistasis_heritability\n" << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j";
@@ -93,20 +94,20 @@ void MCIM_MV_I_GE::ComposeEpiHeritTextByEnv(int precision, int width, bool full_
         for (const std::string& label : EnvHeritLabels(kind + "e")) os << std::setw(width) << label;
       }
       os << "\n";
-      const ivector& sig = _records_mv[g][t].pairs.epi_sig;
+      const ivector& sig = record.pairs.epi_sig;
       for (std::size_t z = 0; z < sig.size(); ++z) {
         if (sig[z] == 0) continue;
         OutputInterval(os, 10, pairs[z][0].interval);
         OutputInterval(os, 10, pairs[z][1].interval);
         for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
-          os << std::setw(width) << (_records_mv[g][t].herit.*herit[kind])[z];
+          os << std::setw(width) << (record.herit.*herit[kind])[z];
         }
         for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
-          for (double h : (_records_mv[g][t].herit.*shares[kind])[z]) os << std::setw(width) << h;
+          for (double h : (record.herit.*shares[kind])[z]) os << std::setw(width) << h;
         }
         os << "\n";
       }
-      _records_mv[g][t].texts.epi_herit_text = os.str();
+      record.texts.epi_herit_text = os.str();
     }
   }
 }
