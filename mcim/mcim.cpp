@@ -127,12 +127,12 @@ void MCIM::SetAllPeakLoci(int trait, const std::vector<Locus>& loci) {
 const std::vector<LocusPair>& MCIM::EpiPairs(int trait) const {
   static const std::vector<LocusPair> kNone;
   assert(trait >= 0);
-  return trait < static_cast<int>(_epi_pair.size()) ? _epi_pair[trait] : kNone;
+  return trait < static_cast<int>(_records.size()) ? _records[trait].pairs.epi_pair : kNone;
 }
 
 void MCIM::SetEpiPairs(int trait, const std::vector<LocusPair>& pairs) {
-  if (trait >= static_cast<int>(_epi_pair.size())) _epi_pair.resize(trait + 1);
-  _epi_pair[trait] = pairs;
+  if (trait >= static_cast<int>(_records.size())) _records.resize(trait + 1);
+  _records[trait].pairs.epi_pair = pairs;
 }
 
 void MCIM::ImportEnvDesigns(const char* who) {

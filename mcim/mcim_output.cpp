@@ -36,14 +36,14 @@ void MCIM::OutputResult(std::ostream& os, int precision, int, bool plot_interval
     if (plot_interval && _slct != nullptr) _slct->OutputResult(t, os, 2);
     if (plot_qtl) OutputPlotQtl(t, os, 2);
 
-    const std::vector<std::string>& rows = TraitEntry(_effect_rows, t);
-    if (!rows.empty()) os << TraitEntry(_var_comp_text, t) << std::endl;
+    const std::vector<std::string>& rows = _records[t].effects.effect_rows;
+    if (!rows.empty()) os << _records[t].texts.var_comp_text << std::endl;
     if (_settings.show_all_peaks) os << _records[t].texts.all_peaks_text;
     if (rows.size() >= 2) {
       os << "_QTL_effect" << std::endl;
       for (const std::string& row : rows) os << row << ";" << std::endl;
     }
-    os << std::endl << TraitEntry(_herit_text, t) << std::endl;
+    os << std::endl << _records[t].texts.herit_text << std::endl;
     if (_settings.superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
     if (_settings.individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
   }

@@ -39,7 +39,7 @@ void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::stri
   SizeGroupTables();
   SizeHeterosisTables();
   const int G = _trait_num;
-  _epi_num.assign(G, 0);
+  for (TraitRecord& record : _records) record.pairs.epi_num = 0;
 
   // Columns of a group, the same for every trait: A_0 ... A_(Q-1), D_0 ... D_(Q-1), then the
   // pair effects, effect by effect over the pairs. Estimates are read back counted from the
@@ -49,11 +49,11 @@ void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::stri
   dvector a_i, d_i, a_j, d_j;
   for (int g = 0; g < G; ++g) {
     const std::vector<Locus>& qtl = QtlLoci(g);
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
     const int Q = static_cast<int>(qtl.size());
     const int P = static_cast<int>(pairs.size());
-    _qtl_num[g] = Q;
-    _epi_num[g] = P;
+    _records[g].effects.qtl_num = Q;
+    _records[g].pairs.epi_num = P;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(g));
 
     qtl_columns.assign(2 * Q, dvector());

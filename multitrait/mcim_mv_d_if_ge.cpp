@@ -129,7 +129,7 @@ void MCIM_MV_D_IF_GE::OutputQtlHeterosis(int precision, int width) {
   _epi_heterosis_text.assign(_trait_num, std::vector<std::string>());
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _groups_mv[g].trait_num;
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
     _epi_heterosis_text[g].assign(k, std::string());
     for (int t = 0; t < k; ++t) {
       if (_records_mv[g][t].pairs.epi_rows.size() < 2) continue;

@@ -11,7 +11,7 @@ void MCIM_MV::SizeGroupTables() {
   // Each group's records are sized to its trait count as its estimation starts.
   _records_mv.assign(G, std::vector<TraitRecord>());
   _groups_mv.assign(G, TraitGroupRecord());
-  _qtl_num.assign(G, 0);
+  for (TraitRecord& record : _records) record.effects.qtl_num = 0;
 }
 
 void MCIM_MV::EstimateEffect(int precision) {

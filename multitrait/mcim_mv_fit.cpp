@@ -36,7 +36,7 @@ void MCIM_MV::EstimateGroupEffects(int precision, const TraitEffectKinds& kinds,
   for (int g = 0; g < G; ++g) {
     const std::vector<Locus>& qtl = QtlLoci(g);
     const int Q = static_cast<int>(qtl.size());
-    _qtl_num[g] = Q;
+    _records[g].effects.qtl_num = Q;
     ivector kept_by(Q, 0);
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(g));
 

@@ -34,17 +34,17 @@ void MCIM_MV_I::EstimateEffect(int precision) {
 
   SizeGroupTables();
   const int G = _trait_num;
-  _epi_num.assign(G, 0);
+  for (TraitRecord& record : _records) record.pairs.epi_num = 0;
 
   matrix qtl_columns, pair_columns;
   dvector a_i, a_j;
   for (int g = 0; g < G; ++g) {
     const std::vector<Locus>& qtl = QtlLoci(g);
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
     const int Q = static_cast<int>(qtl.size());
     const int P = static_cast<int>(pairs.size());
-    _qtl_num[g] = Q;
-    _epi_num[g] = P;
+    _records[g].effects.qtl_num = Q;
+    _records[g].pairs.epi_num = P;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(g));
 
     // The columns are the same for every trait of the group.
@@ -140,7 +140,7 @@ void MCIM_MV_I::OutputHeritability(int precision, int width) {
   MCIM_MV::OutputHeritability(precision, width);
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _groups_mv[g].trait_num;
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
     for (int t = 0; t < k; ++t) _records_mv[g][t].texts.epi_herit_text.clear();
     for (int t = 0; t < k; ++t) {
       TraitRecord& record = _records_mv[g][t];
@@ -227,7 +227,7 @@ void MCIM_MV_I::PrepPredictQtl() {
       positions.push_back(qtl.position);
     }
     std::vector<ivector> index(2);
-    for (const LocusPair& pair : TraitEntry(_epi_pair, g)) {
+    for (const LocusPair& pair : _records[g].pairs.epi_pair) {
       for (int side = 0; side < 2; ++side) {
         int found = -1;
         for (std::size_t l = 0; l < loci.size() && found < 0; ++l) {

@@ -68,5 +68,4 @@ class MCIM_MV_I : public virtual MCIM_MV, public virtual MCIM_I {
                            const std::vector<std::vector<std::string>>* epi_heterosis);
 
   // ---- Read access for the tests ----
-  const std::vector<std::vector<LocusPair>>& Pairs() const { return _epi_pair; }
 };

@@ -81,7 +81,7 @@ void MCIM_MV_I_GE::ComposeEpiHeritTextByEnv(int precision, int width, bool full_
                                               &H::epi_herit_dae, &H::epi_herit_dde};
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _groups_mv[g].trait_num;
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
     for (int t = 0; t < k; ++t) _records_mv[g][t].texts.epi_herit_text.clear();
     for (int t = 0; t < k; ++t) {
       TraitRecord& record = _records_mv[g][t];

@@ -30,7 +30,7 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
 
   SizeGroupTables();
   const int G = _trait_num;
-  _epi_num.assign(G, 0);
+  for (TraitRecord& record : _records) record.pairs.epi_num = 0;
 
   // The QTL columns of a group ([kind][q]) and its pair columns ([kind][pair]).
   std::vector<matrix> qtl_columns(qtl_kinds), pair_columns(pair_kinds);
@@ -39,11 +39,11 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
   dvector se_env;
   for (int g = 0; g < G; ++g) {
     const std::vector<Locus>& qtl = QtlLoci(g);
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
     const int Q = static_cast<int>(qtl.size());
     const int P = static_cast<int>(pairs.size());
-    _qtl_num[g] = Q;
-    _epi_num[g] = P;
+    _records[g].effects.qtl_num = Q;
+    _records[g].pairs.epi_num = P;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(g));
 
     for (int kind = 0; kind < qtl_kinds; ++kind) {

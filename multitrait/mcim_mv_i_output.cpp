@@ -52,7 +52,7 @@ void MCIM_MV_I::WriteEpiTraitBlocks(std::ostream& os, int precision, bool plot_i
       write(qtl_heterosis, g, t);
       if (EpiNum(g) > 0) {
         if (_settings.show_all_peaks && _settings.scan_2d) {
-          os << TraitEntry(_all_peaks_text_2d, g);
+          os << _records[g].texts.all_peaks_text_2d;
         }
         if (pair_rows.size() >= 2) {
           os << "_epistasis_effect" << std::endl;
@@ -79,7 +79,7 @@ ivector MCIM_MV_I::MaskedPairs(int group, int trait) const {
   ivector masked;
   const ivector& sig = RecordOf(group, trait).pairs.epi_sig;
   const ivector& unreported = GroupOf(group).pair_unreported;
-  const int pairs = static_cast<int>(TraitEntry(_epi_pair, group).size());
+  const int pairs = static_cast<int>(_records[group].pairs.epi_pair.size());
   for (int z = 0; z < pairs; ++z) {
     const bool kept = z < static_cast<int>(sig.size()) && sig[z] != 0;
     if (kept || std::find(unreported.begin(), unreported.end(), z) != unreported.end()) continue;
@@ -104,7 +104,7 @@ void MCIM_MV_I::OutputTraitPlotEpi(int group, int trait, bool plot_interval, boo
     qtl_intervals.push_back(qtl[q].interval);
   }
   const ivector masked_pairs = MaskedPairs(group, trait);
-  const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, group);
+  const std::vector<LocusPair>& pairs = _records[group].pairs.epi_pair;
   std::vector<ivector> pair_intervals(2);
   for (int z : masked_pairs) {
     pair_intervals[0].push_back(pairs[z][0].interval);
@@ -126,26 +126,27 @@ void MCIM_MV_I::OutputTraitPlotEpi(int group, int trait, bool plot_interval, boo
 // starts (ends) a run of adjacent intervals; the rectangle these bound becomes the critical F.
 void MCIM_MV_I::OutputPlotEpistasis(int group, ivector pairs, std::ostream& os,
                                     int precision) const {
-  if (group >= static_cast<int>(_epi_f_value.size()) ||
-      group >= static_cast<int>(_epi_tp_interval.size()) ||
-      group >= static_cast<int>(_epi_tp_distance.size()) || _epi_tp_interval[group].size() < 2 ||
-      _epi_tp_distance[group].size() < 2 || _epi_tp_interval[group][0].empty() ||
-      _epi_tp_interval[group][1].empty()) {
+  if (group >= static_cast<int>(_records.size()) || group >= static_cast<int>(_records.size()) ||
+      group >= static_cast<int>(_records.size()) ||
+      _records[group].pair_scan.epi_tp_interval.size() < 2 ||
+      _records[group].pair_scan.epi_tp_distance.size() < 2 ||
+      _records[group].pair_scan.epi_tp_interval[0].empty() ||
+      _records[group].pair_scan.epi_tp_interval[1].empty()) {
     return;
   }
-  const std::vector<dvector>& G = _epi_f_value[group];
+  const std::vector<dvector>& G = _records[group].pair_scan.epi_f_value;
   std::vector<dvector> C = G;
-  const double critical = TraitEntry(_epi_crit_f, group);
-  const ivector& rows = _epi_tp_interval[group][0];
-  const ivector& columns = _epi_tp_interval[group][1];
+  const double critical = _records[group].pair_scan.epi_crit_f;
+  const ivector& rows = _records[group].pair_scan.epi_tp_interval[0];
+  const ivector& columns = _records[group].pair_scan.epi_tp_interval[1];
   const int nr = static_cast<int>(G.size());
   const int nc = nr > 0 ? static_cast<int>(G[0].size()) : 0;
   assert(nr == static_cast<int>(rows.size()) && nc == static_cast<int>(columns.size()));
   auto above = [&](int r, int c) {
     return r >= 0 && r < nr && c >= 0 && c < nc && G[r][c] > critical;
   };
-  const std::vector<LocusPair>& pair_list = TraitEntry(_epi_pair, group);
-  const std::vector<LocusPair>& peaks = TraitEntry(_epi_peak_interval, group);
+  const std::vector<LocusPair>& pair_list = _records[group].pairs.epi_pair;
+  const std::vector<LocusPair>& peaks = _records[group].pairs.epi_peak_interval;
   for (int z : pairs) {
     if (z < 0 || z >= static_cast<int>(pair_list.size())) continue;
     const auto peak = std::find_if(peaks.begin(), peaks.end(), [&](const LocusPair& p) {

@@ -199,7 +199,7 @@ void MCIM_T::ScanIntervalTriple(int trait, int x, int y, int z, int triple,
   matrix cofactors;
   std::unique_ptr<Hend3_ST> test = CreateHend3(trait, 0);
   for (const matrix& block : _records[trait].loci.qtl_coeff) test->PushBackX(block);
-  for (const matrix& block : _epi_coeff[trait]) test->PushBackX(block);
+  for (const matrix& block : _records[trait].pairs.epi_coeff) test->PushBackX(block);
   if (_slct->GetCofactorsTriplet(trait, x, y, z, cofactors)) test->PushBackX(cofactors);
   const bool permuted = _permu_num > 0;
   std::unique_ptr<PermutationFTest> permuted_test;

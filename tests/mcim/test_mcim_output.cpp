@@ -31,13 +31,10 @@ class WriterModel : public MCIM {
   WriterModel(data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<MarkerSelector>(pop), settings) {}
   using MCIM::_records;
-  using MCIM::_effect_rows;
-  using MCIM::_herit_text;
   using MCIM::_ind_text;
   using MCIM::_settings;
   using MCIM::_superior_text;
   using MCIM::_trait_num;
-  using MCIM::_var_comp_text;
 };
 
 // Left-aligned cell of the given width.
@@ -86,11 +83,14 @@ class ResultWriterTest : public ::testing::Test {
     m._records[1].scan.f_value = {};
     m._records[0].scan.crit_f = 7.891;
     m._records[1].scan.crit_f = 0.0;
-    m._effect_rows = {{"HEAD", "ROW1"}, {"HEAD"}};
-    m._var_comp_text = {"VC0\n", "VC1\n"};
+    m._records[0].effects.effect_rows = {"HEAD", "ROW1"};
+    m._records[1].effects.effect_rows = {"HEAD"};
+    m._records[0].texts.var_comp_text = "VC0\n";
+    m._records[1].texts.var_comp_text = "VC1\n";
     m._records[0].texts.all_peaks_text = "AP0\n";
     m._records[1].texts.all_peaks_text = "AP1\n";
-    m._herit_text = {"H0\n", "H1\n"};
+    m._records[0].texts.herit_text = "H0\n";
+    m._records[1].texts.herit_text = "H1\n";
     m._superior_text = {"S0\n", "S1\n"};
     m._ind_text = {"I0\n", "I1\n"};
   }
@@ -154,9 +154,9 @@ TEST_F(ResultWriterTest, TraitWithoutQtlHasNoVarianceComponentsOrEffectTable) {
   WriterModel& m = *model_;
   m._trait_num = 1;
   m._records.resize(1);
-  m._effect_rows = {{}};
-  m._var_comp_text = {"VC0\n"};
-  m._herit_text = {""};
+  m._records[0].effects.effect_rows = {};
+  m._records[0].texts.var_comp_text = "VC0\n";
+  m._records[0].texts.herit_text = "";
   m._superior_text = {""};
   const std::string text = Write(false, false);
   EXPECT_EQ(text, "// Result file of Coravel\n\n\n_trait 1 yield\n\n\n\n\n" + DefaultConfig());

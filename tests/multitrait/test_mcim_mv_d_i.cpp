@@ -29,8 +29,6 @@ namespace {
 #define OPEN_MEMBERS          \
   using MCIM::_coeff_var_a;   \
   using MCIM::_coeff_var_d;   \
-  using MCIM::_epi_num;       \
-  using MCIM::_epi_pair;      \
   using MCIM::_records;       \
   using MCIM::_trait_num;     \
   using MCIM::QtlLoci;        \
@@ -89,10 +87,13 @@ void SetHandEffects(Model& m, bool full) {
   m._records.resize(1);
   PlantGroups(m._records_mv, m._groups_mv, {1});
   m.SetQtlLoci(0, {{0, 4, 5.0, {30.0, 40.0}}, {0, 24, 5.0, {10.0, 20.0}}});
-  m._epi_pair.assign(1, std::vector<LocusPair>(2));
-  m._epi_pair[0][0] = {Locus{0, 17, 5.0, {50.0, 60.0}}, Locus{0, 24, 5.0, {10.0, 20.0}}};
-  m._epi_pair[0][1] = {Locus{0, 4, 5.0, {30.0, 40.0}}, Locus{0, 17, 5.0, {50.0, 60.0}}};
-  m._epi_num = {2};
+  m._records.resize(1);
+  for (TraitRecord& record : m._records) record.pairs.epi_pair = std::vector<LocusPair>(2);
+  m._records[0].pairs.epi_pair[0] = {Locus{0, 17, 5.0, {50.0, 60.0}},
+                                     Locus{0, 24, 5.0, {10.0, 20.0}}};
+  m._records[0].pairs.epi_pair[1] = {Locus{0, 4, 5.0, {30.0, 40.0}},
+                                     Locus{0, 17, 5.0, {50.0, 60.0}}};
+  m._records[0].pairs.epi_num = 2;
   Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{1.0, -0.4}}});
   Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d, {{{0.8, 0.2}}});
   Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_aa, {{{0.6, 0.2}}});
@@ -252,8 +253,8 @@ TEST(TraitGroupPairSuperiorTest, LociWithoutEffectGetTheTieOfTheHomozygotes) {
   OpenMVDIF m(pop.get(), settings);
   m.ImportData(0);
   SetHandEffects(m, true);
-  m._epi_pair[0].resize(1);
-  m._epi_num = {1};
+  m._records[0].pairs.epi_pair.resize(1);
+  m._records[0].pairs.epi_num = 1;
   Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{1.0, 0.0}}});
   Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a_p, {{{0.001, 0.9}}});
   Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d, {{{0.4, 0.0}}});
@@ -299,8 +300,10 @@ TEST(TraitGroupPairSuperiorTest, LinesAndHybridsAreTheBestOverEveryGenotype) {
   const Locus q0{0, 4, 5.0, {30.0, 40.0}}, q1{0, 24, 5.0, {10.0, 20.0}},
       q2{0, 17, 5.0, {50.0, 60.0}}, q3{0, 10, 5.0, {40.0, 45.0}}, only{0, 12, 5.0, {0.0, 9.0}};
   m.SetQtlLoci(0, {q0, q1, q2, q3});
-  m._epi_pair.assign(1, {LocusPair{q1, only}, LocusPair{q0, q2}});
-  m._epi_num = {2};
+  m._records.resize(1);
+  for (TraitRecord& record : m._records)
+    record.pairs.epi_pair = {LocusPair{q1, only}, LocusPair{q0, q2}};
+  m._records[0].pairs.epi_num = 2;
   const std::vector<dvector> a = {{0.7862, -0.2291, 0.9298, -0.4167}, {0.1, 0.0, 0.1, 0.0}};
   const std::vector<dvector> d = {{0.0, 0.0, 0.0, 0.0}, {1.0, 0.0, 1.0, 0.0}};
   const std::vector<dvector> aa = {{0.3543, 0.0}, {0.0, 0.0}};
@@ -401,7 +404,7 @@ void CheckTablesOfARun(const std::vector<std::string>& effects) {
   bool planted = false;
   for (int g = 0; g < model.TraitNum(); ++g) {
     const std::vector<Locus>& qtl = model.QtlLoci(g);
-    const std::vector<LocusPair>& pairs = model.Pairs()[g];
+    const std::vector<LocusPair>& pairs = model.Record(g).pairs.epi_pair;
     for (int t = 0; t < model.TraitGroup(g).trait_num; ++t) {
       SCOPED_TRACE("group " + std::to_string(g) + " trait " + std::to_string(t));
       const std::vector<std::string>& rows = model.GroupRecord(g, t).effects.effect_rows;

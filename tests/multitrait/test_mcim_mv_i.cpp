@@ -27,13 +27,6 @@ class OpenMVI : public MCIM_MV_I {
   OpenMVI(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV_I>(pop, settings), settings) {}
 
-  using MCIM::_epi_crit_f;
-  using MCIM::_epi_f_value;
-  using MCIM::_epi_num;
-  using MCIM::_epi_pair;
-  using MCIM::_epi_peak_interval;
-  using MCIM::_epi_tp_distance;
-  using MCIM::_epi_tp_interval;
   using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::QtlLoci;
@@ -85,8 +78,9 @@ class PairPlotTest : public ::testing::Test {
 // does not, as for the QTL; the pairs no trait reports keep their peaks in every trait's plot.
 TEST_F(PairPlotTest, PairsAreLoweredByTheRuleOfTheQtl) {
   OpenMVI& m = *model_;
-  m._epi_pair.assign(m._trait_num, std::vector<LocusPair>());
-  m._epi_pair[0].resize(3);
+  m._records.resize(m._trait_num);
+  for (TraitRecord& record : m._records) record.pairs.epi_pair = std::vector<LocusPair>();
+  m._records[0].pairs.epi_pair.resize(3);
   m._records_mv.resize(m._trait_num);
   m._groups_mv.resize(m._trait_num);
   Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_sig,
@@ -108,25 +102,31 @@ TEST_F(PairPlotTest, PairsAreLoweredByTheRuleOfTheQtl) {
 TEST_F(PairPlotTest, PeakRegionStopsAtChromosomeStartAndGridEdge) {
   OpenMVI& m = *model_;
   const int G = m._trait_num;
-  m._epi_tp_interval.assign(G, std::vector<ivector>(2));
-  m._epi_tp_interval[0] = {{9, 9, 10, 10, 12, 12}, {23, 23, 24, 24}};
-  m._epi_tp_distance.assign(G, std::vector<dvector>(2));
-  m._epi_tp_distance[0] = {{0, 5, 0, 5, 0, 5}, {0, 5, 0, 5}};
-  m._epi_f_value.assign(G, std::vector<dvector>());
+  m._records.resize(G);
+  for (TraitRecord& record : m._records) record.pair_scan.epi_tp_interval = std::vector<ivector>(2);
+  m._records[0].pair_scan.epi_tp_interval = {{9, 9, 10, 10, 12, 12}, {23, 23, 24, 24}};
+  m._records.resize(G);
+  for (TraitRecord& record : m._records) record.pair_scan.epi_tp_distance = std::vector<dvector>(2);
+  m._records[0].pair_scan.epi_tp_distance = {{0, 5, 0, 5, 0, 5}, {0, 5, 0, 5}};
+  m._records.resize(G);
+  for (TraitRecord& record : m._records) record.pair_scan.epi_f_value = std::vector<dvector>();
   const std::vector<dvector> grid = {{1, 1, 1, 1}, {1, 7, 1, 1},  {1, 8, 1, 1},
                                      {1, 9, 1, 1}, {6, 20, 7, 2}, {1, 9, 1, 8}};
-  m._epi_f_value[0] = grid;
-  m._epi_crit_f.assign(G, 0.0);
-  m._epi_crit_f[0] = 5.0;
+  m._records[0].pair_scan.epi_f_value = grid;
+  m._records.resize(G);
+  for (TraitRecord& record : m._records) record.pair_scan.epi_crit_f = 0.0;
+  m._records[0].pair_scan.epi_crit_f = 5.0;
   LocusPair peak;
   peak[0] = Locus{.point = 4, .interval = 12, .position = 0.0};
   peak[1] = Locus{.point = 1, .interval = 23, .position = 5.0};
   LocusPair elsewhere = peak;
   elsewhere[0].interval = 10;
-  m._epi_peak_interval.assign(G, std::vector<LocusPair>());
-  m._epi_peak_interval[0] = {peak};
-  m._epi_pair.assign(G, std::vector<LocusPair>());
-  m._epi_pair[0] = {elsewhere, peak};
+  m._records.resize(G);
+  for (TraitRecord& record : m._records) record.pairs.epi_peak_interval = std::vector<LocusPair>();
+  m._records[0].pairs.epi_peak_interval = {peak};
+  m._records.resize(G);
+  for (TraitRecord& record : m._records) record.pairs.epi_pair = std::vector<LocusPair>();
+  m._records[0].pairs.epi_pair = {elsewhere, peak};
 
   // The result file's stream: fixed-point numbers.
   std::ostringstream os;
@@ -149,7 +149,7 @@ TEST_F(PairPlotTest, PeakRegionStopsAtChromosomeStartAndGridEdge) {
   std::ostringstream none;
   m.OutputPlotEpistasis(0, {0}, none, 2);
   EXPECT_EQ(GridOf(none.str()), grid);
-  m._epi_crit_f[0] = 25.0;
+  m._records[0].pair_scan.epi_crit_f = 25.0;
   std::ostringstream below;
   m.OutputPlotEpistasis(0, {1}, below, 2);
   EXPECT_EQ(GridOf(below.str()), grid);
@@ -187,7 +187,7 @@ class ExampleRunTest : public ::testing::Test {
 
   // The pair of a group on the chromosomes given (either order), or -1.
   static int PairOn(int group, int chr_i, int chr_j) {
-    const std::vector<LocusPair>& pairs = model_->_epi_pair[group];
+    const std::vector<LocusPair>& pairs = model_->Record(group).pairs.epi_pair;
     for (int z = 0; z < static_cast<int>(pairs.size()); ++z) {
       const int a = Chromosome(pairs[z][0].interval), b = Chromosome(pairs[z][1].interval);
       if ((a == chr_i && b == chr_j) || (a == chr_j && b == chr_i)) return z;
@@ -247,7 +247,7 @@ TEST_F(ExampleRunTest, TablesAndTextsOfEveryTrait) {
        << "interval_j" << std::setw(12) << "position_j" << std::setw(15) << "range_j"
        << std::setw(12) << "AA" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
   for (int g = 0; g < m._trait_num; ++g) {
-    const int pairs = static_cast<int>(m._epi_pair[g].size());
+    const int pairs = static_cast<int>(m.Record(g).pairs.epi_pair.size());
     ivector unreported;
     for (int z = 0; z < pairs; ++z) {
       int reported_by = 0;
@@ -309,12 +309,12 @@ TEST_F(ExampleRunTest, EveryTraitGetsItsPlotOfTheGroupsPairs) {
   }
   int expected = 0;
   for (int g = 0; g < m._trait_num; ++g) {
-    if (!m._epi_f_value[g].empty()) expected += m.TraitGroup(g).trait_num;
+    if (!m.Record(g).pair_scan.epi_f_value.empty()) expected += m.TraitGroup(g).trait_num;
   }
   ASSERT_EQ(static_cast<int>(sections.size()), expected);
   std::size_t section = 0;
   for (int g = 0; g < m._trait_num; ++g) {
-    if (m._epi_f_value[g].empty()) continue;
+    if (m.Record(g).pair_scan.epi_f_value.empty()) continue;
     for (int t = 0; t < m.TraitGroup(g).trait_num; ++t, ++section) {
       const bool first_alike =
           m.GroupRecord(g, t).pairs.epi_sig == m.GroupRecord(g, 0).pairs.epi_sig;

@@ -28,8 +28,6 @@ namespace {
 
 // The tables of the estimation stage, open to the tests.
 #define OPEN_EPI_ENV_TABLES   \
-  using MCIM::_epi_num;       \
-  using MCIM::_epi_pair;      \
   using MCIM::_records;       \
   using MCIM::_trait_num;     \
   using MCIM::_x_env;         \
@@ -181,13 +179,15 @@ TEST(TraitGroupPairHeritTest, PairSharesByEnvironmentAndTheirText) {
   const int G = model._trait_num;
   PlantGroups(model._records_mv, model._groups_mv, ivector(G, 0));
   model._groups_mv[0].trait_num = 1;
-  model._epi_num.assign(G, 0);
-  model._epi_num[0] = 1;
-  model._epi_pair.assign(G, std::vector<LocusPair>());
+  model._records.resize(G);
+  for (TraitRecord& record : model._records) record.pairs.epi_num = 0;
+  model._records[0].pairs.epi_num = 1;
+  model._records.resize(G);
+  for (TraitRecord& record : model._records) record.pairs.epi_pair = std::vector<LocusPair>();
   LocusPair pair;
   pair[0].interval = 14;
   pair[1].interval = 29;
-  model._epi_pair[0] = {pair};
+  model._records[0].pairs.epi_pair = {pair};
   Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::var_p, {{2.0}});
   model._records_mv[0][0].herit.sum_herit_ae = 0.1;
   Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::qtl_herit_a, {{dvector()}});
@@ -312,14 +312,14 @@ TEST(TraitGroupPairHeritTest, HeterosisOfTheFullModelWithItsPairs) {
   model._trait_num = 1;
   model._records.resize(1);
   PlantGroups(model._records_mv, model._groups_mv, {1});
-  model._epi_num = {1};
+  model._records[0].pairs.epi_num = 1;
   Locus qtl;
   qtl.interval = 4;
   model.SetQtlLoci(0, {qtl});
   LocusPair pair;
   pair[0].interval = 14;
   pair[1].interval = 29;
-  model._epi_pair = {{pair}};
+  model._records[0].pairs.epi_pair = {pair};
   Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_sig, {{{1}}});
   Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_sig, {{{1}}});
   Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::effect_rows, {{{"head", "row"}}});

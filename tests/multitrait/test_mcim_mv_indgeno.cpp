@@ -37,7 +37,7 @@ class OpenMVI : public MCIM_MV_I {
  public:
   OpenMVI(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV>(pop, settings), settings) {}
-  using MCIM::_epi_num;
+  using MCIM::_records;
   using MCIM::SetEpiPairs;
   using MCIM::SetQtlLoci;
   using MCIM_MV::_groups_mv;
@@ -164,7 +164,7 @@ TEST_F(TraitGroupIndGenoTest, PairContributionsWithoutEnvironmentTables) {
   PlantGroups(model._records_mv, model._groups_mv, {2});
   model.SetQtlLoci(0, {At(1, 0.0)});
   model.SetEpiPairs(0, {{At(1, 0.0), At(4, 0.0)}});
-  model._epi_num = {1};
+  model._records[0].pairs.epi_num = 1;
   Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{1.0}, {0.0}}});
   Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a_p, {{{0.01}, {0.9}}});
   Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_aa, {{{0.25}, {0.0}}});

@@ -59,7 +59,6 @@ class OpenMVI : public MCIM_MV_I {
   OpenMVI(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV>(pop, settings), settings) {}
   OPEN_PREDICTION_MEMBERS
-  using MCIM::_epi_num;
   using MCIM::SetEpiPairs;
 };
 
@@ -297,7 +296,7 @@ TEST(TraitGroupPredictionTest, LociOfEpistaticPairsFollowTheQtl) {
   model.SetQtlLoci(0, {At(1, 0.0), At(4, 0.0)});
   model.SetEpiPairs(0,
                     {{At(1, 0.0), At(4, 0.0)}, {At(1, 0.0), At(2, 5.0)}, {At(2, 5.0), At(4, 4.0)}});
-  model._epi_num = {3};
+  model._records[0].pairs.epi_num = 3;
   Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{0.5, 0.3}}});
   Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a_p, {{{0.01, 0.01}}});
   Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_aa, {{{0.2, -0.4, 0.1}}});

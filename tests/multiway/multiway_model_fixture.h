@@ -73,11 +73,8 @@ struct OpenModel : MCIM_MT {
   }
   using MCIM::_records;
   using MCIM::_env_num;
-  using MCIM::_qtl_herit_a;
   using MCIM::_settings;
-  using MCIM::_sum_herit_a;
   using MCIM::_trait_num;
-  using MCIM::_var_p;
   using MCIM_MT::_A_eff;
   using MCIM_MT::_A_grp;
   using MCIM_MT::_A_sn;

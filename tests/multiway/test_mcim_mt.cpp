@@ -241,9 +241,9 @@ TEST_F(McimMtTest, VarianceCoefficientsOfMergedGroupsByHand) {
   model._trait_num = 1;
   model._records.resize(1);
   model.SizeHeritLists();
-  model._var_p[0] = 2.0;
+  model._records[0].herit.var_p = 2.0;
   model.CalcuQtlHerit(0);
-  ASSERT_EQ(model._qtl_herit_a[0].size(), 1u);
-  EXPECT_DOUBLE_EQ(model._qtl_herit_a[0][0], (0.36 * 0.5 + 0.36 * 0.5) / 2.0);
-  EXPECT_DOUBLE_EQ(model._sum_herit_a[0], model._qtl_herit_a[0][0]);
+  ASSERT_EQ(model.Record(0).herit.qtl_herit_a.size(), 1u);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.qtl_herit_a[0], (0.36 * 0.5 + 0.36 * 0.5) / 2.0);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_a, model.Record(0).herit.qtl_herit_a[0]);
 }
