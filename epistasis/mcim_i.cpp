@@ -35,8 +35,9 @@ void MCIM_I::OutputEpiEffectHead(int trait, int name_width, int value_width) {
 void MCIM_I::InsertEpiEffectHead(int trait, int name_width, int value_width,
                                  const std::vector<std::string>& effects, bool environment) {
   assert(trait >= 0 && trait < static_cast<int>(_records.size()));
-  _records[trait].pairs.epi_rows.insert(_records[trait].pairs.epi_rows.begin(),
-                          EpiEffectHead(name_width, value_width, effects, environment));
+  _records[trait].pairs.epi_rows.insert(
+      _records[trait].pairs.epi_rows.begin(),
+      EpiEffectHead(name_width, value_width, effects, environment));
 }
 
 std::string MCIM_I::EpiEffectHead(int name_width, int value_width,
@@ -57,7 +58,8 @@ std::string MCIM_I::EpiEffectHead(int name_width, int value_width,
 }
 
 int MCIM_I::EpiNum(int trait) const {
-  return trait >= 0 && trait < static_cast<int>(_records.size()) ? _records[trait].pairs.epi_num : 0;
+  return trait >= 0 && trait < static_cast<int>(_records.size()) ? _records[trait].pairs.epi_num
+                                                                 : 0;
 }
 
 void MCIM_I::EstimateEffect(int precision) {

@@ -38,8 +38,8 @@ void MCIM_I::OutputAllPeaks2D(int precision) {
 }
 
 void MCIM_I::OutputPlotEpistasis(int trait, std::ostream& os) const {
-  if (trait >= static_cast<int>(_records.size()) ||
-      trait >= static_cast<int>(_records.size()) || _records[trait].pair_scan.cand_pairs[0].empty()) {
+  if (trait >= static_cast<int>(_records.size()) || trait >= static_cast<int>(_records.size()) ||
+      _records[trait].pair_scan.cand_pairs[0].empty()) {
     return;
   }
   WritePlotEpistasis(trait, _records[trait].pair_scan.epi_f_value, os);

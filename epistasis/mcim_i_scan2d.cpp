@@ -141,8 +141,9 @@ void MCIM_I::InitEpiGrid(int trait) {
       }
     }
   }
-  _records[trait].pair_scan.epi_f_value.assign(_records[trait].pair_scan.epi_tp_interval[0].size(),
-                             dvector(_records[trait].pair_scan.epi_tp_interval[1].size(), 0.0));
+  _records[trait].pair_scan.epi_f_value.assign(
+      _records[trait].pair_scan.epi_tp_interval[0].size(),
+      dvector(_records[trait].pair_scan.epi_tp_interval[1].size(), 0.0));
 }
 
 // The permuted record orders of every trait are drawn first, trait after trait, from the one
@@ -169,11 +170,13 @@ void MCIM_I::PartialScan2D() {
   SendStatusText("Partial 2D genome scan for epistasis");
   SendRunStatus(RUNSTATUS_RANGE, task_num);
 
-  for (TraitRecord& record : _records) record.pair_scan.epi_f_value = std::vector<dvector>();
-  for (TraitRecord& record : _records) record.pair_scan.epi_tp_interval = std::vector<ivector>(2);
-  for (TraitRecord& record : _records) record.pair_scan.epi_tp_distance = std::vector<dvector>(2);
-  for (TraitRecord& record : _records) record.pair_scan.epi_df1 = 0.0;
-  for (TraitRecord& record : _records) record.pair_scan.epi_df2 = 0.0;
+  for (TraitRecord& record : _records) {
+    record.pair_scan.epi_f_value.clear();
+    record.pair_scan.epi_tp_interval = std::vector<ivector>(2);
+    record.pair_scan.epi_tp_distance = std::vector<dvector>(2);
+    record.pair_scan.epi_df1 = 0.0;
+    record.pair_scan.epi_df2 = 0.0;
+  }
   const int permu_num = std::max(_permu_num, 0);
   if (permu_num == 0) {
     for (TraitRecord& record : _records) record.pair_scan.epi_p_value = dvector();
@@ -208,7 +211,8 @@ void MCIM_I::PartialScan2D() {
   for (int k = 0; k < task_num; ++k) {
     const int t = tasks[k].trait;
     if (permu_num == 0) {
-      _records[t].pair_scan.epi_p_value.insert(_records[t].pair_scan.epi_p_value.end(), results[k].p.begin(), results[k].p.end());
+      _records[t].pair_scan.epi_p_value.insert(_records[t].pair_scan.epi_p_value.end(),
+                                               results[k].p.begin(), results[k].p.end());
       _epi_f_tested[t].insert(_epi_f_tested[t].end(), results[k].f.begin(), results[k].f.end());
     }
     _records[t].pair_scan.epi_df1 = results[k].df1;
@@ -217,7 +221,8 @@ void MCIM_I::PartialScan2D() {
   for (int t = 0; t < _trait_num && permu_num > 0; ++t) {
     for (int w = 0; w < workers; ++w) {
       for (int k = 0; k < permu_num; ++k) {
-        _records[t].pair_scan.epi_permu_max[k] = std::max(_records[t].pair_scan.epi_permu_max[k], worker_max[w][t][k]);
+        _records[t].pair_scan.epi_permu_max[k] =
+            std::max(_records[t].pair_scan.epi_permu_max[k], worker_max[w][t][k]);
       }
     }
   }
@@ -382,16 +387,20 @@ void MCIM_I::ScanPairGridJoint(int trait, Hend3_ST& background, const matrix& co
 
 void MCIM_I::CalcuEpiCriticalF() {
   const double alpha = _settings.sl_putative;
-  for (TraitRecord& record : _records) record.pair_scan.epi_crit_p = 0.0;
-  for (TraitRecord& record : _records) record.pair_scan.epi_crit_f = 0.0;
+  for (TraitRecord& record : _records) {
+    record.pair_scan.epi_crit_p = 0.0;
+    record.pair_scan.epi_crit_f = 0.0;
+  }
   for (int t = 0; t < _trait_num; ++t) {
-    if (t >= static_cast<int>(_records.size()) || _records[t].pair_scan.cand_pairs[0].empty()) continue;
+    if (t >= static_cast<int>(_records.size()) || _records[t].pair_scan.cand_pairs[0].empty())
+      continue;
     static const dvector kNone;
     const bool permuted = _permu_num > 0;
     CriticalValue::OfScan(_permu_num, permuted ? _records[t].pair_scan.epi_permu_max : kNone,
-                          permuted ? kNone : _records[t].pair_scan.epi_p_value, permuted ? kNone : _epi_f_tested[t],
-                          alpha, _records[t].pair_scan.epi_df1, _records[t].pair_scan.epi_df2, kTooFewPermutations, &_records[t].pair_scan.epi_crit_f,
-                          &_records[t].pair_scan.epi_crit_p);
+                          permuted ? kNone : _records[t].pair_scan.epi_p_value,
+                          permuted ? kNone : _epi_f_tested[t], alpha, _records[t].pair_scan.epi_df1,
+                          _records[t].pair_scan.epi_df2, kTooFewPermutations,
+                          &_records[t].pair_scan.epi_crit_f, &_records[t].pair_scan.epi_crit_p);
   }
 }
 
@@ -399,9 +408,11 @@ void MCIM_I::SearchEpiPeak(std::vector<std::vector<LocusPair>>& peaks, bool agai
   const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
   peaks.assign(_trait_num, std::vector<LocusPair>());
   for (int t = 0; t < _trait_num; ++t) {
-    if (t >= static_cast<int>(_records.size()) || _records[t].pair_scan.cand_pairs[0].empty()) continue;
+    if (t >= static_cast<int>(_records.size()) || _records[t].pair_scan.cand_pairs[0].empty())
+      continue;
     // Candidates that were all adjacent leave a grid without a single test: no peaks there.
-    if (!CriticalValue::UsableDF(_records[t].pair_scan.epi_df1, _records[t].pair_scan.epi_df2)) continue;
+    if (!CriticalValue::UsableDF(_records[t].pair_scan.epi_df1, _records[t].pair_scan.epi_df2))
+      continue;
     const std::vector<dvector>& f = _records[t].pair_scan.epi_f_value;
     const ivector& rows = _records[t].pair_scan.epi_tp_interval[0];
     const ivector& columns = _records[t].pair_scan.epi_tp_interval[1];
@@ -411,13 +422,17 @@ void MCIM_I::SearchEpiPeak(std::vector<std::vector<LocusPair>>& peaks, bool agai
       int r_lo = 0, r_hi = 0;
       PeakWindow(rows, r, window, &r_lo, &r_hi);
       for (int c = 0; c < nc; ++c) {
-        if (against_critical && !CriticalValue::Reaches(f[r][c], _records[t].pair_scan.epi_crit_f)) continue;
+        if (against_critical && !CriticalValue::Reaches(f[r][c], _records[t].pair_scan.epi_crit_f))
+          continue;
         int c_lo = 0, c_hi = 0;
         PeakWindow(columns, c, window, &c_lo, &c_hi);
         if (!IsGridPeak(f, r, c, r_lo, r_hi, c_lo, c_hi)) continue;
-        peaks[t].push_back(
-            {Locus{.point = r, .interval = rows[r], .position = _records[t].pair_scan.epi_tp_distance[0][r]},
-             Locus{.point = c, .interval = columns[c], .position = _records[t].pair_scan.epi_tp_distance[1][c]}});
+        peaks[t].push_back({Locus{.point = r,
+                                  .interval = rows[r],
+                                  .position = _records[t].pair_scan.epi_tp_distance[0][r]},
+                            Locus{.point = c,
+                                  .interval = columns[c],
+                                  .position = _records[t].pair_scan.epi_tp_distance[1][c]}});
       }
     }
   }
@@ -468,8 +483,10 @@ void MCIM_I::DetectEpistasis() {
 }
 
 void MCIM_I::DetectPairs(const PairBlock& pair_block) {
-  for (TraitRecord& record : _records) record.pairs.epi_coeff = std::vector<matrix>();
-  for (TraitRecord& record : _records) record.pairs.det_coeff = std::vector<matrix>();
+  for (TraitRecord& record : _records) {
+    record.pairs.epi_coeff.clear();
+    record.pairs.det_coeff.clear();
+  }
   _det_pair.assign(_trait_num, std::vector<LocusPair>());
   for (int t = 0; t < _trait_num; ++t) {
     const int n = static_cast<int>(_records[t].loci.qtl.size());
@@ -481,7 +498,8 @@ void MCIM_I::DetectPairs(const PairBlock& pair_block) {
     for (int i = 0; i < n; ++i) {
       for (int j = i + 1; j < n; ++j) {
         _records[t].pairs.det_coeff.emplace_back();
-        pair_block(t, _records[t].loci.qtl[i], _records[t].loci.qtl[j], _records[t].pairs.det_coeff.back());
+        pair_block(t, _records[t].loci.qtl[i], _records[t].loci.qtl[j],
+                   _records[t].pairs.det_coeff.back());
         pairs.emplace_back(i, j);
       }
     }
@@ -509,8 +527,11 @@ void MCIM_I::InsertDetectedPairs() {
     for (TraitRecord& record : _records) record.pairs.epi_pair.clear();
   }
   for (int t = 0; t < _trait_num; ++t) {
-    _records[t].pairs.epi_coeff.insert(_records[t].pairs.epi_coeff.begin(), _records[t].pairs.det_coeff.begin(), _records[t].pairs.det_coeff.end());
-    _records[t].pairs.epi_pair.insert(_records[t].pairs.epi_pair.begin(), _det_pair[t].begin(), _det_pair[t].end());
+    _records[t].pairs.epi_coeff.insert(_records[t].pairs.epi_coeff.begin(),
+                                       _records[t].pairs.det_coeff.begin(),
+                                       _records[t].pairs.det_coeff.end());
+    _records[t].pairs.epi_pair.insert(_records[t].pairs.epi_pair.begin(), _det_pair[t].begin(),
+                                      _det_pair[t].end());
   }
 }
 
@@ -543,7 +564,8 @@ void MCIM_I::SelectPairs(const PairBlock& pair_block) {
       std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
       for (const matrix& block : _records[t].loci.qtl_coeff) test->PushBackX(block);
       std::vector<PairLocus> qtl;
-      for (const Locus& locus : _records[t].loci.qtl) qtl.push_back({locus.interval, locus.position});
+      for (const Locus& locus : _records[t].loci.qtl)
+        qtl.push_back({locus.interval, locus.position});
       std::vector<std::array<PairLocus, 2>> loci;
       for (const LocusPair& pair : _records[t].pairs.epi_pair) {
         loci.push_back({PairLocus{pair[0].interval, pair[0].position},

@@ -88,7 +88,8 @@ void MCIM_D::CalcuQtlHeterosis(int trait) {
   hmp.assign(qtl_num, 0.0);
   hbp.assign(qtl_num, 0.0);
   for (int i = 0; i < qtl_num; ++i) {
-    const QtlHeterosis h = HeterosisOfQtl(_records[trait].effects.qtl_a[i], _records[trait].effects.qtl_d[i]);
+    const QtlHeterosis h =
+        HeterosisOfQtl(_records[trait].effects.qtl_a[i], _records[trait].effects.qtl_d[i]);
     hmp[i] = h.mid_parent;
     hbp[i] = h.better_parent;
   }
@@ -111,7 +112,9 @@ double MCIM_D::ParentHalfGap(int trait, int env) const {
     return value;
   };
   double gap = 0.0;
-  for (int i = 0; i < _records[trait].effects.qtl_num && i < static_cast<int>(_records[trait].effects.qtl_a.size()); ++i) {
+  for (int i = 0; i < _records[trait].effects.qtl_num &&
+                  i < static_cast<int>(_records[trait].effects.qtl_a.size());
+       ++i) {
     gap += effect(_records[trait].effects.qtl_a, _records[trait].effects.qtl_ae, i);
   }
   const PairEffects& pairs = _records[trait].pairs;

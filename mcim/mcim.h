@@ -1,6 +1,8 @@
 // The root of every interval-mapping model: the population and selector of a run, the
-// per-trait observations and every per-trait result list, the model interface of 28 virtual
-// operations with their default bodies, and the run driver that calls the stages in order.
+// per-trait observations, one record per trait of what the run found (profile, QTL, effects,
+// pairs, triplets, heritabilities, texts) beside the per-trait lists of the prediction stages,
+// the model interface of 28 virtual operations with their default bodies, and the run driver
+// that calls the stages in order.
 //
 // Where the operations are defined:
 //   mcim/mcim.cpp            construction, Run, ImportData, CreateHend3, CreateMixedModel,
@@ -25,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "record/locus.h"
 #include "numerics/matrix.h"
 #include "numerics/superior_search.h"
+#include "record/locus.h"
 #include "record/trait_column.h"
 #include "record/trait_record.h"
 #include "selection/intv_slct.h"

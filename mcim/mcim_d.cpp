@@ -3,10 +3,10 @@
 // heterosis texts, and superior genotypes with the F1 value and the superior hybrids.
 #include "mcim/mcim_d.h"
 
+#include <array>
 #include <cassert>
 #include <iomanip>
 #include <sstream>
-#include <array>
 #include <utility>
 
 #include "mcim/environment_part.h"
@@ -106,10 +106,11 @@ void MCIM_D::OutputEffectHead(int trait, int name_width, int value_width) {
 }
 
 void MCIM_D::OutputHeritability(int precision, int width) {
-  ComposeQtlHeritText(
-      precision, width, {"q^2(a)", "q^2(d)"}, [this, width](std::ostream& os, int t, int k) {
-        os << std::setw(width) << _records[t].herit.qtl_herit_a[k] << std::setw(width) << _records[t].herit.qtl_herit_d[k];
-      });
+  ComposeQtlHeritText(precision, width, {"q^2(a)", "q^2(d)"},
+                      [this, width](std::ostream& os, int t, int k) {
+                        os << std::setw(width) << _records[t].herit.qtl_herit_a[k]
+                           << std::setw(width) << _records[t].herit.qtl_herit_d[k];
+                      });
 }
 
 void MCIM_D::OutputVarComp(int precision, int width) { ComposeVarComp(precision, width, true); }
@@ -152,20 +153,56 @@ void MCIM_D::PredictSuperior() {
 }
 
 void MCIM_D::PredictGeneral() {
-  CalcuParentValue(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records), ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
+  CalcuParentValue(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                   ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                    _p1_value);
-  CalcuParentValue(_pred_code_p2, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records), ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
+  CalcuParentValue(_pred_code_p2, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                   ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                    _p2_value);
-  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records), ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
+  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                     ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                      _sl_plus_value, _sl_plus_code, true);
-  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records), ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
+  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                     ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                      _sl_minus_value, _sl_minus_code, false);
-  CalcuF1Value(_pred_code_f1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records), ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
+  CalcuF1Value(_pred_code_f1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+               ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+               ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+               ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+               ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+               ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                _f1_value);
-  SearchSuperiorHybrid(_sl_plus_code, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records), ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records),
-                       _pred_pair, _sh_plus_value, _sh_plus_code, true);
-  SearchSuperiorHybrid(_sl_minus_code, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records), ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records),
-                       _pred_pair, _sh_minus_value, _sh_minus_code, false);
+  SearchSuperiorHybrid(_sl_plus_code, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                       ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
+                       _sh_plus_value, _sh_plus_code, true);
+  SearchSuperiorHybrid(_sl_minus_code,
+                       ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                       ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
+                       _sh_minus_value, _sh_minus_code, false);
 }
 
 void MCIM_D::CalcuF1Value(const std::vector<ivector>& patterns, const TraitColumn<dvector>& A,

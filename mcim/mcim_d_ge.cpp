@@ -82,7 +82,8 @@ void MCIM_D_GE::OutputHeritability(int precision, int width) {
     labels.insert(labels.end(), env.begin(), env.end());
   }
   ComposeQtlHeritText(precision, width, labels, [this, width](std::ostream& os, int t, int i) {
-    os << std::setw(width) << _records[t].herit.qtl_herit_a[i] << std::setw(width) << _records[t].herit.qtl_herit_d[i];
+    os << std::setw(width) << _records[t].herit.qtl_herit_a[i] << std::setw(width)
+       << _records[t].herit.qtl_herit_d[i];
     for (double h : _records[t].herit.qtl_herit_ae[i]) os << std::setw(width) << h;
     for (double h : _records[t].herit.qtl_herit_de[i]) os << std::setw(width) << h;
   });

@@ -28,13 +28,15 @@ void MCIM::EstimateEffect(int precision) {
   const int name_width = NameWidth();
   const int value_width = ValueWidth(precision);
 
-  for (TraitRecord& record : _records) record.effects.qtl_num = 0;
-  for (TraitRecord& record : _records) record.effects.pop_mean = 0.0;
-  for (TraitRecord& record : _records) record.effects.qtl_a = dvector();
-  for (TraitRecord& record : _records) record.effects.qtl_a_p = dvector();
-  for (TraitRecord& record : _records) record.effects.qtl_sig = ivector();
-  for (TraitRecord& record : _records) record.effects.effect_rows = std::vector<std::string>();
-  for (TraitRecord& record : _records) record.effects.effect_tables.assign(1, {});
+  for (TraitRecord& record : _records) {
+    record.effects.qtl_num = 0;
+    record.effects.pop_mean = 0.0;
+    record.effects.qtl_a.clear();
+    record.effects.qtl_a_p.clear();
+    record.effects.qtl_sig.clear();
+    record.effects.effect_rows.clear();
+    record.effects.effect_tables.assign(1, {});
+  }
   SizeHeritLists();
 
   std::ostringstream row;
@@ -65,9 +67,11 @@ void MCIM::EstimateEffect(int precision) {
       OutputQtlPos(qtl[k].interval, qtl[k].position, qtl[k].range[0], qtl[k].range[1], row,
                    name_width, value_width, true);
       double se = 0.0;
-      model->output_b(&_records[t].effects.qtl_a[k], &se, &_records[t].effects.qtl_a_p[k], qtl_num - 1 - k);
+      model->output_b(&_records[t].effects.qtl_a[k], &se, &_records[t].effects.qtl_a_p[k],
+                      qtl_num - 1 - k);
       KeepEffectRow(t, row,
-                    OutputEffect(_records[t].effects.qtl_a[k], se, _records[t].effects.qtl_a_p[k], row, precision, value_width));
+                    OutputEffect(_records[t].effects.qtl_a[k], se, _records[t].effects.qtl_a_p[k],
+                                 row, precision, value_width));
     }
     _records[t].effects.effect_tables[0] = _records[t].effects.effect_rows;
     CalcuHeritability(t);

@@ -53,8 +53,10 @@ MCIM::EnvLists MCIM::QtlEnvLists(int trait, int kind) {
 MCIM::EnvLists MCIM::PairEnvLists(int trait, int kind) {
   assert(kind >= 0 && kind < 4);
   PairEffects& e = _records[trait].pairs;
-  const EnvLists lists[4] = {
-      {&e.epi_aae, &e.epi_aae_p}, {&e.epi_ade, &e.epi_ade_p}, {&e.epi_dae, &e.epi_dae_p}, {&e.epi_dde, &e.epi_dde_p}};
+  const EnvLists lists[4] = {{&e.epi_aae, &e.epi_aae_p},
+                             {&e.epi_ade, &e.epi_ade_p},
+                             {&e.epi_dae, &e.epi_dae_p},
+                             {&e.epi_dde, &e.epi_dde_p}};
   return lists[kind];
 }
 
@@ -71,8 +73,10 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
   row.precision(precision);
   for (int t = 0; t < _trait_num; ++t) {
     const int m = static_cast<int>(_records[t].loci.qtl.size());
-    const int pairs = design.pair_kinds > 0 ? static_cast<int>(_records[t].pairs.epi_pair.size()) : 0;
-    const int triplets = design.triplets ? static_cast<int>(_records[t].triplets.triplets.size()) : 0;
+    const int pairs =
+        design.pair_kinds > 0 ? static_cast<int>(_records[t].pairs.epi_pair.size()) : 0;
+    const int triplets =
+        design.triplets ? static_cast<int>(_records[t].triplets.triplets.size()) : 0;
     _records[t].effects.qtl_num = m;
     _records[t].pairs.epi_num = pairs;
     if (design.triplets) _records[t].triplets.tri_num = triplets;
@@ -94,15 +98,17 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
 }
 
 void MCIM::SizeEffectLists(const EffectDesign& design) {
-  for (TraitRecord& record : _records) record.effects.qtl_num = 0;
-  for (TraitRecord& record : _records) record.effects.pop_mean = 0.0;
-  for (TraitRecord& record : _records) record.effects.qtl_a = dvector();
-  for (TraitRecord& record : _records) record.effects.qtl_a_p = dvector();
-  for (TraitRecord& record : _records) record.effects.qtl_d = dvector();
-  for (TraitRecord& record : _records) record.effects.qtl_d_p = dvector();
-  for (TraitRecord& record : _records) record.effects.qtl_sig = ivector();
-  for (TraitRecord& record : _records) record.effects.effect_rows = std::vector<std::string>();
-  for (TraitRecord& record : _records) record.effects.effect_tables.assign(1, {});
+  for (TraitRecord& record : _records) {
+    record.effects.qtl_num = 0;
+    record.effects.pop_mean = 0.0;
+    record.effects.qtl_a.clear();
+    record.effects.qtl_a_p.clear();
+    record.effects.qtl_d.clear();
+    record.effects.qtl_d_p.clear();
+    record.effects.qtl_sig.clear();
+    record.effects.effect_rows.clear();
+    record.effects.effect_tables.assign(1, {});
+  }
   for (TraitRecord& record : _records) {
     PairEffects& e = record.pairs;
     e.epi_num = 0;
@@ -111,9 +117,11 @@ void MCIM::SizeEffectLists(const EffectDesign& design) {
       list->clear();
     }
   }
-  for (TraitRecord& record : _records) record.pairs.epi_sig = ivector();
-  for (TraitRecord& record : _records) record.pairs.epi_rows = std::vector<std::string>();
-  for (TraitRecord& record : _records) record.pairs.epi_effect_tables.assign(1, {});
+  for (TraitRecord& record : _records) {
+    record.pairs.epi_sig.clear();
+    record.pairs.epi_rows.clear();
+    record.pairs.epi_effect_tables.assign(1, {});
+  }
   // The interaction lists the design fills; the others stay empty, which tells the heritability
   // and prediction stages that the model has no such effect.
   const int qtl_kinds = design.dominance ? 2 : 1;
@@ -128,14 +136,18 @@ void MCIM::SizeEffectLists(const EffectDesign& design) {
     }
   }
   if (design.triplets) {
-    for (TraitRecord& record : _records) record.triplets.tri_num = 0;
-    for (TraitRecord& record : _records) record.triplets.tri_aaa = dvector();
-    for (TraitRecord& record : _records) record.triplets.tri_aaa_p = dvector();
-    for (TraitRecord& record : _records) record.triplets.tri_sig = ivector();
-    for (TraitRecord& record : _records) record.triplets.tri_rows = std::vector<std::string>();
+    for (TraitRecord& record : _records) {
+      record.triplets.tri_num = 0;
+      record.triplets.tri_aaa.clear();
+      record.triplets.tri_aaa_p.clear();
+      record.triplets.tri_sig.clear();
+      record.triplets.tri_rows.clear();
+    }
     if (design.environment) {
-      for (TraitRecord& record : _records) record.triplets.tri_aaae = std::vector<dvector>();
-      for (TraitRecord& record : _records) record.triplets.tri_aaae_p = std::vector<dvector>();
+      for (TraitRecord& record : _records) {
+        record.triplets.tri_aaae.clear();
+        record.triplets.tri_aaae_p.clear();
+      }
     }
   }
   SizeHeritLists();
@@ -221,12 +233,16 @@ void MCIM::ReadQtlEffects(int trait, const EffectDesign& design, const EffectLay
                  value_width, true);
     bool significant = false;
     if (design.additive) {
-      model.output_b(&_records[t].effects.qtl_a[k], &se, &_records[t].effects.qtl_a_p[k], layout.Additive(k));
-      significant = OutputEffect(_records[t].effects.qtl_a[k], se, _records[t].effects.qtl_a_p[k], row, precision, value_width);
+      model.output_b(&_records[t].effects.qtl_a[k], &se, &_records[t].effects.qtl_a_p[k],
+                     layout.Additive(k));
+      significant = OutputEffect(_records[t].effects.qtl_a[k], se, _records[t].effects.qtl_a_p[k],
+                                 row, precision, value_width);
     }
     if (design.dominance) {
-      model.output_b(&_records[t].effects.qtl_d[k], &se, &_records[t].effects.qtl_d_p[k], layout.Dominance(k));
-      significant = OutputEffect(_records[t].effects.qtl_d[k], se, _records[t].effects.qtl_d_p[k], row, precision, value_width) ||
+      model.output_b(&_records[t].effects.qtl_d[k], &se, &_records[t].effects.qtl_d_p[k],
+                     layout.Dominance(k));
+      significant = OutputEffect(_records[t].effects.qtl_d[k], se, _records[t].effects.qtl_d_p[k],
+                                 row, precision, value_width) ||
                     significant;
     }
     for (int kind = 0; env && kind < qtl_kinds; ++kind) {
@@ -234,9 +250,9 @@ void MCIM::ReadQtlEffects(int trait, const EffectDesign& design, const EffectLay
       const EnvLists lists = QtlEnvLists(t, kind);
       const int fixed = kind == 0 ? layout.Additive(k) : layout.Dominance(k);
       model.output_e((*lists[0])[k], se_env, (*lists[1])[k], fixed + 1);
-      significant = OutputEffectEnv((*lists[0])[k], se_env, (*lists[1])[k], row, precision,
-                                    value_width) ||
-                    significant;
+      significant =
+          OutputEffectEnv((*lists[0])[k], se_env, (*lists[1])[k], row, precision, value_width) ||
+          significant;
     }
     KeepRow(row, significant, _records[t].effects.effect_rows, _records[t].effects.qtl_sig);
   }
@@ -279,9 +295,9 @@ void MCIM::ReadPairEffects(int trait, const EffectDesign& design, const EffectLa
     for (int kind = 0; env && kind < kinds; ++kind) {
       const EnvLists lists = PairEnvLists(t, kind);
       model.output_e((*lists[0])[k], se_env, (*lists[1])[k], layout.Pair(kind, k) + 1);
-      significant = OutputEffectEnv((*lists[0])[k], se_env, (*lists[1])[k], row, precision,
-                                    value_width) ||
-                    significant;
+      significant =
+          OutputEffectEnv((*lists[0])[k], se_env, (*lists[1])[k], row, precision, value_width) ||
+          significant;
     }
     KeepRow(row, significant, _records[t].pairs.epi_rows, _records[t].pairs.epi_sig);
   }
@@ -315,14 +331,17 @@ void MCIM::ReadTripletEffects(int trait, const EffectDesign& design, const Effec
       OutputQtlPos(intervals[m], locus.position, locus.range[0], locus.range[1], row, name_width,
                    value_width, true);
     }
-    model.output_b(&_records[t].triplets.tri_aaa[k], &se, &_records[t].triplets.tri_aaa_p[k], layout.Triplet(k));
-    bool significant =
-        OutputEffect(_records[t].triplets.tri_aaa[k], se, _records[t].triplets.tri_aaa_p[k], row, precision, value_width);
+    model.output_b(&_records[t].triplets.tri_aaa[k], &se, &_records[t].triplets.tri_aaa_p[k],
+                   layout.Triplet(k));
+    bool significant = OutputEffect(_records[t].triplets.tri_aaa[k], se,
+                                    _records[t].triplets.tri_aaa_p[k], row, precision, value_width);
     if (design.environment) {
-      model.output_e(_records[t].triplets.tri_aaae[k], se_env, _records[t].triplets.tri_aaae_p[k], layout.Triplet(k) + 1);
-      significant = OutputEffectEnv(_records[t].triplets.tri_aaae[k], se_env, _records[t].triplets.tri_aaae_p[k], row, precision,
-                                    value_width) ||
-                    significant;
+      model.output_e(_records[t].triplets.tri_aaae[k], se_env, _records[t].triplets.tri_aaae_p[k],
+                     layout.Triplet(k) + 1);
+      significant =
+          OutputEffectEnv(_records[t].triplets.tri_aaae[k], se_env,
+                          _records[t].triplets.tri_aaae_p[k], row, precision, value_width) ||
+          significant;
     }
     KeepRow(row, significant, _records[t].triplets.tri_rows, _records[t].triplets.tri_sig);
   }

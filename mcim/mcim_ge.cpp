@@ -41,8 +41,7 @@ void FilterInteractionRow(std::vector<dvector>& predictions, const std::vector<d
     dvector& env = predictions[i];
     for (std::size_t k = 0; k < env.size(); ++k) {
       const bool has_p = i < p_values.size() && k < p_values[i].size();
-      const bool kept =
-          has_p && (keep_at_level ? p_values[i][k] <= level : p_values[i][k] < level);
+      const bool kept = has_p && (keep_at_level ? p_values[i][k] <= level : p_values[i][k] < level);
       if (!kept) env[k] = 0.0;
     }
   }
@@ -125,7 +124,8 @@ void MCIM_GE::CalcuVarCompGE(int trait) {
   _records[trait].herit.sum_herit_ae_aae = _records[trait].herit.sum_herit_ae;
   const double va = _coeff_var_a;
   const double vd = _coeff_var_d;
-  const bool full = trait < static_cast<int>(_records.size()) && !_records[trait].pairs.epi_ad.empty();
+  const bool full =
+      trait < static_cast<int>(_records.size()) && !_records[trait].pairs.epi_ad.empty();
   const struct {
     const std::vector<dvector>& predictions;
     std::vector<dvector>& herit;
@@ -181,13 +181,20 @@ void MCIM_GE::EnvEffectTable(int k, const TraitColumn<dvector>& general,
 }
 
 void MCIM_GE::EnvEffectTables(int k, EnvTables& out) const {
-  EnvEffectTable(k, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records), ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_ae>(_records), out.a);
-  EnvEffectTable(k, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records), ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_de>(_records), out.d);
-  EnvEffectTable(k, ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aae>(_records), out.aa);
-  EnvEffectTable(k, ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ade>(_records), out.ad);
-  EnvEffectTable(k, ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dae>(_records), out.da);
-  EnvEffectTable(k, ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dde>(_records), out.dd);
-  EnvEffectTable(k, ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaa>(_records), ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaae>(_records), out.aaa);
+  EnvEffectTable(k, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                 ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_ae>(_records), out.a);
+  EnvEffectTable(k, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                 ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_de>(_records), out.d);
+  EnvEffectTable(k, ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                 ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aae>(_records), out.aa);
+  EnvEffectTable(k, ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                 ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ade>(_records), out.ad);
+  EnvEffectTable(k, ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                 ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dae>(_records), out.da);
+  EnvEffectTable(k, ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records),
+                 ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dde>(_records), out.dd);
+  EnvEffectTable(k, ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaa>(_records),
+                 ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaae>(_records), out.aaa);
 }
 
 // Every trait's record holds its interaction lists: nothing to add.
@@ -204,7 +211,8 @@ void MCIM_GE::FilterInteractionEffects(bool keep_at_level) {
     FilterInteractionRow(record.pairs.epi_ade, record.pairs.epi_ade_p, level, keep_at_level);
     FilterInteractionRow(record.pairs.epi_dae, record.pairs.epi_dae_p, level, keep_at_level);
     FilterInteractionRow(record.pairs.epi_dde, record.pairs.epi_dde_p, level, keep_at_level);
-    FilterInteractionRow(record.triplets.tri_aaae, record.triplets.tri_aaae_p, level, keep_at_level);
+    FilterInteractionRow(record.triplets.tri_aaae, record.triplets.tri_aaae_p, level,
+                         keep_at_level);
   }
 }
 
@@ -234,13 +242,33 @@ void MCIM_GE::PredictSuperior() {
   PrepEffectTables();
   FilterEffects();
   const TripletTables triplets = OwnTriplets();
-  CalcuParentValue(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records), ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
+  CalcuParentValue(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                   ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                    _p1_value, triplets);
-  CalcuParentValue(_pred_code_p2, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records), ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
+  CalcuParentValue(_pred_code_p2, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                   ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                    _p2_value, triplets);
-  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records), ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
+  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                     ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                      _sl_plus_value, _sl_plus_code, true, triplets);
-  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records), ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
+  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                     ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                      _sl_minus_value, _sl_minus_code, false, triplets);
   SizePredictionEnvLists();
   PrepEffectTablesGE();
@@ -270,9 +298,16 @@ void MCIM_GE::IndGenoValuesByEnv() {
     }
     return out;
   };
-  const TraitColumn<dvector> aaa = ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaa>(_records);
-  CalcuIndGenoValue(ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records), ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), selected(_ind_records),
-                    _ind_value, _ind_qtl_part, _ind_epi_part, &aaa, &_ind_tri_part);
+  const TraitColumn<dvector> aaa =
+      ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaa>(_records);
+  CalcuIndGenoValue(ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                    ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records),
+                    selected(_ind_records), _ind_value, _ind_qtl_part, _ind_epi_part, &aaa,
+                    &_ind_tri_part);
   SortGenoValue(_ind_value, _ind_records);
   PrepEffectTablesGE();
   FilterEffectsGE();

@@ -62,10 +62,16 @@ void MCIM::EstimateIndGeno() {
   _ind_tri_part_env.clear();
   PrepEffectTables();
   FilterEffects();
-  const TraitColumn<dvector> aaa = ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaa>(_records);
-  CalcuIndGenoValue(ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records), ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records), ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records),
-                    SelectedRecords(_ind_records), _ind_value, _ind_qtl_part, _ind_epi_part,
-                    &aaa, &_ind_tri_part);
+  const TraitColumn<dvector> aaa =
+      ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaa>(_records);
+  CalcuIndGenoValue(ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                    ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records),
+                    SelectedRecords(_ind_records), _ind_value, _ind_qtl_part, _ind_epi_part, &aaa,
+                    &_ind_tri_part);
   SortGenoValue(_ind_value, _ind_records);
   OutputIndGeno(_settings.precision, 15);
 }
@@ -385,7 +391,8 @@ std::string MCIM::IndGenoText(int trait, int precision, int width, const IndGeno
     }
     for (int j = 0; j < qtl_num; ++j) OutputQtlLabel(_records[t].loci.qtl[j].interval, os, width);
     for (int k = 0; k < epi_num; ++k) {
-      OutputQtlPairLabel(_records[t].pairs.epi_pair[k][0].interval, _records[t].pairs.epi_pair[k][1].interval, os, width);
+      OutputQtlPairLabel(_records[t].pairs.epi_pair[k][0].interval,
+                         _records[t].pairs.epi_pair[k][1].interval, os, width);
     }
     for (int r = 0; r < tri_num; ++r) {
       const LocusTriplet& triplet = _records[t].triplets.triplets[r];

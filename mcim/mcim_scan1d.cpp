@@ -186,18 +186,22 @@ void MCIM::Scan1D() {
     for (int i = 0; i < intv_num; ++i) {
       const IntervalPoints& scanned = points[t * intv_num + i];
       if (scanned.f.empty()) continue;
-      _records[t].scan.f_value.insert(_records[t].scan.f_value.end(), scanned.f.begin(), scanned.f.end());
-      _records[t].scan.p_value.insert(_records[t].scan.p_value.end(), scanned.p.begin(), scanned.p.end());
-      _records[t].scan.tp_distance.insert(_records[t].scan.tp_distance.end(), scanned.distance.begin(),
-                             scanned.distance.end());
-      _records[t].scan.tp_interval.insert(_records[t].scan.tp_interval.end(), scanned.f.size(), _intervals[i]);
+      _records[t].scan.f_value.insert(_records[t].scan.f_value.end(), scanned.f.begin(),
+                                      scanned.f.end());
+      _records[t].scan.p_value.insert(_records[t].scan.p_value.end(), scanned.p.begin(),
+                                      scanned.p.end());
+      _records[t].scan.tp_distance.insert(_records[t].scan.tp_distance.end(),
+                                          scanned.distance.begin(), scanned.distance.end());
+      _records[t].scan.tp_interval.insert(_records[t].scan.tp_interval.end(), scanned.f.size(),
+                                          _intervals[i]);
       // The degrees of freedom of the last interval that had a test point.
       _records[t].scan.df1 = scanned.df1;
       _records[t].scan.df2 = scanned.df2;
     }
     for (int w = 0; w < workers; ++w) {
       for (int k = 0; k < permu_num; ++k) {
-        _records[t].scan.permu_max[k] = std::max(_records[t].scan.permu_max[k], worker_max[w][t][k]);
+        _records[t].scan.permu_max[k] =
+            std::max(_records[t].scan.permu_max[k], worker_max[w][t][k]);
       }
     }
   }
@@ -391,8 +395,9 @@ void MCIM::CalcuCriticalF() {
   for (int t = 0; t < _trait_num; ++t) {
     if (_records[t].scan.f_value.empty()) continue;  // no test point: nothing to compare
     CriticalValue::OfScan(_permu_num, permuted ? _records[t].scan.permu_max : kNone,
-                          permuted ? kNone : _records[t].scan.p_value, _records[t].scan.f_value, alpha, _records[t].scan.df1, _records[t].scan.df2,
-                          kTooFewPermutations, &_records[t].scan.crit_f, &_records[t].scan.crit_p);
+                          permuted ? kNone : _records[t].scan.p_value, _records[t].scan.f_value,
+                          alpha, _records[t].scan.df1, _records[t].scan.df2, kTooFewPermutations,
+                          &_records[t].scan.crit_f, &_records[t].scan.crit_p);
   }
 }
 
@@ -411,7 +416,8 @@ void MCIM::SearchPeak(std::vector<std::vector<Locus>>& peaks, bool against_criti
       int lo = 0, hi = 0;
       PeakWindow(tp, i, window, &lo, &hi);
       if (!IsProfilePeak(f, i, lo, hi)) continue;
-      peaks[t].push_back({.point = i, .interval = tp[i], .position = _records[t].scan.tp_distance[i]});
+      peaks[t].push_back(
+          {.point = i, .interval = tp[i], .position = _records[t].scan.tp_distance[i]});
     }
   }
 }
@@ -425,11 +431,13 @@ void MCIM::QtlModelSlct() {
     const int m = static_cast<int>(_records[t].loci.qtl.size());
     _records[t].loci.qtl_coeff.resize(m);
     for (int k = 0; k < m; ++k) {
-      CalcuPosCoeff(t, _records[t].loci.qtl[k].interval, _records[t].loci.qtl[k].position, _records[t].loci.qtl_coeff[k]);
+      CalcuPosCoeff(t, _records[t].loci.qtl[k].interval, _records[t].loci.qtl[k].position,
+                    _records[t].loci.qtl_coeff[k]);
     }
     if (m < 2) continue;
-    const std::vector<bool> chosen = SelectStepwise(
-        *CreateHend3(t, 0), _records[t].loci.qtl_coeff, CriticalValue::PerTestLevel(_settings.sl_putative, m));
+    const std::vector<bool> chosen =
+        SelectStepwise(*CreateHend3(t, 0), _records[t].loci.qtl_coeff,
+                       CriticalValue::PerTestLevel(_settings.sl_putative, m));
     KeepChosen(chosen, _records[t].loci.qtl);
     KeepChosen(chosen, _records[t].loci.qtl_coeff);
   }
@@ -443,7 +451,9 @@ void MCIM::CalcuQtlRange() {
   for (int t = 0; t < _trait_num; ++t) {
     const dvector& f = _records[t].scan.f_value;
     const ivector& tp = _records[t].scan.tp_interval;
-    auto chromosome_position = [&](int j) { return _data->MkPos(tp[j]) + _records[t].scan.tp_distance[j]; };
+    auto chromosome_position = [&](int j) {
+      return _data->MkPos(tp[j]) + _records[t].scan.tp_distance[j];
+    };
     for (Locus& qtl : _records[t].loci.qtl) {
       const int peak = qtl.point;
       const double p0 = StatFunc::FProb(_records[t].scan.df1, _records[t].scan.df2, f[peak]);
@@ -473,8 +483,8 @@ void MCIM::MergeQtl() {
       while (b < static_cast<int>(_records[t].loci.qtl.size())) {
         const double la = _records[t].loci.qtl[a].range[0], ra = _records[t].loci.qtl[a].range[1];
         const double lb = _records[t].loci.qtl[b].range[0], rb = _records[t].loci.qtl[b].range[1];
-        const bool same_chr =
-            _data->MkChr(_records[t].loci.qtl[a].interval) == _data->MkChr(_records[t].loci.qtl[b].interval);
+        const bool same_chr = _data->MkChr(_records[t].loci.qtl[a].interval) ==
+                              _data->MkChr(_records[t].loci.qtl[b].interval);
         if (!same_chr || !RangesOverlap(la, ra, lb, rb)) {
           ++b;
         } else if (f[_records[t].loci.qtl[a].point] <= f[_records[t].loci.qtl[b].point]) {

@@ -116,10 +116,11 @@ void MCIM_MT_D::CalcuHeritability(int trait) {
 }
 
 void MCIM_MT_D::ComposeDominanceHeritText(int precision, int width) {
-  ComposeQtlHeritText(
-      precision, width, {"q^2(a)", "q^2(d)"}, [this, width](std::ostream& os, int t, int k) {
-        os << std::setw(width) << _records[t].herit.qtl_herit_a[k] << std::setw(width) << _records[t].herit.qtl_herit_d[k];
-      });
+  ComposeQtlHeritText(precision, width, {"q^2(a)", "q^2(d)"},
+                      [this, width](std::ostream& os, int t, int k) {
+                        os << std::setw(width) << _records[t].herit.qtl_herit_a[k]
+                           << std::setw(width) << _records[t].herit.qtl_herit_d[k];
+                      });
 }
 
 void MCIM_MT_D::OutputHeritability(int precision, int width) {

@@ -33,8 +33,10 @@ void MCIM_MT_D_GE::CalcuPosCoeff(int trait, int interval, double position, matri
 }
 
 void MCIM_MT_D_GE::SizeDominanceEnvResults() {
-  for (TraitRecord& record : _records) record.effects.qtl_de = std::vector<dvector>();
-  for (TraitRecord& record : _records) record.effects.qtl_de_p = std::vector<dvector>();
+  for (TraitRecord& record : _records) {
+    record.effects.qtl_de.clear();
+    record.effects.qtl_de_p.clear();
+  }
   _DE_se.assign(_trait_num, std::vector<dvector>());
   _effect_text.assign(_trait_num, std::vector<std::string>());
   _effect_text_GE.assign(_trait_num, std::vector<std::string>());
@@ -134,7 +136,8 @@ void MCIM_MT_D_GE::OutputHeritability(int precision, int width) {
     for (const std::string& label : EnvHeritLabels(kind)) labels.push_back(label);
   }
   ComposeQtlHeritText(precision, width, labels, [this, width](std::ostream& os, int t, int k) {
-    os << std::setw(width) << _records[t].herit.qtl_herit_a[k] << std::setw(width) << _records[t].herit.qtl_herit_d[k];
+    os << std::setw(width) << _records[t].herit.qtl_herit_a[k] << std::setw(width)
+       << _records[t].herit.qtl_herit_d[k];
     for (double share : _records[t].herit.qtl_herit_ae[k]) os << std::setw(width) << share;
     for (double share : _records[t].herit.qtl_herit_de[k]) os << std::setw(width) << share;
   });
@@ -148,7 +151,8 @@ void MCIM_MT_D_GE::OutputResult(std::ostream& os, int precision, int, bool plot_
     os << "_trait " << t + 1 << " " << _data->TraitName(t) << std::endl << std::endl;
     if (plot_interval && _slct != nullptr) _slct->OutputResult(t, os, 2);
     if (plot_qtl) OutputPlotQtl(t, os, 2);
-    if (!_records[t].effects.effect_rows.empty()) os << _records[t].texts.var_comp_text << std::endl;
+    if (!_records[t].effects.effect_rows.empty())
+      os << _records[t].texts.var_comp_text << std::endl;
     if (_settings.show_all_peaks) os << _records[t].texts.all_peaks_text;
     const std::vector<std::string>& genetic = TraitEntry(_effect_text, t);
     const std::vector<std::string>& environment = TraitEntry(_effect_text_GE, t);

@@ -30,11 +30,13 @@ void MCIM_MT::FitGroupEffects(mixed_model_MT& model, int trait) const {
 }
 
 void MCIM_MT::BeginEstimation() {
-  for (TraitRecord& record : _records) record.effects.qtl_num = 0;
-  for (TraitRecord& record : _records) record.effects.pop_mean = 0.0;
-  for (TraitRecord& record : _records) record.effects.qtl_sig = ivector();
-  for (TraitRecord& record : _records) record.effects.effect_rows = std::vector<std::string>();
-  for (TraitRecord& record : _records) record.effects.effect_tables.assign(1, {});
+  for (TraitRecord& record : _records) {
+    record.effects.qtl_num = 0;
+    record.effects.pop_mean = 0.0;
+    record.effects.qtl_sig.clear();
+    record.effects.effect_rows.clear();
+    record.effects.effect_tables.assign(1, {});
+  }
   _A_eff.resize(_trait_num);
   _A_p.resize(_trait_num);
   _A_se.resize(_trait_num);
@@ -48,8 +50,10 @@ void MCIM_MT::SetRowFormat(std::ostringstream& row, int precision) {
 }
 
 void MCIM_MT::SizeEnvResults() {
-  for (TraitRecord& record : _records) record.effects.qtl_ae = std::vector<dvector>();
-  for (TraitRecord& record : _records) record.effects.qtl_ae_p = std::vector<dvector>();
+  for (TraitRecord& record : _records) {
+    record.effects.qtl_ae.clear();
+    record.effects.qtl_ae_p.clear();
+  }
   _AE_se.assign(_trait_num, std::vector<dvector>());
   for (TraitRecord& record : _records) record.herit.qtl_herit_ae = std::vector<dvector>();
 }

@@ -11,10 +11,12 @@
 #include "population/data.h"
 
 void MCIM_MT_I::SizePairResults() {
-  for (TraitRecord& record : _records) record.pairs.epi_num = 0;
-  for (TraitRecord& record : _records) record.pairs.epi_sig = ivector();
-  for (TraitRecord& record : _records) record.pairs.epi_rows = std::vector<std::string>();
-  for (TraitRecord& record : _records) record.pairs.epi_effect_tables.assign(1, {});
+  for (TraitRecord& record : _records) {
+    record.pairs.epi_num = 0;
+    record.pairs.epi_sig.clear();
+    record.pairs.epi_rows.clear();
+    record.pairs.epi_effect_tables.assign(1, {});
+  }
   _AA_eff.resize(_trait_num);
   _AA_p.resize(_trait_num);
   _AA_se.resize(_trait_num);

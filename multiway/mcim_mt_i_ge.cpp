@@ -39,8 +39,10 @@ void MCIM_MT_I_GE::PairScanColumns(int trait, const matrix& Ai, const matrix& Aj
 }
 
 void MCIM_MT_I_GE::SizePairEnvResults() {
-  for (TraitRecord& record : _records) record.pairs.epi_aae = std::vector<dvector>();
-  for (TraitRecord& record : _records) record.pairs.epi_aae_p = std::vector<dvector>();
+  for (TraitRecord& record : _records) {
+    record.pairs.epi_aae.clear();
+    record.pairs.epi_aae_p.clear();
+  }
   _AAE_se.assign(_trait_num, std::vector<dvector>());
   _epi_effect_text.assign(_trait_num, std::vector<std::string>());
   _epi_effect_text_GE.assign(_trait_num, std::vector<std::string>());

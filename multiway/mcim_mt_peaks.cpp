@@ -36,7 +36,8 @@ void MCIM_MT::SearchPeak(std::vector<std::vector<Locus>>& peaks, bool against_cr
       PeakWindow(tp, i, window, &lo, &hi);
       if (!IsProfilePeak(f, i, lo, hi)) continue;
       if (!NeighbourMeanReaches(f, i, _records[t].scan.crit_f)) continue;
-      peaks[t].push_back({.point = i, .interval = tp[i], .position = _records[t].scan.tp_distance[i]});
+      peaks[t].push_back(
+          {.point = i, .interval = tp[i], .position = _records[t].scan.tp_distance[i]});
     }
   }
 }

@@ -23,7 +23,8 @@ void MCIM_T::GenomeScan() {
 }
 
 int MCIM_T::TriNum(int trait) const {
-  return trait >= 0 && trait < static_cast<int>(_records.size()) ? _records[trait].triplets.tri_num : 0;
+  return trait >= 0 && trait < static_cast<int>(_records.size()) ? _records[trait].triplets.tri_num
+                                                                 : 0;
 }
 
 void MCIM_T::CalcuTriCoeff(int, const dvector& a1, const dvector&, const dvector& a2,

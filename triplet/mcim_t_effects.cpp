@@ -56,7 +56,8 @@ void MCIM_T::CalcuQtlHerit(int trait) {
   const dvector& aaa = _records[trait].triplets.tri_aaa;
   assert(static_cast<int>(aaa.size()) == triplets);
   _records[trait].herit.sum_herit_t = 0.0;
-  _records[trait].herit.sum_herit_a_aa_aaa = pairs > 0 ? _records[trait].herit.sum_herit_a_aa : _records[trait].herit.sum_herit_a;
+  _records[trait].herit.sum_herit_a_aa_aaa =
+      pairs > 0 ? _records[trait].herit.sum_herit_a_aa : _records[trait].herit.sum_herit_a;
   dvector& herit = _records[trait].herit.tri_herit_aaa;
   herit.assign(triplets, 0.0);
   for (int k = 0; k < triplets && k < static_cast<int>(aaa.size()); ++k) {
@@ -87,7 +88,8 @@ void MCIM_T::ComposeTriHeritText(int precision, int width, bool environment) {
     const ivector& sig = _records[t].triplets.tri_sig;
     for (std::size_t k = 0; k < sig.size(); ++k) {
       if (sig[k] == 0) continue;
-      for (const Locus& locus : _records[t].triplets.triplets[k]) OutputInterval(os, 10, locus.interval);
+      for (const Locus& locus : _records[t].triplets.triplets[k])
+        OutputInterval(os, 10, locus.interval);
       os << std::setw(width) << _records[t].herit.tri_herit_aaa[k];
       if (environment) {
         for (double h : _records[t].herit.tri_herit_aaae[k]) os << std::setw(width) << h;
@@ -115,7 +117,8 @@ void MCIM_T::OutputVarComp(int precision, int width) {
       if (pair_rows) totals.emplace_back("Q^2(IE)", _records[t].herit.sum_herit_ie);
       if (triplet_rows) totals.emplace_back("Q^2(TE)", _records[t].herit.sum_herit_te);
       if (pair_rows) totals.emplace_back("Q^2(AE+AAE)", _records[t].herit.sum_herit_ae_aae);
-      if (triplet_rows) totals.emplace_back("Q^2(AE+AAE+AAAE)", _records[t].herit.sum_herit_ae_aae_aaae);
+      if (triplet_rows)
+        totals.emplace_back("Q^2(AE+AAE+AAAE)", _records[t].herit.sum_herit_ae_aae_aaae);
     }
     return totals;
   });

@@ -46,7 +46,8 @@ void MCIM_T_GE::CalcuHeritability(int trait) {
   const double var_p = _records[trait].herit.var_p;
   const std::vector<dvector>& aaae = _records[trait].triplets.tri_aaae;
   _records[trait].herit.sum_herit_te = 0.0;
-  _records[trait].herit.sum_herit_ae_aae_aaae = _records[trait].herit.sum_herit_ae + _records[trait].herit.sum_herit_ie;
+  _records[trait].herit.sum_herit_ae_aae_aaae =
+      _records[trait].herit.sum_herit_ae + _records[trait].herit.sum_herit_ie;
   std::vector<dvector>& herit = _records[trait].herit.tri_herit_aaae;
   herit.assign(triplets, dvector(_env_num + 1, 0.0));
   const bool defined = var_p > 0.0 && std::isfinite(var_p) && _env_num >= 2;

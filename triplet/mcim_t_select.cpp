@@ -99,7 +99,8 @@ void MCIM_T::InsertDetectedTriplets() {
     for (TraitRecord& record : _records) record.triplets.triplets.clear();
   }
   for (int t = 0; t < _trait_num; ++t) {
-    _records[t].triplets.triplets.insert(_records[t].triplets.triplets.begin(), _tri_detected[t].begin(), _tri_detected[t].end());
+    _records[t].triplets.triplets.insert(_records[t].triplets.triplets.begin(),
+                                         _tri_detected[t].begin(), _tri_detected[t].end());
   }
 }
 

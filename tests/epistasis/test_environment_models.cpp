@@ -196,11 +196,12 @@ TEST_F(EnvironmentModels, EffectsAreReadBackAtTheirPositions) {
       const char* what;
       dvector estimates, p;
       int position;
-    } random[] = {{"AE_1", model.Record(0).effects.qtl_ae[0], model.Record(0).effects.qtl_ae_p[0], 5},
-                  {"AE_2", model.Record(0).effects.qtl_ae[1], model.Record(0).effects.qtl_ae_p[1], 4},
-                  {"DE_1", model.Record(0).effects.qtl_de[0], model.Record(0).effects.qtl_de_p[0], 3},
-                  {"DE_2", model.Record(0).effects.qtl_de[1], model.Record(0).effects.qtl_de_p[1], 2},
-                  {"AAE_1", model.Record(0).pairs.epi_aae[0], model.Record(0).pairs.epi_aae_p[0], 1}};
+    } random[] = {
+        {"AE_1", model.Record(0).effects.qtl_ae[0], model.Record(0).effects.qtl_ae_p[0], 5},
+        {"AE_2", model.Record(0).effects.qtl_ae[1], model.Record(0).effects.qtl_ae_p[1], 4},
+        {"DE_1", model.Record(0).effects.qtl_de[0], model.Record(0).effects.qtl_de_p[0], 3},
+        {"DE_2", model.Record(0).effects.qtl_de[1], model.Record(0).effects.qtl_de_p[1], 2},
+        {"AAE_1", model.Record(0).pairs.epi_aae[0], model.Record(0).pairs.epi_aae_p[0], 1}};
     for (const Random& r : random) {
       SCOPED_TRACE(r.what);
       dvector e, se, p;
@@ -235,10 +236,11 @@ TEST_F(EnvironmentModels, DominanceByEnvironmentReadsItsFourEffects) {
 
   const std::unique_ptr<mixed_model> ref =
       ReferenceFit(model, {A(0, 0), A(0, 2), D(0, 0), D(0, 2)});
-  const double* fixed[4] = {&model.Record(0).effects.qtl_a[0], &model.Record(0).effects.qtl_a[1], &model.Record(0).effects.qtl_d[0],
-                            &model.Record(0).effects.qtl_d[1]};
-  const dvector* random[4] = {&model.Record(0).effects.qtl_ae[0], &model.Record(0).effects.qtl_ae[1], &model.Record(0).effects.qtl_de[0],
-                              &model.Record(0).effects.qtl_de[1]};
+  const double* fixed[4] = {&model.Record(0).effects.qtl_a[0], &model.Record(0).effects.qtl_a[1],
+                            &model.Record(0).effects.qtl_d[0], &model.Record(0).effects.qtl_d[1]};
+  const dvector* random[4] = {
+      &model.Record(0).effects.qtl_ae[0], &model.Record(0).effects.qtl_ae[1],
+      &model.Record(0).effects.qtl_de[0], &model.Record(0).effects.qtl_de[1]};
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
     double b = 0.0, se = 0.0, p = 0.0;
@@ -257,9 +259,12 @@ TEST_F(EnvironmentModels, DominanceByEnvironmentReadsItsFourEffects) {
   };
   for (int i = 0; i < 2; ++i) {
     for (int e = 0; e < 2; ++e) {
-      const double a = significant(model.Record(0).effects.qtl_a[i], model.Record(0).effects.qtl_a_p[i]);
-      const double ae = significant(model.Record(0).effects.qtl_ae[i][e], model.Record(0).effects.qtl_ae_p[i][e]);
-      const double de = significant(model.Record(0).effects.qtl_de[i][e], model.Record(0).effects.qtl_de_p[i][e]);
+      const double a =
+          significant(model.Record(0).effects.qtl_a[i], model.Record(0).effects.qtl_a_p[i]);
+      const double ae =
+          significant(model.Record(0).effects.qtl_ae[i][e], model.Record(0).effects.qtl_ae_p[i][e]);
+      const double de =
+          significant(model.Record(0).effects.qtl_de[i][e], model.Record(0).effects.qtl_de_p[i][e]);
       EXPECT_EQ(model._hmp_qe[0][i][e], de);
       EXPECT_NEAR(model._hbp_qe[0][i][e], de - std::fabs(a + ae) + std::fabs(a), 1e-12);
     }
@@ -428,16 +433,20 @@ TEST_F(EnvironmentModels, HeterosisOfEveryEnvironment) {
     model._records[0].effects.qtl_num = c.qtl ? 1 : 0;
     model._records[0].effects.qtl_a = c.qtl ? dvector{0.4} : dvector{};
     model._records[0].effects.qtl_d = c.qtl ? dvector{0.6} : dvector{};
-    model._records[0].effects.qtl_ae = c.qtl ? std::vector<dvector>{{0.1, -0.1}} : std::vector<dvector>{};
-    model._records[0].effects.qtl_de = c.qtl ? std::vector<dvector>{{0.2, -0.4}} : std::vector<dvector>{};
+    model._records[0].effects.qtl_ae =
+        c.qtl ? std::vector<dvector>{{0.1, -0.1}} : std::vector<dvector>{};
+    model._records[0].effects.qtl_de =
+        c.qtl ? std::vector<dvector>{{0.2, -0.4}} : std::vector<dvector>{};
     model._records[0].pairs.epi_num = c.pair ? 1 : 0;
     model.SetEpiPairs(0, c.pair ? std::vector<LocusPair>{{Locus{.interval = 1, .position = 1.0},
                                                           Locus{.interval = 5, .position = 2.0}}}
                                 : std::vector<LocusPair>{});
     model._records[0].pairs.epi_aa = c.pair ? dvector{0.8} : dvector{};
     model._records[0].pairs.epi_dd = c.pair ? dvector{0.4} : dvector{};
-    model._records[0].pairs.epi_aae = c.pair ? std::vector<dvector>{{0.3, -0.3}} : std::vector<dvector>{};
-    model._records[0].pairs.epi_dde = c.pair ? std::vector<dvector>{{0.4, 0.8}} : std::vector<dvector>{};
+    model._records[0].pairs.epi_aae =
+        c.pair ? std::vector<dvector>{{0.3, -0.3}} : std::vector<dvector>{};
+    model._records[0].pairs.epi_dde =
+        c.pair ? std::vector<dvector>{{0.4, 0.8}} : std::vector<dvector>{};
     model.SizeHeterosisLists();
     model.CalcuHeterosis(0);
 
@@ -528,7 +537,8 @@ TEST_F(EnvironmentModels, HeritabilityAndHeterosisTextsOfThePairs) {
                                   "0.00", "0.50", "0.50", "0.00"}) {
     values += Cell(value, 10);
   }
-  EXPECT_EQ(model.Record(0).texts.epi_herit_text, "_epistasis_heritability\n" + heading + "\n" + values + "\n");
+  EXPECT_EQ(model.Record(0).texts.epi_herit_text,
+            "_epistasis_heritability\n" + heading + "\n" + values + "\n");
 
   // Hr(qq) and Hr(qqe) of every environment.
   model._hr_qq = {{0.25}};
@@ -562,10 +572,10 @@ TEST_F(EnvironmentModels, VarianceComponentHeadingsFollowTheTablesWithRows) {
     model._rep_num = 1;
     model.SizeHeritLists();
     model._records[0].effects.pop_mean = 10.0;
-    model._records[0].effects.effect_rows = c.qtl_rows ? std::vector<std::string>{"h", "r"}
-                                     : std::vector<std::string>{"h"};
-    model._records[0].pairs.epi_rows = c.pair_rows ? std::vector<std::string>{"h", "r"}
-                                   : std::vector<std::string>{};
+    model._records[0].effects.effect_rows =
+        c.qtl_rows ? std::vector<std::string>{"h", "r"} : std::vector<std::string>{"h"};
+    model._records[0].pairs.epi_rows =
+        c.pair_rows ? std::vector<std::string>{"h", "r"} : std::vector<std::string>{};
     model.OutputVarComp(4, 15);
     std::vector<std::string> lines;
     std::string text = model.Record(0).texts.var_comp_text;

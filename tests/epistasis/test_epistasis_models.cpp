@@ -35,9 +35,9 @@ class OpenFull : public MCIM_D_IF {
   OpenFull(data* pop, std::unique_ptr<intv_slct> slct,
            const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, std::move(slct), settings) {}
-  using MCIM::_records;
   using MCIM::_pred_interval;
   using MCIM::_pred_pair;
+  using MCIM::_records;
   using MCIM::_sh_minus_value;
   using MCIM::_sh_plus_value;
   using MCIM::_sl_minus_value;
@@ -63,18 +63,22 @@ class OpenFull : public MCIM_D_IF {
     _records.resize(1);
     _records[0].effects.qtl_num = static_cast<int>(qtl.size());
     _records.resize(1);
-    for (TraitRecord& record : _records) record.effects.qtl_a = {};
-    for (TraitRecord& record : _records) record.effects.qtl_d = {};
+    for (TraitRecord& record : _records) {
+      record.effects.qtl_a = {};
+      record.effects.qtl_d = {};
+    }
     for (const auto& [a, d] : qtl) {
       _records[0].effects.qtl_a.push_back(a);
       _records[0].effects.qtl_d.push_back(d);
     }
     std::vector<LocusPair> loci;
     _records.resize(1);
-    for (TraitRecord& record : _records) record.pairs.epi_aa = {};
-    for (TraitRecord& record : _records) record.pairs.epi_ad = {};
-    for (TraitRecord& record : _records) record.pairs.epi_da = {};
-    for (TraitRecord& record : _records) record.pairs.epi_dd = {};
+    for (TraitRecord& record : _records) {
+      record.pairs.epi_aa = {};
+      record.pairs.epi_ad = {};
+      record.pairs.epi_da = {};
+      record.pairs.epi_dd = {};
+    }
     for (const Pair& p : pairs) {
       loci.push_back(
           {Locus{.interval = p.ii, .position = p.pi}, Locus{.interval = p.ij, .position = p.pj}});

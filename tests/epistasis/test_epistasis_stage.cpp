@@ -50,13 +50,15 @@ class OpenEpi : public MCIM_I {
   void SetTraits(int n) {
     _trait_num = n;
     _records.resize(n);
-    for (TraitRecord& record : _records) record.pair_scan.cand_pairs = std::vector<ivector>(2);
-    for (TraitRecord& record : _records) record.pair_scan.epi_f_value = {};
-    for (TraitRecord& record : _records) record.pair_scan.epi_tp_interval = std::vector<ivector>(2);
-    for (TraitRecord& record : _records) record.pair_scan.epi_tp_distance = std::vector<dvector>(2);
-    for (TraitRecord& record : _records) record.pair_scan.epi_crit_f = 0.0;
-    for (TraitRecord& record : _records) record.pair_scan.epi_df1 = 1.0;
-    for (TraitRecord& record : _records) record.pair_scan.epi_df2 = 100.0;
+    for (TraitRecord& record : _records) {
+      record.pair_scan.cand_pairs = std::vector<ivector>(2);
+      record.pair_scan.epi_f_value = {};
+      record.pair_scan.epi_tp_interval = std::vector<ivector>(2);
+      record.pair_scan.epi_tp_distance = std::vector<dvector>(2);
+      record.pair_scan.epi_crit_f = 0.0;
+      record.pair_scan.epi_df1 = 1.0;
+      record.pair_scan.epi_df2 = 100.0;
+    }
     for (int t = 0; t < n; ++t) SetQtlLoci(t, {});
     for (TraitRecord& record : _records) record.loci.qtl_coeff = {};
   }
@@ -67,7 +69,8 @@ class OpenEpi : public MCIM_I {
     pairs.push_back({Locus{.interval = ii, .position = pi, .range = {li, hi}},
                      Locus{.interval = ij, .position = pj, .range = {lj, hj}}});
     SetEpiPairs(0, pairs);
-    _records[0].pairs.epi_coeff.push_back(matrix{dvector{static_cast<double>(_records[0].pairs.epi_coeff.size())}});
+    _records[0].pairs.epi_coeff.push_back(
+        matrix{dvector{static_cast<double>(_records[0].pairs.epi_coeff.size())}});
   }
 };
 
@@ -332,7 +335,8 @@ TEST_F(EpistasisStage, OnlyAdjacentCandidatesGiveNoTestAndNoPair) {
     model.SetTraits(1);
     model.GenomeScan2D();
     ASSERT_EQ(model.Record(0).pair_scan.epi_f_value.size(), 10u);
-    for (const dvector& row : model.Record(0).pair_scan.epi_f_value) EXPECT_EQ(row, dvector(10, 0.0));
+    for (const dvector& row : model.Record(0).pair_scan.epi_f_value)
+      EXPECT_EQ(row, dvector(10, 0.0));
     EXPECT_TRUE(model.EpiPairs(0).empty());
   }
 }

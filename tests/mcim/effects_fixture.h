@@ -131,7 +131,6 @@ class TestModel : public MCIM {
 
   using MCIM::_coeff_var_a;
   using MCIM::_coeff_var_d;
-  using MCIM::_records;
   using MCIM::_env_num;
   using MCIM::_f1_value;
   using MCIM::_f1_value_env;
@@ -144,6 +143,7 @@ class TestModel : public MCIM {
   using MCIM::_pred_code_p2;
   using MCIM::_pred_interval;
   using MCIM::_pred_pair;
+  using MCIM::_records;
   using MCIM::_rep_num;
   using MCIM::_settings;
   using MCIM::_sh_minus_code;
@@ -213,7 +213,6 @@ class OpenMcim : public Model {
       : MCIM(pop, nullptr, settings) {}
   using MCIM::_coeff_var_a;
   using MCIM::_coeff_var_d;
-  using MCIM::_records;
   using MCIM::_env_num;
   using MCIM::_ind_text;
   using MCIM::_ind_tri_part;
@@ -224,6 +223,7 @@ class OpenMcim : public Model {
   using MCIM::_pred_interval;
   using MCIM::_pred_pair;
   using MCIM::_pred_triplet;
+  using MCIM::_records;
   using MCIM::_rep_num;
   using MCIM::_settings;
   using MCIM::_sl_minus_code;

@@ -194,11 +194,11 @@ class ListingSelector : public intv_slct {
 // The root model with its lists open to the tests.
 class OpenModel : public MCIM {
  public:
-  using MCIM::_records;
   using MCIM::_env_num;
   using MCIM::_intervals;
   using MCIM::_obs_num;
   using MCIM::_permu_num;
+  using MCIM::_records;
   using MCIM::_rep_num;
   using MCIM::_settings;
   using MCIM::_trait_num;

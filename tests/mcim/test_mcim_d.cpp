@@ -44,9 +44,9 @@ class TestD : public MCIM_D {
       : MCIM(pop, nullptr, settings) {}
   using MCIM::_settings;
 
-  using MCIM::_records;
   using MCIM::_env_num;
   using MCIM::_f1_value;
+  using MCIM::_records;
   using MCIM::_sh_minus_code;
   using MCIM::_sh_minus_value;
   using MCIM::_sh_plus_code;
@@ -172,12 +172,13 @@ TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPosition
   EXPECT_NEAR(model._hbp_general[0], -0.3, 1e-9);
 
   // The texts carry the dominance columns.
-  EXPECT_NE(
-      model.Record(0).texts.herit_text.find(Cell("QTL", 10) + Cell("q^2(a)", 15) + Cell("q^2(d)", 15) + "\n"),
-      std::string::npos);
-  EXPECT_GT(model.Record(0).herit.sum_herit_d, 0.0);
-  EXPECT_NE(model.Record(0).texts.var_comp_text.find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) + "\n"),
+  EXPECT_NE(model.Record(0).texts.herit_text.find(Cell("QTL", 10) + Cell("q^2(a)", 15) +
+                                                  Cell("q^2(d)", 15) + "\n"),
             std::string::npos);
+  EXPECT_GT(model.Record(0).herit.sum_herit_d, 0.0);
+  EXPECT_NE(
+      model.Record(0).texts.var_comp_text.find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) + "\n"),
+      std::string::npos);
   EXPECT_EQ(model._heterosis_text[0], "_heterosis\n" + Cell("Hr", 15) + Cell("general", 15) + "\n" +
                                           Cell("mid-parent", 15) + Cell("0.2000", 15) + "\n" +
                                           Cell("better parent", 15) + Cell("-0.3000", 15) + "\n");
@@ -193,8 +194,9 @@ TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPosition
   const std::string file = first.str();
   EXPECT_NE(file.find(model.Record(0).texts.var_comp_text + "\n" + model._heterosis_text[0] + "\n"),
             std::string::npos);
-  EXPECT_NE(file.find(model.Record(0).texts.herit_text + "\n" + model._qtl_heterosis_text[0] + "\n"),
-            std::string::npos);
+  EXPECT_NE(
+      file.find(model.Record(0).texts.herit_text + "\n" + model._qtl_heterosis_text[0] + "\n"),
+      std::string::npos);
   EXPECT_LT(file.find("_heterosis\n"), file.find("_QTL_effect\n"));
   EXPECT_LT(file.find("_QTL_heritability\n"), file.find("_QTL_heterosis\n"));
 }

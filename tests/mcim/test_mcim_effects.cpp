@@ -170,7 +170,8 @@ TEST_F(EffectRows, ExactFitGivesKnownEffectsAndRows) {
   EXPECT_GT(model.Record(0).herit.var_p, 0.0);
   ASSERT_EQ(model.Records().size(), 1u);
   EXPECT_EQ(model.Record(0).texts.herit_text.rfind("_QTL_heritability\n", 0), 0u);
-  EXPECT_EQ(model.Record(0).texts.var_comp_text.rfind("_variance_components (population mean: 10.0000\t", 0),
+  EXPECT_EQ(model.Record(0).texts.var_comp_text.rfind(
+                "_variance_components (population mean: 10.0000\t", 0),
             0u);
 }
 

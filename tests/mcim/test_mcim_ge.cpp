@@ -38,11 +38,11 @@ class ModelGE : public MCIM_GE {
   explicit ModelGE(data* pop, const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, nullptr, settings) {}
   using MCIM::_coeff_var_a;
-  using MCIM::_records;
   using MCIM::_env_num;
   using MCIM::_ind_text;
   using MCIM::_p1_value;
   using MCIM::_p1_value_env;
+  using MCIM::_records;
   using MCIM::_settings;
   using MCIM::_sl_minus_code_env;
   using MCIM::_sl_plus_code_env;
@@ -102,11 +102,11 @@ TEST_F(EnvironmentModel, EffectHeaderHasOneGroupPerEnvironment) {
   model_._records[0].effects.effect_rows = {};
   model_.OutputEffectHead(0, 12, 12);
   ASSERT_EQ(model_.Record(0).effects.effect_rows.size(), 1u);
-  EXPECT_EQ(model_.Record(0).effects.effect_rows[0], Cell("QTL", 10) + Cell("interval", 12) +
-                                           Cell("position", 12) + Cell("range", 15) +
-                                           Cell("A", 12) + Cell("SE", 12) + Cell("P-Value", 12) +
-                                           Cell("AE1", 12) + Cell("SE", 12) + Cell("P-Value", 12) +
-                                           Cell("AE2", 12) + Cell("SE", 12) + Cell("P-Value", 12));
+  EXPECT_EQ(model_.Record(0).effects.effect_rows[0],
+            Cell("QTL", 10) + Cell("interval", 12) + Cell("position", 12) + Cell("range", 15) +
+                Cell("A", 12) + Cell("SE", 12) + Cell("P-Value", 12) + Cell("AE1", 12) +
+                Cell("SE", 12) + Cell("P-Value", 12) + Cell("AE2", 12) + Cell("SE", 12) +
+                Cell("P-Value", 12));
 }
 
 TEST_F(EnvironmentModel, InteractionHeritabilitiesOfThreeEnvironments) {
@@ -140,11 +140,11 @@ TEST_F(EnvironmentModel, HeritabilityTextListsTheEnvironmentColumns) {
   model_._records[0].herit.qtl_herit_a = {0.1, 0.25};
   model_._records[0].herit.qtl_herit_ae = {{0.0, 0.0, 0.0}, {0.03, 0.01, 0.02}};
   model_.OutputHeritability(4, 15);
-  EXPECT_EQ(model_.Record(0).texts.herit_text, "_QTL_heritability\n" + Cell("QTL", 10) + Cell("q^2(a)", 15) +
-                                       Cell("q^2(ae)", 15) + Cell("q^2(ae1)", 15) +
-                                       Cell("q^2(ae2)", 15) + "\n" + Cell("2-1", 10) +
-                                       Cell("0.2500", 15) + Cell("0.0300", 15) +
-                                       Cell("0.0100", 15) + Cell("0.0200", 15) + "\n");
+  EXPECT_EQ(model_.Record(0).texts.herit_text,
+            "_QTL_heritability\n" + Cell("QTL", 10) + Cell("q^2(a)", 15) + Cell("q^2(ae)", 15) +
+                Cell("q^2(ae1)", 15) + Cell("q^2(ae2)", 15) + "\n" + Cell("2-1", 10) +
+                Cell("0.2500", 15) + Cell("0.0300", 15) + Cell("0.0100", 15) + Cell("0.0200", 15) +
+                "\n");
 }
 
 TEST_F(EnvironmentModel, FilterKeepsPredictionsAtTheLevelAndCombinesPerEnvironment) {

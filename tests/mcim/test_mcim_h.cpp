@@ -126,11 +126,11 @@ TEST_F(HeterosisModel, ExactFitGivesDominanceEffectsOnly) {
   EXPECT_GT(model.Record(0).herit.sum_herit_d, 0.0);
   ASSERT_EQ(model.Record(0).effects.effect_rows.size(), 4u);
   EXPECT_EQ(model.Record(0).effects.effect_rows[0], HHeader(12));
-  EXPECT_EQ(model.Record(0).effects.effect_rows[2], Cell("1-2", 10) + Cell("m2-m3", 12) + Cell("15.0", 12) +
-                                          Cell("12.0-18.0", 15) + Cell("-0.6000", 12) +
-                                          Cell("0.0000", 12) + Cell("0.000000", 12));
-  EXPECT_NE(model.Record(0).texts.var_comp_text.find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) + "\n" +
-                                         Cell("0.0000", 15)),
+  EXPECT_EQ(model.Record(0).effects.effect_rows[2],
+            Cell("1-2", 10) + Cell("m2-m3", 12) + Cell("15.0", 12) + Cell("12.0-18.0", 15) +
+                Cell("-0.6000", 12) + Cell("0.0000", 12) + Cell("0.000000", 12));
+  EXPECT_NE(model.Record(0).texts.var_comp_text.find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) +
+                                                     "\n" + Cell("0.0000", 15)),
             std::string::npos);
 }
 
@@ -170,12 +170,15 @@ TEST_F(HeterosisModel, TwoEnvironmentsShowZeroInteractionTotals) {
   TestH model(&pop_, settings);
   AddThreeQtl(model);
   model.EstimateEffect(4);
-  EXPECT_NE(model.Record(0).texts.var_comp_text.find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) +
-                                         Cell("Q^2(AE)", 15) + Cell("Q^2(DE)", 15) + "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      model.Record(0).texts.var_comp_text.find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) +
+                                               Cell("Q^2(AE)", 15) + Cell("Q^2(DE)", 15) + "\n"),
+      std::string::npos)
       << model.Record(0).texts.var_comp_text;
   const std::string values = model.Record(0).texts.var_comp_text.substr(
-      model.Record(0).texts.var_comp_text.rfind('\n', model.Record(0).texts.var_comp_text.size() - 2) + 1);
+      model.Record(0).texts.var_comp_text.rfind('\n',
+                                                model.Record(0).texts.var_comp_text.size() - 2) +
+      1);
   EXPECT_EQ(values.substr(45), Cell("0.0000", 15) + "\n") << values;
   EXPECT_EQ(values.substr(30, 15), Cell("0.0000", 15));
 }
@@ -189,7 +192,8 @@ TEST_F(HeterosisModel, ResultFileHasBareLinesForTheHeterosisTexts) {
   std::ostringstream os;
   model.OutputResult(os, 4, 15, false, false);
   const std::string file = os.str();
-  EXPECT_NE(file.find(model.Record(0).texts.var_comp_text + "\n\n_QTL_effect\n"), std::string::npos) << file;
+  EXPECT_NE(file.find(model.Record(0).texts.var_comp_text + "\n\n_QTL_effect\n"), std::string::npos)
+      << file;
   EXPECT_NE(file.find(model.Record(0).texts.herit_text + "\n\n"), std::string::npos);
   EXPECT_EQ(file.find("heterosis"), std::string::npos);
 }

@@ -179,7 +179,9 @@ TEST_F(Heritability, GenotypeByEnvironmentComponentWithReplicationsInEnvironment
   model.CalcuVarComp(0);
   EXPECT_GT(model.Record(0).herit.var_p, 0.0);
   EXPECT_GT(model.Record(0).herit.var_ge_ratio, 0.0);
-  EXPECT_NEAR(model.Record(0).herit.var_g_ratio + model.Record(0).herit.var_ge_ratio + model.Record(0).herit.var_e_ratio, 1.0, 1e-12);
+  EXPECT_NEAR(model.Record(0).herit.var_g_ratio + model.Record(0).herit.var_ge_ratio +
+                  model.Record(0).herit.var_e_ratio,
+              1.0, 1e-12);
 }
 
 // One record per individual: genotype and residual are confounded. No split is given (NaN
@@ -214,10 +216,10 @@ TEST_F(Heritability, OneRecordPerIndividualLeavesTheSplitNotEstimable) {
   model._records[0].effects.effect_rows = std::vector<std::string>();
   model._records[0].effects.qtl_num = 0;
   model.OutputVarComp(4, 15);
-  EXPECT_NE(
-      model.Record(0).texts.var_comp_text.find(Cell("V(G)/V(P)", 15) + Cell("V(e)/V(P)", 15) + "\n" +
-                                   std::string(13, ' ') + "NA" + std::string(13, ' ') + "NA\n"),
-      std::string::npos)
+  EXPECT_NE(model.Record(0).texts.var_comp_text.find(Cell("V(G)/V(P)", 15) + Cell("V(e)/V(P)", 15) +
+                                                     "\n" + std::string(13, ' ') + "NA" +
+                                                     std::string(13, ' ') + "NA\n"),
+            std::string::npos)
       << model.Record(0).texts.var_comp_text;
 }
 
@@ -281,9 +283,9 @@ TEST_F(Heritability, HeritabilityTextListsOnlySignificantQtl) {
   model._records[0].effects.qtl_sig = {1, 0, 1};
   model._records[0].herit.qtl_herit_a = {0.25, 0.125, 0.0625};
   model.OutputHeritability(4, 15);
-  EXPECT_EQ(model.Record(0).texts.herit_text, "_QTL_heritability\n" + Cell("QTL", 10) + Cell("q^2(a)", 15) +
-                                      "\n" + Cell("1-1", 10) + Cell("0.2500", 15) + "\n" +
-                                      Cell("2-1", 10) + Cell("0.0625", 15) + "\n");
+  EXPECT_EQ(model.Record(0).texts.herit_text,
+            "_QTL_heritability\n" + Cell("QTL", 10) + Cell("q^2(a)", 15) + "\n" + Cell("1-1", 10) +
+                Cell("0.2500", 15) + "\n" + Cell("2-1", 10) + Cell("0.0625", 15) + "\n");
   // With the header row alone (every effect non-significant) the text is empty.
   model._records[0].effects.effect_rows = {"header"};
   model.OutputHeritability(4, 15);

@@ -30,8 +30,8 @@ class WriterModel : public MCIM {
  public:
   WriterModel(data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<MarkerSelector>(pop), settings) {}
-  using MCIM::_records;
   using MCIM::_ind_text;
+  using MCIM::_records;
   using MCIM::_settings;
   using MCIM::_superior_text;
   using MCIM::_trait_num;

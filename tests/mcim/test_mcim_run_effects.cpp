@@ -37,8 +37,8 @@ struct RunTexts {
 // The effect stages again on the same scan result: the Gibbs sampler starts from its fixed
 // seed, so every text comes out the same.
 RunTexts Texts(const TestModel& model) {
-  return {model.Record(0).effects.effect_rows, model.Record(0).texts.var_comp_text, model.Record(0).texts.herit_text,
-          model._superior_text[0]};
+  return {model.Record(0).effects.effect_rows, model.Record(0).texts.var_comp_text,
+          model.Record(0).texts.herit_text, model._superior_text[0]};
 }
 
 TEST_F(BackcrossRun, EffectsAndPredictionFollowThePlantedQtlAndRepeat) {
@@ -64,7 +64,8 @@ TEST_F(BackcrossRun, EffectsAndPredictionFollowThePlantedQtlAndRepeat) {
             "1-4       C1M04-C1M05    31.0        25.0-35.0      ");
 
   // Q^2(A) sums the two q^2(a) = a^2 Va / V(P) with Va = 0.25 in a backcross.
-  EXPECT_NEAR(model.Record(0).herit.sum_herit_a, (a[0] * a[0] + a[1] * a[1]) * 0.25 / model.Record(0).herit.var_p, 1e-12);
+  EXPECT_NEAR(model.Record(0).herit.sum_herit_a,
+              (a[0] * a[0] + a[1] * a[1]) * 0.25 / model.Record(0).herit.var_p, 1e-12);
   // One record per individual: the genotype and residual variances cannot be separated, so
   // neither share is given.
   EXPECT_TRUE(std::isnan(model.Record(0).herit.var_g_ratio));

@@ -224,7 +224,8 @@ TEST_F(Scan1DTest, FIsTheDirectTestWithAndWithoutPermutations) {
   EXPECT_EQ(plain.Record(0).scan.df2, n - 2.0);
   EXPECT_EQ(permuted.Record(0).scan.df1, 1.0);
   EXPECT_EQ(permuted.Record(0).scan.df2, n - 2.0);
-  const double observed_max = *std::max_element(plain.Record(0).scan.f_value.begin(), plain.Record(0).scan.f_value.end());
+  const double observed_max =
+      *std::max_element(plain.Record(0).scan.f_value.begin(), plain.Record(0).scan.f_value.end());
   const dvector& maxima = permuted.Record(0).scan.permu_max;
   // Null maxima of an F(1, 88) over five intervals: a few units, far below the planted QTL.
   const double median = [&] {
@@ -281,9 +282,12 @@ TEST_F(Scan1DTest, CriticalValueWithoutPermutationsMatchesTheFdrThreshold) {
     const double crit_f = model->Record(0).scan.crit_f;
     ASSERT_TRUE(std::isfinite(crit_f));
     // The quantile search stops with F within twice its last step (1e-8) of the threshold.
-    EXPECT_GE(StatFunc::FProb(model->Record(0).scan.df1, model->Record(0).scan.df2, crit_f - 2e-8), model->Record(0).scan.crit_p);
-    EXPECT_LE(StatFunc::FProb(model->Record(0).scan.df1, model->Record(0).scan.df2, crit_f + 2e-8), model->Record(0).scan.crit_p);
-    const double max_f = *std::max_element(model->Record(0).scan.f_value.begin(), model->Record(0).scan.f_value.end());
+    EXPECT_GE(StatFunc::FProb(model->Record(0).scan.df1, model->Record(0).scan.df2, crit_f - 2e-8),
+              model->Record(0).scan.crit_p);
+    EXPECT_LE(StatFunc::FProb(model->Record(0).scan.df1, model->Record(0).scan.df2, crit_f + 2e-8),
+              model->Record(0).scan.crit_p);
+    const double max_f = *std::max_element(model->Record(0).scan.f_value.begin(),
+                                           model->Record(0).scan.f_value.end());
     EXPECT_GT(max_f, crit_f);  // the strong QTL on marker 4 passes
   }
 }
@@ -476,8 +480,8 @@ TEST_F(Scan1DTest, TheLastMarkerOfAChromosomeIsTested) {
   auto model = ModelOf(pop);
   model->ImportData(0);
   model->GenomeScan1D();
-  const auto end_point =
-      std::find(model->Record(0).scan.tp_interval.begin(), model->Record(0).scan.tp_interval.end(), 12);
+  const auto end_point = std::find(model->Record(0).scan.tp_interval.begin(),
+                                   model->Record(0).scan.tp_interval.end(), 12);
   ASSERT_NE(end_point, model->Record(0).scan.tp_interval.begin());
   const int last = static_cast<int>(end_point - model->Record(0).scan.tp_interval.begin()) - 1;
   EXPECT_EQ(model->Record(0).scan.tp_interval[last], 10);
@@ -507,7 +511,8 @@ TEST_F(Scan1DTest, GenomeScanFindsTheSimulatedQtl) {
     EXPECT_LE(qtl[0].range[0], position);
     EXPECT_GE(qtl[0].range[1], position);
     EXPECT_EQ(model->_intervals.size(), 20u);
-    EXPECT_EQ(model->Record(0).scan.f_value.size(), 202u);  // ten points per interval, one per chromosome end
+    EXPECT_EQ(model->Record(0).scan.f_value.size(),
+              202u);  // ten points per interval, one per chromosome end
   }
 }
 

@@ -71,8 +71,8 @@ struct OpenModel : MCIM_MT {
       : MCIM(pop, std::make_unique<intv_slct_MT>(pop, settings), settings), MCIM_MT() {
     SetUpMultiway();
   }
-  using MCIM::_records;
   using MCIM::_env_num;
+  using MCIM::_records;
   using MCIM::_settings;
   using MCIM::_trait_num;
   using MCIM_MT::_A_eff;

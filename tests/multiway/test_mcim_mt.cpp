@@ -141,9 +141,10 @@ TEST_F(McimMtTest, PeakSearchDropsSpikesAndTakesPeaksAtTheProfileEnds) {
   // peak at the last point whose neighbour is high enough.
   model._trait_num = 1;
   model._records.resize(1);
-  model._records[0].scan.f_value = {9.0, 6.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0,  1.0, 1.0,
-                     1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 12.0, 1.0, 1.0,
-                     1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 4.0, 8.0};
+  model._records[0].scan.f_value = {9.0, 6.0, 1.0, 1.0, 1.0, 1.0,  1.0, 1.0, 1.0, 1.0,
+                                    1.0, 1.0, 1.0, 1.0, 1.0, 1.0,  1.0, 1.0, 1.0, 1.0,
+                                    1.0, 1.0, 1.0, 1.0, 1.0, 12.0, 1.0, 1.0, 1.0, 1.0,
+                                    1.0, 1.0, 1.0, 1.0, 1.0, 1.0,  1.0, 1.0, 4.0, 8.0};
   const int n = static_cast<int>(model.Record(0).scan.f_value.size());
   model._records[0].scan.tp_interval = ivector(n, 1);
   model._records[0].scan.tp_distance = dvector(n, 0.0);

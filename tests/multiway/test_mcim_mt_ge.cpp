@@ -30,8 +30,8 @@ struct OpenEnvModel : MCIM_MT_GE {
       : MCIM(pop, std::make_unique<intv_slct_MT_GE>(pop, settings), settings) {
     SetUpMultiway();
   }
-  using MCIM::_records;
   using MCIM::_env_num;
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::_x_env;
   using MCIM_MT::_A_coeff_freq;
@@ -148,7 +148,9 @@ TEST(McimMtGeTest, EnvironmentSharesOfTheHeritabilityByHand) {
   model._A_sn = {{1, 2, 3, 4}, {1, 1, 2, 3}};
   model._A_coeff_freq = {{0.1, 0.2, 0.3, 0.4}, {0.5, 0.25, 0.25}};
   model._records.resize(1);
-  for (TraitRecord& record : model._records) record.effects.qtl_ae = {{1.0, 0.0, -1.0, 0.0, 0.5, 0.5, 0.0, 0.0}, {2.0, 0.0, -2.0, 1.0, 1.0, 1.0}};
+  for (TraitRecord& record : model._records)
+    record.effects.qtl_ae = {{1.0, 0.0, -1.0, 0.0, 0.5, 0.5, 0.0, 0.0},
+                             {2.0, 0.0, -2.0, 1.0, 1.0, 1.0}};
   model.CalcuQtlHeritGE(0);
   const double d1 = (2 * 4 - 1) * 2.0;
   const double d2 = (2 * 3 - 1) * 2.0;
@@ -179,8 +181,10 @@ TEST(McimMtGeTest, PairShareWithoutAQtlAtTheSecondLocus) {
   j.interval = 6;
   for (TraitRecord& record : model._records) record.loci.qtl = {};
   model._records.resize(1);
-  for (TraitRecord& record : model._records) record.pairs.epi_pair = {LocusPair{i, j}};
-  for (TraitRecord& record : model._records) record.pairs.epi_num = 1;
+  for (TraitRecord& record : model._records) {
+    record.pairs.epi_pair = {LocusPair{i, j}};
+    record.pairs.epi_num = 1;
+  }
   model.SizeHeritLists();
   model._records.resize(1);
   for (TraitRecord& record : model._records) record.herit.var_p = 1.5;

@@ -25,11 +25,11 @@ struct OpenEpiModel : MCIM_MT_I {
       : MCIM(pop, std::make_unique<intv_slct_MT>(pop, settings), settings) {
     SetUpMultiway();
   }
-  using MCIM::_records;
-  using MCIM::SetQtlLoci;
   using MCIM::_permu_num;
+  using MCIM::_records;
   using MCIM::_settings;
   using MCIM::_trait_num;
+  using MCIM::SetQtlLoci;
   using MCIM_MT::_AA_grp;
 };
 
@@ -175,10 +175,12 @@ TEST_F(McimMtITest, PairScanAgainstDirectTests) {
   model.CalcuPosCoeff(0, 3, 0.0, qtl);
   model._records[0].loci.qtl_coeff.push_back(qtl);
   model._records.resize(1);
-  for (TraitRecord& record : model._records) record.pair_scan.cand_pairs = {{1}, {5}};
-  for (TraitRecord& record : model._records) record.pair_scan.epi_tp_interval = {};
-  for (TraitRecord& record : model._records) record.pair_scan.epi_tp_distance = {};
-  for (TraitRecord& record : model._records) record.pair_scan.epi_f_value = {};
+  for (TraitRecord& record : model._records) {
+    record.pair_scan.cand_pairs = {{1}, {5}};
+    record.pair_scan.epi_tp_interval = {};
+    record.pair_scan.epi_tp_distance = {};
+    record.pair_scan.epi_f_value = {};
+  }
   model.InitEpiGrid(0);
   PairScanOut out;
   model.ScanIntervalPair(0, 1, 5, {}, out);
@@ -246,7 +248,8 @@ TEST(McimMtIEstimationTest, PairBlocksOfTheEstimation) {
       while (row >> cell) ++cells;
       EXPECT_EQ(cells, 8 + 3 * 16);
     }
-    EXPECT_EQ(model.Record(0).texts.var_comp_text.substr(model.Record(0).texts.var_comp_text.find('\n') + 1, 30),
+    EXPECT_EQ(model.Record(0).texts.var_comp_text.substr(
+                  model.Record(0).texts.var_comp_text.find('\n') + 1, 30),
               Cell("V(G)/V(P)", 15) + Cell("V(e)/V(P)", 15));
   }
 }

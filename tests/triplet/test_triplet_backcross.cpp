@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "../common/scratch_folder.h"
-#include "record/locus.h"
+#include "formats/data_creator.h"
 #include "numerics/genetic_map.h"
 #include "population/data.h"
-#include "formats/data_creator.h"
+#include "record/locus.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
 #include "triplet/mcim_t.h"
@@ -43,10 +43,12 @@ class OpenModel : public Model {
     _cand_triplets.assign(_trait_num, std::vector<ivector>{{1}, {3}, {5}});
     _tri_grid.assign(_trait_num, TriGrid());
     _records.resize(_trait_num);
-    for (TraitRecord& record : _records) record.triplets.triplets = {};
-    for (TraitRecord& record : _records) record.pairs.epi_pair = {};
-    for (TraitRecord& record : _records) record.pairs.epi_coeff = {};
-    for (TraitRecord& record : _records) record.loci.qtl_coeff = {};
+    for (TraitRecord& record : _records) {
+      record.triplets.triplets = {};
+      record.pairs.epi_pair = {};
+      record.pairs.epi_coeff = {};
+      record.loci.qtl_coeff = {};
+    }
     for (int t = 0; t < _trait_num; ++t) this->SetQtlLoci(t, {});
   }
 };

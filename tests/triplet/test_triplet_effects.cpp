@@ -82,7 +82,9 @@ class TripletFixture : public effects_fixture::RunSettings {
     model.SetQtlLoci(0, {At(1, 2.0, 0.0, 10.0), At(3, 4.0, 20.0, 30.0)});
     model.SetEpiPairs(0, {{At(1, 2.0, 0.0, 10.0), At(5, 1.0, 0.0, 5.0)}});
     model._records.resize(1);
-    for (TraitRecord& record : model._records) record.triplets.triplets = {{At(6, 3.0, 5.0, 10.0), At(1, 7.0, 1.0, 9.0), At(3, 5.0, 21.0, 29.0)}};
+    for (TraitRecord& record : model._records)
+      record.triplets.triplets = {
+          {At(6, 3.0, 5.0, 10.0), At(1, 7.0, 1.0, 9.0), At(3, 5.0, 21.0, 29.0)}};
   }
 
   dvector A(int chr, int left) const { return pop_.traits[0].coeff.at({chr, left}); }
@@ -133,10 +135,11 @@ TEST_F(TripletEnvironment, EffectsAreReadBackAtTheirPositions) {
       const char* what;
       double estimate, p;
       int position;
-    } fixed[] = {{"A_1", model.Record(0).effects.qtl_a[0], model.Record(0).effects.qtl_a_p[0], 3},
-                 {"A_2", model.Record(0).effects.qtl_a[1], model.Record(0).effects.qtl_a_p[1], 2},
-                 {"AA", model.Record(0).pairs.epi_aa[0], model.Record(0).pairs.epi_aa_p[0], 1},
-                 {"AAA", model.Record(0).triplets.tri_aaa[0], model.Record(0).triplets.tri_aaa_p[0], 0}};
+    } fixed[] = {
+        {"A_1", model.Record(0).effects.qtl_a[0], model.Record(0).effects.qtl_a_p[0], 3},
+        {"A_2", model.Record(0).effects.qtl_a[1], model.Record(0).effects.qtl_a_p[1], 2},
+        {"AA", model.Record(0).pairs.epi_aa[0], model.Record(0).pairs.epi_aa_p[0], 1},
+        {"AAA", model.Record(0).triplets.tri_aaa[0], model.Record(0).triplets.tri_aaa_p[0], 0}};
     for (const Fixed& f : fixed) {
       SCOPED_TRACE(f.what);
       double b = 0.0, se = 0.0, p = 0.0;
@@ -217,7 +220,8 @@ TEST_F(TripletOneEnvironment, HeaderCellsFollowThePrecision) {
     head += Cell("QTL_" + l, 10) + Cell("interval_" + l, 12) + Cell("position_" + l, 12) +
             Cell("range_" + l, 15);
   }
-  EXPECT_EQ(model.Record(0).triplets.tri_rows[0], head + Cell("AAA", 14) + Cell("SE", 12) + Cell("P-Value", 12));
+  EXPECT_EQ(model.Record(0).triplets.tri_rows[0],
+            head + Cell("AAA", 14) + Cell("SE", 12) + Cell("P-Value", 12));
 }
 
 // q^2(aaa) = aaa^2 Va^3 / V(P) and q^2(aaae)_e = aaae_e^2 Va^3 / ((E - 1) V(P)); a trait without
@@ -228,7 +232,8 @@ TEST_F(TripletEnvironment, HeritabilitiesOfTripletsByHand) {
   model.SetQtlLoci(0, {At(1, 2.0)});
   model.SetEpiPairs(0, {});
   model._records.resize(1);
-  for (TraitRecord& record : model._records) record.triplets.triplets = {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}};
+  for (TraitRecord& record : model._records)
+    record.triplets.triplets = {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}};
   model._records[0].effects.qtl_num = 1;
   model._records[0].triplets.tri_num = 1;
   model._records[0].effects.qtl_a = {0.5};
@@ -243,7 +248,8 @@ TEST_F(TripletEnvironment, HeritabilitiesOfTripletsByHand) {
   EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_a, 0.25 * va / vp);
   EXPECT_DOUBLE_EQ(model.Record(0).herit.tri_herit_aaa[0], 0.64 * va * va * va / vp);
   EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_t, 0.64 * va * va * va / vp);
-  EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_a_aa_aaa, model.Record(0).herit.sum_herit_a + model.Record(0).herit.sum_herit_t);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_a_aa_aaa,
+                   model.Record(0).herit.sum_herit_a + model.Record(0).herit.sum_herit_t);
   const double e1 = 0.09 * va * va * va / vp;
   const double e2 = 0.01 * va * va * va / vp;
   ASSERT_EQ(model.Record(0).herit.tri_herit_aaae.size(), 1u);
@@ -265,7 +271,9 @@ TEST_F(TripletEnvironment, HeritabilityAndVarianceTexts) {
   model.SetQtlLoci(0, {At(1, 2.0)});
   model.SetEpiPairs(0, {});
   model._records.resize(1);
-  for (TraitRecord& record : model._records) record.triplets.triplets = {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}, {At(1, 1.0), At(3, 1.0), At(5, 1.0)}};
+  for (TraitRecord& record : model._records)
+    record.triplets.triplets = {{At(6, 3.0), At(1, 7.0), At(3, 5.0)},
+                                {At(1, 1.0), At(3, 1.0), At(5, 1.0)}};
   model._records[0].effects.qtl_num = 1;
   model._records[0].triplets.tri_num = 2;
   model._records[0].effects.qtl_a = {0.0};
@@ -314,7 +322,9 @@ TEST_F(TripletOneEnvironment, TripletLociJoinThePredictionLoci) {
   model.SetQtlLoci(0, {At(1, 2.0)});
   model.SetEpiPairs(0, {{At(1, 2.0), At(5, 1.0)}});
   model._records.resize(1);
-  for (TraitRecord& record : model._records) record.triplets.triplets = {{At(5, 1.0), At(3, 4.0), At(1, 6.0)}, {At(3, 4.0), At(6, 1.0), At(1, 2.0)}};
+  for (TraitRecord& record : model._records)
+    record.triplets.triplets = {{At(5, 1.0), At(3, 4.0), At(1, 6.0)},
+                                {At(3, 4.0), At(6, 1.0), At(1, 2.0)}};
   model._records[0].triplets.tri_num = 2;
   model._records[0].pairs.epi_num = 1;
   model.PrepPredictQtl();
@@ -437,7 +447,8 @@ TEST_F(TripletOneEnvironment, IndividualValuesCarryTheTripletContributions) {
   model.SetQtlLoci(0, {At(1, 2.0)});
   model.SetEpiPairs(0, {});
   model._records.resize(1);
-  for (TraitRecord& record : model._records) record.triplets.triplets = {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}};
+  for (TraitRecord& record : model._records)
+    record.triplets.triplets = {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}};
   model._records[0].effects.qtl_num = 1;
   model._records[0].triplets.tri_num = 1;
   model._records[0].effects.qtl_a = {0.5};
@@ -483,7 +494,8 @@ TEST_F(TripletOneEnvironment, TiedValuesComeInRecordOrderInBothTables) {
   model.SetQtlLoci(0, {});
   model.SetEpiPairs(0, {});
   model._records.resize(1);
-  for (TraitRecord& record : model._records) record.triplets.triplets = {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}};
+  for (TraitRecord& record : model._records)
+    record.triplets.triplets = {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}};
   model._records[0].triplets.tri_num = 1;
   model._records[0].effects.qtl_a = {};
   model._records[0].pairs.epi_aa = {};
@@ -505,7 +517,8 @@ TEST_F(TripletEnvironment, EnvironmentContributionsFollowTheEnvironmentRecords) 
   model.SetQtlLoci(0, {});
   model.SetEpiPairs(0, {});
   model._records.resize(1);
-  for (TraitRecord& record : model._records) record.triplets.triplets = {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}};
+  for (TraitRecord& record : model._records)
+    record.triplets.triplets = {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}};
   model._records[0].triplets.tri_num = 1;
   model._records[0].effects.qtl_a = {};
   model._records[0].triplets.tri_aaa = {0.5};

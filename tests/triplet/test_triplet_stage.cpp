@@ -29,8 +29,8 @@ class OpenTri : public MCIM_T {
   OpenTri(data* pop, std::unique_ptr<intv_slct> slct,
           const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, std::move(slct), settings) {}
-  using MCIM::_records;
   using MCIM::_permu_num;
+  using MCIM::_records;
   using MCIM::_settings;
   using MCIM::_trait_num;
   using MCIM::SetQtlLoci;
@@ -50,10 +50,12 @@ class OpenTri : public MCIM_T {
     _cand_triplets.assign(n, std::vector<ivector>(3));
     _tri_grid.assign(n, TriGrid());
     _records.resize(n);
-    for (TraitRecord& record : _records) record.triplets.triplets = {};
-    for (TraitRecord& record : _records) record.pairs.epi_pair = {};
-    for (TraitRecord& record : _records) record.pairs.epi_coeff = {};
-    for (TraitRecord& record : _records) record.loci.qtl_coeff = {};
+    for (TraitRecord& record : _records) {
+      record.triplets.triplets = {};
+      record.pairs.epi_pair = {};
+      record.pairs.epi_coeff = {};
+      record.loci.qtl_coeff = {};
+    }
     for (int t = 0; t < n; ++t) SetQtlLoci(t, {});
   }
 };
