@@ -18,6 +18,8 @@
 #include "population/data.h"
 #include "selection/intv_slct_mv_i.h"
 
+using mv_test::Plant;
+
 namespace {
 
 class OpenMVI : public MCIM_MV_I {
@@ -28,21 +30,8 @@ class OpenMVI : public MCIM_MV_I {
   using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::QtlLoci;
-  using MCIM_MV::_a;
-  using MCIM_MV::_aa;
-  using MCIM_MV::_aa_p;
-  using MCIM_MV::_effect_rows_mv;
-  using MCIM_MV::_epi_herit_text_mv;
-  using MCIM_MV::_epi_rows_mv;
-  using MCIM_MV::_herit_a;
-  using MCIM_MV::_herit_a_aa;
-  using MCIM_MV::_herit_i;
-  using MCIM_MV::_pair_sig;
-  using MCIM_MV::_pair_unreported;
-  using MCIM_MV::_qaa;
-  using MCIM_MV::_trait_num_mv;
-  using MCIM_MV::_var_p_mv;
-  using MCIM_MV::_varcomp_text;
+  using MCIM_MV::_groups_mv;
+  using MCIM_MV::_records_mv;
 };
 
 const std::string kPrefix = std::string(CORAVEL_EXAMPLES "/") + "bc1_traitgroup_epi";
@@ -92,10 +81,12 @@ TEST_F(PairPlotTest, PairsAreLoweredByTheRuleOfTheQtl) {
   m._records.resize(m._trait_num);
   for (TraitRecord& record : m._records) record.pairs.epi_pair = std::vector<LocusPair>();
   m._records[0].pairs.epi_pair.resize(3);
-  m._pair_sig.assign(m._trait_num, std::vector<ivector>());
-  m._pair_sig[0] = {{1, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-  m._pair_unreported.assign(m._trait_num, ivector());
-  m._pair_unreported[0] = {1};
+  m._records_mv.resize(m._trait_num);
+  m._groups_mv.resize(m._trait_num);
+  Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_sig,
+        {{{1, 0, 1}, {0, 0, 1}, {0, 0, 1}}});
+  for (TraitGroupRecord& group : m._groups_mv) group.pair_unreported.clear();
+  m._groups_mv[0].pair_unreported = {1};
   EXPECT_EQ(m.MaskedPairs(0, 0), ivector());
   EXPECT_EQ(m.MaskedPairs(0, 1), ivector{0});
   EXPECT_EQ(m.MaskedPairs(0, 2), ivector{0});
@@ -227,18 +218,19 @@ TEST_F(ExampleRunTest, FindsThePlantedPairOfEveryGroup) {
     SCOPED_TRACE("group " + std::to_string(group));
     const int common = PairOn(group, 2, 3);
     ASSERT_GE(common, 0);
-    for (int t = 0; t < m._trait_num_mv[group]; ++t) {
-      EXPECT_EQ(m._pair_sig[group][t][common], 1) << "trait " << t;
+    for (int t = 0; t < m.TraitGroup(group).trait_num; ++t) {
+      EXPECT_EQ(m.GroupRecord(group, t).pairs.epi_sig[common], 1) << "trait " << t;
       if (t == 0) {
-        EXPECT_GT(m._aa[group][t][common], 0.5);
+        EXPECT_GT(m.GroupRecord(group, t).pairs.epi_aa[common], 0.5);
       } else {
-        EXPECT_NEAR(m._aa[group][t][common], planted[t], 0.35) << "trait " << t;
+        EXPECT_NEAR(m.GroupRecord(group, t).pairs.epi_aa[common], planted[t], 0.35)
+            << "trait " << t;
       }
     }
     // The main-effect QTL on chromosome 1 at 35 cM comes first and keeps its additive effect.
     ASSERT_FALSE(m.QtlLoci(group).empty());
     EXPECT_EQ(Chromosome(m.QtlLoci(group)[0].interval), 1);
-    EXPECT_NEAR(m._a[group][1][0], 0.68, 0.3);
+    EXPECT_NEAR(m.GroupRecord(group, 1).effects.qtl_a[0], 0.68, 0.3);
   }
 }
 
@@ -259,20 +251,23 @@ TEST_F(ExampleRunTest, TablesAndTextsOfEveryTrait) {
     ivector unreported;
     for (int z = 0; z < pairs; ++z) {
       int reported_by = 0;
-      for (int t = 0; t < m._trait_num_mv[g]; ++t) reported_by += m._pair_sig[g][t][z];
+      for (int t = 0; t < m.TraitGroup(g).trait_num; ++t)
+        reported_by += m.GroupRecord(g, t).pairs.epi_sig[z];
       if (reported_by == 0) unreported.push_back(z);
     }
-    EXPECT_EQ(m._pair_unreported[g], unreported);
-    for (int t = 0; t < m._trait_num_mv[g]; ++t) {
+    EXPECT_EQ(m.TraitGroup(g).pair_unreported, unreported);
+    for (int t = 0; t < m.TraitGroup(g).trait_num; ++t) {
       SCOPED_TRACE("group " + std::to_string(g) + " trait " + std::to_string(t));
-      const std::vector<std::string>& rows = m._epi_rows_mv[g][t];
+      const std::vector<std::string>& rows = m.GroupRecord(g, t).pairs.epi_rows;
       int significant = 0;
       double herit_i = 0.0;
       for (int z = 0; z < pairs; ++z) {
-        significant += m._pair_sig[g][t][z];
-        EXPECT_EQ(m._pair_sig[g][t][z], m._aa_p[g][t][z] < settings_->sl_effect ? 1 : 0);
-        const double share = 0.25 * 0.25 * m._aa[g][t][z] * m._aa[g][t][z] / m._var_p_mv[g][t];
-        EXPECT_NEAR(m._qaa[g][t][z], share, 1e-12);
+        significant += m.GroupRecord(g, t).pairs.epi_sig[z];
+        EXPECT_EQ(m.GroupRecord(g, t).pairs.epi_sig[z],
+                  m.GroupRecord(g, t).pairs.epi_aa_p[z] < settings_->sl_effect ? 1 : 0);
+        const double share = 0.25 * 0.25 * m.GroupRecord(g, t).pairs.epi_aa[z] *
+                             m.GroupRecord(g, t).pairs.epi_aa[z] / m.GroupRecord(g, t).herit.var_p;
+        EXPECT_NEAR(m.GroupRecord(g, t).herit.epi_herit_aa[z], share, 1e-12);
         herit_i += share;
       }
       if (pairs == 0) {
@@ -281,10 +276,11 @@ TEST_F(ExampleRunTest, TablesAndTextsOfEveryTrait) {
       }
       ASSERT_EQ(static_cast<int>(rows.size()), 1 + significant);
       EXPECT_EQ(rows[0], head.str());
-      EXPECT_NEAR(m._herit_i[g][t], herit_i, 1e-12);
-      EXPECT_NEAR(m._herit_a_aa[g][t], m._herit_a[g][t] + herit_i, 1e-12);
-      const std::string& herit = m._epi_herit_text_mv[g][t];
-      const std::string& varcomp = m._varcomp_text[g][t];
+      EXPECT_NEAR(m.GroupRecord(g, t).herit.sum_herit_i, herit_i, 1e-12);
+      EXPECT_NEAR(m.GroupRecord(g, t).herit.sum_herit_a_aa,
+                  m.GroupRecord(g, t).herit.sum_herit_a + herit_i, 1e-12);
+      const std::string& herit = m.GroupRecord(g, t).texts.epi_herit_text;
+      const std::string& varcomp = m.GroupRecord(g, t).texts.var_comp_text;
       if (significant > 0) {
         EXPECT_EQ(herit.rfind("_epistasis_heritability\nQTL_i     QTL_j     q^2(aa)        \n", 0),
                   0u);
@@ -294,7 +290,8 @@ TEST_F(ExampleRunTest, TablesAndTextsOfEveryTrait) {
         EXPECT_EQ(herit, "");
         EXPECT_EQ(varcomp.find("Q^2(I)"), std::string::npos);
       }
-      EXPECT_EQ(varcomp.find("Q^2(A)") != std::string::npos, m._effect_rows_mv[g][t].size() >= 2);
+      EXPECT_EQ(varcomp.find("Q^2(A)") != std::string::npos,
+                m.GroupRecord(g, t).effects.effect_rows.size() >= 2);
     }
   }
 }
@@ -312,14 +309,15 @@ TEST_F(ExampleRunTest, EveryTraitGetsItsPlotOfTheGroupsPairs) {
   }
   int expected = 0;
   for (int g = 0; g < m._trait_num; ++g) {
-    if (!m.Record(g).pair_scan.epi_f_value.empty()) expected += m._trait_num_mv[g];
+    if (!m.Record(g).pair_scan.epi_f_value.empty()) expected += m.TraitGroup(g).trait_num;
   }
   ASSERT_EQ(static_cast<int>(sections.size()), expected);
   std::size_t section = 0;
   for (int g = 0; g < m._trait_num; ++g) {
     if (m.Record(g).pair_scan.epi_f_value.empty()) continue;
-    for (int t = 0; t < m._trait_num_mv[g]; ++t, ++section) {
-      const bool first_alike = m._pair_sig[g][t] == m._pair_sig[g][0];
+    for (int t = 0; t < m.TraitGroup(g).trait_num; ++t, ++section) {
+      const bool first_alike =
+          m.GroupRecord(g, t).pairs.epi_sig == m.GroupRecord(g, 0).pairs.epi_sig;
       const std::string& first = sections[section - t];
       if (first_alike) {
         EXPECT_EQ(sections[section], first) << "group " << g << " trait " << t;
