@@ -25,6 +25,7 @@
 #include "numerics/matrix.h"
 #include "numerics/superior_search.h"
 #include "settings/analysis_settings.h"
+#include "snp/snp_record.h"
 
 class data;
 class Hend3_ST;
@@ -102,8 +103,9 @@ class mk_slct {
 
   // ---- Critical values, peaks and selection ----
   void CalcuCriticalF();
-  void SearchPeak(std::vector<ivector>& idx, std::vector<ivector>& interval,
-                  std::vector<dvector>& pos, bool use_critical) const;
+  // Fills the record fields idx, interval and pos of every trait with the peaks of its profile.
+  void SearchPeak(ivector SnpRecord::*idx, ivector SnpRecord::*interval, dvector SnpRecord::*pos,
+                  bool use_critical);
   void QtlModelSlct();
   void FindMissObs();
 
@@ -202,13 +204,9 @@ class mk_slct {
   // ---- Results read by the tests and the writers ----
   int TraitNum() const { return _trait_num; }
   bool WalkMode() const { return _walk_mode; }
-  const std::vector<dvector>& FValues() const { return _f_value; }
-  const std::vector<ivector>& TestIntervals() const { return _test_interval; }
-  const std::vector<dvector>& TestPositions() const { return _test_pos; }
-  const std::vector<dvector>& PermutationMaxima() const { return _permu_max_f; }
-  const dvector& CriticalF() const { return _critical_f; }
-  const std::vector<ivector>& QtlIntervals() const { return _qtl_interval; }
-  const std::vector<dvector>& QtlPositions() const { return _qtl_pos; }
+  // What the run found for one trait, and the number of records (one per trait).
+  const SnpRecord& Record(int trait) const;
+  int RecordCount() const { return static_cast<int>(_records.size()); }
   const std::vector<dvector>& AdditiveEffects() const { return _a_eff; }
   const std::vector<dvector>& AdditiveHeritabilities() const { return _a_herit; }
   double CoeffA() const { return _coeff_a; }
@@ -291,30 +289,13 @@ class mk_slct {
   std::vector<std::vector<matrix>> _qtl_coeff;
   int _permu_num = 0;
 
-  // Scan results.
-  std::vector<dvector> _permu_max_f;
+  // The intervals that the one-dimensional scan visits.
   ivector _scan_intervals;
-  std::vector<dvector> _f_value;
-  std::vector<dvector> _p_value;
-  std::vector<ivector> _test_interval;
-  std::vector<dvector> _test_pos;
-  dvector _df1;
-  dvector _df2;
-  dvector _critical_p;
-  dvector _critical_f;
 
-  // Loci.
-  ivector _qtl_num;
-  ivector _effect_row_num;
-  std::vector<ivector> _all_peak_idx;
-  std::vector<ivector> _all_peak_interval;
-  std::vector<dvector> _all_peak_pos;
-  std::vector<ivector> _qtl_idx;
-  std::vector<ivector> _qtl_interval;
-  std::vector<dvector> _qtl_pos;
+  // What the run found, one record per trait.
+  std::vector<SnpRecord> _records;
 
   // Report texts, one per trait.
-  std::vector<std::string> _all_peaks_text;
   std::vector<std::string> _qtl_text;
   std::vector<std::string> _var_comp_text;
   std::vector<std::string> _superior_text;

@@ -47,9 +47,8 @@ void mk_slct::FitEffectModel(mixed_model& model, int trait) const {
     model.jackknife(false, true, true, _env_num);
   } catch (const Error& error) {
     throw Error(std::string(error.what()) + "\n" +
-                input_checks::TooFewRecordsText(_data->TraitName(trait),
-                                                _y[trait].size() - _miss_obs[trait].size(),
-                                                _env_num));
+                input_checks::TooFewRecordsText(
+                    _data->TraitName(trait), _y[trait].size() - _miss_obs[trait].size(), _env_num));
   }
 }
 
@@ -57,8 +56,10 @@ void mk_slct::EstimateEffect(int precision) { EstimateSingleLocus(precision, fal
 
 void mk_slct::EstimateSingleLocus(int precision, bool dominance, bool environment,
                                   const ExtraTerms* extra) {
-  _qtl_num.assign(_trait_num, 0);
-  _effect_row_num.assign(_trait_num, 0);
+  for (SnpRecord& record : _records) {
+    record.qtl_num = 0;
+    record.effect_row_num = 0;
+  }
   _pop_mean.assign(_trait_num, 0.0);
   _vp.assign(_trait_num, 0.0);
   _vg_ratio.assign(_trait_num, 0.0);
@@ -106,17 +107,17 @@ void mk_slct::EstimateSingleLocus(int precision, bool dominance, bool environmen
   dvector column, short_column, e, se, p;
   matrix block, short_block;
   for (int t = 0; t < _trait_num; ++t) {
-    const int qtl_num = static_cast<int>(_qtl_interval[t].size());
-    _qtl_num[t] = qtl_num;
+    const int qtl_num = static_cast<int>(_records[t].qtl_interval.size());
+    _records[t].qtl_num = qtl_num;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
     const ivector& drop = _miss_obs[t];
     std::unique_ptr<mixed_model> model = CreateMixedModel(t, drop);
     for (int kind = 0; kind < kinds; ++kind) {
       for (int q = 0; q < qtl_num; ++q) {
         if (kind == 0) {
-          CalcuPosCoeffA(column, t, _qtl_interval[t][q], _qtl_pos[t][q]);
+          CalcuPosCoeffA(column, t, _records[t].qtl_interval[q], _records[t].qtl_pos[q]);
         } else {
-          CalcuPosCoeffD(column, t, _qtl_interval[t][q], _qtl_pos[t][q]);
+          CalcuPosCoeffD(column, t, _records[t].qtl_interval[q], _records[t].qtl_pos[q]);
         }
         DelElements(column, drop, short_column);
         model->push_back_U(matrix{short_column});
@@ -206,9 +207,9 @@ void mk_slct::CalcuQtlHerit(int trait) {
   CalcuCoeff();
   const double vp = _vp[trait];
   const bool dominance = !_d_eff.empty();
-  _a_herit[trait].assign(_qtl_num[trait], 0.0);
-  if (dominance) _d_herit[trait].assign(_qtl_num[trait], 0.0);
-  for (int q = 0; q < _qtl_num[trait]; ++q) {
+  _a_herit[trait].assign(_records[trait].qtl_num, 0.0);
+  if (dominance) _d_herit[trait].assign(_records[trait].qtl_num, 0.0);
+  for (int q = 0; q < _records[trait].qtl_num; ++q) {
     _a_herit[trait][q] = ShareOf(Sqr(_a_eff[trait][q]) * _coeff_a, vp);
     _va_ratio[trait] += _a_herit[trait][q];
     if (dominance) {
@@ -234,7 +235,7 @@ dvector mk_slct::EnvShares(const dvector& effects, int env_num, double coeff, do
 // freedom of the environments, and their totals.
 void mk_slct::CalcuQtlHeritGE(int trait) {
   const double vp = _vp[trait];
-  const int n = _qtl_num[trait];
+  const int n = _records[trait].qtl_num;
   const bool dominance = !_de_eff.empty();
   _ae_herit[trait].assign(n, dvector());
   if (dominance) _de_herit[trait].assign(n, dvector());

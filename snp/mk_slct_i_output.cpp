@@ -54,8 +54,7 @@ void mk_slct_I::WriteEpiTable(std::ostream& out, int trait, int precision, bool 
   const std::vector<dvector>* eff[] = {&_aa_eff, &_ad_eff, &_da_eff, &_dd_eff};
   const std::vector<dvector>* se[] = {&_aa_se, &_ad_se, &_da_se, &_dd_se};
   const std::vector<dvector>* pv[] = {&_aa_p, &_ad_p, &_da_p, &_dd_p};
-  const std::vector<std::vector<dvector>>* env_eff[] = {&_aae_eff, &_ade_eff, &_dae_eff,
-                                                        &_dde_eff};
+  const std::vector<std::vector<dvector>>* env_eff[] = {&_aae_eff, &_ade_eff, &_dae_eff, &_dde_eff};
   const std::vector<std::vector<dvector>>* env_se[] = {&_aae_se, &_ade_se, &_dae_se, &_dde_se};
   const std::vector<std::vector<dvector>>* env_p[] = {&_aae_p, &_ade_p, &_dae_p, &_dde_p};
   const int kinds = high_order ? 4 : 1;
@@ -100,8 +99,8 @@ void mk_slct_I::WriteEpiHead(std::ostream& out, int w, int v, bool dominance) co
   if (_env_num > 1) {
     for (int kind = 0; kind < kind_num; ++kind) {
       for (int env = 1; env <= _env_num; ++env) {
-        out << std::setw(v) << std::string(kinds[kind]) + "E" + std::to_string(env)
-            << std::setw(12) << "SE" << std::setw(12) << "P-Value";
+        out << std::setw(v) << std::string(kinds[kind]) + "E" + std::to_string(env) << std::setw(12)
+            << "SE" << std::setw(12) << "P-Value";
       }
     }
   }
@@ -157,7 +156,7 @@ void mk_slct_I::WriteEpiVarComp(int precision, int width, bool dominance) {
     std::ostringstream text;
     SetNumberFormat(text, precision);
     VarCompLines(text, t, width);
-    const bool qtl = _effect_row_num[t] > 0;
+    const bool qtl = _records[t].effect_row_num > 0;
     const bool pairs = _epi_row_num[t] > 0;
     const bool envs = _env_num > 1;
     if (qtl) text << std::setw(width) << "V(A)/V(P)";
@@ -198,12 +197,12 @@ void mk_slct_I::all_peaks_2D(int precision) {
     text << std::setprecision(precision);
     text << std::setw(10) << "QTL_i" << std::setw(w) << "interval_i" << std::setw(12)
          << "position_i" << std::setw(10) << "QTL_j" << std::setw(w) << "interval_j"
-         << std::setw(12) << "position_j" << "\n";
+         << std::setw(12) << "position_j"
+         << "\n";
     for (std::size_t i = 0; i < interval[0].size(); ++i) {
       OutputQtlPos(interval[0][i], _all_peak_pos_2d[t][0][i], text, w, v, false);
       OutputQtlPos(interval[1][i], _all_peak_pos_2d[t][1][i], text, w, v, false);
-      const double f =
-          _f_grid_2d[t].At(_all_peak_idx_2d[t][0][i], _all_peak_idx_2d[t][1][i]);
+      const double f = _f_grid_2d[t].At(_all_peak_idx_2d[t][0][i], _all_peak_idx_2d[t][1][i]);
       text << std::setprecision(2) << std::setw(10) << f << "\n";
     }
     text << "\n";
@@ -222,8 +221,7 @@ void mk_slct_I::OutputPlotInteraction(int, std::ostream& out) const {
 // The F grid of the pair scan, one line per point of the first-locus axis (y) with the values
 // along the second-locus axis (x); cells that hold no test are written as 0.
 void mk_slct_I::OutputPlotEpistasis(int trait, std::ostream& out) const {
-  if (trait >= static_cast<int>(_grid_interval_2d.size()) ||
-      _grid_interval_2d[trait][0].empty()) {
+  if (trait >= static_cast<int>(_grid_interval_2d.size()) || _grid_interval_2d[trait][0].empty()) {
     return;
   }
   const std::vector<ivector>& axis = _grid_interval_2d[trait];
@@ -257,9 +255,9 @@ void mk_slct_I::OutputResult(std::ostream& out, int, int, bool, bool plots) {
       OutputPlotQtl(t, out, 4);
       if (_settings.scan_2d) OutputPlotEpistasis(t, out);
     }
-    if (_effect_row_num[t] > 0 || _epi_row_num[t] > 0) out << _var_comp_text[t] << "\n";
-    if (_effect_row_num[t] > 0) {
-      if (_settings.show_all_peaks) out << _all_peaks_text[t];
+    if (_records[t].effect_row_num > 0 || _epi_row_num[t] > 0) out << _var_comp_text[t] << "\n";
+    if (_records[t].effect_row_num > 0) {
+      if (_settings.show_all_peaks) out << _records[t].all_peaks_text;
       out << _qtl_text[t] << "\n";
     }
     if (_epi_row_num[t] > 0) {

@@ -41,8 +41,7 @@ void mk_slct_T::tri_effect_table(std::ostream& out, int trait, int precision, in
     }
     OutputEffect(_aaa_eff[trait][i], _aaa_se[trait][i], _aaa_p[trait][i], row, precision, v);
     if (_env_num > 1) {
-      OutputEffects(_aaae_eff[trait][i], _aaae_se[trait][i], _aaae_p[trait][i], row, precision,
-                    v);
+      OutputEffects(_aaae_eff[trait][i], _aaae_se[trait][i], _aaae_p[trait][i], row, precision, v);
     }
     _tri_rows[trait].push_back(1);
     out << row.str() << ";\n";
@@ -59,8 +58,8 @@ void mk_slct_T::tri_effect_head(std::ostream& out, int, int w, int v) {
   out << std::setw(v) << "AAA" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
   if (_env_num > 1) {
     for (int env = 1; env <= _env_num; ++env) {
-      out << std::setw(v) << "AAAE" + std::to_string(env) << std::setw(12) << "SE"
-          << std::setw(12) << "P-Value";
+      out << std::setw(v) << "AAAE" + std::to_string(env) << std::setw(12) << "SE" << std::setw(12)
+          << "P-Value";
     }
   }
   out << "\n";
@@ -97,7 +96,7 @@ void mk_slct_T::OutputVarComp(int precision, int width) {
     std::ostringstream text;
     SetNumberFormat(text, precision);
     VarCompLines(text, t, width);
-    const bool qtl = _effect_row_num[t] > 0;
+    const bool qtl = _records[t].effect_row_num > 0;
     const bool pairs = _epi_row_num[t] > 0;
     const bool triplets = _tri_row_num[t] > 0;
     const bool envs = _env_num > 1;
@@ -176,8 +175,7 @@ void mk_slct_T::OutputPlotInteraction3D(int, std::ostream& out) const {
 // of the second axis (y) with the values along the third axis (x); cells that hold no test are
 // written as 0. The values are written as they are read, without a copy of the cube.
 void mk_slct_T::OutputPlotEpistasis3D(int trait, std::ostream& out) const {
-  if (trait >= static_cast<int>(_grid_interval_3d.size()) ||
-      _grid_interval_3d[trait].empty()) {
+  if (trait >= static_cast<int>(_grid_interval_3d.size()) || _grid_interval_3d[trait].empty()) {
     return;
   }
   const std::vector<ivector>& axis = _grid_interval_3d[trait];
@@ -218,11 +216,11 @@ void mk_slct_T::OutputResult(std::ostream& out, int, int, bool, bool plots) {
       if (_settings.scan_2d) OutputPlotEpistasis(t, out);
       if (_settings.scan_3d) OutputPlotEpistasis3D(t, out);
     }
-    if (_effect_row_num[t] > 0 || _epi_row_num[t] > 0 || _tri_row_num[t] > 0) {
+    if (_records[t].effect_row_num > 0 || _epi_row_num[t] > 0 || _tri_row_num[t] > 0) {
       out << _var_comp_text[t] << "\n";
     }
-    if (_effect_row_num[t] > 0) {
-      if (_settings.show_all_peaks) out << _all_peaks_text[t];
+    if (_records[t].effect_row_num > 0) {
+      if (_settings.show_all_peaks) out << _records[t].all_peaks_text;
       out << _qtl_text[t] << "\n";
     }
     if (_epi_row_num[t] > 0) {

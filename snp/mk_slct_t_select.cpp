@@ -24,10 +24,9 @@ void MergeInto(ivector& set, const ivector& more) {
 }
 
 // Whether cell `at` is a local maximum of F within the box [low, high] of the three axes.
-bool IsBoxPeak(const TripleGrid& grid, const std::array<int, 3>& at,
-               const std::array<int, 3>& low, const std::array<int, 3>& high) {
-  return IsBoxPeakOf([&grid](int x, int y, int z) { return grid.At(x, y, z); }, at, low,
-                     high);
+bool IsBoxPeak(const TripleGrid& grid, const std::array<int, 3>& at, const std::array<int, 3>& low,
+               const std::array<int, 3>& high) {
+  return IsBoxPeakOf([&grid](int x, int y, int z) { return grid.At(x, y, z); }, at, low, high);
 }
 
 }  // namespace
@@ -130,8 +129,8 @@ void mk_slct_T::detect_triplet() {
       }
       loci.emplace_back(interval, _walk_mode ? pos : 0.0);
     };
-    for (std::size_t q = 0; q < _qtl_interval[t].size(); ++q) {
-      add_locus(_qtl_interval[t][q], _qtl_pos[t][q]);
+    for (std::size_t q = 0; q < _records[t].qtl_interval.size(); ++q) {
+      add_locus(_records[t].qtl_interval[q], _records[t].qtl_pos[q]);
     }
     for (int k = 0; k < p; ++k) {
       add_locus(_epi_interval[t][0][k], _epi_pos[t][0][k]);
@@ -161,8 +160,8 @@ void mk_slct_T::detect_triplet() {
         CalcuPosCoeffA(a_l, t, l, pos_l);
         CalcuPosCoeffD(d_l, t, l, pos_l);
         candidates.emplace_back();
-        MergeInto(drop, constr_tri_coeff(t, i, j, l, a_i, d_i, a_j, d_j, a_l, d_l,
-                                         candidates.back()));
+        MergeInto(drop,
+                  constr_tri_coeff(t, i, j, l, a_i, d_i, a_j, d_j, a_l, d_l, candidates.back()));
         std::array<std::pair<int, double>, 3> triplet = {
             std::make_pair(i, pos_i), std::make_pair(j, pos_j), std::make_pair(l, pos_l)};
         std::stable_sort(triplet.begin(), triplet.end(),
@@ -195,8 +194,7 @@ void mk_slct_T::insert_detected_triplets() {
       dvector& pos = _tri_pos[t][side];
       interval.insert(interval.begin(), _detected_tri_interval[t][side].begin(),
                       _detected_tri_interval[t][side].end());
-      pos.insert(pos.begin(), _detected_tri_pos[t][side].begin(),
-                 _detected_tri_pos[t][side].end());
+      pos.insert(pos.begin(), _detected_tri_pos[t][side].begin(), _detected_tri_pos[t][side].end());
     }
   }
 }
@@ -211,10 +209,9 @@ void mk_slct_T::tri_model_slct() {
     _tri_coeff[t].resize(K);
     ivector drop;
     for (int k = 0; k < K; ++k) {
-      const ivector missing =
-          TripleBlock(t, _tri_interval[t][0][k], _tri_pos[t][0][k], _tri_interval[t][1][k],
-                      _tri_pos[t][1][k], _tri_interval[t][2][k], _tri_pos[t][2][k],
-                      _tri_coeff[t][k]);
+      const ivector missing = TripleBlock(
+          t, _tri_interval[t][0][k], _tri_pos[t][0][k], _tri_interval[t][1][k], _tri_pos[t][1][k],
+          _tri_interval[t][2][k], _tri_pos[t][2][k], _tri_coeff[t][k]);
       if (!_walk_mode) MergeInto(drop, missing);
     }
     if (K < 2) continue;
@@ -231,7 +228,7 @@ void mk_slct_T::tri_model_slct() {
 void mk_slct_T::find_miss_obs() {
   _miss_obs.assign(_trait_num, ivector());
   for (int t = 0; t < _trait_num; ++t) {
-    ivector markers = _qtl_interval[t];
+    ivector markers = _records[t].qtl_interval;
     for (int side = 0; side < 2; ++side) {
       markers.insert(markers.end(), _epi_interval[t][side].begin(), _epi_interval[t][side].end());
     }

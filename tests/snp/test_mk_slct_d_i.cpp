@@ -151,14 +151,16 @@ namespace {
 // The dominance model with epistasis with its pair tables open to the test.
 class OpenSnpDI : public mk_slct_D_I {
  public:
+  // The record of one trait, to plant a stage's inputs.
+  SnpRecord& Plant(int trait) { return _records[trait]; }
   OpenSnpDI(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_D_I(pop, settings) {}
-  using mk_slct::_epi_interval;
-  using mk_slct::_epi_pos;
   using mk_slct::_aa_eff;
   using mk_slct::_aa_p;
-  using mk_slct_I::_aa_se;
+  using mk_slct::_epi_interval;
+  using mk_slct::_epi_pos;
   using mk_slct_I::_aa_herit;
+  using mk_slct_I::_aa_se;
   using mk_slct_I::_epi_num;
   using mk_slct_I::_epi_row_num;
   using mk_slct_I::_epi_rows;

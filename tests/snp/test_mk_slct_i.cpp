@@ -29,7 +29,7 @@ const std::vector<std::string> kGenotypes = {
     "AAAABB", "AABBBB", "ABBAAA", "BBBABA", "BBAABB", "AAABBB", "BAABAA", "ABBBAB",
     "BBBAAA", "AAAAAB", "BABBBA", "ABAABB", "BABABA", "AABBAA", "BBABAB", "ABABBA",
 };
-const dvector kTrait = {12.1, 11.4, 9.8,  8.7, 9.1, 11.9, 10.2, 9.5,
+const dvector kTrait = {12.1, 11.4, 9.8, 8.7,  9.1, 11.9, 10.2, 9.5,
                         8.4,  12.6, 9.9, 10.8, 9.3, 11.1, 8.9,  10.4};
 
 double Code(char genotype) { return genotype == 'A' ? 1.0 : -1.0; }
@@ -37,6 +37,8 @@ double Code(char genotype) { return genotype == 'A' ? 1.0 : -1.0; }
 // The model with its pair stage open to the tests; the scan runs without QTL in the background.
 class OpenSnpI : public mk_slct_I {
  public:
+  // The record of one trait, to plant a stage's inputs.
+  SnpRecord& Plant(int trait) { return _records[trait]; }
   // The most derived class builds the shared root.
   OpenSnpI(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_I(pop, settings) {}
@@ -45,14 +47,13 @@ class OpenSnpI : public mk_slct_I {
     ivector all;
     GetScanIntervals(all);
     _qtl_coeff.assign(_trait_num, std::vector<matrix>());
-    _qtl_interval.assign(_trait_num, ivector());
-    _qtl_pos.assign(_trait_num, dvector());
     _miss_obs.assign(_trait_num, ivector());
     partial_2D_scan();
   }
   using mk_slct_I::_critical_f_2d;
   using mk_slct_I::_df1_2d;
   using mk_slct_I::_df2_2d;
+  using mk_slct_I::_epi_interval;
   using mk_slct_I::_f_grid_2d;
   using mk_slct_I::_grid_dist_2d;
   using mk_slct_I::_grid_interval_2d;
@@ -60,19 +61,21 @@ class OpenSnpI : public mk_slct_I {
   using mk_slct_I::_intervals;
   using mk_slct_I::_miss_obs;
   using mk_slct_I::_permu_max_f_2d;
-  using mk_slct_I::_qtl_interval;
-  using mk_slct_I::_trait_num;
-  using mk_slct_I::_epi_interval;
   using mk_slct_I::_settings;
+  using mk_slct_I::_trait_num;
 };
 
 class SnpPairScanTest : public ::testing::Test {
  protected:
   void TearDown() override { SetThreadCount(0); }
   // Long intervals (3 and 2.5 cM at a walk speed of 1 cM): walk mode.
-  SnpCross WalkCross() const { return {"DH", {{0, 3, 5}, {0, 2.5, 4}}, kGenotypes, kTrait, {}, {}}; }
+  SnpCross WalkCross() const {
+    return {"DH", {{0, 3, 5}, {0, 2.5, 4}}, kGenotypes, kTrait, {}, {}};
+  }
   // No interval longer than the walk speed: marker mode.
-  SnpCross MarkerCross() const { return {"DH", {{0, 1, 2}, {0, 0.5, 1.5}}, kGenotypes, kTrait, {}, {}}; }
+  SnpCross MarkerCross() const {
+    return {"DH", {{0, 1, 2}, {0, 0.5, 1.5}}, kGenotypes, kTrait, {}, {}};
+  }
   ScratchFiles files;
   AnalysisSettings settings;
 };
@@ -266,7 +269,8 @@ TEST_F(SnpPairScanTest, PeaksOfTheGrid) {
     std::vector<std::vector<dvector>> positions;
     model.find_peaks_2D(idx, intervals, positions, true);
     std::vector<std::pair<int, int>> found;
-    for (std::size_t p = 0; p < idx[0][0].size(); ++p) found.emplace_back(idx[0][0][p], idx[0][1][p]);
+    for (std::size_t p = 0; p < idx[0][0].size(); ++p)
+      found.emplace_back(idx[0][0][p], idx[0][1][p]);
     EXPECT_EQ(found, c.peaks);
   }
 }

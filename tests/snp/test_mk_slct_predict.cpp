@@ -94,6 +94,8 @@ TEST(SnpGenotypeValue, ComparisonStepAndTies) {
 // A dominance model whose QTL and effects are set by hand, with its members open.
 class OpenD : public mk_slct_D {
  public:
+  // The record of one trait, to plant a stage's inputs.
+  SnpRecord& Plant(int trait) { return _records[trait]; }
   // The most derived class builds the shared root itself.
   OpenD(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_D(pop, settings) {}
@@ -106,9 +108,6 @@ class OpenD : public mk_slct_D {
   using mk_slct::_ind_label;
   using mk_slct::_ind_order;
   using mk_slct::_ind_value;
-  using mk_slct::_qtl_interval;
-  using mk_slct::_qtl_num;
-  using mk_slct::_qtl_pos;
   using mk_slct::_settings;
   using mk_slct::_sl_minus_geno;
   using mk_slct::_sl_minus_value;
@@ -119,15 +118,14 @@ class OpenD : public mk_slct_D {
 
 class OpenGE : public mk_slct_GE {
  public:
+  // The record of one trait, to plant a stage's inputs.
+  SnpRecord& Plant(int trait) { return _records[trait]; }
   OpenGE(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_GE(pop, settings) {}
   using mk_slct::_a_eff;
   using mk_slct::_a_p;
   using mk_slct::_ae_eff;
   using mk_slct::_ae_p;
-  using mk_slct::_qtl_interval;
-  using mk_slct::_qtl_num;
-  using mk_slct::_qtl_pos;
   using mk_slct::_settings;
 };
 
@@ -150,6 +148,8 @@ SnpCross SmallCross(const std::string& population, bool envs) {
 
 class OpenI : public mk_slct_I {
  public:
+  // The record of one trait, to plant a stage's inputs.
+  SnpRecord& Plant(int trait) { return _records[trait]; }
   OpenI(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_I(pop, settings) {}
   using mk_slct::_a_eff;
@@ -158,9 +158,6 @@ class OpenI : public mk_slct_I {
   using mk_slct::_aa_p;
   using mk_slct::_epi_interval;
   using mk_slct::_epi_pos;
-  using mk_slct::_qtl_interval;
-  using mk_slct::_qtl_num;
-  using mk_slct::_qtl_pos;
   using mk_slct::_sl_minus_geno;
   using mk_slct::_sl_minus_value;
   using mk_slct::_sl_plus_geno;
@@ -181,9 +178,9 @@ TEST_F(SnpPredictTest, SuperiorLinesAndParentsOfAnF2) {
   std::unique_ptr<data> pop = LoadSnpCross(SmallCross("F2", false), files, settings);
   OpenD model(pop.get(), settings);
   model.ImportData(0);
-  model._qtl_num = {2};
-  model._qtl_interval = {{1, 3}};
-  model._qtl_pos = {{0.0, 0.0}};
+  model.Plant(0).qtl_num = 2;
+  model.Plant(0).qtl_interval = {1, 3};
+  model.Plant(0).qtl_pos = {0.0, 0.0};
   model._a_eff = {{0.5, -0.4}};
   model._a_p = {{0.01, 0.01}};
   model._d_eff = {{0.3, 0.2}};
@@ -230,9 +227,9 @@ TEST_F(SnpPredictTest, SuperiorLinesAreTheBestOverEveryLine) {
   model.ImportData(0);
   const dvector a = {0.7862, -0.2291, 0.9298, -0.4167};
   const double aa = 0.3543;
-  model._qtl_num = {4};
-  model._qtl_interval = {{1, 2, 3, 4}};
-  model._qtl_pos = {{0.0, 0.0, 0.0, 0.0}};
+  model.Plant(0).qtl_num = 4;
+  model.Plant(0).qtl_interval = {1, 2, 3, 4};
+  model.Plant(0).qtl_pos = {0.0, 0.0, 0.0, 0.0};
   model._a_eff = {a};
   model._a_p = {dvector(4, 0.01)};
   model._epi_num = {1};
@@ -296,9 +293,9 @@ TEST_F(SnpPredictTest, IndividualValuesByEnvironment) {
   settings.display_scale = 1.0;
   OpenGE model(pop.get(), settings);
   model.ImportData(0);
-  model._qtl_num = {1};
-  model._qtl_interval = {{2}};
-  model._qtl_pos = {{0.0}};
+  model.Plant(0).qtl_num = 1;
+  model.Plant(0).qtl_interval = {2};
+  model.Plant(0).qtl_pos = {0.0};
   model._a_eff = {{1.0}};
   model._a_p = {{0.0}};
   model._ae_eff = {{{0.5, -0.5}}};

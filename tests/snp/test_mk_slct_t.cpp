@@ -54,8 +54,8 @@ SnpCross DrawnCross(const std::vector<dvector>& positions, int n, std::array<int
     cross.genotypes.push_back(row);
     double value = 10.0 + (static_cast<double>(draw() % 1000) / 1000.0 - 0.5);
     if (aaa != 0.0) {
-      value += aaa * Code(row[planted[0] - 1]) * Code(row[planted[1] - 1]) *
-               Code(row[planted[2] - 1]);
+      value +=
+          aaa * Code(row[planted[0] - 1]) * Code(row[planted[1] - 1]) * Code(row[planted[2] - 1]);
     }
     cross.trait.push_back(value);
   }
@@ -70,6 +70,8 @@ const std::vector<dvector> kWalkMap = {{0, 3, 5}, {0, 2.5, 4}};
 // The model with its triplet stage open to the tests.
 class OpenSnpT : public mk_slct_T {
  public:
+  // The record of one trait, to plant a stage's inputs.
+  SnpRecord& Plant(int trait) { return _records[trait]; }
   OpenSnpT(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_T(pop, settings) {}
   // The scan without QTL and pairs in the background.
@@ -82,8 +84,6 @@ class OpenSnpT : public mk_slct_T {
     ivector all;
     GetScanIntervals(all);
     _qtl_coeff.assign(_trait_num, std::vector<matrix>());
-    _qtl_interval.assign(_trait_num, ivector());
-    _qtl_pos.assign(_trait_num, dvector());
     _epi_coeff.assign(_trait_num, std::vector<matrix>());
     _epi_interval.assign(_trait_num, std::vector<ivector>(2));
     _epi_pos.assign(_trait_num, std::vector<dvector>(2));
@@ -92,8 +92,8 @@ class OpenSnpT : public mk_slct_T {
   // QTL at the left markers of the given intervals and one pair, with their blocks.
   void SetLoci(const ivector& qtl, int pair_i, int pair_j) {
     for (int interval : qtl) {
-      _qtl_interval[0].push_back(interval);
-      _qtl_pos[0].push_back(0.0);
+      _records[0].qtl_interval.push_back(interval);
+      _records[0].qtl_pos.push_back(0.0);
       _qtl_coeff[0].emplace_back();
       CalcuPosCoeff(0, interval, 0.0, _qtl_coeff[0].back());
     }
@@ -104,23 +104,23 @@ class OpenSnpT : public mk_slct_T {
     _epi_coeff[0].emplace_back();
     PairBlock(0, pair_i, 0.0, pair_j, 0.0, _epi_coeff[0].back());
   }
+  using mk_slct_T::_aaa_eff;
+  using mk_slct_T::_aaa_herit;
+  using mk_slct_T::_aaae_herit;
   using mk_slct_T::_critical_f_3d;
   using mk_slct_T::_df1_3d;
   using mk_slct_T::_df2_3d;
   using mk_slct_T::_env_num;
+  using mk_slct_T::_epi_num;
   using mk_slct_T::_f_grid_3d;
   using mk_slct_T::_grid_dist_3d;
   using mk_slct_T::_grid_interval_3d;
   using mk_slct_T::_intervals;
   using mk_slct_T::_permu_max_f_3d;
-  using mk_slct_T::_aaa_herit;
-  using mk_slct_T::_aaae_herit;
   using mk_slct_T::_tri_interval;
   using mk_slct_T::_tri_num;
   using mk_slct_T::_tri_row_num;
   using mk_slct_T::_tri_rows;
-  using mk_slct_T::_aaa_eff;
-  using mk_slct_T::_epi_num;
   using mk_slct_T::_va_aa_aaa_ratio;
   using mk_slct_T::_va_aa_ratio;
   using mk_slct_T::_va_ratio;
@@ -209,8 +209,8 @@ TEST_F(SnpTripleScanTest, WalkModeTestsEveryTripleOfTestPoints) {
         dvector product;
         for (const std::string& g : cross.genotypes) {
           double value = 1.0;
-          for (auto [m, pos] : {std::pair{mi, dist[0][x]}, std::pair{mj, dist[1][y]},
-                                std::pair{mk, dist[2][z]}}) {
+          for (auto [m, pos] :
+               {std::pair{mi, dist[0][x]}, std::pair{mj, dist[1][y]}, std::pair{mk, dist[2][z]}}) {
             value *= DhCoefficient(Code(g[m - 1]), Code(g[m]), pos, lengths[m - 1]);
           }
           product.push_back(value);
@@ -346,14 +346,23 @@ TEST_F(SnpTripleScanTest, PeaksOfTheGrid) {
   // Axis 1: intervals 1, 2 (chromosome 1), 4, 5 (chromosome 2); axis 2: 2 | 4, 5 | 7;
   // axis 3: 4, 5 | 7, 8.
   const std::vector<Case> cases = {
-      {"plateau", 10.0, {{{0, 0, 0}, 5.0}, {{0, 0, 1}, 5.0}, {{2, 3, 3}, 3.0}}, 2.0,
+      {"plateau",
+       10.0,
+       {{{0, 0, 0}, 5.0}, {{0, 0, 1}, 5.0}, {{2, 3, 3}, 3.0}},
+       2.0,
        {{0, 0, 0}, {0, 0, 1}, {2, 3, 3}}},
       {"below one", 10.0, {{{0, 0, 0}, 0.9}}, 0.1, {}},
-      {"no window", 0.5, {{{0, 0, 0}, 2.0}, {{0, 0, 1}, 3.0}, {{1, 1, 1}, 1.5}}, 1.8,
+      {"no window",
+       0.5,
+       {{{0, 0, 0}, 2.0}, {{0, 0, 1}, 3.0}, {{1, 1, 1}, 1.5}},
+       1.8,
        {{0, 0, 0}, {0, 0, 1}}},
       // (0, 0, 2) lies on another chromosome than (0, 0, 0) along the third axis, (2, 3, 3)
       // along the first two.
-      {"chromosomes", 10.0, {{{0, 0, 0}, 9.0}, {{0, 0, 2}, 4.0}, {{2, 3, 3}, 3.0}}, 2.5,
+      {"chromosomes",
+       10.0,
+       {{{0, 0, 0}, 9.0}, {{0, 0, 2}, 4.0}, {{2, 3, 3}, 3.0}},
+       2.5,
        {{0, 0, 0}, {0, 0, 2}, {2, 3, 3}}},
   };
   for (const Case& c : cases) {
@@ -434,7 +443,8 @@ TEST_F(SnpTripleScanTest, WithoutTheScanOnlyTheModelsLociAreSearched) {
 }
 
 // The header of the triplet effect table has 15 cells and 3 more per environment with several
-// environments; the heritability table lists every row's three intervals (chromosome and index) and its shares.
+// environments; the heritability table lists every row's three intervals (chromosome and index) and
+// its shares.
 TEST_F(SnpTripleScanTest, TripletTableTexts) {
   const SnpCross cross = DrawnCross(kMarkerMap, 12, {1, 4, 7}, 0.0, 17);
   std::unique_ptr<data> pop = LoadSnpCross(cross, files, settings);
