@@ -51,6 +51,7 @@ void MCIM::ImportData(int permutations) {
   _rep_num = _data->RepNum();
   _env_num = _data->EnvNum();
   _permu_num = permutations;
+  _records.assign(_trait_num, TraitRecord());
 
   AllTraitBaseDesigns(*_data, RepBlocks(), _env_num > 1, _y, _x_pop, _x_rep, _x_env, _obs_num);
 }
@@ -95,6 +96,11 @@ void MCIM::GenomeScan() { GenomeScan1D(); }
 int MCIM::EpiNum(int) const { return 0; }
 
 int MCIM::TriNum(int) const { return 0; }
+
+const TraitRecord& MCIM::Record(int trait) const {
+  assert(trait >= 0 && trait < static_cast<int>(_records.size()));
+  return _records[trait];
+}
 
 const std::vector<Locus>& MCIM::QtlLoci(int trait) const {
   static const std::vector<Locus> kNone;

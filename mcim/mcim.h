@@ -25,9 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "mcim/locus.h"
+#include "record/locus.h"
 #include "numerics/matrix.h"
 #include "numerics/superior_search.h"
+#include "record/trait_record.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
 
@@ -134,6 +135,9 @@ class MCIM {
 
   // ---- Read access for the command line, the tests and the result readers ----
   int TraitNum() const { return _trait_num; }
+  // What the run found for a trait (0-based), and for every trait in trait order.
+  const TraitRecord& Record(int trait) const;
+  const std::vector<TraitRecord>& Records() const { return _records; }
   const intv_slct* Selector() const { return _slct.get(); }
 
   // ---- One-dimensional scan (mcim_scan1d.cpp) ----
@@ -414,8 +418,12 @@ class MCIM {
   std::vector<matrix> _x_rep;  // only when replications are blocks
   std::vector<matrix> _x_env;  // only with more than one environment
 
-  // ---- One-dimensional scan ----
   ivector _intervals;  // the selector's interval list
+
+  // ---- What the run found, one record per trait (sized by ImportData) ----
+  std::vector<TraitRecord> _records;
+
+  // ---- One-dimensional scan ----
   // Per trait, one entry per test point in scan order.
   std::vector<dvector> _f_value;
   std::vector<dvector> _p_value;  // only without permutations

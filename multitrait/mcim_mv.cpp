@@ -30,6 +30,7 @@ void MCIM_MV::ImportData(int permutations) {
   _rep_num = _data->RepNum();
   _env_num = _data->EnvNum();
   _permu_num = permutations;
+  _records.assign(_trait_num, TraitRecord());
 
   _y_mv.assign(_trait_num, matrix());
   _y_raw.assign(_trait_num, matrix());

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "epistasis/mcim_i.h"
-#include "mcim/locus.h"
+#include "record/locus.h"
 #include "scan/tri_grid.h"
 
 class MCIM_T : public virtual MCIM_I {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../common/scratch_folder.h"
-#include "mcim/locus.h"
+#include "record/locus.h"
 #include "numerics/genetic_map.h"
 #include "population/data.h"
 #include "formats/data_creator.h"
