@@ -238,4 +238,7 @@ struct TraitRecord {
   SuperiorGenotypes superior;
   IndividualValues individuals;
   TraitTexts texts;
+
+  // ---- SNP models: findings the other families do not keep ----
+  int effect_row_num = 0;  // rows written to the single-locus effect table
 };

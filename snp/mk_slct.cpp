@@ -56,13 +56,13 @@ void mk_slct::ImportData(int permutations) {
   _permu_num = permutations;
   _intervals.clear();
   _interval_num = 0;
-  _records.assign(_trait_num, SnpRecord());
+  _records.assign(_trait_num, TraitRecord());
 
   AllTraitBaseDesigns(*_data, RepBlocks(), _env_num > 1, _y, _x_pop, _x_rep, _x_env, _obs_num);
   if (_env_num > 1) ImportEnvDesigns();
 }
 
-const SnpRecord& mk_slct::Record(int trait) const {
+const TraitRecord& mk_slct::Record(int trait) const {
   assert(trait >= 0 && trait < static_cast<int>(_records.size()));
   return _records[trait];
 }

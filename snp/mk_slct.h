@@ -24,8 +24,8 @@
 
 #include "numerics/matrix.h"
 #include "numerics/superior_search.h"
+#include "record/trait_record.h"
 #include "settings/analysis_settings.h"
-#include "snp/snp_record.h"
 
 class data;
 class Hend3_ST;
@@ -103,9 +103,11 @@ class mk_slct {
 
   // ---- Critical values, peaks and selection ----
   void CalcuCriticalF();
-  // Fills the record fields idx, interval and pos of every trait with the peaks of its profile.
-  void SearchPeak(ivector SnpRecord::*idx, ivector SnpRecord::*interval, dvector SnpRecord::*pos,
-                  bool use_critical);
+  // Fills the locus list `peaks` of every trait's record with the peaks of its profile.
+  void SearchPeak(std::vector<Locus> QtlLoci::*peaks, bool use_critical);
+  // The scan intervals and the positions of a locus list.
+  static ivector LocusIntervals(const std::vector<Locus>& loci);
+  static dvector LocusPositions(const std::vector<Locus>& loci);
   void QtlModelSlct();
   void FindMissObs();
 
@@ -205,7 +207,8 @@ class mk_slct {
   int TraitNum() const { return _trait_num; }
   bool WalkMode() const { return _walk_mode; }
   // What the run found for one trait, and the number of records (one per trait).
-  const SnpRecord& Record(int trait) const;
+  const TraitRecord& Record(int trait) const;
+  const std::vector<TraitRecord>& Records() const { return _records; }
   int RecordCount() const { return static_cast<int>(_records.size()); }
   const std::vector<dvector>& AdditiveEffects() const { return _a_eff; }
   const std::vector<dvector>& AdditiveHeritabilities() const { return _a_herit; }
@@ -293,7 +296,7 @@ class mk_slct {
   ivector _scan_intervals;
 
   // What the run found, one record per trait.
-  std::vector<SnpRecord> _records;
+  std::vector<TraitRecord> _records;
 
   // Report texts, one per trait.
   std::vector<std::string> _qtl_text;

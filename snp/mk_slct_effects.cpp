@@ -56,8 +56,8 @@ void mk_slct::EstimateEffect(int precision) { EstimateSingleLocus(precision, fal
 
 void mk_slct::EstimateSingleLocus(int precision, bool dominance, bool environment,
                                   const ExtraTerms* extra) {
-  for (SnpRecord& record : _records) {
-    record.qtl_num = 0;
+  for (TraitRecord& record : _records) {
+    record.effects.qtl_num = 0;
     record.effect_row_num = 0;
   }
   _pop_mean.assign(_trait_num, 0.0);
@@ -107,17 +107,19 @@ void mk_slct::EstimateSingleLocus(int precision, bool dominance, bool environmen
   dvector column, short_column, e, se, p;
   matrix block, short_block;
   for (int t = 0; t < _trait_num; ++t) {
-    const int qtl_num = static_cast<int>(_records[t].qtl_interval.size());
-    _records[t].qtl_num = qtl_num;
+    const int qtl_num = static_cast<int>(_records[t].loci.qtl.size());
+    _records[t].effects.qtl_num = qtl_num;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
     const ivector& drop = _miss_obs[t];
     std::unique_ptr<mixed_model> model = CreateMixedModel(t, drop);
     for (int kind = 0; kind < kinds; ++kind) {
       for (int q = 0; q < qtl_num; ++q) {
         if (kind == 0) {
-          CalcuPosCoeffA(column, t, _records[t].qtl_interval[q], _records[t].qtl_pos[q]);
+          CalcuPosCoeffA(column, t, _records[t].loci.qtl[q].interval,
+                         _records[t].loci.qtl[q].position);
         } else {
-          CalcuPosCoeffD(column, t, _records[t].qtl_interval[q], _records[t].qtl_pos[q]);
+          CalcuPosCoeffD(column, t, _records[t].loci.qtl[q].interval,
+                         _records[t].loci.qtl[q].position);
         }
         DelElements(column, drop, short_column);
         model->push_back_U(matrix{short_column});
@@ -207,9 +209,9 @@ void mk_slct::CalcuQtlHerit(int trait) {
   CalcuCoeff();
   const double vp = _vp[trait];
   const bool dominance = !_d_eff.empty();
-  _a_herit[trait].assign(_records[trait].qtl_num, 0.0);
-  if (dominance) _d_herit[trait].assign(_records[trait].qtl_num, 0.0);
-  for (int q = 0; q < _records[trait].qtl_num; ++q) {
+  _a_herit[trait].assign(_records[trait].effects.qtl_num, 0.0);
+  if (dominance) _d_herit[trait].assign(_records[trait].effects.qtl_num, 0.0);
+  for (int q = 0; q < _records[trait].effects.qtl_num; ++q) {
     _a_herit[trait][q] = ShareOf(Sqr(_a_eff[trait][q]) * _coeff_a, vp);
     _va_ratio[trait] += _a_herit[trait][q];
     if (dominance) {
@@ -235,7 +237,7 @@ dvector mk_slct::EnvShares(const dvector& effects, int env_num, double coeff, do
 // freedom of the environments, and their totals.
 void mk_slct::CalcuQtlHeritGE(int trait) {
   const double vp = _vp[trait];
-  const int n = _records[trait].qtl_num;
+  const int n = _records[trait].effects.qtl_num;
   const bool dominance = !_de_eff.empty();
   _ae_herit[trait].assign(n, dvector());
   if (dominance) _de_herit[trait].assign(n, dvector());

@@ -257,7 +257,7 @@ void mk_slct_I::OutputResult(std::ostream& out, int, int, bool, bool plots) {
     }
     if (_records[t].effect_row_num > 0 || _epi_row_num[t] > 0) out << _var_comp_text[t] << "\n";
     if (_records[t].effect_row_num > 0) {
-      if (_settings.show_all_peaks) out << _records[t].all_peaks_text;
+      if (_settings.show_all_peaks) out << _records[t].texts.all_peaks_text;
       out << _qtl_text[t] << "\n";
     }
     if (_epi_row_num[t] > 0) {

@@ -98,8 +98,8 @@ std::vector<bool> mk_slct_I::SelectPairs(int trait, const std::vector<matrix>& c
   std::unique_ptr<Hend3_ST> test = CreateHend3Without(trait, drop, 0);
   for (const matrix& block : qtl) test->PushBackX(block);
   std::vector<PairLocus> known;
-  for (std::size_t k = 0; k < _records[trait].qtl_interval.size(); ++k) {
-    known.push_back({_records[trait].qtl_interval[k], _records[trait].qtl_pos[k]});
+  for (std::size_t k = 0; k < _records[trait].loci.qtl.size(); ++k) {
+    known.push_back({_records[trait].loci.qtl[k].interval, _records[trait].loci.qtl[k].position});
   }
   // A locus that is no QTL enters with its own QTL block, without the dropped observations
   // (the pair's block misses the same ones).
@@ -125,7 +125,7 @@ void mk_slct_I::detect_epistasis() {
   _detected_epi_pos.assign(_trait_num, std::vector<dvector>(2));
   _detected_epi_coeff.assign(_trait_num, std::vector<matrix>());
   for (int t = 0; t < _trait_num; ++t) {
-    const int q = static_cast<int>(_records[t].qtl_interval.size());
+    const int q = static_cast<int>(_records[t].loci.qtl.size());
     if (q < 2) continue;
     SendStatusText("Detecting epistasis among main-effect QTLs for trait " + _data->TraitName(t));
     std::vector<matrix> candidates;
@@ -135,13 +135,14 @@ void mk_slct_I::detect_epistasis() {
     for (int i = 0; i < q; ++i) {
       for (int j = i + 1; j < q; ++j) {
         candidates.emplace_back();
-        const ivector missing =
-            PairBlock(t, _records[t].qtl_interval[i], _records[t].qtl_pos[i],
-                      _records[t].qtl_interval[j], _records[t].qtl_pos[j], candidates.back());
+        const ivector missing = PairBlock(
+            t, _records[t].loci.qtl[i].interval, _records[t].loci.qtl[i].position,
+            _records[t].loci.qtl[j].interval, _records[t].loci.qtl[j].position, candidates.back());
         if (!_walk_mode) MergeInto(drop, missing);
         loci.push_back({i, j});
-        pair_loci.push_back({PairLocus{_records[t].qtl_interval[i], _records[t].qtl_pos[i]},
-                             PairLocus{_records[t].qtl_interval[j], _records[t].qtl_pos[j]}});
+        pair_loci.push_back(
+            {PairLocus{_records[t].loci.qtl[i].interval, _records[t].loci.qtl[i].position},
+             PairLocus{_records[t].loci.qtl[j].interval, _records[t].loci.qtl[j].position}});
       }
     }
     if (!_walk_mode) MergeInto(drop, _miss_obs[t]);
@@ -151,8 +152,8 @@ void mk_slct_I::detect_epistasis() {
     for (std::size_t k = 0; k < candidates.size(); ++k) {
       if (!chosen[k]) continue;
       for (int side = 0; side < 2; ++side) {
-        _detected_epi_interval[t][side].push_back(_records[t].qtl_interval[loci[k][side]]);
-        _detected_epi_pos[t][side].push_back(_records[t].qtl_pos[loci[k][side]]);
+        _detected_epi_interval[t][side].push_back(_records[t].loci.qtl[loci[k][side]].interval);
+        _detected_epi_pos[t][side].push_back(_records[t].loci.qtl[loci[k][side]].position);
       }
       _detected_epi_coeff[t].push_back(candidates[k]);
     }
@@ -214,7 +215,7 @@ void mk_slct_I::epi_model_slct() {
 void mk_slct_I::find_miss_obs() {
   _miss_obs.assign(_trait_num, ivector());
   for (int t = 0; t < _trait_num; ++t) {
-    ivector markers = _records[t].qtl_interval;
+    ivector markers = LocusIntervals(_records[t].loci.qtl);
     for (int side = 0; side < 2; ++side) {
       markers.insert(markers.end(), _epi_interval[t][side].begin(), _epi_interval[t][side].end());
     }

@@ -128,9 +128,10 @@ void mk_slct::CalcuIndGenoValue(const EffectSet& effects,
     const dvector& A = TraitList(effects.A, t);
     const dvector& D = TraitList(effects.D, t);
     for (int k = 0; k < QtlNum(t); ++k) {
-      CalcuPosCoeffA(a, t, _records[t].qtl_interval[k], _records[t].qtl_pos[k]);
+      CalcuPosCoeffA(a, t, _records[t].loci.qtl[k].interval, _records[t].loci.qtl[k].position);
       const bool dominance = !D.empty();
-      if (dominance) CalcuPosCoeffD(d, t, _records[t].qtl_interval[k], _records[t].qtl_pos[k]);
+      if (dominance)
+        CalcuPosCoeffD(d, t, _records[t].loci.qtl[k].interval, _records[t].loci.qtl[k].position);
       for (std::size_t j = 0; j < n; ++j) {
         const int rec = records[j];
         double part = a[rec] * A[k];
@@ -238,7 +239,8 @@ void mk_slct::OutputIndGeno(int precision, int width) {
       } else {
         OutputLabelNum("G+GE", env, text, width);
       }
-      for (int k = 0; k < QtlNum(t); ++k) OutputQtlLabel(_records[t].qtl_interval[k], text, width);
+      for (int k = 0; k < QtlNum(t); ++k)
+        OutputQtlLabel(_records[t].loci.qtl[k].interval, text, width);
       for (int m = 0; m < EpiNum(t); ++m) {
         OutputQtlPairLabel(_epi_interval[t][0][m], _epi_interval[t][1][m], text, width);
       }

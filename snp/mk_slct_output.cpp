@@ -44,7 +44,7 @@ void mk_slct::OutputQtlTexts(int precision, int width) {
   _qtl_text.assign(_trait_num, std::string());
   if (static_cast<int>(_qtl_rows.size()) < _trait_num) _qtl_rows.resize(_trait_num);
   for (int t = 0; t < _trait_num; ++t) {
-    if (_records[t].qtl_num == 0) continue;
+    if (_records[t].effects.qtl_num == 0) continue;
     std::ostringstream text;
     SetNumberFormat(text, precision);
     OutputEffectTable(text, t, precision, width);
@@ -72,14 +72,15 @@ void mk_slct::OutputVarComp(int precision, int width) { WriteVarComp(precision, 
 // several environments the AE triples and with dominance the DE triples. Every QTL gets its
 // row and its mark in the heritability table.
 void mk_slct::WriteEffectTable(std::ostream& out, int trait, int precision, bool dominance) {
-  if (_records[trait].qtl_num == 0) return;
+  if (_records[trait].effects.qtl_num == 0) return;
   const int w = NameWidth();
   const int v = precision + 8;
   OutputEffectHead(out, trait, w, v);
   std::ostringstream row;
   SetNumberFormat(row, precision);
-  for (int k = 0; k < _records[trait].qtl_num; ++k) {
-    OutputQtlPos(_records[trait].qtl_interval[k], _records[trait].qtl_pos[k], row, w, v, true);
+  for (int k = 0; k < _records[trait].effects.qtl_num; ++k) {
+    OutputQtlPos(_records[trait].loci.qtl[k].interval, _records[trait].loci.qtl[k].position, row, w,
+                 v, true);
     OutputEffect(_a_eff[trait][k], _a_se[trait][k], _a_p[trait][k], row, precision, v);
     if (dominance) {
       OutputEffect(_d_eff[trait][k], _d_se[trait][k], _d_p[trait][k], row, precision, v);
@@ -133,9 +134,9 @@ void mk_slct::WriteHeritability(std::ostream& out, int trait, int width, bool do
     if (dominance) env_heads("de");
   }
   out << "\n";
-  for (int k = 0; k < _records[trait].qtl_num; ++k) {
+  for (int k = 0; k < _records[trait].effects.qtl_num; ++k) {
     if (k >= static_cast<int>(_qtl_rows[trait].size()) || _qtl_rows[trait][k] == 0) continue;
-    OutputInterval(out, w, _records[trait].qtl_interval[k]);
+    OutputInterval(out, w, _records[trait].loci.qtl[k].interval);
     out << std::setw(width) << _a_herit[trait][k];
     if (dominance) out << std::setw(width) << _d_herit[trait][k];
     if (envs) {
@@ -235,27 +236,27 @@ void mk_slct::OutputInterval(std::ostream& out, int w, int interval) const {
 }
 
 void mk_slct::OutputAllPeaks1D(int precision) {
-  for (SnpRecord& record : _records) record.all_peaks_text.clear();
+  for (TraitRecord& record : _records) record.texts.all_peaks_text.clear();
   const int w = NameWidth();
   const int v = precision + 8;
   for (int t = 0; t < _trait_num; ++t) {
-    if (_records[t].all_peak_interval.empty()) continue;
+    if (_records[t].loci.all_peak.empty()) continue;
     std::ostringstream text;
     SetNumberFormat(text, precision);
     text << "_all_peaks_1D\n";
-    text << "_critical_value " << std::setprecision(2) << _records[t].critical_f << "\n";
+    text << "_critical_value " << std::setprecision(2) << _records[t].scan.crit_f << "\n";
     text << std::setprecision(precision);
     text << std::setw(10) << "QTL" << std::setw(w) << "interval" << std::setw(12) << "position"
          << std::setw(v) << "F"
          << "\n";
-    for (std::size_t i = 0; i < _records[t].all_peak_interval.size(); ++i) {
-      OutputQtlPos(_records[t].all_peak_interval[i], _records[t].all_peak_pos[i], text, w, v,
-                   false);
+    for (std::size_t i = 0; i < _records[t].loci.all_peak.size(); ++i) {
+      OutputQtlPos(_records[t].loci.all_peak[i].interval, _records[t].loci.all_peak[i].position,
+                   text, w, v, false);
       text << std::setprecision(2) << std::setw(10)
-           << _records[t].f_value[_records[t].all_peak_idx[i]] << "\n";
+           << _records[t].scan.f_value[_records[t].loci.all_peak[i].point] << "\n";
     }
     text << "\n";
-    _records[t].all_peaks_text = text.str();
+    _records[t].texts.all_peaks_text = text.str();
   }
 }
 
@@ -270,7 +271,7 @@ void mk_slct::OutputResult(std::ostream& out, int, int, bool, bool plots) {
     }
     if (_records[t].effect_row_num > 0) {
       out << _var_comp_text[t] << "\n";
-      if (_settings.show_all_peaks) out << _records[t].all_peaks_text;
+      if (_settings.show_all_peaks) out << _records[t].texts.all_peaks_text;
       out << _qtl_text[t] << "\n";
     }
     if (_settings.superior_prediction) out << _superior_text[t] << "\n";
@@ -295,14 +296,14 @@ void mk_slct::OutputPlotQtl(int trait, std::ostream& out, int precision) const {
   out.unsetf(std::ios::floatfield);
   out.precision(precision);
   out << "_plot_QTL\n";
-  out << "_critical_value " << _records[trait].critical_f << "\n";
+  out << "_critical_value " << _records[trait].scan.crit_f << "\n";
   out << "_interval ";
-  for (int interval : _records[trait].test_interval) out << interval << " ";
+  for (int interval : _records[trait].scan.tp_interval) out << interval << " ";
   out << ";\n";
   out << "_distance ";
-  for (double pos : _records[trait].test_pos) out << pos << " ";
+  for (double pos : _records[trait].scan.tp_distance) out << pos << " ";
   out << ";\n";
-  for (double f : _records[trait].f_value) out << f << " ";
+  for (double f : _records[trait].scan.f_value) out << f << " ";
   out << ";\n\n";
 }
 

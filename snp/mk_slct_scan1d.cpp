@@ -87,13 +87,12 @@ void mk_slct::GenomeScan1D() {
   StageText("1D genome scan for single-locus effect QTLs ......");
   Scan1D();
   CalcuCriticalF();
-  SearchPeak(&SnpRecord::qtl_idx, &SnpRecord::qtl_interval, &SnpRecord::qtl_pos, true);
+  SearchPeak(&QtlLoci::qtl, true);
   if (_settings.show_all_peaks) {
-    SearchPeak(&SnpRecord::all_peak_idx, &SnpRecord::all_peak_interval, &SnpRecord::all_peak_pos,
-               false);
+    SearchPeak(&QtlLoci::all_peak, false);
     OutputAllPeaks1D(_settings.precision);
   } else {
-    for (SnpRecord& record : _records) record.all_peaks_text.clear();
+    for (TraitRecord& record : _records) record.texts.all_peaks_text.clear();
   }
   QtlModelSlct();
   if (_walk_mode) {
@@ -123,14 +122,14 @@ void mk_slct::Scan1D() {
 
   const int permu_num = std::max(_permu_num, 0);
   const bool permuted = permu_num > 0;
-  for (SnpRecord& record : _records) {
-    record.f_value.clear();
-    record.test_interval.clear();
-    record.test_pos.clear();
-    record.df1 = 0.0;
-    record.df2 = 0.0;
-    record.permu_max_f.assign(permuted ? permu_num : 0, 0.0);
-    record.p_value.clear();
+  for (TraitRecord& record : _records) {
+    record.scan.f_value.clear();
+    record.scan.tp_interval.clear();
+    record.scan.tp_distance.clear();
+    record.scan.df1 = 0.0;
+    record.scan.df2 = 0.0;
+    record.scan.permu_max.assign(permuted ? permu_num : 0, 0.0);
+    record.scan.p_value.clear();
   }
 
   if (_walk_mode) {
@@ -241,21 +240,24 @@ void mk_slct::Scan1D() {
     for (int i = 0; i < intv_num; ++i) {
       const IntervalPoints& scanned = points[i];
       if (scanned.f.empty()) continue;
-      _records[t].f_value.insert(_records[t].f_value.end(), scanned.f.begin(), scanned.f.end());
+      _records[t].scan.f_value.insert(_records[t].scan.f_value.end(), scanned.f.begin(),
+                                      scanned.f.end());
       if (!permuted)
-        _records[t].p_value.insert(_records[t].p_value.end(), scanned.p.begin(), scanned.p.end());
-      _records[t].test_pos.insert(_records[t].test_pos.end(), scanned.pos.begin(),
-                                  scanned.pos.end());
-      _records[t].test_interval.insert(_records[t].test_interval.end(), scanned.f.size(),
-                                       _intervals[i]);
+        _records[t].scan.p_value.insert(_records[t].scan.p_value.end(), scanned.p.begin(),
+                                        scanned.p.end());
+      _records[t].scan.tp_distance.insert(_records[t].scan.tp_distance.end(), scanned.pos.begin(),
+                                          scanned.pos.end());
+      _records[t].scan.tp_interval.insert(_records[t].scan.tp_interval.end(), scanned.f.size(),
+                                          _intervals[i]);
       // The degrees of freedom of the last interval that had a test point.
-      _records[t].df1 = scanned.df1;
-      _records[t].df2 = scanned.df2;
+      _records[t].scan.df1 = scanned.df1;
+      _records[t].scan.df2 = scanned.df2;
     }
     if (permuted) {
       for (const dvector& local : worker_max) {
         for (int perm = 0; perm < permu_num; ++perm) {
-          _records[t].permu_max_f[perm] = std::max(_records[t].permu_max_f[perm], local[perm]);
+          _records[t].scan.permu_max[perm] =
+              std::max(_records[t].scan.permu_max[perm], local[perm]);
         }
       }
     }

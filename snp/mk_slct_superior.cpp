@@ -97,20 +97,21 @@ void mk_slct::PredictSuperior() {
 
 int mk_slct::QtlNum(int trait) const {
   assert(trait >= 0 && trait < static_cast<int>(_records.size()));
-  return _records[trait].qtl_num;
+  return _records[trait].effects.qtl_num;
 }
 
 // The prediction loci of every trait: its QTL, then each locus of its pairs and triplets that
 // is not already a prediction locus (same scan interval and an equal position).
 void mk_slct::PrepPredictQtl() {
   _pred_interval.assign(_trait_num, ivector());
-  for (int t = 0; t < _trait_num; ++t) _pred_interval[t] = _records[t].qtl_interval;
+  for (int t = 0; t < _trait_num; ++t) _pred_interval[t] = LocusIntervals(_records[t].loci.qtl);
   _pred_pair.assign(_trait_num, {});
   _pred_triplet.assign(_trait_num, {});
   _line_p1.assign(_trait_num, ivector());
   for (int t = 0; t < _trait_num; ++t) {
     _line_p1[t].assign(QtlNum(t), 0);
-    dvector positions = t < static_cast<int>(_records.size()) ? _records[t].qtl_pos : dvector();
+    dvector positions =
+        t < static_cast<int>(_records.size()) ? LocusPositions(_records[t].loci.qtl) : dvector();
     auto locus_index = [&](int interval, double pos) {
       for (std::size_t k = 0; k < _pred_interval[t].size(); ++k) {
         if (_pred_interval[t][k] == interval && IsEqual(positions[k], pos)) {

@@ -129,8 +129,8 @@ void mk_slct_T::detect_triplet() {
       }
       loci.emplace_back(interval, _walk_mode ? pos : 0.0);
     };
-    for (std::size_t q = 0; q < _records[t].qtl_interval.size(); ++q) {
-      add_locus(_records[t].qtl_interval[q], _records[t].qtl_pos[q]);
+    for (std::size_t q = 0; q < _records[t].loci.qtl.size(); ++q) {
+      add_locus(_records[t].loci.qtl[q].interval, _records[t].loci.qtl[q].position);
     }
     for (int k = 0; k < p; ++k) {
       add_locus(_epi_interval[t][0][k], _epi_pos[t][0][k]);
@@ -228,7 +228,7 @@ void mk_slct_T::tri_model_slct() {
 void mk_slct_T::find_miss_obs() {
   _miss_obs.assign(_trait_num, ivector());
   for (int t = 0; t < _trait_num; ++t) {
-    ivector markers = _records[t].qtl_interval;
+    ivector markers = LocusIntervals(_records[t].loci.qtl);
     for (int side = 0; side < 2; ++side) {
       markers.insert(markers.end(), _epi_interval[t][side].begin(), _epi_interval[t][side].end());
     }

@@ -157,7 +157,7 @@ inline double DhCoefficient(double left, double right, double pos, double length
 class OpenSnp : public mk_slct {
  public:
   // The record of one trait, to plant a stage's inputs.
-  SnpRecord& Plant(int trait) { return _records[trait]; }
+  TraitRecord& Plant(int trait) { return _records[trait]; }
   using mk_slct::mk_slct;
   // The scan intervals and the scan, without peaks and selection.
   void Scan() {

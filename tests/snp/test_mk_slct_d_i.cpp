@@ -152,7 +152,7 @@ namespace {
 class OpenSnpDI : public mk_slct_D_I {
  public:
   // The record of one trait, to plant a stage's inputs.
-  SnpRecord& Plant(int trait) { return _records[trait]; }
+  TraitRecord& Plant(int trait) { return _records[trait]; }
   OpenSnpDI(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_D_I(pop, settings) {}
   using mk_slct::_aa_eff;

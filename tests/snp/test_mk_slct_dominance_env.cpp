@@ -166,8 +166,8 @@ TEST_F(SnpDominanceEnvTest, DominanceModelEstimatesAAndD) {
   std::unique_ptr<data> pop =
       LoadSnpCross(PlantedCross("F2", 120, 1.0, 0.6, 0.0, false), files, settings);
   std::unique_ptr<mk_slct> model = RunModel(*pop);
-  ASSERT_EQ(model->Record(0).qtl_interval.size(), 1u);
-  EXPECT_EQ(model->Record(0).qtl_interval[0], 2);
+  ASSERT_EQ(model->Record(0).loci.qtl.size(), 1u);
+  EXPECT_EQ(model->Record(0).loci.qtl[0].interval, 2);
   EXPECT_NEAR(model->AdditiveEffects()[0][0], 1.0, 0.15);
   EXPECT_NEAR(model->DominanceEffects()[0][0], 0.6, 0.2);
   // q^2(d) / q^2(a) = d^2 Vd / (a^2 Va) with Va = 0.5 and Vd = 0.25 in an F2.
@@ -195,8 +195,8 @@ TEST_F(SnpDominanceEnvTest, EnvironmentModelEstimatesAE) {
   std::unique_ptr<data> pop =
       LoadSnpCross(PlantedCross("BC1", 150, 0.8, 0.0, 0.5, true), files, settings);
   std::unique_ptr<mk_slct> model = RunModel(*pop);
-  ASSERT_EQ(model->Record(0).qtl_interval.size(), 1u);
-  EXPECT_EQ(model->Record(0).qtl_interval[0], 2);
+  ASSERT_EQ(model->Record(0).loci.qtl.size(), 1u);
+  EXPECT_EQ(model->Record(0).loci.qtl[0].interval, 2);
   EXPECT_GT(model->AdditiveEffects()[0][0], 0.5);
   ASSERT_EQ(model->AdditiveEnvEffects()[0][0].size(), 2u);
   EXPECT_LT(model->AdditiveEnvEffects()[0][0][0], -0.2);
@@ -229,7 +229,7 @@ TEST_F(SnpDominanceEnvTest, DominanceEnvironmentModelTables) {
   std::unique_ptr<data> pop =
       LoadSnpCross(PlantedCross("F2", 150, 1.0, 0.6, 0.5, true), files, settings);
   std::unique_ptr<mk_slct> model = RunModel(*pop);
-  ASSERT_EQ(model->Record(0).qtl_interval.size(), 1u);
+  ASSERT_EQ(model->Record(0).loci.qtl.size(), 1u);
   EXPECT_GT(model->AdditiveEffects()[0][0], 0.5);
   EXPECT_GT(model->DominanceEffects()[0][0], 0.3);
   EXPECT_LT(model->AdditiveEnvEffects()[0][0][0], 0.0);

@@ -38,7 +38,7 @@ double Code(char genotype) { return genotype == 'A' ? 1.0 : -1.0; }
 class OpenSnpI : public mk_slct_I {
  public:
   // The record of one trait, to plant a stage's inputs.
-  SnpRecord& Plant(int trait) { return _records[trait]; }
+  TraitRecord& Plant(int trait) { return _records[trait]; }
   // The most derived class builds the shared root.
   OpenSnpI(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_I(pop, settings) {}

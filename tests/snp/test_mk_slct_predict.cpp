@@ -95,7 +95,7 @@ TEST(SnpGenotypeValue, ComparisonStepAndTies) {
 class OpenD : public mk_slct_D {
  public:
   // The record of one trait, to plant a stage's inputs.
-  SnpRecord& Plant(int trait) { return _records[trait]; }
+  TraitRecord& Plant(int trait) { return _records[trait]; }
   // The most derived class builds the shared root itself.
   OpenD(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_D(pop, settings) {}
@@ -119,7 +119,7 @@ class OpenD : public mk_slct_D {
 class OpenGE : public mk_slct_GE {
  public:
   // The record of one trait, to plant a stage's inputs.
-  SnpRecord& Plant(int trait) { return _records[trait]; }
+  TraitRecord& Plant(int trait) { return _records[trait]; }
   OpenGE(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_GE(pop, settings) {}
   using mk_slct::_a_eff;
@@ -149,7 +149,7 @@ SnpCross SmallCross(const std::string& population, bool envs) {
 class OpenI : public mk_slct_I {
  public:
   // The record of one trait, to plant a stage's inputs.
-  SnpRecord& Plant(int trait) { return _records[trait]; }
+  TraitRecord& Plant(int trait) { return _records[trait]; }
   OpenI(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_I(pop, settings) {}
   using mk_slct::_a_eff;
@@ -178,9 +178,8 @@ TEST_F(SnpPredictTest, SuperiorLinesAndParentsOfAnF2) {
   std::unique_ptr<data> pop = LoadSnpCross(SmallCross("F2", false), files, settings);
   OpenD model(pop.get(), settings);
   model.ImportData(0);
-  model.Plant(0).qtl_num = 2;
-  model.Plant(0).qtl_interval = {1, 3};
-  model.Plant(0).qtl_pos = {0.0, 0.0};
+  model.Plant(0).effects.qtl_num = 2;
+  model.Plant(0).loci.qtl = {Locus{0, 1, 0.0}, Locus{0, 3, 0.0}};
   model._a_eff = {{0.5, -0.4}};
   model._a_p = {{0.01, 0.01}};
   model._d_eff = {{0.3, 0.2}};
@@ -227,9 +226,9 @@ TEST_F(SnpPredictTest, SuperiorLinesAreTheBestOverEveryLine) {
   model.ImportData(0);
   const dvector a = {0.7862, -0.2291, 0.9298, -0.4167};
   const double aa = 0.3543;
-  model.Plant(0).qtl_num = 4;
-  model.Plant(0).qtl_interval = {1, 2, 3, 4};
-  model.Plant(0).qtl_pos = {0.0, 0.0, 0.0, 0.0};
+  model.Plant(0).effects.qtl_num = 4;
+  model.Plant(0).loci.qtl = {Locus{0, 1, 0.0}, Locus{0, 2, 0.0}, Locus{0, 3, 0.0},
+                             Locus{0, 4, 0.0}};
   model._a_eff = {a};
   model._a_p = {dvector(4, 0.01)};
   model._epi_num = {1};
@@ -293,9 +292,8 @@ TEST_F(SnpPredictTest, IndividualValuesByEnvironment) {
   settings.display_scale = 1.0;
   OpenGE model(pop.get(), settings);
   model.ImportData(0);
-  model.Plant(0).qtl_num = 1;
-  model.Plant(0).qtl_interval = {2};
-  model.Plant(0).qtl_pos = {0.0};
+  model.Plant(0).effects.qtl_num = 1;
+  model.Plant(0).loci.qtl = {Locus{0, 2, 0.0}};
   model._a_eff = {{1.0}};
   model._a_p = {{0.0}};
   model._ae_eff = {{{0.5, -0.5}}};

@@ -71,7 +71,7 @@ TEST_F(SnpResultTest, HeritabilityOfEachQtlAndOfAZeroPhenotypicVariance) {
   std::unique_ptr<data> pop = LoadSnpCross(QtlCross("DH", false), files, settings);
   OpenSnp model(pop.get(), settings);
   model.ImportData(0);
-  model.Plant(0).qtl_num = 2;
+  model.Plant(0).effects.qtl_num = 2;
   model._a_eff = {{0.5, -1.0}};
   model._a_herit = {{}};
   model._va_ratio = {0.0};
@@ -100,8 +100,8 @@ TEST_F(SnpResultTest, JackknifeEffectsOfTheQtlInBothModes) {
     model.Run(0);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(model.WalkMode(), walk);
-    ASSERT_EQ(model.Record(0).qtl_interval, (ivector{1}));
-    EXPECT_EQ(model.Record(0).qtl_pos, (dvector{0.0}));
+    ASSERT_EQ(mk_slct::LocusIntervals(model.Record(0).loci.qtl), (ivector{1}));
+    EXPECT_EQ(mk_slct::LocusPositions(model.Record(0).loci.qtl), (dvector{0.0}));
     ASSERT_EQ(model._a_eff[0].size(), 1u);
     EXPECT_NEAR(model._a_eff[0][0], 1.0, 0.15);
     EXPECT_GT(model._a_se[0][0], 0.0);

@@ -71,7 +71,7 @@ const std::vector<dvector> kWalkMap = {{0, 3, 5}, {0, 2.5, 4}};
 class OpenSnpT : public mk_slct_T {
  public:
   // The record of one trait, to plant a stage's inputs.
-  SnpRecord& Plant(int trait) { return _records[trait]; }
+  TraitRecord& Plant(int trait) { return _records[trait]; }
   OpenSnpT(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_T(pop, settings) {}
   // The scan without QTL and pairs in the background.
@@ -92,8 +92,7 @@ class OpenSnpT : public mk_slct_T {
   // QTL at the left markers of the given intervals and one pair, with their blocks.
   void SetLoci(const ivector& qtl, int pair_i, int pair_j) {
     for (int interval : qtl) {
-      _records[0].qtl_interval.push_back(interval);
-      _records[0].qtl_pos.push_back(0.0);
+      _records[0].loci.qtl.push_back(Locus{0, interval, 0.0});
       _qtl_coeff[0].emplace_back();
       CalcuPosCoeff(0, interval, 0.0, _qtl_coeff[0].back());
     }
