@@ -240,5 +240,29 @@ struct TraitRecord {
   TraitTexts texts;
 
   // ---- SNP models: findings the other families do not keep ----
-  int effect_row_num = 0;  // rows written to the single-locus effect table
+  // Rows written to the single-locus, epistasis and triplet effect tables.
+  int effect_row_num = 0;
+  int epi_row_num = 0;
+  int tri_row_num = 0;
+  // Standard errors of the effects, beside the estimates and P values above (the SNP members
+  // _a_se, _d_se, _ae_se, _de_se, _aa_se ... _aaae_se).
+  dvector qtl_a_se;
+  dvector qtl_d_se;
+  std::vector<dvector> qtl_ae_se;
+  std::vector<dvector> qtl_de_se;
+  dvector epi_aa_se;
+  dvector epi_ad_se;
+  dvector epi_da_se;
+  dvector epi_dd_se;
+  std::vector<dvector> epi_aae_se;
+  std::vector<dvector> epi_ade_se;
+  std::vector<dvector> epi_dae_se;
+  std::vector<dvector> epi_dde_se;
+  dvector tri_aaa_se;
+  std::vector<dvector> tri_aaae_se;
+  // The texts of the single-locus effect and heritability tables, of the epistasis tables and
+  // of the triplet tables.
+  std::string qtl_text;
+  std::string epi_text;
+  std::string tri_text;
 };

@@ -33,8 +33,10 @@ void mk_slct::Run(int permutations) {
   GenomeScan();
   StageText("Now perform genetic effect estimation ......");
   EstimateEffect(_settings.precision);
-  _superior_text.assign(_trait_num, std::string());
-  _ind_geno_text.assign(_trait_num, std::string());
+  for (TraitRecord& record : _records) {
+    record.texts.superior_text.clear();
+    record.texts.ind_text.clear();
+  }
   if (_settings.superior_prediction) {
     StageText("Predicting superior genotypes by QTL efffects!");
     PredictSuperior();

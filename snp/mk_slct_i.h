@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "numerics/hend3.h"
-#include "snp/mk_slct.h"
 #include "scan/pair_grid.h"
+#include "snp/mk_slct.h"
 
 struct ScanBackground;
 struct ScanWorker;
@@ -93,8 +93,6 @@ class mk_slct_I : public virtual mk_slct {
   const std::vector<std::vector<ivector>>& DetectedIntervals() const {
     return _detected_epi_interval;
   }
-  const std::vector<dvector>& AAEffects() const { return _aa_eff; }
-  const std::vector<dvector>& AAHeritabilities() const { return _aa_herit; }
   const std::vector<ivector>& MissObs() const { return _miss_obs; }
 
  protected:
@@ -129,6 +127,24 @@ class mk_slct_I : public virtual mk_slct {
   void CalcuEpiHeritGE(int trait);
   // Sizes the per-trait effect and text containers of the pairs for estimation.
   void SizeEpiEffects(bool high_order, bool environment);
+  // The record fields of pair-effect kind 0 AA, 1 AD, 2 DA or 3 DD: estimates, standard errors,
+  // P values, heritabilities, and their environment terms.
+  static dvector& PairEstimates(TraitRecord& record, int kind);
+  static const dvector& PairEstimates(const TraitRecord& record, int kind);
+  static dvector& PairErrors(TraitRecord& record, int kind);
+  static const dvector& PairErrors(const TraitRecord& record, int kind);
+  static dvector& PairPValues(TraitRecord& record, int kind);
+  static const dvector& PairPValues(const TraitRecord& record, int kind);
+  static dvector& PairHeritabilities(TraitRecord& record, int kind);
+  static const dvector& PairHeritabilities(const TraitRecord& record, int kind);
+  static std::vector<dvector>& PairEnvEstimates(TraitRecord& record, int kind);
+  static const std::vector<dvector>& PairEnvEstimates(const TraitRecord& record, int kind);
+  static std::vector<dvector>& PairEnvErrors(TraitRecord& record, int kind);
+  static const std::vector<dvector>& PairEnvErrors(const TraitRecord& record, int kind);
+  static std::vector<dvector>& PairEnvPValues(TraitRecord& record, int kind);
+  static const std::vector<dvector>& PairEnvPValues(const TraitRecord& record, int kind);
+  static std::vector<dvector>& PairEnvHeritabilities(TraitRecord& record, int kind);
+  static const std::vector<dvector>& PairEnvHeritabilities(const TraitRecord& record, int kind);
   // The writers of the epistasis tables and of the variance text; dominance selects the
   // forms of the dominance classes (pairs listed only with a significant effect, the header
   // closed by ";", the AD, DA and DD columns with high-order epistasis, the D shares).
@@ -181,19 +197,6 @@ class mk_slct_I : public virtual mk_slct {
   // The trait's epistatic pairs are the root's _epi_interval and _epi_pos; their blocks:
   std::vector<std::vector<matrix>> _epi_coeff;
 
-  // ---- Effects, per trait (estimates and P values of the pair effects are the root's) ----
-  ivector _epi_num;
-  ivector _epi_row_num;
-  std::vector<ivector> _epi_rows;
-  std::vector<dvector> _aa_se, _aa_herit, _ad_se, _ad_herit, _da_se, _da_herit, _dd_se, _dd_herit;
-  std::vector<std::vector<dvector>> _aae_se, _aae_herit, _ade_se, _ade_herit, _dae_se, _dae_herit,
-      _dde_se, _dde_herit;
-  dvector _vi_ratio;
-  dvector _va_aa_ratio;
-  dvector _vie_ratio;
-  dvector _vae_aae_ratio;
-
   // ---- Texts, per trait ----
-  std::vector<std::string> _epi_text;
   std::vector<std::string> _all_peaks_text_2d;
 };

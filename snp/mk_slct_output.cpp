@@ -41,8 +41,7 @@ void mk_slct::OutputTexts(int precision, int width) {
 }
 
 void mk_slct::OutputQtlTexts(int precision, int width) {
-  _qtl_text.assign(_trait_num, std::string());
-  if (static_cast<int>(_qtl_rows.size()) < _trait_num) _qtl_rows.resize(_trait_num);
+  for (TraitRecord& record : _records) record.qtl_text.clear();
   for (int t = 0; t < _trait_num; ++t) {
     if (_records[t].effects.qtl_num == 0) continue;
     std::ostringstream text;
@@ -50,7 +49,7 @@ void mk_slct::OutputQtlTexts(int precision, int width) {
     OutputEffectTable(text, t, precision, width);
     text << "\n";
     OutputHeritability(text, t, precision, width);
-    _qtl_text[t] = text.str();
+    _records[t].qtl_text = text.str();
   }
 }
 
@@ -81,17 +80,21 @@ void mk_slct::WriteEffectTable(std::ostream& out, int trait, int precision, bool
   for (int k = 0; k < _records[trait].effects.qtl_num; ++k) {
     OutputQtlPos(_records[trait].loci.qtl[k].interval, _records[trait].loci.qtl[k].position, row, w,
                  v, true);
-    OutputEffect(_a_eff[trait][k], _a_se[trait][k], _a_p[trait][k], row, precision, v);
+    OutputEffect(_records[trait].effects.qtl_a[k], _records[trait].qtl_a_se[k],
+                 _records[trait].effects.qtl_a_p[k], row, precision, v);
     if (dominance) {
-      OutputEffect(_d_eff[trait][k], _d_se[trait][k], _d_p[trait][k], row, precision, v);
+      OutputEffect(_records[trait].effects.qtl_d[k], _records[trait].qtl_d_se[k],
+                   _records[trait].effects.qtl_d_p[k], row, precision, v);
     }
     if (_env_num > 1) {
-      OutputEffects(_ae_eff[trait][k], _ae_se[trait][k], _ae_p[trait][k], row, precision, v);
+      OutputEffects(_records[trait].effects.qtl_ae[k], _records[trait].qtl_ae_se[k],
+                    _records[trait].effects.qtl_ae_p[k], row, precision, v);
       if (dominance) {
-        OutputEffects(_de_eff[trait][k], _de_se[trait][k], _de_p[trait][k], row, precision, v);
+        OutputEffects(_records[trait].effects.qtl_de[k], _records[trait].qtl_de_se[k],
+                      _records[trait].effects.qtl_de_p[k], row, precision, v);
       }
     }
-    _qtl_rows[trait].push_back(1);
+    _records[trait].effects.qtl_sig.push_back(1);
     out << row.str() << ";\n";
     row.str("");
     ++_records[trait].effect_row_num;
@@ -135,14 +138,16 @@ void mk_slct::WriteHeritability(std::ostream& out, int trait, int width, bool do
   }
   out << "\n";
   for (int k = 0; k < _records[trait].effects.qtl_num; ++k) {
-    if (k >= static_cast<int>(_qtl_rows[trait].size()) || _qtl_rows[trait][k] == 0) continue;
+    if (k >= static_cast<int>(_records[trait].effects.qtl_sig.size()) ||
+        _records[trait].effects.qtl_sig[k] == 0)
+      continue;
     OutputInterval(out, w, _records[trait].loci.qtl[k].interval);
-    out << std::setw(width) << _a_herit[trait][k];
-    if (dominance) out << std::setw(width) << _d_herit[trait][k];
+    out << std::setw(width) << _records[trait].herit.qtl_herit_a[k];
+    if (dominance) out << std::setw(width) << _records[trait].herit.qtl_herit_d[k];
     if (envs) {
-      for (double share : _ae_herit[trait][k]) out << std::setw(width) << share;
+      for (double share : _records[trait].herit.qtl_herit_ae[k]) out << std::setw(width) << share;
       if (dominance) {
-        for (double share : _de_herit[trait][k]) out << std::setw(width) << share;
+        for (double share : _records[trait].herit.qtl_herit_de[k]) out << std::setw(width) << share;
       }
     }
     out << "\n";
@@ -150,7 +155,6 @@ void mk_slct::WriteHeritability(std::ostream& out, int trait, int width, bool do
 }
 
 void mk_slct::WriteVarComp(int precision, int width, bool dominance) {
-  _var_comp_text.resize(_trait_num);
   for (int t = 0; t < _trait_num; ++t) {
     std::ostringstream text;
     SetNumberFormat(text, precision);
@@ -162,22 +166,22 @@ void mk_slct::WriteVarComp(int precision, int width, bool dominance) {
         text << std::setw(width) << "V(AE)/V(P)";
         if (dominance) text << std::setw(width) << "V(DE)/V(P)";
       }
-      text << "\n" << std::setw(width) << _va_ratio[t];
-      if (dominance) text << std::setw(width) << _vd_ratio[t];
+      text << "\n" << std::setw(width) << _records[t].herit.sum_herit_a;
+      if (dominance) text << std::setw(width) << _records[t].herit.sum_herit_d;
       if (_env_num > 1) {
-        text << std::setw(width) << _vae_ratio[t];
-        if (dominance) text << std::setw(width) << _vde_ratio[t];
+        text << std::setw(width) << _records[t].herit.sum_herit_ae;
+        if (dominance) text << std::setw(width) << _records[t].herit.sum_herit_de;
       }
       text << "\n";
     }
-    _var_comp_text[t] = text.str();
+    _records[t].texts.var_comp_text = text.str();
   }
 }
 
 void mk_slct::VarCompLines(std::ostream& text, int t, int width) const {
   const bool reps_and_envs = _rep_num > 1 && _env_num > 1;
-  text << "_variance_components (population mean: " << _pop_mean[t] << "\t"
-       << "phenotypic variance: " << _vp[t] << ")\n";
+  text << "_variance_components (population mean: " << _records[t].effects.pop_mean << "\t"
+       << "phenotypic variance: " << _records[t].herit.var_p << ")\n";
   text << std::setw(width) << "V(G)/V(P)";
   if (reps_and_envs) {
     text << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
@@ -187,9 +191,9 @@ void mk_slct::VarCompLines(std::ostream& text, int t, int width) const {
     text << std::setw(width) << "V(e)/V(P)";
   }
   text << "\n";
-  VarShareCell(text, _vg_ratio[t], width);
-  if (reps_and_envs) VarShareCell(text, _vge_ratio[t], width);
-  VarShareCell(text, _ve_ratio[t], width);
+  VarShareCell(text, _records[t].herit.var_g_ratio, width);
+  if (reps_and_envs) VarShareCell(text, _records[t].herit.var_ge_ratio, width);
+  VarShareCell(text, _records[t].herit.var_e_ratio, width);
   text << "\n";
 }
 
@@ -270,12 +274,12 @@ void mk_slct::OutputResult(std::ostream& out, int, int, bool, bool plots) {
       OutputPlotQtl(t, out, 4);
     }
     if (_records[t].effect_row_num > 0) {
-      out << _var_comp_text[t] << "\n";
+      out << _records[t].texts.var_comp_text << "\n";
       if (_settings.show_all_peaks) out << _records[t].texts.all_peaks_text;
-      out << _qtl_text[t] << "\n";
+      out << _records[t].qtl_text << "\n";
     }
-    if (_settings.superior_prediction) out << _superior_text[t] << "\n";
-    if (_settings.individual_genotype) out << _ind_geno_text[t] << "\n";
+    if (_settings.superior_prediction) out << _records[t].texts.superior_text << "\n";
+    if (_settings.individual_genotype) out << _records[t].texts.ind_text << "\n";
   }
   if (_settings.write_config) OutputConfig(out, 2);
 }

@@ -107,10 +107,10 @@ ivector mk_slct_T::TripleBlock(int trait, int interval_i, double pos_i, int inte
   CalcuPosCoeffD(d_j, trait, interval_j, pos_j);
   CalcuPosCoeffA(a_k, trait, interval_k, pos_k);
   CalcuPosCoeffD(d_k, trait, interval_k, pos_k);
-  return constr_tri_coeff(trait, interval_i, interval_j, interval_k, a_i, d_i, a_j, d_j, a_k,
-                          d_k, X);
+  return constr_tri_coeff(trait, interval_i, interval_j, interval_k, a_i, d_i, a_j, d_j, a_k, d_k,
+                          X);
 }
 
 int mk_slct_T::TriNum(int trait) const {
-  return trait < static_cast<int>(_tri_num.size()) ? _tri_num[trait] : 0;
+  return trait < static_cast<int>(_records.size()) ? _records[trait].triplets.tri_num : 0;
 }

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "snp/mk_slct_i.h"
 #include "scan/triple_grid.h"
+#include "snp/mk_slct_i.h"
 
 class mk_slct_T : public mk_slct_I {
  public:
@@ -103,9 +103,6 @@ class mk_slct_T : public mk_slct_I {
   const std::vector<std::vector<ivector>>& DetectedTriIntervals() const {
     return _detected_tri_interval;
   }
-  const std::vector<dvector>& AAAEffects() const { return _aaa_eff; }
-  const std::vector<dvector>& AAAHeritabilities() const { return _aaa_herit; }
-  const std::vector<std::string>& TriTexts() const { return _tri_text; }
 
  protected:
   // The columns of the triple at (interval_i, pos_i), (interval_j, pos_j), (interval_k, pos_k)
@@ -150,18 +147,6 @@ class mk_slct_T : public mk_slct_I {
   std::vector<std::vector<dvector>> _detected_tri_pos;
   std::vector<std::vector<matrix>> _tri_coeff;
 
-  // ---- Effects, per trait (estimates and P values of AAA and AAAE are the root's) ----
-  ivector _tri_num;
-  ivector _tri_row_num;
-  std::vector<ivector> _tri_rows;
-  std::vector<dvector> _aaa_se, _aaa_herit;
-  std::vector<std::vector<dvector>> _aaae_se, _aaae_herit;
-  dvector _vtri_ratio;
-  dvector _va_aa_aaa_ratio;
-  dvector _vtrie_ratio;
-  dvector _vae_aae_aaae_ratio;
-
   // ---- Texts, per trait ----
-  std::vector<std::string> _tri_text;
   std::vector<std::string> _all_peaks_text_3d;
 };

@@ -165,15 +165,9 @@ class OpenSnp : public mk_slct {
     GetScanIntervals(all);
     Scan1D();
   }
-  using mk_slct::_a_eff;
-  using mk_slct::_a_herit;
-  using mk_slct::_a_p;
-  using mk_slct::_a_se;
   using mk_slct::_intervals;
   using mk_slct::_miss_obs;
   using mk_slct::_trait_num;
-  using mk_slct::_va_ratio;
-  using mk_slct::_vp;
   using mk_slct::_walk_mode;
 };
 

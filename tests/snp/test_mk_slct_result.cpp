@@ -72,17 +72,17 @@ TEST_F(SnpResultTest, HeritabilityOfEachQtlAndOfAZeroPhenotypicVariance) {
   OpenSnp model(pop.get(), settings);
   model.ImportData(0);
   model.Plant(0).effects.qtl_num = 2;
-  model._a_eff = {{0.5, -1.0}};
-  model._a_herit = {{}};
-  model._va_ratio = {0.0};
+  model.Plant(0).effects.qtl_a = {0.5, -1.0};
+  model.Plant(0).herit.qtl_herit_a = {};
+  model.Plant(0).herit.sum_herit_a = 0.0;
   for (double vp : {2.0, 0.0}) {
-    model._vp = {vp};
-    model._va_ratio = {0.0};
+    model.Plant(0).herit.var_p = vp;
+    model.Plant(0).herit.sum_herit_a = 0.0;
     model.CalcuQtlHerit(0);
     const double share_1 = vp > 0 ? 0.25 / vp : 0.0;
     const double share_2 = vp > 0 ? 1.0 / vp : 0.0;
-    EXPECT_EQ(model._a_herit[0], (dvector{share_1, share_2}));
-    EXPECT_EQ(model._va_ratio[0], share_1 + share_2);
+    EXPECT_EQ(model.Record(0).herit.qtl_herit_a, (dvector{share_1, share_2}));
+    EXPECT_EQ(model.Record(0).herit.sum_herit_a, share_1 + share_2);
   }
 }
 
@@ -102,10 +102,10 @@ TEST_F(SnpResultTest, JackknifeEffectsOfTheQtlInBothModes) {
     EXPECT_EQ(model.WalkMode(), walk);
     ASSERT_EQ(mk_slct::LocusIntervals(model.Record(0).loci.qtl), (ivector{1}));
     EXPECT_EQ(mk_slct::LocusPositions(model.Record(0).loci.qtl), (dvector{0.0}));
-    ASSERT_EQ(model._a_eff[0].size(), 1u);
-    EXPECT_NEAR(model._a_eff[0][0], 1.0, 0.15);
-    EXPECT_GT(model._a_se[0][0], 0.0);
-    EXPECT_LT(model._a_p[0][0], 0.01);
+    ASSERT_EQ(model.Record(0).effects.qtl_a.size(), 1u);
+    EXPECT_NEAR(model.Record(0).effects.qtl_a[0], 1.0, 0.15);
+    EXPECT_GT(model.Record(0).qtl_a_se[0], 0.0);
+    EXPECT_LT(model.Record(0).effects.qtl_a_p[0], 0.01);
   }
 }
 

@@ -103,28 +103,16 @@ class OpenSnpT : public mk_slct_T {
     _epi_coeff[0].emplace_back();
     PairBlock(0, pair_i, 0.0, pair_j, 0.0, _epi_coeff[0].back());
   }
-  using mk_slct_T::_aaa_eff;
-  using mk_slct_T::_aaa_herit;
-  using mk_slct_T::_aaae_herit;
   using mk_slct_T::_critical_f_3d;
   using mk_slct_T::_df1_3d;
   using mk_slct_T::_df2_3d;
   using mk_slct_T::_env_num;
-  using mk_slct_T::_epi_num;
   using mk_slct_T::_f_grid_3d;
   using mk_slct_T::_grid_dist_3d;
   using mk_slct_T::_grid_interval_3d;
   using mk_slct_T::_intervals;
   using mk_slct_T::_permu_max_f_3d;
   using mk_slct_T::_tri_interval;
-  using mk_slct_T::_tri_num;
-  using mk_slct_T::_tri_row_num;
-  using mk_slct_T::_tri_rows;
-  using mk_slct_T::_va_aa_aaa_ratio;
-  using mk_slct_T::_va_aa_ratio;
-  using mk_slct_T::_va_ratio;
-  using mk_slct_T::_vp;
-  using mk_slct_T::_vtri_ratio;
   using mk_slct_T::CalcuTriHerit;
 };
 
@@ -465,12 +453,12 @@ TEST_F(SnpTripleScanTest, TripletTableTexts) {
   EXPECT_EQ(head.substr(head.find("AAA ")),
             "AAA         SE          P-Value     AAAE1       SE          P-Value     "
             "AAAE2       SE          P-Value     \n");
-  model._tri_num.assign(1, 1);
-  model._tri_row_num.assign(1, 1);
-  model._tri_rows.assign(1, ivector{1});
+  model.Plant(0).triplets.tri_num = 1;
+  model.Plant(0).tri_row_num = 1;
+  model.Plant(0).triplets.tri_sig = ivector{1};
   model._tri_interval.assign(1, std::vector<ivector>{{1}, {4}, {7}});
-  model._aaa_herit.assign(1, dvector{0.25});
-  model._aaae_herit.assign(1, std::vector<dvector>{{0.125, 0.0625, 0.0625}});
+  model.Plant(0).herit.tri_herit_aaa = dvector{0.25};
+  model.Plant(0).herit.tri_herit_aaae = std::vector<dvector>{{0.125, 0.0625, 0.0625}};
   std::ostringstream herit;
   herit.setf(std::ios::fixed, std::ios::floatfield);
   herit.setf(std::ios::left, std::ios::adjustfield);
@@ -494,19 +482,19 @@ TEST_F(SnpTripleScanTest, TripletHeritabilities) {
     OpenSnpT model(pop.get(), settings);
     model.Prepare(0);
     model.CalcuCoeff();
-    model._vp.assign(1, 2.0);
-    model._tri_num.assign(1, 2);
-    model._aaa_eff.assign(1, dvector{0.5, -1.0});
-    model._aaa_herit.assign(1, dvector());
-    model._epi_num.assign(1, pairs);
-    model._va_ratio.assign(1, 0.2);
-    model._va_aa_ratio.assign(1, pairs > 0 ? 0.3 : 0.0);
-    model._vtri_ratio.assign(1, 0.0);
-    model._va_aa_aaa_ratio.assign(1, 0.0);
+    model.Plant(0).herit.var_p = 2.0;
+    model.Plant(0).triplets.tri_num = 2;
+    model.Plant(0).triplets.tri_aaa = dvector{0.5, -1.0};
+    model.Plant(0).herit.tri_herit_aaa = dvector();
+    model.Plant(0).pairs.epi_num = pairs;
+    model.Plant(0).herit.sum_herit_a = 0.2;
+    model.Plant(0).herit.sum_herit_a_aa = pairs > 0 ? 0.3 : 0.0;
+    model.Plant(0).herit.sum_herit_t = 0.0;
+    model.Plant(0).herit.sum_herit_a_aa_aaa = 0.0;
     model.CalcuTriHerit(0);
-    EXPECT_EQ(model._aaa_herit[0], (dvector{0.125, 0.5}));
-    EXPECT_DOUBLE_EQ(model._vtri_ratio[0], 0.625);
-    EXPECT_DOUBLE_EQ(model._va_aa_aaa_ratio[0], (pairs > 0 ? 0.3 : 0.2) + 0.625);
+    EXPECT_EQ(model.Record(0).herit.tri_herit_aaa, (dvector{0.125, 0.5}));
+    EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_t, 0.625);
+    EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_a_aa_aaa, (pairs > 0 ? 0.3 : 0.2) + 0.625);
   }
 }
 
