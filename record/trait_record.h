@@ -265,4 +265,6 @@ struct TraitRecord {
   std::string qtl_text;
   std::string epi_text;
   std::string tri_text;
+  // Without permutations: F of every pair test in test order (beside pair_scan.epi_p_value).
+  dvector f_tested_2d;
 };

@@ -82,12 +82,7 @@ class mk_slct_I : public virtual mk_slct {
   // ---- Results read by the tests ----
   // Number of pairs of scan intervals the scan tests for every trait.
   long long ScanPairCount() const;
-  const std::vector<std::vector<ivector>>& GridIntervals() const { return _grid_interval_2d; }
-  const std::vector<std::vector<dvector>>& GridPositions() const { return _grid_dist_2d; }
   const std::vector<PairGrid>& FGrid() const { return _f_grid_2d; }
-  const std::vector<dvector>& PairPValues() const { return _p_value_2d; }
-  const std::vector<dvector>& PairPermutationMaxima() const { return _permu_max_f_2d; }
-  const dvector& CriticalF2D() const { return _critical_f_2d; }
   const std::vector<std::vector<ivector>>& EpiIntervals() const { return _epi_interval; }
   const std::vector<std::vector<dvector>>& EpiPositions() const { return _epi_pos; }
   const std::vector<std::vector<ivector>>& DetectedIntervals() const {
@@ -174,17 +169,7 @@ class mk_slct_I : public virtual mk_slct {
   void FlushTests(ScanWorker& worker) const;
 
   // ---- The grid and the scan results, per trait ----
-  std::vector<std::vector<ivector>> _grid_interval_2d;
-  std::vector<std::vector<dvector>> _grid_dist_2d;
   std::vector<PairGrid> _f_grid_2d;
-  // Without permutations: P and F of every pair test in test order.
-  std::vector<dvector> _p_value_2d;
-  std::vector<dvector> _f_tested_2d;
-  dvector _df1_2d;
-  dvector _df2_2d;
-  std::vector<dvector> _permu_max_f_2d;
-  dvector _critical_f_2d;
-  dvector _critical_p_2d;
 
   // ---- Peaks and pairs, per trait ----
   std::vector<std::vector<ivector>> _peak_idx_2d;
@@ -193,10 +178,6 @@ class mk_slct_I : public virtual mk_slct {
   std::vector<std::vector<dvector>> _all_peak_pos_2d;
   std::vector<std::vector<ivector>> _detected_epi_interval;
   std::vector<std::vector<dvector>> _detected_epi_pos;
-  std::vector<std::vector<matrix>> _detected_epi_coeff;
-  // The trait's epistatic pairs are the root's _epi_interval and _epi_pos; their blocks:
-  std::vector<std::vector<matrix>> _epi_coeff;
 
   // ---- Texts, per trait ----
-  std::vector<std::string> _all_peaks_text_2d;
 };

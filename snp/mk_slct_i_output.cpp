@@ -187,13 +187,13 @@ void mk_slct_I::all_peaks_2D(int precision) {
   for (int t = 0; t < _trait_num; ++t) {
     const std::vector<ivector>& interval = _all_peak_interval_2d[t];
     if (interval[0].empty()) {
-      _all_peaks_text_2d.emplace_back();
+      _records[t].texts.all_peaks_text_2d.clear();
       continue;
     }
     std::ostringstream text;
     SetNumberFormat(text, precision);
     text << "_all_peaks_2D\n";
-    text << "_critical_value " << std::setprecision(2) << _critical_f_2d[t] << "\n";
+    text << "_critical_value " << std::setprecision(2) << _records[t].pair_scan.epi_crit_f << "\n";
     text << std::setprecision(precision);
     text << std::setw(10) << "QTL_i" << std::setw(w) << "interval_i" << std::setw(12)
          << "position_i" << std::setw(10) << "QTL_j" << std::setw(w) << "interval_j"
@@ -206,7 +206,7 @@ void mk_slct_I::all_peaks_2D(int precision) {
       text << std::setprecision(2) << std::setw(10) << f << "\n";
     }
     text << "\n";
-    _all_peaks_text_2d.push_back(text.str());
+    _records[t].texts.all_peaks_text_2d = text.str();
   }
 }
 
@@ -221,13 +221,15 @@ void mk_slct_I::OutputPlotInteraction(int, std::ostream& out) const {
 // The F grid of the pair scan, one line per point of the first-locus axis (y) with the values
 // along the second-locus axis (x); cells that hold no test are written as 0.
 void mk_slct_I::OutputPlotEpistasis(int trait, std::ostream& out) const {
-  if (trait >= static_cast<int>(_grid_interval_2d.size()) || _grid_interval_2d[trait][0].empty()) {
+  if (trait >= static_cast<int>(_records.size()) ||
+      _records[trait].pair_scan.epi_tp_interval.empty() ||
+      _records[trait].pair_scan.epi_tp_interval[0].empty()) {
     return;
   }
-  const std::vector<ivector>& axis = _grid_interval_2d[trait];
-  const std::vector<dvector>& dist = _grid_dist_2d[trait];
+  const std::vector<ivector>& axis = _records[trait].pair_scan.epi_tp_interval;
+  const std::vector<dvector>& dist = _records[trait].pair_scan.epi_tp_distance;
   out << "_plot_epistasis\n";
-  out << "_critical_value " << _critical_f_2d[trait] << "\n";
+  out << "_critical_value " << _records[trait].pair_scan.epi_crit_f << "\n";
   out << "_interval_x ";
   for (int interval : axis[1]) out << interval << " ";
   out << ";\n_interval_y ";
@@ -262,8 +264,8 @@ void mk_slct_I::OutputResult(std::ostream& out, int, int, bool, bool plots) {
       out << _records[t].qtl_text << "\n";
     }
     if (_records[t].epi_row_num > 0) {
-      if (_settings.show_all_peaks && t < static_cast<int>(_all_peaks_text_2d.size())) {
-        out << _all_peaks_text_2d[t];
+      if (_settings.show_all_peaks) {
+        out << _records[t].texts.all_peaks_text_2d;
       }
       out << _records[t].epi_text << "\n";
     }

@@ -25,16 +25,20 @@ void MergeInto(ivector& set, const ivector& more) {
 }  // namespace
 
 void mk_slct_I::critical_value_2D() {
-  _critical_p_2d.assign(_trait_num, 0.0);
-  _critical_f_2d.assign(_trait_num, 0.0);
+  for (TraitRecord& record : _records) {
+    record.pair_scan.epi_crit_p = 0.0;
+    record.pair_scan.epi_crit_f = 0.0;
+  }
   static const dvector kNone;
   const bool permuted = _permu_num > 0;
   for (int t = 0; t < _trait_num; ++t) {
     if (ScanPairCount() <= 0) continue;
-    CriticalValue::OfScan(_permu_num, permuted ? _permu_max_f_2d[t] : kNone,
-                          permuted ? kNone : _p_value_2d[t], permuted ? kNone : _f_tested_2d[t],
-                          _settings.sl_putative, _df1_2d[t], _df2_2d[t], kTooFewPermutations,
-                          &_critical_f_2d[t], &_critical_p_2d[t]);
+    CriticalValue::OfScan(_permu_num, permuted ? _records[t].pair_scan.epi_permu_max : kNone,
+                          permuted ? kNone : _records[t].pair_scan.epi_p_value,
+                          permuted ? kNone : _records[t].f_tested_2d, _settings.sl_putative,
+                          _records[t].pair_scan.epi_df1, _records[t].pair_scan.epi_df2,
+                          kTooFewPermutations, &_records[t].pair_scan.epi_crit_f,
+                          &_records[t].pair_scan.epi_crit_p);
   }
 }
 
@@ -52,14 +56,15 @@ void mk_slct_I::find_peaks_2D(std::vector<std::vector<ivector>>& idx,
   for (int t = 0; t < _trait_num; ++t) {
     if (ScanPairCount() <= 0 || t >= static_cast<int>(_f_grid_2d.size())) continue;
     const PairGrid& grid = _f_grid_2d[t];
-    const ivector& rows = _grid_interval_2d[t][0];
-    const ivector& columns = _grid_interval_2d[t][1];
+    const ivector& rows = _records[t].pair_scan.epi_tp_interval[0];
+    const ivector& columns = _records[t].pair_scan.epi_tp_interval[1];
     auto f = [&grid](int r, int c) { return grid.At(r, c); };
     for (int r = 0; r < grid.Rows(); ++r) {
       int r_lo = 0, r_hi = 0;
       PeakWindow(rows, r, window, &r_lo, &r_hi);
       for (int c = 0; c < grid.Columns(); ++c) {
-        if (significant_only && !CriticalValue::Reaches(grid.At(r, c), _critical_f_2d[t])) {
+        if (significant_only &&
+            !CriticalValue::Reaches(grid.At(r, c), _records[t].pair_scan.epi_crit_f)) {
           continue;
         }
         int c_lo = 0, c_hi = 0;
@@ -69,8 +74,8 @@ void mk_slct_I::find_peaks_2D(std::vector<std::vector<ivector>>& idx,
         idx[t][1].push_back(c);
         intervals[t][0].push_back(rows[r]);
         intervals[t][1].push_back(columns[c]);
-        positions[t][0].push_back(_grid_dist_2d[t][0][r]);
-        positions[t][1].push_back(_grid_dist_2d[t][1][c]);
+        positions[t][0].push_back(_records[t].pair_scan.epi_tp_distance[0][r]);
+        positions[t][1].push_back(_records[t].pair_scan.epi_tp_distance[1][c]);
       }
     }
   }
@@ -123,7 +128,7 @@ std::vector<bool> mk_slct_I::SelectPairs(int trait, const std::vector<matrix>& c
 void mk_slct_I::detect_epistasis() {
   _detected_epi_interval.assign(_trait_num, std::vector<ivector>(2));
   _detected_epi_pos.assign(_trait_num, std::vector<dvector>(2));
-  _detected_epi_coeff.assign(_trait_num, std::vector<matrix>());
+  for (TraitRecord& record : _records) record.pairs.det_coeff.clear();
   for (int t = 0; t < _trait_num; ++t) {
     const int q = static_cast<int>(_records[t].loci.qtl.size());
     if (q < 2) continue;
@@ -155,13 +160,13 @@ void mk_slct_I::detect_epistasis() {
         _detected_epi_interval[t][side].push_back(_records[t].loci.qtl[loci[k][side]].interval);
         _detected_epi_pos[t][side].push_back(_records[t].loci.qtl[loci[k][side]].position);
       }
-      _detected_epi_coeff[t].push_back(candidates[k]);
+      _records[t].pairs.det_coeff.push_back(candidates[k]);
     }
   }
 }
 
 void mk_slct_I::insert_detected_pairs() {
-  _epi_coeff.assign(_trait_num, std::vector<matrix>());
+  for (TraitRecord& record : _records) record.pairs.epi_coeff.clear();
   if (!_settings.scan_2d) {
     _epi_interval.assign(_trait_num, std::vector<ivector>(2));
     _epi_pos.assign(_trait_num, std::vector<dvector>(2));
@@ -174,23 +179,23 @@ void mk_slct_I::insert_detected_pairs() {
                       _detected_epi_interval[t][side].end());
       pos.insert(pos.begin(), _detected_epi_pos[t][side].begin(), _detected_epi_pos[t][side].end());
     }
-    _epi_coeff[t] = _detected_epi_coeff[t];
+    _records[t].pairs.epi_coeff = _records[t].pairs.det_coeff;
   }
 }
 
 // Stepwise selection among all of a trait's candidate pairs (the detected pairs, then the
 // significant peaks) at 1 - (1 - sl_putative)^(1/K); a trait with fewer than two keeps them.
 void mk_slct_I::epi_model_slct() {
-  _epi_coeff.assign(_trait_num, std::vector<matrix>());
+  for (TraitRecord& record : _records) record.pairs.epi_coeff.clear();
   for (int t = 0; t < _trait_num; ++t) {
     SendStatusText("Model selection on epistasis for trait " + _data->TraitName(t));
     const int K = static_cast<int>(_epi_interval[t][0].size());
-    _epi_coeff[t].resize(K);
+    _records[t].pairs.epi_coeff.resize(K);
     ivector drop;
     for (int k = 0; k < K; ++k) {
       const ivector missing =
           PairBlock(t, _epi_interval[t][0][k], _epi_pos[t][0][k], _epi_interval[t][1][k],
-                    _epi_pos[t][1][k], _epi_coeff[t][k]);
+                    _epi_pos[t][1][k], _records[t].pairs.epi_coeff[k]);
       if (!_walk_mode) MergeInto(drop, missing);
     }
     // Every pair, a single one too, is tested with the main effects of both its loci.
@@ -203,12 +208,12 @@ void mk_slct_I::epi_model_slct() {
       }
     }
     const std::vector<bool> chosen =
-        SelectPairs(t, _epi_coeff[t], loci, drop, _settings.sl_putative);
+        SelectPairs(t, _records[t].pairs.epi_coeff, loci, drop, _settings.sl_putative);
     for (int side = 0; side < 2; ++side) {
       KeepChosen(chosen, _epi_interval[t][side]);
       KeepChosen(chosen, _epi_pos[t][side]);
     }
-    KeepChosen(chosen, _epi_coeff[t]);
+    KeepChosen(chosen, _records[t].pairs.epi_coeff);
   }
 }
 

@@ -233,8 +233,8 @@ void mk_slct_T::OutputResult(std::ostream& out, int, int, bool, bool plots) {
       out << _records[t].qtl_text << "\n";
     }
     if (_records[t].epi_row_num > 0) {
-      if (_settings.show_all_peaks && t < static_cast<int>(_all_peaks_text_2d.size())) {
-        out << _all_peaks_text_2d[t];
+      if (_settings.show_all_peaks) {
+        out << _records[t].texts.all_peaks_text_2d;
       }
       out << _records[t].epi_text << "\n";
     }

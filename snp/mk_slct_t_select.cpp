@@ -101,7 +101,8 @@ std::vector<bool> mk_slct_T::SelectTriplets(int trait, const std::vector<matrix>
     return out;
   };
   for (const matrix& block : _qtl_coeff[trait]) background.push_back(shortened(block));
-  for (const matrix& block : _epi_coeff[trait]) background.push_back(shortened(block));
+  for (const matrix& block : _records[trait].pairs.epi_coeff)
+    background.push_back(shortened(block));
   std::vector<matrix> tested;
   tested.reserve(candidates.size());
   for (const matrix& block : candidates) tested.push_back(shortened(block));
