@@ -267,4 +267,6 @@ struct TraitRecord {
   std::string tri_text;
   // Without permutations: F of every pair test in test order (beside pair_scan.epi_p_value).
   dvector f_tested_2d;
+  // The pairs of main-effect QTL that detection keeps, before they join pairs.epi_pair.
+  std::vector<LocusPair> detected_epi_pair;
 };

@@ -29,9 +29,9 @@ void mk_slct_I::map_epistasis() {
     StageText("Partial 2D genome scan for epistasis ......");
     partial_2D_scan();
     critical_value_2D();
-    find_peaks_2D(_peak_idx_2d, _epi_interval, _epi_pos, true);
+    find_peaks_2D(&PairEffects::epi_pair, true);
     if (_settings.show_all_peaks) {
-      find_peaks_2D(_all_peak_idx_2d, _all_peak_interval_2d, _all_peak_pos_2d, false);
+      find_peaks_2D(&PairEffects::all_epi_pair, false);
       all_peaks_2D(_settings.precision);
     }
     detect_epistasis();

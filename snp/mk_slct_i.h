@@ -65,9 +65,7 @@ class mk_slct_I : public virtual mk_slct {
   void init_grid_2D(int trait);
   void critical_value_2D();
   // Peaks of every trait's F grid: [trait][0] the row locus, [trait][1] the column locus.
-  void find_peaks_2D(std::vector<std::vector<ivector>>& idx,
-                     std::vector<std::vector<ivector>>& intervals,
-                     std::vector<std::vector<dvector>>& positions, bool significant_only) const;
+  void find_peaks_2D(std::vector<LocusPair> PairEffects::*peaks, bool significant_only);
   void detect_epistasis();
   void insert_detected_pairs();
   void epi_model_slct();
@@ -83,11 +81,6 @@ class mk_slct_I : public virtual mk_slct {
   // Number of pairs of scan intervals the scan tests for every trait.
   long long ScanPairCount() const;
   const std::vector<PairGrid>& FGrid() const { return _f_grid_2d; }
-  const std::vector<std::vector<ivector>>& EpiIntervals() const { return _epi_interval; }
-  const std::vector<std::vector<dvector>>& EpiPositions() const { return _epi_pos; }
-  const std::vector<std::vector<ivector>>& DetectedIntervals() const {
-    return _detected_epi_interval;
-  }
   const std::vector<ivector>& MissObs() const { return _miss_obs; }
 
  protected:
@@ -172,12 +165,6 @@ class mk_slct_I : public virtual mk_slct {
   std::vector<PairGrid> _f_grid_2d;
 
   // ---- Peaks and pairs, per trait ----
-  std::vector<std::vector<ivector>> _peak_idx_2d;
-  std::vector<std::vector<ivector>> _all_peak_idx_2d;
-  std::vector<std::vector<ivector>> _all_peak_interval_2d;
-  std::vector<std::vector<dvector>> _all_peak_pos_2d;
-  std::vector<std::vector<ivector>> _detected_epi_interval;
-  std::vector<std::vector<dvector>> _detected_epi_pos;
 
   // ---- Texts, per trait ----
 };

@@ -125,17 +125,21 @@ void mk_slct_I::EstimateWithPairs(int precision, bool dominance, bool high_order
   int after_num = 0;
   ExtraTerms pairs;
   pairs.push = [&](mixed_model& model, int t) {
-    const int epi_num = static_cast<int>(_epi_interval[t][0].size());
+    const int epi_num = static_cast<int>(_records[t].pairs.epi_pair.size());
     _records[t].pairs.epi_num = epi_num;
     const ivector& drop = _miss_obs[t];
     std::vector<matrix> columns(epi_num);
     dvector a_i, d_i, a_j, d_j, short_column;
     for (int m = 0; m < epi_num; ++m) {
-      CalcuPosCoeffA(a_i, t, _epi_interval[t][0][m], _epi_pos[t][0][m]);
-      CalcuPosCoeffA(a_j, t, _epi_interval[t][1][m], _epi_pos[t][1][m]);
+      CalcuPosCoeffA(a_i, t, _records[t].pairs.epi_pair[m][0].interval,
+                     _records[t].pairs.epi_pair[m][0].position);
+      CalcuPosCoeffA(a_j, t, _records[t].pairs.epi_pair[m][1].interval,
+                     _records[t].pairs.epi_pair[m][1].position);
       if (high_order) {
-        CalcuPosCoeffD(d_i, t, _epi_interval[t][0][m], _epi_pos[t][0][m]);
-        CalcuPosCoeffD(d_j, t, _epi_interval[t][1][m], _epi_pos[t][1][m]);
+        CalcuPosCoeffD(d_i, t, _records[t].pairs.epi_pair[m][0].interval,
+                       _records[t].pairs.epi_pair[m][0].position);
+        CalcuPosCoeffD(d_j, t, _records[t].pairs.epi_pair[m][1].interval,
+                       _records[t].pairs.epi_pair[m][1].position);
       }
       PairColumns(a_i, d_i, a_j, d_j, high_order, columns[m]);
     }

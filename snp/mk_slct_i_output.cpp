@@ -57,8 +57,10 @@ void mk_slct_I::WriteEpiTable(std::ostream& out, int trait, int precision, bool 
   for (int i = 0; i < _records[trait].pairs.epi_num; ++i) {
     std::ostringstream row;
     SetNumberFormat(row, precision);
-    OutputQtlPos(_epi_interval[trait][0][i], _epi_pos[trait][0][i], row, w, v, true);
-    OutputQtlPos(_epi_interval[trait][1][i], _epi_pos[trait][1][i], row, w, v, true);
+    OutputQtlPos(_records[trait].pairs.epi_pair[i][0].interval,
+                 _records[trait].pairs.epi_pair[i][0].position, row, w, v, true);
+    OutputQtlPos(_records[trait].pairs.epi_pair[i][1].interval,
+                 _records[trait].pairs.epi_pair[i][1].position, row, w, v, true);
     bool significant = false;
     for (int kind = 0; kind < kinds; ++kind) {
       significant |= OutputEffect(PairEstimates(record, kind)[i], PairErrors(record, kind)[i],
@@ -132,8 +134,8 @@ void mk_slct_I::WriteEpiHeritability(std::ostream& out, int trait, int width,
     if (i >= static_cast<int>(_records[trait].pairs.epi_sig.size()) ||
         _records[trait].pairs.epi_sig[i] == 0)
       continue;
-    OutputInterval(out, w, _epi_interval[trait][0][i]);
-    OutputInterval(out, w, _epi_interval[trait][1][i]);
+    OutputInterval(out, w, _records[trait].pairs.epi_pair[i][0].interval);
+    OutputInterval(out, w, _records[trait].pairs.epi_pair[i][1].interval);
     for (int kind = 0; kind < kind_num; ++kind) {
       out << std::setw(width) << PairHeritabilities(record, kind)[i];
     }
@@ -185,8 +187,8 @@ void mk_slct_I::all_peaks_2D(int precision) {
   const int w = NameWidth();
   const int v = precision + 8;
   for (int t = 0; t < _trait_num; ++t) {
-    const std::vector<ivector>& interval = _all_peak_interval_2d[t];
-    if (interval[0].empty()) {
+    const std::vector<LocusPair>& peaks = _records[t].pairs.all_epi_pair;
+    if (peaks.empty()) {
       _records[t].texts.all_peaks_text_2d.clear();
       continue;
     }
@@ -199,10 +201,10 @@ void mk_slct_I::all_peaks_2D(int precision) {
          << "position_i" << std::setw(10) << "QTL_j" << std::setw(w) << "interval_j"
          << std::setw(12) << "position_j"
          << "\n";
-    for (std::size_t i = 0; i < interval[0].size(); ++i) {
-      OutputQtlPos(interval[0][i], _all_peak_pos_2d[t][0][i], text, w, v, false);
-      OutputQtlPos(interval[1][i], _all_peak_pos_2d[t][1][i], text, w, v, false);
-      const double f = _f_grid_2d[t].At(_all_peak_idx_2d[t][0][i], _all_peak_idx_2d[t][1][i]);
+    for (const LocusPair& peak : peaks) {
+      OutputQtlPos(peak[0].interval, peak[0].position, text, w, v, false);
+      OutputQtlPos(peak[1].interval, peak[1].position, text, w, v, false);
+      const double f = _f_grid_2d[t].At(peak[0].point, peak[1].point);
       text << std::setprecision(2) << std::setw(10) << f << "\n";
     }
     text << "\n";

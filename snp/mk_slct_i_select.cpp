@@ -45,14 +45,9 @@ void mk_slct_I::critical_value_2D() {
 // A cell (reaching the critical F when asked) that no cell of the rectangle of W grid points on
 // either side exceeds, the rectangle cut at the segment ends of both axes; W is the filtration
 // window over the walk speed. Untested cells count as F 0.
-void mk_slct_I::find_peaks_2D(std::vector<std::vector<ivector>>& idx,
-                              std::vector<std::vector<ivector>>& intervals,
-                              std::vector<std::vector<dvector>>& positions,
-                              bool significant_only) const {
+void mk_slct_I::find_peaks_2D(std::vector<LocusPair> PairEffects::*peaks, bool significant_only) {
   const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
-  idx.assign(_trait_num, std::vector<ivector>(2));
-  intervals.assign(_trait_num, std::vector<ivector>(2));
-  positions.assign(_trait_num, std::vector<dvector>(2));
+  for (TraitRecord& record : _records) (record.pairs.*peaks).clear();
   for (int t = 0; t < _trait_num; ++t) {
     if (ScanPairCount() <= 0 || t >= static_cast<int>(_f_grid_2d.size())) continue;
     const PairGrid& grid = _f_grid_2d[t];
@@ -70,12 +65,14 @@ void mk_slct_I::find_peaks_2D(std::vector<std::vector<ivector>>& idx,
         int c_lo = 0, c_hi = 0;
         PeakWindow(columns, c, window, &c_lo, &c_hi);
         if (!IsGridPeakOf(f, r, c, r_lo, r_hi, c_lo, c_hi)) continue;
-        idx[t][0].push_back(r);
-        idx[t][1].push_back(c);
-        intervals[t][0].push_back(rows[r]);
-        intervals[t][1].push_back(columns[c]);
-        positions[t][0].push_back(_records[t].pair_scan.epi_tp_distance[0][r]);
-        positions[t][1].push_back(_records[t].pair_scan.epi_tp_distance[1][c]);
+        LocusPair peak;
+        peak[0].point = r;
+        peak[1].point = c;
+        peak[0].interval = rows[r];
+        peak[1].interval = columns[c];
+        peak[0].position = _records[t].pair_scan.epi_tp_distance[0][r];
+        peak[1].position = _records[t].pair_scan.epi_tp_distance[1][c];
+        (_records[t].pairs.*peaks).push_back(peak);
       }
     }
   }
@@ -126,8 +123,7 @@ std::vector<bool> mk_slct_I::SelectPairs(int trait, const std::vector<matrix>& c
 // 1 - (1 - a)^(1/m) keeps over the design and QTL blocks are detected pairs, a being the
 // detection's share of sl_putative (all of it without the 2D scan).
 void mk_slct_I::detect_epistasis() {
-  _detected_epi_interval.assign(_trait_num, std::vector<ivector>(2));
-  _detected_epi_pos.assign(_trait_num, std::vector<dvector>(2));
+  for (TraitRecord& record : _records) record.detected_epi_pair.clear();
   for (TraitRecord& record : _records) record.pairs.det_coeff.clear();
   for (int t = 0; t < _trait_num; ++t) {
     const int q = static_cast<int>(_records[t].loci.qtl.size());
@@ -156,10 +152,12 @@ void mk_slct_I::detect_epistasis() {
                     CriticalValue::PairDetectionLevel(_settings.sl_putative, _settings.scan_2d));
     for (std::size_t k = 0; k < candidates.size(); ++k) {
       if (!chosen[k]) continue;
+      LocusPair pair;
       for (int side = 0; side < 2; ++side) {
-        _detected_epi_interval[t][side].push_back(_records[t].loci.qtl[loci[k][side]].interval);
-        _detected_epi_pos[t][side].push_back(_records[t].loci.qtl[loci[k][side]].position);
+        pair[side].interval = _records[t].loci.qtl[loci[k][side]].interval;
+        pair[side].position = _records[t].loci.qtl[loci[k][side]].position;
       }
+      _records[t].detected_epi_pair.push_back(pair);
       _records[t].pairs.det_coeff.push_back(candidates[k]);
     }
   }
@@ -168,17 +166,12 @@ void mk_slct_I::detect_epistasis() {
 void mk_slct_I::insert_detected_pairs() {
   for (TraitRecord& record : _records) record.pairs.epi_coeff.clear();
   if (!_settings.scan_2d) {
-    _epi_interval.assign(_trait_num, std::vector<ivector>(2));
-    _epi_pos.assign(_trait_num, std::vector<dvector>(2));
+    for (TraitRecord& record : _records) record.pairs.epi_pair.clear();
   }
   for (int t = 0; t < _trait_num; ++t) {
-    for (int side = 0; side < 2; ++side) {
-      ivector& interval = _epi_interval[t][side];
-      dvector& pos = _epi_pos[t][side];
-      interval.insert(interval.begin(), _detected_epi_interval[t][side].begin(),
-                      _detected_epi_interval[t][side].end());
-      pos.insert(pos.begin(), _detected_epi_pos[t][side].begin(), _detected_epi_pos[t][side].end());
-    }
+    std::vector<LocusPair>& pairs = _records[t].pairs.epi_pair;
+    pairs.insert(pairs.begin(), _records[t].detected_epi_pair.begin(),
+                 _records[t].detected_epi_pair.end());
     _records[t].pairs.epi_coeff = _records[t].pairs.det_coeff;
   }
 }
@@ -189,13 +182,14 @@ void mk_slct_I::epi_model_slct() {
   for (TraitRecord& record : _records) record.pairs.epi_coeff.clear();
   for (int t = 0; t < _trait_num; ++t) {
     SendStatusText("Model selection on epistasis for trait " + _data->TraitName(t));
-    const int K = static_cast<int>(_epi_interval[t][0].size());
+    const int K = static_cast<int>(_records[t].pairs.epi_pair.size());
     _records[t].pairs.epi_coeff.resize(K);
     ivector drop;
     for (int k = 0; k < K; ++k) {
-      const ivector missing =
-          PairBlock(t, _epi_interval[t][0][k], _epi_pos[t][0][k], _epi_interval[t][1][k],
-                    _epi_pos[t][1][k], _records[t].pairs.epi_coeff[k]);
+      const ivector missing = PairBlock(
+          t, _records[t].pairs.epi_pair[k][0].interval, _records[t].pairs.epi_pair[k][0].position,
+          _records[t].pairs.epi_pair[k][1].interval, _records[t].pairs.epi_pair[k][1].position,
+          _records[t].pairs.epi_coeff[k]);
       if (!_walk_mode) MergeInto(drop, missing);
     }
     // Every pair, a single one too, is tested with the main effects of both its loci.
@@ -204,15 +198,13 @@ void mk_slct_I::epi_model_slct() {
     std::vector<std::array<PairLocus, 2>> loci(K);
     for (int k = 0; k < K; ++k) {
       for (int side = 0; side < 2; ++side) {
-        loci[k][side] = {_epi_interval[t][side][k], _epi_pos[t][side][k]};
+        loci[k][side] = {_records[t].pairs.epi_pair[k][side].interval,
+                         _records[t].pairs.epi_pair[k][side].position};
       }
     }
     const std::vector<bool> chosen =
         SelectPairs(t, _records[t].pairs.epi_coeff, loci, drop, _settings.sl_putative);
-    for (int side = 0; side < 2; ++side) {
-      KeepChosen(chosen, _epi_interval[t][side]);
-      KeepChosen(chosen, _epi_pos[t][side]);
-    }
+    KeepChosen(chosen, _records[t].pairs.epi_pair);
     KeepChosen(chosen, _records[t].pairs.epi_coeff);
   }
 }
@@ -222,7 +214,8 @@ void mk_slct_I::find_miss_obs() {
   for (int t = 0; t < _trait_num; ++t) {
     ivector markers = LocusIntervals(_records[t].loci.qtl);
     for (int side = 0; side < 2; ++side) {
-      markers.insert(markers.end(), _epi_interval[t][side].begin(), _epi_interval[t][side].end());
+      for (const LocusPair& pair : _records[t].pairs.epi_pair)
+        markers.push_back(pair[side].interval);
     }
     std::sort(markers.begin(), markers.end());
     markers.erase(std::unique(markers.begin(), markers.end()), markers.end());

@@ -143,8 +143,10 @@ void mk_slct::CalcuIndGenoValue(const EffectSet& effects,
     const dvector& DD = effects.List(5, t);
     const bool dominance_pairs = !AD.empty() && !DA.empty() && !DD.empty();
     for (int m = 0; m < EpiNum(t); ++m) {
-      const int locus1 = _epi_interval[t][0][m], locus2 = _epi_interval[t][1][m];
-      const double pos1 = _epi_pos[t][0][m], pos2 = _epi_pos[t][1][m];
+      const int locus1 = _records[t].pairs.epi_pair[m][0].interval,
+                locus2 = _records[t].pairs.epi_pair[m][1].interval;
+      const double pos1 = _records[t].pairs.epi_pair[m][0].position,
+                   pos2 = _records[t].pairs.epi_pair[m][1].position;
       CalcuPosCoeffA(a, t, locus1, pos1);
       CalcuPosCoeffA(a2, t, locus2, pos2);
       if (dominance_pairs) {
@@ -236,7 +238,8 @@ void mk_slct::OutputIndGeno(int precision, int width) {
       for (int k = 0; k < QtlNum(t); ++k)
         OutputQtlLabel(_records[t].loci.qtl[k].interval, text, width);
       for (int m = 0; m < EpiNum(t); ++m) {
-        OutputQtlPairLabel(_epi_interval[t][0][m], _epi_interval[t][1][m], text, width);
+        OutputQtlPairLabel(_records[t].pairs.epi_pair[m][0].interval,
+                           _records[t].pairs.epi_pair[m][1].interval, text, width);
       }
       for (int m = 0; m < TriNum(t); ++m) {
         OutputQtlTripletLabel(_tri_interval[t][0][m], _tri_interval[t][1][m],

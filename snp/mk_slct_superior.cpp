@@ -116,18 +116,25 @@ void mk_slct::PrepPredictQtl() {
       positions.push_back(pos);
       return added;
     };
-    auto fill_rows = [&](int count, std::size_t row_num,
-                         const std::vector<std::vector<ivector>>& intervals,
-                         const std::vector<std::vector<dvector>>& pos, std::vector<ivector>& rows) {
+    // locus(row, j): scan interval and position of locus `row` of pair or triplet j.
+    auto fill_rows = [&](int count, std::size_t row_num, auto locus, std::vector<ivector>& rows) {
       rows.assign(row_num, ivector());
       for (int j = 0; j < count; ++j) {
         for (std::size_t row = 0; row < row_num; ++row) {
-          rows[row].push_back(locus_index(intervals[t][row][j], pos[t][row][j]));
+          const auto [interval, pos] = locus(row, j);
+          rows[row].push_back(locus_index(interval, pos));
         }
       }
     };
-    if (EpiNum(t) > 0) fill_rows(EpiNum(t), 2, _epi_interval, _epi_pos, _pred_pair[t]);
-    if (TriNum(t) > 0) fill_rows(TriNum(t), 3, _tri_interval, _tri_pos, _pred_triplet[t]);
+    const std::vector<LocusPair>& pairs = _records[t].pairs.epi_pair;
+    auto pair_locus = [&pairs](std::size_t row, int j) {
+      return std::pair<int, double>(pairs[j][row].interval, pairs[j][row].position);
+    };
+    auto triplet_locus = [this, t](std::size_t row, int j) {
+      return std::pair<int, double>(_tri_interval[t][row][j], _tri_pos[t][row][j]);
+    };
+    if (EpiNum(t) > 0) fill_rows(EpiNum(t), 2, pair_locus, _pred_pair[t]);
+    if (TriNum(t) > 0) fill_rows(TriNum(t), 3, triplet_locus, _pred_triplet[t]);
   }
   _line_p2.assign(_trait_num, ivector());
   for (int t = 0; t < _trait_num; ++t) _line_p2[t].assign(_line_p1[t].size(), 1);

@@ -121,7 +121,7 @@ void mk_slct_T::detect_triplet() {
   _detected_tri_interval.assign(_trait_num, std::vector<ivector>());
   _detected_tri_pos.assign(_trait_num, std::vector<dvector>());
   for (int t = 0; t < _trait_num; ++t) {
-    const int p = static_cast<int>(_epi_interval[t][0].size());
+    const int p = static_cast<int>(_records[t].pairs.epi_pair.size());
     if (p == 0) continue;
     std::vector<std::pair<int, double>> loci;
     auto add_locus = [&](int interval, double pos) {
@@ -134,8 +134,10 @@ void mk_slct_T::detect_triplet() {
       add_locus(_records[t].loci.qtl[q].interval, _records[t].loci.qtl[q].position);
     }
     for (int k = 0; k < p; ++k) {
-      add_locus(_epi_interval[t][0][k], _epi_pos[t][0][k]);
-      add_locus(_epi_interval[t][1][k], _epi_pos[t][1][k]);
+      add_locus(_records[t].pairs.epi_pair[k][0].interval,
+                _records[t].pairs.epi_pair[k][0].position);
+      add_locus(_records[t].pairs.epi_pair[k][1].interval,
+                _records[t].pairs.epi_pair[k][1].position);
     }
     std::stable_sort(loci.begin(), loci.end(),
                      [](const auto& u, const auto& v) { return u.first < v.first; });
@@ -149,9 +151,10 @@ void mk_slct_T::detect_triplet() {
     ivector drop;
     dvector a_i, d_i, a_j, d_j, a_l, d_l;
     for (int k = 0; k < p; ++k) {
-      const int i = _epi_interval[t][0][k], j = _epi_interval[t][1][k];
-      const double pos_i = _walk_mode ? _epi_pos[t][0][k] : 0.0;
-      const double pos_j = _walk_mode ? _epi_pos[t][1][k] : 0.0;
+      const int i = _records[t].pairs.epi_pair[k][0].interval,
+                j = _records[t].pairs.epi_pair[k][1].interval;
+      const double pos_i = _walk_mode ? _records[t].pairs.epi_pair[k][0].position : 0.0;
+      const double pos_j = _walk_mode ? _records[t].pairs.epi_pair[k][1].position : 0.0;
       CalcuPosCoeffA(a_i, t, i, pos_i);
       CalcuPosCoeffD(d_i, t, i, pos_i);
       CalcuPosCoeffA(a_j, t, j, pos_j);
@@ -231,7 +234,8 @@ void mk_slct_T::find_miss_obs() {
   for (int t = 0; t < _trait_num; ++t) {
     ivector markers = LocusIntervals(_records[t].loci.qtl);
     for (int side = 0; side < 2; ++side) {
-      markers.insert(markers.end(), _epi_interval[t][side].begin(), _epi_interval[t][side].end());
+      for (const LocusPair& pair : _records[t].pairs.epi_pair)
+        markers.push_back(pair[side].interval);
     }
     for (int side = 0; side < 3; ++side) {
       markers.insert(markers.end(), _tri_interval[t][side].begin(), _tri_interval[t][side].end());

@@ -155,8 +155,6 @@ class OpenSnpDI : public mk_slct_D_I {
   TraitRecord& Plant(int trait) { return _records[trait]; }
   OpenSnpDI(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_D_I(pop, settings) {}
-  using mk_slct::_epi_interval;
-  using mk_slct::_epi_pos;
 };
 
 // The dominance classes list a pair only when one of its effects is below the level of
@@ -169,8 +167,9 @@ TEST(SnpPairTable, DominanceClassListsOnlySignificantPairs) {
   settings.high_order_epistasis = false;
   OpenSnpDI model(pop.get(), settings);
   model.ImportData(0);
-  model._epi_interval = {{{1, 1, 2}, {2, 2, 2}}};
-  model._epi_pos = {{{0, 0, 0}, {0, 0, 0}}};
+  model.Plant(0).pairs.epi_pair = {LocusPair{Locus{0, 1, 0.0}, Locus{0, 2, 0.0}},
+                                   LocusPair{Locus{0, 1, 0.0}, Locus{0, 2, 0.0}},
+                                   LocusPair{Locus{0, 2, 0.0}, Locus{0, 2, 0.0}}};
   model.Plant(0).pairs.epi_aa = {0.5, 0.1, 0.3};
   model.Plant(0).epi_aa_se = {0.1, 0.1, 0.1};
   model.Plant(0).pairs.epi_aa_p = {0.001, 0.05, 0.2};

@@ -50,7 +50,6 @@ class OpenSnpI : public mk_slct_I {
     _miss_obs.assign(_trait_num, ivector());
     partial_2D_scan();
   }
-  using mk_slct_I::_epi_interval;
   using mk_slct_I::_f_grid_2d;
   using mk_slct_I::_interval_num;
   using mk_slct_I::_intervals;
@@ -261,12 +260,11 @@ TEST_F(SnpPairScanTest, PeaksOfTheGrid) {
       for (int col = grid.FirstColumn(r); col < 3; ++col) grid.Cell(r, col) = c.cells[k++];
     }
     model.Plant(0).pair_scan.epi_crit_f = c.critical;
-    std::vector<std::vector<ivector>> idx, intervals;
-    std::vector<std::vector<dvector>> positions;
-    model.find_peaks_2D(idx, intervals, positions, true);
+    model.find_peaks_2D(&PairEffects::epi_pair, true);
     std::vector<std::pair<int, int>> found;
-    for (std::size_t p = 0; p < idx[0][0].size(); ++p)
-      found.emplace_back(idx[0][0][p], idx[0][1][p]);
+    for (const LocusPair& peak : model.Record(0).pairs.epi_pair) {
+      found.emplace_back(peak[0].point, peak[1].point);
+    }
     EXPECT_EQ(found, c.peaks);
   }
 }

@@ -142,8 +142,6 @@ class OpenI : public mk_slct_I {
   TraitRecord& Plant(int trait) { return _records[trait]; }
   OpenI(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_I(pop, settings) {}
-  using mk_slct::_epi_interval;
-  using mk_slct::_epi_pos;
   using mk_slct::_sl_minus_geno;
   using mk_slct::_sl_minus_value;
   using mk_slct::_sl_plus_geno;
@@ -217,8 +215,7 @@ TEST_F(SnpPredictTest, SuperiorLinesAreTheBestOverEveryLine) {
   model.Plant(0).effects.qtl_a = a;
   model.Plant(0).effects.qtl_a_p = dvector(4, 0.01);
   model.Plant(0).pairs.epi_num = 1;
-  model._epi_interval = {{{2}, {2}}};
-  model._epi_pos = {{{0.0}, {5.0}}};
+  model.Plant(0).pairs.epi_pair = {LocusPair{Locus{0, 2, 0.0}, Locus{0, 2, 5.0}}};
   model.Plant(0).pairs.epi_aa = {aa};
   model.Plant(0).pairs.epi_aa_p = {0.01};
   model.PredictSuperior();

@@ -84,8 +84,6 @@ class OpenSnpT : public mk_slct_T {
     ivector all;
     GetScanIntervals(all);
     _qtl_coeff.assign(_trait_num, std::vector<matrix>());
-    _epi_interval.assign(_trait_num, std::vector<ivector>(2));
-    _epi_pos.assign(_trait_num, std::vector<dvector>(2));
     _miss_obs.assign(_trait_num, ivector());
   }
   // QTL at the left markers of the given intervals and one pair, with their blocks.
@@ -95,10 +93,7 @@ class OpenSnpT : public mk_slct_T {
       _qtl_coeff[0].emplace_back();
       CalcuPosCoeff(0, interval, 0.0, _qtl_coeff[0].back());
     }
-    _epi_interval[0][0].push_back(pair_i);
-    _epi_interval[0][1].push_back(pair_j);
-    _epi_pos[0][0].push_back(0.0);
-    _epi_pos[0][1].push_back(0.0);
+    _records[0].pairs.epi_pair.push_back(LocusPair{Locus{0, pair_i, 0.0}, Locus{0, pair_j, 0.0}});
     _records[0].pairs.epi_coeff.emplace_back();
     PairBlock(0, pair_i, 0.0, pair_j, 0.0, _records[0].pairs.epi_coeff.back());
   }
