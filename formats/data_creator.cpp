@@ -3,6 +3,9 @@
 #include "formats/data_creator.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
 
 #include "numerics/error.h"
 #include "numerics/text.h"
@@ -52,75 +55,172 @@ bool SameUpper(std::string_view word, const char* key) {
   return key[k] == '\0';
 }
 
-// From line `from` on, the first whole word equal to key ignoring case (key is upper case):
-// returns its line, the file's line count when there is none, and the text behind the word in
-// rest. Lines that do not hold the key's letters at all are passed over without splitting.
-std::size_t FindKeywordFrom(const InputFile& file, std::size_t from, const char* key,
-                            std::string& rest) {
-  const std::string_view upper_key(key);
-  auto same_letter = [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 32 : a) == b; };
-  WordCursor cursor(file);
-  for (std::size_t line = from; line < file.LineCount(); ++line) {
-    const std::string& text = file.Line(line);
-    if (std::search(text.begin(), text.end(), upper_key.begin(), upper_key.end(), same_letter) ==
-        text.end()) {
-      continue;
-    }
-    cursor.SeekLine(line);
-    std::string_view word;
-    while (cursor.NextWord(word) && cursor.LineIndex() == line) {
-      if (SameUpper(word, key)) {
-        cursor.NextLine(rest);
-        return line;
-      }
-    }
-  }
-  return file.LineCount();
-}
+// The keywords of a data file's description of its population, each a whole word compared
+// after upper-casing.
+enum DescriptionKey { kOrganismKey, kMultiwayKey, kPopulationKey, kCrossKey, kTypeKey, kTraitKey };
+constexpr int kKeyCount = 6;
+constexpr const char* kKeyWords[kKeyCount] = {"_ORGANISM", "_MULTIWAYCROSS", "_POPULATION",
+                                              "-CROSS",    "TYPE",           "_TRAITNUMBER"};
+using KeySet = std::array<bool, kKeyCount>;
 
 // The outcome of looking for a keyword word in the data file.
 struct KeywordLine {
   bool found = false;
   std::size_t line = ReadPlace::npos;  // 0-based, when found
-  std::vector<std::string> tokens;     // of the rest of its line
-  bool blank = true;                   // the rest of its line holds only white space
+  std::string rest;                    // the text behind the word on its line
 };
 
-// The first word of the file equal to key after upper-casing, and the tokens of the rest of
-// its line split at delimiters.
-KeywordLine FindKeyword(const InputFile& file, const char* key,
-                        const char* delimiters = " ,\t;\n") {
-  KeywordLine result;
-  std::string rest;
-  const std::size_t line = FindKeywordFrom(file, 0, key, rest);
-  if (line == file.LineCount()) return result;
-  result.found = true;
-  result.line = line;
-  result.blank = rest.find_first_not_of(" \t\r\v\f") == std::string::npos;
-  if (StrSplit(rest, result.tokens, delimiters) == 0) result.tokens.clear();
-  return result;
+// The tokens of the rest of the keyword's line, split at delimiters; none for a keyword not
+// found.
+std::vector<std::string> TokensOf(const KeywordLine& line, const char* delimiters = " ,\t;\n") {
+  std::vector<std::string> tokens;
+  if (line.found && StrSplit(line.rest, tokens, delimiters) == 0) tokens.clear();
+  return tokens;
+}
+
+// Whether a "_TraitNumber" line settles the trait groups: nothing behind the keyword (a fault),
+// or trait groups listed after the count. Any other line leaves the question to the next one.
+bool SettlesTraitGroups(const std::string& rest) {
+  std::vector<std::string> tokens;
+  if (StrSplit(rest, tokens, " \t") == 0 || tokens.empty()) return true;
+  for (std::size_t k = 1; k < tokens.size(); ++k) {
+    std::vector<std::string> groups;
+    if (StrSplit(tokens[k], groups, " ,\t;\n+") > 0) return true;
+  }
+  return false;
+}
+
+// Whether text holds key (upper case) ignoring case.
+bool HoldsLetters(const std::string& text, std::string_view key) {
+  auto same_letter = [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 32 : a) == b; };
+  return std::search(text.begin(), text.end(), key.begin(), key.end(), same_letter) != text.end();
+}
+
+// Whether text holds the character c (a plain byte search).
+bool HoldsChar(const std::string& text, char c) {
+  return std::memchr(text.data(), c, text.size()) != nullptr;
+}
+
+// One pass over the lines of the file for the wanted keywords: for each, its first line as a
+// whole word and the text behind it on that line (only the first occurrence of a keyword on a
+// line counts); for "_TraitNumber" the first line that settles the trait groups. The pass ends
+// when every wanted keyword is found. A line is split into words only when it holds the first
+// character of a keyword still sought ('_' or '-') or the letters of a "TYPE" still sought.
+std::array<KeywordLine, kKeyCount> FindKeywords(const InputFile& file, const KeySet& wanted) {
+  std::array<KeywordLine, kKeyCount> found;
+  int pending = 0;
+  for (bool want : wanted) pending += want;
+  auto sought = [&](int key) { return wanted[key] && !found[key].found; };
+  WordCursor cursor(file);
+  for (std::size_t line = 0; line < file.LineCount() && pending > 0; ++line) {
+    const std::string& text = file.Line(line);
+    const bool seek_underscore = sought(kOrganismKey) || sought(kMultiwayKey) ||
+                                 sought(kPopulationKey) || sought(kTraitKey);
+    if (!(seek_underscore && HoldsChar(text, '_')) && !(sought(kCrossKey) && HoldsChar(text, '-')) &&
+        !(sought(kTypeKey) && HoldsLetters(text, kKeyWords[kTypeKey]))) {
+      continue;
+    }
+    KeySet seen_on_line{};
+    cursor.SeekLine(line);
+    std::string_view word;
+    while (pending > 0 && cursor.NextWord(word) && cursor.LineIndex() == line) {
+      for (int key = 0; key < kKeyCount; ++key) {
+        if (!sought(key) || seen_on_line[key] || !SameUpper(word, kKeyWords[key])) continue;
+        seen_on_line[key] = true;
+        std::string rest = text.substr(static_cast<std::size_t>(word.data() - text.data()) +
+                                       word.size());
+        if (key == kTraitKey && !SettlesTraitGroups(rest)) continue;
+        found[key] = KeywordLine{true, line, std::move(rest)};
+        --pending;
+      }
+    }
+  }
+  return found;
+}
+
+// The first line of one keyword.
+KeywordLine FindKeyword(const InputFile& file, DescriptionKey key) {
+  KeySet wanted{};
+  wanted[key] = true;
+  return FindKeywords(file, wanted)[key];
+}
+
+int OrganismOf(const KeywordLine& line) {
+  const std::vector<std::string> tokens = TokensOf(line);
+  if (tokens.empty()) return kPlant;
+  const std::string organism = Upper(tokens[0]);
+  if (organism == "SILKWORM") return kSilkworm;
+  if (organism == "ANIMAL") return kAnimal;
+  return kPlant;
+}
+
+int ParentsOf(const InputFile& file, const KeywordLine& line) {
+  if (!line.found) return 0;
+  const std::vector<std::string> tokens = TokensOf(line);
+  bool whole = false;
+  const int parents = tokens.empty() ? 0 : IntPrefix(tokens[0], &whole);
+  if (whole && parents == 2) return 0;
+  if (whole && parents == 4) return 1;
+  if (whole && parents == 8) return 2;
+  throw Error(NamedAt("Invalid number after the key word \"_MultiwayCross\" in the data file!",
+                      file, "data", line.line, tokens.empty() ? "" : tokens[0]));
+}
+
+std::string PopulationOf(const InputFile& file, const KeywordLine& line) {
+  if (!line.found) throw Error("Can not find the key word \"_Population\" in data file!");
+  const std::vector<std::string> tokens = TokensOf(line);
+  if (tokens.empty()) {
+    throw Error(
+        NamedAt("Can not find the population type after the key word \"_Population\" in data file!",
+                file, "data", line.line));
+  }
+  return tokens[0];
 }
 
 // The upper-cased value after "-cross" in a QTL Cartographer cross file.
-std::string read_cart_cross(const InputFile& file) {
-  const KeywordLine line = FindKeyword(file, "-CROSS");
-  if (line.tokens.empty()) throw Error("Can not find the key word \"-cross\" in data file!");
-  return Upper(line.tokens[0]);
+std::string CartCrossOf(const KeywordLine& line) {
+  const std::vector<std::string> tokens = TokensOf(line);
+  if (tokens.empty()) throw Error("Can not find the key word \"-cross\" in data file!");
+  return Upper(tokens[0]);
+}
+
+// The own population name of a QTL Cartographer cross value.
+std::string CartPopulationOf(const InputFile& file, const std::string& cross) {
+  std::string name;
+  if (CartCrossToPopName(cross, name) != CartCrossStatus::ok) {
+    throw Error("Invalid population type in data file!\nThe cross type \"" +
+                input_checks::Excerpt(cross) + "\" after \"-cross\" in the data file \"" +
+                file.Path() + "\" is none this program knows.");
+  }
+  return name;
 }
 
 // Type word and the word after it on the "data type" line of a MapMaker/QTL file, upper-cased.
-void read_mm_type(const InputFile& file, std::string& type, std::string& qualifier) {
-  const KeywordLine line = FindKeyword(file, "TYPE");
-  if (!line.found || line.blank) {
+void MapMakerTypeOf(const InputFile& file, const KeywordLine& line, std::string& type,
+                    std::string& qualifier) {
+  if (!line.found || line.rest.find_first_not_of(" \t\r\v\f") == std::string::npos) {
     throw Error("Can not find the key word \"data type\" in data file!");
   }
-  if (line.tokens.empty()) {
+  const std::vector<std::string> tokens = TokensOf(line);
+  if (tokens.empty()) {
     throw Error(
         NamedAt("Can not find the population type after key word \"data type\" in data file!", file,
                 "data", line.line));
   }
-  type = Upper(line.tokens[0]);
-  qualifier = line.tokens.size() > 1 ? Upper(line.tokens[1]) : std::string();
+  type = Upper(tokens[0]);
+  qualifier = tokens.size() > 1 ? Upper(tokens[1]) : std::string();
+}
+
+// The trait groups from the "_TraitNumber" line that settles them (none found: no groups).
+bool TraitGroupsOf(const InputFile& file, const KeywordLine& line) {
+  if (!line.found) return false;
+  if (TokensOf(line, " \t").empty()) {
+    throw Error(
+        NamedAt("data_creator:: No traits found after \"_TraitNumber\" in data file! "
+                "data_creator::read_trait_type",
+                file, "data", line.line));
+  }
+  return true;
 }
 
 bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) {
@@ -231,52 +331,23 @@ InputFile load_data_file(const std::string& path) {
   return file;
 }
 
-int read_organism(const InputFile& file) {
-  const KeywordLine line = FindKeyword(file, "_ORGANISM");
-  if (line.tokens.empty()) return kPlant;
-  const std::string organism = Upper(line.tokens[0]);
-  if (organism == "SILKWORM") return kSilkworm;
-  if (organism == "ANIMAL") return kAnimal;
-  return kPlant;
-}
+int read_organism(const InputFile& file) { return OrganismOf(FindKeyword(file, kOrganismKey)); }
 
 int read_multiway(const InputFile& file) {
-  const KeywordLine line = FindKeyword(file, "_MULTIWAYCROSS");
-  if (!line.found) return 0;
-  bool whole = false;
-  const int parents = line.tokens.empty() ? 0 : IntPrefix(line.tokens[0], &whole);
-  if (whole && parents == 2) return 0;
-  if (whole && parents == 4) return 1;
-  if (whole && parents == 8) return 2;
-  throw Error(NamedAt("Invalid number after the key word \"_MultiwayCross\" in the data file!",
-                      file, "data", line.line, line.tokens.empty() ? "" : line.tokens[0]));
+  return ParentsOf(file, FindKeyword(file, kMultiwayKey));
 }
 
 std::string read_pop_own(const InputFile& file) {
-  const KeywordLine line = FindKeyword(file, "_POPULATION");
-  if (!line.found) throw Error("Can not find the key word \"_Population\" in data file!");
-  if (line.tokens.empty()) {
-    throw Error(
-        NamedAt("Can not find the population type after the key word \"_Population\" in data file!",
-                file, "data", line.line));
-  }
-  return line.tokens[0];
+  return PopulationOf(file, FindKeyword(file, kPopulationKey));
 }
 
 std::string read_pop_cart(const InputFile& file) {
-  std::string name;
-  const std::string cross = read_cart_cross(file);
-  if (CartCrossToPopName(cross, name) != CartCrossStatus::ok) {
-    throw Error("Invalid population type in data file!\nThe cross type \"" +
-                input_checks::Excerpt(cross) + "\" after \"-cross\" in the data file \"" +
-                file.Path() + "\" is none this program knows.");
-  }
-  return name;
+  return CartPopulationOf(file, CartCrossOf(FindKeyword(file, kCrossKey)));
 }
 
 std::string read_pop_mm(const InputFile& file) {
   std::string type, qualifier;
-  read_mm_type(file, type, qualifier);
+  MapMakerTypeOf(file, FindKeyword(file, kTypeKey), type, qualifier);
   return MapMakerPopName(type, qualifier);
 }
 
@@ -294,22 +365,48 @@ std::string read_pop_type(FileDialect format, const InputFile& file) {
 }
 
 bool read_trait_type(const InputFile& file) {
-  std::string rest;
-  for (std::size_t line = FindKeywordFrom(file, 0, "_TRAITNUMBER", rest); line < file.LineCount();
-       line = FindKeywordFrom(file, line + 1, "_TRAITNUMBER", rest)) {
-    std::vector<std::string> tokens;
-    if (StrSplit(rest, tokens, " \t") == 0 || tokens.empty()) {
-      throw Error(
-          NamedAt("data_creator:: No traits found after \"_TraitNumber\" in data file! "
-                  "data_creator::read_trait_type",
-                  file, "data", line));
+  return TraitGroupsOf(file, FindKeyword(file, kTraitKey));
+}
+
+// All keywords in one pass over the file; the faults are raised in the order of the single
+// scans above.
+DataDescription describe(FileDialect format, const InputFile& file) {
+  KeySet wanted{};
+  wanted[kOrganismKey] = wanted[kMultiwayKey] = wanted[kTraitKey] = true;
+  if (format == FileDialect::own) wanted[kPopulationKey] = true;
+  if (format == FileDialect::qtl_cartographer) wanted[kCrossKey] = true;
+  if (format == FileDialect::mapmaker) wanted[kTypeKey] = true;
+  const std::array<KeywordLine, kKeyCount> lines = FindKeywords(file, wanted);
+
+  DataDescription description;
+  description.organism = OrganismOf(lines[kOrganismKey]);
+  description.parents = ParentsOf(file, lines[kMultiwayKey]);
+  // Recombinant inbred lines by sib mating, as MapMaker/QTL and QTL Cartographer name them, are
+  // those of animals.
+  bool sib_mating = false;
+  switch (format) {
+    case FileDialect::own:
+      description.name = PopulationOf(file, lines[kPopulationKey]);
+      break;
+    case FileDialect::qtl_cartographer: {
+      const std::string cross = CartCrossOf(lines[kCrossKey]);
+      description.name = CartPopulationOf(file, cross);
+      sib_mating = CartSibMating(cross);
+      break;
     }
-    for (std::size_t k = 1; k < tokens.size(); ++k) {
-      std::vector<std::string> groups;
-      if (StrSplit(tokens[k], groups, " ,\t;\n+") > 0) return true;
+    case FileDialect::mapmaker: {
+      std::string type, qualifier;
+      MapMakerTypeOf(file, lines[kTypeKey], type, qualifier);
+      description.name = MapMakerPopName(type, qualifier);
+      sib_mating = MapMakerSibMating(type, qualifier);
+      break;
     }
+    default:
+      throw Error("Invalid format of data file!");
   }
-  return false;
+  description.groups = TraitGroupsOf(file, lines[kTraitKey]);
+  if (sib_mating) description.organism = kAnimal;
+  return description;
 }
 
 int read_organism(const std::string& data_path) { return read_organism(load_data_file(data_path)); }
@@ -352,34 +449,19 @@ std::unique_ptr<data> construct(FileDialect format, const std::string& name, int
 std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
                              const std::string& data_path, AnalysisSettings& settings) {
   InputFile file;
-  int organism = 0, parents = 0;
-  std::string name;
-  bool groups = false;
+  DataDescription description;
   input_checks::ReadWithDialectHint(
       [&] {
         file = load_data_file(data_path);
         ReadPlace place(file, "data");
         place.WholeFile();
-        ReadNamingPlace(place, [&] {
-          organism = read_organism(file);
-          parents = read_multiway(file);
-          name = read_pop_type(format, file);
-          groups = read_trait_type(file);
-          // Recombinant inbred lines by sib mating, as MapMaker/QTL and QTL Cartographer name
-          // them, are those of animals.
-          if (format == FileDialect::qtl_cartographer && CartSibMating(read_cart_cross(file)))
-            organism = kAnimal;
-          if (format == FileDialect::mapmaker) {
-            std::string type, qualifier;
-            read_mm_type(file, type, qualifier);
-            if (MapMakerSibMating(type, qualifier)) organism = kAnimal;
-          }
-        });
+        ReadNamingPlace(place, [&] { description = describe(format, file); });
       },
       data_path, format, "data");
+  const std::string& name = description.name;
   std::unique_ptr<data> population;
   try {
-    population = construct(format, name, organism, parents);
+    population = construct(format, name, description.organism, description.parents);
   } catch (const Error& error) {
     throw Error(error.what() + std::string("\nThe population type of the data file \"") +
                 data_path + "\" is \"" + input_checks::Excerpt(name) + "\".");
@@ -391,7 +473,7 @@ std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
   }
   population->ReadFiles(map_path, file, settings);
   // Trait groups: the groups are presented to the analyses as traits of their own.
-  if (groups && g_nOpenMode == 0) {
+  if (description.groups && g_nOpenMode == 0) {
     try {
       if (Upper(name) == "RIX") return std::make_unique<data_MV_RIX>(std::move(population), file);
       return std::make_unique<data_MV>(std::move(population), file);

@@ -25,6 +25,21 @@ std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
 std::unique_ptr<data> construct(FileDialect format, const std::string& name, int organism,
                                 int parents);
 
+// What a data file says of its population: the organism code (animals also for recombinant
+// inbred lines by sib mating as QTL Cartographer and MapMaker/QTL name them), the parents code,
+// the population name in the own naming, and whether "_TraitNumber" lists trait groups.
+struct DataDescription {
+  int organism = 2;
+  int parents = 0;
+  std::string name;
+  bool groups = false;
+};
+
+// The description of the loaded data file in the given dialect, its keywords found in one pass
+// over the file. A keyword that cannot be read raises the message of read_organism,
+// read_multiway, read_pop_type or read_trait_type, the first of them in that order.
+DataDescription describe(FileDialect format, const InputFile& file);
+
 // The data file loaded for the scans below and the data reader; throws the message naming the
 // file when it cannot be read.
 InputFile load_data_file(const std::string& path);

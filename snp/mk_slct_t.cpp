@@ -2,6 +2,7 @@
 // columns of a locus triple and the bound on the size of the triple scan.
 #include "snp/mk_slct_t.h"
 
+#include <array>
 #include <cassert>
 #include <iostream>
 #include <sstream>
@@ -65,17 +66,21 @@ void mk_slct_T::CheckTripleScanSize() const {
   }
   const int n = static_cast<int>(intervals.size());
   if (n < 3) return;
-  std::vector<ivector> axis(3);
+  std::array<ivector, 3> axis_intervals;
+  std::array<std::vector<dvector>, 3> axis_points;
   dvector points;
   for (int k = 0; k < n; ++k) {
     IntervalPoints(intervals[k], points);
     if (!_walk_mode && points.size() > 1) points.erase(points.begin() + 1, points.end());
     for (int side = 0; side < 3; ++side) {
       if (k < side || k > n - 3 + side) continue;
-      axis[side].insert(axis[side].end(), points.size(), intervals[k]);
+      axis_intervals[side].push_back(intervals[k]);
+      axis_points[side].push_back(points);
     }
   }
-  const long long cells = TripleGrid::CellCount(axis[0], axis[1], axis[2]) * _trait_num;
+  TriGrid grid;
+  grid.SetAxes(axis_intervals, axis_points);
+  const long long cells = grid.CountIncreasing() * _trait_num;
   if (cells <= kMaxTripleCells) return;
   std::ostringstream msg;
   msg << "The 3D genome scan would test " << cells << " locus triples over " << _trait_num

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "scan/triple_grid.h"
 #include "snp/mk_slct_i.h"
+#include "scan/tri_grid.h"
 
 class mk_slct_T : public mk_slct_I {
  public:
@@ -94,7 +94,7 @@ class mk_slct_T : public mk_slct_I {
   // ---- Results read by the tests ----
   const std::vector<std::vector<ivector>>& GridIntervals3D() const { return _grid_interval_3d; }
   const std::vector<std::vector<dvector>>& GridPositions3D() const { return _grid_dist_3d; }
-  const std::vector<TripleGrid>& FGrid3D() const { return _f_grid_3d; }
+  const std::vector<TriGrid>& FGrid3D() const { return _f_grid_3d; }
   const std::vector<dvector>& TriplePValues() const { return _p_value_3d; }
   const std::vector<dvector>& TriplePermutationMaxima() const { return _permu_max_f_3d; }
   const dvector& CriticalF3D() const { return _critical_f_3d; }
@@ -127,7 +127,7 @@ class mk_slct_T : public mk_slct_I {
   // ---- The grid and the scan results, per trait ----
   std::vector<std::vector<ivector>> _grid_interval_3d;
   std::vector<std::vector<dvector>> _grid_dist_3d;
-  std::vector<TripleGrid> _f_grid_3d;
+  std::vector<TriGrid> _f_grid_3d;
   // Without permutations: P and F of every triple test in test order.
   std::vector<dvector> _p_value_3d;
   std::vector<dvector> _f_tested_3d;

@@ -201,7 +201,7 @@ void mk_slct_T::OutputPlotEpistasis3D(int trait, std::ostream& out) const {
     for (double d : dist[2 - name]) out << d << " ";
     out << ";\n";
   }
-  const TripleGrid& grid = _f_grid_3d[trait];
+  const TriGrid& grid = _f_grid_3d[trait];
   for (int x = 0; x < grid.Size(0); ++x) {
     for (int y = 0; y < grid.Size(1); ++y) {
       for (int z = 0; z < grid.Size(2); ++z) out << grid.At(x, y, z) << " ";

@@ -22,19 +22,22 @@ void mk_slct_T::init_grid_3D(int trait) {
   std::vector<dvector>& dist = _grid_dist_3d[trait];
   axis.assign(3, ivector());
   dist.assign(3, dvector());
-  dvector points;
+  std::array<ivector, 3> intervals;
+  std::array<std::vector<dvector>, 3> points;
   // Axis 1: every scan interval but the last two; axis 2: every one but the first and the
   // last; axis 3: every one but the first two.
   for (int side = 0; side < 3; ++side) {
     for (int k = side; k < _interval_num - 2 + side; ++k) {
-      IntervalPoints(_intervals[k], points);
-      for (double pos : points) {
+      intervals[side].push_back(_intervals[k]);
+      IntervalPoints(_intervals[k], points[side].emplace_back());
+      for (double pos : points[side].back()) {
         axis[side].push_back(_intervals[k]);
         dist[side].push_back(pos);
       }
     }
   }
-  _f_grid_3d[trait].Assign(axis[0], axis[1], axis[2]);
+  _f_grid_3d[trait].SetAxes(intervals, points);
+  _f_grid_3d[trait].StoreIncreasing();
 }
 
 // Trait after trait, the permuted record orders are drawn from the one random stream, then the
@@ -50,7 +53,7 @@ void mk_slct_T::partial_3D_scan() {
   const int permu_num = std::max(_permu_num, 0);
   _grid_interval_3d.assign(_trait_num, std::vector<ivector>());
   _grid_dist_3d.assign(_trait_num, std::vector<dvector>());
-  _f_grid_3d.assign(_trait_num, TripleGrid());
+  _f_grid_3d.assign(_trait_num, TriGrid());
   _df1_3d.assign(_trait_num, 0.0);
   _df2_3d.assign(_trait_num, 0.0);
   _permu_max_f_3d.assign(permu_num > 0 ? _trait_num : 0, dvector(permu_num, 0.0));
@@ -73,7 +76,7 @@ void mk_slct_T::ScanTrait3D(int t, const std::vector<ivector>& orders, long long
   const ivector first_x = FirstAxisPoints(_grid_interval_3d[t][0], _intervals);
   const ivector first_y = FirstAxisPoints(_grid_interval_3d[t][1], _intervals);
   const ivector first_z = FirstAxisPoints(_grid_interval_3d[t][2], _intervals);
-  TripleGrid& grid = _f_grid_3d[t];
+  TriGrid& grid = _f_grid_3d[t];
 
   // The tasks: every pair (i, j) of first and second scan interval, in the order of the
   // triples they open.

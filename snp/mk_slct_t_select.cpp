@@ -24,9 +24,10 @@ void MergeInto(ivector& set, const ivector& more) {
 }
 
 // Whether cell `at` is a local maximum of F within the box [low, high] of the three axes.
-bool IsBoxPeak(const TripleGrid& grid, const std::array<int, 3>& at, const std::array<int, 3>& low,
-               const std::array<int, 3>& high) {
-  return IsBoxPeakOf([&grid](int x, int y, int z) { return grid.At(x, y, z); }, at, low, high);
+bool IsBoxPeak(const TriGrid& grid, const std::array<int, 3>& at,
+               const std::array<int, 3>& low, const std::array<int, 3>& high) {
+  return IsBoxPeakOf([&grid](int x, int y, int z) { return grid.At(x, y, z); }, at, low,
+                     high);
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ void mk_slct_T::find_peaks_3D(std::vector<std::vector<ivector>>& idx,
   positions.assign(_trait_num, std::vector<dvector>(3));
   for (int t = 0; t < _trait_num; ++t) {
     if (ScanTripleCount() <= 0 || t >= static_cast<int>(_f_grid_3d.size())) continue;
-    const TripleGrid& grid = _f_grid_3d[t];
+    const TriGrid& grid = _f_grid_3d[t];
     if (grid.Empty()) continue;
     const std::vector<ivector>& axis = _grid_interval_3d[t];
     std::array<ivector, 3> low, high;
@@ -69,25 +70,20 @@ void mk_slct_T::find_peaks_3D(std::vector<std::vector<ivector>>& idx,
       high[d].assign(size, 0);
       for (int i = 0; i < size; ++i) PeakWindow(axis[d], i, window, &low[d][i], &high[d][i]);
     }
-    for (int x = 0; x < grid.Size(0); ++x) {
-      for (int y = grid.FirstSecond(x); y < grid.Size(1); ++y) {
-        for (int z = grid.FirstThird(y); z < grid.Size(2); ++z) {
-          const double f = grid.At(x, y, z);
-          if (!(f >= 1.0)) continue;
-          if (significant_only && !CriticalValue::Reaches(f, _critical_f_3d[t])) continue;
-          if (!IsBoxPeak(grid, {x, y, z}, {low[0][x], low[1][y], low[2][z]},
-                         {high[0][x], high[1][y], high[2][z]})) {
-            continue;
-          }
-          const int at[3] = {x, y, z};
-          for (int d = 0; d < 3; ++d) {
-            idx[t][d].push_back(at[d]);
-            intervals[t][d].push_back(axis[d][at[d]]);
-            positions[t][d].push_back(_grid_dist_3d[t][d][at[d]]);
-          }
-        }
+    grid.ForEachStored([&](int x, int y, int z, double f) {
+      if (!(f >= 1.0)) return;
+      if (significant_only && !CriticalValue::Reaches(f, _critical_f_3d[t])) return;
+      if (!IsBoxPeak(grid, {x, y, z}, {low[0][x], low[1][y], low[2][z]},
+                     {high[0][x], high[1][y], high[2][z]})) {
+        return;
       }
-    }
+      const int at[3] = {x, y, z};
+      for (int d = 0; d < 3; ++d) {
+        idx[t][d].push_back(at[d]);
+        intervals[t][d].push_back(axis[d][at[d]]);
+        positions[t][d].push_back(_grid_dist_3d[t][d][at[d]]);
+      }
+    });
   }
 }
 

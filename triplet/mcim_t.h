@@ -77,11 +77,11 @@ class MCIM_T : public virtual MCIM_I {
   // its first, second and third intervals, each ascending without repeats.
   void NextIntervalRun3D(int trait, int& cursor, ivector& first, ivector& second,
                          ivector& third) const;
-  // Tests one interval triple at all its grid points into the trait's grid (triple number
-  // `triple` of the grid); P and F values in test order, the running permutation maxima of the
-  // worker and the degrees of freedom of the last test go to out.
-  void ScanIntervalTriple(int trait, int x, int y, int z, int triple,
-                          const std::vector<ivector>& orders, PairScanOut& out);
+  // Tests one interval triple at all its grid points into the trait's grid; P and F values in
+  // test order, the running permutation maxima of the worker and the degrees of freedom of the
+  // last test go to out.
+  void ScanIntervalTriple(int trait, int x, int y, int z, const std::vector<ivector>& orders,
+                          PairScanOut& out);
   void CalcuTriCriticalF();
   // Local maxima of every trait's grid (at or above the critical F when asked): grid indexes in
   // Locus::point.

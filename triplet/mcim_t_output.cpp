@@ -20,8 +20,7 @@ void MCIM_T::OutputPlotTriplet(int trait, std::ostream& os) const {
   if (trait >= static_cast<int>(_tri_grid.size())) return;
   const TriGrid& grid = _tri_grid[trait];
   const double critical_f = trait < static_cast<int>(_tri_crit_f.size()) ? _tri_crit_f[trait] : 0.0;
-  for (int triple = 0; triple < grid.TripleCount(); ++triple) {
-    const std::array<std::array<int, 2>, 3> box = grid.TripleBox(triple);
+  for (const TriGrid::Box& box : grid.StoredBoxes()) {
     os << "_plot_triplet" << std::endl;
     os << "_critical_value " << critical_f << std::endl;
     static const char* const kAxisNames[3] = {"x", "y", "z"};
@@ -43,7 +42,7 @@ void MCIM_T::OutputPlotTriplet(int trait, std::ostream& os) const {
     }
     for (int x = box[0][0]; x < box[0][0] + box[0][1]; ++x) {
       for (int y = box[1][0]; y < box[1][0] + box[1][1]; ++y) {
-        for (int z = box[2][0]; z < box[2][0] + box[2][1]; ++z) os << grid.F(x, y, z) << " ";
+        for (int z = box[2][0]; z < box[2][0] + box[2][1]; ++z) os << grid.At(x, y, z) << " ";
         os << ";" << std::endl;
       }
       os << std::endl;

@@ -18,7 +18,7 @@ namespace {
 // Whether cell `at` is a local maximum of F within the box [low, high] of the three axes.
 bool IsBoxPeak(const TriGrid& grid, const std::array<int, 3>& at,
                const std::array<int, 3>& low, const std::array<int, 3>& high) {
-  return IsBoxPeakOf([&grid](int x, int y, int z) { return grid.F(x, y, z); }, at, low,
+  return IsBoxPeakOf([&grid](int x, int y, int z) { return grid.At(x, y, z); }, at, low,
                      high);
 }
 
@@ -51,26 +51,22 @@ void MCIM_T::SearchTriPeak(std::vector<std::vector<LocusTriplet>>& peaks, bool a
       high[d].assign(size, 0);
       for (int i = 0; i < size; ++i) PeakWindow(grid.Intervals(d), i, window, &low[d][i], &high[d][i]);
     }
-    for (int x = 0; x < grid.Size(0); ++x) {
-      for (int y = 0; y < grid.Size(1); ++y) {
-        for (int z = 0; z < grid.Size(2); ++z) {
-          const double f = grid.F(x, y, z);
-          if (against_critical && !(f >= _tri_crit_f[t])) continue;
-          if (!(f >= 1.0)) continue;
-          if (!IsBoxPeak(grid, {x, y, z}, {low[0][x], low[1][y], low[2][z]},
-                         {high[0][x], high[1][y], high[2][z]})) {
-            continue;
-          }
-          LocusTriplet& triplet = peaks[t].emplace_back();
-          const int at[3] = {x, y, z};
-          for (int d = 0; d < 3; ++d) {
-            triplet[d].point = at[d];
-            triplet[d].interval = grid.Interval(d, at[d]);
-            triplet[d].position = grid.Distance(d, at[d]);
-          }
-        }
+    // Cells outside the tested triples read 0 and are never peaks.
+    grid.ForEachStored([&](int x, int y, int z, double f) {
+      if (against_critical && !(f >= _tri_crit_f[t])) return;
+      if (!(f >= 1.0)) return;
+      if (!IsBoxPeak(grid, {x, y, z}, {low[0][x], low[1][y], low[2][z]},
+                     {high[0][x], high[1][y], high[2][z]})) {
+        return;
       }
-    }
+      LocusTriplet& triplet = peaks[t].emplace_back();
+      const int at[3] = {x, y, z};
+      for (int d = 0; d < 3; ++d) {
+        triplet[d].point = at[d];
+        triplet[d].interval = grid.Interval(d, at[d]);
+        triplet[d].position = grid.Distance(d, at[d]);
+      }
+    });
   }
 }
 
@@ -81,7 +77,7 @@ void MCIM_T::CalcuTriRange() {
     const double df1 = _tri_df1[t], df2 = _tri_df2[t];
     for (LocusTriplet& triplet : _triplets[t]) {
       const std::array<int, 3> at = {triplet[0].point, triplet[1].point, triplet[2].point};
-      const double p0 = CriticalValue::TailProb(df1, df2, grid.F(at[0], at[1], at[2]));
+      const double p0 = CriticalValue::TailProb(df1, df2, grid.At(at[0], at[1], at[2]));
       for (int d = 0; d < 3; ++d) {
         const ivector& axis = grid.Intervals(d);
         // Outward along axis d, the other two fixed, to the first point whose P value exceeds
@@ -90,7 +86,7 @@ void MCIM_T::CalcuTriRange() {
           std::array<int, 3> cell = at;
           while (step < 0 ? !IsSegBegin(axis, cell[d]) : !IsSegEnd(axis, cell[d])) {
             cell[d] += step;
-            if (CriticalValue::TailProb(df1, df2, grid.F(cell[0], cell[1], cell[2])) >
+            if (CriticalValue::TailProb(df1, df2, grid.At(cell[0], cell[1], cell[2])) >
                 factor * p0) {
               break;
             }
@@ -126,7 +122,7 @@ void MCIM_T::OutputAllPeaks3D(int precision) {
         OutputQtlPos(locus.interval, locus.position, 0.0, 0.0, os, name_width, value_width,
                      false);
       }
-      const double f = _tri_grid[t].F(triplet[0].point, triplet[1].point, triplet[2].point);
+      const double f = _tri_grid[t].At(triplet[0].point, triplet[1].point, triplet[2].point);
       os << std::setprecision(2) << std::setw(10) << f << "\n";
     }
     os << "\n";

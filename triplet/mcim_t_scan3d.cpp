@@ -86,18 +86,16 @@ void MCIM_T::PartialScan3D() {
     int x;
     int y;
     int z;
-    int triple;  // its number among the trait's tested triples
   };
   std::vector<TripleTask> tasks;
   _tri_grid.assign(_trait_num, TriGrid());
   ivector first, second, third;
   for (int t = 0; t < _trait_num; ++t) {
     const int n = static_cast<int>(_cand_triplets[t][0].size());
-    int triple = 0;
     for (int cursor = 0; cursor < n;) {
       NextIntervalRun3D(t, cursor, first, second, third);
       ForEachTestedTriple(first, second, third,
-                          [&](int x, int y, int z) { tasks.push_back({t, x, y, z, triple++}); });
+                          [&](int x, int y, int z) { tasks.push_back({t, x, y, z}); });
     }
   }
   const int task_num = static_cast<int>(tasks.size());
@@ -121,17 +119,11 @@ void MCIM_T::PartialScan3D() {
     if (_cand_triplets[t][0].empty()) continue;
     if (permu_num > 0) _data->GenertPermuSeq(t, orders[t], permu_num);
     InitTriGrid(t);
-    std::vector<std::array<int, 3>> triples;
+    std::vector<TriGrid::Triple> triples;
     for (const TripleTask& task : tasks) {
       if (task.trait == t) triples.push_back({task.x, task.y, task.z});
     }
-    std::array<ivector, 3> intervals;
-    std::array<std::vector<dvector>, 3> points;
-    for (int axis = 0; axis < 3; ++axis) {
-      intervals[axis] = SortedUnique(_cand_triplets[t][axis]);
-      for (int interval : intervals[axis]) points[axis].push_back(WalkPoints(interval));
-    }
-    const long long grid_points = TriGrid::PointsOf(points, intervals, triples);
+    const long long grid_points = _tri_grid[t].CountTriples(triples);
     if (grid_points > kMaxGridPoints) {
       throw Error("The partial 3D genome scan of trait " + _data->TraitName(t) + " would hold " +
                   std::to_string(grid_points) + " grid points, more than the " +
@@ -139,7 +131,7 @@ void MCIM_T::PartialScan3D() {
                   " a trait may keep in memory; a larger walk speed or a lower significance "
                   "level for candidate intervals gives fewer points.");
     }
-    _tri_grid[t].SetTested(triples);
+    _tri_grid[t].StoreTriples(triples);
   }
 
   const int threads = ThreadCount();
@@ -155,7 +147,7 @@ void MCIM_T::PartialScan3D() {
       [&](int worker, int index) {
         const TripleTask& task = tasks[index];
         results[index].permu_max = &worker_max[worker][task.trait];
-        ScanIntervalTriple(task.trait, task.x, task.y, task.z, task.triple, orders[task.trait],
+        ScanIntervalTriple(task.trait, task.x, task.y, task.z, orders[task.trait],
                            results[index]);
       },
       [&progress](int done) {
@@ -184,7 +176,7 @@ void MCIM_T::PartialScan3D() {
   }
 }
 
-void MCIM_T::ScanIntervalTriple(int trait, int x, int y, int z, int triple,
+void MCIM_T::ScanIntervalTriple(int trait, int x, int y, int z,
                                 const std::vector<ivector>& orders, PairScanOut& out) {
   const dvector points_x = WalkPoints(x);
   const dvector points_y = WalkPoints(y);
@@ -209,7 +201,8 @@ void MCIM_T::ScanIntervalTriple(int trait, int x, int y, int z, int triple,
     test->FitBase();
   }
 
-  double* values = _tri_grid[trait].TripleValues(triple);
+  TriGrid& grid = _tri_grid[trait];
+  const int x0 = grid.FirstIndex(0, x), y0 = grid.FirstIndex(1, y), z0 = grid.FirstIndex(2, z);
   // The coefficient columns of every walk point of z, computed once for all (x, y).
   const std::size_t nz = points_z.size();
   std::vector<dvector> a_z(nz), d_z(nz);
@@ -222,7 +215,7 @@ void MCIM_T::ScanIntervalTriple(int trait, int x, int y, int z, int triple,
   std::vector<matrix> blocks(batch);
   std::vector<dvector> f_all(batch);
   dvector df1(batch, 0.0), df2(batch, 0.0);
-  ivector cell_of(batch, 0);
+  std::vector<double*> cell_of(batch, nullptr);
   PermutationFTest::Workspace space;
   int count = 0;
   auto flush = [&] {
@@ -230,30 +223,31 @@ void MCIM_T::ScanIntervalTriple(int trait, int x, int y, int z, int triple,
     dvector& maxima = *out.permu_max;
     for (int b = 0; b < count; ++b) {
       const dvector& f = f_all[b];
-      values[cell_of[b]] = f[0];
+      *cell_of[b] = f[0];
       for (int k = 0; k < _permu_num; ++k) maxima[k] = std::max(maxima[k], f[k + 1]);
       out.df1 = df1[b];
       out.df2 = df2[b];
     }
     count = 0;
   };
-  int cell = 0;
-  for (double px : points_x) {
-    CalcuPosCoeffA(a_x, trait, x, px);
-    CalcuPosCoeffD(d_x, trait, x, px);
-    for (double py : points_y) {
-      CalcuPosCoeffA(a_y, trait, y, py);
-      CalcuPosCoeffD(d_y, trait, y, py);
-      for (std::size_t w = 0; w < nz; ++w, ++cell) {
+  for (std::size_t i = 0; i < points_x.size(); ++i) {
+    CalcuPosCoeffA(a_x, trait, x, points_x[i]);
+    CalcuPosCoeffD(d_x, trait, x, points_x[i]);
+    for (std::size_t j = 0; j < points_y.size(); ++j) {
+      CalcuPosCoeffA(a_y, trait, y, points_y[j]);
+      CalcuPosCoeffD(d_y, trait, y, points_y[j]);
+      for (std::size_t w = 0; w < nz; ++w) {
+        double& cell = grid.Cell(x0 + static_cast<int>(i), y0 + static_cast<int>(j),
+                                 z0 + static_cast<int>(w));
         if (permuted) {
           CalcuTriCoeff(trait, a_x, d_x, a_y, d_y, a_z[w], d_z[w], blocks[count]);
-          cell_of[count++] = cell;
+          cell_of[count++] = &cell;
           if (count == batch) flush();
         } else {
           matrix& X = blocks[0];
           CalcuTriCoeff(trait, a_x, d_x, a_y, d_y, a_z[w], d_z[w], X);
-          out.p.push_back(test->FTest(X, &values[cell], true));
-          out.f.push_back(values[cell]);
+          out.p.push_back(test->FTest(X, &cell, true));
+          out.f.push_back(cell);
         }
       }
     }

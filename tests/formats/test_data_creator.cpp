@@ -235,6 +235,118 @@ TEST(DataCreator, ScanOfTheDataFile) {
             "data_creator::read_trait_type");
 }
 
+// What the data factory reads from small data texts in each dialect: organism, parents,
+// population name and trait groups, or the message of the first keyword it cannot read (in the
+// order organism, parents, population, trait groups), whatever order the keywords have in the
+// file. "@" stands for the path of the data file.
+TEST(DataCreator, DescriptionOfSmallDataTexts) {
+  const FileDialect own = FileDialect::own, cart = FileDialect::qtl_cartographer,
+                    mm = FileDialect::mapmaker;
+  struct Case {
+    FileDialect format;
+    const char* text;
+    int organism;
+    int parents;
+    const char* name;
+    bool groups;
+    const char* message;  // "" when the description is read
+  };
+  const char* const kNoPopulation = "Can not find the key word \"_Population\" in data file!";
+  const char* const kNoCross = "Can not find the key word \"-cross\" in data file!";
+  const char* const kNoType = "Can not find the key word \"data type\" in data file!";
+  const char* const kBadParents =
+      "Invalid number after the key word \"_MultiwayCross\" in the data file!";
+  const char* const kNoTraits =
+      "data_creator:: No traits found after \"_TraitNumber\" in data file! "
+      "data_creator::read_trait_type";
+  const Case cases[] = {
+      {own, "_Population F2\n_TraitNumber 2\n", kPlant, 0, "F2", false, ""},
+      {own, "# notes\n_Organism Silkworm\n_Population f2\n", kSilkworm, 0, "f2", false, ""},
+      // Two keywords on one line: each takes the words behind it.
+      {own, "_ORGANISM animal _Population RI\n", kAnimal, 0, "RI", false, ""},
+      {own, "_Population RI\n_MultiwayCross 4\n_TraitNumber 3 a,b c\n", kPlant, 1, "RI", true, ""},
+      // Only the first organism counts; a later "_TraitNumber" line may still list groups.
+      {own, "_Organism maize\n_Organism animal\n_Population F2\n_TraitNumber 2\n_TraitNumber 2 a+b\n",
+       kPlant, 0, "F2", true, ""},
+      {own, "_Population F2\n_TraitNumber 3 +\n", kPlant, 0, "F2", false, ""},
+      // Keywords of two dialects: each dialect reads its own.
+      {own, "_Population F2\n-cross B1\ndata type ri sib\n", kPlant, 0, "F2", false, ""},
+      {cart, "_Population F2\n-cross B1\ndata type ri sib\n", kPlant, 0, "B1", false, ""},
+      {mm, "_Population F2\n-cross B1\ndata type ri sib\n", kAnimal, 0, "RI", false, ""},
+      {cart, "-n 4\n-cross SF3\n", kPlant, 0, "FFF", false, ""},
+      {cart, "_Organism silkworm\n-cross ri2\n", kAnimal, 0, "RI", false, ""},
+      {cart, "-cross B1\n_TraitNumber 2 a,b\n", kPlant, 0, "B1", true, ""},
+      {mm, "data type f2 intercross\n", kPlant, 0, "F2", false, ""},
+      {mm, "data\ntype f2 backcross\n", kPlant, 0, "B1", false, ""},
+      {mm, "data type ri self\n_Organism animal\n", kAnimal, 0, "RI", false, ""},
+      // Refusals.
+      {own, "_MultiwayCross 6\n", 0, 0, "", false, kBadParents},
+      {own, "_TraitNumber\n_Population F2\n_MultiwayCross 4x\n", 0, 0, "", false, kBadParents},
+      {own, "_Organism animal\n-cross B1\n", 0, 0, "", false, kNoPopulation},
+      {own, "_TraitNumber\n_Population ;\n", 0, 0, "", false,
+       "Can not find the population type after the key word \"_Population\" in data file!"},
+      {own, "_Population F2\n_TraitNumber 2\n_TraitNumber\n_TraitNumber 2 a,b\n", 0, 0, "", false,
+       kNoTraits},
+      {cart, "_Population F2\n-n 4\n", 0, 0, "", false, kNoCross},
+      {cart, "-cross\n", 0, 0, "", false, kNoCross},
+      {cart, "-cross XX\n", 0, 0, "", false,
+       "Invalid population type in data file!\nThe cross type \"XX\" after \"-cross\" in the "
+       "data file \"@\" is none this program knows."},
+      {mm, "4 5 2\n_Population F2\n", 0, 0, "", false, kNoType},
+      {mm, "data type\n", 0, 0, "", false, kNoType},
+      {mm, "data type ;\n", 0, 0, "", false,
+       "Can not find the population type after key word \"data type\" in data file!"},
+      {static_cast<FileDialect>(3), "_Population F2\n", 0, 0, "", false,
+       "Invalid format of data file!"},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    InputFile file;
+    ASSERT_TRUE(file.Load(dir.Write("describe.txt", c.text)));
+    data_creator::DataDescription description;
+    std::string message = ErrorOf([&] { description = data_creator::describe(c.format, file); });
+    if (*c.message != '\0') {
+      std::string expected = c.message;
+      const std::size_t at = expected.find('@');
+      if (at != std::string::npos) expected.replace(at, 1, dir.File("describe.txt"));
+      EXPECT_EQ(WithoutPlace(message), expected);
+      continue;
+    }
+    EXPECT_EQ(message, "(no error)");
+    EXPECT_EQ(description.organism, c.organism);
+    EXPECT_EQ(description.parents, c.parents);
+    EXPECT_EQ(description.name, c.name);
+    EXPECT_EQ(description.groups, c.groups);
+  }
+}
+
+// The place that a refusal of the description names: the line of the keyword and the value
+// behind it.
+TEST(DataCreator, DescriptionRefusalsNameTheirLine) {
+  ScratchDir dir;
+  const struct {
+    FileDialect format;
+    const char* text;
+    const char* place;
+  } cases[] = {
+      {FileDialect::own, "_Population F2\n\n_MultiwayCross 6\n", "In line 3 of the data file"},
+      {FileDialect::own, "x\n_Population ;\n", "In line 2 of the data file"},
+      {FileDialect::own, "_Population F2\n_TraitNumber 2\n_TraitNumber\n_TraitNumber 2 a,b\n",
+       "In line 3 of the data file"},
+      {FileDialect::mapmaker, "x\ndata type ;\n", "In line 2 of the data file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    InputFile file;
+    ASSERT_TRUE(file.Load(dir.Write("describe.txt", c.text)));
+    const std::string message = ErrorOf([&] { data_creator::describe(c.format, file); });
+    EXPECT_NE(message.find(std::string("\n") + c.place + " \"" + dir.File("describe.txt") + "\""),
+              std::string::npos)
+        << message;
+  }
+}
+
 TEST(DataCreator, LoadsEachDialect) {
   AnalysisSettings settings;
   const struct {

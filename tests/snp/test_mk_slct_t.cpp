@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -29,6 +30,26 @@
 #include "snp_fixture.h"
 
 namespace {
+
+// The grid whose axes hold the given scan interval of every point (ascending), each point at
+// 0 cM of its interval, every triple of increasing intervals stored.
+TriGrid IncreasingGridOf(const std::array<ivector, 3>& point_intervals) {
+  std::array<ivector, 3> intervals;
+  std::array<std::vector<dvector>, 3> points;
+  for (int a = 0; a < 3; ++a) {
+    for (int interval : point_intervals[a]) {
+      if (intervals[a].empty() || intervals[a].back() != interval) {
+        intervals[a].push_back(interval);
+        points[a].emplace_back();
+      }
+      points[a].back().push_back(0.0);
+    }
+  }
+  TriGrid grid;
+  grid.SetAxes(intervals, points);
+  grid.StoreIncreasing();
+  return grid;
+}
 
 using snp_test::DhCoefficient;
 using snp_test::LoadSnpCross;
@@ -140,7 +161,7 @@ TEST_F(SnpTripleScanTest, MarkerModeFillsCellABMinusOneCMinusTwo) {
   EXPECT_EQ(model._grid_interval_3d[0][0], (ivector{1, 2, 4, 5}));
   EXPECT_EQ(model._grid_interval_3d[0][1], (ivector{2, 4, 5, 7}));
   EXPECT_EQ(model._grid_interval_3d[0][2], (ivector{4, 5, 7, 8}));
-  const TripleGrid& grid = model._f_grid_3d[0];
+  const TriGrid& grid = model._f_grid_3d[0];
   EXPECT_EQ(grid.StoredCells(), 20u);
   const ivector& in = model._intervals;
   for (int x = 0; x < 4; ++x) {
@@ -174,7 +195,7 @@ TEST_F(SnpTripleScanTest, WalkModeTestsEveryTripleOfTestPoints) {
   EXPECT_EQ(model._grid_dist_3d[0][0], (dvector{0, 1, 2, 0, 1}));
   EXPECT_EQ(model._grid_interval_3d[0][2], (ivector{4, 4, 4, 5, 5}));
   const double lengths[] = {3, 2, 0, 2.5, 1.5};
-  const TripleGrid& grid = model._f_grid_3d[0];
+  const TriGrid& grid = model._f_grid_3d[0];
   const std::vector<ivector>& axis = model._grid_interval_3d[0];
   const std::vector<dvector>& dist = model._grid_dist_3d[0];
   int tested = 0;
@@ -204,7 +225,7 @@ TEST_F(SnpTripleScanTest, WalkModeTestsEveryTripleOfTestPoints) {
   // (1,2,4) 3x2x3, (1,2,5) 3x2x2, (1,4,5) 3x3x2, (2,4,5) 2x3x2 cells.
   EXPECT_EQ(tested, 18 + 12 + 18 + 12);
   EXPECT_EQ(grid.StoredCells(), 60u);
-  EXPECT_EQ(TripleGrid::CellCount(axis[0], axis[1], axis[2]), 60);
+  EXPECT_EQ(IncreasingGridOf({axis[0], axis[1], axis[2]}).CountIncreasing(), 60);
 }
 
 // With permutations every observed F is the one without, and the maximum of each permutation is
@@ -226,7 +247,7 @@ TEST_F(SnpTripleScanTest, PermutationMaximaAreTheLargestTripleFOfEachPermutedTra
       OpenSnpT model(pop.get(), mode_settings);
       model.ScanWithoutLoci(permutations);
       maxima.push_back(model._permu_max_f_3d[0]);
-      const TripleGrid& grid = model._f_grid_3d[0];
+      const TriGrid& grid = model._f_grid_3d[0];
       cells.emplace_back();
       for (int x = 0; x < grid.Size(0); ++x) {
         for (int y = 0; y < grid.Size(1); ++y) {
@@ -251,7 +272,7 @@ TEST_F(SnpTripleScanTest, PermutationMaximaAreTheLargestTripleFOfEachPermutedTra
       OpenSnpT scan(permuted_pop.get(), other_settings);
       scan.ScanWithoutLoci(0);
       double largest = 0.0;
-      const TripleGrid& grid = scan._f_grid_3d[0];
+      const TriGrid& grid = scan._f_grid_3d[0];
       for (int x = 0; x < grid.Size(0); ++x) {
         for (int y = 0; y < grid.Size(1); ++y) {
           for (int z = 0; z < grid.Size(2); ++z) largest = std::max(largest, grid.At(x, y, z));
@@ -267,20 +288,29 @@ TEST_F(SnpTripleScanTest, PermutationMaximaAreTheLargestTripleFOfEachPermutedTra
 // building it.
 TEST(SnpTripleGrid, CountsInSixtyFourBits) {
   const int n = 1300;
-  ivector axis[3];
+  std::array<ivector, 3> intervals;
+  std::array<std::vector<dvector>, 3> points;
   for (int side = 0; side < 3; ++side) {
-    for (int k = side; k < n - 2 + side; ++k) axis[side].push_back(k + 1);
+    for (int k = side; k < n - 2 + side; ++k) {
+      intervals[side].push_back(k + 1);
+      points[side].push_back({0.0});
+    }
   }
-  EXPECT_EQ(TripleGrid::CellCount(axis[0], axis[1], axis[2]), 365322100LL);
+  TriGrid large;
+  large.SetAxes(intervals, points);
+  EXPECT_EQ(large.CountIncreasing(), 365322100LL);
+  EXPECT_EQ(large.StoredCells(), 0u);
   // A small grid: the cells stored for (x, y) begin at the first later point.
-  TripleGrid grid;
-  grid.Assign({1, 1, 2}, {2, 3, 3}, {3, 3, 4});
-  EXPECT_EQ(grid.StoredCells(),
-            static_cast<std::size_t>(TripleGrid::CellCount({1, 1, 2}, {2, 3, 3}, {3, 3, 4})));
+  TriGrid grid = IncreasingGridOf({ivector{1, 1, 2}, ivector{2, 3, 3}, ivector{3, 3, 4}});
+  EXPECT_EQ(grid.StoredCells(), static_cast<std::size_t>(grid.CountIncreasing()));
   // x in interval 1: y = 2 (z: 3, 3, 4), y = 3, 3 (z: 4); x in interval 2: y = 3, 3 (z: 4).
   EXPECT_EQ(grid.StoredCells(), 2u * (3 + 1 + 1) + 2u);
-  EXPECT_EQ(grid.FirstSecond(2), 1);
-  EXPECT_EQ(grid.FirstThird(1), 2);
+  std::vector<std::array<int, 3>> stored;
+  grid.ForEachStored([&](int x, int y, int z, double) { stored.push_back({x, y, z}); });
+  const std::vector<std::array<int, 3>> expected = {
+      {0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 2}, {0, 2, 2}, {1, 0, 0},
+      {1, 0, 1}, {1, 0, 2}, {1, 1, 2}, {1, 2, 2}, {2, 1, 2}, {2, 2, 2}};
+  EXPECT_EQ(stored, expected);
   grid.Cell(2, 2, 2) = 4.5;
   EXPECT_EQ(grid.At(2, 2, 2), 4.5);
   EXPECT_EQ(grid.At(2, 0, 2), 0.0);
@@ -352,12 +382,10 @@ TEST_F(SnpTripleScanTest, PeaksOfTheGrid) {
     case_settings.filtration_window = c.window;
     OpenSnpT model(pop.get(), case_settings);
     model.ScanWithoutLoci(0);
-    TripleGrid& grid = model._f_grid_3d[0];
-    for (int x = 0; x < grid.Size(0); ++x) {
-      for (int y = grid.FirstSecond(x); y < grid.Size(1); ++y) {
-        for (int z = grid.FirstThird(y); z < grid.Size(2); ++z) grid.Cell(x, y, z) = 0.5;
-      }
-    }
+    TriGrid& grid = model._f_grid_3d[0];
+    std::vector<std::array<int, 3>> stored;
+    grid.ForEachStored([&](int x, int y, int z, double) { stored.push_back({x, y, z}); });
+    for (const auto& [x, y, z] : stored) grid.Cell(x, y, z) = 0.5;
     for (const auto& [at, f] : c.cells) grid.Cell(at[0], at[1], at[2]) = f;
     model._critical_f_3d.assign(1, c.critical);
     std::vector<std::vector<ivector>> idx, intervals;

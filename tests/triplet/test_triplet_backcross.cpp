@@ -151,7 +151,7 @@ TEST(TripletBackcross, GridPointFIsTheExtraSumOfSquaresFOfTheTripletColumn) {
       model.ImportData(0);
       model.OneCandidate();
       model.PartialScan3D();
-      EXPECT_NEAR(model._tri_grid[0].F(0, 0, 0), c.f, 1e-9);
+      EXPECT_NEAR(model._tri_grid[0].At(0, 0, 0), c.f, 1e-9);
       EXPECT_EQ(model._tri_df1[0], c.df1);
       EXPECT_EQ(model._tri_df2[0], c.df2);
     };

@@ -532,10 +532,10 @@ TEST_F(TripletOneEnvironment, PlotSectionsHoldOnlyTestedTriples) {
   grid.SetAxes({ivector{1, 3}, ivector{5}, ivector{6, 7}},
                {std::vector<dvector>{{0.0, 1.0}, {0.0}}, std::vector<dvector>{{0.0}},
                 std::vector<dvector>{{0.0, 2.0}, {0.0}}});
-  grid.SetTested({{1, 5, 6}, {3, 5, 7}});
-  double* first = grid.TripleValues(0);
-  for (int i = 0; i < 4; ++i) first[i] = 1.0 + i;
-  grid.TripleValues(1)[0] = 9.0;
+  grid.StoreTriples({{1, 5, 6}, {3, 5, 7}});
+  // Triple (1, 5, 6): x indexes 0..1, y 0, z 0..1; triple (3, 5, 7): the cell (2, 0, 2).
+  for (int i = 0; i < 4; ++i) grid.Cell(i / 2, 0, i % 2) = 1.0 + i;
+  grid.Cell(2, 0, 2) = 9.0;
   std::ostringstream os;
   os.setf(std::ios::fixed, std::ios::floatfield);
   os.precision(2);

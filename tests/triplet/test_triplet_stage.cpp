@@ -95,22 +95,21 @@ TEST_F(TripletStage, GridHoldsOnlyTestedTriplesAndReadsZeroElsewhere) {
   grid.SetAxes({ivector{2, 3}, ivector{7}, ivector{12}},
                {std::vector<dvector>{{0.0, 1.0}, {0.0}}, std::vector<dvector>{{0.0, 1.0}},
                 std::vector<dvector>{{0.0, 1.0, 2.0}}});
-  EXPECT_EQ(TriGrid::PointsOf({std::vector<dvector>{{0.0, 1.0}, {0.0}},
-                               std::vector<dvector>{{0.0, 1.0}},
-                               std::vector<dvector>{{0.0, 1.0, 2.0}}},
-                              {ivector{2, 3}, ivector{7}, ivector{12}}, {{3, 7, 12}}),
-            6);
-  grid.SetTested({{3, 7, 12}});
+  EXPECT_EQ(grid.CountTriples({{3, 7, 12}}), 6);
+  grid.StoreTriples({{3, 7, 12}});
   ASSERT_EQ(grid.Size(0), 3);
   EXPECT_EQ(grid.FirstIndex(0, 3), 2);
-  double* values = grid.TripleValues(0);
-  for (int k = 0; k < 6; ++k) values[k] = k + 1.0;
+  EXPECT_EQ(grid.StoredCells(), 6u);
+  double value = 1.0;
+  for (int y = 0; y < 2; ++y) {
+    for (int z = 0; z < 3; ++z) grid.Cell(2, y, z) = value++;
+  }
   // Triple (3, 7, 12): x index 2; y 0..1, z 0..2 with z inner.
-  EXPECT_EQ(grid.F(2, 1, 2), 6.0);
-  EXPECT_EQ(grid.F(2, 0, 1), 2.0);
+  EXPECT_EQ(grid.At(2, 1, 2), 6.0);
+  EXPECT_EQ(grid.At(2, 0, 1), 2.0);
   // Interval 2 was never tested with (7, 12).
-  EXPECT_EQ(grid.F(0, 1, 2), 0.0);
-  EXPECT_EQ(grid.F(1, 0, 0), 0.0);
+  EXPECT_EQ(grid.At(0, 1, 2), 0.0);
+  EXPECT_EQ(grid.At(1, 0, 0), 0.0);
 }
 
 // One chromosome of 21 markers 1 cM apart: intervals 1..20, one point each at walk speed 1.
@@ -118,6 +117,11 @@ struct PeakCase {
   std::unique_ptr<FakeCross> pop;
   std::unique_ptr<OpenTri> model;
 };
+
+// The cell of the one-point interval triple (x, y, z).
+double& OnePointCell(TriGrid& grid, int x, int y, int z) {
+  return grid.Cell(grid.FirstIndex(0, x), grid.FirstIndex(1, y), grid.FirstIndex(2, z));
+}
 
 PeakCase GridOfOnePointIntervals(const ivector& xs, const ivector& ys, const ivector& zs) {
   dvector chr;
@@ -127,7 +131,7 @@ PeakCase GridOfOnePointIntervals(const ivector& xs, const ivector& ys, const ive
   c.model = std::make_unique<OpenTri>(c.pop.get(), std::make_unique<ListingSelector>(c.pop.get()));
   c.model->SetTraits(1);
   std::vector<ivector>& cand = c.model->_cand_triplets[0];
-  std::vector<std::array<int, 3>> tested;
+  std::vector<TriGrid::Triple> tested;
   for (int x : xs) {
     for (int y : ys) {
       for (int z : zs) {
@@ -139,7 +143,7 @@ PeakCase GridOfOnePointIntervals(const ivector& xs, const ivector& ys, const ive
     }
   }
   c.model->InitTriGrid(0);
-  c.model->_tri_grid[0].SetTested(tested);
+  c.model->_tri_grid[0].StoreTriples(tested);
   c.model->_tri_df1.assign(1, 1.0);
   c.model->_tri_df2.assign(1, 100.0);
   return c;
@@ -149,9 +153,9 @@ TEST_F(TripletStage, PlateauPeaksStayWithinTheirRun) {
   // x: intervals 1, 2 (one run) and 5 (another run); y: 10; z: 15.
   PeakCase c = GridOfOnePointIntervals({1, 2, 5}, {10}, {15});
   TriGrid& grid = c.model->_tri_grid[0];
-  *grid.TripleValues(0) = 6.0;
-  *grid.TripleValues(1) = 6.0;  // a plateau: both points are peaks
-  *grid.TripleValues(2) = 9.0;  // beyond the run end: no effect on the plateau
+  OnePointCell(grid, 1, 10, 15) = 6.0;
+  OnePointCell(grid, 2, 10, 15) = 6.0;  // a plateau: both points are peaks
+  OnePointCell(grid, 5, 10, 15) = 9.0;  // beyond the run end: no effect on the plateau
   std::vector<std::vector<LocusTriplet>> peaks;
   c.model->SearchTriPeak(peaks, false);
   ASSERT_EQ(peaks[0].size(), 3u);
@@ -161,7 +165,7 @@ TEST_F(TripletStage, PlateauPeaksStayWithinTheirRun) {
   EXPECT_EQ(peaks[0][0][1].interval, 10);
   EXPECT_EQ(peaks[0][0][2].interval, 15);
   // A point below 1 is never a peak, even without the critical test.
-  *grid.TripleValues(2) = 0.5;
+  OnePointCell(grid, 5, 10, 15) = 0.5;
   c.model->SearchTriPeak(peaks, false);
   EXPECT_EQ(peaks[0].size(), 2u);
 }
@@ -169,9 +173,9 @@ TEST_F(TripletStage, PlateauPeaksStayWithinTheirRun) {
 TEST_F(TripletStage, APeakAtTheStartOfItsRunHasItsOwnLeftEnd) {
   PeakCase c = GridOfOnePointIntervals({1, 2, 3}, {10}, {15});
   TriGrid& grid = c.model->_tri_grid[0];
-  *grid.TripleValues(0) = 40.0;
-  *grid.TripleValues(1) = 35.0;  // P within 10 x that of the peak: the range goes on
-  *grid.TripleValues(2) = 2.0;   // far above: the range stops here
+  OnePointCell(grid, 1, 10, 15) = 40.0;
+  OnePointCell(grid, 2, 10, 15) = 35.0;  // P within 10 x that of the peak: the range goes on
+  OnePointCell(grid, 3, 10, 15) = 2.0;   // far above: the range stops here
   c.model->SearchTriPeak(c.model->_triplets, false);
   ASSERT_EQ(c.model->_triplets[0].size(), 1u);
   c.model->CalcuTriRange();
@@ -194,9 +198,9 @@ TEST_F(TripletStage, AllPeaksTextListsEveryPeakWithItsF) {
   // the narrowest interval column, 12.
   PeakCase c = GridOfOnePointIntervals({1, 2, 5}, {10}, {15});
   TriGrid& grid = c.model->_tri_grid[0];
-  *grid.TripleValues(0) = 6.0;
-  *grid.TripleValues(1) = 6.0;
-  *grid.TripleValues(2) = 12.345;
+  OnePointCell(grid, 1, 10, 15) = 6.0;
+  OnePointCell(grid, 2, 10, 15) = 6.0;
+  OnePointCell(grid, 5, 10, 15) = 12.345;
   c.model->_tri_crit_f.assign(1, 3.456);
   c.model->SearchTriPeak(c.model->_all_triplets, false);
   c.model->OutputAllPeaks3D(4);
@@ -217,7 +221,7 @@ TEST_F(TripletStage, AllPeaksTextListsEveryPeakWithItsF) {
   EXPECT_EQ(c.model->AllPeaks3DText(0), expected);
 
   // No point at or above 1: no row and an empty text.
-  for (int k = 0; k < 3; ++k) *grid.TripleValues(k) = 0.5;
+  for (int x : {1, 2, 5}) OnePointCell(grid, x, 10, 15) = 0.5;
   c.model->SearchTriPeak(c.model->_all_triplets, false);
   c.model->OutputAllPeaks3D(4);
   EXPECT_EQ(c.model->AllPeaks3DText(0), "");
@@ -327,7 +331,7 @@ ScanResult ScanTripletCross(int threads, int permutations) {
   const TriGrid& grid = model._tri_grid[0];
   for (int x = 0; x < grid.Size(0); ++x) {
     for (int y = 0; y < grid.Size(1); ++y) {
-      for (int z = 0; z < grid.Size(2); ++z) out.grid.push_back(grid.F(x, y, z));
+      for (int z = 0; z < grid.Size(2); ++z) out.grid.push_back(grid.At(x, y, z));
     }
   }
   if (permutations > 0) {
