@@ -269,4 +269,23 @@ struct TraitRecord {
   dvector f_tested_2d;
   // The pairs of main-effect QTL that detection keeps, before they join pairs.epi_pair.
   std::vector<LocusPair> detected_epi_pair;
+  // The three-dimensional scan of the triplet models: the grid's axes (scan interval and
+  // position of every point of the three axes), P and F of every test without permutations,
+  // degrees of freedom, permutation maxima and critical values; every peak of the grid (the
+  // members _all_peak_idx_3d, _all_peak_interval_3d, _all_peak_pos_3d), the detected triplets
+  // of the model's loci (_detected_tri_interval, _detected_tri_pos), the triplets' blocks and the
+  // all-peaks text.
+  std::vector<ivector> grid_interval_3d;
+  std::vector<dvector> grid_dist_3d;
+  dvector p_value_3d;
+  dvector f_tested_3d;
+  double df1_3d = 0.0;
+  double df2_3d = 0.0;
+  dvector permu_max_f_3d;
+  double critical_f_3d = 0.0;
+  double critical_p_3d = 0.0;
+  std::vector<LocusTriplet> all_tri_peak;
+  std::vector<LocusTriplet> detected_tri;
+  std::vector<matrix> tri_coeff;
+  std::string all_peaks_text_3d;
 };

@@ -299,11 +299,6 @@ class mk_slct {
   double _coeff_a = 0.0;
   double _coeff_d = 0.0;
 
-  // The loci of the triplets [trait][row][triplet]: scan interval and position of the first,
-  // second and third locus. Empty in the classes without triplets.
-  std::vector<std::vector<ivector>> _tri_interval;
-  std::vector<std::vector<dvector>> _tri_pos;
-
   // Superior-genotype prediction: the prediction loci of every trait, the parental lines
   // (code 0 resp. 1 at every locus), the loci of every pair and triplet as rows of
   // prediction-locus indices, and the values and genotypes found; the forms of every

@@ -167,9 +167,12 @@ void mk_slct::CalcuIndGenoValue(const EffectSet& effects,
     }
     const dvector& AAA = effects.List(6, t);
     for (int m = 0; m < TriNum(t); ++m) {
-      CalcuPosCoeffA(a, t, _tri_interval[t][0][m], _tri_pos[t][0][m]);
-      CalcuPosCoeffA(a2, t, _tri_interval[t][1][m], _tri_pos[t][1][m]);
-      CalcuPosCoeffA(a3, t, _tri_interval[t][2][m], _tri_pos[t][2][m]);
+      CalcuPosCoeffA(a, t, _records[t].triplets.triplets[m][0].interval,
+                     _records[t].triplets.triplets[m][0].position);
+      CalcuPosCoeffA(a2, t, _records[t].triplets.triplets[m][1].interval,
+                     _records[t].triplets.triplets[m][1].position);
+      CalcuPosCoeffA(a3, t, _records[t].triplets.triplets[m][2].interval,
+                     _records[t].triplets.triplets[m][2].position);
       for (std::size_t j = 0; j < n; ++j) {
         const int rec = records[j];
         const double part = a[rec] * a2[rec] * a3[rec] * AAA[m];
@@ -242,8 +245,9 @@ void mk_slct::OutputIndGeno(int precision, int width) {
                            _records[t].pairs.epi_pair[m][1].interval, text, width);
       }
       for (int m = 0; m < TriNum(t); ++m) {
-        OutputQtlTripletLabel(_tri_interval[t][0][m], _tri_interval[t][1][m],
-                              _tri_interval[t][2][m], text, width);
+        OutputQtlTripletLabel(_records[t].triplets.triplets[m][0].interval,
+                              _records[t].triplets.triplets[m][1].interval,
+                              _records[t].triplets.triplets[m][2].interval, text, width);
       }
       text << "\n";
     };

@@ -131,7 +131,8 @@ void mk_slct::PrepPredictQtl() {
       return std::pair<int, double>(pairs[j][row].interval, pairs[j][row].position);
     };
     auto triplet_locus = [this, t](std::size_t row, int j) {
-      return std::pair<int, double>(_tri_interval[t][row][j], _tri_pos[t][row][j]);
+      return std::pair<int, double>(_records[t].triplets.triplets[j][row].interval,
+                                    _records[t].triplets.triplets[j][row].position);
     };
     if (EpiNum(t) > 0) fill_rows(EpiNum(t), 2, pair_locus, _pred_pair[t]);
     if (TriNum(t) > 0) fill_rows(TriNum(t), 3, triplet_locus, _pred_triplet[t]);

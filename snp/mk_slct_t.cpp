@@ -33,9 +33,9 @@ void mk_slct_T::map_triplet() {
     StageText("Partial 3D genome scan for epistasis ......");
     partial_3D_scan();
     critical_value_3D();
-    find_peaks_3D(_peak_idx_3d, _tri_interval, _tri_pos, true);
+    find_peaks_3D(true);
     if (_settings.show_all_peaks) {
-      find_peaks_3D(_all_peak_idx_3d, _all_peak_interval_3d, _all_peak_pos_3d, false);
+      find_peaks_3D(false);
       all_peaks_3D(_settings.precision);
     }
     detect_triplet();

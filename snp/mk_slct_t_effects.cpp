@@ -36,15 +36,18 @@ void mk_slct_T::EstimateWithTriplets(int precision, bool environment) {
 
   ExtraTerms triplets;
   triplets.push = [&](mixed_model& model, int t) {
-    const int tri_num = static_cast<int>(_tri_interval[t][0].size());
+    const int tri_num = static_cast<int>(_records[t].triplets.triplets.size());
     _records[t].triplets.tri_num = tri_num;
     const ivector& drop = _miss_obs[t];
     dvector a_i, a_j, a_k, column, short_column;
     matrix block, short_block;
     for (int i = 0; i < tri_num; ++i) {
-      CalcuPosCoeffA(a_i, t, _tri_interval[t][0][i], _tri_pos[t][0][i]);
-      CalcuPosCoeffA(a_j, t, _tri_interval[t][1][i], _tri_pos[t][1][i]);
-      CalcuPosCoeffA(a_k, t, _tri_interval[t][2][i], _tri_pos[t][2][i]);
+      CalcuPosCoeffA(a_i, t, _records[t].triplets.triplets[i][0].interval,
+                     _records[t].triplets.triplets[i][0].position);
+      CalcuPosCoeffA(a_j, t, _records[t].triplets.triplets[i][1].interval,
+                     _records[t].triplets.triplets[i][1].position);
+      CalcuPosCoeffA(a_k, t, _records[t].triplets.triplets[i][2].interval,
+                     _records[t].triplets.triplets[i][2].position);
       column.resize(a_i.size());
       for (std::size_t rec = 0; rec < a_i.size(); ++rec) {
         column[rec] = a_i[rec] * a_j[rec] * a_k[rec];

@@ -37,7 +37,8 @@ void mk_slct_T::tri_effect_table(std::ostream& out, int trait, int precision, in
   for (int i = 0; i < _records[trait].triplets.tri_num; ++i) {
     row.str(std::string());
     for (int side = 0; side < 3; ++side) {
-      OutputQtlPos(_tri_interval[trait][side][i], _tri_pos[trait][side][i], row, w, v, true);
+      OutputQtlPos(_records[trait].triplets.triplets[i][side].interval,
+                   _records[trait].triplets.triplets[i][side].position, row, w, v, true);
     }
     OutputEffect(_records[trait].triplets.tri_aaa[i], _records[trait].tri_aaa_se[i],
                  _records[trait].triplets.tri_aaa_p[i], row, precision, v);
@@ -85,7 +86,8 @@ void mk_slct_T::tri_heritability(std::ostream& out, int trait, int, int width) {
     if (i >= static_cast<int>(_records[trait].triplets.tri_sig.size()) ||
         _records[trait].triplets.tri_sig[i] == 0)
       continue;
-    for (int side = 0; side < 3; ++side) OutputInterval(out, w, _tri_interval[trait][side][i]);
+    for (int side = 0; side < 3; ++side)
+      OutputInterval(out, w, _records[trait].triplets.triplets[i][side].interval);
     out << std::setw(width) << _records[trait].herit.tri_herit_aaa[i];
     if (_env_num != 1) {
       for (double share : _records[trait].herit.tri_herit_aaae[i]) out << std::setw(width) << share;
@@ -142,15 +144,15 @@ void mk_slct_T::all_peaks_3D(int precision) {
   const int w = NameWidth();
   const int v = precision + 8;
   for (int t = 0; t < _trait_num; ++t) {
-    const std::vector<ivector>& interval = _all_peak_interval_3d[t];
-    if (interval[0].empty()) {
-      _all_peaks_text_3d.emplace_back();
+    const std::vector<LocusTriplet>& peaks = _records[t].all_tri_peak;
+    if (peaks.empty()) {
+      _records[t].all_peaks_text_3d.clear();
       continue;
     }
     std::ostringstream text;
     SetNumberFormat(text, precision);
     text << "_all_peaks_3D\n";
-    text << "_critical_value " << std::setprecision(2) << _critical_f_3d[t] << "\n";
+    text << "_critical_value " << std::setprecision(2) << _records[t].critical_f_3d << "\n";
     text << std::setprecision(precision);
     for (const char* locus : {"i", "j", "k"}) {
       const std::string id(locus);
@@ -158,16 +160,15 @@ void mk_slct_T::all_peaks_3D(int precision) {
            << "position_" + id;
     }
     text << "\n";
-    for (std::size_t i = 0; i < interval[0].size(); ++i) {
+    for (const LocusTriplet& peak : peaks) {
       for (int side = 0; side < 3; ++side) {
-        OutputQtlPos(interval[side][i], _all_peak_pos_3d[t][side][i], text, w, v, false);
+        OutputQtlPos(peak[side].interval, peak[side].position, text, w, v, false);
       }
-      const double f = _f_grid_3d[t].At(_all_peak_idx_3d[t][0][i], _all_peak_idx_3d[t][1][i],
-                                        _all_peak_idx_3d[t][2][i]);
+      const double f = _f_grid_3d[t].At(peak[0].point, peak[1].point, peak[2].point);
       text << std::setprecision(2) << std::setw(10) << f << std::setprecision(precision) << "\n";
     }
     text << "\n";
-    _all_peaks_text_3d.push_back(text.str());
+    _records[t].all_peaks_text_3d = text.str();
   }
 }
 
@@ -183,13 +184,13 @@ void mk_slct_T::OutputPlotInteraction3D(int, std::ostream& out) const {
 // of the second axis (y) with the values along the third axis (x); cells that hold no test are
 // written as 0. The values are written as they are read, without a copy of the cube.
 void mk_slct_T::OutputPlotEpistasis3D(int trait, std::ostream& out) const {
-  if (trait >= static_cast<int>(_grid_interval_3d.size()) || _grid_interval_3d[trait].empty()) {
+  if (trait >= static_cast<int>(_records.size()) || _records[trait].grid_interval_3d.empty()) {
     return;
   }
-  const std::vector<ivector>& axis = _grid_interval_3d[trait];
-  const std::vector<dvector>& dist = _grid_dist_3d[trait];
+  const std::vector<ivector>& axis = _records[trait].grid_interval_3d;
+  const std::vector<dvector>& dist = _records[trait].grid_dist_3d;
   out << "_plot_epistasis\n";
-  out << "_critical_value " << _critical_f_3d[trait] << "\n";
+  out << "_critical_value " << _records[trait].critical_f_3d << "\n";
   const char* names[] = {"x", "y", "z"};
   for (int name = 0; name < 3; ++name) {
     out << "_interval_" << names[name] << " ";
@@ -239,8 +240,8 @@ void mk_slct_T::OutputResult(std::ostream& out, int, int, bool, bool plots) {
       out << _records[t].epi_text << "\n";
     }
     if (_records[t].tri_row_num > 0) {
-      if (_settings.show_all_peaks && t < static_cast<int>(_all_peaks_text_3d.size())) {
-        out << _all_peaks_text_3d[t];
+      if (_settings.show_all_peaks) {
+        out << _records[t].all_peaks_text_3d;
       }
       out << _records[t].tri_text << "\n";
     }

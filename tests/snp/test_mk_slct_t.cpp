@@ -31,6 +31,17 @@
 
 namespace {
 
+// The scan intervals of a list of triplets as three rows (first, second, third locus); no rows
+// for no triplet.
+std::vector<ivector> TripletRows(const std::vector<LocusTriplet>& triplets) {
+  if (triplets.empty()) return {};
+  std::vector<ivector> rows(3);
+  for (const LocusTriplet& triplet : triplets) {
+    for (int side = 0; side < 3; ++side) rows[side].push_back(triplet[side].interval);
+  }
+  return rows;
+}
+
 // The grid whose axes hold the given scan interval of every point (ascending), each point at
 // 0 cM of its interval, every triple of increasing intervals stored.
 TriGrid IncreasingGridOf(const std::array<ivector, 3>& point_intervals) {
@@ -118,16 +129,9 @@ class OpenSnpT : public mk_slct_T {
     _records[0].pairs.epi_coeff.emplace_back();
     PairBlock(0, pair_i, 0.0, pair_j, 0.0, _records[0].pairs.epi_coeff.back());
   }
-  using mk_slct_T::_critical_f_3d;
-  using mk_slct_T::_df1_3d;
-  using mk_slct_T::_df2_3d;
   using mk_slct_T::_env_num;
   using mk_slct_T::_f_grid_3d;
-  using mk_slct_T::_grid_dist_3d;
-  using mk_slct_T::_grid_interval_3d;
   using mk_slct_T::_intervals;
-  using mk_slct_T::_permu_max_f_3d;
-  using mk_slct_T::_tri_interval;
   using mk_slct_T::CalcuTriHerit;
 };
 
@@ -158,9 +162,9 @@ TEST_F(SnpTripleScanTest, MarkerModeFillsCellABMinusOneCMinusTwo) {
   model.ScanWithoutLoci(0);
   ASSERT_FALSE(model.WalkMode());
   EXPECT_EQ(model.ScanTripleCount(), 20);
-  EXPECT_EQ(model._grid_interval_3d[0][0], (ivector{1, 2, 4, 5}));
-  EXPECT_EQ(model._grid_interval_3d[0][1], (ivector{2, 4, 5, 7}));
-  EXPECT_EQ(model._grid_interval_3d[0][2], (ivector{4, 5, 7, 8}));
+  EXPECT_EQ(model.Record(0).grid_interval_3d[0], (ivector{1, 2, 4, 5}));
+  EXPECT_EQ(model.Record(0).grid_interval_3d[1], (ivector{2, 4, 5, 7}));
+  EXPECT_EQ(model.Record(0).grid_interval_3d[2], (ivector{4, 5, 7, 8}));
   const TriGrid& grid = model._f_grid_3d[0];
   EXPECT_EQ(grid.StoredCells(), 20u);
   const ivector& in = model._intervals;
@@ -178,9 +182,9 @@ TEST_F(SnpTripleScanTest, MarkerModeFillsCellABMinusOneCMinusTwo) {
       }
     }
   }
-  EXPECT_EQ(model.TriplePValues()[0].size(), 20u);
-  EXPECT_EQ(model._df1_3d[0], 1.0);
-  EXPECT_EQ(model._df2_3d[0], 22.0);
+  EXPECT_EQ(model.Record(0).p_value_3d.size(), 20u);
+  EXPECT_EQ(model.Record(0).df1_3d, 1.0);
+  EXPECT_EQ(model.Record(0).df2_3d, 22.0);
 }
 
 // Walk mode at 1 cM: intervals of 3, 2, 2.5 and 1.5 cM have 3, 2, 3 and 2 points; every stored
@@ -191,13 +195,13 @@ TEST_F(SnpTripleScanTest, WalkModeTestsEveryTripleOfTestPoints) {
   OpenSnpT model(pop.get(), settings);
   model.ScanWithoutLoci(0);
   ASSERT_TRUE(model.WalkMode());
-  EXPECT_EQ(model._grid_interval_3d[0][0], (ivector{1, 1, 1, 2, 2}));
-  EXPECT_EQ(model._grid_dist_3d[0][0], (dvector{0, 1, 2, 0, 1}));
-  EXPECT_EQ(model._grid_interval_3d[0][2], (ivector{4, 4, 4, 5, 5}));
+  EXPECT_EQ(model.Record(0).grid_interval_3d[0], (ivector{1, 1, 1, 2, 2}));
+  EXPECT_EQ(model.Record(0).grid_dist_3d[0], (dvector{0, 1, 2, 0, 1}));
+  EXPECT_EQ(model.Record(0).grid_interval_3d[2], (ivector{4, 4, 4, 5, 5}));
   const double lengths[] = {3, 2, 0, 2.5, 1.5};
   const TriGrid& grid = model._f_grid_3d[0];
-  const std::vector<ivector>& axis = model._grid_interval_3d[0];
-  const std::vector<dvector>& dist = model._grid_dist_3d[0];
+  const std::vector<ivector>& axis = model.Record(0).grid_interval_3d;
+  const std::vector<dvector>& dist = model.Record(0).grid_dist_3d;
   int tested = 0;
   for (int x = 0; x < grid.Size(0); ++x) {
     for (int y = 0; y < grid.Size(1); ++y) {
@@ -246,7 +250,7 @@ TEST_F(SnpTripleScanTest, PermutationMaximaAreTheLargestTripleFOfEachPermutedTra
       SetThreadCount(threads);
       OpenSnpT model(pop.get(), mode_settings);
       model.ScanWithoutLoci(permutations);
-      maxima.push_back(model._permu_max_f_3d[0]);
+      maxima.push_back(model.Record(0).permu_max_f_3d);
       const TriGrid& grid = model._f_grid_3d[0];
       cells.emplace_back();
       for (int x = 0; x < grid.Size(0); ++x) {
@@ -257,7 +261,7 @@ TEST_F(SnpTripleScanTest, PermutationMaximaAreTheLargestTripleFOfEachPermutedTra
           }
         }
       }
-      EXPECT_TRUE(model.TriplePValues().empty());
+      EXPECT_TRUE(model.Record(0).p_value_3d.empty());
     }
     EXPECT_EQ(maxima[0], maxima[1]);
     EXPECT_EQ(cells[0], cells[1]);
@@ -307,9 +311,9 @@ TEST(SnpTripleGrid, CountsInSixtyFourBits) {
   EXPECT_EQ(grid.StoredCells(), 2u * (3 + 1 + 1) + 2u);
   std::vector<std::array<int, 3>> stored;
   grid.ForEachStored([&](int x, int y, int z, double) { stored.push_back({x, y, z}); });
-  const std::vector<std::array<int, 3>> expected = {
-      {0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 2}, {0, 2, 2}, {1, 0, 0},
-      {1, 0, 1}, {1, 0, 2}, {1, 1, 2}, {1, 2, 2}, {2, 1, 2}, {2, 2, 2}};
+  const std::vector<std::array<int, 3>> expected = {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 2},
+                                                    {0, 2, 2}, {1, 0, 0}, {1, 0, 1}, {1, 0, 2},
+                                                    {1, 1, 2}, {1, 2, 2}, {2, 1, 2}, {2, 2, 2}};
   EXPECT_EQ(stored, expected);
   grid.Cell(2, 2, 2) = 4.5;
   EXPECT_EQ(grid.At(2, 2, 2), 4.5);
@@ -387,13 +391,11 @@ TEST_F(SnpTripleScanTest, PeaksOfTheGrid) {
     grid.ForEachStored([&](int x, int y, int z, double) { stored.push_back({x, y, z}); });
     for (const auto& [x, y, z] : stored) grid.Cell(x, y, z) = 0.5;
     for (const auto& [at, f] : c.cells) grid.Cell(at[0], at[1], at[2]) = f;
-    model._critical_f_3d.assign(1, c.critical);
-    std::vector<std::vector<ivector>> idx, intervals;
-    std::vector<std::vector<dvector>> positions;
-    model.find_peaks_3D(idx, intervals, positions, true);
+    model.Plant(0).critical_f_3d = c.critical;
+    model.find_peaks_3D(true);
     std::vector<Cell> found;
-    for (std::size_t p = 0; p < idx[0][0].size(); ++p) {
-      found.push_back({idx[0][0][p], idx[0][1][p], idx[0][2][p]});
+    for (const LocusTriplet& peak : model.Record(0).triplets.triplets) {
+      found.push_back({peak[0].point, peak[1].point, peak[2].point});
     }
     EXPECT_EQ(found, c.peaks);
   }
@@ -407,11 +409,11 @@ TEST_F(SnpTripleScanTest, DetectionAmongTheModelsLoci) {
     const char* name;
     std::array<int, 3> planted;
     ivector qtl;
-    std::vector<ivector> detected;  // empty: the trait is passed over
+    std::vector<ivector> detected;  // empty: no triplet is detected
   };
   const std::vector<Case> cases = {
       {"third locus on chromosome 1", {1, 4, 7}, {1}, {{1}, {4}, {7}}},
-      {"adjacent locus", {4, 5, 7}, {5}, {{}, {}, {}}},
+      {"adjacent locus", {4, 5, 7}, {5}, {}},
       {"two loci", {1, 4, 7}, {}, {}},
       {"QTL on a pair locus", {1, 4, 7}, {4}, {}},
   };
@@ -425,7 +427,7 @@ TEST_F(SnpTripleScanTest, DetectionAmongTheModelsLoci) {
     model.Prepare(0);
     model.SetLoci(c.qtl, 4, 7);
     model.detect_triplet();
-    EXPECT_EQ(model.DetectedTriIntervals()[0], c.detected);
+    EXPECT_EQ(TripletRows(model.Record(0).detected_tri), c.detected);
   }
 }
 
@@ -446,8 +448,8 @@ TEST_F(SnpTripleScanTest, WithoutTheScanOnlyTheModelsLociAreSearched) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Searching for triplet interaction among single-locus effect QTL...\n"
             "Searching for triplet interaction complete!\n\n");
-  EXPECT_TRUE(model.GridIntervals3D().empty());
-  EXPECT_EQ(model.TriIntervals()[0], (std::vector<ivector>{{1}, {4}, {7}}));
+  EXPECT_TRUE(model.Record(0).grid_interval_3d.empty());
+  EXPECT_EQ(TripletRows(model.Record(0).triplets.triplets), (std::vector<ivector>{{1}, {4}, {7}}));
   EXPECT_EQ(model.MissObs()[0], (ivector{5}));
 }
 
@@ -478,7 +480,8 @@ TEST_F(SnpTripleScanTest, TripletTableTexts) {
   model.Plant(0).triplets.tri_num = 1;
   model.Plant(0).tri_row_num = 1;
   model.Plant(0).triplets.tri_sig = ivector{1};
-  model._tri_interval.assign(1, std::vector<ivector>{{1}, {4}, {7}});
+  model.Plant(0).triplets.triplets = {
+      LocusTriplet{Locus{0, 1, 0.0}, Locus{0, 4, 0.0}, Locus{0, 7, 0.0}}};
   model.Plant(0).herit.tri_herit_aaa = dvector{0.25};
   model.Plant(0).herit.tri_herit_aaae = std::vector<dvector>{{0.125, 0.0625, 0.0625}};
   std::ostringstream herit;
