@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "results/effect_reader.h"
 #include "graphs/plot_scene.h"
+#include "results/effect_reader.h"
 
 // The whole number that starts text at from (after blanks, with an optional sign), 0 when
 // none starts there; digits beyond nine are not read, so the value cannot overflow.
@@ -43,23 +43,20 @@ inline int SlotOf(const std::vector<int>& intervals, int number) {
   return number;
 }
 
-// The slot of a locus among the scanned intervals of an interval profile: the locus's own
-// interval, the first listed interval of its chromosome (chromosomes start where the list
-// skips a marker number) plus its interval number within the chromosome. A locus the list does
-// not hold, or any locus of a marker profile (whose list skips nothing between chromosomes),
-// takes the slot of the number read from its markers text, which serves maps whose marker
-// names carry their number ("MK12-MK13").
-inline int LocusSlot(const std::vector<int>& intervals, bool marker_profile,
-                     const EffectLocus& locus) {
-  if (!marker_profile && locus.chromosome >= 1 && locus.interval >= 1) {
+// The slot of a locus among the scanned intervals (ScannedIntervals): the locus's own interval,
+// the first listed interval of its chromosome (chromosomes start where the list skips a marker
+// number) plus its interval number within the chromosome. A locus the list does not hold takes
+// the slot of the number read from its markers text, which serves maps whose marker names carry
+// their number ("MK12-MK13").
+inline int LocusSlot(const std::vector<int>& intervals, const EffectLocus& locus) {
+  if (locus.chromosome >= 1 && locus.interval >= 1) {
     int chromosome = 1;
     for (std::size_t i = 0; i < intervals.size(); ++i) {
       if (i >= 1 && intervals[i] - intervals[i - 1] > 1) ++chromosome;
       if (chromosome == locus.chromosome) {
         const std::size_t at = i + static_cast<std::size_t>(locus.interval) - 1;
         const bool same_chromosome =
-            at < intervals.size() &&
-            intervals[at] - intervals[i] == static_cast<int>(at - i);
+            at < intervals.size() && intervals[at] - intervals[i] == static_cast<int>(at - i);
         if (same_chromosome) return static_cast<int>(at);
         break;
       }
@@ -75,18 +72,44 @@ inline double LevelShade(const std::string& text, std::size_t skip) {
   return 1.0 / ((k > 0 ? k : 0) + 1.0);
 }
 
-// The colour of an effect glyph by its code: "A" magenta and "D" yellow, a code of three
-// characters (AE1, DE2) the same shaded by its environment level; other codes keep the
-// default colour.
+// The colour of an effect glyph by its code: "A" magenta and "D" yellow, the code of an
+// environment (AE1, DE2, and A3E1 of a multiway cross) the same shaded by its level; a parent
+// allele of a multiway cross (A3) keeps the colour of its letter; other codes keep the default
+// colour.
 inline std::optional<SceneColour> GlyphColour(const std::string& code) {
-  if (code.empty() || (code[0] != 'A' && code[0] != 'D')) return std::nullopt;
-  double c = 1.0;
-  if (code.size() == 3) {
-    c = LevelShade(code, 2);
-  } else if (code.size() != 1) {
-    return std::nullopt;
+  const EffectNameParts parts = SplitEffectName(code);
+  if (parts.letters.size() != 1) return std::nullopt;
+  const double c = parts.environment.empty() ? 1.0 : LevelShade(parts.environment, 1);
+  return parts.letters == "A" ? SceneColour{c, 0, c} : SceneColour{c, c, 0};
+}
+
+// The name of an effect with the parent alleles of a multiway cross left out: A3 gives A,
+// AA13E2 gives AAE2; a two-parent name stays as it is.
+inline std::string KindName(const std::string& name) {
+  const EffectNameParts parts = SplitEffectName(name);
+  if (parts.letters.empty() || parts.alleles.empty()) return name;
+  return parts.letters + parts.environment;
+}
+
+// The effects of a row as the two-parent rules read them: the cells of one effect kind for
+// every parent allele of a multiway cross (A1 ... A8, AA11 ... AA88, A1E1 ... A8E1) become one
+// effect of that kind (A, AA, AE1), significant when any of its cells is; a two-parent row
+// stays as it is.
+template <typename Entry>
+std::vector<Entry> MergedAlleleEffects(const std::vector<Entry>& effects) {
+  std::vector<Entry> merged;
+  std::string last;
+  for (const Entry& effect : effects) {
+    const std::string kind = KindName(effect.name);
+    if (!merged.empty() && kind != effect.name && kind == last) {
+      merged.back().significant = merged.back().significant || effect.significant;
+      continue;
+    }
+    merged.push_back(effect);
+    merged.back().name = kind;
+    last = kind;
   }
-  return code[0] == 'A' ? SceneColour{c, 0, c} : SceneColour{c, c, 0};
+  return merged;
 }
 
 // Appends name to the list of effect names unless it is there.

@@ -31,7 +31,7 @@ struct RingEntry {
 // names begin with the same letter, a later run replacing an earlier one.
 std::array<int, 2> QtlClasses(const std::vector<EffectEntry>& effects) {
   std::array<int, 2> classes = {0, 0};
-  for (const EffectRun& run : EffectRuns(effects, 1)) {
+  for (const EffectRun& run : EffectRuns(MergedAlleleEffects(effects), 1)) {
     if (run.signif == 0) continue;
     if (run.type == "A") classes[0] = run.signif;
     if (run.type == "D") classes[1] = run.signif;
@@ -44,7 +44,7 @@ std::array<int, 2> QtlClasses(const std::vector<EffectEntry>& effects) {
 bool CPlotScene::DrawPlot11() {
   const CPlotData* plot = CurrentPlot();
   if (plot == nullptr) return false;
-  const std::vector<int>& intervals = plot->m_pIntervalIndex;
+  const std::vector<int> intervals = ScannedIntervals();
   const int n = static_cast<int>(intervals.size());
   const TraitEffects* effects = CurrentEffects();
   StartGraph();

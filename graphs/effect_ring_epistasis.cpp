@@ -99,7 +99,7 @@ void CPlotScene::DrawRingEpistasis(const TraitEffects& effects,
   };
   for (const EpiEffectRow& row : effects.epistasis) {
     std::array<int, 4> classes = {0, 0, 0, 0};
-    for (const EffectRun& run : EffectRuns(row.effects, 2)) {
+    for (const EffectRun& run : EffectRuns(MergedAlleleEffects(row.effects), 2)) {
       const int type = TypeIndex(run.type);
       std::string label;
       if (type >= 0 && run.signif != 0) {

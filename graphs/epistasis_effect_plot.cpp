@@ -7,13 +7,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <utility>
 
-#include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"
 #include "numerics/error.h"
+#include "results/coravel_doc.h"
 
 namespace {
 
@@ -41,14 +42,26 @@ SceneColour Shaded(const SceneColour& colour, double shade) {
   return {colour[0] * shade, colour[1] * shade, colour[2] * shade};
 }
 
-// The codes of the two loci of an effect name: AD gives A and D, ADE2 gives AE2 and DE2; other
-// names give none.
+// The codes of the two loci of an effect name: AD gives A and D, ADE2 gives AE2 and DE2, and in
+// a multiway cross AA13 the parent alleles A1 and A3, AA13E2 A1E2 and A3E2; names of other
+// forms give none.
 std::pair<std::string, std::string> LocusCodes(const std::string& name) {
-  if (name.size() == 2) return {name.substr(0, 1), name.substr(1, 1)};
-  if (name.size() == 4 && name[2] == 'E') {
-    return {name.substr(0, 1) + name.substr(2), name.substr(1, 1) + name.substr(2)};
+  const EffectNameParts parts = SplitEffectName(name);
+  if (parts.letters.size() != 2 || (!parts.alleles.empty() && parts.alleles.size() != 2)) {
+    return {"", ""};
   }
-  return {"", ""};
+  std::string first(1, parts.letters[0]), second(1, parts.letters[1]);
+  if (!parts.alleles.empty()) {
+    first += parts.alleles[0];
+    second += parts.alleles[1];
+  }
+  return {first + parts.environment, second + parts.environment};
+}
+
+// The shade of an effect's links by its environment level: 1 for a main effect.
+double EnvironmentShade(const std::string& name) {
+  const EffectNameParts parts = SplitEffectName(name);
+  return parts.environment.empty() ? 1.0 : LevelShade(parts.environment, 1);
 }
 
 // The node slot of a key: the effect column at which the key was first met. Sets fresh when
@@ -66,6 +79,7 @@ int NodeSlot(std::vector<std::pair<std::string, int>>& nodes, const std::string&
   return slot;
 }
 
+bool Digit(char c) { return c >= '0' && c <= '9'; }
 bool Additive(const std::string& code) { return !code.empty() && code[0] == 'A'; }
 bool Dominance(const std::string& code) { return !code.empty() && code[0] == 'D'; }
 
@@ -74,16 +88,38 @@ bool Dominance(const std::string& code) { return !code.empty() && code[0] == 'D'
 bool CPlotScene::DrawPlot9() {
   const CPlotData* plot = CurrentPlot();
   if (plot == nullptr) return false;
-  const std::vector<int>& intervals = plot->m_pIntervalIndex;
+  const std::vector<int> intervals = ScannedIntervals();
   const int n = static_cast<int>(intervals.size());
   const TraitEffects* effects = CurrentEffects();
   const std::vector<EpiEffectRow> none;
   const std::vector<EpiEffectRow>& rows = effects != nullptr ? effects->epistasis : none;
   StartGraph();
-  const double depth = 20.0 * n;
+  // The second column stands behind the first by the column's height, and in a multiway cross
+  // at least far enough that the allele glyphs of a second locus (beside the second column,
+  // towards the first) and their names stay clear of the first column's block names.
+  // The allele codes of every locus on each side, in order, which give their glyphs' slots.
+  std::map<std::string, std::vector<std::string>> allele_codes_i, allele_codes_j;
+  for (const EpiEffectRow& row : rows) {
+    for (const EffectEntry& effect : row.effects) {
+      if (!effect.significant || SplitEffectName(effect.name).alleles.empty()) continue;
+      const auto [code_i, code_j] = LocusCodes(effect.name);
+      NoteName(allele_codes_i[row.locus_i.markers], code_i);
+      NoteName(allele_codes_j[row.locus_j.markers], code_j);
+    }
+  }
+  std::size_t alleles_met = 0;
+  for (auto* side : {&allele_codes_i, &allele_codes_j}) {
+    for (auto& [locus, codes] : *side) {
+      std::sort(codes.begin(), codes.end());
+      alleles_met = std::max(alleles_met, codes.size());
+    }
+  }
+  const auto allele_slot = [](const std::vector<std::string>& codes, const std::string& code) {
+    return static_cast<int>(std::find(codes.begin(), codes.end(), code) - codes.begin());
+  };
+  const double depth = std::max(20.0 * n, alleles_met > 0 ? 60.0 * alleles_met + 200.0 : 0.0);
   std::vector<std::string> names;
   std::vector<std::pair<std::string, int>> nodes_i, nodes_j;
-
   auto assembly = vtkSmartPointer<vtkAssembly>::New();
   AddBlockColumn(assembly, n, 0.0, 0.0);
   AddBlockColumn(assembly, n, depth, 10.0);
@@ -91,14 +127,6 @@ bool CPlotScene::DrawPlot9() {
   const SceneColour text = TextColour();
   vtkSmartPointer<vtkTextProperty> title = TitleProperty();
   title->SetLineSpacing(0.8);
-  if (m_bShowMark) {
-    for (int i = 0; i < n; ++i) {
-      AddWorldLabel("MK" + std::to_string(intervals[i]), {20, 41.0 * i - 20, 20}, text);
-    }
-    for (int i = 0; i < n; ++i) {
-      AddWorldLabel("MK" + std::to_string(intervals[i]), {20, 41.0 * i - 20, depth + 20}, text);
-    }
-  }
   AddWorldText("QTL_i", {0, -80, 0}, title, m_nTextColor);
   AddWorldText("QTL_j", {0, -80, depth}, title, m_nTextColor);
 
@@ -107,43 +135,65 @@ bool CPlotScene::DrawPlot9() {
     if (Additive(code)) return {0, 40.0 * s, z0 - 25 - 60.0 * t};
     return {-25 - 60.0 * t, 40.0 * s, z0};
   };
-  const auto glyph = [&](const std::string& code, int s, int w, double z0) {
+  vtkSmartPointer<vtkTextProperty> above = AlignedText(1, 0);
+  const auto glyph = [&](const std::string& code, int s, int w, double z0, bool named) {
     const double out = -25.0 - 60.0 * w;
     if (Additive(code)) {
       AddColumnGlyph(assembly, true, {0, 40.0 * s, z0 + out}, {0, 1.0 * s, -1.0 - w},
                      GlyphColour(code));
-      if (m_bShowEffectName2) AddWorldLabel(code, {0, 41.0 * s, z0 - 55 - 60.0 * w}, text);
+      // An allele's name stands over its sphere, clear of the next one.
+      if (named && code.size() > 1 && Digit(code[1])) {
+        AddWorldLabel(code, {0, 41.0 * s + 18, z0 + out - 1.0 - w}, text, above);
+      } else if (named) {
+        AddWorldLabel(code, {0, 41.0 * s, z0 - 55 - 60.0 * w}, text);
+      }
     } else {
       AddColumnGlyph(assembly, false, {out, 40.0 * s, z0}, {-1.0 - w, 1.0 * s, 0},
                      GlyphColour(code));
-      if (m_bShowEffectName2) AddWorldLabel(code, {-55 - 60.0 * w, 41.0 * s, z0}, text);
+      if (named) AddWorldLabel(code, {-55 - 60.0 * w, 41.0 * s, z0}, text);
     }
   };
+  std::vector<int> locus_slots;
   for (const EpiEffectRow& row : rows) {
-    const int slot_i = LocusSlot(intervals, plot->m_bMarkerProfile, row.locus_i);
-    const int slot_j = LocusSlot(intervals, plot->m_bMarkerProfile, row.locus_j);
+    const int slot_i = LocusSlot(intervals, row.locus_i);
+    const int slot_j = LocusSlot(intervals, row.locus_j);
+    locus_slots.push_back(slot_i);
+    locus_slots.push_back(slot_j);
     for (std::size_t w = 0; w < row.effects.size(); ++w) {
       const EffectEntry& effect = row.effects[w];
       if (!effect.significant) continue;
-      NoteName(names, effect.name);
-      const bool env = effect.name.size() > 2 && effect.name[2] == 'E';
+      // The legend shows one line per kind of effect: the parent-allele cells of a multiway
+      // cross (AA11 ... AA88) are drawn alike.
+      NoteName(names, KindName(effect.name));
+      const EffectNameParts parts = SplitEffectName(effect.name);
+      const bool env = !parts.environment.empty();
+      const bool alleles = !parts.alleles.empty();
       const auto [code_i, code_j] = LocusCodes(effect.name);
-      bool fresh_i = false, fresh_j = false;
-      const int t_i = NodeSlot(nodes_i, code_i + row.locus_i.markers, static_cast<int>(w), fresh_i);
-      const int t_j = NodeSlot(nodes_j, code_j + row.locus_j.markers, static_cast<int>(w), fresh_j);
       if (!(Additive(code_i) || Dominance(code_i)) || !(Additive(code_j) || Dominance(code_j))) {
         throw Error("wrong effect name\n");
+      }
+      bool fresh_i = false, fresh_j = false;
+      const std::string key_i = code_i + row.locus_i.markers, key_j = code_j + row.locus_j.markers;
+      int t_i = NodeSlot(nodes_i, key_i, static_cast<int>(w), fresh_i);
+      int t_j = NodeSlot(nodes_j, key_j, static_cast<int>(w), fresh_j);
+      // In a multiway cross the glyphs of a locus are its parent alleles, side by side in
+      // order and each named by its allele.
+      if (alleles && fresh_i) {
+        t_i = nodes_i.back().second = allele_slot(allele_codes_i[row.locus_i.markers], code_i);
+      }
+      if (alleles && fresh_j) {
+        t_j = nodes_j.back().second = allele_slot(allele_codes_j[row.locus_j.markers], code_j);
       }
       const ScenePoint end_i = link_end(code_i, slot_i, t_i, 0.0);
       const ScenePoint end_j = link_end(code_j, slot_j, t_j, depth);
       const bool shown = !env || m_bShowEnv2;
-      if (fresh_i && shown) glyph(code_i, slot_i, static_cast<int>(w), 0.0);
-      if (fresh_j && shown) glyph(code_j, slot_j, static_cast<int>(w), depth);
+      const bool named = alleles || m_bShowEffectName2;
+      if (fresh_i && shown) glyph(code_i, slot_i, t_i, 0.0, named);
+      if (fresh_j && shown) glyph(code_j, slot_j, t_j, depth, named);
       if (!shown) continue;
       const LinkKind kind = KindOf(effect.name);
-      std::optional<SceneColour> colour;
-      if (code_i.size() == 1) colour = BaseColour(kind.type);
-      if (code_i.size() == 3) colour = Shaded(BaseColour(kind.type), LevelShade(code_i, 2));
+      const std::optional<SceneColour> colour =
+          Shaded(BaseColour(kind.type), EnvironmentShade(effect.name));
       LineSet link;
       link.AddStippled(end_i, end_j, kind.pattern, 8);
       LineActor(link, colour ? &*colour : nullptr, 2.0, false, true);
@@ -165,8 +215,8 @@ bool CPlotScene::DrawPlot9() {
   }
   if (m_bShowPR2) {
     for (const EpiEffectRow& row : rows) {
-      const int slot_i = LocusSlot(intervals, plot->m_bMarkerProfile, row.locus_i);
-      const int slot_j = LocusSlot(intervals, plot->m_bMarkerProfile, row.locus_j);
+      const int slot_i = LocusSlot(intervals, row.locus_i);
+      const int slot_j = LocusSlot(intervals, row.locus_j);
       char label[160];
       std::snprintf(label, sizeof label, "P%.1f R%.1f-%.1f", row.locus_i.position,
                     row.locus_i.range_low, row.locus_i.range_high);
@@ -179,20 +229,24 @@ bool CPlotScene::DrawPlot9() {
   for (std::size_t k = 0; k < names.size(); ++k) {
     const std::string& name = names[k];
     const LinkKind kind = KindOf(name);
-    std::optional<SceneColour> colour;
-    if (name.size() == 2) colour = BaseColour(kind.type);
-    if (name.size() == 4) colour = Shaded(BaseColour(kind.type), LevelShade(name, 3));
-    AddLegendLine(0.1 * (k + 1), 0.05, colour ? &*colour : nullptr, kind.pattern, 2.0);
-    AddDisplayLabel(name, 0.1 * (k + 1) + 0.05, 0.05, text);
+    const SceneColour colour = Shaded(BaseColour(kind.type), EnvironmentShade(name));
+    const auto [x, y] = LegendPlace(k, names.size());
+    AddLegendLine(x, y, &colour, kind.pattern, 2.0);
+    AddDisplayLabel(name, x + 0.05, y, text);
   }
   assembly->SetOrigin(0, 0, 0);
   assembly->AddPosition(5, 0, 0);
   m_pRenderer->AddActor(assembly);
   ViewLeft();
-  // The legend takes a row along the bottom.
+  // The legend takes rows along the bottom.
   PictureReserve reserve;
-  reserve.bottom = 0.05 + 16.0 / std::max(1, m_nWinHeight);
-  FitView(reserve);
+  reserve.bottom = LegendReserve(names.size());
+  if (m_bShowMark) {
+    // The names stand right of the blocks, whose actors the second column moves back by 10.
+    NameBlocks(intervals, {20.0, depth + 30.0}, locus_slots, reserve);
+  } else {
+    FitView(reserve);
+  }
   FinishGraph(kEpiEffects, 0);
   return true;
 }

@@ -55,7 +55,7 @@ struct StripEntry {
 bool CPlotScene::DrawPlot7() {
   const CPlotData* plot = CurrentPlot();
   if (plot == nullptr) return false;
-  const std::vector<int>& intervals = plot->m_pIntervalIndex;
+  const std::vector<int> intervals = ScannedIntervals();
   const int n = static_cast<int>(intervals.size());
   StartGraph();
 
@@ -131,7 +131,7 @@ bool CPlotScene::DrawPlot7() {
 bool CPlotScene::DrawPlot10() {
   const CPlotData* plot = CurrentPlot();
   if (plot == nullptr) return false;
-  const std::vector<int>& intervals = plot->m_pIntervalIndex;
+  const std::vector<int> intervals = ScannedIntervals();
   const int n = static_cast<int>(intervals.size());
   StartGraph();
 

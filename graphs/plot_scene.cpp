@@ -243,6 +243,25 @@ double CPlotScene::IntervalLength(int g) const {
   return population->IntvlDst(chr, j);
 }
 
+std::vector<int> CPlotScene::ScannedIntervals() const {
+  const CPlotData* plot = CurrentPlot();
+  if (plot == nullptr) return {};
+  if (!plot->m_bMarkerProfile) return plot->m_pIntervalIndex;
+  std::vector<int> intervals;
+  for (int g : plot->m_pIntervalIndex) {
+    // The last marker of a chromosome begins no interval.
+    if (IntervalLength(g) > 0.0 || !LastOfChromosome(g)) intervals.push_back(g);
+  }
+  return intervals;
+}
+
+bool CPlotScene::LastOfChromosome(int g) const {
+  const data* population = m_pDoc != nullptr ? m_pDoc->m_pData.get() : nullptr;
+  if (population == nullptr || g < 1) return false;
+  const int chr = population->MkChr(g);
+  return chr < population->ChrNum() && population->MkIndexChr(g) + 1 >= population->MkNumChr(chr);
+}
+
 void CPlotScene::StartGraph() {
   ClearScene();
   m_pRenderer->SetBackground(ColourChannel(m_nBkColor[0]), ColourChannel(m_nBkColor[1]),

@@ -157,6 +157,11 @@ class CPlotScene {
 
   // The length in cM of the interval whose left marker has the global number g (from 1).
   double IntervalLength(int g) const;
+  // The scanned intervals of the current trait, each by the global number (from 1) of its left
+  // marker: the interval list of an interval profile; of a marker profile (multiway crosses) the
+  // intervals its markers begin, so that chromosomes start where the list skips a number as
+  // they do in the effect tables and the QTL and epistasis scans.
+  std::vector<int> ScannedIntervals() const;
 
   // ---- Members ----
   CCoravelDoc* m_pDoc = nullptr;
@@ -280,6 +285,20 @@ class CPlotScene {
   // The column of blocks of the scanned intervals (kinds 8 and 9): block i centred at
   // (0, 40 i, depth), its actor at (0, i, actor_z).
   void AddBlockColumn(vtkAssembly* assembly, int n, double depth, double actor_z);
+  // The name of a scanned interval by the global number g of its left marker: its two markers
+  // ("C1M5-C1M6"), or "MK" and the number when the map has no names for them.
+  std::string IntervalName(int g) const;
+  // Frames the picture, then names the blocks of the columns, the names at the given depths
+  // (z) beside the blocks: every block
+  // where the picture has room for every name, else every second (third, ...) one, and always
+  // the blocks of the slots in keep; frames the picture again with the names.
+  void NameBlocks(const std::vector<int>& intervals, const std::vector<double>& label_z,
+                  const std::vector<int>& keep, const PictureReserve& reserve);
+  // The place (normalized display) of the k-th of count legend entries of the effect plots:
+  // rows of nine along the bottom, the first row lowest; and the part of the picture's height
+  // the rows take.
+  std::array<double, 2> LegendPlace(std::size_t k, std::size_t count) const;
+  double LegendReserve(std::size_t count) const;
   // An effect glyph beside a column: a sphere of radius 15 (additive) or a cube of 30
   // (dominance) centred at centre, its actor placed at position.
   void AddColumnGlyph(vtkAssembly* assembly, bool additive, const ScenePoint& centre,
@@ -305,6 +324,8 @@ class CPlotScene {
   vtkSmartPointer<vtkActor> AddLinkPath(const std::vector<ScenePoint>& path, int signif);
   void DrawQtlLinksLegend(bool compressed);
   void FinishQtlLinks();
+  // Whether the marker with the global number g (from 1) is the last of its chromosome.
+  bool LastOfChromosome(int g) const;
   // The name of the marker with the global number g (from 1); empty off the map.
   std::string MarkerName(int g) const;
   // The start of every builder: clears the scene and sets the background colour.

@@ -57,10 +57,16 @@ bool CPlotScene::DrawMI() {
   double max_f = f[0];
   for (int i = 1; i < n; ++i) max_f = std::max(max_f, f[i]);
   if (crit > max_f) max_f = crit;
+  // A chromosome starts where the interval list skips a number, or in a marker profile at the
+  // marker after the last of a chromosome.
+  const auto new_chromosome = [&](int i) {
+    if (plot->m_bMarkerProfile) return LastOfChromosome(v[i - 1]) || v[i] != v[i - 1] + 1;
+    return v[i] - v[i - 1] >= 2;
+  };
   std::vector<double> bounds;
   double acc = 0.0;
   for (int i = 0; i < n; ++i) {
-    if (i >= 1 && v[i] - v[i - 1] >= 2) bounds.push_back(acc);
+    if (i >= 1 && new_chromosome(i)) bounds.push_back(acc);
     acc += lengths[i];
   }
   bounds.push_back(acc);
@@ -81,7 +87,7 @@ bool CPlotScene::DrawMI() {
   for (int i = 0; i < n; ++i) {
     const int a = curve.AddPoint({s.xs * f[i], s.ys * p, 0});
     scalars.push_back(static_cast<float>(f[i]));
-    if (i >= 1 && v[i] == v[i - 1] + 1) {
+    if (i >= 1 && !new_chromosome(i)) {
       curve.AddLine(previous, a);
       marker_ticks.AddSegment({0, s.ys * p, 0}, {0.015 * H, s.ys * p, 0});
     }
@@ -157,8 +163,16 @@ bool CPlotScene::DrawMIChr(int chromosome) {
     throw Error("Chromosome " + std::to_string(chromosome) +
                 " has no intervals in the profile of the trait.");
   }
-  const int first = m_aChrFirstIntv[chromosome - 1] - chromosome;
-  const int count = m_aChrIntvCount[chromosome - 1];
+  // The chromosome's stretch of the list: its intervals, or in a marker profile its markers
+  // (one more than the intervals they begin).
+  int first = m_aChrFirstIntv[chromosome - 1] - chromosome;
+  int count = m_aChrIntvCount[chromosome - 1];
+  if (plot->m_bMarkerProfile) {
+    const std::vector<int>& markers = plot->m_pIntervalIndex;
+    const auto at = std::find(markers.begin(), markers.end(), m_aChrFirstIntv[chromosome - 1]);
+    first = static_cast<int>(at - markers.begin());
+    count += 1;
+  }
   if (first < 0 || count < 1 || first + count > n) {
     throw Error("Chromosome " + std::to_string(chromosome) +
                 " has no intervals in the profile of the trait.");

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
 #include "graphs/plot_scene.h"
 #include "numerics/error.h"
+#include "results/coravel_doc.h"
 
 void CPlotScene::AddBlockColumn(vtkAssembly* assembly, int n, double depth, double actor_z) {
   static const SceneColour kCycle[3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
@@ -27,6 +27,67 @@ void CPlotScene::AddBlockColumn(vtkAssembly* assembly, int n, double depth, doub
     block->SetPosition(0, i, actor_z);
     assembly->AddPart(block);
   }
+}
+
+std::string CPlotScene::IntervalName(int g) const {
+  const std::string left = MarkerName(g), right = MarkerName(g + 1);
+  if (left.empty() || right.empty()) return "MK" + std::to_string(g);
+  return left + "-" + right;
+}
+
+void CPlotScene::NameBlocks(const std::vector<int>& intervals, const std::vector<double>& label_z,
+                            const std::vector<int>& keep, const PictureReserve& reserve) {
+  FitView(reserve);
+  const int n = static_cast<int>(intervals.size());
+  if (n == 0 || label_z.empty()) return;
+  SetupLabelText();
+  // The height of a name against the distance of two blocks in the picture.
+  auto probe = vtkSmartPointer<vtkTextMapper>::New();
+  probe->SetInput(IntervalName(intervals[0]).c_str());
+  probe->SetTextProperty(m_pTextProp);
+  int box[4] = {0, 40, 0, 12};
+  TextPixelBox(probe, m_pRenderer, box);
+  const double needed = 1.3 * (box[3] - box[2]) + 2.0;
+  int step = 1;
+  if (n >= 2) {
+    const ScenePoint a = WorldToPixel({20, 0, label_z[0]});
+    const ScenePoint b = WorldToPixel({20, 41.0 * (n - 1), label_z[0]});
+    const double per_block = std::abs(b[1] - a[1]) / (n - 1);
+    while (step < n && step * per_block < needed) ++step;
+  }
+  std::vector<bool> kept(static_cast<std::size_t>(n), false);
+  for (int slot : keep) {
+    if (slot >= 0 && slot < n) kept[static_cast<std::size_t>(slot)] = true;
+  }
+  const auto near_kept = [&](int i) {
+    for (int d = -(step - 1); d <= step - 1; ++d) {
+      if (d != 0 && i + d >= 0 && i + d < n && kept[static_cast<std::size_t>(i + d)]) return true;
+    }
+    return false;
+  };
+  const SceneColour text = TextColour();
+  for (double depth : label_z) {
+    for (int i = 0; i < n; ++i) {
+      const bool named = kept[static_cast<std::size_t>(i)] || (i % step == 0 && !near_kept(i));
+      if (named) AddWorldLabel(IntervalName(intervals[i]), {20, 41.0 * i - 20, depth}, text);
+    }
+  }
+  FitView(reserve);
+}
+
+std::array<double, 2> CPlotScene::LegendPlace(std::size_t k, std::size_t count) const {
+  constexpr std::size_t kPerRow = 9;
+  const std::size_t rows = (count + kPerRow - 1) / kPerRow;
+  const std::size_t row = k / kPerRow;
+  // The first entries stand in the top row, so that the legend reads from the top.
+  const double line = 18.0 / std::max(1, m_nWinHeight);
+  return {0.1 * static_cast<double>(k % kPerRow + 1),
+          0.05 + line * static_cast<double>(rows - 1 - row)};
+}
+
+double CPlotScene::LegendReserve(std::size_t count) const {
+  const std::size_t rows = std::max<std::size_t>(1, (count + 8) / 9);
+  return 0.05 + (18.0 * static_cast<double>(rows - 1) + 16.0) / std::max(1, m_nWinHeight);
 }
 
 void CPlotScene::AddColumnGlyph(vtkAssembly* assembly, bool additive, const ScenePoint& centre,
@@ -54,18 +115,9 @@ void CPlotScene::AddColumnGlyph(vtkAssembly* assembly, bool additive, const Scen
 
 namespace {
 
-// An effect of one environment: a name whose second character is "E".
-bool EnvironmentEffect(const std::string& name) { return name.size() >= 2 && name[1] == 'E'; }
-
-// The legend colour of an effect name: "A" magenta and "D" yellow, an environment effect the
-// same shaded by its level (read after two characters); other names keep the default.
-std::optional<SceneColour> LegendColour(const std::string& name) {
-  if (name.size() == 1) return GlyphColour(name);
-  if (!EnvironmentEffect(name)) return std::nullopt;
-  const double c = LevelShade(name, 2);
-  if (name[0] == 'A') return SceneColour{c, 0, c};
-  if (name[0] == 'D') return SceneColour{c, c, 0};
-  return std::nullopt;
+// An effect with an environment: AE1, DE2, and A3E1 of a multiway cross.
+bool EnvironmentEffect(const std::string& name) {
+  return !SplitEffectName(name).environment.empty();
 }
 
 }  // namespace
@@ -73,7 +125,7 @@ std::optional<SceneColour> LegendColour(const std::string& name) {
 bool CPlotScene::DrawPlot8() {
   const CPlotData* plot = CurrentPlot();
   if (plot == nullptr) return false;
-  const std::vector<int>& intervals = plot->m_pIntervalIndex;
+  const std::vector<int> intervals = ScannedIntervals();
   const int n = static_cast<int>(intervals.size());
   const TraitEffects* effects = CurrentEffects();
   const std::vector<QtlEffectRow> none;
@@ -85,13 +137,11 @@ bool CPlotScene::DrawPlot8() {
   AddBlockColumn(assembly, n, 0.0, 0.0);
   SetupLabelText();
   const SceneColour text = TextColour();
-  if (m_bShowAllMarkers) {
-    for (int i = 0; i < n; ++i) {
-      AddWorldLabel("MK" + std::to_string(intervals[i]), {20, 41.0 * i - 20, 20}, text);
-    }
-  }
+  std::vector<int> qtl_slots;
+  vtkSmartPointer<vtkTextProperty> above = AlignedText(1, 0);
   for (const QtlEffectRow& row : rows) {
-    const int slot = LocusSlot(intervals, plot->m_bMarkerProfile, row.locus);
+    const int slot = LocusSlot(intervals, row.locus);
+    qtl_slots.push_back(slot);
     // Without the names of all blocks, the block of every QTL still says which interval it is.
     bool named = m_bShowAllMarkers != 0;
     for (std::size_t w = 0; w < row.effects.size(); ++w) {
@@ -103,9 +153,7 @@ bool CPlotScene::DrawPlot8() {
       const double out = -25.0 - 60.0 * w;
       const double label_out = -55.0 - 60.0 * w;
       const double step = -1.0 - static_cast<double>(w);
-      const std::optional<SceneColour> colour = effect.name.size() == 1 || effect.name.size() == 3
-                                                    ? GlyphColour(effect.name)
-                                                    : std::nullopt;
+      const std::optional<SceneColour> colour = GlyphColour(effect.name);
       ScenePoint label_at;
       if (!effect.name.empty() && effect.name[0] == 'A') {
         AddColumnGlyph(assembly, true, {0, 40.0 * slot, out}, {0, 1.0 * slot, step}, colour);
@@ -120,14 +168,22 @@ bool CPlotScene::DrawPlot8() {
         AddWorldLabel(row.locus.markers, {20, 41.0 * slot - 20, 20}, text);
         named = true;
       }
-      if (m_bShowEffectName) {
+      // The glyphs of a multiway cross are its parent alleles, which only their names tell
+      // apart: they are always named.
+      const bool allele = !SplitEffectName(effect.name).alleles.empty();
+      if (m_bShowEffectName || allele) {
         char label[128];
         if ((env && m_bShowEnvValue) || (!env && m_bShowValue)) {
           std::snprintf(label, sizeof label, "%s%.4f", effect.name.c_str(), effect.estimate);
         } else {
           std::snprintf(label, sizeof label, "%s", effect.name.c_str());
         }
-        AddWorldLabel(label, label_at, text);
+        if (allele && effect.name[0] == 'A') {
+          // Over its sphere, clear of the next one.
+          AddWorldLabel(label, {0, 41.0 * slot + 18, out + step}, text, above);
+        } else {
+          AddWorldLabel(label, label_at, text);
+        }
       }
     }
   }
@@ -137,7 +193,7 @@ bool CPlotScene::DrawPlot8() {
 
   if (m_bShowPR) {
     for (const QtlEffectRow& row : rows) {
-      const int slot = LocusSlot(intervals, plot->m_bMarkerProfile, row.locus);
+      const int slot = LocusSlot(intervals, row.locus);
       char label[160];
       std::snprintf(label, sizeof label, "P%.1f R%.1f-%.1f", row.locus.position,
                     row.locus.range_low, row.locus.range_high);
@@ -160,15 +216,20 @@ bool CPlotScene::DrawPlot8() {
     } else {
       throw Error("wrong effect name\n");
     }
-    const std::optional<SceneColour> colour = LegendColour(name);
-    AddLegendGlyph(source->GetOutputPort(), 0.1 * k, 0.05, colour ? &*colour : nullptr);
-    AddDisplayLabel(name, 0.1 * k + 0.03, 0.05, text);
+    const std::optional<SceneColour> colour = GlyphColour(name);
+    const auto [x, y] = LegendPlace(k - 1, names.size());
+    AddLegendGlyph(source->GetOutputPort(), x, y, colour ? &*colour : nullptr);
+    AddDisplayLabel(name, x + 0.03, y, text);
   }
   ViewLeft();
-  // The legend takes a row along the bottom.
+  // The legend takes rows along the bottom.
   PictureReserve reserve;
-  reserve.bottom = 0.05 + 16.0 / std::max(1, m_nWinHeight);
-  FitView(reserve);
+  reserve.bottom = LegendReserve(names.size());
+  if (m_bShowAllMarkers) {
+    NameBlocks(intervals, {20.0}, qtl_slots, reserve);
+  } else {
+    FitView(reserve);
+  }
   FinishGraph(kQtlEffects, 0);
   return true;
 }

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 
-#include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"
+#include "results/coravel_doc.h"
 
 bool CPlotScene::DrawQtlLinks() {
   const TraitEffects* effects = CurrentEffects();
@@ -65,7 +65,8 @@ vtkSmartPointer<vtkActor> CPlotScene::AddQtlGlyph(const std::string& label, cons
   }
   // A locus without a significant effect of its own is black, as the legend's "No A" and "No D"
   // show it.
-  const SceneColour colour = signif >= 1 && signif <= 3 ? ClassColour(signif) : SceneColour{0, 0, 0};
+  const SceneColour colour =
+      signif >= 1 && signif <= 3 ? ClassColour(signif) : SceneColour{0, 0, 0};
   return AddSolid(source->GetOutputPort(), &colour);
 }
 
@@ -74,6 +75,12 @@ void CPlotScene::AddSupportSleeve(double x, double y, double z_left, double z_ri
 }
 
 namespace {
+
+// The full form's legend in pixels: the first row's distance from the top, the distance of
+// the rows and the width of the symbols' column (a link line is as long).
+constexpr double kLegendTop = 14.0;
+constexpr double kLegendPitch = 22.0;
+constexpr double kLegendSymbol = 40.0;
 
 // The look of a link of a significance class: colour and stipple.
 struct LinkStyle {
@@ -117,47 +124,67 @@ void CPlotScene::DrawQtlLinksLegend(bool compressed) {
   static const char* const kA[4] = {"A", "AE", "A+AE", "No A"};
   static const char* const kD[4] = {"D", "DE", "D+DE", "No D"};
   static const char* const kI[3] = {"I", "IE", "I+IE"};
+  const auto sphere = [] {
+    auto source = vtkSmartPointer<vtkSphereSource>::New();
+    source->SetRadius(5);
+    return source;
+  };
+  const auto cube = [] {
+    auto source = vtkSmartPointer<vtkCubeSource>::New();
+    source->SetXLength(10);
+    source->SetYLength(10);
+    source->SetZLength(10);
+    return source;
+  };
+  if (!compressed) {
+    // The full form: a column at the left, one row per entry from the top, each symbol (a
+    // glyph centred on the column, a line across it) with its name beside it.
+    const double w = std::max(1, m_nWinWidth), h = std::max(1, m_nWinHeight);
+    vtkSmartPointer<vtkTextProperty> beside = AlignedText(0, 1);
+    int row = 0;
+    const auto next_y = [&] { return 1.0 - (kLegendTop + kLegendPitch * row++) / h; };
+    const auto glyph_row = [&](vtkAlgorithmOutput* source, const SceneColour& colour,
+                               const char* name) {
+      const double y = next_y();
+      AddLegendGlyph(source, (kLegendSymbol / 2 + 4) / w, y, &colour);
+      AddDisplayLabel(name, (kLegendSymbol + 12) / w, y, text, beside);
+    };
+    if (additive) {
+      for (int k = 0; k < 4; ++k) glyph_row(sphere()->GetOutputPort(), kSwatch[k], kA[k]);
+    }
+    if (dominance) {
+      for (int k = 0; k < 4; ++k) glyph_row(cube()->GetOutputPort(), kSwatch[k], kD[k]);
+    }
+    if (!m_aEffectPairs.empty()) {
+      for (int i = 0; i < 3; ++i) {
+        const LinkStyle style = StyleOf(i + 1);
+        const double y = next_y();
+        AddLegendLine(4 / w, y, &style.colour, style.pattern, m_fEpiLineWidth);
+        AddDisplayLabel(kI[i], (kLegendSymbol + 12) / w, y, text, beside);
+      }
+    }
+    return;
+  }
   if (additive) {
     for (int w = 0; w < 4; ++w) {
-      auto sphere = vtkSmartPointer<vtkSphereSource>::New();
-      sphere->SetRadius(5);
       const double step = 0.1 * (w + 1);
-      if (compressed) {
-        AddLegendGlyph(sphere->GetOutputPort(), 1 - (step + 0.03), 0.97, &kSwatch[w]);
-        AddDisplayLabel(kA[w], 1 - step, 0.96, text);
-      } else {
-        AddLegendGlyph(sphere->GetOutputPort(), 0.1, 1 - step, &kSwatch[w]);
-        AddDisplayLabel(kA[w], 0.09, 1 - (step + 0.03), text);
-      }
+      AddLegendGlyph(sphere()->GetOutputPort(), 1 - (step + 0.03), 0.97, &kSwatch[w]);
+      AddDisplayLabel(kA[w], 1 - step, 0.96, text);
     }
   }
   if (dominance) {
     for (int k = 5; k <= 8; ++k) {
-      auto cube = vtkSmartPointer<vtkCubeSource>::New();
-      cube->SetXLength(10);
-      cube->SetYLength(10);
-      cube->SetZLength(10);
       const double step = 0.1 * k;
-      if (compressed) {
-        AddLegendGlyph(cube->GetOutputPort(), 1 - (step + 0.03), 0.97, &kSwatch[k - 5]);
-        AddDisplayLabel(kD[k - 5], 1 - step, 0.96, text);
-      } else {
-        AddLegendGlyph(cube->GetOutputPort(), 0.1, 1 - step, &kSwatch[k - 5]);
-        AddDisplayLabel(kD[k - 5], 0.09, 1 - (step + 0.03), text);
-      }
+      AddLegendGlyph(cube()->GetOutputPort(), 1 - (step + 0.03), 0.97, &kSwatch[k - 5]);
+      AddDisplayLabel(kD[k - 5], 1 - step, 0.96, text);
     }
   }
   if (!m_aEffectPairs.empty()) {
     for (int i = 0; i < 3; ++i) {
       const LinkStyle style = StyleOf(i + 1);
       const double step = 0.15 * (i + 1);
-      if (compressed) {
-        AddLegendLine(1 - step, 0.94, &style.colour, style.pattern, m_fEpiLineWidth);
-        AddDisplayLabel(kI[i], 1 - step + 0.08, 0.93, text);
-      } else {
-        AddLegendLine(0.05, 1 - step, &style.colour, style.pattern, m_fEpiLineWidth);
-        AddDisplayLabel(kI[i], 0.04, 1 - (step + 0.05), text);
-      }
+      AddLegendLine(1 - step, 0.94, &style.colour, style.pattern, m_fEpiLineWidth);
+      AddDisplayLabel(kI[i], 1 - step + 0.08, 0.93, text);
     }
   }
 }
@@ -175,7 +202,8 @@ void CPlotScene::FinishQtlLinks() {
   if (m_bShowOmitted) {
     reserve.top = 0.08;
   } else {
-    reserve.left = 0.1 + 40.0 / std::max(1, m_nWinWidth);
+    // The legend's column: symbol, gap and the widest name ("A+AE"), with room to spare.
+    reserve.left = (kLegendSymbol + 12 + 48) / std::max(1, m_nWinWidth);
   }
   FitView(reserve);
   FinishGraph(kQtlLinks, 0);

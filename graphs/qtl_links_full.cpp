@@ -85,10 +85,8 @@ vtkSmartPointer<vtkGlyph3D> Arrow(double e, const ScenePoint& base, const SceneP
 
 void CPlotScene::DrawQtlLinksFull() {
   StartGraph();
-  const CPlotData* plot = CurrentPlot();
   const TraitEffects* effects = CurrentEffects();
-  const std::vector<int> none;
-  const std::vector<int>& intervals = plot != nullptr ? plot->m_pIntervalIndex : none;
+  const std::vector<int> intervals = ScannedIntervals();
 
   // The chromosomes: runs of consecutive interval numbers.
   std::vector<LinkChromosome> chromosomes;

@@ -68,7 +68,7 @@ bool CPlotScene::DrawQTLGenome() {
   const auto length_of = [this](int g) { return IntervalLength(g); };
   const QtlSlice q = SliceScale(*plot, 0, plot->m_nQTLCount, length_of);
   // Chromosome ends along the interval list.
-  const std::vector<int>& v = plot->m_pIntervalIndex;
+  const std::vector<int> v = ScannedIntervals();
   std::vector<double> ends;
   double sum = length_of(v[0]);
   for (std::size_t i = 1; i < v.size(); ++i) {

@@ -11,9 +11,7 @@ void CPlotScene::SetMarkerPos() {
   m_aChrEnd.clear();
   m_aChrFirstIntv.clear();
   m_aChrIntvCount.clear();
-  const CPlotData* plot = CurrentPlot();
-  const std::vector<int> empty;
-  const std::vector<int>& v = plot != nullptr ? plot->m_pIntervalIndex : empty;
+  const std::vector<int> v = ScannedIntervals();
   const int n = static_cast<int>(v.size());
   double acc = 0.0, base = 0.0;
   int breaks = 0;
@@ -101,11 +99,11 @@ CEffectItem ItemOf(const std::string& label, int signif, const EffectLocus& locu
 }  // namespace
 
 std::array<int, 2> QtlItemClasses(const std::vector<EffectEntry>& effects) {
-  return Classes<2>(effects, 1, {"A", "D"});
+  return Classes<2>(MergedAlleleEffects(effects), 1, {"A", "D"});
 }
 
 std::array<int, 4> PairItemClasses(const std::vector<EffectEntry>& effects) {
-  return Classes<4>(effects, 2, {"AA", "AD", "DA", "DD"});
+  return Classes<4>(MergedAlleleEffects(effects), 2, {"AA", "AD", "DA", "DD"});
 }
 
 void CPlotScene::SetEffectTable() {

@@ -141,12 +141,37 @@ std::vector<std::string> EffectNames(const ResultLines& lines, std::size_t heade
       throw lines.At(header,
                      "Have no string! The effect " + Quoted(labels[k]) + " has no P value column.");
     }
+    const EffectNameParts parts = SplitEffectName(labels[k]);
+    if (parts.letters.size() != static_cast<std::size_t>(loci)) {
+      throw lines.At(header,
+                     "wrong effect name " + Quoted(labels[k]) + ": an effect of " +
+                         (loci == 1 ? std::string("a QTL") : std::to_string(loci) + " loci") +
+                         " is named by " + std::to_string(loci) + " of the letters A and D" +
+                         ", then the parents of a multiway cross and an environment" +
+                         " (A, AE1, A3, AD, AA13E2).");
+    }
     names.emplace_back(labels[k]);
   }
   return names;
 }
 
 }  // namespace
+
+EffectNameParts SplitEffectName(std::string_view name) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t at = 0;
+  while (at < name.size() && (name[at] == 'A' || name[at] == 'D')) ++at;
+  const std::size_t letters = at;
+  while (at < name.size() && digit(name[at])) ++at;
+  const std::size_t alleles = at;
+  if (at < name.size() && name[at] == 'E') {
+    ++at;
+    while (at < name.size() && digit(name[at])) ++at;
+  }
+  if (letters == 0 || at != name.size()) return {};
+  return {std::string(name.substr(0, letters)),
+          std::string(name.substr(letters, alleles - letters)), std::string(name.substr(alleles))};
+}
 
 namespace {
 

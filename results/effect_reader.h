@@ -71,6 +71,17 @@ class CEffectReader {
                         double level);
 };
 
+// The parts of an effect's name: its letters, one per locus ("A", "D", "AA", "AD", "DA", "DD",
+// "AAA"), the parent alleles of a multiway cross ("3" of A3, "13" of AA13, "12" of the dominance
+// effect D12) and the environment the effect interacts with ("E1" of AE1 and AA13E1; empty for
+// a main effect). A name of any other form gives empty letters.
+struct EffectNameParts {
+  std::string letters;
+  std::string alleles;
+  std::string environment;
+};
+EffectNameParts SplitEffectName(std::string_view name);
+
 // The significance level of the effects shown, from the configuration section of the file
 // ("QTL Effects (to present significant QTL effects)"). Throws an Error when the file has no
 // configuration section or the line holds no level.

@@ -198,29 +198,28 @@ TEST_F(EffectPlotTest, EpistasisNodesAreSharedAndHiddenEnvironmentsStillRegister
 
 }  // namespace
 
-// The slot of a locus on an interval profile of two chromosomes (intervals 1-4 and 6-8): its
-// chromosome's first interval plus its interval number; loci the list does not hold, and every
-// locus of a marker profile, fall back on the number in the markers text.
+// The slot of a locus among the scanned intervals of two chromosomes (intervals 1-4 and 6-8):
+// its chromosome's first interval plus its interval number; loci the list does not hold fall
+// back on the number in the markers text.
 TEST(EffectPlotSlots, LociTakeTheirOwnIntervalOfTheProfile) {
   const std::vector<int> intervals = {1, 2, 3, 4, 6, 7, 8};
   struct Case {
     int chromosome, interval;
     const char* markers;
-    bool marker_profile;
     int slot;
   };
   const Case cases[] = {
-      {1, 3, "C1M03-C1M04", false, 2}, {2, 1, "C2M01-C2M02", false, 4},
-      {2, 3, "C2M03-C2M04", false, 6}, {2, 4, "C2M04-C2M05", false, 0},  // past the chromosome
-      {3, 1, "MK7-MK8", false, 5},     {2, 2, "MK7-MK8", true, 5},
-      {1, 2, "C1M02-C1M03", true, 0},
+      {1, 3, "C1M03-C1M04", 2}, {2, 1, "C2M01-C2M02", 4},
+      {2, 3, "C2M03-C2M04", 6}, {2, 4, "C2M04-C2M05", 0},  // past the chromosome
+      {3, 1, "MK7-MK8", 5},     {2, 2, "MK7-MK8", 5},
+      {1, 2, "C1M02-C1M03", 1},
   };
   for (const Case& c : cases) {
     EffectLocus locus;
     locus.chromosome = c.chromosome;
     locus.interval = c.interval;
     locus.markers = c.markers;
-    EXPECT_EQ(LocusSlot(intervals, c.marker_profile, locus), c.slot)
+    EXPECT_EQ(LocusSlot(intervals, locus), c.slot)
         << c.chromosome << "-" << c.interval << " " << c.markers;
   }
 }

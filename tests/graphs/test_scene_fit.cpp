@@ -21,14 +21,15 @@
 #include <vtkTextProperty.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "../app/app_test_files.h"
-#include "results/coravel_doc.h"
-#include "results/plot_data.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
+#include "results/coravel_doc.h"
+#include "results/plot_data.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ std::vector<TextBox> WorldTexts(vtkRenderer* renderer) {
     int box[4];
     if (!TextPixelBox(mapper, renderer, box)) continue;
     const double* at = actor->GetPositionCoordinate()->GetComputedDoubleDisplayValue(renderer);
-    boxes.push_back({mapper->GetInput(), at[0] + box[0], at[0] + box[1], at[1] + box[2],
-                     at[1] + box[3]});
+    boxes.push_back(
+        {mapper->GetInput(), at[0] + box[0], at[0] + box[1], at[1] + box[2], at[1] + box[3]});
   }
   return boxes;
 }
@@ -102,18 +103,26 @@ struct Graph {
   bool full_links;
 };
 
+// The examples drawn: a two-parent cross, a trait group and an eight-parent cross (whose scan
+// tests markers, not intervals).
+const char* const kExamples[] = {"f2_epi", "f2_traitgroup_epi", "multiway8_epi"};
+constexpr std::size_t kExampleCount = sizeof kExamples / sizeof kExamples[0];
+
 class GraphPictures : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!DisplayAvailable()) return;
     folder_ = new ScratchFolder();
     const std::string examples = CORAVEL_EXAMPLES "/";
-    result_ = folder_->File("f2_epi.crv");
-    const Outcome mapped = RunCoravel(
-        {"run", "--permutations", "20", "--gibbs", "0", "--threads", "2", "--result", result_,
-         "--map", examples + "f2_epi.map", "--data", examples + "f2_epi.txt"},
-        *folder_);
-    mapped_ = mapped.status == 0;
+    for (std::size_t e = 0; e < kExampleCount; ++e) {
+      const std::string name = kExamples[e];
+      results_[e] = folder_->File(name + ".crv");
+      const Outcome mapped = RunCoravel(
+          {"run", "--permutations", "20", "--gibbs", "0", "--threads", "2", "--result", results_[e],
+           "--map", examples + name + ".map", "--data", examples + name + ".txt"},
+          *folder_);
+      mapped_[e] = mapped.status == 0;
+    }
   }
   static void TearDownTestSuite() {
     delete folder_;
@@ -121,143 +130,222 @@ class GraphPictures : public ::testing::Test {
   }
   void SetUp() override {
     if (!DisplayAvailable()) GTEST_SKIP() << "no X display (the suite runs them under xvfb-run)";
-    ASSERT_TRUE(mapped_);
+    for (std::size_t e = 0; e < kExampleCount; ++e) ASSERT_TRUE(mapped_[e]) << kExamples[e];
+  }
+  // Loads the result of example e with its map and data, on its first trait.
+  static void Load(std::size_t e, CCoravelDoc& document) {
+    const std::string examples = CORAVEL_EXAMPLES "/";
+    document.SetResultPath(results_[e]);
+    document.m_strMapPath = examples + kExamples[e] + ".map";
+    document.m_strDataPath = examples + kExamples[e] + ".txt";
+    document.LoadPopulation();
+    document.LoadResult();
+    document.m_nTrait = 0;
   }
   static ScratchFolder* folder_;
-  static std::string result_;
-  static bool mapped_;
+  static std::string results_[kExampleCount];
+  static bool mapped_[kExampleCount];
 };
 
 ScratchFolder* GraphPictures::folder_ = nullptr;
-std::string GraphPictures::result_;
-bool GraphPictures::mapped_ = false;
+std::string GraphPictures::results_[kExampleCount];
+bool GraphPictures::mapped_[kExampleCount] = {};
 
 TEST_F(GraphPictures, WholeReadableAndCriticalMarkAtItsValue) {
-  const std::string examples = CORAVEL_EXAMPLES "/";
-  CCoravelDoc document;
-  document.SetResultPath(result_);
-  document.m_strMapPath = examples + "f2_epi.map";
-  document.m_strDataPath = examples + "f2_epi.txt";
-  document.LoadPopulation();
-  document.LoadResult();
-  document.m_nTrait = 0;
-  const CPlotData& plot = document.m_arrPlotData[0];
+  for (std::size_t e = 0; e < kExampleCount; ++e) {
+    CCoravelDoc document;
+    Load(e, document);
+    const CPlotData& plot = document.m_arrPlotData[0];
+    const data& population = *document.m_pData;
 
-  const Graph graphs[] = {
-      {"mi", CPlotScene::kMI, 0, false},
-      {"mi chromosome 2", CPlotScene::kMI, 2, false},
-      {"mii2d", CPlotScene::kMII2D, 0, false},
-      {"mii3d", CPlotScene::kMII3D, 0, false},
-      {"qtl", CPlotScene::kQTL, 0, false},
-      {"qtl chromosome 2", CPlotScene::kQTL, 2, false},
-      {"epi2d", CPlotScene::kEpi2D, 0, false},
-      {"epi3d", CPlotScene::kEpi3D, 0, false},
-      {"strip", CPlotScene::kMarkerStrip, 0, false},
-      {"effects", CPlotScene::kQtlEffects, 0, false},
-      {"geneticmap", CPlotScene::kGeneticMap, 0, false},
-      {"effects3d", CPlotScene::kEffectRing, 0, false},
-      {"links", CPlotScene::kQtlLinks, 0, false},
-      {"linksfull", CPlotScene::kQtlLinks, 0, true},
-  };
-  const std::pair<int, int> sizes[] = {{833, 643}, {1200, 900}, {833, 1200}};
-  for (const Graph& graph : graphs) {
-    for (const auto& [width, height] : sizes) {
-      const std::string where =
-          std::string(graph.name) + " at " + std::to_string(width) + "x" + std::to_string(height);
-      CPlotScene scene;
-      scene.m_pDoc = &document;
-      scene.m_nWinWidth = width;
-      scene.m_nWinHeight = height;
-      scene.m_nChrChoice = graph.chromosome;
-      scene.m_bShowOmitted = graph.full_links ? 0 : 1;
-      scene.SetMarkerPos();
-      scene.SetEffectTable();
-      scene.m_nKind = graph.kind;
-      scene.Draw();
-      ASSERT_EQ(scene.m_nKind, graph.kind) << where;
-      const std::vector<unsigned char> rgb = RenderSceneRgb(scene, width, height);
-      vtkRenderer* renderer = scene.m_pRenderer;
+    const Graph graphs[] = {
+        {"mi", CPlotScene::kMI, 0, false},
+        {"mi chromosome 2", CPlotScene::kMI, 2, false},
+        {"mii2d", CPlotScene::kMII2D, 0, false},
+        {"mii3d", CPlotScene::kMII3D, 0, false},
+        {"qtl", CPlotScene::kQTL, 0, false},
+        {"qtl chromosome 2", CPlotScene::kQTL, 2, false},
+        {"epi2d", CPlotScene::kEpi2D, 0, false},
+        {"epi3d", CPlotScene::kEpi3D, 0, false},
+        {"strip", CPlotScene::kMarkerStrip, 0, false},
+        {"effects", CPlotScene::kQtlEffects, 0, false},
+        {"epieffects", CPlotScene::kEpiEffects, 0, false},
+        {"geneticmap", CPlotScene::kGeneticMap, 0, false},
+        {"effects3d", CPlotScene::kEffectRing, 0, false},
+        {"links", CPlotScene::kQtlLinks, 0, false},
+        {"linksfull", CPlotScene::kQtlLinks, 0, true},
+    };
+    const std::pair<int, int> sizes[] = {{833, 643}, {1200, 900}, {833, 1200}};
+    for (const Graph& graph : graphs) {
+      for (const auto& [width, height] : sizes) {
+        const std::string where = std::string(kExamples[e]) + " " + graph.name + " at " +
+                                  std::to_string(width) + "x" + std::to_string(height);
+        CPlotScene scene;
+        scene.m_pDoc = &document;
+        scene.m_nWinWidth = width;
+        scene.m_nWinHeight = height;
+        scene.m_nChrChoice = graph.chromosome;
+        scene.m_bShowOmitted = graph.full_links ? 0 : 1;
+        scene.SetMarkerPos();
+        scene.SetEffectTable();
+        // Every chromosome of the map is scanned: the chromosome table has one end per
+        // chromosome, the last at the map's whole length.
+        ASSERT_EQ(scene.m_aChrEnd.size(), static_cast<std::size_t>(population.ChrNum())) << where;
+        double length = 0.0;
+        for (int c = 0; c < population.ChrNum(); ++c) {
+          for (int j = 1; j < population.MkNumChr(c); ++j) length += population.IntvlDst(c, j);
+        }
+        EXPECT_NEAR(scene.m_aChrEnd.back(), length, 1e-9) << where;
+        scene.m_nKind = graph.kind;
+        scene.Draw();
+        ASSERT_EQ(scene.m_nKind, graph.kind) << where;
+        const std::vector<unsigned char> rgb = RenderSceneRgb(scene, width, height);
+        vtkRenderer* renderer = scene.m_pRenderer;
 
-      // Every text whole inside the picture, and no two texts over each other.
-      const std::vector<TextBox> texts = WorldTexts(renderer);
-      EXPECT_FALSE(texts.empty()) << where;
-      for (std::size_t a = 0; a < texts.size(); ++a) {
-        const TextBox& t = texts[a];
-        EXPECT_TRUE(t.left >= 0 && t.right <= width && t.bottom >= 0 && t.top <= height)
-            << where << ": \"" << t.text << "\" at " << t.left << ".." << t.right << " x "
-            << t.bottom << ".." << t.top;
-        for (std::size_t b = a + 1; b < texts.size(); ++b) {
-          EXPECT_FALSE(Overlap(t, texts[b]))
-              << where << ": \"" << t.text << "\" covers \"" << texts[b].text << "\"";
-        }
-      }
-      // Every drawn point inside the picture.
-      int outside = 0;
-      ForDrawnPoints(renderer, [&](double x, double y) {
-        if (x < -0.5 || x > width + 0.5 || y < -0.5 || y > height + 0.5) ++outside;
-      });
-      EXPECT_EQ(outside, 0) << where;
-
-      // Nothing drawn in the background colour: texts, plain solids and the colours of the
-      // tables that colour the rest.
-      vtkPropCollection* props = renderer->GetViewProps();
-      props->InitTraversal();
-      for (vtkProp* prop = props->GetNextProp(); prop != nullptr; prop = props->GetNextProp()) {
-        if (!prop->GetVisibility()) continue;
-        if (auto* actor = vtkActor2D::SafeDownCast(prop)) {
-          if (auto* text = vtkTextMapper::SafeDownCast(actor->GetMapper())) {
-            EXPECT_FALSE(Background(text->GetTextProperty()->GetColor()))
-                << where << ": text \"" << text->GetInput() << "\" in the background colour";
-          }
-          continue;
-        }
-        auto* actor = vtkActor::SafeDownCast(prop);
-        if (actor == nullptr || actor->GetMapper() == nullptr) continue;
-        vtkMapper* mapper = actor->GetMapper();
-        vtkDataSet* data = mapper->GetInputAsDataSet();
-        const bool by_table = mapper->GetScalarVisibility() && data != nullptr &&
-                              (data->GetPointData()->GetScalars() != nullptr ||
-                               data->GetCellData()->GetScalars() != nullptr);
-        if (!by_table) {
-          const double* b = actor->GetBounds();
-          EXPECT_FALSE(Background(actor->GetProperty()->GetColor()))
-              << where << ": a solid in the background colour at " << b[0] << ".." << b[1]
-              << ", " << b[2] << ".." << b[3] << ", " << b[4] << ".." << b[5];
-          continue;
-        }
-        auto* table = vtkLookupTable::SafeDownCast(mapper->GetLookupTable());
-        if (table == nullptr) continue;
-        const double* range = mapper->GetScalarRange();
-        for (const double v : {range[0], (range[0] + range[1]) / 2, range[1]}) {
-          double colour[3];
-          table->GetColor(v, colour);
-          EXPECT_FALSE(Background(colour)) << where << ": cells of value " << v << " in white";
-        }
-      }
-
-      // The critical value's mark crosses the colour bar where the bar shows the critical
-      // value: the dark pixels just left of the bar's strip stand at that height.
-      if (graph.kind == CPlotScene::kMII2D || graph.kind == CPlotScene::kMII3D ||
-          graph.kind == CPlotScene::kEpi2D || graph.kind == CPlotScene::kEpi3D) {
-        int rect[4];
-        scene.m_pScalarBar->GetScalarBarRect(rect, renderer);
-        const double* range = scene.m_pScalarBar->GetLookupTable()->GetRange();
-        const bool epi = graph.kind == CPlotScene::kEpi2D || graph.kind == CPlotScene::kEpi3D;
-        const double crit = epi ? plot.m_dEpiCritical : plot.m_dInteractionCritical;
-        const double expected = rect[1] + (crit - range[0]) / (range[1] - range[0]) * rect[3];
-        const int x = rect[0] - 2;
-        double found = -1.0;
-        for (int row = 0; row < height; ++row) {
-          const std::size_t at = (static_cast<std::size_t>(height - 1 - row) * width + x) * 3;
-          if (rgb[at] + rgb[at + 1] + rgb[at + 2] < 200) {
-            found = row;
-            break;
+        // Every text whole inside the picture, and no two texts over each other.
+        const std::vector<TextBox> texts = WorldTexts(renderer);
+        EXPECT_FALSE(texts.empty()) << where;
+        for (std::size_t a = 0; a < texts.size(); ++a) {
+          const TextBox& t = texts[a];
+          EXPECT_TRUE(t.left >= 0 && t.right <= width && t.bottom >= 0 && t.top <= height)
+              << where << ": \"" << t.text << "\" at " << t.left << ".." << t.right << " x "
+              << t.bottom << ".." << t.top;
+          for (std::size_t b = a + 1; b < texts.size(); ++b) {
+            EXPECT_FALSE(Overlap(t, texts[b]))
+                << where << ": \"" << t.text << "\" covers \"" << texts[b].text << "\"";
           }
         }
-        EXPECT_NEAR(found, expected, 2.0) << where << ": the mark of " << crit;
+        // The blocks of the epistasis maps are named by the chromosomes their test points lie
+        // on; no block is named after a marker number.
+        if (graph.kind == CPlotScene::kEpi2D || graph.kind == CPlotScene::kEpi3D) {
+          std::set<std::string> expected, named;
+          for (const std::vector<int>* axis : {&plot.m_pEpiIntervalX, &plot.m_pEpiIntervalY}) {
+            for (int g : *axis) expected.insert("CH" + std::to_string(population.MkChr(g) + 1));
+          }
+          for (const TextBox& t : texts) {
+            if (t.text.rfind("CH", 0) == 0) named.insert(t.text);
+          }
+          EXPECT_EQ(named, expected) << where;
+        }
+        for (const TextBox& t : texts) {
+          EXPECT_NE(t.text.rfind("MK", 0), 0u) << where << ": \"" << t.text << "\"";
+        }
+        // Every drawn point inside the picture.
+        int outside = 0;
+        ForDrawnPoints(renderer, [&](double x, double y) {
+          if (x < -0.5 || x > width + 0.5 || y < -0.5 || y > height + 0.5) ++outside;
+        });
+        EXPECT_EQ(outside, 0) << where;
+
+        // Nothing drawn in the background colour: texts, plain solids and the colours of the
+        // tables that colour the rest.
+        vtkPropCollection* props = renderer->GetViewProps();
+        props->InitTraversal();
+        for (vtkProp* prop = props->GetNextProp(); prop != nullptr; prop = props->GetNextProp()) {
+          if (!prop->GetVisibility()) continue;
+          if (auto* actor = vtkActor2D::SafeDownCast(prop)) {
+            if (auto* text = vtkTextMapper::SafeDownCast(actor->GetMapper())) {
+              EXPECT_FALSE(Background(text->GetTextProperty()->GetColor()))
+                  << where << ": text \"" << text->GetInput() << "\" in the background colour";
+            }
+            continue;
+          }
+          auto* actor = vtkActor::SafeDownCast(prop);
+          if (actor == nullptr || actor->GetMapper() == nullptr) continue;
+          vtkMapper* mapper = actor->GetMapper();
+          vtkDataSet* data = mapper->GetInputAsDataSet();
+          const bool by_table = mapper->GetScalarVisibility() && data != nullptr &&
+                                (data->GetPointData()->GetScalars() != nullptr ||
+                                 data->GetCellData()->GetScalars() != nullptr);
+          if (!by_table) {
+            const double* b = actor->GetBounds();
+            EXPECT_FALSE(Background(actor->GetProperty()->GetColor()))
+                << where << ": a solid in the background colour at " << b[0] << ".." << b[1] << ", "
+                << b[2] << ".." << b[3] << ", " << b[4] << ".." << b[5];
+            continue;
+          }
+          auto* table = vtkLookupTable::SafeDownCast(mapper->GetLookupTable());
+          if (table == nullptr) continue;
+          const double* range = mapper->GetScalarRange();
+          for (const double v : {range[0], (range[0] + range[1]) / 2, range[1]}) {
+            double colour[3];
+            table->GetColor(v, colour);
+            EXPECT_FALSE(Background(colour)) << where << ": cells of value " << v << " in white";
+          }
+        }
+
+        // The critical value's mark crosses the colour bar where the bar shows the critical
+        // value: the dark pixels just left of the bar's strip stand at that height.
+        if (graph.kind == CPlotScene::kMII2D || graph.kind == CPlotScene::kMII3D ||
+            graph.kind == CPlotScene::kEpi2D || graph.kind == CPlotScene::kEpi3D) {
+          int rect[4];
+          scene.m_pScalarBar->GetScalarBarRect(rect, renderer);
+          const double* range = scene.m_pScalarBar->GetLookupTable()->GetRange();
+          const bool epi = graph.kind == CPlotScene::kEpi2D || graph.kind == CPlotScene::kEpi3D;
+          const double crit = epi ? plot.m_dEpiCritical : plot.m_dInteractionCritical;
+          const double expected = rect[1] + (crit - range[0]) / (range[1] - range[0]) * rect[3];
+          const int x = rect[0] - 2;
+          double found = -1.0;
+          for (int row = 0; row < height; ++row) {
+            const std::size_t at = (static_cast<std::size_t>(height - 1 - row) * width + x) * 3;
+            if (rgb[at] + rgb[at + 1] + rgb[at + 2] < 200) {
+              found = row;
+              break;
+            }
+          }
+          EXPECT_NEAR(found, expected, 2.0) << where << ": the mark of " << crit;
+        }
       }
     }
   }
+}
+
+// The epistasis effects of the eight-parent cross: every block named by its interval's markers,
+// the pair's two loci among them; one sphere per parent allele of each locus named by its
+// allele (A1 ... A8) and one link per significant allele pair.
+TEST_F(GraphPictures, MultiwayEpistasisEffectsShowEveryAllelePair) {
+  CCoravelDoc document;
+  Load(2, document);
+  const TraitEffects& effects = document.m_pEffectReader->m_traits[0];
+  ASSERT_FALSE(effects.epistasis.empty());
+  std::set<std::string> loci, alleles;
+  int significant = 0;
+  for (const EpiEffectRow& row : effects.epistasis) {
+    loci.insert(row.locus_i.markers);
+    loci.insert(row.locus_j.markers);
+    for (const EffectEntry& effect : row.effects) {
+      if (!effect.significant) continue;
+      ASSERT_EQ(effect.name.size(), 4u) << effect.name;  // AAkl
+      alleles.insert(std::string("A") + effect.name[2]);
+      alleles.insert(std::string("A") + effect.name[3]);
+      ++significant;
+    }
+  }
+  ASSERT_GT(significant, 0);
+
+  CPlotScene scene;
+  scene.m_pDoc = &document;
+  scene.SetMarkerPos();
+  scene.SetEffectTable();
+  ASSERT_TRUE(scene.DrawPlot9());
+  RenderSceneRgb(scene, scene.m_nWinWidth, scene.m_nWinHeight);
+  std::set<std::string> texts;
+  for (const TextBox& t : WorldTexts(scene.m_pRenderer)) texts.insert(t.text);
+  for (const std::string& locus : loci) EXPECT_EQ(texts.count(locus), 1u) << locus;
+  // The first block of each column: the first interval of the map.
+  EXPECT_EQ(texts.count("C1M1-C1M2"), 1u);
+  for (const std::string& allele : alleles) EXPECT_EQ(texts.count(allele), 1u) << allele;
+  // The links: lines in the colour of additive-by-additive effects.
+  int links = 0;
+  vtkPropCollection* props = scene.m_pRenderer->GetViewProps();
+  props->InitTraversal();
+  for (vtkProp* prop = props->GetNextProp(); prop != nullptr; prop = props->GetNextProp()) {
+    auto* actor = vtkActor::SafeDownCast(prop);
+    if (actor == nullptr) continue;
+    const double* c = actor->GetProperty()->GetColor();
+    if (c[0] == 0.25 && c[1] == 0.5 && c[2] == 0.75) ++links;
+  }
+  EXPECT_EQ(links, significant);
 }
 
 }  // namespace

@@ -202,6 +202,14 @@ TEST(EffectReader, DamagedTablesNameTheLine) {
       {table + kQtlHeader + "1-3 M5-M6 12.3 10.1-15.0 0.5 0.1 p 0.1 0.1 0.1 ;\n",
        "line 4: the P-Value cell \"p\" is no number."},
       {table + "\n", "line 3: the effect table has no header line."},
+      // Effect names: the letters A and D, one per locus, then parents and an environment.
+      {table + "QTL interval position range A SE P-Value AX SE P-Value ;\n",
+       "\"test.crv\", line 3: wrong effect name \"AX\": an effect of a QTL is named by 1 of"},
+      {table + "QTL interval position range A3E SE P-Value AA SE P-Value ;\n",
+       "line 3: wrong effect name \"AA\""},
+      {"_trait 1 a\n_epistasis_effect\nQTL_i interval_i position_i range_i QTL_j interval_j "
+       "position_j range_j AA13E2 SE P-Value A SE P-Value ;\n",
+       "line 3: wrong effect name \"A\": an effect of 2 loci is named by 2 of the letters"},
   };
   for (const Case& c : cases) {
     const std::string message = ErrorOf(c.text);
