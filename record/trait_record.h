@@ -240,6 +240,16 @@ struct TraitRecord {
   TraitTexts texts;
 
   // ---- SNP models: findings the other families do not keep ----
+  // Their other findings sit in the shared fields above: _a_eff, _a_p, _d_eff, _ae_eff ... as
+  // effects.qtl_a, qtl_a_p, qtl_d, qtl_ae ...; _aa_eff ... _dde_p as pairs.epi_aa ... epi_dde_p;
+  // _aaa_eff ... _aaae_p as triplets.tri_aaa ... tri_aaae_p; _a_herit ... _aaae_herit as
+  // herit.qtl_herit_a ... tri_herit_aaae; _vp, _vg_ratio, _vge_ratio, _ve_ratio as herit.var_p,
+  // var_g_ratio, var_ge_ratio, var_e_ratio; _va_ratio ... _vae_aae_aaae_ratio as
+  // herit.sum_herit_a ... sum_herit_ae_aae_aaae; _qtl_rows, _epi_rows, _tri_rows as
+  // effects.qtl_sig, pairs.epi_sig, triplets.tri_sig; _test_interval, _test_pos, _critical_f as
+  // scan.tp_interval, tp_distance, crit_f; _qtl_idx/_interval/_pos as loci.qtl; the pair lists
+  // _epi_interval/_epi_pos and the triplet lists _tri_interval/_tri_pos as pairs.epi_pair and
+  // triplets.triplets; the pair scan (_grid_interval_2d ... _critical_f_2d) as pair_scan.
   // Rows written to the single-locus, epistasis and triplet effect tables.
   int effect_row_num = 0;
   int epi_row_num = 0;
