@@ -238,4 +238,64 @@ struct TraitRecord {
   SuperiorGenotypes superior;
   IndividualValues individuals;
   TraitTexts texts;
+
+  // ---- SNP models: findings the other families do not keep ----
+  // Their other findings sit in the shared fields above: _a_eff, _a_p, _d_eff, _ae_eff ... as
+  // effects.qtl_a, qtl_a_p, qtl_d, qtl_ae ...; _aa_eff ... _dde_p as pairs.epi_aa ... epi_dde_p;
+  // _aaa_eff ... _aaae_p as triplets.tri_aaa ... tri_aaae_p; _a_herit ... _aaae_herit as
+  // herit.qtl_herit_a ... tri_herit_aaae; _vp, _vg_ratio, _vge_ratio, _ve_ratio as herit.var_p,
+  // var_g_ratio, var_ge_ratio, var_e_ratio; _va_ratio ... _vae_aae_aaae_ratio as
+  // herit.sum_herit_a ... sum_herit_ae_aae_aaae; _qtl_rows, _epi_rows, _tri_rows as
+  // effects.qtl_sig, pairs.epi_sig, triplets.tri_sig; _test_interval, _test_pos, _critical_f as
+  // scan.tp_interval, tp_distance, crit_f; _qtl_idx/_interval/_pos as loci.qtl; the pair lists
+  // _epi_interval/_epi_pos and the triplet lists _tri_interval/_tri_pos as pairs.epi_pair and
+  // triplets.triplets; the pair scan (_grid_interval_2d ... _critical_f_2d) as pair_scan.
+  // Rows written to the single-locus, epistasis and triplet effect tables.
+  int effect_row_num = 0;
+  int epi_row_num = 0;
+  int tri_row_num = 0;
+  // Standard errors of the effects, beside the estimates and P values above (the SNP members
+  // _a_se, _d_se, _ae_se, _de_se, _aa_se ... _aaae_se).
+  dvector qtl_a_se;
+  dvector qtl_d_se;
+  std::vector<dvector> qtl_ae_se;
+  std::vector<dvector> qtl_de_se;
+  dvector epi_aa_se;
+  dvector epi_ad_se;
+  dvector epi_da_se;
+  dvector epi_dd_se;
+  std::vector<dvector> epi_aae_se;
+  std::vector<dvector> epi_ade_se;
+  std::vector<dvector> epi_dae_se;
+  std::vector<dvector> epi_dde_se;
+  dvector tri_aaa_se;
+  std::vector<dvector> tri_aaae_se;
+  // The texts of the single-locus effect and heritability tables, of the epistasis tables and
+  // of the triplet tables.
+  std::string qtl_text;
+  std::string epi_text;
+  std::string tri_text;
+  // Without permutations: F of every pair test in test order (beside pair_scan.epi_p_value).
+  dvector f_tested_2d;
+  // The pairs of main-effect QTL that detection keeps, before they join pairs.epi_pair.
+  std::vector<LocusPair> detected_epi_pair;
+  // The three-dimensional scan of the triplet models: the grid's axes (scan interval and
+  // position of every point of the three axes), P and F of every test without permutations,
+  // degrees of freedom, permutation maxima and critical values; every peak of the grid (the
+  // members _all_peak_idx_3d, _all_peak_interval_3d, _all_peak_pos_3d), the detected triplets
+  // of the model's loci (_detected_tri_interval, _detected_tri_pos), the triplets' blocks and the
+  // all-peaks text.
+  std::vector<ivector> grid_interval_3d;
+  std::vector<dvector> grid_dist_3d;
+  dvector p_value_3d;
+  dvector f_tested_3d;
+  double df1_3d = 0.0;
+  double df2_3d = 0.0;
+  dvector permu_max_f_3d;
+  double critical_f_3d = 0.0;
+  double critical_p_3d = 0.0;
+  std::vector<LocusTriplet> all_tri_peak;
+  std::vector<LocusTriplet> detected_tri;
+  std::vector<matrix> tri_coeff;
+  std::string all_peaks_text_3d;
 };
