@@ -2,66 +2,127 @@
 # How often epistatic pairs are reported beside real main-effect QTL, over many simulated crosses.
 #
 # Simulates backcross (BC1) and F2 data sets with 4 or 5 main-effect QTL (heritability 5-15 %
-# each, one QTL per chromosome at a random position, 200-400 individuals) and maps each with
-# `coravel run` at its defaults (epistasis and the 2D scan on). Without a planted pair every
-# reported pair is false; the summary gives the share of data sets that report one and the true
-# QTL missing from "_QTL_effect" while a reported pair has a locus near them (dropped for a pair).
-# With --planted every data set also gets one additive-by-additive pair between two loci without
-# main effects, and the summary gives the share in which that pair is found (a reported pair with
-# one locus within 20 cM of each planted locus).
+# each, one QTL per chromosome at a random position, 200-400 individuals, five chromosomes of
+# 100 cM with a marker every 10 cM) and maps each with `coravel run` at its defaults (epistasis
+# and the 2D scan on, 1000 permutations). Without a planted pair every reported pair is false;
+# the summary gives the share of data sets that report one, the true QTL missing from
+# "_QTL_effect" (missed), of those the ones with a reported pair locus near them (beside), and of
+# those the ones that the 1D profile shows above its critical value within 20 cM (dropped for a
+# pair: the scan saw the QTL, the effect table does not list it, a pair sits on it).
+# With --planted every data set also gets one additive-by-additive pair, of one of three kinds
+# in turn:
+#   free    between two loci without main effects (anywhere, so sometimes near a main QTL),
+#           10 % of the variance;
+#   modest  the same, 5 % of the variance;
+#   qtl     between two of the main-effect QTL, 7.5 % of the variance;
+# and the summary gives, per kind, the share in which that pair is found (a reported pair with
+# one locus within 20 cM of each planted locus). Shares come with exact (Clopper-Pearson) 95 %
+# intervals. The variance of a pair is that of aa times the product of the additive codes (1/0
+# in a backcross, so that two thirds of it lie in the main effects of its loci; 1/0/-1 in an F2).
 #
 # Usage: bench/run_pair_false_positives.sh [options]
 #   --build DIR         build directory holding cli/coravel and tools/coravel-simulate
 #                       [build-plain]
+#   --program FILE      the mapping program to run instead of DIR/cli/coravel (another build's)
 #   --out DIR           working directory: data sets, result files and summaries [bench-pairs]
 #   --sets N            data sets per population [200]
-#   --jobs N            runs at a time, each on one thread [4]
+#   --jobs N            runs at a time, each on one thread [3]
 #   --planted           plant one epistatic pair in every data set
 #   --permutations N    permutations of each run [1000]
 #   --label NAME        name of the result set, to compare two builds on the same data [run]
+#   --compare NAME      also compare with the result set NAME of the same data, set by set:
+#                       data sets with a pair (null) or with the planted pair found (--planted)
+#                       in one set and not the other, with the exact two-sided sign test
 # The data sets depend only on --sets and --planted, so two builds labelled differently map the
-# same files. The summary is written to OUT/summary-LABEL.txt and printed.
+# same files. The summary is written to OUT/summary-KIND-LABEL.txt and printed; OUT/sets-KIND-
+# LABEL.txt holds one line per data set (name, population, kind, pairs, planted pair found,
+# true QTL, missed, beside a pair, dropped for a pair).
+#
+# Figures (December 2026; 800 null and 600 planted data sets per population, the same files for
+# both builds; "before": the build in which a pair was tested against the main-effect QTL only
+# and detection among main-effect QTL ran at the full level; "after": a pair is tested with the
+# main effects of both its loci and, beside the 2D scan, detection among main-effect QTL runs at
+# 1 - (1 - a)^(1/2)):
+#   data sets reporting a pair, no epistasis     before                 after
+#     BC1                                        47/800  5.9 % [4.3, 7.7]   28/800  3.5 % [2.3, 5.0]
+#     F2                                         88/800 11.0 % [8.9,13.4]   68/800  8.5 % [6.7,10.7]
+#     (set by set, after reports a pair only where before does: 19 and 20 fewer, sign P < 0.001)
+#   true QTL dropped for a pair, no epistasis    BC1 5, F2 0               BC1 5, F2 0 (the same sets)
+#   planted pair found                before                after               only before/after
+#     BC1 free                         91/200 45.5 %         87/200 43.5 %            4/0
+#     BC1 modest                       22/200 11.0 %         21/200 10.5 %            1/0
+#     BC1 qtl                          98/200 49.0 %         93/200 46.5 %            5/0
+#     BC1 all                         211/600 35.2 % [31.3, 39.1]  201/600 33.5 % [29.7, 37.4]  10/0 (sign P 0.002)
+#     F2 free                         162/200 81.0 %        162/200 81.0 %            0/0
+#     F2 modest                        84/200 42.0 %         84/200 42.0 %            0/0
+#     F2 qtl                          179/200 89.5 %        178/200 89.0 %            1/0
+#     F2 all                          425/600 70.8 % [67.0, 74.4]  424/600 70.7 % [66.8, 74.3]   1/0
+#   true QTL dropped for a pair, planted   BC1 19, F2 1             BC1 8, F2 1
+# Of the 11 planted pairs lost (10 BC1, 1 F2), 10 are found again with the full detection level
+# and the new test kept (the eleventh, a modest BC1 pair, is lost to the test beside the main
+# effects); 7 of the 11 lie in data sets whose 2D scan had no candidate pair at all. Keeping the
+# full level wherever the 2D scan tested no pair of main-effect QTL finds 207/600 backcross
+# pairs (4 fewer than before) but reports a pair in 88 of 800 null F2 data sets (11.0 %, as
+# before), so it was not kept. In the F2, 44 of the 68 null data sets with a pair have a 2D grid
+# that passes its own critical value (45 of the 57 grids built at all): the permutations of the
+# partial scan run over candidate pairs that the selector chose on the same data; the other 24
+# come from detection among main-effect QTL. The 5 backcross QTL dropped without epistasis are
+# the same data sets in both builds: in each a reported pair has one locus on the QTL, which the
+# 1D profile passes but the effect table leaves out (the pair's product column on the 1/0 codes
+# is correlated with the QTL's own column in the final fit).
+# Reproduce (about 25 minutes per build with 3 jobs):
+#   bench/run_pair_false_positives.sh --sets 800 --label after
+#   bench/run_pair_false_positives.sh --sets 800 --label before --program OTHER/cli/coravel --compare after
+#   (and the same with --sets 600 --planted)
+#
 set -euo pipefail
 trap 'echo "run_pair_false_positives.sh: failed (exit $?) at: $BASH_COMMAND" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-plain"
+program=
 out="$root/bench-pairs"
 sets=200
-jobs=4
+jobs=3
 planted=0
 permutations=1000
 label=run
+compare=
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$2; shift 2 ;;
+    --program) program=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
     --sets) sets=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --planted) planted=1; shift ;;
     --permutations) permutations=$2; shift 2 ;;
     --label) label=$2; shift 2 ;;
+    --compare) compare=$2; shift 2 ;;
     *) echo "run_pair_false_positives.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
 build=$(cd "$build" && pwd)
-coravel="$build/cli/coravel"
+coravel=${program:-"$build/cli/coravel"}
 simulate="$build/tools/coravel-simulate"
-for program in "$coravel" "$simulate"; do
-  [ -x "$program" ] || { echo "run_pair_false_positives.sh: no program $program; build it first" >&2; exit 1; }
+for file in "$coravel" "$simulate"; do
+  [ -x "$file" ] || { echo "run_pair_false_positives.sh: no program $file; build it first" >&2; exit 1; }
 done
+coravel=$(cd "$(dirname "$coravel")" && pwd)/$(basename "$coravel")
 kind=null
 [ "$planted" = 1 ] && kind=planted
 data="$out/data-$kind"
 results="$out/results-$kind-$label"
 mkdir -p "$data" "$results"
 
-# One line per data set: name, population, then the simulator's arguments. Effects follow from
-# the heritabilities with residual SD 1: h_q = v_q / (sum v + v_pair + 1), v_q = a_q^2 var(x),
-# var(x) = 1/4 in a backcross (x = 1 or 0) and 1/2 in an F2 (x = 1, 0, -1).
+# One line per data set: name, population, true QTL, planted pair, pair kind, then the
+# simulator's arguments. Effects follow from the heritabilities with residual SD 1:
+# h_q = v_q / (sum v + v_pair + 1), v_q = a_q^2 var(x), var(x) = 1/4 in a backcross (x = 1 or 0)
+# and 1/2 in an F2 (x = 1, 0, -1); v_pair = aa^2 var(x y), 3/16 in a backcross and 1/4 in an F2.
 plan="$data/plan.txt"
 if [ ! -f "$plan" ]; then
   awk -v sets="$sets" -v planted="$planted" 'BEGIN {
     srand(5251949 + planted);
+    kinds[0] = "free"; kinds[1] = "modest"; kinds[2] = "qtl";
     for (p = 0; p < 2; ++p) {
       pop = p == 0 ? "BC1" : "F2";
       varx = p == 0 ? 0.25 : 0.5;
@@ -74,31 +135,37 @@ if [ ! -f "$plan" ]; then
         for (c = 5; c > 1; --c) { s = 1 + int(rand() * c); x = chr[c]; chr[c] = chr[s]; chr[s] = x; }
         sum = 0;
         for (q = 1; q <= nq; ++q) { h[q] = 0.05 + rand() * 0.10; sum += h[q]; }
-        hp = planted ? 0.10 : 0;
+        kind = planted ? kinds[(k - 1) % 3] : "-";
+        hp = kind == "free" ? 0.10 : kind == "modest" ? 0.05 : kind == "qtl" ? 0.075 : 0;
         rest = 1 - sum - hp;
         args = sprintf("--population %s --individuals %d --chromosomes 5 --markers 11 --spacing 10 --missing 0.02 --residual-sd 1 --seed %d", pop, n, 1000 * (p + 1) + k + 100000 * planted);
         truth = "";
         for (q = 1; q <= nq; ++q) {
-          pos = 5 + int(rand() * 91);
+          pos[q] = 5 + int(rand() * 91);
           a = sqrt(h[q] / rest / varx);
           if (rand() < 0.5) a = -a;
-          args = args sprintf(" --qtl chr=%d,pos=%d,a=%.4f", chr[q], pos, a);
-          truth = truth sprintf(" %d:%d", chr[q], pos);
+          args = args sprintf(" --qtl chr=%d,pos=%d,a=%.4f", chr[q], pos[q], a);
+          truth = truth sprintf(" %d:%d", chr[q], pos[q]);
         }
+        pair = "-";
         if (planted) {
-          # The pair joins two chromosomes at positions away from their main QTL when shared.
-          c1 = 1 + int(rand() * 5);
-          do { c2 = 1 + int(rand() * 5); } while (c2 == c1);
-          p1 = 5 + int(rand() * 91);
-          p2 = 5 + int(rand() * 91);
           aa = sqrt(hp / rest / varxx);
           if (rand() < 0.5) aa = -aa;
-          args = args sprintf(" --qtl chr=%d,pos=%d,a=0 --qtl chr=%d,pos=%d,a=0 --epistasis q1=%d,q2=%d,aa=%.4f", c1, p1, c2, p2, nq + 1, nq + 2, aa);
-          pair = sprintf("%d:%d,%d:%d", c1, p1, c2, p2);
-        } else {
-          pair = "-";
+          if (kind == "qtl") {
+            # The first two main-effect QTL, on two random chromosomes.
+            args = args sprintf(" --epistasis q1=1,q2=2,aa=%.4f", aa);
+            pair = sprintf("%d:%d,%d:%d", chr[1], pos[1], chr[2], pos[2]);
+          } else {
+            # Two loci without main effects on two chromosomes, wherever the main QTL are.
+            c1 = 1 + int(rand() * 5);
+            do { c2 = 1 + int(rand() * 5); } while (c2 == c1);
+            p1 = 5 + int(rand() * 91);
+            p2 = 5 + int(rand() * 91);
+            args = args sprintf(" --qtl chr=%d,pos=%d,a=0 --qtl chr=%d,pos=%d,a=0 --epistasis q1=%d,q2=%d,aa=%.4f", c1, p1, c2, p2, nq + 1, nq + 2, aa);
+            pair = sprintf("%d:%d,%d:%d", c1, p1, c2, p2);
+          }
         }
-        printf "%s%03d\t%s\t%s\t%s\t%s\n", tolower(pop), k, pop, substr(truth, 2), pair, args;
+        printf "%s%03d\t%s\t%s\t%s\t%s\t%s\n", tolower(pop), k, pop, substr(truth, 2), pair, kind, args;
       }
     }
   }' >"$plan"
@@ -121,64 +188,148 @@ one() {  # name, then the simulator arguments
     echo "run $name failed" >&2
 }
 export -f one
-cut -f1,5 "$plan" | tr '\t' ' ' | xargs -P "$jobs" -L 1 bash -c 'one "$@"' _
+cut -f1,6 "$plan" | tr '\t' ' ' | xargs -P "$jobs" -L 1 bash -c 'one "$@"' _
 
-# Per data set: reported pairs, true QTL missing from "_QTL_effect", of those the ones beside a
-# pair locus, and whether the planted pair was found. Loci are matched within 20 cM.
+# Per data set: reported pairs, whether the planted pair was found, and the true QTL missing
+# from "_QTL_effect" beside a pair locus. Loci are matched within 20 cM.
+per_set() {  # results directory
+  awk -F'\t' -v results="$1" '
+    function near(c1, p1, c2, p2) { return c1 == c2 && (p1 - p2 <= 20 && p2 - p1 <= 20); }
+    {
+      name = $1; pop = $2; ntrue = split($3, truth, " ");
+      file = results "/" name ".crv";
+      nq = 0; np = 0; section = ""; crit = ""; nprof = 0;
+      while ((getline line < file) > 0) {
+        if (section == "_plot_QTL") {
+          # The 1D profile: critical value, interval numbers, positions, then the F values.
+          nf = split(line, f, /[ \t]+/);
+          if (f[1] == "_critical_value") { crit = f[2]; continue; }
+          if (f[1] == "_interval") { for (k = 2; k < nf; ++k) piv[k - 1] = f[k]; nprof = nf - 2; continue; }
+          if (f[1] == "_distance") { for (k = 2; k < nf; ++k) pds[k - 1] = f[k]; continue; }
+          if (nf > 1 && f[1] !~ /^_/) { for (k = 1; k < nf; ++k) pf[k] = f[k]; section = ""; continue; }
+        }
+        if (line ~ /^_/) { section = line; sub(/[ \t].*/, "", section); header = section != "_plot_QTL"; continue; }
+        if (header) { header = 0; continue; }
+        nf = split(line, f, /[ \t]+/);
+        if (section == "_QTL_effect" && nf > 3 && f[1] ~ /^[0-9]+-[0-9]+$/) {
+          split(f[1], l, "-"); ++nq; qc[nq] = l[1]; qp[nq] = f[3];
+        } else if (section == "_epistasis_effect" && nf > 7 && f[1] ~ /^[0-9]+-[0-9]+$/) {
+          ++np; split(f[1], l, "-"); ic[np] = l[1]; ip[np] = f[3];
+          split(f[5], l, "-"); jc[np] = l[1]; jp[np] = f[7];
+        }
+      }
+      close(file);
+      missed = 0; beside = 0; dropped = 0;
+      for (t = 1; t <= ntrue; ++t) {
+        split(truth[t], tq, ":");
+        found = 0;
+        for (q = 1; q <= nq; ++q) if (near(tq[1], tq[2], qc[q], qp[q])) found = 1;
+        if (found) continue;
+        ++missed;
+        near_pair = 0;
+        for (k = 1; k <= np; ++k) {
+          if (near(tq[1], tq[2], ic[k], ip[k]) || near(tq[1], tq[2], jc[k], jp[k])) near_pair = 1;
+        }
+        if (!near_pair) continue;
+        ++beside;
+        # Dropped: the 1D profile reaches its critical value within 20 cM, so the scan saw the
+        # QTL. Interval k of the bench map (11 markers 10 cM apart per chromosome) lies on
+        # chromosome (k - 1) / 11 + 1 from ((k - 1) % 11) * 10 cM.
+        for (k = 1; k <= nprof; ++k) {
+          c = int((piv[k] - 1) / 11) + 1;
+          if (pf[k] + 0 >= crit + 0 && near(tq[1], tq[2], c, ((piv[k] - 1) % 11) * 10 + pds[k])) {
+            ++dropped; break;
+          }
+        }
+      }
+      hit = "-";
+      if ($4 != "-") {
+        split($4, pp, ","); split(pp[1], a, ":"); split(pp[2], b, ":");
+        hit = 0;
+        for (k = 1; k <= np; ++k) {
+          if ((near(a[1], a[2], ic[k], ip[k]) && near(b[1], b[2], jc[k], jp[k])) ||
+              (near(a[1], a[2], jc[k], jp[k]) && near(b[1], b[2], ic[k], ip[k]))) hit = 1;
+        }
+      }
+      printf "%s\t%s\t%s\t%d\t%s\t%d\t%d\t%d\t%d\n", name, pop, $5, np, hit, ntrue, missed, beside, dropped;
+    }' "$plan"
+}
+sets_file="$out/sets-$kind-$label.txt"
+per_set "$results" >"$sets_file"
+
+# Exact binomial helpers: the Clopper-Pearson 95 % interval of k in n, and the two-sided sign
+# test of b against c.
+binomial='
+  function lbinom(n, k,   i, s) { s = 0; for (i = 1; i <= k; ++i) s += log((n - k + i) / i); return s; }
+  function cdf(k, n, p,   i, s) {  # P(X <= k), X ~ Bin(n, p)
+    if (k < 0) return 0; if (k >= n) return 1;
+    if (p <= 0) return 1; if (p >= 1) return 0;
+    s = 0; for (i = 0; i <= k; ++i) s += exp(lbinom(n, i) + i * log(p) + (n - i) * log(1 - p));
+    return s;
+  }
+  function low(k, n,   lo, hi, mid, it) {  # P(X >= k) = 0.025
+    if (k == 0) return 0; lo = 0; hi = 1;
+    for (it = 0; it < 60; ++it) { mid = (lo + hi) / 2; if (1 - cdf(k - 1, n, mid) < 0.025) lo = mid; else hi = mid; }
+    return lo;
+  }
+  function high(k, n,   lo, hi, mid, it) {  # P(X <= k) = 0.025
+    if (k == n) return 1; lo = 0; hi = 1;
+    for (it = 0; it < 60; ++it) { mid = (lo + hi) / 2; if (cdf(k, n, mid) > 0.025) lo = mid; else hi = mid; }
+    return hi;
+  }
+  function share(k, n) {
+    return sprintf("%4d/%-4d %5.1f%% [%4.1f, %4.1f]", k, n, 100 * k / n, 100 * low(k, n), 100 * high(k, n));
+  }
+  function sign_test(b, c,   m, k, p) {
+    m = b + c; if (m == 0) return 1; k = b < c ? b : c;
+    p = 2 * cdf(k, m, 0.5); return p > 1 ? 1 : p;
+  }
+'
 summary="$out/summary-$kind-$label.txt"
-awk -F'\t' -v results="$results" '
-  function near(c1, p1, c2, p2) { return c1 == c2 && (p1 - p2 <= 20 && p2 - p1 <= 20); }
+awk -F'\t' "$binomial"'
   {
-    name = $1; pop = $2; ntrue = split($3, truth, " ");
-    file = results "/" name ".crv";
-    nq = 0; np = 0; section = "";
-    while ((getline line < file) > 0) {
-      if (line ~ /^_/) { section = line; sub(/[ \t].*/, "", section); header = 1; continue; }
-      if (header) { header = 0; continue; }
-      nf = split(line, f, /[ \t]+/);
-      if (section == "_QTL_effect" && nf > 3 && f[1] ~ /^[0-9]+-[0-9]+$/) {
-        split(f[1], l, "-"); ++nq; qc[nq] = l[1]; qp[nq] = f[3];
-      } else if (section == "_epistasis_effect" && nf > 7 && f[1] ~ /^[0-9]+-[0-9]+$/) {
-        ++np; split(f[1], l, "-"); ic[np] = l[1]; ip[np] = f[3];
-        split(f[5], l, "-"); jc[np] = l[1]; jp[np] = f[7];
-      }
-    }
-    close(file);
-    ++sets[pop];
-    if (np > 0) ++with_pair[pop];
-    pairs[pop] += np;
-    for (t = 1; t <= ntrue; ++t) {
-      split(truth[t], tq, ":");
-      found = 0;
-      for (q = 1; q <= nq; ++q) if (near(tq[1], tq[2], qc[q], qp[q])) found = 1;
-      ++true_qtl[pop];
-      if (found) continue;
-      ++missed[pop];
-      beside = 0;
-      for (k = 1; k <= np; ++k) {
-        if (near(tq[1], tq[2], ic[k], ip[k]) || near(tq[1], tq[2], jc[k], jp[k])) beside = 1;
-      }
-      if (beside) ++dropped[pop];
-    }
-    if ($4 != "-") {
-      split($4, pp, ","); split(pp[1], a, ":"); split(pp[2], b, ":");
-      hit = 0;
-      for (k = 1; k <= np; ++k) {
-        if ((near(a[1], a[2], ic[k], ip[k]) && near(b[1], b[2], jc[k], jp[k])) ||
-            (near(a[1], a[2], jc[k], jp[k]) && near(b[1], b[2], ic[k], ip[k]))) hit = 1;
-      }
-      ++planted_sets[pop];
-      if (hit) ++planted_found[pop];
-    }
+    pop = $2; ++sets[pop]; if ($4 > 0) ++with_pair[pop]; pairs[pop] += $4;
+    true_qtl[pop] += $6; missed[pop] += $7; beside[pop] += $8; dropped[pop] += $9;
+    if ($5 != "-") { key = pop " " $3; ++planted_sets[key]; found[key] += $5; kinds[key] = 1; }
   }
   END {
-    printf "%-5s %6s %12s %10s %10s %12s %10s %14s\n", "pop", "sets", "with_pair", "share", "pairs", "true_QTL", "missed", "dropped_for_pair";
+    printf "%-4s %-30s %6s %9s %7s %7s %8s\n", "pop", "data sets with a pair [95 %]", "pairs", "true_QTL", "missed",
+      "beside", "dropped";
     for (pop in sets) {
-      printf "%-5s %6d %12d %9.1f%% %10d %12d %10d %14d\n", pop, sets[pop], with_pair[pop],
-        100 * with_pair[pop] / sets[pop], pairs[pop], true_qtl[pop], missed[pop], dropped[pop];
-      if (planted_sets[pop] > 0) {
-        printf "%-5s planted pair found in %d of %d (%.1f%%)\n", pop, planted_found[pop],
-          planted_sets[pop], 100 * planted_found[pop] / planted_sets[pop];
-      }
+      printf "%-4s %-30s %6d %9d %7d %7d %8d\n", pop, share(with_pair[pop], sets[pop]), pairs[pop],
+        true_qtl[pop], missed[pop], beside[pop], dropped[pop] | "sort";
     }
-  }' "$plan" | tee "$summary"
+    close("sort");
+    for (key in kinds) {
+      split(key, w, " ");
+      printf "%-4s planted pair (%-6s) found: %s\n", w[1], w[2], share(found[key], planted_sets[key]) | "sort";
+    }
+    close("sort");
+  }' "$sets_file" | tee "$summary"
+
+if [ -n "$compare" ]; then
+  other_results="$out/results-$kind-$compare"
+  [ -d "$other_results" ] || { echo "run_pair_false_positives.sh: no result set $other_results" >&2; exit 1; }
+  other_file="$out/sets-$kind-$compare.txt"
+  per_set "$other_results" >"$other_file"
+  # Paired by data set: column 4 (pairs) for null data, column 5 (planted pair found) otherwise.
+  paste "$sets_file" "$other_file" | awk -F'\t' -v label="$label" -v other="$compare" "$binomial"'
+    {
+      key = $2 " " ($3 == "-" ? "null" : $3);
+      here = $3 == "-" ? $4 > 0 : $5 == 1; there = $3 == "-" ? $13 > 0 : $14 == 1;
+      ++n[key]; if (here && there) ++both[key]; else if (here) ++only_here[key]; else if (there) ++only_there[key];
+      dropped_here[key] += $9; dropped_there[key] += $18;
+    }
+    END {
+      printf "%-12s %6s %6s %12s %12s %8s %9s %9s\n", "pop kind", "sets", "both", "only_" label,
+        "only_" other, "sign_P", "dropped_1", "dropped_2";
+      for (key in n) {
+        printf "%-12s %6d %6d %12d %12d %8.3f %9d %9d\n", key, n[key], both[key], only_here[key],
+          only_there[key], sign_test(only_here[key], only_there[key]), dropped_here[key],
+          dropped_there[key] | "sort";
+      }
+      close("sort");
+      printf "(null: data sets with a pair; otherwise: the planted pair found; dropped_1 and _2: true\n";
+      printf "QTL dropped for a pair in %s and %s)\n", label, other;
+    }' | tee -a "$summary"
+fi
