@@ -6,10 +6,8 @@
 
 void CheckOutputIsNoInput(const std::string& what, const std::string& output,
                           const std::vector<NamedInput>& inputs) {
-  for (const NamedInput& input : inputs) {
-    if (SameTarget(output, input.path)) {
-      throw Error("The " + what + " file \"" + output + "\" is the " + input.kind + " file \"" +
-                  input.path + "\": give the " + what + " a name of its own!");
-    }
+  if (const NamedInput* input = InputAtTarget(output, inputs)) {
+    throw Error("The " + what + " file \"" + output + "\" is the " + input->kind + " file \"" +
+                input->path + "\": give the " + what + " a name of its own!");
   }
 }

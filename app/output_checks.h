@@ -5,11 +5,7 @@
 #include <string>
 #include <vector>
 
-// An input of a command: what kind of file it is ("map", "data", "result", ...) and its path.
-struct NamedInput {
-  std::string kind;
-  std::string path;
-};
+#include "platform/output_file.h"
 
 // Refuses an output path that leads to one of the inputs (the same path, a link to it, a hard
 // link of it): "The <what> file "<output>" is the <kind> file "<input>": give the <what> a name

@@ -33,14 +33,18 @@ struct ScanReady : MCIM_MT_I {
     ImportData(kPermutations);
     GenomeScan1D();
     _slct->IntervalSlct2D();
-    _slct->GetCandidatePairs(_cand_pairs);
-    _cand_pairs.resize(_trait_num);
-    for (std::vector<ivector>& pairs : _cand_pairs) pairs.resize(2);
+    std::vector<std::vector<ivector>> candidates;
+    _slct->GetCandidatePairs(candidates);
+    candidates.resize(_trait_num);
+    for (int t = 0; t < _trait_num; ++t) {
+      _records[t].pair_scan.cand_pairs = std::move(candidates[t]);
+      _records[t].pair_scan.cand_pairs.resize(2);
+    }
   }
   std::size_t GridPoints() const {
     std::size_t points = 0;
-    for (const auto& grid : _epi_f_value) {
-      for (const dvector& row : grid) points += row.size();
+    for (const TraitRecord& record : _records) {
+      for (const dvector& row : record.pair_scan.epi_f_value) points += row.size();
     }
     return points;
   }

@@ -57,8 +57,8 @@ class TimedScan : public MCIM_D {
   double CrossProductFlops() const {
     double flops = 0.0;
     for (int t = 0; t < _trait_num; ++t) {
-      flops +=
-          2.0 * static_cast<double>(_f_value[t].size()) * 2.0 * (_permu_num + 1.0) * _obs_num[t];
+      flops += 2.0 * static_cast<double>(Record(t).scan.f_value.size()) * 2.0 * (_permu_num + 1.0) *
+               _obs_num[t];
     }
     return flops;
   }

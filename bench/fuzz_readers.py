@@ -16,7 +16,8 @@ outcome is classified:
   other      any other exit status (a usage error)
 
 Some mutations plant a fault that every reader must refuse (a header keyword given twice, junk
-after a count, a byte outside printable ASCII, a number no run writes in a plot section); such a
+after a count, a byte outside printable ASCII, a number no run writes in a plot section, one
+code for two marker classes, the other parent's homozygote in a backcross); such a
 mutation that is accepted counts as "planted accepted", which must stay 0, as must crash,
 sanitizer and timeout.
 
@@ -52,7 +53,7 @@ OUTCOMES = ["crash", "sanitizer", "timeout", "refused", "unnamed", "accepted", "
 # Header keywords of the own formats whose repetition or junk after the count must be refused.
 OWN_KEYWORDS = ["_Population", "_Genotypes", "_Observations", "_Environments", "_Replications",
                 "_TraitNumber", "_TotalMarker", "_MarkerCode", "_Chromosomes", "_MarkerNumbers",
-                "_MapFunction", "_DistanceUnit"]
+                "_MapFunction", "_DistanceUnit", "_MultiwayCross"]
 # The keywords the linkage marker data reader reads, and the trait lines it copies (each once).
 LINKAGE_KEYWORDS = ["_Population", "_Genotypes", "_TotalMarker", "_MarkerCode", "_Observations",
                     "_TraitNumber", "_Environments", "_Replications"]
@@ -209,6 +210,89 @@ def planted_plot_number(text, rng):
     return b"\n".join(lines), True
 
 
+def planted_code_clash(text, rng):
+    """A "_MarkerCode" line that gives one code to two classes."""
+    lines = lines_of(text)
+    for i, line in enumerate(lines):
+        words = line.split()
+        if not words or words[0].upper() != b"_MARKERCODE":
+            continue
+        pairs = [k for k, w in enumerate(words[1:], 1)
+                 if b"=" in w and w.split(b"=")[0].upper() != b"CONJUNCTION"]
+        if len(pairs) < 2:
+            break
+        a, b = rng.sample(pairs, 2)
+        words[b] = words[b].split(b"=")[0] + b"=" + words[a].split(b"=", 1)[1]
+        lines[i] = b"\t".join(words)
+        return b"\n".join(lines), True
+    return flip_byte(text, rng)
+
+
+def marker_rows(lines, begin, end):
+    """The indices of the lines between the begin and end keywords (case aside)."""
+    inside, rows = False, []
+    for i, line in enumerate(lines):
+        word = line.strip().upper()
+        if word.startswith(begin):
+            inside = True
+            continue
+        if word.startswith(end):
+            break
+        if inside and line.strip():
+            rows.append(i)
+    return rows
+
+
+def planted_backcross_own(text, rng):
+    """The other parent's homozygote "B" in a BC1 population of the own format."""
+    lines = lines_of(text)
+    rows = marker_rows(lines, b"*MARKERBEGIN*", b"*MARKEREND*")[1:]  # the title row aside
+    if not rows:
+        return flip_byte(text, rng)
+    at = rng.choice(rows)
+    words = lines[at].split(b"\t")
+    spots = [k for k, w in enumerate(words) if k > 0 and w in (b"A", b"H")]
+    if not spots:
+        return flip_byte(text, rng)
+    words[rng.choice(spots)] = b"B"
+    lines[at] = b"\t".join(words)
+    return b"\n".join(lines), True
+
+
+def planted_backcross_cart(text, rng):
+    """The code "0" (the P2 homozygote) in a QTL Cartographer B1 cross."""
+    lines = lines_of(text)
+    rows = [i for i in marker_rows(lines, b"-S", b"-E")
+            if len(lines[i].split()) > 2 and all(w in (b"1", b"2") or w.lstrip(b"-").isdigit()
+                                                  for w in lines[i].split())]
+    if not rows:
+        return flip_byte(text, rng)
+    at = rng.choice(rows)
+    words = lines[at].split(b" ")
+    spots = [k for k, w in enumerate(words) if w in (b"1", b"2")]
+    if not spots:
+        return flip_byte(text, rng)
+    words[rng.choice(spots)] = b"0"
+    lines[at] = b" ".join(words)
+    return b"\n".join(lines), True
+
+
+def planted_backcross_mapmaker(text, rng):
+    """The code "B" (the P2 homozygote) in a MapMaker/QTL backcross."""
+    lines = lines_of(text)
+    rows = [i for i, line in enumerate(lines) if line.startswith(b"*") and b" " in line]
+    if not rows:
+        return flip_byte(text, rng)
+    at = rng.choice(rows)
+    name, _, codes = lines[at].partition(b" ")
+    spots = [k for k, c in enumerate(codes) if c in b"AH"]
+    if not spots:
+        return flip_byte(text, rng)
+    k = rng.choice(spots)
+    lines[at] = name + b" " + codes[:k] + b"B" + codes[k + 1:]
+    return b"\n".join(lines), True
+
+
 GENERIC = [flip_byte, flip_byte, delete_line, duplicate_line, swap_lines, truncate,
            replace_number, replace_number, insert_token, long_line, crlf]
 
@@ -246,24 +330,31 @@ def readers(result_file, result_map, result_data):
             "--result", os.path.join(scratch, "r.crv"), "--permutations", "20", "--threads", "1"]
 
     own_planted = [planted_non_ascii, planted_keyword_twice, planted_count_junk]
+    own_data_planted = own_planted + [planted_code_clash]
     return [
         Reader("own_map", example("bc1.map"), ".map", run(None, example("bc1.txt"), "own"),
                own_planted),
         Reader("own_data", example("bc1.txt"), ".txt", run(example("bc1.map"), None, "own"),
-               own_planted),
+               own_data_planted + [planted_backcross_own]),
+        Reader("multiway_data", example("multiway4.txt"), ".txt",
+               run(example("multiway4.map"), None, "own"), own_data_planted),
+        Reader("traitgroup_data", example("f2_traitgroup.txt"), ".txt",
+               run(example("f2_traitgroup.map"), None, "own"), own_data_planted),
         Reader("qtlcart_map", example("bc1_qtlcart.map"), ".map",
                run(None, example("bc1.cro"), "qtlcart"), [planted_non_ascii]),
         Reader("qtlcart_cross", example("bc1.cro"), ".cro",
-               run(example("bc1_qtlcart.map"), None, "qtlcart"), [planted_non_ascii]),
+               run(example("bc1_qtlcart.map"), None, "qtlcart"),
+               [planted_non_ascii, planted_backcross_cart]),
         Reader("mapmaker_map", example("bc1_mapmaker.map"), ".map",
                run(None, example("bc1.raw"), "mapmaker"), [planted_non_ascii]),
         Reader("mapmaker_raw", example("bc1.raw"), ".raw",
-               run(example("bc1_mapmaker.map"), None, "mapmaker"), [planted_non_ascii]),
+               run(example("bc1_mapmaker.map"), None, "mapmaker"),
+               [planted_non_ascii, planted_backcross_mapmaker]),
         Reader("linkage_data", example("f2_group_linkage.txt"), ".txt",
                lambda mutated, scratch: [
                    "group", "--data", mutated, "--map-out", os.path.join(scratch, "g.map"),
                    "--data-out", os.path.join(scratch, "g.txt"), "--threads", "1"],
-               [planted_non_ascii,
+               [planted_non_ascii, planted_code_clash,
                 lambda text, rng: planted_keyword_twice(text, rng, LINKAGE_KEYWORDS),
                 lambda text, rng: planted_count_junk(text, rng, ["_Genotypes", "_TotalMarker"])],
                kind="group"),
@@ -279,8 +370,18 @@ def readers(result_file, result_map, result_data):
     ]
 
 
+# The options of the sanitizer test runs (scripts/test.sh), with exit codes that tell a
+# sanitizer's verdict from the program's own.
+SANITIZER_OPTIONS = {
+    "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0:exitcode=86",
+    "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1:exitcode=87",
+    "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0:exitcode=88" % os.path.join(
+        ROOT, "scripts", "lsan.supp"),
+}
+
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer",
-                   "UndefinedBehaviorSanitizer", "AddressSanitizer:DEADLYSIGNAL")
+                   "UndefinedBehaviorSanitizer", "AddressSanitizer:DEADLYSIGNAL",
+                   "Tracer caught signal")
 
 
 def run_one(coravel, reader, text, planted, timeout, keep_dir, index):
@@ -290,10 +391,7 @@ def run_one(coravel, reader, text, planted, timeout, keep_dir, index):
             out.write(text)
         argv = [coravel] + reader.command(mutated, scratch)
         env = dict(os.environ)
-        env["ASAN_OPTIONS"] = "exitcode=86:abort_on_error=0:detect_leaks=%d" % (
-            0 if reader.kind == "plot" else 1)
-        env["UBSAN_OPTIONS"] = "halt_on_error=1:exitcode=87:print_stacktrace=1"
-        env["LSAN_OPTIONS"] = "exitcode=88"
+        env.update(SANITIZER_OPTIONS)
         proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 stdin=subprocess.DEVNULL, env=env, start_new_session=True)
         deadline = time.monotonic() + timeout

@@ -34,9 +34,10 @@ void MCIM_I::OutputEpiEffectHead(int trait, int name_width, int value_width) {
 
 void MCIM_I::InsertEpiEffectHead(int trait, int name_width, int value_width,
                                  const std::vector<std::string>& effects, bool environment) {
-  assert(trait >= 0 && trait < static_cast<int>(_epi_rows.size()));
-  _epi_rows[trait].insert(_epi_rows[trait].begin(),
-                          EpiEffectHead(name_width, value_width, effects, environment));
+  assert(trait >= 0 && trait < static_cast<int>(_records.size()));
+  _records[trait].pairs.epi_rows.insert(
+      _records[trait].pairs.epi_rows.begin(),
+      EpiEffectHead(name_width, value_width, effects, environment));
 }
 
 std::string MCIM_I::EpiEffectHead(int name_width, int value_width,
@@ -57,7 +58,8 @@ std::string MCIM_I::EpiEffectHead(int name_width, int value_width,
 }
 
 int MCIM_I::EpiNum(int trait) const {
-  return trait >= 0 && trait < static_cast<int>(_epi_num.size()) ? _epi_num[trait] : 0;
+  return trait >= 0 && trait < static_cast<int>(_records.size()) ? _records[trait].pairs.epi_num
+                                                                 : 0;
 }
 
 void MCIM_I::EstimateEffect(int precision) {
@@ -86,15 +88,11 @@ void MCIM_I::ComposeEpiHeritText(int precision, int width, bool full_epistasis, 
   const std::vector<std::string> kinds = full_epistasis
                                              ? std::vector<std::string>{"aa", "ad", "da", "dd"}
                                              : std::vector<std::string>{"aa"};
-  const std::vector<dvector>* general[4] = {&_epi_herit_aa, &_epi_herit_ad, &_epi_herit_da,
-                                            &_epi_herit_dd};
-  const std::vector<std::vector<dvector>>* by_env[4] = {&_epi_herit_aae, &_epi_herit_ade,
-                                                        &_epi_herit_dae, &_epi_herit_dde};
-  _epi_herit_text.assign(_trait_num, std::string());
+  for (TraitRecord& record : _records) record.texts.epi_herit_text = std::string();
   for (int t = 0; t < _trait_num; ++t) {
     std::ostringstream os;
     SetNumberFormat(os, precision);
-    if (EpiNum(t) > 0 && _epi_rows[t].size() >= 2) {
+    if (EpiNum(t) > 0 && _records[t].pairs.epi_rows.size() >= 2) {
       os << "_epistasis_heritability\n";
       os << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j";
       for (const std::string& kind : kinds) os << std::setw(width) << "q^2(" + kind + ")";
@@ -106,20 +104,25 @@ void MCIM_I::ComposeEpiHeritText(int precision, int width, bool full_epistasis, 
       }
       os << "\n";
     }
-    const ivector& sig = _epi_sig[t];
+    const Heritabilities& herit = _records[t].herit;
+    const dvector* general[4] = {&herit.epi_herit_aa, &herit.epi_herit_ad, &herit.epi_herit_da,
+                                 &herit.epi_herit_dd};
+    const std::vector<dvector>* by_env[4] = {&herit.epi_herit_aae, &herit.epi_herit_ade,
+                                             &herit.epi_herit_dae, &herit.epi_herit_dde};
+    const ivector& sig = _records[t].pairs.epi_sig;
     for (std::size_t k = 0; k < sig.size(); ++k) {
       if (sig[k] == 0) continue;
-      OutputInterval(os, 10, _epi_pair[t][k][0].interval);
-      OutputInterval(os, 10, _epi_pair[t][k][1].interval);
+      OutputInterval(os, 10, _records[t].pairs.epi_pair[k][0].interval);
+      OutputInterval(os, 10, _records[t].pairs.epi_pair[k][1].interval);
       for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
-        os << std::setw(width) << TraitEntry(*general[kind], t)[k];
+        os << std::setw(width) << (*general[kind])[k];
       }
       for (std::size_t kind = 0; environment && kind < kinds.size(); ++kind) {
-        for (double h : TraitEntry(*by_env[kind], t)[k]) os << std::setw(width) << h;
+        for (double h : (*by_env[kind])[k]) os << std::setw(width) << h;
       }
       os << "\n";
     }
-    _epi_herit_text[t] = os.str();
+    _records[t].texts.epi_herit_text = os.str();
   }
 }
 
@@ -129,24 +132,24 @@ void MCIM_I::ComposeEpiVarComp(int precision, int width, bool dominance) {
   const bool by_env = _env_num > 1;
   ComposeVarCompText(precision, width, [&](int t) {
     // The totals in heading order: QTL shares, pair shares, then their environment forms.
-    const bool qtl_rows = _effect_rows[t].size() >= 2;
-    const bool pair_rows = _epi_rows[t].size() >= 2;
+    const bool qtl_rows = _records[t].effects.effect_rows.size() >= 2;
+    const bool pair_rows = _records[t].pairs.epi_rows.size() >= 2;
     HeritTotals totals;
     if (qtl_rows) {
-      totals.emplace_back("Q^2(A)", _sum_herit_a[t]);
-      if (dominance) totals.emplace_back("Q^2(D)", _sum_herit_d[t]);
+      totals.emplace_back("Q^2(A)", _records[t].herit.sum_herit_a);
+      if (dominance) totals.emplace_back("Q^2(D)", _records[t].herit.sum_herit_d);
     }
     if (pair_rows) {
-      totals.emplace_back("Q^2(I)", _sum_herit_i[t]);
-      totals.emplace_back("Q^2(A+AA)", _sum_herit_a_aa[t]);
+      totals.emplace_back("Q^2(I)", _records[t].herit.sum_herit_i);
+      totals.emplace_back("Q^2(A+AA)", _records[t].herit.sum_herit_a_aa);
     }
     if (qtl_rows && by_env) {
-      totals.emplace_back("Q^2(AE)", _sum_herit_ae[t]);
-      if (dominance) totals.emplace_back("Q^2(DE)", _sum_herit_de[t]);
+      totals.emplace_back("Q^2(AE)", _records[t].herit.sum_herit_ae);
+      if (dominance) totals.emplace_back("Q^2(DE)", _records[t].herit.sum_herit_de);
     }
     if (pair_rows && by_env) {
-      totals.emplace_back("Q^2(IE)", TraitEntry(_sum_herit_ie, t));
-      totals.emplace_back("Q^2(AE+AAE)", TraitEntry(_sum_herit_ae_aae, t));
+      totals.emplace_back("Q^2(IE)", _records[t].herit.sum_herit_ie);
+      totals.emplace_back("Q^2(AE+AAE)", _records[t].herit.sum_herit_ae_aae);
     }
     return totals;
   });
@@ -154,14 +157,14 @@ void MCIM_I::ComposeEpiVarComp(int precision, int width, bool dominance) {
 
 void MCIM_I::ComposeVarCompText(int precision, int width,
                                 const std::function<HeritTotals(int trait)>& totals_of) {
-  _var_comp_text.assign(_trait_num, std::string());
+  for (TraitRecord& record : _records) record.texts.var_comp_text = std::string();
   const bool with_ge = _rep_num > 1 && _env_num > 1;
   const bool by_env = _env_num > 1;
   for (int t = 0; t < _trait_num; ++t) {
     std::ostringstream os;
     SetNumberFormat(os, precision);
-    os << "_variance_components (population mean: " << _pop_mean[t]
-       << "\tphenotypic variance: " << _var_p[t] << ")\n";
+    os << "_variance_components (population mean: " << _records[t].effects.pop_mean
+       << "\tphenotypic variance: " << _records[t].herit.var_p << ")\n";
     os << std::setw(width) << "V(G)/V(P)";
     if (with_ge) {
       os << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
@@ -171,16 +174,16 @@ void MCIM_I::ComposeVarCompText(int precision, int width,
       os << std::setw(width) << "V(e)/V(P)";
     }
     os << "\n";
-    OutputVarShare(os, _var_g_ratio[t], width);
-    if (with_ge) OutputVarShare(os, _var_ge_ratio[t], width);
-    OutputVarShare(os, _var_e_ratio[t], width);
+    OutputVarShare(os, _records[t].herit.var_g_ratio, width);
+    if (with_ge) OutputVarShare(os, _records[t].herit.var_ge_ratio, width);
+    OutputVarShare(os, _records[t].herit.var_e_ratio, width);
     os << "\n";
     const HeritTotals totals = totals_of(t);
     for (const auto& total : totals) os << std::setw(width) << total.first;
     os << "\n";
     for (const auto& total : totals) os << std::setw(width) << total.second;
     os << "\n";
-    _var_comp_text[t] = os.str();
+    _records[t].texts.var_comp_text = os.str();
   }
 }
 
@@ -195,15 +198,15 @@ void MCIM_I::PrepPredictQtl() {
     ivector& loci = _pred_interval[t];
     dvector& positions = _pred_position[t];
     ivector& p1 = _pred_code_p1[t];
-    for (const Locus& qtl : _qtl[t]) {
+    for (const Locus& qtl : _records[t].loci.qtl) {
       loci.push_back(qtl.interval);
       positions.push_back(qtl.position);
     }
     p1.assign(loci.size(), 0);
     for (int k = 0; k < EpiNum(t); ++k) {
       for (int side = 0; side < 2; ++side) {
-        const int interval = _epi_pair[t][k][side].interval;
-        const double position = _epi_pair[t][k][side].position;
+        const int interval = _records[t].pairs.epi_pair[k][side].interval;
+        const double position = _records[t].pairs.epi_pair[k][side].position;
         int found = -1;
         for (std::size_t q = 0; q < loci.size() && found < 0; ++q) {
           if (loci[q] == interval && IsEqual(positions[q], position)) found = static_cast<int>(q);
@@ -244,28 +247,28 @@ void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval,
       if (_settings.scan_2d) OutputPlotEpistasis(t, os);
       OutputTripletPlot(t, os);
     }
-    const std::vector<std::string>& rows = TraitEntry(_effect_rows, t);
-    const std::vector<std::string>& pair_rows = TraitEntry(_epi_rows, t);
-    if (!rows.empty() || !pair_rows.empty() || !TraitEntry(_tri_rows, t).empty()) {
-      os << TraitEntry(_var_comp_text, t) << std::endl;
+    const std::vector<std::string>& rows = _records[t].effects.effect_rows;
+    const std::vector<std::string>& pair_rows = _records[t].pairs.epi_rows;
+    if (!rows.empty() || !pair_rows.empty() || !_records[t].triplets.tri_rows.empty()) {
+      os << _records[t].texts.var_comp_text << std::endl;
       if (heterosis != nullptr) os << TraitEntry(*heterosis, t) << std::endl;
     }
-    if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, t);
+    if (_settings.show_all_peaks) os << _records[t].texts.all_peaks_text;
     if (rows.size() >= 2) {
       os << "_QTL_effect" << std::endl;
       for (const std::string& row : rows) os << row << ";" << std::endl;
     }
-    os << std::endl << TraitEntry(_herit_text, t) << std::endl;
+    os << std::endl << _records[t].texts.herit_text << std::endl;
     if (qtl_heterosis != nullptr) os << TraitEntry(*qtl_heterosis, t) << std::endl;
     if (EpiNum(t) > 0) {
       if (_settings.show_all_peaks && _settings.scan_2d) {
-        os << TraitEntry(_all_peaks_text_2d, t);
+        os << _records[t].texts.all_peaks_text_2d;
       }
       if (pair_rows.size() >= 2) {
         os << "_epistasis_effect" << std::endl;
         for (const std::string& row : pair_rows) os << row << ";" << std::endl;
       }
-      os << std::endl << TraitEntry(_epi_herit_text, t) << std::endl;
+      os << std::endl << _records[t].texts.epi_herit_text << std::endl;
       if (epi_heterosis != nullptr) os << TraitEntry(*epi_heterosis, t) << std::endl;
     }
     OutputTripletBlock(t, os);

@@ -70,18 +70,27 @@ void MCIM_I::GenomeScan2D() {
   if (_settings.scan_2d) {
     StageText("Marker interval interaction analysis ......");
     _slct->IntervalSlct2D();
-    _slct->GetCandidatePairs(_cand_pairs);
+    std::vector<std::vector<ivector>> candidates;
+    _slct->GetCandidatePairs(candidates);
     // A selector without a pair stage leaves the list short: no candidates for those traits.
-    _cand_pairs.resize(_trait_num);
-    for (std::vector<ivector>& pairs : _cand_pairs) pairs.resize(2);
+    candidates.resize(_trait_num);
+    for (int t = 0; t < _trait_num; ++t) {
+      _records[t].pair_scan.cand_pairs = std::move(candidates[t]);
+      _records[t].pair_scan.cand_pairs.resize(2);
+    }
     StageText("Marker interval interaction analysis complete!");
     StageText("Partial 2D genome scan for epistasis ......");
     PartialScan2D();
     CalcuEpiCriticalF();
-    SearchEpiPeak(_epi_pair, true);
-    _epi_peak_interval = _epi_pair;
+    std::vector<std::vector<LocusPair>> peaks;
+    SearchEpiPeak(peaks, true);
+    for (int t = 0; t < _trait_num; ++t) {
+      _records[t].pairs.epi_pair = std::move(peaks[t]);
+      _records[t].pairs.epi_peak_interval = _records[t].pairs.epi_pair;
+    }
     if (_settings.show_all_peaks) {
-      SearchEpiPeak(_all_epi_pair, false);
+      SearchEpiPeak(peaks, false);
+      for (int t = 0; t < _trait_num; ++t) _records[t].pairs.all_epi_pair = std::move(peaks[t]);
       OutputAllPeaks2D(_settings.precision);
     }
     CalcuEpiRange();
@@ -99,9 +108,9 @@ void MCIM_I::GenomeScan2D() {
 }
 
 void MCIM_I::NextIntervalRun(int trait, int& cursor, ivector& first, ivector& second) const {
-  assert(trait >= 0 && trait < static_cast<int>(_cand_pairs.size()));
-  const ivector& firsts = _cand_pairs[trait][0];
-  const ivector& seconds = _cand_pairs[trait][1];
+  assert(trait >= 0 && trait < static_cast<int>(_records.size()));
+  const ivector& firsts = _records[trait].pair_scan.cand_pairs[0];
+  const ivector& seconds = _records[trait].pair_scan.cand_pairs[1];
   const int n = static_cast<int>(firsts.size());
   assert(cursor >= 0 && cursor < n && static_cast<int>(seconds.size()) == n);
   first.clear();
@@ -119,21 +128,22 @@ void MCIM_I::NextIntervalRun(int trait, int& cursor, ivector& first, ivector& se
 }
 
 void MCIM_I::InitEpiGrid(int trait) {
-  const ivector rows = SortedUnique(_cand_pairs[trait][0]);
-  const ivector columns = SortedUnique(_cand_pairs[trait][1]);
-  _epi_tp_interval[trait].assign(2, ivector());
-  _epi_tp_distance[trait].assign(2, dvector());
+  const ivector rows = SortedUnique(_records[trait].pair_scan.cand_pairs[0]);
+  const ivector columns = SortedUnique(_records[trait].pair_scan.cand_pairs[1]);
+  _records[trait].pair_scan.epi_tp_interval.assign(2, ivector());
+  _records[trait].pair_scan.epi_tp_distance.assign(2, dvector());
   const ivector* axes[2] = {&rows, &columns};
   for (int axis = 0; axis < 2; ++axis) {
     for (int interval : *axes[axis]) {
       for (double d : WalkPoints(interval)) {
-        _epi_tp_interval[trait][axis].push_back(interval);
-        _epi_tp_distance[trait][axis].push_back(d);
+        _records[trait].pair_scan.epi_tp_interval[axis].push_back(interval);
+        _records[trait].pair_scan.epi_tp_distance[axis].push_back(d);
       }
     }
   }
-  _epi_f_value[trait].assign(_epi_tp_interval[trait][0].size(),
-                             dvector(_epi_tp_interval[trait][1].size(), 0.0));
+  _records[trait].pair_scan.epi_f_value.assign(
+      _records[trait].pair_scan.epi_tp_interval[0].size(),
+      dvector(_records[trait].pair_scan.epi_tp_interval[1].size(), 0.0));
 }
 
 // The permuted record orders of every trait are drawn first, trait after trait, from the one
@@ -149,7 +159,7 @@ void MCIM_I::PartialScan2D() {
   };
   std::vector<PairTask> tasks;
   for (int t = 0; t < _trait_num; ++t) {
-    const int n = static_cast<int>(_cand_pairs[t][0].size());
+    const int n = static_cast<int>(_records[t].pair_scan.cand_pairs[0].size());
     ivector first, second;
     for (int cursor = 0; cursor < n;) {
       NextIntervalRun(t, cursor, first, second);
@@ -160,22 +170,24 @@ void MCIM_I::PartialScan2D() {
   SendStatusText("Partial 2D genome scan for epistasis");
   SendRunStatus(RUNSTATUS_RANGE, task_num);
 
-  _epi_f_value.assign(_trait_num, std::vector<dvector>());
-  _epi_tp_interval.assign(_trait_num, std::vector<ivector>(2));
-  _epi_tp_distance.assign(_trait_num, std::vector<dvector>(2));
-  _epi_df1.assign(_trait_num, 0.0);
-  _epi_df2.assign(_trait_num, 0.0);
+  for (TraitRecord& record : _records) {
+    record.pair_scan.epi_f_value.clear();
+    record.pair_scan.epi_tp_interval = std::vector<ivector>(2);
+    record.pair_scan.epi_tp_distance = std::vector<dvector>(2);
+    record.pair_scan.epi_df1 = 0.0;
+    record.pair_scan.epi_df2 = 0.0;
+  }
   const int permu_num = std::max(_permu_num, 0);
   if (permu_num == 0) {
-    _epi_p_value.assign(_trait_num, dvector());
+    for (TraitRecord& record : _records) record.pair_scan.epi_p_value = dvector();
     _epi_f_tested.assign(_trait_num, dvector());
   } else {
-    _epi_permu_max.assign(_trait_num, dvector(permu_num, 0.0));
+    for (TraitRecord& record : _records) record.pair_scan.epi_permu_max = dvector(permu_num, 0.0);
   }
 
   std::vector<std::vector<ivector>> orders(_trait_num);
   for (int t = 0; t < _trait_num; ++t) {
-    if (_cand_pairs[t][0].empty()) continue;
+    if (_records[t].pair_scan.cand_pairs[0].empty()) continue;
     if (permu_num > 0) _data->GenertPermuSeq(t, orders[t], permu_num);
     InitEpiGrid(t);
   }
@@ -199,16 +211,18 @@ void MCIM_I::PartialScan2D() {
   for (int k = 0; k < task_num; ++k) {
     const int t = tasks[k].trait;
     if (permu_num == 0) {
-      _epi_p_value[t].insert(_epi_p_value[t].end(), results[k].p.begin(), results[k].p.end());
+      _records[t].pair_scan.epi_p_value.insert(_records[t].pair_scan.epi_p_value.end(),
+                                               results[k].p.begin(), results[k].p.end());
       _epi_f_tested[t].insert(_epi_f_tested[t].end(), results[k].f.begin(), results[k].f.end());
     }
-    _epi_df1[t] = results[k].df1;
-    _epi_df2[t] = results[k].df2;
+    _records[t].pair_scan.epi_df1 = results[k].df1;
+    _records[t].pair_scan.epi_df2 = results[k].df2;
   }
   for (int t = 0; t < _trait_num && permu_num > 0; ++t) {
     for (int w = 0; w < workers; ++w) {
       for (int k = 0; k < permu_num; ++k) {
-        _epi_permu_max[t][k] = std::max(_epi_permu_max[t][k], worker_max[w][t][k]);
+        _records[t].pair_scan.epi_permu_max[k] =
+            std::max(_records[t].pair_scan.epi_permu_max[k], worker_max[w][t][k]);
       }
     }
   }
@@ -253,7 +267,7 @@ void MCIM_I::ScanPairGrid(int trait, int a, int b, int na, int nb,
   matrix cofactors;
   const bool permuted = _permu_num > 0;
   std::unique_ptr<Hend3_ST> test = CreateHend3(trait, 0);
-  for (const matrix& block : _qtl_coeff[trait]) test->PushBackX(block);
+  for (const matrix& block : _records[trait].loci.qtl_coeff) test->PushBackX(block);
   if (_slct->GetCofactorsPair(trait, a, b, cofactors)) {
     test->PushBackX(cofactors);
   } else {
@@ -268,10 +282,10 @@ void MCIM_I::ScanPairGrid(int trait, int a, int b, int na, int nb,
     test->FitBase();
   }
 
-  const int row0 = FirstPoint(_epi_tp_interval[trait][0], a);
-  const int column0 = FirstPoint(_epi_tp_interval[trait][1], b);
+  const int row0 = FirstPoint(_records[trait].pair_scan.epi_tp_interval[0], a);
+  const int column0 = FirstPoint(_records[trait].pair_scan.epi_tp_interval[1], b);
   // Each task writes only its own cells of the grid.
-  std::vector<dvector>& grid = _epi_f_value[trait];
+  std::vector<dvector>& grid = _records[trait].pair_scan.epi_f_value;
   const int cells = na * nb;
   if (cells == 0) return;
 
@@ -341,13 +355,13 @@ void MCIM_I::ScanPairGridJoint(int trait, Hend3_ST& background, const matrix& co
   double background_rank = 0.0;
   background.Reduction(&reduction, &background_rank);
   std::unique_ptr<Hend3_ST> joint = CreateHend3(trait, _permu_num);
-  for (const matrix& block : _qtl_coeff[trait]) joint->PushBackX(block);
+  for (const matrix& block : _records[trait].loci.qtl_coeff) joint->PushBackX(block);
   if (!cofactors.empty()) joint->PushBackX(cofactors);
   joint->SetPermu(orders);
 
   assert(out.permu_max != nullptr);
   dvector& maxima = *out.permu_max;
-  std::vector<dvector>& grid = _epi_f_value[trait];
+  std::vector<dvector>& grid = _records[trait].pair_scan.epi_f_value;
   matrix X, residual;
   dvector f_all;
   for (int cell = 0; cell < na * nb; ++cell) {
@@ -373,16 +387,20 @@ void MCIM_I::ScanPairGridJoint(int trait, Hend3_ST& background, const matrix& co
 
 void MCIM_I::CalcuEpiCriticalF() {
   const double alpha = _settings.sl_putative;
-  _epi_crit_p.assign(_trait_num, 0.0);
-  _epi_crit_f.assign(_trait_num, 0.0);
+  for (TraitRecord& record : _records) {
+    record.pair_scan.epi_crit_p = 0.0;
+    record.pair_scan.epi_crit_f = 0.0;
+  }
   for (int t = 0; t < _trait_num; ++t) {
-    if (t >= static_cast<int>(_cand_pairs.size()) || _cand_pairs[t][0].empty()) continue;
+    if (t >= static_cast<int>(_records.size()) || _records[t].pair_scan.cand_pairs[0].empty())
+      continue;
     static const dvector kNone;
     const bool permuted = _permu_num > 0;
-    CriticalValue::OfScan(_permu_num, permuted ? _epi_permu_max[t] : kNone,
-                          permuted ? kNone : _epi_p_value[t], permuted ? kNone : _epi_f_tested[t],
-                          alpha, _epi_df1[t], _epi_df2[t], kTooFewPermutations, &_epi_crit_f[t],
-                          &_epi_crit_p[t]);
+    CriticalValue::OfScan(_permu_num, permuted ? _records[t].pair_scan.epi_permu_max : kNone,
+                          permuted ? kNone : _records[t].pair_scan.epi_p_value,
+                          permuted ? kNone : _epi_f_tested[t], alpha, _records[t].pair_scan.epi_df1,
+                          _records[t].pair_scan.epi_df2, kTooFewPermutations,
+                          &_records[t].pair_scan.epi_crit_f, &_records[t].pair_scan.epi_crit_p);
   }
 }
 
@@ -390,25 +408,31 @@ void MCIM_I::SearchEpiPeak(std::vector<std::vector<LocusPair>>& peaks, bool agai
   const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
   peaks.assign(_trait_num, std::vector<LocusPair>());
   for (int t = 0; t < _trait_num; ++t) {
-    if (t >= static_cast<int>(_cand_pairs.size()) || _cand_pairs[t][0].empty()) continue;
+    if (t >= static_cast<int>(_records.size()) || _records[t].pair_scan.cand_pairs[0].empty())
+      continue;
     // Candidates that were all adjacent leave a grid without a single test: no peaks there.
-    if (!CriticalValue::UsableDF(_epi_df1[t], _epi_df2[t])) continue;
-    const std::vector<dvector>& f = _epi_f_value[t];
-    const ivector& rows = _epi_tp_interval[t][0];
-    const ivector& columns = _epi_tp_interval[t][1];
+    if (!CriticalValue::UsableDF(_records[t].pair_scan.epi_df1, _records[t].pair_scan.epi_df2))
+      continue;
+    const std::vector<dvector>& f = _records[t].pair_scan.epi_f_value;
+    const ivector& rows = _records[t].pair_scan.epi_tp_interval[0];
+    const ivector& columns = _records[t].pair_scan.epi_tp_interval[1];
     const int nr = static_cast<int>(rows.size());
     const int nc = static_cast<int>(columns.size());
     for (int r = 0; r < nr; ++r) {
       int r_lo = 0, r_hi = 0;
       PeakWindow(rows, r, window, &r_lo, &r_hi);
       for (int c = 0; c < nc; ++c) {
-        if (against_critical && !CriticalValue::Reaches(f[r][c], _epi_crit_f[t])) continue;
+        if (against_critical && !CriticalValue::Reaches(f[r][c], _records[t].pair_scan.epi_crit_f))
+          continue;
         int c_lo = 0, c_hi = 0;
         PeakWindow(columns, c, window, &c_lo, &c_hi);
         if (!IsGridPeak(f, r, c, r_lo, r_hi, c_lo, c_hi)) continue;
-        peaks[t].push_back(
-            {Locus{.point = r, .interval = rows[r], .position = _epi_tp_distance[t][0][r]},
-             Locus{.point = c, .interval = columns[c], .position = _epi_tp_distance[t][1][c]}});
+        peaks[t].push_back({Locus{.point = r,
+                                  .interval = rows[r],
+                                  .position = _records[t].pair_scan.epi_tp_distance[0][r]},
+                            Locus{.point = c,
+                                  .interval = columns[c],
+                                  .position = _records[t].pair_scan.epi_tp_distance[1][c]}});
       }
     }
   }
@@ -417,10 +441,10 @@ void MCIM_I::SearchEpiPeak(std::vector<std::vector<LocusPair>>& peaks, bool agai
 void MCIM_I::CalcuEpiRange() {
   const double factor = _settings.range_factor;
   for (int t = 0; t < _trait_num; ++t) {
-    if (t >= static_cast<int>(_epi_pair.size())) continue;
-    const std::vector<dvector>& f = _epi_f_value[t];
-    const double df1 = _epi_df1[t], df2 = _epi_df2[t];
-    for (LocusPair& pair : _epi_pair[t]) {
+    if (t >= static_cast<int>(_records.size())) continue;
+    const std::vector<dvector>& f = _records[t].pair_scan.epi_f_value;
+    const double df1 = _records[t].pair_scan.epi_df1, df2 = _records[t].pair_scan.epi_df2;
+    for (LocusPair& pair : _records[t].pairs.epi_pair) {
       const int r = pair[0].point;
       const int c = pair[1].point;
       const double p0 = CriticalValue::TailProb(df1, df2, f[r][c]);
@@ -429,13 +453,13 @@ void MCIM_I::CalcuEpiRange() {
       };
       // Outward along one axis to the first point above the factor or the segment's end.
       auto walk = [&](int axis, int start, int step, auto value_at) {
-        const ivector& tp = _epi_tp_interval[t][axis];
+        const ivector& tp = _records[t].pair_scan.epi_tp_interval[axis];
         int j = start;
         while (step < 0 ? !IsSegBegin(tp, j) : !IsSegEnd(tp, j)) {
           j += step;
           if (above(value_at(j))) break;
         }
-        return _data->MkPos(tp[j]) + _epi_tp_distance[t][axis][j];
+        return _data->MkPos(tp[j]) + _records[t].pair_scan.epi_tp_distance[axis][j];
       };
       auto in_column = [&](int j) { return f[j][c]; };
       auto in_row = [&](int j) { return f[r][j]; };
@@ -459,48 +483,55 @@ void MCIM_I::DetectEpistasis() {
 }
 
 void MCIM_I::DetectPairs(const PairBlock& pair_block) {
-  _epi_coeff.assign(_trait_num, std::vector<matrix>());
-  _det_coeff.assign(_trait_num, std::vector<matrix>());
+  for (TraitRecord& record : _records) {
+    record.pairs.epi_coeff.clear();
+    record.pairs.det_coeff.clear();
+  }
   _det_pair.assign(_trait_num, std::vector<LocusPair>());
   for (int t = 0; t < _trait_num; ++t) {
-    const int n = static_cast<int>(_qtl[t].size());
+    const int n = static_cast<int>(_records[t].loci.qtl.size());
     if (n < 2) continue;
     SendStatusText("Detecting epistasis among main-effect QTLs for trait " + _data->TraitName(t));
     std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
-    for (const matrix& block : _qtl_coeff[t]) test->PushBackX(block);
+    for (const matrix& block : _records[t].loci.qtl_coeff) test->PushBackX(block);
     std::vector<std::pair<int, int>> pairs;
     for (int i = 0; i < n; ++i) {
       for (int j = i + 1; j < n; ++j) {
-        _det_coeff[t].emplace_back();
-        pair_block(t, _qtl[t][i], _qtl[t][j], _det_coeff[t].back());
+        _records[t].pairs.det_coeff.emplace_back();
+        pair_block(t, _records[t].loci.qtl[i], _records[t].loci.qtl[j],
+                   _records[t].pairs.det_coeff.back());
         pairs.emplace_back(i, j);
       }
     }
     const int m = static_cast<int>(pairs.size());
     const std::vector<bool> chosen = SelectInteractions(
-        *test, _det_coeff[t],
+        *test, _records[t].pairs.det_coeff,
         CriticalValue::PairDetectionLevel(_settings.sl_putative, _settings.scan_2d), true);
     for (int k = 0; k < m; ++k) {
       if (!chosen[k]) continue;
       const int loci[2] = {pairs[k].first, pairs[k].second};
       LocusPair& pair = _det_pair[t].emplace_back();
       for (int side = 0; side < 2; ++side) {
-        const Locus& qtl = _qtl[t][loci[side]];
+        const Locus& qtl = _records[t].loci.qtl[loci[side]];
         pair[side].interval = qtl.interval;
         pair[side].position = qtl.position;
         pair[side].range = qtl.range;
       }
     }
-    KeepChosen(chosen, _det_coeff[t]);
+    KeepChosen(chosen, _records[t].pairs.det_coeff);
   }
 }
 
 void MCIM_I::InsertDetectedPairs() {
-  if (!_settings.scan_2d) _epi_pair.assign(_trait_num, std::vector<LocusPair>());
-  _epi_coeff.resize(_trait_num);
+  if (!_settings.scan_2d) {
+    for (TraitRecord& record : _records) record.pairs.epi_pair.clear();
+  }
   for (int t = 0; t < _trait_num; ++t) {
-    _epi_coeff[t].insert(_epi_coeff[t].begin(), _det_coeff[t].begin(), _det_coeff[t].end());
-    _epi_pair[t].insert(_epi_pair[t].begin(), _det_pair[t].begin(), _det_pair[t].end());
+    _records[t].pairs.epi_coeff.insert(_records[t].pairs.epi_coeff.begin(),
+                                       _records[t].pairs.det_coeff.begin(),
+                                       _records[t].pairs.det_coeff.end());
+    _records[t].pairs.epi_pair.insert(_records[t].pairs.epi_pair.begin(), _det_pair[t].begin(),
+                                      _det_pair[t].end());
   }
 }
 
@@ -516,14 +547,13 @@ void MCIM_I::EpiModelSlct() {
 }
 
 void MCIM_I::SelectPairs(const PairBlock& pair_block) {
-  _epi_coeff.resize(_trait_num);
   for (int t = 0; t < _trait_num; ++t) {
     SendStatusText("Model selection on epistasis for trait " + _data->TraitName(t));
-    const int j = static_cast<int>(_epi_pair[t].size());
-    _epi_coeff[t].assign(j, matrix());
+    const int j = static_cast<int>(_records[t].pairs.epi_pair.size());
+    _records[t].pairs.epi_coeff.assign(j, matrix());
     for (int k = 0; k < j; ++k) {
-      const LocusPair& pair = _epi_pair[t][k];
-      pair_block(t, pair[0], pair[1], _epi_coeff[t][k]);
+      const LocusPair& pair = _records[t].pairs.epi_pair[k];
+      pair_block(t, pair[0], pair[1], _records[t].pairs.epi_coeff[k]);
     }
     if (j == 0) continue;
     // Every pair, a single one too, is tested with the main effects of both its loci in the
@@ -532,16 +562,17 @@ void MCIM_I::SelectPairs(const PairBlock& pair_block) {
     std::vector<bool> chosen;
     {
       std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
-      for (const matrix& block : _qtl_coeff[t]) test->PushBackX(block);
+      for (const matrix& block : _records[t].loci.qtl_coeff) test->PushBackX(block);
       std::vector<PairLocus> qtl;
-      for (const Locus& locus : _qtl[t]) qtl.push_back({locus.interval, locus.position});
+      for (const Locus& locus : _records[t].loci.qtl)
+        qtl.push_back({locus.interval, locus.position});
       std::vector<std::array<PairLocus, 2>> loci;
-      for (const LocusPair& pair : _epi_pair[t]) {
+      for (const LocusPair& pair : _records[t].pairs.epi_pair) {
         loci.push_back({PairLocus{pair[0].interval, pair[0].position},
                         PairLocus{pair[1].interval, pair[1].position}});
       }
       chosen = SelectPairsBesideMainEffects(
-          *test, _epi_coeff[t], loci, qtl,
+          *test, _records[t].pairs.epi_coeff, loci, qtl,
           [this, t](const PairLocus& locus, matrix& block) {
             CalcuPosCoeff(t, locus.interval, locus.position, block);
           },
@@ -554,18 +585,18 @@ void MCIM_I::SelectPairs(const PairBlock& pair_block) {
 }
 
 void MCIM_I::ErasePair(int trait, int k) {
-  assert(trait >= 0 && trait < static_cast<int>(_epi_pair.size()));
-  assert(k >= 0 && k < static_cast<int>(_epi_pair[trait].size()));
-  _epi_pair[trait].erase(_epi_pair[trait].begin() + k);
-  if (trait < static_cast<int>(_epi_coeff.size()) &&
-      k < static_cast<int>(_epi_coeff[trait].size())) {
-    _epi_coeff[trait].erase(_epi_coeff[trait].begin() + k);
+  assert(trait >= 0 && trait < static_cast<int>(_records.size()));
+  assert(k >= 0 && k < static_cast<int>(_records[trait].pairs.epi_pair.size()));
+  _records[trait].pairs.epi_pair.erase(_records[trait].pairs.epi_pair.begin() + k);
+  if (trait < static_cast<int>(_records.size()) &&
+      k < static_cast<int>(_records[trait].pairs.epi_coeff.size())) {
+    _records[trait].pairs.epi_coeff.erase(_records[trait].pairs.epi_coeff.begin() + k);
   }
 }
 
 bool MCIM_I::MergeWithQtl(int trait, Locus& locus) const {
   const int chr = _data->MkChr(locus.interval);
-  for (const Locus& qtl : _qtl[trait]) {
+  for (const Locus& qtl : _records[trait].loci.qtl) {
     if (_data->MkChr(qtl.interval) != chr) continue;
     if (!RangesOverlap(locus.range[0], locus.range[1], qtl.range[0], qtl.range[1])) continue;
     locus.interval = qtl.interval;
@@ -577,7 +608,7 @@ bool MCIM_I::MergeWithQtl(int trait, Locus& locus) const {
 }
 
 void MCIM_I::MergeWithEpiQtl(int trait, Locus& locus) const {
-  for (const LocusPair& pair : _epi_pair[trait]) {
+  for (const LocusPair& pair : _records[trait].pairs.epi_pair) {
     for (const Locus& other : pair) {
       const double o_low = other.range[0], o_high = other.range[1];
       if (_data->MkChr(other.interval) != _data->MkChr(locus.interval)) continue;
@@ -592,19 +623,19 @@ void MCIM_I::MergeWithEpiQtl(int trait, Locus& locus) const {
 
 void MCIM_I::MergeEpiQtl() {
   for (int t = 0; t < _trait_num; ++t) {
-    const int pairs = static_cast<int>(_epi_pair[t].size());
+    const int pairs = static_cast<int>(_records[t].pairs.epi_pair.size());
     for (int k = 0; k < pairs; ++k) {
       for (int side = 0; side < 2; ++side) {
         // A copy: MergeWithEpiQtl reads the pair list while the locus changes.
-        Locus locus = _epi_pair[t][k][side];
+        Locus locus = _records[t].pairs.epi_pair[k][side];
         if (!MergeWithQtl(t, locus) && pairs >= 2) MergeWithEpiQtl(t, locus);
-        _epi_pair[t][k][side] = locus;
+        _records[t].pairs.epi_pair[k][side] = locus;
       }
     }
     if (pairs < 2) continue;
     int k = 0;
-    while (k < static_cast<int>(_epi_pair[t].size()) - 1) {
-      const std::vector<LocusPair>& list = _epi_pair[t];
+    while (k < static_cast<int>(_records[t].pairs.epi_pair.size()) - 1) {
+      const std::vector<LocusPair>& list = _records[t].pairs.epi_pair;
       const Locus& i_k = list[k][0];
       const Locus& j_k = list[k][1];
       bool duplicate = false;

@@ -2,13 +2,29 @@
 // its dialect, run in order with their checks, and the writers of the export.
 #include "population/data.h"
 
+#include <filesystem>
+
 #include "formats/load_guard.h"
 #include "numerics/error.h"
+#include "platform/output_file.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
 #include "settings/analysis_settings.h"
 
+namespace {
+
+// The path as an absolute one, so that a later change of the working folder still finds the
+// file; the path itself when the system cannot tell.
+std::string AbsolutePath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error || path.empty() ? path : absolute.string();
+}
+
+}  // namespace
+
 void data::ReadMapOf(const std::string& map_path, double walk_speed) {
+  _map_file_read = AbsolutePath(map_path);
   switch (_format) {
     case FileDialect::own:
       ReadMap(map_path, walk_speed);
@@ -25,6 +41,7 @@ void data::ReadMapOf(const std::string& map_path, double walk_speed) {
 }
 
 void data::ReadDataOf(const std::string& data_path, AnalysisSettings& settings) {
+  _data_file_read = AbsolutePath(data_path);
   switch (_format) {
     case FileDialect::own:
       ReadData(data_path, settings);
@@ -39,6 +56,7 @@ void data::ReadDataOf(const std::string& data_path, AnalysisSettings& settings) 
 }
 
 void data::ReadDataOf(const InputFile& data_file, AnalysisSettings& settings) {
+  _data_file_read = AbsolutePath(data_file.Path());
   switch (_format) {
     case FileDialect::own:
       ReadData(data_file, settings);
@@ -112,16 +130,68 @@ void data::ReadFiles(const std::string& map_path, const InputFile& data_file,
   guard.Commit();
 }
 
+namespace {
+
+// The messages of an exported file that cannot be written, with the file and the reason.
+Error CannotOpenExport(bool map, const std::string& path, const std::string& reason) {
+  return Error(std::string(map ? "Can not open the file to save map information!"
+                               : "Can not open a file to save data!") +
+               "\n\"" + path + "\": " + reason + ".");
+}
+
+Error CannotFinishExport(bool map, const std::string& path, const std::string& reason) {
+  return Error(std::string("Can not write the ") + (map ? "map" : "data") + " file \"" + path +
+               "\" completely: " + reason + "!");
+}
+
+}  // namespace
+
 void data::SaveFiles(FileDialect format, const std::string& map_path, const std::string& data_path,
-                     int precision) const {
-  if (format == FileDialect::own) {
-    WriteMap(map_path, precision);
-    WriteData(data_path);
-  } else if (format == FileDialect::qtl_cartographer) {
-    WriteMapCart(map_path);
-    WriteDataCart(data_path);
-  } else {
+                     int precision, const std::vector<NamedInput>& other_inputs) const {
+  if (format != FileDialect::own && format != FileDialect::qtl_cartographer) {
     // MapMaker/QTL files are read only; an export must never report success without writing.
     throw Error("Data can only be saved in the own format (0) or the QTL Cartographer format (1)!");
+  }
+  // Every target is checked before anything is written: neither may be a file the population
+  // was read from, another input of the caller, the other target, a folder, a device or a pipe.
+  std::vector<NamedInput> inputs = {{"map", _map_file_read}, {"data", _data_file_read}};
+  inputs.insert(inputs.end(), other_inputs.begin(), other_inputs.end());
+  const std::pair<const std::string*, const char*> targets[] = {{&map_path, "map"},
+                                                                {&data_path, "data"}};
+  for (const auto& [path, what] : targets) {
+    if (const NamedInput* input = InputAtTarget(*path, inputs)) {
+      throw Error(std::string("The exported ") + what + " file \"" + *path + "\" is the " +
+                  input->kind + " file \"" + input->path + "\": give the exported " + what +
+                  " file a name of its own!");
+    }
+  }
+  if (SameTarget(map_path, data_path)) {
+    throw Error("The exported map file and data file are the same file \"" + map_path +
+                "\": give each a name of its own!");
+  }
+  for (const auto& [path, what] : targets) {
+    const std::string problem = OutputTargetProblem(*path);
+    if (!problem.empty()) throw CannotOpenExport(path == &map_path, *path, problem);
+  }
+  // Both texts go to temporary files beside their targets; an exception on the way (a
+  // population the format cannot hold) removes them and leaves the targets as they were.
+  OutputFile map_file;
+  OutputFile data_file;
+  if (!map_file.Open(map_path)) throw CannotOpenExport(true, map_path, map_file.reason());
+  if (!data_file.Open(data_path)) throw CannotOpenExport(false, data_path, data_file.reason());
+  if (format == FileDialect::own) {
+    WriteMap(map_file.stream(), precision);
+    WriteData(data_file.stream());
+  } else {
+    WriteMapCart(map_file.stream());
+    WriteDataCart(data_file.stream());
+  }
+  if (!map_file.Finish()) throw CannotFinishExport(true, map_path, map_file.reason());
+  if (!data_file.Finish()) throw CannotFinishExport(false, data_path, data_file.reason());
+  // Both files are whole and on disk: only now are the earlier files replaced, as a pair.
+  int failed = 0;
+  if (!ReplaceTogether(map_file, data_file, failed)) {
+    const OutputFile& file = failed == 1 ? map_file : data_file;
+    throw Error("Can not replace the file \"" + file.path() + "\": " + file.reason() + "!");
   }
 }

@@ -149,7 +149,10 @@ void data_MT::ReadMultiwayData(std::istream& in, ReadPlace& place) {
       if (_trait_num < 1) throw Error("Invalid trait number in data file!");
       has_traits = true;
     } else if (word == "_MARKERCODE") {
+      // Faults of the codes are faults of this line.
+      const std::size_t line = place.CurrentLine();
       const std::vector<std::string> tokens = RestOfLine(in);
+      place.At(line);
       const long long n = has_multiway ? _parent_num : 0;
       const long long m = static_cast<long long>(tokens.size());
       if (m > n * (n - 1) / 2 + 2 * n) throw Error("Too many marker codes specified in data file!");
@@ -185,19 +188,21 @@ void data_MT::ReadMultiwayData(std::istream& in, ReadPlace& place) {
   if (_inbred && static_cast<int>(_geno_codes.size()) > _parent_num)
     _geno_codes.resize(_parent_num);
 
-  ReadMarkerSection(in);
+  ReadMarkerSection(in, place);
   CheckMkData();
   ReadTraitSection(in);
 }
 
 // Marker section, laid out per individual or per marker ("#mk" first). Rows grow record by
 // record, so the header counts allocate nothing that the file does not hold.
-void data_MT::ReadMarkerSection(std::istream& in) {
+void data_MT::ReadMarkerSection(std::istream& in, ReadPlace& place) {
   const long long n_mk = _total_mk;
   const long long n_ind = _ind_num;
   bool per_marker = false;
   std::vector<std::string> marker_names;
   std::vector<std::vector<std::string>> rows;
+  // The line of each row, to name the line of a genotype that is checked after the section.
+  std::vector<std::size_t> row_lines;
   int k = 0;
   std::vector<std::string> tokens;
   while (true) {
@@ -235,6 +240,7 @@ void data_MT::ReadMarkerSection(std::istream& in) {
       if (t > n_ind + 1)
         throw Error("Too many marker data points of marker \"" + name + "\" absent in data file!");
       rows.emplace_back(tokens.begin() + 1, tokens.end());
+      row_lines.push_back(place.CurrentLine());
     } else {
       const std::string& name = tokens[0];
       _ind_names.push_back(name);
@@ -246,6 +252,7 @@ void data_MT::ReadMarkerSection(std::istream& in) {
       if (t > n_mk + 1)
         throw Error("Too many marker data of ind. " + name + " specified in data file!");
       rows.emplace_back(tokens.begin() + 1, tokens.end());
+      row_lines.push_back(place.CurrentLine());
     }
     ++k;
   }
@@ -269,9 +276,11 @@ void data_MT::ReadMarkerSection(std::istream& in) {
         // the population (no heterozygote in inbred lines).
         const bool valid = IsValidGenotype(token) && Pieces(token).size() <= 2;
         const std::string code = valid ? GenotypeCode(token) : std::string();
-        if (!valid || (code != "." && ClassIndex(code) < 0))
+        if (!valid || (code != "." && ClassIndex(code) < 0)) {
+          place.At(row_lines[per_marker ? mk : i], token);
           throw Error("Invalid genotype type of marker \"" + marker_names[mk] + "\" from ind. " +
                       _ind_names[i] + " in data file!");
+        }
         _mk_genos[c][i].push_back(code);
       }
     }

@@ -341,8 +341,16 @@ std::string DistanceText(double value, int output_precision) {
 }  // namespace
 
 void data::WriteMap(const std::string& path, int precision) const {
+  std::ostringstream text;
+  WriteMap(text, precision);
   std::ofstream out(path, std::ios::out | std::ios::trunc);
   if (!out) throw Error("Can not open the file to save map information!");
+  out << text.str();
+  out.close();
+  if (!out) throw Error("Can not write the map file " + Quoted(path) + " completely!");
+}
+
+void data::WriteMap(std::ostream& out, int precision) const {
   const int n = _chr_num;
   out << "#\tFile format for Coravel 2.0\n\n";
   out << "_MapFunction\t" << (_map_func.empty() ? std::string("H") : _map_func) << "\n";
@@ -375,6 +383,4 @@ void data::WriteMap(const std::string& path, int precision) const {
     out << "\n";
   }
   out << "*MapEnd*\n";
-  out.close();
-  if (!out) throw Error("Can not write the map file " + Quoted(path) + " completely!");
 }

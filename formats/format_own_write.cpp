@@ -1,11 +1,22 @@
 // Writer of the own data file: the header, one marker record per genotyped individual and
 // the trait records, every record ended by ";".
 #include <fstream>
+#include <sstream>
 
 #include "numerics/error.h"
 #include "population/data.h"
 
 void data::WriteData(const std::string& path) const {
+  std::ostringstream text;
+  WriteData(text);
+  std::ofstream out(path, std::ios::out | std::ios::trunc);
+  if (!out) throw Error("Can not open a file to save data!");
+  out << text.str();
+  out.close();
+  if (!out) throw Error("Can not write the data file \"" + path + "\" completely!");
+}
+
+void data::WriteData(std::ostream& out) const {
   // RIX populations write their strains as they were read; every other population its
   // genotyped individuals.
   const bool rix = _pop_type == PopCode::RIX;
@@ -46,8 +57,6 @@ void data::WriteData(const std::string& path) const {
         "data format; it can not be saved in it!");
   }
 
-  std::ofstream out(path, std::ios::out | std::ios::trunc);
-  if (!out) throw Error("Can not open a file to save data!");
   out << "#\tFile format for Coravel 2.0\n\n";
   out << "_Population\t" << _pop_name << "\n";
   out << "_Genotypes\t" << n_ind << "\n";
@@ -87,6 +96,4 @@ void data::WriteData(const std::string& path) const {
     out << ";\n";
   }
   out << "*TraitEnd*\n";
-  out.close();
-  if (!out) throw Error("Can not write the data file \"" + path + "\" completely!");
 }

@@ -45,6 +45,15 @@ void CheckWritten(std::ofstream& out, const char* kind, const std::string& path)
 }  // namespace
 
 void data::WriteMapCart(const std::string& path) const {
+  std::ostringstream text;
+  WriteMapCart(text);
+  std::ofstream out(path, std::ios::trunc);
+  if (!out.is_open()) throw Error("Can not open the file to save map information!");
+  out << text.str();
+  CheckWritten(out, "map", path);
+}
+
+void data::WriteMapCart(std::ostream& out) const {
   const int chr_num = _chr_num;
   bool complete = chr_num > 0 && int(_mk_num.size()) == chr_num && int(_mk_dst.size()) == chr_num &&
                   int(_mk_names.size()) == chr_num && int(_chr_names.size()) == chr_num;
@@ -54,8 +63,6 @@ void data::WriteMapCart(const std::string& path) const {
   }
   if (!complete) throw Error("The population holds no complete map to save!");
 
-  std::ofstream out(path, std::ios::trunc);
-  if (!out.is_open()) throw Error("Can not open the file to save map information!");
   const double factor = _dist_factor;
   const int total = _total_mk;
   const int longest = *std::max_element(_mk_num.begin(), _mk_num.end());
@@ -146,10 +153,18 @@ void data::WriteMapCart(const std::string& path) const {
     out << std::setw(5) << c + 1 << "            " << _chr_names[c] << "\n";
   }
   out << "-e ChromosomeNames";
-  CheckWritten(out, "map", path);
 }
 
 void data::WriteDataCart(const std::string& path) const {
+  std::ostringstream text;
+  WriteDataCart(text);
+  std::ofstream out(path, std::ios::trunc);
+  if (!out.is_open()) throw Error("Can not open a file to save data!");
+  out << text.str();
+  CheckWritten(out, "data", path);
+}
+
+void data::WriteDataCart(std::ostream& out) const {
   std::string cross = PopNameToCartCross(_pop_name);
   if (cross.empty()) throw Error("Invalid population type for saving format of Cart!");
   if (cross == "ri1" && dynamic_cast<const data_RI_sib*>(this) != nullptr) cross = "ri2";
@@ -213,8 +228,6 @@ void data::WriteDataCart(const std::string& path) const {
     }
   }
 
-  std::ofstream out(path, std::ios::trunc);
-  if (!out.is_open()) throw Error("Can not open a file to save data!");
   out << "#      File format for QTL Cartographer V1.12c\n";
   out << "#      " << AscTime();
   out << "#\n#\n";
@@ -249,5 +262,4 @@ void data::WriteDataCart(const std::string& path) const {
   // No empty line before "-e": readers that take the records as the words of the lines
   // between "-s" and "-e" would count it as a word.
   out << "-e\n-q\n";
-  CheckWritten(out, "data", path);
 }

@@ -66,7 +66,7 @@ void MCIM_D::CalcuHeterosis(int trait) {
   CalcuQtlHeterosis(trait);
   double sum_mp = 0.0;
   double sum_bp = 0.0;
-  for (int i = 0; i < _qtl_num[trait]; ++i) {
+  for (int i = 0; i < _records[trait].effects.qtl_num; ++i) {
     sum_mp += _hmp_q[trait][i];
     sum_bp += _hbp_q[trait][i];
   }
@@ -80,15 +80,16 @@ void MCIM_D::CalcuHeterosis(int trait) {
 void MCIM_D::CalcuQtlHeterosis(int trait) {
   assert(trait >= 0 && trait < _trait_num);
   if (static_cast<int>(_hmp_q.size()) < _trait_num) SizeHeterosisLists();
-  const int qtl_num = _qtl_num[trait];
-  assert(static_cast<int>(_qtl_a[trait].size()) >= qtl_num &&
-         static_cast<int>(_qtl_d[trait].size()) >= qtl_num);
+  const int qtl_num = _records[trait].effects.qtl_num;
+  assert(static_cast<int>(_records[trait].effects.qtl_a.size()) >= qtl_num &&
+         static_cast<int>(_records[trait].effects.qtl_d.size()) >= qtl_num);
   dvector& hmp = _hmp_q[trait];
   dvector& hbp = _hbp_q[trait];
   hmp.assign(qtl_num, 0.0);
   hbp.assign(qtl_num, 0.0);
   for (int i = 0; i < qtl_num; ++i) {
-    const QtlHeterosis h = HeterosisOfQtl(_qtl_a[trait][i], _qtl_d[trait][i]);
+    const QtlHeterosis h =
+        HeterosisOfQtl(_records[trait].effects.qtl_a[i], _records[trait].effects.qtl_d[i]);
     hmp[i] = h.mid_parent;
     hbp[i] = h.better_parent;
   }
@@ -101,28 +102,28 @@ void MCIM_D::CalcuQtlHeterosis(int trait) {
 // mid-parent heterosis less this gap.
 double MCIM_D::ParentHalfGap(int trait, int env) const {
   assert(trait >= 0 && trait < _trait_num);
-  // Effect k of a per-trait list, with its prediction in the environment when the model has it.
-  auto effect = [&](const std::vector<dvector>& general,
-                    const std::vector<std::vector<dvector>>& by_env, int k) {
-    double value = general[trait][k];
-    if (env >= 0 && trait < static_cast<int>(by_env.size()) &&
-        k < static_cast<int>(by_env[trait].size()) &&
-        env < static_cast<int>(by_env[trait][k].size())) {
-      value += by_env[trait][k][env];
+  // Effect k of the trait, with its prediction in the environment when the model has it.
+  auto effect = [&](const dvector& general, const std::vector<dvector>& by_env, int k) {
+    double value = general[k];
+    if (env >= 0 && k < static_cast<int>(by_env.size()) &&
+        env < static_cast<int>(by_env[k].size())) {
+      value += by_env[k][env];
     }
     return value;
   };
   double gap = 0.0;
-  for (int i = 0; i < _qtl_num[trait] && i < static_cast<int>(_qtl_a[trait].size()); ++i) {
-    gap += effect(_qtl_a, _qtl_ae, i);
+  for (int i = 0; i < _records[trait].effects.qtl_num &&
+                  i < static_cast<int>(_records[trait].effects.qtl_a.size());
+       ++i) {
+    gap += effect(_records[trait].effects.qtl_a, _records[trait].effects.qtl_ae, i);
   }
+  const PairEffects& pairs = _records[trait].pairs;
   const struct {
-    const std::vector<dvector>& general;
-    const std::vector<std::vector<dvector>>& by_env;
-  } pair_terms[] = {{_epi_ad, _epi_ade}, {_epi_da, _epi_dae}};
+    const dvector& general;
+    const std::vector<dvector>& by_env;
+  } pair_terms[] = {{pairs.epi_ad, pairs.epi_ade}, {pairs.epi_da, pairs.epi_dae}};
   for (const auto& term : pair_terms) {
-    if (trait >= static_cast<int>(term.general.size())) continue;
-    for (int k = 0; k < static_cast<int>(term.general[trait].size()); ++k) {
+    for (int k = 0; k < static_cast<int>(term.general.size()); ++k) {
       gap -= 0.5 * effect(term.general, term.by_env, k);
     }
   }
@@ -145,16 +146,16 @@ void MCIM_D::OutputQtlHeterosis(int precision, int width) {
   for (int t = 0; t < _trait_num; ++t) {
     std::ostringstream os;
     SetNumberFormat(os, precision);
-    assert(t < static_cast<int>(_effect_rows.size()) && t < static_cast<int>(_qtl_sig.size()));
-    if (_effect_rows[t].size() >= 2) {
+    assert(t < static_cast<int>(_records.size()) && t < static_cast<int>(_records.size()));
+    if (_records[t].effects.effect_rows.size() >= 2) {
       os << "_QTL_heterosis\n" << std::setw(10) << "QTL";
       heading(os, "HMP");
       heading(os, "HBP");
       os << "\n";
-      const ivector& sig = _qtl_sig[t];
+      const ivector& sig = _records[t].effects.qtl_sig;
       for (int i = 0; i < static_cast<int>(sig.size()); ++i) {
         if (sig[i] != 1) continue;
-        OutputInterval(os, 10, _qtl[t][i].interval);
+        OutputInterval(os, 10, _records[t].loci.qtl[i].interval);
         os << std::setw(width) << Entry(Entry(_hmp_q, t, kWhere), i, kWhere);
         for (int k = 0; env_num >= 2 && k < env_num; ++k) {
           os << std::setw(width) << Entry(Entry(Entry(_hmp_qe, t, kWhere), i, kWhere), k, kWhere);
@@ -212,7 +213,7 @@ void MCIM_D::CalcuPairHeterosis(int trait) {
   assert(trait >= 0 && trait < _trait_num);
   dvector& hr = _hr_qq[trait];
   hr.clear();
-  for (int k = 0; k < EpiNum(trait); ++k) hr.push_back(-_epi_aa[trait][k]);
+  for (int k = 0; k < EpiNum(trait); ++k) hr.push_back(-_records[trait].pairs.epi_aa[k]);
 }
 
 // In environment e the pair has AA + AAE; Hr(qqe) is its heterosis there less the general
@@ -223,7 +224,7 @@ void MCIM_D::CalcuPairHeterosisGE(int trait) {
   std::vector<dvector>& hr = _hr_qqe[trait];
   hr.assign(EpiNum(trait), dvector(_env_num, 0.0));
   for (int k = 0; k < EpiNum(trait); ++k) {
-    const dvector& aae = Entry(Entry(_epi_aae, trait, kWhere), k, kWhere);
+    const dvector& aae = Entry(_records[trait].pairs.epi_aae, k, kWhere);
     for (int e = 0; e < _env_num; ++e) hr[k][e] = -Entry(aae, e, kWhere);
   }
 }
@@ -237,7 +238,7 @@ void MCIM_D::ComposeEpiHeterosis(int precision, int width) {
         _env_num >= 2 && t < static_cast<int>(_hr_qqe.size()) && !_hr_qqe[t].empty() ? _env_num : 0;
     std::ostringstream os;
     SetNumberFormat(os, precision);
-    if (_epi_rows[t].size() >= 2) {
+    if (_records[t].pairs.epi_rows.size() >= 2) {
       os << "_epistasis_heterosis\n"
          << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j" << std::setw(width) << "Hr(qq)";
       for (int e = 1; e <= envs; ++e) {
@@ -245,11 +246,11 @@ void MCIM_D::ComposeEpiHeterosis(int precision, int width) {
       }
       os << "\n";
     }
-    const ivector& sig = _epi_sig[t];
+    const ivector& sig = _records[t].pairs.epi_sig;
     for (int k = 0; k < static_cast<int>(sig.size()); ++k) {
       if (sig[k] != 1) continue;
-      OutputInterval(os, 10, _epi_pair[t][k][0].interval);
-      OutputInterval(os, 10, _epi_pair[t][k][1].interval);
+      OutputInterval(os, 10, _records[t].pairs.epi_pair[k][0].interval);
+      OutputInterval(os, 10, _records[t].pairs.epi_pair[k][1].interval);
       os << std::setw(width) << Entry(Entry(_hr_qq, t, kWhere), k, kWhere);
       for (int e = 0; e < envs; ++e) {
         os << std::setw(width) << Entry(Entry(Entry(_hr_qqe, t, kWhere), k, kWhere), e, kWhere);

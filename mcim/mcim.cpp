@@ -51,6 +51,7 @@ void MCIM::ImportData(int permutations) {
   _rep_num = _data->RepNum();
   _env_num = _data->EnvNum();
   _permu_num = permutations;
+  _records.assign(_trait_num, TraitRecord());
 
   AllTraitBaseDesigns(*_data, RepBlocks(), _env_num > 1, _y, _x_pop, _x_rep, _x_env, _obs_num);
 }
@@ -96,37 +97,42 @@ int MCIM::EpiNum(int) const { return 0; }
 
 int MCIM::TriNum(int) const { return 0; }
 
+const TraitRecord& MCIM::Record(int trait) const {
+  assert(trait >= 0 && trait < static_cast<int>(_records.size()));
+  return _records[trait];
+}
+
 const std::vector<Locus>& MCIM::QtlLoci(int trait) const {
   static const std::vector<Locus> kNone;
   assert(trait >= 0);
-  return trait < static_cast<int>(_qtl.size()) ? _qtl[trait] : kNone;
+  return trait < static_cast<int>(_records.size()) ? _records[trait].loci.qtl : kNone;
 }
 
 void MCIM::SetQtlLoci(int trait, const std::vector<Locus>& loci) {
-  if (trait >= static_cast<int>(_qtl.size())) _qtl.resize(trait + 1);
-  _qtl[trait] = loci;
+  if (trait >= static_cast<int>(_records.size())) _records.resize(trait + 1);
+  _records[trait].loci.qtl = loci;
 }
 
 const std::vector<Locus>& MCIM::AllPeakLoci(int trait) const {
   static const std::vector<Locus> kNone;
   assert(trait >= 0);
-  return trait < static_cast<int>(_all_peak.size()) ? _all_peak[trait] : kNone;
+  return trait < static_cast<int>(_records.size()) ? _records[trait].loci.all_peak : kNone;
 }
 
 void MCIM::SetAllPeakLoci(int trait, const std::vector<Locus>& loci) {
-  if (trait >= static_cast<int>(_all_peak.size())) _all_peak.resize(trait + 1);
-  _all_peak[trait] = loci;
+  if (trait >= static_cast<int>(_records.size())) _records.resize(trait + 1);
+  _records[trait].loci.all_peak = loci;
 }
 
 const std::vector<LocusPair>& MCIM::EpiPairs(int trait) const {
   static const std::vector<LocusPair> kNone;
   assert(trait >= 0);
-  return trait < static_cast<int>(_epi_pair.size()) ? _epi_pair[trait] : kNone;
+  return trait < static_cast<int>(_records.size()) ? _records[trait].pairs.epi_pair : kNone;
 }
 
 void MCIM::SetEpiPairs(int trait, const std::vector<LocusPair>& pairs) {
-  if (trait >= static_cast<int>(_epi_pair.size())) _epi_pair.resize(trait + 1);
-  _epi_pair[trait] = pairs;
+  if (trait >= static_cast<int>(_records.size())) _records.resize(trait + 1);
+  _records[trait].pairs.epi_pair = pairs;
 }
 
 void MCIM::ImportEnvDesigns(const char* who) {

@@ -1,6 +1,8 @@
 // The root of every interval-mapping model: the population and selector of a run, the
-// per-trait observations and every per-trait result list, the model interface of 28 virtual
-// operations with their default bodies, and the run driver that calls the stages in order.
+// per-trait observations, one record per trait of what the run found (profile, QTL, effects,
+// pairs, triplets, heritabilities, texts) beside the per-trait lists of the prediction stages,
+// the model interface of 28 virtual operations with their default bodies, and the run driver
+// that calls the stages in order.
 //
 // Where the operations are defined:
 //   mcim/mcim.cpp            construction, Run, ImportData, CreateHend3, CreateMixedModel,
@@ -25,9 +27,11 @@
 #include <string>
 #include <vector>
 
-#include "mcim/locus.h"
 #include "numerics/matrix.h"
 #include "numerics/superior_search.h"
+#include "record/locus.h"
+#include "record/trait_column.h"
+#include "record/trait_record.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
 
@@ -44,7 +48,7 @@ struct TripletTerms {
 };
 // The same for every trait.
 struct TripletTables {
-  const std::vector<dvector>* AAA = nullptr;
+  TraitColumn<dvector> AAA;
   const std::vector<std::vector<ivector>>* index = nullptr;
   TripletTerms Of(int trait) const;
 };
@@ -134,6 +138,9 @@ class MCIM {
 
   // ---- Read access for the command line, the tests and the result readers ----
   int TraitNum() const { return _trait_num; }
+  // What the run found for a trait (0-based), and for every trait in trait order.
+  const TraitRecord& Record(int trait) const;
+  const std::vector<TraitRecord>& Records() const { return _records; }
   const intv_slct* Selector() const { return _slct.get(); }
 
   // ---- One-dimensional scan (mcim_scan1d.cpp) ----
@@ -228,14 +235,14 @@ class MCIM {
     int Pair(int kind, int k) const;  // kind 0 AA, 1 AD, 2 DA, 3 DD
     int Triplet(int k) const;
   };
-  // The estimate and P-value lists of one kind of environment interaction (per trait, per
+  // The estimate and P-value lists of one kind of environment interaction of one trait (per
   // effect, per environment).
-  using EnvList = std::vector<std::vector<dvector>>;
+  using EnvList = std::vector<dvector>;
   using EnvLists = std::array<EnvList*, 2>;
   // The interaction lists of QTL effects (kind 0 AE, 1 DE) and of pair effects (0 AAE, 1 ADE,
   // 2 DAE, 3 DDE).
-  EnvLists QtlEnvLists(int kind);
-  EnvLists PairEnvLists(int kind);
+  EnvLists QtlEnvLists(int trait, int kind);
+  EnvLists PairEnvLists(int trait, int kind);
   // Sizes every effect list to the trait count; the interaction lists only for the effects of
   // the design, the others stay empty.
   void SizeEffectLists(const EffectDesign& design);
@@ -302,16 +309,16 @@ class MCIM {
                         const dvector& AD, const dvector& DA, const dvector& DD,
                         const std::vector<ivector>& pair_index,
                         const TripletTerms& triplets = {}) const;
-  void CalcuParentValue(const std::vector<ivector>& patterns, const std::vector<dvector>& A,
-                        const std::vector<dvector>& D, const std::vector<dvector>& AA,
-                        const std::vector<dvector>& AD, const std::vector<dvector>& DA,
-                        const std::vector<dvector>& DD,
+  void CalcuParentValue(const std::vector<ivector>& patterns, const TraitColumn<dvector>& A,
+                        const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
+                        const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
+                        const TraitColumn<dvector>& DD,
                         const std::vector<std::vector<ivector>>& pair_index, dvector& out,
                         const TripletTables& triplets = {}) const;
-  void SearchSuperiorLine(const std::vector<ivector>& start, const std::vector<dvector>& A,
-                          const std::vector<dvector>& D, const std::vector<dvector>& AA,
-                          const std::vector<dvector>& AD, const std::vector<dvector>& DA,
-                          const std::vector<dvector>& DD,
+  void SearchSuperiorLine(const std::vector<ivector>& start, const TraitColumn<dvector>& A,
+                          const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
+                          const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
+                          const TraitColumn<dvector>& DD,
                           const std::vector<std::vector<ivector>>& pair_index, dvector& values,
                           std::vector<ivector>& genotypes, bool highest,
                           const TripletTables& triplets = {}) const;
@@ -328,13 +335,13 @@ class MCIM {
   // ---- Individual genotypic values (mcim_indgeno.cpp) ----
   void SelectRecords(int trait, int environment, ivector& records, int& count) const;
   // With AAA and tri_part the triplets' terms as well (triplet models).
-  void CalcuIndGenoValue(const std::vector<dvector>& A, const std::vector<dvector>& D,
-                         const std::vector<dvector>& AA, const std::vector<dvector>& AD,
-                         const std::vector<dvector>& DA, const std::vector<dvector>& DD,
+  void CalcuIndGenoValue(const TraitColumn<dvector>& A, const TraitColumn<dvector>& D,
+                         const TraitColumn<dvector>& AA, const TraitColumn<dvector>& AD,
+                         const TraitColumn<dvector>& DA, const TraitColumn<dvector>& DD,
                          const std::vector<ivector>& records, std::vector<dvector>& values,
                          std::vector<std::vector<dvector>>& qtl_part,
                          std::vector<std::vector<dvector>>& epi_part,
-                         const std::vector<dvector>* AAA = nullptr,
+                         const TraitColumn<dvector>* AAA = nullptr,
                          std::vector<std::vector<dvector>>* tri_part = nullptr) const;
   // The values of one trait (trait indexes the QTL and pair lists, the effects are that
   // trait's) of the records listed, with every QTL's and pair's contribution.
@@ -414,77 +421,13 @@ class MCIM {
   std::vector<matrix> _x_rep;  // only when replications are blocks
   std::vector<matrix> _x_env;  // only with more than one environment
 
-  // ---- One-dimensional scan ----
   ivector _intervals;  // the selector's interval list
-  // Per trait, one entry per test point in scan order.
-  std::vector<dvector> _f_value;
-  std::vector<dvector> _p_value;  // only without permutations
-  std::vector<ivector> _tp_interval;
-  std::vector<dvector> _tp_distance;  // cM from the interval's left marker
-  dvector _df1;
-  dvector _df2;
-  dvector _crit_p;
-  dvector _crit_f;
-  std::vector<dvector> _permu_max;  // per trait one maximum per permutation
 
-  // ---- QTL of each trait ----
-  // Per trait the QTL: test point of the peak, interval, position and support range.
-  std::vector<std::vector<Locus>> _qtl;
-  // Per trait one coefficient block per QTL, entry k that of QTL k (EraseQtl removes both).
-  std::vector<std::vector<matrix>> _qtl_coeff;
-  // Every peak, when all peaks are shown (no support ranges).
-  std::vector<std::vector<Locus>> _all_peak;
-  std::vector<std::string> _all_peaks_text;  // "_all_peaks_1D" per trait
+  // ---- What the run found, one record per trait (sized by ImportData) ----
+  std::vector<TraitRecord> _records;
 
-  // ---- Effects ----
-  ivector _qtl_num;
-  dvector _pop_mean;
-  std::vector<dvector> _qtl_a;
-  std::vector<dvector> _qtl_a_p;
-  std::vector<dvector> _qtl_d;  // dominance classes
-  std::vector<dvector> _qtl_d_p;
-  // Environment classes: per trait, per QTL one value per environment.
-  std::vector<std::vector<dvector>> _qtl_ae;
-  std::vector<std::vector<dvector>> _qtl_ae_p;
-  std::vector<std::vector<dvector>> _qtl_de;
-  std::vector<std::vector<dvector>> _qtl_de_p;
-  std::vector<ivector> _qtl_sig;                       // 1 when the QTL's row was written
-  std::vector<std::vector<std::string>> _effect_rows;  // header row, then significant rows
-  // Effect tables by kind, then trait; kind 0 holds a copy of each trait's _effect_rows.
-  std::vector<std::vector<std::vector<std::string>>> _effect_tables;
-
-  // ---- Variance components and heritabilities ----
-  dvector _var_p;
-  dvector _var_g_ratio;
-  dvector _var_ge_ratio;
-  dvector _var_e_ratio;
-  dvector _sum_herit_a;
-  dvector _sum_herit_ae;
-  dvector _sum_herit_d;
-  dvector _sum_herit_de;
-  dvector _sum_herit_i;
-  dvector _sum_herit_a_aa;
-  std::vector<dvector> _qtl_herit_a;
-  std::vector<dvector> _qtl_herit_d;
-  // Environment classes: per trait, per QTL E + 1 values (general, then per environment).
-  std::vector<std::vector<dvector>> _qtl_herit_ae;
-  std::vector<std::vector<dvector>> _qtl_herit_de;
-  std::vector<dvector> _epi_herit_aa;
-  std::vector<dvector> _epi_herit_ad;
-  std::vector<dvector> _epi_herit_da;
-  std::vector<dvector> _epi_herit_dd;
-  // Environment classes: per trait, per pair E + 1 values (general, then per environment), and
-  // the totals Q^2(IE) and Q^2(AE+AAE).
-  std::vector<std::vector<dvector>> _epi_herit_aae;
-  std::vector<std::vector<dvector>> _epi_herit_ade;
-  std::vector<std::vector<dvector>> _epi_herit_dae;
-  std::vector<std::vector<dvector>> _epi_herit_dde;
-  dvector _sum_herit_ie;
-  dvector _sum_herit_ae_aae;
   double _coeff_var_a = 0.0;  // Va, variance of the additive genotype coefficient
   double _coeff_var_d = 0.0;  // Vd, variance of the dominance genotype coefficient
-  std::vector<std::string> _var_comp_text;
-  std::vector<std::string> _herit_text;
 
   // ---- Superior genotype prediction ----
   std::vector<ivector> _pred_interval;  // prediction loci: QTL first, then pair loci
@@ -533,68 +476,6 @@ class MCIM {
   std::vector<std::vector<std::vector<dvector>>> _ind_epi_part_env;
   std::vector<std::string> _ind_text;
 
-  // ---- Epistatic QTL pairs (two-dimensional scan and epistasis detection) ----
-  std::vector<std::vector<ivector>> _cand_pairs;       // two lists: first, second interval
-  std::vector<std::vector<ivector>> _epi_tp_interval;  // two lists: row axis, column axis
-  std::vector<std::vector<dvector>> _epi_tp_distance;  // two lists: row axis, column axis
-  // Per trait the F grid: one row per row-axis point (outer index), one value per column point.
-  std::vector<std::vector<dvector>> _epi_f_value;
-  std::vector<dvector> _epi_p_value;
-  std::vector<dvector> _epi_permu_max;
-  dvector _epi_df1;
-  dvector _epi_df2;
-  dvector _epi_crit_p;
-  dvector _epi_crit_f;
-  // Per trait the epistatic pairs; a locus's test point is its grid row (locus i) or column
-  // (locus j).
-  std::vector<std::vector<LocusPair>> _epi_pair;
-  std::vector<std::vector<LocusPair>> _epi_peak_interval;  // the pairs as the peak search left them
-  // Per trait one coefficient block per pair, entry k that of pair k once model selection has
-  // rebuilt them (ErasePair removes both).
-  std::vector<std::vector<matrix>> _epi_coeff;
-  std::vector<std::vector<matrix>> _det_coeff;
-  std::vector<std::vector<LocusPair>> _all_epi_pair;
-  std::vector<std::string> _all_peaks_text_2d;
-  ivector _epi_num;
-  std::vector<dvector> _epi_aa;
-  std::vector<dvector> _epi_aa_p;
-  std::vector<dvector> _epi_ad;
-  std::vector<dvector> _epi_ad_p;
-  std::vector<dvector> _epi_da;
-  std::vector<dvector> _epi_da_p;
-  std::vector<dvector> _epi_dd;
-  std::vector<dvector> _epi_dd_p;
-  // Environment classes: per trait, per pair one value per environment.
-  std::vector<std::vector<dvector>> _epi_aae;
-  std::vector<std::vector<dvector>> _epi_aae_p;
-  std::vector<std::vector<dvector>> _epi_ade;
-  std::vector<std::vector<dvector>> _epi_ade_p;
-  std::vector<std::vector<dvector>> _epi_dae;
-  std::vector<std::vector<dvector>> _epi_dae_p;
-  std::vector<std::vector<dvector>> _epi_dde;
-  std::vector<std::vector<dvector>> _epi_dde_p;
-  std::vector<ivector> _epi_sig;
-  std::vector<std::vector<std::string>> _epi_rows;
-  std::vector<std::vector<std::vector<std::string>>> _epi_effect_tables;
-  std::vector<std::string> _epi_herit_text;
-
-  // ---- Triplets of loci with an AAA interaction (triplet models; empty elsewhere) ----
-  std::vector<std::vector<LocusTriplet>> _triplets;
-  ivector _tri_num;
-  std::vector<dvector> _tri_aaa;
-  std::vector<dvector> _tri_aaa_p;
-  // With environments: per trait, per triplet one value per environment.
-  std::vector<std::vector<dvector>> _tri_aaae;
-  std::vector<std::vector<dvector>> _tri_aaae_p;
-  std::vector<ivector> _tri_sig;
-  std::vector<std::vector<std::string>> _tri_rows;  // header row, then significant rows
-  std::vector<dvector> _tri_herit_aaa;
-  std::vector<std::vector<dvector>> _tri_herit_aaae;  // per triplet E + 1 values
-  dvector _sum_herit_t;
-  dvector _sum_herit_a_aa_aaa;
-  dvector _sum_herit_te;
-  dvector _sum_herit_ae_aae_aaae;
-  std::vector<std::string> _tri_herit_text;
   // Per trait three lists: positions of each triplet's loci among the prediction loci.
   std::vector<std::vector<ivector>> _pred_triplet;
   std::vector<std::vector<dvector>> _ind_tri_part;  // per trait, per triplet, per record

@@ -3,10 +3,10 @@
 // heterosis texts, and superior genotypes with the F1 value and the superior hybrids.
 #include "mcim/mcim_d.h"
 
+#include <array>
 #include <cassert>
 #include <iomanip>
 #include <sstream>
-#include <tuple>
 #include <utility>
 
 #include "mcim/environment_part.h"
@@ -58,8 +58,17 @@ void MCIM_D::EstimateWithHeterosis(int precision, const EffectDesign& design) {
 // F1 that the file prints: an effect not significant at the level of the effects counts as 0.
 // The effect tables are put back afterwards; later steps filter them again where they need it.
 void MCIM_D::CalcuHeterosisOfSignificantEffects() {
-  const auto kept = std::make_tuple(_qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _qtl_ae,
-                                    _qtl_de, _epi_aae, _epi_ade, _epi_dae, _epi_dde);
+  struct Estimates {
+    dvector a, d, aa, ad, da, dd;
+    std::vector<dvector> ae, de, aae, ade, dae, dde;
+  };
+  std::vector<Estimates> kept;
+  for (const TraitRecord& record : _records) {
+    const QtlEffects& q = record.effects;
+    const PairEffects& p = record.pairs;
+    kept.push_back({q.qtl_a, q.qtl_d, p.epi_aa, p.epi_ad, p.epi_da, p.epi_dd, q.qtl_ae, q.qtl_de,
+                    p.epi_aae, p.epi_ade, p.epi_dae, p.epi_dde});
+  }
   PrepEffectTables();
   FilterEffects();
   if (auto* env = dynamic_cast<EnvironmentPart*>(this)) {
@@ -67,25 +76,41 @@ void MCIM_D::CalcuHeterosisOfSignificantEffects() {
     env->FilterEffectsGE();
   }
   for (int t = 0; t < _trait_num; ++t) CalcuHeterosis(t);
-  std::tie(_qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _qtl_ae, _qtl_de, _epi_aae, _epi_ade,
-           _epi_dae, _epi_dde) = kept;
+  for (std::size_t t = 0; t < kept.size(); ++t) {
+    QtlEffects& q = _records[t].effects;
+    PairEffects& p = _records[t].pairs;
+    Estimates& e = kept[t];
+    q.qtl_a = std::move(e.a);
+    q.qtl_d = std::move(e.d);
+    p.epi_aa = std::move(e.aa);
+    p.epi_ad = std::move(e.ad);
+    p.epi_da = std::move(e.da);
+    p.epi_dd = std::move(e.dd);
+    q.qtl_ae = std::move(e.ae);
+    q.qtl_de = std::move(e.de);
+    p.epi_aae = std::move(e.aae);
+    p.epi_ade = std::move(e.ade);
+    p.epi_dae = std::move(e.dae);
+    p.epi_dde = std::move(e.dde);
+  }
 }
 
 void MCIM_D::OutputEffectHead(int trait, int name_width, int value_width) {
-  assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));
+  assert(trait >= 0 && trait < static_cast<int>(_records.size()));
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   OutputEffectHeadA(head, name_width, value_width);
   head << std::setw(value_width) << "D" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
-  std::vector<std::string>& rows = _effect_rows[trait];
+  std::vector<std::string>& rows = _records[trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
 }
 
 void MCIM_D::OutputHeritability(int precision, int width) {
-  ComposeQtlHeritText(
-      precision, width, {"q^2(a)", "q^2(d)"}, [this, width](std::ostream& os, int t, int k) {
-        os << std::setw(width) << _qtl_herit_a[t][k] << std::setw(width) << _qtl_herit_d[t][k];
-      });
+  ComposeQtlHeritText(precision, width, {"q^2(a)", "q^2(d)"},
+                      [this, width](std::ostream& os, int t, int k) {
+                        os << std::setw(width) << _records[t].herit.qtl_herit_a[k]
+                           << std::setw(width) << _records[t].herit.qtl_herit_d[k];
+                      });
 }
 
 void MCIM_D::OutputVarComp(int precision, int width) { ComposeVarComp(precision, width, true); }
@@ -97,17 +122,24 @@ void MCIM_D::OutputVarComp(int precision, int width) { ComposeVarComp(precision,
 void MCIM_D::OutputResult(std::ostream& os, int precision, int width, bool plot_interval,
                           bool plot_qtl) {
   struct KeepTexts {
-    std::vector<std::string>& list;
-    const std::vector<std::string> kept;
-    explicit KeepTexts(std::vector<std::string>& texts) : list(texts), kept(texts) {}
-    ~KeepTexts() { list = kept; }
-  } keep_var_comp(_var_comp_text), keep_herit(_herit_text);
+    std::vector<TraitRecord>& records;
+    std::vector<std::array<std::string, 2>> kept;
+    explicit KeepTexts(std::vector<TraitRecord>& list) : records(list) {
+      for (const TraitRecord& record : records) {
+        kept.push_back({record.texts.var_comp_text, record.texts.herit_text});
+      }
+    }
+    ~KeepTexts() {
+      for (std::size_t t = 0; t < kept.size(); ++t) {
+        records[t].texts.var_comp_text = kept[t][0];
+        records[t].texts.herit_text = kept[t][1];
+      }
+    }
+  } keep_texts(_records);
 
-  _var_comp_text.resize(_trait_num);
-  _herit_text.resize(_trait_num);
   for (int t = 0; t < _trait_num; ++t) {
-    _var_comp_text[t] += "\n" + TraitEntry(_heterosis_text, t);
-    _herit_text[t] += "\n" + TraitEntry(_qtl_heterosis_text, t);
+    _records[t].texts.var_comp_text += "\n" + TraitEntry(_heterosis_text, t);
+    _records[t].texts.herit_text += "\n" + TraitEntry(_qtl_heterosis_text, t);
   }
   MCIM::OutputResult(os, precision, width, plot_interval, plot_qtl);
 }
@@ -121,26 +153,62 @@ void MCIM_D::PredictSuperior() {
 }
 
 void MCIM_D::PredictGeneral() {
-  CalcuParentValue(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+  CalcuParentValue(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                   ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                    _p1_value);
-  CalcuParentValue(_pred_code_p2, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+  CalcuParentValue(_pred_code_p2, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                   ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                    _p2_value);
-  SearchSuperiorLine(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                     ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                      _sl_plus_value, _sl_plus_code, true);
-  SearchSuperiorLine(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                     ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                      _sl_minus_value, _sl_minus_code, false);
-  CalcuF1Value(_pred_code_f1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+  CalcuF1Value(_pred_code_f1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+               ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+               ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+               ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+               ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+               ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                _f1_value);
-  SearchSuperiorHybrid(_sl_plus_code, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd,
-                       _pred_pair, _sh_plus_value, _sh_plus_code, true);
-  SearchSuperiorHybrid(_sl_minus_code, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd,
-                       _pred_pair, _sh_minus_value, _sh_minus_code, false);
+  SearchSuperiorHybrid(_sl_plus_code, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                       ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
+                       _sh_plus_value, _sh_plus_code, true);
+  SearchSuperiorHybrid(_sl_minus_code,
+                       ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                       ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
+                       _sh_minus_value, _sh_minus_code, false);
 }
 
-void MCIM_D::CalcuF1Value(const std::vector<ivector>& patterns, const std::vector<dvector>& A,
-                          const std::vector<dvector>& D, const std::vector<dvector>& AA,
-                          const std::vector<dvector>& AD, const std::vector<dvector>& DA,
-                          const std::vector<dvector>& DD,
+void MCIM_D::CalcuF1Value(const std::vector<ivector>& patterns, const TraitColumn<dvector>& A,
+                          const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
+                          const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
+                          const TraitColumn<dvector>& DD,
                           const std::vector<std::vector<ivector>>& pair_index, dvector& out) const {
   CalcuParentValue(patterns, A, D, AA, AD, DA, DD, pair_index, out);
 }
@@ -148,10 +216,10 @@ void MCIM_D::CalcuF1Value(const std::vector<ivector>& patterns, const std::vecto
 // The genotype of highest (lowest) value of every trait with heterozygotes allowed, by the
 // shared search: every genotype when the loci allow it, else climbs that start from the
 // superior line among others.
-void MCIM_D::SearchSuperiorHybrid(const std::vector<ivector>& start, const std::vector<dvector>& A,
-                                  const std::vector<dvector>& D, const std::vector<dvector>& AA,
-                                  const std::vector<dvector>& AD, const std::vector<dvector>& DA,
-                                  const std::vector<dvector>& DD,
+void MCIM_D::SearchSuperiorHybrid(const std::vector<ivector>& start, const TraitColumn<dvector>& A,
+                                  const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
+                                  const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
+                                  const TraitColumn<dvector>& DD,
                                   const std::vector<std::vector<ivector>>& pair_index,
                                   dvector& values, std::vector<ivector>& genotypes,
                                   bool highest) const {

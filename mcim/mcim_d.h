@@ -67,17 +67,17 @@ class MCIM_D : public virtual MCIM, public HeterosisPart {
 
   // ---- Superior hybrids ----
   // The F1 value of every trait: the genotypic value of its all-"Qq" pattern.
-  void CalcuF1Value(const std::vector<ivector>& patterns, const std::vector<dvector>& A,
-                    const std::vector<dvector>& D, const std::vector<dvector>& AA,
-                    const std::vector<dvector>& AD, const std::vector<dvector>& DA,
-                    const std::vector<dvector>& DD,
+  void CalcuF1Value(const std::vector<ivector>& patterns, const TraitColumn<dvector>& A,
+                    const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
+                    const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
+                    const TraitColumn<dvector>& DD,
                     const std::vector<std::vector<ivector>>& pair_index, dvector& out) const;
   // The best (worst) genotype with heterozygotes allowed, the superior lines in start being a
   // start of the climbs beyond the loci searched exactly; ties mark a locus with a tie code.
-  void SearchSuperiorHybrid(const std::vector<ivector>& start, const std::vector<dvector>& A,
-                            const std::vector<dvector>& D, const std::vector<dvector>& AA,
-                            const std::vector<dvector>& AD, const std::vector<dvector>& DA,
-                            const std::vector<dvector>& DD,
+  void SearchSuperiorHybrid(const std::vector<ivector>& start, const TraitColumn<dvector>& A,
+                            const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
+                            const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
+                            const TraitColumn<dvector>& DD,
                             const std::vector<std::vector<ivector>>& pair_index, dvector& values,
                             std::vector<ivector>& genotypes, bool highest) const;
   // The acceptance step of the hybrid search: old code and value of the locus, the value with

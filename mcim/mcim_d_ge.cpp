@@ -64,14 +64,14 @@ void MCIM_D_GE::EstimateEffect(int precision) {
 }
 
 void MCIM_D_GE::OutputEffectHead(int trait, int name_width, int value_width) {
-  assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));
+  assert(trait >= 0 && trait < static_cast<int>(_records.size()));
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   OutputEffectHeadA(head, name_width, value_width);
   head << std::setw(value_width) << "D" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
   OutputEffectHeadEnv("AE", head, value_width);
   OutputEffectHeadEnv("DE", head, value_width);
-  std::vector<std::string>& rows = _effect_rows[trait];
+  std::vector<std::string>& rows = _records[trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
 }
 
@@ -82,27 +82,28 @@ void MCIM_D_GE::OutputHeritability(int precision, int width) {
     labels.insert(labels.end(), env.begin(), env.end());
   }
   ComposeQtlHeritText(precision, width, labels, [this, width](std::ostream& os, int t, int i) {
-    os << std::setw(width) << _qtl_herit_a[t][i] << std::setw(width) << _qtl_herit_d[t][i];
-    for (double h : _qtl_herit_ae[t][i]) os << std::setw(width) << h;
-    for (double h : _qtl_herit_de[t][i]) os << std::setw(width) << h;
+    os << std::setw(width) << _records[t].herit.qtl_herit_a[i] << std::setw(width)
+       << _records[t].herit.qtl_herit_d[i];
+    for (double h : _records[t].herit.qtl_herit_ae[i]) os << std::setw(width) << h;
+    for (double h : _records[t].herit.qtl_herit_de[i]) os << std::setw(width) << h;
   });
 }
 
 void MCIM_D_GE::CalcuQtlHeterosisGE(int trait) {
-  assert(trait >= 0 && trait < _trait_num && trait < static_cast<int>(_qtl_num.size()));
-  const int qtl_num = _qtl_num[trait];
-  assert(static_cast<int>(_qtl_ae[trait].size()) >= qtl_num &&
-         static_cast<int>(_qtl_de[trait].size()) >= qtl_num);
+  assert(trait >= 0 && trait < _trait_num && trait < static_cast<int>(_records.size()));
+  const int qtl_num = _records[trait].effects.qtl_num;
+  assert(static_cast<int>(_records[trait].effects.qtl_ae.size()) >= qtl_num &&
+         static_cast<int>(_records[trait].effects.qtl_de.size()) >= qtl_num);
   std::vector<dvector>& hmp = _hmp_qe[trait];
   std::vector<dvector>& hbp = _hbp_qe[trait];
   hmp.assign(qtl_num, dvector(_env_num, 0.0));
   hbp.assign(qtl_num, dvector(_env_num, 0.0));
   for (int i = 0; i < qtl_num; ++i) {
-    const dvector& ae = _qtl_ae[trait][i];
-    const dvector& de = _qtl_de[trait][i];
+    const dvector& ae = _records[trait].effects.qtl_ae[i];
+    const dvector& de = _records[trait].effects.qtl_de[i];
     assert(static_cast<int>(ae.size()) >= _env_num && static_cast<int>(de.size()) >= _env_num);
     for (int k = 0; k < _env_num; ++k) {
-      const QtlHeterosis h = HeterosisOfQtlInEnv(_qtl_a[trait][i], ae[k], de[k]);
+      const QtlHeterosis h = HeterosisOfQtlInEnv(_records[trait].effects.qtl_a[i], ae[k], de[k]);
       hmp[i][k] = h.mid_parent;
       hbp[i][k] = h.better_parent;
     }

@@ -28,13 +28,15 @@ void MCIM::EstimateEffect(int precision) {
   const int name_width = NameWidth();
   const int value_width = ValueWidth(precision);
 
-  _qtl_num.assign(_trait_num, 0);
-  _pop_mean.assign(_trait_num, 0.0);
-  _qtl_a.assign(_trait_num, dvector());
-  _qtl_a_p.assign(_trait_num, dvector());
-  _qtl_sig.assign(_trait_num, ivector());
-  _effect_rows.assign(_trait_num, std::vector<std::string>());
-  _effect_tables.assign(1, std::vector<std::vector<std::string>>(_trait_num));
+  for (TraitRecord& record : _records) {
+    record.effects.qtl_num = 0;
+    record.effects.pop_mean = 0.0;
+    record.effects.qtl_a.clear();
+    record.effects.qtl_a_p.clear();
+    record.effects.qtl_sig.clear();
+    record.effects.effect_rows.clear();
+    record.effects.effect_tables.assign(1, {});
+  }
   SizeHeritLists();
 
   std::ostringstream row;
@@ -45,31 +47,33 @@ void MCIM::EstimateEffect(int precision) {
   dvector column;
   for (int t = 0; t < _trait_num; ++t) {
     const int qtl_num = QtlNum(t);
-    _qtl_num[t] = qtl_num;
+    _records[t].effects.qtl_num = qtl_num;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
 
     std::unique_ptr<mixed_model> model = CreateMixedModel(t);
-    const std::vector<Locus>& qtl = TraitEntry(_qtl, t);
+    const std::vector<Locus>& qtl = _records[t].loci.qtl;
     assert(static_cast<int>(qtl.size()) == qtl_num);
     for (int k = 0; k < qtl_num; ++k) {
       CalcuPosCoeffA(column, t, qtl[k].interval, qtl[k].position);
       model->push_back_X(column);
     }
     FitEffectModel(*model, false, t);
-    _pop_mean[t] = model->output_b0();
+    _records[t].effects.pop_mean = model->output_b0();
     if (qtl_num > 0) OutputEffectHead(t, name_width, value_width);
 
-    _qtl_a[t].assign(qtl_num, 0.0);
-    _qtl_a_p[t].assign(qtl_num, 0.0);
+    _records[t].effects.qtl_a.assign(qtl_num, 0.0);
+    _records[t].effects.qtl_a_p.assign(qtl_num, 0.0);
     for (int k = 0; k < qtl_num; ++k) {
       OutputQtlPos(qtl[k].interval, qtl[k].position, qtl[k].range[0], qtl[k].range[1], row,
                    name_width, value_width, true);
       double se = 0.0;
-      model->output_b(&_qtl_a[t][k], &se, &_qtl_a_p[t][k], qtl_num - 1 - k);
+      model->output_b(&_records[t].effects.qtl_a[k], &se, &_records[t].effects.qtl_a_p[k],
+                      qtl_num - 1 - k);
       KeepEffectRow(t, row,
-                    OutputEffect(_qtl_a[t][k], se, _qtl_a_p[t][k], row, precision, value_width));
+                    OutputEffect(_records[t].effects.qtl_a[k], se, _records[t].effects.qtl_a_p[k],
+                                 row, precision, value_width));
     }
-    _effect_tables[0][t] = _effect_rows[t];
+    _records[t].effects.effect_tables[0] = _records[t].effects.effect_rows;
     CalcuHeritability(t);
   }
   OutputHeritability(precision, 15);
@@ -100,18 +104,18 @@ void MCIM::OutputEffectHeadA(std::ostream& head, int name_width, int value_width
 }
 
 void MCIM::KeepEffectRow(int trait, std::ostringstream& row, bool significant) {
-  assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));
-  if (significant) _effect_rows[trait].push_back(row.str());
-  _qtl_sig[trait].push_back(significant ? 1 : 0);
+  assert(trait >= 0 && trait < static_cast<int>(_records.size()));
+  if (significant) _records[trait].effects.effect_rows.push_back(row.str());
+  _records[trait].effects.qtl_sig.push_back(significant ? 1 : 0);
   row.str(std::string());
 }
 
 void MCIM::OutputEffectHead(int trait, int name_width, int value_width) {
-  assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));
+  assert(trait >= 0 && trait < static_cast<int>(_records.size()));
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   OutputEffectHeadA(head, name_width, value_width);
-  std::vector<std::string>& rows = _effect_rows[trait];
+  std::vector<std::string>& rows = _records[trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
 }
 

@@ -44,17 +44,19 @@ int MCIM::EffectLayout::Pair(int kind, int k) const {
 
 int MCIM::EffectLayout::Triplet(int k) const { return triplets - 1 - k; }
 
-MCIM::EnvLists MCIM::QtlEnvLists(int kind) {
+MCIM::EnvLists MCIM::QtlEnvLists(int trait, int kind) {
   assert(kind == 0 || kind == 1);
-  return kind == 0 ? EnvLists{&_qtl_ae, &_qtl_ae_p} : EnvLists{&_qtl_de, &_qtl_de_p};
+  QtlEffects& e = _records[trait].effects;
+  return kind == 0 ? EnvLists{&e.qtl_ae, &e.qtl_ae_p} : EnvLists{&e.qtl_de, &e.qtl_de_p};
 }
 
-MCIM::EnvLists MCIM::PairEnvLists(int kind) {
+MCIM::EnvLists MCIM::PairEnvLists(int trait, int kind) {
   assert(kind >= 0 && kind < 4);
-  const EnvLists lists[4] = {{&_epi_aae, &_epi_aae_p},
-                             {&_epi_ade, &_epi_ade_p},
-                             {&_epi_dae, &_epi_dae_p},
-                             {&_epi_dde, &_epi_dde_p}};
+  PairEffects& e = _records[trait].pairs;
+  const EnvLists lists[4] = {{&e.epi_aae, &e.epi_aae_p},
+                             {&e.epi_ade, &e.epi_ade_p},
+                             {&e.epi_dae, &e.epi_dae_p},
+                             {&e.epi_dde, &e.epi_dde_p}};
   return lists[kind];
 }
 
@@ -70,77 +72,92 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
   row.setf(std::ios::left, std::ios::adjustfield);
   row.precision(precision);
   for (int t = 0; t < _trait_num; ++t) {
-    const int m = static_cast<int>(_qtl[t].size());
-    const int pairs = design.pair_kinds > 0 ? static_cast<int>(_epi_pair[t].size()) : 0;
-    const int triplets = design.triplets ? static_cast<int>(_triplets[t].size()) : 0;
-    _qtl_num[t] = m;
-    _epi_num[t] = pairs;
-    if (design.triplets) _tri_num[t] = triplets;
+    const int m = static_cast<int>(_records[t].loci.qtl.size());
+    const int pairs =
+        design.pair_kinds > 0 ? static_cast<int>(_records[t].pairs.epi_pair.size()) : 0;
+    const int triplets =
+        design.triplets ? static_cast<int>(_records[t].triplets.triplets.size()) : 0;
+    _records[t].effects.qtl_num = m;
+    _records[t].pairs.epi_num = pairs;
+    if (design.triplets) _records[t].triplets.tri_num = triplets;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
 
     std::unique_ptr<mixed_model> model = CreateMixedModel(t);
     PushEffectColumns(t, design, *model);
     FitEffectModel(*model, design.environment, t);
-    _pop_mean[t] = model->output_b0();
+    _records[t].effects.pop_mean = model->output_b0();
 
     const EffectLayout layout(design, m, pairs, triplets);
     ReadQtlEffects(t, design, layout, *model, row, precision, name_width, value_width);
     ReadPairEffects(t, design, layout, *model, row, precision, name_width, value_width);
     ReadTripletEffects(t, design, layout, *model, row, precision, name_width, value_width);
-    _effect_tables[0][t] = _effect_rows[t];
-    _epi_effect_tables[0][t] = _epi_rows[t];
+    _records[t].effects.effect_tables[0] = _records[t].effects.effect_rows;
+    _records[t].pairs.epi_effect_tables[0] = _records[t].pairs.epi_rows;
     CalcuHeritability(t);
   }
 }
 
 void MCIM::SizeEffectLists(const EffectDesign& design) {
-  _qtl_num.assign(_trait_num, 0);
-  _pop_mean.assign(_trait_num, 0.0);
-  _qtl_a.assign(_trait_num, dvector());
-  _qtl_a_p.assign(_trait_num, dvector());
-  _qtl_d.assign(_trait_num, dvector());
-  _qtl_d_p.assign(_trait_num, dvector());
-  _qtl_sig.assign(_trait_num, ivector());
-  _effect_rows.assign(_trait_num, std::vector<std::string>());
-  _effect_tables.assign(1, std::vector<std::vector<std::string>>(_trait_num));
-  _epi_num.assign(_trait_num, 0);
-  for (std::vector<dvector>* list :
-       {&_epi_aa, &_epi_aa_p, &_epi_ad, &_epi_ad_p, &_epi_da, &_epi_da_p, &_epi_dd, &_epi_dd_p}) {
-    list->assign(_trait_num, dvector());
+  for (TraitRecord& record : _records) {
+    record.effects.qtl_num = 0;
+    record.effects.pop_mean = 0.0;
+    record.effects.qtl_a.clear();
+    record.effects.qtl_a_p.clear();
+    record.effects.qtl_d.clear();
+    record.effects.qtl_d_p.clear();
+    record.effects.qtl_sig.clear();
+    record.effects.effect_rows.clear();
+    record.effects.effect_tables.assign(1, {});
   }
-  _epi_sig.assign(_trait_num, ivector());
-  _epi_rows.assign(_trait_num, std::vector<std::string>());
-  _epi_effect_tables.assign(1, std::vector<std::vector<std::string>>(_trait_num));
-  _epi_pair.resize(_trait_num);
+  for (TraitRecord& record : _records) {
+    PairEffects& e = record.pairs;
+    e.epi_num = 0;
+    for (dvector* list : {&e.epi_aa, &e.epi_aa_p, &e.epi_ad, &e.epi_ad_p, &e.epi_da, &e.epi_da_p,
+                          &e.epi_dd, &e.epi_dd_p}) {
+      list->clear();
+    }
+  }
+  for (TraitRecord& record : _records) {
+    record.pairs.epi_sig.clear();
+    record.pairs.epi_rows.clear();
+    record.pairs.epi_effect_tables.assign(1, {});
+  }
   // The interaction lists the design fills; the others stay empty, which tells the heritability
   // and prediction stages that the model has no such effect.
   const int qtl_kinds = design.dominance ? 2 : 1;
   for (int kind = 0; design.environment && kind < qtl_kinds; ++kind) {
-    for (EnvList* list : QtlEnvLists(kind)) list->assign(_trait_num, std::vector<dvector>());
+    for (int t = 0; t < _trait_num; ++t) {
+      for (EnvList* list : QtlEnvLists(t, kind)) list->clear();
+    }
   }
   for (int kind = 0; design.environment && kind < design.pair_kinds; ++kind) {
-    for (EnvList* list : PairEnvLists(kind)) list->assign(_trait_num, std::vector<dvector>());
+    for (int t = 0; t < _trait_num; ++t) {
+      for (EnvList* list : PairEnvLists(t, kind)) list->clear();
+    }
   }
   if (design.triplets) {
-    _triplets.resize(_trait_num);
-    _tri_num.assign(_trait_num, 0);
-    _tri_aaa.assign(_trait_num, dvector());
-    _tri_aaa_p.assign(_trait_num, dvector());
-    _tri_sig.assign(_trait_num, ivector());
-    _tri_rows.assign(_trait_num, std::vector<std::string>());
+    for (TraitRecord& record : _records) {
+      record.triplets.tri_num = 0;
+      record.triplets.tri_aaa.clear();
+      record.triplets.tri_aaa_p.clear();
+      record.triplets.tri_sig.clear();
+      record.triplets.tri_rows.clear();
+    }
     if (design.environment) {
-      _tri_aaae.assign(_trait_num, std::vector<dvector>());
-      _tri_aaae_p.assign(_trait_num, std::vector<dvector>());
+      for (TraitRecord& record : _records) {
+        record.triplets.tri_aaae.clear();
+        record.triplets.tri_aaae_p.clear();
+      }
     }
   }
   SizeHeritLists();
 }
 
 void MCIM::PushEffectColumns(int trait, const EffectDesign& design, mixed_model& model) const {
-  const std::vector<Locus>& qtl = _qtl[trait];
+  const std::vector<Locus>& qtl = _records[trait].loci.qtl;
   const int m = static_cast<int>(qtl.size());
   const int kinds = design.pair_kinds;
-  const int pairs = kinds > 0 ? static_cast<int>(_epi_pair[trait].size()) : 0;
+  const int pairs = kinds > 0 ? static_cast<int>(_records[trait].pairs.epi_pair.size()) : 0;
   dvector column;
   matrix interaction;
   auto push_effect = [&] {
@@ -165,8 +182,8 @@ void MCIM::PushEffectColumns(int trait, const EffectDesign& design, mixed_model&
   for (int k = 0; k < pairs; ++k) {
     dvector* columns = &loci[static_cast<std::size_t>(k) * locus_columns];
     for (int side = 0; side < 2; ++side) {
-      const int interval = _epi_pair[trait][k][side].interval;
-      const double position = _epi_pair[trait][k][side].position;
+      const int interval = _records[trait].pairs.epi_pair[k][side].interval;
+      const double position = _records[trait].pairs.epi_pair[k][side].position;
       CalcuPosCoeffA(columns[side], trait, interval, position);
       if (kinds > 1) CalcuPosCoeffD(columns[2 + side], trait, interval, position);
     }
@@ -181,7 +198,7 @@ void MCIM::PushEffectColumns(int trait, const EffectDesign& design, mixed_model&
   if (!design.triplets) return;
   // AAA of every triplet: the product of its three loci's additive coefficients.
   dvector factor;
-  for (const LocusTriplet& triplet : _triplets[trait]) {
+  for (const LocusTriplet& triplet : _records[trait].triplets.triplets) {
     CalcuPosCoeffA(column, trait, triplet[0].interval, triplet[0].position);
     for (int l = 1; l < 3; ++l) {
       CalcuPosCoeffA(factor, trait, triplet[l].interval, triplet[l].position);
@@ -199,41 +216,45 @@ void MCIM::ReadQtlEffects(int trait, const EffectDesign& design, const EffectLay
   const bool env = design.environment;
   const int qtl_kinds = design.dominance ? 2 : 1;
   if (m > 0) OutputEffectHead(t, name_width, value_width);
-  _qtl_a[t].assign(m, 0.0);
-  _qtl_a_p[t].assign(m, 0.0);
+  _records[t].effects.qtl_a.assign(m, 0.0);
+  _records[t].effects.qtl_a_p.assign(m, 0.0);
   if (design.dominance) {
-    _qtl_d[t].assign(m, 0.0);
-    _qtl_d_p[t].assign(m, 0.0);
+    _records[t].effects.qtl_d.assign(m, 0.0);
+    _records[t].effects.qtl_d_p.assign(m, 0.0);
   }
   for (int kind = 0; env && kind < qtl_kinds; ++kind) {
-    for (EnvList* list : QtlEnvLists(kind)) (*list)[t].assign(m, dvector());
+    for (EnvList* list : QtlEnvLists(t, kind)) list->assign(m, dvector());
   }
   double se = 0.0;
   dvector se_env;
   for (int k = 0; k < m; ++k) {
-    const Locus& locus = _qtl[t][k];
+    const Locus& locus = _records[t].loci.qtl[k];
     OutputQtlPos(locus.interval, locus.position, locus.range[0], locus.range[1], row, name_width,
                  value_width, true);
     bool significant = false;
     if (design.additive) {
-      model.output_b(&_qtl_a[t][k], &se, &_qtl_a_p[t][k], layout.Additive(k));
-      significant = OutputEffect(_qtl_a[t][k], se, _qtl_a_p[t][k], row, precision, value_width);
+      model.output_b(&_records[t].effects.qtl_a[k], &se, &_records[t].effects.qtl_a_p[k],
+                     layout.Additive(k));
+      significant = OutputEffect(_records[t].effects.qtl_a[k], se, _records[t].effects.qtl_a_p[k],
+                                 row, precision, value_width);
     }
     if (design.dominance) {
-      model.output_b(&_qtl_d[t][k], &se, &_qtl_d_p[t][k], layout.Dominance(k));
-      significant = OutputEffect(_qtl_d[t][k], se, _qtl_d_p[t][k], row, precision, value_width) ||
+      model.output_b(&_records[t].effects.qtl_d[k], &se, &_records[t].effects.qtl_d_p[k],
+                     layout.Dominance(k));
+      significant = OutputEffect(_records[t].effects.qtl_d[k], se, _records[t].effects.qtl_d_p[k],
+                                 row, precision, value_width) ||
                     significant;
     }
     for (int kind = 0; env && kind < qtl_kinds; ++kind) {
       // The interaction predictions of an effect stand one place behind its fixed column.
-      const EnvLists lists = QtlEnvLists(kind);
+      const EnvLists lists = QtlEnvLists(t, kind);
       const int fixed = kind == 0 ? layout.Additive(k) : layout.Dominance(k);
-      model.output_e((*lists[0])[t][k], se_env, (*lists[1])[t][k], fixed + 1);
-      significant = OutputEffectEnv((*lists[0])[t][k], se_env, (*lists[1])[t][k], row, precision,
-                                    value_width) ||
-                    significant;
+      model.output_e((*lists[0])[k], se_env, (*lists[1])[k], fixed + 1);
+      significant =
+          OutputEffectEnv((*lists[0])[k], se_env, (*lists[1])[k], row, precision, value_width) ||
+          significant;
     }
-    KeepRow(row, significant, _effect_rows[t], _qtl_sig[t]);
+    KeepRow(row, significant, _records[t].effects.effect_rows, _records[t].effects.qtl_sig);
   }
 }
 
@@ -245,38 +266,40 @@ void MCIM::ReadPairEffects(int trait, const EffectDesign& design, const EffectLa
   const int kinds = layout.pair_kinds;
   const bool env = design.environment;
   if (pairs > 0 && design.pair_head) design.pair_head(t, name_width, value_width);
-  std::vector<dvector>* estimates[4] = {&_epi_aa, &_epi_ad, &_epi_da, &_epi_dd};
-  std::vector<dvector>* p_values[4] = {&_epi_aa_p, &_epi_ad_p, &_epi_da_p, &_epi_dd_p};
+  PairEffects& effects = _records[t].pairs;
+  dvector* estimates[4] = {&effects.epi_aa, &effects.epi_ad, &effects.epi_da, &effects.epi_dd};
+  dvector* p_values[4] = {&effects.epi_aa_p, &effects.epi_ad_p, &effects.epi_da_p,
+                          &effects.epi_dd_p};
   for (int kind = 0; kind < kinds; ++kind) {
-    (*estimates[kind])[t].assign(pairs, 0.0);
-    (*p_values[kind])[t].assign(pairs, 0.0);
-    for (EnvList* list : PairEnvLists(kind)) {
-      if (env) (*list)[t].assign(pairs, dvector());
+    estimates[kind]->assign(pairs, 0.0);
+    p_values[kind]->assign(pairs, 0.0);
+    for (EnvList* list : PairEnvLists(t, kind)) {
+      if (env) list->assign(pairs, dvector());
     }
   }
   double se = 0.0;
   dvector se_env;
   for (int k = 0; k < pairs; ++k) {
     for (int side = 0; side < 2; ++side) {
-      const Locus& locus = _epi_pair[t][k][side];
+      const Locus& locus = _records[t].pairs.epi_pair[k][side];
       OutputQtlPos(locus.interval, locus.position, locus.range[0], locus.range[1], row, name_width,
                    value_width, true);
     }
     bool significant = false;
     for (int kind = 0; kind < kinds; ++kind) {
-      double& estimate = (*estimates[kind])[t][k];
-      double& p = (*p_values[kind])[t][k];
+      double& estimate = (*estimates[kind])[k];
+      double& p = (*p_values[kind])[k];
       model.output_b(&estimate, &se, &p, layout.Pair(kind, k));
       significant = OutputEffect(estimate, se, p, row, precision, value_width) || significant;
     }
     for (int kind = 0; env && kind < kinds; ++kind) {
-      const EnvLists lists = PairEnvLists(kind);
-      model.output_e((*lists[0])[t][k], se_env, (*lists[1])[t][k], layout.Pair(kind, k) + 1);
-      significant = OutputEffectEnv((*lists[0])[t][k], se_env, (*lists[1])[t][k], row, precision,
-                                    value_width) ||
-                    significant;
+      const EnvLists lists = PairEnvLists(t, kind);
+      model.output_e((*lists[0])[k], se_env, (*lists[1])[k], layout.Pair(kind, k) + 1);
+      significant =
+          OutputEffectEnv((*lists[0])[k], se_env, (*lists[1])[k], row, precision, value_width) ||
+          significant;
     }
-    KeepRow(row, significant, _epi_rows[t], _epi_sig[t]);
+    KeepRow(row, significant, _records[t].pairs.epi_rows, _records[t].pairs.epi_sig);
   }
 }
 
@@ -287,17 +310,17 @@ void MCIM::ReadTripletEffects(int trait, const EffectDesign& design, const Effec
   const int t = trait;
   const int triplets = layout.triplets;
   if (triplets > 0 && design.triplet_head) design.triplet_head(t, name_width, value_width);
-  _tri_aaa[t].assign(triplets, 0.0);
-  _tri_aaa_p[t].assign(triplets, 0.0);
+  _records[t].triplets.tri_aaa.assign(triplets, 0.0);
+  _records[t].triplets.tri_aaa_p.assign(triplets, 0.0);
   if (design.environment) {
-    _tri_aaae[t].assign(triplets, dvector());
-    _tri_aaae_p[t].assign(triplets, dvector());
+    _records[t].triplets.tri_aaae.assign(triplets, dvector());
+    _records[t].triplets.tri_aaae_p.assign(triplets, dvector());
   }
   double se = 0.0;
   dvector se_env;
   ivector intervals(3), loci(3);
   for (int k = 0; k < triplets; ++k) {
-    const LocusTriplet& triplet = _triplets[t][k];
+    const LocusTriplet& triplet = _records[t].triplets.triplets[k];
     for (int l = 0; l < 3; ++l) {
       intervals[l] = triplet[l].interval;
       loci[l] = l;
@@ -308,16 +331,19 @@ void MCIM::ReadTripletEffects(int trait, const EffectDesign& design, const Effec
       OutputQtlPos(intervals[m], locus.position, locus.range[0], locus.range[1], row, name_width,
                    value_width, true);
     }
-    model.output_b(&_tri_aaa[t][k], &se, &_tri_aaa_p[t][k], layout.Triplet(k));
-    bool significant =
-        OutputEffect(_tri_aaa[t][k], se, _tri_aaa_p[t][k], row, precision, value_width);
+    model.output_b(&_records[t].triplets.tri_aaa[k], &se, &_records[t].triplets.tri_aaa_p[k],
+                   layout.Triplet(k));
+    bool significant = OutputEffect(_records[t].triplets.tri_aaa[k], se,
+                                    _records[t].triplets.tri_aaa_p[k], row, precision, value_width);
     if (design.environment) {
-      model.output_e(_tri_aaae[t][k], se_env, _tri_aaae_p[t][k], layout.Triplet(k) + 1);
-      significant = OutputEffectEnv(_tri_aaae[t][k], se_env, _tri_aaae_p[t][k], row, precision,
-                                    value_width) ||
-                    significant;
+      model.output_e(_records[t].triplets.tri_aaae[k], se_env, _records[t].triplets.tri_aaae_p[k],
+                     layout.Triplet(k) + 1);
+      significant =
+          OutputEffectEnv(_records[t].triplets.tri_aaae[k], se_env,
+                          _records[t].triplets.tri_aaae_p[k], row, precision, value_width) ||
+          significant;
     }
-    KeepRow(row, significant, _tri_rows[t], _tri_sig[t]);
+    KeepRow(row, significant, _records[t].triplets.tri_rows, _records[t].triplets.tri_sig);
   }
 }
 

@@ -35,25 +35,16 @@ namespace {
 // Sets to 0.0 every prediction of one interaction table whose P-value is above the level (or
 // equal to it, unless keep_at_level). A prediction without a P-value, or with an undefined one,
 // is not significant either.
-void FilterInteraction(std::vector<std::vector<dvector>>& predictions,
-                       const std::vector<std::vector<dvector>>& p_values, double level,
-                       bool keep_at_level) {
-  for (std::size_t t = 0; t < predictions.size(); ++t) {
-    for (std::size_t i = 0; i < predictions[t].size(); ++i) {
-      dvector& env = predictions[t][i];
-      for (std::size_t k = 0; k < env.size(); ++k) {
-        const bool has_p =
-            t < p_values.size() && i < p_values[t].size() && k < p_values[t][i].size();
-        const bool kept =
-            has_p && (keep_at_level ? p_values[t][i][k] <= level : p_values[t][i][k] < level);
-        if (!kept) env[k] = 0.0;
-      }
+void FilterInteractionRow(std::vector<dvector>& predictions, const std::vector<dvector>& p_values,
+                          double level, bool keep_at_level) {
+  for (std::size_t i = 0; i < predictions.size(); ++i) {
+    dvector& env = predictions[i];
+    for (std::size_t k = 0; k < env.size(); ++k) {
+      const bool has_p = i < p_values.size() && k < p_values[i].size();
+      const bool kept = has_p && (keep_at_level ? p_values[i][k] <= level : p_values[i][k] < level);
+      if (!kept) env[k] = 0.0;
     }
   }
-}
-
-void CoverTraits(std::vector<std::vector<dvector>>& table, int trait_num) {
-  if (table.empty()) table.assign(trait_num, std::vector<dvector>());
 }
 
 }  // namespace
@@ -91,12 +82,12 @@ void MCIM_GE::EstimateEffect(int precision) {
 }
 
 void MCIM_GE::OutputEffectHead(int trait, int name_width, int value_width) {
-  assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));
+  assert(trait >= 0 && trait < static_cast<int>(_records.size()));
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   OutputEffectHeadA(head, name_width, value_width);
   OutputEffectHeadEnv("AE", head, value_width);
-  std::vector<std::string>& rows = _effect_rows[trait];
+  std::vector<std::string>& rows = _records[trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
 }
 
@@ -108,56 +99,42 @@ void MCIM_GE::CalcuHeritability(int trait) {
 
 void MCIM_GE::CalcuVarCompGE(int trait) {
   assert(trait >= 0 && trait < _trait_num);
-  if (static_cast<int>(_qtl_herit_ae.size()) < _trait_num) _qtl_herit_ae.resize(_trait_num);
-  const double var_p = _var_p[trait];
+  const double var_p = _records[trait].herit.var_p;
   const int qtl_num = QtlNum(trait);
-  const bool with_de = !_qtl_de.empty();
-  if (with_de && static_cast<int>(_qtl_herit_de.size()) < _trait_num) {
-    _qtl_herit_de.resize(_trait_num);
-  }
-  _qtl_herit_ae[trait].assign(qtl_num, dvector());
-  if (with_de) _qtl_herit_de[trait].assign(qtl_num, dvector());
-  static const std::vector<dvector> kNone;
-  auto entry =
-      [trait](const std::vector<std::vector<dvector>>& table) -> const std::vector<dvector>& {
-    return trait < static_cast<int>(table.size()) ? table[trait] : kNone;
-  };
-  const std::vector<dvector>& ae = entry(_qtl_ae);
-  const std::vector<dvector>& de = entry(_qtl_de);
+  // Only the models with dominance by environment fill DE.
+  const bool with_de = !_records[trait].effects.qtl_de.empty();
+  _records[trait].herit.qtl_herit_ae.assign(qtl_num, dvector());
+  if (with_de) _records[trait].herit.qtl_herit_de.assign(qtl_num, dvector());
+  const std::vector<dvector>& ae = _records[trait].effects.qtl_ae;
+  const std::vector<dvector>& de = _records[trait].effects.qtl_de;
   for (int i = 0; i < qtl_num; ++i) {
     if (i < static_cast<int>(ae.size())) {
-      InteractionHerit(ae[i], _coeff_var_a, var_p, _env_num, _qtl_herit_ae[trait][i]);
-      _sum_herit_ae[trait] += _qtl_herit_ae[trait][i][0];
+      InteractionHerit(ae[i], _coeff_var_a, var_p, _env_num, _records[trait].herit.qtl_herit_ae[i]);
+      _records[trait].herit.sum_herit_ae += _records[trait].herit.qtl_herit_ae[i][0];
     }
     if (with_de && i < static_cast<int>(de.size())) {
-      InteractionHerit(de[i], _coeff_var_d, var_p, _env_num, _qtl_herit_de[trait][i]);
-      _sum_herit_de[trait] += _qtl_herit_de[trait][i][0];
+      InteractionHerit(de[i], _coeff_var_d, var_p, _env_num, _records[trait].herit.qtl_herit_de[i]);
+      _records[trait].herit.sum_herit_de += _records[trait].herit.qtl_herit_de[i][0];
     }
   }
 
   // The epistatic pairs: AAE always, ADE, DAE and DDE with the full two-locus effects.
   const int pairs = EpiNum(trait);
   if (pairs <= 0) return;
-  for (auto* list : {&_epi_herit_aae, &_epi_herit_ade, &_epi_herit_dae, &_epi_herit_dde}) {
-    if (static_cast<int>(list->size()) < _trait_num) list->resize(_trait_num);
-  }
-  if (static_cast<int>(_sum_herit_ie.size()) < _trait_num) _sum_herit_ie.resize(_trait_num, 0.0);
-  if (static_cast<int>(_sum_herit_ae_aae.size()) < _trait_num) {
-    _sum_herit_ae_aae.resize(_trait_num, 0.0);
-  }
-  _sum_herit_ae_aae[trait] = _sum_herit_ae[trait];
+  _records[trait].herit.sum_herit_ae_aae = _records[trait].herit.sum_herit_ae;
   const double va = _coeff_var_a;
   const double vd = _coeff_var_d;
-  const bool full = trait < static_cast<int>(_epi_ad.size()) && !_epi_ad[trait].empty();
+  const bool full =
+      trait < static_cast<int>(_records.size()) && !_records[trait].pairs.epi_ad.empty();
   const struct {
     const std::vector<dvector>& predictions;
     std::vector<dvector>& herit;
     double coeff_var;
     bool used;
-  } terms[] = {{entry(_epi_aae), _epi_herit_aae[trait], va * va, true},
-               {entry(_epi_ade), _epi_herit_ade[trait], vd * va, full},
-               {entry(_epi_dae), _epi_herit_dae[trait], vd * va, full},
-               {entry(_epi_dde), _epi_herit_dde[trait], vd * vd, full}};
+  } terms[] = {{_records[trait].pairs.epi_aae, _records[trait].herit.epi_herit_aae, va * va, true},
+               {_records[trait].pairs.epi_ade, _records[trait].herit.epi_herit_ade, vd * va, full},
+               {_records[trait].pairs.epi_dae, _records[trait].herit.epi_herit_dae, vd * va, full},
+               {_records[trait].pairs.epi_dde, _records[trait].herit.epi_herit_dde, vd * vd, full}};
   for (const auto& term : terms) {
     if (term.used) term.herit.assign(pairs, dvector());
   }
@@ -166,8 +143,8 @@ void MCIM_GE::CalcuVarCompGE(int trait) {
       const auto& term = terms[kind];
       if (!term.used || k >= static_cast<int>(term.predictions.size())) continue;
       InteractionHerit(term.predictions[k], term.coeff_var, var_p, _env_num, term.herit[k]);
-      _sum_herit_ie[trait] += term.herit[k][0];
-      if (kind == 0) _sum_herit_ae_aae[trait] += term.herit[k][0];
+      _records[trait].herit.sum_herit_ie += term.herit[k][0];
+      if (kind == 0) _records[trait].herit.sum_herit_ae_aae += term.herit[k][0];
     }
   }
 }
@@ -176,15 +153,16 @@ void MCIM_GE::OutputHeritability(int precision, int width) {
   std::vector<std::string> labels = EnvHeritLabels("ae");
   labels.insert(labels.begin(), "q^2(a)");
   ComposeQtlHeritText(precision, width, labels, [this, width](std::ostream& os, int t, int i) {
-    os << std::setw(width) << _qtl_herit_a[t][i];
-    for (double h : _qtl_herit_ae[t][i]) os << std::setw(width) << h;
+    os << std::setw(width) << _records[t].herit.qtl_herit_a[i];
+    for (double h : _records[t].herit.qtl_herit_ae[i]) os << std::setw(width) << h;
   });
 }
 
-void MCIM_GE::EnvEffectTable(int k, const std::vector<dvector>& general,
-                             const std::vector<std::vector<dvector>>& interaction,
+void MCIM_GE::EnvEffectTable(int k, const TraitColumn<dvector>& general,
+                             const TraitColumn<std::vector<dvector>>& interaction,
                              std::vector<dvector>& out) const {
-  out = general;
+  out.resize(general.size());
+  for (std::size_t t = 0; t < general.size(); ++t) out[t] = general[t];
   for (std::size_t t = 0; t < interaction.size(); ++t) {
     const std::vector<dvector>& loci = interaction[t];
     if (loci.empty()) continue;
@@ -203,36 +181,39 @@ void MCIM_GE::EnvEffectTable(int k, const std::vector<dvector>& general,
 }
 
 void MCIM_GE::EnvEffectTables(int k, EnvTables& out) const {
-  EnvEffectTable(k, _qtl_a, _qtl_ae, out.a);
-  EnvEffectTable(k, _qtl_d, _qtl_de, out.d);
-  EnvEffectTable(k, _epi_aa, _epi_aae, out.aa);
-  EnvEffectTable(k, _epi_ad, _epi_ade, out.ad);
-  EnvEffectTable(k, _epi_da, _epi_dae, out.da);
-  EnvEffectTable(k, _epi_dd, _epi_dde, out.dd);
-  EnvEffectTable(k, _tri_aaa, _tri_aaae, out.aaa);
+  EnvEffectTable(k, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                 ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_ae>(_records), out.a);
+  EnvEffectTable(k, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                 ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_de>(_records), out.d);
+  EnvEffectTable(k, ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                 ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aae>(_records), out.aa);
+  EnvEffectTable(k, ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                 ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ade>(_records), out.ad);
+  EnvEffectTable(k, ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                 ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dae>(_records), out.da);
+  EnvEffectTable(k, ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records),
+                 ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dde>(_records), out.dd);
+  EnvEffectTable(k, ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaa>(_records),
+                 ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaae>(_records), out.aaa);
 }
 
-void MCIM_GE::PrepEffectTablesGE() {
-  CoverTraits(_qtl_ae, _trait_num);
-  CoverTraits(_qtl_de, _trait_num);
-  CoverTraits(_epi_aae, _trait_num);
-  CoverTraits(_epi_ade, _trait_num);
-  CoverTraits(_epi_dae, _trait_num);
-  CoverTraits(_epi_dde, _trait_num);
-  CoverTraits(_tri_aaae, _trait_num);
-}
+// Every trait's record holds its interaction lists: nothing to add.
+void MCIM_GE::PrepEffectTablesGE() {}
 
 void MCIM_GE::FilterEffectsGE() { FilterInteractionEffects(true); }
 
 void MCIM_GE::FilterInteractionEffects(bool keep_at_level) {
   const double level = _settings.sl_effect;
-  FilterInteraction(_qtl_ae, _qtl_ae_p, level, keep_at_level);
-  FilterInteraction(_qtl_de, _qtl_de_p, level, keep_at_level);
-  FilterInteraction(_epi_aae, _epi_aae_p, level, keep_at_level);
-  FilterInteraction(_epi_ade, _epi_ade_p, level, keep_at_level);
-  FilterInteraction(_epi_dae, _epi_dae_p, level, keep_at_level);
-  FilterInteraction(_epi_dde, _epi_dde_p, level, keep_at_level);
-  FilterInteraction(_tri_aaae, _tri_aaae_p, level, keep_at_level);
+  for (TraitRecord& record : _records) {
+    FilterInteractionRow(record.effects.qtl_ae, record.effects.qtl_ae_p, level, keep_at_level);
+    FilterInteractionRow(record.effects.qtl_de, record.effects.qtl_de_p, level, keep_at_level);
+    FilterInteractionRow(record.pairs.epi_aae, record.pairs.epi_aae_p, level, keep_at_level);
+    FilterInteractionRow(record.pairs.epi_ade, record.pairs.epi_ade_p, level, keep_at_level);
+    FilterInteractionRow(record.pairs.epi_dae, record.pairs.epi_dae_p, level, keep_at_level);
+    FilterInteractionRow(record.pairs.epi_dde, record.pairs.epi_dde_p, level, keep_at_level);
+    FilterInteractionRow(record.triplets.tri_aaae, record.triplets.tri_aaae_p, level,
+                         keep_at_level);
+  }
 }
 
 void MCIM_GE::SizePredictionEnvLists() {
@@ -245,7 +226,7 @@ void MCIM_GE::SizePredictionEnvLists() {
 }
 
 void MCIM_GE::PredictLinesInEnv(int k, const EnvTables& e) {
-  const TripletTables triplets{&e.aaa, &_pred_triplet};
+  const TripletTables triplets{e.aaa, &_pred_triplet};
   CalcuParentValue(_pred_code_p1, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair, _p1_value_env[k],
                    triplets);
   CalcuParentValue(_pred_code_p2, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair, _p2_value_env[k],
@@ -261,13 +242,33 @@ void MCIM_GE::PredictSuperior() {
   PrepEffectTables();
   FilterEffects();
   const TripletTables triplets = OwnTriplets();
-  CalcuParentValue(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+  CalcuParentValue(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                   ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                    _p1_value, triplets);
-  CalcuParentValue(_pred_code_p2, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+  CalcuParentValue(_pred_code_p2, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                   ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                    _p2_value, triplets);
-  SearchSuperiorLine(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                     ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                      _sl_plus_value, _sl_plus_code, true, triplets);
-  SearchSuperiorLine(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                     ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                      _sl_minus_value, _sl_minus_code, false, triplets);
   SizePredictionEnvLists();
   PrepEffectTablesGE();
@@ -297,8 +298,16 @@ void MCIM_GE::IndGenoValuesByEnv() {
     }
     return out;
   };
-  CalcuIndGenoValue(_qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, selected(_ind_records),
-                    _ind_value, _ind_qtl_part, _ind_epi_part, &_tri_aaa, &_ind_tri_part);
+  const TraitColumn<dvector> aaa =
+      ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaa>(_records);
+  CalcuIndGenoValue(ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                    ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records),
+                    selected(_ind_records), _ind_value, _ind_qtl_part, _ind_epi_part, &aaa,
+                    &_ind_tri_part);
   SortGenoValue(_ind_value, _ind_records);
   PrepEffectTablesGE();
   FilterEffectsGE();
@@ -306,9 +315,10 @@ void MCIM_GE::IndGenoValuesByEnv() {
   EnvTables tables;
   for (int e = 0; e < _env_num; ++e) {
     EnvEffectTables(e, tables);
+    const TraitColumn<dvector> env_aaa(tables.aaa);
     CalcuIndGenoValue(tables.a, tables.d, tables.aa, tables.ad, tables.da, tables.dd,
                       selected(_ind_records_env[e]), _ind_value_env[e], _ind_qtl_part_env[e],
-                      _ind_epi_part_env[e], &tables.aaa, &_ind_tri_part_env[e]);
+                      _ind_epi_part_env[e], &env_aaa, &_ind_tri_part_env[e]);
     SortGenoValue(_ind_value_env[e], _ind_records_env[e]);
   }
 }

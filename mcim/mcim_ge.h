@@ -60,8 +60,8 @@ class MCIM_GE : public virtual MCIM, public virtual EnvironmentPart {
   void CalcuVarCompGE(int trait);
   // out = the general table plus the interaction predictions of environment k (0-based):
   // the effect table of that environment.
-  void EnvEffectTable(int k, const std::vector<dvector>& general,
-                      const std::vector<std::vector<dvector>>& interaction,
+  void EnvEffectTable(int k, const TraitColumn<dvector>& general,
+                      const TraitColumn<std::vector<dvector>>& interaction,
                       std::vector<dvector>& out) const;
 
  protected:

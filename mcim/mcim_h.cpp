@@ -31,34 +31,34 @@ void MCIM_H::EstimateEffect(int precision) {
 }
 
 void MCIM_H::OutputEffectHead(int trait, int name_width, int) {
-  assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));
+  assert(trait >= 0 && trait < static_cast<int>(_records.size()));
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   head << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
        << "position" << std::setw(15) << "range" << std::setw(12) << "D" << std::setw(12) << "SE"
        << std::setw(12) << "P-Value";
-  std::vector<std::string>& rows = _effect_rows[trait];
+  std::vector<std::string>& rows = _records[trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
 }
 
 void MCIM_H::OutputHeritability(int precision, int width) {
-  _herit_text.assign(_trait_num, std::string());
+  for (TraitRecord& record : _records) record.texts.herit_text = std::string();
   for (int t = 0; t < _trait_num; ++t) {
     std::ostringstream os;
     os.setf(std::ios::fixed, std::ios::floatfield);
     os.setf(std::ios::left, std::ios::adjustfield);
     os.precision(precision);
-    const int qtl_num = _qtl_num[t];
+    const int qtl_num = _records[t].effects.qtl_num;
     if (qtl_num > 0) {
       os << "_QTL_heritability\n";
       os << std::setw(10) << "QTL" << std::setw(width) << "h^2(d)"
          << "\n";
     }
-    assert(static_cast<int>(_qtl_herit_d[t].size()) >= qtl_num);
+    assert(static_cast<int>(_records[t].herit.qtl_herit_d.size()) >= qtl_num);
     for (int k = 0; k < qtl_num; ++k) {
-      OutputInterval(os, 10, _qtl[t][k].interval);
-      os << std::setw(width) << _qtl_herit_d[t][k] << "\n";
+      OutputInterval(os, 10, _records[t].loci.qtl[k].interval);
+      os << std::setw(width) << _records[t].herit.qtl_herit_d[k] << "\n";
     }
-    _herit_text[t] = os.str();
+    _records[t].texts.herit_text = os.str();
   }
 }

@@ -43,7 +43,7 @@ std::string LocusLabel(const data& pop, int interval) {
 
 // Entry i of a trait's effect table; a table shorter than the loci it must cover is a fault
 // of the stage that filled it.
-double EffectOf(const std::vector<dvector>& table, int trait, int i) {
+double EffectOf(const TraitColumn<dvector>& table, int trait, int i) {
   if (trait >= static_cast<int>(table.size()) || i >= static_cast<int>(table[trait].size())) {
     throw Error("An effect table does not cover every locus! MCIM::CalcuIndGenoValue");
   }
@@ -62,9 +62,16 @@ void MCIM::EstimateIndGeno() {
   _ind_tri_part_env.clear();
   PrepEffectTables();
   FilterEffects();
-  CalcuIndGenoValue(_qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd,
-                    SelectedRecords(_ind_records), _ind_value, _ind_qtl_part, _ind_epi_part,
-                    &_tri_aaa, &_ind_tri_part);
+  const TraitColumn<dvector> aaa =
+      ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaa>(_records);
+  CalcuIndGenoValue(ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                    ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records),
+                    SelectedRecords(_ind_records), _ind_value, _ind_qtl_part, _ind_epi_part, &aaa,
+                    &_ind_tri_part);
   SortGenoValue(_ind_value, _ind_records);
   OutputIndGeno(_settings.precision, 15);
 }
@@ -123,13 +130,13 @@ void MCIM::SelectRecords(int trait, int environment, ivector& records, int& coun
 // DA z1 x2 + DD z1 z2, plus over triplets of AAA x1 x2 x3, with x and z the record's expected
 // additive and dominance coefficients at each locus; each term is also kept as its locus's,
 // pair's or triplet's contribution.
-void MCIM::CalcuIndGenoValue(const std::vector<dvector>& A, const std::vector<dvector>& D,
-                             const std::vector<dvector>& AA, const std::vector<dvector>& AD,
-                             const std::vector<dvector>& DA, const std::vector<dvector>& DD,
+void MCIM::CalcuIndGenoValue(const TraitColumn<dvector>& A, const TraitColumn<dvector>& D,
+                             const TraitColumn<dvector>& AA, const TraitColumn<dvector>& AD,
+                             const TraitColumn<dvector>& DA, const TraitColumn<dvector>& DD,
                              const std::vector<ivector>& records, std::vector<dvector>& values,
                              std::vector<std::vector<dvector>>& qtl_part,
                              std::vector<std::vector<dvector>>& epi_part,
-                             const std::vector<dvector>* AAA,
+                             const TraitColumn<dvector>* AAA,
                              std::vector<std::vector<dvector>>* tri_part) const {
   const int trait_num = std::min(_trait_num, static_cast<int>(records.size()));
   values.resize(_trait_num);
@@ -147,7 +154,7 @@ void MCIM::CalcuIndGenoValue(const std::vector<dvector>& A, const std::vector<dv
     const int tri_num = TriNum(t);
     (*tri_part)[t].assign(tri_num, dvector(n, 0.0));
     for (int r = 0; r < tri_num; ++r) {
-      const LocusTriplet& triplet = _triplets[t][r];
+      const LocusTriplet& triplet = _records[t].triplets.triplets[r];
       CalcuPosCoeffA(product, t, triplet[0].interval, triplet[0].position);
       for (int l = 1; l < 3; ++l) {
         CalcuPosCoeffA(x, t, triplet[l].interval, triplet[l].position);
@@ -186,8 +193,8 @@ void MCIM::CalcuTraitIndGeno(int trait, const dvector& A, const dvector& D, cons
   dvector x, z, x2, z2, product;
   const bool with_d = !D.empty();
   for (int j = 0; j < qtl_num; ++j) {
-    const int interval = _qtl[t][j].interval;
-    const double position = _qtl[t][j].position;
+    const int interval = _records[t].loci.qtl[j].interval;
+    const double position = _records[t].loci.qtl[j].position;
     const double a = effect_of(A, j);
     CalcuPosCoeffA(x, t, interval, position);
     dvector& part = qtl_part[j];
@@ -208,10 +215,10 @@ void MCIM::CalcuTraitIndGeno(int trait, const dvector& A, const dvector& D, cons
 
   const bool with_dominance_pairs = !AD.empty() && !DA.empty() && !DD.empty();
   for (int k = 0; k < epi_num; ++k) {
-    const int interval_1 = _epi_pair[t][k][0].interval;
-    const int interval_2 = _epi_pair[t][k][1].interval;
-    const double position_1 = _epi_pair[t][k][0].position;
-    const double position_2 = _epi_pair[t][k][1].position;
+    const int interval_1 = _records[t].pairs.epi_pair[k][0].interval;
+    const int interval_2 = _records[t].pairs.epi_pair[k][1].interval;
+    const double position_1 = _records[t].pairs.epi_pair[k][0].position;
+    const double position_2 = _records[t].pairs.epi_pair[k][1].position;
     CalcuPosCoeffA(x, t, interval_1, position_1);
     CalcuPosCoeffA(x2, t, interval_2, position_2);
     dvector& part = epi_part[k];
@@ -382,12 +389,13 @@ std::string MCIM::IndGenoText(int trait, int precision, int width, const IndGeno
     } else {
       OutputLabelNum("G+GE", os, width, env);
     }
-    for (int j = 0; j < qtl_num; ++j) OutputQtlLabel(_qtl[t][j].interval, os, width);
+    for (int j = 0; j < qtl_num; ++j) OutputQtlLabel(_records[t].loci.qtl[j].interval, os, width);
     for (int k = 0; k < epi_num; ++k) {
-      OutputQtlPairLabel(_epi_pair[t][k][0].interval, _epi_pair[t][k][1].interval, os, width);
+      OutputQtlPairLabel(_records[t].pairs.epi_pair[k][0].interval,
+                         _records[t].pairs.epi_pair[k][1].interval, os, width);
     }
     for (int r = 0; r < tri_num; ++r) {
-      const LocusTriplet& triplet = _triplets[t][r];
+      const LocusTriplet& triplet = _records[t].triplets.triplets[r];
       OutputTripletLabel(triplet[0].interval, triplet[1].interval, triplet[2].interval, os, width);
     }
     os << "\n";

@@ -36,14 +36,14 @@ void MCIM::OutputResult(std::ostream& os, int precision, int, bool plot_interval
     if (plot_interval && _slct != nullptr) _slct->OutputResult(t, os, 2);
     if (plot_qtl) OutputPlotQtl(t, os, 2);
 
-    const std::vector<std::string>& rows = TraitEntry(_effect_rows, t);
-    if (!rows.empty()) os << TraitEntry(_var_comp_text, t) << std::endl;
-    if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, t);
+    const std::vector<std::string>& rows = _records[t].effects.effect_rows;
+    if (!rows.empty()) os << _records[t].texts.var_comp_text << std::endl;
+    if (_settings.show_all_peaks) os << _records[t].texts.all_peaks_text;
     if (rows.size() >= 2) {
       os << "_QTL_effect" << std::endl;
       for (const std::string& row : rows) os << row << ";" << std::endl;
     }
-    os << std::endl << TraitEntry(_herit_text, t) << std::endl;
+    os << std::endl << _records[t].texts.herit_text << std::endl;
     if (_settings.superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
     if (_settings.individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
   }
@@ -54,15 +54,13 @@ void MCIM::OutputResult(std::ostream& os, int precision, int, bool plot_interval
 // the position within it and the F value of every test point in scan order.
 void MCIM::OutputPlotQtl(int trait, std::ostream& os, int precision) {
   SetNumberFormat(os, precision);
-  static const ivector kNoIntervals;
-  static const dvector kNoValues;
-  const bool scanned = trait < static_cast<int>(_f_value.size());
-  const ivector& intervals =
-      trait < static_cast<int>(_tp_interval.size()) ? _tp_interval[trait] : kNoIntervals;
-  const dvector& distances =
-      trait < static_cast<int>(_tp_distance.size()) ? _tp_distance[trait] : kNoValues;
-  const dvector& f_values = scanned ? _f_value[trait] : kNoValues;
-  const double critical_f = trait < static_cast<int>(_crit_f.size()) ? _crit_f[trait] : 0.0;
+  static const ScanProfile kNotScanned;
+  const ScanProfile& scan =
+      trait >= 0 && trait < static_cast<int>(_records.size()) ? _records[trait].scan : kNotScanned;
+  const ivector& intervals = scan.tp_interval;
+  const dvector& distances = scan.tp_distance;
+  const dvector& f_values = scan.f_value;
+  const double critical_f = scan.crit_f;
 
   os << "_plot_QTL" << std::endl;
   os << "_critical_value " << critical_f << std::endl;

@@ -100,9 +100,12 @@ void MCIM::GenomeScan1D() {
   StageText("1D genome scan for single-locus effect QTLs ......");
   Scan1D();
   CalcuCriticalF();
-  SearchPeak(_qtl, true);
+  std::vector<std::vector<Locus>> peaks;
+  SearchPeak(peaks, true);
+  for (int t = 0; t < _trait_num; ++t) _records[t].loci.qtl = std::move(peaks[t]);
   if (_settings.show_all_peaks) {
-    SearchPeak(_all_peak, false);
+    SearchPeak(peaks, false);
+    for (int t = 0; t < _trait_num; ++t) _records[t].loci.all_peak = std::move(peaks[t]);
     OutputAllPeaks1D(_settings.precision);
   }
   QtlModelSlct();
@@ -121,14 +124,18 @@ void MCIM::Scan1D() {
   SendStatusText("1D genome scan for QTL with single-locus effects");
   SendRunStatus(RUNSTATUS_RANGE, static_cast<long long>(intv_num) * _trait_num);
 
-  _f_value.assign(_trait_num, dvector());
-  _p_value.assign(_trait_num, dvector());
-  _tp_interval.assign(_trait_num, ivector());
-  _tp_distance.assign(_trait_num, dvector());
-  _df1.assign(_trait_num, 0.0);
-  _df2.assign(_trait_num, 0.0);
   const int permu_num = std::max(_permu_num, 0);
-  _permu_max.assign(_trait_num, dvector(permu_num, 0.0));
+  _records.resize(_trait_num);
+  for (TraitRecord& record : _records) {
+    ScanProfile& scan = record.scan;
+    scan.f_value.clear();
+    scan.p_value.clear();
+    scan.tp_interval.clear();
+    scan.tp_distance.clear();
+    scan.df1 = 0.0;
+    scan.df2 = 0.0;
+    scan.permu_max.assign(permu_num, 0.0);
+  }
 
   // A walk speed far below the map's interval lengths would ask for more test points than
   // memory holds: refuse such a scan before it starts.
@@ -179,18 +186,22 @@ void MCIM::Scan1D() {
     for (int i = 0; i < intv_num; ++i) {
       const IntervalPoints& scanned = points[t * intv_num + i];
       if (scanned.f.empty()) continue;
-      _f_value[t].insert(_f_value[t].end(), scanned.f.begin(), scanned.f.end());
-      _p_value[t].insert(_p_value[t].end(), scanned.p.begin(), scanned.p.end());
-      _tp_distance[t].insert(_tp_distance[t].end(), scanned.distance.begin(),
-                             scanned.distance.end());
-      _tp_interval[t].insert(_tp_interval[t].end(), scanned.f.size(), _intervals[i]);
+      _records[t].scan.f_value.insert(_records[t].scan.f_value.end(), scanned.f.begin(),
+                                      scanned.f.end());
+      _records[t].scan.p_value.insert(_records[t].scan.p_value.end(), scanned.p.begin(),
+                                      scanned.p.end());
+      _records[t].scan.tp_distance.insert(_records[t].scan.tp_distance.end(),
+                                          scanned.distance.begin(), scanned.distance.end());
+      _records[t].scan.tp_interval.insert(_records[t].scan.tp_interval.end(), scanned.f.size(),
+                                          _intervals[i]);
       // The degrees of freedom of the last interval that had a test point.
-      _df1[t] = scanned.df1;
-      _df2[t] = scanned.df2;
+      _records[t].scan.df1 = scanned.df1;
+      _records[t].scan.df2 = scanned.df2;
     }
     for (int w = 0; w < workers; ++w) {
       for (int k = 0; k < permu_num; ++k) {
-        _permu_max[t][k] = std::max(_permu_max[t][k], worker_max[w][t][k]);
+        _records[t].scan.permu_max[k] =
+            std::max(_records[t].scan.permu_max[k], worker_max[w][t][k]);
       }
     }
   }
@@ -378,15 +389,15 @@ void MCIM::ScanIntervalJoint(int trait, int interval, const dvector& walk, ScanS
 // selection; a permutation count that leaves k outside 1 .. B - 1 is refused.
 void MCIM::CalcuCriticalF() {
   const double alpha = _settings.sl_putative;
-  _crit_p.assign(_trait_num, 0.0);
-  _crit_f.assign(_trait_num, 0.0);
+  for (TraitRecord& record : _records) record.scan.crit_p = record.scan.crit_f = 0.0;
   static const dvector kNone;
   const bool permuted = _permu_num > 0;
   for (int t = 0; t < _trait_num; ++t) {
-    if (_f_value[t].empty()) continue;  // no test point: nothing to compare
-    CriticalValue::OfScan(_permu_num, permuted ? _permu_max[t] : kNone,
-                          permuted ? kNone : _p_value[t], _f_value[t], alpha, _df1[t], _df2[t],
-                          kTooFewPermutations, &_crit_f[t], &_crit_p[t]);
+    if (_records[t].scan.f_value.empty()) continue;  // no test point: nothing to compare
+    CriticalValue::OfScan(_permu_num, permuted ? _records[t].scan.permu_max : kNone,
+                          permuted ? kNone : _records[t].scan.p_value, _records[t].scan.f_value,
+                          alpha, _records[t].scan.df1, _records[t].scan.df2, kTooFewPermutations,
+                          &_records[t].scan.crit_f, &_records[t].scan.crit_p);
   }
 }
 
@@ -397,15 +408,16 @@ void MCIM::SearchPeak(std::vector<std::vector<Locus>>& peaks, bool against_criti
   const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
   peaks.assign(_trait_num, std::vector<Locus>());
   for (int t = 0; t < _trait_num; ++t) {
-    const dvector& f = _f_value[t];
-    const ivector& tp = _tp_interval[t];
+    const dvector& f = _records[t].scan.f_value;
+    const ivector& tp = _records[t].scan.tp_interval;
     const int n = static_cast<int>(f.size());
     for (int i = 0; i < n; ++i) {
-      if (against_critical && !CriticalValue::Reaches(f[i], _crit_f[t])) continue;
+      if (against_critical && !CriticalValue::Reaches(f[i], _records[t].scan.crit_f)) continue;
       int lo = 0, hi = 0;
       PeakWindow(tp, i, window, &lo, &hi);
       if (!IsProfilePeak(f, i, lo, hi)) continue;
-      peaks[t].push_back({.point = i, .interval = tp[i], .position = _tp_distance[t][i]});
+      peaks[t].push_back(
+          {.point = i, .interval = tp[i], .position = _records[t].scan.tp_distance[i]});
     }
   }
 }
@@ -413,19 +425,21 @@ void MCIM::SearchPeak(std::vector<std::vector<Locus>>& peaks, bool against_criti
 // Stepwise Henderson III selection among each trait's peaks over the base model, at the level
 // 1 - (1 - sl_putative)^(1/m) for entry and stay with m peaks; the peaks kept are the QTL.
 void MCIM::QtlModelSlct() {
-  _qtl_coeff.assign(_trait_num, std::vector<matrix>());
+  for (TraitRecord& record : _records) record.loci.qtl_coeff.clear();
   for (int t = 0; t < _trait_num; ++t) {
     SendStatusText("Model selection on single-locus effect QTL for trait " + _data->TraitName(t));
-    const int m = static_cast<int>(_qtl[t].size());
-    _qtl_coeff[t].resize(m);
+    const int m = static_cast<int>(_records[t].loci.qtl.size());
+    _records[t].loci.qtl_coeff.resize(m);
     for (int k = 0; k < m; ++k) {
-      CalcuPosCoeff(t, _qtl[t][k].interval, _qtl[t][k].position, _qtl_coeff[t][k]);
+      CalcuPosCoeff(t, _records[t].loci.qtl[k].interval, _records[t].loci.qtl[k].position,
+                    _records[t].loci.qtl_coeff[k]);
     }
     if (m < 2) continue;
-    const std::vector<bool> chosen = SelectStepwise(
-        *CreateHend3(t, 0), _qtl_coeff[t], CriticalValue::PerTestLevel(_settings.sl_putative, m));
-    KeepChosen(chosen, _qtl[t]);
-    KeepChosen(chosen, _qtl_coeff[t]);
+    const std::vector<bool> chosen =
+        SelectStepwise(*CreateHend3(t, 0), _records[t].loci.qtl_coeff,
+                       CriticalValue::PerTestLevel(_settings.sl_putative, m));
+    KeepChosen(chosen, _records[t].loci.qtl);
+    KeepChosen(chosen, _records[t].loci.qtl_coeff);
   }
 }
 
@@ -435,22 +449,24 @@ void MCIM::QtlModelSlct() {
 void MCIM::CalcuQtlRange() {
   const double factor = _settings.range_factor;
   for (int t = 0; t < _trait_num; ++t) {
-    const dvector& f = _f_value[t];
-    const ivector& tp = _tp_interval[t];
-    auto chromosome_position = [&](int j) { return _data->MkPos(tp[j]) + _tp_distance[t][j]; };
-    for (Locus& qtl : _qtl[t]) {
+    const dvector& f = _records[t].scan.f_value;
+    const ivector& tp = _records[t].scan.tp_interval;
+    auto chromosome_position = [&](int j) {
+      return _data->MkPos(tp[j]) + _records[t].scan.tp_distance[j];
+    };
+    for (Locus& qtl : _records[t].loci.qtl) {
       const int peak = qtl.point;
-      const double p0 = StatFunc::FProb(_df1[t], _df2[t], f[peak]);
+      const double p0 = StatFunc::FProb(_records[t].scan.df1, _records[t].scan.df2, f[peak]);
       int j = peak;
       while (!IsSegBegin(tp, j)) {
         --j;
-        if (StatFunc::FProb(_df1[t], _df2[t], f[j]) > factor * p0) break;
+        if (StatFunc::FProb(_records[t].scan.df1, _records[t].scan.df2, f[j]) > factor * p0) break;
       }
       qtl.range[0] = chromosome_position(j);
       j = peak;
       while (!IsSegEnd(tp, j)) {
         ++j;
-        if (StatFunc::FProb(_df1[t], _df2[t], f[j]) > factor * p0) break;
+        if (StatFunc::FProb(_records[t].scan.df1, _records[t].scan.df2, f[j]) > factor * p0) break;
       }
       qtl.range[1] = chromosome_position(j);
     }
@@ -461,17 +477,17 @@ void MCIM::CalcuQtlRange() {
 // included) are one QTL: the one with the larger F at its peak stays (b on a tie).
 void MCIM::MergeQtl() {
   for (int t = 0; t < _trait_num; ++t) {
-    const dvector& f = _f_value[t];
-    for (int a = 0; a < static_cast<int>(_qtl[t].size()); ++a) {
+    const dvector& f = _records[t].scan.f_value;
+    for (int a = 0; a < static_cast<int>(_records[t].loci.qtl.size()); ++a) {
       int b = a + 1;
-      while (b < static_cast<int>(_qtl[t].size())) {
-        const double la = _qtl[t][a].range[0], ra = _qtl[t][a].range[1];
-        const double lb = _qtl[t][b].range[0], rb = _qtl[t][b].range[1];
-        const bool same_chr =
-            _data->MkChr(_qtl[t][a].interval) == _data->MkChr(_qtl[t][b].interval);
+      while (b < static_cast<int>(_records[t].loci.qtl.size())) {
+        const double la = _records[t].loci.qtl[a].range[0], ra = _records[t].loci.qtl[a].range[1];
+        const double lb = _records[t].loci.qtl[b].range[0], rb = _records[t].loci.qtl[b].range[1];
+        const bool same_chr = _data->MkChr(_records[t].loci.qtl[a].interval) ==
+                              _data->MkChr(_records[t].loci.qtl[b].interval);
         if (!same_chr || !RangesOverlap(la, ra, lb, rb)) {
           ++b;
-        } else if (f[_qtl[t][a].point] <= f[_qtl[t][b].point]) {
+        } else if (f[_records[t].loci.qtl[a].point] <= f[_records[t].loci.qtl[b].point]) {
           EraseQtl(t, a);
           b = a + 1;
         } else {
@@ -484,33 +500,33 @@ void MCIM::MergeQtl() {
 
 void MCIM::EraseQtl(int trait, int k) {
   assert(trait >= 0 && trait < _trait_num);
-  assert(k >= 0 && k < static_cast<int>(_qtl[trait].size()));
-  assert(_qtl_coeff[trait].size() == _qtl[trait].size());
-  _qtl[trait].erase(_qtl[trait].begin() + k);
-  _qtl_coeff[trait].erase(_qtl_coeff[trait].begin() + k);
+  assert(k >= 0 && k < static_cast<int>(_records[trait].loci.qtl.size()));
+  assert(_records[trait].loci.qtl_coeff.size() == _records[trait].loci.qtl.size());
+  _records[trait].loci.qtl.erase(_records[trait].loci.qtl.begin() + k);
+  _records[trait].loci.qtl_coeff.erase(_records[trait].loci.qtl_coeff.begin() + k);
 }
 
 // The "_all_peaks_1D" text of every trait: every peak regardless of the critical value, with
 // its F value.
 void MCIM::OutputAllPeaks1D(int precision) {
-  _all_peaks_text.assign(_trait_num, std::string());
+  for (TraitRecord& record : _records) record.texts.all_peaks_text.clear();
   const int name_width = NameWidth();
   const int value_width = precision + 8;
   for (int t = 0; t < _trait_num; ++t) {
-    if (_all_peak[t].empty()) continue;
+    if (_records[t].loci.all_peak.empty()) continue;
     std::ostringstream os;
     os.setf(std::ios::fixed, std::ios::floatfield);
     os.setf(std::ios::left, std::ios::adjustfield);
     os << "_all_peaks_1D\n";
-    os << "_critical_value " << std::setprecision(2) << _crit_f[t] << "\n";
+    os << "_critical_value " << std::setprecision(2) << _records[t].scan.crit_f << "\n";
     os << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
        << "position" << std::setw(value_width) << "F"
        << "\n";
-    for (const Locus& peak : _all_peak[t]) {
+    for (const Locus& peak : _records[t].loci.all_peak) {
       OutputQtlPos(peak.interval, peak.position, 0.0, 0.0, os, name_width, value_width, false);
-      os << std::setprecision(2) << std::setw(10) << _f_value[t][peak.point] << "\n";
+      os << std::setprecision(2) << std::setw(10) << _records[t].scan.f_value[peak.point] << "\n";
     }
     os << "\n";
-    _all_peaks_text[t] = os.str();
+    _records[t].texts.all_peaks_text = os.str();
   }
 }

@@ -19,15 +19,11 @@ using SuperiorSearch::Factor;
 // Sets to 0.0 every estimate of one effect table whose P-value is above the level (or equal to
 // it, unless keep_at_level). An estimate without a P-value, or with an undefined one, is not
 // significant either.
-void FilterTable(std::vector<dvector>& estimates, const std::vector<dvector>& p_values,
-                 double level, bool keep_at_level) {
-  for (std::size_t t = 0; t < estimates.size(); ++t) {
-    dvector& row = estimates[t];
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      const bool has_p = t < p_values.size() && i < p_values[t].size();
-      const bool kept = has_p && (keep_at_level ? p_values[t][i] <= level : p_values[t][i] < level);
-      if (!kept) row[i] = 0.0;
-    }
+void FilterTableRow(dvector& row, const dvector& p_values, double level, bool keep_at_level) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const bool has_p = i < p_values.size();
+    const bool kept = has_p && (keep_at_level ? p_values[i] <= level : p_values[i] < level);
+    if (!kept) row[i] = 0.0;
   }
 }
 
@@ -60,25 +56,47 @@ void MCIM::PredictSuperior() {
   PrepEffectTables();
   FilterEffects();
   const TripletTables triplets = OwnTriplets();
-  CalcuParentValue(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+  CalcuParentValue(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                   ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                    _p1_value, triplets);
-  CalcuParentValue(_pred_code_p2, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+  CalcuParentValue(_pred_code_p2, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                   ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                    _p2_value, triplets);
-  SearchSuperiorLine(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                     ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                      _sl_plus_value, _sl_plus_code, true, triplets);
-  SearchSuperiorLine(_pred_code_p1, _qtl_a, _qtl_d, _epi_aa, _epi_ad, _epi_da, _epi_dd, _pred_pair,
+  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+                     ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
                      _sl_minus_value, _sl_minus_code, false, triplets);
   OutputSuperior(_settings.precision, 15);
 }
 
 TripletTerms TripletTables::Of(int trait) const {
   TripletTerms terms;
-  if (AAA != nullptr && trait < static_cast<int>(AAA->size())) terms.AAA = &(*AAA)[trait];
+  if (trait < static_cast<int>(AAA.size())) terms.AAA = &AAA[trait];
   if (index != nullptr && trait < static_cast<int>(index->size())) terms.index = &(*index)[trait];
   return terms;
 }
 
-TripletTables MCIM::OwnTriplets() const { return {&_tri_aaa, &_pred_triplet}; }
+TripletTables MCIM::OwnTriplets() const {
+  return {ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaa>(_records), &_pred_triplet};
+}
 
 void MCIM::PrepPredictQtl() {
   _pred_interval.assign(_trait_num, ivector());
@@ -90,8 +108,8 @@ void MCIM::PrepPredictQtl() {
   for (int t = 0; t < _trait_num; ++t) {
     const int n = QtlNum(t);
     for (int k = 0; k < n; ++k) {
-      _pred_interval[t].push_back(_qtl[t][k].interval);
-      _pred_position[t].push_back(_qtl[t][k].position);
+      _pred_interval[t].push_back(_records[t].loci.qtl[k].interval);
+      _pred_position[t].push_back(_records[t].loci.qtl[k].position);
     }
     _pred_code_p1[t].assign(n, 0);
     _pred_code_p2[t].assign(n, 1);
@@ -100,14 +118,7 @@ void MCIM::PrepPredictQtl() {
 }
 
 void MCIM::PrepEffectTables() {
-  CoverTraits(_qtl_a, _trait_num);
-  CoverTraits(_qtl_d, _trait_num);
-  CoverTraits(_epi_aa, _trait_num);
-  CoverTraits(_epi_ad, _trait_num);
-  CoverTraits(_epi_da, _trait_num);
-  CoverTraits(_epi_dd, _trait_num);
   CoverTraits(_pred_pair, _trait_num);
-  CoverTraits(_tri_aaa, _trait_num);
   CoverTraits(_pred_triplet, _trait_num);
 }
 
@@ -115,13 +126,15 @@ void MCIM::FilterEffects() { FilterGeneralEffects(true); }
 
 void MCIM::FilterGeneralEffects(bool keep_at_level) {
   const double level = _settings.sl_effect;
-  FilterTable(_qtl_a, _qtl_a_p, level, keep_at_level);
-  FilterTable(_qtl_d, _qtl_d_p, level, keep_at_level);
-  FilterTable(_epi_aa, _epi_aa_p, level, keep_at_level);
-  FilterTable(_epi_ad, _epi_ad_p, level, keep_at_level);
-  FilterTable(_epi_da, _epi_da_p, level, keep_at_level);
-  FilterTable(_epi_dd, _epi_dd_p, level, keep_at_level);
-  FilterTable(_tri_aaa, _tri_aaa_p, level, keep_at_level);
+  for (TraitRecord& record : _records) {
+    FilterTableRow(record.effects.qtl_a, record.effects.qtl_a_p, level, keep_at_level);
+    FilterTableRow(record.effects.qtl_d, record.effects.qtl_d_p, level, keep_at_level);
+    FilterTableRow(record.pairs.epi_aa, record.pairs.epi_aa_p, level, keep_at_level);
+    FilterTableRow(record.pairs.epi_ad, record.pairs.epi_ad_p, level, keep_at_level);
+    FilterTableRow(record.pairs.epi_da, record.pairs.epi_da_p, level, keep_at_level);
+    FilterTableRow(record.pairs.epi_dd, record.pairs.epi_dd_p, level, keep_at_level);
+    FilterTableRow(record.triplets.tri_aaa, record.triplets.tri_aaa_p, level, keep_at_level);
+  }
 }
 
 // G = sum over QTL of A x + D z, plus over triplets of AAA x x x, plus over epistatic pairs of
@@ -180,10 +193,10 @@ double MCIM::CalcuGenoValue(const ivector& codes, const dvector& A, const dvecto
   return GenoValueTerms(loci, A, D, AA, AD, DA, DD, pair_index, triplets)(codes);
 }
 
-void MCIM::CalcuParentValue(const std::vector<ivector>& patterns, const std::vector<dvector>& A,
-                            const std::vector<dvector>& D, const std::vector<dvector>& AA,
-                            const std::vector<dvector>& AD, const std::vector<dvector>& DA,
-                            const std::vector<dvector>& DD,
+void MCIM::CalcuParentValue(const std::vector<ivector>& patterns, const TraitColumn<dvector>& A,
+                            const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
+                            const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
+                            const TraitColumn<dvector>& DD,
                             const std::vector<std::vector<ivector>>& pair_index, dvector& out,
                             const TripletTables& triplets) const {
   RequireTraits(patterns, _trait_num);
@@ -203,10 +216,10 @@ void MCIM::CalcuParentValue(const std::vector<ivector>& patterns, const std::vec
 
 // The homozygous genotype of highest (lowest) value of every trait, by the shared search: every
 // line when the loci allow it; a locus whose other homozygote gives the same value is a tie.
-void MCIM::SearchSuperiorLine(const std::vector<ivector>& start, const std::vector<dvector>& A,
-                              const std::vector<dvector>& D, const std::vector<dvector>& AA,
-                              const std::vector<dvector>& AD, const std::vector<dvector>& DA,
-                              const std::vector<dvector>& DD,
+void MCIM::SearchSuperiorLine(const std::vector<ivector>& start, const TraitColumn<dvector>& A,
+                              const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
+                              const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
+                              const TraitColumn<dvector>& DD,
                               const std::vector<std::vector<ivector>>& pair_index, dvector& values,
                               std::vector<ivector>& genotypes, bool highest,
                               const TripletTables& triplets) const {
@@ -305,8 +318,8 @@ void MCIM::OutputSuperior(int precision, int width) {
 
 int MCIM::QtlNum(int trait) const {
   assert(trait >= 0);
-  if (trait >= static_cast<int>(_qtl.size())) return 0;
-  return static_cast<int>(_qtl[trait].size());
+  if (trait >= static_cast<int>(_records.size())) return 0;
+  return static_cast<int>(_records[trait].loci.qtl.size());
 }
 
 void MCIM::GenoClassLabel(int code, std::ostream& os, int width) const {

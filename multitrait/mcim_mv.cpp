@@ -30,6 +30,7 @@ void MCIM_MV::ImportData(int permutations) {
   _rep_num = _data->RepNum();
   _env_num = _data->EnvNum();
   _permu_num = permutations;
+  _records.assign(_trait_num, TraitRecord());
 
   _y_mv.assign(_trait_num, matrix());
   _y_raw.assign(_trait_num, matrix());
@@ -89,4 +90,43 @@ std::unique_ptr<mixed_model> MCIM_MV::CreateTraitModel(int group, int trait) con
   if (_env_num > 1) model->push_back_U(_x_env[group]);
   model->set_method_option(1, 1, 1);
   return model;
+}
+
+const TraitRecord& MCIM_MV::GroupRecord(int group, int trait) const {
+  if (group < 0 || group >= static_cast<int>(_records_mv.size()) || trait < 0 ||
+      trait >= static_cast<int>(_records_mv[group].size())) {
+    throw Error("No such trait of a trait group! MCIM_MV::GroupRecord");
+  }
+  return _records_mv[group][trait];
+}
+
+const TraitGroupRecord& MCIM_MV::TraitGroup(int group) const {
+  if (group < 0 || group >= static_cast<int>(_groups_mv.size())) {
+    throw Error("No such trait group! MCIM_MV::TraitGroup");
+  }
+  return _groups_mv[group];
+}
+
+const TraitRecord& MCIM_MV::RecordOf(int group, int trait) const {
+  static const TraitRecord kNone;
+  if (group < 0 || group >= static_cast<int>(_records_mv.size()) || trait < 0 ||
+      trait >= static_cast<int>(_records_mv[group].size())) {
+    return kNone;
+  }
+  return _records_mv[group][trait];
+}
+
+const TraitGroupRecord& MCIM_MV::GroupOf(int group) const {
+  static const TraitGroupRecord kNone;
+  if (group < 0 || group >= static_cast<int>(_groups_mv.size())) return kNone;
+  return _groups_mv[group];
+}
+
+MCIM_MV::GroupEffects MCIM_MV::MainEffects() const {
+  return [this](int g, int t) -> TraitEffects {
+    const TraitRecord& record = RecordOf(g, t);
+    const QtlEffects& qtl = record.effects;
+    const PairEffects& pairs = record.pairs;
+    return {qtl.qtl_a, qtl.qtl_d, pairs.epi_aa, pairs.epi_ad, pairs.epi_da, pairs.epi_dd};
+  };
 }

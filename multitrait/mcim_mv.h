@@ -24,6 +24,20 @@
 
 #include "mcim/mcim.h"
 #include "numerics/matrix.h"
+#include "record/trait_record.h"
+
+// What a run found for a trait group as a whole: its trait count, the correlations between its
+// traits and the QTL and pairs that no trait of the group reports.
+struct TraitGroupRecord {
+  int trait_num = 0;  // k, the traits of the group
+  // Per pair of the group's traits (upper triangle, row by row).
+  dvector corr_phen;
+  dvector corr_gene;
+  dvector corr_ge;
+  std::string corr_text;
+  ivector qtl_unreported;   // the group's QTL whose row was kept for no trait
+  ivector pair_unreported;  // the group's pairs whose row was kept for no trait
+};
 
 class mixed_model;
 
@@ -103,58 +117,61 @@ class MCIM_MV : public virtual MCIM {
   // One correlation block: the upper triangle of the group's correlation matrix.
   void OutputCorrMatrix(std::string& out, int group, int precision, int width,
                         const std::string& name, const std::string& label, const dvector& r) const;
-  // The six effect tables of a prediction, [g][t][QTL or pair]; a kind the model does not
-  // estimate has an empty list per (g, t).
-  struct GroupEffects {
-    const std::vector<std::vector<dvector>>& A;
-    const std::vector<std::vector<dvector>>& D;
-    const std::vector<std::vector<dvector>>& AA;
-    const std::vector<std::vector<dvector>>& AD;
-    const std::vector<std::vector<dvector>>& DA;
-    const std::vector<std::vector<dvector>>& DD;
+  // The six effect lists of one trait of a group under a prediction, [QTL or pair]; a kind
+  // the model does not estimate is an empty list.
+  struct TraitEffects {
+    const dvector& A;
+    const dvector& D;
+    const dvector& AA;
+    const dvector& AD;
+    const dvector& DA;
+    const dvector& DD;
   };
-  GroupEffects MainEffects() const { return {_a, _d, _aa, _ad, _da, _dd}; }
-  // The genotypic value of a fixed genotype ([g][t][locus]) for every trait of every group.
-  void CalcuParentValue(const std::vector<std::vector<ivector>>& genotypes,
-                        const GroupEffects& effects,
-                        const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
-                        std::vector<dvector>& values) const;
+  // The effects of a prediction for trait t of group g.
+  using GroupEffects = std::function<TraitEffects(int group, int trait)>;
+  // The estimates of every trait's record.
+  GroupEffects MainEffects() const;
+  // A field of a trait's prediction: its general entry and its entries per environment (none
+  // for the parents' genotypes, which every environment shares).
+  template <typename T>
+  struct PredictionField {
+    T SuperiorGenotypes::*general;
+    std::vector<T> SuperiorGenotypes::*by_env = nullptr;
+  };
+  // The general entry of a field (env < 0, or a field without environments) or the entry of
+  // environment env.
+  template <typename T>
+  static T& EnvSlot(SuperiorGenotypes& superior, const PredictionField<T>& field, int env) {
+    return env < 0 || field.by_env == nullptr ? superior.*field.general
+                                              : (superior.*field.by_env)[env];
+  }
+  // The genotypic value of a fixed genotype for every trait of every group.
+  void CalcuParentValue(const PredictionField<ivector>& genotype, const GroupEffects& effects,
+                        const PredictionField<double>& value, int env);
   // The homozygous genotype of highest (lowest) value over the loci of the start genotype
   // ("QQ/qq" where the other homozygote gives the same value).
-  void SearchSuperiorLine(const std::vector<std::vector<ivector>>& start,
-                          const GroupEffects& effects,
-                          const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
-                          std::vector<dvector>& values,
-                          std::vector<std::vector<ivector>>& genotypes, bool highest) const;
+  void SearchSuperiorLine(const PredictionField<ivector>& start, const GroupEffects& effects,
+                          const PredictionField<double>& value,
+                          const PredictionField<ivector>& genotype, int env, bool highest);
   // The search of the superior lines or hybrids of every trait of every group: from the start
   // genotype of (g, t), search(value of its genotypes, genotype) changes the genotype in place
-  // and returns its value.
+  // and returns its value; both go to the entries of environment env (env < 0: general).
   void SearchGenotype(
-      const std::vector<std::vector<ivector>>& start, const GroupEffects& effects,
-      const std::vector<std::vector<std::vector<ivector>>>& pair_loci, std::vector<dvector>& values,
-      std::vector<std::vector<ivector>>& genotypes,
-      const std::function<double(const SuperiorSearch::GenotypeValue&, ivector&)>& search) const;
+      const PredictionField<ivector>& start, const GroupEffects& effects,
+      const PredictionField<double>& value, const PredictionField<ivector>& genotype, int env,
+      const std::function<double(const SuperiorSearch::GenotypeValue&, ivector&)>& search);
   // The values of P1 and P2 and the two superior lines under the effects, general (env < 0)
   // or of environment env.
   void PredictLines(const GroupEffects& effects, int env);
-  // The general table (env < 0) or the table of environment env.
-  template <typename T>
-  static T& EnvSlot(T& general, std::vector<T>& by_env, int env) {
-    return env < 0 ? general : by_env[env];
-  }
   // The records of one trait of a group: all of them (environment < 0) or those of one
   // environment, in record order.
   void SelectIndRecords(int group, int trait, int environment, ivector& records, int& count) const;
   // The genotypic value of every listed record of every trait of every group, with every
-  // QTL's and pair's contribution; tables [g][t] (contributions [g][t][QTL or pair]).
-  void CalcuIndGenoValue(const GroupEffects& effects,
-                         const std::vector<std::vector<std::vector<ivector>>>& records,
-                         std::vector<std::vector<dvector>>& values,
-                         std::vector<std::vector<std::vector<dvector>>>& qtl_part,
-                         std::vector<std::vector<std::vector<dvector>>>& pair_part) const;
+  // QTL's and pair's contribution: the general lists of the records (env < 0) or those of
+  // environment env.
+  void CalcuIndGenoValue(const GroupEffects& effects, int env);
   // Ranks the values of every trait of every group, each individual once among tied values.
-  void SortGenoValue(std::vector<std::vector<dvector>>& values,
-                     std::vector<std::vector<std::vector<ivector>>>& records) const;
+  void SortGenoValue(int env);
   // The plot sections of one trait: the group's profiles with the QTL that other traits of the
   // group report (and this one does not) flattened to the critical value.
   void OutputTraitPlot(int group, int trait, bool plot_interval, bool plot_qtl, std::ostream& os,
@@ -169,28 +186,10 @@ class MCIM_MV : public virtual MCIM {
   // The names of the traits of a group, from the group name.
   std::vector<std::string> GroupTraitNames(int group) const;
 
-  // ---- Read access for the tests ----
-  const std::vector<std::vector<dvector>>& Additive() const { return _a; }
-  const std::vector<std::vector<dvector>>& AdditiveP() const { return _a_p; }
-  const std::vector<std::vector<dvector>>& Dominance() const { return _d; }
-  const std::vector<std::vector<dvector>>& DominanceP() const { return _d_p; }
-  const EnvTable& AdditiveByEnv() const { return _ae; }
-  const EnvTable& DominanceByEnv() const { return _de; }
-  const EnvTable& AdditiveByEnvHerit() const { return _qae; }
-  const EnvTable& DominanceByEnvHerit() const { return _qde; }
-  const std::vector<dvector>& HeritAE() const { return _herit_ae; }
-  const std::vector<dvector>& HeritDE() const { return _herit_de; }
-  const std::vector<std::vector<std::string>>& HeritTexts() const { return _herit_text_mv; }
-  const std::vector<dvector>& Mean() const { return _mean; }
-  const std::vector<dvector>& PhenotypicCorrelations() const { return _corr_phen; }
-  const std::vector<dvector>& GeneticCorrelations() const { return _corr_gene; }
-  const std::vector<std::string>& CorrelationTexts() const { return _corr_text; }
-  const std::vector<std::vector<std::string>>& VarCompTexts() const { return _varcomp_text; }
-  const std::vector<std::vector<std::string>>& SuperiorTexts() const { return _superior_text_mv; }
-  const std::vector<std::vector<std::string>>& IndGenoTexts() const { return _indgeno_text; }
-  const std::vector<std::vector<std::vector<std::string>>>& EffectRows() const {
-    return _effect_rows_mv;
-  }
+  // ---- Read access for the command line and the tests ----
+  // What the run found for trait t of group g, and for group g as a whole.
+  const TraitRecord& GroupRecord(int group, int trait) const;
+  const TraitGroupRecord& TraitGroup(int group) const;
 
  protected:
   // Sizes every per-group table of the estimation stage to the group count.
@@ -198,106 +197,43 @@ class MCIM_MV : public virtual MCIM {
   // The correlation written for r: r itself, or its sign when rounding of the estimated
   // (co)variances took |r| above 1 (such a value is counted for the closing note).
   double PrintedCorrelation(double r) const;
+  // The record of trait t of group g, and that of group g; an empty record for a trait or group
+  // the run has not reached.
+  const TraitRecord& RecordOf(int group, int trait) const;
+  const TraitGroupRecord& GroupOf(int group) const;
 
-  // ---- Per group (index g), then per trait of the group (t), then per QTL (q) ----
+  // ---- Per group (index g), then per trait of the group (t) ----
   // Members that would hide the root's members of the same name carry the suffix _mv.
-  ivector _trait_num_mv;                   // k of every group
-  std::vector<matrix> _y_mv;               // [g][t][record]
-  std::vector<matrix> _y_raw;              // [g][t][raw record]
-  std::vector<std::vector<dvector>> _a;    // additive effect
-  std::vector<std::vector<dvector>> _a_p;  // its P-value
-  std::vector<std::vector<dvector>> _qa;   // q^2(a)
-  std::vector<std::vector<dvector>> _d;    // dominance (dominance classes)
-  std::vector<std::vector<dvector>> _d_p;
-  std::vector<std::vector<dvector>> _qd;
-  std::vector<std::vector<dvector>> _aa;  // two-locus effects (epistasis classes)
-  std::vector<std::vector<dvector>> _aa_p;
-  std::vector<std::vector<dvector>> _ad;
-  std::vector<std::vector<dvector>> _ad_p;
-  std::vector<std::vector<dvector>> _da;
-  std::vector<std::vector<dvector>> _da_p;
-  std::vector<std::vector<dvector>> _dd;
-  std::vector<std::vector<dvector>> _dd_p;
-  std::vector<dvector> _mean;      // [g][t] population mean
-  std::vector<dvector> _var_p_mv;  // V(P)
-  std::vector<dvector> _vg;        // V(G)/V(P) (NaN when not estimable)
-  std::vector<dvector> _vge;       // V(GE)/V(P)
-  std::vector<dvector> _ve;        // V(e)/V(P)
-  std::vector<dvector> _herit_a;   // Q^2(A)
-  std::vector<dvector> _herit_d;
-  std::vector<dvector> _herit_ae;
-  std::vector<dvector> _herit_i;
-  std::vector<dvector> _herit_a_aa;
-  // Interactions with the environments (environment classes), [g][t][q or pair][environment],
-  // the environments in the data file's order; their q^2 with the total at entry 0 and the
-  // share of environment k at entry k.
-  EnvTable _ae, _ae_p, _qae;
-  EnvTable _de, _de_p, _qde;
-  EnvTable _aae, _aae_p, _qaae;
-  EnvTable _ade, _ade_p, _qade;
-  EnvTable _dae, _dae_p, _qdae;
-  EnvTable _dde, _dde_p, _qdde;
-  std::vector<dvector> _herit_de;      // Q^2(DE)
-  std::vector<dvector> _herit_ie;      // Q^2(IE)
-  std::vector<dvector> _herit_ae_aae;  // Q^2(AE+AAE)
-  std::vector<dvector> _corr_phen;     // [g][pair]
-  std::vector<dvector> _corr_gene;
-  std::vector<dvector> _corr_ge;
-
-  // ---- Epistatic pairs of the epistasis classes, [g][t][pair] ----
-  std::vector<std::vector<dvector>> _qaa;                           // q^2(aa)
-  std::vector<std::vector<dvector>> _qad, _qda, _qdd;               // full epistasis classes
-  std::vector<std::vector<ivector>> _pair_sig;                      // AA significant
-  std::vector<ivector> _pair_unreported;                            // [g] significant in no trait
-  std::vector<std::vector<std::vector<std::string>>> _epi_rows_mv;  // [g][t][row]
-  std::vector<std::vector<std::string>> _epi_herit_text_mv;         // [g][t]
-
-  std::vector<std::vector<std::vector<std::string>>> _effect_rows_mv;  // [g][t][row]
-  std::vector<std::vector<ivector>> _qtl_sig_mv;                       // [g][t][q]
-  std::vector<ivector> _qtl_unreported;                                // [g]
-  std::vector<std::vector<std::string>> _herit_text_mv;                // [g][t]
-  std::vector<std::vector<std::string>> _varcomp_text;
-  std::vector<std::vector<std::string>> _superior_text_mv;
-  std::vector<std::string> _corr_text;  // [g]
+  std::vector<matrix> _y_mv;   // [g][t][record]
+  std::vector<matrix> _y_raw;  // [g][t][raw record]
+  // What the run found for every trait of every group, [g][t]; the QTL and pairs a record's
+  // lists run over are the group's (entry q of effects.qtl_a is QTL q of the group). The
+  // family's tables [g][t] are these fields, where the name differs:
+  //   _mean effects.pop_mean; _a, _a_p, _d, _d_p, _ae, _ae_p, _de, _de_p effects.qtl_a ...
+  //   effects.qtl_de_p; _qtl_sig effects.qtl_sig; _effect_rows effects.effect_rows;
+  //   _aa, _aa_p, ... _dd_p and _aae, _aae_p, ... _dde_p pairs.epi_aa ... pairs.epi_dde_p;
+  //   _pair_sig pairs.epi_sig; _epi_rows pairs.epi_rows;
+  //   _var_p herit.var_p; _vg, _vge, _ve herit.var_g_ratio, var_ge_ratio, var_e_ratio;
+  //   _herit_a, _herit_d, _herit_ae, _herit_de, _herit_i, _herit_ie, _herit_a_aa,
+  //   _herit_ae_aae herit.sum_herit_a ... herit.sum_herit_ae_aae; _qa, _qd, _qae, _qde
+  //   herit.qtl_herit_a ... qtl_herit_de; _qaa, _qad, _qda, _qdd, _qaae, _qade, _qdae, _qdde
+  //   herit.epi_herit_aa ... epi_herit_dde;
+  //   _herit_text, _epi_herit_text, _varcomp_text, _superior_text, _indgeno_text
+  //   texts.herit_text, epi_herit_text, var_comp_text, superior_text, ind_text;
+  //   _pred_qtl superior.pred_interval; _pair_loci superior.pred_pair; _p1_geno, _p2_geno,
+  //   _f1_geno superior.pred_code_p1, p2, f1; _p1_value, _p2_value, _f1_value superior.p1_value,
+  //   p2_value, f1_value; _sl_high_value, _sl_high_geno superior.sl_plus_value, sl_plus_code
+  //   (_sl_low_ sl_minus_, _sh_high_ sh_plus_, _sh_low_ sh_minus_); the environment forms
+  //   [e][g][t] are the fields ..._env[e] of the record (g, t);
+  //   _ind_records, _ind_value, _ind_qtl_part, _ind_pair_part individuals.ind_records,
+  //   ind_value, ind_qtl_part, ind_epi_part, and their environment forms ..._env[e].
+  std::vector<std::vector<TraitRecord>> _records_mv;
+  // What the run found for every group as a whole, [g]: _trait_num trait_num, _corr_phen,
+  // _corr_gene, _corr_ge, _corr_text, _qtl_unreported and _pair_unreported the fields of the
+  // same names.
+  std::vector<TraitGroupRecord> _groups_mv;
   // Correlations whose estimate lay beyond -1 or 1 and were written as their sign.
   mutable int _corr_beyond_one = 0;
-
-  // ---- Superior genotype prediction, [g][t][k] ----
-  std::vector<std::vector<ivector>> _pred_qtl;
-  std::vector<std::vector<std::vector<ivector>>> _pair_loci;  // [g][t][row][p]
-  std::vector<std::vector<ivector>> _p1_geno;
-  std::vector<std::vector<ivector>> _p2_geno;
-  std::vector<std::vector<ivector>> _f1_geno;
-  std::vector<std::vector<ivector>> _sl_high_geno;
-  std::vector<std::vector<ivector>> _sl_low_geno;
-  std::vector<dvector> _p1_value_mv;  // [g][t]
-  std::vector<dvector> _p2_value_mv;
-  std::vector<dvector> _sl_high_value;
-  std::vector<dvector> _sl_low_value;
-  // Dominance classes: the F1 and the superior hybrids.
-  std::vector<std::vector<ivector>> _sh_high_geno;
-  std::vector<std::vector<ivector>> _sh_low_geno;
-  std::vector<dvector> _f1_value_mv;
-  std::vector<dvector> _sh_high_value;
-  std::vector<dvector> _sh_low_value;
-  // Environment classes: the same per environment, [e][g][t] (genotypes [e][g][t][k]).
-  std::vector<std::vector<std::vector<ivector>>> _sl_high_geno_env, _sl_low_geno_env;
-  std::vector<std::vector<std::vector<ivector>>> _sh_high_geno_env, _sh_low_geno_env;
-  std::vector<std::vector<dvector>> _p1_value_env_mv, _p2_value_env_mv, _f1_value_env_mv;
-  std::vector<std::vector<dvector>> _sl_high_value_env, _sl_low_value_env;
-  std::vector<std::vector<dvector>> _sh_high_value_env, _sh_low_value_env;
-
-  // ---- Individual genotypic values, [g][t] ----
-  // Record lists of a trait: the records selected (sorted with the values), the display order
-  // and each sorted entry's place in the selection order (where its contributions are kept).
-  std::vector<std::vector<std::vector<ivector>>> _ind_records_mv;
-  std::vector<std::vector<dvector>> _ind_value_mv;
-  std::vector<std::vector<std::vector<dvector>>> _ind_qtl_part_mv;  // [g][t][q][place]
-  std::vector<std::vector<std::vector<dvector>>> _ind_pair_part;    // [g][t][p][place]
-  // With several environments the same per environment, [e][g][t]...
-  std::vector<std::vector<std::vector<std::vector<ivector>>>> _ind_records_env_mv;
-  std::vector<std::vector<std::vector<dvector>>> _ind_value_env_mv;
-  std::vector<std::vector<std::vector<std::vector<dvector>>>> _ind_qtl_part_env_mv;
-  std::vector<std::vector<std::vector<std::vector<dvector>>>> _ind_pair_part_env;
-  std::vector<std::vector<std::string>> _indgeno_text;
+  // Whether the prediction gave the F1 and the superior hybrids (dominance classes).
+  bool _with_hybrids = false;
 };

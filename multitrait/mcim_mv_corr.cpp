@@ -18,7 +18,7 @@
 // genotypic part as well. The same holds for the gene-by-environment component.
 void MCIM_MV::CalcuTraitCorr(int group) {
   assert(group >= 0 && group < _trait_num);
-  const int k = _trait_num_mv[group];
+  const int k = _groups_mv[group].trait_num;
   const int m = k + k * (k - 1) / 2;
   const bool with_ge = _rep_num > 1 && _env_num > 1;
 
@@ -69,25 +69,25 @@ void MCIM_MV::CalcuTraitCorr(int group) {
 
   const dvector not_estimable(k * (k - 1) / 2, std::nan(""));
   if (g_separable) {
-    CovToCorr(group, G, _corr_gene[group]);
+    CovToCorr(group, G, _groups_mv[group].corr_gene);
   } else {
-    _corr_gene[group] = not_estimable;
+    _groups_mv[group].corr_gene = not_estimable;
   }
   if (with_ge) {
     if (ge_separable) {
-      CovToCorr(group, GE, _corr_ge[group]);
+      CovToCorr(group, GE, _groups_mv[group].corr_ge);
     } else {
-      _corr_ge[group] = not_estimable;
+      _groups_mv[group].corr_ge = not_estimable;
     }
   }
-  CovToCorr(group, P, _corr_phen[group]);
+  CovToCorr(group, P, _groups_mv[group].corr_phen);
 }
 
 // r = cov / sqrt(var_i var_j). A pair whose variance estimates are not both positive has no
 // correlation (NaN, printed "NA") rather than an infinite or undefined one; the value is kept as
 // estimated, also beyond -1 or 1.
 void MCIM_MV::CovToCorr(int group, const dvector& cov, dvector& out) const {
-  const int k = _trait_num_mv[group];
+  const int k = _groups_mv[group].trait_num;
   out.assign(k * (k - 1) / 2, 0.0);
   assert(static_cast<int>(cov.size()) >= k + k * (k - 1) / 2);
   int p = 0;
@@ -109,26 +109,28 @@ double MCIM_MV::PrintedCorrelation(double r) const {
 }
 
 void MCIM_MV::OutputCorrelation(int precision, int width) {
-  _corr_text.assign(_trait_num, std::string());
   const bool with_ge = _rep_num > 1 && _env_num > 1;
   for (int g = 0; g < _trait_num; ++g) {
-    if (_trait_num_mv[g] < 2) continue;
+    _groups_mv[g].corr_text.clear();
+    if (_groups_mv[g].trait_num < 2) continue;
     _corr_beyond_one = 0;
     std::string block;
-    OutputCorrMatrix(block, g, precision, width, "_Phenomenon", "Phen", _corr_phen[g]);
-    _corr_text[g] += block;
-    OutputCorrMatrix(block, g, precision, width, "_Genetic_effects", "Gene", _corr_gene[g]);
-    _corr_text[g] += block;
+    OutputCorrMatrix(block, g, precision, width, "_Phenomenon", "Phen", _groups_mv[g].corr_phen);
+    _groups_mv[g].corr_text += block;
+    OutputCorrMatrix(block, g, precision, width, "_Genetic_effects", "Gene",
+                     _groups_mv[g].corr_gene);
+    _groups_mv[g].corr_text += block;
     if (with_ge) {
       OutputCorrMatrix(block, g, precision, width, "_Gene_by_Environment_effects", "GE",
-                       _corr_ge[g]);
-      _corr_text[g] += block;
+                       _groups_mv[g].corr_ge);
+      _groups_mv[g].corr_text += block;
     }
     if (_corr_beyond_one > 0) {
-      _corr_text[g] += "Note: " + std::to_string(_corr_beyond_one) +
-                       (_corr_beyond_one == 1 ? " correlation" : " correlations") +
-                       " estimated beyond -1 or 1 from the (co)variance components " +
-                       (_corr_beyond_one == 1 ? "is" : "are") + " written as 1 or -1.\n\n";
+      _groups_mv[g].corr_text += "Note: " + std::to_string(_corr_beyond_one) +
+                                 (_corr_beyond_one == 1 ? " correlation" : " correlations") +
+                                 " estimated beyond -1 or 1 from the (co)variance components " +
+                                 (_corr_beyond_one == 1 ? "is" : "are") +
+                                 " written as 1 or -1.\n\n";
     }
   }
 }

@@ -58,14 +58,15 @@ void MCIM_MV_D::OutputTraitEffectHead(int group, int trait, int name_width, int 
   head.setf(std::ios::left, std::ios::adjustfield);
   OutputEffectHeadA(head, name_width, value_width);
   head << std::setw(value_width) << "D" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
-  std::vector<std::string>& rows = _effect_rows_mv[group][trait];
+  std::vector<std::string>& rows = _records_mv[group][trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
 }
 
 void MCIM_MV_D::OutputHeritability(int precision, int width) {
   ComposeHeritText(precision, width, {"q^2(a)", "q^2(d)"},
                    [this, width](std::ostream& os, int g, int t, int q) {
-                     os << std::setw(width) << _qa[g][t][q] << std::setw(width) << _qd[g][t][q];
+                     os << std::setw(width) << _records_mv[g][t].herit.qtl_herit_a[q]
+                        << std::setw(width) << _records_mv[g][t].herit.qtl_herit_d[q];
                    });
 }
 

@@ -56,11 +56,9 @@ class MCIM_MV_D : public HeterosisPartMV, public virtual MCIM_MV {
   // ---- Superior hybrids (mcim_mv_predict_d.cpp) ----
   // The best (worst) genotype with heterozygotes allowed, the superior lines in start being a
   // start of the climbs beyond the loci searched exactly; ties mark a locus with a tie code.
-  void SearchSuperiorHybrid(const std::vector<std::vector<ivector>>& start,
-                            const GroupEffects& effects,
-                            const std::vector<std::vector<std::vector<ivector>>>& pair_loci,
-                            std::vector<dvector>& values,
-                            std::vector<std::vector<ivector>>& genotypes, bool highest) const;
+  void SearchSuperiorHybrid(const PredictionField<ivector>& start, const GroupEffects& effects,
+                            const PredictionField<double>& value,
+                            const PredictionField<ivector>& genotype, int env, bool highest);
   // The F1 value and the two superior hybrids (from the superior lines of the same
   // prediction) under the effects, general (env < 0) or of environment env.
   void PredictHybrids(const GroupEffects& effects, int env);

@@ -50,7 +50,7 @@ void MCIM_MV_D_GE::OutputTraitEffectHead(int group, int trait, int name_width, i
   head << std::setw(value_width) << "D" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
   OutputEffectHeadEnv("AE", head, value_width);
   OutputEffectHeadEnv("DE", head, value_width);
-  std::vector<std::string>& rows = _effect_rows_mv[group][trait];
+  std::vector<std::string>& rows = _records_mv[group][trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
 }
 
@@ -61,14 +61,16 @@ void MCIM_MV_D_GE::OutputHeritability(int precision, int width) {
     labels.insert(labels.end(), env.begin(), env.end());
   }
   ComposeHeritText(precision, width, labels, [this, width](std::ostream& os, int g, int t, int q) {
-    os << std::setw(width) << _qa[g][t][q] << std::setw(width) << _qd[g][t][q];
-    for (double h : _qae[g][t][q]) os << std::setw(width) << h;
-    for (double h : _qde[g][t][q]) os << std::setw(width) << h;
+    os << std::setw(width) << _records_mv[g][t].herit.qtl_herit_a[q] << std::setw(width)
+       << _records_mv[g][t].herit.qtl_herit_d[q];
+    for (double h : _records_mv[g][t].herit.qtl_herit_ae[q]) os << std::setw(width) << h;
+    for (double h : _records_mv[g][t].herit.qtl_herit_de[q]) os << std::setw(width) << h;
   });
 }
 
 void MCIM_MV_D_GE::CalcuQtlHeterosisGE(int group, int trait) {
-  const ivector& sig = _qtl_sig_mv[group][trait];
+  const TraitRecord& record = _records_mv[group][trait];
+  const ivector& sig = record.effects.qtl_sig;
   const int Q = static_cast<int>(sig.size());
   const int E = _env_num;
   std::vector<dvector>& hmp = _hmp_env[group][trait];
@@ -77,11 +79,11 @@ void MCIM_MV_D_GE::CalcuQtlHeterosisGE(int group, int trait) {
   hbp.assign(Q, dvector(E, 0.0));
   for (int q = 0; q < Q; ++q) {
     if (sig[q] != 1) continue;
-    const dvector& ae = _ae[group][trait][q];
-    const dvector& de = _de[group][trait][q];
+    const dvector& ae = record.effects.qtl_ae[q];
+    const dvector& de = record.effects.qtl_de[q];
     assert(static_cast<int>(ae.size()) == E && static_cast<int>(de.size()) == E);
     for (int e = 0; e < E; ++e) {
-      const QtlHeterosis h = HeterosisOfQtlInEnv(_a[group][trait][q], ae[e], de[e]);
+      const QtlHeterosis h = HeterosisOfQtlInEnv(record.effects.qtl_a[q], ae[e], de[e]);
       hmp[q][e] = h.mid_parent;
       hbp[q][e] = h.better_parent;
     }

@@ -38,9 +38,10 @@ void MCIM_MV_D::SizeHeterosisTables() {
 
 // The components of the QTL kept for the trait; a QTL without a row keeps 0.0 in both lists.
 void MCIM_MV_D::CalcuQtlHeterosis(int group, int trait) {
-  const ivector& sig = _qtl_sig_mv[group][trait];
-  const dvector& a = _a[group][trait];
-  const dvector& d = _d[group][trait];
+  const TraitRecord& record = _records_mv[group][trait];
+  const ivector& sig = record.effects.qtl_sig;
+  const dvector& a = record.effects.qtl_a;
+  const dvector& d = record.effects.qtl_d;
   const int Q = static_cast<int>(sig.size());
   assert(static_cast<int>(a.size()) == Q && static_cast<int>(d.size()) == Q);
   _hmp[group][trait].assign(Q, 0.0);
@@ -56,22 +57,23 @@ void MCIM_MV_D::CalcuQtlHeterosis(int group, int trait) {
 void MCIM_MV_D::CalcuQtlHeterosisGE(int, int) {}
 
 double MCIM_MV_D::ParentHalfGap(int group, int trait, int env) const {
-  const ivector& sig = _qtl_sig_mv[group][trait];
-  const dvector& a = _a[group][trait];
+  const TraitRecord& record = _records_mv[group][trait];
+  const ivector& sig = record.effects.qtl_sig;
+  const dvector& a = record.effects.qtl_a;
   double gap = 0.0;
   for (std::size_t q = 0; q < sig.size(); ++q) {
     if (sig[q] != 1) continue;
     gap += a[q];
     if (env < 0) continue;
-    assert(env < static_cast<int>(_ae[group][trait][q].size()));
-    gap += _ae[group][trait][q][env];
+    assert(env < static_cast<int>(record.effects.qtl_ae[q].size()));
+    gap += record.effects.qtl_ae[q][env];
   }
   return std::fabs(gap);
 }
 
 void MCIM_MV_D::CalcuHeterosis(int group, int trait) {
   assert(group >= 0 && group < _trait_num && group < static_cast<int>(_hmp_sum.size()));
-  const int k = _trait_num_mv[group];
+  const int k = _groups_mv[group].trait_num;
   if (static_cast<int>(_hmp_sum[group].size()) != k) {
     for (auto* table : {&_hmp_sum, &_hr_sum, &_hmp_total, &_hbp_sum, &_hbp_total}) {
       (*table)[group].assign(k, 0.0);
@@ -108,18 +110,18 @@ void MCIM_MV_D::OutputQtlHeterosis(int precision, int width) {
   };
   _qtl_heterosis_text.assign(_trait_num, std::vector<std::string>());
   for (int g = 0; g < _trait_num; ++g) {
-    const int k = _trait_num_mv[g];
+    const int k = _groups_mv[g].trait_num;
     _qtl_heterosis_text[g].assign(k, std::string());
     const std::vector<Locus>& qtl = QtlLoci(g);
     for (int t = 0; t < k; ++t) {
-      if (_effect_rows_mv[g][t].size() < 2) continue;
+      if (_records_mv[g][t].effects.effect_rows.size() < 2) continue;
       std::ostringstream os;
       SetNumberFormat(os, precision);
       os << "_QTL_heterosis\n" << std::setw(10) << "QTL";
       heading(os, "HMP");
       heading(os, "HBP");
       os << "\n";
-      const ivector& sig = _qtl_sig_mv[g][t];
+      const ivector& sig = _records_mv[g][t].effects.qtl_sig;
       for (int q = 0; q < static_cast<int>(sig.size()); ++q) {
         if (sig[q] != 1) continue;
         OutputInterval(os, 10, qtl[q].interval);
@@ -136,7 +138,7 @@ void MCIM_MV_D::OutputHeterosis(int precision, int width) {
   const int env_num = _env_num;
   _heterosis_text.assign(_trait_num, std::vector<std::string>());
   for (int g = 0; g < _trait_num; ++g) {
-    const int k = _trait_num_mv[g];
+    const int k = _groups_mv[g].trait_num;
     _heterosis_text[g].assign(k, std::string());
     for (int t = 0; t < k; ++t) {
       std::ostringstream os;

@@ -29,23 +29,17 @@ void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::stri
   const int name_width = NameWidth();
   const int value_width = ValueWidth(precision);
   // The estimate and P-value tables of the pair effects, in the order of CalcuEpiCoeff's block.
-  std::vector<std::vector<dvector>>* const effect_of[] = {&_aa, &_ad, &_da, &_dd};
-  std::vector<std::vector<dvector>>* const p_of[] = {&_aa_p, &_ad_p, &_da_p, &_dd_p};
+  dvector PairEffects::*const effect_of[] = {&PairEffects::epi_aa, &PairEffects::epi_ad,
+                                             &PairEffects::epi_da, &PairEffects::epi_dd};
+  dvector PairEffects::*const p_of[] = {&PairEffects::epi_aa_p, &PairEffects::epi_ad_p,
+                                        &PairEffects::epi_da_p, &PairEffects::epi_dd_p};
   const int K = static_cast<int>(pair_effects.size());
   assert(K == 1 || K == 4);
 
   SizeGroupTables();
   SizeHeterosisTables();
   const int G = _trait_num;
-  for (auto* table : {&_d, &_d_p, &_qd, &_aa, &_aa_p, &_ad, &_ad_p, &_da, &_da_p, &_dd, &_dd_p,
-                      &_qaa, &_qad, &_qda, &_qdd}) {
-    table->assign(G, std::vector<dvector>());
-  }
-  _pair_sig.assign(G, std::vector<ivector>());
-  _pair_unreported.assign(G, ivector());
-  _epi_rows_mv.assign(G, std::vector<std::vector<std::string>>());
-  _epi_num.assign(G, 0);
-  _epi_rows.assign(G, std::vector<std::string>());
+  for (TraitRecord& record : _records) record.pairs.epi_num = 0;
 
   // Columns of a group, the same for every trait: A_0 ... A_(Q-1), D_0 ... D_(Q-1), then the
   // pair effects, effect by effect over the pairs. Estimates are read back counted from the
@@ -55,11 +49,11 @@ void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::stri
   dvector a_i, d_i, a_j, d_j;
   for (int g = 0; g < G; ++g) {
     const std::vector<Locus>& qtl = QtlLoci(g);
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
     const int Q = static_cast<int>(qtl.size());
     const int P = static_cast<int>(pairs.size());
-    _qtl_num[g] = Q;
-    _epi_num[g] = P;
+    _records[g].effects.qtl_num = Q;
+    _records[g].pairs.epi_num = P;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(g));
 
     qtl_columns.assign(2 * Q, dvector());
@@ -82,66 +76,52 @@ void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::stri
 
     const int k = static_cast<int>(GroupTraitNames(g).size());
     assert(k == static_cast<int>(_y_mv[g].size()));
-    _trait_num_mv[g] = k;
-    for (std::vector<dvector>* scalars :
-         {&_mean, &_var_p_mv, &_vg, &_vge, &_ve, &_herit_a, &_herit_d, &_herit_ae, &_herit_de,
-          &_herit_i, &_herit_ie, &_herit_a_aa, &_herit_ae_aae}) {
-      (*scalars)[g].assign(k, 0.0);
-    }
-    for (auto* table : {&_a, &_qa, &_a_p, &_d, &_d_p, &_qd, &_qaa}) {
-      (*table)[g].assign(k, dvector());
-    }
-    for (int e = 0; e < K; ++e) {
-      (*effect_of[e])[g].assign(k, dvector());
-      (*p_of[e])[g].assign(k, dvector());
-    }
-    if (K == 4) {
-      for (auto* table : {&_qad, &_qda, &_qdd}) (*table)[g].assign(k, dvector());
-    }
-    _effect_rows_mv[g].assign(k, std::vector<std::string>());
-    _epi_rows_mv[g].assign(k, std::vector<std::string>());
-    _qtl_sig_mv[g].assign(k, ivector());
-    _pair_sig[g].assign(k, ivector());
+    _groups_mv[g].trait_num = k;
+    _records_mv[g].assign(k, TraitRecord());
     ivector qtl_kept_by(Q, 0), pair_kept_by(P, 0);
 
     for (int t = 0; t < k; ++t) {
       std::unique_ptr<mixed_model> model = CreateTraitModel(g, t);
+      TraitRecord& record = _records_mv[g][t];
       for (const dvector& column : qtl_columns) model->push_back_X(column);
       for (const dvector& column : pair_columns) model->push_back_X(column);
       FitEffectModel(*model, false, g);
-      _mean[g][t] = model->output_b0();
+      record.effects.pop_mean = model->output_b0();
 
       if (Q > 0) OutputTraitEffectHead(g, t, name_width, value_width);
-      _a[g][t].assign(Q, 0.0);
-      _a_p[g][t].assign(Q, 0.0);
-      _d[g][t].assign(Q, 0.0);
-      _d_p[g][t].assign(Q, 0.0);
+      record.effects.qtl_a.assign(Q, 0.0);
+      record.effects.qtl_a_p.assign(Q, 0.0);
+      record.effects.qtl_d.assign(Q, 0.0);
+      record.effects.qtl_d_p.assign(Q, 0.0);
       for (int q = 0; q < Q; ++q) {
         OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], row,
                      name_width, value_width, true);
         double se = 0.0;
-        model->output_b(&_a[g][t][q], &se, &_a_p[g][t][q], K * P + 2 * Q - q - 1);
-        bool significant =
-            OutputEffect(_a[g][t][q], se, _a_p[g][t][q], row, precision, value_width);
-        model->output_b(&_d[g][t][q], &se, &_d_p[g][t][q], K * P + Q - q - 1);
-        significant = OutputEffect(_d[g][t][q], se, _d_p[g][t][q], row, precision, value_width) ||
+        model->output_b(&record.effects.qtl_a[q], &se, &record.effects.qtl_a_p[q],
+                        K * P + 2 * Q - q - 1);
+        bool significant = OutputEffect(record.effects.qtl_a[q], se, record.effects.qtl_a_p[q], row,
+                                        precision, value_width);
+        model->output_b(&record.effects.qtl_d[q], &se, &record.effects.qtl_d_p[q],
+                        K * P + Q - q - 1);
+        significant = OutputEffect(record.effects.qtl_d[q], se, record.effects.qtl_d_p[q], row,
+                                   precision, value_width) ||
                       significant;
         if (significant) {
-          _effect_rows_mv[g][t].push_back(row.str());
+          record.effects.effect_rows.push_back(row.str());
           ++qtl_kept_by[q];
         }
-        _qtl_sig_mv[g][t].push_back(significant ? 1 : 0);
+        record.effects.qtl_sig.push_back(significant ? 1 : 0);
         row.str("");
       }
 
-      std::vector<std::string>& pair_rows = _epi_rows_mv[g][t];
+      std::vector<std::string>& pair_rows = record.pairs.epi_rows;
       if (P > 0) {
         pair_rows.insert(pair_rows.begin(),
                          EpiEffectHead(name_width, value_width, pair_effects, false));
       }
       for (int e = 0; e < K; ++e) {
-        (*effect_of[e])[g][t].assign(P, 0.0);
-        (*p_of[e])[g][t].assign(P, 0.0);
+        (record.pairs.*effect_of[e]).assign(P, 0.0);
+        (record.pairs.*p_of[e]).assign(P, 0.0);
       }
       for (int z = 0; z < P; ++z) {
         for (const Locus& locus : pairs[z]) {
@@ -150,8 +130,8 @@ void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::stri
         }
         bool significant = false;
         for (int e = 0; e < K; ++e) {
-          double& estimate = (*effect_of[e])[g][t][z];
-          double& p = (*p_of[e])[g][t][z];
+          double& estimate = (record.pairs.*effect_of[e])[z];
+          double& p = (record.pairs.*p_of[e])[z];
           double se = 0.0;
           model->output_b(&estimate, &se, &p, (K - e) * P - z - 1);
           significant = OutputEffect(estimate, se, p, row, precision, value_width) || significant;
@@ -160,7 +140,7 @@ void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::stri
           pair_rows.push_back(row.str());
           ++pair_kept_by[z];
         }
-        _pair_sig[g][t].push_back(significant ? 1 : 0);
+        record.pairs.epi_sig.push_back(significant ? 1 : 0);
         row.str("");
       }
       CalcuTraitHeritability(g, t);
@@ -168,16 +148,11 @@ void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::stri
     }
     if (k > 1) CalcuTraitCorr(g);
     for (int q = 0; q < Q; ++q) {
-      if (qtl_kept_by[q] == 0) _qtl_unreported[g].push_back(q);
+      if (qtl_kept_by[q] == 0) _groups_mv[g].qtl_unreported.push_back(q);
     }
     for (int z = 0; z < P; ++z) {
-      if (pair_kept_by[z] == 0) _pair_unreported[g].push_back(z);
+      if (pair_kept_by[z] == 0) _groups_mv[g].pair_unreported.push_back(z);
     }
-    // The root's rows of the group: those of its first trait, so that every reader of the root
-    // sees whether the group has QTL and pairs.
-    _effect_rows[g] = k > 0 ? _effect_rows_mv[g][0] : std::vector<std::string>();
-    _epi_rows[g] = k > 0 ? _epi_rows_mv[g][0] : std::vector<std::string>();
-    _pop_mean[g] = k > 0 ? _mean[g][0] : 0.0;
   }
   const int out_precision = _settings.precision;
   OutputHeritability(out_precision, 15);
@@ -202,34 +177,34 @@ void MCIM_MV_D_I::OutputHeritability(int precision, int width) {
 // One environment: V(G)/V(P) and V(e)/V(P), then the totals of the QTL and of the pairs that
 // have rows for the trait; the heading and the value lines are always ended.
 void MCIM_MV_D_I::OutputVarComp(int precision, int width) {
-  _varcomp_text.assign(_trait_num, std::vector<std::string>());
   for (int g = 0; g < _trait_num; ++g) {
-    const int k = _trait_num_mv[g];
-    _varcomp_text[g].assign(k, std::string());
+    const int k = _groups_mv[g].trait_num;
+    for (int t = 0; t < k; ++t) _records_mv[g][t].texts.var_comp_text.clear();
     for (int t = 0; t < k; ++t) {
+      TraitRecord& record = _records_mv[g][t];
       std::ostringstream os;
       SetNumberFormat(os, precision);
-      os << "_variance_components (population mean: " << _mean[g][t]
-         << "\tphenotypic variance: " << _var_p_mv[g][t] << ")\n";
+      os << "_variance_components (population mean: " << record.effects.pop_mean
+         << "\tphenotypic variance: " << record.herit.var_p << ")\n";
       os << std::setw(width) << "V(G)/V(P)" << std::setw(width) << "V(e)/V(P)"
          << "\n";
-      OutputVarShare(os, _vg[g][t], width);
-      OutputVarShare(os, _ve[g][t], width);
+      OutputVarShare(os, record.herit.var_g_ratio, width);
+      OutputVarShare(os, record.herit.var_e_ratio, width);
       os << "\n";
       std::vector<std::pair<const char*, double>> totals;
-      if (_effect_rows_mv[g][t].size() >= 2) {
-        totals.emplace_back("Q^2(A)", _herit_a[g][t]);
-        totals.emplace_back("Q^2(D)", _herit_d[g][t]);
+      if (record.effects.effect_rows.size() >= 2) {
+        totals.emplace_back("Q^2(A)", record.herit.sum_herit_a);
+        totals.emplace_back("Q^2(D)", record.herit.sum_herit_d);
       }
-      if (_epi_rows_mv[g][t].size() >= 2) {
-        totals.emplace_back("Q^2(I)", _herit_i[g][t]);
-        totals.emplace_back("Q^2(A+AA)", _herit_a_aa[g][t]);
+      if (record.pairs.epi_rows.size() >= 2) {
+        totals.emplace_back("Q^2(I)", record.herit.sum_herit_i);
+        totals.emplace_back("Q^2(A+AA)", record.herit.sum_herit_a_aa);
       }
       for (const auto& total : totals) os << std::setw(width) << total.first;
       os << "\n";
       for (const auto& total : totals) os << std::setw(width) << total.second;
       os << "\n";
-      _varcomp_text[g][t] = os.str();
+      record.texts.var_comp_text = os.str();
     }
   }
 }

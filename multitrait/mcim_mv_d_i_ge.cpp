@@ -61,15 +61,15 @@ void MCIM_MV_D_I_GE::OutputHeritability(int precision, int width) {
 }
 
 void MCIM_MV_D_I_GE::OutputVarComp(int precision, int width) {
-  _varcomp_text.assign(_trait_num, std::vector<std::string>());
   for (int g = 0; g < _trait_num; ++g) {
-    const int k = _trait_num_mv[g];
-    _varcomp_text[g].assign(k, std::string());
+    const int k = _groups_mv[g].trait_num;
+    for (int t = 0; t < k; ++t) _records_mv[g][t].texts.var_comp_text.clear();
     for (int t = 0; t < k; ++t) {
+      TraitRecord& record = _records_mv[g][t];
       std::ostringstream os;
       SetNumberFormat(os, precision);
-      os << "_variance_components (population mean: " << _mean[g][t]
-         << "\tphenotypic variance: " << _var_p_mv[g][t] << ")\n";
+      os << "_variance_components (population mean: " << record.effects.pop_mean
+         << "\tphenotypic variance: " << record.herit.var_p << ")\n";
       os << std::setw(width) << "V(G)/V(P)";
       if (_rep_num > 1) {
         os << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
@@ -77,35 +77,35 @@ void MCIM_MV_D_I_GE::OutputVarComp(int precision, int width) {
         os << std::setw(width) << "V(GE+e)/V(P)";
       }
       os << "\n";
-      OutputVarShare(os, _vg[g][t], width);
-      if (_rep_num > 1) OutputVarShare(os, _vge[g][t], width);
-      OutputVarShare(os, _ve[g][t], width);
+      OutputVarShare(os, record.herit.var_g_ratio, width);
+      if (_rep_num > 1) OutputVarShare(os, record.herit.var_ge_ratio, width);
+      OutputVarShare(os, record.herit.var_e_ratio, width);
       os << "\n";
 
-      const bool qtl_rows = _effect_rows_mv[g][t].size() >= 2;
-      const bool pair_rows = _epi_rows_mv[g][t].size() >= 2;
+      const bool qtl_rows = record.effects.effect_rows.size() >= 2;
+      const bool pair_rows = record.pairs.epi_rows.size() >= 2;
       std::vector<std::pair<const char*, double>> totals;
       if (qtl_rows) {
-        totals.emplace_back("Q^2(A)", _herit_a[g][t]);
-        totals.emplace_back("Q^2(D)", _herit_d[g][t]);
+        totals.emplace_back("Q^2(A)", record.herit.sum_herit_a);
+        totals.emplace_back("Q^2(D)", record.herit.sum_herit_d);
       }
       if (pair_rows) {
-        totals.emplace_back("Q^2(I)", _herit_i[g][t]);
-        totals.emplace_back("Q^2(A+AA)", _herit_a_aa[g][t]);
+        totals.emplace_back("Q^2(I)", record.herit.sum_herit_i);
+        totals.emplace_back("Q^2(A+AA)", record.herit.sum_herit_a_aa);
       }
       if (qtl_rows) {
-        totals.emplace_back("Q^2(AE)", _herit_ae[g][t]);
-        totals.emplace_back("Q^2(DE)", _herit_de[g][t]);
+        totals.emplace_back("Q^2(AE)", record.herit.sum_herit_ae);
+        totals.emplace_back("Q^2(DE)", record.herit.sum_herit_de);
       }
       if (pair_rows) {
-        totals.emplace_back("Q^2(IE)", _herit_ie[g][t]);
-        totals.emplace_back("Q^2(AE+AAE)", _herit_ae_aae[g][t]);
+        totals.emplace_back("Q^2(IE)", record.herit.sum_herit_ie);
+        totals.emplace_back("Q^2(AE+AAE)", record.herit.sum_herit_ae_aae);
       }
       for (const auto& total : totals) os << std::setw(width) << total.first;
       os << "\n";
       for (const auto& total : totals) os << std::setw(width) << total.second;
       os << "\n";
-      _varcomp_text[g][t] = os.str();
+      record.texts.var_comp_text = os.str();
     }
   }
 }

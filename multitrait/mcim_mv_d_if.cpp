@@ -33,31 +33,35 @@ void MCIM_MV_D_IF::EstimateEffect(int precision) {
 
 void MCIM_MV_D_IF::OutputHeritability(int precision, int width) {
   MCIM_MV_D::OutputHeritability(precision, width);
-  const std::vector<std::vector<dvector>>* const shares[] = {&_qaa, &_qad, &_qda, &_qdd};
-  _epi_herit_text_mv.assign(_trait_num, std::vector<std::string>());
+  using H = Heritabilities;
+  dvector H::*const shares[] = {&H::epi_herit_aa, &H::epi_herit_ad, &H::epi_herit_da,
+                                &H::epi_herit_dd};
   for (int g = 0; g < _trait_num; ++g) {
-    const int k = _trait_num_mv[g];
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
-    _epi_herit_text_mv[g].assign(k, std::string());
+    const int k = _groups_mv[g].trait_num;
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
+    for (int t = 0; t < k; ++t) _records_mv[g][t].texts.epi_herit_text.clear();
     for (int t = 0; t < k; ++t) {
+      TraitRecord& record = _records_mv[g][t];
       std::ostringstream os;
       SetNumberFormat(os, precision);
-      if (EpiNum(g) > 0 && _epi_rows_mv[g][t].size() >= 2) {
+      if (EpiNum(g) > 0 && record.pairs.epi_rows.size() >= 2) {
         os << "_epistasis_heritability\n" << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j";
         for (const char* label : {"q^2(aa)", "q^2(ad)", "q^2(da)", "q^2(dd)"}) {
           os << std::setw(width) << label;
         }
         os << "\n";
       }
-      const ivector& sig = _pair_sig[g][t];
+      const ivector& sig = record.pairs.epi_sig;
       for (std::size_t z = 0; z < sig.size(); ++z) {
         if (sig[z] == 0) continue;
         OutputInterval(os, 10, pairs[z][0].interval);
         OutputInterval(os, 10, pairs[z][1].interval);
-        for (const auto* share : shares) os << std::setw(width) << (*share)[g][t][z];
+        for (dvector H::*share : shares) {
+          os << std::setw(width) << (record.herit.*share)[z];
+        }
         os << "\n";
       }
-      _epi_herit_text_mv[g][t] = os.str();
+      record.texts.epi_herit_text = os.str();
     }
   }
 }
@@ -67,8 +71,8 @@ void MCIM_MV_D_IF::OutputHeritability(int precision, int width) {
 // pair's share of F1 less the mid-parent is -AA.
 void MCIM_MV_D_IF::CalcuQtlHeterosis(int group, int trait) {
   MCIM_MV_D::CalcuQtlHeterosis(group, trait);
-  const ivector& sig = _pair_sig[group][trait];
-  const dvector& aa = _aa[group][trait];
+  const ivector& sig = _records_mv[group][trait].pairs.epi_sig;
+  const dvector& aa = _records_mv[group][trait].pairs.epi_aa;
   assert(aa.size() == sig.size());
   dvector& hr = _hr[group][trait];
   hr.assign(sig.size(), 0.0);
@@ -81,17 +85,18 @@ void MCIM_MV_D_IF::CalcuQtlHeterosis(int group, int trait) {
 // QTL and by -AD - DA at every pair (AA and DD add the same to both), over the QTL and pairs kept
 // for the trait.
 void MCIM_MV_D_IF::CalcuHeterosis(int group, int trait) {
+  const TraitRecord& record = _records_mv[group][trait];
   MCIM_MV_D::CalcuHeterosis(group, trait);
   double hr_sum = 0.0;
   for (double h : _hr[group][trait]) hr_sum += h;
   double gap = 0.0;
-  const ivector& qtl_sig = _qtl_sig_mv[group][trait];
+  const ivector& qtl_sig = record.effects.qtl_sig;
   for (std::size_t q = 0; q < qtl_sig.size(); ++q) {
-    if (qtl_sig[q] == 1) gap += _a[group][trait][q];
+    if (qtl_sig[q] == 1) gap += record.effects.qtl_a[q];
   }
-  const ivector& pair_sig = _pair_sig[group][trait];
+  const ivector& pair_sig = record.pairs.epi_sig;
   for (std::size_t z = 0; z < pair_sig.size(); ++z) {
-    if (pair_sig[z] == 1) gap -= 0.5 * (_ad[group][trait][z] + _da[group][trait][z]);
+    if (pair_sig[z] == 1) gap -= 0.5 * (record.pairs.epi_ad[z] + record.pairs.epi_da[z]);
   }
   _hr_sum[group][trait] = hr_sum;
   _hmp_total[group][trait] = _hmp_sum[group][trait] + hr_sum;
@@ -102,17 +107,17 @@ void MCIM_MV_D_IF::OutputQtlHeterosis(int precision, int width) {
   MCIM_MV_D::OutputQtlHeterosis(precision, width);
   _epi_heterosis_text.assign(_trait_num, std::vector<std::string>());
   for (int g = 0; g < _trait_num; ++g) {
-    const int k = _trait_num_mv[g];
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const int k = _groups_mv[g].trait_num;
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
     _epi_heterosis_text[g].assign(k, std::string());
     for (int t = 0; t < k; ++t) {
-      if (_epi_rows_mv[g][t].size() < 2) continue;
+      if (_records_mv[g][t].pairs.epi_rows.size() < 2) continue;
       std::ostringstream os;
       SetNumberFormat(os, precision);
       os << "_epistasis_heterosis\n"
          << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j" << std::setw(width) << "Hr(qq)"
          << "\n";
-      const ivector& sig = _pair_sig[g][t];
+      const ivector& sig = _records_mv[g][t].pairs.epi_sig;
       for (std::size_t z = 0; z < sig.size(); ++z) {
         if (sig[z] != 1) continue;
         OutputInterval(os, 10, pairs[z][0].interval);

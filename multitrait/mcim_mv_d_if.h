@@ -36,9 +36,6 @@ class MCIM_MV_D_IF : public MCIM_MV_D_I {
   void OutputQtlHeterosis(int precision, int width) override;
 
   // ---- Read access for the tests ----
-  const std::vector<std::vector<dvector>>& EpistasisAD() const { return _ad; }
-  const std::vector<std::vector<dvector>>& EpistasisDA() const { return _da; }
-  const std::vector<std::vector<dvector>>& EpistasisDD() const { return _dd; }
   const std::vector<std::vector<std::string>>& EpiHeterosisTexts() const {
     return _epi_heterosis_text;
   }

@@ -56,8 +56,8 @@ void MCIM_MV_D_IF_GE::OutputHeritability(int precision, int width) {
 // its mid-parent heterosis is -AA, in environment e -AAE_e beyond the general one.
 void MCIM_MV_D_IF_GE::CalcuQtlHeterosis(int group, int trait) {
   MCIM_MV_D::CalcuQtlHeterosis(group, trait);
-  const ivector& sig = _pair_sig[group][trait];
-  const dvector& aa = _aa[group][trait];
+  const ivector& sig = _records_mv[group][trait].pairs.epi_sig;
+  const dvector& aa = _records_mv[group][trait].pairs.epi_aa;
   const int P = static_cast<int>(sig.size());
   assert(static_cast<int>(aa.size()) == P);
   dvector& hr = _hr[group][trait];
@@ -69,14 +69,14 @@ void MCIM_MV_D_IF_GE::CalcuQtlHeterosis(int group, int trait) {
 
 void MCIM_MV_D_IF_GE::CalcuQtlHeterosisGE(int group, int trait) {
   MCIM_MV_D_GE::CalcuQtlHeterosisGE(group, trait);
-  const ivector& sig = _pair_sig[group][trait];
+  const ivector& sig = _records_mv[group][trait].pairs.epi_sig;
   const int P = static_cast<int>(sig.size());
   const int E = _env_num;
   std::vector<dvector>& hr = _hr_env[group][trait];
   hr.assign(P, dvector(E, 0.0));
   for (int z = 0; z < P; ++z) {
     if (sig[z] != 1) continue;
-    const dvector& aae = _aae[group][trait][z];
+    const dvector& aae = _records_mv[group][trait].pairs.epi_aae[z];
     assert(static_cast<int>(aae.size()) == E);
     for (int e = 0; e < E; ++e) hr[z][e] = -aae[e];
   }
@@ -86,17 +86,19 @@ double MCIM_MV_D_IF_GE::ParentHalfGapWithPairs(int group, int trait, int env) co
   const int g = group;
   const int t = trait;
   double gap = 0.0;
-  const ivector& qtl_sig = _qtl_sig_mv[g][t];
+  const ivector& qtl_sig = _records_mv[g][t].effects.qtl_sig;
   for (std::size_t q = 0; q < qtl_sig.size(); ++q) {
     if (qtl_sig[q] != 1) continue;
-    gap += _a[g][t][q];
-    if (env >= 0) gap += _ae[g][t][q][env];
+    gap += _records_mv[g][t].effects.qtl_a[q];
+    if (env >= 0) gap += _records_mv[g][t].effects.qtl_ae[q][env];
   }
-  const ivector& pair_sig = _pair_sig[g][t];
+  const ivector& pair_sig = _records_mv[g][t].pairs.epi_sig;
   for (std::size_t z = 0; z < pair_sig.size(); ++z) {
     if (pair_sig[z] != 1) continue;
-    gap -= 0.5 * (_ad[g][t][z] + _da[g][t][z]);
-    if (env >= 0) gap -= 0.5 * (_ade[g][t][z][env] + _dae[g][t][z][env]);
+    gap -= 0.5 * (_records_mv[g][t].pairs.epi_ad[z] + _records_mv[g][t].pairs.epi_da[z]);
+    if (env >= 0)
+      gap -=
+          0.5 * (_records_mv[g][t].pairs.epi_ade[z][env] + _records_mv[g][t].pairs.epi_dae[z][env]);
   }
   return std::fabs(gap);
 }
@@ -126,18 +128,18 @@ void MCIM_MV_D_IF_GE::OutputQtlHeterosis(int precision, int width) {
   const int E = _env_num;
   _epi_heterosis_text.assign(_trait_num, std::vector<std::string>());
   for (int g = 0; g < _trait_num; ++g) {
-    const int k = _trait_num_mv[g];
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const int k = _groups_mv[g].trait_num;
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
     _epi_heterosis_text[g].assign(k, std::string());
     for (int t = 0; t < k; ++t) {
-      if (_epi_rows_mv[g][t].size() < 2) continue;
+      if (_records_mv[g][t].pairs.epi_rows.size() < 2) continue;
       std::ostringstream os;
       SetNumberFormat(os, precision);
       os << "_epistasis_heterosis\n"
          << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j" << std::setw(width) << "Hr(qq)";
       for (int e = 1; e <= E; ++e) os << std::setw(width) << "Hr(qqe" + std::to_string(e) + ")";
       os << "\n";
-      const ivector& sig = _pair_sig[g][t];
+      const ivector& sig = _records_mv[g][t].pairs.epi_sig;
       for (std::size_t z = 0; z < sig.size(); ++z) {
         if (sig[z] != 1) continue;
         OutputInterval(os, 10, pairs[z][0].interval);

@@ -8,32 +8,10 @@
 
 void MCIM_MV::SizeGroupTables() {
   const int G = _trait_num;
-  _trait_num_mv.assign(G, 0);
-  _mean.assign(G, dvector());
-  _var_p_mv.assign(G, dvector());
-  _vg.assign(G, dvector());
-  _vge.assign(G, dvector());
-  _ve.assign(G, dvector());
-  _herit_a.assign(G, dvector());
-  _herit_d.assign(G, dvector());
-  _herit_ae.assign(G, dvector());
-  _herit_de.assign(G, dvector());
-  _herit_i.assign(G, dvector());
-  _herit_ie.assign(G, dvector());
-  _herit_a_aa.assign(G, dvector());
-  _herit_ae_aae.assign(G, dvector());
-  _a.assign(G, std::vector<dvector>());
-  _qa.assign(G, std::vector<dvector>());
-  _a_p.assign(G, std::vector<dvector>());
-  _corr_phen.assign(G, dvector());
-  _corr_gene.assign(G, dvector());
-  _corr_ge.assign(G, dvector());
-  _effect_rows_mv.assign(G, std::vector<std::vector<std::string>>());
-  _qtl_sig_mv.assign(G, std::vector<ivector>());
-  _qtl_unreported.assign(G, ivector());
-  _qtl_num.assign(G, 0);
-  _pop_mean.assign(G, 0.0);
-  _effect_rows.assign(G, std::vector<std::string>());
+  // Each group's records are sized to its trait count as its estimation starts.
+  _records_mv.assign(G, std::vector<TraitRecord>());
+  _groups_mv.assign(G, TraitGroupRecord());
+  for (TraitRecord& record : _records) record.effects.qtl_num = 0;
 }
 
 void MCIM_MV::EstimateEffect(int precision) {
@@ -47,6 +25,6 @@ void MCIM_MV::OutputTraitEffectHead(int group, int trait, int name_width, int va
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   OutputEffectHeadA(head, name_width, value_width);
-  std::vector<std::string>& rows = _effect_rows_mv[group][trait];
+  std::vector<std::string>& rows = _records_mv[group][trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
 }

@@ -30,48 +30,24 @@ void MCIM_MV::EstimateGroupEffects(int precision, const TraitEffectKinds& kinds,
 
   SizeGroupTables();
   const int G = _trait_num;
-  if (dom) {
-    for (auto* table : {&_d, &_d_p, &_qd}) table->assign(G, std::vector<dvector>());
-  }
-  if (env) {
-    for (EnvTable* table : {&_ae, &_ae_p, &_qae}) table->assign(G, {});
-    if (dom) {
-      for (EnvTable* table : {&_de, &_de_p, &_qde}) table->assign(G, {});
-    }
-  }
   dvector column;
   matrix interaction;
   dvector se_env;
   for (int g = 0; g < G; ++g) {
     const std::vector<Locus>& qtl = QtlLoci(g);
     const int Q = static_cast<int>(qtl.size());
-    _qtl_num[g] = Q;
+    _records[g].effects.qtl_num = Q;
     ivector kept_by(Q, 0);
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(g));
 
     const int k = static_cast<int>(GroupTraitNames(g).size());
     assert(k == static_cast<int>(_y_mv[g].size()));
-    _trait_num_mv[g] = k;
-    for (std::vector<dvector>* scalars :
-         {&_mean, &_var_p_mv, &_vg, &_vge, &_ve, &_herit_a, &_herit_d, &_herit_ae, &_herit_de,
-          &_herit_i, &_herit_ie, &_herit_a_aa, &_herit_ae_aae}) {
-      (*scalars)[g].assign(k, 0.0);
-    }
-    for (auto* table : {&_a, &_qa, &_a_p}) (*table)[g].assign(k, dvector());
-    if (dom) {
-      for (auto* table : {&_d, &_d_p, &_qd}) (*table)[g].assign(k, dvector());
-    }
-    if (env) {
-      for (EnvTable* table : {&_ae, &_ae_p, &_qae}) (*table)[g].assign(k, {});
-      if (dom) {
-        for (EnvTable* table : {&_de, &_de_p, &_qde}) (*table)[g].assign(k, {});
-      }
-    }
-    _effect_rows_mv[g].assign(k, std::vector<std::string>());
-    _qtl_sig_mv[g].assign(k, ivector());
+    _groups_mv[g].trait_num = k;
+    _records_mv[g].assign(k, TraitRecord());
 
     for (int t = 0; t < k; ++t) {
       std::unique_ptr<mixed_model> model = CreateTraitModel(g, t);
+      TraitRecord& record = _records_mv[g][t];
       for (int kind = 0; kind < effect_kinds; ++kind) {
         for (int q = 0; q < Q; ++q) {
           if (kind == 0) {
@@ -87,54 +63,58 @@ void MCIM_MV::EstimateGroupEffects(int precision, const TraitEffectKinds& kinds,
         }
       }
       FitEffectModel(*model, env, g);
-      _mean[g][t] = model->output_b0();
+      record.effects.pop_mean = model->output_b0();
       if (Q > 0) OutputTraitEffectHead(g, t, name_width, value_width);
 
-      _a[g][t].assign(Q, 0.0);
-      _a_p[g][t].assign(Q, 0.0);
+      record.effects.qtl_a.assign(Q, 0.0);
+      record.effects.qtl_a_p.assign(Q, 0.0);
       if (dom) {
-        _d[g][t].assign(Q, 0.0);
-        _d_p[g][t].assign(Q, 0.0);
+        record.effects.qtl_d.assign(Q, 0.0);
+        record.effects.qtl_d_p.assign(Q, 0.0);
       }
       if (env) {
-        _ae[g][t].assign(Q, dvector());
-        _ae_p[g][t].assign(Q, dvector());
+        record.effects.qtl_ae.assign(Q, dvector());
+        record.effects.qtl_ae_p.assign(Q, dvector());
         if (dom) {
-          _de[g][t].assign(Q, dvector());
-          _de_p[g][t].assign(Q, dvector());
+          record.effects.qtl_de.assign(Q, dvector());
+          record.effects.qtl_de_p.assign(Q, dvector());
         }
       }
       for (int q = 0; q < Q; ++q) {
         OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], row,
                      name_width, value_width, true);
         double se = 0.0;
-        model->output_b(&_a[g][t][q], &se, &_a_p[g][t][q], effect_kinds * Q - q - 1);
-        bool significant =
-            OutputEffect(_a[g][t][q], se, _a_p[g][t][q], row, precision, value_width);
+        model->output_b(&record.effects.qtl_a[q], &se, &record.effects.qtl_a_p[q],
+                        effect_kinds * Q - q - 1);
+        bool significant = OutputEffect(record.effects.qtl_a[q], se, record.effects.qtl_a_p[q], row,
+                                        precision, value_width);
         if (dom) {
-          model->output_b(&_d[g][t][q], &se, &_d_p[g][t][q], Q - q - 1);
-          significant = OutputEffect(_d[g][t][q], se, _d_p[g][t][q], row, precision, value_width) ||
+          model->output_b(&record.effects.qtl_d[q], &se, &record.effects.qtl_d_p[q], Q - q - 1);
+          significant = OutputEffect(record.effects.qtl_d[q], se, record.effects.qtl_d_p[q], row,
+                                     precision, value_width) ||
                         significant;
         }
         if (env) {
-          model->output_e(_ae[g][t][q], se_env, _ae_p[g][t][q], effect_kinds * Q - q);
+          model->output_e(record.effects.qtl_ae[q], se_env, record.effects.qtl_ae_p[q],
+                          effect_kinds * Q - q);
           // An interaction counts at the effect level in one of the environments, as in the
           // environment models of one trait and in the readers of the result file.
-          significant =
-              OutputEffectEnv(_ae[g][t][q], se_env, _ae_p[g][t][q], row, precision, value_width) ||
-              significant;
+          significant = OutputEffectEnv(record.effects.qtl_ae[q], se_env,
+                                        record.effects.qtl_ae_p[q], row, precision, value_width) ||
+                        significant;
           if (dom) {
-            model->output_e(_de[g][t][q], se_env, _de_p[g][t][q], Q - q);
-            significant = OutputEffectEnv(_de[g][t][q], se_env, _de_p[g][t][q], row, precision,
-                                          value_width) ||
-                          significant;
+            model->output_e(record.effects.qtl_de[q], se_env, record.effects.qtl_de_p[q], Q - q);
+            significant =
+                OutputEffectEnv(record.effects.qtl_de[q], se_env, record.effects.qtl_de_p[q], row,
+                                precision, value_width) ||
+                significant;
           }
         }
         if (significant) {
-          _effect_rows_mv[g][t].push_back(row.str());
+          record.effects.effect_rows.push_back(row.str());
           ++kept_by[q];
         }
-        _qtl_sig_mv[g][t].push_back(significant ? 1 : 0);
+        record.effects.qtl_sig.push_back(significant ? 1 : 0);
         row.str("");
       }
       CalcuTraitHeritability(g, t);
@@ -142,11 +122,7 @@ void MCIM_MV::EstimateGroupEffects(int precision, const TraitEffectKinds& kinds,
     }
     if (k > 1) CalcuTraitCorr(g);
     for (int q = 0; q < Q; ++q) {
-      if (kept_by[q] == 0) _qtl_unreported[g].push_back(q);
+      if (kept_by[q] == 0) _groups_mv[g].qtl_unreported.push_back(q);
     }
-    // The root's effect rows of the group: those of its first trait, so that every reader of
-    // the root sees whether the group has QTL.
-    _effect_rows[g] = k > 0 ? _effect_rows_mv[g][0] : std::vector<std::string>();
-    _pop_mean[g] = k > 0 ? _mean[g][0] : 0.0;
   }
 }

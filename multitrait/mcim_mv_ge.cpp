@@ -12,21 +12,10 @@
 
 namespace {
 
-// The (g, t) entry of an environment table, or an empty list where the class keeps no such
-// table.
-const std::vector<dvector>& EnvRow(const MCIM_MV::EnvTable& table, int g, int t) {
-  static const std::vector<dvector> kNone;
-  if (g >= static_cast<int>(table.size()) || t >= static_cast<int>(table[g].size())) return kNone;
-  return table[g][t];
-}
-
 // The interaction heritabilities of one effect kind of a trait, one vector per QTL or pair, and
 // the sum of their totals.
 double KindHerit(const std::vector<dvector>& predictions, double coeff_var, double var_p,
-                 int env_num, MCIM_MV::EnvTable& herit, int g, int t, int traits) {
-  if (herit.size() <= static_cast<std::size_t>(g)) herit.resize(g + 1);
-  if (herit[g].size() < static_cast<std::size_t>(traits)) herit[g].resize(traits);
-  std::vector<dvector>& out = herit[g][t];
+                 int env_num, std::vector<dvector>& out) {
   out.assign(predictions.size(), dvector());
   double total = 0.0;
   for (std::size_t i = 0; i < predictions.size(); ++i) {
@@ -74,26 +63,27 @@ void MCIM_MV_GE::CalcuTraitHeritability(int group, int trait) {
 }
 
 void MCIM_MV_GE::CalcuTraitQtlHeritGE(int group, int trait) {
-  const int g = group;
-  const int t = trait;
-  const int traits = _trait_num_mv[g];
-  const double var_p = _var_p_mv[g][t];
+  TraitRecord& record = _records_mv[group][trait];
+  Heritabilities& herit = record.herit;
+  const QtlEffects& qtl = record.effects;
+  const PairEffects& pairs = record.pairs;
+  const double var_p = herit.var_p;
   const double ca = _coeff_var_a;
   const double cd = _coeff_var_d;
   const int E = _env_num;
-  _herit_ae[g][t] += KindHerit(EnvRow(_ae, g, t), ca, var_p, E, _qae, g, t, traits);
-  if (!_de.empty()) {
-    _herit_de[g][t] += KindHerit(EnvRow(_de, g, t), cd, var_p, E, _qde, g, t, traits);
+  herit.sum_herit_ae += KindHerit(qtl.qtl_ae, ca, var_p, E, herit.qtl_herit_ae);
+  if (!qtl.qtl_de.empty()) {
+    herit.sum_herit_de += KindHerit(qtl.qtl_de, cd, var_p, E, herit.qtl_herit_de);
   }
-  if (EpiNum(g) <= 0) return;
-  _herit_ae_aae[g][t] = _herit_ae[g][t];
-  const double aae = KindHerit(EnvRow(_aae, g, t), ca * ca, var_p, E, _qaae, g, t, traits);
-  _herit_ie[g][t] += aae;
-  _herit_ae_aae[g][t] += aae;
-  if (_ad.empty()) return;
-  _herit_ie[g][t] += KindHerit(EnvRow(_dde, g, t), cd * cd, var_p, E, _qdde, g, t, traits) +
-                     KindHerit(EnvRow(_dae, g, t), ca * cd, var_p, E, _qdae, g, t, traits) +
-                     KindHerit(EnvRow(_ade, g, t), ca * cd, var_p, E, _qade, g, t, traits);
+  if (EpiNum(group) <= 0) return;
+  herit.sum_herit_ae_aae = herit.sum_herit_ae;
+  const double aae = KindHerit(pairs.epi_aae, ca * ca, var_p, E, herit.epi_herit_aae);
+  herit.sum_herit_ie += aae;
+  herit.sum_herit_ae_aae += aae;
+  if (pairs.epi_ad.empty()) return;
+  herit.sum_herit_ie += KindHerit(pairs.epi_dde, cd * cd, var_p, E, herit.epi_herit_dde) +
+                        KindHerit(pairs.epi_dae, ca * cd, var_p, E, herit.epi_herit_dae) +
+                        KindHerit(pairs.epi_ade, ca * cd, var_p, E, herit.epi_herit_ade);
 }
 
 void MCIM_MV_GE::OutputTraitEffectHead(int group, int trait, int name_width, int value_width) {
@@ -101,7 +91,7 @@ void MCIM_MV_GE::OutputTraitEffectHead(int group, int trait, int name_width, int
   head.setf(std::ios::left, std::ios::adjustfield);
   OutputEffectHeadA(head, name_width, value_width);
   OutputEffectHeadEnv("AE", head, value_width);
-  std::vector<std::string>& rows = _effect_rows_mv[group][trait];
+  std::vector<std::string>& rows = _records_mv[group][trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
 }
 
@@ -110,7 +100,7 @@ void MCIM_MV_GE::OutputHeritability(int precision, int width) {
   const std::vector<std::string> env = EnvHeritLabels("ae");
   labels.insert(labels.end(), env.begin(), env.end());
   ComposeHeritText(precision, width, labels, [this, width](std::ostream& os, int g, int t, int q) {
-    os << std::setw(width) << _qa[g][t][q];
-    for (double h : _qae[g][t][q]) os << std::setw(width) << h;
+    os << std::setw(width) << _records_mv[g][t].herit.qtl_herit_a[q];
+    for (double h : _records_mv[g][t].herit.qtl_herit_ae[q]) os << std::setw(width) << h;
   });
 }

@@ -41,18 +41,20 @@ class MCIM_MV_GE : public virtual MCIM_MV {
   void OutputTraitEffectHead(int group, int trait, int name_width, int value_width) override;
 
   // ---- Prediction by environment (mcim_mv_predict_ge.cpp) ----
-  // Gives every interaction kind the model does not estimate an empty list per (g, t).
+  // Nothing to prepare: every record holds every interaction list, empty where the model does
+  // not estimate the kind.
   void PrepEffectTablesGE();
   // Sets every interaction effect whose P-value lies above the level of the effects to 0.
   void FilterEffectsGE();
-  // The effects of one kind in environment env: the main effects plus the interaction effects
-  // of env, entry by entry ([g][t][QTL or pair]).
-  void EffectsInEnv(int env, const std::vector<std::vector<dvector>>& main,
-                    const EnvTable& interaction, std::vector<std::vector<dvector>>& out) const;
-  // The six effect tables of one environment.
+  // The effects of one kind of a trait in environment env: the main effects plus the
+  // interaction effects of env, entry by entry ([QTL or pair]).
+  static void EffectsInEnv(int env, const dvector& main, const std::vector<dvector>& interaction,
+                           dvector& out);
+  // The six effect tables of one environment, [g][t][QTL or pair].
   struct EnvEffects {
     std::vector<std::vector<dvector>> A, D, AA, AD, DA, DD;
-    GroupEffects Set() const { return {A, D, AA, AD, DA, DD}; }
+    // The effects of (g, t) in these tables (the object must outlive the result).
+    GroupEffects Set() const;
   };
   void AllEffectsInEnv(int env, EnvEffects& out) const;
 

@@ -34,26 +34,17 @@ void MCIM_MV_I::EstimateEffect(int precision) {
 
   SizeGroupTables();
   const int G = _trait_num;
-  _aa.assign(G, std::vector<dvector>());
-  _aa_p.assign(G, std::vector<dvector>());
-  _qaa.assign(G, std::vector<dvector>());
-  _pair_sig.assign(G, std::vector<ivector>());
-  _pair_unreported.assign(G, ivector());
-  _epi_rows_mv.assign(G, std::vector<std::vector<std::string>>());
-  _herit_ie.assign(G, dvector());
-  _herit_ae_aae.assign(G, dvector());
-  _epi_num.assign(G, 0);
-  _epi_rows.assign(G, std::vector<std::string>());
+  for (TraitRecord& record : _records) record.pairs.epi_num = 0;
 
   matrix qtl_columns, pair_columns;
   dvector a_i, a_j;
   for (int g = 0; g < G; ++g) {
     const std::vector<Locus>& qtl = QtlLoci(g);
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
     const int Q = static_cast<int>(qtl.size());
     const int P = static_cast<int>(pairs.size());
-    _qtl_num[g] = Q;
-    _epi_num[g] = P;
+    _records[g].effects.qtl_num = Q;
+    _records[g].pairs.epi_num = P;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(g));
 
     // The columns are the same for every trait of the group.
@@ -70,79 +61,64 @@ void MCIM_MV_I::EstimateEffect(int precision) {
 
     const int k = static_cast<int>(GroupTraitNames(g).size());
     assert(k == static_cast<int>(_y_mv[g].size()));
-    _trait_num_mv[g] = k;
-    for (std::vector<dvector>* scalars :
-         {&_mean, &_var_p_mv, &_vg, &_vge, &_ve, &_herit_a, &_herit_d, &_herit_ae, &_herit_i,
-          &_herit_a_aa, &_herit_ie, &_herit_ae_aae}) {
-      (*scalars)[g].assign(k, 0.0);
-    }
-    for (std::vector<std::vector<dvector>>* table : {&_a, &_qa, &_a_p, &_aa, &_aa_p, &_qaa}) {
-      (*table)[g].assign(k, dvector());
-    }
-    _effect_rows_mv[g].assign(k, std::vector<std::string>());
-    _epi_rows_mv[g].assign(k, std::vector<std::string>());
-    _qtl_sig_mv[g].assign(k, ivector());
-    _pair_sig[g].assign(k, ivector());
+    _groups_mv[g].trait_num = k;
+    _records_mv[g].assign(k, TraitRecord());
     ivector qtl_kept_by(Q, 0), pair_kept_by(P, 0);
 
     for (int t = 0; t < k; ++t) {
       std::unique_ptr<mixed_model> model = CreateTraitModel(g, t);
+      TraitRecord& record = _records_mv[g][t];
       for (const dvector& column : qtl_columns) model->push_back_X(column);
       for (const dvector& column : pair_columns) model->push_back_X(column);
       FitEffectModel(*model, false, g);
-      _mean[g][t] = model->output_b0();
+      record.effects.pop_mean = model->output_b0();
 
       if (Q > 0) OutputTraitEffectHead(g, t, name_width, value_width);
-      _a[g][t].assign(Q, 0.0);
-      _a_p[g][t].assign(Q, 0.0);
+      record.effects.qtl_a.assign(Q, 0.0);
+      record.effects.qtl_a_p.assign(Q, 0.0);
       for (int q = 0; q < Q; ++q) {
         OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], row,
                      name_width, value_width, true);
         double se = 0.0;
-        model->output_b(&_a[g][t][q], &se, &_a_p[g][t][q], P + Q - q - 1);
-        const bool significant =
-            OutputEffect(_a[g][t][q], se, _a_p[g][t][q], row, precision, value_width);
+        model->output_b(&record.effects.qtl_a[q], &se, &record.effects.qtl_a_p[q], P + Q - q - 1);
+        const bool significant = OutputEffect(
+            record.effects.qtl_a[q], se, record.effects.qtl_a_p[q], row, precision, value_width);
         if (significant) {
-          _effect_rows_mv[g][t].push_back(row.str());
+          record.effects.effect_rows.push_back(row.str());
           ++qtl_kept_by[q];
         }
-        _qtl_sig_mv[g][t].push_back(significant ? 1 : 0);
+        record.effects.qtl_sig.push_back(significant ? 1 : 0);
         row.str("");
       }
 
       if (P > 0) OutputTraitEpiHead(g, t, name_width, value_width);
-      _aa[g][t].assign(P, 0.0);
-      _aa_p[g][t].assign(P, 0.0);
+      record.pairs.epi_aa.assign(P, 0.0);
+      record.pairs.epi_aa_p.assign(P, 0.0);
       for (int z = 0; z < P; ++z) {
         for (const Locus& locus : pairs[z]) {
           OutputQtlPos(locus.interval, locus.position, locus.range[0], locus.range[1], row,
                        name_width, value_width, true);
         }
         double se = 0.0;
-        model->output_b(&_aa[g][t][z], &se, &_aa_p[g][t][z], P - z - 1);
-        const bool significant =
-            OutputEffect(_aa[g][t][z], se, _aa_p[g][t][z], row, precision, value_width);
+        model->output_b(&record.pairs.epi_aa[z], &se, &record.pairs.epi_aa_p[z], P - z - 1);
+        const bool significant = OutputEffect(record.pairs.epi_aa[z], se, record.pairs.epi_aa_p[z],
+                                              row, precision, value_width);
         if (significant) {
-          _epi_rows_mv[g][t].push_back(row.str());
+          record.pairs.epi_rows.push_back(row.str());
           ++pair_kept_by[z];
         }
-        _pair_sig[g][t].push_back(significant ? 1 : 0);
+        record.pairs.epi_sig.push_back(significant ? 1 : 0);
         row.str("");
       }
       CalcuTraitHeritability(g, t);
     }
     if (k > 1) CalcuTraitCorr(g);
     for (int q = 0; q < Q; ++q) {
-      if (qtl_kept_by[q] == 0) _qtl_unreported[g].push_back(q);
+      if (qtl_kept_by[q] == 0) _groups_mv[g].qtl_unreported.push_back(q);
     }
     for (int z = 0; z < P; ++z) {
-      if (pair_kept_by[z] == 0) _pair_unreported[g].push_back(z);
+      if (pair_kept_by[z] == 0) _groups_mv[g].pair_unreported.push_back(z);
     }
-    // The root's rows of the group: those of its first trait, so that every reader of the root
-    // sees whether the group has QTL and pairs.
-    _effect_rows[g] = k > 0 ? _effect_rows_mv[g][0] : std::vector<std::string>();
-    _epi_rows[g] = k > 0 ? _epi_rows_mv[g][0] : std::vector<std::string>();
-    _pop_mean[g] = k > 0 ? _mean[g][0] : 0.0;
   }
   OutputHeritability(_settings.precision, 15);
   OutputVarComp(_settings.precision, 15);
@@ -150,7 +126,7 @@ void MCIM_MV_I::EstimateEffect(int precision) {
 }
 
 void MCIM_MV_I::OutputTraitEpiHead(int group, int trait, int name_width, int value_width) {
-  std::vector<std::string>& rows = _epi_rows_mv[group][trait];
+  std::vector<std::string>& rows = _records_mv[group][trait].pairs.epi_rows;
   rows.insert(rows.begin(), EpiEffectHead(name_width, value_width, {"AA"}, false));
 }
 
@@ -162,27 +138,27 @@ void MCIM_MV_I::CalcuTraitHeritability(int group, int trait) {
 
 void MCIM_MV_I::OutputHeritability(int precision, int width) {
   MCIM_MV::OutputHeritability(precision, width);
-  _epi_herit_text_mv.assign(_trait_num, std::vector<std::string>());
   for (int g = 0; g < _trait_num; ++g) {
-    const int k = _trait_num_mv[g];
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
-    _epi_herit_text_mv[g].assign(k, std::string());
+    const int k = _groups_mv[g].trait_num;
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
+    for (int t = 0; t < k; ++t) _records_mv[g][t].texts.epi_herit_text.clear();
     for (int t = 0; t < k; ++t) {
+      TraitRecord& record = _records_mv[g][t];
       std::ostringstream os;
       SetNumberFormat(os, precision);
-      if (EpiNum(g) > 0 && _epi_rows_mv[g][t].size() >= 2) {
+      if (EpiNum(g) > 0 && record.pairs.epi_rows.size() >= 2) {
         os << "_epistasis_heritability\n"
            << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j" << std::setw(width) << "q^2(aa)"
            << "\n";
       }
-      const ivector& sig = _pair_sig[g][t];
+      const ivector& sig = record.pairs.epi_sig;
       for (std::size_t z = 0; z < sig.size(); ++z) {
         if (sig[z] == 0) continue;
         OutputInterval(os, 10, pairs[z][0].interval);
         OutputInterval(os, 10, pairs[z][1].interval);
-        os << std::setw(width) << _qaa[g][t][z] << "\n";
+        os << std::setw(width) << record.herit.epi_herit_aa[z] << "\n";
       }
-      _epi_herit_text_mv[g][t] = os.str();
+      record.texts.epi_herit_text = os.str();
     }
   }
 }
@@ -191,17 +167,17 @@ void MCIM_MV_I::OutputHeritability(int precision, int width) {
 // for the trait (with several environments also their interaction totals); the heading and the
 // value lines are always ended, empty when no total applies.
 void MCIM_MV_I::OutputVarComp(int precision, int width) {
-  _varcomp_text.assign(_trait_num, std::vector<std::string>());
   const bool with_ge = _rep_num > 1 && _env_num > 1;
   const bool by_env = _env_num > 1;
   for (int g = 0; g < _trait_num; ++g) {
-    const int k = _trait_num_mv[g];
-    _varcomp_text[g].assign(k, std::string());
+    const int k = _groups_mv[g].trait_num;
+    for (int t = 0; t < k; ++t) _records_mv[g][t].texts.var_comp_text.clear();
     for (int t = 0; t < k; ++t) {
+      TraitRecord& record = _records_mv[g][t];
       std::ostringstream os;
       SetNumberFormat(os, precision);
-      os << "_variance_components (population mean: " << _mean[g][t]
-         << "\tphenotypic variance: " << _var_p_mv[g][t] << ")\n";
+      os << "_variance_components (population mean: " << record.effects.pop_mean
+         << "\tphenotypic variance: " << record.herit.var_p << ")\n";
       os << std::setw(width) << "V(G)/V(P)";
       if (with_ge) {
         os << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
@@ -211,29 +187,29 @@ void MCIM_MV_I::OutputVarComp(int precision, int width) {
         os << std::setw(width) << "V(e)/V(P)";
       }
       os << "\n";
-      OutputVarShare(os, _vg[g][t], width);
-      if (with_ge) OutputVarShare(os, _vge[g][t], width);
-      OutputVarShare(os, _ve[g][t], width);
+      OutputVarShare(os, record.herit.var_g_ratio, width);
+      if (with_ge) OutputVarShare(os, record.herit.var_ge_ratio, width);
+      OutputVarShare(os, record.herit.var_e_ratio, width);
       os << "\n";
 
-      const bool qtl_rows = _effect_rows_mv[g][t].size() >= 2;
-      const bool pair_rows = _epi_rows_mv[g][t].size() >= 2;
+      const bool qtl_rows = record.effects.effect_rows.size() >= 2;
+      const bool pair_rows = record.pairs.epi_rows.size() >= 2;
       std::vector<std::pair<const char*, double>> totals;
-      if (qtl_rows) totals.emplace_back("Q^2(A)", _herit_a[g][t]);
+      if (qtl_rows) totals.emplace_back("Q^2(A)", record.herit.sum_herit_a);
       if (pair_rows) {
-        totals.emplace_back("Q^2(I)", _herit_i[g][t]);
-        totals.emplace_back("Q^2(A+AA)", _herit_a_aa[g][t]);
+        totals.emplace_back("Q^2(I)", record.herit.sum_herit_i);
+        totals.emplace_back("Q^2(A+AA)", record.herit.sum_herit_a_aa);
       }
-      if (qtl_rows && by_env) totals.emplace_back("Q^2(AE)", _herit_ae[g][t]);
+      if (qtl_rows && by_env) totals.emplace_back("Q^2(AE)", record.herit.sum_herit_ae);
       if (pair_rows && by_env) {
-        totals.emplace_back("Q^2(IE)", _herit_ie[g][t]);
-        totals.emplace_back("Q^2(AE+AAE)", _herit_ae_aae[g][t]);
+        totals.emplace_back("Q^2(IE)", record.herit.sum_herit_ie);
+        totals.emplace_back("Q^2(AE+AAE)", record.herit.sum_herit_ae_aae);
       }
       for (const auto& total : totals) os << std::setw(width) << total.first;
       os << "\n";
       for (const auto& total : totals) os << std::setw(width) << total.second;
       os << "\n";
-      _varcomp_text[g][t] = os.str();
+      record.texts.var_comp_text = os.str();
     }
   }
 }
@@ -242,13 +218,8 @@ void MCIM_MV_I::OutputVarComp(int precision, int width) {
 // pair order) that matches no locus listed so far by interval and position; the pair index
 // table names every pair's two loci in that list. All traits of a group share it.
 void MCIM_MV_I::PrepPredictQtl() {
-  _pred_qtl.assign(_trait_num, std::vector<ivector>());
-  _pair_loci.assign(_trait_num, std::vector<std::vector<ivector>>());
-  _p1_geno.assign(_trait_num, std::vector<ivector>());
-  _p2_geno.assign(_trait_num, std::vector<ivector>());
-  _f1_geno.assign(_trait_num, std::vector<ivector>());
   for (int g = 0; g < _trait_num; ++g) {
-    const int k = _trait_num_mv[g];
+    const int k = _groups_mv[g].trait_num;
     ivector loci;
     dvector positions;
     for (const Locus& qtl : QtlLoci(g)) {
@@ -256,7 +227,7 @@ void MCIM_MV_I::PrepPredictQtl() {
       positions.push_back(qtl.position);
     }
     std::vector<ivector> index(2);
-    for (const LocusPair& pair : TraitEntry(_epi_pair, g)) {
+    for (const LocusPair& pair : _records[g].pairs.epi_pair) {
       for (int side = 0; side < 2; ++side) {
         int found = -1;
         for (std::size_t l = 0; l < loci.size() && found < 0; ++l) {
@@ -273,10 +244,13 @@ void MCIM_MV_I::PrepPredictQtl() {
       }
     }
     const int n = static_cast<int>(loci.size());
-    _pred_qtl[g].assign(k, loci);
-    _pair_loci[g].assign(k, index);
-    _p1_geno[g].assign(k, ivector(n, 0));
-    _p2_geno[g].assign(k, ivector(n, 1));
-    _f1_geno[g].assign(k, ivector(n, 2));
+    for (int t = 0; t < k; ++t) {
+      SuperiorGenotypes& superior = _records_mv[g][t].superior;
+      superior.pred_interval = loci;
+      superior.pred_pair = index;
+      superior.pred_code_p1.assign(n, 0);
+      superior.pred_code_p2.assign(n, 1);
+      superior.pred_code_f1.assign(n, 2);
+    }
   }
 }

@@ -68,10 +68,4 @@ class MCIM_MV_I : public virtual MCIM_MV, public virtual MCIM_I {
                            const std::vector<std::vector<std::string>>* epi_heterosis);
 
   // ---- Read access for the tests ----
-  const std::vector<std::vector<dvector>>& EpistasisAA() const { return _aa; }
-  const std::vector<std::vector<dvector>>& EpistasisAAP() const { return _aa_p; }
-  const std::vector<std::vector<std::vector<std::string>>>& EpiRows() const { return _epi_rows_mv; }
-  const std::vector<std::vector<std::string>>& EpiHeritTexts() const { return _epi_herit_text_mv; }
-  const std::vector<ivector>& PairsUnreported() const { return _pair_unreported; }
-  const std::vector<std::vector<LocusPair>>& Pairs() const { return _epi_pair; }
 };

@@ -48,7 +48,7 @@ void MCIM_MV_I_GE::InsertEpiHeadByEnv(int group, int trait, int name_width, int 
                                       bool full_epistasis) {
   std::vector<std::string> labels;
   for (const PairKind& kind : PairKinds(full_epistasis)) labels.push_back(kind.label);
-  std::vector<std::string>& rows = _epi_rows_mv[group][trait];
+  std::vector<std::string>& rows = _records_mv[group][trait].pairs.epi_rows;
   rows.insert(rows.begin(), EpiEffectHead(name_width, value_width, labels, true));
 }
 
@@ -58,11 +58,12 @@ void MCIM_MV_I_GE::OutputHeritability(int precision, int width) {
 }
 
 std::vector<MCIM_MV_I_GE::PairKind> MCIM_MV_I_GE::PairKinds(bool full_epistasis) {
-  std::vector<PairKind> kinds{{"AA", &_aa, &_aa_p, &_aae, &_aae_p}};
+  using P = PairEffects;
+  std::vector<PairKind> kinds{{"AA", &P::epi_aa, &P::epi_aa_p, &P::epi_aae, &P::epi_aae_p}};
   if (full_epistasis) {
-    kinds.push_back({"AD", &_ad, &_ad_p, &_ade, &_ade_p});
-    kinds.push_back({"DA", &_da, &_da_p, &_dae, &_dae_p});
-    kinds.push_back({"DD", &_dd, &_dd_p, &_dde, &_dde_p});
+    kinds.push_back({"AD", &P::epi_ad, &P::epi_ad_p, &P::epi_ade, &P::epi_ade_p});
+    kinds.push_back({"DA", &P::epi_da, &P::epi_da_p, &P::epi_dae, &P::epi_dae_p});
+    kinds.push_back({"DD", &P::epi_dd, &P::epi_dd_p, &P::epi_dde, &P::epi_dde_p});
   }
   return kinds;
 }
@@ -73,15 +74,18 @@ void MCIM_MV_I_GE::ComposeEpiHeritTextByEnv(int precision, int width, bool full_
   const std::vector<std::string> kinds = full_epistasis
                                              ? std::vector<std::string>{"aa", "ad", "da", "dd"}
                                              : std::vector<std::string>{"aa"};
-  const std::vector<std::vector<dvector>>* herit[4] = {&_qaa, &_qad, &_qda, &_qdd};
-  const EnvTable* shares[4] = {&_qaae, &_qade, &_qdae, &_qdde};
-  _epi_herit_text_mv.assign(_trait_num, std::vector<std::string>());
+  using H = Heritabilities;
+  dvector H::*const herit[4] = {&H::epi_herit_aa, &H::epi_herit_ad, &H::epi_herit_da,
+                                &H::epi_herit_dd};
+  std::vector<dvector> H::*const shares[4] = {&H::epi_herit_aae, &H::epi_herit_ade,
+                                              &H::epi_herit_dae, &H::epi_herit_dde};
   for (int g = 0; g < _trait_num; ++g) {
-    const int k = _trait_num_mv[g];
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
-    _epi_herit_text_mv[g].assign(k, std::string());
+    const int k = _groups_mv[g].trait_num;
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
+    for (int t = 0; t < k; ++t) _records_mv[g][t].texts.epi_herit_text.clear();
     for (int t = 0; t < k; ++t) {
-      if (EpiNum(g) <= 0 || _epi_rows_mv[g][t].size() < 2) continue;
+      TraitRecord& record = _records_mv[g][t];
+      if (EpiNum(g) <= 0 || record.pairs.epi_rows.size() < 2) continue;
       std::ostringstream os;
       SetNumberFormat(os, precision);
       os << "_epistasis_heritability\n" << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j";
@@ -90,20 +94,20 @@ void MCIM_MV_I_GE::ComposeEpiHeritTextByEnv(int precision, int width, bool full_
         for (const std::string& label : EnvHeritLabels(kind + "e")) os << std::setw(width) << label;
       }
       os << "\n";
-      const ivector& sig = _pair_sig[g][t];
+      const ivector& sig = record.pairs.epi_sig;
       for (std::size_t z = 0; z < sig.size(); ++z) {
         if (sig[z] == 0) continue;
         OutputInterval(os, 10, pairs[z][0].interval);
         OutputInterval(os, 10, pairs[z][1].interval);
         for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
-          os << std::setw(width) << (*herit[kind])[g][t][z];
+          os << std::setw(width) << (record.herit.*herit[kind])[z];
         }
         for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
-          for (double h : (*shares[kind])[g][t][z]) os << std::setw(width) << h;
+          for (double h : (record.herit.*shares[kind])[z]) os << std::setw(width) << h;
         }
         os << "\n";
       }
-      _epi_herit_text_mv[g][t] = os.str();
+      record.texts.epi_herit_text = os.str();
     }
   }
 }

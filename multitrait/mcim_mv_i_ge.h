@@ -51,22 +51,16 @@ class MCIM_MV_I_GE : public virtual MCIM_MV_I, public virtual MCIM_MV_GE {
   // in its rows.
   void OutputTraitEpiHead(int group, int trait, int name_width, int value_width);
 
-  // ---- Read access for the tests ----
-  const EnvTable& EpistasisByEnv() const { return _aae; }
-  const EnvTable& EpistasisByEnvHerit() const { return _qaae; }
-  const std::vector<dvector>& HeritIE() const { return _herit_ie; }
-  const std::vector<dvector>& HeritAEAAE() const { return _herit_ae_aae; }
-
  protected:
   // The two-locus effects of the epistasis-by-environment models: AA only, or AA, AD, DA, DD.
   // Their labels in the effect tables and their estimate tables with those of their
   // interactions.
   struct PairKind {
     const char* label;  // "AA", "AD", "DA", "DD"
-    std::vector<std::vector<dvector>>* effect;
-    std::vector<std::vector<dvector>>* p_value;
-    EnvTable* by_env;
-    EnvTable* by_env_p;
+    dvector PairEffects::*effect;
+    dvector PairEffects::*p_value;
+    std::vector<dvector> PairEffects::*by_env;
+    std::vector<dvector> PairEffects::*by_env_p;
   };
   std::vector<PairKind> PairKinds(bool full_epistasis);
   // Puts the header row of the trait's "_epistasis_effect" table first in its rows: the cells

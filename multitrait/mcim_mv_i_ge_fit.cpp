@@ -30,29 +30,7 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
 
   SizeGroupTables();
   const int G = _trait_num;
-  if (dominance) {
-    for (auto* table : {&_d, &_d_p, &_qd}) table->assign(G, std::vector<dvector>());
-  }
-  for (EnvTable* table : {&_ae, &_ae_p, &_qae}) table->assign(G, {});
-  if (dominance) {
-    for (EnvTable* table : {&_de, &_de_p, &_qde}) table->assign(G, {});
-  }
-  for (const PairKind& kind : kinds) {
-    kind.effect->assign(G, std::vector<dvector>());
-    kind.p_value->assign(G, std::vector<dvector>());
-    kind.by_env->assign(G, {});
-    kind.by_env_p->assign(G, {});
-  }
-  _qaa.assign(G, std::vector<dvector>());
-  if (full_epistasis) {
-    for (auto* table : {&_qad, &_qda, &_qdd}) table->assign(G, std::vector<dvector>());
-  }
-  for (EnvTable* table : {&_qaae, &_qade, &_qdae, &_qdde}) table->assign(G, {});
-  _pair_sig.assign(G, std::vector<ivector>());
-  _pair_unreported.assign(G, ivector());
-  _epi_rows_mv.assign(G, std::vector<std::vector<std::string>>());
-  _epi_num.assign(G, 0);
-  _epi_rows.assign(G, std::vector<std::string>());
+  for (TraitRecord& record : _records) record.pairs.epi_num = 0;
 
   // The QTL columns of a group ([kind][q]) and its pair columns ([kind][pair]).
   std::vector<matrix> qtl_columns(qtl_kinds), pair_columns(pair_kinds);
@@ -61,11 +39,11 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
   dvector se_env;
   for (int g = 0; g < G; ++g) {
     const std::vector<Locus>& qtl = QtlLoci(g);
-    const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, g);
+    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
     const int Q = static_cast<int>(qtl.size());
     const int P = static_cast<int>(pairs.size());
-    _qtl_num[g] = Q;
-    _epi_num[g] = P;
+    _records[g].effects.qtl_num = Q;
+    _records[g].pairs.epi_num = P;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(g));
 
     for (int kind = 0; kind < qtl_kinds; ++kind) {
@@ -95,38 +73,14 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
 
     const int k = static_cast<int>(GroupTraitNames(g).size());
     assert(k == static_cast<int>(_y_mv[g].size()));
-    _trait_num_mv[g] = k;
-    for (std::vector<dvector>* scalars :
-         {&_mean, &_var_p_mv, &_vg, &_vge, &_ve, &_herit_a, &_herit_d, &_herit_ae, &_herit_de,
-          &_herit_i, &_herit_ie, &_herit_a_aa, &_herit_ae_aae}) {
-      (*scalars)[g].assign(k, 0.0);
-    }
-    for (auto* table : {&_a, &_qa, &_a_p, &_qaa}) (*table)[g].assign(k, dvector());
-    if (full_epistasis) {
-      for (auto* table : {&_qad, &_qda, &_qdd}) (*table)[g].assign(k, dvector());
-    }
-    if (dominance) {
-      for (auto* table : {&_d, &_d_p, &_qd}) (*table)[g].assign(k, dvector());
-    }
-    for (EnvTable* table : {&_ae, &_ae_p, &_qae}) (*table)[g].assign(k, {});
-    if (dominance) {
-      for (EnvTable* table : {&_de, &_de_p, &_qde}) (*table)[g].assign(k, {});
-    }
-    for (const PairKind& kind : kinds) {
-      (*kind.effect)[g].assign(k, dvector());
-      (*kind.p_value)[g].assign(k, dvector());
-      (*kind.by_env)[g].assign(k, {});
-      (*kind.by_env_p)[g].assign(k, {});
-    }
-    _effect_rows_mv[g].assign(k, std::vector<std::string>());
-    _epi_rows_mv[g].assign(k, std::vector<std::string>());
-    _qtl_sig_mv[g].assign(k, ivector());
-    _pair_sig[g].assign(k, ivector());
+    _groups_mv[g].trait_num = k;
+    _records_mv[g].assign(k, TraitRecord());
     ivector qtl_kept_by(Q, 0), pair_kept_by(P, 0);
     const int columns = qtl_kinds * Q + pair_kinds * P;
 
     for (int t = 0; t < k; ++t) {
       std::unique_ptr<mixed_model> model = CreateTraitModel(g, t);
+      TraitRecord& record = _records_mv[g][t];
       for (const std::vector<matrix>* blocks : {&qtl_columns, &pair_columns}) {
         for (const matrix& block : *blocks) {
           for (const dvector& column : block) {
@@ -137,18 +91,18 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
         }
       }
       FitEffectModel(*model, true, g);
-      _mean[g][t] = model->output_b0();
+      record.effects.pop_mean = model->output_b0();
 
       if (Q > 0) OutputTraitEffectHead(g, t, name_width, value_width);
-      _a[g][t].assign(Q, 0.0);
-      _a_p[g][t].assign(Q, 0.0);
-      _ae[g][t].assign(Q, dvector());
-      _ae_p[g][t].assign(Q, dvector());
+      record.effects.qtl_a.assign(Q, 0.0);
+      record.effects.qtl_a_p.assign(Q, 0.0);
+      record.effects.qtl_ae.assign(Q, dvector());
+      record.effects.qtl_ae_p.assign(Q, dvector());
       if (dominance) {
-        _d[g][t].assign(Q, 0.0);
-        _d_p[g][t].assign(Q, 0.0);
-        _de[g][t].assign(Q, dvector());
-        _de_p[g][t].assign(Q, dvector());
+        record.effects.qtl_d.assign(Q, 0.0);
+        record.effects.qtl_d_p.assign(Q, 0.0);
+        record.effects.qtl_de.assign(Q, dvector());
+        record.effects.qtl_de_p.assign(Q, dvector());
       }
       for (int q = 0; q < Q; ++q) {
         OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], row,
@@ -156,38 +110,44 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
         double se = 0.0;
         const int a_col = q;
         const int d_col = Q + q;
-        model->output_b(&_a[g][t][q], &se, &_a_p[g][t][q], columns - a_col - 1);
-        bool significant =
-            OutputEffect(_a[g][t][q], se, _a_p[g][t][q], row, precision, value_width);
+        model->output_b(&record.effects.qtl_a[q], &se, &record.effects.qtl_a_p[q],
+                        columns - a_col - 1);
+        bool significant = OutputEffect(record.effects.qtl_a[q], se, record.effects.qtl_a_p[q], row,
+                                        precision, value_width);
         if (dominance) {
-          model->output_b(&_d[g][t][q], &se, &_d_p[g][t][q], columns - d_col - 1);
-          significant = OutputEffect(_d[g][t][q], se, _d_p[g][t][q], row, precision, value_width) ||
+          model->output_b(&record.effects.qtl_d[q], &se, &record.effects.qtl_d_p[q],
+                          columns - d_col - 1);
+          significant = OutputEffect(record.effects.qtl_d[q], se, record.effects.qtl_d_p[q], row,
+                                     precision, value_width) ||
                         significant;
         }
-        model->output_e(_ae[g][t][q], se_env, _ae_p[g][t][q], columns - a_col);
-        significant =
-            OutputEffectEnv(_ae[g][t][q], se_env, _ae_p[g][t][q], row, precision, value_width) ||
-            significant;
+        model->output_e(record.effects.qtl_ae[q], se_env, record.effects.qtl_ae_p[q],
+                        columns - a_col);
+        significant = OutputEffectEnv(record.effects.qtl_ae[q], se_env, record.effects.qtl_ae_p[q],
+                                      row, precision, value_width) ||
+                      significant;
         if (dominance) {
-          model->output_e(_de[g][t][q], se_env, _de_p[g][t][q], columns - d_col);
-          significant =
-              OutputEffectEnv(_de[g][t][q], se_env, _de_p[g][t][q], row, precision, value_width) ||
-              significant;
+          model->output_e(record.effects.qtl_de[q], se_env, record.effects.qtl_de_p[q],
+                          columns - d_col);
+          significant = OutputEffectEnv(record.effects.qtl_de[q], se_env,
+                                        record.effects.qtl_de_p[q], row, precision, value_width) ||
+                        significant;
         }
         if (significant) {
-          _effect_rows_mv[g][t].push_back(row.str());
+          record.effects.effect_rows.push_back(row.str());
           ++qtl_kept_by[q];
         }
-        _qtl_sig_mv[g][t].push_back(significant ? 1 : 0);
+        record.effects.qtl_sig.push_back(significant ? 1 : 0);
         row.str("");
       }
 
       if (P > 0) InsertEpiHeadByEnv(g, t, name_width, value_width, full_epistasis);
+      PairEffects& pair_effects = record.pairs;
       for (const PairKind& kind : kinds) {
-        (*kind.effect)[g][t].assign(P, 0.0);
-        (*kind.p_value)[g][t].assign(P, 0.0);
-        (*kind.by_env)[g][t].assign(P, dvector());
-        (*kind.by_env_p)[g][t].assign(P, dvector());
+        (pair_effects.*kind.effect).assign(P, 0.0);
+        (pair_effects.*kind.p_value).assign(P, 0.0);
+        (pair_effects.*kind.by_env).assign(P, dvector());
+        (pair_effects.*kind.by_env_p).assign(P, dvector());
       }
       for (int z = 0; z < P; ++z) {
         for (const Locus& locus : pairs[z]) {
@@ -197,25 +157,25 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
         bool significant = false;
         for (int kind = 0; kind < pair_kinds; ++kind) {
           const int col = qtl_kinds * Q + kind * P + z;
-          double& effect = (*kinds[kind].effect)[g][t][z];
-          double& p = (*kinds[kind].p_value)[g][t][z];
+          double& effect = (pair_effects.*kinds[kind].effect)[z];
+          double& p = (pair_effects.*kinds[kind].p_value)[z];
           double se = 0.0;
           model->output_b(&effect, &se, &p, columns - col - 1);
           significant = OutputEffect(effect, se, p, row, precision, value_width) || significant;
         }
         for (int kind = 0; kind < pair_kinds; ++kind) {
           const int col = qtl_kinds * Q + kind * P + z;
-          dvector& effects = (*kinds[kind].by_env)[g][t][z];
-          dvector& p = (*kinds[kind].by_env_p)[g][t][z];
+          dvector& effects = (pair_effects.*kinds[kind].by_env)[z];
+          dvector& p = (pair_effects.*kinds[kind].by_env_p)[z];
           model->output_e(effects, se_env, p, columns - col);
           significant =
               OutputEffectEnv(effects, se_env, p, row, precision, value_width) || significant;
         }
         if (significant) {
-          _epi_rows_mv[g][t].push_back(row.str());
+          record.pairs.epi_rows.push_back(row.str());
           ++pair_kept_by[z];
         }
-        _pair_sig[g][t].push_back(significant ? 1 : 0);
+        record.pairs.epi_sig.push_back(significant ? 1 : 0);
         row.str("");
       }
       CalcuTraitHeritability(g, t);
@@ -223,15 +183,10 @@ void MCIM_MV_I_GE::EstimatePairEffectsByEnv(int precision, bool dominance, bool 
     }
     if (k > 1) CalcuTraitCorr(g);
     for (int q = 0; q < Q; ++q) {
-      if (qtl_kept_by[q] == 0) _qtl_unreported[g].push_back(q);
+      if (qtl_kept_by[q] == 0) _groups_mv[g].qtl_unreported.push_back(q);
     }
     for (int z = 0; z < P; ++z) {
-      if (pair_kept_by[z] == 0) _pair_unreported[g].push_back(z);
+      if (pair_kept_by[z] == 0) _groups_mv[g].pair_unreported.push_back(z);
     }
-    // The root's rows of the group: those of its first trait, so that every reader of the root
-    // sees whether the group has QTL and pairs.
-    _effect_rows[g] = k > 0 ? _effect_rows_mv[g][0] : std::vector<std::string>();
-    _epi_rows[g] = k > 0 ? _epi_rows_mv[g][0] : std::vector<std::string>();
-    _pop_mean[g] = k > 0 ? _mean[g][0] : 0.0;
   }
 }

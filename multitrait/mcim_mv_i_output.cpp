@@ -31,41 +31,41 @@ void MCIM_MV_I::WriteEpiTraitBlocks(std::ostream& os, int precision, bool plot_i
   os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
   int number = 0;
   for (int g = 0; g < _trait_num; ++g) {
-    const std::string& correlations = TraitEntry(_corr_text, g);
+    const std::string& correlations = GroupOf(g).corr_text;
     if (!correlations.empty()) os << correlations << std::endl;
     const std::vector<std::string> names = GroupTraitNames(g);
     for (int t = 0; t < static_cast<int>(names.size()); ++t) {
       os << "_trait " << ++number << " " << names[t] << std::endl << std::endl;
       OutputTraitPlotEpi(g, t, plot_interval, plot_qtl, os, 2);
-      const std::vector<std::string>& rows = TraitEntry(TraitEntry(_effect_rows_mv, g), t);
-      const std::vector<std::string>& pair_rows = TraitEntry(TraitEntry(_epi_rows_mv, g), t);
+      const std::vector<std::string>& rows = RecordOf(g, t).effects.effect_rows;
+      const std::vector<std::string>& pair_rows = RecordOf(g, t).pairs.epi_rows;
       if (!rows.empty() || !pair_rows.empty()) {
-        os << TraitEntry(TraitEntry(_varcomp_text, g), t) << std::endl;
+        os << RecordOf(g, t).texts.var_comp_text << std::endl;
         write(heterosis, g, t);
       }
-      if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, g);
+      if (_settings.show_all_peaks) os << _records[g].texts.all_peaks_text;
       if (rows.size() >= 2) {
         os << "_QTL_effect" << std::endl;
         for (const std::string& row : rows) os << row << ";" << std::endl;
       }
-      os << std::endl << TraitEntry(TraitEntry(_herit_text_mv, g), t) << std::endl;
+      os << std::endl << RecordOf(g, t).texts.herit_text << std::endl;
       write(qtl_heterosis, g, t);
       if (EpiNum(g) > 0) {
         if (_settings.show_all_peaks && _settings.scan_2d) {
-          os << TraitEntry(_all_peaks_text_2d, g);
+          os << _records[g].texts.all_peaks_text_2d;
         }
         if (pair_rows.size() >= 2) {
           os << "_epistasis_effect" << std::endl;
           for (const std::string& row : pair_rows) os << row << ";" << std::endl;
         }
-        os << std::endl << TraitEntry(TraitEntry(_epi_herit_text_mv, g), t) << std::endl;
+        os << std::endl << RecordOf(g, t).texts.epi_herit_text << std::endl;
         write(epi_heterosis, g, t);
       }
       if (_settings.superior_prediction) {
-        os << TraitEntry(TraitEntry(_superior_text_mv, g), t) << std::endl;
+        os << RecordOf(g, t).texts.superior_text << std::endl;
       }
       if (_settings.individual_genotype) {
-        os << TraitEntry(TraitEntry(_indgeno_text, g), t) << std::endl;
+        os << RecordOf(g, t).texts.ind_text << std::endl;
       }
     }
   }
@@ -77,9 +77,9 @@ void MCIM_MV_I::WriteEpiTraitBlocks(std::ostream& os, int precision, bool plot_i
 // pairs no trait reports, as it shows its own QTL and the QTL no trait reports.
 ivector MCIM_MV_I::MaskedPairs(int group, int trait) const {
   ivector masked;
-  const ivector& sig = TraitEntry(TraitEntry(_pair_sig, group), trait);
-  const ivector& unreported = TraitEntry(_pair_unreported, group);
-  const int pairs = static_cast<int>(TraitEntry(_epi_pair, group).size());
+  const ivector& sig = RecordOf(group, trait).pairs.epi_sig;
+  const ivector& unreported = GroupOf(group).pair_unreported;
+  const int pairs = static_cast<int>(_records[group].pairs.epi_pair.size());
   for (int z = 0; z < pairs; ++z) {
     const bool kept = z < static_cast<int>(sig.size()) && sig[z] != 0;
     if (kept || std::find(unreported.begin(), unreported.end(), z) != unreported.end()) continue;
@@ -92,8 +92,8 @@ void MCIM_MV_I::OutputTraitPlotEpi(int group, int trait, bool plot_interval, boo
                                    std::ostream& os, int precision) const {
   ivector masked_qtl, qtl_intervals;
   const std::vector<Locus>& qtl = QtlLoci(group);
-  const ivector& qtl_sig = TraitEntry(TraitEntry(_qtl_sig_mv, group), trait);
-  const ivector& qtl_unreported = TraitEntry(_qtl_unreported, group);
+  const ivector& qtl_sig = RecordOf(group, trait).effects.qtl_sig;
+  const ivector& qtl_unreported = GroupOf(group).qtl_unreported;
   for (int q = 0; q < static_cast<int>(qtl.size()); ++q) {
     const bool kept = q < static_cast<int>(qtl_sig.size()) && qtl_sig[q] != 0;
     if (kept ||
@@ -104,7 +104,7 @@ void MCIM_MV_I::OutputTraitPlotEpi(int group, int trait, bool plot_interval, boo
     qtl_intervals.push_back(qtl[q].interval);
   }
   const ivector masked_pairs = MaskedPairs(group, trait);
-  const std::vector<LocusPair>& pairs = TraitEntry(_epi_pair, group);
+  const std::vector<LocusPair>& pairs = _records[group].pairs.epi_pair;
   std::vector<ivector> pair_intervals(2);
   for (int z : masked_pairs) {
     pair_intervals[0].push_back(pairs[z][0].interval);
@@ -126,26 +126,27 @@ void MCIM_MV_I::OutputTraitPlotEpi(int group, int trait, bool plot_interval, boo
 // starts (ends) a run of adjacent intervals; the rectangle these bound becomes the critical F.
 void MCIM_MV_I::OutputPlotEpistasis(int group, ivector pairs, std::ostream& os,
                                     int precision) const {
-  if (group >= static_cast<int>(_epi_f_value.size()) ||
-      group >= static_cast<int>(_epi_tp_interval.size()) ||
-      group >= static_cast<int>(_epi_tp_distance.size()) || _epi_tp_interval[group].size() < 2 ||
-      _epi_tp_distance[group].size() < 2 || _epi_tp_interval[group][0].empty() ||
-      _epi_tp_interval[group][1].empty()) {
+  if (group >= static_cast<int>(_records.size()) || group >= static_cast<int>(_records.size()) ||
+      group >= static_cast<int>(_records.size()) ||
+      _records[group].pair_scan.epi_tp_interval.size() < 2 ||
+      _records[group].pair_scan.epi_tp_distance.size() < 2 ||
+      _records[group].pair_scan.epi_tp_interval[0].empty() ||
+      _records[group].pair_scan.epi_tp_interval[1].empty()) {
     return;
   }
-  const std::vector<dvector>& G = _epi_f_value[group];
+  const std::vector<dvector>& G = _records[group].pair_scan.epi_f_value;
   std::vector<dvector> C = G;
-  const double critical = TraitEntry(_epi_crit_f, group);
-  const ivector& rows = _epi_tp_interval[group][0];
-  const ivector& columns = _epi_tp_interval[group][1];
+  const double critical = _records[group].pair_scan.epi_crit_f;
+  const ivector& rows = _records[group].pair_scan.epi_tp_interval[0];
+  const ivector& columns = _records[group].pair_scan.epi_tp_interval[1];
   const int nr = static_cast<int>(G.size());
   const int nc = nr > 0 ? static_cast<int>(G[0].size()) : 0;
   assert(nr == static_cast<int>(rows.size()) && nc == static_cast<int>(columns.size()));
   auto above = [&](int r, int c) {
     return r >= 0 && r < nr && c >= 0 && c < nc && G[r][c] > critical;
   };
-  const std::vector<LocusPair>& pair_list = TraitEntry(_epi_pair, group);
-  const std::vector<LocusPair>& peaks = TraitEntry(_epi_peak_interval, group);
+  const std::vector<LocusPair>& pair_list = _records[group].pairs.epi_pair;
+  const std::vector<LocusPair>& peaks = _records[group].pairs.epi_peak_interval;
   for (int z : pairs) {
     if (z < 0 || z >= static_cast<int>(pair_list.size())) continue;
     const auto peak = std::find_if(peaks.begin(), peaks.end(), [&](const LocusPair& p) {

@@ -14,15 +14,19 @@
 void MCIM_MV::EstimateIndGeno() {
   PrepIndGeno();
   // This model has no environment effects: it lists no tables per environment.
-  _ind_records_env_mv.clear();
-  _ind_value_env_mv.clear();
-  _ind_qtl_part_env_mv.clear();
-  _ind_pair_part_env.clear();
+  for (std::vector<TraitRecord>& group : _records_mv) {
+    for (TraitRecord& record : group) {
+      IndividualValues& values = record.individuals;
+      values.ind_records_env.clear();
+      values.ind_value_env.clear();
+      values.ind_qtl_part_env.clear();
+      values.ind_epi_part_env.clear();
+    }
+  }
   PrepEffectTables();
   FilterEffects();
-  CalcuIndGenoValue(MainEffects(), _ind_records_mv, _ind_value_mv, _ind_qtl_part_mv,
-                    _ind_pair_part);
-  SortGenoValue(_ind_value_mv, _ind_records_mv);
+  CalcuIndGenoValue(MainEffects(), -1);
+  SortGenoValue(-1);
   OutputIndGeno(_settings.precision, 15);
 }
 
@@ -30,14 +34,6 @@ void MCIM_MV::PrepIndGeno() {
   const int G = _trait_num;
   const int env_lists = _env_num >= 2 ? _env_num : 0;
   _ind_label.assign(G, std::vector<std::string>());
-  _ind_records_mv.assign(G, {});
-  _ind_value_mv.assign(G, {});
-  _ind_qtl_part_mv.assign(G, {});
-  _ind_pair_part.assign(G, {});
-  _ind_records_env_mv.assign(env_lists, std::vector<std::vector<std::vector<ivector>>>(G));
-  _ind_value_env_mv.assign(env_lists, std::vector<std::vector<dvector>>(G));
-  _ind_qtl_part_env_mv.assign(env_lists, std::vector<std::vector<std::vector<dvector>>>(G));
-  _ind_pair_part_env.assign(env_lists, std::vector<std::vector<std::vector<dvector>>>(G));
 
   // One table: the selected records as its first record list, values and contributions 0.
   auto prepare = [this](int g, int t, int env, std::vector<ivector>& records, dvector& values,
@@ -51,23 +47,18 @@ void MCIM_MV::PrepIndGeno() {
   };
   for (int g = 0; g < G; ++g) {
     _ind_label[g] = _data->IndLabel(g);
-    const int k = _trait_num_mv[g];
-    _ind_records_mv[g].resize(k);
-    _ind_value_mv[g].resize(k);
-    _ind_qtl_part_mv[g].resize(k);
-    _ind_pair_part[g].resize(k);
+    const int k = _groups_mv[g].trait_num;
     for (int t = 0; t < k; ++t) {
-      prepare(g, t, -std::max(_env_num, 1), _ind_records_mv[g][t], _ind_value_mv[g][t],
-              _ind_qtl_part_mv[g][t], _ind_pair_part[g][t]);
-    }
-    for (int e = 0; e < env_lists; ++e) {
-      _ind_records_env_mv[e][g].resize(k);
-      _ind_value_env_mv[e][g].resize(k);
-      _ind_qtl_part_env_mv[e][g].resize(k);
-      _ind_pair_part_env[e][g].resize(k);
-      for (int t = 0; t < k; ++t) {
-        prepare(g, t, e, _ind_records_env_mv[e][g][t], _ind_value_env_mv[e][g][t],
-                _ind_qtl_part_env_mv[e][g][t], _ind_pair_part_env[e][g][t]);
+      IndividualValues& values = _records_mv[g][t].individuals;
+      prepare(g, t, -std::max(_env_num, 1), values.ind_records, values.ind_value,
+              values.ind_qtl_part, values.ind_epi_part);
+      values.ind_records_env.assign(env_lists, std::vector<ivector>());
+      values.ind_value_env.assign(env_lists, dvector());
+      values.ind_qtl_part_env.assign(env_lists, std::vector<dvector>());
+      values.ind_epi_part_env.assign(env_lists, std::vector<dvector>());
+      for (int e = 0; e < env_lists; ++e) {
+        prepare(g, t, e, values.ind_records_env[e], values.ind_value_env[e],
+                values.ind_qtl_part_env[e], values.ind_epi_part_env[e]);
       }
     }
   }
@@ -92,64 +83,59 @@ void MCIM_MV::SelectIndRecords(int group, int trait, int environment, ivector& r
   count = static_cast<int>(records.size());
 }
 
-void MCIM_MV::CalcuIndGenoValue(const GroupEffects& effects,
-                                const std::vector<std::vector<std::vector<ivector>>>& records,
-                                std::vector<std::vector<dvector>>& values,
-                                std::vector<std::vector<std::vector<dvector>>>& qtl_part,
-                                std::vector<std::vector<std::vector<dvector>>>& pair_part) const {
-  const int G = _trait_num;
-  values.resize(G);
-  qtl_part.resize(G);
-  pair_part.resize(G);
-  for (int g = 0; g < G; ++g) {
-    const int k = _trait_num_mv[g];
-    values[g].resize(k);
-    qtl_part[g].resize(k);
-    pair_part[g].resize(k);
-    const std::vector<std::vector<ivector>>& group_records = TraitEntry(records, g);
+void MCIM_MV::CalcuIndGenoValue(const GroupEffects& effects, int env) {
+  for (int g = 0; g < _trait_num; ++g) {
+    const int k = _groups_mv[g].trait_num;
     for (int t = 0; t < k; ++t) {
-      const ivector& selected = TraitEntry(TraitEntry(group_records, t), 0);
-      auto of = [g, t](const std::vector<std::vector<dvector>>& table) -> const dvector& {
-        return TraitEntry(TraitEntry(table, g), t);
-      };
-      CalcuTraitIndGeno(g, of(effects.A), of(effects.D), of(effects.AA), of(effects.AD),
-                        of(effects.DA), of(effects.DD), selected, values[g][t], qtl_part[g][t],
-                        pair_part[g][t]);
+      IndividualValues& values = _records_mv[g][t].individuals;
+      const bool general = env < 0;
+      const std::vector<ivector>& records =
+          general ? values.ind_records : values.ind_records_env[env];
+      const ivector& selected = TraitEntry(records, 0);
+      const TraitEffects e = effects(g, t);
+      CalcuTraitIndGeno(g, e.A, e.D, e.AA, e.AD, e.DA, e.DD, selected,
+                        general ? values.ind_value : values.ind_value_env[env],
+                        general ? values.ind_qtl_part : values.ind_qtl_part_env[env],
+                        general ? values.ind_epi_part : values.ind_epi_part_env[env]);
     }
   }
 }
 
-void MCIM_MV::SortGenoValue(std::vector<std::vector<dvector>>& values,
-                            std::vector<std::vector<std::vector<ivector>>>& records) const {
-  assert(values.size() <= records.size());
-  for (std::size_t g = 0; g < values.size(); ++g) {
-    assert(values[g].size() <= records[g].size());
-    for (std::size_t t = 0; t < values[g].size(); ++t) {
-      SortTraitGenoValue(values[g][t], records[g][t], TraitEntry(_ind_label, static_cast<int>(g)));
+void MCIM_MV::SortGenoValue(int env) {
+  for (int g = 0; g < _trait_num; ++g) {
+    const int k = _groups_mv[g].trait_num;
+    for (int t = 0; t < k; ++t) {
+      IndividualValues& values = _records_mv[g][t].individuals;
+      if (env < 0) {
+        SortTraitGenoValue(values.ind_value, values.ind_records, TraitEntry(_ind_label, g));
+      } else {
+        SortTraitGenoValue(values.ind_value_env[env], values.ind_records_env[env],
+                           TraitEntry(_ind_label, g));
+      }
     }
   }
 }
 
 void MCIM_MV::OutputIndGeno(int precision, int width) {
-  _indgeno_text.assign(_trait_num, std::vector<std::string>());
-  const bool by_env = _env_num >= 2 && static_cast<int>(_ind_value_env_mv.size()) >= _env_num &&
-                      static_cast<int>(_ind_records_env_mv.size()) >= _env_num;
   static const std::vector<dvector> kNoTriplets;
   std::vector<IndGenoLists> env_lists;
   for (int g = 0; g < _trait_num; ++g) {
-    const int k = _trait_num_mv[g];
-    _indgeno_text[g].assign(k, std::string());
+    const int k = _groups_mv[g].trait_num;
+    for (int t = 0; t < k; ++t) _records_mv[g][t].texts.ind_text.clear();
     if (QtlNum(g) == 0 && EpiNum(g) == 0) continue;
     for (int t = 0; t < k; ++t) {
-      const IndGenoLists general{_ind_records_mv[g][t], _ind_value_mv[g][t], _ind_qtl_part_mv[g][t],
-                                 _ind_pair_part[g][t], kNoTriplets};
+      const IndividualValues& values = _records_mv[g][t].individuals;
+      const bool by_env = _env_num >= 2 &&
+                          static_cast<int>(values.ind_value_env.size()) >= _env_num &&
+                          static_cast<int>(values.ind_records_env.size()) >= _env_num;
+      const IndGenoLists general{values.ind_records, values.ind_value, values.ind_qtl_part,
+                                 values.ind_epi_part, kNoTriplets};
       env_lists.clear();
       for (int e = 0; by_env && e < _env_num; ++e) {
-        env_lists.push_back({_ind_records_env_mv[e][g][t], _ind_value_env_mv[e][g][t],
-                             _ind_qtl_part_env_mv[e][g][t], _ind_pair_part_env[e][g][t],
-                             kNoTriplets});
+        env_lists.push_back({values.ind_records_env[e], values.ind_value_env[e],
+                             values.ind_qtl_part_env[e], values.ind_epi_part_env[e], kNoTriplets});
       }
-      _indgeno_text[g][t] = IndGenoText(g, precision, width, general, env_lists, true);
+      _records_mv[g][t].texts.ind_text = IndGenoText(g, precision, width, general, env_lists, true);
     }
   }
 }

@@ -26,32 +26,31 @@ void MCIM_MV::OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_
   os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
   int number = 0;
   for (int g = 0; g < _trait_num; ++g) {
-    const std::string& correlations = TraitEntry(_corr_text, g);
+    const std::string& correlations = GroupOf(g).corr_text;
     if (!correlations.empty()) os << correlations << std::endl;
     const std::vector<std::string> names = GroupTraitNames(g);
     for (int t = 0; t < static_cast<int>(names.size()); ++t) {
       // An empty line follows the trait line, as in the result file of every model family.
       os << "_trait " << ++number << " " << names[t] << std::endl << std::endl;
       OutputTraitPlot(g, t, plot_interval, plot_qtl, os, 2);
-      const std::vector<std::vector<std::string>>& group_rows = TraitEntry(_effect_rows_mv, g);
-      const std::vector<std::string>& rows = TraitEntry(group_rows, t);
+      const std::vector<std::string>& rows = RecordOf(g, t).effects.effect_rows;
       if (!rows.empty()) {
-        os << TraitEntry(TraitEntry(_varcomp_text, g), t) << std::endl;
+        os << RecordOf(g, t).texts.var_comp_text << std::endl;
         if (after_varcomp != nullptr) os << extra(after_varcomp, g, t) << std::endl;
       }
-      if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, g);
+      if (_settings.show_all_peaks) os << _records[g].texts.all_peaks_text;
       if (rows.size() > 1) {
         os << "_QTL_effect" << std::endl;
         for (const std::string& row : rows) os << row << ";" << std::endl;
       }
       os << std::endl;
-      os << TraitEntry(TraitEntry(_herit_text_mv, g), t) << std::endl;
+      os << RecordOf(g, t).texts.herit_text << std::endl;
       if (after_herit != nullptr) os << extra(after_herit, g, t) << std::endl;
       if (_settings.superior_prediction) {
-        os << TraitEntry(TraitEntry(_superior_text_mv, g), t) << std::endl;
+        os << RecordOf(g, t).texts.superior_text << std::endl;
       }
       if (_settings.individual_genotype) {
-        os << TraitEntry(TraitEntry(_indgeno_text, g), t) << std::endl;
+        os << RecordOf(g, t).texts.ind_text << std::endl;
       }
     }
   }
@@ -65,9 +64,8 @@ void MCIM_MV::OutputTraitPlot(int group, int trait, bool plot_interval, bool plo
   ivector others_only;
   ivector intervals;
   const std::vector<Locus>& qtl = QtlLoci(group);
-  const std::vector<ivector>& group_sig = TraitEntry(_qtl_sig_mv, group);
-  const ivector& sig = TraitEntry(group_sig, trait);
-  const ivector& unreported = TraitEntry(_qtl_unreported, group);
+  const ivector& sig = RecordOf(group, trait).effects.qtl_sig;
+  const ivector& unreported = GroupOf(group).qtl_unreported;
   for (int q = 0; q < static_cast<int>(qtl.size()); ++q) {
     const bool kept = q < static_cast<int>(sig.size()) && sig[q] != 0;
     if (kept || std::find(unreported.begin(), unreported.end(), q) != unreported.end()) continue;
@@ -82,10 +80,10 @@ void MCIM_MV::OutputTraitPlotQtl(int group, const ivector& qtl_list, std::ostrea
                                  int precision) const {
   static const ivector kNoIntervals;
   static const dvector kNoValues;
-  const ivector& intervals = TraitEntry(_tp_interval, group);
-  const dvector& distances = TraitEntry(_tp_distance, group);
-  const dvector& F = TraitEntry(_f_value, group);
-  const double critical = TraitEntry(_crit_f, group);
+  const ivector& intervals = _records[group].scan.tp_interval;
+  const dvector& distances = _records[group].scan.tp_distance;
+  const dvector& F = _records[group].scan.f_value;
+  const double critical = _records[group].scan.crit_f;
   dvector adjusted = F;
   const std::vector<Locus>& qtl = QtlLoci(group);
   const int points = static_cast<int>(F.size());

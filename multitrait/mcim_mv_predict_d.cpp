@@ -14,22 +14,25 @@ void MCIM_MV_D::PredictSuperior() {
 }
 
 void MCIM_MV_D::PredictHybrids(const GroupEffects& effects, int env) {
-  CalcuParentValue(_f1_geno, effects, _pair_loci, EnvSlot(_f1_value_mv, _f1_value_env_mv, env));
-  SearchSuperiorHybrid(EnvSlot(_sl_high_geno, _sl_high_geno_env, env), effects, _pair_loci,
-                       EnvSlot(_sh_high_value, _sh_high_value_env, env),
-                       EnvSlot(_sh_high_geno, _sh_high_geno_env, env), true);
-  SearchSuperiorHybrid(EnvSlot(_sl_low_geno, _sl_low_geno_env, env), effects, _pair_loci,
-                       EnvSlot(_sh_low_value, _sh_low_value_env, env),
-                       EnvSlot(_sh_low_geno, _sh_low_geno_env, env), false);
+  using S = SuperiorGenotypes;
+  if (env < 0) _with_hybrids = true;
+  CalcuParentValue({&S::pred_code_f1}, effects, {&S::f1_value, &S::f1_value_env}, env);
+  SearchSuperiorHybrid({&S::sl_plus_code, &S::sl_plus_code_env}, effects,
+                       {&S::sh_plus_value, &S::sh_plus_value_env},
+                       {&S::sh_plus_code, &S::sh_plus_code_env}, env, true);
+  SearchSuperiorHybrid({&S::sl_minus_code, &S::sl_minus_code_env}, effects,
+                       {&S::sh_minus_value, &S::sh_minus_value_env},
+                       {&S::sh_minus_code, &S::sh_minus_code_env}, env, false);
 }
 
 // The search of the two-parent dominance models: QQ, qq or Qq at every locus, a tie code where
 // another genotype of the locus gives the same value.
-void MCIM_MV_D::SearchSuperiorHybrid(
-    const std::vector<std::vector<ivector>>& start, const GroupEffects& effects,
-    const std::vector<std::vector<std::vector<ivector>>>& pair_loci, std::vector<dvector>& values,
-    std::vector<std::vector<ivector>>& genotypes, bool highest) const {
-  SearchGenotype(start, effects, pair_loci, values, genotypes,
+void MCIM_MV_D::SearchSuperiorHybrid(const PredictionField<ivector>& start,
+                                     const GroupEffects& effects,
+                                     const PredictionField<double>& value,
+                                     const PredictionField<ivector>& genotype, int env,
+                                     bool highest) {
+  SearchGenotype(start, effects, value, genotype, env,
                  [highest](const SuperiorSearch::GenotypeValue& value_of, ivector& codes) {
                    return SuperiorSearch::BestHybrid(value_of, codes, highest);
                  });

@@ -23,19 +23,28 @@ void MCIM_MV_GE::PredictByEnvironment(
   if (hybrids) hybrids(main, -1);
 
   const int E = _env_num;
-  for (auto* table :
-       {&_p1_value_env_mv, &_p2_value_env_mv, &_sl_high_value_env, &_sl_low_value_env}) {
-    table->assign(E, std::vector<dvector>());
-  }
-  for (auto* table : {&_sl_high_geno_env, &_sl_low_geno_env}) {
-    table->assign(E, std::vector<std::vector<ivector>>());
-  }
-  if (hybrids) {
-    for (auto* table : {&_f1_value_env_mv, &_sh_high_value_env, &_sh_low_value_env}) {
-      table->assign(E, std::vector<dvector>());
-    }
-    for (auto* table : {&_sh_high_geno_env, &_sh_low_geno_env}) {
-      table->assign(E, std::vector<std::vector<ivector>>());
+  for (int g = 0; g < _trait_num; ++g) {
+    const int k = _groups_mv[g].trait_num;
+    for (int t = 0; t < k; ++t) {
+      SuperiorGenotypes& superior = _records_mv[g][t].superior;
+      for (dvector* values : {&superior.p1_value_env, &superior.p2_value_env,
+                              &superior.sl_plus_value_env, &superior.sl_minus_value_env}) {
+        values->assign(E, 0.0);
+      }
+      for (std::vector<ivector>* genotypes :
+           {&superior.sl_plus_code_env, &superior.sl_minus_code_env}) {
+        genotypes->assign(E, ivector());
+      }
+      if (hybrids) {
+        for (dvector* values :
+             {&superior.f1_value_env, &superior.sh_plus_value_env, &superior.sh_minus_value_env}) {
+          values->assign(E, 0.0);
+        }
+        for (std::vector<ivector>* genotypes :
+             {&superior.sh_plus_code_env, &superior.sh_minus_code_env}) {
+          genotypes->assign(E, ivector());
+        }
+      }
     }
   }
   PrepEffectTablesGE();
@@ -50,75 +59,91 @@ void MCIM_MV_GE::PredictByEnvironment(
   OutputSuperior(_settings.precision, 15);
 }
 
-void MCIM_MV_GE::PrepEffectTablesGE() {
-  for (EnvTable* table : {&_ae, &_de, &_aae, &_ade, &_dae, &_dde}) {
-    if (!table->empty()) continue;
-    table->resize(_trait_num);
-    for (int g = 0; g < _trait_num; ++g) (*table)[g].resize(_trait_num_mv[g]);
-  }
-}
+// Every record holds every interaction list (empty where the model does not estimate the kind).
+void MCIM_MV_GE::PrepEffectTablesGE() {}
 
 // An interaction effect counts in an environment when its P-value there is at most the level.
 void MCIM_MV_GE::FilterEffectsGE() {
   const double level = _settings.sl_effect;
-  const std::pair<EnvTable*, const EnvTable*> tables[] = {{&_ae, &_ae_p},   {&_de, &_de_p},
-                                                          {&_aae, &_aae_p}, {&_ade, &_ade_p},
-                                                          {&_dae, &_dae_p}, {&_dde, &_dde_p}};
-  for (const auto& [effects, p_values] : tables) {
-    for (std::size_t g = 0; g < effects->size() && g < p_values->size(); ++g) {
-      for (std::size_t t = 0; t < (*effects)[g].size() && t < (*p_values)[g].size(); ++t) {
-        std::vector<dvector>& entries = (*effects)[g][t];
-        const std::vector<dvector>& p = (*p_values)[g][t];
-        for (std::size_t i = 0; i < entries.size() && i < p.size(); ++i) {
-          for (std::size_t e = 0; e < entries[i].size() && e < p[i].size(); ++e) {
-            if (p[i][e] > level) entries[i][e] = 0.0;
-          }
-        }
+  auto filter = [level](std::vector<dvector>& entries, const std::vector<dvector>& p) {
+    for (std::size_t i = 0; i < entries.size() && i < p.size(); ++i) {
+      for (std::size_t e = 0; e < entries[i].size() && e < p[i].size(); ++e) {
+        if (p[i][e] > level) entries[i][e] = 0.0;
       }
+    }
+  };
+  for (std::vector<TraitRecord>& group : _records_mv) {
+    for (TraitRecord& record : group) {
+      QtlEffects& qtl = record.effects;
+      PairEffects& pairs = record.pairs;
+      filter(qtl.qtl_ae, qtl.qtl_ae_p);
+      filter(qtl.qtl_de, qtl.qtl_de_p);
+      filter(pairs.epi_aae, pairs.epi_aae_p);
+      filter(pairs.epi_ade, pairs.epi_ade_p);
+      filter(pairs.epi_dae, pairs.epi_dae_p);
+      filter(pairs.epi_dde, pairs.epi_dde_p);
     }
   }
 }
 
-void MCIM_MV_GE::EffectsInEnv(int env, const std::vector<std::vector<dvector>>& main,
-                              const EnvTable& interaction,
-                              std::vector<std::vector<dvector>>& out) const {
+void MCIM_MV_GE::EffectsInEnv(int env, const dvector& main, const std::vector<dvector>& interaction,
+                              dvector& out) {
   assert(env >= 0);
   out = main;
-  for (std::size_t g = 0; g < out.size() && g < interaction.size(); ++g) {
-    for (std::size_t t = 0; t < out[g].size() && t < interaction[g].size(); ++t) {
-      dvector& effects = out[g][t];
-      const std::vector<dvector>& by_env = interaction[g][t];
-      for (std::size_t i = 0; i < effects.size() && i < by_env.size(); ++i) {
-        if (env < static_cast<int>(by_env[i].size())) effects[i] += by_env[i][env];
-      }
-    }
+  for (std::size_t i = 0; i < out.size() && i < interaction.size(); ++i) {
+    if (env < static_cast<int>(interaction[i].size())) out[i] += interaction[i][env];
   }
 }
 
 void MCIM_MV_GE::AllEffectsInEnv(int env, EnvEffects& out) const {
-  EffectsInEnv(env, _a, _ae, out.A);
-  EffectsInEnv(env, _d, _de, out.D);
-  EffectsInEnv(env, _aa, _aae, out.AA);
-  EffectsInEnv(env, _ad, _ade, out.AD);
-  EffectsInEnv(env, _da, _dae, out.DA);
-  EffectsInEnv(env, _dd, _dde, out.DD);
+  for (auto* table : {&out.A, &out.D, &out.AA, &out.AD, &out.DA, &out.DD}) {
+    table->resize(_records_mv.size());
+  }
+  for (std::size_t g = 0; g < _records_mv.size(); ++g) {
+    const std::size_t k = _records_mv[g].size();
+    for (auto* table : {&out.A, &out.D, &out.AA, &out.AD, &out.DA, &out.DD}) {
+      (*table)[g].resize(k);
+    }
+    for (std::size_t t = 0; t < k; ++t) {
+      const QtlEffects& qtl = _records_mv[g][t].effects;
+      const PairEffects& pairs = _records_mv[g][t].pairs;
+      EffectsInEnv(env, qtl.qtl_a, qtl.qtl_ae, out.A[g][t]);
+      EffectsInEnv(env, qtl.qtl_d, qtl.qtl_de, out.D[g][t]);
+      EffectsInEnv(env, pairs.epi_aa, pairs.epi_aae, out.AA[g][t]);
+      EffectsInEnv(env, pairs.epi_ad, pairs.epi_ade, out.AD[g][t]);
+      EffectsInEnv(env, pairs.epi_da, pairs.epi_dae, out.DA[g][t]);
+      EffectsInEnv(env, pairs.epi_dd, pairs.epi_dde, out.DD[g][t]);
+    }
+  }
+}
+
+MCIM_MV::GroupEffects MCIM_MV_GE::EnvEffects::Set() const {
+  return [this](int g, int t) -> TraitEffects {
+    static const dvector kNone;
+    auto of = [g, t](const std::vector<std::vector<dvector>>& table) -> const dvector& {
+      if (g >= static_cast<int>(table.size()) || t >= static_cast<int>(table[g].size())) {
+        return kNone;
+      }
+      return table[g][t];
+    };
+    return {of(A), of(D), of(AA), of(AD), of(DA), of(DD)};
+  };
 }
 
 void MCIM_MV_GE::EstimateIndGeno() {
   PrepIndGeno();
   PrepEffectTables();
   FilterEffects();
-  CalcuIndGenoValue(MainEffects(), _ind_records_mv, _ind_value_mv, _ind_qtl_part_mv,
-                    _ind_pair_part);
-  SortGenoValue(_ind_value_mv, _ind_records_mv);
+  CalcuIndGenoValue(MainEffects(), -1);
+  SortGenoValue(-1);
   PrepEffectTablesGE();
   FilterEffectsGE();
   EnvEffects in_env;
-  for (int e = 0; e < static_cast<int>(_ind_records_env_mv.size()); ++e) {
+  const int envs = _env_num >= 2 ? _env_num : 0;
+  for (int e = 0; e < envs; ++e) {
     AllEffectsInEnv(e, in_env);
-    CalcuIndGenoValue(in_env.Set(), _ind_records_env_mv[e], _ind_value_env_mv[e],
-                      _ind_qtl_part_env_mv[e], _ind_pair_part_env[e]);
-    SortGenoValue(_ind_value_env_mv[e], _ind_records_env_mv[e]);
+    CalcuIndGenoValue(in_env.Set(), e);
+    SortGenoValue(e);
   }
   OutputIndGeno(_settings.precision, 15);
 }

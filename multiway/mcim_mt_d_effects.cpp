@@ -69,7 +69,7 @@ void MCIM_MT_D::ReadDominanceRows(int t, mixed_model_MT& model, std::ostringstre
                                                q, precision, cell_width, 1);
     KeepEffectRow(t, row, additive || dominance);
   }
-  _effect_tables[0][t] = _effect_rows[t];
+  _records[t].effects.effect_tables[0] = _records[t].effects.effect_rows;
 }
 
 void MCIM_MT_D::EstimateEffect(int precision) {
@@ -82,14 +82,14 @@ void MCIM_MT_D::EstimateEffect(int precision) {
 
   for (int t = 0; t < _trait_num; ++t) {
     const int qtl_num = static_cast<int>(QtlLoci(t).size());
-    _qtl_num[t] = qtl_num;
+    _records[t].effects.qtl_num = qtl_num;
     std::cout << "_QTLNum[" << t << "]\t" << qtl_num << "\n" << std::flush;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
     std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
     matrix design;
     PushDominanceBlocks(t, *model, design);
     FitGroupEffects(*model, t);
-    _pop_mean[t] = model->output_b0();
+    _records[t].effects.pop_mean = model->output_b0();
     ReadDominanceRows(t, *model, row, precision, name_width, cell_width);
     CalcuHeritability(t);
   }
@@ -107,7 +107,7 @@ void MCIM_MT_D::OutputEffectHead(int trait, int name_width, int value_width) {
             << std::setw(value_width) << "SE" << std::setw(value_width) << "P-Value";
     }
   }
-  _effect_rows[trait].front() += pairs.str();
+  _records[trait].effects.effect_rows.front() += pairs.str();
 }
 
 void MCIM_MT_D::CalcuHeritability(int trait) {
@@ -116,10 +116,11 @@ void MCIM_MT_D::CalcuHeritability(int trait) {
 }
 
 void MCIM_MT_D::ComposeDominanceHeritText(int precision, int width) {
-  ComposeQtlHeritText(
-      precision, width, {"q^2(a)", "q^2(d)"}, [this, width](std::ostream& os, int t, int k) {
-        os << std::setw(width) << _qtl_herit_a[t][k] << std::setw(width) << _qtl_herit_d[t][k];
-      });
+  ComposeQtlHeritText(precision, width, {"q^2(a)", "q^2(d)"},
+                      [this, width](std::ostream& os, int t, int k) {
+                        os << std::setw(width) << _records[t].herit.qtl_herit_a[k]
+                           << std::setw(width) << _records[t].herit.qtl_herit_d[k];
+                      });
 }
 
 void MCIM_MT_D::OutputHeritability(int precision, int width) {

@@ -33,8 +33,10 @@ void MCIM_MT_D_GE::CalcuPosCoeff(int trait, int interval, double position, matri
 }
 
 void MCIM_MT_D_GE::SizeDominanceEnvResults() {
-  _qtl_de.assign(_trait_num, std::vector<dvector>());
-  _qtl_de_p.assign(_trait_num, std::vector<dvector>());
+  for (TraitRecord& record : _records) {
+    record.effects.qtl_de.clear();
+    record.effects.qtl_de_p.clear();
+  }
   _DE_se.assign(_trait_num, std::vector<dvector>());
   _effect_text.assign(_trait_num, std::vector<std::string>());
   _effect_text_GE.assign(_trait_num, std::vector<std::string>());
@@ -49,13 +51,13 @@ void MCIM_MT_D_GE::EstimateEffect(int precision) {
   SizeDominanceEnvResults();
 
   for (int t = 0; t < _trait_num; ++t) {
-    _qtl_num[t] = static_cast<int>(QtlLoci(t).size());
+    _records[t].effects.qtl_num = static_cast<int>(QtlLoci(t).size());
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
     std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
     matrix design;
     PushDominanceBlocks(t, *model, design, true);
     FitGroupEffects(*model, t);
-    _pop_mean[t] = model->output_b0();
+    _records[t].effects.pop_mean = model->output_b0();
     ReadDominanceRowsGE(t, *model, precision, name_width, cell_width);
     CalcuHeritability(t);
   }
@@ -69,9 +71,13 @@ void MCIM_MT_D_GE::ReadDominanceRowsGE(int t, mixed_model_MT& model, int precisi
   const int qtl_num = static_cast<int>(qtl.size());
   if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
   for (std::vector<std::vector<dvector>>* list :
-       {&_A_eff, &_A_p, &_A_se, &_D_eff, &_D_p, &_D_se, &_qtl_ae, &_qtl_ae_p, &_AE_se, &_qtl_de,
-        &_qtl_de_p, &_DE_se}) {
+       {&_A_eff, &_A_p, &_A_se, &_D_eff, &_D_p, &_D_se, &_AE_se, &_DE_se}) {
     (*list)[t].assign(qtl_num, dvector());
+  }
+  QtlEffects& effects = _records[t].effects;
+  for (std::vector<dvector>* list :
+       {&effects.qtl_ae, &effects.qtl_ae_p, &effects.qtl_de, &effects.qtl_de_p}) {
+    list->assign(qtl_num, dvector());
   }
   for (int q = 0; q < qtl_num; ++q) {
     // The position cells in fixed notation; the effect cells keep the general notation.
@@ -90,11 +96,11 @@ void MCIM_MT_D_GE::ReadDominanceRowsGE(int t, mixed_model_MT& model, int precisi
     if (significant) {
       _effect_text[t].push_back(position.str() + genetic.str());
       _effect_text_GE[t].push_back(position.str() + environment.str());
-      _effect_rows[t].push_back(position.str() + genetic.str() + environment.str());
+      _records[t].effects.effect_rows.push_back(position.str() + genetic.str() + environment.str());
     }
-    _qtl_sig[t].push_back(significant ? 1 : 0);
+    _records[t].effects.qtl_sig.push_back(significant ? 1 : 0);
   }
-  _effect_tables[0][t] = _effect_rows[t];
+  _records[t].effects.effect_tables[0] = _records[t].effects.effect_rows;
 }
 
 void MCIM_MT_D_GE::OutputEffectHead(int trait, int name_width, int value_width) {
@@ -115,7 +121,7 @@ void MCIM_MT_D_GE::OutputEffectHead(int trait, int name_width, int value_width) 
   };
   first(_effect_text[trait], position.str() + genetic.str());
   first(_effect_text_GE[trait], position.str() + environment.str());
-  first(_effect_rows[trait], position.str() + genetic.str() + environment.str());
+  first(_records[trait].effects.effect_rows, position.str() + genetic.str() + environment.str());
 }
 
 void MCIM_MT_D_GE::CalcuHeritability(int trait) {
@@ -130,9 +136,10 @@ void MCIM_MT_D_GE::OutputHeritability(int precision, int width) {
     for (const std::string& label : EnvHeritLabels(kind)) labels.push_back(label);
   }
   ComposeQtlHeritText(precision, width, labels, [this, width](std::ostream& os, int t, int k) {
-    os << std::setw(width) << _qtl_herit_a[t][k] << std::setw(width) << _qtl_herit_d[t][k];
-    for (double share : TraitEntry(_qtl_herit_ae, t)[k]) os << std::setw(width) << share;
-    for (double share : TraitEntry(_qtl_herit_de, t)[k]) os << std::setw(width) << share;
+    os << std::setw(width) << _records[t].herit.qtl_herit_a[k] << std::setw(width)
+       << _records[t].herit.qtl_herit_d[k];
+    for (double share : _records[t].herit.qtl_herit_ae[k]) os << std::setw(width) << share;
+    for (double share : _records[t].herit.qtl_herit_de[k]) os << std::setw(width) << share;
   });
 }
 
@@ -144,8 +151,9 @@ void MCIM_MT_D_GE::OutputResult(std::ostream& os, int precision, int, bool plot_
     os << "_trait " << t + 1 << " " << _data->TraitName(t) << std::endl << std::endl;
     if (plot_interval && _slct != nullptr) _slct->OutputResult(t, os, 2);
     if (plot_qtl) OutputPlotQtl(t, os, 2);
-    if (!TraitEntry(_effect_rows, t).empty()) os << TraitEntry(_var_comp_text, t) << std::endl;
-    if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, t);
+    if (!_records[t].effects.effect_rows.empty())
+      os << _records[t].texts.var_comp_text << std::endl;
+    if (_settings.show_all_peaks) os << _records[t].texts.all_peaks_text;
     const std::vector<std::string>& genetic = TraitEntry(_effect_text, t);
     const std::vector<std::string>& environment = TraitEntry(_effect_text_GE, t);
     // Both tables of a trait stand under its own heading, so that a reader of the file finds
@@ -158,7 +166,7 @@ void MCIM_MT_D_GE::OutputResult(std::ostream& os, int precision, int, bool plot_
     if (environment.size() >= 2) {
       for (const std::string& row : environment) os << row << ";" << std::endl;
     }
-    os << std::endl << TraitEntry(_herit_text, t) << std::endl;
+    os << std::endl << _records[t].texts.herit_text << std::endl;
     if (_settings.superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
     if (_settings.individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
   }

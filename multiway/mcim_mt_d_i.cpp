@@ -28,15 +28,15 @@ void MCIM_MT_D_I::EstimateEffect(int precision) {
   SetRowFormat(row, precision);
 
   for (int t = 0; t < _trait_num; ++t) {
-    _qtl_num[t] = static_cast<int>(QtlLoci(t).size());
-    _epi_num[t] = static_cast<int>(_epi_pair[t].size());
+    _records[t].effects.qtl_num = static_cast<int>(QtlLoci(t).size());
+    _records[t].pairs.epi_num = static_cast<int>(_records[t].pairs.epi_pair.size());
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
     std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
     matrix design;
     PushDominanceBlocks(t, *model, design);
     PushPairBlocks(t, *model, design);
     FitGroupEffects(*model, t);
-    _pop_mean[t] = model->output_b0();
+    _records[t].effects.pop_mean = model->output_b0();
     ReadDominanceRows(t, *model, row, precision, name_width, cell_width);
     ReadPairRows(t, *model, row, precision, name_width, cell_width);
     CalcuHeritability(t);

@@ -30,11 +30,13 @@ void MCIM_MT::FitGroupEffects(mixed_model_MT& model, int trait) const {
 }
 
 void MCIM_MT::BeginEstimation() {
-  _qtl_num.assign(_trait_num, 0);
-  _pop_mean.assign(_trait_num, 0.0);
-  _qtl_sig.assign(_trait_num, ivector());
-  _effect_rows.assign(_trait_num, std::vector<std::string>());
-  _effect_tables.assign(1, std::vector<std::vector<std::string>>(_trait_num));
+  for (TraitRecord& record : _records) {
+    record.effects.qtl_num = 0;
+    record.effects.pop_mean = 0.0;
+    record.effects.qtl_sig.clear();
+    record.effects.effect_rows.clear();
+    record.effects.effect_tables.assign(1, {});
+  }
   _A_eff.resize(_trait_num);
   _A_p.resize(_trait_num);
   _A_se.resize(_trait_num);
@@ -48,10 +50,12 @@ void MCIM_MT::SetRowFormat(std::ostringstream& row, int precision) {
 }
 
 void MCIM_MT::SizeEnvResults() {
-  _qtl_ae.assign(_trait_num, std::vector<dvector>());
-  _qtl_ae_p.assign(_trait_num, std::vector<dvector>());
+  for (TraitRecord& record : _records) {
+    record.effects.qtl_ae.clear();
+    record.effects.qtl_ae_p.clear();
+  }
   _AE_se.assign(_trait_num, std::vector<dvector>());
-  _qtl_herit_ae.assign(_trait_num, std::vector<dvector>());
+  for (TraitRecord& record : _records) record.herit.qtl_herit_ae = std::vector<dvector>();
 }
 
 void MCIM_MT::PushEnvBlock(int t, const matrix& X, mixed_model_MT& model) const {
@@ -95,16 +99,18 @@ bool MCIM_MT::ReadEnvCells(int t, int index, mixed_model_MT& model, std::ostream
     std::vector<std::vector<dvector>>* se;
     std::vector<ivector>* sn;
   };
-  const Lists lists[3] = {{&_qtl_ae, &_qtl_ae_p, &_AE_se, &_A_sn},
-                          {&_qtl_de, &_qtl_de_p, &_DE_se, &_D_sn},
-                          {&_epi_aae, &_epi_aae_p, &_AAE_se, &_AA_sn}};
+  QtlEffects& effects = _records[t].effects;
+  PairEffects& pairs = _records[t].pairs;
+  const Lists lists[3] = {{&effects.qtl_ae, &effects.qtl_ae_p, &_AE_se, &_A_sn},
+                          {&effects.qtl_de, &effects.qtl_de_p, &_DE_se, &_D_sn},
+                          {&pairs.epi_aae, &pairs.epi_aae_p, &_AAE_se, &_AA_sn}};
   if (kind < 0 || kind > 2) throw Error("Illegal kind of effects! MCIM_MT::ReadEnvCells");
   const Lists& l = lists[kind];
-  assert(t < static_cast<int>(l.eff->size()) && t < static_cast<int>(l.se->size()));
-  assert(index < static_cast<int>((*l.eff)[t].size()) && index < static_cast<int>(l.sn->size()));
-  dvector& eff = (*l.eff)[t][index];
+  assert(t < static_cast<int>(l.se->size()));
+  assert(index < static_cast<int>(l.eff->size()) && index < static_cast<int>(l.sn->size()));
+  dvector& eff = (*l.eff)[index];
   dvector& se = (*l.se)[t][index];
-  dvector& p = (*l.p)[t][index];
+  dvector& p = (*l.p)[index];
   model.RandEffect(eff, se, p, index, kind);
   return OutputParentEffectsGE(eff, se, p, (*l.sn)[index], os, index, precision, cell_width, kind);
 }
@@ -117,8 +123,8 @@ void MCIM_MT::ReadQtlRows(int t, const std::vector<Locus>& qtl, mixed_model_MT& 
   _A_p[t].assign(qtl_num, dvector());
   _A_se[t].assign(qtl_num, dvector());
   if (environment) {
-    _qtl_ae[t].assign(qtl_num, dvector());
-    _qtl_ae_p[t].assign(qtl_num, dvector());
+    _records[t].effects.qtl_ae.assign(qtl_num, dvector());
+    _records[t].effects.qtl_ae_p.assign(qtl_num, dvector());
     _AE_se[t].assign(qtl_num, dvector());
   }
   for (int q = 0; q < qtl_num; ++q) {
@@ -130,7 +136,7 @@ void MCIM_MT::ReadQtlRows(int t, const std::vector<Locus>& qtl, mixed_model_MT& 
     }
     KeepEffectRow(t, row, significant);
   }
-  _effect_tables[0][t] = _effect_rows[t];
+  _records[t].effects.effect_tables[0] = _records[t].effects.effect_rows;
 }
 
 void MCIM_MT::EstimateEffect(int precision) {
@@ -143,14 +149,14 @@ void MCIM_MT::EstimateEffect(int precision) {
   for (int t = 0; t < _trait_num; ++t) {
     const std::vector<Locus>& qtl = QtlLoci(t);
     const int qtl_num = static_cast<int>(qtl.size());
-    _qtl_num[t] = qtl_num;
+    _records[t].effects.qtl_num = qtl_num;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
 
     std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
     matrix design;
     PushParentBlocks(t, *model, design);
     FitGroupEffects(*model, t);
-    _pop_mean[t] = model->output_b0();
+    _records[t].effects.pop_mean = model->output_b0();
     if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
 
     ReadQtlRows(t, qtl, *model, row, precision, name_width, cell_width);

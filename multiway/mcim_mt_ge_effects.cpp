@@ -24,14 +24,14 @@ void MCIM_MT_GE::EstimateEffect(int precision) {
   for (int t = 0; t < _trait_num; ++t) {
     const std::vector<Locus>& qtl = QtlLoci(t);
     const int qtl_num = static_cast<int>(qtl.size());
-    _qtl_num[t] = qtl_num;
+    _records[t].effects.qtl_num = qtl_num;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
 
     std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
     matrix design;
     PushParentBlocks(t, *model, design, true);
     FitGroupEffects(*model, t);
-    _pop_mean[t] = model->output_b0();
+    _records[t].effects.pop_mean = model->output_b0();
     if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
     ReadQtlRows(t, qtl, *model, row, precision, name_width, cell_width, true);
     CalcuHeritability(t);
@@ -55,7 +55,7 @@ void MCIM_MT_GE::OutputEffectHead(int trait, int name_width, int value_width) {
   std::ostringstream env;
   env.setf(std::ios::left, std::ios::adjustfield);
   EnvHeadCells(env, ParentLabels(), value_width);
-  _effect_rows[trait].front() += env.str();
+  _records[trait].effects.effect_rows.front() += env.str();
 }
 
 void MCIM_MT_GE::CalcuHeritability(int trait) {
@@ -85,27 +85,20 @@ dvector MCIM_MT_GE::EnvShares(const dvector& x, int groups,
 void MCIM_MT_GE::CalcuQtlHeritGE(int trait) {
   assert(trait >= 0 && trait < _trait_num);
   if (!HeritListsSized()) SizeHeritLists();
-  if (static_cast<int>(_qtl_herit_ae.size()) < _trait_num) _qtl_herit_ae.resize(_trait_num);
-  if (static_cast<int>(_qtl_herit_de.size()) < _trait_num) _qtl_herit_de.resize(_trait_num);
-  if (static_cast<int>(_epi_herit_aae.size()) < _trait_num) _epi_herit_aae.resize(_trait_num);
-  const double var_p = _var_p[trait];
-  static const std::vector<dvector> kNone;
-  auto entry = [trait](const EnvList& list) -> const std::vector<dvector>& {
-    return trait < static_cast<int>(list.size()) ? list[trait] : kNone;
-  };
+  const double var_p = _records[trait].herit.var_p;
 
   // Additive effects by environment: the coefficient of the effect group of every parent group.
-  const std::vector<dvector>& ae = entry(_qtl_ae);
+  const std::vector<dvector>& ae = _records[trait].effects.qtl_ae;
   const int qtl_num = static_cast<int>(QtlLoci(trait).size());
-  _qtl_herit_ae[trait].assign(qtl_num, dvector(_env_num + 1, 0.0));
-  _sum_herit_ae[trait] = 0.0;
+  _records[trait].herit.qtl_herit_ae.assign(qtl_num, dvector(_env_num + 1, 0.0));
+  _records[trait].herit.sum_herit_ae = 0.0;
   const std::vector<dvector>& a_eff = TraitEntry(_A_eff, trait);
   for (int q = 0; q < qtl_num && q < static_cast<int>(ae.size()) &&
                   q < static_cast<int>(_A_grp.size()) && q < static_cast<int>(a_eff.size());
        ++q) {
     const ParentGroups& groups = _A_grp[q];
     const int G = static_cast<int>(a_eff[q].size());
-    _qtl_herit_ae[trait][q] = EnvShares(
+    _records[trait].herit.qtl_herit_ae[q] = EnvShares(
         ae[q], G,
         [&](int i) {
           return i < static_cast<int>(groups.size()) && !groups[i].empty()
@@ -113,40 +106,40 @@ void MCIM_MT_GE::CalcuQtlHeritGE(int trait) {
                      : 0.0;
         },
         var_p);
-    _sum_herit_ae[trait] += _qtl_herit_ae[trait][q][0];
+    _records[trait].herit.sum_herit_ae += _records[trait].herit.qtl_herit_ae[q][0];
   }
 
   // Dominance effects by environment (classes with dominance).
-  const std::vector<dvector>& de = entry(_qtl_de);
+  const std::vector<dvector>& de = _records[trait].effects.qtl_de;
   if (!de.empty()) {
-    _qtl_herit_de[trait].assign(qtl_num, dvector(_env_num + 1, 0.0));
-    _sum_herit_de[trait] = 0.0;
+    _records[trait].herit.qtl_herit_de.assign(qtl_num, dvector(_env_num + 1, 0.0));
+    _records[trait].herit.sum_herit_de = 0.0;
     const std::vector<dvector>& d_eff = TraitEntry(_D_eff, trait);
     for (int q = 0; q < qtl_num && q < static_cast<int>(de.size()) &&
                     q < static_cast<int>(d_eff.size()) && q < static_cast<int>(_D_coeff.size());
          ++q) {
       const dvector& c = _D_coeff[q];
-      _qtl_herit_de[trait][q] = EnvShares(
+      _records[trait].herit.qtl_herit_de[q] = EnvShares(
           de[q], static_cast<int>(d_eff[q].size()),
           [&](int i) { return i < static_cast<int>(c.size()) ? c[i] : 0.0; }, var_p);
-      _sum_herit_de[trait] += _qtl_herit_de[trait][q][0];
+      _records[trait].herit.sum_herit_de += _records[trait].herit.qtl_herit_de[q][0];
     }
   }
 
   // Epistasis by environment: the squared weight of the second locus's parent of each cell group.
   const int pair_num = EpiNum(trait);
-  const std::vector<dvector>& aae = entry(_epi_aae);
+  const std::vector<dvector>& aae = _records[trait].pairs.epi_aae;
   if (pair_num <= 0 || trait >= static_cast<int>(_AA_eff.size())) return;
-  _sum_herit_ie[trait] = 0.0;
-  _sum_herit_ae_aae[trait] = _sum_herit_ae[trait];
-  _epi_herit_aae[trait].assign(pair_num, dvector(_env_num + 1, 0.0));
+  _records[trait].herit.sum_herit_ie = 0.0;
+  _records[trait].herit.sum_herit_ae_aae = _records[trait].herit.sum_herit_ae;
+  _records[trait].herit.epi_herit_aae.assign(pair_num, dvector(_env_num + 1, 0.0));
   for (int p = 0;
        p < pair_num && p < static_cast<int>(aae.size()) &&
        p < static_cast<int>(_AA_eff[trait].size()) && p < static_cast<int>(_AA_grp.size());
        ++p) {
-    const int b = SecondLocusQtl(trait, _epi_pair[trait][p][1]);
+    const int b = SecondLocusQtl(trait, _records[trait].pairs.epi_pair[p][1]);
     const ParentGroups& cells = _AA_grp[p];
-    _epi_herit_aae[trait][p] = EnvShares(
+    _records[trait].herit.epi_herit_aae[p] = EnvShares(
         aae[p], static_cast<int>(_AA_eff[trait][p].size()),
         [&](int i) {
           if (i >= static_cast<int>(cells.size()) || cells[i].empty()) return 0.0;
@@ -154,8 +147,8 @@ void MCIM_MT_GE::CalcuQtlHeritGE(int trait) {
           return h * h;
         },
         var_p);
-    _sum_herit_ie[trait] += _epi_herit_aae[trait][p][0];
-    _sum_herit_ae_aae[trait] += _epi_herit_aae[trait][p][0];
+    _records[trait].herit.sum_herit_ie += _records[trait].herit.epi_herit_aae[p][0];
+    _records[trait].herit.sum_herit_ae_aae += _records[trait].herit.epi_herit_aae[p][0];
   }
 }
 
@@ -163,7 +156,7 @@ void MCIM_MT_GE::OutputHeritability(int precision, int width) {
   std::vector<std::string> labels{"q^2(a)"};
   for (const std::string& label : EnvHeritLabels("ae")) labels.push_back(label);
   ComposeQtlHeritText(precision, width, labels, [this, width](std::ostream& os, int t, int k) {
-    os << std::setw(width) << _qtl_herit_a[t][k];
-    for (double share : _qtl_herit_ae[t][k]) os << std::setw(width) << share;
+    os << std::setw(width) << _records[t].herit.qtl_herit_a[k];
+    for (double share : _records[t].herit.qtl_herit_ae[k]) os << std::setw(width) << share;
   });
 }

@@ -111,11 +111,11 @@ void MCIM_MT::CalcuQtlHerit(int trait) {
   assert(trait >= 0 && trait < _trait_num);
   CalcuCoeff(trait);
   if (!HeritListsSized()) SizeHeritLists();
-  const double var_p = _var_p[trait];
+  const double var_p = _records[trait].herit.var_p;
   const std::vector<Locus>& qtl = QtlLoci(trait);
   const int qtl_num = static_cast<int>(qtl.size());
-  _sum_herit_a[trait] = 0.0;
-  _qtl_herit_a[trait].assign(qtl_num, 0.0);
+  _records[trait].herit.sum_herit_a = 0.0;
+  _records[trait].herit.qtl_herit_a.assign(qtl_num, 0.0);
   const bool estimated = trait < static_cast<int>(_A_eff.size());
   for (int q = 0; q < qtl_num && estimated && q < static_cast<int>(_A_eff[trait].size()); ++q) {
     const dvector& eff = _A_eff[trait][q];
@@ -128,12 +128,12 @@ void MCIM_MT::CalcuQtlHerit(int trait) {
       herit += a * a * _A_coeff[q][k];
     }
     herit = var_p > 0.0 ? herit / var_p : 0.0;
-    _qtl_herit_a[trait][q] = herit;
-    _sum_herit_a[trait] += herit;
+    _records[trait].herit.qtl_herit_a[q] = herit;
+    _records[trait].herit.sum_herit_a += herit;
   }
   if (trait < static_cast<int>(_D_eff.size())) {
-    _sum_herit_d[trait] = 0.0;
-    _qtl_herit_d[trait].assign(qtl_num, 0.0);
+    _records[trait].herit.sum_herit_d = 0.0;
+    _records[trait].herit.qtl_herit_d.assign(qtl_num, 0.0);
     for (int q = 0; q < qtl_num && q < static_cast<int>(_D_eff[trait].size()); ++q) {
       const dvector& d = _D_eff[trait][q];
       double herit = 0.0;
@@ -141,19 +141,19 @@ void MCIM_MT::CalcuQtlHerit(int trait) {
         herit += d[k] * d[k] * _D_coeff[q][k];
       }
       herit = var_p > 0.0 ? herit / var_p : 0.0;
-      _qtl_herit_d[trait][q] = herit;
-      _sum_herit_d[trait] += herit;
+      _records[trait].herit.qtl_herit_d[q] = herit;
+      _records[trait].herit.sum_herit_d += herit;
     }
   }
   const int pair_num = EpiNum(trait);
   if (pair_num <= 0 || trait >= static_cast<int>(_AA_eff.size())) return;
-  _sum_herit_i[trait] = 0.0;
-  _sum_herit_a_aa[trait] = _sum_herit_a[trait];
-  _epi_herit_aa[trait].assign(pair_num, 0.0);
+  _records[trait].herit.sum_herit_i = 0.0;
+  _records[trait].herit.sum_herit_a_aa = _records[trait].herit.sum_herit_a;
+  _records[trait].herit.epi_herit_aa.assign(pair_num, 0.0);
   for (int p = 0; p < pair_num && p < static_cast<int>(_AA_eff[trait].size()) &&
                   p < static_cast<int>(_AA_grp.size());
        ++p) {
-    const int b = SecondLocusQtl(trait, _epi_pair[trait][p][1]);
+    const int b = SecondLocusQtl(trait, _records[trait].pairs.epi_pair[p][1]);
     double herit = 0.0;
     const dvector& x = _AA_eff[trait][p];
     for (std::size_t k = 0; k < x.size() && k < _AA_grp[p].size(); ++k) {
@@ -162,9 +162,9 @@ void MCIM_MT::CalcuQtlHerit(int trait) {
       herit += x[k] * x[k] * c * c;
     }
     herit = var_p > 0.0 ? herit / var_p : 0.0;
-    _epi_herit_aa[trait][p] = herit;
-    _sum_herit_i[trait] += herit;
-    _sum_herit_a_aa[trait] += herit;
+    _records[trait].herit.epi_herit_aa[p] = herit;
+    _records[trait].herit.sum_herit_i += herit;
+    _records[trait].herit.sum_herit_a_aa += herit;
   }
 }
 

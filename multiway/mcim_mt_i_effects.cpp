@@ -11,17 +11,19 @@
 #include "population/data.h"
 
 void MCIM_MT_I::SizePairResults() {
-  _epi_num.assign(_trait_num, 0);
-  _epi_sig.assign(_trait_num, ivector());
-  _epi_rows.assign(_trait_num, std::vector<std::string>());
-  _epi_effect_tables.assign(1, std::vector<std::vector<std::string>>(_trait_num));
+  for (TraitRecord& record : _records) {
+    record.pairs.epi_num = 0;
+    record.pairs.epi_sig.clear();
+    record.pairs.epi_rows.clear();
+    record.pairs.epi_effect_tables.assign(1, {});
+  }
   _AA_eff.resize(_trait_num);
   _AA_p.resize(_trait_num);
   _AA_se.resize(_trait_num);
 }
 
 void MCIM_MT_I::PushPairBlocks(int t, mixed_model_MT& model, matrix& design, bool environment) {
-  const std::vector<LocusPair>& pairs = _epi_pair[t];
+  const std::vector<LocusPair>& pairs = _records[t].pairs.epi_pair;
   const int pair_num = static_cast<int>(pairs.size());
   _AA_grp.clear();
   _AA_sn.assign(pair_num, ivector());
@@ -44,7 +46,7 @@ void MCIM_MT_I::PushPairBlocks(int t, mixed_model_MT& model, matrix& design, boo
 
 void MCIM_MT_I::ReadPairRows(int t, mixed_model_MT& model, std::ostringstream& row, int precision,
                              int name_width, int cell_width) {
-  const std::vector<LocusPair>& pairs = _epi_pair[t];
+  const std::vector<LocusPair>& pairs = _records[t].pairs.epi_pair;
   const int pair_num = static_cast<int>(pairs.size());
   if (pair_num > 0) OutputEpiEffectHead(t, name_width, cell_width);
   _AA_eff[t].assign(pair_num, dvector());
@@ -59,9 +61,9 @@ void MCIM_MT_I::ReadPairRows(int t, mixed_model_MT& model, std::ostringstream& r
     model.EffGrpSN(_AA_sn[p], p, 2);
     const bool significant = OutputParentEffects(_AA_eff[t][p], _AA_se[t][p], _AA_p[t][p],
                                                  _AA_sn[p], row, p, precision, cell_width, 2);
-    KeepRow(row, significant, _epi_rows[t], _epi_sig[t]);
+    KeepRow(row, significant, _records[t].pairs.epi_rows, _records[t].pairs.epi_sig);
   }
-  _epi_effect_tables[0][t] = _epi_rows[t];
+  _records[t].pairs.epi_effect_tables[0] = _records[t].pairs.epi_rows;
 }
 
 void MCIM_MT_I::EstimateEffect(int precision) {
@@ -75,8 +77,8 @@ void MCIM_MT_I::EstimateEffect(int precision) {
   for (int t = 0; t < _trait_num; ++t) {
     const std::vector<Locus>& qtl = QtlLoci(t);
     const int qtl_num = static_cast<int>(qtl.size());
-    _qtl_num[t] = qtl_num;
-    _epi_num[t] = static_cast<int>(_epi_pair[t].size());
+    _records[t].effects.qtl_num = qtl_num;
+    _records[t].pairs.epi_num = static_cast<int>(_records[t].pairs.epi_pair.size());
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
 
     std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
@@ -84,7 +86,7 @@ void MCIM_MT_I::EstimateEffect(int precision) {
     PushParentBlocks(t, *model, design);
     PushPairBlocks(t, *model, design);
     FitGroupEffects(*model, t);
-    _pop_mean[t] = model->output_b0();
+    _records[t].effects.pop_mean = model->output_b0();
 
     if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
     ReadQtlRows(t, qtl, *model, row, precision, name_width, cell_width);
@@ -108,7 +110,7 @@ void MCIM_MT_I::OutputEpiEffectHead(int trait, int name_width, int value_width) 
            << std::setw(value_width) << "SE" << std::setw(value_width) << "P-Value";
     }
   }
-  _epi_rows[trait].insert(_epi_rows[trait].begin(), head.str());
+  _records[trait].pairs.epi_rows.insert(_records[trait].pairs.epi_rows.begin(), head.str());
 }
 
 void MCIM_MT_I::CalcuHeritability(int trait) {

@@ -39,8 +39,10 @@ void MCIM_MT_I_GE::PairScanColumns(int trait, const matrix& Ai, const matrix& Aj
 }
 
 void MCIM_MT_I_GE::SizePairEnvResults() {
-  _epi_aae.assign(_trait_num, std::vector<dvector>());
-  _epi_aae_p.assign(_trait_num, std::vector<dvector>());
+  for (TraitRecord& record : _records) {
+    record.pairs.epi_aae.clear();
+    record.pairs.epi_aae_p.clear();
+  }
   _AAE_se.assign(_trait_num, std::vector<dvector>());
   _epi_effect_text.assign(_trait_num, std::vector<std::string>());
   _epi_effect_text_GE.assign(_trait_num, std::vector<std::string>());
@@ -59,8 +61,8 @@ void MCIM_MT_I_GE::EstimateEffect(int precision) {
   for (int t = 0; t < _trait_num; ++t) {
     const std::vector<Locus>& qtl = QtlLoci(t);
     const int qtl_num = static_cast<int>(qtl.size());
-    _qtl_num[t] = qtl_num;
-    _epi_num[t] = static_cast<int>(_epi_pair[t].size());
+    _records[t].effects.qtl_num = qtl_num;
+    _records[t].pairs.epi_num = static_cast<int>(_records[t].pairs.epi_pair.size());
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
 
     std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
@@ -68,7 +70,7 @@ void MCIM_MT_I_GE::EstimateEffect(int precision) {
     PushParentBlocks(t, *model, design, true);
     PushPairBlocks(t, *model, design, true);
     FitGroupEffects(*model, t);
-    _pop_mean[t] = model->output_b0();
+    _records[t].effects.pop_mean = model->output_b0();
     if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
     ReadQtlRows(t, qtl, *model, row, precision, name_width, cell_width, true);
     ReadPairRowsGE(t, *model, precision, name_width, cell_width);
@@ -80,14 +82,14 @@ void MCIM_MT_I_GE::EstimateEffect(int precision) {
 
 void MCIM_MT_I_GE::ReadPairRowsGE(int t, mixed_model_MT& model, int precision, int name_width,
                                   int cell_width) {
-  const std::vector<LocusPair>& pairs = _epi_pair[t];
+  const std::vector<LocusPair>& pairs = _records[t].pairs.epi_pair;
   const int pair_num = static_cast<int>(pairs.size());
   if (pair_num > 0) OutputEpiEffectHead(t, name_width, cell_width);
   _AA_eff[t].assign(pair_num, dvector());
   _AA_p[t].assign(pair_num, dvector());
   _AA_se[t].assign(pair_num, dvector());
-  _epi_aae[t].assign(pair_num, dvector());
-  _epi_aae_p[t].assign(pair_num, dvector());
+  _records[t].pairs.epi_aae.assign(pair_num, dvector());
+  _records[t].pairs.epi_aae_p.assign(pair_num, dvector());
   _AAE_se[t].assign(pair_num, dvector());
   for (int p = 0; p < pair_num; ++p) {
     // The position cells in fixed notation; the effect cells keep the general notation.
@@ -105,11 +107,11 @@ void MCIM_MT_I_GE::ReadPairRowsGE(int t, mixed_model_MT& model, int precision, i
     if (significant) {
       _epi_effect_text[t].push_back(position.str() + aa.str());
       _epi_effect_text_GE[t].push_back(position.str() + aae.str());
-      _epi_rows[t].push_back(position.str() + aa.str() + aae.str());
+      _records[t].pairs.epi_rows.push_back(position.str() + aa.str() + aae.str());
     }
-    _epi_sig[t].push_back(significant ? 1 : 0);
+    _records[t].pairs.epi_sig.push_back(significant ? 1 : 0);
   }
-  _epi_effect_tables[0][t] = _epi_rows[t];
+  _records[t].pairs.epi_effect_tables[0] = _records[t].pairs.epi_rows;
 }
 
 void MCIM_MT_I_GE::OutputEpiEffectHead(int trait, int name_width, int value_width) {
@@ -133,7 +135,7 @@ void MCIM_MT_I_GE::OutputEpiEffectHead(int trait, int name_width, int value_widt
   };
   first(_epi_effect_text[trait], position.str() + aa.str());
   first(_epi_effect_text_GE[trait], position.str() + aae.str());
-  first(_epi_rows[trait], position.str() + aa.str() + aae.str());
+  first(_records[trait].pairs.epi_rows, position.str() + aa.str() + aae.str());
 }
 
 void MCIM_MT_I_GE::CalcuHeritability(int trait) {
@@ -173,19 +175,19 @@ void MCIM_MT_I_GE::OutputResult(std::ostream& os, int precision, int, bool plot_
       OutputPlotQtl(t, os, 2);
       if (_settings.scan_2d) OutputPlotEpistasis(t, os);
     }
-    const std::vector<std::string>& rows = TraitEntry(_effect_rows, t);
+    const std::vector<std::string>& rows = _records[t].effects.effect_rows;
     if (!rows.empty() || !TraitEntry(_epi_effect_text, t).empty()) {
-      os << TraitEntry(_var_comp_text, t) << std::endl;
+      os << _records[t].texts.var_comp_text << std::endl;
     }
-    if (_settings.show_all_peaks) os << TraitEntry(_all_peaks_text, t);
+    if (_settings.show_all_peaks) os << _records[t].texts.all_peaks_text;
     if (rows.size() >= 2) {
       os << "_QTL_effect" << std::endl;
       for (const std::string& row : rows) os << row << ";" << std::endl;
     }
-    os << std::endl << TraitEntry(_herit_text, t) << std::endl;
-    if (_settings.show_all_peaks && _settings.scan_2d) os << TraitEntry(_all_peaks_text_2d, t);
+    os << std::endl << _records[t].texts.herit_text << std::endl;
+    if (_settings.show_all_peaks && _settings.scan_2d) os << _records[t].texts.all_peaks_text_2d;
     WriteEpiTables(t, os);
-    os << std::endl << TraitEntry(_epi_herit_text, t) << std::endl;
+    os << std::endl << _records[t].texts.epi_herit_text << std::endl;
     if (_settings.superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
     if (_settings.individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
   }

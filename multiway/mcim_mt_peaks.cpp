@@ -27,16 +27,17 @@ void MCIM_MT::SearchPeak(std::vector<std::vector<Locus>>& peaks, bool against_cr
   const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
   peaks.assign(_trait_num, std::vector<Locus>());
   for (int t = 0; t < _trait_num; ++t) {
-    const dvector& f = _f_value[t];
-    const ivector& tp = _tp_interval[t];
+    const dvector& f = _records[t].scan.f_value;
+    const ivector& tp = _records[t].scan.tp_interval;
     const int n = static_cast<int>(f.size());
     for (int i = 0; i < n; ++i) {
-      if (against_critical && !CriticalValue::Reaches(f[i], _crit_f[t])) continue;
+      if (against_critical && !CriticalValue::Reaches(f[i], _records[t].scan.crit_f)) continue;
       int lo = 0, hi = 0;
       PeakWindow(tp, i, window, &lo, &hi);
       if (!IsProfilePeak(f, i, lo, hi)) continue;
-      if (!NeighbourMeanReaches(f, i, _crit_f[t])) continue;
-      peaks[t].push_back({.point = i, .interval = tp[i], .position = _tp_distance[t][i]});
+      if (!NeighbourMeanReaches(f, i, _records[t].scan.crit_f)) continue;
+      peaks[t].push_back(
+          {.point = i, .interval = tp[i], .position = _records[t].scan.tp_distance[i]});
     }
   }
 }

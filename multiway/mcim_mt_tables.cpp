@@ -37,7 +37,7 @@ void MemberCells(std::ostream& os, int serial, double eff, double se, double p, 
 }  // namespace
 
 void MCIM_MT::OutputEffectHead(int trait, int name_width, int value_width) {
-  assert(trait >= 0 && trait < static_cast<int>(_effect_rows.size()));
+  assert(trait >= 0 && trait < static_cast<int>(_records.size()));
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   head << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
@@ -46,7 +46,7 @@ void MCIM_MT::OutputEffectHead(int trait, int name_width, int value_width) {
     head << std::setw(value_width) << "A" + std::to_string(i) << std::setw(value_width) << "SE"
          << std::setw(value_width) << "P-Value";
   }
-  std::vector<std::string>& rows = _effect_rows[trait];
+  std::vector<std::string>& rows = _records[trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
 }
 

@@ -244,6 +244,13 @@ bool SameTarget(const std::string& a, const std::string& b) {
   return !canonical_a.empty() && canonical_a == canonical_b;
 }
 
+const NamedInput* InputAtTarget(const std::string& output, const std::vector<NamedInput>& inputs) {
+  for (const NamedInput& input : inputs) {
+    if (!input.path.empty() && SameTarget(output, input.path)) return &input;
+  }
+  return nullptr;
+}
+
 std::string OutputTargetProblem(const std::string& path) {
   if (path.empty()) return "no file name given";
   const std::string target = FollowLinks(path);

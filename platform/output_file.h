@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 // What a path names, links followed.
 enum class PathKind { missing, regular, folder, other };
@@ -22,6 +23,18 @@ bool SameFile(const std::string& a, const std::string& b);
 // True when writing to the two paths would write the same file: the same existing file, or
 // the same new file in the same folder (links followed, "." and ".." resolved).
 bool SameTarget(const std::string& a, const std::string& b);
+
+// An input file that no output may replace: what it is ("map", "data", "result", ...) and its
+// path.
+struct NamedInput {
+  std::string kind;
+  std::string path;
+};
+
+// The input that writing to output would replace (the same path, a link to it, a hard link of
+// it, the same file reached through other folders), or null when there is none. Inputs with
+// an empty path are skipped.
+const NamedInput* InputAtTarget(const std::string& output, const std::vector<NamedInput>& inputs);
 
 // Why no output file can be written at path, or "" when one can: "no file name given", "its
 // symbolic links form a loop", "it is a folder", "it is no regular file (a device, a pipe or a

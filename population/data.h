@@ -32,10 +32,12 @@
 // TransMat, AddCoeff and CoeffSqA; the factory is formats/data_creator.h.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "platform/output_file.h"
 #include "population/population_codes.h"
 #include "settings/analysis_settings.h"
 
@@ -166,9 +168,16 @@ class data {
   void ReadDataOf(const std::string& data_path, AnalysisSettings& settings);
   void ReadDataOf(const InputFile& data_file, AnalysisSettings& settings);
   // Writes the map and data files in the dialect format (0 own, 1 QTL Cartographer); the own
-  // map's distances carry at least precision significant digits.
+  // map's distances carry at least precision significant digits. As every output of the
+  // program: a target that is a folder, a device, a pipe or one of the files the population
+  // was read from (or one of the other inputs the caller names) is refused before
+  // anything is written; both files are written beside their targets and replace them as a
+  // pair only when both are complete, so that a failure leaves the earlier files as they were.
   void SaveFiles(FileDialect format, const std::string& map_path, const std::string& data_path,
-                 int precision) const;
+                 int precision, const std::vector<NamedInput>& other_inputs = {}) const;
+  // The map and data files the population was read from ("" before a load), as absolute paths.
+  const std::string& MapFileRead() const { return _map_file_read; }
+  const std::string& DataFileRead() const { return _data_file_read; }
   // trait_records.cpp
   std::vector<int> MissGenoObs(int trait, std::vector<int> markers) const;
   void MergeReps();
@@ -179,20 +188,25 @@ class data {
   // format_own_map.cpp
   // walk_speed: the step of the genome scan (cM); a longer distance sets the long-interval flag.
   void ReadMap(const std::string& path, double walk_speed);
-  // precision: the fewest significant digits of the distances written.
+  // precision: the fewest significant digits of the distances written. The stream form writes
+  // the text only; the path form also opens and checks the file.
   void WriteMap(const std::string& path, int precision) const;
+  void WriteMap(std::ostream& out, int precision) const;
   void MakeChrLabel();
   // format_own_data.cpp: loads the own data file and reads it with the virtual ReadData.
   void ReadData(const std::string& path, AnalysisSettings& settings);
   void CheckMkCode(const std::vector<std::string>& items);
   // format_own_write.cpp
   void WriteData(const std::string& path) const;
+  void WriteData(std::ostream& out) const;
   // format_qtlcart_map.cpp, format_qtlcart_data.cpp, format_qtlcart_write.cpp
   void ReadMapCart(const std::string& path);
   void WriteMapCart(const std::string& path) const;
+  void WriteMapCart(std::ostream& out) const;
   void ReadDataCart(const std::string& path);
   void ReadDataCart(const InputFile& file);
   void WriteDataCart(const std::string& path) const;
+  void WriteDataCart(std::ostream& out) const;
   // format_mapmaker_map.cpp, format_mapmaker_data.cpp
   void ReadMapMM(const std::string& path);
   void ReadDataMM(const std::string& path);
@@ -288,4 +302,6 @@ class data {
   std::vector<std::vector<int>> _miss_obs;
   std::vector<std::vector<int>> _miss_obs_raw;
   std::vector<double> _geno_freq;
+  std::string _map_file_read;
+  std::string _data_file_read;
 };

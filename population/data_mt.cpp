@@ -68,6 +68,20 @@ void data_MT::ReadParentCodes(const std::vector<std::string>& items) {
   }
   const int absent = static_cast<int>(std::count(coded.begin(), coded.end(), false));
   if (absent > 0) throw Error(std::to_string(absent) + " marker code is absent!\n");
+  // One code for two parents, or a parent's code as the conjunction, would read the genotypes
+  // of one parent as another's.
+  for (int i = 0; i < n; ++i) {
+    for (int j = i + 1; j < n; ++j) {
+      if (_parent_codes[i] != _parent_codes[j]) continue;
+      throw Error("The marker code \"" + std::string(1, _parent_codes[i]) + "\" is given to " +
+                  ParentNames[i] + " and " + ParentNames[j] +
+                  " in data file: every class needs a code of its own!");
+    }
+    if (!_conjunction.empty() && _conjunction[0] == _parent_codes[i]) {
+      throw Error("The conjunction \"" + _conjunction + "\" is the marker code of " +
+                  ParentNames[i] + " in data file: every class needs a code of its own!");
+    }
+  }
   for (int i = 0; i < n; ++i) _geno_codes.push_back(std::string(1, _parent_codes[i]));
   if (!_inbred) {
     for (int i = 0; i < n; ++i) {

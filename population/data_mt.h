@@ -80,7 +80,7 @@ class data_MT : public virtual data {
  protected:
   // The parts of ReadData: header, marker section, trait section.
   void ReadMultiwayData(std::istream& in, ReadPlace& place);
-  void ReadMarkerSection(std::istream& in);
+  void ReadMarkerSection(std::istream& in, ReadPlace& place);
   void ReadTraitSection(std::istream& in);
   // calcu_pk_MT with the class frequencies of the position given.
   void ClassProbs(std::vector<double>& out, int ind, int chr, int left, int right, double rL,

@@ -183,6 +183,9 @@ void data_MV::CopyRecords() {
   _rep_names = w._rep_names;
   _mk_dst = w._mk_dst;
   _chr_names = w._chr_names;
+  // The files read, which no export of the wrapper may replace.
+  _map_file_read = w._map_file_read;
+  _data_file_read = w._data_file_read;
   _mk_names = w._mk_names;
   _grp_num = static_cast<int>(_trait_grps.size());
   _trait_num = _grp_num;

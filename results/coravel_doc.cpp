@@ -120,23 +120,11 @@ void CheckNoProjectFile(const CCoravelDoc& document, const std::string& path,
       {&document.m_strMapPath, "map file"},
       {&document.m_strDataPath, "data file"}};
   for (const auto& [input, name] : inputs) {
-    if (!input->empty() && (path == *input || SameFile(path, *input))) {
+    if (!input->empty() && SameTarget(path, *input)) {
       throw Error("The " + what + " \"" + path + "\" is the " + name + " of the project: give " +
                   "it a name of its own!");
     }
   }
-}
-
-// The file a written path replaces; refuses folders, devices, pipes and sockets.
-std::string ExportTarget(const std::string& path, const std::string& what) {
-  if (path.empty()) throw Error("No file name is given for the " + what + ".");
-  const std::string target = FollowLinks(path);
-  const PathKind kind = target.empty() ? PathKind::other : KindOfPath(target);
-  if (kind == PathKind::folder || kind == PathKind::other) {
-    throw Error("The " + what + " \"" + path + "\" cannot be written: it is " +
-                (kind == PathKind::folder ? "a folder" : "no regular file") + ".");
-  }
-  return target;
 }
 
 }  // namespace
@@ -162,53 +150,12 @@ void CCoravelDoc::ExportSourceData(FileDialect format, const std::string& map_pa
   if (m_pData == nullptr) {
     throw Error("The project has no population data to export: open its map and data files first.");
   }
-  const std::string map_target = ExportTarget(map_path, "exported map file");
-  const std::string data_target = ExportTarget(data_path, "exported data file");
   CheckNoProjectFile(*this, map_path, "exported map file");
   CheckNoProjectFile(*this, data_path, "exported data file");
-  if (map_target == data_target || SameFile(map_path, data_path)) {
-    throw Error("The exported map and data files are one file \"" + map_path +
-                "\": give each a name of its own!");
-  }
-  // Both files are written beside their targets and replace them only when both are whole.
-  std::string temps[2];
-  const std::string targets[2] = {map_target, data_target};
-  const auto remove_temps = [&temps] {
-    for (const std::string& temp : temps) {
-      if (!temp.empty()) std::remove(temp.c_str());
-    }
-  };
-  for (int k = 0; k < 2; ++k) {
-    int error = 0;
-    temps[k] = CreateTempBeside(targets[k], error);
-    if (temps[k].empty()) {
-      remove_temps();
-      throw Error("The file \"" + (k == 0 ? map_path : data_path) + "\" cannot be written: " +
-                  std::strerror(error) + ".");
-    }
-  }
-  try {
-    m_pData->SaveFiles(format, temps[0], temps[1], program_settings().precision);
-    for (int k = 0; k < 2; ++k) {
-      if (!SyncFile(temps[k])) {
-        throw Error("The file \"" + (k == 0 ? map_path : data_path) + "\" cannot be written: " +
-                    std::strerror(errno) + ".");
-      }
-    }
-  } catch (...) {
-    remove_temps();
-    throw;
-  }
-  for (int k = 0; k < 2; ++k) {
-    if (std::rename(temps[k].c_str(), targets[k].c_str()) != 0) {
-      const int error = errno;
-      remove_temps();
-      throw Error("The file \"" + (k == 0 ? map_path : data_path) + "\" cannot be written: " +
-                  std::strerror(error) + ".");
-    }
-    temps[k].clear();
-    SyncFolderOf(targets[k]);
-  }
+  // The export checks its targets against the files the population was read from and the
+  // project's result file, and writes both files whole or not at all.
+  m_pData->SaveFiles(format, map_path, data_path, program_settings().precision,
+                     {{"result", m_strResultPath}, {"map", m_strMapPath}, {"data", m_strDataPath}});
 }
 
 std::string CCoravelDoc::GetProjectDir() const { return ProjectDirOf(m_strResultPath); }

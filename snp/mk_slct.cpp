@@ -33,8 +33,10 @@ void mk_slct::Run(int permutations) {
   GenomeScan();
   StageText("Now perform genetic effect estimation ......");
   EstimateEffect(_settings.precision);
-  _superior_text.assign(_trait_num, std::string());
-  _ind_geno_text.assign(_trait_num, std::string());
+  for (TraitRecord& record : _records) {
+    record.texts.superior_text.clear();
+    record.texts.ind_text.clear();
+  }
   if (_settings.superior_prediction) {
     StageText("Predicting superior genotypes by QTL efffects!");
     PredictSuperior();
@@ -56,9 +58,15 @@ void mk_slct::ImportData(int permutations) {
   _permu_num = permutations;
   _intervals.clear();
   _interval_num = 0;
+  _records.assign(_trait_num, TraitRecord());
 
   AllTraitBaseDesigns(*_data, RepBlocks(), _env_num > 1, _y, _x_pop, _x_rep, _x_env, _obs_num);
   if (_env_num > 1) ImportEnvDesigns();
+}
+
+const TraitRecord& mk_slct::Record(int trait) const {
+  assert(trait >= 0 && trait < static_cast<int>(_records.size()));
+  return _records[trait];
 }
 
 bool mk_slct::RepBlocks() const { return _settings.rep_as_block && _rep_num > 1; }

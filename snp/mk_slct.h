@@ -24,6 +24,7 @@
 
 #include "numerics/matrix.h"
 #include "numerics/superior_search.h"
+#include "record/trait_record.h"
 #include "settings/analysis_settings.h"
 
 class data;
@@ -32,16 +33,15 @@ class mixed_model;
 
 class mk_slct {
  public:
-  // The effect tables that the prediction stages read, all [trait][locus]: the main effects of
-  // the run, or main effects plus the interaction terms of one environment.
+  // The effect lists that the prediction stages read, each [locus] for one trait: the main
+  // effects of the records, or main effects plus the interaction terms of one environment.
+  struct EnvEffects;
   struct EffectSet {
-    const std::vector<dvector>* A;
-    const std::vector<dvector>* D;
-    const std::vector<dvector>* AA;
-    const std::vector<dvector>* AD;
-    const std::vector<dvector>* DA;
-    const std::vector<dvector>* DD;
-    const std::vector<dvector>* AAA;
+    const std::vector<TraitRecord>* records = nullptr;  // the main effects
+    const EnvEffects* in_env = nullptr;                 // else the effects in one environment
+    // The list of trait t of kind 0 A, 1 D, 2 AA, 3 AD, 4 DA, 5 DD or 6 AAA; empty when the
+    // trait has none.
+    const dvector& List(int kind, int t) const;
   };
 
   // The model of a run with the run's settings; the population stays the caller's.
@@ -102,8 +102,11 @@ class mk_slct {
 
   // ---- Critical values, peaks and selection ----
   void CalcuCriticalF();
-  void SearchPeak(std::vector<ivector>& idx, std::vector<ivector>& interval,
-                  std::vector<dvector>& pos, bool use_critical) const;
+  // Fills the locus list `peaks` of every trait's record with the peaks of its profile.
+  void SearchPeak(std::vector<Locus> QtlLoci::*peaks, bool use_critical);
+  // The scan intervals and the positions of a locus list.
+  static ivector LocusIntervals(const std::vector<Locus>& loci);
+  static dvector LocusPositions(const std::vector<Locus>& loci);
   void QtlModelSlct();
   void FindMissObs();
 
@@ -139,15 +142,14 @@ class mk_slct {
   void FilterEffects();
   void FilterEffectsGE();
   int QtlNum(int trait) const;
-  // out = main, plus in every locus the environment term of environment env.
-  static void EffectsInEnv(int env, const std::vector<dvector>& main,
-                           const std::vector<std::vector<dvector>>& by_env,
-                           std::vector<dvector>& out);
-  // The effect lists of every kind in one environment, for the routines that take an
-  // EffectSet.
+  // out = main, plus in every locus the environment term of environment env (one trait).
+  static void EffectsInEnv(int env, const dvector& main, const std::vector<dvector>& by_env,
+                           dvector& out);
+  // The effect lists of every kind in one environment, [trait][locus], for the routines that
+  // take an EffectSet.
   struct EnvEffects {
     std::vector<dvector> A, D, AA, AD, DA, DD, AAA;
-    EffectSet Set() const { return {&A, &D, &AA, &AD, &DA, &DD, &AAA}; }
+    EffectSet Set() const { return {nullptr, this}; }
   };
   // out = the filtered effects plus their interaction terms with environment env.
   void AllEffectsInEnv(int env, EnvEffects& out) const;
@@ -202,27 +204,13 @@ class mk_slct {
   // ---- Results read by the tests and the writers ----
   int TraitNum() const { return _trait_num; }
   bool WalkMode() const { return _walk_mode; }
-  const std::vector<dvector>& FValues() const { return _f_value; }
-  const std::vector<ivector>& TestIntervals() const { return _test_interval; }
-  const std::vector<dvector>& TestPositions() const { return _test_pos; }
-  const std::vector<dvector>& PermutationMaxima() const { return _permu_max_f; }
-  const dvector& CriticalF() const { return _critical_f; }
-  const std::vector<ivector>& QtlIntervals() const { return _qtl_interval; }
-  const std::vector<dvector>& QtlPositions() const { return _qtl_pos; }
-  const std::vector<dvector>& AdditiveEffects() const { return _a_eff; }
-  const std::vector<dvector>& AdditiveHeritabilities() const { return _a_herit; }
+  // What the run found for one trait, and the number of records (one per trait).
+  const TraitRecord& Record(int trait) const;
+  const std::vector<TraitRecord>& Records() const { return _records; }
+  int RecordCount() const { return static_cast<int>(_records.size()); }
   double CoeffA() const { return _coeff_a; }
   double CoeffD() const { return _coeff_d; }
-  const std::vector<dvector>& DominanceEffects() const { return _d_eff; }
-  const std::vector<dvector>& DominanceHeritabilities() const { return _d_herit; }
-  const std::vector<std::vector<dvector>>& AdditiveEnvEffects() const { return _ae_eff; }
-  const std::vector<std::vector<dvector>>& AdditiveEnvHeritabilities() const { return _ae_herit; }
-  const std::vector<std::vector<dvector>>& DominanceEnvEffects() const { return _de_eff; }
   const std::vector<matrix>& EnvDesigns() const { return _x_env; }
-  const std::vector<std::string>& SuperiorTexts() const { return _superior_text; }
-  const std::vector<std::string>& IndGenoTexts() const { return _ind_geno_text; }
-  const std::vector<std::string>& QtlTexts() const { return _qtl_text; }
-  const std::vector<std::string>& VarCompTexts() const { return _var_comp_text; }
 
  protected:
   // For the classes that hold the root as a virtual base: the most derived class builds it.
@@ -291,84 +279,25 @@ class mk_slct {
   std::vector<std::vector<matrix>> _qtl_coeff;
   int _permu_num = 0;
 
-  // Scan results.
-  std::vector<dvector> _permu_max_f;
+  // The intervals that the one-dimensional scan visits.
   ivector _scan_intervals;
-  std::vector<dvector> _f_value;
-  std::vector<dvector> _p_value;
-  std::vector<ivector> _test_interval;
-  std::vector<dvector> _test_pos;
-  dvector _df1;
-  dvector _df2;
-  dvector _critical_p;
-  dvector _critical_f;
 
-  // Loci.
-  ivector _qtl_num;
-  ivector _effect_row_num;
-  std::vector<ivector> _all_peak_idx;
-  std::vector<ivector> _all_peak_interval;
-  std::vector<dvector> _all_peak_pos;
-  std::vector<ivector> _qtl_idx;
-  std::vector<ivector> _qtl_interval;
-  std::vector<dvector> _qtl_pos;
+  // What the run found, one record per trait.
+  std::vector<TraitRecord> _records;
 
-  // Report texts, one per trait.
-  std::vector<std::string> _all_peaks_text;
-  std::vector<std::string> _qtl_text;
-  std::vector<std::string> _var_comp_text;
-  std::vector<std::string> _superior_text;
-  std::vector<std::string> _ind_geno_text;
-
-  // Variance components and heritability totals per trait.
-  dvector _pop_mean;
-  dvector _vp;
-  dvector _vg_ratio;
-  dvector _vge_ratio;
-  dvector _ve_ratio;
-  dvector _va_ratio;
-  dvector _vae_ratio;
-
-  // Additive effects [trait][QTL]; their environment terms [trait][QTL][environment] (the
-  // heritability entry of an environment term holds the total first).
-  std::vector<dvector> _a_eff;
-  std::vector<dvector> _a_p;
-  std::vector<dvector> _a_se;
-  std::vector<dvector> _a_herit;
-  std::vector<std::vector<dvector>> _ae_eff;
-  std::vector<std::vector<dvector>> _ae_se;
-  std::vector<std::vector<dvector>> _ae_p;
-  std::vector<std::vector<dvector>> _ae_herit;
+  // The effect kinds the run estimates beside A: dominance, the environment terms of A and of
+  // D, the pair kinds AD, DA, DD and their environment terms, and the environment term of AAA.
+  // The records leave the fields of the other kinds empty.
+  bool _has_d = false;
+  bool _has_ae = false;
+  bool _has_de = false;
+  bool _has_ad = false;
+  bool _has_ade = false;
+  bool _has_aaae = false;
 
   // Variances of the additive and dominance genotype coefficients of the population.
   double _coeff_a = 0.0;
   double _coeff_d = 0.0;
-
-  // One entry per row of the single-locus effect table.
-  std::vector<ivector> _qtl_rows;
-
-  // Dominance effects [trait][QTL] and their environment terms [trait][QTL][environment];
-  // empty in the classes without dominance.
-  dvector _vd_ratio;
-  dvector _vde_ratio;
-  std::vector<dvector> _d_eff;
-  std::vector<dvector> _d_se;
-  std::vector<dvector> _d_p;
-  std::vector<dvector> _d_herit;
-  std::vector<std::vector<dvector>> _de_eff;
-  std::vector<std::vector<dvector>> _de_se;
-  std::vector<std::vector<dvector>> _de_p;
-  std::vector<std::vector<dvector>> _de_herit;
-
-  // Effects of epistatic pairs [trait][pair] and triplets [trait][triplet] with their
-  // environment terms, and their loci [trait][row][pair]: scan interval and position of the
-  // first, second (and third) locus. Empty in the classes without pairs or triplets.
-  std::vector<dvector> _aa_eff, _aa_p, _ad_eff, _ad_p, _da_eff, _da_p, _dd_eff, _dd_p;
-  std::vector<dvector> _aaa_eff, _aaa_p;
-  std::vector<std::vector<dvector>> _aae_eff, _aae_p, _ade_eff, _ade_p, _dae_eff, _dae_p;
-  std::vector<std::vector<dvector>> _dde_eff, _dde_p, _aaae_eff, _aaae_p;
-  std::vector<std::vector<ivector>> _epi_interval, _tri_interval;
-  std::vector<std::vector<dvector>> _epi_pos, _tri_pos;
 
   // Superior-genotype prediction: the prediction loci of every trait, the parental lines
   // (code 0 resp. 1 at every locus), the loci of every pair and triplet as rows of

@@ -47,9 +47,8 @@ void mk_slct::FitEffectModel(mixed_model& model, int trait) const {
     model.jackknife(false, true, true, _env_num);
   } catch (const Error& error) {
     throw Error(std::string(error.what()) + "\n" +
-                input_checks::TooFewRecordsText(_data->TraitName(trait),
-                                                _y[trait].size() - _miss_obs[trait].size(),
-                                                _env_num));
+                input_checks::TooFewRecordsText(
+                    _data->TraitName(trait), _y[trait].size() - _miss_obs[trait].size(), _env_num));
   }
 }
 
@@ -57,48 +56,36 @@ void mk_slct::EstimateEffect(int precision) { EstimateSingleLocus(precision, fal
 
 void mk_slct::EstimateSingleLocus(int precision, bool dominance, bool environment,
                                   const ExtraTerms* extra) {
-  _qtl_num.assign(_trait_num, 0);
-  _effect_row_num.assign(_trait_num, 0);
-  _pop_mean.assign(_trait_num, 0.0);
-  _vp.assign(_trait_num, 0.0);
-  _vg_ratio.assign(_trait_num, 0.0);
-  _vge_ratio.assign(_trait_num, 0.0);
-  _ve_ratio.assign(_trait_num, 0.0);
-  _va_ratio.assign(_trait_num, 0.0);
-  _vae_ratio.assign(_trait_num, 0.0);
-  _a_eff.assign(_trait_num, dvector());
-  _a_se.assign(_trait_num, dvector());
-  _a_p.assign(_trait_num, dvector());
-  _a_herit.assign(_trait_num, dvector());
-  // Tables of the kinds that the class does not estimate stay empty (the prediction stages
-  // of an earlier run may have filled them with empty lists).
-  for (auto* table : {&_d_eff, &_d_se, &_d_p, &_d_herit}) table->clear();
-  for (auto* table :
-       {&_ae_eff, &_ae_se, &_ae_p, &_ae_herit, &_de_eff, &_de_se, &_de_p, &_de_herit}) {
-    table->clear();
-  }
-  if (dominance) {
-    _vd_ratio.assign(_trait_num, 0.0);
-    _d_eff.assign(_trait_num, dvector());
-    _d_se.assign(_trait_num, dvector());
-    _d_p.assign(_trait_num, dvector());
-    _d_herit.assign(_trait_num, dvector());
-  }
-  if (environment) {
-    _ae_eff.assign(_trait_num, {});
-    _ae_se.assign(_trait_num, {});
-    _ae_p.assign(_trait_num, {});
-    _ae_herit.assign(_trait_num, {});
-    if (dominance) {
-      _vde_ratio.assign(_trait_num, 0.0);
-      _de_eff.assign(_trait_num, {});
-      _de_se.assign(_trait_num, {});
-      _de_p.assign(_trait_num, {});
-      _de_herit.assign(_trait_num, {});
+  // Fields of the kinds that the class does not estimate stay empty.
+  _has_d = dominance;
+  _has_ae = environment;
+  _has_de = dominance && environment;
+  for (TraitRecord& record : _records) {
+    QtlEffects& effects = record.effects;
+    Heritabilities& herit = record.herit;
+    effects.qtl_num = 0;
+    record.effect_row_num = 0;
+    effects.pop_mean = 0.0;
+    herit.var_p = 0.0;
+    herit.var_g_ratio = 0.0;
+    herit.var_ge_ratio = 0.0;
+    herit.var_e_ratio = 0.0;
+    herit.sum_herit_a = 0.0;
+    herit.sum_herit_ae = 0.0;
+    herit.sum_herit_d = 0.0;
+    herit.sum_herit_de = 0.0;
+    for (dvector* list : {&effects.qtl_a, &record.qtl_a_se, &effects.qtl_a_p, &herit.qtl_herit_a,
+                          &effects.qtl_d, &record.qtl_d_se, &effects.qtl_d_p, &herit.qtl_herit_d}) {
+      list->clear();
     }
+    for (std::vector<dvector>* list :
+         {&effects.qtl_ae, &record.qtl_ae_se, &effects.qtl_ae_p, &herit.qtl_herit_ae,
+          &effects.qtl_de, &record.qtl_de_se, &effects.qtl_de_p, &herit.qtl_herit_de}) {
+      list->clear();
+    }
+    record.qtl_text.clear();
+    effects.qtl_sig.clear();
   }
-  _qtl_text.assign(_trait_num, std::string());
-  _qtl_rows.assign(_trait_num, ivector());
 
   // Components per QTL and effect kind: the main column, and its environment block.
   const int parts = environment ? 2 : 1;
@@ -106,17 +93,19 @@ void mk_slct::EstimateSingleLocus(int precision, bool dominance, bool environmen
   dvector column, short_column, e, se, p;
   matrix block, short_block;
   for (int t = 0; t < _trait_num; ++t) {
-    const int qtl_num = static_cast<int>(_qtl_interval[t].size());
-    _qtl_num[t] = qtl_num;
+    const int qtl_num = static_cast<int>(_records[t].loci.qtl.size());
+    _records[t].effects.qtl_num = qtl_num;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
     const ivector& drop = _miss_obs[t];
     std::unique_ptr<mixed_model> model = CreateMixedModel(t, drop);
     for (int kind = 0; kind < kinds; ++kind) {
       for (int q = 0; q < qtl_num; ++q) {
         if (kind == 0) {
-          CalcuPosCoeffA(column, t, _qtl_interval[t][q], _qtl_pos[t][q]);
+          CalcuPosCoeffA(column, t, _records[t].loci.qtl[q].interval,
+                         _records[t].loci.qtl[q].position);
         } else {
-          CalcuPosCoeffD(column, t, _qtl_interval[t][q], _qtl_pos[t][q]);
+          CalcuPosCoeffD(column, t, _records[t].loci.qtl[q].interval,
+                         _records[t].loci.qtl[q].position);
         }
         DelElements(column, drop, short_column);
         model->push_back_U(matrix{short_column});
@@ -129,7 +118,7 @@ void mk_slct::EstimateSingleLocus(int precision, bool dominance, bool environmen
     }
     const int extra_num = extra != nullptr ? extra->push(*model, t) : 0;
     FitEffectModel(*model, t);
-    _pop_mean[t] = model->output_b0();
+    _records[t].effects.pop_mean = model->output_b0();
 
     // The components were pushed kind by kind, QTL by QTL, then the further ones; positions
     // count back from the last one pushed (1).
@@ -144,31 +133,35 @@ void mk_slct::EstimateSingleLocus(int precision, bool dominance, bool environmen
       err[q] = se[0];
       pv[q] = p[0];
     };
-    _a_eff[t].assign(qtl_num, 0.0);
-    _a_se[t].assign(qtl_num, 0.0);
-    _a_p[t].assign(qtl_num, 0.0);
+    _records[t].effects.qtl_a.assign(qtl_num, 0.0);
+    _records[t].qtl_a_se.assign(qtl_num, 0.0);
+    _records[t].effects.qtl_a_p.assign(qtl_num, 0.0);
     if (dominance) {
-      _d_eff[t].assign(qtl_num, 0.0);
-      _d_se[t].assign(qtl_num, 0.0);
-      _d_p[t].assign(qtl_num, 0.0);
+      _records[t].effects.qtl_d.assign(qtl_num, 0.0);
+      _records[t].qtl_d_se.assign(qtl_num, 0.0);
+      _records[t].effects.qtl_d_p.assign(qtl_num, 0.0);
     }
     if (environment) {
-      _ae_eff[t].assign(qtl_num, dvector());
-      _ae_se[t].assign(qtl_num, dvector());
-      _ae_p[t].assign(qtl_num, dvector());
+      _records[t].effects.qtl_ae.assign(qtl_num, dvector());
+      _records[t].qtl_ae_se.assign(qtl_num, dvector());
+      _records[t].effects.qtl_ae_p.assign(qtl_num, dvector());
       if (dominance) {
-        _de_eff[t].assign(qtl_num, dvector());
-        _de_se[t].assign(qtl_num, dvector());
-        _de_p[t].assign(qtl_num, dvector());
+        _records[t].effects.qtl_de.assign(qtl_num, dvector());
+        _records[t].qtl_de_se.assign(qtl_num, dvector());
+        _records[t].effects.qtl_de_p.assign(qtl_num, dvector());
       }
     }
     for (int q = 0; q < qtl_num; ++q) {
-      read_main(0, q, _a_eff[t], _a_se[t], _a_p[t]);
-      if (dominance) read_main(1, q, _d_eff[t], _d_se[t], _d_p[t]);
+      read_main(0, q, _records[t].effects.qtl_a, _records[t].qtl_a_se, _records[t].effects.qtl_a_p);
+      if (dominance)
+        read_main(1, q, _records[t].effects.qtl_d, _records[t].qtl_d_se,
+                  _records[t].effects.qtl_d_p);
       if (environment) {
-        model->output_e(_ae_eff[t][q], _ae_se[t][q], _ae_p[t][q], position(0, q, 1));
+        model->output_e(_records[t].effects.qtl_ae[q], _records[t].qtl_ae_se[q],
+                        _records[t].effects.qtl_ae_p[q], position(0, q, 1));
         if (dominance) {
-          model->output_e(_de_eff[t][q], _de_se[t][q], _de_p[t][q], position(1, q, 1));
+          model->output_e(_records[t].effects.qtl_de[q], _records[t].qtl_de_se[q],
+                          _records[t].effects.qtl_de_p[q], position(1, q, 1));
         }
       }
     }
@@ -188,10 +181,10 @@ void mk_slct::CalcuHeritability(int trait) {
 // phenotypic variance of 0 gives shares of 0.
 void mk_slct::CalcuVarComp(int trait) {
   const VarianceShares shares = TraitVarianceShares(*_data, trait);
-  _vp[trait] = shares.var_p;
-  _vg_ratio[trait] = shares.g_ratio;
-  _vge_ratio[trait] = shares.ge_ratio;
-  _ve_ratio[trait] = shares.e_ratio;
+  _records[trait].herit.var_p = shares.var_p;
+  _records[trait].herit.var_g_ratio = shares.g_ratio;
+  _records[trait].herit.var_ge_ratio = shares.ge_ratio;
+  _records[trait].herit.var_e_ratio = shares.e_ratio;
 }
 
 void mk_slct::CalcuCoeff() {
@@ -204,16 +197,18 @@ void mk_slct::CalcuCoeff() {
 // q^2(d) = d^2 Vd / V(P).
 void mk_slct::CalcuQtlHerit(int trait) {
   CalcuCoeff();
-  const double vp = _vp[trait];
-  const bool dominance = !_d_eff.empty();
-  _a_herit[trait].assign(_qtl_num[trait], 0.0);
-  if (dominance) _d_herit[trait].assign(_qtl_num[trait], 0.0);
-  for (int q = 0; q < _qtl_num[trait]; ++q) {
-    _a_herit[trait][q] = ShareOf(Sqr(_a_eff[trait][q]) * _coeff_a, vp);
-    _va_ratio[trait] += _a_herit[trait][q];
+  const double vp = _records[trait].herit.var_p;
+  const bool dominance = _has_d;
+  _records[trait].herit.qtl_herit_a.assign(_records[trait].effects.qtl_num, 0.0);
+  if (dominance) _records[trait].herit.qtl_herit_d.assign(_records[trait].effects.qtl_num, 0.0);
+  for (int q = 0; q < _records[trait].effects.qtl_num; ++q) {
+    _records[trait].herit.qtl_herit_a[q] =
+        ShareOf(Sqr(_records[trait].effects.qtl_a[q]) * _coeff_a, vp);
+    _records[trait].herit.sum_herit_a += _records[trait].herit.qtl_herit_a[q];
     if (dominance) {
-      _d_herit[trait][q] = ShareOf(Sqr(_d_eff[trait][q]) * _coeff_d, vp);
-      _vd_ratio[trait] += _d_herit[trait][q];
+      _records[trait].herit.qtl_herit_d[q] =
+          ShareOf(Sqr(_records[trait].effects.qtl_d[q]) * _coeff_d, vp);
+      _records[trait].herit.sum_herit_d += _records[trait].herit.qtl_herit_d[q];
     }
   }
 }
@@ -233,17 +228,19 @@ dvector mk_slct::EnvShares(const dvector& effects, int env_num, double coeff, do
 // The heritabilities of the QTL-by-environment terms, spread over the E - 1 degrees of
 // freedom of the environments, and their totals.
 void mk_slct::CalcuQtlHeritGE(int trait) {
-  const double vp = _vp[trait];
-  const int n = _qtl_num[trait];
-  const bool dominance = !_de_eff.empty();
-  _ae_herit[trait].assign(n, dvector());
-  if (dominance) _de_herit[trait].assign(n, dvector());
+  const double vp = _records[trait].herit.var_p;
+  const int n = _records[trait].effects.qtl_num;
+  const bool dominance = _has_de;
+  _records[trait].herit.qtl_herit_ae.assign(n, dvector());
+  if (dominance) _records[trait].herit.qtl_herit_de.assign(n, dvector());
   for (int q = 0; q < n; ++q) {
-    _ae_herit[trait][q] = EnvShares(_ae_eff[trait][q], _env_num, _coeff_a, vp);
-    _vae_ratio[trait] += _ae_herit[trait][q][0];
+    _records[trait].herit.qtl_herit_ae[q] =
+        EnvShares(_records[trait].effects.qtl_ae[q], _env_num, _coeff_a, vp);
+    _records[trait].herit.sum_herit_ae += _records[trait].herit.qtl_herit_ae[q][0];
     if (dominance) {
-      _de_herit[trait][q] = EnvShares(_de_eff[trait][q], _env_num, _coeff_d, vp);
-      _vde_ratio[trait] += _de_herit[trait][q][0];
+      _records[trait].herit.qtl_herit_de[q] =
+          EnvShares(_records[trait].effects.qtl_de[q], _env_num, _coeff_d, vp);
+      _records[trait].herit.sum_herit_de += _records[trait].herit.qtl_herit_de[q][0];
     }
   }
 }

@@ -9,8 +9,7 @@
 #include "numerics/walk_points.h"
 #include "population/data.h"
 
-mk_slct_I::mk_slct_I(const data* pop, const AnalysisSettings& settings)
-    : mk_slct(pop, settings) {}
+mk_slct_I::mk_slct_I(const data* pop, const AnalysisSettings& settings) : mk_slct(pop, settings) {}
 
 mk_slct_I::mk_slct_I() = default;
 
@@ -30,9 +29,9 @@ void mk_slct_I::map_epistasis() {
     StageText("Partial 2D genome scan for epistasis ......");
     partial_2D_scan();
     critical_value_2D();
-    find_peaks_2D(_peak_idx_2d, _epi_interval, _epi_pos, true);
+    find_peaks_2D(&PairEffects::epi_pair, true);
     if (_settings.show_all_peaks) {
-      find_peaks_2D(_all_peak_idx_2d, _all_peak_interval_2d, _all_peak_pos_2d, false);
+      find_peaks_2D(&PairEffects::all_epi_pair, false);
       all_peaks_2D(_settings.precision);
     }
     detect_epistasis();
@@ -48,9 +47,9 @@ void mk_slct_I::map_epistasis() {
   if (!_walk_mode) find_miss_obs();
 }
 
-ivector mk_slct_I::constr_epi_coeff(int trait, int interval_i, int interval_j,
-                                    const dvector& a_i, const dvector& d_i, const dvector& a_j,
-                                    const dvector& d_j, matrix& X) const {
+ivector mk_slct_I::constr_epi_coeff(int trait, int interval_i, int interval_j, const dvector& a_i,
+                                    const dvector& d_i, const dvector& a_j, const dvector& d_j,
+                                    matrix& X) const {
   PairColumns(a_i, d_i, a_j, d_j, false, X);
   return _data->MissGenoObs(trait, {interval_i, interval_j});
 }
@@ -82,8 +81,8 @@ void mk_slct_I::ByEnvironment(int trait, matrix& X) const {
   }
 }
 
-ivector mk_slct_I::PairBlock(int trait, int interval_i, double pos_i, int interval_j,
-                             double pos_j, matrix& X) const {
+ivector mk_slct_I::PairBlock(int trait, int interval_i, double pos_i, int interval_j, double pos_j,
+                             matrix& X) const {
   dvector a_i, d_i, a_j, d_j;
   CalcuPosCoeffA(a_i, trait, interval_i, pos_i);
   CalcuPosCoeffD(d_i, trait, interval_i, pos_i);
@@ -103,5 +102,5 @@ long long mk_slct_I::ScanPairCount() const {
 }
 
 int mk_slct_I::EpiNum(int trait) const {
-  return trait < static_cast<int>(_epi_num.size()) ? _epi_num[trait] : 0;
+  return trait < static_cast<int>(_records.size()) ? _records[trait].pairs.epi_num : 0;
 }

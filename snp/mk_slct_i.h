@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "numerics/hend3.h"
-#include "snp/mk_slct.h"
 #include "scan/pair_grid.h"
+#include "snp/mk_slct.h"
 
 struct ScanBackground;
 struct ScanWorker;
@@ -65,9 +65,7 @@ class mk_slct_I : public virtual mk_slct {
   void init_grid_2D(int trait);
   void critical_value_2D();
   // Peaks of every trait's F grid: [trait][0] the row locus, [trait][1] the column locus.
-  void find_peaks_2D(std::vector<std::vector<ivector>>& idx,
-                     std::vector<std::vector<ivector>>& intervals,
-                     std::vector<std::vector<dvector>>& positions, bool significant_only) const;
+  void find_peaks_2D(std::vector<LocusPair> PairEffects::*peaks, bool significant_only);
   void detect_epistasis();
   void insert_detected_pairs();
   void epi_model_slct();
@@ -82,19 +80,7 @@ class mk_slct_I : public virtual mk_slct {
   // ---- Results read by the tests ----
   // Number of pairs of scan intervals the scan tests for every trait.
   long long ScanPairCount() const;
-  const std::vector<std::vector<ivector>>& GridIntervals() const { return _grid_interval_2d; }
-  const std::vector<std::vector<dvector>>& GridPositions() const { return _grid_dist_2d; }
   const std::vector<PairGrid>& FGrid() const { return _f_grid_2d; }
-  const std::vector<dvector>& PairPValues() const { return _p_value_2d; }
-  const std::vector<dvector>& PairPermutationMaxima() const { return _permu_max_f_2d; }
-  const dvector& CriticalF2D() const { return _critical_f_2d; }
-  const std::vector<std::vector<ivector>>& EpiIntervals() const { return _epi_interval; }
-  const std::vector<std::vector<dvector>>& EpiPositions() const { return _epi_pos; }
-  const std::vector<std::vector<ivector>>& DetectedIntervals() const {
-    return _detected_epi_interval;
-  }
-  const std::vector<dvector>& AAEffects() const { return _aa_eff; }
-  const std::vector<dvector>& AAHeritabilities() const { return _aa_herit; }
   const std::vector<ivector>& MissObs() const { return _miss_obs; }
 
  protected:
@@ -129,6 +115,24 @@ class mk_slct_I : public virtual mk_slct {
   void CalcuEpiHeritGE(int trait);
   // Sizes the per-trait effect and text containers of the pairs for estimation.
   void SizeEpiEffects(bool high_order, bool environment);
+  // The record fields of pair-effect kind 0 AA, 1 AD, 2 DA or 3 DD: estimates, standard errors,
+  // P values, heritabilities, and their environment terms.
+  static dvector& PairEstimates(TraitRecord& record, int kind);
+  static const dvector& PairEstimates(const TraitRecord& record, int kind);
+  static dvector& PairErrors(TraitRecord& record, int kind);
+  static const dvector& PairErrors(const TraitRecord& record, int kind);
+  static dvector& PairPValues(TraitRecord& record, int kind);
+  static const dvector& PairPValues(const TraitRecord& record, int kind);
+  static dvector& PairHeritabilities(TraitRecord& record, int kind);
+  static const dvector& PairHeritabilities(const TraitRecord& record, int kind);
+  static std::vector<dvector>& PairEnvEstimates(TraitRecord& record, int kind);
+  static const std::vector<dvector>& PairEnvEstimates(const TraitRecord& record, int kind);
+  static std::vector<dvector>& PairEnvErrors(TraitRecord& record, int kind);
+  static const std::vector<dvector>& PairEnvErrors(const TraitRecord& record, int kind);
+  static std::vector<dvector>& PairEnvPValues(TraitRecord& record, int kind);
+  static const std::vector<dvector>& PairEnvPValues(const TraitRecord& record, int kind);
+  static std::vector<dvector>& PairEnvHeritabilities(TraitRecord& record, int kind);
+  static const std::vector<dvector>& PairEnvHeritabilities(const TraitRecord& record, int kind);
   // The writers of the epistasis tables and of the variance text; dominance selects the
   // forms of the dominance classes (pairs listed only with a significant effect, the header
   // closed by ";", the AD, DA and DD columns with high-order epistasis, the D shares).
@@ -158,42 +162,9 @@ class mk_slct_I : public virtual mk_slct {
   void FlushTests(ScanWorker& worker) const;
 
   // ---- The grid and the scan results, per trait ----
-  std::vector<std::vector<ivector>> _grid_interval_2d;
-  std::vector<std::vector<dvector>> _grid_dist_2d;
   std::vector<PairGrid> _f_grid_2d;
-  // Without permutations: P and F of every pair test in test order.
-  std::vector<dvector> _p_value_2d;
-  std::vector<dvector> _f_tested_2d;
-  dvector _df1_2d;
-  dvector _df2_2d;
-  std::vector<dvector> _permu_max_f_2d;
-  dvector _critical_f_2d;
-  dvector _critical_p_2d;
 
   // ---- Peaks and pairs, per trait ----
-  std::vector<std::vector<ivector>> _peak_idx_2d;
-  std::vector<std::vector<ivector>> _all_peak_idx_2d;
-  std::vector<std::vector<ivector>> _all_peak_interval_2d;
-  std::vector<std::vector<dvector>> _all_peak_pos_2d;
-  std::vector<std::vector<ivector>> _detected_epi_interval;
-  std::vector<std::vector<dvector>> _detected_epi_pos;
-  std::vector<std::vector<matrix>> _detected_epi_coeff;
-  // The trait's epistatic pairs are the root's _epi_interval and _epi_pos; their blocks:
-  std::vector<std::vector<matrix>> _epi_coeff;
-
-  // ---- Effects, per trait (estimates and P values of the pair effects are the root's) ----
-  ivector _epi_num;
-  ivector _epi_row_num;
-  std::vector<ivector> _epi_rows;
-  std::vector<dvector> _aa_se, _aa_herit, _ad_se, _ad_herit, _da_se, _da_herit, _dd_se, _dd_herit;
-  std::vector<std::vector<dvector>> _aae_se, _aae_herit, _ade_se, _ade_herit, _dae_se, _dae_herit,
-      _dde_se, _dde_herit;
-  dvector _vi_ratio;
-  dvector _va_aa_ratio;
-  dvector _vie_ratio;
-  dvector _vae_aae_ratio;
 
   // ---- Texts, per trait ----
-  std::vector<std::string> _epi_text;
-  std::vector<std::string> _all_peaks_text_2d;
 };

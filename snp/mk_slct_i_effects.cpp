@@ -10,63 +10,136 @@
 #include "scan/trait_variance.h"
 #include "snp/mk_slct_i.h"
 
+namespace {
+
+// The record fields of the pair-effect kinds AA, AD, DA and DD, in that order.
+dvector PairEffects::*const kEstimates[] = {&PairEffects::epi_aa, &PairEffects::epi_ad,
+                                            &PairEffects::epi_da, &PairEffects::epi_dd};
+dvector PairEffects::*const kPValues[] = {&PairEffects::epi_aa_p, &PairEffects::epi_ad_p,
+                                          &PairEffects::epi_da_p, &PairEffects::epi_dd_p};
+std::vector<dvector> PairEffects::*const kEnvEstimates[] = {
+    &PairEffects::epi_aae, &PairEffects::epi_ade, &PairEffects::epi_dae, &PairEffects::epi_dde};
+std::vector<dvector> PairEffects::*const kEnvPValues[] = {
+    &PairEffects::epi_aae_p, &PairEffects::epi_ade_p, &PairEffects::epi_dae_p,
+    &PairEffects::epi_dde_p};
+dvector TraitRecord::*const kErrors[] = {&TraitRecord::epi_aa_se, &TraitRecord::epi_ad_se,
+                                         &TraitRecord::epi_da_se, &TraitRecord::epi_dd_se};
+std::vector<dvector> TraitRecord::*const kEnvErrors[] = {
+    &TraitRecord::epi_aae_se, &TraitRecord::epi_ade_se, &TraitRecord::epi_dae_se,
+    &TraitRecord::epi_dde_se};
+dvector Heritabilities::*const kHerits[] = {
+    &Heritabilities::epi_herit_aa, &Heritabilities::epi_herit_ad, &Heritabilities::epi_herit_da,
+    &Heritabilities::epi_herit_dd};
+std::vector<dvector> Heritabilities::*const kEnvHerits[] = {
+    &Heritabilities::epi_herit_aae, &Heritabilities::epi_herit_ade, &Heritabilities::epi_herit_dae,
+    &Heritabilities::epi_herit_dde};
+
+}  // namespace
+
+dvector& mk_slct_I::PairEstimates(TraitRecord& record, int kind) {
+  return record.pairs.*kEstimates[kind];
+}
+const dvector& mk_slct_I::PairEstimates(const TraitRecord& record, int kind) {
+  return record.pairs.*kEstimates[kind];
+}
+dvector& mk_slct_I::PairErrors(TraitRecord& record, int kind) { return record.*kErrors[kind]; }
+const dvector& mk_slct_I::PairErrors(const TraitRecord& record, int kind) {
+  return record.*kErrors[kind];
+}
+dvector& mk_slct_I::PairPValues(TraitRecord& record, int kind) {
+  return record.pairs.*kPValues[kind];
+}
+const dvector& mk_slct_I::PairPValues(const TraitRecord& record, int kind) {
+  return record.pairs.*kPValues[kind];
+}
+dvector& mk_slct_I::PairHeritabilities(TraitRecord& record, int kind) {
+  return record.herit.*kHerits[kind];
+}
+const dvector& mk_slct_I::PairHeritabilities(const TraitRecord& record, int kind) {
+  return record.herit.*kHerits[kind];
+}
+std::vector<dvector>& mk_slct_I::PairEnvEstimates(TraitRecord& record, int kind) {
+  return record.pairs.*kEnvEstimates[kind];
+}
+const std::vector<dvector>& mk_slct_I::PairEnvEstimates(const TraitRecord& record, int kind) {
+  return record.pairs.*kEnvEstimates[kind];
+}
+std::vector<dvector>& mk_slct_I::PairEnvErrors(TraitRecord& record, int kind) {
+  return record.*kEnvErrors[kind];
+}
+const std::vector<dvector>& mk_slct_I::PairEnvErrors(const TraitRecord& record, int kind) {
+  return record.*kEnvErrors[kind];
+}
+std::vector<dvector>& mk_slct_I::PairEnvPValues(TraitRecord& record, int kind) {
+  return record.pairs.*kEnvPValues[kind];
+}
+const std::vector<dvector>& mk_slct_I::PairEnvPValues(const TraitRecord& record, int kind) {
+  return record.pairs.*kEnvPValues[kind];
+}
+std::vector<dvector>& mk_slct_I::PairEnvHeritabilities(TraitRecord& record, int kind) {
+  return record.herit.*kEnvHerits[kind];
+}
+const std::vector<dvector>& mk_slct_I::PairEnvHeritabilities(const TraitRecord& record, int kind) {
+  return record.herit.*kEnvHerits[kind];
+}
+
 void mk_slct_I::SizeEpiEffects(bool high_order, bool environment) {
-  _epi_num.assign(_trait_num, 0);
-  _epi_row_num.assign(_trait_num, 0);
-  _epi_rows.assign(_trait_num, ivector());
-  _vi_ratio.assign(_trait_num, 0.0);
-  _va_aa_ratio.assign(_trait_num, 0.0);
-  _vie_ratio.assign(_trait_num, 0.0);
-  _vae_aae_ratio.assign(_trait_num, 0.0);
-  _epi_text.assign(_trait_num, std::string());
-  // Tables of the kinds that the class does not estimate stay empty.
-  std::vector<dvector>* main[] = {&_aa_eff, &_aa_se, &_aa_p, &_aa_herit, &_ad_eff, &_ad_se,
-                                  &_ad_p,   &_ad_herit, &_da_eff, &_da_se, &_da_p, &_da_herit,
-                                  &_dd_eff, &_dd_se, &_dd_p, &_dd_herit};
-  std::vector<std::vector<dvector>>* env[] = {
-      &_aae_eff, &_aae_se, &_aae_p, &_aae_herit, &_ade_eff, &_ade_se, &_ade_p, &_ade_herit,
-      &_dae_eff, &_dae_se, &_dae_p, &_dae_herit, &_dde_eff, &_dde_se, &_dde_p, &_dde_herit};
-  const int kinds = high_order ? 4 : 1;
-  for (int k = 0; k < 16; ++k) {
-    main[k]->clear();
-    env[k]->clear();
-    if (k / 4 >= kinds) continue;
-    main[k]->assign(_trait_num, dvector());
-    if (environment) env[k]->assign(_trait_num, std::vector<dvector>());
+  // Fields of the kinds that the class does not estimate stay empty.
+  _has_ad = high_order;
+  _has_ade = high_order && environment;
+  for (TraitRecord& record : _records) {
+    PairEffects& pairs = record.pairs;
+    Heritabilities& herit = record.herit;
+    pairs.epi_num = 0;
+    record.epi_row_num = 0;
+    pairs.epi_sig.clear();
+    herit.sum_herit_i = 0.0;
+    herit.sum_herit_a_aa = 0.0;
+    herit.sum_herit_ie = 0.0;
+    herit.sum_herit_ae_aae = 0.0;
+    record.epi_text.clear();
+    for (int kind = 0; kind < 4; ++kind) {
+      for (dvector* list : {&PairEstimates(record, kind), &PairErrors(record, kind),
+                            &PairPValues(record, kind), &PairHeritabilities(record, kind)}) {
+        list->clear();
+      }
+      for (std::vector<dvector>* list :
+           {&PairEnvEstimates(record, kind), &PairEnvErrors(record, kind),
+            &PairEnvPValues(record, kind), &PairEnvHeritabilities(record, kind)}) {
+        list->clear();
+      }
+    }
   }
 }
 
 // The pair terms are pushed kind by kind (AA, AD, DA, DD), pair by pair, each followed by its
 // environment block when environment; the mixed model counts its terms back from the last
 // one pushed, so the terms of the QTL, pushed before them, are read with their number added.
-void mk_slct_I::EstimateWithPairs(int precision, bool dominance, bool high_order,
-                                  bool environment, const ExtraTerms* after) {
+void mk_slct_I::EstimateWithPairs(int precision, bool dominance, bool high_order, bool environment,
+                                  const ExtraTerms* after) {
   SizeEpiEffects(high_order, environment);
   const int kinds = high_order ? 4 : 1;
   const int parts = environment ? 2 : 1;
-  std::vector<dvector>* const eff[] = {&_aa_eff, &_ad_eff, &_da_eff, &_dd_eff};
-  std::vector<dvector>* const se[] = {&_aa_se, &_ad_se, &_da_se, &_dd_se};
-  std::vector<dvector>* const pv[] = {&_aa_p, &_ad_p, &_da_p, &_dd_p};
-  std::vector<std::vector<dvector>>* const env_eff[] = {&_aae_eff, &_ade_eff, &_dae_eff,
-                                                        &_dde_eff};
-  std::vector<std::vector<dvector>>* const env_se[] = {&_aae_se, &_ade_se, &_dae_se, &_dde_se};
-  std::vector<std::vector<dvector>>* const env_p[] = {&_aae_p, &_ade_p, &_dae_p, &_dde_p};
 
   // The number of the further terms pushed after the pairs of the current trait.
   int after_num = 0;
   ExtraTerms pairs;
   pairs.push = [&](mixed_model& model, int t) {
-    const int epi_num = static_cast<int>(_epi_interval[t][0].size());
-    _epi_num[t] = epi_num;
+    const int epi_num = static_cast<int>(_records[t].pairs.epi_pair.size());
+    _records[t].pairs.epi_num = epi_num;
     const ivector& drop = _miss_obs[t];
     std::vector<matrix> columns(epi_num);
     dvector a_i, d_i, a_j, d_j, short_column;
     for (int m = 0; m < epi_num; ++m) {
-      CalcuPosCoeffA(a_i, t, _epi_interval[t][0][m], _epi_pos[t][0][m]);
-      CalcuPosCoeffA(a_j, t, _epi_interval[t][1][m], _epi_pos[t][1][m]);
+      CalcuPosCoeffA(a_i, t, _records[t].pairs.epi_pair[m][0].interval,
+                     _records[t].pairs.epi_pair[m][0].position);
+      CalcuPosCoeffA(a_j, t, _records[t].pairs.epi_pair[m][1].interval,
+                     _records[t].pairs.epi_pair[m][1].position);
       if (high_order) {
-        CalcuPosCoeffD(d_i, t, _epi_interval[t][0][m], _epi_pos[t][0][m]);
-        CalcuPosCoeffD(d_j, t, _epi_interval[t][1][m], _epi_pos[t][1][m]);
+        CalcuPosCoeffD(d_i, t, _records[t].pairs.epi_pair[m][0].interval,
+                       _records[t].pairs.epi_pair[m][0].position);
+        CalcuPosCoeffD(d_j, t, _records[t].pairs.epi_pair[m][1].interval,
+                       _records[t].pairs.epi_pair[m][1].position);
       }
       PairColumns(a_i, d_i, a_j, d_j, high_order, columns[m]);
     }
@@ -87,29 +160,33 @@ void mk_slct_I::EstimateWithPairs(int precision, bool dominance, bool high_order
     return kinds * parts * epi_num + after_num;
   };
   pairs.read = [&](mixed_model& model, int t) {
-    const int epi_num = _epi_num[t];
+    const int epi_num = _records[t].pairs.epi_num;
     const int total = kinds * parts * epi_num + after_num;
     dvector e, s, p;
+    TraitRecord& record = _records[t];
     for (int kind = 0; kind < kinds; ++kind) {
-      (*eff[kind])[t].assign(epi_num, 0.0);
-      (*se[kind])[t].assign(epi_num, 0.0);
-      (*pv[kind])[t].assign(epi_num, 0.0);
+      dvector& eff = PairEstimates(record, kind);
+      dvector& se = PairErrors(record, kind);
+      dvector& pv = PairPValues(record, kind);
+      std::vector<dvector>& env_eff = PairEnvEstimates(record, kind);
+      std::vector<dvector>& env_se = PairEnvErrors(record, kind);
+      std::vector<dvector>& env_p = PairEnvPValues(record, kind);
+      eff.assign(epi_num, 0.0);
+      se.assign(epi_num, 0.0);
+      pv.assign(epi_num, 0.0);
       if (environment) {
-        (*env_eff[kind])[t].assign(epi_num, dvector());
-        (*env_se[kind])[t].assign(epi_num, dvector());
-        (*env_p[kind])[t].assign(epi_num, dvector());
+        env_eff.assign(epi_num, dvector());
+        env_se.assign(epi_num, dvector());
+        env_p.assign(epi_num, dvector());
       }
       for (int m = 0; m < epi_num; ++m) {
         const int first = kind * parts * epi_num + parts * m;
         model.output_e(e, s, p, total - first);
         assert(!e.empty() && !s.empty() && !p.empty());
-        (*eff[kind])[t][m] = e[0];
-        (*se[kind])[t][m] = s[0];
-        (*pv[kind])[t][m] = p[0];
-        if (environment) {
-          model.output_e((*env_eff[kind])[t][m], (*env_se[kind])[t][m], (*env_p[kind])[t][m],
-                         total - first - 1);
-        }
+        eff[m] = e[0];
+        se[m] = s[0];
+        pv[m] = p[0];
+        if (environment) model.output_e(env_eff[m], env_se[m], env_p[m], total - first - 1);
       }
     }
     if (after != nullptr) after->read(model, t);
@@ -125,56 +202,67 @@ void mk_slct_I::CalcuHeritability(int trait) {
   CalcuVarComp(trait);
   CalcuQtlHerit(trait);
   CalcuEpiHerit(trait);
-  if (_ae_eff.empty()) return;
+  if (!_has_ae) return;
   CalcuQtlHeritGE(trait);
   CalcuEpiHeritGE(trait);
 }
 
 void mk_slct_I::CalcuEpiHerit(int trait) {
-  const int epi_num = _epi_num[trait];
+  const int epi_num = _records[trait].pairs.epi_num;
   if (epi_num < 1) return;
-  const double vp = _vp[trait];
+  const double vp = _records[trait].herit.var_p;
   const double ca = _coeff_a, cd = _coeff_d;
-  _va_aa_ratio[trait] = _va_ratio[trait];
-  _aa_herit[trait].assign(epi_num, 0.0);
+  _records[trait].herit.sum_herit_a_aa = _records[trait].herit.sum_herit_a;
+  _records[trait].herit.epi_herit_aa.assign(epi_num, 0.0);
   for (int m = 0; m < epi_num; ++m) {
-    _aa_herit[trait][m] = ShareOf(Sqr(_aa_eff[trait][m]) * Sqr(ca), vp);
-    _vi_ratio[trait] += _aa_herit[trait][m];
-    _va_aa_ratio[trait] += _aa_herit[trait][m];
+    _records[trait].herit.epi_herit_aa[m] =
+        ShareOf(Sqr(_records[trait].pairs.epi_aa[m]) * Sqr(ca), vp);
+    _records[trait].herit.sum_herit_i += _records[trait].herit.epi_herit_aa[m];
+    _records[trait].herit.sum_herit_a_aa += _records[trait].herit.epi_herit_aa[m];
   }
-  if (_ad_eff.empty()) return;
-  _ad_herit[trait].assign(epi_num, 0.0);
-  _da_herit[trait].assign(epi_num, 0.0);
-  _dd_herit[trait].assign(epi_num, 0.0);
+  if (!_has_ad) return;
+  _records[trait].herit.epi_herit_ad.assign(epi_num, 0.0);
+  _records[trait].herit.epi_herit_da.assign(epi_num, 0.0);
+  _records[trait].herit.epi_herit_dd.assign(epi_num, 0.0);
   for (int m = 0; m < epi_num; ++m) {
-    _ad_herit[trait][m] = ShareOf(Sqr(_ad_eff[trait][m]) * cd * ca, vp);
-    _da_herit[trait][m] = ShareOf(Sqr(_da_eff[trait][m]) * cd * ca, vp);
-    _dd_herit[trait][m] = ShareOf(Sqr(_dd_eff[trait][m]) * Sqr(cd), vp);
-    _vi_ratio[trait] += _ad_herit[trait][m] + _da_herit[trait][m] + _dd_herit[trait][m];
+    _records[trait].herit.epi_herit_ad[m] =
+        ShareOf(Sqr(_records[trait].pairs.epi_ad[m]) * cd * ca, vp);
+    _records[trait].herit.epi_herit_da[m] =
+        ShareOf(Sqr(_records[trait].pairs.epi_da[m]) * cd * ca, vp);
+    _records[trait].herit.epi_herit_dd[m] =
+        ShareOf(Sqr(_records[trait].pairs.epi_dd[m]) * Sqr(cd), vp);
+    _records[trait].herit.sum_herit_i += _records[trait].herit.epi_herit_ad[m] +
+                                         _records[trait].herit.epi_herit_da[m] +
+                                         _records[trait].herit.epi_herit_dd[m];
   }
 }
 
 void mk_slct_I::CalcuEpiHeritGE(int trait) {
-  const int epi_num = _epi_num[trait];
+  const int epi_num = _records[trait].pairs.epi_num;
   if (epi_num < 1) return;
-  const double vp = _vp[trait];
+  const double vp = _records[trait].herit.var_p;
   const double ca = _coeff_a, cd = _coeff_d;
-  _vae_aae_ratio[trait] = _vae_ratio[trait];
-  _aae_herit[trait].assign(epi_num, dvector());
+  _records[trait].herit.sum_herit_ae_aae = _records[trait].herit.sum_herit_ae;
+  _records[trait].herit.epi_herit_aae.assign(epi_num, dvector());
   for (int m = 0; m < epi_num; ++m) {
-    _aae_herit[trait][m] = EnvShares(_aae_eff[trait][m], _env_num, Sqr(ca), vp);
-    _vie_ratio[trait] += _aae_herit[trait][m][0];
-    _vae_aae_ratio[trait] += _aae_herit[trait][m][0];
+    _records[trait].herit.epi_herit_aae[m] =
+        EnvShares(_records[trait].pairs.epi_aae[m], _env_num, Sqr(ca), vp);
+    _records[trait].herit.sum_herit_ie += _records[trait].herit.epi_herit_aae[m][0];
+    _records[trait].herit.sum_herit_ae_aae += _records[trait].herit.epi_herit_aae[m][0];
   }
-  if (_ade_eff.empty()) return;
-  _ade_herit[trait].assign(epi_num, dvector());
-  _dae_herit[trait].assign(epi_num, dvector());
-  _dde_herit[trait].assign(epi_num, dvector());
+  if (!_has_ade) return;
+  _records[trait].herit.epi_herit_ade.assign(epi_num, dvector());
+  _records[trait].herit.epi_herit_dae.assign(epi_num, dvector());
+  _records[trait].herit.epi_herit_dde.assign(epi_num, dvector());
   for (int m = 0; m < epi_num; ++m) {
-    _ade_herit[trait][m] = EnvShares(_ade_eff[trait][m], _env_num, cd * ca, vp);
-    _dae_herit[trait][m] = EnvShares(_dae_eff[trait][m], _env_num, cd * ca, vp);
-    _dde_herit[trait][m] = EnvShares(_dde_eff[trait][m], _env_num, Sqr(cd), vp);
-    _vie_ratio[trait] +=
-        _ade_herit[trait][m][0] + _dae_herit[trait][m][0] + _dde_herit[trait][m][0];
+    _records[trait].herit.epi_herit_ade[m] =
+        EnvShares(_records[trait].pairs.epi_ade[m], _env_num, cd * ca, vp);
+    _records[trait].herit.epi_herit_dae[m] =
+        EnvShares(_records[trait].pairs.epi_dae[m], _env_num, cd * ca, vp);
+    _records[trait].herit.epi_herit_dde[m] =
+        EnvShares(_records[trait].pairs.epi_dde[m], _env_num, Sqr(cd), vp);
+    _records[trait].herit.sum_herit_ie += _records[trait].herit.epi_herit_ade[m][0] +
+                                          _records[trait].herit.epi_herit_dae[m][0] +
+                                          _records[trait].herit.epi_herit_dde[m][0];
   }
 }

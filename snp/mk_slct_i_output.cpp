@@ -15,15 +15,15 @@ void mk_slct_I::OutputTexts(int precision, int width) {
 }
 
 void mk_slct_I::OutputEpiTexts(int precision, int width) {
-  _epi_text.assign(_trait_num, std::string());
+  for (TraitRecord& record : _records) record.epi_text.clear();
   for (int t = 0; t < _trait_num; ++t) {
-    if (_epi_num[t] == 0) continue;
+    if (_records[t].pairs.epi_num == 0) continue;
     std::ostringstream text;
     SetNumberFormat(text, precision);
     epi_effect_table(text, t, precision, width);
     text << "\n";
     epi_heritability(text, t, precision, width);
-    _epi_text[t] = text.str();
+    _records[t].epi_text = text.str();
   }
 }
 
@@ -47,42 +47,39 @@ void mk_slct_I::OutputVarComp(int precision, int width) {
 // their environment terms. The dominance classes list a pair only when one of its effects is
 // significant at the level of putative QTL.
 void mk_slct_I::WriteEpiTable(std::ostream& out, int trait, int precision, bool dominance) {
-  if (_epi_num[trait] == 0) return;
+  if (_records[trait].pairs.epi_num == 0) return;
   const int w = NameWidth();
   const int v = precision + 8;
   const bool high_order = dominance && _settings.high_order_epistasis;
-  const std::vector<dvector>* eff[] = {&_aa_eff, &_ad_eff, &_da_eff, &_dd_eff};
-  const std::vector<dvector>* se[] = {&_aa_se, &_ad_se, &_da_se, &_dd_se};
-  const std::vector<dvector>* pv[] = {&_aa_p, &_ad_p, &_da_p, &_dd_p};
-  const std::vector<std::vector<dvector>>* env_eff[] = {&_aae_eff, &_ade_eff, &_dae_eff,
-                                                        &_dde_eff};
-  const std::vector<std::vector<dvector>>* env_se[] = {&_aae_se, &_ade_se, &_dae_se, &_dde_se};
-  const std::vector<std::vector<dvector>>* env_p[] = {&_aae_p, &_ade_p, &_dae_p, &_dde_p};
+  const TraitRecord& record = _records[trait];
   const int kinds = high_order ? 4 : 1;
   epi_effect_head(out, trait, w, v);
-  for (int i = 0; i < _epi_num[trait]; ++i) {
+  for (int i = 0; i < _records[trait].pairs.epi_num; ++i) {
     std::ostringstream row;
     SetNumberFormat(row, precision);
-    OutputQtlPos(_epi_interval[trait][0][i], _epi_pos[trait][0][i], row, w, v, true);
-    OutputQtlPos(_epi_interval[trait][1][i], _epi_pos[trait][1][i], row, w, v, true);
+    OutputQtlPos(_records[trait].pairs.epi_pair[i][0].interval,
+                 _records[trait].pairs.epi_pair[i][0].position, row, w, v, true);
+    OutputQtlPos(_records[trait].pairs.epi_pair[i][1].interval,
+                 _records[trait].pairs.epi_pair[i][1].position, row, w, v, true);
     bool significant = false;
     for (int kind = 0; kind < kinds; ++kind) {
-      significant |= OutputEffect((*eff[kind])[trait][i], (*se[kind])[trait][i],
-                                  (*pv[kind])[trait][i], row, precision, v);
+      significant |= OutputEffect(PairEstimates(record, kind)[i], PairErrors(record, kind)[i],
+                                  PairPValues(record, kind)[i], row, precision, v);
     }
     if (_env_num > 1) {
       for (int kind = 0; kind < kinds; ++kind) {
-        significant |= OutputEffects((*env_eff[kind])[trait][i], (*env_se[kind])[trait][i],
-                                     (*env_p[kind])[trait][i], row, precision, v);
+        significant |=
+            OutputEffects(PairEnvEstimates(record, kind)[i], PairEnvErrors(record, kind)[i],
+                          PairEnvPValues(record, kind)[i], row, precision, v);
       }
     }
     if (dominance && !significant) {
-      _epi_rows[trait].push_back(0);
+      _records[trait].pairs.epi_sig.push_back(0);
       continue;
     }
-    _epi_rows[trait].push_back(1);
+    _records[trait].pairs.epi_sig.push_back(1);
     out << row.str() << ";\n";
-    ++_epi_row_num[trait];
+    ++_records[trait].epi_row_num;
   }
 }
 
@@ -100,8 +97,8 @@ void mk_slct_I::WriteEpiHead(std::ostream& out, int w, int v, bool dominance) co
   if (_env_num > 1) {
     for (int kind = 0; kind < kind_num; ++kind) {
       for (int env = 1; env <= _env_num; ++env) {
-        out << std::setw(v) << std::string(kinds[kind]) + "E" + std::to_string(env)
-            << std::setw(12) << "SE" << std::setw(12) << "P-Value";
+        out << std::setw(v) << std::string(kinds[kind]) + "E" + std::to_string(env) << std::setw(12)
+            << "SE" << std::setw(12) << "P-Value";
       }
     }
   }
@@ -115,10 +112,8 @@ void mk_slct_I::WriteEpiHeritability(std::ostream& out, int trait, int width,
   const bool high_order = dominance && _settings.high_order_epistasis;
   const int kind_num = high_order ? 4 : 1;
   const char* kinds[] = {"aa", "ad", "da", "dd"};
-  const std::vector<dvector>* herit[] = {&_aa_herit, &_ad_herit, &_da_herit, &_dd_herit};
-  const std::vector<std::vector<dvector>>* env_herit[] = {&_aae_herit, &_ade_herit, &_dae_herit,
-                                                          &_dde_herit};
-  if (_epi_row_num[trait] > 0) {
+  const TraitRecord& record = _records[trait];
+  if (_records[trait].epi_row_num > 0) {
     out << "_epistasis_heritability\n";
     out << std::setw(w) << "QTL_i" << std::setw(w) << "QTL_j";
     for (int kind = 0; kind < kind_num; ++kind) {
@@ -135,16 +130,20 @@ void mk_slct_I::WriteEpiHeritability(std::ostream& out, int trait, int width,
     }
     out << "\n";
   }
-  for (int i = 0; i < _epi_num[trait]; ++i) {
-    if (i >= static_cast<int>(_epi_rows[trait].size()) || _epi_rows[trait][i] == 0) continue;
-    OutputInterval(out, w, _epi_interval[trait][0][i]);
-    OutputInterval(out, w, _epi_interval[trait][1][i]);
+  for (int i = 0; i < _records[trait].pairs.epi_num; ++i) {
+    if (i >= static_cast<int>(_records[trait].pairs.epi_sig.size()) ||
+        _records[trait].pairs.epi_sig[i] == 0)
+      continue;
+    OutputInterval(out, w, _records[trait].pairs.epi_pair[i][0].interval);
+    OutputInterval(out, w, _records[trait].pairs.epi_pair[i][1].interval);
     for (int kind = 0; kind < kind_num; ++kind) {
-      out << std::setw(width) << (*herit[kind])[trait][i];
+      out << std::setw(width) << PairHeritabilities(record, kind)[i];
     }
     if (_env_num != 1) {
       for (int kind = 0; kind < kind_num; ++kind) {
-        for (double share : (*env_herit[kind])[trait][i]) out << std::setw(width) << share;
+        for (double share : PairEnvHeritabilities(record, kind)[i]) {
+          out << std::setw(width) << share;
+        }
       }
     }
     out << "\n";
@@ -152,13 +151,12 @@ void mk_slct_I::WriteEpiHeritability(std::ostream& out, int trait, int width,
 }
 
 void mk_slct_I::WriteEpiVarComp(int precision, int width, bool dominance) {
-  _var_comp_text.resize(_trait_num);
   for (int t = 0; t < _trait_num; ++t) {
     std::ostringstream text;
     SetNumberFormat(text, precision);
     VarCompLines(text, t, width);
-    const bool qtl = _effect_row_num[t] > 0;
-    const bool pairs = _epi_row_num[t] > 0;
+    const bool qtl = _records[t].effect_row_num > 0;
+    const bool pairs = _records[t].epi_row_num > 0;
     const bool envs = _env_num > 1;
     if (qtl) text << std::setw(width) << "V(A)/V(P)";
     if (qtl && dominance) text << std::setw(width) << "V(D)/V(P)";
@@ -169,16 +167,19 @@ void mk_slct_I::WriteEpiVarComp(int precision, int width, bool dominance) {
       text << std::setw(width) << "V(IE)/V(P)" << std::setw(width) << "V(AE+AAE)/V(P)";
     }
     text << "\n";
-    if (qtl) text << std::setw(width) << _va_ratio[t];
-    if (qtl && dominance) text << std::setw(width) << _vd_ratio[t];
-    if (pairs) text << std::setw(width) << _vi_ratio[t] << std::setw(width) << _va_aa_ratio[t];
-    if (envs && qtl) text << std::setw(width) << _vae_ratio[t];
-    if (envs && qtl && dominance) text << std::setw(width) << _vde_ratio[t];
+    if (qtl) text << std::setw(width) << _records[t].herit.sum_herit_a;
+    if (qtl && dominance) text << std::setw(width) << _records[t].herit.sum_herit_d;
+    if (pairs)
+      text << std::setw(width) << _records[t].herit.sum_herit_i << std::setw(width)
+           << _records[t].herit.sum_herit_a_aa;
+    if (envs && qtl) text << std::setw(width) << _records[t].herit.sum_herit_ae;
+    if (envs && qtl && dominance) text << std::setw(width) << _records[t].herit.sum_herit_de;
     if (envs && pairs) {
-      text << std::setw(width) << _vie_ratio[t] << std::setw(width) << _vae_aae_ratio[t];
+      text << std::setw(width) << _records[t].herit.sum_herit_ie << std::setw(width)
+           << _records[t].herit.sum_herit_ae_aae;
     }
     text << "\n";
-    _var_comp_text[t] = text.str();
+    _records[t].texts.var_comp_text = text.str();
   }
 }
 
@@ -186,28 +187,28 @@ void mk_slct_I::all_peaks_2D(int precision) {
   const int w = NameWidth();
   const int v = precision + 8;
   for (int t = 0; t < _trait_num; ++t) {
-    const std::vector<ivector>& interval = _all_peak_interval_2d[t];
-    if (interval[0].empty()) {
-      _all_peaks_text_2d.emplace_back();
+    const std::vector<LocusPair>& peaks = _records[t].pairs.all_epi_pair;
+    if (peaks.empty()) {
+      _records[t].texts.all_peaks_text_2d.clear();
       continue;
     }
     std::ostringstream text;
     SetNumberFormat(text, precision);
     text << "_all_peaks_2D\n";
-    text << "_critical_value " << std::setprecision(2) << _critical_f_2d[t] << "\n";
+    text << "_critical_value " << std::setprecision(2) << _records[t].pair_scan.epi_crit_f << "\n";
     text << std::setprecision(precision);
     text << std::setw(10) << "QTL_i" << std::setw(w) << "interval_i" << std::setw(12)
          << "position_i" << std::setw(10) << "QTL_j" << std::setw(w) << "interval_j"
-         << std::setw(12) << "position_j" << "\n";
-    for (std::size_t i = 0; i < interval[0].size(); ++i) {
-      OutputQtlPos(interval[0][i], _all_peak_pos_2d[t][0][i], text, w, v, false);
-      OutputQtlPos(interval[1][i], _all_peak_pos_2d[t][1][i], text, w, v, false);
-      const double f =
-          _f_grid_2d[t].At(_all_peak_idx_2d[t][0][i], _all_peak_idx_2d[t][1][i]);
+         << std::setw(12) << "position_j"
+         << "\n";
+    for (const LocusPair& peak : peaks) {
+      OutputQtlPos(peak[0].interval, peak[0].position, text, w, v, false);
+      OutputQtlPos(peak[1].interval, peak[1].position, text, w, v, false);
+      const double f = _f_grid_2d[t].At(peak[0].point, peak[1].point);
       text << std::setprecision(2) << std::setw(10) << f << "\n";
     }
     text << "\n";
-    _all_peaks_text_2d.push_back(text.str());
+    _records[t].texts.all_peaks_text_2d = text.str();
   }
 }
 
@@ -222,14 +223,15 @@ void mk_slct_I::OutputPlotInteraction(int, std::ostream& out) const {
 // The F grid of the pair scan, one line per point of the first-locus axis (y) with the values
 // along the second-locus axis (x); cells that hold no test are written as 0.
 void mk_slct_I::OutputPlotEpistasis(int trait, std::ostream& out) const {
-  if (trait >= static_cast<int>(_grid_interval_2d.size()) ||
-      _grid_interval_2d[trait][0].empty()) {
+  if (trait >= static_cast<int>(_records.size()) ||
+      _records[trait].pair_scan.epi_tp_interval.empty() ||
+      _records[trait].pair_scan.epi_tp_interval[0].empty()) {
     return;
   }
-  const std::vector<ivector>& axis = _grid_interval_2d[trait];
-  const std::vector<dvector>& dist = _grid_dist_2d[trait];
+  const std::vector<ivector>& axis = _records[trait].pair_scan.epi_tp_interval;
+  const std::vector<dvector>& dist = _records[trait].pair_scan.epi_tp_distance;
   out << "_plot_epistasis\n";
-  out << "_critical_value " << _critical_f_2d[trait] << "\n";
+  out << "_critical_value " << _records[trait].pair_scan.epi_crit_f << "\n";
   out << "_interval_x ";
   for (int interval : axis[1]) out << interval << " ";
   out << ";\n_interval_y ";
@@ -257,19 +259,20 @@ void mk_slct_I::OutputResult(std::ostream& out, int, int, bool, bool plots) {
       OutputPlotQtl(t, out, 4);
       if (_settings.scan_2d) OutputPlotEpistasis(t, out);
     }
-    if (_effect_row_num[t] > 0 || _epi_row_num[t] > 0) out << _var_comp_text[t] << "\n";
-    if (_effect_row_num[t] > 0) {
-      if (_settings.show_all_peaks) out << _all_peaks_text[t];
-      out << _qtl_text[t] << "\n";
+    if (_records[t].effect_row_num > 0 || _records[t].epi_row_num > 0)
+      out << _records[t].texts.var_comp_text << "\n";
+    if (_records[t].effect_row_num > 0) {
+      if (_settings.show_all_peaks) out << _records[t].texts.all_peaks_text;
+      out << _records[t].qtl_text << "\n";
     }
-    if (_epi_row_num[t] > 0) {
-      if (_settings.show_all_peaks && t < static_cast<int>(_all_peaks_text_2d.size())) {
-        out << _all_peaks_text_2d[t];
+    if (_records[t].epi_row_num > 0) {
+      if (_settings.show_all_peaks) {
+        out << _records[t].texts.all_peaks_text_2d;
       }
-      out << _epi_text[t] << "\n";
+      out << _records[t].epi_text << "\n";
     }
-    if (_settings.superior_prediction) out << _superior_text[t] << "\n";
-    if (_settings.individual_genotype) out << _ind_geno_text[t] << "\n";
+    if (_settings.superior_prediction) out << _records[t].texts.superior_text << "\n";
+    if (_settings.individual_genotype) out << _records[t].texts.ind_text << "\n";
   }
   if (_settings.write_config) OutputConfig(out, 2);
 }

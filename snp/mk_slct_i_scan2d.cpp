@@ -32,8 +32,8 @@ constexpr int kBatchColumns = 64;
 }  // namespace
 
 void mk_slct_I::init_grid_2D(int trait) {
-  std::vector<ivector>& axis = _grid_interval_2d[trait];
-  std::vector<dvector>& dist = _grid_dist_2d[trait];
+  std::vector<ivector>& axis = _records[trait].pair_scan.epi_tp_interval;
+  std::vector<dvector>& dist = _records[trait].pair_scan.epi_tp_distance;
   axis.assign(2, ivector());
   dist.assign(2, dvector());
   dvector points;
@@ -61,14 +61,17 @@ void mk_slct_I::partial_2D_scan() {
   SendRunStatus(RUNSTATUS_RANGE, _trait_num * pairs);
 
   const int permu_num = std::max(_permu_num, 0);
-  _grid_interval_2d.assign(_trait_num, std::vector<ivector>(2));
-  _grid_dist_2d.assign(_trait_num, std::vector<dvector>(2));
   _f_grid_2d.assign(_trait_num, PairGrid());
-  _df1_2d.assign(_trait_num, 0.0);
-  _df2_2d.assign(_trait_num, 0.0);
-  _permu_max_f_2d.assign(permu_num > 0 ? _trait_num : 0, dvector(permu_num, 0.0));
-  _p_value_2d.assign(permu_num > 0 ? 0 : _trait_num, dvector());
-  _f_tested_2d.assign(permu_num > 0 ? 0 : _trait_num, dvector());
+  for (TraitRecord& record : _records) {
+    PairScan& scan = record.pair_scan;
+    scan.epi_tp_interval.assign(2, ivector());
+    scan.epi_tp_distance.assign(2, dvector());
+    scan.epi_df1 = 0.0;
+    scan.epi_df2 = 0.0;
+    scan.epi_permu_max.assign(permu_num > 0 ? permu_num : 0, 0.0);
+    scan.epi_p_value.clear();
+    record.f_tested_2d.clear();
+  }
   if (pairs <= 0) return;
 
   long long progress = 0;
@@ -125,7 +128,7 @@ ScanBackground& mk_slct_I::UseBackground(ScanWorker& w, int t, const ivector& dr
     }
   };
   add(_qtl_coeff[t]);
-  if (with_pairs) add(_epi_coeff[t]);
+  if (with_pairs) add(_records[t].pairs.epi_coeff);
   bg.test = CreateHend3Without(t, drop, 0);
   for (const matrix& block : bg.blocks) bg.test->PushBackX(block);
   bg.test->FitBase();
@@ -169,8 +172,7 @@ void mk_slct_I::FlushTests(ScanWorker& w) const {
   w.pending = 0;
 }
 
-void mk_slct_I::TestCell(ScanWorker& w, ScanBackground& bg, const matrix& X,
-                         double& cell) const {
+void mk_slct_I::TestCell(ScanWorker& w, ScanBackground& bg, const matrix& X, double& cell) const {
   ScanTaskTests& task = *w.task;
   task.tested = true;
   if (w.maxima.empty()) {
@@ -203,8 +205,9 @@ void mk_slct_I::TestCell(ScanWorker& w, ScanBackground& bg, const matrix& X,
 void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& progress) {
   const int permu_num = std::max(_permu_num, 0);
   const int rows = _interval_num - 1;
-  const ivector row_first = FirstAxisPoints(_grid_interval_2d[t][0], _intervals);
-  const ivector column_first = FirstAxisPoints(_grid_interval_2d[t][1], _intervals);
+  const ivector row_first = FirstAxisPoints(_records[t].pair_scan.epi_tp_interval[0], _intervals);
+  const ivector column_first =
+      FirstAxisPoints(_records[t].pair_scan.epi_tp_interval[1], _intervals);
   PairGrid& grid = _f_grid_2d[t];
 
   const int threads = ThreadCount();
@@ -249,8 +252,8 @@ void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& 
           const ivector missing =
               constr_epi_coeff(t, a, b, a_row[0], d_row[0], a_column[0], d_column[0], w.X);
           ivector drop;
-          std::set_union(missing.begin(), missing.end(), _miss_obs[t].begin(),
-                         _miss_obs[t].end(), std::back_inserter(drop));
+          std::set_union(missing.begin(), missing.end(), _miss_obs[t].begin(), _miss_obs[t].end(),
+                         std::back_inserter(drop));
           if (w.background.built && w.background.drop != drop) FlushTests(w);
           ScanBackground& bg = UseBackground(w, t, drop, orders, false);
           double& cell = grid.Cell(row_first[i], column_first[k]);
@@ -279,16 +282,18 @@ void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& 
   for (const ScanTaskTests& row : row_tests) {
     if (!row.tested) continue;
     if (!permuted) {
-      _p_value_2d[t].insert(_p_value_2d[t].end(), row.p.begin(), row.p.end());
-      _f_tested_2d[t].insert(_f_tested_2d[t].end(), row.f.begin(), row.f.end());
+      _records[t].pair_scan.epi_p_value.insert(_records[t].pair_scan.epi_p_value.end(),
+                                               row.p.begin(), row.p.end());
+      _records[t].f_tested_2d.insert(_records[t].f_tested_2d.end(), row.f.begin(), row.f.end());
     }
     // The degrees of freedom of the trait's last pair test.
-    _df1_2d[t] = row.df1;
-    _df2_2d[t] = row.df2;
+    _records[t].pair_scan.epi_df1 = row.df1;
+    _records[t].pair_scan.epi_df2 = row.df2;
   }
   for (const ScanWorker& worker : space) {
     for (int perm = 0; perm < permu_num; ++perm) {
-      _permu_max_f_2d[t][perm] = std::max(_permu_max_f_2d[t][perm], worker.maxima[perm]);
+      _records[t].pair_scan.epi_permu_max[perm] =
+          std::max(_records[t].pair_scan.epi_permu_max[perm], worker.maxima[perm]);
     }
   }
 }

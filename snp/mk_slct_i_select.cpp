@@ -25,52 +25,54 @@ void MergeInto(ivector& set, const ivector& more) {
 }  // namespace
 
 void mk_slct_I::critical_value_2D() {
-  _critical_p_2d.assign(_trait_num, 0.0);
-  _critical_f_2d.assign(_trait_num, 0.0);
+  for (TraitRecord& record : _records) {
+    record.pair_scan.epi_crit_p = 0.0;
+    record.pair_scan.epi_crit_f = 0.0;
+  }
   static const dvector kNone;
   const bool permuted = _permu_num > 0;
   for (int t = 0; t < _trait_num; ++t) {
     if (ScanPairCount() <= 0) continue;
-    CriticalValue::OfScan(_permu_num, permuted ? _permu_max_f_2d[t] : kNone,
-                          permuted ? kNone : _p_value_2d[t], permuted ? kNone : _f_tested_2d[t],
-                          _settings.sl_putative, _df1_2d[t], _df2_2d[t], kTooFewPermutations,
-                          &_critical_f_2d[t], &_critical_p_2d[t]);
+    CriticalValue::OfScan(_permu_num, permuted ? _records[t].pair_scan.epi_permu_max : kNone,
+                          permuted ? kNone : _records[t].pair_scan.epi_p_value,
+                          permuted ? kNone : _records[t].f_tested_2d, _settings.sl_putative,
+                          _records[t].pair_scan.epi_df1, _records[t].pair_scan.epi_df2,
+                          kTooFewPermutations, &_records[t].pair_scan.epi_crit_f,
+                          &_records[t].pair_scan.epi_crit_p);
   }
 }
 
 // A cell (reaching the critical F when asked) that no cell of the rectangle of W grid points on
 // either side exceeds, the rectangle cut at the segment ends of both axes; W is the filtration
 // window over the walk speed. Untested cells count as F 0.
-void mk_slct_I::find_peaks_2D(std::vector<std::vector<ivector>>& idx,
-                              std::vector<std::vector<ivector>>& intervals,
-                              std::vector<std::vector<dvector>>& positions,
-                              bool significant_only) const {
+void mk_slct_I::find_peaks_2D(std::vector<LocusPair> PairEffects::*peaks, bool significant_only) {
   const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
-  idx.assign(_trait_num, std::vector<ivector>(2));
-  intervals.assign(_trait_num, std::vector<ivector>(2));
-  positions.assign(_trait_num, std::vector<dvector>(2));
+  for (TraitRecord& record : _records) (record.pairs.*peaks).clear();
   for (int t = 0; t < _trait_num; ++t) {
     if (ScanPairCount() <= 0 || t >= static_cast<int>(_f_grid_2d.size())) continue;
     const PairGrid& grid = _f_grid_2d[t];
-    const ivector& rows = _grid_interval_2d[t][0];
-    const ivector& columns = _grid_interval_2d[t][1];
+    const ivector& rows = _records[t].pair_scan.epi_tp_interval[0];
+    const ivector& columns = _records[t].pair_scan.epi_tp_interval[1];
     auto f = [&grid](int r, int c) { return grid.At(r, c); };
     for (int r = 0; r < grid.Rows(); ++r) {
       int r_lo = 0, r_hi = 0;
       PeakWindow(rows, r, window, &r_lo, &r_hi);
       for (int c = 0; c < grid.Columns(); ++c) {
-        if (significant_only && !CriticalValue::Reaches(grid.At(r, c), _critical_f_2d[t])) {
+        if (significant_only &&
+            !CriticalValue::Reaches(grid.At(r, c), _records[t].pair_scan.epi_crit_f)) {
           continue;
         }
         int c_lo = 0, c_hi = 0;
         PeakWindow(columns, c, window, &c_lo, &c_hi);
         if (!IsGridPeakOf(f, r, c, r_lo, r_hi, c_lo, c_hi)) continue;
-        idx[t][0].push_back(r);
-        idx[t][1].push_back(c);
-        intervals[t][0].push_back(rows[r]);
-        intervals[t][1].push_back(columns[c]);
-        positions[t][0].push_back(_grid_dist_2d[t][0][r]);
-        positions[t][1].push_back(_grid_dist_2d[t][1][c]);
+        LocusPair peak;
+        peak[0].point = r;
+        peak[1].point = c;
+        peak[0].interval = rows[r];
+        peak[1].interval = columns[c];
+        peak[0].position = _records[t].pair_scan.epi_tp_distance[0][r];
+        peak[1].position = _records[t].pair_scan.epi_tp_distance[1][c];
+        (_records[t].pairs.*peaks).push_back(peak);
       }
     }
   }
@@ -98,8 +100,8 @@ std::vector<bool> mk_slct_I::SelectPairs(int trait, const std::vector<matrix>& c
   std::unique_ptr<Hend3_ST> test = CreateHend3Without(trait, drop, 0);
   for (const matrix& block : qtl) test->PushBackX(block);
   std::vector<PairLocus> known;
-  for (std::size_t k = 0; k < _qtl_interval[trait].size(); ++k) {
-    known.push_back({_qtl_interval[trait][k], _qtl_pos[trait][k]});
+  for (std::size_t k = 0; k < _records[trait].loci.qtl.size(); ++k) {
+    known.push_back({_records[trait].loci.qtl[k].interval, _records[trait].loci.qtl[k].position});
   }
   // A locus that is no QTL enters with its own QTL block, without the dropped observations
   // (the pair's block misses the same ones).
@@ -121,11 +123,10 @@ std::vector<bool> mk_slct_I::SelectPairs(int trait, const std::vector<matrix>& c
 // 1 - (1 - a)^(1/m) keeps over the design and QTL blocks are detected pairs, a being the
 // detection's share of sl_putative (all of it without the 2D scan).
 void mk_slct_I::detect_epistasis() {
-  _detected_epi_interval.assign(_trait_num, std::vector<ivector>(2));
-  _detected_epi_pos.assign(_trait_num, std::vector<dvector>(2));
-  _detected_epi_coeff.assign(_trait_num, std::vector<matrix>());
+  for (TraitRecord& record : _records) record.detected_epi_pair.clear();
+  for (TraitRecord& record : _records) record.pairs.det_coeff.clear();
   for (int t = 0; t < _trait_num; ++t) {
-    const int q = static_cast<int>(_qtl_interval[t].size());
+    const int q = static_cast<int>(_records[t].loci.qtl.size());
     if (q < 2) continue;
     SendStatusText("Detecting epistasis among main-effect QTLs for trait " + _data->TraitName(t));
     std::vector<matrix> candidates;
@@ -135,12 +136,14 @@ void mk_slct_I::detect_epistasis() {
     for (int i = 0; i < q; ++i) {
       for (int j = i + 1; j < q; ++j) {
         candidates.emplace_back();
-        const ivector missing = PairBlock(t, _qtl_interval[t][i], _qtl_pos[t][i],
-                                          _qtl_interval[t][j], _qtl_pos[t][j], candidates.back());
+        const ivector missing = PairBlock(
+            t, _records[t].loci.qtl[i].interval, _records[t].loci.qtl[i].position,
+            _records[t].loci.qtl[j].interval, _records[t].loci.qtl[j].position, candidates.back());
         if (!_walk_mode) MergeInto(drop, missing);
         loci.push_back({i, j});
-        pair_loci.push_back({PairLocus{_qtl_interval[t][i], _qtl_pos[t][i]},
-                             PairLocus{_qtl_interval[t][j], _qtl_pos[t][j]}});
+        pair_loci.push_back(
+            {PairLocus{_records[t].loci.qtl[i].interval, _records[t].loci.qtl[i].position},
+             PairLocus{_records[t].loci.qtl[j].interval, _records[t].loci.qtl[j].position}});
       }
     }
     if (!_walk_mode) MergeInto(drop, _miss_obs[t]);
@@ -149,46 +152,44 @@ void mk_slct_I::detect_epistasis() {
                     CriticalValue::PairDetectionLevel(_settings.sl_putative, _settings.scan_2d));
     for (std::size_t k = 0; k < candidates.size(); ++k) {
       if (!chosen[k]) continue;
+      LocusPair pair;
       for (int side = 0; side < 2; ++side) {
-        _detected_epi_interval[t][side].push_back(_qtl_interval[t][loci[k][side]]);
-        _detected_epi_pos[t][side].push_back(_qtl_pos[t][loci[k][side]]);
+        pair[side].interval = _records[t].loci.qtl[loci[k][side]].interval;
+        pair[side].position = _records[t].loci.qtl[loci[k][side]].position;
       }
-      _detected_epi_coeff[t].push_back(candidates[k]);
+      _records[t].detected_epi_pair.push_back(pair);
+      _records[t].pairs.det_coeff.push_back(candidates[k]);
     }
   }
 }
 
 void mk_slct_I::insert_detected_pairs() {
-  _epi_coeff.assign(_trait_num, std::vector<matrix>());
+  for (TraitRecord& record : _records) record.pairs.epi_coeff.clear();
   if (!_settings.scan_2d) {
-    _epi_interval.assign(_trait_num, std::vector<ivector>(2));
-    _epi_pos.assign(_trait_num, std::vector<dvector>(2));
+    for (TraitRecord& record : _records) record.pairs.epi_pair.clear();
   }
   for (int t = 0; t < _trait_num; ++t) {
-    for (int side = 0; side < 2; ++side) {
-      ivector& interval = _epi_interval[t][side];
-      dvector& pos = _epi_pos[t][side];
-      interval.insert(interval.begin(), _detected_epi_interval[t][side].begin(),
-                      _detected_epi_interval[t][side].end());
-      pos.insert(pos.begin(), _detected_epi_pos[t][side].begin(), _detected_epi_pos[t][side].end());
-    }
-    _epi_coeff[t] = _detected_epi_coeff[t];
+    std::vector<LocusPair>& pairs = _records[t].pairs.epi_pair;
+    pairs.insert(pairs.begin(), _records[t].detected_epi_pair.begin(),
+                 _records[t].detected_epi_pair.end());
+    _records[t].pairs.epi_coeff = _records[t].pairs.det_coeff;
   }
 }
 
 // Stepwise selection among all of a trait's candidate pairs (the detected pairs, then the
 // significant peaks) at 1 - (1 - sl_putative)^(1/K); a trait with fewer than two keeps them.
 void mk_slct_I::epi_model_slct() {
-  _epi_coeff.assign(_trait_num, std::vector<matrix>());
+  for (TraitRecord& record : _records) record.pairs.epi_coeff.clear();
   for (int t = 0; t < _trait_num; ++t) {
     SendStatusText("Model selection on epistasis for trait " + _data->TraitName(t));
-    const int K = static_cast<int>(_epi_interval[t][0].size());
-    _epi_coeff[t].resize(K);
+    const int K = static_cast<int>(_records[t].pairs.epi_pair.size());
+    _records[t].pairs.epi_coeff.resize(K);
     ivector drop;
     for (int k = 0; k < K; ++k) {
-      const ivector missing =
-          PairBlock(t, _epi_interval[t][0][k], _epi_pos[t][0][k], _epi_interval[t][1][k],
-                    _epi_pos[t][1][k], _epi_coeff[t][k]);
+      const ivector missing = PairBlock(
+          t, _records[t].pairs.epi_pair[k][0].interval, _records[t].pairs.epi_pair[k][0].position,
+          _records[t].pairs.epi_pair[k][1].interval, _records[t].pairs.epi_pair[k][1].position,
+          _records[t].pairs.epi_coeff[k]);
       if (!_walk_mode) MergeInto(drop, missing);
     }
     // Every pair, a single one too, is tested with the main effects of both its loci.
@@ -197,25 +198,24 @@ void mk_slct_I::epi_model_slct() {
     std::vector<std::array<PairLocus, 2>> loci(K);
     for (int k = 0; k < K; ++k) {
       for (int side = 0; side < 2; ++side) {
-        loci[k][side] = {_epi_interval[t][side][k], _epi_pos[t][side][k]};
+        loci[k][side] = {_records[t].pairs.epi_pair[k][side].interval,
+                         _records[t].pairs.epi_pair[k][side].position};
       }
     }
     const std::vector<bool> chosen =
-        SelectPairs(t, _epi_coeff[t], loci, drop, _settings.sl_putative);
-    for (int side = 0; side < 2; ++side) {
-      KeepChosen(chosen, _epi_interval[t][side]);
-      KeepChosen(chosen, _epi_pos[t][side]);
-    }
-    KeepChosen(chosen, _epi_coeff[t]);
+        SelectPairs(t, _records[t].pairs.epi_coeff, loci, drop, _settings.sl_putative);
+    KeepChosen(chosen, _records[t].pairs.epi_pair);
+    KeepChosen(chosen, _records[t].pairs.epi_coeff);
   }
 }
 
 void mk_slct_I::find_miss_obs() {
   _miss_obs.assign(_trait_num, ivector());
   for (int t = 0; t < _trait_num; ++t) {
-    ivector markers = _qtl_interval[t];
+    ivector markers = LocusIntervals(_records[t].loci.qtl);
     for (int side = 0; side < 2; ++side) {
-      markers.insert(markers.end(), _epi_interval[t][side].begin(), _epi_interval[t][side].end());
+      for (const LocusPair& pair : _records[t].pairs.epi_pair)
+        markers.push_back(pair[side].interval);
     }
     std::sort(markers.begin(), markers.end());
     markers.erase(std::unique(markers.begin(), markers.end()), markers.end());

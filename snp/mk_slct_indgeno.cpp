@@ -17,12 +17,6 @@
 
 namespace {
 
-const dvector& TraitList(const std::vector<dvector>* table, int trait) {
-  static const dvector kEmpty;
-  if (table == nullptr || trait >= static_cast<int>(table->size())) return kEmpty;
-  return (*table)[trait];
-}
-
 // Each record's place in a list of records (-1 for a record not in it).
 ivector PlacesOf(const ivector& records, int record_num) {
   ivector place(record_num, -1);
@@ -39,7 +33,7 @@ void mk_slct::EstimateIndGeno() {
   PrepIndGeno();
   PrepEffectTables();
   FilterEffects();
-  const EffectSet main{&_a_eff, &_d_eff, &_aa_eff, &_ad_eff, &_da_eff, &_dd_eff, &_aaa_eff};
+  const EffectSet main{&_records, nullptr};
   CalcuIndGenoValue(main, _ind_order, _ind_value, _ind_qtl_value, _ind_epi_value, _ind_tri_value);
   SortGenoValue(_ind_value, _ind_order);
   if (_env_num > 1) {
@@ -125,12 +119,13 @@ void mk_slct::CalcuIndGenoValue(const EffectSet& effects,
   for (int t = 0; t < _trait_num; ++t) {
     const ivector& records = order[t][0];
     const std::size_t n = records.size();
-    const dvector& A = TraitList(effects.A, t);
-    const dvector& D = TraitList(effects.D, t);
+    const dvector& A = effects.List(0, t);
+    const dvector& D = effects.List(1, t);
     for (int k = 0; k < QtlNum(t); ++k) {
-      CalcuPosCoeffA(a, t, _qtl_interval[t][k], _qtl_pos[t][k]);
+      CalcuPosCoeffA(a, t, _records[t].loci.qtl[k].interval, _records[t].loci.qtl[k].position);
       const bool dominance = !D.empty();
-      if (dominance) CalcuPosCoeffD(d, t, _qtl_interval[t][k], _qtl_pos[t][k]);
+      if (dominance)
+        CalcuPosCoeffD(d, t, _records[t].loci.qtl[k].interval, _records[t].loci.qtl[k].position);
       for (std::size_t j = 0; j < n; ++j) {
         const int rec = records[j];
         double part = a[rec] * A[k];
@@ -142,14 +137,16 @@ void mk_slct::CalcuIndGenoValue(const EffectSet& effects,
         qtl[t][k][j] += part;
       }
     }
-    const dvector& AA = TraitList(effects.AA, t);
-    const dvector& AD = TraitList(effects.AD, t);
-    const dvector& DA = TraitList(effects.DA, t);
-    const dvector& DD = TraitList(effects.DD, t);
+    const dvector& AA = effects.List(2, t);
+    const dvector& AD = effects.List(3, t);
+    const dvector& DA = effects.List(4, t);
+    const dvector& DD = effects.List(5, t);
     const bool dominance_pairs = !AD.empty() && !DA.empty() && !DD.empty();
     for (int m = 0; m < EpiNum(t); ++m) {
-      const int locus1 = _epi_interval[t][0][m], locus2 = _epi_interval[t][1][m];
-      const double pos1 = _epi_pos[t][0][m], pos2 = _epi_pos[t][1][m];
+      const int locus1 = _records[t].pairs.epi_pair[m][0].interval,
+                locus2 = _records[t].pairs.epi_pair[m][1].interval;
+      const double pos1 = _records[t].pairs.epi_pair[m][0].position,
+                   pos2 = _records[t].pairs.epi_pair[m][1].position;
       CalcuPosCoeffA(a, t, locus1, pos1);
       CalcuPosCoeffA(a2, t, locus2, pos2);
       if (dominance_pairs) {
@@ -168,11 +165,14 @@ void mk_slct::CalcuIndGenoValue(const EffectSet& effects,
         epi[t][m][j] += part;
       }
     }
-    const dvector& AAA = TraitList(effects.AAA, t);
+    const dvector& AAA = effects.List(6, t);
     for (int m = 0; m < TriNum(t); ++m) {
-      CalcuPosCoeffA(a, t, _tri_interval[t][0][m], _tri_pos[t][0][m]);
-      CalcuPosCoeffA(a2, t, _tri_interval[t][1][m], _tri_pos[t][1][m]);
-      CalcuPosCoeffA(a3, t, _tri_interval[t][2][m], _tri_pos[t][2][m]);
+      CalcuPosCoeffA(a, t, _records[t].triplets.triplets[m][0].interval,
+                     _records[t].triplets.triplets[m][0].position);
+      CalcuPosCoeffA(a2, t, _records[t].triplets.triplets[m][1].interval,
+                     _records[t].triplets.triplets[m][1].position);
+      CalcuPosCoeffA(a3, t, _records[t].triplets.triplets[m][2].interval,
+                     _records[t].triplets.triplets[m][2].position);
       for (std::size_t j = 0; j < n; ++j) {
         const int rec = records[j];
         const double part = a[rec] * a2[rec] * a3[rec] * AAA[m];
@@ -224,7 +224,7 @@ void mk_slct::SortGenoValue(std::vector<dvector>& values,
 }
 
 void mk_slct::OutputIndGeno(int precision, int width) {
-  _ind_geno_text.assign(_trait_num, std::string());
+  for (TraitRecord& record : _records) record.texts.ind_text.clear();
   const double scale = _settings.display_scale;
   const int percent = static_cast<int>(scale * 100);
   for (int t = 0; t < _trait_num; ++t) {
@@ -238,13 +238,16 @@ void mk_slct::OutputIndGeno(int precision, int width) {
       } else {
         OutputLabelNum("G+GE", env, text, width);
       }
-      for (int k = 0; k < QtlNum(t); ++k) OutputQtlLabel(_qtl_interval[t][k], text, width);
+      for (int k = 0; k < QtlNum(t); ++k)
+        OutputQtlLabel(_records[t].loci.qtl[k].interval, text, width);
       for (int m = 0; m < EpiNum(t); ++m) {
-        OutputQtlPairLabel(_epi_interval[t][0][m], _epi_interval[t][1][m], text, width);
+        OutputQtlPairLabel(_records[t].pairs.epi_pair[m][0].interval,
+                           _records[t].pairs.epi_pair[m][1].interval, text, width);
       }
       for (int m = 0; m < TriNum(t); ++m) {
-        OutputQtlTripletLabel(_tri_interval[t][0][m], _tri_interval[t][1][m],
-                              _tri_interval[t][2][m], text, width);
+        OutputQtlTripletLabel(_records[t].triplets.triplets[m][0].interval,
+                              _records[t].triplets.triplets[m][1].interval,
+                              _records[t].triplets.triplets[m][2].interval, text, width);
       }
       text << "\n";
     };
@@ -280,7 +283,7 @@ void mk_slct::OutputIndGeno(int precision, int width) {
                  _ind_epi_value_env[e][t], _ind_tri_value_env[e][t], PlacesOf(records, record_num));
       }
     }
-    _ind_geno_text[t] = text.str();
+    _records[t].texts.ind_text = text.str();
   }
 }
 

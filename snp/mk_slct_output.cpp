@@ -41,16 +41,15 @@ void mk_slct::OutputTexts(int precision, int width) {
 }
 
 void mk_slct::OutputQtlTexts(int precision, int width) {
-  _qtl_text.assign(_trait_num, std::string());
-  if (static_cast<int>(_qtl_rows.size()) < _trait_num) _qtl_rows.resize(_trait_num);
+  for (TraitRecord& record : _records) record.qtl_text.clear();
   for (int t = 0; t < _trait_num; ++t) {
-    if (_qtl_num[t] == 0) continue;
+    if (_records[t].effects.qtl_num == 0) continue;
     std::ostringstream text;
     SetNumberFormat(text, precision);
     OutputEffectTable(text, t, precision, width);
     text << "\n";
     OutputHeritability(text, t, precision, width);
-    _qtl_text[t] = text.str();
+    _records[t].qtl_text = text.str();
   }
 }
 
@@ -72,28 +71,33 @@ void mk_slct::OutputVarComp(int precision, int width) { WriteVarComp(precision, 
 // several environments the AE triples and with dominance the DE triples. Every QTL gets its
 // row and its mark in the heritability table.
 void mk_slct::WriteEffectTable(std::ostream& out, int trait, int precision, bool dominance) {
-  if (_qtl_num[trait] == 0) return;
+  if (_records[trait].effects.qtl_num == 0) return;
   const int w = NameWidth();
   const int v = precision + 8;
   OutputEffectHead(out, trait, w, v);
   std::ostringstream row;
   SetNumberFormat(row, precision);
-  for (int k = 0; k < _qtl_num[trait]; ++k) {
-    OutputQtlPos(_qtl_interval[trait][k], _qtl_pos[trait][k], row, w, v, true);
-    OutputEffect(_a_eff[trait][k], _a_se[trait][k], _a_p[trait][k], row, precision, v);
+  for (int k = 0; k < _records[trait].effects.qtl_num; ++k) {
+    OutputQtlPos(_records[trait].loci.qtl[k].interval, _records[trait].loci.qtl[k].position, row, w,
+                 v, true);
+    OutputEffect(_records[trait].effects.qtl_a[k], _records[trait].qtl_a_se[k],
+                 _records[trait].effects.qtl_a_p[k], row, precision, v);
     if (dominance) {
-      OutputEffect(_d_eff[trait][k], _d_se[trait][k], _d_p[trait][k], row, precision, v);
+      OutputEffect(_records[trait].effects.qtl_d[k], _records[trait].qtl_d_se[k],
+                   _records[trait].effects.qtl_d_p[k], row, precision, v);
     }
     if (_env_num > 1) {
-      OutputEffects(_ae_eff[trait][k], _ae_se[trait][k], _ae_p[trait][k], row, precision, v);
+      OutputEffects(_records[trait].effects.qtl_ae[k], _records[trait].qtl_ae_se[k],
+                    _records[trait].effects.qtl_ae_p[k], row, precision, v);
       if (dominance) {
-        OutputEffects(_de_eff[trait][k], _de_se[trait][k], _de_p[trait][k], row, precision, v);
+        OutputEffects(_records[trait].effects.qtl_de[k], _records[trait].qtl_de_se[k],
+                      _records[trait].effects.qtl_de_p[k], row, precision, v);
       }
     }
-    _qtl_rows[trait].push_back(1);
+    _records[trait].effects.qtl_sig.push_back(1);
     out << row.str() << ";\n";
     row.str("");
-    ++_effect_row_num[trait];
+    ++_records[trait].effect_row_num;
   }
 }
 
@@ -116,7 +120,7 @@ void mk_slct::WriteEffectHead(std::ostream& out, int w, int v, bool dominance) c
 }
 
 void mk_slct::WriteHeritability(std::ostream& out, int trait, int width, bool dominance) const {
-  if (_effect_row_num[trait] <= 0) return;
+  if (_records[trait].effect_row_num <= 0) return;
   const int w = NameWidth();
   const bool envs = _env_num > 1;
   out << "_QTL_heritability\n";
@@ -133,15 +137,17 @@ void mk_slct::WriteHeritability(std::ostream& out, int trait, int width, bool do
     if (dominance) env_heads("de");
   }
   out << "\n";
-  for (int k = 0; k < _qtl_num[trait]; ++k) {
-    if (k >= static_cast<int>(_qtl_rows[trait].size()) || _qtl_rows[trait][k] == 0) continue;
-    OutputInterval(out, w, _qtl_interval[trait][k]);
-    out << std::setw(width) << _a_herit[trait][k];
-    if (dominance) out << std::setw(width) << _d_herit[trait][k];
+  for (int k = 0; k < _records[trait].effects.qtl_num; ++k) {
+    if (k >= static_cast<int>(_records[trait].effects.qtl_sig.size()) ||
+        _records[trait].effects.qtl_sig[k] == 0)
+      continue;
+    OutputInterval(out, w, _records[trait].loci.qtl[k].interval);
+    out << std::setw(width) << _records[trait].herit.qtl_herit_a[k];
+    if (dominance) out << std::setw(width) << _records[trait].herit.qtl_herit_d[k];
     if (envs) {
-      for (double share : _ae_herit[trait][k]) out << std::setw(width) << share;
+      for (double share : _records[trait].herit.qtl_herit_ae[k]) out << std::setw(width) << share;
       if (dominance) {
-        for (double share : _de_herit[trait][k]) out << std::setw(width) << share;
+        for (double share : _records[trait].herit.qtl_herit_de[k]) out << std::setw(width) << share;
       }
     }
     out << "\n";
@@ -149,34 +155,33 @@ void mk_slct::WriteHeritability(std::ostream& out, int trait, int width, bool do
 }
 
 void mk_slct::WriteVarComp(int precision, int width, bool dominance) {
-  _var_comp_text.resize(_trait_num);
   for (int t = 0; t < _trait_num; ++t) {
     std::ostringstream text;
     SetNumberFormat(text, precision);
     VarCompLines(text, t, width);
-    if (_effect_row_num[t] > 0) {
+    if (_records[t].effect_row_num > 0) {
       text << std::setw(width) << "V(A)/V(P)";
       if (dominance) text << std::setw(width) << "V(D)/V(P)";
       if (_env_num > 1) {
         text << std::setw(width) << "V(AE)/V(P)";
         if (dominance) text << std::setw(width) << "V(DE)/V(P)";
       }
-      text << "\n" << std::setw(width) << _va_ratio[t];
-      if (dominance) text << std::setw(width) << _vd_ratio[t];
+      text << "\n" << std::setw(width) << _records[t].herit.sum_herit_a;
+      if (dominance) text << std::setw(width) << _records[t].herit.sum_herit_d;
       if (_env_num > 1) {
-        text << std::setw(width) << _vae_ratio[t];
-        if (dominance) text << std::setw(width) << _vde_ratio[t];
+        text << std::setw(width) << _records[t].herit.sum_herit_ae;
+        if (dominance) text << std::setw(width) << _records[t].herit.sum_herit_de;
       }
       text << "\n";
     }
-    _var_comp_text[t] = text.str();
+    _records[t].texts.var_comp_text = text.str();
   }
 }
 
 void mk_slct::VarCompLines(std::ostream& text, int t, int width) const {
   const bool reps_and_envs = _rep_num > 1 && _env_num > 1;
-  text << "_variance_components (population mean: " << _pop_mean[t] << "\t"
-       << "phenotypic variance: " << _vp[t] << ")\n";
+  text << "_variance_components (population mean: " << _records[t].effects.pop_mean << "\t"
+       << "phenotypic variance: " << _records[t].herit.var_p << ")\n";
   text << std::setw(width) << "V(G)/V(P)";
   if (reps_and_envs) {
     text << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
@@ -186,9 +191,9 @@ void mk_slct::VarCompLines(std::ostream& text, int t, int width) const {
     text << std::setw(width) << "V(e)/V(P)";
   }
   text << "\n";
-  VarShareCell(text, _vg_ratio[t], width);
-  if (reps_and_envs) VarShareCell(text, _vge_ratio[t], width);
-  VarShareCell(text, _ve_ratio[t], width);
+  VarShareCell(text, _records[t].herit.var_g_ratio, width);
+  if (reps_and_envs) VarShareCell(text, _records[t].herit.var_ge_ratio, width);
+  VarShareCell(text, _records[t].herit.var_e_ratio, width);
   text << "\n";
 }
 
@@ -208,8 +213,8 @@ void mk_slct::OutputQtlPos(int interval, double pos, std::ostream& out, int w, i
   if (range) out << std::setw(15) << position + "-" + position;
 }
 
-bool mk_slct::OutputEffect(double estimate, double se, double p, std::ostream& out,
-                           int precision, int v) const {
+bool mk_slct::OutputEffect(double estimate, double se, double p, std::ostream& out, int precision,
+                           int v) const {
   out.precision(precision);
   out << std::setw(v) << estimate << std::setw(v) << se;
   out.precision(6);
@@ -230,28 +235,32 @@ bool mk_slct::OutputEffects(const dvector& estimates, const dvector& ses, const 
 
 void mk_slct::OutputInterval(std::ostream& out, int w, int interval) const {
   const int chr = _data->MkChr(interval);
-  out << std::setw(w) << _data->ChrLabel(chr) + "-" + std::to_string(_data->MkIndexChr(interval) + 1);
+  out << std::setw(w)
+      << _data->ChrLabel(chr) + "-" + std::to_string(_data->MkIndexChr(interval) + 1);
 }
 
 void mk_slct::OutputAllPeaks1D(int precision) {
-  _all_peaks_text.assign(_trait_num, std::string());
+  for (TraitRecord& record : _records) record.texts.all_peaks_text.clear();
   const int w = NameWidth();
   const int v = precision + 8;
   for (int t = 0; t < _trait_num; ++t) {
-    if (_all_peak_interval[t].empty()) continue;
+    if (_records[t].loci.all_peak.empty()) continue;
     std::ostringstream text;
     SetNumberFormat(text, precision);
     text << "_all_peaks_1D\n";
-    text << "_critical_value " << std::setprecision(2) << _critical_f[t] << "\n";
+    text << "_critical_value " << std::setprecision(2) << _records[t].scan.crit_f << "\n";
     text << std::setprecision(precision);
     text << std::setw(10) << "QTL" << std::setw(w) << "interval" << std::setw(12) << "position"
-         << std::setw(v) << "F" << "\n";
-    for (std::size_t i = 0; i < _all_peak_interval[t].size(); ++i) {
-      OutputQtlPos(_all_peak_interval[t][i], _all_peak_pos[t][i], text, w, v, false);
-      text << std::setprecision(2) << std::setw(10) << _f_value[t][_all_peak_idx[t][i]] << "\n";
+         << std::setw(v) << "F"
+         << "\n";
+    for (std::size_t i = 0; i < _records[t].loci.all_peak.size(); ++i) {
+      OutputQtlPos(_records[t].loci.all_peak[i].interval, _records[t].loci.all_peak[i].position,
+                   text, w, v, false);
+      text << std::setprecision(2) << std::setw(10)
+           << _records[t].scan.f_value[_records[t].loci.all_peak[i].point] << "\n";
     }
     text << "\n";
-    _all_peaks_text[t] = text.str();
+    _records[t].texts.all_peaks_text = text.str();
   }
 }
 
@@ -264,13 +273,13 @@ void mk_slct::OutputResult(std::ostream& out, int, int, bool, bool plots) {
       OutputPlotInterval(t, out, 4);
       OutputPlotQtl(t, out, 4);
     }
-    if (_effect_row_num[t] > 0) {
-      out << _var_comp_text[t] << "\n";
-      if (_settings.show_all_peaks) out << _all_peaks_text[t];
-      out << _qtl_text[t] << "\n";
+    if (_records[t].effect_row_num > 0) {
+      out << _records[t].texts.var_comp_text << "\n";
+      if (_settings.show_all_peaks) out << _records[t].texts.all_peaks_text;
+      out << _records[t].qtl_text << "\n";
     }
-    if (_settings.superior_prediction) out << _superior_text[t] << "\n";
-    if (_settings.individual_genotype) out << _ind_geno_text[t] << "\n";
+    if (_settings.superior_prediction) out << _records[t].texts.superior_text << "\n";
+    if (_settings.individual_genotype) out << _records[t].texts.ind_text << "\n";
   }
   if (_settings.write_config) OutputConfig(out, 2);
 }
@@ -291,14 +300,14 @@ void mk_slct::OutputPlotQtl(int trait, std::ostream& out, int precision) const {
   out.unsetf(std::ios::floatfield);
   out.precision(precision);
   out << "_plot_QTL\n";
-  out << "_critical_value " << _critical_f[trait] << "\n";
+  out << "_critical_value " << _records[trait].scan.crit_f << "\n";
   out << "_interval ";
-  for (int interval : _test_interval[trait]) out << interval << " ";
+  for (int interval : _records[trait].scan.tp_interval) out << interval << " ";
   out << ";\n";
   out << "_distance ";
-  for (double pos : _test_pos[trait]) out << pos << " ";
+  for (double pos : _records[trait].scan.tp_distance) out << pos << " ";
   out << ";\n";
-  for (double f : _f_value[trait]) out << f << " ";
+  for (double f : _records[trait].scan.f_value) out << f << " ";
   out << ";\n\n";
 }
 
@@ -318,13 +327,17 @@ void mk_slct::OutputConfig(std::ostream& out, int precision) const {
   }
   if (_settings.gibbs_size != 0) ConfigLine(out, "Gibbs Sampling Size", _settings.gibbs_size);
   ConfigLine(out, "Superior Genotype Prediction", YesNo(_settings.superior_prediction));
-  out << "\n" << std::setw(kConfigLabelWidth) << "_Significance_Level_Configuration" << "\n";
+  out << "\n"
+      << std::setw(kConfigLabelWidth) << "_Significance_Level_Configuration"
+      << "\n";
   // Levels keep the decimals they need, so that a reader finds the level the run used.
   ConfigLine(out, "Candidate Interval and Interval Pairs", LevelText(_settings.sl_candidate));
   ConfigLine(out, "Putative QTLs and Epistatic QTLs Detection", LevelText(_settings.sl_putative));
   ConfigLine(out, "QTL Effects (to present significant QTL effects)",
              LevelText(_settings.sl_effect));
-  out << "\n" << std::setw(kConfigLabelWidth) << "_Genome_Scan_Configuration" << "\n";
+  out << "\n"
+      << std::setw(kConfigLabelWidth) << "_Genome_Scan_Configuration"
+      << "\n";
   ConfigLine(out, "Testing Window", _settings.testing_window);
   ConfigLine(out, "Walk Speed", _settings.walk_speed);
   ConfigLine(out, "Filtration Window", _settings.filtration_window);

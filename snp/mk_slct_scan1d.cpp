@@ -87,12 +87,12 @@ void mk_slct::GenomeScan1D() {
   StageText("1D genome scan for single-locus effect QTLs ......");
   Scan1D();
   CalcuCriticalF();
-  SearchPeak(_qtl_idx, _qtl_interval, _qtl_pos, true);
+  SearchPeak(&QtlLoci::qtl, true);
   if (_settings.show_all_peaks) {
-    SearchPeak(_all_peak_idx, _all_peak_interval, _all_peak_pos, false);
+    SearchPeak(&QtlLoci::all_peak, false);
     OutputAllPeaks1D(_settings.precision);
   } else {
-    _all_peaks_text.assign(_trait_num, std::string());
+    for (TraitRecord& record : _records) record.texts.all_peaks_text.clear();
   }
   QtlModelSlct();
   if (_walk_mode) {
@@ -120,15 +120,17 @@ void mk_slct::Scan1D() {
   SendStatusText("1D genome scan for QTL with single-locus effects");
   SendRunStatus(RUNSTATUS_RANGE, static_cast<long long>(intv_num) * _trait_num);
 
-  _f_value.assign(_trait_num, dvector());
-  _test_interval.assign(_trait_num, ivector());
-  _test_pos.assign(_trait_num, dvector());
-  _df1.assign(_trait_num, 0.0);
-  _df2.assign(_trait_num, 0.0);
   const int permu_num = std::max(_permu_num, 0);
   const bool permuted = permu_num > 0;
-  _permu_max_f.assign(permuted ? _trait_num : 0, dvector(permu_num, 0.0));
-  _p_value.assign(permuted ? 0 : _trait_num, dvector());
+  for (TraitRecord& record : _records) {
+    record.scan.f_value.clear();
+    record.scan.tp_interval.clear();
+    record.scan.tp_distance.clear();
+    record.scan.df1 = 0.0;
+    record.scan.df2 = 0.0;
+    record.scan.permu_max.assign(permuted ? permu_num : 0, 0.0);
+    record.scan.p_value.clear();
+  }
 
   if (_walk_mode) {
     double point_count = 0.0;
@@ -238,18 +240,24 @@ void mk_slct::Scan1D() {
     for (int i = 0; i < intv_num; ++i) {
       const IntervalPoints& scanned = points[i];
       if (scanned.f.empty()) continue;
-      _f_value[t].insert(_f_value[t].end(), scanned.f.begin(), scanned.f.end());
-      if (!permuted) _p_value[t].insert(_p_value[t].end(), scanned.p.begin(), scanned.p.end());
-      _test_pos[t].insert(_test_pos[t].end(), scanned.pos.begin(), scanned.pos.end());
-      _test_interval[t].insert(_test_interval[t].end(), scanned.f.size(), _intervals[i]);
+      _records[t].scan.f_value.insert(_records[t].scan.f_value.end(), scanned.f.begin(),
+                                      scanned.f.end());
+      if (!permuted)
+        _records[t].scan.p_value.insert(_records[t].scan.p_value.end(), scanned.p.begin(),
+                                        scanned.p.end());
+      _records[t].scan.tp_distance.insert(_records[t].scan.tp_distance.end(), scanned.pos.begin(),
+                                          scanned.pos.end());
+      _records[t].scan.tp_interval.insert(_records[t].scan.tp_interval.end(), scanned.f.size(),
+                                          _intervals[i]);
       // The degrees of freedom of the last interval that had a test point.
-      _df1[t] = scanned.df1;
-      _df2[t] = scanned.df2;
+      _records[t].scan.df1 = scanned.df1;
+      _records[t].scan.df2 = scanned.df2;
     }
     if (permuted) {
       for (const dvector& local : worker_max) {
         for (int perm = 0; perm < permu_num; ++perm) {
-          _permu_max_f[t][perm] = std::max(_permu_max_f[t][perm], local[perm]);
+          _records[t].scan.permu_max[perm] =
+              std::max(_records[t].scan.permu_max[perm], local[perm]);
         }
       }
     }

@@ -16,39 +16,40 @@
 // by the false-discovery-rate rule on the P values of the scan. A trait without test points
 // keeps 0. A permutation count that does not resolve the level is refused.
 void mk_slct::CalcuCriticalF() {
-  _critical_p.assign(_trait_num, 0.0);
-  _critical_f.assign(_trait_num, 0.0);
+  for (TraitRecord& record : _records) {
+    record.scan.crit_p = 0.0;
+    record.scan.crit_f = 0.0;
+  }
   static const dvector kNone;
   const bool permuted = _permu_num > 0;
   for (int t = 0; t < _trait_num; ++t) {
-    if (_f_value[t].empty()) continue;
-    CriticalValue::OfScan(_permu_num, permuted ? _permu_max_f[t] : kNone,
-                          permuted ? kNone : _p_value[t], _f_value[t], _settings.sl_putative,
-                          _df1[t], _df2[t], kTooFewPermutations, &_critical_f[t],
-                          &_critical_p[t]);
+    if (_records[t].scan.f_value.empty()) continue;
+    CriticalValue::OfScan(_permu_num, permuted ? _records[t].scan.permu_max : kNone,
+                          permuted ? kNone : _records[t].scan.p_value, _records[t].scan.f_value,
+                          _settings.sl_putative, _records[t].scan.df1, _records[t].scan.df2,
+                          kTooFewPermutations, &_records[t].scan.crit_f, &_records[t].scan.crit_p);
   }
 }
 
 // Peaks of every trait's profile: a point (reaching the critical F when asked) that no point
 // within W = floor(filtration_window / walk_speed) test points on either side exceeds, the
 // window cut at the ends of its run of adjacent intervals.
-void mk_slct::SearchPeak(std::vector<ivector>& idx, std::vector<ivector>& interval,
-                         std::vector<dvector>& pos, bool use_critical) const {
+void mk_slct::SearchPeak(std::vector<Locus> QtlLoci::*peaks, bool use_critical) {
   const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
-  idx.assign(_trait_num, ivector());
-  interval.assign(_trait_num, ivector());
-  pos.assign(_trait_num, dvector());
+  for (TraitRecord& record : _records) (record.loci.*peaks).clear();
   for (int t = 0; t < _trait_num; ++t) {
-    const dvector& f = _f_value[t];
-    const ivector& tp = _test_interval[t];
+    const dvector& f = _records[t].scan.f_value;
+    const ivector& tp = _records[t].scan.tp_interval;
     for (int i = 0; i < static_cast<int>(f.size()); ++i) {
-      if (use_critical && !CriticalValue::Reaches(f[i], _critical_f[t])) continue;
+      if (use_critical && !CriticalValue::Reaches(f[i], _records[t].scan.crit_f)) continue;
       int lo = 0, hi = 0;
       PeakWindow(tp, i, window, &lo, &hi);
       if (!IsProfilePeak(f, i, lo, hi)) continue;
-      idx[t].push_back(i);
-      interval[t].push_back(tp[i]);
-      pos[t].push_back(_test_pos[t][i]);
+      Locus peak;
+      peak.point = i;
+      peak.interval = tp[i];
+      peak.position = _records[t].scan.tp_distance[i];
+      (_records[t].loci.*peaks).push_back(peak);
     }
   }
 }
@@ -60,12 +61,12 @@ void mk_slct::QtlModelSlct() {
   _qtl_coeff.assign(_trait_num, std::vector<matrix>());
   for (int t = 0; t < _trait_num; ++t) {
     SendStatusText("Model selection on single-locus effect QTL for trait " + _data->TraitName(t));
-    const int n = static_cast<int>(_qtl_idx[t].size());
+    const int n = static_cast<int>(_records[t].loci.qtl.size());
     _qtl_coeff[t].resize(n);
     ivector missing;
     for (int k = 0; k < n; ++k) {
-      const ivector at_peak =
-          CalcuPosCoeff(t, _qtl_interval[t][k], _qtl_pos[t][k], _qtl_coeff[t][k]);
+      const ivector at_peak = CalcuPosCoeff(t, _records[t].loci.qtl[k].interval,
+                                            _records[t].loci.qtl[k].position, _qtl_coeff[t][k]);
       if (_walk_mode) continue;
       ivector merged;
       std::set_union(missing.begin(), missing.end(), at_peak.begin(), at_peak.end(),
@@ -85,13 +86,26 @@ void mk_slct::QtlModelSlct() {
     const std::vector<bool> chosen =
         SelectStepwise(*test, candidates, CriticalValue::PerTestLevel(_settings.sl_putative, n));
     KeepChosen(chosen, _qtl_coeff[t]);
-    KeepChosen(chosen, _qtl_idx[t]);
-    KeepChosen(chosen, _qtl_interval[t]);
-    KeepChosen(chosen, _qtl_pos[t]);
+    KeepChosen(chosen, _records[t].loci.qtl);
   }
+}
+
+ivector mk_slct::LocusIntervals(const std::vector<Locus>& loci) {
+  ivector out;
+  out.reserve(loci.size());
+  for (const Locus& locus : loci) out.push_back(locus.interval);
+  return out;
+}
+
+dvector mk_slct::LocusPositions(const std::vector<Locus>& loci) {
+  dvector out;
+  out.reserve(loci.size());
+  for (const Locus& locus : loci) out.push_back(locus.position);
+  return out;
 }
 
 void mk_slct::FindMissObs() {
   _miss_obs.assign(_trait_num, ivector());
-  for (int t = 0; t < _trait_num; ++t) _miss_obs[t] = _data->MissGenoObs(t, _qtl_interval[t]);
+  for (int t = 0; t < _trait_num; ++t)
+    _miss_obs[t] = _data->MissGenoObs(t, LocusIntervals(_records[t].loci.qtl));
 }

@@ -25,36 +25,28 @@ int LocusOf(const std::vector<ivector>& rows, std::size_t row, std::size_t k) {
   return rows[row][k];
 }
 
-// Sets to 0.0 every estimate whose P-value is above the level; a P-value equal to the level
-// keeps its estimate, one that is missing does not.
-void FilterTable(std::vector<dvector>& estimates, const std::vector<dvector>& p_values,
-                 double level) {
-  for (std::size_t t = 0; t < estimates.size(); ++t) {
-    for (std::size_t i = 0; i < estimates[t].size(); ++i) {
-      const bool has_p = t < p_values.size() && i < p_values[t].size();
-      if (!has_p || p_values[t][i] > level) estimates[t][i] = 0.0;
-    }
+// Sets to 0.0 every estimate of one trait whose P-value is above the level; a P-value equal to
+// the level keeps its estimate, one that is missing does not.
+void FilterList(dvector& estimates, const dvector& p_values, double level) {
+  for (std::size_t i = 0; i < estimates.size(); ++i) {
+    const bool has_p = i < p_values.size();
+    if (!has_p || p_values[i] > level) estimates[i] = 0.0;
   }
 }
 
-// The same for the environment terms, environment by environment.
-void FilterTableGE(std::vector<std::vector<dvector>>& estimates,
-                   const std::vector<std::vector<dvector>>& p_values, double level) {
-  static const std::vector<dvector> kNone;
-  for (std::size_t t = 0; t < estimates.size(); ++t) {
-    FilterTable(estimates[t], t < p_values.size() ? p_values[t] : kNone, level);
+// The same for the environment terms of one trait, locus by locus.
+void FilterEnvLists(std::vector<dvector>& estimates, const std::vector<dvector>& p_values,
+                    double level) {
+  static const dvector kNone;
+  for (std::size_t j = 0; j < estimates.size(); ++j) {
+    FilterList(estimates[j], j < p_values.size() ? p_values[j] : kNone, level);
   }
 }
 
-template <typename Table>
-void PrepTable(Table& table, int trait_num) {
-  if (table.empty()) table.assign(trait_num, {});
-}
-
-const dvector& TraitList(const std::vector<dvector>* table, int trait) {
+const dvector& TraitList(const std::vector<dvector>& table, int trait) {
   static const dvector kEmpty;
-  if (table == nullptr || trait >= static_cast<int>(table->size())) return kEmpty;
-  return (*table)[trait];
+  if (trait < 0 || trait >= static_cast<int>(table.size())) return kEmpty;
+  return table[trait];
 }
 
 const std::vector<ivector>& TraitRows(const std::vector<std::vector<ivector>>& rows, int trait) {
@@ -68,7 +60,7 @@ void mk_slct::PredictSuperior() {
   PrepPredictQtl();
   PrepEffectTables();
   FilterEffects();
-  const EffectSet main{&_a_eff, &_d_eff, &_aa_eff, &_ad_eff, &_da_eff, &_dd_eff, &_aaa_eff};
+  const EffectSet main{&_records, nullptr};
   CalcuLineValue(_line_p1, main, _p1_value);
   CalcuLineValue(_line_p2, main, _p2_value);
   SearchSuperiorLine(_line_p1, main, _sl_plus_value, _sl_plus_geno, true);
@@ -96,21 +88,22 @@ void mk_slct::PredictSuperior() {
 }
 
 int mk_slct::QtlNum(int trait) const {
-  assert(trait >= 0 && trait < static_cast<int>(_qtl_num.size()));
-  return _qtl_num[trait];
+  assert(trait >= 0 && trait < static_cast<int>(_records.size()));
+  return _records[trait].effects.qtl_num;
 }
 
 // The prediction loci of every trait: its QTL, then each locus of its pairs and triplets that
 // is not already a prediction locus (same scan interval and an equal position).
 void mk_slct::PrepPredictQtl() {
-  _pred_interval = _qtl_interval;
-  _pred_interval.resize(_trait_num);
+  _pred_interval.assign(_trait_num, ivector());
+  for (int t = 0; t < _trait_num; ++t) _pred_interval[t] = LocusIntervals(_records[t].loci.qtl);
   _pred_pair.assign(_trait_num, {});
   _pred_triplet.assign(_trait_num, {});
   _line_p1.assign(_trait_num, ivector());
   for (int t = 0; t < _trait_num; ++t) {
     _line_p1[t].assign(QtlNum(t), 0);
-    dvector positions = t < static_cast<int>(_qtl_pos.size()) ? _qtl_pos[t] : dvector();
+    dvector positions =
+        t < static_cast<int>(_records.size()) ? LocusPositions(_records[t].loci.qtl) : dvector();
     auto locus_index = [&](int interval, double pos) {
       for (std::size_t k = 0; k < _pred_interval[t].size(); ++k) {
         if (_pred_interval[t][k] == interval && IsEqual(positions[k], pos)) {
@@ -123,83 +116,103 @@ void mk_slct::PrepPredictQtl() {
       positions.push_back(pos);
       return added;
     };
-    auto fill_rows = [&](int count, std::size_t row_num,
-                         const std::vector<std::vector<ivector>>& intervals,
-                         const std::vector<std::vector<dvector>>& pos, std::vector<ivector>& rows) {
+    // locus(row, j): scan interval and position of locus `row` of pair or triplet j.
+    auto fill_rows = [&](int count, std::size_t row_num, auto locus, std::vector<ivector>& rows) {
       rows.assign(row_num, ivector());
       for (int j = 0; j < count; ++j) {
         for (std::size_t row = 0; row < row_num; ++row) {
-          rows[row].push_back(locus_index(intervals[t][row][j], pos[t][row][j]));
+          const auto [interval, pos] = locus(row, j);
+          rows[row].push_back(locus_index(interval, pos));
         }
       }
     };
-    if (EpiNum(t) > 0) fill_rows(EpiNum(t), 2, _epi_interval, _epi_pos, _pred_pair[t]);
-    if (TriNum(t) > 0) fill_rows(TriNum(t), 3, _tri_interval, _tri_pos, _pred_triplet[t]);
+    const std::vector<LocusPair>& pairs = _records[t].pairs.epi_pair;
+    auto pair_locus = [&pairs](std::size_t row, int j) {
+      return std::pair<int, double>(pairs[j][row].interval, pairs[j][row].position);
+    };
+    auto triplet_locus = [this, t](std::size_t row, int j) {
+      return std::pair<int, double>(_records[t].triplets.triplets[j][row].interval,
+                                    _records[t].triplets.triplets[j][row].position);
+    };
+    if (EpiNum(t) > 0) fill_rows(EpiNum(t), 2, pair_locus, _pred_pair[t]);
+    if (TriNum(t) > 0) fill_rows(TriNum(t), 3, triplet_locus, _pred_triplet[t]);
   }
   _line_p2.assign(_trait_num, ivector());
   for (int t = 0; t < _trait_num; ++t) _line_p2[t].assign(_line_p1[t].size(), 1);
 }
 
-void mk_slct::PrepEffectTables() {
-  PrepTable(_d_eff, _trait_num);
-  PrepTable(_aa_eff, _trait_num);
-  PrepTable(_ad_eff, _trait_num);
-  PrepTable(_da_eff, _trait_num);
-  PrepTable(_dd_eff, _trait_num);
-  PrepTable(_aaa_eff, _trait_num);
-}
+// Every record holds a list of every effect kind, empty for the kinds the class does not
+// estimate: there is nothing to size.
+void mk_slct::PrepEffectTables() {}
 
-void mk_slct::PrepEffectTablesGE() {
-  PrepTable(_de_eff, _trait_num);
-  PrepTable(_aae_eff, _trait_num);
-  PrepTable(_ade_eff, _trait_num);
-  PrepTable(_dae_eff, _trait_num);
-  PrepTable(_dde_eff, _trait_num);
-  PrepTable(_aaae_eff, _trait_num);
-}
+void mk_slct::PrepEffectTablesGE() {}
 
 void mk_slct::FilterEffects() {
   const double level = _settings.sl_effect;
-  FilterTable(_a_eff, _a_p, level);
-  FilterTable(_d_eff, _d_p, level);
-  FilterTable(_aa_eff, _aa_p, level);
-  FilterTable(_ad_eff, _ad_p, level);
-  FilterTable(_da_eff, _da_p, level);
-  FilterTable(_dd_eff, _dd_p, level);
-  FilterTable(_aaa_eff, _aaa_p, level);
+  for (TraitRecord& record : _records) {
+    FilterList(record.effects.qtl_a, record.effects.qtl_a_p, level);
+    FilterList(record.effects.qtl_d, record.effects.qtl_d_p, level);
+    FilterList(record.pairs.epi_aa, record.pairs.epi_aa_p, level);
+    FilterList(record.pairs.epi_ad, record.pairs.epi_ad_p, level);
+    FilterList(record.pairs.epi_da, record.pairs.epi_da_p, level);
+    FilterList(record.pairs.epi_dd, record.pairs.epi_dd_p, level);
+    FilterList(record.triplets.tri_aaa, record.triplets.tri_aaa_p, level);
+  }
 }
 
 void mk_slct::FilterEffectsGE() {
   const double level = _settings.sl_effect;
-  FilterTableGE(_ae_eff, _ae_p, level);
-  FilterTableGE(_de_eff, _de_p, level);
-  FilterTableGE(_aae_eff, _aae_p, level);
-  FilterTableGE(_ade_eff, _ade_p, level);
-  FilterTableGE(_dae_eff, _dae_p, level);
-  FilterTableGE(_dde_eff, _dde_p, level);
-  FilterTableGE(_aaae_eff, _aaae_p, level);
+  for (TraitRecord& record : _records) {
+    FilterEnvLists(record.effects.qtl_ae, record.effects.qtl_ae_p, level);
+    FilterEnvLists(record.effects.qtl_de, record.effects.qtl_de_p, level);
+    FilterEnvLists(record.pairs.epi_aae, record.pairs.epi_aae_p, level);
+    FilterEnvLists(record.pairs.epi_ade, record.pairs.epi_ade_p, level);
+    FilterEnvLists(record.pairs.epi_dae, record.pairs.epi_dae_p, level);
+    FilterEnvLists(record.pairs.epi_dde, record.pairs.epi_dde_p, level);
+    FilterEnvLists(record.triplets.tri_aaae, record.triplets.tri_aaae_p, level);
+  }
 }
 
 // A locus without an environment term for env keeps its main effect.
 void mk_slct::AllEffectsInEnv(int env, EnvEffects& out) const {
-  EffectsInEnv(env, _a_eff, _ae_eff, out.A);
-  EffectsInEnv(env, _d_eff, _de_eff, out.D);
-  EffectsInEnv(env, _aa_eff, _aae_eff, out.AA);
-  EffectsInEnv(env, _ad_eff, _ade_eff, out.AD);
-  EffectsInEnv(env, _da_eff, _dae_eff, out.DA);
-  EffectsInEnv(env, _dd_eff, _dde_eff, out.DD);
-  EffectsInEnv(env, _aaa_eff, _aaae_eff, out.AAA);
+  for (std::vector<dvector>* list :
+       {&out.A, &out.D, &out.AA, &out.AD, &out.DA, &out.DD, &out.AAA}) {
+    list->assign(_trait_num, dvector());
+  }
+  for (int t = 0; t < _trait_num; ++t) {
+    const TraitRecord& record = _records[t];
+    EffectsInEnv(env, record.effects.qtl_a, record.effects.qtl_ae, out.A[t]);
+    EffectsInEnv(env, record.effects.qtl_d, record.effects.qtl_de, out.D[t]);
+    EffectsInEnv(env, record.pairs.epi_aa, record.pairs.epi_aae, out.AA[t]);
+    EffectsInEnv(env, record.pairs.epi_ad, record.pairs.epi_ade, out.AD[t]);
+    EffectsInEnv(env, record.pairs.epi_da, record.pairs.epi_dae, out.DA[t]);
+    EffectsInEnv(env, record.pairs.epi_dd, record.pairs.epi_dde, out.DD[t]);
+    EffectsInEnv(env, record.triplets.tri_aaa, record.triplets.tri_aaae, out.AAA[t]);
+  }
 }
 
-void mk_slct::EffectsInEnv(int env, const std::vector<dvector>& main,
-                           const std::vector<std::vector<dvector>>& by_env,
-                           std::vector<dvector>& out) {
+void mk_slct::EffectsInEnv(int env, const dvector& main, const std::vector<dvector>& by_env,
+                           dvector& out) {
   out = main;
-  for (std::size_t t = 0; t < by_env.size() && t < out.size(); ++t) {
-    for (std::size_t j = 0; j < by_env[t].size() && j < out[t].size(); ++j) {
-      if (env >= 0 && env < static_cast<int>(by_env[t][j].size())) out[t][j] += by_env[t][j][env];
-    }
+  for (std::size_t j = 0; j < by_env.size() && j < out.size(); ++j) {
+    if (env >= 0 && env < static_cast<int>(by_env[j].size())) out[j] += by_env[j][env];
   }
+}
+
+const dvector& mk_slct::EffectSet::List(int kind, int t) const {
+  static const dvector kEmpty;
+  if (records != nullptr) {
+    if (t < 0 || t >= static_cast<int>(records->size())) return kEmpty;
+    const TraitRecord& record = (*records)[t];
+    const dvector* lists[] = {&record.effects.qtl_a,   &record.effects.qtl_d, &record.pairs.epi_aa,
+                              &record.pairs.epi_ad,    &record.pairs.epi_da,  &record.pairs.epi_dd,
+                              &record.triplets.tri_aaa};
+    return *lists[kind];
+  }
+  if (in_env == nullptr) return kEmpty;
+  const std::vector<dvector>* tables[] = {&in_env->A,  &in_env->D,  &in_env->AA, &in_env->AD,
+                                          &in_env->DA, &in_env->DD, &in_env->AAA};
+  return TraitList(*tables[kind], t);
 }
 
 // A x and D z of every locus, then AA x x, AD x z, DA z x and DD z z of every pair, then
@@ -263,18 +276,16 @@ namespace {
 SuperiorSearch::GenotypeValue ValueTerms(int loci, const mk_slct::EffectSet& effects, int t,
                                          const std::vector<ivector>& pairs,
                                          const std::vector<ivector>& triplets) {
-  return mk_slct::GenoValueTerms(loci, TraitList(effects.A, t), TraitList(effects.D, t),
-                                 TraitList(effects.AA, t), TraitList(effects.AD, t),
-                                 TraitList(effects.DA, t), TraitList(effects.DD, t), pairs,
-                                 TraitList(effects.AAA, t), triplets);
+  return mk_slct::GenoValueTerms(loci, effects.List(0, t), effects.List(1, t), effects.List(2, t),
+                                 effects.List(3, t), effects.List(4, t), effects.List(5, t), pairs,
+                                 effects.List(6, t), triplets);
 }
 
 double ValueOf(const ivector& genotype, const mk_slct::EffectSet& effects, int t,
                const std::vector<ivector>& pairs, const std::vector<ivector>& triplets) {
-  return mk_slct::CalcuGenoValue(genotype, TraitList(effects.A, t), TraitList(effects.D, t),
-                                 TraitList(effects.AA, t), TraitList(effects.AD, t),
-                                 TraitList(effects.DA, t), TraitList(effects.DD, t), pairs,
-                                 TraitList(effects.AAA, t), triplets);
+  return mk_slct::CalcuGenoValue(genotype, effects.List(0, t), effects.List(1, t),
+                                 effects.List(2, t), effects.List(3, t), effects.List(4, t),
+                                 effects.List(5, t), pairs, effects.List(6, t), triplets);
 }
 
 }  // namespace
@@ -316,7 +327,7 @@ void mk_slct::OutputLabelNum(const std::string& label, int number, std::ostream&
 }
 
 void mk_slct::OutputSuperior(int precision, int width) {
-  _superior_text.assign(_trait_num, std::string());
+  for (TraitRecord& record : _records) record.texts.superior_text.clear();
   const bool envs = _env_num > 1;
   for (int t = 0; t < _trait_num; ++t) {
     if (QtlNum(t) == 0 && EpiNum(t) == 0 && TriNum(t) == 0) continue;
@@ -358,6 +369,6 @@ void mk_slct::OutputSuperior(int precision, int width) {
       }
       text << "\n";
     }
-    _superior_text[t] = text.str();
+    _records[t].texts.superior_text = text.str();
   }
 }

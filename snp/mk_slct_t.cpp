@@ -33,9 +33,9 @@ void mk_slct_T::map_triplet() {
     StageText("Partial 3D genome scan for epistasis ......");
     partial_3D_scan();
     critical_value_3D();
-    find_peaks_3D(_peak_idx_3d, _tri_interval, _tri_pos, true);
+    find_peaks_3D(true);
     if (_settings.show_all_peaks) {
-      find_peaks_3D(_all_peak_idx_3d, _all_peak_interval_3d, _all_peak_pos_3d, false);
+      find_peaks_3D(false);
       all_peaks_3D(_settings.precision);
     }
     detect_triplet();
@@ -112,10 +112,10 @@ ivector mk_slct_T::TripleBlock(int trait, int interval_i, double pos_i, int inte
   CalcuPosCoeffD(d_j, trait, interval_j, pos_j);
   CalcuPosCoeffA(a_k, trait, interval_k, pos_k);
   CalcuPosCoeffD(d_k, trait, interval_k, pos_k);
-  return constr_tri_coeff(trait, interval_i, interval_j, interval_k, a_i, d_i, a_j, d_j, a_k,
-                          d_k, X);
+  return constr_tri_coeff(trait, interval_i, interval_j, interval_k, a_i, d_i, a_j, d_j, a_k, d_k,
+                          X);
 }
 
 int mk_slct_T::TriNum(int trait) const {
-  return trait < static_cast<int>(_tri_num.size()) ? _tri_num[trait] : 0;
+  return trait < static_cast<int>(_records.size()) ? _records[trait].triplets.tri_num : 0;
 }

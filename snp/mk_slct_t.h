@@ -70,11 +70,9 @@ class mk_slct_T : public mk_slct_I {
   void partial_3D_scan();
   void init_grid_3D(int trait);
   void critical_value_3D();
-  // Peaks of every trait's F grid: [trait][0], [1], [2] the loci along the first, second and
-  // third axis.
-  void find_peaks_3D(std::vector<std::vector<ivector>>& idx,
-                     std::vector<std::vector<ivector>>& intervals,
-                     std::vector<std::vector<dvector>>& positions, bool significant_only) const;
+  // Peaks of every trait's F grid, each a triplet of the loci along the first, second and third
+  // axis: the significant ones become the trait's triplets, else every peak is kept apart.
+  void find_peaks_3D(bool significant_only);
   // The triplets of an epistatic pair and a further locus of the trait's model (QTL or pair
   // locus, neither on nor next to the pair's intervals) that stepwise selection keeps; in
   // marker mode every locus lies at its left marker.
@@ -92,20 +90,7 @@ class mk_slct_T : public mk_slct_I {
   void all_peaks_3D(int precision);
 
   // ---- Results read by the tests ----
-  const std::vector<std::vector<ivector>>& GridIntervals3D() const { return _grid_interval_3d; }
-  const std::vector<std::vector<dvector>>& GridPositions3D() const { return _grid_dist_3d; }
   const std::vector<TriGrid>& FGrid3D() const { return _f_grid_3d; }
-  const std::vector<dvector>& TriplePValues() const { return _p_value_3d; }
-  const std::vector<dvector>& TriplePermutationMaxima() const { return _permu_max_f_3d; }
-  const dvector& CriticalF3D() const { return _critical_f_3d; }
-  const std::vector<std::vector<ivector>>& TriIntervals() const { return _tri_interval; }
-  const std::vector<std::vector<dvector>>& TriPositions() const { return _tri_pos; }
-  const std::vector<std::vector<ivector>>& DetectedTriIntervals() const {
-    return _detected_tri_interval;
-  }
-  const std::vector<dvector>& AAAEffects() const { return _aaa_eff; }
-  const std::vector<dvector>& AAAHeritabilities() const { return _aaa_herit; }
-  const std::vector<std::string>& TriTexts() const { return _tri_text; }
 
  protected:
   // The columns of the triple at (interval_i, pos_i), (interval_j, pos_j), (interval_k, pos_k)
@@ -128,40 +113,5 @@ class mk_slct_T : public mk_slct_I {
   void ScanTrait3D(int trait, const std::vector<ivector>& orders, long long& progress);
 
   // ---- The grid and the scan results, per trait ----
-  std::vector<std::vector<ivector>> _grid_interval_3d;
-  std::vector<std::vector<dvector>> _grid_dist_3d;
   std::vector<TriGrid> _f_grid_3d;
-  // Without permutations: P and F of every triple test in test order.
-  std::vector<dvector> _p_value_3d;
-  std::vector<dvector> _f_tested_3d;
-  dvector _df1_3d;
-  dvector _df2_3d;
-  std::vector<dvector> _permu_max_f_3d;
-  dvector _critical_f_3d;
-  dvector _critical_p_3d;
-
-  // ---- Peaks and triplets, per trait (the trait's triplets are the root's _tri_interval
-  // and _tri_pos) ----
-  std::vector<std::vector<ivector>> _peak_idx_3d;
-  std::vector<std::vector<ivector>> _all_peak_idx_3d;
-  std::vector<std::vector<ivector>> _all_peak_interval_3d;
-  std::vector<std::vector<dvector>> _all_peak_pos_3d;
-  std::vector<std::vector<ivector>> _detected_tri_interval;
-  std::vector<std::vector<dvector>> _detected_tri_pos;
-  std::vector<std::vector<matrix>> _tri_coeff;
-
-  // ---- Effects, per trait (estimates and P values of AAA and AAAE are the root's) ----
-  ivector _tri_num;
-  ivector _tri_row_num;
-  std::vector<ivector> _tri_rows;
-  std::vector<dvector> _aaa_se, _aaa_herit;
-  std::vector<std::vector<dvector>> _aaae_se, _aaae_herit;
-  dvector _vtri_ratio;
-  dvector _va_aa_aaa_ratio;
-  dvector _vtrie_ratio;
-  dvector _vae_aae_aaae_ratio;
-
-  // ---- Texts, per trait ----
-  std::vector<std::string> _tri_text;
-  std::vector<std::string> _all_peaks_text_3d;
 };

@@ -11,34 +11,43 @@
 void mk_slct_T::EstimateEffect(int precision) { EstimateWithTriplets(precision, false); }
 
 void mk_slct_T::EstimateWithTriplets(int precision, bool environment) {
-  _tri_num.assign(_trait_num, 0);
-  _tri_row_num.assign(_trait_num, 0);
-  _tri_rows.assign(_trait_num, ivector());
-  _vtri_ratio.assign(_trait_num, 0.0);
-  _va_aa_aaa_ratio.assign(_trait_num, 0.0);
-  _vtrie_ratio.assign(_trait_num, 0.0);
-  _vae_aae_aaae_ratio.assign(_trait_num, 0.0);
-  _tri_text.assign(_trait_num, std::string());
-  for (auto* table : {&_aaa_eff, &_aaa_se, &_aaa_p, &_aaa_herit}) {
-    table->assign(_trait_num, dvector());
-  }
-  for (auto* table : {&_aaae_eff, &_aaae_se, &_aaae_p, &_aaae_herit}) {
-    table->clear();
-    if (environment) table->assign(_trait_num, std::vector<dvector>());
+  _has_aaae = environment;
+  for (TraitRecord& record : _records) {
+    TripletEffects& triplets = record.triplets;
+    Heritabilities& herit = record.herit;
+    triplets.tri_num = 0;
+    record.tri_row_num = 0;
+    triplets.tri_sig.clear();
+    herit.sum_herit_t = 0.0;
+    herit.sum_herit_a_aa_aaa = 0.0;
+    herit.sum_herit_te = 0.0;
+    herit.sum_herit_ae_aae_aaae = 0.0;
+    record.tri_text.clear();
+    for (dvector* list :
+         {&triplets.tri_aaa, &record.tri_aaa_se, &triplets.tri_aaa_p, &herit.tri_herit_aaa}) {
+      list->clear();
+    }
+    for (std::vector<dvector>* list :
+         {&triplets.tri_aaae, &record.tri_aaae_se, &triplets.tri_aaae_p, &herit.tri_herit_aaae}) {
+      list->clear();
+    }
   }
   const int parts = environment ? 2 : 1;
 
   ExtraTerms triplets;
   triplets.push = [&](mixed_model& model, int t) {
-    const int tri_num = static_cast<int>(_tri_interval[t][0].size());
-    _tri_num[t] = tri_num;
+    const int tri_num = static_cast<int>(_records[t].triplets.triplets.size());
+    _records[t].triplets.tri_num = tri_num;
     const ivector& drop = _miss_obs[t];
     dvector a_i, a_j, a_k, column, short_column;
     matrix block, short_block;
     for (int i = 0; i < tri_num; ++i) {
-      CalcuPosCoeffA(a_i, t, _tri_interval[t][0][i], _tri_pos[t][0][i]);
-      CalcuPosCoeffA(a_j, t, _tri_interval[t][1][i], _tri_pos[t][1][i]);
-      CalcuPosCoeffA(a_k, t, _tri_interval[t][2][i], _tri_pos[t][2][i]);
+      CalcuPosCoeffA(a_i, t, _records[t].triplets.triplets[i][0].interval,
+                     _records[t].triplets.triplets[i][0].position);
+      CalcuPosCoeffA(a_j, t, _records[t].triplets.triplets[i][1].interval,
+                     _records[t].triplets.triplets[i][1].position);
+      CalcuPosCoeffA(a_k, t, _records[t].triplets.triplets[i][2].interval,
+                     _records[t].triplets.triplets[i][2].position);
       column.resize(a_i.size());
       for (std::size_t rec = 0; rec < a_i.size(); ++rec) {
         column[rec] = a_i[rec] * a_j[rec] * a_k[rec];
@@ -54,25 +63,25 @@ void mk_slct_T::EstimateWithTriplets(int precision, bool environment) {
     return parts * tri_num;
   };
   triplets.read = [&](mixed_model& model, int t) {
-    const int tri_num = _tri_num[t];
-    _aaa_eff[t].assign(tri_num, 0.0);
-    _aaa_se[t].assign(tri_num, 0.0);
-    _aaa_p[t].assign(tri_num, 0.0);
+    const int tri_num = _records[t].triplets.tri_num;
+    _records[t].triplets.tri_aaa.assign(tri_num, 0.0);
+    _records[t].tri_aaa_se.assign(tri_num, 0.0);
+    _records[t].triplets.tri_aaa_p.assign(tri_num, 0.0);
     if (environment) {
-      _aaae_eff[t].assign(tri_num, dvector());
-      _aaae_se[t].assign(tri_num, dvector());
-      _aaae_p[t].assign(tri_num, dvector());
+      _records[t].triplets.tri_aaae.assign(tri_num, dvector());
+      _records[t].tri_aaae_se.assign(tri_num, dvector());
+      _records[t].triplets.tri_aaae_p.assign(tri_num, dvector());
     }
     dvector e, s, p;
     for (int i = 0; i < tri_num; ++i) {
       model.output_e(e, s, p, parts * (tri_num - i));
       assert(!e.empty() && !s.empty() && !p.empty());
-      _aaa_eff[t][i] = e[0];
-      _aaa_se[t][i] = s[0];
-      _aaa_p[t][i] = p[0];
+      _records[t].triplets.tri_aaa[i] = e[0];
+      _records[t].tri_aaa_se[i] = s[0];
+      _records[t].triplets.tri_aaa_p[i] = p[0];
       if (environment) {
-        model.output_e(_aaae_eff[t][i], _aaae_se[t][i], _aaae_p[t][i],
-                       parts * (tri_num - i) - 1);
+        model.output_e(_records[t].triplets.tri_aaae[i], _records[t].tri_aaae_se[i],
+                       _records[t].triplets.tri_aaae_p[i], parts * (tri_num - i) - 1);
       }
     }
   };
@@ -82,35 +91,41 @@ void mk_slct_T::EstimateWithTriplets(int precision, bool environment) {
 void mk_slct_T::CalcuHeritability(int trait) {
   mk_slct_I::CalcuHeritability(trait);
   CalcuTriHerit(trait);
-  if (!_aaae_eff.empty()) CalcuTriHeritGE(trait);
+  if (_has_aaae) CalcuTriHeritGE(trait);
 }
 
 // The total V(A+AA+AAA)/V(P) starts from the single-locus and pair shares; a trait without
 // pairs has no V(A+AA)/V(P) of its own, and its total starts from V(A)/V(P).
 void mk_slct_T::CalcuTriHerit(int trait) {
-  const int tri_num = _tri_num[trait];
+  const int tri_num = _records[trait].triplets.tri_num;
   if (tri_num < 1) return;
-  const double vp = _vp[trait];
+  const double vp = _records[trait].herit.var_p;
   const double ca3 = _coeff_a * _coeff_a * _coeff_a;
-  _va_aa_aaa_ratio[trait] = _epi_num[trait] > 0 ? _va_aa_ratio[trait] : _va_ratio[trait];
-  _aaa_herit[trait].assign(tri_num, 0.0);
+  _records[trait].herit.sum_herit_a_aa_aaa = _records[trait].pairs.epi_num > 0
+                                                 ? _records[trait].herit.sum_herit_a_aa
+                                                 : _records[trait].herit.sum_herit_a;
+  _records[trait].herit.tri_herit_aaa.assign(tri_num, 0.0);
   for (int i = 0; i < tri_num; ++i) {
-    _aaa_herit[trait][i] = ShareOf(Sqr(_aaa_eff[trait][i]) * ca3, vp);
-    _vtri_ratio[trait] += _aaa_herit[trait][i];
-    _va_aa_aaa_ratio[trait] += _aaa_herit[trait][i];
+    _records[trait].herit.tri_herit_aaa[i] =
+        ShareOf(Sqr(_records[trait].triplets.tri_aaa[i]) * ca3, vp);
+    _records[trait].herit.sum_herit_t += _records[trait].herit.tri_herit_aaa[i];
+    _records[trait].herit.sum_herit_a_aa_aaa += _records[trait].herit.tri_herit_aaa[i];
   }
 }
 
 void mk_slct_T::CalcuTriHeritGE(int trait) {
-  const int tri_num = _tri_num[trait];
+  const int tri_num = _records[trait].triplets.tri_num;
   if (tri_num < 1) return;
-  const double vp = _vp[trait];
+  const double vp = _records[trait].herit.var_p;
   const double ca3 = _coeff_a * _coeff_a * _coeff_a;
-  _vae_aae_aaae_ratio[trait] = _epi_num[trait] > 0 ? _vae_aae_ratio[trait] : _vae_ratio[trait];
-  _aaae_herit[trait].assign(tri_num, dvector());
+  _records[trait].herit.sum_herit_ae_aae_aaae = _records[trait].pairs.epi_num > 0
+                                                    ? _records[trait].herit.sum_herit_ae_aae
+                                                    : _records[trait].herit.sum_herit_ae;
+  _records[trait].herit.tri_herit_aaae.assign(tri_num, dvector());
   for (int i = 0; i < tri_num; ++i) {
-    _aaae_herit[trait][i] = EnvShares(_aaae_eff[trait][i], _env_num, ca3, vp);
-    _vtrie_ratio[trait] += _aaae_herit[trait][i][0];
-    _vae_aae_aaae_ratio[trait] += _aaae_herit[trait][i][0];
+    _records[trait].herit.tri_herit_aaae[i] =
+        EnvShares(_records[trait].triplets.tri_aaae[i], _env_num, ca3, vp);
+    _records[trait].herit.sum_herit_te += _records[trait].herit.tri_herit_aaae[i][0];
+    _records[trait].herit.sum_herit_ae_aae_aaae += _records[trait].herit.tri_herit_aaae[i][0];
   }
 }

@@ -16,37 +16,39 @@ void mk_slct_T::OutputTexts(int precision, int width) {
 }
 
 void mk_slct_T::OutputTriTexts(int precision, int width) {
-  _tri_text.assign(_trait_num, std::string());
+  for (TraitRecord& record : _records) record.tri_text.clear();
   for (int t = 0; t < _trait_num; ++t) {
-    if (_tri_num[t] == 0) continue;
+    if (_records[t].triplets.tri_num == 0) continue;
     std::ostringstream text;
     SetNumberFormat(text, precision);
     tri_effect_table(text, t, precision, width);
     tri_heritability(text, t, precision, width);
-    _tri_text[t] = text.str();
+    _records[t].tri_text = text.str();
   }
 }
 
 void mk_slct_T::tri_effect_table(std::ostream& out, int trait, int precision, int) {
-  if (_tri_num[trait] == 0) return;
+  if (_records[trait].triplets.tri_num == 0) return;
   const int w = NameWidth();
   const int v = precision + 8;
   tri_effect_head(out, trait, w, v);
   std::ostringstream row;
   SetNumberFormat(row, precision);
-  for (int i = 0; i < _tri_num[trait]; ++i) {
+  for (int i = 0; i < _records[trait].triplets.tri_num; ++i) {
     row.str(std::string());
     for (int side = 0; side < 3; ++side) {
-      OutputQtlPos(_tri_interval[trait][side][i], _tri_pos[trait][side][i], row, w, v, true);
+      OutputQtlPos(_records[trait].triplets.triplets[i][side].interval,
+                   _records[trait].triplets.triplets[i][side].position, row, w, v, true);
     }
-    OutputEffect(_aaa_eff[trait][i], _aaa_se[trait][i], _aaa_p[trait][i], row, precision, v);
+    OutputEffect(_records[trait].triplets.tri_aaa[i], _records[trait].tri_aaa_se[i],
+                 _records[trait].triplets.tri_aaa_p[i], row, precision, v);
     if (_env_num > 1) {
-      OutputEffects(_aaae_eff[trait][i], _aaae_se[trait][i], _aaae_p[trait][i], row, precision,
-                    v);
+      OutputEffects(_records[trait].triplets.tri_aaae[i], _records[trait].tri_aaae_se[i],
+                    _records[trait].triplets.tri_aaae_p[i], row, precision, v);
     }
-    _tri_rows[trait].push_back(1);
+    _records[trait].triplets.tri_sig.push_back(1);
     out << row.str() << ";\n";
-    ++_tri_row_num[trait];
+    ++_records[trait].tri_row_num;
   }
 }
 
@@ -59,8 +61,8 @@ void mk_slct_T::tri_effect_head(std::ostream& out, int, int w, int v) {
   out << std::setw(v) << "AAA" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
   if (_env_num > 1) {
     for (int env = 1; env <= _env_num; ++env) {
-      out << std::setw(v) << "AAAE" + std::to_string(env) << std::setw(12) << "SE"
-          << std::setw(12) << "P-Value";
+      out << std::setw(v) << "AAAE" + std::to_string(env) << std::setw(12) << "SE" << std::setw(12)
+          << "P-Value";
     }
   }
   out << "\n";
@@ -68,7 +70,7 @@ void mk_slct_T::tri_effect_head(std::ostream& out, int, int w, int v) {
 
 void mk_slct_T::tri_heritability(std::ostream& out, int trait, int, int width) {
   const int w = NameWidth();
-  if (_tri_row_num[trait] > 0) {
+  if (_records[trait].tri_row_num > 0) {
     out << "_three_SNP_interaction_heritability\n";
     out << std::setw(w) << "SNP_i" << std::setw(w) << "SNP_j" << std::setw(w) << "SNP_k"
         << std::setw(width) << "q^2(aaa)";
@@ -80,26 +82,28 @@ void mk_slct_T::tri_heritability(std::ostream& out, int trait, int, int width) {
     }
     out << "\n";
   }
-  for (int i = 0; i < _tri_num[trait]; ++i) {
-    if (i >= static_cast<int>(_tri_rows[trait].size()) || _tri_rows[trait][i] == 0) continue;
-    for (int side = 0; side < 3; ++side) OutputInterval(out, w, _tri_interval[trait][side][i]);
-    out << std::setw(width) << _aaa_herit[trait][i];
+  for (int i = 0; i < _records[trait].triplets.tri_num; ++i) {
+    if (i >= static_cast<int>(_records[trait].triplets.tri_sig.size()) ||
+        _records[trait].triplets.tri_sig[i] == 0)
+      continue;
+    for (int side = 0; side < 3; ++side)
+      OutputInterval(out, w, _records[trait].triplets.triplets[i][side].interval);
+    out << std::setw(width) << _records[trait].herit.tri_herit_aaa[i];
     if (_env_num != 1) {
-      for (double share : _aaae_herit[trait][i]) out << std::setw(width) << share;
+      for (double share : _records[trait].herit.tri_herit_aaae[i]) out << std::setw(width) << share;
     }
     out << "\n";
   }
 }
 
 void mk_slct_T::OutputVarComp(int precision, int width) {
-  _var_comp_text.resize(_trait_num);
   for (int t = 0; t < _trait_num; ++t) {
     std::ostringstream text;
     SetNumberFormat(text, precision);
     VarCompLines(text, t, width);
-    const bool qtl = _effect_row_num[t] > 0;
-    const bool pairs = _epi_row_num[t] > 0;
-    const bool triplets = _tri_row_num[t] > 0;
+    const bool qtl = _records[t].effect_row_num > 0;
+    const bool pairs = _records[t].epi_row_num > 0;
+    const bool triplets = _records[t].tri_row_num > 0;
     const bool envs = _env_num > 1;
     if (qtl) text << std::setw(width) << "V(A)/V(P)";
     if (pairs) text << std::setw(width) << "V(I)/V(P)" << std::setw(width) << "V(A+AA)/V(P)";
@@ -114,20 +118,25 @@ void mk_slct_T::OutputVarComp(int precision, int width) {
       text << std::setw(width) << "V(TE)/V(P)" << std::setw(width) << "V(AE+AAE+AAAE)/V(P)";
     }
     text << "\n";
-    if (qtl) text << std::setw(width) << _va_ratio[t];
-    if (pairs) text << std::setw(width) << _vi_ratio[t] << std::setw(width) << _va_aa_ratio[t];
+    if (qtl) text << std::setw(width) << _records[t].herit.sum_herit_a;
+    if (pairs)
+      text << std::setw(width) << _records[t].herit.sum_herit_i << std::setw(width)
+           << _records[t].herit.sum_herit_a_aa;
     if (triplets) {
-      text << std::setw(width) << _vtri_ratio[t] << std::setw(width) << _va_aa_aaa_ratio[t];
+      text << std::setw(width) << _records[t].herit.sum_herit_t << std::setw(width)
+           << _records[t].herit.sum_herit_a_aa_aaa;
     }
-    if (envs && qtl) text << std::setw(width) << _vae_ratio[t];
+    if (envs && qtl) text << std::setw(width) << _records[t].herit.sum_herit_ae;
     if (envs && pairs) {
-      text << std::setw(width) << _vie_ratio[t] << std::setw(width) << _vae_aae_ratio[t];
+      text << std::setw(width) << _records[t].herit.sum_herit_ie << std::setw(width)
+           << _records[t].herit.sum_herit_ae_aae;
     }
     if (envs && triplets) {
-      text << std::setw(width) << _vtrie_ratio[t] << std::setw(width) << _vae_aae_aaae_ratio[t];
+      text << std::setw(width) << _records[t].herit.sum_herit_te << std::setw(width)
+           << _records[t].herit.sum_herit_ae_aae_aaae;
     }
     text << "\n";
-    _var_comp_text[t] = text.str();
+    _records[t].texts.var_comp_text = text.str();
   }
 }
 
@@ -135,15 +144,15 @@ void mk_slct_T::all_peaks_3D(int precision) {
   const int w = NameWidth();
   const int v = precision + 8;
   for (int t = 0; t < _trait_num; ++t) {
-    const std::vector<ivector>& interval = _all_peak_interval_3d[t];
-    if (interval[0].empty()) {
-      _all_peaks_text_3d.emplace_back();
+    const std::vector<LocusTriplet>& peaks = _records[t].all_tri_peak;
+    if (peaks.empty()) {
+      _records[t].all_peaks_text_3d.clear();
       continue;
     }
     std::ostringstream text;
     SetNumberFormat(text, precision);
     text << "_all_peaks_3D\n";
-    text << "_critical_value " << std::setprecision(2) << _critical_f_3d[t] << "\n";
+    text << "_critical_value " << std::setprecision(2) << _records[t].critical_f_3d << "\n";
     text << std::setprecision(precision);
     for (const char* locus : {"i", "j", "k"}) {
       const std::string id(locus);
@@ -151,16 +160,15 @@ void mk_slct_T::all_peaks_3D(int precision) {
            << "position_" + id;
     }
     text << "\n";
-    for (std::size_t i = 0; i < interval[0].size(); ++i) {
+    for (const LocusTriplet& peak : peaks) {
       for (int side = 0; side < 3; ++side) {
-        OutputQtlPos(interval[side][i], _all_peak_pos_3d[t][side][i], text, w, v, false);
+        OutputQtlPos(peak[side].interval, peak[side].position, text, w, v, false);
       }
-      const double f = _f_grid_3d[t].At(_all_peak_idx_3d[t][0][i], _all_peak_idx_3d[t][1][i],
-                                        _all_peak_idx_3d[t][2][i]);
+      const double f = _f_grid_3d[t].At(peak[0].point, peak[1].point, peak[2].point);
       text << std::setprecision(2) << std::setw(10) << f << std::setprecision(precision) << "\n";
     }
     text << "\n";
-    _all_peaks_text_3d.push_back(text.str());
+    _records[t].all_peaks_text_3d = text.str();
   }
 }
 
@@ -176,14 +184,13 @@ void mk_slct_T::OutputPlotInteraction3D(int, std::ostream& out) const {
 // of the second axis (y) with the values along the third axis (x); cells that hold no test are
 // written as 0. The values are written as they are read, without a copy of the cube.
 void mk_slct_T::OutputPlotEpistasis3D(int trait, std::ostream& out) const {
-  if (trait >= static_cast<int>(_grid_interval_3d.size()) ||
-      _grid_interval_3d[trait].empty()) {
+  if (trait >= static_cast<int>(_records.size()) || _records[trait].grid_interval_3d.empty()) {
     return;
   }
-  const std::vector<ivector>& axis = _grid_interval_3d[trait];
-  const std::vector<dvector>& dist = _grid_dist_3d[trait];
+  const std::vector<ivector>& axis = _records[trait].grid_interval_3d;
+  const std::vector<dvector>& dist = _records[trait].grid_dist_3d;
   out << "_plot_epistasis\n";
-  out << "_critical_value " << _critical_f_3d[trait] << "\n";
+  out << "_critical_value " << _records[trait].critical_f_3d << "\n";
   const char* names[] = {"x", "y", "z"};
   for (int name = 0; name < 3; ++name) {
     out << "_interval_" << names[name] << " ";
@@ -218,27 +225,28 @@ void mk_slct_T::OutputResult(std::ostream& out, int, int, bool, bool plots) {
       if (_settings.scan_2d) OutputPlotEpistasis(t, out);
       if (_settings.scan_3d) OutputPlotEpistasis3D(t, out);
     }
-    if (_effect_row_num[t] > 0 || _epi_row_num[t] > 0 || _tri_row_num[t] > 0) {
-      out << _var_comp_text[t] << "\n";
+    if (_records[t].effect_row_num > 0 || _records[t].epi_row_num > 0 ||
+        _records[t].tri_row_num > 0) {
+      out << _records[t].texts.var_comp_text << "\n";
     }
-    if (_effect_row_num[t] > 0) {
-      if (_settings.show_all_peaks) out << _all_peaks_text[t];
-      out << _qtl_text[t] << "\n";
+    if (_records[t].effect_row_num > 0) {
+      if (_settings.show_all_peaks) out << _records[t].texts.all_peaks_text;
+      out << _records[t].qtl_text << "\n";
     }
-    if (_epi_row_num[t] > 0) {
-      if (_settings.show_all_peaks && t < static_cast<int>(_all_peaks_text_2d.size())) {
-        out << _all_peaks_text_2d[t];
+    if (_records[t].epi_row_num > 0) {
+      if (_settings.show_all_peaks) {
+        out << _records[t].texts.all_peaks_text_2d;
       }
-      out << _epi_text[t] << "\n";
+      out << _records[t].epi_text << "\n";
     }
-    if (_tri_row_num[t] > 0) {
-      if (_settings.show_all_peaks && t < static_cast<int>(_all_peaks_text_3d.size())) {
-        out << _all_peaks_text_3d[t];
+    if (_records[t].tri_row_num > 0) {
+      if (_settings.show_all_peaks) {
+        out << _records[t].all_peaks_text_3d;
       }
-      out << _tri_text[t] << "\n";
+      out << _records[t].tri_text << "\n";
     }
-    if (_settings.superior_prediction) out << _superior_text[t] << "\n";
-    if (_settings.individual_genotype) out << _ind_geno_text[t] << "\n";
+    if (_settings.superior_prediction) out << _records[t].texts.superior_text << "\n";
+    if (_settings.individual_genotype) out << _records[t].texts.ind_text << "\n";
   }
   if (_settings.write_config) OutputConfig(out, 2);
 }

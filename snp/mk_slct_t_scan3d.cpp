@@ -18,8 +18,8 @@
 #include "snp/scan_worker.h"
 
 void mk_slct_T::init_grid_3D(int trait) {
-  std::vector<ivector>& axis = _grid_interval_3d[trait];
-  std::vector<dvector>& dist = _grid_dist_3d[trait];
+  std::vector<ivector>& axis = _records[trait].grid_interval_3d;
+  std::vector<dvector>& dist = _records[trait].grid_dist_3d;
   axis.assign(3, ivector());
   dist.assign(3, dvector());
   std::array<ivector, 3> intervals;
@@ -51,14 +51,16 @@ void mk_slct_T::partial_3D_scan() {
   SendRunStatus(RUNSTATUS_RANGE, _trait_num * triples);
 
   const int permu_num = std::max(_permu_num, 0);
-  _grid_interval_3d.assign(_trait_num, std::vector<ivector>());
-  _grid_dist_3d.assign(_trait_num, std::vector<dvector>());
   _f_grid_3d.assign(_trait_num, TriGrid());
-  _df1_3d.assign(_trait_num, 0.0);
-  _df2_3d.assign(_trait_num, 0.0);
-  _permu_max_f_3d.assign(permu_num > 0 ? _trait_num : 0, dvector(permu_num, 0.0));
-  _p_value_3d.assign(permu_num > 0 ? 0 : _trait_num, dvector());
-  _f_tested_3d.assign(permu_num > 0 ? 0 : _trait_num, dvector());
+  for (TraitRecord& record : _records) {
+    record.grid_interval_3d.clear();
+    record.grid_dist_3d.clear();
+    record.df1_3d = 0.0;
+    record.df2_3d = 0.0;
+    record.permu_max_f_3d.assign(permu_num > 0 ? permu_num : 0, 0.0);
+    record.p_value_3d.clear();
+    record.f_tested_3d.clear();
+  }
   if (triples <= 0) return;
 
   long long progress = 0;
@@ -73,9 +75,9 @@ void mk_slct_T::partial_3D_scan() {
 void mk_slct_T::ScanTrait3D(int t, const std::vector<ivector>& orders, long long& progress) {
   const int permu_num = std::max(_permu_num, 0);
   const int n = _interval_num;
-  const ivector first_x = FirstAxisPoints(_grid_interval_3d[t][0], _intervals);
-  const ivector first_y = FirstAxisPoints(_grid_interval_3d[t][1], _intervals);
-  const ivector first_z = FirstAxisPoints(_grid_interval_3d[t][2], _intervals);
+  const ivector first_x = FirstAxisPoints(_records[t].grid_interval_3d[0], _intervals);
+  const ivector first_y = FirstAxisPoints(_records[t].grid_interval_3d[1], _intervals);
+  const ivector first_z = FirstAxisPoints(_records[t].grid_interval_3d[2], _intervals);
   TriGrid& grid = _f_grid_3d[t];
 
   // The tasks: every pair (i, j) of first and second scan interval, in the order of the
@@ -115,10 +117,10 @@ void mk_slct_T::ScanTrait3D(int t, const std::vector<ivector>& orders, long long
               for (std::size_t v = 0; v < a_points[k].size(); ++v) {
                 constr_tri_coeff(t, a, b, c, a_points[i][o], d_points[i][o], a_points[j][u],
                                  d_points[j][u], a_points[k][v], d_points[k][v], w.X);
-                TestCell(w, bg, w.X,
-                         grid.Cell(first_x[i] + static_cast<int>(o),
-                                   first_y[j] + static_cast<int>(u),
-                                   first_z[k] + static_cast<int>(v)));
+                TestCell(
+                    w, bg, w.X,
+                    grid.Cell(first_x[i] + static_cast<int>(o), first_y[j] + static_cast<int>(u),
+                              first_z[k] + static_cast<int>(v)));
               }
             }
           }
@@ -127,8 +129,8 @@ void mk_slct_T::ScanTrait3D(int t, const std::vector<ivector>& orders, long long
               constr_tri_coeff(t, a, b, c, a_points[i][0], d_points[i][0], a_points[j][0],
                                d_points[j][0], a_points[k][0], d_points[k][0], w.X);
           ivector drop;
-          std::set_union(missing.begin(), missing.end(), _miss_obs[t].begin(),
-                         _miss_obs[t].end(), std::back_inserter(drop));
+          std::set_union(missing.begin(), missing.end(), _miss_obs[t].begin(), _miss_obs[t].end(),
+                         std::back_inserter(drop));
           if (w.background.built && w.background.drop != drop) FlushTests(w);
           ScanBackground& bg = UseBackground(w, t, drop, orders, true);
           double& cell = grid.Cell(first_x[i], first_y[j], first_z[k]);
@@ -157,16 +159,17 @@ void mk_slct_T::ScanTrait3D(int t, const std::vector<ivector>& orders, long long
   for (const ScanTaskTests& task : task_tests) {
     if (!task.tested) continue;
     if (!permuted) {
-      _p_value_3d[t].insert(_p_value_3d[t].end(), task.p.begin(), task.p.end());
-      _f_tested_3d[t].insert(_f_tested_3d[t].end(), task.f.begin(), task.f.end());
+      _records[t].p_value_3d.insert(_records[t].p_value_3d.end(), task.p.begin(), task.p.end());
+      _records[t].f_tested_3d.insert(_records[t].f_tested_3d.end(), task.f.begin(), task.f.end());
     }
     // The degrees of freedom of the trait's last triple test.
-    _df1_3d[t] = task.df1;
-    _df2_3d[t] = task.df2;
+    _records[t].df1_3d = task.df1;
+    _records[t].df2_3d = task.df2;
   }
   for (const ScanWorker& worker : space) {
     for (int perm = 0; perm < permu_num; ++perm) {
-      _permu_max_f_3d[t][perm] = std::max(_permu_max_f_3d[t][perm], worker.maxima[perm]);
+      _records[t].permu_max_f_3d[perm] =
+          std::max(_records[t].permu_max_f_3d[perm], worker.maxima[perm]);
     }
   }
 }

@@ -24,25 +24,27 @@ void MergeInto(ivector& set, const ivector& more) {
 }
 
 // Whether cell `at` is a local maximum of F within the box [low, high] of the three axes.
-bool IsBoxPeak(const TriGrid& grid, const std::array<int, 3>& at,
-               const std::array<int, 3>& low, const std::array<int, 3>& high) {
-  return IsBoxPeakOf([&grid](int x, int y, int z) { return grid.At(x, y, z); }, at, low,
-                     high);
+bool IsBoxPeak(const TriGrid& grid, const std::array<int, 3>& at, const std::array<int, 3>& low,
+               const std::array<int, 3>& high) {
+  return IsBoxPeakOf([&grid](int x, int y, int z) { return grid.At(x, y, z); }, at, low, high);
 }
 
 }  // namespace
 
 void mk_slct_T::critical_value_3D() {
-  _critical_p_3d.assign(_trait_num, 0.0);
-  _critical_f_3d.assign(_trait_num, 0.0);
+  for (TraitRecord& record : _records) {
+    record.critical_p_3d = 0.0;
+    record.critical_f_3d = 0.0;
+  }
   static const dvector kNone;
   const bool permuted = _permu_num > 0;
   for (int t = 0; t < _trait_num; ++t) {
     if (ScanTripleCount() <= 0) continue;
-    CriticalValue::OfScan(_permu_num, permuted ? _permu_max_f_3d[t] : kNone,
-                          permuted ? kNone : _p_value_3d[t], permuted ? kNone : _f_tested_3d[t],
-                          _settings.sl_putative, _df1_3d[t], _df2_3d[t], kTooFewPermutations,
-                          &_critical_f_3d[t], &_critical_p_3d[t]);
+    CriticalValue::OfScan(_permu_num, permuted ? _records[t].permu_max_f_3d : kNone,
+                          permuted ? kNone : _records[t].p_value_3d,
+                          permuted ? kNone : _records[t].f_tested_3d, _settings.sl_putative,
+                          _records[t].df1_3d, _records[t].df2_3d, kTooFewPermutations,
+                          &_records[t].critical_f_3d, &_records[t].critical_p_3d);
   }
 }
 
@@ -50,19 +52,17 @@ void mk_slct_T::critical_value_3D() {
 // grid points on either side along every axis exceeds, the box cut at the segment ends of each
 // axis; W is the filtration window over the walk speed. Untested cells count as F 0, so only
 // the stored cells can be peaks.
-void mk_slct_T::find_peaks_3D(std::vector<std::vector<ivector>>& idx,
-                              std::vector<std::vector<ivector>>& intervals,
-                              std::vector<std::vector<dvector>>& positions,
-                              bool significant_only) const {
+void mk_slct_T::find_peaks_3D(bool significant_only) {
   const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
-  idx.assign(_trait_num, std::vector<ivector>(3));
-  intervals.assign(_trait_num, std::vector<ivector>(3));
-  positions.assign(_trait_num, std::vector<dvector>(3));
+  auto peaks_of = [significant_only](TraitRecord& record) -> std::vector<LocusTriplet>& {
+    return significant_only ? record.triplets.triplets : record.all_tri_peak;
+  };
+  for (TraitRecord& record : _records) peaks_of(record).clear();
   for (int t = 0; t < _trait_num; ++t) {
     if (ScanTripleCount() <= 0 || t >= static_cast<int>(_f_grid_3d.size())) continue;
     const TriGrid& grid = _f_grid_3d[t];
     if (grid.Empty()) continue;
-    const std::vector<ivector>& axis = _grid_interval_3d[t];
+    const std::vector<ivector>& axis = _records[t].grid_interval_3d;
     std::array<ivector, 3> low, high;
     for (int d = 0; d < 3; ++d) {
       const int size = grid.Size(d);
@@ -72,17 +72,19 @@ void mk_slct_T::find_peaks_3D(std::vector<std::vector<ivector>>& idx,
     }
     grid.ForEachStored([&](int x, int y, int z, double f) {
       if (!(f >= 1.0)) return;
-      if (significant_only && !CriticalValue::Reaches(f, _critical_f_3d[t])) return;
+      if (significant_only && !CriticalValue::Reaches(f, _records[t].critical_f_3d)) return;
       if (!IsBoxPeak(grid, {x, y, z}, {low[0][x], low[1][y], low[2][z]},
                      {high[0][x], high[1][y], high[2][z]})) {
         return;
       }
       const int at[3] = {x, y, z};
+      LocusTriplet peak;
       for (int d = 0; d < 3; ++d) {
-        idx[t][d].push_back(at[d]);
-        intervals[t][d].push_back(axis[d][at[d]]);
-        positions[t][d].push_back(_grid_dist_3d[t][d][at[d]]);
+        peak[d].point = at[d];
+        peak[d].interval = axis[d][at[d]];
+        peak[d].position = _records[t].grid_dist_3d[d][at[d]];
       }
+      peaks_of(_records[t]).push_back(peak);
     });
   }
 }
@@ -97,7 +99,8 @@ std::vector<bool> mk_slct_T::SelectTriplets(int trait, const std::vector<matrix>
     return out;
   };
   for (const matrix& block : _qtl_coeff[trait]) background.push_back(shortened(block));
-  for (const matrix& block : _epi_coeff[trait]) background.push_back(shortened(block));
+  for (const matrix& block : _records[trait].pairs.epi_coeff)
+    background.push_back(shortened(block));
   std::vector<matrix> tested;
   tested.reserve(candidates.size());
   for (const matrix& block : candidates) tested.push_back(shortened(block));
@@ -113,10 +116,9 @@ std::vector<bool> mk_slct_T::SelectTriplets(int trait, const std::vector<matrix>
 // intervals, and stepwise selection at 1 - (1 - sl_putative)^(1/m) over the design, QTL and
 // pair blocks keeps the detected triplets, each stored with its loci in map order.
 void mk_slct_T::detect_triplet() {
-  _detected_tri_interval.assign(_trait_num, std::vector<ivector>());
-  _detected_tri_pos.assign(_trait_num, std::vector<dvector>());
+  for (TraitRecord& record : _records) record.detected_tri.clear();
   for (int t = 0; t < _trait_num; ++t) {
-    const int p = static_cast<int>(_epi_interval[t][0].size());
+    const int p = static_cast<int>(_records[t].pairs.epi_pair.size());
     if (p == 0) continue;
     std::vector<std::pair<int, double>> loci;
     auto add_locus = [&](int interval, double pos) {
@@ -125,18 +127,18 @@ void mk_slct_T::detect_triplet() {
       }
       loci.emplace_back(interval, _walk_mode ? pos : 0.0);
     };
-    for (std::size_t q = 0; q < _qtl_interval[t].size(); ++q) {
-      add_locus(_qtl_interval[t][q], _qtl_pos[t][q]);
+    for (std::size_t q = 0; q < _records[t].loci.qtl.size(); ++q) {
+      add_locus(_records[t].loci.qtl[q].interval, _records[t].loci.qtl[q].position);
     }
     for (int k = 0; k < p; ++k) {
-      add_locus(_epi_interval[t][0][k], _epi_pos[t][0][k]);
-      add_locus(_epi_interval[t][1][k], _epi_pos[t][1][k]);
+      add_locus(_records[t].pairs.epi_pair[k][0].interval,
+                _records[t].pairs.epi_pair[k][0].position);
+      add_locus(_records[t].pairs.epi_pair[k][1].interval,
+                _records[t].pairs.epi_pair[k][1].position);
     }
     std::stable_sort(loci.begin(), loci.end(),
                      [](const auto& u, const auto& v) { return u.first < v.first; });
     if (loci.size() < 3) continue;
-    _detected_tri_interval[t].assign(3, ivector());
-    _detected_tri_pos[t].assign(3, dvector());
     SendStatusText("Detecting triplet interaction among QTLs for trait " + _data->TraitName(t));
 
     std::vector<matrix> candidates;
@@ -144,9 +146,10 @@ void mk_slct_T::detect_triplet() {
     ivector drop;
     dvector a_i, d_i, a_j, d_j, a_l, d_l;
     for (int k = 0; k < p; ++k) {
-      const int i = _epi_interval[t][0][k], j = _epi_interval[t][1][k];
-      const double pos_i = _walk_mode ? _epi_pos[t][0][k] : 0.0;
-      const double pos_j = _walk_mode ? _epi_pos[t][1][k] : 0.0;
+      const int i = _records[t].pairs.epi_pair[k][0].interval,
+                j = _records[t].pairs.epi_pair[k][1].interval;
+      const double pos_i = _walk_mode ? _records[t].pairs.epi_pair[k][0].position : 0.0;
+      const double pos_j = _walk_mode ? _records[t].pairs.epi_pair[k][1].position : 0.0;
       CalcuPosCoeffA(a_i, t, i, pos_i);
       CalcuPosCoeffD(d_i, t, i, pos_i);
       CalcuPosCoeffA(a_j, t, j, pos_j);
@@ -156,8 +159,8 @@ void mk_slct_T::detect_triplet() {
         CalcuPosCoeffA(a_l, t, l, pos_l);
         CalcuPosCoeffD(d_l, t, l, pos_l);
         candidates.emplace_back();
-        MergeInto(drop, constr_tri_coeff(t, i, j, l, a_i, d_i, a_j, d_j, a_l, d_l,
-                                         candidates.back()));
+        MergeInto(drop,
+                  constr_tri_coeff(t, i, j, l, a_i, d_i, a_j, d_j, a_l, d_l, candidates.back()));
         std::array<std::pair<int, double>, 3> triplet = {
             std::make_pair(i, pos_i), std::make_pair(j, pos_j), std::make_pair(l, pos_l)};
         std::stable_sort(triplet.begin(), triplet.end(),
@@ -170,68 +173,65 @@ void mk_slct_T::detect_triplet() {
     const std::vector<bool> chosen = SelectTriplets(t, candidates, drop);
     for (std::size_t c = 0; c < candidates.size(); ++c) {
       if (!chosen[c]) continue;
+      LocusTriplet triplet;
       for (int side = 0; side < 3; ++side) {
-        _detected_tri_interval[t][side].push_back(members[c][side].first);
-        _detected_tri_pos[t][side].push_back(members[c][side].second);
+        triplet[side].interval = members[c][side].first;
+        triplet[side].position = members[c][side].second;
       }
+      _records[t].detected_tri.push_back(triplet);
     }
   }
 }
 
 void mk_slct_T::insert_detected_triplets() {
   if (!_settings.scan_3d) {
-    _tri_interval.assign(_trait_num, std::vector<ivector>(3));
-    _tri_pos.assign(_trait_num, std::vector<dvector>(3));
+    for (TraitRecord& record : _records) record.triplets.triplets.clear();
   }
-  for (int t = 0; t < _trait_num; ++t) {
-    if (_detected_tri_interval[t].empty()) continue;
-    for (int side = 0; side < 3; ++side) {
-      ivector& interval = _tri_interval[t][side];
-      dvector& pos = _tri_pos[t][side];
-      interval.insert(interval.begin(), _detected_tri_interval[t][side].begin(),
-                      _detected_tri_interval[t][side].end());
-      pos.insert(pos.begin(), _detected_tri_pos[t][side].begin(),
-                 _detected_tri_pos[t][side].end());
-    }
+  for (TraitRecord& record : _records) {
+    std::vector<LocusTriplet>& triplets = record.triplets.triplets;
+    triplets.insert(triplets.begin(), record.detected_tri.begin(), record.detected_tri.end());
   }
 }
 
 // Stepwise selection among all of a trait's candidate triplets (the detected triplets, then the
 // significant peaks) at 1 - (1 - sl_putative)^(1/K); a trait with fewer than two keeps them.
 void mk_slct_T::tri_model_slct() {
-  _tri_coeff.assign(_trait_num, std::vector<matrix>());
+  for (TraitRecord& record : _records) record.tri_coeff.clear();
   for (int t = 0; t < _trait_num; ++t) {
     SendStatusText("Model selection on triplet interaction for trait " + _data->TraitName(t));
-    const int K = static_cast<int>(_tri_interval[t][0].size());
-    _tri_coeff[t].resize(K);
+    const int K = static_cast<int>(_records[t].triplets.triplets.size());
+    _records[t].tri_coeff.resize(K);
     ivector drop;
     for (int k = 0; k < K; ++k) {
       const ivector missing =
-          TripleBlock(t, _tri_interval[t][0][k], _tri_pos[t][0][k], _tri_interval[t][1][k],
-                      _tri_pos[t][1][k], _tri_interval[t][2][k], _tri_pos[t][2][k],
-                      _tri_coeff[t][k]);
+          TripleBlock(t, _records[t].triplets.triplets[k][0].interval,
+                      _records[t].triplets.triplets[k][0].position,
+                      _records[t].triplets.triplets[k][1].interval,
+                      _records[t].triplets.triplets[k][1].position,
+                      _records[t].triplets.triplets[k][2].interval,
+                      _records[t].triplets.triplets[k][2].position, _records[t].tri_coeff[k]);
       if (!_walk_mode) MergeInto(drop, missing);
     }
     if (K < 2) continue;
     if (!_walk_mode) MergeInto(drop, _miss_obs[t]);
-    const std::vector<bool> chosen = SelectTriplets(t, _tri_coeff[t], drop);
-    for (int side = 0; side < 3; ++side) {
-      KeepChosen(chosen, _tri_interval[t][side]);
-      KeepChosen(chosen, _tri_pos[t][side]);
-    }
-    KeepChosen(chosen, _tri_coeff[t]);
+    const std::vector<bool> chosen = SelectTriplets(t, _records[t].tri_coeff, drop);
+    KeepChosen(chosen, _records[t].triplets.triplets);
+    KeepChosen(chosen, _records[t].tri_coeff);
   }
 }
 
 void mk_slct_T::find_miss_obs() {
   _miss_obs.assign(_trait_num, ivector());
   for (int t = 0; t < _trait_num; ++t) {
-    ivector markers = _qtl_interval[t];
+    ivector markers = LocusIntervals(_records[t].loci.qtl);
     for (int side = 0; side < 2; ++side) {
-      markers.insert(markers.end(), _epi_interval[t][side].begin(), _epi_interval[t][side].end());
+      for (const LocusPair& pair : _records[t].pairs.epi_pair)
+        markers.push_back(pair[side].interval);
     }
     for (int side = 0; side < 3; ++side) {
-      markers.insert(markers.end(), _tri_interval[t][side].begin(), _tri_interval[t][side].end());
+      for (const LocusTriplet& triplet : _records[t].triplets.triplets) {
+        markers.push_back(triplet[side].interval);
+      }
     }
     std::sort(markers.begin(), markers.end());
     markers.erase(std::unique(markers.begin(), markers.end()), markers.end());

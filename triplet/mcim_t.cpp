@@ -23,7 +23,8 @@ void MCIM_T::GenomeScan() {
 }
 
 int MCIM_T::TriNum(int trait) const {
-  return trait >= 0 && trait < static_cast<int>(_tri_num.size()) ? _tri_num[trait] : 0;
+  return trait >= 0 && trait < static_cast<int>(_records.size()) ? _records[trait].triplets.tri_num
+                                                                 : 0;
 }
 
 void MCIM_T::CalcuTriCoeff(int, const dvector& a1, const dvector&, const dvector& a2,
@@ -54,7 +55,9 @@ void MCIM_T::GenomeScan3D() {
     StageText("Partial 3D genome scan for epistasis ......");
     PartialScan3D();
     CalcuTriCriticalF();
-    SearchTriPeak(_triplets, true);
+    std::vector<std::vector<LocusTriplet>> peaks;
+    SearchTriPeak(peaks, true);
+    for (int t = 0; t < _trait_num; ++t) _records[t].triplets.triplets = std::move(peaks[t]);
     if (_settings.show_all_peaks) {
       SearchTriPeak(_all_triplets, false);
       OutputAllPeaks3D(_settings.precision);

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "epistasis/mcim_i.h"
-#include "mcim/locus.h"
+#include "record/locus.h"
 #include "scan/tri_grid.h"
 
 class MCIM_T : public virtual MCIM_I {
@@ -105,7 +105,9 @@ class MCIM_T : public virtual MCIM_I {
   void OutputPlotTriplet(int trait, std::ostream& os) const;
 
   // ---- Read access for the tests and the result writer ----
-  const std::vector<LocusTriplet>& Triplets(int trait) const { return _triplets[trait]; }
+  const std::vector<LocusTriplet>& Triplets(int trait) const {
+    return _records[trait].triplets.triplets;
+  }
   const TriGrid& Grid(int trait) const { return _tri_grid[trait]; }
   double TriCriticalF(int trait) const { return _tri_crit_f[trait]; }
   const std::string& AllPeaks3DText(int trait) const { return _all_peaks_text_3d[trait]; }

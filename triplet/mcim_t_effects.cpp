@@ -32,7 +32,7 @@ void MCIM_T::OutputTriEffectHead(int trait, int name_width, int value_width) {
 }
 
 void MCIM_T::InsertTriEffectHead(int trait, int name_width, int value_width, bool environment) {
-  assert(trait >= 0 && trait < static_cast<int>(_tri_rows.size()));
+  assert(trait >= 0 && trait < static_cast<int>(_records.size()));
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   for (const char* locus : {"i", "j", "k"}) {
@@ -42,7 +42,7 @@ void MCIM_T::InsertTriEffectHead(int trait, int name_width, int value_width, boo
   }
   head << std::setw(value_width) << "AAA" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
   if (environment) OutputEffectHeadEnv("AAAE", head, value_width);
-  _tri_rows[trait].insert(_tri_rows[trait].begin(), head.str());
+  _records[trait].triplets.tri_rows.insert(_records[trait].triplets.tri_rows.begin(), head.str());
 }
 
 // q^2(aaa) = aaa^2 Va^3 / V(P): the product of three additive coefficients has the variance
@@ -53,16 +53,17 @@ void MCIM_T::CalcuQtlHerit(int trait) {
   const int triplets = TriNum(trait);
   if (triplets <= 0) return;
   const double va = _coeff_var_a;
-  const dvector& aaa = TraitEntry(_tri_aaa, trait);
+  const dvector& aaa = _records[trait].triplets.tri_aaa;
   assert(static_cast<int>(aaa.size()) == triplets);
-  _sum_herit_t[trait] = 0.0;
-  _sum_herit_a_aa_aaa[trait] = pairs > 0 ? _sum_herit_a_aa[trait] : _sum_herit_a[trait];
-  dvector& herit = _tri_herit_aaa[trait];
+  _records[trait].herit.sum_herit_t = 0.0;
+  _records[trait].herit.sum_herit_a_aa_aaa =
+      pairs > 0 ? _records[trait].herit.sum_herit_a_aa : _records[trait].herit.sum_herit_a;
+  dvector& herit = _records[trait].herit.tri_herit_aaa;
   herit.assign(triplets, 0.0);
   for (int k = 0; k < triplets && k < static_cast<int>(aaa.size()); ++k) {
-    herit[k] = ShareOf(Sqr(aaa[k]) * va * va * va, _var_p[trait]);
-    _sum_herit_t[trait] += herit[k];
-    _sum_herit_a_aa_aaa[trait] += herit[k];
+    herit[k] = ShareOf(Sqr(aaa[k]) * va * va * va, _records[trait].herit.var_p);
+    _records[trait].herit.sum_herit_t += herit[k];
+    _records[trait].herit.sum_herit_a_aa_aaa += herit[k];
   }
 }
 
@@ -72,9 +73,9 @@ void MCIM_T::OutputHeritability(int precision, int width) {
 }
 
 void MCIM_T::ComposeTriHeritText(int precision, int width, bool environment) {
-  _tri_herit_text.assign(_trait_num, std::string());
+  for (TraitRecord& record : _records) record.texts.tri_herit_text = std::string();
   for (int t = 0; t < _trait_num; ++t) {
-    if (TriNum(t) <= 0 || TraitEntry(_tri_rows, t).size() < 2) continue;
+    if (TriNum(t) <= 0 || _records[t].triplets.tri_rows.size() < 2) continue;
     std::ostringstream os;
     SetNumberFormat(os, precision);
     os << "_triplet_heritability\n";
@@ -84,38 +85,40 @@ void MCIM_T::ComposeTriHeritText(int precision, int width, bool environment) {
       for (const std::string& label : EnvHeritLabels("aaae")) os << std::setw(width) << label;
     }
     os << "\n";
-    const ivector& sig = _tri_sig[t];
+    const ivector& sig = _records[t].triplets.tri_sig;
     for (std::size_t k = 0; k < sig.size(); ++k) {
       if (sig[k] == 0) continue;
-      for (const Locus& locus : _triplets[t][k]) OutputInterval(os, 10, locus.interval);
-      os << std::setw(width) << TraitEntry(_tri_herit_aaa, t)[k];
+      for (const Locus& locus : _records[t].triplets.triplets[k])
+        OutputInterval(os, 10, locus.interval);
+      os << std::setw(width) << _records[t].herit.tri_herit_aaa[k];
       if (environment) {
-        for (double h : TraitEntry(_tri_herit_aaae, t)[k]) os << std::setw(width) << h;
+        for (double h : _records[t].herit.tri_herit_aaae[k]) os << std::setw(width) << h;
       }
       os << "\n";
     }
-    _tri_herit_text[t] = os.str();
+    _records[t].texts.tri_herit_text = os.str();
   }
 }
 
 void MCIM_T::OutputVarComp(int precision, int width) {
   const bool by_env = _env_num > 1;
   ComposeVarCompText(precision, width, [&](int t) {
-    const bool qtl_rows = _effect_rows[t].size() >= 2;
-    const bool pair_rows = _epi_rows[t].size() >= 2;
-    const bool triplet_rows = TraitEntry(_tri_rows, t).size() >= 2;
+    const bool qtl_rows = _records[t].effects.effect_rows.size() >= 2;
+    const bool pair_rows = _records[t].pairs.epi_rows.size() >= 2;
+    const bool triplet_rows = _records[t].triplets.tri_rows.size() >= 2;
     HeritTotals totals;
-    if (qtl_rows) totals.emplace_back("Q^2(A)", _sum_herit_a[t]);
-    if (pair_rows) totals.emplace_back("Q^2(I)", _sum_herit_i[t]);
-    if (triplet_rows) totals.emplace_back("Q^2(T)", _sum_herit_t[t]);
-    if (pair_rows) totals.emplace_back("Q^2(A+AA)", _sum_herit_a_aa[t]);
-    if (triplet_rows) totals.emplace_back("Q^2(A+AA+AAA)", _sum_herit_a_aa_aaa[t]);
+    if (qtl_rows) totals.emplace_back("Q^2(A)", _records[t].herit.sum_herit_a);
+    if (pair_rows) totals.emplace_back("Q^2(I)", _records[t].herit.sum_herit_i);
+    if (triplet_rows) totals.emplace_back("Q^2(T)", _records[t].herit.sum_herit_t);
+    if (pair_rows) totals.emplace_back("Q^2(A+AA)", _records[t].herit.sum_herit_a_aa);
+    if (triplet_rows) totals.emplace_back("Q^2(A+AA+AAA)", _records[t].herit.sum_herit_a_aa_aaa);
     if (by_env) {
-      if (qtl_rows) totals.emplace_back("Q^2(AE)", _sum_herit_ae[t]);
-      if (pair_rows) totals.emplace_back("Q^2(IE)", _sum_herit_ie[t]);
-      if (triplet_rows) totals.emplace_back("Q^2(TE)", _sum_herit_te[t]);
-      if (pair_rows) totals.emplace_back("Q^2(AE+AAE)", _sum_herit_ae_aae[t]);
-      if (triplet_rows) totals.emplace_back("Q^2(AE+AAE+AAAE)", _sum_herit_ae_aae_aaae[t]);
+      if (qtl_rows) totals.emplace_back("Q^2(AE)", _records[t].herit.sum_herit_ae);
+      if (pair_rows) totals.emplace_back("Q^2(IE)", _records[t].herit.sum_herit_ie);
+      if (triplet_rows) totals.emplace_back("Q^2(TE)", _records[t].herit.sum_herit_te);
+      if (pair_rows) totals.emplace_back("Q^2(AE+AAE)", _records[t].herit.sum_herit_ae_aae);
+      if (triplet_rows)
+        totals.emplace_back("Q^2(AE+AAE+AAAE)", _records[t].herit.sum_herit_ae_aae_aaae);
     }
     return totals;
   });

@@ -43,11 +43,12 @@ void MCIM_T_GE::CalcuHeritability(int trait) {
   const int triplets = TriNum(trait);
   if (triplets <= 0) return;
   const double va = _coeff_var_a;
-  const double var_p = _var_p[trait];
-  const std::vector<dvector>& aaae = TraitEntry(_tri_aaae, trait);
-  _sum_herit_te[trait] = 0.0;
-  _sum_herit_ae_aae_aaae[trait] = _sum_herit_ae[trait] + _sum_herit_ie[trait];
-  std::vector<dvector>& herit = _tri_herit_aaae[trait];
+  const double var_p = _records[trait].herit.var_p;
+  const std::vector<dvector>& aaae = _records[trait].triplets.tri_aaae;
+  _records[trait].herit.sum_herit_te = 0.0;
+  _records[trait].herit.sum_herit_ae_aae_aaae =
+      _records[trait].herit.sum_herit_ae + _records[trait].herit.sum_herit_ie;
+  std::vector<dvector>& herit = _records[trait].herit.tri_herit_aaae;
   herit.assign(triplets, dvector(_env_num + 1, 0.0));
   const bool defined = var_p > 0.0 && std::isfinite(var_p) && _env_num >= 2;
   for (int k = 0; k < triplets && k < static_cast<int>(aaae.size()); ++k) {
@@ -55,8 +56,8 @@ void MCIM_T_GE::CalcuHeritability(int trait) {
       herit[k][e + 1] = Sqr(aaae[k][e]) * va * va * va / ((_env_num - 1) * var_p);
       herit[k][0] += herit[k][e + 1];
     }
-    _sum_herit_te[trait] += herit[k][0];
-    _sum_herit_ae_aae_aaae[trait] += herit[k][0];
+    _records[trait].herit.sum_herit_te += herit[k][0];
+    _records[trait].herit.sum_herit_ae_aae_aaae += herit[k][0];
   }
 }
 

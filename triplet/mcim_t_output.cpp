@@ -54,12 +54,12 @@ void MCIM_T::OutputPlotTriplet(int trait, std::ostream& os) const {
 void MCIM_T::OutputTripletBlock(int trait, std::ostream& os) {
   if (TriNum(trait) <= 0) return;
   if (_settings.show_all_peaks && _settings.scan_3d) os << TraitEntry(_all_peaks_text_3d, trait);
-  const std::vector<std::string>& rows = TraitEntry(_tri_rows, trait);
+  const std::vector<std::string>& rows = _records[trait].triplets.tri_rows;
   if (rows.size() >= 2) {
     os << "_triplet_interaction_effect" << std::endl;
     for (const std::string& row : rows) os << row << ";" << std::endl;
   }
-  os << std::endl << TraitEntry(_tri_herit_text, trait) << std::endl;
+  os << std::endl << _records[trait].texts.tri_herit_text << std::endl;
 }
 
 void MCIM_T::OutputConfig(std::ostream& os, int precision) { WriteConfig(os, precision, true); }

@@ -72,10 +72,10 @@ void MCIM_T::SearchTriPeak(std::vector<std::vector<LocusTriplet>>& peaks, bool a
 
 void MCIM_T::CalcuTriRange() {
   const double factor = _settings.range_factor;
-  for (int t = 0; t < _trait_num && t < static_cast<int>(_triplets.size()); ++t) {
+  for (int t = 0; t < _trait_num && t < static_cast<int>(_records.size()); ++t) {
     const TriGrid& grid = _tri_grid[t];
     const double df1 = _tri_df1[t], df2 = _tri_df2[t];
-    for (LocusTriplet& triplet : _triplets[t]) {
+    for (LocusTriplet& triplet : _records[t].triplets.triplets) {
       const std::array<int, 3> at = {triplet[0].point, triplet[1].point, triplet[2].point};
       const double p0 = CriticalValue::TailProb(df1, df2, grid.At(at[0], at[1], at[2]));
       for (int d = 0; d < 3; ++d) {

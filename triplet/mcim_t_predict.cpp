@@ -12,7 +12,7 @@ void MCIM_T::PrepPredictQtl() {
     dvector& positions = _pred_position[t];
     for (int k = 0; k < TriNum(t); ++k) {
       for (int l = 0; l < 3; ++l) {
-        const Locus& locus = _triplets[t][k][l];
+        const Locus& locus = _records[t].triplets.triplets[k][l];
         int found = -1;
         for (std::size_t q = 0; q < loci.size() && found < 0; ++q) {
           if (loci[q] == locus.interval && IsEqual(positions[q], locus.position)) {

@@ -190,8 +190,8 @@ void MCIM_T::ScanIntervalTriple(int trait, int x, int y, int z,
   // The cofactors are declared before the test object, which refers to their columns.
   matrix cofactors;
   std::unique_ptr<Hend3_ST> test = CreateHend3(trait, 0);
-  for (const matrix& block : _qtl_coeff[trait]) test->PushBackX(block);
-  for (const matrix& block : _epi_coeff[trait]) test->PushBackX(block);
+  for (const matrix& block : _records[trait].loci.qtl_coeff) test->PushBackX(block);
+  for (const matrix& block : _records[trait].pairs.epi_coeff) test->PushBackX(block);
   if (_slct->GetCofactorsTriplet(trait, x, y, z, cofactors)) test->PushBackX(cofactors);
   const bool permuted = _permu_num > 0;
   std::unique_ptr<PermutationFTest> permuted_test;

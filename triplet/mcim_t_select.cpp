@@ -37,10 +37,10 @@ bool SameLocus(const Locus& a, const Locus& b) {
 void MCIM_T::DetectTriplet() {
   _tri_detected.assign(_trait_num, std::vector<LocusTriplet>());
   for (int t = 0; t < _trait_num; ++t) {
-    const std::vector<LocusPair>& pairs = _epi_pair[t];
+    const std::vector<LocusPair>& pairs = _records[t].pairs.epi_pair;
     if (pairs.empty()) continue;
     // The known loci: every QTL, then both loci of every pair, with their genome keys.
-    std::vector<Locus> loci(_qtl[t].begin(), _qtl[t].end());
+    std::vector<Locus> loci(_records[t].loci.qtl.begin(), _records[t].loci.qtl.end());
     for (const LocusPair& pair : pairs) {
       loci.push_back(pair[0]);
       loci.push_back(pair[1]);
@@ -77,8 +77,8 @@ void MCIM_T::DetectTriplet() {
     std::vector<bool> chosen;
     {
       std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
-      for (const matrix& block : _qtl_coeff[t]) test->PushBackX(block);
-      for (const matrix& block : _epi_coeff[t]) test->PushBackX(block);
+      for (const matrix& block : _records[t].loci.qtl_coeff) test->PushBackX(block);
+      for (const matrix& block : _records[t].pairs.epi_coeff) test->PushBackX(block);
       chosen = SelectStepwise(*test, blocks, CriticalValue::PerTestLevel(_settings.sl_putative, m));
     }
     for (int c = 0; c < m; ++c) {
@@ -95,34 +95,36 @@ void MCIM_T::DetectTriplet() {
 }
 
 void MCIM_T::InsertDetectedTriplets() {
-  if (!_settings.scan_3d) _triplets.assign(_trait_num, std::vector<LocusTriplet>());
-  _triplets.resize(_trait_num);
+  if (!_settings.scan_3d) {
+    for (TraitRecord& record : _records) record.triplets.triplets.clear();
+  }
   for (int t = 0; t < _trait_num; ++t) {
-    _triplets[t].insert(_triplets[t].begin(), _tri_detected[t].begin(), _tri_detected[t].end());
+    _records[t].triplets.triplets.insert(_records[t].triplets.triplets.begin(),
+                                         _tri_detected[t].begin(), _tri_detected[t].end());
   }
 }
 
 void MCIM_T::TriModelSlct() {
   for (int t = 0; t < _trait_num; ++t) {
-    const int m = static_cast<int>(_triplets[t].size());
+    const int m = static_cast<int>(_records[t].triplets.triplets.size());
     if (m < 2) continue;
     SendStatusText("Model selection on triplet interaction for trait " + _data->TraitName(t));
     std::vector<matrix> blocks(m);
-    for (int k = 0; k < m; ++k) TripletBlock(t, _triplets[t][k], blocks[k]);
+    for (int k = 0; k < m; ++k) TripletBlock(t, _records[t].triplets.triplets[k], blocks[k]);
     std::vector<bool> chosen;
     {
       std::unique_ptr<Hend3_ST> test = CreateHend3(t, 0);
-      for (const matrix& block : _qtl_coeff[t]) test->PushBackX(block);
-      for (const matrix& block : _epi_coeff[t]) test->PushBackX(block);
+      for (const matrix& block : _records[t].loci.qtl_coeff) test->PushBackX(block);
+      for (const matrix& block : _records[t].pairs.epi_coeff) test->PushBackX(block);
       chosen = SelectStepwise(*test, blocks, CriticalValue::PerTestLevel(_settings.sl_putative, m));
     }
-    KeepChosen(chosen, _triplets[t]);
+    KeepChosen(chosen, _records[t].triplets.triplets);
   }
 }
 
 bool MCIM_T::MergeTriWithEpiQtl(int trait, Locus& locus) const {
   const int chr = _data->MkChr(locus.interval);
-  for (const LocusPair& pair : _epi_pair[trait]) {
+  for (const LocusPair& pair : _records[trait].pairs.epi_pair) {
     for (const Locus& other : pair) {
       if (!NarrowerOverlap(other, _data->MkChr(other.interval), locus, chr)) continue;
       locus.interval = other.interval;
@@ -136,7 +138,7 @@ bool MCIM_T::MergeTriWithEpiQtl(int trait, Locus& locus) const {
 
 void MCIM_T::MergeWithTriQtl(int trait, Locus& locus) const {
   const int chr = _data->MkChr(locus.interval);
-  for (const LocusTriplet& triplet : _triplets[trait]) {
+  for (const LocusTriplet& triplet : _records[trait].triplets.triplets) {
     for (const Locus& other : triplet) {
       if (!NarrowerOverlap(other, _data->MkChr(other.interval), locus, chr)) continue;
       locus.interval = other.interval;
@@ -148,7 +150,7 @@ void MCIM_T::MergeWithTriQtl(int trait, Locus& locus) const {
 
 void MCIM_T::MergeTriQtl() {
   for (int t = 0; t < _trait_num; ++t) {
-    std::vector<LocusTriplet>& list = _triplets[t];
+    std::vector<LocusTriplet>& list = _records[t].triplets.triplets;
     const int count = static_cast<int>(list.size());
     for (int row = 0; row < count; ++row) {
       for (int l = 0; l < 3; ++l) {

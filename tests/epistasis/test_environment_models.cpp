@@ -180,11 +180,11 @@ TEST_F(EnvironmentModels, EffectsAreReadBackAtTheirPositions) {
       const char* what;
       double estimate, p;
       int position;
-    } fixed[] = {{"A_1", model._qtl_a[0][0], model._qtl_a_p[0][0], 4},
-                 {"A_2", model._qtl_a[0][1], model._qtl_a_p[0][1], 3},
-                 {"D_1", model._qtl_d[0][0], model._qtl_d_p[0][0], 2},
-                 {"D_2", model._qtl_d[0][1], model._qtl_d_p[0][1], 1},
-                 {"AA_1", model._epi_aa[0][0], model._epi_aa_p[0][0], 0}};
+    } fixed[] = {{"A_1", model.Record(0).effects.qtl_a[0], model.Record(0).effects.qtl_a_p[0], 4},
+                 {"A_2", model.Record(0).effects.qtl_a[1], model.Record(0).effects.qtl_a_p[1], 3},
+                 {"D_1", model.Record(0).effects.qtl_d[0], model.Record(0).effects.qtl_d_p[0], 2},
+                 {"D_2", model.Record(0).effects.qtl_d[1], model.Record(0).effects.qtl_d_p[1], 1},
+                 {"AA_1", model.Record(0).pairs.epi_aa[0], model.Record(0).pairs.epi_aa_p[0], 0}};
     for (const Fixed& f : fixed) {
       SCOPED_TRACE(f.what);
       double b = 0.0, se = 0.0, p = 0.0;
@@ -196,11 +196,12 @@ TEST_F(EnvironmentModels, EffectsAreReadBackAtTheirPositions) {
       const char* what;
       dvector estimates, p;
       int position;
-    } random[] = {{"AE_1", model._qtl_ae[0][0], model._qtl_ae_p[0][0], 5},
-                  {"AE_2", model._qtl_ae[0][1], model._qtl_ae_p[0][1], 4},
-                  {"DE_1", model._qtl_de[0][0], model._qtl_de_p[0][0], 3},
-                  {"DE_2", model._qtl_de[0][1], model._qtl_de_p[0][1], 2},
-                  {"AAE_1", model._epi_aae[0][0], model._epi_aae_p[0][0], 1}};
+    } random[] = {
+        {"AE_1", model.Record(0).effects.qtl_ae[0], model.Record(0).effects.qtl_ae_p[0], 5},
+        {"AE_2", model.Record(0).effects.qtl_ae[1], model.Record(0).effects.qtl_ae_p[1], 4},
+        {"DE_1", model.Record(0).effects.qtl_de[0], model.Record(0).effects.qtl_de_p[0], 3},
+        {"DE_2", model.Record(0).effects.qtl_de[1], model.Record(0).effects.qtl_de_p[1], 2},
+        {"AAE_1", model.Record(0).pairs.epi_aae[0], model.Record(0).pairs.epi_aae_p[0], 1}};
     for (const Random& r : random) {
       SCOPED_TRACE(r.what);
       dvector e, se, p;
@@ -210,17 +211,17 @@ TEST_F(EnvironmentModels, EffectsAreReadBackAtTheirPositions) {
       EXPECT_EQ(r.p, p);
     }
     // Every estimate is distinct, so a swapped position could not pass unnoticed.
-    EXPECT_NE(model._qtl_a[0][0], model._qtl_a[0][1]);
-    EXPECT_NE(model._qtl_ae[0][0], model._qtl_ae[0][1]);
+    EXPECT_NE(model.Record(0).effects.qtl_a[0], model.Record(0).effects.qtl_a[1]);
+    EXPECT_NE(model.Record(0).effects.qtl_ae[0], model.Record(0).effects.qtl_ae[1]);
 
     // The pair's row holds the eight locus cells, AA and one group per environment.
-    ASSERT_GE(model._epi_rows[0].size(), 1u);
+    ASSERT_GE(model.Record(0).pairs.epi_rows.size(), 1u);
     const std::string head =
         Cell("QTL_i", 10) + Cell("interval_i", 12) + Cell("position_i", 12) + Cell("range_i", 15) +
         Cell("QTL_j", 10) + Cell("interval_j", 12) + Cell("position_j", 12) + Cell("range_j", 15) +
         Cell("AA", 12) + Cell("SE", 12) + Cell("P-Value", 12) + Cell("AAE1", 12) + Cell("SE", 12) +
         Cell("P-Value", 12) + Cell("AAE2", 12) + Cell("SE", 12) + Cell("P-Value", 12);
-    EXPECT_EQ(model._epi_rows[0][0], head);
+    EXPECT_EQ(model.Record(0).pairs.epi_rows[0], head);
   }
 }
 
@@ -235,10 +236,11 @@ TEST_F(EnvironmentModels, DominanceByEnvironmentReadsItsFourEffects) {
 
   const std::unique_ptr<mixed_model> ref =
       ReferenceFit(model, {A(0, 0), A(0, 2), D(0, 0), D(0, 2)});
-  const double* fixed[4] = {&model._qtl_a[0][0], &model._qtl_a[0][1], &model._qtl_d[0][0],
-                            &model._qtl_d[0][1]};
-  const dvector* random[4] = {&model._qtl_ae[0][0], &model._qtl_ae[0][1], &model._qtl_de[0][0],
-                              &model._qtl_de[0][1]};
+  const double* fixed[4] = {&model.Record(0).effects.qtl_a[0], &model.Record(0).effects.qtl_a[1],
+                            &model.Record(0).effects.qtl_d[0], &model.Record(0).effects.qtl_d[1]};
+  const dvector* random[4] = {
+      &model.Record(0).effects.qtl_ae[0], &model.Record(0).effects.qtl_ae[1],
+      &model.Record(0).effects.qtl_de[0], &model.Record(0).effects.qtl_de[1]};
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
     double b = 0.0, se = 0.0, p = 0.0;
@@ -257,9 +259,12 @@ TEST_F(EnvironmentModels, DominanceByEnvironmentReadsItsFourEffects) {
   };
   for (int i = 0; i < 2; ++i) {
     for (int e = 0; e < 2; ++e) {
-      const double a = significant(model._qtl_a[0][i], model._qtl_a_p[0][i]);
-      const double ae = significant(model._qtl_ae[0][i][e], model._qtl_ae_p[0][i][e]);
-      const double de = significant(model._qtl_de[0][i][e], model._qtl_de_p[0][i][e]);
+      const double a =
+          significant(model.Record(0).effects.qtl_a[i], model.Record(0).effects.qtl_a_p[i]);
+      const double ae =
+          significant(model.Record(0).effects.qtl_ae[i][e], model.Record(0).effects.qtl_ae_p[i][e]);
+      const double de =
+          significant(model.Record(0).effects.qtl_de[i][e], model.Record(0).effects.qtl_de_p[i][e]);
       EXPECT_EQ(model._hmp_qe[0][i][e], de);
       EXPECT_NEAR(model._hbp_qe[0][i][e], de - std::fabs(a + ae) + std::fabs(a), 1e-12);
     }
@@ -275,13 +280,13 @@ TEST_F(EnvironmentModels, QtlWithoutSignificantEffectsKeepTheirEstimates) {
   model.ImportData(0);
   PlaceLoci(model, false);
   model.EstimateEffect(4);
-  EXPECT_EQ(model._effect_rows[0].size(), 1u);
-  EXPECT_EQ(model._qtl_sig[0], (ivector{0, 0}));
-  EXPECT_EQ(model._herit_text[0], "");
-  ASSERT_EQ(model._qtl_de[0].size(), 2u);
-  EXPECT_EQ(model._qtl_de[0][1].size(), 2u);
-  EXPECT_NE(model._qtl_a[0][0], 0.0);
-  EXPECT_GT(model._qtl_d_p[0][1], 0.0);
+  EXPECT_EQ(model.Record(0).effects.effect_rows.size(), 1u);
+  EXPECT_EQ(model.Record(0).effects.qtl_sig, (ivector{0, 0}));
+  EXPECT_EQ(model.Record(0).texts.herit_text, "");
+  ASSERT_EQ(model.Record(0).effects.qtl_de.size(), 2u);
+  EXPECT_EQ(model.Record(0).effects.qtl_de[1].size(), 2u);
+  EXPECT_NE(model.Record(0).effects.qtl_a[0], 0.0);
+  EXPECT_GT(model.Record(0).effects.qtl_d_p[1], 0.0);
 }
 
 TEST_F(EnvironmentModels, TraitWithoutQtlKeepsItsMeanAndNoRows) {
@@ -290,8 +295,8 @@ TEST_F(EnvironmentModels, TraitWithoutQtlKeepsItsMeanAndNoRows) {
   model.ImportData(0);
   model.SetQtlLoci(0, {});
   model.EstimateEffect(4);
-  EXPECT_TRUE(model._effect_rows[0].empty());
-  EXPECT_GT(model._pop_mean[0], 8.0);
+  EXPECT_TRUE(model.Record(0).effects.effect_rows.empty());
+  EXPECT_GT(model.Record(0).effects.pop_mean, 8.0);
   EXPECT_EQ(model._hmp_env[0], (dvector{0.0, 0.0}));
   EXPECT_EQ(model._hbp_env[0], (dvector{0.0, 0.0}));
 }
@@ -310,25 +315,25 @@ TEST_F(EnvironmentModels, FullEpistasisReadsTheFourPairEffectsInOrder) {
       ReferenceFit(model, {A(0, 0), A(0, 2), D(0, 0), D(0, 2), Product(ai, aj), Product(ai, dj),
                            Product(di, aj), Product(di, dj)});
 
-  const std::vector<dvector>* tables[4] = {&model._epi_aa, &model._epi_ad, &model._epi_da,
-                                           &model._epi_dd};
-  const std::vector<std::vector<dvector>>* env_tables[4] = {&model._epi_aae, &model._epi_ade,
-                                                            &model._epi_dae, &model._epi_dde};
+  const PairEffects& pairs = model.Record(0).pairs;
+  const dvector* tables[4] = {&pairs.epi_aa, &pairs.epi_ad, &pairs.epi_da, &pairs.epi_dd};
+  const std::vector<dvector>* env_tables[4] = {&pairs.epi_aae, &pairs.epi_ade, &pairs.epi_dae,
+                                               &pairs.epi_dde};
   for (int kind = 0; kind < 4; ++kind) {
     SCOPED_TRACE(kind);
     double b = 0.0, se = 0.0, p = 0.0;
     ref->output_b(&b, &se, &p, 3 - kind);
-    EXPECT_EQ((*tables[kind])[0][0], b);
+    EXPECT_EQ((*tables[kind])[0], b);
     dvector e, se_e, p_e;
     ref->output_e(e, se_e, p_e, 4 - kind);
-    EXPECT_EQ((*env_tables[kind])[0][0], e);
+    EXPECT_EQ((*env_tables[kind])[0], e);
   }
   double b = 0.0, se = 0.0, p = 0.0;
   ref->output_b(&b, &se, &p, 7);
-  EXPECT_EQ(model._qtl_a[0][0], b);
+  EXPECT_EQ(model.Record(0).effects.qtl_a[0], b);
   dvector e, se_e, p_e;
   ref->output_e(e, se_e, p_e, 5);
-  EXPECT_EQ(model._qtl_de[0][1], e);
+  EXPECT_EQ(model.Record(0).effects.qtl_de[1], e);
 
   // Header: the four pair effects, then every environment of AAE, ADE, DAE and DDE.
   std::string head = Cell("QTL_i", 10) + Cell("interval_i", 12) + Cell("position_i", 12) +
@@ -338,21 +343,22 @@ TEST_F(EnvironmentModels, FullEpistasisReadsTheFourPairEffectsInOrder) {
        {"AA", "AD", "DA", "DD", "AAE1", "AAE2", "ADE1", "ADE2", "DAE1", "DAE2", "DDE1", "DDE2"}) {
     head += Cell(label, 12) + Cell("SE", 12) + Cell("P-Value", 12);
   }
-  EXPECT_EQ(model._epi_rows[0][0], head);
+  EXPECT_EQ(model.Record(0).pairs.epi_rows[0], head);
 }
 
 TEST_F(EnvironmentModels, QtlHeaderOfTheDominanceModelsHas22Cells) {
   OpenD<MCIM_D_GE> model(&pop_, settings);
   model._trait_num = 1;
+  model._records.resize(1);
   model._env_num = 2;
-  model._effect_rows = {{}};
+  model._records[0].effects.effect_rows = {};
   model.OutputEffectHead(0, 12, 12);
   std::string head =
       Cell("QTL", 10) + Cell("interval", 12) + Cell("position", 12) + Cell("range", 15);
   for (const std::string label : {"A", "D", "AE1", "AE2", "DE1", "DE2"}) {
     head += Cell(label, 12) + Cell("SE", 12) + Cell("P-Value", 12);
   }
-  EXPECT_EQ(model._effect_rows[0], (std::vector<std::string>{head}));
+  EXPECT_EQ(model.Record(0).effects.effect_rows, (std::vector<std::string>{head}));
 }
 
 // AAE (0.2, -0.1) with Va = 0.5 and V(P) = 2 in two environments: x^2 Va / ((E - 1) V(P)) gives
@@ -361,50 +367,52 @@ TEST_F(EnvironmentModels, QtlHeaderOfTheDominanceModelsHas22Cells) {
 TEST_F(EnvironmentModels, PairInteractionHeritabilitiesAndTheirTotals) {
   Open<MCIM_D_IF_GE> model(&pop_, settings);
   model._trait_num = 1;
+  model._records.resize(1);
   model._env_num = 2;
   model.SizeHeritLists();
-  model._var_p = {2.0};
+  model._records[0].herit.var_p = 2.0;
   model._coeff_var_a = 0.5;
   model._coeff_var_d = 0.25;
   model.SetQtlLoci(0, {{.interval = 1}});
-  model._qtl_ae = {{{0.2, 0.0}}};
-  model._qtl_de = {{{0.0, 0.0}}};
-  model._epi_num = {1};
-  model._epi_ad = {{0.1}};
-  model._epi_aae = {{{0.2, -0.1}}};
-  model._epi_ade = {{{0.4, 0.0}}};
-  model._epi_dae = {{{0.0, 0.0}}};
-  model._epi_dde = {{{0.0, 0.2}}};
+  model._records[0].effects.qtl_ae = {{0.2, 0.0}};
+  model._records[0].effects.qtl_de = {{0.0, 0.0}};
+  model._records[0].pairs.epi_num = 1;
+  model._records[0].pairs.epi_ad = {0.1};
+  model._records[0].pairs.epi_aae = {{0.2, -0.1}};
+  model._records[0].pairs.epi_ade = {{0.4, 0.0}};
+  model._records[0].pairs.epi_dae = {{0.0, 0.0}};
+  model._records[0].pairs.epi_dde = {{0.0, 0.2}};
   model.CalcuVarCompGE(0);
-  const dvector aae = model._epi_herit_aae[0][0];
+  const dvector aae = model.Record(0).herit.epi_herit_aae[0];
   ASSERT_EQ(aae.size(), 3u);
   EXPECT_DOUBLE_EQ(aae[1], 0.005);
   EXPECT_DOUBLE_EQ(aae[2], 0.00125);
   EXPECT_DOUBLE_EQ(aae[0], 0.00625);
-  EXPECT_DOUBLE_EQ(model._epi_herit_ade[0][0][1], 0.01);
-  EXPECT_DOUBLE_EQ(model._epi_herit_dde[0][0][2], 0.00125);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.epi_herit_ade[0][1], 0.01);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.epi_herit_dde[0][2], 0.00125);
   // Q^2(AE) of the QTL: 0.04 x 0.5 / 2 = 0.01.
-  EXPECT_DOUBLE_EQ(model._sum_herit_ae[0], 0.01);
-  EXPECT_DOUBLE_EQ(model._sum_herit_ie[0], 0.00625 + 0.01 + 0.0 + 0.00125);
-  EXPECT_DOUBLE_EQ(model._sum_herit_ae_aae[0], 0.01 + 0.00625);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_ae, 0.01);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_ie, 0.00625 + 0.01 + 0.0 + 0.00125);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_ae_aae, 0.01 + 0.00625);
 
   // Without the full two-locus effects only AAE counts.
   Open<MCIM_I_GE> additive(&pop_, settings);
   additive._trait_num = 1;
+  additive._records.resize(1);
   additive._env_num = 2;
   additive.SizeHeritLists();
-  additive._var_p = {2.0};
+  additive._records[0].herit.var_p = 2.0;
   additive._coeff_var_a = 0.5;
   additive.SetQtlLoci(0, {});
-  additive._qtl_ae = {{}};
-  additive._epi_num = {1};
-  additive._epi_ad = {{}};
-  additive._epi_aae = {{{0.2, -0.1}}};
-  additive._epi_ade = {{{0.4, 0.0}}};
+  additive._records[0].effects.qtl_ae = {};
+  additive._records[0].pairs.epi_num = 1;
+  additive._records[0].pairs.epi_ad = {};
+  additive._records[0].pairs.epi_aae = {{0.2, -0.1}};
+  additive._records[0].pairs.epi_ade = {{0.4, 0.0}};
   additive.CalcuVarCompGE(0);
-  EXPECT_DOUBLE_EQ(additive._sum_herit_ie[0], 0.00625);
-  EXPECT_DOUBLE_EQ(additive._sum_herit_ae_aae[0], 0.00625);
-  EXPECT_TRUE(additive._epi_herit_ade[0].empty());
+  EXPECT_DOUBLE_EQ(additive.Record(0).herit.sum_herit_ie, 0.00625);
+  EXPECT_DOUBLE_EQ(additive.Record(0).herit.sum_herit_ae_aae, 0.00625);
+  EXPECT_TRUE(additive.Record(0).herit.epi_herit_ade.empty());
 }
 
 // HMP(qe) = DE and HBP(qe) the change of d - |a| in the environment; a pair adds -AA to F1 less
@@ -420,20 +428,25 @@ TEST_F(EnvironmentModels, HeterosisOfEveryEnvironment) {
     SCOPED_TRACE(c.what);
     OpenD<MCIM_D_IF_GE> model(&pop_, settings);
     model._trait_num = 1;
+    model._records.resize(1);
     model._env_num = 2;
-    model._qtl_num = {c.qtl ? 1 : 0};
-    model._qtl_a = {c.qtl ? dvector{0.4} : dvector{}};
-    model._qtl_d = {c.qtl ? dvector{0.6} : dvector{}};
-    model._qtl_ae = {c.qtl ? std::vector<dvector>{{0.1, -0.1}} : std::vector<dvector>{}};
-    model._qtl_de = {c.qtl ? std::vector<dvector>{{0.2, -0.4}} : std::vector<dvector>{}};
-    model._epi_num = {c.pair ? 1 : 0};
+    model._records[0].effects.qtl_num = c.qtl ? 1 : 0;
+    model._records[0].effects.qtl_a = c.qtl ? dvector{0.4} : dvector{};
+    model._records[0].effects.qtl_d = c.qtl ? dvector{0.6} : dvector{};
+    model._records[0].effects.qtl_ae =
+        c.qtl ? std::vector<dvector>{{0.1, -0.1}} : std::vector<dvector>{};
+    model._records[0].effects.qtl_de =
+        c.qtl ? std::vector<dvector>{{0.2, -0.4}} : std::vector<dvector>{};
+    model._records[0].pairs.epi_num = c.pair ? 1 : 0;
     model.SetEpiPairs(0, c.pair ? std::vector<LocusPair>{{Locus{.interval = 1, .position = 1.0},
                                                           Locus{.interval = 5, .position = 2.0}}}
                                 : std::vector<LocusPair>{});
-    model._epi_aa = {c.pair ? dvector{0.8} : dvector{}};
-    model._epi_dd = {c.pair ? dvector{0.4} : dvector{}};
-    model._epi_aae = {c.pair ? std::vector<dvector>{{0.3, -0.3}} : std::vector<dvector>{}};
-    model._epi_dde = {c.pair ? std::vector<dvector>{{0.4, 0.8}} : std::vector<dvector>{}};
+    model._records[0].pairs.epi_aa = c.pair ? dvector{0.8} : dvector{};
+    model._records[0].pairs.epi_dd = c.pair ? dvector{0.4} : dvector{};
+    model._records[0].pairs.epi_aae =
+        c.pair ? std::vector<dvector>{{0.3, -0.3}} : std::vector<dvector>{};
+    model._records[0].pairs.epi_dde =
+        c.pair ? std::vector<dvector>{{0.4, 0.8}} : std::vector<dvector>{};
     model.SizeHeterosisLists();
     model.CalcuHeterosis(0);
 
@@ -469,17 +482,18 @@ TEST_F(EnvironmentModels, AdditiveEpistasisLeavesTheHeterosisToTheQtl) {
   OpenD<MCIM_D_GE> single(&pop_, settings);
   auto fill = [](auto& model, bool pairs) {
     model._trait_num = 1;
+    model._records.resize(1);
     model._env_num = 2;
-    model._qtl_num = {1};
-    model._qtl_a = {{0.4}};
-    model._qtl_d = {{0.6}};
-    model._qtl_ae = {{{0.1, -0.1}}};
-    model._qtl_de = {{{0.2, -0.4}}};
-    model._epi_num = {pairs ? 1 : 0};
+    model._records[0].effects.qtl_num = 1;
+    model._records[0].effects.qtl_a = {0.4};
+    model._records[0].effects.qtl_d = {0.6};
+    model._records[0].effects.qtl_ae = {{0.1, -0.1}};
+    model._records[0].effects.qtl_de = {{0.2, -0.4}};
+    model._records[0].pairs.epi_num = pairs ? 1 : 0;
     model.SetEpiPairs(
         0, {{Locus{.interval = 1, .position = 1.0}, Locus{.interval = 5, .position = 2.0}}});
-    model._epi_aa = {{0.8}};
-    model._epi_aae = {{{0.3, -0.3}}};
+    model._records[0].pairs.epi_aa = {0.8};
+    model._records[0].pairs.epi_aae = {{0.3, -0.3}};
     model.SizeHeterosisLists();
     model.CalcuHeterosis(0);
   };
@@ -493,22 +507,23 @@ TEST_F(EnvironmentModels, AdditiveEpistasisLeavesTheHeterosisToTheQtl) {
 TEST_F(EnvironmentModels, HeritabilityAndHeterosisTextsOfThePairs) {
   OpenD<MCIM_D_IF_GE> model(&pop_, settings);
   model._trait_num = 1;
+  model._records.resize(1);
   model._env_num = 2;
-  model._epi_num = {1};
+  model._records[0].pairs.epi_num = 1;
   model.SetEpiPairs(0, {{Locus{.interval = 1}, Locus{.interval = 5}}});
-  model._epi_rows = {{"header", "row"}};
-  model._epi_sig = {{1}};
+  model._records[0].pairs.epi_rows = {"header", "row"};
+  model._records[0].pairs.epi_sig = {1};
   model.SizeHeritLists();
-  model._epi_herit_aa = {{0.5}};
-  model._epi_herit_ad = {{0.25}};
-  model._epi_herit_da = {{0.0}};
-  model._epi_herit_dd = {{0.125}};
-  model._epi_herit_aae = {{{0.3, 0.1, 0.2}}};
-  model._epi_herit_ade = {{{0.0, 0.0, 0.0}}};
-  model._epi_herit_dae = {{{0.0, 0.0, 0.0}}};
-  model._epi_herit_dde = {{{0.5, 0.5, 0.0}}};
-  model._qtl_num = {0};
-  model._effect_rows = {{}};
+  model._records[0].herit.epi_herit_aa = {0.5};
+  model._records[0].herit.epi_herit_ad = {0.25};
+  model._records[0].herit.epi_herit_da = {0.0};
+  model._records[0].herit.epi_herit_dd = {0.125};
+  model._records[0].herit.epi_herit_aae = {{0.3, 0.1, 0.2}};
+  model._records[0].herit.epi_herit_ade = {{0.0, 0.0, 0.0}};
+  model._records[0].herit.epi_herit_dae = {{0.0, 0.0, 0.0}};
+  model._records[0].herit.epi_herit_dde = {{0.5, 0.5, 0.0}};
+  model._records[0].effects.qtl_num = 0;
+  model._records[0].effects.effect_rows = {};
   model.OutputHeritability(2, 10);
   std::string heading = Cell("QTL_i", 10) + Cell("QTL_j", 10);
   std::string values = Cell("1-1", 10) + Cell("2-1", 10);
@@ -522,7 +537,8 @@ TEST_F(EnvironmentModels, HeritabilityAndHeterosisTextsOfThePairs) {
                                   "0.00", "0.50", "0.50", "0.00"}) {
     values += Cell(value, 10);
   }
-  EXPECT_EQ(model._epi_herit_text[0], "_epistasis_heritability\n" + heading + "\n" + values + "\n");
+  EXPECT_EQ(model.Record(0).texts.epi_herit_text,
+            "_epistasis_heritability\n" + heading + "\n" + values + "\n");
 
   // Hr(qq) and Hr(qqe) of every environment.
   model._hr_qq = {{0.25}};
@@ -551,17 +567,18 @@ TEST_F(EnvironmentModels, VarianceComponentHeadingsFollowTheTablesWithRows) {
     SCOPED_TRACE(c.what);
     OpenD<MCIM_D_I_GE> model(&pop_, settings);
     model._trait_num = 1;
+    model._records.resize(1);
     model._env_num = 2;
     model._rep_num = 1;
     model.SizeHeritLists();
-    model._pop_mean = {10.0};
-    model._effect_rows = {c.qtl_rows ? std::vector<std::string>{"h", "r"}
-                                     : std::vector<std::string>{"h"}};
-    model._epi_rows = {c.pair_rows ? std::vector<std::string>{"h", "r"}
-                                   : std::vector<std::string>{}};
+    model._records[0].effects.pop_mean = 10.0;
+    model._records[0].effects.effect_rows =
+        c.qtl_rows ? std::vector<std::string>{"h", "r"} : std::vector<std::string>{"h"};
+    model._records[0].pairs.epi_rows =
+        c.pair_rows ? std::vector<std::string>{"h", "r"} : std::vector<std::string>{};
     model.OutputVarComp(4, 15);
     std::vector<std::string> lines;
-    std::string text = model._var_comp_text[0];
+    std::string text = model.Record(0).texts.var_comp_text;
     for (std::size_t at = 0; at < text.size();) {
       const std::size_t end = text.find('\n', at);
       lines.push_back(text.substr(at, end - at));

@@ -35,23 +35,9 @@ class OpenFull : public MCIM_D_IF {
   OpenFull(data* pop, std::unique_ptr<intv_slct> slct,
            const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, std::move(slct), settings) {}
-  using MCIM::_epi_aa;
-  using MCIM::_epi_aa_p;
-  using MCIM::_epi_ad;
-  using MCIM::_epi_ad_p;
-  using MCIM::_epi_da;
-  using MCIM::_epi_da_p;
-  using MCIM::_epi_dd;
-  using MCIM::_epi_dd_p;
-  using MCIM::_epi_num;
-  using MCIM::_epi_rows;
   using MCIM::_pred_interval;
   using MCIM::_pred_pair;
-  using MCIM::_qtl_a;
-  using MCIM::_qtl_a_p;
-  using MCIM::_qtl_d;
-  using MCIM::_qtl_d_p;
-  using MCIM::_qtl_num;
+  using MCIM::_records;
   using MCIM::_sh_minus_value;
   using MCIM::_sh_plus_value;
   using MCIM::_sl_minus_value;
@@ -74,28 +60,35 @@ class OpenFull : public MCIM_D_IF {
   };
   void Set(const std::vector<std::pair<double, double>>& qtl, const std::vector<Pair>& pairs) {
     _trait_num = 1;
-    _qtl_num = {static_cast<int>(qtl.size())};
-    _qtl_a.assign(1, {});
-    _qtl_d.assign(1, {});
+    _records.resize(1);
+    _records[0].effects.qtl_num = static_cast<int>(qtl.size());
+    _records.resize(1);
+    for (TraitRecord& record : _records) {
+      record.effects.qtl_a = {};
+      record.effects.qtl_d = {};
+    }
     for (const auto& [a, d] : qtl) {
-      _qtl_a[0].push_back(a);
-      _qtl_d[0].push_back(d);
+      _records[0].effects.qtl_a.push_back(a);
+      _records[0].effects.qtl_d.push_back(d);
     }
     std::vector<LocusPair> loci;
-    _epi_aa.assign(1, {});
-    _epi_ad.assign(1, {});
-    _epi_da.assign(1, {});
-    _epi_dd.assign(1, {});
+    _records.resize(1);
+    for (TraitRecord& record : _records) {
+      record.pairs.epi_aa = {};
+      record.pairs.epi_ad = {};
+      record.pairs.epi_da = {};
+      record.pairs.epi_dd = {};
+    }
     for (const Pair& p : pairs) {
       loci.push_back(
           {Locus{.interval = p.ii, .position = p.pi}, Locus{.interval = p.ij, .position = p.pj}});
-      _epi_aa[0].push_back(p.aa);
-      _epi_ad[0].push_back(p.ad);
-      _epi_da[0].push_back(p.da);
-      _epi_dd[0].push_back(p.dd);
+      _records[0].pairs.epi_aa.push_back(p.aa);
+      _records[0].pairs.epi_ad.push_back(p.ad);
+      _records[0].pairs.epi_da.push_back(p.da);
+      _records[0].pairs.epi_dd.push_back(p.dd);
     }
     SetEpiPairs(0, loci);
-    _epi_num = {static_cast<int>(pairs.size())};
+    _records[0].pairs.epi_num = static_cast<int>(pairs.size());
     SizeHeterosisLists();
   }
 };
@@ -170,7 +163,8 @@ TEST(EpistasisModels, PairBlocksAndTableHeaders) {
   full.CalcuEpiCoeff(0, ai, di, aj, dj, X);
   EXPECT_EQ(X, (matrix{{5, 12}, {7, 16}, {15, 24}, {21, 32}}));
 
-  full._epi_rows.assign(1, {"row"});
+  full._records.resize(1);
+  for (TraitRecord& record : full._records) record.pairs.epi_rows = {"row"};
   full.OutputEpiEffectHead(0, 12, 12);
   const auto cell = [](const std::string& s, std::size_t w) {
     return s + std::string(w - s.size(), ' ');
@@ -181,7 +175,7 @@ TEST(EpistasisModels, PairBlocksAndTableHeaders) {
   for (const char* label : {"AA", "AD", "DA", "DD"}) {
     head += cell(label, 12) + cell("SE", 12) + cell("P-Value", 12);
   }
-  EXPECT_EQ(full._epi_rows[0], (std::vector<std::string>{head, "row"}));
+  EXPECT_EQ(full.Record(0).pairs.epi_rows, (std::vector<std::string>{head, "row"}));
 }
 
 TEST(EpistasisModels, PairLociShareOrAddPredictionLoci) {
@@ -249,10 +243,12 @@ TEST(EpistasisModels, SuperiorGenotypesAreTheBestOverEveryGenotype) {
     model.Set(c.qtl, {c.pair});
     model.SetQtlLoci(0, c.loci);
     const dvector significant_qtl(c.qtl.size(), 0.01);
-    model._qtl_a_p = {significant_qtl};
-    model._qtl_d_p = {significant_qtl};
-    for (auto* p : {&model._epi_aa_p, &model._epi_ad_p, &model._epi_da_p, &model._epi_dd_p}) {
-      *p = {{0.01}};
+    model._records[0].effects.qtl_a_p = significant_qtl;
+    model._records[0].effects.qtl_d_p = significant_qtl;
+    PairEffects& pair_effects = model._records[0].pairs;
+    for (auto* p : {&pair_effects.epi_aa_p, &pair_effects.epi_ad_p, &pair_effects.epi_da_p,
+                    &pair_effects.epi_dd_p}) {
+      *p = {0.01};
     }
     model.PredictSuperior();
     ASSERT_EQ(model._pred_interval[0].size(), static_cast<std::size_t>(c.pred_loci));

@@ -40,17 +40,7 @@ class OpenEpi : public MCIM_I {
   OpenEpi(data* pop, std::unique_ptr<intv_slct> slct,
           const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, std::move(slct), settings) {}
-  using MCIM::_cand_pairs;
-  using MCIM::_epi_coeff;
-  using MCIM::_epi_crit_f;
-  using MCIM::_epi_df1;
-  using MCIM::_epi_df2;
-  using MCIM::_epi_f_value;
-  using MCIM::_epi_p_value;
-  using MCIM::_epi_permu_max;
-  using MCIM::_epi_tp_distance;
-  using MCIM::_epi_tp_interval;
-  using MCIM::_qtl_coeff;
+  using MCIM::_records;
   using MCIM::_settings;
   using MCIM::_trait_num;
   using MCIM::EpiPairs;
@@ -59,24 +49,28 @@ class OpenEpi : public MCIM_I {
   // Sizes the stage's lists for n traits with no QTL.
   void SetTraits(int n) {
     _trait_num = n;
-    _cand_pairs.assign(n, std::vector<ivector>(2));
-    _epi_f_value.assign(n, {});
-    _epi_tp_interval.assign(n, std::vector<ivector>(2));
-    _epi_tp_distance.assign(n, std::vector<dvector>(2));
-    _epi_crit_f.assign(n, 0.0);
-    _epi_df1.assign(n, 1.0);
-    _epi_df2.assign(n, 100.0);
+    _records.resize(n);
+    for (TraitRecord& record : _records) {
+      record.pair_scan.cand_pairs = std::vector<ivector>(2);
+      record.pair_scan.epi_f_value = {};
+      record.pair_scan.epi_tp_interval = std::vector<ivector>(2);
+      record.pair_scan.epi_tp_distance = std::vector<dvector>(2);
+      record.pair_scan.epi_crit_f = 0.0;
+      record.pair_scan.epi_df1 = 1.0;
+      record.pair_scan.epi_df2 = 100.0;
+    }
     for (int t = 0; t < n; ++t) SetQtlLoci(t, {});
-    _qtl_coeff.assign(n, {});
+    for (TraitRecord& record : _records) record.loci.qtl_coeff = {};
   }
   // Adds a pair (interval, position, range) x 2 to trait 0 with a one-column block tagged k.
   void AddPair(int ii, double pi, double li, double hi, int ij, double pj, double lj, double hj) {
-    if (_epi_coeff.empty()) _epi_coeff.assign(1, {});
+    if (_records.empty()) _records.resize(1);
     std::vector<LocusPair> pairs = EpiPairs(0);
     pairs.push_back({Locus{.interval = ii, .position = pi, .range = {li, hi}},
                      Locus{.interval = ij, .position = pj, .range = {lj, hj}}});
     SetEpiPairs(0, pairs);
-    _epi_coeff[0].push_back(matrix{dvector{static_cast<double>(_epi_coeff[0].size())}});
+    _records[0].pairs.epi_coeff.push_back(
+        matrix{dvector{static_cast<double>(_records[0].pairs.epi_coeff.size())}});
   }
 };
 
@@ -89,7 +83,7 @@ TEST_F(EpistasisStage, CandidateListSplitsIntoRunsOfClimbingFirstIntervals) {
   FakeCross pop({{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130}});
   OpenEpi model(&pop, std::make_unique<ListingSelector>(&pop));
   model.SetTraits(1);
-  model._cand_pairs[0] = {{3, 3, 4, 8, 9, 12}, {11, 10, 11, 12, 12, 13}};
+  model._records[0].pair_scan.cand_pairs = {{3, 3, 4, 8, 9, 12}, {11, 10, 11, 12, 12, 13}};
   struct Run {
     ivector first, second;
     int cursor;
@@ -109,10 +103,10 @@ TEST_F(EpistasisStage, PlotBlockOfAThreeByTwoGrid) {
   FakeCross pop({{0, 1, 2, 4.5, 6}, {0, 2, 4, 5.5, 7}});
   OpenEpi model(&pop, std::make_unique<ListingSelector>(&pop));
   model.SetTraits(1);
-  model._cand_pairs[0] = {{3}, {8}};
+  model._records[0].pair_scan.cand_pairs = {{3}, {8}};
   model.InitEpiGrid(0);
-  model._epi_f_value[0] = {{4.21, 6.70}, {9.88, 13.05}, {7.46, 8.12}};
-  model._epi_crit_f[0] = 11.52;
+  model._records[0].pair_scan.epi_f_value = {{4.21, 6.70}, {9.88, 13.05}, {7.46, 8.12}};
+  model._records[0].pair_scan.epi_crit_f = 11.52;
   std::ostringstream os;
   os.setf(std::ios::fixed, std::ios::floatfield);
   os.precision(2);
@@ -142,11 +136,11 @@ TEST_F(EpistasisStage, PeaksAllowPlateausAndStopAtSegmentEnds) {
   OpenEpi model(&pop, std::make_unique<ListingSelector>(&pop));
   model._settings.walk_speed = 1.0;
   model.SetTraits(1);
-  model._cand_pairs[0] = {{1, 3}, {6, 6}};
+  model._records[0].pair_scan.cand_pairs = {{1, 3}, {6, 6}};
   model.InitEpiGrid(0);
-  ASSERT_EQ(model._epi_tp_interval[0][0], (ivector{1, 1, 3, 3}));
-  model._epi_f_value[0] = {{5.0, 2.0}, {5.0, 1.0}, {9.0, 3.0}, {0.5, 0.2}};
-  model._epi_crit_f[0] = 4.0;
+  ASSERT_EQ(model.Record(0).pair_scan.epi_tp_interval[0], (ivector{1, 1, 3, 3}));
+  model._records[0].pair_scan.epi_f_value = {{5.0, 2.0}, {5.0, 1.0}, {9.0, 3.0}, {0.5, 0.2}};
+  model._records[0].pair_scan.epi_crit_f = 4.0;
   std::vector<std::vector<LocusPair>> peaks;
   model.SearchEpiPeak(peaks, true);
   // Both cells of the plateau of the first segment are peaks; 9.0 beyond the segment end
@@ -226,9 +220,9 @@ TEST_F(EpistasisStage, MergingDropsEarlierDuplicatesAndKeepsTheListsParallel) {
   EXPECT_EQ(pairs[1][0].range[0], 11.0);
   EXPECT_EQ(pairs[0][1].range[1], 32.0);
   EXPECT_EQ(pairs[1][1].range[1], 18.0);
-  ASSERT_EQ(model._epi_coeff[0].size(), 2u);
-  EXPECT_EQ(model._epi_coeff[0][0][0][0], 1.0);  // the blocks of pairs 1 and 3
-  EXPECT_EQ(model._epi_coeff[0][1][0][0], 3.0);
+  ASSERT_EQ(model.Record(0).pairs.epi_coeff.size(), 2u);
+  EXPECT_EQ(model.Record(0).pairs.epi_coeff[0][0][0], 1.0);  // the blocks of pairs 1 and 3
+  EXPECT_EQ(model.Record(0).pairs.epi_coeff[1][0][0], 3.0);
 }
 
 TEST_F(EpistasisStage, APairLocusTakesANarrowerOverlappingPairLocus) {
@@ -291,14 +285,14 @@ ScanResult ScanEpistaticCross(int threads, int permutations) {
   model.SetTraits(1);
   model.GenomeScan2D();
   ScanResult out;
-  out.grid = model._epi_f_value[0];
+  out.grid = model.Record(0).pair_scan.epi_f_value;
   if (permutations > 0) {
-    out.permu_max = model._epi_permu_max[0];
+    out.permu_max = model.Record(0).pair_scan.epi_permu_max;
   } else {
-    out.p = model._epi_p_value[0];
+    out.p = model.Record(0).pair_scan.epi_p_value;
   }
-  out.df1 = model._epi_df1[0];
-  out.df2 = model._epi_df2[0];
+  out.df1 = model.Record(0).pair_scan.epi_df1;
+  out.df2 = model.Record(0).pair_scan.epi_df2;
   out.peaks = model.EpiPairs(0);
   return out;
 }
@@ -340,8 +334,9 @@ TEST_F(EpistasisStage, OnlyAdjacentCandidatesGiveNoTestAndNoPair) {
     model.ImportData(permutations);
     model.SetTraits(1);
     model.GenomeScan2D();
-    ASSERT_EQ(model._epi_f_value[0].size(), 10u);
-    for (const dvector& row : model._epi_f_value[0]) EXPECT_EQ(row, dvector(10, 0.0));
+    ASSERT_EQ(model.Record(0).pair_scan.epi_f_value.size(), 10u);
+    for (const dvector& row : model.Record(0).pair_scan.epi_f_value)
+      EXPECT_EQ(row, dvector(10, 0.0));
     EXPECT_TRUE(model.EpiPairs(0).empty());
   }
 }

@@ -3,9 +3,14 @@
 // files with one text changed, the message as the readers give it followed by the file, the
 // line and the value. Also the checks that came with it: whole header counts, keywords given
 // once, one code per marker class, backcross genotypes, MapMaker/QTL order numbers and names in
-// printable ASCII.
+// printable ASCII. Last the export of a loaded population: the targets it refuses before
+// writing anything, and the pair of files that replaces the earlier pair whole or not at all.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "formats/data_creator.h"
@@ -226,6 +231,126 @@ TEST(ReaderPlaces, BackcrossRefusesTheOtherParentsHomozygote) {
   const std::string data_path = dir.Write("s.dat", data);
   EXPECT_EQ(ErrorOf([&] { data_creator::create(FileDialect::own, map_path, data_path, settings); }),
             "(no error)");
+}
+
+// The export of a loaded own-format pair, with the files it read in a scratch folder.
+class Export : public testing::Test {
+ protected:
+  void SetUp() override {
+    map_path = dir.Write("in.map", ReadText(Fixture(kOwnMap)));
+    data_path = dir.Write("in.txt", ReadText(Fixture(kOwnData)));
+    ASSERT_EQ(ErrorOf([&] { population.ReadFiles(map_path, data_path, settings); }), "(no error)");
+    old_map = dir.Write("old.map", "earlier map\n");
+    old_data = dir.Write("old.txt", "earlier data\n");
+  }
+  // The names in the folder, so that a test sees every file an export left behind.
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  ScratchDir dir;
+  AnalysisSettings settings;
+  Probe population{0};
+  std::string map_path, data_path, old_map, old_data;
+};
+
+TEST_F(Export, RefusesEveryTargetThatIsNoNewOutputBeforeWritingAnything) {
+  const std::string link_to_map = dir.File("link.map");
+  ASSERT_EQ(symlink(map_path.c_str(), link_to_map.c_str()), 0);
+  const std::string hard_data = dir.File("hard.txt");
+  ASSERT_EQ(link(data_path.c_str(), hard_data.c_str()), 0);
+  const std::string sub = dir.File("sub");
+  std::filesystem::create_directory(sub);
+  const std::string fifo = dir.File("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string result = dir.Write("r.crv", "// Result file of Coravel\n");
+  const std::string fresh = dir.File("new.txt");
+  const auto input_clash = [](const std::string& what, const std::string& target,
+                              const std::string& kind, const std::string& input) {
+    return "The exported " + what + " file \"" + target + "\" is the " + kind + " file \"" +
+           input + "\": give the exported " + what + " file a name of its own!";
+  };
+  const struct {
+    const char* what;
+    std::string map, data, expected;
+  } cases[] = {
+      {"the data file read, as map", data_path, fresh,
+       input_clash("map", data_path, "data", data_path)},
+      {"a link to the map file read", dir.File("m.map"), link_to_map,
+       input_clash("data", link_to_map, "map", map_path)},
+      {"a hard link of the data file read", hard_data, fresh,
+       input_clash("map", hard_data, "data", data_path)},
+      {"the map file read through another folder", sub + "/../in.map", fresh,
+       input_clash("map", sub + "/../in.map", "map", map_path)},
+      {"an input the caller names", dir.File("m.map"), result,
+       input_clash("data", result, "result", result)},
+      {"one file for both", fresh, dir.File("sub/../new.txt"),
+       "The exported map file and data file are the same file \"" + fresh +
+           "\": give each a name of its own!"},
+      {"a folder", sub, fresh,
+       "Can not open the file to save map information!\n\"" + sub + "\": it is a folder."},
+      {"a device", dir.File("m.map"), "/dev/null",
+       "Can not open a file to save data!\n\"/dev/null\": it is no regular file (a device, a "
+       "pipe or a socket)."},
+      {"a pipe without a reader", fifo, fresh,
+       "Can not open the file to save map information!\n\"" + fifo +
+           "\": it is no regular file (a device, a pipe or a socket)."},
+  };
+  const std::string map_text = ReadText(map_path), data_text = ReadText(data_path);
+  const std::set<std::string> before = Names();
+  for (const auto& c : cases) {
+    for (FileDialect format : {FileDialect::own, FileDialect::qtl_cartographer}) {
+      SCOPED_TRACE(std::string(c.what) + (format == FileDialect::own ? ", own" : ", QTL Cart"));
+      EXPECT_EQ(ErrorOf([&] {
+                  population.SaveFiles(format, c.map, c.data, settings.precision,
+                                       {{"result", result}});
+                }),
+                c.expected);
+      EXPECT_EQ(ReadText(map_path), map_text);
+      EXPECT_EQ(ReadText(data_path), data_text);
+      EXPECT_EQ(Names(), before);
+    }
+  }
+}
+
+TEST_F(Export, ReplacesThePairWholeKeepingPermissionsOrLeavesBothAsTheyWere) {
+  chmod(old_map.c_str(), 0600);
+  population.SaveFiles(FileDialect::own, old_map, old_data, settings.precision);
+  std::string map_text = ReadText(old_map), data_text = ReadText(old_data);
+  EXPECT_EQ(map_text.rfind("#\tFile format for Coravel 2.0\n", 0), 0u);
+  EXPECT_NE(data_text.find("_Population\tF2\n"), std::string::npos);
+  struct stat info {};
+  ASSERT_EQ(stat(old_map.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  // The written pair reads back as the population.
+  Probe again(0);
+  ASSERT_EQ(ErrorOf([&] { again.ReadFiles(old_map, old_data, settings); }), "(no error)");
+  EXPECT_EQ(again._genotypes, population._genotypes);
+  EXPECT_EQ(again._trait_vals, population._trait_vals);
+
+  // A population the data format cannot hold fails after its map text is written: neither
+  // earlier file changes and no temporary file stays.
+  const std::set<std::string> before = Names();
+  Probe incomplete = population;
+  incomplete._genotypes.clear();
+  EXPECT_EQ(ErrorOf([&] {
+              incomplete.SaveFiles(FileDialect::own, old_map, old_data, settings.precision);
+            }),
+            "The population does not hold the complete genotype and trait tables of the own "
+            "data format; it can not be saved in it!");
+  EXPECT_EQ(ReadText(old_map), map_text);
+  EXPECT_EQ(ReadText(old_data), data_text);
+  EXPECT_EQ(Names(), before);
+  // The same for new targets: neither appears.
+  EXPECT_NE(ErrorOf([&] {
+              incomplete.SaveFiles(FileDialect::qtl_cartographer, dir.File("c.map"),
+                                   dir.File("c.cro"), settings.precision);
+            }),
+            "(no error)");
+  EXPECT_EQ(Names(), before);
 }
 
 }  // namespace

@@ -108,6 +108,13 @@ TEST(FormatMultiway, MessagesOfBadFiles) {
       {"\tP4=D\tConjunction=/", "\tP5=E\tConjunction=/", "Invalid marker code in 4th one!\n"},
       {"P1=A\tP2=B\tP3=C\tP4=D\tConjunction=/", "P1=A\tP2=B\tP3=C",
        "Too few marker codes specified in data file!"},
+      // One code for two parents, or a parent's code as the conjunction.
+      {"P2=B\tP3=C", "P2=B\tP3=B",
+       "The marker code \"B\" is given to P2 and P3 in data file: every class needs a code of "
+       "its own!"},
+      {"Conjunction=/", "Conjunction=D",
+       "The conjunction \"D\" is the marker code of P4 in data file: every class needs a code "
+       "of its own!"},
       {"*MarkerBegin*", "*Marker*", "Can not find the key word \"*MarkerBegin*\" in data file!"},
       {"L1\tA/A\tAB", "L1\tA/E\tAB",
        "Invalid genotype type of marker \"m1\" from ind. L1 in data file!"},
@@ -140,6 +147,44 @@ TEST(FormatMultiway, MessagesOfBadFiles) {
   const std::string none = dir.File("none.txt");
   EXPECT_TRUE(Contains(WithoutPlace(ErrorOf([&] { pop.ReadData(none, settings); })),
                        "Can not open the data file \"" + none + "\" !"));
+}
+
+// The code line and a genotype checked after the whole marker section are named by their own
+// lines, in both layouts of the section.
+TEST(FormatMultiway, PlacesOfCodesAndGenotypes) {
+  ScratchDir dir;
+  const std::string map = dir.Write("m.map", kMap);
+  const std::string path = dir.File("bad.txt");
+  const std::string per_marker =
+      Replace(Replace(kData,
+                      "_Genotype\tm1\tm2\tm3\tm4\tm5\t;\nL1\tA/A\tAB\tC/C\t.\tD/D\t;\n"
+                      "L2\tB/B\tB/B\tD/D\tA/A\t.\t;\nL3\tC/C\tC/C\tC/C\tB/B\tB/B\t;\n",
+                      "#mk\tL1\tL2\tL3\t;\nm1\tA/A\tB/B\tC/C\t;\nm2\tAB\tB/B\tC/C\t;\n"
+                      "m3\tC/C\tD/D\tC/C\t;\nm4\t.\tA/A\tB/B\t;\nm5\tD/D\t.\tB/B\t;\n"),
+              "m4\t.\tA/A", "m4\t.\tA/E");
+  const struct {
+    std::string text, expected;
+  } cases[] = {
+      {Replace(kData, "P2=B\tP3=C", "P2=B\tP3=B"),
+       "The marker code \"B\" is given to P2 and P3 in data file: every class needs a code of "
+       "its own!\nIn line 9 of the data file \"" +
+           path + "\": \"_MarkerCode\tP1=A\tP2=B\tP3=B\tP4=D\t... (45 characters)\"."},
+      {Replace(kData, "L2\tB/B\tB/B\tD/D\tA/A", "L2\tB/B\tB/B\tD/D\tA/E"),
+       "Invalid genotype type of marker \"m4\" from ind. L2 in data file!\nIn line 13 of the "
+       "data file \"" +
+           path + "\", at \"A/E\"."},
+      {per_marker,
+       "Invalid genotype type of marker \"m4\" from ind. L2 in data file!\nIn line 15 of the "
+       "data file \"" +
+           path + "\", at \"A/E\"."},
+  };
+  for (const auto& c : cases) {
+    Lines pop;
+    AnalysisSettings settings;
+    pop.ReadMap(map, 1.0);
+    dir.Write("bad.txt", c.text);
+    EXPECT_EQ(ErrorOf([&] { pop.ReadData(path, settings); }), c.expected);
+  }
 }
 
 TEST(FormatMultiway, FailedReadLeavesTheObjectAsItWas) {

@@ -1,7 +1,11 @@
 // The project window's report and export commands through the main window's menus: "Save
 // Report" copies the report file (and refuses the project's own files), "Export Source Data"
-// shows its dialog, names a missing file keeping what was typed, and writes map and data files
-// that read back as the same population in both formats.
+// shows its dialog, names a missing file keeping what was typed, writes map and data files
+// that read back as the same population in both formats, and refuses targets that are files of
+// the project, links to them, pipes, folders or devices.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -138,6 +142,48 @@ TEST_F(DocumentCommands, ExportRefusesTheProjectsOwnFiles) {
                              "\" is the map file of the project: give it a name of its own!");
   EXPECT_EQ(ReadWhole(map_path), map_before);
   EXPECT_FALSE(std::filesystem::exists(folder.File("new.txt")));
+}
+
+// Targets that are no new files are refused before anything is written: a link to a file of
+// the project, a pipe (which must not block the window), a folder and a device.
+TEST_F(DocumentCommands, ExportRefusesLinksPipesFoldersAndDevices) {
+  const std::string link_to_result = folder.File("link.crv");
+  ASSERT_EQ(symlink(result_path.c_str(), link_to_result.c_str()), 0);
+  const std::string pipe = folder.File("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string sub = folder.File("sub");
+  std::filesystem::create_directory(sub);
+  const std::string new_map = folder.File("new.map"), new_data = folder.File("new.txt");
+  const std::string no_regular = "\": it is no regular file (a device, a pipe or a socket).";
+  const struct {
+    std::string map, data, expected;
+  } cases[] = {
+      {new_map, link_to_result,
+       "The exported data file \"" + link_to_result +
+           "\" is the result file of the project: give it a name of its own!"},
+      {pipe, new_data,
+       "Can not open the file to save map information!\n\"" + pipe + no_regular},
+      {new_map, sub, "Can not open a file to save data!\n\"" + sub + "\": it is a folder."},
+      {"/dev/null", new_data,
+       "Can not open the file to save map information!\n\"/dev/null" + no_regular},
+  };
+  std::vector<std::string> before;
+  for (const std::string& file : Files()) before.push_back(ReadWhole(file));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    shell_hooks().export_data = [&](DlgExportData& dialog) {
+      dialog.m_editMap->setText(QString::fromStdString(c.map));
+      dialog.m_editData->setText(QString::fromStdString(c.data));
+      return true;
+    };
+    messages.clear();
+    main->m_actExportData->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], c.expected);
+    EXPECT_FALSE(std::filesystem::exists(new_map));
+    EXPECT_FALSE(std::filesystem::exists(new_data));
+    for (std::size_t k = 0; k < before.size(); ++k) EXPECT_EQ(ReadWhole(Files()[k]), before[k]);
+  }
 }
 
 }  // namespace

@@ -194,23 +194,13 @@ class ListingSelector : public intv_slct {
 // The root model with its lists open to the tests.
 class OpenModel : public MCIM {
  public:
-  using MCIM::_all_peaks_text;
-  using MCIM::_crit_f;
-  using MCIM::_crit_p;
-  using MCIM::_df1;
-  using MCIM::_df2;
   using MCIM::_env_num;
-  using MCIM::_f_value;
   using MCIM::_intervals;
   using MCIM::_obs_num;
-  using MCIM::_p_value;
-  using MCIM::_permu_max;
   using MCIM::_permu_num;
-  using MCIM::_qtl_coeff;
+  using MCIM::_records;
   using MCIM::_rep_num;
   using MCIM::_settings;
-  using MCIM::_tp_distance;
-  using MCIM::_tp_interval;
   using MCIM::_trait_num;
   using MCIM::_x_env;
   using MCIM::_x_pop;

@@ -44,28 +44,17 @@ class TestD : public MCIM_D {
       : MCIM(pop, nullptr, settings) {}
   using MCIM::_settings;
 
-  using MCIM::_effect_rows;
-  using MCIM::_effect_tables;
   using MCIM::_env_num;
   using MCIM::_f1_value;
-  using MCIM::_herit_text;
-  using MCIM::_pop_mean;
-  using MCIM::_qtl_a;
-  using MCIM::_qtl_a_p;
-  using MCIM::_qtl_d;
-  using MCIM::_qtl_d_p;
-  using MCIM::_qtl_num;
-  using MCIM::_qtl_sig;
+  using MCIM::_records;
   using MCIM::_sh_minus_code;
   using MCIM::_sh_minus_value;
   using MCIM::_sh_plus_code;
   using MCIM::_sh_plus_value;
   using MCIM::_sl_minus_code;
   using MCIM::_sl_plus_code;
-  using MCIM::_sum_herit_d;
   using MCIM::_superior_text;
   using MCIM::_trait_num;
-  using MCIM::_var_comp_text;
   using MCIM_D::_hbp_env;
   using MCIM_D::_hbp_general;
   using MCIM_D::_hbp_q;
@@ -92,19 +81,20 @@ class TestD : public MCIM_D {
   void SetEffects(const ivector& intervals, const dvector& a, const dvector& d, const dvector& a_p,
                   const dvector& d_p, const ivector& sig) {
     _trait_num = 1;
+    _records.resize(1);
     _env_num = 1;
     std::vector<Locus> loci;
     for (int interval : intervals) loci.push_back({.interval = interval, .position = 1.0});
     SetQtlLoci(0, loci);
-    _qtl_num = {static_cast<int>(intervals.size())};
-    _qtl_a = {a};
-    _qtl_d = {d};
-    _qtl_a_p = {a_p};
-    _qtl_d_p = {d_p};
-    _qtl_sig = {sig};
+    _records[0].effects.qtl_num = static_cast<int>(intervals.size());
+    _records[0].effects.qtl_a = a;
+    _records[0].effects.qtl_d = d;
+    _records[0].effects.qtl_a_p = a_p;
+    _records[0].effects.qtl_d_p = d_p;
+    _records[0].effects.qtl_sig = sig;
     int rows = 1;
     for (int s : sig) rows += s;
-    _effect_rows = {std::vector<std::string>(intervals.empty() ? 0 : rows, "row")};
+    _records[0].effects.effect_rows = std::vector<std::string>(intervals.empty() ? 0 : rows, "row");
   }
 };
 
@@ -152,13 +142,13 @@ TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPosition
   model.AddQtl(0, 4, 10.0, 8.5, 11.5);
   model.EstimateEffect(4);
 
-  ASSERT_EQ(model._qtl_a[0].size(), 2u);
-  ASSERT_EQ(model._qtl_d[0].size(), 2u);
-  EXPECT_NEAR(model._qtl_a[0][0], 2.0, 1e-9);
-  EXPECT_NEAR(model._qtl_a[0][1], -1.5, 1e-9);
-  EXPECT_NEAR(model._qtl_d[0][0], 0.8, 1e-9);
-  EXPECT_NEAR(model._qtl_d[0][1], -0.6, 1e-9);
-  EXPECT_EQ(model._qtl_sig[0], ivector({1, 1}));
+  ASSERT_EQ(model.Record(0).effects.qtl_a.size(), 2u);
+  ASSERT_EQ(model.Record(0).effects.qtl_d.size(), 2u);
+  EXPECT_NEAR(model.Record(0).effects.qtl_a[0], 2.0, 1e-9);
+  EXPECT_NEAR(model.Record(0).effects.qtl_a[1], -1.5, 1e-9);
+  EXPECT_NEAR(model.Record(0).effects.qtl_d[0], 0.8, 1e-9);
+  EXPECT_NEAR(model.Record(0).effects.qtl_d[1], -0.6, 1e-9);
+  EXPECT_EQ(model.Record(0).effects.qtl_sig, ivector({1, 1}));
   const std::vector<std::string> expected = {
       DHeader(12, 12),
       Cell("1-2", 10) + Cell("m2-m3", 12) + Cell("15.0", 12) + Cell("12.0-18.0", 15) +
@@ -168,8 +158,8 @@ TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPosition
           Cell("-1.5000", 12) + Cell("0.0000", 12) + Cell("0.000000", 12) + Cell("-0.6000", 12) +
           Cell("0.0000", 12) + Cell("0.000000", 12),
   };
-  EXPECT_EQ(model._effect_rows[0], expected);
-  EXPECT_EQ(model._effect_tables[0][0], expected);
+  EXPECT_EQ(model.Record(0).effects.effect_rows, expected);
+  EXPECT_EQ(model.Record(0).effects.effect_tables[0], expected);
 
   // Heterosis from the genotypic values of the raw estimates, P1 = a - d/2, P2 = -a - d/2,
   // F1 = d/2 per QTL: HMP = F1 - (P1 + P2)/2 = d and HBP = F1 - max(P1, P2) = d - |a|. For the
@@ -182,12 +172,13 @@ TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPosition
   EXPECT_NEAR(model._hbp_general[0], -0.3, 1e-9);
 
   // The texts carry the dominance columns.
-  EXPECT_NE(
-      model._herit_text[0].find(Cell("QTL", 10) + Cell("q^2(a)", 15) + Cell("q^2(d)", 15) + "\n"),
-      std::string::npos);
-  EXPECT_GT(model._sum_herit_d[0], 0.0);
-  EXPECT_NE(model._var_comp_text[0].find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) + "\n"),
+  EXPECT_NE(model.Record(0).texts.herit_text.find(Cell("QTL", 10) + Cell("q^2(a)", 15) +
+                                                  Cell("q^2(d)", 15) + "\n"),
             std::string::npos);
+  EXPECT_GT(model.Record(0).herit.sum_herit_d, 0.0);
+  EXPECT_NE(
+      model.Record(0).texts.var_comp_text.find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) + "\n"),
+      std::string::npos);
   EXPECT_EQ(model._heterosis_text[0], "_heterosis\n" + Cell("Hr", 15) + Cell("general", 15) + "\n" +
                                           Cell("mid-parent", 15) + Cell("0.2000", 15) + "\n" +
                                           Cell("better parent", 15) + Cell("-0.3000", 15) + "\n");
@@ -201,10 +192,11 @@ TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPosition
   model.OutputResult(second, 4, 15, false, false);
   EXPECT_EQ(first.str(), second.str());
   const std::string file = first.str();
-  EXPECT_NE(file.find(model._var_comp_text[0] + "\n" + model._heterosis_text[0] + "\n"),
+  EXPECT_NE(file.find(model.Record(0).texts.var_comp_text + "\n" + model._heterosis_text[0] + "\n"),
             std::string::npos);
-  EXPECT_NE(file.find(model._herit_text[0] + "\n" + model._qtl_heterosis_text[0] + "\n"),
-            std::string::npos);
+  EXPECT_NE(
+      file.find(model.Record(0).texts.herit_text + "\n" + model._qtl_heterosis_text[0] + "\n"),
+      std::string::npos);
   EXPECT_LT(file.find("_heterosis\n"), file.find("_QTL_effect\n"));
   EXPECT_LT(file.find("_QTL_heritability\n"), file.find("_QTL_heterosis\n"));
 }

@@ -149,12 +149,13 @@ TEST_F(EffectRows, ExactFitGivesKnownEffectsAndRows) {
   BuildWithTwoQtl(model);
   model.EstimateEffect(4);
 
-  EXPECT_EQ(model._qtl_num, ivector({2}));
-  EXPECT_NEAR(model._pop_mean[0], 10.0, 1e-9);
-  ASSERT_EQ(model._qtl_a[0].size(), 2u);
-  EXPECT_NEAR(model._qtl_a[0][0], 2.0, 1e-9);
-  EXPECT_NEAR(model._qtl_a[0][1], -1.5, 1e-9);
-  EXPECT_EQ(model._qtl_sig[0], ivector({1, 1}));
+  ASSERT_EQ(model.Records().size(), 1u);
+  EXPECT_EQ(model.Record(0).effects.qtl_num, 2);
+  EXPECT_NEAR(model.Record(0).effects.pop_mean, 10.0, 1e-9);
+  ASSERT_EQ(model.Record(0).effects.qtl_a.size(), 2u);
+  EXPECT_NEAR(model.Record(0).effects.qtl_a[0], 2.0, 1e-9);
+  EXPECT_NEAR(model.Record(0).effects.qtl_a[1], -1.5, 1e-9);
+  EXPECT_EQ(model.Record(0).effects.qtl_sig, ivector({1, 1}));
   const std::vector<std::string> expected = {
       Header(12, 12),
       Cell("1-2", 10) + Cell("m2-m3", 12) + Cell("15.0", 12) + Cell("12.0-18.0", 15) +
@@ -162,14 +163,15 @@ TEST_F(EffectRows, ExactFitGivesKnownEffectsAndRows) {
       Cell("2-1", 10) + Cell("k1-k2", 12) + Cell("10.0", 12) + Cell("8.5-11.5", 15) +
           Cell("-1.5000", 12) + Cell("0.0000", 12) + Cell("0.000000", 12),
   };
-  EXPECT_EQ(model._effect_rows[0], expected);
-  ASSERT_EQ(model._effect_tables.size(), 1u);
-  EXPECT_EQ(model._effect_tables[0][0], expected);
+  EXPECT_EQ(model.Record(0).effects.effect_rows, expected);
+  ASSERT_EQ(model.Record(0).effects.effect_tables.size(), 1u);
+  EXPECT_EQ(model.Record(0).effects.effect_tables[0], expected);
   // The heritability step ran on the same trait and the texts were composed.
-  EXPECT_GT(model._var_p[0], 0.0);
-  ASSERT_EQ(model._herit_text.size(), 1u);
-  EXPECT_EQ(model._herit_text[0].rfind("_QTL_heritability\n", 0), 0u);
-  EXPECT_EQ(model._var_comp_text[0].rfind("_variance_components (population mean: 10.0000\t", 0),
+  EXPECT_GT(model.Record(0).herit.var_p, 0.0);
+  ASSERT_EQ(model.Records().size(), 1u);
+  EXPECT_EQ(model.Record(0).texts.herit_text.rfind("_QTL_heritability\n", 0), 0u);
+  EXPECT_EQ(model.Record(0).texts.var_comp_text.rfind(
+                "_variance_components (population mean: 10.0000\t", 0),
             0u);
 }
 
@@ -181,14 +183,14 @@ TEST_F(EffectRows, NonSignificantEffectsKeepTheirEstimatesButLoseTheirRows) {
   BuildWithTwoQtl(model);
   model.EstimateEffect(4);
 
-  EXPECT_EQ(model._effect_rows[0], std::vector<std::string>({Header(12, 12)}));
-  EXPECT_EQ(model._qtl_sig[0], ivector({0, 0}));
-  EXPECT_NEAR(model._qtl_a[0][0], 2.0, 1e-9);
-  EXPECT_NEAR(model._qtl_a[0][1], -1.5, 1e-9);
-  EXPECT_EQ(model._qtl_a_p[0].size(), 2u);
+  EXPECT_EQ(model.Record(0).effects.effect_rows, std::vector<std::string>({Header(12, 12)}));
+  EXPECT_EQ(model.Record(0).effects.qtl_sig, ivector({0, 0}));
+  EXPECT_NEAR(model.Record(0).effects.qtl_a[0], 2.0, 1e-9);
+  EXPECT_NEAR(model.Record(0).effects.qtl_a[1], -1.5, 1e-9);
+  EXPECT_EQ(model.Record(0).effects.qtl_a_p.size(), 2u);
   // Only the header: no heritability table and no Q^2 lines.
-  EXPECT_EQ(model._herit_text[0], "");
-  EXPECT_EQ(model._var_comp_text[0].find("Q^2(A)"), std::string::npos);
+  EXPECT_EQ(model.Record(0).texts.herit_text, "");
+  EXPECT_EQ(model.Record(0).texts.var_comp_text.find("Q^2(A)"), std::string::npos);
 }
 
 TEST_F(EffectRows, TraitWithoutQtlHasNoRowsButAMeanAndVarianceComponents) {
@@ -200,15 +202,16 @@ TEST_F(EffectRows, TraitWithoutQtlHasNoRowsButAMeanAndVarianceComponents) {
   model.Import();
   model.EstimateEffect(4);
 
-  EXPECT_EQ(model._qtl_num, ivector({0}));
-  EXPECT_TRUE(model._effect_rows[0].empty());
-  EXPECT_TRUE(model._qtl_sig[0].empty());
+  ASSERT_EQ(model.Records().size(), 1u);
+  EXPECT_EQ(model.Record(0).effects.qtl_num, 0);
+  EXPECT_TRUE(model.Record(0).effects.effect_rows.empty());
+  EXPECT_TRUE(model.Record(0).effects.qtl_sig.empty());
   double mean = 0.0;
   for (double v : trait.values) mean += v / trait.values.size();
-  EXPECT_NEAR(model._pop_mean[0], mean, 1e-9);
-  EXPECT_GT(model._var_p[0], 0.0);
-  EXPECT_NE(model._var_comp_text[0], "");
-  EXPECT_EQ(model._herit_text[0], "");
+  EXPECT_NEAR(model.Record(0).effects.pop_mean, mean, 1e-9);
+  EXPECT_GT(model.Record(0).herit.var_p, 0.0);
+  EXPECT_NE(model.Record(0).texts.var_comp_text, "");
+  EXPECT_EQ(model.Record(0).texts.herit_text, "");
 }
 
 TEST_F(EffectRows, HeaderWidthsFollowThePrecisionExceptSeAndPValue) {
@@ -217,8 +220,8 @@ TEST_F(EffectRows, HeaderWidthsFollowThePrecisionExceptSeAndPValue) {
   BuildWithTwoQtl(model);
   model._settings.gibbs_size = 0;
   model.EstimateEffect(6);
-  EXPECT_EQ(model._effect_rows[0][0], Header(12, 14));
-  EXPECT_EQ(model._effect_rows[0][1].substr(49),
+  EXPECT_EQ(model.Record(0).effects.effect_rows[0], Header(12, 14));
+  EXPECT_EQ(model.Record(0).effects.effect_rows[1].substr(49),
             Cell("2.000000", 14) + Cell("0.000000", 14) + Cell("0.000000", 14));
 }
 
@@ -241,7 +244,7 @@ TEST_F(EffectRows, StatusTextNamesTheTrait) {
   }
   EXPECT_EQ(estimating, std::vector<std::string>({"Estimating QTL effects for trait yield",
                                                   "Estimating QTL effects for trait height"}));
-  EXPECT_NEAR(model._pop_mean[1], 3.0, 1e-9);
+  EXPECT_NEAR(model.Record(1).effects.pop_mean, 3.0, 1e-9);
 }
 
 TEST_F(EffectRows, GibbsRunsRepeatAndRowsFollowTheFlags) {
@@ -253,24 +256,24 @@ TEST_F(EffectRows, GibbsRunsRepeatAndRowsFollowTheFlags) {
     model._settings.gibbs_size = 40;
     BuildWithTwoQtl(model);
     model.EstimateEffect(4);
-    const ivector& sig = model._qtl_sig[0];
+    const ivector& sig = model.Record(0).effects.qtl_sig;
     ASSERT_EQ(sig.size(), 2u);
     int kept = 0;
     for (int k = 0; k < 2; ++k) {
-      EXPECT_EQ(sig[k] == 1, model._qtl_a_p[0][k] < model._settings.sl_effect);
+      EXPECT_EQ(sig[k] == 1, model.Record(0).effects.qtl_a_p[k] < model._settings.sl_effect);
       kept += sig[k];
     }
-    EXPECT_EQ(static_cast<int>(model._effect_rows[0].size()), 1 + kept);
+    EXPECT_EQ(static_cast<int>(model.Record(0).effects.effect_rows.size()), 1 + kept);
     // The strong effect is found; the absent one is not.
     EXPECT_EQ(sig[0], 1);
-    EXPECT_NEAR(model._qtl_a[0][0], 2.0, 0.3);
+    EXPECT_NEAR(model.Record(0).effects.qtl_a[0], 2.0, 0.3);
     EXPECT_EQ(sig[1], 0);
     if (run == 0) {
-      first_rows = model._effect_rows[0];
-      first_text = model._var_comp_text[0] + model._herit_text[0];
+      first_rows = model.Record(0).effects.effect_rows;
+      first_text = model.Record(0).texts.var_comp_text + model.Record(0).texts.herit_text;
     } else {
-      EXPECT_EQ(model._effect_rows[0], first_rows);
-      EXPECT_EQ(model._var_comp_text[0] + model._herit_text[0], first_text);
+      EXPECT_EQ(model.Record(0).effects.effect_rows, first_rows);
+      EXPECT_EQ(model.Record(0).texts.var_comp_text + model.Record(0).texts.herit_text, first_text);
     }
   }
 }

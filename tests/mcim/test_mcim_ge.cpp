@@ -15,6 +15,14 @@ namespace {
 
 using effects_fixture::Cell;
 using effects_fixture::ErrorText;
+
+// The additive estimates and their predictions per environment of every trait.
+TraitColumn<dvector> QtlA(const MCIM& model) {
+  return ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(model.Records());
+}
+TraitColumn<std::vector<dvector>> QtlAE(const MCIM& model) {
+  return ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_ae>(model.Records());
+}
 using effects_fixture::FakePopulation;
 
 // A population with named environments.
@@ -30,29 +38,16 @@ class ModelGE : public MCIM_GE {
   explicit ModelGE(data* pop, const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, nullptr, settings) {}
   using MCIM::_coeff_var_a;
-  using MCIM::_effect_rows;
   using MCIM::_env_num;
-  using MCIM::_herit_text;
   using MCIM::_ind_text;
   using MCIM::_p1_value;
   using MCIM::_p1_value_env;
-  using MCIM::_qtl_a;
-  using MCIM::_qtl_a_p;
-  using MCIM::_qtl_ae;
-  using MCIM::_qtl_ae_p;
-  using MCIM::_qtl_d;
-  using MCIM::_qtl_de;
-  using MCIM::_qtl_herit_a;
-  using MCIM::_qtl_herit_ae;
-  using MCIM::_qtl_num;
-  using MCIM::_qtl_sig;
+  using MCIM::_records;
   using MCIM::_settings;
   using MCIM::_sl_minus_code_env;
   using MCIM::_sl_plus_code_env;
   using MCIM::_sl_plus_value_env;
-  using MCIM::_sum_herit_ae;
   using MCIM::_trait_num;
-  using MCIM::_var_p;
   using MCIM::_x_env;
   using MCIM::SetQtlLoci;
 };
@@ -102,90 +97,95 @@ TEST_F(EnvironmentModel, TraitWithoutRecordsInAnEnvironmentIsRefused) {
 
 TEST_F(EnvironmentModel, EffectHeaderHasOneGroupPerEnvironment) {
   model_._trait_num = 1;
+  model_._records.resize(1);
   model_._env_num = 2;
-  model_._effect_rows = {{}};
+  model_._records[0].effects.effect_rows = {};
   model_.OutputEffectHead(0, 12, 12);
-  ASSERT_EQ(model_._effect_rows[0].size(), 1u);
-  EXPECT_EQ(model_._effect_rows[0][0], Cell("QTL", 10) + Cell("interval", 12) +
-                                           Cell("position", 12) + Cell("range", 15) +
-                                           Cell("A", 12) + Cell("SE", 12) + Cell("P-Value", 12) +
-                                           Cell("AE1", 12) + Cell("SE", 12) + Cell("P-Value", 12) +
-                                           Cell("AE2", 12) + Cell("SE", 12) + Cell("P-Value", 12));
+  ASSERT_EQ(model_.Record(0).effects.effect_rows.size(), 1u);
+  EXPECT_EQ(model_.Record(0).effects.effect_rows[0],
+            Cell("QTL", 10) + Cell("interval", 12) + Cell("position", 12) + Cell("range", 15) +
+                Cell("A", 12) + Cell("SE", 12) + Cell("P-Value", 12) + Cell("AE1", 12) +
+                Cell("SE", 12) + Cell("P-Value", 12) + Cell("AE2", 12) + Cell("SE", 12) +
+                Cell("P-Value", 12));
 }
 
 TEST_F(EnvironmentModel, InteractionHeritabilitiesOfThreeEnvironments) {
   model_._trait_num = 1;
+  model_._records.resize(1);
   model_._env_num = 3;
   model_.SizeHeritLists();
-  model_._var_p = {2.0};
+  model_._records[0].herit.var_p = 2.0;
   model_._coeff_var_a = 0.5;
   model_.SetQtlLoci(0, {{.interval = 2}});
-  model_._qtl_ae = {{{0.2, -0.1, -0.1}}};
+  model_._records[0].effects.qtl_ae = {{0.2, -0.1, -0.1}};
   model_.CalcuVarCompGE(0);
-  ASSERT_EQ(model_._qtl_herit_ae[0].size(), 1u);
-  const dvector& h = model_._qtl_herit_ae[0][0];
+  ASSERT_EQ(model_.Record(0).herit.qtl_herit_ae.size(), 1u);
+  const dvector& h = model_.Record(0).herit.qtl_herit_ae[0];
   ASSERT_EQ(h.size(), 4u);
   EXPECT_DOUBLE_EQ(h[0], 0.0075);
   EXPECT_DOUBLE_EQ(h[1], 0.005);
   EXPECT_DOUBLE_EQ(h[2], 0.00125);
   EXPECT_DOUBLE_EQ(h[3], 0.00125);
-  EXPECT_DOUBLE_EQ(model_._sum_herit_ae[0], 0.0075);
+  EXPECT_DOUBLE_EQ(model_.Record(0).herit.sum_herit_ae, 0.0075);
 }
 
 TEST_F(EnvironmentModel, HeritabilityTextListsTheEnvironmentColumns) {
   model_._trait_num = 1;
+  model_._records.resize(1);
   model_._env_num = 2;
-  model_._qtl_num = {2};
+  model_._records[0].effects.qtl_num = 2;
   model_.SetQtlLoci(0, {{.interval = 2}, {.interval = 5}});
-  model_._qtl_sig = {{0, 1}};
-  model_._effect_rows = {{"header", "row"}};
-  model_._qtl_herit_a = {{0.1, 0.25}};
-  model_._qtl_herit_ae = {{{0.0, 0.0, 0.0}, {0.03, 0.01, 0.02}}};
+  model_._records[0].effects.qtl_sig = {0, 1};
+  model_._records[0].effects.effect_rows = {"header", "row"};
+  model_._records[0].herit.qtl_herit_a = {0.1, 0.25};
+  model_._records[0].herit.qtl_herit_ae = {{0.0, 0.0, 0.0}, {0.03, 0.01, 0.02}};
   model_.OutputHeritability(4, 15);
-  EXPECT_EQ(model_._herit_text[0], "_QTL_heritability\n" + Cell("QTL", 10) + Cell("q^2(a)", 15) +
-                                       Cell("q^2(ae)", 15) + Cell("q^2(ae1)", 15) +
-                                       Cell("q^2(ae2)", 15) + "\n" + Cell("2-1", 10) +
-                                       Cell("0.2500", 15) + Cell("0.0300", 15) +
-                                       Cell("0.0100", 15) + Cell("0.0200", 15) + "\n");
+  EXPECT_EQ(model_.Record(0).texts.herit_text,
+            "_QTL_heritability\n" + Cell("QTL", 10) + Cell("q^2(a)", 15) + Cell("q^2(ae)", 15) +
+                Cell("q^2(ae1)", 15) + Cell("q^2(ae2)", 15) + "\n" + Cell("2-1", 10) +
+                Cell("0.2500", 15) + Cell("0.0300", 15) + Cell("0.0100", 15) + Cell("0.0200", 15) +
+                "\n");
 }
 
 TEST_F(EnvironmentModel, FilterKeepsPredictionsAtTheLevelAndCombinesPerEnvironment) {
   model_._settings.sl_effect = 0.05;
   model_._trait_num = 1;
+  model_._records.resize(1);
   model_._env_num = 2;
-  model_._qtl_a = {{1.0, 2.0}};
-  model_._qtl_ae = {{{0.3, -0.2}, {0.5, 0.4}}};
-  model_._qtl_ae_p = {{{0.05, 0.0500001}, {0.01, 0.2}}};
+  model_._records[0].effects.qtl_a = {1.0, 2.0};
+  model_._records[0].effects.qtl_ae = {{0.3, -0.2}, {0.5, 0.4}};
+  model_._records[0].effects.qtl_ae_p = {{0.05, 0.0500001}, {0.01, 0.2}};
   model_.PrepEffectTablesGE();
   model_.FilterEffectsGE();
-  EXPECT_EQ(model_._qtl_ae[0], (std::vector<dvector>{{0.3, 0.0}, {0.5, 0.0}}));
+  EXPECT_EQ(model_.Record(0).effects.qtl_ae, (std::vector<dvector>{{0.3, 0.0}, {0.5, 0.0}}));
   // The interaction tables the model lacks get one empty entry per trait.
-  ASSERT_EQ(model_._qtl_de.size(), 1u);
-  EXPECT_TRUE(model_._qtl_de[0].empty());
+  ASSERT_EQ(model_.Records().size(), 1u);
+  EXPECT_TRUE(model_.Record(0).effects.qtl_de.empty());
 
   std::vector<dvector> env1, env2;
-  model_.EnvEffectTable(0, model_._qtl_a, model_._qtl_ae, env1);
-  model_.EnvEffectTable(1, model_._qtl_a, model_._qtl_ae, env2);
+  model_.EnvEffectTable(0, QtlA(model_), QtlAE(model_), env1);
+  model_.EnvEffectTable(1, QtlA(model_), QtlAE(model_), env2);
   EXPECT_EQ(env1, (std::vector<dvector>{{1.3, 2.5}}));
   // The filtered predictions leave the general estimates alone.
   EXPECT_EQ(env2, (std::vector<dvector>{{1.0, 2.0}}));
 
   // An interaction table without the environment is a fault, not a read past its end.
-  model_._qtl_ae = {{{0.3}, {0.5}}};
-  EXPECT_EQ(ErrorText([&] { model_.EnvEffectTable(1, model_._qtl_a, model_._qtl_ae, env2); }),
+  model_._records[0].effects.qtl_ae = {{0.3}, {0.5}};
+  EXPECT_EQ(ErrorText([&] { model_.EnvEffectTable(1, QtlA(model_), QtlAE(model_), env2); }),
             "An interaction effect has no prediction for the environment! "
             "MCIM_GE::EnvEffectTable");
 }
 
 TEST_F(EnvironmentModel, SuperiorLinesInEveryEnvironment) {
   model_._trait_num = 1;
+  model_._records.resize(1);
   model_._env_num = 2;
   model_.SetQtlLoci(0, {{.interval = 2, .position = 0.0}, {.interval = 5, .position = 0.0}});
-  model_._qtl_a = {{0.5, -0.2}};
-  model_._qtl_a_p = {{0.001, 0.001}};
+  model_._records[0].effects.qtl_a = {0.5, -0.2};
+  model_._records[0].effects.qtl_a_p = {0.001, 0.001};
   // In environment 2 the first QTL reverses its effect; the second is not significant there.
-  model_._qtl_ae = {{{0.1, -0.8}, {0.3, 0.6}}};
-  model_._qtl_ae_p = {{{0.01, 0.01}, {0.01, 0.3}}};
+  model_._records[0].effects.qtl_ae = {{0.1, -0.8}, {0.3, 0.6}};
+  model_._records[0].effects.qtl_ae_p = {{0.01, 0.01}, {0.01, 0.3}};
   model_.PredictSuperior();
   EXPECT_DOUBLE_EQ(model_._p1_value[0], 0.3);
   ASSERT_EQ(model_._p1_value_env.size(), 2u);
@@ -203,10 +203,10 @@ TEST_F(EnvironmentModel, IndividualValuesInEveryEnvironment) {
   OneTrait({"E1", "E2", "E1", "E2"});
   model_.ImportData(0);
   model_.SetQtlLoci(0, {{.interval = 2, .position = 3.0, .range = {10.0, 14.0}}});
-  model_._qtl_a = {{1.0}};
-  model_._qtl_a_p = {{0.01}};
-  model_._qtl_ae = {{{0.5, -0.5}}};
-  model_._qtl_ae_p = {{{0.01, 0.01}}};
+  model_._records[0].effects.qtl_a = {1.0};
+  model_._records[0].effects.qtl_a_p = {0.01};
+  model_._records[0].effects.qtl_ae = {{0.5, -0.5}};
+  model_._records[0].effects.qtl_ae_p = {{0.01, 0.01}};
   model_.EstimateIndGeno();
   // General values 1, -1, 0.5, 0; environment 1 holds records 0 and 2 with A + AE1 = 1.5,
   // environment 2 records 1 and 3 with A + AE2 = 0.5.

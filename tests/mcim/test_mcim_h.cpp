@@ -40,21 +40,12 @@ class TestH : public MCIM_H {
       : MCIM(pop, nullptr, settings), MCIM_H(pop, nullptr, settings) {}
   using MCIM::_settings;
 
-  using MCIM::_effect_rows;
-  using MCIM::_herit_text;
-  using MCIM::_qtl_a;
-  using MCIM::_qtl_a_p;
-  using MCIM::_qtl_d;
-  using MCIM::_qtl_d_p;
-  using MCIM::_qtl_num;
+  using MCIM::_records;
   using MCIM::_sh_minus_code;
   using MCIM::_sh_plus_code;
   using MCIM::_sl_minus_code;
   using MCIM::_sl_plus_code;
-  using MCIM::_sum_herit_a;
-  using MCIM::_sum_herit_d;
   using MCIM::_trait_num;
-  using MCIM::_var_comp_text;
 
   void Import() {
     ImportData(0);
@@ -125,21 +116,21 @@ TEST_F(HeterosisModel, ExactFitGivesDominanceEffectsOnly) {
   AddThreeQtl(model);
   model.EstimateEffect(4);
 
-  ASSERT_EQ(model._qtl_d[0].size(), 3u);
-  EXPECT_NEAR(model._qtl_d[0][0], 0.8, 1e-9);
-  EXPECT_NEAR(model._qtl_d[0][1], -0.6, 1e-9);
-  EXPECT_NEAR(model._qtl_d[0][2], 1.2, 1e-9);
-  EXPECT_EQ(model._qtl_a[0], dvector(3, 0.0));
-  EXPECT_EQ(model._qtl_a_p[0], dvector(3, 0.0));
-  EXPECT_EQ(model._sum_herit_a[0], 0.0);
-  EXPECT_GT(model._sum_herit_d[0], 0.0);
-  ASSERT_EQ(model._effect_rows[0].size(), 4u);
-  EXPECT_EQ(model._effect_rows[0][0], HHeader(12));
-  EXPECT_EQ(model._effect_rows[0][2], Cell("1-2", 10) + Cell("m2-m3", 12) + Cell("15.0", 12) +
-                                          Cell("12.0-18.0", 15) + Cell("-0.6000", 12) +
-                                          Cell("0.0000", 12) + Cell("0.000000", 12));
-  EXPECT_NE(model._var_comp_text[0].find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) + "\n" +
-                                         Cell("0.0000", 15)),
+  ASSERT_EQ(model.Record(0).effects.qtl_d.size(), 3u);
+  EXPECT_NEAR(model.Record(0).effects.qtl_d[0], 0.8, 1e-9);
+  EXPECT_NEAR(model.Record(0).effects.qtl_d[1], -0.6, 1e-9);
+  EXPECT_NEAR(model.Record(0).effects.qtl_d[2], 1.2, 1e-9);
+  EXPECT_EQ(model.Record(0).effects.qtl_a, dvector(3, 0.0));
+  EXPECT_EQ(model.Record(0).effects.qtl_a_p, dvector(3, 0.0));
+  EXPECT_EQ(model.Record(0).herit.sum_herit_a, 0.0);
+  EXPECT_GT(model.Record(0).herit.sum_herit_d, 0.0);
+  ASSERT_EQ(model.Record(0).effects.effect_rows.size(), 4u);
+  EXPECT_EQ(model.Record(0).effects.effect_rows[0], HHeader(12));
+  EXPECT_EQ(model.Record(0).effects.effect_rows[2],
+            Cell("1-2", 10) + Cell("m2-m3", 12) + Cell("15.0", 12) + Cell("12.0-18.0", 15) +
+                Cell("-0.6000", 12) + Cell("0.0000", 12) + Cell("0.000000", 12));
+  EXPECT_NE(model.Record(0).texts.var_comp_text.find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) +
+                                                     "\n" + Cell("0.0000", 15)),
             std::string::npos);
 }
 
@@ -149,12 +140,12 @@ TEST_F(HeterosisModel, HeritabilityTextListsEveryQtlWhileTheTableKeepsSignifican
   AddThreeQtl(model);
   model.EstimateEffect(4);
 
-  ASSERT_EQ(model._qtl_d_p[0].size(), 3u);
-  ASSERT_LT(model._qtl_d_p[0][0], 0.05);
-  ASSERT_GT(model._qtl_d_p[0][1], 0.05);
-  ASSERT_GT(model._qtl_d_p[0][2], 0.05);
-  EXPECT_EQ(model._effect_rows[0].size(), 2u);
-  const std::string& text = model._herit_text[0];
+  ASSERT_EQ(model.Record(0).effects.qtl_d_p.size(), 3u);
+  ASSERT_LT(model.Record(0).effects.qtl_d_p[0], 0.05);
+  ASSERT_GT(model.Record(0).effects.qtl_d_p[1], 0.05);
+  ASSERT_GT(model.Record(0).effects.qtl_d_p[2], 0.05);
+  EXPECT_EQ(model.Record(0).effects.effect_rows.size(), 2u);
+  const std::string& text = model._records[0].texts.herit_text;
   EXPECT_EQ(text.rfind("_QTL_heritability\n" + Cell("QTL", 10) + Cell("h^2(d)", 15) + "\n", 0), 0u);
   for (const char* label : {"1-1", "1-2", "2-1"}) {
     EXPECT_NE(text.find(Cell(label, 10)), std::string::npos) << label;
@@ -164,8 +155,8 @@ TEST_F(HeterosisModel, HeritabilityTextListsEveryQtlWhileTheTableKeepsSignifican
   TestH empty(&pop_, settings);
   empty.Import();
   empty.EstimateEffect(4);
-  EXPECT_TRUE(empty._effect_rows[0].empty());
-  EXPECT_EQ(empty._herit_text[0], "");
+  EXPECT_TRUE(empty.Record(0).effects.effect_rows.empty());
+  EXPECT_EQ(empty.Record(0).texts.herit_text, "");
 }
 
 TEST_F(HeterosisModel, TwoEnvironmentsShowZeroInteractionTotals) {
@@ -179,12 +170,15 @@ TEST_F(HeterosisModel, TwoEnvironmentsShowZeroInteractionTotals) {
   TestH model(&pop_, settings);
   AddThreeQtl(model);
   model.EstimateEffect(4);
-  EXPECT_NE(model._var_comp_text[0].find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) +
-                                         Cell("Q^2(AE)", 15) + Cell("Q^2(DE)", 15) + "\n"),
-            std::string::npos)
-      << model._var_comp_text[0];
-  const std::string values = model._var_comp_text[0].substr(
-      model._var_comp_text[0].rfind('\n', model._var_comp_text[0].size() - 2) + 1);
+  EXPECT_NE(
+      model.Record(0).texts.var_comp_text.find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) +
+                                               Cell("Q^2(AE)", 15) + Cell("Q^2(DE)", 15) + "\n"),
+      std::string::npos)
+      << model.Record(0).texts.var_comp_text;
+  const std::string values = model.Record(0).texts.var_comp_text.substr(
+      model.Record(0).texts.var_comp_text.rfind('\n',
+                                                model.Record(0).texts.var_comp_text.size() - 2) +
+      1);
   EXPECT_EQ(values.substr(45), Cell("0.0000", 15) + "\n") << values;
   EXPECT_EQ(values.substr(30, 15), Cell("0.0000", 15));
 }
@@ -198,8 +192,9 @@ TEST_F(HeterosisModel, ResultFileHasBareLinesForTheHeterosisTexts) {
   std::ostringstream os;
   model.OutputResult(os, 4, 15, false, false);
   const std::string file = os.str();
-  EXPECT_NE(file.find(model._var_comp_text[0] + "\n\n_QTL_effect\n"), std::string::npos) << file;
-  EXPECT_NE(file.find(model._herit_text[0] + "\n\n"), std::string::npos);
+  EXPECT_NE(file.find(model.Record(0).texts.var_comp_text + "\n\n_QTL_effect\n"), std::string::npos)
+      << file;
+  EXPECT_NE(file.find(model.Record(0).texts.herit_text + "\n\n"), std::string::npos);
   EXPECT_EQ(file.find("heterosis"), std::string::npos);
 }
 
@@ -209,9 +204,9 @@ TEST_F(HeterosisModel, SuperiorGenotypesOfDominanceEffectsAlone) {
   TestH model(&pop_, settings);
   AddThreeQtl(model);
   model.EstimateEffect(4);
-  ASSERT_LT(model._qtl_d_p[0][0], 0.05);
-  ASSERT_LT(model._qtl_d_p[0][1], 0.05);
-  ASSERT_GT(model._qtl_d_p[0][2], 0.05);
+  ASSERT_LT(model.Record(0).effects.qtl_d_p[0], 0.05);
+  ASSERT_LT(model.Record(0).effects.qtl_d_p[1], 0.05);
+  ASSERT_GT(model.Record(0).effects.qtl_d_p[2], 0.05);
   model.PredictSuperior();
   EXPECT_EQ(model._sl_plus_code[0], ivector({3, 3, 3}));
   EXPECT_EQ(model._sl_minus_code[0], ivector({3, 3, 3}));

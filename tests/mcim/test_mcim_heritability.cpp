@@ -56,9 +56,10 @@ class HeritFormulas : public Heritability {
   void SetUp() override {
     pop_.traits.resize(1);
     model_._trait_num = 1;
+    model_._records.resize(1);
     model_.SizeHeritLists();
-    model_._var_p = {4.0};
-    model_._qtl_a = {{1.0, -2.0}};
+    model_._records[0].herit.var_p = 4.0;
+    model_._records[0].effects.qtl_a = {1.0, -2.0};
   }
   FakePopulation pop_{{0}};
   TestModel model_{&pop_};
@@ -66,51 +67,51 @@ class HeritFormulas : public Heritability {
 
 TEST_F(HeritFormulas, AdditiveOnly) {
   model_.CalcuQtlHerit(0);
-  EXPECT_EQ(model_._qtl_herit_a[0], dvector({0.125, 0.5}));
-  EXPECT_DOUBLE_EQ(model_._sum_herit_a[0], 0.625);
-  EXPECT_TRUE(model_._qtl_herit_d[0].empty());
-  EXPECT_EQ(model_._sum_herit_d[0], 0.0);
-  EXPECT_EQ(model_._sum_herit_a_aa[0], 0.0);  // no epistatic pairs
+  EXPECT_EQ(model_.Record(0).herit.qtl_herit_a, dvector({0.125, 0.5}));
+  EXPECT_DOUBLE_EQ(model_.Record(0).herit.sum_herit_a, 0.625);
+  EXPECT_TRUE(model_.Record(0).herit.qtl_herit_d.empty());
+  EXPECT_EQ(model_.Record(0).herit.sum_herit_d, 0.0);
+  EXPECT_EQ(model_.Record(0).herit.sum_herit_a_aa, 0.0);  // no epistatic pairs
 }
 
 TEST_F(HeritFormulas, DominanceAndEpistasis) {
-  model_._qtl_d = {{0.5, 1.0}};
-  model_._epi_num = {1};
-  model_._epi_aa = {{2.0}};
-  model_._epi_ad = {{1.0}};
-  model_._epi_da = {{-1.0}};
-  model_._epi_dd = {{2.0}};
+  model_._records[0].effects.qtl_d = {0.5, 1.0};
+  model_._records[0].pairs.epi_num = 1;
+  model_._records[0].pairs.epi_aa = {2.0};
+  model_._records[0].pairs.epi_ad = {1.0};
+  model_._records[0].pairs.epi_da = {-1.0};
+  model_._records[0].pairs.epi_dd = {2.0};
   for (int call = 0; call < 2; ++call) {  // a second call gives the same totals
     model_.CalcuQtlHerit(0);
-    EXPECT_EQ(model_._qtl_herit_a[0], dvector({0.125, 0.5}));
-    EXPECT_EQ(model_._qtl_herit_d[0], dvector({0.015625, 0.0625}));
-    EXPECT_DOUBLE_EQ(model_._sum_herit_d[0], 0.078125);
-    EXPECT_EQ(model_._epi_herit_aa[0], dvector({0.25}));     // aa^2 Va^2 / V(P)
-    EXPECT_EQ(model_._epi_herit_ad[0], dvector({0.03125}));  // ad^2 Vd Va / V(P)
-    EXPECT_EQ(model_._epi_herit_da[0], dvector({0.03125}));
-    EXPECT_EQ(model_._epi_herit_dd[0], dvector({0.0625}));  // dd^2 Vd^2 / V(P)
-    EXPECT_DOUBLE_EQ(model_._sum_herit_i[0], 0.375);
-    EXPECT_DOUBLE_EQ(model_._sum_herit_a_aa[0], 0.875);
+    EXPECT_EQ(model_.Record(0).herit.qtl_herit_a, dvector({0.125, 0.5}));
+    EXPECT_EQ(model_.Record(0).herit.qtl_herit_d, dvector({0.015625, 0.0625}));
+    EXPECT_DOUBLE_EQ(model_.Record(0).herit.sum_herit_d, 0.078125);
+    EXPECT_EQ(model_.Record(0).herit.epi_herit_aa, dvector({0.25}));     // aa^2 Va^2 / V(P)
+    EXPECT_EQ(model_.Record(0).herit.epi_herit_ad, dvector({0.03125}));  // ad^2 Vd Va / V(P)
+    EXPECT_EQ(model_.Record(0).herit.epi_herit_da, dvector({0.03125}));
+    EXPECT_EQ(model_.Record(0).herit.epi_herit_dd, dvector({0.0625}));  // dd^2 Vd^2 / V(P)
+    EXPECT_DOUBLE_EQ(model_.Record(0).herit.sum_herit_i, 0.375);
+    EXPECT_DOUBLE_EQ(model_.Record(0).herit.sum_herit_a_aa, 0.875);
   }
 }
 
 TEST_F(HeritFormulas, AdditiveEpistasisOnly) {
-  model_._epi_num = {2};
-  model_._epi_aa = {{2.0, 1.0}};
+  model_._records[0].pairs.epi_num = 2;
+  model_._records[0].pairs.epi_aa = {2.0, 1.0};
   model_.CalcuQtlHerit(0);
-  EXPECT_EQ(model_._epi_herit_aa[0], dvector({0.25, 0.0625}));
-  EXPECT_TRUE(model_._epi_herit_ad[0].empty());
-  EXPECT_DOUBLE_EQ(model_._sum_herit_i[0], 0.3125);
-  EXPECT_DOUBLE_EQ(model_._sum_herit_a_aa[0], 0.9375);
+  EXPECT_EQ(model_.Record(0).herit.epi_herit_aa, dvector({0.25, 0.0625}));
+  EXPECT_TRUE(model_.Record(0).herit.epi_herit_ad.empty());
+  EXPECT_DOUBLE_EQ(model_.Record(0).herit.sum_herit_i, 0.3125);
+  EXPECT_DOUBLE_EQ(model_.Record(0).herit.sum_herit_a_aa, 0.9375);
 }
 
 TEST_F(HeritFormulas, NoPhenotypicVarianceGivesZeroInsteadOfUndefinedShares) {
-  model_._var_p = {0.0};
-  model_._qtl_d = {{1.0, 0.0}};
+  model_._records[0].herit.var_p = 0.0;
+  model_._records[0].effects.qtl_d = {1.0, 0.0};
   model_.CalcuQtlHerit(0);
-  EXPECT_EQ(model_._qtl_herit_a[0], dvector({0.0, 0.0}));
-  EXPECT_EQ(model_._qtl_herit_d[0], dvector({0.0, 0.0}));
-  EXPECT_EQ(model_._sum_herit_a[0], 0.0);
+  EXPECT_EQ(model_.Record(0).herit.qtl_herit_a, dvector({0.0, 0.0}));
+  EXPECT_EQ(model_.Record(0).herit.qtl_herit_d, dvector({0.0, 0.0}));
+  EXPECT_EQ(model_.Record(0).herit.sum_herit_a, 0.0);
 }
 
 // Three individuals in two replications; one environment.
@@ -143,10 +144,10 @@ TEST_F(Heritability, BalancedDesignGivesTheAnalysisOfVarianceComponents) {
   model.SizeHeritLists();
   model.CalcuVarComp(0);
   const double var_g = 43.0 / 6.0, var_e = 7.0 / 6.0;
-  EXPECT_NEAR(model._var_p[0], var_g + var_e, 1e-9);
-  EXPECT_NEAR(model._var_g_ratio[0], var_g / (var_g + var_e), 1e-9);
-  EXPECT_NEAR(model._var_e_ratio[0], var_e / (var_g + var_e), 1e-9);
-  EXPECT_EQ(model._var_ge_ratio[0], 0.0);
+  EXPECT_NEAR(model.Record(0).herit.var_p, var_g + var_e, 1e-9);
+  EXPECT_NEAR(model.Record(0).herit.var_g_ratio, var_g / (var_g + var_e), 1e-9);
+  EXPECT_NEAR(model.Record(0).herit.var_e_ratio, var_e / (var_g + var_e), 1e-9);
+  EXPECT_EQ(model.Record(0).herit.var_ge_ratio, 0.0);
 }
 
 TEST_F(Heritability, GenotypeByEnvironmentComponentWithReplicationsInEnvironments) {
@@ -176,9 +177,11 @@ TEST_F(Heritability, GenotypeByEnvironmentComponentWithReplicationsInEnvironment
   model.Import();
   model.SizeHeritLists();
   model.CalcuVarComp(0);
-  EXPECT_GT(model._var_p[0], 0.0);
-  EXPECT_GT(model._var_ge_ratio[0], 0.0);
-  EXPECT_NEAR(model._var_g_ratio[0] + model._var_ge_ratio[0] + model._var_e_ratio[0], 1.0, 1e-12);
+  EXPECT_GT(model.Record(0).herit.var_p, 0.0);
+  EXPECT_GT(model.Record(0).herit.var_ge_ratio, 0.0);
+  EXPECT_NEAR(model.Record(0).herit.var_g_ratio + model.Record(0).herit.var_ge_ratio +
+                  model.Record(0).herit.var_e_ratio,
+              1.0, 1e-12);
 }
 
 // One record per individual: genotype and residual are confounded. No split is given (NaN
@@ -206,33 +209,34 @@ TEST_F(Heritability, OneRecordPerIndividualLeavesTheSplitNotEstimable) {
   double mean = 0.0, ss = 0.0;
   for (double v : values) mean += v / values.size();
   for (double v : values) ss += (v - mean) * (v - mean);
-  EXPECT_NEAR(model._var_p[0], ss / (values.size() - 1), 1e-9);
-  EXPECT_TRUE(std::isnan(model._var_g_ratio[0]));
-  EXPECT_TRUE(std::isnan(model._var_e_ratio[0]));
-  model._pop_mean = {11.5};
-  model._effect_rows = {std::vector<std::string>()};
-  model._qtl_num = {0};
+  EXPECT_NEAR(model.Record(0).herit.var_p, ss / (values.size() - 1), 1e-9);
+  EXPECT_TRUE(std::isnan(model.Record(0).herit.var_g_ratio));
+  EXPECT_TRUE(std::isnan(model.Record(0).herit.var_e_ratio));
+  model._records[0].effects.pop_mean = 11.5;
+  model._records[0].effects.effect_rows = std::vector<std::string>();
+  model._records[0].effects.qtl_num = 0;
   model.OutputVarComp(4, 15);
-  EXPECT_NE(
-      model._var_comp_text[0].find(Cell("V(G)/V(P)", 15) + Cell("V(e)/V(P)", 15) + "\n" +
-                                   std::string(13, ' ') + "NA" + std::string(13, ' ') + "NA\n"),
-      std::string::npos)
-      << model._var_comp_text[0];
+  EXPECT_NE(model.Record(0).texts.var_comp_text.find(Cell("V(G)/V(P)", 15) + Cell("V(e)/V(P)", 15) +
+                                                     "\n" + std::string(13, ' ') + "NA" +
+                                                     std::string(13, ' ') + "NA\n"),
+            std::string::npos)
+      << model.Record(0).texts.var_comp_text;
 }
 
 // Sets the members the two texts read for one trait.
 void SetTexts(TestModel& model, int reps, int envs, int rows) {
   model._trait_num = 1;
+  model._records.resize(1);
   model._rep_num = reps;
   model._env_num = envs;
   model.SizeHeritLists();
-  model._pop_mean = {10.5213};
-  model._var_p = {2.3407};
-  model._var_g_ratio = {0.6120};
-  model._var_ge_ratio = {0.1};
-  model._var_e_ratio = {0.3880};
-  model._sum_herit_a = {0.4215};
-  model._effect_rows = {std::vector<std::string>(rows, "row")};
+  model._records[0].effects.pop_mean = 10.5213;
+  model._records[0].herit.var_p = 2.3407;
+  model._records[0].herit.var_g_ratio = 0.6120;
+  model._records[0].herit.var_ge_ratio = 0.1;
+  model._records[0].herit.var_e_ratio = 0.3880;
+  model._records[0].herit.sum_herit_a = 0.4215;
+  model._records[0].effects.effect_rows = std::vector<std::string>(rows, "row");
 }
 
 TEST_F(Heritability, VarianceComponentText) {
@@ -264,7 +268,8 @@ TEST_F(Heritability, VarianceComponentText) {
     TestModel model(&pop);
     SetTexts(model, c.reps, c.envs, c.rows);
     model.OutputVarComp(4, 15);
-    EXPECT_EQ(model._var_comp_text, std::vector<std::string>({c.expected}));
+    ASSERT_EQ(model.Records().size(), 1u);
+    EXPECT_EQ(model.Record(0).texts.var_comp_text, c.expected);
   }
 }
 
@@ -273,18 +278,18 @@ TEST_F(Heritability, HeritabilityTextListsOnlySignificantQtl) {
   pop.SetMap({{"a", "b", "c"}, {"d", "e"}}, {{0, 5, 9}, {0, 20}});
   TestModel model(&pop);
   SetTexts(model, 1, 1, 3);
-  model._qtl_num = {3};
+  model._records[0].effects.qtl_num = 3;
   model.SetQtlLoci(0, {{.interval = 1}, {.interval = 2}, {.interval = 4}});
-  model._qtl_sig = {{1, 0, 1}};
-  model._qtl_herit_a = {{0.25, 0.125, 0.0625}};
+  model._records[0].effects.qtl_sig = {1, 0, 1};
+  model._records[0].herit.qtl_herit_a = {0.25, 0.125, 0.0625};
   model.OutputHeritability(4, 15);
-  EXPECT_EQ(model._herit_text[0], "_QTL_heritability\n" + Cell("QTL", 10) + Cell("q^2(a)", 15) +
-                                      "\n" + Cell("1-1", 10) + Cell("0.2500", 15) + "\n" +
-                                      Cell("2-1", 10) + Cell("0.0625", 15) + "\n");
+  EXPECT_EQ(model.Record(0).texts.herit_text,
+            "_QTL_heritability\n" + Cell("QTL", 10) + Cell("q^2(a)", 15) + "\n" + Cell("1-1", 10) +
+                Cell("0.2500", 15) + "\n" + Cell("2-1", 10) + Cell("0.0625", 15) + "\n");
   // With the header row alone (every effect non-significant) the text is empty.
-  model._effect_rows = {{"header"}};
+  model._records[0].effects.effect_rows = {"header"};
   model.OutputHeritability(4, 15);
-  EXPECT_EQ(model._herit_text[0], "");
+  EXPECT_EQ(model.Record(0).texts.herit_text, "");
 }
 
 }  // namespace

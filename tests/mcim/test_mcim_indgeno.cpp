@@ -40,8 +40,8 @@ class IndividualValues : public effects_fixture::RunSettings {
     pop_.traits = {trait};
     model_.Import();
     model_.AddQtl(0, 2, 3.0, 10.0, 14.0);
-    model_._qtl_a = {{1.0}};
-    model_._qtl_a_p = {{0.01}};
+    model_._records[0].effects.qtl_a = {1.0};
+    model_._records[0].effects.qtl_a_p = {0.01};
   }
 
   static std::string Heading() {
@@ -96,7 +96,7 @@ TEST_F(IndividualValues, TooFewIndividualsGiveHeadingsOnly) {
 TEST_F(IndividualValues, FilteredEffectsGiveOneTieRun) {
   model_._settings.display_scale = 1.0;
   Records({"I1", "I2", "I1"}, {0.5, -0.5, 0.2});
-  model_._qtl_a_p = {{0.2}};  // not significant: the effect becomes 0.0
+  model_._records[0].effects.qtl_a_p = {0.2};  // not significant: the effect becomes 0.0
   model_.EstimateIndGeno();
   EXPECT_EQ(model_._ind_value[0], (dvector{0.0, 0.0}));
   EXPECT_EQ(model_._ind_qtl_part[0], (std::vector<dvector>{{0.0, 0.0, 0.0}}));
@@ -105,8 +105,8 @@ TEST_F(IndividualValues, FilteredEffectsGiveOneTieRun) {
 TEST_F(IndividualValues, TraitWithoutQtlHasNoText) {
   Records({"I1", "I2"}, {0.5, -0.5});
   model_.SetQtlLoci(0, {});
-  model_._qtl_a = {{}};
-  model_._qtl_a_p = {{}};
+  model_._records[0].effects.qtl_a = {};
+  model_._records[0].effects.qtl_a_p = {};
   model_.EstimateIndGeno();
   EXPECT_EQ(model_._ind_text, (std::vector<std::string>{""}));
 }

@@ -30,18 +30,11 @@ class WriterModel : public MCIM {
  public:
   WriterModel(data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<MarkerSelector>(pop), settings) {}
-  using MCIM::_all_peaks_text;
-  using MCIM::_crit_f;
-  using MCIM::_effect_rows;
-  using MCIM::_f_value;
-  using MCIM::_herit_text;
   using MCIM::_ind_text;
+  using MCIM::_records;
   using MCIM::_settings;
   using MCIM::_superior_text;
-  using MCIM::_tp_distance;
-  using MCIM::_tp_interval;
   using MCIM::_trait_num;
-  using MCIM::_var_comp_text;
 };
 
 // Left-aligned cell of the given width.
@@ -81,14 +74,23 @@ class ResultWriterTest : public ::testing::Test {
   void FillTwoTraits() {
     WriterModel& m = *model_;
     m._trait_num = 2;
-    m._tp_interval = {{1, 1, 2}, {}};
-    m._tp_distance = {{0.0, 1.0, 0.0}, {}};
-    m._f_value = {{1.5, 12.346, 3.0}, {}};
-    m._crit_f = {7.891, 0.0};
-    m._effect_rows = {{"HEAD", "ROW1"}, {"HEAD"}};
-    m._var_comp_text = {"VC0\n", "VC1\n"};
-    m._all_peaks_text = {"AP0\n", "AP1\n"};
-    m._herit_text = {"H0\n", "H1\n"};
+    m._records.resize(2);
+    m._records[0].scan.tp_interval = {1, 1, 2};
+    m._records[1].scan.tp_interval = {};
+    m._records[0].scan.tp_distance = {0.0, 1.0, 0.0};
+    m._records[1].scan.tp_distance = {};
+    m._records[0].scan.f_value = {1.5, 12.346, 3.0};
+    m._records[1].scan.f_value = {};
+    m._records[0].scan.crit_f = 7.891;
+    m._records[1].scan.crit_f = 0.0;
+    m._records[0].effects.effect_rows = {"HEAD", "ROW1"};
+    m._records[1].effects.effect_rows = {"HEAD"};
+    m._records[0].texts.var_comp_text = "VC0\n";
+    m._records[1].texts.var_comp_text = "VC1\n";
+    m._records[0].texts.all_peaks_text = "AP0\n";
+    m._records[1].texts.all_peaks_text = "AP1\n";
+    m._records[0].texts.herit_text = "H0\n";
+    m._records[1].texts.herit_text = "H1\n";
     m._superior_text = {"S0\n", "S1\n"};
     m._ind_text = {"I0\n", "I1\n"};
   }
@@ -151,9 +153,10 @@ TEST_F(ResultWriterTest, SectionsFollowTheirSwitches) {
 TEST_F(ResultWriterTest, TraitWithoutQtlHasNoVarianceComponentsOrEffectTable) {
   WriterModel& m = *model_;
   m._trait_num = 1;
-  m._effect_rows = {{}};
-  m._var_comp_text = {"VC0\n"};
-  m._herit_text = {""};
+  m._records.resize(1);
+  m._records[0].effects.effect_rows = {};
+  m._records[0].texts.var_comp_text = "VC0\n";
+  m._records[0].texts.herit_text = "";
   m._superior_text = {""};
   const std::string text = Write(false, false);
   EXPECT_EQ(text, "// Result file of Coravel\n\n\n_trait 1 yield\n\n\n\n\n" + DefaultConfig());
@@ -163,6 +166,7 @@ TEST_F(ResultWriterTest, StagesThatDidNotRunLeaveEmptyTexts) {
   // Effect estimation and prediction never ran: their lists are empty, the file still holds
   // the frame of every trait.
   model_->_trait_num = 2;
+  model_->_records.resize(2);
   const std::string text = Write(false, true);
   EXPECT_NE(text.find("_trait 2 height\n\n_plot_QTL\n_critical_value 0.00\n_interval ;\n"),
             std::string::npos)

@@ -71,11 +71,14 @@ TEST_F(McimRunTest, ScanOfTheSimulatedBackcrossFindsThePlantedQtl) {
     EXPECT_TRUE(std::any_of(peaks.begin(), peaks.end(),
                             [&](const Locus& peak) { return peak.point == locus.point; }));
   }
-  EXPECT_EQ(run._all_peaks_text[0].rfind("_all_peaks_1D\n", 0), 0u);
+  EXPECT_EQ(run.Record(0).texts.all_peaks_text.rfind("_all_peaks_1D\n", 0), 0u);
   const OpenRunModel& parallel = *runs[1];
-  EXPECT_EQ(parallel._f_value, run._f_value);
-  EXPECT_EQ(parallel._permu_max, run._permu_max);
-  EXPECT_EQ(parallel._crit_f, run._crit_f);
+  ASSERT_EQ(parallel.TraitNum(), run.TraitNum());
+  for (int t = 0; t < run.TraitNum(); ++t) {
+    EXPECT_EQ(parallel.Record(t).scan.f_value, run.Record(t).scan.f_value);
+    EXPECT_EQ(parallel.Record(t).scan.permu_max, run.Record(t).scan.permu_max);
+    EXPECT_EQ(parallel.Record(t).scan.crit_f, run.Record(t).scan.crit_f);
+  }
   EXPECT_EQ(parallel.QtlLoci(0), run.QtlLoci(0));
 }
 

@@ -37,8 +37,8 @@ struct RunTexts {
 // The effect stages again on the same scan result: the Gibbs sampler starts from its fixed
 // seed, so every text comes out the same.
 RunTexts Texts(const TestModel& model) {
-  return {model._effect_rows[0], model._var_comp_text[0], model._herit_text[0],
-          model._superior_text[0]};
+  return {model.Record(0).effects.effect_rows, model.Record(0).texts.var_comp_text,
+          model.Record(0).texts.herit_text, model._superior_text[0]};
 }
 
 TEST_F(BackcrossRun, EffectsAndPredictionFollowThePlantedQtlAndRepeat) {
@@ -55,20 +55,21 @@ TEST_F(BackcrossRun, EffectsAndPredictionFollowThePlantedQtlAndRepeat) {
   ASSERT_EQ(model.QtlLoci(0).size(), 2u);
   EXPECT_EQ(pop->MkChr(model.QtlLoci(0)[0].interval), 0);
   EXPECT_EQ(pop->MkChr(model.QtlLoci(0)[1].interval), 2);
-  const dvector& a = model._qtl_a[0];
+  const dvector& a = model.Record(0).effects.qtl_a;
   EXPECT_NEAR(a[0], 0.6, 0.15);
   EXPECT_NEAR(a[1], -0.45, 0.15);
-  EXPECT_EQ(model._qtl_sig[0], ivector({1, 1}));
-  ASSERT_EQ(model._effect_rows[0].size(), 3u);
-  EXPECT_EQ(model._effect_rows[0][1].substr(0, 52),
+  EXPECT_EQ(model.Record(0).effects.qtl_sig, ivector({1, 1}));
+  ASSERT_EQ(model.Record(0).effects.effect_rows.size(), 3u);
+  EXPECT_EQ(model.Record(0).effects.effect_rows[1].substr(0, 52),
             "1-4       C1M04-C1M05    31.0        25.0-35.0      ");
 
   // Q^2(A) sums the two q^2(a) = a^2 Va / V(P) with Va = 0.25 in a backcross.
-  EXPECT_NEAR(model._sum_herit_a[0], (a[0] * a[0] + a[1] * a[1]) * 0.25 / model._var_p[0], 1e-12);
+  EXPECT_NEAR(model.Record(0).herit.sum_herit_a,
+              (a[0] * a[0] + a[1] * a[1]) * 0.25 / model.Record(0).herit.var_p, 1e-12);
   // One record per individual: the genotype and residual variances cannot be separated, so
   // neither share is given.
-  EXPECT_TRUE(std::isnan(model._var_g_ratio[0]));
-  EXPECT_TRUE(std::isnan(model._var_e_ratio[0]));
+  EXPECT_TRUE(std::isnan(model.Record(0).herit.var_g_ratio));
+  EXPECT_TRUE(std::isnan(model.Record(0).herit.var_e_ratio));
 
   EXPECT_DOUBLE_EQ(model._p1_value[0], a[0] + a[1]);
   EXPECT_DOUBLE_EQ(model._p2_value[0], -a[0] - a[1]);

@@ -54,12 +54,12 @@ TEST_F(Scan1DTest, TestPointsLieBelowEachIntervalLengthAndAtEachChromosomeEnd) {
 
   const ivector intervals = {1, 1, 1, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6};
   const dvector distances = {0, 1, 2, 0, 1, 2, 0, 1, 2, 2.5, 0, 1, 1.5};
-  EXPECT_EQ(model->_tp_interval[0], intervals);
-  EXPECT_EQ(model->_tp_distance[0], distances);
-  EXPECT_EQ(model->_f_value[0].size(), intervals.size());
-  EXPECT_EQ(model->_p_value[0].size(), intervals.size());
-  EXPECT_GT(model->_df1[0], 0.0);
-  EXPECT_GT(model->_df2[0], 0.0);
+  EXPECT_EQ(model->Record(0).scan.tp_interval, intervals);
+  EXPECT_EQ(model->Record(0).scan.tp_distance, distances);
+  EXPECT_EQ(model->Record(0).scan.f_value.size(), intervals.size());
+  EXPECT_EQ(model->Record(0).scan.p_value.size(), intervals.size());
+  EXPECT_GT(model->Record(0).scan.df1, 0.0);
+  EXPECT_GT(model->Record(0).scan.df2, 0.0);
 }
 
 TEST_F(Scan1DTest, ResultsAreTheSameBitsOnOneThreadAndOnSeveral) {
@@ -81,16 +81,21 @@ TEST_F(Scan1DTest, ResultsAreTheSameBitsOnOneThreadAndOnSeveral) {
       runs.push_back(std::move(model));
     }
     for (std::size_t r = 1; r < runs.size(); ++r) {
-      EXPECT_EQ(runs[r]->_f_value, runs[0]->_f_value);
-      EXPECT_EQ(runs[r]->_p_value, runs[0]->_p_value);
-      EXPECT_EQ(runs[r]->_permu_max, runs[0]->_permu_max);
-      EXPECT_EQ(runs[r]->_crit_f, runs[0]->_crit_f);
-      EXPECT_EQ(runs[r]->_df1, runs[0]->_df1);
-      EXPECT_EQ(runs[r]->_df2, runs[0]->_df2);
+      ASSERT_EQ(runs[r]->TraitNum(), runs[0]->TraitNum());
+      for (int t = 0; t < runs[0]->TraitNum(); ++t) {
+        const ScanProfile& scan = runs[r]->Record(t).scan;
+        const ScanProfile& first = runs[0]->Record(t).scan;
+        EXPECT_EQ(scan.f_value, first.f_value);
+        EXPECT_EQ(scan.p_value, first.p_value);
+        EXPECT_EQ(scan.permu_max, first.permu_max);
+        EXPECT_EQ(scan.crit_f, first.crit_f);
+        EXPECT_EQ(scan.df1, first.df1);
+        EXPECT_EQ(scan.df2, first.df2);
+      }
     }
     if (permutations > 0) {
       // Every permutation's maximum is at least its F at any point, and positive.
-      for (double m : runs[0]->_permu_max[0]) EXPECT_GT(m, 0.0);
+      for (double m : runs[0]->Record(0).scan.permu_max) EXPECT_GT(m, 0.0);
     }
   }
 }
@@ -164,10 +169,10 @@ TEST_F(Scan1DTest, PermutationScanIsTheSameBitsAsOneTestPerPoint) {
       }
       df2 -= background_rank;
     }
-    EXPECT_EQ(model->_f_value[0], f);
-    EXPECT_EQ(model->_permu_max[0], permu_max);
-    EXPECT_EQ(model->_df1[0], df1);
-    EXPECT_EQ(model->_df2[0], df2);
+    EXPECT_EQ(model->Record(0).scan.f_value, f);
+    EXPECT_EQ(model->Record(0).scan.permu_max, permu_max);
+    EXPECT_EQ(model->Record(0).scan.df1, df1);
+    EXPECT_EQ(model->Record(0).scan.df2, df2);
   }
 }
 
@@ -195,10 +200,10 @@ TEST_F(Scan1DTest, FIsTheDirectTestWithAndWithoutPermutations) {
   for (double v : y) mean_y += v / n;
   const OpenModel& plain = *runs[0];
   const OpenModel& permuted = *runs[1];
-  ASSERT_EQ(plain._f_value[0].size(), permuted._f_value[0].size());
-  for (std::size_t k = 0; k < plain._f_value[0].size(); ++k) {
-    const int interval = plain._tp_interval[0][k];
-    const double d = plain._tp_distance[0][k];
+  ASSERT_EQ(plain.Record(0).scan.f_value.size(), permuted.Record(0).scan.f_value.size());
+  for (std::size_t k = 0; k < plain.Record(0).scan.f_value.size(); ++k) {
+    const int interval = plain.Record(0).scan.tp_interval[k];
+    const double d = plain.Record(0).scan.tp_distance[k];
     const double length = pop.IntvlDst(0, interval);
     dvector x;
     pop.PosCoeffA(x, 0, 0, interval - 1, GenetFunc::r(d), GenetFunc::r(length - d));
@@ -212,15 +217,16 @@ TEST_F(Scan1DTest, FIsTheDirectTestWithAndWithoutPermutations) {
     }
     const double reduction = sxy * sxy / sxx;
     const double f = reduction / ((syy - reduction) / (n - 2));
-    EXPECT_NEAR(plain._f_value[0][k], f, 1e-8 * f) << k;
-    EXPECT_NEAR(permuted._f_value[0][k], f, 1e-8 * f) << k;
+    EXPECT_NEAR(plain.Record(0).scan.f_value[k], f, 1e-8 * f) << k;
+    EXPECT_NEAR(permuted.Record(0).scan.f_value[k], f, 1e-8 * f) << k;
   }
-  EXPECT_EQ(plain._df1[0], 1.0);
-  EXPECT_EQ(plain._df2[0], n - 2.0);
-  EXPECT_EQ(permuted._df1[0], 1.0);
-  EXPECT_EQ(permuted._df2[0], n - 2.0);
-  const double observed_max = *std::max_element(plain._f_value[0].begin(), plain._f_value[0].end());
-  const dvector& maxima = permuted._permu_max[0];
+  EXPECT_EQ(plain.Record(0).scan.df1, 1.0);
+  EXPECT_EQ(plain.Record(0).scan.df2, n - 2.0);
+  EXPECT_EQ(permuted.Record(0).scan.df1, 1.0);
+  EXPECT_EQ(permuted.Record(0).scan.df2, n - 2.0);
+  const double observed_max =
+      *std::max_element(plain.Record(0).scan.f_value.begin(), plain.Record(0).scan.f_value.end());
+  const dvector& maxima = permuted.Record(0).scan.permu_max;
   // Null maxima of an F(1, 88) over five intervals: a few units, far below the planted QTL.
   const double median = [&] {
     dvector sorted = maxima;
@@ -244,16 +250,17 @@ TEST_F(Scan1DTest, CriticalValueFromPermutationsIsTheMeanOfTwoSortedMaxima) {
     auto model = ModelOf(pop);
     model->_settings.sl_putative = c.alpha;
     model->_trait_num = 1;
+    model->_records.resize(1);
     model->_permu_num = c.permutations;
-    model->_f_value = {{1.0}};
-    model->_df1 = {1.0};
-    model->_df2 = {100.0};
+    model->_records[0].scan.f_value = {1.0};
+    model->_records[0].scan.df1 = 1.0;
+    model->_records[0].scan.df2 = 100.0;
     dvector maxima;
     for (int k = c.permutations; k >= 1; --k) maxima.push_back(k);
-    model->_permu_max = {maxima};
+    model->_records[0].scan.permu_max = maxima;
     model->CalcuCriticalF();
-    EXPECT_DOUBLE_EQ(model->_crit_f[0], c.expected);
-    EXPECT_DOUBLE_EQ(model->_crit_p[0], StatFunc::FProb(1.0, 100.0, c.expected));
+    EXPECT_DOUBLE_EQ(model->Record(0).scan.crit_f, c.expected);
+    EXPECT_DOUBLE_EQ(model->Record(0).scan.crit_p, StatFunc::FProb(1.0, 100.0, c.expected));
   }
 }
 
@@ -272,12 +279,15 @@ TEST_F(Scan1DTest, CriticalValueWithoutPermutationsMatchesTheFdrThreshold) {
     model->_intervals = intervals;
     model->Scan1D();
     model->CalcuCriticalF();
-    const double crit_f = model->_crit_f[0];
+    const double crit_f = model->Record(0).scan.crit_f;
     ASSERT_TRUE(std::isfinite(crit_f));
     // The quantile search stops with F within twice its last step (1e-8) of the threshold.
-    EXPECT_GE(StatFunc::FProb(model->_df1[0], model->_df2[0], crit_f - 2e-8), model->_crit_p[0]);
-    EXPECT_LE(StatFunc::FProb(model->_df1[0], model->_df2[0], crit_f + 2e-8), model->_crit_p[0]);
-    const double max_f = *std::max_element(model->_f_value[0].begin(), model->_f_value[0].end());
+    EXPECT_GE(StatFunc::FProb(model->Record(0).scan.df1, model->Record(0).scan.df2, crit_f - 2e-8),
+              model->Record(0).scan.crit_p);
+    EXPECT_LE(StatFunc::FProb(model->Record(0).scan.df1, model->Record(0).scan.df2, crit_f + 2e-8),
+              model->Record(0).scan.crit_p);
+    const double max_f = *std::max_element(model->Record(0).scan.f_value.begin(),
+                                           model->Record(0).scan.f_value.end());
     EXPECT_GT(max_f, crit_f);  // the strong QTL on marker 4 passes
   }
 }
@@ -292,8 +302,8 @@ TEST_F(Scan1DTest, TraitWithoutTestPointsHasNoCriticalValueAndNoPeak) {
   model->CalcuCriticalF();
   std::vector<std::vector<Locus>> peaks;
   model->SearchPeak(peaks, true);
-  EXPECT_TRUE(model->_f_value[0].empty());
-  EXPECT_EQ(model->_crit_f[0], 0.0);
+  EXPECT_TRUE(model->Record(0).scan.f_value.empty());
+  EXPECT_EQ(model->Record(0).scan.crit_f, 0.0);
   EXPECT_TRUE(peaks[0].empty());
 }
 
@@ -339,12 +349,13 @@ TEST_F(Scan1DTest, PeaksWithinTheFiltrationWindow) {
     model->_settings.filtration_window = c.filtration;
     model->_settings.walk_speed = c.walk;
     model->_trait_num = 1;
-    model->_f_value = {c.f};
-    model->_tp_interval = {c.intervals};
+    model->_records.resize(1);
+    model->_records[0].scan.f_value = c.f;
+    model->_records[0].scan.tp_interval = c.intervals;
     dvector distances(c.f.size());
     for (std::size_t k = 0; k < distances.size(); ++k) distances[k] = 0.5 * k;
-    model->_tp_distance = {distances};
-    model->_crit_f = {c.crit};
+    model->_records[0].scan.tp_distance = distances;
+    model->_records[0].scan.crit_f = c.crit;
     std::vector<std::vector<Locus>> peaks;
     model->SearchPeak(peaks, c.against);
     ASSERT_EQ(peaks.size(), 1u);
@@ -363,11 +374,12 @@ TEST_F(Scan1DTest, SupportRangeEndsAtTheFirstPointTenTimesLessSignificant) {
   FakeCross pop({{0.0, 10.0}, {0.0, 20.0, 30.0}});
   auto model = ModelOf(pop);
   model->_trait_num = 1;
-  model->_f_value = {{1, 10, 39, 40, 39.5, 10, 1, 50, 45}};
-  model->_tp_interval = {{4, 4, 4, 4, 4, 4, 4, 4, 4}};
-  model->_tp_distance = {{0, 1, 2, 3, 4, 5, 6, 7, 8}};
-  model->_df1 = {1.0};
-  model->_df2 = {100.0};
+  model->_records.resize(1);
+  model->_records[0].scan.f_value = {1, 10, 39, 40, 39.5, 10, 1, 50, 45};
+  model->_records[0].scan.tp_interval = {4, 4, 4, 4, 4, 4, 4, 4, 4};
+  model->_records[0].scan.tp_distance = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+  model->_records[0].scan.df1 = 1.0;
+  model->_records[0].scan.df2 = 100.0;
   model->SetQtlLoci(0, {{.point = 3, .interval = 4, .position = 3.0},
                         {.point = 7, .interval = 4, .position = 7.0}});
   model->CalcuQtlRange();
@@ -385,11 +397,12 @@ TEST_F(Scan1DTest, SupportRangeOfAPeakAtTheFirstPointStartsThere) {
   FakeCross pop({{0.0, 10.0}, {0.0, 20.0, 30.0}});
   auto model = ModelOf(pop);
   model->_trait_num = 1;
-  model->_f_value = {{40, 39, 39, 10, 50}};
-  model->_tp_interval = {{3, 3, 3, 3, 4}};
-  model->_tp_distance = {{0, 1, 2, 3, 0}};
-  model->_df1 = {1.0};
-  model->_df2 = {100.0};
+  model->_records.resize(1);
+  model->_records[0].scan.f_value = {40, 39, 39, 10, 50};
+  model->_records[0].scan.tp_interval = {3, 3, 3, 3, 4};
+  model->_records[0].scan.tp_distance = {0, 1, 2, 3, 0};
+  model->_records[0].scan.df1 = 1.0;
+  model->_records[0].scan.df2 = 100.0;
   model->SetQtlLoci(0, {{.point = 0, .interval = 3, .position = 0.0}});
   model->CalcuQtlRange();
   EXPECT_DOUBLE_EQ(model->QtlLoci(0)[0].range[0], 0.0);
@@ -418,28 +431,29 @@ TEST_F(Scan1DTest, QtlWithOverlappingRangesOnOneChromosomeMerge) {
     FakeCross pop(EvenMap());  // intervals 1..10 on chromosome 0, 12..21 on chromosome 1
     auto model = ModelOf(pop);
     model->_trait_num = 1;
-    model->_f_value = {{}};
-    model->_qtl_coeff = {{}};
+    model->_records.resize(1);
+    model->_records[0].scan.f_value = {};
+    model->_records[0].loci.qtl_coeff = {};
     std::vector<Locus> loci;
     for (std::size_t k = 0; k < c.qtl.size(); ++k) {
-      model->_f_value[0].push_back(c.qtl[k].f);
+      model->_records[0].scan.f_value.push_back(c.qtl[k].f);
       loci.push_back({.point = static_cast<int>(k),
                       .interval = c.qtl[k].interval,
                       .position = static_cast<double>(k),
                       .range = {c.qtl[k].low, c.qtl[k].high}});
-      model->_qtl_coeff[0].push_back(matrix{{static_cast<double>(k)}});
+      model->_records[0].loci.qtl_coeff.push_back(matrix{{static_cast<double>(k)}});
     }
     model->SetQtlLoci(0, loci);
     model->MergeQtl();
     const std::vector<Locus> kept = model->QtlLoci(0);
     ASSERT_EQ(kept.size(), c.kept.size());
-    ASSERT_EQ(model->_qtl_coeff[0].size(), c.kept.size());
+    ASSERT_EQ(model->Record(0).loci.qtl_coeff.size(), c.kept.size());
     for (std::size_t k = 0; k < c.kept.size(); ++k) {
       EXPECT_EQ(kept[k].point, c.kept[k]);
       EXPECT_EQ(kept[k].interval, c.qtl[c.kept[k]].interval);
       EXPECT_EQ(kept[k].range[0], c.qtl[c.kept[k]].low);
       EXPECT_EQ(kept[k].range[1], c.qtl[c.kept[k]].high);
-      EXPECT_EQ(model->_qtl_coeff[0][k][0][0], c.kept[k]);
+      EXPECT_EQ(model->Record(0).loci.qtl_coeff[k][0][0], c.kept[k]);
     }
   }
 }
@@ -453,9 +467,9 @@ TEST_F(Scan1DTest, OnePeakStaysAQtlWithoutModelSelection) {
   model->QtlModelSlct();
   ASSERT_EQ(model->QtlLoci(0).size(), 1u);
   EXPECT_EQ(model->QtlLoci(0)[0].point, 5);
-  ASSERT_EQ(model->_qtl_coeff[0].size(), 1u);
-  ASSERT_EQ(model->_qtl_coeff[0][0].size(), 1u);
-  EXPECT_EQ(model->_qtl_coeff[0][0][0].size(), 30u);
+  ASSERT_EQ(model->Record(0).loci.qtl_coeff.size(), 1u);
+  ASSERT_EQ(model->Record(0).loci.qtl_coeff[0].size(), 1u);
+  EXPECT_EQ(model->Record(0).loci.qtl_coeff[0][0].size(), 30u);
 }
 
 TEST_F(Scan1DTest, TheLastMarkerOfAChromosomeIsTested) {
@@ -466,13 +480,13 @@ TEST_F(Scan1DTest, TheLastMarkerOfAChromosomeIsTested) {
   auto model = ModelOf(pop);
   model->ImportData(0);
   model->GenomeScan1D();
-  const auto end_point =
-      std::find(model->_tp_interval[0].begin(), model->_tp_interval[0].end(), 12);
-  ASSERT_NE(end_point, model->_tp_interval[0].begin());
-  const int last = static_cast<int>(end_point - model->_tp_interval[0].begin()) - 1;
-  EXPECT_EQ(model->_tp_interval[0][last], 10);
-  EXPECT_DOUBLE_EQ(model->_tp_distance[0][last], 10.0);
-  EXPECT_GT(model->_f_value[0][last], model->_crit_f[0]);
+  const auto end_point = std::find(model->Record(0).scan.tp_interval.begin(),
+                                   model->Record(0).scan.tp_interval.end(), 12);
+  ASSERT_NE(end_point, model->Record(0).scan.tp_interval.begin());
+  const int last = static_cast<int>(end_point - model->Record(0).scan.tp_interval.begin()) - 1;
+  EXPECT_EQ(model->Record(0).scan.tp_interval[last], 10);
+  EXPECT_DOUBLE_EQ(model->Record(0).scan.tp_distance[last], 10.0);
+  EXPECT_GT(model->Record(0).scan.f_value[last], model->Record(0).scan.crit_f);
   const std::vector<Locus> qtl = model->QtlLoci(0);
   ASSERT_EQ(qtl.size(), 1u);
   EXPECT_GE(pop.MkPos(qtl[0].interval) + qtl[0].position, 95.0);
@@ -497,7 +511,8 @@ TEST_F(Scan1DTest, GenomeScanFindsTheSimulatedQtl) {
     EXPECT_LE(qtl[0].range[0], position);
     EXPECT_GE(qtl[0].range[1], position);
     EXPECT_EQ(model->_intervals.size(), 20u);
-    EXPECT_EQ(model->_f_value[0].size(), 202u);  // ten points per interval, one per chromosome end
+    EXPECT_EQ(model->Record(0).scan.f_value.size(),
+              202u);  // ten points per interval, one per chromosome end
   }
 }
 
@@ -505,20 +520,23 @@ TEST_F(Scan1DTest, AllPeaksTextListsEveryPeakWithItsF) {
   FakeCross pop(EvenMap());  // marker names of three characters: name width 12
   auto model = ModelOf(pop);
   model->_trait_num = 2;
-  model->_crit_f = {3.14159, 2.0};
-  model->_f_value = {{1.0, 12.3456, 2.5}, {1.0}};
+  model->_records.resize(2);
+  model->_records[0].scan.crit_f = 3.14159;
+  model->_records[1].scan.crit_f = 2.0;
+  model->_records[0].scan.f_value = {1.0, 12.3456, 2.5};
+  model->_records[1].scan.f_value = {1.0};
   model->SetAllPeakLoci(0, {{.point = 1, .interval = 3, .position = 2.0},
                             {.point = 2, .interval = 14, .position = 0.0}});
   model->SetAllPeakLoci(1, {});
   model->OutputAllPeaks1D(4);
-  EXPECT_EQ(model->_all_peaks_text[0],
+  EXPECT_EQ(model->Record(0).texts.all_peaks_text,
             "_all_peaks_1D\n"
             "_critical_value 3.14\n"
             "QTL       interval    position    F           \n"
             "1-3       M3-M4       22.0        12.35     \n"
             "2-3       M14-M15     20.0        2.50      \n"
             "\n");
-  EXPECT_EQ(model->_all_peaks_text[1], "");  // a trait without peaks writes nothing
+  EXPECT_EQ(model->Record(1).texts.all_peaks_text, "");  // a trait without peaks writes nothing
 }
 
 TEST_F(Scan1DTest, ScanOfMoreTestPointsThanMemoryHoldsIsRefused) {

@@ -31,10 +31,11 @@ class Superior : public effects_fixture::RunSettings {
   // One trait with QTL in intervals 3 and 11 and the given additive effects and P values.
   void OneTrait(const dvector& a, const dvector& p) {
     model_._trait_num = 1;
+    model_._records.resize(1);
     model_._env_num = 1;
     model_.SetQtlLoci(0, {{.interval = 3, .position = 0.0}, {.interval = 11, .position = 0.0}});
-    model_._qtl_a = {a};
-    model_._qtl_a_p = {p};
+    model_._records[0].effects.qtl_a = a;
+    model_._records[0].effects.qtl_a_p = p;
   }
 
   FakePopulation pop_;
@@ -79,7 +80,7 @@ TEST_F(Superior, FilterKeepsEffectsUpToTheLevel) {
     SCOPED_TRACE(c.p);
     OneTrait({2.0, -1.0}, {0.001, c.p});
     model_.PredictSuperior();
-    EXPECT_EQ(model_._qtl_a[0], dvector({2.0, c.kept ? -1.0 : 0.0}));
+    EXPECT_EQ(model_.Record(0).effects.qtl_a, dvector({2.0, c.kept ? -1.0 : 0.0}));
     EXPECT_EQ(model_._p1_value[0], c.kept ? 1.0 : 2.0);
     // A locus whose effect was filtered out is a tie in both lines.
     EXPECT_EQ(model_._sl_plus_code[0], ivector({0, c.kept ? 1 : 3}));
@@ -103,11 +104,14 @@ TEST_F(Superior, EveryEffectFilteredGivesTiesAndZeroValues) {
 
 TEST_F(Superior, TraitWithoutQtlGetsAnEmptyText) {
   model_._trait_num = 2;
+  model_._records.resize(2);
   model_._env_num = 1;
   model_.SetQtlLoci(0, {});
   model_.SetQtlLoci(1, {{.interval = 3, .position = 1.0}});
-  model_._qtl_a = {{}, {0.5}};
-  model_._qtl_a_p = {{}, {0.0}};
+  model_._records[0].effects.qtl_a = {};
+  model_._records[1].effects.qtl_a = {0.5};
+  model_._records[0].effects.qtl_a_p = {};
+  model_._records[1].effects.qtl_a_p = {0.0};
   model_.PredictSuperior();
   ASSERT_EQ(model_._superior_text.size(), 2u);
   EXPECT_EQ(model_._superior_text[0], "");
@@ -197,6 +201,7 @@ TEST_F(Superior, SearchThroughAnEpistaticPair) {
   // mixed genotypes -1. The search from QQ QQ keeps it for the highest line and moves the
   // first locus for the lowest.
   model_._trait_num = 1;
+  model_._records.resize(1);
   const std::vector<ivector> start = {{0, 0}};
   const std::vector<dvector> a = {{0.0, 0.0}}, none = {{}}, aa = {{1.0}};
   const std::vector<std::vector<ivector>> pairs = {{{0}, {1}}};
@@ -212,15 +217,18 @@ TEST_F(Superior, SearchThroughAnEpistaticPair) {
 
 TEST_F(Superior, SearchWithoutLociGivesTheValueOfTheStartAndTablesMustCoverTheTraits) {
   model_._trait_num = 1;
+  model_._records.resize(1);
   dvector values = {5.0};
   std::vector<ivector> genotypes;
-  model_.SearchSuperiorLine({{}}, {{}}, {{}}, {{}}, {{}}, {{}}, {{}}, {{}}, values, genotypes,
+  const std::vector<dvector> none = {{}};  // one trait without effects
+  model_.SearchSuperiorLine({{}}, none, none, none, none, none, none, {{}}, values, genotypes,
                             true);
   EXPECT_EQ(values, dvector({0.0}));
   EXPECT_EQ(genotypes, std::vector<ivector>({{}}));
   EXPECT_EQ(ErrorText([&] {
               model_._trait_num = 2;
-              model_.CalcuParentValue({{}}, {{}}, {{}}, {{}}, {{}}, {{}}, {{}}, {{}}, values);
+              model_._records.resize(2);
+              model_.CalcuParentValue({{}}, none, none, none, none, none, none, {{}}, values);
             }),
             "The effect tables do not cover every trait! MCIM::PredictSuperior");
 }
@@ -231,6 +239,7 @@ class SuperiorText : public Superior {
   void SetUp() override {
     Superior::SetUp();
     model_._trait_num = 1;
+    model_._records.resize(1);
     model_._env_num = 2;
     model_.SetQtlLoci(0, {{.interval = 3}});
     model_._pred_interval = {{3}};

@@ -57,7 +57,8 @@ OpenMV* TraitGroupRunTest::model_ = nullptr;
 
 TEST_F(TraitGroupRunTest, EveryGroupFindsItsPlantedQtl) {
   ASSERT_EQ(model_->_trait_num, 3);
-  EXPECT_EQ(model_->_trait_num_mv, (ivector{3, 2, 1}));
+  const int traits[] = {3, 2, 1};
+  for (int g = 0; g < 3; ++g) EXPECT_EQ(model_->TraitGroup(g).trait_num, traits[g]);
   // (trait1, trait2, trait3): the pleiotropic QTL and those of trait1 and trait3.
   EXPECT_GE(QtlNear(0, 1, 35.0), 0);
   EXPECT_GE(QtlNear(0, 2, 55.0), 0);
@@ -80,26 +81,28 @@ TEST_F(TraitGroupRunTest, EachTraitsEffectsSitAtTheirOwnQtl) {
   ASSERT_GE(pleiotropic, 0);
   ASSERT_GE(of_trait1, 0);
   ASSERT_GE(of_trait3, 0);
-  const std::vector<dvector>& a = model_->_a[0];
-  ASSERT_EQ(a.size(), 3u);
+  ASSERT_EQ(model_->TraitGroup(0).trait_num, 3);
+  const dvector a[] = {model_->GroupRecord(0, 0).effects.qtl_a,
+                       model_->GroupRecord(0, 1).effects.qtl_a,
+                       model_->GroupRecord(0, 2).effects.qtl_a};
   const double planted[] = {1.0, 0.8, 0.6};
   for (int t = 0; t < 3; ++t) EXPECT_NEAR(a[t][pleiotropic], planted[t], 0.3) << "trait " << t;
   EXPECT_NEAR(a[0][of_trait1], 0.8, 0.3);
   EXPECT_LT(std::fabs(a[0][of_trait3]), 0.3);
   EXPECT_NEAR(a[2][of_trait3], -0.8, 0.3);
   EXPECT_LT(std::fabs(a[2][of_trait1]), 0.3);
-  EXPECT_LT(model_->_a_p[0][0][of_trait1], 0.001);
-  EXPECT_LT(model_->_a_p[0][2][of_trait3], 0.001);
+  EXPECT_LT(model_->GroupRecord(0, 0).effects.qtl_a_p[of_trait1], 0.001);
+  EXPECT_LT(model_->GroupRecord(0, 2).effects.qtl_a_p[of_trait3], 0.001);
   // The row kept for a trait and QTL goes with its significance flag; a QTL kept by some trait
   // of the group is not unreported.
   for (int t = 0; t < 3; ++t) {
     int kept = 0;
-    for (int flag : model_->_qtl_sig_mv[0][t]) kept += flag;
-    EXPECT_EQ(model_->_effect_rows_mv[0][t].size(), kept + 1u);
+    for (int flag : model_->GroupRecord(0, t).effects.qtl_sig) kept += flag;
+    EXPECT_EQ(model_->GroupRecord(0, t).effects.effect_rows.size(), kept + 1u);
   }
-  EXPECT_EQ(model_->_qtl_sig_mv[0][0][of_trait1], 1);
-  EXPECT_EQ(model_->_qtl_sig_mv[0][2][of_trait3], 1);
-  EXPECT_TRUE(model_->_qtl_unreported[0].empty());
+  EXPECT_EQ(model_->GroupRecord(0, 0).effects.qtl_sig[of_trait1], 1);
+  EXPECT_EQ(model_->GroupRecord(0, 2).effects.qtl_sig[of_trait3], 1);
+  EXPECT_TRUE(model_->TraitGroup(0).qtl_unreported.empty());
 }
 
 // With one record per individual the genotype component cannot be told from the residual: the
@@ -125,14 +128,14 @@ TEST_F(TraitGroupRunTest, PhenotypicCorrelationIsThatOfTheRecords) {
       for (int j = i + 1; j < k; ++j, ++p) {
         const double r =
             sum_of_products(i, j) / std::sqrt(sum_of_products(i, i) * sum_of_products(j, j));
-        EXPECT_NEAR(model_->_corr_phen[g][p], r, 1e-9) << "group " << g << " pair " << p;
-        EXPECT_TRUE(std::isnan(model_->_corr_gene[g][p]));
+        EXPECT_NEAR(model_->TraitGroup(g).corr_phen[p], r, 1e-9) << "group " << g << " pair " << p;
+        EXPECT_TRUE(std::isnan(model_->TraitGroup(g).corr_gene[p]));
       }
     }
   }
   // The residual correlation of 0.4 the simulation added shows (with the pleiotropic QTL).
-  EXPECT_GT(model_->_corr_phen[0][0], 0.3);
-  EXPECT_TRUE(model_->_corr_phen[2].empty());
+  EXPECT_GT(model_->TraitGroup(0).corr_phen[0], 0.3);
+  EXPECT_TRUE(model_->TraitGroup(2).corr_phen.empty());
 }
 
 // Superior lines of a trait with additive effects only: the highest line has QQ where a > 0 and
@@ -140,22 +143,23 @@ TEST_F(TraitGroupRunTest, PhenotypicCorrelationIsThatOfTheRecords) {
 // P1 has the sum of a, P2 its negative.
 TEST_F(TraitGroupRunTest, SuperiorLinesFollowTheSignsOfTheEffects) {
   for (int g = 0; g < 3; ++g) {
-    for (int t = 0; t < model_->_trait_num_mv[g]; ++t) {
-      const dvector& a = model_->_a[g][t];  // non-significant effects are zero by now
+    for (int t = 0; t < model_->TraitGroup(g).trait_num; ++t) {
+      const dvector& a =
+          model_->GroupRecord(g, t).effects.qtl_a;  // non-significant effects are zero by now
       double sum = 0.0, sum_abs = 0.0;
       for (double v : a) {
         sum += v;
         sum_abs += std::fabs(v);
       }
-      EXPECT_NEAR(model_->_p1_value_mv[g][t], sum, 1e-12);
-      EXPECT_NEAR(model_->_p2_value_mv[g][t], -sum, 1e-12);
-      EXPECT_NEAR(model_->_sl_high_value[g][t], sum_abs, 1e-12);
-      EXPECT_NEAR(model_->_sl_low_value[g][t], -sum_abs, 1e-12);
+      EXPECT_NEAR(model_->GroupRecord(g, t).superior.p1_value, sum, 1e-12);
+      EXPECT_NEAR(model_->GroupRecord(g, t).superior.p2_value, -sum, 1e-12);
+      EXPECT_NEAR(model_->GroupRecord(g, t).superior.sl_plus_value, sum_abs, 1e-12);
+      EXPECT_NEAR(model_->GroupRecord(g, t).superior.sl_minus_value, -sum_abs, 1e-12);
       for (std::size_t q = 0; q < a.size(); ++q) {
         const int high = a[q] > 0.0 ? 0 : a[q] < 0.0 ? 1 : 3;
         const int low = a[q] > 0.0 ? 1 : a[q] < 0.0 ? 0 : 3;
-        EXPECT_EQ(model_->_sl_high_geno[g][t][q], high);
-        EXPECT_EQ(model_->_sl_low_geno[g][t][q], low);
+        EXPECT_EQ(model_->GroupRecord(g, t).superior.sl_plus_code[q], high);
+        EXPECT_EQ(model_->GroupRecord(g, t).superior.sl_minus_code[q], low);
       }
     }
   }
@@ -179,19 +183,19 @@ TEST(TraitGroupScanTest, PermutationScanKeepsTheObservedFValues) {
     model->Scan1D();
   }
   testing::internal::GetCapturedStdout();
-  ASSERT_EQ(plain._f_value.size(), 3u);
-  ASSERT_EQ(permuted._f_value.size(), 3u);
+  ASSERT_EQ(plain.Records().size(), 3u);
+  ASSERT_EQ(permuted.Records().size(), 3u);
   for (int g = 0; g < 3; ++g) {
-    ASSERT_EQ(plain._f_value[g].size(), permuted._f_value[g].size());
-    ASSERT_GT(plain._f_value[g].size(), 100u);
-    for (std::size_t i = 0; i < plain._f_value[g].size(); ++i) {
-      EXPECT_NEAR(permuted._f_value[g][i], plain._f_value[g][i],
-                  1e-6 * (1.0 + plain._f_value[g][i]))
+    ASSERT_EQ(plain.Record(g).scan.f_value.size(), permuted.Record(g).scan.f_value.size());
+    ASSERT_GT(plain.Record(g).scan.f_value.size(), 100u);
+    for (std::size_t i = 0; i < plain.Record(g).scan.f_value.size(); ++i) {
+      EXPECT_NEAR(permuted.Record(g).scan.f_value[i], plain.Record(g).scan.f_value[i],
+                  1e-6 * (1.0 + plain.Record(g).scan.f_value[i]))
           << "group " << g << " point " << i;
     }
     // Every permutation's maximum is a real F value of the scan.
-    ASSERT_EQ(permuted._permu_max[g].size(), 40u);
-    for (double f : permuted._permu_max[g]) EXPECT_GT(f, 0.0);
+    ASSERT_EQ(permuted.Record(g).scan.permu_max.size(), 40u);
+    for (double f : permuted.Record(g).scan.permu_max) EXPECT_GT(f, 0.0);
   }
 }
 

@@ -20,19 +20,20 @@
 #include "selection/intv_slct_mv_d_ge.h"
 #include "selection/intv_slct_mv_ge.h"
 
+using mv_test::Plant;
+using mv_test::PlantGroups;
+
 namespace {
 
 class OpenMVD : public MCIM_MV_D {
  public:
   OpenMVD(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV_D>(pop, settings), settings) {}
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::SetQtlLoci;
-  using MCIM_MV::_a;
-  using MCIM_MV::_d;
-  using MCIM_MV::_effect_rows_mv;
-  using MCIM_MV::_qtl_sig_mv;
-  using MCIM_MV::_trait_num_mv;
+  using MCIM_MV::_groups_mv;
+  using MCIM_MV::_records_mv;
   using MCIM_MV_D::SizeHeterosisTables;
 };
 
@@ -40,25 +41,12 @@ class OpenMVDGE : public MCIM_MV_D_GE {
  public:
   OpenMVDGE(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV_D_GE>(pop, settings), settings) {}
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::_x_env;
   using MCIM::SetQtlLoci;
-  using MCIM_MV::_a;
-  using MCIM_MV::_ae;
-  using MCIM_MV::_d;
-  using MCIM_MV::_de;
-  using MCIM_MV::_effect_rows_mv;
-  using MCIM_MV::_herit_a;
-  using MCIM_MV::_herit_ae;
-  using MCIM_MV::_herit_d;
-  using MCIM_MV::_herit_de;
-  using MCIM_MV::_qa;
-  using MCIM_MV::_qae;
-  using MCIM_MV::_qd;
-  using MCIM_MV::_qde;
-  using MCIM_MV::_qtl_sig_mv;
-  using MCIM_MV::_trait_num_mv;
-  using MCIM_MV::_var_p_mv;
+  using MCIM_MV::_groups_mv;
+  using MCIM_MV::_records_mv;
   using MCIM_MV::_y_mv;
   using MCIM_MV_D::SizeHeterosisTables;
 };
@@ -97,13 +85,17 @@ TEST(TraitGroupHeterosisTest, QtlAndTraitHeterosisFromTheGenotypicValues) {
   OpenMVD model(pop.get(), settings);
   model.ImportData(0);
   model._trait_num = 1;
-  model._trait_num_mv = {2};
+  model._records.resize(1);
+  PlantGroups(model._records_mv, model._groups_mv, {2});
   model.SetQtlLoci(
       0, {{0, 4, 5.0, {30.0, 40.0}}, {0, 17, 5.0, {50.0, 60.0}}, {0, 24, 5.0, {10.0, 20.0}}});
-  model._a = {{{-0.3, 0.5, 0.4}, {1.0, 1.0, 1.0}}};
-  model._d = {{{0.8, 0.1, -0.2}, {1.0, 1.0, 1.0}}};
-  model._qtl_sig_mv = {{{1, 0, 1}, {0, 0, 0}}};
-  model._effect_rows_mv = {{{"head", "row 1", "row 3"}, {"head"}}};
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a,
+        {{{-0.3, 0.5, 0.4}, {1.0, 1.0, 1.0}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d,
+        {{{0.8, 0.1, -0.2}, {1.0, 1.0, 1.0}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_sig, {{{1, 0, 1}, {0, 0, 0}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::effect_rows,
+        {{{"head", "row 1", "row 3"}, {"head"}}});
   model.SizeHeterosisTables();
   model.CalcuHeterosis(0, 0);
   model.CalcuHeterosis(0, 1);
@@ -138,14 +130,17 @@ TEST(TraitGroupHeterosisTest, HeterosisInEveryEnvironment) {
   OpenMVDGE model(pop.get(), settings);
   model.ImportData(0);
   ASSERT_EQ(model._trait_num, 1);
-  model._trait_num_mv = {2};
+  PlantGroups(model._records_mv, model._groups_mv, {2});
   model.SetQtlLoci(0, {{0, 2, 5.0, {10.0, 20.0}}, {0, 7, 5.0, {10.0, 20.0}}});
-  model._a = {{{0.5, -0.3}, {0.5, -0.3}}};
-  model._d = {{{0.4, 0.2}, {0.4, 0.2}}};
-  model._ae = {{{{0.2, -0.2}, {-0.4, 0.4}}, {{0.2, -0.2}, {-0.4, 0.4}}}};
-  model._de = {{{{0.1, -0.1}, {0.3, -0.3}}, {{0.1, -0.1}, {0.3, -0.3}}}};
-  model._qtl_sig_mv = {{{1, 1}, {1, 0}}};
-  model._effect_rows_mv = {{{"head", "row 1", "row 2"}, {"head", "row 1"}}};
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{0.5, -0.3}, {0.5, -0.3}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d, {{{0.4, 0.2}, {0.4, 0.2}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_ae,
+        {{{{0.2, -0.2}, {-0.4, 0.4}}, {{0.2, -0.2}, {-0.4, 0.4}}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_de,
+        {{{{0.1, -0.1}, {0.3, -0.3}}, {{0.1, -0.1}, {0.3, -0.3}}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_sig, {{{1, 1}, {1, 0}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::effect_rows,
+        {{{"head", "row 1", "row 2"}, {"head", "row 1"}}});
   model.SizeHeterosisTables();
   model.CalcuHeterosis(0, 0);
   model.CalcuHeterosis(0, 1);
@@ -218,21 +213,20 @@ TEST(TraitGroupEnvironmentTest, EnvironmentSharesAddUpToTheirTotals) {
   const std::unique_ptr<data> pop = Load(kEnvGroup, settings);
   OpenMVDGE model(pop.get(), settings);
   model.ImportData(0);
-  model._trait_num_mv = {1};
-  model._var_p_mv = {{2.0}};
-  model._a = {{{0.4, 0.0}}};
-  model._d = {{{0.2, 0.0}}};
-  model._ae = {{{{0.2, -0.2}, {0.0, 0.6}}}};
-  model._de = {{{{0.1, -0.1}, {0.0, 0.0}}}};
-  for (auto* totals : {&model._herit_a, &model._herit_d, &model._herit_ae, &model._herit_de}) {
-    *totals = {{0.0}};
-  }
-  model._qa = {{dvector()}};
-  model._qd = {{dvector()}};
+  PlantGroups(model._records_mv, model._groups_mv, {1});
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::var_p, {{2.0}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{0.4, 0.0}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d, {{{0.2, 0.0}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_ae,
+        {{{{0.2, -0.2}, {0.0, 0.6}}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_de,
+        {{{{0.1, -0.1}, {0.0, 0.0}}}});
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::qtl_herit_a, {{dvector()}});
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::qtl_herit_d, {{dvector()}});
   model.CalcuTraitQtlHerit(0, 0);
   model.CalcuTraitQtlHeritGE(0, 0);
-  const std::vector<dvector>& qae = model._qae[0][0];
-  const std::vector<dvector>& qde = model._qde[0][0];
+  const std::vector<dvector>& qae = model.GroupRecord(0, 0).herit.qtl_herit_ae;
+  const std::vector<dvector>& qde = model.GroupRecord(0, 0).herit.qtl_herit_de;
   ASSERT_EQ(qae.size(), 2u);
   ASSERT_EQ(qde.size(), 2u);
   EXPECT_NEAR(qae[0][1], 0.005, 1e-15);
@@ -247,10 +241,10 @@ TEST(TraitGroupEnvironmentTest, EnvironmentSharesAddUpToTheirTotals) {
       EXPECT_NEAR(shares[1] + shares[2], shares[0], 1e-15);
     }
   }
-  EXPECT_NEAR(model._herit_ae[0][0], 0.055, 1e-15);
-  EXPECT_NEAR(model._herit_de[0][0], 0.0025, 1e-15);
-  EXPECT_NEAR(model._qa[0][0][0], 0.25 * 0.16 / 2.0, 1e-15);
-  EXPECT_NEAR(model._qd[0][0][0], 0.25 * 0.04 / 2.0, 1e-15);
+  EXPECT_NEAR(model.GroupRecord(0, 0).herit.sum_herit_ae, 0.055, 1e-15);
+  EXPECT_NEAR(model.GroupRecord(0, 0).herit.sum_herit_de, 0.0025, 1e-15);
+  EXPECT_NEAR(model.GroupRecord(0, 0).herit.qtl_herit_a[0], 0.25 * 0.16 / 2.0, 1e-15);
+  EXPECT_NEAR(model.GroupRecord(0, 0).herit.qtl_herit_d[0], 0.25 * 0.04 / 2.0, 1e-15);
 }
 
 // The environment design of a trait group has one column per environment of the data file,

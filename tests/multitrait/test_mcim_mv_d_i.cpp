@@ -20,56 +20,21 @@
 #include "selection/intv_slct_mv_d_i.h"
 #include "selection/intv_slct_mv_d_if.h"
 
+using mv_test::Plant;
+using mv_test::PlantGroups;
+
 namespace {
 
 // The lists of both classes open to the tests.
-#define OPEN_MEMBERS              \
-  using MCIM::_coeff_var_a;       \
-  using MCIM::_coeff_var_d;       \
-  using MCIM::_epi_num;           \
-  using MCIM::_epi_pair;          \
-  using MCIM::_trait_num;         \
-  using MCIM::QtlLoci;            \
-  using MCIM::SetQtlLoci;         \
-  using MCIM_MV::_a;              \
-  using MCIM_MV::_aa;             \
-  using MCIM_MV::_aa_p;           \
-  using MCIM_MV::_a_p;            \
-  using MCIM_MV::_ad;             \
-  using MCIM_MV::_ad_p;           \
-  using MCIM_MV::_d;              \
-  using MCIM_MV::_d_p;            \
-  using MCIM_MV::_da;             \
-  using MCIM_MV::_da_p;           \
-  using MCIM_MV::_dd;             \
-  using MCIM_MV::_dd_p;           \
-  using MCIM_MV::_effect_rows_mv; \
-  using MCIM_MV::_epi_rows_mv;    \
-  using MCIM_MV::_herit_a;        \
-  using MCIM_MV::_herit_a_aa;     \
-  using MCIM_MV::_herit_d;        \
-  using MCIM_MV::_herit_i;        \
-  using MCIM_MV::_mean;           \
-  using MCIM_MV::_pair_sig;       \
-  using MCIM_MV::_p1_geno;        \
-  using MCIM_MV::_pair_loci;      \
-  using MCIM_MV::_pred_qtl;       \
-  using MCIM_MV::_qa;             \
-  using MCIM_MV::_qad;            \
-  using MCIM_MV::_qaa;            \
-  using MCIM_MV::_qd;             \
-  using MCIM_MV::_qda;            \
-  using MCIM_MV::_qdd;            \
-  using MCIM_MV::_qtl_sig_mv;     \
-  using MCIM_MV::_sh_high_value;  \
-  using MCIM_MV::_sh_low_value;   \
-  using MCIM_MV::_sl_high_value;  \
-  using MCIM_MV::_sl_low_value;   \
-  using MCIM_MV::_trait_num_mv;   \
-  using MCIM_MV::_var_p_mv;       \
-  using MCIM_MV::_varcomp_text;   \
-  using MCIM_MV::_ve;             \
-  using MCIM_MV::_vg;             \
+#define OPEN_MEMBERS          \
+  using MCIM::_coeff_var_a;   \
+  using MCIM::_coeff_var_d;   \
+  using MCIM::_records;       \
+  using MCIM::_trait_num;     \
+  using MCIM::QtlLoci;        \
+  using MCIM::SetQtlLoci;     \
+  using MCIM_MV::_records_mv; \
+  using MCIM_MV::_groups_mv;  \
   using MCIM_MV_D::SizeHeterosisTables;
 
 class OpenMVDI : public MCIM_MV_D_I {
@@ -119,32 +84,33 @@ AnalysisSettings EpistasisSettings(bool high_order) {
 template <typename Model>
 void SetHandEffects(Model& m, bool full) {
   m._trait_num = 1;
-  m._trait_num_mv = {1};
+  m._records.resize(1);
+  PlantGroups(m._records_mv, m._groups_mv, {1});
   m.SetQtlLoci(0, {{0, 4, 5.0, {30.0, 40.0}}, {0, 24, 5.0, {10.0, 20.0}}});
-  m._epi_pair.assign(1, std::vector<LocusPair>(2));
-  m._epi_pair[0][0] = {Locus{0, 17, 5.0, {50.0, 60.0}}, Locus{0, 24, 5.0, {10.0, 20.0}}};
-  m._epi_pair[0][1] = {Locus{0, 4, 5.0, {30.0, 40.0}}, Locus{0, 17, 5.0, {50.0, 60.0}}};
-  m._epi_num = {2};
-  m._a = {{{1.0, -0.4}}};
-  m._d = {{{0.8, 0.2}}};
-  m._aa = {{{0.6, 0.2}}};
+  m._records.resize(1);
+  for (TraitRecord& record : m._records) record.pairs.epi_pair = std::vector<LocusPair>(2);
+  m._records[0].pairs.epi_pair[0] = {Locus{0, 17, 5.0, {50.0, 60.0}},
+                                     Locus{0, 24, 5.0, {10.0, 20.0}}};
+  m._records[0].pairs.epi_pair[1] = {Locus{0, 4, 5.0, {30.0, 40.0}},
+                                     Locus{0, 17, 5.0, {50.0, 60.0}}};
+  m._records[0].pairs.epi_num = 2;
+  Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{1.0, -0.4}}});
+  Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d, {{{0.8, 0.2}}});
+  Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_aa, {{{0.6, 0.2}}});
   if (full) {
-    m._ad = {{{0.4, 0.0}}};
-    m._da = {{{-0.8, 0.0}}};
-    m._dd = {{{1.2, 0.4}}};
+    Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_ad, {{{0.4, 0.0}}});
+    Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_da, {{{-0.8, 0.0}}});
+    Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_dd, {{{1.2, 0.4}}});
   }
-  for (auto* table : {&m._qa, &m._qd, &m._qaa, &m._qad, &m._qda, &m._qdd}) {
-    *table = {{dvector()}};
-  }
-  for (auto* total : {&m._herit_a, &m._herit_d, &m._herit_i, &m._herit_a_aa}) *total = {{0.0}};
-  m._var_p_mv = {{2.0}};
-  m._mean = {{10.0}};
-  m._vg = {{0.6}};
-  m._ve = {{0.4}};
-  m._qtl_sig_mv = {{{1, 1}}};
-  m._pair_sig = {{{1, 0}}};
-  m._effect_rows_mv = {{{"head", "row 1", "row 2"}}};
-  m._epi_rows_mv = {{{"head", "pair 1"}}};
+  Plant(m._records_mv, &TraitRecord::herit, &Heritabilities::var_p, {{2.0}});
+  Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::pop_mean, {{10.0}});
+  Plant(m._records_mv, &TraitRecord::herit, &Heritabilities::var_g_ratio, {{0.6}});
+  Plant(m._records_mv, &TraitRecord::herit, &Heritabilities::var_e_ratio, {{0.4}});
+  Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_sig, {{{1, 1}}});
+  Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_sig, {{{1, 0}}});
+  Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::effect_rows,
+        {{{"head", "row 1", "row 2"}}});
+  Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_rows, {{{"head", "pair 1"}}});
 }
 
 // The pair block of the two-dimensional search and of the estimator. Columns over three records
@@ -195,15 +161,16 @@ TEST(TraitGroupPairHeritTest, SharesOfEveryEffectTheirTotalsAndTexts) {
     m.CalcuTraitQtlHerit(0, 0);
     ASSERT_DOUBLE_EQ(m._coeff_var_a, 0.5);
     ASSERT_DOUBLE_EQ(m._coeff_var_d, 0.25);
-    EXPECT_NEAR(m._herit_i[0][0], 0.05, 1e-12);
-    EXPECT_NEAR(m._herit_a_aa[0][0], 0.34, 1e-12);
+    EXPECT_NEAR(m.GroupRecord(0, 0).herit.sum_herit_i, 0.05, 1e-12);
+    EXPECT_NEAR(m.GroupRecord(0, 0).herit.sum_herit_a_aa, 0.34, 1e-12);
     m.OutputHeritability(4, 15);
     m.OutputVarComp(4, 15);
-    EXPECT_EQ(m.HeritTexts()[0][0], qtl_text);
-    EXPECT_EQ(m.EpiHeritTexts()[0][0], "_epistasis_heritability\n" + Cell("QTL_i").substr(0, 10) +
-                                           Cell("QTL_j").substr(0, 10) + Cell("q^2(aa)") + "\n" +
-                                           Label(m, 17) + Label(m, 24) + Cell("0.0450") + "\n");
-    EXPECT_EQ(m.VarCompTexts()[0][0], varcomp("0.0500"));
+    EXPECT_EQ(m.GroupRecord(0, 0).texts.herit_text, qtl_text);
+    EXPECT_EQ(m.GroupRecord(0, 0).texts.epi_herit_text,
+              "_epistasis_heritability\n" + Cell("QTL_i").substr(0, 10) +
+                  Cell("QTL_j").substr(0, 10) + Cell("q^2(aa)") + "\n" + Label(m, 17) +
+                  Label(m, 24) + Cell("0.0450") + "\n");
+    EXPECT_EQ(m.GroupRecord(0, 0).texts.var_comp_text, varcomp("0.0500"));
   }
   {
     SCOPED_TRACE("MCIM_MV_D_IF");
@@ -211,25 +178,25 @@ TEST(TraitGroupPairHeritTest, SharesOfEveryEffectTheirTotalsAndTexts) {
     m.ImportData(0);
     SetHandEffects(m, true);
     m.CalcuTraitQtlHerit(0, 0);
-    EXPECT_NEAR(m._qad[0][0][0], 0.01, 1e-12);
-    EXPECT_NEAR(m._qda[0][0][0], 0.04, 1e-12);
-    EXPECT_NEAR(m._qdd[0][0][1], 0.005, 1e-12);
-    EXPECT_NEAR(m._herit_i[0][0], 0.15, 1e-12);
-    EXPECT_NEAR(m._herit_a_aa[0][0], 0.34, 1e-12);
+    EXPECT_NEAR(m.GroupRecord(0, 0).herit.epi_herit_ad[0], 0.01, 1e-12);
+    EXPECT_NEAR(m.GroupRecord(0, 0).herit.epi_herit_da[0], 0.04, 1e-12);
+    EXPECT_NEAR(m.GroupRecord(0, 0).herit.epi_herit_dd[1], 0.005, 1e-12);
+    EXPECT_NEAR(m.GroupRecord(0, 0).herit.sum_herit_i, 0.15, 1e-12);
+    EXPECT_NEAR(m.GroupRecord(0, 0).herit.sum_herit_a_aa, 0.34, 1e-12);
     m.OutputHeritability(4, 15);
     m.OutputVarComp(4, 15);
-    EXPECT_EQ(m.HeritTexts()[0][0], qtl_text);
-    EXPECT_EQ(m.EpiHeritTexts()[0][0], "_epistasis_heritability\n" + Cell("QTL_i").substr(0, 10) +
-                                           Cell("QTL_j").substr(0, 10) + Cell("q^2(aa)") +
-                                           Cell("q^2(ad)") + Cell("q^2(da)") + Cell("q^2(dd)") +
-                                           "\n" + Label(m, 17) + Label(m, 24) + Cell("0.0450") +
-                                           Cell("0.0100") + Cell("0.0400") + Cell("0.0450") + "\n");
-    EXPECT_EQ(m.VarCompTexts()[0][0], varcomp("0.1500"));
+    EXPECT_EQ(m.GroupRecord(0, 0).texts.herit_text, qtl_text);
+    EXPECT_EQ(m.GroupRecord(0, 0).texts.epi_herit_text,
+              "_epistasis_heritability\n" + Cell("QTL_i").substr(0, 10) +
+                  Cell("QTL_j").substr(0, 10) + Cell("q^2(aa)") + Cell("q^2(ad)") +
+                  Cell("q^2(da)") + Cell("q^2(dd)") + "\n" + Label(m, 17) + Label(m, 24) +
+                  Cell("0.0450") + Cell("0.0100") + Cell("0.0400") + Cell("0.0450") + "\n");
+    EXPECT_EQ(m.GroupRecord(0, 0).texts.var_comp_text, varcomp("0.1500"));
     // A trait without rows shows the shares of V(P) and two empty lines.
-    m._effect_rows_mv = {{{}}};
-    m._epi_rows_mv = {{{"head"}}};
+    Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::effect_rows, {{{}}});
+    Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_rows, {{{"head"}}});
     m.OutputVarComp(4, 15);
-    const std::string& bare = m.VarCompTexts()[0][0];
+    const std::string& bare = m.GroupRecord(0, 0).texts.var_comp_text;
     EXPECT_EQ(bare.substr(bare.size() - 2), "\n\n");
     EXPECT_EQ(bare.find("Q^2"), std::string::npos);
   }
@@ -247,12 +214,12 @@ TEST(TraitGroupPairHeterosisTest, PairsKeptForTheTraitAddMinusAA) {
   OpenMVDIF m(pop.get(), settings);
   m.ImportData(0);
   SetHandEffects(m, true);
-  m._a = {{{-0.3, 0.4}}};
-  m._d = {{{0.8, -0.2}}};
-  m._aa = {{{0.5, 0.9}}};
-  m._ad = {{{0.2, 1.0}}};
-  m._da = {{{0.4, 1.0}}};
-  m._dd = {{{1.0, 1.0}}};
+  Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{-0.3, 0.4}}});
+  Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d, {{{0.8, -0.2}}});
+  Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_aa, {{{0.5, 0.9}}});
+  Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_ad, {{{0.2, 1.0}}});
+  Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_da, {{{0.4, 1.0}}});
+  Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_dd, {{{1.0, 1.0}}});
   m.SizeHeterosisTables();
   m.CalcuHeterosis(0, 0);
   EXPECT_NEAR(m.MidParentTotal()[0][0], 0.1, 1e-12);
@@ -270,7 +237,7 @@ TEST(TraitGroupPairHeterosisTest, PairsKeptForTheTraitAddMinusAA) {
                                           Cell("mid-parent") + Cell("0.1000") + "\n" +
                                           Cell("better parent") + Cell("-0.1000") + "\n");
   // Without a pair row the trait has no "_epistasis_heterosis" text.
-  m._epi_rows_mv = {{{"head"}}};
+  Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_rows, {{{"head"}}});
   m.OutputQtlHeterosis(4, 15);
   EXPECT_EQ(m.EpiHeterosisTexts()[0][0], "");
 }
@@ -286,26 +253,34 @@ TEST(TraitGroupPairSuperiorTest, LociWithoutEffectGetTheTieOfTheHomozygotes) {
   OpenMVDIF m(pop.get(), settings);
   m.ImportData(0);
   SetHandEffects(m, true);
-  m._epi_pair[0].resize(1);
-  m._epi_num = {1};
-  m._a = {{{1.0, 0.0}}};
-  m._a_p = {{{0.001, 0.9}}};
-  m._d = {{{0.4, 0.0}}};
-  m._d_p = {{{0.001, 0.9}}};
-  for (auto* table : {&m._aa, &m._ad, &m._da, &m._dd}) *table = {{{0.7}}};
-  for (auto* table : {&m._aa_p, &m._ad_p, &m._da_p, &m._dd_p}) *table = {{{0.3}}};
+  m._records[0].pairs.epi_pair.resize(1);
+  m._records[0].pairs.epi_num = 1;
+  Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{1.0, 0.0}}});
+  Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a_p, {{{0.001, 0.9}}});
+  Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d, {{{0.4, 0.0}}});
+  Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d_p, {{{0.001, 0.9}}});
+  for (dvector PairEffects::*effect :
+       {&PairEffects::epi_aa, &PairEffects::epi_ad, &PairEffects::epi_da, &PairEffects::epi_dd}) {
+    Plant(m._records_mv, &TraitRecord::pairs, effect, {{{0.7}}});
+  }
+  for (dvector PairEffects::*p : {&PairEffects::epi_aa_p, &PairEffects::epi_ad_p,
+                                  &PairEffects::epi_da_p, &PairEffects::epi_dd_p}) {
+    Plant(m._records_mv, &TraitRecord::pairs, p, {{{0.3}}});
+  }
   m.PrepPredictQtl();
   m.PrepEffectTables();
   m.FilterEffects();
-  EXPECT_EQ(m._pred_qtl[0][0], (ivector{4, 24, 17}));
-  std::vector<dvector> high, low;
-  std::vector<std::vector<ivector>> high_geno, low_geno;
-  m.SearchSuperiorLine(m._p1_geno, m.MainEffects(), m._pair_loci, high, high_geno, true);
-  m.SearchSuperiorLine(m._p1_geno, m.MainEffects(), m._pair_loci, low, low_geno, false);
-  EXPECT_EQ(high_geno[0][0], (ivector{0, 3, 3}));
-  EXPECT_EQ(low_geno[0][0], (ivector{1, 3, 3}));
-  EXPECT_DOUBLE_EQ(high[0][0], 1.0 - 0.2);
-  EXPECT_DOUBLE_EQ(low[0][0], -1.0 - 0.2);
+  EXPECT_EQ(m.GroupRecord(0, 0).superior.pred_interval, (ivector{4, 24, 17}));
+  using S = SuperiorGenotypes;
+  m.SearchSuperiorLine({&S::pred_code_p1}, m.MainEffects(), {&S::sl_plus_value}, {&S::sl_plus_code},
+                       -1, true);
+  m.SearchSuperiorLine({&S::pred_code_p1}, m.MainEffects(), {&S::sl_minus_value},
+                       {&S::sl_minus_code}, -1, false);
+  const SuperiorGenotypes& superior = m.GroupRecord(0, 0).superior;
+  EXPECT_EQ(superior.sl_plus_code, (ivector{0, 3, 3}));
+  EXPECT_EQ(superior.sl_minus_code, (ivector{1, 3, 3}));
+  EXPECT_DOUBLE_EQ(superior.sl_plus_value, 1.0 - 0.2);
+  EXPECT_DOUBLE_EQ(superior.sl_minus_value, -1.0 - 0.2);
 }
 
 // Two traits of one group over four QTL and a locus that only a pair names. Trait 1: additive
@@ -320,29 +295,35 @@ TEST(TraitGroupPairSuperiorTest, LinesAndHybridsAreTheBestOverEveryGenotype) {
   OpenMVDIF m(pop.get(), settings);
   m.ImportData(0);
   m._trait_num = 1;
-  m._trait_num_mv = {2};
+  m._records.resize(1);
+  PlantGroups(m._records_mv, m._groups_mv, {2});
   const Locus q0{0, 4, 5.0, {30.0, 40.0}}, q1{0, 24, 5.0, {10.0, 20.0}},
       q2{0, 17, 5.0, {50.0, 60.0}}, q3{0, 10, 5.0, {40.0, 45.0}}, only{0, 12, 5.0, {0.0, 9.0}};
   m.SetQtlLoci(0, {q0, q1, q2, q3});
-  m._epi_pair.assign(1, {LocusPair{q1, only}, LocusPair{q0, q2}});
-  m._epi_num = {2};
+  m._records.resize(1);
+  for (TraitRecord& record : m._records)
+    record.pairs.epi_pair = {LocusPair{q1, only}, LocusPair{q0, q2}};
+  m._records[0].pairs.epi_num = 2;
   const std::vector<dvector> a = {{0.7862, -0.2291, 0.9298, -0.4167}, {0.1, 0.0, 0.1, 0.0}};
   const std::vector<dvector> d = {{0.0, 0.0, 0.0, 0.0}, {1.0, 0.0, 1.0, 0.0}};
   const std::vector<dvector> aa = {{0.3543, 0.0}, {0.0, 0.0}};
   const std::vector<dvector> dd = {{0.0, 0.0}, {0.0, 8.0}};
-  m._a = {a};
-  m._d = {d};
-  m._aa = {aa};
-  m._dd = {dd};
-  m._ad = {{dvector(2, 0.0), dvector(2, 0.0)}};
-  m._da = m._ad;
-  m._a_p = {{dvector(4, 0.01), dvector(4, 0.01)}};
-  m._d_p = m._a_p;
-  for (auto* p : {&m._aa_p, &m._ad_p, &m._da_p, &m._dd_p}) {
-    *p = {{dvector(2, 0.01), dvector(2, 0.01)}};
+  Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {a});
+  Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d, {d});
+  Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_aa, {aa});
+  Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_dd, {dd});
+  const std::vector<std::vector<dvector>> no_pair_effect = {{dvector(2, 0.0), dvector(2, 0.0)}};
+  Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_ad, no_pair_effect);
+  Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_da, no_pair_effect);
+  const std::vector<std::vector<dvector>> qtl_p = {{dvector(4, 0.01), dvector(4, 0.01)}};
+  Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a_p, qtl_p);
+  Plant(m._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d_p, qtl_p);
+  for (dvector PairEffects::*p : {&PairEffects::epi_aa_p, &PairEffects::epi_ad_p,
+                                  &PairEffects::epi_da_p, &PairEffects::epi_dd_p}) {
+    Plant(m._records_mv, &TraitRecord::pairs, p, {{dvector(2, 0.01), dvector(2, 0.01)}});
   }
   m.PredictSuperior();
-  ASSERT_EQ(m._pred_qtl[0][0], (ivector{4, 24, 17, 10, 12}));
+  ASSERT_EQ(m.GroupRecord(0, 0).superior.pred_interval, (ivector{4, 24, 17, 10, 12}));
 
   const double x[] = {1.0, -1.0, 0.0}, z[] = {-0.5, -0.5, 0.5};
   auto fixed = [](double v) {
@@ -373,11 +354,11 @@ TEST(TraitGroupPairSuperiorTest, LinesAndHybridsAreTheBestOverEveryGenotype) {
       double found;
       int radix;
       bool highest;
-    } extremes[] = {{"SuperiorLine(+)", m._sl_high_value[0][t], 2, true},
-                    {"SuperiorLine(-)", m._sl_low_value[0][t], 2, false},
-                    {"SuperiorHybrid(+)", m._sh_high_value[0][t], 3, true},
-                    {"SuperiorHybrid(-)", m._sh_low_value[0][t], 3, false}};
-    const std::string& text = m.SuperiorTexts()[0][t];
+    } extremes[] = {{"SuperiorLine(+)", m.GroupRecord(0, t).superior.sl_plus_value, 2, true},
+                    {"SuperiorLine(-)", m.GroupRecord(0, t).superior.sl_minus_value, 2, false},
+                    {"SuperiorHybrid(+)", m.GroupRecord(0, t).superior.sh_plus_value, 3, true},
+                    {"SuperiorHybrid(-)", m.GroupRecord(0, t).superior.sh_minus_value, 3, false}};
+    const std::string& text = m.GroupRecord(0, t).texts.superior_text;
     for (const Extreme& e : extremes) {
       SCOPED_TRACE(e.row);
       const double best = extreme(e.radix, e.highest);
@@ -388,8 +369,8 @@ TEST(TraitGroupPairSuperiorTest, LinesAndHybridsAreTheBestOverEveryGenotype) {
           << text;
     }
   }
-  EXPECT_NEAR(m._sl_high_value[0][0], 2.7161, 1e-12);
-  EXPECT_NEAR(m._sh_high_value[0][1], 3.0, 1e-12);
+  EXPECT_NEAR(m.GroupRecord(0, 0).superior.sl_plus_value, 2.7161, 1e-12);
+  EXPECT_NEAR(m.GroupRecord(0, 1).superior.sh_plus_value, 3.0, 1e-12);
 }
 
 // A run on the F2 example with planted pairs (epistasis on, quick settings): every trait's
@@ -420,30 +401,30 @@ void CheckTablesOfARun(const std::vector<std::string>& effects) {
   for (const std::string& effect : effects) {
     pair_head << std::setw(12) << effect << std::setw(12) << "SE" << std::setw(12) << "P-Value";
   }
-  const auto& rows = model.EffectRows();
-  const auto& pair_rows = model.EpiRows();
   bool planted = false;
-  for (int g = 0; g < static_cast<int>(rows.size()); ++g) {
+  for (int g = 0; g < model.TraitNum(); ++g) {
     const std::vector<Locus>& qtl = model.QtlLoci(g);
-    const std::vector<LocusPair>& pairs = model.Pairs()[g];
-    for (std::size_t t = 0; t < rows[g].size(); ++t) {
+    const std::vector<LocusPair>& pairs = model.Record(g).pairs.epi_pair;
+    for (int t = 0; t < model.TraitGroup(g).trait_num; ++t) {
       SCOPED_TRACE("group " + std::to_string(g) + " trait " + std::to_string(t));
+      const std::vector<std::string>& rows = model.GroupRecord(g, t).effects.effect_rows;
+      const std::vector<std::string>& pair_rows = model.GroupRecord(g, t).pairs.epi_rows;
       if (!qtl.empty()) {
-        ASSERT_FALSE(rows[g][t].empty());
-        EXPECT_EQ(rows[g][t][0], qtl_head.str());
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0], qtl_head.str());
       }
-      EXPECT_EQ(model.EpistasisAA()[g][t].size(), pairs.size());
+      EXPECT_EQ(model.GroupRecord(g, t).pairs.epi_aa.size(), pairs.size());
       if (pairs.empty()) {
-        EXPECT_TRUE(pair_rows[g][t].empty());
+        EXPECT_TRUE(pair_rows.empty());
         continue;
       }
-      ASSERT_FALSE(pair_rows[g][t].empty());
-      EXPECT_EQ(pair_rows[g][t][0], pair_head.str());
-      for (std::size_t r = 1; r < pair_rows[g][t].size(); ++r) {
-        std::istringstream cells(pair_rows[g][t][r]);
+      ASSERT_FALSE(pair_rows.empty());
+      EXPECT_EQ(pair_rows[0], pair_head.str());
+      for (std::size_t r = 1; r < pair_rows.size(); ++r) {
+        std::istringstream cells(pair_rows[r]);
         std::vector<std::string> words;
         for (std::string word; cells >> word;) words.push_back(word);
-        ASSERT_EQ(words.size(), 8 + 3 * effects.size()) << pair_rows[g][t][r];
+        ASSERT_EQ(words.size(), 8 + 3 * effects.size()) << pair_rows[r];
         planted =
             planted || (g == 0 && words[0].rfind("2-", 0) == 0 && words[4].rfind("3-", 0) == 0);
       }

@@ -18,6 +18,8 @@
 #include "population/data.h"
 #include "selection/intv_slct_mv_i.h"
 
+using mv_test::Plant;
+
 namespace {
 
 class OpenMVI : public MCIM_MV_I {
@@ -25,30 +27,11 @@ class OpenMVI : public MCIM_MV_I {
   OpenMVI(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV_I>(pop, settings), settings) {}
 
-  using MCIM::_epi_crit_f;
-  using MCIM::_epi_f_value;
-  using MCIM::_epi_num;
-  using MCIM::_epi_pair;
-  using MCIM::_epi_peak_interval;
-  using MCIM::_epi_tp_distance;
-  using MCIM::_epi_tp_interval;
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::QtlLoci;
-  using MCIM_MV::_a;
-  using MCIM_MV::_aa;
-  using MCIM_MV::_aa_p;
-  using MCIM_MV::_effect_rows_mv;
-  using MCIM_MV::_epi_herit_text_mv;
-  using MCIM_MV::_epi_rows_mv;
-  using MCIM_MV::_herit_a;
-  using MCIM_MV::_herit_a_aa;
-  using MCIM_MV::_herit_i;
-  using MCIM_MV::_pair_sig;
-  using MCIM_MV::_pair_unreported;
-  using MCIM_MV::_qaa;
-  using MCIM_MV::_trait_num_mv;
-  using MCIM_MV::_var_p_mv;
-  using MCIM_MV::_varcomp_text;
+  using MCIM_MV::_groups_mv;
+  using MCIM_MV::_records_mv;
 };
 
 const std::string kPrefix = std::string(CORAVEL_EXAMPLES "/") + "bc1_traitgroup_epi";
@@ -95,12 +78,15 @@ class PairPlotTest : public ::testing::Test {
 // does not, as for the QTL; the pairs no trait reports keep their peaks in every trait's plot.
 TEST_F(PairPlotTest, PairsAreLoweredByTheRuleOfTheQtl) {
   OpenMVI& m = *model_;
-  m._epi_pair.assign(m._trait_num, std::vector<LocusPair>());
-  m._epi_pair[0].resize(3);
-  m._pair_sig.assign(m._trait_num, std::vector<ivector>());
-  m._pair_sig[0] = {{1, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-  m._pair_unreported.assign(m._trait_num, ivector());
-  m._pair_unreported[0] = {1};
+  m._records.resize(m._trait_num);
+  for (TraitRecord& record : m._records) record.pairs.epi_pair = std::vector<LocusPair>();
+  m._records[0].pairs.epi_pair.resize(3);
+  m._records_mv.resize(m._trait_num);
+  m._groups_mv.resize(m._trait_num);
+  Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_sig,
+        {{{1, 0, 1}, {0, 0, 1}, {0, 0, 1}}});
+  for (TraitGroupRecord& group : m._groups_mv) group.pair_unreported.clear();
+  m._groups_mv[0].pair_unreported = {1};
   EXPECT_EQ(m.MaskedPairs(0, 0), ivector());
   EXPECT_EQ(m.MaskedPairs(0, 1), ivector{0});
   EXPECT_EQ(m.MaskedPairs(0, 2), ivector{0});
@@ -116,25 +102,31 @@ TEST_F(PairPlotTest, PairsAreLoweredByTheRuleOfTheQtl) {
 TEST_F(PairPlotTest, PeakRegionStopsAtChromosomeStartAndGridEdge) {
   OpenMVI& m = *model_;
   const int G = m._trait_num;
-  m._epi_tp_interval.assign(G, std::vector<ivector>(2));
-  m._epi_tp_interval[0] = {{9, 9, 10, 10, 12, 12}, {23, 23, 24, 24}};
-  m._epi_tp_distance.assign(G, std::vector<dvector>(2));
-  m._epi_tp_distance[0] = {{0, 5, 0, 5, 0, 5}, {0, 5, 0, 5}};
-  m._epi_f_value.assign(G, std::vector<dvector>());
+  m._records.resize(G);
+  for (TraitRecord& record : m._records) record.pair_scan.epi_tp_interval = std::vector<ivector>(2);
+  m._records[0].pair_scan.epi_tp_interval = {{9, 9, 10, 10, 12, 12}, {23, 23, 24, 24}};
+  m._records.resize(G);
+  for (TraitRecord& record : m._records) record.pair_scan.epi_tp_distance = std::vector<dvector>(2);
+  m._records[0].pair_scan.epi_tp_distance = {{0, 5, 0, 5, 0, 5}, {0, 5, 0, 5}};
+  m._records.resize(G);
+  for (TraitRecord& record : m._records) record.pair_scan.epi_f_value = std::vector<dvector>();
   const std::vector<dvector> grid = {{1, 1, 1, 1}, {1, 7, 1, 1},  {1, 8, 1, 1},
                                      {1, 9, 1, 1}, {6, 20, 7, 2}, {1, 9, 1, 8}};
-  m._epi_f_value[0] = grid;
-  m._epi_crit_f.assign(G, 0.0);
-  m._epi_crit_f[0] = 5.0;
+  m._records[0].pair_scan.epi_f_value = grid;
+  m._records.resize(G);
+  for (TraitRecord& record : m._records) record.pair_scan.epi_crit_f = 0.0;
+  m._records[0].pair_scan.epi_crit_f = 5.0;
   LocusPair peak;
   peak[0] = Locus{.point = 4, .interval = 12, .position = 0.0};
   peak[1] = Locus{.point = 1, .interval = 23, .position = 5.0};
   LocusPair elsewhere = peak;
   elsewhere[0].interval = 10;
-  m._epi_peak_interval.assign(G, std::vector<LocusPair>());
-  m._epi_peak_interval[0] = {peak};
-  m._epi_pair.assign(G, std::vector<LocusPair>());
-  m._epi_pair[0] = {elsewhere, peak};
+  m._records.resize(G);
+  for (TraitRecord& record : m._records) record.pairs.epi_peak_interval = std::vector<LocusPair>();
+  m._records[0].pairs.epi_peak_interval = {peak};
+  m._records.resize(G);
+  for (TraitRecord& record : m._records) record.pairs.epi_pair = std::vector<LocusPair>();
+  m._records[0].pairs.epi_pair = {elsewhere, peak};
 
   // The result file's stream: fixed-point numbers.
   std::ostringstream os;
@@ -157,7 +149,7 @@ TEST_F(PairPlotTest, PeakRegionStopsAtChromosomeStartAndGridEdge) {
   std::ostringstream none;
   m.OutputPlotEpistasis(0, {0}, none, 2);
   EXPECT_EQ(GridOf(none.str()), grid);
-  m._epi_crit_f[0] = 25.0;
+  m._records[0].pair_scan.epi_crit_f = 25.0;
   std::ostringstream below;
   m.OutputPlotEpistasis(0, {1}, below, 2);
   EXPECT_EQ(GridOf(below.str()), grid);
@@ -195,7 +187,7 @@ class ExampleRunTest : public ::testing::Test {
 
   // The pair of a group on the chromosomes given (either order), or -1.
   static int PairOn(int group, int chr_i, int chr_j) {
-    const std::vector<LocusPair>& pairs = model_->_epi_pair[group];
+    const std::vector<LocusPair>& pairs = model_->Record(group).pairs.epi_pair;
     for (int z = 0; z < static_cast<int>(pairs.size()); ++z) {
       const int a = Chromosome(pairs[z][0].interval), b = Chromosome(pairs[z][1].interval);
       if ((a == chr_i && b == chr_j) || (a == chr_j && b == chr_i)) return z;
@@ -226,18 +218,19 @@ TEST_F(ExampleRunTest, FindsThePlantedPairOfEveryGroup) {
     SCOPED_TRACE("group " + std::to_string(group));
     const int common = PairOn(group, 2, 3);
     ASSERT_GE(common, 0);
-    for (int t = 0; t < m._trait_num_mv[group]; ++t) {
-      EXPECT_EQ(m._pair_sig[group][t][common], 1) << "trait " << t;
+    for (int t = 0; t < m.TraitGroup(group).trait_num; ++t) {
+      EXPECT_EQ(m.GroupRecord(group, t).pairs.epi_sig[common], 1) << "trait " << t;
       if (t == 0) {
-        EXPECT_GT(m._aa[group][t][common], 0.5);
+        EXPECT_GT(m.GroupRecord(group, t).pairs.epi_aa[common], 0.5);
       } else {
-        EXPECT_NEAR(m._aa[group][t][common], planted[t], 0.35) << "trait " << t;
+        EXPECT_NEAR(m.GroupRecord(group, t).pairs.epi_aa[common], planted[t], 0.35)
+            << "trait " << t;
       }
     }
     // The main-effect QTL on chromosome 1 at 35 cM comes first and keeps its additive effect.
     ASSERT_FALSE(m.QtlLoci(group).empty());
     EXPECT_EQ(Chromosome(m.QtlLoci(group)[0].interval), 1);
-    EXPECT_NEAR(m._a[group][1][0], 0.68, 0.3);
+    EXPECT_NEAR(m.GroupRecord(group, 1).effects.qtl_a[0], 0.68, 0.3);
   }
 }
 
@@ -254,24 +247,27 @@ TEST_F(ExampleRunTest, TablesAndTextsOfEveryTrait) {
        << "interval_j" << std::setw(12) << "position_j" << std::setw(15) << "range_j"
        << std::setw(12) << "AA" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
   for (int g = 0; g < m._trait_num; ++g) {
-    const int pairs = static_cast<int>(m._epi_pair[g].size());
+    const int pairs = static_cast<int>(m.Record(g).pairs.epi_pair.size());
     ivector unreported;
     for (int z = 0; z < pairs; ++z) {
       int reported_by = 0;
-      for (int t = 0; t < m._trait_num_mv[g]; ++t) reported_by += m._pair_sig[g][t][z];
+      for (int t = 0; t < m.TraitGroup(g).trait_num; ++t)
+        reported_by += m.GroupRecord(g, t).pairs.epi_sig[z];
       if (reported_by == 0) unreported.push_back(z);
     }
-    EXPECT_EQ(m._pair_unreported[g], unreported);
-    for (int t = 0; t < m._trait_num_mv[g]; ++t) {
+    EXPECT_EQ(m.TraitGroup(g).pair_unreported, unreported);
+    for (int t = 0; t < m.TraitGroup(g).trait_num; ++t) {
       SCOPED_TRACE("group " + std::to_string(g) + " trait " + std::to_string(t));
-      const std::vector<std::string>& rows = m._epi_rows_mv[g][t];
+      const std::vector<std::string>& rows = m.GroupRecord(g, t).pairs.epi_rows;
       int significant = 0;
       double herit_i = 0.0;
       for (int z = 0; z < pairs; ++z) {
-        significant += m._pair_sig[g][t][z];
-        EXPECT_EQ(m._pair_sig[g][t][z], m._aa_p[g][t][z] < settings_->sl_effect ? 1 : 0);
-        const double share = 0.25 * 0.25 * m._aa[g][t][z] * m._aa[g][t][z] / m._var_p_mv[g][t];
-        EXPECT_NEAR(m._qaa[g][t][z], share, 1e-12);
+        significant += m.GroupRecord(g, t).pairs.epi_sig[z];
+        EXPECT_EQ(m.GroupRecord(g, t).pairs.epi_sig[z],
+                  m.GroupRecord(g, t).pairs.epi_aa_p[z] < settings_->sl_effect ? 1 : 0);
+        const double share = 0.25 * 0.25 * m.GroupRecord(g, t).pairs.epi_aa[z] *
+                             m.GroupRecord(g, t).pairs.epi_aa[z] / m.GroupRecord(g, t).herit.var_p;
+        EXPECT_NEAR(m.GroupRecord(g, t).herit.epi_herit_aa[z], share, 1e-12);
         herit_i += share;
       }
       if (pairs == 0) {
@@ -280,10 +276,11 @@ TEST_F(ExampleRunTest, TablesAndTextsOfEveryTrait) {
       }
       ASSERT_EQ(static_cast<int>(rows.size()), 1 + significant);
       EXPECT_EQ(rows[0], head.str());
-      EXPECT_NEAR(m._herit_i[g][t], herit_i, 1e-12);
-      EXPECT_NEAR(m._herit_a_aa[g][t], m._herit_a[g][t] + herit_i, 1e-12);
-      const std::string& herit = m._epi_herit_text_mv[g][t];
-      const std::string& varcomp = m._varcomp_text[g][t];
+      EXPECT_NEAR(m.GroupRecord(g, t).herit.sum_herit_i, herit_i, 1e-12);
+      EXPECT_NEAR(m.GroupRecord(g, t).herit.sum_herit_a_aa,
+                  m.GroupRecord(g, t).herit.sum_herit_a + herit_i, 1e-12);
+      const std::string& herit = m.GroupRecord(g, t).texts.epi_herit_text;
+      const std::string& varcomp = m.GroupRecord(g, t).texts.var_comp_text;
       if (significant > 0) {
         EXPECT_EQ(herit.rfind("_epistasis_heritability\nQTL_i     QTL_j     q^2(aa)        \n", 0),
                   0u);
@@ -293,7 +290,8 @@ TEST_F(ExampleRunTest, TablesAndTextsOfEveryTrait) {
         EXPECT_EQ(herit, "");
         EXPECT_EQ(varcomp.find("Q^2(I)"), std::string::npos);
       }
-      EXPECT_EQ(varcomp.find("Q^2(A)") != std::string::npos, m._effect_rows_mv[g][t].size() >= 2);
+      EXPECT_EQ(varcomp.find("Q^2(A)") != std::string::npos,
+                m.GroupRecord(g, t).effects.effect_rows.size() >= 2);
     }
   }
 }
@@ -311,14 +309,15 @@ TEST_F(ExampleRunTest, EveryTraitGetsItsPlotOfTheGroupsPairs) {
   }
   int expected = 0;
   for (int g = 0; g < m._trait_num; ++g) {
-    if (!m._epi_f_value[g].empty()) expected += m._trait_num_mv[g];
+    if (!m.Record(g).pair_scan.epi_f_value.empty()) expected += m.TraitGroup(g).trait_num;
   }
   ASSERT_EQ(static_cast<int>(sections.size()), expected);
   std::size_t section = 0;
   for (int g = 0; g < m._trait_num; ++g) {
-    if (m._epi_f_value[g].empty()) continue;
-    for (int t = 0; t < m._trait_num_mv[g]; ++t, ++section) {
-      const bool first_alike = m._pair_sig[g][t] == m._pair_sig[g][0];
+    if (m.Record(g).pair_scan.epi_f_value.empty()) continue;
+    for (int t = 0; t < m.TraitGroup(g).trait_num; ++t, ++section) {
+      const bool first_alike =
+          m.GroupRecord(g, t).pairs.epi_sig == m.GroupRecord(g, 0).pairs.epi_sig;
       const std::string& first = sections[section - t];
       if (first_alike) {
         EXPECT_EQ(sections[section], first) << "group " << g << " trait " << t;

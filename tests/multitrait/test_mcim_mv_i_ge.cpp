@@ -21,45 +21,19 @@
 #include "selection/intv_slct_mv_d_if_ge.h"
 #include "selection/intv_slct_mv_i_ge.h"
 
+using mv_test::Plant;
+using mv_test::PlantGroups;
+
 namespace {
 
 // The tables of the estimation stage, open to the tests.
-#define OPEN_EPI_ENV_TABLES          \
-  using MCIM::_epi_num;              \
-  using MCIM::_epi_pair;             \
-  using MCIM::_trait_num;            \
-  using MCIM::_x_env;                \
-  using MCIM::SetQtlLoci;            \
-  using MCIM_MV::_aa;                \
-  using MCIM_MV::_aae;               \
-  using MCIM_MV::_ad;                \
-  using MCIM_MV::_ade;               \
-  using MCIM_MV::_da;                \
-  using MCIM_MV::_dae;               \
-  using MCIM_MV::_dd;                \
-  using MCIM_MV::_dde;               \
-  using MCIM_MV::_ae;                \
-  using MCIM_MV::_effect_rows_mv;    \
-  using MCIM_MV::_epi_herit_text_mv; \
-  using MCIM_MV::_epi_rows_mv;       \
-  using MCIM_MV::_herit_a;           \
-  using MCIM_MV::_herit_a_aa;        \
-  using MCIM_MV::_herit_ae;          \
-  using MCIM_MV::_herit_ae_aae;      \
-  using MCIM_MV::_herit_i;           \
-  using MCIM_MV::_herit_ie;          \
-  using MCIM_MV::_pair_sig;          \
-  using MCIM_MV::_pair_unreported;   \
-  using MCIM_MV::_qa;                \
-  using MCIM_MV::_qaa;               \
-  using MCIM_MV::_qaae;              \
-  using MCIM_MV::_qade;              \
-  using MCIM_MV::_qdae;              \
-  using MCIM_MV::_qdde;              \
-  using MCIM_MV::_qtl_sig_mv;        \
-  using MCIM_MV::_trait_num_mv;      \
-  using MCIM_MV::_var_p_mv;          \
-  using MCIM_MV::_varcomp_text;      \
+#define OPEN_EPI_ENV_TABLES   \
+  using MCIM::_records;       \
+  using MCIM::_trait_num;     \
+  using MCIM::_x_env;         \
+  using MCIM::SetQtlLoci;     \
+  using MCIM_MV::_records_mv; \
+  using MCIM_MV::_groups_mv;  \
   using MCIM_MV_I_GE::ComposeEpiHeritTextByEnv
 
 class OpenMVIGE : public MCIM_MV_I_GE {
@@ -75,12 +49,6 @@ class OpenMVDIGE : public MCIM_MV_D_I_GE {
       : MCIM(pop, std::make_unique<intv_slct_MV_D_I_GE>(pop, settings), settings) {}
   OPEN_EPI_ENV_TABLES;
   using MCIM::_rep_num;
-  using MCIM_MV::_herit_d;
-  using MCIM_MV::_herit_de;
-  using MCIM_MV::_mean;
-  using MCIM_MV::_ve;
-  using MCIM_MV::_vg;
-  using MCIM_MV::_vge;
 };
 
 class OpenMVDIFGE : public MCIM_MV_D_IF_GE {
@@ -88,9 +56,6 @@ class OpenMVDIFGE : public MCIM_MV_D_IF_GE {
   OpenMVDIFGE(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV_D_IF_GE>(pop, settings), settings) {}
   OPEN_EPI_ENV_TABLES;
-  using MCIM_MV::_a;
-  using MCIM_MV::_d;
-  using MCIM_MV::_de;
   using MCIM_MV_D::_hbp_env_total;
   using MCIM_MV_D::_hbp_total;
   using MCIM_MV_D::_hmp_env_total;
@@ -186,19 +151,19 @@ TEST(TraitGroupPairBlockTest, EpistasisTableHeaders) {
   for (MCIM_MV* model : std::initializer_list<MCIM_MV*>{&additive, &full}) {
     model->ImportData(0);
   }
-  additive._epi_rows_mv = {{{"row"}}};
+  Plant(additive._records_mv, &TraitRecord::pairs, &PairEffects::epi_rows, {{{"row"}}});
   additive.OutputTraitEpiHead(0, 0, 15, 12);
-  EXPECT_EQ(additive._epi_rows_mv[0][0][0],
+  EXPECT_EQ(additive.GroupRecord(0, 0).pairs.epi_rows[0],
             loci + "AA          " + se_p + "AAE1        " + se_p + "AAE2        " + se_p);
-  EXPECT_EQ(additive._epi_rows_mv[0][0][1], "row");
-  full._epi_rows_mv = {{{}}};
+  EXPECT_EQ(additive.GroupRecord(0, 0).pairs.epi_rows[1], "row");
+  Plant(full._records_mv, &TraitRecord::pairs, &PairEffects::epi_rows, {{{}}});
   full.OutputTraitEpiHead(0, 0, 15, 12);
   std::string expected = loci;
   for (const char* kind : {"AA", "AD", "DA", "DD"}) expected += Cell(kind, 12) + se_p;
   for (const char* kind : {"AAE", "ADE", "DAE", "DDE"}) {
     for (int e = 1; e <= 2; ++e) expected += Cell(kind + std::to_string(e), 12) + se_p;
   }
-  EXPECT_EQ(full._epi_rows_mv[0][0][0], expected);
+  EXPECT_EQ(full.GroupRecord(0, 0).pairs.epi_rows[0], expected);
 }
 
 // In an F2 cA = 0.5 and cD = 0.25. With V(P) = 2 and two environments (divisor (E - 1) V(P) =
@@ -212,56 +177,53 @@ TEST(TraitGroupPairHeritTest, PairSharesByEnvironmentAndTheirText) {
   OpenMVDIFGE model(pop.get(), settings);
   model.ImportData(0);
   const int G = model._trait_num;
-  model._trait_num_mv.assign(G, 0);
-  model._trait_num_mv[0] = 1;
-  model._epi_num.assign(G, 0);
-  model._epi_num[0] = 1;
-  model._epi_pair.assign(G, std::vector<LocusPair>());
+  PlantGroups(model._records_mv, model._groups_mv, ivector(G, 0));
+  model._groups_mv[0].trait_num = 1;
+  model._records.resize(G);
+  for (TraitRecord& record : model._records) record.pairs.epi_num = 0;
+  model._records[0].pairs.epi_num = 1;
+  model._records.resize(G);
+  for (TraitRecord& record : model._records) record.pairs.epi_pair = std::vector<LocusPair>();
   LocusPair pair;
   pair[0].interval = 14;
   pair[1].interval = 29;
-  model._epi_pair[0] = {pair};
-  model._var_p_mv = {{2.0}};
-  for (auto* totals : {&model._herit_a, &model._herit_ae, &model._herit_i, &model._herit_ie,
-                       &model._herit_a_aa, &model._herit_ae_aae}) {
-    *totals = {{0.0}};
-  }
-  model._herit_ae[0][0] = 0.1;
-  model._qa = {{dvector()}};
-  model._aa = {{{0.4}}};
-  model._ad = {{{0.4}}};
-  model._da = {{{0.0}}};
-  model._dd = {{{0.8}}};
-  model._aae = {{{{0.2, -0.2}}}};
-  model._ade = {{{{0.4, 0.0}}}};
-  model._dae = {{{{0.0, 0.2}}}};
-  model._dde = {{{{0.4, 0.4}}}};
+  model._records[0].pairs.epi_pair = {pair};
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::var_p, {{2.0}});
+  model._records_mv[0][0].herit.sum_herit_ae = 0.1;
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::qtl_herit_a, {{dvector()}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_aa, {{{0.4}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_ad, {{{0.4}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_da, {{{0.0}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_dd, {{{0.8}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_aae, {{{{0.2, -0.2}}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_ade, {{{{0.4, 0.0}}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_dae, {{{{0.0, 0.2}}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_dde, {{{{0.4, 0.4}}}});
   model.CalcuTraitQtlHerit(0, 0);
   model.CalcuTraitQtlHeritGE(0, 0);
+  const Heritabilities& herit = model.GroupRecord(0, 0).herit;
   const struct {
-    const MCIM_MV::EnvTable& table;
+    const std::vector<dvector>& table;
     dvector shares;
-  } kinds[] = {{model._qaae, {0.01, 0.005, 0.005}},
-               {model._qade, {0.01, 0.01, 0.0}},
-               {model._qdae, {0.0025, 0.0, 0.0025}},
-               {model._qdde, {0.01, 0.005, 0.005}}};
+  } kinds[] = {{herit.epi_herit_aae, {0.01, 0.005, 0.005}},
+               {herit.epi_herit_ade, {0.01, 0.01, 0.0}},
+               {herit.epi_herit_dae, {0.0025, 0.0, 0.0025}},
+               {herit.epi_herit_dde, {0.01, 0.005, 0.005}}};
   for (const auto& kind : kinds) {
-    ASSERT_EQ(kind.table[0][0].size(), 1u);
-    const dvector& shares = kind.table[0][0][0];
+    ASSERT_EQ(kind.table.size(), 1u);
+    const dvector& shares = kind.table[0];
     ASSERT_EQ(shares.size(), 3u);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(shares[k], kind.shares[k], 1e-15) << k;
     EXPECT_NEAR(shares[1] + shares[2], shares[0], 1e-15);
   }
-  EXPECT_NEAR(model._herit_ie[0][0], 0.0325, 1e-15);
-  EXPECT_NEAR(model._herit_ae_aae[0][0], 0.11, 1e-15);
-  EXPECT_NEAR(model._herit_i[0][0], 0.05, 1e-15);
-  EXPECT_NEAR(model._herit_a_aa[0][0], 0.02, 1e-15);
+  EXPECT_NEAR(model.GroupRecord(0, 0).herit.sum_herit_ie, 0.0325, 1e-15);
+  EXPECT_NEAR(model.GroupRecord(0, 0).herit.sum_herit_ae_aae, 0.11, 1e-15);
+  EXPECT_NEAR(model.GroupRecord(0, 0).herit.sum_herit_i, 0.05, 1e-15);
+  EXPECT_NEAR(model.GroupRecord(0, 0).herit.sum_herit_a_aa, 0.02, 1e-15);
 
   // The pair's line of the "_epistasis_heritability" text, once the pair has its row.
-  model._epi_rows_mv.assign(G, {});
-  model._epi_rows_mv[0] = {{"head", "row"}};
-  model._pair_sig.assign(G, {});
-  model._pair_sig[0] = {{1}};
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_rows, {{{"head", "row"}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_sig, {{{1}}});
   model.ComposeEpiHeritTextByEnv(4, 15, true);
   std::string head = Cell("QTL_i", 10) + Cell("QTL_j", 10);
   for (const char* kind : {"aa", "ad", "da", "dd"})
@@ -275,12 +237,12 @@ TEST(TraitGroupPairHeritTest, PairSharesByEnvironmentAndTheirText) {
                    0.01, 0.005, 0.005}) {
     line += Cell(q, 15);
   }
-  EXPECT_EQ(model._epi_herit_text_mv[0][0],
+  EXPECT_EQ(model.GroupRecord(0, 0).texts.epi_herit_text,
             "_epistasis_heritability\n" + head + "\n" + line + "\n");
   // A trait whose table holds only its header gets no text.
-  model._epi_rows_mv[0] = {{"head"}};
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_rows, {{{"head"}}});
   model.ComposeEpiHeritTextByEnv(4, 15, true);
-  EXPECT_EQ(model._epi_herit_text_mv[0][0], "");
+  EXPECT_EQ(model.GroupRecord(0, 0).texts.epi_herit_text, "");
 }
 
 // The variance components of the dominance, epistasis and environment model with one
@@ -294,22 +256,25 @@ TEST(TraitGroupPairHeritTest, VarianceComponentsWithEveryTotal) {
   model.ImportData(0);
   ASSERT_EQ(model._rep_num, 1);
   model._trait_num = 1;
-  model._trait_num_mv = {2};
-  model._mean = {{10.0, 11.0}};
-  model._var_p_mv = {{2.0, 3.0}};
-  model._vg = {{0.4, 0.5}};
-  model._vge = {{0.0, 0.0}};
-  model._ve = {{0.6, 0.5}};
-  model._herit_a = {{0.1, 0.2}};
-  model._herit_d = {{0.05, 0.06}};
-  model._herit_i = {{0.03, 0.04}};
-  model._herit_a_aa = {{0.13, 0.24}};
-  model._herit_ae = {{0.02, 0.03}};
-  model._herit_de = {{0.01, 0.02}};
-  model._herit_ie = {{0.04, 0.05}};
-  model._herit_ae_aae = {{0.06, 0.08}};
-  model._effect_rows_mv = {{{"head", "row"}, {"head", "row"}}};
-  model._epi_rows_mv = {{{"head", "row"}, {"head"}}};
+  model._records.resize(1);
+  PlantGroups(model._records_mv, model._groups_mv, {2});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::pop_mean, {{10.0, 11.0}});
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::var_p, {{2.0, 3.0}});
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::var_g_ratio, {{0.4, 0.5}});
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::var_ge_ratio, {{0.0, 0.0}});
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::var_e_ratio, {{0.6, 0.5}});
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::sum_herit_a, {{0.1, 0.2}});
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::sum_herit_d, {{0.05, 0.06}});
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::sum_herit_i, {{0.03, 0.04}});
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::sum_herit_a_aa, {{0.13, 0.24}});
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::sum_herit_ae, {{0.02, 0.03}});
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::sum_herit_de, {{0.01, 0.02}});
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::sum_herit_ie, {{0.04, 0.05}});
+  Plant(model._records_mv, &TraitRecord::herit, &Heritabilities::sum_herit_ae_aae, {{0.06, 0.08}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::effect_rows,
+        {{{"head", "row"}, {"head", "row"}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_rows,
+        {{{"head", "row"}, {"head"}}});
   model.OutputVarComp(4, 15);
   const std::string shares = Cell("V(G)/V(P)", 15) + Cell("V(GE+e)/V(P)", 15) + "\n";
   std::string first =
@@ -322,7 +287,7 @@ TEST(TraitGroupPairHeritTest, VarianceComponentsWithEveryTotal) {
   }
   first += "\n";
   for (double total : {0.1, 0.05, 0.03, 0.13, 0.02, 0.01, 0.04, 0.06}) first += Cell(total, 15);
-  EXPECT_EQ(model._varcomp_text[0][0], first + "\n");
+  EXPECT_EQ(model.GroupRecord(0, 0).texts.var_comp_text, first + "\n");
   std::string second =
       "_variance_components (population mean: 11.0000\tphenotypic variance: "
       "3.0000)\n" +
@@ -330,7 +295,7 @@ TEST(TraitGroupPairHeritTest, VarianceComponentsWithEveryTotal) {
   for (const char* label : {"Q^2(A)", "Q^2(D)", "Q^2(AE)", "Q^2(DE)"}) second += Cell(label, 15);
   second += "\n";
   for (double total : {0.2, 0.06, 0.03, 0.02}) second += Cell(total, 15);
-  EXPECT_EQ(model._varcomp_text[0][1], second + "\n");
+  EXPECT_EQ(model.GroupRecord(0, 1).texts.var_comp_text, second + "\n");
 }
 
 // The heterosis of the full model with one QTL and one pair kept for the trait, two
@@ -345,30 +310,31 @@ TEST(TraitGroupPairHeritTest, HeterosisOfTheFullModelWithItsPairs) {
   OpenMVDIFGE model(pop.get(), settings);
   model.ImportData(0);
   model._trait_num = 1;
-  model._trait_num_mv = {1};
-  model._epi_num = {1};
+  model._records.resize(1);
+  PlantGroups(model._records_mv, model._groups_mv, {1});
+  model._records[0].pairs.epi_num = 1;
   Locus qtl;
   qtl.interval = 4;
   model.SetQtlLoci(0, {qtl});
   LocusPair pair;
   pair[0].interval = 14;
   pair[1].interval = 29;
-  model._epi_pair = {{pair}};
-  model._qtl_sig_mv = {{{1}}};
-  model._pair_sig = {{{1}}};
-  model._effect_rows_mv = {{{"head", "row"}}};
-  model._epi_rows_mv = {{{"head", "row"}}};
-  model._a = {{{0.4}}};
-  model._d = {{{0.8}}};
-  model._ae = {{{{0.2, -0.2}}}};
-  model._de = {{{{0.1, -0.1}}}};
-  model._aa = {{{0.3}}};
-  model._ad = {{{0.2}}};
-  model._da = {{{0.4}}};
-  model._dd = {{{0.5}}};
-  model._aae = {{{{0.1, -0.3}}}};
-  model._ade = {{{{0.2, 0.0}}}};
-  model._dae = {{{{0.0, 0.2}}}};
+  model._records[0].pairs.epi_pair = {pair};
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_sig, {{{1}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_sig, {{{1}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::effect_rows, {{{"head", "row"}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_rows, {{{"head", "row"}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{0.4}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d, {{{0.8}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_ae, {{{{0.2, -0.2}}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_de, {{{{0.1, -0.1}}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_aa, {{{0.3}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_ad, {{{0.2}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_da, {{{0.4}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_dd, {{{0.5}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_aae, {{{{0.1, -0.3}}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_ade, {{{{0.2, 0.0}}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_dae, {{{{0.0, 0.2}}}});
   model.SizeHeterosisTables();
   model.CalcuHeterosis(0, 0);
   EXPECT_NEAR(model.PairHeterosis()[0][0][0], -0.3, 1e-15);

@@ -17,43 +17,31 @@
 #include "selection/intv_slct_mv.h"
 #include "selection/intv_slct_mv_d_ge.h"
 
+using mv_test::Plant;
+using mv_test::PlantGroups;
+
 namespace {
 
 class OpenMVDGE : public MCIM_MV_D_GE {
  public:
   OpenMVDGE(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV_D_GE>(pop, settings), settings) {}
+  using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::SetQtlLoci;
-  using MCIM_MV::_a;
-  using MCIM_MV::_a_p;
-  using MCIM_MV::_ae;
-  using MCIM_MV::_ae_p;
-  using MCIM_MV::_d;
-  using MCIM_MV::_d_p;
-  using MCIM_MV::_de;
-  using MCIM_MV::_de_p;
-  using MCIM_MV::_ind_qtl_part_env_mv;
-  using MCIM_MV::_ind_records_env_mv;
-  using MCIM_MV::_ind_value_env_mv;
-  using MCIM_MV::_ind_value_mv;
-  using MCIM_MV::_trait_num_mv;
+  using MCIM_MV::_groups_mv;
+  using MCIM_MV::_records_mv;
 };
 
 class OpenMVI : public MCIM_MV_I {
  public:
   OpenMVI(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV>(pop, settings), settings) {}
-  using MCIM::_epi_num;
+  using MCIM::_records;
   using MCIM::SetEpiPairs;
   using MCIM::SetQtlLoci;
-  using MCIM_MV::_a;
-  using MCIM_MV::_a_p;
-  using MCIM_MV::_aa;
-  using MCIM_MV::_aa_p;
-  using MCIM_MV::_ind_pair_part;
-  using MCIM_MV::_ind_value_mv;
-  using MCIM_MV::_trait_num_mv;
+  using MCIM_MV::_groups_mv;
+  using MCIM_MV::_records_mv;
 };
 
 const std::string kTinyEnv = std::string(CORAVEL_TEST_DATA "/multitrait/") + "f2_env_tiny";
@@ -98,22 +86,28 @@ TEST_F(TraitGroupIndGenoTest, ValuesAndContributionsInEveryEnvironment) {
   OpenMVDGE model(pop_.get(), settings_);
   model.ImportData(0);
   ASSERT_EQ(model._trait_num, 1);
-  model._trait_num_mv = {2};
+  PlantGroups(model._records_mv, model._groups_mv, {2});
   model.SetQtlLoci(0, {At(1, 0.0), At(4, 0.0)});
-  model._a = {{{1.0, 0.5}, {0.3, -0.6}}};
-  model._a_p = {{{0.01, 0.01}, {0.01, 0.2}}};
-  model._d = {{{0.4, -0.2}, {0.0, 0.0}}};
-  model._d_p = {{{0.01, 0.01}, {0.9, 0.9}}};
-  model._ae = {{{{0.2, -0.2}, {0.0, 0.0}}, {{0.0, 0.0}, {0.0, 0.0}}}};
-  model._ae_p = {{{{0.01, 0.01}, {0.9, 0.9}}, {{0.9, 0.9}, {0.9, 0.9}}}};
-  model._de = {{{{0.1, -0.1}, {0.0, 0.0}}, {{0.0, 0.0}, {0.0, 0.0}}}};
-  model._de_p = {{{{0.01, 0.3}, {0.9, 0.9}}, {{0.9, 0.9}, {0.9, 0.9}}}};
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{1.0, 0.5}, {0.3, -0.6}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a_p,
+        {{{0.01, 0.01}, {0.01, 0.2}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d, {{{0.4, -0.2}, {0.0, 0.0}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d_p,
+        {{{0.01, 0.01}, {0.9, 0.9}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_ae,
+        {{{{0.2, -0.2}, {0.0, 0.0}}, {{0.0, 0.0}, {0.0, 0.0}}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_ae_p,
+        {{{{0.01, 0.01}, {0.9, 0.9}}, {{0.9, 0.9}, {0.9, 0.9}}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_de,
+        {{{{0.1, -0.1}, {0.0, 0.0}}, {{0.0, 0.0}, {0.0, 0.0}}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_de_p,
+        {{{{0.01, 0.3}, {0.9, 0.9}}, {{0.9, 0.9}, {0.9, 0.9}}}});
   model.EstimateIndGeno();
 
   // The records of E2 in the group: E2 I1, E2 I2, E2 I4, E2 I5, E2 I6.
-  ASSERT_EQ(model._ind_records_env_mv.size(), 2u);
-  EXPECT_EQ(model._ind_value_mv[0][0].size(), 6u);
-  EXPECT_EQ(model._ind_value_env_mv[1][0][0].size(), 5u);
+  ASSERT_EQ(model.GroupRecord(0, 0).individuals.ind_records_env.size(), 2u);
+  EXPECT_EQ(model.GroupRecord(0, 0).individuals.ind_value.size(), 6u);
+  EXPECT_EQ(model.GroupRecord(0, 0).individuals.ind_value_env[1].size(), 5u);
 
   const std::string G = Cell("G", 15);
   const std::string head = Cell("Entry", 12);
@@ -132,7 +126,7 @@ TEST_F(TraitGroupIndGenoTest, ValuesAndContributionsInEveryEnvironment) {
       Row("I5", {0.1, 0.2, -0.1}) + "\n_for_50%_lowest_value\n" + head + Cell("G+GE2", 15) +
       labels + Row("I2", {-1.1, -1.0, -0.1}) + Row("I6", {-0.4, -1.0, 0.6}) +
       Row("I5", {0.1, 0.2, -0.1});
-  EXPECT_EQ(model.IndGenoTexts()[0][0], expected);
+  EXPECT_EQ(model.GroupRecord(0, 0).texts.ind_text, expected);
 }
 
 // Trait 2: a (0.3, -0.6) with the second not significant (its column shows zeros), no D. The
@@ -141,15 +135,17 @@ TEST_F(TraitGroupIndGenoTest, ValuesAndContributionsInEveryEnvironment) {
 TEST_F(TraitGroupIndGenoTest, TiedIndividualsInRecordOrder) {
   OpenMVDGE model(pop_.get(), settings_);
   model.ImportData(0);
-  model._trait_num_mv = {2};
+  PlantGroups(model._records_mv, model._groups_mv, {2});
   model.SetQtlLoci(0, {At(1, 0.0), At(4, 0.0)});
-  model._a = {{{1.0, 0.5}, {0.3, -0.6}}};
-  model._a_p = {{{0.01, 0.01}, {0.01, 0.2}}};
-  model._d = {{{0.4, -0.2}, {0.0, 0.0}}};
-  model._d_p = {{{0.01, 0.01}, {0.9, 0.9}}};
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{1.0, 0.5}, {0.3, -0.6}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a_p,
+        {{{0.01, 0.01}, {0.01, 0.2}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d, {{{0.4, -0.2}, {0.0, 0.0}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d_p,
+        {{{0.01, 0.01}, {0.9, 0.9}}});
   model.EstimateIndGeno();
 
-  const std::string text = model.IndGenoTexts()[0][1];
+  const std::string text = model.GroupRecord(0, 1).texts.ind_text;
   const std::string head = Cell("Entry", 12) + Cell("G", 15) + Cell("1-1", 15) + Cell("2-1", 15);
   const std::string general = "_general\n_for_50%_highest_value\n" + head + "\n" +
                               Row("I1", {0.3, 0.3, 0.0}) + Row("I4", {0.3, 0.3, 0.0}) +
@@ -165,14 +161,14 @@ TEST_F(TraitGroupIndGenoTest, PairContributionsWithoutEnvironmentTables) {
   settings_.epistasis = true;
   OpenMVI model(pop_.get(), settings_);
   model.ImportData(0);
-  model._trait_num_mv = {2};
+  PlantGroups(model._records_mv, model._groups_mv, {2});
   model.SetQtlLoci(0, {At(1, 0.0)});
   model.SetEpiPairs(0, {{At(1, 0.0), At(4, 0.0)}});
-  model._epi_num = {1};
-  model._a = {{{1.0}, {0.0}}};
-  model._a_p = {{{0.01}, {0.9}}};
-  model._aa = {{{0.25}, {0.0}}};
-  model._aa_p = {{{0.01}, {0.9}}};
+  model._records[0].pairs.epi_num = 1;
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{1.0}, {0.0}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a_p, {{{0.01}, {0.9}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_aa, {{{0.25}, {0.0}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_aa_p, {{{0.01}, {0.9}}});
   model.EstimateIndGeno();
 
   // x1 x2: I1 1, I2 0, I3 0, I4 -1, I5 0, I6 -1; values x1 + 0.25 x1 x2. The ties at 0 (I3,
@@ -184,7 +180,7 @@ TEST_F(TraitGroupIndGenoTest, PairContributionsWithoutEnvironmentTables) {
                                Row("I3", {0.0, 0.0, 0.0}) + "\n_for_50%_lowest_value\n" + head +
                                Row("I6", {-1.25, -1.0, -0.25}) + Row("I2", {-1.0, -1.0, 0.0}) +
                                Row("I3", {0.0, 0.0, 0.0});
-  EXPECT_EQ(model.IndGenoTexts()[0][0], expected);
+  EXPECT_EQ(model.GroupRecord(0, 0).texts.ind_text, expected);
 }
 
 }  // namespace

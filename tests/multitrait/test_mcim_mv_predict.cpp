@@ -20,43 +20,18 @@
 #include "selection/intv_slct_mv_d_ge.h"
 #include "selection/intv_slct_mv_ge.h"
 
+using mv_test::Plant;
+using mv_test::PlantGroups;
+
 namespace {
 
 // The members the tests set by hand, open in every class under test.
-#define OPEN_PREDICTION_MEMBERS      \
-  using MCIM::_trait_num;            \
-  using MCIM::SetQtlLoci;            \
-  using MCIM_MV::_a;                 \
-  using MCIM_MV::_a_p;               \
-  using MCIM_MV::_d;                 \
-  using MCIM_MV::_d_p;               \
-  using MCIM_MV::_ae;                \
-  using MCIM_MV::_ae_p;              \
-  using MCIM_MV::_de;                \
-  using MCIM_MV::_de_p;              \
-  using MCIM_MV::_aa;                \
-  using MCIM_MV::_aa_p;              \
-  using MCIM_MV::_trait_num_mv;      \
-  using MCIM_MV::_pred_qtl;          \
-  using MCIM_MV::_pair_loci;         \
-  using MCIM_MV::_p1_value_mv;       \
-  using MCIM_MV::_p2_value_mv;       \
-  using MCIM_MV::_f1_value_mv;       \
-  using MCIM_MV::_sl_high_value;     \
-  using MCIM_MV::_sl_low_value;      \
-  using MCIM_MV::_sh_high_value;     \
-  using MCIM_MV::_sh_low_value;      \
-  using MCIM_MV::_sl_high_geno;      \
-  using MCIM_MV::_sl_low_geno;       \
-  using MCIM_MV::_sh_high_geno;      \
-  using MCIM_MV::_sh_low_geno;       \
-  using MCIM_MV::_p1_value_env_mv;   \
-  using MCIM_MV::_sl_high_value_env; \
-  using MCIM_MV::_sl_low_value_env;  \
-  using MCIM_MV::_sl_high_geno_env;  \
-  using MCIM_MV::_sl_low_geno_env;   \
-  using MCIM_MV::_sh_high_geno_env;  \
-  using MCIM_MV::_sh_high_value_env;
+#define OPEN_PREDICTION_MEMBERS \
+  using MCIM::_records;         \
+  using MCIM::_trait_num;       \
+  using MCIM::SetQtlLoci;       \
+  using MCIM_MV::_records_mv;   \
+  using MCIM_MV::_groups_mv;
 
 class OpenMVD : public MCIM_MV_D {
  public:
@@ -84,7 +59,6 @@ class OpenMVI : public MCIM_MV_I {
   OpenMVI(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV>(pop, settings), settings) {}
   OPEN_PREDICTION_MEMBERS
-  using MCIM::_epi_num;
   using MCIM::SetEpiPairs;
 };
 
@@ -149,35 +123,40 @@ TEST(TraitGroupPredictionTest, SuperiorHybridsWithEveryTieCode) {
   OpenMVD model(pop.get(), settings);
   model.ImportData(0);
   model._trait_num = 1;
-  model._trait_num_mv = {2};
+  model._records.resize(1);
+  PlantGroups(model._records_mv, model._groups_mv, {2});
   model.SetQtlLoci(0, {At(4, 5.0), At(17, 5.0), At(24, 5.0)});
-  model._a = {{{0.5, -0.3, 0.0}, {0.5, 0.7, -0.4}}};
-  model._a_p = {{{0.01, 0.01, 0.5}, {0.01, 0.2, 0.05}}};
-  model._d = {{{0.8, 0.1, 0.0}, {0.5, 0.3, 0.4}}};
-  model._d_p = {{{0.01, 0.01, 0.5}, {0.01, 0.9, 0.01}}};
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a,
+        {{{0.5, -0.3, 0.0}, {0.5, 0.7, -0.4}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a_p,
+        {{{0.01, 0.01, 0.5}, {0.01, 0.2, 0.05}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d,
+        {{{0.8, 0.1, 0.0}, {0.5, 0.3, 0.4}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d_p,
+        {{{0.01, 0.01, 0.5}, {0.01, 0.9, 0.01}}});
   model.PredictSuperior();
 
-  EXPECT_NEAR(model._p1_value_mv[0][0], 0.1 - 0.35, 1e-12);
-  EXPECT_NEAR(model._p2_value_mv[0][0], -0.9 + 0.25, 1e-12);
-  EXPECT_NEAR(model._f1_value_mv[0][0], 0.4 + 0.05, 1e-12);
-  EXPECT_NEAR(model._sl_high_value[0][0], 0.1 + 0.25, 1e-12);
-  EXPECT_NEAR(model._sl_low_value[0][0], -0.9 - 0.35, 1e-12);
-  EXPECT_NEAR(model._sh_high_value[0][0], 0.4 + 0.25, 1e-12);
-  EXPECT_NEAR(model._sh_low_value[0][0], -0.9 - 0.35, 1e-12);
-  EXPECT_EQ(model._sl_high_geno[0][0], (ivector{QQ, qq, QQ_qq}));
-  EXPECT_EQ(model._sl_low_geno[0][0], (ivector{qq, QQ, QQ_qq}));
-  EXPECT_EQ(model._sh_high_geno[0][0], (ivector{Qq, qq, ALL}));
-  EXPECT_EQ(model._sh_low_geno[0][0], (ivector{qq, QQ, ALL}));
+  EXPECT_NEAR(model.GroupRecord(0, 0).superior.p1_value, 0.1 - 0.35, 1e-12);
+  EXPECT_NEAR(model.GroupRecord(0, 0).superior.p2_value, -0.9 + 0.25, 1e-12);
+  EXPECT_NEAR(model.GroupRecord(0, 0).superior.f1_value, 0.4 + 0.05, 1e-12);
+  EXPECT_NEAR(model.GroupRecord(0, 0).superior.sl_plus_value, 0.1 + 0.25, 1e-12);
+  EXPECT_NEAR(model.GroupRecord(0, 0).superior.sl_minus_value, -0.9 - 0.35, 1e-12);
+  EXPECT_NEAR(model.GroupRecord(0, 0).superior.sh_plus_value, 0.4 + 0.25, 1e-12);
+  EXPECT_NEAR(model.GroupRecord(0, 0).superior.sh_minus_value, -0.9 - 0.35, 1e-12);
+  EXPECT_EQ(model.GroupRecord(0, 0).superior.sl_plus_code, (ivector{QQ, qq, QQ_qq}));
+  EXPECT_EQ(model.GroupRecord(0, 0).superior.sl_minus_code, (ivector{qq, QQ, QQ_qq}));
+  EXPECT_EQ(model.GroupRecord(0, 0).superior.sh_plus_code, (ivector{Qq, qq, ALL}));
+  EXPECT_EQ(model.GroupRecord(0, 0).superior.sh_minus_code, (ivector{qq, QQ, ALL}));
 
-  EXPECT_NEAR(model._p1_value_mv[0][1], 0.25 - 0.6, 1e-12);
-  EXPECT_NEAR(model._p2_value_mv[0][1], -0.75 + 0.2, 1e-12);
-  EXPECT_NEAR(model._f1_value_mv[0][1], 0.25 + 0.2, 1e-12);
-  EXPECT_NEAR(model._sh_high_value[0][1], 0.25 + 0.2, 1e-12);
-  EXPECT_NEAR(model._sh_low_value[0][1], -0.75 - 0.6, 1e-12);
-  EXPECT_EQ(model._sl_high_geno[0][1], (ivector{QQ, QQ_qq, qq}));
-  EXPECT_EQ(model._sl_low_geno[0][1], (ivector{qq, QQ_qq, QQ}));
-  EXPECT_EQ(model._sh_high_geno[0][1], (ivector{QQ_Qq, ALL, Qq_qq}));
-  EXPECT_EQ(model._sh_low_geno[0][1], (ivector{qq, ALL, QQ}));
+  EXPECT_NEAR(model.GroupRecord(0, 1).superior.p1_value, 0.25 - 0.6, 1e-12);
+  EXPECT_NEAR(model.GroupRecord(0, 1).superior.p2_value, -0.75 + 0.2, 1e-12);
+  EXPECT_NEAR(model.GroupRecord(0, 1).superior.f1_value, 0.25 + 0.2, 1e-12);
+  EXPECT_NEAR(model.GroupRecord(0, 1).superior.sh_plus_value, 0.25 + 0.2, 1e-12);
+  EXPECT_NEAR(model.GroupRecord(0, 1).superior.sh_minus_value, -0.75 - 0.6, 1e-12);
+  EXPECT_EQ(model.GroupRecord(0, 1).superior.sl_plus_code, (ivector{QQ, QQ_qq, qq}));
+  EXPECT_EQ(model.GroupRecord(0, 1).superior.sl_minus_code, (ivector{qq, QQ_qq, QQ}));
+  EXPECT_EQ(model.GroupRecord(0, 1).superior.sh_plus_code, (ivector{QQ_Qq, ALL, Qq_qq}));
+  EXPECT_EQ(model.GroupRecord(0, 1).superior.sh_minus_code, (ivector{qq, ALL, QQ}));
 
   const std::string expected =
       "_genotype_value\n" + Cell("Entry", 20) + Cell("G", 15) + "\n" + ValueRow("P1", {-0.35}) +
@@ -189,7 +168,7 @@ TEST(TraitGroupPredictionTest, SuperiorHybridsWithEveryTieCode) {
       GenoRow(Label(model, 4), {"QQ", "qq", "QQ/Qq", "qq"}) +
       GenoRow(Label(model, 17), {"QQ/qq", "QQ/qq", "ALL", "ALL"}) +
       GenoRow(Label(model, 24), {"qq", "QQ", "Qq/qq", "QQ"});
-  EXPECT_EQ(model.SuperiorTexts()[0][1], expected);
+  EXPECT_EQ(model.GroupRecord(0, 1).texts.superior_text, expected);
 }
 
 // Two environments; QTL 1 at a 0.5 with AE (0.3, -0.7), QTL 2 at a -0.2 with AE (0.4, -0.4),
@@ -201,21 +180,23 @@ TEST(TraitGroupPredictionTest, EveryEnvironmentFromMainPlusInteractionEffects) {
   OpenMVGE model(pop.get(), settings);
   model.ImportData(0);
   ASSERT_EQ(model._trait_num, 1);
-  model._trait_num_mv = {1};
+  PlantGroups(model._records_mv, model._groups_mv, {1});
   model.SetQtlLoci(0, {At(1, 0.0), At(4, 0.0)});
-  model._a = {{{0.5, -0.2}}};
-  model._a_p = {{{0.01, 0.01}}};
-  model._ae = {{{{0.3, -0.7}, {0.4, -0.4}}}};
-  model._ae_p = {{{{0.01, 0.01}, {0.5, 0.01}}}};
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{0.5, -0.2}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a_p, {{{0.01, 0.01}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_ae,
+        {{{{0.3, -0.7}, {0.4, -0.4}}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_ae_p,
+        {{{{0.01, 0.01}, {0.5, 0.01}}}});
   model.PredictSuperior();
 
-  EXPECT_NEAR(model._sl_high_value_env[0][0][0], 1.0, 1e-12);
-  EXPECT_NEAR(model._sl_high_value_env[1][0][0], 0.8, 1e-12);
-  EXPECT_EQ(model._sl_high_geno_env[0][0][0], (ivector{QQ, qq}));
-  EXPECT_EQ(model._sl_high_geno_env[1][0][0], (ivector{qq, qq}));
-  EXPECT_EQ(model._sl_low_geno_env[1][0][0], (ivector{QQ, QQ}));
+  EXPECT_NEAR(model.GroupRecord(0, 0).superior.sl_plus_value_env[0], 1.0, 1e-12);
+  EXPECT_NEAR(model.GroupRecord(0, 0).superior.sl_plus_value_env[1], 0.8, 1e-12);
+  EXPECT_EQ(model.GroupRecord(0, 0).superior.sl_plus_code_env[0], (ivector{QQ, qq}));
+  EXPECT_EQ(model.GroupRecord(0, 0).superior.sl_plus_code_env[1], (ivector{qq, qq}));
+  EXPECT_EQ(model.GroupRecord(0, 0).superior.sl_minus_code_env[1], (ivector{QQ, QQ}));
   // The interaction estimates were filtered in place; the main effects were already.
-  EXPECT_EQ(model._ae[0][0][1][0], 0.0);
+  EXPECT_EQ(model.GroupRecord(0, 0).effects.qtl_ae[1][0], 0.0);
 
   const std::string expected =
       "_genotype_value\n" + Cell("Entry", 20) + Cell("G", 15) + Cell("G+GE1", 15) +
@@ -226,7 +207,7 @@ TEST(TraitGroupPredictionTest, EveryEnvironmentFromMainPlusInteractionEffects) {
       Cell("SL(-)1", 10) + Cell("SL(-)2", 10) + "\n" +
       GenoRow(Label(model, 1), {"QQ", "qq", "QQ", "qq", "qq", "QQ"}) +
       GenoRow(Label(model, 4), {"qq", "QQ", "qq", "qq", "QQ", "QQ"});
-  EXPECT_EQ(model.SuperiorTexts()[0][0], expected);
+  EXPECT_EQ(model.GroupRecord(0, 0).texts.superior_text, expected);
 }
 
 // With no significant interaction effect every environment repeats the general prediction.
@@ -235,18 +216,24 @@ TEST(TraitGroupPredictionTest, NoSignificantInteractionRepeatsTheGeneralColumn) 
   const std::unique_ptr<data> pop = Load(kTinyEnv, settings);
   OpenMVGE model(pop.get(), settings);
   model.ImportData(0);
-  model._trait_num_mv = {1};
+  PlantGroups(model._records_mv, model._groups_mv, {1});
   model.SetQtlLoci(0, {At(1, 0.0), At(4, 0.0)});
-  model._a = {{{0.5, -0.2}}};
-  model._a_p = {{{0.01, 0.01}}};
-  model._ae = {{{{0.3, -0.7}, {0.4, -0.4}}}};
-  model._ae_p = {{{{0.2, 0.06}, {0.5, 0.3}}}};
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{0.5, -0.2}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a_p, {{{0.01, 0.01}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_ae,
+        {{{{0.3, -0.7}, {0.4, -0.4}}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_ae_p,
+        {{{{0.2, 0.06}, {0.5, 0.3}}}});
   model.PredictSuperior();
   for (int e = 0; e < 2; ++e) {
-    EXPECT_EQ(model._p1_value_env_mv[e][0][0], model._p1_value_mv[0][0]);
-    EXPECT_EQ(model._sl_high_value_env[e][0][0], model._sl_high_value[0][0]);
-    EXPECT_EQ(model._sl_low_value_env[e][0][0], model._sl_low_value[0][0]);
-    EXPECT_EQ(model._sl_high_geno_env[e][0][0], model._sl_high_geno[0][0]);
+    EXPECT_EQ(model.GroupRecord(0, 0).superior.p1_value_env[e],
+              model.GroupRecord(0, 0).superior.p1_value);
+    EXPECT_EQ(model.GroupRecord(0, 0).superior.sl_plus_value_env[e],
+              model.GroupRecord(0, 0).superior.sl_plus_value);
+    EXPECT_EQ(model.GroupRecord(0, 0).superior.sl_minus_value_env[e],
+              model.GroupRecord(0, 0).superior.sl_minus_value);
+    EXPECT_EQ(model.GroupRecord(0, 0).superior.sl_plus_code_env[e],
+              model.GroupRecord(0, 0).superior.sl_plus_code);
   }
 }
 
@@ -259,24 +246,24 @@ TEST(TraitGroupPredictionTest, HybridsOfEveryEnvironmentStartFromItsLines) {
   const std::unique_ptr<data> pop = Load(kTinyEnv, settings);
   OpenMVDGE model(pop.get(), settings);
   model.ImportData(0);
-  model._trait_num_mv = {1};
+  PlantGroups(model._records_mv, model._groups_mv, {1});
   model.SetQtlLoci(0, {At(1, 0.0)});
-  model._a = {{{0.5}}};
-  model._a_p = {{{0.01}}};
-  model._d = {{{0.2}}};
-  model._d_p = {{{0.01}}};
-  model._ae = {{{{0.0, -1.0}}}};
-  model._ae_p = {{{{0.9, 0.01}}}};
-  model._de = {{{{0.6, 0.0}}}};
-  model._de_p = {{{{0.01, 0.9}}}};
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{0.5}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a_p, {{{0.01}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d, {{{0.2}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_d_p, {{{0.01}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_ae, {{{{0.0, -1.0}}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_ae_p, {{{{0.9, 0.01}}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_de, {{{{0.6, 0.0}}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_de_p, {{{{0.01, 0.9}}}});
   model.PredictSuperior();
 
-  EXPECT_EQ(model._sh_high_geno[0][0], (ivector{QQ}));
-  EXPECT_EQ(model._sh_high_geno_env[0][0][0], (ivector{Qq}));
-  EXPECT_EQ(model._sl_high_geno_env[1][0][0], (ivector{qq}));
-  EXPECT_EQ(model._sh_high_geno_env[1][0][0], (ivector{qq}));
-  EXPECT_NEAR(model._sh_high_value_env[0][0][0], 0.4, 1e-12);
-  EXPECT_NEAR(model._sh_high_value_env[1][0][0], 0.4, 1e-12);
+  EXPECT_EQ(model.GroupRecord(0, 0).superior.sh_plus_code, (ivector{QQ}));
+  EXPECT_EQ(model.GroupRecord(0, 0).superior.sh_plus_code_env[0], (ivector{Qq}));
+  EXPECT_EQ(model.GroupRecord(0, 0).superior.sl_plus_code_env[1], (ivector{qq}));
+  EXPECT_EQ(model.GroupRecord(0, 0).superior.sh_plus_code_env[1], (ivector{qq}));
+  EXPECT_NEAR(model.GroupRecord(0, 0).superior.sh_plus_value_env[0], 0.4, 1e-12);
+  EXPECT_NEAR(model.GroupRecord(0, 0).superior.sh_plus_value_env[1], 0.4, 1e-12);
 
   const std::string expected =
       "_genotype_value\n" + Cell("Entry", 20) + Cell("G", 15) + Cell("G+GE1", 15) +
@@ -291,7 +278,7 @@ TEST(TraitGroupPredictionTest, HybridsOfEveryEnvironmentStartFromItsLines) {
       Cell("SH(-)2", 10) + "\n" +
       GenoRow(Label(model, 1),
               {"QQ", "qq", "QQ", "qq", "qq", "QQ", "QQ", "qq", "Qq", "qq", "qq", "QQ"});
-  EXPECT_EQ(model.SuperiorTexts()[0][0], expected);
+  EXPECT_EQ(model.GroupRecord(0, 0).texts.superior_text, expected);
 }
 
 // Loci named only by epistatic pairs follow the QTL, each once: pair 1 joins the two QTL (no
@@ -305,19 +292,20 @@ TEST(TraitGroupPredictionTest, LociOfEpistaticPairsFollowTheQtl) {
   const std::unique_ptr<data> pop = Load(kTinyEnv, settings);
   OpenMVI model(pop.get(), settings);
   model.ImportData(0);
-  model._trait_num_mv = {1};
+  PlantGroups(model._records_mv, model._groups_mv, {1});
   model.SetQtlLoci(0, {At(1, 0.0), At(4, 0.0)});
   model.SetEpiPairs(0,
                     {{At(1, 0.0), At(4, 0.0)}, {At(1, 0.0), At(2, 5.0)}, {At(2, 5.0), At(4, 4.0)}});
-  model._epi_num = {3};
-  model._a = {{{0.5, 0.3}}};
-  model._a_p = {{{0.01, 0.01}}};
-  model._aa = {{{0.2, -0.4, 0.1}}};
-  model._aa_p = {{{0.01, 0.01, 0.01}}};
+  model._records[0].pairs.epi_num = 3;
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a, {{{0.5, 0.3}}});
+  Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_a_p, {{{0.01, 0.01}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_aa, {{{0.2, -0.4, 0.1}}});
+  Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_aa_p, {{{0.01, 0.01, 0.01}}});
   model.PredictSuperior();
 
-  EXPECT_EQ(model._pred_qtl[0][0], (ivector{1, 4, 2, 4}));
-  EXPECT_EQ(model._pair_loci[0][0], (std::vector<ivector>{{0, 0, 2}, {1, 2, 3}}));
+  EXPECT_EQ(model.GroupRecord(0, 0).superior.pred_interval, (ivector{1, 4, 2, 4}));
+  EXPECT_EQ(model.GroupRecord(0, 0).superior.pred_pair,
+            (std::vector<ivector>{{0, 0, 2}, {1, 2, 3}}));
   const std::string expected =
       "_genotype_value\n" + Cell("Entry", 20) + Cell("G", 15) + "\n" + ValueRow("P1", {0.7}) +
       ValueRow("P2", {-0.9}) + ValueRow("SuperiorLine(+)", {1.5}) +
@@ -325,7 +313,7 @@ TEST(TraitGroupPredictionTest, LociOfEpistaticPairsFollowTheQtl) {
       Cell("GSL(+)", 10) + Cell("GSL(-)", 10) + "\n" + GenoRow(Label(model, 1), {"QQ", "qq"}) +
       GenoRow(Label(model, 4), {"QQ", "qq"}) + GenoRow(Label(model, 2), {"qq", "qq"}) +
       GenoRow(Label(model, 4), {"qq", "QQ"});
-  EXPECT_EQ(model.SuperiorTexts()[0][0], expected);
+  EXPECT_EQ(model.GroupRecord(0, 0).texts.superior_text, expected);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 namespace {
 
 using mv_test::OpenMV;
+using mv_test::Plant;
+using mv_test::PlantGroup;
+using mv_test::PlantGroups;
 
 const std::string kPrefix = std::string(CORAVEL_EXAMPLES "/") + "f2_traitgroup";
 
@@ -42,7 +45,7 @@ class TraitGroupTextTest : public ::testing::Test {
     pop_ = mv_test::LoadTraitGroups(kPrefix + ".map", kPrefix + ".txt", settings_);
     model_ = std::make_unique<OpenMV>(pop_.get(), settings_);
     model_->ImportData(0);
-    model_->_trait_num_mv = {3, 2, 1};
+    PlantGroups(model_->_records_mv, model_->_groups_mv, {3, 2, 1});
   }
 
   AnalysisSettings settings_;
@@ -87,11 +90,12 @@ TEST_F(TraitGroupTextTest, CorrelationBlocksAndTheirNote) {
                 Right("-0.2500") + "\n" + "trait2" + Right(" ") + Right("1.0000") + "\n\n");
 
   const double nan = std::nan("");
-  model_->_corr_phen = {{0.5, -0.25, 0.125}, {-1.3}, {}};
-  model_->_corr_gene = {{nan, nan, nan}, {0.2}, {}};
+  PlantGroup(model_->_groups_mv, &TraitGroupRecord::corr_phen, {{0.5, -0.25, 0.125}, {-1.3}, {}});
+  PlantGroup(model_->_groups_mv, &TraitGroupRecord::corr_gene, {{nan, nan, nan}, {0.2}, {}});
   model_->OutputCorrelation(4, 15);
-  const std::vector<std::string>& texts = model_->CorrelationTexts();
-  ASSERT_EQ(texts.size(), 3u);
+  ASSERT_EQ(model_->TraitNum(), 3);
+  const std::string texts[] = {model_->TraitGroup(0).corr_text, model_->TraitGroup(1).corr_text,
+                               model_->TraitGroup(2).corr_text};
   EXPECT_EQ(texts[0],
             "_Phenomenon_correlation_coefficient:\n"
             "Phen" +
@@ -112,7 +116,7 @@ TEST_F(TraitGroupTextTest, CorrelationBlocksAndTheirNote) {
                 "components is written as 1 or -1.\n\n");
   EXPECT_EQ(texts[2], "");
   // The stored correlation keeps its estimate.
-  EXPECT_DOUBLE_EQ(model_->_corr_phen[1][0], -1.3);
+  EXPECT_DOUBLE_EQ(model_->TraitGroup(1).corr_phen[0], -1.3);
 }
 
 // The header of the shares for each design: V(GE)/V(P) only with replications in several
@@ -131,44 +135,63 @@ TEST_F(TraitGroupTextTest, VarianceComponentHeaders) {
   for (const auto& c : cases) {
     model_->_rep_num = c.reps;
     model_->_env_num = c.envs;
-    model_->_mean = {{10.0, 11.0, 12.0}, {10.0, 11.0}, {12.0}};
-    model_->_var_p_mv = {{2.0, 2.0, 2.0}, {2.0, 2.0}, {2.0}};
-    model_->_vg = {{0.25, 0.25, 0.25}, {0.25, 0.25}, {0.25}};
-    model_->_vge = {{0.1, 0.1, 0.1}, {0.1, 0.1}, {0.1}};
-    model_->_ve = {{0.75, 0.75, 0.75}, {0.75, 0.75}, {0.75}};
-    model_->_herit_a = {{0.3, 0.2, 0.1}, {0.3, 0.2}, {0.1}};
-    model_->_herit_ae = {{0.05, 0.0, 0.0}, {0.0, 0.0}, {0.0}};
+    Plant(model_->_records_mv, &TraitRecord::effects, &QtlEffects::pop_mean,
+          {{10.0, 11.0, 12.0}, {10.0, 11.0}, {12.0}});
+    Plant(model_->_records_mv, &TraitRecord::herit, &Heritabilities::var_p,
+          {{2.0, 2.0, 2.0}, {2.0, 2.0}, {2.0}});
+    Plant(model_->_records_mv, &TraitRecord::herit, &Heritabilities::var_g_ratio,
+          {{0.25, 0.25, 0.25}, {0.25, 0.25}, {0.25}});
+    Plant(model_->_records_mv, &TraitRecord::herit, &Heritabilities::var_ge_ratio,
+          {{0.1, 0.1, 0.1}, {0.1, 0.1}, {0.1}});
+    Plant(model_->_records_mv, &TraitRecord::herit, &Heritabilities::var_e_ratio,
+          {{0.75, 0.75, 0.75}, {0.75, 0.75}, {0.75}});
+    Plant(model_->_records_mv, &TraitRecord::herit, &Heritabilities::sum_herit_a,
+          {{0.3, 0.2, 0.1}, {0.3, 0.2}, {0.1}});
+    Plant(model_->_records_mv, &TraitRecord::herit, &Heritabilities::sum_herit_ae,
+          {{0.05, 0.0, 0.0}, {0.0, 0.0}, {0.0}});
     // Trait 1 of group 1 has a kept QTL row, the others none.
-    model_->_effect_rows_mv = {{{}, {}, {}}, {{"head", "row"}, {"head"}}, {{}}};
+    Plant(model_->_records_mv, &TraitRecord::effects, &QtlEffects::effect_rows,
+          {{{}, {}, {}}, {{"head", "row"}, {"head"}}, {{}}});
     model_->OutputVarComp(4, 15);
     const std::string expected_first =
         "_variance_components (population mean: 10.0000\tphenotypic variance: 2.0000)\n" +
         c.header + "\n" + c.values + "\n";
-    EXPECT_EQ(model_->VarCompTexts()[0][0], expected_first) << c.reps << " " << c.envs;
+    EXPECT_EQ(model_->GroupRecord(0, 0).texts.var_comp_text, expected_first)
+        << c.reps << " " << c.envs;
     std::string with_q = Left("Q^2(A)") + (c.envs > 1 ? Left("Q^2(AE)") : "") + "\n" +
                          Left("0.3000") + (c.envs > 1 ? Left("0.0000") : "") + "\n";
-    EXPECT_EQ(model_->VarCompTexts()[1][0], expected_first + with_q) << c.reps << " " << c.envs;
+    EXPECT_EQ(model_->GroupRecord(1, 0).texts.var_comp_text, expected_first + with_q)
+        << c.reps << " " << c.envs;
   }
 }
 
 // Without phenotypic variance no share or heritability can be formed: they are 0, and a share
 // that cannot be told from the residual reads "NA"; neither inf nor nan is written.
 TEST_F(TraitGroupTextTest, NoPhenotypicVarianceWritesNoInfinity) {
-  model_->_a = {{{0.5, -0.4}, {0.0, 0.0}, {0.0, 0.0}}, {{}, {}}, {{}}};
-  model_->_qa = {{{}, {}, {}}, {{}, {}}, {{}}};
-  model_->_herit_a = {{0.0, 0.0, 0.0}, {0.0, 0.0}, {0.0}};
-  model_->_var_p_mv = {{0.0, 0.0, 0.0}, {0.0, 0.0}, {0.0}};
+  Plant(model_->_records_mv, &TraitRecord::effects, &QtlEffects::qtl_a,
+        {{{0.5, -0.4}, {0.0, 0.0}, {0.0, 0.0}}, {{}, {}}, {{}}});
+  Plant(model_->_records_mv, &TraitRecord::herit, &Heritabilities::qtl_herit_a,
+        {{{}, {}, {}}, {{}, {}}, {{}}});
+  Plant(model_->_records_mv, &TraitRecord::herit, &Heritabilities::sum_herit_a,
+        {{0.0, 0.0, 0.0}, {0.0, 0.0}, {0.0}});
+  Plant(model_->_records_mv, &TraitRecord::herit, &Heritabilities::var_p,
+        {{0.0, 0.0, 0.0}, {0.0, 0.0}, {0.0}});
   model_->CalcuTraitQtlHerit(0, 0);
-  EXPECT_EQ(model_->_qa[0][0], (dvector{0.0, 0.0}));
-  EXPECT_EQ(model_->_herit_a[0][0], 0.0);
+  EXPECT_EQ(model_->GroupRecord(0, 0).herit.qtl_herit_a, (dvector{0.0, 0.0}));
+  EXPECT_EQ(model_->GroupRecord(0, 0).herit.sum_herit_a, 0.0);
 
-  model_->_mean = {{10.0, 10.0, 10.0}, {10.0, 10.0}, {10.0}};
-  model_->_vg = {{std::nan(""), 0.0, 0.0}, {0.0, 0.0}, {0.0}};
-  model_->_vge = {{0.0, 0.0, 0.0}, {0.0, 0.0}, {0.0}};
-  model_->_ve = {{std::nan(""), 0.0, 0.0}, {0.0, 0.0}, {0.0}};
-  model_->_effect_rows_mv = {{{"head", "row"}, {}, {}}, {{}, {}}, {{}}};
+  Plant(model_->_records_mv, &TraitRecord::effects, &QtlEffects::pop_mean,
+        {{10.0, 10.0, 10.0}, {10.0, 10.0}, {10.0}});
+  Plant(model_->_records_mv, &TraitRecord::herit, &Heritabilities::var_g_ratio,
+        {{std::nan(""), 0.0, 0.0}, {0.0, 0.0}, {0.0}});
+  Plant(model_->_records_mv, &TraitRecord::herit, &Heritabilities::var_ge_ratio,
+        {{0.0, 0.0, 0.0}, {0.0, 0.0}, {0.0}});
+  Plant(model_->_records_mv, &TraitRecord::herit, &Heritabilities::var_e_ratio,
+        {{std::nan(""), 0.0, 0.0}, {0.0, 0.0}, {0.0}});
+  Plant(model_->_records_mv, &TraitRecord::effects, &QtlEffects::effect_rows,
+        {{{"head", "row"}, {}, {}}, {{}, {}}, {{}}});
   model_->OutputVarComp(4, 15);
-  const std::string& text = model_->VarCompTexts()[0][0];
+  const std::string& text = model_->GroupRecord(0, 0).texts.var_comp_text;
   EXPECT_EQ(text, "_variance_components (population mean: 10.0000\tphenotypic variance: 0.0000)\n" +
                       Left("V(G)/V(P)") + Left("V(e)/V(P)") + "\n" + Right("NA") + Right("NA") +
                       "\n" + Left("Q^2(A)") + "\n" + Left("0.0000") + "\n");

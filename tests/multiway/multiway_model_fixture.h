@@ -71,17 +71,10 @@ struct OpenModel : MCIM_MT {
       : MCIM(pop, std::make_unique<intv_slct_MT>(pop, settings), settings), MCIM_MT() {
     SetUpMultiway();
   }
-  using MCIM::_crit_f;
   using MCIM::_env_num;
-  using MCIM::_f_value;
-  using MCIM::_qtl;
-  using MCIM::_qtl_herit_a;
+  using MCIM::_records;
   using MCIM::_settings;
-  using MCIM::_sum_herit_a;
-  using MCIM::_tp_distance;
-  using MCIM::_tp_interval;
   using MCIM::_trait_num;
-  using MCIM::_var_p;
   using MCIM_MT::_A_eff;
   using MCIM_MT::_A_grp;
   using MCIM_MT::_A_sn;

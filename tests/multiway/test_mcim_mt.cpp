@@ -140,14 +140,16 @@ TEST_F(McimMtTest, PeakSearchDropsSpikesAndTakesPeaksAtTheProfileEnds) {
   // One run of adjacent intervals: a broad peak at the first point, a spike in the middle and a
   // peak at the last point whose neighbour is high enough.
   model._trait_num = 1;
-  model._f_value = {{9.0, 6.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0,  1.0, 1.0,
-                     1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 12.0, 1.0, 1.0,
-                     1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 4.0, 8.0}};
-  const int n = static_cast<int>(model._f_value[0].size());
-  model._tp_interval = {ivector(n, 1)};
-  model._tp_distance = {dvector(n, 0.0)};
-  for (int i = 0; i < n; ++i) model._tp_distance[0][i] = i;
-  model._crit_f = {5.0};
+  model._records.resize(1);
+  model._records[0].scan.f_value = {9.0, 6.0, 1.0, 1.0, 1.0, 1.0,  1.0, 1.0, 1.0, 1.0,
+                                    1.0, 1.0, 1.0, 1.0, 1.0, 1.0,  1.0, 1.0, 1.0, 1.0,
+                                    1.0, 1.0, 1.0, 1.0, 1.0, 12.0, 1.0, 1.0, 1.0, 1.0,
+                                    1.0, 1.0, 1.0, 1.0, 1.0, 1.0,  1.0, 1.0, 4.0, 8.0};
+  const int n = static_cast<int>(model.Record(0).scan.f_value.size());
+  model._records[0].scan.tp_interval = ivector(n, 1);
+  model._records[0].scan.tp_distance = dvector(n, 0.0);
+  for (int i = 0; i < n; ++i) model._records[0].scan.tp_distance[i] = i;
+  model._records[0].scan.crit_f = 5.0;
   std::vector<std::vector<Locus>> peaks;
   model.SearchPeak(peaks, true);
   ASSERT_EQ(peaks.size(), 1u);
@@ -210,7 +212,8 @@ TEST_F(McimMtTest, ParentEffectCellsPerEnvironment) {
 TEST_F(McimMtTest, VarianceCoefficientsOfMergedGroupsByHand) {
   // One QTL whose parents {1, 3} and {2, 4} (1-based) share two effects, in lines of ten
   // generations of selfing: M[i][i] = (1 - 2^-10) / 4, crossed pairs 2^-10 / 4.
-  model._qtl = {{Locus{.point = 0, .interval = 2, .position = 5.0}}};
+  model._records.resize(1);
+  model._records[0].loci.qtl = {Locus{.point = 0, .interval = 2, .position = 5.0}};
   model._A_sn = {{1, 2, 1, 2}};
   model.CalcuCoeff(0);
   const matrix M = FounderPairFreq(4, {ivector(10, 0)}, {1.0});
@@ -237,10 +240,11 @@ TEST_F(McimMtTest, VarianceCoefficientsOfMergedGroupsByHand) {
   model._A_sn = {{1, 2, 1, 2}};
   model._A_eff = {{{0.6, -0.6}}};
   model._trait_num = 1;
+  model._records.resize(1);
   model.SizeHeritLists();
-  model._var_p[0] = 2.0;
+  model._records[0].herit.var_p = 2.0;
   model.CalcuQtlHerit(0);
-  ASSERT_EQ(model._qtl_herit_a[0].size(), 1u);
-  EXPECT_DOUBLE_EQ(model._qtl_herit_a[0][0], (0.36 * 0.5 + 0.36 * 0.5) / 2.0);
-  EXPECT_DOUBLE_EQ(model._sum_herit_a[0], model._qtl_herit_a[0][0]);
+  ASSERT_EQ(model.Record(0).herit.qtl_herit_a.size(), 1u);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.qtl_herit_a[0], (0.36 * 0.5 + 0.36 * 0.5) / 2.0);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_a, model.Record(0).herit.qtl_herit_a[0]);
 }

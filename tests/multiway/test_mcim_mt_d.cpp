@@ -21,7 +21,7 @@ struct OpenDomModel : MCIM_MT_D {
     SetUpMultiway();
     InitGenotypeIndex();
   }
-  using MCIM::_effect_rows;
+  using MCIM::_records;
   using MCIM_MT::_parent_num;
 };
 
@@ -151,13 +151,14 @@ TEST(McimMtDCrossTest, ScanBlockAtAMarker) {
 }
 
 TEST_F(McimMtDTest, EffectTableHeader) {
-  model._effect_rows.assign(1, {"row"});
+  model._records.resize(1);
+  for (TraitRecord& record : model._records) record.effects.effect_rows = {"row"};
   model.OutputEffectHead(0, 15, 16);
   std::string expected =
       Cell("QTL", 10) + Cell("interval", 15) + Cell("position", 12) + Cell("range", 15);
   for (const char* label : {"A1", "A2", "A3", "A4", "D12", "D13", "D14", "D23", "D24", "D34"}) {
     expected += Cell(label, 16) + Cell("SE", 16) + Cell("P-Value", 16);
   }
-  ASSERT_EQ(model._effect_rows[0].size(), 2u);
-  EXPECT_EQ(model._effect_rows[0][0], expected);
+  ASSERT_EQ(model.Record(0).effects.effect_rows.size(), 2u);
+  EXPECT_EQ(model.Record(0).effects.effect_rows[0], expected);
 }

@@ -30,14 +30,9 @@ struct OpenEnvModel : MCIM_MT_GE {
       : MCIM(pop, std::make_unique<intv_slct_MT_GE>(pop, settings), settings) {
     SetUpMultiway();
   }
-  using MCIM::_effect_rows;
   using MCIM::_env_num;
-  using MCIM::_qtl;
-  using MCIM::_qtl_ae;
-  using MCIM::_qtl_herit_ae;
-  using MCIM::_sum_herit_ae;
+  using MCIM::_records;
   using MCIM::_trait_num;
-  using MCIM::_var_p;
   using MCIM::_x_env;
   using MCIM_MT::_A_coeff_freq;
   using MCIM_MT::_A_eff;
@@ -51,16 +46,8 @@ struct OpenEnvEpiModel : MCIM_MT_I_GE {
       : MCIM(pop, std::make_unique<intv_slct_MT_I_GE>(pop, settings), settings) {
     SetUpMultiway();
   }
-  using MCIM::_effect_rows;
-  using MCIM::_epi_aae;
-  using MCIM::_epi_herit_aae;
-  using MCIM::_epi_num;
-  using MCIM::_epi_pair;
-  using MCIM::_epi_rows;
-  using MCIM::_qtl;
-  using MCIM::_sum_herit_ie;
+  using MCIM::_records;
   using MCIM::_trait_num;
-  using MCIM::_var_p;
   using MCIM_MT::_AA_eff;
   using MCIM_MT::_AA_grp;
   using MCIM_MT_I_GE::_epi_effect_text;
@@ -126,9 +113,10 @@ TEST(McimMtGeTest, EffectHeaderRunsEnvironmentMajor) {
   AnalysisSettings settings;
   OpenEnvModel model(&pop, settings);
   model.ImportData(0);
-  model._effect_rows.assign(1, {});
+  model._records.resize(1);
+  for (TraitRecord& record : model._records) record.effects.effect_rows = {};
   model.OutputEffectHead(0, 12, 16);
-  const std::vector<std::string> cells = Tokens(model._effect_rows[0][0]);
+  const std::vector<std::string> cells = Tokens(model.Record(0).effects.effect_rows[0]);
   const std::vector<std::string> expected = {
       "QTL",     "interval", "position", "range",   "A1",      "SE",      "P-Value", "A2",
       "SE",      "P-Value",  "A3",       "SE",      "P-Value", "A4",      "SE",      "P-Value",
@@ -137,7 +125,7 @@ TEST(McimMtGeTest, EffectHeaderRunsEnvironmentMajor) {
       "SE",      "P-Value",  "A3E2",     "SE",      "P-Value", "A4E2",    "SE",      "P-Value"};
   EXPECT_EQ(cells, expected);
   // Left-aligned cells of the given width.
-  EXPECT_EQ(model._effect_rows[0][0].substr(0, 10), "QTL       ");
+  EXPECT_EQ(model.Record(0).effects.effect_rows[0].substr(0, 10), "QTL       ");
 }
 
 // q^2(ae) of a QTL in environment k: sum over its groups of x[k G + i]^2 c_i over
@@ -150,31 +138,34 @@ TEST(McimMtGeTest, EnvironmentSharesOfTheHeritabilityByHand) {
   Locus first, second;
   first.interval = 1;
   second.interval = 5;
-  model._qtl.assign(1, {first, second});
+  for (TraitRecord& record : model._records) record.loci.qtl = {first, second};
   model.SizeHeritLists();
-  model._var_p.assign(1, 2.0);
+  model._records.resize(1);
+  for (TraitRecord& record : model._records) record.herit.var_p = 2.0;
   model._A_eff.assign(1, {dvector(4, 0.0), dvector(3, 0.0)});
   // QTL 1: four groups; QTL 2: parents 1 and 2 share one group.
   model._A_grp = {{{0}, {1}, {2}, {3}}, {{0, 1}, {2}, {3}}};
   model._A_sn = {{1, 2, 3, 4}, {1, 1, 2, 3}};
   model._A_coeff_freq = {{0.1, 0.2, 0.3, 0.4}, {0.5, 0.25, 0.25}};
-  model._qtl_ae.assign(
-      1, {{1.0, 0.0, -1.0, 0.0, 0.5, 0.5, 0.0, 0.0}, {2.0, 0.0, -2.0, 1.0, 1.0, 1.0}});
+  model._records.resize(1);
+  for (TraitRecord& record : model._records)
+    record.effects.qtl_ae = {{1.0, 0.0, -1.0, 0.0, 0.5, 0.5, 0.0, 0.0},
+                             {2.0, 0.0, -2.0, 1.0, 1.0, 1.0}};
   model.CalcuQtlHeritGE(0);
   const double d1 = (2 * 4 - 1) * 2.0;
   const double d2 = (2 * 3 - 1) * 2.0;
   const dvector q1 = {0.0, (1.0 * 0.1 + 1.0 * 0.3) / d1, (0.25 * 0.1 + 0.25 * 0.2) / d1};
   const dvector q2 = {0.0, (4.0 * 0.5 + 4.0 * 0.25) / d2,
                       (1.0 * 0.5 + 1.0 * 0.25 + 1.0 * 0.25) / d2};
-  ASSERT_EQ(model._qtl_herit_ae[0].size(), 2u);
-  ASSERT_EQ(model._qtl_herit_ae[0][0].size(), 3u);
+  ASSERT_EQ(model.Record(0).herit.qtl_herit_ae.size(), 2u);
+  ASSERT_EQ(model.Record(0).herit.qtl_herit_ae[0].size(), 3u);
   for (int k = 1; k <= 2; ++k) {
-    EXPECT_DOUBLE_EQ(model._qtl_herit_ae[0][0][k], q1[k]);
-    EXPECT_DOUBLE_EQ(model._qtl_herit_ae[0][1][k], q2[k]);
+    EXPECT_DOUBLE_EQ(model.Record(0).herit.qtl_herit_ae[0][k], q1[k]);
+    EXPECT_DOUBLE_EQ(model.Record(0).herit.qtl_herit_ae[1][k], q2[k]);
   }
-  EXPECT_DOUBLE_EQ(model._qtl_herit_ae[0][0][0], q1[1] + q1[2]);
-  EXPECT_DOUBLE_EQ(model._qtl_herit_ae[0][1][0], q2[1] + q2[2]);
-  EXPECT_DOUBLE_EQ(model._sum_herit_ae[0], q1[1] + q1[2] + q2[1] + q2[2]);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.qtl_herit_ae[0][0], q1[1] + q1[2]);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.qtl_herit_ae[1][0], q2[1] + q2[2]);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_ae, q1[1] + q1[2] + q2[1] + q2[2]);
 }
 
 // The epistasis-by-environment share of a pair whose second locus is no QTL: every cell group
@@ -188,22 +179,27 @@ TEST(McimMtGeTest, PairShareWithoutAQtlAtTheSecondLocus) {
   qtl.interval = 1;
   i.interval = 1;
   j.interval = 6;
-  model._qtl.assign(1, {});
-  model._epi_pair.assign(1, {LocusPair{i, j}});
-  model._epi_num.assign(1, 1);
+  for (TraitRecord& record : model._records) record.loci.qtl = {};
+  model._records.resize(1);
+  for (TraitRecord& record : model._records) {
+    record.pairs.epi_pair = {LocusPair{i, j}};
+    record.pairs.epi_num = 1;
+  }
   model.SizeHeritLists();
-  model._var_p.assign(1, 1.5);
+  model._records.resize(1);
+  for (TraitRecord& record : model._records) record.herit.var_p = 1.5;
   model._AA_eff.assign(1, {dvector(2, 0.0)});
   model._AA_grp = {{{0, 1, 4, 5}, {10, 11, 14, 15}}};
-  model._epi_aae.assign(1, {{1.0, -1.0, 0.5, 2.0}});
+  model._records.resize(1);
+  for (TraitRecord& record : model._records) record.pairs.epi_aae = {{1.0, -1.0, 0.5, 2.0}};
   model.CalcuQtlHeritGE(0);
   const double w = (1.0 / 8.0) * (1.0 / 8.0);
   const double d = (2 * 2 - 1) * 1.5;
-  ASSERT_EQ(model._epi_herit_aae[0].size(), 1u);
-  EXPECT_DOUBLE_EQ(model._epi_herit_aae[0][0][1], 2.0 * w / d);
-  EXPECT_DOUBLE_EQ(model._epi_herit_aae[0][0][2], 4.25 * w / d);
-  EXPECT_DOUBLE_EQ(model._epi_herit_aae[0][0][0], 6.25 * w / d);
-  EXPECT_DOUBLE_EQ(model._sum_herit_ie[0], 6.25 * w / d);
+  ASSERT_EQ(model.Record(0).herit.epi_herit_aae.size(), 1u);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.epi_herit_aae[0][1], 2.0 * w / d);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.epi_herit_aae[0][2], 4.25 * w / d);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.epi_herit_aae[0][0], 6.25 * w / d);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_ie, 6.25 * w / d);
 }
 
 // The pair block tested by the epistasis stage: the products of the two loci's columns (first
@@ -254,7 +250,8 @@ TEST(McimMtGeTest, EpistasisHeadersOfBothTables) {
   model.ImportData(0);
   model._epi_effect_text.assign(1, {});
   model._epi_effect_text_GE.assign(1, {});
-  model._epi_rows.assign(1, {});
+  model._records.resize(1);
+  for (TraitRecord& record : model._records) record.pairs.epi_rows = {};
   model.OutputEpiEffectHead(0, 12, 16);
   const std::vector<std::string> aa = Tokens(model._epi_effect_text[0][0]);
   const std::vector<std::string> aae = Tokens(model._epi_effect_text_GE[0][0]);
@@ -268,7 +265,7 @@ TEST(McimMtGeTest, EpistasisHeadersOfBothTables) {
   EXPECT_EQ(aae[10], "P-value");
   EXPECT_EQ(aae[8 + 3 * 16], "AA11E2");
   EXPECT_EQ(aae[8 + 3 * 31], "AA44E2");
-  EXPECT_EQ(Tokens(model._epi_rows[0][0]).size(), 8u + 48u * 3u);
+  EXPECT_EQ(Tokens(model.Record(0).pairs.epi_rows[0]).size(), 8u + 48u * 3u);
 }
 
 // A run of the environment model finds the planted QTL of chromosome 1, and its parents' effects
@@ -280,10 +277,10 @@ TEST(McimMtGeTest, RunFindsTheQtlWithEffectsOfOppositeSigns) {
   settings.gibbs_size = 500;
   OpenEnvModel model(&pop, settings);
   model.Run(50);
-  ASSERT_EQ(model._qtl.size(), 1u);
-  ASSERT_GE(model._qtl[0].size(), 1u);
-  EXPECT_EQ(pop.MkChr(model._qtl[0][0].interval), 0);
-  const dvector& ae = model._qtl_ae[0][0];
+  ASSERT_EQ(model.Records().size(), 1u);
+  ASSERT_GE(model.Record(0).loci.qtl.size(), 1u);
+  EXPECT_EQ(pop.MkChr(model.Record(0).loci.qtl[0].interval), 0);
+  const dvector& ae = model.Record(0).effects.qtl_ae[0];
   const std::size_t g = model._A_eff[0][0].size();
   ASSERT_EQ(ae.size(), 2 * g);
   // Parent 1 (effect 2 in E1) against parent 3 (effect -1): their difference turns round.
@@ -305,7 +302,7 @@ struct OpenDomEnvModel : MCIM_MT_D_GE {
     SetUpMultiway();
     InitGenotypeIndex();
   }
-  using MCIM::_effect_rows;
+  using MCIM::_records;
   using MCIM_MT_D_GE::_effect_text;
   using MCIM_MT_D_GE::_effect_text_GE;
 };
@@ -331,7 +328,8 @@ TEST(McimMtGeTest, TwoTableWritersKeepBothTablesUnderTheirHeading) {
     model.ImportData(0);
     model._effect_text.assign(1, {"head A", "row A"});
     model._effect_text_GE.assign(1, {"head AE", "row AE"});
-    model._effect_rows.assign(1, {"head", "row"});
+    model._records.resize(1);
+    for (TraitRecord& record : model._records) record.effects.effect_rows = {"head", "row"};
     std::ostringstream result;
     model.OutputResult(result, 4, 15, false, false);
     EXPECT_EQ(Section(result.str(), "_QTL_effect"), "head A;\nrow A;\n\nhead AE;\nrow AE;\n\n\n")

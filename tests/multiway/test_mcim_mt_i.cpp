@@ -25,18 +25,11 @@ struct OpenEpiModel : MCIM_MT_I {
       : MCIM(pop, std::make_unique<intv_slct_MT>(pop, settings), settings) {
     SetUpMultiway();
   }
-  using MCIM::_cand_pairs;
-  using MCIM::SetQtlLoci;
-  using MCIM::_epi_f_value;
-  using MCIM::_epi_pair;
-  using MCIM::_epi_rows;
-  using MCIM::_epi_tp_distance;
-  using MCIM::_epi_tp_interval;
   using MCIM::_permu_num;
-  using MCIM::_qtl_coeff;
+  using MCIM::_records;
   using MCIM::_settings;
   using MCIM::_trait_num;
-  using MCIM::_var_comp_text;
+  using MCIM::SetQtlLoci;
   using MCIM_MT::_AA_grp;
 };
 
@@ -153,7 +146,8 @@ TEST_F(McimMtITest, EpistasisTableHeader) {
       using OpenEpiModel::OpenEpiModel;
     } eight(&pop, settings);
     eight._parent_num = parents;
-    eight._epi_rows.assign(1, {"row"});
+    eight._records.resize(1);
+    for (TraitRecord& record : eight._records) record.pairs.epi_rows = {"row"};
     eight.OutputEpiEffectHead(0, 15, 16);
     std::string expected = Cell("QTL_i", 10) + Cell("interval_i", 15) + Cell("position_i", 12) +
                            Cell("range_i", 15) + Cell("QTL_j", 10) + Cell("interval_j", 15) +
@@ -164,9 +158,9 @@ TEST_F(McimMtITest, EpistasisTableHeader) {
                     Cell("P-Value", 16);
       }
     }
-    ASSERT_EQ(eight._epi_rows[0].size(), 2u);
-    EXPECT_EQ(eight._epi_rows[0][0], expected);
-    EXPECT_EQ(eight._epi_rows[0][1], "row");
+    ASSERT_EQ(eight.Record(0).pairs.epi_rows.size(), 2u);
+    EXPECT_EQ(eight.Record(0).pairs.epi_rows[0], expected);
+    EXPECT_EQ(eight.Record(0).pairs.epi_rows[1], "row");
     EXPECT_EQ(expected.size(), 104u + 48u * parents * parents);
   }
 }
@@ -176,18 +170,21 @@ TEST_F(McimMtITest, EpistasisTableHeader) {
 TEST_F(McimMtITest, PairScanAgainstDirectTests) {
   model.ImportData(0);
   model._permu_num = 0;
-  model._qtl_coeff.assign(1, {});
+  for (TraitRecord& record : model._records) record.loci.qtl_coeff = {};
   matrix qtl;
   model.CalcuPosCoeff(0, 3, 0.0, qtl);
-  model._qtl_coeff[0].push_back(qtl);
-  model._cand_pairs.assign(1, {{1}, {5}});
-  model._epi_tp_interval.assign(1, {});
-  model._epi_tp_distance.assign(1, {});
-  model._epi_f_value.assign(1, {});
+  model._records[0].loci.qtl_coeff.push_back(qtl);
+  model._records.resize(1);
+  for (TraitRecord& record : model._records) {
+    record.pair_scan.cand_pairs = {{1}, {5}};
+    record.pair_scan.epi_tp_interval = {};
+    record.pair_scan.epi_tp_distance = {};
+    record.pair_scan.epi_f_value = {};
+  }
   model.InitEpiGrid(0);
   PairScanOut out;
   model.ScanIntervalPair(0, 1, 5, {}, out);
-  const std::vector<dvector>& grid = model._epi_f_value[0];
+  const std::vector<dvector>& grid = model.Record(0).pair_scan.epi_f_value;
   ASSERT_EQ(grid.size(), 10u);
   ASSERT_EQ(grid[0].size(), 10u);
   ASSERT_EQ(out.p.size(), 100u);
@@ -234,7 +231,8 @@ TEST(McimMtIEstimationTest, PairBlocksOfTheEstimation) {
     qtl.range = {40.0, 50.0};
     model.SetQtlLoci(0, {qtl});
     Locus second{.interval = 5, .position = 4.0};
-    model._epi_pair.assign(1, {LocusPair{c.first, second}});
+    model._records.resize(1);
+    for (TraitRecord& record : model._records) record.pairs.epi_pair = {LocusPair{c.first, second}};
     model.EstimateEffect(4);
     ASSERT_EQ(model._AA_grp.size(), 1u);
     EXPECT_EQ(model._AA_grp[0].size(), c.cells);
@@ -242,15 +240,16 @@ TEST(McimMtIEstimationTest, PairBlocksOfTheEstimation) {
     EXPECT_EQ(model.BlockSizes()[1], static_cast<int>(c.cells));
     ASSERT_EQ(model.EpistasisEffects()[0].size(), 1u);
     EXPECT_LE(model.EpistasisEffects()[0][0].size(), c.cells);
-    ASSERT_FALSE(model._epi_rows[0].empty());
-    for (std::size_t r = 1; r < model._epi_rows[0].size(); ++r) {
-      std::istringstream row(model._epi_rows[0][r]);
+    ASSERT_FALSE(model.Record(0).pairs.epi_rows.empty());
+    for (std::size_t r = 1; r < model.Record(0).pairs.epi_rows.size(); ++r) {
+      std::istringstream row(model.Record(0).pairs.epi_rows[r]);
       int cells = 0;
       std::string cell;
       while (row >> cell) ++cells;
       EXPECT_EQ(cells, 8 + 3 * 16);
     }
-    EXPECT_EQ(model._var_comp_text[0].substr(model._var_comp_text[0].find('\n') + 1, 30),
+    EXPECT_EQ(model.Record(0).texts.var_comp_text.substr(
+                  model.Record(0).texts.var_comp_text.find('\n') + 1, 30),
               Cell("V(G)/V(P)", 15) + Cell("V(e)/V(P)", 15));
   }
 }

@@ -42,14 +42,14 @@ TEST(McimMtRunTest, FindsThePlantedQtlWithItsParentEffectsOnBothRoads) {
     settings.gibbs_size = gibbs;
     OpenModel model(&pop, settings);
     model.Run(100);
-    ASSERT_EQ(model._qtl.size(), 1u);
-    ASSERT_GE(model._qtl[0].size(), 1u);
+    ASSERT_EQ(model.Records().size(), 1u);
+    ASSERT_GE(model.Record(0).loci.qtl.size(), 1u);
     // The planted QTL sits on the third marker of chromosome 1 (20 cM).
-    const Locus& qtl = model._qtl[0][0];
+    const Locus& qtl = model.Record(0).loci.qtl[0];
     EXPECT_EQ(pop.MkChr(qtl.interval), 0);
     EXPECT_LE(qtl.range[0], 20.0);
     EXPECT_GE(qtl.range[1], 20.0);
-    EXPECT_EQ(model.BlockSizes().size(), model._qtl[0].size());
+    EXPECT_EQ(model.BlockSizes().size(), model.Record(0).loci.qtl.size());
 
     std::ostringstream result;
     model.OutputResult(result, 4, 15, true, true);

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/data_creator.h"
 #include "numerics/matrix.h"
 #include "population/data.h"
-#include "formats/data_creator.h"
 #include "settings/analysis_settings.h"
 #include "snp/mk_slct.h"
 
@@ -121,7 +121,8 @@ inline std::unique_ptr<data> LoadSnpCross(const SnpCross& cross, const ScratchFi
   }
   out << "*TraitEnd*\n";
   out.close();
-  return data_creator::create(FileDialect::own, files.File("snp.map"), files.File("snp.txt"), settings);
+  return data_creator::create(FileDialect::own, files.File("snp.map"), files.File("snp.txt"),
+                              settings);
 }
 
 // F of the regression of y on x with an intercept: (Sxy^2 / Sxx) / ((Syy - Sxy^2 / Sxx) / (n - 2)).
@@ -155,6 +156,8 @@ inline double DhCoefficient(double left, double right, double pos, double length
 // The model of a run with its per-trait lists open to the tests.
 class OpenSnp : public mk_slct {
  public:
+  // The record of one trait, to plant a stage's inputs.
+  TraitRecord& Plant(int trait) { return _records[trait]; }
   using mk_slct::mk_slct;
   // The scan intervals and the scan, without peaks and selection.
   void Scan() {
@@ -162,28 +165,10 @@ class OpenSnp : public mk_slct {
     GetScanIntervals(all);
     Scan1D();
   }
-  using mk_slct::_df1;
-  using mk_slct::_df2;
   using mk_slct::_intervals;
   using mk_slct::_miss_obs;
-  using mk_slct::_p_value;
-  using mk_slct::_qtl_idx;
-  using mk_slct::_qtl_interval;
-  using mk_slct::_qtl_pos;
-  using mk_slct::_test_interval;
-  using mk_slct::_critical_f;
-  using mk_slct::_f_value;
-  using mk_slct::_permu_max_f;
-  using mk_slct::_test_pos;
   using mk_slct::_trait_num;
   using mk_slct::_walk_mode;
-  using mk_slct::_vp;
-  using mk_slct::_qtl_num;
-  using mk_slct::_a_eff;
-  using mk_slct::_a_se;
-  using mk_slct::_a_p;
-  using mk_slct::_a_herit;
-  using mk_slct::_va_ratio;
 };
 
 }  // namespace snp_test

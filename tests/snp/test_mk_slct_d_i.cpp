@@ -151,17 +151,10 @@ namespace {
 // The dominance model with epistasis with its pair tables open to the test.
 class OpenSnpDI : public mk_slct_D_I {
  public:
+  // The record of one trait, to plant a stage's inputs.
+  TraitRecord& Plant(int trait) { return _records[trait]; }
   OpenSnpDI(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_D_I(pop, settings) {}
-  using mk_slct::_epi_interval;
-  using mk_slct::_epi_pos;
-  using mk_slct::_aa_eff;
-  using mk_slct::_aa_p;
-  using mk_slct_I::_aa_se;
-  using mk_slct_I::_aa_herit;
-  using mk_slct_I::_epi_num;
-  using mk_slct_I::_epi_row_num;
-  using mk_slct_I::_epi_rows;
 };
 
 // The dominance classes list a pair only when one of its effects is below the level of
@@ -174,21 +167,22 @@ TEST(SnpPairTable, DominanceClassListsOnlySignificantPairs) {
   settings.high_order_epistasis = false;
   OpenSnpDI model(pop.get(), settings);
   model.ImportData(0);
-  model._epi_interval = {{{1, 1, 2}, {2, 2, 2}}};
-  model._epi_pos = {{{0, 0, 0}, {0, 0, 0}}};
-  model._aa_eff = {{0.5, 0.1, 0.3}};
-  model._aa_se = {{0.1, 0.1, 0.1}};
-  model._aa_p = {{0.001, 0.05, 0.2}};
-  model._aa_herit = {{0.2, 0.01, 0.05}};
-  model._epi_num = {3};
-  model._epi_row_num = {0};
-  model._epi_rows = {{}};
+  model.Plant(0).pairs.epi_pair = {LocusPair{Locus{0, 1, 0.0}, Locus{0, 2, 0.0}},
+                                   LocusPair{Locus{0, 1, 0.0}, Locus{0, 2, 0.0}},
+                                   LocusPair{Locus{0, 2, 0.0}, Locus{0, 2, 0.0}}};
+  model.Plant(0).pairs.epi_aa = {0.5, 0.1, 0.3};
+  model.Plant(0).epi_aa_se = {0.1, 0.1, 0.1};
+  model.Plant(0).pairs.epi_aa_p = {0.001, 0.05, 0.2};
+  model.Plant(0).herit.epi_herit_aa = {0.2, 0.01, 0.05};
+  model.Plant(0).pairs.epi_num = 3;
+  model.Plant(0).epi_row_num = 0;
+  model.Plant(0).pairs.epi_sig = {};
   std::ostringstream table, herit;
   SetNumberFormat(herit, 4);
   model.epi_effect_table(table, 0, 4, 15);
   model.epi_heritability(herit, 0, 4, 15);
-  EXPECT_EQ(model._epi_rows[0], (ivector{1, 0, 0}));
-  EXPECT_EQ(model._epi_row_num[0], 1);
+  EXPECT_EQ(model.Record(0).pairs.epi_sig, (ivector{1, 0, 0}));
+  EXPECT_EQ(model.Record(0).epi_row_num, 1);
   const std::string text = table.str();
   EXPECT_EQ(text.rfind("_epistasis_effect\n", 0), 0u);
   // The header and one row, both closed by ";".
@@ -200,9 +194,9 @@ TEST(SnpPairTable, DominanceClassListsOnlySignificantPairs) {
   EXPECT_NE(h.find("0.2000"), std::string::npos);
 
   // All pairs left out: the header alone, no heritability table.
-  model._aa_p = {{0.5, 0.05, 0.2}};
-  model._epi_row_num = {0};
-  model._epi_rows = {{}};
+  model.Plant(0).pairs.epi_aa_p = {0.5, 0.05, 0.2};
+  model.Plant(0).epi_row_num = 0;
+  model.Plant(0).pairs.epi_sig = {};
   std::ostringstream none, none_herit;
   model.epi_effect_table(none, 0, 4, 15);
   model.epi_heritability(none_herit, 0, 4, 15);

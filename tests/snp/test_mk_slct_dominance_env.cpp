@@ -166,15 +166,15 @@ TEST_F(SnpDominanceEnvTest, DominanceModelEstimatesAAndD) {
   std::unique_ptr<data> pop =
       LoadSnpCross(PlantedCross("F2", 120, 1.0, 0.6, 0.0, false), files, settings);
   std::unique_ptr<mk_slct> model = RunModel(*pop);
-  ASSERT_EQ(model->QtlIntervals()[0].size(), 1u);
-  EXPECT_EQ(model->QtlIntervals()[0][0], 2);
-  EXPECT_NEAR(model->AdditiveEffects()[0][0], 1.0, 0.15);
-  EXPECT_NEAR(model->DominanceEffects()[0][0], 0.6, 0.2);
+  ASSERT_EQ(model->Record(0).loci.qtl.size(), 1u);
+  EXPECT_EQ(model->Record(0).loci.qtl[0].interval, 2);
+  EXPECT_NEAR(model->Record(0).effects.qtl_a[0], 1.0, 0.15);
+  EXPECT_NEAR(model->Record(0).effects.qtl_d[0], 0.6, 0.2);
   // q^2(d) / q^2(a) = d^2 Vd / (a^2 Va) with Va = 0.5 and Vd = 0.25 in an F2.
-  const double a = model->AdditiveEffects()[0][0], d = model->DominanceEffects()[0][0];
-  EXPECT_NEAR(model->DominanceHeritabilities()[0][0] / model->AdditiveHeritabilities()[0][0],
+  const double a = model->Record(0).effects.qtl_a[0], d = model->Record(0).effects.qtl_d[0];
+  EXPECT_NEAR(model->Record(0).herit.qtl_herit_d[0] / model->Record(0).herit.qtl_herit_a[0],
               d * d * 0.25 / (a * a * 0.5), 1e-9);
-  const std::vector<std::string> qtl = LinesOf(model->QtlTexts()[0]);
+  const std::vector<std::string> qtl = LinesOf(model->Record(0).qtl_text);
   ASSERT_GE(qtl.size(), 5u);
   EXPECT_EQ(qtl[0], "_QTL_effect");
   EXPECT_EQ(Cells(qtl[1]), (std::vector<std::string>{"QTL", "interval", "position", "range", "A",
@@ -183,7 +183,7 @@ TEST_F(SnpDominanceEnvTest, DominanceModelEstimatesAAndD) {
   EXPECT_EQ(qtl[4], "_QTL_heritability");
   EXPECT_EQ(Cells(qtl[5]), (std::vector<std::string>{"QTL", "q^2(a)", "q^2(d)"}));
   EXPECT_EQ(Cells(qtl[6]).size(), 3u);
-  const std::vector<std::string> var = LinesOf(model->VarCompTexts()[0]);
+  const std::vector<std::string> var = LinesOf(model->Record(0).texts.var_comp_text);
   ASSERT_EQ(var.size(), 5u);
   EXPECT_EQ(Cells(var[3]), (std::vector<std::string>{"V(A)/V(P)", "V(D)/V(P)"}));
 }
@@ -195,21 +195,21 @@ TEST_F(SnpDominanceEnvTest, EnvironmentModelEstimatesAE) {
   std::unique_ptr<data> pop =
       LoadSnpCross(PlantedCross("BC1", 150, 0.8, 0.0, 0.5, true), files, settings);
   std::unique_ptr<mk_slct> model = RunModel(*pop);
-  ASSERT_EQ(model->QtlIntervals()[0].size(), 1u);
-  EXPECT_EQ(model->QtlIntervals()[0][0], 2);
-  EXPECT_GT(model->AdditiveEffects()[0][0], 0.5);
-  ASSERT_EQ(model->AdditiveEnvEffects()[0][0].size(), 2u);
-  EXPECT_LT(model->AdditiveEnvEffects()[0][0][0], -0.2);
-  EXPECT_GT(model->AdditiveEnvEffects()[0][0][1], 0.2);
-  EXPECT_TRUE(model->DominanceEffects()[0].empty());
-  const dvector& shares = model->AdditiveEnvHeritabilities()[0][0];
+  ASSERT_EQ(model->Record(0).loci.qtl.size(), 1u);
+  EXPECT_EQ(model->Record(0).loci.qtl[0].interval, 2);
+  EXPECT_GT(model->Record(0).effects.qtl_a[0], 0.5);
+  ASSERT_EQ(model->Record(0).effects.qtl_ae[0].size(), 2u);
+  EXPECT_LT(model->Record(0).effects.qtl_ae[0][0], -0.2);
+  EXPECT_GT(model->Record(0).effects.qtl_ae[0][1], 0.2);
+  EXPECT_TRUE(model->Record(0).effects.qtl_d.empty());
+  const dvector& shares = model->Record(0).herit.qtl_herit_ae[0];
   ASSERT_EQ(shares.size(), 3u);
   EXPECT_NEAR(shares[0], shares[1] + shares[2], 1e-12);
   // q^2(ae_e) / q^2(a) = ae_e^2 / ((E - 1) a^2).
-  const double a = model->AdditiveEffects()[0][0];
-  const double ae1 = model->AdditiveEnvEffects()[0][0][0];
-  EXPECT_NEAR(shares[1] / model->AdditiveHeritabilities()[0][0], ae1 * ae1 / (a * a), 1e-9);
-  const std::vector<std::string> qtl = LinesOf(model->QtlTexts()[0]);
+  const double a = model->Record(0).effects.qtl_a[0];
+  const double ae1 = model->Record(0).effects.qtl_ae[0][0];
+  EXPECT_NEAR(shares[1] / model->Record(0).herit.qtl_herit_a[0], ae1 * ae1 / (a * a), 1e-9);
+  const std::vector<std::string> qtl = LinesOf(model->Record(0).qtl_text);
   EXPECT_EQ(Cells(qtl[1]),
             (std::vector<std::string>{"QTL", "interval", "position", "range", "A", "SE", "P-Value",
                                       "AE1", "SE", "P-Value", "AE2", "SE", "P-Value"}));
@@ -217,7 +217,7 @@ TEST_F(SnpDominanceEnvTest, EnvironmentModelEstimatesAE) {
   EXPECT_EQ(Cells(qtl[5]),
             (std::vector<std::string>{"QTL", "q^2(a)", "q^2(ae)", "q^2(ae1)", "q^2(ae2)"}));
   EXPECT_EQ(Cells(qtl[6]).size(), 5u);
-  const std::vector<std::string> var = LinesOf(model->VarCompTexts()[0]);
+  const std::vector<std::string> var = LinesOf(model->Record(0).texts.var_comp_text);
   EXPECT_EQ(Cells(var[1]), (std::vector<std::string>{"V(G)/V(P)", "V(GE+e)/V(P)"}));
   EXPECT_EQ(Cells(var[3]), (std::vector<std::string>{"V(A)/V(P)", "V(AE)/V(P)"}));
 }
@@ -229,13 +229,13 @@ TEST_F(SnpDominanceEnvTest, DominanceEnvironmentModelTables) {
   std::unique_ptr<data> pop =
       LoadSnpCross(PlantedCross("F2", 150, 1.0, 0.6, 0.5, true), files, settings);
   std::unique_ptr<mk_slct> model = RunModel(*pop);
-  ASSERT_EQ(model->QtlIntervals()[0].size(), 1u);
-  EXPECT_GT(model->AdditiveEffects()[0][0], 0.5);
-  EXPECT_GT(model->DominanceEffects()[0][0], 0.3);
-  EXPECT_LT(model->AdditiveEnvEffects()[0][0][0], 0.0);
-  EXPECT_GT(model->AdditiveEnvEffects()[0][0][1], 0.0);
-  ASSERT_EQ(model->DominanceEnvEffects()[0][0].size(), 2u);
-  const std::vector<std::string> qtl = LinesOf(model->QtlTexts()[0]);
+  ASSERT_EQ(model->Record(0).loci.qtl.size(), 1u);
+  EXPECT_GT(model->Record(0).effects.qtl_a[0], 0.5);
+  EXPECT_GT(model->Record(0).effects.qtl_d[0], 0.3);
+  EXPECT_LT(model->Record(0).effects.qtl_ae[0][0], 0.0);
+  EXPECT_GT(model->Record(0).effects.qtl_ae[0][1], 0.0);
+  ASSERT_EQ(model->Record(0).effects.qtl_de[0].size(), 2u);
+  const std::vector<std::string> qtl = LinesOf(model->Record(0).qtl_text);
   const std::vector<std::string> head = Cells(qtl[1]);
   ASSERT_EQ(head.size(), 22u);
   EXPECT_EQ(head[7], "D");
@@ -248,7 +248,7 @@ TEST_F(SnpDominanceEnvTest, DominanceEnvironmentModelTables) {
             (std::vector<std::string>{"QTL", "q^2(a)", "q^2(d)", "q^2(ae)", "q^2(ae1)", "q^2(ae2)",
                                       "q^2(de)", "q^2(de1)", "q^2(de2)"}));
   EXPECT_EQ(Cells(qtl[6]).size(), 9u);
-  const std::vector<std::string> var = LinesOf(model->VarCompTexts()[0]);
+  const std::vector<std::string> var = LinesOf(model->Record(0).texts.var_comp_text);
   EXPECT_EQ(Cells(var[3]),
             (std::vector<std::string>{"V(A)/V(P)", "V(D)/V(P)", "V(AE)/V(P)", "V(DE)/V(P)"}));
 }

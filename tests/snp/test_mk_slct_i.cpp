@@ -29,7 +29,7 @@ const std::vector<std::string> kGenotypes = {
     "AAAABB", "AABBBB", "ABBAAA", "BBBABA", "BBAABB", "AAABBB", "BAABAA", "ABBBAB",
     "BBBAAA", "AAAAAB", "BABBBA", "ABAABB", "BABABA", "AABBAA", "BBABAB", "ABABBA",
 };
-const dvector kTrait = {12.1, 11.4, 9.8,  8.7, 9.1, 11.9, 10.2, 9.5,
+const dvector kTrait = {12.1, 11.4, 9.8, 8.7,  9.1, 11.9, 10.2, 9.5,
                         8.4,  12.6, 9.9, 10.8, 9.3, 11.1, 8.9,  10.4};
 
 double Code(char genotype) { return genotype == 'A' ? 1.0 : -1.0; }
@@ -37,6 +37,8 @@ double Code(char genotype) { return genotype == 'A' ? 1.0 : -1.0; }
 // The model with its pair stage open to the tests; the scan runs without QTL in the background.
 class OpenSnpI : public mk_slct_I {
  public:
+  // The record of one trait, to plant a stage's inputs.
+  TraitRecord& Plant(int trait) { return _records[trait]; }
   // The most derived class builds the shared root.
   OpenSnpI(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_I(pop, settings) {}
@@ -45,34 +47,28 @@ class OpenSnpI : public mk_slct_I {
     ivector all;
     GetScanIntervals(all);
     _qtl_coeff.assign(_trait_num, std::vector<matrix>());
-    _qtl_interval.assign(_trait_num, ivector());
-    _qtl_pos.assign(_trait_num, dvector());
     _miss_obs.assign(_trait_num, ivector());
     partial_2D_scan();
   }
-  using mk_slct_I::_critical_f_2d;
-  using mk_slct_I::_df1_2d;
-  using mk_slct_I::_df2_2d;
   using mk_slct_I::_f_grid_2d;
-  using mk_slct_I::_grid_dist_2d;
-  using mk_slct_I::_grid_interval_2d;
   using mk_slct_I::_interval_num;
   using mk_slct_I::_intervals;
   using mk_slct_I::_miss_obs;
-  using mk_slct_I::_permu_max_f_2d;
-  using mk_slct_I::_qtl_interval;
-  using mk_slct_I::_trait_num;
-  using mk_slct_I::_epi_interval;
   using mk_slct_I::_settings;
+  using mk_slct_I::_trait_num;
 };
 
 class SnpPairScanTest : public ::testing::Test {
  protected:
   void TearDown() override { SetThreadCount(0); }
   // Long intervals (3 and 2.5 cM at a walk speed of 1 cM): walk mode.
-  SnpCross WalkCross() const { return {"DH", {{0, 3, 5}, {0, 2.5, 4}}, kGenotypes, kTrait, {}, {}}; }
+  SnpCross WalkCross() const {
+    return {"DH", {{0, 3, 5}, {0, 2.5, 4}}, kGenotypes, kTrait, {}, {}};
+  }
   // No interval longer than the walk speed: marker mode.
-  SnpCross MarkerCross() const { return {"DH", {{0, 1, 2}, {0, 0.5, 1.5}}, kGenotypes, kTrait, {}, {}}; }
+  SnpCross MarkerCross() const {
+    return {"DH", {{0, 1, 2}, {0, 0.5, 1.5}}, kGenotypes, kTrait, {}, {}};
+  }
   ScratchFiles files;
   AnalysisSettings settings;
 };
@@ -99,8 +95,8 @@ TEST_F(SnpPairScanTest, MarkerModeFillsCellAOfRowAndBMinusOne) {
   model.ScanWithoutQtl(0);
   ASSERT_FALSE(model.WalkMode());
   EXPECT_EQ(model.ScanPairCount(), 6);
-  EXPECT_EQ(model._grid_interval_2d[0][0], (ivector{1, 2, 4}));
-  EXPECT_EQ(model._grid_interval_2d[0][1], (ivector{2, 4, 5}));
+  EXPECT_EQ(model.Record(0).pair_scan.epi_tp_interval[0], (ivector{1, 2, 4}));
+  EXPECT_EQ(model.Record(0).pair_scan.epi_tp_interval[1], (ivector{2, 4, 5}));
   const PairGrid& grid = model._f_grid_2d[0];
   ASSERT_EQ(grid.Rows(), 3);
   ASSERT_EQ(grid.Columns(), 3);
@@ -117,9 +113,9 @@ TEST_F(SnpPairScanTest, MarkerModeFillsCellAOfRowAndBMinusOne) {
       EXPECT_NEAR(f, MarkerPairF(kGenotypes, kTrait, mi, mj), 1e-9) << a << "," << b;
     }
   }
-  EXPECT_EQ(model.PairPValues()[0].size(), 6u);
-  EXPECT_EQ(model._df1_2d[0], 1.0);
-  EXPECT_EQ(model._df2_2d[0], 14.0);
+  EXPECT_EQ(model.Record(0).pair_scan.epi_p_value.size(), 6u);
+  EXPECT_EQ(model.Record(0).pair_scan.epi_df1, 1.0);
+  EXPECT_EQ(model.Record(0).pair_scan.epi_df2, 14.0);
 }
 
 // A record missing at either marker of a pair leaves that pair's test, and only that one.
@@ -139,7 +135,7 @@ TEST_F(SnpPairScanTest, MarkerModeLeavesOutTheRecordsMissingAtEitherMarker) {
     }
   }
   // The last pair (markers 4 and 5) misses record 8: 15 records.
-  EXPECT_EQ(model._df2_2d[0], 13.0);
+  EXPECT_EQ(model.Record(0).pair_scan.epi_df2, 13.0);
 }
 
 // Walk mode: intervals of 3, 2, 2.5 and 1.5 cM have 3, 2, 3 and 2 points; every cell is the
@@ -149,21 +145,23 @@ TEST_F(SnpPairScanTest, WalkModeTestsEveryPairOfTestPoints) {
   OpenSnpI model(pop.get(), settings);
   model.ScanWithoutQtl(0);
   ASSERT_TRUE(model.WalkMode());
-  EXPECT_EQ(model._grid_interval_2d[0][0], (ivector{1, 1, 1, 2, 2, 4, 4, 4}));
-  EXPECT_EQ(model._grid_dist_2d[0][0], (dvector{0, 1, 2, 0, 1, 0, 1, 2}));
-  EXPECT_EQ(model._grid_interval_2d[0][1], (ivector{2, 2, 4, 4, 4, 5, 5}));
+  EXPECT_EQ(model.Record(0).pair_scan.epi_tp_interval[0], (ivector{1, 1, 1, 2, 2, 4, 4, 4}));
+  EXPECT_EQ(model.Record(0).pair_scan.epi_tp_distance[0], (dvector{0, 1, 2, 0, 1, 0, 1, 2}));
+  EXPECT_EQ(model.Record(0).pair_scan.epi_tp_interval[1], (ivector{2, 2, 4, 4, 4, 5, 5}));
   const double lengths[] = {3, 2, 0, 2.5, 1.5};
   const PairGrid& grid = model._f_grid_2d[0];
   int tested = 0;
   for (int r = 0; r < grid.Rows(); ++r) {
     for (int c = 0; c < grid.Columns(); ++c) {
-      const int mi = model._grid_interval_2d[0][0][r], mj = model._grid_interval_2d[0][1][c];
+      const int mi = model.Record(0).pair_scan.epi_tp_interval[0][r],
+                mj = model.Record(0).pair_scan.epi_tp_interval[1][c];
       if (mj <= mi) {
         EXPECT_EQ(grid.At(r, c), 0.0);
         continue;
       }
       ++tested;
-      const double pi = model._grid_dist_2d[0][0][r], pj = model._grid_dist_2d[0][1][c];
+      const double pi = model.Record(0).pair_scan.epi_tp_distance[0][r],
+                   pj = model.Record(0).pair_scan.epi_tp_distance[1][c];
       dvector x;
       for (const std::string& g : kGenotypes) {
         x.push_back(DhCoefficient(Code(g[mi - 1]), Code(g[mi]), pi, lengths[mi - 1]) *
@@ -175,7 +173,7 @@ TEST_F(SnpPairScanTest, WalkModeTestsEveryPairOfTestPoints) {
   // 3 x (2 + 3 + 2) + 2 x (3 + 2) + 3 x 2 cells.
   EXPECT_EQ(tested, 37);
   EXPECT_EQ(grid.StoredCells(), 37u);
-  EXPECT_EQ(model.PairPValues()[0].size(), 37u);
+  EXPECT_EQ(model.Record(0).pair_scan.epi_p_value.size(), 37u);
 }
 
 // With permutations every observed F is the one without, and the maximum of each permutation is
@@ -199,7 +197,7 @@ TEST_F(SnpPairScanTest, PermutationMaximaAreTheLargestPairFOfEachPermutedTrait) 
       SetThreadCount(threads);
       OpenSnpI model(pop.get(), mode_settings);
       model.ScanWithoutQtl(permutations);
-      maxima.push_back(model._permu_max_f_2d[0]);
+      maxima.push_back(model.Record(0).pair_scan.epi_permu_max);
       const PairGrid& grid = model._f_grid_2d[0];
       cells.emplace_back();
       for (int r = 0; r < grid.Rows(); ++r) {
@@ -208,7 +206,7 @@ TEST_F(SnpPairScanTest, PermutationMaximaAreTheLargestPairFOfEachPermutedTrait) 
           EXPECT_NEAR(grid.At(r, c), expected.At(r, c), 1e-9) << r << "," << c;
         }
       }
-      EXPECT_TRUE(model.PairPValues().empty());
+      EXPECT_TRUE(model.Record(0).pair_scan.epi_p_value.empty());
     }
     EXPECT_EQ(maxima[0], maxima[1]);
     EXPECT_EQ(cells[0], cells[1]);
@@ -261,12 +259,12 @@ TEST_F(SnpPairScanTest, PeaksOfTheGrid) {
     for (int r = 0; r < 3; ++r) {
       for (int col = grid.FirstColumn(r); col < 3; ++col) grid.Cell(r, col) = c.cells[k++];
     }
-    model._critical_f_2d.assign(1, c.critical);
-    std::vector<std::vector<ivector>> idx, intervals;
-    std::vector<std::vector<dvector>> positions;
-    model.find_peaks_2D(idx, intervals, positions, true);
+    model.Plant(0).pair_scan.epi_crit_f = c.critical;
+    model.find_peaks_2D(&PairEffects::epi_pair, true);
     std::vector<std::pair<int, int>> found;
-    for (std::size_t p = 0; p < idx[0][0].size(); ++p) found.emplace_back(idx[0][0][p], idx[0][1][p]);
+    for (const LocusPair& peak : model.Record(0).pairs.epi_pair) {
+      found.emplace_back(peak[0].point, peak[1].point);
+    }
     EXPECT_EQ(found, c.peaks);
   }
 }

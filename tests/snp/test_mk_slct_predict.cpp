@@ -94,21 +94,14 @@ TEST(SnpGenotypeValue, ComparisonStepAndTies) {
 // A dominance model whose QTL and effects are set by hand, with its members open.
 class OpenD : public mk_slct_D {
  public:
+  // The record of one trait, to plant a stage's inputs.
+  TraitRecord& Plant(int trait) { return _records[trait]; }
   // The most derived class builds the shared root itself.
   OpenD(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_D(pop, settings) {}
-  using mk_slct::_a_eff;
-  using mk_slct::_a_p;
-  using mk_slct::_ae_eff;
-  using mk_slct::_ae_p;
-  using mk_slct::_d_eff;
-  using mk_slct::_d_p;
   using mk_slct::_ind_label;
   using mk_slct::_ind_order;
   using mk_slct::_ind_value;
-  using mk_slct::_qtl_interval;
-  using mk_slct::_qtl_num;
-  using mk_slct::_qtl_pos;
   using mk_slct::_settings;
   using mk_slct::_sl_minus_geno;
   using mk_slct::_sl_minus_value;
@@ -119,15 +112,10 @@ class OpenD : public mk_slct_D {
 
 class OpenGE : public mk_slct_GE {
  public:
+  // The record of one trait, to plant a stage's inputs.
+  TraitRecord& Plant(int trait) { return _records[trait]; }
   OpenGE(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_GE(pop, settings) {}
-  using mk_slct::_a_eff;
-  using mk_slct::_a_p;
-  using mk_slct::_ae_eff;
-  using mk_slct::_ae_p;
-  using mk_slct::_qtl_interval;
-  using mk_slct::_qtl_num;
-  using mk_slct::_qtl_pos;
   using mk_slct::_settings;
 };
 
@@ -150,22 +138,14 @@ SnpCross SmallCross(const std::string& population, bool envs) {
 
 class OpenI : public mk_slct_I {
  public:
+  // The record of one trait, to plant a stage's inputs.
+  TraitRecord& Plant(int trait) { return _records[trait]; }
   OpenI(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_I(pop, settings) {}
-  using mk_slct::_a_eff;
-  using mk_slct::_a_p;
-  using mk_slct::_aa_eff;
-  using mk_slct::_aa_p;
-  using mk_slct::_epi_interval;
-  using mk_slct::_epi_pos;
-  using mk_slct::_qtl_interval;
-  using mk_slct::_qtl_num;
-  using mk_slct::_qtl_pos;
   using mk_slct::_sl_minus_geno;
   using mk_slct::_sl_minus_value;
   using mk_slct::_sl_plus_geno;
   using mk_slct::_sl_plus_value;
-  using mk_slct_I::_epi_num;
 };
 
 class SnpPredictTest : public ::testing::Test {
@@ -181,19 +161,18 @@ TEST_F(SnpPredictTest, SuperiorLinesAndParentsOfAnF2) {
   std::unique_ptr<data> pop = LoadSnpCross(SmallCross("F2", false), files, settings);
   OpenD model(pop.get(), settings);
   model.ImportData(0);
-  model._qtl_num = {2};
-  model._qtl_interval = {{1, 3}};
-  model._qtl_pos = {{0.0, 0.0}};
-  model._a_eff = {{0.5, -0.4}};
-  model._a_p = {{0.01, 0.01}};
-  model._d_eff = {{0.3, 0.2}};
-  model._d_p = {{0.01, 0.05}};
+  model.Plant(0).effects.qtl_num = 2;
+  model.Plant(0).loci.qtl = {Locus{0, 1, 0.0}, Locus{0, 3, 0.0}};
+  model.Plant(0).effects.qtl_a = {0.5, -0.4};
+  model.Plant(0).effects.qtl_a_p = {0.01, 0.01};
+  model.Plant(0).effects.qtl_d = {0.3, 0.2};
+  model.Plant(0).effects.qtl_d_p = {0.01, 0.05};
   model.PredictSuperior();
   EXPECT_NEAR(model._sl_plus_value[0], 0.65, 1e-12);
   EXPECT_NEAR(model._sl_minus_value[0], -1.15, 1e-12);
   EXPECT_EQ(model._sl_plus_geno[0], (ivector{0, 1}));
   EXPECT_EQ(model._sl_minus_geno[0], (ivector{1, 0}));
-  const std::vector<std::string> text = LinesOf(model.SuperiorTexts()[0]);
+  const std::vector<std::string> text = LinesOf(model.Record(0).texts.superior_text);
   const std::vector<std::string> expected = {
       "_genotype_value",
       "Entry               G              ",
@@ -209,14 +188,14 @@ TEST_F(SnpPredictTest, SuperiorLinesAndParentsOfAnF2) {
   };
   EXPECT_EQ(text, expected);
 
-  model._a_eff = {{0.5, -0.4}};
-  model._a_p = {{0.01, 0.2}};
-  model._d_eff = {{0.3, 0.2}};
+  model.Plant(0).effects.qtl_a = {0.5, -0.4};
+  model.Plant(0).effects.qtl_a_p = {0.01, 0.2};
+  model.Plant(0).effects.qtl_d = {0.3, 0.2};
   model.PredictSuperior();
   EXPECT_EQ(model._sl_plus_geno[0], (ivector{0, 3}));
   EXPECT_EQ(model._sl_minus_geno[0], (ivector{1, 3}));
   EXPECT_NEAR(model._sl_plus_value[0], 0.5 - 0.15 - 0.1, 1e-12);
-  EXPECT_EQ(Cells(LinesOf(model.SuperiorTexts()[0])[10]),
+  EXPECT_EQ(Cells(LinesOf(model.Record(0).texts.superior_text)[10]),
             (std::vector<std::string>{"1-3", "QQ/qq", "QQ/qq"}));
 }
 
@@ -230,16 +209,15 @@ TEST_F(SnpPredictTest, SuperiorLinesAreTheBestOverEveryLine) {
   model.ImportData(0);
   const dvector a = {0.7862, -0.2291, 0.9298, -0.4167};
   const double aa = 0.3543;
-  model._qtl_num = {4};
-  model._qtl_interval = {{1, 2, 3, 4}};
-  model._qtl_pos = {{0.0, 0.0, 0.0, 0.0}};
-  model._a_eff = {a};
-  model._a_p = {dvector(4, 0.01)};
-  model._epi_num = {1};
-  model._epi_interval = {{{2}, {2}}};
-  model._epi_pos = {{{0.0}, {5.0}}};
-  model._aa_eff = {{aa}};
-  model._aa_p = {{0.01}};
+  model.Plant(0).effects.qtl_num = 4;
+  model.Plant(0).loci.qtl = {Locus{0, 1, 0.0}, Locus{0, 2, 0.0}, Locus{0, 3, 0.0},
+                             Locus{0, 4, 0.0}};
+  model.Plant(0).effects.qtl_a = a;
+  model.Plant(0).effects.qtl_a_p = dvector(4, 0.01);
+  model.Plant(0).pairs.epi_num = 1;
+  model.Plant(0).pairs.epi_pair = {LocusPair{Locus{0, 2, 0.0}, Locus{0, 2, 5.0}}};
+  model.Plant(0).pairs.epi_aa = {aa};
+  model.Plant(0).pairs.epi_aa_p = {0.01};
   model.PredictSuperior();
   double high = -INFINITY, low = INFINITY;
   for (int m = 0; m < 32; ++m) {
@@ -254,7 +232,7 @@ TEST_F(SnpPredictTest, SuperiorLinesAreTheBestOverEveryLine) {
   EXPECT_NEAR(model._sl_minus_value[0], low, 1e-12);
   EXPECT_EQ(model._sl_plus_geno[0], (ivector{0, 1, 0, 1, 1}));
   EXPECT_EQ(model._sl_minus_geno[0], (ivector{1, 0, 1, 0, 1}));
-  const std::vector<std::string> text = LinesOf(model.SuperiorTexts()[0]);
+  const std::vector<std::string> text = LinesOf(model.Record(0).texts.superior_text);
   auto fixed = [](double v) {
     std::ostringstream os;
     os << std::fixed << std::setprecision(4) << v;
@@ -296,15 +274,14 @@ TEST_F(SnpPredictTest, IndividualValuesByEnvironment) {
   settings.display_scale = 1.0;
   OpenGE model(pop.get(), settings);
   model.ImportData(0);
-  model._qtl_num = {1};
-  model._qtl_interval = {{2}};
-  model._qtl_pos = {{0.0}};
-  model._a_eff = {{1.0}};
-  model._a_p = {{0.0}};
-  model._ae_eff = {{{0.5, -0.5}}};
-  model._ae_p = {{{0.0, 0.0}}};
+  model.Plant(0).effects.qtl_num = 1;
+  model.Plant(0).loci.qtl = {Locus{0, 2, 0.0}};
+  model.Plant(0).effects.qtl_a = {1.0};
+  model.Plant(0).effects.qtl_a_p = {0.0};
+  model.Plant(0).effects.qtl_ae = {{0.5, -0.5}};
+  model.Plant(0).effects.qtl_ae_p = {{0.0, 0.0}};
   model.EstimateIndGeno();
-  const std::vector<std::string> text = LinesOf(model.IndGenoTexts()[0]);
+  const std::vector<std::string> text = LinesOf(model.Record(0).texts.ind_text);
   ASSERT_GE(text.size(), 5u);
   EXPECT_EQ(text[0], "_individual_genotype_value");
   EXPECT_EQ(text[1], "");

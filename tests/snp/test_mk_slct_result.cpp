@@ -29,7 +29,7 @@ SnpCross QtlCross(const std::string& population, bool long_intervals) {
   const char* rows[] = {"AAABBB", "AABABA", "ABBBBA", "AAAAAB", "BBBABA", "BBAABB", "AAABAA",
                         "BBBBAB", "ABAABA", "BBBAAA", "AAAABB", "BABBAB", "AABBBA", "BBBBBB",
                         "AABAAA", "BBAABA", "ABBABB", "BAAAAB", "AAABBA", "BBBBAA"};
-  const double noise[] = {0.3,  -0.2, 0.1, -0.4, 0.2,  0.0,  -0.1, 0.35, -0.3, 0.15,
+  const double noise[] = {0.3,   -0.2, 0.1, -0.4,  0.2, 0.0,   -0.1, 0.35,  -0.3, 0.15,
                           -0.25, 0.05, 0.4, -0.05, 0.1, -0.35, 0.2,  -0.15, 0.25, -0.1};
   for (int i = 0; i < 20; ++i) {
     cross.genotypes.push_back(rows[i]);
@@ -71,18 +71,18 @@ TEST_F(SnpResultTest, HeritabilityOfEachQtlAndOfAZeroPhenotypicVariance) {
   std::unique_ptr<data> pop = LoadSnpCross(QtlCross("DH", false), files, settings);
   OpenSnp model(pop.get(), settings);
   model.ImportData(0);
-  model._qtl_num = {2};
-  model._a_eff = {{0.5, -1.0}};
-  model._a_herit = {{}};
-  model._va_ratio = {0.0};
+  model.Plant(0).effects.qtl_num = 2;
+  model.Plant(0).effects.qtl_a = {0.5, -1.0};
+  model.Plant(0).herit.qtl_herit_a = {};
+  model.Plant(0).herit.sum_herit_a = 0.0;
   for (double vp : {2.0, 0.0}) {
-    model._vp = {vp};
-    model._va_ratio = {0.0};
+    model.Plant(0).herit.var_p = vp;
+    model.Plant(0).herit.sum_herit_a = 0.0;
     model.CalcuQtlHerit(0);
     const double share_1 = vp > 0 ? 0.25 / vp : 0.0;
     const double share_2 = vp > 0 ? 1.0 / vp : 0.0;
-    EXPECT_EQ(model._a_herit[0], (dvector{share_1, share_2}));
-    EXPECT_EQ(model._va_ratio[0], share_1 + share_2);
+    EXPECT_EQ(model.Record(0).herit.qtl_herit_a, (dvector{share_1, share_2}));
+    EXPECT_EQ(model.Record(0).herit.sum_herit_a, share_1 + share_2);
   }
 }
 
@@ -100,12 +100,12 @@ TEST_F(SnpResultTest, JackknifeEffectsOfTheQtlInBothModes) {
     model.Run(0);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(model.WalkMode(), walk);
-    ASSERT_EQ(model.QtlIntervals()[0], (ivector{1}));
-    EXPECT_EQ(model.QtlPositions()[0], (dvector{0.0}));
-    ASSERT_EQ(model._a_eff[0].size(), 1u);
-    EXPECT_NEAR(model._a_eff[0][0], 1.0, 0.15);
-    EXPECT_GT(model._a_se[0][0], 0.0);
-    EXPECT_LT(model._a_p[0][0], 0.01);
+    ASSERT_EQ(mk_slct::LocusIntervals(model.Record(0).loci.qtl), (ivector{1}));
+    EXPECT_EQ(mk_slct::LocusPositions(model.Record(0).loci.qtl), (dvector{0.0}));
+    ASSERT_EQ(model.Record(0).effects.qtl_a.size(), 1u);
+    EXPECT_NEAR(model.Record(0).effects.qtl_a[0], 1.0, 0.15);
+    EXPECT_GT(model.Record(0).qtl_a_se[0], 0.0);
+    EXPECT_LT(model.Record(0).effects.qtl_a_p[0], 0.01);
   }
 }
 
@@ -121,11 +121,16 @@ TEST_F(SnpResultTest, FactoryClassesAndRefusals) {
     const char* model;
   };
   const Case cases[] = {
-      {0, 1, false, false, "mk_slct"},     {2, 2, false, false, "mk_slct_GE"},
-      {5, 1, false, false, "mk_slct_D"},   {9, 3, false, false, "mk_slct_D_GE"},
-      {7, 1, false, false, ""},            {3, 1, true, false, "mk_slct_I"},
-      {4, 2, true, false, "mk_slct_I_GE"}, {6, 1, true, false, "mk_slct_D_I"},
-      {5, 2, true, false, "mk_slct_D_I_GE"}, {1, 1, true, true, "mk_slct_T"},
+      {0, 1, false, false, "mk_slct"},
+      {2, 2, false, false, "mk_slct_GE"},
+      {5, 1, false, false, "mk_slct_D"},
+      {9, 3, false, false, "mk_slct_D_GE"},
+      {7, 1, false, false, ""},
+      {3, 1, true, false, "mk_slct_I"},
+      {4, 2, true, false, "mk_slct_I_GE"},
+      {6, 1, true, false, "mk_slct_D_I"},
+      {5, 2, true, false, "mk_slct_D_I_GE"},
+      {1, 1, true, true, "mk_slct_T"},
       {0, 2, true, true, "mk_slct_T_GE"},
   };
   for (const Case& c : cases) {

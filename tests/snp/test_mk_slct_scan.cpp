@@ -36,9 +36,13 @@ class SnpScanTest : public ::testing::Test {
  protected:
   void TearDown() override { SetThreadCount(0); }
   // Long intervals (3 and 2.5 cM at a walk speed of 1 cM): walk mode.
-  SnpCross WalkCross() const { return {"DH", {{0, 3, 5}, {0, 2.5, 4}}, kGenotypes, kTrait, {}, {}}; }
+  SnpCross WalkCross() const {
+    return {"DH", {{0, 3, 5}, {0, 2.5, 4}}, kGenotypes, kTrait, {}, {}};
+  }
   // No interval longer than the walk speed: marker mode.
-  SnpCross MarkerCross() const { return {"DH", {{0, 1, 2}, {0, 0.5, 1.5}}, kGenotypes, kTrait, {}, {}}; }
+  SnpCross MarkerCross() const {
+    return {"DH", {{0, 1, 2}, {0, 0.5, 1.5}}, kGenotypes, kTrait, {}, {}};
+  }
   ScratchFiles files;
   AnalysisSettings settings;
 };
@@ -52,21 +56,21 @@ TEST_F(SnpScanTest, WalkModeProfileIsTheRegressionFOfTheQtlCoefficient) {
   model.GenomeScan1D();
   // Intervals 1, 2 (chromosome 1) and 4, 5 (chromosome 2); the last markers open none.
   EXPECT_EQ(model._intervals, (ivector{1, 2, 4, 5}));
-  EXPECT_EQ(model._test_interval[0], (ivector{1, 1, 1, 2, 2, 4, 4, 4, 5, 5}));
-  EXPECT_EQ(model._test_pos[0], (dvector{0, 1, 2, 0, 1, 0, 1, 2, 0, 1}));
+  EXPECT_EQ(model.Record(0).scan.tp_interval, (ivector{1, 1, 1, 2, 2, 4, 4, 4, 5, 5}));
+  EXPECT_EQ(model.Record(0).scan.tp_distance, (dvector{0, 1, 2, 0, 1, 0, 1, 2, 0, 1}));
   const double lengths[] = {3, 2, 0, 2.5, 1.5};
-  ASSERT_EQ(model._f_value[0].size(), 10u);
+  ASSERT_EQ(model.Record(0).scan.f_value.size(), 10u);
   for (std::size_t k = 0; k < 10; ++k) {
-    const int m = model._test_interval[0][k];
-    const double pos = model._test_pos[0][k];
+    const int m = model.Record(0).scan.tp_interval[k];
+    const double pos = model.Record(0).scan.tp_distance[k];
     dvector x;
     for (const std::string& g : kGenotypes) {
       x.push_back(DhCoefficient(Code(g[m - 1]), Code(g[m]), pos, lengths[m - 1]));
     }
-    EXPECT_NEAR(model._f_value[0][k], RegressionF(kTrait, x), 1e-9) << k;
+    EXPECT_NEAR(model.Record(0).scan.f_value[k], RegressionF(kTrait, x), 1e-9) << k;
   }
-  EXPECT_EQ(model._df1[0], 1.0);
-  EXPECT_EQ(model._df2[0], 10.0);
+  EXPECT_EQ(model.Record(0).scan.df1, 1.0);
+  EXPECT_EQ(model.Record(0).scan.df2, 10.0);
 }
 
 TEST_F(SnpScanTest, MarkerModeTestsEveryMarkerWithoutItsMissingRecords) {
@@ -78,17 +82,17 @@ TEST_F(SnpScanTest, MarkerModeTestsEveryMarkerWithoutItsMissingRecords) {
   model.ImportData(0);
   ASSERT_FALSE(model.WalkMode());
   model.GenomeScan1D();
-  EXPECT_EQ(model._test_interval[0], (ivector{1, 2, 4, 5}));
-  EXPECT_EQ(model._test_pos[0], (dvector{0, 0, 0, 0}));
+  EXPECT_EQ(model.Record(0).scan.tp_interval, (ivector{1, 2, 4, 5}));
+  EXPECT_EQ(model.Record(0).scan.tp_distance, (dvector{0, 0, 0, 0}));
   for (std::size_t k = 0; k < 4; ++k) {
-    const int m = model._test_interval[0][k];
+    const int m = model.Record(0).scan.tp_interval[k];
     dvector y, x;
     for (std::size_t i = 0; i < kTrait.size(); ++i) {
       if (cross.genotypes[i][m - 1] == '.') continue;
       y.push_back(kTrait[i]);
       x.push_back(Code(cross.genotypes[i][m - 1]));
     }
-    EXPECT_NEAR(model._f_value[0][k], RegressionF(y, x), 1e-9) << m;
+    EXPECT_NEAR(model.Record(0).scan.f_value[k], RegressionF(y, x), 1e-9) << m;
   }
 }
 
@@ -109,23 +113,23 @@ TEST_F(SnpScanTest, PermutationMaximaAreTheLargestFOfEachPermutedTrait) {
       OpenSnp model(pop.get(), mode_settings);
       model.ImportData(permutations);
       model.Scan();
-      maxima.push_back(model._permu_max_f[0]);
+      maxima.push_back(model.Record(0).scan.permu_max);
       if (threads > 1) continue;
       // Every observed F is the one without permutations.
       OpenSnp plain(pop.get(), mode_settings);
       plain.ImportData(0);
       plain.Scan();
-      ASSERT_EQ(model._f_value[0].size(), plain._f_value[0].size());
-      for (std::size_t k = 0; k < plain._f_value[0].size(); ++k) {
-        EXPECT_NEAR(model._f_value[0][k], plain._f_value[0][k], 1e-9);
+      ASSERT_EQ(model.Record(0).scan.f_value.size(), plain.Record(0).scan.f_value.size());
+      for (std::size_t k = 0; k < plain.Record(0).scan.f_value.size(); ++k) {
+        EXPECT_NEAR(model.Record(0).scan.f_value[k], plain.Record(0).scan.f_value[k], 1e-9);
       }
       for (int perm = 0; perm < permutations; ++perm) {
         dvector y(kTrait.size());
         for (std::size_t i = 0; i < y.size(); ++i) y[i] = kTrait[orders[perm][i]];
         double largest = 0.0;
-        for (std::size_t k = 0; k < model._f_value[0].size(); ++k) {
-          const int m = model._test_interval[0][k];
-          const double pos = model._test_pos[0][k];
+        for (std::size_t k = 0; k < model.Record(0).scan.f_value.size(); ++k) {
+          const int m = model.Record(0).scan.tp_interval[k];
+          const double pos = model.Record(0).scan.tp_distance[k];
           dvector x;
           for (const std::string& g : kGenotypes) {
             const double length = pop->IntvlDst(pop->MkChr(m), pop->MkIndexChr(m) + 1);
@@ -134,7 +138,7 @@ TEST_F(SnpScanTest, PermutationMaximaAreTheLargestFOfEachPermutedTrait) {
           }
           largest = std::max(largest, RegressionF(y, x));
         }
-        EXPECT_NEAR(model._permu_max_f[0][perm], largest, 1e-9) << perm;
+        EXPECT_NEAR(model.Record(0).scan.permu_max[perm], largest, 1e-9) << perm;
       }
     }
     EXPECT_EQ(maxima[0], maxima[1]);
@@ -149,9 +153,9 @@ TEST_F(SnpScanTest, CriticalFFromPermutationsAndItsRefusal) {
   model.ImportData(40);
   model.Scan();
   model.CalcuCriticalF();
-  dvector sorted = model._permu_max_f[0];
+  dvector sorted = model.Record(0).scan.permu_max;
   std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(model._critical_f[0], (sorted[37] + sorted[38]) / 2.0);
+  EXPECT_EQ(model.Record(0).scan.crit_f, (sorted[37] + sorted[38]) / 2.0);
 
   // One permutation (k = 0) and a level of 0 (k = B) read outside the sorted maxima.
   for (const auto& [permutations, level] : {std::pair{1, 0.05}, std::pair{40, 0.0}}) {
@@ -177,16 +181,18 @@ TEST_F(SnpScanTest, PeaksStopAtChromosomeEnds) {
   OpenSnp model(pop.get(), settings);
   model.ImportData(0);
   model.Scan();
-  model._f_value[0] = {1.0, 2.0, 9.0, 9.0, 3.0, 5.0, 4.0, 0.5, 0.2, 0.1};
-  model._critical_f.assign(1, 2.5);
-  std::vector<ivector> idx, intervals;
-  std::vector<dvector> pos;
-  model.SearchPeak(idx, intervals, pos, true);
-  EXPECT_EQ(idx[0], (ivector{2, 3, 5}));
-  EXPECT_EQ(intervals[0], (ivector{1, 2, 4}));
-  EXPECT_EQ(pos[0], (dvector{2, 0, 0}));
-  model.SearchPeak(idx, intervals, pos, false);
-  EXPECT_EQ(idx[0], (ivector{2, 3, 5}));
+  model.Plant(0).scan.f_value = {1.0, 2.0, 9.0, 9.0, 3.0, 5.0, 4.0, 0.5, 0.2, 0.1};
+  model.Plant(0).scan.crit_f = 2.5;
+  model.SearchPeak(&QtlLoci::qtl, true);
+  const std::vector<Locus>& qtl = model.Record(0).loci.qtl;
+  ASSERT_EQ(qtl.size(), 3u);
+  EXPECT_EQ((ivector{qtl[0].point, qtl[1].point, qtl[2].point}), (ivector{2, 3, 5}));
+  EXPECT_EQ(mk_slct::LocusIntervals(qtl), (ivector{1, 2, 4}));
+  EXPECT_EQ(mk_slct::LocusPositions(qtl), (dvector{2, 0, 0}));
+  model.SearchPeak(&QtlLoci::all_peak, false);
+  const std::vector<Locus>& peaks = model.Record(0).loci.all_peak;
+  ASSERT_EQ(peaks.size(), 3u);
+  EXPECT_EQ((ivector{peaks[0].point, peaks[1].point, peaks[2].point}), (ivector{2, 3, 5}));
 }
 
 TEST_F(SnpScanTest, WalkGridHasNoPointAtTheRightMarker) {
@@ -217,11 +223,11 @@ TEST_F(SnpScanTest, RunningTwiceGivesTheSameIntervalsAndProfile) {
   testing::internal::CaptureStdout();
   model.Run(0);
   const ivector intervals = model._intervals;
-  const dvector f = model._f_value[0];
+  const dvector f = model.Record(0).scan.f_value;
   model.Run(0);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(model._intervals, intervals);
-  EXPECT_EQ(model._f_value[0], f);
+  EXPECT_EQ(model.Record(0).scan.f_value, f);
 }
 
 // A walk speed of 0 or below would never leave an interval: the run refuses it before it starts.
@@ -238,7 +244,7 @@ TEST_F(SnpScanTest, WalkSpeedOfZeroOrBelowIsRefusedBeforeTheRun) {
       EXPECT_EQ(std::string(error.what()).rfind("The walk speed must be at least", 0), 0u)
           << error.what();
     }
-    EXPECT_TRUE(model._f_value.empty());
+    EXPECT_EQ(model.RecordCount(), 0);
   }
 }
 
@@ -273,9 +279,7 @@ TEST_F(SnpScanTest, MarkerModeListsRecordsMissingAtAnyQtlMarker) {
   std::unique_ptr<data> pop = LoadSnpCross(cross, files, settings);
   OpenSnp model(pop.get(), settings);
   model.ImportData(0);
-  model._qtl_interval = {{1, 4}};
-  model._qtl_pos = {{0.0, 0.0}};
-  model._qtl_idx = {{0, 2}};
+  model.Plant(0).loci.qtl = {Locus{0, 1, 0.0}, Locus{2, 4, 0.0}};
   model.FindMissObs();
   EXPECT_EQ(model._miss_obs[0], (ivector{1, 2, 6}));
 }

@@ -31,6 +31,17 @@
 
 namespace {
 
+// The scan intervals of a list of triplets as three rows (first, second, third locus); no rows
+// for no triplet.
+std::vector<ivector> TripletRows(const std::vector<LocusTriplet>& triplets) {
+  if (triplets.empty()) return {};
+  std::vector<ivector> rows(3);
+  for (const LocusTriplet& triplet : triplets) {
+    for (int side = 0; side < 3; ++side) rows[side].push_back(triplet[side].interval);
+  }
+  return rows;
+}
+
 // The grid whose axes hold the given scan interval of every point (ascending), each point at
 // 0 cM of its interval, every triple of increasing intervals stored.
 TriGrid IncreasingGridOf(const std::array<ivector, 3>& point_intervals) {
@@ -75,8 +86,8 @@ SnpCross DrawnCross(const std::vector<dvector>& positions, int n, std::array<int
     cross.genotypes.push_back(row);
     double value = 10.0 + (static_cast<double>(draw() % 1000) / 1000.0 - 0.5);
     if (aaa != 0.0) {
-      value += aaa * Code(row[planted[0] - 1]) * Code(row[planted[1] - 1]) *
-               Code(row[planted[2] - 1]);
+      value +=
+          aaa * Code(row[planted[0] - 1]) * Code(row[planted[1] - 1]) * Code(row[planted[2] - 1]);
     }
     cross.trait.push_back(value);
   }
@@ -91,6 +102,8 @@ const std::vector<dvector> kWalkMap = {{0, 3, 5}, {0, 2.5, 4}};
 // The model with its triplet stage open to the tests.
 class OpenSnpT : public mk_slct_T {
  public:
+  // The record of one trait, to plant a stage's inputs.
+  TraitRecord& Plant(int trait) { return _records[trait]; }
   OpenSnpT(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_T(pop, settings) {}
   // The scan without QTL and pairs in the background.
@@ -103,50 +116,22 @@ class OpenSnpT : public mk_slct_T {
     ivector all;
     GetScanIntervals(all);
     _qtl_coeff.assign(_trait_num, std::vector<matrix>());
-    _qtl_interval.assign(_trait_num, ivector());
-    _qtl_pos.assign(_trait_num, dvector());
-    _epi_coeff.assign(_trait_num, std::vector<matrix>());
-    _epi_interval.assign(_trait_num, std::vector<ivector>(2));
-    _epi_pos.assign(_trait_num, std::vector<dvector>(2));
     _miss_obs.assign(_trait_num, ivector());
   }
   // QTL at the left markers of the given intervals and one pair, with their blocks.
   void SetLoci(const ivector& qtl, int pair_i, int pair_j) {
     for (int interval : qtl) {
-      _qtl_interval[0].push_back(interval);
-      _qtl_pos[0].push_back(0.0);
+      _records[0].loci.qtl.push_back(Locus{0, interval, 0.0});
       _qtl_coeff[0].emplace_back();
       CalcuPosCoeff(0, interval, 0.0, _qtl_coeff[0].back());
     }
-    _epi_interval[0][0].push_back(pair_i);
-    _epi_interval[0][1].push_back(pair_j);
-    _epi_pos[0][0].push_back(0.0);
-    _epi_pos[0][1].push_back(0.0);
-    _epi_coeff[0].emplace_back();
-    PairBlock(0, pair_i, 0.0, pair_j, 0.0, _epi_coeff[0].back());
+    _records[0].pairs.epi_pair.push_back(LocusPair{Locus{0, pair_i, 0.0}, Locus{0, pair_j, 0.0}});
+    _records[0].pairs.epi_coeff.emplace_back();
+    PairBlock(0, pair_i, 0.0, pair_j, 0.0, _records[0].pairs.epi_coeff.back());
   }
-  using mk_slct_T::_critical_f_3d;
-  using mk_slct_T::_df1_3d;
-  using mk_slct_T::_df2_3d;
   using mk_slct_T::_env_num;
   using mk_slct_T::_f_grid_3d;
-  using mk_slct_T::_grid_dist_3d;
-  using mk_slct_T::_grid_interval_3d;
   using mk_slct_T::_intervals;
-  using mk_slct_T::_permu_max_f_3d;
-  using mk_slct_T::_aaa_herit;
-  using mk_slct_T::_aaae_herit;
-  using mk_slct_T::_tri_interval;
-  using mk_slct_T::_tri_num;
-  using mk_slct_T::_tri_row_num;
-  using mk_slct_T::_tri_rows;
-  using mk_slct_T::_aaa_eff;
-  using mk_slct_T::_epi_num;
-  using mk_slct_T::_va_aa_aaa_ratio;
-  using mk_slct_T::_va_aa_ratio;
-  using mk_slct_T::_va_ratio;
-  using mk_slct_T::_vp;
-  using mk_slct_T::_vtri_ratio;
   using mk_slct_T::CalcuTriHerit;
 };
 
@@ -177,9 +162,9 @@ TEST_F(SnpTripleScanTest, MarkerModeFillsCellABMinusOneCMinusTwo) {
   model.ScanWithoutLoci(0);
   ASSERT_FALSE(model.WalkMode());
   EXPECT_EQ(model.ScanTripleCount(), 20);
-  EXPECT_EQ(model._grid_interval_3d[0][0], (ivector{1, 2, 4, 5}));
-  EXPECT_EQ(model._grid_interval_3d[0][1], (ivector{2, 4, 5, 7}));
-  EXPECT_EQ(model._grid_interval_3d[0][2], (ivector{4, 5, 7, 8}));
+  EXPECT_EQ(model.Record(0).grid_interval_3d[0], (ivector{1, 2, 4, 5}));
+  EXPECT_EQ(model.Record(0).grid_interval_3d[1], (ivector{2, 4, 5, 7}));
+  EXPECT_EQ(model.Record(0).grid_interval_3d[2], (ivector{4, 5, 7, 8}));
   const TriGrid& grid = model._f_grid_3d[0];
   EXPECT_EQ(grid.StoredCells(), 20u);
   const ivector& in = model._intervals;
@@ -197,9 +182,9 @@ TEST_F(SnpTripleScanTest, MarkerModeFillsCellABMinusOneCMinusTwo) {
       }
     }
   }
-  EXPECT_EQ(model.TriplePValues()[0].size(), 20u);
-  EXPECT_EQ(model._df1_3d[0], 1.0);
-  EXPECT_EQ(model._df2_3d[0], 22.0);
+  EXPECT_EQ(model.Record(0).p_value_3d.size(), 20u);
+  EXPECT_EQ(model.Record(0).df1_3d, 1.0);
+  EXPECT_EQ(model.Record(0).df2_3d, 22.0);
 }
 
 // Walk mode at 1 cM: intervals of 3, 2, 2.5 and 1.5 cM have 3, 2, 3 and 2 points; every stored
@@ -210,13 +195,13 @@ TEST_F(SnpTripleScanTest, WalkModeTestsEveryTripleOfTestPoints) {
   OpenSnpT model(pop.get(), settings);
   model.ScanWithoutLoci(0);
   ASSERT_TRUE(model.WalkMode());
-  EXPECT_EQ(model._grid_interval_3d[0][0], (ivector{1, 1, 1, 2, 2}));
-  EXPECT_EQ(model._grid_dist_3d[0][0], (dvector{0, 1, 2, 0, 1}));
-  EXPECT_EQ(model._grid_interval_3d[0][2], (ivector{4, 4, 4, 5, 5}));
+  EXPECT_EQ(model.Record(0).grid_interval_3d[0], (ivector{1, 1, 1, 2, 2}));
+  EXPECT_EQ(model.Record(0).grid_dist_3d[0], (dvector{0, 1, 2, 0, 1}));
+  EXPECT_EQ(model.Record(0).grid_interval_3d[2], (ivector{4, 4, 4, 5, 5}));
   const double lengths[] = {3, 2, 0, 2.5, 1.5};
   const TriGrid& grid = model._f_grid_3d[0];
-  const std::vector<ivector>& axis = model._grid_interval_3d[0];
-  const std::vector<dvector>& dist = model._grid_dist_3d[0];
+  const std::vector<ivector>& axis = model.Record(0).grid_interval_3d;
+  const std::vector<dvector>& dist = model.Record(0).grid_dist_3d;
   int tested = 0;
   for (int x = 0; x < grid.Size(0); ++x) {
     for (int y = 0; y < grid.Size(1); ++y) {
@@ -230,8 +215,8 @@ TEST_F(SnpTripleScanTest, WalkModeTestsEveryTripleOfTestPoints) {
         dvector product;
         for (const std::string& g : cross.genotypes) {
           double value = 1.0;
-          for (auto [m, pos] : {std::pair{mi, dist[0][x]}, std::pair{mj, dist[1][y]},
-                                std::pair{mk, dist[2][z]}}) {
+          for (auto [m, pos] :
+               {std::pair{mi, dist[0][x]}, std::pair{mj, dist[1][y]}, std::pair{mk, dist[2][z]}}) {
             value *= DhCoefficient(Code(g[m - 1]), Code(g[m]), pos, lengths[m - 1]);
           }
           product.push_back(value);
@@ -265,7 +250,7 @@ TEST_F(SnpTripleScanTest, PermutationMaximaAreTheLargestTripleFOfEachPermutedTra
       SetThreadCount(threads);
       OpenSnpT model(pop.get(), mode_settings);
       model.ScanWithoutLoci(permutations);
-      maxima.push_back(model._permu_max_f_3d[0]);
+      maxima.push_back(model.Record(0).permu_max_f_3d);
       const TriGrid& grid = model._f_grid_3d[0];
       cells.emplace_back();
       for (int x = 0; x < grid.Size(0); ++x) {
@@ -276,7 +261,7 @@ TEST_F(SnpTripleScanTest, PermutationMaximaAreTheLargestTripleFOfEachPermutedTra
           }
         }
       }
-      EXPECT_TRUE(model.TriplePValues().empty());
+      EXPECT_TRUE(model.Record(0).p_value_3d.empty());
     }
     EXPECT_EQ(maxima[0], maxima[1]);
     EXPECT_EQ(cells[0], cells[1]);
@@ -326,9 +311,9 @@ TEST(SnpTripleGrid, CountsInSixtyFourBits) {
   EXPECT_EQ(grid.StoredCells(), 2u * (3 + 1 + 1) + 2u);
   std::vector<std::array<int, 3>> stored;
   grid.ForEachStored([&](int x, int y, int z, double) { stored.push_back({x, y, z}); });
-  const std::vector<std::array<int, 3>> expected = {
-      {0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 2}, {0, 2, 2}, {1, 0, 0},
-      {1, 0, 1}, {1, 0, 2}, {1, 1, 2}, {1, 2, 2}, {2, 1, 2}, {2, 2, 2}};
+  const std::vector<std::array<int, 3>> expected = {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 2},
+                                                    {0, 2, 2}, {1, 0, 0}, {1, 0, 1}, {1, 0, 2},
+                                                    {1, 1, 2}, {1, 2, 2}, {2, 1, 2}, {2, 2, 2}};
   EXPECT_EQ(stored, expected);
   grid.Cell(2, 2, 2) = 4.5;
   EXPECT_EQ(grid.At(2, 2, 2), 4.5);
@@ -376,14 +361,23 @@ TEST_F(SnpTripleScanTest, PeaksOfTheGrid) {
   // Axis 1: intervals 1, 2 (chromosome 1), 4, 5 (chromosome 2); axis 2: 2 | 4, 5 | 7;
   // axis 3: 4, 5 | 7, 8.
   const std::vector<Case> cases = {
-      {"plateau", 10.0, {{{0, 0, 0}, 5.0}, {{0, 0, 1}, 5.0}, {{2, 3, 3}, 3.0}}, 2.0,
+      {"plateau",
+       10.0,
+       {{{0, 0, 0}, 5.0}, {{0, 0, 1}, 5.0}, {{2, 3, 3}, 3.0}},
+       2.0,
        {{0, 0, 0}, {0, 0, 1}, {2, 3, 3}}},
       {"below one", 10.0, {{{0, 0, 0}, 0.9}}, 0.1, {}},
-      {"no window", 0.5, {{{0, 0, 0}, 2.0}, {{0, 0, 1}, 3.0}, {{1, 1, 1}, 1.5}}, 1.8,
+      {"no window",
+       0.5,
+       {{{0, 0, 0}, 2.0}, {{0, 0, 1}, 3.0}, {{1, 1, 1}, 1.5}},
+       1.8,
        {{0, 0, 0}, {0, 0, 1}}},
       // (0, 0, 2) lies on another chromosome than (0, 0, 0) along the third axis, (2, 3, 3)
       // along the first two.
-      {"chromosomes", 10.0, {{{0, 0, 0}, 9.0}, {{0, 0, 2}, 4.0}, {{2, 3, 3}, 3.0}}, 2.5,
+      {"chromosomes",
+       10.0,
+       {{{0, 0, 0}, 9.0}, {{0, 0, 2}, 4.0}, {{2, 3, 3}, 3.0}},
+       2.5,
        {{0, 0, 0}, {0, 0, 2}, {2, 3, 3}}},
   };
   for (const Case& c : cases) {
@@ -397,13 +391,11 @@ TEST_F(SnpTripleScanTest, PeaksOfTheGrid) {
     grid.ForEachStored([&](int x, int y, int z, double) { stored.push_back({x, y, z}); });
     for (const auto& [x, y, z] : stored) grid.Cell(x, y, z) = 0.5;
     for (const auto& [at, f] : c.cells) grid.Cell(at[0], at[1], at[2]) = f;
-    model._critical_f_3d.assign(1, c.critical);
-    std::vector<std::vector<ivector>> idx, intervals;
-    std::vector<std::vector<dvector>> positions;
-    model.find_peaks_3D(idx, intervals, positions, true);
+    model.Plant(0).critical_f_3d = c.critical;
+    model.find_peaks_3D(true);
     std::vector<Cell> found;
-    for (std::size_t p = 0; p < idx[0][0].size(); ++p) {
-      found.push_back({idx[0][0][p], idx[0][1][p], idx[0][2][p]});
+    for (const LocusTriplet& peak : model.Record(0).triplets.triplets) {
+      found.push_back({peak[0].point, peak[1].point, peak[2].point});
     }
     EXPECT_EQ(found, c.peaks);
   }
@@ -417,11 +409,11 @@ TEST_F(SnpTripleScanTest, DetectionAmongTheModelsLoci) {
     const char* name;
     std::array<int, 3> planted;
     ivector qtl;
-    std::vector<ivector> detected;  // empty: the trait is passed over
+    std::vector<ivector> detected;  // empty: no triplet is detected
   };
   const std::vector<Case> cases = {
       {"third locus on chromosome 1", {1, 4, 7}, {1}, {{1}, {4}, {7}}},
-      {"adjacent locus", {4, 5, 7}, {5}, {{}, {}, {}}},
+      {"adjacent locus", {4, 5, 7}, {5}, {}},
       {"two loci", {1, 4, 7}, {}, {}},
       {"QTL on a pair locus", {1, 4, 7}, {4}, {}},
   };
@@ -435,7 +427,7 @@ TEST_F(SnpTripleScanTest, DetectionAmongTheModelsLoci) {
     model.Prepare(0);
     model.SetLoci(c.qtl, 4, 7);
     model.detect_triplet();
-    EXPECT_EQ(model.DetectedTriIntervals()[0], c.detected);
+    EXPECT_EQ(TripletRows(model.Record(0).detected_tri), c.detected);
   }
 }
 
@@ -456,13 +448,14 @@ TEST_F(SnpTripleScanTest, WithoutTheScanOnlyTheModelsLociAreSearched) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Searching for triplet interaction among single-locus effect QTL...\n"
             "Searching for triplet interaction complete!\n\n");
-  EXPECT_TRUE(model.GridIntervals3D().empty());
-  EXPECT_EQ(model.TriIntervals()[0], (std::vector<ivector>{{1}, {4}, {7}}));
+  EXPECT_TRUE(model.Record(0).grid_interval_3d.empty());
+  EXPECT_EQ(TripletRows(model.Record(0).triplets.triplets), (std::vector<ivector>{{1}, {4}, {7}}));
   EXPECT_EQ(model.MissObs()[0], (ivector{5}));
 }
 
 // The header of the triplet effect table has 15 cells and 3 more per environment with several
-// environments; the heritability table lists every row's three intervals (chromosome and index) and its shares.
+// environments; the heritability table lists every row's three intervals (chromosome and index) and
+// its shares.
 TEST_F(SnpTripleScanTest, TripletTableTexts) {
   const SnpCross cross = DrawnCross(kMarkerMap, 12, {1, 4, 7}, 0.0, 17);
   std::unique_ptr<data> pop = LoadSnpCross(cross, files, settings);
@@ -484,12 +477,13 @@ TEST_F(SnpTripleScanTest, TripletTableTexts) {
   EXPECT_EQ(head.substr(head.find("AAA ")),
             "AAA         SE          P-Value     AAAE1       SE          P-Value     "
             "AAAE2       SE          P-Value     \n");
-  model._tri_num.assign(1, 1);
-  model._tri_row_num.assign(1, 1);
-  model._tri_rows.assign(1, ivector{1});
-  model._tri_interval.assign(1, std::vector<ivector>{{1}, {4}, {7}});
-  model._aaa_herit.assign(1, dvector{0.25});
-  model._aaae_herit.assign(1, std::vector<dvector>{{0.125, 0.0625, 0.0625}});
+  model.Plant(0).triplets.tri_num = 1;
+  model.Plant(0).tri_row_num = 1;
+  model.Plant(0).triplets.tri_sig = ivector{1};
+  model.Plant(0).triplets.triplets = {
+      LocusTriplet{Locus{0, 1, 0.0}, Locus{0, 4, 0.0}, Locus{0, 7, 0.0}}};
+  model.Plant(0).herit.tri_herit_aaa = dvector{0.25};
+  model.Plant(0).herit.tri_herit_aaae = std::vector<dvector>{{0.125, 0.0625, 0.0625}};
   std::ostringstream herit;
   herit.setf(std::ios::fixed, std::ios::floatfield);
   herit.setf(std::ios::left, std::ios::adjustfield);
@@ -513,19 +507,19 @@ TEST_F(SnpTripleScanTest, TripletHeritabilities) {
     OpenSnpT model(pop.get(), settings);
     model.Prepare(0);
     model.CalcuCoeff();
-    model._vp.assign(1, 2.0);
-    model._tri_num.assign(1, 2);
-    model._aaa_eff.assign(1, dvector{0.5, -1.0});
-    model._aaa_herit.assign(1, dvector());
-    model._epi_num.assign(1, pairs);
-    model._va_ratio.assign(1, 0.2);
-    model._va_aa_ratio.assign(1, pairs > 0 ? 0.3 : 0.0);
-    model._vtri_ratio.assign(1, 0.0);
-    model._va_aa_aaa_ratio.assign(1, 0.0);
+    model.Plant(0).herit.var_p = 2.0;
+    model.Plant(0).triplets.tri_num = 2;
+    model.Plant(0).triplets.tri_aaa = dvector{0.5, -1.0};
+    model.Plant(0).herit.tri_herit_aaa = dvector();
+    model.Plant(0).pairs.epi_num = pairs;
+    model.Plant(0).herit.sum_herit_a = 0.2;
+    model.Plant(0).herit.sum_herit_a_aa = pairs > 0 ? 0.3 : 0.0;
+    model.Plant(0).herit.sum_herit_t = 0.0;
+    model.Plant(0).herit.sum_herit_a_aa_aaa = 0.0;
     model.CalcuTriHerit(0);
-    EXPECT_EQ(model._aaa_herit[0], (dvector{0.125, 0.5}));
-    EXPECT_DOUBLE_EQ(model._vtri_ratio[0], 0.625);
-    EXPECT_DOUBLE_EQ(model._va_aa_aaa_ratio[0], (pairs > 0 ? 0.3 : 0.2) + 0.625);
+    EXPECT_EQ(model.Record(0).herit.tri_herit_aaa, (dvector{0.125, 0.5}));
+    EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_t, 0.625);
+    EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_a_aa_aaa, (pairs > 0 ? 0.3 : 0.2) + 0.625);
   }
 }
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "../common/scratch_folder.h"
-#include "mcim/locus.h"
+#include "formats/data_creator.h"
 #include "numerics/genetic_map.h"
 #include "population/data.h"
-#include "formats/data_creator.h"
+#include "record/locus.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
 #include "triplet/mcim_t.h"
@@ -30,11 +30,8 @@ class OpenModel : public Model {
  public:
   OpenModel(data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct>(pop, settings), settings) {}
-  using MCIM::_epi_coeff;
-  using MCIM::_epi_pair;
-  using MCIM::_qtl_coeff;
+  using MCIM::_records;
   using MCIM::_trait_num;
-  using MCIM::_triplets;
   using MCIM::SetQtlLoci;
   using MCIM_T::_cand_triplets;
   using MCIM_T::_tri_df1;
@@ -45,10 +42,13 @@ class OpenModel : public Model {
   void OneCandidate() {
     _cand_triplets.assign(_trait_num, std::vector<ivector>{{1}, {3}, {5}});
     _tri_grid.assign(_trait_num, TriGrid());
-    _triplets.assign(_trait_num, {});
-    _epi_pair.assign(_trait_num, {});
-    _epi_coeff.assign(_trait_num, {});
-    _qtl_coeff.assign(_trait_num, {});
+    _records.resize(_trait_num);
+    for (TraitRecord& record : _records) {
+      record.triplets.triplets = {};
+      record.pairs.epi_pair = {};
+      record.pairs.epi_coeff = {};
+      record.loci.qtl_coeff = {};
+    }
     for (int t = 0; t < _trait_num; ++t) this->SetQtlLoci(t, {});
   }
 };

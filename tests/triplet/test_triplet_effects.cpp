@@ -81,8 +81,10 @@ class TripletFixture : public effects_fixture::RunSettings {
   void PlaceLoci(Model& model) {
     model.SetQtlLoci(0, {At(1, 2.0, 0.0, 10.0), At(3, 4.0, 20.0, 30.0)});
     model.SetEpiPairs(0, {{At(1, 2.0, 0.0, 10.0), At(5, 1.0, 0.0, 5.0)}});
-    model._triplets.assign(1,
-                           {{At(6, 3.0, 5.0, 10.0), At(1, 7.0, 1.0, 9.0), At(3, 5.0, 21.0, 29.0)}});
+    model._records.resize(1);
+    for (TraitRecord& record : model._records)
+      record.triplets.triplets = {
+          {At(6, 3.0, 5.0, 10.0), At(1, 7.0, 1.0, 9.0), At(3, 5.0, 21.0, 29.0)}};
   }
 
   dvector A(int chr, int left) const { return pop_.traits[0].coeff.at({chr, left}); }
@@ -133,10 +135,11 @@ TEST_F(TripletEnvironment, EffectsAreReadBackAtTheirPositions) {
       const char* what;
       double estimate, p;
       int position;
-    } fixed[] = {{"A_1", model._qtl_a[0][0], model._qtl_a_p[0][0], 3},
-                 {"A_2", model._qtl_a[0][1], model._qtl_a_p[0][1], 2},
-                 {"AA", model._epi_aa[0][0], model._epi_aa_p[0][0], 1},
-                 {"AAA", model._tri_aaa[0][0], model._tri_aaa_p[0][0], 0}};
+    } fixed[] = {
+        {"A_1", model.Record(0).effects.qtl_a[0], model.Record(0).effects.qtl_a_p[0], 3},
+        {"A_2", model.Record(0).effects.qtl_a[1], model.Record(0).effects.qtl_a_p[1], 2},
+        {"AA", model.Record(0).pairs.epi_aa[0], model.Record(0).pairs.epi_aa_p[0], 1},
+        {"AAA", model.Record(0).triplets.tri_aaa[0], model.Record(0).triplets.tri_aaa_p[0], 0}};
     for (const Fixed& f : fixed) {
       SCOPED_TRACE(f.what);
       double b = 0.0, se = 0.0, p = 0.0;
@@ -146,11 +149,11 @@ TEST_F(TripletEnvironment, EffectsAreReadBackAtTheirPositions) {
     }
     dvector e, se, p;
     ref->output_e(e, se, p, 1);
-    EXPECT_EQ(model._tri_aaae[0][0], e);
-    EXPECT_EQ(model._tri_aaae_p[0][0], p);
+    EXPECT_EQ(model.Record(0).triplets.tri_aaae[0], e);
+    EXPECT_EQ(model.Record(0).triplets.tri_aaae_p[0], p);
     ref->output_e(e, se, p, 4);
-    EXPECT_EQ(model._qtl_ae[0][0], e);
-    EXPECT_EQ(model._tri_num[0], 1);
+    EXPECT_EQ(model.Record(0).effects.qtl_ae[0], e);
+    EXPECT_EQ(model.Record(0).triplets.tri_num, 1);
     EXPECT_EQ(model.TriNum(0), 1);
 
     // The header of the triplet table: three locus groups, AAA and one AAAE group per
@@ -164,9 +167,9 @@ TEST_F(TripletEnvironment, EffectsAreReadBackAtTheirPositions) {
     for (int env = 1; env <= 2; ++env) {
       head += Cell("AAAE" + std::to_string(env), 12) + Cell("SE", 12) + Cell("P-Value", 12);
     }
-    ASSERT_FALSE(model._tri_rows[0].empty());
-    EXPECT_EQ(model._tri_rows[0][0], head);
-    EXPECT_EQ(model._tri_sig[0].size(), 1u);
+    ASSERT_FALSE(model.Record(0).triplets.tri_rows.empty());
+    EXPECT_EQ(model.Record(0).triplets.tri_rows[0], head);
+    EXPECT_EQ(model.Record(0).triplets.tri_sig.size(), 1u);
   }
 }
 
@@ -179,16 +182,16 @@ TEST_F(TripletOneEnvironment, RowShowsTheLociInIntervalOrder) {
   model.ImportData(0);
   PlaceLoci(model);
   model.EstimateEffect(4);
-  ASSERT_EQ(model._tri_rows[0].size(), 2u);
-  const std::string& row = model._tri_rows[0][1];
+  ASSERT_EQ(model.Record(0).triplets.tri_rows.size(), 2u);
+  const std::string& row = model._records[0].triplets.tri_rows[1];
   const std::string loci = Cell("1-1", 10) + Cell("a1-a2", 12) + Cell("7.0", 12) +
                            Cell("1.0-9.0", 15) + Cell("1-3", 10) + Cell("a3-a4", 12) +
                            Cell("25.0", 12) + Cell("21.0-29.0", 15) + Cell("2-2", 10) +
                            Cell("b2-b3", 12) + Cell("8.0", 12) + Cell("5.0-10.0", 15);
   EXPECT_EQ(row.substr(0, loci.size()), loci);
   // The one-environment header ends with the AAA group.
-  EXPECT_EQ(model._tri_rows[0][0].size(), 3u * (10 + 12 + 12 + 15) + 36u);
-  EXPECT_EQ(model._tri_sig[0], (ivector{1}));
+  EXPECT_EQ(model.Record(0).triplets.tri_rows[0].size(), 3u * (10 + 12 + 12 + 15) + 36u);
+  EXPECT_EQ(model.Record(0).triplets.tri_sig, (ivector{1}));
 }
 
 TEST(TripletRows, SortIntPairsOrdersByKeyThenCompanion) {
@@ -209,14 +212,16 @@ TEST(TripletRows, SortIntPairsOrdersByKeyThenCompanion) {
 // With precision 6 the effect cells widen to 14, the SE and P-Value header cells stay 12.
 TEST_F(TripletOneEnvironment, HeaderCellsFollowThePrecision) {
   Open<MCIM_T> model(&pop_, settings);
-  model._tri_rows.assign(1, {});
+  model._records.resize(1);
+  for (TraitRecord& record : model._records) record.triplets.tri_rows = {};
   model.OutputTriEffectHead(0, 12, 14);
   std::string head;
   for (const std::string l : {"i", "j", "k"}) {
     head += Cell("QTL_" + l, 10) + Cell("interval_" + l, 12) + Cell("position_" + l, 12) +
             Cell("range_" + l, 15);
   }
-  EXPECT_EQ(model._tri_rows[0][0], head + Cell("AAA", 14) + Cell("SE", 12) + Cell("P-Value", 12));
+  EXPECT_EQ(model.Record(0).triplets.tri_rows[0],
+            head + Cell("AAA", 14) + Cell("SE", 12) + Cell("P-Value", 12));
 }
 
 // q^2(aaa) = aaa^2 Va^3 / V(P) and q^2(aaae)_e = aaae_e^2 Va^3 / ((E - 1) V(P)); a trait without
@@ -226,33 +231,36 @@ TEST_F(TripletEnvironment, HeritabilitiesOfTripletsByHand) {
   model.ImportData(0);
   model.SetQtlLoci(0, {At(1, 2.0)});
   model.SetEpiPairs(0, {});
-  model._triplets.assign(1, {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}});
-  model._qtl_num = {1};
-  model._tri_num = {1};
-  model._qtl_a = {{0.5}};
-  model._qtl_ae = {{{0.2, -0.2}}};
-  model._tri_aaa = {{0.8}};
-  model._tri_aaae = {{{0.3, -0.1}}};
+  model._records.resize(1);
+  for (TraitRecord& record : model._records)
+    record.triplets.triplets = {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}};
+  model._records[0].effects.qtl_num = 1;
+  model._records[0].triplets.tri_num = 1;
+  model._records[0].effects.qtl_a = {0.5};
+  model._records[0].effects.qtl_ae = {{0.2, -0.2}};
+  model._records[0].triplets.tri_aaa = {0.8};
+  model._records[0].triplets.tri_aaae = {{0.3, -0.1}};
   model.SizeHeritLists();
   model.CalcuHeritability(0);
   const double va = model._coeff_var_a;
-  const double vp = model._var_p[0];
+  const double vp = model.Record(0).herit.var_p;
   ASSERT_GT(vp, 0.0);
-  EXPECT_DOUBLE_EQ(model._sum_herit_a[0], 0.25 * va / vp);
-  EXPECT_DOUBLE_EQ(model._tri_herit_aaa[0][0], 0.64 * va * va * va / vp);
-  EXPECT_DOUBLE_EQ(model._sum_herit_t[0], 0.64 * va * va * va / vp);
-  EXPECT_DOUBLE_EQ(model._sum_herit_a_aa_aaa[0], model._sum_herit_a[0] + model._sum_herit_t[0]);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_a, 0.25 * va / vp);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.tri_herit_aaa[0], 0.64 * va * va * va / vp);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_t, 0.64 * va * va * va / vp);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_a_aa_aaa,
+                   model.Record(0).herit.sum_herit_a + model.Record(0).herit.sum_herit_t);
   const double e1 = 0.09 * va * va * va / vp;
   const double e2 = 0.01 * va * va * va / vp;
-  ASSERT_EQ(model._tri_herit_aaae[0].size(), 1u);
-  EXPECT_DOUBLE_EQ(model._tri_herit_aaae[0][0][1], e1);
-  EXPECT_DOUBLE_EQ(model._tri_herit_aaae[0][0][2], e2);
-  EXPECT_DOUBLE_EQ(model._tri_herit_aaae[0][0][0], e1 + e2);
-  EXPECT_DOUBLE_EQ(model._sum_herit_te[0], e1 + e2);
+  ASSERT_EQ(model.Record(0).herit.tri_herit_aaae.size(), 1u);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.tri_herit_aaae[0][1], e1);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.tri_herit_aaae[0][2], e2);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.tri_herit_aaae[0][0], e1 + e2);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_te, e1 + e2);
   const double ae = (0.04 + 0.04) * va / vp;
-  EXPECT_DOUBLE_EQ(model._sum_herit_ae[0], ae);
-  EXPECT_DOUBLE_EQ(model._sum_herit_ie[0], 0.0);
-  EXPECT_DOUBLE_EQ(model._sum_herit_ae_aae_aaae[0], ae + e1 + e2);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_ae, ae);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_ie, 0.0);
+  EXPECT_DOUBLE_EQ(model.Record(0).herit.sum_herit_ae_aae_aaae, ae + e1 + e2);
 }
 
 // The triplet heritability text shows a significant triplet's loci in list order; a trait
@@ -262,34 +270,36 @@ TEST_F(TripletEnvironment, HeritabilityAndVarianceTexts) {
   model.ImportData(0);
   model.SetQtlLoci(0, {At(1, 2.0)});
   model.SetEpiPairs(0, {});
-  model._triplets.assign(
-      1, {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}, {At(1, 1.0), At(3, 1.0), At(5, 1.0)}});
-  model._qtl_num = {1};
-  model._tri_num = {2};
-  model._qtl_a = {{0.0}};
-  model._qtl_sig = {{0}};
-  model._effect_rows = {{"header"}};
-  model._epi_rows = {{}};
-  model._epi_sig = {{}};
-  model._pop_mean = {10.0};
-  model._tri_rows = {{"header", "row"}};
-  model._tri_sig = {{1, 0}};
+  model._records.resize(1);
+  for (TraitRecord& record : model._records)
+    record.triplets.triplets = {{At(6, 3.0), At(1, 7.0), At(3, 5.0)},
+                                {At(1, 1.0), At(3, 1.0), At(5, 1.0)}};
+  model._records[0].effects.qtl_num = 1;
+  model._records[0].triplets.tri_num = 2;
+  model._records[0].effects.qtl_a = {0.0};
+  model._records[0].effects.qtl_sig = {0};
+  model._records[0].effects.effect_rows = {"header"};
+  model._records[0].pairs.epi_rows = {};
+  model._records[0].pairs.epi_sig = {};
+  model._records[0].effects.pop_mean = 10.0;
+  model._records[0].triplets.tri_rows = {"header", "row"};
+  model._records[0].triplets.tri_sig = {1, 0};
   model.SizeHeritLists();
-  model._tri_herit_aaa = {{0.125, 0.5}};
-  model._tri_herit_aaae = {{{0.03, 0.01, 0.02}, {0.0, 0.0, 0.0}}};
-  model._sum_herit_t = {0.625};
-  model._sum_herit_a_aa_aaa = {0.625};
-  model._sum_herit_te = {0.03};
-  model._sum_herit_ae_aae_aaae = {0.03};
+  model._records[0].herit.tri_herit_aaa = {0.125, 0.5};
+  model._records[0].herit.tri_herit_aaae = {{0.03, 0.01, 0.02}, {0.0, 0.0, 0.0}};
+  model._records[0].herit.sum_herit_t = 0.625;
+  model._records[0].herit.sum_herit_a_aa_aaa = 0.625;
+  model._records[0].herit.sum_herit_te = 0.03;
+  model._records[0].herit.sum_herit_ae_aae_aaae = 0.03;
   model.OutputHeritability(4, 15);
-  EXPECT_EQ(model._tri_herit_text[0],
+  EXPECT_EQ(model.Record(0).texts.tri_herit_text,
             "_triplet_heritability\n" + Cell("QTL_i", 10) + Cell("QTL_j", 10) + Cell("QTL_k", 10) +
                 Cell("q^2(aaa)", 15) + Cell("q^2(aaae)", 15) + Cell("q^2(aaae1)", 15) +
                 Cell("q^2(aaae2)", 15) + "\n" + Cell("2-2", 10) + Cell("1-1", 10) +
                 Cell("1-3", 10) + Cell("0.1250", 15) + Cell("0.0300", 15) + Cell("0.0100", 15) +
                 Cell("0.0200", 15) + "\n");
   model.OutputVarComp(4, 15);
-  const std::string& text = model._var_comp_text[0];
+  const std::string& text = model._records[0].texts.var_comp_text;
   const std::string labels = Cell("Q^2(T)", 15) + Cell("Q^2(A+AA+AAA)", 15) + Cell("Q^2(TE)", 15) +
                              Cell("Q^2(AE+AAE+AAAE)", 15) + "\n";
   const std::string values =
@@ -298,9 +308,9 @@ TEST_F(TripletEnvironment, HeritabilityAndVarianceTexts) {
   EXPECT_EQ(text.find("Q^2(A)"), std::string::npos);
 
   // A trait whose triplets are none significant has an empty triplet text.
-  model._tri_rows = {{"header"}};
+  model._records[0].triplets.tri_rows = {"header"};
   model.OutputHeritability(4, 15);
-  EXPECT_EQ(model._tri_herit_text[0], "");
+  EXPECT_EQ(model.Record(0).texts.tri_herit_text, "");
 }
 
 // Prediction loci: QTL first, then new pair loci, then new triplet loci in order; a triplet
@@ -308,12 +318,15 @@ TEST_F(TripletEnvironment, HeritabilityAndVarianceTexts) {
 TEST_F(TripletOneEnvironment, TripletLociJoinThePredictionLoci) {
   Open<MCIM_T> model(&pop_, settings);
   model._trait_num = 1;
+  model._records.resize(1);
   model.SetQtlLoci(0, {At(1, 2.0)});
   model.SetEpiPairs(0, {{At(1, 2.0), At(5, 1.0)}});
-  model._triplets.assign(
-      1, {{At(5, 1.0), At(3, 4.0), At(1, 6.0)}, {At(3, 4.0), At(6, 1.0), At(1, 2.0)}});
-  model._tri_num = {2};
-  model._epi_num = {1};
+  model._records.resize(1);
+  for (TraitRecord& record : model._records)
+    record.triplets.triplets = {{At(5, 1.0), At(3, 4.0), At(1, 6.0)},
+                                {At(3, 4.0), At(6, 1.0), At(1, 2.0)}};
+  model._records[0].triplets.tri_num = 2;
+  model._records[0].pairs.epi_num = 1;
   model.PrepPredictQtl();
   EXPECT_EQ(model._pred_interval[0], (ivector{1, 5, 3, 1, 6}));
   EXPECT_EQ(model._pred_code_p1[0], (ivector{0, 0, 0, 0, 0}));
@@ -327,6 +340,7 @@ TEST(TripletPrediction, GenotypicValuesAndSuperiorLinesFromHandMadeEffects) {
   FakePopulation pop;
   Open<MCIM_T> model(&pop);
   model._trait_num = 1;
+  model._records.resize(1);
   const dvector a{0.5};
   const dvector aaa{1.0};
   const std::vector<ivector> no_pairs{{}, {}};
@@ -341,7 +355,7 @@ TEST(TripletPrediction, GenotypicValuesAndSuperiorLinesFromHandMadeEffects) {
     EXPECT_DOUBLE_EQ(model.CalcuGenoValue(c.codes, a, {}, {}, {}, {}, {}, no_pairs, terms),
                      c.value);
   }
-  model._qtl_num = {1};
+  model._records[0].effects.qtl_num = 1;
   model.SetQtlLoci(0, {At(1, 0.0)});
   const std::vector<dvector> A{{0.5}};
   const std::vector<dvector> none{{}};
@@ -353,11 +367,11 @@ TEST(TripletPrediction, GenotypicValuesAndSuperiorLinesFromHandMadeEffects) {
   // 0.5 x1 + x1 x2 x3 from all QQ (1.5): no single change raises it; the lowest line changes
   // the first locus (-1.5), after which no single change lowers it further.
   model.SearchSuperiorLine({{0, 0, 0}}, A, none, none, none, none, none, pairs, values, genotypes,
-                           true, TripletTables{&AAA, &triplets});
+                           true, TripletTables{AAA, &triplets});
   EXPECT_DOUBLE_EQ(values[0], 1.5);
   EXPECT_EQ(genotypes[0], (ivector{0, 0, 0}));
   model.SearchSuperiorLine({{0, 0, 0}}, A, none, none, none, none, none, pairs, values, genotypes,
-                           false, TripletTables{&AAA, &triplets});
+                           false, TripletTables{AAA, &triplets});
   EXPECT_EQ(genotypes[0], (ivector{1, 0, 0}));
   EXPECT_DOUBLE_EQ(values[0], -1.5);
 }
@@ -370,6 +384,7 @@ TEST(TripletPrediction, SuperiorLinesAreTheBestOverEveryLine) {
   FakePopulation pop;
   Open<MCIM_T> model(&pop);
   model._trait_num = 1;
+  model._records.resize(1);
   const dvector a{0.7862, -0.2291, 0.9298, -0.4167};
   const double aaa = 0.3543;
   const std::vector<dvector> A{a}, none{{}}, AAA{{aaa}};
@@ -389,7 +404,7 @@ TEST(TripletPrediction, SuperiorLinesAreTheBestOverEveryLine) {
   std::vector<ivector> genotypes;
   for (bool highest : {true, false}) {
     model.SearchSuperiorLine({ivector(6, 0)}, A, none, none, none, none, none, pairs, values,
-                             genotypes, highest, TripletTables{&AAA, &triplets});
+                             genotypes, highest, TripletTables{AAA, &triplets});
     EXPECT_NEAR(values[0], highest ? high : low, 1e-12);
   }
 }
@@ -402,23 +417,24 @@ TEST(TripletPrediction, EffectAtTheLevelIsLeftOutOfTablesAndPrediction) {
   settings.sl_effect = 0.05;
   Open<MCIM_T_GE> model(&pop, settings);
   model._trait_num = 1;
+  model._records.resize(1);
   std::ostringstream row;
   EXPECT_FALSE(model.OutputEffect(1.0, 0.1, 0.05, row, 4, 12));
   EXPECT_TRUE(model.OutputEffect(1.0, 0.1, 0.0499999, row, 4, 12));
-  model._qtl_a = {{1.0, 2.0}};
-  model._qtl_a_p = {{0.05, 0.0499999}};
-  model._tri_aaa = {{3.0, 4.0}};
-  model._tri_aaa_p = {{0.05, 0.01}};
-  model._qtl_ae = {{{0.3, 0.4}}};
-  model._qtl_ae_p = {{{0.05, 0.01}}};
-  model._tri_aaae = {{{0.5, 0.6}}};
-  model._tri_aaae_p = {{{0.2, 0.05}}};
+  model._records[0].effects.qtl_a = {1.0, 2.0};
+  model._records[0].effects.qtl_a_p = {0.05, 0.0499999};
+  model._records[0].triplets.tri_aaa = {3.0, 4.0};
+  model._records[0].triplets.tri_aaa_p = {0.05, 0.01};
+  model._records[0].effects.qtl_ae = {{0.3, 0.4}};
+  model._records[0].effects.qtl_ae_p = {{0.05, 0.01}};
+  model._records[0].triplets.tri_aaae = {{0.5, 0.6}};
+  model._records[0].triplets.tri_aaae_p = {{0.2, 0.05}};
   model.FilterEffects();
   model.FilterEffectsGE();
-  EXPECT_EQ(model._qtl_a[0], (dvector{0.0, 2.0}));
-  EXPECT_EQ(model._tri_aaa[0], (dvector{0.0, 4.0}));
-  EXPECT_EQ(model._qtl_ae[0][0], (dvector{0.0, 0.4}));
-  EXPECT_EQ(model._tri_aaae[0][0], (dvector{0.0, 0.0}));
+  EXPECT_EQ(model.Record(0).effects.qtl_a, (dvector{0.0, 2.0}));
+  EXPECT_EQ(model.Record(0).triplets.tri_aaa, (dvector{0.0, 4.0}));
+  EXPECT_EQ(model.Record(0).effects.qtl_ae[0], (dvector{0.0, 0.4}));
+  EXPECT_EQ(model.Record(0).triplets.tri_aaae[0], (dvector{0.0, 0.0}));
 }
 
 // Every record's value is the sum of its contributions; a triplet's contribution is
@@ -430,14 +446,16 @@ TEST_F(TripletOneEnvironment, IndividualValuesCarryTheTripletContributions) {
   model.ImportData(0);
   model.SetQtlLoci(0, {At(1, 2.0)});
   model.SetEpiPairs(0, {});
-  model._triplets.assign(1, {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}});
-  model._qtl_num = {1};
-  model._tri_num = {1};
-  model._qtl_a = {{0.5}};
-  model._qtl_a_p = {{0.01}};
-  model._epi_aa = {{}};
-  model._tri_aaa = {{-0.75}};
-  model._tri_aaa_p = {{0.001}};
+  model._records.resize(1);
+  for (TraitRecord& record : model._records)
+    record.triplets.triplets = {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}};
+  model._records[0].effects.qtl_num = 1;
+  model._records[0].triplets.tri_num = 1;
+  model._records[0].effects.qtl_a = {0.5};
+  model._records[0].effects.qtl_a_p = {0.01};
+  model._records[0].pairs.epi_aa = {};
+  model._records[0].triplets.tri_aaa = {-0.75};
+  model._records[0].triplets.tri_aaa_p = {0.001};
   model.EstimateIndGeno();
   const dvector x1 = A(1, 1), x2 = A(0, 0), x3 = A(0, 2);
   ASSERT_EQ(model._ind_tri_part[0].size(), 1u);
@@ -475,12 +493,14 @@ TEST_F(TripletOneEnvironment, TiedValuesComeInRecordOrderInBothTables) {
   model.ImportData(0);
   model.SetQtlLoci(0, {});
   model.SetEpiPairs(0, {});
-  model._triplets.assign(1, {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}});
-  model._tri_num = {1};
-  model._qtl_a = {{}};
-  model._epi_aa = {{}};
-  model._tri_aaa = {{0.8}};
-  model._tri_aaa_p = {{0.2}};
+  model._records.resize(1);
+  for (TraitRecord& record : model._records)
+    record.triplets.triplets = {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}};
+  model._records[0].triplets.tri_num = 1;
+  model._records[0].effects.qtl_a = {};
+  model._records[0].pairs.epi_aa = {};
+  model._records[0].triplets.tri_aaa = {0.8};
+  model._records[0].triplets.tri_aaa_p = {0.2};
   model.EstimateIndGeno();
   const std::string& text = model._ind_text[0];
   const std::vector<std::string> first_six = {"I0", "I1", "I2", "I3", "I4", "I5"};
@@ -496,13 +516,15 @@ TEST_F(TripletEnvironment, EnvironmentContributionsFollowTheEnvironmentRecords) 
   model.ImportData(0);
   model.SetQtlLoci(0, {});
   model.SetEpiPairs(0, {});
-  model._triplets.assign(1, {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}});
-  model._tri_num = {1};
-  model._qtl_a = {{}};
-  model._tri_aaa = {{0.5}};
-  model._tri_aaa_p = {{0.001}};
-  model._tri_aaae = {{{0.25, -0.125}}};
-  model._tri_aaae_p = {{{0.01, 0.02}}};
+  model._records.resize(1);
+  for (TraitRecord& record : model._records)
+    record.triplets.triplets = {{At(6, 3.0), At(1, 7.0), At(3, 5.0)}};
+  model._records[0].triplets.tri_num = 1;
+  model._records[0].effects.qtl_a = {};
+  model._records[0].triplets.tri_aaa = {0.5};
+  model._records[0].triplets.tri_aaa_p = {0.001};
+  model._records[0].triplets.tri_aaae = {{0.25, -0.125}};
+  model._records[0].triplets.tri_aaae_p = {{0.01, 0.02}};
   model.EstimateIndGeno();
   const dvector x1 = A(1, 1), x2 = A(0, 0), x3 = A(0, 2);
   ASSERT_EQ(model._ind_tri_part_env.size(), 2u);
@@ -526,6 +548,7 @@ TEST_F(TripletOneEnvironment, PlotSectionsHoldOnlyTestedTriples) {
   settings.scan_3d = true;
   Open<MCIM_T> model(&pop_, settings);
   model._trait_num = 1;
+  model._records.resize(1);
   model._tri_crit_f = {12.5};
   model._tri_grid.assign(1, TriGrid());
   TriGrid& grid = model._tri_grid[0];

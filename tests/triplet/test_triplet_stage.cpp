@@ -29,10 +29,8 @@ class OpenTri : public MCIM_T {
   OpenTri(data* pop, std::unique_ptr<intv_slct> slct,
           const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, std::move(slct), settings) {}
-  using MCIM::_epi_coeff;
-  using MCIM::_epi_pair;
   using MCIM::_permu_num;
-  using MCIM::_qtl_coeff;
+  using MCIM::_records;
   using MCIM::_settings;
   using MCIM::_trait_num;
   using MCIM::SetQtlLoci;
@@ -44,17 +42,20 @@ class OpenTri : public MCIM_T {
   using MCIM_T::_tri_grid;
   using MCIM_T::_tri_p_value;
   using MCIM_T::_tri_permu_max;
-  using MCIM_T::_triplets;
 
   // Sizes the stage's lists for n traits with no QTL and no pair.
   void SetTraits(int n) {
     _trait_num = n;
+    _records.resize(n);
     _cand_triplets.assign(n, std::vector<ivector>(3));
     _tri_grid.assign(n, TriGrid());
-    _triplets.assign(n, {});
-    _epi_pair.assign(n, {});
-    _epi_coeff.assign(n, {});
-    _qtl_coeff.assign(n, {});
+    _records.resize(n);
+    for (TraitRecord& record : _records) {
+      record.triplets.triplets = {};
+      record.pairs.epi_pair = {};
+      record.pairs.epi_coeff = {};
+      record.loci.qtl_coeff = {};
+    }
     for (int t = 0; t < n; ++t) SetQtlLoci(t, {});
   }
 };
@@ -176,10 +177,12 @@ TEST_F(TripletStage, APeakAtTheStartOfItsRunHasItsOwnLeftEnd) {
   OnePointCell(grid, 1, 10, 15) = 40.0;
   OnePointCell(grid, 2, 10, 15) = 35.0;  // P within 10 x that of the peak: the range goes on
   OnePointCell(grid, 3, 10, 15) = 2.0;   // far above: the range stops here
-  c.model->SearchTriPeak(c.model->_triplets, false);
-  ASSERT_EQ(c.model->_triplets[0].size(), 1u);
+  std::vector<std::vector<LocusTriplet>> peaks;
+  c.model->SearchTriPeak(peaks, false);
+  c.model->_records[0].triplets.triplets = peaks[0];
+  ASSERT_EQ(c.model->Record(0).triplets.triplets.size(), 1u);
   c.model->CalcuTriRange();
-  const LocusTriplet& t = c.model->_triplets[0][0];
+  const LocusTriplet& t = c.model->Record(0).triplets.triplets[0];
   EXPECT_EQ(t[0].range[0], 0.0);  // interval 1 starts at 0 cM
   EXPECT_EQ(t[0].range[1], 2.0);  // stopped at interval 3's point
   EXPECT_EQ(t[1].range[0], 9.0);
@@ -234,8 +237,8 @@ TEST_F(TripletStage, MergingPrefersQtlThenNarrowerPairLociAndKeepsTripletsOfThre
   model.SetTraits(1);
   model.SetQtlLoci(0, {At(2, 4.0, 10.0, 30.0), At(3, 1.0, 18.0, 22.0)});
   // A pair locus on chromosome 2 narrower than the triplet locus there, and one wider.
-  model._epi_pair[0] = {{At(7, 5.0, 13.0, 17.0), At(12, 2.0, 0.0, 40.0)}};
-  model._triplets[0] = {
+  model._records[0].pairs.epi_pair = {{At(7, 5.0, 13.0, 17.0), At(12, 2.0, 0.0, 40.0)}};
+  model._records[0].triplets.triplets = {
       // Locus 1 overlaps both QTL (the first wins); locus 2 takes the narrower pair locus;
       // locus 3 overlaps only the wider pair locus and keeps its place.
       {At(3, 2.0, 19.0, 21.0), At(7, 3.0, 10.0, 20.0), At(13, 1.0, 25.0, 28.0)},
@@ -243,12 +246,12 @@ TEST_F(TripletStage, MergingPrefersQtlThenNarrowerPairLociAndKeepsTripletsOfThre
       {At(1, 9.0, 8.0, 12.0), At(3, 5.0, 24.0, 26.0), At(13, 4.0, 26.0, 29.0)},
   };
   model.MergeTriQtl();
-  ASSERT_EQ(model._triplets[0].size(), 2u);
-  const LocusTriplet& first = model._triplets[0][0];
+  ASSERT_EQ(model.Record(0).triplets.triplets.size(), 2u);
+  const LocusTriplet& first = model.Record(0).triplets.triplets[0];
   EXPECT_EQ(first[0], At(2, 4.0, 10.0, 30.0));
   EXPECT_EQ(first[1], At(7, 5.0, 13.0, 17.0));
   EXPECT_EQ(first[2].interval, 13);
-  const LocusTriplet& second = model._triplets[0][1];
+  const LocusTriplet& second = model.Record(0).triplets.triplets[1];
   EXPECT_EQ(second[0], At(2, 4.0, 10.0, 30.0));
   EXPECT_EQ(second[1], At(3, 5.0, 24.0, 26.0));
 }
@@ -257,15 +260,15 @@ TEST_F(TripletStage, DuplicateTripletsKeepTheLastRow) {
   FakeCross pop({{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160}});
   OpenTri model(&pop, std::make_unique<ListingSelector>(&pop));
   model.SetTraits(1);
-  model._triplets[0] = {
+  model._records[0].triplets.triplets = {
       {At(4, 1.0, 30.0, 31.0), At(9, 0.0, 80.0, 81.0), At(15, 0.0, 140.0, 141.0)},
       {At(2, 0.0, 10.0, 11.0), At(6, 0.0, 50.0, 51.0), At(12, 0.0, 110.0, 111.0)},
       {At(15, 2.0, 140.0, 142.0), At(4, 2.0, 30.0, 32.0), At(9, 2.0, 80.0, 82.0)},
   };
   model.MergeTriQtl();
-  ASSERT_EQ(model._triplets[0].size(), 2u);
-  EXPECT_EQ(model._triplets[0][0][0].interval, 2);
-  EXPECT_EQ(model._triplets[0][1][0].interval, 15);
+  ASSERT_EQ(model.Record(0).triplets.triplets.size(), 2u);
+  EXPECT_EQ(model.Record(0).triplets.triplets[0][0].interval, 2);
+  EXPECT_EQ(model.Record(0).triplets.triplets[1][0].interval, 15);
 }
 
 TEST_F(TripletStage, CriticalValueRefusesTooFewPermutations) {
@@ -326,7 +329,9 @@ ScanResult ScanTripletCross(int threads, int permutations) {
   }
   model.PartialScan3D();
   model.CalcuTriCriticalF();
-  model.SearchTriPeak(model._triplets, true);
+  std::vector<std::vector<LocusTriplet>> peaks;
+  model.SearchTriPeak(peaks, true);
+  model._records[0].triplets.triplets = peaks[0];
   model.CalcuTriRange();
   const TriGrid& grid = model._tri_grid[0];
   for (int x = 0; x < grid.Size(0); ++x) {
@@ -341,7 +346,7 @@ ScanResult ScanTripletCross(int threads, int permutations) {
   }
   out.df1 = model._tri_df1[0];
   out.df2 = model._tri_df2[0];
-  out.triplets = model._triplets[0];
+  out.triplets = model.Record(0).triplets.triplets;
   return out;
 }
 
