@@ -25,17 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "../app/app_test_files.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
 #include "results/coravel_doc.h"
 #include "results/plot_data.h"
 
 namespace {
-
-using app_test::Outcome;
-using app_test::RunCoravel;
-using app_test::ScratchFolder;
 
 struct TextBox {
   std::string text;
@@ -110,27 +105,16 @@ constexpr std::size_t kExampleCount = sizeof kExamples / sizeof kExamples[0];
 
 class GraphPictures : public ::testing::Test {
  protected:
+  // The result files are the stored example results (tests/example_results), which the
+  // stored-result tests keep byte for byte what the program writes: drawing them costs no run.
   static void SetUpTestSuite() {
-    if (!DisplayAvailable()) return;
-    folder_ = new ScratchFolder();
-    const std::string examples = CORAVEL_EXAMPLES "/";
+    const std::string stored = CORAVEL_EXAMPLES "/../tests/example_results/";
     for (std::size_t e = 0; e < kExampleCount; ++e) {
-      const std::string name = kExamples[e];
-      results_[e] = folder_->File(name + ".crv");
-      const Outcome mapped = RunCoravel(
-          {"run", "--permutations", "20", "--gibbs", "0", "--threads", "2", "--result", results_[e],
-           "--map", examples + name + ".map", "--data", examples + name + ".txt"},
-          *folder_);
-      mapped_[e] = mapped.status == 0;
+      results_[e] = stored + kExamples[e] + ".own.crv";
     }
-  }
-  static void TearDownTestSuite() {
-    delete folder_;
-    folder_ = nullptr;
   }
   void SetUp() override {
     if (!DisplayAvailable()) GTEST_SKIP() << "no X display (the suite runs them under xvfb-run)";
-    for (std::size_t e = 0; e < kExampleCount; ++e) ASSERT_TRUE(mapped_[e]) << kExamples[e];
   }
   // Loads the result of example e with its map and data, on its first trait.
   static void Load(std::size_t e, CCoravelDoc& document) {
@@ -142,14 +126,10 @@ class GraphPictures : public ::testing::Test {
     document.LoadResult();
     document.m_nTrait = 0;
   }
-  static ScratchFolder* folder_;
   static std::string results_[kExampleCount];
-  static bool mapped_[kExampleCount];
 };
 
-ScratchFolder* GraphPictures::folder_ = nullptr;
 std::string GraphPictures::results_[kExampleCount];
-bool GraphPictures::mapped_[kExampleCount] = {};
 
 TEST_F(GraphPictures, WholeReadableAndCriticalMarkAtItsValue) {
   for (std::size_t e = 0; e < kExampleCount; ++e) {
