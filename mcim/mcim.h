@@ -333,6 +333,12 @@ class MCIM {
   void OutputLabelNum(const std::string& label, std::ostream& os, int width, int number) const;
 
   // ---- Individual genotypic values (mcim_indgeno.cpp) ----
+  // The general effects of every trait's record (A, D, AA, AD, DA, DD), as the prediction and
+  // individual-value steps take them.
+  struct GeneralColumns {
+    TraitColumn<dvector> A, D, AA, AD, DA, DD;
+  };
+  GeneralColumns GeneralEffectColumns() const;
   void SelectRecords(int trait, int environment, ivector& records, int& count) const;
   // With AAA and tri_part the triplets' terms as well (triplet models).
   void CalcuIndGenoValue(const TraitColumn<dvector>& A, const TraitColumn<dvector>& D,

@@ -153,55 +153,17 @@ void MCIM_D::PredictSuperior() {
 }
 
 void MCIM_D::PredictGeneral() {
-  CalcuParentValue(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-                   ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
-                   _p1_value);
-  CalcuParentValue(_pred_code_p2, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-                   ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
-                   _p2_value);
-  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-                     ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
-                     _sl_plus_value, _sl_plus_code, true);
-  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-                     ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
-                     _sl_minus_value, _sl_minus_code, false);
-  CalcuF1Value(_pred_code_f1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-               ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-               ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-               ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-               ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-               ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
-               _f1_value);
-  SearchSuperiorHybrid(_sl_plus_code, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-                       ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
-                       _sh_plus_value, _sh_plus_code, true);
-  SearchSuperiorHybrid(_sl_minus_code,
-                       ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-                       ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-                       ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
+  const GeneralColumns g = GeneralEffectColumns();
+  CalcuParentValue(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _p1_value);
+  CalcuParentValue(_pred_code_p2, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _p2_value);
+  SearchSuperiorLine(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sl_plus_value,
+                     _sl_plus_code, true);
+  SearchSuperiorLine(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sl_minus_value,
+                     _sl_minus_code, false);
+  CalcuF1Value(_pred_code_f1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _f1_value);
+  SearchSuperiorHybrid(_sl_plus_code, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sh_plus_value,
+                       _sh_plus_code, true);
+  SearchSuperiorHybrid(_sl_minus_code, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair,
                        _sh_minus_value, _sh_minus_code, false);
 }
 

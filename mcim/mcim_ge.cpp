@@ -242,34 +242,15 @@ void MCIM_GE::PredictSuperior() {
   PrepEffectTables();
   FilterEffects();
   const TripletTables triplets = OwnTriplets();
-  CalcuParentValue(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-                   ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
-                   _p1_value, triplets);
-  CalcuParentValue(_pred_code_p2, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-                   ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
-                   _p2_value, triplets);
-  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-                     ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
-                     _sl_plus_value, _sl_plus_code, true, triplets);
-  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-                     ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
-                     _sl_minus_value, _sl_minus_code, false, triplets);
+  const GeneralColumns g = GeneralEffectColumns();
+  CalcuParentValue(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _p1_value,
+                   triplets);
+  CalcuParentValue(_pred_code_p2, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _p2_value,
+                   triplets);
+  SearchSuperiorLine(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sl_plus_value,
+                     _sl_plus_code, true, triplets);
+  SearchSuperiorLine(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sl_minus_value,
+                     _sl_minus_code, false, triplets);
   SizePredictionEnvLists();
   PrepEffectTablesGE();
   FilterEffectsGE();
@@ -300,14 +281,9 @@ void MCIM_GE::IndGenoValuesByEnv() {
   };
   const TraitColumn<dvector> aaa =
       ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaa>(_records);
-  CalcuIndGenoValue(ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-                    ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records),
-                    selected(_ind_records), _ind_value, _ind_qtl_part, _ind_epi_part, &aaa,
-                    &_ind_tri_part);
+  const GeneralColumns g = GeneralEffectColumns();
+  CalcuIndGenoValue(g.A, g.D, g.AA, g.AD, g.DA, g.DD, selected(_ind_records), _ind_value,
+                    _ind_qtl_part, _ind_epi_part, &aaa, &_ind_tri_part);
   SortGenoValue(_ind_value, _ind_records);
   PrepEffectTablesGE();
   FilterEffectsGE();

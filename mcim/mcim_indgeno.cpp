@@ -64,14 +64,9 @@ void MCIM::EstimateIndGeno() {
   FilterEffects();
   const TraitColumn<dvector> aaa =
       ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaa>(_records);
-  CalcuIndGenoValue(ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-                    ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-                    ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records),
-                    SelectedRecords(_ind_records), _ind_value, _ind_qtl_part, _ind_epi_part, &aaa,
-                    &_ind_tri_part);
+  const GeneralColumns g = GeneralEffectColumns();
+  CalcuIndGenoValue(g.A, g.D, g.AA, g.AD, g.DA, g.DD, SelectedRecords(_ind_records), _ind_value,
+                    _ind_qtl_part, _ind_epi_part, &aaa, &_ind_tri_part);
   SortGenoValue(_ind_value, _ind_records);
   OutputIndGeno(_settings.precision, 15);
 }
@@ -360,8 +355,7 @@ void MCIM::OutputIndGeno(int precision, int width) {
       env_lists.push_back({_ind_records_env[e][t], _ind_value_env[e][t], _ind_qtl_part_env[e][t],
                            _ind_epi_part_env[e][t], tri_part});
     }
-    _ind_text[t] =
-        IndGenoText(t, precision, width, general, env_lists, LowestTiesInRecordOrder());
+    _ind_text[t] = IndGenoText(t, precision, width, general, env_lists, LowestTiesInRecordOrder());
   }
 }
 
@@ -424,4 +418,13 @@ std::string MCIM::IndGenoText(int trait, int precision, int width, const IndGeno
     tables(static_cast<int>(e) + 1, by_env[e]);
   }
   return os.str();
+}
+
+MCIM::GeneralColumns MCIM::GeneralEffectColumns() const {
+  return {ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
+          ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
+          ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
+          ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
+          ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
+          ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records)};
 }

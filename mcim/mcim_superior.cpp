@@ -52,38 +52,19 @@ const T& Item(const std::vector<T>& list, std::size_t i) {
 }  // namespace
 
 void MCIM::PredictSuperior() {
+  const GeneralColumns g = GeneralEffectColumns();
   PrepPredictQtl();
   PrepEffectTables();
   FilterEffects();
   const TripletTables triplets = OwnTriplets();
-  CalcuParentValue(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-                   ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
-                   _p1_value, triplets);
-  CalcuParentValue(_pred_code_p2, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-                   ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-                   ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
-                   _p2_value, triplets);
-  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-                     ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
-                     _sl_plus_value, _sl_plus_code, true, triplets);
-  SearchSuperiorLine(_pred_code_p1, ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_a>(_records),
-                     ColumnOf<&TraitRecord::effects, &QtlEffects::qtl_d>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-                     ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records), _pred_pair,
-                     _sl_minus_value, _sl_minus_code, false, triplets);
+  CalcuParentValue(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _p1_value,
+                   triplets);
+  CalcuParentValue(_pred_code_p2, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _p2_value,
+                   triplets);
+  SearchSuperiorLine(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sl_plus_value,
+                     _sl_plus_code, true, triplets);
+  SearchSuperiorLine(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sl_minus_value,
+                     _sl_minus_code, false, triplets);
   OutputSuperior(_settings.precision, 15);
 }
 
