@@ -8,12 +8,13 @@
 //   multiway/parent_coeff.cpp     parent-allele coefficients, merging of identical parents,
 //                                 parent groups, design-block record
 //   multiway/mcim_mt_herit.cpp    variance coefficients of the effect groups and heritabilities
-//   multiway/mcim_mt_effects.cpp  effect estimation
+//   multiway/mcim_mt_effects.cpp  effect estimation of every class of the family
 //   multiway/mcim_mt_tables.cpp   the parent-allele effect tables
 //   multiway/mcim_mt_peaks.cpp    the peak search of the scan profile
 // The dominance (allele-pair), epistasis (allele-pair cells of two QTL) and environment classes
 // add to it in multiway/mcim_mt_d*.{h,cpp}, multiway/mcim_mt_i*.{h,cpp} and
-// multiway/mcim_mt*_ge*.{h,cpp}; their results live here.
+// multiway/mcim_mt*_ge*.{h,cpp}; their working lists live here, their group effects in the
+// multiway block of every trait's record.
 #pragma once
 
 #include <memory>
@@ -115,35 +116,62 @@ class MCIM_MT : public virtual MCIM {
   bool ReadEnvCells(int t, int index, mixed_model_MT& model, std::ostream& os, int precision,
                     int cell_width, int kind);
 
-  // ---- Steps of effect estimation (mcim_mt_effects.cpp) ----
-  // Sizes the per-trait results of the QTL and the heritability lists.
-  void BeginEstimation();
+  // ---- The effect fit of every multiway model (mcim_mt_effects.cpp) ----
+  // What a multiway model fits for a trait. Every QTL has its block of parent-allele columns;
+  // with dominance also its block of allele-pair columns (all parent blocks first, then all
+  // allele-pair blocks); with pairs every epistatic pair has its block of parent-allele cells;
+  // with environment every block is followed by its products with the environment indicators
+  // as a random component of its own.
+  struct MultiwayDesign {
+    bool dominance = false;
+    bool pairs = false;
+    bool environment = false;
+    // The console line "_QTLNum[i]" with every trait's QTL count (the dominance model alone).
+    bool qtl_count_line = false;
+  };
+  // The estimation of every multiway model: per trait one mixed model with the design's blocks,
+  // fitted by FitGroupEffects; the group estimates, serial numbers and table rows of the QTL
+  // (and pairs) into the trait's record, its heritabilities; then the heritability and
+  // variance-component texts.
+  void FitParentAlleleEffects(int precision, const MultiwayDesign& design);
+
+  // Steps of the fit.
+  // Empties the per-trait results the design fills and sizes the heritability lists.
+  void SizeEffectResults(const MultiwayDesign& design);
   // Fixed notation, left adjustment, the given precision.
   static void SetRowFormat(std::ostringstream& row, int precision);
-  // Appends the parent-allele block of every QTL of trait t (groups of identical parents
-  // merged) to the model and the design record, then their groups.
-  // With environment, each block is followed by its products with the environment indicators
-  // (environment by environment, groups inside) as a random component of its own.
-  void PushParentBlocks(int t, mixed_model_MT& model, matrix& design, bool environment = false);
+  // Appends the blocks of trait t to the model and the design record, every kind followed by
+  // its groups (`_A_grp`, `_D_grp`, `_AA_grp`).
+  void PushEffectBlocks(int t, const MultiwayDesign& design, mixed_model_MT& model, matrix& X);
   // The products of a block's columns with the trait's environment indicators, appended to the
   // model as one random component.
   void PushEnvBlock(int t, const matrix& X, mixed_model_MT& model) const;
-  // Sizes the per-trait interaction predictions, their standard errors and the interaction
-  // heritability lists.
-  void SizeEnvResults();
   // Reads QTL q's group effects and serial numbers and appends its parent cells to the row;
   // true when one of them is significant.
   bool ReadParentCells(int t, int q, mixed_model_MT& model, std::ostream& row, int precision,
                        int cell_width);
-  // The QTL table of trait t: each QTL's position cells and parent cells, kept as its effect
-  // row; the rows become the trait's first effect table.
-  void ReadQtlRows(int t, const std::vector<Locus>& qtl, mixed_model_MT& model,
-                   std::ostringstream& row, int precision, int name_width, int cell_width,
-                   bool environment = false);
+  // The QTL table of trait t: the head, then each QTL's position cells, parent cells (allele-pair
+  // cells, environment cells), kept as its effect row; the rows become the trait's first effect
+  // table. The dominance model with environments writes its own tables.
+  virtual void ReadQtlTable(int t, const MultiwayDesign& design, mixed_model_MT& model,
+                            std::ostringstream& row, int precision, int name_width,
+                            int cell_width);
+  // The formulas of the dominance and epistasis classes (a model without the kind refuses):
+  // the allele-pair columns D of a QTL beside its parent columns A, and the groups of both;
+  virtual void AllelePairBlock(int t, const Locus& locus, matrix& A, matrix& D,
+                               ParentGroups& parent_groups, ParentGroups& pair_groups) const;
+  // the cell block X of an epistatic pair and its cell groups;
+  virtual void CellBlock(int t, const LocusPair& pair, matrix& X, ParentGroups& cells) const;
+  // the epistasis table of trait t.
+  virtual void ReadEpiTable(int t, const MultiwayDesign& design, mixed_model_MT& model,
+                            std::ostringstream& row, int precision, int name_width,
+                            int cell_width);
 
   // Fits the trait's model: Gibbs sampling with the sample size of the settings and the tests
   // that merge equal group effects, or the jackknife when that size is 0.
   void FitGroupEffects(mixed_model_MT& model, int trait) const;
+  // Whether the model has allele-pair (dominance) effects.
+  bool FitsDominance() const { return !_geno_index.empty(); }
 
   // ---- Peak search (mcim_mt_peaks.cpp) ----
   // Whether the mean F of point i and its neighbours in the profile reaches the critical value;
@@ -151,9 +179,6 @@ class MCIM_MT : public virtual MCIM {
   static bool NeighbourMeanReaches(const dvector& f, int i, double critical);
 
   // ---- Read access for the tests ----
-  const std::vector<std::vector<dvector>>& AdditiveEffects() const { return _A_eff; }
-  const std::vector<std::vector<dvector>>& DominanceEffects() const { return _D_eff; }
-  const std::vector<std::vector<dvector>>& EpistasisEffects() const { return _AA_eff; }
   const std::vector<ParentGroups>& PairGroups() const { return _D_grp; }
   const std::vector<ParentGroups>& CellGroups() const { return _AA_grp; }
   const std::vector<ivector>& SerialNumbers() const { return _A_sn; }
@@ -161,31 +186,16 @@ class MCIM_MT : public virtual MCIM {
   int ParentNum() const { return _parent_num; }
 
  protected:
-  // Per trait, per QTL, per effect group: estimates, P values, standard errors.
-  std::vector<std::vector<dvector>> _A_eff;
-  std::vector<std::vector<dvector>> _A_p;
-  std::vector<std::vector<dvector>> _A_se;
-  // Environment classes: per trait, per QTL (pair), the standard errors of the interaction
-  // predictions, environment by environment.
-  std::vector<std::vector<dvector>> _AE_se;
-  std::vector<std::vector<dvector>> _DE_se;
-  std::vector<std::vector<dvector>> _AAE_se;
   // The trait being estimated: parent groups and serial numbers of every QTL.
   std::vector<ParentGroups> _A_grp;
   std::vector<ivector> _A_sn;
   // Dominance classes: the same for the allele pairs (group members are genotype classes n + k).
-  std::vector<std::vector<dvector>> _D_eff;
-  std::vector<std::vector<dvector>> _D_p;
-  std::vector<std::vector<dvector>> _D_se;
   std::vector<ParentGroups> _D_grp;
   std::vector<ivector> _D_sn;
   // Genotype class of every two parent alleles (dominance classes).
   std::vector<ivector> _geno_index;
-  // Epistasis classes: per trait, per epistatic pair, per effect group; and the cell groups and
-  // serial numbers of the pairs of the trait being estimated (cell k * n + l).
-  std::vector<std::vector<dvector>> _AA_eff;
-  std::vector<std::vector<dvector>> _AA_p;
-  std::vector<std::vector<dvector>> _AA_se;
+  // Epistasis classes: the cell groups and serial numbers of the pairs of the trait being
+  // estimated (cell k * n + l).
   std::vector<ParentGroups> _AA_grp;
   std::vector<ivector> _AA_sn;
   // The trait being estimated: variance coefficients per QTL of every effect group, and of

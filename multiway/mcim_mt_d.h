@@ -63,15 +63,9 @@ class MCIM_MT_D : public virtual MCIM_MT {
   void OutputVarComp(int precision, int width) override;
 
  protected:
-  // Sizes the per-trait dominance results.
-  void SizeDominanceResults();
-  // Appends every QTL's parent block (all QTL), then every QTL's allele-pair block, to the
-  // model and the design record, each kind followed by its groups.
-  // With environment, each block is followed by its products with the environment indicators.
-  void PushDominanceBlocks(int t, mixed_model_MT& model, matrix& design, bool environment = false);
-  // The header and the rows of the trait's QTL table: additive then dominance cells.
-  void ReadDominanceRows(int t, mixed_model_MT& model, std::ostringstream& row, int precision,
-                         int name_width, int cell_width);
+  // The allele-pair columns of a QTL and the groups of its parents and allele pairs.
+  void AllelePairBlock(int t, const Locus& locus, matrix& A, matrix& D,
+                       ParentGroups& parent_groups, ParentGroups& pair_groups) const override;
   // The "_QTL_heritability" texts with q^2(a) and q^2(d).
   void ComposeDominanceHeritText(int precision, int width);
 };

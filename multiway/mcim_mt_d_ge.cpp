@@ -11,7 +11,6 @@
 #include "numerics/matrix.h"
 #include "numerics/mixed_model_mt.h"
 #include "numerics/result_text.h"
-#include "platform/run_status.h"
 #include "population/data.h"
 
 MCIM_MT_D_GE::MCIM_MT_D_GE(const data* pop, std::unique_ptr<intv_slct> slct,
@@ -32,51 +31,29 @@ void MCIM_MT_D_GE::CalcuPosCoeff(int trait, int interval, double position, matri
   MatFunc::interact_coeff(genetic, _x_env[trait], out);
 }
 
-void MCIM_MT_D_GE::SizeDominanceEnvResults() {
-  for (TraitRecord& record : _records) {
-    record.effects.qtl_de.clear();
-    record.effects.qtl_de_p.clear();
-  }
-  _DE_se.assign(_trait_num, std::vector<dvector>());
-  _effect_text.assign(_trait_num, std::vector<std::string>());
-  _effect_text_GE.assign(_trait_num, std::vector<std::string>());
-}
-
 void MCIM_MT_D_GE::EstimateEffect(int precision) {
-  const int name_width = NameWidth();
-  const int cell_width = precision + 12;
-  BeginEstimation();
-  SizeDominanceResults();
-  SizeEnvResults();
-  SizeDominanceEnvResults();
-
-  for (int t = 0; t < _trait_num; ++t) {
-    _records[t].effects.qtl_num = static_cast<int>(QtlLoci(t).size());
-    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
-    std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
-    matrix design;
-    PushDominanceBlocks(t, *model, design, true);
-    FitGroupEffects(*model, t);
-    _records[t].effects.pop_mean = model->output_b0();
-    ReadDominanceRowsGE(t, *model, precision, name_width, cell_width);
-    CalcuHeritability(t);
-  }
-  OutputHeritability(_settings.precision, 15);
-  OutputVarComp(_settings.precision, 15);
+  MultiwayDesign design;
+  design.dominance = true;
+  design.environment = true;
+  FitParentAlleleEffects(precision, design);
 }
 
-void MCIM_MT_D_GE::ReadDominanceRowsGE(int t, mixed_model_MT& model, int precision, int name_width,
-                                       int cell_width) {
+void MCIM_MT_D_GE::ReadQtlTable(int t, const MultiwayDesign&, mixed_model_MT& model,
+                                std::ostringstream&, int precision, int name_width,
+                                int cell_width) {
   const std::vector<Locus>& qtl = QtlLoci(t);
   const int qtl_num = static_cast<int>(qtl.size());
-  if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
-  for (std::vector<std::vector<dvector>>* list :
-       {&_A_eff, &_A_p, &_A_se, &_D_eff, &_D_p, &_D_se, &_AE_se, &_DE_se}) {
-    (*list)[t].assign(qtl_num, dvector());
+  for (std::vector<std::vector<std::string>>* table : {&_effect_text, &_effect_text_GE}) {
+    table->resize(_trait_num);
+    (*table)[t].clear();
   }
-  QtlEffects& effects = _records[t].effects;
+  if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
+  TraitRecord& record = _records[t];
+  QtlEffects& effects = record.effects;
   for (std::vector<dvector>* list :
-       {&effects.qtl_ae, &effects.qtl_ae_p, &effects.qtl_de, &effects.qtl_de_p}) {
+       {&record.A_eff, &record.A_p, &record.A_se, &record.D_eff, &record.D_p, &record.D_se,
+        &record.AE_se, &record.DE_se, &effects.qtl_ae, &effects.qtl_ae_p, &effects.qtl_de,
+        &effects.qtl_de_p}) {
     list->assign(qtl_num, dvector());
   }
   for (int q = 0; q < qtl_num; ++q) {
@@ -86,21 +63,21 @@ void MCIM_MT_D_GE::ReadDominanceRowsGE(int t, mixed_model_MT& model, int precisi
     OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], position,
                  name_width, cell_width, true);
     bool significant = ReadParentCells(t, q, model, genetic, precision, cell_width);
-    model.FixedEffect(_D_eff[t][q], _D_se[t][q], _D_p[t][q], q, 1);
+    model.FixedEffect(record.D_eff[q], record.D_se[q], record.D_p[q], q, 1);
     model.EffGrpSN(_D_sn[q], q, 1);
-    significant = OutputParentEffects(_D_eff[t][q], _D_se[t][q], _D_p[t][q], _D_sn[q], genetic, q,
-                                      precision, cell_width, 1) ||
+    significant = OutputParentEffects(record.D_eff[q], record.D_se[q], record.D_p[q], _D_sn[q],
+                                      genetic, q, precision, cell_width, 1) ||
                   significant;
     significant = ReadEnvCells(t, q, model, environment, precision, cell_width, 0) || significant;
     significant = ReadEnvCells(t, q, model, environment, precision, cell_width, 1) || significant;
     if (significant) {
       _effect_text[t].push_back(position.str() + genetic.str());
       _effect_text_GE[t].push_back(position.str() + environment.str());
-      _records[t].effects.effect_rows.push_back(position.str() + genetic.str() + environment.str());
+      effects.effect_rows.push_back(position.str() + genetic.str() + environment.str());
     }
-    _records[t].effects.qtl_sig.push_back(significant ? 1 : 0);
+    effects.qtl_sig.push_back(significant ? 1 : 0);
   }
-  _records[t].effects.effect_tables[0] = _records[t].effects.effect_rows;
+  effects.effect_tables[0] = effects.effect_rows;
 }
 
 void MCIM_MT_D_GE::OutputEffectHead(int trait, int name_width, int value_width) {

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,11 @@ class MCIM_MT_D_GE : public virtual MCIM_MT_D, public virtual MCIM_MT_GE {
   const std::vector<std::vector<std::string>>& EffectTextGE() const { return _effect_text_GE; }
 
  protected:
-  // Sizes the dominance-by-environment predictions, the two tables and their lists.
-  void SizeDominanceEnvResults();
   // The QTL rows of trait t: A, D, AE and DE of every QTL into the genetic table, the
   // environment table and the full rows.
-  void ReadDominanceRowsGE(int t, mixed_model_MT& model, int precision, int name_width,
-                           int cell_width);
+  void ReadQtlTable(int t, const MultiwayDesign& design, mixed_model_MT& model,
+                    std::ostringstream& row, int precision, int name_width,
+                    int cell_width) override;
 
   // Per trait: the rows of the genetic table (position, A and D cells) and of the environment
   // table (position, AE and DE cells), header first.

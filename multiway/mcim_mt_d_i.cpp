@@ -2,12 +2,8 @@
 // dominance model's QTL blocks with the epistasis model's pair blocks in one mixed model.
 #include "multiway/mcim_mt_d_i.h"
 
-#include <sstream>
 #include <utility>
 
-#include "numerics/mixed_model_mt.h"
-#include "platform/run_status.h"
-#include "population/data.h"
 
 MCIM_MT_D_I::MCIM_MT_D_I(const data* pop, std::unique_ptr<intv_slct> slct,
                          const AnalysisSettings& settings)
@@ -19,30 +15,10 @@ MCIM_MT_D_I::MCIM_MT_D_I(const data* pop, std::unique_ptr<intv_slct> slct,
 MCIM_MT_D_I::~MCIM_MT_D_I() = default;
 
 void MCIM_MT_D_I::EstimateEffect(int precision) {
-  const int name_width = NameWidth();
-  const int cell_width = precision + 12;
-  BeginEstimation();
-  SizeDominanceResults();
-  SizePairResults();
-  std::ostringstream row;
-  SetRowFormat(row, precision);
-
-  for (int t = 0; t < _trait_num; ++t) {
-    _records[t].effects.qtl_num = static_cast<int>(QtlLoci(t).size());
-    _records[t].pairs.epi_num = static_cast<int>(_records[t].pairs.epi_pair.size());
-    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
-    std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
-    matrix design;
-    PushDominanceBlocks(t, *model, design);
-    PushPairBlocks(t, *model, design);
-    FitGroupEffects(*model, t);
-    _records[t].effects.pop_mean = model->output_b0();
-    ReadDominanceRows(t, *model, row, precision, name_width, cell_width);
-    ReadPairRows(t, *model, row, precision, name_width, cell_width);
-    CalcuHeritability(t);
-  }
-  OutputHeritability(_settings.precision, 15);
-  OutputVarComp(_settings.precision, 15);
+  MultiwayDesign design;
+  design.dominance = true;
+  design.pairs = true;
+  FitParentAlleleEffects(precision, design);
 }
 
 void MCIM_MT_D_I::CalcuHeritability(int trait) {

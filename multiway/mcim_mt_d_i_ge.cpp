@@ -5,9 +5,6 @@
 
 #include <utility>
 
-#include "numerics/mixed_model_mt.h"
-#include "platform/run_status.h"
-#include "population/data.h"
 
 MCIM_MT_D_I_GE::MCIM_MT_D_I_GE(const data* pop, std::unique_ptr<intv_slct> slct,
                                const AnalysisSettings& settings)
@@ -19,31 +16,11 @@ MCIM_MT_D_I_GE::MCIM_MT_D_I_GE(const data* pop, std::unique_ptr<intv_slct> slct,
 MCIM_MT_D_I_GE::~MCIM_MT_D_I_GE() = default;
 
 void MCIM_MT_D_I_GE::EstimateEffect(int precision) {
-  const int name_width = NameWidth();
-  const int cell_width = precision + 12;
-  BeginEstimation();
-  SizeDominanceResults();
-  SizeEnvResults();
-  SizeDominanceEnvResults();
-  SizePairResults();
-  SizePairEnvResults();
-
-  for (int t = 0; t < _trait_num; ++t) {
-    _records[t].effects.qtl_num = static_cast<int>(QtlLoci(t).size());
-    _records[t].pairs.epi_num = static_cast<int>(_records[t].pairs.epi_pair.size());
-    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
-    std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
-    matrix design;
-    PushDominanceBlocks(t, *model, design, true);
-    PushPairBlocks(t, *model, design, true);
-    FitGroupEffects(*model, t);
-    _records[t].effects.pop_mean = model->output_b0();
-    ReadDominanceRowsGE(t, *model, precision, name_width, cell_width);
-    ReadPairRowsGE(t, *model, precision, name_width, cell_width);
-    CalcuHeritability(t);
-  }
-  OutputHeritability(_settings.precision, 15);
-  OutputVarComp(_settings.precision, 15);
+  MultiwayDesign design;
+  design.dominance = true;
+  design.pairs = true;
+  design.environment = true;
+  FitParentAlleleEffects(precision, design);
 }
 
 void MCIM_MT_D_I_GE::CalcuHeritability(int trait) {

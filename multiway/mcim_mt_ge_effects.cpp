@@ -8,36 +8,12 @@
 #include <string>
 
 #include "multiway/mcim_mt_ge.h"
-#include "numerics/mixed_model_mt.h"
 #include "numerics/result_text.h"
-#include "platform/run_status.h"
-#include "population/data.h"
 
 void MCIM_MT_GE::EstimateEffect(int precision) {
-  const int name_width = NameWidth();
-  const int cell_width = precision + 12;
-  BeginEstimation();
-  SizeEnvResults();
-  std::ostringstream row;
-  SetRowFormat(row, precision);
-
-  for (int t = 0; t < _trait_num; ++t) {
-    const std::vector<Locus>& qtl = QtlLoci(t);
-    const int qtl_num = static_cast<int>(qtl.size());
-    _records[t].effects.qtl_num = qtl_num;
-    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
-
-    std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
-    matrix design;
-    PushParentBlocks(t, *model, design, true);
-    FitGroupEffects(*model, t);
-    _records[t].effects.pop_mean = model->output_b0();
-    if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
-    ReadQtlRows(t, qtl, *model, row, precision, name_width, cell_width, true);
-    CalcuHeritability(t);
-  }
-  OutputHeritability(_settings.precision, 15);
-  OutputVarComp(_settings.precision, 15);
+  MultiwayDesign design;
+  design.environment = true;
+  FitParentAlleleEffects(precision, design);
 }
 
 void MCIM_MT_GE::EnvHeadCells(std::ostream& head, const std::vector<std::string>& labels,
@@ -92,7 +68,7 @@ void MCIM_MT_GE::CalcuQtlHeritGE(int trait) {
   const int qtl_num = static_cast<int>(QtlLoci(trait).size());
   _records[trait].herit.qtl_herit_ae.assign(qtl_num, dvector(_env_num + 1, 0.0));
   _records[trait].herit.sum_herit_ae = 0.0;
-  const std::vector<dvector>& a_eff = TraitEntry(_A_eff, trait);
+  const std::vector<dvector>& a_eff = _records[trait].A_eff;
   for (int q = 0; q < qtl_num && q < static_cast<int>(ae.size()) &&
                   q < static_cast<int>(_A_grp.size()) && q < static_cast<int>(a_eff.size());
        ++q) {
@@ -114,7 +90,7 @@ void MCIM_MT_GE::CalcuQtlHeritGE(int trait) {
   if (!de.empty()) {
     _records[trait].herit.qtl_herit_de.assign(qtl_num, dvector(_env_num + 1, 0.0));
     _records[trait].herit.sum_herit_de = 0.0;
-    const std::vector<dvector>& d_eff = TraitEntry(_D_eff, trait);
+    const std::vector<dvector>& d_eff = _records[trait].D_eff;
     for (int q = 0; q < qtl_num && q < static_cast<int>(de.size()) &&
                     q < static_cast<int>(d_eff.size()) && q < static_cast<int>(_D_coeff.size());
          ++q) {
@@ -129,18 +105,19 @@ void MCIM_MT_GE::CalcuQtlHeritGE(int trait) {
   // Epistasis by environment: the squared weight of the second locus's parent of each cell group.
   const int pair_num = EpiNum(trait);
   const std::vector<dvector>& aae = _records[trait].pairs.epi_aae;
-  if (pair_num <= 0 || trait >= static_cast<int>(_AA_eff.size())) return;
+  const std::vector<dvector>& aa_eff = _records[trait].AA_eff;
+  if (pair_num <= 0) return;
   _records[trait].herit.sum_herit_ie = 0.0;
   _records[trait].herit.sum_herit_ae_aae = _records[trait].herit.sum_herit_ae;
   _records[trait].herit.epi_herit_aae.assign(pair_num, dvector(_env_num + 1, 0.0));
   for (int p = 0;
        p < pair_num && p < static_cast<int>(aae.size()) &&
-       p < static_cast<int>(_AA_eff[trait].size()) && p < static_cast<int>(_AA_grp.size());
+       p < static_cast<int>(aa_eff.size()) && p < static_cast<int>(_AA_grp.size());
        ++p) {
     const int b = SecondLocusQtl(trait, _records[trait].pairs.epi_pair[p][1]);
     const ParentGroups& cells = _AA_grp[p];
     _records[trait].herit.epi_herit_aae[p] = EnvShares(
-        aae[p], static_cast<int>(_AA_eff[trait][p].size()),
+        aae[p], static_cast<int>(aa_eff[p].size()),
         [&](int i) {
           if (i >= static_cast<int>(cells.size()) || cells[i].empty()) return 0.0;
           const double h = CellWeight(b, cells[i][0] % _parent_num);

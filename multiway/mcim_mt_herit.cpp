@@ -74,7 +74,7 @@ void MCIM_MT::CalcuCoeff(int trait) {
     }
   }
   _A_coeff_freq = _A_coeff;
-  if (trait < static_cast<int>(_D_eff.size())) AdjustForDominance(trait);
+  if (FitsDominance()) AdjustForDominance(trait);
 }
 
 // With dominance, a group's additive coefficient is scaled by 2 (n/4 + the sum of the group's
@@ -82,11 +82,12 @@ void MCIM_MT::CalcuCoeff(int trait) {
 // scale the pair coefficients is taken as 0, which leaves them as they are.
 void MCIM_MT::AdjustForDominance(int trait) {
   const int qtl_num = static_cast<int>(_A_coeff.size());
-  for (int q = 0; q < qtl_num && q < static_cast<int>(_A_eff[trait].size()) &&
-                  q < static_cast<int>(_D_eff[trait].size());
+  const TraitRecord& record = _records[trait];
+  for (int q = 0; q < qtl_num && q < static_cast<int>(record.A_eff.size()) &&
+                  q < static_cast<int>(record.D_eff.size());
        ++q) {
-    const dvector& a = _A_eff[trait][q];
-    const dvector& d = _D_eff[trait][q];
+    const dvector& a = record.A_eff[q];
+    const dvector& d = record.D_eff[q];
     const int m = static_cast<int>(_A_coeff[q].size());
     for (int i = 0; i < m && i < static_cast<int>(a.size()); ++i) {
       double s = static_cast<double>(_parent_num / 4);
@@ -116,9 +117,9 @@ void MCIM_MT::CalcuQtlHerit(int trait) {
   const int qtl_num = static_cast<int>(qtl.size());
   _records[trait].herit.sum_herit_a = 0.0;
   _records[trait].herit.qtl_herit_a.assign(qtl_num, 0.0);
-  const bool estimated = trait < static_cast<int>(_A_eff.size());
-  for (int q = 0; q < qtl_num && estimated && q < static_cast<int>(_A_eff[trait].size()); ++q) {
-    const dvector& eff = _A_eff[trait][q];
+  const TraitRecord& record = _records[trait];
+  for (int q = 0; q < qtl_num && q < static_cast<int>(record.A_eff.size()); ++q) {
+    const dvector& eff = record.A_eff[q];
     const std::vector<ivector> groups = GroupsBySerial(_A_sn[q]);
     double herit = 0.0;
     for (std::size_t k = 0; k < groups.size() && k < _A_coeff[q].size(); ++k) {
@@ -131,11 +132,11 @@ void MCIM_MT::CalcuQtlHerit(int trait) {
     _records[trait].herit.qtl_herit_a[q] = herit;
     _records[trait].herit.sum_herit_a += herit;
   }
-  if (trait < static_cast<int>(_D_eff.size())) {
+  if (FitsDominance()) {
     _records[trait].herit.sum_herit_d = 0.0;
     _records[trait].herit.qtl_herit_d.assign(qtl_num, 0.0);
-    for (int q = 0; q < qtl_num && q < static_cast<int>(_D_eff[trait].size()); ++q) {
-      const dvector& d = _D_eff[trait][q];
+    for (int q = 0; q < qtl_num && q < static_cast<int>(record.D_eff.size()); ++q) {
+      const dvector& d = record.D_eff[q];
       double herit = 0.0;
       for (std::size_t k = 0; k < d.size() && k < _D_coeff[q].size(); ++k) {
         herit += d[k] * d[k] * _D_coeff[q][k];
@@ -146,16 +147,16 @@ void MCIM_MT::CalcuQtlHerit(int trait) {
     }
   }
   const int pair_num = EpiNum(trait);
-  if (pair_num <= 0 || trait >= static_cast<int>(_AA_eff.size())) return;
+  if (pair_num <= 0) return;
   _records[trait].herit.sum_herit_i = 0.0;
   _records[trait].herit.sum_herit_a_aa = _records[trait].herit.sum_herit_a;
   _records[trait].herit.epi_herit_aa.assign(pair_num, 0.0);
-  for (int p = 0; p < pair_num && p < static_cast<int>(_AA_eff[trait].size()) &&
+  for (int p = 0; p < pair_num && p < static_cast<int>(record.AA_eff.size()) &&
                   p < static_cast<int>(_AA_grp.size());
        ++p) {
     const int b = SecondLocusQtl(trait, _records[trait].pairs.epi_pair[p][1]);
     double herit = 0.0;
-    const dvector& x = _AA_eff[trait][p];
+    const dvector& x = record.AA_eff[p];
     for (std::size_t k = 0; k < x.size() && k < _AA_grp[p].size(); ++k) {
       if (_AA_grp[p][k].empty()) continue;
       const double c = CellWeight(b, _AA_grp[p][k][0] % _parent_num);

@@ -65,18 +65,15 @@ class MCIM_MT_I : public virtual MCIM_MT, public virtual MCIM_I {
  protected:
   // The block of a pair of loci at their positions (detection and selection).
   void PairBlockAt(int trait, const Locus& i, const Locus& j, matrix& X) const;
-  // Sizes the per-trait lists of the epistatic pairs' effects and rows.
-  void SizePairResults();
-  // Appends every epistatic pair's block of trait t to the model (and the design record) with
-  // its cell groups (`_AA_grp`).
-  // its cell groups (`_AA_grp`); with environment, each block followed by its products with the
-  // environment indicators as a random component of its own.
-  void PushPairBlocks(int t, mixed_model_MT& model, matrix& design, bool environment = false);
+  // The block of an epistatic pair (the plain products of its loci's merged columns, also in
+  // the environment classes) and its cell groups.
+  void CellBlock(int t, const LocusPair& pair, matrix& X, ParentGroups& cells) const override;
   // The columns of one cell of the pair scan from the merged columns of both loci: their
   // products here; scratch is working space that keeps its storage from cell to cell.
   virtual void PairScanColumns(int trait, const matrix& Ai, const matrix& Aj, matrix& scratch,
                                matrix& X) const;
-  // Reads every pair's effects of trait t and writes the epistasis table rows.
-  void ReadPairRows(int t, mixed_model_MT& model, std::ostringstream& row, int precision,
-                    int name_width, int cell_width);
+  // The epistasis table of trait t: the head, then every pair's position and cell cells.
+  void ReadEpiTable(int t, const MultiwayDesign& design, mixed_model_MT& model,
+                    std::ostringstream& row, int precision, int name_width,
+                    int cell_width) override;
 };

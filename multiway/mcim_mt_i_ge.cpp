@@ -11,7 +11,6 @@
 #include "numerics/matrix.h"
 #include "numerics/mixed_model_mt.h"
 #include "numerics/result_text.h"
-#include "platform/run_status.h"
 #include "population/data.h"
 
 MCIM_MT_I_GE::MCIM_MT_I_GE(const data* pop, std::unique_ptr<intv_slct> slct,
@@ -38,59 +37,28 @@ void MCIM_MT_I_GE::PairScanColumns(int trait, const matrix& Ai, const matrix& Aj
   MatFunc::interact_coeff(scratch, _x_env[trait], X);
 }
 
-void MCIM_MT_I_GE::SizePairEnvResults() {
-  for (TraitRecord& record : _records) {
-    record.pairs.epi_aae.clear();
-    record.pairs.epi_aae_p.clear();
-  }
-  _AAE_se.assign(_trait_num, std::vector<dvector>());
-  _epi_effect_text.assign(_trait_num, std::vector<std::string>());
-  _epi_effect_text_GE.assign(_trait_num, std::vector<std::string>());
-}
-
 void MCIM_MT_I_GE::EstimateEffect(int precision) {
-  const int name_width = NameWidth();
-  const int cell_width = precision + 12;
-  BeginEstimation();
-  SizeEnvResults();
-  SizePairResults();
-  SizePairEnvResults();
-  std::ostringstream row;
-  SetRowFormat(row, precision);
-
-  for (int t = 0; t < _trait_num; ++t) {
-    const std::vector<Locus>& qtl = QtlLoci(t);
-    const int qtl_num = static_cast<int>(qtl.size());
-    _records[t].effects.qtl_num = qtl_num;
-    _records[t].pairs.epi_num = static_cast<int>(_records[t].pairs.epi_pair.size());
-    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
-
-    std::unique_ptr<mixed_model_MT> model = NewMixedModelMT(t);
-    matrix design;
-    PushParentBlocks(t, *model, design, true);
-    PushPairBlocks(t, *model, design, true);
-    FitGroupEffects(*model, t);
-    _records[t].effects.pop_mean = model->output_b0();
-    if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
-    ReadQtlRows(t, qtl, *model, row, precision, name_width, cell_width, true);
-    ReadPairRowsGE(t, *model, precision, name_width, cell_width);
-    CalcuHeritability(t);
-  }
-  OutputHeritability(_settings.precision, 15);
-  OutputVarComp(_settings.precision, 15);
+  MultiwayDesign design;
+  design.pairs = true;
+  design.environment = true;
+  FitParentAlleleEffects(precision, design);
 }
 
-void MCIM_MT_I_GE::ReadPairRowsGE(int t, mixed_model_MT& model, int precision, int name_width,
-                                  int cell_width) {
+void MCIM_MT_I_GE::ReadEpiTable(int t, const MultiwayDesign&, mixed_model_MT& model,
+                                std::ostringstream&, int precision, int name_width,
+                                int cell_width) {
   const std::vector<LocusPair>& pairs = _records[t].pairs.epi_pair;
   const int pair_num = static_cast<int>(pairs.size());
+  for (std::vector<std::vector<std::string>>* table : {&_epi_effect_text, &_epi_effect_text_GE}) {
+    table->resize(_trait_num);
+    (*table)[t].clear();
+  }
   if (pair_num > 0) OutputEpiEffectHead(t, name_width, cell_width);
-  _AA_eff[t].assign(pair_num, dvector());
-  _AA_p[t].assign(pair_num, dvector());
-  _AA_se[t].assign(pair_num, dvector());
-  _records[t].pairs.epi_aae.assign(pair_num, dvector());
-  _records[t].pairs.epi_aae_p.assign(pair_num, dvector());
-  _AAE_se[t].assign(pair_num, dvector());
+  TraitRecord& record = _records[t];
+  for (std::vector<dvector>* list : {&record.AA_eff, &record.AA_p, &record.AA_se, &record.AAE_se,
+                                     &record.pairs.epi_aae, &record.pairs.epi_aae_p}) {
+    list->assign(pair_num, dvector());
+  }
   for (int p = 0; p < pair_num; ++p) {
     // The position cells in fixed notation; the effect cells keep the general notation.
     std::ostringstream position, aa, aae;
@@ -99,19 +67,19 @@ void MCIM_MT_I_GE::ReadPairRowsGE(int t, mixed_model_MT& model, int precision, i
       OutputQtlPos(locus.interval, locus.position, locus.range[0], locus.range[1], position,
                    name_width, cell_width, true);
     }
-    model.FixedEffect(_AA_eff[t][p], _AA_se[t][p], _AA_p[t][p], p, 2);
+    model.FixedEffect(record.AA_eff[p], record.AA_se[p], record.AA_p[p], p, 2);
     model.EffGrpSN(_AA_sn[p], p, 2);
-    bool significant = OutputParentEffects(_AA_eff[t][p], _AA_se[t][p], _AA_p[t][p], _AA_sn[p], aa,
-                                           p, precision, cell_width, 2);
+    bool significant = OutputParentEffects(record.AA_eff[p], record.AA_se[p], record.AA_p[p],
+                                           _AA_sn[p], aa, p, precision, cell_width, 2);
     significant = ReadEnvCells(t, p, model, aae, precision, cell_width, 2) || significant;
     if (significant) {
       _epi_effect_text[t].push_back(position.str() + aa.str());
       _epi_effect_text_GE[t].push_back(position.str() + aae.str());
-      _records[t].pairs.epi_rows.push_back(position.str() + aa.str() + aae.str());
+      record.pairs.epi_rows.push_back(position.str() + aa.str() + aae.str());
     }
-    _records[t].pairs.epi_sig.push_back(significant ? 1 : 0);
+    record.pairs.epi_sig.push_back(significant ? 1 : 0);
   }
-  _records[t].pairs.epi_effect_tables[0] = _records[t].pairs.epi_rows;
+  record.pairs.epi_effect_tables[0] = record.pairs.epi_rows;
 }
 
 void MCIM_MT_I_GE::OutputEpiEffectHead(int trait, int name_width, int value_width) {

@@ -52,11 +52,11 @@ class MCIM_MT_I_GE : public virtual MCIM_MT_I, public virtual MCIM_MT_GE {
  protected:
   void PairScanColumns(int trait, const matrix& Ai, const matrix& Aj, matrix& scratch,
                        matrix& X) const override;
-  // Sizes the per-trait lists of the pairs' interaction effects and their two tables.
-  void SizePairEnvResults();
   // Reads every pair's AA effects and AAE predictions of trait t and writes the rows of both
   // tables (and of the full list: position, AA and AAE cells).
-  void ReadPairRowsGE(int t, mixed_model_MT& model, int precision, int name_width, int cell_width);
+  void ReadEpiTable(int t, const MultiwayDesign& design, mixed_model_MT& model,
+                    std::ostringstream& row, int precision, int name_width,
+                    int cell_width) override;
   // The epistasis tables of a trait in the result file.
   void WriteEpiTables(int trait, std::ostream& os) const;
 

@@ -298,4 +298,22 @@ struct TraitRecord {
   std::vector<LocusTriplet> detected_tri;
   std::vector<matrix> tri_coeff;
   std::string all_peaks_text_3d;
+
+  // ---- Multiway models: effects of parent-allele groups ----
+  // Per QTL (A, D) or epistatic pair (AA), per effect group, that is per set of parents, allele
+  // pairs or cells sharing one effect: estimates, P values, standard errors. With environments,
+  // per QTL or pair the standard errors of the interaction predictions, environment by
+  // environment (the predictions and their P values are effects.qtl_ae, qtl_de, pairs.epi_aae).
+  std::vector<dvector> A_eff;
+  std::vector<dvector> A_p;
+  std::vector<dvector> A_se;
+  std::vector<dvector> D_eff;
+  std::vector<dvector> D_p;
+  std::vector<dvector> D_se;
+  std::vector<dvector> AA_eff;
+  std::vector<dvector> AA_p;
+  std::vector<dvector> AA_se;
+  std::vector<dvector> AE_se;
+  std::vector<dvector> DE_se;
+  std::vector<dvector> AAE_se;
 };

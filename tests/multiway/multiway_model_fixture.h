@@ -75,7 +75,6 @@ struct OpenModel : MCIM_MT {
   using MCIM::_records;
   using MCIM::_settings;
   using MCIM::_trait_num;
-  using MCIM_MT::_A_eff;
   using MCIM_MT::_A_grp;
   using MCIM_MT::_A_sn;
 };

@@ -238,9 +238,9 @@ TEST_F(McimMtTest, VarianceCoefficientsOfMergedGroupsByHand) {
   // q^2(a) = (0.6^2 x 1/2 + (-0.6)^2 x 1/2) / V(P), the estimates of the groups the serial
   // numbers name.
   model._A_sn = {{1, 2, 1, 2}};
-  model._A_eff = {{{0.6, -0.6}}};
   model._trait_num = 1;
   model._records.resize(1);
+  model._records[0].A_eff = {{0.6, -0.6}};
   model.SizeHeritLists();
   model._records[0].herit.var_p = 2.0;
   model.CalcuQtlHerit(0);

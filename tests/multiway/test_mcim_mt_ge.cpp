@@ -35,7 +35,6 @@ struct OpenEnvModel : MCIM_MT_GE {
   using MCIM::_trait_num;
   using MCIM::_x_env;
   using MCIM_MT::_A_coeff_freq;
-  using MCIM_MT::_A_eff;
   using MCIM_MT::_A_grp;
   using MCIM_MT::_A_sn;
 };
@@ -48,7 +47,6 @@ struct OpenEnvEpiModel : MCIM_MT_I_GE {
   }
   using MCIM::_records;
   using MCIM::_trait_num;
-  using MCIM_MT::_AA_eff;
   using MCIM_MT::_AA_grp;
   using MCIM_MT_I_GE::_epi_effect_text;
   using MCIM_MT_I_GE::_epi_effect_text_GE;
@@ -142,15 +140,16 @@ TEST(McimMtGeTest, EnvironmentSharesOfTheHeritabilityByHand) {
   model.SizeHeritLists();
   model._records.resize(1);
   for (TraitRecord& record : model._records) record.herit.var_p = 2.0;
-  model._A_eff.assign(1, {dvector(4, 0.0), dvector(3, 0.0)});
   // QTL 1: four groups; QTL 2: parents 1 and 2 share one group.
   model._A_grp = {{{0}, {1}, {2}, {3}}, {{0, 1}, {2}, {3}}};
   model._A_sn = {{1, 2, 3, 4}, {1, 1, 2, 3}};
   model._A_coeff_freq = {{0.1, 0.2, 0.3, 0.4}, {0.5, 0.25, 0.25}};
   model._records.resize(1);
-  for (TraitRecord& record : model._records)
+  for (TraitRecord& record : model._records) {
+    record.A_eff = {dvector(4, 0.0), dvector(3, 0.0)};
     record.effects.qtl_ae = {{1.0, 0.0, -1.0, 0.0, 0.5, 0.5, 0.0, 0.0},
                              {2.0, 0.0, -2.0, 1.0, 1.0, 1.0}};
+  }
   model.CalcuQtlHeritGE(0);
   const double d1 = (2 * 4 - 1) * 2.0;
   const double d2 = (2 * 3 - 1) * 2.0;
@@ -188,10 +187,12 @@ TEST(McimMtGeTest, PairShareWithoutAQtlAtTheSecondLocus) {
   model.SizeHeritLists();
   model._records.resize(1);
   for (TraitRecord& record : model._records) record.herit.var_p = 1.5;
-  model._AA_eff.assign(1, {dvector(2, 0.0)});
   model._AA_grp = {{{0, 1, 4, 5}, {10, 11, 14, 15}}};
   model._records.resize(1);
-  for (TraitRecord& record : model._records) record.pairs.epi_aae = {{1.0, -1.0, 0.5, 2.0}};
+  for (TraitRecord& record : model._records) {
+    record.AA_eff = {dvector(2, 0.0)};
+    record.pairs.epi_aae = {{1.0, -1.0, 0.5, 2.0}};
+  }
   model.CalcuQtlHeritGE(0);
   const double w = (1.0 / 8.0) * (1.0 / 8.0);
   const double d = (2 * 2 - 1) * 1.5;
@@ -281,7 +282,7 @@ TEST(McimMtGeTest, RunFindsTheQtlWithEffectsOfOppositeSigns) {
   ASSERT_GE(model.Record(0).loci.qtl.size(), 1u);
   EXPECT_EQ(pop.MkChr(model.Record(0).loci.qtl[0].interval), 0);
   const dvector& ae = model.Record(0).effects.qtl_ae[0];
-  const std::size_t g = model._A_eff[0][0].size();
+  const std::size_t g = model.Record(0).A_eff[0].size();
   ASSERT_EQ(ae.size(), 2 * g);
   // Parent 1 (effect 2 in E1) against parent 3 (effect -1): their difference turns round.
   ASSERT_GE(g, 3u);

@@ -238,8 +238,8 @@ TEST(McimMtIEstimationTest, PairBlocksOfTheEstimation) {
     EXPECT_EQ(model._AA_grp[0].size(), c.cells);
     ASSERT_EQ(model.BlockSizes().size(), 2u);
     EXPECT_EQ(model.BlockSizes()[1], static_cast<int>(c.cells));
-    ASSERT_EQ(model.EpistasisEffects()[0].size(), 1u);
-    EXPECT_LE(model.EpistasisEffects()[0][0].size(), c.cells);
+    ASSERT_EQ(model.Record(0).AA_eff.size(), 1u);
+    EXPECT_LE(model.Record(0).AA_eff[0].size(), c.cells);
     ASSERT_FALSE(model.Record(0).pairs.epi_rows.empty());
     for (std::size_t r = 1; r < model.Record(0).pairs.epi_rows.size(); ++r) {
       std::istringstream row(model.Record(0).pairs.epi_rows[r]);
