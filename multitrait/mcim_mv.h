@@ -82,15 +82,24 @@ class MCIM_MV : public virtual MCIM {
   using EnvTable = std::vector<std::vector<std::vector<dvector>>>;
 
   // ---- Shared steps of the family ----
-  // The single-locus effects that a class fits for every trait of every group.
+  // The effects that a class fits for every trait of every group.
   struct TraitEffectKinds {
-    bool dominance = false;    // D of every QTL after the A columns
-    bool environment = false;  // AE (and DE) of every QTL as random components by environment
+    bool dominance = false;  // D of every QTL after the A columns
+    // The interaction of every column with the environments as a random component whose
+    // levels are the environments (AE, DE of every QTL, AAE ... of every pair).
+    bool environment = false;
+    // The two-locus effects of every epistatic pair after the QTL columns, effect by effect
+    // over the pairs ("AA", or "AA", "AD", "DA", "DD"); none in the single-locus models.
+    std::vector<std::string> pair_effects;
+    // The head row of the epistasis table (models with pair effects).
+    std::string pair_head;
   };
   // Effect estimation of every trait of every group: one mixed model per trait with the group's
-  // QTL columns of the given kinds, the trait's effect rows, its heritabilities
-  // (CalcuTraitHeritability) and then after_trait (group, trait) when given; the group's
-  // correlations after its last trait. The result texts are left to the caller.
+  // QTL and pair columns of the given kinds, the trait's effect and epistasis rows, its
+  // heritabilities (CalcuTraitHeritability) and then after_trait (group, trait) when given; the
+  // group's correlations after its last trait. The result texts are left to the caller.
+  // Estimates are read back counted from the last column: column c of n (0-based, QTL kinds
+  // first) at n - c - 1 fixed columns and n - c random components from the last.
   void EstimateGroupEffects(int precision, const TraitEffectKinds& kinds,
                             const std::function<void(int, int)>& after_trait);
   // A mixed model of one trait of a group: its values over the group's records, the population

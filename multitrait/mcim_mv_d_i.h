@@ -49,8 +49,8 @@ class MCIM_MV_D_I : public virtual MCIM_MV_D, public virtual MCIM_MV_I {
 
  protected:
   // The fit of every trait of every group: the population block, then A_0 ... A_(Q-1),
-  // D_0 ... D_(Q-1), then the pair blocks of CalcuEpiCoeff effect by effect (AA of every pair,
-  // then AD, DA and DD of every pair where the block has four columns). The trait's effect and
+  // D_0 ... D_(Q-1), then the two-locus effects given, effect by effect over the pairs (AA of
+  // every pair, then AD, DA and DD of every pair where four are given). The trait's effect and
   // epistasis tables (header, then the rows with a significant effect), its heritabilities and
   // heterosis follow; after the last group the heritability, variance-component, correlation
   // and heterosis texts.

@@ -8,10 +8,8 @@
 #include <sstream>
 #include <utility>
 
-#include "numerics/mixed_model.h"
 #include "numerics/result_text.h"
 #include "numerics/tolerance.h"
-#include "platform/run_status.h"
 #include "population/data.h"
 
 MCIM_MV_I::MCIM_MV_I(const data* pop, std::unique_ptr<intv_slct> slct,
@@ -24,102 +22,12 @@ MCIM_MV_I::~MCIM_MV_I() = default;
 
 // The columns of a trait's mixed model: the additive column of every QTL of the group in list
 // order, then the additive-by-additive column (product of the two loci's additive columns) of
-// every pair in list order. Estimates are read back counted from the last column: pair z of P
-// at P - z - 1, QTL q of Q at P + Q - q - 1.
+// every pair in list order.
 void MCIM_MV_I::EstimateEffect(int precision) {
-  std::ostringstream row;
-  SetNumberFormat(row, precision);
-  const int name_width = NameWidth();
-  const int value_width = ValueWidth(precision);
-
-  SizeGroupTables();
-  const int G = _trait_num;
-  for (TraitRecord& record : _records) record.pairs.epi_num = 0;
-
-  matrix qtl_columns, pair_columns;
-  dvector a_i, a_j;
-  for (int g = 0; g < G; ++g) {
-    const std::vector<Locus>& qtl = QtlLoci(g);
-    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
-    const int Q = static_cast<int>(qtl.size());
-    const int P = static_cast<int>(pairs.size());
-    _records[g].effects.qtl_num = Q;
-    _records[g].pairs.epi_num = P;
-    SendStatusText("Estimating QTL effects for trait " + _data->TraitName(g));
-
-    // The columns are the same for every trait of the group.
-    qtl_columns.assign(Q, dvector());
-    for (int q = 0; q < Q; ++q) {
-      CalcuPosCoeffA(qtl_columns[q], g, qtl[q].interval, qtl[q].position);
-    }
-    pair_columns.assign(P, dvector());
-    for (int z = 0; z < P; ++z) {
-      CalcuPosCoeffA(a_i, g, pairs[z][0].interval, pairs[z][0].position);
-      CalcuPosCoeffA(a_j, g, pairs[z][1].interval, pairs[z][1].position);
-      MatFunc::comp_product(a_i, a_j, pair_columns[z]);
-    }
-
-    const int k = static_cast<int>(GroupTraitNames(g).size());
-    assert(k == static_cast<int>(_y_mv[g].size()));
-    _groups_mv[g].trait_num = k;
-    _records_mv[g].assign(k, TraitRecord());
-    ivector qtl_kept_by(Q, 0), pair_kept_by(P, 0);
-
-    for (int t = 0; t < k; ++t) {
-      std::unique_ptr<mixed_model> model = CreateTraitModel(g, t);
-      TraitRecord& record = _records_mv[g][t];
-      for (const dvector& column : qtl_columns) model->push_back_X(column);
-      for (const dvector& column : pair_columns) model->push_back_X(column);
-      FitEffectModel(*model, false, g);
-      record.effects.pop_mean = model->output_b0();
-
-      if (Q > 0) OutputTraitEffectHead(g, t, name_width, value_width);
-      record.effects.qtl_a.assign(Q, 0.0);
-      record.effects.qtl_a_p.assign(Q, 0.0);
-      for (int q = 0; q < Q; ++q) {
-        OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], row,
-                     name_width, value_width, true);
-        double se = 0.0;
-        model->output_b(&record.effects.qtl_a[q], &se, &record.effects.qtl_a_p[q], P + Q - q - 1);
-        const bool significant = OutputEffect(
-            record.effects.qtl_a[q], se, record.effects.qtl_a_p[q], row, precision, value_width);
-        if (significant) {
-          record.effects.effect_rows.push_back(row.str());
-          ++qtl_kept_by[q];
-        }
-        record.effects.qtl_sig.push_back(significant ? 1 : 0);
-        row.str("");
-      }
-
-      if (P > 0) OutputTraitEpiHead(g, t, name_width, value_width);
-      record.pairs.epi_aa.assign(P, 0.0);
-      record.pairs.epi_aa_p.assign(P, 0.0);
-      for (int z = 0; z < P; ++z) {
-        for (const Locus& locus : pairs[z]) {
-          OutputQtlPos(locus.interval, locus.position, locus.range[0], locus.range[1], row,
-                       name_width, value_width, true);
-        }
-        double se = 0.0;
-        model->output_b(&record.pairs.epi_aa[z], &se, &record.pairs.epi_aa_p[z], P - z - 1);
-        const bool significant = OutputEffect(record.pairs.epi_aa[z], se, record.pairs.epi_aa_p[z],
-                                              row, precision, value_width);
-        if (significant) {
-          record.pairs.epi_rows.push_back(row.str());
-          ++pair_kept_by[z];
-        }
-        record.pairs.epi_sig.push_back(significant ? 1 : 0);
-        row.str("");
-      }
-      CalcuTraitHeritability(g, t);
-    }
-    if (k > 1) CalcuTraitCorr(g);
-    for (int q = 0; q < Q; ++q) {
-      if (qtl_kept_by[q] == 0) _groups_mv[g].qtl_unreported.push_back(q);
-    }
-    for (int z = 0; z < P; ++z) {
-      if (pair_kept_by[z] == 0) _groups_mv[g].pair_unreported.push_back(z);
-    }
-  }
+  TraitEffectKinds kinds;
+  kinds.pair_effects = {"AA"};
+  kinds.pair_head = EpiEffectHead(NameWidth(), ValueWidth(precision), kinds.pair_effects, false);
+  EstimateGroupEffects(precision, kinds, nullptr);
   OutputHeritability(_settings.precision, 15);
   OutputVarComp(_settings.precision, 15);
   OutputCorrelation(_settings.precision, 15);
