@@ -97,9 +97,9 @@ class MCIM_MV : public virtual MCIM {
   // Effect estimation of every trait of every group: one mixed model per trait with the group's
   // QTL and pair columns of the given kinds, the trait's effect and epistasis rows, its
   // heritabilities (CalcuTraitHeritability) and then after_trait (group, trait) when given; the
-  // group's correlations after its last trait. The result texts are left to the caller.
-  // Estimates are read back counted from the last column: column c of n (0-based, QTL kinds
-  // first) at n - c - 1 fixed columns and n - c random components from the last.
+  // group's correlations after its last trait. The result texts are left to the caller. Each
+  // trait is fitted by the shared effect fit (effects/effect_fit.h) with the group's coding;
+  // its record also holds the group's QTL and pairs and the standard errors of its effects.
   void EstimateGroupEffects(int precision, const TraitEffectKinds& kinds,
                             const std::function<void(int, int)>& after_trait);
   // A mixed model of one trait of a group: its values over the group's records, the population
