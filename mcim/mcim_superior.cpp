@@ -10,6 +10,7 @@
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "numerics/superior_search.h"
+#include "record/superior_text.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -224,73 +225,21 @@ int MCIM::CmpGenoValue(int old_code, double old_value, double& new_value, bool h
 }
 
 void MCIM::OutputSuperior(int precision, int width) {
-  using S = SuperiorGenotypes;
   for (TraitRecord& record : _records) record.texts.superior_text.clear();
-  const int env_num = _env_num;
+  SuperiorLayout layout;
+  layout.precision = precision;
+  layout.width = width;
+  layout.interval_label = [this](std::ostream& os, int cell, int interval) {
+    OutputInterval(os, cell, interval);
+  };
+  layout.who = "MCIM::OutputSuperior";
   for (int t = 0; t < _trait_num; ++t) {
     if (QtlNum(t) == 0 && EpiNum(t) == 0 && TriNum(t) == 0) continue;
     const SuperiorGenotypes& superior = Item(_records, t).superior;
     // The environment columns, where the model predicted per environment.
-    const int envs = env_num >= 2 && superior.by_env ? env_num : 0;
-    const bool with_f1 = superior.with_hybrids;
-
-    std::ostringstream os;
-    os.setf(std::ios::fixed, std::ios::floatfield);
-    os.setf(std::ios::left, std::ios::adjustfield);
-    os.precision(precision);
-
-    os << "_genotype_value\n";
-    os << std::setw(20) << "Entry" << std::setw(width) << "G";
-    for (int e = 0; e < envs; ++e) OutputLabelNum("G+GE", os, width, e + 1);
-    os << "\n";
-    auto value_line = [&](const char* label, double S::*general, dvector S::*per_env) {
-      os << std::setw(20) << label << std::setw(width) << superior.*general;
-      for (int e = 0; e < envs; ++e) os << std::setw(width) << Item(superior.*per_env, e);
-      os << "\n";
-    };
-    value_line("P1", &S::p1_value, &S::p1_value_env);
-    value_line("P2", &S::p2_value, &S::p2_value_env);
-    value_line("SuperiorLine(+)", &S::sl_plus_value, &S::sl_plus_value_env);
-    value_line("SuperiorLine(-)", &S::sl_minus_value, &S::sl_minus_value_env);
-    if (with_f1) {
-      value_line("F1", &S::f1_value, &S::f1_value_env);
-      value_line("SuperiorHybrid(+)", &S::sh_plus_value, &S::sh_plus_value_env);
-      value_line("SuperiorHybrid(-)", &S::sh_minus_value, &S::sh_minus_value_env);
-    }
-
-    os << "\n_superior_genotype\n";
-    os << std::setw(10) << "QTL" << std::setw(10) << "GSL(+)" << std::setw(10) << "GSL(-)";
-    for (int e = 0; e < envs; ++e) OutputLabelNum("SL(+)", os, 10, e + 1);
-    for (int e = 0; e < envs; ++e) OutputLabelNum("SL(-)", os, 10, e + 1);
-    if (with_f1) {
-      os << std::setw(10) << "GSH(+)" << std::setw(10) << "GSH(-)";
-      for (int e = 0; e < envs; ++e) OutputLabelNum("SH(+)", os, 10, e + 1);
-      for (int e = 0; e < envs; ++e) OutputLabelNum("SH(-)", os, 10, e + 1);
-    }
-    os << "\n";
-    // The genotype label of locus k in a general genotype, and in every environment's.
-    auto label = [&](std::size_t k, ivector S::*general) {
-      GenoClassLabel(Item(superior.*general, k), os, 10);
-    };
-    auto env_labels = [&](std::size_t k, std::vector<ivector> S::*per_env) {
-      for (int e = 0; e < envs; ++e) GenoClassLabel(Item(Item(superior.*per_env, e), k), os, 10);
-    };
-    const ivector& loci = superior.pred_interval;
-    for (std::size_t k = 0; k < loci.size(); ++k) {
-      OutputInterval(os, 10, loci[k]);
-      label(k, &S::sl_plus_code);
-      label(k, &S::sl_minus_code);
-      env_labels(k, &S::sl_plus_code_env);
-      env_labels(k, &S::sl_minus_code_env);
-      if (with_f1) {
-        label(k, &S::sh_plus_code);
-        label(k, &S::sh_minus_code);
-        env_labels(k, &S::sh_plus_code_env);
-        env_labels(k, &S::sh_minus_code_env);
-      }
-      os << "\n";
-    }
-    _records[t].texts.superior_text = os.str();
+    layout.envs = _env_num >= 2 && superior.by_env ? _env_num : 0;
+    layout.with_hybrids = superior.with_hybrids;
+    _records[t].texts.superior_text = SuperiorText(superior, layout);
   }
 }
 
@@ -301,9 +250,7 @@ int MCIM::QtlNum(int trait) const {
 }
 
 void MCIM::GenoClassLabel(int code, std::ostream& os, int width) const {
-  static const char* const kLabels[] = {"QQ", "qq", "Qq", "QQ/qq", "Qq/qq", "QQ/Qq"};
-  const bool named = code >= 0 && code < static_cast<int>(std::size(kLabels));
-  os << std::setw(width) << (named ? kLabels[code] : "ALL");
+  os << std::setw(width) << GenoClassName(code);
 }
 
 void MCIM::OutputLabelNum(const std::string& label, std::ostream& os, int width, int number) const {
