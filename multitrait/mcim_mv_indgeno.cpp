@@ -21,6 +21,7 @@ void MCIM_MV::EstimateIndGeno() {
       values.ind_value_env.clear();
       values.ind_qtl_part_env.clear();
       values.ind_epi_part_env.clear();
+      values.by_env = false;
     }
   }
   PrepEffectTables();
@@ -60,6 +61,7 @@ void MCIM_MV::PrepIndGeno() {
         prepare(g, t, e, values.ind_records_env[e], values.ind_value_env[e],
                 values.ind_qtl_part_env[e], values.ind_epi_part_env[e]);
       }
+      values.by_env = env_lists > 0;
     }
   }
 }
@@ -125,15 +127,14 @@ void MCIM_MV::OutputIndGeno(int precision, int width) {
     if (QtlNum(g) == 0 && EpiNum(g) == 0) continue;
     for (int t = 0; t < k; ++t) {
       const IndividualValues& values = _records_mv[g][t].individuals;
-      const bool by_env = _env_num >= 2 &&
-                          static_cast<int>(values.ind_value_env.size()) >= _env_num &&
-                          static_cast<int>(values.ind_records_env.size()) >= _env_num;
+      const bool by_env = _env_num >= 2 && values.by_env;
       const IndGenoLists general{values.ind_label,    values.ind_records,  values.ind_value,
                                  values.ind_qtl_part, values.ind_epi_part, kNoTriplets};
       env_lists.clear();
       for (int e = 0; by_env && e < _env_num; ++e) {
-        env_lists.push_back({values.ind_label, values.ind_records_env[e], values.ind_value_env[e],
-                             values.ind_qtl_part_env[e], values.ind_epi_part_env[e], kNoTriplets});
+        env_lists.push_back({values.ind_label, values.ind_records_env.at(e),
+                             values.ind_value_env.at(e), values.ind_qtl_part_env.at(e),
+                             values.ind_epi_part_env.at(e), kNoTriplets});
       }
       _records_mv[g][t].texts.ind_text = IndGenoText(g, precision, width, general, env_lists, true);
     }

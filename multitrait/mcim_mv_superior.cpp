@@ -162,10 +162,7 @@ void MCIM_MV::OutputSuperior(int precision, int width) {
             "A prediction list does not cover every trait or locus! MCIM_MV::OutputSuperior");
       }
       // The environment columns, where the model predicted per environment.
-      const bool by_env = _env_num >= 2 &&
-                          static_cast<int>(superior.sl_plus_value_env.size()) >= _env_num &&
-                          static_cast<int>(superior.sl_plus_code_env.size()) >= _env_num;
-      layout.envs = by_env ? _env_num : 0;
+      layout.envs = _env_num >= 2 && superior.by_env ? _env_num : 0;
       _records_mv[g][t].texts.superior_text = SuperiorText(superior, layout);
     }
   }
