@@ -11,9 +11,9 @@
 
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
-#include "numerics/parallel_tasks.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "scan/scan_driver.h"
 #include "snp/mk_slct_t.h"
 #include "snp/scan_worker.h"
 
@@ -87,19 +87,12 @@ void mk_slct_T::ScanTrait3D(int t, const std::vector<ivector>& orders, long long
     for (int j = i + 1; j < n - 1; ++j) tasks.push_back({i, j});
   }
   const int task_num = static_cast<int>(tasks.size());
-  const int threads = ThreadCount();
-  const int workers = task_workers(task_num, threads);
-  std::vector<ScanWorker> space(workers);
-  for (ScanWorker& worker : space) worker.maxima.assign(permu_num, 0.0);
-  std::vector<ScanTaskTests> task_tests(task_num);
-
   std::vector<std::vector<dvector>> a_points, d_points;
   PointCoefficients(t, a_points, d_points);
   std::atomic<long long> tested_triples{0};
 
-  auto test_pair = [&](int worker, int index) {
-    ScanWorker& w = space[worker];
-    w.task = &task_tests[index];
+  auto test_pair = [&](ScanWorker& w, int index, ScanTaskTests& tests) {
+    w.task = &tests;
     const int i = tasks[index][0], j = tasks[index][1];
     if (first_x[i] < 0 || first_y[j] < 0) {
       tested_triples.fetch_add(n - 1 - j, std::memory_order_relaxed);
@@ -147,29 +140,20 @@ void mk_slct_T::ScanTrait3D(int t, const std::vector<ivector>& orders, long long
     FlushTests(w);
   };
 
-  const long long trait_start = progress;
-  auto report = [&](int) {
-    const long long done = tested_triples.load(std::memory_order_relaxed);
-    while (progress < trait_start + done) SendRunStatus(RUNSTATUS_POSITION, ++progress);
-  };
-  run_tasks(task_num, threads, test_pair, report);
-  report(task_num);
+  ScanDriver<ScanWorker> driver(1, permu_num, ScanDf::kLastTested);
+  driver.SetProgress(progress);
+  driver.Run(
+      task_num, ThreadCount(), [](int) { return 0; }, test_pair,
+      [&](int) { return tested_triples.load(std::memory_order_relaxed); });
+  progress = driver.Progress();
 
-  const bool permuted = permu_num > 0;
-  for (const ScanTaskTests& task : task_tests) {
-    if (!task.tested) continue;
-    if (!permuted) {
-      _records[t].p_value_3d.insert(_records[t].p_value_3d.end(), task.p.begin(), task.p.end());
-      _records[t].f_tested_3d.insert(_records[t].f_tested_3d.end(), task.f.begin(), task.f.end());
-    }
-    // The degrees of freedom of the trait's last triple test.
-    _records[t].df1_3d = task.df1;
-    _records[t].df2_3d = task.df2;
+  ScanTraitTests& tests = driver.Trait(0);
+  if (permu_num == 0) {
+    _records[t].p_value_3d = std::move(tests.p);
+    _records[t].f_tested_3d = std::move(tests.f);
   }
-  for (const ScanWorker& worker : space) {
-    for (int perm = 0; perm < permu_num; ++perm) {
-      _records[t].permu_max_f_3d[perm] =
-          std::max(_records[t].permu_max_f_3d[perm], worker.maxima[perm]);
-    }
-  }
+  // The degrees of freedom of the trait's last triple test.
+  _records[t].df1_3d = tests.df1;
+  _records[t].df2_3d = tests.df2;
+  _records[t].permu_max_f_3d = std::move(tests.permu_max);
 }
