@@ -47,7 +47,7 @@ void mk_slct_I::init_grid_2D(int trait) {
       }
     }
   }
-  _f_grid_2d[trait].Assign(axis[0], axis[1]);
+  _records[trait].f_grid_2d.Assign(axis[0], axis[1]);
 }
 
 // Trait after trait, the permuted record orders are drawn from the one random stream, then the
@@ -61,8 +61,8 @@ void mk_slct_I::partial_2D_scan() {
   SendRunStatus(RUNSTATUS_RANGE, _trait_num * pairs);
 
   const int permu_num = std::max(_permu_num, 0);
-  _f_grid_2d.assign(_trait_num, PairGrid());
   for (TraitRecord& record : _records) {
+    record.f_grid_2d = PairGrid();
     PairScan& scan = record.pair_scan;
     scan.epi_tp_interval.assign(2, ivector());
     scan.epi_tp_distance.assign(2, dvector());
@@ -79,9 +79,9 @@ void mk_slct_I::partial_2D_scan() {
     std::vector<ivector> orders;
     if (permu_num > 0) _data->GenertPermuSeq(t, orders, permu_num);
     init_grid_2D(t);
-    if (static_cast<double>(_f_grid_2d[t].StoredCells()) > kMaxGridCells) {
+    if (static_cast<double>(_records[t].f_grid_2d.StoredCells()) > kMaxGridCells) {
       std::ostringstream msg;
-      msg << "The 2D genome scan would test " << _f_grid_2d[t].StoredCells()
+      msg << "The 2D genome scan would test " << _records[t].f_grid_2d.StoredCells()
           << " locus pairs per trait at a walk speed of " << _settings.walk_speed
           << " cM: use a larger walk speed or leave the 2D genome scan out.";
       throw Error(msg.str());
@@ -203,13 +203,29 @@ void mk_slct_I::TestCell(ScanWorker& w, ScanBackground& bg, const matrix& X, dou
   if (++w.pending == batch) FlushTests(w);
 }
 
+void mk_slct_I::TestMarkerCell(ScanWorker& w, int t, const ivector& missing,
+                               const std::vector<ivector>& orders, bool with_pairs,
+                               double& cell) const {
+  ivector drop;
+  std::set_union(missing.begin(), missing.end(), _miss_obs[t].begin(), _miss_obs[t].end(),
+                 std::back_inserter(drop));
+  if (w.background.built && w.background.drop != drop) FlushTests(w);
+  ScanBackground& bg = UseBackground(w, t, drop, orders, with_pairs);
+  if (drop.empty()) {
+    TestCell(w, bg, w.X, cell);
+  } else {
+    DelElements(w.X, drop, w.short_X);
+    TestCell(w, bg, w.short_X, cell);
+  }
+}
+
 void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& progress) {
   const int permu_num = std::max(_permu_num, 0);
   const int rows = _interval_num - 1;
   const ivector row_first = FirstAxisPoints(_records[t].pair_scan.epi_tp_interval[0], _intervals);
   const ivector column_first =
       FirstAxisPoints(_records[t].pair_scan.epi_tp_interval[1], _intervals);
-  PairGrid& grid = _f_grid_2d[t];
+  PairGrid& grid = _records[t].f_grid_2d;
 
   // The coefficient columns of every test point of every scan interval (in marker mode its
   // left marker), computed once for all its pairs.
@@ -245,18 +261,7 @@ void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& 
         } else {
           const ivector missing =
               constr_epi_coeff(t, a, b, a_row[0], d_row[0], a_column[0], d_column[0], w.X);
-          ivector drop;
-          std::set_union(missing.begin(), missing.end(), _miss_obs[t].begin(), _miss_obs[t].end(),
-                         std::back_inserter(drop));
-          if (w.background.built && w.background.drop != drop) FlushTests(w);
-          ScanBackground& bg = UseBackground(w, t, drop, orders, false);
-          double& cell = grid.Cell(row_first[i], column_first[k]);
-          if (drop.empty()) {
-            TestCell(w, bg, w.X, cell);
-          } else {
-            DelElements(w.X, drop, w.short_X);
-            TestCell(w, bg, w.short_X, cell);
-          }
+          TestMarkerCell(w, t, missing, orders, false, grid.Cell(row_first[i], column_first[k]));
         }
       }
       tested_pairs.fetch_add(1, std::memory_order_relaxed);

@@ -7,7 +7,6 @@
 #include <array>
 #include <atomic>
 #include <cassert>
-#include <iterator>
 
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
@@ -36,8 +35,8 @@ void mk_slct_T::init_grid_3D(int trait) {
       }
     }
   }
-  _f_grid_3d[trait].SetAxes(intervals, points);
-  _f_grid_3d[trait].StoreIncreasing();
+  _records[trait].f_grid_3d.SetAxes(intervals, points);
+  _records[trait].f_grid_3d.StoreIncreasing();
 }
 
 // Trait after trait, the permuted record orders are drawn from the one random stream, then the
@@ -51,8 +50,8 @@ void mk_slct_T::partial_3D_scan() {
   SendRunStatus(RUNSTATUS_RANGE, _trait_num * triples);
 
   const int permu_num = std::max(_permu_num, 0);
-  _f_grid_3d.assign(_trait_num, TriGrid());
   for (TraitRecord& record : _records) {
+    record.f_grid_3d = TriGrid();
     record.grid_interval_3d.clear();
     record.grid_dist_3d.clear();
     record.df1_3d = 0.0;
@@ -78,7 +77,7 @@ void mk_slct_T::ScanTrait3D(int t, const std::vector<ivector>& orders, long long
   const ivector first_x = FirstAxisPoints(_records[t].grid_interval_3d[0], _intervals);
   const ivector first_y = FirstAxisPoints(_records[t].grid_interval_3d[1], _intervals);
   const ivector first_z = FirstAxisPoints(_records[t].grid_interval_3d[2], _intervals);
-  TriGrid& grid = _f_grid_3d[t];
+  TriGrid& grid = _records[t].f_grid_3d;
 
   // The tasks: every pair (i, j) of first and second scan interval, in the order of the
   // triples they open.
@@ -121,18 +120,8 @@ void mk_slct_T::ScanTrait3D(int t, const std::vector<ivector>& orders, long long
           const ivector missing =
               constr_tri_coeff(t, a, b, c, a_points[i][0], d_points[i][0], a_points[j][0],
                                d_points[j][0], a_points[k][0], d_points[k][0], w.X);
-          ivector drop;
-          std::set_union(missing.begin(), missing.end(), _miss_obs[t].begin(), _miss_obs[t].end(),
-                         std::back_inserter(drop));
-          if (w.background.built && w.background.drop != drop) FlushTests(w);
-          ScanBackground& bg = UseBackground(w, t, drop, orders, true);
-          double& cell = grid.Cell(first_x[i], first_y[j], first_z[k]);
-          if (drop.empty()) {
-            TestCell(w, bg, w.X, cell);
-          } else {
-            DelElements(w.X, drop, w.short_X);
-            TestCell(w, bg, w.short_X, cell);
-          }
+          TestMarkerCell(w, t, missing, orders, true,
+                         grid.Cell(first_x[i], first_y[j], first_z[k]));
         }
       }
       tested_triples.fetch_add(1, std::memory_order_relaxed);
