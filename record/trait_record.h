@@ -197,6 +197,10 @@ struct SuperiorGenotypes {
   std::vector<ivector> sh_plus_code_env;
   dvector sh_minus_value_env;
   std::vector<ivector> sh_minus_code_env;
+  // The stages the prediction ran for the trait: the F1 and the superior hybrids (dominance
+  // classes), and the prediction in every environment (the lists ..._env above).
+  bool with_hybrids = false;
+  bool by_env = false;
 };
 
 // Individual genotypic values: the records' labels, the selected records with their display
@@ -215,6 +219,8 @@ struct IndividualValues {
   std::vector<std::vector<dvector>> ind_qtl_part_env;
   std::vector<std::vector<dvector>> ind_epi_part_env;
   std::vector<std::vector<dvector>> ind_tri_part_env;
+  // Whether the values were computed in every environment (the lists ..._env above).
+  bool by_env = false;
 };
 
 // The trait's texts of the result file, composed while the run goes and written at its end.
