@@ -13,6 +13,8 @@
 
 #include "numerics/matrix.h"
 #include "record/locus.h"
+#include "scan/pair_grid.h"
+#include "scan/tri_grid.h"
 
 // The one-dimensional genome scan of the trait: one entry per test point in scan order, the
 // degrees of freedom of the tests and the critical value.
@@ -283,6 +285,8 @@ struct TraitRecord {
   std::string tri_text;
   // Without permutations: F of every pair test in test order (beside pair_scan.epi_p_value).
   dvector f_tested_2d;
+  // The F grid of the pair scan, stored by the cells that can hold a test.
+  PairGrid f_grid_2d;
   // The pairs of main-effect QTL that detection keeps, before they join pairs.epi_pair.
   std::vector<LocusPair> detected_epi_pair;
   // The three-dimensional scan of the triplet models: the grid's axes (scan interval and
@@ -293,6 +297,7 @@ struct TraitRecord {
   // all-peaks text.
   std::vector<ivector> grid_interval_3d;
   std::vector<dvector> grid_dist_3d;
+  TriGrid f_grid_3d;  // the F values of the stored triples
   dvector p_value_3d;
   dvector f_tested_3d;
   double df1_3d = 0.0;
