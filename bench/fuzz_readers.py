@@ -29,7 +29,7 @@ Two ways to run the inputs, for two purposes:
                       a few hundred inputs per reader after a change of the command line.
   --driver DRIVER     bench/fuzz_readers_driver: many inputs per process through the same calls
                       the commands make (`run` stops at its first analysis stage, `plot` builds
-                      its graph without rendering it), about 40 inputs a second per process on
+                      its graph without rendering it), 5 to 100 inputs a second per process on
                       the sanitizer build. Use it for the count: bench/run_fuzz_readers.sh builds
                       the driver on the sanitizer build and runs 10,000 inputs per reader. A
                       crash or sanitizer report stops the run; the driver's leak check runs once,
