@@ -38,7 +38,9 @@
 #   result_report       7963     2037    2502       78
 #   result_plot         7940     2060    2449      668
 # 0 crashes, 0 sanitizer reports (leak checks at the drivers' ends included), 0 timeouts,
-# 0 planted faults accepted, 0 refusals without the file name, 0 usage errors. A shorter run
+# 0 planted faults accepted, 0 refusals without the file name, 0 usage errors. A second seed
+# (20261215, LIMIT=75) reached 1,761 (plot) to 10,000 inputs per reader, 76,585 in all, with
+# the same zeros. A shorter run
 # before it found one refusal without the file (an interval number 0 in a plot section, met
 # only when drawing); the reader now refuses it with its line.
 set -euo pipefail
