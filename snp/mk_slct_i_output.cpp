@@ -6,6 +6,7 @@
 
 #include "numerics/result_text.h"
 #include "population/data.h"
+#include "result_text/plot_sections.h"
 #include "snp/mk_slct_i.h"
 
 void mk_slct_I::OutputTexts(int precision, int width) {
@@ -230,23 +231,13 @@ void mk_slct_I::OutputPlotEpistasis(int trait, std::ostream& out) const {
   }
   const std::vector<ivector>& axis = _records[trait].pair_scan.epi_tp_interval;
   const std::vector<dvector>& dist = _records[trait].pair_scan.epi_tp_distance;
-  out << "_plot_epistasis\n";
-  out << "_critical_value " << _records[trait].pair_scan.epi_crit_f << "\n";
-  out << "_interval_x ";
-  for (int interval : axis[1]) out << interval << " ";
-  out << ";\n_interval_y ";
-  for (int interval : axis[0]) out << interval << " ";
-  out << ";\n_distance_x ";
-  for (double d : dist[1]) out << d << " ";
-  out << ";\n_distance_y ";
-  for (double d : dist[0]) out << d << " ";
-  out << ";\n";
+  WriteEpistasisPlotHead(out, _records[trait].pair_scan.epi_crit_f, axis[1], axis[0], dist[1],
+                         dist[0]);
   const PairGrid& grid = _f_grid_2d[trait];
   for (int r = 0; r < grid.Rows(); ++r) {
-    for (int c = 0; c < grid.Columns(); ++c) out << grid.At(r, c) << " ";
-    out << ";\n";
+    WriteValueLine(out, grid.Columns(), [&grid, r](int c) { return grid.At(r, c); });
   }
-  out << "\n";
+  EndGrid(out);
 }
 
 void mk_slct_I::OutputResult(std::ostream& out, int, int, bool, bool plots) {

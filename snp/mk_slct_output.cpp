@@ -8,19 +8,11 @@
 
 #include "numerics/result_text.h"
 #include "population/data.h"
+#include "result_text/config_section.h"
+#include "result_text/plot_sections.h"
 #include "snp/mk_slct.h"
 
 namespace {
-
-constexpr int kConfigLabelWidth = 50;
-constexpr int kConfigValueWidth = 10;
-
-const char* YesNo(bool value) { return value ? "yes" : "no"; }
-
-template <typename T>
-void ConfigLine(std::ostream& out, const char* label, const T& value) {
-  out << std::setw(kConfigLabelWidth) << label << std::setw(kConfigValueWidth) << value << "\n";
-}
 
 // A variance share in its cell; one that could not be estimated is written "NA".
 void VarShareCell(std::ostream& out, double share, int width) {
@@ -287,59 +279,17 @@ void mk_slct::OutputResult(std::ostream& out, int, int, bool, bool plots) {
 void mk_slct::OutputPlotInterval(int, std::ostream& out, int precision) const {
   out.unsetf(std::ios::floatfield);
   out.precision(precision);
-  out << "_plot_interval\n";
-  out << "_critical_value " << 0 << "\n";
-  out << "_interval ";
-  for (int interval : _intervals) out << interval << " ";
-  out << ";\n";
-  for (int i = 0; i < _interval_num; ++i) out << 0 << " ";
-  out << ";\n\n";
+  // The SNP models test no interval: the section is kept with zeros.
+  WriteIntervalPlot(out, 0.0, _intervals, dvector(_interval_num, 0.0));
 }
 
 void mk_slct::OutputPlotQtl(int trait, std::ostream& out, int precision) const {
   out.unsetf(std::ios::floatfield);
   out.precision(precision);
-  out << "_plot_QTL\n";
-  out << "_critical_value " << _records[trait].scan.crit_f << "\n";
-  out << "_interval ";
-  for (int interval : _records[trait].scan.tp_interval) out << interval << " ";
-  out << ";\n";
-  out << "_distance ";
-  for (double pos : _records[trait].scan.tp_distance) out << pos << " ";
-  out << ";\n";
-  for (double f : _records[trait].scan.f_value) out << f << " ";
-  out << ";\n\n";
+  const ScanProfile& scan = _records[trait].scan;
+  WriteQtlPlot(out, scan.crit_f, scan.tp_interval, scan.tp_distance, scan.f_value);
 }
 
 void mk_slct::OutputConfig(std::ostream& out, int precision) const {
-  out.precision(precision);
-  out << "_Configuration_setting_in_computation\n";
-  SetNumberFormat(out, precision);
-  out << std::setw(10) << "_General"
-      << "This process performed putative QTLs mapping and their effects estimation";
-  if (_settings.epistasis) out << ",\n as well as epistatic QTLs detection";
-  if (_settings.high_order_epistasis) out << " and high-order epistasis effects estimation";
-  if (_settings.scan_2d) out << " by 2D genomic scan";
-  out << ".\n";
-  ConfigLine(out, "Replication is considered as block", YesNo(_settings.rep_as_block));
-  if (_settings.permutation_times != 0) {
-    ConfigLine(out, "Permutation times", _settings.permutation_times);
-  }
-  if (_settings.gibbs_size != 0) ConfigLine(out, "Gibbs Sampling Size", _settings.gibbs_size);
-  ConfigLine(out, "Superior Genotype Prediction", YesNo(_settings.superior_prediction));
-  out << "\n"
-      << std::setw(kConfigLabelWidth) << "_Significance_Level_Configuration"
-      << "\n";
-  // Levels keep the decimals they need, so that a reader finds the level the run used.
-  ConfigLine(out, "Candidate Interval and Interval Pairs", LevelText(_settings.sl_candidate));
-  ConfigLine(out, "Putative QTLs and Epistatic QTLs Detection", LevelText(_settings.sl_putative));
-  ConfigLine(out, "QTL Effects (to present significant QTL effects)",
-             LevelText(_settings.sl_effect));
-  out << "\n"
-      << std::setw(kConfigLabelWidth) << "_Genome_Scan_Configuration"
-      << "\n";
-  ConfigLine(out, "Testing Window", _settings.testing_window);
-  ConfigLine(out, "Walk Speed", _settings.walk_speed);
-  ConfigLine(out, "Filtration Window", _settings.filtration_window);
-  out << "\n";
+  WriteConfigSection(out, _settings, precision, false);
 }

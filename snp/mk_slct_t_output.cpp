@@ -6,6 +6,7 @@
 
 #include "numerics/result_text.h"
 #include "population/data.h"
+#include "result_text/plot_sections.h"
 #include "snp/mk_slct_t.h"
 
 void mk_slct_T::OutputTexts(int precision, int width) {
@@ -189,28 +190,23 @@ void mk_slct_T::OutputPlotEpistasis3D(int trait, std::ostream& out) const {
   }
   const std::vector<ivector>& axis = _records[trait].grid_interval_3d;
   const std::vector<dvector>& dist = _records[trait].grid_dist_3d;
-  out << "_plot_epistasis\n";
-  out << "_critical_value " << _records[trait].critical_f_3d << "\n";
-  const char* names[] = {"x", "y", "z"};
+  WritePlotKeyword(out, "_plot_epistasis", _records[trait].critical_f_3d);
+  const char* const interval_labels[] = {"_interval_x", "_interval_y", "_interval_z"};
+  const char* const distance_labels[] = {"_distance_x", "_distance_y", "_distance_z"};
   for (int name = 0; name < 3; ++name) {
-    out << "_interval_" << names[name] << " ";
-    for (int interval : axis[2 - name]) out << interval << " ";
-    out << ";\n";
+    const ivector& intervals = axis[2 - name];
+    WriteLabelledLine(out, interval_labels[name], static_cast<int>(intervals.size()),
+                      [&intervals](int i) { return intervals[i]; });
   }
   for (int name = 0; name < 3; ++name) {
-    out << "_distance_" << names[name] << " ";
-    for (double d : dist[2 - name]) out << d << " ";
-    out << ";\n";
+    const dvector& distances = dist[2 - name];
+    WriteLabelledLine(out, distance_labels[name], static_cast<int>(distances.size()),
+                      [&distances](int i) { return distances[i]; });
   }
   const TriGrid& grid = _f_grid_3d[trait];
-  for (int x = 0; x < grid.Size(0); ++x) {
-    for (int y = 0; y < grid.Size(1); ++y) {
-      for (int z = 0; z < grid.Size(2); ++z) out << grid.At(x, y, z) << " ";
-      out << ";\n";
-    }
-    out << "\n";
-  }
-  out << "\n";
+  WriteCube(out, grid.Size(0), grid.Size(1), grid.Size(2),
+            [&grid](int x, int y, int z) { return grid.At(x, y, z); });
+  EndGrid(out);
 }
 
 void mk_slct_T::OutputResult(std::ostream& out, int, int, bool, bool plots) {
