@@ -13,6 +13,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "population/input_checks.h"
+#include "result_text/effect_head.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -98,9 +99,8 @@ void MCIM::FitEffectModel(mixed_model& model, bool environment, int trait) const
 }
 
 void MCIM::OutputEffectHeadA(std::ostream& head, int name_width, int value_width) {
-  head << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
-       << "position" << std::setw(15) << "range" << std::setw(value_width) << "A" << std::setw(12)
-       << "SE" << std::setw(12) << "P-Value";
+  WriteLocusHeadCells(head, name_width);
+  WriteEffectHeadCells(head, "A", value_width);
 }
 
 void MCIM::KeepEffectRow(int trait, std::ostringstream& row, bool significant) {
@@ -174,17 +174,11 @@ void MCIM::OutputInterval(std::ostream& os, int width, int interval) const {
   os << std::setw(width) << ChrIntervalLabel(_data->MkChr(interval), _data->MkIndexChr(interval));
 }
 
-int MCIM::NameWidth() const {
-  const int width = 2 * _data->MaxMkNameLen() + 5;
-  return width < 12 ? 12 : width;
-}
+int MCIM::NameWidth() const { return EffectNameWidth(_data->MaxMkNameLen()); }
 
-int MCIM::ValueWidth(int precision) { return precision + 8 < 12 ? 12 : precision + 8; }
+int MCIM::ValueWidth(int precision) { return EffectValueWidth(precision); }
 
 void MCIM::OutputEffectHeadEnv(const std::string& label, std::ostream& head,
                                int value_width) const {
-  for (int k = 1; k <= _env_num; ++k) {
-    OutputLabelNum(label, head, value_width, k);
-    head << std::setw(12) << "SE" << std::setw(12) << "P-Value";
-  }
+  WriteEnvEffectHeadCells(head, label, _env_num, value_width);
 }

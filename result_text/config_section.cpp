@@ -41,13 +41,16 @@ void WriteConfigSection(std::ostream& os, const AnalysisSettings& settings, int 
   ConfigLine(os, "Superior Genotype Prediction", YesNo(settings.superior_prediction));
 
   // Levels keep the decimals they need, so that a reader finds the level the run used.
-  os << "\n" << std::setw(kLabelWidth) << "_Significance_Level_Configuration" << "\n";
+  os << "\n"
+     << std::setw(kLabelWidth) << "_Significance_Level_Configuration"
+     << "\n";
   ConfigLine(os, "Candidate Interval and Interval Pairs", LevelText(settings.sl_candidate));
   ConfigLine(os, "Putative QTLs and Epistatic QTLs Detection", LevelText(settings.sl_putative));
-  ConfigLine(os, "QTL Effects (to present significant QTL effects)",
-             LevelText(settings.sl_effect));
+  ConfigLine(os, "QTL Effects (to present significant QTL effects)", LevelText(settings.sl_effect));
 
-  os << "\n" << std::setw(kLabelWidth) << "_Genome_Scan_Configuration" << "\n";
+  os << "\n"
+     << std::setw(kLabelWidth) << "_Genome_Scan_Configuration"
+     << "\n";
   ConfigLine(os, "Testing Window", settings.testing_window);
   ConfigLine(os, "Walk Speed", settings.walk_speed);
   ConfigLine(os, "Filtration Window", settings.filtration_window);

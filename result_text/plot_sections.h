@@ -30,7 +30,8 @@ void WriteLabelledLine(std::ostream& os, const char* label, int count, Value val
 template <typename Cell>
 void WriteCube(std::ostream& os, int nx, int ny, int nz, Cell cell) {
   for (int x = 0; x < nx; ++x) {
-    for (int y = 0; y < ny; ++y) WriteValueLine(os, nz, [&cell, x, y](int z) { return cell(x, y, z); });
+    for (int y = 0; y < ny; ++y)
+      WriteValueLine(os, nz, [&cell, x, y](int z) { return cell(x, y, z); });
     os << "\n";
   }
 }

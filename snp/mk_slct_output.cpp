@@ -9,7 +9,10 @@
 #include "numerics/result_text.h"
 #include "population/data.h"
 #include "result_text/config_section.h"
+#include "result_text/effect_head.h"
+#include "result_text/herit_table.h"
 #include "result_text/plot_sections.h"
+#include "result_text/variance_text.h"
 #include "snp/mk_slct.h"
 
 namespace {
@@ -25,7 +28,7 @@ void VarShareCell(std::ostream& out, double share, int width) {
 
 }  // namespace
 
-int mk_slct::NameWidth() const { return std::max(2 * _data->MaxMkNameLen() + 5, 12); }
+int mk_slct::NameWidth() const { return EffectNameWidth(_data->MaxMkNameLen()); }
 
 void mk_slct::OutputTexts(int precision, int width) {
   OutputQtlTexts(precision, width);
@@ -95,18 +98,12 @@ void mk_slct::WriteEffectTable(std::ostream& out, int trait, int precision, bool
 
 void mk_slct::WriteEffectHead(std::ostream& out, int w, int v, bool dominance) const {
   out << "_QTL_effect\n";
-  out << std::setw(10) << "QTL" << std::setw(w) << "interval" << std::setw(12) << "position"
-      << std::setw(15) << "range";
-  auto group = [&](const std::string& label) {
-    out << std::setw(v) << label << std::setw(12) << "SE" << std::setw(12) << "P-Value";
-  };
-  group("A");
-  if (dominance) group("D");
+  WriteLocusHeadCells(out, w);
+  WriteEffectHeadCells(out, "A", v);
+  if (dominance) WriteEffectHeadCells(out, "D", v);
   if (_env_num > 1) {
-    for (int e = 1; e <= _env_num; ++e) group("AE" + std::to_string(e));
-    if (dominance) {
-      for (int e = 1; e <= _env_num; ++e) group("DE" + std::to_string(e));
-    }
+    WriteEnvEffectHeadCells(out, "AE", _env_num, v);
+    if (dominance) WriteEnvEffectHeadCells(out, "DE", _env_num, v);
   }
   out << ";\n";
 }
@@ -115,20 +112,15 @@ void mk_slct::WriteHeritability(std::ostream& out, int trait, int width, bool do
   if (_records[trait].effect_row_num <= 0) return;
   const int w = NameWidth();
   const bool envs = _env_num > 1;
-  out << "_QTL_heritability\n";
-  out << std::setw(w) << "QTL" << std::setw(width) << "q^2(a)";
-  if (dominance) out << std::setw(width) << "q^2(d)";
-  auto env_heads = [&](const std::string& kind) {
-    out << std::setw(width) << "q^2(" + kind + ")";
-    for (int e = 1; e <= _env_num; ++e) {
-      out << std::setw(width) << "q^2(" + kind + std::to_string(e) + ")";
-    }
+  std::vector<std::string> labels{"q^2(a)"};
+  if (dominance) labels.push_back("q^2(d)");
+  auto add_env_labels = [&](const char* kind) {
+    const std::vector<std::string> env = EnvHeritLabels(kind, _env_num);
+    labels.insert(labels.end(), env.begin(), env.end());
   };
-  if (envs) {
-    env_heads("ae");
-    if (dominance) env_heads("de");
-  }
-  out << "\n";
+  if (envs) add_env_labels("ae");
+  if (envs && dominance) add_env_labels("de");
+  WriteHeritHead(out, "_QTL_heritability", {"QTL"}, w, labels, width);
   for (int k = 0; k < _records[trait].effects.qtl_num; ++k) {
     if (k >= static_cast<int>(_records[trait].effects.qtl_sig.size()) ||
         _records[trait].effects.qtl_sig[k] == 0)
@@ -152,19 +144,12 @@ void mk_slct::WriteVarComp(int precision, int width, bool dominance) {
     SetNumberFormat(text, precision);
     VarCompLines(text, t, width);
     if (_records[t].effect_row_num > 0) {
-      text << std::setw(width) << "V(A)/V(P)";
-      if (dominance) text << std::setw(width) << "V(D)/V(P)";
-      if (_env_num > 1) {
-        text << std::setw(width) << "V(AE)/V(P)";
-        if (dominance) text << std::setw(width) << "V(DE)/V(P)";
-      }
-      text << "\n" << std::setw(width) << _records[t].herit.sum_herit_a;
-      if (dominance) text << std::setw(width) << _records[t].herit.sum_herit_d;
-      if (_env_num > 1) {
-        text << std::setw(width) << _records[t].herit.sum_herit_ae;
-        if (dominance) text << std::setw(width) << _records[t].herit.sum_herit_de;
-      }
-      text << "\n";
+      const Heritabilities& herit = _records[t].herit;
+      HeritTotals totals{{"V(A)/V(P)", herit.sum_herit_a}};
+      if (dominance) totals.emplace_back("V(D)/V(P)", herit.sum_herit_d);
+      if (_env_num > 1) totals.emplace_back("V(AE)/V(P)", herit.sum_herit_ae);
+      if (_env_num > 1 && dominance) totals.emplace_back("V(DE)/V(P)", herit.sum_herit_de);
+      WriteHeritTotals(text, totals, width);
     }
     _records[t].texts.var_comp_text = text.str();
   }

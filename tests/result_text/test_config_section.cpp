@@ -1,10 +1,10 @@
 // The configuration section: the lines a reader of the result file finds for a run's settings.
-#include "result_text/config_section.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+
+#include "result_text/config_section.h"
 
 namespace {
 
@@ -90,8 +90,7 @@ TEST(ConfigSection, OptionalLinesAndLevels) {
          s.scan_2d = false;
        },
        "their effects estimation.\nReplication", "epistatic"},
-      {"a strict level keeps its decimals",
-       [](AnalysisSettings& s) { s.sl_putative = 0.001; },
+      {"a strict level keeps its decimals", [](AnalysisSettings& s) { s.sl_putative = 0.001; },
        "Putative QTLs and Epistatic QTLs Detection        0.001     \n", "0.00      "},
       {"replications as blocks, no prediction",
        [](AnalysisSettings& s) {

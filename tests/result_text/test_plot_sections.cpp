@@ -1,11 +1,11 @@
 // The plot sections of the result file, in the fixed form of the interval models and the
 // shortest form of the SNP models, against texts written out by hand.
-#include "result_text/plot_sections.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+
+#include "result_text/plot_sections.h"
 
 namespace {
 
