@@ -14,6 +14,7 @@
 #include "population/data.h"
 #include "population/input_checks.h"
 #include "result_text/effect_head.h"
+#include "result_text/effect_row.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -126,31 +127,18 @@ void MCIM::OutputQtlPos(int interval, double position, double left, double right
   const std::string label = _data->ChrNum() > 1 ? ChrIntervalLabel(chr, j) : std::to_string(j + 1);
   std::string left_name, right_name;
   _data->IntvlMkNames(chr, j, left_name, right_name);
-
-  const std::ios::fmtflags flags = os.flags();
-  const std::streamsize precision = os.precision();
-  os << std::setw(10) << label << std::setw(name_width) << left_name + "-" + right_name;
-  os.setf(std::ios::fixed, std::ios::floatfield);
-  os.precision(1);
-  os << std::setw(12) << _data->MkPosChr(chr, j) + position;
+  const std::string markers = left_name + "-" + right_name;
+  const double cm = _data->MkPosChr(chr, j) + position;
   if (with_range) {
-    std::ostringstream range;
-    range.setf(std::ios::fixed, std::ios::floatfield);
-    range.precision(1);
-    range << left << "-" << right;
-    os << std::setw(15) << range.str();
+    WriteLocusCells(os, label, markers, name_width, cm, left, right);
+  } else {
+    WriteLocusCells(os, label, markers, name_width, cm);
   }
-  os.flags(flags);
-  os.precision(precision);
 }
 
 bool MCIM::OutputEffect(double estimate, double se, double p, std::ostream& os, int precision,
                         int width) const {
-  os.precision(precision);
-  os << std::setw(width) << estimate << std::setw(width) << se;
-  os.precision(6);
-  os << std::setw(width) << p;
-  os.precision(precision);
+  WriteEffectCells(os, estimate, se, p, precision, width);
   return p < _settings.sl_effect;
 }
 
@@ -160,11 +148,7 @@ bool MCIM::OutputEffectEnv(const dvector& estimates, const dvector& se, const dv
   for (std::size_t k = 0; k < estimates.size(); ++k) {
     const double se_k = k < se.size() ? se[k] : 0.0;
     const double p_k = k < p.size() ? p[k] : 1.0;
-    os.precision(precision);
-    os << std::setw(width) << estimates[k] << std::setw(width) << se_k;
-    os.precision(6);
-    os << std::setw(width) << p_k;
-    os.precision(precision);
+    WriteEffectCells(os, estimates[k], se_k, p_k, precision, width);
     significant = significant || p_k < _settings.sl_effect;
   }
   return significant;

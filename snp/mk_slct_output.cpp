@@ -10,6 +10,7 @@
 #include "population/data.h"
 #include "result_text/config_section.h"
 #include "result_text/effect_head.h"
+#include "result_text/effect_row.h"
 #include "result_text/herit_table.h"
 #include "result_text/plot_sections.h"
 #include "result_text/variance_text.h"
@@ -180,23 +181,20 @@ void mk_slct::OutputQtlPos(int interval, double pos, std::ostream& out, int w, i
   const int j = _data->MkIndexChr(interval);
   std::string left_name, right_name;
   _data->IntvlMkNames(chr, j, left_name, right_name);
-  std::ostringstream cell;
-  cell.setf(std::ios::fixed, std::ios::floatfield);
-  cell.precision(1);
-  cell << _data->MkPosChr(chr, j) + pos;
-  const std::string position = cell.str();
-  out << std::setw(10) << _data->ChrLabel(chr) + "-" + std::to_string(j + 1) << std::setw(w)
-      << left_name + "-" + right_name << std::setw(12) << position;
-  if (range) out << std::setw(15) << position + "-" + position;
+  const std::string label = _data->ChrLabel(chr) + "-" + std::to_string(j + 1);
+  const std::string markers = left_name + "-" + right_name;
+  const double cm = _data->MkPosChr(chr, j) + pos;
+  // A SNP has no support interval: its range is its own position.
+  if (range) {
+    WriteLocusCells(out, label, markers, w, cm, cm, cm);
+  } else {
+    WriteLocusCells(out, label, markers, w, cm);
+  }
 }
 
 bool mk_slct::OutputEffect(double estimate, double se, double p, std::ostream& out, int precision,
                            int v) const {
-  out.precision(precision);
-  out << std::setw(v) << estimate << std::setw(v) << se;
-  out.precision(6);
-  out << std::setw(v) << p;
-  out.precision(precision);
+  WriteEffectCells(out, estimate, se, p, precision, v);
   return p < _settings.sl_putative;
 }
 
