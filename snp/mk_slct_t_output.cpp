@@ -146,7 +146,7 @@ void mk_slct_T::all_peaks_3D(int precision) {
       for (int side = 0; side < 3; ++side) {
         OutputQtlPos(peak[side].interval, peak[side].position, text, w, v, false);
       }
-      const double f = _f_grid_3d[t].At(peak[0].point, peak[1].point, peak[2].point);
+      const double f = _records[t].f_grid_3d.At(peak[0].point, peak[1].point, peak[2].point);
       text << std::setprecision(2) << std::setw(10) << f << std::setprecision(precision) << "\n";
     }
     text << "\n";
@@ -184,7 +184,7 @@ void mk_slct_T::OutputPlotEpistasis3D(int trait, std::ostream& out) const {
     WriteLabelledLine(out, distance_labels[name], static_cast<int>(distances.size()),
                       [&distances](int i) { return distances[i]; });
   }
-  const TriGrid& grid = _f_grid_3d[trait];
+  const TriGrid& grid = _records[trait].f_grid_3d;
   WriteCube(out, grid.Size(0), grid.Size(1), grid.Size(2),
             [&grid](int x, int y, int z) { return grid.At(x, y, z); });
   EndGrid(out);
