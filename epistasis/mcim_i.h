@@ -20,6 +20,7 @@
 
 #include "epistasis/epistasis_part.h"
 #include "mcim/mcim.h"
+#include "result_text/variance_text.h"
 
 class MCIM_I : public virtual MCIM, public EpistasisPart {
  public:
@@ -116,9 +117,20 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
   // The variance-components text of the epistasis models, with or without the D shares; with
   // several environments also the interaction totals.
   void ComposeEpiVarComp(int precision, int width, bool dominance);
+  // The heritability totals of the epistasis models in heading order: the QTL shares (Q^2(A),
+  // with dominance Q^2(D)) when the trait has a QTL table, the pair shares (Q^2(I),
+  // Q^2(A+AA)) when it has a pair table, then with environments their interaction forms.
+  // The share labels of the "_epistasis_heritability" table: "q^2(aa)" ... for every kind of
+  // pair effect, then with environments the general and per-environment labels of each kind.
+  std::vector<std::string> PairHeritLabels(const std::vector<std::string>& kinds,
+                                           bool environment) const;
+  static HeritTotals EpiHeritTotals(const TraitRecord& record, bool dominance, bool by_env);
+  // The variance-components text of one trait: the shares of V(P) in the given layout, then the
+  // labels and values of the totals.
+  static std::string VarCompText(const TraitRecord& record, int precision, int width,
+                                 VarianceLayout layout, const HeritTotals& totals);
   // The variance-components text of every trait with the heritability totals that totals
   // lists for the trait (label and value, in heading order).
-  using HeritTotals = std::vector<std::pair<const char*, double>>;
   void ComposeVarCompText(int precision, int width,
                           const std::function<HeritTotals(int trait)>& totals);
   // Puts the header row of the trait's "_epistasis_effect" table first in its rows: the cells of

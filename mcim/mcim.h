@@ -176,11 +176,9 @@ class MCIM {
   // Keeps a QTL's row in the trait's effect table when one of its effects is significant,
   // records the flag, and empties the row for the next QTL.
   void KeepEffectRow(int trait, std::ostringstream& row, bool significant);
-  // Name width of the effect tables: 2 x the longest marker name + 5, at least 12.
+  // Name and value widths of the effect tables for this data set and precision (the width
+  // rule of result_text/effect_head.h).
   int NameWidth() const;
-  // Value width of the effect tables: precision + 8, but at least the 12 columns of the
-  // header's "SE" and "P-Value" cells, so that a precision below the default keeps the rows
-  // under their headings and the P value with its six decimals apart from the next cell.
   static int ValueWidth(int precision);
   // One cell group per environment: the label followed by the environment's number (AE1, AE2,
   // ...), "SE" and "P-Value".
@@ -277,6 +275,10 @@ class MCIM {
   // The variance-components text of every trait (the body of OutputVarComp); with_dominance adds
   // Q^2(D) after Q^2(A), and Q^2(DE) after Q^2(AE) with several environments.
   void ComposeVarComp(int precision, int width, bool with_dominance);
+  // The variance-components text of one trait's record: the shares of V(P), then the QTL totals
+  // when the trait has a QTL table (the text of ComposeVarComp and of the trait-group models).
+  std::string QtlVarCompText(const TraitRecord& record, int precision, int width,
+                             bool with_dominance) const;
   // One cell of a variance share in the "_variance_components" text: the share, or "NA"
   // right-aligned in the cell when the design cannot estimate it (a NaN share).
   static void OutputVarShare(std::ostream& os, double share, int width);

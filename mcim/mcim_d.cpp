@@ -14,6 +14,7 @@
 #include "numerics/genetic_map.h"
 #include "numerics/result_text.h"
 #include "population/data.h"
+#include "result_text/effect_head.h"
 #include "settings/analysis_settings.h"
 
 MCIM_D::MCIM_D(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
@@ -100,7 +101,7 @@ void MCIM_D::OutputEffectHead(int trait, int name_width, int value_width) {
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   OutputEffectHeadA(head, name_width, value_width);
-  head << std::setw(value_width) << "D" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
+  WriteEffectHeadCells(head, "D", value_width);
   std::vector<std::string>& rows = _records[trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "result_text/effect_head.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -68,7 +69,7 @@ void MCIM_D_GE::OutputEffectHead(int trait, int name_width, int value_width) {
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   OutputEffectHeadA(head, name_width, value_width);
-  head << std::setw(value_width) << "D" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
+  WriteEffectHeadCells(head, "D", value_width);
   OutputEffectHeadEnv("AE", head, value_width);
   OutputEffectHeadEnv("DE", head, value_width);
   std::vector<std::string>& rows = _records[trait].effects.effect_rows;

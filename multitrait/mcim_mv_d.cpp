@@ -10,6 +10,7 @@
 
 #include "numerics/genetic_map.h"
 #include "population/data.h"
+#include "result_text/effect_head.h"
 
 MCIM_MV_D::MCIM_MV_D(const data* pop, std::unique_ptr<intv_slct> slct,
                      const AnalysisSettings& settings)
@@ -57,7 +58,7 @@ void MCIM_MV_D::OutputTraitEffectHead(int group, int trait, int name_width, int 
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   OutputEffectHeadA(head, name_width, value_width);
-  head << std::setw(value_width) << "D" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
+  WriteEffectHeadCells(head, "D", value_width);
   std::vector<std::string>& rows = _records_mv[group][trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
 }

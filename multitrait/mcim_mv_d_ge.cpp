@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "mcim/heterosis_part.h"
+#include "result_text/effect_head.h"
 
 MCIM_MV_D_GE::MCIM_MV_D_GE(const data* pop, std::unique_ptr<intv_slct> slct,
                            const AnalysisSettings& settings)
@@ -47,7 +48,7 @@ void MCIM_MV_D_GE::OutputTraitEffectHead(int group, int trait, int name_width, i
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   OutputEffectHeadA(head, name_width, value_width);
-  head << std::setw(value_width) << "D" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
+  WriteEffectHeadCells(head, "D", value_width);
   OutputEffectHeadEnv("AE", head, value_width);
   OutputEffectHeadEnv("DE", head, value_width);
   std::vector<std::string>& rows = _records_mv[group][trait].effects.effect_rows;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "numerics/result_text.h"
+#include "result_text/herit_table.h"
 
 MCIM_MV_D_IF::MCIM_MV_D_IF(const data* pop, std::unique_ptr<intv_slct> slct,
                            const AnalysisSettings& settings)
@@ -45,11 +46,8 @@ void MCIM_MV_D_IF::OutputHeritability(int precision, int width) {
       std::ostringstream os;
       SetNumberFormat(os, precision);
       if (EpiNum(g) > 0 && record.pairs.epi_rows.size() >= 2) {
-        os << "_epistasis_heritability\n" << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j";
-        for (const char* label : {"q^2(aa)", "q^2(ad)", "q^2(da)", "q^2(dd)"}) {
-          os << std::setw(width) << label;
-        }
-        os << "\n";
+        WriteHeritHead(os, "_epistasis_heritability", {"QTL_i", "QTL_j"}, 10,
+                       {"q^2(aa)", "q^2(ad)", "q^2(da)", "q^2(dd)"}, width);
       }
       const ivector& sig = record.pairs.epi_sig;
       for (std::size_t z = 0; z < sig.size(); ++z) {

@@ -11,6 +11,7 @@
 #include "numerics/result_text.h"
 #include "numerics/segments.h"
 #include "population/data.h"
+#include "result_text/plot_sections.h"
 
 void MCIM_MV::OutputResult(std::ostream& os, int, int, bool plot_interval, bool plot_qtl) {
   OutputTraitBlocks(os, plot_interval, plot_qtl, nullptr, nullptr);
@@ -103,14 +104,5 @@ void MCIM_MV::OutputTraitPlotQtl(int group, const ivector& qtl_list, std::ostrea
     for (int j = left; j <= right; ++j) adjusted[j] = critical;
   }
   os.precision(precision);
-  os << "_plot_QTL" << std::endl;
-  os << "_critical_value " << critical << std::endl;
-  os << "_interval ";
-  for (int interval : intervals) os << interval << " ";
-  os << ";" << std::endl;
-  os << "_distance ";
-  for (double distance : distances) os << distance << " ";
-  os << ";" << std::endl;
-  for (double f : adjusted) os << f << " ";
-  os << ";\n" << std::endl;
+  WriteQtlPlot(os, critical, intervals, distances, adjusted);
 }

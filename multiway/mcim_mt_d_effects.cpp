@@ -10,6 +10,7 @@
 #include "numerics/mixed_model_mt.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "result_text/effect_head.h"
 
 void MCIM_MT_D::SizeDominanceResults() {
   _D_eff.resize(_trait_num);
@@ -103,8 +104,8 @@ void MCIM_MT_D::OutputEffectHead(int trait, int name_width, int value_width) {
   pairs.setf(std::ios::left, std::ios::adjustfield);
   for (int i = 1; i < _parent_num; ++i) {
     for (int j = i + 1; j <= _parent_num; ++j) {
-      pairs << std::setw(value_width) << "D" + std::to_string(i) + std::to_string(j)
-            << std::setw(value_width) << "SE" << std::setw(value_width) << "P-Value";
+      WriteEffectHeadCells(pairs, "D" + std::to_string(i) + std::to_string(j), value_width,
+                           value_width);
     }
   }
   _records[trait].effects.effect_rows.front() += pairs.str();

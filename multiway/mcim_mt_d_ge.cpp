@@ -13,6 +13,7 @@
 #include "numerics/result_text.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "result_text/effect_head.h"
 
 MCIM_MT_D_GE::MCIM_MT_D_GE(const data* pop, std::unique_ptr<intv_slct> slct,
                            const AnalysisSettings& settings)
@@ -106,12 +107,10 @@ void MCIM_MT_D_GE::ReadDominanceRowsGE(int t, mixed_model_MT& model, int precisi
 void MCIM_MT_D_GE::OutputEffectHead(int trait, int name_width, int value_width) {
   std::ostringstream position, genetic, environment;
   position.setf(std::ios::left, std::ios::adjustfield);
-  position << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
-           << "position" << std::setw(15) << "range";
+  WriteLocusHeadCells(position, name_width);
   for (const auto& labels : {ParentLabels(), PairLabels()}) {
     for (const std::string& label : labels) {
-      genetic << std::setw(value_width) << label << std::setw(value_width) << "SE"
-              << std::setw(value_width) << "P-Value";
+      WriteEffectHeadCells(genetic, label, value_width, value_width);
     }
   }
   EnvHeadCells(environment, ParentLabels(), value_width);

@@ -13,6 +13,7 @@
 #include "numerics/result_text.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "result_text/effect_head.h"
 
 MCIM_MT_I_GE::MCIM_MT_I_GE(const data* pop, std::unique_ptr<intv_slct> slct,
                            const AnalysisSettings& settings)
@@ -117,16 +118,13 @@ void MCIM_MT_I_GE::ReadPairRowsGE(int t, mixed_model_MT& model, int precision, i
 void MCIM_MT_I_GE::OutputEpiEffectHead(int trait, int name_width, int value_width) {
   std::ostringstream position, aa, aae;
   position.setf(std::ios::left, std::ios::adjustfield);
-  position << std::setw(10) << "QTL_i" << std::setw(name_width) << "interval_i" << std::setw(12)
-           << "position_i" << std::setw(15) << "range_i" << std::setw(10) << "QTL_j"
-           << std::setw(name_width) << "interval_j" << std::setw(12) << "position_j"
-           << std::setw(15) << "range_j";
+  WriteLocusHeadCells(position, name_width, "_i");
+  WriteLocusHeadCells(position, name_width, "_j");
   std::vector<std::string> cells;
   for (int k = 1; k <= _parent_num; ++k) {
     for (int l = 1; l <= _parent_num; ++l) {
       cells.push_back("AA" + std::to_string(k) + std::to_string(l));
-      aa << std::setw(value_width) << cells.back() << std::setw(value_width) << "SE"
-         << std::setw(value_width) << "P-Value";
+      WriteEffectHeadCells(aa, cells.back(), value_width, value_width);
     }
   }
   EnvHeadCells(aae, cells, value_width, "P-value");
