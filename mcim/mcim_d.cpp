@@ -45,7 +45,7 @@ void MCIM_D::EstimateEffect(int precision) {
 }
 
 void MCIM_D::EstimateWithHeterosis(int precision, const EffectDesign& design) {
-  SizeHeterosisLists();
+  ResetHeterosis();
   FitEffects(precision, design);
   CalcuHeterosisOfSignificantEffects();
   OutputHeritability(precision, 15);
@@ -138,8 +138,8 @@ void MCIM_D::OutputResult(std::ostream& os, int precision, int width, bool plot_
   } keep_texts(_records);
 
   for (int t = 0; t < _trait_num; ++t) {
-    _records[t].texts.var_comp_text += "\n" + TraitEntry(_heterosis_text, t);
-    _records[t].texts.herit_text += "\n" + TraitEntry(_qtl_heterosis_text, t);
+    _records[t].texts.var_comp_text += "\n" + _records[t].heterosis.heterosis_text;
+    _records[t].texts.herit_text += "\n" + _records[t].heterosis.qtl_heterosis_text;
   }
   MCIM::OutputResult(os, precision, width, plot_interval, plot_qtl);
 }

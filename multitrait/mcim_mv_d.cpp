@@ -35,7 +35,7 @@ void MCIM_MV_D::CalcuPosCoeffD(dvector& out, int group, int interval, double pos
 void MCIM_MV_D::EstimateEffect(int precision) { EstimateWithHeterosis(precision, false); }
 
 void MCIM_MV_D::EstimateWithHeterosis(int precision, bool environment) {
-  SizeHeterosisTables();
+  ResetHeterosis();
   TraitEffectKinds kinds;
   kinds.dominance = true;
   kinds.environment = environment;
@@ -73,5 +73,5 @@ void MCIM_MV_D::OutputHeritability(int precision, int width) {
 void MCIM_MV_D::OutputVarComp(int precision, int width) { ComposeVarComp(precision, width, true); }
 
 void MCIM_MV_D::OutputResult(std::ostream& os, int, int, bool plot_interval, bool plot_qtl) {
-  OutputTraitBlocks(os, plot_interval, plot_qtl, &_heterosis_text, &_qtl_heterosis_text);
+  OutputTraitBlocks(os, plot_interval, plot_qtl, true);
 }

@@ -1,8 +1,9 @@
 // What a mapping run found for one trait, grouped by stage: the one-dimensional profile with its
 // critical value, the QTL and peaks, the QTL effect table, the epistatic pairs with their grid
-// and effects, the triplets, variance components and heritabilities, superior genotypes,
-// individual genotypic values and the trait's texts of the result file. A model keeps one record
-// per trait; the record holds findings only (the trait's values and designs stay with the model).
+// and effects, the triplets, variance components and heritabilities, heterosis, superior
+// genotypes, individual genotypic values and the trait's texts of the result file. A model keeps
+// one record per trait; the record holds findings only (the trait's values and designs stay with
+// the model).
 //
 // Fields carry the names of the model members they hold, without the leading underscore: the
 // model's per-trait list _qtl_a is, for trait t, records[t].effects.qtl_a.
@@ -227,6 +228,33 @@ struct TraitTexts {
   std::string ind_text;
 };
 
+// The heterosis of the dominance models: the mid-parent (HMP) and better-parent (HBP) heterosis
+// of every QTL, the heterosis Hr of every epistatic pair (full two-locus models), each also in
+// every environment, their sums and the heterosis of the whole trait, and the three heterosis
+// texts. A QTL or pair that a model does not count holds 0.0. The trait-group models name some
+// of the same notions otherwise: their names follow the fields in brackets.
+struct Heterosis {
+  double hmp_sum = 0.0;
+  double hr_sum = 0.0;
+  double hmp_general = 0.0;     // the trait's mid-parent heterosis (hmp_total)
+  dvector hmp_sum_env;          // per environment (hmp_env_sum)
+  dvector hr_sum_env;           // per environment (hr_env_sum)
+  dvector hmp_env;              // the trait's in every environment (hmp_env_total)
+  dvector hmp_q;                // HMP(q) per QTL (hmp)
+  dvector hr_qq;                // Hr(qq) per pair (hr)
+  std::vector<dvector> hmp_qe;  // HMP(qe) per QTL and environment (hmp_env)
+  std::vector<dvector> hr_qqe;  // Hr(qqe) per pair and environment (hr_env)
+  double hbp_sum = 0.0;
+  double hbp_general = 0.0;        // the trait's better-parent heterosis (hbp_total)
+  dvector hbp_sum_env;             // per environment (hbp_env_sum)
+  dvector hbp_env;                 // the trait's in every environment (hbp_env_total)
+  dvector hbp_q;                   // HBP(q) per QTL (hbp)
+  std::vector<dvector> hbp_qe;     // HBP(qe) per QTL and environment (hbp_env)
+  std::string heterosis_text;      // "_heterosis"
+  std::string qtl_heterosis_text;  // "_QTL_heterosis"
+  std::string epi_heterosis_text;  // "_epistasis_heterosis"
+};
+
 struct TraitRecord {
   ScanProfile scan;
   QtlLoci loci;
@@ -298,4 +326,7 @@ struct TraitRecord {
   std::vector<LocusTriplet> detected_tri;
   std::vector<matrix> tri_coeff;
   std::string all_peaks_text_3d;
+
+  // ---- Dominance models ----
+  Heterosis heterosis;
 };
