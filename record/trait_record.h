@@ -275,9 +275,10 @@ struct TraitRecord {
   // var_g_ratio, var_ge_ratio, var_e_ratio; _va_ratio ... _vae_aae_aaae_ratio as
   // herit.sum_herit_a ... sum_herit_ae_aae_aaae; _qtl_rows, _epi_rows, _tri_rows as
   // effects.qtl_sig, pairs.epi_sig, triplets.tri_sig; _test_interval, _test_pos, _critical_f as
-  // scan.tp_interval, tp_distance, crit_f; _qtl_idx/_interval/_pos as loci.qtl; the pair lists
-  // _epi_interval/_epi_pos and the triplet lists _tri_interval/_tri_pos as pairs.epi_pair and
-  // triplets.triplets; the pair scan (_grid_interval_2d ... _critical_f_2d) as pair_scan.
+  // scan.tp_interval, tp_distance, crit_f; _qtl_idx/_interval/_pos as loci.qtl, _qtl_coeff as
+  // loci.qtl_coeff; the pair lists _epi_interval/_epi_pos and the triplet lists
+  // _tri_interval/_tri_pos as pairs.epi_pair and triplets.triplets; the pair scan
+  // (_grid_interval_2d ... _critical_f_2d) as pair_scan.
   // Rows written to the single-locus, epistasis and triplet effect tables.
   int effect_row_num = 0;
   int epi_row_num = 0;
@@ -305,7 +306,8 @@ struct TraitRecord {
   std::string tri_text;
   // Without permutations: F of every pair test in test order (beside pair_scan.epi_p_value).
   dvector f_tested_2d;
-  // The pairs of main-effect QTL that detection keeps, before they join pairs.epi_pair.
+  // The pairs of main-effect QTL that detection keeps, before they join pairs.epi_pair (also
+  // the interval models' member _det_pair).
   std::vector<LocusPair> detected_epi_pair;
   // The three-dimensional scan of the triplet models: the grid's axes (scan interval and
   // position of every point of the three axes), P and F of every test without permutations,
