@@ -11,7 +11,6 @@
 
 #include "mcim/environment_part.h"
 #include "numerics/error.h"
-#include "numerics/genetic_map.h"
 #include "numerics/result_text.h"
 #include "population/data.h"
 #include "settings/analysis_settings.h"
@@ -24,18 +23,11 @@ MCIM_D::MCIM_D() = default;
 MCIM_D::~MCIM_D() = default;
 
 void MCIM_D::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
-  out.resize(2);
-  CalcuPosCoeffA(out[0], trait, interval, position);
-  CalcuPosCoeffD(out[1], trait, interval, position);
+  EffectColumns(trait, interval, position, true, false, out);
 }
 
 void MCIM_D::CalcuPosCoeffD(dvector& out, int trait, int interval, double position) const {
-  const int chr = _data->MkChr(interval);
-  const int left = _data->MkIndexChr(interval);
-  const double length = _data->IntvlDst(chr, left + 1);
-  const double r_left = GenetFunc::r(position);
-  const double r_right = GenetFunc::r(length - position);
-  _data->PosCoeffD(out, trait, chr, left, r_left, r_right);
+  DominanceCoeff(out, trait, interval, position);
 }
 
 void MCIM_D::EstimateEffect(int precision) {

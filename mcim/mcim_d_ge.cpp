@@ -20,20 +20,7 @@ MCIM_D_GE::MCIM_D_GE() = default;
 MCIM_D_GE::~MCIM_D_GE() = default;
 
 void MCIM_D_GE::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
-  assert(trait >= 0 && trait < static_cast<int>(_x_env.size()));
-  const matrix& env = _x_env[trait];
-  const std::size_t env_num = env.size();
-  assert(env_num >= 1);
-  out.resize(2 * env_num);
-  // The additive column goes to column 0 and the dominance column to column E; each is then
-  // multiplied into its E columns from the last to the first, so nothing more is allocated once
-  // the block has its size.
-  CalcuPosCoeffA(out[0], trait, interval, position);
-  CalcuPosCoeffD(out[env_num], trait, interval, position);
-  for (std::size_t k = env_num; k-- > 0;) {
-    MatFunc::comp_product(out[env_num], env[k], out[env_num + k]);
-  }
-  for (std::size_t k = env_num; k-- > 0;) MatFunc::comp_product(out[0], env[k], out[k]);
+  EffectColumns(trait, interval, position, true, true, out);
 }
 
 void MCIM_D_GE::EstimateEffect(int precision) {

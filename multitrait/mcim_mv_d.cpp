@@ -3,12 +3,10 @@
 // variance-component texts and the result file with the heterosis texts.
 #include "multitrait/mcim_mv_d.h"
 
-#include <cassert>
 #include <iomanip>
 #include <sstream>
 #include <utility>
 
-#include "numerics/genetic_map.h"
 #include "population/data.h"
 
 MCIM_MV_D::MCIM_MV_D(const data* pop, std::unique_ptr<intv_slct> slct,
@@ -20,16 +18,11 @@ MCIM_MV_D::MCIM_MV_D() = default;
 MCIM_MV_D::~MCIM_MV_D() = default;
 
 void MCIM_MV_D::CalcuPosCoeff(int group, int interval, double position, matrix& out) const {
-  out.resize(2);
-  CalcuPosCoeffA(out[0], group, interval, position);
-  CalcuPosCoeffD(out[1], group, interval, position);
+  EffectColumns(group, interval, position, true, false, out);
 }
 
 void MCIM_MV_D::CalcuPosCoeffD(dvector& out, int group, int interval, double position) const {
-  const int chr = _data->MkChr(interval);
-  const int left = _data->MkIndexChr(interval);
-  const double length = _data->IntvlDst(chr, left + 1);
-  _data->PosCoeffD(out, group, chr, left, GenetFunc::r(position), GenetFunc::r(length - position));
+  DominanceCoeff(out, group, interval, position);
 }
 
 void MCIM_MV_D::EstimateEffect(int precision) { EstimateWithHeterosis(precision, false); }

@@ -3,7 +3,6 @@
 // trait in every environment.
 #include "multitrait/mcim_mv_d_ge.h"
 
-#include <cassert>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -18,19 +17,7 @@ MCIM_MV_D_GE::MCIM_MV_D_GE() = default;
 MCIM_MV_D_GE::~MCIM_MV_D_GE() = default;
 
 void MCIM_MV_D_GE::CalcuPosCoeff(int group, int interval, double position, matrix& out) const {
-  assert(group >= 0 && group < static_cast<int>(_x_env.size()));
-  const matrix& env = _x_env[group];
-  const std::size_t env_num = env.size();
-  assert(env_num >= 1);
-  out.resize(2 * env_num);
-  // A goes to column 0 and D to column E; each is multiplied into its own columns from the last
-  // environment to the first, so the block allocates nothing once it has its size.
-  CalcuPosCoeffA(out[0], group, interval, position);
-  CalcuPosCoeffD(out[env_num], group, interval, position);
-  for (std::size_t k = env_num; k-- > 0;) {
-    MatFunc::comp_product(out[env_num], env[k], out[env_num + k]);
-  }
-  for (std::size_t k = env_num; k-- > 0;) MatFunc::comp_product(out[0], env[k], out[k]);
+  EffectColumns(group, interval, position, true, true, out);
 }
 
 void MCIM_MV_D_GE::EstimateEffect(int precision) { EstimateWithHeterosis(precision, true); }

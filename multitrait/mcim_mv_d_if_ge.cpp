@@ -35,12 +35,6 @@ void MCIM_MV_D_IF_GE::CalcuEpiCoeff(int group, const dvector& a_i, const dvector
 
 void MCIM_MV_D_IF_GE::EstimateEffect(int precision) { EstimateWithPairsByEnv(precision, true); }
 
-void MCIM_MV_D_IF_GE::CalcuTraitHeritability(int group, int trait) {
-  CalcuTraitVarComp(group, trait);
-  CalcuTraitQtlHerit(group, trait);
-  CalcuTraitQtlHeritGE(group, trait);
-}
-
 void MCIM_MV_D_IF_GE::OutputTraitEpiHead(int group, int trait, int name_width, int value_width) {
   InsertEpiHeadByEnv(group, trait, name_width, value_width, true);
 }

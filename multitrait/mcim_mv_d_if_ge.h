@@ -39,7 +39,6 @@ class MCIM_MV_D_IF_GE : public MCIM_MV_D_I_GE {
                      const dvector& d_j, matrix& X) const override;
 
   // ---- The family's own interface ----
-  void CalcuTraitHeritability(int group, int trait) override;
   // The header row of the trait's "_epistasis_effect" table: AA, AD, DA and DD, then AAE1 ...,
   // ADE1 ..., DAE1 ..., DDE1 ... .
   void OutputTraitEpiHead(int group, int trait, int name_width, int value_width);
