@@ -218,13 +218,11 @@ void MCIM_I::OutputTripletPlot(int, std::ostream&) {}
 void MCIM_I::OutputTripletBlock(int, std::ostream&) {}
 
 void MCIM_I::OutputResult(std::ostream& os, int precision, int, bool plot_interval, bool plot_qtl) {
-  WriteEpiResult(os, precision, plot_interval, plot_qtl, nullptr, nullptr, nullptr);
+  WriteEpiResult(os, precision, plot_interval, plot_qtl, false, false);
 }
 
 void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
-                            const std::vector<std::string>* heterosis,
-                            const std::vector<std::string>* qtl_heterosis,
-                            const std::vector<std::string>* epi_heterosis) {
+                            bool with_heterosis, bool with_epi_heterosis) {
   SetNumberFormat(os, precision);
   os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
   for (int t = 0; t < _trait_num; ++t) {
@@ -239,7 +237,7 @@ void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval,
     const std::vector<std::string>& pair_rows = _records[t].pairs.epi_rows;
     if (!rows.empty() || !pair_rows.empty() || !_records[t].triplets.tri_rows.empty()) {
       os << _records[t].texts.var_comp_text << std::endl;
-      if (heterosis != nullptr) os << TraitEntry(*heterosis, t) << std::endl;
+      if (with_heterosis) os << _records[t].heterosis.heterosis_text << std::endl;
     }
     if (_settings.show_all_peaks) os << _records[t].texts.all_peaks_text;
     if (rows.size() >= 2) {
@@ -247,7 +245,7 @@ void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval,
       for (const std::string& row : rows) os << row << ";" << std::endl;
     }
     os << std::endl << _records[t].texts.herit_text << std::endl;
-    if (qtl_heterosis != nullptr) os << TraitEntry(*qtl_heterosis, t) << std::endl;
+    if (with_heterosis) os << _records[t].heterosis.qtl_heterosis_text << std::endl;
     if (EpiNum(t) > 0) {
       if (_settings.show_all_peaks && _settings.scan_2d) {
         os << _records[t].texts.all_peaks_text_2d;
@@ -257,7 +255,7 @@ void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval,
         for (const std::string& row : pair_rows) os << row << ";" << std::endl;
       }
       os << std::endl << _records[t].texts.epi_herit_text << std::endl;
-      if (epi_heterosis != nullptr) os << TraitEntry(*epi_heterosis, t) << std::endl;
+      if (with_epi_heterosis) os << _records[t].heterosis.epi_heterosis_text << std::endl;
     }
     OutputTripletBlock(t, os);
     if (_settings.superior_prediction) os << _records[t].texts.superior_text << std::endl;

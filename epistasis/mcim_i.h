@@ -145,14 +145,12 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
   // after the other plot sections, and the triplet block after the pair block. Nothing here.
   virtual void OutputTripletPlot(int trait, std::ostream& os);
   virtual void OutputTripletBlock(int trait, std::ostream& os);
-  // The result file of the epistasis models; the dominance forms pass their heterosis texts.
+  // The result file of the epistasis models; the dominance forms write the heterosis texts of
+  // the records (with_heterosis), the full two-locus forms those of the pairs as well
+  // (with_epi_heterosis).
   void WriteEpiResult(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
-                      const std::vector<std::string>* heterosis,
-                      const std::vector<std::string>* qtl_heterosis,
-                      const std::vector<std::string>* epi_heterosis);
+                      bool with_heterosis, bool with_epi_heterosis);
 
-  // ---- Pairs of main-effect QTL kept by detection, per trait ----
-  std::vector<std::vector<LocusPair>> _det_pair;
   // Per trait, the F value of every grid test in test order (runs without permutations), the
   // partner of _epi_p_value for the false-discovery-rate rule.
   std::vector<dvector> _epi_f_tested;

@@ -466,8 +466,8 @@ void MCIM_I::DetectPairs(const PairBlock& pair_block) {
   for (TraitRecord& record : _records) {
     record.pairs.epi_coeff.clear();
     record.pairs.det_coeff.clear();
+    record.detected_epi_pair.clear();
   }
-  _det_pair.assign(_trait_num, std::vector<LocusPair>());
   for (int t = 0; t < _trait_num; ++t) {
     const int n = static_cast<int>(_records[t].loci.qtl.size());
     if (n < 2) continue;
@@ -490,7 +490,7 @@ void MCIM_I::DetectPairs(const PairBlock& pair_block) {
     for (int k = 0; k < m; ++k) {
       if (!chosen[k]) continue;
       const int loci[2] = {pairs[k].first, pairs[k].second};
-      LocusPair& pair = _det_pair[t].emplace_back();
+      LocusPair& pair = _records[t].detected_epi_pair.emplace_back();
       for (int side = 0; side < 2; ++side) {
         const Locus& qtl = _records[t].loci.qtl[loci[side]];
         pair[side].interval = qtl.interval;
@@ -510,8 +510,9 @@ void MCIM_I::InsertDetectedPairs() {
     _records[t].pairs.epi_coeff.insert(_records[t].pairs.epi_coeff.begin(),
                                        _records[t].pairs.det_coeff.begin(),
                                        _records[t].pairs.det_coeff.end());
-    _records[t].pairs.epi_pair.insert(_records[t].pairs.epi_pair.begin(), _det_pair[t].begin(),
-                                      _det_pair[t].end());
+    _records[t].pairs.epi_pair.insert(_records[t].pairs.epi_pair.begin(),
+                                      _records[t].detected_epi_pair.begin(),
+                                      _records[t].detected_epi_pair.end());
   }
 }
 

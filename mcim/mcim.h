@@ -387,6 +387,17 @@ class MCIM {
                       bool descending, bool display_order = true) const;
 
  protected:
+  // ---- Test columns of a putative QTL, shared by the model families ----
+  // The additive column (CalcuPosCoeffA), then with dominance the dominance column
+  // (CalcuPosCoeffD); with environment each times every environment indicator of the trait's
+  // records: A x E1 ... A x EE, then D x E1 ... D x EE.
+  void EffectColumns(int trait, int interval, double position, bool dominance, bool environment,
+                     matrix& out) const;
+  // The dominance coefficient 0.5 x (P(Qq) - P(QQ) - P(qq)) of a putative QTL for every
+  // non-missing record of the trait (or group), given the flanking markers: the body of the
+  // dominance models' CalcuPosCoeffD.
+  void DominanceCoeff(dvector& out, int trait, int interval, double position) const;
+
   // Writes a stage text of the run to the standard output, followed by two line ends.
   static void StageText(const char* text);
   // Every trait's environment design in the order of the data file's environments (column k

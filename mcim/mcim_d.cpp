@@ -11,7 +11,6 @@
 
 #include "mcim/environment_part.h"
 #include "numerics/error.h"
-#include "numerics/genetic_map.h"
 #include "numerics/result_text.h"
 #include "population/data.h"
 #include "result_text/effect_head.h"
@@ -25,18 +24,11 @@ MCIM_D::MCIM_D() = default;
 MCIM_D::~MCIM_D() = default;
 
 void MCIM_D::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
-  out.resize(2);
-  CalcuPosCoeffA(out[0], trait, interval, position);
-  CalcuPosCoeffD(out[1], trait, interval, position);
+  EffectColumns(trait, interval, position, true, false, out);
 }
 
 void MCIM_D::CalcuPosCoeffD(dvector& out, int trait, int interval, double position) const {
-  const int chr = _data->MkChr(interval);
-  const int left = _data->MkIndexChr(interval);
-  const double length = _data->IntvlDst(chr, left + 1);
-  const double r_left = GenetFunc::r(position);
-  const double r_right = GenetFunc::r(length - position);
-  _data->PosCoeffD(out, trait, chr, left, r_left, r_right);
+  DominanceCoeff(out, trait, interval, position);
 }
 
 void MCIM_D::EstimateEffect(int precision) {
@@ -46,7 +38,7 @@ void MCIM_D::EstimateEffect(int precision) {
 }
 
 void MCIM_D::EstimateWithHeterosis(int precision, const EffectDesign& design) {
-  SizeHeterosisLists();
+  ResetHeterosis();
   FitEffects(precision, design);
   CalcuHeterosisOfSignificantEffects();
   OutputHeritability(precision, 15);
@@ -139,8 +131,8 @@ void MCIM_D::OutputResult(std::ostream& os, int precision, int width, bool plot_
   } keep_texts(_records);
 
   for (int t = 0; t < _trait_num; ++t) {
-    _records[t].texts.var_comp_text += "\n" + TraitEntry(_heterosis_text, t);
-    _records[t].texts.herit_text += "\n" + TraitEntry(_qtl_heterosis_text, t);
+    _records[t].texts.var_comp_text += "\n" + _records[t].heterosis.heterosis_text;
+    _records[t].texts.herit_text += "\n" + _records[t].heterosis.qtl_heterosis_text;
   }
   MCIM::OutputResult(os, precision, width, plot_interval, plot_qtl);
 }

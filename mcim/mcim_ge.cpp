@@ -62,15 +62,7 @@ void MCIM_GE::ImportData(int permutations) {
 }
 
 void MCIM_GE::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
-  assert(trait >= 0 && trait < static_cast<int>(_x_env.size()));
-  const matrix& env = _x_env[trait];
-  const std::size_t env_num = env.size();
-  assert(env_num >= 1);
-  out.resize(env_num);
-  // The additive column goes to column 0 and is multiplied into the others from the last to
-  // the first, so no further column is allocated once the block has its size.
-  CalcuPosCoeffA(out[0], trait, interval, position);
-  for (std::size_t k = env_num; k-- > 0;) MatFunc::comp_product(out[0], env[k], out[k]);
+  EffectColumns(trait, interval, position, false, true, out);
 }
 
 void MCIM_GE::EstimateEffect(int precision) {

@@ -165,11 +165,10 @@ class MCIM_MV : public virtual MCIM {
   void OutputTraitPlot(int group, int trait, bool plot_interval, bool plot_qtl, std::ostream& os,
                        int precision) const;
   void OutputTraitPlotQtl(int group, const ivector& qtl, std::ostream& os, int precision) const;
-  // The trait blocks of the result file; the texts of after_varcomp and after_herit ([g][t],
-  // when given) follow the trait's variance components and its QTL heritabilities.
-  void OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_qtl,
-                         const std::vector<std::vector<std::string>>* after_varcomp,
-                         const std::vector<std::vector<std::string>>* after_herit);
+  // The trait blocks of the result file; with with_heterosis (the dominance models) the
+  // record's "_heterosis" and "_QTL_heterosis" texts follow the trait's variance components and
+  // its QTL heritabilities.
+  void OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_qtl, bool with_heterosis);
 
   // The names of the traits of a group, from the group name.
   std::vector<std::string> GroupTraitNames(int group) const;

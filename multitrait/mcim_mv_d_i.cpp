@@ -37,7 +37,7 @@ void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::stri
   assert(K == 1 || K == 4);
 
   SizeGroupTables();
-  SizeHeterosisTables();
+  ResetHeterosis();
   const int G = _trait_num;
   for (TraitRecord& record : _records) record.pairs.epi_num = 0;
 
@@ -193,7 +193,5 @@ void MCIM_MV_D_I::OutputVarComp(int precision, int width) {
 // them (the full model).
 void MCIM_MV_D_I::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
                                bool plot_qtl) {
-  WriteEpiTraitBlocks(os, precision, plot_interval, plot_qtl, &_heterosis_text,
-                      &_qtl_heterosis_text,
-                      _epi_heterosis_text.empty() ? nullptr : &_epi_heterosis_text);
+  WriteEpiTraitBlocks(os, precision, plot_interval, plot_qtl, true, _with_pair_heterosis);
 }

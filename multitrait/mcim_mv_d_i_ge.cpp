@@ -32,13 +32,11 @@ void MCIM_MV_D_I_GE::EstimateEffect(int precision) { EstimateWithPairsByEnv(prec
 // The epistasis heterosis texts exist only where the model has filled them (the full model).
 void MCIM_MV_D_I_GE::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
                                   bool plot_qtl) {
-  WriteEpiTraitBlocks(os, precision, plot_interval, plot_qtl, &_heterosis_text,
-                      &_qtl_heterosis_text,
-                      _epi_heterosis_text.empty() ? nullptr : &_epi_heterosis_text);
+  WriteEpiTraitBlocks(os, precision, plot_interval, plot_qtl, true, _with_pair_heterosis);
 }
 
 void MCIM_MV_D_I_GE::EstimateWithPairsByEnv(int precision, bool full_epistasis) {
-  SizeHeterosisTables();
+  ResetHeterosis();
   EstimatePairEffectsByEnv(precision, true, full_epistasis,
                            [this](int g, int t) { CalcuHeterosis(g, t); });
   const int out_precision = _settings.precision;

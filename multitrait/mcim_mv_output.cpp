@@ -14,16 +14,11 @@
 #include "result_text/plot_sections.h"
 
 void MCIM_MV::OutputResult(std::ostream& os, int, int, bool plot_interval, bool plot_qtl) {
-  OutputTraitBlocks(os, plot_interval, plot_qtl, nullptr, nullptr);
+  OutputTraitBlocks(os, plot_interval, plot_qtl, false);
 }
 
 void MCIM_MV::OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_qtl,
-                                const std::vector<std::vector<std::string>>* after_varcomp,
-                                const std::vector<std::vector<std::string>>* after_herit) {
-  // The (g, t) text of an optional table.
-  auto extra = [](const std::vector<std::vector<std::string>>* table, int g, int t) {
-    return TraitEntry(TraitEntry(*table, g), t);
-  };
+                                bool with_heterosis) {
   os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
   int number = 0;
   for (int g = 0; g < _trait_num; ++g) {
@@ -37,7 +32,7 @@ void MCIM_MV::OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_
       const std::vector<std::string>& rows = RecordOf(g, t).effects.effect_rows;
       if (!rows.empty()) {
         os << RecordOf(g, t).texts.var_comp_text << std::endl;
-        if (after_varcomp != nullptr) os << extra(after_varcomp, g, t) << std::endl;
+        if (with_heterosis) os << RecordOf(g, t).heterosis.heterosis_text << std::endl;
       }
       if (_settings.show_all_peaks) os << _records[g].texts.all_peaks_text;
       if (rows.size() > 1) {
@@ -46,7 +41,7 @@ void MCIM_MV::OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_
       }
       os << std::endl;
       os << RecordOf(g, t).texts.herit_text << std::endl;
-      if (after_herit != nullptr) os << extra(after_herit, g, t) << std::endl;
+      if (with_heterosis) os << RecordOf(g, t).heterosis.qtl_heterosis_text << std::endl;
       if (_settings.superior_prediction) {
         os << RecordOf(g, t).texts.superior_text << std::endl;
       }

@@ -289,7 +289,6 @@ class mk_slct {
   std::vector<matrix> _x_pop;
   std::vector<matrix> _x_rep;
   std::vector<matrix> _x_env;
-  std::vector<std::vector<matrix>> _qtl_coeff;
   int _permu_num = 0;
 
   // The intervals that the one-dimensional scan visits.

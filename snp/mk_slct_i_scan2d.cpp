@@ -127,7 +127,7 @@ ScanBackground& mk_slct_I::UseBackground(ScanWorker& w, int t, const ivector& dr
       }
     }
   };
-  add(_qtl_coeff[t]);
+  add(_records[t].loci.qtl_coeff);
   if (with_pairs) add(_records[t].pairs.epi_coeff);
   bg.test = CreateHend3Without(t, drop, 0);
   for (const matrix& block : bg.blocks) bg.test->PushBackX(block);

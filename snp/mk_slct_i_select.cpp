@@ -82,13 +82,14 @@ void mk_slct_I::find_peaks_2D(std::vector<LocusPair> PairEffects::*peaks, bool s
 std::vector<bool> mk_slct_I::SelectPairs(int trait, const std::vector<matrix>& candidates,
                                          const std::vector<std::array<PairLocus, 2>>& loci,
                                          const ivector& drop, double alpha) const {
-  std::vector<matrix> qtl(_qtl_coeff[trait].size());
+  const std::vector<matrix>& blocks = _records[trait].loci.qtl_coeff;
+  std::vector<matrix> qtl(blocks.size());
   std::vector<matrix> shortened(candidates.size());
   for (std::size_t k = 0; k < qtl.size(); ++k) {
     if (drop.empty()) {
-      qtl[k] = _qtl_coeff[trait][k];
+      qtl[k] = blocks[k];
     } else {
-      DelElements(_qtl_coeff[trait][k], drop, qtl[k]);
+      DelElements(blocks[k], drop, qtl[k]);
     }
   }
   for (std::size_t k = 0; k < candidates.size(); ++k) {

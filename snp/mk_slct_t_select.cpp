@@ -98,7 +98,7 @@ std::vector<bool> mk_slct_T::SelectTriplets(int trait, const std::vector<matrix>
     mk_slct::DelElements(block, drop, out);
     return out;
   };
-  for (const matrix& block : _qtl_coeff[trait]) background.push_back(shortened(block));
+  for (const matrix& block : _records[trait].loci.qtl_coeff) background.push_back(shortened(block));
   for (const matrix& block : _records[trait].pairs.epi_coeff)
     background.push_back(shortened(block));
   std::vector<matrix> tested;

@@ -38,10 +38,6 @@ class OpenFull : public MCIM_D_IF {
   using MCIM::_records;
   using MCIM::_trait_num;
   using MCIM::SetQtlLoci;
-  using MCIM_D::_hbp_general;
-  using MCIM_D::_hmp_general;
-  using MCIM_D::_hr_qq;
-  using MCIM_D::_hr_sum;
 
   // One trait with the given QTL (a, d) and pairs (interval, position x 2, AA, AD, DA, DD).
   struct Pair {
@@ -82,7 +78,7 @@ class OpenFull : public MCIM_D_IF {
     }
     SetEpiPairs(0, loci);
     _records[0].pairs.epi_num = static_cast<int>(pairs.size());
-    SizeHeterosisLists();
+    _records[0].heterosis = Heterosis();
   }
 };
 
@@ -131,17 +127,17 @@ TEST(FullEpistasisModel, HeterosisEqualsTheGenotypicValuesOfParentsAndF1) {
     const double p1 = LineValue(1.0, -0.5, c.qtl, c.pairs);
     const double p2 = LineValue(-1.0, -0.5, c.qtl, c.pairs);
     const double f1 = LineValue(0.0, 0.5, c.qtl, c.pairs);
-    EXPECT_NEAR(model._hmp_general[0], f1 - (p1 + p2) / 2, 1e-12);
-    EXPECT_NEAR(model._hbp_general[0], f1 - std::max(p1, p2), 1e-12);
-    ASSERT_EQ(model._hr_qq[0].size(), c.pairs.size());
+    EXPECT_NEAR(model.Record(0).heterosis.hmp_general, f1 - (p1 + p2) / 2, 1e-12);
+    EXPECT_NEAR(model.Record(0).heterosis.hbp_general, f1 - std::max(p1, p2), 1e-12);
+    ASSERT_EQ(model.Record(0).heterosis.hr_qq.size(), c.pairs.size());
     double sum = 0.0;
     for (std::size_t k = 0; k < c.pairs.size(); ++k) {
       const std::vector<OpenFull::Pair> alone = {c.pairs[k]};
       const double mid = (LineValue(1.0, -0.5, {}, alone) + LineValue(-1.0, -0.5, {}, alone)) / 2;
-      EXPECT_NEAR(model._hr_qq[0][k], LineValue(0.0, 0.5, {}, alone) - mid, 1e-12);
-      sum += model._hr_qq[0][k];
+      EXPECT_NEAR(model.Record(0).heterosis.hr_qq[k], LineValue(0.0, 0.5, {}, alone) - mid, 1e-12);
+      sum += model.Record(0).heterosis.hr_qq[k];
     }
-    EXPECT_NEAR(model._hr_sum[0], sum, 1e-12);
+    EXPECT_NEAR(model.Record(0).heterosis.hr_sum, sum, 1e-12);
   }
 }
 

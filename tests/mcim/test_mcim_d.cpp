@@ -47,18 +47,6 @@ class TestD : public MCIM_D {
   using MCIM::_env_num;
   using MCIM::_records;
   using MCIM::_trait_num;
-  using MCIM_D::_hbp_env;
-  using MCIM_D::_hbp_general;
-  using MCIM_D::_hbp_q;
-  using MCIM_D::_hbp_qe;
-  using MCIM_D::_hbp_sum;
-  using MCIM_D::_heterosis_text;
-  using MCIM_D::_hmp_env;
-  using MCIM_D::_hmp_general;
-  using MCIM_D::_hmp_q;
-  using MCIM_D::_hmp_qe;
-  using MCIM_D::_hmp_sum;
-  using MCIM_D::_qtl_heterosis_text;
 
   void Import() {
     ImportData(0);
@@ -156,12 +144,12 @@ TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPosition
   // Heterosis from the genotypic values of the raw estimates, P1 = a - d/2, P2 = -a - d/2,
   // F1 = d/2 per QTL: HMP = F1 - (P1 + P2)/2 = d and HBP = F1 - max(P1, P2) = d - |a|. For the
   // trait P1 = 0.5 - 0.1 = 0.4, P2 = -0.5 - 0.1 = -0.6, F1 = 0.1: HMP 0.2 and HBP -0.3.
-  EXPECT_NEAR(model._hmp_q[0][0], 0.8, 1e-9);
-  EXPECT_NEAR(model._hbp_q[0][0], -1.2, 1e-9);
-  EXPECT_NEAR(model._hmp_q[0][1], -0.6, 1e-9);
-  EXPECT_NEAR(model._hbp_q[0][1], -2.1, 1e-9);
-  EXPECT_NEAR(model._hmp_general[0], 0.2, 1e-9);
-  EXPECT_NEAR(model._hbp_general[0], -0.3, 1e-9);
+  EXPECT_NEAR(model.Record(0).heterosis.hmp_q[0], 0.8, 1e-9);
+  EXPECT_NEAR(model.Record(0).heterosis.hbp_q[0], -1.2, 1e-9);
+  EXPECT_NEAR(model.Record(0).heterosis.hmp_q[1], -0.6, 1e-9);
+  EXPECT_NEAR(model.Record(0).heterosis.hbp_q[1], -2.1, 1e-9);
+  EXPECT_NEAR(model.Record(0).heterosis.hmp_general, 0.2, 1e-9);
+  EXPECT_NEAR(model.Record(0).heterosis.hbp_general, -0.3, 1e-9);
 
   // The texts carry the dominance columns.
   EXPECT_NE(model.Record(0).texts.herit_text.find(Cell("QTL", 10) + Cell("q^2(a)", 15) +
@@ -171,10 +159,10 @@ TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPosition
   EXPECT_NE(
       model.Record(0).texts.var_comp_text.find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) + "\n"),
       std::string::npos);
-  EXPECT_EQ(model._heterosis_text[0], "_heterosis\n" + Cell("Hr", 15) + Cell("general", 15) + "\n" +
-                                          Cell("mid-parent", 15) + Cell("0.2000", 15) + "\n" +
-                                          Cell("better parent", 15) + Cell("-0.3000", 15) + "\n");
-  EXPECT_EQ(model._qtl_heterosis_text[0].rfind("_QTL_heterosis\n", 0), 0u);
+  EXPECT_EQ(model.Record(0).heterosis.heterosis_text,
+            "_heterosis\n" + Cell("Hr", 15) + Cell("general", 15) + "\n" + Cell("mid-parent", 15) +
+                Cell("0.2000", 15) + "\n" + Cell("better parent", 15) + Cell("-0.3000", 15) + "\n");
+  EXPECT_EQ(model.Record(0).heterosis.qtl_heterosis_text.rfind("_QTL_heterosis\n", 0), 0u);
 
   // The result file: each heterosis text right after the text it follows, with its line end;
   // writing leaves the model's texts as they were.
@@ -184,11 +172,12 @@ TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPosition
   model.OutputResult(second, 4, 15, false, false);
   EXPECT_EQ(first.str(), second.str());
   const std::string file = first.str();
-  EXPECT_NE(file.find(model.Record(0).texts.var_comp_text + "\n" + model._heterosis_text[0] + "\n"),
+  EXPECT_NE(file.find(model.Record(0).texts.var_comp_text + "\n" +
+                      model.Record(0).heterosis.heterosis_text + "\n"),
             std::string::npos);
-  EXPECT_NE(
-      file.find(model.Record(0).texts.herit_text + "\n" + model._qtl_heterosis_text[0] + "\n"),
-      std::string::npos);
+  EXPECT_NE(file.find(model.Record(0).texts.herit_text + "\n" +
+                      model.Record(0).heterosis.qtl_heterosis_text + "\n"),
+            std::string::npos);
   EXPECT_LT(file.find("_heterosis\n"), file.find("_QTL_effect\n"));
   EXPECT_LT(file.find("_QTL_heritability\n"), file.find("_QTL_heterosis\n"));
 }
@@ -202,24 +191,24 @@ TEST_F(DominanceModel, QtlHeterosisWorkedValues) {
     SCOPED_TRACE(c.a);
     model.SetEffects({2}, {c.a}, {c.d}, {0.0}, {0.0}, {1});
     model.CalcuHeterosis(0);
-    EXPECT_NEAR(model._hmp_q[0][0], c.hmp, 1e-12);
-    EXPECT_NEAR(model._hbp_q[0][0], c.hbp, 1e-12);
-    EXPECT_NEAR(model._hmp_sum[0], c.hmp, 1e-12);
-    EXPECT_NEAR(model._hbp_sum[0], c.hbp, 1e-12);
+    EXPECT_NEAR(model.Record(0).heterosis.hmp_q[0], c.hmp, 1e-12);
+    EXPECT_NEAR(model.Record(0).heterosis.hbp_q[0], c.hbp, 1e-12);
+    EXPECT_NEAR(model.Record(0).heterosis.hmp_sum, c.hmp, 1e-12);
+    EXPECT_NEAR(model.Record(0).heterosis.hbp_sum, c.hbp, 1e-12);
   }
   // The text of one significant QTL in the second interval of chromosome 1.
   model.SetEffects({2}, {0.3}, {0.4}, {0.0}, {0.0}, {1});
   model.CalcuHeterosis(0);
   model.OutputQtlHeterosis(4, 15);
-  EXPECT_EQ(model._qtl_heterosis_text[0],
+  EXPECT_EQ(model.Record(0).heterosis.qtl_heterosis_text,
             "_QTL_heterosis\n" + Cell("QTL", 10) + Cell("HMP(q)", 15) + Cell("HBP(q)", 15) + "\n" +
                 Cell("1-2", 10) + Cell("0.4000", 15) + Cell("0.1000", 15) + "\n");
-  model._hmp_general = {0.3125};
-  model._hbp_general = {-0.125};
+  model._records[0].heterosis.hmp_general = 0.3125;
+  model._records[0].heterosis.hbp_general = -0.125;
   model.OutputHeterosis(4, 15);
-  EXPECT_EQ(model._heterosis_text[0], "_heterosis\n" + Cell("Hr", 15) + Cell("general", 15) + "\n" +
-                                          Cell("mid-parent", 15) + Cell("0.3125", 15) + "\n" +
-                                          Cell("better parent", 15) + Cell("-0.1250", 15) + "\n");
+  EXPECT_EQ(model.Record(0).heterosis.heterosis_text,
+            "_heterosis\n" + Cell("Hr", 15) + Cell("general", 15) + "\n" + Cell("mid-parent", 15) +
+                Cell("0.3125", 15) + "\n" + Cell("better parent", 15) + Cell("-0.1250", 15) + "\n");
 }
 
 TEST_F(DominanceModel, HeterosisSumsCountEveryQtlWhileTheTextListsSignificantOnes) {
@@ -227,10 +216,10 @@ TEST_F(DominanceModel, HeterosisSumsCountEveryQtlWhileTheTextListsSignificantOne
   // Two QTL, only the second significant.
   model.SetEffects({2, 4}, {0.3, 0.1}, {0.4, 0.2}, {0.5, 0.5}, {0.5, 0.01}, {0, 1});
   model.CalcuHeterosis(0);
-  EXPECT_NEAR(model._hmp_sum[0], 0.6, 1e-12);
-  EXPECT_NEAR(model._hbp_sum[0], 0.2, 1e-12);
+  EXPECT_NEAR(model.Record(0).heterosis.hmp_sum, 0.6, 1e-12);
+  EXPECT_NEAR(model.Record(0).heterosis.hbp_sum, 0.2, 1e-12);
   model.OutputQtlHeterosis(4, 15);
-  const std::string& text = model._qtl_heterosis_text[0];
+  const std::string& text = model.Record(0).heterosis.qtl_heterosis_text;
   EXPECT_EQ(text.find("1-2"), std::string::npos);
   EXPECT_NE(text.find(Cell("2-1", 10) + Cell("0.2000", 15) + Cell("0.1000", 15)),
             std::string::npos);
@@ -241,17 +230,18 @@ TEST_F(DominanceModel, HeterosisSumsCountEveryQtlWhileTheTextListsSignificantOne
   model.CalcuHeterosis(0);
   model.OutputQtlHeterosis(4, 15);
   model.OutputHeterosis(4, 15);
-  EXPECT_EQ(model._qtl_heterosis_text[0], "");
-  EXPECT_NE(model._heterosis_text[0].find(Cell("mid-parent", 15) + Cell("0.6000", 15)),
-            std::string::npos);
+  EXPECT_EQ(model.Record(0).heterosis.qtl_heterosis_text, "");
+  EXPECT_NE(
+      model.Record(0).heterosis.heterosis_text.find(Cell("mid-parent", 15) + Cell("0.6000", 15)),
+      std::string::npos);
 
   // A trait without QTL: sums 0.0, no QTL heterosis text.
   model.SetEffects({}, {}, {}, {}, {}, {});
   model.CalcuHeterosis(0);
   model.OutputQtlHeterosis(4, 15);
-  EXPECT_EQ(model._hmp_sum[0], 0.0);
-  EXPECT_EQ(model._hbp_sum[0], 0.0);
-  EXPECT_EQ(model._qtl_heterosis_text[0], "");
+  EXPECT_EQ(model.Record(0).heterosis.hmp_sum, 0.0);
+  EXPECT_EQ(model.Record(0).heterosis.hbp_sum, 0.0);
+  EXPECT_EQ(model.Record(0).heterosis.qtl_heterosis_text, "");
 }
 
 TEST_F(DominanceModel, HeterosisTextsByEnvironment) {
@@ -267,19 +257,19 @@ TEST_F(DominanceModel, HeterosisTextsByEnvironment) {
   EXPECT_EQ(ErrorText([&] { model.OutputHeterosis(4, 15); }),
             "A heterosis list does not cover every trait, QTL or environment! "
             "MCIM_D::OutputHeterosis");
-  model._hmp_qe = {{{0.25, 0.15}}};
-  model._hbp_qe = {{{-0.05, -0.15}}};
-  model._hmp_env = {{0.45, 0.35}};
-  model._hbp_env = {{-0.15, -0.25}};
+  model._records[0].heterosis.hmp_qe = {{0.25, 0.15}};
+  model._records[0].heterosis.hbp_qe = {{-0.05, -0.15}};
+  model._records[0].heterosis.hmp_env = {0.45, 0.35};
+  model._records[0].heterosis.hbp_env = {-0.15, -0.25};
   model.OutputQtlHeterosis(4, 15);
   model.OutputHeterosis(4, 15);
-  EXPECT_EQ(model._qtl_heterosis_text[0],
+  EXPECT_EQ(model.Record(0).heterosis.qtl_heterosis_text,
             "_QTL_heterosis\n" + Cell("QTL", 10) + Cell("HMP(q)", 15) + Cell("HMP(qe1)", 15) +
                 Cell("HMP(qe2)", 15) + Cell("HBP(q)", 15) + Cell("HBP(qe1)", 15) +
                 Cell("HBP(qe2)", 15) + "\n" + Cell("1-2", 10) + Cell("0.4000", 15) +
                 Cell("0.2500", 15) + Cell("0.1500", 15) + Cell("0.1000", 15) + Cell("-0.0500", 15) +
                 Cell("-0.1500", 15) + "\n");
-  EXPECT_EQ(model._heterosis_text[0],
+  EXPECT_EQ(model.Record(0).heterosis.heterosis_text,
             "_heterosis\n" + Cell("Hr", 15) + Cell("e1", 15) + Cell("e2", 15) + "\n" +
                 Cell("mid-parent", 15) + Cell("0.4500", 15) + Cell("0.3500", 15) + "\n" +
                 Cell("better parent", 15) + Cell("-0.1500", 15) + Cell("-0.2500", 15) + "\n");

@@ -46,7 +46,7 @@ class OpenSnpI : public mk_slct_I {
     ImportData(permutations);
     ivector all;
     GetScanIntervals(all);
-    _qtl_coeff.assign(_trait_num, std::vector<matrix>());
+    for (TraitRecord& record : _records) record.loci.qtl_coeff.clear();
     _miss_obs.assign(_trait_num, ivector());
     partial_2D_scan();
   }

@@ -115,15 +115,15 @@ class OpenSnpT : public mk_slct_T {
     ImportData(permutations);
     ivector all;
     GetScanIntervals(all);
-    _qtl_coeff.assign(_trait_num, std::vector<matrix>());
+    for (TraitRecord& record : _records) record.loci.qtl_coeff.clear();
     _miss_obs.assign(_trait_num, ivector());
   }
   // QTL at the left markers of the given intervals and one pair, with their blocks.
   void SetLoci(const ivector& qtl, int pair_i, int pair_j) {
     for (int interval : qtl) {
       _records[0].loci.qtl.push_back(Locus{0, interval, 0.0});
-      _qtl_coeff[0].emplace_back();
-      CalcuPosCoeff(0, interval, 0.0, _qtl_coeff[0].back());
+      _records[0].loci.qtl_coeff.emplace_back();
+      CalcuPosCoeff(0, interval, 0.0, _records[0].loci.qtl_coeff.back());
     }
     _records[0].pairs.epi_pair.push_back(LocusPair{Locus{0, pair_i, 0.0}, Locus{0, pair_j, 0.0}});
     _records[0].pairs.epi_coeff.emplace_back();
