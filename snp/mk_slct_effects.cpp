@@ -45,8 +45,8 @@ FitRoad mk_slct::EffectRoad(int trait) const {
   road.groups = _env_num;
   road.predict = true;
   road.too_few_records = [this, trait] {
-    return input_checks::TooFewRecordsText(
-        _data->TraitName(trait), _y[trait].size() - _miss_obs[trait].size(), _env_num);
+    return input_checks::TooFewRecordsText(_data->TraitName(trait),
+                                           _y[trait].size() - _miss_obs[trait].size(), _env_num);
   };
   return road;
 }
