@@ -17,7 +17,6 @@
 //   snp/mk_slct_indgeno.cpp  the genotypic values of the individuals
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
