@@ -188,16 +188,13 @@ void MCIM_I::ComposeVarCompText(int precision, int width,
 }
 
 void MCIM_I::PrepPredictQtl() {
-  _pred_interval.assign(_trait_num, ivector());
-  _pred_position.assign(_trait_num, dvector());
-  _pred_code_p1.assign(_trait_num, ivector());
-  _pred_code_p2.assign(_trait_num, ivector());
-  _pred_code_f1.assign(_trait_num, ivector());
-  _pred_pair.assign(_trait_num, std::vector<ivector>(2));
   for (int t = 0; t < _trait_num; ++t) {
-    ivector& loci = _pred_interval[t];
-    dvector& positions = _pred_position[t];
-    ivector& p1 = _pred_code_p1[t];
+    SuperiorGenotypes& superior = _records[t].superior;
+    superior = SuperiorGenotypes();
+    superior.pred_pair.assign(2, ivector());
+    ivector& loci = superior.pred_interval;
+    dvector& positions = superior.pred_position;
+    ivector& p1 = superior.pred_code_p1;
     for (const Locus& qtl : _records[t].loci.qtl) {
       loci.push_back(qtl.interval);
       positions.push_back(qtl.position);
@@ -217,11 +214,11 @@ void MCIM_I::PrepPredictQtl() {
           loci.push_back(interval);
           positions.push_back(position);
         }
-        _pred_pair[t][side].push_back(found);
+        superior.pred_pair[side].push_back(found);
       }
     }
-    _pred_code_p2[t].assign(p1.size(), 1);
-    _pred_code_f1[t].assign(p1.size(), 2);
+    superior.pred_code_p2.assign(p1.size(), 1);
+    superior.pred_code_f1.assign(p1.size(), 2);
   }
 }
 
@@ -272,8 +269,8 @@ void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval,
       if (epi_heterosis != nullptr) os << TraitEntry(*epi_heterosis, t) << std::endl;
     }
     OutputTripletBlock(t, os);
-    if (_settings.superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
-    if (_settings.individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
+    if (_settings.superior_prediction) os << _records[t].texts.superior_text << std::endl;
+    if (_settings.individual_genotype) os << _records[t].texts.ind_text << std::endl;
   }
   OutputConfig(os, 2);
 }

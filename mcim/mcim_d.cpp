@@ -154,52 +154,40 @@ void MCIM_D::PredictSuperior() {
 
 void MCIM_D::PredictGeneral() {
   const GeneralColumns g = GeneralEffectColumns();
-  CalcuParentValue(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _p1_value);
-  CalcuParentValue(_pred_code_p2, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _p2_value);
-  SearchSuperiorLine(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sl_plus_value,
-                     _sl_plus_code, true);
-  SearchSuperiorLine(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sl_minus_value,
-                     _sl_minus_code, false);
-  CalcuF1Value(_pred_code_f1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _f1_value);
-  SearchSuperiorHybrid(_sl_plus_code, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sh_plus_value,
-                       _sh_plus_code, true);
-  SearchSuperiorHybrid(_sl_minus_code, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair,
-                       _sh_minus_value, _sh_minus_code, false);
+  PredictLines(g, -1);
+  PredictHybrids(g, -1);
 }
 
-void MCIM_D::CalcuF1Value(const std::vector<ivector>& patterns, const TraitColumn<dvector>& A,
-                          const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
-                          const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
-                          const TraitColumn<dvector>& DD,
-                          const std::vector<std::vector<ivector>>& pair_index, dvector& out) const {
-  CalcuParentValue(patterns, A, D, AA, AD, DA, DD, pair_index, out);
+void MCIM_D::PredictHybrids(const GeneralColumns& effects, int env) {
+  using S = SuperiorGenotypes;
+  CalcuF1Value({&S::pred_code_f1}, effects, {&S::f1_value, &S::f1_value_env}, env);
+  SearchSuperiorHybrid({&S::sl_plus_code, &S::sl_plus_code_env}, effects,
+                       {&S::sh_plus_value, &S::sh_plus_value_env},
+                       {&S::sh_plus_code, &S::sh_plus_code_env}, env, true);
+  SearchSuperiorHybrid({&S::sl_minus_code, &S::sl_minus_code_env}, effects,
+                       {&S::sh_minus_value, &S::sh_minus_value_env},
+                       {&S::sh_minus_code, &S::sh_minus_code_env}, env, false);
+  for (TraitRecord& record : _records) record.superior.with_hybrids = true;
+}
+
+void MCIM_D::CalcuF1Value(const PredictionField<ivector>& pattern, const GeneralColumns& effects,
+                          const PredictionField<double>& value, int env) {
+  CalcuParentValue(pattern, effects, value, env);
 }
 
 // The genotype of highest (lowest) value of every trait with heterozygotes allowed, by the
 // shared search: every genotype when the loci allow it, else climbs that start from the
 // superior line among others.
-void MCIM_D::SearchSuperiorHybrid(const std::vector<ivector>& start, const TraitColumn<dvector>& A,
-                                  const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
-                                  const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
-                                  const TraitColumn<dvector>& DD,
-                                  const std::vector<std::vector<ivector>>& pair_index,
-                                  dvector& values, std::vector<ivector>& genotypes,
-                                  bool highest) const {
-  if (static_cast<int>(start.size()) < _trait_num || static_cast<int>(A.size()) < _trait_num ||
-      static_cast<int>(D.size()) < _trait_num || static_cast<int>(AA.size()) < _trait_num ||
-      static_cast<int>(AD.size()) < _trait_num || static_cast<int>(DA.size()) < _trait_num ||
-      static_cast<int>(DD.size()) < _trait_num ||
-      static_cast<int>(pair_index.size()) < _trait_num) {
-    throw Error("The effect tables do not cover every trait! MCIM_D::SearchSuperiorHybrid");
-  }
-  values.assign(_trait_num, 0.0);
-  genotypes.assign(start.begin(), start.begin() + _trait_num);
-  for (int t = 0; t < _trait_num; ++t) {
-    ivector& codes = genotypes[t];
-    const SuperiorSearch::GenotypeValue value_of = GenoValueTerms(
-        static_cast<int>(codes.size()), A[t], D[t], AA[t], AD[t], DA[t], DD[t], pair_index[t]);
-    values[t] = SuperiorSearch::BestHybrid(value_of, codes, highest);
-  }
+void MCIM_D::SearchSuperiorHybrid(const PredictionField<ivector>& start,
+                                  const GeneralColumns& effects,
+                                  const PredictionField<double>& value,
+                                  const PredictionField<ivector>& genotype, int env, bool highest) {
+  SearchGenotype(
+      start, effects, value, genotype, env,
+      [highest](const SuperiorSearch::GenotypeValue& value_of, ivector& codes) {
+        return SuperiorSearch::BestHybrid(value_of, codes, highest);
+      },
+      "MCIM_D::SearchSuperiorHybrid");
 }
 
 int MCIM_D::CmpGenoValue(int old_code, double old_value, double& new_value, bool highest) {

@@ -66,20 +66,18 @@ class MCIM_D : public virtual MCIM, public HeterosisPart {
   void CalcuPairHeterosisGE(int trait);
 
   // ---- Superior hybrids ----
-  // The F1 value of every trait: the genotypic value of its all-"Qq" pattern.
-  void CalcuF1Value(const std::vector<ivector>& patterns, const TraitColumn<dvector>& A,
-                    const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
-                    const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
-                    const TraitColumn<dvector>& DD,
-                    const std::vector<std::vector<ivector>>& pair_index, dvector& out) const;
+  // The F1 value of every trait: the genotypic value of its all-"Qq" pattern, into the
+  // general entry (env < 0) or that of environment env of each record.
+  void CalcuF1Value(const PredictionField<ivector>& pattern, const GeneralColumns& effects,
+                    const PredictionField<double>& value, int env);
   // The best (worst) genotype with heterozygotes allowed, the superior lines in start being a
   // start of the climbs beyond the loci searched exactly; ties mark a locus with a tie code.
-  void SearchSuperiorHybrid(const std::vector<ivector>& start, const TraitColumn<dvector>& A,
-                            const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
-                            const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
-                            const TraitColumn<dvector>& DD,
-                            const std::vector<std::vector<ivector>>& pair_index, dvector& values,
-                            std::vector<ivector>& genotypes, bool highest) const;
+  void SearchSuperiorHybrid(const PredictionField<ivector>& start, const GeneralColumns& effects,
+                            const PredictionField<double>& value,
+                            const PredictionField<ivector>& genotype, int env, bool highest);
+  // The F1 value and the two superior hybrids under the effects, general (env < 0) or of
+  // environment env; the records then show the hybrids.
+  void PredictHybrids(const GeneralColumns& effects, int env);
   // The acceptance step of the hybrid search: old code and value of the locus, the value with
   // the locus heterozygous (set back to the old value when the change is refused); returns the
   // locus's new code.

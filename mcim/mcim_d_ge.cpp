@@ -139,22 +139,14 @@ void MCIM_D_GE::PredictSuperior() {
   FilterEffects();
   PredictGeneral();
   SizePredictionEnvLists();
-  _f1_value_env.assign(_env_num, dvector());
-  _sh_plus_value_env.assign(_env_num, dvector());
-  _sh_plus_code_env.assign(_env_num, std::vector<ivector>());
-  _sh_minus_value_env.assign(_env_num, dvector());
-  _sh_minus_code_env.assign(_env_num, std::vector<ivector>());
   PrepEffectTablesGE();
   FilterEffectsGE();
   EnvTables e;
   for (int k = 0; k < _env_num; ++k) {
     EnvEffectTables(k, e);
-    PredictLinesInEnv(k, e);
-    CalcuF1Value(_pred_code_f1, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair, _f1_value_env[k]);
-    SearchSuperiorHybrid(_sl_plus_code_env[k], e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair,
-                         _sh_plus_value_env[k], _sh_plus_code_env[k], true);
-    SearchSuperiorHybrid(_sl_minus_code_env[k], e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair,
-                         _sh_minus_value_env[k], _sh_minus_code_env[k], false);
+    const GeneralColumns columns = e.Columns();
+    PredictLines(columns, k);
+    PredictHybrids(columns, k);
   }
   OutputSuperior(_settings.precision, 15);
 }

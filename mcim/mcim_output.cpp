@@ -44,8 +44,8 @@ void MCIM::OutputResult(std::ostream& os, int precision, int, bool plot_interval
       for (const std::string& row : rows) os << row << ";" << std::endl;
     }
     os << std::endl << _records[t].texts.herit_text << std::endl;
-    if (_settings.superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
-    if (_settings.individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
+    if (_settings.superior_prediction) os << _records[t].texts.superior_text << std::endl;
+    if (_settings.individual_genotype) os << _records[t].texts.ind_text << std::endl;
   }
   OutputConfig(os, 2);
 }

@@ -133,18 +133,6 @@ class MCIM_MV : public virtual MCIM {
   GroupEffects MainEffects() const;
   // A field of a trait's prediction: its general entry and its entries per environment (none
   // for the parents' genotypes, which every environment shares).
-  template <typename T>
-  struct PredictionField {
-    T SuperiorGenotypes::*general;
-    std::vector<T> SuperiorGenotypes::*by_env = nullptr;
-  };
-  // The general entry of a field (env < 0, or a field without environments) or the entry of
-  // environment env.
-  template <typename T>
-  static T& EnvSlot(SuperiorGenotypes& superior, const PredictionField<T>& field, int env) {
-    return env < 0 || field.by_env == nullptr ? superior.*field.general
-                                              : (superior.*field.by_env)[env];
-  }
   // The genotypic value of a fixed genotype for every trait of every group.
   void CalcuParentValue(const PredictionField<ivector>& genotype, const GroupEffects& effects,
                         const PredictionField<double>& value, int env);

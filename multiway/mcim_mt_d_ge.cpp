@@ -167,8 +167,8 @@ void MCIM_MT_D_GE::OutputResult(std::ostream& os, int precision, int, bool plot_
       for (const std::string& row : environment) os << row << ";" << std::endl;
     }
     os << std::endl << _records[t].texts.herit_text << std::endl;
-    if (_settings.superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
-    if (_settings.individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
+    if (_settings.superior_prediction) os << _records[t].texts.superior_text << std::endl;
+    if (_settings.individual_genotype) os << _records[t].texts.ind_text << std::endl;
   }
   if (_settings.write_config) OutputConfig(os, 2);
 }

@@ -188,8 +188,8 @@ void MCIM_MT_I_GE::OutputResult(std::ostream& os, int precision, int, bool plot_
     if (_settings.show_all_peaks && _settings.scan_2d) os << _records[t].texts.all_peaks_text_2d;
     WriteEpiTables(t, os);
     os << std::endl << _records[t].texts.epi_herit_text << std::endl;
-    if (_settings.superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
-    if (_settings.individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
+    if (_settings.superior_prediction) os << _records[t].texts.superior_text << std::endl;
+    if (_settings.individual_genotype) os << _records[t].texts.ind_text << std::endl;
   }
   if (_settings.write_config) OutputConfig(os, 2);
 }

@@ -13,6 +13,8 @@
 
 #include "numerics/matrix.h"
 #include "record/locus.h"
+#include "scan/pair_grid.h"
+#include "scan/tri_grid.h"
 
 // The one-dimensional genome scan of the trait: one entry per test point in scan order, the
 // degrees of freedom of the tests and the critical value.
@@ -195,6 +197,10 @@ struct SuperiorGenotypes {
   std::vector<ivector> sh_plus_code_env;
   dvector sh_minus_value_env;
   std::vector<ivector> sh_minus_code_env;
+  // The stages the prediction ran for the trait: the F1 and the superior hybrids (dominance
+  // classes), and the prediction in every environment (the lists ..._env above).
+  bool with_hybrids = false;
+  bool by_env = false;
 };
 
 // Individual genotypic values: the records' labels, the selected records with their display
@@ -213,6 +219,8 @@ struct IndividualValues {
   std::vector<std::vector<dvector>> ind_qtl_part_env;
   std::vector<std::vector<dvector>> ind_epi_part_env;
   std::vector<std::vector<dvector>> ind_tri_part_env;
+  // Whether the values were computed in every environment (the lists ..._env above).
+  bool by_env = false;
 };
 
 // The trait's texts of the result file, composed while the run goes and written at its end.
@@ -278,6 +286,8 @@ struct TraitRecord {
   std::string tri_text;
   // Without permutations: F of every pair test in test order (beside pair_scan.epi_p_value).
   dvector f_tested_2d;
+  // The F grid of the pair scan, stored by the cells that can hold a test.
+  PairGrid f_grid_2d;
   // The pairs of main-effect QTL that detection keeps, before they join pairs.epi_pair.
   std::vector<LocusPair> detected_epi_pair;
   // The three-dimensional scan of the triplet models: the grid's axes (scan interval and
@@ -288,6 +298,7 @@ struct TraitRecord {
   // all-peaks text.
   std::vector<ivector> grid_interval_3d;
   std::vector<dvector> grid_dist_3d;
+  TriGrid f_grid_3d;  // the F values of the stored triples
   dvector p_value_3d;
   dvector f_tested_3d;
   double df1_3d = 0.0;

@@ -204,7 +204,7 @@ void mk_slct_I::all_peaks_2D(int precision) {
     for (const LocusPair& peak : peaks) {
       OutputQtlPos(peak[0].interval, peak[0].position, text, w, v, false);
       OutputQtlPos(peak[1].interval, peak[1].position, text, w, v, false);
-      const double f = _f_grid_2d[t].At(peak[0].point, peak[1].point);
+      const double f = _records[t].f_grid_2d.At(peak[0].point, peak[1].point);
       text << std::setprecision(2) << std::setw(10) << f << "\n";
     }
     text << "\n";
@@ -241,7 +241,7 @@ void mk_slct_I::OutputPlotEpistasis(int trait, std::ostream& out) const {
   out << ";\n_distance_y ";
   for (double d : dist[0]) out << d << " ";
   out << ";\n";
-  const PairGrid& grid = _f_grid_2d[trait];
+  const PairGrid& grid = _records[trait].f_grid_2d;
   for (int r = 0; r < grid.Rows(); ++r) {
     for (int c = 0; c < grid.Columns(); ++c) out << grid.At(r, c) << " ";
     out << ";\n";

@@ -164,7 +164,7 @@ void mk_slct_T::all_peaks_3D(int precision) {
       for (int side = 0; side < 3; ++side) {
         OutputQtlPos(peak[side].interval, peak[side].position, text, w, v, false);
       }
-      const double f = _f_grid_3d[t].At(peak[0].point, peak[1].point, peak[2].point);
+      const double f = _records[t].f_grid_3d.At(peak[0].point, peak[1].point, peak[2].point);
       text << std::setprecision(2) << std::setw(10) << f << std::setprecision(precision) << "\n";
     }
     text << "\n";
@@ -202,7 +202,7 @@ void mk_slct_T::OutputPlotEpistasis3D(int trait, std::ostream& out) const {
     for (double d : dist[2 - name]) out << d << " ";
     out << ";\n";
   }
-  const TriGrid& grid = _f_grid_3d[trait];
+  const TriGrid& grid = _records[trait].f_grid_3d;
   for (int x = 0; x < grid.Size(0); ++x) {
     for (int y = 0; y < grid.Size(1); ++y) {
       for (int z = 0; z < grid.Size(2); ++z) out << grid.At(x, y, z) << " ";

@@ -35,14 +35,7 @@ class OpenFull : public MCIM_D_IF {
   OpenFull(data* pop, std::unique_ptr<intv_slct> slct,
            const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, std::move(slct), settings) {}
-  using MCIM::_pred_interval;
-  using MCIM::_pred_pair;
   using MCIM::_records;
-  using MCIM::_sh_minus_value;
-  using MCIM::_sh_plus_value;
-  using MCIM::_sl_minus_value;
-  using MCIM::_sl_plus_value;
-  using MCIM::_superior_text;
   using MCIM::_trait_num;
   using MCIM::SetQtlLoci;
   using MCIM_D::_hbp_general;
@@ -186,9 +179,9 @@ TEST(EpistasisModels, PairLociShareOrAddPredictionLoci) {
   model.PrepPredictQtl();
   // Pair 0 locus i is the QTL; the pairs share locus j; pair 1 locus i is new (same interval,
   // other position).
-  EXPECT_EQ(model._pred_interval[0], (ivector{1, 4, 1}));
-  EXPECT_EQ(model._pred_pair[0][0], (ivector{0, 2}));
-  EXPECT_EQ(model._pred_pair[0][1], (ivector{1, 1}));
+  EXPECT_EQ(model.Record(0).superior.pred_interval, (ivector{1, 4, 1}));
+  EXPECT_EQ(model.Record(0).superior.pred_pair[0], (ivector{0, 2}));
+  EXPECT_EQ(model.Record(0).superior.pred_pair[1], (ivector{1, 1}));
 }
 
 // The extreme genotypic value over every genotype of `loci` loci with codes below radix (2:
@@ -251,7 +244,7 @@ TEST(EpistasisModels, SuperiorGenotypesAreTheBestOverEveryGenotype) {
       *p = {0.01};
     }
     model.PredictSuperior();
-    ASSERT_EQ(model._pred_interval[0].size(), static_cast<std::size_t>(c.pred_loci));
+    ASSERT_EQ(model.Record(0).superior.pred_interval.size(), static_cast<std::size_t>(c.pred_loci));
     // G written out: A x + D z at the QTL, AA x x + DD z z over the pair (the second locus of
     // the first case is the fifth prediction locus).
     const int j = c.pred_loci == 5 ? 4 : 1;
@@ -263,16 +256,16 @@ TEST(EpistasisModels, SuperiorGenotypesAreTheBestOverEveryGenotype) {
       }
       return v + c.pair.aa * x[g[i]] * x[g[j]] + c.pair.dd * z[g[i]] * z[g[j]];
     };
-    const std::string& text = model._superior_text[0];
+    const std::string& text = model.Record(0).texts.superior_text;
     struct Extreme {
       const char* row;
       double found;
       int radix;
       bool highest;
-    } extremes[] = {{"SuperiorLine(+)", model._sl_plus_value[0], 2, true},
-                    {"SuperiorLine(-)", model._sl_minus_value[0], 2, false},
-                    {"SuperiorHybrid(+)", model._sh_plus_value[0], 3, true},
-                    {"SuperiorHybrid(-)", model._sh_minus_value[0], 3, false}};
+    } extremes[] = {{"SuperiorLine(+)", model.Record(0).superior.sl_plus_value, 2, true},
+                    {"SuperiorLine(-)", model.Record(0).superior.sl_minus_value, 2, false},
+                    {"SuperiorHybrid(+)", model.Record(0).superior.sh_plus_value, 3, true},
+                    {"SuperiorHybrid(-)", model.Record(0).superior.sh_minus_value, 3, false}};
     for (const Extreme& e : extremes) {
       SCOPED_TRACE(e.row);
       const double best = BruteForce(c.pred_loci, e.radix, e.highest, value);

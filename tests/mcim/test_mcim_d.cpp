@@ -15,9 +15,9 @@
 
 #include "effects_fixture.h"
 #include "factory/model_factory.h"
+#include "formats/data_creator.h"
 #include "mcim/mcim_d.h"
 #include "numerics/error.h"
-#include "formats/data_creator.h"
 #include "selection/intv_slct_d.h"
 #include "settings/analysis_settings.h"
 
@@ -45,15 +45,7 @@ class TestD : public MCIM_D {
   using MCIM::_settings;
 
   using MCIM::_env_num;
-  using MCIM::_f1_value;
   using MCIM::_records;
-  using MCIM::_sh_minus_code;
-  using MCIM::_sh_minus_value;
-  using MCIM::_sh_plus_code;
-  using MCIM::_sh_plus_value;
-  using MCIM::_sl_minus_code;
-  using MCIM::_sl_plus_code;
-  using MCIM::_superior_text;
   using MCIM::_trait_num;
   using MCIM_D::_hbp_env;
   using MCIM_D::_hbp_general;
@@ -346,14 +338,14 @@ TEST_F(DominanceModel, SuperiorHybridsOfOneLocus) {
     TestD model(&pop_);
     model.SetEffects({2}, {c.a}, {c.d}, {0.0}, {0.0}, {1});
     model.PredictSuperior();
-    EXPECT_EQ(model._sl_plus_code[0], ivector({c.line_plus}));
-    EXPECT_EQ(model._sl_minus_code[0], ivector({c.line_minus}));
-    EXPECT_EQ(model._sh_plus_code[0], ivector({c.hybrid_plus}));
-    EXPECT_EQ(model._sh_minus_code[0], ivector({c.hybrid_minus}));
-    EXPECT_NEAR(model._sh_plus_value[0], c.hybrid_plus_value, 1e-12);
-    EXPECT_NEAR(model._sh_minus_value[0], c.hybrid_minus_value, 1e-12);
-    EXPECT_NEAR(model._f1_value[0], 0.5 * c.d, 1e-12);
-    const std::string& text = model._superior_text[0];
+    EXPECT_EQ(model.Record(0).superior.sl_plus_code, ivector({c.line_plus}));
+    EXPECT_EQ(model.Record(0).superior.sl_minus_code, ivector({c.line_minus}));
+    EXPECT_EQ(model.Record(0).superior.sh_plus_code, ivector({c.hybrid_plus}));
+    EXPECT_EQ(model.Record(0).superior.sh_minus_code, ivector({c.hybrid_minus}));
+    EXPECT_NEAR(model.Record(0).superior.sh_plus_value, c.hybrid_plus_value, 1e-12);
+    EXPECT_NEAR(model.Record(0).superior.sh_minus_value, c.hybrid_minus_value, 1e-12);
+    EXPECT_NEAR(model.Record(0).superior.f1_value, 0.5 * c.d, 1e-12);
+    const std::string& text = model.Record(0).texts.superior_text;
     EXPECT_NE(text.find(Cell("F1", 20)), std::string::npos);
     EXPECT_NE(text.find(Cell("SuperiorHybrid(+)", 20)), std::string::npos);
     EXPECT_NE(text.find(Cell("GSH(+)", 10) + Cell("GSH(-)", 10)), std::string::npos);
@@ -366,17 +358,16 @@ TEST_F(DominanceModel, HybridSearchOfSeveralLociKeepsTiesAndRunsFromTheLines) {
   model.SetEffects({1, 2, 4}, {0.3, 0.5, 0.7}, {0.8, 0.9, 0.0}, {0.0, 0.2, 0.0}, {0.0, 0.2, 0.0},
                    {1, 0, 1});
   model.PredictSuperior();
-  EXPECT_EQ(model._sl_plus_code[0], ivector({0, 3, 0}));
-  EXPECT_EQ(model._sh_plus_code[0], ivector({2, 6, 0}));
-  EXPECT_NEAR(model._sh_plus_value[0], 0.4 + 0.7, 1e-12);
-  EXPECT_EQ(model._sh_minus_code[0], ivector({1, 6, 1}));
-  EXPECT_NEAR(model._sh_minus_value[0], -0.3 - 0.4 - 0.7, 1e-12);
-  // Start genotypes that do not cover the traits are refused, not read past.
-  dvector values;
-  std::vector<ivector> genotypes;
+  EXPECT_EQ(model.Record(0).superior.sl_plus_code, ivector({0, 3, 0}));
+  EXPECT_EQ(model.Record(0).superior.sh_plus_code, ivector({2, 6, 0}));
+  EXPECT_NEAR(model.Record(0).superior.sh_plus_value, 0.4 + 0.7, 1e-12);
+  EXPECT_EQ(model.Record(0).superior.sh_minus_code, ivector({1, 6, 1}));
+  EXPECT_NEAR(model.Record(0).superior.sh_minus_value, -0.3 - 0.4 - 0.7, 1e-12);
+  // Effect tables that do not cover the traits are refused, not read past.
+  using S = SuperiorGenotypes;
   EXPECT_EQ(ErrorText([&] {
-              model.SearchSuperiorHybrid({}, {{}}, {{}}, {{}}, {{}}, {{}}, {{}}, {{}}, values,
-                                         genotypes, true);
+              model.SearchSuperiorHybrid({&S::sl_plus_code}, MCIM::GeneralColumns{},
+                                         {&S::sh_plus_value}, {&S::sh_plus_code}, -1, true);
             }),
             "The effect tables do not cover every trait! MCIM_D::SearchSuperiorHybrid");
 }
