@@ -12,7 +12,8 @@
 //                            ScanInterval, CalcuCriticalF, SearchPeak, QtlModelSlct,
 //                            CalcuQtlRange, MergeQtl, EraseQtl, OutputAllPeaks1D)
 //   mcim/mcim_effects.cpp    effect estimation and effect rows
-//   mcim/mcim_fit_effects.cpp  the joint fit of every effect (FitEffects and its steps)
+//   mcim/mcim_fit_effects.cpp  the joint fit of every effect (FitEffects: the coding and road
+//                            of the shared fit of effects/, and the rows of its estimates)
 //   mcim/mcim_heritability.cpp  heritabilities and variance components
 //   mcim/mcim_superior.cpp   superior genotype prediction
 //   mcim/mcim_indgeno.cpp    individual genotypic values
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/effect_fit.h"
 #include "numerics/matrix.h"
 #include "numerics/superior_search.h"
 #include "record/locus.h"
@@ -184,50 +186,15 @@ class MCIM {
   // ...), "SE" and "P-Value".
   void OutputEffectHeadEnv(const std::string& label, std::ostream& head, int value_width) const;
 
-  // The effects that effect estimation fits in one mixed model per trait.
-  struct EffectDesign {
-    bool additive = true;    // the QTL's additive columns (off: dominance effects only)
-    bool dominance = false;  // the QTL's dominance columns after their additive columns
-    int pair_kinds = 0;      // columns per epistatic pair: 0, 1 (AA) or 4 (AA, AD, DA, DD)
-    // Each fixed column followed by its products with the environment indicators as a random
-    // component (AE, DE, AAE, ADE, DAE, DDE), predicted by the jackknife as well.
-    bool environment = false;
-    // Puts the header row first in the trait's epistasis rows; called for a trait with pairs.
-    std::function<void(int trait, int name_width, int value_width)> pair_head;
-    // Fits the triplets' AAA columns after the pairs' columns (triplet models).
-    bool triplets = false;
-    // Puts the header row first in the trait's triplet rows; called for a trait with triplets.
-    std::function<void(int trait, int name_width, int value_width)> triplet_head;
-  };
+  // The effects that effect estimation fits in one mixed model per trait, and where their
+  // estimates stand (effects/effect_fit.h).
+  using EffectDesign = ::EffectDesign;
+  using EffectLayout = ::EffectLayout;
   // Fits every trait's mixed model with the QTL's additive (and dominance) columns and the
   // pairs' epistatic columns, each with its environment interaction when asked, and fills the
   // estimates, P values, significance marks and both effect tables; then the trait's
   // heritabilities (CalcuHeritability).
   void FitEffects(int precision, const EffectDesign& design);
-  // Where the estimates of one trait's fit stand. Fixed columns follow the base design in the
-  // order A of every QTL, D of every QTL, then AA, AD, DA and DD of every pair; the mixed model
-  // reads them counted back from the last one (position 0). With m QTL, P pairs and K = P or
-  // 4P pair columns, A of QTL k sits at m + K - 1 - k (2m + K - 1 - k with dominance), D at
-  // m + K - 1 - k, AA of pair k at K - 1 - k and AD, DA, DD at 3P - 1 - k, 2P - 1 - k,
-  // P - 1 - k. The T triplet columns (AAA of every triplet) follow the pair columns: AAA of
-  // triplet k sits at T - 1 - k and every earlier column T places further back. An interaction
-  // component directly follows its fixed column, so, counted back from the last component
-  // (position 1), it sits one place further than that column.
-  struct EffectLayout {
-    EffectLayout(const EffectDesign& design, int qtl_num, int pair_num, int triplet_num = 0);
-    int qtl;         // m
-    int pairs;       // P
-    int pair_kinds;  // columns per pair: 0, 1 or 4
-    bool additive;
-    bool dominance;
-    int triplets;             // T
-    int PairColumns() const;  // K
-    int QtlColumns() const;   // m, or 2m with both additive and dominance columns
-    int Additive(int k) const;
-    int Dominance(int k) const;
-    int Pair(int kind, int k) const;  // kind 0 AA, 1 AD, 2 DA, 3 DD
-    int Triplet(int k) const;
-  };
   // The estimate and P-value lists of one kind of environment interaction of one trait (per
   // effect, per environment).
   using EnvList = std::vector<dvector>;
@@ -242,21 +209,20 @@ class MCIM {
   // Fits the trait's effect model: Gibbs sampling with the sample size of the settings, or the
   // jackknife (with the environment interactions when asked) when that size is 0.
   void FitEffectModel(mixed_model& model, bool environment, int trait) const;
-  // Pushes the trait's fixed effect columns of the design onto the model, each followed by its
-  // environment interaction when asked.
-  void PushEffectColumns(int trait, const EffectDesign& design, mixed_model& model) const;
-  // Reads the fitted QTL (pair) effects of the trait, writes their rows and keeps the
-  // significant ones.
-  void ReadQtlEffects(int trait, const EffectDesign& design, const EffectLayout& layout,
-                      mixed_model& model, std::ostringstream& row, int precision, int name_width,
-                      int value_width);
-  void ReadPairEffects(int trait, const EffectDesign& design, const EffectLayout& layout,
-                       mixed_model& model, std::ostringstream& row, int precision, int name_width,
-                       int value_width);
-  // The same for the triplets: the loci of a row in ascending order of their intervals.
-  void ReadTripletEffects(int trait, const EffectDesign& design, const EffectLayout& layout,
-                          mixed_model& model, std::ostringstream& row, int precision,
-                          int name_width, int value_width);
+  // The coding of the interval models for the shared effect fit: the additive and dominance
+  // coefficients of a putative QTL, and the trait's environment indicators when asked.
+  EffectColumns EffectColumnsOf(int trait, bool environment) const;
+  // The fitting road of FitEffectModel.
+  FitRoad EffectRoad(int trait, bool environment) const;
+  // The rows of the trait's fitted QTL (pair, triplet) effects: each row written, and kept
+  // when one of its effects is significant; a triplet's loci in ascending order of their
+  // intervals.
+  void WriteQtlRows(int trait, const EffectDesign& design, std::ostringstream& row, int precision,
+                    int name_width, int value_width);
+  void WritePairRows(int trait, const EffectDesign& design, std::ostringstream& row, int precision,
+                     int name_width, int value_width);
+  void WriteTripletRows(int trait, const EffectDesign& design, std::ostringstream& row,
+                        int precision, int name_width, int value_width);
   // Keeps the row (when significant) and its mark, and empties the row for the next effect.
   static void KeepRow(std::ostringstream& row, bool significant, std::vector<std::string>& rows,
                       ivector& marks);

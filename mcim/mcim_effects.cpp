@@ -7,12 +7,10 @@
 #include <string>
 
 #include "mcim/mcim.h"
-#include "numerics/error.h"
 #include "numerics/mixed_model.h"
 #include "numerics/result_text.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "population/input_checks.h"
 #include "result_text/effect_head.h"
 #include "result_text/effect_row.h"
 #include "settings/analysis_settings.h"
@@ -46,35 +44,13 @@ void MCIM::EstimateEffect(int precision) {
   row.setf(std::ios::left, std::ios::adjustfield);
   row.precision(precision);
 
-  dvector column;
+  const EffectDesign design;
   for (int t = 0; t < _trait_num; ++t) {
-    const int qtl_num = QtlNum(t);
-    _records[t].effects.qtl_num = qtl_num;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
-
     std::unique_ptr<mixed_model> model = CreateMixedModel(t);
-    const std::vector<Locus>& qtl = _records[t].loci.qtl;
-    assert(static_cast<int>(qtl.size()) == qtl_num);
-    for (int k = 0; k < qtl_num; ++k) {
-      CalcuPosCoeffA(column, t, qtl[k].interval, qtl[k].position);
-      model->push_back_X(column);
-    }
-    FitEffectModel(*model, false, t);
-    _records[t].effects.pop_mean = model->output_b0();
-    if (qtl_num > 0) OutputEffectHead(t, name_width, value_width);
-
-    _records[t].effects.qtl_a.assign(qtl_num, 0.0);
-    _records[t].effects.qtl_a_p.assign(qtl_num, 0.0);
-    for (int k = 0; k < qtl_num; ++k) {
-      OutputQtlPos(qtl[k].interval, qtl[k].position, qtl[k].range[0], qtl[k].range[1], row,
-                   name_width, value_width, true);
-      double se = 0.0;
-      model->output_b(&_records[t].effects.qtl_a[k], &se, &_records[t].effects.qtl_a_p[k],
-                      qtl_num - 1 - k);
-      KeepEffectRow(t, row,
-                    OutputEffect(_records[t].effects.qtl_a[k], se, _records[t].effects.qtl_a_p[k],
-                                 row, precision, value_width));
-    }
+    assert(static_cast<int>(_records[t].loci.qtl.size()) == QtlNum(t));
+    FitTraitEffects(design, EffectColumnsOf(t, false), EffectRoad(t, false), *model, _records[t]);
+    WriteQtlRows(t, design, row, precision, name_width, value_width);
     _records[t].effects.effect_tables[0] = _records[t].effects.effect_rows;
     CalcuHeritability(t);
   }
@@ -83,20 +59,7 @@ void MCIM::EstimateEffect(int precision) {
 }
 
 void MCIM::FitEffectModel(mixed_model& model, bool environment, int trait) const {
-  if (_settings.gibbs_size != 0) {
-    model.gibbs_sampling(false, _settings.gibbs_size);
-    return;
-  }
-  // When the trait has too few records for the jackknife, the message gains the trait and the
-  // number of records the tests need.
-  try {
-    model.jackknife(false, true, environment, _env_num);
-  } catch (const Error& error) {
-    std::vector<double> values;
-    _data->TraitVal(trait, values);
-    throw Error(std::string(error.what()) + "\n" +
-                input_checks::TooFewRecordsText(_data->TraitName(trait), values.size(), _env_num));
-  }
+  FitMixedModel(model, EffectRoad(trait, environment));
 }
 
 void MCIM::OutputEffectHeadA(std::ostream& head, int name_width, int value_width) {

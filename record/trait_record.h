@@ -292,7 +292,8 @@ struct TraitRecord {
   int epi_row_num = 0;
   int tri_row_num = 0;
   // Standard errors of the effects, beside the estimates and P values above (the SNP members
-  // _a_se, _d_se, _ae_se, _de_se, _aa_se ... _aaae_se).
+  // _a_se, _d_se, _ae_se, _de_se, _aa_se ... _aaae_se); the shared effect fit fills them for
+  // every family.
   dvector qtl_a_se;
   dvector qtl_d_se;
   std::vector<dvector> qtl_ae_se;

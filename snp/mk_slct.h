@@ -9,19 +9,20 @@
 //   snp/mk_slct_scan1d.cpp   the one-dimensional scan (GenomeScan1D, GetScanIntervals, Scan1D,
 //                            ScanInterval, ScanMarker, DelPermuObs)
 //   snp/mk_slct_select.cpp   critical values, peaks, QTL selection, missing observations
-//   snp/mk_slct_effects.cpp  effect estimation, variance components and heritabilities
+//   snp/mk_slct_effects.cpp  effect estimation (the coding and road of the shared effect fit),
+//                            variance components and heritabilities
 //   snp/mk_slct_output.cpp   the per-trait texts and the result file
 //   snp/mk_slct_env_design.cpp  the environment designs of the environment models
 //   snp/mk_slct_superior.cpp the superior-genotype prediction
 //   snp/mk_slct_indgeno.cpp  the genotypic values of the individuals
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "effects/effect_fit.h"
 #include "numerics/matrix.h"
 #include "numerics/superior_search.h"
 #include "record/prediction_field.h"
@@ -229,18 +230,18 @@ class mk_slct {
   // For the classes that hold the root as a virtual base: the most derived class builds it.
   mk_slct();
 
-  // Single-locus effect estimation shared by every class without pairs: per QTL the A column
-  // (and its environment block when environment), then, with dominance, per QTL the D column
-  // (and its block), each a random component; the estimates are read back by their places.
-  // extra, when given, adds the random components of the pairs after those of the QTL.
-  struct ExtraTerms {
-    // Pushes the trait's further components; returns their number.
-    std::function<int(mixed_model& model, int trait)> push;
-    // Reads them back after the fit.
-    std::function<void(mixed_model& model, int trait)> read;
-  };
+  // Effect estimation shared by every class: per QTL the A column (and its environment block
+  // when environment), then, with dominance, per QTL the D column (and its block), then the
+  // pairs' and triplets' columns that the design adds (pair kinds, triplets), each a random
+  // component, fitted by the shared effect fit; then every trait's heritabilities and the texts.
   void EstimateSingleLocus(int precision, bool dominance, bool environment,
-                           const ExtraTerms* extra = nullptr);
+                           EffectDesign design = {});
+  // The marker coding of the shared effect fit: the additive and dominance coefficients of a
+  // locus over the trait's records not missing at the QTL, and the environment indicators of
+  // those records (the caller's, when given).
+  EffectColumns EffectColumnsOf(int trait, const matrix* environments) const;
+  // The fitting road: Gibbs sampling, or the jackknife predicting the random effects.
+  FitRoad EffectRoad(int trait) const;
   // The heritabilities of one locus's environment terms: its share in each environment,
   // x_e^2 c / ((E - 1) V(P)), after the total over the environments.
   static dvector EnvShares(const dvector& effects, int env_num, double coeff, double vp);
@@ -271,8 +272,6 @@ class mk_slct {
   // The first three lines of a trait's variance-components text: the population mean and the
   // phenotypic variance, then the labels and values of the genotypic and residual shares.
   void VarCompLines(std::ostream& text, int trait, int width) const;
-  // Fits the effect model by Gibbs sampling, or by the jackknife when the sample size is 0.
-  void FitEffectModel(mixed_model& model, int trait) const;
 
   // Run data and per-trait working data.
   const data* _data = nullptr;

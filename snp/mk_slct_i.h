@@ -105,9 +105,9 @@ class mk_slct_I : public virtual mk_slct {
   // One mixed model per trait with the QTL terms of the root (A, with dominance D, each with
   // its environment block when environment) followed by the pair terms: AA of every pair
   // (then AD, DA, DD with high_order), each with its environment block when environment, and
-  // then the terms of after when given.
+  // then the further terms of the design (the triplets).
   void EstimateWithPairs(int precision, bool dominance, bool high_order, bool environment,
-                         const ExtraTerms* after = nullptr);
+                         EffectDesign design = {});
   // The pair heritabilities of a trait (q^2(aa) = aa^2 Va^2 / V(P); q^2(ad), q^2(da), q^2(dd)
   // with the dominance variance) and the totals V(I)/V(P), V(A+AA)/V(P).
   void CalcuEpiHerit(int trait);
