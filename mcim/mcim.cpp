@@ -76,13 +76,13 @@ std::unique_ptr<mixed_model> MCIM::CreateMixedModel(int trait) const {
 }
 
 void MCIM::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
-  EffectColumns(trait, interval, position, false, false, out);
+  QtlTestColumns(trait, interval, position, false, false, out);
 }
 
 void MCIM::CalcuPosCoeffD(dvector& out, int, int, double) const { out.clear(); }
 
-void MCIM::EffectColumns(int trait, int interval, double position, bool dominance, bool environment,
-                         matrix& out) const {
+void MCIM::QtlTestColumns(int trait, int interval, double position, bool dominance,
+                          bool environment, matrix& out) const {
   if (!environment) {
     out.resize(dominance ? 2 : 1);
     CalcuPosCoeffA(out[0], trait, interval, position);

@@ -357,8 +357,8 @@ class MCIM {
   // The additive column (CalcuPosCoeffA), then with dominance the dominance column
   // (CalcuPosCoeffD); with environment each times every environment indicator of the trait's
   // records: A x E1 ... A x EE, then D x E1 ... D x EE.
-  void EffectColumns(int trait, int interval, double position, bool dominance, bool environment,
-                     matrix& out) const;
+  void QtlTestColumns(int trait, int interval, double position, bool dominance, bool environment,
+                      matrix& out) const;
   // The dominance coefficient 0.5 x (P(Qq) - P(QQ) - P(qq)) of a putative QTL for every
   // non-missing record of the trait (or group), given the flanking markers: the body of the
   // dominance models' CalcuPosCoeffD.

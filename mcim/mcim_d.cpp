@@ -24,7 +24,7 @@ MCIM_D::MCIM_D() = default;
 MCIM_D::~MCIM_D() = default;
 
 void MCIM_D::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
-  EffectColumns(trait, interval, position, true, false, out);
+  QtlTestColumns(trait, interval, position, true, false, out);
 }
 
 void MCIM_D::CalcuPosCoeffD(dvector& out, int trait, int interval, double position) const {

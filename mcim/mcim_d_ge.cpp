@@ -21,7 +21,7 @@ MCIM_D_GE::MCIM_D_GE() = default;
 MCIM_D_GE::~MCIM_D_GE() = default;
 
 void MCIM_D_GE::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
-  EffectColumns(trait, interval, position, true, true, out);
+  QtlTestColumns(trait, interval, position, true, true, out);
 }
 
 void MCIM_D_GE::EstimateEffect(int precision) {

@@ -62,7 +62,7 @@ void MCIM_GE::ImportData(int permutations) {
 }
 
 void MCIM_GE::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
-  EffectColumns(trait, interval, position, false, true, out);
+  QtlTestColumns(trait, interval, position, false, true, out);
 }
 
 void MCIM_GE::EstimateEffect(int precision) {

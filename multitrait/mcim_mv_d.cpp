@@ -19,7 +19,7 @@ MCIM_MV_D::MCIM_MV_D() = default;
 MCIM_MV_D::~MCIM_MV_D() = default;
 
 void MCIM_MV_D::CalcuPosCoeff(int group, int interval, double position, matrix& out) const {
-  EffectColumns(group, interval, position, true, false, out);
+  QtlTestColumns(group, interval, position, true, false, out);
 }
 
 void MCIM_MV_D::CalcuPosCoeffD(dvector& out, int group, int interval, double position) const {

@@ -19,7 +19,7 @@ MCIM_MV_D_GE::MCIM_MV_D_GE() = default;
 MCIM_MV_D_GE::~MCIM_MV_D_GE() = default;
 
 void MCIM_MV_D_GE::CalcuPosCoeff(int group, int interval, double position, matrix& out) const {
-  EffectColumns(group, interval, position, true, true, out);
+  QtlTestColumns(group, interval, position, true, true, out);
 }
 
 void MCIM_MV_D_GE::EstimateEffect(int precision) { EstimateWithHeterosis(precision, true); }

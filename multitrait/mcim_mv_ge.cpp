@@ -35,7 +35,7 @@ MCIM_MV_GE::MCIM_MV_GE() = default;
 MCIM_MV_GE::~MCIM_MV_GE() = default;
 
 void MCIM_MV_GE::CalcuPosCoeff(int group, int interval, double position, matrix& out) const {
-  EffectColumns(group, interval, position, false, true, out);
+  QtlTestColumns(group, interval, position, false, true, out);
 }
 
 void MCIM_MV_GE::EstimateEffect(int precision) {
