@@ -45,7 +45,7 @@ void BM_SnpPairScan(benchmark::State& state) {
     model->partial_2D_scan();
     benchmark::ClobberMemory();
     state.PauseTiming();
-    grid_mb = static_cast<double>(model->FGrid()[0].StoredCells()) * 8.0 / (1024.0 * 1024.0);
+    grid_mb = static_cast<double>(model->FGrid(0).StoredCells()) * 8.0 / (1024.0 * 1024.0);
     pairs = model->ScanPairCount();
     model.reset();
     state.ResumeTiming();

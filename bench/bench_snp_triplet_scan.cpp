@@ -45,7 +45,7 @@ void BM_SnpTripleScan(benchmark::State& state) {
     model->partial_3D_scan();
     benchmark::ClobberMemory();
     state.PauseTiming();
-    grid_mb = static_cast<double>(model->FGrid3D()[0].StoredCells()) * 8.0 / (1024.0 * 1024.0);
+    grid_mb = static_cast<double>(model->FGrid3D(0).StoredCells()) * 8.0 / (1024.0 * 1024.0);
     triples = model->ScanTripleCount();
     model.reset();
     state.ResumeTiming();

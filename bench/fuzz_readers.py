@@ -21,14 +21,31 @@ code for two marker classes, the other parent's homozygote in a backcross); such
 mutation that is accepted counts as "planted accepted", which must stay 0, as must crash,
 sanitizer and timeout.
 
+Two ways to run the inputs, for two purposes:
+
+  --coravel PROGRAM   one process of the command line per input (about 1 s each on the
+                      sanitizer build): checks the exit status and the message on standard error
+                      end to end, and `run` up to its first stage as a user starts it. Use it for
+                      a few hundred inputs per reader after a change of the command line.
+  --driver DRIVER     bench/fuzz_readers_driver: many inputs per process through the same calls
+                      the commands make (`run` stops at its first analysis stage, `plot` builds
+                      its graph without rendering it), 5 to 100 inputs a second per process on
+                      the sanitizer build. Use it for the count: bench/run_fuzz_readers.sh builds
+                      the driver on the sanitizer build and runs 10,000 inputs per reader. A
+                      crash or sanitizer report stops the run; the driver's leak check runs once,
+                      when it ends ("exit").
+
 Usage:
-  bench/fuzz_readers.py --coravel build-sanitize/coravel --count 10000 --jobs 4 \\
+  bench/fuzz_readers.py --coravel build-sanitize/cli/coravel --count 500 --jobs 3 \\
       --result-file bc1_epi.crv [--readers own_map,own_data,...] [--seconds 3000]
+  bench/fuzz_readers.py --driver build-fuzz/bench/fuzz_readers_driver --count 10000 --jobs 3 \\
+      --result-file tests/example_results/bc1_epi.own.crv --keep fuzz-keep
 
 The result file (for the readers of `report` and `plot`) is one written by `coravel run`, for
 example `coravel run --map examples/bc1_epi.map --data examples/bc1_epi.txt --result
-bc1_epi.crv`; the map and data files of that run are given to `plot` as well. The plot reader
-needs an X display (DISPLAY), as `coravel plot` does.
+bc1_epi.crv` or its stored copy tests/example_results/bc1_epi.own.crv; the map and data files of
+that run are given to `plot` as well. The plot reader draws the graphs in turn; with --coravel
+it needs an X display (DISPLAY), as `coravel plot` does.
 """
 
 import argparse
@@ -38,6 +55,7 @@ import os
 import random
 import re
 import select
+import shutil
 import signal
 import subprocess
 import sys
@@ -313,9 +331,15 @@ class Reader:
         self.name = name
         self.source = source      # the example file that is mutated
         self.suffix = suffix
-        self.command = command    # function (mutated path, scratch folder) -> argv after coravel
+        self.command = command    # function (mutated path, scratch folder, index) -> argv after
+                                  # coravel
         self.planted = planted
         self.kind = kind
+
+
+# The graphs the plot reader draws in turn: those the example result of the plot reader has.
+PLOT_GRAPHS = ["qtl", "mi", "mii2d", "epi2d", "strip", "effects", "epieffects", "geneticmap",
+               "effects3d", "links", "linksfull", "mii3d", "epi3d"]
 
 
 def example(name):
@@ -324,7 +348,7 @@ def example(name):
 
 def readers(result_file, result_map, result_data):
     def run(map_path, data_path, fmt):
-        return lambda mutated, scratch: [
+        return lambda mutated, scratch, index: [
             "run", "--map", mutated if map_path is None else map_path,
             "--data", mutated if data_path is None else data_path, "--format", fmt,
             "--result", os.path.join(scratch, "r.crv"), "--permutations", "20", "--threads", "1"]
@@ -351,7 +375,7 @@ def readers(result_file, result_map, result_data):
                run(example("bc1_mapmaker.map"), None, "mapmaker"),
                [planted_non_ascii, planted_backcross_mapmaker]),
         Reader("linkage_data", example("f2_group_linkage.txt"), ".txt",
-               lambda mutated, scratch: [
+               lambda mutated, scratch, index: [
                    "group", "--data", mutated, "--map-out", os.path.join(scratch, "g.map"),
                    "--data-out", os.path.join(scratch, "g.txt"), "--threads", "1"],
                [planted_non_ascii, planted_code_clash,
@@ -359,13 +383,13 @@ def readers(result_file, result_map, result_data):
                 lambda text, rng: planted_count_junk(text, rng, ["_Genotypes", "_TotalMarker"])],
                kind="group"),
         Reader("result_report", result_file, ".crv",
-               lambda mutated, scratch: ["report", mutated, "--out",
+               lambda mutated, scratch, index: ["report", mutated, "--out",
                                          os.path.join(scratch, "r.pre")],
                [planted_plot_number], kind="report"),
         Reader("result_plot", result_file, ".crv",
-               lambda mutated, scratch: ["plot", mutated, "--map", result_map, "--data",
-                                         result_data, "--graph", "qtl", "--out",
-                                         os.path.join(scratch, "p.bmp")],
+               lambda mutated, scratch, index: [
+                   "plot", mutated, "--map", result_map, "--data", result_data, "--graph",
+                   PLOT_GRAPHS[index % len(PLOT_GRAPHS)], "--out", os.path.join(scratch, "p.bmp")],
                [planted_plot_number], kind="plot"),
     ]
 
@@ -389,7 +413,7 @@ def run_one(coravel, reader, text, planted, timeout, keep_dir, index):
         mutated = os.path.join(scratch, "input" + reader.suffix)
         with open(mutated, "wb") as out:
             out.write(text)
-        argv = [coravel] + reader.command(mutated, scratch)
+        argv = [coravel] + reader.command(mutated, scratch, index)
         env = dict(os.environ)
         env.update(SANITIZER_OPTIONS)
         proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -454,9 +478,246 @@ def run_one(coravel, reader, text, planted, timeout, keep_dir, index):
         return outcome
 
 
+# --- The in-process driver (bench/fuzz_readers_driver.cpp): many inputs per process.
+
+# Limits of one driver process: a single allocation above 1 GiB or a resident size above
+# 4 GiB is reported by AddressSanitizer as an error (a reader that sizes a table from a count
+# it has not checked), instead of swapping the machine.
+DRIVER_MEMORY_OPTIONS = ":max_allocation_size_mb=1024:hard_rss_limit_mb=4096"
+
+
+class DriverGone(Exception):
+    """The driver process died or stopped answering within the time limit."""
+
+    def __init__(self, outcome, detail):
+        super().__init__(outcome)
+        self.outcome = outcome
+        self.detail = detail
+
+
+class Driver:
+    """One driver process on the sanitizer build and the tail of its standard error."""
+
+    def __init__(self, path, scratch):
+        env = dict(os.environ)
+        env.update(SANITIZER_OPTIONS)
+        env["ASAN_OPTIONS"] += DRIVER_MEMORY_OPTIONS
+        self.proc = subprocess.Popen([path, "--serve", scratch], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
+                                     start_new_session=True)
+        self.buffer = b""
+        self.stderr = bytearray()
+        self.lock = threading.Lock()
+        self.drain = threading.Thread(target=self._drain_stderr, daemon=True)
+        self.drain.start()
+
+    def _drain_stderr(self):
+        fd = self.proc.stderr.fileno()
+        while True:
+            chunk = os.read(fd, 65536)
+            if not chunk:
+                return
+            with self.lock:
+                self.stderr += chunk
+                del self.stderr[:-200000]
+
+    def error_text(self):
+        self.drain.join(timeout=10)
+        with self.lock:
+            return bytes(self.stderr)
+
+    def _read_exactly(self, count, deadline):
+        fd = self.proc.stdout.fileno()
+        while len(self.buffer) < count:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise DriverGone("timeout", b"")
+            ready, _, _ = select.select([fd], [], [], left)
+            if not ready:
+                continue
+            chunk = os.read(fd, 65536)
+            if not chunk:
+                self._died()
+            self.buffer += chunk
+        data, self.buffer = self.buffer[:count], self.buffer[count:]
+        return data
+
+    def _read_line(self, deadline):
+        fd = self.proc.stdout.fileno()
+        while b"\n" not in self.buffer:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise DriverGone("timeout", b"")
+            ready, _, _ = select.select([fd], [], [], left)
+            if not ready:
+                continue
+            chunk = os.read(fd, 65536)
+            if not chunk:
+                self._died()
+            self.buffer += chunk
+        line, _, self.buffer = self.buffer.partition(b"\n")
+        return line
+
+    def _died(self):
+        status = self.proc.wait()
+        err = self.error_text()
+        text = err.decode("utf-8", "replace")
+        if any(mark in text for mark in SANITIZER_MARKS) or status in (86, 87, 88):
+            raise DriverGone("sanitizer", err)
+        raise DriverGone("crash", err + b"\nexit status %d\n" % status)
+
+    def ask(self, index, suffix, argv, text, timeout):
+        """The outcome and message of one input; raises DriverGone."""
+        header = "\t".join([str(index), suffix, str(len(text))] + argv) + "\n"
+        try:
+            self.proc.stdin.write(header.encode() + text)
+            self.proc.stdin.flush()
+        except BrokenPipeError:
+            self._died()
+        deadline = time.monotonic() + timeout
+        fields = self._read_line(deadline).decode().split("\t")
+        message = self._read_exactly(int(fields[2]), deadline)
+        return fields[1], message
+
+    def kill(self):
+        try:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.proc.wait()
+
+    def close(self, timeout):
+        """Ends the driver; the exit status and standard error of its end (the leak check)."""
+        try:
+            self.proc.stdin.close()
+        except BrokenPipeError:
+            pass
+        try:
+            status = self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            status = None
+        return status, self.error_text()
+
+
+def save_input(keep_dir, reader, index, outcome, planted, text, detail):
+    if not keep_dir:
+        return
+    base = os.path.join(keep_dir, "%s_%06d_%s%s" % (reader.name, index, outcome,
+                                                    "_planted" if planted else ""))
+    with open(base + reader.suffix, "wb") as out:
+        out.write(text)
+    with open(base + ".stderr", "wb") as out:
+        out.write(detail[-20000:])
+
+
+def run_reader_in_driver(args, reader, original):
+    """Runs the inputs of one reader through args.jobs driver processes. Returns the counts of
+    the outcomes, the planted faults accepted, and whether the run was stopped by a crash or a
+    sanitizer report."""
+    rng = random.Random("%d-%s" % (args.seed, reader.name))
+    counts = collections.Counter()
+    planted_counts = collections.Counter()
+    lock = threading.Lock()
+    state = {"index": 0, "stop": False, "exits": 0}
+    started = time.monotonic()
+    scratch_root = tempfile.mkdtemp(prefix="coravel_fuzz_")
+
+    def next_input():
+        with lock:
+            expired = args.seconds and time.monotonic() - started > args.seconds
+            if state["stop"] or expired or state["index"] >= args.count:
+                return None
+            index = state["index"]
+            state["index"] += 1
+            text, planted = mutate(original, rng, reader.planted)
+            return index, text, planted
+
+    def record(outcome, planted):
+        with lock:
+            counts[outcome] += 1
+            if planted:
+                planted_counts[outcome] += 1
+
+    def work(slot):
+        scratch = os.path.join(scratch_root, "w%d" % slot)
+        driver = Driver(args.driver, scratch)
+        try:
+            while True:
+                item = next_input()
+                if item is None:
+                    break
+                index, text, planted = item
+                argv = reader.command("@INPUT@", "@SCRATCH@", index)
+                try:
+                    outcome, message = driver.ask(index, reader.suffix, argv, text, args.timeout)
+                except DriverGone as gone:
+                    if gone.outcome == "timeout":
+                        driver.kill()
+                        detail = driver.error_text()
+                    else:
+                        detail = gone.detail
+                    record(gone.outcome, planted)
+                    save_input(args.keep, reader, index, gone.outcome, planted, text, detail)
+                    print("  %s input %d: %s (saved in %s)" % (reader.name, index, gone.outcome,
+                                                              args.keep or "nowhere"), flush=True)
+                    if gone.outcome != "timeout":
+                        with lock:
+                            state["stop"] = True
+                        return
+                    driver = Driver(args.driver, scratch)
+                    continue
+                record(outcome, planted)
+                if outcome == "unnamed" or outcome == "other" or (
+                        planted and outcome == "accepted"):
+                    save_input(args.keep, reader, index, outcome, planted, text, message)
+        finally:
+            status, err = driver.close(args.timeout)
+            if status not in (0, None) or b"Sanitizer" in err:
+                # The leak check at the end of the process, or a report after the last input.
+                with lock:
+                    state["exits"] += 1
+                save_input(args.keep, reader, 999999 - slot, "exit", False, b"", err)
+                print("  %s driver %d: exit status %s at its end (saved in %s)" % (
+                    reader.name, slot, status, args.keep or "nowhere"), flush=True)
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for future in [pool.submit(work, slot) for slot in range(args.jobs)]:
+            future.result()
+    shutil.rmtree(scratch_root, ignore_errors=True)
+    return counts, planted_counts, state, time.monotonic() - started
+
+
+def main_driver(args, chosen):
+    """The inputs of every chosen reader through the in-process driver."""
+    header = ("%-15s %7s %7s %8s %8s %8s %8s %6s %9s %7s %6s %5s %7s" % (
+        "reader", "inputs", "refused", "accepted", "planted", "pl.acc.", "unnamed", "crash",
+        "sanitizer", "timeout", "other", "exit", "seconds"))
+    print(header, flush=True)
+    bad = 0
+    for reader in chosen:
+        with open(reader.source, "rb") as source:
+            original = source.read()
+        counts, planted_counts, state, seconds = run_reader_in_driver(args, reader, original)
+        print("%-15s %7d %7d %8d %8d %8d %8d %6d %9d %7d %6d %5d %7.0f" % (
+            reader.name, sum(counts.values()), counts["refused"], counts["accepted"],
+            sum(planted_counts.values()), planted_counts["accepted"], counts["unnamed"],
+            counts["crash"], counts["sanitizer"], counts["timeout"], counts["other"],
+            state["exits"], seconds), flush=True)
+        bad += (counts["crash"] + counts["sanitizer"] + counts["timeout"] + counts["unnamed"] +
+                planted_counts["accepted"] + state["exits"])
+        if state["stop"]:
+            print("stopped at the first crash or sanitizer report of %s" % reader.name)
+            return 1
+    print("crash + sanitizer + timeout + unnamed + planted accepted + bad exits: %d" % bad)
+    return 1 if bad else 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--coravel", required=True)
+    runner = parser.add_mutually_exclusive_group(required=True)
+    runner.add_argument("--coravel", help="the program: one process per input")
+    runner.add_argument("--driver", help="bench/fuzz_readers_driver: many inputs per process")
     parser.add_argument("--count", type=int, default=10000, help="mutated inputs per reader")
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--timeout", type=float, default=60.0, help="seconds per input")
@@ -476,6 +737,8 @@ def main():
               if not args.readers or r.name in args.readers.split(",")]
     if args.keep:
         os.makedirs(args.keep, exist_ok=True)
+    if args.driver:
+        return main_driver(args, chosen)
     totals = {}
     planted_accepted = {}
     for reader in chosen:

@@ -212,8 +212,7 @@ std::string PlotUsageText() {
          "be written.\n";
 }
 
-void RunPlot(const PlotOptions& options) {
-  CCoravelDoc document;
+void ReadPlotFiles(const PlotOptions& options, CCoravelDoc& document) {
   document.SetResultPath(options.result_path);
   document.m_strMapPath = options.map_path;
   document.m_strDataPath = options.data_path;
@@ -240,8 +239,9 @@ void RunPlot(const PlotOptions& options) {
                 std::to_string(options.chromosome) + ".");
   }
   document.m_nTrait = options.trait - 1;
+}
 
-  CPlotScene scene;
+void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene) {
   scene.m_pDoc = &document;
   scene.m_nWinWidth = options.width;
   scene.m_nWinHeight = options.height;
@@ -307,5 +307,12 @@ void RunPlot(const PlotOptions& options) {
                 options.result_path + "\" has no " +
                 GraphOfKind(options.kind, options.full_links).lacks + " to draw.");
   }
+}
+
+void RunPlot(const PlotOptions& options) {
+  CCoravelDoc document;
+  ReadPlotFiles(options, document);
+  CPlotScene scene;
+  DrawPlotScene(options, document, scene);
   SaveScenePicture(scene, options.out_path, options.width, options.height);
 }

@@ -41,6 +41,16 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args);
 // The text of `coravel plot --help`.
 std::string PlotUsageText();
 
+class CCoravelDoc;
+class CPlotScene;
+
 // Draws the graph and writes the picture. Throws Error naming the file, the trait or the
 // chromosome when the graph cannot be drawn or written.
 void RunPlot(const PlotOptions& options);
+
+// The two steps of RunPlot before the picture is written. ReadPlotFiles checks the picture's
+// target and reads the result, map and data files into the document, with the trait and the
+// chromosome the options name; DrawPlotScene builds the graph of the options in the scene and
+// throws Error when the trait has no such graph.
+void ReadPlotFiles(const PlotOptions& options, CCoravelDoc& document);
+void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene);

@@ -47,8 +47,7 @@ class ColumnPusher {
 
 // Pushes the record's effect columns of the design in the order of the layout.
 void PushEffectColumns(const EffectDesign& design, const EffectColumns& columns,
-                       const EffectLayout& layout, const TraitRecord& record,
-                       mixed_model& model) {
+                       const EffectLayout& layout, const TraitRecord& record, mixed_model& model) {
   ColumnPusher pusher(design, columns, model);
   const std::vector<Locus>& qtl = record.loci.qtl;
   dvector column;
@@ -168,14 +167,12 @@ void ReadPairEffects(const EffectDesign& design, const EffectLayout& layout, Eff
   const int pairs = layout.pairs;
   PairEffects& e = record.pairs;
   dvector* estimates[4] = {&e.epi_aa, &e.epi_ad, &e.epi_da, &e.epi_dd};
-  dvector* errors[4] = {&record.epi_aa_se, &record.epi_ad_se, &record.epi_da_se,
-                        &record.epi_dd_se};
+  dvector* errors[4] = {&record.epi_aa_se, &record.epi_ad_se, &record.epi_da_se, &record.epi_dd_se};
   dvector* p_values[4] = {&e.epi_aa_p, &e.epi_ad_p, &e.epi_da_p, &e.epi_dd_p};
   std::vector<dvector>* env_estimates[4] = {&e.epi_aae, &e.epi_ade, &e.epi_dae, &e.epi_dde};
-  std::vector<dvector>* env_errors[4] = {&record.epi_aae_se, &record.epi_ade_se,
-                                         &record.epi_dae_se, &record.epi_dde_se};
-  std::vector<dvector>* env_p_values[4] = {&e.epi_aae_p, &e.epi_ade_p, &e.epi_dae_p,
-                                           &e.epi_dde_p};
+  std::vector<dvector>* env_errors[4] = {&record.epi_aae_se, &record.epi_ade_se, &record.epi_dae_se,
+                                         &record.epi_dde_se};
+  std::vector<dvector>* env_p_values[4] = {&e.epi_aae_p, &e.epi_ade_p, &e.epi_dae_p, &e.epi_dde_p};
   for (int kind = 0; kind < layout.pair_kinds; ++kind) {
     estimates[kind]->assign(pairs, 0.0);
     errors[kind]->assign(pairs, 0.0);
@@ -255,8 +252,8 @@ void FitMixedModel(mixed_model& model, const FitRoad& road) {
   }
 }
 
-void FitTraitEffects(const EffectDesign& design, const EffectColumns& columns,
-                     const FitRoad& road, mixed_model& model, TraitRecord& record) {
+void FitTraitEffects(const EffectDesign& design, const EffectColumns& columns, const FitRoad& road,
+                     mixed_model& model, TraitRecord& record) {
   assert(design.pair_kinds == 0 || design.pair_kinds == 1 || design.pair_kinds == 4);
   assert(design.additive || !design.environment);
   const int m = static_cast<int>(record.loci.qtl.size());

@@ -93,10 +93,9 @@ void FitMixedModel(mixed_model& model, const FitRoad& road);
 // kinds) and triplets (with triplets) onto the model, which holds the trait's values and base
 // design, each column followed by its environment interaction when asked; fits the model by the
 // road; and fills the record: the counts of QTL (and of pairs and triplets when the design has
-// them), the population mean, and
-// per effect kind of the design the estimates, standard errors and P values (and per
-// environment those of the interactions). The lists of A and its standard errors and P values
-// always cover the QTL (zeros without additive columns); those of other kinds are assigned only
-// when the design has them.
-void FitTraitEffects(const EffectDesign& design, const EffectColumns& columns,
-                     const FitRoad& road, mixed_model& model, TraitRecord& record);
+// them), the population mean, and per effect kind of the design the estimates, standard errors
+// and P values (and per environment those of the interactions). The lists of A always cover the
+// QTL (zeros without additive columns); those of other kinds are assigned only when the design
+// has them, and the others are left as they were.
+void FitTraitEffects(const EffectDesign& design, const EffectColumns& columns, const FitRoad& road,
+                     mixed_model& model, TraitRecord& record);

@@ -8,6 +8,7 @@
 
 #include "numerics/matrix.h"
 #include "scan/permutation_f_test.h"
+#include "scan/scan_driver.h"
 
 // Scratch space of one worker of the scan, reused from interval pair to interval pair: the
 // observed and permuted residual responses of the pair's background and the blocks of a batch
@@ -21,17 +22,12 @@ struct PairScanSpace {
   dvector df2;
 };
 
-// What one interval-pair test leaves besides the F values it writes into its own grid cells:
-// the F and P values in test order (runs without permutations), the running permutation maxima of
-// the worker that ran it, and the degrees of freedom of its last test. `space` is the worker's
-// scratch space (the test makes its own when there is none).
-struct PairScanOut {
-  dvector f;
-  dvector p;
-  dvector* permu_max = nullptr;
+// What one interval-pair test leaves besides the F values it writes into its own grid cells
+// (the scan driver's task results: F and P values in test order in runs without permutations,
+// the worker's running permutation maxima, the degrees of freedom of its last test), and the
+// worker's scratch space `space` (the test makes its own when there is none).
+struct PairScanOut : ScanTaskTests {
   PairScanSpace* space = nullptr;
-  double df1 = 0.0;
-  double df2 = 0.0;
 };
 
 class EpistasisPart {

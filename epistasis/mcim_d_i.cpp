@@ -47,9 +47,6 @@ void MCIM_D_I::OutputVarComp(int precision, int width) {
 
 void MCIM_D_I::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
                             bool plot_qtl) {
-  // Only the full-epistasis model keeps "_epistasis_heterosis" texts.
-  const std::vector<std::string>* epi_heterosis =
-      _epi_heterosis_text.empty() ? nullptr : &_epi_heterosis_text;
-  WriteEpiResult(os, precision, plot_interval, plot_qtl, &_heterosis_text, &_qtl_heterosis_text,
-                 epi_heterosis);
+  // Only the full-epistasis model composes "_epistasis_heterosis" texts.
+  WriteEpiResult(os, precision, plot_interval, plot_qtl, true, _with_pair_heterosis);
 }

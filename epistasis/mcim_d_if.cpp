@@ -3,8 +3,6 @@
 // its "_epistasis_heterosis" text.
 #include "epistasis/mcim_d_if.h"
 
-#include <cassert>
-#include <cmath>
 #include <iomanip>
 #include <sstream>
 #include <utility>
@@ -46,20 +44,6 @@ void MCIM_D_IF::OutputHeritability(int precision, int width) {
 void MCIM_D_IF::CalcuQtlHeterosis(int trait) {
   MCIM_D::CalcuQtlHeterosis(trait);
   CalcuPairHeterosis(trait);
-}
-
-void MCIM_D_IF::CalcuHeterosis(int trait) {
-  assert(trait >= 0 && trait < _trait_num);
-  CalcuQtlHeterosis(trait);
-  double sum_mp = 0.0, sum_bp = 0.0, sum_i = 0.0;
-  for (double h : _hmp_q[trait]) sum_mp += h;
-  for (double h : _hbp_q[trait]) sum_bp += h;
-  for (double h : _hr_qq[trait]) sum_i += h;
-  _hmp_sum[trait] = sum_mp;
-  _hbp_sum[trait] = sum_bp;
-  _hr_sum[trait] = sum_i;
-  _hmp_general[trait] = sum_mp + sum_i;
-  _hbp_general[trait] = _hmp_general[trait] - ParentHalfGap(trait, -1);
 }
 
 void MCIM_D_IF::OutputQtlHeterosis(int precision, int width) {

@@ -33,8 +33,6 @@ class MCIM_D_IF : public MCIM_D_I {
   void OutputEpiEffectHead(int trait, int name_width, int value_width) override;
 
   // ---- Heterosis interface ----
-  // The QTL sums plus the pairs' Hr(qq) in both general values.
-  void CalcuHeterosis(int trait) override;
   // HMP(q), HBP(q) of every QTL and Hr(qq) of every pair.
   void CalcuQtlHeterosis(int trait) override;
   void OutputQtlHeterosis(int precision, int width) override;

@@ -13,6 +13,9 @@
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "record/variance_components.h"
+#include "result_text/effect_head.h"
+#include "result_text/herit_table.h"
 #include "settings/analysis_settings.h"
 
 MCIM_I::MCIM_I(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
@@ -44,13 +47,9 @@ std::string MCIM_I::EpiEffectHead(int name_width, int value_width,
                                   const std::vector<std::string>& effects, bool environment) const {
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
-  head << std::setw(10) << "QTL_i" << std::setw(name_width) << "interval_i" << std::setw(12)
-       << "position_i" << std::setw(15) << "range_i" << std::setw(10) << "QTL_j"
-       << std::setw(name_width) << "interval_j" << std::setw(12) << "position_j" << std::setw(15)
-       << "range_j";
-  for (const std::string& effect : effects) {
-    head << std::setw(value_width) << effect << std::setw(12) << "SE" << std::setw(12) << "P-Value";
-  }
+  WriteLocusHeadCells(head, name_width, "_i");
+  WriteLocusHeadCells(head, name_width, "_j");
+  for (const std::string& effect : effects) WriteEffectHeadCells(head, effect, value_width);
   for (const std::string& effect : effects) {
     if (environment) OutputEffectHeadEnv(effect + "E", head, value_width);
   }
@@ -93,16 +92,8 @@ void MCIM_I::ComposeEpiHeritText(int precision, int width, bool full_epistasis, 
     std::ostringstream os;
     SetNumberFormat(os, precision);
     if (EpiNum(t) > 0 && _records[t].pairs.epi_rows.size() >= 2) {
-      os << "_epistasis_heritability\n";
-      os << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j";
-      for (const std::string& kind : kinds) os << std::setw(width) << "q^2(" + kind + ")";
-      for (std::size_t kind = 0; environment && kind < kinds.size(); ++kind) {
-        os << std::setw(width) << "q^2(" + kinds[kind] + "e)";
-        for (int e = 1; e <= _env_num; ++e) {
-          os << std::setw(width) << "q^2(" + kinds[kind] + "e" + std::to_string(e) + ")";
-        }
-      }
-      os << "\n";
+      WriteHeritHead(os, "_epistasis_heritability", {"QTL_i", "QTL_j"}, 10,
+                     PairHeritLabels(kinds, environment), width);
     }
     const Heritabilities& herit = _records[t].herit;
     const dvector* general[4] = {&herit.epi_herit_aa, &herit.epi_herit_ad, &herit.epi_herit_da,
@@ -130,74 +121,71 @@ void MCIM_I::OutputVarComp(int precision, int width) { ComposeEpiVarComp(precisi
 
 void MCIM_I::ComposeEpiVarComp(int precision, int width, bool dominance) {
   const bool by_env = _env_num > 1;
-  ComposeVarCompText(precision, width, [&](int t) {
-    // The totals in heading order: QTL shares, pair shares, then their environment forms.
-    const bool qtl_rows = _records[t].effects.effect_rows.size() >= 2;
-    const bool pair_rows = _records[t].pairs.epi_rows.size() >= 2;
-    HeritTotals totals;
-    if (qtl_rows) {
-      totals.emplace_back("Q^2(A)", _records[t].herit.sum_herit_a);
-      if (dominance) totals.emplace_back("Q^2(D)", _records[t].herit.sum_herit_d);
-    }
-    if (pair_rows) {
-      totals.emplace_back("Q^2(I)", _records[t].herit.sum_herit_i);
-      totals.emplace_back("Q^2(A+AA)", _records[t].herit.sum_herit_a_aa);
-    }
-    if (qtl_rows && by_env) {
-      totals.emplace_back("Q^2(AE)", _records[t].herit.sum_herit_ae);
-      if (dominance) totals.emplace_back("Q^2(DE)", _records[t].herit.sum_herit_de);
-    }
-    if (pair_rows && by_env) {
-      totals.emplace_back("Q^2(IE)", _records[t].herit.sum_herit_ie);
-      totals.emplace_back("Q^2(AE+AAE)", _records[t].herit.sum_herit_ae_aae);
-    }
-    return totals;
-  });
+  ComposeVarCompText(precision, width,
+                     [&](int t) { return EpiHeritTotals(_records[t], dominance, by_env); });
+}
+
+std::vector<std::string> MCIM_I::PairHeritLabels(const std::vector<std::string>& kinds,
+                                                 bool environment) const {
+  std::vector<std::string> labels;
+  for (const std::string& kind : kinds) labels.push_back("q^2(" + kind + ")");
+  for (std::size_t kind = 0; environment && kind < kinds.size(); ++kind) {
+    const std::vector<std::string> env = EnvHeritLabels(kinds[kind] + "e");
+    labels.insert(labels.end(), env.begin(), env.end());
+  }
+  return labels;
+}
+
+HeritTotals MCIM_I::EpiHeritTotals(const TraitRecord& record, bool dominance, bool by_env) {
+  const bool qtl_rows = record.effects.effect_rows.size() >= 2;
+  const bool pair_rows = record.pairs.epi_rows.size() >= 2;
+  HeritTotals totals;
+  if (qtl_rows) {
+    totals.emplace_back("Q^2(A)", record.herit.sum_herit_a);
+    if (dominance) totals.emplace_back("Q^2(D)", record.herit.sum_herit_d);
+  }
+  if (pair_rows) {
+    totals.emplace_back("Q^2(I)", record.herit.sum_herit_i);
+    totals.emplace_back("Q^2(A+AA)", record.herit.sum_herit_a_aa);
+  }
+  if (qtl_rows && by_env) {
+    totals.emplace_back("Q^2(AE)", record.herit.sum_herit_ae);
+    if (dominance) totals.emplace_back("Q^2(DE)", record.herit.sum_herit_de);
+  }
+  if (pair_rows && by_env) {
+    totals.emplace_back("Q^2(IE)", record.herit.sum_herit_ie);
+    totals.emplace_back("Q^2(AE+AAE)", record.herit.sum_herit_ae_aae);
+  }
+  return totals;
 }
 
 void MCIM_I::ComposeVarCompText(int precision, int width,
                                 const std::function<HeritTotals(int trait)>& totals_of) {
   for (TraitRecord& record : _records) record.texts.var_comp_text = std::string();
-  const bool with_ge = _rep_num > 1 && _env_num > 1;
-  const bool by_env = _env_num > 1;
+  const VarianceLayout layout = VarianceLayoutFor(_rep_num, _env_num);
   for (int t = 0; t < _trait_num; ++t) {
-    std::ostringstream os;
-    SetNumberFormat(os, precision);
-    os << "_variance_components (population mean: " << _records[t].effects.pop_mean
-       << "\tphenotypic variance: " << _records[t].herit.var_p << ")\n";
-    os << std::setw(width) << "V(G)/V(P)";
-    if (with_ge) {
-      os << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
-    } else if (_rep_num == 1 && by_env) {
-      os << std::setw(width) << "V(GE+e)/V(P)";
-    } else {
-      os << std::setw(width) << "V(e)/V(P)";
-    }
-    os << "\n";
-    OutputVarShare(os, _records[t].herit.var_g_ratio, width);
-    if (with_ge) OutputVarShare(os, _records[t].herit.var_ge_ratio, width);
-    OutputVarShare(os, _records[t].herit.var_e_ratio, width);
-    os << "\n";
-    const HeritTotals totals = totals_of(t);
-    for (const auto& total : totals) os << std::setw(width) << total.first;
-    os << "\n";
-    for (const auto& total : totals) os << std::setw(width) << total.second;
-    os << "\n";
-    _records[t].texts.var_comp_text = os.str();
+    _records[t].texts.var_comp_text =
+        VarCompText(_records[t], precision, width, layout, totals_of(t));
   }
 }
 
+std::string MCIM_I::VarCompText(const TraitRecord& record, int precision, int width,
+                                VarianceLayout layout, const HeritTotals& totals) {
+  std::ostringstream os;
+  SetNumberFormat(os, precision);
+  WriteVarianceShares(os, VarianceComponentsOf(record), layout, width);
+  WriteHeritTotals(os, totals, width);
+  return os.str();
+}
+
 void MCIM_I::PrepPredictQtl() {
-  _pred_interval.assign(_trait_num, ivector());
-  _pred_position.assign(_trait_num, dvector());
-  _pred_code_p1.assign(_trait_num, ivector());
-  _pred_code_p2.assign(_trait_num, ivector());
-  _pred_code_f1.assign(_trait_num, ivector());
-  _pred_pair.assign(_trait_num, std::vector<ivector>(2));
   for (int t = 0; t < _trait_num; ++t) {
-    ivector& loci = _pred_interval[t];
-    dvector& positions = _pred_position[t];
-    ivector& p1 = _pred_code_p1[t];
+    SuperiorGenotypes& superior = _records[t].superior;
+    superior = SuperiorGenotypes();
+    superior.pred_pair.assign(2, ivector());
+    ivector& loci = superior.pred_interval;
+    dvector& positions = superior.pred_position;
+    ivector& p1 = superior.pred_code_p1;
     for (const Locus& qtl : _records[t].loci.qtl) {
       loci.push_back(qtl.interval);
       positions.push_back(qtl.position);
@@ -217,11 +205,11 @@ void MCIM_I::PrepPredictQtl() {
           loci.push_back(interval);
           positions.push_back(position);
         }
-        _pred_pair[t][side].push_back(found);
+        superior.pred_pair[side].push_back(found);
       }
     }
-    _pred_code_p2[t].assign(p1.size(), 1);
-    _pred_code_f1[t].assign(p1.size(), 2);
+    superior.pred_code_p2.assign(p1.size(), 1);
+    superior.pred_code_f1.assign(p1.size(), 2);
   }
 }
 
@@ -230,13 +218,11 @@ void MCIM_I::OutputTripletPlot(int, std::ostream&) {}
 void MCIM_I::OutputTripletBlock(int, std::ostream&) {}
 
 void MCIM_I::OutputResult(std::ostream& os, int precision, int, bool plot_interval, bool plot_qtl) {
-  WriteEpiResult(os, precision, plot_interval, plot_qtl, nullptr, nullptr, nullptr);
+  WriteEpiResult(os, precision, plot_interval, plot_qtl, false, false);
 }
 
 void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
-                            const std::vector<std::string>* heterosis,
-                            const std::vector<std::string>* qtl_heterosis,
-                            const std::vector<std::string>* epi_heterosis) {
+                            bool with_heterosis, bool with_epi_heterosis) {
   SetNumberFormat(os, precision);
   os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
   for (int t = 0; t < _trait_num; ++t) {
@@ -251,7 +237,7 @@ void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval,
     const std::vector<std::string>& pair_rows = _records[t].pairs.epi_rows;
     if (!rows.empty() || !pair_rows.empty() || !_records[t].triplets.tri_rows.empty()) {
       os << _records[t].texts.var_comp_text << std::endl;
-      if (heterosis != nullptr) os << TraitEntry(*heterosis, t) << std::endl;
+      if (with_heterosis) os << _records[t].heterosis.heterosis_text << std::endl;
     }
     if (_settings.show_all_peaks) os << _records[t].texts.all_peaks_text;
     if (rows.size() >= 2) {
@@ -259,7 +245,7 @@ void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval,
       for (const std::string& row : rows) os << row << ";" << std::endl;
     }
     os << std::endl << _records[t].texts.herit_text << std::endl;
-    if (qtl_heterosis != nullptr) os << TraitEntry(*qtl_heterosis, t) << std::endl;
+    if (with_heterosis) os << _records[t].heterosis.qtl_heterosis_text << std::endl;
     if (EpiNum(t) > 0) {
       if (_settings.show_all_peaks && _settings.scan_2d) {
         os << _records[t].texts.all_peaks_text_2d;
@@ -269,11 +255,11 @@ void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval,
         for (const std::string& row : pair_rows) os << row << ";" << std::endl;
       }
       os << std::endl << _records[t].texts.epi_herit_text << std::endl;
-      if (epi_heterosis != nullptr) os << TraitEntry(*epi_heterosis, t) << std::endl;
+      if (with_epi_heterosis) os << _records[t].heterosis.epi_heterosis_text << std::endl;
     }
     OutputTripletBlock(t, os);
-    if (_settings.superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
-    if (_settings.individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
+    if (_settings.superior_prediction) os << _records[t].texts.superior_text << std::endl;
+    if (_settings.individual_genotype) os << _records[t].texts.ind_text << std::endl;
   }
   OutputConfig(os, 2);
 }

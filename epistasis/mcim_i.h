@@ -20,6 +20,7 @@
 
 #include "epistasis/epistasis_part.h"
 #include "mcim/mcim.h"
+#include "result_text/variance_text.h"
 
 class MCIM_I : public virtual MCIM, public EpistasisPart {
  public:
@@ -116,9 +117,20 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
   // The variance-components text of the epistasis models, with or without the D shares; with
   // several environments also the interaction totals.
   void ComposeEpiVarComp(int precision, int width, bool dominance);
+  // The heritability totals of the epistasis models in heading order: the QTL shares (Q^2(A),
+  // with dominance Q^2(D)) when the trait has a QTL table, the pair shares (Q^2(I),
+  // Q^2(A+AA)) when it has a pair table, then with environments their interaction forms.
+  // The share labels of the "_epistasis_heritability" table: "q^2(aa)" ... for every kind of
+  // pair effect, then with environments the general and per-environment labels of each kind.
+  std::vector<std::string> PairHeritLabels(const std::vector<std::string>& kinds,
+                                           bool environment) const;
+  static HeritTotals EpiHeritTotals(const TraitRecord& record, bool dominance, bool by_env);
+  // The variance-components text of one trait: the shares of V(P) in the given layout, then the
+  // labels and values of the totals.
+  static std::string VarCompText(const TraitRecord& record, int precision, int width,
+                                 VarianceLayout layout, const HeritTotals& totals);
   // The variance-components text of every trait with the heritability totals that totals
   // lists for the trait (label and value, in heading order).
-  using HeritTotals = std::vector<std::pair<const char*, double>>;
   void ComposeVarCompText(int precision, int width,
                           const std::function<HeritTotals(int trait)>& totals);
   // Puts the header row of the trait's "_epistasis_effect" table first in its rows: the cells of
@@ -133,14 +145,12 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
   // after the other plot sections, and the triplet block after the pair block. Nothing here.
   virtual void OutputTripletPlot(int trait, std::ostream& os);
   virtual void OutputTripletBlock(int trait, std::ostream& os);
-  // The result file of the epistasis models; the dominance forms pass their heterosis texts.
+  // The result file of the epistasis models; the dominance forms write the heterosis texts of
+  // the records (with_heterosis), the full two-locus forms those of the pairs as well
+  // (with_epi_heterosis).
   void WriteEpiResult(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
-                      const std::vector<std::string>* heterosis,
-                      const std::vector<std::string>* qtl_heterosis,
-                      const std::vector<std::string>* epi_heterosis);
+                      bool with_heterosis, bool with_epi_heterosis);
 
-  // ---- Pairs of main-effect QTL kept by detection, per trait ----
-  std::vector<std::vector<LocusPair>> _det_pair;
   // Per trait, the F value of every grid test in test order (runs without permutations), the
   // partner of _epi_p_value for the false-discovery-rate rule.
   std::vector<dvector> _epi_f_tested;

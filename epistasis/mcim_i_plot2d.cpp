@@ -6,6 +6,7 @@
 #include <string>
 
 #include "epistasis/mcim_i.h"
+#include "result_text/plot_sections.h"
 
 void MCIM_I::OutputAllPeaks2D(int precision) {
   const int name_width = NameWidth();
@@ -47,22 +48,9 @@ void MCIM_I::OutputPlotEpistasis(int trait, std::ostream& os) const {
 
 void MCIM_I::WritePlotEpistasis(int trait, const std::vector<dvector>& grid,
                                 std::ostream& os) const {
-  const ivector& rows = _records[trait].pair_scan.epi_tp_interval[0];
-  const ivector& columns = _records[trait].pair_scan.epi_tp_interval[1];
-  os << "_plot_epistasis" << std::endl;
-  os << "_critical_value " << _records[trait].pair_scan.epi_crit_f << std::endl;
-  os << "_interval_x ";
-  for (int interval : columns) os << interval << " ";
-  os << ";" << std::endl << "_interval_y ";
-  for (int interval : rows) os << interval << " ";
-  os << ";" << std::endl << "_distance_x ";
-  for (double d : _records[trait].pair_scan.epi_tp_distance[1]) os << d << " ";
-  os << ";" << std::endl << "_distance_y ";
-  for (double d : _records[trait].pair_scan.epi_tp_distance[0]) os << d << " ";
-  os << ";" << std::endl;
-  for (const dvector& row : grid) {
-    for (double f : row) os << f << " ";
-    os << ";" << std::endl;
-  }
-  os << std::endl;
+  const PairScan& scan = _records[trait].pair_scan;
+  WriteEpistasisPlotHead(os, scan.epi_crit_f, scan.epi_tp_interval[1], scan.epi_tp_interval[0],
+                         scan.epi_tp_distance[1], scan.epi_tp_distance[0]);
+  for (const dvector& row : grid) WriteValueLine(os, row);
+  EndGrid(os);
 }

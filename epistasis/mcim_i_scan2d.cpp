@@ -13,7 +13,6 @@
 #include "numerics/distributions.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
-#include "numerics/parallel_tasks.h"
 #include "numerics/peaks.h"
 #include "numerics/segments.h"
 #include "numerics/support_range.h"
@@ -21,6 +20,7 @@
 #include "numerics/walk_points.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "scan/scan_driver.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -147,10 +147,8 @@ void MCIM_I::InitEpiGrid(int trait) {
 }
 
 // The permuted record orders of every trait are drawn first, trait after trait, from the one
-// random stream. Every tested interval pair of every trait is then one task on all threads:
-// each writes its own grid cells and keeps its P values and degrees of freedom apart, and the
-// permutation maxima are kept per worker; all are joined in test order afterwards, so the
-// results are the same bits whatever the thread count.
+// random stream. Every tested interval pair of every trait is then one task of the scan driver;
+// the degrees of freedom kept are those of the trait's last pair.
 void MCIM_I::PartialScan2D() {
   struct PairTask {
     int trait;
@@ -178,12 +176,7 @@ void MCIM_I::PartialScan2D() {
     record.pair_scan.epi_df2 = 0.0;
   }
   const int permu_num = std::max(_permu_num, 0);
-  if (permu_num == 0) {
-    for (TraitRecord& record : _records) record.pair_scan.epi_p_value = dvector();
-    _epi_f_tested.assign(_trait_num, dvector());
-  } else {
-    for (TraitRecord& record : _records) record.pair_scan.epi_permu_max = dvector(permu_num, 0.0);
-  }
+  if (permu_num == 0) _epi_f_tested.assign(_trait_num, dvector());
 
   std::vector<std::vector<ivector>> orders(_trait_num);
   for (int t = 0; t < _trait_num; ++t) {
@@ -192,39 +185,26 @@ void MCIM_I::PartialScan2D() {
     InitEpiGrid(t);
   }
 
-  const int threads = ThreadCount();
-  const int workers = task_workers(task_num, threads);
-  std::vector<std::vector<dvector>> worker_max(
-      workers, std::vector<dvector>(_trait_num, dvector(permu_num, 0.0)));
-  std::vector<PairScanOut> results(task_num);
-  std::vector<PairScanSpace> spaces(workers);
-  run_tasks(
-      task_num, threads,
-      [&](int worker, int index) {
+  ScanDriver<PairScanSpace, PairScanOut> driver(_trait_num, permu_num, ScanDf::kLastTask);
+  driver.Run(
+      task_num, ThreadCount(), [&](int index) { return tasks[index].trait; },
+      [&](PairScanSpace& space, int index, PairScanOut& out) {
         const PairTask& task = tasks[index];
-        results[index].permu_max = &worker_max[worker][task.trait];
-        results[index].space = &spaces[worker];
-        ScanIntervalPair(task.trait, task.a, task.b, orders[task.trait], results[index]);
+        out.space = &space;
+        ScanIntervalPair(task.trait, task.a, task.b, orders[task.trait], out);
       },
-      [](int done) { SendRunStatus(RUNSTATUS_POSITION, done); });
+      [](int done) { return done; });
 
-  for (int k = 0; k < task_num; ++k) {
-    const int t = tasks[k].trait;
+  for (int t = 0; t < _trait_num; ++t) {
+    ScanTraitTests& tests = driver.Trait(t);
     if (permu_num == 0) {
-      _records[t].pair_scan.epi_p_value.insert(_records[t].pair_scan.epi_p_value.end(),
-                                               results[k].p.begin(), results[k].p.end());
-      _epi_f_tested[t].insert(_epi_f_tested[t].end(), results[k].f.begin(), results[k].f.end());
+      _records[t].pair_scan.epi_p_value = std::move(tests.p);
+      _epi_f_tested[t] = std::move(tests.f);
+    } else {
+      _records[t].pair_scan.epi_permu_max = std::move(tests.permu_max);
     }
-    _records[t].pair_scan.epi_df1 = results[k].df1;
-    _records[t].pair_scan.epi_df2 = results[k].df2;
-  }
-  for (int t = 0; t < _trait_num && permu_num > 0; ++t) {
-    for (int w = 0; w < workers; ++w) {
-      for (int k = 0; k < permu_num; ++k) {
-        _records[t].pair_scan.epi_permu_max[k] =
-            std::max(_records[t].pair_scan.epi_permu_max[k], worker_max[w][t][k]);
-      }
-    }
+    _records[t].pair_scan.epi_df1 = tests.df1;
+    _records[t].pair_scan.epi_df2 = tests.df2;
   }
 }
 
@@ -486,8 +466,8 @@ void MCIM_I::DetectPairs(const PairBlock& pair_block) {
   for (TraitRecord& record : _records) {
     record.pairs.epi_coeff.clear();
     record.pairs.det_coeff.clear();
+    record.detected_epi_pair.clear();
   }
-  _det_pair.assign(_trait_num, std::vector<LocusPair>());
   for (int t = 0; t < _trait_num; ++t) {
     const int n = static_cast<int>(_records[t].loci.qtl.size());
     if (n < 2) continue;
@@ -510,7 +490,7 @@ void MCIM_I::DetectPairs(const PairBlock& pair_block) {
     for (int k = 0; k < m; ++k) {
       if (!chosen[k]) continue;
       const int loci[2] = {pairs[k].first, pairs[k].second};
-      LocusPair& pair = _det_pair[t].emplace_back();
+      LocusPair& pair = _records[t].detected_epi_pair.emplace_back();
       for (int side = 0; side < 2; ++side) {
         const Locus& qtl = _records[t].loci.qtl[loci[side]];
         pair[side].interval = qtl.interval;
@@ -530,8 +510,9 @@ void MCIM_I::InsertDetectedPairs() {
     _records[t].pairs.epi_coeff.insert(_records[t].pairs.epi_coeff.begin(),
                                        _records[t].pairs.det_coeff.begin(),
                                        _records[t].pairs.det_coeff.end());
-    _records[t].pairs.epi_pair.insert(_records[t].pairs.epi_pair.begin(), _det_pair[t].begin(),
-                                      _det_pair[t].end());
+    _records[t].pairs.epi_pair.insert(_records[t].pairs.epi_pair.begin(),
+                                      _records[t].detected_epi_pair.begin(),
+                                      _records[t].detected_epi_pair.end());
   }
 }
 

@@ -235,7 +235,10 @@ double CPlotScene::IntervalLength(int g) const {
   const int chr = g >= 1 ? population->MkChr(g) : population->ChrNum();
   if (chr >= population->ChrNum()) {
     throw Error("The interval " + std::to_string(g) +
-                " of the result file is not on the map: the map has fewer markers.");
+                " of the result file is not on the map: the map has fewer markers.\nIn the "
+                "result file \"" +
+                m_pDoc->m_strResultPath + "\" with the map file \"" + m_pDoc->m_strMapPath +
+                "\".");
   }
   const int j = population->MkIndexChr(g) + 1;
   // The last marker of a chromosome begins no interval.

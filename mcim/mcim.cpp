@@ -76,11 +76,45 @@ std::unique_ptr<mixed_model> MCIM::CreateMixedModel(int trait) const {
 }
 
 void MCIM::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
-  out.resize(1);
-  CalcuPosCoeffA(out[0], trait, interval, position);
+  QtlTestColumns(trait, interval, position, false, false, out);
 }
 
 void MCIM::CalcuPosCoeffD(dvector& out, int, int, double) const { out.clear(); }
+
+void MCIM::QtlTestColumns(int trait, int interval, double position, bool dominance,
+                          bool environment, matrix& out) const {
+  if (!environment) {
+    out.resize(dominance ? 2 : 1);
+    CalcuPosCoeffA(out[0], trait, interval, position);
+    if (dominance) CalcuPosCoeffD(out[1], trait, interval, position);
+    return;
+  }
+  assert(trait >= 0 && trait < static_cast<int>(_x_env.size()));
+  const matrix& env = _x_env[trait];
+  const std::size_t env_num = env.size();
+  assert(env_num >= 1);
+  out.resize(dominance ? 2 * env_num : env_num);
+  // The additive column goes to column 0 and the dominance column to column E; each is then
+  // multiplied into its E columns from the last to the first, so nothing more is allocated once
+  // the block has its size.
+  CalcuPosCoeffA(out[0], trait, interval, position);
+  if (dominance) {
+    CalcuPosCoeffD(out[env_num], trait, interval, position);
+    for (std::size_t k = env_num; k-- > 0;) {
+      MatFunc::comp_product(out[env_num], env[k], out[env_num + k]);
+    }
+  }
+  for (std::size_t k = env_num; k-- > 0;) MatFunc::comp_product(out[0], env[k], out[k]);
+}
+
+void MCIM::DominanceCoeff(dvector& out, int trait, int interval, double position) const {
+  const int chr = _data->MkChr(interval);
+  const int left = _data->MkIndexChr(interval);
+  const double length = _data->IntvlDst(chr, left + 1);
+  const double r_left = GenetFunc::r(position);
+  const double r_right = GenetFunc::r(length - position);
+  _data->PosCoeffD(out, trait, chr, left, r_left, r_right);
+}
 
 void MCIM::CalcuPosCoeffA(dvector& out, int trait, int interval, double position) const {
   const int chr = _data->MkChr(interval);

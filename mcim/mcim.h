@@ -1,7 +1,7 @@
 // The root of every interval-mapping model: the population and selector of a run, the
 // per-trait observations, one record per trait of what the run found (profile, QTL, effects,
-// pairs, triplets, heritabilities, texts) beside the per-trait lists of the prediction stages,
-// the model interface of 28 virtual operations with their default bodies, and the run driver
+// pairs, triplets, heritabilities, superior genotypes, individual values, texts), the model
+// interface of 28 virtual operations with their default bodies, and the run driver
 // that calls the stages in order.
 //
 // Where the operations are defined:
@@ -32,6 +32,7 @@
 #include "numerics/matrix.h"
 #include "numerics/superior_search.h"
 #include "record/locus.h"
+#include "record/prediction_field.h"
 #include "record/trait_column.h"
 #include "record/trait_record.h"
 #include "selection/intv_slct.h"
@@ -47,12 +48,6 @@ class mixed_model;
 struct TripletTerms {
   const dvector* AAA = nullptr;
   const std::vector<ivector>* index = nullptr;
-};
-// The same for every trait.
-struct TripletTables {
-  TraitColumn<dvector> AAA;
-  const std::vector<std::vector<ivector>>* index = nullptr;
-  TripletTerms Of(int trait) const;
 };
 
 class MCIM {
@@ -183,11 +178,9 @@ class MCIM {
   // Keeps a QTL's row in the trait's effect table when one of its effects is significant,
   // records the flag, and empties the row for the next QTL.
   void KeepEffectRow(int trait, std::ostringstream& row, bool significant);
-  // Name width of the effect tables: 2 x the longest marker name + 5, at least 12.
+  // Name and value widths of the effect tables for this data set and precision (the width
+  // rule of result_text/effect_head.h).
   int NameWidth() const;
-  // Value width of the effect tables: precision + 8, but at least the 12 columns of the
-  // header's "SE" and "P-Value" cells, so that a precision below the default keeps the rows
-  // under their headings and the P value with its six decimals apart from the next cell.
   static int ValueWidth(int precision);
   // One cell group per environment: the label followed by the environment's number (AE1, AE2,
   // ...), "SE" and "P-Value".
@@ -248,6 +241,10 @@ class MCIM {
   // The variance-components text of every trait (the body of OutputVarComp); with_dominance adds
   // Q^2(D) after Q^2(A), and Q^2(DE) after Q^2(AE) with several environments.
   void ComposeVarComp(int precision, int width, bool with_dominance);
+  // The variance-components text of one trait's record: the shares of V(P), then the QTL totals
+  // when the trait has a QTL table (the text of ComposeVarComp and of the trait-group models).
+  std::string QtlVarCompText(const TraitRecord& record, int precision, int width,
+                             bool with_dominance) const;
   // One cell of a variance share in the "_variance_components" text: the share, or "NA"
   // right-aligned in the cell when the design cannot estimate it (a NaN share).
   static void OutputVarShare(std::ostream& os, double share, int width);
@@ -275,21 +272,36 @@ class MCIM {
                         const dvector& AD, const dvector& DA, const dvector& DD,
                         const std::vector<ivector>& pair_index,
                         const TripletTerms& triplets = {}) const;
-  void CalcuParentValue(const std::vector<ivector>& patterns, const TraitColumn<dvector>& A,
-                        const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
-                        const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
-                        const TraitColumn<dvector>& DD,
-                        const std::vector<std::vector<ivector>>& pair_index, dvector& out,
-                        const TripletTables& triplets = {}) const;
-  void SearchSuperiorLine(const std::vector<ivector>& start, const TraitColumn<dvector>& A,
-                          const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
-                          const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
-                          const TraitColumn<dvector>& DD,
-                          const std::vector<std::vector<ivector>>& pair_index, dvector& values,
-                          std::vector<ivector>& genotypes, bool highest,
-                          const TripletTables& triplets = {}) const;
-  // The model's own AAA effects and triplet prediction loci.
-  TripletTables OwnTriplets() const;
+  // The effects of every trait that a prediction or individual-value step takes: the general
+  // effects of the records (A, D, AA, AD, DA, DD and the triplet models' AAA), or the effects
+  // of one environment.
+  struct GeneralColumns {
+    TraitColumn<dvector> A, D, AA, AD, DA, DD, AAA;
+  };
+  GeneralColumns GeneralEffectColumns() const;
+  // The genotypic value of a fixed genotype (P1, P2) of every trait under the effects, into the
+  // general entry (env < 0) or that of environment env of each record.
+  void CalcuParentValue(const PredictionField<ivector>& genotype, const GeneralColumns& effects,
+                        const PredictionField<double>& value, int env);
+  // The homozygous genotype of highest (lowest) value of every trait, from the start genotype.
+  void SearchSuperiorLine(const PredictionField<ivector>& start, const GeneralColumns& effects,
+                          const PredictionField<double>& value,
+                          const PredictionField<ivector>& genotype, int env, bool highest);
+  // The search of every trait: from the start genotype, search(value of its genotypes,
+  // genotype) changes the genotype in place and returns its value; both go to the entries of
+  // environment env (env < 0: general). Effect tables that do not cover the traits are refused
+  // with a message naming who.
+  void SearchGenotype(
+      const PredictionField<ivector>& start, const GeneralColumns& effects,
+      const PredictionField<double>& value, const PredictionField<ivector>& genotype, int env,
+      const std::function<double(const SuperiorSearch::GenotypeValue&, ivector&)>& search,
+      const char* who);
+  // P1, P2 and the two superior lines under the effects, general (env < 0) or of environment
+  // env.
+  void PredictLines(const GeneralColumns& effects, int env);
+  // The genotypic value of trait t's genotype terms under the effects.
+  SuperiorSearch::GenotypeValue TraitValueTerms(int trait, int loci,
+                                                const GeneralColumns& effects) const;
   // Zeroes every general (interaction) estimate that is not significant at the level of the
   // effects; keep_at_level keeps an estimate whose P-value equals the level.
   void FilterGeneralEffects(bool keep_at_level);
@@ -299,36 +311,27 @@ class MCIM {
   void OutputLabelNum(const std::string& label, std::ostream& os, int width, int number) const;
 
   // ---- Individual genotypic values (mcim_indgeno.cpp) ----
-  // The general effects of every trait's record (A, D, AA, AD, DA, DD), as the prediction and
-  // individual-value steps take them.
-  struct GeneralColumns {
-    TraitColumn<dvector> A, D, AA, AD, DA, DD;
-  };
-  GeneralColumns GeneralEffectColumns() const;
   void SelectRecords(int trait, int environment, ivector& records, int& count) const;
-  // With AAA and tri_part the triplets' terms as well (triplet models).
-  void CalcuIndGenoValue(const TraitColumn<dvector>& A, const TraitColumn<dvector>& D,
-                         const TraitColumn<dvector>& AA, const TraitColumn<dvector>& AD,
-                         const TraitColumn<dvector>& DA, const TraitColumn<dvector>& DD,
-                         const std::vector<ivector>& records, std::vector<dvector>& values,
-                         std::vector<std::vector<dvector>>& qtl_part,
-                         std::vector<std::vector<dvector>>& epi_part,
-                         const TraitColumn<dvector>* AAA = nullptr,
-                         std::vector<std::vector<dvector>>* tri_part = nullptr) const;
+  // The genotypic values of every trait's selected records under the effects, with every QTL's,
+  // pair's and triplet's contribution: the general table (env < 0) or that of environment env
+  // of each record.
+  void CalcuIndGenoValue(const GeneralColumns& effects, int env);
   // The values of one trait (trait indexes the QTL and pair lists, the effects are that
   // trait's) of the records listed, with every QTL's and pair's contribution.
   void CalcuTraitIndGeno(int trait, const dvector& A, const dvector& D, const dvector& AA,
                          const dvector& AD, const dvector& DA, const dvector& DD,
                          const ivector& records, dvector& values, std::vector<dvector>& qtl_part,
                          std::vector<dvector>& epi_part) const;
-  void SortGenoValue(std::vector<dvector>& values,
-                     std::vector<std::vector<ivector>>& records) const;
+  // Ranks the general table (env < 0) or that of environment env of every trait.
+  void SortGenoValue(int env);
   // Ranks one value list (ascending, stable) with its record lists and keeps each individual
   // (labels of the records) once among tied values.
   static void SortTraitGenoValue(dvector& values, std::vector<ivector>& records,
                                  const std::vector<std::string>& labels);
-  // The lists of one individual-value table: record lists, values and contributions.
+  // The lists of one individual-value table: record lists, values and contributions, and the
+  // labels of the records.
   struct IndGenoLists {
+    const std::vector<std::string>& labels;
     const std::vector<ivector>& records;
     const dvector& values;
     const std::vector<dvector>& qtl_part;
@@ -346,12 +349,21 @@ class MCIM {
   // The label c1-j1^c2-j2^c3-j3 of a triplet's three intervals in one cell.
   void OutputTripletLabel(int interval_1, int interval_2, int interval_3, std::ostream& os,
                           int width) const;
-  void OutputGenoRows(int trait, const std::vector<ivector>& records, const dvector& values,
-                      const std::vector<dvector>& qtl_part, const std::vector<dvector>& epi_part,
-                      const std::vector<dvector>& tri_part, int first, int stop, std::ostream& os,
-                      int width, bool descending, bool display_order = true) const;
+  void OutputGenoRows(const IndGenoLists& lists, int first, int stop, std::ostream& os, int width,
+                      bool descending, bool display_order = true) const;
 
  protected:
+  // ---- Test columns of a putative QTL, shared by the model families ----
+  // The additive column (CalcuPosCoeffA), then with dominance the dominance column
+  // (CalcuPosCoeffD); with environment each times every environment indicator of the trait's
+  // records: A x E1 ... A x EE, then D x E1 ... D x EE.
+  void QtlTestColumns(int trait, int interval, double position, bool dominance, bool environment,
+                      matrix& out) const;
+  // The dominance coefficient 0.5 x (P(Qq) - P(QQ) - P(qq)) of a putative QTL for every
+  // non-missing record of the trait (or group), given the flanking markers: the body of the
+  // dominance models' CalcuPosCoeffD.
+  void DominanceCoeff(dvector& out, int trait, int interval, double position) const;
+
   // Writes a stage text of the run to the standard output, followed by two line ends.
   static void StageText(const char* text);
   // Every trait's environment design in the order of the data file's environments (column k
@@ -400,56 +412,4 @@ class MCIM {
 
   double _coeff_var_a = 0.0;  // Va, variance of the additive genotype coefficient
   double _coeff_var_d = 0.0;  // Vd, variance of the dominance genotype coefficient
-
-  // ---- Superior genotype prediction ----
-  std::vector<ivector> _pred_interval;  // prediction loci: QTL first, then pair loci
-  std::vector<dvector> _pred_position;  // their positions (cM from the left marker)
-  std::vector<ivector> _pred_code_p1;
-  std::vector<ivector> _pred_code_p2;
-  std::vector<ivector> _pred_code_f1;
-  // Per trait two lists: positions of each epistatic pair's loci among the prediction loci.
-  std::vector<std::vector<ivector>> _pred_pair;
-  dvector _p1_value;
-  dvector _p2_value;
-  dvector _sl_plus_value;
-  std::vector<ivector> _sl_plus_code;
-  dvector _sl_minus_value;
-  std::vector<ivector> _sl_minus_code;
-  dvector _f1_value;  // dominance classes
-  dvector _sh_plus_value;
-  std::vector<ivector> _sh_plus_code;
-  dvector _sh_minus_value;
-  std::vector<ivector> _sh_minus_code;
-  // Environment classes: one list per environment of each value (per trait) and genotype.
-  std::vector<dvector> _p1_value_env;
-  std::vector<dvector> _p2_value_env;
-  std::vector<dvector> _sl_plus_value_env;
-  std::vector<std::vector<ivector>> _sl_plus_code_env;
-  std::vector<dvector> _sl_minus_value_env;
-  std::vector<std::vector<ivector>> _sl_minus_code_env;
-  std::vector<dvector> _f1_value_env;
-  std::vector<dvector> _sh_plus_value_env;
-  std::vector<std::vector<ivector>> _sh_plus_code_env;
-  std::vector<dvector> _sh_minus_value_env;
-  std::vector<std::vector<ivector>> _sh_minus_code_env;
-  std::vector<std::string> _superior_text;
-
-  // ---- Individual genotypic values ----
-  std::vector<std::vector<std::string>> _ind_label;
-  // Per trait two lists: the selected records and the display order built by the sort.
-  std::vector<std::vector<ivector>> _ind_records;
-  std::vector<dvector> _ind_value;
-  std::vector<std::vector<dvector>> _ind_qtl_part;  // per trait, per QTL, per record
-  std::vector<std::vector<dvector>> _ind_epi_part;  // per trait, per pair, per record
-  // With two environments or more: the same lists per environment (outer index).
-  std::vector<std::vector<std::vector<ivector>>> _ind_records_env;
-  std::vector<std::vector<dvector>> _ind_value_env;
-  std::vector<std::vector<std::vector<dvector>>> _ind_qtl_part_env;
-  std::vector<std::vector<std::vector<dvector>>> _ind_epi_part_env;
-  std::vector<std::string> _ind_text;
-
-  // Per trait three lists: positions of each triplet's loci among the prediction loci.
-  std::vector<std::vector<ivector>> _pred_triplet;
-  std::vector<std::vector<dvector>> _ind_tri_part;  // per trait, per triplet, per record
-  std::vector<std::vector<std::vector<dvector>>> _ind_tri_part_env;
 };

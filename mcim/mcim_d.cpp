@@ -11,9 +11,9 @@
 
 #include "mcim/environment_part.h"
 #include "numerics/error.h"
-#include "numerics/genetic_map.h"
 #include "numerics/result_text.h"
 #include "population/data.h"
+#include "result_text/effect_head.h"
 #include "settings/analysis_settings.h"
 
 MCIM_D::MCIM_D(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
@@ -24,18 +24,11 @@ MCIM_D::MCIM_D() = default;
 MCIM_D::~MCIM_D() = default;
 
 void MCIM_D::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
-  out.resize(2);
-  CalcuPosCoeffA(out[0], trait, interval, position);
-  CalcuPosCoeffD(out[1], trait, interval, position);
+  QtlTestColumns(trait, interval, position, true, false, out);
 }
 
 void MCIM_D::CalcuPosCoeffD(dvector& out, int trait, int interval, double position) const {
-  const int chr = _data->MkChr(interval);
-  const int left = _data->MkIndexChr(interval);
-  const double length = _data->IntvlDst(chr, left + 1);
-  const double r_left = GenetFunc::r(position);
-  const double r_right = GenetFunc::r(length - position);
-  _data->PosCoeffD(out, trait, chr, left, r_left, r_right);
+  DominanceCoeff(out, trait, interval, position);
 }
 
 void MCIM_D::EstimateEffect(int precision) {
@@ -45,7 +38,7 @@ void MCIM_D::EstimateEffect(int precision) {
 }
 
 void MCIM_D::EstimateWithHeterosis(int precision, const EffectDesign& design) {
-  SizeHeterosisLists();
+  ResetHeterosis();
   FitEffects(precision, design);
   CalcuHeterosisOfSignificantEffects();
   OutputHeritability(precision, 15);
@@ -100,7 +93,7 @@ void MCIM_D::OutputEffectHead(int trait, int name_width, int value_width) {
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   OutputEffectHeadA(head, name_width, value_width);
-  head << std::setw(value_width) << "D" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
+  WriteEffectHeadCells(head, "D", value_width);
   std::vector<std::string>& rows = _records[trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
 }
@@ -138,8 +131,8 @@ void MCIM_D::OutputResult(std::ostream& os, int precision, int width, bool plot_
   } keep_texts(_records);
 
   for (int t = 0; t < _trait_num; ++t) {
-    _records[t].texts.var_comp_text += "\n" + TraitEntry(_heterosis_text, t);
-    _records[t].texts.herit_text += "\n" + TraitEntry(_qtl_heterosis_text, t);
+    _records[t].texts.var_comp_text += "\n" + _records[t].heterosis.heterosis_text;
+    _records[t].texts.herit_text += "\n" + _records[t].heterosis.qtl_heterosis_text;
   }
   MCIM::OutputResult(os, precision, width, plot_interval, plot_qtl);
 }
@@ -154,52 +147,40 @@ void MCIM_D::PredictSuperior() {
 
 void MCIM_D::PredictGeneral() {
   const GeneralColumns g = GeneralEffectColumns();
-  CalcuParentValue(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _p1_value);
-  CalcuParentValue(_pred_code_p2, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _p2_value);
-  SearchSuperiorLine(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sl_plus_value,
-                     _sl_plus_code, true);
-  SearchSuperiorLine(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sl_minus_value,
-                     _sl_minus_code, false);
-  CalcuF1Value(_pred_code_f1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _f1_value);
-  SearchSuperiorHybrid(_sl_plus_code, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sh_plus_value,
-                       _sh_plus_code, true);
-  SearchSuperiorHybrid(_sl_minus_code, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair,
-                       _sh_minus_value, _sh_minus_code, false);
+  PredictLines(g, -1);
+  PredictHybrids(g, -1);
 }
 
-void MCIM_D::CalcuF1Value(const std::vector<ivector>& patterns, const TraitColumn<dvector>& A,
-                          const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
-                          const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
-                          const TraitColumn<dvector>& DD,
-                          const std::vector<std::vector<ivector>>& pair_index, dvector& out) const {
-  CalcuParentValue(patterns, A, D, AA, AD, DA, DD, pair_index, out);
+void MCIM_D::PredictHybrids(const GeneralColumns& effects, int env) {
+  using S = SuperiorGenotypes;
+  CalcuF1Value({&S::pred_code_f1}, effects, {&S::f1_value, &S::f1_value_env}, env);
+  SearchSuperiorHybrid({&S::sl_plus_code, &S::sl_plus_code_env}, effects,
+                       {&S::sh_plus_value, &S::sh_plus_value_env},
+                       {&S::sh_plus_code, &S::sh_plus_code_env}, env, true);
+  SearchSuperiorHybrid({&S::sl_minus_code, &S::sl_minus_code_env}, effects,
+                       {&S::sh_minus_value, &S::sh_minus_value_env},
+                       {&S::sh_minus_code, &S::sh_minus_code_env}, env, false);
+  for (TraitRecord& record : _records) record.superior.with_hybrids = true;
+}
+
+void MCIM_D::CalcuF1Value(const PredictionField<ivector>& pattern, const GeneralColumns& effects,
+                          const PredictionField<double>& value, int env) {
+  CalcuParentValue(pattern, effects, value, env);
 }
 
 // The genotype of highest (lowest) value of every trait with heterozygotes allowed, by the
 // shared search: every genotype when the loci allow it, else climbs that start from the
 // superior line among others.
-void MCIM_D::SearchSuperiorHybrid(const std::vector<ivector>& start, const TraitColumn<dvector>& A,
-                                  const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
-                                  const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
-                                  const TraitColumn<dvector>& DD,
-                                  const std::vector<std::vector<ivector>>& pair_index,
-                                  dvector& values, std::vector<ivector>& genotypes,
-                                  bool highest) const {
-  if (static_cast<int>(start.size()) < _trait_num || static_cast<int>(A.size()) < _trait_num ||
-      static_cast<int>(D.size()) < _trait_num || static_cast<int>(AA.size()) < _trait_num ||
-      static_cast<int>(AD.size()) < _trait_num || static_cast<int>(DA.size()) < _trait_num ||
-      static_cast<int>(DD.size()) < _trait_num ||
-      static_cast<int>(pair_index.size()) < _trait_num) {
-    throw Error("The effect tables do not cover every trait! MCIM_D::SearchSuperiorHybrid");
-  }
-  values.assign(_trait_num, 0.0);
-  genotypes.assign(start.begin(), start.begin() + _trait_num);
-  for (int t = 0; t < _trait_num; ++t) {
-    ivector& codes = genotypes[t];
-    const SuperiorSearch::GenotypeValue value_of = GenoValueTerms(
-        static_cast<int>(codes.size()), A[t], D[t], AA[t], AD[t], DA[t], DD[t], pair_index[t]);
-    values[t] = SuperiorSearch::BestHybrid(value_of, codes, highest);
-  }
+void MCIM_D::SearchSuperiorHybrid(const PredictionField<ivector>& start,
+                                  const GeneralColumns& effects,
+                                  const PredictionField<double>& value,
+                                  const PredictionField<ivector>& genotype, int env, bool highest) {
+  SearchGenotype(
+      start, effects, value, genotype, env,
+      [highest](const SuperiorSearch::GenotypeValue& value_of, ivector& codes) {
+        return SuperiorSearch::BestHybrid(value_of, codes, highest);
+      },
+      "MCIM_D::SearchSuperiorHybrid");
 }
 
 int MCIM_D::CmpGenoValue(int old_code, double old_value, double& new_value, bool highest) {

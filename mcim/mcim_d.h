@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mcim/heterosis.h"
 #include "mcim/heterosis_part.h"
 #include "mcim/mcim.h"
 
@@ -58,36 +59,38 @@ class MCIM_D : public virtual MCIM, public HeterosisPart {
   // the models that compute it, Hr(qqe) in every environment.
   void ComposeEpiHeterosis(int precision, int width);
 
-  // |P1 - P2| / 2 of a trait from its effects, in environment env (general with env < 0).
-  double ParentHalfGap(int trait, int env) const;
   // Hr(qq) = F1 - (P1 + P2)/2 of every pair of a trait: -AA.
   void CalcuPairHeterosis(int trait);
   // Hr(qqe) of every pair of a trait in every environment: -AAE.
   void CalcuPairHeterosisGE(int trait);
 
   // ---- Superior hybrids ----
-  // The F1 value of every trait: the genotypic value of its all-"Qq" pattern.
-  void CalcuF1Value(const std::vector<ivector>& patterns, const TraitColumn<dvector>& A,
-                    const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
-                    const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
-                    const TraitColumn<dvector>& DD,
-                    const std::vector<std::vector<ivector>>& pair_index, dvector& out) const;
+  // The F1 value of every trait: the genotypic value of its all-"Qq" pattern, into the
+  // general entry (env < 0) or that of environment env of each record.
+  void CalcuF1Value(const PredictionField<ivector>& pattern, const GeneralColumns& effects,
+                    const PredictionField<double>& value, int env);
   // The best (worst) genotype with heterozygotes allowed, the superior lines in start being a
   // start of the climbs beyond the loci searched exactly; ties mark a locus with a tie code.
-  void SearchSuperiorHybrid(const std::vector<ivector>& start, const TraitColumn<dvector>& A,
-                            const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
-                            const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
-                            const TraitColumn<dvector>& DD,
-                            const std::vector<std::vector<ivector>>& pair_index, dvector& values,
-                            std::vector<ivector>& genotypes, bool highest) const;
+  void SearchSuperiorHybrid(const PredictionField<ivector>& start, const GeneralColumns& effects,
+                            const PredictionField<double>& value,
+                            const PredictionField<ivector>& genotype, int env, bool highest);
+  // The F1 value and the two superior hybrids under the effects, general (env < 0) or of
+  // environment env; the records then show the hybrids.
+  void PredictHybrids(const GeneralColumns& effects, int env);
   // The acceptance step of the hybrid search: old code and value of the locus, the value with
   // the locus heterozygous (set back to the old value when the change is refused); returns the
   // locus's new code.
   static int CmpGenoValue(int old_code, double old_value, double& new_value, bool highest);
 
  protected:
-  // Sizes the per-trait heterosis lists to the trait count (numbers 0.0, lists empty).
-  void SizeHeterosisLists();
+  // Empties the heterosis of every trait's record.
+  void ResetHeterosis();
+  // The design of the heterosis step: every QTL and pair counts; by environment with
+  // environment set.
+  HeterosisDesign HeterosisDesignOf(bool environment) const;
+  // The components of the trait's QTL and pairs (CalcuQtlHeterosis, and CalcuQtlHeterosisGE
+  // with environment set), then the trait's heterosis from them.
+  void HeterosisOfTrait(int trait, bool environment);
   // Effect estimation of the dominance models: the fit of the design, every trait's heterosis,
   // then the heritability, variance-component and heterosis texts.
   void EstimateWithHeterosis(int precision, const EffectDesign& design);
@@ -96,24 +99,6 @@ class MCIM_D : public virtual MCIM, public HeterosisPart {
   // lines, the F1 value and the superior hybrids.
   void PredictGeneral();
 
-  // ---- Heterosis, per trait ----
-  dvector _hmp_sum;
-  dvector _hr_sum;
-  dvector _hmp_general;
-  std::vector<dvector> _hmp_sum_env;
-  std::vector<dvector> _hr_sum_env;
-  std::vector<dvector> _hmp_env;
-  std::vector<dvector> _hmp_q;
-  std::vector<dvector> _hr_qq;
-  std::vector<std::vector<dvector>> _hmp_qe;
-  std::vector<std::vector<dvector>> _hr_qqe;
-  dvector _hbp_sum;
-  dvector _hbp_general;
-  std::vector<dvector> _hbp_sum_env;
-  std::vector<dvector> _hbp_env;
-  std::vector<dvector> _hbp_q;
-  std::vector<std::vector<dvector>> _hbp_qe;
-  std::vector<std::string> _heterosis_text;
-  std::vector<std::string> _qtl_heterosis_text;
-  std::vector<std::string> _epi_heterosis_text;
+  // Whether the model composed the "_epistasis_heterosis" texts (full two-locus models).
+  bool _with_pair_heterosis = false;
 };

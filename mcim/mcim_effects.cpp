@@ -11,6 +11,8 @@
 #include "numerics/result_text.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "result_text/effect_head.h"
+#include "result_text/effect_row.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -61,9 +63,8 @@ void MCIM::FitEffectModel(mixed_model& model, bool environment, int trait) const
 }
 
 void MCIM::OutputEffectHeadA(std::ostream& head, int name_width, int value_width) {
-  head << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
-       << "position" << std::setw(15) << "range" << std::setw(value_width) << "A" << std::setw(12)
-       << "SE" << std::setw(12) << "P-Value";
+  WriteLocusHeadCells(head, name_width);
+  WriteEffectHeadCells(head, "A", value_width);
 }
 
 void MCIM::KeepEffectRow(int trait, std::ostringstream& row, bool significant) {
@@ -89,31 +90,18 @@ void MCIM::OutputQtlPos(int interval, double position, double left, double right
   const std::string label = _data->ChrNum() > 1 ? ChrIntervalLabel(chr, j) : std::to_string(j + 1);
   std::string left_name, right_name;
   _data->IntvlMkNames(chr, j, left_name, right_name);
-
-  const std::ios::fmtflags flags = os.flags();
-  const std::streamsize precision = os.precision();
-  os << std::setw(10) << label << std::setw(name_width) << left_name + "-" + right_name;
-  os.setf(std::ios::fixed, std::ios::floatfield);
-  os.precision(1);
-  os << std::setw(12) << _data->MkPosChr(chr, j) + position;
+  const std::string markers = left_name + "-" + right_name;
+  const double cm = _data->MkPosChr(chr, j) + position;
   if (with_range) {
-    std::ostringstream range;
-    range.setf(std::ios::fixed, std::ios::floatfield);
-    range.precision(1);
-    range << left << "-" << right;
-    os << std::setw(15) << range.str();
+    WriteLocusCells(os, label, markers, name_width, cm, left, right);
+  } else {
+    WriteLocusCells(os, label, markers, name_width, cm);
   }
-  os.flags(flags);
-  os.precision(precision);
 }
 
 bool MCIM::OutputEffect(double estimate, double se, double p, std::ostream& os, int precision,
                         int width) const {
-  os.precision(precision);
-  os << std::setw(width) << estimate << std::setw(width) << se;
-  os.precision(6);
-  os << std::setw(width) << p;
-  os.precision(precision);
+  WriteEffectCells(os, estimate, se, p, precision, width);
   return p < _settings.sl_effect;
 }
 
@@ -123,11 +111,7 @@ bool MCIM::OutputEffectEnv(const dvector& estimates, const dvector& se, const dv
   for (std::size_t k = 0; k < estimates.size(); ++k) {
     const double se_k = k < se.size() ? se[k] : 0.0;
     const double p_k = k < p.size() ? p[k] : 1.0;
-    os.precision(precision);
-    os << std::setw(width) << estimates[k] << std::setw(width) << se_k;
-    os.precision(6);
-    os << std::setw(width) << p_k;
-    os.precision(precision);
+    WriteEffectCells(os, estimates[k], se_k, p_k, precision, width);
     significant = significant || p_k < _settings.sl_effect;
   }
   return significant;
@@ -137,17 +121,11 @@ void MCIM::OutputInterval(std::ostream& os, int width, int interval) const {
   os << std::setw(width) << ChrIntervalLabel(_data->MkChr(interval), _data->MkIndexChr(interval));
 }
 
-int MCIM::NameWidth() const {
-  const int width = 2 * _data->MaxMkNameLen() + 5;
-  return width < 12 ? 12 : width;
-}
+int MCIM::NameWidth() const { return EffectNameWidth(_data->MaxMkNameLen()); }
 
-int MCIM::ValueWidth(int precision) { return precision + 8 < 12 ? 12 : precision + 8; }
+int MCIM::ValueWidth(int precision) { return EffectValueWidth(precision); }
 
 void MCIM::OutputEffectHeadEnv(const std::string& label, std::ostream& head,
                                int value_width) const {
-  for (int k = 1; k <= _env_num; ++k) {
-    OutputLabelNum(label, head, value_width, k);
-    head << std::setw(12) << "SE" << std::setw(12) << "P-Value";
-  }
+  WriteEnvEffectHeadCells(head, label, _env_num, value_width);
 }

@@ -157,17 +157,16 @@ void MCIM::WriteQtlRows(int trait, const EffectDesign& design, std::ostringstrea
           significant;
     }
     if (env) {
-      significant = OutputEffectEnv(e.qtl_ae[k], record.qtl_ae_se[k], e.qtl_ae_p[k], row,
-                                    precision, value_width) ||
+      significant = OutputEffectEnv(e.qtl_ae[k], record.qtl_ae_se[k], e.qtl_ae_p[k], row, precision,
+                                    value_width) ||
                     significant;
     }
     if (env && design.dominance) {
-      significant = OutputEffectEnv(e.qtl_de[k], record.qtl_de_se[k], e.qtl_de_p[k], row,
-                                    precision, value_width) ||
+      significant = OutputEffectEnv(e.qtl_de[k], record.qtl_de_se[k], e.qtl_de_p[k], row, precision,
+                                    value_width) ||
                     significant;
     }
-    KeepRow(row, significant, _records[trait].effects.effect_rows,
-            _records[trait].effects.qtl_sig);
+    KeepRow(row, significant, _records[trait].effects.effect_rows, _records[trait].effects.qtl_sig);
   }
 }
 
@@ -183,8 +182,7 @@ void MCIM::WritePairRows(int trait, const EffectDesign& design, std::ostringstre
   const dvector* errors[4] = {&record.epi_aa_se, &record.epi_ad_se, &record.epi_da_se,
                               &record.epi_dd_se};
   const dvector* p_values[4] = {&e.epi_aa_p, &e.epi_ad_p, &e.epi_da_p, &e.epi_dd_p};
-  const std::vector<dvector>* env_estimates[4] = {&e.epi_aae, &e.epi_ade, &e.epi_dae,
-                                                  &e.epi_dde};
+  const std::vector<dvector>* env_estimates[4] = {&e.epi_aae, &e.epi_ade, &e.epi_dae, &e.epi_dde};
   const std::vector<dvector>* env_errors[4] = {&record.epi_aae_se, &record.epi_ade_se,
                                                &record.epi_dae_se, &record.epi_dde_se};
   const std::vector<dvector>* env_p_values[4] = {&e.epi_aae_p, &e.epi_ade_p, &e.epi_dae_p,
@@ -197,8 +195,8 @@ void MCIM::WritePairRows(int trait, const EffectDesign& design, std::ostringstre
     }
     bool significant = false;
     for (int kind = 0; kind < kinds; ++kind) {
-      significant = OutputEffect((*estimates[kind])[k], (*errors[kind])[k],
-                                 (*p_values[kind])[k], row, precision, value_width) ||
+      significant = OutputEffect((*estimates[kind])[k], (*errors[kind])[k], (*p_values[kind])[k],
+                                 row, precision, value_width) ||
                     significant;
     }
     for (int kind = 0; env && kind < kinds; ++kind) {

@@ -62,15 +62,7 @@ void MCIM_GE::ImportData(int permutations) {
 }
 
 void MCIM_GE::CalcuPosCoeff(int trait, int interval, double position, matrix& out) const {
-  assert(trait >= 0 && trait < static_cast<int>(_x_env.size()));
-  const matrix& env = _x_env[trait];
-  const std::size_t env_num = env.size();
-  assert(env_num >= 1);
-  out.resize(env_num);
-  // The additive column goes to column 0 and is multiplied into the others from the last to
-  // the first, so no further column is allocated once the block has its size.
-  CalcuPosCoeffA(out[0], trait, interval, position);
-  for (std::size_t k = env_num; k-- > 0;) MatFunc::comp_product(out[0], env[k], out[k]);
+  QtlTestColumns(trait, interval, position, false, true, out);
 }
 
 void MCIM_GE::EstimateEffect(int precision) {
@@ -217,47 +209,33 @@ void MCIM_GE::FilterInteractionEffects(bool keep_at_level) {
 }
 
 void MCIM_GE::SizePredictionEnvLists() {
-  _p1_value_env.assign(_env_num, dvector());
-  _p2_value_env.assign(_env_num, dvector());
-  _sl_plus_value_env.assign(_env_num, dvector());
-  _sl_plus_code_env.assign(_env_num, std::vector<ivector>());
-  _sl_minus_value_env.assign(_env_num, dvector());
-  _sl_minus_code_env.assign(_env_num, std::vector<ivector>());
-}
-
-void MCIM_GE::PredictLinesInEnv(int k, const EnvTables& e) {
-  const TripletTables triplets{e.aaa, &_pred_triplet};
-  CalcuParentValue(_pred_code_p1, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair, _p1_value_env[k],
-                   triplets);
-  CalcuParentValue(_pred_code_p2, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair, _p2_value_env[k],
-                   triplets);
-  SearchSuperiorLine(_pred_code_p1, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair,
-                     _sl_plus_value_env[k], _sl_plus_code_env[k], true, triplets);
-  SearchSuperiorLine(_pred_code_p1, e.a, e.d, e.aa, e.ad, e.da, e.dd, _pred_pair,
-                     _sl_minus_value_env[k], _sl_minus_code_env[k], false, triplets);
+  for (TraitRecord& record : _records) {
+    SuperiorGenotypes& s = record.superior;
+    for (dvector* values :
+         {&s.p1_value_env, &s.p2_value_env, &s.sl_plus_value_env, &s.sl_minus_value_env,
+          &s.f1_value_env, &s.sh_plus_value_env, &s.sh_minus_value_env}) {
+      values->assign(_env_num, 0.0);
+    }
+    for (std::vector<ivector>* codes :
+         {&s.sl_plus_code_env, &s.sl_minus_code_env, &s.sh_plus_code_env, &s.sh_minus_code_env}) {
+      codes->assign(_env_num, ivector());
+    }
+    s.by_env = true;
+  }
 }
 
 void MCIM_GE::PredictSuperior() {
   PrepPredictQtl();
   PrepEffectTables();
   FilterEffects();
-  const TripletTables triplets = OwnTriplets();
-  const GeneralColumns g = GeneralEffectColumns();
-  CalcuParentValue(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _p1_value,
-                   triplets);
-  CalcuParentValue(_pred_code_p2, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _p2_value,
-                   triplets);
-  SearchSuperiorLine(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sl_plus_value,
-                     _sl_plus_code, true, triplets);
-  SearchSuperiorLine(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sl_minus_value,
-                     _sl_minus_code, false, triplets);
+  PredictLines(GeneralEffectColumns(), -1);
   SizePredictionEnvLists();
   PrepEffectTablesGE();
   FilterEffectsGE();
   EnvTables tables;
   for (int k = 0; k < _env_num; ++k) {
     EnvEffectTables(k, tables);
-    PredictLinesInEnv(k, tables);
+    PredictLines(tables.Columns(), k);
   }
   OutputSuperior(_settings.precision, 15);
 }
@@ -271,30 +249,14 @@ void MCIM_GE::IndGenoValuesByEnv() {
   PrepIndGeno();
   PrepEffectTables();
   FilterEffects();
-  // The selected records of every trait, general or of one environment.
-  auto selected = [this](const std::vector<std::vector<ivector>>& lists) {
-    std::vector<ivector> out(_trait_num);
-    for (int t = 0; t < _trait_num && t < static_cast<int>(lists.size()); ++t) {
-      if (!lists[t].empty()) out[t] = lists[t][0];
-    }
-    return out;
-  };
-  const TraitColumn<dvector> aaa =
-      ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaa>(_records);
-  const GeneralColumns g = GeneralEffectColumns();
-  CalcuIndGenoValue(g.A, g.D, g.AA, g.AD, g.DA, g.DD, selected(_ind_records), _ind_value,
-                    _ind_qtl_part, _ind_epi_part, &aaa, &_ind_tri_part);
-  SortGenoValue(_ind_value, _ind_records);
+  CalcuIndGenoValue(GeneralEffectColumns(), -1);
+  SortGenoValue(-1);
   PrepEffectTablesGE();
   FilterEffectsGE();
-  assert(static_cast<int>(_ind_records_env.size()) == _env_num);
   EnvTables tables;
   for (int e = 0; e < _env_num; ++e) {
     EnvEffectTables(e, tables);
-    const TraitColumn<dvector> env_aaa(tables.aaa);
-    CalcuIndGenoValue(tables.a, tables.d, tables.aa, tables.ad, tables.da, tables.dd,
-                      selected(_ind_records_env[e]), _ind_value_env[e], _ind_qtl_part_env[e],
-                      _ind_epi_part_env[e], &env_aaa, &_ind_tri_part_env[e]);
-    SortGenoValue(_ind_value_env[e], _ind_records_env[e]);
+    CalcuIndGenoValue(tables.Columns(), e);
+    SortGenoValue(e);
   }
 }

@@ -65,16 +65,17 @@ class MCIM_GE : public virtual MCIM, public virtual EnvironmentPart {
                       std::vector<dvector>& out) const;
 
  protected:
-  // Sizes the per-environment lists of the prediction to E environments.
+  // Sizes the per-environment lists of every trait's prediction to E environments; the records
+  // then show the environment columns.
   void SizePredictionEnvLists();
   // Fills, for environment k, the seven combined effect tables (A+AE, D+DE, AA+AAE, AD+ADE,
   // DA+DAE, DD+DDE, and AAA+AAAE of the triplet models).
   struct EnvTables {
     std::vector<dvector> a, d, aa, ad, da, dd, aaa;
+    // The tables as the prediction and individual-value steps take them.
+    GeneralColumns Columns() const { return {a, d, aa, ad, da, dd, aaa}; }
   };
   void EnvEffectTables(int k, EnvTables& out) const;
-  // P1, P2 and the superior lines of environment k, from its combined tables.
-  void PredictLinesInEnv(int k, const EnvTables& tables);
   // The general genotypic values and those of every environment; the dominance and
   // epistasis models with environments share it.
   void IndGenoValuesByEnv();

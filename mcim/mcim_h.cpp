@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "result_text/effect_head.h"
+#include "result_text/herit_table.h"
 #include "settings/analysis_settings.h"
 
 MCIM_H::MCIM_H(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
@@ -34,9 +36,9 @@ void MCIM_H::OutputEffectHead(int trait, int name_width, int) {
   assert(trait >= 0 && trait < static_cast<int>(_records.size()));
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
-  head << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
-       << "position" << std::setw(15) << "range" << std::setw(12) << "D" << std::setw(12) << "SE"
-       << std::setw(12) << "P-Value";
+  // The dominance cells keep the width of the statistics whatever the precision.
+  WriteLocusHeadCells(head, name_width);
+  WriteEffectHeadCells(head, "D", kEffectStatWidth);
   std::vector<std::string>& rows = _records[trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
 }
@@ -50,9 +52,7 @@ void MCIM_H::OutputHeritability(int precision, int width) {
     os.precision(precision);
     const int qtl_num = _records[t].effects.qtl_num;
     if (qtl_num > 0) {
-      os << "_QTL_heritability\n";
-      os << std::setw(10) << "QTL" << std::setw(width) << "h^2(d)"
-         << "\n";
+      WriteHeritHead(os, "_QTL_heritability", {"QTL"}, 10, {"h^2(d)"}, width);
     }
     assert(static_cast<int>(_records[t].herit.qtl_herit_d.size()) >= qtl_num);
     for (int k = 0; k < qtl_num; ++k) {

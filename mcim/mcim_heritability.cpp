@@ -11,8 +11,11 @@
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "numerics/mixed_model.h"
+#include "numerics/result_text.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
+#include "record/variance_components.h"
+#include "result_text/herit_table.h"
 #include "scan/trait_variance.h"
 
 bool MCIM::HeritListsSized() const {
@@ -29,14 +32,7 @@ void MCIM::CalcuHeritability(int trait) {
 }
 
 void MCIM::OutputVarShare(std::ostream& os, double share, int width) {
-  if (std::isnan(share)) {
-    const std::ios::fmtflags flags = os.flags();
-    os.setf(std::ios::right, std::ios::adjustfield);
-    os << std::setw(width) << "NA";
-    os.flags(flags);
-  } else {
-    os << std::setw(width) << share;
-  }
+  WriteShareCell(os, share, width);
 }
 
 void MCIM::CalcuVarComp(int trait) {
@@ -138,9 +134,7 @@ void MCIM::ComposeQtlHeritText(int precision, int width, const std::vector<std::
     os.setf(std::ios::left, std::ios::adjustfield);
     os.precision(precision);
     if (_records[t].effects.qtl_num > 0 && _records[t].effects.effect_rows.size() >= 2) {
-      os << "_QTL_heritability\n" << std::setw(10) << "QTL";
-      for (const std::string& label : labels) os << std::setw(width) << label;
-      os << "\n";
+      WriteHeritHead(os, "_QTL_heritability", {"QTL"}, 10, labels, width);
       const ivector& sig = _records[t].effects.qtl_sig;
       assert(sig.size() == _records[t].loci.qtl.size());
       for (std::size_t k = 0; k < sig.size(); ++k) {
@@ -155,47 +149,30 @@ void MCIM::ComposeQtlHeritText(int precision, int width, const std::vector<std::
 }
 
 std::vector<std::string> MCIM::EnvHeritLabels(const std::string& kind) const {
-  std::vector<std::string> labels{"q^2(" + kind + ")"};
-  for (int k = 1; k <= _env_num; ++k) labels.push_back("q^2(" + kind + std::to_string(k) + ")");
-  return labels;
+  return ::EnvHeritLabels(kind, _env_num);
 }
 
 void MCIM::OutputVarComp(int precision, int width) { ComposeVarComp(precision, width, false); }
 
 void MCIM::ComposeVarComp(int precision, int width, bool with_dominance) {
   for (TraitRecord& record : _records) record.texts.var_comp_text = std::string();
-  const bool with_ge = _rep_num > 1 && _env_num > 1;
   for (int t = 0; t < _trait_num; ++t) {
-    std::ostringstream os;
-    os.setf(std::ios::fixed, std::ios::floatfield);
-    os.setf(std::ios::left, std::ios::adjustfield);
-    os.precision(precision);
-    os << "_variance_components (population mean: " << _records[t].effects.pop_mean
-       << "\tphenotypic variance: " << _records[t].herit.var_p << ")\n";
-    os << std::setw(width) << "V(G)/V(P)";
-    if (with_ge) {
-      os << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
-    } else if (_rep_num == 1 && _env_num > 1) {
-      os << std::setw(width) << "V(GE+e)/V(P)";
-    } else {
-      os << std::setw(width) << "V(e)/V(P)";
-    }
-    os << "\n";
-    OutputVarShare(os, _records[t].herit.var_g_ratio, width);
-    if (with_ge) OutputVarShare(os, _records[t].herit.var_ge_ratio, width);
-    OutputVarShare(os, _records[t].herit.var_e_ratio, width);
-    os << "\n";
-    if (_records[t].effects.effect_rows.size() >= 2) {
-      os << std::setw(width) << "Q^2(A)";
-      if (with_dominance) os << std::setw(width) << "Q^2(D)";
-      if (_env_num > 1) os << std::setw(width) << "Q^2(AE)";
-      if (with_dominance && _env_num > 1) os << std::setw(width) << "Q^2(DE)";
-      os << "\n" << std::setw(width) << _records[t].herit.sum_herit_a;
-      if (with_dominance) os << std::setw(width) << _records[t].herit.sum_herit_d;
-      if (_env_num > 1) os << std::setw(width) << _records[t].herit.sum_herit_ae;
-      if (with_dominance && _env_num > 1) os << std::setw(width) << _records[t].herit.sum_herit_de;
-      os << "\n";
-    }
-    _records[t].texts.var_comp_text = os.str();
+    _records[t].texts.var_comp_text = QtlVarCompText(_records[t], precision, width, with_dominance);
   }
+}
+
+std::string MCIM::QtlVarCompText(const TraitRecord& record, int precision, int width,
+                                 bool with_dominance) const {
+  std::ostringstream os;
+  SetNumberFormat(os, precision);
+  WriteVarianceShares(os, VarianceComponentsOf(record), VarianceLayoutFor(_rep_num, _env_num),
+                      width);
+  if (record.effects.effect_rows.size() >= 2) {
+    HeritTotals totals{{"Q^2(A)", record.herit.sum_herit_a}};
+    if (with_dominance) totals.emplace_back("Q^2(D)", record.herit.sum_herit_d);
+    if (_env_num > 1) totals.emplace_back("Q^2(AE)", record.herit.sum_herit_ae);
+    if (with_dominance && _env_num > 1) totals.emplace_back("Q^2(DE)", record.herit.sum_herit_de);
+    WriteHeritTotals(os, totals, width);
+  }
+  return os.str();
 }

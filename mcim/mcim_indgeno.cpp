@@ -27,13 +27,26 @@ constexpr int kRecordLists = 3;
 // Width of the individual labels.
 constexpr int kEntryWidth = 12;
 
-// The selected records of every trait (list 0 of each trait's record lists).
-std::vector<ivector> SelectedRecords(const std::vector<std::vector<ivector>>& lists) {
-  std::vector<ivector> out(lists.size());
-  for (std::size_t t = 0; t < lists.size(); ++t) {
-    if (!lists[t].empty()) out[t] = lists[t][kRecords];
+// One table of a trait's individual values: the general one (env < 0) or that of environment env.
+struct Table {
+  std::vector<ivector>& records;
+  dvector& values;
+  std::vector<dvector>& qtl_part;
+  std::vector<dvector>& epi_part;
+  std::vector<dvector>& tri_part;
+};
+
+Table TableOf(IndividualValues& v, int env) {
+  if (env < 0) return {v.ind_records, v.ind_value, v.ind_qtl_part, v.ind_epi_part, v.ind_tri_part};
+  if (env >= static_cast<int>(v.ind_records_env.size()) ||
+      env >= static_cast<int>(v.ind_value_env.size()) ||
+      env >= static_cast<int>(v.ind_qtl_part_env.size()) ||
+      env >= static_cast<int>(v.ind_epi_part_env.size()) ||
+      env >= static_cast<int>(v.ind_tri_part_env.size())) {
+    throw Error("The individual values do not cover every environment! MCIM::CalcuIndGenoValue");
   }
-  return out;
+  return {v.ind_records_env[env], v.ind_value_env[env], v.ind_qtl_part_env[env],
+          v.ind_epi_part_env[env], v.ind_tri_part_env[env]};
 }
 
 std::string LocusLabel(const data& pop, int interval) {
@@ -55,52 +68,46 @@ double EffectOf(const TraitColumn<dvector>& table, int trait, int i) {
 void MCIM::EstimateIndGeno() {
   PrepIndGeno();
   // This model has no environment effects: it lists no tables per environment.
-  _ind_records_env.clear();
-  _ind_value_env.clear();
-  _ind_qtl_part_env.clear();
-  _ind_epi_part_env.clear();
-  _ind_tri_part_env.clear();
+  for (TraitRecord& record : _records) {
+    IndividualValues& values = record.individuals;
+    values.ind_records_env.clear();
+    values.ind_value_env.clear();
+    values.ind_qtl_part_env.clear();
+    values.ind_epi_part_env.clear();
+    values.ind_tri_part_env.clear();
+    values.by_env = false;
+  }
   PrepEffectTables();
   FilterEffects();
-  const TraitColumn<dvector> aaa =
-      ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaa>(_records);
-  const GeneralColumns g = GeneralEffectColumns();
-  CalcuIndGenoValue(g.A, g.D, g.AA, g.AD, g.DA, g.DD, SelectedRecords(_ind_records), _ind_value,
-                    _ind_qtl_part, _ind_epi_part, &aaa, &_ind_tri_part);
-  SortGenoValue(_ind_value, _ind_records);
+  CalcuIndGenoValue(GeneralEffectColumns(), -1);
+  SortGenoValue(-1);
   OutputIndGeno(_settings.precision, 15);
 }
 
 void MCIM::PrepIndGeno() {
-  _ind_label.assign(_trait_num, std::vector<std::string>());
-  _ind_records.assign(_trait_num, std::vector<ivector>(kRecordLists));
-  _ind_value.assign(_trait_num, dvector());
-  _ind_qtl_part.assign(_trait_num, std::vector<dvector>());
-  _ind_epi_part.assign(_trait_num, std::vector<dvector>());
-  _ind_tri_part.assign(_trait_num, std::vector<dvector>());
   const int env_lists = _env_num >= 2 ? _env_num : 0;
-  _ind_records_env.assign(
-      env_lists, std::vector<std::vector<ivector>>(_trait_num, std::vector<ivector>(kRecordLists)));
-  _ind_value_env.assign(env_lists, std::vector<dvector>(_trait_num));
-  _ind_qtl_part_env.assign(env_lists, std::vector<std::vector<dvector>>(_trait_num));
-  _ind_epi_part_env.assign(env_lists, std::vector<std::vector<dvector>>(_trait_num));
-  _ind_tri_part_env.assign(env_lists, std::vector<std::vector<dvector>>(_trait_num));
-
   int count = 0;
+  // One table: the selected records, values and contributions 0.
+  auto prepare = [&](int t, int env, Table table) {
+    table.records.assign(kRecordLists, ivector());
+    SelectRecords(t, env, table.records[kRecords], count);
+    table.values.assign(count, 0.0);
+    table.qtl_part.assign(QtlNum(t), dvector(count, 0.0));
+    table.epi_part.assign(EpiNum(t), dvector(count, 0.0));
+    table.tri_part.assign(TriNum(t), dvector(count, 0.0));
+  };
   for (int t = 0; t < _trait_num; ++t) {
-    _ind_label[t] = _data->IndLabel(t);
-    SelectRecords(t, -std::max(_env_num, 1), _ind_records[t][kRecords], count);
-    _ind_value[t].assign(count, 0.0);
-    _ind_qtl_part[t].assign(QtlNum(t), dvector(count, 0.0));
-    _ind_epi_part[t].assign(EpiNum(t), dvector(count, 0.0));
-    _ind_tri_part[t].assign(TriNum(t), dvector(count, 0.0));
-    for (int e = 0; e < env_lists; ++e) {
-      SelectRecords(t, e, _ind_records_env[e][t][kRecords], count);
-      _ind_value_env[e][t].assign(count, 0.0);
-      _ind_qtl_part_env[e][t].assign(QtlNum(t), dvector(count, 0.0));
-      _ind_epi_part_env[e][t].assign(EpiNum(t), dvector(count, 0.0));
-      _ind_tri_part_env[e][t].assign(TriNum(t), dvector(count, 0.0));
-    }
+    IndividualValues& values = _records[t].individuals;
+    values = IndividualValues();
+    values.ind_label = _data->IndLabel(t);
+    prepare(t, -std::max(_env_num, 1), TableOf(values, -1));
+    values.ind_records_env.assign(env_lists, std::vector<ivector>());
+    values.ind_value_env.assign(env_lists, dvector());
+    values.ind_qtl_part_env.assign(env_lists, std::vector<dvector>());
+    values.ind_epi_part_env.assign(env_lists, std::vector<dvector>());
+    values.ind_tri_part_env.assign(env_lists, std::vector<dvector>());
+    for (int e = 0; e < env_lists; ++e) prepare(t, e, TableOf(values, e));
+    values.by_env = env_lists > 0;
   }
 }
 
@@ -125,29 +132,19 @@ void MCIM::SelectRecords(int trait, int environment, ivector& records, int& coun
 // DA z1 x2 + DD z1 z2, plus over triplets of AAA x1 x2 x3, with x and z the record's expected
 // additive and dominance coefficients at each locus; each term is also kept as its locus's,
 // pair's or triplet's contribution.
-void MCIM::CalcuIndGenoValue(const TraitColumn<dvector>& A, const TraitColumn<dvector>& D,
-                             const TraitColumn<dvector>& AA, const TraitColumn<dvector>& AD,
-                             const TraitColumn<dvector>& DA, const TraitColumn<dvector>& DD,
-                             const std::vector<ivector>& records, std::vector<dvector>& values,
-                             std::vector<std::vector<dvector>>& qtl_part,
-                             std::vector<std::vector<dvector>>& epi_part,
-                             const TraitColumn<dvector>* AAA,
-                             std::vector<std::vector<dvector>>* tri_part) const {
-  const int trait_num = std::min(_trait_num, static_cast<int>(records.size()));
-  values.resize(_trait_num);
-  qtl_part.resize(_trait_num);
-  epi_part.resize(_trait_num);
-  if (tri_part != nullptr) tri_part->resize(_trait_num);
+void MCIM::CalcuIndGenoValue(const GeneralColumns& effects, int env) {
   dvector x, product;
-  for (int t = 0; t < trait_num; ++t) {
-    const ivector& R = records[t];
+  for (int t = 0; t < _trait_num; ++t) {
+    const Table table = TableOf(_records[t].individuals, env);
+    const ivector R = TraitEntry(table.records, kRecords);
     const std::size_t n = R.size();
-    CalcuTraitIndGeno(t, TraitEntry(A, t), TraitEntry(D, t), TraitEntry(AA, t), TraitEntry(AD, t),
-                      TraitEntry(DA, t), TraitEntry(DD, t), R, values[t], qtl_part[t], epi_part[t]);
+    CalcuTraitIndGeno(t, TraitEntry(effects.A, t), TraitEntry(effects.D, t),
+                      TraitEntry(effects.AA, t), TraitEntry(effects.AD, t),
+                      TraitEntry(effects.DA, t), TraitEntry(effects.DD, t), R, table.values,
+                      table.qtl_part, table.epi_part);
 
-    if (AAA == nullptr || tri_part == nullptr) continue;
     const int tri_num = TriNum(t);
-    (*tri_part)[t].assign(tri_num, dvector(n, 0.0));
+    table.tri_part.assign(tri_num, dvector(n, 0.0));
     for (int r = 0; r < tri_num; ++r) {
       const LocusTriplet& triplet = _records[t].triplets.triplets[r];
       CalcuPosCoeffA(product, t, triplet[0].interval, triplet[0].position);
@@ -155,12 +152,12 @@ void MCIM::CalcuIndGenoValue(const TraitColumn<dvector>& A, const TraitColumn<dv
         CalcuPosCoeffA(x, t, triplet[l].interval, triplet[l].position);
         MatFunc::comp_product(product, x, product);
       }
-      const double aaa = EffectOf(*AAA, t, r);
-      dvector& part = (*tri_part)[t][r];
+      const double aaa = EffectOf(effects.AAA, t, r);
+      dvector& part = table.tri_part[r];
       for (std::size_t p = 0; p < n; ++p) {
         assert(R[p] >= 0 && R[p] < static_cast<int>(product.size()));
         part[p] += product[R[p]] * aaa;
-        values[t][p] += part[p];
+        table.values[p] += part[p];
       }
     }
   }
@@ -237,11 +234,11 @@ void MCIM::CalcuTraitIndGeno(int trait, const dvector& A, const dvector& D, cons
   }
 }
 
-void MCIM::SortGenoValue(std::vector<dvector>& values,
-                         std::vector<std::vector<ivector>>& records) const {
-  assert(values.size() <= records.size());
-  for (std::size_t t = 0; t < values.size(); ++t) {
-    SortTraitGenoValue(values[t], records[t], TraitEntry(_ind_label, static_cast<int>(t)));
+void MCIM::SortGenoValue(int env) {
+  for (int t = 0; t < _trait_num; ++t) {
+    IndividualValues& values = _records[t].individuals;
+    const Table table = TableOf(values, env);
+    SortTraitGenoValue(table.values, table.records, values.ind_label);
   }
 }
 
@@ -312,50 +309,48 @@ void MCIM::OutputTripletLabel(int interval_1, int interval_2, int interval_3, st
             LocusLabel(*_data, interval_3);
 }
 
-void MCIM::OutputGenoRows(int trait, const std::vector<ivector>& records, const dvector& values,
-                          const std::vector<dvector>& qtl_part,
-                          const std::vector<dvector>& epi_part,
-                          const std::vector<dvector>& tri_part, int first, int stop,
-                          std::ostream& os, int width, bool descending, bool display_order) const {
-  assert(static_cast<int>(records.size()) == kRecordLists);
-  const ivector& recs = records[kRecords];
-  const ivector& display = records[kDisplay];
-  const ivector& selection = records[kSelection];
-  const std::vector<std::string>& labels = _ind_label[trait];
+void MCIM::OutputGenoRows(const IndGenoLists& lists, int first, int stop, std::ostream& os,
+                          int width, bool descending, bool display_order) const {
+  assert(static_cast<int>(lists.records.size()) == kRecordLists);
+  const ivector& recs = lists.records[kRecords];
+  const ivector& display = lists.records[kDisplay];
+  const ivector& selection = lists.records[kSelection];
+  const std::vector<std::string>& labels = lists.labels;
   const int step = descending ? -1 : 1;
   for (int pos = first; pos != stop; pos += step) {
     assert(pos >= 0 && pos < static_cast<int>(display.size()));
     const int sorted = display_order ? display[pos] : pos;
-    assert(sorted >= 0 && sorted < static_cast<int>(values.size()));
+    assert(sorted >= 0 && sorted < static_cast<int>(lists.values.size()));
     const int rec = recs[sorted];
     const int place = selection[sorted];
     assert(rec >= 0 && rec < static_cast<int>(labels.size()));
-    os << std::setw(kEntryWidth) << labels[rec] << std::setw(width) << values[pos];
-    for (const dvector& part : qtl_part) os << std::setw(width) << part[place];
-    for (const dvector& part : epi_part) os << std::setw(width) << part[place];
-    for (const dvector& part : tri_part) os << std::setw(width) << part[place];
+    os << std::setw(kEntryWidth) << labels[rec] << std::setw(width) << lists.values[pos];
+    for (const dvector& part : lists.qtl_part) os << std::setw(width) << part[place];
+    for (const dvector& part : lists.epi_part) os << std::setw(width) << part[place];
+    for (const dvector& part : lists.tri_part) os << std::setw(width) << part[place];
     os << "\n";
   }
 }
 
 void MCIM::OutputIndGeno(int precision, int width) {
-  _ind_text.assign(_trait_num, std::string());
-  const bool by_env = _env_num >= 2 && static_cast<int>(_ind_value_env.size()) >= _env_num &&
-                      static_cast<int>(_ind_records_env.size()) >= _env_num;
+  for (TraitRecord& record : _records) record.texts.ind_text.clear();
   static const std::vector<dvector> kNoTriplets;
   std::vector<IndGenoLists> env_lists;
   for (int t = 0; t < _trait_num; ++t) {
     if (QtlNum(t) == 0 && EpiNum(t) == 0 && TriNum(t) == 0) continue;
-    const IndGenoLists general{_ind_records[t], _ind_value[t], _ind_qtl_part[t], _ind_epi_part[t],
-                               TraitEntry(_ind_tri_part, t)};
+    const IndividualValues& v = _records[t].individuals;
+    const bool by_env = _env_num >= 2 && v.by_env;
+    const IndGenoLists general{v.ind_label,    v.ind_records,  v.ind_value,
+                               v.ind_qtl_part, v.ind_epi_part, v.ind_tri_part};
     env_lists.clear();
     for (int e = 0; by_env && e < _env_num; ++e) {
       const std::vector<dvector>& tri_part =
-          e < static_cast<int>(_ind_tri_part_env.size()) ? _ind_tri_part_env[e][t] : kNoTriplets;
-      env_lists.push_back({_ind_records_env[e][t], _ind_value_env[e][t], _ind_qtl_part_env[e][t],
-                           _ind_epi_part_env[e][t], tri_part});
+          e < static_cast<int>(v.ind_tri_part_env.size()) ? v.ind_tri_part_env[e] : kNoTriplets;
+      env_lists.push_back({v.ind_label, v.ind_records_env.at(e), v.ind_value_env.at(e),
+                           v.ind_qtl_part_env.at(e), v.ind_epi_part_env.at(e), tri_part});
     }
-    _ind_text[t] = IndGenoText(t, precision, width, general, env_lists, LowestTiesInRecordOrder());
+    _records[t].texts.ind_text =
+        IndGenoText(t, precision, width, general, env_lists, LowestTiesInRecordOrder());
   }
 }
 
@@ -403,12 +398,10 @@ std::string MCIM::IndGenoText(int trait, int precision, int width, const IndGeno
     const int shown = std::min(k, n);
     os << highest;
     heading(env);
-    OutputGenoRows(t, lists.records, lists.values, lists.qtl_part, lists.epi_part, lists.tri_part,
-                   n - 1, n - 1 - shown, os, width, true);
+    OutputGenoRows(lists, n - 1, n - 1 - shown, os, width, true);
     os << "\n" << lowest;
     heading(env);
-    OutputGenoRows(t, lists.records, lists.values, lists.qtl_part, lists.epi_part, lists.tri_part,
-                   0, shown, os, width, false, !lowest_in_record_order);
+    OutputGenoRows(lists, 0, shown, os, width, false, !lowest_in_record_order);
   };
 
   os << "_individual_genotype_value\n\n_general\n";
@@ -426,5 +419,6 @@ MCIM::GeneralColumns MCIM::GeneralEffectColumns() const {
           ColumnOf<&TraitRecord::pairs, &PairEffects::epi_aa>(_records),
           ColumnOf<&TraitRecord::pairs, &PairEffects::epi_ad>(_records),
           ColumnOf<&TraitRecord::pairs, &PairEffects::epi_da>(_records),
-          ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records)};
+          ColumnOf<&TraitRecord::pairs, &PairEffects::epi_dd>(_records),
+          ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaa>(_records)};
 }

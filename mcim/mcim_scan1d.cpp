@@ -16,7 +16,6 @@
 #include "numerics/error.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
-#include "numerics/parallel_tasks.h"
 #include "numerics/peaks.h"
 #include "numerics/segments.h"
 #include "numerics/support_range.h"
@@ -25,6 +24,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "scan/permutation_f_test.h"
+#include "scan/scan_driver.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -39,15 +39,6 @@ double PermutationMemory() {
   return std::max(512.0 * 1024.0 * 1024.0, 0.25 * PhysicalMemoryBytes());
 }
 
-// The test points of one interval of one trait, as one task of the scan leaves them.
-struct IntervalPoints {
-  dvector f;
-  dvector p;
-  dvector distance;
-  double df1 = 0.0;
-  double df2 = 0.0;
-};
-
 // Test-point columns that one pass over the permuted responses takes: the pass reads every
 // response once, so the more columns share it, the less memory traffic per flop.
 constexpr int kBatchColumns = 64;
@@ -57,7 +48,8 @@ bool SameBlock(const matrix& a, const matrix& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t col = 0; col < a.size(); ++col) {
     if (a[col].size() != b[col].size()) return false;
-    if (std::memcmp(a[col].data(), b[col].data(), a[col].size() * sizeof(double)) != 0) return false;
+    if (std::memcmp(a[col].data(), b[col].data(), a[col].size() * sizeof(double)) != 0)
+      return false;
   }
   return true;
 }
@@ -114,11 +106,8 @@ void MCIM::GenomeScan1D() {
   StageText("1D genome scan complete!");
 }
 
-// Every interval of every trait is one task. The permuted record orders are drawn first, trait
-// after trait, from the one random stream; then the tasks run on all threads. Each task tests
-// its interval whole on one thread into its own lists, and the running permutation maxima are
-// kept per worker and joined by taking the maximum, so the results are the same bits for any
-// thread count.
+// Every interval of every trait is one task of the scan driver. The permuted record orders are
+// drawn first, trait after trait, from the one random stream; then the tasks run on all threads.
 void MCIM::Scan1D() {
   const int intv_num = static_cast<int>(_intervals.size());
   SendStatusText("1D genome scan for QTL with single-locus effects");
@@ -167,43 +156,31 @@ void MCIM::Scan1D() {
     const double fit = std::max(1.0, std::floor(PermutationMemory() / std::max(bytes, 1.0)));
     threads = static_cast<int>(std::min(static_cast<double>(threads), fit));
   }
-  const int workers = task_workers(task_num, threads);
-  std::vector<IntervalPoints> points(task_num);
-  std::vector<std::vector<dvector>> worker_max(
-      workers, std::vector<dvector>(_trait_num, dvector(permu_num, 0.0)));
-  std::vector<ScanSpace> spaces(workers);
-  run_tasks(
-      task_num, threads,
-      [&](int worker, int task) {
+  ScanDriver<ScanSpace> driver(_trait_num, permu_num, ScanDf::kLastTested);
+  driver.Run(
+      task_num, threads, [intv_num](int task) { return task / intv_num; },
+      [&](ScanSpace& space, int task, ScanTaskTests& out) {
         const int t = task / intv_num;
-        IntervalPoints& out = points[task];
-        ScanInterval(t, _intervals[task % intv_num], orders[t], spaces[worker], out.f, out.p,
-                     out.distance, worker_max[worker][t], &out.df1, &out.df2);
+        ScanInterval(t, _intervals[task % intv_num], orders[t], space, out.f, out.p, out.position,
+                     *out.permu_max, &out.df1, &out.df2);
+        // The degrees of freedom kept are those of the last interval that had a test point.
+        out.tested = !out.f.empty();
       },
-      [](int done) { SendRunStatus(RUNSTATUS_POSITION, done); });
+      [](int done) { return static_cast<long long>(done); });
 
   for (int t = 0; t < _trait_num; ++t) {
+    ScanTraitTests& tests = driver.Trait(t);
+    ScanProfile& scan = _records[t].scan;
+    scan.f_value = std::move(tests.f);
+    scan.p_value = std::move(tests.p);
+    scan.tp_distance = std::move(tests.position);
     for (int i = 0; i < intv_num; ++i) {
-      const IntervalPoints& scanned = points[t * intv_num + i];
-      if (scanned.f.empty()) continue;
-      _records[t].scan.f_value.insert(_records[t].scan.f_value.end(), scanned.f.begin(),
-                                      scanned.f.end());
-      _records[t].scan.p_value.insert(_records[t].scan.p_value.end(), scanned.p.begin(),
-                                      scanned.p.end());
-      _records[t].scan.tp_distance.insert(_records[t].scan.tp_distance.end(),
-                                          scanned.distance.begin(), scanned.distance.end());
-      _records[t].scan.tp_interval.insert(_records[t].scan.tp_interval.end(), scanned.f.size(),
-                                          _intervals[i]);
-      // The degrees of freedom of the last interval that had a test point.
-      _records[t].scan.df1 = scanned.df1;
-      _records[t].scan.df2 = scanned.df2;
+      const std::size_t points = driver.TaskTests(t * intv_num + i).f.size();
+      scan.tp_interval.insert(scan.tp_interval.end(), points, _intervals[i]);
     }
-    for (int w = 0; w < workers; ++w) {
-      for (int k = 0; k < permu_num; ++k) {
-        _records[t].scan.permu_max[k] =
-            std::max(_records[t].scan.permu_max[k], worker_max[w][t][k]);
-      }
-    }
+    scan.df1 = tests.df1;
+    scan.df2 = tests.df2;
+    scan.permu_max = std::move(tests.permu_max);
   }
 }
 

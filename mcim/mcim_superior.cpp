@@ -10,6 +10,7 @@
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "numerics/superior_search.h"
+#include "record/superior_text.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -28,14 +29,9 @@ void FilterTableRow(dvector& row, const dvector& p_values, double level, bool ke
 }
 
 template <typename Table>
-void CoverTraits(Table& table, int trait_num) {
-  if (static_cast<int>(table.size()) < trait_num) table.resize(trait_num);
-}
-
-template <typename Table>
-void RequireTraits(const Table& table, int trait_num) {
+void RequireTraits(const Table& table, int trait_num, const char* who) {
   if (static_cast<int>(table.size()) < trait_num) {
-    throw Error("The effect tables do not cover every trait! MCIM::PredictSuperior");
+    throw Error(std::string("The effect tables do not cover every trait! ") + who);
   }
 }
 
@@ -52,56 +48,42 @@ const T& Item(const std::vector<T>& list, std::size_t i) {
 }  // namespace
 
 void MCIM::PredictSuperior() {
-  const GeneralColumns g = GeneralEffectColumns();
   PrepPredictQtl();
   PrepEffectTables();
   FilterEffects();
-  const TripletTables triplets = OwnTriplets();
-  CalcuParentValue(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _p1_value,
-                   triplets);
-  CalcuParentValue(_pred_code_p2, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _p2_value,
-                   triplets);
-  SearchSuperiorLine(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sl_plus_value,
-                     _sl_plus_code, true, triplets);
-  SearchSuperiorLine(_pred_code_p1, g.A, g.D, g.AA, g.AD, g.DA, g.DD, _pred_pair, _sl_minus_value,
-                     _sl_minus_code, false, triplets);
+  PredictLines(GeneralEffectColumns(), -1);
   OutputSuperior(_settings.precision, 15);
 }
 
-TripletTerms TripletTables::Of(int trait) const {
-  TripletTerms terms;
-  if (trait < static_cast<int>(AAA.size())) terms.AAA = &AAA[trait];
-  if (index != nullptr && trait < static_cast<int>(index->size())) terms.index = &(*index)[trait];
-  return terms;
-}
-
-TripletTables MCIM::OwnTriplets() const {
-  return {ColumnOf<&TraitRecord::triplets, &TripletEffects::tri_aaa>(_records), &_pred_triplet};
+void MCIM::PredictLines(const GeneralColumns& effects, int env) {
+  using S = SuperiorGenotypes;
+  const PredictionField<ivector> p1{&S::pred_code_p1};
+  const PredictionField<ivector> p2{&S::pred_code_p2};
+  CalcuParentValue(p1, effects, {&S::p1_value, &S::p1_value_env}, env);
+  CalcuParentValue(p2, effects, {&S::p2_value, &S::p2_value_env}, env);
+  SearchSuperiorLine(p1, effects, {&S::sl_plus_value, &S::sl_plus_value_env},
+                     {&S::sl_plus_code, &S::sl_plus_code_env}, env, true);
+  SearchSuperiorLine(p1, effects, {&S::sl_minus_value, &S::sl_minus_value_env},
+                     {&S::sl_minus_code, &S::sl_minus_code_env}, env, false);
 }
 
 void MCIM::PrepPredictQtl() {
-  _pred_interval.assign(_trait_num, ivector());
-  _pred_position.assign(_trait_num, dvector());
-  _pred_code_p1.assign(_trait_num, ivector());
-  _pred_code_p2.assign(_trait_num, ivector());
-  _pred_code_f1.assign(_trait_num, ivector());
-  _pred_pair.assign(_trait_num, std::vector<ivector>());
   for (int t = 0; t < _trait_num; ++t) {
+    SuperiorGenotypes& superior = _records[t].superior;
+    superior = SuperiorGenotypes();
     const int n = QtlNum(t);
     for (int k = 0; k < n; ++k) {
-      _pred_interval[t].push_back(_records[t].loci.qtl[k].interval);
-      _pred_position[t].push_back(_records[t].loci.qtl[k].position);
+      superior.pred_interval.push_back(_records[t].loci.qtl[k].interval);
+      superior.pred_position.push_back(_records[t].loci.qtl[k].position);
     }
-    _pred_code_p1[t].assign(n, 0);
-    _pred_code_p2[t].assign(n, 1);
-    _pred_code_f1[t].assign(n, 2);
+    superior.pred_code_p1.assign(n, 0);
+    superior.pred_code_p2.assign(n, 1);
+    superior.pred_code_f1.assign(n, 2);
   }
 }
 
-void MCIM::PrepEffectTables() {
-  CoverTraits(_pred_pair, _trait_num);
-  CoverTraits(_pred_triplet, _trait_num);
-}
+// Every trait's record holds its prediction loci and effect lists: nothing to add.
+void MCIM::PrepEffectTables() {}
 
 void MCIM::FilterEffects() { FilterGeneralEffects(true); }
 
@@ -174,52 +156,67 @@ double MCIM::CalcuGenoValue(const ivector& codes, const dvector& A, const dvecto
   return GenoValueTerms(loci, A, D, AA, AD, DA, DD, pair_index, triplets)(codes);
 }
 
-void MCIM::CalcuParentValue(const std::vector<ivector>& patterns, const TraitColumn<dvector>& A,
-                            const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
-                            const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
-                            const TraitColumn<dvector>& DD,
-                            const std::vector<std::vector<ivector>>& pair_index, dvector& out,
-                            const TripletTables& triplets) const {
-  RequireTraits(patterns, _trait_num);
-  RequireTraits(A, _trait_num);
-  RequireTraits(D, _trait_num);
-  RequireTraits(AA, _trait_num);
-  RequireTraits(AD, _trait_num);
-  RequireTraits(DA, _trait_num);
-  RequireTraits(DD, _trait_num);
-  RequireTraits(pair_index, _trait_num);
-  out.assign(_trait_num, 0.0);
-  for (int t = 0; t < _trait_num; ++t) {
-    out[t] = CalcuGenoValue(patterns[t], A[t], D[t], AA[t], AD[t], DA[t], DD[t], pair_index[t],
-                            triplets.Of(t));
-  }
+SuperiorSearch::GenotypeValue MCIM::TraitValueTerms(int trait, int loci,
+                                                    const GeneralColumns& effects) const {
+  const TripletTerms triplets{&TraitEntry(effects.AAA, trait),
+                              &_records[trait].superior.pred_triplet};
+  return GenoValueTerms(loci, effects.A[trait], effects.D[trait], effects.AA[trait],
+                        effects.AD[trait], effects.DA[trait], effects.DD[trait],
+                        _records[trait].superior.pred_pair, triplets);
+}
+
+void MCIM::CalcuParentValue(const PredictionField<ivector>& genotype, const GeneralColumns& effects,
+                            const PredictionField<double>& value, int env) {
+  // The value of the fixed genotype, which stays as it is.
+  SearchGenotype(
+      genotype, effects, value, genotype, env,
+      [](const SuperiorSearch::GenotypeValue& value_of, ivector& codes) {
+        for (int code : codes) {
+          if (!SuperiorSearch::ValidCode(code))
+            throw Error("Invalid genotype code! MCIM::CalcuGenoValue");
+        }
+        return value_of(codes);
+      },
+      "MCIM::PredictSuperior");
 }
 
 // The homozygous genotype of highest (lowest) value of every trait, by the shared search: every
 // line when the loci allow it; a locus whose other homozygote gives the same value is a tie.
-void MCIM::SearchSuperiorLine(const std::vector<ivector>& start, const TraitColumn<dvector>& A,
-                              const TraitColumn<dvector>& D, const TraitColumn<dvector>& AA,
-                              const TraitColumn<dvector>& AD, const TraitColumn<dvector>& DA,
-                              const TraitColumn<dvector>& DD,
-                              const std::vector<std::vector<ivector>>& pair_index, dvector& values,
-                              std::vector<ivector>& genotypes, bool highest,
-                              const TripletTables& triplets) const {
-  RequireTraits(start, _trait_num);
-  RequireTraits(A, _trait_num);
-  RequireTraits(D, _trait_num);
-  RequireTraits(AA, _trait_num);
-  RequireTraits(AD, _trait_num);
-  RequireTraits(DA, _trait_num);
-  RequireTraits(DD, _trait_num);
-  RequireTraits(pair_index, _trait_num);
-  values.assign(_trait_num, 0.0);
-  genotypes.assign(start.begin(), start.begin() + _trait_num);
+void MCIM::SearchSuperiorLine(const PredictionField<ivector>& start, const GeneralColumns& effects,
+                              const PredictionField<double>& value,
+                              const PredictionField<ivector>& genotype, int env, bool highest) {
+  SearchGenotype(
+      start, effects, value, genotype, env,
+      [highest](const SuperiorSearch::GenotypeValue& value_of, ivector& codes) {
+        return SuperiorSearch::BestLine(value_of, codes, highest);
+      },
+      "MCIM::PredictSuperior");
+}
+
+void MCIM::SearchGenotype(
+    const PredictionField<ivector>& start, const GeneralColumns& effects,
+    const PredictionField<double>& value, const PredictionField<ivector>& genotype, int env,
+    const std::function<double(const SuperiorSearch::GenotypeValue&, ivector&)>& search,
+    const char* who) {
+  RequireTraits(_records, _trait_num, who);
+  for (const TraitColumn<dvector>* column :
+       {&effects.A, &effects.D, &effects.AA, &effects.AD, &effects.DA, &effects.DD}) {
+    RequireTraits(*column, _trait_num, who);
+  }
   for (int t = 0; t < _trait_num; ++t) {
-    ivector& codes = genotypes[t];
-    const SuperiorSearch::GenotypeValue value_of =
-        GenoValueTerms(static_cast<int>(codes.size()), A[t], D[t], AA[t], AD[t], DA[t], DD[t],
-                       pair_index[t], triplets.Of(t));
-    values[t] = SuperiorSearch::BestLine(value_of, codes, highest);
+    SuperiorGenotypes& superior = _records[t].superior;
+    if (env >= 0 &&
+        ((value.by_env != nullptr && static_cast<int>((superior.*value.by_env).size()) <= env) ||
+         (genotype.by_env != nullptr &&
+          static_cast<int>((superior.*genotype.by_env).size()) <= env) ||
+         (start.by_env != nullptr && static_cast<int>((superior.*start.by_env).size()) <= env))) {
+      throw Error("A prediction list does not cover every environment! " + std::string(who));
+    }
+    // The start is copied first: the genotype may be the start itself.
+    ivector codes = EnvSlot(superior, start, env);
+    const double found = search(TraitValueTerms(t, static_cast<int>(codes.size()), effects), codes);
+    EnvSlot(superior, genotype, env) = std::move(codes);
+    EnvSlot(superior, value, env) = found;
   }
 }
 
@@ -228,72 +225,21 @@ int MCIM::CmpGenoValue(int old_code, double old_value, double& new_value, bool h
 }
 
 void MCIM::OutputSuperior(int precision, int width) {
-  _superior_text.assign(_trait_num, std::string());
-  const int env_num = _env_num;
+  for (TraitRecord& record : _records) record.texts.superior_text.clear();
+  SuperiorLayout layout;
+  layout.precision = precision;
+  layout.width = width;
+  layout.interval_label = [this](std::ostream& os, int cell, int interval) {
+    OutputInterval(os, cell, interval);
+  };
+  layout.who = "MCIM::OutputSuperior";
   for (int t = 0; t < _trait_num; ++t) {
     if (QtlNum(t) == 0 && EpiNum(t) == 0 && TriNum(t) == 0) continue;
+    const SuperiorGenotypes& superior = Item(_records, t).superior;
     // The environment columns, where the model predicted per environment.
-    const bool by_env = env_num >= 2 && static_cast<int>(_sl_plus_code_env.size()) >= env_num &&
-                        static_cast<int>(_sl_plus_value_env.size()) >= env_num;
-    const int envs = by_env ? env_num : 0;
-    const bool with_f1 = t < static_cast<int>(_f1_value.size());
-
-    std::ostringstream os;
-    os.setf(std::ios::fixed, std::ios::floatfield);
-    os.setf(std::ios::left, std::ios::adjustfield);
-    os.precision(precision);
-
-    os << "_genotype_value\n";
-    os << std::setw(20) << "Entry" << std::setw(width) << "G";
-    for (int e = 0; e < envs; ++e) OutputLabelNum("G+GE", os, width, e + 1);
-    os << "\n";
-    auto value_line = [&](const char* label, const dvector& general,
-                          const std::vector<dvector>& per_env) {
-      os << std::setw(20) << label << std::setw(width) << Item(general, t);
-      for (int e = 0; e < envs; ++e) os << std::setw(width) << Item(Item(per_env, e), t);
-      os << "\n";
-    };
-    value_line("P1", _p1_value, _p1_value_env);
-    value_line("P2", _p2_value, _p2_value_env);
-    value_line("SuperiorLine(+)", _sl_plus_value, _sl_plus_value_env);
-    value_line("SuperiorLine(-)", _sl_minus_value, _sl_minus_value_env);
-    if (with_f1) {
-      value_line("F1", _f1_value, _f1_value_env);
-      value_line("SuperiorHybrid(+)", _sh_plus_value, _sh_plus_value_env);
-      value_line("SuperiorHybrid(-)", _sh_minus_value, _sh_minus_value_env);
-    }
-
-    os << "\n_superior_genotype\n";
-    os << std::setw(10) << "QTL" << std::setw(10) << "GSL(+)" << std::setw(10) << "GSL(-)";
-    for (int e = 0; e < envs; ++e) OutputLabelNum("SL(+)", os, 10, e + 1);
-    for (int e = 0; e < envs; ++e) OutputLabelNum("SL(-)", os, 10, e + 1);
-    if (with_f1) {
-      os << std::setw(10) << "GSH(+)" << std::setw(10) << "GSH(-)";
-      for (int e = 0; e < envs; ++e) OutputLabelNum("SH(+)", os, 10, e + 1);
-      for (int e = 0; e < envs; ++e) OutputLabelNum("SH(-)", os, 10, e + 1);
-    }
-    os << "\n";
-    const ivector& loci = Item(_pred_interval, t);
-    for (std::size_t k = 0; k < loci.size(); ++k) {
-      OutputInterval(os, 10, loci[k]);
-      GenoClassLabel(Item(Item(_sl_plus_code, t), k), os, 10);
-      GenoClassLabel(Item(Item(_sl_minus_code, t), k), os, 10);
-      for (int e = 0; e < envs; ++e)
-        GenoClassLabel(Item(Item(Item(_sl_plus_code_env, e), t), k), os, 10);
-      for (int e = 0; e < envs; ++e)
-        GenoClassLabel(Item(Item(Item(_sl_minus_code_env, e), t), k), os, 10);
-      if (with_f1) {
-        GenoClassLabel(Item(Item(_sh_plus_code, t), k), os, 10);
-        GenoClassLabel(Item(Item(_sh_minus_code, t), k), os, 10);
-        for (int e = 0; e < envs; ++e)
-          GenoClassLabel(Item(Item(Item(_sh_plus_code_env, e), t), k), os, 10);
-        for (int e = 0; e < envs; ++e) {
-          GenoClassLabel(Item(Item(Item(_sh_minus_code_env, e), t), k), os, 10);
-        }
-      }
-      os << "\n";
-    }
-    _superior_text[t] = os.str();
+    layout.envs = _env_num >= 2 && superior.by_env ? _env_num : 0;
+    layout.with_hybrids = superior.with_hybrids;
+    _records[t].texts.superior_text = SuperiorText(superior, layout);
   }
 }
 
@@ -304,9 +250,7 @@ int MCIM::QtlNum(int trait) const {
 }
 
 void MCIM::GenoClassLabel(int code, std::ostream& os, int width) const {
-  static const char* const kLabels[] = {"QQ", "qq", "Qq", "QQ/qq", "Qq/qq", "QQ/Qq"};
-  const bool named = code >= 0 && code < static_cast<int>(std::size(kLabels));
-  os << std::setw(width) << (named ? kLabels[code] : "ALL");
+  os << std::setw(width) << GenoClassName(code);
 }
 
 void MCIM::OutputLabelNum(const std::string& label, std::ostream& os, int width, int number) const {

@@ -142,18 +142,6 @@ class MCIM_MV : public virtual MCIM {
   GroupEffects MainEffects() const;
   // A field of a trait's prediction: its general entry and its entries per environment (none
   // for the parents' genotypes, which every environment shares).
-  template <typename T>
-  struct PredictionField {
-    T SuperiorGenotypes::*general;
-    std::vector<T> SuperiorGenotypes::*by_env = nullptr;
-  };
-  // The general entry of a field (env < 0, or a field without environments) or the entry of
-  // environment env.
-  template <typename T>
-  static T& EnvSlot(SuperiorGenotypes& superior, const PredictionField<T>& field, int env) {
-    return env < 0 || field.by_env == nullptr ? superior.*field.general
-                                              : (superior.*field.by_env)[env];
-  }
   // The genotypic value of a fixed genotype for every trait of every group.
   void CalcuParentValue(const PredictionField<ivector>& genotype, const GroupEffects& effects,
                         const PredictionField<double>& value, int env);
@@ -186,11 +174,10 @@ class MCIM_MV : public virtual MCIM {
   void OutputTraitPlot(int group, int trait, bool plot_interval, bool plot_qtl, std::ostream& os,
                        int precision) const;
   void OutputTraitPlotQtl(int group, const ivector& qtl, std::ostream& os, int precision) const;
-  // The trait blocks of the result file; the texts of after_varcomp and after_herit ([g][t],
-  // when given) follow the trait's variance components and its QTL heritabilities.
-  void OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_qtl,
-                         const std::vector<std::vector<std::string>>* after_varcomp,
-                         const std::vector<std::vector<std::string>>* after_herit);
+  // The trait blocks of the result file; with with_heterosis (the dominance models) the
+  // record's "_heterosis" and "_QTL_heterosis" texts follow the trait's variance components and
+  // its QTL heritabilities.
+  void OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_qtl, bool with_heterosis);
 
   // The names of the traits of a group, from the group name.
   std::vector<std::string> GroupTraitNames(int group) const;

@@ -3,13 +3,12 @@
 // variance-component texts and the result file with the heterosis texts.
 #include "multitrait/mcim_mv_d.h"
 
-#include <cassert>
 #include <iomanip>
 #include <sstream>
 #include <utility>
 
-#include "numerics/genetic_map.h"
 #include "population/data.h"
+#include "result_text/effect_head.h"
 
 MCIM_MV_D::MCIM_MV_D(const data* pop, std::unique_ptr<intv_slct> slct,
                      const AnalysisSettings& settings)
@@ -20,22 +19,17 @@ MCIM_MV_D::MCIM_MV_D() = default;
 MCIM_MV_D::~MCIM_MV_D() = default;
 
 void MCIM_MV_D::CalcuPosCoeff(int group, int interval, double position, matrix& out) const {
-  out.resize(2);
-  CalcuPosCoeffA(out[0], group, interval, position);
-  CalcuPosCoeffD(out[1], group, interval, position);
+  QtlTestColumns(group, interval, position, true, false, out);
 }
 
 void MCIM_MV_D::CalcuPosCoeffD(dvector& out, int group, int interval, double position) const {
-  const int chr = _data->MkChr(interval);
-  const int left = _data->MkIndexChr(interval);
-  const double length = _data->IntvlDst(chr, left + 1);
-  _data->PosCoeffD(out, group, chr, left, GenetFunc::r(position), GenetFunc::r(length - position));
+  DominanceCoeff(out, group, interval, position);
 }
 
 void MCIM_MV_D::EstimateEffect(int precision) { EstimateWithHeterosis(precision, false); }
 
 void MCIM_MV_D::EstimateWithHeterosis(int precision, bool environment) {
-  SizeHeterosisTables();
+  ResetHeterosis();
   TraitEffectKinds kinds;
   kinds.dominance = true;
   kinds.environment = environment;
@@ -57,7 +51,7 @@ void MCIM_MV_D::OutputTraitEffectHead(int group, int trait, int name_width, int 
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   OutputEffectHeadA(head, name_width, value_width);
-  head << std::setw(value_width) << "D" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
+  WriteEffectHeadCells(head, "D", value_width);
   std::vector<std::string>& rows = _records_mv[group][trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
 }
@@ -73,5 +67,5 @@ void MCIM_MV_D::OutputHeritability(int precision, int width) {
 void MCIM_MV_D::OutputVarComp(int precision, int width) { ComposeVarComp(precision, width, true); }
 
 void MCIM_MV_D::OutputResult(std::ostream& os, int, int, bool plot_interval, bool plot_qtl) {
-  OutputTraitBlocks(os, plot_interval, plot_qtl, &_heterosis_text, &_qtl_heterosis_text);
+  OutputTraitBlocks(os, plot_interval, plot_qtl, true);
 }

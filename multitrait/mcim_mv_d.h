@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "mcim/heterosis.h"
 #include "multitrait/heterosis_part_mv.h"
 #include "multitrait/mcim_mv.h"
 
@@ -72,47 +73,22 @@ class MCIM_MV_D : public HeterosisPartMV, public virtual MCIM_MV {
   // trait, general with one environment, in every environment with several.
   void OutputHeterosis(int precision, int width);
 
-  // ---- Read access for the tests ----
-  const std::vector<dvector>& MidParentTotal() const { return _hmp_total; }
-  const std::vector<dvector>& BetterParentTotal() const { return _hbp_total; }
-  const std::vector<std::vector<dvector>>& MidParentByEnv() const { return _hmp_env_total; }
-  const std::vector<std::vector<dvector>>& BetterParentByEnv() const { return _hbp_env_total; }
-  const std::vector<std::vector<std::string>>& HeterosisTexts() const { return _heterosis_text; }
-  const std::vector<std::vector<std::string>>& QtlHeterosisTexts() const {
-    return _qtl_heterosis_text;
-  }
-
  protected:
   // The fit of A and D (and their interactions with the environments) of every trait, with
   // the heterosis of each trait, then the heritability, variance-component, correlation and
   // heterosis texts.
   void EstimateWithHeterosis(int precision, bool environment);
-  // Sizes the per-group heterosis tables to the group count and each group's entries to its
-  // trait count.
-  void SizeHeterosisTables();
-  // Half the difference between the genotypic values of the two parents, |P1 - P2| / 2, over
-  // the QTL kept for the trait (with the interaction predictions of environment env when
-  // env >= 0): the better-parent heterosis of a trait is its mid-parent heterosis less this gap.
-  double ParentHalfGap(int group, int trait, int env) const;
+  // Empties the heterosis of the record of every trait of every group.
+  void ResetHeterosis();
+  // The design of the heterosis step: only the QTL and pairs with a row for the trait count;
+  // by environment with environment set.
+  HeterosisDesign HeterosisDesignOf(bool environment) const;
+  // The components of the trait's QTL and pairs (CalcuQtlHeterosis, and CalcuQtlHeterosisGE
+  // with environment set), then the trait's heterosis from them.
+  void HeterosisOfTrait(int group, int trait, bool environment);
+  // The "_epistasis_heterosis" text of every trait of every group (full two-locus models).
+  void ComposeEpiHeterosis(int precision, int width);
 
-  // ---- Heterosis, [g][t] (then [q] or [p], then [e]) ----
-  std::vector<dvector> _hmp_sum;
-  std::vector<dvector> _hr_sum;
-  std::vector<dvector> _hmp_total;
-  std::vector<std::vector<dvector>> _hmp_env_sum;
-  std::vector<std::vector<dvector>> _hr_env_sum;
-  std::vector<std::vector<dvector>> _hmp_env_total;
-  std::vector<std::vector<dvector>> _hmp;
-  std::vector<std::vector<dvector>> _hr;
-  EnvTable _hmp_env;
-  EnvTable _hr_env;
-  std::vector<dvector> _hbp_sum;
-  std::vector<dvector> _hbp_total;
-  std::vector<std::vector<dvector>> _hbp_env_sum;
-  std::vector<std::vector<dvector>> _hbp_env_total;
-  std::vector<std::vector<dvector>> _hbp;
-  EnvTable _hbp_env;
-  std::vector<std::vector<std::string>> _heterosis_text;
-  std::vector<std::vector<std::string>> _qtl_heterosis_text;
-  std::vector<std::vector<std::string>> _epi_heterosis_text;
+  // Whether the model composed the "_epistasis_heterosis" texts.
+  bool _with_pair_heterosis = false;
 };

@@ -23,7 +23,7 @@ void MCIM_MV_D_I::EstimateEffect(int precision) { EstimatePairEffects(precision,
 
 void MCIM_MV_D_I::EstimatePairEffects(int precision, const std::vector<std::string>& pair_effects) {
   assert(pair_effects.size() == 1 || pair_effects.size() == 4);
-  SizeHeterosisTables();
+  ResetHeterosis();
   TraitEffectKinds kinds;
   kinds.dominance = true;
   kinds.pair_effects = pair_effects;
@@ -57,29 +57,8 @@ void MCIM_MV_D_I::OutputVarComp(int precision, int width) {
     for (int t = 0; t < k; ++t) _records_mv[g][t].texts.var_comp_text.clear();
     for (int t = 0; t < k; ++t) {
       TraitRecord& record = _records_mv[g][t];
-      std::ostringstream os;
-      SetNumberFormat(os, precision);
-      os << "_variance_components (population mean: " << record.effects.pop_mean
-         << "\tphenotypic variance: " << record.herit.var_p << ")\n";
-      os << std::setw(width) << "V(G)/V(P)" << std::setw(width) << "V(e)/V(P)"
-         << "\n";
-      OutputVarShare(os, record.herit.var_g_ratio, width);
-      OutputVarShare(os, record.herit.var_e_ratio, width);
-      os << "\n";
-      std::vector<std::pair<const char*, double>> totals;
-      if (record.effects.effect_rows.size() >= 2) {
-        totals.emplace_back("Q^2(A)", record.herit.sum_herit_a);
-        totals.emplace_back("Q^2(D)", record.herit.sum_herit_d);
-      }
-      if (record.pairs.epi_rows.size() >= 2) {
-        totals.emplace_back("Q^2(I)", record.herit.sum_herit_i);
-        totals.emplace_back("Q^2(A+AA)", record.herit.sum_herit_a_aa);
-      }
-      for (const auto& total : totals) os << std::setw(width) << total.first;
-      os << "\n";
-      for (const auto& total : totals) os << std::setw(width) << total.second;
-      os << "\n";
-      record.texts.var_comp_text = os.str();
+      record.texts.var_comp_text = VarCompText(record, precision, width, VarianceLayout::kResidual,
+                                               EpiHeritTotals(record, true, false));
     }
   }
 }
@@ -89,7 +68,5 @@ void MCIM_MV_D_I::OutputVarComp(int precision, int width) {
 // them (the full model).
 void MCIM_MV_D_I::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
                                bool plot_qtl) {
-  WriteEpiTraitBlocks(os, precision, plot_interval, plot_qtl, &_heterosis_text,
-                      &_qtl_heterosis_text,
-                      _epi_heterosis_text.empty() ? nullptr : &_epi_heterosis_text);
+  WriteEpiTraitBlocks(os, precision, plot_interval, plot_qtl, true, _with_pair_heterosis);
 }

@@ -32,13 +32,11 @@ void MCIM_MV_D_I_GE::EstimateEffect(int precision) { EstimateWithPairsByEnv(prec
 // The epistasis heterosis texts exist only where the model has filled them (the full model).
 void MCIM_MV_D_I_GE::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
                                   bool plot_qtl) {
-  WriteEpiTraitBlocks(os, precision, plot_interval, plot_qtl, &_heterosis_text,
-                      &_qtl_heterosis_text,
-                      _epi_heterosis_text.empty() ? nullptr : &_epi_heterosis_text);
+  WriteEpiTraitBlocks(os, precision, plot_interval, plot_qtl, true, _with_pair_heterosis);
 }
 
 void MCIM_MV_D_I_GE::EstimateWithPairsByEnv(int precision, bool full_epistasis) {
-  SizeHeterosisTables();
+  ResetHeterosis();
   EstimatePairEffectsByEnv(precision, true, full_epistasis,
                            [this](int g, int t) { CalcuHeterosis(g, t); });
   const int out_precision = _settings.precision;
@@ -61,51 +59,16 @@ void MCIM_MV_D_I_GE::OutputHeritability(int precision, int width) {
 }
 
 void MCIM_MV_D_I_GE::OutputVarComp(int precision, int width) {
+  // The model runs on several environments: the GE share stands alone only with replications.
+  const VarianceLayout layout =
+      _rep_num > 1 ? VarianceLayout::kEnvAndResidual : VarianceLayout::kEnvResidual;
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _groups_mv[g].trait_num;
     for (int t = 0; t < k; ++t) _records_mv[g][t].texts.var_comp_text.clear();
     for (int t = 0; t < k; ++t) {
       TraitRecord& record = _records_mv[g][t];
-      std::ostringstream os;
-      SetNumberFormat(os, precision);
-      os << "_variance_components (population mean: " << record.effects.pop_mean
-         << "\tphenotypic variance: " << record.herit.var_p << ")\n";
-      os << std::setw(width) << "V(G)/V(P)";
-      if (_rep_num > 1) {
-        os << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
-      } else {
-        os << std::setw(width) << "V(GE+e)/V(P)";
-      }
-      os << "\n";
-      OutputVarShare(os, record.herit.var_g_ratio, width);
-      if (_rep_num > 1) OutputVarShare(os, record.herit.var_ge_ratio, width);
-      OutputVarShare(os, record.herit.var_e_ratio, width);
-      os << "\n";
-
-      const bool qtl_rows = record.effects.effect_rows.size() >= 2;
-      const bool pair_rows = record.pairs.epi_rows.size() >= 2;
-      std::vector<std::pair<const char*, double>> totals;
-      if (qtl_rows) {
-        totals.emplace_back("Q^2(A)", record.herit.sum_herit_a);
-        totals.emplace_back("Q^2(D)", record.herit.sum_herit_d);
-      }
-      if (pair_rows) {
-        totals.emplace_back("Q^2(I)", record.herit.sum_herit_i);
-        totals.emplace_back("Q^2(A+AA)", record.herit.sum_herit_a_aa);
-      }
-      if (qtl_rows) {
-        totals.emplace_back("Q^2(AE)", record.herit.sum_herit_ae);
-        totals.emplace_back("Q^2(DE)", record.herit.sum_herit_de);
-      }
-      if (pair_rows) {
-        totals.emplace_back("Q^2(IE)", record.herit.sum_herit_ie);
-        totals.emplace_back("Q^2(AE+AAE)", record.herit.sum_herit_ae_aae);
-      }
-      for (const auto& total : totals) os << std::setw(width) << total.first;
-      os << "\n";
-      for (const auto& total : totals) os << std::setw(width) << total.second;
-      os << "\n";
-      record.texts.var_comp_text = os.str();
+      record.texts.var_comp_text =
+          VarCompText(record, precision, width, layout, EpiHeritTotals(record, true, true));
     }
   }
 }

@@ -4,12 +4,12 @@
 #include "multitrait/mcim_mv_d_if.h"
 
 #include <cassert>
-#include <cmath>
 #include <iomanip>
 #include <sstream>
 #include <utility>
 
 #include "numerics/result_text.h"
+#include "result_text/herit_table.h"
 
 MCIM_MV_D_IF::MCIM_MV_D_IF(const data* pop, std::unique_ptr<intv_slct> slct,
                            const AnalysisSettings& settings)
@@ -45,11 +45,8 @@ void MCIM_MV_D_IF::OutputHeritability(int precision, int width) {
       std::ostringstream os;
       SetNumberFormat(os, precision);
       if (EpiNum(g) > 0 && record.pairs.epi_rows.size() >= 2) {
-        os << "_epistasis_heritability\n" << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j";
-        for (const char* label : {"q^2(aa)", "q^2(ad)", "q^2(da)", "q^2(dd)"}) {
-          os << std::setw(width) << label;
-        }
-        os << "\n";
+        WriteHeritHead(os, "_epistasis_heritability", {"QTL_i", "QTL_j"}, 10,
+                       {"q^2(aa)", "q^2(ad)", "q^2(da)", "q^2(dd)"}, width);
       }
       const ivector& sig = record.pairs.epi_sig;
       for (std::size_t z = 0; z < sig.size(); ++z) {
@@ -71,60 +68,12 @@ void MCIM_MV_D_IF::OutputHeritability(int precision, int width) {
 // pair's share of F1 less the mid-parent is -AA.
 void MCIM_MV_D_IF::CalcuQtlHeterosis(int group, int trait) {
   MCIM_MV_D::CalcuQtlHeterosis(group, trait);
-  const ivector& sig = _records_mv[group][trait].pairs.epi_sig;
-  const dvector& aa = _records_mv[group][trait].pairs.epi_aa;
-  assert(aa.size() == sig.size());
-  dvector& hr = _hr[group][trait];
-  hr.assign(sig.size(), 0.0);
-  for (std::size_t z = 0; z < sig.size(); ++z) {
-    if (sig[z] == 1) hr[z] = -aa[z];
-  }
-}
-
-// The better parent lies |P1 - P2| / 2 below the mid-parent: the parents differ by 2a at every
-// QTL and by -AD - DA at every pair (AA and DD add the same to both), over the QTL and pairs kept
-// for the trait.
-void MCIM_MV_D_IF::CalcuHeterosis(int group, int trait) {
-  const TraitRecord& record = _records_mv[group][trait];
-  MCIM_MV_D::CalcuHeterosis(group, trait);
-  double hr_sum = 0.0;
-  for (double h : _hr[group][trait]) hr_sum += h;
-  double gap = 0.0;
-  const ivector& qtl_sig = record.effects.qtl_sig;
-  for (std::size_t q = 0; q < qtl_sig.size(); ++q) {
-    if (qtl_sig[q] == 1) gap += record.effects.qtl_a[q];
-  }
-  const ivector& pair_sig = record.pairs.epi_sig;
-  for (std::size_t z = 0; z < pair_sig.size(); ++z) {
-    if (pair_sig[z] == 1) gap -= 0.5 * (record.pairs.epi_ad[z] + record.pairs.epi_da[z]);
-  }
-  _hr_sum[group][trait] = hr_sum;
-  _hmp_total[group][trait] = _hmp_sum[group][trait] + hr_sum;
-  _hbp_total[group][trait] = _hmp_total[group][trait] - std::fabs(gap);
+  TraitRecord& record = _records_mv[group][trait];
+  HeterosisStep::PairComponents(record, static_cast<int>(record.pairs.epi_sig.size()),
+                                HeterosisDesignOf(false), record.heterosis);
 }
 
 void MCIM_MV_D_IF::OutputQtlHeterosis(int precision, int width) {
   MCIM_MV_D::OutputQtlHeterosis(precision, width);
-  _epi_heterosis_text.assign(_trait_num, std::vector<std::string>());
-  for (int g = 0; g < _trait_num; ++g) {
-    const int k = _groups_mv[g].trait_num;
-    const std::vector<LocusPair>& pairs = _records[g].pairs.epi_pair;
-    _epi_heterosis_text[g].assign(k, std::string());
-    for (int t = 0; t < k; ++t) {
-      if (_records_mv[g][t].pairs.epi_rows.size() < 2) continue;
-      std::ostringstream os;
-      SetNumberFormat(os, precision);
-      os << "_epistasis_heterosis\n"
-         << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j" << std::setw(width) << "Hr(qq)"
-         << "\n";
-      const ivector& sig = _records_mv[g][t].pairs.epi_sig;
-      for (std::size_t z = 0; z < sig.size(); ++z) {
-        if (sig[z] != 1) continue;
-        OutputInterval(os, 10, pairs[z][0].interval);
-        OutputInterval(os, 10, pairs[z][1].interval);
-        os << std::setw(width) << _hr[g][t][z] << "\n";
-      }
-      _epi_heterosis_text[g][t] = os.str();
-    }
-  }
+  ComposeEpiHeterosis(precision, width);
 }

@@ -28,15 +28,8 @@ class MCIM_MV_D_IF : public MCIM_MV_D_I {
                      const dvector& d_j, matrix& X) const override;
 
   // ---- Heterosis ----
-  // The QTL sums plus the pairs' Hr(qq) in the mid-parent and the better-parent heterosis.
-  void CalcuHeterosis(int group, int trait) override;
   // HMP(q), HBP(q) of every QTL and Hr(qq) of every pair kept for the trait.
   void CalcuQtlHeterosis(int group, int trait) override;
   // "_QTL_heterosis", then "_epistasis_heterosis" of every trait.
   void OutputQtlHeterosis(int precision, int width) override;
-
-  // ---- Read access for the tests ----
-  const std::vector<std::vector<std::string>>& EpiHeterosisTexts() const {
-    return _epi_heterosis_text;
-  }
 };

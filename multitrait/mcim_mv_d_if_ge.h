@@ -39,32 +39,15 @@ class MCIM_MV_D_IF_GE : public MCIM_MV_D_I_GE {
                      const dvector& d_j, matrix& X) const override;
 
   // ---- The family's own interface ----
-  void CalcuTraitHeritability(int group, int trait) override;
   // The header row of the trait's "_epistasis_effect" table: AA, AD, DA and DD, then AAE1 ...,
   // ADE1 ..., DAE1 ..., DDE1 ... .
   void OutputTraitEpiHead(int group, int trait, int name_width, int value_width);
 
   // ---- Heterosis ----
-  // The QTL and pair sums, general and in every environment; the better-parent heterosis from
-  // the parents' values with the pairs' AD and DA.
-  void CalcuHeterosis(int group, int trait) override;
   // HMP(q), HBP(q) of every QTL and Hr(qq) = -AA of every pair kept for the trait.
   void CalcuQtlHeterosis(int group, int trait) override;
   // HMP(qe), HBP(qe) of every QTL and Hr(qqe) = -AAE of every pair kept, in every environment.
   void CalcuQtlHeterosisGE(int group, int trait) override;
   // "_QTL_heterosis" and "_epistasis_heterosis" with their columns by environment.
   void OutputQtlHeterosis(int precision, int width) override;
-
-  // ---- Read access for the tests ----
-  const std::vector<std::vector<dvector>>& PairHeterosis() const { return _hr; }
-  const EnvTable& PairHeterosisByEnv() const { return _hr_env; }
-  const std::vector<std::vector<std::string>>& EpiHeterosisTexts() const {
-    return _epi_heterosis_text;
-  }
-
- protected:
-  // Half the difference between the genotypic values of the two parents, |P1 - P2| / 2, over the
-  // QTL and pairs kept for the trait (with their interaction predictions in environment env when
-  // env >= 0): the parents differ by 2a at every QTL and by -AD - DA at every pair.
-  double ParentHalfGapWithPairs(int group, int trait, int env) const;
 };

@@ -2,7 +2,6 @@
 // AE of every trait, the environment shares of the heritabilities and their text.
 #include "multitrait/mcim_mv_ge.h"
 
-#include <cassert>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -36,15 +35,7 @@ MCIM_MV_GE::MCIM_MV_GE() = default;
 MCIM_MV_GE::~MCIM_MV_GE() = default;
 
 void MCIM_MV_GE::CalcuPosCoeff(int group, int interval, double position, matrix& out) const {
-  assert(group >= 0 && group < static_cast<int>(_x_env.size()));
-  const matrix& env = _x_env[group];
-  const std::size_t env_num = env.size();
-  assert(env_num >= 1);
-  out.resize(env_num);
-  // The additive column goes to column 0 and is multiplied into the others from the last to
-  // the first, so no further column is allocated once the block has its size.
-  CalcuPosCoeffA(out[0], group, interval, position);
-  for (std::size_t k = env_num; k-- > 0;) MatFunc::comp_product(out[0], env[k], out[k]);
+  QtlTestColumns(group, interval, position, false, true, out);
 }
 
 void MCIM_MV_GE::EstimateEffect(int precision) {

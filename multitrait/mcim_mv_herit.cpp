@@ -9,6 +9,7 @@
 #include "multitrait/mcim_mv.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
+#include "result_text/herit_table.h"
 #include "scan/trait_variance.h"
 
 void MCIM_MV::CalcuTraitHeritability(int group, int trait) {
@@ -105,9 +106,7 @@ void MCIM_MV::ComposeHeritText(int precision, int width, const std::vector<std::
       os.setf(std::ios::left, std::ios::adjustfield);
       os.precision(precision);
       if (QtlNum(g) > 0 && record.effects.effect_rows.size() > 1) {
-        os << "_QTL_heritability\n" << std::setw(10) << "QTL";
-        for (const std::string& label : labels) os << std::setw(width) << label;
-        os << "\n";
+        WriteHeritHead(os, "_QTL_heritability", {"QTL"}, 10, labels, width);
         const std::vector<Locus>& qtl = QtlLoci(g);
         for (std::size_t q = 0; q < qtl.size(); ++q) {
           if (record.effects.qtl_sig[q] == 0) continue;
@@ -124,42 +123,11 @@ void MCIM_MV::ComposeHeritText(int precision, int width, const std::vector<std::
 void MCIM_MV::OutputVarComp(int precision, int width) { ComposeVarComp(precision, width, false); }
 
 void MCIM_MV::ComposeVarComp(int precision, int width, bool with_dominance) {
-  const bool with_ge = _rep_num > 1 && _env_num > 1;
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _groups_mv[g].trait_num;
     for (int t = 0; t < k; ++t) {
       TraitRecord& record = _records_mv[g][t];
-      std::ostringstream os;
-      os.setf(std::ios::fixed, std::ios::floatfield);
-      os.setf(std::ios::left, std::ios::adjustfield);
-      os.precision(precision);
-      os << "_variance_components (population mean: " << record.effects.pop_mean
-         << "\tphenotypic variance: " << record.herit.var_p << ")\n";
-      os << std::setw(width) << "V(G)/V(P)";
-      if (with_ge) {
-        os << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
-      } else if (_rep_num == 1 && _env_num > 1) {
-        os << std::setw(width) << "V(GE+e)/V(P)";
-      } else {
-        os << std::setw(width) << "V(e)/V(P)";
-      }
-      os << "\n";
-      OutputVarShare(os, record.herit.var_g_ratio, width);
-      if (with_ge) OutputVarShare(os, record.herit.var_ge_ratio, width);
-      OutputVarShare(os, record.herit.var_e_ratio, width);
-      os << "\n";
-      if (record.effects.effect_rows.size() > 1) {
-        os << std::setw(width) << "Q^2(A)";
-        if (with_dominance) os << std::setw(width) << "Q^2(D)";
-        if (_env_num > 1) os << std::setw(width) << "Q^2(AE)";
-        if (with_dominance && _env_num > 1) os << std::setw(width) << "Q^2(DE)";
-        os << "\n" << std::setw(width) << record.herit.sum_herit_a;
-        if (with_dominance) os << std::setw(width) << record.herit.sum_herit_d;
-        if (_env_num > 1) os << std::setw(width) << record.herit.sum_herit_ae;
-        if (with_dominance && _env_num > 1) os << std::setw(width) << record.herit.sum_herit_de;
-        os << "\n";
-      }
-      record.texts.var_comp_text = os.str();
+      record.texts.var_comp_text = QtlVarCompText(record, precision, width, with_dominance);
     }
   }
 }

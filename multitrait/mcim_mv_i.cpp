@@ -11,6 +11,7 @@
 #include "numerics/result_text.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
+#include "result_text/herit_table.h"
 
 MCIM_MV_I::MCIM_MV_I(const data* pop, std::unique_ptr<intv_slct> slct,
                      const AnalysisSettings& settings)
@@ -55,9 +56,7 @@ void MCIM_MV_I::OutputHeritability(int precision, int width) {
       std::ostringstream os;
       SetNumberFormat(os, precision);
       if (EpiNum(g) > 0 && record.pairs.epi_rows.size() >= 2) {
-        os << "_epistasis_heritability\n"
-           << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j" << std::setw(width) << "q^2(aa)"
-           << "\n";
+        WriteHeritHead(os, "_epistasis_heritability", {"QTL_i", "QTL_j"}, 10, {"q^2(aa)"}, width);
       }
       const ivector& sig = record.pairs.epi_sig;
       for (std::size_t z = 0; z < sig.size(); ++z) {
@@ -75,49 +74,15 @@ void MCIM_MV_I::OutputHeritability(int precision, int width) {
 // for the trait (with several environments also their interaction totals); the heading and the
 // value lines are always ended, empty when no total applies.
 void MCIM_MV_I::OutputVarComp(int precision, int width) {
-  const bool with_ge = _rep_num > 1 && _env_num > 1;
+  const VarianceLayout layout = VarianceLayoutFor(_rep_num, _env_num);
   const bool by_env = _env_num > 1;
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _groups_mv[g].trait_num;
     for (int t = 0; t < k; ++t) _records_mv[g][t].texts.var_comp_text.clear();
     for (int t = 0; t < k; ++t) {
       TraitRecord& record = _records_mv[g][t];
-      std::ostringstream os;
-      SetNumberFormat(os, precision);
-      os << "_variance_components (population mean: " << record.effects.pop_mean
-         << "\tphenotypic variance: " << record.herit.var_p << ")\n";
-      os << std::setw(width) << "V(G)/V(P)";
-      if (with_ge) {
-        os << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
-      } else if (_rep_num == 1 && by_env) {
-        os << std::setw(width) << "V(GE+e)/V(P)";
-      } else {
-        os << std::setw(width) << "V(e)/V(P)";
-      }
-      os << "\n";
-      OutputVarShare(os, record.herit.var_g_ratio, width);
-      if (with_ge) OutputVarShare(os, record.herit.var_ge_ratio, width);
-      OutputVarShare(os, record.herit.var_e_ratio, width);
-      os << "\n";
-
-      const bool qtl_rows = record.effects.effect_rows.size() >= 2;
-      const bool pair_rows = record.pairs.epi_rows.size() >= 2;
-      std::vector<std::pair<const char*, double>> totals;
-      if (qtl_rows) totals.emplace_back("Q^2(A)", record.herit.sum_herit_a);
-      if (pair_rows) {
-        totals.emplace_back("Q^2(I)", record.herit.sum_herit_i);
-        totals.emplace_back("Q^2(A+AA)", record.herit.sum_herit_a_aa);
-      }
-      if (qtl_rows && by_env) totals.emplace_back("Q^2(AE)", record.herit.sum_herit_ae);
-      if (pair_rows && by_env) {
-        totals.emplace_back("Q^2(IE)", record.herit.sum_herit_ie);
-        totals.emplace_back("Q^2(AE+AAE)", record.herit.sum_herit_ae_aae);
-      }
-      for (const auto& total : totals) os << std::setw(width) << total.first;
-      os << "\n";
-      for (const auto& total : totals) os << std::setw(width) << total.second;
-      os << "\n";
-      record.texts.var_comp_text = os.str();
+      record.texts.var_comp_text =
+          VarCompText(record, precision, width, layout, EpiHeritTotals(record, false, by_env));
     }
   }
 }

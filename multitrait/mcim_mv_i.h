@@ -60,12 +60,11 @@ class MCIM_MV_I : public virtual MCIM_MV, public virtual MCIM_I {
   ivector MaskedPairs(int group, int trait) const;
 
   // The result file: the trait blocks with the pair block after the QTL block; the dominance
-  // models pass their heterosis texts ([g][t]), written after the variance components, the QTL
-  // heritabilities and the epistasis heritabilities of every trait.
+  // models write the records' heterosis texts (with_heterosis) after the variance components
+  // and the QTL heritabilities, the full two-locus ones also the pairs' (with_epi_heterosis)
+  // after the epistasis heritabilities of every trait.
   void WriteEpiTraitBlocks(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
-                           const std::vector<std::vector<std::string>>* heterosis,
-                           const std::vector<std::vector<std::string>>* qtl_heterosis,
-                           const std::vector<std::vector<std::string>>* epi_heterosis);
+                           bool with_heterosis, bool with_epi_heterosis);
 
   // ---- Read access for the tests ----
 };

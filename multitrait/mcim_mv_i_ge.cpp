@@ -10,6 +10,7 @@
 
 #include "epistasis/mcim_i_ge.h"
 #include "numerics/result_text.h"
+#include "result_text/herit_table.h"
 
 MCIM_MV_I_GE::MCIM_MV_I_GE(const data* pop, std::unique_ptr<intv_slct> slct,
                            const AnalysisSettings& settings)
@@ -88,12 +89,8 @@ void MCIM_MV_I_GE::ComposeEpiHeritTextByEnv(int precision, int width, bool full_
       if (EpiNum(g) <= 0 || record.pairs.epi_rows.size() < 2) continue;
       std::ostringstream os;
       SetNumberFormat(os, precision);
-      os << "_epistasis_heritability\n" << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j";
-      for (const std::string& kind : kinds) os << std::setw(width) << "q^2(" + kind + ")";
-      for (const std::string& kind : kinds) {
-        for (const std::string& label : EnvHeritLabels(kind + "e")) os << std::setw(width) << label;
-      }
-      os << "\n";
+      WriteHeritHead(os, "_epistasis_heritability", {"QTL_i", "QTL_j"}, 10,
+                     PairHeritLabels(kinds, true), width);
       const ivector& sig = record.pairs.epi_sig;
       for (std::size_t z = 0; z < sig.size(); ++z) {
         if (sig[z] == 0) continue;

@@ -15,18 +15,11 @@
 
 void MCIM_MV_I::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
                              bool plot_qtl) {
-  WriteEpiTraitBlocks(os, precision, plot_interval, plot_qtl, nullptr, nullptr, nullptr);
+  WriteEpiTraitBlocks(os, precision, plot_interval, plot_qtl, false, false);
 }
 
 void MCIM_MV_I::WriteEpiTraitBlocks(std::ostream& os, int precision, bool plot_interval,
-                                    bool plot_qtl,
-                                    const std::vector<std::vector<std::string>>* heterosis,
-                                    const std::vector<std::vector<std::string>>* qtl_heterosis,
-                                    const std::vector<std::vector<std::string>>* epi_heterosis) {
-  // The (g, t) text of a heterosis table, followed by a line end, where the model keeps it.
-  auto write = [&os](const std::vector<std::vector<std::string>>* table, int g, int t) {
-    if (table != nullptr) os << TraitEntry(TraitEntry(*table, g), t) << std::endl;
-  };
+                                    bool plot_qtl, bool with_heterosis, bool with_epi_heterosis) {
   SetNumberFormat(os, precision);
   os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
   int number = 0;
@@ -41,7 +34,7 @@ void MCIM_MV_I::WriteEpiTraitBlocks(std::ostream& os, int precision, bool plot_i
       const std::vector<std::string>& pair_rows = RecordOf(g, t).pairs.epi_rows;
       if (!rows.empty() || !pair_rows.empty()) {
         os << RecordOf(g, t).texts.var_comp_text << std::endl;
-        write(heterosis, g, t);
+        if (with_heterosis) os << RecordOf(g, t).heterosis.heterosis_text << std::endl;
       }
       if (_settings.show_all_peaks) os << _records[g].texts.all_peaks_text;
       if (rows.size() >= 2) {
@@ -49,7 +42,7 @@ void MCIM_MV_I::WriteEpiTraitBlocks(std::ostream& os, int precision, bool plot_i
         for (const std::string& row : rows) os << row << ";" << std::endl;
       }
       os << std::endl << RecordOf(g, t).texts.herit_text << std::endl;
-      write(qtl_heterosis, g, t);
+      if (with_heterosis) os << RecordOf(g, t).heterosis.qtl_heterosis_text << std::endl;
       if (EpiNum(g) > 0) {
         if (_settings.show_all_peaks && _settings.scan_2d) {
           os << _records[g].texts.all_peaks_text_2d;
@@ -59,7 +52,9 @@ void MCIM_MV_I::WriteEpiTraitBlocks(std::ostream& os, int precision, bool plot_i
           for (const std::string& row : pair_rows) os << row << ";" << std::endl;
         }
         os << std::endl << RecordOf(g, t).texts.epi_herit_text << std::endl;
-        write(epi_heterosis, g, t);
+        if (with_epi_heterosis) {
+          os << RecordOf(g, t).heterosis.epi_heterosis_text << std::endl;
+        }
       }
       if (_settings.superior_prediction) {
         os << RecordOf(g, t).texts.superior_text << std::endl;

@@ -21,6 +21,7 @@ void MCIM_MV::EstimateIndGeno() {
       values.ind_value_env.clear();
       values.ind_qtl_part_env.clear();
       values.ind_epi_part_env.clear();
+      values.by_env = false;
     }
   }
   PrepEffectTables();
@@ -33,7 +34,6 @@ void MCIM_MV::EstimateIndGeno() {
 void MCIM_MV::PrepIndGeno() {
   const int G = _trait_num;
   const int env_lists = _env_num >= 2 ? _env_num : 0;
-  _ind_label.assign(G, std::vector<std::string>());
 
   // One table: the selected records as its first record list, values and contributions 0.
   auto prepare = [this](int g, int t, int env, std::vector<ivector>& records, dvector& values,
@@ -46,10 +46,11 @@ void MCIM_MV::PrepIndGeno() {
     pair_part.assign(EpiNum(g), dvector(count, 0.0));
   };
   for (int g = 0; g < G; ++g) {
-    _ind_label[g] = _data->IndLabel(g);
+    const std::vector<std::string> labels = _data->IndLabel(g);
     const int k = _groups_mv[g].trait_num;
     for (int t = 0; t < k; ++t) {
       IndividualValues& values = _records_mv[g][t].individuals;
+      values.ind_label = labels;
       prepare(g, t, -std::max(_env_num, 1), values.ind_records, values.ind_value,
               values.ind_qtl_part, values.ind_epi_part);
       values.ind_records_env.assign(env_lists, std::vector<ivector>());
@@ -60,6 +61,7 @@ void MCIM_MV::PrepIndGeno() {
         prepare(g, t, e, values.ind_records_env[e], values.ind_value_env[e],
                 values.ind_qtl_part_env[e], values.ind_epi_part_env[e]);
       }
+      values.by_env = env_lists > 0;
     }
   }
 }
@@ -107,10 +109,10 @@ void MCIM_MV::SortGenoValue(int env) {
     for (int t = 0; t < k; ++t) {
       IndividualValues& values = _records_mv[g][t].individuals;
       if (env < 0) {
-        SortTraitGenoValue(values.ind_value, values.ind_records, TraitEntry(_ind_label, g));
+        SortTraitGenoValue(values.ind_value, values.ind_records, values.ind_label);
       } else {
         SortTraitGenoValue(values.ind_value_env[env], values.ind_records_env[env],
-                           TraitEntry(_ind_label, g));
+                           values.ind_label);
       }
     }
   }
@@ -125,15 +127,14 @@ void MCIM_MV::OutputIndGeno(int precision, int width) {
     if (QtlNum(g) == 0 && EpiNum(g) == 0) continue;
     for (int t = 0; t < k; ++t) {
       const IndividualValues& values = _records_mv[g][t].individuals;
-      const bool by_env = _env_num >= 2 &&
-                          static_cast<int>(values.ind_value_env.size()) >= _env_num &&
-                          static_cast<int>(values.ind_records_env.size()) >= _env_num;
-      const IndGenoLists general{values.ind_records, values.ind_value, values.ind_qtl_part,
-                                 values.ind_epi_part, kNoTriplets};
+      const bool by_env = _env_num >= 2 && values.by_env;
+      const IndGenoLists general{values.ind_label,    values.ind_records,  values.ind_value,
+                                 values.ind_qtl_part, values.ind_epi_part, kNoTriplets};
       env_lists.clear();
       for (int e = 0; by_env && e < _env_num; ++e) {
-        env_lists.push_back({values.ind_records_env[e], values.ind_value_env[e],
-                             values.ind_qtl_part_env[e], values.ind_epi_part_env[e], kNoTriplets});
+        env_lists.push_back({values.ind_label, values.ind_records_env.at(e),
+                             values.ind_value_env.at(e), values.ind_qtl_part_env.at(e),
+                             values.ind_epi_part_env.at(e), kNoTriplets});
       }
       _records_mv[g][t].texts.ind_text = IndGenoText(g, precision, width, general, env_lists, true);
     }

@@ -11,18 +11,14 @@
 #include "numerics/result_text.h"
 #include "numerics/segments.h"
 #include "population/data.h"
+#include "result_text/plot_sections.h"
 
 void MCIM_MV::OutputResult(std::ostream& os, int, int, bool plot_interval, bool plot_qtl) {
-  OutputTraitBlocks(os, plot_interval, plot_qtl, nullptr, nullptr);
+  OutputTraitBlocks(os, plot_interval, plot_qtl, false);
 }
 
 void MCIM_MV::OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_qtl,
-                                const std::vector<std::vector<std::string>>* after_varcomp,
-                                const std::vector<std::vector<std::string>>* after_herit) {
-  // The (g, t) text of an optional table.
-  auto extra = [](const std::vector<std::vector<std::string>>* table, int g, int t) {
-    return TraitEntry(TraitEntry(*table, g), t);
-  };
+                                bool with_heterosis) {
   os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
   int number = 0;
   for (int g = 0; g < _trait_num; ++g) {
@@ -36,7 +32,7 @@ void MCIM_MV::OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_
       const std::vector<std::string>& rows = RecordOf(g, t).effects.effect_rows;
       if (!rows.empty()) {
         os << RecordOf(g, t).texts.var_comp_text << std::endl;
-        if (after_varcomp != nullptr) os << extra(after_varcomp, g, t) << std::endl;
+        if (with_heterosis) os << RecordOf(g, t).heterosis.heterosis_text << std::endl;
       }
       if (_settings.show_all_peaks) os << _records[g].texts.all_peaks_text;
       if (rows.size() > 1) {
@@ -45,7 +41,7 @@ void MCIM_MV::OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_
       }
       os << std::endl;
       os << RecordOf(g, t).texts.herit_text << std::endl;
-      if (after_herit != nullptr) os << extra(after_herit, g, t) << std::endl;
+      if (with_heterosis) os << RecordOf(g, t).heterosis.qtl_heterosis_text << std::endl;
       if (_settings.superior_prediction) {
         os << RecordOf(g, t).texts.superior_text << std::endl;
       }
@@ -103,14 +99,5 @@ void MCIM_MV::OutputTraitPlotQtl(int group, const ivector& qtl_list, std::ostrea
     for (int j = left; j <= right; ++j) adjusted[j] = critical;
   }
   os.precision(precision);
-  os << "_plot_QTL" << std::endl;
-  os << "_critical_value " << critical << std::endl;
-  os << "_interval ";
-  for (int interval : intervals) os << interval << " ";
-  os << ";" << std::endl;
-  os << "_distance ";
-  for (double distance : distances) os << distance << " ";
-  os << ";" << std::endl;
-  for (double f : adjusted) os << f << " ";
-  os << ";\n" << std::endl;
+  WriteQtlPlot(os, critical, intervals, distances, adjusted);
 }

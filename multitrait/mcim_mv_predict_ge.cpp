@@ -35,6 +35,7 @@ void MCIM_MV_GE::PredictByEnvironment(
            {&superior.sl_plus_code_env, &superior.sl_minus_code_env}) {
         genotypes->assign(E, ivector());
       }
+      superior.by_env = true;
       if (hybrids) {
         for (dvector* values :
              {&superior.f1_value_env, &superior.sh_plus_value_env, &superior.sh_minus_value_env}) {

@@ -8,6 +8,7 @@
 
 #include "multitrait/mcim_mv.h"
 #include "numerics/error.h"
+#include "record/superior_text.h"
 
 namespace {
 
@@ -142,76 +143,27 @@ void MCIM_MV::SearchGenotype(
 }
 
 void MCIM_MV::OutputSuperior(int precision, int width) {
-  using S = SuperiorGenotypes;
-  const bool with_f1 = _with_hybrids;
+  SuperiorLayout layout;
+  layout.precision = precision;
+  layout.width = width;
+  layout.with_hybrids = _with_hybrids;
+  layout.interval_label = [this](std::ostream& os, int cell, int interval) {
+    OutputInterval(os, cell, interval);
+  };
+  layout.who = "MCIM_MV::OutputSuperior";
   for (int g = 0; g < _trait_num; ++g) {
     const int k = _groups_mv[g].trait_num;
     for (int t = 0; t < k; ++t) _records_mv[g][t].texts.superior_text.clear();
     if (QtlNum(g) == 0 && EpiNum(g) == 0) continue;
     for (int t = 0; t < k; ++t) {
       const SuperiorGenotypes& superior = At(At(_records_mv, g), t).superior;
+      if (superior.pred_code_p1.size() > superior.pred_interval.size()) {
+        throw Error(
+            "A prediction list does not cover every trait or locus! MCIM_MV::OutputSuperior");
+      }
       // The environment columns, where the model predicted per environment.
-      const bool by_env = _env_num >= 2 &&
-                          static_cast<int>(superior.sl_plus_value_env.size()) >= _env_num &&
-                          static_cast<int>(superior.sl_plus_code_env.size()) >= _env_num;
-      const int envs = by_env ? _env_num : 0;
-      std::ostringstream os;
-      os.setf(std::ios::fixed, std::ios::floatfield);
-      os.setf(std::ios::left, std::ios::adjustfield);
-      os.precision(precision);
-      os << "_genotype_value\n";
-      os << std::setw(20) << "Entry" << std::setw(width) << "G";
-      for (int e = 0; e < envs; ++e) OutputLabelNum("G+GE", os, width, e + 1);
-      os << "\n";
-      auto value_line = [&](const char* label, double S::*general, dvector S::*per_env) {
-        os << std::setw(20) << label << std::setw(width) << superior.*general;
-        for (int e = 0; e < envs; ++e) os << std::setw(width) << At(superior.*per_env, e);
-        os << "\n";
-      };
-      value_line("P1", &S::p1_value, &S::p1_value_env);
-      value_line("P2", &S::p2_value, &S::p2_value_env);
-      value_line("SuperiorLine(+)", &S::sl_plus_value, &S::sl_plus_value_env);
-      value_line("SuperiorLine(-)", &S::sl_minus_value, &S::sl_minus_value_env);
-      if (with_f1) {
-        value_line("F1", &S::f1_value, &S::f1_value_env);
-        value_line("SuperiorHybrid(+)", &S::sh_plus_value, &S::sh_plus_value_env);
-        value_line("SuperiorHybrid(-)", &S::sh_minus_value, &S::sh_minus_value_env);
-      }
-
-      os << "\n_superior_genotype\n";
-      os << std::setw(10) << "QTL" << std::setw(10) << "GSL(+)" << std::setw(10) << "GSL(-)";
-      for (int e = 0; e < envs; ++e) OutputLabelNum("SL(+)", os, 10, e + 1);
-      for (int e = 0; e < envs; ++e) OutputLabelNum("SL(-)", os, 10, e + 1);
-      if (with_f1) {
-        os << std::setw(10) << "GSH(+)" << std::setw(10) << "GSH(-)";
-        for (int e = 0; e < envs; ++e) OutputLabelNum("SH(+)", os, 10, e + 1);
-        for (int e = 0; e < envs; ++e) OutputLabelNum("SH(-)", os, 10, e + 1);
-      }
-      os << "\n";
-      // The genotype label of locus q in a general genotype, and in every environment's.
-      auto label = [&](int q, ivector S::*general) {
-        GenoClassLabel(At(superior.*general, q), os, 10);
-      };
-      auto env_labels = [&](int q, std::vector<ivector> S::*per_env) {
-        for (int e = 0; e < envs; ++e) GenoClassLabel(At(At(superior.*per_env, e), q), os, 10);
-      };
-      const ivector& loci = superior.pred_interval;
-      const int L = static_cast<int>(superior.pred_code_p1.size());
-      for (int q = 0; q < L; ++q) {
-        OutputInterval(os, 10, At(loci, q));
-        label(q, &S::sl_plus_code);
-        label(q, &S::sl_minus_code);
-        env_labels(q, &S::sl_plus_code_env);
-        env_labels(q, &S::sl_minus_code_env);
-        if (with_f1) {
-          label(q, &S::sh_plus_code);
-          label(q, &S::sh_minus_code);
-          env_labels(q, &S::sh_plus_code_env);
-          env_labels(q, &S::sh_minus_code_env);
-        }
-        os << "\n";
-      }
-      _records_mv[g][t].texts.superior_text = os.str();
+      layout.envs = _env_num >= 2 && superior.by_env ? _env_num : 0;
+      _records_mv[g][t].texts.superior_text = SuperiorText(superior, layout);
     }
   }
 }

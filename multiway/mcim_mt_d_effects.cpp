@@ -6,6 +6,7 @@
 #include <string>
 
 #include "multiway/mcim_mt_d.h"
+#include "result_text/effect_head.h"
 
 void MCIM_MT_D::AllelePairBlock(int t, const Locus& locus, matrix& A, matrix& D,
                                 ParentGroups& parent_groups, ParentGroups& pair_groups) const {
@@ -26,8 +27,8 @@ void MCIM_MT_D::OutputEffectHead(int trait, int name_width, int value_width) {
   pairs.setf(std::ios::left, std::ios::adjustfield);
   for (int i = 1; i < _parent_num; ++i) {
     for (int j = i + 1; j <= _parent_num; ++j) {
-      pairs << std::setw(value_width) << "D" + std::to_string(i) + std::to_string(j)
-            << std::setw(value_width) << "SE" << std::setw(value_width) << "P-Value";
+      WriteEffectHeadCells(pairs, "D" + std::to_string(i) + std::to_string(j), value_width,
+                           value_width);
     }
   }
   _records[trait].effects.effect_rows.front() += pairs.str();

@@ -12,6 +12,7 @@
 #include "numerics/mixed_model_mt.h"
 #include "numerics/result_text.h"
 #include "population/data.h"
+#include "result_text/effect_head.h"
 
 MCIM_MT_D_GE::MCIM_MT_D_GE(const data* pop, std::unique_ptr<intv_slct> slct,
                            const AnalysisSettings& settings)
@@ -83,12 +84,10 @@ void MCIM_MT_D_GE::ReadQtlTable(int t, const MultiwayDesign&, mixed_model_MT& mo
 void MCIM_MT_D_GE::OutputEffectHead(int trait, int name_width, int value_width) {
   std::ostringstream position, genetic, environment;
   position.setf(std::ios::left, std::ios::adjustfield);
-  position << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
-           << "position" << std::setw(15) << "range";
+  WriteLocusHeadCells(position, name_width);
   for (const auto& labels : {ParentLabels(), PairLabels()}) {
     for (const std::string& label : labels) {
-      genetic << std::setw(value_width) << label << std::setw(value_width) << "SE"
-              << std::setw(value_width) << "P-Value";
+      WriteEffectHeadCells(genetic, label, value_width, value_width);
     }
   }
   EnvHeadCells(environment, ParentLabels(), value_width);
@@ -144,8 +143,8 @@ void MCIM_MT_D_GE::OutputResult(std::ostream& os, int precision, int, bool plot_
       for (const std::string& row : environment) os << row << ";" << std::endl;
     }
     os << std::endl << _records[t].texts.herit_text << std::endl;
-    if (_settings.superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
-    if (_settings.individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
+    if (_settings.superior_prediction) os << _records[t].texts.superior_text << std::endl;
+    if (_settings.individual_genotype) os << _records[t].texts.ind_text << std::endl;
   }
   if (_settings.write_config) OutputConfig(os, 2);
 }

@@ -9,6 +9,7 @@
 
 #include "multiway/mcim_mt_ge.h"
 #include "numerics/result_text.h"
+#include "result_text/effect_head.h"
 
 void MCIM_MT_GE::EstimateEffect(int precision) {
   MultiwayDesign design;
@@ -20,8 +21,8 @@ void MCIM_MT_GE::EnvHeadCells(std::ostream& head, const std::vector<std::string>
                               int value_width, const char* p_label) const {
   for (int k = 1; k <= _env_num; ++k) {
     for (const std::string& label : labels) {
-      head << std::setw(value_width) << label + "E" + std::to_string(k) << std::setw(value_width)
-           << "SE" << std::setw(value_width) << p_label;
+      WriteEffectHeadCells(head, label + "E" + std::to_string(k), value_width, value_width,
+                           p_label);
     }
   }
 }

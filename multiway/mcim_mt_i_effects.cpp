@@ -7,6 +7,7 @@
 
 #include "multiway/mcim_mt_i.h"
 #include "numerics/mixed_model_mt.h"
+#include "result_text/effect_head.h"
 
 void MCIM_MT_I::CellBlock(int t, const LocusPair& pair, matrix& X, ParentGroups& cells) const {
   matrix Ci, Cj;
@@ -52,14 +53,12 @@ void MCIM_MT_I::EstimateEffect(int precision) {
 void MCIM_MT_I::OutputEpiEffectHead(int trait, int name_width, int value_width) {
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
-  head << std::setw(10) << "QTL_i" << std::setw(name_width) << "interval_i" << std::setw(12)
-       << "position_i" << std::setw(15) << "range_i" << std::setw(10) << "QTL_j"
-       << std::setw(name_width) << "interval_j" << std::setw(12) << "position_j" << std::setw(15)
-       << "range_j";
+  WriteLocusHeadCells(head, name_width, "_i");
+  WriteLocusHeadCells(head, name_width, "_j");
   for (int k = 1; k <= _parent_num; ++k) {
     for (int l = 1; l <= _parent_num; ++l) {
-      head << std::setw(value_width) << "AA" + std::to_string(k) + std::to_string(l)
-           << std::setw(value_width) << "SE" << std::setw(value_width) << "P-Value";
+      WriteEffectHeadCells(head, "AA" + std::to_string(k) + std::to_string(l), value_width,
+                           value_width);
     }
   }
   _records[trait].pairs.epi_rows.insert(_records[trait].pairs.epi_rows.begin(), head.str());

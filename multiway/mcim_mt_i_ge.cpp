@@ -12,6 +12,7 @@
 #include "numerics/mixed_model_mt.h"
 #include "numerics/result_text.h"
 #include "population/data.h"
+#include "result_text/effect_head.h"
 
 MCIM_MT_I_GE::MCIM_MT_I_GE(const data* pop, std::unique_ptr<intv_slct> slct,
                            const AnalysisSettings& settings)
@@ -85,16 +86,13 @@ void MCIM_MT_I_GE::ReadEpiTable(int t, const MultiwayDesign&, mixed_model_MT& mo
 void MCIM_MT_I_GE::OutputEpiEffectHead(int trait, int name_width, int value_width) {
   std::ostringstream position, aa, aae;
   position.setf(std::ios::left, std::ios::adjustfield);
-  position << std::setw(10) << "QTL_i" << std::setw(name_width) << "interval_i" << std::setw(12)
-           << "position_i" << std::setw(15) << "range_i" << std::setw(10) << "QTL_j"
-           << std::setw(name_width) << "interval_j" << std::setw(12) << "position_j"
-           << std::setw(15) << "range_j";
+  WriteLocusHeadCells(position, name_width, "_i");
+  WriteLocusHeadCells(position, name_width, "_j");
   std::vector<std::string> cells;
   for (int k = 1; k <= _parent_num; ++k) {
     for (int l = 1; l <= _parent_num; ++l) {
       cells.push_back("AA" + std::to_string(k) + std::to_string(l));
-      aa << std::setw(value_width) << cells.back() << std::setw(value_width) << "SE"
-         << std::setw(value_width) << "P-Value";
+      WriteEffectHeadCells(aa, cells.back(), value_width, value_width);
     }
   }
   EnvHeadCells(aae, cells, value_width, "P-value");
@@ -156,8 +154,8 @@ void MCIM_MT_I_GE::OutputResult(std::ostream& os, int precision, int, bool plot_
     if (_settings.show_all_peaks && _settings.scan_2d) os << _records[t].texts.all_peaks_text_2d;
     WriteEpiTables(t, os);
     os << std::endl << _records[t].texts.epi_herit_text << std::endl;
-    if (_settings.superior_prediction) os << TraitEntry(_superior_text, t) << std::endl;
-    if (_settings.individual_genotype) os << TraitEntry(_ind_text, t) << std::endl;
+    if (_settings.superior_prediction) os << _records[t].texts.superior_text << std::endl;
+    if (_settings.individual_genotype) os << _records[t].texts.ind_text << std::endl;
   }
   if (_settings.write_config) OutputConfig(os, 2);
 }

@@ -8,6 +8,7 @@
 
 #include "multiway/mcim_mt.h"
 #include "numerics/error.h"
+#include "result_text/effect_head.h"
 
 namespace {
 
@@ -40,11 +41,9 @@ void MCIM_MT::OutputEffectHead(int trait, int name_width, int value_width) {
   assert(trait >= 0 && trait < static_cast<int>(_records.size()));
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
-  head << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
-       << "position" << std::setw(15) << "range";
+  WriteLocusHeadCells(head, name_width);
   for (int i = 1; i <= _parent_num; ++i) {
-    head << std::setw(value_width) << "A" + std::to_string(i) << std::setw(value_width) << "SE"
-         << std::setw(value_width) << "P-Value";
+    WriteEffectHeadCells(head, "A" + std::to_string(i), value_width, value_width);
   }
   std::vector<std::string>& rows = _records[trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());

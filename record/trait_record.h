@@ -1,8 +1,9 @@
 // What a mapping run found for one trait, grouped by stage: the one-dimensional profile with its
 // critical value, the QTL and peaks, the QTL effect table, the epistatic pairs with their grid
-// and effects, the triplets, variance components and heritabilities, superior genotypes,
-// individual genotypic values and the trait's texts of the result file. A model keeps one record
-// per trait; the record holds findings only (the trait's values and designs stay with the model).
+// and effects, the triplets, variance components and heritabilities, heterosis, superior
+// genotypes, individual genotypic values and the trait's texts of the result file. A model keeps
+// one record per trait; the record holds findings only (the trait's values and designs stay with
+// the model).
 //
 // Fields carry the names of the model members they hold, without the leading underscore: the
 // model's per-trait list _qtl_a is, for trait t, records[t].effects.qtl_a.
@@ -13,6 +14,8 @@
 
 #include "numerics/matrix.h"
 #include "record/locus.h"
+#include "scan/pair_grid.h"
+#include "scan/tri_grid.h"
 
 // The one-dimensional genome scan of the trait: one entry per test point in scan order, the
 // degrees of freedom of the tests and the critical value.
@@ -195,6 +198,10 @@ struct SuperiorGenotypes {
   std::vector<ivector> sh_plus_code_env;
   dvector sh_minus_value_env;
   std::vector<ivector> sh_minus_code_env;
+  // The stages the prediction ran for the trait: the F1 and the superior hybrids (dominance
+  // classes), and the prediction in every environment (the lists ..._env above).
+  bool with_hybrids = false;
+  bool by_env = false;
 };
 
 // Individual genotypic values: the records' labels, the selected records with their display
@@ -213,6 +220,8 @@ struct IndividualValues {
   std::vector<std::vector<dvector>> ind_qtl_part_env;
   std::vector<std::vector<dvector>> ind_epi_part_env;
   std::vector<std::vector<dvector>> ind_tri_part_env;
+  // Whether the values were computed in every environment (the lists ..._env above).
+  bool by_env = false;
 };
 
 // The trait's texts of the result file, composed while the run goes and written at its end.
@@ -225,6 +234,33 @@ struct TraitTexts {
   std::string tri_herit_text;
   std::string superior_text;
   std::string ind_text;
+};
+
+// The heterosis of the dominance models: the mid-parent (HMP) and better-parent (HBP) heterosis
+// of every QTL, the heterosis Hr of every epistatic pair (full two-locus models), each also in
+// every environment, their sums and the heterosis of the whole trait, and the three heterosis
+// texts. A QTL or pair that a model does not count holds 0.0. The trait-group models name some
+// of the same notions otherwise: their names follow the fields in brackets.
+struct Heterosis {
+  double hmp_sum = 0.0;
+  double hr_sum = 0.0;
+  double hmp_general = 0.0;     // the trait's mid-parent heterosis (hmp_total)
+  dvector hmp_sum_env;          // per environment (hmp_env_sum)
+  dvector hr_sum_env;           // per environment (hr_env_sum)
+  dvector hmp_env;              // the trait's in every environment (hmp_env_total)
+  dvector hmp_q;                // HMP(q) per QTL (hmp)
+  dvector hr_qq;                // Hr(qq) per pair (hr)
+  std::vector<dvector> hmp_qe;  // HMP(qe) per QTL and environment (hmp_env)
+  std::vector<dvector> hr_qqe;  // Hr(qqe) per pair and environment (hr_env)
+  double hbp_sum = 0.0;
+  double hbp_general = 0.0;        // the trait's better-parent heterosis (hbp_total)
+  dvector hbp_sum_env;             // per environment (hbp_env_sum)
+  dvector hbp_env;                 // the trait's in every environment (hbp_env_total)
+  dvector hbp_q;                   // HBP(q) per QTL (hbp)
+  std::vector<dvector> hbp_qe;     // HBP(qe) per QTL and environment (hbp_env)
+  std::string heterosis_text;      // "_heterosis"
+  std::string qtl_heterosis_text;  // "_QTL_heterosis"
+  std::string epi_heterosis_text;  // "_epistasis_heterosis"
 };
 
 struct TraitRecord {
@@ -247,9 +283,10 @@ struct TraitRecord {
   // var_g_ratio, var_ge_ratio, var_e_ratio; _va_ratio ... _vae_aae_aaae_ratio as
   // herit.sum_herit_a ... sum_herit_ae_aae_aaae; _qtl_rows, _epi_rows, _tri_rows as
   // effects.qtl_sig, pairs.epi_sig, triplets.tri_sig; _test_interval, _test_pos, _critical_f as
-  // scan.tp_interval, tp_distance, crit_f; _qtl_idx/_interval/_pos as loci.qtl; the pair lists
-  // _epi_interval/_epi_pos and the triplet lists _tri_interval/_tri_pos as pairs.epi_pair and
-  // triplets.triplets; the pair scan (_grid_interval_2d ... _critical_f_2d) as pair_scan.
+  // scan.tp_interval, tp_distance, crit_f; _qtl_idx/_interval/_pos as loci.qtl, _qtl_coeff as
+  // loci.qtl_coeff; the pair lists _epi_interval/_epi_pos and the triplet lists
+  // _tri_interval/_tri_pos as pairs.epi_pair and triplets.triplets; the pair scan
+  // (_grid_interval_2d ... _critical_f_2d) as pair_scan.
   // Rows written to the single-locus, epistasis and triplet effect tables.
   int effect_row_num = 0;
   int epi_row_num = 0;
@@ -278,7 +315,10 @@ struct TraitRecord {
   std::string tri_text;
   // Without permutations: F of every pair test in test order (beside pair_scan.epi_p_value).
   dvector f_tested_2d;
-  // The pairs of main-effect QTL that detection keeps, before they join pairs.epi_pair.
+  // The F grid of the pair scan, stored by the cells that can hold a test.
+  PairGrid f_grid_2d;
+  // The pairs of main-effect QTL that detection keeps, before they join pairs.epi_pair (also
+  // the interval models' member _det_pair).
   std::vector<LocusPair> detected_epi_pair;
   // The three-dimensional scan of the triplet models: the grid's axes (scan interval and
   // position of every point of the three axes), P and F of every test without permutations,
@@ -288,6 +328,7 @@ struct TraitRecord {
   // all-peaks text.
   std::vector<ivector> grid_interval_3d;
   std::vector<dvector> grid_dist_3d;
+  TriGrid f_grid_3d;  // the F values of the stored triples
   dvector p_value_3d;
   dvector f_tested_3d;
   double df1_3d = 0.0;
@@ -317,4 +358,7 @@ struct TraitRecord {
   std::vector<dvector> AE_se;
   std::vector<dvector> DE_se;
   std::vector<dvector> AAE_se;
+
+  // ---- Dominance models ----
+  Heterosis heterosis;
 };

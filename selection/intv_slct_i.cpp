@@ -15,6 +15,7 @@
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "result_text/plot_sections.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -244,11 +245,7 @@ void intv_slct_I::OutputResult(int trait, std::ostream& os, int /*precision*/) c
   intv_slct::OutputResult(trait, os, 2);
   // A selector whose pair stage did not run has no pair section to write.
   if (trait < 0 || trait >= static_cast<int>(_f_value_2d.size())) return;
-  os << "_plot_interval_interaction" << std::endl;
-  os << "_critical_value " << _critical_f_value_2d[trait] << std::endl;
-  for (const dvector& row : _f_value_2d[trait]) {
-    for (double F : row) os << F << " ";
-    os << ";" << std::endl;
-  }
-  os << std::endl;
+  WritePlotKeyword(os, "_plot_interval_interaction", _critical_f_value_2d[trait]);
+  for (const dvector& row : _f_value_2d[trait]) WriteValueLine(os, row);
+  EndGrid(os);
 }

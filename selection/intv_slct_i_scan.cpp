@@ -11,11 +11,11 @@
 #include "numerics/critical_value.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
-#include "numerics/parallel_tasks.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "selection/intv_slct_i.h"
 #include "scan/permutation_f_test.h"
+#include "scan/scan_driver.h"
+#include "selection/intv_slct_i.h"
 
 namespace {
 
@@ -43,7 +43,17 @@ void intv_slct_I::Scan2D() {
   ivector row_start(std::max(n, 1), 0);
   for (int i = 1; i < n; ++i) row_start[i] = row_start[i - 1] + (n - i);
 
-  long long progress = 0;
+  // Per worker: the pair blocks of a batch, their F values and degrees of freedom, and the
+  // scratch space or test object.
+  struct Worker {
+    std::vector<matrix> blocks;
+    std::vector<dvector> f;
+    dvector df1;
+    dvector df2;
+    PermutationFTest::Workspace space;
+    std::unique_ptr<Hend3_ST> test;
+  };
+  ScanDriver<Worker> driver(_trait_num, _permu_num, ScanDf::kLastTask);
   for (int t = 0; t < _trait_num; ++t) {
     matrix& F = _f_value_2d[t];
     F.assign(n, dvector(n, 0.0));
@@ -77,32 +87,16 @@ void intv_slct_I::Scan2D() {
       pair_columns = std::max<std::size_t>(first_block.size(), 1);
     }
     const int batch = shared ? std::max(1, static_cast<int>(2 * kBatchColumns / pair_columns)) : 1;
-    const int threads = ThreadCount();
-    const int workers = task_workers(n - 1, threads);
-    // Per worker: the pair blocks of a batch, their F values and degrees of freedom, the
-    // running permutation maxima and the scratch space or test object.
-    struct Worker {
-      std::vector<matrix> blocks;
-      std::vector<dvector> f;
-      dvector df1;
-      dvector df2;
-      dvector permu_max;
-      PermutationFTest::Workspace space;
-      std::unique_ptr<Hend3_ST> test;
-    };
-    std::vector<Worker> work(workers);
-    for (Worker& w : work) {
-      w.blocks.resize(batch);
-      w.f.resize(batch);
-      w.df1.assign(batch, 0.0);
-      w.df2.assign(batch, 0.0);
-      w.permu_max.assign(_permu_num, 0.0);
-    }
-
     // One task per diagonal d = task + 1: the pairs (i, i + d) for every i.
-    auto test_diagonal = [&](int worker, int task) {
-      Worker& w = work[worker];
+    auto test_diagonal = [&](Worker& w, int task, ScanTaskTests& tests) {
       const int d = task + 1;
+      dvector& permu_max = *tests.permu_max;
+      if (static_cast<int>(w.blocks.size()) < batch) {
+        w.blocks.resize(batch);
+        w.f.resize(batch);
+        w.df1.assign(batch, 0.0);
+        w.df2.assign(batch, 0.0);
+      }
       if (shared) {
         for (int i = 0; i + d < n; i += batch) {
           const int count = std::min(batch, n - d - i);
@@ -115,7 +109,7 @@ void intv_slct_I::Scan2D() {
             const dvector& f = w.f[b];
             F[row][row + d] = f[0];
             for (int perm = 0; perm < _permu_num; ++perm) {
-              if (f[perm + 1] > w.permu_max[perm]) w.permu_max[perm] = f[perm + 1];
+              if (f[perm + 1] > permu_max[perm]) permu_max[perm] = f[perm + 1];
             }
             df1[index] = w.df1[b];
             df2[index] = w.df2[b];
@@ -142,7 +136,7 @@ void intv_slct_I::Scan2D() {
           w.test->FValueAll(block, f);
           F[i][i + d] = f[0];
           for (int perm = 0; perm < _permu_num; ++perm) {
-            if (f[perm + 1] > w.permu_max[perm]) w.permu_max[perm] = f[perm + 1];
+            if (f[perm + 1] > permu_max[perm]) permu_max[perm] = f[perm + 1];
           }
         } else {
           p_value[index] = w.test->FTest(block, &F[i][i + d], true);
@@ -152,23 +146,15 @@ void intv_slct_I::Scan2D() {
     };
     // Diagonals are handed out in order, the longest first; the progress counts the tests of
     // the finished diagonals (diagonal d holds n - d pairs).
-    const long long trait_start = progress;
-    auto report = [&](int diagonals_done) {
-      const long long tests_done =
-          static_cast<long long>(diagonals_done) * n -
-          static_cast<long long>(diagonals_done) * (diagonals_done + 1) / 2;
-      while (progress < trait_start + tests_done) SendRunStatus(RUNSTATUS_POSITION, ++progress);
+    auto tests_done = [n](int diagonals_done) {
+      return static_cast<long long>(diagonals_done) * n -
+             static_cast<long long>(diagonals_done) * (diagonals_done + 1) / 2;
     };
-    run_tasks(n - 1, threads, test_diagonal, report);
+    driver.Run(
+        n - 1, ThreadCount(), [t](int) { return t; }, test_diagonal, tests_done);
 
     if (permute) {
-      // The largest F of each permutation over all workers: the same value in any order.
-      dvector& permu_max = _permu_max_2d[t];
-      for (const Worker& w : work) {
-        for (int perm = 0; perm < _permu_num; ++perm) {
-          if (w.permu_max[perm] > permu_max[perm]) permu_max[perm] = w.permu_max[perm];
-        }
-      }
+      _permu_max_2d[t] = driver.Trait(t).permu_max;
     } else {
       _p_value_2d[t] = std::move(p_value);
     }

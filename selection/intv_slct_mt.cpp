@@ -11,6 +11,7 @@
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "result_text/plot_sections.h"
 #include "scan/base_design.h"
 
 intv_slct_MT::intv_slct_MT(const data* pop, const AnalysisSettings& settings)
@@ -147,12 +148,10 @@ void intv_slct_MT::OutputResult(int trait, std::ostream& os, int precision) cons
   os.setf(std::ios::fixed, std::ios::floatfield);
   os.setf(std::ios::left, std::ios::adjustfield);
   os.precision(precision);
-  os << "_plot_marker\n";
-  os << "_critical_value " << _crit_f[trait] << "\n";
-  os << "_marker ";
-  for (int m : _mk_list) os << m + 1 << " ";
-  os << ";\n";
-  for (double F : _mk_f_value[trait]) os << F << " ";
-  os << ";\n";
-  os << "\n";
+  // Markers are numbered from 1 in the file.
+  WritePlotKeyword(os, "_plot_marker", _crit_f[trait]);
+  WriteLabelledLine(os, "_marker", static_cast<int>(_mk_list.size()),
+                    [this](int i) { return _mk_list[i] + 1; });
+  WriteValueLine(os, _mk_f_value[trait]);
+  EndGrid(os);
 }

@@ -15,6 +15,7 @@
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "result_text/plot_sections.h"
 
 intv_slct_MT_I::intv_slct_MT_I(const data* pop, const AnalysisSettings& settings)
     : intv_slct(pop, settings), intv_slct_MT(pop) {}
@@ -235,11 +236,7 @@ void intv_slct_MT_I::GetCandidatePairs(std::vector<std::vector<ivector>>& out) c
 void intv_slct_MT_I::OutputResult(int trait, std::ostream& os, int) const {
   intv_slct_MT::OutputResult(trait, os, 2);
   assert(trait >= 0 && trait < static_cast<int>(_mk_f_value_2d.size()));
-  os << "_plot_marker_interaction\n";
-  os << "_critical_value " << _critical_f_value_2d[trait] << "\n";
-  for (const dvector& row : _mk_f_value_2d[trait]) {
-    for (double f : row) os << f << " ";
-    os << ";\n";
-  }
-  os << "\n";
+  WritePlotKeyword(os, "_plot_marker_interaction", _critical_f_value_2d[trait]);
+  for (const dvector& row : _mk_f_value_2d[trait]) WriteValueLine(os, row);
+  EndGrid(os);
 }

@@ -8,6 +8,7 @@
 #include "numerics/hend3_mv.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "result_text/plot_sections.h"
 #include "scan/base_design.h"
 
 intv_slct_MV::intv_slct_MV(const data* pop, const AnalysisSettings& settings)
@@ -87,11 +88,5 @@ void intv_slct_MV::OutputResultMV(int grp, ivector intervals, std::ostream& os,
   os.setf(std::ios::fixed, std::ios::floatfield);
   os.setf(std::ios::left, std::ios::adjustfield);
   os.precision(precision);
-  os << "_plot_interval\n";
-  os << "_critical_value " << critical << "\n";
-  os << "_interval ";
-  for (int x : _intervals) os << x << " ";
-  os << ";\n";
-  for (double w : W) os << w << " ";
-  os << ";\n\n";
+  WriteIntervalPlot(os, critical, _intervals, W);
 }

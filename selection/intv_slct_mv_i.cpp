@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "population/data.h"
+#include "result_text/plot_sections.h"
 
 intv_slct_MV_I::intv_slct_MV_I(const data* pop, const AnalysisSettings& settings)
     : intv_slct(pop, settings) {}
@@ -45,11 +46,7 @@ void intv_slct_MV_I::OutputResultMV2D(int grp, std::vector<ivector> pairs, std::
       for (int col = left; col <= right; ++col) W[row][col] = critical;
     }
   }
-  os << "_plot_interval_interaction\n";
-  os << "_critical_value " << critical << "\n";
-  for (const dvector& row : W) {
-    for (double w : row) os << w << " ";
-    os << ";\n";
-  }
-  os << "\n";
+  WritePlotKeyword(os, "_plot_interval_interaction", critical);
+  for (const dvector& row : W) WriteValueLine(os, row);
+  EndGrid(os);
 }

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <ostream>
 
+#include "result_text/plot_sections.h"
 #include "selection/intv_slct.h"
 
 void intv_slct::OutputResult(int trait, std::ostream& os, int precision) const {
@@ -11,12 +12,5 @@ void intv_slct::OutputResult(int trait, std::ostream& os, int precision) const {
   os.setf(std::ios::fixed, std::ios::floatfield);
   os.setf(std::ios::left, std::ios::adjustfield);
   os.precision(precision);
-  os << "_plot_interval\n";
-  os << "_critical_value " << _crit_f[trait] << "\n";
-  os << "_interval ";
-  for (int interval : _intervals) os << interval << " ";
-  os << ";\n";
-  for (double F : _f_value[trait]) os << F << " ";
-  os << ";\n";
-  os << "\n";
+  WriteIntervalPlot(os, _crit_f[trait], _intervals, _f_value[trait]);
 }

@@ -12,9 +12,9 @@
 #include "numerics/hend3.h"
 #include "numerics/hend3_permu.h"
 #include "numerics/parallel.h"
-#include "numerics/parallel_tasks.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "scan/scan_driver.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
 
@@ -54,11 +54,6 @@ void intv_slct::ScanBlocks(int t, int count, const std::function<void(int, int, 
     return test;
   };
   const bool permute = _permu_num > 0;
-  f_value.assign(count, 0.0);
-  dvector p_value(permute ? 0 : count, 1.0);
-  // Degrees of freedom of every test, to pick those of the last one afterwards.
-  dvector df1(count, 0.0);
-  dvector df2(count, 0.0);
 
   // The permuted record orders are drawn here, in trait order, from the one random stream;
   // the residual responses of the permutation test are built from them once, under the
@@ -73,16 +68,14 @@ void intv_slct::ScanBlocks(int t, int count, const std::function<void(int, int, 
     }
   }
 
-  // Per worker: its test object (built at its first block) and its running maxima.
-  const int threads = ThreadCount();
-  const int workers = task_workers(count, threads);
-  std::vector<std::unique_ptr<Hend3_ST>> tests(workers);
-  std::vector<matrix> blocks(workers);
-  std::vector<dvector> f_all(workers);
-  std::vector<dvector> worker_max(workers, dvector(_permu_num, 0.0));
-
-  auto test_block = [&](int worker, int i) {
-    std::unique_ptr<Hend3_ST>& test = tests[worker];
+  // Per worker: its test object (built at its first block), the block and its F values.
+  struct Worker {
+    std::unique_ptr<Hend3_ST> test;
+    matrix block;
+    dvector f_all;
+  };
+  auto test_block = [&](Worker& w, int i, ScanTaskTests& out) {
+    std::unique_ptr<Hend3_ST>& test = w.test;
     if (!test) {
       test = new_test(_permu_num);
       auto* permuted = dynamic_cast<Hend3_Permu_ST*>(test.get());
@@ -94,50 +87,43 @@ void intv_slct::ScanBlocks(int t, int count, const std::function<void(int, int, 
         test->FitBase();
       }
     }
-    matrix& block = blocks[worker];
-    block_of(t, i, block);
+    block_of(t, i, w.block);
     if (permute) {
-      dvector& F = f_all[worker];
-      test->FValueAll(block, F);
+      dvector& F = w.f_all;
+      test->FValueAll(w.block, F);
       assert(static_cast<int>(F.size()) == _permu_num + 1);
-      f_value[i] = F[0];
-      dvector& permu_max = worker_max[worker];
+      out.f.push_back(F[0]);
+      dvector& permu_max = *out.permu_max;
       for (int perm = 0; perm < _permu_num; ++perm) {
         if (F[perm + 1] > permu_max[perm]) permu_max[perm] = F[perm + 1];
       }
     } else {
-      p_value[i] = test->FTest(block, &f_value[i], true);
+      double f = 0.0;
+      out.p.push_back(test->FTest(w.block, &f, true));
+      out.f.push_back(f);
     }
-    test->GetDF(&df1[i], &df2[i]);
+    test->GetDF(&out.df1, &out.df2);
   };
-  const long long trait_start = progress;
-  auto report = [&](int done) {
-    while (progress < trait_start + done) SendRunStatus(RUNSTATUS_POSITION, ++progress);
-  };
-  run_tasks(count, threads, test_block, report);
-
-  if (permute) {
-    // The largest F of each permutation over all workers: the same value in any order.
-    assert(permu_max_out != nullptr);
-    dvector& permu_max = *permu_max_out;
-    permu_max.assign(_permu_num, 0.0);
-    for (const dvector& local : worker_max) {
-      for (int perm = 0; perm < _permu_num; ++perm) {
-        if (local[perm] > permu_max[perm]) permu_max[perm] = local[perm];
-      }
-    }
-  } else {
-    assert(p_out != nullptr);
-    *p_out = std::move(p_value);
-  }
-
   // The degrees of freedom of the last test; should that test be degenerate (its block adds
   // nothing to the base model), those of the last test that was not.
-  for (int i = count - 1; i >= 0; --i) {
-    *df1_out = df1[i];
-    *df2_out = df2[i];
-    if (CriticalValue::UsableDF(df1[i], df2[i])) break;
+  ScanDriver<Worker> driver(1, _permu_num, ScanDf::kLastUsableElseFirst);
+  driver.SetProgress(progress);
+  driver.Run(
+      count, ThreadCount(), [](int) { return 0; }, test_block,
+      [](int done) { return static_cast<long long>(done); });
+  progress = driver.Progress();
+
+  ScanTraitTests& tests = driver.Trait(0);
+  f_value = std::move(tests.f);
+  if (permute) {
+    assert(permu_max_out != nullptr);
+    *permu_max_out = std::move(tests.permu_max);
+  } else {
+    assert(p_out != nullptr);
+    *p_out = std::move(tests.p);
   }
+  *df1_out = tests.df1;
+  *df2_out = tests.df2;
 }
 
 // The refusal of a permutation count too small for the level of candidate intervals.

@@ -15,11 +15,11 @@
 #include "numerics/error.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
-#include "numerics/parallel_tasks.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "selection/intv_slct_t.h"
 #include "scan/permutation_f_test.h"
+#include "scan/scan_driver.h"
+#include "selection/intv_slct_t.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ void intv_slct_T::Scan3D() {
           if (b - a <= 1) continue;
           long long tests = 0;
           for (int c : _intervals) tests += ThirdApart(a, b, c) ? 1 : 0;
-          rows[t].push_back({AxisPosition(_pair_axes[t][0], a), AxisPosition(_pair_axes[t][1], b),
-                             a, b, tests});
+          rows[t].push_back(
+              {AxisPosition(_pair_axes[t][0], a), AxisPosition(_pair_axes[t][1], b), a, b, tests});
           test_num += tests;
         }
       }
@@ -94,7 +94,20 @@ void intv_slct_T::Scan3D() {
   _df2_3d.assign(_trait_num, 0.0);
   _permu_max_3d.assign(permute ? _trait_num : 0, dvector(_permu_num, 0.0));
 
-  long long progress = 0;
+  // Per worker: the triplet blocks of a batch with the interval position of each, their F
+  // values and degrees of freedom, and the scratch space or test object.
+  struct Worker {
+    std::vector<matrix> blocks;
+    ivector cell_of;
+    std::vector<dvector> f;
+    dvector df1;
+    dvector df2;
+    PermutationFTest::Workspace space;
+    std::unique_ptr<Hend3_ST> test;
+  };
+  // The degrees of freedom of the last test; should that row have had no test, or a degenerate
+  // one, those of the last row whose test was not.
+  ScanDriver<Worker> driver(_trait_num, _permu_num, ScanDf::kLastUsableElseFirst);
   for (int t = 0; t < _trait_num; ++t) {
     if (_cand_pairs[t][0].empty()) continue;
     const int row_num = static_cast<int>(rows[t].size());
@@ -118,38 +131,20 @@ void intv_slct_T::Scan3D() {
       for (const matrix& block : _pair_coeff[t]) background->PushBackX(block);
       permuted = std::make_unique<PermutationFTest>(*background, _y[t], orders);
     }
-    // Per row: P and F values in test order (without permutations) and the degrees of freedom
-    // of its last test.
-    std::vector<dvector> row_p(row_num), row_f(row_num);
-    dvector row_df1(row_num, 0.0), row_df2(row_num, 0.0);
-    const int threads = ThreadCount();
-    const int workers = task_workers(row_num, threads);
-    struct Worker {
-      std::vector<matrix> blocks;
-      ivector cell_of;  // interval position of each block of the batch
-      std::vector<dvector> f;
-      dvector df1;
-      dvector df2;
-      dvector permu_max;
-      PermutationFTest::Workspace space;
-      std::unique_ptr<Hend3_ST> test;
-    };
-    std::vector<Worker> work(workers);
     const int batch = permute ? kBatchBlocks : 1;
-    for (Worker& w : work) {
-      w.blocks.resize(batch);
-      w.cell_of.assign(batch, 0);
-      w.f.resize(batch);
-      w.df1.assign(batch, 0.0);
-      w.df2.assign(batch, 0.0);
-      w.permu_max.assign(_permu_num, 0.0);
-    }
     dvector& values = _f_value_3d[t];
-    auto test_row = [&](int worker, int r) {
-      Worker& w = work[worker];
+    auto test_row = [&](Worker& w, int r, ScanTaskTests& tests) {
       const Row& row = rows[t][r];
       double* cells = values.data() + static_cast<std::size_t>(r) * n;
+      if (static_cast<int>(w.blocks.size()) < batch) {
+        w.blocks.resize(batch);
+        w.cell_of.assign(batch, 0);
+        w.f.resize(batch);
+        w.df1.assign(batch, 0.0);
+        w.df2.assign(batch, 0.0);
+      }
       if (permute) {
+        dvector& permu_max = *tests.permu_max;
         int count = 0;
         auto flush = [&] {
           permuted->FValues(w.blocks, count, w.space, w.f, w.df1, w.df2);
@@ -157,10 +152,10 @@ void intv_slct_T::Scan3D() {
             const dvector& f = w.f[b];
             cells[w.cell_of[b]] = f[0];
             for (int perm = 0; perm < _permu_num; ++perm) {
-              if (f[perm + 1] > w.permu_max[perm]) w.permu_max[perm] = f[perm + 1];
+              if (f[perm + 1] > permu_max[perm]) permu_max[perm] = f[perm + 1];
             }
-            row_df1[r] = w.df1[b];
-            row_df2[r] = w.df2[b];
+            tests.df1 = w.df1[b];
+            tests.df2 = w.df2[b];
           }
           count = 0;
         };
@@ -180,46 +175,31 @@ void intv_slct_T::Scan3D() {
         w.test->FitBase();
       }
       matrix& block = w.blocks[0];
-      row_p[r].reserve(row.tests);
-      row_f[r].reserve(row.tests);
+      tests.p.reserve(row.tests);
+      tests.f.reserve(row.tests);
       for (int k = 0; k < n; ++k) {
         if (!ThirdApart(row.a, row.b, _intervals[k])) continue;
         TripletCoeff(t, row.a, row.b, _intervals[k], block);
-        row_p[r].push_back(w.test->FTest(block, &cells[k], true));
-        row_f[r].push_back(cells[k]);
-        w.test->GetDF(&row_df1[r], &row_df2[r]);
+        tests.p.push_back(w.test->FTest(block, &cells[k], true));
+        tests.f.push_back(cells[k]);
+        w.test->GetDF(&tests.df1, &tests.df2);
       }
     };
     // Rows are handed out in order; the progress counts the tests of the finished rows.
     std::vector<long long> tests_before(row_num + 1, 0);
     for (int r = 0; r < row_num; ++r) tests_before[r + 1] = tests_before[r] + rows[t][r].tests;
-    const long long trait_start = progress;
-    auto report = [&](int rows_done) {
-      while (progress < trait_start + tests_before[rows_done])
-        SendRunStatus(RUNSTATUS_POSITION, ++progress);
-    };
-    run_tasks(row_num, threads, test_row, report);
+    driver.Run(
+        row_num, ThreadCount(), [t](int) { return t; }, test_row,
+        [&](int rows_done) { return tests_before[rows_done]; });
 
+    ScanTraitTests& tests = driver.Trait(t);
     if (permute) {
-      // The largest F of each permutation over all workers: the same value in any order.
-      dvector& permu_max = _permu_max_3d[t];
-      for (const Worker& w : work) {
-        for (int perm = 0; perm < _permu_num; ++perm) {
-          if (w.permu_max[perm] > permu_max[perm]) permu_max[perm] = w.permu_max[perm];
-        }
-      }
+      _permu_max_3d[t] = tests.permu_max;
     } else {
-      for (int r = 0; r < row_num; ++r) {
-        _p_value_3d[t].insert(_p_value_3d[t].end(), row_p[r].begin(), row_p[r].end());
-        _f_tested_3d[t].insert(_f_tested_3d[t].end(), row_f[r].begin(), row_f[r].end());
-      }
+      _p_value_3d[t] = std::move(tests.p);
+      _f_tested_3d[t] = std::move(tests.f);
     }
-    // The degrees of freedom of the last test; should that row have had no test, or a
-    // degenerate one, those of the last row whose test was not.
-    for (int r = row_num - 1; r >= 0; --r) {
-      _df1_3d[t] = row_df1[r];
-      _df2_3d[t] = row_df2[r];
-      if (CriticalValue::UsableDF(row_df1[r], row_df2[r])) break;
-    }
+    _df1_3d[t] = tests.df1;
+    _df2_3d[t] = tests.df2;
   }
 }

@@ -9,21 +9,23 @@
 //   snp/mk_slct_scan1d.cpp   the one-dimensional scan (GenomeScan1D, GetScanIntervals, Scan1D,
 //                            ScanInterval, ScanMarker, DelPermuObs)
 //   snp/mk_slct_select.cpp   critical values, peaks, QTL selection, missing observations
-//   snp/mk_slct_effects.cpp  effect estimation, variance components and heritabilities
+//   snp/mk_slct_effects.cpp  effect estimation (the coding and road of the shared effect fit),
+//                            variance components and heritabilities
 //   snp/mk_slct_output.cpp   the per-trait texts and the result file
 //   snp/mk_slct_env_design.cpp  the environment designs of the environment models
 //   snp/mk_slct_superior.cpp the superior-genotype prediction
 //   snp/mk_slct_indgeno.cpp  the genotypic values of the individuals
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "effects/effect_fit.h"
 #include "numerics/matrix.h"
 #include "numerics/superior_search.h"
+#include "record/prediction_field.h"
 #include "record/trait_record.h"
 #include "settings/analysis_settings.h"
 
@@ -167,10 +169,17 @@ class mk_slct {
                                const dvector& AA, const dvector& AD, const dvector& DA,
                                const dvector& DD, const std::vector<ivector>& pairs,
                                const dvector& AAA, const std::vector<ivector>& triplets);
-  void CalcuLineValue(const std::vector<ivector>& lines, const EffectSet& effects,
-                      dvector& out) const;
-  void SearchSuperiorLine(const std::vector<ivector>& start, const EffectSet& effects,
-                          dvector& values, std::vector<ivector>& genotypes, bool highest) const;
+  // The genotypic value of a fixed line (P1, P2) of every trait under the effects, into the
+  // general entry (env < 0) or that of environment env of each record.
+  void CalcuLineValue(const PredictionField<ivector>& line, const EffectSet& effects,
+                      const PredictionField<double>& value, int env);
+  // The homozygous genotype of highest (lowest) value of every trait from the start line.
+  void SearchSuperiorLine(const PredictionField<ivector>& start, const EffectSet& effects,
+                          const PredictionField<double>& value,
+                          const PredictionField<ivector>& genotype, int env, bool highest);
+  // P1, P2 and the two superior lines under the effects, general (env < 0) or of environment
+  // env.
+  void PredictLines(const EffectSet& effects, int env);
   // One step of the line search: 3 (a tie of the homozygotes) when the values are equal, the
   // other homozygote when the new value is better, else the old code with the old value.
   static int CmpGenoValue(int code, double old_value, double& new_value, bool highest);
@@ -184,18 +193,23 @@ class mk_slct {
   // The trait's records (all when env is negative, else those of the env-th environment of
   // the data file), ascending.
   void RecordsInEnv(int trait, int env, ivector& records, int& count) const;
-  void CalcuIndGenoValue(const EffectSet& effects, const std::vector<std::vector<ivector>>& order,
-                         std::vector<dvector>& values, std::vector<std::vector<dvector>>& qtl,
-                         std::vector<std::vector<dvector>>& epi,
-                         std::vector<std::vector<dvector>>& tri) const;
-  void SortGenoValue(std::vector<dvector>& values, std::vector<std::vector<ivector>>& order) const;
+  // The values of every trait's listed records under the effects, with every QTL's, pair's and
+  // triplet's contribution: the general lists (env < 0) or those of environment env of each
+  // record.
+  void CalcuIndGenoValue(const EffectSet& effects, int env);
+  void SortGenoValue(int env);
+  // Sorts one trait's values ascending with the records of order's row 0, keeps one record of
+  // an individual (labels) among records of equal value and builds row 1, the descending
+  // listing.
+  static void SortTraitGenoValue(dvector& values, std::vector<ivector>& order,
+                                 const std::vector<std::string>& labels);
   void OutputIndGeno(int precision, int width);
   // The rows of one listing; place gives each record's position in the lists of its
   // contributions.
-  void OutputGenoRows(int trait, const dvector& values, const std::vector<dvector>& qtl,
-                      const std::vector<dvector>& epi, const std::vector<dvector>& tri,
-                      const ivector& index, const ivector& place, int start, int stop,
-                      std::ostream& out, int width, bool descending) const;
+  void OutputGenoRows(const std::vector<std::string>& labels, const dvector& values,
+                      const std::vector<dvector>& qtl, const std::vector<dvector>& epi,
+                      const std::vector<dvector>& tri, const ivector& index, const ivector& place,
+                      int start, int stop, std::ostream& out, int width, bool descending) const;
   void OutputQtlLabel(int locus, std::ostream& out, int width) const;
   void OutputQtlPairLabel(int locus1, int locus2, std::ostream& out, int width) const;
   void OutputQtlTripletLabel(int locus1, int locus2, int locus3, std::ostream& out,
@@ -216,18 +230,18 @@ class mk_slct {
   // For the classes that hold the root as a virtual base: the most derived class builds it.
   mk_slct();
 
-  // Single-locus effect estimation shared by every class without pairs: per QTL the A column
-  // (and its environment block when environment), then, with dominance, per QTL the D column
-  // (and its block), each a random component; the estimates are read back by their places.
-  // extra, when given, adds the random components of the pairs after those of the QTL.
-  struct ExtraTerms {
-    // Pushes the trait's further components; returns their number.
-    std::function<int(mixed_model& model, int trait)> push;
-    // Reads them back after the fit.
-    std::function<void(mixed_model& model, int trait)> read;
-  };
+  // Effect estimation shared by every class: per QTL the A column (and its environment block
+  // when environment), then, with dominance, per QTL the D column (and its block), then the
+  // pairs' and triplets' columns that the design adds (pair kinds, triplets), each a random
+  // component, fitted by the shared effect fit; then every trait's heritabilities and the texts.
   void EstimateSingleLocus(int precision, bool dominance, bool environment,
-                           const ExtraTerms* extra = nullptr);
+                           EffectDesign design = {});
+  // The marker coding of the shared effect fit: the additive and dominance coefficients of a
+  // locus over the trait's records not missing at the QTL, and the environment indicators of
+  // those records (the caller's, when given).
+  EffectColumns EffectColumnsOf(int trait, const matrix* environments) const;
+  // The fitting road: Gibbs sampling, or the jackknife predicting the random effects.
+  FitRoad EffectRoad(int trait) const;
   // The heritabilities of one locus's environment terms: its share in each environment,
   // x_e^2 c / ((E - 1) V(P)), after the total over the environments.
   static dvector EnvShares(const dvector& effects, int env_num, double coeff, double vp);
@@ -258,8 +272,6 @@ class mk_slct {
   // The first three lines of a trait's variance-components text: the population mean and the
   // phenotypic variance, then the labels and values of the genotypic and residual shares.
   void VarCompLines(std::ostream& text, int trait, int width) const;
-  // Fits the effect model by Gibbs sampling, or by the jackknife when the sample size is 0.
-  void FitEffectModel(mixed_model& model, int trait) const;
 
   // Run data and per-trait working data.
   const data* _data = nullptr;
@@ -276,7 +288,6 @@ class mk_slct {
   std::vector<matrix> _x_pop;
   std::vector<matrix> _x_rep;
   std::vector<matrix> _x_env;
-  std::vector<std::vector<matrix>> _qtl_coeff;
   int _permu_num = 0;
 
   // The intervals that the one-dimensional scan visits.
@@ -299,30 +310,15 @@ class mk_slct {
   double _coeff_a = 0.0;
   double _coeff_d = 0.0;
 
-  // Superior-genotype prediction: the prediction loci of every trait, the parental lines
-  // (code 0 resp. 1 at every locus), the loci of every pair and triplet as rows of
-  // prediction-locus indices, and the values and genotypes found; the forms of every
-  // environment are indexed [environment][trait].
-  std::vector<ivector> _pred_interval;
-  std::vector<ivector> _line_p1;
-  std::vector<ivector> _line_p2;
-  std::vector<std::vector<ivector>> _pred_pair;
-  std::vector<std::vector<ivector>> _pred_triplet;
-  dvector _p1_value, _p2_value, _sl_plus_value, _sl_minus_value;
-  std::vector<ivector> _sl_plus_geno, _sl_minus_geno;
-  std::vector<dvector> _p1_value_env, _p2_value_env, _sl_plus_value_env, _sl_minus_value_env;
-  std::vector<std::vector<ivector>> _sl_plus_geno_env, _sl_minus_geno_env;
-
-  // Genotypic values of the records: labels, order lists [trait][row] (row 0 ascending, row 1
-  // for the descending listing), values and the contributions of every QTL, pair and triplet
-  // [trait][term][record]; the forms of every environment are indexed [environment][trait]
-  // and their lists follow the environment's own records.
-  std::vector<std::vector<std::string>> _ind_label;
-  std::vector<std::vector<ivector>> _ind_order;
-  std::vector<dvector> _ind_value;
-  std::vector<std::vector<dvector>> _ind_qtl_value, _ind_epi_value, _ind_tri_value;
-  std::vector<std::vector<std::vector<ivector>>> _ind_order_env;
-  std::vector<std::vector<dvector>> _ind_value_env;
-  std::vector<std::vector<std::vector<dvector>>> _ind_qtl_value_env, _ind_epi_value_env,
-      _ind_tri_value_env;
+  // Superior genotypes and the genotypic values of the records are the records' superior and
+  // individuals: the prediction loci _pred_interval, the parental lines _line_p1, _line_p2
+  // (code 0 resp. 1 at every locus) and the loci of every pair and triplet _pred_pair,
+  // _pred_triplet as superior.pred_interval, pred_code_p1, pred_code_p2, pred_pair,
+  // pred_triplet; _p1_value, _p2_value, _sl_plus_value, _sl_plus_geno ... as superior.p1_value,
+  // p2_value, sl_plus_value, sl_plus_code ... and their forms of every environment as the
+  // fields ..._env[e]; the labels _ind_label, the order lists _ind_order (row 0 ascending,
+  // row 1 for the descending listing), _ind_value and the contributions _ind_qtl_value,
+  // _ind_epi_value, _ind_tri_value as individuals.ind_label, ind_records, ind_value,
+  // ind_qtl_part, ind_epi_part, ind_tri_part, and their forms of every environment as the
+  // fields ..._env[e] (following the environment's own records).
 };

@@ -1,10 +1,11 @@
 // Effect estimation of the SNP root model: one mixed linear model per trait with the design
 // blocks as background and the additive column of every QTL as a random component, fitted by
-// Gibbs sampling (or the jackknife); then the trait's variance components and heritabilities.
+// Gibbs sampling (or the jackknife) through the shared effect fit with the marker coding of
+// this family; then the trait's variance components and heritabilities.
 #include <cassert>
 #include <vector>
 
-#include "numerics/error.h"
+#include "effects/effect_fit.h"
 #include "numerics/matrix.h"
 #include "numerics/mixed_model.h"
 #include "numerics/tolerance.h"
@@ -38,24 +39,43 @@ std::unique_ptr<mixed_model> mk_slct::CreateMixedModel(int trait, const ivector&
 // Gibbs sampling with the run's sample size, or the jackknife by groups of the environment
 // count when the size is 0; the jackknife predicts the random effects, whose standard errors
 // are the QTL effects' own. Too few records for the jackknife name the trait.
-void mk_slct::FitEffectModel(mixed_model& model, int trait) const {
-  if (_settings.gibbs_size != 0) {
-    model.gibbs_sampling(false, _settings.gibbs_size);
-    return;
-  }
-  try {
-    model.jackknife(false, true, true, _env_num);
-  } catch (const Error& error) {
-    throw Error(std::string(error.what()) + "\n" +
-                input_checks::TooFewRecordsText(
-                    _data->TraitName(trait), _y[trait].size() - _miss_obs[trait].size(), _env_num));
-  }
+FitRoad mk_slct::EffectRoad(int trait) const {
+  FitRoad road;
+  road.gibbs_size = _settings.gibbs_size;
+  road.groups = _env_num;
+  road.predict = true;
+  road.too_few_records = [this, trait] {
+    return input_checks::TooFewRecordsText(_data->TraitName(trait),
+                                           _y[trait].size() - _miss_obs[trait].size(), _env_num);
+  };
+  return road;
+}
+
+EffectColumns mk_slct::EffectColumnsOf(int trait, const matrix* environments) const {
+  const ivector& drop = _miss_obs[trait];
+  EffectColumns columns;
+  auto coding = [this, trait, &drop](bool dominance) {
+    return [this, trait, &drop, dominance](const Locus& locus, dvector& out) {
+      dvector full;
+      dvector& column = drop.empty() ? out : full;
+      if (dominance) {
+        CalcuPosCoeffD(column, trait, locus.interval, locus.position);
+      } else {
+        CalcuPosCoeffA(column, trait, locus.interval, locus.position);
+      }
+      if (!drop.empty()) DelElements(full, drop, out);
+    };
+  };
+  columns.additive = coding(false);
+  columns.dominance = coding(true);
+  columns.environments = environments;
+  return columns;
 }
 
 void mk_slct::EstimateEffect(int precision) { EstimateSingleLocus(precision, false, false); }
 
 void mk_slct::EstimateSingleLocus(int precision, bool dominance, bool environment,
-                                  const ExtraTerms* extra) {
+                                  EffectDesign design) {
   // Fields of the kinds that the class does not estimate stay empty.
   _has_d = dominance;
   _has_ae = environment;
@@ -87,85 +107,19 @@ void mk_slct::EstimateSingleLocus(int precision, bool dominance, bool environmen
     effects.qtl_sig.clear();
   }
 
-  // Components per QTL and effect kind: the main column, and its environment block.
-  const int parts = environment ? 2 : 1;
-  const int kinds = dominance ? 2 : 1;
-  dvector column, short_column, e, se, p;
-  matrix block, short_block;
+  // Every effect a random component of its own, its environment block the next one.
+  design.additive = true;
+  design.dominance = dominance;
+  design.environment = environment;
+  design.random_effects = true;
+  matrix environments;
   for (int t = 0; t < _trait_num; ++t) {
-    const int qtl_num = static_cast<int>(_records[t].loci.qtl.size());
-    _records[t].effects.qtl_num = qtl_num;
     SendStatusText("Estimating QTL effects for trait " + _data->TraitName(t));
     const ivector& drop = _miss_obs[t];
     std::unique_ptr<mixed_model> model = CreateMixedModel(t, drop);
-    for (int kind = 0; kind < kinds; ++kind) {
-      for (int q = 0; q < qtl_num; ++q) {
-        if (kind == 0) {
-          CalcuPosCoeffA(column, t, _records[t].loci.qtl[q].interval,
-                         _records[t].loci.qtl[q].position);
-        } else {
-          CalcuPosCoeffD(column, t, _records[t].loci.qtl[q].interval,
-                         _records[t].loci.qtl[q].position);
-        }
-        DelElements(column, drop, short_column);
-        model->push_back_U(matrix{short_column});
-        if (environment) {
-          MatFunc::coeff_interaction(column, _x_env[t], block);
-          DelElements(block, drop, short_block);
-          model->push_back_U(short_block);
-        }
-      }
-    }
-    const int extra_num = extra != nullptr ? extra->push(*model, t) : 0;
-    FitEffectModel(*model, t);
-    _records[t].effects.pop_mean = model->output_b0();
-
-    // The components were pushed kind by kind, QTL by QTL, then the further ones; positions
-    // count back from the last one pushed (1).
-    const int total = kinds * parts * qtl_num + extra_num;
-    auto position = [&](int kind, int q, int part) {
-      return total - (kind * parts * qtl_num + parts * q + part);
-    };
-    auto read_main = [&](int kind, int q, dvector& eff, dvector& err, dvector& pv) {
-      model->output_e(e, se, p, position(kind, q, 0));
-      assert(!e.empty() && !se.empty() && !p.empty());
-      eff[q] = e[0];
-      err[q] = se[0];
-      pv[q] = p[0];
-    };
-    _records[t].effects.qtl_a.assign(qtl_num, 0.0);
-    _records[t].qtl_a_se.assign(qtl_num, 0.0);
-    _records[t].effects.qtl_a_p.assign(qtl_num, 0.0);
-    if (dominance) {
-      _records[t].effects.qtl_d.assign(qtl_num, 0.0);
-      _records[t].qtl_d_se.assign(qtl_num, 0.0);
-      _records[t].effects.qtl_d_p.assign(qtl_num, 0.0);
-    }
-    if (environment) {
-      _records[t].effects.qtl_ae.assign(qtl_num, dvector());
-      _records[t].qtl_ae_se.assign(qtl_num, dvector());
-      _records[t].effects.qtl_ae_p.assign(qtl_num, dvector());
-      if (dominance) {
-        _records[t].effects.qtl_de.assign(qtl_num, dvector());
-        _records[t].qtl_de_se.assign(qtl_num, dvector());
-        _records[t].effects.qtl_de_p.assign(qtl_num, dvector());
-      }
-    }
-    for (int q = 0; q < qtl_num; ++q) {
-      read_main(0, q, _records[t].effects.qtl_a, _records[t].qtl_a_se, _records[t].effects.qtl_a_p);
-      if (dominance)
-        read_main(1, q, _records[t].effects.qtl_d, _records[t].qtl_d_se,
-                  _records[t].effects.qtl_d_p);
-      if (environment) {
-        model->output_e(_records[t].effects.qtl_ae[q], _records[t].qtl_ae_se[q],
-                        _records[t].effects.qtl_ae_p[q], position(0, q, 1));
-        if (dominance) {
-          model->output_e(_records[t].effects.qtl_de[q], _records[t].qtl_de_se[q],
-                          _records[t].effects.qtl_de_p[q], position(1, q, 1));
-        }
-      }
-    }
-    if (extra != nullptr) extra->read(*model, t);
+    if (environment) DelElements(_x_env[t], drop, environments);
+    FitTraitEffects(design, EffectColumnsOf(t, environment ? &environments : nullptr),
+                    EffectRoad(t), *model, _records[t]);
     CalcuHeritability(t);
   }
   OutputTexts(precision, 15);

@@ -80,7 +80,7 @@ class mk_slct_I : public virtual mk_slct {
   // ---- Results read by the tests ----
   // Number of pairs of scan intervals the scan tests for every trait.
   long long ScanPairCount() const;
-  const std::vector<PairGrid>& FGrid() const { return _f_grid_2d; }
+  const PairGrid& FGrid(int trait) const { return Record(trait).f_grid_2d; }
   const std::vector<ivector>& MissObs() const { return _miss_obs; }
 
  protected:
@@ -105,9 +105,9 @@ class mk_slct_I : public virtual mk_slct {
   // One mixed model per trait with the QTL terms of the root (A, with dominance D, each with
   // its environment block when environment) followed by the pair terms: AA of every pair
   // (then AD, DA, DD with high_order), each with its environment block when environment, and
-  // then the terms of after when given.
+  // then the further terms of the design (the triplets).
   void EstimateWithPairs(int precision, bool dominance, bool high_order, bool environment,
-                         const ExtraTerms* after = nullptr);
+                         EffectDesign design = {});
   // The pair heritabilities of a trait (q^2(aa) = aa^2 Va^2 / V(P); q^2(ad), q^2(da), q^2(dd)
   // with the dominance variance) and the totals V(I)/V(P), V(A+AA)/V(P).
   void CalcuEpiHerit(int trait);
@@ -160,9 +160,10 @@ class mk_slct_I : public virtual mk_slct {
                 double& cell) const;
   // The F values of the queued tests; the permuted ones raise the worker's maxima.
   void FlushTests(ScanWorker& worker) const;
-
-  // ---- The grid and the scan results, per trait ----
-  std::vector<PairGrid> _f_grid_2d;
+  // Marker mode: the test of the worker's block X into cell over the records that neither the
+  // block (missing) nor the trait misses, against the background of those records.
+  void TestMarkerCell(ScanWorker& worker, int trait, const ivector& missing,
+                      const std::vector<ivector>& orders, bool with_pairs, double& cell) const;
 
   // ---- Peaks and pairs, per trait ----
 

@@ -1,10 +1,9 @@
 // Effect estimation of the SNP epistasis models: one mixed linear model per trait with the
 // QTL terms and, after them, the terms of every epistatic pair (AA, and AD, DA, DD with
 // high-order epistasis in the dominance classes, each with its environment block in several
-// environments) as random components; then the single-locus and the pair heritabilities.
-#include <cassert>
-
-#include "numerics/mixed_model.h"
+// environments) as random components, fitted by the shared effect fit; then the single-locus
+// and the pair heritabilities.
+#include "effects/effect_fit.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
 #include "scan/trait_variance.h"
@@ -112,86 +111,13 @@ void mk_slct_I::SizeEpiEffects(bool high_order, bool environment) {
   }
 }
 
-// The pair terms are pushed kind by kind (AA, AD, DA, DD), pair by pair, each followed by its
-// environment block when environment; the mixed model counts its terms back from the last
-// one pushed, so the terms of the QTL, pushed before them, are read with their number added.
+// The pair terms follow the QTL terms kind by kind (AA, AD, DA, DD), pair by pair, each
+// followed by its environment block when environment.
 void mk_slct_I::EstimateWithPairs(int precision, bool dominance, bool high_order, bool environment,
-                                  const ExtraTerms* after) {
+                                  EffectDesign design) {
   SizeEpiEffects(high_order, environment);
-  const int kinds = high_order ? 4 : 1;
-  const int parts = environment ? 2 : 1;
-
-  // The number of the further terms pushed after the pairs of the current trait.
-  int after_num = 0;
-  ExtraTerms pairs;
-  pairs.push = [&](mixed_model& model, int t) {
-    const int epi_num = static_cast<int>(_records[t].pairs.epi_pair.size());
-    _records[t].pairs.epi_num = epi_num;
-    const ivector& drop = _miss_obs[t];
-    std::vector<matrix> columns(epi_num);
-    dvector a_i, d_i, a_j, d_j, short_column;
-    for (int m = 0; m < epi_num; ++m) {
-      CalcuPosCoeffA(a_i, t, _records[t].pairs.epi_pair[m][0].interval,
-                     _records[t].pairs.epi_pair[m][0].position);
-      CalcuPosCoeffA(a_j, t, _records[t].pairs.epi_pair[m][1].interval,
-                     _records[t].pairs.epi_pair[m][1].position);
-      if (high_order) {
-        CalcuPosCoeffD(d_i, t, _records[t].pairs.epi_pair[m][0].interval,
-                       _records[t].pairs.epi_pair[m][0].position);
-        CalcuPosCoeffD(d_j, t, _records[t].pairs.epi_pair[m][1].interval,
-                       _records[t].pairs.epi_pair[m][1].position);
-      }
-      PairColumns(a_i, d_i, a_j, d_j, high_order, columns[m]);
-    }
-    matrix block, short_block;
-    for (int kind = 0; kind < kinds; ++kind) {
-      for (int m = 0; m < epi_num; ++m) {
-        const dvector& column = columns[m][kind];
-        DelElements(column, drop, short_column);
-        model.push_back_U(matrix{short_column});
-        if (environment) {
-          MatFunc::coeff_interaction(column, _x_env[t], block);
-          DelElements(block, drop, short_block);
-          model.push_back_U(short_block);
-        }
-      }
-    }
-    after_num = after != nullptr ? after->push(model, t) : 0;
-    return kinds * parts * epi_num + after_num;
-  };
-  pairs.read = [&](mixed_model& model, int t) {
-    const int epi_num = _records[t].pairs.epi_num;
-    const int total = kinds * parts * epi_num + after_num;
-    dvector e, s, p;
-    TraitRecord& record = _records[t];
-    for (int kind = 0; kind < kinds; ++kind) {
-      dvector& eff = PairEstimates(record, kind);
-      dvector& se = PairErrors(record, kind);
-      dvector& pv = PairPValues(record, kind);
-      std::vector<dvector>& env_eff = PairEnvEstimates(record, kind);
-      std::vector<dvector>& env_se = PairEnvErrors(record, kind);
-      std::vector<dvector>& env_p = PairEnvPValues(record, kind);
-      eff.assign(epi_num, 0.0);
-      se.assign(epi_num, 0.0);
-      pv.assign(epi_num, 0.0);
-      if (environment) {
-        env_eff.assign(epi_num, dvector());
-        env_se.assign(epi_num, dvector());
-        env_p.assign(epi_num, dvector());
-      }
-      for (int m = 0; m < epi_num; ++m) {
-        const int first = kind * parts * epi_num + parts * m;
-        model.output_e(e, s, p, total - first);
-        assert(!e.empty() && !s.empty() && !p.empty());
-        eff[m] = e[0];
-        se[m] = s[0];
-        pv[m] = p[0];
-        if (environment) model.output_e(env_eff[m], env_se[m], env_p[m], total - first - 1);
-      }
-    }
-    if (after != nullptr) after->read(model, t);
-  };
-  EstimateSingleLocus(precision, dominance, environment, &pairs);
+  design.pair_kinds = high_order ? 4 : 1;
+  EstimateSingleLocus(precision, dominance, environment, design);
 }
 
 void mk_slct_I::EstimateEffect(int precision) { EstimateWithPairs(precision, false, false, false); }

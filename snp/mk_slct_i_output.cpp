@@ -6,6 +6,10 @@
 
 #include "numerics/result_text.h"
 #include "population/data.h"
+#include "result_text/effect_head.h"
+#include "result_text/herit_table.h"
+#include "result_text/plot_sections.h"
+#include "result_text/variance_text.h"
 #include "snp/mk_slct_i.h"
 
 void mk_slct_I::OutputTexts(int precision, int width) {
@@ -88,18 +92,12 @@ void mk_slct_I::WriteEpiHead(std::ostream& out, int w, int v, bool dominance) co
   const char* kinds[] = {"AA", "AD", "DA", "DD"};
   const int kind_num = high_order ? 4 : 1;
   out << "_epistasis_effect\n";
-  out << std::setw(10) << "QTL_i" << std::setw(w) << "interval_i" << std::setw(12) << "position_i"
-      << std::setw(15) << "range_i" << std::setw(10) << "QTL_j" << std::setw(w) << "interval_j"
-      << std::setw(12) << "position_j" << std::setw(15) << "range_j";
-  for (int kind = 0; kind < kind_num; ++kind) {
-    out << std::setw(v) << kinds[kind] << std::setw(12) << "SE" << std::setw(12) << "P-Value";
-  }
+  WriteLocusHeadCells(out, w, "_i");
+  WriteLocusHeadCells(out, w, "_j");
+  for (int kind = 0; kind < kind_num; ++kind) WriteEffectHeadCells(out, kinds[kind], v);
   if (_env_num > 1) {
     for (int kind = 0; kind < kind_num; ++kind) {
-      for (int env = 1; env <= _env_num; ++env) {
-        out << std::setw(v) << std::string(kinds[kind]) + "E" + std::to_string(env) << std::setw(12)
-            << "SE" << std::setw(12) << "P-Value";
-      }
+      WriteEnvEffectHeadCells(out, std::string(kinds[kind]) + "E", _env_num, v);
     }
   }
   if (dominance) out << ";";
@@ -114,21 +112,14 @@ void mk_slct_I::WriteEpiHeritability(std::ostream& out, int trait, int width,
   const char* kinds[] = {"aa", "ad", "da", "dd"};
   const TraitRecord& record = _records[trait];
   if (_records[trait].epi_row_num > 0) {
-    out << "_epistasis_heritability\n";
-    out << std::setw(w) << "QTL_i" << std::setw(w) << "QTL_j";
-    for (int kind = 0; kind < kind_num; ++kind) {
-      out << std::setw(width) << "q^2(" + std::string(kinds[kind]) + ")";
+    std::vector<std::string> labels;
+    for (int kind = 0; kind < kind_num; ++kind)
+      labels.push_back("q^2(" + std::string(kinds[kind]) + ")");
+    for (int kind = 0; _env_num > 1 && kind < kind_num; ++kind) {
+      const std::vector<std::string> env = EnvHeritLabels(std::string(kinds[kind]) + "e", _env_num);
+      labels.insert(labels.end(), env.begin(), env.end());
     }
-    if (_env_num > 1) {
-      for (int kind = 0; kind < kind_num; ++kind) {
-        const std::string label = "q^2(" + std::string(kinds[kind]) + "e";
-        out << std::setw(width) << label + ")";
-        for (int env = 1; env <= _env_num; ++env) {
-          out << std::setw(width) << label + std::to_string(env) + ")";
-        }
-      }
-    }
-    out << "\n";
+    WriteHeritHead(out, "_epistasis_heritability", {"QTL_i", "QTL_j"}, w, labels, width);
   }
   for (int i = 0; i < _records[trait].pairs.epi_num; ++i) {
     if (i >= static_cast<int>(_records[trait].pairs.epi_sig.size()) ||
@@ -158,27 +149,21 @@ void mk_slct_I::WriteEpiVarComp(int precision, int width, bool dominance) {
     const bool qtl = _records[t].effect_row_num > 0;
     const bool pairs = _records[t].epi_row_num > 0;
     const bool envs = _env_num > 1;
-    if (qtl) text << std::setw(width) << "V(A)/V(P)";
-    if (qtl && dominance) text << std::setw(width) << "V(D)/V(P)";
-    if (pairs) text << std::setw(width) << "V(I)/V(P)" << std::setw(width) << "V(A+AA)/V(P)";
-    if (envs && qtl) text << std::setw(width) << "V(AE)/V(P)";
-    if (envs && qtl && dominance) text << std::setw(width) << "V(DE)/V(P)";
-    if (envs && pairs) {
-      text << std::setw(width) << "V(IE)/V(P)" << std::setw(width) << "V(AE+AAE)/V(P)";
+    const Heritabilities& herit = _records[t].herit;
+    HeritTotals totals;
+    if (qtl) totals.emplace_back("V(A)/V(P)", herit.sum_herit_a);
+    if (qtl && dominance) totals.emplace_back("V(D)/V(P)", herit.sum_herit_d);
+    if (pairs) {
+      totals.emplace_back("V(I)/V(P)", herit.sum_herit_i);
+      totals.emplace_back("V(A+AA)/V(P)", herit.sum_herit_a_aa);
     }
-    text << "\n";
-    if (qtl) text << std::setw(width) << _records[t].herit.sum_herit_a;
-    if (qtl && dominance) text << std::setw(width) << _records[t].herit.sum_herit_d;
-    if (pairs)
-      text << std::setw(width) << _records[t].herit.sum_herit_i << std::setw(width)
-           << _records[t].herit.sum_herit_a_aa;
-    if (envs && qtl) text << std::setw(width) << _records[t].herit.sum_herit_ae;
-    if (envs && qtl && dominance) text << std::setw(width) << _records[t].herit.sum_herit_de;
+    if (envs && qtl) totals.emplace_back("V(AE)/V(P)", herit.sum_herit_ae);
+    if (envs && qtl && dominance) totals.emplace_back("V(DE)/V(P)", herit.sum_herit_de);
     if (envs && pairs) {
-      text << std::setw(width) << _records[t].herit.sum_herit_ie << std::setw(width)
-           << _records[t].herit.sum_herit_ae_aae;
+      totals.emplace_back("V(IE)/V(P)", herit.sum_herit_ie);
+      totals.emplace_back("V(AE+AAE)/V(P)", herit.sum_herit_ae_aae);
     }
-    text << "\n";
+    WriteHeritTotals(text, totals, width);
     _records[t].texts.var_comp_text = text.str();
   }
 }
@@ -204,7 +189,7 @@ void mk_slct_I::all_peaks_2D(int precision) {
     for (const LocusPair& peak : peaks) {
       OutputQtlPos(peak[0].interval, peak[0].position, text, w, v, false);
       OutputQtlPos(peak[1].interval, peak[1].position, text, w, v, false);
-      const double f = _f_grid_2d[t].At(peak[0].point, peak[1].point);
+      const double f = _records[t].f_grid_2d.At(peak[0].point, peak[1].point);
       text << std::setprecision(2) << std::setw(10) << f << "\n";
     }
     text << "\n";
@@ -230,23 +215,13 @@ void mk_slct_I::OutputPlotEpistasis(int trait, std::ostream& out) const {
   }
   const std::vector<ivector>& axis = _records[trait].pair_scan.epi_tp_interval;
   const std::vector<dvector>& dist = _records[trait].pair_scan.epi_tp_distance;
-  out << "_plot_epistasis\n";
-  out << "_critical_value " << _records[trait].pair_scan.epi_crit_f << "\n";
-  out << "_interval_x ";
-  for (int interval : axis[1]) out << interval << " ";
-  out << ";\n_interval_y ";
-  for (int interval : axis[0]) out << interval << " ";
-  out << ";\n_distance_x ";
-  for (double d : dist[1]) out << d << " ";
-  out << ";\n_distance_y ";
-  for (double d : dist[0]) out << d << " ";
-  out << ";\n";
-  const PairGrid& grid = _f_grid_2d[trait];
+  WriteEpistasisPlotHead(out, _records[trait].pair_scan.epi_crit_f, axis[1], axis[0], dist[1],
+                         dist[0]);
+  const PairGrid& grid = _records[trait].f_grid_2d;
   for (int r = 0; r < grid.Rows(); ++r) {
-    for (int c = 0; c < grid.Columns(); ++c) out << grid.At(r, c) << " ";
-    out << ";\n";
+    WriteValueLine(out, grid.Columns(), [&grid, r](int c) { return grid.At(r, c); });
   }
-  out << "\n";
+  EndGrid(out);
 }
 
 void mk_slct_I::OutputResult(std::ostream& out, int, int, bool, bool plots) {

@@ -14,10 +14,10 @@
 #include "numerics/error.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
-#include "numerics/parallel_tasks.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "scan/permutation_f_test.h"
+#include "scan/scan_driver.h"
 #include "snp/mk_slct_i.h"
 #include "snp/scan_worker.h"
 
@@ -47,7 +47,7 @@ void mk_slct_I::init_grid_2D(int trait) {
       }
     }
   }
-  _f_grid_2d[trait].Assign(axis[0], axis[1]);
+  _records[trait].f_grid_2d.Assign(axis[0], axis[1]);
 }
 
 // Trait after trait, the permuted record orders are drawn from the one random stream, then the
@@ -61,8 +61,8 @@ void mk_slct_I::partial_2D_scan() {
   SendRunStatus(RUNSTATUS_RANGE, _trait_num * pairs);
 
   const int permu_num = std::max(_permu_num, 0);
-  _f_grid_2d.assign(_trait_num, PairGrid());
   for (TraitRecord& record : _records) {
+    record.f_grid_2d = PairGrid();
     PairScan& scan = record.pair_scan;
     scan.epi_tp_interval.assign(2, ivector());
     scan.epi_tp_distance.assign(2, dvector());
@@ -79,9 +79,9 @@ void mk_slct_I::partial_2D_scan() {
     std::vector<ivector> orders;
     if (permu_num > 0) _data->GenertPermuSeq(t, orders, permu_num);
     init_grid_2D(t);
-    if (static_cast<double>(_f_grid_2d[t].StoredCells()) > kMaxGridCells) {
+    if (static_cast<double>(_records[t].f_grid_2d.StoredCells()) > kMaxGridCells) {
       std::ostringstream msg;
-      msg << "The 2D genome scan would test " << _f_grid_2d[t].StoredCells()
+      msg << "The 2D genome scan would test " << _records[t].f_grid_2d.StoredCells()
           << " locus pairs per trait at a walk speed of " << _settings.walk_speed
           << " cM: use a larger walk speed or leave the 2D genome scan out.";
       throw Error(msg.str());
@@ -127,7 +127,7 @@ ScanBackground& mk_slct_I::UseBackground(ScanWorker& w, int t, const ivector& dr
       }
     }
   };
-  add(_qtl_coeff[t]);
+  add(_records[t].loci.qtl_coeff);
   if (with_pairs) add(_records[t].pairs.epi_coeff);
   bg.test = CreateHend3Without(t, drop, 0);
   for (const matrix& block : bg.blocks) bg.test->PushBackX(block);
@@ -154,7 +154,8 @@ ScanBackground& mk_slct_I::UseBackground(ScanWorker& w, int t, const ivector& dr
 
 void mk_slct_I::FlushTests(ScanWorker& w) const {
   if (w.pending == 0) return;
-  const int permu_num = static_cast<int>(w.maxima.size());
+  dvector& maxima = *w.task->permu_max;
+  const int permu_num = static_cast<int>(maxima.size());
   const ScanBackground& bg = w.background;
   bg.responses.FValues(w.batch, w.pending, w.work, w.f_all, w.df1, w.df2);
   for (int k = 0; k < w.pending; ++k) {
@@ -164,7 +165,7 @@ void mk_slct_I::FlushTests(ScanWorker& w) const {
     *w.cells[k] = w.f_all[k][0] * scale;
     for (int perm = 0; perm < permu_num; ++perm) {
       const double value = w.f_all[k][perm + 1] * scale;
-      if (value > w.maxima[perm]) w.maxima[perm] = value;
+      if (value > maxima[perm]) maxima[perm] = value;
     }
     w.task->df1 = w.df1[k];
     w.task->df2 = df_full;
@@ -175,7 +176,7 @@ void mk_slct_I::FlushTests(ScanWorker& w) const {
 void mk_slct_I::TestCell(ScanWorker& w, ScanBackground& bg, const matrix& X, double& cell) const {
   ScanTaskTests& task = *w.task;
   task.tested = true;
-  if (w.maxima.empty()) {
+  if (task.permu_max->empty()) {
     double f = 0.0;
     task.p.push_back(bg.test->FTest(X, &f, true));
     task.f.push_back(f);
@@ -202,19 +203,29 @@ void mk_slct_I::TestCell(ScanWorker& w, ScanBackground& bg, const matrix& X, dou
   if (++w.pending == batch) FlushTests(w);
 }
 
+void mk_slct_I::TestMarkerCell(ScanWorker& w, int t, const ivector& missing,
+                               const std::vector<ivector>& orders, bool with_pairs,
+                               double& cell) const {
+  ivector drop;
+  std::set_union(missing.begin(), missing.end(), _miss_obs[t].begin(), _miss_obs[t].end(),
+                 std::back_inserter(drop));
+  if (w.background.built && w.background.drop != drop) FlushTests(w);
+  ScanBackground& bg = UseBackground(w, t, drop, orders, with_pairs);
+  if (drop.empty()) {
+    TestCell(w, bg, w.X, cell);
+  } else {
+    DelElements(w.X, drop, w.short_X);
+    TestCell(w, bg, w.short_X, cell);
+  }
+}
+
 void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& progress) {
   const int permu_num = std::max(_permu_num, 0);
   const int rows = _interval_num - 1;
   const ivector row_first = FirstAxisPoints(_records[t].pair_scan.epi_tp_interval[0], _intervals);
   const ivector column_first =
       FirstAxisPoints(_records[t].pair_scan.epi_tp_interval[1], _intervals);
-  PairGrid& grid = _f_grid_2d[t];
-
-  const int threads = ThreadCount();
-  const int workers = task_workers(rows, threads);
-  std::vector<ScanWorker> space(workers);
-  for (ScanWorker& worker : space) worker.maxima.assign(permu_num, 0.0);
-  std::vector<ScanTaskTests> row_tests(rows);
+  PairGrid& grid = _records[t].f_grid_2d;
 
   // The coefficient columns of every test point of every scan interval (in marker mode its
   // left marker), computed once for all its pairs.
@@ -222,9 +233,8 @@ void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& 
   PointCoefficients(t, a_points, d_points);
   std::atomic<long long> tested_pairs{0};
 
-  auto test_row = [&](int worker, int i) {
-    ScanWorker& w = space[worker];
-    w.task = &row_tests[i];
+  auto test_row = [&](ScanWorker& w, int i, ScanTaskTests& tests) {
+    w.task = &tests;
     const int a = _intervals[i];
     if (row_first[i] < 0) {
       tested_pairs.fetch_add(_interval_num - 1 - i, std::memory_order_relaxed);
@@ -251,18 +261,7 @@ void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& 
         } else {
           const ivector missing =
               constr_epi_coeff(t, a, b, a_row[0], d_row[0], a_column[0], d_column[0], w.X);
-          ivector drop;
-          std::set_union(missing.begin(), missing.end(), _miss_obs[t].begin(), _miss_obs[t].end(),
-                         std::back_inserter(drop));
-          if (w.background.built && w.background.drop != drop) FlushTests(w);
-          ScanBackground& bg = UseBackground(w, t, drop, orders, false);
-          double& cell = grid.Cell(row_first[i], column_first[k]);
-          if (drop.empty()) {
-            TestCell(w, bg, w.X, cell);
-          } else {
-            DelElements(w.X, drop, w.short_X);
-            TestCell(w, bg, w.short_X, cell);
-          }
+          TestMarkerCell(w, t, missing, orders, false, grid.Cell(row_first[i], column_first[k]));
         }
       }
       tested_pairs.fetch_add(1, std::memory_order_relaxed);
@@ -270,30 +269,20 @@ void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& 
     FlushTests(w);
   };
 
-  const long long trait_start = progress;
-  auto report = [&](int) {
-    const long long done = tested_pairs.load(std::memory_order_relaxed);
-    while (progress < trait_start + done) SendRunStatus(RUNSTATUS_POSITION, ++progress);
-  };
-  run_tasks(rows, threads, test_row, report);
-  report(rows);
+  ScanDriver<ScanWorker> driver(1, permu_num, ScanDf::kLastTested);
+  driver.SetProgress(progress);
+  driver.Run(
+      rows, ThreadCount(), [](int) { return 0; }, test_row,
+      [&](int) { return tested_pairs.load(std::memory_order_relaxed); });
+  progress = driver.Progress();
 
-  const bool permuted = permu_num > 0;
-  for (const ScanTaskTests& row : row_tests) {
-    if (!row.tested) continue;
-    if (!permuted) {
-      _records[t].pair_scan.epi_p_value.insert(_records[t].pair_scan.epi_p_value.end(),
-                                               row.p.begin(), row.p.end());
-      _records[t].f_tested_2d.insert(_records[t].f_tested_2d.end(), row.f.begin(), row.f.end());
-    }
-    // The degrees of freedom of the trait's last pair test.
-    _records[t].pair_scan.epi_df1 = row.df1;
-    _records[t].pair_scan.epi_df2 = row.df2;
+  PairScan& scan = _records[t].pair_scan;
+  ScanTraitTests& tests = driver.Trait(0);
+  if (permu_num == 0) {
+    scan.epi_p_value = std::move(tests.p);
+    _records[t].f_tested_2d = std::move(tests.f);
   }
-  for (const ScanWorker& worker : space) {
-    for (int perm = 0; perm < permu_num; ++perm) {
-      _records[t].pair_scan.epi_permu_max[perm] =
-          std::max(_records[t].pair_scan.epi_permu_max[perm], worker.maxima[perm]);
-    }
-  }
+  scan.epi_df1 = tests.df1;
+  scan.epi_df2 = tests.df2;
+  scan.epi_permu_max = std::move(tests.permu_max);
 }

@@ -49,8 +49,9 @@ void mk_slct_I::find_peaks_2D(std::vector<LocusPair> PairEffects::*peaks, bool s
   const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
   for (TraitRecord& record : _records) (record.pairs.*peaks).clear();
   for (int t = 0; t < _trait_num; ++t) {
-    if (ScanPairCount() <= 0 || t >= static_cast<int>(_f_grid_2d.size())) continue;
-    const PairGrid& grid = _f_grid_2d[t];
+    if (ScanPairCount() <= 0 || t >= static_cast<int>(_records.size())) continue;
+    const PairGrid& grid = _records[t].f_grid_2d;
+    if (grid.Empty()) continue;  // the pair scan has not run
     const ivector& rows = _records[t].pair_scan.epi_tp_interval[0];
     const ivector& columns = _records[t].pair_scan.epi_tp_interval[1];
     auto f = [&grid](int r, int c) { return grid.At(r, c); };
@@ -81,13 +82,14 @@ void mk_slct_I::find_peaks_2D(std::vector<LocusPair> PairEffects::*peaks, bool s
 std::vector<bool> mk_slct_I::SelectPairs(int trait, const std::vector<matrix>& candidates,
                                          const std::vector<std::array<PairLocus, 2>>& loci,
                                          const ivector& drop, double alpha) const {
-  std::vector<matrix> qtl(_qtl_coeff[trait].size());
+  const std::vector<matrix>& blocks = _records[trait].loci.qtl_coeff;
+  std::vector<matrix> qtl(blocks.size());
   std::vector<matrix> shortened(candidates.size());
   for (std::size_t k = 0; k < qtl.size(); ++k) {
     if (drop.empty()) {
-      qtl[k] = _qtl_coeff[trait][k];
+      qtl[k] = blocks[k];
     } else {
-      DelElements(_qtl_coeff[trait][k], drop, qtl[k]);
+      DelElements(blocks[k], drop, qtl[k]);
     }
   }
   for (std::size_t k = 0; k < candidates.size(); ++k) {

@@ -27,15 +27,30 @@ ivector PlacesOf(const ivector& records, int record_num) {
   return place;
 }
 
+// The lists of one set of a trait's records: the general ones (env < 0) or those of
+// environment env.
+struct Lists {
+  std::vector<ivector>& order;
+  dvector& values;
+  std::vector<dvector>& qtl;
+  std::vector<dvector>& epi;
+  std::vector<dvector>& tri;
+};
+
+Lists ListsOf(IndividualValues& v, int env) {
+  if (env < 0) return {v.ind_records, v.ind_value, v.ind_qtl_part, v.ind_epi_part, v.ind_tri_part};
+  return {v.ind_records_env.at(env), v.ind_value_env.at(env), v.ind_qtl_part_env.at(env),
+          v.ind_epi_part_env.at(env), v.ind_tri_part_env.at(env)};
+}
+
 }  // namespace
 
 void mk_slct::EstimateIndGeno() {
   PrepIndGeno();
   PrepEffectTables();
   FilterEffects();
-  const EffectSet main{&_records, nullptr};
-  CalcuIndGenoValue(main, _ind_order, _ind_value, _ind_qtl_value, _ind_epi_value, _ind_tri_value);
-  SortGenoValue(_ind_value, _ind_order);
+  CalcuIndGenoValue({&_records, nullptr}, -1);
+  SortGenoValue(-1);
   if (_env_num > 1) {
     PrepEffectTablesGE();
     FilterEffectsGE();
@@ -43,49 +58,37 @@ void mk_slct::EstimateIndGeno() {
     const EffectSet in_env = effects.Set();
     for (int e = 0; e < _env_num; ++e) {
       AllEffectsInEnv(e, effects);
-      CalcuIndGenoValue(in_env, _ind_order_env[e], _ind_value_env[e], _ind_qtl_value_env[e],
-                        _ind_epi_value_env[e], _ind_tri_value_env[e]);
-      SortGenoValue(_ind_value_env[e], _ind_order_env[e]);
+      CalcuIndGenoValue(in_env, e);
+      SortGenoValue(e);
     }
   }
   OutputIndGeno(_settings.precision, 15);
 }
 
 void mk_slct::PrepIndGeno() {
-  _ind_label.assign(_trait_num, {});
-  _ind_order.assign(_trait_num, {});
-  _ind_value.assign(_trait_num, dvector());
-  _ind_qtl_value.assign(_trait_num, {});
-  _ind_epi_value.assign(_trait_num, {});
-  _ind_tri_value.assign(_trait_num, {});
   // The order lists and zeroed value and contribution lists of one set of records.
-  auto size_lists = [&](int t, int env, std::vector<ivector>& order, dvector& values,
-                        std::vector<dvector>& qtl, std::vector<dvector>& epi,
-                        std::vector<dvector>& tri) {
-    order.assign(2, ivector());
+  auto size_lists = [&](int t, int env, Lists lists) {
+    lists.order.assign(2, ivector());
     int n = 0;
-    RecordsInEnv(t, env, order[0], n);
-    values.assign(n, 0.0);
-    qtl.assign(QtlNum(t), dvector(n, 0.0));
-    epi.assign(EpiNum(t), dvector(n, 0.0));
-    tri.assign(TriNum(t), dvector(n, 0.0));
+    RecordsInEnv(t, env, lists.order[0], n);
+    lists.values.assign(n, 0.0);
+    lists.qtl.assign(QtlNum(t), dvector(n, 0.0));
+    lists.epi.assign(EpiNum(t), dvector(n, 0.0));
+    lists.tri.assign(TriNum(t), dvector(n, 0.0));
   };
+  const int env_lists = _env_num < 2 ? 0 : _env_num;
   for (int t = 0; t < _trait_num; ++t) {
-    _ind_label[t] = _data->IndLabel(t);
-    size_lists(t, -1, _ind_order[t], _ind_value[t], _ind_qtl_value[t], _ind_epi_value[t],
-               _ind_tri_value[t]);
-  }
-  if (_env_num < 2) return;
-  _ind_order_env.assign(_env_num, std::vector<std::vector<ivector>>(_trait_num));
-  _ind_value_env.assign(_env_num, std::vector<dvector>(_trait_num));
-  _ind_qtl_value_env.assign(_env_num, std::vector<std::vector<dvector>>(_trait_num));
-  _ind_epi_value_env.assign(_env_num, std::vector<std::vector<dvector>>(_trait_num));
-  _ind_tri_value_env.assign(_env_num, std::vector<std::vector<dvector>>(_trait_num));
-  for (int e = 0; e < _env_num; ++e) {
-    for (int t = 0; t < _trait_num; ++t) {
-      size_lists(t, e, _ind_order_env[e][t], _ind_value_env[e][t], _ind_qtl_value_env[e][t],
-                 _ind_epi_value_env[e][t], _ind_tri_value_env[e][t]);
-    }
+    IndividualValues& values = _records[t].individuals;
+    values = IndividualValues();
+    values.ind_label = _data->IndLabel(t);
+    size_lists(t, -1, ListsOf(values, -1));
+    values.ind_records_env.assign(env_lists, std::vector<ivector>());
+    values.ind_value_env.assign(env_lists, dvector());
+    values.ind_qtl_part_env.assign(env_lists, std::vector<dvector>());
+    values.ind_epi_part_env.assign(env_lists, std::vector<dvector>());
+    values.ind_tri_part_env.assign(env_lists, std::vector<dvector>());
+    for (int e = 0; e < env_lists; ++e) size_lists(t, e, ListsOf(values, e));
+    values.by_env = env_lists > 0;
   }
 }
 
@@ -109,15 +112,12 @@ void mk_slct::RecordsInEnv(int trait, int env, ivector& records, int& count) con
 // products of their loci's coefficients times AA (AD, DA, DD) and over triplets of
 // a0 a1 a2 x AAA, with the expected coefficients of the record's flanking markers where its
 // genotype is missing.
-void mk_slct::CalcuIndGenoValue(const EffectSet& effects,
-                                const std::vector<std::vector<ivector>>& order,
-                                std::vector<dvector>& values,
-                                std::vector<std::vector<dvector>>& qtl,
-                                std::vector<std::vector<dvector>>& epi,
-                                std::vector<std::vector<dvector>>& tri) const {
+void mk_slct::CalcuIndGenoValue(const EffectSet& effects, int env) {
   dvector a, d, a2, d2, a3, product;
   for (int t = 0; t < _trait_num; ++t) {
-    const ivector& records = order[t][0];
+    const Lists lists = ListsOf(_records[t].individuals, env);
+    const ivector& records = lists.order[0];
+    dvector& value = lists.values;
     const std::size_t n = records.size();
     const dvector& A = effects.List(0, t);
     const dvector& D = effects.List(1, t);
@@ -129,12 +129,12 @@ void mk_slct::CalcuIndGenoValue(const EffectSet& effects,
       for (std::size_t j = 0; j < n; ++j) {
         const int rec = records[j];
         double part = a[rec] * A[k];
-        values[t][j] += a[rec] * A[k];
+        value[j] += a[rec] * A[k];
         if (dominance) {
           part += d[rec] * D[k];
-          values[t][j] += d[rec] * D[k];
+          value[j] += d[rec] * D[k];
         }
-        qtl[t][k][j] += part;
+        lists.qtl[k][j] += part;
       }
     }
     const dvector& AA = effects.List(2, t);
@@ -161,8 +161,8 @@ void mk_slct::CalcuIndGenoValue(const EffectSet& effects,
           part += d[rec] * a2[rec] * DA[m];
           part += d[rec] * d2[rec] * DD[m];
         }
-        values[t][j] += part;
-        epi[t][m][j] += part;
+        value[j] += part;
+        lists.epi[m][j] += part;
       }
     }
     const dvector& AAA = effects.List(6, t);
@@ -176,8 +176,8 @@ void mk_slct::CalcuIndGenoValue(const EffectSet& effects,
       for (std::size_t j = 0; j < n; ++j) {
         const int rec = records[j];
         const double part = a[rec] * a2[rec] * a3[rec] * AAA[m];
-        values[t][j] += part;
-        tri[t][m][j] += part;
+        value[j] += part;
+        lists.tri[m][j] += part;
       }
     }
   }
@@ -187,40 +187,45 @@ void mk_slct::CalcuIndGenoValue(const EffectSet& effects,
 // among records of equal value (the first in sorted order), and builds row 1: the same
 // records with every run of equal values reversed, so that read from its end it lists the
 // values descending with equal values in record order.
-void mk_slct::SortGenoValue(std::vector<dvector>& values,
-                            std::vector<std::vector<ivector>>& order) const {
+void mk_slct::SortGenoValue(int env) {
   for (int t = 0; t < _trait_num; ++t) {
-    dvector& v = values[t];
-    ivector& row0 = order[t][0];
-    MatFunc::MergeSort(v, row0);
-    // Runs of equal values, found from the end: each is equal to its last value.
-    std::vector<std::pair<int, int>> runs;
-    for (int last = static_cast<int>(v.size()) - 1; last >= 0;) {
-      int first = last;
-      while (first > 0 && IsEqual(v[first - 1], v[last])) --first;
-      runs.emplace_back(first, last);
-      last = first - 1;
-    }
-    dvector kept_values;
-    ivector kept_records, descending;
-    kept_values.reserve(v.size());
-    kept_records.reserve(v.size());
-    std::unordered_set<std::string> seen;
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-      seen.clear();
-      const std::size_t begin = kept_records.size();
-      for (int p = run->first; p <= run->second; ++p) {
-        if (!seen.insert(_ind_label[t][row0[p]]).second) continue;
-        kept_values.push_back(v[p]);
-        kept_records.push_back(row0[p]);
-      }
-      descending.insert(descending.end(), kept_records.rbegin(),
-                        kept_records.rbegin() + (kept_records.size() - begin));
-    }
-    v.swap(kept_values);
-    row0.swap(kept_records);
-    order[t][1].swap(descending);
+    IndividualValues& values = _records[t].individuals;
+    const Lists lists = ListsOf(values, env);
+    SortTraitGenoValue(lists.values, lists.order, values.ind_label);
   }
+}
+
+void mk_slct::SortTraitGenoValue(dvector& v, std::vector<ivector>& order,
+                                 const std::vector<std::string>& labels) {
+  ivector& row0 = order[0];
+  MatFunc::MergeSort(v, row0);
+  // Runs of equal values, found from the end: each is equal to its last value.
+  std::vector<std::pair<int, int>> runs;
+  for (int last = static_cast<int>(v.size()) - 1; last >= 0;) {
+    int first = last;
+    while (first > 0 && IsEqual(v[first - 1], v[last])) --first;
+    runs.emplace_back(first, last);
+    last = first - 1;
+  }
+  dvector kept_values;
+  ivector kept_records, descending;
+  kept_values.reserve(v.size());
+  kept_records.reserve(v.size());
+  std::unordered_set<std::string> seen;
+  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    seen.clear();
+    const std::size_t begin = kept_records.size();
+    for (int p = run->first; p <= run->second; ++p) {
+      if (!seen.insert(labels[row0[p]]).second) continue;
+      kept_values.push_back(v[p]);
+      kept_records.push_back(row0[p]);
+    }
+    descending.insert(descending.end(), kept_records.rbegin(),
+                      kept_records.rbegin() + (kept_records.size() - begin));
+  }
+  v.swap(kept_values);
+  row0.swap(kept_records);
+  order[1].swap(descending);
 }
 
 void mk_slct::OutputIndGeno(int precision, int width) {
@@ -251,7 +256,8 @@ void mk_slct::OutputIndGeno(int precision, int width) {
       }
       text << "\n";
     };
-    const int n = static_cast<int>(_ind_value[t].size());
+    const IndividualValues& v = _records[t].individuals;
+    const int n = static_cast<int>(v.ind_value.size());
     const int shown = static_cast<int>(n * scale);
     // The two listings of one set of values; place maps a record to its contributions.
     auto listings = [&](int env, const dvector& values, const std::vector<ivector>& order,
@@ -260,44 +266,45 @@ void mk_slct::OutputIndGeno(int precision, int width) {
       const int count = static_cast<int>(values.size());
       text << "\n_for_" << percent << "%_highest_value\n";
       header(env);
-      OutputGenoRows(t, values, qtl, epi, tri, order[1], place, count - 1, count - 1 - shown, text,
-                     width, true);
+      OutputGenoRows(v.ind_label, values, qtl, epi, tri, order[1], place, count - 1,
+                     count - 1 - shown, text, width, true);
       text << "\n_for_" << percent << "%_lowest_value\n";
       header(env);
-      OutputGenoRows(t, values, qtl, epi, tri, order[0], place, 0, shown, text, width, false);
+      OutputGenoRows(v.ind_label, values, qtl, epi, tri, order[0], place, 0, shown, text, width,
+                     false);
     };
     text << "_individual_genotype_value\n";
     text << "\n_general";
     ivector all;
     int record_num = 0;
     RecordsInEnv(t, -1, all, record_num);
-    listings(0, _ind_value[t], _ind_order[t], _ind_qtl_value[t], _ind_epi_value[t],
-             _ind_tri_value[t], all);
-    if (_env_num > 1) {
+    listings(0, v.ind_value, v.ind_records, v.ind_qtl_part, v.ind_epi_part, v.ind_tri_part, all);
+    if (_env_num > 1 && v.by_env) {
       for (int e = 0; e < _env_num; ++e) {
         ivector records;
         int count = 0;
         RecordsInEnv(t, e, records, count);
         text << "\n\n_environment_" << e + 1;
-        listings(e + 1, _ind_value_env[e][t], _ind_order_env[e][t], _ind_qtl_value_env[e][t],
-                 _ind_epi_value_env[e][t], _ind_tri_value_env[e][t], PlacesOf(records, record_num));
+        listings(e + 1, v.ind_value_env[e], v.ind_records_env[e], v.ind_qtl_part_env[e],
+                 v.ind_epi_part_env[e], v.ind_tri_part_env[e], PlacesOf(records, record_num));
       }
     }
     _records[t].texts.ind_text = text.str();
   }
 }
 
-void mk_slct::OutputGenoRows(int trait, const dvector& values, const std::vector<dvector>& qtl,
-                             const std::vector<dvector>& epi, const std::vector<dvector>& tri,
-                             const ivector& index, const ivector& place, int start, int stop,
-                             std::ostream& out, int width, bool descending) const {
+void mk_slct::OutputGenoRows(const std::vector<std::string>& labels, const dvector& values,
+                             const std::vector<dvector>& qtl, const std::vector<dvector>& epi,
+                             const std::vector<dvector>& tri, const ivector& index,
+                             const ivector& place, int start, int stop, std::ostream& out,
+                             int width, bool descending) const {
   const int length = static_cast<int>(index.size());
   auto row = [&](int p) {
     const int rec = index[p];
     assert(rec >= 0 && rec < static_cast<int>(place.size()));
     const int at = place[rec];
     assert(at >= 0);
-    out << std::setw(12) << _ind_label[trait][rec] << std::setw(width) << values[p];
+    out << std::setw(12) << labels[rec] << std::setw(width) << values[p];
     for (const dvector& part : qtl) out << std::setw(width) << part[at];
     for (const dvector& part : epi) out << std::setw(width) << part[at];
     for (const dvector& part : tri) out << std::setw(width) << part[at];

@@ -8,19 +8,15 @@
 
 #include "numerics/result_text.h"
 #include "population/data.h"
+#include "result_text/config_section.h"
+#include "result_text/effect_head.h"
+#include "result_text/effect_row.h"
+#include "result_text/herit_table.h"
+#include "result_text/plot_sections.h"
+#include "result_text/variance_text.h"
 #include "snp/mk_slct.h"
 
 namespace {
-
-constexpr int kConfigLabelWidth = 50;
-constexpr int kConfigValueWidth = 10;
-
-const char* YesNo(bool value) { return value ? "yes" : "no"; }
-
-template <typename T>
-void ConfigLine(std::ostream& out, const char* label, const T& value) {
-  out << std::setw(kConfigLabelWidth) << label << std::setw(kConfigValueWidth) << value << "\n";
-}
 
 // A variance share in its cell; one that could not be estimated is written "NA".
 void VarShareCell(std::ostream& out, double share, int width) {
@@ -33,7 +29,7 @@ void VarShareCell(std::ostream& out, double share, int width) {
 
 }  // namespace
 
-int mk_slct::NameWidth() const { return std::max(2 * _data->MaxMkNameLen() + 5, 12); }
+int mk_slct::NameWidth() const { return EffectNameWidth(_data->MaxMkNameLen()); }
 
 void mk_slct::OutputTexts(int precision, int width) {
   OutputQtlTexts(precision, width);
@@ -103,18 +99,12 @@ void mk_slct::WriteEffectTable(std::ostream& out, int trait, int precision, bool
 
 void mk_slct::WriteEffectHead(std::ostream& out, int w, int v, bool dominance) const {
   out << "_QTL_effect\n";
-  out << std::setw(10) << "QTL" << std::setw(w) << "interval" << std::setw(12) << "position"
-      << std::setw(15) << "range";
-  auto group = [&](const std::string& label) {
-    out << std::setw(v) << label << std::setw(12) << "SE" << std::setw(12) << "P-Value";
-  };
-  group("A");
-  if (dominance) group("D");
+  WriteLocusHeadCells(out, w);
+  WriteEffectHeadCells(out, "A", v);
+  if (dominance) WriteEffectHeadCells(out, "D", v);
   if (_env_num > 1) {
-    for (int e = 1; e <= _env_num; ++e) group("AE" + std::to_string(e));
-    if (dominance) {
-      for (int e = 1; e <= _env_num; ++e) group("DE" + std::to_string(e));
-    }
+    WriteEnvEffectHeadCells(out, "AE", _env_num, v);
+    if (dominance) WriteEnvEffectHeadCells(out, "DE", _env_num, v);
   }
   out << ";\n";
 }
@@ -123,20 +113,15 @@ void mk_slct::WriteHeritability(std::ostream& out, int trait, int width, bool do
   if (_records[trait].effect_row_num <= 0) return;
   const int w = NameWidth();
   const bool envs = _env_num > 1;
-  out << "_QTL_heritability\n";
-  out << std::setw(w) << "QTL" << std::setw(width) << "q^2(a)";
-  if (dominance) out << std::setw(width) << "q^2(d)";
-  auto env_heads = [&](const std::string& kind) {
-    out << std::setw(width) << "q^2(" + kind + ")";
-    for (int e = 1; e <= _env_num; ++e) {
-      out << std::setw(width) << "q^2(" + kind + std::to_string(e) + ")";
-    }
+  std::vector<std::string> labels{"q^2(a)"};
+  if (dominance) labels.push_back("q^2(d)");
+  auto add_env_labels = [&](const char* kind) {
+    const std::vector<std::string> env = EnvHeritLabels(kind, _env_num);
+    labels.insert(labels.end(), env.begin(), env.end());
   };
-  if (envs) {
-    env_heads("ae");
-    if (dominance) env_heads("de");
-  }
-  out << "\n";
+  if (envs) add_env_labels("ae");
+  if (envs && dominance) add_env_labels("de");
+  WriteHeritHead(out, "_QTL_heritability", {"QTL"}, w, labels, width);
   for (int k = 0; k < _records[trait].effects.qtl_num; ++k) {
     if (k >= static_cast<int>(_records[trait].effects.qtl_sig.size()) ||
         _records[trait].effects.qtl_sig[k] == 0)
@@ -160,19 +145,12 @@ void mk_slct::WriteVarComp(int precision, int width, bool dominance) {
     SetNumberFormat(text, precision);
     VarCompLines(text, t, width);
     if (_records[t].effect_row_num > 0) {
-      text << std::setw(width) << "V(A)/V(P)";
-      if (dominance) text << std::setw(width) << "V(D)/V(P)";
-      if (_env_num > 1) {
-        text << std::setw(width) << "V(AE)/V(P)";
-        if (dominance) text << std::setw(width) << "V(DE)/V(P)";
-      }
-      text << "\n" << std::setw(width) << _records[t].herit.sum_herit_a;
-      if (dominance) text << std::setw(width) << _records[t].herit.sum_herit_d;
-      if (_env_num > 1) {
-        text << std::setw(width) << _records[t].herit.sum_herit_ae;
-        if (dominance) text << std::setw(width) << _records[t].herit.sum_herit_de;
-      }
-      text << "\n";
+      const Heritabilities& herit = _records[t].herit;
+      HeritTotals totals{{"V(A)/V(P)", herit.sum_herit_a}};
+      if (dominance) totals.emplace_back("V(D)/V(P)", herit.sum_herit_d);
+      if (_env_num > 1) totals.emplace_back("V(AE)/V(P)", herit.sum_herit_ae);
+      if (_env_num > 1 && dominance) totals.emplace_back("V(DE)/V(P)", herit.sum_herit_de);
+      WriteHeritTotals(text, totals, width);
     }
     _records[t].texts.var_comp_text = text.str();
   }
@@ -203,23 +181,20 @@ void mk_slct::OutputQtlPos(int interval, double pos, std::ostream& out, int w, i
   const int j = _data->MkIndexChr(interval);
   std::string left_name, right_name;
   _data->IntvlMkNames(chr, j, left_name, right_name);
-  std::ostringstream cell;
-  cell.setf(std::ios::fixed, std::ios::floatfield);
-  cell.precision(1);
-  cell << _data->MkPosChr(chr, j) + pos;
-  const std::string position = cell.str();
-  out << std::setw(10) << _data->ChrLabel(chr) + "-" + std::to_string(j + 1) << std::setw(w)
-      << left_name + "-" + right_name << std::setw(12) << position;
-  if (range) out << std::setw(15) << position + "-" + position;
+  const std::string label = _data->ChrLabel(chr) + "-" + std::to_string(j + 1);
+  const std::string markers = left_name + "-" + right_name;
+  const double cm = _data->MkPosChr(chr, j) + pos;
+  // A SNP has no support interval: its range is its own position.
+  if (range) {
+    WriteLocusCells(out, label, markers, w, cm, cm, cm);
+  } else {
+    WriteLocusCells(out, label, markers, w, cm);
+  }
 }
 
 bool mk_slct::OutputEffect(double estimate, double se, double p, std::ostream& out, int precision,
                            int v) const {
-  out.precision(precision);
-  out << std::setw(v) << estimate << std::setw(v) << se;
-  out.precision(6);
-  out << std::setw(v) << p;
-  out.precision(precision);
+  WriteEffectCells(out, estimate, se, p, precision, v);
   return p < _settings.sl_putative;
 }
 
@@ -287,59 +262,17 @@ void mk_slct::OutputResult(std::ostream& out, int, int, bool, bool plots) {
 void mk_slct::OutputPlotInterval(int, std::ostream& out, int precision) const {
   out.unsetf(std::ios::floatfield);
   out.precision(precision);
-  out << "_plot_interval\n";
-  out << "_critical_value " << 0 << "\n";
-  out << "_interval ";
-  for (int interval : _intervals) out << interval << " ";
-  out << ";\n";
-  for (int i = 0; i < _interval_num; ++i) out << 0 << " ";
-  out << ";\n\n";
+  // The SNP models test no interval: the section is kept with zeros.
+  WriteIntervalPlot(out, 0.0, _intervals, dvector(_interval_num, 0.0));
 }
 
 void mk_slct::OutputPlotQtl(int trait, std::ostream& out, int precision) const {
   out.unsetf(std::ios::floatfield);
   out.precision(precision);
-  out << "_plot_QTL\n";
-  out << "_critical_value " << _records[trait].scan.crit_f << "\n";
-  out << "_interval ";
-  for (int interval : _records[trait].scan.tp_interval) out << interval << " ";
-  out << ";\n";
-  out << "_distance ";
-  for (double pos : _records[trait].scan.tp_distance) out << pos << " ";
-  out << ";\n";
-  for (double f : _records[trait].scan.f_value) out << f << " ";
-  out << ";\n\n";
+  const ScanProfile& scan = _records[trait].scan;
+  WriteQtlPlot(out, scan.crit_f, scan.tp_interval, scan.tp_distance, scan.f_value);
 }
 
 void mk_slct::OutputConfig(std::ostream& out, int precision) const {
-  out.precision(precision);
-  out << "_Configuration_setting_in_computation\n";
-  SetNumberFormat(out, precision);
-  out << std::setw(10) << "_General"
-      << "This process performed putative QTLs mapping and their effects estimation";
-  if (_settings.epistasis) out << ",\n as well as epistatic QTLs detection";
-  if (_settings.high_order_epistasis) out << " and high-order epistasis effects estimation";
-  if (_settings.scan_2d) out << " by 2D genomic scan";
-  out << ".\n";
-  ConfigLine(out, "Replication is considered as block", YesNo(_settings.rep_as_block));
-  if (_settings.permutation_times != 0) {
-    ConfigLine(out, "Permutation times", _settings.permutation_times);
-  }
-  if (_settings.gibbs_size != 0) ConfigLine(out, "Gibbs Sampling Size", _settings.gibbs_size);
-  ConfigLine(out, "Superior Genotype Prediction", YesNo(_settings.superior_prediction));
-  out << "\n"
-      << std::setw(kConfigLabelWidth) << "_Significance_Level_Configuration"
-      << "\n";
-  // Levels keep the decimals they need, so that a reader finds the level the run used.
-  ConfigLine(out, "Candidate Interval and Interval Pairs", LevelText(_settings.sl_candidate));
-  ConfigLine(out, "Putative QTLs and Epistatic QTLs Detection", LevelText(_settings.sl_putative));
-  ConfigLine(out, "QTL Effects (to present significant QTL effects)",
-             LevelText(_settings.sl_effect));
-  out << "\n"
-      << std::setw(kConfigLabelWidth) << "_Genome_Scan_Configuration"
-      << "\n";
-  ConfigLine(out, "Testing Window", _settings.testing_window);
-  ConfigLine(out, "Walk Speed", _settings.walk_speed);
-  ConfigLine(out, "Filtration Window", _settings.filtration_window);
-  out << "\n";
+  WriteConfigSection(out, _settings, precision, false);
 }

@@ -11,25 +11,16 @@
 #include "numerics/hend3.h"
 #include "numerics/hend3_permu.h"
 #include "numerics/parallel.h"
-#include "numerics/parallel_tasks.h"
 #include "numerics/walk_points.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "scan/scan_driver.h"
 #include "snp/mk_slct.h"
 
 namespace {
 
 // The most test points a trait's scan may have (about 300 MB of profile lists).
 constexpr double kMaxTestPoints = 1e7;
-
-// The test points of one interval of one trait, as one task of the scan leaves them.
-struct IntervalPoints {
-  dvector f;
-  dvector p;
-  dvector pos;
-  double df1 = 0.0;
-  double df2 = 0.0;
-};
 
 // One scan test object with the background model of its records. With permutations the test
 // object holds the background residuals of the observed and the permuted responses, and the
@@ -73,6 +64,15 @@ struct PointTest {
   }
 };
 
+// The scratch space of one worker: its test object over every record (built at its first
+// interval), the block of a test point with and without the records it drops, and the walk.
+struct PointSpace {
+  PointTest test;
+  matrix block;
+  matrix short_block;
+  dvector walk;
+};
+
 }  // namespace
 
 void mk_slct::WalkPositions(double length, double walk_speed, dvector& out) {
@@ -112,9 +112,7 @@ void mk_slct::GetScanIntervals(ivector& out) {
 }
 
 // Trait after trait, the permuted record orders are drawn from the one random stream, then the
-// intervals of the trait are tested on all threads, each interval whole on one thread into its
-// own lists; the running permutation maxima are kept per worker and joined by taking the
-// maximum, so the results are the same bits for any thread count.
+// intervals of the trait are the tasks of one run of the scan driver.
 void mk_slct::Scan1D() {
   const int intv_num = _interval_num;
   SendStatusText("1D genome scan for QTL with single-locus effects");
@@ -147,8 +145,7 @@ void mk_slct::Scan1D() {
     }
   }
 
-  long long progress = 0;
-  dvector walk;
+  ScanDriver<PointSpace> driver(_trait_num, permu_num, ScanDf::kLastTested);
   for (int t = 0; t < _trait_num; ++t) {
     std::vector<ivector> orders;
     if (permuted) _data->GenertPermuSeq(t, orders, permu_num);
@@ -181,86 +178,64 @@ void mk_slct::Scan1D() {
       return pt;
     };
 
-    const int threads = ThreadCount();
-    const int workers = task_workers(intv_num, threads);
-    std::vector<PointTest> tests(workers);
-    std::vector<matrix> blocks(workers);
-    std::vector<matrix> short_blocks(workers);
-    std::vector<dvector> worker_max(workers, dvector(permu_num, 0.0));
-    std::vector<dvector> worker_walk(workers);
-    std::vector<IntervalPoints> points(intv_num);
-
-    auto test_interval = [&](int worker, int i) {
+    auto test_interval = [&](PointSpace& space, int i, ScanTaskTests& out) {
       const int interval = _intervals[i];
-      IntervalPoints& out = points[i];
-      matrix& block = blocks[worker];
-      dvector& permu_max = worker_max[worker];
+      matrix& block = space.block;
+      dvector& permu_max = *out.permu_max;
       double f = 0.0, p = 0.0;
       if (_walk_mode) {
         const double length =
             _data->IntvlDst(_data->MkChr(interval), _data->MkIndexChr(interval) + 1);
-        dvector& positions = worker_walk[worker];
+        dvector& positions = space.walk;
         WalkPositions(length, _settings.walk_speed, positions);
         if (positions.empty()) return;
-        PointTest& pt = tests[worker];
+        PointTest& pt = space.test;
         if (!pt.test) pt = new_test(ivector());
         for (double pos : positions) {
           CalcuPosCoeff(t, interval, pos, block);
           pt.Test(block, permu_num, permu_max, &f, &p);
           out.f.push_back(f);
           if (!permuted) out.p.push_back(p);
-          out.pos.push_back(pos);
+          out.position.push_back(pos);
         }
         pt.DF(&out.df1, &out.df2);
+        out.tested = true;
         return;
       }
       // Marker mode: the records whose genotype at the marker is missing leave this test.
       const ivector drop = CalcuPosCoeff(t, interval, 0.0, block);
       if (drop.empty()) {
-        PointTest& pt = tests[worker];
+        PointTest& pt = space.test;
         if (!pt.test) pt = new_test(ivector());
         pt.Test(block, permu_num, permu_max, &f, &p);
         pt.DF(&out.df1, &out.df2);
       } else {
         PointTest pt = new_test(drop);
-        DelElements(block, drop, short_blocks[worker]);
-        pt.Test(short_blocks[worker], permu_num, permu_max, &f, &p);
+        DelElements(block, drop, space.short_block);
+        pt.Test(space.short_block, permu_num, permu_max, &f, &p);
         pt.DF(&out.df1, &out.df2);
       }
       out.f.push_back(f);
       if (!permuted) out.p.push_back(p);
-      out.pos.push_back(0.0);
+      out.position.push_back(0.0);
+      out.tested = true;
     };
-    const long long trait_start = progress;
-    auto report = [&](int done) {
-      while (progress < trait_start + done) SendRunStatus(RUNSTATUS_POSITION, ++progress);
-    };
-    run_tasks(intv_num, threads, test_interval, report);
+    driver.Run(
+        intv_num, ThreadCount(), [t](int) { return t; }, test_interval,
+        [](int done) { return static_cast<long long>(done); });
 
+    // The degrees of freedom kept are those of the last interval that had a test point.
+    ScanTraitTests& tests = driver.Trait(t);
+    ScanProfile& scan = _records[t].scan;
+    scan.f_value = std::move(tests.f);
+    scan.p_value = std::move(tests.p);
+    scan.tp_distance = std::move(tests.position);
     for (int i = 0; i < intv_num; ++i) {
-      const IntervalPoints& scanned = points[i];
-      if (scanned.f.empty()) continue;
-      _records[t].scan.f_value.insert(_records[t].scan.f_value.end(), scanned.f.begin(),
-                                      scanned.f.end());
-      if (!permuted)
-        _records[t].scan.p_value.insert(_records[t].scan.p_value.end(), scanned.p.begin(),
-                                        scanned.p.end());
-      _records[t].scan.tp_distance.insert(_records[t].scan.tp_distance.end(), scanned.pos.begin(),
-                                          scanned.pos.end());
-      _records[t].scan.tp_interval.insert(_records[t].scan.tp_interval.end(), scanned.f.size(),
-                                          _intervals[i]);
-      // The degrees of freedom of the last interval that had a test point.
-      _records[t].scan.df1 = scanned.df1;
-      _records[t].scan.df2 = scanned.df2;
+      scan.tp_interval.insert(scan.tp_interval.end(), driver.TaskTests(i).f.size(), _intervals[i]);
     }
-    if (permuted) {
-      for (const dvector& local : worker_max) {
-        for (int perm = 0; perm < permu_num; ++perm) {
-          _records[t].scan.permu_max[perm] =
-              std::max(_records[t].scan.permu_max[perm], local[perm]);
-        }
-      }
-    }
+    scan.df1 = tests.df1;
+    scan.df2 = tests.df2;
+    if (permuted) scan.permu_max = std::move(tests.permu_max);
   }
 }
 

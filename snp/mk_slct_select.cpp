@@ -58,15 +58,16 @@ void mk_slct::SearchPeak(std::vector<Locus> QtlLoci::*peaks, bool use_critical) 
 // at the level 1 - (1 - sl_putative)^(1/n) for entry and stay; in marker mode the records
 // missing at any peak marker are left out of the response, the blocks and the candidates.
 void mk_slct::QtlModelSlct() {
-  _qtl_coeff.assign(_trait_num, std::vector<matrix>());
+  for (TraitRecord& record : _records) record.loci.qtl_coeff.clear();
   for (int t = 0; t < _trait_num; ++t) {
     SendStatusText("Model selection on single-locus effect QTL for trait " + _data->TraitName(t));
     const int n = static_cast<int>(_records[t].loci.qtl.size());
-    _qtl_coeff[t].resize(n);
+    std::vector<matrix>& blocks = _records[t].loci.qtl_coeff;
+    blocks.resize(n);
     ivector missing;
     for (int k = 0; k < n; ++k) {
       const ivector at_peak = CalcuPosCoeff(t, _records[t].loci.qtl[k].interval,
-                                            _records[t].loci.qtl[k].position, _qtl_coeff[t][k]);
+                                            _records[t].loci.qtl[k].position, blocks[k]);
       if (_walk_mode) continue;
       ivector merged;
       std::set_union(missing.begin(), missing.end(), at_peak.begin(), at_peak.end(),
@@ -78,14 +79,14 @@ void mk_slct::QtlModelSlct() {
     std::vector<matrix> candidates(n);
     for (int k = 0; k < n; ++k) {
       if (missing.empty()) {
-        candidates[k] = _qtl_coeff[t][k];
+        candidates[k] = blocks[k];
       } else {
-        DelElements(_qtl_coeff[t][k], missing, candidates[k]);
+        DelElements(blocks[k], missing, candidates[k]);
       }
     }
     const std::vector<bool> chosen =
         SelectStepwise(*test, candidates, CriticalValue::PerTestLevel(_settings.sl_putative, n));
-    KeepChosen(chosen, _qtl_coeff[t]);
+    KeepChosen(chosen, blocks);
     KeepChosen(chosen, _records[t].loci.qtl);
   }
 }

@@ -11,6 +11,7 @@
 #include "numerics/superior_search.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
+#include "record/superior_text.h"
 #include "snp/mk_slct.h"
 
 namespace {
@@ -49,42 +50,46 @@ const dvector& TraitList(const std::vector<dvector>& table, int trait) {
   return table[trait];
 }
 
-const std::vector<ivector>& TraitRows(const std::vector<std::vector<ivector>>& rows, int trait) {
-  static const std::vector<ivector> kNone;
-  return trait < static_cast<int>(rows.size()) ? rows[trait] : kNone;
-}
-
 }  // namespace
 
 void mk_slct::PredictSuperior() {
   PrepPredictQtl();
   PrepEffectTables();
   FilterEffects();
-  const EffectSet main{&_records, nullptr};
-  CalcuLineValue(_line_p1, main, _p1_value);
-  CalcuLineValue(_line_p2, main, _p2_value);
-  SearchSuperiorLine(_line_p1, main, _sl_plus_value, _sl_plus_geno, true);
-  SearchSuperiorLine(_line_p1, main, _sl_minus_value, _sl_minus_geno, false);
+  PredictLines({&_records, nullptr}, -1);
   if (_env_num > 1) {
-    _p1_value_env.assign(_env_num, dvector());
-    _p2_value_env.assign(_env_num, dvector());
-    _sl_plus_value_env.assign(_env_num, dvector());
-    _sl_minus_value_env.assign(_env_num, dvector());
-    _sl_plus_geno_env.assign(_env_num, {});
-    _sl_minus_geno_env.assign(_env_num, {});
+    for (TraitRecord& record : _records) {
+      SuperiorGenotypes& s = record.superior;
+      for (dvector* values :
+           {&s.p1_value_env, &s.p2_value_env, &s.sl_plus_value_env, &s.sl_minus_value_env}) {
+        values->assign(_env_num, 0.0);
+      }
+      s.sl_plus_code_env.assign(_env_num, ivector());
+      s.sl_minus_code_env.assign(_env_num, ivector());
+      s.by_env = true;
+    }
     PrepEffectTablesGE();
     FilterEffectsGE();
     EnvEffects effects;
     const EffectSet in_env = effects.Set();
     for (int e = 0; e < _env_num; ++e) {
       AllEffectsInEnv(e, effects);
-      CalcuLineValue(_line_p1, in_env, _p1_value_env[e]);
-      CalcuLineValue(_line_p2, in_env, _p2_value_env[e]);
-      SearchSuperiorLine(_line_p1, in_env, _sl_plus_value_env[e], _sl_plus_geno_env[e], true);
-      SearchSuperiorLine(_line_p1, in_env, _sl_minus_value_env[e], _sl_minus_geno_env[e], false);
+      PredictLines(in_env, e);
     }
   }
   OutputSuperior(_settings.precision, 15);
+}
+
+void mk_slct::PredictLines(const EffectSet& effects, int env) {
+  using S = SuperiorGenotypes;
+  const PredictionField<ivector> p1{&S::pred_code_p1};
+  const PredictionField<ivector> p2{&S::pred_code_p2};
+  CalcuLineValue(p1, effects, {&S::p1_value, &S::p1_value_env}, env);
+  CalcuLineValue(p2, effects, {&S::p2_value, &S::p2_value_env}, env);
+  SearchSuperiorLine(p1, effects, {&S::sl_plus_value, &S::sl_plus_value_env},
+                     {&S::sl_plus_code, &S::sl_plus_code_env}, env, true);
+  SearchSuperiorLine(p1, effects, {&S::sl_minus_value, &S::sl_minus_value_env},
+                     {&S::sl_minus_code, &S::sl_minus_code_env}, env, false);
 }
 
 int mk_slct::QtlNum(int trait) const {
@@ -95,24 +100,21 @@ int mk_slct::QtlNum(int trait) const {
 // The prediction loci of every trait: its QTL, then each locus of its pairs and triplets that
 // is not already a prediction locus (same scan interval and an equal position).
 void mk_slct::PrepPredictQtl() {
-  _pred_interval.assign(_trait_num, ivector());
-  for (int t = 0; t < _trait_num; ++t) _pred_interval[t] = LocusIntervals(_records[t].loci.qtl);
-  _pred_pair.assign(_trait_num, {});
-  _pred_triplet.assign(_trait_num, {});
-  _line_p1.assign(_trait_num, ivector());
   for (int t = 0; t < _trait_num; ++t) {
-    _line_p1[t].assign(QtlNum(t), 0);
-    dvector positions =
-        t < static_cast<int>(_records.size()) ? LocusPositions(_records[t].loci.qtl) : dvector();
+    SuperiorGenotypes& superior = _records[t].superior;
+    superior = SuperiorGenotypes();
+    ivector& loci = superior.pred_interval;
+    ivector& line_p1 = superior.pred_code_p1;
+    loci = LocusIntervals(_records[t].loci.qtl);
+    line_p1.assign(QtlNum(t), 0);
+    dvector positions = LocusPositions(_records[t].loci.qtl);
     auto locus_index = [&](int interval, double pos) {
-      for (std::size_t k = 0; k < _pred_interval[t].size(); ++k) {
-        if (_pred_interval[t][k] == interval && IsEqual(positions[k], pos)) {
-          return static_cast<int>(k);
-        }
+      for (std::size_t k = 0; k < loci.size(); ++k) {
+        if (loci[k] == interval && IsEqual(positions[k], pos)) return static_cast<int>(k);
       }
-      const int added = static_cast<int>(_line_p1[t].size());
-      _line_p1[t].push_back(0);
-      _pred_interval[t].push_back(interval);
+      const int added = static_cast<int>(line_p1.size());
+      line_p1.push_back(0);
+      loci.push_back(interval);
       positions.push_back(pos);
       return added;
     };
@@ -134,11 +136,10 @@ void mk_slct::PrepPredictQtl() {
       return std::pair<int, double>(_records[t].triplets.triplets[j][row].interval,
                                     _records[t].triplets.triplets[j][row].position);
     };
-    if (EpiNum(t) > 0) fill_rows(EpiNum(t), 2, pair_locus, _pred_pair[t]);
-    if (TriNum(t) > 0) fill_rows(TriNum(t), 3, triplet_locus, _pred_triplet[t]);
+    if (EpiNum(t) > 0) fill_rows(EpiNum(t), 2, pair_locus, superior.pred_pair);
+    if (TriNum(t) > 0) fill_rows(TriNum(t), 3, triplet_locus, superior.pred_triplet);
+    superior.pred_code_p2.assign(line_p1.size(), 1);
   }
-  _line_p2.assign(_trait_num, ivector());
-  for (int t = 0; t < _trait_num; ++t) _line_p2[t].assign(_line_p1[t].size(), 1);
 }
 
 // Every record holds a list of every effect kind, empty for the kinds the class does not
@@ -290,26 +291,25 @@ double ValueOf(const ivector& genotype, const mk_slct::EffectSet& effects, int t
 
 }  // namespace
 
-void mk_slct::CalcuLineValue(const std::vector<ivector>& lines, const EffectSet& effects,
-                             dvector& out) const {
-  out.assign(_trait_num, 0.0);
+void mk_slct::CalcuLineValue(const PredictionField<ivector>& line, const EffectSet& effects,
+                             const PredictionField<double>& value, int env) {
   for (int t = 0; t < _trait_num; ++t) {
-    out[t] = ValueOf(lines[t], effects, t, TraitRows(_pred_pair, t), TraitRows(_pred_triplet, t));
+    SuperiorGenotypes& superior = _records[t].superior;
+    EnvSlot(superior, value, env) = ValueOf(EnvSlot(superior, line, env), effects, t,
+                                            superior.pred_pair, superior.pred_triplet);
   }
 }
 
-void mk_slct::SearchSuperiorLine(const std::vector<ivector>& start, const EffectSet& effects,
-                                 dvector& values, std::vector<ivector>& genotypes,
-                                 bool highest) const {
-  values.assign(_trait_num, 0.0);
-  genotypes.assign(_trait_num, ivector());
+void mk_slct::SearchSuperiorLine(const PredictionField<ivector>& start, const EffectSet& effects,
+                                 const PredictionField<double>& value,
+                                 const PredictionField<ivector>& genotype, int env, bool highest) {
   for (int t = 0; t < _trait_num; ++t) {
-    ivector& genotype = genotypes[t];
-    genotype = start[t];
-    const SuperiorSearch::GenotypeValue value_of =
-        ValueTerms(static_cast<int>(genotype.size()), effects, t, TraitRows(_pred_pair, t),
-                   TraitRows(_pred_triplet, t));
-    values[t] = SuperiorSearch::BestLine(value_of, genotype, highest);
+    SuperiorGenotypes& superior = _records[t].superior;
+    ivector codes = EnvSlot(superior, start, env);
+    const SuperiorSearch::GenotypeValue value_of = ValueTerms(
+        static_cast<int>(codes.size()), effects, t, superior.pred_pair, superior.pred_triplet);
+    EnvSlot(superior, value, env) = SuperiorSearch::BestLine(value_of, codes, highest);
+    EnvSlot(superior, genotype, env) = std::move(codes);
   }
 }
 
@@ -318,8 +318,7 @@ int mk_slct::CmpGenoValue(int code, double old_value, double& new_value, bool hi
 }
 
 void mk_slct::GenoClassLabel(int code, std::ostream& out, int width) {
-  static const char* const kLabels[] = {"QQ", "qq", "Qq", "QQ/qq", "Qq/qq", "QQ/Qq"};
-  out << std::setw(width) << (code >= 0 && code <= 5 ? kLabels[code] : "ALL");
+  out << std::setw(width) << GenoClassName(code);
 }
 
 void mk_slct::OutputLabelNum(const std::string& label, int number, std::ostream& out, int width) {
@@ -328,47 +327,17 @@ void mk_slct::OutputLabelNum(const std::string& label, int number, std::ostream&
 
 void mk_slct::OutputSuperior(int precision, int width) {
   for (TraitRecord& record : _records) record.texts.superior_text.clear();
-  const bool envs = _env_num > 1;
+  SuperiorLayout layout;
+  layout.precision = precision;
+  layout.width = width;
+  layout.interval_label = [this](std::ostream& os, int cell, int interval) {
+    OutputInterval(os, cell, interval);
+  };
+  layout.who = "mk_slct::OutputSuperior";
   for (int t = 0; t < _trait_num; ++t) {
     if (QtlNum(t) == 0 && EpiNum(t) == 0 && TriNum(t) == 0) continue;
-    std::ostringstream text;
-    SetNumberFormat(text, precision);
-    text << "_genotype_value\n";
-    text << std::setw(20) << "Entry" << std::setw(width) << "G";
-    if (envs) {
-      for (int e = 1; e <= _env_num; ++e) OutputLabelNum("G+GE", e, text, width);
-    }
-    text << "\n";
-    auto value_row = [&](const char* label, const dvector& general,
-                         const std::vector<dvector>& by_env) {
-      text << std::setw(20) << label << std::setw(width) << general[t];
-      if (envs) {
-        for (int e = 0; e < _env_num; ++e) text << std::setw(width) << by_env[e][t];
-      }
-      text << "\n";
-    };
-    value_row("P1", _p1_value, _p1_value_env);
-    value_row("P2", _p2_value, _p2_value_env);
-    value_row("SuperiorLine(+)", _sl_plus_value, _sl_plus_value_env);
-    value_row("SuperiorLine(-)", _sl_minus_value, _sl_minus_value_env);
-    text << "\n";
-    text << "_superior_genotype\n";
-    text << std::setw(10) << "QTL" << std::setw(10) << "GSL(+)" << std::setw(10) << "GSL(-)";
-    if (envs) {
-      for (int e = 1; e <= _env_num; ++e) OutputLabelNum("SL(+)", e, text, 10);
-      for (int e = 1; e <= _env_num; ++e) OutputLabelNum("SL(-)", e, text, 10);
-    }
-    text << "\n";
-    for (std::size_t k = 0; k < _line_p1[t].size(); ++k) {
-      OutputInterval(text, 10, _pred_interval[t][k]);
-      GenoClassLabel(_sl_plus_geno[t][k], text, 10);
-      GenoClassLabel(_sl_minus_geno[t][k], text, 10);
-      if (envs) {
-        for (int e = 0; e < _env_num; ++e) GenoClassLabel(_sl_plus_geno_env[e][t][k], text, 10);
-        for (int e = 0; e < _env_num; ++e) GenoClassLabel(_sl_minus_geno_env[e][t][k], text, 10);
-      }
-      text << "\n";
-    }
-    _records[t].texts.superior_text = text.str();
+    const SuperiorGenotypes& superior = _records[t].superior;
+    layout.envs = _env_num > 1 && superior.by_env ? _env_num : 0;
+    _records[t].texts.superior_text = SuperiorText(superior, layout);
   }
 }

@@ -90,7 +90,7 @@ class mk_slct_T : public mk_slct_I {
   void all_peaks_3D(int precision);
 
   // ---- Results read by the tests ----
-  const std::vector<TriGrid>& FGrid3D() const { return _f_grid_3d; }
+  const TriGrid& FGrid3D(int trait) const { return Record(trait).f_grid_3d; }
 
  protected:
   // The columns of the triple at (interval_i, pos_i), (interval_j, pos_j), (interval_k, pos_k)
@@ -111,7 +111,4 @@ class mk_slct_T : public mk_slct_I {
   // The scan of one trait: each pair of first and second interval (the triples it opens) one
   // task.
   void ScanTrait3D(int trait, const std::vector<ivector>& orders, long long& progress);
-
-  // ---- The grid and the scan results, per trait ----
-  std::vector<TriGrid> _f_grid_3d;
 };

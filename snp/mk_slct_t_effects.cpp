@@ -1,9 +1,8 @@
 // Effect estimation of the SNP triplet models: one mixed linear model per trait with the QTL
 // terms, the pair terms and, after them, the AAA term of every triplet (each followed by its
-// environment block in several environments) as random components; then the heritabilities.
-#include <cassert>
-
-#include "numerics/mixed_model.h"
+// environment block in several environments) as random components, fitted by the shared
+// effect fit; then the heritabilities.
+#include "effects/effect_fit.h"
 #include "numerics/tolerance.h"
 #include "scan/trait_variance.h"
 #include "snp/mk_slct_t.h"
@@ -32,60 +31,9 @@ void mk_slct_T::EstimateWithTriplets(int precision, bool environment) {
       list->clear();
     }
   }
-  const int parts = environment ? 2 : 1;
-
-  ExtraTerms triplets;
-  triplets.push = [&](mixed_model& model, int t) {
-    const int tri_num = static_cast<int>(_records[t].triplets.triplets.size());
-    _records[t].triplets.tri_num = tri_num;
-    const ivector& drop = _miss_obs[t];
-    dvector a_i, a_j, a_k, column, short_column;
-    matrix block, short_block;
-    for (int i = 0; i < tri_num; ++i) {
-      CalcuPosCoeffA(a_i, t, _records[t].triplets.triplets[i][0].interval,
-                     _records[t].triplets.triplets[i][0].position);
-      CalcuPosCoeffA(a_j, t, _records[t].triplets.triplets[i][1].interval,
-                     _records[t].triplets.triplets[i][1].position);
-      CalcuPosCoeffA(a_k, t, _records[t].triplets.triplets[i][2].interval,
-                     _records[t].triplets.triplets[i][2].position);
-      column.resize(a_i.size());
-      for (std::size_t rec = 0; rec < a_i.size(); ++rec) {
-        column[rec] = a_i[rec] * a_j[rec] * a_k[rec];
-      }
-      DelElements(column, drop, short_column);
-      model.push_back_U(matrix{short_column});
-      if (environment) {
-        MatFunc::coeff_interaction(column, _x_env[t], block);
-        DelElements(block, drop, short_block);
-        model.push_back_U(short_block);
-      }
-    }
-    return parts * tri_num;
-  };
-  triplets.read = [&](mixed_model& model, int t) {
-    const int tri_num = _records[t].triplets.tri_num;
-    _records[t].triplets.tri_aaa.assign(tri_num, 0.0);
-    _records[t].tri_aaa_se.assign(tri_num, 0.0);
-    _records[t].triplets.tri_aaa_p.assign(tri_num, 0.0);
-    if (environment) {
-      _records[t].triplets.tri_aaae.assign(tri_num, dvector());
-      _records[t].tri_aaae_se.assign(tri_num, dvector());
-      _records[t].triplets.tri_aaae_p.assign(tri_num, dvector());
-    }
-    dvector e, s, p;
-    for (int i = 0; i < tri_num; ++i) {
-      model.output_e(e, s, p, parts * (tri_num - i));
-      assert(!e.empty() && !s.empty() && !p.empty());
-      _records[t].triplets.tri_aaa[i] = e[0];
-      _records[t].tri_aaa_se[i] = s[0];
-      _records[t].triplets.tri_aaa_p[i] = p[0];
-      if (environment) {
-        model.output_e(_records[t].triplets.tri_aaae[i], _records[t].tri_aaae_se[i],
-                       _records[t].triplets.tri_aaae_p[i], parts * (tri_num - i) - 1);
-      }
-    }
-  };
-  EstimateWithPairs(precision, false, false, environment, &triplets);
+  EffectDesign design;
+  design.triplets = true;
+  EstimateWithPairs(precision, false, false, environment, design);
 }
 
 void mk_slct_T::CalcuHeritability(int trait) {

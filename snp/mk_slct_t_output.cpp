@@ -6,6 +6,10 @@
 
 #include "numerics/result_text.h"
 #include "population/data.h"
+#include "result_text/effect_head.h"
+#include "result_text/herit_table.h"
+#include "result_text/plot_sections.h"
+#include "result_text/variance_text.h"
 #include "snp/mk_slct_t.h"
 
 void mk_slct_T::OutputTexts(int precision, int width) {
@@ -53,34 +57,22 @@ void mk_slct_T::tri_effect_table(std::ostream& out, int trait, int precision, in
 }
 
 void mk_slct_T::tri_effect_head(std::ostream& out, int, int w, int v) {
-  for (const char* locus : {"i", "j", "k"}) {
-    const std::string id(locus);
-    out << std::setw(10) << "QTL_" + id << std::setw(w) << "interval_" + id << std::setw(12)
-        << "position_" + id << std::setw(15) << "range_" + id;
-  }
-  out << std::setw(v) << "AAA" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
-  if (_env_num > 1) {
-    for (int env = 1; env <= _env_num; ++env) {
-      out << std::setw(v) << "AAAE" + std::to_string(env) << std::setw(12) << "SE" << std::setw(12)
-          << "P-Value";
-    }
-  }
+  for (const char* locus : {"_i", "_j", "_k"}) WriteLocusHeadCells(out, w, locus);
+  WriteEffectHeadCells(out, "AAA", v);
+  if (_env_num > 1) WriteEnvEffectHeadCells(out, "AAAE", _env_num, v);
   out << "\n";
 }
 
 void mk_slct_T::tri_heritability(std::ostream& out, int trait, int, int width) {
   const int w = NameWidth();
   if (_records[trait].tri_row_num > 0) {
-    out << "_three_SNP_interaction_heritability\n";
-    out << std::setw(w) << "SNP_i" << std::setw(w) << "SNP_j" << std::setw(w) << "SNP_k"
-        << std::setw(width) << "q^2(aaa)";
+    std::vector<std::string> labels{"q^2(aaa)"};
     if (_env_num > 1) {
-      out << std::setw(width) << "q^2(aaae)";
-      for (int env = 1; env <= _env_num; ++env) {
-        out << std::setw(width) << "q^2(aaae" + std::to_string(env) + ")";
-      }
+      const std::vector<std::string> env = EnvHeritLabels("aaae", _env_num);
+      labels.insert(labels.end(), env.begin(), env.end());
     }
-    out << "\n";
+    WriteHeritHead(out, "_three_SNP_interaction_heritability", {"SNP_i", "SNP_j", "SNP_k"}, w,
+                   labels, width);
   }
   for (int i = 0; i < _records[trait].triplets.tri_num; ++i) {
     if (i >= static_cast<int>(_records[trait].triplets.tri_sig.size()) ||
@@ -105,37 +97,27 @@ void mk_slct_T::OutputVarComp(int precision, int width) {
     const bool pairs = _records[t].epi_row_num > 0;
     const bool triplets = _records[t].tri_row_num > 0;
     const bool envs = _env_num > 1;
-    if (qtl) text << std::setw(width) << "V(A)/V(P)";
-    if (pairs) text << std::setw(width) << "V(I)/V(P)" << std::setw(width) << "V(A+AA)/V(P)";
-    if (triplets) {
-      text << std::setw(width) << "V(T)/V(P)" << std::setw(width) << "V(A+AA+AAA)/V(P)";
+    const Heritabilities& herit = _records[t].herit;
+    HeritTotals totals;
+    if (qtl) totals.emplace_back("V(A)/V(P)", herit.sum_herit_a);
+    if (pairs) {
+      totals.emplace_back("V(I)/V(P)", herit.sum_herit_i);
+      totals.emplace_back("V(A+AA)/V(P)", herit.sum_herit_a_aa);
     }
-    if (envs && qtl) text << std::setw(width) << "V(AE)/V(P)";
+    if (triplets) {
+      totals.emplace_back("V(T)/V(P)", herit.sum_herit_t);
+      totals.emplace_back("V(A+AA+AAA)/V(P)", herit.sum_herit_a_aa_aaa);
+    }
+    if (envs && qtl) totals.emplace_back("V(AE)/V(P)", herit.sum_herit_ae);
     if (envs && pairs) {
-      text << std::setw(width) << "V(IE)/V(P)" << std::setw(width) << "V(AE+AAE)/V(P)";
+      totals.emplace_back("V(IE)/V(P)", herit.sum_herit_ie);
+      totals.emplace_back("V(AE+AAE)/V(P)", herit.sum_herit_ae_aae);
     }
     if (envs && triplets) {
-      text << std::setw(width) << "V(TE)/V(P)" << std::setw(width) << "V(AE+AAE+AAAE)/V(P)";
+      totals.emplace_back("V(TE)/V(P)", herit.sum_herit_te);
+      totals.emplace_back("V(AE+AAE+AAAE)/V(P)", herit.sum_herit_ae_aae_aaae);
     }
-    text << "\n";
-    if (qtl) text << std::setw(width) << _records[t].herit.sum_herit_a;
-    if (pairs)
-      text << std::setw(width) << _records[t].herit.sum_herit_i << std::setw(width)
-           << _records[t].herit.sum_herit_a_aa;
-    if (triplets) {
-      text << std::setw(width) << _records[t].herit.sum_herit_t << std::setw(width)
-           << _records[t].herit.sum_herit_a_aa_aaa;
-    }
-    if (envs && qtl) text << std::setw(width) << _records[t].herit.sum_herit_ae;
-    if (envs && pairs) {
-      text << std::setw(width) << _records[t].herit.sum_herit_ie << std::setw(width)
-           << _records[t].herit.sum_herit_ae_aae;
-    }
-    if (envs && triplets) {
-      text << std::setw(width) << _records[t].herit.sum_herit_te << std::setw(width)
-           << _records[t].herit.sum_herit_ae_aae_aaae;
-    }
-    text << "\n";
+    WriteHeritTotals(text, totals, width);
     _records[t].texts.var_comp_text = text.str();
   }
 }
@@ -164,7 +146,7 @@ void mk_slct_T::all_peaks_3D(int precision) {
       for (int side = 0; side < 3; ++side) {
         OutputQtlPos(peak[side].interval, peak[side].position, text, w, v, false);
       }
-      const double f = _f_grid_3d[t].At(peak[0].point, peak[1].point, peak[2].point);
+      const double f = _records[t].f_grid_3d.At(peak[0].point, peak[1].point, peak[2].point);
       text << std::setprecision(2) << std::setw(10) << f << std::setprecision(precision) << "\n";
     }
     text << "\n";
@@ -189,28 +171,23 @@ void mk_slct_T::OutputPlotEpistasis3D(int trait, std::ostream& out) const {
   }
   const std::vector<ivector>& axis = _records[trait].grid_interval_3d;
   const std::vector<dvector>& dist = _records[trait].grid_dist_3d;
-  out << "_plot_epistasis\n";
-  out << "_critical_value " << _records[trait].critical_f_3d << "\n";
-  const char* names[] = {"x", "y", "z"};
+  WritePlotKeyword(out, "_plot_epistasis", _records[trait].critical_f_3d);
+  const char* const interval_labels[] = {"_interval_x", "_interval_y", "_interval_z"};
+  const char* const distance_labels[] = {"_distance_x", "_distance_y", "_distance_z"};
   for (int name = 0; name < 3; ++name) {
-    out << "_interval_" << names[name] << " ";
-    for (int interval : axis[2 - name]) out << interval << " ";
-    out << ";\n";
+    const ivector& intervals = axis[2 - name];
+    WriteLabelledLine(out, interval_labels[name], static_cast<int>(intervals.size()),
+                      [&intervals](int i) { return intervals[i]; });
   }
   for (int name = 0; name < 3; ++name) {
-    out << "_distance_" << names[name] << " ";
-    for (double d : dist[2 - name]) out << d << " ";
-    out << ";\n";
+    const dvector& distances = dist[2 - name];
+    WriteLabelledLine(out, distance_labels[name], static_cast<int>(distances.size()),
+                      [&distances](int i) { return distances[i]; });
   }
-  const TriGrid& grid = _f_grid_3d[trait];
-  for (int x = 0; x < grid.Size(0); ++x) {
-    for (int y = 0; y < grid.Size(1); ++y) {
-      for (int z = 0; z < grid.Size(2); ++z) out << grid.At(x, y, z) << " ";
-      out << ";\n";
-    }
-    out << "\n";
-  }
-  out << "\n";
+  const TriGrid& grid = _records[trait].f_grid_3d;
+  WriteCube(out, grid.Size(0), grid.Size(1), grid.Size(2),
+            [&grid](int x, int y, int z) { return grid.At(x, y, z); });
+  EndGrid(out);
 }
 
 void mk_slct_T::OutputResult(std::ostream& out, int, int, bool, bool plots) {

@@ -7,13 +7,12 @@
 #include <array>
 #include <atomic>
 #include <cassert>
-#include <iterator>
 
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
-#include "numerics/parallel_tasks.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "scan/scan_driver.h"
 #include "snp/mk_slct_t.h"
 #include "snp/scan_worker.h"
 
@@ -36,8 +35,8 @@ void mk_slct_T::init_grid_3D(int trait) {
       }
     }
   }
-  _f_grid_3d[trait].SetAxes(intervals, points);
-  _f_grid_3d[trait].StoreIncreasing();
+  _records[trait].f_grid_3d.SetAxes(intervals, points);
+  _records[trait].f_grid_3d.StoreIncreasing();
 }
 
 // Trait after trait, the permuted record orders are drawn from the one random stream, then the
@@ -51,8 +50,8 @@ void mk_slct_T::partial_3D_scan() {
   SendRunStatus(RUNSTATUS_RANGE, _trait_num * triples);
 
   const int permu_num = std::max(_permu_num, 0);
-  _f_grid_3d.assign(_trait_num, TriGrid());
   for (TraitRecord& record : _records) {
+    record.f_grid_3d = TriGrid();
     record.grid_interval_3d.clear();
     record.grid_dist_3d.clear();
     record.df1_3d = 0.0;
@@ -78,7 +77,7 @@ void mk_slct_T::ScanTrait3D(int t, const std::vector<ivector>& orders, long long
   const ivector first_x = FirstAxisPoints(_records[t].grid_interval_3d[0], _intervals);
   const ivector first_y = FirstAxisPoints(_records[t].grid_interval_3d[1], _intervals);
   const ivector first_z = FirstAxisPoints(_records[t].grid_interval_3d[2], _intervals);
-  TriGrid& grid = _f_grid_3d[t];
+  TriGrid& grid = _records[t].f_grid_3d;
 
   // The tasks: every pair (i, j) of first and second scan interval, in the order of the
   // triples they open.
@@ -87,19 +86,12 @@ void mk_slct_T::ScanTrait3D(int t, const std::vector<ivector>& orders, long long
     for (int j = i + 1; j < n - 1; ++j) tasks.push_back({i, j});
   }
   const int task_num = static_cast<int>(tasks.size());
-  const int threads = ThreadCount();
-  const int workers = task_workers(task_num, threads);
-  std::vector<ScanWorker> space(workers);
-  for (ScanWorker& worker : space) worker.maxima.assign(permu_num, 0.0);
-  std::vector<ScanTaskTests> task_tests(task_num);
-
   std::vector<std::vector<dvector>> a_points, d_points;
   PointCoefficients(t, a_points, d_points);
   std::atomic<long long> tested_triples{0};
 
-  auto test_pair = [&](int worker, int index) {
-    ScanWorker& w = space[worker];
-    w.task = &task_tests[index];
+  auto test_pair = [&](ScanWorker& w, int index, ScanTaskTests& tests) {
+    w.task = &tests;
     const int i = tasks[index][0], j = tasks[index][1];
     if (first_x[i] < 0 || first_y[j] < 0) {
       tested_triples.fetch_add(n - 1 - j, std::memory_order_relaxed);
@@ -128,18 +120,8 @@ void mk_slct_T::ScanTrait3D(int t, const std::vector<ivector>& orders, long long
           const ivector missing =
               constr_tri_coeff(t, a, b, c, a_points[i][0], d_points[i][0], a_points[j][0],
                                d_points[j][0], a_points[k][0], d_points[k][0], w.X);
-          ivector drop;
-          std::set_union(missing.begin(), missing.end(), _miss_obs[t].begin(), _miss_obs[t].end(),
-                         std::back_inserter(drop));
-          if (w.background.built && w.background.drop != drop) FlushTests(w);
-          ScanBackground& bg = UseBackground(w, t, drop, orders, true);
-          double& cell = grid.Cell(first_x[i], first_y[j], first_z[k]);
-          if (drop.empty()) {
-            TestCell(w, bg, w.X, cell);
-          } else {
-            DelElements(w.X, drop, w.short_X);
-            TestCell(w, bg, w.short_X, cell);
-          }
+          TestMarkerCell(w, t, missing, orders, true,
+                         grid.Cell(first_x[i], first_y[j], first_z[k]));
         }
       }
       tested_triples.fetch_add(1, std::memory_order_relaxed);
@@ -147,29 +129,20 @@ void mk_slct_T::ScanTrait3D(int t, const std::vector<ivector>& orders, long long
     FlushTests(w);
   };
 
-  const long long trait_start = progress;
-  auto report = [&](int) {
-    const long long done = tested_triples.load(std::memory_order_relaxed);
-    while (progress < trait_start + done) SendRunStatus(RUNSTATUS_POSITION, ++progress);
-  };
-  run_tasks(task_num, threads, test_pair, report);
-  report(task_num);
+  ScanDriver<ScanWorker> driver(1, permu_num, ScanDf::kLastTested);
+  driver.SetProgress(progress);
+  driver.Run(
+      task_num, ThreadCount(), [](int) { return 0; }, test_pair,
+      [&](int) { return tested_triples.load(std::memory_order_relaxed); });
+  progress = driver.Progress();
 
-  const bool permuted = permu_num > 0;
-  for (const ScanTaskTests& task : task_tests) {
-    if (!task.tested) continue;
-    if (!permuted) {
-      _records[t].p_value_3d.insert(_records[t].p_value_3d.end(), task.p.begin(), task.p.end());
-      _records[t].f_tested_3d.insert(_records[t].f_tested_3d.end(), task.f.begin(), task.f.end());
-    }
-    // The degrees of freedom of the trait's last triple test.
-    _records[t].df1_3d = task.df1;
-    _records[t].df2_3d = task.df2;
+  ScanTraitTests& tests = driver.Trait(0);
+  if (permu_num == 0) {
+    _records[t].p_value_3d = std::move(tests.p);
+    _records[t].f_tested_3d = std::move(tests.f);
   }
-  for (const ScanWorker& worker : space) {
-    for (int perm = 0; perm < permu_num; ++perm) {
-      _records[t].permu_max_f_3d[perm] =
-          std::max(_records[t].permu_max_f_3d[perm], worker.maxima[perm]);
-    }
-  }
+  // The degrees of freedom of the trait's last triple test.
+  _records[t].df1_3d = tests.df1;
+  _records[t].df2_3d = tests.df2;
+  _records[t].permu_max_f_3d = std::move(tests.permu_max);
 }

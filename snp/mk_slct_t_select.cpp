@@ -59,8 +59,8 @@ void mk_slct_T::find_peaks_3D(bool significant_only) {
   };
   for (TraitRecord& record : _records) peaks_of(record).clear();
   for (int t = 0; t < _trait_num; ++t) {
-    if (ScanTripleCount() <= 0 || t >= static_cast<int>(_f_grid_3d.size())) continue;
-    const TriGrid& grid = _f_grid_3d[t];
+    if (ScanTripleCount() <= 0 || t >= static_cast<int>(_records.size())) continue;
+    const TriGrid& grid = _records[t].f_grid_3d;
     if (grid.Empty()) continue;
     const std::vector<ivector>& axis = _records[t].grid_interval_3d;
     std::array<ivector, 3> low, high;
@@ -98,7 +98,7 @@ std::vector<bool> mk_slct_T::SelectTriplets(int trait, const std::vector<matrix>
     mk_slct::DelElements(block, drop, out);
     return out;
   };
-  for (const matrix& block : _qtl_coeff[trait]) background.push_back(shortened(block));
+  for (const matrix& block : _records[trait].loci.qtl_coeff) background.push_back(shortened(block));
   for (const matrix& block : _records[trait].pairs.epi_coeff)
     background.push_back(shortened(block));
   std::vector<matrix> tested;

@@ -1,6 +1,6 @@
 // The scratch space that one thread of a multi-locus SNP scan (the pair and the triple scan)
-// works in: the fitted background of its tests, the batch of test blocks waiting for one pass
-// over the permuted responses, and its own running permutation maxima.
+// works in: the fitted background of its tests and the batch of test blocks waiting for one pass
+// over the permuted responses.
 #pragma once
 
 #include <map>
@@ -10,6 +10,7 @@
 #include "numerics/hend3.h"
 #include "numerics/matrix.h"
 #include "scan/permutation_f_test.h"
+#include "scan/scan_driver.h"
 
 // The background of tests over the observations not listed in drop: the trait's design blocks,
 // its QTL blocks (and, for triples, its pair blocks), fitted; with permutations also the
@@ -25,16 +26,6 @@ struct ScanBackground {
   PermutationFTest responses;
 };
 
-// What the tests of one task leave: P and F of every test in test order (runs without
-// permutations) and the degrees of freedom of its last test.
-struct ScanTaskTests {
-  dvector p;
-  dvector f;
-  bool tested = false;
-  double df1 = 0.0;
-  double df2 = 0.0;
-};
-
 // The scratch space of one worker of a scan.
 struct ScanWorker {
   ScanBackground background;
@@ -44,8 +35,9 @@ struct ScanWorker {
   dvector df1, df2;
   std::vector<double*> cells;
   int pending = 0;
+  // The task being tested (its P and F values, degrees of freedom and the worker's running
+  // permutation maxima for its trait).
   ScanTaskTests* task = nullptr;
-  dvector maxima;
   matrix X, short_X;
   // The permutation orders shortened by each count of dropped observations.
   std::map<int, std::vector<ivector>> orders_without;

@@ -130,7 +130,9 @@ class MCIM_T : public virtual MCIM_I {
 
   // Per trait: the triplets kept by detection among known loci (loci ordered by genome key).
   std::vector<std::vector<LocusTriplet>> _tri_detected;
-  // Per trait: the candidate triplets of the selector (first, second, third interval).
+  // Per trait: the candidate triplets of the selector (first, second, third interval). The
+  // selector's finding, copied here as the input of the three-dimensional stage only (its scan
+  // and peak search); the record keeps what that stage finds.
   std::vector<std::vector<ivector>> _cand_triplets;
   // Per trait: the grid of the 3D scan, its P and F values in test order (without
   // permutations), permutation maxima, degrees of freedom and critical values.

@@ -9,6 +9,8 @@
 
 #include "numerics/result_text.h"
 #include "numerics/tolerance.h"
+#include "result_text/effect_head.h"
+#include "result_text/herit_table.h"
 #include "scan/trait_variance.h"
 #include "triplet/mcim_t.h"
 
@@ -35,12 +37,8 @@ void MCIM_T::InsertTriEffectHead(int trait, int name_width, int value_width, boo
   assert(trait >= 0 && trait < static_cast<int>(_records.size()));
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
-  for (const char* locus : {"i", "j", "k"}) {
-    const std::string l(locus);
-    head << std::setw(10) << "QTL_" + l << std::setw(name_width) << "interval_" + l << std::setw(12)
-         << "position_" + l << std::setw(15) << "range_" + l;
-  }
-  head << std::setw(value_width) << "AAA" << std::setw(12) << "SE" << std::setw(12) << "P-Value";
+  for (const char* locus : {"_i", "_j", "_k"}) WriteLocusHeadCells(head, name_width, locus);
+  WriteEffectHeadCells(head, "AAA", value_width);
   if (environment) OutputEffectHeadEnv("AAAE", head, value_width);
   _records[trait].triplets.tri_rows.insert(_records[trait].triplets.tri_rows.begin(), head.str());
 }
@@ -78,22 +76,19 @@ void MCIM_T::ComposeTriHeritText(int precision, int width, bool environment) {
     if (TriNum(t) <= 0 || _records[t].triplets.tri_rows.size() < 2) continue;
     std::ostringstream os;
     SetNumberFormat(os, precision);
-    os << "_triplet_heritability\n";
-    os << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j" << std::setw(10) << "QTL_k"
-       << std::setw(width) << "q^2(aaa)";
+    std::vector<std::string> labels{"q^2(aaa)"};
     if (environment) {
-      for (const std::string& label : EnvHeritLabels("aaae")) os << std::setw(width) << label;
+      const std::vector<std::string> env = EnvHeritLabels("aaae");
+      labels.insert(labels.end(), env.begin(), env.end());
     }
-    os << "\n";
+    WriteHeritHead(os, "_triplet_heritability", {"QTL_i", "QTL_j", "QTL_k"}, 10, labels, width);
     const ivector& sig = _records[t].triplets.tri_sig;
     for (std::size_t k = 0; k < sig.size(); ++k) {
       if (sig[k] == 0) continue;
       for (const Locus& locus : _records[t].triplets.triplets[k])
         OutputInterval(os, 10, locus.interval);
       os << std::setw(width) << _records[t].herit.tri_herit_aaa[k];
-      if (environment) {
-        for (double h : _records[t].herit.tri_herit_aaae[k]) os << std::setw(width) << h;
-      }
+      if (environment) WriteHeritCells(os, _records[t].herit.tri_herit_aaae[k], width);
       os << "\n";
     }
     _records[t].texts.tri_herit_text = os.str();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "numerics/result_text.h"
+#include "result_text/plot_sections.h"
 #include "settings/analysis_settings.h"
 #include "triplet/mcim_t.h"
 
@@ -21,33 +22,25 @@ void MCIM_T::OutputPlotTriplet(int trait, std::ostream& os) const {
   const TriGrid& grid = _tri_grid[trait];
   const double critical_f = trait < static_cast<int>(_tri_crit_f.size()) ? _tri_crit_f[trait] : 0.0;
   for (const TriGrid::Box& box : grid.StoredBoxes()) {
-    os << "_plot_triplet" << std::endl;
-    os << "_critical_value " << critical_f << std::endl;
-    static const char* const kAxisNames[3] = {"x", "y", "z"};
+    WritePlotKeyword(os, "_plot_triplet", critical_f);
+    static const char* const kIntervalLabels[3] = {"_interval_x", "_interval_y", "_interval_z"};
+    static const char* const kDistanceLabels[3] = {"_distance_x", "_distance_y", "_distance_z"};
     for (int file_axis = 0; file_axis < 3; ++file_axis) {
       const int axis = 2 - file_axis;
-      os << "_interval_" << kAxisNames[file_axis] << " ";
-      for (int i = box[axis][0]; i < box[axis][0] + box[axis][1]; ++i) {
-        os << grid.Interval(axis, i) << " ";
-      }
-      os << ";" << std::endl;
+      const int first = box[axis][0];
+      WriteLabelledLine(os, kIntervalLabels[file_axis], box[axis][1],
+                        [&grid, axis, first](int i) { return grid.Interval(axis, first + i); });
     }
     for (int file_axis = 0; file_axis < 3; ++file_axis) {
       const int axis = 2 - file_axis;
-      os << "_distance_" << kAxisNames[file_axis] << " ";
-      for (int i = box[axis][0]; i < box[axis][0] + box[axis][1]; ++i) {
-        os << grid.Distance(axis, i) << " ";
-      }
-      os << ";" << std::endl;
+      const int first = box[axis][0];
+      WriteLabelledLine(os, kDistanceLabels[file_axis], box[axis][1],
+                        [&grid, axis, first](int i) { return grid.Distance(axis, first + i); });
     }
-    for (int x = box[0][0]; x < box[0][0] + box[0][1]; ++x) {
-      for (int y = box[1][0]; y < box[1][0] + box[1][1]; ++y) {
-        for (int z = box[2][0]; z < box[2][0] + box[2][1]; ++z) os << grid.At(x, y, z) << " ";
-        os << ";" << std::endl;
-      }
-      os << std::endl;
-    }
-    os << std::endl;
+    WriteCube(os, box[0][1], box[1][1], box[2][1], [&grid, &box](int x, int y, int z) {
+      return grid.At(box[0][0] + x, box[1][0] + y, box[2][0] + z);
+    });
+    EndGrid(os);
   }
 }
 

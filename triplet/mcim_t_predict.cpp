@@ -6,10 +6,11 @@
 
 void MCIM_T::PrepPredictQtl() {
   MCIM_I::PrepPredictQtl();
-  _pred_triplet.assign(_trait_num, std::vector<ivector>(3));
   for (int t = 0; t < _trait_num; ++t) {
-    ivector& loci = _pred_interval[t];
-    dvector& positions = _pred_position[t];
+    SuperiorGenotypes& superior = _records[t].superior;
+    superior.pred_triplet.assign(3, ivector());
+    ivector& loci = superior.pred_interval;
+    dvector& positions = superior.pred_position;
     for (int k = 0; k < TriNum(t); ++k) {
       for (int l = 0; l < 3; ++l) {
         const Locus& locus = _records[t].triplets.triplets[k][l];
@@ -23,11 +24,11 @@ void MCIM_T::PrepPredictQtl() {
           found = static_cast<int>(loci.size());
           loci.push_back(locus.interval);
           positions.push_back(locus.position);
-          _pred_code_p1[t].push_back(0);
-          _pred_code_p2[t].push_back(1);
-          _pred_code_f1[t].push_back(2);
+          superior.pred_code_p1.push_back(0);
+          superior.pred_code_p2.push_back(1);
+          superior.pred_code_f1.push_back(2);
         }
-        _pred_triplet[t][l].push_back(found);
+        superior.pred_triplet[l].push_back(found);
       }
     }
   }

@@ -1,9 +1,7 @@
 // The partial three-dimensional genome scan of the triplet models: the grid of test positions
 // over the intervals of the candidate triplets, the runs of candidates, and the F test of every
-// qualifying interval triple at all its grid points. Every triple of every trait is one task on
-// all threads; each writes its own grid values and keeps its P values and degrees of freedom
-// apart, the permutation maxima are kept per worker, and all are joined in test order, so the
-// results are the same bits whatever the thread count.
+// qualifying interval triple at all its grid points; every triple of every trait is one task of
+// the scan driver.
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -16,11 +14,11 @@
 #include "numerics/genetic_map.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
-#include "numerics/parallel_tasks.h"
 #include "numerics/walk_points.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "scan/permutation_f_test.h"
+#include "scan/scan_driver.h"
 #include "triplet/mcim_t.h"
 
 namespace {
@@ -94,8 +92,9 @@ void MCIM_T::PartialScan3D() {
     const int n = static_cast<int>(_cand_triplets[t][0].size());
     for (int cursor = 0; cursor < n;) {
       NextIntervalRun3D(t, cursor, first, second, third);
-      ForEachTestedTriple(first, second, third,
-                          [&](int x, int y, int z) { tasks.push_back({t, x, y, z}); });
+      ForEachTestedTriple(first, second, third, [&](int x, int y, int z) {
+        tasks.push_back({t, x, y, z});
+      });
     }
   }
   const int task_num = static_cast<int>(tasks.size());
@@ -134,50 +133,33 @@ void MCIM_T::PartialScan3D() {
     _tri_grid[t].StoreTriples(triples);
   }
 
-  const int threads = ThreadCount();
-  const int workers = task_workers(task_num, threads);
-  std::vector<std::vector<dvector>> worker_max(
-      workers, std::vector<dvector>(_trait_num, dvector(permu_num, 0.0)));
-  std::vector<PairScanOut> results(task_num);
-  // Every position from 1 to the count is sent, in order, even when several triples finish
-  // between two reports.
-  int progress = 0;
-  run_tasks(
-      task_num, threads,
-      [&](int worker, int index) {
+  // A triple without a grid point (an interval of length 0) tests nothing: the degrees of
+  // freedom kept are those of the trait's last triple that tested.
+  struct NoSpace {};
+  ScanDriver<NoSpace, PairScanOut> driver(_trait_num, permu_num, ScanDf::kLastUsable);
+  driver.Run(
+      task_num, ThreadCount(), [&](int index) { return tasks[index].trait; },
+      [&](NoSpace&, int index, PairScanOut& out) {
         const TripleTask& task = tasks[index];
-        results[index].permu_max = &worker_max[worker][task.trait];
-        ScanIntervalTriple(task.trait, task.x, task.y, task.z, orders[task.trait],
-                           results[index]);
+        ScanIntervalTriple(task.trait, task.x, task.y, task.z, orders[task.trait], out);
       },
-      [&progress](int done) {
-        while (progress < done) SendRunStatus(RUNSTATUS_POSITION, ++progress);
-      });
+      [](int done) { return static_cast<long long>(done); });
 
-  for (int k = 0; k < task_num; ++k) {
-    const int t = tasks[k].trait;
+  for (int t = 0; t < _trait_num; ++t) {
+    ScanTraitTests& tests = driver.Trait(t);
     if (permu_num == 0) {
-      _tri_p_value[t].insert(_tri_p_value[t].end(), results[k].p.begin(), results[k].p.end());
-      _tri_f_tested[t].insert(_tri_f_tested[t].end(), results[k].f.begin(), results[k].f.end());
+      _tri_p_value[t] = std::move(tests.p);
+      _tri_f_tested[t] = std::move(tests.f);
+    } else {
+      _tri_permu_max[t] = std::move(tests.permu_max);
     }
-    // A triple without a grid point (an interval of length 0) tested nothing: it leaves the
-    // degrees of freedom of the triples before it.
-    if (CriticalValue::UsableDF(results[k].df1, results[k].df2)) {
-      _tri_df1[t] = results[k].df1;
-      _tri_df2[t] = results[k].df2;
-    }
-  }
-  for (int t = 0; t < _trait_num && permu_num > 0; ++t) {
-    for (int w = 0; w < workers; ++w) {
-      for (int k = 0; k < permu_num; ++k) {
-        _tri_permu_max[t][k] = std::max(_tri_permu_max[t][k], worker_max[w][t][k]);
-      }
-    }
+    _tri_df1[t] = tests.df1;
+    _tri_df2[t] = tests.df2;
   }
 }
 
-void MCIM_T::ScanIntervalTriple(int trait, int x, int y, int z,
-                                const std::vector<ivector>& orders, PairScanOut& out) {
+void MCIM_T::ScanIntervalTriple(int trait, int x, int y, int z, const std::vector<ivector>& orders,
+                                PairScanOut& out) {
   const dvector points_x = WalkPoints(x);
   const dvector points_y = WalkPoints(y);
   const dvector points_z = WalkPoints(z);
@@ -237,8 +219,8 @@ void MCIM_T::ScanIntervalTriple(int trait, int x, int y, int z,
       CalcuPosCoeffA(a_y, trait, y, points_y[j]);
       CalcuPosCoeffD(d_y, trait, y, points_y[j]);
       for (std::size_t w = 0; w < nz; ++w) {
-        double& cell = grid.Cell(x0 + static_cast<int>(i), y0 + static_cast<int>(j),
-                                 z0 + static_cast<int>(w));
+        double& cell =
+            grid.Cell(x0 + static_cast<int>(i), y0 + static_cast<int>(j), z0 + static_cast<int>(w));
         if (permuted) {
           CalcuTriCoeff(trait, a_x, d_x, a_y, d_y, a_z[w], d_z[w], blocks[count]);
           cell_of[count++] = &cell;

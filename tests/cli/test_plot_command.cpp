@@ -11,6 +11,7 @@
 #include "cli/plot_command.h"
 #include "cli/run_options.h"
 #include "graphs/plot_scene.h"
+#include "results/coravel_doc.h"
 
 namespace {
 
@@ -169,6 +170,33 @@ TEST(PlotCommand, TargetsThatWouldDestroyAnInputOrBlockAreRefused) {
   EXPECT_EQ(folder.Names(),
             (std::vector<std::string>{"adir", "d.txt", "d_hard.txt", "m.map", "m_link.map",
                                       "pipe.bmp", "r.crv", "stderr.txt", "stdout.txt"}));
+}
+
+// A result drawn with the map of another, smaller population names intervals the map does not
+// have: the refusal names the result file and the map file, and nothing is drawn.
+TEST(PlotCommand, IntervalsBeyondTheMapNameTheResultAndTheMap) {
+  app_test::ScratchFolder folder;
+  PlotOptions options = ParsePlotOptions(With({"--graph", "qtl"}));
+  options.result_path = CORAVEL_EXAMPLES "/../tests/example_results/bc1_epi.own.crv";
+  options.map_path = CORAVEL_EXAMPLES "/dh_snp_triplet.map";
+  options.data_path = CORAVEL_EXAMPLES "/dh_snp_triplet.txt";
+  options.out_path = folder.File("p.bmp");
+  CCoravelDoc document;
+  ReadPlotFiles(options, document);
+  CPlotScene scene;
+  try {
+    DrawPlotScene(options, document, scene);
+    ADD_FAILURE() << "drawn";
+  } catch (const Error& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find(" of the result file is not on the map: the map has fewer markers.\n"
+                           "In the result file \"" +
+                           options.result_path + "\" with the map file \"" + options.map_path +
+                           "\"."),
+              std::string::npos)
+        << message;
+  }
+  EXPECT_FALSE(std::filesystem::exists(options.out_path));
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "effects/effect_fit.h"
+#include "numerics/error.h"
 #include "numerics/mixed_model.h"
 
 namespace {
@@ -342,6 +344,47 @@ TEST(FitTraitEffects, ReadsEveryEstimateAtItsPlace) {
     // second, against none for A1.
     EXPECT_GT(record.effects.qtl_ae[0][0], record.effects.qtl_ae[0][1]);
   }
+}
+
+// The jackknife's refusal of too few records gains the road's text on a line of its own; the
+// road is asked for it only then, and a road without one passes the refusal on as it is.
+TEST(FitMixedModel, JackknifeRefusalGainsTheRoadsText) {
+  auto small_model = [] {
+    mixed_model model;
+    model.import(dvector{1.0, 2.0, 4.0});
+    model.push_back_X(dvector(3, 1.0));
+    model.set_method_option(1, 1, 1);
+    return model;
+  };
+  int asked = 0;
+  FitRoad road;
+  road.too_few_records = [&asked] {
+    ++asked;
+    return std::string("Trait \"t\" has too few records.");
+  };
+  std::string plain;
+  try {
+    mixed_model model = small_model();
+    FitMixedModel(model, FitRoad{});
+    FAIL() << "three records passed the jackknife";
+  } catch (const Error& error) {
+    plain = error.what();
+  }
+  EXPECT_EQ(plain.find('\n'), std::string::npos);
+  try {
+    mixed_model model = small_model();
+    FitMixedModel(model, road);
+    FAIL() << "three records passed the jackknife";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()), plain + "\nTrait \"t\" has too few records.");
+  }
+  EXPECT_EQ(asked, 1);
+
+  // Gibbs sampling does not ask.
+  mixed_model model = Planted().BaseModel(false);
+  road.gibbs_size = 50;
+  FitMixedModel(model, road);
+  EXPECT_EQ(asked, 1);
 }
 
 }  // namespace

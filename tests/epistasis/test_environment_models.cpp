@@ -33,23 +33,12 @@ class EnvPopulation : public FakePopulation {
 template <typename Model>
 using Open = effects_fixture::OpenMcim<Model>;
 
-// The dominance forms also open their heterosis lists.
+// The dominance forms, whose complete object builds the shared root.
 template <typename Model>
 class OpenD : public Open<Model> {
  public:
   explicit OpenD(data* pop, const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, nullptr, settings), Open<Model>(pop, settings) {}
-  using MCIM_D::_epi_heterosis_text;
-  using MCIM_D::_hbp_env;
-  using MCIM_D::_hbp_qe;
-  using MCIM_D::_hmp_env;
-  using MCIM_D::_hmp_general;
-  using MCIM_D::_hmp_qe;
-  using MCIM_D::_hmp_sum_env;
-  using MCIM_D::_hr_qq;
-  using MCIM_D::_hr_qqe;
-  using MCIM_D::_hr_sum_env;
-  using MCIM_D::SizeHeterosisLists;
 };
 
 // 24 records, individuals in pairs of the two environments; the columns are fixed
@@ -265,8 +254,9 @@ TEST_F(EnvironmentModels, DominanceByEnvironmentReadsItsFourEffects) {
           significant(model.Record(0).effects.qtl_ae[i][e], model.Record(0).effects.qtl_ae_p[i][e]);
       const double de =
           significant(model.Record(0).effects.qtl_de[i][e], model.Record(0).effects.qtl_de_p[i][e]);
-      EXPECT_EQ(model._hmp_qe[0][i][e], de);
-      EXPECT_NEAR(model._hbp_qe[0][i][e], de - std::fabs(a + ae) + std::fabs(a), 1e-12);
+      EXPECT_EQ(model.Record(0).heterosis.hmp_qe[i][e], de);
+      EXPECT_NEAR(model.Record(0).heterosis.hbp_qe[i][e], de - std::fabs(a + ae) + std::fabs(a),
+                  1e-12);
     }
   }
 }
@@ -297,8 +287,8 @@ TEST_F(EnvironmentModels, TraitWithoutQtlKeepsItsMeanAndNoRows) {
   model.EstimateEffect(4);
   EXPECT_TRUE(model.Record(0).effects.effect_rows.empty());
   EXPECT_GT(model.Record(0).effects.pop_mean, 8.0);
-  EXPECT_EQ(model._hmp_env[0], (dvector{0.0, 0.0}));
-  EXPECT_EQ(model._hbp_env[0], (dvector{0.0, 0.0}));
+  EXPECT_EQ(model.Record(0).heterosis.hmp_env, (dvector{0.0, 0.0}));
+  EXPECT_EQ(model.Record(0).heterosis.hbp_env, (dvector{0.0, 0.0}));
 }
 
 // The full model adds AD, DA and DD with their interactions: after the QTL (A_1 A_2 D_1 D_2)
@@ -447,7 +437,7 @@ TEST_F(EnvironmentModels, HeterosisOfEveryEnvironment) {
         c.pair ? std::vector<dvector>{{0.3, -0.3}} : std::vector<dvector>{};
     model._records[0].pairs.epi_dde =
         c.pair ? std::vector<dvector>{{0.4, 0.8}} : std::vector<dvector>{};
-    model.SizeHeterosisLists();
+    model._records[0].heterosis = Heterosis();
     model.CalcuHeterosis(0);
 
     // QTL a = 0.4, d = 0.6: HMP = 0.6; in the environments a + ae = 0.5, 0.3 and d + de = 0.8,
@@ -458,19 +448,20 @@ TEST_F(EnvironmentModels, HeterosisOfEveryEnvironment) {
     const dvector s_mp_e = c.qtl ? dvector{0.2, -0.4} : dvector{0, 0};
     const dvector s_i_e = c.pair ? dvector{-0.3, 0.3} : dvector{0, 0};
     if (c.qtl) {
-      EXPECT_EQ(model._hmp_qe[0], (std::vector<dvector>{{0.2, -0.4}}));
-      EXPECT_NEAR(model._hbp_qe[0][0][0], 0.2 - 0.5 + 0.4, 1e-12);
-      EXPECT_NEAR(model._hbp_qe[0][0][1], -0.4 - 0.3 + 0.4, 1e-12);
+      EXPECT_EQ(model.Record(0).heterosis.hmp_qe, (std::vector<dvector>{{0.2, -0.4}}));
+      EXPECT_NEAR(model.Record(0).heterosis.hbp_qe[0][0], 0.2 - 0.5 + 0.4, 1e-12);
+      EXPECT_NEAR(model.Record(0).heterosis.hbp_qe[0][1], -0.4 - 0.3 + 0.4, 1e-12);
     }
     if (c.pair) {
-      ASSERT_EQ(model._hr_qqe[0].size(), 1u);
-      EXPECT_DOUBLE_EQ(model._hr_qqe[0][0][0], s_i_e[0]);
-      EXPECT_DOUBLE_EQ(model._hr_qqe[0][0][1], s_i_e[1]);
+      ASSERT_EQ(model.Record(0).heterosis.hr_qqe.size(), 1u);
+      EXPECT_DOUBLE_EQ(model.Record(0).heterosis.hr_qqe[0][0], s_i_e[0]);
+      EXPECT_DOUBLE_EQ(model.Record(0).heterosis.hr_qqe[0][1], s_i_e[1]);
     }
-    EXPECT_DOUBLE_EQ(model._hmp_general[0], s_mp + s_i);
+    EXPECT_DOUBLE_EQ(model.Record(0).heterosis.hmp_general, s_mp + s_i);
     for (int e = 0; e < 2; ++e) {
-      EXPECT_DOUBLE_EQ(model._hmp_env[0][e], s_mp_e[e] + s_i_e[e] + s_mp + s_i);
-      EXPECT_NEAR(model._hbp_env[0][e], model._hmp_env[0][e] - half_gap[e], 1e-12);
+      EXPECT_DOUBLE_EQ(model.Record(0).heterosis.hmp_env[e], s_mp_e[e] + s_i_e[e] + s_mp + s_i);
+      EXPECT_NEAR(model.Record(0).heterosis.hbp_env[e],
+                  model.Record(0).heterosis.hmp_env[e] - half_gap[e], 1e-12);
     }
   }
 }
@@ -494,14 +485,14 @@ TEST_F(EnvironmentModels, AdditiveEpistasisLeavesTheHeterosisToTheQtl) {
         0, {{Locus{.interval = 1, .position = 1.0}, Locus{.interval = 5, .position = 2.0}}});
     model._records[0].pairs.epi_aa = {0.8};
     model._records[0].pairs.epi_aae = {{0.3, -0.3}};
-    model.SizeHeterosisLists();
+    model._records[0].heterosis = Heterosis();
     model.CalcuHeterosis(0);
   };
   fill(with_pairs, true);
   fill(single, false);
-  EXPECT_EQ(with_pairs._hmp_env[0], single._hmp_env[0]);
-  EXPECT_EQ(with_pairs._hbp_env[0], single._hbp_env[0]);
-  EXPECT_EQ(single._hmp_env[0], (dvector{0.2 + 0.6, -0.4 + 0.6}));
+  EXPECT_EQ(with_pairs.Record(0).heterosis.hmp_env, single.Record(0).heterosis.hmp_env);
+  EXPECT_EQ(with_pairs.Record(0).heterosis.hbp_env, single.Record(0).heterosis.hbp_env);
+  EXPECT_EQ(single.Record(0).heterosis.hmp_env, (dvector{0.2 + 0.6, -0.4 + 0.6}));
 }
 
 TEST_F(EnvironmentModels, HeritabilityAndHeterosisTextsOfThePairs) {
@@ -541,10 +532,10 @@ TEST_F(EnvironmentModels, HeritabilityAndHeterosisTextsOfThePairs) {
             "_epistasis_heritability\n" + heading + "\n" + values + "\n");
 
   // Hr(qq) and Hr(qqe) of every environment.
-  model._hr_qq = {{0.25}};
-  model._hr_qqe = {{{0.5, -0.125}}};
+  model._records[0].heterosis.hr_qq = {0.25};
+  model._records[0].heterosis.hr_qqe = {{0.5, -0.125}};
   model.ComposeEpiHeterosis(3, 12);
-  EXPECT_EQ(model._epi_heterosis_text[0],
+  EXPECT_EQ(model.Record(0).heterosis.epi_heterosis_text,
             "_epistasis_heterosis\n" + Cell("QTL_i", 10) + Cell("QTL_j", 10) + Cell("Hr(qq)", 12) +
                 Cell("Hr(qqe1)", 12) + Cell("Hr(qqe2)", 12) + "\n" + Cell("1-1", 10) +
                 Cell("2-1", 10) + Cell("0.250", 12) + Cell("0.500", 12) + Cell("-0.125", 12) +

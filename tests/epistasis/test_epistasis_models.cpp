@@ -35,20 +35,9 @@ class OpenFull : public MCIM_D_IF {
   OpenFull(data* pop, std::unique_ptr<intv_slct> slct,
            const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, std::move(slct), settings) {}
-  using MCIM::_pred_interval;
-  using MCIM::_pred_pair;
   using MCIM::_records;
-  using MCIM::_sh_minus_value;
-  using MCIM::_sh_plus_value;
-  using MCIM::_sl_minus_value;
-  using MCIM::_sl_plus_value;
-  using MCIM::_superior_text;
   using MCIM::_trait_num;
   using MCIM::SetQtlLoci;
-  using MCIM_D::_hbp_general;
-  using MCIM_D::_hmp_general;
-  using MCIM_D::_hr_qq;
-  using MCIM_D::_hr_sum;
 
   // One trait with the given QTL (a, d) and pairs (interval, position x 2, AA, AD, DA, DD).
   struct Pair {
@@ -89,7 +78,7 @@ class OpenFull : public MCIM_D_IF {
     }
     SetEpiPairs(0, loci);
     _records[0].pairs.epi_num = static_cast<int>(pairs.size());
-    SizeHeterosisLists();
+    _records[0].heterosis = Heterosis();
   }
 };
 
@@ -138,17 +127,17 @@ TEST(FullEpistasisModel, HeterosisEqualsTheGenotypicValuesOfParentsAndF1) {
     const double p1 = LineValue(1.0, -0.5, c.qtl, c.pairs);
     const double p2 = LineValue(-1.0, -0.5, c.qtl, c.pairs);
     const double f1 = LineValue(0.0, 0.5, c.qtl, c.pairs);
-    EXPECT_NEAR(model._hmp_general[0], f1 - (p1 + p2) / 2, 1e-12);
-    EXPECT_NEAR(model._hbp_general[0], f1 - std::max(p1, p2), 1e-12);
-    ASSERT_EQ(model._hr_qq[0].size(), c.pairs.size());
+    EXPECT_NEAR(model.Record(0).heterosis.hmp_general, f1 - (p1 + p2) / 2, 1e-12);
+    EXPECT_NEAR(model.Record(0).heterosis.hbp_general, f1 - std::max(p1, p2), 1e-12);
+    ASSERT_EQ(model.Record(0).heterosis.hr_qq.size(), c.pairs.size());
     double sum = 0.0;
     for (std::size_t k = 0; k < c.pairs.size(); ++k) {
       const std::vector<OpenFull::Pair> alone = {c.pairs[k]};
       const double mid = (LineValue(1.0, -0.5, {}, alone) + LineValue(-1.0, -0.5, {}, alone)) / 2;
-      EXPECT_NEAR(model._hr_qq[0][k], LineValue(0.0, 0.5, {}, alone) - mid, 1e-12);
-      sum += model._hr_qq[0][k];
+      EXPECT_NEAR(model.Record(0).heterosis.hr_qq[k], LineValue(0.0, 0.5, {}, alone) - mid, 1e-12);
+      sum += model.Record(0).heterosis.hr_qq[k];
     }
-    EXPECT_NEAR(model._hr_sum[0], sum, 1e-12);
+    EXPECT_NEAR(model.Record(0).heterosis.hr_sum, sum, 1e-12);
   }
 }
 
@@ -186,9 +175,9 @@ TEST(EpistasisModels, PairLociShareOrAddPredictionLoci) {
   model.PrepPredictQtl();
   // Pair 0 locus i is the QTL; the pairs share locus j; pair 1 locus i is new (same interval,
   // other position).
-  EXPECT_EQ(model._pred_interval[0], (ivector{1, 4, 1}));
-  EXPECT_EQ(model._pred_pair[0][0], (ivector{0, 2}));
-  EXPECT_EQ(model._pred_pair[0][1], (ivector{1, 1}));
+  EXPECT_EQ(model.Record(0).superior.pred_interval, (ivector{1, 4, 1}));
+  EXPECT_EQ(model.Record(0).superior.pred_pair[0], (ivector{0, 2}));
+  EXPECT_EQ(model.Record(0).superior.pred_pair[1], (ivector{1, 1}));
 }
 
 // The extreme genotypic value over every genotype of `loci` loci with codes below radix (2:
@@ -251,7 +240,7 @@ TEST(EpistasisModels, SuperiorGenotypesAreTheBestOverEveryGenotype) {
       *p = {0.01};
     }
     model.PredictSuperior();
-    ASSERT_EQ(model._pred_interval[0].size(), static_cast<std::size_t>(c.pred_loci));
+    ASSERT_EQ(model.Record(0).superior.pred_interval.size(), static_cast<std::size_t>(c.pred_loci));
     // G written out: A x + D z at the QTL, AA x x + DD z z over the pair (the second locus of
     // the first case is the fifth prediction locus).
     const int j = c.pred_loci == 5 ? 4 : 1;
@@ -263,16 +252,16 @@ TEST(EpistasisModels, SuperiorGenotypesAreTheBestOverEveryGenotype) {
       }
       return v + c.pair.aa * x[g[i]] * x[g[j]] + c.pair.dd * z[g[i]] * z[g[j]];
     };
-    const std::string& text = model._superior_text[0];
+    const std::string& text = model.Record(0).texts.superior_text;
     struct Extreme {
       const char* row;
       double found;
       int radix;
       bool highest;
-    } extremes[] = {{"SuperiorLine(+)", model._sl_plus_value[0], 2, true},
-                    {"SuperiorLine(-)", model._sl_minus_value[0], 2, false},
-                    {"SuperiorHybrid(+)", model._sh_plus_value[0], 3, true},
-                    {"SuperiorHybrid(-)", model._sh_minus_value[0], 3, false}};
+    } extremes[] = {{"SuperiorLine(+)", model.Record(0).superior.sl_plus_value, 2, true},
+                    {"SuperiorLine(-)", model.Record(0).superior.sl_minus_value, 2, false},
+                    {"SuperiorHybrid(+)", model.Record(0).superior.sh_plus_value, 3, true},
+                    {"SuperiorHybrid(-)", model.Record(0).superior.sh_minus_value, 3, false}};
     for (const Extreme& e : extremes) {
       SCOPED_TRACE(e.row);
       const double best = BruteForce(c.pred_loci, e.radix, e.highest, value);

@@ -15,9 +15,9 @@
 
 #include "effects_fixture.h"
 #include "factory/model_factory.h"
+#include "formats/data_creator.h"
 #include "mcim/mcim_d.h"
 #include "numerics/error.h"
-#include "formats/data_creator.h"
 #include "selection/intv_slct_d.h"
 #include "settings/analysis_settings.h"
 
@@ -45,28 +45,8 @@ class TestD : public MCIM_D {
   using MCIM::_settings;
 
   using MCIM::_env_num;
-  using MCIM::_f1_value;
   using MCIM::_records;
-  using MCIM::_sh_minus_code;
-  using MCIM::_sh_minus_value;
-  using MCIM::_sh_plus_code;
-  using MCIM::_sh_plus_value;
-  using MCIM::_sl_minus_code;
-  using MCIM::_sl_plus_code;
-  using MCIM::_superior_text;
   using MCIM::_trait_num;
-  using MCIM_D::_hbp_env;
-  using MCIM_D::_hbp_general;
-  using MCIM_D::_hbp_q;
-  using MCIM_D::_hbp_qe;
-  using MCIM_D::_hbp_sum;
-  using MCIM_D::_heterosis_text;
-  using MCIM_D::_hmp_env;
-  using MCIM_D::_hmp_general;
-  using MCIM_D::_hmp_q;
-  using MCIM_D::_hmp_qe;
-  using MCIM_D::_hmp_sum;
-  using MCIM_D::_qtl_heterosis_text;
 
   void Import() {
     ImportData(0);
@@ -164,12 +144,12 @@ TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPosition
   // Heterosis from the genotypic values of the raw estimates, P1 = a - d/2, P2 = -a - d/2,
   // F1 = d/2 per QTL: HMP = F1 - (P1 + P2)/2 = d and HBP = F1 - max(P1, P2) = d - |a|. For the
   // trait P1 = 0.5 - 0.1 = 0.4, P2 = -0.5 - 0.1 = -0.6, F1 = 0.1: HMP 0.2 and HBP -0.3.
-  EXPECT_NEAR(model._hmp_q[0][0], 0.8, 1e-9);
-  EXPECT_NEAR(model._hbp_q[0][0], -1.2, 1e-9);
-  EXPECT_NEAR(model._hmp_q[0][1], -0.6, 1e-9);
-  EXPECT_NEAR(model._hbp_q[0][1], -2.1, 1e-9);
-  EXPECT_NEAR(model._hmp_general[0], 0.2, 1e-9);
-  EXPECT_NEAR(model._hbp_general[0], -0.3, 1e-9);
+  EXPECT_NEAR(model.Record(0).heterosis.hmp_q[0], 0.8, 1e-9);
+  EXPECT_NEAR(model.Record(0).heterosis.hbp_q[0], -1.2, 1e-9);
+  EXPECT_NEAR(model.Record(0).heterosis.hmp_q[1], -0.6, 1e-9);
+  EXPECT_NEAR(model.Record(0).heterosis.hbp_q[1], -2.1, 1e-9);
+  EXPECT_NEAR(model.Record(0).heterosis.hmp_general, 0.2, 1e-9);
+  EXPECT_NEAR(model.Record(0).heterosis.hbp_general, -0.3, 1e-9);
 
   // The texts carry the dominance columns.
   EXPECT_NE(model.Record(0).texts.herit_text.find(Cell("QTL", 10) + Cell("q^2(a)", 15) +
@@ -179,10 +159,10 @@ TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPosition
   EXPECT_NE(
       model.Record(0).texts.var_comp_text.find(Cell("Q^2(A)", 15) + Cell("Q^2(D)", 15) + "\n"),
       std::string::npos);
-  EXPECT_EQ(model._heterosis_text[0], "_heterosis\n" + Cell("Hr", 15) + Cell("general", 15) + "\n" +
-                                          Cell("mid-parent", 15) + Cell("0.2000", 15) + "\n" +
-                                          Cell("better parent", 15) + Cell("-0.3000", 15) + "\n");
-  EXPECT_EQ(model._qtl_heterosis_text[0].rfind("_QTL_heterosis\n", 0), 0u);
+  EXPECT_EQ(model.Record(0).heterosis.heterosis_text,
+            "_heterosis\n" + Cell("Hr", 15) + Cell("general", 15) + "\n" + Cell("mid-parent", 15) +
+                Cell("0.2000", 15) + "\n" + Cell("better parent", 15) + Cell("-0.3000", 15) + "\n");
+  EXPECT_EQ(model.Record(0).heterosis.qtl_heterosis_text.rfind("_QTL_heterosis\n", 0), 0u);
 
   // The result file: each heterosis text right after the text it follows, with its line end;
   // writing leaves the model's texts as they were.
@@ -192,11 +172,12 @@ TEST_F(DominanceModel, ExactFitReadsAdditiveAndDominanceEffectsFromTheirPosition
   model.OutputResult(second, 4, 15, false, false);
   EXPECT_EQ(first.str(), second.str());
   const std::string file = first.str();
-  EXPECT_NE(file.find(model.Record(0).texts.var_comp_text + "\n" + model._heterosis_text[0] + "\n"),
+  EXPECT_NE(file.find(model.Record(0).texts.var_comp_text + "\n" +
+                      model.Record(0).heterosis.heterosis_text + "\n"),
             std::string::npos);
-  EXPECT_NE(
-      file.find(model.Record(0).texts.herit_text + "\n" + model._qtl_heterosis_text[0] + "\n"),
-      std::string::npos);
+  EXPECT_NE(file.find(model.Record(0).texts.herit_text + "\n" +
+                      model.Record(0).heterosis.qtl_heterosis_text + "\n"),
+            std::string::npos);
   EXPECT_LT(file.find("_heterosis\n"), file.find("_QTL_effect\n"));
   EXPECT_LT(file.find("_QTL_heritability\n"), file.find("_QTL_heterosis\n"));
 }
@@ -210,24 +191,24 @@ TEST_F(DominanceModel, QtlHeterosisWorkedValues) {
     SCOPED_TRACE(c.a);
     model.SetEffects({2}, {c.a}, {c.d}, {0.0}, {0.0}, {1});
     model.CalcuHeterosis(0);
-    EXPECT_NEAR(model._hmp_q[0][0], c.hmp, 1e-12);
-    EXPECT_NEAR(model._hbp_q[0][0], c.hbp, 1e-12);
-    EXPECT_NEAR(model._hmp_sum[0], c.hmp, 1e-12);
-    EXPECT_NEAR(model._hbp_sum[0], c.hbp, 1e-12);
+    EXPECT_NEAR(model.Record(0).heterosis.hmp_q[0], c.hmp, 1e-12);
+    EXPECT_NEAR(model.Record(0).heterosis.hbp_q[0], c.hbp, 1e-12);
+    EXPECT_NEAR(model.Record(0).heterosis.hmp_sum, c.hmp, 1e-12);
+    EXPECT_NEAR(model.Record(0).heterosis.hbp_sum, c.hbp, 1e-12);
   }
   // The text of one significant QTL in the second interval of chromosome 1.
   model.SetEffects({2}, {0.3}, {0.4}, {0.0}, {0.0}, {1});
   model.CalcuHeterosis(0);
   model.OutputQtlHeterosis(4, 15);
-  EXPECT_EQ(model._qtl_heterosis_text[0],
+  EXPECT_EQ(model.Record(0).heterosis.qtl_heterosis_text,
             "_QTL_heterosis\n" + Cell("QTL", 10) + Cell("HMP(q)", 15) + Cell("HBP(q)", 15) + "\n" +
                 Cell("1-2", 10) + Cell("0.4000", 15) + Cell("0.1000", 15) + "\n");
-  model._hmp_general = {0.3125};
-  model._hbp_general = {-0.125};
+  model._records[0].heterosis.hmp_general = 0.3125;
+  model._records[0].heterosis.hbp_general = -0.125;
   model.OutputHeterosis(4, 15);
-  EXPECT_EQ(model._heterosis_text[0], "_heterosis\n" + Cell("Hr", 15) + Cell("general", 15) + "\n" +
-                                          Cell("mid-parent", 15) + Cell("0.3125", 15) + "\n" +
-                                          Cell("better parent", 15) + Cell("-0.1250", 15) + "\n");
+  EXPECT_EQ(model.Record(0).heterosis.heterosis_text,
+            "_heterosis\n" + Cell("Hr", 15) + Cell("general", 15) + "\n" + Cell("mid-parent", 15) +
+                Cell("0.3125", 15) + "\n" + Cell("better parent", 15) + Cell("-0.1250", 15) + "\n");
 }
 
 TEST_F(DominanceModel, HeterosisSumsCountEveryQtlWhileTheTextListsSignificantOnes) {
@@ -235,10 +216,10 @@ TEST_F(DominanceModel, HeterosisSumsCountEveryQtlWhileTheTextListsSignificantOne
   // Two QTL, only the second significant.
   model.SetEffects({2, 4}, {0.3, 0.1}, {0.4, 0.2}, {0.5, 0.5}, {0.5, 0.01}, {0, 1});
   model.CalcuHeterosis(0);
-  EXPECT_NEAR(model._hmp_sum[0], 0.6, 1e-12);
-  EXPECT_NEAR(model._hbp_sum[0], 0.2, 1e-12);
+  EXPECT_NEAR(model.Record(0).heterosis.hmp_sum, 0.6, 1e-12);
+  EXPECT_NEAR(model.Record(0).heterosis.hbp_sum, 0.2, 1e-12);
   model.OutputQtlHeterosis(4, 15);
-  const std::string& text = model._qtl_heterosis_text[0];
+  const std::string& text = model.Record(0).heterosis.qtl_heterosis_text;
   EXPECT_EQ(text.find("1-2"), std::string::npos);
   EXPECT_NE(text.find(Cell("2-1", 10) + Cell("0.2000", 15) + Cell("0.1000", 15)),
             std::string::npos);
@@ -249,17 +230,18 @@ TEST_F(DominanceModel, HeterosisSumsCountEveryQtlWhileTheTextListsSignificantOne
   model.CalcuHeterosis(0);
   model.OutputQtlHeterosis(4, 15);
   model.OutputHeterosis(4, 15);
-  EXPECT_EQ(model._qtl_heterosis_text[0], "");
-  EXPECT_NE(model._heterosis_text[0].find(Cell("mid-parent", 15) + Cell("0.6000", 15)),
-            std::string::npos);
+  EXPECT_EQ(model.Record(0).heterosis.qtl_heterosis_text, "");
+  EXPECT_NE(
+      model.Record(0).heterosis.heterosis_text.find(Cell("mid-parent", 15) + Cell("0.6000", 15)),
+      std::string::npos);
 
   // A trait without QTL: sums 0.0, no QTL heterosis text.
   model.SetEffects({}, {}, {}, {}, {}, {});
   model.CalcuHeterosis(0);
   model.OutputQtlHeterosis(4, 15);
-  EXPECT_EQ(model._hmp_sum[0], 0.0);
-  EXPECT_EQ(model._hbp_sum[0], 0.0);
-  EXPECT_EQ(model._qtl_heterosis_text[0], "");
+  EXPECT_EQ(model.Record(0).heterosis.hmp_sum, 0.0);
+  EXPECT_EQ(model.Record(0).heterosis.hbp_sum, 0.0);
+  EXPECT_EQ(model.Record(0).heterosis.qtl_heterosis_text, "");
 }
 
 TEST_F(DominanceModel, HeterosisTextsByEnvironment) {
@@ -275,19 +257,19 @@ TEST_F(DominanceModel, HeterosisTextsByEnvironment) {
   EXPECT_EQ(ErrorText([&] { model.OutputHeterosis(4, 15); }),
             "A heterosis list does not cover every trait, QTL or environment! "
             "MCIM_D::OutputHeterosis");
-  model._hmp_qe = {{{0.25, 0.15}}};
-  model._hbp_qe = {{{-0.05, -0.15}}};
-  model._hmp_env = {{0.45, 0.35}};
-  model._hbp_env = {{-0.15, -0.25}};
+  model._records[0].heterosis.hmp_qe = {{0.25, 0.15}};
+  model._records[0].heterosis.hbp_qe = {{-0.05, -0.15}};
+  model._records[0].heterosis.hmp_env = {0.45, 0.35};
+  model._records[0].heterosis.hbp_env = {-0.15, -0.25};
   model.OutputQtlHeterosis(4, 15);
   model.OutputHeterosis(4, 15);
-  EXPECT_EQ(model._qtl_heterosis_text[0],
+  EXPECT_EQ(model.Record(0).heterosis.qtl_heterosis_text,
             "_QTL_heterosis\n" + Cell("QTL", 10) + Cell("HMP(q)", 15) + Cell("HMP(qe1)", 15) +
                 Cell("HMP(qe2)", 15) + Cell("HBP(q)", 15) + Cell("HBP(qe1)", 15) +
                 Cell("HBP(qe2)", 15) + "\n" + Cell("1-2", 10) + Cell("0.4000", 15) +
                 Cell("0.2500", 15) + Cell("0.1500", 15) + Cell("0.1000", 15) + Cell("-0.0500", 15) +
                 Cell("-0.1500", 15) + "\n");
-  EXPECT_EQ(model._heterosis_text[0],
+  EXPECT_EQ(model.Record(0).heterosis.heterosis_text,
             "_heterosis\n" + Cell("Hr", 15) + Cell("e1", 15) + Cell("e2", 15) + "\n" +
                 Cell("mid-parent", 15) + Cell("0.4500", 15) + Cell("0.3500", 15) + "\n" +
                 Cell("better parent", 15) + Cell("-0.1500", 15) + Cell("-0.2500", 15) + "\n");
@@ -346,14 +328,14 @@ TEST_F(DominanceModel, SuperiorHybridsOfOneLocus) {
     TestD model(&pop_);
     model.SetEffects({2}, {c.a}, {c.d}, {0.0}, {0.0}, {1});
     model.PredictSuperior();
-    EXPECT_EQ(model._sl_plus_code[0], ivector({c.line_plus}));
-    EXPECT_EQ(model._sl_minus_code[0], ivector({c.line_minus}));
-    EXPECT_EQ(model._sh_plus_code[0], ivector({c.hybrid_plus}));
-    EXPECT_EQ(model._sh_minus_code[0], ivector({c.hybrid_minus}));
-    EXPECT_NEAR(model._sh_plus_value[0], c.hybrid_plus_value, 1e-12);
-    EXPECT_NEAR(model._sh_minus_value[0], c.hybrid_minus_value, 1e-12);
-    EXPECT_NEAR(model._f1_value[0], 0.5 * c.d, 1e-12);
-    const std::string& text = model._superior_text[0];
+    EXPECT_EQ(model.Record(0).superior.sl_plus_code, ivector({c.line_plus}));
+    EXPECT_EQ(model.Record(0).superior.sl_minus_code, ivector({c.line_minus}));
+    EXPECT_EQ(model.Record(0).superior.sh_plus_code, ivector({c.hybrid_plus}));
+    EXPECT_EQ(model.Record(0).superior.sh_minus_code, ivector({c.hybrid_minus}));
+    EXPECT_NEAR(model.Record(0).superior.sh_plus_value, c.hybrid_plus_value, 1e-12);
+    EXPECT_NEAR(model.Record(0).superior.sh_minus_value, c.hybrid_minus_value, 1e-12);
+    EXPECT_NEAR(model.Record(0).superior.f1_value, 0.5 * c.d, 1e-12);
+    const std::string& text = model.Record(0).texts.superior_text;
     EXPECT_NE(text.find(Cell("F1", 20)), std::string::npos);
     EXPECT_NE(text.find(Cell("SuperiorHybrid(+)", 20)), std::string::npos);
     EXPECT_NE(text.find(Cell("GSH(+)", 10) + Cell("GSH(-)", 10)), std::string::npos);
@@ -366,17 +348,16 @@ TEST_F(DominanceModel, HybridSearchOfSeveralLociKeepsTiesAndRunsFromTheLines) {
   model.SetEffects({1, 2, 4}, {0.3, 0.5, 0.7}, {0.8, 0.9, 0.0}, {0.0, 0.2, 0.0}, {0.0, 0.2, 0.0},
                    {1, 0, 1});
   model.PredictSuperior();
-  EXPECT_EQ(model._sl_plus_code[0], ivector({0, 3, 0}));
-  EXPECT_EQ(model._sh_plus_code[0], ivector({2, 6, 0}));
-  EXPECT_NEAR(model._sh_plus_value[0], 0.4 + 0.7, 1e-12);
-  EXPECT_EQ(model._sh_minus_code[0], ivector({1, 6, 1}));
-  EXPECT_NEAR(model._sh_minus_value[0], -0.3 - 0.4 - 0.7, 1e-12);
-  // Start genotypes that do not cover the traits are refused, not read past.
-  dvector values;
-  std::vector<ivector> genotypes;
+  EXPECT_EQ(model.Record(0).superior.sl_plus_code, ivector({0, 3, 0}));
+  EXPECT_EQ(model.Record(0).superior.sh_plus_code, ivector({2, 6, 0}));
+  EXPECT_NEAR(model.Record(0).superior.sh_plus_value, 0.4 + 0.7, 1e-12);
+  EXPECT_EQ(model.Record(0).superior.sh_minus_code, ivector({1, 6, 1}));
+  EXPECT_NEAR(model.Record(0).superior.sh_minus_value, -0.3 - 0.4 - 0.7, 1e-12);
+  // Effect tables that do not cover the traits are refused, not read past.
+  using S = SuperiorGenotypes;
   EXPECT_EQ(ErrorText([&] {
-              model.SearchSuperiorHybrid({}, {{}}, {{}}, {{}}, {{}}, {{}}, {{}}, {{}}, values,
-                                         genotypes, true);
+              model.SearchSuperiorHybrid({&S::sl_plus_code}, MCIM::GeneralColumns{},
+                                         {&S::sh_plus_value}, {&S::sh_plus_code}, -1, true);
             }),
             "The effect tables do not cover every trait! MCIM_D::SearchSuperiorHybrid");
 }

@@ -39,14 +39,8 @@ class ModelGE : public MCIM_GE {
       : MCIM(pop, nullptr, settings) {}
   using MCIM::_coeff_var_a;
   using MCIM::_env_num;
-  using MCIM::_ind_text;
-  using MCIM::_p1_value;
-  using MCIM::_p1_value_env;
   using MCIM::_records;
   using MCIM::_settings;
-  using MCIM::_sl_minus_code_env;
-  using MCIM::_sl_plus_code_env;
-  using MCIM::_sl_plus_value_env;
   using MCIM::_trait_num;
   using MCIM::_x_env;
   using MCIM::SetQtlLoci;
@@ -187,15 +181,16 @@ TEST_F(EnvironmentModel, SuperiorLinesInEveryEnvironment) {
   model_._records[0].effects.qtl_ae = {{0.1, -0.8}, {0.3, 0.6}};
   model_._records[0].effects.qtl_ae_p = {{0.01, 0.01}, {0.01, 0.3}};
   model_.PredictSuperior();
-  EXPECT_DOUBLE_EQ(model_._p1_value[0], 0.3);
-  ASSERT_EQ(model_._p1_value_env.size(), 2u);
-  EXPECT_DOUBLE_EQ(model_._p1_value_env[0][0], 0.6 + 0.1);
-  EXPECT_DOUBLE_EQ(model_._p1_value_env[1][0], -0.3 - 0.2);
-  EXPECT_DOUBLE_EQ(model_._sl_plus_value_env[0][0], 0.6 + 0.1);
-  EXPECT_DOUBLE_EQ(model_._sl_plus_value_env[1][0], 0.3 + 0.2);
-  EXPECT_EQ(model_._sl_plus_code_env[0][0], (ivector{0, 0}));
-  EXPECT_EQ(model_._sl_plus_code_env[1][0], (ivector{1, 1}));
-  EXPECT_EQ(model_._sl_minus_code_env[1][0], (ivector{0, 0}));
+  EXPECT_DOUBLE_EQ(model_.Record(0).superior.p1_value, 0.3);
+  ASSERT_EQ(model_.Record(0).superior.p1_value_env.size(), 2u);
+  EXPECT_TRUE(model_.Record(0).superior.by_env);
+  EXPECT_DOUBLE_EQ(model_.Record(0).superior.p1_value_env[0], 0.6 + 0.1);
+  EXPECT_DOUBLE_EQ(model_.Record(0).superior.p1_value_env[1], -0.3 - 0.2);
+  EXPECT_DOUBLE_EQ(model_.Record(0).superior.sl_plus_value_env[0], 0.6 + 0.1);
+  EXPECT_DOUBLE_EQ(model_.Record(0).superior.sl_plus_value_env[1], 0.3 + 0.2);
+  EXPECT_EQ(model_.Record(0).superior.sl_plus_code_env[0], (ivector{0, 0}));
+  EXPECT_EQ(model_.Record(0).superior.sl_plus_code_env[1], (ivector{1, 1}));
+  EXPECT_EQ(model_.Record(0).superior.sl_minus_code_env[1], (ivector{0, 0}));
 }
 
 TEST_F(EnvironmentModel, IndividualValuesInEveryEnvironment) {
@@ -225,8 +220,9 @@ TEST_F(EnvironmentModel, IndividualValuesInEveryEnvironment) {
       "\n\n_environment_2\n_for_50%_highest_value\n" + heading("G+GE2") + row("I2", "0.0000") +
       row("I1", "-0.5000") + "\n_for_50%_lowest_value\n" + heading("G+GE2") + row("I1", "-0.5000") +
       row("I2", "0.0000");
-  ASSERT_EQ(model_._ind_text.size(), 1u);
-  EXPECT_EQ(model_._ind_text[0], expected);
+  ASSERT_EQ(model_.Records().size(), 1u);
+  EXPECT_TRUE(model_.Record(0).individuals.by_env);
+  EXPECT_EQ(model_.Record(0).texts.ind_text, expected);
 }
 
 }  // namespace

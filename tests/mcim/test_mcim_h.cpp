@@ -41,10 +41,6 @@ class TestH : public MCIM_H {
   using MCIM::_settings;
 
   using MCIM::_records;
-  using MCIM::_sh_minus_code;
-  using MCIM::_sh_plus_code;
-  using MCIM::_sl_minus_code;
-  using MCIM::_sl_plus_code;
   using MCIM::_trait_num;
 
   void Import() {
@@ -208,10 +204,10 @@ TEST_F(HeterosisModel, SuperiorGenotypesOfDominanceEffectsAlone) {
   ASSERT_LT(model.Record(0).effects.qtl_d_p[1], 0.05);
   ASSERT_GT(model.Record(0).effects.qtl_d_p[2], 0.05);
   model.PredictSuperior();
-  EXPECT_EQ(model._sl_plus_code[0], ivector({3, 3, 3}));
-  EXPECT_EQ(model._sl_minus_code[0], ivector({3, 3, 3}));
-  EXPECT_EQ(model._sh_plus_code[0], ivector({2, 3, 6}));
-  EXPECT_EQ(model._sh_minus_code[0], ivector({3, 2, 6}));
+  EXPECT_EQ(model.Record(0).superior.sl_plus_code, ivector({3, 3, 3}));
+  EXPECT_EQ(model.Record(0).superior.sl_minus_code, ivector({3, 3, 3}));
+  EXPECT_EQ(model.Record(0).superior.sh_plus_code, ivector({2, 3, 6}));
+  EXPECT_EQ(model.Record(0).superior.sh_minus_code, ivector({3, 2, 6}));
 }
 
 TEST(HeterosisFactory, HeterosisDataGiveTheHeterosisModelWhateverElse) {

@@ -17,9 +17,6 @@ using effects_fixture::FakePopulation;
 
 class IndModel : public effects_fixture::TestModel {
  public:
-  using MCIM::_ind_qtl_part;
-  using MCIM::_ind_text;
-  using MCIM::_ind_value;
   using TestModel::TestModel;
 };
 
@@ -60,8 +57,8 @@ TEST_F(IndividualValues, ShareIsCutNotRounded) {
   Records({"L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10"},
           {0.1, 0.9, -0.3, 0.5, 0.0, -0.8, 0.7, 0.2, -0.1, 0.4});
   model_.EstimateIndGeno();
-  ASSERT_EQ(model_._ind_text.size(), 1u);
-  EXPECT_EQ(model_._ind_text[0],
+  ASSERT_EQ(model_.Records().size(), 1u);
+  EXPECT_EQ(model_.Record(0).texts.ind_text,
             "_individual_genotype_value\n\n_general\n"
             "_for_28%_highest_value\n" +
                 Heading() + Row("L2", "0.9000") + Row("L7", "0.7000") +
@@ -74,8 +71,8 @@ TEST_F(IndividualValues, TiesListEachIndividualOnceInRecordOrderAtTheTop) {
   // I1 has two records of equal value; I2 ties with it; I3 and I4 tie at the bottom.
   Records({"I1", "I1", "I2", "I3", "I4", "I5"}, {1.0, 1.0, 1.0, -1.0, -1.0, 0.0});
   model_.EstimateIndGeno();
-  ASSERT_EQ(model_._ind_value[0].size(), 5u);
-  EXPECT_EQ(model_._ind_text[0],
+  ASSERT_EQ(model_.Record(0).individuals.ind_value.size(), 5u);
+  EXPECT_EQ(model_.Record(0).texts.ind_text,
             "_individual_genotype_value\n\n_general\n"
             "_for_50%_highest_value\n" +
                 Heading() + Row("I1", "1.0000") + Row("I2", "1.0000") +
@@ -87,7 +84,7 @@ TEST_F(IndividualValues, TooFewIndividualsGiveHeadingsOnly) {
   Records({"A", "B", "C", "D", "E", "F", "G", "H", "I"},
           {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9});
   model_.EstimateIndGeno();
-  EXPECT_EQ(model_._ind_text[0],
+  EXPECT_EQ(model_.Record(0).texts.ind_text,
             "_individual_genotype_value\n\n_general\n"
             "_for_10%_highest_value\n" +
                 Heading() + "\n_for_10%_lowest_value\n" + Heading());
@@ -98,8 +95,8 @@ TEST_F(IndividualValues, FilteredEffectsGiveOneTieRun) {
   Records({"I1", "I2", "I1"}, {0.5, -0.5, 0.2});
   model_._records[0].effects.qtl_a_p = {0.2};  // not significant: the effect becomes 0.0
   model_.EstimateIndGeno();
-  EXPECT_EQ(model_._ind_value[0], (dvector{0.0, 0.0}));
-  EXPECT_EQ(model_._ind_qtl_part[0], (std::vector<dvector>{{0.0, 0.0, 0.0}}));
+  EXPECT_EQ(model_.Record(0).individuals.ind_value, (dvector{0.0, 0.0}));
+  EXPECT_EQ(model_.Record(0).individuals.ind_qtl_part, (std::vector<dvector>{{0.0, 0.0, 0.0}}));
 }
 
 TEST_F(IndividualValues, TraitWithoutQtlHasNoText) {
@@ -108,7 +105,8 @@ TEST_F(IndividualValues, TraitWithoutQtlHasNoText) {
   model_._records[0].effects.qtl_a = {};
   model_._records[0].effects.qtl_a_p = {};
   model_.EstimateIndGeno();
-  EXPECT_EQ(model_._ind_text, (std::vector<std::string>{""}));
+  ASSERT_EQ(model_.Records().size(), 1u);
+  EXPECT_EQ(model_.Record(0).texts.ind_text, "");
 }
 
 TEST_F(IndividualValues, PairLabelsJoinBothLoci) {

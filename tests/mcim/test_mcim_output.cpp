@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "formats/data_creator.h"
 #include "mcim/mcim.h"
 #include "population/data.h"
-#include "formats/data_creator.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
 
@@ -30,10 +30,8 @@ class WriterModel : public MCIM {
  public:
   WriterModel(data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<MarkerSelector>(pop), settings) {}
-  using MCIM::_ind_text;
   using MCIM::_records;
   using MCIM::_settings;
-  using MCIM::_superior_text;
   using MCIM::_trait_num;
 };
 
@@ -91,8 +89,10 @@ class ResultWriterTest : public ::testing::Test {
     m._records[1].texts.all_peaks_text = "AP1\n";
     m._records[0].texts.herit_text = "H0\n";
     m._records[1].texts.herit_text = "H1\n";
-    m._superior_text = {"S0\n", "S1\n"};
-    m._ind_text = {"I0\n", "I1\n"};
+    m._records[0].texts.superior_text = "S0\n";
+    m._records[1].texts.superior_text = "S1\n";
+    m._records[0].texts.ind_text = "I0\n";
+    m._records[1].texts.ind_text = "I1\n";
   }
 
   std::string Write(bool plot_interval = true, bool plot_qtl = true) {
@@ -157,7 +157,7 @@ TEST_F(ResultWriterTest, TraitWithoutQtlHasNoVarianceComponentsOrEffectTable) {
   m._records[0].effects.effect_rows = {};
   m._records[0].texts.var_comp_text = "VC0\n";
   m._records[0].texts.herit_text = "";
-  m._superior_text = {""};
+  m._records[0].texts.superior_text = "";
   const std::string text = Write(false, false);
   EXPECT_EQ(text, "// Result file of Coravel\n\n\n_trait 1 yield\n\n\n\n\n" + DefaultConfig());
 }

@@ -10,8 +10,8 @@
 
 #include "effects_fixture.h"
 #include "factory/model_factory.h"
-#include "mcim/mcim.h"
 #include "formats/data_creator.h"
+#include "mcim/mcim.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
 
@@ -38,7 +38,7 @@ struct RunTexts {
 // seed, so every text comes out the same.
 RunTexts Texts(const TestModel& model) {
   return {model.Record(0).effects.effect_rows, model.Record(0).texts.var_comp_text,
-          model.Record(0).texts.herit_text, model._superior_text[0]};
+          model.Record(0).texts.herit_text, model.Record(0).texts.superior_text};
 }
 
 TEST_F(BackcrossRun, EffectsAndPredictionFollowThePlantedQtlAndRepeat) {
@@ -71,11 +71,11 @@ TEST_F(BackcrossRun, EffectsAndPredictionFollowThePlantedQtlAndRepeat) {
   EXPECT_TRUE(std::isnan(model.Record(0).herit.var_g_ratio));
   EXPECT_TRUE(std::isnan(model.Record(0).herit.var_e_ratio));
 
-  EXPECT_DOUBLE_EQ(model._p1_value[0], a[0] + a[1]);
-  EXPECT_DOUBLE_EQ(model._p2_value[0], -a[0] - a[1]);
-  EXPECT_DOUBLE_EQ(model._sl_plus_value[0], std::fabs(a[0]) + std::fabs(a[1]));
-  EXPECT_EQ(model._sl_plus_code[0], ivector({0, 1}));
-  EXPECT_EQ(model._sl_minus_code[0], ivector({1, 0}));
+  EXPECT_DOUBLE_EQ(model.Record(0).superior.p1_value, a[0] + a[1]);
+  EXPECT_DOUBLE_EQ(model.Record(0).superior.p2_value, -a[0] - a[1]);
+  EXPECT_DOUBLE_EQ(model.Record(0).superior.sl_plus_value, std::fabs(a[0]) + std::fabs(a[1]));
+  EXPECT_EQ(model.Record(0).superior.sl_plus_code, ivector({0, 1}));
+  EXPECT_EQ(model.Record(0).superior.sl_minus_code, ivector({1, 0}));
 
   const RunTexts first = Texts(model);
   model.EstimateEffect(settings.precision);

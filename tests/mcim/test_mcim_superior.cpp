@@ -59,11 +59,16 @@ TEST_F(Superior, AdditiveModelInOneEnvironment) {
                                ValueLine("SuperiorLine(-)", "-1.8021") + "\n_superior_genotype\n" +
                                LocusLine("QTL", "GSL(+)", "GSL(-)") + LocusLine("1-3", "QQ", "qq") +
                                LocusLine("2-7", "qq", "QQ");
-  EXPECT_EQ(model_._superior_text, std::vector<std::string>({expected}));
-  EXPECT_EQ(model_._pred_code_p1, std::vector<ivector>({{0, 0}}));
-  EXPECT_EQ(model_._pred_code_p2, std::vector<ivector>({{1, 1}}));
-  EXPECT_EQ(model_._pred_code_f1, std::vector<ivector>({{2, 2}}));
-  EXPECT_EQ(model_._pred_interval, std::vector<ivector>({{3, 11}}));
+  ASSERT_EQ(model_.Records().size(), 1u);
+  EXPECT_EQ(model_.Record(0).texts.superior_text, expected);
+  const SuperiorGenotypes& superior = model_.Record(0).superior;
+  EXPECT_EQ(superior.pred_code_p1, ivector({0, 0}));
+  EXPECT_EQ(superior.pred_code_p2, ivector({1, 1}));
+  EXPECT_EQ(superior.pred_code_f1, ivector({2, 2}));
+  EXPECT_EQ(superior.pred_interval, ivector({3, 11}));
+  // Neither hybrids nor environments: the model predicted lines only.
+  EXPECT_FALSE(superior.with_hybrids);
+  EXPECT_FALSE(superior.by_env);
 }
 
 TEST_F(Superior, FilterKeepsEffectsUpToTheLevel) {
@@ -81,25 +86,26 @@ TEST_F(Superior, FilterKeepsEffectsUpToTheLevel) {
     OneTrait({2.0, -1.0}, {0.001, c.p});
     model_.PredictSuperior();
     EXPECT_EQ(model_.Record(0).effects.qtl_a, dvector({2.0, c.kept ? -1.0 : 0.0}));
-    EXPECT_EQ(model_._p1_value[0], c.kept ? 1.0 : 2.0);
+    EXPECT_EQ(model_.Record(0).superior.p1_value, c.kept ? 1.0 : 2.0);
     // A locus whose effect was filtered out is a tie in both lines.
-    EXPECT_EQ(model_._sl_plus_code[0], ivector({0, c.kept ? 1 : 3}));
-    EXPECT_EQ(model_._sl_minus_code[0], ivector({1, c.kept ? 0 : 3}));
-    EXPECT_EQ(model_._sl_plus_value[0], c.kept ? 3.0 : 2.0);
-    EXPECT_EQ(model_._sl_minus_value[0], c.kept ? -3.0 : -2.0);
+    EXPECT_EQ(model_.Record(0).superior.sl_plus_code, ivector({0, c.kept ? 1 : 3}));
+    EXPECT_EQ(model_.Record(0).superior.sl_minus_code, ivector({1, c.kept ? 0 : 3}));
+    EXPECT_EQ(model_.Record(0).superior.sl_plus_value, c.kept ? 3.0 : 2.0);
+    EXPECT_EQ(model_.Record(0).superior.sl_minus_value, c.kept ? -3.0 : -2.0);
   }
 }
 
 TEST_F(Superior, EveryEffectFilteredGivesTiesAndZeroValues) {
   OneTrait({1.0, -1.0}, {0.5, 0.06});
   model_.PredictSuperior();
-  EXPECT_EQ(model_._sl_plus_code[0], ivector({3, 3}));
-  EXPECT_EQ(model_._sl_minus_code[0], ivector({3, 3}));
-  EXPECT_EQ(model_._p1_value[0], 0.0);
-  EXPECT_EQ(model_._p2_value[0], 0.0);
-  EXPECT_EQ(model_._sl_plus_value[0], 0.0);
-  EXPECT_EQ(model_._sl_minus_value[0], 0.0);
-  EXPECT_NE(model_._superior_text[0].find(LocusLine("1-3", "QQ/qq", "QQ/qq")), std::string::npos);
+  EXPECT_EQ(model_.Record(0).superior.sl_plus_code, ivector({3, 3}));
+  EXPECT_EQ(model_.Record(0).superior.sl_minus_code, ivector({3, 3}));
+  EXPECT_EQ(model_.Record(0).superior.p1_value, 0.0);
+  EXPECT_EQ(model_.Record(0).superior.p2_value, 0.0);
+  EXPECT_EQ(model_.Record(0).superior.sl_plus_value, 0.0);
+  EXPECT_EQ(model_.Record(0).superior.sl_minus_value, 0.0);
+  EXPECT_NE(model_.Record(0).texts.superior_text.find(LocusLine("1-3", "QQ/qq", "QQ/qq")),
+            std::string::npos);
 }
 
 TEST_F(Superior, TraitWithoutQtlGetsAnEmptyText) {
@@ -113,10 +119,11 @@ TEST_F(Superior, TraitWithoutQtlGetsAnEmptyText) {
   model_._records[0].effects.qtl_a_p = {};
   model_._records[1].effects.qtl_a_p = {0.0};
   model_.PredictSuperior();
-  ASSERT_EQ(model_._superior_text.size(), 2u);
-  EXPECT_EQ(model_._superior_text[0], "");
-  EXPECT_NE(model_._superior_text[1], "");
-  EXPECT_EQ(model_._sl_plus_value, dvector({0.0, 0.5}));
+  ASSERT_EQ(model_.Records().size(), 2u);
+  EXPECT_EQ(model_.Record(0).texts.superior_text, "");
+  EXPECT_NE(model_.Record(1).texts.superior_text, "");
+  EXPECT_EQ(model_.Record(0).superior.sl_plus_value, 0.0);
+  EXPECT_EQ(model_.Record(1).superior.sl_plus_value, 0.5);
 }
 
 TEST_F(Superior, AcceptanceStep) {
@@ -200,35 +207,41 @@ TEST_F(Superior, SearchThroughAnEpistaticPair) {
   // Only an additive-by-additive effect of 1 between two loci: QQ QQ and qq qq give 1, the
   // mixed genotypes -1. The search from QQ QQ keeps it for the highest line and moves the
   // first locus for the lowest.
+  using S = SuperiorGenotypes;
   model_._trait_num = 1;
   model_._records.resize(1);
-  const std::vector<ivector> start = {{0, 0}};
+  model_._records[0].superior.pred_code_p1 = {0, 0};
+  model_._records[0].superior.pred_pair = {{0}, {1}};
   const std::vector<dvector> a = {{0.0, 0.0}}, none = {{}}, aa = {{1.0}};
-  const std::vector<std::vector<ivector>> pairs = {{{0}, {1}}};
-  dvector values;
-  std::vector<ivector> genotypes;
-  model_.SearchSuperiorLine(start, a, none, aa, none, none, none, pairs, values, genotypes, true);
-  EXPECT_EQ(values, dvector({1.0}));
-  EXPECT_EQ(genotypes, std::vector<ivector>({{0, 0}}));
-  model_.SearchSuperiorLine(start, a, none, aa, none, none, none, pairs, values, genotypes, false);
-  EXPECT_EQ(values, dvector({-1.0}));
-  EXPECT_EQ(genotypes, std::vector<ivector>({{1, 0}}));
+  const MCIM::GeneralColumns effects{a, none, aa, none, none, none, none};
+  const SuperiorGenotypes& found = model_.Record(0).superior;
+  model_.SearchSuperiorLine({&S::pred_code_p1}, effects, {&S::sl_plus_value}, {&S::sl_plus_code},
+                            -1, true);
+  EXPECT_EQ(found.sl_plus_value, 1.0);
+  EXPECT_EQ(found.sl_plus_code, ivector({0, 0}));
+  model_.SearchSuperiorLine({&S::pred_code_p1}, effects, {&S::sl_minus_value}, {&S::sl_minus_code},
+                            -1, false);
+  EXPECT_EQ(found.sl_minus_value, -1.0);
+  EXPECT_EQ(found.sl_minus_code, ivector({1, 0}));
+  // The start genotype stays as it was.
+  EXPECT_EQ(found.pred_code_p1, ivector({0, 0}));
 }
 
 TEST_F(Superior, SearchWithoutLociGivesTheValueOfTheStartAndTablesMustCoverTheTraits) {
+  using S = SuperiorGenotypes;
   model_._trait_num = 1;
   model_._records.resize(1);
-  dvector values = {5.0};
-  std::vector<ivector> genotypes;
+  model_._records[0].superior.sl_plus_value = 5.0;
   const std::vector<dvector> none = {{}};  // one trait without effects
-  model_.SearchSuperiorLine({{}}, none, none, none, none, none, none, {{}}, values, genotypes,
-                            true);
-  EXPECT_EQ(values, dvector({0.0}));
-  EXPECT_EQ(genotypes, std::vector<ivector>({{}}));
+  const MCIM::GeneralColumns effects{none, none, none, none, none, none, none};
+  model_.SearchSuperiorLine({&S::pred_code_p1}, effects, {&S::sl_plus_value}, {&S::sl_plus_code},
+                            -1, true);
+  EXPECT_EQ(model_.Record(0).superior.sl_plus_value, 0.0);
+  EXPECT_EQ(model_.Record(0).superior.sl_plus_code, ivector());
   EXPECT_EQ(ErrorText([&] {
               model_._trait_num = 2;
               model_._records.resize(2);
-              model_.CalcuParentValue({{}}, none, none, none, none, none, none, {{}}, values);
+              model_.CalcuParentValue({&S::pred_code_p1}, effects, {&S::p1_value}, -1);
             }),
             "The effect tables do not cover every trait! MCIM::PredictSuperior");
 }
@@ -242,36 +255,41 @@ class SuperiorText : public Superior {
     model_._records.resize(1);
     model_._env_num = 2;
     model_.SetQtlLoci(0, {{.interval = 3}});
-    model_._pred_interval = {{3}};
-    model_._p1_value = {1.0};
-    model_._p2_value = {-1.0};
-    model_._sl_plus_value = {2.0};
-    model_._sl_minus_value = {-2.0};
-    model_._sl_plus_code = {{0}};
-    model_._sl_minus_code = {{1}};
+    SuperiorGenotypes& s = model_._records[0].superior;
+    s.pred_interval = {3};
+    s.p1_value = 1.0;
+    s.p2_value = -1.0;
+    s.sl_plus_value = 2.0;
+    s.sl_minus_value = -2.0;
+    s.sl_plus_code = {0};
+    s.sl_minus_code = {1};
   }
 
   void AddEnvironments() {
-    model_._p1_value_env = {{1.5}, {0.5}};
-    model_._p2_value_env = {{-1.5}, {-0.5}};
-    model_._sl_plus_value_env = {{2.5}, {1.25}};
-    model_._sl_minus_value_env = {{-2.5}, {-1.25}};
-    model_._sl_plus_code_env = {{{0}}, {{3}}};
-    model_._sl_minus_code_env = {{{1}}, {{3}}};
+    SuperiorGenotypes& s = model_._records[0].superior;
+    s.p1_value_env = {1.5, 0.5};
+    s.p2_value_env = {-1.5, -0.5};
+    s.sl_plus_value_env = {2.5, 1.25};
+    s.sl_minus_value_env = {-2.5, -1.25};
+    s.sl_plus_code_env = {{0}, {3}};
+    s.sl_minus_code_env = {{1}, {3}};
+    s.by_env = true;
   }
 
   void AddHybrids(bool with_environments) {
-    model_._f1_value = {0.5};
-    model_._sh_plus_value = {3.0};
-    model_._sh_minus_value = {-3.0};
-    model_._sh_plus_code = {{2}};
-    model_._sh_minus_code = {{4}};
+    SuperiorGenotypes& s = model_._records[0].superior;
+    s.with_hybrids = true;
+    s.f1_value = 0.5;
+    s.sh_plus_value = 3.0;
+    s.sh_minus_value = -3.0;
+    s.sh_plus_code = {2};
+    s.sh_minus_code = {4};
     if (!with_environments) return;
-    model_._f1_value_env = {{0.25}, {0.75}};
-    model_._sh_plus_value_env = {{3.5}, {2.5}};
-    model_._sh_minus_value_env = {{-3.5}, {-2.5}};
-    model_._sh_plus_code_env = {{{5}}, {{2}}};
-    model_._sh_minus_code_env = {{{6}}, {{4}}};
+    s.f1_value_env = {0.25, 0.75};
+    s.sh_plus_value_env = {3.5, 2.5};
+    s.sh_minus_value_env = {-3.5, -2.5};
+    s.sh_plus_code_env = {{5}, {2}};
+    s.sh_minus_code_env = {{6}, {4}};
   }
 };
 
@@ -302,7 +320,7 @@ TEST_F(SuperiorText, EnvironmentAndHybridColumns) {
       Cells({"1-3", "QQ", "qq", "QQ", "QQ/qq", "qq", "QQ/qq", "Qq", "Qq/qq", "QQ/Qq", "Qq", "ALL",
              "Qq/qq"},
             10, 10);
-  EXPECT_EQ(model_._superior_text, std::vector<std::string>({expected}));
+  EXPECT_EQ(model_.Record(0).texts.superior_text, expected);
 }
 
 TEST_F(SuperiorText, NoEnvironmentColumnsWithoutPredictionsPerEnvironment) {
@@ -315,7 +333,7 @@ TEST_F(SuperiorText, NoEnvironmentColumnsWithoutPredictionsPerEnvironment) {
       Cells({"SuperiorHybrid(+)", "3.00"}, 20, 15) + Cells({"SuperiorHybrid(-)", "-3.00"}, 20, 15) +
       "\n_superior_genotype\n" + Cells({"QTL", "GSL(+)", "GSL(-)", "GSH(+)", "GSH(-)"}, 10, 10) +
       Cells({"1-3", "QQ", "qq", "Qq", "Qq/qq"}, 10, 10);
-  EXPECT_EQ(model_._superior_text, std::vector<std::string>({expected}));
+  EXPECT_EQ(model_.Record(0).texts.superior_text, expected);
 }
 
 TEST_F(Superior, PredictionFromEstimatedEffects) {
@@ -338,12 +356,12 @@ TEST_F(Superior, PredictionFromEstimatedEffects) {
   model.AddQtl(0, 11, 2.0, 31.0, 33.0);
   model.EstimateEffect(4);
   model.PredictSuperior();
-  EXPECT_NEAR(model._p1_value[0], 0.5, 1e-9);
-  EXPECT_NEAR(model._p2_value[0], -0.5, 1e-9);
-  EXPECT_NEAR(model._sl_plus_value[0], 3.5, 1e-9);
-  EXPECT_NEAR(model._sl_minus_value[0], -3.5, 1e-9);
-  EXPECT_EQ(model._sl_plus_code[0], ivector({0, 1}));
-  EXPECT_EQ(model._sl_minus_code[0], ivector({1, 0}));
+  EXPECT_NEAR(model.Record(0).superior.p1_value, 0.5, 1e-9);
+  EXPECT_NEAR(model.Record(0).superior.p2_value, -0.5, 1e-9);
+  EXPECT_NEAR(model.Record(0).superior.sl_plus_value, 3.5, 1e-9);
+  EXPECT_NEAR(model.Record(0).superior.sl_minus_value, -3.5, 1e-9);
+  EXPECT_EQ(model.Record(0).superior.sl_plus_code, ivector({0, 1}));
+  EXPECT_EQ(model.Record(0).superior.sl_minus_code, ivector({1, 0}));
 }
 
 }  // namespace

@@ -34,7 +34,6 @@ class OpenMVD : public MCIM_MV_D {
   using MCIM::SetQtlLoci;
   using MCIM_MV::_groups_mv;
   using MCIM_MV::_records_mv;
-  using MCIM_MV_D::SizeHeterosisTables;
 };
 
 class OpenMVDGE : public MCIM_MV_D_GE {
@@ -48,7 +47,6 @@ class OpenMVDGE : public MCIM_MV_D_GE {
   using MCIM_MV::_groups_mv;
   using MCIM_MV::_records_mv;
   using MCIM_MV::_y_mv;
-  using MCIM_MV_D::SizeHeterosisTables;
 };
 
 // A cell of the heterosis texts: left-aligned in 15.
@@ -96,27 +94,26 @@ TEST(TraitGroupHeterosisTest, QtlAndTraitHeterosisFromTheGenotypicValues) {
   Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_sig, {{{1, 0, 1}, {0, 0, 0}}});
   Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::effect_rows,
         {{{"head", "row 1", "row 3"}, {"head"}}});
-  model.SizeHeterosisTables();
   model.CalcuHeterosis(0, 0);
   model.CalcuHeterosis(0, 1);
-  EXPECT_NEAR(model.MidParentTotal()[0][0], 0.6, 1e-12);
-  EXPECT_NEAR(model.BetterParentTotal()[0][0], 0.5, 1e-12);
-  EXPECT_EQ(model.MidParentTotal()[0][1], 0.0);
-  EXPECT_EQ(model.BetterParentTotal()[0][1], 0.0);
+  EXPECT_NEAR(model.GroupRecord(0, 0).heterosis.hmp_general, 0.6, 1e-12);
+  EXPECT_NEAR(model.GroupRecord(0, 0).heterosis.hbp_general, 0.5, 1e-12);
+  EXPECT_EQ(model.GroupRecord(0, 1).heterosis.hmp_general, 0.0);
+  EXPECT_EQ(model.GroupRecord(0, 1).heterosis.hbp_general, 0.0);
 
   model.OutputQtlHeterosis(4, 15);
   model.OutputHeterosis(4, 15);
-  EXPECT_EQ(model.QtlHeterosisTexts()[0][0],
+  EXPECT_EQ(model.GroupRecord(0, 0).heterosis.qtl_heterosis_text,
             "_QTL_heterosis\n" + Cell("QTL").substr(0, 10) + Cell("HMP(q)") + Cell("HBP(q)") +
                 "\n" + Label(model, 4) + Cell("0.8000") + Cell("0.5000") + "\n" + Label(model, 24) +
                 Cell("-0.2000") + Cell("-0.6000") + "\n");
-  EXPECT_EQ(model.QtlHeterosisTexts()[0][1], "");
-  EXPECT_EQ(model.HeterosisTexts()[0][0], "_heterosis\n" + Cell("Hr") + Cell("general") + "\n" +
-                                              Cell("mid-parent") + Cell("0.6000") + "\n" +
-                                              Cell("better parent") + Cell("0.5000") + "\n");
-  EXPECT_EQ(model.HeterosisTexts()[0][1], "_heterosis\n" + Cell("Hr") + Cell("general") + "\n" +
-                                              Cell("mid-parent") + Cell("0.0000") + "\n" +
-                                              Cell("better parent") + Cell("0.0000") + "\n");
+  EXPECT_EQ(model.GroupRecord(0, 1).heterosis.qtl_heterosis_text, "");
+  EXPECT_EQ(model.GroupRecord(0, 0).heterosis.heterosis_text,
+            "_heterosis\n" + Cell("Hr") + Cell("general") + "\n" + Cell("mid-parent") +
+                Cell("0.6000") + "\n" + Cell("better parent") + Cell("0.5000") + "\n");
+  EXPECT_EQ(model.GroupRecord(0, 1).heterosis.heterosis_text,
+            "_heterosis\n" + Cell("Hr") + Cell("general") + "\n" + Cell("mid-parent") +
+                Cell("0.0000") + "\n" + Cell("better parent") + Cell("0.0000") + "\n");
 }
 
 // Two environments. In environment e a QTL has a + ae and d + de: the trait's mid-parent
@@ -141,36 +138,35 @@ TEST(TraitGroupHeterosisTest, HeterosisInEveryEnvironment) {
   Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::qtl_sig, {{{1, 1}, {1, 0}}});
   Plant(model._records_mv, &TraitRecord::effects, &QtlEffects::effect_rows,
         {{{"head", "row 1", "row 2"}, {"head", "row 1"}}});
-  model.SizeHeterosisTables();
   model.CalcuHeterosis(0, 0);
   model.CalcuHeterosis(0, 1);
-  const dvector& mid = model.MidParentByEnv()[0][0];
-  const dvector& better = model.BetterParentByEnv()[0][0];
+  const dvector& mid = model.GroupRecord(0, 0).heterosis.hmp_env;
+  const dvector& better = model.GroupRecord(0, 0).heterosis.hbp_env;
   ASSERT_EQ(mid.size(), 2u);
   EXPECT_NEAR(mid[0], 1.0, 1e-12);
   EXPECT_NEAR(mid[1], 0.2, 1e-12);
   EXPECT_NEAR(better[0], 1.0, 1e-12);
   EXPECT_NEAR(better[1], -0.2, 1e-12);
   // Trait 2 keeps QTL 1 only: 0.4 + 0.1 - |0.7| in E1, 0.4 - 0.1 - |0.3| in E2.
-  EXPECT_NEAR(model.MidParentByEnv()[0][1][0], 0.5, 1e-12);
-  EXPECT_NEAR(model.BetterParentByEnv()[0][1][0], -0.2, 1e-12);
-  EXPECT_NEAR(model.BetterParentByEnv()[0][1][1], 0.0, 1e-12);
+  EXPECT_NEAR(model.GroupRecord(0, 1).heterosis.hmp_env[0], 0.5, 1e-12);
+  EXPECT_NEAR(model.GroupRecord(0, 1).heterosis.hbp_env[0], -0.2, 1e-12);
+  EXPECT_NEAR(model.GroupRecord(0, 1).heterosis.hbp_env[1], 0.0, 1e-12);
 
   model.OutputQtlHeterosis(4, 15);
   model.OutputHeterosis(4, 15);
   // HBP(qe) is the better-parent heterosis in the environment less the general one:
   // QTL 1 E1 (0.5 - 0.7) - (0.4 - 0.5) = -0.1, E2 (0.3 - 0.3) - (-0.1) = 0.1.
-  EXPECT_EQ(model.QtlHeterosisTexts()[0][0],
+  EXPECT_EQ(model.GroupRecord(0, 0).heterosis.qtl_heterosis_text,
             "_QTL_heterosis\n" + Cell("QTL").substr(0, 10) + Cell("HMP(q)") + Cell("HMP(qe1)") +
                 Cell("HMP(qe2)") + Cell("HBP(q)") + Cell("HBP(qe1)") + Cell("HBP(qe2)") + "\n" +
                 Label(model, 2) + Cell("0.4000") + Cell("0.1000") + Cell("-0.1000") +
                 Cell("-0.1000") + Cell("-0.1000") + Cell("0.1000") + "\n" + Label(model, 7) +
                 Cell("0.2000") + Cell("0.3000") + Cell("-0.3000") + Cell("-0.1000") +
                 Cell("-0.1000") + Cell("-0.1000") + "\n");
-  EXPECT_EQ(model.HeterosisTexts()[0][0], "_heterosis\n" + Cell("Hr") + Cell("e1") + Cell("e2") +
-                                              "\n" + Cell("mid-parent") + Cell("1.0000") +
-                                              Cell("0.2000") + "\n" + Cell("better parent") +
-                                              Cell("1.0000") + Cell("-0.2000") + "\n");
+  EXPECT_EQ(model.GroupRecord(0, 0).heterosis.heterosis_text,
+            "_heterosis\n" + Cell("Hr") + Cell("e1") + Cell("e2") + "\n" + Cell("mid-parent") +
+                Cell("1.0000") + Cell("0.2000") + "\n" + Cell("better parent") + Cell("1.0000") +
+                Cell("-0.2000") + "\n");
 }
 
 // The test columns of a putative QTL: A and D; by environment, A x E1 ... A x E_E, then

@@ -34,8 +34,7 @@ namespace {
   using MCIM::QtlLoci;        \
   using MCIM::SetQtlLoci;     \
   using MCIM_MV::_records_mv; \
-  using MCIM_MV::_groups_mv;  \
-  using MCIM_MV_D::SizeHeterosisTables;
+  using MCIM_MV::_groups_mv;
 
 class OpenMVDI : public MCIM_MV_D_I {
  public:
@@ -220,26 +219,25 @@ TEST(TraitGroupPairHeterosisTest, PairsKeptForTheTraitAddMinusAA) {
   Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_ad, {{{0.2, 1.0}}});
   Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_da, {{{0.4, 1.0}}});
   Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_dd, {{{1.0, 1.0}}});
-  m.SizeHeterosisTables();
   m.CalcuHeterosis(0, 0);
-  EXPECT_NEAR(m.MidParentTotal()[0][0], 0.1, 1e-12);
-  EXPECT_NEAR(m.BetterParentTotal()[0][0], -0.1, 1e-12);
+  EXPECT_NEAR(m.GroupRecord(0, 0).heterosis.hmp_general, 0.1, 1e-12);
+  EXPECT_NEAR(m.GroupRecord(0, 0).heterosis.hbp_general, -0.1, 1e-12);
   m.OutputQtlHeterosis(4, 15);
   m.OutputHeterosis(4, 15);
-  EXPECT_EQ(m.EpiHeterosisTexts()[0][0], "_epistasis_heterosis\n" + Cell("QTL_i").substr(0, 10) +
-                                             Cell("QTL_j").substr(0, 10) + Cell("Hr(qq)") + "\n" +
-                                             Label(m, 17) + Label(m, 24) + Cell("-0.5000") + "\n");
-  EXPECT_EQ(m.QtlHeterosisTexts()[0][0], "_QTL_heterosis\n" + Cell("QTL").substr(0, 10) +
-                                             Cell("HMP(q)") + Cell("HBP(q)") + "\n" + Label(m, 4) +
-                                             Cell("0.8000") + Cell("0.5000") + "\n" + Label(m, 24) +
-                                             Cell("-0.2000") + Cell("-0.6000") + "\n");
-  EXPECT_EQ(m.HeterosisTexts()[0][0], "_heterosis\n" + Cell("Hr") + Cell("general") + "\n" +
-                                          Cell("mid-parent") + Cell("0.1000") + "\n" +
-                                          Cell("better parent") + Cell("-0.1000") + "\n");
+  EXPECT_EQ(m.GroupRecord(0, 0).heterosis.epi_heterosis_text,
+            "_epistasis_heterosis\n" + Cell("QTL_i").substr(0, 10) + Cell("QTL_j").substr(0, 10) +
+                Cell("Hr(qq)") + "\n" + Label(m, 17) + Label(m, 24) + Cell("-0.5000") + "\n");
+  EXPECT_EQ(m.GroupRecord(0, 0).heterosis.qtl_heterosis_text,
+            "_QTL_heterosis\n" + Cell("QTL").substr(0, 10) + Cell("HMP(q)") + Cell("HBP(q)") +
+                "\n" + Label(m, 4) + Cell("0.8000") + Cell("0.5000") + "\n" + Label(m, 24) +
+                Cell("-0.2000") + Cell("-0.6000") + "\n");
+  EXPECT_EQ(m.GroupRecord(0, 0).heterosis.heterosis_text,
+            "_heterosis\n" + Cell("Hr") + Cell("general") + "\n" + Cell("mid-parent") +
+                Cell("0.1000") + "\n" + Cell("better parent") + Cell("-0.1000") + "\n");
   // Without a pair row the trait has no "_epistasis_heterosis" text.
   Plant(m._records_mv, &TraitRecord::pairs, &PairEffects::epi_rows, {{{"head"}}});
   m.OutputQtlHeterosis(4, 15);
-  EXPECT_EQ(m.EpiHeterosisTexts()[0][0], "");
+  EXPECT_EQ(m.GroupRecord(0, 0).heterosis.epi_heterosis_text, "");
 }
 
 // The superior-line search over the prediction loci of the group (its QTL, then the pair loci

@@ -56,11 +56,6 @@ class OpenMVDIFGE : public MCIM_MV_D_IF_GE {
   OpenMVDIFGE(const data* pop, const AnalysisSettings& settings)
       : MCIM(pop, std::make_unique<intv_slct_MV_D_IF_GE>(pop, settings), settings) {}
   OPEN_EPI_ENV_TABLES;
-  using MCIM_MV_D::_hbp_env_total;
-  using MCIM_MV_D::_hbp_total;
-  using MCIM_MV_D::_hmp_env_total;
-  using MCIM_MV_D::_hmp_total;
-  using MCIM_MV_D::SizeHeterosisTables;
 };
 
 std::unique_ptr<data> Load(const std::string& prefix, AnalysisSettings& settings) {
@@ -335,20 +330,19 @@ TEST(TraitGroupPairHeritTest, HeterosisOfTheFullModelWithItsPairs) {
   Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_aae, {{{{0.1, -0.3}}}});
   Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_ade, {{{{0.2, 0.0}}}});
   Plant(model._records_mv, &TraitRecord::pairs, &PairEffects::epi_dae, {{{{0.0, 0.2}}}});
-  model.SizeHeterosisTables();
   model.CalcuHeterosis(0, 0);
-  EXPECT_NEAR(model.PairHeterosis()[0][0][0], -0.3, 1e-15);
-  EXPECT_NEAR(model._hmp_total[0][0], 0.5, 1e-15);
-  EXPECT_NEAR(model._hbp_total[0][0], 0.4, 1e-15);
+  EXPECT_NEAR(model.GroupRecord(0, 0).heterosis.hr_qq[0], -0.3, 1e-15);
+  EXPECT_NEAR(model.GroupRecord(0, 0).heterosis.hmp_general, 0.5, 1e-15);
+  EXPECT_NEAR(model.GroupRecord(0, 0).heterosis.hbp_general, 0.4, 1e-15);
   const dvector mid_parent = {0.5, 0.7};
   const dvector better_parent = {0.3, 0.5};
   for (int e = 0; e < 2; ++e) {
-    EXPECT_NEAR(model.PairHeterosisByEnv()[0][0][0][e], e == 0 ? -0.1 : 0.3, 1e-15);
-    EXPECT_NEAR(model._hmp_env_total[0][0][e], mid_parent[e], 1e-15);
-    EXPECT_NEAR(model._hbp_env_total[0][0][e], better_parent[e], 1e-15);
+    EXPECT_NEAR(model.GroupRecord(0, 0).heterosis.hr_qqe[0][e], e == 0 ? -0.1 : 0.3, 1e-15);
+    EXPECT_NEAR(model.GroupRecord(0, 0).heterosis.hmp_env[e], mid_parent[e], 1e-15);
+    EXPECT_NEAR(model.GroupRecord(0, 0).heterosis.hbp_env[e], better_parent[e], 1e-15);
   }
   model.OutputQtlHeterosis(4, 15);
-  EXPECT_EQ(model.EpiHeterosisTexts()[0][0],
+  EXPECT_EQ(model.GroupRecord(0, 0).heterosis.epi_heterosis_text,
             "_epistasis_heterosis\n" + Cell("QTL_i", 10) + Cell("QTL_j", 10) + Cell("Hr(qq)", 15) +
                 Cell("Hr(qqe1)", 15) + Cell("Hr(qqe2)", 15) + "\n" + Label(model, 14) +
                 Label(model, 29) + Cell(-0.3, 15) + Cell(-0.1, 15) + Cell(0.3, 15) + "\n");

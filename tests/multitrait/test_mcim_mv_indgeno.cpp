@@ -106,6 +106,7 @@ TEST_F(TraitGroupIndGenoTest, ValuesAndContributionsInEveryEnvironment) {
 
   // The records of E2 in the group: E2 I1, E2 I2, E2 I4, E2 I5, E2 I6.
   ASSERT_EQ(model.GroupRecord(0, 0).individuals.ind_records_env.size(), 2u);
+  EXPECT_TRUE(model.GroupRecord(0, 0).individuals.by_env);
   EXPECT_EQ(model.GroupRecord(0, 0).individuals.ind_value.size(), 6u);
   EXPECT_EQ(model.GroupRecord(0, 0).individuals.ind_value_env[1].size(), 5u);
 

@@ -46,11 +46,10 @@ class OpenSnpI : public mk_slct_I {
     ImportData(permutations);
     ivector all;
     GetScanIntervals(all);
-    _qtl_coeff.assign(_trait_num, std::vector<matrix>());
+    for (TraitRecord& record : _records) record.loci.qtl_coeff.clear();
     _miss_obs.assign(_trait_num, ivector());
     partial_2D_scan();
   }
-  using mk_slct_I::_f_grid_2d;
   using mk_slct_I::_interval_num;
   using mk_slct_I::_intervals;
   using mk_slct_I::_miss_obs;
@@ -97,7 +96,7 @@ TEST_F(SnpPairScanTest, MarkerModeFillsCellAOfRowAndBMinusOne) {
   EXPECT_EQ(model.ScanPairCount(), 6);
   EXPECT_EQ(model.Record(0).pair_scan.epi_tp_interval[0], (ivector{1, 2, 4}));
   EXPECT_EQ(model.Record(0).pair_scan.epi_tp_interval[1], (ivector{2, 4, 5}));
-  const PairGrid& grid = model._f_grid_2d[0];
+  const PairGrid& grid = model.Record(0).f_grid_2d;
   ASSERT_EQ(grid.Rows(), 3);
   ASSERT_EQ(grid.Columns(), 3);
   EXPECT_EQ(grid.StoredCells(), 6u);
@@ -126,7 +125,7 @@ TEST_F(SnpPairScanTest, MarkerModeLeavesOutTheRecordsMissingAtEitherMarker) {
   std::unique_ptr<data> pop = LoadSnpCross(cross, files, settings);
   OpenSnpI model(pop.get(), settings);
   model.ScanWithoutQtl(0);
-  const PairGrid& grid = model._f_grid_2d[0];
+  const PairGrid& grid = model.Record(0).f_grid_2d;
   for (int a = 0; a < 3; ++a) {
     for (int b = a + 1; b < 4; ++b) {
       const int mi = model._intervals[a], mj = model._intervals[b];
@@ -149,7 +148,7 @@ TEST_F(SnpPairScanTest, WalkModeTestsEveryPairOfTestPoints) {
   EXPECT_EQ(model.Record(0).pair_scan.epi_tp_distance[0], (dvector{0, 1, 2, 0, 1, 0, 1, 2}));
   EXPECT_EQ(model.Record(0).pair_scan.epi_tp_interval[1], (ivector{2, 2, 4, 4, 4, 5, 5}));
   const double lengths[] = {3, 2, 0, 2.5, 1.5};
-  const PairGrid& grid = model._f_grid_2d[0];
+  const PairGrid& grid = model.Record(0).f_grid_2d;
   int tested = 0;
   for (int r = 0; r < grid.Rows(); ++r) {
     for (int c = 0; c < grid.Columns(); ++c) {
@@ -190,7 +189,7 @@ TEST_F(SnpPairScanTest, PermutationMaximaAreTheLargestPairFOfEachPermutedTrait) 
     pop->GenertPermuSeq(0, orders, permutations);
     OpenSnpI plain(pop.get(), mode_settings);
     plain.ScanWithoutQtl(0);
-    const PairGrid& expected = plain._f_grid_2d[0];
+    const PairGrid& expected = plain.Record(0).f_grid_2d;
     std::vector<dvector> maxima;
     std::vector<dvector> cells;
     for (int threads : {1, 4}) {
@@ -198,7 +197,7 @@ TEST_F(SnpPairScanTest, PermutationMaximaAreTheLargestPairFOfEachPermutedTrait) 
       OpenSnpI model(pop.get(), mode_settings);
       model.ScanWithoutQtl(permutations);
       maxima.push_back(model.Record(0).pair_scan.epi_permu_max);
-      const PairGrid& grid = model._f_grid_2d[0];
+      const PairGrid& grid = model.Record(0).f_grid_2d;
       cells.emplace_back();
       for (int r = 0; r < grid.Rows(); ++r) {
         for (int c = 0; c < grid.Columns(); ++c) {
@@ -220,7 +219,7 @@ TEST_F(SnpPairScanTest, PermutationMaximaAreTheLargestPairFOfEachPermutedTrait) 
       OpenSnpI scan(permuted_pop.get(), other_settings);
       scan.ScanWithoutQtl(0);
       double largest = 0.0;
-      const PairGrid& grid = scan._f_grid_2d[0];
+      const PairGrid& grid = scan.Record(0).f_grid_2d;
       for (int r = 0; r < grid.Rows(); ++r) {
         for (int c = 0; c < grid.Columns(); ++c) largest = std::max(largest, grid.At(r, c));
       }
@@ -254,7 +253,7 @@ TEST_F(SnpPairScanTest, PeaksOfTheGrid) {
     case_settings.filtration_window = c.window;
     OpenSnpI model(pop.get(), case_settings);
     model.ScanWithoutQtl(0);
-    PairGrid& grid = model._f_grid_2d[0];
+    PairGrid& grid = model.Plant(0).f_grid_2d;
     std::size_t k = 0;
     for (int r = 0; r < 3; ++r) {
       for (int col = grid.FirstColumn(r); col < 3; ++col) grid.Cell(r, col) = c.cells[k++];

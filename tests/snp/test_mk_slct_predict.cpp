@@ -99,14 +99,7 @@ class OpenD : public mk_slct_D {
   // The most derived class builds the shared root itself.
   OpenD(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_D(pop, settings) {}
-  using mk_slct::_ind_label;
-  using mk_slct::_ind_order;
-  using mk_slct::_ind_value;
   using mk_slct::_settings;
-  using mk_slct::_sl_minus_geno;
-  using mk_slct::_sl_minus_value;
-  using mk_slct::_sl_plus_geno;
-  using mk_slct::_sl_plus_value;
   using mk_slct::_trait_num;
 };
 
@@ -142,10 +135,6 @@ class OpenI : public mk_slct_I {
   TraitRecord& Plant(int trait) { return _records[trait]; }
   OpenI(const data* pop, const AnalysisSettings& settings)
       : mk_slct(pop, settings), mk_slct_I(pop, settings) {}
-  using mk_slct::_sl_minus_geno;
-  using mk_slct::_sl_minus_value;
-  using mk_slct::_sl_plus_geno;
-  using mk_slct::_sl_plus_value;
 };
 
 class SnpPredictTest : public ::testing::Test {
@@ -168,10 +157,10 @@ TEST_F(SnpPredictTest, SuperiorLinesAndParentsOfAnF2) {
   model.Plant(0).effects.qtl_d = {0.3, 0.2};
   model.Plant(0).effects.qtl_d_p = {0.01, 0.05};
   model.PredictSuperior();
-  EXPECT_NEAR(model._sl_plus_value[0], 0.65, 1e-12);
-  EXPECT_NEAR(model._sl_minus_value[0], -1.15, 1e-12);
-  EXPECT_EQ(model._sl_plus_geno[0], (ivector{0, 1}));
-  EXPECT_EQ(model._sl_minus_geno[0], (ivector{1, 0}));
+  EXPECT_NEAR(model.Record(0).superior.sl_plus_value, 0.65, 1e-12);
+  EXPECT_NEAR(model.Record(0).superior.sl_minus_value, -1.15, 1e-12);
+  EXPECT_EQ(model.Record(0).superior.sl_plus_code, (ivector{0, 1}));
+  EXPECT_EQ(model.Record(0).superior.sl_minus_code, (ivector{1, 0}));
   const std::vector<std::string> text = LinesOf(model.Record(0).texts.superior_text);
   const std::vector<std::string> expected = {
       "_genotype_value",
@@ -192,9 +181,9 @@ TEST_F(SnpPredictTest, SuperiorLinesAndParentsOfAnF2) {
   model.Plant(0).effects.qtl_a_p = {0.01, 0.2};
   model.Plant(0).effects.qtl_d = {0.3, 0.2};
   model.PredictSuperior();
-  EXPECT_EQ(model._sl_plus_geno[0], (ivector{0, 3}));
-  EXPECT_EQ(model._sl_minus_geno[0], (ivector{1, 3}));
-  EXPECT_NEAR(model._sl_plus_value[0], 0.5 - 0.15 - 0.1, 1e-12);
+  EXPECT_EQ(model.Record(0).superior.sl_plus_code, (ivector{0, 3}));
+  EXPECT_EQ(model.Record(0).superior.sl_minus_code, (ivector{1, 3}));
+  EXPECT_NEAR(model.Record(0).superior.sl_plus_value, 0.5 - 0.15 - 0.1, 1e-12);
   EXPECT_EQ(Cells(LinesOf(model.Record(0).texts.superior_text)[10]),
             (std::vector<std::string>{"1-3", "QQ/qq", "QQ/qq"}));
 }
@@ -228,10 +217,10 @@ TEST_F(SnpPredictTest, SuperiorLinesAreTheBestOverEveryLine) {
     high = std::max(high, v);
     low = std::min(low, v);
   }
-  EXPECT_NEAR(model._sl_plus_value[0], high, 1e-12);
-  EXPECT_NEAR(model._sl_minus_value[0], low, 1e-12);
-  EXPECT_EQ(model._sl_plus_geno[0], (ivector{0, 1, 0, 1, 1}));
-  EXPECT_EQ(model._sl_minus_geno[0], (ivector{1, 0, 1, 0, 1}));
+  EXPECT_NEAR(model.Record(0).superior.sl_plus_value, high, 1e-12);
+  EXPECT_NEAR(model.Record(0).superior.sl_minus_value, low, 1e-12);
+  EXPECT_EQ(model.Record(0).superior.sl_plus_code, (ivector{0, 1, 0, 1, 1}));
+  EXPECT_EQ(model.Record(0).superior.sl_minus_code, (ivector{1, 0, 1, 0, 1}));
   const std::vector<std::string> text = LinesOf(model.Record(0).texts.superior_text);
   auto fixed = [](double v) {
     std::ostringstream os;
@@ -249,13 +238,12 @@ TEST_F(SnpPredictTest, SortingMergesEqualValuesOfOneIndividual) {
   std::unique_ptr<data> pop = LoadSnpCross(SmallCross("F2", false), files, settings);
   OpenD model(pop.get(), settings);
   model.ImportData(0);
-  std::vector<dvector> values = {{2.0, 1.0, 2.0, 1.0, 3.0}};
-  std::vector<std::vector<ivector>> order = {{{0, 1, 2, 3, 4}, {}}};
-  model._ind_label = {{"I1", "I2", "I1", "I3", "I2"}};
-  model.SortGenoValue(values, order);
-  EXPECT_EQ(values[0], (dvector{1.0, 1.0, 2.0, 3.0}));
-  EXPECT_EQ(order[0][0], (ivector{1, 3, 0, 4}));
-  EXPECT_EQ(order[0][1], (ivector{3, 1, 0, 4}));
+  dvector values = {2.0, 1.0, 2.0, 1.0, 3.0};
+  std::vector<ivector> order = {{0, 1, 2, 3, 4}, {}};
+  mk_slct::SortTraitGenoValue(values, order, {"I1", "I2", "I1", "I3", "I2"});
+  EXPECT_EQ(values, (dvector{1.0, 1.0, 2.0, 3.0}));
+  EXPECT_EQ(order[0], (ivector{1, 3, 0, 4}));
+  EXPECT_EQ(order[1], (ivector{3, 1, 0, 4}));
 }
 
 // Individual values in two environments with A = 1 and AE = +0.5 / -0.5 at the second marker:

@@ -115,22 +115,21 @@ class OpenSnpT : public mk_slct_T {
     ImportData(permutations);
     ivector all;
     GetScanIntervals(all);
-    _qtl_coeff.assign(_trait_num, std::vector<matrix>());
+    for (TraitRecord& record : _records) record.loci.qtl_coeff.clear();
     _miss_obs.assign(_trait_num, ivector());
   }
   // QTL at the left markers of the given intervals and one pair, with their blocks.
   void SetLoci(const ivector& qtl, int pair_i, int pair_j) {
     for (int interval : qtl) {
       _records[0].loci.qtl.push_back(Locus{0, interval, 0.0});
-      _qtl_coeff[0].emplace_back();
-      CalcuPosCoeff(0, interval, 0.0, _qtl_coeff[0].back());
+      _records[0].loci.qtl_coeff.emplace_back();
+      CalcuPosCoeff(0, interval, 0.0, _records[0].loci.qtl_coeff.back());
     }
     _records[0].pairs.epi_pair.push_back(LocusPair{Locus{0, pair_i, 0.0}, Locus{0, pair_j, 0.0}});
     _records[0].pairs.epi_coeff.emplace_back();
     PairBlock(0, pair_i, 0.0, pair_j, 0.0, _records[0].pairs.epi_coeff.back());
   }
   using mk_slct_T::_env_num;
-  using mk_slct_T::_f_grid_3d;
   using mk_slct_T::_intervals;
   using mk_slct_T::CalcuTriHerit;
 };
@@ -165,7 +164,7 @@ TEST_F(SnpTripleScanTest, MarkerModeFillsCellABMinusOneCMinusTwo) {
   EXPECT_EQ(model.Record(0).grid_interval_3d[0], (ivector{1, 2, 4, 5}));
   EXPECT_EQ(model.Record(0).grid_interval_3d[1], (ivector{2, 4, 5, 7}));
   EXPECT_EQ(model.Record(0).grid_interval_3d[2], (ivector{4, 5, 7, 8}));
-  const TriGrid& grid = model._f_grid_3d[0];
+  const TriGrid& grid = model.Record(0).f_grid_3d;
   EXPECT_EQ(grid.StoredCells(), 20u);
   const ivector& in = model._intervals;
   for (int x = 0; x < 4; ++x) {
@@ -199,7 +198,7 @@ TEST_F(SnpTripleScanTest, WalkModeTestsEveryTripleOfTestPoints) {
   EXPECT_EQ(model.Record(0).grid_dist_3d[0], (dvector{0, 1, 2, 0, 1}));
   EXPECT_EQ(model.Record(0).grid_interval_3d[2], (ivector{4, 4, 4, 5, 5}));
   const double lengths[] = {3, 2, 0, 2.5, 1.5};
-  const TriGrid& grid = model._f_grid_3d[0];
+  const TriGrid& grid = model.Record(0).f_grid_3d;
   const std::vector<ivector>& axis = model.Record(0).grid_interval_3d;
   const std::vector<dvector>& dist = model.Record(0).grid_dist_3d;
   int tested = 0;
@@ -251,13 +250,13 @@ TEST_F(SnpTripleScanTest, PermutationMaximaAreTheLargestTripleFOfEachPermutedTra
       OpenSnpT model(pop.get(), mode_settings);
       model.ScanWithoutLoci(permutations);
       maxima.push_back(model.Record(0).permu_max_f_3d);
-      const TriGrid& grid = model._f_grid_3d[0];
+      const TriGrid& grid = model.Record(0).f_grid_3d;
       cells.emplace_back();
       for (int x = 0; x < grid.Size(0); ++x) {
         for (int y = 0; y < grid.Size(1); ++y) {
           for (int z = 0; z < grid.Size(2); ++z) {
             cells.back().push_back(grid.At(x, y, z));
-            EXPECT_NEAR(grid.At(x, y, z), plain._f_grid_3d[0].At(x, y, z), 1e-9);
+            EXPECT_NEAR(grid.At(x, y, z), plain.Record(0).f_grid_3d.At(x, y, z), 1e-9);
           }
         }
       }
@@ -276,7 +275,7 @@ TEST_F(SnpTripleScanTest, PermutationMaximaAreTheLargestTripleFOfEachPermutedTra
       OpenSnpT scan(permuted_pop.get(), other_settings);
       scan.ScanWithoutLoci(0);
       double largest = 0.0;
-      const TriGrid& grid = scan._f_grid_3d[0];
+      const TriGrid& grid = scan.Record(0).f_grid_3d;
       for (int x = 0; x < grid.Size(0); ++x) {
         for (int y = 0; y < grid.Size(1); ++y) {
           for (int z = 0; z < grid.Size(2); ++z) largest = std::max(largest, grid.At(x, y, z));
@@ -386,7 +385,7 @@ TEST_F(SnpTripleScanTest, PeaksOfTheGrid) {
     case_settings.filtration_window = c.window;
     OpenSnpT model(pop.get(), case_settings);
     model.ScanWithoutLoci(0);
-    TriGrid& grid = model._f_grid_3d[0];
+    TriGrid& grid = model.Plant(0).f_grid_3d;
     std::vector<std::array<int, 3>> stored;
     grid.ForEachStored([&](int x, int y, int z, double) { stored.push_back({x, y, z}); });
     for (const auto& [x, y, z] : stored) grid.Cell(x, y, z) = 0.5;

@@ -328,10 +328,10 @@ TEST_F(TripletOneEnvironment, TripletLociJoinThePredictionLoci) {
   model._records[0].triplets.tri_num = 2;
   model._records[0].pairs.epi_num = 1;
   model.PrepPredictQtl();
-  EXPECT_EQ(model._pred_interval[0], (ivector{1, 5, 3, 1, 6}));
-  EXPECT_EQ(model._pred_code_p1[0], (ivector{0, 0, 0, 0, 0}));
-  EXPECT_EQ(model._pred_pair[0], (std::vector<ivector>{{0}, {1}}));
-  EXPECT_EQ(model._pred_triplet[0], (std::vector<ivector>{{1, 2}, {2, 4}, {3, 0}}));
+  EXPECT_EQ(model.Record(0).superior.pred_interval, (ivector{1, 5, 3, 1, 6}));
+  EXPECT_EQ(model.Record(0).superior.pred_code_p1, (ivector{0, 0, 0, 0, 0}));
+  EXPECT_EQ(model.Record(0).superior.pred_pair, (std::vector<ivector>{{0}, {1}}));
+  EXPECT_EQ(model.Record(0).superior.pred_triplet, (std::vector<ivector>{{1, 2}, {2, 4}, {3, 0}}));
 }
 
 // G = sum A x + sum AA x x + sum AAA x x x with x = +1 (QQ), -1 (qq), 0 (Qq); the superior lines
@@ -360,20 +360,22 @@ TEST(TripletPrediction, GenotypicValuesAndSuperiorLinesFromHandMadeEffects) {
   const std::vector<dvector> A{{0.5}};
   const std::vector<dvector> none{{}};
   const std::vector<dvector> AAA{{1.0}};
-  const std::vector<std::vector<ivector>> pairs{no_pairs};
-  const std::vector<std::vector<ivector>> triplets{triplet};
-  dvector values;
-  std::vector<ivector> genotypes;
+  SuperiorGenotypes& superior = model._records[0].superior;
+  superior.pred_code_p1 = {0, 0, 0};
+  superior.pred_pair = no_pairs;
+  superior.pred_triplet = triplet;
+  const MCIM::GeneralColumns effects{A, none, none, none, none, none, AAA};
+  using S = SuperiorGenotypes;
   // 0.5 x1 + x1 x2 x3 from all QQ (1.5): no single change raises it; the lowest line changes
   // the first locus (-1.5), after which no single change lowers it further.
-  model.SearchSuperiorLine({{0, 0, 0}}, A, none, none, none, none, none, pairs, values, genotypes,
-                           true, TripletTables{AAA, &triplets});
-  EXPECT_DOUBLE_EQ(values[0], 1.5);
-  EXPECT_EQ(genotypes[0], (ivector{0, 0, 0}));
-  model.SearchSuperiorLine({{0, 0, 0}}, A, none, none, none, none, none, pairs, values, genotypes,
-                           false, TripletTables{AAA, &triplets});
-  EXPECT_EQ(genotypes[0], (ivector{1, 0, 0}));
-  EXPECT_DOUBLE_EQ(values[0], -1.5);
+  model.SearchSuperiorLine({&S::pred_code_p1}, effects, {&S::sl_plus_value}, {&S::sl_plus_code}, -1,
+                           true);
+  EXPECT_DOUBLE_EQ(model.Record(0).superior.sl_plus_value, 1.5);
+  EXPECT_EQ(model.Record(0).superior.sl_plus_code, (ivector{0, 0, 0}));
+  model.SearchSuperiorLine({&S::pred_code_p1}, effects, {&S::sl_minus_value}, {&S::sl_minus_code},
+                           -1, false);
+  EXPECT_EQ(model.Record(0).superior.sl_minus_code, (ivector{1, 0, 0}));
+  EXPECT_DOUBLE_EQ(model.Record(0).superior.sl_minus_value, -1.5);
 }
 
 // Additive effects at four QTL and a triplet of the second QTL with two loci of no main
@@ -388,8 +390,11 @@ TEST(TripletPrediction, SuperiorLinesAreTheBestOverEveryLine) {
   const dvector a{0.7862, -0.2291, 0.9298, -0.4167};
   const double aaa = 0.3543;
   const std::vector<dvector> A{a}, none{{}}, AAA{{aaa}};
-  const std::vector<std::vector<ivector>> pairs{{{}, {}}};
-  const std::vector<std::vector<ivector>> triplets{{{1}, {4}, {5}}};
+  SuperiorGenotypes& superior = model._records[0].superior;
+  superior.pred_code_p1 = ivector(6, 0);
+  superior.pred_pair = {{}, {}};
+  superior.pred_triplet = {{1}, {4}, {5}};
+  const MCIM::GeneralColumns effects{A, none, none, none, none, none, AAA};
   double high = -INFINITY, low = INFINITY;
   for (int m = 0; m < 64; ++m) {
     auto x = [m](int k) { return (m >> k) & 1 ? -1.0 : 1.0; };
@@ -400,12 +405,11 @@ TEST(TripletPrediction, SuperiorLinesAreTheBestOverEveryLine) {
     low = std::min(low, v);
   }
   ASSERT_NEAR(high, 2.7161, 1e-12);
-  dvector values;
-  std::vector<ivector> genotypes;
+  using S = SuperiorGenotypes;
   for (bool highest : {true, false}) {
-    model.SearchSuperiorLine({ivector(6, 0)}, A, none, none, none, none, none, pairs, values,
-                             genotypes, highest, TripletTables{AAA, &triplets});
-    EXPECT_NEAR(values[0], highest ? high : low, 1e-12);
+    model.SearchSuperiorLine({&S::pred_code_p1}, effects, {&S::sl_plus_value}, {&S::sl_plus_code},
+                             -1, highest);
+    EXPECT_NEAR(model.Record(0).superior.sl_plus_value, highest ? high : low, 1e-12);
   }
 }
 
@@ -458,16 +462,16 @@ TEST_F(TripletOneEnvironment, IndividualValuesCarryTheTripletContributions) {
   model._records[0].triplets.tri_aaa_p = {0.001};
   model.EstimateIndGeno();
   const dvector x1 = A(1, 1), x2 = A(0, 0), x3 = A(0, 2);
-  ASSERT_EQ(model._ind_tri_part[0].size(), 1u);
-  const dvector& part = model._ind_tri_part[0][0];
+  ASSERT_EQ(model.Record(0).individuals.ind_tri_part.size(), 1u);
+  const dvector& part = model.Record(0).individuals.ind_tri_part[0];
   ASSERT_EQ(part.size(), 24u);
   for (int rec = 0; rec < 24; ++rec)
     EXPECT_DOUBLE_EQ(part[rec], x1[rec] * x2[rec] * x3[rec] * -0.75);
   double total = 0.0, expected = 0.0;
-  for (double v : model._ind_value[0]) total += v;
+  for (double v : model.Record(0).individuals.ind_value) total += v;
   for (int rec = 0; rec < 24; ++rec) expected += 0.5 * x2[rec] + part[rec];
   EXPECT_NEAR(total, expected, 1e-12);
-  const std::string& text = model._ind_text[0];
+  const std::string& text = model.Record(0).texts.ind_text;
   EXPECT_NE(text.find(Cell("Entry", 12) + Cell("G", 15) + Cell("1-1", 15) +
                       Cell("2-2^1-1^1-3", 15) + "\n"),
             std::string::npos)
@@ -502,7 +506,7 @@ TEST_F(TripletOneEnvironment, TiedValuesComeInRecordOrderInBothTables) {
   model._records[0].triplets.tri_aaa = {0.8};
   model._records[0].triplets.tri_aaa_p = {0.2};
   model.EstimateIndGeno();
-  const std::string& text = model._ind_text[0];
+  const std::string& text = model.Record(0).texts.ind_text;
   const std::vector<std::string> first_six = {"I0", "I1", "I2", "I3", "I4", "I5"};
   EXPECT_EQ(TableEntries(text, "_for_25%_highest_value\n"), first_six) << text;
   EXPECT_EQ(TableEntries(text, "_for_25%_lowest_value\n"), first_six) << text;
@@ -527,19 +531,19 @@ TEST_F(TripletEnvironment, EnvironmentContributionsFollowTheEnvironmentRecords) 
   model._records[0].triplets.tri_aaae_p = {{0.01, 0.02}};
   model.EstimateIndGeno();
   const dvector x1 = A(1, 1), x2 = A(0, 0), x3 = A(0, 2);
-  ASSERT_EQ(model._ind_tri_part_env.size(), 2u);
+  ASSERT_EQ(model.Record(0).individuals.ind_tri_part_env.size(), 2u);
   const double effect[2] = {0.75, 0.375};
   for (int e = 0; e < 2; ++e) {
     SCOPED_TRACE("environment " + std::to_string(e + 1));
-    const dvector& part = model._ind_tri_part_env[e][0][0];
+    const dvector& part = model.Record(0).individuals.ind_tri_part_env[e][0];
     ASSERT_EQ(part.size(), 12u);
     for (int place = 0; place < 12; ++place) {
       const int rec = 2 * place + e;  // records alternate between E1 and E2
       EXPECT_DOUBLE_EQ(part[place], x1[rec] * x2[rec] * x3[rec] * effect[e]);
     }
-    EXPECT_EQ(model._ind_value_env[e][0].size(), 12u);
+    EXPECT_EQ(model.Record(0).individuals.ind_value_env[e].size(), 12u);
   }
-  EXPECT_NE(model._ind_text[0].find("_environment_2\n"), std::string::npos);
+  EXPECT_NE(model.Record(0).texts.ind_text.find("_environment_2\n"), std::string::npos);
 }
 
 // One "_plot_triplet" section per tested interval triple: its axes (the file's x along the

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Mutation run over every input reader of coravel under AddressSanitizer and
+# UndefinedBehaviorSanitizer, many inputs per process (not part of the test suite).
+#
+# Builds bench/fuzz_readers_driver in the sanitizer configuration (the flags of
+# `scripts/build.sh sanitize`, with the benches on and the tests and the desktop off) and feeds
+# it the mutated inputs of bench/fuzz_readers.py: for each of the 11 readers COUNT inputs
+# through JOBS driver processes, once per seed. Prints per reader the inputs, refusals,
+# accepts, planted faults and planted faults accepted, refusals that do not name the file
+# (unnamed), crashes, sanitizer reports, timeouts, usage errors and drivers whose leak check
+# failed at their end. A crash or sanitizer report stops the run; the inputs of every bad
+# outcome are kept in KEEP for `fuzz_readers_driver --replay`.
+#
+# Usage: bench/run_fuzz_readers.sh
+# Environment: BUILD (default build-fuzz), COUNT (10000), JOBS (3), SEEDS ("5251949"),
+#              KEEP (fuzz-keep), READERS (all; a comma-separated list of names),
+#              LIMIT (seconds per reader and seed, 0: none).
+#
+# This script is the one for the count: the readers' calls in one process, 5 to 100 inputs a
+# second per process under the sanitizers (plot, which builds its graphs, is the slowest).
+# `bench/fuzz_readers.py --coravel` (one sanitizer process per input, about 1 s each) checks
+# the command line end to end: exit codes, messages on standard error and the first analysis
+# stage of `coravel run`; run it for a few hundred inputs per reader after a change of the
+# command line.
+#
+# Figures (15 Dec 2026, sanitizer build, 3 processes, seed 5251949, 10,000 inputs per reader,
+# 25 minutes in all; "planted" counts the inputs with a planted fault, all of them refused):
+#   reader           refused accepted planted  seconds
+#   own_map             7647     2353    2515       65
+#   own_data            8808     1192    2464       88
+#   multiway_data       8767     1233    2553      177
+#   traitgroup_data     8554     1446    2464       89
+#   qtlcart_map         7501     2499    2589       58
+#   qtlcart_cross       9000     1000    2527       58
+#   mapmaker_map        8239     1761    2494       48
+#   mapmaker_raw        8633     1367    2457       34
+#   linkage_data        6860     3140    2595      129
+#   result_report       7963     2037    2502       78
+#   result_plot         7940     2060    2449      668
+# 0 crashes, 0 sanitizer reports (leak checks at the drivers' ends included), 0 timeouts,
+# 0 planted faults accepted, 0 refusals without the file name, 0 usage errors. A second seed
+# (20261215, LIMIT=75) reached 1,761 (plot) to 10,000 inputs per reader, 76,585 in all, with
+# the same zeros. A shorter run
+# before it found one refusal without the file (an interval number 0 in a plot section, met
+# only when drawing); the reader now refuses it with its line.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD:-$root/build-fuzz}
+count=${COUNT:-10000}
+jobs=${JOBS:-3}
+seeds=${SEEDS:-5251949}
+keep=${KEEP:-$root/fuzz-keep}
+readers=${READERS:-}
+limit=${LIMIT:-0}
+
+cmake -S "$root" -B "$build" -G Ninja -DCORAVEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DCORAVEL_BENCH=ON -DCORAVEL_TESTS=OFF -DCORAVEL_DESKTOP=OFF >/dev/null
+nice cmake --build "$build" -j "$jobs" --target fuzz_readers_driver
+
+status=0
+for seed in $seeds; do
+  echo "seed $seed, $count inputs per reader"
+  python3 "$root/bench/fuzz_readers.py" --driver "$build/bench/fuzz_readers_driver" \
+    --count "$count" --jobs "$jobs" --seed "$seed" --seconds "$limit" --keep "$keep/$seed" \
+    --result-file "$root/tests/example_results/bc1_epi.own.crv" \
+    ${readers:+--readers "$readers"} || status=1
+done
+exit $status

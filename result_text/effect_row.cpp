@@ -1,0 +1,39 @@
+// The cells of a row of an effect table.
+#include "result_text/effect_row.h"
+
+#include <iomanip>
+#include <sstream>
+
+namespace {
+
+// A number in fixed notation with one decimal (positions and ranges in cM).
+std::string OneDecimal(double value) {
+  std::ostringstream text;
+  text.setf(std::ios::fixed, std::ios::floatfield);
+  text.precision(1);
+  text << value;
+  return text.str();
+}
+
+}  // namespace
+
+void WriteLocusCells(std::ostream& os, const std::string& label, const std::string& markers,
+                     int name_width, double position) {
+  os << std::setw(10) << label << std::setw(name_width) << markers << std::setw(12)
+     << OneDecimal(position);
+}
+
+void WriteLocusCells(std::ostream& os, const std::string& label, const std::string& markers,
+                     int name_width, double position, double range_left, double range_right) {
+  WriteLocusCells(os, label, markers, name_width, position);
+  os << std::setw(15) << OneDecimal(range_left) + "-" + OneDecimal(range_right);
+}
+
+void WriteEffectCells(std::ostream& os, double estimate, double se, double p, int precision,
+                      int width) {
+  os.precision(precision);
+  os << std::setw(width) << estimate << std::setw(width) << se;
+  os.precision(6);
+  os << std::setw(width) << p;
+  os.precision(precision);
+}

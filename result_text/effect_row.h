@@ -1,0 +1,22 @@
+// The cells of a row of an effect table: where the locus lies (its label, the markers of its
+// interval, its position and its support range) and each effect's estimate, standard error and
+// P-value. The widths are those of the table's head (result_text/effect_head.h).
+#pragma once
+
+#include <ostream>
+#include <string>
+
+// The position cells of one locus: the label (10, e.g. "2-3": chromosome and interval), the
+// markers of the interval (name width), the position in cM with one decimal (12) and, when
+// `range` is given, the support range "left-right" with one decimal each (15). The stream's
+// number format is left as it was.
+void WriteLocusCells(std::ostream& os, const std::string& label, const std::string& markers,
+                     int name_width, double position);
+void WriteLocusCells(std::ostream& os, const std::string& label, const std::string& markers,
+                     int name_width, double position, double range_left, double range_right);
+
+// The cells of one effect in the stream's notation, each in the value width: the estimate and
+// its standard error with the table's decimals, the P-value with six, so that a small P-value
+// still shows its digits. The stream keeps the table's decimals afterwards.
+void WriteEffectCells(std::ostream& os, double estimate, double se, double p, int precision,
+                      int width);

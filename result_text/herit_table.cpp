@@ -1,0 +1,25 @@
+// The heritability tables of the result file.
+#include "result_text/herit_table.h"
+
+#include <iomanip>
+
+std::vector<std::string> EnvHeritLabels(const std::string& kind, int env_num) {
+  std::vector<std::string> labels{"q^2(" + kind + ")"};
+  for (int env = 1; env <= env_num; ++env) {
+    labels.push_back("q^2(" + kind + std::to_string(env) + ")");
+  }
+  return labels;
+}
+
+void WriteHeritHead(std::ostream& os, const char* keyword,
+                    const std::vector<std::string>& locus_heads, int locus_width,
+                    const std::vector<std::string>& labels, int width) {
+  os << keyword << "\n";
+  for (const std::string& head : locus_heads) os << std::setw(locus_width) << head;
+  for (const std::string& label : labels) os << std::setw(width) << label;
+  os << "\n";
+}
+
+void WriteHeritCells(std::ostream& os, const dvector& shares, int width) {
+  for (double share : shares) os << std::setw(width) << share;
+}
