@@ -39,7 +39,8 @@ void MCIM_MT_D::InitGenotypeIndex() {
 void MCIM_MT_D::CalcuParentPairCoeff(matrix& out, int trait, int interval, double position) const {
   const int chr = _data->MkChr(interval);
   const int left = _data->MkIndexChr(interval);
-  const double length = _data->IntvlDst(chr, left + 1);
+  // A locus on a chromosome's last marker has no interval to its right: it sits on the marker.
+  const double length = left + 1 < _data->MkNumChr(chr) ? _data->IntvlDst(chr, left + 1) : 0.0;
   _data->PosCoeffDMT(out, trait, chr, left, GenetFunc::r(position),
                      GenetFunc::r(length - position));
 }

@@ -34,7 +34,8 @@ bool IsMerged(const dvector& column) {
 void MCIM_MT::CalcuParentCoeff(matrix& X, int trait, int interval, double position) const {
   const int chr = _data->MkChr(interval);
   const int left = _data->MkIndexChr(interval);
-  const double length = _data->IntvlDst(chr, left + 1);
+  // A locus on a chromosome's last marker has no interval to its right: it sits on the marker.
+  const double length = left + 1 < _data->MkNumChr(chr) ? _data->IntvlDst(chr, left + 1) : 0.0;
   const double r_left = GenetFunc::r(position);
   const double r_right = GenetFunc::r(length - position);
   _data->PosCoeffAMT(X, trait, chr, left, r_left, r_right);
