@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "numerics/mixed_model.h"
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"

@@ -10,7 +10,7 @@
 
 #include "mcim/mcim.h"
 #include "numerics/error.h"
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 
 namespace {
 

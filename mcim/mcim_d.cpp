@@ -11,7 +11,7 @@
 
 #include "mcim/environment_part.h"
 #include "numerics/error.h"
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "population/data.h"
 #include "result_text/effect_head.h"
 #include "settings/analysis_settings.h"

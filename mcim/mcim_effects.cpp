@@ -8,7 +8,7 @@
 
 #include "mcim/mcim.h"
 #include "numerics/mixed_model.h"
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "result_text/effect_head.h"

@@ -9,7 +9,7 @@
 
 #include "mcim/mcim.h"
 #include "numerics/error.h"
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
 #include "settings/analysis_settings.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <utility>
 
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "population/data.h"
 
 MCIM_MV_D_I::MCIM_MV_D_I(const data* pop, std::unique_ptr<intv_slct> slct,

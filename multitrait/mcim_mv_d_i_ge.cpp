@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 
 MCIM_MV_D_I_GE::MCIM_MV_D_I_GE(const data* pop, std::unique_ptr<intv_slct> slct,
                                const AnalysisSettings& settings)

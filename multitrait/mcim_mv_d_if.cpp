@@ -8,7 +8,7 @@
 #include <sstream>
 #include <utility>
 
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "result_text/herit_table.h"
 
 MCIM_MV_D_IF::MCIM_MV_D_IF(const data* pop, std::unique_ptr<intv_slct> slct,

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "epistasis/mcim_i_ge.h"
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 
 MCIM_MV_D_IF_GE::MCIM_MV_D_IF_GE(const data* pop, std::unique_ptr<intv_slct> slct,
                                  const AnalysisSettings& settings)

@@ -12,7 +12,7 @@
 #include "multitrait/mcim_mv.h"
 #include "numerics/error.h"
 #include "numerics/mixed_model.h"
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <utility>
 
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
 #include "result_text/herit_table.h"

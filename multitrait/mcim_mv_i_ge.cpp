@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "epistasis/mcim_i_ge.h"
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "result_text/herit_table.h"
 
 MCIM_MV_I_GE::MCIM_MV_I_GE(const data* pop, std::unique_ptr<intv_slct> slct,

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "multitrait/mcim_mv_i.h"
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "numerics/segments.h"
 #include "population/data.h"
 #include "selection/intv_slct.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "multiway/mcim_mt_ge.h"
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "result_text/effect_head.h"
 
 void MCIM_MT_GE::EstimateEffect(int precision) {

@@ -10,7 +10,7 @@
 #include "numerics/error.h"
 #include "numerics/matrix.h"
 #include "numerics/mixed_model_mt.h"
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "population/data.h"
 #include "result_text/effect_head.h"
 

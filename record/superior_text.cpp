@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "numerics/error.h"
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 
 namespace {
 

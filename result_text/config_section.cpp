@@ -3,7 +3,7 @@
 
 #include <iomanip>
 
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "numerics/matrix.h"
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
 #include "snp/mk_slct.h"

@@ -6,7 +6,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "population/data.h"
 #include "result_text/config_section.h"
 #include "result_text/effect_head.h"

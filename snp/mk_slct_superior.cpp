@@ -7,7 +7,7 @@
 #include <string>
 
 #include "numerics/error.h"
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "numerics/superior_search.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"

@@ -4,7 +4,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "population/data.h"
 #include "result_text/effect_head.h"
 #include "result_text/herit_table.h"

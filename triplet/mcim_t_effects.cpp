@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "numerics/tolerance.h"
 #include "result_text/effect_head.h"
 #include "result_text/herit_table.h"

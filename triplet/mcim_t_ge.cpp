@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "numerics/tolerance.h"
 
 MCIM_T_GE::MCIM_T_GE(const data* pop, std::unique_ptr<intv_slct> slct,

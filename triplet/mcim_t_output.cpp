@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "result_text/plot_sections.h"
 #include "settings/analysis_settings.h"
 #include "triplet/mcim_t.h"

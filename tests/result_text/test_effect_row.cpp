@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "result_text/effect_row.h"
 
 namespace {

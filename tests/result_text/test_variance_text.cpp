@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 
 namespace {
 

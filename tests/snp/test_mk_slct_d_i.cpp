@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "snp/mk_slct_d_i.h"
 #include "snp/mk_slct_d_i_ge.h"
 #include "snp/mk_slct_i_ge.h"

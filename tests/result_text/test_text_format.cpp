@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "numerics/result_text.h"
+#include "result_text/text_format.h"
 #include "numerics/support_range.h"
 
 namespace {
