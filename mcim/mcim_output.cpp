@@ -7,6 +7,7 @@
 
 #include "mcim/mcim.h"
 #include "population/data.h"
+#include "record/record_block.h"
 #include "result_text/config_section.h"
 #include "result_text/plot_sections.h"
 #include "result_text/text_format.h"
@@ -22,10 +23,10 @@ void MCIM::WriteResult(std::ostream& os, int precision, bool plot_interval, bool
   assert(_data != nullptr || _trait_num == 0);
   SetNumberFormat(os, precision);
   WriteResultHeader(os);
-  const bool peaks = _settings.show_all_peaks;
   for (int t = 0; t < _trait_num; ++t) {
-    const TraitRecord& record = _records[t];
-    TraitBlock block;
+    const BlockParts parts{EpiNum(t) > 0, TriNum(t) > 0, with_heterosis, with_epi_heterosis,
+                           &AllPeaksText3D(t)};
+    TraitBlock block = RecordTraitBlock(_records[t], _records[t], _settings, parts);
     block.number = t + 1;
     block.name = _data->TraitName(t);
     block.plots = [this, t, plot_interval, plot_qtl](std::ostream& out) {
@@ -35,28 +36,6 @@ void MCIM::WriteResult(std::ostream& os, int precision, bool plot_interval, bool
         OutputInteractionPlots(t, out);
       }
     };
-    block.with_variance = !record.effects.effect_rows.empty() || !record.pairs.epi_rows.empty() ||
-                          !record.triplets.tri_rows.empty();
-    block.variance_texts = {&record.texts.var_comp_text};
-    block.qtl = TableSection(true, peaks ? &record.texts.all_peaks_text : nullptr, "_QTL_effect",
-                             record.effects.effect_rows, {&record.texts.herit_text});
-    const bool peaks_2d = peaks && _settings.scan_2d;
-    block.pairs =
-        TableSection(EpiNum(t) > 0, peaks_2d ? &record.texts.all_peaks_text_2d : nullptr,
-                     "_epistasis_effect", record.pairs.epi_rows, {&record.texts.epi_herit_text});
-    const bool peaks_3d = peaks && _settings.scan_3d;
-    block.triplets = TableSection(TriNum(t) > 0, peaks_3d ? &AllPeaksText3D(t) : nullptr,
-                                  "_triplet_interaction_effect", record.triplets.tri_rows,
-                                  {&record.texts.tri_herit_text});
-    if (with_heterosis) {
-      block.variance_texts.push_back(&record.heterosis.heterosis_text);
-      block.qtl.texts.push_back(&record.heterosis.qtl_heterosis_text);
-    }
-    if (with_epi_heterosis) block.pairs.texts.push_back(&record.heterosis.epi_heterosis_text);
-    if (_settings.superior_prediction) {
-      block.prediction_texts.push_back(&record.texts.superior_text);
-    }
-    if (_settings.individual_genotype) block.prediction_texts.push_back(&record.texts.ind_text);
     WriteTraitBlock(os, block);
   }
   OutputConfig(os, 2);

@@ -10,6 +10,7 @@
 #include "multitrait/mcim_mv.h"
 #include "numerics/segments.h"
 #include "population/data.h"
+#include "record/record_block.h"
 #include "result_text/plot_sections.h"
 #include "result_text/text_format.h"
 #include "result_text/trait_block.h"
@@ -21,38 +22,20 @@ void MCIM_MV::OutputResult(std::ostream& os, int, int, bool plot_interval, bool 
 void MCIM_MV::OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_qtl,
                                 bool with_heterosis, bool with_epi_heterosis) {
   WriteResultHeader(os);
-  const bool peaks = _settings.show_all_peaks;
   int number = 0;
   for (int g = 0; g < _trait_num; ++g) {
     const std::string& correlations = GroupOf(g).corr_text;
     if (!correlations.empty()) os << correlations << std::endl;
-    const TraitRecord& group = _records[g];
     const std::vector<std::string> names = GroupTraitNames(g);
+    const BlockParts parts{EpiNum(g) > 0, false, with_heterosis, with_epi_heterosis, nullptr};
     for (int t = 0; t < static_cast<int>(names.size()); ++t) {
-      const TraitRecord& record = RecordOf(g, t);
-      TraitBlock block;
+      // The group's record holds the all-peaks texts of the group's scans.
+      TraitBlock block = RecordTraitBlock(RecordOf(g, t), _records[g], _settings, parts);
       block.number = ++number;
       block.name = names[t];
       block.plots = [this, g, t, plot_interval, plot_qtl](std::ostream& out) {
         OutputTraitPlot(g, t, plot_interval, plot_qtl, out, 2);
       };
-      block.with_variance = !record.effects.effect_rows.empty() || !record.pairs.epi_rows.empty();
-      block.variance_texts = {&record.texts.var_comp_text};
-      block.qtl = TableSection(true, peaks ? &group.texts.all_peaks_text : nullptr, "_QTL_effect",
-                               record.effects.effect_rows, {&record.texts.herit_text});
-      const bool peaks_2d = peaks && _settings.scan_2d;
-      block.pairs =
-          TableSection(EpiNum(g) > 0, peaks_2d ? &group.texts.all_peaks_text_2d : nullptr,
-                       "_epistasis_effect", record.pairs.epi_rows, {&record.texts.epi_herit_text});
-      if (with_heterosis) {
-        block.variance_texts.push_back(&record.heterosis.heterosis_text);
-        block.qtl.texts.push_back(&record.heterosis.qtl_heterosis_text);
-      }
-      if (with_epi_heterosis) block.pairs.texts.push_back(&record.heterosis.epi_heterosis_text);
-      if (_settings.superior_prediction) {
-        block.prediction_texts.push_back(&record.texts.superior_text);
-      }
-      if (_settings.individual_genotype) block.prediction_texts.push_back(&record.texts.ind_text);
       WriteTraitBlock(os, block);
     }
   }
