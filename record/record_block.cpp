@@ -1,6 +1,17 @@
 // The block of a trait in the result file, filled from the trait's record.
 #include "record/record_block.h"
 
+namespace {
+
+// The superior genotypes and the individual values, when the run predicts them.
+void AddPredictionTexts(const TraitRecord& record, const AnalysisSettings& settings,
+                        TraitBlock& block) {
+  if (settings.superior_prediction) block.prediction_texts.push_back(&record.texts.superior_text);
+  if (settings.individual_genotype) block.prediction_texts.push_back(&record.texts.ind_text);
+}
+
+}  // namespace
+
 TraitBlock RecordTraitBlock(const TraitRecord& record, const TraitRecord& scans,
                             const AnalysisSettings& settings, const BlockParts& parts) {
   const bool peaks = settings.show_all_peaks;
@@ -23,7 +34,22 @@ TraitBlock RecordTraitBlock(const TraitRecord& record, const TraitRecord& scans,
     block.qtl.texts.push_back(&record.heterosis.qtl_heterosis_text);
   }
   if (parts.epi_heterosis) block.pairs.texts.push_back(&record.heterosis.epi_heterosis_text);
-  if (settings.superior_prediction) block.prediction_texts.push_back(&record.texts.superior_text);
-  if (settings.individual_genotype) block.prediction_texts.push_back(&record.texts.ind_text);
+  AddPredictionTexts(record, settings, block);
+  return block;
+}
+
+TraitBlock SnpTraitBlock(const TraitRecord& record, const AnalysisSettings& settings) {
+  const bool peaks = settings.show_all_peaks;
+  TraitBlock block;
+  block.with_variance =
+      record.effect_row_num > 0 || record.epi_row_num > 0 || record.tri_row_num > 0;
+  block.variance_texts = {&record.texts.var_comp_text};
+  block.qtl = TextSection(record.effect_row_num > 0, peaks ? &record.texts.all_peaks_text : nullptr,
+                          record.qtl_text);
+  block.pairs = TextSection(record.epi_row_num > 0,
+                            peaks ? &record.texts.all_peaks_text_2d : nullptr, record.epi_text);
+  block.triplets = TextSection(record.tri_row_num > 0, peaks ? &record.all_peaks_text_3d : nullptr,
+                               record.tri_text);
+  AddPredictionTexts(record, settings, block);
   return block;
 }

@@ -1,6 +1,6 @@
-// The block of a trait in the result file of the interval-mapping families, filled from the
-// trait's record: its variance components, its QTL, pair and triplet sections and its prediction
-// texts, each gated as the run's settings ask.
+// The block of a trait in the result file, filled from the trait's record: its variance
+// components, its QTL, pair and triplet sections and its prediction texts, each gated as the
+// run's settings ask.
 #pragma once
 
 #include <string>
@@ -27,3 +27,8 @@ struct BlockParts {
 // models. The variance components stand when any effect table of the trait has rows.
 TraitBlock RecordTraitBlock(const TraitRecord& record, const TraitRecord& scans,
                             const AnalysisSettings& settings, const BlockParts& parts);
+
+// The block of a trait of the SNP models, without its number, name and plot sections. Their QTL,
+// pair and triplet texts hold the effect and heritability tables; each is written, after its
+// all-peaks text, when its effect table has rows, and the variance components when any has.
+TraitBlock SnpTraitBlock(const TraitRecord& record, const AnalysisSettings& settings);

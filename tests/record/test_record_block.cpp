@@ -136,4 +136,41 @@ TEST(RecordTraitBlock, VarianceComponentsWithRowsOfAnyKind) {
             "\n\n");
 }
 
+// The SNP models: each text holds its tables and follows its all-peaks text directly; a kind of
+// locus set is written when its table has rows, and its all-peaks text with it whenever all
+// peaks are asked for (only the scans that ran composed one).
+TEST(SnpTraitBlock, TextsOfTheKindsWithRows) {
+  TraitRecord record = TaggedRecord();
+  record.qtl_text = "<QTL tables>";
+  record.epi_text = "<pair tables>";
+  record.tri_text = "<triplet tables>";
+  record.all_peaks_text_3d = "<own peaks 3D>";
+  record.effect_row_num = 1;
+  record.epi_row_num = 0;
+  record.tri_row_num = 2;
+  AnalysisSettings settings;
+  settings.show_all_peaks = true;
+  settings.scan_2d = false;
+  settings.superior_prediction = false;
+  settings.individual_genotype = true;
+  EXPECT_EQ(Written(SnpTraitBlock(record, settings)),
+            "_trait 7 height\n\n"
+            "<variance>\n"
+            "<own peaks 1D><QTL tables>\n"
+            "<own peaks 3D><triplet tables>\n"
+            "<individuals>\n");
+
+  // Triplet rows alone keep the variance components; without rows of any kind the block is
+  // its "_trait" line and the prediction texts.
+  record.effect_row_num = 0;
+  settings.show_all_peaks = false;
+  EXPECT_EQ(Written(SnpTraitBlock(record, settings)),
+            "_trait 7 height\n\n"
+            "<variance>\n"
+            "<triplet tables>\n"
+            "<individuals>\n");
+  record.tri_row_num = 0;
+  EXPECT_EQ(Written(SnpTraitBlock(record, settings)), "_trait 7 height\n\n<individuals>\n");
+}
+
 }  // namespace
