@@ -48,71 +48,105 @@ TEST(EffectTable, HeadAloneOrNoRowsWriteNothing) {
   EXPECT_EQ(TableWritten("_triplet_interaction_effect", {}), "");
 }
 
-// The block of trait 1 of the full two-locus F2 example (f2_epi.own.crv, lines 4-5 and
-// 107-160): variance components and the heterosis of the whole genotype, the QTL table, its
-// heritabilities and heterosis, the pair table with its heritabilities and heterosis, the
-// superior genotypes.
+// The block of trait 1 of the full two-locus F2 example from its variance components on
+// (f2_epi.own.crv, lines 107-161): variance components and the heterosis of the whole genotype,
+// the QTL table, its heritabilities and heterosis, the pair table with its heritabilities and
+// heterosis, the superior genotypes.
+const std::string kF2Block =
+    "_variance_components (population mean: 10.0870\tphenotypic variance: 0.4922)\n"
+    "V(G)/V(P)      V(e)/V(P)      \n"
+    "             NA             NA\n"
+    "Q^2(A)         Q^2(D)         Q^2(I)         Q^2(A+AA)      \n"
+    "0.3382         0.1377         0.1398         0.4620         \n"
+    "\n"
+    "_heterosis\n"
+    "Hr             general        \n"
+    "mid-parent     -0.4072        \n"
+    "better parent  -1.2220        \n"
+    "\n"
+    "_QTL_effect\n"
+    "QTL       interval       position    range          A           SE          P-Value     "
+    "D           SE          P-Value     ;\n"
+    "2-3       C2M03-C2M04    26.0        22.0-31.0      0.4299      0.0515      0.000000    "
+    "0.4088      0.0749      0.000000    ;\n"
+    "4-7       C4M07-C4M08    65.0        60.0-70.0      0.3849      0.0490      0.000000    "
+    "-0.3223     0.0778      0.000037    ;\n"
+    "\n"
+    "_QTL_heritability\n"
+    "QTL       q^2(a)         q^2(d)         \n"
+    "2-3       0.1877         0.0849         \n"
+    "4-7       0.1505         0.0528         \n"
+    "\n"
+    "_QTL_heterosis\n"
+    "QTL       HMP(q)         HBP(q)         \n"
+    "2-3       0.4088         -0.0211        \n"
+    "4-7       -0.3223        -0.7072        \n"
+    "\n"
+    "_epistasis_effect\n"
+    "QTL_i     interval_i     position_i  range_i        QTL_j     interval_j     "
+    "position_j  range_j        AA          SE          P-Value     AD          SE          "
+    "P-Value     DA          SE          P-Value     DD          SE          P-Value     ;\n"
+    "1-5       C1M05-C1M06    45.0        40.0-49.0      3-6       C3M06-C3M07    "
+    "55.0        48.0-66.0      0.4937      0.0748      0.000000    -0.0860     0.1131      "
+    "0.447530    -0.1864     0.1129      0.099005    0.2051      0.1717      0.232637    ;\n"
+    "\n"
+    "_epistasis_heritability\n"
+    "QTL_i     QTL_j     q^2(aa)        q^2(ad)        q^2(da)        q^2(dd)        \n"
+    "1-5       3-6       0.1238         0.0019         0.0088         0.0053         \n"
+    "\n"
+    "_epistasis_heterosis\n"
+    "QTL_i     QTL_j     Hr(qq)         \n"
+    "1-5       3-6       -0.4937        \n"
+    "\n"
+    "_genotype_value\n"
+    "Entry               G              \n"
+    "P1                  1.2652         \n"
+    "P2                  -0.3643        \n"
+    "SuperiorLine(+)     1.2652         \n"
+    "SuperiorLine(-)     -1.3517        \n"
+    "F1                  0.0432         \n"
+    "SuperiorHybrid(+)   1.2652         \n"
+    "SuperiorHybrid(-)   -1.3517        \n"
+    "\n"
+    "_superior_genotype\n"
+    "QTL       GSL(+)    GSL(-)    GSH(+)    GSH(-)    \n"
+    "2-3       QQ        qq        QQ        qq        \n"
+    "4-7       QQ        qq        QQ        qq        \n"
+    "1-5       QQ        qq        QQ        qq        \n"
+    "3-6       QQ        QQ        QQ        QQ        \n"
+    "\n";
+
+// Lines [first, first + count) of a text, each with its line end.
+std::string LinesOf(const std::string& text, int first, int count) {
+  std::istringstream in(text);
+  std::string line, lines;
+  for (int i = 0; std::getline(in, line) && i < first + count; ++i) {
+    if (i >= first) lines += line + "\n";
+  }
+  return lines;
+}
+
+// Rows of a stored effect table without their closing ";".
+std::vector<std::string> RowsOf(const std::string& text, int first, int count) {
+  std::istringstream in(LinesOf(text, first, count));
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(in, line);) rows.push_back(line.substr(0, line.size() - 1));
+  return rows;
+}
+
+// The texts the stages composed, cut from the stored block, are put back together.
 TEST(TraitBlock, DominanceAndPairsOfTheF2Example) {
-  const std::string var_comp =
-      "_variance_components (population mean: 10.0870\tphenotypic variance: 0.4922)\n"
-      "V(G)/V(P)      V(e)/V(P)      \n"
-      "             NA             NA\n"
-      "Q^2(A)         Q^2(D)         Q^2(I)         Q^2(A+AA)      \n"
-      "0.3382         0.1377         0.1398         0.4620         \n";
-  const std::string heterosis =
-      "_heterosis\n"
-      "Hr             general        \n"
-      "mid-parent     -0.4072        \n"
-      "better parent  -1.2220        \n";
-  const std::vector<std::string> qtl_rows = {
-      "QTL       interval       position    range          A           SE          P-Value     "
-      "D           SE          P-Value     ",
-      "2-3       C2M03-C2M04    26.0        22.0-31.0      0.4299      0.0515      0.000000    "
-      "0.4088      0.0749      0.000000    ",
-      "4-7       C4M07-C4M08    65.0        60.0-70.0      0.3849      0.0490      0.000000    "
-      "-0.3223     0.0778      0.000037    "};
-  const std::string herit =
-      "_QTL_heritability\n"
-      "QTL       q^2(a)         q^2(d)         \n"
-      "2-3       0.1877         0.0849         \n"
-      "4-7       0.1505         0.0528         \n";
-  const std::string qtl_heterosis =
-      "_QTL_heterosis\n"
-      "QTL       HMP(q)         HBP(q)         \n"
-      "2-3       0.4088         -0.0211        \n"
-      "4-7       -0.3223        -0.7072        \n";
-  const std::vector<std::string> pair_rows = {
-      "QTL_i     interval_i     position_i  range_i        QTL_j     interval_j     position_j  "
-      "range_j        AA          SE          P-Value     AD          SE          P-Value     DA"
-      "          SE          P-Value     DD          SE          P-Value     ",
-      "1-5       C1M05-C1M06    45.0        40.0-49.0      3-6       C3M06-C3M07    55.0        "
-      "48.0-66.0      0.4937      0.0748      0.000000    -0.0860     0.1131      0.447530    "
-      "-0.1864     0.1129      0.099005    0.2051      0.1717      0.232637    "};
-  const std::string epi_herit =
-      "_epistasis_heritability\n"
-      "QTL_i     QTL_j     q^2(aa)        q^2(ad)        q^2(da)        q^2(dd)        \n"
-      "1-5       3-6       0.1238         0.0019         0.0088         0.0053         \n";
-  const std::string epi_heterosis =
-      "_epistasis_heterosis\n"
-      "QTL_i     QTL_j     Hr(qq)         \n"
-      "1-5       3-6       -0.4937        \n";
-  const std::string superior =
-      "_genotype_value\n"
-      "Entry               G              \n"
-      "P1                  1.2652         \n"
-      "P2                  -0.3643        \n"
-      "SuperiorLine(+)     1.2652         \n"
-      "SuperiorLine(-)     -1.3517        \n"
-      "F1                  0.0432         \n"
-      "SuperiorHybrid(+)   1.2652         \n"
-      "SuperiorHybrid(-)   -1.3517        \n"
-      "\n"
-      "_superior_genotype\n"
-      "QTL       GSL(+)    GSL(-)    GSH(+)    GSH(-)    \n"
-      "2-3       QQ        qq        QQ        qq        \n"
-      "4-7       QQ        qq        QQ        qq        \n"
-      "1-5       QQ        qq        QQ        qq        \n"
-      "3-6       QQ        QQ        QQ        QQ        \n";
+  const std::string var_comp = LinesOf(kF2Block, 0, 5);
+  const std::string heterosis = LinesOf(kF2Block, 6, 4);
+  const std::vector<std::string> qtl_rows = RowsOf(kF2Block, 12, 3);
+  const std::string herit = LinesOf(kF2Block, 16, 4);
+  const std::string qtl_heterosis = LinesOf(kF2Block, 21, 4);
+  const std::vector<std::string> pair_rows = RowsOf(kF2Block, 27, 2);
+  const std::string epi_herit = LinesOf(kF2Block, 30, 3);
+  const std::string epi_heterosis = LinesOf(kF2Block, 34, 3);
+  const std::string superior = LinesOf(kF2Block, 38, 16);
+  ASSERT_EQ(qtl_rows[0].substr(0, 3), "QTL");
+  ASSERT_EQ(superior.substr(0, 15), "_genotype_value");
   const std::vector<std::string> no_rows;
   const std::string no_triplet_text;
 
@@ -129,74 +163,7 @@ TEST(TraitBlock, DominanceAndPairsOfTheF2Example) {
       TableSection(false, nullptr, "_triplet_interaction_effect", no_rows, {&no_triplet_text});
   block.prediction_texts = {&superior};
 
-  EXPECT_EQ(Written(block),
-            "_trait 1 trait1\n"
-            "\n"
-            "_plot_QTL\n(plots)\n\n"
-            "_variance_components (population mean: 10.0870\tphenotypic variance: 0.4922)\n"
-            "V(G)/V(P)      V(e)/V(P)      \n"
-            "             NA             NA\n"
-            "Q^2(A)         Q^2(D)         Q^2(I)         Q^2(A+AA)      \n"
-            "0.3382         0.1377         0.1398         0.4620         \n"
-            "\n"
-            "_heterosis\n"
-            "Hr             general        \n"
-            "mid-parent     -0.4072        \n"
-            "better parent  -1.2220        \n"
-            "\n"
-            "_QTL_effect\n"
-            "QTL       interval       position    range          A           SE          P-Value "
-            "    D           SE          P-Value     ;\n"
-            "2-3       C2M03-C2M04    26.0        22.0-31.0      0.4299      0.0515      0.000000"
-            "    0.4088      0.0749      0.000000    ;\n"
-            "4-7       C4M07-C4M08    65.0        60.0-70.0      0.3849      0.0490      0.000000"
-            "    -0.3223     0.0778      0.000037    ;\n"
-            "\n"
-            "_QTL_heritability\n"
-            "QTL       q^2(a)         q^2(d)         \n"
-            "2-3       0.1877         0.0849         \n"
-            "4-7       0.1505         0.0528         \n"
-            "\n"
-            "_QTL_heterosis\n"
-            "QTL       HMP(q)         HBP(q)         \n"
-            "2-3       0.4088         -0.0211        \n"
-            "4-7       -0.3223        -0.7072        \n"
-            "\n"
-            "_epistasis_effect\n"
-            "QTL_i     interval_i     position_i  range_i        QTL_j     interval_j     "
-            "position_j  range_j        AA          SE          P-Value     AD          SE      "
-            "    P-Value     DA          SE          P-Value     DD          SE          P-Value "
-            "    ;\n"
-            "1-5       C1M05-C1M06    45.0        40.0-49.0      3-6       C3M06-C3M07    55.0   "
-            "     48.0-66.0      0.4937      0.0748      0.000000    -0.0860     0.1131      "
-            "0.447530    -0.1864     0.1129      0.099005    0.2051      0.1717      0.232637    "
-            ";\n"
-            "\n"
-            "_epistasis_heritability\n"
-            "QTL_i     QTL_j     q^2(aa)        q^2(ad)        q^2(da)        q^2(dd)        \n"
-            "1-5       3-6       0.1238         0.0019         0.0088         0.0053         \n"
-            "\n"
-            "_epistasis_heterosis\n"
-            "QTL_i     QTL_j     Hr(qq)         \n"
-            "1-5       3-6       -0.4937        \n"
-            "\n"
-            "_genotype_value\n"
-            "Entry               G              \n"
-            "P1                  1.2652         \n"
-            "P2                  -0.3643        \n"
-            "SuperiorLine(+)     1.2652         \n"
-            "SuperiorLine(-)     -1.3517        \n"
-            "F1                  0.0432         \n"
-            "SuperiorHybrid(+)   1.2652         \n"
-            "SuperiorHybrid(-)   -1.3517        \n"
-            "\n"
-            "_superior_genotype\n"
-            "QTL       GSL(+)    GSL(-)    GSH(+)    GSH(-)    \n"
-            "2-3       QQ        qq        QQ        qq        \n"
-            "4-7       QQ        qq        QQ        qq        \n"
-            "1-5       QQ        qq        QQ        qq        \n"
-            "3-6       QQ        QQ        QQ        QQ        \n"
-            "\n");
+  EXPECT_EQ(Written(block), "_trait 1 trait1\n\n_plot_QTL\n(plots)\n\n" + kF2Block);
 }
 
 // The SNP triplet example (dh_snp_triplet.own.crv, lines 1000-1033): the QTL and triplet texts
