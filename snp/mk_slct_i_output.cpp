@@ -201,8 +201,7 @@ void mk_slct_I::all_peaks_2D(int precision) {
 // kept with the critical value 0 and without the grid of zeros, which would grow with the
 // fourth power of the number of scan intervals.
 void mk_slct_I::OutputPlotInteraction(int, std::ostream& out) const {
-  out << "_plot_interval_interaction\n";
-  out << "_critical_value " << 0 << "\n\n";
+  WriteUntestedPlot(out, "_plot_interval_interaction");
 }
 
 // The F grid of the pair scan, one line per point of the first-locus axis (y) with the values

@@ -158,8 +158,7 @@ void mk_slct_T::all_peaks_3D(int precision) {
 // section is kept with the critical value 0 and without the block of zeros, which would grow
 // with the ninth power of the number of scan intervals.
 void mk_slct_T::OutputPlotInteraction3D(int, std::ostream& out) const {
-  out << "_plot_interval_triplet_interaction\n";
-  out << "_critical_value " << 0 << "\n\n";
+  WriteUntestedPlot(out, "_plot_interval_triplet_interaction");
 }
 
 // The F grid of the triple scan, one block per point of the first axis (z), one line per point
