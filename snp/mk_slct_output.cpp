@@ -2,7 +2,6 @@
 // tables, all peaks) composed in memory, and the result file that copies them with the scan
 // profiles and the configuration of the run.
 #include <cassert>
-#include <cmath>
 #include <iomanip>
 #include <sstream>
 
@@ -15,19 +14,6 @@
 #include "result_text/plot_sections.h"
 #include "result_text/variance_text.h"
 #include "snp/mk_slct.h"
-
-namespace {
-
-// A variance share in its cell; one that could not be estimated is written "NA".
-void VarShareCell(std::ostream& out, double share, int width) {
-  if (std::isnan(share)) {
-    out << std::setw(width) << "NA";
-  } else {
-    out << std::setw(width) << share;
-  }
-}
-
-}  // namespace
 
 int mk_slct::NameWidth() const { return EffectNameWidth(_data->MaxMkNameLen()); }
 
@@ -157,22 +143,11 @@ void mk_slct::WriteVarComp(int precision, int width, bool dominance) {
 }
 
 void mk_slct::VarCompLines(std::ostream& text, int t, int width) const {
-  const bool reps_and_envs = _rep_num > 1 && _env_num > 1;
-  text << "_variance_components (population mean: " << _records[t].effects.pop_mean << "\t"
-       << "phenotypic variance: " << _records[t].herit.var_p << ")\n";
-  text << std::setw(width) << "V(G)/V(P)";
-  if (reps_and_envs) {
-    text << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
-  } else if (_env_num > 1) {
-    text << std::setw(width) << "V(GE+e)/V(P)";
-  } else {
-    text << std::setw(width) << "V(e)/V(P)";
-  }
-  text << "\n";
-  VarShareCell(text, _records[t].herit.var_g_ratio, width);
-  if (reps_and_envs) VarShareCell(text, _records[t].herit.var_ge_ratio, width);
-  VarShareCell(text, _records[t].herit.var_e_ratio, width);
-  text << "\n";
+  const TraitRecord& record = _records[t];
+  const VarianceComponents shares{record.effects.pop_mean, record.herit.var_p,
+                                  record.herit.var_g_ratio, record.herit.var_ge_ratio,
+                                  record.herit.var_e_ratio};
+  WriteVarianceShares(text, shares, VarianceLayoutFor(_rep_num, _env_num), width);
 }
 
 void mk_slct::OutputQtlPos(int interval, double pos, std::ostream& out, int w, int,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -84,6 +85,39 @@ TEST_F(SnpResultTest, HeritabilityOfEachQtlAndOfAZeroPhenotypicVariance) {
     EXPECT_EQ(model.Record(0).herit.qtl_herit_a, (dvector{share_1, share_2}));
     EXPECT_EQ(model.Record(0).herit.sum_herit_a, share_1 + share_2);
   }
+}
+
+// The variance components of a backcross with one record per individual, where genetic and
+// residual variance cannot be told apart, as stored for the SNP backcross example: both shares
+// read "NA" right-aligned in their cells, like those of every other family; an estimable trait
+// keeps its numbers in left-aligned cells.
+TEST_F(SnpResultTest, VarianceComponentsWithSharesThatCannotBeEstimated) {
+  std::unique_ptr<data> pop = LoadSnpCross(QtlCross("DH", false), files, settings);
+  OpenSnp model(pop.get(), settings);
+  model.ImportData(0);
+  TraitRecord& record = model.Plant(0);
+  record.effects.pop_mean = 9.9813;
+  record.herit.var_p = 0.3016;
+  record.herit.var_g_ratio = std::numeric_limits<double>::quiet_NaN();
+  record.herit.var_e_ratio = std::numeric_limits<double>::quiet_NaN();
+  record.effect_row_num = 1;
+  record.herit.sum_herit_a = 0.4429;
+  model.OutputVarComp(4, 15);
+  EXPECT_EQ(model.Record(0).texts.var_comp_text,
+            "_variance_components (population mean: 9.9813\tphenotypic variance: 0.3016)\n"
+            "V(G)/V(P)      V(e)/V(P)      \n"
+            "             NA             NA\n"
+            "V(A)/V(P)      \n"
+            "0.4429         \n");
+  record.herit.var_g_ratio = 0.3;
+  record.herit.var_e_ratio = 0.7;
+  model.OutputVarComp(4, 15);
+  EXPECT_EQ(model.Record(0).texts.var_comp_text.substr(
+                model.Record(0).texts.var_comp_text.find("V(G)/V(P)")),
+            "V(G)/V(P)      V(e)/V(P)      \n"
+            "0.3000         0.7000         \n"
+            "V(A)/V(P)      \n"
+            "0.4429         \n");
 }
 
 // The jackknife (a Gibbs sample size of 0) gives the QTL at the first marker with an additive
