@@ -125,21 +125,46 @@ void mk_slct::WriteHeritability(std::ostream& out, int trait, int width, bool do
   }
 }
 
-void mk_slct::WriteVarComp(int precision, int width, bool dominance) {
+void mk_slct::WriteVarComp(int precision, int width, bool dominance, bool totals_always) {
   for (int t = 0; t < _trait_num; ++t) {
     std::ostringstream text;
     SetNumberFormat(text, precision);
     VarCompLines(text, t, width);
-    if (_records[t].effect_row_num > 0) {
-      const Heritabilities& herit = _records[t].herit;
-      HeritTotals totals{{"V(A)/V(P)", herit.sum_herit_a}};
-      if (dominance) totals.emplace_back("V(D)/V(P)", herit.sum_herit_d);
-      if (_env_num > 1) totals.emplace_back("V(AE)/V(P)", herit.sum_herit_ae);
-      if (_env_num > 1 && dominance) totals.emplace_back("V(DE)/V(P)", herit.sum_herit_de);
-      WriteHeritTotals(text, totals, width);
+    if (totals_always || _records[t].effect_row_num > 0) {
+      WriteHeritTotals(text, VarCompTotals(_records[t], dominance), width);
     }
     _records[t].texts.var_comp_text = text.str();
   }
+}
+
+HeritTotals mk_slct::VarCompTotals(const TraitRecord& record, bool dominance) const {
+  const bool qtl = record.effect_row_num > 0;
+  const bool pairs = record.epi_row_num > 0;
+  const bool triplets = record.tri_row_num > 0;
+  const bool envs = _env_num > 1;
+  const Heritabilities& herit = record.herit;
+  HeritTotals totals;
+  if (qtl) totals.emplace_back("V(A)/V(P)", herit.sum_herit_a);
+  if (qtl && dominance) totals.emplace_back("V(D)/V(P)", herit.sum_herit_d);
+  if (pairs) {
+    totals.emplace_back("V(I)/V(P)", herit.sum_herit_i);
+    totals.emplace_back("V(A+AA)/V(P)", herit.sum_herit_a_aa);
+  }
+  if (triplets) {
+    totals.emplace_back("V(T)/V(P)", herit.sum_herit_t);
+    totals.emplace_back("V(A+AA+AAA)/V(P)", herit.sum_herit_a_aa_aaa);
+  }
+  if (envs && qtl) totals.emplace_back("V(AE)/V(P)", herit.sum_herit_ae);
+  if (envs && qtl && dominance) totals.emplace_back("V(DE)/V(P)", herit.sum_herit_de);
+  if (envs && pairs) {
+    totals.emplace_back("V(IE)/V(P)", herit.sum_herit_ie);
+    totals.emplace_back("V(AE+AAE)/V(P)", herit.sum_herit_ae_aae);
+  }
+  if (envs && triplets) {
+    totals.emplace_back("V(TE)/V(P)", herit.sum_herit_te);
+    totals.emplace_back("V(AE+AAE+AAAE)/V(P)", herit.sum_herit_ae_aae_aaae);
+  }
+  return totals;
 }
 
 void mk_slct::VarCompLines(std::ostream& text, int t, int width) const {

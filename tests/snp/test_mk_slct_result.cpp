@@ -120,6 +120,45 @@ TEST_F(SnpResultTest, VarianceComponentsWithSharesThatCannotBeEstimated) {
             "0.4429         \n");
 }
 
+// The totals of the variance text follow the tables that have rows: as stored for the SNP
+// triplet example (QTL and triplet rows, no pair row), with a pair row added, and none at all,
+// where the text keeps only the shares of V(P).
+TEST_F(SnpResultTest, VarianceTotalsOfTheTablesWithRows) {
+  std::unique_ptr<data> pop = LoadSnpCross(QtlCross("DH", false), files, settings);
+  OpenSnp model(pop.get(), settings);
+  model.ImportData(0);
+  TraitRecord& record = model.Plant(0);
+  record.herit.sum_herit_a = 0.2427;
+  record.herit.sum_herit_i = 0.125;
+  record.herit.sum_herit_a_aa = 0.3677;
+  record.herit.sum_herit_t = 0.3170;
+  record.herit.sum_herit_a_aa_aaa = 0.5597;
+  struct Case {
+    int qtl_rows, pair_rows, triplet_rows;
+    const char* totals;
+  };
+  const Case cases[] = {
+      {1, 0, 1,
+       "V(A)/V(P)      V(T)/V(P)      V(A+AA+AAA)/V(P)\n"
+       "0.2427         0.3170         0.5597         \n"},
+      {1, 1, 1,
+       "V(A)/V(P)      V(I)/V(P)      V(A+AA)/V(P)   V(T)/V(P)      V(A+AA+AAA)/V(P)\n"
+       "0.2427         0.1250         0.3677         0.3170         0.5597         \n"},
+      {0, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    record.effect_row_num = c.qtl_rows;
+    record.epi_row_num = c.pair_rows;
+    record.tri_row_num = c.triplet_rows;
+    model.OutputVarComp(4, 15);
+    const std::string& text = model.Record(0).texts.var_comp_text;
+    const std::size_t totals = text.find("V(e)/V(P)      \n") + 16;
+    ASSERT_LT(totals, text.size());
+    const std::size_t shares_end = text.find('\n', totals) + 1;
+    EXPECT_EQ(text.substr(shares_end), c.totals) << c.qtl_rows << c.pair_rows << c.triplet_rows;
+  }
+}
+
 // The jackknife (a Gibbs sample size of 0) gives the QTL at the first marker with an additive
 // effect near the planted 1.0, a standard error and a small P value, in both scan modes.
 TEST_F(SnpResultTest, JackknifeEffectsOfTheQtlInBothModes) {
