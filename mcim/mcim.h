@@ -17,7 +17,8 @@
 //   mcim/mcim_heritability.cpp  heritabilities and variance components
 //   mcim/mcim_superior.cpp   superior genotype prediction
 //   mcim/mcim_indgeno.cpp    individual genotypic values
-//   mcim/mcim_output.cpp     the result file (OutputResult, OutputPlotQtl, OutputConfig)
+//   mcim/mcim_output.cpp     the result file (OutputResult, WriteResult, OutputPlotQtl,
+//                            OutputConfig)
 #pragma once
 
 #include <array>
@@ -229,6 +230,16 @@ class MCIM {
 
   // ---- Result file (mcim_output.cpp) ----
   void OutputPlotQtl(int trait, std::ostream& os, int precision);
+  // The whole result file of the interval-mapping models: header, the block of every trait with
+  // its QTL, pair and triplet sections, configuration section. The dominance forms add the
+  // heterosis texts of the records (with_heterosis), the full two-locus forms those of the pairs
+  // as well (with_epi_heterosis).
+  void WriteResult(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
+                   bool with_heterosis, bool with_epi_heterosis);
+  // The plot sections of the pair and triplet scans, after "_plot_QTL"; none in the root.
+  virtual void OutputInteractionPlots(int trait, std::ostream& os);
+  // The trait's "_all_peaks_3D" text; empty in the root.
+  virtual const std::string& AllPeaksText3D(int trait) const;
   // The configuration section; with_triplets adds the sentences of the triplet stage.
   void WriteConfig(std::ostream& os, int precision, bool with_triplets);
 

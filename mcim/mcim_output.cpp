@@ -1,5 +1,5 @@
 // The result file of a mapping run: the header, one block per trait with the selector's and
-// the scan's plot sections and the texts the stages composed, and the configuration section.
+// the scans' plot sections and the texts the stages composed, and the configuration section.
 #include <cassert>
 #include <ostream>
 #include <string>
@@ -10,29 +10,60 @@
 #include "population/data.h"
 #include "result_text/config_section.h"
 #include "result_text/plot_sections.h"
+#include "result_text/trait_block.h"
 #include "settings/analysis_settings.h"
 
 void MCIM::OutputResult(std::ostream& os, int precision, int, bool plot_interval, bool plot_qtl) {
+  WriteResult(os, precision, plot_interval, plot_qtl, false, false);
+}
+
+void MCIM::WriteResult(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
+                       bool with_heterosis, bool with_epi_heterosis) {
   assert(_data != nullptr || _trait_num == 0);
   SetNumberFormat(os, precision);
-  os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
+  WriteResultHeader(os);
+  const bool peaks = _settings.show_all_peaks;
   for (int t = 0; t < _trait_num; ++t) {
-    os << "_trait " << t + 1 << " " << _data->TraitName(t) << std::endl << std::endl;
-    if (plot_interval && _slct != nullptr) _slct->OutputResult(t, os, 2);
-    if (plot_qtl) OutputPlotQtl(t, os, 2);
-
-    const std::vector<std::string>& rows = _records[t].effects.effect_rows;
-    if (!rows.empty()) os << _records[t].texts.var_comp_text << std::endl;
-    if (_settings.show_all_peaks) os << _records[t].texts.all_peaks_text;
-    if (rows.size() >= 2) {
-      os << "_QTL_effect" << std::endl;
-      for (const std::string& row : rows) os << row << ";" << std::endl;
+    const TraitRecord& record = _records[t];
+    TraitBlock block;
+    block.number = t + 1;
+    block.name = _data->TraitName(t);
+    block.plots = [this, t, plot_interval, plot_qtl](std::ostream& out) {
+      if (plot_interval && _slct != nullptr) _slct->OutputResult(t, out, 2);
+      if (plot_qtl) {
+        OutputPlotQtl(t, out, 2);
+        OutputInteractionPlots(t, out);
+      }
+    };
+    block.with_variance = !record.effects.effect_rows.empty() || !record.pairs.epi_rows.empty() ||
+                          !record.triplets.tri_rows.empty();
+    block.variance_texts = {&record.texts.var_comp_text};
+    block.qtl = {true, peaks ? &record.texts.all_peaks_text : nullptr, "_QTL_effect",
+                 &record.effects.effect_rows, true, {&record.texts.herit_text}};
+    block.pairs = {EpiNum(t) > 0,
+                   peaks && _settings.scan_2d ? &record.texts.all_peaks_text_2d : nullptr,
+                   "_epistasis_effect", &record.pairs.epi_rows, true,
+                   {&record.texts.epi_herit_text}};
+    block.triplets = {TriNum(t) > 0, peaks && _settings.scan_3d ? &AllPeaksText3D(t) : nullptr,
+                      "_triplet_interaction_effect", &record.triplets.tri_rows, true,
+                      {&record.texts.tri_herit_text}};
+    if (with_heterosis) {
+      block.variance_texts.push_back(&record.heterosis.heterosis_text);
+      block.qtl.texts.push_back(&record.heterosis.qtl_heterosis_text);
     }
-    os << std::endl << _records[t].texts.herit_text << std::endl;
-    if (_settings.superior_prediction) os << _records[t].texts.superior_text << std::endl;
-    if (_settings.individual_genotype) os << _records[t].texts.ind_text << std::endl;
+    if (with_epi_heterosis) block.pairs.texts.push_back(&record.heterosis.epi_heterosis_text);
+    if (_settings.superior_prediction) block.prediction_texts.push_back(&record.texts.superior_text);
+    if (_settings.individual_genotype) block.prediction_texts.push_back(&record.texts.ind_text);
+    WriteTraitBlock(os, block);
   }
   OutputConfig(os, 2);
+}
+
+void MCIM::OutputInteractionPlots(int, std::ostream&) {}
+
+const std::string& MCIM::AllPeaksText3D(int) const {
+  static const std::string kNone;
+  return kNone;
 }
 
 // The F profile of the trait's one-dimensional scan: critical value, then the interval,

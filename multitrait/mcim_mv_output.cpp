@@ -12,42 +12,48 @@
 #include "numerics/segments.h"
 #include "population/data.h"
 #include "result_text/plot_sections.h"
+#include "result_text/trait_block.h"
 
 void MCIM_MV::OutputResult(std::ostream& os, int, int, bool plot_interval, bool plot_qtl) {
-  OutputTraitBlocks(os, plot_interval, plot_qtl, false);
+  OutputTraitBlocks(os, plot_interval, plot_qtl, false, false);
 }
 
 void MCIM_MV::OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_qtl,
-                                bool with_heterosis) {
-  os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
+                                bool with_heterosis, bool with_epi_heterosis) {
+  WriteResultHeader(os);
+  const bool peaks = _settings.show_all_peaks;
   int number = 0;
   for (int g = 0; g < _trait_num; ++g) {
     const std::string& correlations = GroupOf(g).corr_text;
     if (!correlations.empty()) os << correlations << std::endl;
+    const TraitRecord& group = _records[g];
     const std::vector<std::string> names = GroupTraitNames(g);
     for (int t = 0; t < static_cast<int>(names.size()); ++t) {
-      // An empty line follows the trait line, as in the result file of every model family.
-      os << "_trait " << ++number << " " << names[t] << std::endl << std::endl;
-      OutputTraitPlot(g, t, plot_interval, plot_qtl, os, 2);
-      const std::vector<std::string>& rows = RecordOf(g, t).effects.effect_rows;
-      if (!rows.empty()) {
-        os << RecordOf(g, t).texts.var_comp_text << std::endl;
-        if (with_heterosis) os << RecordOf(g, t).heterosis.heterosis_text << std::endl;
+      const TraitRecord& record = RecordOf(g, t);
+      TraitBlock block;
+      block.number = ++number;
+      block.name = names[t];
+      block.plots = [this, g, t, plot_interval, plot_qtl](std::ostream& out) {
+        OutputTraitPlot(g, t, plot_interval, plot_qtl, out, 2);
+      };
+      block.with_variance = !record.effects.effect_rows.empty() || !record.pairs.epi_rows.empty();
+      block.variance_texts = {&record.texts.var_comp_text};
+      block.qtl = {true, peaks ? &group.texts.all_peaks_text : nullptr, "_QTL_effect",
+                   &record.effects.effect_rows, true, {&record.texts.herit_text}};
+      block.pairs = {EpiNum(g) > 0,
+                     peaks && _settings.scan_2d ? &group.texts.all_peaks_text_2d : nullptr,
+                     "_epistasis_effect", &record.pairs.epi_rows, true,
+                     {&record.texts.epi_herit_text}};
+      if (with_heterosis) {
+        block.variance_texts.push_back(&record.heterosis.heterosis_text);
+        block.qtl.texts.push_back(&record.heterosis.qtl_heterosis_text);
       }
-      if (_settings.show_all_peaks) os << _records[g].texts.all_peaks_text;
-      if (rows.size() > 1) {
-        os << "_QTL_effect" << std::endl;
-        for (const std::string& row : rows) os << row << ";" << std::endl;
-      }
-      os << std::endl;
-      os << RecordOf(g, t).texts.herit_text << std::endl;
-      if (with_heterosis) os << RecordOf(g, t).heterosis.qtl_heterosis_text << std::endl;
+      if (with_epi_heterosis) block.pairs.texts.push_back(&record.heterosis.epi_heterosis_text);
       if (_settings.superior_prediction) {
-        os << RecordOf(g, t).texts.superior_text << std::endl;
+        block.prediction_texts.push_back(&record.texts.superior_text);
       }
-      if (_settings.individual_genotype) {
-        os << RecordOf(g, t).texts.ind_text << std::endl;
-      }
+      if (_settings.individual_genotype) block.prediction_texts.push_back(&record.texts.ind_text);
+      WriteTraitBlock(os, block);
     }
   }
   if (_settings.write_config) OutputConfig(os, 2);

@@ -17,6 +17,7 @@
 //   snp/mk_slct_indgeno.cpp  the genotypic values of the individuals
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -262,6 +263,10 @@ class mk_slct {
   void WriteVarComp(int precision, int width, bool dominance, bool totals_always = false);
   // The heritability totals of a trait, in heading order.
   HeritTotals VarCompTotals(const TraitRecord& record, bool dominance) const;
+
+  // The whole result file: header, the block of every trait, configuration section. `plots`
+  // writes a trait's plot sections; none when it is empty.
+  void WriteResult(std::ostream& out, const std::function<void(int, std::ostream&)>& plots);
 
   // The refusal of a permutation count too small for the level of putative QTL.
   static const char* const kTooFewPermutations;

@@ -197,29 +197,11 @@ void mk_slct_I::OutputPlotEpistasis(int trait, std::ostream& out) const {
 }
 
 void mk_slct_I::OutputResult(std::ostream& out, int, int, bool, bool plots) {
-  out << "// Result file of Coravel\n\n\n";
-  for (int t = 0; t < _trait_num; ++t) {
-    out << "_trait " << t + 1 << " " << _data->TraitName(t) << "\n\n";
-    if (plots) {
-      OutputPlotInterval(t, out, 4);
-      if (_settings.scan_2d) OutputPlotInteraction(t, out);
-      OutputPlotQtl(t, out, 4);
-      if (_settings.scan_2d) OutputPlotEpistasis(t, out);
-    }
-    if (_records[t].effect_row_num > 0 || _records[t].epi_row_num > 0)
-      out << _records[t].texts.var_comp_text << "\n";
-    if (_records[t].effect_row_num > 0) {
-      if (_settings.show_all_peaks) out << _records[t].texts.all_peaks_text;
-      out << _records[t].qtl_text << "\n";
-    }
-    if (_records[t].epi_row_num > 0) {
-      if (_settings.show_all_peaks) {
-        out << _records[t].texts.all_peaks_text_2d;
-      }
-      out << _records[t].epi_text << "\n";
-    }
-    if (_settings.superior_prediction) out << _records[t].texts.superior_text << "\n";
-    if (_settings.individual_genotype) out << _records[t].texts.ind_text << "\n";
-  }
-  if (_settings.write_config) OutputConfig(out, 2);
+  WriteResult(out, [this, plots](int t, std::ostream& os) {
+    if (!plots) return;
+    OutputPlotInterval(t, os, 4);
+    if (_settings.scan_2d) OutputPlotInteraction(t, os);
+    OutputPlotQtl(t, os, 4);
+    if (_settings.scan_2d) OutputPlotEpistasis(t, os);
+  });
 }

@@ -12,6 +12,7 @@
 #include "result_text/effect_row.h"
 #include "result_text/herit_table.h"
 #include "result_text/plot_sections.h"
+#include "result_text/trait_block.h"
 #include "result_text/variance_text.h"
 #include "snp/mk_slct.h"
 
@@ -239,22 +240,40 @@ void mk_slct::OutputAllPeaks1D(int precision) {
   }
 }
 
-// The result file: header, per trait its plot sections and texts, then the configuration.
 void mk_slct::OutputResult(std::ostream& out, int, int, bool, bool plots) {
-  out << "// Result file of Coravel\n\n\n";
+  WriteResult(out, [this, plots](int t, std::ostream& os) {
+    if (!plots) return;
+    OutputPlotInterval(t, os, 4);
+    OutputPlotQtl(t, os, 4);
+  });
+}
+
+// A trait's texts are written only for the kinds of loci its tables list: each of the QTL, pair
+// and triplet texts holds its effect table and its heritability table.
+void mk_slct::WriteResult(std::ostream& out,
+                          const std::function<void(int, std::ostream&)>& plots) {
+  WriteResultHeader(out);
+  const bool peaks = _settings.show_all_peaks;
   for (int t = 0; t < _trait_num; ++t) {
-    out << "_trait " << t + 1 << " " << _data->TraitName(t) << "\n\n";
-    if (plots) {
-      OutputPlotInterval(t, out, 4);
-      OutputPlotQtl(t, out, 4);
+    const TraitRecord& record = _records[t];
+    TraitBlock block;
+    block.number = t + 1;
+    block.name = _data->TraitName(t);
+    block.plots = [&plots, t](std::ostream& os) { plots(t, os); };
+    block.with_variance =
+        record.effect_row_num > 0 || record.epi_row_num > 0 || record.tri_row_num > 0;
+    block.variance_texts = {&record.texts.var_comp_text};
+    block.qtl = {record.effect_row_num > 0, peaks ? &record.texts.all_peaks_text : nullptr,
+                 nullptr, nullptr, false, {&record.qtl_text}};
+    block.pairs = {record.epi_row_num > 0, peaks ? &record.texts.all_peaks_text_2d : nullptr,
+                   nullptr, nullptr, false, {&record.epi_text}};
+    block.triplets = {record.tri_row_num > 0, peaks ? &record.all_peaks_text_3d : nullptr,
+                      nullptr, nullptr, false, {&record.tri_text}};
+    if (_settings.superior_prediction) {
+      block.prediction_texts.push_back(&record.texts.superior_text);
     }
-    if (_records[t].effect_row_num > 0) {
-      out << _records[t].texts.var_comp_text << "\n";
-      if (_settings.show_all_peaks) out << _records[t].texts.all_peaks_text;
-      out << _records[t].qtl_text << "\n";
-    }
-    if (_settings.superior_prediction) out << _records[t].texts.superior_text << "\n";
-    if (_settings.individual_genotype) out << _records[t].texts.ind_text << "\n";
+    if (_settings.individual_genotype) block.prediction_texts.push_back(&record.texts.ind_text);
+    WriteTraitBlock(out, block);
   }
   if (_settings.write_config) OutputConfig(out, 2);
 }

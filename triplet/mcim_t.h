@@ -126,7 +126,7 @@ class MCIM_T : public virtual MCIM_I {
   // general and by environment.
   void ComposeTriHeritText(int precision, int width, bool environment);
   void OutputTripletPlot(int trait, std::ostream& os) override;
-  void OutputTripletBlock(int trait, std::ostream& os) override;
+  const std::string& AllPeaksText3D(int trait) const override;
 
   // Per trait: the triplets kept by detection among known loci (loci ordered by genome key).
   std::vector<std::vector<LocusTriplet>> _tri_detected;

@@ -1,6 +1,6 @@
 // The result file of the triplet models: the "_plot_triplet" sections of the three-dimensional
-// scan, the triplet block of a trait (all peaks, "_triplet_interaction_effect", the triplet
-// heritabilities) and the configuration section with the sentences of the triplet stage.
+// scan, the "_all_peaks_3D" text of the triplet section of a trait and the configuration
+// section with the sentences of the triplet stage.
 #include <array>
 #include <ostream>
 #include <string>
@@ -44,15 +44,8 @@ void MCIM_T::OutputPlotTriplet(int trait, std::ostream& os) const {
   }
 }
 
-void MCIM_T::OutputTripletBlock(int trait, std::ostream& os) {
-  if (TriNum(trait) <= 0) return;
-  if (_settings.show_all_peaks && _settings.scan_3d) os << TraitEntry(_all_peaks_text_3d, trait);
-  const std::vector<std::string>& rows = _records[trait].triplets.tri_rows;
-  if (rows.size() >= 2) {
-    os << "_triplet_interaction_effect" << std::endl;
-    for (const std::string& row : rows) os << row << ";" << std::endl;
-  }
-  os << std::endl << _records[trait].texts.tri_herit_text << std::endl;
+const std::string& MCIM_T::AllPeaksText3D(int trait) const {
+  return TraitEntry(_all_peaks_text_3d, trait);
 }
 
 void MCIM_T::OutputConfig(std::ostream& os, int precision) { WriteConfig(os, precision, true); }
