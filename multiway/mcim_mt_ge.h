@@ -78,7 +78,4 @@ class MCIM_MT_GE : public virtual MCIM_MT {
   static void KeepSplitRow(const SplitTables& tables, const std::string& position,
                            const std::string& genetic, const std::string& environment,
                            bool significant, ivector& flags);
-  // Labels "A1" .. "An" of the parents and "D12" .. of the allele pairs.
-  std::vector<std::string> ParentLabels() const;
-  std::vector<std::string> PairLabels() const;
 };

@@ -28,13 +28,29 @@ void WriteMembers(std::ostream& os, const ivector& sn, const MemberValues& value
 
 }  // namespace
 
+std::vector<std::string> MCIM_MT::ParentLabels() const {
+  std::vector<std::string> labels;
+  for (int i = 1; i <= _parent_num; ++i) labels.push_back("A" + std::to_string(i));
+  return labels;
+}
+
+std::vector<std::string> MCIM_MT::PairLabels() const {
+  std::vector<std::string> labels;
+  for (int i = 1; i < _parent_num; ++i) {
+    for (int j = i + 1; j <= _parent_num; ++j) {
+      labels.push_back("D" + std::to_string(i) + std::to_string(j));
+    }
+  }
+  return labels;
+}
+
 void MCIM_MT::OutputEffectHead(int trait, int name_width, int value_width) {
   assert(trait >= 0 && trait < static_cast<int>(_records.size()));
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   WriteLocusHeadCells(head, name_width);
-  for (int i = 1; i <= _parent_num; ++i) {
-    WriteEffectHeadCells(head, "A" + std::to_string(i), value_width, value_width);
+  for (const std::string& label : ParentLabels()) {
+    WriteEffectHeadCells(head, label, value_width, value_width);
   }
   std::vector<std::string>& rows = _records[trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
