@@ -10,9 +10,9 @@
 
 #include "mcim/environment_part.h"
 #include "numerics/error.h"
-#include "result_text/text_format.h"
 #include "population/data.h"
 #include "result_text/effect_head.h"
+#include "result_text/text_format.h"
 #include "settings/analysis_settings.h"
 
 MCIM_D::MCIM_D(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
@@ -109,8 +109,7 @@ void MCIM_D::OutputVarComp(int precision, int width) { ComposeVarComp(precision,
 
 // The root's result file with the heterosis texts: the whole genotype's after the variance
 // components, the QTL's after the heritability table.
-void MCIM_D::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
-                          bool plot_qtl) {
+void MCIM_D::OutputResult(std::ostream& os, int precision, int, bool plot_interval, bool plot_qtl) {
   WriteResult(os, precision, plot_interval, plot_qtl, true, false);
 }
 

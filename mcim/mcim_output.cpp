@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "mcim/mcim.h"
-#include "result_text/text_format.h"
 #include "population/data.h"
 #include "result_text/config_section.h"
 #include "result_text/plot_sections.h"
+#include "result_text/text_format.h"
 #include "result_text/trait_block.h"
 #include "settings/analysis_settings.h"
 
@@ -38,21 +38,24 @@ void MCIM::WriteResult(std::ostream& os, int precision, bool plot_interval, bool
     block.with_variance = !record.effects.effect_rows.empty() || !record.pairs.epi_rows.empty() ||
                           !record.triplets.tri_rows.empty();
     block.variance_texts = {&record.texts.var_comp_text};
-    block.qtl = {true, peaks ? &record.texts.all_peaks_text : nullptr, "_QTL_effect",
-                 &record.effects.effect_rows, true, {&record.texts.herit_text}};
-    block.pairs = {EpiNum(t) > 0,
-                   peaks && _settings.scan_2d ? &record.texts.all_peaks_text_2d : nullptr,
-                   "_epistasis_effect", &record.pairs.epi_rows, true,
-                   {&record.texts.epi_herit_text}};
-    block.triplets = {TriNum(t) > 0, peaks && _settings.scan_3d ? &AllPeaksText3D(t) : nullptr,
-                      "_triplet_interaction_effect", &record.triplets.tri_rows, true,
-                      {&record.texts.tri_herit_text}};
+    block.qtl = TableSection(true, peaks ? &record.texts.all_peaks_text : nullptr, "_QTL_effect",
+                             record.effects.effect_rows, {&record.texts.herit_text});
+    const bool peaks_2d = peaks && _settings.scan_2d;
+    block.pairs =
+        TableSection(EpiNum(t) > 0, peaks_2d ? &record.texts.all_peaks_text_2d : nullptr,
+                     "_epistasis_effect", record.pairs.epi_rows, {&record.texts.epi_herit_text});
+    const bool peaks_3d = peaks && _settings.scan_3d;
+    block.triplets = TableSection(TriNum(t) > 0, peaks_3d ? &AllPeaksText3D(t) : nullptr,
+                                  "_triplet_interaction_effect", record.triplets.tri_rows,
+                                  {&record.texts.tri_herit_text});
     if (with_heterosis) {
       block.variance_texts.push_back(&record.heterosis.heterosis_text);
       block.qtl.texts.push_back(&record.heterosis.qtl_heterosis_text);
     }
     if (with_epi_heterosis) block.pairs.texts.push_back(&record.heterosis.epi_heterosis_text);
-    if (_settings.superior_prediction) block.prediction_texts.push_back(&record.texts.superior_text);
+    if (_settings.superior_prediction) {
+      block.prediction_texts.push_back(&record.texts.superior_text);
+    }
     if (_settings.individual_genotype) block.prediction_texts.push_back(&record.texts.ind_text);
     WriteTraitBlock(os, block);
   }

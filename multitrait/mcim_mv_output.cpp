@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "multitrait/mcim_mv.h"
-#include "result_text/text_format.h"
 #include "numerics/segments.h"
 #include "population/data.h"
 #include "result_text/plot_sections.h"
+#include "result_text/text_format.h"
 #include "result_text/trait_block.h"
 
 void MCIM_MV::OutputResult(std::ostream& os, int, int, bool plot_interval, bool plot_qtl) {
@@ -38,12 +38,12 @@ void MCIM_MV::OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_
       };
       block.with_variance = !record.effects.effect_rows.empty() || !record.pairs.epi_rows.empty();
       block.variance_texts = {&record.texts.var_comp_text};
-      block.qtl = {true, peaks ? &group.texts.all_peaks_text : nullptr, "_QTL_effect",
-                   &record.effects.effect_rows, true, {&record.texts.herit_text}};
-      block.pairs = {EpiNum(g) > 0,
-                     peaks && _settings.scan_2d ? &group.texts.all_peaks_text_2d : nullptr,
-                     "_epistasis_effect", &record.pairs.epi_rows, true,
-                     {&record.texts.epi_herit_text}};
+      block.qtl = TableSection(true, peaks ? &group.texts.all_peaks_text : nullptr, "_QTL_effect",
+                               record.effects.effect_rows, {&record.texts.herit_text});
+      const bool peaks_2d = peaks && _settings.scan_2d;
+      block.pairs =
+          TableSection(EpiNum(g) > 0, peaks_2d ? &group.texts.all_peaks_text_2d : nullptr,
+                       "_epistasis_effect", record.pairs.epi_rows, {&record.texts.epi_herit_text});
       if (with_heterosis) {
         block.variance_texts.push_back(&record.heterosis.heterosis_text);
         block.qtl.texts.push_back(&record.heterosis.qtl_heterosis_text);

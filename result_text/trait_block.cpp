@@ -1,6 +1,8 @@
 // The header of the result file, the effect tables under their keywords and the block of a trait.
 #include "result_text/trait_block.h"
 
+#include <utility>
+
 namespace {
 
 void WriteTexts(std::ostream& os, const std::vector<const std::string*>& texts) {
@@ -25,6 +27,27 @@ void WriteEffectTable(std::ostream& os, const char* keyword, const std::vector<s
   if (rows.size() < 2) return;
   os << keyword << std::endl;
   for (const std::string& row : rows) os << row << ";" << std::endl;
+}
+
+LocusSection TableSection(bool shown, const std::string* all_peaks, const char* keyword,
+                          const std::vector<std::string>& rows,
+                          std::vector<const std::string*> texts) {
+  LocusSection section;
+  section.shown = shown;
+  section.all_peaks = all_peaks;
+  section.keyword = keyword;
+  section.rows = &rows;
+  section.texts = std::move(texts);
+  return section;
+}
+
+LocusSection TextSection(bool shown, const std::string* all_peaks, const std::string& text) {
+  LocusSection section;
+  section.shown = shown;
+  section.all_peaks = all_peaks;
+  section.empty_line_before_texts = false;
+  section.texts = {&text};
+  return section;
 }
 
 void WriteTraitBlock(std::ostream& os, const TraitBlock& block) {

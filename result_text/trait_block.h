@@ -36,6 +36,14 @@ struct LocusSection {
   std::vector<const std::string*> texts;
 };
 
+// A section whose effect table the writer writes under its keyword, followed by an empty line and
+// the texts (the interval-mapping families).
+LocusSection TableSection(bool shown, const std::string* all_peaks, const char* keyword,
+                          const std::vector<std::string>& rows,
+                          std::vector<const std::string*> texts);
+// A section whose text holds its tables (the SNP family).
+LocusSection TextSection(bool shown, const std::string* all_peaks, const std::string& text);
+
 // The block of one trait: the "_trait" line with the trait's number (from 1) and name and an
 // empty line; the plot sections; when `with_variance`, each of the variance texts (the variance
 // components, with dominance the heterosis of the whole genotype) followed by a line end; the

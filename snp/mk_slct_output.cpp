@@ -250,8 +250,7 @@ void mk_slct::OutputResult(std::ostream& out, int, int, bool, bool plots) {
 
 // A trait's texts are written only for the kinds of loci its tables list: each of the QTL, pair
 // and triplet texts holds its effect table and its heritability table.
-void mk_slct::WriteResult(std::ostream& out,
-                          const std::function<void(int, std::ostream&)>& plots) {
+void mk_slct::WriteResult(std::ostream& out, const std::function<void(int, std::ostream&)>& plots) {
   WriteResultHeader(out);
   const bool peaks = _settings.show_all_peaks;
   for (int t = 0; t < _trait_num; ++t) {
@@ -263,12 +262,12 @@ void mk_slct::WriteResult(std::ostream& out,
     block.with_variance =
         record.effect_row_num > 0 || record.epi_row_num > 0 || record.tri_row_num > 0;
     block.variance_texts = {&record.texts.var_comp_text};
-    block.qtl = {record.effect_row_num > 0, peaks ? &record.texts.all_peaks_text : nullptr,
-                 nullptr, nullptr, false, {&record.qtl_text}};
-    block.pairs = {record.epi_row_num > 0, peaks ? &record.texts.all_peaks_text_2d : nullptr,
-                   nullptr, nullptr, false, {&record.epi_text}};
-    block.triplets = {record.tri_row_num > 0, peaks ? &record.all_peaks_text_3d : nullptr,
-                      nullptr, nullptr, false, {&record.tri_text}};
+    block.qtl = TextSection(record.effect_row_num > 0,
+                            peaks ? &record.texts.all_peaks_text : nullptr, record.qtl_text);
+    block.pairs = TextSection(record.epi_row_num > 0,
+                              peaks ? &record.texts.all_peaks_text_2d : nullptr, record.epi_text);
+    block.triplets = TextSection(record.tri_row_num > 0,
+                                 peaks ? &record.all_peaks_text_3d : nullptr, record.tri_text);
     if (_settings.superior_prediction) {
       block.prediction_texts.push_back(&record.texts.superior_text);
     }

@@ -1,13 +1,13 @@
 // The frame of the result file: the header, the effect tables under their keywords and the
 // block of a trait, against blocks copied from stored example results
 // (tests/example_results/f2_epi.own.crv, dh_snp_triplet.own.crv) and hand cases.
-#include "result_text/trait_block.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "result_text/trait_block.h"
 
 namespace {
 
@@ -113,6 +113,7 @@ TEST(TraitBlock, DominanceAndPairsOfTheF2Example) {
       "4-7       QQ        qq        QQ        qq        \n"
       "1-5       QQ        qq        QQ        qq        \n"
       "3-6       QQ        QQ        QQ        QQ        \n";
+  const std::vector<std::string> no_rows;
   const std::string no_triplet_text;
 
   TraitBlock block;
@@ -121,10 +122,11 @@ TEST(TraitBlock, DominanceAndPairsOfTheF2Example) {
   block.plots = StandInPlots;
   block.with_variance = true;
   block.variance_texts = {&var_comp, &heterosis};
-  block.qtl = {true, nullptr, "_QTL_effect", &qtl_rows, true, {&herit, &qtl_heterosis}};
-  block.pairs = {true, nullptr, "_epistasis_effect", &pair_rows, true, {&epi_herit, &epi_heterosis}};
-  block.triplets = {false, nullptr, "_triplet_interaction_effect", nullptr, true,
-                    {&no_triplet_text}};
+  block.qtl = TableSection(true, nullptr, "_QTL_effect", qtl_rows, {&herit, &qtl_heterosis});
+  block.pairs =
+      TableSection(true, nullptr, "_epistasis_effect", pair_rows, {&epi_herit, &epi_heterosis});
+  block.triplets =
+      TableSection(false, nullptr, "_triplet_interaction_effect", no_rows, {&no_triplet_text});
   block.prediction_texts = {&superior};
 
   EXPECT_EQ(Written(block),
@@ -247,9 +249,9 @@ TEST(TraitBlock, SnpTextsOfTheTripletExample) {
   block.name = "trait1";
   block.with_variance = true;
   block.variance_texts = {&var_comp};
-  block.qtl = {true, nullptr, nullptr, nullptr, false, {&qtl_text}};
-  block.pairs = {false, &peaks_not_asked, nullptr, nullptr, false, {&no_pairs}};
-  block.triplets = {true, nullptr, nullptr, nullptr, false, {&tri_text}};
+  block.qtl = TextSection(true, nullptr, qtl_text);
+  block.pairs = TextSection(false, &peaks_not_asked, no_pairs);
+  block.triplets = TextSection(true, nullptr, tri_text);
   block.prediction_texts = {&superior};
 
   const std::string written = Written(block);
@@ -284,7 +286,7 @@ TEST(TraitBlock, TraitWithoutQtl) {
   block.plots = StandInPlots;
   block.with_variance = false;
   block.variance_texts = {&empty};
-  block.qtl = {true, nullptr, "_QTL_effect", &no_rows, true, {&empty}};
+  block.qtl = TableSection(true, nullptr, "_QTL_effect", no_rows, {&empty});
   block.prediction_texts = {&empty};
   EXPECT_EQ(Written(block),
             "_trait 3 yield per plant\n"
@@ -308,7 +310,7 @@ TEST(TraitBlock, QtlWithoutSignificantEffectsKeepTheVarianceText) {
   block.name = "t";
   block.with_variance = true;
   block.variance_texts = {&var_comp};
-  block.qtl = {true, &peaks, "_QTL_effect", &head_only, true, {&herit}};
+  block.qtl = TableSection(true, &peaks, "_QTL_effect", head_only, {&herit});
   EXPECT_EQ(Written(block),
             "_trait 1 t\n"
             "\n"
@@ -336,10 +338,10 @@ TEST(TraitBlock, SectionsKeepTheirOrder) {
   TraitBlock block;
   block.number = 2;
   block.name = "t2";
-  block.triplets = {true, &peaks_3d, "_triplet_interaction_effect", &triplet_rows, true,
-                    {&tri_herit}};
-  block.pairs = {false, nullptr, "_epistasis_effect", &pair_rows, true, {&epi_herit}};
-  block.qtl = {true, nullptr, "_QTL_effect", &qtl_rows, true, {&herit}};
+  block.triplets =
+      TableSection(true, &peaks_3d, "_triplet_interaction_effect", triplet_rows, {&tri_herit});
+  block.pairs = TableSection(false, nullptr, "_epistasis_effect", pair_rows, {&epi_herit});
+  block.qtl = TableSection(true, nullptr, "_QTL_effect", qtl_rows, {&herit});
   block.prediction_texts = {&superior, &individuals};
   EXPECT_EQ(Written(block),
             "_trait 2 t2\n"
