@@ -37,3 +37,17 @@ void WriteEffectCells(std::ostream& os, double estimate, double se, double p, in
   os << std::setw(width) << p;
   os.precision(precision);
 }
+
+void WriteGroupMemberCells(std::ostream& os, int serial, double estimate, double se, double p,
+                           int precision, int width) {
+  if (serial == -1) {
+    for (int cell = 0; cell < 3; ++cell) os << std::setw(width) << "---";
+    return;
+  }
+  std::ostringstream with_group;
+  with_group.precision(precision);
+  with_group << estimate << "(" << serial << ")";
+  os << std::setw(width) << with_group.str();
+  os.precision(precision);
+  os << std::setw(width) << se << std::setw(width) << p;
+}

@@ -20,3 +20,12 @@ void WriteLocusCells(std::ostream& os, const std::string& label, const std::stri
 // still shows its digits. The stream keeps the table's decimals afterwards.
 void WriteEffectCells(std::ostream& os, double estimate, double se, double p, int precision,
                       int width);
+
+// The cells of one member of an effect group (a parent allele, an allele pair, a cell of an
+// epistatic pair of the multiway tables), each in `width`: the group's estimate with `precision`
+// significant digits (the general notation, whatever the stream's) directly followed by the
+// group's serial number in brackets ("0.1235(2)") as one cell, then the group's standard error
+// and P-value at `precision` in the stream's notation. A member without an effect of its own
+// (serial number -1) shows "---" in its three cells. The stream keeps the precision afterwards.
+void WriteGroupMemberCells(std::ostream& os, int serial, double estimate, double se, double p,
+                           int precision, int width);

@@ -46,6 +46,11 @@ void WriteValueLine(std::ostream& os, const std::vector<T>& values) {
 // The keyword line and the critical-value line that open every plot section.
 void WritePlotKeyword(std::ostream& os, const char* keyword, double critical_f);
 
+// The whole section of a map that the model does not test (the interval-pair and interval-triple
+// maps of the SNP models): the keyword, the critical value 0 and the blank line that ends the
+// section, without a grid. The 0 is written as the integer, whatever the stream's number format.
+void WriteUntestedPlot(std::ostream& os, const char* keyword);
+
 // "_plot_interval": the selector's critical value, the scan intervals and one F value per
 // interval.
 void WriteIntervalPlot(std::ostream& os, double critical_f, const ivector& intervals,

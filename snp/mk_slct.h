@@ -28,6 +28,7 @@
 #include "numerics/superior_search.h"
 #include "record/prediction_field.h"
 #include "record/trait_record.h"
+#include "result_text/variance_text.h"
 #include "settings/analysis_settings.h"
 
 class data;
@@ -250,12 +251,18 @@ class mk_slct {
   // (and, with dominance, then the dominance column) times each environment indicator; the
   // records of the trait missing at the interval's left marker.
   ivector EnvCoeffBlock(int trait, int interval, double pos, bool dominance, matrix& out) const;
-  // The single-locus effect table, its header, the heritability table and the variance text,
-  // with the dominance columns when dominance.
+  // The single-locus effect table, its header and the heritability table, with the dominance
+  // columns when dominance.
   void WriteEffectTable(std::ostream& out, int trait, int precision, bool dominance);
   void WriteEffectHead(std::ostream& out, int w, int v, bool dominance) const;
   void WriteHeritability(std::ostream& out, int trait, int width, bool dominance) const;
-  void WriteVarComp(int precision, int width, bool dominance);
+  // Every trait's variance text: the shares of V(P), then the heritability totals of the tables
+  // that have rows (QTL, with dominance their D share; pairs; triplets; then the environment
+  // shares of each). The totals lines stand in the text of a trait with QTL rows, and with
+  // `totals_always` (the models with pairs) in every trait's text.
+  void WriteVarComp(int precision, int width, bool dominance, bool totals_always = false);
+  // The heritability totals of a trait, in heading order.
+  HeritTotals VarCompTotals(const TraitRecord& record, bool dominance) const;
 
   // The whole result file: header, the block of every trait, configuration section. `plots`
   // writes a trait's plot sections; none when it is empty.

@@ -44,7 +44,7 @@ void mk_slct_I::epi_heritability(std::ostream& out, int trait, int, int width) {
 }
 
 void mk_slct_I::OutputVarComp(int precision, int width) {
-  WriteEpiVarComp(precision, width, false);
+  WriteVarComp(precision, width, false, true);
 }
 
 // One row per pair: the cells of both loci, the pair effects and, in several environments,
@@ -141,33 +141,6 @@ void mk_slct_I::WriteEpiHeritability(std::ostream& out, int trait, int width,
   }
 }
 
-void mk_slct_I::WriteEpiVarComp(int precision, int width, bool dominance) {
-  for (int t = 0; t < _trait_num; ++t) {
-    std::ostringstream text;
-    SetNumberFormat(text, precision);
-    VarCompLines(text, t, width);
-    const bool qtl = _records[t].effect_row_num > 0;
-    const bool pairs = _records[t].epi_row_num > 0;
-    const bool envs = _env_num > 1;
-    const Heritabilities& herit = _records[t].herit;
-    HeritTotals totals;
-    if (qtl) totals.emplace_back("V(A)/V(P)", herit.sum_herit_a);
-    if (qtl && dominance) totals.emplace_back("V(D)/V(P)", herit.sum_herit_d);
-    if (pairs) {
-      totals.emplace_back("V(I)/V(P)", herit.sum_herit_i);
-      totals.emplace_back("V(A+AA)/V(P)", herit.sum_herit_a_aa);
-    }
-    if (envs && qtl) totals.emplace_back("V(AE)/V(P)", herit.sum_herit_ae);
-    if (envs && qtl && dominance) totals.emplace_back("V(DE)/V(P)", herit.sum_herit_de);
-    if (envs && pairs) {
-      totals.emplace_back("V(IE)/V(P)", herit.sum_herit_ie);
-      totals.emplace_back("V(AE+AAE)/V(P)", herit.sum_herit_ae_aae);
-    }
-    WriteHeritTotals(text, totals, width);
-    _records[t].texts.var_comp_text = text.str();
-  }
-}
-
 void mk_slct_I::all_peaks_2D(int precision) {
   const int w = NameWidth();
   const int v = precision + 8;
@@ -201,8 +174,7 @@ void mk_slct_I::all_peaks_2D(int precision) {
 // kept with the critical value 0 and without the grid of zeros, which would grow with the
 // fourth power of the number of scan intervals.
 void mk_slct_I::OutputPlotInteraction(int, std::ostream& out) const {
-  out << "_plot_interval_interaction\n";
-  out << "_critical_value " << 0 << "\n\n";
+  WriteUntestedPlot(out, "_plot_interval_interaction");
 }
 
 // The F grid of the pair scan, one line per point of the first-locus axis (y) with the values

@@ -2,7 +2,6 @@
 // tables, all peaks) composed in memory, and the result file that copies them with the scan
 // profiles and the configuration of the run.
 #include <cassert>
-#include <cmath>
 #include <iomanip>
 #include <sstream>
 
@@ -17,19 +16,6 @@
 #include "result_text/trait_block.h"
 #include "result_text/variance_text.h"
 #include "snp/mk_slct.h"
-
-namespace {
-
-// A variance share in its cell; one that could not be estimated is written "NA".
-void VarShareCell(std::ostream& out, double share, int width) {
-  if (std::isnan(share)) {
-    out << std::setw(width) << "NA";
-  } else {
-    out << std::setw(width) << share;
-  }
-}
-
-}  // namespace
 
 int mk_slct::NameWidth() const { return EffectNameWidth(_data->MaxMkNameLen()); }
 
@@ -141,40 +127,54 @@ void mk_slct::WriteHeritability(std::ostream& out, int trait, int width, bool do
   }
 }
 
-void mk_slct::WriteVarComp(int precision, int width, bool dominance) {
+void mk_slct::WriteVarComp(int precision, int width, bool dominance, bool totals_always) {
   for (int t = 0; t < _trait_num; ++t) {
     std::ostringstream text;
     SetNumberFormat(text, precision);
     VarCompLines(text, t, width);
-    if (_records[t].effect_row_num > 0) {
-      const Heritabilities& herit = _records[t].herit;
-      HeritTotals totals{{"V(A)/V(P)", herit.sum_herit_a}};
-      if (dominance) totals.emplace_back("V(D)/V(P)", herit.sum_herit_d);
-      if (_env_num > 1) totals.emplace_back("V(AE)/V(P)", herit.sum_herit_ae);
-      if (_env_num > 1 && dominance) totals.emplace_back("V(DE)/V(P)", herit.sum_herit_de);
-      WriteHeritTotals(text, totals, width);
+    if (totals_always || _records[t].effect_row_num > 0) {
+      WriteHeritTotals(text, VarCompTotals(_records[t], dominance), width);
     }
     _records[t].texts.var_comp_text = text.str();
   }
 }
 
-void mk_slct::VarCompLines(std::ostream& text, int t, int width) const {
-  const bool reps_and_envs = _rep_num > 1 && _env_num > 1;
-  text << "_variance_components (population mean: " << _records[t].effects.pop_mean << "\t"
-       << "phenotypic variance: " << _records[t].herit.var_p << ")\n";
-  text << std::setw(width) << "V(G)/V(P)";
-  if (reps_and_envs) {
-    text << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
-  } else if (_env_num > 1) {
-    text << std::setw(width) << "V(GE+e)/V(P)";
-  } else {
-    text << std::setw(width) << "V(e)/V(P)";
+HeritTotals mk_slct::VarCompTotals(const TraitRecord& record, bool dominance) const {
+  const bool qtl = record.effect_row_num > 0;
+  const bool pairs = record.epi_row_num > 0;
+  const bool triplets = record.tri_row_num > 0;
+  const bool envs = _env_num > 1;
+  const Heritabilities& herit = record.herit;
+  HeritTotals totals;
+  if (qtl) totals.emplace_back("V(A)/V(P)", herit.sum_herit_a);
+  if (qtl && dominance) totals.emplace_back("V(D)/V(P)", herit.sum_herit_d);
+  if (pairs) {
+    totals.emplace_back("V(I)/V(P)", herit.sum_herit_i);
+    totals.emplace_back("V(A+AA)/V(P)", herit.sum_herit_a_aa);
   }
-  text << "\n";
-  VarShareCell(text, _records[t].herit.var_g_ratio, width);
-  if (reps_and_envs) VarShareCell(text, _records[t].herit.var_ge_ratio, width);
-  VarShareCell(text, _records[t].herit.var_e_ratio, width);
-  text << "\n";
+  if (triplets) {
+    totals.emplace_back("V(T)/V(P)", herit.sum_herit_t);
+    totals.emplace_back("V(A+AA+AAA)/V(P)", herit.sum_herit_a_aa_aaa);
+  }
+  if (envs && qtl) totals.emplace_back("V(AE)/V(P)", herit.sum_herit_ae);
+  if (envs && qtl && dominance) totals.emplace_back("V(DE)/V(P)", herit.sum_herit_de);
+  if (envs && pairs) {
+    totals.emplace_back("V(IE)/V(P)", herit.sum_herit_ie);
+    totals.emplace_back("V(AE+AAE)/V(P)", herit.sum_herit_ae_aae);
+  }
+  if (envs && triplets) {
+    totals.emplace_back("V(TE)/V(P)", herit.sum_herit_te);
+    totals.emplace_back("V(AE+AAE+AAAE)/V(P)", herit.sum_herit_ae_aae_aaae);
+  }
+  return totals;
+}
+
+void mk_slct::VarCompLines(std::ostream& text, int t, int width) const {
+  const TraitRecord& record = _records[t];
+  const VarianceComponents shares{record.effects.pop_mean, record.herit.var_p,
+                                  record.herit.var_g_ratio, record.herit.var_ge_ratio,
+                                  record.herit.var_e_ratio};
+  WriteVarianceShares(text, shares, VarianceLayoutFor(_rep_num, _env_num), width);
 }
 
 void mk_slct::OutputQtlPos(int interval, double pos, std::ostream& out, int w, int,

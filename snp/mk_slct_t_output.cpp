@@ -89,37 +89,7 @@ void mk_slct_T::tri_heritability(std::ostream& out, int trait, int, int width) {
 }
 
 void mk_slct_T::OutputVarComp(int precision, int width) {
-  for (int t = 0; t < _trait_num; ++t) {
-    std::ostringstream text;
-    SetNumberFormat(text, precision);
-    VarCompLines(text, t, width);
-    const bool qtl = _records[t].effect_row_num > 0;
-    const bool pairs = _records[t].epi_row_num > 0;
-    const bool triplets = _records[t].tri_row_num > 0;
-    const bool envs = _env_num > 1;
-    const Heritabilities& herit = _records[t].herit;
-    HeritTotals totals;
-    if (qtl) totals.emplace_back("V(A)/V(P)", herit.sum_herit_a);
-    if (pairs) {
-      totals.emplace_back("V(I)/V(P)", herit.sum_herit_i);
-      totals.emplace_back("V(A+AA)/V(P)", herit.sum_herit_a_aa);
-    }
-    if (triplets) {
-      totals.emplace_back("V(T)/V(P)", herit.sum_herit_t);
-      totals.emplace_back("V(A+AA+AAA)/V(P)", herit.sum_herit_a_aa_aaa);
-    }
-    if (envs && qtl) totals.emplace_back("V(AE)/V(P)", herit.sum_herit_ae);
-    if (envs && pairs) {
-      totals.emplace_back("V(IE)/V(P)", herit.sum_herit_ie);
-      totals.emplace_back("V(AE+AAE)/V(P)", herit.sum_herit_ae_aae);
-    }
-    if (envs && triplets) {
-      totals.emplace_back("V(TE)/V(P)", herit.sum_herit_te);
-      totals.emplace_back("V(AE+AAE+AAAE)/V(P)", herit.sum_herit_ae_aae_aaae);
-    }
-    WriteHeritTotals(text, totals, width);
-    _records[t].texts.var_comp_text = text.str();
-  }
+  WriteVarComp(precision, width, false, true);
 }
 
 void mk_slct_T::all_peaks_3D(int precision) {
@@ -158,8 +128,7 @@ void mk_slct_T::all_peaks_3D(int precision) {
 // section is kept with the critical value 0 and without the block of zeros, which would grow
 // with the ninth power of the number of scan intervals.
 void mk_slct_T::OutputPlotInteraction3D(int, std::ostream& out) const {
-  out << "_plot_interval_triplet_interaction\n";
-  out << "_critical_value " << 0 << "\n\n";
+  WriteUntestedPlot(out, "_plot_interval_triplet_interaction");
 }
 
 // The F grid of the triple scan, one block per point of the first axis (z), one line per point

@@ -104,6 +104,28 @@ TEST(PlotSections, CubeBlocksRunAlongTheFirstAxis) {
             "\n");
 }
 
+TEST(PlotSections, UntestedMapsKeepTheirSectionWithTheIntegerZero) {
+  // As stored for the SNP triplet example, between "_plot_interval" and "_plot_QTL"; a stream
+  // in fixed notation (where 0.0 would read "0.00") writes the same bytes.
+  const char* const expected =
+      "_plot_interval_interaction\n"
+      "_critical_value 0\n"
+      "\n"
+      "_plot_interval_triplet_interaction\n"
+      "_critical_value 0\n"
+      "\n";
+  std::ostringstream shortest = ShortestStream();
+  std::ostringstream fixed = FixedStream();
+  for (std::ostringstream* text : {&shortest, &fixed}) {
+    WriteUntestedPlot(*text, "_plot_interval_interaction");
+    WriteUntestedPlot(*text, "_plot_interval_triplet_interaction");
+    EXPECT_EQ(text->str(), expected);
+  }
+  // The stream's own format is left as it was.
+  fixed << 1.0;
+  EXPECT_EQ(fixed.str().substr(fixed.str().size() - 4), "1.00");
+}
+
 TEST(PlotSections, AnEmptyListLeavesItsLineWithTheClosingMark) {
   std::ostringstream text = ShortestStream();
   WriteIntervalPlot(text, 0.0, {}, {});
