@@ -4,6 +4,8 @@
 #include <iomanip>
 #include <sstream>
 
+#include "population/data.h"
+
 namespace {
 
 // A number in fixed notation with one decimal (positions and ranges in cM).
@@ -27,6 +29,18 @@ void WriteLocusCells(std::ostream& os, const std::string& label, const std::stri
                      int name_width, double position, double range_left, double range_right) {
   WriteLocusCells(os, label, markers, name_width, position);
   os << std::setw(15) << OneDecimal(range_left) + "-" + OneDecimal(range_right);
+}
+
+MapPlace PlaceOnMap(const data& pop, int interval, double offset) {
+  MapPlace place;
+  place.chromosome = pop.MkChr(interval);
+  const int j = pop.MkIndexChr(interval);
+  place.interval_on_chromosome = j + 1;
+  std::string left, right;
+  pop.IntvlMkNames(place.chromosome, j, left, right);
+  place.markers = left + "-" + right;
+  place.position = pop.MkPosChr(place.chromosome, j) + offset;
+  return place;
 }
 
 void WriteEffectCells(std::ostream& os, double estimate, double se, double p, int precision,

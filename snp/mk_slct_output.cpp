@@ -179,18 +179,14 @@ void mk_slct::VarCompLines(std::ostream& text, int t, int width) const {
 
 void mk_slct::OutputQtlPos(int interval, double pos, std::ostream& out, int w, int,
                            bool range) const {
-  const int chr = _data->MkChr(interval);
-  const int j = _data->MkIndexChr(interval);
-  std::string left_name, right_name;
-  _data->IntvlMkNames(chr, j, left_name, right_name);
-  const std::string label = _data->ChrLabel(chr) + "-" + std::to_string(j + 1);
-  const std::string markers = left_name + "-" + right_name;
-  const double cm = _data->MkPosChr(chr, j) + pos;
+  const MapPlace at = PlaceOnMap(*_data, interval, pos);
+  const std::string label =
+      _data->ChrLabel(at.chromosome) + "-" + std::to_string(at.interval_on_chromosome);
   // A SNP has no support interval: its range is its own position.
   if (range) {
-    WriteLocusCells(out, label, markers, w, cm, cm, cm);
+    WriteLocusCells(out, label, at.markers, w, at.position, at.position, at.position);
   } else {
-    WriteLocusCells(out, label, markers, w, cm);
+    WriteLocusCells(out, label, at.markers, w, at.position);
   }
 }
 

@@ -4,8 +4,9 @@
 #include <sstream>
 #include <string>
 
-#include "result_text/text_format.h"
 #include "result_text/effect_row.h"
+#include "result_text/text_format.h"
+#include "tests/population/population_test_util.h"
 
 namespace {
 
@@ -97,6 +98,38 @@ TEST(EffectRow, MemberWithoutAnEffectOfItsOwn) {
   WriteGroupMemberCells(second, 2, -0.75, 0.2, 0.0004, 3, 14);
   EXPECT_EQ(first.str(), second.str());
   EXPECT_EQ(first.str().substr(0, 14), "      -0.75(2)");
+}
+
+// Where a locus lies on a map of two chromosomes: markers a1 a2 a3 at 0, 10 and 30 cM, and b1 dup
+// dup b4long at 0, 5, 12.5 and 15 cM; intervals are numbered by their left marker over the
+// whole map from 1.
+TEST(EffectRow, PlaceOnTheMap) {
+  TestPopulation pop;
+  pop._chr_num = 2;
+  pop._mk_num = {3, 4};
+  pop._total_mk = 7;
+  pop._mk_dst = {{0, 10, 20, -10}, {0, 5, 7.5, 2.5}};
+  pop._mk_names = {{"a1", "a2", "a3"}, {"b1", "dup", "dup", "b4long"}};
+  pop.CalcuMapLength();
+  struct Case {
+    int interval;
+    double offset;
+    const char* markers;
+    int chromosome, on_chromosome;
+    double position;
+  };
+  const Case cases[] = {{1, 0.0, "a1-a2", 0, 1, 0.0},
+                        {2, 4.0, "a2-a3", 0, 2, 14.0},
+                        {5, 2.5, "dup-dup", 1, 2, 7.5},
+                        {6, 0.0, "dup-b4long", 1, 3, 12.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.interval);
+    const MapPlace at = PlaceOnMap(pop, c.interval, c.offset);
+    EXPECT_EQ(at.markers, c.markers);
+    EXPECT_EQ(at.chromosome, c.chromosome);
+    EXPECT_EQ(at.interval_on_chromosome, c.on_chromosome);
+    EXPECT_DOUBLE_EQ(at.position, c.position);
+  }
 }
 
 }  // namespace
