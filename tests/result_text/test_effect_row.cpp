@@ -100,17 +100,10 @@ TEST(EffectRow, MemberWithoutAnEffectOfItsOwn) {
   EXPECT_EQ(first.str().substr(0, 14), "      -0.75(2)");
 }
 
-// Where a locus lies on a map of two chromosomes: markers a1 a2 a3 at 0, 10 and 30 cM, and b1 dup
-// dup b4long at 0, 5, 12.5 and 15 cM; intervals are numbered by their left marker over the
-// whole map from 1.
+// Where a locus lies on a map of two chromosomes (`SevenMarkers`); intervals are numbered by
+// their left marker over the whole map from 1.
 TEST(EffectRow, PlaceOnTheMap) {
-  TestPopulation pop;
-  pop._chr_num = 2;
-  pop._mk_num = {3, 4};
-  pop._total_mk = 7;
-  pop._mk_dst = {{0, 10, 20, -10}, {0, 5, 7.5, 2.5}};
-  pop._mk_names = {{"a1", "a2", "a3"}, {"b1", "dup", "dup", "b4long"}};
-  pop.CalcuMapLength();
+  const TestPopulation pop = SevenMarkers();
   struct Case {
     int interval;
     double offset;
