@@ -128,7 +128,7 @@ void mk_slct_T::all_peaks_3D(int precision) {
   for (int t = 0; t < _trait_num; ++t) {
     const std::vector<LocusTriplet>& peaks = _records[t].all_tri_peak;
     if (peaks.empty()) {
-      _records[t].all_peaks_text_3d.clear();
+      _records[t].texts.all_peaks_text_3d.clear();
       continue;
     }
     std::ostringstream text;
@@ -150,7 +150,7 @@ void mk_slct_T::all_peaks_3D(int precision) {
       text << std::setprecision(2) << std::setw(10) << f << std::setprecision(precision) << "\n";
     }
     text << "\n";
-    _records[t].all_peaks_text_3d = text.str();
+    _records[t].texts.all_peaks_text_3d = text.str();
   }
 }
 
@@ -218,7 +218,7 @@ void mk_slct_T::OutputResult(std::ostream& out, int, int, bool, bool plots) {
     }
     if (_records[t].tri_row_num > 0) {
       if (_settings.show_all_peaks) {
-        out << _records[t].all_peaks_text_3d;
+        out << _records[t].texts.all_peaks_text_3d;
       }
       out << _records[t].tri_text << "\n";
     }
