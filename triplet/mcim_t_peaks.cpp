@@ -2,14 +2,13 @@
 // "_all_peaks_3D" text.
 #include <algorithm>
 #include <array>
-#include <iomanip>
-#include <sstream>
 #include <string>
 
 #include "numerics/critical_value.h"
 #include "numerics/peaks.h"
 #include "numerics/segments.h"
 #include "population/data.h"
+#include "record/peak_rows.h"
 #include "settings/analysis_settings.h"
 #include "triplet/mcim_t.h"
 
@@ -105,32 +104,14 @@ void MCIM_T::CalcuTriRange() {
 }
 
 void MCIM_T::OutputAllPeaks3D(int precision) {
-  for (TraitRecord& record : _records) record.texts.all_peaks_text_3d.clear();
-  const int name_width = NameWidth();
-  const int value_width = precision + 8;
-  for (int t = 0; t < _trait_num; ++t) {
-    if (_records[t].tri_scan.all_triplets.empty()) continue;
-    std::ostringstream os;
-    os.setf(std::ios::fixed, std::ios::floatfield);
-    os.setf(std::ios::left, std::ios::adjustfield);
-    os << "_all_peaks_3D\n";
-    os << "_critical_value " << std::setprecision(2) << _records[t].tri_scan.tri_crit_f << "\n";
-    for (const char* locus : {"i", "j", "k"}) {
-      os << std::setw(10) << (std::string("QTL_") + locus) << std::setw(name_width)
-         << (std::string("interval_") + locus) << std::setw(12)
-         << (std::string("position_") + locus);
-    }
-    os << "\n";
-    for (const LocusTriplet& triplet : _records[t].tri_scan.all_triplets) {
-      for (const Locus& locus : triplet) {
-        OutputQtlPos(locus.interval, locus.position, 0.0, 0.0, os, name_width, value_width,
-                     false);
-      }
-      const double f =
-          _records[t].tri_scan.tri_grid.At(triplet[0].point, triplet[1].point, triplet[2].point);
-      os << std::setprecision(2) << std::setw(10) << f << "\n";
-    }
-    os << "\n";
-    _records[t].texts.all_peaks_text_3d = os.str();
+  for (TraitRecord& record : _records) {
+    const TriGrid& grid = record.tri_scan.tri_grid;
+    record.texts.all_peaks_text_3d = ComposeAllPeaks(
+        3, record.tri_scan.tri_crit_f,
+        PeakRows(record.tri_scan.all_triplets,
+                 [&grid](const LocusTriplet& triplet) {
+                   return grid.At(triplet[0].point, triplet[1].point, triplet[2].point);
+                 }),
+        precision);
   }
 }
