@@ -494,10 +494,7 @@ void MCIM::EraseQtl(int trait, int k) {
 // its F value.
 void MCIM::OutputAllPeaks1D(int precision) {
   for (TraitRecord& record : _records) {
-    const dvector& f = record.scan.f_value;
-    record.texts.all_peaks_text = ComposeAllPeaks(
-        1, record.scan.crit_f,
-        PeakRows(record.loci.all_peak, [&f](const Locus& peak) { return f[peak.point]; }),
-        precision);
+    record.texts.all_peaks_text =
+        ComposeAllPeaks(1, record.scan.crit_f, ProfilePeakRows(record), precision);
   }
 }

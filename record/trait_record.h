@@ -341,24 +341,15 @@ struct TraitRecord {
   // The pairs of main-effect QTL that detection keeps, before they join pairs.epi_pair (also
   // the interval models' member _det_pair).
   std::vector<LocusPair> detected_epi_pair;
-  // The three-dimensional scan of the triplet models: the grid's axes (scan interval and
-  // position of every point of the three axes), P and F of every test without permutations,
-  // degrees of freedom, permutation maxima and critical values; every peak of the grid (the
-  // members _all_peak_idx_3d, _all_peak_interval_3d, _all_peak_pos_3d), the detected triplets
-  // of the model's loci (_detected_tri_interval, _detected_tri_pos) and the triplets' blocks; the
+  // The axes of the three-dimensional scan (scan interval and position of every point of the
+  // three axes) and the triplets' blocks. The rest of that scan is tri_scan: the grid
+  // (_f_grid_3d as tri_grid), P and F of every test (_p_value_3d, _f_tested_3d), degrees of
+  // freedom, permutation maxima and critical values (_df1_3d ... _critical_p_3d), every peak
+  // (_all_peak_idx_3d, _all_peak_interval_3d, _all_peak_pos_3d as all_triplets) and the
+  // detected triplets (_detected_tri_interval, _detected_tri_pos as tri_detected); the
   // all-peaks text is texts.all_peaks_text_3d.
   std::vector<ivector> grid_interval_3d;
   std::vector<dvector> grid_dist_3d;
-  TriGrid f_grid_3d;  // the F values of the stored triples
-  dvector p_value_3d;
-  dvector f_tested_3d;
-  double df1_3d = 0.0;
-  double df2_3d = 0.0;
-  dvector permu_max_f_3d;
-  double critical_f_3d = 0.0;
-  double critical_p_3d = 0.0;
-  std::vector<LocusTriplet> all_tri_peak;
-  std::vector<LocusTriplet> detected_tri;
   std::vector<matrix> tri_coeff;
 
   // ---- Multiway models: effects of parent-allele groups ----

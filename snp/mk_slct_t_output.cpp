@@ -125,14 +125,8 @@ void mk_slct_T::OutputVarComp(int precision, int width) {
 
 void mk_slct_T::all_peaks_3D(int precision) {
   for (TraitRecord& record : _records) {
-    const TriGrid& grid = record.f_grid_3d;
     record.texts.all_peaks_text_3d =
-        ComposeAllPeaks(3, record.critical_f_3d,
-                        PeakRows(record.all_tri_peak,
-                                 [&grid](const LocusTriplet& peak) {
-                                   return grid.At(peak[0].point, peak[1].point, peak[2].point);
-                                 }),
-                        precision);
+        ComposeAllPeaks(3, record.tri_scan.tri_crit_f, TripletPeakRows(record), precision);
   }
 }
 
@@ -153,7 +147,7 @@ void mk_slct_T::OutputPlotEpistasis3D(int trait, std::ostream& out) const {
   }
   const std::vector<ivector>& axis = _records[trait].grid_interval_3d;
   const std::vector<dvector>& dist = _records[trait].grid_dist_3d;
-  WritePlotKeyword(out, "_plot_epistasis", _records[trait].critical_f_3d);
+  WritePlotKeyword(out, "_plot_epistasis", _records[trait].tri_scan.tri_crit_f);
   const char* const interval_labels[] = {"_interval_x", "_interval_y", "_interval_z"};
   const char* const distance_labels[] = {"_distance_x", "_distance_y", "_distance_z"};
   for (int name = 0; name < 3; ++name) {
@@ -166,7 +160,7 @@ void mk_slct_T::OutputPlotEpistasis3D(int trait, std::ostream& out) const {
     WriteLabelledLine(out, distance_labels[name], static_cast<int>(distances.size()),
                       [&distances](int i) { return distances[i]; });
   }
-  const TriGrid& grid = _records[trait].f_grid_3d;
+  const TriGrid& grid = _records[trait].tri_scan.tri_grid;
   WriteCube(out, grid.Size(0), grid.Size(1), grid.Size(2),
             [&grid](int x, int y, int z) { return grid.At(x, y, z); });
   EndGrid(out);

@@ -105,13 +105,7 @@ void MCIM_T::CalcuTriRange() {
 
 void MCIM_T::OutputAllPeaks3D(int precision) {
   for (TraitRecord& record : _records) {
-    const TriGrid& grid = record.tri_scan.tri_grid;
-    record.texts.all_peaks_text_3d = ComposeAllPeaks(
-        3, record.tri_scan.tri_crit_f,
-        PeakRows(record.tri_scan.all_triplets,
-                 [&grid](const LocusTriplet& triplet) {
-                   return grid.At(triplet[0].point, triplet[1].point, triplet[2].point);
-                 }),
-        precision);
+    record.texts.all_peaks_text_3d =
+        ComposeAllPeaks(3, record.tri_scan.tri_crit_f, TripletPeakRows(record), precision);
   }
 }
