@@ -13,6 +13,7 @@
 #include "numerics/peaks.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "record/scan_critical.h"
 #include "snp/mk_slct_t.h"
 
 namespace {
@@ -36,16 +37,10 @@ void mk_slct_T::critical_value_3D() {
     record.tri_scan.tri_crit_p = 0.0;
     record.tri_scan.tri_crit_f = 0.0;
   }
-  static const dvector kNone;
-  const bool permuted = _permu_num > 0;
   for (int t = 0; t < _trait_num; ++t) {
     if (ScanTripleCount() <= 0) continue;
-    CriticalValue::OfScan(_permu_num, permuted ? _records[t].tri_scan.tri_permu_max : kNone,
-                          permuted ? kNone : _records[t].tri_scan.tri_p_value,
-                          permuted ? kNone : _records[t].tri_scan.tri_f_tested,
-                          _settings.sl_putative, _records[t].tri_scan.tri_df1,
-                          _records[t].tri_scan.tri_df2, kTooFewPermutations,
-                          &_records[t].tri_scan.tri_crit_f, &_records[t].tri_scan.tri_crit_p);
+    SetTripletCriticalValue(_records[t].tri_scan, _permu_num, _settings.sl_putative,
+                            kTooFewPermutations);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "numerics/segments.h"
 #include "population/data.h"
 #include "record/peak_rows.h"
+#include "record/scan_critical.h"
 #include "settings/analysis_settings.h"
 #include "triplet/mcim_t.h"
 
@@ -24,20 +25,14 @@ bool IsBoxPeak(const TriGrid& grid, const std::array<int, 3>& at,
 }  // namespace
 
 void MCIM_T::CalcuTriCriticalF() {
-  static const dvector kNone;
   for (TraitRecord& record : _records) {
     record.tri_scan.tri_crit_p = 0.0;
     record.tri_scan.tri_crit_f = 0.0;
   }
-  const bool permuted = _permu_num > 0;
   for (int t = 0; t < _trait_num; ++t) {
     if (_cand_triplets[t][0].empty()) continue;
-    CriticalValue::OfScan(_permu_num, permuted ? _records[t].tri_scan.tri_permu_max : kNone,
-                          permuted ? kNone : _records[t].tri_scan.tri_p_value,
-                          permuted ? kNone : _records[t].tri_scan.tri_f_tested,
-                          _settings.sl_putative, _records[t].tri_scan.tri_df1,
-                          _records[t].tri_scan.tri_df2, kTooFewPermutations,
-                          &_records[t].tri_scan.tri_crit_f, &_records[t].tri_scan.tri_crit_p);
+    SetTripletCriticalValue(_records[t].tri_scan, _permu_num, _settings.sl_putative,
+                            kTooFewPermutations);
   }
 }
 
