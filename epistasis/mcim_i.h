@@ -145,8 +145,4 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
   void OutputInteractionPlots(int trait, std::ostream& os) override;
   // The triplet models' "_plot_triplet" sections after the other plot sections. Nothing here.
   virtual void OutputTripletPlot(int trait, std::ostream& os);
-
-  // Per trait, the F value of every grid test in test order (runs without permutations), the
-  // partner of _epi_p_value for the false-discovery-rate rule.
-  std::vector<dvector> _epi_f_tested;
 };

@@ -24,8 +24,7 @@ void MCIM::WriteResult(std::ostream& os, int precision, bool plot_interval, bool
   SetNumberFormat(os, precision);
   WriteResultHeader(os);
   for (int t = 0; t < _trait_num; ++t) {
-    const BlockParts parts{EpiNum(t) > 0, TriNum(t) > 0, with_heterosis, with_epi_heterosis,
-                           &AllPeaksText3D(t)};
+    const BlockParts parts{EpiNum(t) > 0, TriNum(t) > 0, with_heterosis, with_epi_heterosis};
     TraitBlock block = RecordTraitBlock(_records[t], _records[t], _settings, parts);
     block.number = t + 1;
     block.name = _data->TraitName(t);
@@ -42,11 +41,6 @@ void MCIM::WriteResult(std::ostream& os, int precision, bool plot_interval, bool
 }
 
 void MCIM::OutputInteractionPlots(int, std::ostream&) {}
-
-const std::string& MCIM::AllPeaksText3D(int) const {
-  static const std::string kNone;
-  return kNone;
-}
 
 // The F profile of the trait's one-dimensional scan: critical value, then the interval,
 // the position within it and the F value of every test point in scan order.

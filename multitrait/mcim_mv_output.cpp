@@ -27,7 +27,7 @@ void MCIM_MV::OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_
     const std::string& correlations = GroupOf(g).corr_text;
     if (!correlations.empty()) os << correlations << std::endl;
     const std::vector<std::string> names = GroupTraitNames(g);
-    const BlockParts parts{EpiNum(g) > 0, false, with_heterosis, with_epi_heterosis, nullptr};
+    const BlockParts parts{EpiNum(g) > 0, false, with_heterosis, with_epi_heterosis};
     for (int t = 0; t < static_cast<int>(names.size()); ++t) {
       // The group's record holds the all-peaks texts of the group's scans.
       TraitBlock block = RecordTraitBlock(RecordOf(g, t), _records[g], _settings, parts);

@@ -16,7 +16,7 @@ TraitBlock RecordTraitBlock(const TraitRecord& record, const TraitRecord& scans,
                             const AnalysisSettings& settings, const BlockParts& parts) {
   const bool peaks = settings.show_all_peaks;
   const bool peaks_2d = peaks && settings.scan_2d;
-  const bool peaks_3d = peaks && settings.scan_3d && parts.peaks_3d != nullptr;
+  const bool peaks_3d = peaks && settings.scan_3d;
   TraitBlock block;
   block.with_variance = !record.effects.effect_rows.empty() || !record.pairs.epi_rows.empty() ||
                         !record.triplets.tri_rows.empty();
@@ -26,7 +26,7 @@ TraitBlock RecordTraitBlock(const TraitRecord& record, const TraitRecord& scans,
   block.pairs =
       TableSection(parts.pairs, peaks_2d ? &scans.texts.all_peaks_text_2d : nullptr,
                    "_epistasis_effect", record.pairs.epi_rows, {&record.texts.epi_herit_text});
-  block.triplets = TableSection(parts.triplets, peaks_3d ? parts.peaks_3d : nullptr,
+  block.triplets = TableSection(parts.triplets, peaks_3d ? &scans.texts.all_peaks_text_3d : nullptr,
                                 "_triplet_interaction_effect", record.triplets.tri_rows,
                                 {&record.texts.tri_herit_text});
   if (parts.heterosis) {
@@ -48,8 +48,8 @@ TraitBlock SnpTraitBlock(const TraitRecord& record, const AnalysisSettings& sett
                           record.qtl_text);
   block.pairs = TextSection(record.epi_row_num > 0,
                             peaks ? &record.texts.all_peaks_text_2d : nullptr, record.epi_text);
-  block.triplets = TextSection(record.tri_row_num > 0, peaks ? &record.all_peaks_text_3d : nullptr,
-                               record.tri_text);
+  block.triplets = TextSection(record.tri_row_num > 0,
+                               peaks ? &record.texts.all_peaks_text_3d : nullptr, record.tri_text);
   AddPredictionTexts(record, settings, block);
   return block;
 }

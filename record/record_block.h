@@ -18,8 +18,6 @@ struct BlockParts {
   // after the pair heritabilities.
   bool heterosis = false;
   bool epi_heterosis = false;
-  // The trait's "_all_peaks_3D" text (the triplet models).
-  const std::string* peaks_3d = nullptr;
 };
 
 // The block of `record` without its number, name and plot sections. `scans` is the record that

@@ -16,6 +16,7 @@ TraitRecord TaggedRecord() {
   record.heterosis.heterosis_text = "<heterosis>";
   record.texts.all_peaks_text = "<own peaks 1D>";
   record.texts.all_peaks_text_2d = "<own peaks 2D>";
+  record.texts.all_peaks_text_3d = "<own peaks 3D>";
   record.effects.effect_rows = {"<QTL head>", "<QTL row>"};
   record.texts.herit_text = "<QTL heritability>";
   record.heterosis.qtl_heterosis_text = "<QTL heterosis>";
@@ -38,21 +39,21 @@ std::string Written(const TraitBlock& filled) {
   return os.str();
 }
 
-// Every part on: the group's record gives the all-peaks texts, the model the 3D one; the
-// heterosis texts follow the variance components and the QTL and pair heritabilities.
+// Every part on: the group's record gives the all-peaks texts; the heterosis texts follow the
+// variance components and the QTL and pair heritabilities.
 TEST(RecordTraitBlock, EveryPartInItsPlace) {
   const TraitRecord record = TaggedRecord();
   TraitRecord group;
   group.texts.all_peaks_text = "<group peaks 1D>";
   group.texts.all_peaks_text_2d = "<group peaks 2D>";
-  const std::string peaks_3d = "<peaks 3D>";
+  group.texts.all_peaks_text_3d = "<group peaks 3D>";
   AnalysisSettings settings;
   settings.show_all_peaks = true;
   settings.scan_2d = true;
   settings.scan_3d = true;
   settings.superior_prediction = true;
   settings.individual_genotype = true;
-  const BlockParts parts{true, true, true, true, &peaks_3d};
+  const BlockParts parts{true, true, true, true};
   EXPECT_EQ(Written(RecordTraitBlock(record, group, settings, parts)),
             "_trait 7 height\n\n"
             "<variance>\n<heterosis>\n"
@@ -62,7 +63,7 @@ TEST(RecordTraitBlock, EveryPartInItsPlace) {
             "<group peaks 2D>"
             "_epistasis_effect\n<pair head>;\n<pair row>;\n"
             "\n<pair heritability>\n<pair heterosis>\n"
-            "<peaks 3D>"
+            "<group peaks 3D>"
             "_triplet_interaction_effect\n<triplet head>;\n<triplet row>;\n"
             "\n<triplet heritability>\n"
             "<superior>\n<individuals>\n");
@@ -84,8 +85,8 @@ TEST(RecordTraitBlock, PartsLeftOut) {
             "<superior>\n");
 }
 
-// All peaks asked for without the 2D and 3D scans: only the one-dimensional list; the 3D list
-// needs the model's text as well.
+// All peaks asked for without the 2D scan: the lists of the one- and three-dimensional scans,
+// not the pairs' list.
 TEST(RecordTraitBlock, PeaksOfTheScansThatRan) {
   const TraitRecord record = TaggedRecord();
   AnalysisSettings settings;
@@ -93,7 +94,7 @@ TEST(RecordTraitBlock, PeaksOfTheScansThatRan) {
   settings.scan_2d = false;
   settings.scan_3d = true;
   settings.superior_prediction = false;
-  const BlockParts parts{true, true, false, false, nullptr};
+  const BlockParts parts{true, true, false, false};
   EXPECT_EQ(Written(RecordTraitBlock(record, record, settings, parts)),
             "_trait 7 height\n\n"
             "<variance>\n"
@@ -102,6 +103,7 @@ TEST(RecordTraitBlock, PeaksOfTheScansThatRan) {
             "\n<QTL heritability>\n"
             "_epistasis_effect\n<pair head>;\n<pair row>;\n"
             "\n<pair heritability>\n"
+            "<own peaks 3D>"
             "_triplet_interaction_effect\n<triplet head>;\n<triplet row>;\n"
             "\n<triplet heritability>\n");
 }
@@ -115,7 +117,7 @@ TEST(RecordTraitBlock, VarianceComponentsWithRowsOfAnyKind) {
   TraitRecord pairs_only = TaggedRecord();
   pairs_only.effects.effect_rows.clear();
   pairs_only.triplets.tri_rows.clear();
-  const BlockParts pairs{true, false, false, false, nullptr};
+  const BlockParts pairs{true, false, false, false};
   EXPECT_EQ(Written(RecordTraitBlock(pairs_only, pairs_only, settings, pairs)),
             "_trait 7 height\n\n"
             "<variance>\n"
@@ -144,7 +146,6 @@ TEST(SnpTraitBlock, TextsOfTheKindsWithRows) {
   record.qtl_text = "<QTL tables>";
   record.epi_text = "<pair tables>";
   record.tri_text = "<triplet tables>";
-  record.all_peaks_text_3d = "<own peaks 3D>";
   record.effect_row_num = 1;
   record.epi_row_num = 0;
   record.tri_row_num = 2;
