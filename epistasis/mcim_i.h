@@ -150,8 +150,4 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
   // (with_epi_heterosis).
   void WriteEpiResult(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
                       bool with_heterosis, bool with_epi_heterosis);
-
-  // Per trait, the F value of every grid test in test order (runs without permutations), the
-  // partner of _epi_p_value for the false-discovery-rate rule.
-  std::vector<dvector> _epi_f_tested;
 };

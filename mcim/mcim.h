@@ -35,6 +35,7 @@
 #include "record/prediction_field.h"
 #include "record/trait_column.h"
 #include "record/trait_record.h"
+#include "result_text/all_peaks_text.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
 
@@ -161,6 +162,11 @@ class MCIM {
   void MergeQtl();
   void EraseQtl(int trait, int k);
   void OutputAllPeaks1D(int precision);
+  // The peaks of every trait's profile by the peak rule of SearchPeak that also pass
+  // `also_keeps` (the profile, the point, the trait's critical F) when it is given.
+  using PeakTest = std::function<bool(const dvector& f, int point, double critical_f)>;
+  void SearchProfilePeaks(std::vector<std::vector<Locus>>& peaks, bool against_critical,
+                          const PeakTest& also_keeps) const;
 
   // ---- Effect rows (mcim_effects.cpp) ----
   void OutputQtlPos(int interval, double position, double left, double right, std::ostream& os,
@@ -172,6 +178,10 @@ class MCIM {
   bool OutputEffectEnv(const dvector& estimates, const dvector& se, const dvector& p,
                        std::ostream& os, int precision, int width) const;
   void OutputInterval(std::ostream& os, int width, int interval) const;
+  // An all-peaks text of a scan over `dimension` loci (result_text/all_peaks_text.h), each
+  // locus written as the effect rows write it.
+  std::string ComposeAllPeaks(int dimension, double critical_f, const std::vector<PeakRow>& peaks,
+                              int precision) const;
   // The columns every single-locus effect table starts with: QTL, interval, position, range,
   // and the additive effect with its SE and P value.
   static void OutputEffectHeadA(std::ostream& head, int name_width, int value_width);

@@ -99,6 +99,17 @@ void MCIM::OutputQtlPos(int interval, double position, double left, double right
   }
 }
 
+std::string MCIM::ComposeAllPeaks(int dimension, double critical_f,
+                                  const std::vector<PeakRow>& peaks, int precision) const {
+  const int name_width = NameWidth();
+  const int value_width = ValueWidth(precision);
+  return AllPeaksText(dimension, critical_f, peaks, name_width, value_width,
+                      [&](std::ostream& os, const PeakLocus& locus) {
+                        OutputQtlPos(locus.interval, locus.position, 0.0, 0.0, os, name_width,
+                                     value_width, false);
+                      });
+}
+
 bool MCIM::OutputEffect(double estimate, double se, double p, std::ostream& os, int precision,
                         int width) const {
   WriteEffectCells(os, estimate, se, p, precision, width);

@@ -27,6 +27,7 @@
 #include "numerics/superior_search.h"
 #include "record/prediction_field.h"
 #include "record/trait_record.h"
+#include "result_text/all_peaks_text.h"
 #include "settings/analysis_settings.h"
 
 class data;
@@ -133,6 +134,10 @@ class mk_slct {
   void OutputPlotQtl(int trait, std::ostream& out, int precision) const;
   void OutputConfig(std::ostream& out, int precision) const;
   void OutputAllPeaks1D(int precision);
+  // An all-peaks text of a scan over `dimension` SNPs (result_text/all_peaks_text.h), each SNP
+  // written as the effect rows write it.
+  std::string ComposeAllPeaks(int dimension, double critical_f, const std::vector<PeakRow>& peaks,
+                              int precision) const;
   // The width of the marker-name cells: twice the longest marker name plus 5, at least 12.
   int NameWidth() const;
 

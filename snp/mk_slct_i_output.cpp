@@ -4,11 +4,12 @@
 #include <iomanip>
 #include <sstream>
 
-#include "result_text/text_format.h"
 #include "population/data.h"
+#include "record/peak_rows.h"
 #include "result_text/effect_head.h"
 #include "result_text/herit_table.h"
 #include "result_text/plot_sections.h"
+#include "result_text/text_format.h"
 #include "result_text/variance_text.h"
 #include "snp/mk_slct_i.h"
 
@@ -169,31 +170,13 @@ void mk_slct_I::WriteEpiVarComp(int precision, int width, bool dominance) {
 }
 
 void mk_slct_I::all_peaks_2D(int precision) {
-  const int w = NameWidth();
-  const int v = precision + 8;
-  for (int t = 0; t < _trait_num; ++t) {
-    const std::vector<LocusPair>& peaks = _records[t].pairs.all_epi_pair;
-    if (peaks.empty()) {
-      _records[t].texts.all_peaks_text_2d.clear();
-      continue;
-    }
-    std::ostringstream text;
-    SetNumberFormat(text, precision);
-    text << "_all_peaks_2D\n";
-    text << "_critical_value " << std::setprecision(2) << _records[t].pair_scan.epi_crit_f << "\n";
-    text << std::setprecision(precision);
-    text << std::setw(10) << "QTL_i" << std::setw(w) << "interval_i" << std::setw(12)
-         << "position_i" << std::setw(10) << "QTL_j" << std::setw(w) << "interval_j"
-         << std::setw(12) << "position_j"
-         << "\n";
-    for (const LocusPair& peak : peaks) {
-      OutputQtlPos(peak[0].interval, peak[0].position, text, w, v, false);
-      OutputQtlPos(peak[1].interval, peak[1].position, text, w, v, false);
-      const double f = _records[t].f_grid_2d.At(peak[0].point, peak[1].point);
-      text << std::setprecision(2) << std::setw(10) << f << "\n";
-    }
-    text << "\n";
-    _records[t].texts.all_peaks_text_2d = text.str();
+  for (TraitRecord& record : _records) {
+    const PairGrid& grid = record.f_grid_2d;
+    record.texts.all_peaks_text_2d = ComposeAllPeaks(
+        2, record.pair_scan.epi_crit_f,
+        PeakRows(record.pairs.all_epi_pair,
+                 [&grid](const LocusPair& peak) { return grid.At(peak[0].point, peak[1].point); }),
+        precision);
   }
 }
 

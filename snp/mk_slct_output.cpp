@@ -6,13 +6,14 @@
 #include <iomanip>
 #include <sstream>
 
-#include "result_text/text_format.h"
 #include "population/data.h"
+#include "record/peak_rows.h"
 #include "result_text/config_section.h"
 #include "result_text/effect_head.h"
 #include "result_text/effect_row.h"
 #include "result_text/herit_table.h"
 #include "result_text/plot_sections.h"
+#include "result_text/text_format.h"
 #include "result_text/variance_text.h"
 #include "snp/mk_slct.h"
 
@@ -215,28 +216,20 @@ void mk_slct::OutputInterval(std::ostream& out, int w, int interval) const {
 }
 
 void mk_slct::OutputAllPeaks1D(int precision) {
-  for (TraitRecord& record : _records) record.texts.all_peaks_text.clear();
+  for (TraitRecord& record : _records) {
+    record.texts.all_peaks_text =
+        ComposeAllPeaks(1, record.scan.crit_f, ProfilePeakRows(record), precision);
+  }
+}
+
+std::string mk_slct::ComposeAllPeaks(int dimension, double critical_f,
+                                     const std::vector<PeakRow>& peaks, int precision) const {
   const int w = NameWidth();
   const int v = precision + 8;
-  for (int t = 0; t < _trait_num; ++t) {
-    if (_records[t].loci.all_peak.empty()) continue;
-    std::ostringstream text;
-    SetNumberFormat(text, precision);
-    text << "_all_peaks_1D\n";
-    text << "_critical_value " << std::setprecision(2) << _records[t].scan.crit_f << "\n";
-    text << std::setprecision(precision);
-    text << std::setw(10) << "QTL" << std::setw(w) << "interval" << std::setw(12) << "position"
-         << std::setw(v) << "F"
-         << "\n";
-    for (std::size_t i = 0; i < _records[t].loci.all_peak.size(); ++i) {
-      OutputQtlPos(_records[t].loci.all_peak[i].interval, _records[t].loci.all_peak[i].position,
-                   text, w, v, false);
-      text << std::setprecision(2) << std::setw(10)
-           << _records[t].scan.f_value[_records[t].loci.all_peak[i].point] << "\n";
-    }
-    text << "\n";
-    _records[t].texts.all_peaks_text = text.str();
-  }
+  return AllPeaksText(dimension, critical_f, peaks, w, v,
+                      [&](std::ostream& out, const PeakLocus& locus) {
+                        OutputQtlPos(locus.interval, locus.position, out, w, v, false);
+                      });
 }
 
 // The result file: header, per trait its plot sections and texts, then the configuration.

@@ -4,11 +4,12 @@
 #include <iomanip>
 #include <sstream>
 
-#include "result_text/text_format.h"
 #include "population/data.h"
+#include "record/peak_rows.h"
 #include "result_text/effect_head.h"
 #include "result_text/herit_table.h"
 #include "result_text/plot_sections.h"
+#include "result_text/text_format.h"
 #include "result_text/variance_text.h"
 #include "snp/mk_slct_t.h"
 
@@ -123,34 +124,9 @@ void mk_slct_T::OutputVarComp(int precision, int width) {
 }
 
 void mk_slct_T::all_peaks_3D(int precision) {
-  const int w = NameWidth();
-  const int v = precision + 8;
-  for (int t = 0; t < _trait_num; ++t) {
-    const std::vector<LocusTriplet>& peaks = _records[t].all_tri_peak;
-    if (peaks.empty()) {
-      _records[t].all_peaks_text_3d.clear();
-      continue;
-    }
-    std::ostringstream text;
-    SetNumberFormat(text, precision);
-    text << "_all_peaks_3D\n";
-    text << "_critical_value " << std::setprecision(2) << _records[t].critical_f_3d << "\n";
-    text << std::setprecision(precision);
-    for (const char* locus : {"i", "j", "k"}) {
-      const std::string id(locus);
-      text << std::setw(10) << "QTL_" + id << std::setw(w) << "interval_" + id << std::setw(12)
-           << "position_" + id;
-    }
-    text << "\n";
-    for (const LocusTriplet& peak : peaks) {
-      for (int side = 0; side < 3; ++side) {
-        OutputQtlPos(peak[side].interval, peak[side].position, text, w, v, false);
-      }
-      const double f = _records[t].f_grid_3d.At(peak[0].point, peak[1].point, peak[2].point);
-      text << std::setprecision(2) << std::setw(10) << f << std::setprecision(precision) << "\n";
-    }
-    text << "\n";
-    _records[t].all_peaks_text_3d = text.str();
+  for (TraitRecord& record : _records) {
+    record.texts.all_peaks_text_3d =
+        ComposeAllPeaks(3, record.tri_scan.tri_crit_f, TripletPeakRows(record), precision);
   }
 }
 
@@ -171,7 +147,7 @@ void mk_slct_T::OutputPlotEpistasis3D(int trait, std::ostream& out) const {
   }
   const std::vector<ivector>& axis = _records[trait].grid_interval_3d;
   const std::vector<dvector>& dist = _records[trait].grid_dist_3d;
-  WritePlotKeyword(out, "_plot_epistasis", _records[trait].critical_f_3d);
+  WritePlotKeyword(out, "_plot_epistasis", _records[trait].tri_scan.tri_crit_f);
   const char* const interval_labels[] = {"_interval_x", "_interval_y", "_interval_z"};
   const char* const distance_labels[] = {"_distance_x", "_distance_y", "_distance_z"};
   for (int name = 0; name < 3; ++name) {
@@ -184,7 +160,7 @@ void mk_slct_T::OutputPlotEpistasis3D(int trait, std::ostream& out) const {
     WriteLabelledLine(out, distance_labels[name], static_cast<int>(distances.size()),
                       [&distances](int i) { return distances[i]; });
   }
-  const TriGrid& grid = _records[trait].f_grid_3d;
+  const TriGrid& grid = _records[trait].tri_scan.tri_grid;
   WriteCube(out, grid.Size(0), grid.Size(1), grid.Size(2),
             [&grid](int x, int y, int z) { return grid.At(x, y, z); });
   EndGrid(out);
@@ -218,7 +194,7 @@ void mk_slct_T::OutputResult(std::ostream& out, int, int, bool, bool plots) {
     }
     if (_records[t].tri_row_num > 0) {
       if (_settings.show_all_peaks) {
-        out << _records[t].all_peaks_text_3d;
+        out << _records[t].texts.all_peaks_text_3d;
       }
       out << _records[t].tri_text << "\n";
     }

@@ -18,9 +18,9 @@ void MCIM_T::OutputTripletPlot(int trait, std::ostream& os) {
 // The file's x axis runs along the third intervals of the triplets and its z axis along the
 // first: each block holds one test point of the first interval, each line one of the second.
 void MCIM_T::OutputPlotTriplet(int trait, std::ostream& os) const {
-  if (trait >= static_cast<int>(_tri_grid.size())) return;
-  const TriGrid& grid = _tri_grid[trait];
-  const double critical_f = trait < static_cast<int>(_tri_crit_f.size()) ? _tri_crit_f[trait] : 0.0;
+  if (trait >= static_cast<int>(_records.size())) return;
+  const TriGrid& grid = _records[trait].tri_scan.tri_grid;
+  const double critical_f = _records[trait].tri_scan.tri_crit_f;
   for (const TriGrid::Box& box : grid.StoredBoxes()) {
     WritePlotKeyword(os, "_plot_triplet", critical_f);
     static const char* const kIntervalLabels[3] = {"_interval_x", "_interval_y", "_interval_z"};
@@ -46,7 +46,7 @@ void MCIM_T::OutputPlotTriplet(int trait, std::ostream& os) const {
 
 void MCIM_T::OutputTripletBlock(int trait, std::ostream& os) {
   if (TriNum(trait) <= 0) return;
-  if (_settings.show_all_peaks && _settings.scan_3d) os << TraitEntry(_all_peaks_text_3d, trait);
+  if (_settings.show_all_peaks && _settings.scan_3d) os << _records[trait].texts.all_peaks_text_3d;
   const std::vector<std::string>& rows = _records[trait].triplets.tri_rows;
   if (rows.size() >= 2) {
     os << "_triplet_interaction_effect" << std::endl;
