@@ -1,6 +1,6 @@
 // The result file of the triplet models: the "_plot_triplet" sections of the three-dimensional
-// scan, the "_all_peaks_3D" text of the triplet section of a trait and the configuration
-// section with the sentences of the triplet stage.
+// scan and the configuration section with the sentences of the triplet stage (the triplet
+// section of a trait's block is filled from its record with the other sections).
 #include <array>
 #include <ostream>
 #include <string>
