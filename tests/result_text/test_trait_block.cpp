@@ -173,7 +173,7 @@ TEST(TraitBlock, SnpTextsOfTheTripletExample) {
   const std::string var_comp =
       "_variance_components (population mean: 10.0060\tphenotypic variance: 0.9924)\n"
       "V(G)/V(P)      V(e)/V(P)      \n"
-      "NA             NA             \n"
+      "             NA             NA\n"
       "V(A)/V(P)      V(T)/V(P)      V(A+AA+AAA)/V(P)\n"
       "0.2427         0.3170         0.5597         \n";
   const std::string qtl_text =
