@@ -50,6 +50,26 @@ std::span<const T> FirstLoci(const std::vector<T>& list, int count, const char* 
   return std::span<const T>(list).first(static_cast<std::size_t>(count));
 }
 
+// The design of trait (or group) `trait` of a model: the first qtl_num QTL, epi_num pairs and
+// tri_num triplets of its record, with the coefficients of the model's members additive and
+// dominance (out, trait, interval, position), called on the model.
+template <typename Model, typename Additive, typename Dominance>
+Design DesignOf(const Model& model, Additive additive, Dominance dominance, int trait,
+                const TraitRecord& record, int qtl_num, int epi_num, int tri_num, const char* who) {
+  Design design;
+  design.qtl = FirstLoci(record.loci.qtl, qtl_num, who);
+  design.pairs = FirstLoci(record.pairs.epi_pair, epi_num, who);
+  design.triplets = FirstLoci(record.triplets.triplets, tri_num, who);
+  design.additive = [&model, additive, trait](dvector& out, const Locus& locus) {
+    (model.*additive)(out, trait, locus.interval, locus.position);
+  };
+  design.dominance = [&model, dominance, trait](dvector& out, const Locus& locus) {
+    (model.*dominance)(out, trait, locus.interval, locus.position);
+  };
+  design.who = who;
+  return design;
+}
+
 // One trait's effects under a prediction (general, or those of one environment); a kind the
 // model does not estimate is an empty list.
 struct Effects {

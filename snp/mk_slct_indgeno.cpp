@@ -70,21 +70,9 @@ void mk_slct::RecordsInEnv(int trait, int env, ivector& records, int& count) con
 }
 
 IndGeno::Design mk_slct::IndGenoDesign(int trait) const {
-  const int t = trait;
-  assert(t >= 0 && t < static_cast<int>(_records.size()));
-  const TraitRecord& record = _records[t];
-  IndGeno::Design design;
-  design.qtl = IndGeno::FirstLoci(record.loci.qtl, QtlNum(t), kWho);
-  design.pairs = IndGeno::FirstLoci(record.pairs.epi_pair, EpiNum(t), kWho);
-  design.triplets = IndGeno::FirstLoci(record.triplets.triplets, TriNum(t), kWho);
-  design.additive = [this, t](dvector& out, const Locus& locus) {
-    CalcuPosCoeffA(out, t, locus.interval, locus.position);
-  };
-  design.dominance = [this, t](dvector& out, const Locus& locus) {
-    CalcuPosCoeffD(out, t, locus.interval, locus.position);
-  };
-  design.who = kWho;
-  return design;
+  assert(trait >= 0 && trait < static_cast<int>(_records.size()));
+  return IndGeno::DesignOf(*this, &mk_slct::CalcuPosCoeffA, &mk_slct::CalcuPosCoeffD, trait,
+                           _records[trait], QtlNum(trait), EpiNum(trait), TriNum(trait), kWho);
 }
 
 // The value of every listed record: the sum over QTL of a x A (+ d x D), over pairs of the
