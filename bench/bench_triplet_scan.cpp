@@ -39,7 +39,7 @@ void BM_TripletStageF2Example(benchmark::State& state) {
     for (int l = 0; l < 3 && !model.Triplets(0).empty(); ++l) {
       first[l] = model.Triplets(0)[0][l].interval + model.Triplets(0)[0][l].position / 100.0;
     }
-    const TriGrid& grid = model.Grid(0);
+    const TriGrid& grid = model.Record(0).tri_scan.tri_grid;
     points = static_cast<double>(grid.Size(0)) * grid.Size(1) * grid.Size(2);
   }
   rusage usage{};

@@ -89,6 +89,27 @@
 # main-effect QTL back at the full level the F2 null share rises above the limit again. Any
 # threshold that holds the grid to the genome-wide level is at least this strict, so the
 # backcross power of the builds above rests on the grid's own threshold.
+# Testing each interval pair's products beside the main effects of both intervals in the
+# marker-interaction scan (every product column replaced by its residual on the mean and the
+# four flanking marker codes, the permuted responses tested with the same columns) was measured
+# on all files and not kept. It does what it aims at: null grids built BC1 339 -> 29/800, F2
+# 57 -> 45/800 (near the 5 % level; of the null F2 scans that pass, those whose best cell lies
+# on two true QTL fall from 23 of 86 to 8 of 51), and null sets with a pair
+#                         after                       beside main effects         and shared level
+#   BC1 null, a pair      28/800  3.5 % [2.3, 5.0]    15/800  1.9 % [1.1, 3.1]    15/800  1.9 %
+#   F2 null, a pair       68/800  8.5 % [6.7,10.7]    60/800  7.5 % [5.8, 9.5]    42/800  5.2 % [3.8, 7.0]
+#   BC1 planted found    201/600 (87 / 21 / 93)      194/600 (87 / 13 / 94)      188/600 (82 / 13 / 93)
+#   F2 planted found     424/600 (162 / 84 / 178)    426/600 (164 / 85 / 177)    406/600 (159 / 70 / 177)
+#   (free / modest / qtl; set by set against after: BC1 null 3/16, sign P 0.004; F2 null 11/19,
+#   P 0.20; BC1 planted 19/26, P 0.37, modest 4/12, P 0.08; "shared level": the scan at
+#   1 - (1 - a)^(1/2) as well, F2 null 3/29, P < 0.001, F2 modest 1/15, P 0.001.)
+# The F2 share stays above 7 % because the scan (about 5 %, 37 of the 45 null grids end in a
+# pair) and detection among main-effect QTL (23 null F2 sets, about its 2.5 %) add up; only a
+# lower scan level brings it under, at the cost of planted pairs. On the examples the test beside
+# main effects loses the planted pair and triplet of dh_triplet (the allele frequencies at
+# C3M6-C3M7 are 0.41/0.59, so part of the AA effect lies along the main-effect codes: the best
+# cell's F falls from 10.25 to 9.11 against a critical F of 9.11 with 100 and 9.48 with 1000
+# permutations), which the end-to-end triplet test requires.
 # Reproduce (about 25 minutes per build with 3 jobs):
 #   bench/run_pair_false_positives.sh --sets 800 --label after
 #   bench/run_pair_false_positives.sh --sets 800 --label before --program OTHER/cli/coravel --compare after

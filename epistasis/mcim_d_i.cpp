@@ -48,5 +48,5 @@ void MCIM_D_I::OutputVarComp(int precision, int width) {
 void MCIM_D_I::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
                             bool plot_qtl) {
   // Only the full-epistasis model composes "_epistasis_heterosis" texts.
-  WriteEpiResult(os, precision, plot_interval, plot_qtl, true, _with_pair_heterosis);
+  WriteResult(os, precision, plot_interval, plot_qtl, true, _with_pair_heterosis);
 }

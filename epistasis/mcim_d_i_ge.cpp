@@ -32,5 +32,5 @@ void MCIM_D_I_GE::OutputVarComp(int precision, int width) {
 void MCIM_D_I_GE::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
                                bool plot_qtl) {
   // Only the full-epistasis model composes "_epistasis_heterosis" texts.
-  WriteEpiResult(os, precision, plot_interval, plot_qtl, true, _with_pair_heterosis);
+  WriteResult(os, precision, plot_interval, plot_qtl, true, _with_pair_heterosis);
 }

@@ -215,51 +215,11 @@ void MCIM_I::PrepPredictQtl() {
 
 void MCIM_I::OutputTripletPlot(int, std::ostream&) {}
 
-void MCIM_I::OutputTripletBlock(int, std::ostream&) {}
-
-void MCIM_I::OutputResult(std::ostream& os, int precision, int, bool plot_interval, bool plot_qtl) {
-  WriteEpiResult(os, precision, plot_interval, plot_qtl, false, false);
+void MCIM_I::OutputInteractionPlots(int trait, std::ostream& os) {
+  if (_settings.scan_2d) OutputPlotEpistasis(trait, os);
+  OutputTripletPlot(trait, os);
 }
 
-void MCIM_I::WriteEpiResult(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
-                            bool with_heterosis, bool with_epi_heterosis) {
-  SetNumberFormat(os, precision);
-  os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
-  for (int t = 0; t < _trait_num; ++t) {
-    os << "_trait " << t + 1 << " " << _data->TraitName(t) << std::endl << std::endl;
-    if (plot_interval && _slct != nullptr) _slct->OutputResult(t, os, 2);
-    if (plot_qtl) {
-      OutputPlotQtl(t, os, 2);
-      if (_settings.scan_2d) OutputPlotEpistasis(t, os);
-      OutputTripletPlot(t, os);
-    }
-    const std::vector<std::string>& rows = _records[t].effects.effect_rows;
-    const std::vector<std::string>& pair_rows = _records[t].pairs.epi_rows;
-    if (!rows.empty() || !pair_rows.empty() || !_records[t].triplets.tri_rows.empty()) {
-      os << _records[t].texts.var_comp_text << std::endl;
-      if (with_heterosis) os << _records[t].heterosis.heterosis_text << std::endl;
-    }
-    if (_settings.show_all_peaks) os << _records[t].texts.all_peaks_text;
-    if (rows.size() >= 2) {
-      os << "_QTL_effect" << std::endl;
-      for (const std::string& row : rows) os << row << ";" << std::endl;
-    }
-    os << std::endl << _records[t].texts.herit_text << std::endl;
-    if (with_heterosis) os << _records[t].heterosis.qtl_heterosis_text << std::endl;
-    if (EpiNum(t) > 0) {
-      if (_settings.show_all_peaks && _settings.scan_2d) {
-        os << _records[t].texts.all_peaks_text_2d;
-      }
-      if (pair_rows.size() >= 2) {
-        os << "_epistasis_effect" << std::endl;
-        for (const std::string& row : pair_rows) os << row << ";" << std::endl;
-      }
-      os << std::endl << _records[t].texts.epi_herit_text << std::endl;
-      if (with_epi_heterosis) os << _records[t].heterosis.epi_heterosis_text << std::endl;
-    }
-    OutputTripletBlock(t, os);
-    if (_settings.superior_prediction) os << _records[t].texts.superior_text << std::endl;
-    if (_settings.individual_genotype) os << _records[t].texts.ind_text << std::endl;
-  }
-  OutputConfig(os, 2);
+void MCIM_I::OutputResult(std::ostream& os, int precision, int, bool plot_interval, bool plot_qtl) {
+  WriteResult(os, precision, plot_interval, plot_qtl, false, false);
 }

@@ -141,17 +141,8 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
   // That header row as text.
   std::string EpiEffectHead(int name_width, int value_width,
                             const std::vector<std::string>& effects, bool environment) const;
-  // The triplet models' parts of a trait's block in the result file: the "_plot_triplet" section
-  // after the other plot sections, and the triplet block after the pair block. Nothing here.
+  // "_plot_epistasis" (with the 2D scan), then the triplet models' "_plot_triplet" sections.
+  void OutputInteractionPlots(int trait, std::ostream& os) override;
+  // The triplet models' "_plot_triplet" sections after the other plot sections. Nothing here.
   virtual void OutputTripletPlot(int trait, std::ostream& os);
-  virtual void OutputTripletBlock(int trait, std::ostream& os);
-  // The result file of the epistasis models; the dominance forms write the heterosis texts of
-  // the records (with_heterosis), the full two-locus forms those of the pairs as well
-  // (with_epi_heterosis).
-  void WriteEpiResult(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
-                      bool with_heterosis, bool with_epi_heterosis);
-
-  // Per trait, the F value of every grid test in test order (runs without permutations), the
-  // partner of _epi_p_value for the false-discovery-rate rule.
-  std::vector<dvector> _epi_f_tested;
 };

@@ -176,7 +176,9 @@ void MCIM_I::PartialScan2D() {
     record.pair_scan.epi_df2 = 0.0;
   }
   const int permu_num = std::max(_permu_num, 0);
-  if (permu_num == 0) _epi_f_tested.assign(_trait_num, dvector());
+  if (permu_num == 0) {
+    for (TraitRecord& record : _records) record.pair_scan.epi_f_tested.clear();
+  }
 
   std::vector<std::vector<ivector>> orders(_trait_num);
   for (int t = 0; t < _trait_num; ++t) {
@@ -199,7 +201,7 @@ void MCIM_I::PartialScan2D() {
     ScanTraitTests& tests = driver.Trait(t);
     if (permu_num == 0) {
       _records[t].pair_scan.epi_p_value = std::move(tests.p);
-      _epi_f_tested[t] = std::move(tests.f);
+      _records[t].pair_scan.epi_f_tested = std::move(tests.f);
     } else {
       _records[t].pair_scan.epi_permu_max = std::move(tests.permu_max);
     }
@@ -378,9 +380,10 @@ void MCIM_I::CalcuEpiCriticalF() {
     const bool permuted = _permu_num > 0;
     CriticalValue::OfScan(_permu_num, permuted ? _records[t].pair_scan.epi_permu_max : kNone,
                           permuted ? kNone : _records[t].pair_scan.epi_p_value,
-                          permuted ? kNone : _epi_f_tested[t], alpha, _records[t].pair_scan.epi_df1,
-                          _records[t].pair_scan.epi_df2, kTooFewPermutations,
-                          &_records[t].pair_scan.epi_crit_f, &_records[t].pair_scan.epi_crit_p);
+                          permuted ? kNone : _records[t].pair_scan.epi_f_tested, alpha,
+                          _records[t].pair_scan.epi_df1, _records[t].pair_scan.epi_df2,
+                          kTooFewPermutations, &_records[t].pair_scan.epi_crit_f,
+                          &_records[t].pair_scan.epi_crit_p);
   }
 }
 

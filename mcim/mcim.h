@@ -17,7 +17,8 @@
 //   mcim/mcim_heritability.cpp  heritabilities and variance components
 //   mcim/mcim_superior.cpp   superior genotype prediction
 //   mcim/mcim_indgeno.cpp    individual genotypic values
-//   mcim/mcim_output.cpp     the result file (OutputResult, OutputPlotQtl, OutputConfig)
+//   mcim/mcim_output.cpp     the result file (OutputResult, WriteResult, OutputPlotQtl,
+//                            OutputConfig)
 #pragma once
 
 #include <array>
@@ -36,6 +37,7 @@
 #include "record/prediction_field.h"
 #include "record/trait_column.h"
 #include "record/trait_record.h"
+#include "result_text/all_peaks_text.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
 
@@ -162,6 +164,11 @@ class MCIM {
   void MergeQtl();
   void EraseQtl(int trait, int k);
   void OutputAllPeaks1D(int precision);
+  // The peaks of every trait's profile by the peak rule of SearchPeak that also pass
+  // `also_keeps` (the profile, the point, the trait's critical F) when it is given.
+  using PeakTest = std::function<bool(const dvector& f, int point, double critical_f)>;
+  void SearchProfilePeaks(std::vector<std::vector<Locus>>& peaks, bool against_critical,
+                          const PeakTest& also_keeps) const;
 
   // ---- Effect rows (mcim_effects.cpp) ----
   void OutputQtlPos(int interval, double position, double left, double right, std::ostream& os,
@@ -173,6 +180,10 @@ class MCIM {
   bool OutputEffectEnv(const dvector& estimates, const dvector& se, const dvector& p,
                        std::ostream& os, int precision, int width) const;
   void OutputInterval(std::ostream& os, int width, int interval) const;
+  // An all-peaks text of a scan over `dimension` loci (result_text/all_peaks_text.h), each
+  // locus written as the effect rows write it.
+  std::string ComposeAllPeaks(int dimension, double critical_f, const std::vector<PeakRow>& peaks,
+                              int precision) const;
   // The columns every single-locus effect table starts with: QTL, interval, position, range,
   // and the additive effect with its SE and P value.
   static void OutputEffectHeadA(std::ostream& head, int name_width, int value_width);
@@ -230,6 +241,14 @@ class MCIM {
 
   // ---- Result file (mcim_output.cpp) ----
   void OutputPlotQtl(int trait, std::ostream& os, int precision);
+  // The whole result file of the interval-mapping models: header, the block of every trait with
+  // its QTL, pair and triplet sections, configuration section. The dominance forms add the
+  // heterosis texts of the records (with_heterosis), the full two-locus forms those of the pairs
+  // as well (with_epi_heterosis).
+  void WriteResult(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
+                   bool with_heterosis, bool with_epi_heterosis);
+  // The plot sections of the pair and triplet scans, after "_plot_QTL"; none in the root.
+  virtual void OutputInteractionPlots(int trait, std::ostream& os);
   // The configuration section; with_triplets adds the sentences of the triplet stage.
   void WriteConfig(std::ostream& os, int precision, bool with_triplets);
 

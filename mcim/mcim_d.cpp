@@ -3,7 +3,6 @@
 // heterosis texts, and superior genotypes with the F1 value and the superior hybrids.
 #include "mcim/mcim_d.h"
 
-#include <array>
 #include <cassert>
 #include <iomanip>
 #include <sstream>
@@ -11,10 +10,10 @@
 
 #include "mcim/environment_part.h"
 #include "numerics/error.h"
-#include "result_text/text_format.h"
 #include "population/data.h"
 #include "record/superior_lines.h"
 #include "result_text/effect_head.h"
+#include "result_text/text_format.h"
 #include "settings/analysis_settings.h"
 
 MCIM_D::MCIM_D(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
@@ -109,33 +108,10 @@ void MCIM_D::OutputHeritability(int precision, int width) {
 
 void MCIM_D::OutputVarComp(int precision, int width) { ComposeVarComp(precision, width, true); }
 
-// The root writes, per trait, the variance-components text and a line end (for a trait with
-// effect rows) and the heritability text and a line end; the heterosis texts go right after
-// each of them with their own line ends. They are joined to those two texts for the root's
-// pass, and the texts are put back afterwards.
-void MCIM_D::OutputResult(std::ostream& os, int precision, int width, bool plot_interval,
-                          bool plot_qtl) {
-  struct KeepTexts {
-    std::vector<TraitRecord>& records;
-    std::vector<std::array<std::string, 2>> kept;
-    explicit KeepTexts(std::vector<TraitRecord>& list) : records(list) {
-      for (const TraitRecord& record : records) {
-        kept.push_back({record.texts.var_comp_text, record.texts.herit_text});
-      }
-    }
-    ~KeepTexts() {
-      for (std::size_t t = 0; t < kept.size(); ++t) {
-        records[t].texts.var_comp_text = kept[t][0];
-        records[t].texts.herit_text = kept[t][1];
-      }
-    }
-  } keep_texts(_records);
-
-  for (int t = 0; t < _trait_num; ++t) {
-    _records[t].texts.var_comp_text += "\n" + _records[t].heterosis.heterosis_text;
-    _records[t].texts.herit_text += "\n" + _records[t].heterosis.qtl_heterosis_text;
-  }
-  MCIM::OutputResult(os, precision, width, plot_interval, plot_qtl);
+// The root's result file with the heterosis texts: the whole genotype's after the variance
+// components, the QTL's after the heritability table.
+void MCIM_D::OutputResult(std::ostream& os, int precision, int, bool plot_interval, bool plot_qtl) {
+  WriteResult(os, precision, plot_interval, plot_qtl, true, false);
 }
 
 void MCIM_D::PredictSuperior() {

@@ -85,18 +85,26 @@ void MCIM::OutputEffectHead(int trait, int name_width, int value_width) {
 
 void MCIM::OutputQtlPos(int interval, double position, double left, double right, std::ostream& os,
                         int name_width, int, bool with_range) const {
-  const int chr = _data->MkChr(interval);
-  const int j = _data->MkIndexChr(interval);
-  const std::string label = _data->ChrNum() > 1 ? ChrIntervalLabel(chr, j) : std::to_string(j + 1);
-  std::string left_name, right_name;
-  _data->IntvlMkNames(chr, j, left_name, right_name);
-  const std::string markers = left_name + "-" + right_name;
-  const double cm = _data->MkPosChr(chr, j) + position;
+  const MapPlace at = PlaceOnMap(*_data, interval, position);
+  const int j = at.interval_on_chromosome - 1;
+  const std::string label =
+      _data->ChrNum() > 1 ? ChrIntervalLabel(at.chromosome, j) : std::to_string(j + 1);
   if (with_range) {
-    WriteLocusCells(os, label, markers, name_width, cm, left, right);
+    WriteLocusCells(os, label, at.markers, name_width, at.position, left, right);
   } else {
-    WriteLocusCells(os, label, markers, name_width, cm);
+    WriteLocusCells(os, label, at.markers, name_width, at.position);
   }
+}
+
+std::string MCIM::ComposeAllPeaks(int dimension, double critical_f,
+                                  const std::vector<PeakRow>& peaks, int precision) const {
+  const int name_width = NameWidth();
+  const int value_width = ValueWidth(precision);
+  return AllPeaksText(dimension, critical_f, peaks, name_width, value_width,
+                      [&](std::ostream& os, const PeakLocus& locus) {
+                        OutputQtlPos(locus.interval, locus.position, 0.0, 0.0, os, name_width,
+                                     value_width, false);
+                      });
 }
 
 bool MCIM::OutputEffect(double estimate, double se, double p, std::ostream& os, int precision,

@@ -1,39 +1,46 @@
 // The result file of a mapping run: the header, one block per trait with the selector's and
-// the scan's plot sections and the texts the stages composed, and the configuration section.
+// the scans' plot sections and the texts the stages composed, and the configuration section.
 #include <cassert>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "mcim/mcim.h"
-#include "result_text/text_format.h"
 #include "population/data.h"
+#include "record/record_block.h"
 #include "result_text/config_section.h"
 #include "result_text/plot_sections.h"
+#include "result_text/text_format.h"
+#include "result_text/trait_block.h"
 #include "settings/analysis_settings.h"
 
 void MCIM::OutputResult(std::ostream& os, int precision, int, bool plot_interval, bool plot_qtl) {
+  WriteResult(os, precision, plot_interval, plot_qtl, false, false);
+}
+
+void MCIM::WriteResult(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
+                       bool with_heterosis, bool with_epi_heterosis) {
   assert(_data != nullptr || _trait_num == 0);
   SetNumberFormat(os, precision);
-  os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
+  WriteResultHeader(os);
   for (int t = 0; t < _trait_num; ++t) {
-    os << "_trait " << t + 1 << " " << _data->TraitName(t) << std::endl << std::endl;
-    if (plot_interval && _slct != nullptr) _slct->OutputResult(t, os, 2);
-    if (plot_qtl) OutputPlotQtl(t, os, 2);
-
-    const std::vector<std::string>& rows = _records[t].effects.effect_rows;
-    if (!rows.empty()) os << _records[t].texts.var_comp_text << std::endl;
-    if (_settings.show_all_peaks) os << _records[t].texts.all_peaks_text;
-    if (rows.size() >= 2) {
-      os << "_QTL_effect" << std::endl;
-      for (const std::string& row : rows) os << row << ";" << std::endl;
-    }
-    os << std::endl << _records[t].texts.herit_text << std::endl;
-    if (_settings.superior_prediction) os << _records[t].texts.superior_text << std::endl;
-    if (_settings.individual_genotype) os << _records[t].texts.ind_text << std::endl;
+    const BlockParts parts{EpiNum(t) > 0, TriNum(t) > 0, with_heterosis, with_epi_heterosis};
+    TraitBlock block = RecordTraitBlock(_records[t], _records[t], _settings, parts);
+    block.number = t + 1;
+    block.name = _data->TraitName(t);
+    block.plots = [this, t, plot_interval, plot_qtl](std::ostream& out) {
+      if (plot_interval && _slct != nullptr) _slct->OutputResult(t, out, 2);
+      if (plot_qtl) {
+        OutputPlotQtl(t, out, 2);
+        OutputInteractionPlots(t, out);
+      }
+    };
+    WriteTraitBlock(os, block);
   }
   OutputConfig(os, 2);
 }
+
+void MCIM::OutputInteractionPlots(int, std::ostream&) {}
 
 // The F profile of the trait's one-dimensional scan: critical value, then the interval,
 // the position within it and the F value of every test point in scan order.

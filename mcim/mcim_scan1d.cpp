@@ -23,6 +23,7 @@
 #include "platform/memory.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "record/peak_rows.h"
 #include "scan/permutation_f_test.h"
 #include "scan/scan_driver.h"
 #include "settings/analysis_settings.h"
@@ -382,6 +383,11 @@ void MCIM::CalcuCriticalF() {
 // not exceeded within W = floor(filtration_window / walk_speed) points on either side, the
 // window cut at segment ends; a point compared with others also needs an F of at least 1.
 void MCIM::SearchPeak(std::vector<std::vector<Locus>>& peaks, bool against_critical) {
+  SearchProfilePeaks(peaks, against_critical, nullptr);
+}
+
+void MCIM::SearchProfilePeaks(std::vector<std::vector<Locus>>& peaks, bool against_critical,
+                              const PeakTest& also_keeps) const {
   const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
   peaks.assign(_trait_num, std::vector<Locus>());
   for (int t = 0; t < _trait_num; ++t) {
@@ -393,6 +399,7 @@ void MCIM::SearchPeak(std::vector<std::vector<Locus>>& peaks, bool against_criti
       int lo = 0, hi = 0;
       PeakWindow(tp, i, window, &lo, &hi);
       if (!IsProfilePeak(f, i, lo, hi)) continue;
+      if (also_keeps && !also_keeps(f, i, _records[t].scan.crit_f)) continue;
       peaks[t].push_back(
           {.point = i, .interval = tp[i], .position = _records[t].scan.tp_distance[i]});
     }
@@ -486,24 +493,8 @@ void MCIM::EraseQtl(int trait, int k) {
 // The "_all_peaks_1D" text of every trait: every peak regardless of the critical value, with
 // its F value.
 void MCIM::OutputAllPeaks1D(int precision) {
-  for (TraitRecord& record : _records) record.texts.all_peaks_text.clear();
-  const int name_width = NameWidth();
-  const int value_width = precision + 8;
-  for (int t = 0; t < _trait_num; ++t) {
-    if (_records[t].loci.all_peak.empty()) continue;
-    std::ostringstream os;
-    os.setf(std::ios::fixed, std::ios::floatfield);
-    os.setf(std::ios::left, std::ios::adjustfield);
-    os << "_all_peaks_1D\n";
-    os << "_critical_value " << std::setprecision(2) << _records[t].scan.crit_f << "\n";
-    os << std::setw(10) << "QTL" << std::setw(name_width) << "interval" << std::setw(12)
-       << "position" << std::setw(value_width) << "F"
-       << "\n";
-    for (const Locus& peak : _records[t].loci.all_peak) {
-      OutputQtlPos(peak.interval, peak.position, 0.0, 0.0, os, name_width, value_width, false);
-      os << std::setprecision(2) << std::setw(10) << _records[t].scan.f_value[peak.point] << "\n";
-    }
-    os << "\n";
-    _records[t].texts.all_peaks_text = os.str();
+  for (TraitRecord& record : _records) {
+    record.texts.all_peaks_text =
+        ComposeAllPeaks(1, record.scan.crit_f, ProfilePeakRows(record), precision);
   }
 }

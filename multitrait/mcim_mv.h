@@ -171,13 +171,16 @@ class MCIM_MV : public virtual MCIM {
   void SortGenoValue(int env);
   // The plot sections of one trait: the group's profiles with the QTL that other traits of the
   // group report (and this one does not) flattened to the critical value.
-  void OutputTraitPlot(int group, int trait, bool plot_interval, bool plot_qtl, std::ostream& os,
-                       int precision) const;
+  virtual void OutputTraitPlot(int group, int trait, bool plot_interval, bool plot_qtl,
+                               std::ostream& os, int precision) const;
   void OutputTraitPlotQtl(int group, const ivector& qtl, std::ostream& os, int precision) const;
-  // The trait blocks of the result file; with with_heterosis (the dominance models) the
-  // record's "_heterosis" and "_QTL_heterosis" texts follow the trait's variance components and
-  // its QTL heritabilities.
-  void OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_qtl, bool with_heterosis);
+  // The result file: per group its correlation text and the blocks of its traits, with the pair
+  // section when the group has pairs; with with_heterosis (the dominance models) the record's
+  // "_heterosis" and "_QTL_heterosis" texts follow the trait's variance components and its QTL
+  // heritabilities, with with_epi_heterosis (the full two-locus models) its
+  // "_epistasis_heterosis" text follows the epistasis heritabilities.
+  void OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_qtl, bool with_heterosis,
+                         bool with_epi_heterosis);
 
   // The names of the traits of a group, from the group name.
   std::vector<std::string> GroupTraitNames(int group) const;

@@ -67,5 +67,5 @@ void MCIM_MV_D::OutputHeritability(int precision, int width) {
 void MCIM_MV_D::OutputVarComp(int precision, int width) { ComposeVarComp(precision, width, true); }
 
 void MCIM_MV_D::OutputResult(std::ostream& os, int, int, bool plot_interval, bool plot_qtl) {
-  OutputTraitBlocks(os, plot_interval, plot_qtl, true);
+  OutputTraitBlocks(os, plot_interval, plot_qtl, true, false);
 }

@@ -48,6 +48,9 @@ class MCIM_MV_I : public virtual MCIM_MV, public virtual MCIM_I {
   void OutputTraitEpiHead(int group, int trait, int name_width, int value_width);
 
   // ---- Result file (mcim_mv_i_output.cpp) ----
+  // The trait's plot sections are those of OutputTraitPlotEpi.
+  void OutputTraitPlot(int group, int trait, bool plot_interval, bool plot_qtl, std::ostream& os,
+                       int precision) const override;
   // The plot sections of one trait: the group's profiles with the QTL and the pairs that other
   // traits of the group report and this one does not lowered to the critical value.
   void OutputTraitPlotEpi(int group, int trait, bool plot_interval, bool plot_qtl, std::ostream& os,
@@ -59,10 +62,8 @@ class MCIM_MV_I : public virtual MCIM_MV, public virtual MCIM_I {
   // trait of the group (the rule of the QTL).
   ivector MaskedPairs(int group, int trait) const;
 
-  // The result file: the trait blocks with the pair block after the QTL block; the dominance
-  // models write the records' heterosis texts (with_heterosis) after the variance components
-  // and the QTL heritabilities, the full two-locus ones also the pairs' (with_epi_heterosis)
-  // after the epistasis heritabilities of every trait.
+  // The result file of the epistasis models: the stream's number format set on entry, then the
+  // trait blocks with their heterosis texts as OutputTraitBlocks writes them.
   void WriteEpiTraitBlocks(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
                            bool with_heterosis, bool with_epi_heterosis);
 

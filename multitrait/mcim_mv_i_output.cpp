@@ -21,50 +21,12 @@ void MCIM_MV_I::OutputResult(std::ostream& os, int precision, int, bool plot_int
 void MCIM_MV_I::WriteEpiTraitBlocks(std::ostream& os, int precision, bool plot_interval,
                                     bool plot_qtl, bool with_heterosis, bool with_epi_heterosis) {
   SetNumberFormat(os, precision);
-  os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
-  int number = 0;
-  for (int g = 0; g < _trait_num; ++g) {
-    const std::string& correlations = GroupOf(g).corr_text;
-    if (!correlations.empty()) os << correlations << std::endl;
-    const std::vector<std::string> names = GroupTraitNames(g);
-    for (int t = 0; t < static_cast<int>(names.size()); ++t) {
-      os << "_trait " << ++number << " " << names[t] << std::endl << std::endl;
-      OutputTraitPlotEpi(g, t, plot_interval, plot_qtl, os, 2);
-      const std::vector<std::string>& rows = RecordOf(g, t).effects.effect_rows;
-      const std::vector<std::string>& pair_rows = RecordOf(g, t).pairs.epi_rows;
-      if (!rows.empty() || !pair_rows.empty()) {
-        os << RecordOf(g, t).texts.var_comp_text << std::endl;
-        if (with_heterosis) os << RecordOf(g, t).heterosis.heterosis_text << std::endl;
-      }
-      if (_settings.show_all_peaks) os << _records[g].texts.all_peaks_text;
-      if (rows.size() >= 2) {
-        os << "_QTL_effect" << std::endl;
-        for (const std::string& row : rows) os << row << ";" << std::endl;
-      }
-      os << std::endl << RecordOf(g, t).texts.herit_text << std::endl;
-      if (with_heterosis) os << RecordOf(g, t).heterosis.qtl_heterosis_text << std::endl;
-      if (EpiNum(g) > 0) {
-        if (_settings.show_all_peaks && _settings.scan_2d) {
-          os << _records[g].texts.all_peaks_text_2d;
-        }
-        if (pair_rows.size() >= 2) {
-          os << "_epistasis_effect" << std::endl;
-          for (const std::string& row : pair_rows) os << row << ";" << std::endl;
-        }
-        os << std::endl << RecordOf(g, t).texts.epi_herit_text << std::endl;
-        if (with_epi_heterosis) {
-          os << RecordOf(g, t).heterosis.epi_heterosis_text << std::endl;
-        }
-      }
-      if (_settings.superior_prediction) {
-        os << RecordOf(g, t).texts.superior_text << std::endl;
-      }
-      if (_settings.individual_genotype) {
-        os << RecordOf(g, t).texts.ind_text << std::endl;
-      }
-    }
-  }
-  if (_settings.write_config) OutputConfig(os, 2);
+  OutputTraitBlocks(os, plot_interval, plot_qtl, with_heterosis, with_epi_heterosis);
+}
+
+void MCIM_MV_I::OutputTraitPlot(int group, int trait, bool plot_interval, bool plot_qtl,
+                                std::ostream& os, int precision) const {
+  OutputTraitPlotEpi(group, trait, plot_interval, plot_qtl, os, precision);
 }
 
 // A pair is lowered in a trait's plots by the rule of the QTL: when this trait does not report

@@ -8,46 +8,35 @@
 #include <vector>
 
 #include "multitrait/mcim_mv.h"
-#include "result_text/text_format.h"
 #include "numerics/segments.h"
 #include "population/data.h"
+#include "record/record_block.h"
 #include "result_text/plot_sections.h"
+#include "result_text/text_format.h"
+#include "result_text/trait_block.h"
 
 void MCIM_MV::OutputResult(std::ostream& os, int, int, bool plot_interval, bool plot_qtl) {
-  OutputTraitBlocks(os, plot_interval, plot_qtl, false);
+  OutputTraitBlocks(os, plot_interval, plot_qtl, false, false);
 }
 
 void MCIM_MV::OutputTraitBlocks(std::ostream& os, bool plot_interval, bool plot_qtl,
-                                bool with_heterosis) {
-  os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
+                                bool with_heterosis, bool with_epi_heterosis) {
+  WriteResultHeader(os);
   int number = 0;
   for (int g = 0; g < _trait_num; ++g) {
     const std::string& correlations = GroupOf(g).corr_text;
     if (!correlations.empty()) os << correlations << std::endl;
     const std::vector<std::string> names = GroupTraitNames(g);
+    const BlockParts parts{EpiNum(g) > 0, false, with_heterosis, with_epi_heterosis};
     for (int t = 0; t < static_cast<int>(names.size()); ++t) {
-      // An empty line follows the trait line, as in the result file of every model family.
-      os << "_trait " << ++number << " " << names[t] << std::endl << std::endl;
-      OutputTraitPlot(g, t, plot_interval, plot_qtl, os, 2);
-      const std::vector<std::string>& rows = RecordOf(g, t).effects.effect_rows;
-      if (!rows.empty()) {
-        os << RecordOf(g, t).texts.var_comp_text << std::endl;
-        if (with_heterosis) os << RecordOf(g, t).heterosis.heterosis_text << std::endl;
-      }
-      if (_settings.show_all_peaks) os << _records[g].texts.all_peaks_text;
-      if (rows.size() > 1) {
-        os << "_QTL_effect" << std::endl;
-        for (const std::string& row : rows) os << row << ";" << std::endl;
-      }
-      os << std::endl;
-      os << RecordOf(g, t).texts.herit_text << std::endl;
-      if (with_heterosis) os << RecordOf(g, t).heterosis.qtl_heterosis_text << std::endl;
-      if (_settings.superior_prediction) {
-        os << RecordOf(g, t).texts.superior_text << std::endl;
-      }
-      if (_settings.individual_genotype) {
-        os << RecordOf(g, t).texts.ind_text << std::endl;
-      }
+      // The group's record holds the all-peaks texts of the group's scans.
+      TraitBlock block = RecordTraitBlock(RecordOf(g, t), _records[g], _settings, parts);
+      block.number = ++number;
+      block.name = names[t];
+      block.plots = [this, g, t, plot_interval, plot_qtl](std::ostream& out) {
+        OutputTraitPlot(g, t, plot_interval, plot_qtl, out, 2);
+      };
+      WriteTraitBlock(os, block);
     }
   }
   if (_settings.write_config) OutputConfig(os, 2);

@@ -20,6 +20,7 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "mcim/mcim.h"
@@ -101,6 +102,9 @@ class MCIM_MT : public virtual MCIM {
   const std::vector<dvector>& PairCoeff() const { return _D_coeff; }
 
   // ---- Effect tables (mcim_mt_tables.cpp) ----
+  // Labels "A1" .. "An" of the parents and "D12" .. "D(n-1)n" of the allele pairs.
+  std::vector<std::string> ParentLabels() const;
+  std::vector<std::string> PairLabels() const;
   // Appends the cells of one row for the effect groups of one QTL (kind 0: parents, 1: allele
   // pairs) or epistatic pair (kind 2: cells) and tells whether one of its P values lies below
   // the putative-QTL level.

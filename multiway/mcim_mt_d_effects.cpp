@@ -25,11 +25,8 @@ void MCIM_MT_D::OutputEffectHead(int trait, int name_width, int value_width) {
   MCIM_MT::OutputEffectHead(trait, name_width, value_width);
   std::ostringstream pairs;
   pairs.setf(std::ios::left, std::ios::adjustfield);
-  for (int i = 1; i < _parent_num; ++i) {
-    for (int j = i + 1; j <= _parent_num; ++j) {
-      WriteEffectHeadCells(pairs, "D" + std::to_string(i) + std::to_string(j), value_width,
-                           value_width);
-    }
+  for (const std::string& label : PairLabels()) {
+    WriteEffectHeadCells(pairs, label, value_width, value_width);
   }
   _records[trait].effects.effect_rows.front() += pairs.str();
 }

@@ -44,13 +44,11 @@ void MCIM_MT_D_GE::ReadQtlTable(int t, const MultiwayDesign&, mixed_model_MT& mo
                                 int cell_width) {
   const std::vector<Locus>& qtl = QtlLoci(t);
   const int qtl_num = static_cast<int>(qtl.size());
-  for (std::vector<std::vector<std::string>>* table : {&_effect_text, &_effect_text_GE}) {
-    table->resize(_trait_num);
-    (*table)[t].clear();
-  }
-  if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
   TraitRecord& record = _records[t];
   QtlEffects& effects = record.effects;
+  const SplitTables tables =
+      TraitSplitTables(t, _effect_text, _effect_text_GE, effects.effect_rows);
+  if (qtl_num > 0) OutputEffectHead(t, name_width, cell_width);
   for (std::vector<dvector>* list :
        {&record.A_eff, &record.A_p, &record.A_se, &record.D_eff, &record.D_p, &record.D_se,
         &record.AE_se, &record.DE_se, &effects.qtl_ae, &effects.qtl_ae_p, &effects.qtl_de,
@@ -71,12 +69,8 @@ void MCIM_MT_D_GE::ReadQtlTable(int t, const MultiwayDesign&, mixed_model_MT& mo
                   significant;
     significant = ReadEnvCells(t, q, model, environment, precision, cell_width, 0) || significant;
     significant = ReadEnvCells(t, q, model, environment, precision, cell_width, 1) || significant;
-    if (significant) {
-      _effect_text[t].push_back(position.str() + genetic.str());
-      _effect_text_GE[t].push_back(position.str() + environment.str());
-      effects.effect_rows.push_back(position.str() + genetic.str() + environment.str());
-    }
-    effects.qtl_sig.push_back(significant ? 1 : 0);
+    KeepSplitRow(tables, position.str(), genetic.str(), environment.str(), significant,
+                 effects.qtl_sig);
   }
   effects.effect_tables[0] = effects.effect_rows;
 }
@@ -90,14 +84,12 @@ void MCIM_MT_D_GE::OutputEffectHead(int trait, int name_width, int value_width) 
       WriteEffectHeadCells(genetic, label, value_width, value_width);
     }
   }
-  EnvHeadCells(environment, ParentLabels(), value_width);
-  EnvHeadCells(environment, PairLabels(), value_width);
-  auto first = [](std::vector<std::string>& rows, const std::string& head) {
-    rows.insert(rows.begin(), head);
-  };
-  first(_effect_text[trait], position.str() + genetic.str());
-  first(_effect_text_GE[trait], position.str() + environment.str());
-  first(_records[trait].effects.effect_rows, position.str() + genetic.str() + environment.str());
+  for (const auto& labels : {ParentLabels(), PairLabels()}) {
+    WriteEnvBlockHeadCells(environment, labels, _env_num, value_width, value_width);
+  }
+  InsertSplitHead(
+      {_effect_text[trait], _effect_text_GE[trait], _records[trait].effects.effect_rows},
+      position.str(), genetic.str(), environment.str());
 }
 
 void MCIM_MT_D_GE::CalcuHeritability(int trait) {

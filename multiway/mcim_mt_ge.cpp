@@ -28,19 +28,3 @@ void MCIM_MT_GE::CalcuPosCoeff(int trait, int interval, double position, matrix&
   MCIM_MT::CalcuPosCoeff(trait, interval, position, parents);
   MatFunc::interact_coeff(parents, _x_env[trait], out);
 }
-
-std::vector<std::string> MCIM_MT_GE::ParentLabels() const {
-  std::vector<std::string> labels;
-  for (int i = 1; i <= _parent_num; ++i) labels.push_back("A" + std::to_string(i));
-  return labels;
-}
-
-std::vector<std::string> MCIM_MT_GE::PairLabels() const {
-  std::vector<std::string> labels;
-  for (int i = 1; i < _parent_num; ++i) {
-    for (int j = i + 1; j <= _parent_num; ++j) {
-      labels.push_back("D" + std::to_string(i) + std::to_string(j));
-    }
-  }
-  return labels;
-}

@@ -4,8 +4,9 @@
 //
 // Where the operations are defined:
 //   multiway/mcim_mt_ge.cpp          construction, the environment designs, the scan columns
-//   multiway/mcim_mt_ge_effects.cpp  effect estimation, the table header, the environment
-//                                    shares of the heritabilities and their text
+//   multiway/mcim_mt_ge_effects.cpp  effect estimation, the table header, the split tables of
+//                                    the subclasses, the environment shares of the
+//                                    heritabilities and their text
 #pragma once
 
 #include <functional>
@@ -56,11 +57,25 @@ class MCIM_MT_GE : public virtual MCIM_MT {
                     double var_p) const;
 
  protected:
-  // The cells "label i E k" (with "SE" and "P-Value") of every environment (outer) and member
-  // label (inner).
-  void EnvHeadCells(std::ostream& head, const std::vector<std::string>& labels, int value_width,
-                    const char* p_label = "P-Value") const;
-  // Labels "A1" .. "An" of the parents and "D12" .. of the allele pairs.
-  std::vector<std::string> ParentLabels() const;
-  std::vector<std::string> PairLabels() const;
+  // The tables of the environment classes with dominance or pairs keep every row, the head
+  // first, three times, each starting with the row's position cells: with its genetic cells (A
+  // and D, or AA), with its environment cells, and with both (the trait's rows of record).
+  struct SplitTables {
+    std::vector<std::string>& genetic;
+    std::vector<std::string>& environment;
+    std::vector<std::string>& both;
+  };
+  // Trait t's split tables: the per-trait genetic and environment tables sized to the traits and
+  // t's entries emptied; the rows of record as they are.
+  SplitTables TraitSplitTables(int t, std::vector<std::vector<std::string>>& genetic,
+                               std::vector<std::vector<std::string>>& environment,
+                               std::vector<std::string>& both) const;
+  // Puts the head first in each of the three tables.
+  static void InsertSplitHead(const SplitTables& tables, const std::string& position,
+                              const std::string& genetic, const std::string& environment);
+  // Appends a row to the three tables when it holds a significant effect; its flag (1 kept,
+  // 0 not) goes to `flags` in every case.
+  static void KeepSplitRow(const SplitTables& tables, const std::string& position,
+                           const std::string& genetic, const std::string& environment,
+                           bool significant, ivector& flags);
 };

@@ -1,7 +1,8 @@
 // Effect estimation of the multiway environment model: one mixed model per trait with, for every
 // QTL, its parent-allele block and the block of its products with the environment indicators;
-// the QTL rows with the parent cells and the cells of every environment; the environment shares
-// of the heritabilities and the "_QTL_heritability" text.
+// the QTL rows with the parent cells and the cells of every environment; the split tables of the
+// subclasses with dominance or pairs; the environment shares of the heritabilities and the
+// "_QTL_heritability" text.
 #include <cassert>
 #include <iomanip>
 #include <sstream>
@@ -17,21 +18,40 @@ void MCIM_MT_GE::EstimateEffect(int precision) {
   FitParentAlleleEffects(precision, design);
 }
 
-void MCIM_MT_GE::EnvHeadCells(std::ostream& head, const std::vector<std::string>& labels,
-                              int value_width, const char* p_label) const {
-  for (int k = 1; k <= _env_num; ++k) {
-    for (const std::string& label : labels) {
-      WriteEffectHeadCells(head, label + "E" + std::to_string(k), value_width, value_width,
-                           p_label);
-    }
+MCIM_MT_GE::SplitTables MCIM_MT_GE::TraitSplitTables(
+    int t, std::vector<std::vector<std::string>>& genetic,
+    std::vector<std::vector<std::string>>& environment, std::vector<std::string>& both) const {
+  assert(t >= 0 && t < _trait_num);
+  for (std::vector<std::vector<std::string>>* table : {&genetic, &environment}) {
+    table->resize(_trait_num);
+    (*table)[t].clear();
   }
+  return {genetic[t], environment[t], both};
+}
+
+void MCIM_MT_GE::InsertSplitHead(const SplitTables& tables, const std::string& position,
+                                 const std::string& genetic, const std::string& environment) {
+  tables.genetic.insert(tables.genetic.begin(), position + genetic);
+  tables.environment.insert(tables.environment.begin(), position + environment);
+  tables.both.insert(tables.both.begin(), position + genetic + environment);
+}
+
+void MCIM_MT_GE::KeepSplitRow(const SplitTables& tables, const std::string& position,
+                              const std::string& genetic, const std::string& environment,
+                              bool significant, ivector& flags) {
+  if (significant) {
+    tables.genetic.push_back(position + genetic);
+    tables.environment.push_back(position + environment);
+    tables.both.push_back(position + genetic + environment);
+  }
+  flags.push_back(significant ? 1 : 0);
 }
 
 void MCIM_MT_GE::OutputEffectHead(int trait, int name_width, int value_width) {
   MCIM_MT::OutputEffectHead(trait, name_width, value_width);
   std::ostringstream env;
   env.setf(std::ios::left, std::ios::adjustfield);
-  EnvHeadCells(env, ParentLabels(), value_width);
+  WriteEnvBlockHeadCells(env, ParentLabels(), _env_num, value_width, value_width);
   _records[trait].effects.effect_rows.front() += env.str();
 }
 

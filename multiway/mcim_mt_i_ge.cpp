@@ -50,12 +50,10 @@ void MCIM_MT_I_GE::ReadEpiTable(int t, const MultiwayDesign&, mixed_model_MT& mo
                                 int cell_width) {
   const std::vector<LocusPair>& pairs = _records[t].pairs.epi_pair;
   const int pair_num = static_cast<int>(pairs.size());
-  for (std::vector<std::vector<std::string>>* table : {&_epi_effect_text, &_epi_effect_text_GE}) {
-    table->resize(_trait_num);
-    (*table)[t].clear();
-  }
-  if (pair_num > 0) OutputEpiEffectHead(t, name_width, cell_width);
   TraitRecord& record = _records[t];
+  const SplitTables tables =
+      TraitSplitTables(t, _epi_effect_text, _epi_effect_text_GE, record.pairs.epi_rows);
+  if (pair_num > 0) OutputEpiEffectHead(t, name_width, cell_width);
   for (std::vector<dvector>* list : {&record.AA_eff, &record.AA_p, &record.AA_se, &record.AAE_se,
                                      &record.pairs.epi_aae, &record.pairs.epi_aae_p}) {
     list->assign(pair_num, dvector());
@@ -73,12 +71,7 @@ void MCIM_MT_I_GE::ReadEpiTable(int t, const MultiwayDesign&, mixed_model_MT& mo
     bool significant = OutputParentEffects(record.AA_eff[p], record.AA_se[p], record.AA_p[p],
                                            _AA_sn[p], aa, p, precision, cell_width, 2);
     significant = ReadEnvCells(t, p, model, aae, precision, cell_width, 2) || significant;
-    if (significant) {
-      _epi_effect_text[t].push_back(position.str() + aa.str());
-      _epi_effect_text_GE[t].push_back(position.str() + aae.str());
-      record.pairs.epi_rows.push_back(position.str() + aa.str() + aae.str());
-    }
-    record.pairs.epi_sig.push_back(significant ? 1 : 0);
+    KeepSplitRow(tables, position.str(), aa.str(), aae.str(), significant, record.pairs.epi_sig);
   }
   record.pairs.epi_effect_tables[0] = record.pairs.epi_rows;
 }
@@ -95,13 +88,10 @@ void MCIM_MT_I_GE::OutputEpiEffectHead(int trait, int name_width, int value_widt
       WriteEffectHeadCells(aa, cells.back(), value_width, value_width);
     }
   }
-  EnvHeadCells(aae, cells, value_width, "P-value");
-  auto first = [](std::vector<std::string>& rows, const std::string& head) {
-    rows.insert(rows.begin(), head);
-  };
-  first(_epi_effect_text[trait], position.str() + aa.str());
-  first(_epi_effect_text_GE[trait], position.str() + aae.str());
-  first(_records[trait].pairs.epi_rows, position.str() + aa.str() + aae.str());
+  WriteEnvBlockHeadCells(aae, cells, _env_num, value_width, value_width, "P-value");
+  InsertSplitHead(
+      {_epi_effect_text[trait], _epi_effect_text_GE[trait], _records[trait].pairs.epi_rows},
+      position.str(), aa.str(), aae.str());
 }
 
 void MCIM_MT_I_GE::CalcuHeritability(int trait) {

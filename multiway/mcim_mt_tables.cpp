@@ -2,13 +2,13 @@
 // estimate (with the serial number of its effect group), standard error and P value per parent,
 // in one block or one block per environment.
 #include <cassert>
-#include <iomanip>
 #include <sstream>
 #include <string>
 
 #include "multiway/mcim_mt.h"
 #include "numerics/error.h"
 #include "result_text/effect_head.h"
+#include "result_text/effect_row.h"
 
 namespace {
 
@@ -18,32 +18,39 @@ struct MemberValues {
   dvector eff, se, p;
 };
 
-// The cells of one member: its estimate in the general number format with the serial number in
-// brackets, then its standard error and P value in the stream's notation; "---" three times for
-// a member without an effect of its own.
-void MemberCells(std::ostream& os, int serial, double eff, double se, double p, int precision,
-                 int cw) {
-  if (serial == -1) {
-    os << std::setw(cw) << "---" << std::setw(cw) << "---" << std::setw(cw) << "---";
-    return;
+// The cells of every member, in serial-number order.
+void WriteMembers(std::ostream& os, const ivector& sn, const MemberValues& values, int precision,
+                  int cw) {
+  for (std::size_t m = 0; m < sn.size(); ++m) {
+    WriteGroupMemberCells(os, sn[m], values.eff[m], values.se[m], values.p[m], precision, cw);
   }
-  std::ostringstream estimate;
-  estimate.precision(precision);
-  estimate << eff << "(" << serial << ")";
-  os << std::setw(cw) << estimate.str();
-  os.precision(precision);
-  os << std::setw(cw) << se << std::setw(cw) << p;
 }
 
 }  // namespace
+
+std::vector<std::string> MCIM_MT::ParentLabels() const {
+  std::vector<std::string> labels;
+  for (int i = 1; i <= _parent_num; ++i) labels.push_back("A" + std::to_string(i));
+  return labels;
+}
+
+std::vector<std::string> MCIM_MT::PairLabels() const {
+  std::vector<std::string> labels;
+  for (int i = 1; i < _parent_num; ++i) {
+    for (int j = i + 1; j <= _parent_num; ++j) {
+      labels.push_back("D" + std::to_string(i) + std::to_string(j));
+    }
+  }
+  return labels;
+}
 
 void MCIM_MT::OutputEffectHead(int trait, int name_width, int value_width) {
   assert(trait >= 0 && trait < static_cast<int>(_records.size()));
   std::ostringstream head;
   head.setf(std::ios::left, std::ios::adjustfield);
   WriteLocusHeadCells(head, name_width);
-  for (int i = 1; i <= _parent_num; ++i) {
-    WriteEffectHeadCells(head, "A" + std::to_string(i), value_width, value_width);
+  for (const std::string& label : ParentLabels()) {
+    WriteEffectHeadCells(head, label, value_width, value_width);
   }
   std::vector<std::string>& rows = _records[trait].effects.effect_rows;
   rows.insert(rows.begin(), head.str());
@@ -95,10 +102,7 @@ bool MCIM_MT::OutputParentEffects(dvector eff, dvector se, dvector p, ivector sn
   assert(index >= 0 && index < static_cast<int>(groups.size()));
   // Allele-pair groups name genotype classes, which start after the n homozygotes.
   const int offset = kind == 1 ? _parent_num : 0;
-  const MemberValues values = Spread(groups[index], eff, se, p, sn, offset, 0);
-  for (std::size_t m = 0; m < sn.size(); ++m) {
-    MemberCells(os, sn[m], values.eff[m], values.se[m], values.p[m], precision, cw);
-  }
+  WriteMembers(os, sn, Spread(groups[index], eff, se, p, sn, offset, 0), precision, cw);
   return AnyBelow(p, _settings.sl_putative);
 }
 
@@ -113,10 +117,7 @@ bool MCIM_MT::OutputParentEffectsGE(dvector eff, dvector se, dvector p, ivector 
   const int offset = kind == 1 ? _parent_num : 0;
   const int group_num = static_cast<int>(groups.size());
   for (int k = 0; k < _env_num; ++k) {
-    const MemberValues values = Spread(groups, eff, se, p, sn, offset, k * group_num);
-    for (std::size_t m = 0; m < sn.size(); ++m) {
-      MemberCells(os, sn[m], values.eff[m], values.se[m], values.p[m], precision, cw);
-    }
+    WriteMembers(os, sn, Spread(groups, eff, se, p, sn, offset, k * group_num), precision, cw);
   }
   return AnyBelow(p, _settings.sl_putative);
 }

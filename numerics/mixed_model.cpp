@@ -377,9 +377,7 @@ void mixed_model::size_minque_system() {
   _S.assign(_k + 1, dvector(_k + 1, 0.0));
 }
 
-void mixed_model::minque_solve() {
-  calcu_Q();
-  size_minque_system();
+void mixed_model::fill_minque_system() {
   matrix M;
   int col = 0;
   for (int f = 0; f <= _k; ++f) {
@@ -399,6 +397,12 @@ void mixed_model::minque_solve() {
       _S[l][f] = s;
     }
   }
+}
+
+void mixed_model::minque_solve() {
+  calcu_Q();
+  size_minque_system();
+  fill_minque_system();
   solve_minque_system();
 }
 

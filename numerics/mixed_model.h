@@ -168,6 +168,9 @@ class mixed_model {
   void var_floor();
   // Sets `_Uy`, `_r` and `_S` to their sizes for K+1 components.
   void size_minque_system();
+  // The left-hand side `_S` of the MINQUE equations, tr(Q U_f U_f' Q U_l U_l'), and through
+  // calcu_Uy the right-hand sides of every component f.
+  void fill_minque_system();
   // Replaces `_S` by its pseudo-inverse and sets `_var` = `_S` `_r`.
   void solve_minque_system();
   // Sum over the random columns of component l and the columns m of M of (m'u)^2.

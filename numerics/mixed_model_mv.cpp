@@ -81,25 +81,7 @@ void mixed_model_MV::minque_solve() {
   _Uy_mv.assign(k, matrix(_k + 1));
   _r_mv.assign(m, dvector(_k + 1, 0.0));
   _S.assign(_k + 1, dvector(_k + 1, 0.0));
-  matrix M;
-  int col = 0;
-  for (int f = 0; f <= _k; ++f) {
-    if (f < _k) calcu_QU(M, f, col);
-    const matrix& QU = f < _k ? M : _Q;  // Q V_K Q = Q Q: the columns of Q itself
-    calcu_Uy(QU, f);
-    for (int l = f; l <= _k; ++l) {
-      double s = 0.0;
-      if (l < _k) {
-        s = trace_QVQV(QU, l);
-      } else {
-        for (const dvector& column : QU) {
-          for (double v : column) s += v * v;
-        }
-      }
-      _S[f][l] = s;
-      _S[l][f] = s;
-    }
-  }
+  fill_minque_system();
   mat_function::inverse_svdcmp(_S, kSvdTolerance);
   // The same generalised inverse applied to every trait's and every pair's right-hand sides.
   _var_mv.assign(_k + 1, dvector(m, 0.0));

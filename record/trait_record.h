@@ -70,6 +70,9 @@ struct PairScan {
   // The F grid: one row per row-axis point (outer index), one value per column point.
   std::vector<dvector> epi_f_value;
   dvector epi_p_value;
+  // Without permutations: F of every grid test in test order, the partner of epi_p_value for the
+  // false-discovery-rate rule (the SNP member _f_tested_2d).
+  dvector epi_f_tested;
   dvector epi_permu_max;
   double epi_df1 = 0.0;
   double epi_df2 = 0.0;
@@ -122,6 +125,24 @@ struct TripletEffects {
   std::vector<dvector> tri_aaae_p;
   ivector tri_sig;
   std::vector<std::string> tri_rows;  // header row, then significant rows
+};
+
+// The three-dimensional scan of the triplet models: the grid with its axes and the F values of
+// the tested triples, P and F of every test in test order (without permutations), the
+// permutation maxima, degrees of freedom and critical values; the triplets that detection among
+// the known loci keeps (loci ordered by genome key) and every peak of the grid when all peaks are
+// shown (grid indexes in Locus::point). The triplets themselves are in triplets.triplets.
+struct TripletScan {
+  TriGrid tri_grid;
+  dvector tri_p_value;
+  dvector tri_f_tested;
+  dvector tri_permu_max;
+  double tri_df1 = 0.0;
+  double tri_df2 = 0.0;
+  double tri_crit_p = 0.0;
+  double tri_crit_f = 0.0;
+  std::vector<LocusTriplet> tri_detected;
+  std::vector<LocusTriplet> all_triplets;
 };
 
 // Variance components and heritabilities: the shares of V(P), the totals Q^2 and the
@@ -228,6 +249,7 @@ struct IndividualValues {
 struct TraitTexts {
   std::string all_peaks_text;     // "_all_peaks_1D"
   std::string all_peaks_text_2d;  // "_all_peaks_2D"
+  std::string all_peaks_text_3d;  // "_all_peaks_3D"
   std::string var_comp_text;
   std::string herit_text;
   std::string epi_herit_text;
@@ -270,6 +292,7 @@ struct TraitRecord {
   PairScan pair_scan;
   PairEffects pairs;
   TripletEffects triplets;
+  TripletScan tri_scan;
   Heritabilities herit;
   SuperiorGenotypes superior;
   IndividualValues individuals;
@@ -313,33 +336,21 @@ struct TraitRecord {
   std::string qtl_text;
   std::string epi_text;
   std::string tri_text;
-  // Without permutations: F of every pair test in test order (beside pair_scan.epi_p_value).
-  dvector f_tested_2d;
   // The F grid of the pair scan, stored by the cells that can hold a test.
   PairGrid f_grid_2d;
   // The pairs of main-effect QTL that detection keeps, before they join pairs.epi_pair (also
   // the interval models' member _det_pair).
   std::vector<LocusPair> detected_epi_pair;
-  // The three-dimensional scan of the triplet models: the grid's axes (scan interval and
-  // position of every point of the three axes), P and F of every test without permutations,
-  // degrees of freedom, permutation maxima and critical values; every peak of the grid (the
-  // members _all_peak_idx_3d, _all_peak_interval_3d, _all_peak_pos_3d), the detected triplets
-  // of the model's loci (_detected_tri_interval, _detected_tri_pos), the triplets' blocks and the
-  // all-peaks text.
+  // The axes of the three-dimensional scan (scan interval and position of every point of the
+  // three axes) and the triplets' blocks. The rest of that scan is tri_scan: the grid
+  // (_f_grid_3d as tri_grid), P and F of every test (_p_value_3d, _f_tested_3d), degrees of
+  // freedom, permutation maxima and critical values (_df1_3d ... _critical_p_3d), every peak
+  // (_all_peak_idx_3d, _all_peak_interval_3d, _all_peak_pos_3d as all_triplets) and the
+  // detected triplets (_detected_tri_interval, _detected_tri_pos as tri_detected); the
+  // all-peaks text is texts.all_peaks_text_3d.
   std::vector<ivector> grid_interval_3d;
   std::vector<dvector> grid_dist_3d;
-  TriGrid f_grid_3d;  // the F values of the stored triples
-  dvector p_value_3d;
-  dvector f_tested_3d;
-  double df1_3d = 0.0;
-  double df2_3d = 0.0;
-  dvector permu_max_f_3d;
-  double critical_f_3d = 0.0;
-  double critical_p_3d = 0.0;
-  std::vector<LocusTriplet> all_tri_peak;
-  std::vector<LocusTriplet> detected_tri;
   std::vector<matrix> tri_coeff;
-  std::string all_peaks_text_3d;
 
   // ---- Multiway models: effects of parent-allele groups ----
   // Per QTL (A, D) or epistatic pair (AA), per effect group, that is per set of parents, allele

@@ -25,3 +25,12 @@ void WriteEnvEffectHeadCells(std::ostream& os, const std::string& label, int env
     WriteEffectHeadCells(os, label + std::to_string(env), value_width, stat_width);
   }
 }
+
+void WriteEnvBlockHeadCells(std::ostream& os, const std::vector<std::string>& labels, int env_num,
+                            int value_width, int stat_width, const char* p_label) {
+  for (int env = 1; env <= env_num; ++env) {
+    for (const std::string& label : labels) {
+      WriteEffectHeadCells(os, label + "E" + std::to_string(env), value_width, stat_width, p_label);
+    }
+  }
+}

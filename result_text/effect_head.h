@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 // Width of the "SE" and "P-Value" cells of the one- and two-parent tables.
 constexpr int kEffectStatWidth = 12;
@@ -34,3 +35,10 @@ void WriteEffectHeadCells(std::ostream& os, const std::string& label, int value_
 // environment's number (AE1, AE2, ...), each with its "SE" and "P-Value" cells.
 void WriteEnvEffectHeadCells(std::ostream& os, const std::string& label, int env_num,
                              int value_width, int stat_width = kEffectStatWidth);
+
+// The head cells of a block of effects in each of `env_num` environments, environment by
+// environment and label by label inside: the label, "E" and the environment's number (A1E1,
+// A2E1, ..., A1E2, ...), each with its "SE" and P-value cells.
+void WriteEnvBlockHeadCells(std::ostream& os, const std::vector<std::string>& labels, int env_num,
+                            int value_width, int stat_width = kEffectStatWidth,
+                            const char* p_label = "P-Value");

@@ -4,6 +4,8 @@
 #include <iomanip>
 #include <sstream>
 
+#include "population/data.h"
+
 namespace {
 
 // A number in fixed notation with one decimal (positions and ranges in cM).
@@ -29,6 +31,18 @@ void WriteLocusCells(std::ostream& os, const std::string& label, const std::stri
   os << std::setw(15) << OneDecimal(range_left) + "-" + OneDecimal(range_right);
 }
 
+MapPlace PlaceOnMap(const data& pop, int interval, double offset) {
+  MapPlace place;
+  place.chromosome = pop.MkChr(interval);
+  const int j = pop.MkIndexChr(interval);
+  place.interval_on_chromosome = j + 1;
+  std::string left, right;
+  pop.IntvlMkNames(place.chromosome, j, left, right);
+  place.markers = left + "-" + right;
+  place.position = pop.MkPosChr(place.chromosome, j) + offset;
+  return place;
+}
+
 void WriteEffectCells(std::ostream& os, double estimate, double se, double p, int precision,
                       int width) {
   os.precision(precision);
@@ -36,4 +50,18 @@ void WriteEffectCells(std::ostream& os, double estimate, double se, double p, in
   os.precision(6);
   os << std::setw(width) << p;
   os.precision(precision);
+}
+
+void WriteGroupMemberCells(std::ostream& os, int serial, double estimate, double se, double p,
+                           int precision, int width) {
+  if (serial == -1) {
+    for (int cell = 0; cell < 3; ++cell) os << std::setw(width) << "---";
+    return;
+  }
+  std::ostringstream with_group;
+  with_group.precision(precision);
+  with_group << estimate << "(" << serial << ")";
+  os << std::setw(width) << with_group.str();
+  os.precision(precision);
+  os << std::setw(width) << se << std::setw(width) << p;
 }

@@ -1,9 +1,23 @@
 // The plot sections of the result file.
 #include "result_text/plot_sections.h"
 
-void WritePlotKeyword(std::ostream& os, const char* keyword, double critical_f) {
+namespace {
+
+template <typename Critical>
+void KeywordLines(std::ostream& os, const char* keyword, Critical critical_f) {
   os << keyword << "\n";
   os << "_critical_value " << critical_f << "\n";
+}
+
+}  // namespace
+
+void WritePlotKeyword(std::ostream& os, const char* keyword, double critical_f) {
+  KeywordLines(os, keyword, critical_f);
+}
+
+void WriteUntestedPlot(std::ostream& os, const char* keyword) {
+  KeywordLines(os, keyword, 0);
+  EndGrid(os);
 }
 
 void WriteIntervalPlot(std::ostream& os, double critical_f, const ivector& intervals,

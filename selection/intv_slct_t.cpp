@@ -16,6 +16,7 @@
 #include "numerics/hend3.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "result_text/plot_sections.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -307,27 +308,7 @@ void intv_slct_T::OutputResult(int trait, std::ostream& os, int precision) const
       _cand_pairs[trait][0].empty()) {
     return;
   }
-  const ivector& axis_a = _pair_axes[trait][0];
-  const ivector& axis_b = _pair_axes[trait][1];
-  const int na = static_cast<int>(axis_a.size());
-  const int nb = static_cast<int>(axis_b.size());
-  // Every cell in the order i (axis A), j (axis B), k (interval list).
-  auto each_cell = [&](auto write) {
-    for (int i = 0; i < na; ++i) {
-      for (int j = 0; j < nb; ++j) {
-        for (int k = 0; k < _intv_num; ++k) write(i, j, k);
-      }
-    }
-    os << ";" << std::endl;
-  };
-  os << "_plot_interval_triplet_interaction" << std::endl;
-  os << "_critical_value " << _critical_f_value_3d[trait] << std::endl;
-  os << "_interval_x ";
-  each_cell([&](int, int, int k) { os << _intervals[k] << " "; });
-  os << "_interval_y ";
-  each_cell([&](int, int j, int) { os << axis_b[j] << " "; });
-  os << "_interval_z ";
-  each_cell([&](int i, int, int) { os << axis_a[i] << " "; });
-  each_cell([&](int i, int j, int k) { os << F3D(trait, i, j, k) << " "; });
-  os << std::endl;
+  WriteIntervalTripletPlot(os, _critical_f_value_3d[trait], _pair_axes[trait][0],
+                           _pair_axes[trait][1], _intervals,
+                           [&](int i, int j, int k) { return F3D(trait, i, j, k); });
 }

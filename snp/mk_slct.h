@@ -17,6 +17,7 @@
 //   snp/mk_slct_indgeno.cpp  the genotypic values of the individuals
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -28,6 +29,8 @@
 #include "record/individual_values.h"
 #include "record/prediction_field.h"
 #include "record/trait_record.h"
+#include "result_text/all_peaks_text.h"
+#include "result_text/variance_text.h"
 #include "settings/analysis_settings.h"
 
 class data;
@@ -134,6 +137,10 @@ class mk_slct {
   void OutputPlotQtl(int trait, std::ostream& out, int precision) const;
   void OutputConfig(std::ostream& out, int precision) const;
   void OutputAllPeaks1D(int precision);
+  // An all-peaks text of a scan over `dimension` SNPs (result_text/all_peaks_text.h), each SNP
+  // written as the effect rows write it.
+  std::string ComposeAllPeaks(int dimension, double critical_f, const std::vector<PeakRow>& peaks,
+                              int precision) const;
   // The width of the marker-name cells: twice the longest marker name plus 5, at least 12.
   int NameWidth() const;
 
@@ -245,12 +252,22 @@ class mk_slct {
   // (and, with dominance, then the dominance column) times each environment indicator; the
   // records of the trait missing at the interval's left marker.
   ivector EnvCoeffBlock(int trait, int interval, double pos, bool dominance, matrix& out) const;
-  // The single-locus effect table, its header, the heritability table and the variance text,
-  // with the dominance columns when dominance.
+  // The single-locus effect table, its header and the heritability table, with the dominance
+  // columns when dominance.
   void WriteEffectTable(std::ostream& out, int trait, int precision, bool dominance);
   void WriteEffectHead(std::ostream& out, int w, int v, bool dominance) const;
   void WriteHeritability(std::ostream& out, int trait, int width, bool dominance) const;
-  void WriteVarComp(int precision, int width, bool dominance);
+  // Every trait's variance text: the shares of V(P), then the heritability totals of the tables
+  // that have rows (QTL, with dominance their D share; pairs; triplets; then the environment
+  // shares of each). The totals lines stand in the text of a trait with QTL rows, and with
+  // `totals_always` (the models with pairs) in every trait's text.
+  void WriteVarComp(int precision, int width, bool dominance, bool totals_always = false);
+  // The heritability totals of a trait, in heading order.
+  HeritTotals VarCompTotals(const TraitRecord& record, bool dominance) const;
+
+  // The whole result file: header, the block of every trait, configuration section. `plots`
+  // writes a trait's plot sections; none when it is empty.
+  void WriteResult(std::ostream& out, const std::function<void(int, std::ostream&)>& plots);
 
   // The refusal of a permutation count too small for the level of putative QTL.
   static const char* const kTooFewPermutations;

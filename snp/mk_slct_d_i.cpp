@@ -24,7 +24,7 @@ void mk_slct_D_I::EstimateEffect(int precision) {
 }
 
 void mk_slct_D_I::OutputVarComp(int precision, int width) {
-  WriteEpiVarComp(precision, width, true);
+  WriteVarComp(precision, width, true, true);
 }
 
 void mk_slct_D_I::epi_effect_table(std::ostream& out, int trait, int precision, int) {

@@ -133,13 +133,12 @@ class mk_slct_I : public virtual mk_slct {
   static const std::vector<dvector>& PairEnvPValues(const TraitRecord& record, int kind);
   static std::vector<dvector>& PairEnvHeritabilities(TraitRecord& record, int kind);
   static const std::vector<dvector>& PairEnvHeritabilities(const TraitRecord& record, int kind);
-  // The writers of the epistasis tables and of the variance text; dominance selects the
-  // forms of the dominance classes (pairs listed only with a significant effect, the header
-  // closed by ";", the AD, DA and DD columns with high-order epistasis, the D shares).
+  // The writers of the epistasis tables; dominance selects the forms of the dominance classes
+  // (pairs listed only with a significant effect, the header closed by ";", the AD, DA and DD
+  // columns with high-order epistasis).
   void WriteEpiTable(std::ostream& out, int trait, int precision, bool dominance);
   void WriteEpiHead(std::ostream& out, int w, int v, bool dominance) const;
   void WriteEpiHeritability(std::ostream& out, int trait, int width, bool dominance) const;
-  void WriteEpiVarComp(int precision, int width, bool dominance);
 
   // The scan of one trait: test of every pair of scan intervals, each row interval one task.
   void ScanTrait(int trait, const std::vector<ivector>& orders, long long& progress);

@@ -4,11 +4,12 @@
 #include <iomanip>
 #include <sstream>
 
-#include "result_text/text_format.h"
 #include "population/data.h"
+#include "record/peak_rows.h"
 #include "result_text/effect_head.h"
 #include "result_text/herit_table.h"
 #include "result_text/plot_sections.h"
+#include "result_text/text_format.h"
 #include "result_text/variance_text.h"
 #include "snp/mk_slct_i.h"
 
@@ -44,7 +45,7 @@ void mk_slct_I::epi_heritability(std::ostream& out, int trait, int, int width) {
 }
 
 void mk_slct_I::OutputVarComp(int precision, int width) {
-  WriteEpiVarComp(precision, width, false);
+  WriteVarComp(precision, width, false, true);
 }
 
 // One row per pair: the cells of both loci, the pair effects and, in several environments,
@@ -141,59 +142,14 @@ void mk_slct_I::WriteEpiHeritability(std::ostream& out, int trait, int width,
   }
 }
 
-void mk_slct_I::WriteEpiVarComp(int precision, int width, bool dominance) {
-  for (int t = 0; t < _trait_num; ++t) {
-    std::ostringstream text;
-    SetNumberFormat(text, precision);
-    VarCompLines(text, t, width);
-    const bool qtl = _records[t].effect_row_num > 0;
-    const bool pairs = _records[t].epi_row_num > 0;
-    const bool envs = _env_num > 1;
-    const Heritabilities& herit = _records[t].herit;
-    HeritTotals totals;
-    if (qtl) totals.emplace_back("V(A)/V(P)", herit.sum_herit_a);
-    if (qtl && dominance) totals.emplace_back("V(D)/V(P)", herit.sum_herit_d);
-    if (pairs) {
-      totals.emplace_back("V(I)/V(P)", herit.sum_herit_i);
-      totals.emplace_back("V(A+AA)/V(P)", herit.sum_herit_a_aa);
-    }
-    if (envs && qtl) totals.emplace_back("V(AE)/V(P)", herit.sum_herit_ae);
-    if (envs && qtl && dominance) totals.emplace_back("V(DE)/V(P)", herit.sum_herit_de);
-    if (envs && pairs) {
-      totals.emplace_back("V(IE)/V(P)", herit.sum_herit_ie);
-      totals.emplace_back("V(AE+AAE)/V(P)", herit.sum_herit_ae_aae);
-    }
-    WriteHeritTotals(text, totals, width);
-    _records[t].texts.var_comp_text = text.str();
-  }
-}
-
 void mk_slct_I::all_peaks_2D(int precision) {
-  const int w = NameWidth();
-  const int v = precision + 8;
-  for (int t = 0; t < _trait_num; ++t) {
-    const std::vector<LocusPair>& peaks = _records[t].pairs.all_epi_pair;
-    if (peaks.empty()) {
-      _records[t].texts.all_peaks_text_2d.clear();
-      continue;
-    }
-    std::ostringstream text;
-    SetNumberFormat(text, precision);
-    text << "_all_peaks_2D\n";
-    text << "_critical_value " << std::setprecision(2) << _records[t].pair_scan.epi_crit_f << "\n";
-    text << std::setprecision(precision);
-    text << std::setw(10) << "QTL_i" << std::setw(w) << "interval_i" << std::setw(12)
-         << "position_i" << std::setw(10) << "QTL_j" << std::setw(w) << "interval_j"
-         << std::setw(12) << "position_j"
-         << "\n";
-    for (const LocusPair& peak : peaks) {
-      OutputQtlPos(peak[0].interval, peak[0].position, text, w, v, false);
-      OutputQtlPos(peak[1].interval, peak[1].position, text, w, v, false);
-      const double f = _records[t].f_grid_2d.At(peak[0].point, peak[1].point);
-      text << std::setprecision(2) << std::setw(10) << f << "\n";
-    }
-    text << "\n";
-    _records[t].texts.all_peaks_text_2d = text.str();
+  for (TraitRecord& record : _records) {
+    const PairGrid& grid = record.f_grid_2d;
+    record.texts.all_peaks_text_2d = ComposeAllPeaks(
+        2, record.pair_scan.epi_crit_f,
+        PeakRows(record.pairs.all_epi_pair,
+                 [&grid](const LocusPair& peak) { return grid.At(peak[0].point, peak[1].point); }),
+        precision);
   }
 }
 
@@ -201,8 +157,7 @@ void mk_slct_I::all_peaks_2D(int precision) {
 // kept with the critical value 0 and without the grid of zeros, which would grow with the
 // fourth power of the number of scan intervals.
 void mk_slct_I::OutputPlotInteraction(int, std::ostream& out) const {
-  out << "_plot_interval_interaction\n";
-  out << "_critical_value " << 0 << "\n\n";
+  WriteUntestedPlot(out, "_plot_interval_interaction");
 }
 
 // The F grid of the pair scan, one line per point of the first-locus axis (y) with the values
@@ -225,29 +180,11 @@ void mk_slct_I::OutputPlotEpistasis(int trait, std::ostream& out) const {
 }
 
 void mk_slct_I::OutputResult(std::ostream& out, int, int, bool, bool plots) {
-  out << "// Result file of Coravel\n\n\n";
-  for (int t = 0; t < _trait_num; ++t) {
-    out << "_trait " << t + 1 << " " << _data->TraitName(t) << "\n\n";
-    if (plots) {
-      OutputPlotInterval(t, out, 4);
-      if (_settings.scan_2d) OutputPlotInteraction(t, out);
-      OutputPlotQtl(t, out, 4);
-      if (_settings.scan_2d) OutputPlotEpistasis(t, out);
-    }
-    if (_records[t].effect_row_num > 0 || _records[t].epi_row_num > 0)
-      out << _records[t].texts.var_comp_text << "\n";
-    if (_records[t].effect_row_num > 0) {
-      if (_settings.show_all_peaks) out << _records[t].texts.all_peaks_text;
-      out << _records[t].qtl_text << "\n";
-    }
-    if (_records[t].epi_row_num > 0) {
-      if (_settings.show_all_peaks) {
-        out << _records[t].texts.all_peaks_text_2d;
-      }
-      out << _records[t].epi_text << "\n";
-    }
-    if (_settings.superior_prediction) out << _records[t].texts.superior_text << "\n";
-    if (_settings.individual_genotype) out << _records[t].texts.ind_text << "\n";
-  }
-  if (_settings.write_config) OutputConfig(out, 2);
+  WriteResult(out, [this, plots](int t, std::ostream& os) {
+    if (!plots) return;
+    OutputPlotInterval(t, os, 4);
+    if (_settings.scan_2d) OutputPlotInteraction(t, os);
+    OutputPlotQtl(t, os, 4);
+    if (_settings.scan_2d) OutputPlotEpistasis(t, os);
+  });
 }

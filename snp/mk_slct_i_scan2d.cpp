@@ -70,7 +70,7 @@ void mk_slct_I::partial_2D_scan() {
     scan.epi_df2 = 0.0;
     scan.epi_permu_max.assign(permu_num > 0 ? permu_num : 0, 0.0);
     scan.epi_p_value.clear();
-    record.f_tested_2d.clear();
+    record.pair_scan.epi_f_tested.clear();
   }
   if (pairs <= 0) return;
 
@@ -280,7 +280,7 @@ void mk_slct_I::ScanTrait(int t, const std::vector<ivector>& orders, long long& 
   ScanTraitTests& tests = driver.Trait(0);
   if (permu_num == 0) {
     scan.epi_p_value = std::move(tests.p);
-    _records[t].f_tested_2d = std::move(tests.f);
+    _records[t].pair_scan.epi_f_tested = std::move(tests.f);
   }
   scan.epi_df1 = tests.df1;
   scan.epi_df2 = tests.df2;

@@ -35,10 +35,10 @@ void mk_slct_I::critical_value_2D() {
     if (ScanPairCount() <= 0) continue;
     CriticalValue::OfScan(_permu_num, permuted ? _records[t].pair_scan.epi_permu_max : kNone,
                           permuted ? kNone : _records[t].pair_scan.epi_p_value,
-                          permuted ? kNone : _records[t].f_tested_2d, _settings.sl_putative,
-                          _records[t].pair_scan.epi_df1, _records[t].pair_scan.epi_df2,
-                          kTooFewPermutations, &_records[t].pair_scan.epi_crit_f,
-                          &_records[t].pair_scan.epi_crit_p);
+                          permuted ? kNone : _records[t].pair_scan.epi_f_tested,
+                          _settings.sl_putative, _records[t].pair_scan.epi_df1,
+                          _records[t].pair_scan.epi_df2, kTooFewPermutations,
+                          &_records[t].pair_scan.epi_crit_f, &_records[t].pair_scan.epi_crit_p);
   }
 }
 

@@ -2,32 +2,21 @@
 // tables, all peaks) composed in memory, and the result file that copies them with the scan
 // profiles and the configuration of the run.
 #include <cassert>
-#include <cmath>
 #include <iomanip>
 #include <sstream>
 
-#include "result_text/text_format.h"
 #include "population/data.h"
+#include "record/peak_rows.h"
+#include "record/record_block.h"
 #include "result_text/config_section.h"
 #include "result_text/effect_head.h"
 #include "result_text/effect_row.h"
 #include "result_text/herit_table.h"
 #include "result_text/plot_sections.h"
+#include "result_text/text_format.h"
+#include "result_text/trait_block.h"
 #include "result_text/variance_text.h"
 #include "snp/mk_slct.h"
-
-namespace {
-
-// A variance share in its cell; one that could not be estimated is written "NA".
-void VarShareCell(std::ostream& out, double share, int width) {
-  if (std::isnan(share)) {
-    out << std::setw(width) << "NA";
-  } else {
-    out << std::setw(width) << share;
-  }
-}
-
-}  // namespace
 
 int mk_slct::NameWidth() const { return EffectNameWidth(_data->MaxMkNameLen()); }
 
@@ -139,56 +128,66 @@ void mk_slct::WriteHeritability(std::ostream& out, int trait, int width, bool do
   }
 }
 
-void mk_slct::WriteVarComp(int precision, int width, bool dominance) {
+void mk_slct::WriteVarComp(int precision, int width, bool dominance, bool totals_always) {
   for (int t = 0; t < _trait_num; ++t) {
     std::ostringstream text;
     SetNumberFormat(text, precision);
     VarCompLines(text, t, width);
-    if (_records[t].effect_row_num > 0) {
-      const Heritabilities& herit = _records[t].herit;
-      HeritTotals totals{{"V(A)/V(P)", herit.sum_herit_a}};
-      if (dominance) totals.emplace_back("V(D)/V(P)", herit.sum_herit_d);
-      if (_env_num > 1) totals.emplace_back("V(AE)/V(P)", herit.sum_herit_ae);
-      if (_env_num > 1 && dominance) totals.emplace_back("V(DE)/V(P)", herit.sum_herit_de);
-      WriteHeritTotals(text, totals, width);
+    if (totals_always || _records[t].effect_row_num > 0) {
+      WriteHeritTotals(text, VarCompTotals(_records[t], dominance), width);
     }
     _records[t].texts.var_comp_text = text.str();
   }
 }
 
-void mk_slct::VarCompLines(std::ostream& text, int t, int width) const {
-  const bool reps_and_envs = _rep_num > 1 && _env_num > 1;
-  text << "_variance_components (population mean: " << _records[t].effects.pop_mean << "\t"
-       << "phenotypic variance: " << _records[t].herit.var_p << ")\n";
-  text << std::setw(width) << "V(G)/V(P)";
-  if (reps_and_envs) {
-    text << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
-  } else if (_env_num > 1) {
-    text << std::setw(width) << "V(GE+e)/V(P)";
-  } else {
-    text << std::setw(width) << "V(e)/V(P)";
+HeritTotals mk_slct::VarCompTotals(const TraitRecord& record, bool dominance) const {
+  const bool qtl = record.effect_row_num > 0;
+  const bool pairs = record.epi_row_num > 0;
+  const bool triplets = record.tri_row_num > 0;
+  const bool envs = _env_num > 1;
+  const Heritabilities& herit = record.herit;
+  HeritTotals totals;
+  if (qtl) totals.emplace_back("V(A)/V(P)", herit.sum_herit_a);
+  if (qtl && dominance) totals.emplace_back("V(D)/V(P)", herit.sum_herit_d);
+  if (pairs) {
+    totals.emplace_back("V(I)/V(P)", herit.sum_herit_i);
+    totals.emplace_back("V(A+AA)/V(P)", herit.sum_herit_a_aa);
   }
-  text << "\n";
-  VarShareCell(text, _records[t].herit.var_g_ratio, width);
-  if (reps_and_envs) VarShareCell(text, _records[t].herit.var_ge_ratio, width);
-  VarShareCell(text, _records[t].herit.var_e_ratio, width);
-  text << "\n";
+  if (triplets) {
+    totals.emplace_back("V(T)/V(P)", herit.sum_herit_t);
+    totals.emplace_back("V(A+AA+AAA)/V(P)", herit.sum_herit_a_aa_aaa);
+  }
+  if (envs && qtl) totals.emplace_back("V(AE)/V(P)", herit.sum_herit_ae);
+  if (envs && qtl && dominance) totals.emplace_back("V(DE)/V(P)", herit.sum_herit_de);
+  if (envs && pairs) {
+    totals.emplace_back("V(IE)/V(P)", herit.sum_herit_ie);
+    totals.emplace_back("V(AE+AAE)/V(P)", herit.sum_herit_ae_aae);
+  }
+  if (envs && triplets) {
+    totals.emplace_back("V(TE)/V(P)", herit.sum_herit_te);
+    totals.emplace_back("V(AE+AAE+AAAE)/V(P)", herit.sum_herit_ae_aae_aaae);
+  }
+  return totals;
+}
+
+void mk_slct::VarCompLines(std::ostream& text, int t, int width) const {
+  const TraitRecord& record = _records[t];
+  const VarianceComponents shares{record.effects.pop_mean, record.herit.var_p,
+                                  record.herit.var_g_ratio, record.herit.var_ge_ratio,
+                                  record.herit.var_e_ratio};
+  WriteVarianceShares(text, shares, VarianceLayoutFor(_rep_num, _env_num), width);
 }
 
 void mk_slct::OutputQtlPos(int interval, double pos, std::ostream& out, int w, int,
                            bool range) const {
-  const int chr = _data->MkChr(interval);
-  const int j = _data->MkIndexChr(interval);
-  std::string left_name, right_name;
-  _data->IntvlMkNames(chr, j, left_name, right_name);
-  const std::string label = _data->ChrLabel(chr) + "-" + std::to_string(j + 1);
-  const std::string markers = left_name + "-" + right_name;
-  const double cm = _data->MkPosChr(chr, j) + pos;
+  const MapPlace at = PlaceOnMap(*_data, interval, pos);
+  const std::string label =
+      _data->ChrLabel(at.chromosome) + "-" + std::to_string(at.interval_on_chromosome);
   // A SNP has no support interval: its range is its own position.
   if (range) {
-    WriteLocusCells(out, label, markers, w, cm, cm, cm);
+    WriteLocusCells(out, label, at.markers, w, at.position, at.position, at.position);
   } else {
-    WriteLocusCells(out, label, markers, w, cm);
+    WriteLocusCells(out, label, at.markers, w, at.position);
   }
 }
 
@@ -215,46 +214,38 @@ void mk_slct::OutputInterval(std::ostream& out, int w, int interval) const {
 }
 
 void mk_slct::OutputAllPeaks1D(int precision) {
-  for (TraitRecord& record : _records) record.texts.all_peaks_text.clear();
-  const int w = NameWidth();
-  const int v = precision + 8;
-  for (int t = 0; t < _trait_num; ++t) {
-    if (_records[t].loci.all_peak.empty()) continue;
-    std::ostringstream text;
-    SetNumberFormat(text, precision);
-    text << "_all_peaks_1D\n";
-    text << "_critical_value " << std::setprecision(2) << _records[t].scan.crit_f << "\n";
-    text << std::setprecision(precision);
-    text << std::setw(10) << "QTL" << std::setw(w) << "interval" << std::setw(12) << "position"
-         << std::setw(v) << "F"
-         << "\n";
-    for (std::size_t i = 0; i < _records[t].loci.all_peak.size(); ++i) {
-      OutputQtlPos(_records[t].loci.all_peak[i].interval, _records[t].loci.all_peak[i].position,
-                   text, w, v, false);
-      text << std::setprecision(2) << std::setw(10)
-           << _records[t].scan.f_value[_records[t].loci.all_peak[i].point] << "\n";
-    }
-    text << "\n";
-    _records[t].texts.all_peaks_text = text.str();
+  for (TraitRecord& record : _records) {
+    record.texts.all_peaks_text =
+        ComposeAllPeaks(1, record.scan.crit_f, ProfilePeakRows(record), precision);
   }
 }
 
-// The result file: header, per trait its plot sections and texts, then the configuration.
+std::string mk_slct::ComposeAllPeaks(int dimension, double critical_f,
+                                     const std::vector<PeakRow>& peaks, int precision) const {
+  const int w = NameWidth();
+  const int v = precision + 8;
+  return AllPeaksText(dimension, critical_f, peaks, w, v,
+                      [&](std::ostream& out, const PeakLocus& locus) {
+                        OutputQtlPos(locus.interval, locus.position, out, w, v, false);
+                      });
+}
+
 void mk_slct::OutputResult(std::ostream& out, int, int, bool, bool plots) {
-  out << "// Result file of Coravel\n\n\n";
+  WriteResult(out, [this, plots](int t, std::ostream& os) {
+    if (!plots) return;
+    OutputPlotInterval(t, os, 4);
+    OutputPlotQtl(t, os, 4);
+  });
+}
+
+void mk_slct::WriteResult(std::ostream& out, const std::function<void(int, std::ostream&)>& plots) {
+  WriteResultHeader(out);
   for (int t = 0; t < _trait_num; ++t) {
-    out << "_trait " << t + 1 << " " << _data->TraitName(t) << "\n\n";
-    if (plots) {
-      OutputPlotInterval(t, out, 4);
-      OutputPlotQtl(t, out, 4);
-    }
-    if (_records[t].effect_row_num > 0) {
-      out << _records[t].texts.var_comp_text << "\n";
-      if (_settings.show_all_peaks) out << _records[t].texts.all_peaks_text;
-      out << _records[t].qtl_text << "\n";
-    }
-    if (_settings.superior_prediction) out << _records[t].texts.superior_text << "\n";
-    if (_settings.individual_genotype) out << _records[t].texts.ind_text << "\n";
+    TraitBlock block = SnpTraitBlock(_records[t], _settings);
+    block.number = t + 1;
+    block.name = _data->TraitName(t);
+    block.plots = [&plots, t](std::ostream& os) { plots(t, os); };
+    WriteTraitBlock(out, block);
   }
   if (_settings.write_config) OutputConfig(out, 2);
 }

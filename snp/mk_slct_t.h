@@ -90,7 +90,7 @@ class mk_slct_T : public mk_slct_I {
   void all_peaks_3D(int precision);
 
   // ---- Results read by the tests ----
-  const TriGrid& FGrid3D(int trait) const { return Record(trait).f_grid_3d; }
+  const TriGrid& FGrid3D(int trait) const { return Record(trait).tri_scan.tri_grid; }
 
  protected:
   // The columns of the triple at (interval_i, pos_i), (interval_j, pos_j), (interval_k, pos_k)

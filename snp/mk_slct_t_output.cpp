@@ -4,11 +4,12 @@
 #include <iomanip>
 #include <sstream>
 
-#include "result_text/text_format.h"
 #include "population/data.h"
+#include "record/peak_rows.h"
 #include "result_text/effect_head.h"
 #include "result_text/herit_table.h"
 #include "result_text/plot_sections.h"
+#include "result_text/text_format.h"
 #include "result_text/variance_text.h"
 #include "snp/mk_slct_t.h"
 
@@ -89,68 +90,13 @@ void mk_slct_T::tri_heritability(std::ostream& out, int trait, int, int width) {
 }
 
 void mk_slct_T::OutputVarComp(int precision, int width) {
-  for (int t = 0; t < _trait_num; ++t) {
-    std::ostringstream text;
-    SetNumberFormat(text, precision);
-    VarCompLines(text, t, width);
-    const bool qtl = _records[t].effect_row_num > 0;
-    const bool pairs = _records[t].epi_row_num > 0;
-    const bool triplets = _records[t].tri_row_num > 0;
-    const bool envs = _env_num > 1;
-    const Heritabilities& herit = _records[t].herit;
-    HeritTotals totals;
-    if (qtl) totals.emplace_back("V(A)/V(P)", herit.sum_herit_a);
-    if (pairs) {
-      totals.emplace_back("V(I)/V(P)", herit.sum_herit_i);
-      totals.emplace_back("V(A+AA)/V(P)", herit.sum_herit_a_aa);
-    }
-    if (triplets) {
-      totals.emplace_back("V(T)/V(P)", herit.sum_herit_t);
-      totals.emplace_back("V(A+AA+AAA)/V(P)", herit.sum_herit_a_aa_aaa);
-    }
-    if (envs && qtl) totals.emplace_back("V(AE)/V(P)", herit.sum_herit_ae);
-    if (envs && pairs) {
-      totals.emplace_back("V(IE)/V(P)", herit.sum_herit_ie);
-      totals.emplace_back("V(AE+AAE)/V(P)", herit.sum_herit_ae_aae);
-    }
-    if (envs && triplets) {
-      totals.emplace_back("V(TE)/V(P)", herit.sum_herit_te);
-      totals.emplace_back("V(AE+AAE+AAAE)/V(P)", herit.sum_herit_ae_aae_aaae);
-    }
-    WriteHeritTotals(text, totals, width);
-    _records[t].texts.var_comp_text = text.str();
-  }
+  WriteVarComp(precision, width, false, true);
 }
 
 void mk_slct_T::all_peaks_3D(int precision) {
-  const int w = NameWidth();
-  const int v = precision + 8;
-  for (int t = 0; t < _trait_num; ++t) {
-    const std::vector<LocusTriplet>& peaks = _records[t].all_tri_peak;
-    if (peaks.empty()) {
-      _records[t].all_peaks_text_3d.clear();
-      continue;
-    }
-    std::ostringstream text;
-    SetNumberFormat(text, precision);
-    text << "_all_peaks_3D\n";
-    text << "_critical_value " << std::setprecision(2) << _records[t].critical_f_3d << "\n";
-    text << std::setprecision(precision);
-    for (const char* locus : {"i", "j", "k"}) {
-      const std::string id(locus);
-      text << std::setw(10) << "QTL_" + id << std::setw(w) << "interval_" + id << std::setw(12)
-           << "position_" + id;
-    }
-    text << "\n";
-    for (const LocusTriplet& peak : peaks) {
-      for (int side = 0; side < 3; ++side) {
-        OutputQtlPos(peak[side].interval, peak[side].position, text, w, v, false);
-      }
-      const double f = _records[t].f_grid_3d.At(peak[0].point, peak[1].point, peak[2].point);
-      text << std::setprecision(2) << std::setw(10) << f << std::setprecision(precision) << "\n";
-    }
-    text << "\n";
-    _records[t].all_peaks_text_3d = text.str();
+  for (TraitRecord& record : _records) {
+    record.texts.all_peaks_text_3d =
+        ComposeAllPeaks(3, record.tri_scan.tri_crit_f, TripletPeakRows(record), precision);
   }
 }
 
@@ -158,8 +104,7 @@ void mk_slct_T::all_peaks_3D(int precision) {
 // section is kept with the critical value 0 and without the block of zeros, which would grow
 // with the ninth power of the number of scan intervals.
 void mk_slct_T::OutputPlotInteraction3D(int, std::ostream& out) const {
-  out << "_plot_interval_triplet_interaction\n";
-  out << "_critical_value " << 0 << "\n\n";
+  WriteUntestedPlot(out, "_plot_interval_triplet_interaction");
 }
 
 // The F grid of the triple scan, one block per point of the first axis (z), one line per point
@@ -171,7 +116,7 @@ void mk_slct_T::OutputPlotEpistasis3D(int trait, std::ostream& out) const {
   }
   const std::vector<ivector>& axis = _records[trait].grid_interval_3d;
   const std::vector<dvector>& dist = _records[trait].grid_dist_3d;
-  WritePlotKeyword(out, "_plot_epistasis", _records[trait].critical_f_3d);
+  WritePlotKeyword(out, "_plot_epistasis", _records[trait].tri_scan.tri_crit_f);
   const char* const interval_labels[] = {"_interval_x", "_interval_y", "_interval_z"};
   const char* const distance_labels[] = {"_distance_x", "_distance_y", "_distance_z"};
   for (int name = 0; name < 3; ++name) {
@@ -184,46 +129,20 @@ void mk_slct_T::OutputPlotEpistasis3D(int trait, std::ostream& out) const {
     WriteLabelledLine(out, distance_labels[name], static_cast<int>(distances.size()),
                       [&distances](int i) { return distances[i]; });
   }
-  const TriGrid& grid = _records[trait].f_grid_3d;
+  const TriGrid& grid = _records[trait].tri_scan.tri_grid;
   WriteCube(out, grid.Size(0), grid.Size(1), grid.Size(2),
             [&grid](int x, int y, int z) { return grid.At(x, y, z); });
   EndGrid(out);
 }
 
 void mk_slct_T::OutputResult(std::ostream& out, int, int, bool, bool plots) {
-  out << "// Result file of Coravel\n\n\n";
-  for (int t = 0; t < _trait_num; ++t) {
-    out << "_trait " << t + 1 << " " << _data->TraitName(t) << "\n\n";
-    if (plots) {
-      OutputPlotInterval(t, out, 4);
-      if (_settings.scan_2d) OutputPlotInteraction(t, out);
-      if (_settings.scan_3d) OutputPlotInteraction3D(t, out);
-      OutputPlotQtl(t, out, 4);
-      if (_settings.scan_2d) OutputPlotEpistasis(t, out);
-      if (_settings.scan_3d) OutputPlotEpistasis3D(t, out);
-    }
-    if (_records[t].effect_row_num > 0 || _records[t].epi_row_num > 0 ||
-        _records[t].tri_row_num > 0) {
-      out << _records[t].texts.var_comp_text << "\n";
-    }
-    if (_records[t].effect_row_num > 0) {
-      if (_settings.show_all_peaks) out << _records[t].texts.all_peaks_text;
-      out << _records[t].qtl_text << "\n";
-    }
-    if (_records[t].epi_row_num > 0) {
-      if (_settings.show_all_peaks) {
-        out << _records[t].texts.all_peaks_text_2d;
-      }
-      out << _records[t].epi_text << "\n";
-    }
-    if (_records[t].tri_row_num > 0) {
-      if (_settings.show_all_peaks) {
-        out << _records[t].all_peaks_text_3d;
-      }
-      out << _records[t].tri_text << "\n";
-    }
-    if (_settings.superior_prediction) out << _records[t].texts.superior_text << "\n";
-    if (_settings.individual_genotype) out << _records[t].texts.ind_text << "\n";
-  }
-  if (_settings.write_config) OutputConfig(out, 2);
+  WriteResult(out, [this, plots](int t, std::ostream& os) {
+    if (!plots) return;
+    OutputPlotInterval(t, os, 4);
+    if (_settings.scan_2d) OutputPlotInteraction(t, os);
+    if (_settings.scan_3d) OutputPlotInteraction3D(t, os);
+    OutputPlotQtl(t, os, 4);
+    if (_settings.scan_2d) OutputPlotEpistasis(t, os);
+    if (_settings.scan_3d) OutputPlotEpistasis3D(t, os);
+  });
 }

@@ -35,8 +35,8 @@ void mk_slct_T::init_grid_3D(int trait) {
       }
     }
   }
-  _records[trait].f_grid_3d.SetAxes(intervals, points);
-  _records[trait].f_grid_3d.StoreIncreasing();
+  _records[trait].tri_scan.tri_grid.SetAxes(intervals, points);
+  _records[trait].tri_scan.tri_grid.StoreIncreasing();
 }
 
 // Trait after trait, the permuted record orders are drawn from the one random stream, then the
@@ -51,14 +51,14 @@ void mk_slct_T::partial_3D_scan() {
 
   const int permu_num = std::max(_permu_num, 0);
   for (TraitRecord& record : _records) {
-    record.f_grid_3d = TriGrid();
+    record.tri_scan.tri_grid = TriGrid();
     record.grid_interval_3d.clear();
     record.grid_dist_3d.clear();
-    record.df1_3d = 0.0;
-    record.df2_3d = 0.0;
-    record.permu_max_f_3d.assign(permu_num > 0 ? permu_num : 0, 0.0);
-    record.p_value_3d.clear();
-    record.f_tested_3d.clear();
+    record.tri_scan.tri_df1 = 0.0;
+    record.tri_scan.tri_df2 = 0.0;
+    record.tri_scan.tri_permu_max.assign(permu_num > 0 ? permu_num : 0, 0.0);
+    record.tri_scan.tri_p_value.clear();
+    record.tri_scan.tri_f_tested.clear();
   }
   if (triples <= 0) return;
 
@@ -77,7 +77,7 @@ void mk_slct_T::ScanTrait3D(int t, const std::vector<ivector>& orders, long long
   const ivector first_x = FirstAxisPoints(_records[t].grid_interval_3d[0], _intervals);
   const ivector first_y = FirstAxisPoints(_records[t].grid_interval_3d[1], _intervals);
   const ivector first_z = FirstAxisPoints(_records[t].grid_interval_3d[2], _intervals);
-  TriGrid& grid = _records[t].f_grid_3d;
+  TriGrid& grid = _records[t].tri_scan.tri_grid;
 
   // The tasks: every pair (i, j) of first and second scan interval, in the order of the
   // triples they open.
@@ -138,11 +138,11 @@ void mk_slct_T::ScanTrait3D(int t, const std::vector<ivector>& orders, long long
 
   ScanTraitTests& tests = driver.Trait(0);
   if (permu_num == 0) {
-    _records[t].p_value_3d = std::move(tests.p);
-    _records[t].f_tested_3d = std::move(tests.f);
+    _records[t].tri_scan.tri_p_value = std::move(tests.p);
+    _records[t].tri_scan.tri_f_tested = std::move(tests.f);
   }
   // The degrees of freedom of the trait's last triple test.
-  _records[t].df1_3d = tests.df1;
-  _records[t].df2_3d = tests.df2;
-  _records[t].permu_max_f_3d = std::move(tests.permu_max);
+  _records[t].tri_scan.tri_df1 = tests.df1;
+  _records[t].tri_scan.tri_df2 = tests.df2;
+  _records[t].tri_scan.tri_permu_max = std::move(tests.permu_max);
 }

@@ -13,6 +13,7 @@
 #include "numerics/peaks.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "record/scan_critical.h"
 #include "snp/mk_slct_t.h"
 
 namespace {
@@ -33,18 +34,13 @@ bool IsBoxPeak(const TriGrid& grid, const std::array<int, 3>& at, const std::arr
 
 void mk_slct_T::critical_value_3D() {
   for (TraitRecord& record : _records) {
-    record.critical_p_3d = 0.0;
-    record.critical_f_3d = 0.0;
+    record.tri_scan.tri_crit_p = 0.0;
+    record.tri_scan.tri_crit_f = 0.0;
   }
-  static const dvector kNone;
-  const bool permuted = _permu_num > 0;
   for (int t = 0; t < _trait_num; ++t) {
     if (ScanTripleCount() <= 0) continue;
-    CriticalValue::OfScan(_permu_num, permuted ? _records[t].permu_max_f_3d : kNone,
-                          permuted ? kNone : _records[t].p_value_3d,
-                          permuted ? kNone : _records[t].f_tested_3d, _settings.sl_putative,
-                          _records[t].df1_3d, _records[t].df2_3d, kTooFewPermutations,
-                          &_records[t].critical_f_3d, &_records[t].critical_p_3d);
+    SetTripletCriticalValue(_records[t].tri_scan, _permu_num, _settings.sl_putative,
+                            kTooFewPermutations);
   }
 }
 
@@ -55,12 +51,12 @@ void mk_slct_T::critical_value_3D() {
 void mk_slct_T::find_peaks_3D(bool significant_only) {
   const int window = PeakHalfWidth(_settings.filtration_window, _settings.walk_speed);
   auto peaks_of = [significant_only](TraitRecord& record) -> std::vector<LocusTriplet>& {
-    return significant_only ? record.triplets.triplets : record.all_tri_peak;
+    return significant_only ? record.triplets.triplets : record.tri_scan.all_triplets;
   };
   for (TraitRecord& record : _records) peaks_of(record).clear();
   for (int t = 0; t < _trait_num; ++t) {
     if (ScanTripleCount() <= 0 || t >= static_cast<int>(_records.size())) continue;
-    const TriGrid& grid = _records[t].f_grid_3d;
+    const TriGrid& grid = _records[t].tri_scan.tri_grid;
     if (grid.Empty()) continue;
     const std::vector<ivector>& axis = _records[t].grid_interval_3d;
     std::array<ivector, 3> low, high;
@@ -72,7 +68,7 @@ void mk_slct_T::find_peaks_3D(bool significant_only) {
     }
     grid.ForEachStored([&](int x, int y, int z, double f) {
       if (!(f >= 1.0)) return;
-      if (significant_only && !CriticalValue::Reaches(f, _records[t].critical_f_3d)) return;
+      if (significant_only && !CriticalValue::Reaches(f, _records[t].tri_scan.tri_crit_f)) return;
       if (!IsBoxPeak(grid, {x, y, z}, {low[0][x], low[1][y], low[2][z]},
                      {high[0][x], high[1][y], high[2][z]})) {
         return;
@@ -116,7 +112,7 @@ std::vector<bool> mk_slct_T::SelectTriplets(int trait, const std::vector<matrix>
 // intervals, and stepwise selection at 1 - (1 - sl_putative)^(1/m) over the design, QTL and
 // pair blocks keeps the detected triplets, each stored with its loci in map order.
 void mk_slct_T::detect_triplet() {
-  for (TraitRecord& record : _records) record.detected_tri.clear();
+  for (TraitRecord& record : _records) record.tri_scan.tri_detected.clear();
   for (int t = 0; t < _trait_num; ++t) {
     const int p = static_cast<int>(_records[t].pairs.epi_pair.size());
     if (p == 0) continue;
@@ -178,7 +174,7 @@ void mk_slct_T::detect_triplet() {
         triplet[side].interval = members[c][side].first;
         triplet[side].position = members[c][side].second;
       }
-      _records[t].detected_tri.push_back(triplet);
+      _records[t].tri_scan.tri_detected.push_back(triplet);
     }
   }
 }
@@ -189,7 +185,8 @@ void mk_slct_T::insert_detected_triplets() {
   }
   for (TraitRecord& record : _records) {
     std::vector<LocusTriplet>& triplets = record.triplets.triplets;
-    triplets.insert(triplets.begin(), record.detected_tri.begin(), record.detected_tri.end());
+    triplets.insert(triplets.begin(), record.tri_scan.tri_detected.begin(),
+                    record.tri_scan.tri_detected.end());
   }
 }
 

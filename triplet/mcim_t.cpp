@@ -59,7 +59,8 @@ void MCIM_T::GenomeScan3D() {
     SearchTriPeak(peaks, true);
     for (int t = 0; t < _trait_num; ++t) _records[t].triplets.triplets = std::move(peaks[t]);
     if (_settings.show_all_peaks) {
-      SearchTriPeak(_all_triplets, false);
+      SearchTriPeak(peaks, false);
+      for (int t = 0; t < _trait_num; ++t) _records[t].tri_scan.all_triplets = std::move(peaks[t]);
       OutputAllPeaks3D(_settings.precision);
     }
     CalcuTriRange();

@@ -108,9 +108,6 @@ class MCIM_T : public virtual MCIM_I {
   const std::vector<LocusTriplet>& Triplets(int trait) const {
     return _records[trait].triplets.triplets;
   }
-  const TriGrid& Grid(int trait) const { return _tri_grid[trait]; }
-  double TriCriticalF(int trait) const { return _tri_crit_f[trait]; }
-  const std::string& AllPeaks3DText(int trait) const { return _all_peaks_text_3d[trait]; }
 
   // The most grid points of the 3D scan one trait may hold in memory. A scan that would hold
   // more is refused before it starts.
@@ -126,27 +123,9 @@ class MCIM_T : public virtual MCIM_I {
   // general and by environment.
   void ComposeTriHeritText(int precision, int width, bool environment);
   void OutputTripletPlot(int trait, std::ostream& os) override;
-  void OutputTripletBlock(int trait, std::ostream& os) override;
 
-  // Per trait: the triplets kept by detection among known loci (loci ordered by genome key).
-  std::vector<std::vector<LocusTriplet>> _tri_detected;
   // Per trait: the candidate triplets of the selector (first, second, third interval). The
   // selector's finding, copied here as the input of the three-dimensional stage only (its scan
   // and peak search); the record keeps what that stage finds.
   std::vector<std::vector<ivector>> _cand_triplets;
-  // Per trait: the grid of the 3D scan, its P and F values in test order (without
-  // permutations), permutation maxima, degrees of freedom and critical values.
-  std::vector<TriGrid> _tri_grid;
-  std::vector<dvector> _tri_p_value;
-  std::vector<dvector> _tri_f_tested;
-  std::vector<dvector> _tri_permu_max;
-  dvector _tri_df1;
-  dvector _tri_df2;
-  dvector _tri_crit_p;
-  dvector _tri_crit_f;
-  // Per trait: every peak when all peaks are shown, and the "_all_peaks_3D" text. The triplets
-  // themselves (peak grid indexes in Locus::point until the support ranges are set) are kept
-  // in the model root with their effects.
-  std::vector<std::vector<LocusTriplet>> _all_triplets;
-  std::vector<std::string> _all_peaks_text_3d;
 };

@@ -1,6 +1,6 @@
 // The result file of the triplet models: the "_plot_triplet" sections of the three-dimensional
-// scan, the triplet block of a trait (all peaks, "_triplet_interaction_effect", the triplet
-// heritabilities) and the configuration section with the sentences of the triplet stage.
+// scan and the configuration section with the sentences of the triplet stage (the triplet
+// section of a trait's block is filled from its record with the other sections).
 #include <array>
 #include <ostream>
 #include <string>
@@ -18,9 +18,9 @@ void MCIM_T::OutputTripletPlot(int trait, std::ostream& os) {
 // The file's x axis runs along the third intervals of the triplets and its z axis along the
 // first: each block holds one test point of the first interval, each line one of the second.
 void MCIM_T::OutputPlotTriplet(int trait, std::ostream& os) const {
-  if (trait >= static_cast<int>(_tri_grid.size())) return;
-  const TriGrid& grid = _tri_grid[trait];
-  const double critical_f = trait < static_cast<int>(_tri_crit_f.size()) ? _tri_crit_f[trait] : 0.0;
+  if (trait >= static_cast<int>(_records.size())) return;
+  const TriGrid& grid = _records[trait].tri_scan.tri_grid;
+  const double critical_f = _records[trait].tri_scan.tri_crit_f;
   for (const TriGrid::Box& box : grid.StoredBoxes()) {
     WritePlotKeyword(os, "_plot_triplet", critical_f);
     static const char* const kIntervalLabels[3] = {"_interval_x", "_interval_y", "_interval_z"};
@@ -42,17 +42,6 @@ void MCIM_T::OutputPlotTriplet(int trait, std::ostream& os) const {
     });
     EndGrid(os);
   }
-}
-
-void MCIM_T::OutputTripletBlock(int trait, std::ostream& os) {
-  if (TriNum(trait) <= 0) return;
-  if (_settings.show_all_peaks && _settings.scan_3d) os << TraitEntry(_all_peaks_text_3d, trait);
-  const std::vector<std::string>& rows = _records[trait].triplets.tri_rows;
-  if (rows.size() >= 2) {
-    os << "_triplet_interaction_effect" << std::endl;
-    for (const std::string& row : rows) os << row << ";" << std::endl;
-  }
-  os << std::endl << _records[trait].texts.tri_herit_text << std::endl;
 }
 
 void MCIM_T::OutputConfig(std::ostream& os, int precision) { WriteConfig(os, precision, true); }

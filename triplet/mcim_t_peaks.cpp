@@ -2,14 +2,14 @@
 // "_all_peaks_3D" text.
 #include <algorithm>
 #include <array>
-#include <iomanip>
-#include <sstream>
 #include <string>
 
 #include "numerics/critical_value.h"
 #include "numerics/peaks.h"
 #include "numerics/segments.h"
 #include "population/data.h"
+#include "record/peak_rows.h"
+#include "record/scan_critical.h"
 #include "settings/analysis_settings.h"
 #include "triplet/mcim_t.h"
 
@@ -25,16 +25,14 @@ bool IsBoxPeak(const TriGrid& grid, const std::array<int, 3>& at,
 }  // namespace
 
 void MCIM_T::CalcuTriCriticalF() {
-  static const dvector kNone;
-  _tri_crit_p.assign(_trait_num, 0.0);
-  _tri_crit_f.assign(_trait_num, 0.0);
-  const bool permuted = _permu_num > 0;
+  for (TraitRecord& record : _records) {
+    record.tri_scan.tri_crit_p = 0.0;
+    record.tri_scan.tri_crit_f = 0.0;
+  }
   for (int t = 0; t < _trait_num; ++t) {
     if (_cand_triplets[t][0].empty()) continue;
-    CriticalValue::OfScan(_permu_num, permuted ? _tri_permu_max[t] : kNone,
-                          permuted ? kNone : _tri_p_value[t], permuted ? kNone : _tri_f_tested[t],
-                          _settings.sl_putative, _tri_df1[t], _tri_df2[t], kTooFewPermutations,
-                          &_tri_crit_f[t], &_tri_crit_p[t]);
+    SetTripletCriticalValue(_records[t].tri_scan, _permu_num, _settings.sl_putative,
+                            kTooFewPermutations);
   }
 }
 
@@ -43,7 +41,7 @@ void MCIM_T::SearchTriPeak(std::vector<std::vector<LocusTriplet>>& peaks, bool a
   peaks.assign(_trait_num, std::vector<LocusTriplet>());
   for (int t = 0; t < _trait_num; ++t) {
     if (t >= static_cast<int>(_cand_triplets.size()) || _cand_triplets[t][0].empty()) continue;
-    const TriGrid& grid = _tri_grid[t];
+    const TriGrid& grid = _records[t].tri_scan.tri_grid;
     std::array<ivector, 3> low, high;
     for (int d = 0; d < 3; ++d) {
       const int size = grid.Size(d);
@@ -53,7 +51,7 @@ void MCIM_T::SearchTriPeak(std::vector<std::vector<LocusTriplet>>& peaks, bool a
     }
     // Cells outside the tested triples read 0 and are never peaks.
     grid.ForEachStored([&](int x, int y, int z, double f) {
-      if (against_critical && !(f >= _tri_crit_f[t])) return;
+      if (against_critical && !(f >= _records[t].tri_scan.tri_crit_f)) return;
       if (!(f >= 1.0)) return;
       if (!IsBoxPeak(grid, {x, y, z}, {low[0][x], low[1][y], low[2][z]},
                      {high[0][x], high[1][y], high[2][z]})) {
@@ -73,8 +71,8 @@ void MCIM_T::SearchTriPeak(std::vector<std::vector<LocusTriplet>>& peaks, bool a
 void MCIM_T::CalcuTriRange() {
   const double factor = _settings.range_factor;
   for (int t = 0; t < _trait_num && t < static_cast<int>(_records.size()); ++t) {
-    const TriGrid& grid = _tri_grid[t];
-    const double df1 = _tri_df1[t], df2 = _tri_df2[t];
+    const TriGrid& grid = _records[t].tri_scan.tri_grid;
+    const double df1 = _records[t].tri_scan.tri_df1, df2 = _records[t].tri_scan.tri_df2;
     for (LocusTriplet& triplet : _records[t].triplets.triplets) {
       const std::array<int, 3> at = {triplet[0].point, triplet[1].point, triplet[2].point};
       const double p0 = CriticalValue::TailProb(df1, df2, grid.At(at[0], at[1], at[2]));
@@ -101,31 +99,8 @@ void MCIM_T::CalcuTriRange() {
 }
 
 void MCIM_T::OutputAllPeaks3D(int precision) {
-  _all_peaks_text_3d.assign(_trait_num, std::string());
-  const int name_width = NameWidth();
-  const int value_width = precision + 8;
-  for (int t = 0; t < _trait_num; ++t) {
-    if (_all_triplets[t].empty()) continue;
-    std::ostringstream os;
-    os.setf(std::ios::fixed, std::ios::floatfield);
-    os.setf(std::ios::left, std::ios::adjustfield);
-    os << "_all_peaks_3D\n";
-    os << "_critical_value " << std::setprecision(2) << _tri_crit_f[t] << "\n";
-    for (const char* locus : {"i", "j", "k"}) {
-      os << std::setw(10) << (std::string("QTL_") + locus) << std::setw(name_width)
-         << (std::string("interval_") + locus) << std::setw(12)
-         << (std::string("position_") + locus);
-    }
-    os << "\n";
-    for (const LocusTriplet& triplet : _all_triplets[t]) {
-      for (const Locus& locus : triplet) {
-        OutputQtlPos(locus.interval, locus.position, 0.0, 0.0, os, name_width, value_width,
-                     false);
-      }
-      const double f = _tri_grid[t].At(triplet[0].point, triplet[1].point, triplet[2].point);
-      os << std::setprecision(2) << std::setw(10) << f << "\n";
-    }
-    os << "\n";
-    _all_peaks_text_3d[t] = os.str();
+  for (TraitRecord& record : _records) {
+    record.texts.all_peaks_text_3d =
+        ComposeAllPeaks(3, record.tri_scan.tri_crit_f, TripletPeakRows(record), precision);
   }
 }

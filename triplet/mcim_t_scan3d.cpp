@@ -75,7 +75,7 @@ void MCIM_T::InitTriGrid(int trait) {
     intervals[axis] = SortedUnique(_cand_triplets[trait][axis]);
     for (int interval : intervals[axis]) points[axis].push_back(WalkPoints(interval));
   }
-  _tri_grid[trait].SetAxes(intervals, points);
+  _records[trait].tri_scan.tri_grid.SetAxes(intervals, points);
 }
 
 void MCIM_T::PartialScan3D() {
@@ -86,7 +86,7 @@ void MCIM_T::PartialScan3D() {
     int z;
   };
   std::vector<TripleTask> tasks;
-  _tri_grid.assign(_trait_num, TriGrid());
+  for (TraitRecord& record : _records) record.tri_scan.tri_grid = TriGrid();
   ivector first, second, third;
   for (int t = 0; t < _trait_num; ++t) {
     const int n = static_cast<int>(_cand_triplets[t][0].size());
@@ -101,14 +101,13 @@ void MCIM_T::PartialScan3D() {
   SendStatusText("Partial 3D genome scan for triplet interaction");
   SendRunStatus(RUNSTATUS_RANGE, task_num);
 
-  _tri_df1.assign(_trait_num, 0.0);
-  _tri_df2.assign(_trait_num, 0.0);
   const int permu_num = std::max(_permu_num, 0);
-  if (permu_num == 0) {
-    _tri_p_value.assign(_trait_num, dvector());
-    _tri_f_tested.assign(_trait_num, dvector());
-  } else {
-    _tri_permu_max.assign(_trait_num, dvector(permu_num, 0.0));
+  for (TraitRecord& record : _records) {
+    record.tri_scan.tri_df1 = 0.0;
+    record.tri_scan.tri_df2 = 0.0;
+    record.tri_scan.tri_p_value.clear();
+    record.tri_scan.tri_f_tested.clear();
+    record.tri_scan.tri_permu_max.assign(permu_num, 0.0);
   }
 
   // The permuted record orders of every trait are drawn first, trait after trait, from the one
@@ -122,7 +121,7 @@ void MCIM_T::PartialScan3D() {
     for (const TripleTask& task : tasks) {
       if (task.trait == t) triples.push_back({task.x, task.y, task.z});
     }
-    const long long grid_points = _tri_grid[t].CountTriples(triples);
+    const long long grid_points = _records[t].tri_scan.tri_grid.CountTriples(triples);
     if (grid_points > kMaxGridPoints) {
       throw Error("The partial 3D genome scan of trait " + _data->TraitName(t) + " would hold " +
                   std::to_string(grid_points) + " grid points, more than the " +
@@ -130,7 +129,7 @@ void MCIM_T::PartialScan3D() {
                   " a trait may keep in memory; a larger walk speed or a lower significance "
                   "level for candidate intervals gives fewer points.");
     }
-    _tri_grid[t].StoreTriples(triples);
+    _records[t].tri_scan.tri_grid.StoreTriples(triples);
   }
 
   // A triple without a grid point (an interval of length 0) tests nothing: the degrees of
@@ -148,13 +147,13 @@ void MCIM_T::PartialScan3D() {
   for (int t = 0; t < _trait_num; ++t) {
     ScanTraitTests& tests = driver.Trait(t);
     if (permu_num == 0) {
-      _tri_p_value[t] = std::move(tests.p);
-      _tri_f_tested[t] = std::move(tests.f);
+      _records[t].tri_scan.tri_p_value = std::move(tests.p);
+      _records[t].tri_scan.tri_f_tested = std::move(tests.f);
     } else {
-      _tri_permu_max[t] = std::move(tests.permu_max);
+      _records[t].tri_scan.tri_permu_max = std::move(tests.permu_max);
     }
-    _tri_df1[t] = tests.df1;
-    _tri_df2[t] = tests.df2;
+    _records[t].tri_scan.tri_df1 = tests.df1;
+    _records[t].tri_scan.tri_df2 = tests.df2;
   }
 }
 
@@ -183,7 +182,7 @@ void MCIM_T::ScanIntervalTriple(int trait, int x, int y, int z, const std::vecto
     test->FitBase();
   }
 
-  TriGrid& grid = _tri_grid[trait];
+  TriGrid& grid = _records[trait].tri_scan.tri_grid;
   const int x0 = grid.FirstIndex(0, x), y0 = grid.FirstIndex(1, y), z0 = grid.FirstIndex(2, z);
   // The coefficient columns of every walk point of z, computed once for all (x, y).
   const std::size_t nz = points_z.size();

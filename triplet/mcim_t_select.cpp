@@ -35,7 +35,7 @@ bool SameLocus(const Locus& a, const Locus& b) {
 }  // namespace
 
 void MCIM_T::DetectTriplet() {
-  _tri_detected.assign(_trait_num, std::vector<LocusTriplet>());
+  for (TraitRecord& record : _records) record.tri_scan.tri_detected.clear();
   for (int t = 0; t < _trait_num; ++t) {
     const std::vector<LocusPair>& pairs = _records[t].pairs.epi_pair;
     if (pairs.empty()) continue;
@@ -89,7 +89,7 @@ void MCIM_T::DetectTriplet() {
         return _data->MkGenomePos(a.interval) < _data->MkGenomePos(b.interval);
       });
       for (Locus& locus : triplet) locus.point = 0;
-      _tri_detected[t].push_back(triplet);
+      _records[t].tri_scan.tri_detected.push_back(triplet);
     }
   }
 }
@@ -100,7 +100,8 @@ void MCIM_T::InsertDetectedTriplets() {
   }
   for (int t = 0; t < _trait_num; ++t) {
     _records[t].triplets.triplets.insert(_records[t].triplets.triplets.begin(),
-                                         _tri_detected[t].begin(), _tri_detected[t].end());
+                                         _records[t].tri_scan.tri_detected.begin(),
+                                         _records[t].tri_scan.tri_detected.end());
   }
 }
 

@@ -37,6 +37,10 @@ struct OpenEnvModel : MCIM_MT_GE {
   using MCIM_MT::_A_coeff_freq;
   using MCIM_MT::_A_grp;
   using MCIM_MT::_A_sn;
+  using MCIM_MT_GE::InsertSplitHead;
+  using MCIM_MT_GE::KeepSplitRow;
+  using MCIM_MT_GE::SplitTables;
+  using MCIM_MT_GE::TraitSplitTables;
 };
 
 // The epistasis model with environments and its working lists.
@@ -240,6 +244,35 @@ TEST(McimMtGeTest, PairBlocksCarryTheEnvironments) {
   } catch (const Error& error) {
     EXPECT_STREQ(error.what(), "Empty matrix! MCIM_MT_I::constr_epi_mat");
   }
+}
+
+// The split tables of a trait: every kept row and the head, which comes first even when written
+// after the rows, stand in the genetic table with their genetic cells, in the environment table
+// with their environment cells, and in the rows of record with both; a row without a significant
+// effect leaves only its flag 0. Other traits' entries stay as they were.
+TEST(McimMtGeTest, SplitTablesKeepEachRowThreeTimes) {
+  TwoEnvLines pop;
+  AnalysisSettings settings;
+  OpenEnvModel model(&pop, settings);
+  model._trait_num = 2;
+  std::vector<std::vector<std::string>> genetic{{"old 1"}};
+  std::vector<std::vector<std::string>> environment{{"old 1"}, {"old 2"}, {"old 3"}};
+  std::vector<std::string> both;
+  ivector flags;
+  const OpenEnvModel::SplitTables tables = model.TraitSplitTables(1, genetic, environment, both);
+  ASSERT_EQ(genetic.size(), 2u);
+  ASSERT_EQ(environment.size(), 2u);
+  EXPECT_EQ(genetic[0], std::vector<std::string>{"old 1"});
+  EXPECT_EQ(environment[0], std::vector<std::string>{"old 1"});
+  EXPECT_TRUE(environment[1].empty());
+  OpenEnvModel::KeepSplitRow(tables, "2-4 ", "A1 ", "A1E1", true, flags);
+  OpenEnvModel::KeepSplitRow(tables, "3-1 ", "A2 ", "A2E1", false, flags);
+  OpenEnvModel::KeepSplitRow(tables, "5-2 ", "A3 ", "A3E2", true, flags);
+  OpenEnvModel::InsertSplitHead(tables, "QTL ", "A ", "AE");
+  EXPECT_EQ(genetic[1], (std::vector<std::string>{"QTL A ", "2-4 A1 ", "5-2 A3 "}));
+  EXPECT_EQ(environment[1], (std::vector<std::string>{"QTL AE", "2-4 A1E1", "5-2 A3E2"}));
+  EXPECT_EQ(both, (std::vector<std::string>{"QTL A AE", "2-4 A1 A1E1", "5-2 A3 A3E2"}));
+  EXPECT_EQ(flags, (ivector{1, 0, 1}));
 }
 
 // With four parents and two environments the AAE header has 2 x 16 label triples from AA11E1

@@ -68,6 +68,19 @@ class TestPopulation : public data {
   using data::_trait_vals_raw;
 };
 
+// A map of two chromosomes with 3 and 4 markers: a1 a2 a3 at 0, 10 and 30 cM, b1 dup dup b4long
+// at 0, 5, 12.5 and 15 cM; the distance lists are padded with -10 and 2.5.
+inline TestPopulation SevenMarkers() {
+  TestPopulation pop;
+  pop._chr_num = 2;
+  pop._mk_num = {3, 4};
+  pop._total_mk = 7;
+  pop._mk_dst = {{0, 10, 20, -10}, {0, 5, 7.5, 2.5}};
+  pop._mk_names = {{"a1", "a2", "a3"}, {"b1", "dup", "dup", "b4long"}};
+  pop.CalcuMapLength();
+  return pop;
+}
+
 // Path of a fixture under tests/data/population.
 inline std::string Fixture(const std::string& name) {
   return std::string(CORAVEL_TEST_DATA) + "/population/" + name;

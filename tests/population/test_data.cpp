@@ -6,18 +6,6 @@
 
 namespace {
 
-// Two chromosomes with 3 and 4 markers, distance lists padded with -10.
-TestPopulation SevenMarkers() {
-  TestPopulation pop;
-  pop._chr_num = 2;
-  pop._mk_num = {3, 4};
-  pop._total_mk = 7;
-  pop._mk_dst = {{0, 10, 20, -10}, {0, 5, 7.5, 2.5}};
-  pop._mk_names = {{"a1", "a2", "a3"}, {"b1", "dup", "dup", "b4long"}};
-  pop.CalcuMapLength();
-  return pop;
-}
-
 TEST(DataObject, ConstructorSetsCrossDescription) {
   TestPopulation pop(1, 3, {2, 2});
   EXPECT_EQ(pop.PopType(), 3);

@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "result_text/effect_head.h"
 
@@ -54,6 +55,44 @@ TEST(EffectHead, QtlTablesAsStored) {
             "P-Value     D           SE          P-Value     AE1         SE          P-Value     "
             "AE2         SE          P-Value     DE1         SE          P-Value     DE2         "
             "SE          P-Value     ");
+}
+
+TEST(EffectHead, MultiwayEnvironmentBlocksAsStored) {
+  // Four parents in two environments (marker names of four characters: name width 13; cells of
+  // precision + 12 = 16 for effects and statistics alike): environment outer, parent inner.
+  const int w = EffectNameWidth(4);
+  const int cw = 16;
+  const std::vector<std::string> parents{"A1", "A2", "A3", "A4"};
+  std::ostringstream head;
+  head.setf(std::ios::left, std::ios::adjustfield);
+  WriteLocusHeadCells(head, w);
+  for (const std::string& parent : parents) WriteEffectHeadCells(head, parent, cw, cw);
+  WriteEnvBlockHeadCells(head, parents, 2, cw, cw);
+  EXPECT_EQ(head.str(),
+            "QTL       interval     position    range          A1              SE              P-"
+            "Value         A2              SE              P-Value         A3              SE    "
+            "          P-Value         A4              SE              P-Value         A1E1      "
+            "      SE              P-Value         A2E1            SE              P-Value       "
+            "  A3E1            SE              P-Value         A4E1            SE              P-"
+            "Value         A1E2            SE              P-Value         A2E2            SE    "
+            "          P-Value         A3E2            SE              P-Value         A4E2      "
+            "      SE              P-Value         ");
+
+  // The cells of an epistatic pair by environment keep the stream's right adjustment and their
+  // own P-value label, as stored for the four-parent dominance example in two environments.
+  std::vector<std::string> cells;
+  for (int k = 1; k <= 4; ++k) {
+    for (int l = 1; l <= 4; ++l) cells.push_back("AA" + std::to_string(k) + std::to_string(l));
+  }
+  std::ostringstream aae;
+  WriteEnvBlockHeadCells(aae, cells, 2, cw, cw, "P-value");
+  // Triples 1, 16 (the last of environment 1), 17 and 32 as stored.
+  const std::string text = aae.str();
+  ASSERT_EQ(text.size(), 2u * 16u * 3u * 16u);
+  EXPECT_EQ(text.substr(0, 48), "          AA11E1              SE         P-value");
+  EXPECT_EQ(text.substr(15 * 48, 48), "          AA44E1              SE         P-value");
+  EXPECT_EQ(text.substr(16 * 48, 48), "          AA11E2              SE         P-value");
+  EXPECT_EQ(text.substr(31 * 48, 48), "          AA44E2              SE         P-value");
 }
 
 TEST(EffectHead, PairAndTripletLoci) {

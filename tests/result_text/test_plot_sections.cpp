@@ -104,10 +104,50 @@ TEST(PlotSections, CubeBlocksRunAlongTheFirstAxis) {
             "\n");
 }
 
+TEST(PlotSections, UntestedMapsKeepTheirSectionWithTheIntegerZero) {
+  // As stored for the SNP triplet example, between "_plot_interval" and "_plot_QTL"; a stream
+  // in fixed notation (where 0.0 would read "0.00") writes the same bytes.
+  const char* const expected =
+      "_plot_interval_interaction\n"
+      "_critical_value 0\n"
+      "\n"
+      "_plot_interval_triplet_interaction\n"
+      "_critical_value 0\n"
+      "\n";
+  std::ostringstream shortest = ShortestStream();
+  std::ostringstream fixed = FixedStream();
+  for (std::ostringstream* text : {&shortest, &fixed}) {
+    WriteUntestedPlot(*text, "_plot_interval_interaction");
+    WriteUntestedPlot(*text, "_plot_interval_triplet_interaction");
+    EXPECT_EQ(text->str(), expected);
+  }
+  // The stream's own format is left as it was.
+  fixed << 1.0;
+  EXPECT_EQ(fixed.str().substr(fixed.str().size() - 4), "1.00");
+}
+
 TEST(PlotSections, AnEmptyListLeavesItsLineWithTheClosingMark) {
   std::ostringstream text = ShortestStream();
   WriteIntervalPlot(text, 0.0, {}, {});
   EXPECT_EQ(text.str(), "_plot_interval\n_critical_value 0\n_interval ;\n;\n\n");
+}
+
+// The interval-triplet section of a selector whose axes hold intervals 1 and 2 (first) and 5
+// (second), over the interval list 1, 2, 5, 8: one item per cell, the interval list innermost;
+// only (1, 5, 8) can be tested (the third interval apart from both), the rest stay 0.
+TEST(PlotSections, IntervalTripletCellsRunOverTheWholeIntervalList) {
+  std::ostringstream fixed = FixedStream();
+  WriteIntervalTripletPlot(fixed, 6.254, {1, 2}, {5}, {1, 2, 5, 8}, [](int i, int j, int k) {
+    return i == 0 && j == 0 && k == 3 ? 12.345 : 0.0;
+  });
+  EXPECT_EQ(fixed.str(),
+            "_plot_interval_triplet_interaction\n"
+            "_critical_value 6.25\n"
+            "_interval_x 1 2 5 8 1 2 5 8 ;\n"
+            "_interval_y 5 5 5 5 5 5 5 5 ;\n"
+            "_interval_z 1 1 1 1 2 2 2 2 ;\n"
+            "0.00 0.00 0.00 12.35 0.00 0.00 0.00 0.00 ;\n"
+            "\n");
 }
 
 }  // namespace

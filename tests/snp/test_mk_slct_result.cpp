@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -83,6 +84,78 @@ TEST_F(SnpResultTest, HeritabilityOfEachQtlAndOfAZeroPhenotypicVariance) {
     const double share_2 = vp > 0 ? 1.0 / vp : 0.0;
     EXPECT_EQ(model.Record(0).herit.qtl_herit_a, (dvector{share_1, share_2}));
     EXPECT_EQ(model.Record(0).herit.sum_herit_a, share_1 + share_2);
+  }
+}
+
+// The variance components of a backcross with one record per individual, where genetic and
+// residual variance cannot be told apart, as stored for the SNP backcross example: both shares
+// read "NA" right-aligned in their cells, like those of every other family; an estimable trait
+// keeps its numbers in left-aligned cells.
+TEST_F(SnpResultTest, VarianceComponentsWithSharesThatCannotBeEstimated) {
+  std::unique_ptr<data> pop = LoadSnpCross(QtlCross("DH", false), files, settings);
+  OpenSnp model(pop.get(), settings);
+  model.ImportData(0);
+  TraitRecord& record = model.Plant(0);
+  record.effects.pop_mean = 9.9813;
+  record.herit.var_p = 0.3016;
+  record.herit.var_g_ratio = std::numeric_limits<double>::quiet_NaN();
+  record.herit.var_e_ratio = std::numeric_limits<double>::quiet_NaN();
+  record.effect_row_num = 1;
+  record.herit.sum_herit_a = 0.4429;
+  model.OutputVarComp(4, 15);
+  EXPECT_EQ(model.Record(0).texts.var_comp_text,
+            "_variance_components (population mean: 9.9813\tphenotypic variance: 0.3016)\n"
+            "V(G)/V(P)      V(e)/V(P)      \n"
+            "             NA             NA\n"
+            "V(A)/V(P)      \n"
+            "0.4429         \n");
+  record.herit.var_g_ratio = 0.3;
+  record.herit.var_e_ratio = 0.7;
+  model.OutputVarComp(4, 15);
+  EXPECT_EQ(model.Record(0).texts.var_comp_text.substr(
+                model.Record(0).texts.var_comp_text.find("V(G)/V(P)")),
+            "V(G)/V(P)      V(e)/V(P)      \n"
+            "0.3000         0.7000         \n"
+            "V(A)/V(P)      \n"
+            "0.4429         \n");
+}
+
+// The totals of the variance text follow the tables that have rows: as stored for the SNP
+// triplet example (QTL and triplet rows, no pair row), with a pair row added, and none at all,
+// where the text keeps only the shares of V(P).
+TEST_F(SnpResultTest, VarianceTotalsOfTheTablesWithRows) {
+  std::unique_ptr<data> pop = LoadSnpCross(QtlCross("DH", false), files, settings);
+  OpenSnp model(pop.get(), settings);
+  model.ImportData(0);
+  TraitRecord& record = model.Plant(0);
+  record.herit.sum_herit_a = 0.2427;
+  record.herit.sum_herit_i = 0.125;
+  record.herit.sum_herit_a_aa = 0.3677;
+  record.herit.sum_herit_t = 0.3170;
+  record.herit.sum_herit_a_aa_aaa = 0.5597;
+  struct Case {
+    int qtl_rows, pair_rows, triplet_rows;
+    const char* totals;
+  };
+  const Case cases[] = {
+      {1, 0, 1,
+       "V(A)/V(P)      V(T)/V(P)      V(A+AA+AAA)/V(P)\n"
+       "0.2427         0.3170         0.5597         \n"},
+      {1, 1, 1,
+       "V(A)/V(P)      V(I)/V(P)      V(A+AA)/V(P)   V(T)/V(P)      V(A+AA+AAA)/V(P)\n"
+       "0.2427         0.1250         0.3677         0.3170         0.5597         \n"},
+      {0, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    record.effect_row_num = c.qtl_rows;
+    record.epi_row_num = c.pair_rows;
+    record.tri_row_num = c.triplet_rows;
+    model.OutputVarComp(4, 15);
+    const std::string& text = model.Record(0).texts.var_comp_text;
+    const std::size_t totals = text.find("V(e)/V(P)      \n") + 16;
+    ASSERT_LT(totals, text.size());
+    const std::size_t shares_end = text.find('\n', totals) + 1;
+    EXPECT_EQ(text.substr(shares_end), c.totals) << c.qtl_rows << c.pair_rows << c.triplet_rows;
   }
 }
 

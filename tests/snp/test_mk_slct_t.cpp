@@ -164,7 +164,7 @@ TEST_F(SnpTripleScanTest, MarkerModeFillsCellABMinusOneCMinusTwo) {
   EXPECT_EQ(model.Record(0).grid_interval_3d[0], (ivector{1, 2, 4, 5}));
   EXPECT_EQ(model.Record(0).grid_interval_3d[1], (ivector{2, 4, 5, 7}));
   EXPECT_EQ(model.Record(0).grid_interval_3d[2], (ivector{4, 5, 7, 8}));
-  const TriGrid& grid = model.Record(0).f_grid_3d;
+  const TriGrid& grid = model.Record(0).tri_scan.tri_grid;
   EXPECT_EQ(grid.StoredCells(), 20u);
   const ivector& in = model._intervals;
   for (int x = 0; x < 4; ++x) {
@@ -181,9 +181,9 @@ TEST_F(SnpTripleScanTest, MarkerModeFillsCellABMinusOneCMinusTwo) {
       }
     }
   }
-  EXPECT_EQ(model.Record(0).p_value_3d.size(), 20u);
-  EXPECT_EQ(model.Record(0).df1_3d, 1.0);
-  EXPECT_EQ(model.Record(0).df2_3d, 22.0);
+  EXPECT_EQ(model.Record(0).tri_scan.tri_p_value.size(), 20u);
+  EXPECT_EQ(model.Record(0).tri_scan.tri_df1, 1.0);
+  EXPECT_EQ(model.Record(0).tri_scan.tri_df2, 22.0);
 }
 
 // Walk mode at 1 cM: intervals of 3, 2, 2.5 and 1.5 cM have 3, 2, 3 and 2 points; every stored
@@ -198,7 +198,7 @@ TEST_F(SnpTripleScanTest, WalkModeTestsEveryTripleOfTestPoints) {
   EXPECT_EQ(model.Record(0).grid_dist_3d[0], (dvector{0, 1, 2, 0, 1}));
   EXPECT_EQ(model.Record(0).grid_interval_3d[2], (ivector{4, 4, 4, 5, 5}));
   const double lengths[] = {3, 2, 0, 2.5, 1.5};
-  const TriGrid& grid = model.Record(0).f_grid_3d;
+  const TriGrid& grid = model.Record(0).tri_scan.tri_grid;
   const std::vector<ivector>& axis = model.Record(0).grid_interval_3d;
   const std::vector<dvector>& dist = model.Record(0).grid_dist_3d;
   int tested = 0;
@@ -249,18 +249,18 @@ TEST_F(SnpTripleScanTest, PermutationMaximaAreTheLargestTripleFOfEachPermutedTra
       SetThreadCount(threads);
       OpenSnpT model(pop.get(), mode_settings);
       model.ScanWithoutLoci(permutations);
-      maxima.push_back(model.Record(0).permu_max_f_3d);
-      const TriGrid& grid = model.Record(0).f_grid_3d;
+      maxima.push_back(model.Record(0).tri_scan.tri_permu_max);
+      const TriGrid& grid = model.Record(0).tri_scan.tri_grid;
       cells.emplace_back();
       for (int x = 0; x < grid.Size(0); ++x) {
         for (int y = 0; y < grid.Size(1); ++y) {
           for (int z = 0; z < grid.Size(2); ++z) {
             cells.back().push_back(grid.At(x, y, z));
-            EXPECT_NEAR(grid.At(x, y, z), plain.Record(0).f_grid_3d.At(x, y, z), 1e-9);
+            EXPECT_NEAR(grid.At(x, y, z), plain.Record(0).tri_scan.tri_grid.At(x, y, z), 1e-9);
           }
         }
       }
-      EXPECT_TRUE(model.Record(0).p_value_3d.empty());
+      EXPECT_TRUE(model.Record(0).tri_scan.tri_p_value.empty());
     }
     EXPECT_EQ(maxima[0], maxima[1]);
     EXPECT_EQ(cells[0], cells[1]);
@@ -275,7 +275,7 @@ TEST_F(SnpTripleScanTest, PermutationMaximaAreTheLargestTripleFOfEachPermutedTra
       OpenSnpT scan(permuted_pop.get(), other_settings);
       scan.ScanWithoutLoci(0);
       double largest = 0.0;
-      const TriGrid& grid = scan.Record(0).f_grid_3d;
+      const TriGrid& grid = scan.Record(0).tri_scan.tri_grid;
       for (int x = 0; x < grid.Size(0); ++x) {
         for (int y = 0; y < grid.Size(1); ++y) {
           for (int z = 0; z < grid.Size(2); ++z) largest = std::max(largest, grid.At(x, y, z));
@@ -385,12 +385,12 @@ TEST_F(SnpTripleScanTest, PeaksOfTheGrid) {
     case_settings.filtration_window = c.window;
     OpenSnpT model(pop.get(), case_settings);
     model.ScanWithoutLoci(0);
-    TriGrid& grid = model.Plant(0).f_grid_3d;
+    TriGrid& grid = model.Plant(0).tri_scan.tri_grid;
     std::vector<std::array<int, 3>> stored;
     grid.ForEachStored([&](int x, int y, int z, double) { stored.push_back({x, y, z}); });
     for (const auto& [x, y, z] : stored) grid.Cell(x, y, z) = 0.5;
     for (const auto& [at, f] : c.cells) grid.Cell(at[0], at[1], at[2]) = f;
-    model.Plant(0).critical_f_3d = c.critical;
+    model.Plant(0).tri_scan.tri_crit_f = c.critical;
     model.find_peaks_3D(true);
     std::vector<Cell> found;
     for (const LocusTriplet& peak : model.Record(0).triplets.triplets) {
@@ -426,7 +426,7 @@ TEST_F(SnpTripleScanTest, DetectionAmongTheModelsLoci) {
     model.Prepare(0);
     model.SetLoci(c.qtl, 4, 7);
     model.detect_triplet();
-    EXPECT_EQ(TripletRows(model.Record(0).detected_tri), c.detected);
+    EXPECT_EQ(TripletRows(model.Record(0).tri_scan.tri_detected), c.detected);
   }
 }
 

@@ -34,14 +34,10 @@ class OpenModel : public Model {
   using MCIM::_trait_num;
   using MCIM::SetQtlLoci;
   using MCIM_T::_cand_triplets;
-  using MCIM_T::_tri_df1;
-  using MCIM_T::_tri_df2;
-  using MCIM_T::_tri_grid;
 
   // No QTL, no pair and the one candidate triplet of intervals 1, 3 and 5.
   void OneCandidate() {
     _cand_triplets.assign(_trait_num, std::vector<ivector>{{1}, {3}, {5}});
-    _tri_grid.assign(_trait_num, TriGrid());
     _records.resize(_trait_num);
     for (TraitRecord& record : _records) {
       record.triplets.triplets = {};
@@ -151,9 +147,9 @@ TEST(TripletBackcross, GridPointFIsTheExtraSumOfSquaresFOfTheTripletColumn) {
       model.ImportData(0);
       model.OneCandidate();
       model.PartialScan3D();
-      EXPECT_NEAR(model._tri_grid[0].At(0, 0, 0), c.f, 1e-9);
-      EXPECT_EQ(model._tri_df1[0], c.df1);
-      EXPECT_EQ(model._tri_df2[0], c.df2);
+      EXPECT_NEAR(model.Record(0).tri_scan.tri_grid.At(0, 0, 0), c.f, 1e-9);
+      EXPECT_EQ(model.Record(0).tri_scan.tri_df1, c.df1);
+      EXPECT_EQ(model.Record(0).tri_scan.tri_df2, c.df2);
     };
     if (c.values.size() == 1) {
       OpenModel<MCIM_T> model(pop.get(), settings);

@@ -38,8 +38,6 @@ class Open : public effects_fixture::OpenMcim<Model> {
  public:
   explicit Open(data* pop, const AnalysisSettings& settings = AnalysisSettings())
       : MCIM(pop, nullptr, settings), effects_fixture::OpenMcim<Model>(pop, settings) {}
-  using MCIM_T::_tri_crit_f;
-  using MCIM_T::_tri_grid;
 };
 
 Locus At(int interval, double position, double low = 0.0, double high = 0.0) {
@@ -553,9 +551,8 @@ TEST_F(TripletOneEnvironment, PlotSectionsHoldOnlyTestedTriples) {
   Open<MCIM_T> model(&pop_, settings);
   model._trait_num = 1;
   model._records.resize(1);
-  model._tri_crit_f = {12.5};
-  model._tri_grid.assign(1, TriGrid());
-  TriGrid& grid = model._tri_grid[0];
+  model._records[0].tri_scan.tri_crit_f = 12.5;
+  TriGrid& grid = model._records[0].tri_scan.tri_grid;
   grid.SetAxes({ivector{1, 3}, ivector{5}, ivector{6, 7}},
                {std::vector<dvector>{{0.0, 1.0}, {0.0}}, std::vector<dvector>{{0.0}},
                 std::vector<dvector>{{0.0, 2.0}, {0.0}}});

@@ -34,22 +34,13 @@ class OpenTri : public MCIM_T {
   using MCIM::_settings;
   using MCIM::_trait_num;
   using MCIM::SetQtlLoci;
-  using MCIM_T::_all_triplets;
   using MCIM_T::_cand_triplets;
-  using MCIM_T::_tri_crit_f;
-  using MCIM_T::_tri_df1;
-  using MCIM_T::_tri_df2;
-  using MCIM_T::_tri_grid;
-  using MCIM_T::_tri_p_value;
-  using MCIM_T::_tri_permu_max;
 
   // Sizes the stage's lists for n traits with no QTL and no pair.
   void SetTraits(int n) {
     _trait_num = n;
     _records.resize(n);
     _cand_triplets.assign(n, std::vector<ivector>(3));
-    _tri_grid.assign(n, TriGrid());
-    _records.resize(n);
     for (TraitRecord& record : _records) {
       record.triplets.triplets = {};
       record.pairs.epi_pair = {};
@@ -144,16 +135,16 @@ PeakCase GridOfOnePointIntervals(const ivector& xs, const ivector& ys, const ive
     }
   }
   c.model->InitTriGrid(0);
-  c.model->_tri_grid[0].StoreTriples(tested);
-  c.model->_tri_df1.assign(1, 1.0);
-  c.model->_tri_df2.assign(1, 100.0);
+  c.model->_records[0].tri_scan.tri_grid.StoreTriples(tested);
+  c.model->_records[0].tri_scan.tri_df1 = 1.0;
+  c.model->_records[0].tri_scan.tri_df2 = 100.0;
   return c;
 }
 
 TEST_F(TripletStage, PlateauPeaksStayWithinTheirRun) {
   // x: intervals 1, 2 (one run) and 5 (another run); y: 10; z: 15.
   PeakCase c = GridOfOnePointIntervals({1, 2, 5}, {10}, {15});
-  TriGrid& grid = c.model->_tri_grid[0];
+  TriGrid& grid = c.model->_records[0].tri_scan.tri_grid;
   OnePointCell(grid, 1, 10, 15) = 6.0;
   OnePointCell(grid, 2, 10, 15) = 6.0;  // a plateau: both points are peaks
   OnePointCell(grid, 5, 10, 15) = 9.0;  // beyond the run end: no effect on the plateau
@@ -173,7 +164,7 @@ TEST_F(TripletStage, PlateauPeaksStayWithinTheirRun) {
 
 TEST_F(TripletStage, APeakAtTheStartOfItsRunHasItsOwnLeftEnd) {
   PeakCase c = GridOfOnePointIntervals({1, 2, 3}, {10}, {15});
-  TriGrid& grid = c.model->_tri_grid[0];
+  TriGrid& grid = c.model->_records[0].tri_scan.tri_grid;
   OnePointCell(grid, 1, 10, 15) = 40.0;
   OnePointCell(grid, 2, 10, 15) = 35.0;  // P within 10 x that of the peak: the range goes on
   OnePointCell(grid, 3, 10, 15) = 2.0;   // far above: the range stops here
@@ -200,12 +191,14 @@ TEST_F(TripletStage, AllPeaksTextListsEveryPeakWithItsF) {
   // x: intervals 1, 2 (one run) and 5; y: 10; z: 15. Marker names of at most 3 characters give
   // the narrowest interval column, 12.
   PeakCase c = GridOfOnePointIntervals({1, 2, 5}, {10}, {15});
-  TriGrid& grid = c.model->_tri_grid[0];
+  TriGrid& grid = c.model->_records[0].tri_scan.tri_grid;
   OnePointCell(grid, 1, 10, 15) = 6.0;
   OnePointCell(grid, 2, 10, 15) = 6.0;
   OnePointCell(grid, 5, 10, 15) = 12.345;
-  c.model->_tri_crit_f.assign(1, 3.456);
-  c.model->SearchTriPeak(c.model->_all_triplets, false);
+  c.model->_records[0].tri_scan.tri_crit_f = 3.456;
+  std::vector<std::vector<LocusTriplet>> all;
+  c.model->SearchTriPeak(all, false);
+  c.model->_records[0].tri_scan.all_triplets = all[0];
   c.model->OutputAllPeaks3D(4);
   std::string header;
   for (const char* l : {"i", "j", "k"}) {
@@ -221,13 +214,14 @@ TEST_F(TripletStage, AllPeaksTextListsEveryPeakWithItsF) {
   const std::string expected = "_all_peaks_3D\n_critical_value 3.46\n" + header + "\n" +
                                row("1", "0.0", "6.00") + row("2", "1.0", "6.00") +
                                row("5", "4.0", "12.35") + "\n";
-  EXPECT_EQ(c.model->AllPeaks3DText(0), expected);
+  EXPECT_EQ(c.model->Record(0).texts.all_peaks_text_3d, expected);
 
   // No point at or above 1: no row and an empty text.
   for (int x : {1, 2, 5}) OnePointCell(grid, x, 10, 15) = 0.5;
-  c.model->SearchTriPeak(c.model->_all_triplets, false);
+  c.model->SearchTriPeak(all, false);
+  c.model->_records[0].tri_scan.all_triplets = all[0];
   c.model->OutputAllPeaks3D(4);
-  EXPECT_EQ(c.model->AllPeaks3DText(0), "");
+  EXPECT_EQ(c.model->Record(0).texts.all_peaks_text_3d, "");
 }
 
 TEST_F(TripletStage, MergingPrefersQtlThenNarrowerPairLociAndKeepsTripletsOfThreeLoci) {
@@ -274,7 +268,7 @@ TEST_F(TripletStage, DuplicateTripletsKeepTheLastRow) {
 TEST_F(TripletStage, CriticalValueRefusesTooFewPermutations) {
   PeakCase c = GridOfOnePointIntervals({1}, {10}, {15});
   c.model->_permu_num = 1;
-  c.model->_tri_permu_max.assign(1, dvector{3.0});
+  c.model->_records[0].tri_scan.tri_permu_max = {3.0};
   EXPECT_THROW(c.model->CalcuTriCriticalF(), Error);
 }
 
@@ -333,19 +327,19 @@ ScanResult ScanTripletCross(int threads, int permutations) {
   model.SearchTriPeak(peaks, true);
   model._records[0].triplets.triplets = peaks[0];
   model.CalcuTriRange();
-  const TriGrid& grid = model._tri_grid[0];
+  const TriGrid& grid = model.Record(0).tri_scan.tri_grid;
   for (int x = 0; x < grid.Size(0); ++x) {
     for (int y = 0; y < grid.Size(1); ++y) {
       for (int z = 0; z < grid.Size(2); ++z) out.grid.push_back(grid.At(x, y, z));
     }
   }
   if (permutations > 0) {
-    out.permu_max = model._tri_permu_max[0];
+    out.permu_max = model.Record(0).tri_scan.tri_permu_max;
   } else {
-    out.p = model._tri_p_value[0];
+    out.p = model.Record(0).tri_scan.tri_p_value;
   }
-  out.df1 = model._tri_df1[0];
-  out.df2 = model._tri_df2[0];
+  out.df1 = model.Record(0).tri_scan.tri_df1;
+  out.df2 = model.Record(0).tri_scan.tri_df2;
   out.triplets = model.Record(0).triplets.triplets;
   return out;
 }
