@@ -57,13 +57,11 @@ void MCIM_MV::SelectIndRecords(int group, int trait, int environment, ivector& r
 }
 
 void MCIM_MV::CalcuIndGenoValue(const GroupEffects& effects, int env) {
-  static const dvector kNoTriplets;
   for (int g = 0; g < _trait_num; ++g) {
     const IndGeno::Design design = IndGenoDesign(g);
     const int k = _groups_mv[g].trait_num;
     for (int t = 0; t < k; ++t) {
-      const TraitEffects e = effects(g, t);
-      IndGeno::Values(design, {e.A, e.D, e.AA, e.AD, e.DA, e.DD, kNoTriplets},
+      IndGeno::Values(design, effects(g, t),
                       IndGeno::TableOf(_records_mv[g][t].individuals, env, design.who));
     }
   }

@@ -116,7 +116,7 @@ MCIM_MV::GroupEffects MCIM_MV_GE::EnvEffects::Set() const {
       }
       return table[g][t];
     };
-    return {of(A), of(D), of(AA), of(AD), of(DA), of(DD)};
+    return {of(A), of(D), of(AA), of(AD), of(DA), of(DD), kNone};
   };
 }
 
