@@ -32,6 +32,7 @@
 #include "effects/effect_fit.h"
 #include "numerics/matrix.h"
 #include "numerics/superior_search.h"
+#include "record/individual_values.h"
 #include "record/locus.h"
 #include "record/prediction_field.h"
 #include "record/trait_column.h"
@@ -329,46 +330,27 @@ class MCIM {
   void GenoClassLabel(int code, std::ostream& os, int width) const;
   void OutputLabelNum(const std::string& label, std::ostream& os, int width, int number) const;
 
-  // ---- Individual genotypic values (mcim_indgeno.cpp) ----
+  // ---- Individual genotypic values (mcim_indgeno.cpp; the shared step of
+  // record/individual_values.h) ----
   void SelectRecords(int trait, int environment, ivector& records, int& count) const;
   // The genotypic values of every trait's selected records under the effects, with every QTL's,
   // pair's and triplet's contribution: the general table (env < 0) or that of environment env
   // of each record.
   void CalcuIndGenoValue(const GeneralColumns& effects, int env);
-  // The values of one trait (trait indexes the QTL and pair lists, the effects are that
-  // trait's) of the records listed, with every QTL's and pair's contribution.
-  void CalcuTraitIndGeno(int trait, const dvector& A, const dvector& D, const dvector& AA,
-                         const dvector& AD, const dvector& DA, const dvector& DD,
-                         const ivector& records, dvector& values, std::vector<dvector>& qtl_part,
-                         std::vector<dvector>& epi_part) const;
   // Ranks the general table (env < 0) or that of environment env of every trait.
   void SortGenoValue(int env);
-  // Ranks one value list (ascending, stable) with its record lists and keeps each individual
-  // (labels of the records) once among tied values.
-  static void SortTraitGenoValue(dvector& values, std::vector<ivector>& records,
-                                 const std::vector<std::string>& labels);
-  // The lists of one individual-value table: record lists, values and contributions, and the
-  // labels of the records.
-  struct IndGenoLists {
-    const std::vector<std::string>& labels;
-    const std::vector<ivector>& records;
-    const dvector& values;
-    const std::vector<dvector>& qtl_part;
-    const std::vector<dvector>& epi_part;
-    const std::vector<dvector>& tri_part;
-  };
-  // The "_individual_genotype_value" text of one trait: the general table, then one table per
-  // environment in by_env. Tied values are listed in record order among the highest; among the
-  // lowest in reverse record order, or in record order with lowest_in_record_order.
-  std::string IndGenoText(int trait, int precision, int width, const IndGenoLists& general,
-                          const std::vector<IndGenoLists>& by_env,
-                          bool lowest_in_record_order = false) const;
+  // The design of the individual values of a trait (or, in the trait-group models, of a
+  // group): its QTL, pairs and triplets and the model's coefficients at a locus.
+  IndGeno::Design IndGenoDesign(int trait) const;
+  // The layout of the model's text: loci labelled by chromosome and interval number, ties
+  // among the lowest as LowestTiesInRecordOrder says.
+  IndGeno::Layout IndGenoLayout(int precision, int width) const;
   void OutputQtlLabel(int interval, std::ostream& os, int width) const;
   void OutputQtlPairLabel(int interval_i, int interval_j, std::ostream& os, int width) const;
   // The label c1-j1^c2-j2^c3-j3 of a triplet's three intervals in one cell.
   void OutputTripletLabel(int interval_1, int interval_2, int interval_3, std::ostream& os,
                           int width) const;
-  void OutputGenoRows(const IndGenoLists& lists, int first, int stop, std::ostream& os, int width,
+  void OutputGenoRows(const IndGeno::Lists& lists, int first, int stop, std::ostream& os, int width,
                       bool descending, bool display_order = true) const;
 
  protected:

@@ -11,6 +11,7 @@
 #include "mcim/environment_part.h"
 #include "numerics/error.h"
 #include "population/data.h"
+#include "record/superior_lines.h"
 #include "result_text/effect_head.h"
 #include "result_text/text_format.h"
 #include "settings/analysis_settings.h"
@@ -128,14 +129,7 @@ void MCIM_D::PredictGeneral() {
 }
 
 void MCIM_D::PredictHybrids(const GeneralColumns& effects, int env) {
-  using S = SuperiorGenotypes;
-  CalcuF1Value({&S::pred_code_f1}, effects, {&S::f1_value, &S::f1_value_env}, env);
-  SearchSuperiorHybrid({&S::sl_plus_code, &S::sl_plus_code_env}, effects,
-                       {&S::sh_plus_value, &S::sh_plus_value_env},
-                       {&S::sh_plus_code, &S::sh_plus_code_env}, env, true);
-  SearchSuperiorHybrid({&S::sl_minus_code, &S::sl_minus_code_env}, effects,
-                       {&S::sh_minus_value, &S::sh_minus_value_env},
-                       {&S::sh_minus_code, &S::sh_minus_code_env}, env, false);
+  PredictSuperiorHybrids(*this, &MCIM_D::CalcuF1Value, &MCIM_D::SearchSuperiorHybrid, effects, env);
   for (TraitRecord& record : _records) record.superior.with_hybrids = true;
 }
 

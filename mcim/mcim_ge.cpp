@@ -16,6 +16,7 @@
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "record/effect_kinds.h"
 #include "scan/base_design.h"
 #include "settings/analysis_settings.h"
 
@@ -197,14 +198,10 @@ void MCIM_GE::FilterEffectsGE() { FilterInteractionEffects(true); }
 void MCIM_GE::FilterInteractionEffects(bool keep_at_level) {
   const double level = _settings.sl_effect;
   for (TraitRecord& record : _records) {
-    FilterInteractionRow(record.effects.qtl_ae, record.effects.qtl_ae_p, level, keep_at_level);
-    FilterInteractionRow(record.effects.qtl_de, record.effects.qtl_de_p, level, keep_at_level);
-    FilterInteractionRow(record.pairs.epi_aae, record.pairs.epi_aae_p, level, keep_at_level);
-    FilterInteractionRow(record.pairs.epi_ade, record.pairs.epi_ade_p, level, keep_at_level);
-    FilterInteractionRow(record.pairs.epi_dae, record.pairs.epi_dae_p, level, keep_at_level);
-    FilterInteractionRow(record.pairs.epi_dde, record.pairs.epi_dde_p, level, keep_at_level);
-    FilterInteractionRow(record.triplets.tri_aaae, record.triplets.tri_aaae_p, level,
-                         keep_at_level);
+    ForEachEffectKind(record, [&](int, auto&, auto&, std::vector<dvector>& estimates,
+                                  const std::vector<dvector>& p_values) {
+      FilterInteractionRow(estimates, p_values, level, keep_at_level);
+    });
   }
 }
 

@@ -10,6 +10,8 @@
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "numerics/superior_search.h"
+#include "record/effect_kinds.h"
+#include "record/superior_lines.h"
 #include "record/superior_text.h"
 #include "settings/analysis_settings.h"
 
@@ -56,15 +58,7 @@ void MCIM::PredictSuperior() {
 }
 
 void MCIM::PredictLines(const GeneralColumns& effects, int env) {
-  using S = SuperiorGenotypes;
-  const PredictionField<ivector> p1{&S::pred_code_p1};
-  const PredictionField<ivector> p2{&S::pred_code_p2};
-  CalcuParentValue(p1, effects, {&S::p1_value, &S::p1_value_env}, env);
-  CalcuParentValue(p2, effects, {&S::p2_value, &S::p2_value_env}, env);
-  SearchSuperiorLine(p1, effects, {&S::sl_plus_value, &S::sl_plus_value_env},
-                     {&S::sl_plus_code, &S::sl_plus_code_env}, env, true);
-  SearchSuperiorLine(p1, effects, {&S::sl_minus_value, &S::sl_minus_value_env},
-                     {&S::sl_minus_code, &S::sl_minus_code_env}, env, false);
+  PredictSuperiorLines(*this, &MCIM::CalcuParentValue, &MCIM::SearchSuperiorLine, effects, env);
 }
 
 void MCIM::PrepPredictQtl() {
@@ -90,13 +84,9 @@ void MCIM::FilterEffects() { FilterGeneralEffects(true); }
 void MCIM::FilterGeneralEffects(bool keep_at_level) {
   const double level = _settings.sl_effect;
   for (TraitRecord& record : _records) {
-    FilterTableRow(record.effects.qtl_a, record.effects.qtl_a_p, level, keep_at_level);
-    FilterTableRow(record.effects.qtl_d, record.effects.qtl_d_p, level, keep_at_level);
-    FilterTableRow(record.pairs.epi_aa, record.pairs.epi_aa_p, level, keep_at_level);
-    FilterTableRow(record.pairs.epi_ad, record.pairs.epi_ad_p, level, keep_at_level);
-    FilterTableRow(record.pairs.epi_da, record.pairs.epi_da_p, level, keep_at_level);
-    FilterTableRow(record.pairs.epi_dd, record.pairs.epi_dd_p, level, keep_at_level);
-    FilterTableRow(record.triplets.tri_aaa, record.triplets.tri_aaa_p, level, keep_at_level);
+    ForEachEffectKind(record, [&](int, dvector& estimates, const dvector& p_values, auto&, auto&) {
+      FilterTableRow(estimates, p_values, level, keep_at_level);
+    });
   }
 }
 

@@ -127,6 +127,7 @@ MCIM_MV::GroupEffects MCIM_MV::MainEffects() const {
     const TraitRecord& record = RecordOf(g, t);
     const QtlEffects& qtl = record.effects;
     const PairEffects& pairs = record.pairs;
-    return {qtl.qtl_a, qtl.qtl_d, pairs.epi_aa, pairs.epi_ad, pairs.epi_da, pairs.epi_dd};
+    return {qtl.qtl_a,    qtl.qtl_d,    pairs.epi_aa,           pairs.epi_ad,
+            pairs.epi_da, pairs.epi_dd, record.triplets.tri_aaa};
   };
 }

@@ -126,16 +126,9 @@ class MCIM_MV : public virtual MCIM {
   // One correlation block: the upper triangle of the group's correlation matrix.
   void OutputCorrMatrix(std::string& out, int group, int precision, int width,
                         const std::string& name, const std::string& label, const dvector& r) const;
-  // The six effect lists of one trait of a group under a prediction, [QTL or pair]; a kind
-  // the model does not estimate is an empty list.
-  struct TraitEffects {
-    const dvector& A;
-    const dvector& D;
-    const dvector& AA;
-    const dvector& AD;
-    const dvector& DA;
-    const dvector& DD;
-  };
+  // The effect lists of one trait of a group under a prediction, [QTL or pair]; a kind the
+  // model does not estimate is an empty list (AAA always: the groups have no triplets).
+  using TraitEffects = IndGeno::Effects;
   // The effects of a prediction for trait t of group g.
   using GroupEffects = std::function<TraitEffects(int group, int trait)>;
   // The estimates of every trait's record.

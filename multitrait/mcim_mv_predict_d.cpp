@@ -2,6 +2,7 @@
 // genotype over the group's loci, heterozygous where that helps, of highest and of lowest
 // genotypic value, searched from the superior lines.
 #include "multitrait/mcim_mv_d.h"
+#include "record/superior_lines.h"
 
 void MCIM_MV_D::PredictSuperior() {
   PrepPredictQtl();
@@ -14,15 +15,9 @@ void MCIM_MV_D::PredictSuperior() {
 }
 
 void MCIM_MV_D::PredictHybrids(const GroupEffects& effects, int env) {
-  using S = SuperiorGenotypes;
   if (env < 0) _with_hybrids = true;
-  CalcuParentValue({&S::pred_code_f1}, effects, {&S::f1_value, &S::f1_value_env}, env);
-  SearchSuperiorHybrid({&S::sl_plus_code, &S::sl_plus_code_env}, effects,
-                       {&S::sh_plus_value, &S::sh_plus_value_env},
-                       {&S::sh_plus_code, &S::sh_plus_code_env}, env, true);
-  SearchSuperiorHybrid({&S::sl_minus_code, &S::sl_minus_code_env}, effects,
-                       {&S::sh_minus_value, &S::sh_minus_value_env},
-                       {&S::sh_minus_code, &S::sh_minus_code_env}, env, false);
+  PredictSuperiorHybrids(*this, &MCIM_MV_D::CalcuParentValue, &MCIM_MV_D::SearchSuperiorHybrid,
+                         effects, env);
 }
 
 // The search of the two-parent dominance models: QQ, qq or Qq at every locus, a tie code where

@@ -5,6 +5,7 @@
 
 #include "multitrait/mcim_mv_d_ge.h"
 #include "multitrait/mcim_mv_ge.h"
+#include "record/effect_kinds.h"
 
 void MCIM_MV_GE::PredictSuperior() { PredictByEnvironment({}); }
 
@@ -75,14 +76,8 @@ void MCIM_MV_GE::FilterEffectsGE() {
   };
   for (std::vector<TraitRecord>& group : _records_mv) {
     for (TraitRecord& record : group) {
-      QtlEffects& qtl = record.effects;
-      PairEffects& pairs = record.pairs;
-      filter(qtl.qtl_ae, qtl.qtl_ae_p);
-      filter(qtl.qtl_de, qtl.qtl_de_p);
-      filter(pairs.epi_aae, pairs.epi_aae_p);
-      filter(pairs.epi_ade, pairs.epi_ade_p);
-      filter(pairs.epi_dae, pairs.epi_dae_p);
-      filter(pairs.epi_dde, pairs.epi_dde_p);
+      ForEachEffectKind(record, [&filter](int, auto&, auto&, std::vector<dvector>& entries,
+                                          const std::vector<dvector>& p) { filter(entries, p); });
     }
   }
 }
@@ -90,30 +85,24 @@ void MCIM_MV_GE::FilterEffectsGE() {
 void MCIM_MV_GE::EffectsInEnv(int env, const dvector& main, const std::vector<dvector>& interaction,
                               dvector& out) {
   assert(env >= 0);
-  out = main;
-  for (std::size_t i = 0; i < out.size() && i < interaction.size(); ++i) {
-    if (env < static_cast<int>(interaction[i].size())) out[i] += interaction[i][env];
-  }
+  AddInteractionInEnv(env, main, interaction, out);
 }
 
+// The six kinds of the trait-group models (no triplets).
 void MCIM_MV_GE::AllEffectsInEnv(int env, EnvEffects& out) const {
-  for (auto* table : {&out.A, &out.D, &out.AA, &out.AD, &out.DA, &out.DD}) {
-    table->resize(_records_mv.size());
-  }
+  std::vector<std::vector<dvector>>* const tables[] = {&out.A,  &out.D,  &out.AA,
+                                                       &out.AD, &out.DA, &out.DD};
+  for (auto* table : tables) table->resize(_records_mv.size());
   for (std::size_t g = 0; g < _records_mv.size(); ++g) {
     const std::size_t k = _records_mv[g].size();
-    for (auto* table : {&out.A, &out.D, &out.AA, &out.AD, &out.DA, &out.DD}) {
-      (*table)[g].resize(k);
-    }
+    for (auto* table : tables) (*table)[g].resize(k);
     for (std::size_t t = 0; t < k; ++t) {
-      const QtlEffects& qtl = _records_mv[g][t].effects;
-      const PairEffects& pairs = _records_mv[g][t].pairs;
-      EffectsInEnv(env, qtl.qtl_a, qtl.qtl_ae, out.A[g][t]);
-      EffectsInEnv(env, qtl.qtl_d, qtl.qtl_de, out.D[g][t]);
-      EffectsInEnv(env, pairs.epi_aa, pairs.epi_aae, out.AA[g][t]);
-      EffectsInEnv(env, pairs.epi_ad, pairs.epi_ade, out.AD[g][t]);
-      EffectsInEnv(env, pairs.epi_da, pairs.epi_dae, out.DA[g][t]);
-      EffectsInEnv(env, pairs.epi_dd, pairs.epi_dde, out.DD[g][t]);
+      ForEachEffectKind(_records_mv[g][t], [&](int kind, const dvector& main, auto&,
+                                               const std::vector<dvector>& interaction, auto&) {
+        if (kind < static_cast<int>(std::size(tables))) {
+          EffectsInEnv(env, main, interaction, (*tables[kind])[g][t]);
+        }
+      });
     }
   }
 }
@@ -127,7 +116,7 @@ MCIM_MV::GroupEffects MCIM_MV_GE::EnvEffects::Set() const {
       }
       return table[g][t];
     };
-    return {of(A), of(D), of(AA), of(AD), of(DA), of(DD)};
+    return {of(A), of(D), of(AA), of(AD), of(DA), of(DD), kNone};
   };
 }
 

@@ -8,6 +8,8 @@
 
 #include "multitrait/mcim_mv.h"
 #include "numerics/error.h"
+#include "record/effect_kinds.h"
+#include "record/superior_lines.h"
 #include "record/superior_text.h"
 
 namespace {
@@ -58,15 +60,8 @@ void MCIM_MV::PredictSuperior() {
 }
 
 void MCIM_MV::PredictLines(const GroupEffects& effects, int env) {
-  using S = SuperiorGenotypes;
-  const PredictionField<ivector> p1{&S::pred_code_p1};
-  const PredictionField<ivector> p2{&S::pred_code_p2};
-  CalcuParentValue(p1, effects, {&S::p1_value, &S::p1_value_env}, env);
-  CalcuParentValue(p2, effects, {&S::p2_value, &S::p2_value_env}, env);
-  SearchSuperiorLine(p1, effects, {&S::sl_plus_value, &S::sl_plus_value_env},
-                     {&S::sl_plus_code, &S::sl_plus_code_env}, env, true);
-  SearchSuperiorLine(p1, effects, {&S::sl_minus_value, &S::sl_minus_value_env},
-                     {&S::sl_minus_code, &S::sl_minus_code_env}, env, false);
+  PredictSuperiorLines(*this, &MCIM_MV::CalcuParentValue, &MCIM_MV::SearchSuperiorLine, effects,
+                       env);
 }
 
 void MCIM_MV::PrepPredictQtl() {
@@ -92,14 +87,8 @@ void MCIM_MV::FilterEffects() {
   const double level = _settings.sl_effect;
   for (std::vector<TraitRecord>& group : _records_mv) {
     for (TraitRecord& record : group) {
-      QtlEffects& qtl = record.effects;
-      PairEffects& pairs = record.pairs;
-      FilterEffectList(qtl.qtl_a, qtl.qtl_a_p, level);
-      FilterEffectList(qtl.qtl_d, qtl.qtl_d_p, level);
-      FilterEffectList(pairs.epi_aa, pairs.epi_aa_p, level);
-      FilterEffectList(pairs.epi_ad, pairs.epi_ad_p, level);
-      FilterEffectList(pairs.epi_da, pairs.epi_da_p, level);
-      FilterEffectList(pairs.epi_dd, pairs.epi_dd_p, level);
+      ForEachEffectKind(record, [level](int, dvector& effects, const dvector& p_values, auto&,
+                                        auto&) { FilterEffectList(effects, p_values, level); });
     }
   }
 }

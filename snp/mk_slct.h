@@ -26,6 +26,7 @@
 #include "effects/effect_fit.h"
 #include "numerics/matrix.h"
 #include "numerics/superior_search.h"
+#include "record/individual_values.h"
 #include "record/prediction_field.h"
 #include "record/trait_record.h"
 #include "result_text/all_peaks_text.h"
@@ -205,18 +206,13 @@ class mk_slct {
   // record.
   void CalcuIndGenoValue(const EffectSet& effects, int env);
   void SortGenoValue(int env);
-  // Sorts one trait's values ascending with the records of order's row 0, keeps one record of
-  // an individual (labels) among records of equal value and builds row 1, the descending
-  // listing.
-  static void SortTraitGenoValue(dvector& values, std::vector<ivector>& order,
-                                 const std::vector<std::string>& labels);
+  // The design of a trait's individual values: its QTL, pairs and triplets and the model's
+  // coefficients at a locus (record/individual_values.h).
+  IndGeno::Design IndGenoDesign(int trait) const;
   void OutputIndGeno(int precision, int width);
-  // The rows of one listing; place gives each record's position in the lists of its
-  // contributions.
-  void OutputGenoRows(const std::vector<std::string>& labels, const dvector& values,
-                      const std::vector<dvector>& qtl, const std::vector<dvector>& epi,
-                      const std::vector<dvector>& tri, const ivector& index, const ivector& place,
-                      int start, int stop, std::ostream& out, int width, bool descending) const;
+  // The rows of one listing: descending with ties in record order, ascending in sorted order.
+  void OutputGenoRows(const IndGeno::Lists& lists, int start, int stop, std::ostream& out,
+                      int width, bool descending) const;
   void OutputQtlLabel(int locus, std::ostream& out, int width) const;
   void OutputQtlPairLabel(int locus1, int locus2, std::ostream& out, int width) const;
   void OutputQtlTripletLabel(int locus1, int locus2, int locus3, std::ostream& out,

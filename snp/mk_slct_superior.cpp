@@ -11,6 +11,8 @@
 #include "numerics/superior_search.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
+#include "record/effect_kinds.h"
+#include "record/superior_lines.h"
 #include "record/superior_text.h"
 #include "snp/mk_slct.h"
 
@@ -81,15 +83,7 @@ void mk_slct::PredictSuperior() {
 }
 
 void mk_slct::PredictLines(const EffectSet& effects, int env) {
-  using S = SuperiorGenotypes;
-  const PredictionField<ivector> p1{&S::pred_code_p1};
-  const PredictionField<ivector> p2{&S::pred_code_p2};
-  CalcuLineValue(p1, effects, {&S::p1_value, &S::p1_value_env}, env);
-  CalcuLineValue(p2, effects, {&S::p2_value, &S::p2_value_env}, env);
-  SearchSuperiorLine(p1, effects, {&S::sl_plus_value, &S::sl_plus_value_env},
-                     {&S::sl_plus_code, &S::sl_plus_code_env}, env, true);
-  SearchSuperiorLine(p1, effects, {&S::sl_minus_value, &S::sl_minus_value_env},
-                     {&S::sl_minus_code, &S::sl_minus_code_env}, env, false);
+  PredictSuperiorLines(*this, &mk_slct::CalcuLineValue, &mk_slct::SearchSuperiorLine, effects, env);
 }
 
 int mk_slct::QtlNum(int trait) const {
@@ -151,53 +145,36 @@ void mk_slct::PrepEffectTablesGE() {}
 void mk_slct::FilterEffects() {
   const double level = _settings.sl_effect;
   for (TraitRecord& record : _records) {
-    FilterList(record.effects.qtl_a, record.effects.qtl_a_p, level);
-    FilterList(record.effects.qtl_d, record.effects.qtl_d_p, level);
-    FilterList(record.pairs.epi_aa, record.pairs.epi_aa_p, level);
-    FilterList(record.pairs.epi_ad, record.pairs.epi_ad_p, level);
-    FilterList(record.pairs.epi_da, record.pairs.epi_da_p, level);
-    FilterList(record.pairs.epi_dd, record.pairs.epi_dd_p, level);
-    FilterList(record.triplets.tri_aaa, record.triplets.tri_aaa_p, level);
+    ForEachEffectKind(record, [level](int, dvector& estimates, const dvector& p_values, auto&,
+                                      auto&) { FilterList(estimates, p_values, level); });
   }
 }
 
 void mk_slct::FilterEffectsGE() {
   const double level = _settings.sl_effect;
   for (TraitRecord& record : _records) {
-    FilterEnvLists(record.effects.qtl_ae, record.effects.qtl_ae_p, level);
-    FilterEnvLists(record.effects.qtl_de, record.effects.qtl_de_p, level);
-    FilterEnvLists(record.pairs.epi_aae, record.pairs.epi_aae_p, level);
-    FilterEnvLists(record.pairs.epi_ade, record.pairs.epi_ade_p, level);
-    FilterEnvLists(record.pairs.epi_dae, record.pairs.epi_dae_p, level);
-    FilterEnvLists(record.pairs.epi_dde, record.pairs.epi_dde_p, level);
-    FilterEnvLists(record.triplets.tri_aaae, record.triplets.tri_aaae_p, level);
+    ForEachEffectKind(record, [level](int, auto&, auto&, std::vector<dvector>& estimates,
+                                      const std::vector<dvector>& p_values) {
+      FilterEnvLists(estimates, p_values, level);
+    });
   }
 }
 
 // A locus without an environment term for env keeps its main effect.
 void mk_slct::AllEffectsInEnv(int env, EnvEffects& out) const {
-  for (std::vector<dvector>* list :
-       {&out.A, &out.D, &out.AA, &out.AD, &out.DA, &out.DD, &out.AAA}) {
-    list->assign(_trait_num, dvector());
-  }
+  std::vector<dvector>* const lists[kEffectKinds] = {&out.A,  &out.D,  &out.AA, &out.AD,
+                                                     &out.DA, &out.DD, &out.AAA};
+  for (std::vector<dvector>* list : lists) list->assign(_trait_num, dvector());
   for (int t = 0; t < _trait_num; ++t) {
-    const TraitRecord& record = _records[t];
-    EffectsInEnv(env, record.effects.qtl_a, record.effects.qtl_ae, out.A[t]);
-    EffectsInEnv(env, record.effects.qtl_d, record.effects.qtl_de, out.D[t]);
-    EffectsInEnv(env, record.pairs.epi_aa, record.pairs.epi_aae, out.AA[t]);
-    EffectsInEnv(env, record.pairs.epi_ad, record.pairs.epi_ade, out.AD[t]);
-    EffectsInEnv(env, record.pairs.epi_da, record.pairs.epi_dae, out.DA[t]);
-    EffectsInEnv(env, record.pairs.epi_dd, record.pairs.epi_dde, out.DD[t]);
-    EffectsInEnv(env, record.triplets.tri_aaa, record.triplets.tri_aaae, out.AAA[t]);
+    ForEachEffectKind(_records[t],
+                      [&](int kind, const dvector& main, auto&, const std::vector<dvector>& by_env,
+                          auto&) { EffectsInEnv(env, main, by_env, (*lists[kind])[t]); });
   }
 }
 
 void mk_slct::EffectsInEnv(int env, const dvector& main, const std::vector<dvector>& by_env,
                            dvector& out) {
-  out = main;
-  for (std::size_t j = 0; j < by_env.size() && j < out.size(); ++j) {
-    if (env >= 0 && env < static_cast<int>(by_env[j].size())) out[j] += by_env[j][env];
-  }
+  AddInteractionInEnv(env, main, by_env, out);
 }
 
 const dvector& mk_slct::EffectSet::List(int kind, int t) const {

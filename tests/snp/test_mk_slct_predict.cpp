@@ -233,17 +233,20 @@ TEST_F(SnpPredictTest, SuperiorLinesAreTheBestOverEveryLine) {
 }
 
 // Sorting merges records of one individual with equal values (the first stays) and keeps
-// different individuals with equal values in record order; row 1 reverses each run.
+// different individuals with equal values in record order; the display order reverses each run.
 TEST_F(SnpPredictTest, SortingMergesEqualValuesOfOneIndividual) {
   std::unique_ptr<data> pop = LoadSnpCross(SmallCross("F2", false), files, settings);
   OpenD model(pop.get(), settings);
   model.ImportData(0);
   dvector values = {2.0, 1.0, 2.0, 1.0, 3.0};
-  std::vector<ivector> order = {{0, 1, 2, 3, 4}, {}};
-  mk_slct::SortTraitGenoValue(values, order, {"I1", "I2", "I1", "I3", "I2"});
+  std::vector<ivector> order = {{0, 1, 2, 3, 4}};
+  IndGeno::Sort(values, order, {"I1", "I2", "I1", "I3", "I2"});
   EXPECT_EQ(values, (dvector{1.0, 1.0, 2.0, 3.0}));
-  EXPECT_EQ(order[0], (ivector{1, 3, 0, 4}));
-  EXPECT_EQ(order[1], (ivector{3, 1, 0, 4}));
+  EXPECT_EQ(order[IndGeno::kRecords], (ivector{1, 3, 0, 4}));
+  // The records in display order: each run of equal values reversed.
+  ivector display;
+  for (int p : order[IndGeno::kDisplay]) display.push_back(order[IndGeno::kRecords][p]);
+  EXPECT_EQ(display, (ivector{3, 1, 0, 4}));
 }
 
 // Individual values in two environments with A = 1 and AE = +0.5 / -0.5 at the second marker:
