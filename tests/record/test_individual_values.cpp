@@ -260,4 +260,33 @@ TEST_F(IndividualValueStep, TiesAmongTheLowestFollowTheLayout) {
                 Row("Entry", {"G", "X-1"}));
 }
 
+// Values 1, 2, 2, 2, 2, 3 of individuals P, Q, R, S, T, U with a share of 0.5 (three rows a
+// table): the run of 2 straddles the cut. Read through the display order the two tables split
+// the run, Q and R among the highest and T and S among the lowest, so every individual is in
+// exactly one. Listed in record order from either end, each table takes the first-named tied
+// individuals: Q and R are in both and S and T in neither.
+TEST_F(IndividualValueStep, TieRunAcrossTheCutOfTheShare) {
+  design_.qtl = std::span<const Locus>(qtl_).first(1);
+  design_.pairs = {};
+  design_.additive = [](dvector& out, const Locus&) { out = {1.0, 2.0, 2.0, 2.0, 2.0, 3.0}; };
+  IndGeno::PrepTables(values_, {"P", "Q", "R", "S", "T", "U"}, 1, design_,
+                      [](int, ivector& r) { r = {0, 1, 2, 3, 4, 5}; });
+  IndGeno::Values(design_, {dvector{1.0}, none_, none_, none_, none_, none_, none_},
+                  IndGeno::TableOf(values_, -1, "T"));
+  IndGeno::Sort(values_.ind_value, values_.ind_records, values_.ind_label);
+  auto row = [](const std::string& entry, const std::string& value) {
+    return Row(entry, {value, value});
+  };
+  const std::string highest = "_individual_genotype_value\n\n_general\n_for_50%_highest_value\n" +
+                              Row("Entry", {"G", "X-1"}) + row("U", "3.0000") +
+                              row("Q", "2.0000") + row("R", "2.0000") +
+                              "\n_for_50%_lowest_value\n" + Row("Entry", {"G", "X-1"}) +
+                              row("P", "1.0000");
+  EXPECT_EQ(IndGeno::TraitText(design_, layout_, values_, 1),
+            highest + row("T", "2.0000") + row("S", "2.0000"));
+  layout_.lowest_in_record_order = true;
+  EXPECT_EQ(IndGeno::TraitText(design_, layout_, values_, 1),
+            highest + row("Q", "2.0000") + row("R", "2.0000"));
+}
+
 }  // namespace
