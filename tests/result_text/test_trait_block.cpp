@@ -319,6 +319,18 @@ std::vector<std::string> RowsOf(const std::string& text, int first, int count) {
   return rows;
 }
 
+// The block of trait 1 of a stored example as its family fills it: the stand-in plot sections,
+// the variance components.
+TraitBlock Trait1Block(const std::string& var_comp) {
+  TraitBlock block;
+  block.number = 1;
+  block.name = "trait1";
+  block.plots = StandInPlots;
+  block.with_variance = true;
+  block.variance_texts = {&var_comp};
+  return block;
+}
+
 // The texts the stages composed, cut from the stored block, are put back together.
 TEST(TraitBlock, DominanceAndPairsOfTheF2Example) {
   const std::string var_comp = LinesOf(kF2Block, 0, 5);
@@ -335,12 +347,8 @@ TEST(TraitBlock, DominanceAndPairsOfTheF2Example) {
   const std::vector<std::string> no_rows;
   const std::string no_triplet_text;
 
-  TraitBlock block;
-  block.number = 1;
-  block.name = "trait1";
-  block.plots = StandInPlots;
-  block.with_variance = true;
-  block.variance_texts = {&var_comp, &heterosis};
+  TraitBlock block = Trait1Block(var_comp);
+  block.variance_texts.push_back(&heterosis);
   block.qtl = TableSection(true, nullptr, "_QTL_effect", qtl_rows, {&herit, &qtl_heterosis});
   block.pairs =
       TableSection(true, nullptr, "_epistasis_effect", pair_rows, {&epi_herit, &epi_heterosis});
@@ -364,12 +372,7 @@ TEST(TraitBlock, SplitPairTablesOfTheMultiwayEnvironmentExample) {
   ASSERT_NE(aae_rows[0].find("AA11E1"), std::string::npos);
   ASSERT_EQ(epi_herit.substr(0, 23), "_epistasis_heritability");
 
-  TraitBlock block;
-  block.number = 1;
-  block.name = "trait1";
-  block.plots = StandInPlots;
-  block.with_variance = true;
-  block.variance_texts = {&var_comp};
+  TraitBlock block = Trait1Block(var_comp);
   block.qtl = TableSection(true, nullptr, "_QTL_effect", qtl_rows, {&herit});
   block.pairs =
       SplitTableSection(true, nullptr, "_epistasis_effect", aa_rows, aae_rows, {&epi_herit});
