@@ -2,7 +2,9 @@
 # The stored results of the examples: every case of tests/example_results/cases.txt is a run of
 # `coravel run` on an example with small settings on one thread, and its result file (without
 # the time line) is kept beside the list. The tests rerun each case and compare byte for byte,
-# so that every change of results shows in the diff of a commit.
+# so that every change of results shows in the diff of a commit. A data file written FILE:SCALE
+# in a case is FILE with SCALE added to its `_Genotypes` line (derive_data), which switches on
+# the individual genotypic values without a second copy of the example.
 # Usage:
 #   scripts/stored_results.sh check CASE [build]   rerun one case and compare it
 #   scripts/stored_results.sh update [build]       rewrite every stored result
@@ -31,10 +33,18 @@ case_args() {
 # folder written as @EX@; the lines before it are progress, which depends on the clock). $2 is
 # the program.
 run_case() {
-  local name=$1 coravel=$2 out=$3 args status=0
+  local name=$1 coravel=$2 out=$3 args word status=0
+  local -a words=()
   args=$(case_args "$name")
   # shellcheck disable=SC2086  # the arguments are words of the case line
-  "$coravel" run $args --result "$out.crv" >"$out.stdout" 2>"$out.stderr" || status=$?
+  for word in $args; do
+    if [[ $word == *.txt:* ]]; then
+      derive_data "${word%:*}" "${word##*:}" "$out.txt"
+      word=$out.txt
+    fi
+    words+=("$word")
+  done
+  "$coravel" run "${words[@]}" --result "$out.crv" >"$out.stdout" 2>"$out.stderr" || status=$?
   if [ "$status" = 0 ]; then
     grep -v '^Time used: ' "$out.crv" >"$out"
   else
@@ -45,7 +55,15 @@ run_case() {
         sed "s|$root/examples|@EX@|g"
     } >"$out"
   fi
-  rm -f "$out.crv" "$out.stdout" "$out.stderr"
+  rm -f "$out.crv" "$out.stdout" "$out.stderr" "$out.txt"
+}
+
+# Writes to $3 the data file $1 with the display scale $2 of the individual genotypic values
+# added to its `_Genotypes` line.
+derive_data() {
+  sed -E "s/^(_Genotypes[[:space:]]+[0-9]+)[[:space:]]*\$/\1\t$2/" "$1" >"$3"
+  grep -qE "^_Genotypes[[:space:]]+[0-9]+[[:space:]]+$2\$" "$3" ||
+    { echo "stored_results.sh: no plain _Genotypes line in $1 to add the scale $2 to" >&2; exit 2; }
 }
 
 # The program: $1 is the program itself or a build directory (default build-plain).
@@ -85,7 +103,7 @@ case $cmd in
     coravel=$(program "${2:-}")
     tmp=$(mktemp -d)
     trap 'rm -rf "$tmp"' EXIT
-    export -f run_case case_args
+    export -f run_case case_args derive_data
     export root cases
     names | xargs -P "$(nproc)" -I{} bash -c 'run_case "$1" "$2" "$3/$1.crv"' _ {} "$coravel" "$tmp"
     rm -f "$store"/*.crv
