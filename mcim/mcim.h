@@ -44,6 +44,8 @@
 class data;
 class Hend3_ST;
 class mixed_model;
+struct BlockParts;
+struct TraitBlock;
 
 // The triplet effects of the triplet models in a genotypic value: AAA of every triplet and the
 // positions of each triplet's three loci among the prediction loci (one trait); none in the
@@ -247,6 +249,9 @@ class MCIM {
   // as well (with_epi_heterosis).
   void WriteResult(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
                    bool with_heterosis, bool with_epi_heterosis);
+  // Trait t's block from its record, with its number, name and plot sections (the selector's
+  // when plot_interval, the scans' when plot_qtl); `parts` as in RecordTraitBlock.
+  TraitBlock RecordBlock(int t, bool plot_interval, bool plot_qtl, const BlockParts& parts);
   // The plot sections of the pair and triplet scans, after "_plot_QTL"; none in the root.
   virtual void OutputInteractionPlots(int trait, std::ostream& os);
   // The configuration section; with_triplets adds the sentences of the triplet stage.

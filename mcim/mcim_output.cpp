@@ -25,19 +25,23 @@ void MCIM::WriteResult(std::ostream& os, int precision, bool plot_interval, bool
   WriteResultHeader(os);
   for (int t = 0; t < _trait_num; ++t) {
     const BlockParts parts{EpiNum(t) > 0, TriNum(t) > 0, with_heterosis, with_epi_heterosis};
-    TraitBlock block = RecordTraitBlock(_records[t], _records[t], _settings, parts);
-    block.number = t + 1;
-    block.name = _data->TraitName(t);
-    block.plots = [this, t, plot_interval, plot_qtl](std::ostream& out) {
-      if (plot_interval && _slct != nullptr) _slct->OutputResult(t, out, 2);
-      if (plot_qtl) {
-        OutputPlotQtl(t, out, 2);
-        OutputInteractionPlots(t, out);
-      }
-    };
-    WriteTraitBlock(os, block);
+    WriteTraitBlock(os, RecordBlock(t, plot_interval, plot_qtl, parts));
   }
   OutputConfig(os, 2);
+}
+
+TraitBlock MCIM::RecordBlock(int t, bool plot_interval, bool plot_qtl, const BlockParts& parts) {
+  TraitBlock block = RecordTraitBlock(_records[t], _records[t], _settings, parts);
+  block.number = t + 1;
+  block.name = _data->TraitName(t);
+  block.plots = [this, t, plot_interval, plot_qtl](std::ostream& out) {
+    if (plot_interval && _slct != nullptr) _slct->OutputResult(t, out, 2);
+    if (plot_qtl) {
+      OutputPlotQtl(t, out, 2);
+      OutputInteractionPlots(t, out);
+    }
+  };
+  return block;
 }
 
 void MCIM::OutputInteractionPlots(int, std::ostream&) {}

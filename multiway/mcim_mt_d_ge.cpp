@@ -13,6 +13,7 @@
 #include "result_text/text_format.h"
 #include "population/data.h"
 #include "result_text/effect_head.h"
+#include "result_text/trait_block.h"
 
 MCIM_MT_D_GE::MCIM_MT_D_GE(const data* pop, std::unique_ptr<intv_slct> slct,
                            const AnalysisSettings& settings)
@@ -113,30 +114,12 @@ void MCIM_MT_D_GE::OutputHeritability(int precision, int width) {
 
 void MCIM_MT_D_GE::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
                                 bool plot_qtl) {
-  SetNumberFormat(os, precision);
-  os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
-  for (int t = 0; t < _trait_num; ++t) {
-    os << "_trait " << t + 1 << " " << _data->TraitName(t) << std::endl << std::endl;
-    if (plot_interval && _slct != nullptr) _slct->OutputResult(t, os, 2);
-    if (plot_qtl) OutputPlotQtl(t, os, 2);
-    if (!_records[t].effects.effect_rows.empty())
-      os << _records[t].texts.var_comp_text << std::endl;
-    if (_settings.show_all_peaks) os << _records[t].texts.all_peaks_text;
-    const std::vector<std::string>& genetic = TraitEntry(_effect_text, t);
-    const std::vector<std::string>& environment = TraitEntry(_effect_text_GE, t);
+  WriteSplitResult(os, precision, plot_interval, plot_qtl, [this](int t, TraitBlock& block) {
+    block.with_variance = !_records[t].effects.effect_rows.empty();
     // Both tables of a trait stand under its own heading, so that a reader of the file finds
     // the environment table whenever it has rows.
-    if (genetic.size() >= 2 || environment.size() >= 2) os << "_QTL_effect" << std::endl;
-    if (genetic.size() >= 2) {
-      for (const std::string& row : genetic) os << row << ";" << std::endl;
-    }
-    os << std::endl;
-    if (environment.size() >= 2) {
-      for (const std::string& row : environment) os << row << ";" << std::endl;
-    }
-    os << std::endl << _records[t].texts.herit_text << std::endl;
-    if (_settings.superior_prediction) os << _records[t].texts.superior_text << std::endl;
-    if (_settings.individual_genotype) os << _records[t].texts.ind_text << std::endl;
-  }
-  if (_settings.write_config) OutputConfig(os, 2);
+    block.qtl = SplitTableSection(true, block.qtl.all_peaks, "_QTL_effect",
+                                  TraitEntry(_effect_text, t), TraitEntry(_effect_text_GE, t),
+                                  std::move(block.qtl.texts));
+  });
 }

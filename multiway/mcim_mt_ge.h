@@ -7,6 +7,7 @@
 //   multiway/mcim_mt_ge_effects.cpp  effect estimation, the table header, the split tables of
 //                                    the subclasses, the environment shares of the
 //                                    heritabilities and their text
+//   multiway/mcim_mt_ge_output.cpp   the result file of the subclasses
 #pragma once
 
 #include <functional>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "multiway/mcim_mt.h"
+
+struct TraitBlock;
 
 class MCIM_MT_GE : public virtual MCIM_MT {
  public:
@@ -78,4 +81,10 @@ class MCIM_MT_GE : public virtual MCIM_MT {
   static void KeepSplitRow(const SplitTables& tables, const std::string& position,
                            const std::string& genetic, const std::string& environment,
                            bool significant, ivector& flags);
+
+  // The result file of the subclasses: header, the block of every trait from its record with
+  // the section of its split tables set by `split` (trait, block), configuration section when
+  // the run writes it.
+  void WriteSplitResult(std::ostream& os, int precision, bool plot_interval, bool plot_qtl,
+                        const std::function<void(int, TraitBlock&)>& split);
 };

@@ -13,6 +13,7 @@
 #include "result_text/text_format.h"
 #include "population/data.h"
 #include "result_text/effect_head.h"
+#include "result_text/trait_block.h"
 
 MCIM_MT_I_GE::MCIM_MT_I_GE(const data* pop, std::unique_ptr<intv_slct> slct,
                            const AnalysisSettings& settings)
@@ -105,47 +106,15 @@ void MCIM_MT_I_GE::OutputHeritability(int precision, int width) {
   ComposeEpiHeritText(precision, width, false, true);
 }
 
-void MCIM_MT_I_GE::WriteEpiTables(int trait, std::ostream& os) const {
-  const std::vector<std::string>& aa = TraitEntry(_epi_effect_text, trait);
-  const std::vector<std::string>& aae = TraitEntry(_epi_effect_text_GE, trait);
-  // Each trait's tables stand under a heading of their own, so that a reader of the file finds
-  // the AAE table of every trait.
-  if (aa.size() >= 2 || aae.size() >= 2) os << "_epistasis_effect" << std::endl;
-  if (aa.size() >= 2) {
-    for (const std::string& row : aa) os << row << ";" << std::endl;
-  }
-  os << std::endl;
-  if (aae.size() >= 2) {
-    for (const std::string& row : aae) os << row << ";" << std::endl;
-  }
-}
-
 void MCIM_MT_I_GE::OutputResult(std::ostream& os, int precision, int, bool plot_interval,
                                 bool plot_qtl) {
-  SetNumberFormat(os, precision);
-  os << "// Result file of Coravel" << std::endl << std::endl << std::endl;
-  for (int t = 0; t < _trait_num; ++t) {
-    os << "_trait " << t + 1 << " " << _data->TraitName(t) << std::endl << std::endl;
-    if (plot_interval && _slct != nullptr) _slct->OutputResult(t, os, 2);
-    if (plot_qtl) {
-      OutputPlotQtl(t, os, 2);
-      if (_settings.scan_2d) OutputPlotEpistasis(t, os);
-    }
-    const std::vector<std::string>& rows = _records[t].effects.effect_rows;
-    if (!rows.empty() || !TraitEntry(_epi_effect_text, t).empty()) {
-      os << _records[t].texts.var_comp_text << std::endl;
-    }
-    if (_settings.show_all_peaks) os << _records[t].texts.all_peaks_text;
-    if (rows.size() >= 2) {
-      os << "_QTL_effect" << std::endl;
-      for (const std::string& row : rows) os << row << ";" << std::endl;
-    }
-    os << std::endl << _records[t].texts.herit_text << std::endl;
-    if (_settings.show_all_peaks && _settings.scan_2d) os << _records[t].texts.all_peaks_text_2d;
-    WriteEpiTables(t, os);
-    os << std::endl << _records[t].texts.epi_herit_text << std::endl;
-    if (_settings.superior_prediction) os << _records[t].texts.superior_text << std::endl;
-    if (_settings.individual_genotype) os << _records[t].texts.ind_text << std::endl;
-  }
-  if (_settings.write_config) OutputConfig(os, 2);
+  WriteSplitResult(os, precision, plot_interval, plot_qtl, [this](int t, TraitBlock& block) {
+    block.with_variance =
+        !_records[t].effects.effect_rows.empty() || !TraitEntry(_epi_effect_text, t).empty();
+    // Each trait's pair tables stand under a heading of their own, so that a reader of the file
+    // finds the AAE table of every trait.
+    block.pairs = SplitTableSection(true, block.pairs.all_peaks, "_epistasis_effect",
+                                    TraitEntry(_epi_effect_text, t),
+                                    TraitEntry(_epi_effect_text_GE, t), std::move(block.pairs.texts));
+  });
 }

@@ -57,8 +57,6 @@ class MCIM_MT_I_GE : public virtual MCIM_MT_I, public virtual MCIM_MT_GE {
   void ReadEpiTable(int t, const MultiwayDesign& design, mixed_model_MT& model,
                     std::ostringstream& row, int precision, int name_width,
                     int cell_width) override;
-  // The epistasis tables of a trait in the result file.
-  void WriteEpiTables(int trait, std::ostream& os) const;
 
   // Per trait: the rows of the AA table and of the AAE table (position cells of both loci,
   // then the cells), header first.

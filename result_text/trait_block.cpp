@@ -9,10 +9,20 @@ void WriteTexts(std::ostream& os, const std::vector<const std::string*>& texts) 
   for (const std::string* text : texts) os << *text << std::endl;
 }
 
+// Every row of a table closed by ";", when it has rows beyond its head.
+void WriteRows(std::ostream& os, const std::vector<std::string>& rows) {
+  if (rows.size() < 2) return;
+  for (const std::string& row : rows) os << row << ";" << std::endl;
+}
+
 void WriteLocusSection(std::ostream& os, const LocusSection& section) {
   if (!section.shown) return;
   if (section.all_peaks != nullptr) os << *section.all_peaks;
-  if (section.rows != nullptr) WriteEffectTable(os, section.keyword, *section.rows);
+  if (section.rows != nullptr && section.second_rows != nullptr) {
+    WriteSplitEffectTable(os, section.keyword, *section.rows, *section.second_rows);
+  } else if (section.rows != nullptr) {
+    WriteEffectTable(os, section.keyword, *section.rows);
+  }
   if (section.empty_line_before_texts) os << std::endl;
   WriteTexts(os, section.texts);
 }
@@ -26,7 +36,16 @@ void WriteResultHeader(std::ostream& os) {
 void WriteEffectTable(std::ostream& os, const char* keyword, const std::vector<std::string>& rows) {
   if (rows.size() < 2) return;
   os << keyword << std::endl;
-  for (const std::string& row : rows) os << row << ";" << std::endl;
+  WriteRows(os, rows);
+}
+
+void WriteSplitEffectTable(std::ostream& os, const char* keyword,
+                           const std::vector<std::string>& first,
+                           const std::vector<std::string>& second) {
+  if (first.size() >= 2 || second.size() >= 2) os << keyword << std::endl;
+  WriteRows(os, first);
+  os << std::endl;
+  WriteRows(os, second);
 }
 
 LocusSection TableSection(bool shown, const std::string* all_peaks, const char* keyword,
@@ -38,6 +57,15 @@ LocusSection TableSection(bool shown, const std::string* all_peaks, const char* 
   section.keyword = keyword;
   section.rows = &rows;
   section.texts = std::move(texts);
+  return section;
+}
+
+LocusSection SplitTableSection(bool shown, const std::string* all_peaks, const char* keyword,
+                               const std::vector<std::string>& first,
+                               const std::vector<std::string>& second,
+                               std::vector<const std::string*> texts) {
+  LocusSection section = TableSection(shown, all_peaks, keyword, first, std::move(texts));
+  section.second_rows = &second;
   return section;
 }
 

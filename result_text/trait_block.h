@@ -18,6 +18,12 @@ void WriteResultHeader(std::ostream& os);
 // closed by ";". A table whose rows hold no more than the head (every effect of the trait below
 // the level) is not written at all.
 void WriteEffectTable(std::ostream& os, const char* keyword, const std::vector<std::string>& rows);
+// Two tables of the same loci under one keyword (the genetic effects, then their interactions
+// with the environments): the keyword line when either table has rows beyond its head, the rows
+// of the first table when it has, an empty line, the rows of the second when it has.
+void WriteSplitEffectTable(std::ostream& os, const char* keyword,
+                           const std::vector<std::string>& first,
+                           const std::vector<std::string>& second);
 
 // What a trait block holds of one kind of locus set (single QTL, epistatic pairs or triplets).
 struct LocusSection {
@@ -29,6 +35,8 @@ struct LocusSection {
   // (the SNP models compose their tables into the texts below).
   const char* keyword = nullptr;
   const std::vector<std::string>* rows = nullptr;
+  // With a second table, both stand under the keyword (`WriteSplitEffectTable`).
+  const std::vector<std::string>* second_rows = nullptr;
   // After the table an empty line, then each text followed by a line end (heritabilities,
   // heterosis). The SNP texts carry their own empty lines: they follow the all-peaks text
   // directly.
@@ -41,6 +49,12 @@ struct LocusSection {
 LocusSection TableSection(bool shown, const std::string* all_peaks, const char* keyword,
                           const std::vector<std::string>& rows,
                           std::vector<const std::string*> texts);
+// A section of two tables under one keyword (`WriteSplitEffectTable`), followed by an empty line
+// and the texts (the multiway families with environments).
+LocusSection SplitTableSection(bool shown, const std::string* all_peaks, const char* keyword,
+                               const std::vector<std::string>& first,
+                               const std::vector<std::string>& second,
+                               std::vector<const std::string*> texts);
 // A section whose text holds its tables (the SNP family).
 LocusSection TextSection(bool shown, const std::string* all_peaks, const std::string& text);
 
