@@ -125,27 +125,30 @@ class EffectReader {
   dvector _e, _se, _p;
 };
 
+// Sizes one effect kind's estimates, SEs and P values to n entries, all zero.
+void SizeKind(int n, dvector& estimates, dvector& errors, dvector& p_values) {
+  estimates.assign(n, 0.0);
+  errors.assign(n, 0.0);
+  p_values.assign(n, 0.0);
+}
+
+// The same for the per-environment lists of one kind: n empty entries.
+void SizeKindByEnv(int n, std::vector<dvector>& estimates, std::vector<dvector>& errors,
+                   std::vector<dvector>& p_values) {
+  estimates.assign(n, dvector());
+  errors.assign(n, dvector());
+  p_values.assign(n, dvector());
+}
+
 void ReadQtlEffects(const EffectDesign& design, const EffectLayout& layout, EffectReader& reader,
                     TraitRecord& record) {
   const int m = layout.qtl;
   QtlEffects& e = record.effects;
-  e.qtl_a.assign(m, 0.0);
-  record.qtl_a_se.assign(m, 0.0);
-  e.qtl_a_p.assign(m, 0.0);
-  if (design.dominance) {
-    e.qtl_d.assign(m, 0.0);
-    record.qtl_d_se.assign(m, 0.0);
-    e.qtl_d_p.assign(m, 0.0);
-  }
+  SizeKind(m, e.qtl_a, record.qtl_a_se, e.qtl_a_p);
+  if (design.dominance) SizeKind(m, e.qtl_d, record.qtl_d_se, e.qtl_d_p);
   if (design.environment) {
-    e.qtl_ae.assign(m, dvector());
-    record.qtl_ae_se.assign(m, dvector());
-    e.qtl_ae_p.assign(m, dvector());
-    if (design.dominance) {
-      e.qtl_de.assign(m, dvector());
-      record.qtl_de_se.assign(m, dvector());
-      e.qtl_de_p.assign(m, dvector());
-    }
+    SizeKindByEnv(m, e.qtl_ae, record.qtl_ae_se, e.qtl_ae_p);
+    if (design.dominance) SizeKindByEnv(m, e.qtl_de, record.qtl_de_se, e.qtl_de_p);
   }
   for (int k = 0; k < m; ++k) {
     if (design.additive) {
@@ -174,13 +177,9 @@ void ReadPairEffects(const EffectDesign& design, const EffectLayout& layout, Eff
                                          &record.epi_dde_se};
   std::vector<dvector>* env_p_values[4] = {&e.epi_aae_p, &e.epi_ade_p, &e.epi_dae_p, &e.epi_dde_p};
   for (int kind = 0; kind < layout.pair_kinds; ++kind) {
-    estimates[kind]->assign(pairs, 0.0);
-    errors[kind]->assign(pairs, 0.0);
-    p_values[kind]->assign(pairs, 0.0);
+    SizeKind(pairs, *estimates[kind], *errors[kind], *p_values[kind]);
     if (design.environment) {
-      env_estimates[kind]->assign(pairs, dvector());
-      env_errors[kind]->assign(pairs, dvector());
-      env_p_values[kind]->assign(pairs, dvector());
+      SizeKindByEnv(pairs, *env_estimates[kind], *env_errors[kind], *env_p_values[kind]);
     }
     for (int k = 0; k < pairs; ++k) {
       const int place = layout.Pair(kind, k);
@@ -198,14 +197,8 @@ void ReadTripletEffects(const EffectDesign& design, const EffectLayout& layout,
   if (!design.triplets) return;
   const int triplets = layout.triplets;
   TripletEffects& e = record.triplets;
-  e.tri_aaa.assign(triplets, 0.0);
-  record.tri_aaa_se.assign(triplets, 0.0);
-  e.tri_aaa_p.assign(triplets, 0.0);
-  if (design.environment) {
-    e.tri_aaae.assign(triplets, dvector());
-    record.tri_aaae_se.assign(triplets, dvector());
-    e.tri_aaae_p.assign(triplets, dvector());
-  }
+  SizeKind(triplets, e.tri_aaa, record.tri_aaa_se, e.tri_aaa_p);
+  if (design.environment) SizeKindByEnv(triplets, e.tri_aaae, record.tri_aaae_se, e.tri_aaae_p);
   for (int k = 0; k < triplets; ++k) {
     reader.Main(layout.Triplet(k), e.tri_aaa[k], record.tri_aaa_se[k], e.tri_aaa_p[k]);
     if (design.environment) {
