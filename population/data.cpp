@@ -146,6 +146,11 @@ const std::string& data::MkName(int n) const {
 
 double data::CoeffSqA() const { return 1.0; }
 
+bool data::ThreeGenotypeClasses() const {
+  return _geno_freq.size() == 3 && _geno_freq[0] > 0.0 && _geno_freq[1] > 0.0 &&
+         _geno_freq[2] > 0.0;
+}
+
 double data::CoeffSqD() const { return 0.25; }
 
 int data::PopType() const { return static_cast<int>(_pop_type); }

@@ -81,6 +81,9 @@ class data {
   virtual const std::string& MkName(int n) const;
   virtual double CoeffSqA() const;
   virtual double CoeffSqD() const;
+  // Whether all three genotype classes of a locus (QQ, Qq, qq) occur in the population, as in
+  // an F2: its additive codes 1, 0 and -1 then have a square that differs between individuals.
+  virtual bool ThreeGenotypeClasses() const;
   virtual int PopType() const;
   virtual int TotalMkNum() const;
   virtual int MaxMkNameLen() const;

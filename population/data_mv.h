@@ -36,6 +36,7 @@ class data_MV : public virtual data {
   void IntvlMkNames(int chr, int k, std::string& left, std::string& right) const override;
   const std::string& MkName(int n) const override;
   double CoeffSqA() const override;
+  bool ThreeGenotypeClasses() const override;
   double CoeffSqD() const override;
   int PopType() const override;
   int TotalMkNum() const override;

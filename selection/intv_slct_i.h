@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "selection/intv_slct.h"
+#include "selection/main_effect_projection.h"
 
 class intv_slct_I : public virtual intv_slct {
  public:
@@ -36,7 +37,9 @@ class intv_slct_I : public virtual intv_slct {
   void OutputResult(int trait, std::ostream& os, int precision) const override;
 
   // ---- Own virtual operations ----
-  // F test of every interval pair of every trait against the trait's cofactor intervals.
+  // F test of every interval pair of every trait against the trait's cofactor intervals, in an
+  // F2 the pair's interaction taken beside the main effects of both its intervals
+  // (InteractionBlock).
   virtual void Scan2D();
   // Block of the interval pair (a, b): A_L(a).A_L(b), A_R(a).A_R(b).
   virtual void PairCoeff(int trait, int a, int b, matrix& out) const;
@@ -49,6 +52,25 @@ class intv_slct_I : public virtual intv_slct {
   virtual void ModelSlct2D();
 
  protected:
+  // Scratch space of InteractionBlock, one per thread.
+  struct InteractionScratch {
+    matrix main_a;
+    matrix main_b;
+    std::vector<const matrix*> basis;
+    MainEffectProjection projection;
+  };
+  // The block that the pair scan tests for the pair (a, b): the pair block (PairCoeff), in a
+  // population with all three genotype classes (an F2) with each column replaced by its residual
+  // on the trait's base blocks and on the main-effect blocks of both intervals (IntervalCoeff).
+  // There the 1/0/-1 product, though uncorrelated with the codes, carries a main effect of its
+  // own interval that the cofactor intervals leave in the residual response into the scan, with
+  // a spread that permuting the residual response does not reproduce (the square of a code
+  // differs between individuals), so that the scan would pass its level; beside the main effects
+  // it cannot. With two classes the square of a code is constant (1 or -1 codes) or the code
+  // itself (a backcross's 1 or 0): the main effect then shifts the product's test, which the
+  // pair selection beside both loci's main effects takes back, while the product's share of the
+  // main effects helps to find the region of a pair.
+  void InteractionBlock(int trait, int a, int b, InteractionScratch& scratch, matrix& out) const;
   // Whether a flanking marker of interval x lies on a flanking marker of interval y (distance
   // 0) and whether one lies closer than the testing window; both intervals on one chromosome.
   void IntervalNearness(int x, int y, bool* touching, bool* within) const;

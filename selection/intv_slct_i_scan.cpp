@@ -26,6 +26,22 @@ constexpr int kBatchColumns = 64;
 
 }  // namespace
 
+void intv_slct_I::InteractionBlock(int trait, int a, int b, InteractionScratch& scratch,
+                                   matrix& out) const {
+  PairCoeff(trait, a, b, out);
+  if (!_data->ThreeGenotypeClasses()) return;
+  IntervalCoeff(trait, a, scratch.main_a);
+  IntervalCoeff(trait, b, scratch.main_b);
+  std::vector<const matrix*>& basis = scratch.basis;
+  basis.assign(1, &_x_pop[trait]);
+  if (RepBlocks()) basis.push_back(&_x_rep[trait]);
+  if (_env_num > 1) basis.push_back(&_x_env[trait]);
+  basis.push_back(&scratch.main_a);
+  basis.push_back(&scratch.main_b);
+  scratch.projection.SetBasis(basis);
+  scratch.projection.Project(out);
+}
+
 void intv_slct_I::Scan2D() {
   const int n = _intv_num;
   const long long pairs = n < 2 ? 0 : static_cast<long long>(n) * (n - 1) / 2;
@@ -52,6 +68,7 @@ void intv_slct_I::Scan2D() {
     dvector df2;
     PermutationFTest::Workspace space;
     std::unique_ptr<Hend3_ST> test;
+    InteractionScratch interaction;
   };
   ScanDriver<Worker> driver(_trait_num, _permu_num, ScanDf::kLastTask);
   for (int t = 0; t < _trait_num; ++t) {
@@ -77,16 +94,18 @@ void intv_slct_I::Scan2D() {
       permuted = std::make_unique<PermutationFTest>(*background, _y[t], orders);
     }
     // Pairs are walked along the diagonals of the pair grid, (i, i + d) for i = 0, 1, ...:
-    // the right-marker products of one pair are then the left-marker products of the next,
-    // and the permutation test sums them once. The batch holds about kBatchColumns distinct
-    // columns.
+    // without the projection of InteractionBlock the right-marker products of one pair are then
+    // the left-marker products of the next, and the permutation test sums them once. The batch
+    // holds about kBatchColumns distinct columns.
+    const bool projected = _data->ThreeGenotypeClasses();
     std::size_t pair_columns = 1;
     if (shared) {
       matrix first_block;
       PairCoeff(t, _intervals[0], _intervals[1], first_block);
       pair_columns = std::max<std::size_t>(first_block.size(), 1);
     }
-    const int batch = shared ? std::max(1, static_cast<int>(2 * kBatchColumns / pair_columns)) : 1;
+    const std::size_t distinct = projected ? kBatchColumns : 2 * kBatchColumns;
+    const int batch = shared ? std::max(1, static_cast<int>(distinct / pair_columns)) : 1;
     // One task per diagonal d = task + 1: the pairs (i, i + d) for every i.
     auto test_diagonal = [&](Worker& w, int task, ScanTaskTests& tests) {
       const int d = task + 1;
@@ -101,7 +120,8 @@ void intv_slct_I::Scan2D() {
         for (int i = 0; i + d < n; i += batch) {
           const int count = std::min(batch, n - d - i);
           for (int b = 0; b < count; ++b)
-            PairCoeff(t, _intervals[i + b], _intervals[i + b + d], w.blocks[b]);
+            InteractionBlock(t, _intervals[i + b], _intervals[i + b + d], w.interaction,
+                             w.blocks[b]);
           permuted->FValues(w.blocks, count, w.space, w.f, w.df1, w.df2);
           for (int b = 0; b < count; ++b) {
             const int row = i + b;
@@ -129,7 +149,7 @@ void intv_slct_I::Scan2D() {
       matrix& block = w.blocks[0];
       for (int i = 0; i + d < n; ++i) {
         const int index = row_start[i] + (d - 1);
-        PairCoeff(t, _intervals[i], _intervals[i + d], block);
+        InteractionBlock(t, _intervals[i], _intervals[i + d], w.interaction, block);
         if (permute) {
           // The test object's responses: the observed residuals, then every permutation.
           dvector& f = w.f[0];

@@ -52,6 +52,8 @@ class HandMadePopulation : public data {
     _rep_num = rep_num;
   }
 
+  // Genotype-class frequencies (QQ, Qq, qq); none are set unless a test sets them.
+  void SetGenotypeFrequencies(std::vector<double> freq) { _geno_freq = std::move(freq); }
   void TraitVal(int trait, std::vector<double>& out) const override { out = traits_[trait].values; }
   void PopLabel(int trait, std::vector<std::string>& out) const override {
     out.assign(traits_[trait].values.size(), "BC1");

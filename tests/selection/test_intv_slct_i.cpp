@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "numerics/distributions.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
 #include "platform/run_status.h"
@@ -40,6 +42,8 @@ class Probe : public Selector {
   using intv_slct::_permu_max_2d;
   using intv_slct::_settings;
   using intv_slct::_slct_pairs;
+  using typename Selector::InteractionScratch;
+  using Selector::InteractionBlock;
 };
 using PairProbe = Probe<intv_slct_I>;
 
@@ -170,7 +174,8 @@ TEST_F(PairSelectorTest, PairBlocks) {
 namespace {
 
 // The pair scan of a selector against one test object with the base blocks and the cofactor
-// intervals, fed pair by pair: the same F values, P values, maxima and degrees of freedom.
+// intervals, fed pair by pair with the interaction blocks: the same F values, P values, maxima
+// and degrees of freedom.
 template <typename Selector>
 void ExpectScanMatchesDirectTests(HandMadePopulation& pop) {
   for (int permutations : {0, 19}) {
@@ -195,13 +200,14 @@ void ExpectScanMatchesDirectTests(HandMadePopulation& pop) {
     }
     dvector p_values, maxima(permutations, 0.0);
     matrix block;
+    typename Probe<Selector>::InteractionScratch scratch;
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
         if (j <= i) {
           EXPECT_EQ(F[i][j], 0.0);
           continue;
         }
-        selector.PairCoeff(0, intervals[i], intervals[j], block);
+        selector.InteractionBlock(0, intervals[i], intervals[j], scratch, block);
         if (permutations > 0) {
           dvector all;
           direct->FValueAll(block, all);
@@ -240,6 +246,125 @@ TEST_F(PairSelectorTest, ScanMatchesDirectTests) {
   selector.Scan2D();
   EXPECT_EQ(selector._df1_2d[0], 2.0);
   EXPECT_EQ(selector._df2_2d[0], 88.0);
+}
+
+namespace {
+
+// Residual sum of squares of y on the columns, by the normal equations solved with Gauss-Jordan
+// elimination and partial pivoting (the columns independent).
+double ResidualSumOfSquares(const matrix& columns, const dvector& y) {
+  const std::size_t p = columns.size();
+  matrix a(p, dvector(p + 1, 0.0));  // rows of [X'X | X'y]
+  for (std::size_t r = 0; r < p; ++r) {
+    for (std::size_t c = 0; c < p; ++c) {
+      for (std::size_t rec = 0; rec < y.size(); ++rec) a[r][c] += columns[r][rec] * columns[c][rec];
+    }
+    for (std::size_t rec = 0; rec < y.size(); ++rec) a[r][p] += columns[r][rec] * y[rec];
+  }
+  for (std::size_t c = 0; c < p; ++c) {
+    std::size_t pivot = c;
+    for (std::size_t r = c + 1; r < p; ++r) {
+      if (std::abs(a[r][c]) > std::abs(a[pivot][c])) pivot = r;
+    }
+    std::swap(a[c], a[pivot]);
+    for (std::size_t r = 0; r < p; ++r) {
+      if (r == c) continue;
+      const double factor = a[r][c] / a[c][c];
+      for (std::size_t k = c; k <= p; ++k) a[r][k] -= factor * a[c][k];
+    }
+  }
+  double rss = 0.0;
+  for (std::size_t rec = 0; rec < y.size(); ++rec) {
+    double fitted = 0.0;
+    for (std::size_t c = 0; c < p; ++c) fitted += columns[c][rec] * a[c][p] / a[c][c];
+    rss += (y[rec] - fitted) * (y[rec] - fitted);
+  }
+  return rss;
+}
+
+// A hand-made F2 (additive codes 1, 0, -1) on two chromosomes of three markers 10 cM apart: a
+// QTL sits on marker 1 (y = 10 + 1.5 x1 + e), and marker 4 is homozygous mostly where marker 1
+// is, so that the product x1 x4, uncorrelated with x1 over an F2 but not here, carries the
+// QTL's effect. Markers 2 and 5 differ from 1 and 4 by a few recombinants.
+HandMadePopulation F2WithUnmodelledQtl() {
+  const dvector m1 = {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, 1, 0, -1, 1, -1};
+  const dvector m2 = {1, 1, 1, 1, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, 1, 0, -1, 1, 0};
+  const dvector m3 = {0, 1, 1, 0, 0, 0, -1, 0, 0, -1, -1, 0, -1, -1, 0, 1, 1, -1, 0, 0};
+  const dvector m4 = {1, 1, 1, -1, 1, -1, -1, 1, -1, -1, 1, 1, -1, 1, 1, 0, -1, 1, 0, 1};
+  const dvector m5 = {1, 1, 0, -1, 1, -1, 0, 1, -1, 0, 1, 0, -1, 1, 1, 0, -1, 1, 1, 1};
+  const dvector m6 = {0, 1, 0, -1, 1, 0, -1, 1, -1, 0, 0, 1, -1, 1, 0, 0, -1, 1, 1, 0};
+  const dvector e = {0.3, -0.2, 0.1, -0.4, 0.2, 0.5, -0.1, -0.3, 0.4, -0.5,
+                     0.2, 0.1, -0.2, 0.3, -0.3, -0.1, 0.4, 0.0, -0.4, 0.1};
+  TraitRecords trait;
+  trait.name = "yield";
+  for (std::size_t r = 0; r < m1.size(); ++r) trait.values.push_back(10.0 + 1.5 * m1[r] + e[r]);
+  trait.coeff_a = {m1, m2, m3, m4, m5, m6};
+  for (const dvector& a : trait.coeff_a) {
+    dvector d;
+    for (double x : a) d.push_back(x == 0.0 ? 0.5 : -0.5);
+    trait.coeff_d.push_back(d);
+  }
+  HandMadePopulation pop(EvenMap({3, 3}, 10.0), {trait});
+  pop.SetGenotypeFrequencies({0.25, 0.5, 0.25});
+  return pop;
+}
+
+}  // namespace
+
+// In an F2 a main-effect QTL that the cofactor intervals leave in the residual raises the plain
+// product of its interval with another beyond the 5 % critical F; the pair scan tests the
+// interaction beside the main effects of both intervals, which leaves the QTL's effect out. Its F is the
+// reduction that the two product columns bring to a model holding the mean and the four marker
+// codes, over the residual of the trait under the mean less that reduction (n - 3 degrees of
+// freedom), here computed by direct least squares.
+TEST_F(PairSelectorTest, PairInteractionIsTestedBesideBothMainEffects) {
+  HandMadePopulation pop = F2WithUnmodelledQtl();
+  PairProbe selector(&pop);
+  selector.IntervalSlct(0);
+  // The QTL left out of the background: no cofactor interval.
+  selector._cand_coeff[0].clear();
+  selector.Scan2D();
+  // Intervals 1, 2 (chromosome 1) and 4, 5 (chromosome 2): the pair (1, 4) is cell (0, 2).
+  ASSERT_EQ(selector._intervals, (ivector{1, 2, 4, 5}));
+  const double scanned = selector._f_value_2d[0][0][2];
+
+  dvector y;
+  pop.TraitVal(0, y);
+  matrix codes;
+  pop.MkCoeffA(0, codes);
+  const int n = static_cast<int>(y.size());
+  const dvector ones(n, 1.0);
+  dvector left(n), right(n);
+  for (int r = 0; r < n; ++r) {
+    left[r] = codes[0][r] * codes[3][r];
+    right[r] = codes[1][r] * codes[4][r];
+  }
+
+  // The plain product block tested against the mean alone.
+  std::unique_ptr<Hend3_ST> plain = selector.NewHend3(0, 0);
+  plain->FitBase();
+  double plain_f = 0.0;
+  const double plain_p = plain->FTest(matrix{left, right}, &plain_f, true);
+  EXPECT_LT(plain_p, 0.05);
+
+  const matrix main_effects = {ones, codes[0], codes[1], codes[3], codes[4]};
+  matrix with_pair = main_effects;
+  with_pair.push_back(left);
+  with_pair.push_back(right);
+  const double reduction =
+      ResidualSumOfSquares(main_effects, y) - ResidualSumOfSquares(with_pair, y);
+  const double expected =
+      (reduction / 2.0) / ((ResidualSumOfSquares(matrix{ones}, y) - reduction) / (n - 3));
+  EXPECT_NEAR(scanned, expected, 1e-9 * expected);
+  EXPECT_GT(StatFunc::FProb(2.0, n - 3.0, scanned), 0.05) << plain_f << " " << scanned;
+
+  // Declared a population of two genotype classes, the same data get the plain product test.
+  pop.SetGenotypeFrequencies({0.5, 0.5, 0.0});
+  PairProbe two_classes(&pop);
+  two_classes.IntervalSlct(0);
+  two_classes._cand_coeff[0].clear();
+  two_classes.Scan2D();
+  EXPECT_NEAR(two_classes._f_value_2d[0][0][2], plain_f, 1e-9 * plain_f);
 }
 
 TEST_F(PairSelectorTest, SameBitsOnAnyNumberOfThreads) {
