@@ -91,7 +91,7 @@ double PerTestLevel(double alpha, int m) {
 }
 
 double PairDetectionLevel(double alpha, bool with_scan) {
-  return with_scan ? PerTestLevel(alpha, 2) : alpha;
+  return with_scan ? PerTestLevel(alpha, 4) : alpha;
 }
 
 }  // namespace CriticalValue

@@ -55,9 +55,10 @@ void OfScan(int permutations, const dvector& maxima, const dvector& p_values,
 double PerTestLevel(double alpha, int m);
 
 // The family-wise level of the detection among pairs of main-effect QTL. Alone it searches at
-// alpha. Beside the two-dimensional scan, which searches for pairs at alpha as well and covers
-// those pairs too, each of the two searches gets 1 - (1 - alpha)^(1/2), so that a data set
-// without epistasis reports a pair about as rarely as the level says.
+// alpha. Beside the two-dimensional scan, which searches the whole genome at alpha, it gets
+// 1 - (1 - alpha)^(1/4), about alpha / 4: the false pairs of the two searches add up, and
+// detection tests so few pairs that a strong interaction of two QTL passes a quarter of the level
+// as well.
 double PairDetectionLevel(double alpha, bool with_scan);
 
 }  // namespace CriticalValue

@@ -141,8 +141,8 @@ TEST(CriticalValue, PerTestLevelKeepsTheFamilyLevel) {
 
 TEST(CriticalValue, PairDetectionSharesTheLevelWithTheScan) {
   EXPECT_NEAR(CriticalValue::PairDetectionLevel(0.05, false), 0.05, 1e-15);
-  // 1 - 0.95^(1/2): together with a search at 0.05 the chance of no false pair is 0.95^(3/2).
-  EXPECT_NEAR(CriticalValue::PairDetectionLevel(0.05, true), 0.025320565519103666, 1e-15);
+  // 1 - 0.95^(1/4): together with a search at 0.05 the chance of no false pair is 0.95^(5/4).
+  EXPECT_NEAR(CriticalValue::PairDetectionLevel(0.05, true), 0.012741455098566168, 1e-15);
 }
 
 TEST(CriticalValue, ScanTakesThePermutationQuantileOrRefusesTooFewPermutations) {
