@@ -12,6 +12,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "population/input_checks.h"
+#include "record/shown_interactions.h"
 
 MCIM::EnvLists MCIM::QtlEnvLists(int trait, int kind) {
   assert(kind == 0 || kind == 1);
@@ -43,9 +44,10 @@ void MCIM::FitEffects(int precision, const EffectDesign& design) {
     std::unique_ptr<mixed_model> model = CreateMixedModel(t);
     FitTraitEffects(design, EffectColumnsOf(t, design.environment),
                     EffectRoad(t, design.environment), *model, _records[t]);
-    WriteQtlRows(t, design, row, precision, name_width, value_width);
+    // Pairs and triplets first: a QTL at a locus of a shown interaction keeps its row.
     WritePairRows(t, design, row, precision, name_width, value_width);
     WriteTripletRows(t, design, row, precision, name_width, value_width);
+    WriteQtlRows(t, design, row, precision, name_width, value_width);
     _records[t].effects.effect_tables[0] = _records[t].effects.effect_rows;
     _records[t].pairs.epi_effect_tables[0] = _records[t].pairs.epi_rows;
     CalcuHeritability(t);
@@ -166,7 +168,8 @@ void MCIM::WriteQtlRows(int trait, const EffectDesign& design, std::ostringstrea
                                     value_width) ||
                     significant;
     }
-    KeepRow(row, significant, _records[trait].effects.effect_rows, _records[trait].effects.qtl_sig);
+    KeepRow(row, significant || StandsInShownInteraction(record, k),
+            _records[trait].effects.effect_rows, _records[trait].effects.qtl_sig);
   }
 }
 

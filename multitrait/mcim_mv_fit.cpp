@@ -15,6 +15,7 @@
 #include "result_text/text_format.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "record/shown_interactions.h"
 
 namespace {
 
@@ -101,38 +102,7 @@ void MCIM_MV::EstimateGroupEffects(int precision, const TraitEffectKinds& kinds,
       record.pairs.epi_pair = pairs;
       FitTraitEffects(design, columns, road, *model, record);
 
-      if (Q > 0) OutputTraitEffectHead(g, t, name_width, value_width);
-      const QtlEffects& effects = record.effects;
-      for (int q = 0; q < Q; ++q) {
-        OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], row,
-                     name_width, value_width, true);
-        bool significant = OutputEffect(effects.qtl_a[q], record.qtl_a_se[q], effects.qtl_a_p[q],
-                                        row, precision, value_width);
-        if (dom) {
-          significant = OutputEffect(effects.qtl_d[q], record.qtl_d_se[q], effects.qtl_d_p[q],
-                                     row, precision, value_width) ||
-                        significant;
-        }
-        if (env) {
-          // An interaction counts at the effect level in one of the environments, as in the
-          // environment models of one trait and in the readers of the result file.
-          significant = OutputEffectEnv(effects.qtl_ae[q], record.qtl_ae_se[q],
-                                        effects.qtl_ae_p[q], row, precision, value_width) ||
-                        significant;
-          if (dom) {
-            significant = OutputEffectEnv(effects.qtl_de[q], record.qtl_de_se[q],
-                                          effects.qtl_de_p[q], row, precision, value_width) ||
-                          significant;
-          }
-        }
-        if (significant) {
-          record.effects.effect_rows.push_back(row.str());
-          ++qtl_kept_by[q];
-        }
-        record.effects.qtl_sig.push_back(significant ? 1 : 0);
-        row.str("");
-      }
-
+      // Pairs first: a QTL at a locus of a shown pair keeps its row.
       PairEffects& pair_effects = record.pairs;
       if (P > 0) pair_effects.epi_rows.insert(pair_effects.epi_rows.begin(), kinds.pair_head);
       for (int z = 0; z < P; ++z) {
@@ -160,6 +130,39 @@ void MCIM_MV::EstimateGroupEffects(int precision, const TraitEffectKinds& kinds,
           ++pair_kept_by[z];
         }
         pair_effects.epi_sig.push_back(significant ? 1 : 0);
+        row.str("");
+      }
+
+      if (Q > 0) OutputTraitEffectHead(g, t, name_width, value_width);
+      const QtlEffects& effects = record.effects;
+      for (int q = 0; q < Q; ++q) {
+        OutputQtlPos(qtl[q].interval, qtl[q].position, qtl[q].range[0], qtl[q].range[1], row,
+                     name_width, value_width, true);
+        bool significant = OutputEffect(effects.qtl_a[q], record.qtl_a_se[q], effects.qtl_a_p[q],
+                                        row, precision, value_width);
+        if (dom) {
+          significant = OutputEffect(effects.qtl_d[q], record.qtl_d_se[q], effects.qtl_d_p[q],
+                                     row, precision, value_width) ||
+                        significant;
+        }
+        if (env) {
+          // An interaction counts at the effect level in one of the environments, as in the
+          // environment models of one trait and in the readers of the result file.
+          significant = OutputEffectEnv(effects.qtl_ae[q], record.qtl_ae_se[q],
+                                        effects.qtl_ae_p[q], row, precision, value_width) ||
+                        significant;
+          if (dom) {
+            significant = OutputEffectEnv(effects.qtl_de[q], record.qtl_de_se[q],
+                                          effects.qtl_de_p[q], row, precision, value_width) ||
+                          significant;
+          }
+        }
+        significant = significant || StandsInShownInteraction(record, q);
+        if (significant) {
+          record.effects.effect_rows.push_back(row.str());
+          ++qtl_kept_by[q];
+        }
+        record.effects.qtl_sig.push_back(significant ? 1 : 0);
         row.str("");
       }
       CalcuTraitHeritability(g, t);

@@ -13,6 +13,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "population/input_checks.h"
+#include "record/shown_interactions.h"
 
 void MCIM_MT::FitGroupEffects(mixed_model_MT& model, int trait) const {
   if (_settings.gibbs_size != 0) {
@@ -215,7 +216,7 @@ void MCIM_MT::ReadQtlTable(int t, const MultiwayDesign& design, mixed_model_MT& 
     if (design.environment) {
       significant = ReadEnvCells(t, q, model, row, precision, cell_width, 0) || significant;
     }
-    KeepEffectRow(t, row, significant);
+    KeepEffectRow(t, row, significant || StandsInShownInteraction(record, q));
   }
   record.effects.effect_tables[0] = record.effects.effect_rows;
 }
@@ -244,8 +245,9 @@ void MCIM_MT::FitParentAlleleEffects(int precision, const MultiwayDesign& design
     PushEffectBlocks(t, design, *model, X);
     FitGroupEffects(*model, t);
     _records[t].effects.pop_mean = model->output_b0();
-    ReadQtlTable(t, design, *model, row, precision, name_width, cell_width);
+    // Pairs first: a QTL at a locus of a shown pair keeps its row.
     if (design.pairs) ReadEpiTable(t, design, *model, row, precision, name_width, cell_width);
+    ReadQtlTable(t, design, *model, row, precision, name_width, cell_width);
     CalcuHeritability(t);
   }
   OutputHeritability(_settings.precision, 15);
