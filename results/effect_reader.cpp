@@ -181,14 +181,39 @@ struct TableRow {
   std::vector<EffectEntry> effects;
 };
 
+bool SameLocus(const EffectLocus& a, const EffectLocus& b) {
+  return a.chromosome == b.chromosome && a.interval == b.interval && a.position == b.position;
+}
+
 bool SameLoci(const TableRow& a, const TableRow& b, int loci) {
   for (int l = 0; l < loci; ++l) {
-    if (a.locus[l].chromosome != b.locus[l].chromosome ||
-        a.locus[l].interval != b.locus[l].interval || a.locus[l].position != b.locus[l].position) {
-      return false;
-    }
+    if (!SameLocus(a.locus[l], b.locus[l])) return false;
   }
   return true;
+}
+
+bool AnySignificant(const std::vector<EffectEntry>& effects) {
+  return std::any_of(effects.begin(), effects.end(),
+                     [](const EffectEntry& effect) { return effect.significant; });
+}
+
+// The QTL rows with a significant effect, and those at a locus of a kept pair or triplet, which
+// the result file lists beside their interaction whatever their own P values.
+void KeepListedQtl(TraitEffects& trait) {
+  auto at_interaction = [&trait](const EffectLocus& locus) {
+    for (const EpiEffectRow& row : trait.epistasis) {
+      if (SameLocus(row.locus_i, locus) || SameLocus(row.locus_j, locus)) return true;
+    }
+    for (const TripletEffectRow& row : trait.triplets) {
+      for (const EffectLocus& other : row.locus) {
+        if (SameLocus(other, locus)) return true;
+      }
+    }
+    return false;
+  };
+  std::erase_if(trait.qtl, [&](const QtlEffectRow& row) {
+    return !AnySignificant(row.effects) && !at_interaction(row.locus);
+  });
 }
 
 }  // namespace
@@ -264,9 +289,8 @@ std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line,
     break;
   }
   for (TableRow& read : rows) {
-    bool any = false;
-    for (const EffectEntry& effect : read.effects) any = any || effect.significant;
-    if (!any) continue;
+    // QTL rows are sorted once the trait's interactions are read (KeepListedQtl).
+    if (loci != 1 && !AnySignificant(read.effects)) continue;
     if (loci == 1) {
       trait.qtl.push_back({read.locus[0], std::move(read.effects)});
     } else if (loci == 2) {
@@ -294,6 +318,7 @@ void CEffectReader::Read(const ResultLines& lines, double level) {
       }
       line = ReadTable(lines, line, table->loci, trait, level);
     }
+    KeepListedQtl(trait);
     trait.has_effects = !trait.qtl.empty() || !trait.epistasis.empty() || !trait.triplets.empty();
     m_traits.push_back(std::move(trait));
   }

@@ -1,6 +1,7 @@
 // The effect tables of a result file: for every trait the QTL, epistatic pairs and triplets
 // with their flanking markers, positions, support ranges and estimated effects, the rows kept
-// that have a significant effect, and loci whose support ranges overlap aligned to one place.
+// that have a significant effect (and the QTL rows at a locus of a kept pair or triplet), and
+// loci whose support ranges overlap aligned to one place.
 #pragma once
 
 #include <cstddef>

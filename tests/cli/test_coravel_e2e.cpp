@@ -512,7 +512,8 @@ std::vector<std::vector<std::string>> SectionRows(const std::vector<std::string>
 // one-dimensional scan kept a main-effect QTL there (its peak C5M05-C5M06 46.0 stands above the
 // critical value in "_all_peaks_1D"; its support range is 34.0-57.0), the peak locus's range
 // overlaps it on the same chromosome, so the locus takes that QTL's interval, position and range.
-// Beside the pair the QTL's own A effect is not significant, so "_QTL_effect" does not list it.
+// Beside the pair the QTL's own A effect is not significant, yet "_QTL_effect" lists it with the
+// pair that stands on it.
 // Locus i overlaps no main-effect QTL and stays at its peak. Both ranges surround the listed
 // positions, and locus j's range still holds the 2D peak.
 TEST(EpistasisLoci, APairLocusMergedIntoAMainEffectQtlKeepsThatQtlsPositionAndRange) {
@@ -550,7 +551,14 @@ TEST(EpistasisLoci, APairLocusMergedIntoAMainEffectQtlKeepsThatQtlsPositionAndRa
     }
   }
   EXPECT_TRUE(qtl_peak) << run.result;
-  for (const Row& qtl : SectionRows(lines, "_QTL_effect")) EXPECT_NE(qtl[1], "C5M05-C5M06");
+  bool listed = false;
+  for (const Row& qtl : SectionRows(lines, "_QTL_effect")) {
+    if (qtl.size() < 7 || qtl[1] != "C5M05-C5M06") continue;
+    listed = true;
+    EXPECT_EQ(qtl[2], "46.0");
+    EXPECT_GE(std::stod(qtl[6]), 0.05);
+  }
+  EXPECT_TRUE(listed) << run.result;
 
   // Both ranges surround the listed positions; locus j's holds the 2D peak at 50.0.
   for (int side = 0; side < 2; ++side) {

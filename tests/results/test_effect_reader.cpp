@@ -1,5 +1,5 @@
 // Tests of the effect reader: the cells of QTL and epistasis rows, the rows kept at the level
-// the file was written with, the header check, single-chromosome labels, a second table under
+// the file was written with (and QTL rows kept beside a kept pair), the header check, single-chromosome labels, a second table under
 // one key, the alignment of overlapping loci, and the line named by a damaged row.
 #include <gtest/gtest.h>
 
@@ -98,6 +98,32 @@ TEST(EffectReader, RowsKeptAtTheLevelGiven) {
   EXPECT_FALSE(at_05.m_traits[1].has_effects);
   EXPECT_EQ(Read(text, 0.1).m_traits[0].qtl.size(), 2u);
   EXPECT_EQ(Read(text, 0.01).m_traits[0].qtl.size(), 0u);
+}
+
+// A QTL row without a significant effect stays when a kept pair stands on its locus (the file
+// lists it beside the pair), and goes with the pair when the level drops the pair too.
+TEST(EffectReader, QtlAtAKeptPairStaysWhateverItsPValue) {
+  const std::string text = "_trait 1 a\n_QTL_effect\n" + kQtlHeader +
+                           "1-3 M5-M6 12.3 10.1-15.0 0.1 0.1 0.600000 0.1 0.1 0.300000 ;\n"
+                           "2-4 M7-M8 22.3 20.1-25.0 0.1 0.1 0.600000 0.1 0.1 0.300000 ;\n"
+                           "3-2 M9-M10 5.0 1.0-9.0 0.5 0.1 0.000100 0.1 0.1 0.300000 ;\n"
+                           "_epistasis_effect\n" +
+                           kEpiHeader +
+                           "1-3 M5-M6 12.3 10.1-15.0 3-2 M9-M10 5.0 1.0-9.0 0.6 0.2 0.004000 ;\n";
+  struct Case {
+    double level;
+    std::vector<int> chromosomes;
+    std::size_t pairs;
+  };
+  for (const Case& c : {Case{0.05, {1, 3}, 1}, Case{0.001, {3}, 0}}) {
+    SCOPED_TRACE(c.level);
+    const CEffectReader reader = Read(text, c.level);
+    ASSERT_EQ(reader.m_traits.size(), 1u);
+    EXPECT_EQ(reader.m_traits[0].epistasis.size(), c.pairs);
+    std::vector<int> chromosomes;
+    for (const QtlEffectRow& row : reader.m_traits[0].qtl) chromosomes.push_back(row.locus.chromosome);
+    EXPECT_EQ(chromosomes, c.chromosomes);
+  }
 }
 
 TEST(EffectReader, LevelComesFromTheConfigurationSection) {
