@@ -489,7 +489,9 @@ void MCIM_I::DetectPairs(const PairBlock& pair_block) {
     const int m = static_cast<int>(pairs.size());
     const std::vector<bool> chosen = SelectInteractions(
         *test, _records[t].pairs.det_coeff,
-        CriticalValue::PairDetectionLevel(_settings.sl_putative, _settings.scan_2d), true);
+        CriticalValue::PairDetectionLevel(_settings.sl_putative, _settings.scan_2d,
+                                          _data->CentredAdditiveCodes()),
+        true);
     for (int k = 0; k < m; ++k) {
       if (!chosen[k]) continue;
       const int loci[2] = {pairs[k].first, pairs[k].second};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "numerics/error.h"
 #include "numerics/tolerance.h"
@@ -145,6 +146,10 @@ const std::string& data::MkName(int n) const {
 }
 
 double data::CoeffSqA() const { return 1.0; }
+
+bool data::CentredAdditiveCodes() const {
+  return _geno_freq.size() != 3 || std::fabs(_geno_freq[0] - _geno_freq[2]) < 1e-12;
+}
 
 bool data::ThreeGenotypeClasses() const {
   return _geno_freq.size() == 3 && _geno_freq[0] > 0.0 && _geno_freq[1] > 0.0 &&

@@ -84,6 +84,9 @@ class data {
   // Whether all three genotype classes of a locus (QQ, Qq, qq) occur in the population, as in
   // an F2: its additive codes 1, 0 and -1 then have a square that differs between individuals.
   virtual bool ThreeGenotypeClasses() const;
+  // Whether the additive codes average 0 over the population's genotype classes (F2, doubled
+  // haploids, recombinant inbred lines); a backcross's codes 1 and 0 (or 0 and -1) do not.
+  virtual bool CentredAdditiveCodes() const;
   virtual int PopType() const;
   virtual int TotalMkNum() const;
   virtual int MaxMkNameLen() const;

@@ -257,6 +257,8 @@ const std::string& data_MV::MkName(int n) const { return _data->MkName(n); }
 double data_MV::CoeffSqA() const { return _data->CoeffSqA(); }
 
 bool data_MV::ThreeGenotypeClasses() const { return _data->ThreeGenotypeClasses(); }
+
+bool data_MV::CentredAdditiveCodes() const { return _data->CentredAdditiveCodes(); }
 double data_MV::CoeffSqD() const { return _data->CoeffSqD(); }
 int data_MV::PopType() const { return static_cast<int>(_data->_pop_type); }
 int data_MV::TotalMkNum() const { return _total_mk; }

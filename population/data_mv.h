@@ -37,6 +37,7 @@ class data_MV : public virtual data {
   const std::string& MkName(int n) const override;
   double CoeffSqA() const override;
   bool ThreeGenotypeClasses() const override;
+  bool CentredAdditiveCodes() const override;
   double CoeffSqD() const override;
   int PopType() const override;
   int TotalMkNum() const override;

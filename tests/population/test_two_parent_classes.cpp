@@ -1,5 +1,5 @@
 // Tests of the two-parent population classes: transition matrices, code rules, genotype
-// frequencies and the mean square of the additive coefficient.
+// frequencies, the mean square of the additive coefficient and the kind of codes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -125,7 +125,23 @@ TEST(TwoParentClasses, FrequenciesAndMeanSquareOfTheAdditiveCoefficient) {
     EXPECT_EQ(pop->CoeffSqA(), cls.coeff_sq_a) << cls.name;
     EXPECT_EQ(pop->CoeffSqA(), freq[0] + freq[2]) << cls.name;
     EXPECT_EQ(pop->CoeffSqD(), 0.25) << cls.name;
+    // The pair search tells F2-like classes (all three genotypes) and backcross-like ones (codes
+    // that do not average 0) from the frequencies.
+    EXPECT_EQ(pop->ThreeGenotypeClasses(), freq[0] > 0 && freq[1] > 0 && freq[2] > 0) << cls.name;
+    EXPECT_EQ(pop->CentredAdditiveCodes(), freq[0] == freq[2]) << cls.name;
   }
+  const ClassCase& f2 = Classes()[8];
+  const ClassCase& bc1 = Classes()[3];
+  ASSERT_EQ(f2.name, "F2");
+  ASSERT_EQ(bc1.name, "BC1");
+  auto pop = f2.make();
+  pop->AddCoeff();
+  EXPECT_TRUE(pop->ThreeGenotypeClasses());
+  EXPECT_TRUE(pop->CentredAdditiveCodes());
+  pop = bc1.make();
+  pop->AddCoeff();
+  EXPECT_FALSE(pop->ThreeGenotypeClasses());
+  EXPECT_FALSE(pop->CentredAdditiveCodes());
 }
 
 // Hand-computed matrices of every form at chosen r and codes.
