@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "../least_squares.h"
 #include "effects/effect_fit.h"
 #include "numerics/error.h"
 #include "numerics/mixed_model.h"
@@ -132,34 +133,6 @@ struct Planted {
   }
 };
 
-// Ordinary least squares: the solution of (X'X) b = X'y by Gaussian elimination with partial
-// pivoting, X given by its columns.
-dvector LeastSquares(const std::vector<dvector>& x, const dvector& y) {
-  const std::size_t p = x.size();
-  std::vector<dvector> a(p, dvector(p + 1, 0.0));
-  for (std::size_t i = 0; i < p; ++i) {
-    for (std::size_t j = 0; j < p; ++j) {
-      for (std::size_t rec = 0; rec < y.size(); ++rec) a[i][j] += x[i][rec] * x[j][rec];
-    }
-    for (std::size_t rec = 0; rec < y.size(); ++rec) a[i][p] += x[i][rec] * y[rec];
-  }
-  for (std::size_t col = 0; col < p; ++col) {
-    std::size_t pivot = col;
-    for (std::size_t row = col + 1; row < p; ++row) {
-      if (std::fabs(a[row][col]) > std::fabs(a[pivot][col])) pivot = row;
-    }
-    std::swap(a[col], a[pivot]);
-    for (std::size_t row = 0; row < p; ++row) {
-      if (row == col) continue;
-      const double factor = a[row][col] / a[col][col];
-      for (std::size_t j = col; j <= p; ++j) a[row][j] -= factor * a[col][j];
-    }
-  }
-  dvector b(p);
-  for (std::size_t i = 0; i < p; ++i) b[i] = a[i][p] / a[i][i];
-  return b;
-}
-
 // The columns of the full design in the order of the normal equations: mean, A0 A1 A2, D0 D1
 // D2, AA AD DA DD of the pair (0, 1), AAA of the triplet.
 std::vector<dvector> FullDesign(const Planted& data) {
@@ -210,7 +183,7 @@ void ExpectLeastSquares(const TraitRecord& record, const dvector& b, double tole
 // rounding, each in its own list.
 TEST(FitTraitEffects, FixedColumnsByJackknifeAreTheLeastSquaresFit) {
   const Planted data;
-  const dvector b = LeastSquares(FullDesign(data), data.y);
+  const dvector b = least_squares::Coefficients(FullDesign(data), data.y);
   mixed_model model = data.BaseModel(false);
   TraitRecord record = Planted::Record();
   FitRoad road;  // the jackknife by single records
@@ -234,7 +207,7 @@ TEST(FitTraitEffects, FixedColumnsByJackknifeAreTheLeastSquaresFit) {
 // A long Gibbs chain's means of the fixed effects come close to the least-squares fit.
 TEST(FitTraitEffects, FixedColumnsByGibbsSamplingComeCloseToTheLeastSquaresFit) {
   const Planted data;
-  const dvector b = LeastSquares(FullDesign(data), data.y);
+  const dvector b = least_squares::Coefficients(FullDesign(data), data.y);
   mixed_model model = data.BaseModel(false);
   TraitRecord record = Planted::Record();
   FitRoad road;
@@ -261,7 +234,7 @@ TEST(FitTraitEffects, FillsOnlyTheListsOfTheDesign) {
   // The least-squares fit of the mean and the three additive columns.
   std::vector<dvector> x = FullDesign(data);
   x.resize(4);
-  const dvector b = LeastSquares(x, data.y);
+  const dvector b = least_squares::Coefficients(x, data.y);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(record.effects.qtl_a[k], b[1 + k], 1e-9);
 }
 

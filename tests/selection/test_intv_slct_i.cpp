@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../least_squares.h"
 #include "numerics/distributions.h"
 #include "numerics/hend3.h"
 #include "numerics/parallel.h"
@@ -250,38 +251,6 @@ TEST_F(PairSelectorTest, ScanMatchesDirectTests) {
 
 namespace {
 
-// Residual sum of squares of y on the columns, by the normal equations solved with Gauss-Jordan
-// elimination and partial pivoting (the columns independent).
-double ResidualSumOfSquares(const matrix& columns, const dvector& y) {
-  const std::size_t p = columns.size();
-  matrix a(p, dvector(p + 1, 0.0));  // rows of [X'X | X'y]
-  for (std::size_t r = 0; r < p; ++r) {
-    for (std::size_t c = 0; c < p; ++c) {
-      for (std::size_t rec = 0; rec < y.size(); ++rec) a[r][c] += columns[r][rec] * columns[c][rec];
-    }
-    for (std::size_t rec = 0; rec < y.size(); ++rec) a[r][p] += columns[r][rec] * y[rec];
-  }
-  for (std::size_t c = 0; c < p; ++c) {
-    std::size_t pivot = c;
-    for (std::size_t r = c + 1; r < p; ++r) {
-      if (std::abs(a[r][c]) > std::abs(a[pivot][c])) pivot = r;
-    }
-    std::swap(a[c], a[pivot]);
-    for (std::size_t r = 0; r < p; ++r) {
-      if (r == c) continue;
-      const double factor = a[r][c] / a[c][c];
-      for (std::size_t k = c; k <= p; ++k) a[r][k] -= factor * a[c][k];
-    }
-  }
-  double rss = 0.0;
-  for (std::size_t rec = 0; rec < y.size(); ++rec) {
-    double fitted = 0.0;
-    for (std::size_t c = 0; c < p; ++c) fitted += columns[c][rec] * a[c][p] / a[c][c];
-    rss += (y[rec] - fitted) * (y[rec] - fitted);
-  }
-  return rss;
-}
-
 // A hand-made F2 (additive codes 1, 0, -1) on two chromosomes of three markers 10 cM apart: a
 // QTL sits on marker 1 (y = 10 + 1.5 x1 + e), and marker 4 is homozygous mostly where marker 1
 // is, so that the product x1 x4, uncorrelated with x1 over an F2 but not here, carries the
@@ -352,9 +321,9 @@ TEST_F(PairSelectorTest, PairInteractionIsTestedBesideBothMainEffects) {
   with_pair.push_back(left);
   with_pair.push_back(right);
   const double reduction =
-      ResidualSumOfSquares(main_effects, y) - ResidualSumOfSquares(with_pair, y);
+      least_squares::ResidualSumOfSquares(main_effects, y) - least_squares::ResidualSumOfSquares(with_pair, y);
   const double expected =
-      (reduction / 2.0) / ((ResidualSumOfSquares(matrix{ones}, y) - reduction) / (n - 3));
+      (reduction / 2.0) / ((least_squares::ResidualSumOfSquares(matrix{ones}, y) - reduction) / (n - 3));
   EXPECT_NEAR(scanned, expected, 1e-9 * expected);
   EXPECT_GT(StatFunc::FProb(2.0, n - 3.0, scanned), 0.05) << plain_f << " " << scanned;
 
