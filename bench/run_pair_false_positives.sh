@@ -38,6 +38,37 @@
 # LABEL.txt holds one line per data set (name, population, kind, pairs, planted pair found,
 # true QTL, missed, beside a pair, dropped for a pair).
 #
+# Figures of the current rules (December 2026; the same 800 null and 600 planted data sets per
+# population as below). A pair is selected beside the main effects of both its loci; in a
+# population with all three genotype classes (F2) the scan of marker-interval interactions tests
+# each pair beside the main effects of both intervals; detection among main-effect QTL runs
+# beside the 2D scan at 1 - (1 - a)^(1/4) with centred codes (F2) and at a in a backcross; a QTL
+# at a locus of a listed pair keeps its row in "_QTL_effect".
+#                                   issue's time    previous       now
+#   data sets reporting a pair, no epistasis
+#     BC1                           47/800 5.9 %    28/800 3.5 %   40/800 5.0 % [3.6, 6.7]
+#     F2                            88/800 11.0 %   68/800 8.5 %   47/800 5.9 % [4.3, 7.7]
+#   true QTL dropped for a pair, no epistasis (BC1/F2)
+#                                   5 / 0           5 / 0          0 / 0
+#   planted pair found (free / modest / qtl)
+#     BC1                           211 (91/22/98)  201 (87/21/93) 210 (91/21/98)
+#     F2                            425 (162/84/179) 424 (162/84/178) 423 (164/85/174)
+#   true QTL counted as dropped, planted (BC1/F2)
+#                                   19 / 1          8 / 1          1 / 1
+# Set by set against the previous build: BC1 null 12 more sets with a pair (all from detection at
+# the full level), F2 null 11 / 32 (sign P 0.002); planted BC1 +9 (4 free, 5 qtl, none lost), F2
+# 11 found only now, 12 only before (P 1.0; the qtl kind 0 / 4). The two planted data sets still
+# counted as "dropped" are no drops: the one-dimensional scan placed the QTL more than 20 cM from
+# the truth (bc1313: 1-10 at 98 cM for a QTL at 76; f2348: 5-5 at 45 for 23), and a pair locus sits
+# on the true position, apart from that QTL. With detection at 1 - (1 - a)^(1/4) in the backcross
+# as well the backcross finds 189/600 planted pairs (86/17/86) and reports a pair in 24/800 null
+# sets; with detection at the full level in the F2 as well the F2 reports a pair in 83/800 null
+# sets (10.4 %). Selecting pairs so that no QTL a pair stands on loses its significance (a pair
+# dropped when, beside it, the QTL's own effect fell to P >= the effect level) was tried and not
+# kept: with the backcross's 1/0 codes a pure product of two loci leaves them no effect where
+# the other locus is 0, so the rule dropped true pairs (BC1 free 87 -> 35 of 200).
+#
+# Earlier figures:
 # Figures (December 2026; 800 null and 600 planted data sets per population, the same files for
 # both builds; "before": the build in which a pair was tested against the main-effect QTL only
 # and detection among main-effect QTL ran at the full level; "after": a pair is tested with the
@@ -110,7 +141,7 @@
 # C3M6-C3M7 are 0.41/0.59, so part of the AA effect lies along the main-effect codes: the best
 # cell's F falls from 10.25 to 9.11 against a critical F of 9.11 with 100 and 9.48 with 1000
 # permutations), which the end-to-end triplet test requires.
-# Reproduce (about 25 minutes per build with 3 jobs):
+# Reproduce (about 10 minutes per build with 6 jobs on a quiet machine):
 #   bench/run_pair_false_positives.sh --sets 800 --label after
 #   bench/run_pair_false_positives.sh --sets 800 --label before --program OTHER/cli/coravel --compare after
 #   (and the same with --sets 600 --planted)
