@@ -21,7 +21,7 @@ ResultFile::ResultFile(const std::string& path) {
 
 void ResultFile::Commit() {
   if (!file_.Finish()) {
-    throw Error("Can't write the result file \"" + file_.temp_path() + "\": " + file_.reason());
+    throw Error("Can't write the result file \"" + file_.path() + "\": " + file_.reason());
   }
   if (!file_.Replace()) {
     throw Error("Can't replace the result file \"" + file_.path() + "\": " + file_.reason());

@@ -11,15 +11,21 @@ outcome is classified:
   timeout    no verdict within the time limit
   refused    exit status 1 with a message that names the mutated file
   unnamed    exit status 1 with a message that does not name the mutated file
-  accepted   the file was read: the run reached its first analysis stage (it is stopped there),
-             or the command finished with exit status 0
+  warned     the file was read with a warning ("Warning: " in what `run` reports)
+  accepted   the file was read without a warning: the run reached its first analysis stage (it
+             is stopped there), or the command finished with exit status 0
   other      any other exit status (a usage error)
 
 Some mutations plant a fault that every reader must refuse (a header keyword given twice, junk
 after a count, a byte outside printable ASCII, a number no run writes in a plot section, one
-code for two marker classes, the other parent's homozygote in a backcross); such a
-mutation that is accepted counts as "planted accepted", which must stay 0, as must crash,
-sanitizer and timeout.
+code for two marker classes, the other parent's homozygote in a backcross, a repeated
+individual, a lost or swapped row of a QTL Cartographer distance table, a MapMaker/QTL data
+type whose second word does not fit, two different "-cross" lines) or read with a warning (a
+QTL Cartographer option line given twice); such a mutation read without a refusal or a warning
+counts as "another meaning", and a planted fault to be refused that is read at all as "planted
+accepted": both must stay 0, as must crash, sanitizer and timeout. Per reader the figures are
+refused with its place (a message naming the file) / read with a warning / accepted (without
+one) / accepted with another meaning.
 
 Two ways to run the inputs, for two purposes:
 
@@ -66,7 +72,8 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 EXAMPLES = os.path.join(ROOT, "examples")
 
-OUTCOMES = ["crash", "sanitizer", "timeout", "refused", "unnamed", "accepted", "other"]
+OUTCOMES = ["crash", "sanitizer", "timeout", "refused", "unnamed", "warned", "accepted",
+            "other"]
 
 # Header keywords of the own formats whose repetition or junk after the count must be refused.
 OWN_KEYWORDS = ["_Population", "_Genotypes", "_Observations", "_Environments", "_Replications",
@@ -311,17 +318,116 @@ def planted_backcross_mapmaker(text, rng):
     return b"\n".join(lines), True
 
 
+# --- Mutations of known meaning: each returns the new bytes and the outcome it must get,
+# --- "refuse" or "warn" (read, with a warning); read without either, the file would be taken
+# --- to mean something else.
+
+def planted_repeated_individual(text, rng):
+    """The marker record of one individual renamed as another's (own data, one record per
+    individual): the trait records of the name could belong to either."""
+    lines = lines_of(text)
+    rows = marker_rows(lines, b"*MARKERBEGIN*", b"*MARKEREND*")[1:]  # the title row aside
+    if len(rows) < 2:
+        return flip_byte(text, rng)
+    a, b = rng.sample(rows, 2)
+    name = lines[a].split(b"\t")[0]
+    words = lines[b].split(b"\t")
+    words[0] = rng.choice([name, name.lower()])
+    lines[b] = b"\t".join(words)
+    return b"\n".join(lines), "refuse"
+
+
+def distance_rows(lines):
+    """The indices of the "-l" rows of a QTL Cartographer distance table."""
+    return [i for i, line in enumerate(lines) if line.startswith(b"-l ")]
+
+
+def planted_distance_row_lost(text, rng):
+    """One row of the distance table deleted (not the closing one, which may be left out)."""
+    lines = lines_of(text)
+    rows = distance_rows(lines)[:-1]
+    if not rows:
+        return flip_byte(text, rng)
+    del lines[rng.choice(rows)]
+    return b"\n".join(lines), "refuse"
+
+
+def planted_distance_rows_swapped(text, rng):
+    """Two neighbouring rows of the distance table swapped, each with its row number."""
+    lines = lines_of(text)
+    rows = distance_rows(lines)
+    if len(rows) < 2:
+        return flip_byte(text, rng)
+    k = rng.randrange(len(rows) - 1)
+    a, b = rows[k], rows[k + 1]
+    lines[a], lines[b] = lines[b], lines[a]
+    return b"\n".join(lines), "refuse"
+
+
+def planted_option_twice(text, rng, options):
+    """A QTL Cartographer option line given a second time with its value: read, with a
+    warning (the later line is read, as before)."""
+    lines = lines_of(text)
+    heads = [i for i, line in enumerate(lines)
+             if line.split() and line.split()[0].lower() in options]
+    if not heads:
+        return flip_byte(text, rng)
+    at = rng.choice(heads)
+    lines.insert(at + 1, lines[at])
+    return b"\n".join(lines), "warn"
+
+
+def planted_cross_twice(text, rng):
+    """A second "-cross" line with another cross type (refused: the first chose the
+    population)."""
+    lines = lines_of(text)
+    heads = [i for i, line in enumerate(lines) if line.lower().startswith(b"-cross")]
+    if not heads:
+        return flip_byte(text, rng)
+    at = heads[0]
+    first = lines[at].split()[1].upper() if len(lines[at].split()) > 1 else b""
+    other = rng.choice([c for c in (b"B1", b"B2", b"SF2", b"RI1", b"RI0", b"SF3")
+                        if c != first])
+    lines.insert(rng.choice([at, at + 1]), b"-cross    " + other + b"   is the type of cross")
+    return b"\n".join(lines), "refuse"
+
+
+def planted_data_type_typo(text, rng):
+    """The second word of a MapMaker/QTL "data type" line misspelt or contradicting the first."""
+    lines = lines_of(text)
+    for i, line in enumerate(lines):
+        words = line.split()
+        if len(words) >= 3 and words[0].lower() == b"data" and words[1].lower() == b"type":
+            first = words[2]
+            second = rng.choice([b"backcros", b"back-cross", b"intercros", b"intercross",
+                                 b"self", b"sib", b"bc", b"x"])
+            if first.lower() == b"f2" and second in (b"intercross",):
+                second = b"intercros"
+            lines[i] = b"data type " + first + b" " + second
+            return b"\n".join(lines), "refuse"
+    return flip_byte(text, rng)
+
+
 GENERIC = [flip_byte, flip_byte, delete_line, duplicate_line, swap_lines, truncate,
            replace_number, replace_number, insert_token, long_line, crlf]
 
 
 def mutate(text, rng, planted_kinds):
-    """One to three generic mutations, or (one time in four) one planted fault."""
+    """One to three generic mutations, or (one time in four) one planted fault. Returns the
+    text and what it must get: None (anything but a crash), "refuse" or "warn"."""
     if planted_kinds and rng.random() < 0.25:
-        return rng.choice(planted_kinds)(text, rng)
+        text, expect = rng.choice(planted_kinds)(text, rng)
+        return text, ("refuse" if expect is True else expect or None)
     for _ in range(rng.choice([1, 1, 1, 2, 3])):
         text, _ = rng.choice(GENERIC)(text, rng)
-    return text, False
+    return text, None
+
+
+def misread(expect, outcome):
+    """Whether a planted mutation got a wrong outcome: one to be refused that was read, or
+    one of known meaning read without a refusal or a warning (another meaning)."""
+    return (expect == "refuse" and outcome in ("accepted", "warned")) or (
+        expect is not None and outcome == "accepted")
 
 
 # --- Readers: the file mutated and the command that reads it.
@@ -359,21 +465,27 @@ def readers(result_file, result_map, result_data):
         Reader("own_map", example("bc1.map"), ".map", run(None, example("bc1.txt"), "own"),
                own_planted),
         Reader("own_data", example("bc1.txt"), ".txt", run(example("bc1.map"), None, "own"),
-               own_data_planted + [planted_backcross_own]),
+               own_data_planted + [planted_backcross_own, planted_repeated_individual]),
         Reader("multiway_data", example("multiway4.txt"), ".txt",
-               run(example("multiway4.map"), None, "own"), own_data_planted),
+               run(example("multiway4.map"), None, "own"),
+               own_data_planted + [planted_repeated_individual]),
         Reader("traitgroup_data", example("f2_traitgroup.txt"), ".txt",
-               run(example("f2_traitgroup.map"), None, "own"), own_data_planted),
+               run(example("f2_traitgroup.map"), None, "own"),
+               own_data_planted + [planted_repeated_individual]),
         Reader("qtlcart_map", example("bc1_qtlcart.map"), ".map",
-               run(None, example("bc1.cro"), "qtlcart"), [planted_non_ascii]),
+               run(None, example("bc1.cro"), "qtlcart"),
+               [planted_non_ascii, planted_distance_row_lost, planted_distance_rows_swapped,
+                lambda text, rng: planted_option_twice(text, rng, (b"-f", b"-u", b"-c", b"-i"))]),
         Reader("qtlcart_cross", example("bc1.cro"), ".cro",
                run(example("bc1_qtlcart.map"), None, "qtlcart"),
-               [planted_non_ascii, planted_backcross_cart]),
+               [planted_non_ascii, planted_backcross_cart, planted_cross_twice,
+                lambda text, rng: planted_option_twice(
+                    text, rng, (b"-n", b"-p", b"-cross", b"-traits"))]),
         Reader("mapmaker_map", example("bc1_mapmaker.map"), ".map",
                run(None, example("bc1.raw"), "mapmaker"), [planted_non_ascii]),
         Reader("mapmaker_raw", example("bc1.raw"), ".raw",
                run(example("bc1_mapmaker.map"), None, "mapmaker"),
-               [planted_non_ascii, planted_backcross_mapmaker]),
+               [planted_non_ascii, planted_backcross_mapmaker, planted_data_type_typo]),
         Reader("linkage_data", example("f2_group_linkage.txt"), ".txt",
                lambda mutated, scratch, index: [
                    "group", "--data", mutated, "--map-out", os.path.join(scratch, "g.map"),
@@ -445,7 +557,7 @@ def run_one(coravel, reader, text, planted, timeout, keep_dir, index):
         if staged:
             os.killpg(proc.pid, signal.SIGKILL)
             proc.wait()
-            outcome = "accepted"
+            outcome = "warned" if b"Warning: " in stderr else "accepted"
         else:
             try:
                 status = proc.wait(timeout=max(0.0, deadline - time.monotonic()))
@@ -461,13 +573,12 @@ def run_one(coravel, reader, text, planted, timeout, keep_dir, index):
             elif status < 0:
                 outcome = "crash"
             elif status == 0:
-                outcome = "accepted"
+                outcome = "warned" if "Warning: " in err else "accepted"
             elif status == 1:
                 outcome = "refused" if mutated in err else "unnamed"
             else:
                 outcome = "other"
-        bad = outcome in ("crash", "sanitizer", "timeout", "unnamed") or (
-            planted and outcome == "accepted")
+        bad = outcome in ("crash", "sanitizer", "timeout", "unnamed") or misread(planted, outcome)
         if bad and keep_dir:
             base = os.path.join(keep_dir, "%s_%06d_%s%s" % (reader.name, index, outcome,
                                                             "_planted" if planted else ""))
@@ -638,6 +749,11 @@ def run_reader_in_driver(args, reader, original):
             counts[outcome] += 1
             if planted:
                 planted_counts[outcome] += 1
+                planted_counts["all"] += 1
+                if planted == "refuse" and outcome in ("accepted", "warned"):
+                    planted_counts["planted accepted"] += 1
+                if outcome == "accepted":
+                    planted_counts["another meaning"] += 1
 
     def work(slot):
         scratch = os.path.join(scratch_root, "w%d" % slot)
@@ -668,8 +784,7 @@ def run_reader_in_driver(args, reader, original):
                     driver = Driver(args.driver, scratch)
                     continue
                 record(outcome, planted)
-                if outcome == "unnamed" or outcome == "other" or (
-                        planted and outcome == "accepted"):
+                if outcome == "unnamed" or outcome == "other" or misread(planted, outcome):
                     save_input(args.keep, reader, index, outcome, planted, text, message)
         finally:
             status, err = driver.close(args.timeout)
@@ -690,26 +805,29 @@ def run_reader_in_driver(args, reader, original):
 
 def main_driver(args, chosen):
     """The inputs of every chosen reader through the in-process driver."""
-    header = ("%-15s %7s %7s %8s %8s %8s %8s %6s %9s %7s %6s %5s %7s" % (
-        "reader", "inputs", "refused", "accepted", "planted", "pl.acc.", "unnamed", "crash",
-        "sanitizer", "timeout", "other", "exit", "seconds"))
+    header = ("%-15s %7s %7s %7s %8s %8s %8s %8s %8s %6s %9s %7s %6s %5s %7s" % (
+        "reader", "inputs", "refused", "warned", "accepted", "meaning", "planted", "pl.acc.",
+        "unnamed", "crash", "sanitizer", "timeout", "other", "exit", "seconds"))
     print(header, flush=True)
     bad = 0
     for reader in chosen:
         with open(reader.source, "rb") as source:
             original = source.read()
         counts, planted_counts, state, seconds = run_reader_in_driver(args, reader, original)
-        print("%-15s %7d %7d %8d %8d %8d %8d %6d %9d %7d %6d %5d %7.0f" % (
-            reader.name, sum(counts.values()), counts["refused"], counts["accepted"],
-            sum(planted_counts.values()), planted_counts["accepted"], counts["unnamed"],
-            counts["crash"], counts["sanitizer"], counts["timeout"], counts["other"],
-            state["exits"], seconds), flush=True)
+        print("%-15s %7d %7d %7d %8d %8d %8d %8d %8d %6d %9d %7d %6d %5d %7.0f" % (
+            reader.name, sum(counts.values()), counts["refused"], counts["warned"],
+            counts["accepted"], planted_counts["another meaning"], planted_counts["all"],
+            planted_counts["planted accepted"], counts["unnamed"], counts["crash"],
+            counts["sanitizer"], counts["timeout"], counts["other"], state["exits"], seconds),
+            flush=True)
         bad += (counts["crash"] + counts["sanitizer"] + counts["timeout"] + counts["unnamed"] +
-                planted_counts["accepted"] + state["exits"])
+                planted_counts["planted accepted"] + planted_counts["another meaning"] +
+                state["exits"])
         if state["stop"]:
             print("stopped at the first crash or sanitizer report of %s" % reader.name)
             return 1
-    print("crash + sanitizer + timeout + unnamed + planted accepted + bad exits: %d" % bad)
+    print("crash + sanitizer + timeout + unnamed + planted accepted + another meaning + bad "
+          "exits: %d" % bad)
     return 1 if bad else 0
 
 
@@ -769,13 +887,13 @@ def main():
                     outcome = future.result()
                     with lock:
                         counts[outcome] += 1
-                        if future.planted and outcome == "accepted":
+                        if misread(future.planted, outcome):
                             planted_accepts += 1
                 if expired and index < args.count:
                     index = args.count  # no more inputs; the pending ones finish
         totals[reader.name] = counts
         planted_accepted[reader.name] = planted_accepts
-        print("%-14s %6d inputs in %5.0f s: %s; planted accepted %d" % (
+        print("%-14s %6d inputs in %5.0f s: %s; planted misread %d" % (
             reader.name, sum(counts.values()), time.monotonic() - started,
             ", ".join("%s %d" % (o, counts[o]) for o in OUTCOMES), planted_accepts), flush=True)
     bad = sum(totals[r][o] for r in totals for o in ("crash", "sanitizer", "timeout")) + sum(

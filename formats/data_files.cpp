@@ -77,6 +77,7 @@ namespace {
 template <class ReadData>
 void ReadMapThenData(data& population, const std::string& map_path, const std::string& data_path,
                      FileDialect format, AnalysisSettings& settings, ReadData read_data) {
+  population.ClearReadWarnings();
   input_checks::ReadWithDialectHint([&] { population.ReadMapOf(map_path, settings.walk_speed); },
                                     map_path, format, "map");
   population.CheckMapRead(map_path);
@@ -96,6 +97,7 @@ void ReadMapThenData(data& population, const std::string& map_path, const std::s
     throw Error(message + "\nThe map file is \"" + map_path + "\".");
   }
   population.CheckDataRead(data_path);
+  population.NoteMarkersWithoutGenotypes(data_path);
 }
 
 // The genotype frequencies and the check of the genotypes against them: a genotype that cannot

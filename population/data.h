@@ -184,6 +184,12 @@ class data {
   // The map and data files the population was read from ("" before a load), as absolute paths.
   const std::string& MapFileRead() const { return _map_file_read; }
   const std::string& DataFileRead() const { return _data_file_read; }
+  // The warnings of the last load: what the files hold that a run takes without a refusal but
+  // the user should hear of (a line given twice, a marker without genotypes), each naming its
+  // file and place.
+  const std::vector<std::string>& ReadWarnings() const { return _read_warnings; }
+  void AddReadWarning(const std::string& warning) { _read_warnings.push_back(warning); }
+  void ClearReadWarnings() { _read_warnings.clear(); }
   // trait_records.cpp
   std::vector<int> MissGenoObs(int trait, std::vector<int> markers) const;
   void MergeReps();
@@ -243,6 +249,8 @@ class data {
   // Refuses heterozygous genotypes in doubled haploids and recombinant inbred lines.
   void CheckHomozygousLines(const std::string& data_path) const;     // data_checks.cpp
   void CheckBackcrossGenotypes(const std::string& data_path) const;  // data_checks.cpp
+  // Warns of every marker that has no genotype in any individual.
+  void NoteMarkersWithoutGenotypes(const std::string& data_path);  // data_checks.cpp
   // Refuses a population that no run can map: a trait without values or with values too
   // large for finite sums of squares, or markers of which none segregates.
   void CheckMappable() const;  // data_checks.cpp
@@ -310,4 +318,5 @@ class data {
   std::vector<double> _geno_freq;
   std::string _map_file_read;
   std::string _data_file_read;
+  std::vector<std::string> _read_warnings;
 };
