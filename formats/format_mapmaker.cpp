@@ -14,9 +14,9 @@ struct Phrase {
   const char* qualifier;
 };
 constexpr Phrase kPhrases[] = {
-    {"F2", "INTERCROSS"}, {"F2", "BACKCROSS"}, {"BC1", "BACKCROSS"}, {"B1", "BACKCROSS"},
-    {"BC", "BACKCROSS"},  {"BC2", "BACKCROSS"}, {"B2", "BACKCROSS"}, {"RI", "SELF"},
-    {"RI", "SIB"},
+    {"F2", "INTERCROSS"}, {"F2", "BACKCROSS"}, {"BC1", "BACKCROSS"},
+    {"B1", "BACKCROSS"},  {"BC", "BACKCROSS"}, {"BC2", "BACKCROSS"},
+    {"B2", "BACKCROSS"},  {"RI", "SELF"},      {"RI", "SIB"},
 };
 
 std::string Lower(std::string text) {
@@ -50,10 +50,10 @@ std::string MapMakerUnknownPhraseText(const std::string& type, const std::string
   for (const Phrase& phrase : kPhrases) {
     const std::string text = Lower(phrase.type) + " " + Lower(phrase.qualifier);
     all += (all.empty() ? "" : ", ") + text;
-    if (upper == phrase.type) after += (after.empty() ? "\"" : " or \"") + Lower(phrase.qualifier) + "\"";
+    if (upper == phrase.type)
+      after += (after.empty() ? "\"" : " or \"") + Lower(phrase.qualifier) + "\"";
   }
-  const std::string words =
-      input_checks::Excerpt(type) + " " + input_checks::Excerpt(qualifier);
+  const std::string words = input_checks::Excerpt(type) + " " + input_checks::Excerpt(qualifier);
   return "The data type \"" + words + "\" is none this program reads: " +
          (after.empty() ? "\"" + input_checks::Excerpt(type) + "\" takes no second word"
                         : "after \"" + input_checks::Excerpt(type) + "\" it reads " + after) +

@@ -30,7 +30,8 @@ std::string MarkersWithoutRecord(const std::vector<std::vector<char>>& seen,
     }
   }
   if (left == 0) return std::string();
-  return "; " + std::to_string(left) + " marker(s) of the map have no record before it (the first \"" +
+  return "; " + std::to_string(left) +
+         " marker(s) of the map have no record before it (the first \"" +
          input_checks::Excerpt(first) + "\"), so a marker record may be missing";
 }
 

@@ -284,9 +284,9 @@ void OwnDataReader::OnMarkerCode(const Tokens& tokens) {
   _code_line = _keyword_line;
   for (const std::string& item : tokens) {
     const std::vector<std::string>& classes = data::MkCodeNames;
-    const bool has_class = item.find('=') != std::string::npos &&
-                           std::find(classes.begin(), classes.end(), StrBefore(item, '=')) !=
-                               classes.end();
+    const bool has_class =
+        item.find('=') != std::string::npos &&
+        std::find(classes.begin(), classes.end(), StrBefore(item, '=')) != classes.end();
     if (!has_class) _classless_codes.push_back(item);
   }
 }

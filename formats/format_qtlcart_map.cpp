@@ -146,8 +146,8 @@ std::size_t CartMapReader::ReadParameters() {
       if (seen[k]) {
         _pop.AddReadWarning("The option \"" + input_checks::Excerpt(t.empty() ? line : t[0]) +
                             "\" is given twice, in lines " + std::to_string(seen_line[k] + 1) +
-                            " and " + std::to_string(i + 1) + " of the map file \"" +
-                            _file.Path() + "\": the later line is read.");
+                            " and " + std::to_string(i + 1) + " of the map file \"" + _file.Path() +
+                            "\": the later line is read.");
       }
       seen[k] = true;
       seen_line[k] = i;

@@ -108,10 +108,11 @@ void data_MV::ReadTraitGrp(const InputFile& file) {
           keyword_line + ") gives no number of traits.");
     }
     if (std::atoi(tokens[0].c_str()) < 2) {
-      throw Error("Multiple traits analysis:: Invalid trait number in data file!\nThe line of "
-                  "\"_TraitNumber\" (" +
-                  keyword_line + ") lists trait groups, which need at least 2 traits; it gives \"" +
-                  input_checks::Excerpt(tokens[0]) + "\".");
+      throw Error(
+          "Multiple traits analysis:: Invalid trait number in data file!\nThe line of "
+          "\"_TraitNumber\" (" +
+          keyword_line + ") lists trait groups, which need at least 2 traits; it gives \"" +
+          input_checks::Excerpt(tokens[0]) + "\".");
     }
     // Every further token is one group of 1-based trait numbers.
     std::vector<std::vector<int>> sorted_groups;

@@ -187,11 +187,12 @@ std::string TooFewRecordsText(const std::string& trait, std::size_t records, int
 }
 
 std::string MarkerCountProblem(int chromosome, const std::string& token, bool whole) {
-  const std::string which = "The marker count \"" + Excerpt(token) + "\" of chromosome " +
-                            std::to_string(chromosome);
+  const std::string which =
+      "The marker count \"" + Excerpt(token) + "\" of chromosome " + std::to_string(chromosome);
   if (!whole) return which + " is no whole number.";
-  return which + " is too small: a chromosome needs at least 2 markers, the ends of its "
-                 "intervals.";
+  return which +
+         " is too small: a chromosome needs at least 2 markers, the ends of its "
+         "intervals.";
 }
 
 bool RepeatedPositions(const std::vector<std::string>& names, bool fold_case, std::size_t& first,

@@ -230,9 +230,10 @@ TEST(DataCreator, ScanOfTheDataFile) {
   EXPECT_FALSE(data_creator::read_trait_type(file("_TraitNumber 3\n")));
   EXPECT_FALSE(data_creator::read_trait_type(file("_TraitNumber 3 +\n")));
   EXPECT_FALSE(data_creator::read_trait_type(file("_Population F2\n")));
-  EXPECT_EQ(WithoutPlace(ErrorOf([&] { data_creator::read_trait_type(file("_TraitNumber\n")); })),
-            "data_creator:: No traits found after \"_TraitNumber\" in data file! "
-            "data_creator::read_trait_type\nThe line of \"_TraitNumber\" gives no number of traits.");
+  EXPECT_EQ(
+      WithoutPlace(ErrorOf([&] { data_creator::read_trait_type(file("_TraitNumber\n")); })),
+      "data_creator:: No traits found after \"_TraitNumber\" in data file! "
+      "data_creator::read_trait_type\nThe line of \"_TraitNumber\" gives no number of traits.");
 }
 
 // What the data factory reads from small data texts in each dialect: organism, parents,

@@ -153,24 +153,22 @@ TEST(InputMeaning, MapMakerDataTypeOfUnknownPhraseIsRefusedWithTheList) {
       {"dh self", "\"dh\" takes no second word"},
   };
   for (const auto& c : cases) {
-    const std::string path =
-        dir.Write("t.raw", Replace(raw, "data type bc1 backcross", std::string("data type ") +
-                                                                        c.type));
+    const std::string path = dir.Write(
+        "t.raw", Replace(raw, "data type bc1 backcross", std::string("data type ") + c.type));
     if (c.refusal == nullptr) {
       EXPECT_EQ(Load(kMapMaker, map, path)->PopType(), static_cast<int>(PopCode::BC1)) << c.type;
       continue;
     }
     const std::string message = RefusalOf(kMapMaker, map, path);
     const std::string words = c.type;
-    EXPECT_TRUE(Contains(message, "The data type \"" + words + "\" is none this program reads: " +
-                                      c.refusal +
-                                      ". The data types are f2 intercross, f2 backcross, bc1 "
-                                      "backcross, b1 backcross, bc backcross, bc2 backcross, b2 "
-                                      "backcross, ri self, ri sib, and a population type alone "
-                                      "(as dh, ri or f2, an F2 intercross)!\nIn line 1 of the "
-                                      "data file \"" +
-                                      path + "\", at \"" + words.substr(words.find(' ') + 1) +
-                                      "\"."))
+    EXPECT_TRUE(Contains(
+        message, "The data type \"" + words + "\" is none this program reads: " + c.refusal +
+                     ". The data types are f2 intercross, f2 backcross, bc1 "
+                     "backcross, b1 backcross, bc backcross, bc2 backcross, b2 "
+                     "backcross, ri self, ri sib, and a population type alone "
+                     "(as dh, ri or f2, an F2 intercross)!\nIn line 1 of the "
+                     "data file \"" +
+                     path + "\", at \"" + words.substr(words.find(' ') + 1) + "\"."))
         << c.type;
   }
 }
@@ -191,21 +189,24 @@ TEST(InputMeaning, CartographerOptionGivenTwiceIsReadWithAWarningOrRefused) {
   const std::unique_ptr<data> pop = Load(kCart, map, twice);
   EXPECT_EQ(pop->IndLabelAll().size(), 50u);
   ASSERT_EQ(pop->ReadWarnings().size(), 1u);
-  EXPECT_EQ(pop->ReadWarnings()[0], "The option \"-n\" is given twice, in lines 5 and 6 of the "
-                                    "data file \"" +
-                                        twice + "\": the later line is read.");
+  EXPECT_EQ(pop->ReadWarnings()[0],
+            "The option \"-n\" is given twice, in lines 5 and 6 of the "
+            "data file \"" +
+                twice + "\": the later line is read.");
   const std::string f_twice = Meaning("cart_f_twice.map");
   const std::unique_ptr<data> kosambi = Load(kCart, f_twice, Meaning("cart_sbc1.cro"));
   EXPECT_EQ(g_map_function, 2);
   ASSERT_EQ(kosambi->ReadWarnings().size(), 1u);
-  EXPECT_EQ(kosambi->ReadWarnings()[0], "The option \"-f\" is given twice, in lines 8 and 9 of "
-                                        "the map file \"" +
-                                            f_twice + "\": the later line is read.");
+  EXPECT_EQ(kosambi->ReadWarnings()[0],
+            "The option \"-f\" is given twice, in lines 8 and 9 of "
+            "the map file \"" +
+                f_twice + "\": the later line is read.");
   // The same cross type twice is one more option given twice.
   const ScratchDir dir;
-  const std::string same = dir.Write(
-      "same.cro", Replace(ReadText(Meaning("cart_sbc1.cro")), "-cross    B1   is the type of cross\n",
-                          "-cross    B1   is the type of cross\n-cross b1\n"));
+  const std::string same =
+      dir.Write("same.cro",
+                Replace(ReadText(Meaning("cart_sbc1.cro")), "-cross    B1   is the type of cross\n",
+                        "-cross    B1   is the type of cross\n-cross b1\n"));
   ASSERT_EQ(Load(kCart, map, same)->ReadWarnings().size(), 1u);
 }
 

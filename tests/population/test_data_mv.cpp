@@ -176,25 +176,30 @@ TEST(DataMV, KeywordSearchAndMessages) {
   EXPECT_EQ(absent.substr(0, absent.find('\n')),
             "Can not open the data file \"" + dir.File("absent.txt") + "\" !");
   // The count and the groups of a line that the population itself was not read from.
+  // The first line is the text of old; the second says what is wrong and where.
   const struct {
     const char* line;
     const char* message;
+    const char* reason;
   } lines[] = {
-      {"_TraitNumber 1 1", "Multiple traits analysis:: Invalid trait number in data file!"},
-      {"_TraitNumber x 1,2", "Multiple traits analysis:: Invalid trait number in data file!"},
+      {"_TraitNumber 1 1", "Multiple traits analysis:: Invalid trait number in data file!",
+       "lists trait groups, which need at least 2 traits; it gives \"1\"."},
+      {"_TraitNumber x 1,2", "Multiple traits analysis:: Invalid trait number in data file!",
+       "lists trait groups, which need at least 2 traits; it gives \"x\"."},
       {"_TraitNumber",
-       "Multiple traits analysis:: No number found after \"_TraitNumber\" in data file!"},
+       "Multiple traits analysis:: No number found after \"_TraitNumber\" in data file!",
+       "gives no number of traits."},
   };
   for (const auto& c : lines) {
-    EXPECT_EQ(ErrorOf([&] {
-                std::unique_ptr<data> plain = data_creator::construct(FileDialect::own, "F2", 2, 0);
-                plain->ReadFiles(Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2.txt"),
-                                 settings);
-                data_MV(std::move(plain), "",
-                        dir.Write("line.txt", Replace(text, "_TraitNumber\t2", c.line)));
-              }),
-              c.message)
-        << c.line;
+    const std::string path = dir.Write("line.txt", Replace(text, "_TraitNumber\t2", c.line));
+    const std::string message = ErrorOf([&] {
+      std::unique_ptr<data> plain = data_creator::construct(FileDialect::own, "F2", 2, 0);
+      plain->ReadFiles(Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2.txt"), settings);
+      data_MV(std::move(plain), "", path);
+    });
+    EXPECT_EQ(message.substr(0, message.find('\n')), c.message) << c.line;
+    EXPECT_TRUE(Contains(message, "line 7 of the data file \"" + path + "\")")) << c.line;
+    EXPECT_TRUE(Contains(message, c.reason)) << c.line;
   }
 }
 
