@@ -898,7 +898,7 @@ def main():
             ", ".join("%s %d" % (o, counts[o]) for o in OUTCOMES), planted_accepts), flush=True)
     bad = sum(totals[r][o] for r in totals for o in ("crash", "sanitizer", "timeout")) + sum(
         planted_accepted.values())
-    print("crash + sanitizer + timeout + planted accepted: %d" % bad)
+    print("crash + sanitizer + timeout + planted misread: %d" % bad)
     return 1 if bad else 0
 
 

@@ -5,8 +5,10 @@
 # Builds bench/fuzz_readers_driver in the sanitizer configuration (the flags of
 # `scripts/build.sh sanitize`, with the benches on and the tests and the desktop off) and feeds
 # it the mutated inputs of bench/fuzz_readers.py: for each of the 11 readers COUNT inputs
-# through JOBS driver processes, once per seed. Prints per reader the inputs, refusals,
-# accepts, planted faults and planted faults accepted, refusals that do not name the file
+# through JOBS driver processes, once per seed. Prints per reader the inputs, refusals with
+# their place (the message names the file), files read with a warning, files read without one,
+# planted mutations of known meaning read without a refusal or a warning ("meaning": read as
+# something else), planted faults and planted faults read, refusals that do not name the file
 # (unnamed), crashes, sanitizer reports, timeouts, usage errors and drivers whose leak check
 # failed at their end. A crash or sanitizer report stops the run; the inputs of every bad
 # outcome are kept in KEEP for `fuzz_readers_driver --replay`.
