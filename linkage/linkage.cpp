@@ -70,6 +70,7 @@ void linkage::check_setting(const linkage_data& reader, const LinkageSettings& s
   if (grouping_criterion == 0) grouping_level = settings.grouping_level;
   if (grouping_criterion == 1) critical_distance = settings.critical_distance;
   join_share = 0.1;
+  strong_link_lod = 10.0;
   ordering_method = 0;
   min_group_size = settings.min_group_size;
 }

@@ -63,9 +63,13 @@ class linkage {
   void grouping();
   // Whether two marker rows count as linked for grouping (by the test or by distance).
   bool is_linked(int a, int b) const;
-  // Settling of the groups after the seeded pass: move_markers puts each marker into the group
-  // with which it shares the largest share of links, join_groups joins the two groups with the
-  // largest share of linked pairs between them; each says whether it changed anything.
+  // The LOD score of two marker rows at their estimated recombination fraction, from their
+  // genotypes (r_matrix filled).
+  double pair_lod(int a, int b);
+  // Settling of the groups after the pass by shares: move_markers puts each marker into the
+  // group with which it shares the largest share of links; join_groups joins every two groups
+  // with a linked pair of LOD strong_link_lod or more between them, or else the two groups with
+  // the largest share of linked pairs between them; each says whether it changed anything.
   bool move_markers();
   bool join_groups();
   void settle_groups();
@@ -121,6 +125,8 @@ class linkage {
   int estimation_method = 0;
   int ordering_method = 0;
   double join_share = 0.1;
+  // LOD score of a pair linked far beyond chance, with which two groups join.
+  double strong_link_lod = 10.0;
   double filter_level = 0.05;
   int min_group_size = 3;
   std::vector<std::vector<int>> generations;
