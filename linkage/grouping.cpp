@@ -12,13 +12,14 @@
 // over before their neighbours joined. The groups are then settled: each marker goes to the
 // group with which it has the largest share of links, when that share reaches join_share.
 //
-// The strong-link rule: two groups join when a pair of markers between them has a LOD score of
-// at least strong_link_lod (10), linked far beyond chance. The share rule alone keeps apart the
-// two ends of a long chromosome, or of one typed in few individuals, whose markers are linked
-// only across a short stretch: a tenth of the pairs between two ends of ten markers are rarely
-// linked, while their nearest markers are linked beyond doubt. An unlinked pair reaches LOD 10
-// about once in 10^11 pairs (a likelihood-ratio chi-square of 46 on one degree of freedom), so
-// the rule joins no two chromosomes however many markers there are.
+// The strong-link rule: two groups join when a linked pair of markers between them has a LOD
+// score of at least strong_link_lod, linked far beyond chance. The share rule alone keeps apart
+// the two ends of a long chromosome, or of one typed in few individuals, whose markers are
+// linked only across a short stretch: a tenth of the pairs between two ends of ten markers are
+// rarely linked, while their nearest markers are linked beyond doubt. The threshold
+// (strong_link_threshold) is one that all unlinked pairs of the run together pass by chance
+// less than once in 10,000 runs, and never below the strictest level's (LOD 7.879), so the
+// rule joins no two chromosomes however many markers there are.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -48,6 +49,22 @@ double linkage_distance(double r, int map_function) {
   // Close to r = 0.5 the map functions pass the cap of unlinked pairs; a distance must not
   // fall when r grows.
   return std::min(cm, kUnlinkedCm);
+}
+
+double strong_link_threshold(int markers) {
+  constexpr double kChanceLinksPerRun = 1e-4;
+  const double pairs = 0.5 * static_cast<double>(markers) * (static_cast<double>(markers) - 1.0);
+  const auto chance_links = [&](double lod) {
+    return pairs * 0.5 * std::erfc(std::sqrt(lod * std::log(10.0)));
+  };
+  double low = lod_threshold(0.005);
+  if (chance_links(low) <= kChanceLinksPerRun) return low;
+  double high = 100.0;
+  for (int step = 0; step < 60; ++step) {
+    const double middle = 0.5 * (low + high);
+    (chance_links(middle) > kChanceLinksPerRun ? low : high) = middle;
+  }
+  return high;
 }
 
 double linkage::distance(int a, int b) const {
@@ -271,6 +288,35 @@ void linkage::settle_groups() {
   }
 }
 
+namespace {
+
+// The insertion builds a group's order from its nearest pair outwards; a group that joined
+// through a strong link between the ends of two stretches can come out with one stretch the
+// wrong way round (its far end next to the other stretch). Every stretch of the order whose
+// reversal shortens the map (the sum of the distances between neighbours, by more than a
+// rounding error) is reversed, until none does.
+void ShortenByReversals(std::vector<int>& order, const linkage::DistanceOf& d) {
+  constexpr double kGain = 1e-9;
+  const std::size_t k = order.size();
+  for (bool shortened = true; shortened;) {
+    shortened = false;
+    for (std::size_t i = 0; i + 1 < k; ++i) {
+      for (std::size_t j = i + 1; j < k; ++j) {
+        double change = 0.0;
+        if (i > 0) change += d(order[i - 1], order[j]) - d(order[i - 1], order[i]);
+        if (j + 1 < k) change += d(order[i], order[j + 1]) - d(order[j], order[j + 1]);
+        if (change < -kGain) {
+          std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i),
+                       order.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+          shortened = true;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<std::vector<int>> linkage::order_markers(
     const std::vector<std::vector<int>>& group_list, const DistanceOf& d) const {
   std::vector<std::vector<int>> result;
@@ -323,6 +369,7 @@ std::vector<std::vector<int>> linkage::order_markers(
       }
       w.erase(w.begin() + static_cast<std::ptrdiff_t>(k));
     }
+    ShortenByReversals(order, d);
     result.push_back(std::move(order));
   }
   return result;

@@ -70,7 +70,6 @@ void linkage::check_setting(const linkage_data& reader, const LinkageSettings& s
   if (grouping_criterion == 0) grouping_level = settings.grouping_level;
   if (grouping_criterion == 1) critical_distance = settings.critical_distance;
   join_share = 0.1;
-  strong_link_lod = 10.0;
   ordering_method = 0;
   min_group_size = settings.min_group_size;
 }
@@ -80,6 +79,7 @@ void linkage::run() {
   filter_markers();
   if (genotypes.empty()) refuse_empty_filter();
   calcu_pairwise_r(genotypes);
+  strong_link_lod = strong_link_threshold(static_cast<int>(genotypes.size()));
   grouping();
   const DistanceOf d = [this](int a, int b) { return distance(a, b); };
   ordered_groups = ordering_method == 0 ? order_markers(groups, d) : order_permutation(groups, d);

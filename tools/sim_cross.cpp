@@ -377,7 +377,8 @@ SimulatedCross SimulateCross(const SimConfig& config) {
     for (int chr = 0; chr < n_chr; ++chr) {
       for (int ind = 0; ind < n_ind; ++ind) {
         for (std::int8_t& genotype : out.genotypes[chr][ind]) {
-          if (error_rng.Bernoulli(config.error_rate)) genotype = MisreadGenotype(config.cross, genotype, error_rng);
+          if (error_rng.Bernoulli(config.error_rate))
+            genotype = MisreadGenotype(config.cross, genotype, error_rng);
         }
       }
     }

@@ -129,6 +129,23 @@ TEST(LinkageGrouping, AChanceLinkJoinsNoChromosomes) {
   }
 }
 
+// The LOD of a pair linked far beyond chance: the strictest level's 7.879 while the unlinked
+// pairs of a run pass it by chance less than once in 10,000 runs, else the LOD at which they
+// do once in 10,000 runs: n (n - 1) / 2 erfc(sqrt(t ln 10)) / 2 = 1e-4.
+TEST(LinkageGrouping, StrongLinkThresholdGrowsWithTheNumberOfPairs) {
+  const auto chance_links = [](int n, double lod) {
+    return n * (n - 1.0) / 2.0 * 0.5 * std::erfc(std::sqrt(lod * std::log(10.0)));
+  };
+  for (const int n : {2, 18, 240, 400}) EXPECT_EQ(strong_link_threshold(n), 7.879) << n;
+  // The pairs of 600 markers pass 7.879 by chance about 1.5e-4 times per run.
+  for (const int n : {600, 1000, 5003, 20000}) {
+    const double t = strong_link_threshold(n);
+    EXPECT_GT(t, 7.879) << n;
+    EXPECT_NEAR(chance_links(n, t), 1e-4, 1e-9) << n;
+  }
+  EXPECT_NEAR(strong_link_threshold(5003), 9.9, 0.05);
+}
+
 // Two groups of nine markers, 0 to 8 and 9 to 17, with 3 linked pairs of 81 between them (a
 // share below a tenth): the two ends of one chromosome linked across a gap by their nearest
 // markers, 8 and 9, or two chromosomes with chance links.
