@@ -250,6 +250,20 @@ TEST(LinkageOrdering, NearestEndInsertion) {
       model.order_markers({{0, 1, 2, 3, 4}}, DistancesOf(line));
   const std::vector<int> forward = {1, 3, 4, 0, 2}, backward = {2, 0, 4, 3, 1};
   EXPECT_TRUE(ordered[0] == forward || ordered[0] == backward);
+  // Six markers at 2, 23, 30, 49, 55 and 64 cM, pairs more than 30 cM apart unlinked (120 cM):
+  // the insertion from the nearest pair (2, 3) ends with 1, 2, 3, 4, 5, 0, a map of 161 cM
+  // with marker 0 at the far end; reversing the stretch 1 to 5 shortens it to 62 cM.
+  const std::vector<double> spread = {2, 23, 30, 49, 55, 64};
+  Matrix capped(6, std::vector<double>(6));
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) {
+      const double apart = std::fabs(spread[i] - spread[j]);
+      capped[i][j] = apart <= 30.0 ? apart : 120.0;
+    }
+  }
+  const std::vector<int> in_order = model.order_markers({{0, 1, 2, 3, 4, 5}}, DistancesOf(capped))[0];
+  const std::vector<int> up = {0, 1, 2, 3, 4, 5}, down = {5, 4, 3, 2, 1, 0};
+  EXPECT_TRUE(in_order == up || in_order == down);
 }
 
 TEST(LinkageOrdering, PermutationSearchVisitsEveryOrder) {
