@@ -541,9 +541,9 @@ void OwnDataReader::FinishRecords() {
     if (_pop._has_rep && !_settings.rep_as_block) _pop.MergeReps();
     _pop.RemoveMissObs();
   } catch (const Error& error) {
-    // The place of the first record whose individual is not genotyped; other faults of the
-    // records (the strains of RIX records) are faults of the trait section as a whole.
-    // The RIX messages quote the record's individual.
+    // The place of the first record whose individual is not genotyped, or of the record whose
+    // individual a message on RIX strains quotes; other faults are those of the trait section as
+    // a whole.
     _place.WholeFile();
     const std::string message = error.what();
     const bool unknown_individual = message.rfind("No predefined ind. ", 0) == 0;
