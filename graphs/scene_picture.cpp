@@ -103,8 +103,9 @@ class PixelScale {
     const auto widen = [&](auto* property) {
       if (!seen.insert(property).second) return;
       widths_.push_back({property, property->GetLineWidth(), property->GetPointSize()});
-      property->SetLineWidth(static_cast<float>(property->GetLineWidth() * scale));
-      property->SetPointSize(static_cast<float>(property->GetPointSize() * scale));
+      // Whole pixels, rounded up: a line keeps at least the picture's share of the window's.
+      property->SetLineWidth(static_cast<float>(std::ceil(property->GetLineWidth() * scale)));
+      property->SetPointSize(static_cast<float>(std::ceil(property->GetPointSize() * scale)));
     };
     vtkPropCollection* props = renderer->GetViewProps();
     props->InitTraversal();

@@ -325,6 +325,34 @@ TEST_F(GraphView, PrintsAndPreviewsThePageAndConfigRedraws) {
   EXPECT_EQ(ReadBmp(path).At(2, 2), (std::array<int, 3>{0, 0, 160}));
 }
 
+// Ink (pixels other than white) of an RGB888 image, by column and row.
+struct Ink {
+  explicit Ink(const QImage& image)
+      : columns(static_cast<std::size_t>(image.width())),
+        rows(static_cast<std::size_t>(image.height())) {
+    for (int y = 0; y < image.height(); ++y) {
+      const uchar* line = image.constScanLine(y);
+      for (int x = 0; x < image.width(); ++x) {
+        if (line[3 * x] != 255 || line[3 * x + 1] != 255 || line[3 * x + 2] != 255) {
+          columns[x] = true;
+          rows[y] = true;
+          ++pixels;
+        }
+      }
+    }
+    share = static_cast<double>(pixels) / (static_cast<double>(image.width()) * image.height());
+  }
+  // The inked columns (rows) of this picture that the other has no ink in.
+  static int Lost(const std::vector<bool>& shown, const std::vector<bool>& kept) {
+    int lost = 0;
+    for (std::size_t k = 0; k < shown.size() && k < kept.size(); ++k) lost += shown[k] && !kept[k];
+    return lost;
+  }
+  std::vector<bool> columns, rows;
+  long long pixels = 0;
+  double share = 0.0;
+};
+
 // The camera of a graph framed for its picture: where it stands, where it looks, its zoom.
 std::vector<double> CameraOf(CPlotScene& scene) {
   vtkCamera* camera = scene.m_pRenderer->GetActiveCamera();
@@ -374,19 +402,20 @@ TEST_F(GraphView, TileAndResizeFrameTheGraphAsAPictureOfThatSize) {
     for (std::size_t k = 0; k < shown.size(); ++k) {
       EXPECT_NEAR(shown[k], expected[k], 1e-6 * (1.0 + std::abs(expected[k]))) << k;
     }
+    // Drawn off-screen, the window's graph is that picture; the quick picture shows it too, but
+    // for the window's antialiasing, which inks a few more columns and rows.
+    const std::vector<unsigned char> drawn = RenderSceneRgb(fresh.scene, width, height);
+    EXPECT_TRUE(RenderSceneRgbApart(scene, width, height) == drawn);
     const std::string quick = OnQuickSavePicture(frame->m_doc, *view);
     const Picture saved = ReadBmp(quick);
     ASSERT_EQ(saved.width, width);
     ASSERT_EQ(saved.height, height);
-    const std::vector<unsigned char> drawn = RenderSceneRgb(fresh.scene, width, height);
-    int differ = 0;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const std::size_t k = (static_cast<std::size_t>(y) * width + x) * 3;
-        if (saved.At(x, y) != std::array<int, 3>{drawn[k], drawn[k + 1], drawn[k + 2]}) ++differ;
-      }
-    }
-    EXPECT_LT(differ, width * height / 100) << "the quick picture is not the picture of its size";
+    const Ink saved_ink(QImage(saved.rgb.data(), width, height, width * 3, QImage::Format_RGB888));
+    const Ink drawn_ink(QImage(drawn.data(), width, height, width * 3, QImage::Format_RGB888));
+    EXPECT_LE(Ink::Lost(drawn_ink.columns, saved_ink.columns), width / 40);
+    EXPECT_LE(Ink::Lost(saved_ink.columns, drawn_ink.columns), width / 40);
+    EXPECT_LE(Ink::Lost(drawn_ink.rows, saved_ink.rows), height / 40);
+    EXPECT_LE(Ink::Lost(saved_ink.rows, drawn_ink.rows), height / 40);
   };
   for (QTreeWidgetItem* item : {frame->m_tree->m_hMI, frame->m_tree->m_hAllQtl}) {
     main->m_mdi->setActiveSubWindow(frame);
@@ -396,39 +425,12 @@ TEST_F(GraphView, TileAndResizeFrameTheGraphAsAPictureOfThatSize) {
     expect_fitted(kind);
     tile->trigger();
     expect_fitted(kind);
-    frame->resize(frame->width() * 2 / 3, frame->height() * 3 / 4);
+    frame->showNormal();
+    frame->setGeometry(20, 10, 760, 560);
     expect_fitted(kind);
   }
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
-
-// Ink (pixels other than white) of an RGB888 image, by column and row.
-struct Ink {
-  explicit Ink(const QImage& image)
-      : columns(static_cast<std::size_t>(image.width())),
-        rows(static_cast<std::size_t>(image.height())) {
-    for (int y = 0; y < image.height(); ++y) {
-      const uchar* line = image.constScanLine(y);
-      for (int x = 0; x < image.width(); ++x) {
-        if (line[3 * x] != 255 || line[3 * x + 1] != 255 || line[3 * x + 2] != 255) {
-          columns[x] = true;
-          rows[y] = true;
-          ++pixels;
-        }
-      }
-    }
-    share = static_cast<double>(pixels) / (static_cast<double>(image.width()) * image.height());
-  }
-  // The inked columns (rows) of this picture that the other has no ink in.
-  static int Lost(const std::vector<bool>& shown, const std::vector<bool>& kept) {
-    int lost = 0;
-    for (std::size_t k = 0; k < shown.size() && k < kept.size(); ++k) lost += shown[k] && !kept[k];
-    return lost;
-  }
-  std::vector<bool> columns, rows;
-  long long pixels = 0;
-  double share = 0.0;
-};
 
 TEST_F(GraphView, PrintPreviewAfterPrintSetupKeepsTheGraphsProportionsOnThePage) {
   Choose(frame, frame->m_tree->m_hMI);
@@ -444,22 +446,39 @@ TEST_F(GraphView, PrintPreviewAfterPrintSetupKeepsTheGraphsProportionsOnThePage)
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
   ASSERT_GT(page.width(), 2500);
 
-  // The page's picture against the window's: the same share of ink (texts and lines grew with
-  // the picture), and seen at the window's size, every inked column and row of the window still
-  // inked (no curve segment or text lost when the page is shown whole).
-  int width = 0, height = 0;
-  const std::vector<unsigned char> shown_rgb = view->CaptureGraph(width, height);
+  // The page's picture against the window's (drawn off-screen at the window's size, without the
+  // window's antialiasing): the same share of ink (texts and lines grew with the picture); every
+  // inked column and row of the window inked in its part of the page (but for a pixel at the edge
+  // of a text); and the page seen whole
+  // at the window's size, one pixel of the page for each of the window's, keeps the window's
+  // lines (a few thin strokes of the texts may fall between). Texts and lines of the window's
+  // size would leave a third of the ink and lose half of the columns seen whole.
+  const int width = view->m_graph->width(), height = view->m_graph->height();
+  std::vector<unsigned char> shown_rgb = RenderSceneRgbApart(frame->m_doc.m_scene, width, height);
   const QImage shown(shown_rgb.data(), width, height, width * 3, QImage::Format_RGB888);
   const QImage printed = view->PrintedPicture(page.width(), page.height(), printer.logicalDpiX(),
                                               printer.logicalDpiY());
   EXPECT_GT(printed.width(), 3 * width);
   const Ink window_ink(shown), page_ink(printed);
-  EXPECT_GT(page_ink.share, 0.6 * window_ink.share);
-  EXPECT_LT(page_ink.share, 1.6 * window_ink.share);
+  EXPECT_GT(page_ink.share, 0.75 * window_ink.share);
+  EXPECT_LT(page_ink.share, 1.33 * window_ink.share);
+  QImage parts(width, height, QImage::Format_RGB888);
+  parts.fill(Qt::white);
+  for (int y = 0; y < printed.height(); ++y) {
+    for (int x = 0; x < printed.width(); ++x) {
+      if (printed.pixel(x, y) != qRgb(255, 255, 255)) {
+        parts.setPixel(std::min(width - 1, x * width / printed.width()),
+                       std::min(height - 1, y * height / printed.height()), qRgb(0, 0, 0));
+      }
+    }
+  }
+  const Ink page_parts(parts);
+  EXPECT_LE(Ink::Lost(window_ink.columns, page_parts.columns), width / 100);
+  EXPECT_LE(Ink::Lost(window_ink.rows, page_parts.rows), height / 100);
   const Ink whole_page(printed.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                            .convertToFormat(QImage::Format_RGB888));
-  EXPECT_LE(Ink::Lost(window_ink.columns, whole_page.columns), width / 100);
-  EXPECT_LE(Ink::Lost(window_ink.rows, whole_page.rows), height / 100);
+  EXPECT_LE(Ink::Lost(window_ink.columns, whole_page.columns), width / 25);
+  EXPECT_LE(Ink::Lost(window_ink.rows, whole_page.rows), height / 25);
 
   // The preview paints that page.
   int pages = 0;
