@@ -92,20 +92,20 @@ std::vector<unsigned char> RenderSceneRgb(CPlotScene& scene, int width, int heig
 namespace {
 
 // Enlarges, for one rendering, what a renderer draws in pixels: the line widths and point sizes
-// of every actor (a property shared by several actors once) and the glyphs and lines that the
-// legends draw in pixels from their place. The texts follow the window's dots per inch. Leaving
-// the scope gives everything back.
+// of every actor (a property shared by several actors once) by line_scale, and the glyphs and
+// lines that the legends draw in pixels from their place by scale. The texts follow the
+// window's dots per inch. Leaving the scope gives everything back.
 class PixelScale {
  public:
-  PixelScale(vtkRenderer* renderer, double scale) {
-    if (scale == 1.0) return;
+  PixelScale(vtkRenderer* renderer, double scale, double line_scale) {
+    if (scale == 1.0 && line_scale == 1.0) return;
     std::set<vtkObject*> seen;
     const auto widen = [&](auto* property) {
       if (!seen.insert(property).second) return;
       widths_.push_back({property, property->GetLineWidth(), property->GetPointSize()});
       // Whole pixels, rounded up: a line keeps at least the picture's share of the window's.
-      property->SetLineWidth(static_cast<float>(std::ceil(property->GetLineWidth() * scale)));
-      property->SetPointSize(static_cast<float>(std::ceil(property->GetPointSize() * scale)));
+      property->SetLineWidth(static_cast<float>(std::ceil(property->GetLineWidth() * line_scale)));
+      property->SetPointSize(static_cast<float>(std::ceil(property->GetPointSize() * line_scale)));
     };
     vtkPropCollection* props = renderer->GetViewProps();
     props->InitTraversal();
@@ -123,7 +123,7 @@ class PixelScale {
         widen(flat->GetProperty());
         // The critical mark of the colour bar lays itself out in pixels at every drawing.
         auto* mapper = vtkPolyDataMapper2D::SafeDownCast(flat->GetMapper());
-        if (mapper == nullptr || mapper->GetTransformCoordinate() != nullptr ||
+        if (scale == 1.0 || mapper == nullptr || mapper->GetTransformCoordinate() != nullptr ||
             flat->IsA("vtkScalarBarMark") || mapper->GetNumberOfInputConnections(0) == 0) {
           continue;
         }
@@ -166,7 +166,7 @@ class PixelScale {
 }  // namespace
 
 std::vector<unsigned char> RenderSceneRgbApart(CPlotScene& scene, int width, int height,
-                                               double scale) {
+                                               double scale, double line_scale) {
   RequireDisplay();
   vtkRenderWindow* home = scene.m_pRenWin;
   vtkSmartPointer<vtkRenderer> renderer = scene.m_pRenderer;
@@ -176,7 +176,7 @@ std::vector<unsigned char> RenderSceneRgbApart(CPlotScene& scene, int width, int
   window->AddRenderer(renderer);
   std::vector<unsigned char> rgb;
   try {
-    const PixelScale enlarged(renderer, scale);
+    const PixelScale enlarged(renderer, scale, line_scale > 0.0 ? line_scale : scale);
     rgb = RenderOffScreen(window, width, height);
   } catch (...) {
     window->RemoveRenderer(renderer);

@@ -29,6 +29,10 @@ namespace {
 // The status bar's text of a picked point begins with this.
 const QString kPicked = "Picked: ";
 
+// About the width in pixels at which a print preview shows a whole page: the printed lines are
+// at least one such pixel wide, so that none falls between the pixels of that view.
+constexpr double kWholePageView = 560.0;
+
 // How long the view waits after a resize before it draws the graph again: a window dragged to
 // a new size is drawn once it stops.
 constexpr int kRefitDelayMs = 60;
@@ -246,7 +250,9 @@ QImage CCoravelView::PrintedPicture(int page_width, int page_height, int dpi_x, 
   height = std::max(height, 1);
   // The page's pixels per pixel of the window.
   const double scale = std::min(static_cast<double>(width) / w, static_cast<double>(height) / h);
-  std::vector<unsigned char> rgb = RenderSceneRgbApart(document_.m_scene, width, height, scale);
+  const double line_scale = std::max(scale, std::max(page_width, page_height) / kWholePageView);
+  std::vector<unsigned char> rgb =
+      RenderSceneRgbApart(document_.m_scene, width, height, scale, line_scale);
   // The graph's own window draws again.
   m_graph->renderWindow()->Render();
   m_graph->update();
@@ -260,6 +266,8 @@ void CCoravelView::PrintGraph(QPrinter* printer) {
     const QImage picture =
         PrintedPicture(page.width(), page.height(), printer->logicalDpiX(), printer->logicalDpiY());
     QPainter painter(printer);
+    // A preview shows the page smaller than the printer's pixels: filtered, not picked.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QPoint(0, 0), picture);
   } catch (const Error& error) {
     ShowMessage(error.what());

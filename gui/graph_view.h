@@ -57,8 +57,9 @@ class CCoravelView : public QStackedWidget {
   // cannot be written.
   bool SaveBitmap(const std::string& path);
   // The graph as a page of page_width x page_height printer pixels (dpi_x, dpi_y pixels per
-  // inch) shows it: the picture of PrintedSize, rendered off-screen with the texts, lines and
-  // legend glyphs enlarged with it, so that it shows what the window shows.
+  // inch) shows it: the picture of PrintedSize, rendered off-screen with the texts and legend
+  // glyphs enlarged with it, so that it shows what the window shows, and the lines as well, but
+  // never thinner than a pixel of a whole-page preview (about 560 pixels wide).
   QImage PrintedPicture(int page_width, int page_height, int dpi_x, int dpi_y);
   // Draws the graph on one page of the printer, at the top left of its printable area.
   void PrintGraph(QPrinter* printer);

@@ -447,12 +447,13 @@ TEST_F(GraphView, PrintPreviewAfterPrintSetupKeepsTheGraphsProportionsOnThePage)
   ASSERT_GT(page.width(), 2500);
 
   // The page's picture against the window's (drawn off-screen at the window's size, without the
-  // window's antialiasing): the same share of ink (texts and lines grew with the picture); every
-  // inked column and row of the window inked in its part of the page (but for a pixel at the edge
-  // of a text); and the page seen whole
-  // at the window's size, one pixel of the page for each of the window's, keeps the window's
-  // lines (a few thin strokes of the texts may fall between). Texts and lines of the window's
-  // size would leave a third of the ink and lose half of the columns seen whole.
+  // window's antialiasing): texts and lines grew with the picture (the lines somewhat more), so
+  // the share of ink is about the window's; texts and lines of the window's size would leave
+  // under half of it. Every inked column and row of the window is inked in its part of the page
+  // (but for a pixel at the edge of a text), and the page shown whole at preview size, one of
+  // its pixels picked for each pixel of the preview, keeps the columns and rows that the page
+  // inks there: no line falls between the picked pixels (a thin stroke of a text may; lines of
+  // the window's width would lose most of them).
   const int width = view->m_graph->width(), height = view->m_graph->height();
   std::vector<unsigned char> shown_rgb = RenderSceneRgbApart(frame->m_doc.m_scene, width, height);
   const QImage shown(shown_rgb.data(), width, height, width * 3, QImage::Format_RGB888);
@@ -461,24 +462,32 @@ TEST_F(GraphView, PrintPreviewAfterPrintSetupKeepsTheGraphsProportionsOnThePage)
   EXPECT_GT(printed.width(), 3 * width);
   const Ink window_ink(shown), page_ink(printed);
   EXPECT_GT(page_ink.share, 0.75 * window_ink.share);
-  EXPECT_LT(page_ink.share, 1.33 * window_ink.share);
-  QImage parts(width, height, QImage::Format_RGB888);
-  parts.fill(Qt::white);
-  for (int y = 0; y < printed.height(); ++y) {
-    for (int x = 0; x < printed.width(); ++x) {
-      if (printed.pixel(x, y) != qRgb(255, 255, 255)) {
-        parts.setPixel(std::min(width - 1, x * width / printed.width()),
-                       std::min(height - 1, y * height / printed.height()), qRgb(0, 0, 0));
+  EXPECT_LT(page_ink.share, 1.6 * window_ink.share);
+  // The page's ink in the pixels of a picture of width x height that it covers.
+  const auto page_parts = [&printed](int w, int h) {
+    QImage parts(w, h, QImage::Format_RGB888);
+    parts.fill(Qt::white);
+    for (int y = 0; y < printed.height(); ++y) {
+      for (int x = 0; x < printed.width(); ++x) {
+        if (printed.pixel(x, y) != qRgb(255, 255, 255)) {
+          parts.setPixel(std::min(w - 1, x * w / printed.width()),
+                         std::min(h - 1, y * h / printed.height()), qRgb(0, 0, 0));
+        }
       }
     }
-  }
-  const Ink page_parts(parts);
-  EXPECT_LE(Ink::Lost(window_ink.columns, page_parts.columns), width / 100);
-  EXPECT_LE(Ink::Lost(window_ink.rows, page_parts.rows), height / 100);
-  const Ink whole_page(printed.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                           .convertToFormat(QImage::Format_RGB888));
-  EXPECT_LE(Ink::Lost(window_ink.columns, whole_page.columns), width / 25);
-  EXPECT_LE(Ink::Lost(window_ink.rows, whole_page.rows), height / 25);
+    return Ink(parts);
+  };
+  const Ink window_parts = page_parts(width, height);
+  EXPECT_LE(Ink::Lost(window_ink.columns, window_parts.columns), width / 100);
+  EXPECT_LE(Ink::Lost(window_ink.rows, window_parts.rows), height / 100);
+  const int preview_width = 560 * printed.width() / std::max(page.width(), page.height());
+  const int preview_height = preview_width * printed.height() / printed.width();
+  const Ink preview_parts = page_parts(preview_width, preview_height);
+  const Ink preview(
+      printed.scaled(preview_width, preview_height, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+          .convertToFormat(QImage::Format_RGB888));
+  EXPECT_LE(Ink::Lost(preview_parts.columns, preview.columns), preview_width / 40);
+  EXPECT_LE(Ink::Lost(preview_parts.rows, preview.rows), preview_height / 40);
 
   // The preview paints that page.
   int pages = 0;
