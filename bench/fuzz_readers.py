@@ -11,21 +11,23 @@ outcome is classified:
   timeout    no verdict within the time limit
   refused    exit status 1 with a message that names the mutated file
   unnamed    exit status 1 with a message that does not name the mutated file
-  warned     the file was read with a warning ("Warning: " in what `run` reports)
   accepted   the file was read without a warning: the run reached its first analysis stage (it
              is stopped there), or the command finished with exit status 0
+  warned     read, with a warning ("Warning: " in what `run` reports of its files)
   other      any other exit status (a usage error)
 
 Some mutations plant a fault that every reader must refuse (a header keyword given twice, junk
 after a count, a byte outside printable ASCII, a number no run writes in a plot section, one
-code for two marker classes, the other parent's homozygote in a backcross, a repeated
-individual, a lost or swapped row of a QTL Cartographer distance table, a MapMaker/QTL data
-type whose second word does not fit, two different "-cross" lines) or read with a warning (a
-QTL Cartographer option line given twice); such a mutation read without a refusal or a warning
-counts as "another meaning", and a planted fault to be refused that is read at all as "planted
-accepted": both must stay 0, as must crash, sanitizer and timeout. Per reader the figures are
-refused with its place (a message naming the file) / read with a warning / accepted (without
-one) / accepted with another meaning.
+code for two marker classes, a population relabelled as a backcross: the other parent's
+homozygote throughout, a repeated individual, a lost or swapped row of a QTL Cartographer
+distance table, a MapMaker/QTL data type whose second word does not fit its first, two
+different "-cross" lines); others plant a feature that must be read with a warning (the other
+parent's homozygote in one genotype of a backcross, read as missing; a QTL Cartographer option
+line given twice). A planted mutation with another verdict than its own counts as "planted
+missed", which must stay 0, as must crash, sanitizer and timeout; "meaning" counts those read
+without a refusal or a warning, as if the file meant something else. Per reader the figures are
+refused with its place (a message naming the file) / read with a warning / accepted without
+one / accepted with another meaning.
 
 Two ways to run the inputs, for two purposes:
 
@@ -72,8 +74,20 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 EXAMPLES = os.path.join(ROOT, "examples")
 
-OUTCOMES = ["crash", "sanitizer", "timeout", "refused", "unnamed", "warned", "accepted",
+OUTCOMES = ["crash", "sanitizer", "timeout", "refused", "unnamed", "accepted", "warned",
             "other"]
+
+# The verdict a planted mutation expects: refused (True), or read with a warning (WARNED).
+WARNED = "warned"
+# The start of every warning a run gives on its input files.
+WARNING_MARK = "Warning: "
+
+
+def planted_missed(planted, outcome):
+    """Whether a planted mutation got another verdict than its own."""
+    if planted == WARNED:
+        return outcome in ("accepted", "refused", "unnamed", "other")
+    return bool(planted) and outcome in ("accepted", "warned")
 
 # Header keywords of the own formats whose repetition or junk after the count must be refused.
 OWN_KEYWORDS = ["_Population", "_Genotypes", "_Observations", "_Environments", "_Replications",
@@ -269,7 +283,8 @@ def marker_rows(lines, begin, end):
 
 
 def planted_backcross_own(text, rng):
-    """The other parent's homozygote "B" in a BC1 population of the own format."""
+    """The other parent's homozygote "B" in one genotype of a BC1 population of the own format:
+    read as missing with a warning."""
     lines = lines_of(text)
     rows = marker_rows(lines, b"*MARKERBEGIN*", b"*MARKEREND*")[1:]  # the title row aside
     if not rows:
@@ -281,11 +296,12 @@ def planted_backcross_own(text, rng):
         return flip_byte(text, rng)
     words[rng.choice(spots)] = b"B"
     lines[at] = b"\t".join(words)
-    return b"\n".join(lines), True
+    return b"\n".join(lines), WARNED
 
 
 def planted_backcross_cart(text, rng):
-    """The code "0" (the P2 homozygote) in a QTL Cartographer B1 cross."""
+    """The code "0" (the P2 homozygote) in one genotype of a QTL Cartographer B1 cross: read as
+    missing with a warning."""
     lines = lines_of(text)
     rows = [i for i in marker_rows(lines, b"-S", b"-E")
             if len(lines[i].split()) > 2 and all(w in (b"1", b"2") or w.lstrip(b"-").isdigit()
@@ -299,11 +315,12 @@ def planted_backcross_cart(text, rng):
         return flip_byte(text, rng)
     words[rng.choice(spots)] = b"0"
     lines[at] = b" ".join(words)
-    return b"\n".join(lines), True
+    return b"\n".join(lines), WARNED
 
 
 def planted_backcross_mapmaker(text, rng):
-    """The code "B" (the P2 homozygote) in a MapMaker/QTL backcross."""
+    """The code "B" (the P2 homozygote) in one genotype of a MapMaker/QTL backcross: read as
+    missing with a warning."""
     lines = lines_of(text)
     rows = [i for i, line in enumerate(lines) if line.startswith(b"*") and b" " in line]
     if not rows:
@@ -315,12 +332,51 @@ def planted_backcross_mapmaker(text, rng):
         return flip_byte(text, rng)
     k = rng.choice(spots)
     lines[at] = name + b" " + codes[:k] + b"B" + codes[k + 1:]
+    return b"\n".join(lines), WARNED
+
+
+def relabel(text, rng, rows, split, codes, other):
+    """A whole population relabelled as a backcross: in the genotype rows (rows of the lines),
+    each genotype with one of the backcross's own codes becomes the other parent's homozygote
+    with chance one third, as an F2 file labelled as a backcross has it on every marker.
+    split: a line to its cells (bytes joined back without separators) and the first cell that
+    holds genotypes. Refused."""
+    lines = lines_of(text)
+    if not rows:
+        return flip_byte(text, rng)
+    for i in rows:
+        cells, first = split(lines[i])
+        lines[i] = b"".join(cell if k < first or cell not in codes or rng.random() >= 1 / 3
+                            else other for k, cell in enumerate(cells))
     return b"\n".join(lines), True
 
 
-# --- Mutations of known meaning: each returns the new bytes and the outcome it must get,
-# --- "refuse" or "warn" (read, with a warning); read without either, the file would be taken
-# --- to mean something else.
+def planted_relabelled_own(text, rng):
+    lines = lines_of(text)
+    rows = marker_rows(lines, b"*MARKERBEGIN*", b"*MARKEREND*")[1:]
+    return relabel(text, rng, rows, lambda line: (re.split(rb"(\t)", line), 1), (b"A", b"H"),
+                   b"B")
+
+
+def planted_relabelled_cart(text, rng):
+    lines = lines_of(text)
+    rows = [i for i in marker_rows(lines, b"-S", b"-E") if len(lines[i].split()) > 2]
+    return relabel(text, rng, rows, lambda line: (re.split(rb"( +)", line), 0), (b"1", b"2"),
+                   b"0")
+
+
+def planted_relabelled_mapmaker(text, rng):
+    lines = lines_of(text)
+    rows = [i for i, line in enumerate(lines) if line.startswith(b"*C") and b" " in line]
+
+    def split(line):
+        name, _, codes = line.partition(b" ")
+        return [name, b" "] + [bytes([c]) for c in codes], 2
+    return relabel(text, rng, rows, split, (b"A", b"H"), b"B")
+
+
+# --- Mutations of known meaning: each returns the new bytes and its verdict, refused (True) or
+# --- read with a warning (WARNED); read without either, the file would mean something else.
 
 def planted_repeated_individual(text, rng):
     """The marker record of one individual renamed as another's (own data, one record per
@@ -334,7 +390,7 @@ def planted_repeated_individual(text, rng):
     words = lines[b].split(b"\t")
     words[0] = rng.choice([name, name.lower()])
     lines[b] = b"\t".join(words)
-    return b"\n".join(lines), "refuse"
+    return b"\n".join(lines), True
 
 
 def distance_rows(lines):
@@ -349,7 +405,7 @@ def planted_distance_row_lost(text, rng):
     if not rows:
         return flip_byte(text, rng)
     del lines[rng.choice(rows)]
-    return b"\n".join(lines), "refuse"
+    return b"\n".join(lines), True
 
 
 def planted_distance_rows_swapped(text, rng):
@@ -361,7 +417,7 @@ def planted_distance_rows_swapped(text, rng):
     k = rng.randrange(len(rows) - 1)
     a, b = rows[k], rows[k + 1]
     lines[a], lines[b] = lines[b], lines[a]
-    return b"\n".join(lines), "refuse"
+    return b"\n".join(lines), True
 
 
 def planted_option_twice(text, rng, options):
@@ -374,7 +430,7 @@ def planted_option_twice(text, rng, options):
         return flip_byte(text, rng)
     at = rng.choice(heads)
     lines.insert(at + 1, lines[at])
-    return b"\n".join(lines), "warn"
+    return b"\n".join(lines), WARNED
 
 
 def planted_cross_twice(text, rng):
@@ -389,7 +445,7 @@ def planted_cross_twice(text, rng):
     other = rng.choice([c for c in (b"B1", b"B2", b"SF2", b"RI1", b"RI0", b"SF3")
                         if c != first])
     lines.insert(rng.choice([at, at + 1]), b"-cross    " + other + b"   is the type of cross")
-    return b"\n".join(lines), "refuse"
+    return b"\n".join(lines), True
 
 
 def planted_data_type_typo(text, rng):
@@ -404,7 +460,7 @@ def planted_data_type_typo(text, rng):
             if first.lower() == b"f2" and second in (b"intercross",):
                 second = b"intercros"
             lines[i] = b"data type " + first + b" " + second
-            return b"\n".join(lines), "refuse"
+            return b"\n".join(lines), True
     return flip_byte(text, rng)
 
 
@@ -413,21 +469,12 @@ GENERIC = [flip_byte, flip_byte, delete_line, duplicate_line, swap_lines, trunca
 
 
 def mutate(text, rng, planted_kinds):
-    """One to three generic mutations, or (one time in four) one planted fault. Returns the
-    text and what it must get: None (anything but a crash), "refuse" or "warn"."""
+    """One to three generic mutations, or (one time in four) one planted fault."""
     if planted_kinds and rng.random() < 0.25:
-        text, expect = rng.choice(planted_kinds)(text, rng)
-        return text, ("refuse" if expect is True else expect or None)
+        return rng.choice(planted_kinds)(text, rng)
     for _ in range(rng.choice([1, 1, 1, 2, 3])):
         text, _ = rng.choice(GENERIC)(text, rng)
-    return text, None
-
-
-def misread(expect, outcome):
-    """Whether a planted mutation got a wrong outcome: one to be refused that was read, or
-    one of known meaning read without a refusal or a warning (another meaning)."""
-    return (expect == "refuse" and outcome in ("accepted", "warned")) or (
-        expect is not None and outcome == "accepted")
+    return text, False
 
 
 # --- Readers: the file mutated and the command that reads it.
@@ -465,7 +512,8 @@ def readers(result_file, result_map, result_data):
         Reader("own_map", example("bc1.map"), ".map", run(None, example("bc1.txt"), "own"),
                own_planted),
         Reader("own_data", example("bc1.txt"), ".txt", run(example("bc1.map"), None, "own"),
-               own_data_planted + [planted_backcross_own, planted_repeated_individual]),
+               own_data_planted + [planted_backcross_own, planted_relabelled_own,
+                                   planted_repeated_individual]),
         Reader("multiway_data", example("multiway4.txt"), ".txt",
                run(example("multiway4.map"), None, "own"),
                own_data_planted + [planted_repeated_individual]),
@@ -478,14 +526,16 @@ def readers(result_file, result_map, result_data):
                 lambda text, rng: planted_option_twice(text, rng, (b"-f", b"-u", b"-c", b"-i"))]),
         Reader("qtlcart_cross", example("bc1.cro"), ".cro",
                run(example("bc1_qtlcart.map"), None, "qtlcart"),
-               [planted_non_ascii, planted_backcross_cart, planted_cross_twice,
+               [planted_non_ascii, planted_backcross_cart, planted_relabelled_cart,
+                planted_cross_twice,
                 lambda text, rng: planted_option_twice(
                     text, rng, (b"-n", b"-p", b"-cross", b"-traits"))]),
         Reader("mapmaker_map", example("bc1_mapmaker.map"), ".map",
                run(None, example("bc1.raw"), "mapmaker"), [planted_non_ascii]),
         Reader("mapmaker_raw", example("bc1.raw"), ".raw",
                run(example("bc1_mapmaker.map"), None, "mapmaker"),
-               [planted_non_ascii, planted_backcross_mapmaker, planted_data_type_typo]),
+               [planted_non_ascii, planted_backcross_mapmaker, planted_relabelled_mapmaker,
+                planted_data_type_typo]),
         Reader("linkage_data", example("f2_group_linkage.txt"), ".txt",
                lambda mutated, scratch, index: [
                    "group", "--data", mutated, "--map-out", os.path.join(scratch, "g.map"),
@@ -557,7 +607,7 @@ def run_one(coravel, reader, text, planted, timeout, keep_dir, index):
         if staged:
             os.killpg(proc.pid, signal.SIGKILL)
             proc.wait()
-            outcome = "warned" if b"Warning: " in stderr else "accepted"
+            outcome = "warned" if WARNING_MARK.encode() in stderr else "accepted"
         else:
             try:
                 status = proc.wait(timeout=max(0.0, deadline - time.monotonic()))
@@ -573,12 +623,13 @@ def run_one(coravel, reader, text, planted, timeout, keep_dir, index):
             elif status < 0:
                 outcome = "crash"
             elif status == 0:
-                outcome = "warned" if "Warning: " in err else "accepted"
+                outcome = "warned" if WARNING_MARK in err else "accepted"
             elif status == 1:
                 outcome = "refused" if mutated in err else "unnamed"
             else:
                 outcome = "other"
-        bad = outcome in ("crash", "sanitizer", "timeout", "unnamed") or misread(planted, outcome)
+        bad = outcome in ("crash", "sanitizer", "timeout", "unnamed") or planted_missed(
+            planted, outcome)
         if bad and keep_dir:
             base = os.path.join(keep_dir, "%s_%06d_%s%s" % (reader.name, index, outcome,
                                                             "_planted" if planted else ""))
@@ -749,11 +800,10 @@ def run_reader_in_driver(args, reader, original):
             counts[outcome] += 1
             if planted:
                 planted_counts[outcome] += 1
-                planted_counts["all"] += 1
-                if planted == "refuse" and outcome in ("accepted", "warned"):
-                    planted_counts["planted accepted"] += 1
-                if outcome == "accepted":
-                    planted_counts["another meaning"] += 1
+            if planted_missed(planted, outcome):
+                planted_counts["missed"] += 1
+            if planted and outcome == "accepted":
+                planted_counts["meaning"] += 1
 
     def work(slot):
         scratch = os.path.join(scratch_root, "w%d" % slot)
@@ -784,7 +834,8 @@ def run_reader_in_driver(args, reader, original):
                     driver = Driver(args.driver, scratch)
                     continue
                 record(outcome, planted)
-                if outcome == "unnamed" or outcome == "other" or misread(planted, outcome):
+                if outcome == "unnamed" or outcome == "other" or planted_missed(planted,
+                                                                                  outcome):
                     save_input(args.keep, reader, index, outcome, planted, text, message)
         finally:
             status, err = driver.close(args.timeout)
@@ -805,8 +856,8 @@ def run_reader_in_driver(args, reader, original):
 
 def main_driver(args, chosen):
     """The inputs of every chosen reader through the in-process driver."""
-    header = ("%-15s %7s %7s %7s %8s %8s %8s %8s %8s %6s %9s %7s %6s %5s %7s" % (
-        "reader", "inputs", "refused", "warned", "accepted", "meaning", "planted", "pl.acc.",
+    header = ("%-15s %7s %7s %7s %8s %7s %8s %8s %8s %6s %9s %7s %6s %5s %7s" % (
+        "reader", "inputs", "refused", "warned", "accepted", "meaning", "planted", "pl.miss",
         "unnamed", "crash", "sanitizer", "timeout", "other", "exit", "seconds"))
     print(header, flush=True)
     bad = 0
@@ -814,20 +865,19 @@ def main_driver(args, chosen):
         with open(reader.source, "rb") as source:
             original = source.read()
         counts, planted_counts, state, seconds = run_reader_in_driver(args, reader, original)
-        print("%-15s %7d %7d %7d %8d %8d %8d %8d %8d %6d %9d %7d %6d %5d %7.0f" % (
+        print("%-15s %7d %7d %7d %8d %7d %8d %8d %8d %6d %9d %7d %6d %5d %7.0f" % (
             reader.name, sum(counts.values()), counts["refused"], counts["warned"],
-            counts["accepted"], planted_counts["another meaning"], planted_counts["all"],
-            planted_counts["planted accepted"], counts["unnamed"], counts["crash"],
-            counts["sanitizer"], counts["timeout"], counts["other"], state["exits"], seconds),
-            flush=True)
+            counts["accepted"], planted_counts["meaning"],
+            sum(planted_counts.values()) - planted_counts["missed"] - planted_counts["meaning"],
+            planted_counts["missed"], counts["unnamed"],
+            counts["crash"], counts["sanitizer"], counts["timeout"], counts["other"],
+            state["exits"], seconds), flush=True)
         bad += (counts["crash"] + counts["sanitizer"] + counts["timeout"] + counts["unnamed"] +
-                planted_counts["planted accepted"] + planted_counts["another meaning"] +
-                state["exits"])
+                planted_counts["missed"] + state["exits"])
         if state["stop"]:
             print("stopped at the first crash or sanitizer report of %s" % reader.name)
             return 1
-    print("crash + sanitizer + timeout + unnamed + planted accepted + another meaning + bad "
-          "exits: %d" % bad)
+    print("crash + sanitizer + timeout + unnamed + planted missed + bad exits: %d" % bad)
     return 1 if bad else 0
 
 
@@ -887,18 +937,18 @@ def main():
                     outcome = future.result()
                     with lock:
                         counts[outcome] += 1
-                        if misread(future.planted, outcome):
+                        if planted_missed(future.planted, outcome):
                             planted_accepts += 1
                 if expired and index < args.count:
                     index = args.count  # no more inputs; the pending ones finish
         totals[reader.name] = counts
         planted_accepted[reader.name] = planted_accepts
-        print("%-14s %6d inputs in %5.0f s: %s; planted misread %d" % (
+        print("%-14s %6d inputs in %5.0f s: %s; planted missed %d" % (
             reader.name, sum(counts.values()), time.monotonic() - started,
             ", ".join("%s %d" % (o, counts[o]) for o in OUTCOMES), planted_accepts), flush=True)
     bad = sum(totals[r][o] for r in totals for o in ("crash", "sanitizer", "timeout")) + sum(
         planted_accepted.values())
-    print("crash + sanitizer + timeout + planted misread: %d" % bad)
+    print("crash + sanitizer + timeout + planted missed: %d" % bad)
     return 1 if bad else 0
 
 

@@ -46,7 +46,7 @@ class OwnDataReader {
     ReadHeader(in);
     const std::string classless = ClasslessCodesText(std::string());
     if (!classless.empty()) {
-      _pop.AddReadWarning("In the data file \"" + _path + "\", " + classless +
+      _pop._load_warnings.push_back("Warning: in the data file \"" + _path + "\", " + classless +
                           ": they are ignored.");
     }
     ReadMarkerSection(in);

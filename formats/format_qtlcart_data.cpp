@@ -125,7 +125,7 @@ void CartDataReader::OnRepeatedOption(std::size_t k, const Tokens& t, std::size_
                   ": a cross file has one cross type!");
     }
   }
-  _pop.AddReadWarning("The option \"" + (t.empty() ? std::string() : input_checks::Excerpt(t[0])) +
+  _pop._load_warnings.push_back("Warning: the option \"" + (t.empty() ? std::string() : input_checks::Excerpt(t[0])) +
                       "\" is given twice, " + both + ": the later line is read.");
 }
 

@@ -144,7 +144,7 @@ std::size_t CartMapReader::ReadParameters() {
       if (!BeginsWith(line, kParameters[k].start)) continue;
       // A repeated option overwrites the earlier value, as it always has; the user hears of it.
       if (seen[k]) {
-        _pop.AddReadWarning("The option \"" + input_checks::Excerpt(t.empty() ? line : t[0]) +
+        _pop._load_warnings.push_back("Warning: the option \"" + input_checks::Excerpt(t.empty() ? line : t[0]) +
                             "\" is given twice, in lines " + std::to_string(seen_line[k] + 1) +
                             " and " + std::to_string(i + 1) + " of the map file \"" + _file.Path() +
                             "\": the later line is read.");

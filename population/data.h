@@ -184,12 +184,6 @@ class data {
   // The map and data files the population was read from ("" before a load), as absolute paths.
   const std::string& MapFileRead() const { return _map_file_read; }
   const std::string& DataFileRead() const { return _data_file_read; }
-  // The warnings of the last load: what the files hold that a run takes without a refusal but
-  // the user should hear of (a line given twice, a marker without genotypes), each naming its
-  // file and place.
-  const std::vector<std::string>& ReadWarnings() const { return _read_warnings; }
-  void AddReadWarning(const std::string& warning) { _read_warnings.push_back(warning); }
-  void ClearReadWarnings() { _read_warnings.clear(); }
   // trait_records.cpp
   std::vector<int> MissGenoObs(int trait, std::vector<int> markers) const;
   void MergeReps();
@@ -247,8 +241,14 @@ class data {
   // of one individual in one environment.
   void CheckDataRead(const std::string& data_path) const;  // data_checks.cpp
   // Refuses heterozygous genotypes in doubled haploids and recombinant inbred lines.
-  void CheckHomozygousLines(const std::string& data_path) const;     // data_checks.cpp
-  void CheckBackcrossGenotypes(const std::string& data_path) const;  // data_checks.cpp
+  void CheckHomozygousLines(const std::string& data_path) const;  // data_checks.cpp
+  // Rewrites the other parent's homozygote in a backcross as a missing genotype, with one
+  // warning per marker and a closing count; refuses the file when the code is the
+  // population's rather than a few markers' (data_checks.cpp).
+  void ReadOtherHomozygoteAsMissing(const std::string& data_path);
+  // What the last load of files read in a way of its own and tells the user (genotypes read as
+  // missing, lines left unread): one line each, in the order met.
+  const std::vector<std::string>& LoadWarnings() const { return _load_warnings; }
   // Warns of every marker that has no genotype in any individual.
   void NoteMarkersWithoutGenotypes(const std::string& data_path);  // data_checks.cpp
   // Refuses a population that no run can map: a trait without values or with values too
@@ -318,5 +318,5 @@ class data {
   std::vector<double> _geno_freq;
   std::string _map_file_read;
   std::string _data_file_read;
-  std::vector<std::string> _read_warnings;
+  std::vector<std::string> _load_warnings;
 };

@@ -71,6 +71,7 @@ data_MV::~data_MV() = default;
 void data_MV::Build(const InputFile& data_file) {
   assert(_data != nullptr);
   if (_data->_format == FileDialect::own) ReadTraitGrp(data_file);
+  _load_warnings = _data->_load_warnings;
   CopyRecords();
   RemoveMissObs();
 }
@@ -202,7 +203,6 @@ void data_MV::CopyRecords() {
   // The files read, which no export of the wrapper may replace.
   _map_file_read = w._map_file_read;
   _data_file_read = w._data_file_read;
-  _read_warnings = w._read_warnings;
   _mk_names = w._mk_names;
   _grp_num = static_cast<int>(_trait_grps.size());
   _trait_num = _grp_num;

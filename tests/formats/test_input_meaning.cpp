@@ -46,7 +46,7 @@ std::string LineOf(const std::string& message, int n) {
 
 TEST(InputMeaning, RepeatedIndividualIsRefusedWithBothRecords) {
   const std::string map = Meaning("own_bc1.map");
-  ASSERT_EQ(Load(kOwn, map, Meaning("own_bc1.txt"))->ReadWarnings().size(), 0u);
+  ASSERT_EQ(Load(kOwn, map, Meaning("own_bc1.txt"))->LoadWarnings().size(), 0u);
   // Per individual: the marker records of lines 14 and 15 are both named I01.
   const std::string path = Meaning("own_repeated_individual.txt");
   EXPECT_EQ(RefusalOf(kOwn, map, path),
@@ -188,17 +188,17 @@ TEST(InputMeaning, CartographerOptionGivenTwiceIsReadWithAWarningOrRefused) {
   const std::string twice = Meaning("cart_n_twice.cro");
   const std::unique_ptr<data> pop = Load(kCart, map, twice);
   EXPECT_EQ(pop->IndLabelAll().size(), 50u);
-  ASSERT_EQ(pop->ReadWarnings().size(), 1u);
-  EXPECT_EQ(pop->ReadWarnings()[0],
-            "The option \"-n\" is given twice, in lines 5 and 6 of the "
+  ASSERT_EQ(pop->LoadWarnings().size(), 1u);
+  EXPECT_EQ(pop->LoadWarnings()[0],
+            "Warning: the option \"-n\" is given twice, in lines 5 and 6 of the "
             "data file \"" +
                 twice + "\": the later line is read.");
   const std::string f_twice = Meaning("cart_f_twice.map");
   const std::unique_ptr<data> kosambi = Load(kCart, f_twice, Meaning("cart_sbc1.cro"));
   EXPECT_EQ(g_map_function, 2);
-  ASSERT_EQ(kosambi->ReadWarnings().size(), 1u);
-  EXPECT_EQ(kosambi->ReadWarnings()[0],
-            "The option \"-f\" is given twice, in lines 8 and 9 of "
+  ASSERT_EQ(kosambi->LoadWarnings().size(), 1u);
+  EXPECT_EQ(kosambi->LoadWarnings()[0],
+            "Warning: the option \"-f\" is given twice, in lines 8 and 9 of "
             "the map file \"" +
                 f_twice + "\": the later line is read.");
   // The same cross type twice is one more option given twice.
@@ -207,7 +207,7 @@ TEST(InputMeaning, CartographerOptionGivenTwiceIsReadWithAWarningOrRefused) {
       dir.Write("same.cro",
                 Replace(ReadText(Meaning("cart_sbc1.cro")), "-cross    B1   is the type of cross\n",
                         "-cross    B1   is the type of cross\n-cross b1\n"));
-  ASSERT_EQ(Load(kCart, map, same)->ReadWarnings().size(), 1u);
+  ASSERT_EQ(Load(kCart, map, same)->LoadWarnings().size(), 1u);
 }
 
 TEST(InputMeaning, MarkerWithoutGenotypesIsReadWithAWarning) {
@@ -231,9 +231,9 @@ TEST(InputMeaning, MarkerWithoutGenotypesIsReadWithAWarning) {
   typed += text.substr(from);
   const std::string path = dir.Write("missing.txt", typed);
   const std::unique_ptr<data> pop = Load(kOwn, Meaning("own_bc1.map"), path);
-  ASSERT_EQ(pop->ReadWarnings().size(), 1u);
-  EXPECT_EQ(pop->ReadWarnings()[0],
-            "Marker \"C1M3\" has no genotype in any individual of the data file \"" + path +
+  ASSERT_EQ(pop->LoadWarnings().size(), 1u);
+  EXPECT_EQ(pop->LoadWarnings()[0],
+            "Warning: marker \"C1M3\" has no genotype in any individual of the data file \"" + path +
                 "\": it carries no information.");
 }
 
@@ -289,9 +289,9 @@ TEST(InputMeaning, MessagesSayWhatIsWrongAfterTheirTextOfOld) {
   // A class name the line does not know declares nothing: read, with a warning.
   const std::string unknown_class = Meaning("own_code_unknown_class.txt");
   const std::unique_ptr<data> pop = Load(kOwn, own_map, unknown_class);
-  ASSERT_EQ(pop->ReadWarnings().size(), 1u);
-  EXPECT_EQ(pop->ReadWarnings()[0],
-            "In the data file \"" + unknown_class +
+  ASSERT_EQ(pop->LoadWarnings().size(), 1u);
+  EXPECT_EQ(pop->LoadWarnings()[0],
+            "Warning: in the data file \"" + unknown_class +
                 "\", the item(s) \"P3=C\" of \"_MarkerCode\" (line 10) name no code class P1, P2, "
                 "F1, F1P1 or F1P2 (class names keep their case): they are ignored.");
   (void)cross;
