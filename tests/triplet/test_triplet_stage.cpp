@@ -237,10 +237,11 @@ TEST_F(TripletStage, MergingPrefersQtlThenNarrowerPairLociInsideTheRangeAndKeeps
                                       {At(14, 1.0, 27.0, 32.0), At(9, 0.0, 30.0, 31.0)}};
   model._records[0].triplets.triplets = {
       // Locus 1 holds both QTL (the first wins); locus 2 takes the narrower pair locus;
-      // locus 3 holds no narrower locus and keeps its place.
+      // locus 3 holds no narrower locus (the pair locus at 31 cM and the locus 3 of the next
+      // triplet, at 29 cM, lie outside its range) and keeps its place.
       {At(3, 2.0, 12.0, 22.0), At(7, 3.0, 10.0, 20.0), At(13, 1.0, 22.0, 28.0)},
       // Both loci 1 and 2 would become QTL 1: locus 2 keeps its own place.
-      {At(1, 9.0, 8.0, 15.0), At(3, 5.0, 13.0, 26.0), At(13, 4.0, 26.0, 29.0)},
+      {At(1, 9.0, 8.0, 15.0), At(3, 5.0, 13.0, 26.0), At(13, 9.0, 28.5, 29.5)},
   };
   model.MergeTriQtl();
   ASSERT_EQ(model.Record(0).triplets.triplets.size(), 2u);
