@@ -270,12 +270,22 @@ mkdir -p "$data" "$results"
 # simulator's arguments. Effects follow from the heritabilities with residual SD 1:
 # h_q = v_q / (sum v + v_pair + 1), v_q = a_q^2 var(x), var(x) = 1/4 in a backcross (x = 1 or 0)
 # and 1/2 in an F2 (x = 1, 0, -1); v_pair = aa^2 var(x y), 3/16 in a backcross and 1/4 in an F2.
+# The simulator arguments of main-effect QTL q (chromosome chr[q], position pos[q], heritability
+# h[q] of the variance rest leaves the residual) with a random sign, and its place in the truth.
+plant_qtl='
+  function plant_qtl(q,   a) {
+    a = sqrt(h[q] / rest / varx);
+    if (rand() < 0.5) a = -a;
+    args = args sprintf(" --qtl chr=%d,pos=%d,a=%.4f", chr[q], pos[q], a);
+    truth = truth sprintf(" %d:%d", chr[q], pos[q]);
+  }
+'
 plan="$data/plan.txt"
 [ "$designs" = 1 ] && plan="$data/plan-designs-$sets-$f2_sets.txt"
 if [ "$designs" = 1 ] && [ ! -f "$plan" ]; then
   # The design grid: every data set draws from its own seed (design and number), so that the
   # first N sets of a design are the same files whatever --sets is.
-  awk -v sets="$sets" -v f2_sets="$f2_sets" -v planted="$planted" 'BEGIN {
+  awk -v sets="$sets" -v f2_sets="$f2_sets" -v planted="$planted" "$plant_qtl"'BEGIN {
     nd = 0;
     for (p = 0; p < 3; ++p) for (l = 0; l < 2; ++l) for (s = 0; s < 2; ++s) {
       ++nd; dpop[nd] = p == 0 ? "BC1" : p == 1 ? "BC2" : "F2"; dlay[nd] = l == 0 ? "a" : "b";
@@ -310,12 +320,7 @@ if [ "$designs" = 1 ] && [ ! -f "$plan" ]; then
         rest = 1 - sum - hp;
         args = sprintf("--population %s --individuals %d --chromosomes 5 --markers 11 --spacing 10 --missing 0.02 --residual-sd 1 --seed %d", pop, n, 100000 * (d + 20 * planted) + k);
         truth = "";
-        for (q = 1; q <= nq; ++q) {
-          a = sqrt(h[q] / rest / varx);
-          if (rand() < 0.5) a = -a;
-          args = args sprintf(" --qtl chr=%d,pos=%d,a=%.4f", chr[q], pos[q], a);
-          truth = truth sprintf(" %d:%d", chr[q], pos[q]);
-        }
+        for (q = 1; q <= nq; ++q) plant_qtl(q);
         pair = "-";
         if (planted) {
           # The pure kind: aa on the product of centred codes (+1/2, -1/2), variance 1/16;
@@ -344,7 +349,7 @@ if [ "$designs" = 1 ] && [ ! -f "$plan" ]; then
   }' >"$plan"
 fi
 if [ ! -f "$plan" ]; then
-  awk -v sets="$sets" -v planted="$planted" 'BEGIN {
+  awk -v sets="$sets" -v planted="$planted" "$plant_qtl"'BEGIN {
     srand(5251949 + planted);
     kinds[0] = "free"; kinds[1] = "modest"; kinds[2] = "qtl";
     for (p = 0; p < 2; ++p) {
@@ -366,10 +371,7 @@ if [ ! -f "$plan" ]; then
         truth = "";
         for (q = 1; q <= nq; ++q) {
           pos[q] = 5 + int(rand() * 91);
-          a = sqrt(h[q] / rest / varx);
-          if (rand() < 0.5) a = -a;
-          args = args sprintf(" --qtl chr=%d,pos=%d,a=%.4f", chr[q], pos[q], a);
-          truth = truth sprintf(" %d:%d", chr[q], pos[q]);
+          plant_qtl(q);
         }
         pair = "-";
         if (planted) {
