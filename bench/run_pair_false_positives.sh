@@ -32,14 +32,81 @@
 #   --label NAME        name of the result set, to compare two builds on the same data [run]
 #   --compare NAME      also compare with the result set NAME of the same data, set by set:
 #                       data sets with a pair (null) or with the planted pair found (--planted)
-#                       in one set and not the other, with the exact two-sided sign test
-# The data sets depend only on --sets and --planted, so two builds labelled differently map the
-# same files. The summary is written to OUT/summary-KIND-LABEL.txt and printed; OUT/sets-KIND-
+#                       in one set and not the other, with the exact two-sided sign test (over
+#                       the data sets that both result sets hold)
+#   --designs           map the design grid instead: BC1, BC2 (backcross to the second parent,
+#                       codes 0/-1) and F2, each with (a) 4-5 QTL on their own chromosomes and
+#                       (b) 4-5 QTL of which two lie 50 cM apart on one chromosome, each with 200
+#                       and with 400 individuals; --sets data sets per backcross design; with
+#                       --planted the backcross designs add a fourth kind of pair:
+#                         pure  a product of centred codes (+1/2, -1/2), so that neither locus has
+#                               a main effect, 10 % of the variance
+#   --f2-sets N         data sets per F2 design of the grid [--sets]
+#   --no-run            map nothing; summarise the result files there are
+# The data sets depend only on --sets and --planted (in the design grid every data set has its
+# own seed, so the first N of a design are the same files whatever --sets is), so two builds
+# labelled differently map the same files. Every run also lists all peaks (--show-all-peaks),
+# and for the planted pairs whose own 2D peak passes the grid's critical
+# value and that are listed, the summary compares the listed loci with that peak's: how many
+# loci sit at the peak, how many cM they were moved, and their mean distance to the planted
+# loci, listed and at the peak. The summary is written to OUT/summary-KIND-LABEL.txt and printed; OUT/sets-KIND-
 # LABEL.txt holds one line per data set (name, population, kind, pairs, planted pair found,
 # true QTL, missed, beside a pair, dropped for a pair).
 #
-# Figures of the current rules (December 2026; the same 800 null and 600 planted data sets per
-# population as below). A pair is selected beside the main effects of both its loci; in a
+# Figures of the current rules, on the design grid (--designs; December 2026; "before": the
+# build of the previous round, "now": in a backcross the scan of marker-interval interactions
+# tests each pair beside the main effects of both intervals, as in an F2; detection among
+# main-effect QTL runs beside the 2D scan at 1 - (1 - a)^(1/4) in every population; a pair
+# locus is merged with a QTL or another pair's locus only when that locus lies inside the
+# locus's own support range). 1000 permutations per run, the same files for both builds. The
+# null sets of "now" are 400 per backcross design where the issue's designs bind (BC1a200,
+# BC1a400, BC2b200, BC2b400; BC1b200 351) and 200 elsewhere (BC2a400 211); "before" ran the
+# first 100 of each (400 of BC1a200 and BC1a400, 152 of BC1b200); F2 50 per design.
+#   data sets reporting a pair, no epistasis   before                        now
+#     BC1a200                                  37/400  9.2 % [6.6, 12.5]    9/400  2.2 % [1.0, 4.2]
+#     BC1a400                                  27/400  6.8 % [4.5,  9.7]    7/400  1.8 % [0.7, 3.6]
+#     BC1b200                                   9/152  5.9 % [2.7, 10.9]    8/351  2.3 % [1.0, 4.4]
+#     BC1b400                                   7/100  7.0 % [2.9, 13.9]    8/200  4.0 % [1.7, 7.7]
+#     BC2a200                                   7/100  7.0 % [2.9, 13.9]    6/200  3.0 % [1.1, 6.4]
+#     BC2a400                                  12/100 12.0 % [6.4, 20.0]    8/211  3.8 % [1.7, 7.3]
+#     BC2b200                                   7/100  7.0 % [2.9, 13.9]    3/400  0.8 % [0.2, 2.2]
+#     BC2b400                                   9/100  9.0 % [4.2, 16.4]   17/400  4.2 % [2.5, 6.7]
+#     F2 a200 / a400 / b200 / b400             3 / 2 / 0 / 2 of 50          4 / 2 / 0 / 2 of 50
+#   (set by set on the sets both ran, now / before only: BC1a200 5/33, BC1a400 3/23, BC1b200
+#   1/7, BC1b400 0/5, BC2a200 1/6, BC2a400 2/9, BC2b200 0/7, BC2b400 0/7; sign P < 0.001 for
+#   BC1a; F2 1/0: the same F2 sets, a pair kept at its own peak instead of merged into two QTL.)
+#   planted pair found (60 per backcross design, 15 per kind; 24 per F2 design, 8 per kind)
+#     backcross, all                           150/480 31.3 % [27.1, 35.6]  192/480 40.0 % [35.6, 44.5]
+#       free / modest / qtl / pure             47 / 14 / 42 / 47 of 120     50 / 13 / 36 / 93 of 120
+#     per design BC1a200 / a400 / b200 / b400  6 / 27 / 12 / 23 of 60       12 / 37 / 11 / 33
+#                BC2a200 / a400 / b200 / b400  7 / 38 / 8 / 29 of 60        15 / 39 / 12 / 33
+#     F2, all (free / modest / qtl)            60/96 (26 / 11 / 23)         60/96 (26 / 11 / 23)
+#   (set by set, now / before only: pure 46/0, free 14/11, modest 8/9, qtl 2/8.)
+# The pure interaction of centred codes (no main effect at either locus) is what the backcross
+# scan beside main effects gains: before, the scan tested the product of the 1/0 (0/-1) codes on
+# its own, mostly a main effect of each locus, and found 47 of 120; now 93. The qtl kind (both
+# loci main-effect QTL) loses 6 of 42 to detection at the shared level. Where the false pairs
+# of "before" came from: of the 37 BC1a200 null sets with a pair, 25 had a 2D grid passing its
+# critical value and 12 only a pair from detection (BC1a400: 7 and 20); the issue's example
+# pow_bc_n200_A_005 (BC2) lists no pair now (before: 2-7 62.0 x 4-3 20.0, P 0.038).
+# Pair loci against their own 2D peak: over the planted pairs whose own peak (the highest peak at
+# or above the grid's critical value within 20 cM of both planted loci) passes and that are
+# listed, how many listed loci sit on the peak, how far they were moved, and the mean distance
+# per locus to the planted position (listed; at the peak). A listed locus now lies inside its
+# own peak's support range by construction; it still moves to a QTL or a narrower pair locus
+# inside that range.
+#                                              before                        now
+#     F2 (same scan in both builds)            59 of 112 loci at the peak,   71 of 112, 149 cM;
+#                                              253 cM moved; 3.36 cM (3.13)  2.71 cM (3.13)
+#     backcross (the scan differs)             98 of 150, 405 cM;           191 of 296, 788 cM;
+#                                              4.21 cM (4.01)                4.28 cM (4.15)
+# On pow_f2_n200_B_002 the planted chr3 locus stays at 3-5 43.0 (range 40.0-58.0; truth 45), no
+# longer merged into the other pair's 3-7 61.0 [53.0-68.0]; on examples/bc1_epi the pair locus
+# C5M06-C5M07 50.0 still takes the QTL C5M05-C5M06 46.0 [34.0-57.0], which lies inside its own
+# range (truth 55).
+#
+# Figures of the previous round (the same 800 null and 600 planted data sets per population as
+# below). A pair is selected beside the main effects of both its loci; in a
 # population with all three genotype classes (F2) the scan of marker-interval interactions tests
 # each pair beside the main effects of both intervals; detection among main-effect QTL runs
 # beside the 2D scan at 1 - (1 - a)^(1/4) with centred codes (F2) and at a in a backcross; a QTL
@@ -141,7 +208,14 @@
 # C3M6-C3M7 are 0.41/0.59, so part of the AA effect lies along the main-effect codes: the best
 # cell's F falls from 10.25 to 9.11 against a critical F of 9.11 with 100 and 9.48 with 1000
 # permutations), which the end-to-end triplet test requires.
-# Reproduce (about 10 minutes per build with 6 jobs on a quiet machine):
+# Reproduce the design grid (the sets of one build take about 0.3 s of CPU each):
+#   bench/run_pair_false_positives.sh --designs --sets 400 --f2-sets 50 --label now
+#   bench/run_pair_false_positives.sh --designs --sets 100 --f2-sets 50 --label before \
+#     --program OTHER/cli/coravel
+#   bench/run_pair_false_positives.sh --designs --sets 400 --f2-sets 50 --label now --no-run \
+#     --compare before
+#   (and the same with --planted --sets 60 --f2-sets 24)
+# Reproduce the figures below (about 10 minutes per build with 6 jobs on a quiet machine):
 #   bench/run_pair_false_positives.sh --sets 800 --label after
 #   bench/run_pair_false_positives.sh --sets 800 --label before --program OTHER/cli/coravel --compare after
 #   (and the same with --sets 600 --planted)
@@ -158,6 +232,9 @@ planted=0
 permutations=1000
 label=run
 compare=
+designs=0
+f2_sets=
+no_run=0
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$2; shift 2 ;;
@@ -169,10 +246,14 @@ while [ $# -gt 0 ]; do
     --permutations) permutations=$2; shift 2 ;;
     --label) label=$2; shift 2 ;;
     --compare) compare=$2; shift 2 ;;
+    --designs) designs=1; shift ;;
+    --f2-sets) f2_sets=$2; shift 2 ;;
+    --no-run) no_run=1; shift ;;
     *) echo "run_pair_false_positives.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
 build=$(cd "$build" && pwd)
+f2_sets=${f2_sets:-$sets}
 coravel=${program:-"$build/cli/coravel"}
 simulate="$build/tools/coravel-simulate"
 for file in "$coravel" "$simulate"; do
@@ -189,9 +270,86 @@ mkdir -p "$data" "$results"
 # simulator's arguments. Effects follow from the heritabilities with residual SD 1:
 # h_q = v_q / (sum v + v_pair + 1), v_q = a_q^2 var(x), var(x) = 1/4 in a backcross (x = 1 or 0)
 # and 1/2 in an F2 (x = 1, 0, -1); v_pair = aa^2 var(x y), 3/16 in a backcross and 1/4 in an F2.
+# The simulator arguments of main-effect QTL q (chromosome chr[q], position pos[q], heritability
+# h[q] of the variance rest leaves the residual) with a random sign, and its place in the truth.
+plant_qtl='
+  function plant_qtl(q,   a) {
+    a = sqrt(h[q] / rest / varx);
+    if (rand() < 0.5) a = -a;
+    args = args sprintf(" --qtl chr=%d,pos=%d,a=%.4f", chr[q], pos[q], a);
+    truth = truth sprintf(" %d:%d", chr[q], pos[q]);
+  }
+'
 plan="$data/plan.txt"
+[ "$designs" = 1 ] && plan="$data/plan-designs-$sets-$f2_sets.txt"
+if [ "$designs" = 1 ] && [ ! -f "$plan" ]; then
+  # The design grid: every data set draws from its own seed (design and number), so that the
+  # first N sets of a design are the same files whatever --sets is.
+  awk -v sets="$sets" -v f2_sets="$f2_sets" -v planted="$planted" "$plant_qtl"'BEGIN {
+    nd = 0;
+    for (p = 0; p < 3; ++p) for (l = 0; l < 2; ++l) for (s = 0; s < 2; ++s) {
+      ++nd; dpop[nd] = p == 0 ? "BC1" : p == 1 ? "BC2" : "F2"; dlay[nd] = l == 0 ? "a" : "b";
+      dn[nd] = s == 0 ? 200 : 400;
+    }
+    for (d = 1; d <= nd; ++d) {
+      pop = dpop[d]; bc = pop != "F2";
+      varx = bc ? 0.25 : 0.5;
+      varxx = bc ? 0.1875 : 0.25;
+      # Kinds of planted pair: a backcross also gets the pure interaction of centred codes.
+      nk = 0; kinds[nk++] = "free"; kinds[nk++] = "modest"; kinds[nk++] = "qtl";
+      if (bc) kinds[nk++] = "pure";
+      design = pop dlay[d] dn[d];
+      count = bc ? sets : f2_sets;
+      for (k = 1; k <= count; ++k) {
+        srand(5251949 + 7919 * planted + 100003 * d + k);
+        n = dn[d];
+        nq = 4 + int(rand() * 2);
+        for (c = 1; c <= 5; ++c) chr[c] = c;
+        for (c = 5; c > 1; --c) { x = 1 + int(rand() * c); y = chr[c]; chr[c] = chr[x]; chr[x] = y; }
+        for (q = 1; q <= nq; ++q) pos[q] = 5 + int(rand() * 91);
+        if (dlay[d] == "b") {
+          # QTL 1 and 2 on one chromosome, 50 cM apart; the others on their own chromosomes.
+          pos[1] = 5 + int(rand() * 41); pos[2] = pos[1] + 50;
+          for (q = nq; q > 2; --q) chr[q] = chr[q - 1];
+          chr[2] = chr[1];
+        }
+        sum = 0;
+        for (q = 1; q <= nq; ++q) { h[q] = 0.05 + rand() * 0.10; sum += h[q]; }
+        kind = planted ? kinds[(k - 1) % nk] : "-";
+        hp = kind == "free" || kind == "pure" ? 0.10 : kind == "modest" ? 0.05 : kind == "qtl" ? 0.075 : 0;
+        rest = 1 - sum - hp;
+        args = sprintf("--population %s --individuals %d --chromosomes 5 --markers 11 --spacing 10 --missing 0.02 --residual-sd 1 --seed %d", pop, n, 100000 * (d + 20 * planted) + k);
+        truth = "";
+        for (q = 1; q <= nq; ++q) plant_qtl(q);
+        pair = "-";
+        if (planted) {
+          # The pure kind: aa on the product of centred codes (+1/2, -1/2), variance 1/16;
+          # planted as aa on the product of the simulator codes (1/0 in BC1, 0/-1 in BC2) with
+          # -aa/2 (BC1) or +aa/2 (BC2) at both loci, which leaves neither locus a main effect.
+          aa = sqrt(hp / rest / (kind == "pure" ? 0.0625 : varxx));
+          if (rand() < 0.5) aa = -aa;
+          if (kind == "qtl") {
+            # Two of the main-effect QTL on two chromosomes (in layout b QTL 2 and 3).
+            q1 = 1; q2 = dlay[d] == "b" ? 3 : 2;
+            args = args sprintf(" --epistasis q1=%d,q2=%d,aa=%.4f", q1, q2, aa);
+            pair = sprintf("%d:%d,%d:%d", chr[q1], pos[q1], chr[q2], pos[q2]);
+          } else {
+            c1 = 1 + int(rand() * 5);
+            do { c2 = 1 + int(rand() * 5); } while (c2 == c1);
+            p1 = 5 + int(rand() * 91);
+            p2 = 5 + int(rand() * 91);
+            m = kind == "pure" ? (pop == "BC1" ? -aa / 2 : aa / 2) : 0;
+            args = args sprintf(" --qtl chr=%d,pos=%d,a=%.4f --qtl chr=%d,pos=%d,a=%.4f --epistasis q1=%d,q2=%d,aa=%.4f", c1, p1, m, c2, p2, m, nq + 1, nq + 2, aa);
+            pair = sprintf("%d:%d,%d:%d", c1, p1, c2, p2);
+          }
+        }
+        printf "%s%03d\t%s\t%s\t%s\t%s\t%s\n", tolower(design), k, design, substr(truth, 2), pair, kind, args;
+      }
+    }
+  }' >"$plan"
+fi
 if [ ! -f "$plan" ]; then
-  awk -v sets="$sets" -v planted="$planted" 'BEGIN {
+  awk -v sets="$sets" -v planted="$planted" "$plant_qtl"'BEGIN {
     srand(5251949 + planted);
     kinds[0] = "free"; kinds[1] = "modest"; kinds[2] = "qtl";
     for (p = 0; p < 2; ++p) {
@@ -213,10 +371,7 @@ if [ ! -f "$plan" ]; then
         truth = "";
         for (q = 1; q <= nq; ++q) {
           pos[q] = 5 + int(rand() * 91);
-          a = sqrt(h[q] / rest / varx);
-          if (rand() < 0.5) a = -a;
-          args = args sprintf(" --qtl chr=%d,pos=%d,a=%.4f", chr[q], pos[q], a);
-          truth = truth sprintf(" %d:%d", chr[q], pos[q]);
+          plant_qtl(q);
         }
         pair = "-";
         if (planted) {
@@ -255,22 +410,40 @@ one() {  # name, then the simulator arguments
   fi
   [ -f "$results/$name.crv" ] && return 0
   "$coravel" run --map "$data/$name.map" --data "$data/$name.txt" --threads 1 \
-    --permutations "$permutations" --result "$results/$name.crv" >"$results/$name.log" 2>&1 ||
+    --permutations "$permutations" --show-all-peaks --result "$results/$name.crv" >"$results/$name.log" 2>&1 ||
     echo "run $name failed" >&2
 }
 export -f one
-cut -f1,6 "$plan" | tr '\t' ' ' | xargs -P "$jobs" -L 1 bash -c 'one "$@"' _
+if [ "$no_run" = 0 ]; then
+  cut -f1,6 "$plan" | tr '\t' ' ' | xargs -P "$jobs" -L 1 bash -c 'one "$@"' _
+fi
 
 # Per data set: reported pairs, whether the planted pair was found, and the true QTL missing
 # from "_QTL_effect" beside a pair locus. Loci are matched within 20 cM.
 per_set() {  # results directory
   awk -F'\t' -v results="$1" '
     function near(c1, p1, c2, p2) { return c1 == c2 && (p1 - p2 <= 20 && p2 - p1 <= 20); }
+    function abs(x) { return x < 0 ? -x : x; }
     {
       name = $1; pop = $2; ntrue = split($3, truth, " ");
       file = results "/" name ".crv";
-      nq = 0; np = 0; section = ""; crit = ""; nprof = 0;
+      if ((getline line < file) <= 0) next;  # not run in this result set
+      close(file);
+      nq = 0; np = 0; section = ""; crit = ""; nprof = 0; npk = 0; crit2 = ""; in2d = 0;
       while ((getline line < file) > 0) {
+        # The peaks of the 2D grid (--show-all-peaks): critical value, a header, one row per peak.
+        if (line == "_all_peaks_2D") { in2d = 1; section = ""; continue; }
+        if (in2d) {
+          nf = split(line, f, /[ \t]+/);
+          if (f[1] == "_critical_value") { crit2 = f[2]; continue; }
+          if (f[1] == "QTL_i") continue;
+          if (nf < 7 || f[1] !~ /^[0-9]+-[0-9]+$/) { in2d = 0; if (line !~ /^_/) continue; }
+          else {
+            ++npk; split(f[1], l, "-"); kc[npk] = l[1]; kp[npk] = f[3];
+            split(f[4], l, "-"); lc[npk] = l[1]; lp[npk] = f[6]; kf[npk] = f[7];
+            continue;
+          }
+        }
         if (section == "_plot_QTL") {
           # The 1D profile: critical value, interval numbers, positions, then the F values.
           nf = split(line, f, /[ \t]+/);
@@ -313,16 +486,36 @@ per_set() {  # results directory
           }
         }
       }
-      hit = "-";
+      hit = "-"; peak = "-"; at_peak = "-"; moved = "-"; off_listed = "-"; off_peak = "-";
       if ($4 != "-") {
         split($4, pp, ","); split(pp[1], a, ":"); split(pp[2], b, ":");
-        hit = 0;
+        hit = 0; hk = 0; hs = 0;
         for (k = 1; k <= np; ++k) {
-          if ((near(a[1], a[2], ic[k], ip[k]) && near(b[1], b[2], jc[k], jp[k])) ||
-              (near(a[1], a[2], jc[k], jp[k]) && near(b[1], b[2], ic[k], ip[k]))) hit = 1;
+          if (near(a[1], a[2], ic[k], ip[k]) && near(b[1], b[2], jc[k], jp[k])) { hit = 1; if (!hk) { hk = k; hs = 0; } }
+          else if (near(a[1], a[2], jc[k], jp[k]) && near(b[1], b[2], ic[k], ip[k])) { hit = 1; if (!hk) { hk = k; hs = 1; } }
         }
+        # The own grid peak of the planted pair: the highest peak at or above the critical value
+        # with both loci within 20 cM of the planted ones.
+        peak = 0; best = -1;
+        for (k = 1; k <= npk; ++k) {
+          if (crit2 == "" || kf[k] + 0 < crit2 + 0 || kf[k] + 0 <= best) continue;
+          if (near(a[1], a[2], kc[k], kp[k]) && near(b[1], b[2], lc[k], lp[k])) { peak = k; ps = 0; best = kf[k] + 0; }
+          else if (near(a[1], a[2], lc[k], lp[k]) && near(b[1], b[2], kc[k], kp[k])) { peak = k; ps = 1; best = kf[k] + 0; }
+        }
+        if (peak && hk) {
+          # Loci in planted order: listed (la, lb), peak (qa, qb).
+          lac = hs ? jc[hk] : ic[hk]; lap = hs ? jp[hk] : ip[hk];
+          lbc = hs ? ic[hk] : jc[hk]; lbp = hs ? ip[hk] : jp[hk];
+          qap = ps ? lp[peak] : kp[peak]; qbp = ps ? kp[peak] : lp[peak];
+          at_peak = (lap == qap) + (lbp == qbp);
+          moved = abs(lap - qap) + abs(lbp - qbp);
+          off_listed = abs(lap - a[2]) + abs(lbp - b[2]);
+          off_peak = abs(qap - a[2]) + abs(qbp - b[2]);
+        }
+        peak = peak ? 1 : 0;
       }
-      printf "%s\t%s\t%s\t%d\t%s\t%d\t%d\t%d\t%d\n", name, pop, $5, np, hit, ntrue, missed, beside, dropped;
+      printf "%s\t%s\t%s\t%d\t%s\t%d\t%d\t%d\t%d\t%s\t%s\t%s\t%s\t%s\n", name, pop, $5, np, hit, ntrue, missed,
+        beside, dropped, peak, at_peak, moved, off_listed, off_peak;
     }' "$plan"
 }
 sets_file="$out/sets-$kind-$label.txt"
@@ -362,6 +555,11 @@ awk -F'\t' "$binomial"'
     pop = $2; ++sets[pop]; if ($4 > 0) ++with_pair[pop]; pairs[pop] += $4;
     true_qtl[pop] += $6; missed[pop] += $7; beside[pop] += $8; dropped[pop] += $9;
     if ($5 != "-") { key = pop " " $3; ++planted_sets[key]; found[key] += $5; kinds[key] = 1; }
+    if ($11 != "-" && $11 != "") {
+      # The planted pair passes the grid and is listed: its loci against the peak and the truth.
+      ++peak_sets[pop]; at_peak[pop] += $11; moved[pop] += $12; off_listed[pop] += $13;
+      off_peak[pop] += $14; if ($11 < 2) ++moved_sets[pop];
+    }
   }
   END {
     printf "%-4s %-30s %6s %9s %7s %7s %8s\n", "pop", "data sets with a pair [95 %]", "pairs", "true_QTL", "missed",
@@ -376,6 +574,12 @@ awk -F'\t' "$binomial"'
       printf "%-4s planted pair (%-6s) found: %s\n", w[1], w[2], share(found[key], planted_sets[key]) | "sort";
     }
     close("sort");
+    for (pop in peak_sets) {
+      printf "%-9s planted pair listed from a passing peak: %d sets, loci at the peak %d/%d, sets with a moved locus %d, cM moved %.0f, mean cM to the truth per locus: listed %.1f, peak %.1f\n",
+        pop, peak_sets[pop], at_peak[pop], 2 * peak_sets[pop], moved_sets[pop], moved[pop],
+        off_listed[pop] / (2 * peak_sets[pop]), off_peak[pop] / (2 * peak_sets[pop]) | "sort";
+    }
+    close("sort");
   }' "$sets_file" | tee "$summary"
 
 if [ -n "$compare" ]; then
@@ -383,13 +587,15 @@ if [ -n "$compare" ]; then
   [ -d "$other_results" ] || { echo "run_pair_false_positives.sh: no result set $other_results" >&2; exit 1; }
   other_file="$out/sets-$kind-$compare.txt"
   per_set "$other_results" >"$other_file"
-  # Paired by data set: column 4 (pairs) for null data, column 5 (planted pair found) otherwise.
-  paste "$sets_file" "$other_file" | awk -F'\t' -v label="$label" -v other="$compare" "$binomial"'
-    {
+  # Paired by data set name (the data sets of both result sets, whatever --sets each had):
+  # column 4 (pairs) for null data, column 5 (planted pair found) otherwise.
+  awk -F'\t' -v label="$label" -v other="$compare" "$binomial"'
+    NR == FNR { o_pairs[$1] = $4; o_found[$1] = $5; o_dropped[$1] = $9; next }
+    ($1 in o_pairs) {
       key = $2 " " ($3 == "-" ? "null" : $3);
-      here = $3 == "-" ? $4 > 0 : $5 == 1; there = $3 == "-" ? $13 > 0 : $14 == 1;
+      here = $3 == "-" ? $4 > 0 : $5 == 1; there = $3 == "-" ? o_pairs[$1] > 0 : o_found[$1] == 1;
       ++n[key]; if (here && there) ++both[key]; else if (here) ++only_here[key]; else if (there) ++only_there[key];
-      dropped_here[key] += $9; dropped_there[key] += $18;
+      dropped_here[key] += $9; dropped_there[key] += o_dropped[$1];
     }
     END {
       printf "%-12s %6s %6s %12s %12s %8s %9s %9s\n", "pop kind", "sets", "both", "only_" label,
@@ -402,5 +608,5 @@ if [ -n "$compare" ]; then
       close("sort");
       printf "(null: data sets with a pair; otherwise: the planted pair found; dropped_1 and _2: true\n";
       printf "QTL dropped for a pair in %s and %s)\n", label, other;
-    }' | tee -a "$summary"
+    }' "$other_file" "$sets_file" | tee -a "$summary"
 fi

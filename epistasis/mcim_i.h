@@ -71,10 +71,15 @@ class MCIM_I : public virtual MCIM, public EpistasisPart {
   void CalcuEpiRange();
   void InsertDetectedPairs();
   void MergeEpiQtl();
-  // A locus on the chromosome of a main-effect QTL whose support range overlaps its own takes
-  // that QTL's interval, position and range (the first such QTL in list order): true then.
+  // Whether the other locus lies inside the support range of the locus: on its chromosome, its
+  // position within the locus's range (ends included). Only such a locus may take the place of
+  // a locus, which so never leaves the range around its own peak.
+  bool InsideRangeOf(const Locus& locus, const Locus& other) const;
+  // A locus takes the interval, position and range of the first main-effect QTL in list order
+  // that lies inside its support range: true then.
   bool MergeWithQtl(int trait, Locus& locus) const;
-  // A locus takes every narrower overlapping pair locus of its chromosome met along the pairs.
+  // A locus takes the narrowest pair locus with a range narrower than its own that lies inside
+  // its own support range, met along the pairs (the first of equally narrow ones).
   void MergeWithEpiQtl(int trait, Locus& locus) const;
   void OutputAllPeaks2D(int precision);
   void OutputPlotEpistasis(int trait, std::ostream& os) const;

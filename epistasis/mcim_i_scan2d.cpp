@@ -489,9 +489,7 @@ void MCIM_I::DetectPairs(const PairBlock& pair_block) {
     const int m = static_cast<int>(pairs.size());
     const std::vector<bool> chosen = SelectInteractions(
         *test, _records[t].pairs.det_coeff,
-        CriticalValue::PairDetectionLevel(_settings.sl_putative, _settings.scan_2d,
-                                          _data->CentredAdditiveCodes()),
-        true);
+        CriticalValue::PairDetectionLevel(_settings.sl_putative, _settings.scan_2d), true);
     for (int k = 0; k < m; ++k) {
       if (!chosen[k]) continue;
       const int loci[2] = {pairs[k].first, pairs[k].second};
@@ -580,11 +578,14 @@ void MCIM_I::ErasePair(int trait, int k) {
   }
 }
 
+bool MCIM_I::InsideRangeOf(const Locus& locus, const Locus& other) const {
+  return _data->MkChr(other.interval) == _data->MkChr(locus.interval) &&
+         Within(_data->MkPos(other.interval) + other.position, locus.range[0], locus.range[1]);
+}
+
 bool MCIM_I::MergeWithQtl(int trait, Locus& locus) const {
-  const int chr = _data->MkChr(locus.interval);
   for (const Locus& qtl : _records[trait].loci.qtl) {
-    if (_data->MkChr(qtl.interval) != chr) continue;
-    if (!RangesOverlap(locus.range[0], locus.range[1], qtl.range[0], qtl.range[1])) continue;
+    if (!InsideRangeOf(locus, qtl)) continue;
     locus.interval = qtl.interval;
     locus.position = qtl.position;
     locus.range = qtl.range;
@@ -594,12 +595,13 @@ bool MCIM_I::MergeWithQtl(int trait, Locus& locus) const {
 }
 
 void MCIM_I::MergeWithEpiQtl(int trait, Locus& locus) const {
+  // Every candidate is tested against the range around the locus's own peak, kept here; the
+  // width it must undercut is that of the locus taken last.
+  const Locus own = locus;
   for (const LocusPair& pair : _records[trait].pairs.epi_pair) {
     for (const Locus& other : pair) {
-      const double o_low = other.range[0], o_high = other.range[1];
-      if (_data->MkChr(other.interval) != _data->MkChr(locus.interval)) continue;
-      if (!RangesOverlap(locus.range[0], locus.range[1], o_low, o_high)) continue;
-      if (!(o_high - o_low < locus.range[1] - locus.range[0])) continue;
+      if (!InsideRangeOf(own, other)) continue;
+      if (!(other.range[1] - other.range[0] < locus.range[1] - locus.range[0])) continue;
       locus.interval = other.interval;
       locus.position = other.position;
       locus.range = other.range;

@@ -90,8 +90,8 @@ double PerTestLevel(double alpha, int m) {
   return 1.0 - std::pow(1.0 - alpha, 1.0 / m);
 }
 
-double PairDetectionLevel(double alpha, bool with_scan, bool centred_codes) {
-  return with_scan && centred_codes ? PerTestLevel(alpha, 4) : alpha;
+double PairDetectionLevel(double alpha, bool with_scan) {
+  return with_scan ? PerTestLevel(alpha, 4) : alpha;
 }
 
 }  // namespace CriticalValue

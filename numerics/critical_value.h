@@ -55,15 +55,11 @@ void OfScan(int permutations, const dvector& maxima, const dvector& p_values,
 double PerTestLevel(double alpha, int m);
 
 // The family-wise level of the detection among pairs of main-effect QTL. Alone it searches at
-// alpha. Beside the two-dimensional scan the two searches share the level: with centred additive
-// codes (F2, doubled haploids, recombinant inbred lines) the scan spends about all of alpha on
-// its own, and detection gets 1 - (1 - alpha)^(1/4), about alpha / 4, which a strong
-// interaction of two QTL still passes (detection tests few pairs). With uncentred codes (a
-// backcross) the product of two codes takes up main effects: the scan's candidates then cover
-// main-effect regions, all candidates go through one selection at 1 - (1 - alpha)^(1/j) over
-// the j of them, and the scan adds few false pairs of its own, so detection keeps alpha.
-// (Measured over 800 simulated crosses without epistasis per population, 4-5 main-effect QTL:
-// backcross 5.0 % of them report a pair, F2 5.9 %.)
-double PairDetectionLevel(double alpha, bool with_scan, bool centred_codes);
+// alpha. Beside the two-dimensional scan, which spends about all of alpha on its own, the two
+// searches share the level: detection gets 1 - (1 - alpha)^(1/4), about alpha / 4, which a
+// strong interaction of two QTL still passes (detection tests few pairs). This holds for every
+// population: at the full level the detection alone gave a backcross with linked main-effect
+// QTL a false pair in about 1 of 20 data sets, on top of the scan's.
+double PairDetectionLevel(double alpha, bool with_scan);
 
 }  // namespace CriticalValue

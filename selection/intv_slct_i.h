@@ -38,8 +38,8 @@ class intv_slct_I : public virtual intv_slct {
 
   // ---- Own virtual operations ----
   // F test of every interval pair of every trait against the trait's cofactor intervals, in an
-  // F2 the pair's interaction taken beside the main effects of both its intervals
-  // (InteractionBlock).
+  // F2 or a backcross the pair's interaction taken beside the main effects of both its
+  // intervals (InteractionBlock).
   virtual void Scan2D();
   // Block of the interval pair (a, b): A_L(a).A_L(b), A_R(a).A_R(b).
   virtual void PairCoeff(int trait, int a, int b, matrix& out) const;
@@ -59,18 +59,23 @@ class intv_slct_I : public virtual intv_slct {
     std::vector<const matrix*> basis;
     MainEffectProjection projection;
   };
-  // The block that the pair scan tests for the pair (a, b): the pair block (PairCoeff), in a
-  // population with all three genotype classes (an F2) with each column replaced by its residual
-  // on the trait's base blocks and on the main-effect blocks of both intervals (IntervalCoeff).
-  // There the 1/0/-1 product, though uncorrelated with the codes, carries a main effect of its
-  // own interval that the cofactor intervals leave in the residual response into the scan, with
-  // a spread that permuting the residual response does not reproduce (the square of a code
+  // The block that the pair scan tests for the pair (a, b): the pair block (PairCoeff), where
+  // InteractionBesideMainEffects holds with each column replaced by its residual on the trait's
+  // base blocks and on the main-effect blocks of both intervals (IntervalCoeff).
+  // In an F2 the 1/0/-1 product, though uncorrelated with the codes, carries a main effect of
+  // its own interval that the cofactor intervals leave in the residual response into the scan,
+  // with a spread that permuting the residual response does not reproduce (the square of a code
   // differs between individuals), so that the scan would pass its level; beside the main effects
-  // it cannot. With two classes the square of a code is constant (1 or -1 codes) or the code
-  // itself (a backcross's 1 or 0): the main effect then shifts the product's test, which the
-  // pair selection beside both loci's main effects takes back, while the product's share of the
-  // main effects helps to find the region of a pair.
+  // it cannot. In a backcross the product of the 1/0 (or 0/-1) codes is the code of one locus
+  // wherever the other's is 1 (or -1): on its own it tests mostly main effects, so that the scan
+  // passes its level at pairs of main-effect QTL, and it misses an interaction without main
+  // effects (a product of centred codes), which beside both main effects it tests in full.
+  // With centred codes of two classes (doubled haploids, recombinant inbred lines) the product is
+  // uncorrelated with both codes and its square constant: the block is tested as it is.
   void InteractionBlock(int trait, int a, int b, InteractionScratch& scratch, matrix& out) const;
+  // Whether the pair scan tests interactions beside the main effects of both intervals: with
+  // three genotype classes or with uncentred additive codes.
+  bool InteractionBesideMainEffects() const;
   // Whether a flanking marker of interval x lies on a flanking marker of interval y (distance
   // 0) and whether one lies closer than the testing window; both intervals on one chromosome.
   void IntervalNearness(int x, int y, bool* touching, bool* within) const;

@@ -26,10 +26,14 @@ constexpr int kBatchColumns = 64;
 
 }  // namespace
 
+bool intv_slct_I::InteractionBesideMainEffects() const {
+  return _data->ThreeGenotypeClasses() || !_data->CentredAdditiveCodes();
+}
+
 void intv_slct_I::InteractionBlock(int trait, int a, int b, InteractionScratch& scratch,
                                    matrix& out) const {
   PairCoeff(trait, a, b, out);
-  if (!_data->ThreeGenotypeClasses()) return;
+  if (!InteractionBesideMainEffects()) return;
   IntervalCoeff(trait, a, scratch.main_a);
   IntervalCoeff(trait, b, scratch.main_b);
   std::vector<const matrix*>& basis = scratch.basis;
@@ -97,7 +101,7 @@ void intv_slct_I::Scan2D() {
     // without the projection of InteractionBlock the right-marker products of one pair are then
     // the left-marker products of the next, and the permutation test sums them once. The batch
     // holds about kBatchColumns distinct columns.
-    const bool projected = _data->ThreeGenotypeClasses();
+    const bool projected = InteractionBesideMainEffects();
     std::size_t pair_columns = 1;
     if (shared) {
       matrix first_block;

@@ -151,8 +151,7 @@ void mk_slct_I::detect_epistasis() {
     if (!_walk_mode) MergeInto(drop, _miss_obs[t]);
     const std::vector<bool> chosen =
         SelectPairs(t, candidates, pair_loci, drop,
-                    CriticalValue::PairDetectionLevel(_settings.sl_putative, _settings.scan_2d,
-                                                      _data->CentredAdditiveCodes()));
+                    CriticalValue::PairDetectionLevel(_settings.sl_putative, _settings.scan_2d));
     for (std::size_t k = 0; k < candidates.size(); ++k) {
       if (!chosen[k]) continue;
       LocusPair pair;

@@ -92,9 +92,11 @@ class MCIM_T : public virtual MCIM_I {
   void InsertDetectedTriplets();
   void TriModelSlct();
   void MergeTriQtl();
-  // A locus takes the first overlapping narrower locus of an epistatic pair: true then.
+  // A locus takes the first locus of an epistatic pair with a narrower range that lies inside
+  // its own support range: true then.
   bool MergeTriWithEpiQtl(int trait, Locus& locus) const;
-  // A locus takes every narrower overlapping triplet locus met along the triplets.
+  // A locus takes every triplet locus inside its own support range that is narrower than the
+  // one taken last, met along the triplets.
   void MergeWithTriQtl(int trait, Locus& locus) const;
   // The coefficient block of a triplet of loci.
   void TripletBlock(int trait, const LocusTriplet& triplet, matrix& X) const;

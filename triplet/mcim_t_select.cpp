@@ -11,7 +11,6 @@
 
 #include "numerics/critical_value.h"
 #include "numerics/hend3.h"
-#include "numerics/support_range.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
@@ -20,12 +19,9 @@
 
 namespace {
 
-// Whether a narrower locus of the same chromosome with an overlapping support range may take
-// the place of the locus.
-bool NarrowerOverlap(const Locus& other, int other_chr, const Locus& locus, int chr) {
-  return other_chr == chr &&
-         RangesOverlap(locus.range[0], locus.range[1], other.range[0], other.range[1]) &&
-         other.range[1] - other.range[0] < locus.range[1] - locus.range[0];
+// Whether the other locus has a narrower support range than the locus.
+bool Narrower(const Locus& other, const Locus& locus) {
+  return other.range[1] - other.range[0] < locus.range[1] - locus.range[0];
 }
 
 bool SameLocus(const Locus& a, const Locus& b) {
@@ -124,10 +120,9 @@ void MCIM_T::TriModelSlct() {
 }
 
 bool MCIM_T::MergeTriWithEpiQtl(int trait, Locus& locus) const {
-  const int chr = _data->MkChr(locus.interval);
   for (const LocusPair& pair : _records[trait].pairs.epi_pair) {
     for (const Locus& other : pair) {
-      if (!NarrowerOverlap(other, _data->MkChr(other.interval), locus, chr)) continue;
+      if (!InsideRangeOf(locus, other) || !Narrower(other, locus)) continue;
       locus.interval = other.interval;
       locus.position = other.position;
       locus.range = other.range;
@@ -138,10 +133,11 @@ bool MCIM_T::MergeTriWithEpiQtl(int trait, Locus& locus) const {
 }
 
 void MCIM_T::MergeWithTriQtl(int trait, Locus& locus) const {
-  const int chr = _data->MkChr(locus.interval);
+  // Candidates must lie inside the range around the locus's own peak, kept here.
+  const Locus own = locus;
   for (const LocusTriplet& triplet : _records[trait].triplets.triplets) {
     for (const Locus& other : triplet) {
-      if (!NarrowerOverlap(other, _data->MkChr(other.interval), locus, chr)) continue;
+      if (!InsideRangeOf(own, other) || !Narrower(other, locus)) continue;
       locus.interval = other.interval;
       locus.position = other.position;
       locus.range = other.range;

@@ -162,11 +162,12 @@ TEST_F(EpistasisStage, PeaksAllowPlateausAndStopAtSegmentEnds) {
   for (int k = 0; k < 3; ++k) EXPECT_EQ(peaks[0][k][0].point, rows[k]);
 }
 
-TEST_F(EpistasisStage, MergeWithQtlTakesTheFirstOverlappingQtlOfTheChromosome) {
+TEST_F(EpistasisStage, MergeWithQtlTakesTheFirstQtlInsideTheLocusRange) {
   // Chromosome 1: markers 1-5 at 0..40; chromosome 2: markers 6-10 at 0..40.
   FakeCross pop({{0, 10, 20, 30, 40}, {0, 10, 20, 30, 40}});
   OpenEpi model(&pop, std::make_unique<ListingSelector>(&pop));
   model.SetTraits(1);
+  // At 15 cM of chromosome 2, at 14 and at 21 cM of chromosome 1.
   model.SetQtlLoci(0, {{.interval = 7, .position = 5.0, .range = {12.0, 18.0}},
                        {.interval = 2, .position = 4.0, .range = {10.0, 30.0}},
                        {.interval = 3, .position = 1.0, .range = {18.0, 22.0}}});
@@ -177,19 +178,24 @@ TEST_F(EpistasisStage, MergeWithQtlTakesTheFirstOverlappingQtlOfTheChromosome) {
     int to_interval;
     double to_position;
   } cases[] = {
-      // Overlaps QTL 2 (10-30) and QTL 3 (18-22): the first of the list wins.
-      {3, 19.0, 21.0, true, 2, 4.0},
-      // Touching ranges overlap.
-      {1, 5.0, 10.0, true, 2, 4.0},
-      // The same numbers on the other chromosome: QTL 1 (12-18) only.
+      // Both QTL of chromosome 1 inside the range: the first of the list wins.
+      {2, 10.0, 25.0, true, 2, 4.0},
+      // The range overlaps that of QTL 2 (10-30) but holds only QTL 3's position.
+      {3, 19.0, 23.0, true, 3, 1.0},
+      // A QTL at an end of the range is inside.
+      {1, 5.0, 14.0, true, 2, 4.0},
+      // Ranges that overlap, with neither QTL position inside: the locus stays.
+      {1, 5.0, 13.0, false, 1, 0.0},
+      // The same numbers on the other chromosome: QTL 1 (at 15) only.
       {6, 0.0, 11.0, false, 6, 0.0},
-      {8, 17.0, 25.0, true, 7, 5.0},
+      {8, 14.0, 25.0, true, 7, 5.0},
+      {8, 16.0, 25.0, false, 8, 0.0},
   };
   for (const Case& c : cases) {
     Locus locus{.interval = c.interval, .position = 0.0, .range = {c.low, c.high}};
-    EXPECT_EQ(model.MergeWithQtl(0, locus), c.merged) << c.interval;
-    EXPECT_EQ(locus.interval, c.to_interval);
-    EXPECT_DOUBLE_EQ(locus.position, c.to_position);
+    EXPECT_EQ(model.MergeWithQtl(0, locus), c.merged) << c.interval << " " << c.low;
+    EXPECT_EQ(locus.interval, c.to_interval) << c.low;
+    EXPECT_DOUBLE_EQ(locus.position, c.to_position) << c.low;
   }
 }
 
@@ -204,7 +210,7 @@ TEST_F(EpistasisStage, MergingDropsEarlierDuplicatesAndKeepsTheListsParallel) {
   model.AddPair(2, 6.0, 13.0, 17.0, 7, 4.0, 13.0, 16.0);  // 0: becomes (2, 7)
   model.AddPair(1, 1.0, 0.0, 3.0, 9, 1.0, 30.0, 32.0);    // 1: no QTL near, kept
   model.AddPair(7, 6.0, 14.0, 18.0, 2, 2.0, 12.0, 14.0);  // 2: becomes (7, 2), crossed dup of 0
-  model.AddPair(2, 5.0, 10.0, 12.0, 7, 5.0, 18.0, 20.0);  // 3: becomes (2, 7), dup of 2 crossed
+  model.AddPair(2, 5.0, 10.0, 14.0, 7, 5.0, 15.0, 20.0);  // 3: becomes (2, 7), dup of 2 crossed
   model.MergeEpiQtl();
   const std::vector<LocusPair> pairs = model.EpiPairs(0);
   ASSERT_EQ(pairs.size(), 2u);
@@ -225,20 +231,52 @@ TEST_F(EpistasisStage, MergingDropsEarlierDuplicatesAndKeepsTheListsParallel) {
   EXPECT_EQ(model.Record(0).pairs.epi_coeff[1][0][0], 3.0);
 }
 
-TEST_F(EpistasisStage, APairLocusTakesANarrowerOverlappingPairLocus) {
+TEST_F(EpistasisStage, APairLocusTakesANarrowerPairLocusInsideItsOwnRange) {
   FakeCross pop({{0, 10, 20, 30, 40}, {0, 10, 20, 30, 40}});
   OpenEpi model(&pop, std::make_unique<ListingSelector>(&pop));
   model.SetTraits(1);
   model.AddPair(2, 5.0, 10.0, 20.0, 7, 5.0, 10.0, 20.0);
-  model.AddPair(2, 3.0, 12.0, 14.0, 8, 5.0, 24.0, 26.0);  // narrower locus i overlapping
+  model.AddPair(2, 3.0, 12.0, 14.0, 8, 5.0, 24.0, 26.0);  // narrower locus i at 13 cM
   model.MergeEpiQtl();
   const std::vector<LocusPair> pairs = model.EpiPairs(0);
   ASSERT_EQ(pairs.size(), 2u);
   EXPECT_EQ(pairs[0][0].position, 3.0);
   EXPECT_EQ(pairs[0][0].range[0], 12.0);
   EXPECT_EQ(pairs[0][0].range[1], 14.0);
-  EXPECT_EQ(pairs[0][1].position, 5.0);  // locus j overlaps nothing narrower
+  EXPECT_EQ(pairs[0][1].position, 5.0);  // locus j has nothing narrower inside its range
   EXPECT_EQ(pairs[0][1].range[1], 20.0);
+}
+
+// Pairs with loci at 43, 61 and 62 cM of one chromosome, support ranges 35-55, 53-68 and
+// 58-64: the 43 cM locus stays at its own peak, though its range overlaps both narrower ones
+// (it used to take the place of the narrowest, 19 cM away); the 61 cM locus takes the 62 cM
+// one, which lies inside its range.
+TEST_F(EpistasisStage, PairLociMergeOnlyWithLociInsideTheirOwnRange) {
+  // Chromosome 1: markers 1-11 every 10 cM; chromosome 2: markers 12-22.
+  dvector chr;
+  for (int k = 0; k <= 10; ++k) chr.push_back(10.0 * k);
+  FakeCross pop({chr, chr});
+  OpenEpi model(&pop, std::make_unique<ListingSelector>(&pop));
+  model.SetTraits(1);
+  model.SetQtlLoci(0, {{.interval = 13, .position = 8.0, .range = {10.0, 30.0}}});  // chr 2, 18
+  model.AddPair(5, 3.0, 35.0, 55.0, 17, 7.0, 49.0, 66.0);  // 43 cM x chr 2 at 57 cM
+  model.AddPair(7, 1.0, 53.0, 68.0, 19, 8.0, 78.0, 96.0);  // 61 cM x chr 2 at 78 cM
+  // 62 cM x chr 2 at 16 cM, whose range (12-27) holds the QTL.
+  model.AddPair(7, 2.0, 58.0, 64.0, 13, 6.0, 12.0, 27.0);
+  model.MergeEpiQtl();
+  const std::vector<LocusPair> pairs = model.EpiPairs(0);
+  ASSERT_EQ(pairs.size(), 3u);
+  const Locus at43{.interval = 5, .position = 3.0, .range = {35.0, 55.0}};
+  const Locus at57{.interval = 17, .position = 7.0, .range = {49.0, 66.0}};
+  const Locus at62{.interval = 7, .position = 2.0, .range = {58.0, 64.0}};
+  const Locus at78{.interval = 19, .position = 8.0, .range = {78.0, 96.0}};
+  const Locus qtl{.interval = 13, .position = 8.0, .range = {10.0, 30.0}};
+  EXPECT_EQ(pairs[0][0], at43);
+  EXPECT_EQ(pairs[0][1], at57);
+  EXPECT_EQ(pairs[1][0], at62);
+  EXPECT_EQ(pairs[1][1], at78);
+  EXPECT_EQ(pairs[2][0], at62);
+  EXPECT_EQ(pairs[2][1], qtl);
 }
 
 // A cross of three chromosomes whose trait carries an additive-by-additive pair between

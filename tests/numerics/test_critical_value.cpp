@@ -140,13 +140,10 @@ TEST(CriticalValue, PerTestLevelKeepsTheFamilyLevel) {
 }
 
 TEST(CriticalValue, PairDetectionSharesTheLevelWithTheScan) {
-  for (bool centred : {true, false}) {
-    EXPECT_NEAR(CriticalValue::PairDetectionLevel(0.05, false, centred), 0.05, 1e-15);
-  }
-  // Centred codes: 1 - 0.95^(1/4); together with a search at 0.05 the chance of no false pair
-  // is 0.95^(5/4). Uncentred (backcross) codes: the full level.
-  EXPECT_NEAR(CriticalValue::PairDetectionLevel(0.05, true, true), 0.012741455098566168, 1e-15);
-  EXPECT_NEAR(CriticalValue::PairDetectionLevel(0.05, true, false), 0.05, 1e-15);
+  EXPECT_NEAR(CriticalValue::PairDetectionLevel(0.05, false), 0.05, 1e-15);
+  // 1 - 0.95^(1/4); together with a search at 0.05 the chance of no false pair is 0.95^(5/4).
+  EXPECT_NEAR(CriticalValue::PairDetectionLevel(0.05, true), 0.012741455098566168, 1e-15);
+  EXPECT_NEAR(std::pow(1.0 - CriticalValue::PairDetectionLevel(0.05, true), 4), 0.95, 1e-15);
 }
 
 TEST(CriticalValue, ScanTakesThePermutationQuantileOrRefusesTooFewPermutations) {

@@ -327,13 +327,22 @@ TEST_F(PairSelectorTest, PairInteractionIsTestedBesideBothMainEffects) {
   EXPECT_NEAR(scanned, expected, 1e-9 * expected);
   EXPECT_GT(StatFunc::FProb(2.0, n - 3.0, scanned), 0.05) << plain_f << " " << scanned;
 
-  // Declared a population of two genotype classes, the same data get the plain product test.
-  pop.SetGenotypeFrequencies({0.5, 0.5, 0.0});
-  PairProbe two_classes(&pop);
-  two_classes.IntervalSlct(0);
-  two_classes._cand_coeff[0].clear();
-  two_classes.Scan2D();
-  EXPECT_NEAR(two_classes._f_value_2d[0][0][2], plain_f, 1e-9 * plain_f);
+  // Declared a population of two genotype classes with centred codes (doubled haploids,
+  // recombinant inbred lines), the same data get the plain product test; declared a backcross
+  // (uncentred codes), the test beside both main effects.
+  const struct {
+    dvector frequencies;
+    double f;
+  } declared[] = {
+      {{0.5, 0.0, 0.5}, plain_f}, {{0.5, 0.5, 0.0}, expected}, {{0.0, 0.5, 0.5}, expected}};
+  for (const auto& d : declared) {
+    pop.SetGenotypeFrequencies(d.frequencies);
+    PairProbe two_classes(&pop);
+    two_classes.IntervalSlct(0);
+    two_classes._cand_coeff[0].clear();
+    two_classes.Scan2D();
+    EXPECT_NEAR(two_classes._f_value_2d[0][0][2], d.f, 1e-9 * d.f) << d.frequencies[0];
+  }
 }
 
 TEST_F(PairSelectorTest, SameBitsOnAnyNumberOfThreads) {

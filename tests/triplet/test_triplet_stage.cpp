@@ -224,30 +224,34 @@ TEST_F(TripletStage, AllPeaksTextListsEveryPeakWithItsF) {
   EXPECT_EQ(c.model->Record(0).texts.all_peaks_text_3d, "");
 }
 
-TEST_F(TripletStage, MergingPrefersQtlThenNarrowerPairLociAndKeepsTripletsOfThreeLoci) {
+TEST_F(TripletStage, MergingPrefersQtlThenNarrowerPairLociInsideTheRangeAndKeepsThreeLoci) {
   // Chromosome 1: markers 1-5 at 0..40; chromosome 2: markers 6-10; chromosome 3: 11-15.
   FakeCross pop({{0, 10, 20, 30, 40}, {0, 10, 20, 30, 40}, {0, 10, 20, 30, 40}});
   OpenTri model(&pop, std::make_unique<ListingSelector>(&pop));
   model.SetTraits(1);
   model.SetQtlLoci(0, {At(2, 4.0, 10.0, 30.0), At(3, 1.0, 18.0, 22.0)});
-  // A pair locus on chromosome 2 narrower than the triplet locus there, and one wider.
-  model._records[0].pairs.epi_pair = {{At(7, 5.0, 13.0, 17.0), At(12, 2.0, 0.0, 40.0)}};
+  // QTL at 14 and 21 cM of chromosome 1. A pair locus on chromosome 2 (at 15 cM) narrower than
+  // the triplet locus there, one on chromosome 3 wider, and one on chromosome 3 at 31 cM whose
+  // narrower range overlaps that of a triplet locus that does not hold its position.
+  model._records[0].pairs.epi_pair = {{At(7, 5.0, 13.0, 17.0), At(12, 2.0, 0.0, 40.0)},
+                                      {At(14, 1.0, 27.0, 32.0), At(9, 0.0, 30.0, 31.0)}};
   model._records[0].triplets.triplets = {
-      // Locus 1 overlaps both QTL (the first wins); locus 2 takes the narrower pair locus;
-      // locus 3 overlaps only the wider pair locus and keeps its place.
-      {At(3, 2.0, 19.0, 21.0), At(7, 3.0, 10.0, 20.0), At(13, 1.0, 25.0, 28.0)},
+      // Locus 1 holds both QTL (the first wins); locus 2 takes the narrower pair locus;
+      // locus 3 holds no narrower locus (the pair locus at 31 cM and the locus 3 of the next
+      // triplet, at 29 cM, lie outside its range) and keeps its place.
+      {At(3, 2.0, 12.0, 22.0), At(7, 3.0, 10.0, 20.0), At(13, 1.0, 22.0, 28.0)},
       // Both loci 1 and 2 would become QTL 1: locus 2 keeps its own place.
-      {At(1, 9.0, 8.0, 12.0), At(3, 5.0, 24.0, 26.0), At(13, 4.0, 26.0, 29.0)},
+      {At(1, 9.0, 8.0, 15.0), At(3, 5.0, 13.0, 26.0), At(13, 9.0, 28.5, 29.5)},
   };
   model.MergeTriQtl();
   ASSERT_EQ(model.Record(0).triplets.triplets.size(), 2u);
   const LocusTriplet& first = model.Record(0).triplets.triplets[0];
   EXPECT_EQ(first[0], At(2, 4.0, 10.0, 30.0));
   EXPECT_EQ(first[1], At(7, 5.0, 13.0, 17.0));
-  EXPECT_EQ(first[2].interval, 13);
+  EXPECT_EQ(first[2], At(13, 1.0, 22.0, 28.0));
   const LocusTriplet& second = model.Record(0).triplets.triplets[1];
   EXPECT_EQ(second[0], At(2, 4.0, 10.0, 30.0));
-  EXPECT_EQ(second[1], At(3, 5.0, 24.0, 26.0));
+  EXPECT_EQ(second[1], At(3, 5.0, 13.0, 26.0));
 }
 
 TEST_F(TripletStage, DuplicateTripletsKeepTheLastRow) {
