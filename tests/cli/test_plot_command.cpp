@@ -81,6 +81,78 @@ TEST(PlotCommand, OptionsAndDefaults) {
   }
 }
 
+// Which label sets each graph draws, as the help lists them, and the notes on the sets named
+// that the graph drawn does not draw as asked; "all" asks for whatever the graph has.
+TEST(PlotCommand, LabelSetsOfTheGraphsAndTheirNotes) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {{"--graph", "effects", "--labels", "all"}, {}},
+      {{"--graph", "mi", "--labels", "all"}, {}},
+      {{"--graph", "effects", "--labels", "names,values,positions,ranges"}, {}},
+      {{"--graph", "effects", "--labels", "values,ranges,arrows"},
+       {"Note: the graph effects draws no arrows labels; its labels are markers, names, values, "
+        "positions and ranges.",
+        "Note: the graph effects shows the estimates beside the effect names: add names to "
+        "--labels to see them."}},
+      {{"--graph", "effects", "--labels", "all,values"}, {}},
+      {{"--graph", "mii2d", "--labels", "names"},
+       {"Note: the graph mii2d draws no names labels; it has none of these texts."}},
+      {{"--graph", "epieffects", "--labels", "markers,arrows,values"},
+       {"Note: the graph epieffects draws no markers or arrows labels; its labels are names, "
+        "values, positions and ranges."}},
+      {{"--graph", "links", "--labels", "markers,names"},
+       {"Note: the graph links draws no markers labels; its labels are names, positions and "
+        "ranges."}},
+      {{"--graph", "linksfull", "--labels", "values,arrows"},
+       {"Note: the graph linksfull draws no values labels; its labels are markers, names, "
+        "positions, ranges and arrows."}},
+      {{"--graph", "effects3d", "--labels", "values,arrows"},
+       {"Note: the graph effects3d draws no values or arrows labels; its labels are markers, "
+        "names, positions and ranges."}},
+  };
+  for (const Case& c : cases) {
+    const PlotOptions options = ParsePlotOptions(With(c.args));
+    EXPECT_EQ(PlotLabelNotes(options), c.notes) << c.args[1] << " " << c.args[3];
+  }
+  // The help names the graphs of every set.
+  const std::string help = PlotUsageText();
+  for (const char* line : {"markers    every marker: effects, effects3d, linksfull",
+                           "arrows     arrow heads on the links: linksfull"}) {
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(GraphLabels(CPlotScene::kQtlLinks, true),
+            kLabelMarkers | kLabelNames | kLabelPositions | kLabelRanges | kLabelArrows);
+  EXPECT_EQ(GraphLabels(CPlotScene::kEpi3D, false), 0);
+}
+
+// A SNP scan tests markers, not intervals: its interval section holds zeros with a critical
+// value of 0, and the interval-mapping profile says there is none, as a map does.
+TEST(PlotCommand, ASnpResultHasNoIntervalProfile) {
+  app_test::ScratchFolder folder;
+  PlotOptions options = ParsePlotOptions(With({"--graph", "mi"}));
+  options.result_path = CORAVEL_EXAMPLES "/../tests/example_results/dh_snp_epi.own.crv";
+  options.map_path = CORAVEL_EXAMPLES "/dh_snp_epi.map";
+  options.data_path = CORAVEL_EXAMPLES "/dh_snp_epi.txt";
+  options.out_path = folder.File("p.bmp");
+  for (const int chromosome : {0, 1}) {
+    options.chromosome = chromosome;
+    CCoravelDoc document;
+    ReadPlotFiles(options, document);
+    CPlotScene scene;
+    try {
+      DrawPlotScene(options, document, scene);
+      ADD_FAILURE() << "drawn";
+    } catch (const Error& error) {
+      EXPECT_EQ(std::string(error.what()), "Trait 1 of the result file \"" + options.result_path +
+                                               "\" has no interval-mapping profile to draw.");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(options.out_path));
+}
+
 TEST(PlotCommand, ArgumentsItCannotUse) {
   struct Case {
     std::vector<std::string> args;
