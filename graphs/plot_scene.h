@@ -55,6 +55,11 @@ struct PictureReserve {
 // the renderer's window draws it; false for an empty text.
 bool TextPixelBox(vtkTextMapper* mapper, vtkRenderer* renderer, int box[4]);
 
+// Whether a trait's plot record holds an interval profile to draw (kind 1). A scan that tests
+// markers one by one (SNP mapping) writes the section with every F and the critical value 0:
+// it has none.
+bool HasIntervalProfile(const CPlotData& plot);
+
 class CPlotScene {
  public:
   // Plot kinds, m_nKind.
