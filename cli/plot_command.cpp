@@ -5,11 +5,11 @@
 #include <iostream>
 #include <utility>
 
-#include "results/coravel_doc.h"
-#include "cli/option_reader.h"
 #include "app/output_checks.h"
+#include "cli/option_reader.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
+#include "results/coravel_doc.h"
 
 namespace {
 
@@ -264,16 +264,16 @@ std::vector<std::string> PlotLabelNotes(const PlotOptions& options) {
   std::vector<std::string> notes;
   const int missing = options.labels_named & ~graph.labels;
   if (missing != 0) {
-    const std::string has = graph.labels == 0
-                                ? "it has none of these texts"
-                                : "its labels are " + LabelList(graph.labels, "and");
+    const std::string has = graph.labels == 0 ? "it has none of these texts"
+                                              : "its labels are " + LabelList(graph.labels, "and");
     notes.push_back("Note: the graph " + std::string(graph.name) + " draws no " +
                     LabelList(missing, "or") + " labels; " + has + ".");
   }
   if (options.kind == CPlotScene::kQtlEffects && (options.labels_named & kLabelValues) &&
       !(options.labels & kLabelNames)) {
-    notes.push_back("Note: the graph effects shows the estimates beside the effect names: add "
-                    "names to --labels to see them.");
+    notes.push_back(
+        "Note: the graph effects shows the estimates beside the effect names: add "
+        "names to --labels to see them.");
   }
   return notes;
 }

@@ -24,6 +24,33 @@ std::vector<std::string> With(std::vector<std::string> extra) {
   return args;
 }
 
+// Options that draw `graph` of a stored example result with another example's map and data
+// (the same example's by default), the picture in folder.
+PlotOptions StoredResult(const app_test::ScratchFolder& folder, const std::string& graph,
+                         const std::string& result, const std::string& map_and_data = "") {
+  PlotOptions options = ParsePlotOptions(With({"--graph", graph}));
+  const std::string files = map_and_data.empty() ? result : map_and_data;
+  options.result_path = CORAVEL_EXAMPLES "/../tests/example_results/" + result + ".own.crv";
+  options.map_path = CORAVEL_EXAMPLES "/" + files + ".map";
+  options.data_path = CORAVEL_EXAMPLES "/" + files + ".txt";
+  options.out_path = folder.File("p.bmp");
+  return options;
+}
+
+// The message of the Error that reading and drawing the options' graph throws; empty when the
+// graph is drawn.
+std::string DrawingError(const PlotOptions& options) {
+  CCoravelDoc document;
+  ReadPlotFiles(options, document);
+  CPlotScene scene;
+  try {
+    DrawPlotScene(options, document, scene);
+  } catch (const Error& error) {
+    return error.what();
+  }
+  return "";
+}
+
 TEST(PlotCommand, OptionsAndDefaults) {
   const PlotOptions plain = ParsePlotOptions(With({"--graph", "epi3d"}));
   EXPECT_EQ(plain.result_path, "r.crv");
@@ -132,23 +159,11 @@ TEST(PlotCommand, LabelSetsOfTheGraphsAndTheirNotes) {
 // value of 0, and the interval-mapping profile says there is none, as a map does.
 TEST(PlotCommand, ASnpResultHasNoIntervalProfile) {
   app_test::ScratchFolder folder;
-  PlotOptions options = ParsePlotOptions(With({"--graph", "mi"}));
-  options.result_path = CORAVEL_EXAMPLES "/../tests/example_results/dh_snp_epi.own.crv";
-  options.map_path = CORAVEL_EXAMPLES "/dh_snp_epi.map";
-  options.data_path = CORAVEL_EXAMPLES "/dh_snp_epi.txt";
-  options.out_path = folder.File("p.bmp");
+  PlotOptions options = StoredResult(folder, "mi", "dh_snp_epi");
   for (const int chromosome : {0, 1}) {
     options.chromosome = chromosome;
-    CCoravelDoc document;
-    ReadPlotFiles(options, document);
-    CPlotScene scene;
-    try {
-      DrawPlotScene(options, document, scene);
-      ADD_FAILURE() << "drawn";
-    } catch (const Error& error) {
-      EXPECT_EQ(std::string(error.what()), "Trait 1 of the result file \"" + options.result_path +
-                                               "\" has no interval-mapping profile to draw.");
-    }
+    EXPECT_EQ(DrawingError(options), "Trait 1 of the result file \"" + options.result_path +
+                                         "\" has no interval-mapping profile to draw.");
   }
   EXPECT_FALSE(std::filesystem::exists(options.out_path));
 }
@@ -248,26 +263,14 @@ TEST(PlotCommand, TargetsThatWouldDestroyAnInputOrBlockAreRefused) {
 // have: the refusal names the result file and the map file, and nothing is drawn.
 TEST(PlotCommand, IntervalsBeyondTheMapNameTheResultAndTheMap) {
   app_test::ScratchFolder folder;
-  PlotOptions options = ParsePlotOptions(With({"--graph", "qtl"}));
-  options.result_path = CORAVEL_EXAMPLES "/../tests/example_results/bc1_epi.own.crv";
-  options.map_path = CORAVEL_EXAMPLES "/dh_snp_triplet.map";
-  options.data_path = CORAVEL_EXAMPLES "/dh_snp_triplet.txt";
-  options.out_path = folder.File("p.bmp");
-  CCoravelDoc document;
-  ReadPlotFiles(options, document);
-  CPlotScene scene;
-  try {
-    DrawPlotScene(options, document, scene);
-    ADD_FAILURE() << "drawn";
-  } catch (const Error& error) {
-    const std::string message = error.what();
-    EXPECT_NE(message.find(" of the result file is not on the map: the map has fewer markers.\n"
-                           "In the result file \"" +
-                           options.result_path + "\" with the map file \"" + options.map_path +
-                           "\"."),
-              std::string::npos)
-        << message;
-  }
+  const PlotOptions options = StoredResult(folder, "qtl", "bc1_epi", "dh_snp_triplet");
+  const std::string message = DrawingError(options);
+  EXPECT_NE(message.find(" of the result file is not on the map: the map has fewer markers.\n"
+                         "In the result file \"" +
+                         options.result_path + "\" with the map file \"" + options.map_path +
+                         "\"."),
+            std::string::npos)
+      << message;
   EXPECT_FALSE(std::filesystem::exists(options.out_path));
 }
 
