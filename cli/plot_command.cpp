@@ -2,13 +2,14 @@
 #include "cli/plot_command.h"
 
 #include <algorithm>
+#include <iostream>
 #include <utility>
 
-#include "results/coravel_doc.h"
-#include "cli/option_reader.h"
 #include "app/output_checks.h"
+#include "cli/option_reader.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
+#include "results/coravel_doc.h"
 
 namespace {
 
@@ -18,7 +19,18 @@ struct GraphName {
   int kind;
   const char* lacks;  // what a trait without the graph lacks
   bool full_links = false;
+  int labels = 0;  // the label sets it draws, LabelFlags
 };
+
+// The label sets of the graphs that have any. The effect plot shows an estimate only beside
+// its effect's name; the position texts of the effect plots give the support range with it.
+constexpr int kEffectLabels =
+    kLabelMarkers | kLabelNames | kLabelValues | kLabelPositions | kLabelRanges;
+constexpr int kEpiEffectLabels = kLabelNames | kLabelValues | kLabelPositions | kLabelRanges;
+constexpr int kRingLabels = kLabelMarkers | kLabelNames | kLabelPositions | kLabelRanges;
+constexpr int kLinkLabels = kLabelNames | kLabelPositions | kLabelRanges;
+constexpr int kFullLinkLabels = kRingLabels | kLabelArrows;
+constexpr int kAllLabels = kFullLinkLabels | kLabelValues;
 
 constexpr GraphName kGraphs[] = {
     {"mi", CPlotScene::kMI, "interval-mapping profile"},
@@ -28,13 +40,32 @@ constexpr GraphName kGraphs[] = {
     {"epi2d", CPlotScene::kEpi2D, "epistasis map"},
     {"epi3d", CPlotScene::kEpi3D, "epistasis map"},
     {"strip", CPlotScene::kMarkerStrip, "scanned intervals"},
-    {"effects", CPlotScene::kQtlEffects, "scanned intervals"},
-    {"epieffects", CPlotScene::kEpiEffects, "scanned intervals"},
+    {"effects", CPlotScene::kQtlEffects, "scanned intervals", false, kEffectLabels},
+    {"epieffects", CPlotScene::kEpiEffects, "scanned intervals", false, kEpiEffectLabels},
     {"geneticmap", CPlotScene::kGeneticMap, "scanned intervals"},
-    {"effects3d", CPlotScene::kEffectRing, "scanned intervals"},
-    {"links", CPlotScene::kQtlLinks, "significant QTL effects"},
-    {"linksfull", CPlotScene::kQtlLinks, "significant QTL effects", true},
+    {"effects3d", CPlotScene::kEffectRing, "scanned intervals", false, kRingLabels},
+    {"links", CPlotScene::kQtlLinks, "significant QTL effects", false, kLinkLabels},
+    {"linksfull", CPlotScene::kQtlLinks, "significant QTL effects", true, kFullLinkLabels},
 };
+
+// The label sets by their names in --labels, in the order of LabelFlags.
+constexpr std::pair<const char*, int> kLabelSets[] = {
+    {"markers", kLabelMarkers},     {"names", kLabelNames},   {"values", kLabelValues},
+    {"positions", kLabelPositions}, {"ranges", kLabelRanges}, {"arrows", kLabelArrows}};
+
+// The names of the sets in flags, joined by commas and a final "and" (or "or").
+std::string LabelList(int flags, const char* last_joint) {
+  std::vector<std::string> words;
+  for (const auto& [label, flag] : kLabelSets) {
+    if (flags & flag) words.push_back(label);
+  }
+  std::string text;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    if (k > 0) text += k + 1 == words.size() ? std::string(" ") + last_joint + " " : ", ";
+    text += words[k];
+  }
+  return text;
+}
 
 constexpr const char* kGraphList =
     "mi, mii2d, mii3d, qtl, epi2d, epi3d, strip, effects, epieffects, geneticmap, effects3d, "
@@ -108,19 +139,17 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
       }
     } else if (name == "--labels") {
       const std::string value = in.Value();
-      static const std::pair<const char*, int> kLabels[] = {
-          {"markers", kLabelMarkers},     {"names", kLabelNames},   {"values", kLabelValues},
-          {"positions", kLabelPositions}, {"ranges", kLabelRanges}, {"arrows", kLabelArrows},
-          {"all", 63},                    {"none", 0}};
-      options.labels = 0;
+      options.labels = options.labels_named = 0;
       std::size_t from = 0;
       while (from <= value.size()) {
         const std::size_t comma = std::min(value.find(',', from), value.size());
         const std::string word = value.substr(from, comma - from);
-        bool known = false;
-        for (const auto& [label, flag] : kLabels) {
+        bool known = word == "all" || word == "none";
+        if (word == "all") options.labels = kAllLabels;
+        for (const auto& [label, flag] : kLabelSets) {
           if (word == label) {
             options.labels |= flag;
+            options.labels_named |= flag;
             known = true;
           }
         }
@@ -196,11 +225,22 @@ std::string PlotUsageText() {
          "  --chromosome all|N      the profiles of all chromosomes or of chromosome N\n"
          "                          (default: all)\n"
          "  --size WxH              the picture size in pixels (default: 833x643)\n"
-         "  --labels LIST           texts of the effect plots and the QTL link view, joined\n"
-         "                          by commas: markers (every marker), names (effects and\n"
-         "                          links), values (estimates), positions (QTL positions),\n"
-         "                          ranges (support ranges), arrows (link arrows), all or\n"
-         "                          none (default: none)\n"
+         "  --labels LIST           texts that the graph settings leave off by default,\n"
+         "                          joined by commas, or all or none (default: none):\n"
+         "                          markers    every marker: effects, effects3d, linksfull\n"
+         "                          names      the names of effects and links: effects,\n"
+         "                                     epieffects, effects3d, links, linksfull\n"
+         "                          values     the estimates: epieffects, and effects\n"
+         "                                     beside the names\n"
+         "                          positions  the QTL positions: effects, epieffects,\n"
+         "                                     effects3d, links, linksfull\n"
+         "                          ranges     the support ranges: effects, epieffects\n"
+         "                                     (with the positions), effects3d, links,\n"
+         "                                     linksfull\n"
+         "                          arrows     arrow heads on the links: linksfull\n"
+         "                          The other graphs have no such texts. A set named that\n"
+         "                          the graph does not draw gets a note on the standard\n"
+         "                          error.\n"
          "  --format DIALECT        the dialect of the map and data files (default: own)\n"
          "  -h, --help              this text\n"
          "\n"
@@ -210,6 +250,32 @@ std::string PlotUsageText() {
          "Exit status: 0 when the picture is written; 2 when the command line cannot be used;\n"
          "1 when the files cannot be read, the trait has no such graph or the picture cannot\n"
          "be written.\n";
+}
+
+int GraphLabels(int kind, bool full_links) {
+  for (const GraphName& graph : kGraphs) {
+    if (graph.kind == kind && graph.full_links == full_links) return graph.labels;
+  }
+  return 0;
+}
+
+std::vector<std::string> PlotLabelNotes(const PlotOptions& options) {
+  const GraphName& graph = GraphOfKind(options.kind, options.full_links);
+  std::vector<std::string> notes;
+  const int missing = options.labels_named & ~graph.labels;
+  if (missing != 0) {
+    const std::string has = graph.labels == 0 ? "it has none of these texts"
+                                              : "its labels are " + LabelList(graph.labels, "and");
+    notes.push_back("Note: the graph " + std::string(graph.name) + " draws no " +
+                    LabelList(missing, "or") + " labels; " + has + ".");
+  }
+  if (options.kind == CPlotScene::kQtlEffects && (options.labels_named & kLabelValues) &&
+      !(options.labels & kLabelNames)) {
+    notes.push_back(
+        "Note: the graph effects shows the estimates beside the effect names: add "
+        "names to --labels to see them.");
+  }
+  return notes;
 }
 
 void ReadPlotFiles(const PlotOptions& options, CCoravelDoc& document) {
@@ -254,8 +320,9 @@ void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene
   }
   scene.m_bShowEffectName = scene.m_bShowEffectName2 = scene.m_bShowEpiName = on(kLabelNames);
   scene.m_bShowValue = scene.m_bShowValue2 = scene.m_bShowEnvValue = on(kLabelValues);
-  scene.m_bShowQtlPos = scene.m_bShowPR = scene.m_bShowPR2 = scene.m_bShowPos =
-      on(kLabelPositions);
+  scene.m_bShowQtlPos = scene.m_bShowPos = on(kLabelPositions);
+  // The position texts of the effect plots give the support range with the position.
+  scene.m_bShowPR = scene.m_bShowPR2 = on(kLabelPositions | kLabelRanges);
   scene.m_bShowQtlPosSI = scene.m_bShowRange = on(kLabelRanges);
   scene.m_bShowArrow = on(kLabelArrows);
   scene.SetMarkerPos();
@@ -310,6 +377,7 @@ void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene
 }
 
 void RunPlot(const PlotOptions& options) {
+  for (const std::string& note : PlotLabelNotes(options)) std::cerr << note << std::endl;
   CCoravelDoc document;
   ReadPlotFiles(options, document);
   CPlotScene scene;

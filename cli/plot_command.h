@@ -19,6 +19,9 @@ struct PlotOptions {
   // Texts of the effect plots and the QTL link view that the graph settings leave off by
   // default, as LabelFlags; set by --labels.
   int labels = 0;
+  // The sets that --labels names one by one (all names none of them): a set that the graph
+  // does not have gets a note.
+  int labels_named = 0;
   std::string out_path;
   int width = 833;
   int height = 643;
@@ -41,11 +44,18 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args);
 // The text of `coravel plot --help`.
 std::string PlotUsageText();
 
+// The label sets (LabelFlags) that the graph of the options draws.
+int GraphLabels(int kind, bool full_links);
+
+// The notes on the label sets that the options name and their graph does not draw as asked,
+// one line each; empty when every named set is drawn.
+std::vector<std::string> PlotLabelNotes(const PlotOptions& options);
+
 class CCoravelDoc;
 class CPlotScene;
 
-// Draws the graph and writes the picture. Throws Error naming the file, the trait or the
-// chromosome when the graph cannot be drawn or written.
+// Writes the label notes on the standard error, draws the graph and writes the picture. Throws
+// Error naming the file, the trait or the chromosome when the graph cannot be drawn or written.
 void RunPlot(const PlotOptions& options);
 
 // The two steps of RunPlot before the picture is written. ReadPlotFiles checks the picture's

@@ -59,6 +59,9 @@ CPlotScene::CPlotScene() {
   m_pScalarBar->SetHeight(0.37);
   m_pScalarBar->SetPosition(0.01, 0.6);
   m_pScalarBar->SetLabelFormat("%-#6.1f");
+  // The top value stands centred on the bar's end, half its height above it: the title keeps
+  // that much more room.
+  m_pScalarBar->SetVerticalTitleSeparation(m_nFontSize / 2 + 2);
   m_pScalarBar->SetLabelTextProperty(m_pTextProp);
   m_pScalarBar->SetTitleTextProperty(m_pTextProp);
 
@@ -126,6 +129,8 @@ void CPlotScene::ClearScene() {
   m_pPickCommand = nullptr;
   m_bObserverSet = 0;
   m_pQtlActors = vtkSmartPointer<vtkActorCollection>::New();
+  m_aMovedTexts.clear();
+  m_pLeaders = nullptr;
   m_aPairFirst.clear();
   m_aPairSecond.clear();
   m_aPairType.clear();

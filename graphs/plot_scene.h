@@ -55,6 +55,11 @@ struct PictureReserve {
 // the renderer's window draws it; false for an empty text.
 bool TextPixelBox(vtkTextMapper* mapper, vtkRenderer* renderer, int box[4]);
 
+// Whether a trait's plot record holds an interval profile to draw (kind 1). A scan that tests
+// markers one by one (SNP mapping) writes the section with every F and the critical value 0:
+// it has none.
+bool HasIntervalProfile(const CPlotData& plot);
+
 class CPlotScene {
  public:
   // Plot kinds, m_nKind.
@@ -143,10 +148,13 @@ class CPlotScene {
 
   // Moves and zooms the active camera, keeping its direction, until everything drawn in the
   // world (with the texts' size in pixels) fits a picture of m_nWinWidth x m_nWinHeight inside
-  // a margin and outside the reserved parts.
+  // a margin and outside the reserved parts; then spaces the texts so that none prints over
+  // another (SpaceTexts).
   void FitView(const PictureReserve& reserve = {});
-  // A world point as a pixel of that picture (from its lower left corner) and its depth.
+  // A world point as a pixel of that picture (from its lower left corner) and its depth, and
+  // back.
   ScenePoint WorldToPixel(const ScenePoint& p) const;
+  ScenePoint PixelToWorld(const ScenePoint& pixel) const;
 
   // Shows a message of a pick reaction through the view's message box.
   void ShowMessage(const std::string& text) const;
@@ -242,6 +250,21 @@ class CPlotScene {
   const TraitEffects* CurrentEffects() const;
   // Makes the spare line pipelines 0..count-1 that do not exist yet, hidden, in the renderer.
   void MakeLineSlots(int count);
+  // A text that the spacing of the texts has moved from its point (or hidden).
+  struct MovedText {
+    vtkSmartPointer<vtkActor2D> actor;
+    ScenePoint home;
+  };
+  std::vector<MovedText> m_aMovedTexts;
+  // The leaders from the points of the moved texts to the texts.
+  vtkSmartPointer<vtkActor> m_pLeaders;
+  // Puts the moved texts back at their points and takes their leaders away.
+  void ReturnTexts();
+  // Moves every text anchored to a world point that would print over an earlier one (in the
+  // order the renderer holds them) to the nearest free place in the frame {left, right,
+  // bottom, top} (pixels) within three text heights and a text's width of its point, with a
+  // leader from the point; hides it when there is none.
+  void SpaceTexts(const std::array<double, 4>& frame);
   // The closing steps of the builders of kinds 7 to 12: camera preset done by the caller,
   // display mode, kind and pick reaction.
   void FinishGraph(int kind, int mode);

@@ -38,11 +38,16 @@ ProfileScale ScaleOf(double max_f, double length) {
 
 }  // namespace
 
+bool HasIntervalProfile(const CPlotData& plot) {
+  if (plot.m_nStatus == CPlotData::kNoPlot || plot.m_nIntervalCount < 1) return false;
+  return plot.m_dIntervalCritical != 0.0 ||
+         std::any_of(plot.m_pIntervalF.begin(), plot.m_pIntervalF.end(),
+                     [](double f) { return f != 0.0; });
+}
+
 bool CPlotScene::DrawMI() {
   const CPlotData* plot = CurrentPlot();
-  if (plot == nullptr || plot->m_nStatus == CPlotData::kNoPlot || plot->m_nIntervalCount < 1) {
-    return false;
-  }
+  if (plot == nullptr || !HasIntervalProfile(*plot)) return false;
   if (m_nChrChoice != 0) return DrawMIChr(m_nChrChoice);
   const std::vector<double>& f = plot->m_pIntervalF;
   const std::vector<int>& v = plot->m_pIntervalIndex;
@@ -154,9 +159,7 @@ bool CPlotScene::DrawMI() {
 
 bool CPlotScene::DrawMIChr(int chromosome) {
   const CPlotData* plot = CurrentPlot();
-  if (plot == nullptr || plot->m_nStatus == CPlotData::kNoPlot || plot->m_nIntervalCount < 1) {
-    return false;
-  }
+  if (plot == nullptr || !HasIntervalProfile(*plot)) return false;
   const int n = plot->m_nIntervalCount;
   if (chromosome < 1 || chromosome > static_cast<int>(m_aChrFirstIntv.size()) ||
       chromosome > static_cast<int>(m_aChrIntvCount.size())) {

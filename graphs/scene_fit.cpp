@@ -71,6 +71,7 @@ ScenePoint CPlotScene::WorldToPixel(const ScenePoint& p) const {
 }
 
 void CPlotScene::FitView(const PictureReserve& reserve) {
+  ReturnTexts();
   const double width = std::max(1, m_nWinWidth);
   const double height = std::max(1, m_nWinHeight);
   vtkCamera* camera = m_pRenderer->GetActiveCamera();
@@ -178,4 +179,5 @@ void CPlotScene::FitView(const PictureReserve& reserve) {
     }
   }
   m_pRenderer->ResetCameraClippingRange();
+  SpaceTexts({goal_left, goal_right, goal_bottom, goal_top});
 }

@@ -24,6 +24,33 @@ std::vector<std::string> With(std::vector<std::string> extra) {
   return args;
 }
 
+// Options that draw `graph` of a stored example result with another example's map and data
+// (the same example's by default), the picture in folder.
+PlotOptions StoredResult(const app_test::ScratchFolder& folder, const std::string& graph,
+                         const std::string& result, const std::string& map_and_data = "") {
+  PlotOptions options = ParsePlotOptions(With({"--graph", graph}));
+  const std::string files = map_and_data.empty() ? result : map_and_data;
+  options.result_path = CORAVEL_EXAMPLES "/../tests/example_results/" + result + ".own.crv";
+  options.map_path = CORAVEL_EXAMPLES "/" + files + ".map";
+  options.data_path = CORAVEL_EXAMPLES "/" + files + ".txt";
+  options.out_path = folder.File("p.bmp");
+  return options;
+}
+
+// The message of the Error that reading and drawing the options' graph throws; empty when the
+// graph is drawn.
+std::string DrawingError(const PlotOptions& options) {
+  CCoravelDoc document;
+  ReadPlotFiles(options, document);
+  CPlotScene scene;
+  try {
+    DrawPlotScene(options, document, scene);
+  } catch (const Error& error) {
+    return error.what();
+  }
+  return "";
+}
+
 TEST(PlotCommand, OptionsAndDefaults) {
   const PlotOptions plain = ParsePlotOptions(With({"--graph", "epi3d"}));
   EXPECT_EQ(plain.result_path, "r.crv");
@@ -79,6 +106,66 @@ TEST(PlotCommand, OptionsAndDefaults) {
                  "arrows, all or none joined by commas, not \"names,colours\" (see coravel plot "
                  "--help).");
   }
+}
+
+// Which label sets each graph draws, as the help lists them, and the notes on the sets named
+// that the graph drawn does not draw as asked; "all" asks for whatever the graph has.
+TEST(PlotCommand, LabelSetsOfTheGraphsAndTheirNotes) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {{"--graph", "effects", "--labels", "all"}, {}},
+      {{"--graph", "mi", "--labels", "all"}, {}},
+      {{"--graph", "effects", "--labels", "names,values,positions,ranges"}, {}},
+      {{"--graph", "effects", "--labels", "values,ranges,arrows"},
+       {"Note: the graph effects draws no arrows labels; its labels are markers, names, values, "
+        "positions and ranges.",
+        "Note: the graph effects shows the estimates beside the effect names: add names to "
+        "--labels to see them."}},
+      {{"--graph", "effects", "--labels", "all,values"}, {}},
+      {{"--graph", "mii2d", "--labels", "names"},
+       {"Note: the graph mii2d draws no names labels; it has none of these texts."}},
+      {{"--graph", "epieffects", "--labels", "markers,arrows,values"},
+       {"Note: the graph epieffects draws no markers or arrows labels; its labels are names, "
+        "values, positions and ranges."}},
+      {{"--graph", "links", "--labels", "markers,names"},
+       {"Note: the graph links draws no markers labels; its labels are names, positions and "
+        "ranges."}},
+      {{"--graph", "linksfull", "--labels", "values,arrows"},
+       {"Note: the graph linksfull draws no values labels; its labels are markers, names, "
+        "positions, ranges and arrows."}},
+      {{"--graph", "effects3d", "--labels", "values,arrows"},
+       {"Note: the graph effects3d draws no values or arrows labels; its labels are markers, "
+        "names, positions and ranges."}},
+  };
+  for (const Case& c : cases) {
+    const PlotOptions options = ParsePlotOptions(With(c.args));
+    EXPECT_EQ(PlotLabelNotes(options), c.notes) << c.args[1] << " " << c.args[3];
+  }
+  // The help names the graphs of every set.
+  const std::string help = PlotUsageText();
+  for (const char* line : {"markers    every marker: effects, effects3d, linksfull",
+                           "arrows     arrow heads on the links: linksfull"}) {
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(GraphLabels(CPlotScene::kQtlLinks, true),
+            kLabelMarkers | kLabelNames | kLabelPositions | kLabelRanges | kLabelArrows);
+  EXPECT_EQ(GraphLabels(CPlotScene::kEpi3D, false), 0);
+}
+
+// A SNP scan tests markers, not intervals: its interval section holds zeros with a critical
+// value of 0, and the interval-mapping profile says there is none, as a map does.
+TEST(PlotCommand, ASnpResultHasNoIntervalProfile) {
+  app_test::ScratchFolder folder;
+  PlotOptions options = StoredResult(folder, "mi", "dh_snp_epi");
+  for (const int chromosome : {0, 1}) {
+    options.chromosome = chromosome;
+    EXPECT_EQ(DrawingError(options), "Trait 1 of the result file \"" + options.result_path +
+                                         "\" has no interval-mapping profile to draw.");
+  }
+  EXPECT_FALSE(std::filesystem::exists(options.out_path));
 }
 
 TEST(PlotCommand, ArgumentsItCannotUse) {
@@ -176,26 +263,14 @@ TEST(PlotCommand, TargetsThatWouldDestroyAnInputOrBlockAreRefused) {
 // have: the refusal names the result file and the map file, and nothing is drawn.
 TEST(PlotCommand, IntervalsBeyondTheMapNameTheResultAndTheMap) {
   app_test::ScratchFolder folder;
-  PlotOptions options = ParsePlotOptions(With({"--graph", "qtl"}));
-  options.result_path = CORAVEL_EXAMPLES "/../tests/example_results/bc1_epi.own.crv";
-  options.map_path = CORAVEL_EXAMPLES "/dh_snp_triplet.map";
-  options.data_path = CORAVEL_EXAMPLES "/dh_snp_triplet.txt";
-  options.out_path = folder.File("p.bmp");
-  CCoravelDoc document;
-  ReadPlotFiles(options, document);
-  CPlotScene scene;
-  try {
-    DrawPlotScene(options, document, scene);
-    ADD_FAILURE() << "drawn";
-  } catch (const Error& error) {
-    const std::string message = error.what();
-    EXPECT_NE(message.find(" of the result file is not on the map: the map has fewer markers.\n"
-                           "In the result file \"" +
-                           options.result_path + "\" with the map file \"" + options.map_path +
-                           "\"."),
-              std::string::npos)
-        << message;
-  }
+  const PlotOptions options = StoredResult(folder, "qtl", "bc1_epi", "dh_snp_triplet");
+  const std::string message = DrawingError(options);
+  EXPECT_NE(message.find(" of the result file is not on the map: the map has fewer markers.\n"
+                         "In the result file \"" +
+                         options.result_path + "\" with the map file \"" + options.map_path +
+                         "\"."),
+            std::string::npos)
+      << message;
   EXPECT_FALSE(std::filesystem::exists(options.out_path));
 }
 

@@ -211,18 +211,35 @@ TEST_F(SceneTest, IntervalProfileOfOneChromosomeLabelsEveryMarker) {
 
 TEST_F(SceneTest, ProfilesWithoutSectionsOrWithFlatValuesDrawSafely) {
   SetProfile(Intervals({{1, 10}}), std::vector<double>(10, 0.0), 0.0);
+  CPlotData& plot = Plot();
+  for (int g : plot.m_pIntervalIndex) {
+    plot.m_pQTLInterval.push_back(g);
+    plot.m_pQTLDistance.push_back(0.0);
+    plot.m_pQTLF.push_back(0.0);
+  }
+  plot.m_nQTLCount = static_cast<int>(plot.m_pQTLF.size());
   scene_.SetMarkerPos();
-  // Every F and the critical value 0: the F axis runs to 1 instead of dividing by 0.
-  ASSERT_TRUE(scene_.DrawMI());
+  // Every interval F and the critical value 0 is what a scan of markers (SNP mapping) writes:
+  // there is no interval profile, and nothing is drawn.
+  EXPECT_FALSE(HasIntervalProfile(plot));
+  vtkRenderer* empty = scene_.m_pRenderer;
+  EXPECT_FALSE(scene_.DrawMI());
+  EXPECT_EQ(scene_.m_pRenderer.GetPointer(), empty);
+  EXPECT_EQ(scene_.m_nKind, CPlotScene::kNone);
+  // A flat QTL profile at 0: the F axis runs to 1 instead of dividing by 0.
+  ASSERT_TRUE(scene_.DrawQTL());
   EXPECT_DOUBLE_EQ(scene_.m_dMaxF, 1.0);
   EXPECT_FALSE(LabelsWith(scene_.m_pRenderer, "1.0").empty());
+  // One interval F above 0 makes an interval profile.
+  plot.m_pIntervalF[3] = 0.5;
+  EXPECT_TRUE(HasIntervalProfile(plot));
   // Status 3: the graph and kind stay.
-  Plot().m_nStatus = CPlotData::kNoPlot;
+  plot.m_nStatus = CPlotData::kNoPlot;
   vtkRenderer* before = scene_.m_pRenderer;
   EXPECT_FALSE(scene_.DrawMI());
   EXPECT_FALSE(scene_.DrawQTL());
   EXPECT_EQ(scene_.m_pRenderer.GetPointer(), before);
-  EXPECT_EQ(scene_.m_nKind, CPlotScene::kMI);
+  EXPECT_EQ(scene_.m_nKind, CPlotScene::kQTL);
 }
 
 TEST_F(SceneTest, QtlProfileOfAllChromosomesAndOfOne) {

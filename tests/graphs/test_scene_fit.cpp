@@ -1,7 +1,8 @@
-// The graphs of a mapped example, drawn and rendered at three picture sizes, show their whole
-// content readably: every text and every drawn point inside the picture, no two texts over
-// each other, nothing drawn in the background colour, and the critical value's mark at its
-// height on the colour bar.
+// The graphs of a mapped example, drawn and rendered at three picture sizes with the default
+// texts and with every text that --labels can add, show their whole content readably: every
+// text and every drawn point inside the picture, no two texts over each other (the colour
+// bar's title and values included), nothing drawn in the background colour, and the critical
+// value's mark at its height on the colour bar.
 #include <gtest/gtest.h>
 #include <vtkActor.h>
 #include <vtkActor2D.h>
@@ -12,19 +13,24 @@
 #include <vtkLookupTable.h>
 #include <vtkMapper.h>
 #include <vtkMatrix4x4.h>
+#include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkPropCollection.h>
 #include <vtkProperty.h>
 #include <vtkRenderer.h>
 #include <vtkScalarBarActor.h>
+#include <vtkScalarBarActorInternal.h>
+#include <vtkTextActor.h>
 #include <vtkTextMapper.h>
 #include <vtkTextProperty.h>
 
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "cli/plot_command.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
 #include "results/coravel_doc.h"
@@ -91,6 +97,53 @@ bool Background(const double* colour) {
   return colour[0] > 0.99 && colour[1] > 0.99 && colour[2] > 0.99;
 }
 
+// Every text whole inside the picture, and no two texts over each other.
+void ExpectTextsWholeAndApart(const std::vector<TextBox>& texts, int width, int height,
+                              const std::string& where) {
+  for (std::size_t a = 0; a < texts.size(); ++a) {
+    const TextBox& t = texts[a];
+    EXPECT_TRUE(t.left >= 0 && t.right <= width && t.bottom >= 0 && t.top <= height)
+        << where << ": \"" << t.text << "\" at " << t.left << ".." << t.right << " x " << t.bottom
+        << ".." << t.top;
+    for (std::size_t b = a + 1; b < texts.size(); ++b) {
+      EXPECT_FALSE(Overlap(t, texts[b]))
+          << where << ": \"" << t.text << "\" covers \"" << texts[b].text << "\"";
+    }
+  }
+}
+
+// Every drawn point inside the picture.
+void ExpectPointsInside(vtkRenderer* renderer, int width, int height, const std::string& where) {
+  int outside = 0;
+  ForDrawnPoints(renderer, [&](double x, double y) {
+    if (x < -0.5 || x > width + 0.5 || y < -0.5 || y > height + 0.5) ++outside;
+  });
+  EXPECT_EQ(outside, 0) << where;
+}
+
+// The colour bar with its texts open to the test: the title's box and the boxes of its values
+// as the last drawing placed them.
+class ProbedBar : public vtkScalarBarActor {
+ public:
+  static ProbedBar* New();
+  vtkTypeMacro(ProbedBar, vtkScalarBarActor);
+
+  std::vector<TextBox> Texts(vtkViewport* viewport) const {
+    std::vector<TextBox> boxes;
+    // A text actor's box is measured from its anchor.
+    const auto add = [&](vtkTextActor* actor) {
+      double b[4];
+      actor->GetBoundingBox(viewport, b);
+      const double* at = actor->GetPositionCoordinate()->GetComputedDoubleDisplayValue(viewport);
+      boxes.push_back({actor->GetInput(), at[0] + b[0], at[0] + b[1], at[1] + b[2], at[1] + b[3]});
+    };
+    if (this->TitleActor != nullptr) add(this->TitleActor);
+    for (const vtkSmartPointer<vtkTextActor>& label : this->P->TextActors) add(label);
+    return boxes;
+  }
+};
+vtkStandardNewMacro(ProbedBar);
+
 struct Graph {
   const char* name;
   int kind;
@@ -105,31 +158,24 @@ constexpr std::size_t kExampleCount = sizeof kExamples / sizeof kExamples[0];
 
 class GraphPictures : public ::testing::Test {
  protected:
-  // The result files are the stored example results (tests/example_results), which the
-  // stored-result tests keep byte for byte what the program writes: drawing them costs no run.
-  static void SetUpTestSuite() {
-    const std::string stored = CORAVEL_EXAMPLES "/../tests/example_results/";
-    for (std::size_t e = 0; e < kExampleCount; ++e) {
-      results_[e] = stored + kExamples[e] + ".own.crv";
-    }
-  }
   void SetUp() override {
     if (!DisplayAvailable()) GTEST_SKIP() << "no X display (the suite runs them under xvfb-run)";
   }
-  // Loads the result of example e with its map and data, on its first trait.
-  static void Load(std::size_t e, CCoravelDoc& document) {
+  // Loads the result of example e (or of the named example) with its map and data, on its first
+  // trait. The result files are the stored example results (tests/example_results), which the
+  // stored-result tests keep byte for byte what the program writes: drawing them costs no run.
+  static void Load(std::size_t e, CCoravelDoc& document) { Load(kExamples[e], document); }
+  static void Load(const std::string& example, CCoravelDoc& document) {
     const std::string examples = CORAVEL_EXAMPLES "/";
-    document.SetResultPath(results_[e]);
-    document.m_strMapPath = examples + kExamples[e] + ".map";
-    document.m_strDataPath = examples + kExamples[e] + ".txt";
+    document.SetResultPath(examples + "../tests/example_results/" + example + ".own.crv");
+    document.m_strMapPath = examples + example + ".map";
+    document.m_strDataPath = examples + example + ".txt";
     document.LoadPopulation();
     document.LoadResult();
     document.m_nTrait = 0;
   }
-  static std::string results_[kExampleCount];
+  vtkSmartPointer<ProbedBar> bar_;
 };
-
-std::string GraphPictures::results_[kExampleCount];
 
 TEST_F(GraphPictures, WholeReadableAndCriticalMarkAtItsValue) {
   for (std::size_t e = 0; e < kExampleCount; ++e) {
@@ -161,6 +207,15 @@ TEST_F(GraphPictures, WholeReadableAndCriticalMarkAtItsValue) {
         const std::string where = std::string(kExamples[e]) + " " + graph.name + " at " +
                                   std::to_string(width) + "x" + std::to_string(height);
         CPlotScene scene;
+        bar_ = vtkSmartPointer<ProbedBar>::New();
+        bar_->ShallowCopy(scene.m_pScalarBar);
+        // The layout settings that a shallow copy leaves out.
+        bar_->SetVerticalTitleSeparation(scene.m_pScalarBar->GetVerticalTitleSeparation());
+        bar_->SetTextPad(scene.m_pScalarBar->GetTextPad());
+        bar_->SetBarRatio(scene.m_pScalarBar->GetBarRatio());
+        bar_->SetTextPosition(scene.m_pScalarBar->GetTextPosition());
+        bar_->SetUnconstrainedFontSize(scene.m_pScalarBar->GetUnconstrainedFontSize());
+        scene.m_pScalarBar = bar_;
         scene.m_pDoc = &document;
         scene.m_nWinWidth = width;
         scene.m_nWinHeight = height;
@@ -182,18 +237,16 @@ TEST_F(GraphPictures, WholeReadableAndCriticalMarkAtItsValue) {
         const std::vector<unsigned char> rgb = RenderSceneRgb(scene, width, height);
         vtkRenderer* renderer = scene.m_pRenderer;
 
-        // Every text whole inside the picture, and no two texts over each other.
         const std::vector<TextBox> texts = WorldTexts(renderer);
         EXPECT_FALSE(texts.empty()) << where;
-        for (std::size_t a = 0; a < texts.size(); ++a) {
-          const TextBox& t = texts[a];
-          EXPECT_TRUE(t.left >= 0 && t.right <= width && t.bottom >= 0 && t.top <= height)
-              << where << ": \"" << t.text << "\" at " << t.left << ".." << t.right << " x "
-              << t.bottom << ".." << t.top;
-          for (std::size_t b = a + 1; b < texts.size(); ++b) {
-            EXPECT_FALSE(Overlap(t, texts[b]))
-                << where << ": \"" << t.text << "\" covers \"" << texts[b].text << "\"";
-          }
+        ExpectTextsWholeAndApart(texts, width, height, where);
+        // The colour bar's title and values stand apart.
+        if (graph.kind == CPlotScene::kMII2D || graph.kind == CPlotScene::kMII3D ||
+            graph.kind == CPlotScene::kEpi2D || graph.kind == CPlotScene::kEpi3D) {
+          const std::vector<TextBox> bar = bar_->Texts(renderer);
+          ASSERT_GE(bar.size(), 3u) << where;
+          EXPECT_EQ(bar[0].text, "F Value") << where;
+          ExpectTextsWholeAndApart(bar, width, height, where + " colour bar");
         }
         // The blocks of the epistasis maps are named by the chromosomes their test points lie
         // on; no block is named after a marker number.
@@ -210,12 +263,7 @@ TEST_F(GraphPictures, WholeReadableAndCriticalMarkAtItsValue) {
         for (const TextBox& t : texts) {
           EXPECT_NE(t.text.rfind("MK", 0), 0u) << where << ": \"" << t.text << "\"";
         }
-        // Every drawn point inside the picture.
-        int outside = 0;
-        ForDrawnPoints(renderer, [&](double x, double y) {
-          if (x < -0.5 || x > width + 0.5 || y < -0.5 || y > height + 0.5) ++outside;
-        });
-        EXPECT_EQ(outside, 0) << where;
+        ExpectPointsInside(renderer, width, height, where);
 
         // Nothing drawn in the background colour: texts, plain solids and the colours of the
         // tables that colour the rest.
@@ -274,6 +322,59 @@ TEST_F(GraphPictures, WholeReadableAndCriticalMarkAtItsValue) {
             }
           }
           EXPECT_NEAR(found, expected, 2.0) << where << ": the mark of " << crit;
+        }
+      }
+    }
+  }
+}
+
+// With every text that --labels adds, the graphs that have such texts stay readable at the
+// three sizes: texts that would print over each other move apart (or, where there is no room,
+// marker and position texts are thinned), and every estimate is shown beside its effect.
+TEST_F(GraphPictures, EveryLabelReadable) {
+  const char* const examples[] = {"f2_epi", "f2_traitgroup_epi", "multiway8_epi", "bc1_triplet"};
+  const char* const graphs[] = {"effects", "epieffects", "effects3d", "links", "linksfull"};
+  const char* const sizes[] = {"833x643", "1200x900", "833x1200"};
+  for (const char* example : examples) {
+    CCoravelDoc document;
+    Load(example, document);
+    const TraitEffects& effects = document.m_pEffectReader->m_traits[0];
+    for (const char* graph : graphs) {
+      for (const char* size : sizes) {
+        const std::string where = std::string(example) + " " + graph + " at " + size;
+        const PlotOptions options =
+            ParsePlotOptions({"r.crv", "--map", "m.map", "--data", "d.txt", "--out", "p.bmp",
+                              "--graph", graph, "--size", size, "--labels", "all"});
+        CPlotScene scene;
+        DrawPlotScene(options, document, scene);
+        RenderSceneRgb(scene, options.width, options.height);
+        const std::vector<TextBox> texts = WorldTexts(scene.m_pRenderer);
+        ExpectTextsWholeAndApart(texts, options.width, options.height, where);
+        ExpectPointsInside(scene.m_pRenderer, options.width, options.height, where);
+        // The estimates of the effect plots: one text of name and value per significant effect.
+        std::multiset<std::string> shown, expected;
+        for (const TextBox& t : texts) shown.insert(t.text);
+        const auto expect_value = [&](const EffectEntry& effect) {
+          char label[128];
+          std::snprintf(label, sizeof label, "%s%.4f", effect.name.c_str(), effect.estimate);
+          expected.insert(label);
+        };
+        if (options.kind == CPlotScene::kQtlEffects) {
+          for (const QtlEffectRow& row : effects.qtl) {
+            for (const EffectEntry& effect : row.effects) {
+              if (effect.significant) expect_value(effect);
+            }
+          }
+        }
+        if (options.kind == CPlotScene::kEpiEffects) {
+          for (const EpiEffectRow& row : effects.epistasis) {
+            for (const EffectEntry& effect : row.effects) {
+              if (effect.significant) expect_value(effect);
+            }
+          }
+        }
+        for (const std::string& label : expected) {
+          EXPECT_GE(shown.count(label), expected.count(label)) << where << ": \"" << label << "\"";
         }
       }
     }
