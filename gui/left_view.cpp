@@ -428,7 +428,8 @@ void CLeftView::InsertTraitItems() {
     handle = Insert(m_hGraph, caption, image);
     m_graphItems.push_back(handle);
   };
-  add(m_hMI, "MI", 8);
+  // A scan of single markers (SNP mapping) leaves no interval profile: MI is not offered.
+  if (HasIntervalProfile(document_.m_arrPlotData[document_.m_nTrait])) add(m_hMI, "MI", 8);
   if (status != CPlotData::kProfilesOnly) {
     add(m_hMII2D, "MII 2D", 5);
     add(m_hMII3D, "MII 3D", 6);
@@ -449,7 +450,8 @@ void CLeftView::SelectPlotItem() {
   }
   const bool profiles_only = status == CPlotData::kProfilesOnly;
   const bool epistasis = status == CPlotData::kWithEpistasis;
-  QTreeWidgetItem* all_or_mi = m_hAllQtl != nullptr ? m_hAllQtl : m_hMI;
+  QTreeWidgetItem* const first_profile = m_hMI != nullptr ? m_hMI : m_hQTL;
+  QTreeWidgetItem* all_or_mi = m_hAllQtl != nullptr ? m_hAllQtl : first_profile;
   switch (document_.m_scene.m_nKind) {
     case CPlotScene::kMII2D:
       Select(profiles_only ? m_hQTL : m_hMII2D);
@@ -470,7 +472,7 @@ void CLeftView::SelectPlotItem() {
       Select(all_or_mi);
       break;
     default:
-      Select(m_hMI);
+      Select(first_profile);
       break;
   }
 }
@@ -483,7 +485,7 @@ void CLeftView::SelectFirstGraph() {
   } else if (CurrentStatus() == CPlotData::kNoPlot) {
     Select(m_hMapFile);
   } else {
-    Select(m_hMI);
+    Select(m_hMI != nullptr ? m_hMI : m_hQTL);
   }
 }
 

@@ -12,7 +12,10 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <algorithm>
+#include <filesystem>
 #include <future>
+#include <utility>
 
 #include "gui/graph_view.h"
 #include "gui/progress_dialog.h"
@@ -323,6 +326,30 @@ TEST_F(Shell, OpensAnExistingResult) {
   // The opened result is remembered for the "Recent Files" menu.
   ASSERT_FALSE(main->RecentFiles().empty());
   EXPECT_EQ(main->RecentFiles().front(), result_path);
+}
+
+// A SNP result scans markers one by one and writes no interval profile: the tree offers no MI
+// graph, and the profile first chosen is the QTL profile.
+TEST_F(Shell, ASnpResultOffersNoIntervalProfile) {
+  const std::string snp_map = folder.File("dh_snp_epi.map");
+  const std::string snp_data = folder.File("dh_snp_epi.txt");
+  const std::string snp_result = folder.File("dh_snp_epi.crv");
+  for (const auto& [from, to] :
+       {std::pair{std::string(CORAVEL_EXAMPLES "/dh_snp_epi.map"), snp_map},
+        std::pair{std::string(CORAVEL_EXAMPLES "/dh_snp_epi.txt"), snp_data},
+        std::pair{std::string(CORAVEL_EXAMPLES "/../tests/example_results/dh_snp_epi.noepi.crv"),
+                  snp_result}}) {
+    std::filesystem::copy_file(from, to);
+  }
+  app.OnFileOpen();
+  CChildFrame* frame = main->ActiveProject();
+  import_answers.push_back({snp_result, snp_map, snp_data});
+  Choose(frame, frame->m_tree->m_hProject);
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const ItemList tree = Captions(frame);
+  EXPECT_EQ(std::count(tree.begin(), tree.end(), "MI"), 0);
+  EXPECT_EQ(std::count(tree.begin(), tree.end(), "QTL"), 1);
+  EXPECT_EQ(frame->m_tree->m_hMI, nullptr);
 }
 
 }  // namespace
