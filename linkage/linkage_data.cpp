@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "formats/reader_tokens.h"
 #include "numerics/error.h"
 #include "numerics/text.h"
 #include "population/input_checks.h"
@@ -14,16 +15,6 @@
 const char* const generation_names[5] = {"P1", "P2", "F1", "F1P1", "F1P2"};
 
 namespace {
-
-const char kDelimiters[] = " ,\t;\n";
-
-std::vector<std::string> RestOfLine(std::istream& in) {
-  std::string rest;
-  std::getline(in, rest);
-  std::vector<std::string> tokens;
-  StrSplit(rest, tokens, kDelimiters);
-  return tokens;
-}
 
 std::string Number(long long value) { return std::to_string(value); }
 
@@ -149,7 +140,7 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
   std::vector<std::string> tokens;
   while (std::getline(in, line)) {
     tokens.clear();
-    const long long f = StrSplit(line, tokens, kDelimiters);
+    const long long f = StrSplit(line, tokens, kFieldDelimiters);
     if (f == 0) continue;
     StrUpper(tokens[0]);
     if (tokens[0] == "*MARKEREND*") {
@@ -160,6 +151,10 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
       if (f < m + 2) throw Error(Number(m + 2 - f) + " marker name(s) absent in data file!");
       if (f > m + 2) throw Error(std::string("Too many marker names specified in data file!"));
       marker_names_.assign(tokens.begin() + 2, tokens.end());
+      // The grouped data file names every marker in one line, which a mapping run refuses
+      // when a name comes twice: refused here with the run's message.
+      const std::string repeated = input_checks::RepeatedMarkerText(marker_names_, "data", path_);
+      if (!repeated.empty()) throw Error(repeated);
       // Sized only now: the name line has shown that the file really holds m markers.
       genotypes_.assign(m, {});
       e = 1;
@@ -201,6 +196,22 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
   std::ostringstream rest;
   rest << in.rdbuf();
   text_after_markers_ = rest.str();
+  check_trait_section_ends(text_after_markers_);
+}
+
+// A trait section that a mapping run would refuse as cut short, because its records run to the
+// end of the file without "*TraitEnd*", is refused before anything is grouped: the run walks
+// the records of the section with the same steps and gives the same message.
+void linkage_data::check_trait_section_ends(const std::string& text) {
+  std::istringstream in(text);
+  if (!FindKeyWord(in, "*TraitBegin*")) return;
+  std::vector<std::string> tokens;
+  while (NextRecord(in, tokens)) {
+    if (tokens.empty()) continue;
+    StrUpper(tokens[0]);
+    if (tokens[0] == "*TRAITEND*") return;
+  }
+  throw Error("Can not find the key word \"*TraitEnd*\" in data file!");
 }
 
 bool linkage_data::is_unsexed() const {
