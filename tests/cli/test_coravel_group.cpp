@@ -337,7 +337,8 @@ TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
        "The marker name \"C3M3\" is given twice in the data file \"@\" (line 13): every marker "
        "needs a name of its own!\n"},
       {"cut in the trait section", 90, "",
-       "Can not find the key word \"*TraitEnd*\" in data file!\nIn the marker data file \"@\".\n"},
+       "Can not find the key word \"*TraitEnd*\" in data file!\nIn line 90 of the marker data "
+       "file \"@\": \"I23\t9.8350\t;\".\n"},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;

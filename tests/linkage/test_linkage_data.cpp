@@ -115,8 +115,9 @@ TEST(LinkageData, WhatTheMappingRunRefusesIsRefusedWithItsMessage) {
             "The marker name \"m1\" is given twice in the data file " + path +
                 " (line 9): every marker needs a name of its own!");
   EXPECT_EQ(ReadError(scratch, kHeader + Body(markers) + "\n*TraitBegin*\nInd#\ty;\nIND1 1;\n"),
-            "Can not find the key word \"*TraitEnd*\" in data file!\nIn the marker data file " +
-                path + ".");
+            "Can not find the key word \"*TraitEnd*\" in data file!\nIn line 17 of the marker data "
+            "file " +
+                path + ": \"IND1 1;\".");
   // A whole trait section, or none, reads.
   EXPECT_EQ(ReadError(scratch, kHeader + Body(markers) +
                                    "\n*TraitBegin*\nInd#\ty;\nIND1 1;\n"
