@@ -279,44 +279,44 @@ def planted_result_cut(text, rng):
     return text[:rng.randrange(end + 1)], True
 
 
-def planted_result_non_finite(text, rng):
-    """An estimate, standard error or P value of an effect table that no run writes: not finite
-    or beyond 1e+100 in magnitude."""
+def change_effect_cell(text, rng, cells_of, new_cell):
+    """One cell of a row of an effect table changed, a planted fault: cells_of(words) gives the
+    candidate cells of the row's words, new_cell(rng, word) the text that replaces one."""
     lines = lines_of(text)
     rows = effect_rows(lines)
     if not rows:
         return flip_byte(text, rng)
     at = rng.choice(rows)
     words = lines[at].split(b" ")
-    # The last three numbers of a row are the estimate, standard error and P value of its last
-    # effect.
-    cells = [k for k, w in enumerate(words) if NUMBER.fullmatch(w)][-3:]
+    cells = cells_of(words)
     if not cells:
         return flip_byte(text, rng)
-    words[rng.choice(cells)] = rng.choice([b"nan", b"inf", b"-inf", b"1e300", b"-1e101",
-                                           b"1e309"])
+    k = rng.choice(cells)
+    words[k] = new_cell(rng, words[k])
     lines[at] = b" ".join(words)
     return b"\n".join(lines), True
+
+
+def planted_result_non_finite(text, rng):
+    """An estimate, standard error or P value of an effect table that no run writes: not finite
+    or beyond 1e+100 in magnitude. The last three numbers of a row are the estimate, standard
+    error and P value of its last effect."""
+    return change_effect_cell(
+        text, rng, lambda words: [k for k, w in enumerate(words) if NUMBER.fullmatch(w)][-3:],
+        lambda rng, word: rng.choice([b"nan", b"inf", b"-inf", b"1e300", b"-1e101", b"1e309"]))
 
 
 def planted_result_foreign_names(text, rng):
     """An effect row that names its interval by markers of another map: the result no longer
     fits the map `plot` is given."""
-    lines = lines_of(text)
-    rows = effect_rows(lines)
-    if not rows:
-        return flip_byte(text, rng)
-    at = rng.choice(rows)
-    words = lines[at].split(b" ")
-    named = [k for k, w in enumerate(words) if b"-" in w and not NUMBER.match(w)]
-    if not named:
-        return flip_byte(text, rng)
-    k = rng.choice(named)
-    left, _, right = words[k].partition(b"-")
-    words[k] = rng.choice([b"X" + left + b"-" + right, left + b"-X" + right,
-                           right + b"-" + left])
-    lines[at] = b" ".join(words)
-    return b"\n".join(lines), True
+    def foreign(rng, word):
+        left, _, right = word.partition(b"-")
+        return rng.choice([b"X" + left + b"-" + right, left + b"-X" + right, right + b"-" + left])
+
+    return change_effect_cell(
+        text, rng,
+        lambda words: [k for k, w in enumerate(words) if b"-" in w and not NUMBER.match(w)],
+        foreign)
 
 
 def planted_foreign_map(text, rng):
@@ -339,8 +339,10 @@ def plot_command(map_path, data_path):
 
 def result_readers(result_file, result_map, result_data):
     """The readers of a result file: `report`, `plot` with the map and data of the result's
-    run, and `plot` with those of another run (the example f2: five chromosomes of eleven
-    markers), for which the planted inputs are the result with generic mutations."""
+    run, and `plot` with those of another run (the example dh_triplet: four chromosomes of nine
+    markers C1M1 ...), for which the planted inputs are the result with generic mutations. (The
+    maps of the examples bc1, bc1_epi and f2 are alike in their names and marker counts: a
+    result of one fits the others.)"""
     return [
         Reader("result_report", result_file, ".crv",
                lambda mutated, scratch, index: ["report", mutated, "--out",
@@ -350,7 +352,8 @@ def result_readers(result_file, result_map, result_data):
                [planted_plot_number] + RESULT_PLANTED + [planted_result_foreign_names],
                kind="plot"),
         Reader("result_plot_foreign_map", result_file, ".crv",
-               plot_command(example("f2.map"), example("f2.txt")), [planted_foreign_map],
+               plot_command(example("dh_triplet.map"), example("dh_triplet.txt")),
+               [planted_foreign_map],
                kind="plot"),
     ]
 
