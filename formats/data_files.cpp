@@ -96,6 +96,7 @@ void ReadMapThenData(data& population, const std::string& map_path, const std::s
     throw Error(message + "\nThe map file is \"" + map_path + "\".");
   }
   population.CheckDataRead(data_path);
+  population.ReadOtherHomozygoteAsMissing(data_path);
 }
 
 // The genotype frequencies and the check of the genotypes against them: a genotype that cannot
@@ -115,6 +116,7 @@ void AddCoeffNamingFile(data& population, const std::string& data_path) {
 void data::ReadFiles(const std::string& map_path, const std::string& data_path,
                      AnalysisSettings& settings) {
   LoadGuard guard(*this, &settings);
+  _load_warnings.clear();
   ReadMapThenData(*this, map_path, data_path, _format, settings,
                   [&] { ReadDataOf(data_path, settings); });
   if (_parent_num == 2) AddCoeffNamingFile(*this, data_path);
@@ -124,6 +126,7 @@ void data::ReadFiles(const std::string& map_path, const std::string& data_path,
 void data::ReadFiles(const std::string& map_path, const InputFile& data_file,
                      AnalysisSettings& settings) {
   LoadGuard guard(*this, &settings);
+  _load_warnings.clear();
   ReadMapThenData(*this, map_path, data_file.Path(), _format, settings,
                   [&] { ReadDataOf(data_file, settings); });
   if (_parent_num == 2) AddCoeffNamingFile(*this, data_file.Path());
