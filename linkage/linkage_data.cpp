@@ -138,6 +138,7 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
   bool ended = false;
   std::string line;
   std::vector<std::string> tokens;
+  std::vector<std::size_t> record_lines;  // the line of each individual's record
   while (std::getline(in, line)) {
     tokens.clear();
     const long long f = StrSplit(line, tokens, kFieldDelimiters);
@@ -162,6 +163,7 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
     }
     const std::string& name = tokens[0];
     individual_names_.push_back(name);
+    record_lines.push_back(place.CurrentLine());
     const char sex = f > 1 ? tokens[1][0] : '\0';
     if (sex != '0' && sex != '1' && sex != '2') {
       throw Error("Invalid sex of " + Number(e) + "th ind. in data file!");
@@ -192,6 +194,10 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
     throw Error("Marker genotype data of " + Number(n + 1 - e) +
                 " individual(s) absent in data file!");
   }
+  // The grouped data file carries the marker records under their names, and a mapping run
+  // refuses a name given to two of them (the trait records of the name could belong to
+  // either): refused here with the run's message.
+  RefuseRepeatedIndividual(individual_names_, record_lines, place);
   // What follows the marker section (a trait section) is kept for the grouped data file.
   std::ostringstream rest;
   rest << in.rdbuf();

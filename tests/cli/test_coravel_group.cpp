@@ -316,7 +316,8 @@ TEST(CoravelGroupTest, NoMarkerLeftByTheFilterIsRefused) {
 }
 
 // Marker data that a mapping run would refuse once grouped are refused before anything is
-// written, with the run's message: a marker name given twice, and a trait section cut short.
+// written, with the run's message: a marker name or an individual name given twice, and a trait
+// section cut short.
 // The damaged copies are made from a backcross of 50 individuals and 17 markers
 // (tests/data/linkage/bc1_markers.txt), which groups.
 TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
@@ -331,11 +332,18 @@ TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
   };
   std::string named_twice = whole[13 - 1];
   named_twice.replace(named_twice.find("C3M4"), 4, "C3M3");
+  ASSERT_EQ(whole[15 - 1].rfind("I02\t", 0), 0u);
+  const std::string individual_twice = "I01" + whole[15 - 1].substr(3);
   const Case cases[] = {
       {"intact", 0, "", ""},
       {"marker named twice", 13, named_twice,
        "The marker name \"C3M3\" is given twice in the data file \"@\" (line 13): every marker "
        "needs a name of its own!\n"},
+      {"individual named twice", 15, individual_twice,
+       "The individual name \"I01\" is given twice in the marker section of the data file, in "
+       "lines 14 and 15: the trait records of the name could belong to either genotype record, "
+       "so every genotyped individual needs a name of its own!\nIn line 15 of the marker data "
+       "file \"@\", at \"I01\".\n"},
       {"cut in the trait section", 90, "",
        "Can not find the key word \"*TraitEnd*\" in data file!\nIn line 90 of the marker data "
        "file \"@\": \"I23\t9.8350\t;\".\n"},
