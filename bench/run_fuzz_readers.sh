@@ -48,16 +48,18 @@
 #
 # Figures with the mutations of known meaning (16 Dec 2026, release build of the driver, seed
 # 5251949, 10,000 inputs per reader, 2 processes; "warned" read with a warning, "meaning"
-# planted mutations read without a refusal or a warning):
-#   reader           refused  warned accepted meaning planted planted read
-#   own_map             7647       0     2353       0    2515            0
-#   own_data            8804       2     1194       0    2449            0
-#   multiway_data       8761       0     1239       0    2517            0
-#   traitgroup_data     8555       0     1445       0    2471            0
-#   qtlcart_map         7017     652     2331       0    2592            0
-#   qtlcart_cross       8369     615     1016       0    2523            0
-#   mapmaker_map        8239       0     1761       0    2494            0
-#   mapmaker_raw        8665       0     1335       0    2526            0
+# planted mutations read without a refusal or a warning, "missed" planted mutations with
+# another verdict than their own; the backcross genotypes of the other parent are read as
+# missing with a warning):
+#   reader           refused  warned accepted meaning planted missed
+#   own_map             7647       0     2353       0    2515      0
+#   own_data            8353     390     1257       0    2495      0
+#   multiway_data       8761       0     1239       0    2517      0
+#   traitgroup_data     8555       0     1445       0    2471      0
+#   qtlcart_map         7017     652     2331       0    2592      0
+#   qtlcart_cross       7946    1066      988       0    2493      0
+#   mapmaker_map        7854       0     2146       0    2494      0
+#   mapmaker_raw        8057     662     1281       0    2535      0
 # 0 unnamed refusals, crashes and timeouts; a second seed (20261216, 5,000 inputs per reader of
 # the six readers with new mutations, 3 processes) gave the same zeros.
 set -euo pipefail
