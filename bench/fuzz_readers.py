@@ -267,6 +267,118 @@ def planted_code_clash(text, rng):
     return flip_byte(text, rng)
 
 
+# --- Damage of a result file that the readers of `report` and `plot` must refuse: a file cut
+# --- before its end, an effect cell beyond the bound of the plot sections, and, for `plot`, a
+# --- result that does not fit the map it is given (effect rows that name markers of another
+# --- map, or the map and data of another run).
+
+EFFECT_KEYS = (b"_QTL_effect", b"_epistasis_effect", b"_triplet_interaction_effect")
+
+
+def effect_rows(lines):
+    """The indices of the rows of the effect tables (header lines aside)."""
+    rows, inside = [], False
+    for i, line in enumerate(lines):
+        words = line.split()
+        if words and words[0] in EFFECT_KEYS:
+            inside = True
+            continue
+        if not words or words[0].startswith(b"_"):
+            inside = False
+            continue
+        if inside and line.rstrip().endswith(b";") and not words[0].startswith(b"QTL"):
+            rows.append(i)
+    return rows
+
+
+def planted_result_cut(text, rng):
+    """The result cut anywhere before its last configuration line: it lost that line and its
+    closing "Time used:" line."""
+    end = text.rfind(b"\nFiltration Window")
+    if end < 0:
+        return flip_byte(text, rng)
+    return text[:rng.randrange(end + 1)], True
+
+
+def change_effect_cell(text, rng, cells_of, new_cell):
+    """One cell of a row of an effect table changed, a planted fault: cells_of(words) gives the
+    candidate cells of the row's words, new_cell(rng, word) the text that replaces one."""
+    lines = lines_of(text)
+    rows = effect_rows(lines)
+    if not rows:
+        return flip_byte(text, rng)
+    at = rng.choice(rows)
+    words = lines[at].split(b" ")
+    cells = cells_of(words)
+    if not cells:
+        return flip_byte(text, rng)
+    k = rng.choice(cells)
+    words[k] = new_cell(rng, words[k])
+    lines[at] = b" ".join(words)
+    return b"\n".join(lines), True
+
+
+def planted_result_non_finite(text, rng):
+    """An estimate, standard error or P value of an effect table that no run writes: not finite
+    or beyond 1e+100 in magnitude. The last three numbers of a row are the estimate, standard
+    error and P value of its last effect."""
+    return change_effect_cell(
+        text, rng, lambda words: [k for k, w in enumerate(words) if NUMBER.fullmatch(w)][-3:],
+        lambda rng, word: rng.choice([b"nan", b"inf", b"-inf", b"1e300", b"-1e101", b"1e309"]))
+
+
+def planted_result_foreign_names(text, rng):
+    """An effect row that names its interval by markers of another map: the result no longer
+    fits the map `plot` is given."""
+    def foreign(rng, word):
+        left, _, right = word.partition(b"-")
+        return rng.choice([b"X" + left + b"-" + right, left + b"-X" + right, right + b"-" + left])
+
+    return change_effect_cell(
+        text, rng,
+        lambda words: [k for k, w in enumerate(words) if b"-" in w and not NUMBER.match(w)],
+        foreign)
+
+
+def planted_foreign_map(text, rng):
+    """The result, with up to two generic mutations, read with the map and data of another run
+    (reader result_plot_foreign_map): it fits that map no more than the intact result."""
+    for _ in range(rng.choice([0, 1, 2])):
+        text, _ = rng.choice(GENERIC)(text, rng)
+    return text, True
+
+
+RESULT_PLANTED = [planted_result_cut, planted_result_non_finite]
+
+
+def plot_command(map_path, data_path):
+    """`plot` of the mutated result with the map and data files, one graph after another."""
+    return lambda mutated, scratch, index: [
+        "plot", mutated, "--map", map_path, "--data", data_path, "--graph",
+        PLOT_GRAPHS[index % len(PLOT_GRAPHS)], "--out", os.path.join(scratch, "p.bmp")]
+
+
+def result_readers(result_file, result_map, result_data):
+    """The readers of a result file: `report`, `plot` with the map and data of the result's
+    run, and `plot` with those of another run (the example dh_triplet: four chromosomes of nine
+    markers C1M1 ...), for which the planted inputs are the result with generic mutations. (The
+    maps of the examples bc1, bc1_epi and f2 are alike in their names and marker counts: a
+    result of one fits the others.)"""
+    return [
+        Reader("result_report", result_file, ".crv",
+               lambda mutated, scratch, index: ["report", mutated, "--out",
+                                                os.path.join(scratch, "r.pre")],
+               [planted_plot_number] + RESULT_PLANTED, kind="report"),
+        Reader("result_plot", result_file, ".crv", plot_command(result_map, result_data),
+               [planted_plot_number] + RESULT_PLANTED + [planted_result_foreign_names],
+               kind="plot"),
+        Reader("result_plot_foreign_map", result_file, ".crv",
+               plot_command(example("dh_triplet.map"), example("dh_triplet.txt")),
+               [planted_foreign_map],
+               kind="plot"),
+    ]
+
+
 def marker_rows(lines, begin, end):
     """The indices of the lines between the begin and end keywords (case aside)."""
     inside, rows = False, []
@@ -544,16 +656,7 @@ def readers(result_file, result_map, result_data):
                 lambda text, rng: planted_keyword_twice(text, rng, LINKAGE_KEYWORDS),
                 lambda text, rng: planted_count_junk(text, rng, ["_Genotypes", "_TotalMarker"])],
                kind="group"),
-        Reader("result_report", result_file, ".crv",
-               lambda mutated, scratch, index: ["report", mutated, "--out",
-                                         os.path.join(scratch, "r.pre")],
-               [planted_plot_number], kind="report"),
-        Reader("result_plot", result_file, ".crv",
-               lambda mutated, scratch, index: [
-                   "plot", mutated, "--map", result_map, "--data", result_data, "--graph",
-                   PLOT_GRAPHS[index % len(PLOT_GRAPHS)], "--out", os.path.join(scratch, "p.bmp")],
-               [planted_plot_number], kind="plot"),
-    ]
+    ] + result_readers(result_file, result_map, result_data)
 
 
 # The options of the sanitizer test runs (scripts/test.sh), with exit codes that tell a

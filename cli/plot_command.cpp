@@ -292,6 +292,7 @@ void ReadPlotFiles(const PlotOptions& options, CCoravelDoc& document) {
   CheckPicturePath(options.out_path);
   document.LoadPopulation();
   document.LoadResult();
+  document.CheckResultOnMap();
   const int traits = static_cast<int>(document.m_arrPlotData.size());
   if (options.trait > traits) {
     throw Error("The result file \"" + options.result_path + "\" holds " + std::to_string(traits) +

@@ -284,6 +284,7 @@ bool CLeftView::SetUpOpened() {
     }
     try {
       document_.LoadResult();
+      document_.CheckResultOnMap();
     } catch (const Error& error) {
       ShowMessage(EffectErrorText(error.what()));
       frame_.PostClose();

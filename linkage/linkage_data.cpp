@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "formats/reader_tokens.h"
 #include "numerics/error.h"
 #include "numerics/text.h"
 #include "population/input_checks.h"
@@ -14,16 +15,6 @@
 const char* const generation_names[5] = {"P1", "P2", "F1", "F1P1", "F1P2"};
 
 namespace {
-
-const char kDelimiters[] = " ,\t;\n";
-
-std::vector<std::string> RestOfLine(std::istream& in) {
-  std::string rest;
-  std::getline(in, rest);
-  std::vector<std::string> tokens;
-  StrSplit(rest, tokens, kDelimiters);
-  return tokens;
-}
 
 std::string Number(long long value) { return std::to_string(value); }
 
@@ -147,9 +138,10 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
   bool ended = false;
   std::string line;
   std::vector<std::string> tokens;
+  std::vector<std::size_t> record_lines;  // the line of each individual's record
   while (std::getline(in, line)) {
     tokens.clear();
-    const long long f = StrSplit(line, tokens, kDelimiters);
+    const long long f = StrSplit(line, tokens, kFieldDelimiters);
     if (f == 0) continue;
     StrUpper(tokens[0]);
     if (tokens[0] == "*MARKEREND*") {
@@ -160,6 +152,10 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
       if (f < m + 2) throw Error(Number(m + 2 - f) + " marker name(s) absent in data file!");
       if (f > m + 2) throw Error(std::string("Too many marker names specified in data file!"));
       marker_names_.assign(tokens.begin() + 2, tokens.end());
+      // The grouped data file names every marker in one line, which a mapping run refuses
+      // when a name comes twice: refused here with the run's message.
+      const std::string repeated = input_checks::RepeatedMarkerText(marker_names_, "data", path_);
+      if (!repeated.empty()) throw Error(repeated);
       // Sized only now: the name line has shown that the file really holds m markers.
       genotypes_.assign(m, {});
       e = 1;
@@ -167,6 +163,7 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
     }
     const std::string& name = tokens[0];
     individual_names_.push_back(name);
+    record_lines.push_back(place.CurrentLine());
     const char sex = f > 1 ? tokens[1][0] : '\0';
     if (sex != '0' && sex != '1' && sex != '2') {
       throw Error("Invalid sex of " + Number(e) + "th ind. in data file!");
@@ -197,10 +194,30 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
     throw Error("Marker genotype data of " + Number(n + 1 - e) +
                 " individual(s) absent in data file!");
   }
+  // The grouped data file carries the marker records under their names, and a mapping run
+  // refuses a name given to two of them (the trait records of the name could belong to
+  // either): refused here with the run's message.
+  RefuseRepeatedIndividual(individual_names_, record_lines, place);
   // What follows the marker section (a trait section) is kept for the grouped data file.
   std::ostringstream rest;
   rest << in.rdbuf();
   text_after_markers_ = rest.str();
+  check_trait_section_ends(text_after_markers_);
+}
+
+// A trait section that a mapping run would refuse as cut short, because its records run to the
+// end of the file without "*TraitEnd*", is refused before anything is grouped: the run walks
+// the records of the section with the same steps and gives the same message.
+void linkage_data::check_trait_section_ends(const std::string& text) {
+  std::istringstream in(text);
+  if (!FindKeyWord(in, "*TraitBegin*")) return;
+  std::vector<std::string> tokens;
+  while (NextRecord(in, tokens)) {
+    if (tokens.empty()) continue;
+    StrUpper(tokens[0]);
+    if (tokens[0] == "*TRAITEND*") return;
+  }
+  throw Error("Can not find the key word \"*TraitEnd*\" in data file!");
 }
 
 bool linkage_data::is_unsexed() const {

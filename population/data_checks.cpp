@@ -50,13 +50,8 @@ void data::CheckMapRead(const std::string& map_path) const {
     for (const std::vector<std::string>& chromosome : _mk_names) {
       markers.insert(markers.end(), chromosome.begin(), chromosome.end());
     }
-    const std::string repeated_marker = input_checks::RepeatedName(markers, false);
-    if (!repeated_marker.empty()) {
-      throw Error("The marker name \"" + Excerpt(repeated_marker) +
-                  "\" is given twice in the map file \"" + map_path + "\"" +
-                  LineNote(input_checks::LineOfOccurrence(map_path, repeated_marker, 2)) +
-                  ": every marker needs a name of its own!");
-    }
+    const std::string repeated_marker = input_checks::RepeatedMarkerText(markers, "map", map_path);
+    if (!repeated_marker.empty()) throw Error(repeated_marker);
   }
   for (int c = 0; c < _chr_num && c < static_cast<int>(_mk_dst.size()); ++c) {
     for (int j = 0; j < _mk_num[c] && j < static_cast<int>(_mk_dst[c].size()); ++j) {
@@ -82,14 +77,10 @@ void data::CheckDataRead(const std::string& data_path) const {
   // The marker names of the own format stand in the data file, those of the other dialects in
   // the map file, which the map check has looked at.
   const std::string repeated_marker =
-      _format == FileDialect::own ? input_checks::RepeatedName(markers, false) : std::string();
+      _format == FileDialect::own ? input_checks::RepeatedMarkerText(markers, "data", data_path)
+                                  : std::string();
   if (!repeated_marker.empty()) {
-    throw Error("The marker name \"" + Excerpt(repeated_marker) +
-                "\" is given twice in the "
-                "data file \"" +
-                data_path + "\"" +
-                LineNote(input_checks::LineOfOccurrence(data_path, repeated_marker, 2)) +
-                ": every marker needs a name of its own!");
+    throw Error(repeated_marker);
   }
   CheckHomozygousLines(data_path);
   // An individual has one trait record per environment and, with replications, per

@@ -146,6 +146,16 @@ std::size_t LineOfOccurrence(const std::string& path, const std::string& name, i
   return 0;
 }
 
+std::string RepeatedMarkerText(const std::vector<std::string>& names, const std::string& kind,
+                               const std::string& path) {
+  const std::string repeated = RepeatedName(names, false);
+  if (repeated.empty()) return "";
+  const std::size_t line = LineOfOccurrence(path, repeated, 2);
+  return "The marker name \"" + Excerpt(repeated) + "\" is given twice in the " + kind +
+         " file \"" + path + "\"" + (line == 0 ? "" : " (line " + std::to_string(line) + ")") +
+         ": every marker needs a name of its own!";
+}
+
 std::string DialectHint(const std::string& path, FileDialect dialect, const std::string& kind) {
   const int format = static_cast<int>(dialect);
   InputFile file;

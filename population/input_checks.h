@@ -42,6 +42,12 @@ std::size_t LineOfOffset(const std::string& text, std::size_t offset);
 // when there is none.
 std::size_t LineOfOccurrence(const std::string& path, const std::string& name, int nth);
 
+// The message refusing the first marker name given twice among names (case kept) in the file
+// at path, of the kind "map" or "data", with the line of its second occurrence; "" when every
+// marker has a name of its own.
+std::string RepeatedMarkerText(const std::vector<std::string>& names, const std::string& kind,
+                               const std::string& path);
+
 // When the file at path holds a keyword of a dialect or a kind of file other than the one
 // expected (kind "map" or "data"), a line
 // that names the file and suggests what it is; else "".

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "results/report_file.h"
+#include "results/result_frame.h"
+#include "results/result_on_map.h"
 #include "numerics/error.h"
 #include "platform/file_access.h"
 #include "formats/data_creator.h"
@@ -51,6 +53,7 @@ void CCoravelDoc::LoadPopulation() {
 ParsedResult ReadResult(const ResultLines& lines) {
   ParsedResult result;
   result.plots = ReadPlotRecords(lines);
+  CheckResultFrame(lines);
   result.effect_level = EffectLevelOfResult(lines);
   result.effects = std::make_unique<CEffectReader>();
   result.effects->Read(lines, result.effect_level);
@@ -77,6 +80,11 @@ void CCoravelDoc::LoadResult() {
   m_dEffectLevel = result.effect_level;
   m_strReportText = std::move(result.report_text);
   m_nTrait = 0;
+}
+
+void CCoravelDoc::CheckResultOnMap() const {
+  if (m_pData == nullptr || m_pEffectReader == nullptr) return;
+  ::CheckResultOnMap(*m_pEffectReader, m_arrPlotData, *m_pData, m_strResultPath, m_strMapPath);
 }
 
 std::vector<std::string> CCoravelDoc::TraitEntries() const {

@@ -31,6 +31,11 @@ class CCoravelDoc {
   // damaged; the document then keeps its previous result. The report file is not written here.
   void LoadResult();
 
+  // Throws an Error when the loaded result was not drawn on the map of the loaded population
+  // (CheckResultOnMap): the graphs would lay it on the wrong markers. Nothing is checked
+  // before both are loaded.
+  void CheckResultOnMap() const;
+
   // The entries of the "Trait:" selector: "trait1", "trait2", ... for every trait, or none when
   // the plot records and the effect tables do not count the same traits.
   std::vector<std::string> TraitEntries() const;

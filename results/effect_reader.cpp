@@ -34,6 +34,27 @@ const EffectTable* TableOpenedBy(std::string_view line) {
 
 bool IsTraitLine(std::string_view line) { return StartsWith(line, "_trait"); }
 
+// The key of the effect table whose header the line is, when it is one: its first label names
+// the first locus ("QTL", or "QTL_i" of a pair or a triplet) and an effect's "SE" follows.
+// Empty for any other line.
+std::string_view KeyOfHeader(std::string_view line) {
+  const std::vector<std::string_view> labels = RowCells(line);
+  if (labels.empty() || std::find(labels.begin(), labels.end(), "SE") == labels.end()) return {};
+  if (labels[0] == "QTL") return kEffectTables[0].key;
+  if (labels[0] != "QTL_i") return {};
+  const bool triplet = std::find(labels.begin(), labels.end(), "QTL_k") != labels.end();
+  return kEffectTables[triplet ? 2 : 1].key;
+}
+
+// The triplet table of the SNP models, which has no key line: its header, its rows and right
+// after them the line "_three_SNP_interaction_heritability".
+bool SnpTripletTable(const ResultLines& lines, std::size_t header) {
+  if (KeyOfHeader(lines[header]) != kEffectTables[2].key) return false;
+  std::size_t line = header + 1;
+  while (line < lines.size() && !IsEmptyLine(lines[line]) && lines[line][0] != '_') ++line;
+  return line < lines.size() && StartsWith(lines[line], "_three_SNP_interaction_heritability");
+}
+
 // A cell of two numbers joined by "-": "2-7" (chromosome and interval) or "10.5-20.0" (a
 // support range). A first number of its own with no "-" after it is an interval of a map of a
 // single chromosome.
@@ -59,14 +80,7 @@ class RowReader {
     return cells_[next_++];
   }
 
-  double Real(const std::string& what) {
-    const std::string_view cell = Cell(what);
-    double value = 0.0;
-    if (!ParseReal(cell, value)) {
-      throw lines_.At(line_, "the " + what + " cell " + Quoted(cell) + " is no number.");
-    }
-    return value;
-  }
+  double Real(const std::string& what) { return Number(Cell(what), what); }
 
   // An estimate cell: a number, in the tables of multiway crosses followed by the serial number
   // of the parents' effect group in brackets ("0.1235(2)").
@@ -79,16 +93,16 @@ class RowReader {
         cell = cell.substr(0, open);
       }
     }
-    double value = 0.0;
-    if (!ParseReal(cell, value)) {
-      throw lines_.At(line_, "the " + what + " cell " + Quoted(cell) + " is no number.");
-    }
-    return value;
+    return Number(cell, what);
   }
+
+  // The QTL cell of the last locus read.
+  std::string Label() const { return std::string(label_); }
 
   EffectLocus Locus() {
     EffectLocus locus;
     const std::string_view label = Cell("QTL");
+    label_ = label;
     std::string_view chromosome, interval;
     if (!SplitPair(label, chromosome, interval)) {
       chromosome = "1";
@@ -99,8 +113,8 @@ class RowReader {
       throw lines_.At(line_, "the QTL cell " + Quoted(label) + " is no chromosome-interval label.");
     }
     locus.markers = std::string(Cell("interval"));
-    const std::string_view position = cells_.size() > next_ ? cells_[next_] : std::string_view();
-    locus.position = Real("position");
+    const std::string_view position = Cell("position");
+    locus.position = Parsed(position, "position");
     // A position draws the QTL on its chromosome: a finite number of cM.
     if (!std::isfinite(locus.position)) {
       throw lines_.At(line_, "the position cell " + Quoted(position) + " is no finite number.");
@@ -116,10 +130,30 @@ class RowReader {
   }
 
  private:
+  double Parsed(std::string_view cell, const std::string& what) const {
+    double value = 0.0;
+    if (!ParseReal(cell, value)) {
+      throw lines_.At(line_, "the " + what + " cell " + Quoted(cell) + " is no number.");
+    }
+    return value;
+  }
+
+  // An effect, standard error or P value: a number within the bound of the plot sections, so
+  // that the report copies no damaged cell and the effect graphs scale.
+  double Number(std::string_view cell, const std::string& what) const {
+    const double value = Parsed(cell, what);
+    if (!(std::fabs(value) <= kLargestResultNumber)) {
+      throw lines_.At(line_, "the " + what + " cell " + Quoted(cell) +
+                                 " is no finite number of an effect table (-1e+100 to 1e+100).");
+    }
+    return value;
+  }
+
   const ResultLines& lines_;
   std::size_t line_;
   std::vector<std::string_view> cells_;
   std::size_t next_ = 0;
+  std::string_view label_;
 };
 
 // The effect names of a table's header: after the locus labels, per effect its name, "SE" and
@@ -247,7 +281,10 @@ std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line,
          ++line) {
       RowReader row(lines, line);
       TableRow read;
-      for (int l = 0; l < loci; ++l) read.locus[l] = row.Locus();
+      for (int l = 0; l < loci; ++l) {
+        read.locus[l] = row.Locus();
+        m_namedLoci.push_back({line, row.Label(), read.locus[l]});
+      }
       if (row.left() != 3 * names.size()) {
         throw lines.At(line, "the row has " + std::to_string(row.left()) +
                                  " effect cells where the header names " +
@@ -305,6 +342,7 @@ std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line,
 
 void CEffectReader::Read(const ResultLines& lines, double level) {
   m_traits.clear();
+  m_namedLoci.clear();
   std::size_t line = 0;
   while (line < lines.size() && !IsTraitLine(lines[line])) ++line;
   while (line < lines.size()) {
@@ -313,6 +351,12 @@ void CEffectReader::Read(const ResultLines& lines, double level) {
     while (line < lines.size() && !IsTraitLine(lines[line])) {
       const EffectTable* table = TableOpenedBy(lines[line]);
       if (table == nullptr) {
+        // A header outside a table has lost the key line above it, and with it its rows.
+        const std::string_view key = KeyOfHeader(lines[line]);
+        if (!key.empty() && !SnpTripletTable(lines, line)) {
+          throw lines.At(line, "an effect table without its key line: the line " + Quoted(key) +
+                                   " before its header is missing.");
+        }
         ++line;
         continue;
       }

@@ -51,6 +51,15 @@ struct TraitEffects {
   bool has_effects = false;
 };
 
+// A locus as a row of an effect table names it, for every row read (kept or not): its line
+// (from 0), its QTL cell as written and the locus read from it. The names tell the map the
+// result was drawn on.
+struct NamedLocus {
+  std::size_t line = 0;
+  std::string label;
+  EffectLocus locus;
+};
+
 class CEffectReader {
  public:
   CEffectReader() = default;
@@ -65,6 +74,8 @@ class CEffectReader {
   void MergeLoci();
 
   std::vector<TraitEffects> m_traits;
+  // The loci of every row of every table in file order, before rows are left out.
+  std::vector<NamedLocus> m_namedLoci;
 
  private:
   // Reads one table opened at line (its key line) and returns the line after it.

@@ -16,9 +16,7 @@ constexpr std::array<std::string_view, 10> kInnerKeys = {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// The largest number a plot section may hold: far above any F value or distance a run writes,
-// and far enough below the limit of double that the scaling of a graph stays finite.
-constexpr double kLargestPlotNumber = 1e100;
+constexpr double kLargestPlotNumber = kLargestResultNumber;
 
 // An F value or a critical value: a number from 0 to kLargestPlotNumber.
 bool IsFValue(double value) { return value >= 0.0 && value <= kLargestPlotNumber; }

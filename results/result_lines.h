@@ -40,6 +40,11 @@ std::vector<std::string_view> RowCells(std::string_view line);
 // True when the line holds no character but blanks, tabs and line ends.
 bool IsEmptyLine(std::string_view line);
 
+// The largest magnitude of a number in the plot sections and the effect tables: far above any
+// F value, distance or effect a run writes, and far enough below the limit of double that sums
+// and the scaling of a graph stay finite.
+inline constexpr double kLargestResultNumber = 1e100;
+
 // The whole token as a real number (decimal or exponent form, "nan" and "inf" included); false
 // when the token is not entirely a number.
 bool ParseReal(std::string_view token, double& value);

@@ -315,6 +315,65 @@ TEST(CoravelGroupTest, NoMarkerLeftByTheFilterIsRefused) {
   EXPECT_EQ(ReadWhole(data), "earlier data");
 }
 
+// Marker data that a mapping run would refuse once grouped are refused before anything is
+// written, with the run's message: a marker name or an individual name given twice, and a trait
+// section cut short.
+// The damaged copies are made from a backcross of 50 individuals and 17 markers
+// (tests/data/linkage/bc1_markers.txt), which groups.
+TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
+  const std::vector<std::string> whole =
+      Lines(ReadWhole(CORAVEL_TEST_DATA "/linkage/bc1_markers.txt"));
+  ASSERT_EQ(whole[13 - 1].rfind("ind#\tSex\tC1M4\tC3M1\tC3M4\t", 0), 0u);
+  struct Case {
+    const char* what;
+    std::size_t line;  // from 1; the line replaced, or the last line kept when text is empty
+    std::string text;
+    std::string error;  // after "coravel: ", with @ for the path of the damaged copy
+  };
+  std::string named_twice = whole[13 - 1];
+  named_twice.replace(named_twice.find("C3M4"), 4, "C3M3");
+  ASSERT_EQ(whole[15 - 1].rfind("I02\t", 0), 0u);
+  const std::string individual_twice = "I01" + whole[15 - 1].substr(3);
+  const Case cases[] = {
+      {"intact", 0, "", ""},
+      {"marker named twice", 13, named_twice,
+       "The marker name \"C3M3\" is given twice in the data file \"@\" (line 13): every marker "
+       "needs a name of its own!\n"},
+      {"individual named twice", 15, individual_twice,
+       "The individual name \"I01\" is given twice in the marker section of the data file, in "
+       "lines 14 and 15: the trait records of the name could belong to either genotype record, "
+       "so every genotyped individual needs a name of its own!\nIn line 15 of the marker data "
+       "file \"@\", at \"I01\".\n"},
+      {"cut in the trait section", 90, "",
+       "Can not find the key word \"*TraitEnd*\" in data file!\nIn line 90 of the marker data "
+       "file \"@\": \"I23\t9.8350\t;\".\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    std::vector<std::string> lines = whole;
+    if (c.line > 0 && c.text.empty()) lines.resize(c.line);
+    if (!c.text.empty()) lines[c.line - 1] = c.text;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    const std::string markers = folder.Write("markers.txt", text);
+    const std::string map = folder.Write("g.map", "earlier map");
+    const std::string data = folder.Write("g.txt", "earlier data");
+    const Outcome outcome = RunCoravel(
+        {"group", "--data", markers, "--map-out", map, "--data-out", data, "--threads", "1"},
+        folder);
+    if (c.error.empty()) {
+      EXPECT_EQ(outcome.status, 0) << c.what << ": " << outcome.err;
+      continue;
+    }
+    std::string error = c.error;
+    error.replace(error.find('@'), 1, markers);
+    EXPECT_EQ(outcome.status, 1) << c.what;
+    EXPECT_EQ(outcome.err, "coravel: " + error) << c.what;
+    EXPECT_EQ(ReadWhole(map), "earlier map") << c.what;
+    EXPECT_EQ(ReadWhole(data), "earlier data") << c.what;
+  }
+}
+
 TEST(CoravelGroupTest, HelpSaysWhatAReaderOfTheOutputsMayRelyOn) {
   ScratchFolder folder;
   const Outcome help = RunCoravel({"group", "--help"}, folder);

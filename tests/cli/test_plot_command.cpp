@@ -260,17 +260,46 @@ TEST(PlotCommand, TargetsThatWouldDestroyAnInputOrBlockAreRefused) {
 }
 
 // A result drawn with the map of another, smaller population names intervals the map does not
-// have: the refusal names the result file and the map file, and nothing is drawn.
+// have: reading the files refuses it by the first marker of its effect tables that the map
+// lacks, and a scene given such a document anyway refuses to draw it; both refusals name the
+// result file and the map file, and nothing is drawn.
 TEST(PlotCommand, IntervalsBeyondTheMapNameTheResultAndTheMap) {
   app_test::ScratchFolder folder;
   const PlotOptions options = StoredResult(folder, "qtl", "bc1_epi", "dh_snp_triplet");
-  const std::string message = DrawingError(options);
-  EXPECT_NE(message.find(" of the result file is not on the map: the map has fewer markers.\n"
-                         "In the result file \"" +
-                         options.result_path + "\" with the map file \"" + options.map_path +
-                         "\"."),
-            std::string::npos)
-      << message;
+  try {
+    CCoravelDoc refused;
+    ReadPlotFiles(options, refused);
+    ADD_FAILURE() << "read";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what())
+                  .rfind("The result file \"" + options.result_path + "\", line ", 0),
+              0u)
+        << error.what();
+    EXPECT_NE(std::string(error.what())
+                  .find("\" is not on the map \"" + options.map_path +
+                        "\": the result was drawn on the map of another run."),
+              std::string::npos)
+        << error.what();
+  }
+  CCoravelDoc document;
+  document.SetResultPath(options.result_path);
+  document.m_strMapPath = options.map_path;
+  document.m_strDataPath = options.data_path;
+  document.LoadPopulation();
+  document.LoadResult();
+  CPlotScene scene;
+  try {
+    DrawPlotScene(options, document, scene);
+    ADD_FAILURE() << "drawn";
+  } catch (const Error& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find(" of the result file is not on the map: the map has fewer markers.\n"
+                           "In the result file \"" +
+                           options.result_path + "\" with the map file \"" + options.map_path +
+                           "\"."),
+              std::string::npos)
+        << message;
+  }
   EXPECT_FALSE(std::filesystem::exists(options.out_path));
 }
 

@@ -103,6 +103,29 @@ TEST(LinkageData, RefusesEachFaultWithItsMessage) {
   }
 }
 
+// What the mapping run would refuse in the grouped data file is refused as the file is read,
+// with the run's message: a marker name given twice (with the line of its second occurrence)
+// and a trait section that runs to the end of the file without "*TraitEnd*".
+TEST(LinkageData, WhatTheMappingRunRefusesIsRefusedWithItsMessage) {
+  Scratch scratch;
+  const std::string path = "\"" + scratch.File("markers.txt") + "\"";
+  const std::string markers = "ind1 0 A B\nI2 0 H A\ni3 0 B A\n";
+  EXPECT_EQ(ReadError(scratch,
+                      kHeader + "*markerbegin*\nind#\tSex\tm1\tm1\n" + markers + "*MarkerEnd*\n"),
+            "The marker name \"m1\" is given twice in the data file " + path +
+                " (line 9): every marker needs a name of its own!");
+  EXPECT_EQ(ReadError(scratch, kHeader + Body(markers) + "\n*TraitBegin*\nInd#\ty;\nIND1 1;\n"),
+            "Can not find the key word \"*TraitEnd*\" in data file!\nIn line 17 of the marker data "
+            "file " +
+                path + ": \"IND1 1;\".");
+  // A whole trait section, or none, reads.
+  EXPECT_EQ(ReadError(scratch, kHeader + Body(markers) +
+                                   "\n*TraitBegin*\nInd#\ty;\nIND1 1;\n"
+                                   "*traitend*\n"),
+            "");
+  EXPECT_EQ(ReadError(scratch, kHeader + Body(markers)), "");
+}
+
 // The classes of "_MarkerCode" are read by their names, as the mapping run reads them, and
 // every class has a code of its own.
 TEST(LinkageData, MarkerCodesAreReadByClassName) {

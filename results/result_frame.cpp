@@ -1,0 +1,139 @@
+// Checking the frame of a result file: the trait blocks in order and the end of the file.
+#include "results/result_frame.h"
+
+#include <array>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "population/input_checks.h"
+
+namespace {
+
+// A text as a message quotes it, a long one cut to an excerpt.
+std::string Quoted(std::string_view text) {
+  return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
+}
+
+bool StartsWith(std::string_view line, std::string_view key) { return line.rfind(key, 0) == 0; }
+
+// The sections that a trait block holds at most once. A line that opens one of them before the
+// first "_trait" line, or a second time in a block, belongs to a trait whose "_trait" line is
+// lost.
+constexpr std::array<std::string_view, 22> kOncePerTrait = {
+    "_plot_interval",
+    "_plot_marker",
+    "_plot_interval_interaction",
+    "_plot_marker_interaction",
+    "_plot_interval_triplet_interaction",
+    "_plot_QTL",
+    "_variance_components",
+    "_heterosis",
+    "_all_peaks_1D",
+    "_all_peaks_2D",
+    "_all_peaks_3D",
+    "_QTL_effect",
+    "_QTL_heritability",
+    "_QTL_heterosis",
+    "_epistasis_effect",
+    "_epistasis_heritability",
+    "_epistasis_heterosis",
+    "_triplet_interaction_effect",
+    "_triplet_heritability",
+    "_three_SNP_interaction_heritability",
+    "_genotype_value",
+    "_superior_genotype",
+};
+
+bool OnceInTraitBlock(std::string_view key) {
+  for (const std::string_view once : kOncePerTrait) {
+    if (key == once) return true;
+  }
+  return false;
+}
+
+constexpr std::string_view kConfiguration = "_Configuration_setting_in_computation";
+constexpr std::string_view kTimeUsed = "Time used: ";
+
+// The lines of the configuration section after its key, by the start of each, in file order;
+// the last one closes the section.
+constexpr std::array<std::string_view, 8> kConfigurationLines = {
+    "_Significance_Level_Configuration",
+    "Candidate Interval and Interval Pairs",
+    "Putative QTLs and Epistatic QTLs Detection",
+    "QTL Effects (to present significant QTL effects)",
+    "_Genome_Scan_Configuration",
+    "Testing Window",
+    "Walk Speed",
+    "Filtration Window",
+};
+
+// The trait blocks up to the configuration section; returns the line of its key (the end of
+// the file when there is none).
+std::size_t CheckTraitBlocks(const ResultLines& lines) {
+  std::size_t line = 0;
+  while (line < lines.size() && lines[line] != "// Result file of Coravel") ++line;
+  int trait = 0;
+  std::set<std::string_view> seen;
+  for (++line; line < lines.size(); ++line) {
+    const std::vector<std::string_view> cells = RowCells(lines[line]);
+    if (cells.empty() || lines[line][0] != '_') continue;
+    const std::string_view key = cells[0];
+    if (key == kConfiguration) return line;
+    if (key == "_trait") {
+      int number = 0;
+      if (cells.size() < 2 || !ParseTruncated(cells[1], number) || number != trait + 1) {
+        throw lines.At(line, "the line " + Quoted(lines[line]) + " should open trait " +
+                                 std::to_string(trait + 1) + ": the traits are numbered from 1 " +
+                                 "in file order, so the \"_trait\" line of a trait is lost.");
+      }
+      ++trait;
+      seen.clear();
+      continue;
+    }
+    if (!OnceInTraitBlock(key)) continue;
+    if (trait == 0) {
+      throw lines.At(line, "the section " + Quoted(key) +
+                               " stands before the first \"_trait\" line: the \"_trait\" line of "
+                               "trait 1 is lost.");
+    }
+    if (!seen.insert(key).second) {
+      throw lines.At(line, "a second " + Quoted(key) + " section in the block of trait " +
+                               std::to_string(trait) + ": the \"_trait\" line of trait " +
+                               std::to_string(trait + 1) + " is lost before it.");
+    }
+  }
+  return line;
+}
+
+}  // namespace
+
+void CheckResultFrame(const ResultLines& lines) {
+  std::size_t config = CheckTraitBlocks(lines);
+  std::size_t last = lines.size();
+  while (last > 0 && IsEmptyLine(lines[last - 1])) --last;
+  // A file that ends with its time line was written to the end.
+  if (last > 0 && StartsWith(lines[last - 1], kTimeUsed)) return;
+  if (config >= lines.size()) {
+    throw lines.At(lines.size(), "it has no " + Quoted(kConfiguration) +
+                                     " section and no closing \"Time used:\" line: the file is "
+                                     "cut short.");
+  }
+  std::size_t line = config + 1;
+  for (const std::string_view start : kConfigurationLines) {
+    while (line < last && !StartsWith(lines[line], start)) ++line;
+    if (line >= last) {
+      throw lines.At(lines.size(), "the configuration section stops before its line " +
+                                       Quoted(start) +
+                                       ", and the closing \"Time used:\" line is missing: the "
+                                       "file is cut short.");
+    }
+    ++line;
+  }
+  while (line < last && IsEmptyLine(lines[line])) ++line;
+  if (line < last) {
+    throw lines.At(line, Quoted(lines[line]) +
+                             " after the configuration section, where only the line \"Time "
+                             "used: ...\" may follow.");
+  }
+}

@@ -1,0 +1,15 @@
+// The frame of a result file as a run writes it: one block per trait, each opened by its
+// "_trait" line with the trait's number in file order, then the configuration section, then
+// the line "Time used: ...". The readers of the sections see a block from inside; the frame
+// check finds what they cannot: a lost "_trait" line, whose sections would join the trait
+// before it or stand before every trait, and a file cut short after its last trait block.
+#pragma once
+
+#include "results/result_lines.h"
+
+// Throws an Error naming the line (or the end of the file) when the frame is damaged: a
+// section of a trait block before the first "_trait" line or twice in one block, a "_trait"
+// line whose number does not follow the one before, a trait block after the configuration
+// section, and a file whose last line is no "Time used:" line without the whole configuration
+// section before its end (a copy without the time line keeps the whole section).
+void CheckResultFrame(const ResultLines& lines);

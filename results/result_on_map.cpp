@@ -1,0 +1,153 @@
+// Checking that a result belongs to the map it is drawn on.
+#include "results/result_on_map.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "numerics/error.h"
+#include "population/data.h"
+#include "population/input_checks.h"
+
+namespace {
+
+// A name as a message quotes it, a long one cut to an excerpt.
+std::string Quoted(std::string_view text) {
+  return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
+}
+
+// The interval whose left and right markers the map names left-right, at the place the QTL
+// label gives (interval j of chromosome c), or at interval j of any chromosome: the SNP models
+// label a chromosome by the short label of its name, which need not be its number.
+bool IntervalOnMap(const data& population, const EffectLocus& locus) {
+  const int j = locus.interval - 1;
+  for (int c = 0; c < population.ChrNum(); ++c) {
+    if (j < 0 || j + 1 >= population.MkNumChr(c)) continue;
+    std::string left, right;
+    population.IntvlMkNames(c, j, left, right);
+    if (locus.markers == left + "-" + right) return true;
+  }
+  return false;
+}
+
+bool MarkerOnMap(const data& population, std::string_view name) {
+  for (int c = 0; c < population.ChrNum(); ++c) {
+    for (int j = 0; j + 1 < population.MkNumChr(c); ++j) {
+      std::string left, right;
+      population.IntvlMkNames(c, j, left, right);
+      if (left == name || right == name) return true;
+    }
+  }
+  return false;
+}
+
+// The problem of an interval cell "left-right" whose interval the map does not hold: the first
+// of its markers that the map lacks (a marker name may hold "-" itself, so every split of the
+// cell is tried), or the interval when the map has both markers but not as that interval.
+std::string IntervalProblem(const data& population, const NamedLocus& named,
+                            const std::string& map_path) {
+  const std::string& cell = named.locus.markers;
+  std::string missing;
+  for (std::size_t dash = cell.find('-'); dash != std::string::npos;
+       dash = cell.find('-', dash + 1)) {
+    const std::string left = cell.substr(0, dash);
+    const std::string right = cell.substr(dash + 1);
+    if (!MarkerOnMap(population, left)) {
+      if (missing.empty()) missing = left;
+      continue;
+    }
+    if (!MarkerOnMap(population, right)) {
+      missing = right;
+      break;
+    }
+    return "the interval " + Quoted(cell) + " of the QTL " + Quoted(named.label) +
+           " is no interval " + std::to_string(named.locus.interval) +
+           " of a chromosome of the map \"" + map_path + "\"";
+  }
+  if (missing.empty()) missing = cell;
+  return "the marker " + Quoted(missing) + " of the interval " + Quoted(cell) +
+         " is not on the map \"" + map_path + "\"";
+}
+
+// The marker intervals a scan of the map covers, each by the genome-wide number of its left
+// marker (from 1), as the result file lists them: the last marker of a chromosome begins none.
+std::vector<int> MapIntervals(const data& population) {
+  std::vector<int> intervals;
+  int first = 1;
+  for (int c = 0; c < population.ChrNum(); ++c) {
+    for (int j = 0; j + 1 < population.MkNumChr(c); ++j) intervals.push_back(first + j);
+    first += population.MkNumChr(c);
+  }
+  return intervals;
+}
+
+std::string Plural(std::size_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// "2 chromosomes of 4 and 4 intervals" for the interval counts of each chromosome.
+std::string Chromosomes(const std::vector<std::size_t>& counts) {
+  std::string text = Plural(counts.size(), "chromosome") + " of ";
+  for (std::size_t c = 0; c < counts.size(); ++c) {
+    if (c > 0) text += c + 1 == counts.size() ? " and " : ", ";
+    text += std::to_string(counts[c]);
+  }
+  return text + (counts.size() == 1 && counts[0] == 1 ? " interval" : " intervals");
+}
+
+// The scanned intervals of each chromosome of a result: a chromosome's intervals follow each
+// other, and its last marker, which begins no interval, parts it from the next chromosome.
+std::vector<std::size_t> ResultChromosomes(const std::vector<int>& intervals) {
+  std::vector<std::size_t> counts;
+  for (std::size_t k = 0; k < intervals.size(); ++k) {
+    if (k == 0 || intervals[k] != intervals[k - 1] + 1) counts.push_back(0);
+    ++counts.back();
+  }
+  return counts;
+}
+
+std::vector<std::size_t> MapChromosomes(const data& population) {
+  std::vector<std::size_t> counts;
+  for (int c = 0; c < population.ChrNum(); ++c) {
+    counts.push_back(static_cast<std::size_t>(std::max(population.MkNumChr(c) - 1, 0)));
+  }
+  return counts;
+}
+
+}  // namespace
+
+void CheckResultOnMap(const CEffectReader& effects, const std::vector<CPlotData>& plots,
+                      const data& population, const std::string& result_path,
+                      const std::string& map_path) {
+  const std::string drawn_elsewhere = ": the result was drawn on the map of another run.";
+  for (const NamedLocus& named : effects.m_namedLoci) {
+    if (IntervalOnMap(population, named.locus)) continue;
+    throw Error("The result file \"" + result_path + "\", line " + std::to_string(named.line + 1) +
+                ": " + IntervalProblem(population, named, map_path) + drawn_elsewhere);
+  }
+  const std::vector<int> map_intervals = MapIntervals(population);
+  for (std::size_t t = 0; t < plots.size(); ++t) {
+    const CPlotData& plot = plots[t];
+    const std::string trait = "The scan of trait " + std::to_string(t + 1) +
+                              " in the result file \"" + result_path + "\" ";
+    if (plot.m_bHasInterval && plot.m_bMarkerProfile &&
+        plot.m_pIntervalIndex.size() != static_cast<std::size_t>(population.TotalMkNum())) {
+      throw Error(trait + "covers " + Plural(plot.m_pIntervalIndex.size(), "marker") +
+                  ", the map \"" + map_path + "\" has " +
+                  Plural(static_cast<std::size_t>(population.TotalMkNum()), "marker") +
+                  drawn_elsewhere);
+    }
+    if (plot.m_bHasInterval && !plot.m_bMarkerProfile && plot.m_pIntervalIndex != map_intervals) {
+      std::string covers = Chromosomes(ResultChromosomes(plot.m_pIntervalIndex));
+      const std::string has = Chromosomes(MapChromosomes(population));
+      if (covers == has) covers = "other intervals on " + covers;
+      throw Error(trait + "covers " + covers + ", the map \"" + map_path + "\" has " + has +
+                  drawn_elsewhere);
+    }
+    for (const int g : plot.m_pQTLInterval) {
+      if (std::binary_search(map_intervals.begin(), map_intervals.end(), g)) continue;
+      throw Error(trait + "tests interval " + std::to_string(g) +
+                  " (counted by its left marker over the whole map), which the map \"" + map_path +
+                  "\" does not have" + drawn_elsewhere);
+    }
+  }
+}
