@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+#include "formats/data_files.h"
+#include "formats/format_mapmaker.h"
 #include "formats/data_creator.h"
 #include "tests/formats/load_variant.h"
 #include "tests/population/format_test_util.h"
@@ -146,18 +148,18 @@ TEST(ReaderPlaces, MapMakerOrderNumbersPlaceTheMarkers) {
   const ScratchDir dir;
   const std::string text = ReadText(Fixture(kMmMap));
   Probe in_order(2);
-  in_order.ReadMapMM(dir.Write("a.map", text));
+  ReadMapMM(in_order, dir.Write("a.map", text));
   // The same list with its lines in another order: the numbers keep every marker in its place.
   const std::string shuffled =
       Replace(text, "*m1 1\n*m2 2\n*m3 3\n*m4 4\n*m5 5\n", "*m4 4\n*m2 2\n*m5 5\n*m1 1\n*m3 3\n");
   Probe reordered(2);
-  reordered.ReadMapMM(dir.Write("b.map", shuffled));
+  ReadMapMM(reordered, dir.Write("b.map", shuffled));
   EXPECT_EQ(reordered._mk_names, in_order._mk_names);
   EXPECT_EQ(reordered._mk_dst, in_order._mk_dst);
   EXPECT_EQ(in_order._mk_names[0], (std::vector<std::string>{"m1", "m2", "m3"}));
   // Numbers from 0 are read as well.
   Probe from_zero(2);
-  from_zero.ReadMapMM(dir.Write("c.map", Replace(text, "*m1 1\n*m2 2\n*m3 3\n*m4 4\n*m5 5\n",
+  ReadMapMM(from_zero, dir.Write("c.map", Replace(text, "*m1 1\n*m2 2\n*m3 3\n*m4 4\n*m5 5\n",
                                                  "*m1 0\n*m2 1\n*m3 2\n*m4 3\n*m5 4\n")));
   EXPECT_EQ(from_zero._mk_names, in_order._mk_names);
 
@@ -180,7 +182,7 @@ TEST(ReaderPlaces, MapMakerOrderNumbersPlaceTheMarkers) {
   for (const Case& c : cases) {
     Probe pop(2);
     dir.Write("d.map", Replace(text, c.from, c.to));
-    EXPECT_EQ(ErrorOf([&] { pop.ReadMapMM(path); }), c.expected) << c.to;
+    EXPECT_EQ(ErrorOf([&] { ReadMapMM(pop, path); }), c.expected) << c.to;
   }
 }
 
@@ -239,7 +241,7 @@ class Export : public testing::Test {
   void SetUp() override {
     map_path = dir.Write("in.map", ReadText(Fixture(kOwnMap)));
     data_path = dir.Write("in.txt", ReadText(Fixture(kOwnData)));
-    ASSERT_EQ(ErrorOf([&] { population.ReadFiles(map_path, data_path, settings); }), "(no error)");
+    ASSERT_EQ(ErrorOf([&] { ReadFiles(population, map_path, data_path, settings); }), "(no error)");
     old_map = dir.Write("old.map", "earlier map\n");
     old_data = dir.Write("old.txt", "earlier data\n");
   }
@@ -327,7 +329,7 @@ TEST_F(Export, ReplacesThePairWholeKeepingPermissionsOrLeavesBothAsTheyWere) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   // The written pair reads back as the population.
   Probe again(0);
-  ASSERT_EQ(ErrorOf([&] { again.ReadFiles(old_map, old_data, settings); }), "(no error)");
+  ASSERT_EQ(ErrorOf([&] { ReadFiles(again, old_map, old_data, settings); }), "(no error)");
   EXPECT_EQ(again._genotypes, population._genotypes);
   EXPECT_EQ(again._trait_vals, population._trait_vals);
 
