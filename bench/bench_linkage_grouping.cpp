@@ -1,30 +1,42 @@
-// How well linkage grouping with every option at its default recovers the chromosomes of
-// simulated designs that a lab meets: backcross and F2 of 150 to 250 individuals, 15 to 20
-// chromosomes of 60 to 120 cM with 5 to 15 markers each, markers shuffled, 2 to 5 % of the
-// genotypes missing, a few markers of distorted segregation, and one backcross where a block
-// of half of the individuals is hardly typed (selective genotyping), so that about half of
-// all genotypes are missing.
+// How well linkage grouping recovers the chromosomes of simulated designs that a lab meets.
 //
-// Each design is grouped once; the counters are the scores:
-//   own_group_share  share of the kept map markers (those the segregation filter keeps) that
-//                    lie in a written group whose majority is their own chromosome;
-//   split            written groups beyond the first whose majority is the same chromosome,
-//                    plus chromosomes that are the majority of no group;
+// Two tables of designs, markers shuffled and a few markers of distorted segregation added:
+//  - lab designs: backcross and F2 of 150 to 250 individuals, 15 to 20 chromosomes of 60 to
+//    120 cM with 5 to 15 markers each, 2 to 5 % of the genotypes missing, one backcross where
+//    a block of half of the individuals is hardly typed; grouped at the defaults;
+//  - hard designs: long chromosomes of many markers in small populations, genotyping errors,
+//    and a selectively genotyped backcross whose block of half of the individuals misses 95 %
+//    of its genotypes (half of all genotypes missing); each grouped by the linkage test at
+//    every grouping level (0.05, 0.025, 0.01, 0.005).
+//
+// Scores of one grouping, over the kept map markers (those the segregation filter keeps):
+//   own_group_share  share of the kept markers in their own chromosome's group, the written
+//                    group that holds most of the chromosome's kept markers;
 //   joined           written groups that hold markers of more than one chromosome;
-//   groups, kept, chromosomes, distorted_kept.
-// Acceptance: own_group_share >= 0.95 and joined == 0 on every design. With
-// CORAVEL_BENCH_GROUPS set, the groups of every draw that splits or joins a chromosome are
-// listed on standard error.
+//   split            chromosomes whose kept markers fall into two or more groups (written or
+//                    not) of at least 2 of its markers;
+//   strong_split     split chromosomes with two markers in different groups whose pair has a
+//                    LOD score of 10 or more (linked far beyond chance, so never to be left
+//                    apart);
+//   order            rank correlation (absolute, Spearman) between the written order and the
+//                    true order of each chromosome's markers in its own group.
+// Acceptance, worst of 20 draws per design and level: joined == 0 and strong_split == 0;
+// own_group_share >= 0.95 on the lab designs and, as a goal, >= 0.97 on the hard designs
+// (reached by the F2 of 300 and of 200; the others fall short in a few draws by splits whose
+// two groups have no pair beyond chance, LOD 2 to 7.6: markers between them removed by the
+// segregation filter, or pairs below a strict level's threshold). With CORAVEL_BENCH_GROUPS
+// set, the groups of every draw that splits or joins a chromosome are listed on standard
+// error, with the largest LOD between the groups of each split chromosome.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -42,22 +54,43 @@ struct Design {
   sim::CrossType cross;
   int individuals;
   int chromosomes;
+  int fewest_markers, most_markers;  // per chromosome, drawn between the two
+  double shortest_cm, longest_cm;    // chromosome length, drawn between the two
   double missing_rate;
   double block_share;
   double block_rate;
+  double error_rate;
   int distorted;
   std::uint64_t seed;
 };
 
-const Design kDesigns[] = {
-    {"backcross 200", sim::CrossType::kBC1, 200, 18, 0.03, 0.0, 0.0, 3, 5101},
-    {"F2 250", sim::CrossType::kF2, 250, 20, 0.02, 0.0, 0.0, 4, 5102},
-    {"F2 150", sim::CrossType::kF2, 150, 15, 0.05, 0.0, 0.0, 3, 5103},
-    {"backcross 220, selective", sim::CrossType::kBC1, 220, 16, 0.03, 0.5, 0.95, 3, 5104},
-    {"backcross 150", sim::CrossType::kBC1, 150, 20, 0.05, 0.0, 0.0, 5, 5105},
+const Design kLabDesigns[] = {
+    {"backcross 200", sim::CrossType::kBC1, 200, 18, 5, 15, 60, 120, 0.03, 0.0, 0.0, 0, 3, 5101},
+    {"F2 250", sim::CrossType::kF2, 250, 20, 5, 15, 60, 120, 0.02, 0.0, 0.0, 0, 4, 5102},
+    {"F2 150", sim::CrossType::kF2, 150, 15, 5, 15, 60, 120, 0.05, 0.0, 0.0, 0, 3, 5103},
+    {"backcross 220, selective", sim::CrossType::kBC1, 220, 16, 5, 15, 60, 120, 0.03, 0.5, 0.95, 0,
+     3, 5104},
+    {"backcross 150", sim::CrossType::kBC1, 150, 20, 5, 15, 60, 120, 0.05, 0.0, 0.0, 0, 5, 5105},
 };
 
-// Lengths of 60 to 120 cM and 5 to 15 markers per chromosome, drawn from the design's seed.
+const Design kHardDesigns[] = {
+    {"BC1 150, 10 x 20, 120 cM, 5 % missing", sim::CrossType::kBC1, 150, 10, 20, 20, 120, 120, 0.05,
+     0.0, 0.0, 0.0, 3, 6401},
+    {"BC1 250, 19 x 9, 80-100 cM, selective", sim::CrossType::kBC1, 250, 19, 9, 9, 80, 100, 0.05,
+     0.5, 0.95, 0.0, 3, 6402},
+    {"F2 100, 12 x 20, 50-200 cM, 2 % missing, 1 % errors", sim::CrossType::kF2, 100, 12, 20, 20,
+     50, 200, 0.02, 0.0, 0.0, 0.01, 3, 6403},
+    {"F2 300, 19 x 21, 100 cM", sim::CrossType::kF2, 300, 19, 21, 21, 100, 100, 0.0, 0.0, 0.0, 0.0,
+     3, 6404},
+    {"F2 200, 20 x 10, 100 cM, 5 % missing, 1 % errors", sim::CrossType::kF2, 200, 20, 10, 10, 100,
+     100, 0.05, 0.0, 0.0, 0.01, 3, 6405},
+};
+
+const double kLevels[] = {0.05, 0.025, 0.01, 0.005};
+
+// A pair linked far beyond chance.
+constexpr double kStrongLod = 10.0;
+
 sim::SimConfig ConfigOf(const Design& design) {
   sim::SimConfig config;
   config.cross = design.cross;
@@ -66,13 +99,17 @@ sim::SimConfig ConfigOf(const Design& design) {
   config.missing_rate = design.missing_rate;
   config.missing_block_share = design.block_share;
   config.missing_block_rate = design.block_rate;
+  config.error_rate = design.error_rate;
   config.distorted_markers = design.distorted;
   config.seed = design.seed;
   config.markers.clear();
   sim::SimRandom rng(sim::StreamSeed(design.seed, 99));
+  const int marker_range = design.most_markers - design.fewest_markers + 1;
   for (int c = 0; c < design.chromosomes; ++c) {
-    config.markers.push_back(5 + static_cast<int>(rng.Uniform() * 11.0));
-    config.lengths.push_back(60.0 + 60.0 * rng.Uniform());
+    config.markers.push_back(design.fewest_markers +
+                             static_cast<int>(rng.Uniform() * marker_range));
+    config.lengths.push_back(design.shortest_cm +
+                             (design.longest_cm - design.shortest_cm) * rng.Uniform());
   }
   return config;
 }
@@ -83,17 +120,49 @@ int ChromosomeOf(const std::string& name) {
   return std::stoi(name.substr(1, name.find('M') - 1));
 }
 
+// Position of a map marker on its chromosome (its number).
+int NumberOf(const std::string& name) { return std::stoi(name.substr(name.find('M') + 1)); }
+
+// Spearman's rank correlation of two lists of distinct values.
+double RankCorrelation(const std::vector<int>& x, const std::vector<int>& y) {
+  const auto ranks = [](const std::vector<int>& v) {
+    std::vector<int> order(v.size());
+    for (std::size_t k = 0; k < v.size(); ++k) order[k] = static_cast<int>(k);
+    std::sort(order.begin(), order.end(), [&](int p, int q) { return v[p] < v[q]; });
+    std::vector<double> rank(v.size());
+    for (std::size_t k = 0; k < order.size(); ++k) rank[order[k]] = static_cast<double>(k);
+    return rank;
+  };
+  const std::vector<double> rx = ranks(x), ry = ranks(y);
+  const double n = static_cast<double>(x.size());
+  double d2 = 0.0;
+  for (std::size_t k = 0; k < x.size(); ++k) d2 += (rx[k] - ry[k]) * (rx[k] - ry[k]);
+  return 1.0 - 6.0 * d2 / (n * (n * n - 1.0));
+}
+
 struct Score {
   int kept = 0;
   int right = 0;
   int split = 0;
+  int strong_split = 0;
   int joined = 0;
   int groups = 0;
   int distorted_kept = 0;
+  std::vector<double> orders;            // rank correlation of each chromosome in its own group
   std::vector<std::string> composition;  // per written group: its markers by chromosome
+  std::string split_lods;  // the largest LOD between the pieces of each split chromosome
+  double OwnShare() const { return static_cast<double>(right) / kept; }
+  double MeanOrder() const {
+    double sum = 0.0;
+    for (const double o : orders) sum += o;
+    return orders.empty() ? 1.0 : sum / static_cast<double>(orders.size());
+  }
+  double LowestOrder() const {
+    return orders.empty() ? 1.0 : *std::min_element(orders.begin(), orders.end());
+  }
 };
 
-Score GroupAndScore(const Design& design) {
+Score GroupAndScore(const Design& design, double grouping_level) {
   const sim::SimulatedCross cross = sim::SimulateCross(ConfigOf(design));
   const std::string folder = std::filesystem::temp_directory_path() /
                              ("coravel_bench_grouping_" + std::to_string(getpid()));
@@ -105,94 +174,157 @@ Score GroupAndScore(const Design& design) {
   }
   const linkage_data reader(data);
   const std::unique_ptr<linkage> analysis = create_linkage(reader);
-  analysis->init(reader, folder + "/g.map", folder + "/g.txt", LinkageSettings{});
+  LinkageSettings settings;
+  settings.grouping_criterion = 0;
+  settings.grouping_level = grouping_level;
+  analysis->init(reader, folder + "/g.map", folder + "/g.txt", settings);
   analysis->run();
   std::filesystem::remove_all(folder);
 
   Score score;
-  for (const std::string& name : analysis->marker_names) {
+  const std::vector<std::string>& names = analysis->marker_names;
+  for (const std::string& name : names)
     ++(ChromosomeOf(name) > 0 ? score.kept : score.distorted_kept);
-  }
-  std::map<int, int> groups_led;  // chromosome: groups whose majority it is
+
+  // Written groups: joins, and each chromosome's own group with its markers in written order.
+  std::map<int, std::pair<int, int>> own;                   // chromosome: (group, markers in it)
+  std::vector<std::map<int, std::vector<int>>> numbers_in;  // per written group and chromosome
   for (const linkage::WrittenGroup& group : analysis->written_groups()) {
     ++score.groups;
-    std::map<int, int> count;
-    for (const linkage::WrittenMarker& marker : group.markers) ++count[ChromosomeOf(*marker.name)];
-    int majority = 0, most = -1;
-    for (const auto& [chromosome, n] : count) {
-      if (chromosome > 0 && n > most) majority = chromosome, most = n;
+    std::map<int, std::vector<int>>& in = numbers_in.emplace_back();
+    for (const linkage::WrittenMarker& marker : group.markers) {
+      const int c = ChromosomeOf(*marker.name);
+      in[c].push_back(c > 0 ? NumberOf(*marker.name) : 0);
     }
     int chromosomes = 0;
-    for (const auto& [chromosome, n] : count) chromosomes += chromosome > 0 ? 1 : 0;
-    if (chromosomes > 1) ++score.joined;
     score.composition.emplace_back();
-    for (const auto& [chromosome, n] : count) {
+    for (const auto& [c, numbers] : in) {
+      chromosomes += c > 0 ? 1 : 0;
       score.composition.back() +=
-          (chromosome > 0 ? "C" + std::to_string(chromosome) : "D") + "x" + std::to_string(n) + " ";
+          (c > 0 ? "C" + std::to_string(c) : "D") + "x" + std::to_string(numbers.size()) + " ";
+      const int count = static_cast<int>(numbers.size());
+      if (c > 0 && (own.count(c) == 0 || count > own[c].second)) {
+        own[c] = {score.groups - 1, count};
+      }
     }
-    if (majority > 0) {
-      ++groups_led[majority];
-      score.right += count[majority];
-    }
+    if (chromosomes > 1) ++score.joined;
+  }
+  for (const auto& [c, place] : own) {
+    score.right += place.second;
+    const std::vector<int>& numbers = numbers_in[place.first][c];
+    if (numbers.size() < 3) continue;
+    std::vector<int> written(numbers.size());
+    for (std::size_t k = 0; k < written.size(); ++k) written[k] = static_cast<int>(k);
+    score.orders.push_back(std::fabs(RankCorrelation(written, numbers)));
+  }
+
+  // Splits over all groups, written or not.
+  std::vector<int> group_of(names.size());
+  for (std::size_t g = 0; g < analysis->groups.size(); ++g) {
+    for (const int m : analysis->groups[g]) group_of[m] = static_cast<int>(g);
   }
   for (int c = 1; c <= design.chromosomes; ++c) {
-    const int led = groups_led.count(c) ? groups_led[c] : 0;
-    score.split += led == 0 ? 1 : led - 1;
+    std::map<int, int> markers_in;
+    std::vector<int> rows;
+    for (std::size_t m = 0; m < names.size(); ++m) {
+      if (ChromosomeOf(names[m]) != c) continue;
+      ++markers_in[group_of[m]];
+      rows.push_back(static_cast<int>(m));
+    }
+    int pieces = 0;
+    for (const auto& [g, count] : markers_in) pieces += count >= 2 ? 1 : 0;
+    if (pieces < 2) continue;
+    ++score.split;
+    double best = 0.0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      for (std::size_t j = i + 1; j < rows.size(); ++j) {
+        if (group_of[rows[i]] == group_of[rows[j]]) continue;
+        best = std::max(best, analysis->pair_lod(rows[i], rows[j]));
+      }
+    }
+    score.strong_split += best >= kStrongLod ? 1 : 0;
+    score.split_lods += " C" + std::to_string(c) + " LOD " + std::to_string(best).substr(0, 5);
   }
+
   // The groups of a design that is not recovered whole, on standard error when asked for.
   if ((score.split > 0 || score.joined > 0) && std::getenv("CORAVEL_BENCH_GROUPS") != nullptr) {
-    std::fprintf(stderr, "%s, seed %llu:", design.name,
-                 static_cast<unsigned long long>(design.seed));
+    std::fprintf(stderr, "%s, seed %llu, level %g:", design.name,
+                 static_cast<unsigned long long>(design.seed), grouping_level);
     for (const std::string& group : score.composition) std::fprintf(stderr, " [%s]", group.c_str());
-    std::fprintf(stderr, "\n");
+    std::fprintf(stderr, "; split:%s\n", score.split_lods.c_str());
   }
   return score;
 }
 
 void GroupingOfADesign(benchmark::State& state) {
-  const Design& design = kDesigns[state.range(0)];
+  const Design& design = kLabDesigns[state.range(0)];
   state.SetLabel(design.name);
   Score score;
-  for (auto _ : state) score = GroupAndScore(design);
-  state.counters["own_group_share"] = static_cast<double>(score.right) / score.kept;
+  for (auto _ : state) score = GroupAndScore(design, LinkageSettings{}.grouping_level);
+  state.counters["own_group_share"] = score.OwnShare();
   state.counters["split"] = score.split;
+  state.counters["strong_split"] = score.strong_split;
   state.counters["joined"] = score.joined;
   state.counters["groups"] = score.groups;
   state.counters["chromosomes"] = design.chromosomes;
   state.counters["kept"] = score.kept;
   state.counters["distorted_kept"] = score.distorted_kept;
+  state.counters["order_mean"] = score.MeanOrder();
 }
 
 BENCHMARK(GroupingOfADesign)
-    ->DenseRange(0, static_cast<int>(std::size(kDesigns)) - 1)
+    ->DenseRange(0, static_cast<int>(std::size(kLabDesigns)) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The same design drawn with 20 other seeds: the lowest share, and the splits and joins
-// summed over the draws.
-void GroupingOfADesignOverSeeds(benchmark::State& state) {
-  Design design = kDesigns[state.range(0)];
-  state.SetLabel(design.name);
-  double lowest = 1.0;
-  int split = 0, joined = 0, failed = 0;
+// A design drawn with 20 seeds at one grouping level: the lowest share, the splits, strong
+// splits and joins summed over the draws, the draws failing the acceptance, and the order.
+void OverDraws(benchmark::State& state, const Design& base, double level, double least_share) {
+  state.SetLabel(std::string(base.name) + ", level " + std::to_string(level).substr(0, 5));
+  double lowest = 1.0, order_sum = 0.0, order_lowest = 1.0;
+  int split = 0, strong_split = 0, joined = 0, failed = 0, kept = 0;
   for (auto _ : state) {
     for (int draw = 1; draw <= 20; ++draw) {
-      design.seed = kDesigns[state.range(0)].seed + 1000 * static_cast<std::uint64_t>(draw);
-      const Score score = GroupAndScore(design);
-      lowest = std::min(lowest, static_cast<double>(score.right) / score.kept);
+      Design design = base;
+      design.seed = base.seed + 1000 * static_cast<std::uint64_t>(draw);
+      const Score score = GroupAndScore(design, level);
+      lowest = std::min(lowest, score.OwnShare());
       split += score.split;
+      strong_split += score.strong_split;
       joined += score.joined;
-      failed += score.joined > 0 || score.right < 0.95 * score.kept ? 1 : 0;
+      kept += score.kept;
+      order_sum += score.MeanOrder();
+      order_lowest = std::min(order_lowest, score.LowestOrder());
+      failed += score.joined > 0 || score.strong_split > 0 || score.OwnShare() < least_share;
     }
   }
   state.counters["lowest_share"] = lowest;
   state.counters["split"] = split;
+  state.counters["strong_split"] = strong_split;
   state.counters["joined"] = joined;
   state.counters["draws_failing"] = failed;
+  state.counters["kept_mean"] = kept / 20.0;
+  state.counters["order_mean"] = order_sum / 20.0;
+  state.counters["order_lowest"] = order_lowest;
 }
 
-BENCHMARK(GroupingOfADesignOverSeeds)
-    ->DenseRange(0, static_cast<int>(std::size(kDesigns)) - 1)
+void LabDesignOverSeeds(benchmark::State& state) {
+  OverDraws(state, kLabDesigns[state.range(0)], LinkageSettings{}.grouping_level, 0.95);
+}
+
+BENCHMARK(LabDesignOverSeeds)
+    ->DenseRange(0, static_cast<int>(std::size(kLabDesigns)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: the hard design and the grouping level, by index.
+void HardDesignAtLevel(benchmark::State& state) {
+  OverDraws(state, kHardDesigns[state.range(0)], kLevels[state.range(1)], 0.97);
+}
+
+BENCHMARK(HardDesignAtLevel)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(kHardDesigns)) - 1, 1),
+                   benchmark::CreateDenseRange(0, static_cast<int>(std::size(kLevels)) - 1, 1)})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

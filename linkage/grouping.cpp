@@ -1,22 +1,34 @@
 // Map distances from the recombination fractions, grouping of linked markers, the order of the
 // markers within each group and the removal of small groups.
 //
-// Grouping joins groups by the joining rule: a marker, or a group of markers, joins a group
-// when it is linked with at least join_share of the group's markers (of the pairs between the
-// two groups). Every marker starts as a group of its own, and the two groups with the largest
-// share of linked pairs between them join first, until no two groups reach join_share. So the
-// markers of a chromosome, linked in dozens of pairs, come together before anything else, and
-// a chance link between two chromosomes, one pair among dozens, joins nothing; growing one
-// group at a time from a seed would let a single chance link with a small group pull a whole
-// chromosome in, and would leave in pieces a chromosome whose markers were passed over before
-// their neighbours joined. The groups are then settled: each marker goes to the group with
-// which it has the largest share of links, when that share reaches join_share.
+// Grouping joins groups by two rules. The share rule: a marker, or a group of markers, joins a
+// group when it is linked with at least join_share of the group's markers (of the pairs between
+// the two groups). Every marker starts as a group of its own, and the two groups with the
+// largest share of linked pairs between them join first, until no two groups reach join_share.
+// So the markers of a chromosome, linked in dozens of pairs, come together before anything
+// else, and a chance link between two chromosomes, one pair among dozens, joins nothing;
+// growing one group at a time from a seed would let a single chance link with a small group
+// pull a whole chromosome in, and would leave in pieces a chromosome whose markers were passed
+// over before their neighbours joined. The groups are then settled: each marker goes to the
+// group with which it has the largest share of links, when that share reaches join_share.
+//
+// The strong-link rule: two groups join when a linked pair of markers between them has a LOD
+// score of at least strong_link_lod, linked far beyond chance. The share rule alone keeps apart
+// the two ends of a long chromosome, or of one typed in few individuals, whose markers are
+// linked only across a short stretch: a tenth of the pairs between two ends of ten markers are
+// rarely linked, while their nearest markers are linked beyond doubt. The threshold
+// (strong_link_threshold) is one that all unlinked pairs of the run together pass by chance
+// less than once in 10,000 runs, and never below the strictest level's (LOD 7.879), so the
+// rule joins no two chromosomes however many markers there are.
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <queue>
+#include <set>
 
 #include "linkage/linkage.h"
+#include "linkage/pair_classes.h"
 #include "numerics/error.h"
 
 namespace {
@@ -39,6 +51,22 @@ double linkage_distance(double r, int map_function) {
   return std::min(cm, kUnlinkedCm);
 }
 
+double strong_link_threshold(int markers) {
+  constexpr double kChanceLinksPerRun = 1e-4;
+  const double pairs = 0.5 * static_cast<double>(markers) * (static_cast<double>(markers) - 1.0);
+  const auto chance_links = [&](double lod) {
+    return pairs * 0.5 * std::erfc(std::sqrt(lod * std::log(10.0)));
+  };
+  double low = lod_threshold(0.005);
+  if (chance_links(low) <= kChanceLinksPerRun) return low;
+  double high = 100.0;
+  for (int step = 0; step < 60; ++step) {
+    const double middle = 0.5 * (low + high);
+    (chance_links(middle) > kChanceLinksPerRun ? low : high) = middle;
+  }
+  return high;
+}
+
 double linkage::distance(int a, int b) const {
   return linkage_distance(r_matrix(a, b), map_function);
 }
@@ -47,6 +75,22 @@ bool linkage::is_linked(int a, int b) const {
   if (grouping_criterion == 0) return linked(a, b) == 1;
   return close_pairs.size() > std::max(a, b) ? close_pairs(a, b) == 1
                                              : distance(a, b) < critical_distance;
+}
+
+double linkage::pair_lod(int a, int b) {
+  const CaseOfPair pair = PairCase(marker_types[a], marker_types[b]);
+  const std::vector<char>& first = genotypes[pair.swapped ? b : a];
+  const std::vector<char>& second = genotypes[pair.swapped ? a : b];
+  const int first_type = marker_types[pair.swapped ? b : a];
+  const int second_type = marker_types[pair.swapped ? a : b];
+  const int width = ClassesOfType(second_type);
+  PairCounts counts{};
+  for (std::size_t i = 0; i < std::min(first.size(), second.size()); ++i) {
+    const signed char at_first = ClassOfCode(first[i], first_type, marker_codes);
+    const signed char at_second = ClassOfCode(second[i], second_type, marker_codes);
+    if (at_first >= 0 && at_second >= 0) counts[at_first * width + at_second] += 1.0;
+  }
+  return lod_score(counts, pair.pair_case, r_matrix(a, b));
 }
 
 namespace {
@@ -183,14 +227,41 @@ bool linkage::join_groups() {
   for (std::size_t g = 0; g < groups.size(); ++g) {
     for (const int m : groups[g]) group_of[m] = static_cast<int>(g);
   }
-  // Linked pairs between every two groups that have one.
+  // Linked pairs between every two groups that have one, and the two groups that have a
+  // strong link between them (its LOD score is looked up once per two groups).
   std::map<std::pair<int, int>, int> between;
+  std::set<std::pair<int, int>> strong;
   for (int a = 0; a < n; ++a) {
     for (int b = a + 1; b < n; ++b) {
-      if (group_of[a] != group_of[b] && is_linked(a, b)) {
-        ++between[std::minmax(group_of[a], group_of[b])];
-      }
+      if (group_of[a] == group_of[b] || !is_linked(a, b)) continue;
+      const std::pair<int, int> two = std::minmax(group_of[a], group_of[b]);
+      ++between[two];
+      if (!strong.count(two) && pair_lod(a, b) >= strong_link_lod) strong.insert(two);
     }
+  }
+  if (!strong.empty()) {
+    // Every two groups with a strong link join, in one step: each group into the lowest group
+    // it is joined with through strong links.
+    std::vector<int> lead(groups.size());
+    std::iota(lead.begin(), lead.end(), 0);
+    const auto lead_of = [&](int g) {
+      while (lead[g] != g) g = lead[g] = lead[lead[g]];
+      return g;
+    };
+    for (const auto& [g, h] : strong) {
+      const int lg = lead_of(g), lh = lead_of(h);
+      lead[std::max(lg, lh)] = std::min(lg, lh);
+    }
+    std::vector<std::vector<int>> joined;
+    std::vector<int> place(groups.size(), -1);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      const int l = lead_of(static_cast<int>(g));
+      if (place[l] < 0) place[l] = static_cast<int>(joined.size()), joined.emplace_back();
+      std::vector<int>& into = joined[place[l]];
+      into.insert(into.end(), groups[g].begin(), groups[g].end());
+    }
+    groups = std::move(joined);
+    return true;
   }
   double best_share = 0.0;
   std::pair<int, int> best{0, 0};
@@ -208,14 +279,43 @@ bool linkage::join_groups() {
 }
 
 void linkage::settle_groups() {
-  // Each change moves a marker to a group with a larger share of links or joins two groups;
-  // the bound only guards against a cycle of moves.
+  // Each change moves a marker to a group with a larger share of links or joins groups; the
+  // bound only guards against a cycle of moves.
   const int rounds = 4 * static_cast<int>(genotypes.size()) + 4;
   for (int round = 0; round < rounds; ++round) {
     const bool moved = move_markers();
     if (!join_groups() && !moved) break;
   }
 }
+
+namespace {
+
+// The insertion builds a group's order from its nearest pair outwards; a group that joined
+// through a strong link between the ends of two stretches can come out with one stretch the
+// wrong way round (its far end next to the other stretch). Every stretch of the order whose
+// reversal shortens the map (the sum of the distances between neighbours, by more than a
+// rounding error) is reversed, until none does.
+void ShortenByReversals(std::vector<int>& order, const linkage::DistanceOf& d) {
+  constexpr double kGain = 1e-9;
+  const std::size_t k = order.size();
+  for (bool shortened = true; shortened;) {
+    shortened = false;
+    for (std::size_t i = 0; i + 1 < k; ++i) {
+      for (std::size_t j = i + 1; j < k; ++j) {
+        double change = 0.0;
+        if (i > 0) change += d(order[i - 1], order[j]) - d(order[i - 1], order[i]);
+        if (j + 1 < k) change += d(order[i], order[j + 1]) - d(order[j], order[j + 1]);
+        if (change < -kGain) {
+          std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i),
+                       order.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+          shortened = true;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
 
 std::vector<std::vector<int>> linkage::order_markers(
     const std::vector<std::vector<int>>& group_list, const DistanceOf& d) const {
@@ -269,6 +369,7 @@ std::vector<std::vector<int>> linkage::order_markers(
       }
       w.erase(w.begin() + static_cast<std::ptrdiff_t>(k));
     }
+    ShortenByReversals(order, d);
     result.push_back(std::move(order));
   }
   return result;

@@ -79,6 +79,7 @@ void linkage::run() {
   filter_markers();
   if (genotypes.empty()) refuse_empty_filter();
   calcu_pairwise_r(genotypes);
+  strong_link_lod = strong_link_threshold(static_cast<int>(genotypes.size()));
   grouping();
   const DistanceOf d = [this](int a, int b) { return distance(a, b); };
   ordered_groups = ordering_method == 0 ? order_markers(groups, d) : order_permutation(groups, d);

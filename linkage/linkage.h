@@ -63,9 +63,13 @@ class linkage {
   void grouping();
   // Whether two marker rows count as linked for grouping (by the test or by distance).
   bool is_linked(int a, int b) const;
-  // Settling of the groups after the seeded pass: move_markers puts each marker into the group
-  // with which it shares the largest share of links, join_groups joins the two groups with the
-  // largest share of linked pairs between them; each says whether it changed anything.
+  // The LOD score of two marker rows at their estimated recombination fraction, from their
+  // genotypes (r_matrix filled).
+  double pair_lod(int a, int b);
+  // Settling of the groups after the pass by shares: move_markers puts each marker into the
+  // group with which it shares the largest share of links; join_groups joins every two groups
+  // with a linked pair of LOD strong_link_lod or more between them, or else the two groups with
+  // the largest share of linked pairs between them; each says whether it changed anything.
   bool move_markers();
   bool join_groups();
   void settle_groups();
@@ -121,6 +125,9 @@ class linkage {
   int estimation_method = 0;
   int ordering_method = 0;
   double join_share = 0.1;
+  // LOD score of a pair linked far beyond chance, with which two groups join; the run sets it
+  // from the number of markers (strong_link_threshold).
+  double strong_link_lod = 10.0;
   double filter_level = 0.05;
   int min_group_size = 3;
   std::vector<std::vector<int>> generations;
@@ -151,6 +158,14 @@ std::unique_ptr<linkage> create_linkage(const linkage_data& reader);
 // The LOD score a pair must pass to count as linked, by grouping level: 0.05 LOD 3.841,
 // 0.025 LOD 5.024, 0.01 LOD 6.635, 0.005 (and any other level) LOD 7.879.
 double lod_threshold(double grouping_level);
+
+// The LOD score from which a pair of markers counts as linked far beyond chance in a run of the
+// given number of markers: at least the threshold of the strictest grouping level (7.879), and
+// high enough that all unlinked pairs of the run together reach it by chance less than once in
+// 10,000 runs. An unlinked pair passes LOD t with probability erfc(sqrt(t ln 10)) / 2 (twice
+// the log-likelihood ratio, 2 t ln 10, is chi-square with one degree of freedom, and r is
+// estimated at 0.5 or above half of the time). 7.879 up to about 480 markers, 9.9 at 5,000.
+double strong_link_threshold(int markers);
 
 // The map distance in cM of a recombination fraction: 120 cM (the cap of unlinked pairs) above
 // r = 0.499, 0 below 1e-6, else Haldane (map_function 0) or Kosambi (1), never above the cap.

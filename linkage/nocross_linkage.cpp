@@ -17,6 +17,7 @@ void Nocrosslinkage::run() {
   if (genotypes.empty() && sex_linked_genotypes.empty()) refuse_empty_filter();
   calcu_pairwise_r(genotypes);
   calcu_sex_linked_r(sex_linked_genotypes);
+  strong_link_lod = strong_link_threshold(static_cast<int>(genotypes.size()));
   grouping();
   const DistanceOf d = [this](int a, int b) { return distance(a, b); };
   const DistanceOf sexed = [this](int a, int b) { return sex_linked_distance(a, b); };

@@ -17,6 +17,7 @@ constexpr std::uint64_t kGenotypeStream = 1;
 constexpr std::uint64_t kMarkerMaskStream = 2;
 constexpr std::uint64_t kResidualStream = 3;
 constexpr std::uint64_t kTraitMaskStream = 4;
+constexpr std::uint64_t kErrorStream = 5;
 
 // Selfing generations after which a recombinant inbred line that is still segregating is
 // taken as a fault; fixation takes a few tens of generations at most.
@@ -54,6 +55,23 @@ void CheckPerEnvironment(const std::vector<double>& effects, int environments,
   if (!effects.empty() && static_cast<int>(effects.size()) != environments) {
     Fail(which + "give one " + effect + " per environment");
   }
+}
+
+// A genotype read wrongly: one of the other classes the population shows, each as likely.
+std::int8_t MisreadGenotype(CrossType cross, std::int8_t genotype, SimRandom& rng) {
+  switch (cross) {
+    case CrossType::kBC1:
+      return genotype == kP1 ? kHet : kP1;
+    case CrossType::kBC2:
+      return genotype == kP2 ? kHet : kP2;
+    case CrossType::kDH:
+    case CrossType::kRI:
+      return genotype == kP1 ? kP2 : kP1;
+    case CrossType::kF2:
+      break;
+  }
+  const std::int8_t shift = rng.Bernoulli(0.5) ? 1 : 2;
+  return static_cast<std::int8_t>((genotype + shift) % 3);
 }
 
 bool IsHomozygous(const std::vector<std::uint8_t>& h0, const std::vector<std::uint8_t>& h1) {
@@ -151,6 +169,7 @@ void ValidateConfig(const SimConfig& c) {
       !(c.missing_block_rate >= 0.0 && c.missing_block_rate < 1.0)) {
     Fail("missing block: the share of individuals must be in [0, 1] and the rate in [0, 1)");
   }
+  if (!(c.error_rate >= 0.0 && c.error_rate < 1.0)) Fail("genotyping-error rate must be in [0, 1)");
   if (!(c.missing_trait_rate >= 0.0 && c.missing_trait_rate < 1.0)) {
     Fail("missing-trait rate must be in [0, 1)");
   }
@@ -346,6 +365,20 @@ SimulatedCross SimulateCross(const SimConfig& config) {
           markers[loci[chr][l].index] = genotype;
         } else {
           out.qtl_genotypes[loci[chr][l].index][ind] = genotype;
+        }
+      }
+    }
+  }
+
+  // Genotyping errors: a genotype read as one of the population's other classes, from a stream
+  // of its own, so that a cross without errors keeps every draw of the others.
+  if (config.error_rate > 0.0) {
+    SimRandom error_rng(StreamSeed(config.seed, kErrorStream));
+    for (int chr = 0; chr < n_chr; ++chr) {
+      for (int ind = 0; ind < n_ind; ++ind) {
+        for (std::int8_t& genotype : out.genotypes[chr][ind]) {
+          if (error_rng.Bernoulli(config.error_rate))
+            genotype = MisreadGenotype(config.cross, genotype, error_rng);
         }
       }
     }

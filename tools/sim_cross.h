@@ -59,6 +59,9 @@ struct SimConfig {
   // instead of missing_rate.
   double missing_block_share = 0.0;
   double missing_block_rate = 0.0;
+  // Probability that a marker genotype is read as another class of the population (a
+  // genotyping error), drawn before the missing genotypes are masked.
+  double error_rate = 0.0;
   double missing_trait_rate = 0.0;  // probability that a trait value is missing
   int traits = 1;
   int environments = 1;

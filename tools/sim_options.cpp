@@ -162,6 +162,8 @@ Population and map
   --missing-block SHARE,RATE
                          the first SHARE of the individuals miss a marker genotype
                          with probability RATE instead (selective genotyping) [none]
+  --errors RATE          probability that a marker genotype is read as another class
+                         of the population (genotyping error) [0]
 
 Traits
   --traits N             number of traits [1]
@@ -280,6 +282,8 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
       if (parts.size() != 2) throw Error("--missing-block: give SHARE,RATE, not \"" + value + "\"");
       config.missing_block_share = ToDouble(parts[0], name);
       config.missing_block_rate = ToDouble(parts[1], name);
+    } else if (name == "--errors") {
+      config.error_rate = ToDouble(value, name);
     } else if (name == "--missing-trait") {
       config.missing_trait_rate = ToDouble(value, name);
     } else if (name == "--traits") {

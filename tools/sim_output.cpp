@@ -86,6 +86,7 @@ void WriteTruth(const SimulatedCross& cross, const std::string& command_line, st
         << " of the individuals miss a marker genotype at the rate " << Number(c.missing_block_rate)
         << "\n";
   }
+  if (c.error_rate > 0.0) out << "genotyping_error_rate\t" << Number(c.error_rate) << "\n";
   out << "missing_trait_rate\t" << Number(c.missing_trait_rate) << "\n";
   out << "traits\t" << c.traits << "\n";
   out << "environments\t" << c.environments << "\n";

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "linkage/linkage_dh.h"
 #include "linkage_test_util.h"
@@ -34,13 +36,36 @@ TEST(LinkageDistance, MapFunctionsAndTheCapOfUnlinkedPairs) {
   }
 }
 
-// An analysis of n markers whose links are the listed pairs.
+// Doubled haploids typed at 64 individuals.
+constexpr int kIndividuals = 64;
+
+// An analysis of n markers whose links are the listed pairs. Every pair is estimated at
+// r = 0.4995, nearly free recombination, so that its LOD score is nearly 0 whatever the
+// genotypes (A and B in turn).
 linkage_DH Linked(int n, const std::vector<std::pair<int, int>>& links) {
   linkage_DH model;
-  model.genotypes.assign(n, std::vector<char>(1, 'A'));
+  std::string row;
+  for (int k = 0; k < kIndividuals; ++k) row += k % 2 == 0 ? 'A' : 'B';
+  linkage_test::SetRows(model, std::vector<std::string>(n, row));
+  model.marker_types.assign(n, 1);
+  model.r_matrix.assign(n);
+  for (int a = 0; a < n; ++a) {
+    for (int b = a + 1; b < n; ++b) model.r_matrix.set(a, b, 0.4995f);
+  }
   model.linked.assign(n);
   for (const auto& [a, b] : links) model.linked.set(a, b, 1);
   return model;
+}
+
+// Gives the linked pair (a, b) of the analysis the genotypes of a pair estimated at r:
+// b differs from a in `recombinants` of the individuals.
+void SetPair(linkage& model, int a, int b, int recombinants, float r) {
+  model.genotypes[b] = model.genotypes[a];
+  for (int k = 0; k < recombinants; ++k) {
+    char& code = model.genotypes[b][static_cast<std::size_t>(k)];
+    code = code == 'A' ? 'B' : 'A';
+  }
+  model.r_matrix.set(a, b, r);
 }
 
 TEST(LinkageGrouping, ByTheLinkageTest) {
@@ -104,6 +129,100 @@ TEST(LinkageGrouping, AChanceLinkJoinsNoChromosomes) {
   }
 }
 
+// The LOD of a pair linked far beyond chance: the strictest level's 7.879 while the unlinked
+// pairs of a run pass it by chance less than once in 10,000 runs, else the LOD at which they
+// do once in 10,000 runs: n (n - 1) / 2 erfc(sqrt(t ln 10)) / 2 = 1e-4.
+TEST(LinkageGrouping, StrongLinkThresholdGrowsWithTheNumberOfPairs) {
+  const auto chance_links = [](int n, double lod) {
+    return n * (n - 1.0) / 2.0 * 0.5 * std::erfc(std::sqrt(lod * std::log(10.0)));
+  };
+  for (const int n : {2, 18, 240, 400}) EXPECT_EQ(strong_link_threshold(n), 7.879) << n;
+  // The pairs of 600 markers pass 7.879 by chance about 1.5e-4 times per run.
+  for (const int n : {600, 1000, 5003, 20000}) {
+    const double t = strong_link_threshold(n);
+    EXPECT_GT(t, 7.879) << n;
+    EXPECT_NEAR(chance_links(n, t), 1e-4, 1e-9) << n;
+  }
+  EXPECT_NEAR(strong_link_threshold(5003), 9.9, 0.05);
+}
+
+// Two groups of nine markers, 0 to 8 and 9 to 17, with 3 linked pairs of 81 between them (a
+// share below a tenth): the two ends of one chromosome linked across a gap by their nearest
+// markers, 8 and 9, or two chromosomes with chance links.
+TEST(LinkageGrouping, APairLinkedFarBeyondChanceJoinsTwoGroups) {
+  const struct {
+    const char* what;
+    int recombinants;  // of 64 individuals between markers 8 and 9
+    float r;
+    double lod;  // 64 (1 - r) log10(2 (1 - r)) + 64 r log10(2 r)
+    std::size_t groups;
+  } cases[] = {
+      // No recombinant: LOD 64 log10(2 (1 - 1/2048)) = 19.2520; one chromosome.
+      {"strong pair", 0, 1.0f / 2048.0f, 64.0 * std::log10(2.0 * (1.0 - 1.0 / 2048.0)), 1},
+      // 12 recombinants: LOD 52 log10(1.625) + 12 log10(0.375) = 5.8528, linked at the
+      // default level but within chance for so many pairs; the groups stay apart.
+      {"chance pair", 12, 0.1875f, 52.0 * std::log10(1.625) + 12.0 * std::log10(0.375), 2},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::pair<int, int>> links = Clique(0, 8);
+    for (const auto& link : Clique(9, 17)) links.push_back(link);
+    for (const auto& link : {std::pair<int, int>{8, 9}, {7, 9}, {8, 10}}) links.push_back(link);
+    linkage_DH model = Linked(18, links);
+    SetPair(model, 8, 9, c.recombinants, c.r);
+    EXPECT_NEAR(model.pair_lod(8, 9), c.lod, 1e-9) << c.what;
+    EXPECT_NEAR(model.pair_lod(9, 8), c.lod, 1e-9) << c.what;
+    // Marker 7 has the rows of 8: nearly 0 at r = 0.4995.
+    const double free_r = 0.4995f;
+    EXPECT_NEAR(model.pair_lod(7, 9),
+                (64 - c.recombinants) * std::log10(2.0 * (1.0 - free_r)) +
+                    c.recombinants * std::log10(2.0 * free_r),
+                1e-9)
+        << c.what;
+    model.grouping();
+    EXPECT_EQ(model.groups.size(), c.groups) << c.what;
+    // The share of linked pairs alone leaves every case in two groups.
+    model.strong_link_lod = std::numeric_limits<double>::infinity();
+    model.grouping();
+    EXPECT_EQ(model.groups.size(), 2u) << c.what;
+  }
+}
+
+// One chromosome of 16 doubled-haploid markers typed at 100 individuals with one crossover
+// each, r being the distance in hundredths: seven markers at 45 (0 to 6), one at 30 (7), one
+// at 15 (8) and seven at 0 (9 to 15). Markers 7 and 8 join their seven neighbours (r 0.15,
+// 7 links of 7); across the gap only the pair 7-8 is linked (r 0.3 between a marker and the
+// other block, LOD 3.574, below 3.841), 1 pair of 64, but with LOD
+// 85 log10(1.7) + 15 log10(0.3) = 11.74. The pairwise step and the grouping give one group;
+// without the strong-link rule the two blocks stay apart.
+TEST(LinkageGrouping, AChromosomeLinkedAcrossAGapIsOneGroup) {
+  std::vector<double> at(16);
+  for (int m = 0; m < 16; ++m) at[m] = m < 7 ? 45.0 : m == 7 ? 30.0 : m == 8 ? 15.0 : 0.0;
+  std::vector<std::string> rows;
+  for (const double x : at) {
+    std::string row;
+    for (int i = 0; i < 100; ++i) {
+      const bool before_crossover = x < i + 0.5;
+      row += before_crossover == (i % 2 == 0) ? 'A' : 'B';
+    }
+    rows.push_back(row);
+  }
+  for (const double strong_lod : {10.0, std::numeric_limits<double>::infinity()}) {
+    linkage_DH model;
+    linkage_test::SetRows(model, rows);
+    model.marker_types.assign(rows.size(), 1);
+    model.calcu_pairwise_r(model.genotypes);
+    EXPECT_NEAR(model.pair_lod(7, 8), 85.0 * std::log10(1.7) + 15.0 * std::log10(0.3), 0.05);
+    int linked_across = 0;
+    for (int a = 0; a < 8; ++a) {
+      for (int b = 8; b < 16; ++b) linked_across += model.linked(a, b);
+    }
+    EXPECT_EQ(linked_across, 1);
+    model.strong_link_lod = strong_lod;
+    model.grouping();
+    EXPECT_EQ(model.groups.size(), std::isinf(strong_lod) ? 2u : 1u) << strong_lod;
+  }
+}
+
 TEST(LinkageGrouping, ByDistanceBelowTheCriticalDistance) {
   linkage_DH model = Linked(3, {});
   model.grouping_criterion = 1;
@@ -131,6 +250,20 @@ TEST(LinkageOrdering, NearestEndInsertion) {
       model.order_markers({{0, 1, 2, 3, 4}}, DistancesOf(line));
   const std::vector<int> forward = {1, 3, 4, 0, 2}, backward = {2, 0, 4, 3, 1};
   EXPECT_TRUE(ordered[0] == forward || ordered[0] == backward);
+  // Six markers at 2, 23, 30, 49, 55 and 64 cM, pairs more than 30 cM apart unlinked (120 cM):
+  // the insertion from the nearest pair (2, 3) ends with 1, 2, 3, 4, 5, 0, a map of 161 cM
+  // with marker 0 at the far end; reversing the stretch 1 to 5 shortens it to 62 cM.
+  const std::vector<double> spread = {2, 23, 30, 49, 55, 64};
+  Matrix capped(6, std::vector<double>(6));
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) {
+      const double apart = std::fabs(spread[i] - spread[j]);
+      capped[i][j] = apart <= 30.0 ? apart : 120.0;
+    }
+  }
+  const std::vector<int> in_order = model.order_markers({{0, 1, 2, 3, 4, 5}}, DistancesOf(capped))[0];
+  const std::vector<int> up = {0, 1, 2, 3, 4, 5}, down = {5, 4, 3, 2, 1, 0};
+  EXPECT_TRUE(in_order == up || in_order == down);
 }
 
 TEST(LinkageOrdering, PermutationSearchVisitsEveryOrder) {

@@ -2,6 +2,7 @@
 // adjacent markers against Haldane's map function, and the phenotype model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <ostream>
@@ -64,6 +65,40 @@ TEST(SimulateCross, MissingGenotypesDoNotChangeTheOthers) {
     }
   }
   EXPECT_NEAR(static_cast<double>(missing) / total, 0.2, 0.02);
+}
+
+// A genotyping error reads a genotype as another class of the population: about the error
+// rate of the genotypes differ from the cross without errors, each in a class the population
+// shows, and the missing genotypes stay where they were.
+TEST(SimulateCross, GenotypingErrorsReadAnotherClassOfThePopulation) {
+  const struct {
+    CrossType cross;
+    std::vector<std::int8_t> classes;
+  } cases[] = {{CrossType::kBC1, {kP1, kHet}},
+               {CrossType::kBC2, {kHet, kP2}},
+               {CrossType::kDH, {kP1, kP2}},
+               {CrossType::kRI, {kP1, kP2}},
+               {CrossType::kF2, {kP1, kHet, kP2}}};
+  for (const auto& c : cases) {
+    SimConfig config = SmallConfig(c.cross, 500, 6, 10.0);
+    config.missing_rate = 0.1;
+    const SimulatedCross exact = SimulateCross(config);
+    config.error_rate = 0.1;
+    const SimulatedCross misread = SimulateCross(config);
+    int changed = 0, typed = 0;
+    for (int ind = 0; ind < config.individuals; ++ind) {
+      for (int mk = 0; mk < 6; ++mk) {
+        const std::int8_t was = exact.genotypes[0][ind][mk];
+        const std::int8_t now = misread.genotypes[0][ind][mk];
+        ASSERT_EQ(was == kMissing, now == kMissing);
+        if (was == kMissing) continue;
+        ++typed;
+        changed += was != now ? 1 : 0;
+        EXPECT_NE(std::find(c.classes.begin(), c.classes.end(), now), c.classes.end());
+      }
+    }
+    EXPECT_NEAR(static_cast<double>(changed) / typed, 0.1, 0.025) << CrossName(c.cross);
+  }
 }
 
 struct SegregationCase {
@@ -322,6 +357,8 @@ TEST(SimulateCross, RejectsConfigurationsItCannotSimulate) {
       {"spacing 100 cM", [](SimConfig& c) { c.spacing = 100.0; }},
       {"zero spacing", [](SimConfig& c) { c.spacing = 0.0; }},
       {"missing rate 1", [](SimConfig& c) { c.missing_rate = 1.0; }},
+      {"error rate 1", [](SimConfig& c) { c.error_rate = 1.0; }},
+      {"negative error rate", [](SimConfig& c) { c.error_rate = -0.01; }},
       {"QTL beyond the chromosome",
        [](SimConfig& c) {
          c.qtl = {{0, 0, 100.5, 1.0, 0.0, {}}};

@@ -22,6 +22,8 @@ TEST(ParseOptions, ReadsEveryOption) {
                                            "12.5",
                                            "--missing",
                                            "0.05",
+                                           "--errors",
+                                           "0.02",
                                            "--missing-trait",
                                            "0.01",
                                            "--traits",
@@ -57,6 +59,7 @@ TEST(ParseOptions, ReadsEveryOption) {
   EXPECT_EQ(c.markers, (std::vector<int>{5, 6, 7}));
   EXPECT_EQ(c.spacing, 12.5);
   EXPECT_EQ(c.missing_rate, 0.05);
+  EXPECT_EQ(c.error_rate, 0.02);
   EXPECT_EQ(c.missing_trait_rate, 0.01);
   EXPECT_EQ(c.traits, 2);
   EXPECT_EQ(c.environments, 2);
