@@ -2,12 +2,25 @@
 #include "graphs/scene_picture.h"
 
 #include <X11/Xlib.h>
+#include <vtkActor.h>
+#include <vtkActor2D.h>
+#include <vtkAssemblyNode.h>
+#include <vtkAssemblyPath.h>
 #include <vtkImageData.h>
+#include <vtkMapper2D.h>
+#include <vtkPolyDataMapper2D.h>
+#include <vtkProperty.h>
+#include <vtkProperty2D.h>
 #include <vtkSmartPointer.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 #include <vtkWindowToImageFilter.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
 
 #include "graphs/bmp_file.h"
 #include "graphs/plot_scene.h"
@@ -76,15 +89,94 @@ std::vector<unsigned char> RenderSceneRgb(CPlotScene& scene, int width, int heig
   return RenderOffScreen(scene.m_pRenWin, width, height);
 }
 
-std::vector<unsigned char> RenderSceneRgbApart(CPlotScene& scene, int width, int height) {
+namespace {
+
+// Enlarges, for one rendering, what a renderer draws in pixels: the line widths and point sizes
+// of every actor (a property shared by several actors once) by line_scale, and the glyphs and
+// lines that the legends draw in pixels from their place by scale. The texts follow the
+// window's dots per inch. Leaving the scope gives everything back.
+class PixelScale {
+ public:
+  PixelScale(vtkRenderer* renderer, double scale, double line_scale) {
+    if (scale == 1.0 && line_scale == 1.0) return;
+    std::set<vtkObject*> seen;
+    const auto widen = [&](auto* property) {
+      if (!seen.insert(property).second) return;
+      widths_.push_back({property, property->GetLineWidth(), property->GetPointSize()});
+      // Whole pixels, rounded up: a line keeps at least the picture's share of the window's.
+      property->SetLineWidth(static_cast<float>(std::ceil(property->GetLineWidth() * line_scale)));
+      property->SetPointSize(static_cast<float>(std::ceil(property->GetPointSize() * line_scale)));
+    };
+    vtkPropCollection* props = renderer->GetViewProps();
+    props->InitTraversal();
+    for (vtkProp* prop = props->GetNextProp(); prop != nullptr; prop = props->GetNextProp()) {
+      prop->InitPathTraversal();
+      for (vtkAssemblyPath* path = prop->GetNextPath(); path != nullptr;
+           path = prop->GetNextPath()) {
+        vtkProp* leaf = path->GetLastNode()->GetViewProp();
+        if (auto* actor = vtkActor::SafeDownCast(leaf)) {
+          widen(actor->GetProperty());
+          continue;
+        }
+        auto* flat = vtkActor2D::SafeDownCast(leaf);
+        if (flat == nullptr) continue;
+        widen(flat->GetProperty());
+        // The critical mark of the colour bar lays itself out in pixels at every drawing.
+        auto* mapper = vtkPolyDataMapper2D::SafeDownCast(flat->GetMapper());
+        if (scale == 1.0 || mapper == nullptr || mapper->GetTransformCoordinate() != nullptr ||
+            flat->IsA("vtkScalarBarMark") || mapper->GetNumberOfInputConnections(0) == 0) {
+          continue;
+        }
+        auto transform = vtkSmartPointer<vtkTransform>::New();
+        transform->Scale(scale, scale, 1.0);
+        auto filter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
+        filter->SetTransform(transform);
+        filter->SetInputConnection(mapper->GetInputConnection(0, 0));
+        auto scaled = vtkSmartPointer<vtkPolyDataMapper2D>::New();
+        scaled->SetInputConnection(filter->GetOutputPort());
+        mappers_.push_back({flat, mapper});
+        flat->SetMapper(scaled);
+      }
+    }
+  }
+  ~PixelScale() {
+    for (const Width& width : widths_) {
+      if (auto* property = vtkProperty::SafeDownCast(width.property)) {
+        property->SetLineWidth(width.line);
+        property->SetPointSize(width.point);
+      } else if (auto* flat = vtkProperty2D::SafeDownCast(width.property)) {
+        flat->SetLineWidth(width.line);
+        flat->SetPointSize(width.point);
+      }
+    }
+    for (auto& [actor, mapper] : mappers_) actor->SetMapper(mapper);
+  }
+  PixelScale(const PixelScale&) = delete;
+  PixelScale& operator=(const PixelScale&) = delete;
+
+ private:
+  struct Width {
+    vtkSmartPointer<vtkObject> property;
+    float line, point;
+  };
+  std::vector<Width> widths_;
+  std::vector<std::pair<vtkSmartPointer<vtkActor2D>, vtkSmartPointer<vtkMapper2D>>> mappers_;
+};
+
+}  // namespace
+
+std::vector<unsigned char> RenderSceneRgbApart(CPlotScene& scene, int width, int height,
+                                               double scale, double line_scale) {
   RequireDisplay();
   vtkRenderWindow* home = scene.m_pRenWin;
   vtkSmartPointer<vtkRenderer> renderer = scene.m_pRenderer;
   auto window = vtkSmartPointer<vtkRenderWindow>::New();
+  window->SetDPI(static_cast<int>(std::lround(home->GetDPI() * scale)));
   home->RemoveRenderer(renderer);
   window->AddRenderer(renderer);
   std::vector<unsigned char> rgb;
   try {
+    const PixelScale enlarged(renderer, scale, line_scale > 0.0 ? line_scale : scale);
     rgb = RenderOffScreen(window, width, height);
   } catch (...) {
     window->RemoveRenderer(renderer);

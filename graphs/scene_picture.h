@@ -20,9 +20,13 @@ std::vector<unsigned char> RenderSceneRgb(CPlotScene& scene, int width, int heig
 
 // Renders the scene's renderer, camera included, off-screen at width x height pixels in a
 // render window of its own, then hands the renderer back to the scene's window, whose size is
-// left alone (a picture of a graph shown in a window, at another size). Returns the pixels as
-// RenderSceneRgb does. Throws Error when no display can be opened.
-std::vector<unsigned char> RenderSceneRgbApart(CPlotScene& scene, int width, int height);
+// left alone (a picture of a graph shown in a window, at another size). What is drawn in pixels
+// is enlarged for the rendering: the texts and the legends' glyphs by scale, so that a picture
+// at scale times the window's size (a printed page) shows the graph in the window's
+// proportions, and the line widths and point sizes by line_scale (by scale when it is 0).
+// Returns the pixels as RenderSceneRgb does. Throws Error when no display can be opened.
+std::vector<unsigned char> RenderSceneRgbApart(CPlotScene& scene, int width, int height,
+                                               double scale = 1.0, double line_scale = 0.0);
 
 // Throws the Error of SaveScenePicture when no picture can be written at path (a folder, a
 // device, a pipe, a folder that does not exist), so that a command can refuse it before drawing.

@@ -12,7 +12,7 @@ std::string OnSaveReport(ProjectDocument& document) {
     return std::string();
   }
   if (!shell_hooks().report_path) return std::string();
-  const std::string path = shell_hooks().report_path();
+  const std::string path = shell_hooks().report_path(document.GetProjectDir());
   if (path.empty()) return path;
   try {
     return document.OnSaveReport(path) ? path : std::string();
@@ -22,25 +22,25 @@ std::string OnSaveReport(ProjectDocument& document) {
   }
 }
 
-bool OnExportSourceData(ProjectDocument& document) {
+std::vector<std::string> OnExportSourceData(ProjectDocument& document) {
   if (document.m_pData == nullptr) {
     ShowMessage("The project has no population data to export: choose its map and data files "
                 "first (\"Project\" in the tree).");
-    return false;
+    return {};
   }
+  // One dialog for every round: what the user typed stays when it is shown again.
   DlgExportData dialog;
   while (true) {
-    if (!shell_hooks().export_data || !shell_hooks().export_data(dialog)) return false;
+    if (!shell_hooks().export_data || !shell_hooks().export_data(dialog)) return {};
     if (const std::string missing = dialog.MissingFiles(); !missing.empty()) {
       ShowMessage(missing);
       continue;
     }
     try {
       document.ExportSourceData(dialog.m_nFormat, dialog.MapPath(), dialog.DataPath());
-      return true;
+      return {dialog.MapPath(), dialog.DataPath()};
     } catch (const Error& error) {
       ShowMessage(error.what());
-      return false;
     }
   }
 }

@@ -4,15 +4,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class ProjectDocument;
 
-// Asks for the file and copies the report there; returns the path written, or empty when
-// cancelled, when the report file itself was chosen or when the copy failed (a failure is
-// shown).
+// Asks for the file (the chooser opens in the project's folder) and copies the report there;
+// returns the path written, or empty when cancelled, when the report file itself was chosen or when
+// the copy failed (a failure is shown).
 std::string OnSaveReport(ProjectDocument& document);
 
-// Shows "Export Source Data" and writes both files; a path left empty is named and the dialog
-// shown again with what was typed. Returns true when both files were written; an export error
-// is shown and leaves the document as it was.
-bool OnExportSourceData(ProjectDocument& document);
+// Shows "Export Source Data" and writes both files; a path left empty is named, and an export
+// refused (a target that is a file of the project, a folder, a device) is shown, and the dialog
+// comes back with both paths as they were typed. Returns the map and the data file written, or
+// none when the dialog was cancelled.
+std::vector<std::string> OnExportSourceData(ProjectDocument& document);

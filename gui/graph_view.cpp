@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -26,6 +28,14 @@ namespace {
 
 // The status bar's text of a picked point begins with this.
 const QString kPicked = "Picked: ";
+
+// About the width in pixels at which a print preview shows a whole page: the printed lines are
+// at least one such pixel wide, so that none falls between the pixels of that view.
+constexpr double kWholePageView = 560.0;
+
+// How long the view waits after a resize before it draws the graph again: a window dragged to
+// a new size is drawn once it stops.
+constexpr int kRefitDelayMs = 60;
 
 }  // namespace
 
@@ -68,6 +78,10 @@ CCoravelView::CCoravelView(ProjectDocument& document, QWidget* parent)
   addWidget(m_graph);
   addWidget(m_text);
   setCurrentWidget(m_graph);
+  refit_ = new QTimer(this);
+  refit_->setSingleShot(true);
+  refit_->setInterval(kRefitDelayMs);
+  connect(refit_, &QTimer::timeout, this, [this] { Refit(); });
 }
 
 CCoravelView::~CCoravelView() {
@@ -100,6 +114,20 @@ void CCoravelView::resizeEvent(QResizeEvent* event) {
   QStackedWidget::resizeEvent(event);
   document_.m_scene.m_nWinWidth = std::max(m_graph->width(), 1);
   document_.m_scene.m_nWinHeight = std::max(m_graph->height(), 1);
+  refit_->start();
+}
+
+void CCoravelView::Refit() {
+  CPlotScene& scene = document_.m_scene;
+  if (document_.m_nDisplayMode == 1 || scene.m_nKind == CPlotScene::kNone) return;
+  if (drawn_size_ == QSize(scene.m_nWinWidth, scene.m_nWinHeight)) return;
+  try {
+    scene.Draw();
+  } catch (const Error& error) {
+    // A graph that cannot be drawn keeps the picture it had.
+    drawn_size_ = QSize(scene.m_nWinWidth, scene.m_nWinHeight);
+    ShowMessage(error.what());
+  }
 }
 
 void CCoravelView::ShowStatus(const std::string& text) {
@@ -138,6 +166,7 @@ void CCoravelView::ShowGraph() {
 }
 
 void CCoravelView::ShowNewGraph() {
+  drawn_size_ = QSize(document_.m_scene.m_nWinWidth, document_.m_scene.m_nWinHeight);
   if (auto* frame = qobject_cast<QMainWindow*>(window())) {
     if (frame->statusBar()->currentMessage().startsWith(kPicked)) frame->statusBar()->clearMessage();
   }
@@ -181,6 +210,8 @@ void CCoravelView::OnViewDown() {
 }
 
 std::vector<unsigned char> CCoravelView::CaptureGraph(int& width, int& height) {
+  // A resize not yet followed by its refit: the picture shows the graph framed for the view.
+  Refit();
   // The framebuffer the render window draws into, rendered afresh.
   const QImage image = m_graph->grabFramebuffer().convertToFormat(QImage::Format_RGB888);
   width = image.width();
@@ -210,24 +241,36 @@ bool CCoravelView::SaveBitmap(const std::string& path) {
   return true;
 }
 
+QImage CCoravelView::PrintedPicture(int page_width, int page_height, int dpi_x, int dpi_y) {
+  Refit();
+  const int w = std::max(m_graph->width(), 1), h = std::max(m_graph->height(), 1);
+  int width = 0, height = 0;
+  PrintedSize(w, h, page_width, page_height, dpi_x, dpi_y, width, height);
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  // The page's pixels per pixel of the window.
+  const double scale = std::min(static_cast<double>(width) / w, static_cast<double>(height) / h);
+  const double line_scale = std::max(scale, std::max(page_width, page_height) / kWholePageView);
+  std::vector<unsigned char> rgb =
+      RenderSceneRgbApart(document_.m_scene, width, height, scale, line_scale);
+  // The graph's own window draws again.
+  m_graph->renderWindow()->Render();
+  m_graph->update();
+  return QImage(rgb.data(), width, height, width * 3, QImage::Format_RGB888).copy();
+}
+
 void CCoravelView::PrintGraph(QPrinter* printer) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
-  int width = 0, height = 0;
-  PrintedSize(std::max(m_graph->width(), 1), std::max(m_graph->height(), 1), page.width(),
-              page.height(), printer->logicalDpiX(), printer->logicalDpiY(), width, height);
   try {
-    std::vector<unsigned char> rgb =
-        RenderSceneRgbApart(document_.m_scene, std::max(width, 1), std::max(height, 1));
-    const QImage image(rgb.data(), std::max(width, 1), std::max(height, 1), std::max(width, 1) * 3,
-                       QImage::Format_RGB888);
+    const QImage picture =
+        PrintedPicture(page.width(), page.height(), printer->logicalDpiX(), printer->logicalDpiY());
     QPainter painter(printer);
-    painter.drawImage(QPoint(0, 0), image);
+    // A preview shows the page smaller than the printer's pixels: filtered, not picked.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QPoint(0, 0), picture);
   } catch (const Error& error) {
     ShowMessage(error.what());
   }
   QApplication::restoreOverrideCursor();
-  // The graph's own window draws again.
-  m_graph->renderWindow()->Render();
-  m_graph->update();
 }

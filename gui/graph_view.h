@@ -4,12 +4,15 @@
 // takes the pictures of the graph and prints it.
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <QStackedWidget>
 #include <string>
 #include <vector>
 
 class QPlainTextEdit;
 class QPrinter;
+class QTimer;
 class QVTKOpenGLNativeWidget;
 class ProjectDocument;
 
@@ -53,8 +56,16 @@ class CCoravelView : public QStackedWidget {
   // Writes the captured graph as a 24-bit BMP file; false (with a message) when the file
   // cannot be written.
   bool SaveBitmap(const std::string& path);
-  // Draws the graph on one page of the printer, rendered off-screen at the printed size.
+  // The graph as a page of page_width x page_height printer pixels (dpi_x, dpi_y pixels per
+  // inch) shows it: the picture of PrintedSize, rendered off-screen with the texts and legend
+  // glyphs enlarged with it, so that it shows what the window shows, and the lines as well, but
+  // never thinner than a pixel of a whole-page preview (about 560 pixels wide).
+  QImage PrintedPicture(int page_width, int page_height, int dpi_x, int dpi_y);
+  // Draws the graph on one page of the printer, at the top left of its printable area.
   void PrintGraph(QPrinter* printer);
+  // Draws the graph again when the view's size differs from the size it was drawn for, framed
+  // for the picture it now has; the view does this by itself shortly after every resize.
+  void Refit();
 
   QVTKOpenGLNativeWidget* m_graph = nullptr;
   QPlainTextEdit* m_text = nullptr;
@@ -69,4 +80,8 @@ class CCoravelView : public QStackedWidget {
   void ShowStatus(const std::string& text);
 
   ProjectDocument& document_;
+  // The size the graph shown was drawn and framed for.
+  QSize drawn_size_;
+  // Refits the graph once a burst of resizes is over.
+  QTimer* refit_ = nullptr;
 };

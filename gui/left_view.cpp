@@ -127,6 +127,31 @@ void CLeftView::OnInitialUpdate() {
   document_.m_bTreeReady = 1;
 }
 
+QString CLeftView::StepHint() const {
+  if (!document_.m_bReady) return SetUpHint();
+  const auto quoted = [](const std::string& path) {
+    return "\"" + QString::fromStdString(path) + "\"";
+  };
+  const bool grouping = document_.m_nProjectKind != 0;
+  if (main_.RunsProject(&frame_)) {
+    return grouping ? "Grouping the markers of " + quoted(document_.m_strMarkerPath) + " ..."
+                    : "Running the analysis; its result goes to " +
+                          quoted(document_.m_strResultPath) + " ...";
+  }
+  if (grouping) {
+    if (!document_.m_bRunDone) {
+      return "Choose \"Run\" in the tree to set the grouping options and group the markers.";
+    }
+    return "Grouped map " + quoted(document_.m_strMapPath) + " and data " +
+           quoted(document_.m_strDataPath) + " written: see them under \"Report\".";
+  }
+  if (document_.m_arrPlotData.empty()) {
+    return "Choose \"Run\" in the tree to set the options and run the analysis.";
+  }
+  return "Result " + quoted(document_.m_strResultPath) +
+         ": choose a graph under \"Graph\", the report under \"Report\".";
+}
+
 QString CLeftView::SetUpHint() const {
   if (document_.m_nProjectKind != 0) {
     return "Choose \"Project\" in the tree to pick the marker data file to group and the files "
@@ -225,14 +250,14 @@ bool CLeftView::DrawGraphItem(QTreeWidgetItem* item) {
 }
 
 bool CLeftView::SetUpOpened() {
-  // One dialog for every round: what the user typed stays when it is shown again.
+  // One dialog for every round: what the user typed stays when it is shown again. The project
+  // window stays in the window area behind the dialog.
   DlgImportFiles dialog;
   if (!main_.m_strRecentResult.empty()) {
     dialog.m_editResult->setText(QString::fromStdString(main_.m_strRecentResult));
     main_.m_strRecentResult.clear();
   }
   while (true) {
-    frame_.ActivateFrame(0);
     if (!shell_hooks().import_files || !shell_hooks().import_files(dialog)) {
       frame_.PostClose();
       return false;
@@ -272,15 +297,16 @@ bool CLeftView::SetUpOpened() {
     frame_.ActivateFrame(2);
     frame_.SetTitle(document_.GetProjectName());
     main_.AddRecentFile(document_.m_strResultPath);
+    main_.ShowStepOf(&frame_);
     return true;
   }
 }
 
 bool CLeftView::SetUpNew() {
-  // One dialog for every round: what the user typed stays when it is shown again.
+  // One dialog for every round: what the user typed stays when it is shown again. The project
+  // window stays in the window area behind the dialog.
   DlgOpenSourceFiles dialog;
   while (true) {
-    frame_.ActivateFrame(0);
     if (!shell_hooks().open_source_files || !shell_hooks().open_source_files(dialog)) {
       frame_.PostClose();
       return false;
@@ -306,6 +332,7 @@ bool CLeftView::SetUpNew() {
     Select(m_hMapFile);
     frame_.ActivateFrame(2);
     frame_.SetTitle(document_.GetProjectName());
+    main_.ShowStepOf(&frame_);
     return true;
   }
 }
@@ -461,10 +488,10 @@ void CLeftView::SelectFirstGraph() {
 }
 
 bool CLeftView::SetUpGrouping() {
-  // One dialog for every round: what the user typed stays when it is shown again.
+  // One dialog for every round: what the user typed stays when it is shown again. The project
+  // window stays in the window area behind the dialog.
   DlgLinkageData dialog;
   while (true) {
-    frame_.ActivateFrame(0);
     if (!shell_hooks().linkage_data || !shell_hooks().linkage_data(dialog)) {
       frame_.PostClose();
       return false;
@@ -483,6 +510,7 @@ bool CLeftView::SetUpGrouping() {
     Select(m_hMarkerFile);
     frame_.ActivateFrame(2);
     frame_.SetTitle(document_.GetProjectName());
+    main_.ShowStepOf(&frame_);
     return true;
   }
 }

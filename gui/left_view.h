@@ -40,6 +40,8 @@ class CLeftView : public QTreeWidget {
 
   // What the user does next in a project not yet set up: choose "Project" to pick its files.
   QString SetUpHint() const;
+  // The project's step for the status bar: what to do next, or what the project holds.
+  QString StepHint() const;
 
   // The caption of every item, in tree order (depth-first), for inspection.
   std::vector<QString> Captions() const;

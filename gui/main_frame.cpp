@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
@@ -134,6 +135,7 @@ CMainFrame::CMainFrame() {
   m_actArrange = windows->addAction("Arrange(&A)", this, [this] { ArrangeIcons(); });
   connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
     ShowSelectorsOf(dynamic_cast<CChildFrame*>(window));
+    ShowStepOf(dynamic_cast<CChildFrame*>(window));
   });
 
   QMenu* help = menuBar()->addMenu("Help(&H)");
@@ -166,8 +168,24 @@ CChildFrame* CMainFrame::NewProject(int kind) {
   m_mdi->setActiveSubWindow(frame);
   // However the project was made (menu, toolbar or keys, whatever has the focus), nothing is
   // asked before the user chooses "Project": the status bar says so.
-  statusBar()->showMessage(frame->m_tree->SetUpHint());
+  ShowStepOf(frame);
   return frame;
+}
+
+bool CMainFrame::RunsProject(const CChildFrame* frame) const {
+  return frame != nullptr && RunActive() && run_frame_.data() == frame;
+}
+
+void CMainFrame::ShowStepOf(CChildFrame* frame) {
+  statusBar()->showMessage(frame != nullptr ? frame->m_tree->StepHint() : QString("Ready"));
+}
+
+bool CMainFrame::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip && static_cast<QStatusTipEvent*>(event)->tip().isEmpty()) {
+    ShowStepOf(ActiveProject());
+    return true;
+  }
+  return QMainWindow::event(event);
 }
 
 CChildFrame* CMainFrame::ActiveProject() const {
@@ -302,8 +320,14 @@ void CMainFrame::AddProjectCommands(QMenu* project) {
   m_actPrintPreview = command("Print Preview(&V)", "", [this](CChildFrame& frame) {
     OnFilePrintPreview(*frame.m_view, *m_printer);
   });
-  m_actExportData = command("Export Source Data(&E)", "",
-                            [](CChildFrame& frame) { OnExportSourceData(frame.m_doc); });
+  m_actExportData = command("Export Source Data(&E)", "", [this](CChildFrame& frame) {
+    const std::vector<std::string> written = OnExportSourceData(frame.m_doc);
+    if (written.size() == 2) {
+      statusBar()->showMessage(QString::fromStdString("Source data exported: map file \"" +
+                                                      written[0] + "\", data file \"" + written[1] +
+                                                      "\""));
+    }
+  });
   m_actSaveReport = command("Save Report(&R)", "Ctrl+R", [this](CChildFrame& frame) {
     const std::string path = OnSaveReport(frame.m_doc);
     if (!path.empty()) statusBar()->showMessage(QString::fromStdString("Report file: " + path));
@@ -353,6 +377,7 @@ void CMainFrame::StartRun(CChildFrame* frame, const ProjectFiles& files,
   run_ = std::make_unique<CProcessThread>(
       this, relay_, [this](const RunOutcome& outcome) { OnRunFinished(outcome); });
   run_->Start(files, settings, m_beforeRun);
+  ShowStepOf(ActiveProject());
 }
 
 void CMainFrame::StartGrouping(CChildFrame* frame, const GroupingFiles& files,
@@ -363,6 +388,7 @@ void CMainFrame::StartGrouping(CChildFrame* frame, const GroupingFiles& files,
   run_ = std::make_unique<CProcessThread>(
       this, relay_, [this](const RunOutcome& outcome) { OnRunFinished(outcome); });
   run_->StartGrouping(files, settings, m_beforeRun);
+  ShowStepOf(ActiveProject());
 }
 
 void CMainFrame::OnRunFinished(const RunOutcome& outcome) {
@@ -377,18 +403,20 @@ void CMainFrame::OnRunFinished(const RunOutcome& outcome) {
   if (frame == nullptr) {
     // The project window that started the run was closed: nothing to load it into.
     if (!outcome.succeeded) ShowMessage(outcome.error);
+    ShowStepOf(ActiveProject());
     return;
   }
   if (frame->m_doc.m_nProjectKind != 0) {
     frame->m_tree->OnGroupingDone(outcome);
     if (outcome.succeeded) frame->showMaximized();
-    return;
+  } else {
+    frame->m_tree->OnMappingDone(outcome);
+    if (outcome.succeeded) {
+      frame->showMaximized();
+      AddRecentFile(frame->m_doc.m_strResultPath);
+    }
   }
-  frame->m_tree->OnMappingDone(outcome);
-  if (outcome.succeeded) {
-    frame->showMaximized();
-    AddRecentFile(frame->m_doc.m_strResultPath);
-  }
+  ShowStepOf(ActiveProject());
 }
 
 std::vector<std::string> CMainFrame::RecentFiles() const {

@@ -65,6 +65,11 @@ class CMainFrame : public QMainWindow {
   void OnRunStatus(int code, long long value, const std::string& text);
   // Whether a run is under way.
   bool RunActive() const { return run_ != nullptr; }
+  // Whether the run under way is the project window's.
+  bool RunsProject(const CChildFrame* frame) const;
+  // The status bar shows the step of the project window (what to do next, or what it holds);
+  // "Ready" without one.
+  void ShowStepOf(CChildFrame* frame);
   // Starts the run of the project window's files on the worker thread.
   void StartRun(CChildFrame* frame, const ProjectFiles& files, const AnalysisSettings& settings);
   // Starts the grouping of the project window's marker data file on the worker thread.
@@ -105,6 +110,10 @@ class CMainFrame : public QMainWindow {
   std::string m_strRecentResult;
   // The printer of "Print", "Print Preview" and "Print Setup": the page set up stays.
   std::unique_ptr<QPrinter> m_printer;
+
+ protected:
+  // A menu item without a status tip leaves the active project's step in the status bar.
+  bool event(QEvent* event) override;
 
  private:
   // The end of the run: hides the progress window and hands the outcome to the project window

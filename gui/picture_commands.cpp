@@ -20,9 +20,9 @@ std::string NextQuickPicturePath(ProjectDocument& document) {
   return path;
 }
 
-std::string OnSavePicture(ProjectDocument&, CCoravelView& view) {
+std::string OnSavePicture(ProjectDocument& document, CCoravelView& view) {
   if (!shell_hooks().picture_path) return std::string();
-  const std::string path = shell_hooks().picture_path();
+  const std::string path = shell_hooks().picture_path(document.GetProjectDir());
   if (path.empty()) return path;
   return view.SaveBitmap(path) ? path : std::string();
 }

@@ -13,7 +13,9 @@ class ProjectDocument;
 // the count raised first and again past every file that exists already.
 std::string NextQuickPicturePath(ProjectDocument& document);
 
-// Each returns the path written, or empty when cancelled or failed (a failure is shown).
+// Each returns the path written, or empty when cancelled or failed (a failure is shown). The
+// chooser of "Save Picture" opens in the project's folder and takes the name as typed (no
+// extension is added).
 std::string OnSavePicture(ProjectDocument& document, CCoravelView& view);
 std::string OnQuickSavePicture(ProjectDocument& document, CCoravelView& view);
 

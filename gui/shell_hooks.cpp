@@ -51,13 +51,13 @@ ShellHooks& shell_hooks() {
       ColourDialog,
       [](DlgLinkageData& dialog) { return dialog.exec() == QDialog::Accepted; },
       [](DlgLinkageSetting& dialog) { return dialog.exec() == QDialog::Accepted; },
-      [] {
-        return QFileDialog::getSaveFileName(nullptr, "Save Picture", QString(),
+      [](const std::string& folder) {
+        return QFileDialog::getSaveFileName(nullptr, "Save Picture", QString::fromStdString(folder),
                                             "BMP File(*.bmp);;All Files(*.*)")
             .toStdString();
       },
-      [] {
-        return QFileDialog::getSaveFileName(nullptr, "Save Report", QString(),
+      [](const std::string& folder) {
+        return QFileDialog::getSaveFileName(nullptr, "Save Report", QString::fromStdString(folder),
                                             "Report File(*.pre);;All Files(*.*)")
             .toStdString();
       },

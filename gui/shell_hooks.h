@@ -29,10 +29,12 @@ struct ShellHooks {
   std::function<bool(CBkColorSetting& page)> pick_colour;
   std::function<bool(DlgLinkageData& dialog)> linkage_data;
   std::function<bool(DlgLinkageSetting& dialog)> linkage_setting;
-  // The save-file dialog of "Save Picture": the chosen path, or empty when cancelled.
-  std::function<std::string()> picture_path;
-  // The save-file dialog of "Save Report": the chosen path, or empty when cancelled.
-  std::function<std::string()> report_path;
+  // The save-file dialog of "Save Picture", opened in the folder given (the project's): the
+  // chosen path, or empty when cancelled.
+  std::function<std::string(const std::string& folder)> picture_path;
+  // The save-file dialog of "Save Report", opened in the folder given: the chosen path, or
+  // empty when cancelled.
+  std::function<std::string(const std::string& folder)> report_path;
   // "Export Source Data"; true when the user confirmed it with "OK".
   std::function<bool(DlgExportData& dialog)> export_data;
   // The page setup of "Print Setup", on the printer that printing uses; true on "OK".

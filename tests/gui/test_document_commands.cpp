@@ -1,17 +1,19 @@
 // The project window's report and export commands through the main window's menus: "Save
-// Report" copies the report file (and refuses the project's own files), "Export Source Data"
-// shows its dialog, names a missing file keeping what was typed, writes map and data files
-// that read back as the same population in both formats, and refuses targets that are files of
-// the project, links to them, pipes, folders or devices.
+// Report" asks in the project's folder and copies the report file (and refuses the project's
+// own files), "Export Source Data" shows its dialog, names a missing file keeping what was
+// typed, writes map and data files that read back as the same population in both formats and
+// says so in the status bar, and refuses targets that are files of the project, links to them,
+// pipes, folders or devices, coming back with both paths as they were typed.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStatusBar>
 
-#include "results/coravel_doc.h"
 #include "gui/file_dialogs.h"
+#include "results/coravel_doc.h"
 #include "tests/app/app_test_files.h"
 #include "tests/gui/shell_fixture.h"
 
@@ -47,11 +49,19 @@ TEST_F(DocumentCommands, SaveReportCopiesTheReportFile) {
   EXPECT_EQ(main->m_actSaveReport->shortcut(), QKeySequence("Ctrl+R"));
   const std::string report = ReadWhole(frame->m_doc.m_strReportPath);
   ASSERT_EQ(report, frame->m_doc.m_strReportText);
-  std::string chosen = folder.File("copy.pre");
-  shell_hooks().report_path = [&chosen] { return chosen; };
+  // The chooser opens in the project's folder; a name typed without an extension is kept.
+  std::string chosen = folder.File("copy");
+  std::vector<std::string> asked_in;
+  shell_hooks().report_path = [&](const std::string& start) {
+    asked_in.push_back(start);
+    return chosen;
+  };
   main->m_actSaveReport->trigger();
   EXPECT_TRUE(messages.empty()) << messages.front();
   EXPECT_EQ(ReadWhole(chosen), report);
+  EXPECT_FALSE(std::filesystem::exists(chosen + ".pre"));
+  ASSERT_EQ(asked_in.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(asked_in[0]), std::filesystem::path(folder.File("")));
 
   // The report file itself: nothing is written.
   chosen = frame->m_doc.m_strReportPath;
@@ -117,6 +127,8 @@ TEST_F(DocumentCommands, ExportSourceDataReadsBackInBothFormats) {
   messages.clear();
   main->m_actExportData->trigger();
   ASSERT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(main->statusBar()->currentMessage().toStdString(),
+            "Source data exported: map file \"" + cart_map + "\", data file \"" + cart_data + "\"");
   EXPECT_NE(ReadWhole(cart_data).find("File format for QTL Cartographer"), std::string::npos);
   CCoravelDoc cart;
   cart.m_strMapPath = cart_map;
@@ -128,15 +140,23 @@ TEST_F(DocumentCommands, ExportSourceDataReadsBackInBothFormats) {
   EXPECT_EQ(cart.m_pData->PopType(), original.PopType());
 }
 
-// An export onto a file of the project is refused and leaves it as it was.
+// An export onto a file of the project is refused and leaves it as it was; the dialog comes
+// back with both paths as they were typed.
 TEST_F(DocumentCommands, ExportRefusesTheProjectsOwnFiles) {
   const std::string map_before = ReadWhole(map_path);
+  int dialogs = 0;
   shell_hooks().export_data = [&](DlgExportData& dialog) {
-    dialog.m_editMap->setText(QString::fromStdString(map_path));
-    dialog.m_editData->setText(QString::fromStdString(folder.File("new.txt")));
+    if (++dialogs > 1) {
+      EXPECT_EQ(dialog.MapPath(), map_path);
+      EXPECT_EQ(dialog.DataPath(), folder.File("new.txt"));
+      return false;
+    }
+    QTest::keyClicks(dialog.m_editMap, QString::fromStdString(map_path));
+    QTest::keyClicks(dialog.m_editData, QString::fromStdString(folder.File("new.txt")));
     return true;
   };
   main->m_actExportData->trigger();
+  EXPECT_EQ(dialogs, 2);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "The exported map file \"" + map_path +
                              "\" is the map file of the project: give it a name of its own!");
@@ -171,13 +191,20 @@ TEST_F(DocumentCommands, ExportRefusesLinksPipesFoldersAndDevices) {
   for (const std::string& file : Files()) before.push_back(ReadWhole(file));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
+    int dialogs = 0;
     shell_hooks().export_data = [&](DlgExportData& dialog) {
+      if (++dialogs > 1) {
+        EXPECT_EQ(dialog.MapPath(), c.map);
+        EXPECT_EQ(dialog.DataPath(), c.data);
+        return false;
+      }
       dialog.m_editMap->setText(QString::fromStdString(c.map));
       dialog.m_editData->setText(QString::fromStdString(c.data));
       return true;
     };
     messages.clear();
     main->m_actExportData->trigger();
+    EXPECT_EQ(dialogs, 2);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], c.expected);
     EXPECT_FALSE(std::filesystem::exists(new_map));

@@ -1,8 +1,10 @@
 // The graph view on the result of the f2_epi example opened in the shell: every graph kind
 // shown, its picture saved and read back (size, sampled pixels, nothing on top of the view
 // taken), the quick pictures never overwriting a file, the left button turning only the 3D
-// graphs, a pick in the status bar, the camera presets, the text pane, printing and its
-// preview, the graph settings through the tree's "Config", and the help.
+// graphs, a pick in the status bar, the camera presets, the text pane, the graph framed again
+// after "Tile Horizon" and every resize as a picture of that size is, printing and its preview
+// with texts and lines in the page's proportions, the graph settings through the tree's
+// "Config", and the help.
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkCamera.h>
 #include <vtkRenderWindow.h>
@@ -10,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QStatusBar>
@@ -19,6 +22,7 @@
 #include <set>
 
 #include "graphs/bmp_file.h"
+#include "graphs/scene_picture.h"
 #include "gui/graph_settings_sheet.h"
 #include "gui/graph_view.h"
 #include "gui/picture_commands.h"
@@ -110,6 +114,7 @@ class GraphView : public Shell {
     hooks.picture_path = nullptr;
     hooks.print_dialog = nullptr;
     hooks.print_preview = nullptr;
+    hooks.print_setup = nullptr;
     hooks.open_url = nullptr;
     Shell::TearDown();
   }
@@ -182,11 +187,18 @@ TEST_F(GraphView, PictureTakesTheRenderNotWhatLiesOnTopAndQuickPicturesNeverOver
   ASSERT_GT(picture.height, 4);
   EXPECT_EQ(picture.At(4, 4), (std::array<int, 3>{255, 255, 255}));
 
-  // "Save Picture" writes the chosen path unchanged.
+  // "Save Picture" asks in the project's folder and writes the chosen path unchanged.
   const std::string chosen = folder.File("chosen");
-  shell_hooks().picture_path = [&chosen] { return chosen; };
+  std::vector<std::string> asked_in;
+  shell_hooks().picture_path = [&](const std::string& start) {
+    asked_in.push_back(start);
+    return chosen;
+  };
   main->m_actSavePicture->trigger();
   EXPECT_EQ(ReadBmp(chosen).width, picture.width);
+  EXPECT_FALSE(std::filesystem::exists(chosen + ".bmp"));
+  ASSERT_EQ(asked_in.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(asked_in[0]), std::filesystem::path(folder.File("")));
   // "Quick SP": the project path with the picture count; a file already there is kept.
   const std::string project = frame->m_doc.m_strProjectPath;
   WriteWhole(project + "1.bmp", "kept");
@@ -311,6 +323,184 @@ TEST_F(GraphView, PrintsAndPreviewsThePageAndConfigRedraws) {
   const std::string path = folder.File("blue.bmp");
   ASSERT_TRUE(view->SaveBitmap(path));
   EXPECT_EQ(ReadBmp(path).At(2, 2), (std::array<int, 3>{0, 0, 160}));
+}
+
+// Ink (pixels other than white) of an RGB888 image, by column and row.
+struct Ink {
+  explicit Ink(const QImage& image)
+      : columns(static_cast<std::size_t>(image.width())),
+        rows(static_cast<std::size_t>(image.height())) {
+    for (int y = 0; y < image.height(); ++y) {
+      const uchar* line = image.constScanLine(y);
+      for (int x = 0; x < image.width(); ++x) {
+        if (line[3 * x] != 255 || line[3 * x + 1] != 255 || line[3 * x + 2] != 255) {
+          columns[x] = true;
+          rows[y] = true;
+          ++pixels;
+        }
+      }
+    }
+    share = static_cast<double>(pixels) / (static_cast<double>(image.width()) * image.height());
+  }
+  // The inked columns (rows) of this picture that the other has no ink in.
+  static int Lost(const std::vector<bool>& shown, const std::vector<bool>& kept) {
+    int lost = 0;
+    for (std::size_t k = 0; k < shown.size() && k < kept.size(); ++k) lost += shown[k] && !kept[k];
+    return lost;
+  }
+  std::vector<bool> columns, rows;
+  long long pixels = 0;
+  double share = 0.0;
+};
+
+// The camera of a graph framed for its picture: where it stands, where it looks, its zoom.
+std::vector<double> CameraOf(CPlotScene& scene) {
+  vtkCamera* camera = scene.m_pRenderer->GetActiveCamera();
+  std::vector<double> values(9);
+  camera->GetPosition(values.data());
+  camera->GetFocalPoint(values.data() + 3);
+  values[6] = camera->GetParallelScale();
+  values[7] = camera->GetViewAngle();
+  values[8] = camera->GetDistance();
+  return values;
+}
+
+// The same graph drawn afresh for a picture of width x height, as `coravel plot` draws it.
+struct FreshGraph {
+  FreshGraph(ProjectDocument& document, int kind, int width, int height) {
+    scene.m_pDoc = &document;
+    scene.m_nWinWidth = width;
+    scene.m_nWinHeight = height;
+    scene.m_nChrChoice = document.m_scene.m_nChrChoice;
+    scene.SetMarkerPos();
+    scene.SetEffectTable();
+    scene.m_nKind = kind;
+    scene.Draw();
+  }
+  CPlotScene scene;
+};
+
+TEST_F(GraphView, TileAndResizeFrameTheGraphAsAPictureOfThatSize) {
+  CPlotScene& scene = frame->m_doc.m_scene;
+  app.OnFileNew();
+  QAction* tile = nullptr;
+  for (QAction* action : main->findChildren<QAction*>()) {
+    if (action->text() == "Tile Horizon(&T)") tile = action;
+  }
+  ASSERT_NE(tile, nullptr);
+  // After each change of size: the view's size, the graph framed for it (the camera of a
+  // picture of that size), and the quick picture the same as that picture.
+  int round = 0;
+  const auto expect_fitted = [&](int kind) {
+    SCOPED_TRACE("plot kind " + std::to_string(kind) + ", round " + std::to_string(++round));
+    QTest::qWait(300);
+    const int width = view->m_graph->width(), height = view->m_graph->height();
+    ASSERT_EQ(scene.m_nWinWidth, width);
+    ASSERT_EQ(scene.m_nWinHeight, height);
+    FreshGraph fresh(frame->m_doc, kind, width, height);
+    const std::vector<double> shown = CameraOf(scene), expected = CameraOf(fresh.scene);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      EXPECT_NEAR(shown[k], expected[k], 1e-6 * (1.0 + std::abs(expected[k]))) << k;
+    }
+    // Drawn off-screen, the window's graph is that picture; the quick picture shows it too, but
+    // for the window's antialiasing, which inks a few more columns and rows.
+    const std::vector<unsigned char> drawn = RenderSceneRgb(fresh.scene, width, height);
+    EXPECT_TRUE(RenderSceneRgbApart(scene, width, height) == drawn);
+    const std::string quick = OnQuickSavePicture(frame->m_doc, *view);
+    const Picture saved = ReadBmp(quick);
+    ASSERT_EQ(saved.width, width);
+    ASSERT_EQ(saved.height, height);
+    const Ink saved_ink(QImage(saved.rgb.data(), width, height, width * 3, QImage::Format_RGB888));
+    const Ink drawn_ink(QImage(drawn.data(), width, height, width * 3, QImage::Format_RGB888));
+    EXPECT_LE(Ink::Lost(drawn_ink.columns, saved_ink.columns), width / 40);
+    EXPECT_LE(Ink::Lost(saved_ink.columns, drawn_ink.columns), width / 40);
+    EXPECT_LE(Ink::Lost(drawn_ink.rows, saved_ink.rows), height / 40);
+    EXPECT_LE(Ink::Lost(saved_ink.rows, drawn_ink.rows), height / 40);
+  };
+  for (QTreeWidgetItem* item : {frame->m_tree->m_hMI, frame->m_tree->m_hAllQtl}) {
+    main->m_mdi->setActiveSubWindow(frame);
+    frame->showMaximized();
+    Choose(frame, item);
+    const int kind = scene.m_nKind;
+    expect_fitted(kind);
+    tile->trigger();
+    expect_fitted(kind);
+    frame->showNormal();
+    frame->setGeometry(20, 10, 760, 560);
+    expect_fitted(kind);
+  }
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(GraphView, PrintPreviewAfterPrintSetupKeepsTheGraphsProportionsOnThePage) {
+  Choose(frame, frame->m_tree->m_hMI);
+  // "Print Setup": landscape letter paper at 300 dots per inch.
+  shell_hooks().print_setup = [](QPrinter& printer) {
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    return true;
+  };
+  main->m_actPrintSetup->trigger();
+  shell_hooks().print_setup = nullptr;
+  QPrinter& printer = *main->m_printer;
+  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  ASSERT_GT(page.width(), 2500);
+
+  // The page's picture against the window's (drawn off-screen at the window's size, without the
+  // window's antialiasing): texts and lines grew with the picture (the lines somewhat more), so
+  // the share of ink is about the window's; texts and lines of the window's size would leave
+  // under half of it. Every inked column and row of the window is inked in its part of the page
+  // (but for a pixel at the edge of a text), and the page shown whole at preview size, one of
+  // its pixels picked for each pixel of the preview, keeps the columns and rows that the page
+  // inks there: no line falls between the picked pixels (a thin stroke of a text may; lines of
+  // the window's width would lose most of them).
+  const int width = view->m_graph->width(), height = view->m_graph->height();
+  std::vector<unsigned char> shown_rgb = RenderSceneRgbApart(frame->m_doc.m_scene, width, height);
+  const QImage shown(shown_rgb.data(), width, height, width * 3, QImage::Format_RGB888);
+  const QImage printed = view->PrintedPicture(page.width(), page.height(), printer.logicalDpiX(),
+                                              printer.logicalDpiY());
+  EXPECT_GT(printed.width(), 3 * width);
+  const Ink window_ink(shown), page_ink(printed);
+  EXPECT_GT(page_ink.share, 0.75 * window_ink.share);
+  EXPECT_LT(page_ink.share, 1.6 * window_ink.share);
+  // The page's ink in the pixels of a picture of width x height that it covers.
+  const auto page_parts = [&printed](int w, int h) {
+    QImage parts(w, h, QImage::Format_RGB888);
+    parts.fill(Qt::white);
+    for (int y = 0; y < printed.height(); ++y) {
+      for (int x = 0; x < printed.width(); ++x) {
+        if (printed.pixel(x, y) != qRgb(255, 255, 255)) {
+          parts.setPixel(std::min(w - 1, x * w / printed.width()),
+                         std::min(h - 1, y * h / printed.height()), qRgb(0, 0, 0));
+        }
+      }
+    }
+    return Ink(parts);
+  };
+  const Ink window_parts = page_parts(width, height);
+  EXPECT_LE(Ink::Lost(window_ink.columns, window_parts.columns), width / 100);
+  EXPECT_LE(Ink::Lost(window_ink.rows, window_parts.rows), height / 100);
+  const int preview_width = 560 * printed.width() / std::max(page.width(), page.height());
+  const int preview_height = preview_width * printed.height() / printed.width();
+  const Ink preview_parts = page_parts(preview_width, preview_height);
+  const Ink preview(
+      printed.scaled(preview_width, preview_height, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+          .convertToFormat(QImage::Format_RGB888));
+  EXPECT_LE(Ink::Lost(preview_parts.columns, preview.columns), preview_width / 40);
+  EXPECT_LE(Ink::Lost(preview_parts.rows, preview.rows), preview_height / 40);
+
+  // The preview paints that page.
+  int pages = 0;
+  shell_hooks().print_preview = [&](QPrinter& target, const std::function<void(QPrinter*)>& paint) {
+    target.setOutputFormat(QPrinter::PdfFormat);
+    target.setOutputFileName(QString::fromStdString(folder.File("letter.pdf")));
+    paint(&target);
+    ++pages;
+  };
+  main->m_actPrintPreview->trigger();
+  EXPECT_EQ(pages, 1);
+  EXPECT_EQ(ReadWhole(folder.File("letter.pdf")).substr(0, 4), "%PDF");
+  EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST(PrintedSize, PageAndGraphProportions) {

@@ -1,13 +1,17 @@
 // The desktop shell end to end: the project tree in each state of a project, a whole
 // New-Run-complete cycle on an example with its result compared to the command line's, a
-// picture of the main window, opening an existing result, and the run control (one run at a
-// time, completion in the project that started the run, failed runs keep the old result).
+// picture of the main window, opening an existing result, the status bar at each step and the
+// project window kept in the window area behind the file dialogs, and the run control (one run
+// at a time, completion in the project that started the run, failed runs keep the old result).
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <QComboBox>
 #include <QImage>
+#include <QMdiArea>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <future>
 
 #include "gui/graph_view.h"
@@ -22,6 +26,16 @@ using ItemList = std::vector<std::string>;
 
 const ItemList kNewTree = {"Project", "Data", "Run"};
 const ItemList kOpenedTree = {"Project", "Data", "Config", "Graph", "Report"};
+
+// The project window behind a file dialog of its set-up: shown, in the window area, active.
+void ExpectInWindowArea(CMainFrame* main, CChildFrame* frame) {
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_TRUE(main->m_mdi->subWindowList().contains(frame));
+  EXPECT_EQ(main->m_mdi->activeSubWindow(), frame);
+  EXPECT_TRUE(main->m_mdi->viewport()->rect().intersects(frame->geometry()));
+}
+
+std::string StatusOf(CMainFrame* main) { return main->statusBar()->currentMessage().toStdString(); }
 
 TEST_F(Shell, StartsWithOneNewProjectAndOpenOrNewChooseTheTree) {
   ASSERT_EQ(main->m_nChildFrames, 1);
@@ -82,12 +96,29 @@ TEST_F(Shell, SetUpAsksAgainForMissingFilesAndACancelClosesTheProject) {
 
 TEST_F(Shell, NewRunCompleteCycleMatchesTheCommandLineAndDrawsTheProfile) {
   CChildFrame* frame = main->ActiveProject();
+  // The files dialog is up over the project window.
+  const auto answer = shell_hooks().open_source_files;
+  shell_hooks().open_source_files = [&](DlgOpenSourceFiles& dialog) {
+    ExpectInWindowArea(main, frame);
+    return answer(dialog);
+  };
   SetUpProject(frame);
+  shell_hooks().open_source_files = answer;
+  EXPECT_EQ(StatusOf(main), "Choose \"Run\" in the tree to set the options and run the analysis.");
   Choose(frame, frame->m_tree->m_hRun);
   EXPECT_EQ(option_sheets, 1);
   EXPECT_TRUE(main->RunActive());
+  EXPECT_EQ(StatusOf(main), "Running the analysis; its result goes to \"" + result_path + "\" ...");
   ASSERT_TRUE(WaitForRun());
   ASSERT_TRUE(messages.empty()) << messages.front();
+  // The first run ends with the result named in the status bar, and a menu item without a
+  // status tip leaves it there.
+  const std::string loaded = "Result \"" + result_path +
+                             "\": choose a graph under \"Graph\", the report under \"Report\".";
+  EXPECT_EQ(StatusOf(main), loaded);
+  QStatusTipEvent no_tip{QString()};
+  QApplication::sendEvent(main, &no_tip);
+  EXPECT_EQ(StatusOf(main), loaded);
   EXPECT_FALSE(main->m_pProgressDlg->isVisible());
   EXPECT_EQ(g_nOpenMode, 1);
   EXPECT_EQ(program_settings().permutation_times, kPermutations);
@@ -259,9 +290,25 @@ TEST_F(Shell, OpensAnExistingResult) {
   CChildFrame* frame = main->ActiveProject();
   import_answers.push_back({not_a_result, map_path, data_path});
   import_answers.push_back({result_path, map_path, data_path});
+  // Both rounds of the dialog are up over the project window.
+  const auto answer = shell_hooks().import_files;
+  shell_hooks().import_files = [&](DlgImportFiles& dialog) {
+    ExpectInWindowArea(main, frame);
+    return answer(dialog);
+  };
   Choose(frame, frame->m_tree->m_hProject);
+  shell_hooks().import_files = answer;
   EXPECT_EQ(import_dialogs, 2);
   ASSERT_EQ(messages, std::vector<std::string>{"Invalid result file, please reload it!\n"});
+  EXPECT_EQ(StatusOf(main), "Result \"" + result_path +
+                                "\": choose a graph under \"Graph\", the report under \"Report\".");
+  // Another project window shows its own step; back in the opened one, the result again.
+  app.OnFileNew();
+  EXPECT_EQ(StatusOf(main),
+            "Choose \"Project\" in the tree to pick the map, data and result "
+            "files of the analysis.");
+  main->m_mdi->setActiveSubWindow(frame);
+  EXPECT_EQ(StatusOf(main).rfind("Result \"", 0), 0u);
   const ItemList tree = Captions(frame);
   const ItemList head = {"Project", "Data", "Map File", "Data File", "Config", "Graph", "MI"};
   ASSERT_GE(tree.size(), head.size());
