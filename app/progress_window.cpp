@@ -17,6 +17,10 @@ void ProgressWindowState::OnRunStatus(int code, long long value, const std::stri
       text_ = text;
       visible_ = true;
       break;
+    case RUNSTATUS_NOTE:
+      notes_.push_back(text);
+      visible_ = true;
+      break;
     case RUNSTATUS_MAPPING_DONE:
     case RUNSTATUS_GROUPING_DONE:
       if (done_) done_(code);

@@ -1,10 +1,12 @@
 // What the progress window of a run shows, driven by the WM_RUNSTATUS messages of the analyses
-// and the worker: the bar's range and position, the status text, whether the window is shown,
-// and the end of a run that hands over to the project. The desktop shell draws it.
+// and the worker: the bar's range and position, the status text, the notes of the run (warnings
+// on its input files), whether the window is shown, and the end of a run that hands over to the
+// project. The desktop shell draws it.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class ProgressWindowState {
  public:
@@ -13,13 +15,16 @@ class ProgressWindowState {
       : done_(std::move(done)) {}
 
   // Handles one message: 0 sets the position, 1 the range 0..value, 2 the status text (copied at
-  // once), each showing the window; 3 and 4 call done and hide the window; other codes do
-  // nothing.
+  // once), 5 adds the text to the notes, each showing the window; 3 and 4 call done and hide the
+  // window; other codes do nothing.
   void OnRunStatus(int code, long long value, const std::string& text);
+  // A new run starts without the notes of the last one.
+  void ClearNotes() { notes_.clear(); }
 
   long long range() const { return range_; }
   long long position() const { return position_; }
   const std::string& text() const { return text_; }
+  const std::vector<std::string>& notes() const { return notes_; }
   bool visible() const { return visible_; }
 
  private:
@@ -27,5 +32,6 @@ class ProgressWindowState {
   long long range_ = 100;
   long long position_ = 0;
   std::string text_;
+  std::vector<std::string> notes_;
   bool visible_ = false;
 };

@@ -24,6 +24,8 @@ long long RunProject(const ProjectFiles& files, const AnalysisSettings& settings
     throw Error("Out of memory while reading the map file \"" + files.map_path +
                 "\" and the data file \"" + files.data_path + "\".");
   }
+  // What the readers read in a way of their own is told before the run.
+  for (const std::string& warning : population->LoadWarnings()) report << warning << std::endl;
   // The data file may switch options of its own: check them as well.
   const std::string data_problem = run_settings.Validate();
   if (!data_problem.empty()) throw Error(data_problem);

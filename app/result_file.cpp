@@ -15,11 +15,14 @@ Error CannotWrite(const std::string& path, const std::string& reason) {
 
 }  // namespace
 
-ResultFile::ResultFile(const std::string& path) {
-  if (!file_.Open(path)) throw CannotWrite(path, file_.reason());
+ResultFile::ResultFile(const std::string& path) : path_(path) {
+  const std::string problem = OutputTargetProblem(path);
+  if (!problem.empty()) throw CannotWrite(path, problem);
 }
 
 void ResultFile::Commit() {
+  if (!file_.Open(path_)) throw CannotWrite(path_, file_.reason());
+  file_.stream() << text_.view();
   if (!file_.Finish()) {
     throw Error("Can't write the result file \"" + file_.temp_path() + "\": " + file_.reason());
   }

@@ -13,12 +13,15 @@ outcome is classified:
   unnamed    exit status 1 with a message that does not name the mutated file
   accepted   the file was read: the run reached its first analysis stage (it is stopped there),
              or the command finished with exit status 0
+  warned     accepted, with the warning that genotypes were read as missing
   other      any other exit status (a usage error)
 
 Some mutations plant a fault that every reader must refuse (a header keyword given twice, junk
 after a count, a byte outside printable ASCII, a number no run writes in a plot section, one
-code for two marker classes, the other parent's homozygote in a backcross); such a
-mutation that is accepted counts as "planted accepted", which must stay 0, as must crash,
+code for two marker classes, a population relabelled as a backcross: the other parent's
+homozygote throughout); others plant a feature that must be read with a warning (the other
+parent's homozygote in one genotype of a backcross, read as missing). A planted mutation with
+another verdict than its own counts as "planted missed", which must stay 0, as must crash,
 sanitizer and timeout.
 
 Two ways to run the inputs, for two purposes:
@@ -66,7 +69,20 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 EXAMPLES = os.path.join(ROOT, "examples")
 
-OUTCOMES = ["crash", "sanitizer", "timeout", "refused", "unnamed", "accepted", "other"]
+OUTCOMES = ["crash", "sanitizer", "timeout", "refused", "unnamed", "accepted", "warned",
+            "other"]
+
+# The verdict a planted mutation expects: refused (True), or read with a warning (WARNED).
+WARNED = "warned"
+# The text of the warning that genotypes were read as missing.
+WARNING_MARK = "read as missing"
+
+
+def planted_missed(planted, outcome):
+    """Whether a planted mutation got another verdict than its own."""
+    if planted == WARNED:
+        return outcome in ("accepted", "refused", "unnamed", "other")
+    return bool(planted) and outcome in ("accepted", "warned")
 
 # Header keywords of the own formats whose repetition or junk after the count must be refused.
 OWN_KEYWORDS = ["_Population", "_Genotypes", "_Observations", "_Environments", "_Replications",
@@ -262,7 +278,8 @@ def marker_rows(lines, begin, end):
 
 
 def planted_backcross_own(text, rng):
-    """The other parent's homozygote "B" in a BC1 population of the own format."""
+    """The other parent's homozygote "B" in one genotype of a BC1 population of the own format:
+    read as missing with a warning."""
     lines = lines_of(text)
     rows = marker_rows(lines, b"*MARKERBEGIN*", b"*MARKEREND*")[1:]  # the title row aside
     if not rows:
@@ -274,11 +291,12 @@ def planted_backcross_own(text, rng):
         return flip_byte(text, rng)
     words[rng.choice(spots)] = b"B"
     lines[at] = b"\t".join(words)
-    return b"\n".join(lines), True
+    return b"\n".join(lines), WARNED
 
 
 def planted_backcross_cart(text, rng):
-    """The code "0" (the P2 homozygote) in a QTL Cartographer B1 cross."""
+    """The code "0" (the P2 homozygote) in one genotype of a QTL Cartographer B1 cross: read as
+    missing with a warning."""
     lines = lines_of(text)
     rows = [i for i in marker_rows(lines, b"-S", b"-E")
             if len(lines[i].split()) > 2 and all(w in (b"1", b"2") or w.lstrip(b"-").isdigit()
@@ -292,11 +310,12 @@ def planted_backcross_cart(text, rng):
         return flip_byte(text, rng)
     words[rng.choice(spots)] = b"0"
     lines[at] = b" ".join(words)
-    return b"\n".join(lines), True
+    return b"\n".join(lines), WARNED
 
 
 def planted_backcross_mapmaker(text, rng):
-    """The code "B" (the P2 homozygote) in a MapMaker/QTL backcross."""
+    """The code "B" (the P2 homozygote) in one genotype of a MapMaker/QTL backcross: read as
+    missing with a warning."""
     lines = lines_of(text)
     rows = [i for i, line in enumerate(lines) if line.startswith(b"*") and b" " in line]
     if not rows:
@@ -308,7 +327,47 @@ def planted_backcross_mapmaker(text, rng):
         return flip_byte(text, rng)
     k = rng.choice(spots)
     lines[at] = name + b" " + codes[:k] + b"B" + codes[k + 1:]
+    return b"\n".join(lines), WARNED
+
+
+def relabel(text, rng, rows, split, codes, other):
+    """A whole population relabelled as a backcross: in the genotype rows (rows of the lines),
+    each genotype with one of the backcross's own codes becomes the other parent's homozygote
+    with chance one third, as an F2 file labelled as a backcross has it on every marker.
+    split: a line to its cells (bytes joined back without separators) and the first cell that
+    holds genotypes. Refused."""
+    lines = lines_of(text)
+    if not rows:
+        return flip_byte(text, rng)
+    for i in rows:
+        cells, first = split(lines[i])
+        lines[i] = b"".join(cell if k < first or cell not in codes or rng.random() >= 1 / 3
+                            else other for k, cell in enumerate(cells))
     return b"\n".join(lines), True
+
+
+def planted_relabelled_own(text, rng):
+    lines = lines_of(text)
+    rows = marker_rows(lines, b"*MARKERBEGIN*", b"*MARKEREND*")[1:]
+    return relabel(text, rng, rows, lambda line: (re.split(rb"(\t)", line), 1), (b"A", b"H"),
+                   b"B")
+
+
+def planted_relabelled_cart(text, rng):
+    lines = lines_of(text)
+    rows = [i for i in marker_rows(lines, b"-S", b"-E") if len(lines[i].split()) > 2]
+    return relabel(text, rng, rows, lambda line: (re.split(rb"( +)", line), 0), (b"1", b"2"),
+                   b"0")
+
+
+def planted_relabelled_mapmaker(text, rng):
+    lines = lines_of(text)
+    rows = [i for i, line in enumerate(lines) if line.startswith(b"*C") and b" " in line]
+
+    def split(line):
+        name, _, codes = line.partition(b" ")
+        return [name, b" "] + [bytes([c]) for c in codes], 2
+    return relabel(text, rng, rows, split, (b"A", b"H"), b"B")
 
 
 GENERIC = [flip_byte, flip_byte, delete_line, duplicate_line, swap_lines, truncate,
@@ -359,7 +418,7 @@ def readers(result_file, result_map, result_data):
         Reader("own_map", example("bc1.map"), ".map", run(None, example("bc1.txt"), "own"),
                own_planted),
         Reader("own_data", example("bc1.txt"), ".txt", run(example("bc1.map"), None, "own"),
-               own_data_planted + [planted_backcross_own]),
+               own_data_planted + [planted_backcross_own, planted_relabelled_own]),
         Reader("multiway_data", example("multiway4.txt"), ".txt",
                run(example("multiway4.map"), None, "own"), own_data_planted),
         Reader("traitgroup_data", example("f2_traitgroup.txt"), ".txt",
@@ -368,12 +427,12 @@ def readers(result_file, result_map, result_data):
                run(None, example("bc1.cro"), "qtlcart"), [planted_non_ascii]),
         Reader("qtlcart_cross", example("bc1.cro"), ".cro",
                run(example("bc1_qtlcart.map"), None, "qtlcart"),
-               [planted_non_ascii, planted_backcross_cart]),
+               [planted_non_ascii, planted_backcross_cart, planted_relabelled_cart]),
         Reader("mapmaker_map", example("bc1_mapmaker.map"), ".map",
                run(None, example("bc1.raw"), "mapmaker"), [planted_non_ascii]),
         Reader("mapmaker_raw", example("bc1.raw"), ".raw",
                run(example("bc1_mapmaker.map"), None, "mapmaker"),
-               [planted_non_ascii, planted_backcross_mapmaker]),
+               [planted_non_ascii, planted_backcross_mapmaker, planted_relabelled_mapmaker]),
         Reader("linkage_data", example("f2_group_linkage.txt"), ".txt",
                lambda mutated, scratch, index: [
                    "group", "--data", mutated, "--map-out", os.path.join(scratch, "g.map"),
@@ -445,7 +504,7 @@ def run_one(coravel, reader, text, planted, timeout, keep_dir, index):
         if staged:
             os.killpg(proc.pid, signal.SIGKILL)
             proc.wait()
-            outcome = "accepted"
+            outcome = "warned" if WARNING_MARK.encode() in stderr else "accepted"
         else:
             try:
                 status = proc.wait(timeout=max(0.0, deadline - time.monotonic()))
@@ -461,13 +520,13 @@ def run_one(coravel, reader, text, planted, timeout, keep_dir, index):
             elif status < 0:
                 outcome = "crash"
             elif status == 0:
-                outcome = "accepted"
+                outcome = "warned" if WARNING_MARK in err else "accepted"
             elif status == 1:
                 outcome = "refused" if mutated in err else "unnamed"
             else:
                 outcome = "other"
-        bad = outcome in ("crash", "sanitizer", "timeout", "unnamed") or (
-            planted and outcome == "accepted")
+        bad = outcome in ("crash", "sanitizer", "timeout", "unnamed") or planted_missed(
+            planted, outcome)
         if bad and keep_dir:
             base = os.path.join(keep_dir, "%s_%06d_%s%s" % (reader.name, index, outcome,
                                                             "_planted" if planted else ""))
@@ -638,6 +697,8 @@ def run_reader_in_driver(args, reader, original):
             counts[outcome] += 1
             if planted:
                 planted_counts[outcome] += 1
+            if planted_missed(planted, outcome):
+                planted_counts["missed"] += 1
 
     def work(slot):
         scratch = os.path.join(scratch_root, "w%d" % slot)
@@ -668,8 +729,8 @@ def run_reader_in_driver(args, reader, original):
                     driver = Driver(args.driver, scratch)
                     continue
                 record(outcome, planted)
-                if outcome == "unnamed" or outcome == "other" or (
-                        planted and outcome == "accepted"):
+                if outcome == "unnamed" or outcome == "other" or planted_missed(planted,
+                                                                                  outcome):
                     save_input(args.keep, reader, index, outcome, planted, text, message)
         finally:
             status, err = driver.close(args.timeout)
@@ -690,26 +751,27 @@ def run_reader_in_driver(args, reader, original):
 
 def main_driver(args, chosen):
     """The inputs of every chosen reader through the in-process driver."""
-    header = ("%-15s %7s %7s %8s %8s %8s %8s %6s %9s %7s %6s %5s %7s" % (
-        "reader", "inputs", "refused", "accepted", "planted", "pl.acc.", "unnamed", "crash",
-        "sanitizer", "timeout", "other", "exit", "seconds"))
+    header = ("%-15s %7s %7s %8s %7s %8s %8s %8s %6s %9s %7s %6s %5s %7s" % (
+        "reader", "inputs", "refused", "accepted", "warned", "planted", "pl.miss", "unnamed",
+        "crash", "sanitizer", "timeout", "other", "exit", "seconds"))
     print(header, flush=True)
     bad = 0
     for reader in chosen:
         with open(reader.source, "rb") as source:
             original = source.read()
         counts, planted_counts, state, seconds = run_reader_in_driver(args, reader, original)
-        print("%-15s %7d %7d %8d %8d %8d %8d %6d %9d %7d %6d %5d %7.0f" % (
+        print("%-15s %7d %7d %8d %7d %8d %8d %8d %6d %9d %7d %6d %5d %7.0f" % (
             reader.name, sum(counts.values()), counts["refused"], counts["accepted"],
-            sum(planted_counts.values()), planted_counts["accepted"], counts["unnamed"],
+            counts["warned"], sum(planted_counts.values()) - planted_counts["missed"],
+            planted_counts["missed"], counts["unnamed"],
             counts["crash"], counts["sanitizer"], counts["timeout"], counts["other"],
             state["exits"], seconds), flush=True)
         bad += (counts["crash"] + counts["sanitizer"] + counts["timeout"] + counts["unnamed"] +
-                planted_counts["accepted"] + state["exits"])
+                planted_counts["missed"] + state["exits"])
         if state["stop"]:
             print("stopped at the first crash or sanitizer report of %s" % reader.name)
             return 1
-    print("crash + sanitizer + timeout + unnamed + planted accepted + bad exits: %d" % bad)
+    print("crash + sanitizer + timeout + unnamed + planted missed + bad exits: %d" % bad)
     return 1 if bad else 0
 
 
@@ -769,18 +831,18 @@ def main():
                     outcome = future.result()
                     with lock:
                         counts[outcome] += 1
-                        if future.planted and outcome == "accepted":
+                        if planted_missed(future.planted, outcome):
                             planted_accepts += 1
                 if expired and index < args.count:
                     index = args.count  # no more inputs; the pending ones finish
         totals[reader.name] = counts
         planted_accepted[reader.name] = planted_accepts
-        print("%-14s %6d inputs in %5.0f s: %s; planted accepted %d" % (
+        print("%-14s %6d inputs in %5.0f s: %s; planted missed %d" % (
             reader.name, sum(counts.values()), time.monotonic() - started,
             ", ".join("%s %d" % (o, counts[o]) for o in OUTCOMES), planted_accepts), flush=True)
     bad = sum(totals[r][o] for r in totals for o in ("crash", "sanitizer", "timeout")) + sum(
         planted_accepted.values())
-    print("crash + sanitizer + timeout + planted accepted: %d" % bad)
+    print("crash + sanitizer + timeout + planted missed: %d" % bad)
     return 1 if bad else 0
 
 

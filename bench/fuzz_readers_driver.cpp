@@ -12,8 +12,9 @@
 //     and the message. The text is written to SCRATCH/input<SUFFIX>; in the arguments
 //     "@INPUT@" stands for that file and "@SCRATCH@" for the folder. OUTCOME is "accepted"
 //     (the command read the file: `run` reached its first analysis stage, which is where it
-//     stops, or the command finished), "refused" (an error that names the file), "unnamed"
-//     (an error that does not) or "other" (a usage error).
+//     stops, or the command finished), "warned" (accepted, with the warning that genotypes were
+//     read as missing, which is then the message), "refused" (an error that names the file),
+//     "unnamed" (an error that does not) or "other" (a usage error).
 //   fuzz_readers_driver --replay FILE COMMAND ARGUMENT ...
 //     Runs one command with "@INPUT@" standing for FILE and prints its outcome and message.
 #include <fcntl.h>
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -84,7 +86,8 @@ class NullBuffer : public std::streambuf {
 };
 
 NullBuffer null_buffer;
-std::ostream null_stream(&null_buffer);
+// The notes a mapping run writes before its analysis (its warnings among them).
+std::ostringstream run_notes;
 
 // The command of the arguments, as coravel's main function runs it; `run` goes as far as its
 // first analysis stage and `plot` builds its graph without rendering the picture.
@@ -99,7 +102,7 @@ void RunCommand(const std::vector<std::string>& args) {
     if (!problem.empty()) throw UsageError(problem);
     const ProjectFiles files{options.map_path, options.data_path, options.result_path,
                              options.format};
-    RunProject(files, program_settings(), null_stream);
+    RunProject(files, program_settings(), run_notes);
   } else if (args[0] == "group") {
     const GroupOptions options = ParseGroupOptions(rest);
     SetThreadCount(options.threads);
@@ -131,12 +134,19 @@ Verdict Judge(const std::vector<std::string>& args, const std::string& input_pat
               StageWatch& watch) {
   watch.Arm();
   std::cout.clear();
+  run_notes.str("");
+  // A run that read genotypes as missing says so among its notes.
+  auto accepted = [] {
+    const std::string notes = run_notes.str();
+    if (notes.find("read as missing") == std::string::npos) return Verdict{"accepted", ""};
+    return Verdict{"warned", notes};
+  };
   try {
     RunCommand(args);
-    return {"accepted", ""};
+    return accepted();
   } catch (const FirstStageReached&) {
     std::cout.clear();
-    return {"accepted", ""};
+    return accepted();
   } catch (const UsageError& error) {
     return {"other", error.what()};
   } catch (const std::exception& error) {

@@ -100,6 +100,7 @@ void ReadMapThenData(data& population, const std::string& map_path, const std::s
     throw Error(message + "\nThe map file is \"" + map_path + "\".");
   }
   population.CheckDataRead(data_path);
+  population.ReadOtherHomozygoteAsMissing(data_path);
 }
 
 // The genotype frequencies and the check of the genotypes against them: a genotype that cannot
@@ -119,6 +120,7 @@ void AddCoeffNamingFile(data& population, const std::string& data_path) {
 void ReadFiles(data& population, const std::string& map_path, const std::string& data_path,
                AnalysisSettings& settings) {
   LoadGuard guard(population, &settings);
+  population._load_warnings.clear();
   ReadMapThenData(population, map_path, data_path, population._format, settings,
                   [&] { ReadDataOf(population, data_path, settings); });
   if (population._parent_num == 2) AddCoeffNamingFile(population, data_path);
@@ -128,6 +130,7 @@ void ReadFiles(data& population, const std::string& map_path, const std::string&
 void ReadFiles(data& population, const std::string& map_path, const InputFile& data_file,
                AnalysisSettings& settings) {
   LoadGuard guard(population, &settings);
+  population._load_warnings.clear();
   ReadMapThenData(population, map_path, data_file.Path(), population._format, settings,
                   [&] { ReadDataOf(population, data_file, settings); });
   if (population._parent_num == 2) AddCoeffNamingFile(population, data_file.Path());

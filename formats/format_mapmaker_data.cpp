@@ -90,6 +90,7 @@ class MapMakerDataReader {
   void CheckComplete(const MarkerRun& run) const;
   void StoreGenotypes(const std::vector<MarkerRun>& runs);
   void ReadTraits();
+  void WarnUnreadTraits(const std::string& head);
   void CheckValues(int trait, std::size_t trait_line) const;
   void AddTraitValue(int trait, const std::string& word);
 
@@ -269,7 +270,9 @@ void MapMakerDataReader::StoreGenotypes(const std::vector<MarkerRun>& runs) {
 
 // Traits: "*name" starts a trait, the following words are its values, one per individual.
 // The lists of a trait are made when its name is met, so that the count of line two sizes
-// nothing the file does not hold.
+// nothing the file does not hold. Reading ends at a trait beyond the count of line two: MapMaker
+// appends the traits it computes (such as "*log_trait1=log(trait1)") after the declared ones;
+// they are left unread, with a warning.
 void MapMakerDataReader::ReadTraits() {
   _pop._trait_names.clear();
   _pop._ind_labels.clear();
@@ -282,11 +285,11 @@ void MapMakerDataReader::ReadTraits() {
   while (_cursor.NextWord(word)) {
     if (word[0] == '*') {
       CheckValues(trait, trait_line);
-      if (++trait >= _pop._trait_num) {
-        throw Malformed(_cursor.LineIndex(),
-                        "Trait \"" + word.substr(1) + "\" is one more than the " +
-                            std::to_string(_pop._trait_num) + " traits of line two");
+      if (trait + 1 == _pop._trait_num) {
+        WarnUnreadTraits(word);
+        return;
       }
+      ++trait;
       _pop._trait_names.push_back(word.substr(1));
       _pop._trait_vals.emplace_back();
       _pop._ind_index.emplace_back();
@@ -306,6 +309,23 @@ void MapMakerDataReader::ReadTraits() {
     throw Error("The data file \"" + _file.Path() + "\" holds " + std::to_string(trait + 1) +
                 " trait(s) where line two declares " + std::to_string(_pop._trait_num) + "!");
   }
+}
+
+// The warning that names the lines from the trait head beyond the count of line two to the
+// end of the file, which are not read.
+void MapMakerDataReader::WarnUnreadTraits(const std::string& head) {
+  const std::size_t first = _cursor.LineIndex();
+  std::size_t last = first;
+  for (std::size_t i = first + 1; i < _line_count; ++i) {
+    if (!SplitFields(_file.Line(i)).empty()) last = i;
+  }
+  const std::string lines =
+      last == first ? "line " + std::to_string(first + 1)
+                    : "lines " + std::to_string(first + 1) + " to " + std::to_string(last + 1);
+  _pop._load_warnings.push_back("Warning: " + lines + " of the data file \"" + _file.Path() +
+                                "\", from the trait \"" + input_checks::Excerpt(head.substr(1)) +
+                                "\" on, are not read: line two declares " +
+                                std::to_string(_pop._trait_num) + " trait(s).");
 }
 
 // A trait, once its values end, must hold one value per individual.

@@ -114,15 +114,12 @@ class MapMakerMapReader {
   std::vector<std::string> _order;
 };
 
-// Ordered marker list after "*OrderInfo:": lines "*name number ..." up to a line of a single
-// "*" token. The number is the marker's place in the list, counted from 1 (or from 0 when some
-// number is 0): the markers are placed by it, whatever the order of the lines, since the
-// chromosome blocks name markers by their place.
+// Ordered marker list after "*OrderInfo:": lines "*name ..." up to a line of a single "*"
+// token, in the order of the lines; the chromosome blocks name markers by their place in it.
+// MapMaker writes its own columns after each name (the first of them 0 for every marker): they
+// are not read.
 void MapMakerMapReader::ReadOrder() {
   std::map<std::string, int> order_index;
-  // Per marker of the list in line order: its number as written and its line.
-  std::vector<std::string> number_tokens;
-  std::vector<std::size_t> lines;
   bool order_closed = false;
   if (FindWord(_cursor, "*ORDERINFO:")) {
     std::string line;
@@ -138,45 +135,12 @@ void MapMakerMapReader::ReadOrder() {
         throw Malformed(_cursor.LineIndex(), "Marker \"" + name + "\" is listed twice");
       }
       _order.push_back(name);
-      number_tokens.push_back(t[1]);
-      lines.push_back(_cursor.LineIndex());
     }
   }
   if (!order_closed) {
     _place.WholeFile();
     throw Error("Cannot find the key word \"*OrderInfo:\" in map file!");
   }
-  std::vector<int> numbers;
-  for (std::size_t k = 0; k < _order.size(); ++k) {
-    bool whole = false;
-    const int number = IntPrefix(number_tokens[k], &whole);
-    if (!whole || number < 0) {
-      throw Malformed(lines[k], "Invalid order number \"" + number_tokens[k] + "\" of marker \"" +
-                                    _order[k] + "\"");
-    }
-    numbers.push_back(number);
-  }
-  // Place every marker by its number: the numbers are 1 to the length of the list, each once.
-  std::vector<std::string> placed(_order.size());
-  std::vector<std::size_t> placed_line(_order.size());
-  const int base = std::find(numbers.begin(), numbers.end(), 0) != numbers.end() ? 0 : 1;
-  for (std::size_t k = 0; k < _order.size(); ++k) {
-    const int number = numbers[k] + 1 - base;
-    if (number > int(_order.size())) {
-      throw Malformed(lines[k], "The order number " + std::to_string(numbers[k]) + " of marker \"" +
-                                    _order[k] + "\" is beyond the " +
-                                    std::to_string(_order.size()) + " markers of the list");
-    }
-    if (!placed[number - 1].empty()) {
-      throw Malformed(lines[k], "The order number " + std::to_string(numbers[k]) + " of marker \"" +
-                                    _order[k] + "\" is also that of marker \"" +
-                                    placed[number - 1] + "\" (line " +
-                                    std::to_string(placed_line[number - 1] + 1) + ")");
-    }
-    placed[number - 1] = _order[k];
-    placed_line[number - 1] = lines[k];
-  }
-  _order = std::move(placed);
   _pop._total_mk = int(_order.size());
 }
 

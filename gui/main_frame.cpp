@@ -374,6 +374,7 @@ void CMainFrame::StartRun(CChildFrame* frame, const ProjectFiles& files,
   if (RunActive()) return;
   run_frame_ = frame;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  m_pProgressDlg->ClearNotes();
   run_ = std::make_unique<CProcessThread>(
       this, relay_, [this](const RunOutcome& outcome) { OnRunFinished(outcome); });
   run_->Start(files, settings, m_beforeRun);

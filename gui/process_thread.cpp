@@ -6,6 +6,8 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <ostream>
+#include <streambuf>
 
 #include "app/grouping_run.h"
 #include "numerics/error.h"
@@ -33,6 +35,9 @@ void RunStatusRelay::Post(int code, long long value, const std::string& text) {
         text_ = text;
         has_text_ = true;
         break;
+      case RUNSTATUS_NOTE:
+        notes_.push_back(text);
+        break;
       default:
         return;
     }
@@ -48,6 +53,7 @@ void RunStatusRelay::Post(int code, long long value, const std::string& text) {
 void RunStatusRelay::Deliver() {
   bool has_text = false, has_range = false, has_position = false;
   std::string text;
+  std::vector<std::string> notes;
   long long range = 0, position = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -55,11 +61,13 @@ void RunStatusRelay::Deliver() {
     std::swap(has_range, has_range_);
     std::swap(has_position, has_position_);
     text = text_;
+    notes.swap(notes_);
     range = range_;
     position = position_;
     pending_ = false;
   }
   if (!receiver_) return;
+  for (const std::string& note : notes) receiver_(RUNSTATUS_NOTE, 0, note);
   if (has_text) receiver_(RUNSTATUS_TEXT, 0, text);
   if (has_range) receiver_(RUNSTATUS_RANGE, range, std::string());
   if (has_position) receiver_(RUNSTATUS_POSITION, position, std::string());
@@ -75,9 +83,50 @@ void CProcessThread::Join() {
   if (thread_.joinable()) thread_.join();
 }
 
+namespace {
+
+// The notes a run writes before its analysis (warnings on its input files): each line goes to
+// standard error, as on the command line, and to the progress window's list.
+class NoteRelayBuffer : public std::streambuf {
+ public:
+  explicit NoteRelayBuffer(std::shared_ptr<RunStatusRelay> relay) : relay_(std::move(relay)) {}
+  ~NoteRelayBuffer() override {
+    if (!line_.empty()) EndLine();
+  }
+
+ protected:
+  int overflow(int c) override {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    if (c == '\n') {
+      EndLine();
+    } else {
+      line_.push_back(static_cast<char>(c));
+    }
+    return c;
+  }
+
+ private:
+  void EndLine() {
+    std::cerr << line_ << std::endl;
+    relay_->Post(RUNSTATUS_NOTE, 0, line_);
+    line_.clear();
+  }
+
+  std::shared_ptr<RunStatusRelay> relay_;
+  std::string line_;
+};
+
+}  // namespace
+
 void CProcessThread::Start(const ProjectFiles& files, const AnalysisSettings& settings,
                            std::function<void()> before_run) {
-  Launch([files, settings] { RunProject(files, settings, std::cerr); }, std::move(before_run));
+  Launch(
+      [files, settings, relay = relay_] {
+        NoteRelayBuffer notes(relay);
+        std::ostream report(&notes);
+        RunProject(files, settings, report);
+      },
+      std::move(before_run));
 }
 
 void CProcessThread::StartGrouping(const GroupingFiles& files, const LinkageSettings& settings,

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/project_run.h"
 #include "settings/analysis_settings.h"
@@ -32,9 +33,9 @@ struct RunOutcome {
 };
 
 // Carries the progress messages of the worker to a receiver on the user-interface thread. The
-// latest range, position and text are kept; a queued call delivers them, and messages that
-// come while one delivery is pending join it, so a run with many steps never floods the event
-// queue.
+// latest range, position and text are kept, and every note; a queued call delivers them, and
+// messages that come while one delivery is pending join it, so a run with many steps never
+// floods the event queue.
 class RunStatusRelay : public std::enable_shared_from_this<RunStatusRelay> {
  public:
   using Receiver = std::function<void(int code, long long value, const std::string& text)>;
@@ -43,7 +44,7 @@ class RunStatusRelay : public std::enable_shared_from_this<RunStatusRelay> {
   RunStatusRelay(QObject* context, Receiver receiver);
 
   // Called on the worker thread: keeps the message and posts a delivery unless one is pending.
-  // Codes other than 0, 1 and 2 are not relayed (the worker reports the end itself).
+  // Codes other than 0, 1, 2 and 5 are not relayed (the worker reports the end itself).
   void Post(int code, long long value, const std::string& text);
 
  private:
@@ -56,6 +57,7 @@ class RunStatusRelay : public std::enable_shared_from_this<RunStatusRelay> {
   bool pending_ = false;
   bool has_text_ = false, has_range_ = false, has_position_ = false;
   std::string text_;
+  std::vector<std::string> notes_;
   long long range_ = 0, position_ = 0;
 };
 

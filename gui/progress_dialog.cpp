@@ -2,6 +2,7 @@
 #include "gui/progress_dialog.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -16,14 +17,24 @@ DlgProgress::DlgProgress(QWidget* parent) : QDialog(parent) {
   m_status->setEnabled(false);
   m_status->setMinimumWidth(420);
   m_progress = new QProgressBar(this);
+  m_notes = new QPlainTextEdit(this);
+  m_notes->setReadOnly(true);
+  m_notes->setLineWrapMode(QPlainTextEdit::NoWrap);
+  m_notes->setVisible(false);
   layout->addWidget(m_status);
   layout->addWidget(m_progress);
+  layout->addWidget(m_notes);
   move(200, 200);
   Refresh();
 }
 
 void DlgProgress::OnRunStatus(int code, long long value, const std::string& text) {
   state_.OnRunStatus(code, value, text);
+  Refresh();
+}
+
+void DlgProgress::ClearNotes() {
+  state_.ClearNotes();
   Refresh();
 }
 
@@ -34,5 +45,9 @@ void DlgProgress::Refresh() {
   m_progress->setRange(0, std::max(0, clamp(state_.range())));
   m_progress->setValue(std::clamp(clamp(state_.position()), 0, m_progress->maximum()));
   m_status->setText(QString::fromStdString(state_.text()));
+  QStringList notes;
+  for (const std::string& note : state_.notes()) notes << QString::fromStdString(note);
+  if (m_notes->toPlainText() != notes.join('\n')) m_notes->setPlainText(notes.join('\n'));
+  m_notes->setVisible(!notes.isEmpty());
   setVisible(state_.visible());
 }

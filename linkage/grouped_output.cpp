@@ -108,12 +108,18 @@ void check_grouped_outputs(const std::string& map_path, const std::string& data_
 
 void linkage::output() {
   check_grouped_outputs(map_path, data_path);
+  // Both texts are made first: the temporary files beside the targets exist only while the
+  // texts are written to them.
+  std::ostringstream data_text;
+  std::ostringstream map_text;
+  write_grouped_data(data_text);
+  write_grouped_map(map_text);
   OutputFile data_file;
   OutputFile map_file;
   if (!data_file.Open(data_path)) throw CannotOpen(data_path, data_file.reason());
   if (!map_file.Open(map_path)) throw CannotOpen(map_path, map_file.reason());
-  write_grouped_data(data_file.stream());
-  write_grouped_map(map_file.stream());
+  data_file.stream() << data_text.view();
+  map_file.stream() << map_text.view();
   for (OutputFile* file : {&data_file, &map_file}) {
     if (!file->Finish()) {
       throw Error("Unable to write the file " + file->path() + ": " + file->reason() + "!");

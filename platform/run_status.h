@@ -17,6 +17,9 @@ enum RunStatusCode {
   RUNSTATUS_TEXT = 2,           // show the program-wide status text
   RUNSTATUS_MAPPING_DONE = 3,   // mapping has finished
   RUNSTATUS_GROUPING_DONE = 4,  // linkage grouping has finished
+  // A note of the run (a warning on its input files) for the progress window's list; the
+  // desktop's worker relays it with its text, the command line writes it on standard error.
+  RUNSTATUS_NOTE = 5,
 };
 
 // Receives one message; for RUNSTATUS_TEXT the text is RunStatusText().

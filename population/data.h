@@ -210,8 +210,14 @@ class data {
   // of one individual in one environment.
   void CheckDataRead(const std::string& data_path) const;  // data_checks.cpp
   // Refuses heterozygous genotypes in doubled haploids and recombinant inbred lines.
-  void CheckHomozygousLines(const std::string& data_path) const;     // data_checks.cpp
-  void CheckBackcrossGenotypes(const std::string& data_path) const;  // data_checks.cpp
+  void CheckHomozygousLines(const std::string& data_path) const;  // data_checks.cpp
+  // Rewrites the other parent's homozygote in a backcross as a missing genotype, with one
+  // warning per marker and a closing count; refuses the file when the code is the
+  // population's rather than a few markers' (data_checks.cpp).
+  void ReadOtherHomozygoteAsMissing(const std::string& data_path);
+  // What the last load of files read in a way of its own and tells the user (genotypes read as
+  // missing, lines left unread): one line each, in the order met.
+  const std::vector<std::string>& LoadWarnings() const { return _load_warnings; }
   // Refuses a population that no run can map: a trait without values or with values too
   // large for finite sums of squares, or markers of which none segregates.
   void CheckMappable() const;  // data_checks.cpp
@@ -289,4 +295,5 @@ class data {
   std::vector<double> _geno_freq;
   std::string _map_file_read;
   std::string _data_file_read;
+  std::vector<std::string> _load_warnings;
 };

@@ -3,6 +3,7 @@
 // carry information a mapping run can use.
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "numerics/error.h"
 #include "population/data.h"
@@ -91,7 +92,6 @@ void data::CheckDataRead(const std::string& data_path) const {
                 ": every marker needs a name of its own!");
   }
   CheckHomozygousLines(data_path);
-  CheckBackcrossGenotypes(data_path);
   if (_has_rep) return;
   // Without replications an individual has one trait record per environment.
   std::vector<std::string> records;
@@ -148,34 +148,76 @@ void data::CheckHomozygousLines(const std::string& data_path) const {
   }
 }
 
-// A backcross to one parent carries no homozygote of the other: a genotype with that
-// parent's code is refused (the silkworm backcross codes its heterozygote as P2 and is left).
-void data::CheckBackcrossGenotypes(const std::string& data_path) const {
+// A backcross to one parent carries no homozygote of the other. Files that other packages
+// write may code it all the same: R/qtl, for one, exports the hemizygous individuals of a
+// backcross's sex chromosome as the other parent's homozygote. The backcross rule of the
+// genotype probabilities reads such a code like a missing one; it is rewritten as missing here,
+// so that the coefficients read it that way too, with one warning per marker and a closing
+// count. Where the code is no local feature but the population's (on markers of more than half
+// of the chromosomes, or in more than a tenth of the genotypes, as in an F2 file labelled as a
+// backcross), the file is refused. The silkworm backcross codes its heterozygote as P2 and is
+// left as it is.
+void data::ReadOtherHomozygoteAsMissing(const std::string& data_path) {
   if ((_pop_type != PopCode::BC1 && _pop_type != PopCode::BC2) || _parent_num != 2) return;
   if (dynamic_cast<const data_BC_SW*>(this) != nullptr) return;
   const std::size_t other = _pop_type == PopCode::BC1 ? 1 : 0;
   if (_mk_code.size() <= other || _mk_code[other] == '\0') return;
-  const char refused = _mk_code[other];
+  const char code = _mk_code[other];
   for (std::size_t k = 0; k < _mk_code.size(); ++k) {
-    if (k != other && _mk_code[k] == refused) return;
+    if (k != other && _mk_code[k] == code) return;
   }
+  // Per chromosome and marker, how many genotypes carry the code; and all genotypes read.
+  long long observed = 0;
+  long long coded = 0;
+  std::size_t chromosomes_coded = 0;
+  std::vector<std::vector<long long>> per_marker(_genotypes.size());
   for (std::size_t c = 0; c < _genotypes.size() && c < _mk_names.size(); ++c) {
-    for (std::size_t i = 0; i < _genotypes[c].size(); ++i) {
-      const std::vector<char>& codes = _genotypes[c][i];
-      for (std::size_t j = 0; j < codes.size() && j < _mk_names[c].size(); ++j) {
-        if (codes[j] != refused) continue;
-        const std::string ind = i < _ind_names.size() ? _ind_names[i] : std::to_string(i + 1);
-        const std::size_t line =
-            _format == FileDialect::own ? input_checks::LineOfOccurrence(data_path, ind, 1) : 0;
-        throw Error("Marker genotype \"" + CodeAsWritten(_format, codes[j]) + "\" of marker \"" +
-                    Excerpt(_mk_names[c][j]) + "\" from ind. " + Excerpt(ind) +
-                    " can not occur in population " + _pop_name +
-                    "! Please check the data file.\nA " + _pop_name +
-                    " population carries no homozygote of the other parent " + MkCodeNames[other] +
-                    " (data file \"" + data_path + "\"" + LineNote(line) + ").");
+    per_marker[c].assign(_mk_names[c].size(), 0);
+    for (const std::vector<char>& codes : _genotypes[c]) {
+      for (std::size_t j = 0; j < codes.size() && j < per_marker[c].size(); ++j) {
+        if (codes[j] == '.' || codes[j] == '\0') continue;
+        ++observed;
+        if (codes[j] == code) ++per_marker[c][j];
       }
     }
+    long long on_chromosome = 0;
+    for (long long count : per_marker[c]) on_chromosome += count;
+    coded += on_chromosome;
+    if (on_chromosome > 0) ++chromosomes_coded;
   }
+  if (coded == 0) return;
+  const std::string as_written = CodeAsWritten(_format, code);
+  const std::string homozygote = std::string("the other parent's homozygote ") +
+                                 MkCodeNames[other] + " (\"" + as_written + "\")";
+  const std::size_t chromosomes = _genotypes.size();
+  if ((chromosomes > 1 && 2 * chromosomes_coded > chromosomes) || 10 * coded > observed) {
+    std::ostringstream share;
+    share.precision(3);
+    share << 100.0 * static_cast<double>(coded) / static_cast<double>(observed);
+    throw Error("The data file \"" + data_path + "\" is no " + _pop_name +
+                " population: " + homozygote + ", which a backcross does not carry, stands in " +
+                std::to_string(coded) + " of its " + std::to_string(observed) + " genotypes (" +
+                share.str() + " %), on markers of " + std::to_string(chromosomes_coded) +
+                " of its " + std::to_string(chromosomes) +
+                " chromosomes. Check the population type of the data file!");
+  }
+  std::size_t markers = 0;
+  for (std::size_t c = 0; c < per_marker.size(); ++c) {
+    for (std::size_t j = 0; j < per_marker[c].size(); ++j) {
+      if (per_marker[c][j] == 0) continue;
+      ++markers;
+      _load_warnings.push_back("Warning: marker \"" + Excerpt(_mk_names[c][j]) +
+                               "\": " + std::to_string(per_marker[c][j]) + " genotype(s) of " +
+                               homozygote + " read as missing.");
+    }
+    for (std::vector<char>& codes : _genotypes[c]) {
+      std::replace(codes.begin(), codes.end(), code, '.');
+    }
+  }
+  _load_warnings.push_back(
+      "Warning: " + std::to_string(coded) + " genotype(s) on " + std::to_string(markers) +
+      " marker(s) of the data file \"" + data_path + "\" read as missing: a " + _pop_name +
+      " population carries no homozygote of the other parent " + MkCodeNames[other] + ".");
 }
 
 void data::CheckMappable() const {

@@ -71,6 +71,7 @@ data_MV::~data_MV() = default;
 void data_MV::Build(const InputFile& data_file) {
   assert(_data != nullptr);
   if (_data->_format == FileDialect::own) ReadTraitGrp(data_file);
+  _load_warnings = _data->_load_warnings;
   CopyRecords();
   RemoveMissObs();
 }

@@ -13,6 +13,8 @@
 bool InputFile::Load(const std::string& path, std::string* reason) {
   std::string text;
   if (!ReadInputFile(path, text, reason)) return false;
+  // A UTF-8 byte-order mark, which editors on Windows put in front of a file, is no text.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   // A line end of a lone CR (old Macintosh files) counts like LF; CR LF keeps its CR, which
   // the word cursor reads as white space.
   for (std::size_t i = 0; i < text.size(); ++i) {

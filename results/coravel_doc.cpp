@@ -96,20 +96,6 @@ std::vector<std::string> CCoravelDoc::ChromosomeEntries() const {
   return entries;
 }
 
-int CCoravelDoc::CreatPreResultFile() {
-  m_strReportError.clear();
-  // Only a regular file is read back; a pipe or a device is refused by the writer.
-  std::string existing;
-  if (ReadInputFile(m_strReportPath, existing) && existing == m_strReportText) return 1;
-  try {
-    WriteReportFile(m_strReportPath, m_strReportText);
-  } catch (const Error& error) {
-    m_strReportError = error.what();
-    return 0;
-  }
-  return 1;
-}
-
 namespace {
 
 // Refuses an output path that would destroy a file of the project.
@@ -129,9 +115,28 @@ void CheckNoProjectFile(const CCoravelDoc& document, const std::string& path,
 
 }  // namespace
 
+int CCoravelDoc::CreatPreResultFile() {
+  m_strReportError.clear();
+  try {
+    // The report beside the result never replaces a file of the project (a result named
+    // X.pre is its own report's path), nor any file that begins like a result.
+    CheckNoProjectFile(*this, m_strReportPath, "report file");
+    CheckReportTarget(m_strReportPath);
+    // Only a regular file is read back; a pipe or a device is refused by the check.
+    std::string existing;
+    if (ReadInputFile(m_strReportPath, existing) && existing == m_strReportText) return 1;
+    WriteReportFile(m_strReportPath, m_strReportText);
+  } catch (const Error& error) {
+    m_strReportError = error.what();
+    return 0;
+  }
+  return 1;
+}
+
 bool CCoravelDoc::OnSaveReport(const std::string& path) const {
   if (path == m_strReportPath || SameFile(path, m_strReportPath)) return false;
   CheckNoProjectFile(*this, path, "report copy");
+  CheckReportTarget(path);
   std::ifstream report(m_strReportPath, std::ios::binary);
   if (!report) {
     throw Error("The report file \"" + m_strReportPath + "\" cannot be read: " +

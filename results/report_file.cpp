@@ -2,9 +2,11 @@
 #include "results/report_file.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "numerics/error.h"
 #include "platform/output_file.h"
+#include "results/coravel_doc.h"
 
 std::string ReportText(const ResultLines& lines,
                        const std::vector<std::pair<std::size_t, std::size_t>>& plot_lines) {
@@ -63,11 +65,25 @@ Error CannotWrite(const std::string& path, const std::string& reason) {
   return Error("Can't write the report file \"" + path + "\": " + reason);
 }
 
+// Whether the file at path begins with the first line of a result file.
+bool BeginsLikeResult(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string first;
+  if (!in || !std::getline(in, first)) return false;
+  if (!first.empty() && first.back() == '\r') first.pop_back();
+  return first == kResultHeader;
+}
+
 }  // namespace
 
 void CheckReportTarget(const std::string& path) {
   const std::string problem = OutputTargetProblem(path);
   if (!problem.empty()) throw CannotWrite(path, problem);
+  if (BeginsLikeResult(path)) {
+    throw CannotWrite(path, std::string("it begins like a result file (\"") + kResultHeader +
+                                "\"), which a report never replaces; give the report a name of "
+                                "its own");
+  }
 }
 
 void WriteReportFile(const std::string& path, const std::string& text) {

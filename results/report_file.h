@@ -29,7 +29,8 @@ std::string ProjectNameOf(const std::string& path);
 // The report beside the result: C:\data\run1.final.crv gives C:\data\run1.pre.
 std::string ReportPathOf(const std::string& result_path);
 
-// Throws the Error of WriteReportFile when no report can be written at path.
+// Throws the Error of WriteReportFile when no report can be written at path, or when the file
+// there begins like a result file, which a report never replaces.
 void CheckReportTarget(const std::string& path);
 
 // Writes text to path through a temporary file beside it that replaces path only when the whole

@@ -61,14 +61,10 @@ inline std::vector<std::string> ChildEnvironment(const std::vector<std::string>&
 // Status of a program that had to be stopped because it ran past its time limit.
 inline constexpr int kTimedOut = -2;
 
-// Runs the program `exe` with the arguments; its output streams go to files of the folder.
-// With a time limit (seconds above 0) a program still running after it is killed and its
-// status is kTimedOut: a test of something that must not block cannot hang the suite.
-inline Outcome RunProgram(const std::string& exe, const std::vector<std::string>& args,
-                          const ScratchFolder& folder, const std::string& result_path = "",
-                          double seconds = 0) {
-  const std::string out_path = folder.File("stdout.txt");
-  const std::string err_path = folder.File("stderr.txt");
+// Starts the program `exe` with the arguments, its output streams in the files stdout.txt and
+// stderr.txt of the folder. Returns its process id, 0 (and a failure) when it cannot start.
+inline pid_t StartProgram(const std::string& exe, const std::vector<std::string>& args,
+                          const ScratchFolder& folder) {
   std::vector<std::string> all = {exe};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -77,22 +73,33 @@ inline Outcome RunProgram(const std::string& exe, const std::vector<std::string>
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, folder.File("stdout.txt").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, folder.File("stderr.txt").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<std::string> env = ChildEnvironment(args);
   std::vector<char*> envp;
   for (std::string& variable : env) envp.push_back(variable.data());
   envp.push_back(nullptr);
   pid_t pid = 0;
-  Outcome outcome;
   const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << exe;
-    return outcome;
+    return 0;
   }
+  return pid;
+}
+
+// Runs the program `exe` with the arguments; its output streams go to files of the folder.
+// With a time limit (seconds above 0) a program still running after it is killed and its
+// status is kTimedOut: a test of something that must not block cannot hang the suite.
+inline Outcome RunProgram(const std::string& exe, const std::vector<std::string>& args,
+                          const ScratchFolder& folder, const std::string& result_path = "",
+                          double seconds = 0) {
+  Outcome outcome;
+  const pid_t pid = StartProgram(exe, args, folder);
+  if (pid == 0) return outcome;
   int wait_status = 0;
   bool timed_out = false;
   if (seconds > 0) {
@@ -110,8 +117,8 @@ inline Outcome RunProgram(const std::string& exe, const std::vector<std::string>
     waitpid(pid, &wait_status, 0);
   }
   outcome.status = timed_out ? kTimedOut : WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128;
-  outcome.out = ReadWhole(out_path);
-  outcome.err = ReadWhole(err_path);
+  outcome.out = ReadWhole(folder.File("stdout.txt"));
+  outcome.err = ReadWhole(folder.File("stderr.txt"));
   if (!result_path.empty()) outcome.result = ReadWhole(result_path);
   return outcome;
 }

@@ -1,5 +1,6 @@
 // Tests of the safe result file: the target changes only on a complete commit, a path that
-// cannot be written is refused at once, and no temporary file is left behind.
+// cannot be written is refused at once, no file is made beside the target before the commit,
+// and no temporary file is left behind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -43,11 +44,11 @@ TEST(ResultFileTest, CommitReplacesTheTarget) {
   WriteWhole(target, "earlier result\n");
   {
     ResultFile file(target);
-    EXPECT_EQ(std::filesystem::path(file.temp_path()).parent_path().string(),
-              std::filesystem::path(target).parent_path().string());
     file.stream() << "new result\n";
     EXPECT_EQ(ReadWhole(target), "earlier result\n");
     file.Commit();
+    EXPECT_EQ(std::filesystem::path(file.temp_path()).parent_path().string(),
+              std::filesystem::path(target).parent_path().string());
   }
   EXPECT_EQ(ReadWhole(target), "new result\n");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"run.crv"});
@@ -98,13 +99,16 @@ TEST(ResultFileTest, LinkedResultKeepsItsLink) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"run.crv", "store"}));
 }
 
-TEST(ResultFileTest, PendingFileIsRemovedOnInterrupt) {
+// While the run composes its result nothing exists beside the target, so that a run killed
+// then (SIGKILL, which no handler sees) leaves no file behind.
+TEST(ResultFileTest, NothingIsMadeBesideTheTargetBeforeCommit) {
   ScratchFolder folder;
+  WriteWhole(folder.File("run.crv"), "earlier result\n");
   ResultFile file(folder.File("run.crv"));
   file.stream() << "partial" << std::flush;
-  EXPECT_TRUE(std::filesystem::exists(file.temp_path()));
-  RemovePendingOutputFiles();
-  EXPECT_FALSE(std::filesystem::exists(file.temp_path()));
+  EXPECT_TRUE(file.temp_path().empty());
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"run.crv"});
+  EXPECT_EQ(ReadWhole(folder.File("run.crv")), "earlier result\n");
 }
 
 }  // namespace
@@ -187,9 +191,9 @@ TEST(ResultFileTest, ReplacedResultKeepsItsModeAndLongNamesAreWritten) {
   const std::string target = folder.File(std::string(246, 'r') + ".crv");
   const auto write = [&](const char* text) {
     ResultFile file(target);
-    EXPECT_LE(std::filesystem::path(file.temp_path()).filename().string().size(), 255u);
     file.stream() << text;
     file.Commit();
+    EXPECT_LE(std::filesystem::path(file.temp_path()).filename().string().size(), 255u);
     EXPECT_EQ(ReadWhole(target), text);
   };
   write("first result\n");

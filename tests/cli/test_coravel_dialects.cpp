@@ -16,6 +16,7 @@ using app_test::Outcome;
 using app_test::ReadWhole;
 using app_test::RunCoravel;
 using app_test::ScratchFolder;
+using app_test::WithoutTimeLine;
 using app_test::WriteWhole;
 
 const std::string kData = CORAVEL_TEST_DATA "/population/";
@@ -94,6 +95,79 @@ TEST(DialectRuns, NoTraitWithVariationIsRefused) {
             "coravel: No trait of the data file varies: nothing to map!\n"
             "In the data file \"" + folder.File("sex.raw") + "\".\n");
   EXPECT_FALSE(std::filesystem::exists(folder.File("result.crv")));
+}
+
+// Features of files that other packages write, each on examples/bc1: MapMaker's own columns
+// after the names of the order list and a computed trait after the declared one give exactly
+// the stored result of the example in its MapMaker dialect (with its settings); the other
+// parent's homozygote on a backcross's chromosome 5 gives exactly the result of the file with
+// those genotypes missing, and a warning per marker.
+TEST(DialectRuns, FilesOfOtherPackagesGiveTheResultsOfTheirPlainForms) {
+  ScratchFolder folder;
+  const std::string examples = CORAVEL_EXAMPLES "/";
+  const std::string stored = ReadWhole(CORAVEL_TEST_DATA "/../example_results/bc1.mapmaker.crv");
+  const std::vector<std::string> stored_options = {"--threads", "1",       "--permutations",
+                                                   "100",       "--gibbs", "1000"};
+  const struct {
+    const char* what;
+    std::string map, data, warning;
+  } mapmaker[] = {
+      {"order list with MapMaker's columns", kData + "mapmaker/bc1_orderinfo_columns.map",
+       examples + "bc1.raw", ""},
+      {"computed trait", examples + "bc1_mapmaker.map", kData + "mapmaker/bc1_computed_trait.raw",
+       "Warning: line 81 of the data file \"" + kData +
+           "mapmaker/bc1_computed_trait.raw\", from the trait \"log_trait1=log(trait1)\" on, "
+           "are not read: line two declares 1 trait(s).\n"},
+  };
+  for (const auto& c : mapmaker) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"run",   "--format", "mapmaker",
+                                     "--map", c.map,      "--data",
+                                     c.data,  "--result", folder.File("r.crv")};
+    args.insert(args.end(), stored_options.begin(), stored_options.end());
+    const Outcome outcome = RunCoravel(args, folder, folder.File("r.crv"));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(WithoutTimeLine(outcome.result), stored);
+    EXPECT_EQ(outcome.err.rfind(c.warning, 0), 0u) << outcome.err;
+    EXPECT_EQ(outcome.err.find("Warning"), c.warning.empty() ? std::string::npos : 0u);
+  }
+
+  std::string results[2];
+  std::string errors[2];
+  const std::string crosses[2] = {kData + "qtlcart/bc1_other_homozygote_chr5.cro",
+                                  kData + "qtlcart/bc1_other_homozygote_chr5_as_missing.cro"};
+  for (int k = 0; k < 2; ++k) {
+    const std::string map = examples + "bc1_qtlcart.map";
+    std::vector<std::string> args = {"run",      "--format", "qtlcart",
+                                     "--map",    map,        "--data",
+                                     crosses[k], "--result", folder.File("r.crv")};
+    args.insert(args.end(), kRunOptions.begin(), kRunOptions.end());
+    const Outcome outcome = RunCoravel(args, folder, folder.File("r.crv"));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    results[k] = WithoutTimeLine(outcome.result);
+    errors[k] = outcome.err;
+  }
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_EQ(errors[1].find("Warning"), std::string::npos) << errors[1];
+  // One line per marker of chromosome 5 that carries the code, then the count, before the run.
+  std::vector<std::string> warnings;
+  for (const std::string& line : Lines(errors[0])) {
+    if (line.rfind("Warning: ", 0) == 0) warnings.push_back(line);
+  }
+  ASSERT_GE(warnings.size(), 2u) << errors[0];
+  EXPECT_EQ(errors[0].find("Warning: marker \"C5M"), 0u) << errors[0];
+  for (std::size_t k = 0; k + 1 < warnings.size(); ++k) {
+    EXPECT_EQ(warnings[k].rfind("Warning: marker \"C5M", 0), 0u) << warnings[k];
+    EXPECT_NE(warnings[k].find(" genotype(s) of the other parent's homozygote P2 (\"0\") read "
+                               "as missing."),
+              std::string::npos)
+        << warnings[k];
+  }
+  EXPECT_NE(warnings.back().find(" marker(s) of the data file \"" + crosses[0] +
+                                 "\" read as missing: a B1 population carries no homozygote of "
+                                 "the other parent P2."),
+            std::string::npos)
+      << warnings.back();
 }
 
 }  // namespace

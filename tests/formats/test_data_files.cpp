@@ -2,9 +2,9 @@
 // (map and data, and the scan of the data file by the factory), each case a small valid pair of
 // files with one text changed, the message as the readers give it followed by the file, the
 // line and the value. Also the checks that came with it: whole header counts, keywords given
-// once, one code per marker class, backcross genotypes, MapMaker/QTL order numbers and names in
-// printable ASCII. Last the export of a loaded population: the targets it refuses before
-// writing anything, and the pair of files that replaces the earlier pair whole or not at all.
+// once, one code per marker class, the MapMaker/QTL order list and names in printable ASCII.
+// Last the export of a loaded population: the targets it refuses before writing anything, and
+// the pair of files that replaces the earlier pair whole or not at all.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,95 +144,40 @@ TEST(ReaderPlaces, EveryReaderEndsItsMessageWithFileLineAndValue) {
   }
 }
 
-TEST(ReaderPlaces, MapMakerOrderNumbersPlaceTheMarkers) {
+TEST(ReaderPlaces, MapMakerOrderListKeepsTheOrderOfItsLines) {
   const ScratchDir dir;
   const std::string text = ReadText(Fixture(kMmMap));
   Probe in_order(2);
   ReadMapMM(in_order, dir.Write("a.map", text));
-  // The same list with its lines in another order: the numbers keep every marker in its place.
-  const std::string shuffled =
-      Replace(text, "*m1 1\n*m2 2\n*m3 3\n*m4 4\n*m5 5\n", "*m4 4\n*m2 2\n*m5 5\n*m1 1\n*m3 3\n");
-  Probe reordered(2);
-  ReadMapMM(reordered, dir.Write("b.map", shuffled));
-  EXPECT_EQ(reordered._mk_names, in_order._mk_names);
-  EXPECT_EQ(reordered._mk_dst, in_order._mk_dst);
   EXPECT_EQ(in_order._mk_names[0], (std::vector<std::string>{"m1", "m2", "m3"}));
-  // Numbers from 0 are read as well.
-  Probe from_zero(2);
-  ReadMapMM(from_zero, dir.Write("c.map", Replace(text, "*m1 1\n*m2 2\n*m3 3\n*m4 4\n*m5 5\n",
-                                                 "*m1 0\n*m2 1\n*m3 2\n*m4 3\n*m5 4\n")));
-  EXPECT_EQ(from_zero._mk_names, in_order._mk_names);
-
-  const std::string path = dir.File("d.map");
-  struct Case {
-    std::string from, to, expected;
-  };
-  const Case cases[] = {
-      {"*m2 2", "*m2 1",
-       "The order number 1 of marker \"m2\" is also that of marker \"m1\" (line 2) in line 3 of "
-       "the map file \"" +
-           path + "\"!"},
-      {"*m5 5", "*m5 6",
-       "The order number 6 of marker \"m5\" is beyond the 5 markers of the list in line 6 of the "
-       "map file \"" +
-           path + "\"!"},
-      {"*m5 5", "*m5 x",
-       "Invalid order number \"x\" of marker \"m5\" in line 6 of the map file \"" + path + "\"!"},
-  };
-  for (const Case& c : cases) {
-    Probe pop(2);
-    dir.Write("d.map", Replace(text, c.from, c.to));
-    EXPECT_EQ(ErrorOf([&] { ReadMapMM(pop, path); }), c.expected) << c.to;
-  }
-}
-
-// A backcross to one parent has no homozygote of the other; read as missing before, such a
-// genotype (an F2 file labelled as a backcross) is refused with its marker and individual.
-TEST(ReaderPlaces, BackcrossRefusesTheOtherParentsHomozygote) {
-  const ScratchDir dir;
-  const std::string dat = dir.File("v.dat");
-  const Variant cases[] = {
-      {"own BC1", 0, kOwnMap, kOwnData, false, "_Population\tF2", "_Population\tBC1",
-       "Marker genotype \"2\" of marker \"m2\" from ind. I1 can not occur in population BC1! "
-       "Please check the data file.\nA BC1 population carries no homozygote of the other parent "
-       "P2 (data file \"" +
-           dat + "\" (line 13))."},
-      {"own BC2", 0, kOwnMap, kOwnData, false, "_Population\tF2", "_Population\tBC2",
-       "Marker genotype \"1\" of marker \"m1\" from ind. I1 can not occur in population BC2! "
-       "Please check the data file.\nA BC2 population carries no homozygote of the other parent "
-       "P1 (data file \"" +
-           dat + "\" (line 13))."},
-      {"MapMaker/QTL backcross", 2, kMmMap, "mapmaker/backcross.raw", false, "*m1 AHHA", "*m1 AHBA",
-       "Marker genotype \"B\" of marker \"m1\" from ind. 3 can not occur in population B1! "
-       "Please check the data file.\nA B1 population carries no homozygote of the other parent "
-       "P2 (data file \"" +
-           dat + "\")."},
-      {"QTL Cartographer B2", 1, "qtlcart/rqtl_bc.map", "qtlcart/rqtl_bc.cro", false,
-       "       0 0 0 0\n        118.3", "       0 0 0 2\n        118.3",
-       "\" from ind. 1 can not occur in population B2! Please check the data file.\nA B2 "
-       "population carries no homozygote of the other parent P1 (data file \"" +
-           dat + "\")."},
-  };
-  for (const Variant& v : cases) {
-    const std::string message = LoadError(dir, v);
-    EXPECT_NE(message.find(v.expected), std::string::npos) << v.what << ": " << message;
-  }
-  // The backcross's own classes read.
-  Variant sound{"own BC1 of P1 and F1 only",
-                0,
-                kOwnMap,
-                kOwnData,
-                false,
-                "i1\t1\t2\t;\ni2\t3\t.\t;\ni3\t2\t2\t;",
-                "i1\t1\t3\t;\ni2\t3\t.\t;\ni3\t3\t1\t;",
-                "(no error)"};
-  std::string data = Replace(ReadText(Fixture(kOwnData)), "_Population\tF2", "_Population\tBC1");
-  data = Replace(data, sound.from, sound.to);
-  AnalysisSettings settings;
-  const std::string map_path = dir.Write("s.map", ReadText(Fixture(kOwnMap)));
-  const std::string data_path = dir.Write("s.dat", data);
-  EXPECT_EQ(ErrorOf([&] { data_creator::create(FileDialect::own, map_path, data_path, settings); }),
-            "(no error)");
+  // MapMaker writes columns of its own after each name, the first 0 for every marker: they are
+  // not read, and the list keeps the order of its lines.
+  const std::string list = "*m1 1\n*m2 2\n*m3 3\n*m4 4\n*m5 5\n";
+  const std::string columns =
+      "*m1      0   0.01000   -1   -1   -1   -1   -1    0    0\n"
+      "*m2      0   0.01000   -1   -1   -1   -1   -1    0    0\n"
+      "*m3      0   0.01000   -1   -1   -1   -1   -1    0    0\n"
+      "*m4      0   0.01000   -1   -1   -1   -1   -1    0    0\n"
+      "*m5      0   0.01000   -1   -1   -1   -1   -1    0    0\n";
+  Probe mapmaker(2);
+  ReadMapMM(mapmaker, dir.Write("b.map", Replace(text, list, columns)));
+  EXPECT_EQ(mapmaker._mk_names, in_order._mk_names);
+  EXPECT_EQ(mapmaker._mk_dst, in_order._mk_dst);
+  // Numbers that would place the markers otherwise change nothing either.
+  Probe numbered(2);
+  ReadMapMM(numbered,
+            dir.Write("c.map", Replace(text, list, "*m1 5\n*m2 5\n*m3 x\n*m4 0\n*m5 9\n")));
+  EXPECT_EQ(numbered._mk_names, in_order._mk_names);
+  // Lines in another order give the markers other places.
+  Probe reordered(2);
+  ReadMapMM(reordered,
+            dir.Write("d.map", Replace(text, list, "*m4 4\n*m2 2\n*m5 5\n*m1 1\n*m3 3\n")));
+  EXPECT_EQ(reordered._mk_names[0], (std::vector<std::string>{"m4", "m2", "m5"}));
+  // A name listed twice stays a fault.
+  const std::string path = dir.Write("e.map", Replace(text, "*m2 2", "*m1 2"));
+  Probe twice(2);
+  EXPECT_EQ(ErrorOf([&] { ReadMapMM(twice, path); }),
+            "Marker \"m1\" is listed twice in line 3 of the map file \"" + path + "\"!");
 }
 
 // The export of a loaded own-format pair, with the files it read in a scratch folder.

@@ -138,6 +138,53 @@ TEST(MapMakerRaw, ReadsTheFixture) {
   EXPECT_EQ(pop._ind_index, (std::vector<std::vector<int>>{{0, 2, 3}, {0, 1, 3}}));
 }
 
+// MapMaker appends the traits it computes after the declared ones: reading ends at the first
+// trait beyond the count of line two, and one warning names the lines left unread.
+TEST(MapMakerRaw, TraitsBeyondTheDeclaredCountAreLeftUnread) {
+  ScratchDir dir;
+  const std::string text = ReadText(kRaw);
+  Probe plain(2);
+  LoadRaw(plain, kRaw);
+  EXPECT_TRUE(plain.LoadWarnings().empty());
+  const struct {
+    std::string extra, lines;
+  } cases[] = {
+      {"*log_height=log(height)\n", "line 12"},
+      {"*size 1 2 3 4\n\n*log_height=log(height) -\n junk\n", "lines 12 to 15"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extra);
+    const std::string path = dir.Write("v.raw", text + c.extra);
+    Probe pop(2);
+    LoadRaw(pop, path);
+    EXPECT_EQ(pop._trait_num, 2);
+    EXPECT_EQ(pop._trait_names, plain._trait_names);
+    EXPECT_EQ(pop._trait_vals, plain._trait_vals);
+    EXPECT_EQ(pop._ind_index, plain._ind_index);
+    EXPECT_EQ(pop._miss_obs, plain._miss_obs);
+    const std::string head = c.extra.substr(1, c.extra.find_first_of(" \n") - 1);
+    EXPECT_EQ(pop.LoadWarnings(),
+              std::vector<std::string>{"Warning: " + c.lines + " of the data file \"" + path +
+                                       "\", from the trait \"" + head +
+                                       "\" on, are not read: line two declares 2 trait(s)."});
+  }
+}
+
+// A UTF-8 byte-order mark in front of either file (an editor on Windows writes one) is no text.
+TEST(MapMakerRaw, ByteOrderMarksAreAllowed) {
+  ScratchDir dir;
+  Probe plain(2);
+  LoadRaw(plain, kRaw);
+  Probe marked(2);
+  ReadMapMM(marked, dir.Write("m.map", "\xEF\xBB\xBF" + ReadText(kMap)));
+  ReadDataMM(marked, dir.Write("m.raw", "\xEF\xBB\xBF" + ReadText(kRaw)));
+  EXPECT_EQ(marked._mk_names, plain._mk_names);
+  EXPECT_EQ(marked._mk_dst, plain._mk_dst);
+  EXPECT_EQ(marked._pop_name, plain._pop_name);
+  EXPECT_EQ(marked._genotypes, plain._genotypes);
+  EXPECT_EQ(marked._trait_vals, plain._trait_vals);
+}
+
 TEST(MapMakerRaw, OwnSymbolsGiveTheSameTable) {
   Probe pop(2);
   LoadRaw(pop, Fixture("mapmaker/symbols.raw"));
@@ -277,8 +324,6 @@ TEST(MapMakerRaw, MalformedFilesAreRefused) {
        "~Trait \"height\" has more values than the 4 individuals of line two in line 9"},
       {"*height 12.5 - 11.0", "*height 12.5 NA 11.0",
        "~Invalid value \"NA\" of trait \"height\" of ind. 2 in line 9"},
-      {"  4.0", "  4.0\n*size 1 2 3 4",
-       "~Trait \"size\" is one more than the 2 traits of line two in line 12"},
       {"*weight 3.1 2.8 -\n  4.0\n", "", "~holds 1 trait(s) where line two declares 2!"},
   };
   ScratchDir dir;

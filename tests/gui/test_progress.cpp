@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QtTest/QTest>
 #include <thread>
@@ -25,8 +26,8 @@ TEST_F(Progress, CodesDriveTheWindow) {
   DlgProgress window;
   EXPECT_EQ(window.windowTitle().toStdString(), "The program is running, please wait ......");
   EXPECT_FALSE(window.isVisible());
-  // Codes other than 0 to 4 do nothing, and do not show the window.
-  window.OnRunStatus(5, 7, "");
+  // Codes other than 0 to 5 do nothing, and do not show the window.
+  window.OnRunStatus(6, 7, "");
   EXPECT_FALSE(window.isVisible());
   window.OnRunStatus(RUNSTATUS_RANGE, 0, "");
   EXPECT_TRUE(window.isVisible());
@@ -39,8 +40,22 @@ TEST_F(Progress, CodesDriveTheWindow) {
   window.OnRunStatus(RUNSTATUS_TEXT, 0, long_text);
   EXPECT_EQ(window.m_status->text().toStdString(), long_text);
   EXPECT_FALSE(window.m_status->isEnabled());
+  // The notes of the run (warnings on its input files) are listed below the bar, in order.
+  EXPECT_FALSE(window.m_notes->isVisible());
+  window.OnRunStatus(RUNSTATUS_NOTE, 0, "Warning: marker \"DXMit16\": 3 genotype(s) ...");
+  window.OnRunStatus(RUNSTATUS_NOTE, 0, "Warning: 3 genotype(s) on 1 marker(s) ...");
+  EXPECT_TRUE(window.m_notes->isVisible());
+  EXPECT_EQ(window.m_notes->toPlainText().toStdString(),
+            "Warning: marker \"DXMit16\": 3 genotype(s) ...\n"
+            "Warning: 3 genotype(s) on 1 marker(s) ...");
+  EXPECT_EQ(window.m_status->text().toStdString(), long_text);
   window.OnRunStatus(RUNSTATUS_MAPPING_DONE, 0, "");
   EXPECT_FALSE(window.isVisible());
+  // A new run starts without them.
+  window.ClearNotes();
+  window.OnRunStatus(RUNSTATUS_RANGE, 10, "");
+  EXPECT_FALSE(window.m_notes->isVisible());
+  EXPECT_TRUE(window.m_notes->toPlainText().isEmpty());
 }
 
 TEST_F(Progress, RelayDeliversTheLatestStateOnTheUserInterfaceThread) {
@@ -54,6 +69,9 @@ TEST_F(Progress, RelayDeliversTheLatestStateOnTheUserInterfaceThread) {
         received.emplace_back(code, value, text);
       });
   std::thread worker([&] {
+    // Notes are kept every one, in order, unlike the latest state.
+    relay->Post(RUNSTATUS_NOTE, 0, "first note");
+    relay->Post(RUNSTATUS_NOTE, 0, "second note");
     relay->Post(RUNSTATUS_TEXT, 0, "Scanning the genome");
     relay->Post(RUNSTATUS_RANGE, 1000, "");
     for (int step = 1; step <= 1000; ++step) relay->Post(RUNSTATUS_POSITION, step, "");
@@ -65,16 +83,18 @@ TEST_F(Progress, RelayDeliversTheLatestStateOnTheUserInterfaceThread) {
   EXPECT_TRUE(received.empty());
   QCoreApplication::processEvents();
   EXPECT_TRUE(on_ui_thread);
-  ASSERT_EQ(received.size(), 3u);
-  EXPECT_EQ(received[0],
+  ASSERT_EQ(received.size(), 5u);
+  EXPECT_EQ(received[0], std::make_tuple(int(RUNSTATUS_NOTE), 0LL, std::string("first note")));
+  EXPECT_EQ(received[1], std::make_tuple(int(RUNSTATUS_NOTE), 0LL, std::string("second note")));
+  EXPECT_EQ(received[2],
             std::make_tuple(int(RUNSTATUS_TEXT), 0LL, std::string("Scanning the genome")));
-  EXPECT_EQ(received[1], std::make_tuple(int(RUNSTATUS_RANGE), 1000LL, std::string()));
-  EXPECT_EQ(received[2], std::make_tuple(int(RUNSTATUS_POSITION), 1000LL, std::string()));
+  EXPECT_EQ(received[3], std::make_tuple(int(RUNSTATUS_RANGE), 1000LL, std::string()));
+  EXPECT_EQ(received[4], std::make_tuple(int(RUNSTATUS_POSITION), 1000LL, std::string()));
   // Later messages are delivered again.
   relay->Post(RUNSTATUS_POSITION, 3, "");
   QCoreApplication::processEvents();
-  ASSERT_EQ(received.size(), 4u);
-  EXPECT_EQ(received[3], std::make_tuple(int(RUNSTATUS_POSITION), 3LL, std::string()));
+  ASSERT_EQ(received.size(), 6u);
+  EXPECT_EQ(received[5], std::make_tuple(int(RUNSTATUS_POSITION), 3LL, std::string()));
 }
 
 }  // namespace

@@ -1,19 +1,20 @@
 // Tests of the report file and the window-free document: the report text without the plot
 // sections, the report's path, a report written only when it differs (a result on read-only
-// media opens), the selectors' entries, the export without a population, and the progress
-// window's state under the progress messages.
+// media opens) and never over a result or another project file, the selectors' entries, the export
+// without a population, and the progress window's state under the progress messages.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "results/coravel_doc.h"
-#include "app/progress_window.h"
-#include "results/report_file.h"
 #include "../app/app_test_files.h"
+#include "app/progress_window.h"
 #include "platform/run_status.h"
+#include "results/coravel_doc.h"
+#include "results/report_file.h"
 
 namespace {
 
@@ -160,6 +161,56 @@ TEST(ReportFile, WrittenOnlyWhenItDiffersSoThatReadOnlyResultsOpen) {
         << again.m_strReportError;
   }
   chmod(folder.File("").c_str(), 0755);
+}
+
+// A result whose name ends in ".pre" is its own report's path: opening it in the document
+// leaves its bytes as they were, and a report never replaces any file that begins like a
+// result, nor the project's map and data files.
+TEST(ReportFile, NeverWrittenOverTheResultOrAnotherResult) {
+  ScratchFolder folder;
+  const std::string stored = ReadWhole(CORAVEL_TEST_DATA "/../example_results/bc1.own.crv");
+  ASSERT_FALSE(stored.empty());
+  WriteWhole(folder.File("X.pre"), stored);
+  CCoravelDoc document;
+  document.SetResultPath(folder.File("X.pre"));
+  document.LoadResult();
+  EXPECT_EQ(document.CreatPreResultFile(), 0);
+  EXPECT_EQ(document.m_strReportError, "The report file \"" + folder.File("X.pre") +
+                                           "\" is the result file of the project: give it a "
+                                           "name of its own!");
+  EXPECT_EQ(ReadWhole(folder.File("X.pre")), stored);
+
+  // Another result at the report's path stays as well, with the reason.
+  WriteWhole(folder.File("run.crv"), kResult);
+  WriteWhole(folder.File("run.pre"), stored);
+  CCoravelDoc other;
+  other.SetResultPath(folder.File("run.crv"));
+  other.LoadResult();
+  EXPECT_EQ(other.CreatPreResultFile(), 0);
+  EXPECT_EQ(other.m_strReportError,
+            "Can't write the report file \"" + folder.File("run.pre") +
+                "\": it begins like a result file (\"// Result file of Coravel\"), which a "
+                "report never replaces; give the report a name of its own");
+  EXPECT_EQ(ReadWhole(folder.File("run.pre")), stored);
+  // Nor does a copy of the report go over a result.
+  EXPECT_THROW(other.OnSaveReport(folder.File("X.pre")), Error);
+  EXPECT_EQ(ReadWhole(folder.File("X.pre")), stored);
+
+  // The map and data files of the project are no report either.
+  WriteWhole(folder.File("data.pre"), "data");
+  CCoravelDoc data_named;
+  data_named.SetResultPath(folder.File("data.crv"));
+  WriteWhole(folder.File("data.crv"), kResult);
+  data_named.LoadResult();
+  data_named.m_strDataPath = folder.File("data.pre");
+  EXPECT_EQ(data_named.CreatPreResultFile(), 0);
+  EXPECT_EQ(ReadWhole(folder.File("data.pre")), "data");
+
+  // An earlier report is replaced as before.
+  std::remove(folder.File("run.pre").c_str());
+  WriteWhole(folder.File("run.pre"), kReport + "old");
+  EXPECT_EQ(other.CreatPreResultFile(), 1) << other.m_strReportError;
+  EXPECT_EQ(ReadWhole(folder.File("run.pre")), kReport);
 }
 
 TEST(ReportFile, TraitListNeedsEqualCounts) {
