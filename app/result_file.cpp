@@ -24,7 +24,7 @@ void ResultFile::Commit() {
   if (!file_.Open(path_)) throw CannotWrite(path_, file_.reason());
   file_.stream() << text_.view();
   if (!file_.Finish()) {
-    throw Error("Can't write the result file \"" + file_.temp_path() + "\": " + file_.reason());
+    throw Error("Can't write the result file \"" + file_.path() + "\": " + file_.reason());
   }
   if (!file_.Replace()) {
     throw Error("Can't replace the result file \"" + file_.path() + "\": " + file_.reason());

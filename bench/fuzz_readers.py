@@ -11,18 +11,23 @@ outcome is classified:
   timeout    no verdict within the time limit
   refused    exit status 1 with a message that names the mutated file
   unnamed    exit status 1 with a message that does not name the mutated file
-  accepted   the file was read: the run reached its first analysis stage (it is stopped there),
-             or the command finished with exit status 0
-  warned     accepted, with the warning that genotypes were read as missing
+  accepted   the file was read without a warning: the run reached its first analysis stage (it
+             is stopped there), or the command finished with exit status 0
+  warned     read, with a warning ("Warning: " in what `run` reports of its files)
   other      any other exit status (a usage error)
 
 Some mutations plant a fault that every reader must refuse (a header keyword given twice, junk
 after a count, a byte outside printable ASCII, a number no run writes in a plot section, one
 code for two marker classes, a population relabelled as a backcross: the other parent's
-homozygote throughout); others plant a feature that must be read with a warning (the other
-parent's homozygote in one genotype of a backcross, read as missing). A planted mutation with
-another verdict than its own counts as "planted missed", which must stay 0, as must crash,
-sanitizer and timeout.
+homozygote throughout, a repeated individual, a lost or swapped row of a QTL Cartographer
+distance table, a MapMaker/QTL data type whose second word does not fit its first, two
+different "-cross" lines); others plant a feature that must be read with a warning (the other
+parent's homozygote in one genotype of a backcross, read as missing; a QTL Cartographer option
+line given twice). A planted mutation with another verdict than its own counts as "planted
+missed", which must stay 0, as must crash, sanitizer and timeout; "meaning" counts those read
+without a refusal or a warning, as if the file meant something else. Per reader the figures are
+refused with its place (a message naming the file) / read with a warning / accepted without
+one / accepted with another meaning.
 
 Two ways to run the inputs, for two purposes:
 
@@ -74,8 +79,8 @@ OUTCOMES = ["crash", "sanitizer", "timeout", "refused", "unnamed", "accepted", "
 
 # The verdict a planted mutation expects: refused (True), or read with a warning (WARNED).
 WARNED = "warned"
-# The text of the warning that genotypes were read as missing.
-WARNING_MARK = "read as missing"
+# The start of every warning a run gives on its input files.
+WARNING_MARK = "Warning: "
 
 
 def planted_missed(planted, outcome):
@@ -370,6 +375,95 @@ def planted_relabelled_mapmaker(text, rng):
     return relabel(text, rng, rows, split, (b"A", b"H"), b"B")
 
 
+# --- Mutations of known meaning: each returns the new bytes and its verdict, refused (True) or
+# --- read with a warning (WARNED); read without either, the file would mean something else.
+
+def planted_repeated_individual(text, rng):
+    """The marker record of one individual renamed as another's (own data, one record per
+    individual): the trait records of the name could belong to either."""
+    lines = lines_of(text)
+    rows = marker_rows(lines, b"*MARKERBEGIN*", b"*MARKEREND*")[1:]  # the title row aside
+    if len(rows) < 2:
+        return flip_byte(text, rng)
+    a, b = rng.sample(rows, 2)
+    name = lines[a].split(b"\t")[0]
+    words = lines[b].split(b"\t")
+    words[0] = rng.choice([name, name.lower()])
+    lines[b] = b"\t".join(words)
+    return b"\n".join(lines), True
+
+
+def distance_rows(lines):
+    """The indices of the "-l" rows of a QTL Cartographer distance table."""
+    return [i for i, line in enumerate(lines) if line.startswith(b"-l ")]
+
+
+def planted_distance_row_lost(text, rng):
+    """One row of the distance table deleted (not the closing one, which may be left out)."""
+    lines = lines_of(text)
+    rows = distance_rows(lines)[:-1]
+    if not rows:
+        return flip_byte(text, rng)
+    del lines[rng.choice(rows)]
+    return b"\n".join(lines), True
+
+
+def planted_distance_rows_swapped(text, rng):
+    """Two neighbouring rows of the distance table swapped, each with its row number."""
+    lines = lines_of(text)
+    rows = distance_rows(lines)
+    if len(rows) < 2:
+        return flip_byte(text, rng)
+    k = rng.randrange(len(rows) - 1)
+    a, b = rows[k], rows[k + 1]
+    lines[a], lines[b] = lines[b], lines[a]
+    return b"\n".join(lines), True
+
+
+def planted_option_twice(text, rng, options):
+    """A QTL Cartographer option line given a second time with its value: read, with a
+    warning (the later line is read, as before)."""
+    lines = lines_of(text)
+    heads = [i for i, line in enumerate(lines)
+             if line.split() and line.split()[0].lower() in options]
+    if not heads:
+        return flip_byte(text, rng)
+    at = rng.choice(heads)
+    lines.insert(at + 1, lines[at])
+    return b"\n".join(lines), WARNED
+
+
+def planted_cross_twice(text, rng):
+    """A second "-cross" line with another cross type (refused: the first chose the
+    population)."""
+    lines = lines_of(text)
+    heads = [i for i, line in enumerate(lines) if line.lower().startswith(b"-cross")]
+    if not heads:
+        return flip_byte(text, rng)
+    at = heads[0]
+    first = lines[at].split()[1].upper() if len(lines[at].split()) > 1 else b""
+    other = rng.choice([c for c in (b"B1", b"B2", b"SF2", b"RI1", b"RI0", b"SF3")
+                        if c != first])
+    lines.insert(rng.choice([at, at + 1]), b"-cross    " + other + b"   is the type of cross")
+    return b"\n".join(lines), True
+
+
+def planted_data_type_typo(text, rng):
+    """The second word of a MapMaker/QTL "data type" line misspelt or contradicting the first."""
+    lines = lines_of(text)
+    for i, line in enumerate(lines):
+        words = line.split()
+        if len(words) >= 3 and words[0].lower() == b"data" and words[1].lower() == b"type":
+            first = words[2]
+            second = rng.choice([b"backcros", b"back-cross", b"intercros", b"intercross",
+                                 b"self", b"sib", b"bc", b"x"])
+            if first.lower() == b"f2" and second in (b"intercross",):
+                second = b"intercros"
+            lines[i] = b"data type " + first + b" " + second
+            return b"\n".join(lines), True
+    return flip_byte(text, rng)
+
+
 GENERIC = [flip_byte, flip_byte, delete_line, duplicate_line, swap_lines, truncate,
            replace_number, replace_number, insert_token, long_line, crlf]
 
@@ -418,21 +512,30 @@ def readers(result_file, result_map, result_data):
         Reader("own_map", example("bc1.map"), ".map", run(None, example("bc1.txt"), "own"),
                own_planted),
         Reader("own_data", example("bc1.txt"), ".txt", run(example("bc1.map"), None, "own"),
-               own_data_planted + [planted_backcross_own, planted_relabelled_own]),
+               own_data_planted + [planted_backcross_own, planted_relabelled_own,
+                                   planted_repeated_individual]),
         Reader("multiway_data", example("multiway4.txt"), ".txt",
-               run(example("multiway4.map"), None, "own"), own_data_planted),
+               run(example("multiway4.map"), None, "own"),
+               own_data_planted + [planted_repeated_individual]),
         Reader("traitgroup_data", example("f2_traitgroup.txt"), ".txt",
-               run(example("f2_traitgroup.map"), None, "own"), own_data_planted),
+               run(example("f2_traitgroup.map"), None, "own"),
+               own_data_planted + [planted_repeated_individual]),
         Reader("qtlcart_map", example("bc1_qtlcart.map"), ".map",
-               run(None, example("bc1.cro"), "qtlcart"), [planted_non_ascii]),
+               run(None, example("bc1.cro"), "qtlcart"),
+               [planted_non_ascii, planted_distance_row_lost, planted_distance_rows_swapped,
+                lambda text, rng: planted_option_twice(text, rng, (b"-f", b"-u", b"-c", b"-i"))]),
         Reader("qtlcart_cross", example("bc1.cro"), ".cro",
                run(example("bc1_qtlcart.map"), None, "qtlcart"),
-               [planted_non_ascii, planted_backcross_cart, planted_relabelled_cart]),
+               [planted_non_ascii, planted_backcross_cart, planted_relabelled_cart,
+                planted_cross_twice,
+                lambda text, rng: planted_option_twice(
+                    text, rng, (b"-n", b"-p", b"-cross", b"-traits"))]),
         Reader("mapmaker_map", example("bc1_mapmaker.map"), ".map",
                run(None, example("bc1.raw"), "mapmaker"), [planted_non_ascii]),
         Reader("mapmaker_raw", example("bc1.raw"), ".raw",
                run(example("bc1_mapmaker.map"), None, "mapmaker"),
-               [planted_non_ascii, planted_backcross_mapmaker, planted_relabelled_mapmaker]),
+               [planted_non_ascii, planted_backcross_mapmaker, planted_relabelled_mapmaker,
+                planted_data_type_typo]),
         Reader("linkage_data", example("f2_group_linkage.txt"), ".txt",
                lambda mutated, scratch, index: [
                    "group", "--data", mutated, "--map-out", os.path.join(scratch, "g.map"),
@@ -699,6 +802,8 @@ def run_reader_in_driver(args, reader, original):
                 planted_counts[outcome] += 1
             if planted_missed(planted, outcome):
                 planted_counts["missed"] += 1
+            if planted and outcome == "accepted":
+                planted_counts["meaning"] += 1
 
     def work(slot):
         scratch = os.path.join(scratch_root, "w%d" % slot)
@@ -751,18 +856,19 @@ def run_reader_in_driver(args, reader, original):
 
 def main_driver(args, chosen):
     """The inputs of every chosen reader through the in-process driver."""
-    header = ("%-15s %7s %7s %8s %7s %8s %8s %8s %6s %9s %7s %6s %5s %7s" % (
-        "reader", "inputs", "refused", "accepted", "warned", "planted", "pl.miss", "unnamed",
-        "crash", "sanitizer", "timeout", "other", "exit", "seconds"))
+    header = ("%-15s %7s %7s %7s %8s %7s %8s %8s %8s %6s %9s %7s %6s %5s %7s" % (
+        "reader", "inputs", "refused", "warned", "accepted", "meaning", "planted", "pl.miss",
+        "unnamed", "crash", "sanitizer", "timeout", "other", "exit", "seconds"))
     print(header, flush=True)
     bad = 0
     for reader in chosen:
         with open(reader.source, "rb") as source:
             original = source.read()
         counts, planted_counts, state, seconds = run_reader_in_driver(args, reader, original)
-        print("%-15s %7d %7d %8d %7d %8d %8d %8d %6d %9d %7d %6d %5d %7.0f" % (
-            reader.name, sum(counts.values()), counts["refused"], counts["accepted"],
-            counts["warned"], sum(planted_counts.values()) - planted_counts["missed"],
+        print("%-15s %7d %7d %7d %8d %7d %8d %8d %8d %6d %9d %7d %6d %5d %7.0f" % (
+            reader.name, sum(counts.values()), counts["refused"], counts["warned"],
+            counts["accepted"], planted_counts["meaning"],
+            sum(planted_counts.values()) - planted_counts["missed"] - planted_counts["meaning"],
             planted_counts["missed"], counts["unnamed"],
             counts["crash"], counts["sanitizer"], counts["timeout"], counts["other"],
             state["exits"], seconds), flush=True)

@@ -12,9 +12,9 @@
 //     and the message. The text is written to SCRATCH/input<SUFFIX>; in the arguments
 //     "@INPUT@" stands for that file and "@SCRATCH@" for the folder. OUTCOME is "accepted"
 //     (the command read the file: `run` reached its first analysis stage, which is where it
-//     stops, or the command finished), "warned" (accepted, with the warning that genotypes were
-//     read as missing, which is then the message), "refused" (an error that names the file),
-//     "unnamed" (an error that does not) or "other" (a usage error).
+//     stops, or the command finished), "warned" (read, and `run` reported a warning of the
+//     files, given as the message), "refused" (an error that names the file), "unnamed"
+//     (an error that does not) or "other" (a usage error).
 //   fuzz_readers_driver --replay FILE COMMAND ARGUMENT ...
 //     Runs one command with "@INPUT@" standing for FILE and prints its outcome and message.
 #include <fcntl.h>
@@ -86,12 +86,11 @@ class NullBuffer : public std::streambuf {
 };
 
 NullBuffer null_buffer;
-// The notes a mapping run writes before its analysis (its warnings among them).
-std::ostringstream run_notes;
 
 // The command of the arguments, as coravel's main function runs it; `run` goes as far as its
-// first analysis stage and `plot` builds its graph without rendering the picture.
-void RunCommand(const std::vector<std::string>& args) {
+// first analysis stage and `plot` builds its graph without rendering the picture. What `run`
+// reports of the files it read (its warnings) goes to report.
+void RunCommand(const std::vector<std::string>& args, std::ostream& report) {
   if (args.empty()) throw UsageError("No command given.");
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "run") {
@@ -102,7 +101,7 @@ void RunCommand(const std::vector<std::string>& args) {
     if (!problem.empty()) throw UsageError(problem);
     const ProjectFiles files{options.map_path, options.data_path, options.result_path,
                              options.format};
-    RunProject(files, program_settings(), run_notes);
+    RunProject(files, program_settings(), report);
   } else if (args[0] == "group") {
     const GroupOptions options = ParseGroupOptions(rest);
     SetThreadCount(options.threads);
@@ -134,19 +133,20 @@ Verdict Judge(const std::vector<std::string>& args, const std::string& input_pat
               StageWatch& watch) {
   watch.Arm();
   std::cout.clear();
-  run_notes.str("");
-  // A run that read genotypes as missing says so among its notes.
-  auto accepted = [] {
-    const std::string notes = run_notes.str();
-    if (notes.find("read as missing") == std::string::npos) return Verdict{"accepted", ""};
-    return Verdict{"warned", notes};
+  std::ostringstream report;
+  // A file read with a warning is told apart from one read without.
+  auto read = [&]() -> Verdict {
+    const std::string text = report.str();
+    const std::size_t warning = text.find("Warning: ");
+    if (warning == std::string::npos) return {"accepted", ""};
+    return {"warned", text.substr(warning, text.find('\n', warning) - warning)};
   };
   try {
-    RunCommand(args);
-    return accepted();
+    RunCommand(args, report);
+    return read();
   } catch (const FirstStageReached&) {
     std::cout.clear();
-    return accepted();
+    return read();
   } catch (const UsageError& error) {
     return {"other", error.what()};
   } catch (const std::exception& error) {

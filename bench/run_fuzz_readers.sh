@@ -5,8 +5,10 @@
 # Builds bench/fuzz_readers_driver in the sanitizer configuration (the flags of
 # `scripts/build.sh sanitize`, with the benches on and the tests and the desktop off) and feeds
 # it the mutated inputs of bench/fuzz_readers.py: for each of the 11 readers COUNT inputs
-# through JOBS driver processes, once per seed. Prints per reader the inputs, refusals,
-# accepts, planted faults and planted faults accepted, refusals that do not name the file
+# through JOBS driver processes, once per seed. Prints per reader the inputs, refusals with
+# their place (the message names the file), files read with a warning, files read without one,
+# planted mutations of known meaning read without a refusal or a warning ("meaning": read as
+# something else), planted faults and planted faults read, refusals that do not name the file
 # (unnamed), crashes, sanitizer reports, timeouts, usage errors and drivers whose leak check
 # failed at their end. A crash or sanitizer report stops the run; the inputs of every bad
 # outcome are kept in KEEP for `fuzz_readers_driver --replay`.
@@ -43,6 +45,23 @@
 # the same zeros. A shorter run
 # before it found one refusal without the file (an interval number 0 in a plot section, met
 # only when drawing); the reader now refuses it with its line.
+#
+# Figures with the mutations of known meaning (16 Dec 2026, release build of the driver, seed
+# 5251949, 10,000 inputs per reader, 2 processes; "warned" read with a warning, "meaning"
+# planted mutations read without a refusal or a warning, "missed" planted mutations with
+# another verdict than their own; the backcross genotypes of the other parent are read as
+# missing with a warning):
+#   reader           refused  warned accepted meaning planted missed
+#   own_map             7647       0     2353       0    2515      0
+#   own_data            8353     390     1257       0    2495      0
+#   multiway_data       8761       0     1239       0    2517      0
+#   traitgroup_data     8555       0     1445       0    2471      0
+#   qtlcart_map         7017     652     2331       0    2592      0
+#   qtlcart_cross       7946    1066      988       0    2493      0
+#   mapmaker_map        7854       0     2146       0    2494      0
+#   mapmaker_raw        8057     662     1281       0    2535      0
+# 0 unnamed refusals, crashes and timeouts; a second seed (20261216, 5,000 inputs per reader of
+# the six readers with new mutations, 3 processes) gave the same zeros.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build-fuzz}

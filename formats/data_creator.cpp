@@ -210,6 +210,11 @@ void MapMakerTypeOf(const InputFile& file, const KeywordLine& line, std::string&
   }
   type = Upper(tokens[0]);
   qualifier = tokens.size() > 1 ? Upper(tokens[1]) : std::string();
+  // A second word that does not fit the first would change the population without a word.
+  if (!MapMakerKnownPhrase(type, qualifier)) {
+    throw Error(NamedAt(MapMakerUnknownPhraseText(tokens[0], tokens[1]), file, "data", line.line,
+                        tokens[1]));
+  }
 }
 
 // The trait groups from the "_TraitNumber" line that settles them (none found: no groups).
@@ -218,7 +223,8 @@ bool TraitGroupsOf(const InputFile& file, const KeywordLine& line) {
   if (TokensOf(line, " \t").empty()) {
     throw Error(
         NamedAt("data_creator:: No traits found after \"_TraitNumber\" in data file! "
-                "data_creator::read_trait_type",
+                "data_creator::read_trait_type\nThe line of \"_TraitNumber\" gives no number "
+                "of traits.",
                 file, "data", line.line));
   }
   return true;

@@ -101,6 +101,7 @@ void ReadMapThenData(data& population, const std::string& map_path, const std::s
   }
   population.CheckDataRead(data_path);
   population.ReadOtherHomozygoteAsMissing(data_path);
+  population.NoteMarkersWithoutGenotypes(data_path);
 }
 
 // The genotype frequencies and the check of the genotypes against them: a genotype that cannot

@@ -18,3 +18,12 @@ std::string MapMakerPopName(const std::string& type, const std::string& qualifie
 
 // True for the data type "ri sib": recombinant inbred lines made by sib mating.
 bool MapMakerSibMating(const std::string& type, const std::string& qualifier);
+
+// Whether the "data type" line's words are a phrase this reader knows: a population type alone,
+// or one of the phrases "f2 intercross", "f2 backcross", "bc1 backcross" (also "b1" and "bc"),
+// "bc2 backcross" (also "b2"), "ri self", "ri sib" (words upper-cased).
+bool MapMakerKnownPhrase(const std::string& type, const std::string& qualifier);
+
+// The refusal of a data type whose second word is none of its first word's phrases, listing
+// the phrases; type and qualifier as written.
+std::string MapMakerUnknownPhraseText(const std::string& type, const std::string& qualifier);

@@ -17,6 +17,24 @@
 
 namespace {
 
+// What the markers of the map that no record has given yet tell of a name that is not in the
+// map: when some are left, the name may stand where one of their records was lost.
+std::string MarkersWithoutRecord(const std::vector<std::vector<char>>& seen,
+                                 const std::vector<std::vector<std::string>>& names) {
+  std::size_t left = 0;
+  std::string first;
+  for (std::size_t c = 0; c < seen.size(); ++c) {
+    for (std::size_t j = 0; j < seen[c].size(); ++j) {
+      if (seen[c][j]) continue;
+      if (left++ == 0 && c < names.size() && j < names[c].size()) first = names[c][j];
+    }
+  }
+  if (left == 0) return std::string();
+  return "; " + std::to_string(left) +
+         " marker(s) of the map have no record before it (the first \"" +
+         input_checks::Excerpt(first) + "\"), so a marker record may be missing";
+}
+
 // Genotype classes of the raw data file, in the order of the symbol table, with the code
 // character stored for each.
 const char kClasses[] = {'A', 'B', 'H', 'C', 'D', '-'};
@@ -114,6 +132,11 @@ std::size_t MapMakerDataReader::ReadDataType() {
   _place.At(i);
   const Tokens t = SplitFields(Upper(_file.Line(i)));
   if (t.size() < 3) throw Error("No population name found after \"data type\" in data file!");
+  if (t.size() > 3 && !MapMakerKnownPhrase(t[2], t[3])) {
+    const Tokens written = SplitFields(_file.Line(i));
+    _place.At(i, written[3]);
+    throw Error(MapMakerUnknownPhraseText(written[2], written[3]));
+  }
   _pop._pop_name = MapMakerPopName(t[2], t.size() > 3 ? t[3] : std::string());
   return i;
 }
@@ -196,7 +219,8 @@ void MapMakerDataReader::ReadGenotypes() {
       if (place == marker_place.end()) {
         throw Error("The NO. " + std::to_string(k) + " marker name cannot be found in map file!" +
                     "\nThe marker \"" + input_checks::Excerpt(name) + "\"" +
-                    _file.Where(_cursor.LineIndex(), "data") + " is not in the map file.");
+                    _file.Where(_cursor.LineIndex(), "data") + " is not in the map file" +
+                    MarkersWithoutRecord(seen, _pop._mk_names) + ".");
       }
       MarkerRun run{place->second.first, place->second.second, _cursor.LineIndex(), std::string()};
       if (seen[run.chr][run.index]) {

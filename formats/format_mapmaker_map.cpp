@@ -148,7 +148,9 @@ void MapMakerMapReader::ReadOrder() {
 void MapMakerMapReader::ReadUnits() {
   if (!FindWord(_cursor, "*UNITS:")) {
     _place.WholeFile();
-    throw Error("Cannot find the key word \"*Units\" in data file!");
+    throw Error(
+        "Cannot find the key word \"*Units\" in data file!\nThe map file has no line "
+        "\"*Units:\" after its order block.");
   }
   const Tokens t = RestFields();
   if (t.empty()) throw Error("There is no number after \"*Units:\"!");
@@ -205,7 +207,13 @@ bool MapMakerMapReader::ReadChromosomeBlock(int c, std::vector<char>& used) {
   if (!NextTokenLine(_cursor, t)) return false;
   if (t[0][0] != '*') {
     _place.Token(t[0]);
-    throw Error("There should be a '*' before the NO." + number + " chromosome!");
+    throw Error("There should be a '*' before the NO." + number + " chromosome!" +
+                (c == 1 ? std::string()
+                        : "\nEach chromosome block has four lines (the head \"*name count\", "
+                          "the marker indices, the distances, the positions): this line, read "
+                          "as the head of chromosome " +
+                              number + ", does not begin with \"*\", so a line of chromosome " +
+                              std::to_string(c - 1) + " may be missing."));
   }
   // MapMaker writes more fields after the marker count; they are not needed here.
   if (t.size() < 2) {
@@ -271,7 +279,9 @@ bool MapMakerMapReader::ReadChromosomeBlock(int c, std::vector<char>& used) {
 void MapMakerMapReader::ReadMapFunction() {
   if (!FindWord(_cursor, "*MAPFUNC:")) {
     _place.WholeFile();
-    throw Error("Cannot find the key word \"*MapFunc\" in data file!");
+    throw Error(
+        "Cannot find the key word \"*MapFunc\" in data file!\nThe map file has no line "
+        "\"*MapFunc:\" after its chromosome blocks.");
   }
   const Tokens t = RestFields();
   if (t.empty()) throw Error("There is no number after \"*MapFunc:\"!");

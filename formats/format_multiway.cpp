@@ -204,6 +204,7 @@ void data_MT::ReadMarkerSection(std::istream& in, ReadPlace& place) {
   std::vector<std::vector<std::string>> rows;
   // The line of each row, to name the line of a genotype that is checked after the section.
   std::vector<std::size_t> row_lines;
+  std::vector<std::size_t> name_lines;  // the line of each individual's name
   int k = 0;
   std::vector<std::string> tokens;
   while (true) {
@@ -224,6 +225,7 @@ void data_MT::ReadMarkerSection(std::istream& in, ReadPlace& place) {
             "specified in data file?\n 2. Have you terminated each marker data line with a "
             "\";\"?");
       _ind_names.assign(tokens.begin() + 1, tokens.end());
+      name_lines.assign(_ind_names.size(), place.CurrentLine());
     } else if (k == 0) {
       if (t < n_mk + 1) throw Error(Number(n_mk + 1 - t) + " marker name(s) absent in data file!");
       if (t > n_mk + 1)
@@ -254,6 +256,7 @@ void data_MT::ReadMarkerSection(std::istream& in, ReadPlace& place) {
         throw Error("Too many marker data of ind. " + name + " specified in data file!");
       rows.emplace_back(tokens.begin() + 1, tokens.end());
       row_lines.push_back(place.CurrentLine());
+      name_lines.push_back(place.CurrentLine());
     }
     ++k;
   }
@@ -261,6 +264,7 @@ void data_MT::ReadMarkerSection(std::istream& in, ReadPlace& place) {
     throw Error(Number(n_mk + 1 - k) + " line(s) marker data absent in data file!");
   if (!per_marker && k < n_ind + 1)
     throw Error(Number(n_ind + 1 - k) + " line(s) of marker data absent in data file!");
+  RefuseRepeatedIndividual(_ind_names, name_lines, place);
 
   _mk_names.assign(_chr_num, {});
   _mk_tokens.assign(_chr_num, std::vector<std::vector<std::string>>(n_ind));

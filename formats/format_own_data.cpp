@@ -1,6 +1,7 @@
 // Reader of the own data file: a header of keyword lines, the marker section with the
 // genotypes of every genotyped individual and the trait section with the trait records. The
 // header keywords are read by one handler each, listed in the table OwnDataReader::kKeywords.
+#include <algorithm>
 #include <iterator>
 #include <sstream>
 
@@ -45,6 +46,11 @@ class OwnDataReader {
   void Read(std::istream& in) {
     ClearRecords();
     ReadHeader(in);
+    const std::string classless = ClasslessCodesText(std::string());
+    if (!classless.empty()) {
+      _pop._load_warnings.push_back("Warning: in the data file \"" + _path + "\", " + classless +
+                          ": they are ignored.");
+    }
     ReadMarkerSection(in);
     RewindStream(in);
     ReadTraitSection(in);
@@ -84,6 +90,7 @@ class OwnDataReader {
   void OnTotalMarker(const Tokens& tokens);
   void OnTraitNumber(const Tokens& tokens);
   void OnMarkerCode(const Tokens& tokens);
+  std::string ClasslessCodesText(const std::string& code) const;
   void OnEnvironments(const Tokens& tokens);
   void OnReplications(const Tokens& tokens);
 
@@ -91,6 +98,11 @@ class OwnDataReader {
   AnalysisSettings& _settings;
   const std::string& _path;
   ReadPlace& _place;
+  // The line of the keyword whose handler runs.
+  std::size_t _keyword_line = 0;
+  // The items of "_MarkerCode" that name no code class (they declare nothing) and their line.
+  std::vector<std::string> _classless_codes;
+  std::size_t _code_line = 0;
   // The line of every marker record (per marker or per individual) and of every trait record.
   std::vector<std::size_t> _marker_lines;
   std::vector<std::size_t> _record_lines;
@@ -150,6 +162,7 @@ void OwnDataReader::ReadHeader(std::istream& in) {
                     Number(seen_line[k] + 1) + " and " + Number(line + 1) + "!");
       }
       const Handler handle = kKeywords[k].handle;
+      _keyword_line = line;
       (this->*handle)(RestOfLine(in));
       seen[k] = true;
       seen_line[k] = line;
@@ -268,6 +281,28 @@ void OwnDataReader::OnMarkerCode(const Tokens& tokens) {
   if (tokens.size() > 5) throw Error("Too many marker codes specified in data file!");
   if (tokens.size() < 2) throw Error("Too few marker codes specified in data file!");
   _pop.CheckMkCode(tokens);
+  // An item of no class name (class names keep their case) declares no code; the user hears
+  // of it, and a genotype refused for want of its code names it.
+  _code_line = _keyword_line;
+  for (const std::string& item : tokens) {
+    const std::vector<std::string>& classes = data::MkCodeNames;
+    const bool has_class =
+        item.find('=') != std::string::npos &&
+        std::find(classes.begin(), classes.end(), StrBefore(item, '=')) != classes.end();
+    if (!has_class) _classless_codes.push_back(item);
+  }
+}
+
+// The items of "_MarkerCode" that name no class, as the text that follows a message.
+std::string OwnDataReader::ClasslessCodesText(const std::string& code) const {
+  std::string items;
+  for (const std::string& item : _classless_codes) {
+    if (!code.empty() && StrAfterLast(item, '=') != code) continue;
+    items += (items.empty() ? "\"" : ", \"") + input_checks::Excerpt(item) + "\"";
+  }
+  if (items.empty()) return items;
+  return "the item(s) " + items + " of \"_MarkerCode\" (line " + Number(_code_line + 1) +
+         ") name no code class P1, P2, F1, F1P1 or F1P2 (class names keep their case)";
 }
 
 void OwnDataReader::OnEnvironments(const Tokens& tokens) {
@@ -297,6 +332,7 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
   bool per_marker = false;
   Tokens marker_names;
   std::vector<std::string> rows;  // per marker (n_ind codes) or per individual (n_mk codes)
+  std::vector<std::size_t> name_lines;  // the line of each individual's name
   int k = 0;
   Tokens tokens;
   while (true) {
@@ -319,6 +355,7 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
             "\";\"?");
       }
       _pop._ind_names.assign(tokens.begin() + 1, tokens.end());
+      name_lines.assign(_pop._ind_names.size(), _place.CurrentLine());
     } else if (k == 0) {
       if (t < n_mk + 1) throw Error(Number(n_mk + 1 - t) + " marker name(s) absent in data file!");
       if (t > n_mk + 1) {
@@ -358,6 +395,7 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
         throw Error("Too many marker data of ind. " + name + " specified in data file!");
       }
       _marker_lines.push_back(_place.CurrentLine());
+      name_lines.push_back(_place.CurrentLine());
       std::string row(n_mk, '.');
       for (int j = 0; j < n_mk; ++j) {
         row[j] = GenotypeOf(tokens[j + 1], marker_names[j], name, _path);
@@ -372,6 +410,7 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
   if (!per_marker && k < n_ind + 1) {
     throw Error(Number(n_ind + 1 - k) + " line(s) of marker data absent in data file!");
   }
+  RefuseRepeatedIndividual(_pop._ind_names, name_lines, _place);
   StoreGenotypes(marker_names, rows, per_marker);
 }
 
@@ -393,8 +432,12 @@ void OwnDataReader::StoreGenotypes(const Tokens& marker_names, const std::vector
         for (char declared : _pop._mk_code) known = known || declared == code;
         if (!known) {
           _place.At(_marker_lines[per_marker ? mk : i], std::string(1, code));
+          const std::string classless = ClasslessCodesText(std::string(1, code));
           throw Error("Invalid genotype type of marker \"" + marker_names[mk] + "\" from ind. " +
-                      _pop._ind_names[i] + " in data file!");
+                      _pop._ind_names[i] + " in data file!" +
+                      (classless.empty() ? std::string()
+                                         : "\nNo class has the code \"" + std::string(1, code) +
+                                               "\": " + classless + "."));
         }
         _pop._genotypes[c][i].push_back(code);
       }
@@ -500,14 +543,20 @@ void OwnDataReader::FinishRecords() {
     if (_pop._has_rep && !_settings.rep_as_block) _pop.MergeReps();
     _pop.RemoveMissObs();
   } catch (const Error& error) {
-    // The place of the first record whose individual is not genotyped; other faults of the
-    // records (the strains of RIX records) are faults of the trait section as a whole.
+    // The place of the first record whose individual is not genotyped, or of the record whose
+    // individual a message on RIX strains quotes; other faults are those of the trait section as
+    // a whole.
     _place.WholeFile();
-    const bool unknown_individual = std::string(error.what()).rfind("No predefined ind. ", 0) == 0;
-    for (std::size_t r = 0;
-         unknown_individual && r < _pop._ind_labels_raw.size() && r < _record_lines.size(); ++r) {
-      if (StrFindNoCase(_pop._ind_names, _pop._ind_labels_raw[r]) == _pop._ind_names.end()) {
-        _place.At(_record_lines[r], _pop._ind_labels_raw[r]);
+    const std::string message = error.what();
+    const bool unknown_individual = message.rfind("No predefined ind. ", 0) == 0;
+    for (std::size_t r = 0; r < _pop._ind_labels_raw.size() && r < _record_lines.size(); ++r) {
+      const std::string& label = _pop._ind_labels_raw[r];
+      const bool at_record =
+          unknown_individual
+              ? StrFindNoCase(_pop._ind_names, label) == _pop._ind_names.end()
+              : message.find("individual \"" + label + "\" of a trait record") != std::string::npos;
+      if (at_record) {
+        _place.At(_record_lines[r], label);
         break;
       }
     }

@@ -191,7 +191,8 @@ void OwnMapReader::OnMarkerNumbers(const Tokens& tokens) {
     const int count = IntPrefix(tokens[i - 1], &whole);
     if (count <= 1 || !whole) {
       throw Error("The " + std::to_string(i) +
-                  "th marker number after \"_MarkerNumbers\" is invalid in map file!");
+                  "th marker number after \"_MarkerNumbers\" is invalid in map file!\n" +
+                  input_checks::MarkerCountProblem(i, tokens[i - 1], whole));
     }
     _pop._mk_num.push_back(count);
   }

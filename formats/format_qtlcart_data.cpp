@@ -6,6 +6,7 @@
 #include "numerics/text.h"
 #include "population/data.h"
 #include "formats/format_qtlcart.h"
+#include "population/input_checks.h"
 #include "population/input_file.h"
 #include "formats/reader_tokens.h"
 #include "population/read_place.h"
@@ -61,6 +62,7 @@ class CartDataReader {
   }
 
   std::size_t ReadOptions();
+  void OnRepeatedOption(std::size_t k, const Tokens& t, std::size_t line);
   void OnSampleSize(const Tokens& t, std::size_t line);
   void OnMarkers(const Tokens& t, std::size_t line);
   void OnCross(const Tokens& t, std::size_t line);
@@ -75,6 +77,7 @@ class CartDataReader {
   const std::size_t _line_count;
   ReadPlace _place;
   bool _seen[kOptionCount] = {};
+  std::size_t _seen_line[kOptionCount] = {};
   long _other_traits = 0;
 };
 
@@ -94,13 +97,36 @@ std::size_t CartDataReader::ReadOptions() {
     const Tokens t = SplitFields(_file.Line(i));
     for (std::size_t k = 0; k < std::size(kOptions); ++k) {
       if (!BeginsWith(line, kOptions[k].start)) continue;
+      if (_seen[k]) OnRepeatedOption(k, t, i);
       _seen[k] = true;
+      _seen_line[k] = i;
       const Handler handle = kOptions[k].handle;
       (this->*handle)(t, i);
       break;
     }
   }
   return i;
+}
+
+// An option given a second time: the later line is read, with a warning; a second "-cross"
+// with another value is refused, since the first one has chosen the population already.
+void CartDataReader::OnRepeatedOption(std::size_t k, const Tokens& t, std::size_t line) {
+  const std::size_t first = _seen_line[k];
+  const Tokens earlier = SplitFields(_file.Line(first));
+  const std::string value = t.size() > 1 ? t[1] : std::string();
+  const std::string both = "in lines " + std::to_string(first + 1) + " and " +
+                           std::to_string(line + 1) + " of the data file \"" + _file.Path() + "\"";
+  if (kOptions[k].handle == &CartDataReader::OnCross) {
+    const std::string first_value = earlier.size() > 1 ? earlier[1] : std::string();
+    if (Upper(first_value) != Upper(value)) {
+      _place.At(line, value);
+      throw Error("Two cross types are given, \"-cross " + input_checks::Excerpt(first_value) +
+                  "\" and \"-cross " + input_checks::Excerpt(value) + "\", " + both +
+                  ": a cross file has one cross type!");
+    }
+  }
+  _pop._load_warnings.push_back("Warning: the option \"" + (t.empty() ? std::string() : input_checks::Excerpt(t[0])) +
+                      "\" is given twice, " + both + ": the later line is read.");
 }
 
 // "-n": the number of individuals, each with one record.

@@ -135,6 +135,7 @@ const CartMapReader::Parameter CartMapReader::kParameters[] = {
 // "Marker"); returns the line of the header.
 std::size_t CartMapReader::ReadParameters() {
   bool seen[std::size(kParameters)] = {};
+  std::size_t seen_line[std::size(kParameters)] = {};
   std::size_t i = 0;
   for (; i < _line_count; ++i) {
     const std::string line = Upper(_file.Line(i));
@@ -142,7 +143,15 @@ std::size_t CartMapReader::ReadParameters() {
     if (BeginsWith(line, "MARKER")) break;
     for (std::size_t k = 0; k < std::size(kParameters); ++k) {
       if (!BeginsWith(line, kParameters[k].start)) continue;
+      // A repeated option overwrites the earlier value, as it always has; the user hears of it.
+      if (seen[k]) {
+        _pop._load_warnings.push_back("Warning: the option \"" + input_checks::Excerpt(t.empty() ? line : t[0]) +
+                            "\" is given twice, in lines " + std::to_string(seen_line[k] + 1) +
+                            " and " + std::to_string(i + 1) + " of the map file \"" + _file.Path() +
+                            "\": the later line is read.");
+      }
       seen[k] = true;
+      seen_line[k] = i;
       const Handler handle = kParameters[k].handle;
       (this->*handle)(t, i);
       break;
@@ -245,7 +254,8 @@ void CartMapReader::ReadMarkerCounts(std::size_t from) {
     if (count <= 1 || !whole) {
       _place.At(i, t[c + 2]);
       throw Error("The " + std::to_string(c + 1) +
-                  "th marker number after \"-Numbers\" is invalid in map file!");
+                  "th marker number after \"-Numbers\" is invalid in map file!\n" +
+                  input_checks::MarkerCountProblem(c + 1, t[c + 2], whole));
     }
     _pop._mk_num.push_back(count);
   }
@@ -301,6 +311,16 @@ void CartMapReader::ReadDistanceRow(const Tokens& t, long r, std::size_t line) {
   const int chr_num = _pop._chr_num;
   std::vector<std::vector<double>>& mk_dst = _pop._mk_dst;
   _place.At(line);
+  // The number after "-l" counts the rows from 0: another number means a lost or moved row,
+  // whose distances would be taken for those of other markers.
+  bool whole = false;
+  if (t.size() > 1 && (IntPrefix(t[1], &whole) != r - 1 || !whole)) {
+    _place.At(line, t[1]);
+    throw Malformed(line, "The distance row numbered \"" + input_checks::Excerpt(t[1]) +
+                              "\" stands where row " + std::to_string(r - 1) +
+                              " belongs (the rows are numbered from 0): a row is missing or out "
+                              "of order");
+  }
   const long given = long(t.size());
   long expected = 3;
   for (int c = 0; c < chr_num; ++c) expected += mk_dst[c][r - 1] > 0 ? 1 : 0;
@@ -385,14 +405,16 @@ std::size_t CartMapReader::ReadMarkerNames(std::size_t from) {
   }
   for (int c = 0; c < chr_num; ++c) {
     const long names = long(_pop._mk_names[c].size());
-    if (names < _pop._mk_num[c]) {
-      throw Error("Less marker names in chromosome " + std::to_string(c + 1) +
-                  "than the number defined before!");
-    }
-    if (names > _pop._mk_num[c]) {
-      throw Error("More marker names in chromosome " + std::to_string(c + 1) +
-                  "than the number defined before!");
-    }
+    if (names == _pop._mk_num[c]) continue;
+    // The first line is the text of old; the next says what is counted where.
+    const std::string counts =
+        "\nChromosome " + std::to_string(c + 1) + " has " + std::to_string(_pop._mk_num[c]) +
+        " markers on the \"-Number\" line and " + std::to_string(names) +
+        " name(s) in the block \"-b MarkerNames\" of the map file" +
+        (i < _line_count ? "." : ", which ends before its line \"-e MarkerNames\".");
+    throw Error((names < _pop._mk_num[c] ? "Less" : "More") +
+                std::string(" marker names in chromosome ") + std::to_string(c + 1) +
+                "than the number defined before!" + counts);
   }
   if (!names_end) {
     throw Error("Cannot find the marker names end keyword \"-e MarkerNames\" in map file!");
@@ -424,6 +446,7 @@ void CartMapReader::ReadChromosomeNames(std::size_t from) {
     return;
   }
   bool chr_end = false;
+  const std::size_t block_line = i;
   for (++i; i < _line_count; ++i) {
     const std::string line = Upper(_file.Line(i));
     if (BeginsWith(line, "-E CHROMOSOMENAMES")) {
@@ -440,11 +463,16 @@ void CartMapReader::ReadChromosomeNames(std::size_t from) {
   }
   _place.WholeFile();
   const long names = long(chr_names.size());
+  // The first lines are the texts of old; the next says that the map file is meant.
+  const std::string block = "\nThe block \"-b ChromosomeNames\" of the map file (line " +
+                            std::to_string(block_line + 1) + ") names " + std::to_string(names) +
+                            " chromosome(s), and the map has " + std::to_string(chr_num) +
+                            (chr_end ? "." : "; the file ends before \"-e ChromosomeNames\".");
   if (names < chr_num) {
-    throw Error(std::to_string(chr_num - names) + " chromosome name(s) absent in data file!");
+    throw Error(std::to_string(chr_num - names) + " chromosome name(s) absent in data file!" +
+                block);
   }
-  if (names > chr_num)
-    throw Error(std::string("Too many chromosome names specified in data file!"));
+  if (names > chr_num) throw Error("Too many chromosome names specified in data file!" + block);
   if (!chr_end) throw Error("Can not find the keyword \"-e ChromosomeNames\" in map file!");
 }
 

@@ -1,8 +1,11 @@
 // Token helpers shared by the readers of the map and data files.
 #include "formats/reader_tokens.h"
 
+#include "numerics/error.h"
 #include "numerics/text.h"
+#include "population/input_checks.h"
 #include "population/input_file.h"
+#include "population/read_place.h"
 
 std::vector<std::string> SplitFields(const std::string& text) {
   std::vector<std::string> tokens;
@@ -30,4 +33,13 @@ bool NextRecord(std::istream& in, std::vector<std::string>& tokens) {
   tokens.clear();
   StrSplit(record, tokens, kFieldDelimiters);
   return true;
+}
+
+void RefuseRepeatedIndividual(const std::vector<std::string>& names,
+                              const std::vector<std::size_t>& line_of, ReadPlace& place) {
+  std::size_t second = 0;
+  const std::string refusal = input_checks::RepeatedIndividualText(names, line_of, second);
+  if (refusal.empty()) return;
+  place.At(line_of[second], names[second]);
+  throw Error(refusal);
 }

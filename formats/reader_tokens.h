@@ -1,5 +1,6 @@
 // Token helpers shared by the readers of the map and data files of every dialect: the fields
-// of a line and the rest of a line of a keyword.
+// of a line and the rest of a line of a keyword; and the check of the individual names that
+// the readers of the own data format share.
 #pragma once
 
 #include <istream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 class InputFile;
+class ReadPlace;
 
 // The characters that separate the fields of a line in every map and data file.
 inline constexpr char kFieldDelimiters[] = " ,\t;\n";
@@ -24,3 +26,7 @@ std::string JoinedLines(const InputFile& file);
 // The fields of the next record of the stream, the text up to the next ';' split at
 // kFieldDelimiters; false at the end of the stream.
 bool NextRecord(std::istream& in, std::vector<std::string>& tokens);
+// Refuses a genotyped individual named twice (ignoring case), naming the lines of both
+// records and setting place to the second; line_of holds the 0-based line of each name.
+void RefuseRepeatedIndividual(const std::vector<std::string>& names,
+                              const std::vector<std::size_t>& line_of, ReadPlace& place);

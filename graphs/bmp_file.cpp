@@ -79,9 +79,12 @@ bool WriteBmp(std::ostream& out, const unsigned char* buffer, int width, int hei
 bool WriteBmp(const std::string& path, const unsigned char* buffer, int width, int height,
               std::string* reason) {
   OutputFile file;
-  const bool written = file.Open(path, std::ios::binary) &&
-                       WriteBmp(file.stream(), buffer, width, height) && file.Finish() &&
-                       file.Replace();
+  bool written = file.Open(path, std::ios::binary);
+  if (written) {
+    // Finished even when the picture could not be streamed whole: the finish tells why.
+    const bool streamed = WriteBmp(file.stream(), buffer, width, height);
+    written = file.Finish() && streamed && file.Replace();
+  }
   if (!written && reason != nullptr) {
     *reason = file.reason().empty() ? std::string("the write failed") : file.reason();
   }

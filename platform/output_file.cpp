@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -373,10 +374,21 @@ bool OutputFile::Open(const std::string& path, std::ios::openmode mode) {
 
 bool OutputFile::Finish() {
   if (temp_.empty()) return Fail(reason_.empty() ? "it is not open" : reason_);
+  const bool failed_before = !out_;
   errno = 0;
   out_.flush();
   out_.close();
-  if (out_.fail()) return Fail(SystemReason(errno));
+  if (out_.fail()) {
+    // A stream that failed while the text was written keeps no error number; a full file
+    // system is the usual cause, and it is told as such.
+    int error = errno;
+    struct statvfs space {};
+    if ((error == 0 || failed_before) && statvfs(temp_.c_str(), &space) == 0 &&
+        space.f_bavail == 0) {
+      error = ENOSPC;
+    }
+    return Fail(SystemReason(error));
+  }
   if (!SyncFile(temp_)) return Fail(SystemReason(errno));
   return true;
 }

@@ -218,6 +218,8 @@ class data {
   // What the last load of files read in a way of its own and tells the user (genotypes read as
   // missing, lines left unread): one line each, in the order met.
   const std::vector<std::string>& LoadWarnings() const { return _load_warnings; }
+  // Warns of every marker that has no genotype in any individual.
+  void NoteMarkersWithoutGenotypes(const std::string& data_path);  // data_checks.cpp
   // Refuses a population that no run can map: a trait without values or with values too
   // large for finite sums of squares, or markers of which none segregates.
   void CheckMappable() const;  // data_checks.cpp

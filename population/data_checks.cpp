@@ -92,26 +92,31 @@ void data::CheckDataRead(const std::string& data_path) const {
                 ": every marker needs a name of its own!");
   }
   CheckHomozygousLines(data_path);
-  if (_has_rep) return;
-  // Without replications an individual has one trait record per environment.
+  // An individual has one trait record per environment and, with replications, per
+  // replication (replication labels are compared exactly, as the reader tells them apart).
   std::vector<std::string> records;
   for (std::size_t r = 0; r < _ind_labels_raw.size(); ++r) {
     const std::string env = _has_env && r < _env_labels_raw.size() ? _env_labels_raw[r] : "";
-    records.push_back(env + '\n' + _ind_labels_raw[r]);
+    const std::string rep = _has_rep && r < _rep_labels.size() ? _rep_labels[r] : "";
+    records.push_back(Upper(env) + '\n' + rep + '\n' + Upper(_ind_labels_raw[r]));
   }
-  const std::string repeated = input_checks::RepeatedName(records, true);
-  if (repeated.empty()) return;
-  std::vector<std::size_t> lines;
-  for (std::size_t r = 0; r < records.size(); ++r) {
-    if (Upper(records[r]) == Upper(repeated)) lines.push_back(r + 1);
+  std::size_t first = 0;
+  std::size_t second = 0;
+  if (!input_checks::RepeatedPositions(records, false, first, second)) return;
+  const std::string in_env =
+      _has_env ? " in environment " + Excerpt(_env_labels_raw[second]) : std::string();
+  const std::string lines = " (trait data lines " + std::to_string(first + 1) + " and " +
+                            std::to_string(second + 1) + ")";
+  const std::string individual = Excerpt(_ind_labels_raw[second]);
+  if (_has_rep) {
+    throw Error("Ind. " + individual + " has two trait records" + in_env + " in replication " +
+                Excerpt(_rep_labels[second]) + " in the data file \"" + data_path + "\"" + lines +
+                ": an individual has one record in each replication" +
+                (_has_env ? " of an environment" : "") + "!");
   }
-  const std::string individual = repeated.substr(repeated.find('\n') + 1);
-  const std::string env = repeated.substr(0, repeated.find('\n'));
-  throw Error("Ind. " + Excerpt(individual) + " has two trait records" +
-              (_has_env ? " in environment " + Excerpt(env) : std::string()) +
-              " in the data file \"" + data_path + "\" (trait data lines " +
-              std::to_string(lines[0]) + " and " + std::to_string(lines[1]) +
-              "), which has no replications: remove one record or set \"_Replications\" to "
+  throw Error("Ind. " + individual + " has two trait records" + in_env + " in the data file \"" +
+              data_path + "\"" + lines +
+              ", which has no replications: remove one record or set \"_Replications\" to "
               "\"yes\"!");
 }
 
@@ -218,6 +223,22 @@ void data::ReadOtherHomozygoteAsMissing(const std::string& data_path) {
       "Warning: " + std::to_string(coded) + " genotype(s) on " + std::to_string(markers) +
       " marker(s) of the data file \"" + data_path + "\" read as missing: a " + _pop_name +
       " population carries no homozygote of the other parent " + MkCodeNames[other] + ".");
+}
+
+void data::NoteMarkersWithoutGenotypes(const std::string& data_path) {
+  for (std::size_t c = 0; c < _genotypes.size() && c < _mk_names.size(); ++c) {
+    for (std::size_t j = 0; j < _mk_names[c].size(); ++j) {
+      bool typed = false;
+      for (const std::vector<char>& codes : _genotypes[c]) {
+        typed = typed || (j < codes.size() && codes[j] != '.' && codes[j] != '\0');
+        if (typed) break;
+      }
+      if (typed || _genotypes[c].empty()) continue;
+      _load_warnings.push_back("Warning: marker \"" + Excerpt(_mk_names[c][j]) +
+                               "\" has no genotype in any individual of the data file \"" +
+                               data_path + "\": it carries no information.");
+    }
+  }
 }
 
 void data::CheckMappable() const {

@@ -100,37 +100,53 @@ void data_MV::ReadTraitGrp(const InputFile& file) {
     std::string rest;
     std::getline(words, rest);
     std::vector<std::string> tokens;
+    const std::string keyword_line =
+        "line " + std::to_string(line + 1) + " of the data file \"" + file.Path() + "\"";
     if (StrSplit(rest, tokens, " \t") == 0 || tokens.empty()) {
       throw Error(
-          "Multiple traits analysis:: No number found after \"_TraitNumber\" in data file!");
+          "Multiple traits analysis:: No number found after \"_TraitNumber\" in data file!\n"
+          "The \"_TraitNumber\" line (" +
+          keyword_line + ") gives no number of traits.");
     }
     if (std::atoi(tokens[0].c_str()) < 2) {
-      throw Error("Multiple traits analysis:: Invalid trait number in data file!");
+      throw Error(
+          "Multiple traits analysis:: Invalid trait number in data file!\nThe line of "
+          "\"_TraitNumber\" (" +
+          keyword_line + ") lists trait groups, which need at least 2 traits; it gives \"" +
+          input_checks::Excerpt(tokens[0]) + "\".");
     }
     // Every further token is one group of 1-based trait numbers.
+    std::vector<std::vector<int>> sorted_groups;
     for (std::size_t k = 1; k < tokens.size(); ++k) {
       std::vector<std::string> pieces;
       StrSplit(tokens[k], pieces, " ,\t;\n+");
       const std::string where = "the trait group \"" + input_checks::Excerpt(tokens[k]) +
-                                "\" after \"_TraitNumber\" on line " + std::to_string(line + 1) +
-                                " of the data file \"" + file.Path() + "\"";
-      if (pieces.empty()) {
-        throw Error("Multiple traits analysis:: " + where + " names no trait!");
-      }
+                                "\" after \"_TraitNumber\" on " + keyword_line;
+      if (pieces.empty()) throw Error("The trait group in " + where + " names no trait!");
       std::vector<int> group;
       for (const std::string& piece : pieces) {
         const int number = WholeNumber(piece);
         if (number < 1 || number > traits) {
-          throw Error("Multiple traits analysis:: The trait \"" + input_checks::Excerpt(piece) +
-                      "\" in " + where + " is not a trait number from 1 to " +
-                      std::to_string(traits) + "!");
+          throw Error("The trait \"" + input_checks::Excerpt(piece) + "\" in " + where +
+                      " is not a trait number from 1 to " + std::to_string(traits) + "!");
         }
         if (std::find(group.begin(), group.end(), number - 1) != group.end()) {
-          throw Error("Multiple traits analysis:: The trait " + piece + " is listed twice in " +
-                      where + "!");
+          throw Error("The trait " + piece + " is listed twice in " + where + "!");
         }
         group.push_back(number - 1);
       }
+      // A group of the same traits as an earlier one, in any order, would be mapped twice.
+      std::vector<int> sorted = group;
+      std::sort(sorted.begin(), sorted.end());
+      const auto earlier = std::find(sorted_groups.begin(), sorted_groups.end(), sorted);
+      if (earlier != sorted_groups.end()) {
+        throw Error("The trait group \"" + input_checks::Excerpt(tokens[k]) +
+                    "\" lists the same traits as the trait group \"" +
+                    input_checks::Excerpt(tokens[1 + (earlier - sorted_groups.begin())]) +
+                    "\" before it, after \"_TraitNumber\" on " + keyword_line +
+                    ": each group of traits is listed once!");
+      }
+      sorted_groups.push_back(std::move(sorted));
       _trait_grps.push_back(std::move(group));
     }
   }

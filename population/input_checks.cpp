@@ -186,7 +186,17 @@ std::string TooFewRecordsText(const std::string& trait, std::size_t records, int
          (env_num > 1 ? " (" + std::to_string(env_num) + " environments)" : std::string()) + ".";
 }
 
-std::string RepeatedName(const std::vector<std::string>& names, bool fold_case) {
+std::string MarkerCountProblem(int chromosome, const std::string& token, bool whole) {
+  const std::string which =
+      "The marker count \"" + Excerpt(token) + "\" of chromosome " + std::to_string(chromosome);
+  if (!whole) return which + " is no whole number.";
+  return which +
+         " is too small: a chromosome needs at least 2 markers, the ends of its "
+         "intervals.";
+}
+
+bool RepeatedPositions(const std::vector<std::string>& names, bool fold_case, std::size_t& first,
+                       std::size_t& second) {
   std::vector<std::string> sorted;
   sorted.reserve(names.size());
   for (const std::string& name : names) sorted.push_back(fold_case ? Upper(name) : name);
@@ -195,11 +205,34 @@ std::string RepeatedName(const std::vector<std::string>& names, bool fold_case) 
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return sorted[a] < sorted[b]; });
   // The repeated name whose second occurrence comes first in the file.
-  std::size_t best = names.size();
+  second = names.size();
   for (std::size_t k = 1; k < order.size(); ++k) {
-    if (sorted[order[k]] == sorted[order[k - 1]] && order[k] < best) best = order[k];
+    if (sorted[order[k]] == sorted[order[k - 1]] && order[k] < second) {
+      first = order[k - 1];
+      second = order[k];
+    }
   }
-  return best < names.size() ? names[best] : std::string();
+  return second < names.size();
+}
+
+std::string RepeatedName(const std::vector<std::string>& names, bool fold_case) {
+  std::size_t first = 0;
+  std::size_t second = 0;
+  return RepeatedPositions(names, fold_case, first, second) ? names[second] : std::string();
+}
+
+std::string RepeatedIndividualText(const std::vector<std::string>& names,
+                                   const std::vector<std::size_t>& line_of, std::size_t& second) {
+  std::size_t first = 0;
+  if (!RepeatedPositions(names, true, first, second) || second >= line_of.size()) return "";
+  const std::size_t a = line_of[first] + 1;
+  const std::size_t b = line_of[second] + 1;
+  const std::string lines = a == b ? "line " + std::to_string(a)
+                                   : "lines " + std::to_string(a) + " and " + std::to_string(b);
+  return "The individual name \"" + Excerpt(names[second]) +
+         "\" is given twice in the marker section of the data file, in " + lines +
+         ": the trait records of the name could belong to either genotype record, so every "
+         "genotyped individual needs a name of its own!";
 }
 
 }  // namespace input_checks

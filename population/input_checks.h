@@ -75,7 +75,20 @@ void ReadWithDialectHint(Read read, const std::string& path, FileDialect format,
 // its records with a value and the least number the tests need with env_num environments.
 std::string TooFewRecordsText(const std::string& trait, std::size_t records, int env_num);
 
+// What is wrong with the marker count token of chromosome (1-based) of a map: no whole number
+// (whole false), or below the 2 markers that bound an interval.
+std::string MarkerCountProblem(int chromosome, const std::string& token, bool whole);
+
 // The first name that occurs twice among names, ignoring case when fold_case; "" when none.
 std::string RepeatedName(const std::vector<std::string>& names, bool fold_case);
+// The positions of that name's two occurrences (first < second); false when no name repeats.
+bool RepeatedPositions(const std::vector<std::string>& names, bool fold_case, std::size_t& first,
+                       std::size_t& second);
+
+// The message refusing a genotyped individual named twice (names compared ignoring case), with
+// the 1-based lines of both records; "" when every name is given once. line_of gives the
+// 0-based line of the record of each name.
+std::string RepeatedIndividualText(const std::vector<std::string>& names,
+                                   const std::vector<std::size_t>& line_of, std::size_t& second);
 
 }  // namespace input_checks

@@ -26,17 +26,29 @@ void ParseStrains(const std::vector<std::string>& labels, const std::vector<std:
   fathers.clear();
   mother_names.clear();
   father_names.clear();
+  // The first line of each message is the text of old; the second says what is wrong, with
+  // the record's individual quoted so that the reader can find its line.
   for (const std::string& label : labels) {
     std::vector<std::string> names;
     if (StrSplit(label, names, "xX-") != 2 || names.size() != 2) {
-      throw Error(label + " is an invalid name of RIX strain!");
+      throw Error(label + " is an invalid name of RIX strain!\nThe individual \"" + label +
+                  "\" of a trait record splits into " + std::to_string(names.size()) +
+                  " line name(s) at \"x\", \"X\" and \"-\": it must name the mother line and "
+                  "the father line joined by one of them (as L1xL39), and a line name that "
+                  "holds \"x\", \"X\" or \"-\" cannot be read.");
     }
+    auto unknown = [&](const std::string& name) {
+      return Error("No pre-defined strain name " + name + "!\nThe line \"" + name +
+                   "\" of the individual \"" + label +
+                   "\" of a trait record is none of the lines of the marker section (names "
+                   "keep their case).");
+    };
     const int mother = FindExact(lines, names[0]);
-    if (mother < 0) throw Error("No pre-defined strain name " + names[0] + "!");
+    if (mother < 0) throw unknown(names[0]);
     mothers.push_back(mother);
     mother_names.push_back(names[0]);
     const int father = FindExact(lines, names[1]);
-    if (father < 0) throw Error("No pre-defined strain name " + names[1] + "!");
+    if (father < 0) throw unknown(names[1]);
     fathers.push_back(father);
     father_names.push_back(names[1]);
   }

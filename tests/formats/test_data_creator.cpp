@@ -231,9 +231,10 @@ TEST(DataCreator, ScanOfTheDataFile) {
   EXPECT_FALSE(data_creator::read_trait_type(file("_TraitNumber 3\n")));
   EXPECT_FALSE(data_creator::read_trait_type(file("_TraitNumber 3 +\n")));
   EXPECT_FALSE(data_creator::read_trait_type(file("_Population F2\n")));
-  EXPECT_EQ(WithoutPlace(ErrorOf([&] { data_creator::read_trait_type(file("_TraitNumber\n")); })),
-            "data_creator:: No traits found after \"_TraitNumber\" in data file! "
-            "data_creator::read_trait_type");
+  EXPECT_EQ(
+      WithoutPlace(ErrorOf([&] { data_creator::read_trait_type(file("_TraitNumber\n")); })),
+      "data_creator:: No traits found after \"_TraitNumber\" in data file! "
+      "data_creator::read_trait_type\nThe line of \"_TraitNumber\" gives no number of traits.");
 }
 
 // What the data factory reads from small data texts in each dialect: organism, parents,
@@ -259,7 +260,7 @@ TEST(DataCreator, DescriptionOfSmallDataTexts) {
       "Invalid number after the key word \"_MultiwayCross\" in the data file!";
   const char* const kNoTraits =
       "data_creator:: No traits found after \"_TraitNumber\" in data file! "
-      "data_creator::read_trait_type";
+      "data_creator::read_trait_type\nThe line of \"_TraitNumber\" gives no number of traits.";
   const Case cases[] = {
       {own, "_Population F2\n_TraitNumber 2\n", kPlant, 0, "F2", false, ""},
       {own, "# notes\n_Organism Silkworm\n_Population f2\n", kSilkworm, 0, "f2", false, ""},
@@ -509,11 +510,11 @@ TEST(DataCreator, TraitGroupsAreWrappedOnlyForNewProjects) {
     const char* message;
   } bad[] = {
       {"_TraitNumber\t2\theight,weight",
-       "Multiple traits analysis:: The trait \"height\" in the trait group \"height,weight\" "
+       "The trait \"height\" in the trait group \"height,weight\" "
        "after \"_TraitNumber\" on line "},
-      {"_TraitNumber\t2\t1,3", "Multiple traits analysis:: The trait \"3\" in the trait group"},
-      {"_TraitNumber\t2\t1,0", "Multiple traits analysis:: The trait \"0\" in the trait group"},
-      {"_TraitNumber\t2\t1,1", "Multiple traits analysis:: The trait 1 is listed twice in"},
+      {"_TraitNumber\t2\t1,3", "The trait \"3\" in the trait group"},
+      {"_TraitNumber\t2\t1,0", "The trait \"0\" in the trait group"},
+      {"_TraitNumber\t2\t1,1", "The trait 1 is listed twice in"},
   };
   for (const auto& c : bad) {
     const std::string path = dir.Write("bad.txt", Replace(text, "_TraitNumber\t2", c.line));

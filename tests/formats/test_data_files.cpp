@@ -43,8 +43,8 @@ TEST(ReaderPlaces, EveryReaderEndsItsMessageWithFileLineAndValue) {
            map + ", at \"1abc\"."},
       {"own map: marker count not whole", 0, kOwnMap, kOwnData, true, "_MarkerNumbers 2",
        "_MarkerNumbers 2.5",
-       "The 1th marker number after \"_MarkerNumbers\" is invalid in map file!\nIn line 2 of the "
-       "map file " +
+       "The 1th marker number after \"_MarkerNumbers\" is invalid in map file!\nThe marker count "
+       "\"2.5\" of chromosome 1 is no whole number.\nIn line 2 of the map file " +
            map + ", at \"2.5\"."},
       {"own map: distance out of bounds", 0, kOwnMap, kOwnData, true, "2 10", "2 300",
        "Invalid distance of the 2th marker in the 1th chromosome!\nIn line 6 of the map file " +
@@ -106,13 +106,15 @@ TEST(ReaderPlaces, EveryReaderEndsItsMessageWithFileLineAndValue) {
       {"factory scan: no trait count", 0, kOwnMap, kOwnData, false, "_TraitNumber\t1",
        "_TraitNumber",
        "data_creator:: No traits found after \"_TraitNumber\" in data file! "
-       "data_creator::read_trait_type\nIn line 7 of the data file " +
+       "data_creator::read_trait_type\nThe line of \"_TraitNumber\" gives no number of "
+       "traits.\nIn line 7 of the data file " +
            dat + ": \"_TraitNumber\"."},
       // QTL Cartographer.
       {"QTL Cartographer map: marker count", 1, kCartMap, kCartData, true,
        "-Number   |       3       2", "-Number   |       3       1",
-       "The 2th marker number after \"-Numbers\" is invalid in map file!\nIn line 30 of the map "
-       "file " +
+       "The 2th marker number after \"-Numbers\" is invalid in map file!\nThe marker count \"1\" "
+       "of chromosome 2 is too small: a chromosome needs at least 2 markers, the ends of its "
+       "intervals.\nIn line 30 of the map file " +
            map + ", at \"1\"."},
       {"QTL Cartographer map: chromosome count", 1, kCartMap, kCartData, true, "-c          2",
        "-c          0",

@@ -65,13 +65,19 @@ TEST(MapMakerMap, MalformedFilesAreRefused) {
   const Variant cases[] = {
       {"*Units: 0.01", "*Units: 2", "Invalid distance unit specified in map file!"},
       {"*Units: 0.01", "*Units:", "There is no number after \"*Units:\"!"},
-      {"*Units: 0.01", "", "Cannot find the key word \"*Units\" in data file!"},
+      {"*Units: 0.01", "",
+       "Cannot find the key word \"*Units\" in data file!\nThe map file has no line \"*Units:\" "
+       "after its order block."},
       {"*\n*Units", "*Units", "Cannot find the key word \"*OrderInfo:\" in map file!"},
       {"*Chromosomes: 2", "*Chromosomes: 0", "Invalid chromosome number!"},
       {"*Chromosomes: 2", "*Chromosomes:", "No number exists after *Chromosomes!"},
       {"*Chromosomes: 2", "*Chromosomes: 3",
        "Cannot find the key word \"*Chromosomes\" in map file!"},
-      {"*chr2 2", "chr2 2", "There should be a '*' before the NO.2 chromosome!"},
+      {"*chr2 2", "chr2 2",
+       "There should be a '*' before the NO.2 chromosome!\nEach chromosome block has four lines "
+       "(the head \"*name count\", the marker indices, the distances, the positions): this line, "
+       "read as the head of chromosome 2, does not begin with \"*\", so a line of chromosome 1 "
+       "may be missing."},
       {"*chr2 2", "*chr2 0", "Invalid marker number in chromosome 2!"},
       {"0 1 2\n", "0 1 5\n", "Invalid marker index in marker 3 of chromosome 1!"},
       {"0 1 2\n", "0 1 x\n", "Invalid marker index in marker 3 of chromosome 1!"},
@@ -82,7 +88,9 @@ TEST(MapMakerMap, MalformedFilesAreRefused) {
       {"12.5 8.2", "12.5 x", "~Invalid distance \"x\" of chromosome 1 in line 12 of the map file"},
       {"12.5 8.2", "12.5 -8.2", "~Invalid distance \"-8.2\" of chromosome 1"},
       {"*MapFunc: 1", "*MapFunc:", "There is no number after \"*MapFunc:\"!"},
-      {"*MapFunc: 1", "", "Cannot find the key word \"*MapFunc\" in data file!"},
+      {"*MapFunc: 1", "",
+       "Cannot find the key word \"*MapFunc\" in data file!\nThe map file has no line "
+       "\"*MapFunc:\" after its chromosome blocks."},
       {"*m2 2", "*m1 2", "~Marker \"m1\" is listed twice in line 3 of the map file"},
   };
   ScratchDir dir;

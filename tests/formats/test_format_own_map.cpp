@@ -147,7 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadMap{"ManyMarkerNumbers", With("\t3\t2", " 3 2 2"),
                "Too many marker number specified after \"_MarkerNumbers\" in map file!"},
         BadMap{"MarkerNumberOne", With("\t3\t2", " 5 1"),
-               "The 2th marker number after \"_MarkerNumbers\" is invalid in map file!"},
+               "The 2th marker number after \"_MarkerNumbers\" is invalid in map file!\nThe marker "
+               "count \"1\" of chromosome 2 is too small: a chromosome needs at least 2 markers, "
+               "the ends of its intervals."},
         BadMap{"NoMapBegin", With("*MapBegin*", ""),
                "Can not find the key word \"*MAPBEGIN*\" in map file!"},
         BadMap{"NoMarkerNumbers", With("_MarkerNumbers\t3\t2\n", ""),

@@ -130,13 +130,19 @@ TEST(QtlCartMap, MalformedFilesAreRefused) {
       {"-Number   |       3       2", "-Number   |       3       2       2",
        "Too many marker number specified after \"-Numbers\" in map file!"},
       {"-Number   |       3       2", "-Number   |       3       1",
-       "The 2th marker number after \"-Numbers\" is invalid in map file!"},
+       "The 2th marker number after \"-Numbers\" is invalid in map file!\nThe marker count \"1\" "
+       "of chromosome 2 is too small: a chromosome needs at least 2 markers, the ends of its "
+       "intervals."},
       {"-Number", "-Numbr", "Can not find the keyword \"-Number\" in map file!"},
       {"----------------------------\n-l      0", "-l      0",
        "~A rule of \"-\" must follow the header of the distance table in line 24 of the map"},
       {"-l      3 |   0.0000        ", "-l      3 |   0.0000  5.0000",
        "Too many distances specified in line 5 in map file!"},
-      {"-l      2 |   8.2000  0.0000\n", "", "1 distance(s) absent in line 4 in map file!"},
+      {"-l      2 |   8.2000  0.0000\n", "",
+       "~The distance row numbered \"3\" stands where row 2 belongs (the rows are numbered from "
+       "0): a row is missing or out of order in line 27 of the map file"},
+      {"-l      1 |  12.5000", "-l      2 |  12.5000",
+       "~The distance row numbered \"2\" stands where row 1 belongs"},
       {"-l      1 |  12.5000 30.0000\n-l      2 |   8.2000  0.0000\n", "",
        "~The distance table ends after 2 row(s), but chromosome 1 has 3 markers in line 27 of "
        "the map file"},
@@ -144,16 +150,24 @@ TEST(QtlCartMap, MalformedFilesAreRefused) {
        "~Too many rows in the distance table"},
       {"12.5000", "12.5x00",
        "~Invalid distance \"12.5x00\" of chromosome 1 in line 26 of the map file"},
-      {"    2    2 m5\n", "", "Less marker names in chromosome 2than the number defined before!"},
+      {"    2    2 m5\n", "",
+       "Less marker names in chromosome 2than the number defined before!\nChromosome 2 has 2 "
+       "markers on the \"-Number\" line and 1 name(s) in the block \"-b MarkerNames\" of the map "
+       "file."},
       {"    1    3 m3\n", "    1    3 m3\n    1    4 m6\n",
-       "More marker names in chromosome 1than the number defined before!"},
+       "More marker names in chromosome 1than the number defined before!\nChromosome 1 has 3 "
+       "markers on the \"-Number\" line and 4 name(s) in the block \"-b MarkerNames\" of the map "
+       "file."},
       {"    2    2 m5\n", "    3    2 m5\n", "~Invalid chromosome number \"3\" of marker \"m5\""},
       {"    2    2 m5\n", "    2    2 m5 extra\n", "~A marker name line needs three entries"},
       {"-b MarkerNames", "-b Markernamen",
        "Cannot find the marker names start keyword \"-b MarkerNames\" in map file!"},
-      {"    2            chr2\n", "", "1 chromosome name(s) absent in data file!"},
+      {"    2            chr2\n", "",
+       "1 chromosome name(s) absent in data file!\nThe block \"-b ChromosomeNames\" of the map "
+       "file (line 48) names 1 chromosome(s), and the map has 2."},
       {"    2            chr2\n", "    2            chr2\n    3            chr3\n",
-       "Too many chromosome names specified in data file!"},
+       "Too many chromosome names specified in data file!\nThe block \"-b ChromosomeNames\" of "
+       "the map file (line 48) names 3 chromosome(s), and the map has 2."},
       {"-e ChromosomeNames", "", "Can not find the keyword \"-e ChromosomeNames\" in map file!"},
   };
   ScratchDir dir;

@@ -102,10 +102,12 @@ TEST(DataMV, OneTraitGroupsAnswerAsTheirTrait) {
 
 TEST(DataMV, TwoTraitGroupKeepsRecordsWithEveryValue) {
   ScratchDir dir;
-  const std::unique_ptr<data> pop = LoadGrouped(dir, "f2.txt", "2,1 1+2");
+  // The same two traits as one group in either order would be mapped twice: a group of one
+  // trait stands beside the group of two, and the order of "1+2" is read on its own below.
+  const std::unique_ptr<data> pop = LoadGrouped(dir, "f2.txt", "2,1 1");
   const auto& mv = dynamic_cast<const data_MV&>(*pop);
   EXPECT_EQ(pop->TraitName(0), "weight, height");
-  EXPECT_EQ(pop->TraitName(1), "height, weight");
+  EXPECT_EQ(pop->TraitName(1), "height");
   matrix values;
   pop->TraitGrpVal(0, values);
   // Group order kept: weight first; only i1 and i4 carry both values.
@@ -114,6 +116,11 @@ TEST(DataMV, TwoTraitGroupKeepsRecordsWithEveryValue) {
   EXPECT_EQ(pop->MissObs(0), (std::vector<int>{1, 2}));
   std::vector<std::string> labels;
   pop->PopLabel(1, labels);
+  EXPECT_EQ(labels.size(), 3u);
+  ScratchDir other_dir;
+  const std::unique_ptr<data> plus = LoadGrouped(other_dir, "f2.txt", "1+2");
+  EXPECT_EQ(plus->TraitName(0), "height, weight");
+  plus->PopLabel(0, labels);
   EXPECT_EQ(labels.size(), 2u);
   // Coefficients of the group's records are those of individuals i1 and i4.
   matrix all, grouped;
@@ -177,25 +184,30 @@ TEST(DataMV, KeywordSearchAndMessages) {
   EXPECT_EQ(absent.substr(0, absent.find('\n')),
             "Can not open the data file \"" + dir.File("absent.txt") + "\" !");
   // The count and the groups of a line that the population itself was not read from.
+  // The first line is the text of old; the second says what is wrong and where.
   const struct {
     const char* line;
     const char* message;
+    const char* reason;
   } lines[] = {
-      {"_TraitNumber 1 1", "Multiple traits analysis:: Invalid trait number in data file!"},
-      {"_TraitNumber x 1,2", "Multiple traits analysis:: Invalid trait number in data file!"},
+      {"_TraitNumber 1 1", "Multiple traits analysis:: Invalid trait number in data file!",
+       "lists trait groups, which need at least 2 traits; it gives \"1\"."},
+      {"_TraitNumber x 1,2", "Multiple traits analysis:: Invalid trait number in data file!",
+       "lists trait groups, which need at least 2 traits; it gives \"x\"."},
       {"_TraitNumber",
-       "Multiple traits analysis:: No number found after \"_TraitNumber\" in data file!"},
+       "Multiple traits analysis:: No number found after \"_TraitNumber\" in data file!",
+       "gives no number of traits."},
   };
   for (const auto& c : lines) {
-    EXPECT_EQ(ErrorOf([&] {
-                std::unique_ptr<data> plain = data_creator::construct(FileDialect::own, "F2", 2, 0);
-                ReadFiles(*plain, Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2.txt"),
-                                 settings);
-                data_MV(std::move(plain), "",
-                        dir.Write("line.txt", Replace(text, "_TraitNumber\t2", c.line)));
-              }),
-              c.message)
-        << c.line;
+    const std::string path = dir.Write("line.txt", Replace(text, "_TraitNumber\t2", c.line));
+    const std::string message = ErrorOf([&] {
+      std::unique_ptr<data> plain = data_creator::construct(FileDialect::own, "F2", 2, 0);
+      ReadFiles(*plain, Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2.txt"), settings);
+      data_MV(std::move(plain), "", path);
+    });
+    EXPECT_EQ(message.substr(0, message.find('\n')), c.message) << c.line;
+    EXPECT_TRUE(Contains(message, "line 7 of the data file \"" + path + "\")")) << c.line;
+    EXPECT_TRUE(Contains(message, c.reason)) << c.line;
   }
 }
 

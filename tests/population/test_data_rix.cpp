@@ -103,11 +103,25 @@ TEST(DataRIX, StrainNamesAndMessages) {
   auto message = [&](const std::string& label) {
     return ErrorOf([&] { rix_strains::ParseStrains({label}, lines, mothers, fathers, mn, fn); });
   };
-  EXPECT_EQ(message("B7"), "B7 is an invalid name of RIX strain!");
-  EXPECT_EQ(message("A1x2xB7"), "A1x2xB7 is an invalid name of RIX strain!");
-  EXPECT_EQ(message("CxB"), "No pre-defined strain name C!");
-  EXPECT_EQ(message("AxC"), "No pre-defined strain name C!");
-  EXPECT_EQ(message("DxC"), "No pre-defined strain name D!");
+  // The first line is the text of old, the second the reason, quoting the record's individual.
+  auto first_line = [&](const std::string& label) {
+    const std::string text = message(label);
+    return text.substr(0, text.find('\n'));
+  };
+  EXPECT_EQ(first_line("B7"), "B7 is an invalid name of RIX strain!");
+  EXPECT_EQ(first_line("A1x2xB7"), "A1x2xB7 is an invalid name of RIX strain!");
+  EXPECT_EQ(first_line("CxB"), "No pre-defined strain name C!");
+  EXPECT_EQ(first_line("AxC"), "No pre-defined strain name C!");
+  EXPECT_EQ(first_line("DxC"), "No pre-defined strain name D!");
+  EXPECT_EQ(message("A1x2xB7"),
+            "A1x2xB7 is an invalid name of RIX strain!\nThe individual \"A1x2xB7\" of a trait "
+            "record splits into 3 line name(s) at \"x\", \"X\" and \"-\": it must name the "
+            "mother line and the father line joined by one of them (as L1xL39), and a line name "
+            "that holds \"x\", \"X\" or \"-\" cannot be read.");
+  EXPECT_EQ(message("AxC"),
+            "No pre-defined strain name C!\nThe line \"C\" of the individual "
+            "\"AxC\" of a trait record is none of the lines of the marker section "
+            "(names keep their case).");
 }
 
 TEST(DataRIX, PermutationKeepsFatherBlocks) {

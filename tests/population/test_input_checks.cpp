@@ -60,7 +60,9 @@ TEST(InputChecks, EachReaderRefusesBadInputNamingFileAndPlace) {
        "*m5 AH-B", "*m9 AH-B",
        "The NO. 5 marker name cannot be found in map file!\nThe marker \"m9\" in line 8 of the "
        "data file \"" +
-           dat + "\" is not in the map file."},
+           dat +
+           "\" is not in the map file; 1 marker(s) of the map have no record before it (the "
+           "first \"m5\"), so a marker record may be missing."},
       {"MapMaker distance above the bound", 2, "mapmaker/basic.map", "mapmaker/basic.raw", true,
        "30\n0.0 30.0", "300\n0.0 300.0", "Its distance of 300 cM from the marker before it"},
       {"MapMaker files swapped", 2, "mapmaker/basic.raw", "mapmaker/basic.map", false, "*m1 1",
