@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "formats/data_files.h"
 #include "population/data.h"
 #include "settings/analysis_settings.h"
 
@@ -69,7 +70,7 @@ void BM_ReadOwnFiles(benchmark::State& state) {
   for (auto _ : state) {
     AnalysisSettings settings;
     data pop(FileDialect::own, PopCode::F2, {0});
-    pop.ReadFiles(files.map, files.data, settings);
+    ReadFiles(pop, files.map, files.data, settings);
     benchmark::DoNotOptimize(pop.TotalMkNum());
   }
 }
@@ -79,7 +80,7 @@ void BM_WriteOwnFiles(benchmark::State& state) {
   const Files& files = LargePopulation();
   AnalysisSettings settings;
   data pop(FileDialect::own, PopCode::F2, {0});
-  pop.ReadFiles(files.map, files.data, settings);
+  ReadFiles(pop, files.map, files.data, settings);
   const std::string out_map = files.map + ".out";
   const std::string out_data = files.data + ".out";
   for (auto _ : state) pop.SaveFiles(FileDialect::own, out_map, out_data, settings.precision);

@@ -28,3 +28,31 @@ function(coravel_test_folder folder)
   gtest_discover_tests(test_${folder} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "CORAVEL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
 endfunction()
+
+# coravel_layer_symbols_test(): after every folder is added, the test that each folder's static
+# libraries need no symbol that only libraries of folders listed after it define
+# (scripts/check_layers.sh --symbols). A library belongs to the folder of its first source.
+function(coravel_layer_symbols_test)
+  get_property(folders DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  set(libraries)
+  foreach(dir ${CMAKE_SOURCE_DIR} ${folders})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(NOT type STREQUAL "STATIC_LIBRARY")
+        continue()
+      endif()
+      get_target_property(sources ${target} SOURCES)
+      list(GET sources 0 first)
+      get_filename_component(first ${first} ABSOLUTE BASE_DIR ${dir})
+      file(RELATIVE_PATH first ${CMAKE_SOURCE_DIR} ${first})
+      string(REGEX REPLACE "/.*" "" folder "${first}")
+      if(NOT folder MATCHES "^(tests|bench)$")
+        list(APPEND libraries "${folder}=$<TARGET_FILE:${target}>")
+      endif()
+    endforeach()
+  endforeach()
+  add_test(NAME check_layers_symbols
+           COMMAND ${CMAKE_SOURCE_DIR}/scripts/check_layers.sh --symbols ${CMAKE_SOURCE_DIR}
+                   ${libraries})
+endfunction()

@@ -31,6 +31,7 @@
 #include "population/data_ribc.h"
 #include "population/data_rix.h"
 #include "population/data_rix4.h"
+#include "formats/data_files.h"
 #include "formats/format_mapmaker.h"
 #include "formats/format_qtlcart.h"
 #include "population/input_checks.h"
@@ -477,7 +478,7 @@ std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
     throw Error("Can not open the map file \"" + map_path + "\" !" +
                 (reason.empty() ? std::string() : "\n" + reason));
   }
-  population->ReadFiles(map_path, file, settings);
+  ReadFiles(*population, map_path, file, settings);
   // Trait groups: the groups are presented to the analyses as traits of their own.
   if (description.groups && g_nOpenMode == 0) {
     try {

@@ -1,12 +1,16 @@
 // The loading and saving dispatch of the population data object: the map and data readers of
 // its dialect, run in order with their checks, and the writers of the export.
-#include "population/data.h"
+#include "formats/data_files.h"
 
 #include <filesystem>
 
+#include "formats/format_mapmaker.h"
+#include "formats/format_own.h"
+#include "formats/format_qtlcart.h"
 #include "formats/load_guard.h"
 #include "numerics/error.h"
 #include "platform/output_file.h"
+#include "population/data.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
 #include "settings/analysis_settings.h"
@@ -23,49 +27,49 @@ std::string AbsolutePath(const std::string& path) {
 
 }  // namespace
 
-void data::ReadMapOf(const std::string& map_path, double walk_speed) {
-  _map_file_read = AbsolutePath(map_path);
-  switch (_format) {
+void ReadMapOf(data& population, const std::string& map_path, double walk_speed) {
+  population._map_file_read = AbsolutePath(map_path);
+  switch (population._format) {
     case FileDialect::own:
-      ReadMap(map_path, walk_speed);
+      ReadMap(population, map_path, walk_speed);
       break;
     case FileDialect::qtl_cartographer:
-      ReadMapCart(map_path);
+      ReadMapCart(population, map_path);
       break;
     case FileDialect::mapmaker:
-      ReadMapMM(map_path);
+      ReadMapMM(population, map_path);
       break;
     default:
       throw Error("Invalid format of data file!");
   }
 }
 
-void data::ReadDataOf(const std::string& data_path, AnalysisSettings& settings) {
-  _data_file_read = AbsolutePath(data_path);
-  switch (_format) {
+void ReadDataOf(data& population, const std::string& data_path, AnalysisSettings& settings) {
+  population._data_file_read = AbsolutePath(data_path);
+  switch (population._format) {
     case FileDialect::own:
-      ReadData(data_path, settings);
+      ReadData(population, data_path, settings);
       break;
     case FileDialect::qtl_cartographer:
-      ReadDataCart(data_path);
+      ReadDataCart(population, data_path);
       break;
     default:
-      ReadDataMM(data_path);
+      ReadDataMM(population, data_path);
       break;
   }
 }
 
-void data::ReadDataOf(const InputFile& data_file, AnalysisSettings& settings) {
-  _data_file_read = AbsolutePath(data_file.Path());
-  switch (_format) {
+void ReadDataOf(data& population, const InputFile& data_file, AnalysisSettings& settings) {
+  population._data_file_read = AbsolutePath(data_file.Path());
+  switch (population._format) {
     case FileDialect::own:
-      ReadData(data_file, settings);
+      ReadData(population, data_file, settings);
       break;
     case FileDialect::qtl_cartographer:
-      ReadDataCart(data_file);
+      ReadDataCart(population, data_file);
       break;
     default:
-      ReadDataMM(data_file);
+      ReadDataMM(population, data_file);
       break;
   }
 }
@@ -77,7 +81,7 @@ namespace {
 template <class ReadData>
 void ReadMapThenData(data& population, const std::string& map_path, const std::string& data_path,
                      FileDialect format, AnalysisSettings& settings, ReadData read_data) {
-  input_checks::ReadWithDialectHint([&] { population.ReadMapOf(map_path, settings.walk_speed); },
+  input_checks::ReadWithDialectHint([&] { ReadMapOf(population, map_path, settings.walk_speed); },
                                     map_path, format, "map");
   population.CheckMapRead(map_path);
   population.CalcuMapLength();
@@ -114,23 +118,23 @@ void AddCoeffNamingFile(data& population, const std::string& data_path) {
 
 }  // namespace
 
-void data::ReadFiles(const std::string& map_path, const std::string& data_path,
-                     AnalysisSettings& settings) {
-  LoadGuard guard(*this, &settings);
-  _load_warnings.clear();
-  ReadMapThenData(*this, map_path, data_path, _format, settings,
-                  [&] { ReadDataOf(data_path, settings); });
-  if (_parent_num == 2) AddCoeffNamingFile(*this, data_path);
+void ReadFiles(data& population, const std::string& map_path, const std::string& data_path,
+               AnalysisSettings& settings) {
+  LoadGuard guard(population, &settings);
+  population._load_warnings.clear();
+  ReadMapThenData(population, map_path, data_path, population._format, settings,
+                  [&] { ReadDataOf(population, data_path, settings); });
+  if (population._parent_num == 2) AddCoeffNamingFile(population, data_path);
   guard.Commit();
 }
 
-void data::ReadFiles(const std::string& map_path, const InputFile& data_file,
-                     AnalysisSettings& settings) {
-  LoadGuard guard(*this, &settings);
-  _load_warnings.clear();
-  ReadMapThenData(*this, map_path, data_file.Path(), _format, settings,
-                  [&] { ReadDataOf(data_file, settings); });
-  if (_parent_num == 2) AddCoeffNamingFile(*this, data_file.Path());
+void ReadFiles(data& population, const std::string& map_path, const InputFile& data_file,
+               AnalysisSettings& settings) {
+  LoadGuard guard(population, &settings);
+  population._load_warnings.clear();
+  ReadMapThenData(population, map_path, data_file.Path(), population._format, settings,
+                  [&] { ReadDataOf(population, data_file, settings); });
+  if (population._parent_num == 2) AddCoeffNamingFile(population, data_file.Path());
   guard.Commit();
 }
 

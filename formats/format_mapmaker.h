@@ -1,8 +1,15 @@
-// Population names of the MapMaker/QTL raw data file ("data type" line) and their own forms.
-// The readers themselves are operations of data (population/data.h).
+// The readers of the MapMaker/QTL map file and raw data file, which fill a population, and
+// the population names of the raw data file ("data type" line) with their own forms.
 #pragma once
 
 #include <string>
+
+class data;
+class InputFile;
+
+void ReadMapMM(data& population, const std::string& path);
+void ReadDataMM(data& population, const std::string& path);
+void ReadDataMM(data& population, const InputFile& file);
 
 // Own population name of a MapMaker/QTL data type, given the upper-cased word after "data type"
 // and the word after it (empty when there is none): an "f2 backcross" is a backcross to the

@@ -387,10 +387,12 @@ void MapMakerDataReader::AddTraitValue(int trait, const std::string& word) {
   if (trait == 0) _pop._ind_labels.push_back(std::to_string(ind + 1));
 }
 
-void data::ReadDataMM(const std::string& path) {
+void ReadDataMM(data& population, const std::string& path) {
   InputFile file;
   if (!file.Load(path)) throw Error("Can not open the data file \"" + path + "\" !");
-  ReadDataMM(file);
+  ReadDataMM(population, file);
 }
 
-void data::ReadDataMM(const InputFile& file) { MapMakerDataReader(*this, file).Read(); }
+void ReadDataMM(data& population, const InputFile& file) {
+  MapMakerDataReader(population, file).Read();
+}

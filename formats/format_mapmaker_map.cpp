@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "formats/format_mapmaker.h"
 #include "formats/reader_tokens.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
@@ -298,8 +299,8 @@ void MapMakerMapReader::ReadMapFunction() {
   }
 }
 
-void data::ReadMapMM(const std::string& path) {
+void ReadMapMM(data& population, const std::string& path) {
   InputFile file;
   if (!file.Load(path)) throw Error("Can not open the map file \"" + path + "\" !");
-  MapMakerMapReader(*this, file).Read();
+  MapMakerMapReader(population, file).Read();
 }

@@ -10,6 +10,7 @@
 #include "numerics/error.h"
 #include "numerics/text.h"
 #include "population/data_mt.h"
+#include "formats/format_own.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
 #include "formats/load_guard.h"
@@ -23,18 +24,18 @@ std::string Number(long long value) { return std::to_string(value); }
 
 }  // namespace
 
-void data_MT::ReadData(const InputFile& file, AnalysisSettings& settings) {
+void ReadData(data_MT& population, const InputFile& file, AnalysisSettings& settings) {
   std::istringstream in(JoinedLines(file));
   // A failed read leaves the object as it was: the base part through the guard, the multiway
   // part through this copy.
-  LoadGuard guard(*this, &settings);
-  const data_MT saved(*this);
+  LoadGuard guard(population, &settings);
+  const data_MT saved(population);
   ReadPlace place(file, "data");
   place.Follow(in);
   try {
-    ReadNamingPlace(place, [&] { ReadMultiwayData(in, place); });
+    ReadNamingPlace(place, [&] { population.ReadMultiwayData(in, place); });
   } catch (...) {
-    data_MT::operator=(saved);
+    population.data_MT::operator=(saved);
     throw;
   }
   guard.Commit();

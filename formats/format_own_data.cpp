@@ -8,6 +8,8 @@
 #include "numerics/error.h"
 #include "numerics/text.h"
 #include "population/data.h"
+#include "population/data_mt.h"
+#include "formats/format_own.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
 #include "formats/load_guard.h"
@@ -576,17 +578,23 @@ void OwnDataReader::FinishRecords() {
   }
 }
 
-void data::ReadData(const std::string& path, AnalysisSettings& settings) {
-  ReadData(input_checks::LoadInputFile(path, "Can not open the data file \"" + path + "\" !"),
+void ReadData(data& population, const std::string& path, AnalysisSettings& settings) {
+  ReadData(population,
+           input_checks::LoadInputFile(path, "Can not open the data file \"" + path + "\" !"),
            settings);
 }
 
-void data::ReadData(const InputFile& file, AnalysisSettings& settings) {
+void ReadData(data& population, const InputFile& file, AnalysisSettings& settings) {
+  if (auto* multiway = dynamic_cast<data_MT*>(&population)) {
+    ReadData(*multiway, file, settings);
+    return;
+  }
   std::istringstream in(JoinedLines(file));
   ReadPlace place(file, "data");
   place.Follow(in);
-  LoadGuard guard(*this, &settings);
-  ReadNamingPlace(place, [&] { OwnDataReader(*this, settings, file.Path(), place).Read(in); });
+  LoadGuard guard(population, &settings);
+  ReadNamingPlace(place,
+                  [&] { OwnDataReader(population, settings, file.Path(), place).Read(in); });
   guard.Commit();
 }
 

@@ -12,6 +12,7 @@
 #include "population/data.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
+#include "formats/format_own.h"
 #include "formats/load_guard.h"
 #include "formats/reader_tokens.h"
 #include "population/read_place.h"
@@ -295,14 +296,14 @@ void OwnMapReader::FinishMap(double walk_speed) {
   }
 }
 
-void data::ReadMap(const std::string& path, double walk_speed) {
+void ReadMap(data& population, const std::string& path, double walk_speed) {
   const InputFile file =
       input_checks::LoadInputFile(path, "Can not open the map file \"" + path + "\" !");
   std::istringstream in(JoinedLines(file));
   ReadPlace place(file, "map");
   place.Follow(in);
-  LoadGuard guard(*this);
-  ReadNamingPlace(place, [&] { OwnMapReader(*this, path, place).Read(in, walk_speed); });
+  LoadGuard guard(population);
+  ReadNamingPlace(place, [&] { OwnMapReader(population, path, place).Read(in, walk_speed); });
   guard.Commit();
 }
 

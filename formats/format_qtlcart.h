@@ -1,8 +1,17 @@
-// Population names of the QTL Cartographer cross file ("-cross" values) and their own forms.
-// The readers and writers themselves are operations of data (population/data.h).
+// The readers of the QTL Cartographer map file and cross file, which fill a population, and
+// the population names of the cross file ("-cross" values) with their own forms. The writers
+// are operations of data (population/data.h).
 #pragma once
 
 #include <string>
+
+class data;
+class InputFile;
+
+// The map file and the cross file, loaded or named by their paths.
+void ReadMapCart(data& population, const std::string& path);
+void ReadDataCart(data& population, const std::string& path);
+void ReadDataCart(data& population, const InputFile& file);
 
 // Outcome of translating a "-cross" value into an own population name.
 enum class CartCrossStatus {

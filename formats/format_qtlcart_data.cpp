@@ -354,10 +354,12 @@ void CartDataReader::StoreRecords(std::size_t records_begin) {
   }
 }
 
-void data::ReadDataCart(const std::string& path) {
+void ReadDataCart(data& population, const std::string& path) {
   InputFile file;
   if (!file.Load(path)) throw Error("Can not open the data file \"" + path + "\" !");
-  ReadDataCart(file);
+  ReadDataCart(population, file);
 }
 
-void data::ReadDataCart(const InputFile& file) { CartDataReader(*this, file).Read(); }
+void ReadDataCart(data& population, const InputFile& file) {
+  CartDataReader(population, file).Read();
+}

@@ -9,6 +9,7 @@
 #include "numerics/text.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
+#include "formats/format_qtlcart.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
 #include "formats/reader_tokens.h"
@@ -475,8 +476,8 @@ void CartMapReader::ReadChromosomeNames(std::size_t from) {
   if (!chr_end) throw Error("Can not find the keyword \"-e ChromosomeNames\" in map file!");
 }
 
-void data::ReadMapCart(const std::string& path) {
+void ReadMapCart(data& population, const std::string& path) {
   InputFile file;
   if (!file.Load(path)) throw Error("Can not open the map file \"" + path + "\" !");
-  CartMapReader(*this, file).Read();
+  CartMapReader(population, file).Read();
 }

@@ -15,19 +15,15 @@
 //                                    IndMkCoeffD, MkCoeffA, MkCoeffD, PosCoeffA, PosCoeffD
 //                                    (genetics branch)
 //   population/value_text.h/.cpp     number conversions of the file readers
-// The readers and writers of the files are defined with the file formats, in formats/:
-//   formats/data_files.cpp           ReadFiles, ReadMapOf, ReadDataOf, SaveFiles
-//   formats/format_own_map.cpp       ReadMap, WriteMap, MakeChrLabel
-//   formats/format_own_data.cpp      ReadData (own data reader), CheckMkCode
+// Reading the map and data files is a step of the file formats that fills the object: the
+// functions ReadFiles, ReadMap, ReadData, ReadMapCart, ReadDataCart, ReadMapMM and ReadDataMM of
+// formats/ (formats/data_files.h) take the population to fill. Nothing in this folder calls
+// them, nor the operations below that the formats define for their readers and writers:
+//   formats/data_files.cpp           SaveFiles
+//   formats/format_own_map.cpp       WriteMap, MakeChrLabel
+//   formats/format_own_data.cpp      CheckMkCode
 //   formats/format_own_write.cpp     WriteData (own data writer)
-//   formats/format_qtlcart_map.cpp   ReadMapCart
-//   formats/format_qtlcart_data.cpp  ReadDataCart
 //   formats/format_qtlcart_write.cpp WriteMapCart, WriteDataCart
-//   formats/format_mapmaker_map.cpp  ReadMapMM
-//   formats/format_mapmaker_data.cpp ReadDataMM
-//   formats/load_guard.h             LoadGuard: puts the object, g_map_function and the
-//                                    data-file options of the load's settings back when a
-//                                    load fails (used by ReadFiles, ReadMap, ReadData)
 // The two-parent classes (data_DH, data_F2, ...) each live in their own file pair and define
 // TransMat, AddCoeff and CoeffSqA; the factory is formats/data_creator.h.
 #pragma once
@@ -133,12 +129,7 @@ class data {
                          double rR) const;  // genotype_prob.cpp
   virtual bool HasGrpLabel() const;
   virtual double CrossPortion(int i) const;
-  // Reads the own data file, loaded (its path names it in messages); its option tokens
-  // switch the data-file options of settings. A class with a reader of its own replaces this
-  // form (and keeps the path form visible with `using data::ReadData;`).
-  virtual void ReadData(const InputFile& file,
-                        AnalysisSettings& settings);  // format_own_data.cpp
-  virtual void RemoveMissObs();                       // trait_records.cpp
+  virtual void RemoveMissObs();  // trait_records.cpp
   virtual void calcu_pk_MT(std::vector<double>& out, int ind, int chr, int left, int right,
                            double rL, double rR, int ref_mk) const;
   virtual void calcu_pR(std::vector<double>& out, int ind, int chr, int first, double r,
@@ -161,18 +152,6 @@ class data {
   double MkGenomePos(int n) const;
   double M_M_dst(int a, int b) const;
   // formats/data_files.cpp
-  // Reads the map file and then the data file of the object's dialect. The data-file options
-  // of settings start from their defaults and take the data file's tokens. A failed load
-  // leaves the object and settings as they were before the call.
-  void ReadFiles(const std::string& map_path, const std::string& data_path,
-                 AnalysisSettings& settings);
-  // The same with the data file already loaded (as the data factory holds it).
-  void ReadFiles(const std::string& map_path, const InputFile& data_file,
-                 AnalysisSettings& settings);
-  // The map or the data file, in the reader of the population's dialect.
-  void ReadMapOf(const std::string& map_path, double walk_speed);
-  void ReadDataOf(const std::string& data_path, AnalysisSettings& settings);
-  void ReadDataOf(const InputFile& data_file, AnalysisSettings& settings);
   // Writes the map and data files in the dialect format (0 own, 1 QTL Cartographer); the own
   // map's distances carry at least precision significant digits. As every output of the
   // program: a target that is a folder, a device, a pipe or one of the files the population
@@ -191,32 +170,22 @@ class data {
   bool TraitVaries(int trait) const;
   // Removes the trait, its name and its records; the traits after it move up by one.
   void DropTrait(int trait);
-  // format_own_map.cpp
-  // walk_speed: the step of the genome scan (cM); a longer distance sets the long-interval flag.
-  void ReadMap(const std::string& path, double walk_speed);
+  // formats/format_own_map.cpp
   // precision: the fewest significant digits of the distances written. The stream form writes
   // the text only; the path form also opens and checks the file.
   void WriteMap(const std::string& path, int precision) const;
   void WriteMap(std::ostream& out, int precision) const;
   void MakeChrLabel();
-  // format_own_data.cpp: loads the own data file and reads it with the virtual ReadData.
-  void ReadData(const std::string& path, AnalysisSettings& settings);
+  // formats/format_own_data.cpp
   void CheckMkCode(const std::vector<std::string>& items);
-  // format_own_write.cpp
+  // formats/format_own_write.cpp
   void WriteData(const std::string& path) const;
   void WriteData(std::ostream& out) const;
-  // format_qtlcart_map.cpp, format_qtlcart_data.cpp, format_qtlcart_write.cpp
-  void ReadMapCart(const std::string& path);
+  // formats/format_qtlcart_write.cpp
   void WriteMapCart(const std::string& path) const;
   void WriteMapCart(std::ostream& out) const;
-  void ReadDataCart(const std::string& path);
-  void ReadDataCart(const InputFile& file);
   void WriteDataCart(const std::string& path) const;
   void WriteDataCart(std::ostream& out) const;
-  // format_mapmaker_map.cpp, format_mapmaker_data.cpp
-  void ReadMapMM(const std::string& path);
-  void ReadDataMM(const std::string& path);
-  void ReadDataMM(const InputFile& file);
   // genotype_prob.cpp: conditional probabilities of QQ, Qq, qq of individual ind at a
   // putative QTL between markers left and right of chromosome chr, and their one-sided factors.
   void calcu_pk(std::vector<double>& out, int ind, int chr, int left, int right, double rL,
@@ -257,7 +226,17 @@ class data {
 
  protected:
   friend class data_MV;
-  // The readers of the map and data files, one per file and dialect.
+  // The readers of formats/ that fill the object: the choice of the dialect's readers, which
+  // notes the files read, and the readers of the map and data files, one per file and dialect.
+  friend void ReadMapOf(data& population, const std::string& map_path, double walk_speed);
+  friend void ReadDataOf(data& population, const std::string& data_path,
+                         AnalysisSettings& settings);
+  friend void ReadDataOf(data& population, const InputFile& data_file,
+                         AnalysisSettings& settings);
+  friend void ReadFiles(data& population, const std::string& map_path,
+                        const std::string& data_path, AnalysisSettings& settings);
+  friend void ReadFiles(data& population, const std::string& map_path,
+                        const InputFile& data_file, AnalysisSettings& settings);
   friend class OwnMapReader;
   friend class OwnDataReader;
   friend class CartMapReader;

@@ -5,7 +5,10 @@
 // Where each group of operations is defined:
 //   population/data_mt.cpp          genotype classes, tokens, parent groups, chromosome ends,
 //                                   permutation orders
-//   formats/format_multiway.cpp     ReadData (multiway form of the own data format)
+//   formats/format_multiway.cpp     ReadMultiwayData, ReadMarkerSection, ReadTraitSection: the
+//                                   parts of the reader of the multiway form of the own data
+//                                   format (ReadData of formats/format_own.h), nothing here
+//                                   calls them
 //   population/multiway_prob.cpp    calcu_pk_MT, calcu_pL, calcu_pR, the marker and position
 //                                   coefficients and the heterozygote weights
 // The transition matrices and class frequencies are supplied by data_MT_Allele
@@ -38,8 +41,6 @@ class data_MT : public virtual data {
   void MkCoeffDMT(int trait, std::vector<matrix>& out) const override;
   void PosCoeffAMT(matrix& out, int trait, int chr, int left, double rL, double rR) const override;
   void PosCoeffDMT(matrix& out, int trait, int chr, int left, double rL, double rR) const override;
-  using data::ReadData;
-  void ReadData(const InputFile& file, AnalysisSettings& settings) override;
   // Class probabilities of the individual at the position, with the class frequencies of the
   // position (those of marker ref_mk when the position lies on it).
   void calcu_pk_MT(std::vector<double>& out, int ind, int chr, int left, int right, double rL,
@@ -78,7 +79,9 @@ class data_MT : public virtual data {
   const std::string& Conjunction() const { return _conjunction; }
 
  protected:
-  // The parts of ReadData: header, marker section, trait section.
+  // The reader of the multiway form of the own data file, and its parts: header, marker
+  // section, trait section.
+  friend void ReadData(data_MT& population, const InputFile& file, AnalysisSettings& settings);
   void ReadMultiwayData(std::istream& in, ReadPlace& place);
   void ReadMarkerSection(std::istream& in, ReadPlace& place);
   void ReadTraitSection(std::istream& in);

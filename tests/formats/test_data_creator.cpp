@@ -6,6 +6,7 @@
 #include <cmath>
 #include <typeindex>
 
+#include "formats/data_files.h"
 #include "formats/data_creator.h"
 #include "numerics/text.h"
 #include "platform/file_access.h"
@@ -565,14 +566,14 @@ TEST(CartExport, OwnFormatReadsBackTheSame) {
   AnalysisSettings settings;
   ScratchDir dir;
   Probe original(0);
-  original.ReadFiles(Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2.txt"), settings);
+  ReadFiles(original, Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2.txt"), settings);
   original.SaveFiles(FileDialect::qtl_cartographer, dir.File("out.map"), dir.File("out.cro"),
                      settings.precision);
   // The 150 cM interval follows 12.5 cM on its row and keeps a blank between them.
   EXPECT_TRUE(Contains(ReadText(dir.File("out.map")), "-l      1 |  12.5000 150.0000\n"));
 
   Probe copy(1);
-  copy.ReadFiles(dir.File("out.map"), dir.File("out.cro"), settings);
+  ReadFiles(copy, dir.File("out.map"), dir.File("out.cro"), settings);
   ExpectSameMap(original, copy);
   EXPECT_EQ(GenotypeClasses(copy), GenotypeClasses(original));
   EXPECT_EQ(copy._trait_names, original._trait_names);
@@ -592,11 +593,11 @@ TEST(CartExport, EnvironmentsBecomeTraits) {
   AnalysisSettings settings;
   ScratchDir dir;
   Probe original(0);
-  original.ReadFiles(Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2_env.txt"), settings);
+  ReadFiles(original, Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2_env.txt"), settings);
   original.SaveFiles(FileDialect::qtl_cartographer, dir.File("out.map"), dir.File("out.cro"),
                      settings.precision);
   Probe copy(1);
-  copy.ReadFiles(dir.File("out.map"), dir.File("out.cro"), settings);
+  ReadFiles(copy, dir.File("out.map"), dir.File("out.cro"), settings);
   EXPECT_EQ(copy._trait_names, (std::vector<std::string>{"height_Env_E1", "height_Env_E2",
                                                          "weight_Env_E1", "weight_Env_E2"}));
   EXPECT_EQ(copy._trait_vals, (std::vector<std::vector<std::string>>{{"12.5", ".", "11", "9.5"},

@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+#include "formats/data_files.h"
+#include "formats/format_mapmaker.h"
 #include "formats/data_creator.h"
 #include "tests/formats/load_variant.h"
 #include "tests/population/format_test_util.h"
@@ -148,7 +150,7 @@ TEST(ReaderPlaces, MapMakerOrderListKeepsTheOrderOfItsLines) {
   const ScratchDir dir;
   const std::string text = ReadText(Fixture(kMmMap));
   Probe in_order(2);
-  in_order.ReadMapMM(dir.Write("a.map", text));
+  ReadMapMM(in_order, dir.Write("a.map", text));
   EXPECT_EQ(in_order._mk_names[0], (std::vector<std::string>{"m1", "m2", "m3"}));
   // MapMaker writes columns of its own after each name, the first 0 for every marker: they are
   // not read, and the list keeps the order of its lines.
@@ -160,23 +162,23 @@ TEST(ReaderPlaces, MapMakerOrderListKeepsTheOrderOfItsLines) {
       "*m4      0   0.01000   -1   -1   -1   -1   -1    0    0\n"
       "*m5      0   0.01000   -1   -1   -1   -1   -1    0    0\n";
   Probe mapmaker(2);
-  mapmaker.ReadMapMM(dir.Write("b.map", Replace(text, list, columns)));
+  ReadMapMM(mapmaker, dir.Write("b.map", Replace(text, list, columns)));
   EXPECT_EQ(mapmaker._mk_names, in_order._mk_names);
   EXPECT_EQ(mapmaker._mk_dst, in_order._mk_dst);
   // Numbers that would place the markers otherwise change nothing either.
   Probe numbered(2);
-  numbered.ReadMapMM(
-      dir.Write("c.map", Replace(text, list, "*m1 5\n*m2 5\n*m3 x\n*m4 0\n*m5 9\n")));
+  ReadMapMM(numbered,
+            dir.Write("c.map", Replace(text, list, "*m1 5\n*m2 5\n*m3 x\n*m4 0\n*m5 9\n")));
   EXPECT_EQ(numbered._mk_names, in_order._mk_names);
   // Lines in another order give the markers other places.
   Probe reordered(2);
-  reordered.ReadMapMM(
-      dir.Write("d.map", Replace(text, list, "*m4 4\n*m2 2\n*m5 5\n*m1 1\n*m3 3\n")));
+  ReadMapMM(reordered,
+            dir.Write("d.map", Replace(text, list, "*m4 4\n*m2 2\n*m5 5\n*m1 1\n*m3 3\n")));
   EXPECT_EQ(reordered._mk_names[0], (std::vector<std::string>{"m4", "m2", "m5"}));
   // A name listed twice stays a fault.
   const std::string path = dir.Write("e.map", Replace(text, "*m2 2", "*m1 2"));
   Probe twice(2);
-  EXPECT_EQ(ErrorOf([&] { twice.ReadMapMM(path); }),
+  EXPECT_EQ(ErrorOf([&] { ReadMapMM(twice, path); }),
             "Marker \"m1\" is listed twice in line 3 of the map file \"" + path + "\"!");
 }
 
@@ -186,7 +188,7 @@ class Export : public testing::Test {
   void SetUp() override {
     map_path = dir.Write("in.map", ReadText(Fixture(kOwnMap)));
     data_path = dir.Write("in.txt", ReadText(Fixture(kOwnData)));
-    ASSERT_EQ(ErrorOf([&] { population.ReadFiles(map_path, data_path, settings); }), "(no error)");
+    ASSERT_EQ(ErrorOf([&] { ReadFiles(population, map_path, data_path, settings); }), "(no error)");
     old_map = dir.Write("old.map", "earlier map\n");
     old_data = dir.Write("old.txt", "earlier data\n");
   }
@@ -274,7 +276,7 @@ TEST_F(Export, ReplacesThePairWholeKeepingPermissionsOrLeavesBothAsTheyWere) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   // The written pair reads back as the population.
   Probe again(0);
-  ASSERT_EQ(ErrorOf([&] { again.ReadFiles(old_map, old_data, settings); }), "(no error)");
+  ASSERT_EQ(ErrorOf([&] { ReadFiles(again, old_map, old_data, settings); }), "(no error)");
   EXPECT_EQ(again._genotypes, population._genotypes);
   EXPECT_EQ(again._trait_vals, population._trait_vals);
 

@@ -22,7 +22,7 @@ struct Variant {
 TEST(MapMakerMap, ReadsTheFixture) {
   g_map_function = 0;
   Probe pop(2);
-  pop.ReadMapMM(kMap);
+  ReadMapMM(pop, kMap);
   EXPECT_EQ(pop._total_mk, 5);
   EXPECT_EQ(pop._chr_num, 2);
   EXPECT_EQ(pop._chr_names, (std::vector<std::string>{"chr1", "chr2"}));
@@ -42,7 +42,7 @@ TEST(MapMakerMap, UnitsMapFunctionAndMarkerOrder) {
   const std::string text = ReadText(kMap);
   {
     Probe pop(2);
-    pop.ReadMapMM(dir.Write("m.map", Replace(Replace(text, "*Units: 0.01", "*Units: 1"),
+    ReadMapMM(pop, dir.Write("m.map", Replace(Replace(text, "*Units: 0.01", "*Units: 1"),
                                              "*MapFunc: 1", "*MapFunc: 0")));
     EXPECT_EQ(pop._dist_unit, "M");
     EXPECT_EQ(pop._mk_dst[0][1], 1250.0);
@@ -53,7 +53,7 @@ TEST(MapMakerMap, UnitsMapFunctionAndMarkerOrder) {
   {
     // Markers in any order of the list; a zero distance becomes 0.01 cM.
     Probe pop(2);
-    pop.ReadMapMM(dir.Write("m.map", Replace(Replace(text, "0 1 2\n", "4 0 2\n"), "3 4\n", "3 1\n")
+    ReadMapMM(pop, dir.Write("m.map", Replace(Replace(text, "0 1 2\n", "4 0 2\n"), "3 4\n", "3 1\n")
                                          .replace(text.find("12.5 8.2"), 8, "0 8.2   ")));
     EXPECT_EQ(pop._mk_names,
               (std::vector<std::vector<std::string>>{{"m5", "m1", "m3"}, {"m4", "m2"}}));
@@ -99,24 +99,24 @@ TEST(MapMakerMap, MalformedFilesAreRefused) {
     SCOPED_TRACE(c.to);
     Probe pop(2);
     EXPECT_TRUE(MessageMatches(WithoutPlace(ErrorOf([&] {
-                                 pop.ReadMapMM(dir.Write("v.map", Replace(text, c.from, c.to)));
+                                 ReadMapMM(pop, dir.Write("v.map", Replace(text, c.from, c.to)));
                                })),
                                c.message));
   }
   // The last block cut short by the end of the file.
   Probe pop(2);
   EXPECT_EQ(WithoutPlace(ErrorOf(
-                [&] { pop.ReadMapMM(dir.Write("v.map", text.substr(0, text.find("0.0 30.0")))); })),
+                [&] { ReadMapMM(pop, dir.Write("v.map", text.substr(0, text.find("0.0 30.0")))); })),
             "Cannot find the key word \"*Chromosomes\" in map file!");
-  EXPECT_EQ(WithoutPlace(ErrorOf([&] { pop.ReadMapMM(dir.File("absent.map")); })),
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { ReadMapMM(pop, dir.File("absent.map")); })),
             "Can not open the map file \"" + dir.File("absent.map") + "\" !");
 }
 
 // ---------------------------------------------------------------------------------------------
 
 void LoadRaw(Probe& pop, const std::string& raw_path) {
-  pop.ReadMapMM(kMap);
-  pop.ReadDataMM(raw_path);
+  ReadMapMM(pop, kMap);
+  ReadDataMM(pop, raw_path);
 }
 
 using Codes = std::vector<char>;
@@ -184,8 +184,8 @@ TEST(MapMakerRaw, ByteOrderMarksAreAllowed) {
   Probe plain(2);
   LoadRaw(plain, kRaw);
   Probe marked(2);
-  marked.ReadMapMM(dir.Write("m.map", "\xEF\xBB\xBF" + ReadText(kMap)));
-  marked.ReadDataMM(dir.Write("m.raw", "\xEF\xBB\xBF" + ReadText(kRaw)));
+  ReadMapMM(marked, dir.Write("m.map", "\xEF\xBB\xBF" + ReadText(kMap)));
+  ReadDataMM(marked, dir.Write("m.raw", "\xEF\xBB\xBF" + ReadText(kRaw)));
   EXPECT_EQ(marked._mk_names, plain._mk_names);
   EXPECT_EQ(marked._mk_dst, plain._mk_dst);
   EXPECT_EQ(marked._pop_name, plain._pop_name);
@@ -205,7 +205,7 @@ TEST(MapMakerRaw, OwnSymbolsGiveTheSameTable) {
 // defines three of the six classes.
 TEST(MapMakerLayout, WrappedListsAndHeadFieldsAndPartialSymbols) {
   Probe pop(2);
-  pop.ReadMapMM(Fixture("mapmaker/wrapped.map"));
+  ReadMapMM(pop, Fixture("mapmaker/wrapped.map"));
   EXPECT_EQ(pop._chr_names, (std::vector<std::string>{"chr1", "chr2"}));
   EXPECT_EQ(pop._mk_num, (std::vector<int>{12, 3}));
   EXPECT_EQ(pop._mk_names[0].back(), "M12");
@@ -216,7 +216,7 @@ TEST(MapMakerLayout, WrappedListsAndHeadFieldsAndPartialSymbols) {
                                                  -10.0, -10.0, -10.0, -10.0}));
   EXPECT_EQ(pop._map_func, "H");
 
-  pop.ReadDataMM(Fixture("mapmaker/wrapped.raw"));
+  ReadDataMM(pop, Fixture("mapmaker/wrapped.raw"));
   EXPECT_EQ(pop._ind_num, 24);
   // a, b and h are the symbols of A, B and H; '-' keeps its default meaning.
   EXPECT_EQ(pop._genotypes[0][0][0], '1');
@@ -249,7 +249,7 @@ TEST(MapMakerLayout, ListsOfEachLength) {
            lines(0, n, "%d") + lines(1, n - 1, "%d.5") + lines(0, n, "%d.0") +
            "*short 2 -1 0 0 -3.2\n" + lines(n, 2, "%d") + "7.0\n0.0 7.0\n*MapFunc: 1\n";
     Probe pop(2);
-    pop.ReadMapMM(dir.Write("n.map", map));
+    ReadMapMM(pop, dir.Write("n.map", map));
     ASSERT_EQ(pop._mk_num, (std::vector<int>{n, 2}));
     EXPECT_EQ(pop._mk_names[0].back(), "k" + std::to_string(n - 1));
     EXPECT_EQ(pop._mk_names[1],
@@ -262,16 +262,16 @@ TEST(MapMakerLayout, ListsOfEachLength) {
   Probe pop(2);
   EXPECT_TRUE(MessageMatches(
       WithoutPlace(ErrorOf([&] {
-        pop.ReadMapMM(dir.Write("v.map", Replace(text, "0 1 2 3 4 5 6 7 8 9\n", "0 1 2 3 4 5\n")));
+        ReadMapMM(pop, dir.Write("v.map", Replace(text, "0 1 2 3 4 5 6 7 8 9\n", "0 1 2 3 4 5\n")));
       })),
       "~Chromosome 1 lists 6 marker indices for its 12 markers"));
   EXPECT_TRUE(MessageMatches(WithoutPlace(ErrorOf([&] {
-                               pop.ReadMapMM(
+                               ReadMapMM(pop, 
                                    dir.Write("v.map", Replace(text, "\n5.6\n", "\n5.6 1.0\n")));
                              })),
                              "~Chromosome 1 needs 11 distance(s) between its markers, found 12"));
   EXPECT_EQ(WithoutPlace(ErrorOf([&] {
-              pop.ReadMapMM(dir.Write("v.map", Replace(text, "*chr2 3 -1 0 0 -120.512", "*chr2")));
+              ReadMapMM(pop, dir.Write("v.map", Replace(text, "*chr2 3 -1 0 0 -120.512", "*chr2")));
             })),
             "The head line of chromosome 2 needs its name and its number of markers in line 27 of "
             "the map file \"" +

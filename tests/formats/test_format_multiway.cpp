@@ -2,6 +2,7 @@
 // every reader message as exact text, and a failed read that leaves nothing half-loaded.
 #include <gtest/gtest.h>
 
+#include "formats/format_own.h"
 #include "../population/format_test_util.h"
 #include "../population/multiway_fixture.h"
 #include "population/data_ri4.h"
@@ -55,8 +56,8 @@ TEST(FormatMultiway, ReadsFounderCodesAndGroups) {
   ScratchDir dir;
   Lines pop;
   AnalysisSettings settings;
-  pop.ReadMap(dir.Write("m.map", kMap), 1.0);
-  pop.ReadData(dir.Write("m.txt", kData), settings);
+  ReadMap(pop, dir.Write("m.map", kMap), 1.0);
+  ReadData(pop, dir.Write("m.txt", kData), settings);
   EXPECT_EQ(pop._parent_num, 4);
   EXPECT_TRUE(pop.Inbred());
   EXPECT_EQ(pop.Conjunction(), "/");
@@ -137,15 +138,15 @@ TEST(FormatMultiway, MessagesOfBadFiles) {
     SCOPED_TRACE(c.to);
     Lines pop;
     AnalysisSettings settings;
-    pop.ReadMap(map, 1.0);
+    ReadMap(pop, map, 1.0);
     const std::string path = dir.Write("bad.txt", Replace(data, c.from, c.to));
-    EXPECT_EQ(WithoutPlace(ErrorOf([&] { pop.ReadData(path, settings); })), c.message);
+    EXPECT_EQ(WithoutPlace(ErrorOf([&] { ReadData(pop, path, settings); })), c.message);
   }
   Lines pop;
   AnalysisSettings settings;
-  pop.ReadMap(map, 1.0);
+  ReadMap(pop, map, 1.0);
   const std::string none = dir.File("none.txt");
-  EXPECT_TRUE(Contains(WithoutPlace(ErrorOf([&] { pop.ReadData(none, settings); })),
+  EXPECT_TRUE(Contains(WithoutPlace(ErrorOf([&] { ReadData(pop, none, settings); })),
                        "Can not open the data file \"" + none + "\" !"));
 }
 
@@ -181,9 +182,9 @@ TEST(FormatMultiway, PlacesOfCodesAndGenotypes) {
   for (const auto& c : cases) {
     Lines pop;
     AnalysisSettings settings;
-    pop.ReadMap(map, 1.0);
+    ReadMap(pop, map, 1.0);
     dir.Write("bad.txt", c.text);
-    EXPECT_EQ(ErrorOf([&] { pop.ReadData(path, settings); }), c.expected);
+    EXPECT_EQ(ErrorOf([&] { ReadData(pop, path, settings); }), c.expected);
   }
 }
 
@@ -191,10 +192,10 @@ TEST(FormatMultiway, FailedReadLeavesTheObjectAsItWas) {
   ScratchDir dir;
   Lines pop;
   AnalysisSettings settings;
-  pop.ReadMap(dir.Write("m.map", kMap), 1.0);
-  pop.ReadData(dir.Write("m.txt", kData), settings);
+  ReadMap(pop, dir.Write("m.map", kMap), 1.0);
+  ReadData(pop, dir.Write("m.txt", kData), settings);
   const std::string bad = SixGroupedParents(kData);
-  EXPECT_EQ(WithoutPlace(ErrorOf([&] { pop.ReadData(dir.Write("bad.txt", bad), settings); })),
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { ReadData(pop, dir.Write("bad.txt", bad), settings); })),
             "The marker data is invalid!\n");
   EXPECT_EQ(pop._mk_genos[0][0], (std::vector<std::string>{"A", "A", "C"}));
   EXPECT_EQ(pop.ParentGroupsOf(0)[1], (std::vector<std::vector<int>>{{0, 1}}));

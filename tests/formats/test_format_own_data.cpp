@@ -2,6 +2,8 @@
 // of the header, the marker code check and the messages of malformed files.
 #include <gtest/gtest.h>
 
+#include "formats/data_files.h"
+#include "formats/format_own.h"
 #include "numerics/genetic_map.h"
 #include "../population/population_test_util.h"
 #include "settings/analysis_settings.h"
@@ -20,7 +22,7 @@ class OwnDataReader : public testing::Test {
 
 TEST_F(OwnDataReader, ReadsTheSectionExample) {
   TestPopulation pop(0, 5, {0});
-  pop.ReadFiles(map_, Fixture("f2_three_individuals.txt"), settings);
+  ReadFiles(pop, map_, Fixture("f2_three_individuals.txt"), settings);
   EXPECT_EQ(pop._pop_name, "F2");
   EXPECT_EQ(pop._parent_num, 2);
   EXPECT_EQ(pop._ind_num, 3);
@@ -51,7 +53,7 @@ TEST_F(OwnDataReader, ReadsTheSectionExample) {
 
 TEST_F(OwnDataReader, ReadsOneRecordPerMarker) {
   TestPopulation pop(0, 2, {1});
-  pop.ReadFiles(map_, Fixture("per_marker_layout.txt"), settings);
+  ReadFiles(pop, map_, Fixture("per_marker_layout.txt"), settings);
   EXPECT_EQ(pop._mk_code, Codes({'A', '2', 'H'}));
   // Individual names of the title keep their case; only first columns are upper-cased.
   EXPECT_EQ(pop._ind_names, Strings({"i1", "i2", "i3"}));
@@ -70,7 +72,7 @@ TEST_F(OwnDataReader, AcceptsWindowsLineEnds) {
   std::string crlf;
   for (char ch : example_) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
   TestPopulation pop(0, 5, {0});
-  pop.ReadFiles(map_, dir.Write("crlf.txt", crlf), settings);
+  ReadFiles(pop, map_, dir.Write("crlf.txt", crlf), settings);
   EXPECT_EQ(pop._trait_vals, std::vector<Strings>({{"12.5", ".", "11.0"}}));
   EXPECT_EQ(pop._mk_names, std::vector<Strings>({{"m1", "m2"}}));
 }
@@ -103,7 +105,7 @@ TEST_P(OwnDataOptions, SetTheAnalysisSettings) {
   settings.display_scale = 0.1;
   const std::string text = Replaced(ReadText(Fixture("f2_three_individuals.txt")), c.from, c.to);
   TestPopulation pop(0, 5, {0});
-  pop.ReadFiles(Fixture("one_chromosome.map"), dir.Write("d.txt", text), settings);
+  ReadFiles(pop, Fixture("one_chromosome.map"), dir.Write("d.txt", text), settings);
   EXPECT_EQ(settings.interval_mapping, c.interval_mapping);
   EXPECT_EQ(settings.snp_mapping, c.snp_mapping);
   EXPECT_EQ(settings.triplet, c.triplet);
@@ -138,7 +140,7 @@ TEST_F(OwnDataReader, ReplicationsAsBlocksKeepReplicates) {
   const std::string text = Replaced(ReadText(Fixture("dh_replicates_environments.txt")),
                                     "_Replications\tyes", "_Replications yes b");
   TestPopulation pop(0, 0, {-1});
-  pop.ReadFiles(map_, dir.Write("d.txt", text), settings);
+  ReadFiles(pop, map_, dir.Write("d.txt", text), settings);
   EXPECT_TRUE(settings.rep_as_block);
   EXPECT_EQ(pop._obs_num, 6);
   EXPECT_EQ(pop._trait_vals, pop._trait_vals_raw);
@@ -150,7 +152,7 @@ TEST_F(OwnDataReader, EffectSwitchesAndParents) {
                               "_PaternalEffects yes\n_MaternalEffects No\n_HeterosisQTL YES\n"
                               "_Population");
   TestPopulation pop(0, 5, {0});
-  pop.ReadFiles(map_, dir.Write("d.txt", text), settings);
+  ReadFiles(pop, map_, dir.Write("d.txt", text), settings);
   EXPECT_TRUE(pop._paternal);
   EXPECT_FALSE(pop._maternal);
   EXPECT_TRUE(pop.IsHeterosisQTL());
@@ -200,14 +202,14 @@ TEST_F(OwnDataReader, HugeHeaderCountsAllocateNothing) {
   for (const auto& c : cases) {
     TestPopulation pop(0, 5, {0});
     const std::string path = dir.Write("d.txt", Replaced(example_, c.from, c.to));
-    EXPECT_EQ(WithoutPlace(ErrorText([&] { pop.ReadFiles(map_, path, settings); })), c.message);
+    EXPECT_EQ(WithoutPlace(ErrorText([&] { ReadFiles(pop, map_, path, settings); })), c.message);
   }
 }
 
 TEST_F(OwnDataReader, FailedLoadLeavesSettingsAndObjectAsTheyWere) {
   ScratchFolder dir;
   TestPopulation pop(0, 5, {0});
-  pop.ReadFiles(map_, Fixture("f2_three_individuals.txt"), settings);
+  ReadFiles(pop, map_, Fixture("f2_three_individuals.txt"), settings);
   const TestPopulation before = pop;
   settings.snp_mapping = true;
   settings.interval_mapping = false;
@@ -218,7 +220,7 @@ TEST_F(OwnDataReader, FailedLoadLeavesSettingsAndObjectAsTheyWere) {
   text = Replaced(text, "_Population\tF2", "_Population F2 T 3D");
   text = Replaced(text, "11.0", "NA");
   const std::string path = dir.Write("d.txt", text);
-  EXPECT_NE(WithoutPlace(ErrorText([&] { pop.ReadFiles(map_, path, settings); })), "");
+  EXPECT_NE(WithoutPlace(ErrorText([&] { ReadFiles(pop, map_, path, settings); })), "");
   EXPECT_TRUE(settings.snp_mapping);
   EXPECT_FALSE(settings.interval_mapping);
   EXPECT_FALSE(settings.triplet);
@@ -256,9 +258,9 @@ TEST_P(OwnDataReaderErrors, NamesTheFault) {
   const std::size_t at = expected.find("PATH");
   if (at != std::string::npos) expected.replace(at, 4, path);
   TestPopulation pop(0, 5, {0});
-  pop.ReadMap(Fixture("one_chromosome.map"), settings.walk_speed);
+  ReadMap(pop, Fixture("one_chromosome.map"), settings.walk_speed);
   // The message as the reader gives it, then its place, which names the file.
-  const std::string message = ErrorText([&] { pop.ReadData(path, settings); });
+  const std::string message = ErrorText([&] { ReadData(pop, path, settings); });
   EXPECT_EQ(WithoutPlace(message), expected);
   EXPECT_NE(message.find("file \"" + path + "\""), std::string::npos) << message;
   // Nothing of the failed read stays in the object or in the settings.
@@ -391,14 +393,14 @@ TEST_F(OwnDataReader, EnvironmentAndReplicationCounts) {
   text = Replaced(text, "\ni3\t11.0", "\ne1 i3\t11.0");
   TestPopulation pop(0, 5, {0});
   const std::string path = dir.Write("env.txt", text);
-  EXPECT_EQ(WithoutPlace(ErrorText([&] { pop.ReadFiles(map_, path, settings); })),
+  EXPECT_EQ(WithoutPlace(ErrorText([&] { ReadFiles(pop, map_, path, settings); })),
             "Your data is actually collected from one environment, please set \"_Environments\" "
             "to \"no\"!");
   text = Replaced(text, "_Environments yes", "_Environments no\n_Replications yes");
   text = Replaced(text, "_Replications\tno\n", "");
   text = Replaced(text, "Env#", "Rep#");
   const std::string rep_path = dir.Write("rep.txt", text);
-  EXPECT_EQ(WithoutPlace(ErrorText([&] { pop.ReadFiles(map_, rep_path, settings); })),
+  EXPECT_EQ(WithoutPlace(ErrorText([&] { ReadFiles(pop, map_, rep_path, settings); })),
             "Your data actually have no replication, please set \"_Replications\" to \"no\"!");
 }
 
@@ -408,15 +410,15 @@ TEST_F(OwnDataReader, TripletsNeedEpistasis) {
   TestPopulation pop(0, 5, {0});
   const std::string path =
       dir.Write("t.txt", Replaced(example_, "_Population\tF2", "_Population F2 T 3D"));
-  EXPECT_EQ(WithoutPlace(ErrorText([&] { pop.ReadFiles(map_, path, settings); })),
+  EXPECT_EQ(WithoutPlace(ErrorText([&] { ReadFiles(pop, map_, path, settings); })),
             "Please select the choice \"Map Epistasis\" if you want to map triplet interacting "
             "QTLs!");
 }
 
 TEST_F(OwnDataReader, MissingFile) {
   TestPopulation pop(0, 5, {0});
-  pop.ReadMap(map_, settings.walk_speed);
-  EXPECT_EQ(WithoutPlace(ErrorText([&] { pop.ReadData("/nonexistent/d.txt", settings); })),
+  ReadMap(pop, map_, settings.walk_speed);
+  EXPECT_EQ(WithoutPlace(ErrorText([&] { ReadData(pop, "/nonexistent/d.txt", settings); })),
             "Can not open the data file \"/nonexistent/d.txt\" !\n\"/nonexistent/d.txt\": No such "
             "file or directory");
 }
@@ -456,7 +458,7 @@ TEST(OwnDataReaderPerMarker, NamesTheFault) {
     if (at != std::string::npos) expected.replace(at, 4, path);
     TestPopulation pop(0, 2, {1});
     EXPECT_EQ(WithoutPlace(
-                  ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), path, settings); })),
+                  ErrorText([&] { ReadFiles(pop, Fixture("one_chromosome.map"), path, settings); })),
               expected);
     EXPECT_TRUE(pop._ind_names.empty());
     EXPECT_TRUE(pop._mk_dst.empty());
@@ -467,7 +469,7 @@ TEST(OwnDataReaderPerMarker, InvalidFormatIsRejected) {
   AnalysisSettings settings;
   TestPopulation pop(7, 2, {1});
   EXPECT_EQ(WithoutPlace(ErrorText(
-                [&] { pop.ReadFiles(Fixture("one_chromosome.map"), "x.txt", settings); })),
+                [&] { ReadFiles(pop, Fixture("one_chromosome.map"), "x.txt", settings); })),
             "Invalid format of data file!");
 }
 

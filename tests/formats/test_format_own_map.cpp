@@ -1,6 +1,7 @@
 // Tests of the own map reader and writer.
 #include <gtest/gtest.h>
 
+#include "formats/format_own.h"
 #include "numerics/genetic_map.h"
 #include "../population/population_test_util.h"
 #include "settings/analysis_settings.h"
@@ -16,7 +17,7 @@ TEST(OwnMapReader, ReadsTheSectionExample) {
   settings = AnalysisSettings();
   g_map_function = 0;
   TestPopulation pop;
-  pop.ReadMap(Fixture("two_chromosomes.map"), settings.walk_speed);
+  ReadMap(pop, Fixture("two_chromosomes.map"), settings.walk_speed);
   EXPECT_EQ(pop._chr_num, 2);
   EXPECT_EQ(pop._mk_num, std::vector<int>({3, 2}));
   EXPECT_EQ(pop._chr_names, std::vector<std::string>({"Chr1", "Chr2"}));
@@ -44,7 +45,7 @@ TEST(OwnMapReader, HeaderOptions) {
   std::string crlf;
   for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
   TestPopulation pop;
-  pop.ReadMap(dir.Write("m.map", crlf), settings.walk_speed);
+  ReadMap(pop, dir.Write("m.map", crlf), settings.walk_speed);
   EXPECT_EQ(pop._map_func, "HW");
   EXPECT_EQ(g_map_function, 1);
   EXPECT_EQ(pop._dist_unit, "M");
@@ -54,7 +55,7 @@ TEST(OwnMapReader, HeaderOptions) {
   // A map without "_MapFunction" read after a Kosambi map computes with Haldane.
   g_map_function = 2;
   TestPopulation plain;
-  plain.ReadMap(dir.Write("p.map", kTwoChromosomes), settings.walk_speed);
+  ReadMap(plain, dir.Write("p.map", kTwoChromosomes), settings.walk_speed);
   EXPECT_EQ(g_map_function, 0);
   EXPECT_EQ(plain._map_func, "H");
 }
@@ -65,7 +66,7 @@ TEST(OwnMapReader, ZeroDistancesAndLimits) {
   std::string text = Replaced(kTwoChromosomes, "3\t8.2", "3\t0");
   text = Replaced(text, "2\t12.5\t30", "2\t200\t30");
   TestPopulation pop;
-  pop.ReadMap(dir.Write("z.map", text), settings.walk_speed);
+  ReadMap(pop, dir.Write("z.map", text), settings.walk_speed);
   EXPECT_DOUBLE_EQ(pop._mk_dst[0][0], 0.0);
   EXPECT_DOUBLE_EQ(pop._mk_dst[0][1], 200.0);
   EXPECT_DOUBLE_EQ(pop._mk_dst[0][2], 0.0001);
@@ -83,7 +84,7 @@ TEST(OwnMapReader, LongIntervalFlagFollowsTheWalkSpeed) {
   ScratchFolder dir;
   settings.walk_speed = 40.0;
   TestPopulation pop;
-  pop.ReadMap(dir.Write("w.map", kTwoChromosomes), settings.walk_speed);
+  ReadMap(pop, dir.Write("w.map", kTwoChromosomes), settings.walk_speed);
   EXPECT_FALSE(pop.HasLongIntvl());
   settings = AnalysisSettings();
 }
@@ -109,7 +110,7 @@ TEST_P(OwnMapReaderErrors, NamesTheFault) {
   const std::size_t at = expected.find("PATH");
   if (at != std::string::npos) expected.replace(at, 4, path);
   // The message as the reader gives it, then its place, which names the file.
-  const std::string message = ErrorText([&] { pop.ReadMap(path, settings.walk_speed); });
+  const std::string message = ErrorText([&] { ReadMap(pop, path, settings.walk_speed); });
   EXPECT_EQ(WithoutPlace(message), expected);
   EXPECT_NE(message.find("file \"" + path + "\""), std::string::npos) << message;
   // The failed read leaves the object and the map function as they were.
@@ -182,7 +183,7 @@ TEST(OwnMapReader, MissingFile) {
   AnalysisSettings settings;
   TestPopulation pop;
   EXPECT_EQ(
-      WithoutPlace(ErrorText([&] { pop.ReadMap("/nonexistent/x.map", settings.walk_speed); })),
+      WithoutPlace(ErrorText([&] { ReadMap(pop, "/nonexistent/x.map", settings.walk_speed); })),
       "Can not open the map file \"/nonexistent/x.map\" !\n\"/nonexistent/x.map\": No such "
       "file or directory");
 }
@@ -192,7 +193,7 @@ TEST(OwnMapWriter, WritesTheLayout) {
   ScratchFolder dir;
   settings = AnalysisSettings();
   TestPopulation pop;
-  pop.ReadMap(dir.Write("in.map", With("*MapBegin*", "_MapFunction hw\n*MapBegin*")),
+  ReadMap(pop, dir.Write("in.map", With("*MapBegin*", "_MapFunction hw\n*MapBegin*")),
               settings.walk_speed);
   const std::string out = dir.File("out.map");
   pop.WriteMap(out, settings.precision);
@@ -212,12 +213,12 @@ TEST(OwnMapWriter, RoundTripKeepsTheMap) {
   text = Replaced(text, "\t30", "\t0.3");
   text = Replaced(text, "8.2", "0.0123456");
   TestPopulation first;
-  first.ReadMap(dir.Write("in.map", text), settings.walk_speed);
+  ReadMap(first, dir.Write("in.map", text), settings.walk_speed);
   first.WriteMap(dir.File("out.map"), settings.precision);
   EXPECT_NE(ReadText(dir.File("out.map")).find("_DistanceUnit\tM\n"), std::string::npos);
   EXPECT_NE(ReadText(dir.File("out.map")).find("2\t0.125\t0.3\t\n"), std::string::npos);
   TestPopulation second;
-  second.ReadMap(dir.File("out.map"), settings.walk_speed);
+  ReadMap(second, dir.File("out.map"), settings.walk_speed);
   EXPECT_EQ(second._mk_num, first._mk_num);
   EXPECT_EQ(second._chr_names, first._chr_names);
   ASSERT_EQ(second._mk_dst.size(), first._mk_dst.size());
@@ -234,7 +235,7 @@ TEST(OwnMapWriter, RoundTripKeepsTheMap) {
 TEST(OwnMapWriter, ReportsFailedWrites) {
   AnalysisSettings settings;
   TestPopulation pop;
-  pop.ReadMap(Fixture("two_chromosomes.map"), settings.walk_speed);
+  ReadMap(pop, Fixture("two_chromosomes.map"), settings.walk_speed);
   EXPECT_EQ(WithoutPlace(
                 ErrorText([&] { pop.WriteMap("/nonexistent/dir/out.map", settings.precision); })),
             "Can not open the file to save map information!");

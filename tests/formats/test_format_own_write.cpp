@@ -1,6 +1,7 @@
 // Tests of the own data writer: the layout, round trips through the reader and failed writes.
 #include <gtest/gtest.h>
 
+#include "formats/data_files.h"
 #include "../population/population_test_util.h"
 #include "settings/analysis_settings.h"
 
@@ -47,7 +48,7 @@ void ExpectSamePopulation(const TestPopulation& a, const TestPopulation& b) {
 
 TEST_F(OwnDataWriter, WritesTheLayout) {
   TestPopulation pop(0, 0, {-1});
-  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"), settings);
+  ReadFiles(pop, Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"), settings);
   const std::string path = dir_.File("out.txt");
   pop.WriteData(path);
   EXPECT_EQ(ReadText(path),
@@ -73,11 +74,11 @@ TEST_F(OwnDataWriter, RoundTripsGiveTheSamePopulation) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
     TestPopulation first(0, c.pop_type, c.cross);
-    first.ReadFiles(Fixture(c.map), Fixture(c.data), settings);
+    ReadFiles(first, Fixture(c.map), Fixture(c.data), settings);
     first.SaveFiles(FileDialect::own, dir_.File("out.map"), dir_.File("out.txt"),
                     settings.precision);
     TestPopulation second(0, c.pop_type, c.cross);
-    second.ReadFiles(dir_.File("out.map"), dir_.File("out.txt"), settings);
+    ReadFiles(second, dir_.File("out.map"), dir_.File("out.txt"), settings);
     if (c.pop_type == 2) {
       // Names from the title of a per-marker file keep their case; written in the first
       // column they come back upper-cased, and the marker names the other way round.
@@ -93,7 +94,7 @@ TEST_F(OwnDataWriter, RoundTripsGiveTheSamePopulation) {
 
 TEST_F(OwnDataWriter, RixWritesItsStrainsAsRead) {
   TestPopulation pop(0, 9, {-5});
-  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"), settings);
+  ReadFiles(pop, Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"), settings);
   pop._ind_num_file = 2;
   pop._ind_names_file = {"S1", "S2"};
   pop._genotypes_file = {{{'1', '1'}, {'2', '.'}}};
@@ -106,7 +107,7 @@ TEST_F(OwnDataWriter, RixWritesItsStrainsAsRead) {
 
 TEST_F(OwnDataWriter, ReportsWhatItCanNotWrite) {
   TestPopulation pop(0, 5, {0});
-  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"), settings);
+  ReadFiles(pop, Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"), settings);
   EXPECT_EQ(ErrorText([&] { pop.WriteData("/nonexistent/dir/out.txt"); }),
             "Can not open a file to save data!");
   if (std::filesystem::exists("/dev/full")) {
@@ -124,7 +125,7 @@ TEST_F(OwnDataWriter, ReportsWhatItCanNotWrite) {
 
 TEST_F(OwnDataWriter, ExportToAFormatWithoutWriterIsAnError) {
   TestPopulation pop(0, 5, {0});
-  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"), settings);
+  ReadFiles(pop, Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"), settings);
   // MapMaker/QTL files (format 2) are read only: the export must not report success.
   EXPECT_EQ(ErrorText([&] {
               pop.SaveFiles(FileDialect::mapmaker, dir_.File("x.map"), dir_.File("x.txt"),

@@ -13,13 +13,13 @@ const std::string kCross = Fixture("qtlcart/basic.cro");
 
 // A map read from text, for the variants of the fixture.
 void ReadMapText(Probe& pop, const ScratchDir& dir, const std::string& text) {
-  pop.ReadMapCart(dir.Write("variant.map", text));
+  ReadMapCart(pop, dir.Write("variant.map", text));
 }
 
 TEST(QtlCartMap, ReadsTheFixture) {
   g_map_function = 0;
   Probe pop(1);
-  pop.ReadMapCart(kMap);
+  ReadMapCart(pop, kMap);
   EXPECT_EQ(pop._chr_num, 2);
   EXPECT_EQ(pop._total_mk, 5);
   EXPECT_EQ(pop._mk_num, (std::vector<int>{3, 2}));
@@ -187,7 +187,7 @@ TEST(QtlCartMap, MalformedFilesAreRefused) {
   EXPECT_EQ(WithoutPlace(ErrorOf(
                 [&] { ReadMapText(pop, dir, text.substr(0, text.find("-e MarkerNames"))); })),
             "Cannot find the marker names end keyword \"-e MarkerNames\" in map file!");
-  EXPECT_EQ(WithoutPlace(ErrorOf([&] { pop.ReadMapCart(dir.File("absent.map")); })),
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { ReadMapCart(pop, dir.File("absent.map")); })),
             "Can not open the map file \"" + dir.File("absent.map") + "\" !");
 }
 
@@ -196,10 +196,10 @@ TEST(QtlCartMap, ExportReadsBackTheSameMap) {
   for (const char* unit : {"-u   c", "-u   m"}) {
     SCOPED_TRACE(unit);
     Probe original(1);
-    original.ReadMapCart(dir.Write("in.map", Replace(ReadText(kMap), "-u   c", unit)));
+    ReadMapCart(original, dir.Write("in.map", Replace(ReadText(kMap), "-u   c", unit)));
     original.WriteMapCart(dir.File("out.map"));
     Probe copy(1);
-    copy.ReadMapCart(dir.File("out.map"));
+    ReadMapCart(copy, dir.File("out.map"));
     EXPECT_EQ(copy._mk_num, original._mk_num);
     EXPECT_EQ(copy._mk_dst, original._mk_dst);
     EXPECT_EQ(copy._mk_names, original._mk_names);
@@ -236,17 +236,17 @@ TEST(QtlCartMap, LongDistancesKeepTheirColumns) {
   // 130.5 cM fills a whole cell of eight characters; it must not run into 12.5 before it.
   ScratchDir dir;
   Probe original(1);
-  original.ReadMapCart(dir.Write("in.map", Replace(ReadText(kMap), "30.0000", "130.5000")));
+  ReadMapCart(original, dir.Write("in.map", Replace(ReadText(kMap), "30.0000", "130.5000")));
   original.WriteMapCart(dir.File("out.map"));
   EXPECT_TRUE(Contains(ReadText(dir.File("out.map")), "-l      1 |  12.5000 130.5000\n"));
   Probe copy(1);
-  copy.ReadMapCart(dir.File("out.map"));
+  ReadMapCart(copy, dir.File("out.map"));
   EXPECT_EQ(copy._mk_dst, original._mk_dst);
 }
 
 TEST(QtlCartMap, WriteFailuresAreReported) {
   Probe pop(1);
-  pop.ReadMapCart(kMap);
+  ReadMapCart(pop, kMap);
   EXPECT_EQ(WithoutPlace(ErrorOf([&] { pop.WriteMapCart("/nonexistent-folder/out.map"); })),
             "Can not open the file to save map information!");
   if (std::ifstream("/dev/full").good()) {
@@ -261,8 +261,8 @@ TEST(QtlCartMap, WriteFailuresAreReported) {
 // ---------------------------------------------------------------------------------------------
 
 void LoadCross(Probe& pop, const std::string& cross_path) {
-  pop.ReadMapCart(kMap);
-  pop.ReadDataCart(cross_path);
+  ReadMapCart(pop, kMap);
+  ReadDataCart(pop, cross_path);
 }
 
 TEST(QtlCartCross, ReadsTheFixture) {
@@ -432,8 +432,8 @@ TEST(QtlCartCross, ExportReadsBackTheSameGenotypesAndTraits) {
   // that count the words between "-s" and "-e".
   EXPECT_TRUE(EndsWith(written, "\n9.5\n4.0\n-e\n-q\n"));
   Probe copy(1);
-  copy.ReadMapCart(dir.File("out.map"));
-  copy.ReadDataCart(dir.File("out.cro"));
+  ReadMapCart(copy, dir.File("out.map"));
+  ReadDataCart(copy, dir.File("out.cro"));
   EXPECT_EQ(copy._genotypes, original._genotypes);
   EXPECT_EQ(copy._trait_vals, original._trait_vals);
   EXPECT_EQ(copy._trait_names, original._trait_names);
@@ -465,10 +465,10 @@ TEST(QtlCartCross, FilesOfOtherProgramsLoad) {
     SCOPED_TRACE(c.stem);
     const std::string stem = std::string("qtlcart/") + c.stem;
     Probe pop(1);
-    pop.ReadMapCart(Fixture(stem + ".map"));
+    ReadMapCart(pop, Fixture(stem + ".map"));
     EXPECT_EQ(pop._chr_names, (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(pop._mk_num, (std::vector<int>{12, 4}));
-    pop.ReadDataCart(Fixture(stem + ".cro"));
+    ReadDataCart(pop, Fixture(stem + ".cro"));
     EXPECT_EQ(pop._pop_name, c.pop_name);
     EXPECT_EQ(pop._trait_names, c.traits);
     EXPECT_EQ(pop._ind_num, int(pop._trait_vals[0].size()));

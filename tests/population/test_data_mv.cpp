@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "formats/data_files.h"
 #include "platform/file_access.h"
 #include "formats/data_creator.h"
 #include "population/data_mv.h"
@@ -160,7 +161,7 @@ TEST(DataMV, KeywordSearchAndMessages) {
   auto wrap = [&](const std::string& changed) {
     const std::string path = dir.Write("d.txt", changed);
     std::unique_ptr<data> plain = data_creator::construct(FileDialect::own, "F2", 2, 0);
-    plain->ReadFiles(Fixture("roundtrip/f2.map"), path, settings);
+    ReadFiles(*plain, Fixture("roundtrip/f2.map"), path, settings);
     return std::make_unique<data_MV>(std::move(plain), Fixture("roundtrip/f2.map"), path);
   };
   // Lower case is found.
@@ -170,7 +171,7 @@ TEST(DataMV, KeywordSearchAndMessages) {
   late = Replace(late, "*MarkerEnd*", "*MarkerEnd*\n_TraitNumber 2 1,2");
   EXPECT_EQ(ErrorOf([&] {
               std::unique_ptr<data> plain = data_creator::construct(FileDialect::own, "F2", 2, 0);
-              plain->ReadFiles(
+              ReadFiles(*plain, 
                   Fixture("roundtrip/f2.map"),
                   dir.Write("ok.txt", Replace(text, "_TraitNumber\t2", "_TraitNumber\t2 1,2")),
                   settings);
@@ -201,7 +202,7 @@ TEST(DataMV, KeywordSearchAndMessages) {
     const std::string path = dir.Write("line.txt", Replace(text, "_TraitNumber\t2", c.line));
     const std::string message = ErrorOf([&] {
       std::unique_ptr<data> plain = data_creator::construct(FileDialect::own, "F2", 2, 0);
-      plain->ReadFiles(Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2.txt"), settings);
+      ReadFiles(*plain, Fixture("roundtrip/f2.map"), Fixture("roundtrip/f2.txt"), settings);
       data_MV(std::move(plain), "", path);
     });
     EXPECT_EQ(message.substr(0, message.find('\n')), c.message) << c.line;

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "formats/data_files.h"
 #include "platform/file_access.h"
 #include "formats/data_creator.h"
 #include "population/data_mv_rix.h"
@@ -55,7 +56,7 @@ TEST(DataRIX, StrainsBecomeIndividualsWithDerivedGenotypes) {
   ScratchDir dir;
   AnalysisSettings settings;
   RixProbe pop(FileDialect::own, PopCode::RIX, {-5});
-  pop.ReadFiles(Fixture("roundtrip/f2.map"), dir.Write("rix.txt", kRixData), settings);
+  ReadFiles(pop, Fixture("roundtrip/f2.map"), dir.Write("rix.txt", kRixData), settings);
   EXPECT_EQ(pop._ind_num, 4);
   EXPECT_EQ(pop._ind_names, (std::vector<std::string>{"L1XL2", "L2-L3", "L1XL3", "L3XL2"}));
   EXPECT_EQ(pop._ind_names_file, (std::vector<std::string>{"L1", "L2", "L3"}));

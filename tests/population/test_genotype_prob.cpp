@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/data_files.h"
 #include "numerics/error.h"
 #include "numerics/genetic_map.h"
 #include "population/data_bc.h"
@@ -309,7 +310,7 @@ TEST_F(GenotypeProb, ReadingAcceptsCodesThePopulationExplains) {
 TEST_F(GenotypeProb, CoefficientsOfALoadedF2) {
   AnalysisSettings settings;
   TestPop<data_F2> pop(5);
-  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"), settings);
+  ReadFiles(pop, Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"), settings);
   ASSERT_EQ(pop._ind_index, std::vector<std::vector<int>>({{0, 2}}));  // I2 has no value
   matrix a;
   pop.MkCoeffA(0, a);
@@ -338,7 +339,7 @@ TEST_F(GenotypeProb, LoadingRejectsACodeThePopulationCannotShow) {
   ScratchFolder dir;
   const std::string path = dir.Write("b1b1.txt", text);
   TestPop<data_BxFy> pop(4, {1, 1});
-  EXPECT_EQ(ErrorText([&] { pop.ReadFiles(Fixture("one_chromosome.map"), path, settings); }),
+  EXPECT_EQ(ErrorText([&] { ReadFiles(pop, Fixture("one_chromosome.map"), path, settings); }),
             "Marker genotype \"2\" of marker \"m2\" from ind. I1 can not occur in population "
             "B1B1! Please check the data file.\nIn the data file \"" +
                 path + "\".");

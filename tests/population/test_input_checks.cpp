@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "formats/data_files.h"
 #include "format_test_util.h"
 #include "population/data.h"
 #include "formats/data_creator.h"
@@ -85,7 +86,7 @@ TEST(InputChecks, OwnMapWithChromosomeNameTwiceIsRefused) {
                                     "_Chromosomes 2\n_MarkerNumbers 2 2\n*MapBegin*\n"
                                     "Marker# LG1 LG1\n1 0 0\n2 10 10\n*MapEnd*\n");
   Probe population(0);
-  EXPECT_EQ(ErrorOf([&] { population.ReadFiles(map, Fixture("roundtrip/f2.txt"), settings); }),
+  EXPECT_EQ(ErrorOf([&] { ReadFiles(population, map, Fixture("roundtrip/f2.txt"), settings); }),
             "The chromosome name \"LG1\" is given twice in the map file \"" + map +
                 "\" (line 4): every chromosome needs a name of its own!");
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "formats/data_files.h"
 #include "population_test_util.h"
 #include "settings/analysis_settings.h"
 
@@ -19,7 +20,7 @@ class TraitRecords : public testing::Test {
 
 TEST_F(TraitRecords, MergesReplicatesIntoCellMeans) {
   TestPopulation pop(0, 0, {-1});
-  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"), settings);
+  ReadFiles(pop, Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"), settings);
   EXPECT_EQ(pop._env_names, Strings({"E1", "E2"}));
   EXPECT_EQ(pop._rep_names, Strings({"r1", "r2", "r3"}));
   EXPECT_EQ(pop.EnvNum(), 2);
@@ -194,7 +195,7 @@ TEST_F(TraitRecords, PermutationOrdersFromTheFixedSeed) {
 
 TEST_F(TraitRecords, PermutationsStayWithinEnvironments) {
   TestPopulation pop(0, 0, {-1});
-  pop.ReadFiles(Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"), settings);
+  ReadFiles(pop, Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"), settings);
   // Trait 0 has three working records: (I1, E2), (I2, E1), (I2, E2).
   Lists orders;
   pop.GenertPermuSeq(0, orders, 50);

@@ -1,0 +1,22 @@
+// The readers of the program's own map and data files, which fill a population.
+#pragma once
+
+#include <string>
+
+class data;
+class data_MT;
+class InputFile;
+struct AnalysisSettings;
+
+// Reads the own map file. walk_speed: the step of the genome scan (cM); a longer distance
+// sets the long-interval flag. A failed read leaves the population as it was.
+void ReadMap(data& population, const std::string& path, double walk_speed);
+
+// Reads the own data file, loaded or named by its path (which names it in messages); its
+// option tokens switch the data-file options of settings. A multiway cross reads the multiway
+// form of the file. A failed read leaves the population and settings as they were.
+void ReadData(data& population, const std::string& path, AnalysisSettings& settings);
+void ReadData(data& population, const InputFile& file, AnalysisSettings& settings);
+// The multiway form (format_multiway.cpp): the header names the number of parents and their
+// code characters, and the marker genotypes name founders.
+void ReadData(data_MT& population, const InputFile& file, AnalysisSettings& settings);

@@ -1,0 +1,3 @@
+#include <high/high.h>
+
+int main() { return high_value() == 0; }

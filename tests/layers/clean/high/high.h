@@ -1,0 +1,6 @@
+// The upper folder's value, built on the lower one.
+#pragma once
+
+#include "low/low.h"
+
+int high_value();

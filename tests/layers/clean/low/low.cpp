@@ -1,0 +1,3 @@
+#include "low/low.h"
+
+int low_value() { return doubled(21); }
