@@ -94,7 +94,7 @@ TEST(InputMeaning, RepeatedTraitRecordsAndTraitGroupsAreRefused) {
   std::string grouped = Replace(bc1, "_TraitNumber\t1", "_TraitNumber\t2 1,2 2+1");
   grouped = Replace(grouped, "Ind#\ttrait1", "Ind#\ttrait1\ttrait2");
   for (int i = 1; i <= 40; ++i) {
-    char name[8];
+    char name[16];
     std::snprintf(name, sizeof name, "I%02d\t", i);
     const std::size_t at = grouped.find(name, grouped.find("*TraitBegin*"));
     ASSERT_NE(at, std::string::npos);
