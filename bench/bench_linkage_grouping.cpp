@@ -7,7 +7,9 @@
 //  - hard designs: long chromosomes of many markers in small populations, genotyping errors,
 //    and a selectively genotyped backcross whose block of half of the individuals misses 95 %
 //    of its genotypes (half of all genotypes missing); each grouped by the linkage test at
-//    every grouping level (0.05, 0.025, 0.01, 0.005).
+//    every grouping level (0.05, 0.025, 0.01, 0.005);
+//  - distorted designs: a backcross and an F2 whose segregation is distorted around the middle
+//    of four chromosomes, all towards P1, grouped at every level.
 //
 // Scores of one grouping, over the kept map markers (those the segregation filter keeps):
 //   own_group_share  share of the kept markers in their own chromosome's group, the written
@@ -21,11 +23,11 @@
 //   order            rank correlation (absolute, Spearman) between the written order and the
 //                    true order of each chromosome's markers in its own group.
 // Acceptance, worst of 20 draws per design and level: joined == 0 and strong_split == 0;
-// own_group_share >= 0.95 on the lab designs and, as a goal, >= 0.97 on the hard designs
-// (reached by the F2 of 300 and of 200; the others fall short in a few draws by splits whose
-// two groups have no pair beyond chance, LOD 2 to 7.6: markers between them removed by the
-// segregation filter, or pairs below a strict level's threshold). With CORAVEL_BENCH_GROUPS
-// set, the groups of every draw that splits or joins a chromosome are listed on standard
+// own_group_share >= 0.95 on the lab designs and >= 0.97 on the hard designs. The distorted
+// designs must join nothing; their share is shown (the filter removes most of a distorted
+// chromosome, and what is left of it can be fewer markers than a written group needs). With
+// CORAVEL_BENCH_GROUPS set, the groups of every draw that splits or joins a chromosome, or
+// leaves less than 97 % of the kept markers in their own groups, are listed on standard
 // error, with the largest LOD between the groups of each split chromosome.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -62,6 +64,10 @@ struct Design {
   double error_rate;
   int distorted;
   std::uint64_t seed;
+  // Regions of distorted segregation: the middle of each of the first chromosomes, all towards
+  // the same parent, with these fitnesses of the P1 homozygote, heterozygote, P2 homozygote.
+  int distorting_chromosomes = 0;
+  double fitness[3] = {1.0, 1.0, 1.0};
 };
 
 const Design kLabDesigns[] = {
@@ -84,6 +90,28 @@ const Design kHardDesigns[] = {
      3, 6404},
     {"F2 200, 20 x 10, 100 cM, 5 % missing, 1 % errors", sim::CrossType::kF2, 200, 20, 10, 10, 100,
      100, 0.05, 0.0, 0.0, 0.01, 3, 6405},
+};
+
+// The design with selection at the middle of its first chromosomes: the fitnesses of the
+// heterozygote and the P2 homozygote (the P1 homozygote's being 1).
+Design WithDistortion(Design design, int chromosomes, double heterozygote, double p2) {
+  design.distorting_chromosomes = chromosomes;
+  design.fitness[1] = heterozygote;
+  design.fitness[2] = p2;
+  return design;
+}
+
+// Designs whose segregation is distorted around a locus of four chromosomes, all towards P1
+// (as selection during the making of a population does): the markers around each locus fail
+// the segregation filter, and the distorted markers of different chromosomes look linked
+// (two markers that both carry P1 in most individuals agree in most of them).
+const Design kDistortedDesigns[] = {
+    WithDistortion({"BC1 200, 12 x 15, 100 cM, 3 % missing, 4 regions at 87 % P1",
+                    sim::CrossType::kBC1, 200, 12, 15, 15, 100, 100, 0.03, 0.0, 0.0, 0.0, 3, 6411},
+                   4, 0.15, 1.0),
+    WithDistortion({"F2 200, 12 x 15, 100 cM, 3 % missing, 1 % errors, 4 regions",
+                    sim::CrossType::kF2, 200, 12, 15, 15, 100, 100, 0.03, 0.0, 0.0, 0.01, 3, 6412},
+                   4, 0.5, 0.1),
 };
 
 const double kLevels[] = {0.05, 0.025, 0.01, 0.005};
@@ -110,6 +138,13 @@ sim::SimConfig ConfigOf(const Design& design) {
                              static_cast<int>(rng.Uniform() * marker_range));
     config.lengths.push_back(design.shortest_cm +
                              (design.longest_cm - design.shortest_cm) * rng.Uniform());
+  }
+  for (int c = 0; c < design.distorting_chromosomes; ++c) {
+    sim::DistortingLocus locus;
+    locus.chromosome = c;
+    locus.position = 0.5 * config.lengths[c];
+    std::copy(std::begin(design.fitness), std::end(design.fitness), locus.fitness);
+    config.distorting.push_back(locus);
   }
   return config;
 }
@@ -247,7 +282,8 @@ Score GroupAndScore(const Design& design, double grouping_level) {
   }
 
   // The groups of a design that is not recovered whole, on standard error when asked for.
-  if ((score.split > 0 || score.joined > 0) && std::getenv("CORAVEL_BENCH_GROUPS") != nullptr) {
+  if ((score.split > 0 || score.joined > 0 || score.OwnShare() < 0.97) &&
+      std::getenv("CORAVEL_BENCH_GROUPS") != nullptr) {
     std::fprintf(stderr, "%s, seed %llu, level %g:", design.name,
                  static_cast<unsigned long long>(design.seed), grouping_level);
     for (const std::string& group : score.composition) std::fprintf(stderr, " [%s]", group.c_str());
@@ -325,6 +361,18 @@ void HardDesignAtLevel(benchmark::State& state) {
 BENCHMARK(HardDesignAtLevel)
     ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(kHardDesigns)) - 1, 1),
                    benchmark::CreateDenseRange(0, static_cast<int>(std::size(kLevels)) - 1, 1)})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: the distorted design and the grouping level, by index.
+void DistortedDesignAtLevel(benchmark::State& state) {
+  OverDraws(state, kDistortedDesigns[state.range(0)], kLevels[state.range(1)], 0.0);
+}
+
+BENCHMARK(DistortedDesignAtLevel)
+    ->ArgsProduct(
+        {benchmark::CreateDenseRange(0, static_cast<int>(std::size(kDistortedDesigns)) - 1, 1),
+         benchmark::CreateDenseRange(0, static_cast<int>(std::size(kLevels)) - 1, 1)})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -20,7 +20,19 @@
 // (strong_link_threshold) is one that all unlinked pairs of the run together pass by chance
 // less than once in 10,000 runs, and never below the strictest level's (LOD 7.879), so the
 // rule joins no two chromosomes however many markers there are.
+//
+// The bridge rule: the markers the segregation filter set aside still join groups. Markers
+// around a locus of distorted segregation fail the filter in a run, and so do, by chance, runs
+// of neighbouring markers (they share their individuals' genotypes); the two ends of the
+// chromosome are then too far apart to be linked, while each is linked beyond doubt with the
+// set-aside markers between them. Two groups join when a chain of set-aside markers links them,
+// each link as strong as the strong-link rule asks. A set-aside marker and a kept one are
+// linked by their LOD score: under the population's ratios at the kept marker, the distortion
+// of the other adds nothing to it. Two set-aside markers are linked by a test of independence
+// that leaves each one's ratio free (independence_p): markers distorted towards one parent on
+// two chromosomes agree in most individuals, and their LOD score would join the chromosomes.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -77,10 +89,10 @@ bool linkage::is_linked(int a, int b) const {
                                              : distance(a, b) < critical_distance;
 }
 
-double linkage::pair_lod(int a, int b) {
+PairCounts linkage::pair_counts(int a, int b) const {
   const CaseOfPair pair = PairCase(marker_types[a], marker_types[b]);
-  const std::vector<char>& first = genotypes[pair.swapped ? b : a];
-  const std::vector<char>& second = genotypes[pair.swapped ? a : b];
+  const std::vector<char>& first = row_genotypes(pair.swapped ? b : a);
+  const std::vector<char>& second = row_genotypes(pair.swapped ? a : b);
   const int first_type = marker_types[pair.swapped ? b : a];
   const int second_type = marker_types[pair.swapped ? a : b];
   const int width = ClassesOfType(second_type);
@@ -90,7 +102,48 @@ double linkage::pair_lod(int a, int b) {
     const signed char at_second = ClassOfCode(second[i], second_type, marker_codes);
     if (at_first >= 0 && at_second >= 0) counts[at_first * width + at_second] += 1.0;
   }
-  return lod_score(counts, pair.pair_case, r_matrix(a, b));
+  return counts;
+}
+
+double linkage::pair_lod(int a, int b) {
+  const CaseOfPair pair = PairCase(marker_types[a], marker_types[b]);
+  return lod_score(pair_counts(a, b), pair.pair_case, r_matrix(a, b));
+}
+
+double independence_p(const PairCounts& counts, int rows, int columns) {
+  std::array<double, 3> row_total{}, column_total{};
+  double total = 0.0;
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < columns; ++j) {
+      row_total[i] += counts[i * columns + j];
+      column_total[j] += counts[i * columns + j];
+      total += counts[i * columns + j];
+    }
+  }
+  // Twice the log-likelihood ratio of the table against the product of its margins, with
+  // (rows - 1)(columns - 1) degrees of freedom over the classes that occur.
+  double g = 0.0;
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < columns; ++j) {
+      const double n = counts[i * columns + j];
+      if (n > 0.0) g += 2.0 * n * std::log(n * total / (row_total[i] * column_total[j]));
+    }
+  }
+  const auto occurring = [](const std::array<double, 3>& totals, int k) {
+    return static_cast<int>(
+        std::count_if(totals.begin(), totals.begin() + k, [](double t) { return t > 0.0; }));
+  };
+  const int df = (occurring(row_total, rows) - 1) * (occurring(column_total, columns) - 1);
+  if (df <= 0) return 1.0;
+  if (df == 1) return std::erfc(std::sqrt(0.5 * g));
+  // Tables of two classes by three, or three by three: an even number of degrees of
+  // freedom, whose upper tail is exp(-g/2) times the first df/2 terms of exp(g/2).
+  double term = 1.0, sum = 0.0;
+  for (int k = 0; k < df / 2; ++k) {
+    sum += term;
+    term *= 0.5 * g / static_cast<double>(k + 1);
+  }
+  return std::exp(-0.5 * g) * sum;
 }
 
 namespace {
@@ -178,7 +231,42 @@ void linkage::grouping() {
     std::sort(group.begin(), group.end());
     groups.push_back(std::move(group));
   }
+  bridge_lead = bridge_leads();
   settle_groups();
+}
+
+std::vector<int> linkage::bridge_leads() {
+  const int kept = static_cast<int>(genotypes.size());
+  const int rows = kept + static_cast<int>(set_aside_genotypes.size());
+  std::vector<int> lead(rows);
+  std::iota(lead.begin(), lead.end(), 0);
+  const auto lead_of = [&](int m) {
+    while (lead[m] != m) m = lead[m] = lead[lead[m]];
+    return m;
+  };
+  const auto join = [&](int a, int b) {
+    const int la = lead_of(a), lb = lead_of(b);
+    lead[std::max(la, lb)] = std::min(la, lb);
+  };
+  // The chance with which an unlinked pair reaches strong_link_lod.
+  const double chance = 0.5 * std::erfc(std::sqrt(strong_link_lod * std::log(10.0)));
+  for (int f = kept; f < rows; ++f) {
+    for (int a = 0; a < kept; ++a) {
+      if (is_linked(a, f) && pair_lod(a, f) >= strong_link_lod) join(a, f);
+    }
+    for (int g = f + 1; g < rows; ++g) {
+      if (!is_linked(f, g)) continue;
+      const CaseOfPair pair = PairCase(marker_types[f], marker_types[g]);
+      const int first_type = marker_types[pair.swapped ? g : f];
+      const int second_type = marker_types[pair.swapped ? f : g];
+      if (independence_p(pair_counts(f, g), ClassesOfType(first_type),
+                         ClassesOfType(second_type)) <= chance) {
+        join(f, g);
+      }
+    }
+  }
+  for (int m = 0; m < rows; ++m) lead[m] = lead_of(m);
+  return lead;
 }
 
 bool linkage::move_markers() {
@@ -228,9 +316,14 @@ bool linkage::join_groups() {
     for (const int m : groups[g]) group_of[m] = static_cast<int>(g);
   }
   // Linked pairs between every two groups that have one, and the two groups that have a
-  // strong link between them (its LOD score is looked up once per two groups).
+  // strong link between them (its LOD score is looked up once per two groups), or are
+  // joined through markers set aside by the filter.
   std::map<std::pair<int, int>, int> between;
   std::set<std::pair<int, int>> strong;
+  for (int a = 0; a < std::min(n, static_cast<int>(bridge_lead.size())); ++a) {
+    const int b = bridge_lead[a];
+    if (group_of[a] != group_of[b]) strong.insert(std::minmax(group_of[a], group_of[b]));
+  }
   for (int a = 0; a < n; ++a) {
     for (int b = a + 1; b < n; ++b) {
       if (group_of[a] == group_of[b] || !is_linked(a, b)) continue;
@@ -373,6 +466,28 @@ std::vector<std::vector<int>> linkage::order_markers(
     result.push_back(std::move(order));
   }
   return result;
+}
+
+std::vector<std::vector<int>> linkage::order_groups(const DistanceOf& d) const {
+  if (ordering_method != 0) return order_permutation(groups, d);
+  // Each group is ordered with the set-aside markers joined to it, which then leave the order:
+  // across the stretch whose markers the filter removed, they show which way round each end
+  // goes.
+  const int kept = static_cast<int>(genotypes.size());
+  std::vector<int> group_of(kept);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (const int m : groups[g]) group_of[m] = static_cast<int>(g);
+  }
+  std::vector<std::vector<int>> widened = groups;
+  for (int f = kept; f < static_cast<int>(bridge_lead.size()); ++f) {
+    if (bridge_lead[f] < kept) widened[group_of[bridge_lead[f]]].push_back(f);
+  }
+  std::vector<std::vector<int>> ordered = order_markers(widened, d);
+  for (std::vector<int>& order : ordered) {
+    order.erase(std::remove_if(order.begin(), order.end(), [&](int m) { return m >= kept; }),
+                order.end());
+  }
+  return ordered;
 }
 
 std::vector<std::vector<int>> linkage::order_permutation(

@@ -78,10 +78,23 @@ void linkage::run() {
   set_marker_type();
   filter_markers();
   if (genotypes.empty()) refuse_empty_filter();
-  calcu_pairwise_r(genotypes);
-  strong_link_lod = strong_link_threshold(static_cast<int>(genotypes.size()));
+  pair_kept_and_set_aside();
   grouping();
   const DistanceOf d = [this](int a, int b) { return distance(a, b); };
-  ordered_groups = ordering_method == 0 ? order_markers(groups, d) : order_permutation(groups, d);
+  ordered_groups = order_groups(d);
   remove_small_group();
+}
+
+void linkage::pair_kept_and_set_aside() {
+  std::vector<std::vector<char>> rows = genotypes;
+  rows.insert(rows.end(), set_aside_genotypes.begin(), set_aside_genotypes.end());
+  marker_types.resize(genotypes.size());
+  marker_types.insert(marker_types.end(), set_aside_types.begin(), set_aside_types.end());
+  calcu_pairwise_r(rows);
+  strong_link_lod = strong_link_threshold(static_cast<int>(rows.size()));
+}
+
+const std::vector<char>& linkage::row_genotypes(int row) const {
+  const int kept = static_cast<int>(genotypes.size());
+  return row < kept ? genotypes[row] : set_aside_genotypes[row - kept];
 }

@@ -58,6 +58,12 @@ class linkage {
   bool chi2_test_1df(double statistic) const;
   bool chi2_test_2df(double statistic) const;
   void calcu_pairwise_r(const std::vector<std::vector<char>>& rows);
+  // The pairwise step of a run: calcu_pairwise_r over the kept marker rows and, after them,
+  // the rows the segregation filter set aside (so r_matrix and marker_types cover both), and
+  // strong_link_lod from the number of rows paired.
+  void pair_kept_and_set_aside();
+  // The genotypes of a marker row: a kept row, or a set-aside one after them.
+  const std::vector<char>& row_genotypes(int row) const;
   // The map distance in cM of two marker rows, from their recombination fraction.
   double distance(int a, int b) const;
   void grouping();
@@ -66,17 +72,29 @@ class linkage {
   // The LOD score of two marker rows at their estimated recombination fraction, from their
   // genotypes (r_matrix filled).
   double pair_lod(int a, int b);
+  // The counts of the joint classes of two marker rows, in the order of their pair case.
+  PairCounts pair_counts(int a, int b) const;
   // Settling of the groups after the pass by shares: move_markers puts each marker into the
   // group with which it shares the largest share of links; join_groups joins every two groups
   // with a linked pair of LOD strong_link_lod or more between them, or else the two groups with
   // the largest share of linked pairs between them; each says whether it changed anything.
   bool move_markers();
   bool join_groups();
+  // Markers joined through markers the segregation filter set aside: for each marker row
+  // (kept, then set aside), the lowest row it is joined with (itself when none). A kept and a
+  // set-aside marker are joined when their pair is linked with a LOD score of strong_link_lod or
+  // more; two set-aside markers when their classes depart from independence as far (a test that
+  // leaves each marker's own segregation free, since theirs is distorted).
+  std::vector<int> bridge_leads();
   void settle_groups();
   // Distance in cM of two marker rows, for the ordering.
   using DistanceOf = std::function<double(int, int)>;
   std::vector<std::vector<int>> order_markers(const std::vector<std::vector<int>>& group_list,
                                               const DistanceOf& d) const;
+  // The groups in map order by the run's ordering method; each group ordered by nearest-end
+  // insertion is ordered together with the set-aside markers joined to it, which then leave
+  // the order.
+  std::vector<std::vector<int>> order_groups(const DistanceOf& d) const;
   std::vector<std::vector<int>> order_permutation(const std::vector<std::vector<int>>& group_list,
                                                   const DistanceOf& d) const;
   void remove_small_group();
@@ -102,7 +120,18 @@ class linkage {
   std::vector<std::vector<char>> genotypes;
   std::vector<std::string> marker_names;
   std::vector<char> sex_codes;
+  // Per marker row: 1 codominant, 2 P1-dominant, 3 P2-dominant; the kept rows first, then,
+  // once the pairwise step has run, the set-aside rows.
   std::vector<int> marker_types;
+  // Markers the segregation filter removed for distorted counts, in their order in the file:
+  // never grouped nor written, but their links join the two ends of a chromosome whose
+  // markers between them the filter removed.
+  std::vector<std::vector<char>> set_aside_genotypes;
+  std::vector<int> set_aside_types;
+  std::vector<std::string> set_aside_names;
+  // For each marker row, the lowest row it is joined with through set-aside markers
+  // (bridge_leads), filled by grouping().
+  std::vector<int> bridge_lead;
   TwoPointTables tables;
   // 1 for the pairs of marker rows that the linkage test links (grouping criterion 0).
   PairMatrix<std::uint8_t> linked;
@@ -126,7 +155,7 @@ class linkage {
   int ordering_method = 0;
   double join_share = 0.1;
   // LOD score of a pair linked far beyond chance, with which two groups join; the run sets it
-  // from the number of markers (strong_link_threshold).
+  // from the number of marker rows paired (strong_link_threshold).
   double strong_link_lod = 10.0;
   double filter_level = 0.05;
   int min_group_size = 3;
@@ -170,3 +199,9 @@ double strong_link_threshold(int markers);
 // The map distance in cM of a recombination fraction: 120 cM (the cap of unlinked pairs) above
 // r = 0.499, 0 below 1e-6, else Haldane (map_function 0) or Kosambi (1), never above the cap.
 double linkage_distance(double r, int map_function);
+
+// The chance that two markers whose classes are independent show a table of joint class
+// counts as far from independence as the given one, or farther: the likelihood-ratio test
+// against the product of the table's own margins (the markers' segregation left free), over
+// the classes that occur. rows and columns: the classes of the two markers (2 or 3).
+double independence_p(const PairCounts& counts, int rows, int columns);

@@ -15,19 +15,14 @@ void Nocrosslinkage::run() {
   split_sex_linked();
   filter_markers();
   if (genotypes.empty() && sex_linked_genotypes.empty()) refuse_empty_filter();
-  calcu_pairwise_r(genotypes);
+  pair_kept_and_set_aside();
   calcu_sex_linked_r(sex_linked_genotypes);
-  strong_link_lod = strong_link_threshold(static_cast<int>(genotypes.size()));
   grouping();
   const DistanceOf d = [this](int a, int b) { return distance(a, b); };
   const DistanceOf sexed = [this](int a, int b) { return sex_linked_distance(a, b); };
-  if (ordering_method == 0) {
-    ordered_groups = order_markers(groups, d);
-    sex_linked_ordered_groups = order_markers(sex_linked_groups, sexed);
-  } else {
-    ordered_groups = order_permutation(groups, d);
-    sex_linked_ordered_groups = order_permutation(sex_linked_groups, sexed);
-  }
+  ordered_groups = order_groups(d);
+  sex_linked_ordered_groups = ordering_method == 0 ? order_markers(sex_linked_groups, sexed)
+                                                   : order_permutation(sex_linked_groups, sexed);
   if (sex_linked_ordered_groups.empty()) sex_linked_ordered_groups.emplace_back();
   remove_small_group();
   const std::size_t sex_linked = sex_linked_ordered_groups[0].size();

@@ -24,6 +24,10 @@ constexpr int kLeaves = 512;
 
 double LeafR(int leaf) { return (2.0 * leaf + 1.0) / 2048.0; }
 
+// Grid points whose log-likelihoods are summed together.
+constexpr int kLeafBlock = 8;
+static_assert(kLeaves % kLeafBlock == 0);
+
 // Sum over the classes of a case of count times ln p (or log10 p), leaving out the classes
 // whose probability is below the tolerance.
 template <typename Log>
@@ -183,14 +187,28 @@ void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
         counts[first[ind] * width + second[ind]] += 1.0;
       }
       const int classes_of_case = kPairClassCount[pair.pair_case];
-      // Sum over the classes in their order of count times ln p, at every grid point at once;
-      // an empty class adds nothing.
-      value.fill(0.0);
+      // Sum over the classes in their order of count times ln p, at every grid point; an empty
+      // class adds nothing. A block of grid points is summed over all classes before it is
+      // stored, so that the sums stay in registers (storing them class by class would also
+      // make the loads of ln p wait on those stores wherever the two tables' addresses happen
+      // to agree in their lowest bits).
+      int used = 0;
+      std::array<double, kMaxPairClasses> used_count;
+      std::array<const double*, kMaxPairClasses> used_ln_p;
       for (int k = 0; k < classes_of_case; ++k) {
         if (counts[k] == 0.0) continue;
-        const double count = counts[k];
-        const LeafValues& ln_p = grid->by_class[pair.pair_case][k];
-        for (int leaf = 0; leaf < kLeaves; ++leaf) value[leaf] += count * ln_p[leaf];
+        used_count[used] = counts[k];
+        used_ln_p[used] = grid->by_class[pair.pair_case][k].data();
+        ++used;
+      }
+      for (int start = 0; start < kLeaves; start += kLeafBlock) {
+        std::array<double, kLeafBlock> sum{};
+        for (int u = 0; u < used; ++u) {
+          const double count = used_count[u];
+          const double* const ln_p = used_ln_p[u] + start;
+          for (int b = 0; b < kLeafBlock; ++b) sum[b] += count * ln_p[b];
+        }
+        for (int b = 0; b < kLeafBlock; ++b) value[start + b] = sum[b];
       }
       for (int leaf = 0; leaf < kLeaves; ++leaf) winner[leaf] = leaf;
       // The tournament of search_r, bottom up: of two neighbouring halves the right one wins

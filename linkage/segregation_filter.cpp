@@ -52,7 +52,11 @@ void linkage::filter_markers() {
   init_prob_table();
   filtered_distorted = 0;
   filtered_without_genotypes = 0;
+  set_aside_genotypes.clear();
+  set_aside_types.clear();
+  set_aside_names.clear();
   std::vector<int> rejected;
+  std::vector<bool> distorted(genotypes.size(), false);
   for (std::size_t i = 0; i < genotypes.size(); ++i) {
     const int type = marker_types[i];
     if (type == 0) continue;
@@ -93,10 +97,17 @@ void linkage::filter_markers() {
                         (tested == 3 && chi2_test_2df(statistic));
     if (reject) {
       rejected.push_back(static_cast<int>(i));
+      distorted[i] = true;
       ++filtered_distorted;
     }
   }
   filtered_count += static_cast<int>(rejected.size());
+  for (const int row : rejected) {
+    if (!distorted[row]) continue;
+    set_aside_genotypes.push_back(genotypes[row]);
+    set_aside_types.push_back(marker_types[row]);
+    set_aside_names.push_back(marker_names[row]);
+  }
   for (std::size_t k = rejected.size(); k-- > 0;) {
     const int row = rejected[k];
     --marker_count;

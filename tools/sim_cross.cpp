@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "numerics/error.h"
@@ -196,6 +197,19 @@ void ValidateConfig(const SimConfig& c) {
     if (!std::isfinite(qtl.additive) || !std::isfinite(qtl.dominance)) Fail(which + "bad effect");
     CheckPerEnvironment(qtl.by_env, c.environments, which, "QTL-by-environment effect");
   }
+  for (size_t d = 0; d < c.distorting.size(); ++d) {
+    const DistortingLocus& locus = c.distorting[d];
+    const std::string which = "distorting locus " + std::to_string(d + 1) + ": ";
+    if (locus.chromosome < 0 || locus.chromosome >= c.chromosomes)
+      Fail(which + "chromosome out of range");
+    if (!(locus.position >= 0.0 && locus.position <= ChromosomeLength(c, locus.chromosome))) {
+      Fail(which + "position outside the chromosome");
+    }
+    // The population's classes all need a fitness above 0, or no chromosome would be kept.
+    for (const double fitness : locus.fitness) {
+      if (!(fitness > 0.0 && fitness <= 1.0)) Fail(which + "every fitness must be in (0, 1]");
+    }
+  }
   for (size_t p = 0; p < c.epistasis.size(); ++p) {
     const EpistaticPair& pair = c.epistasis[p];
     const std::string which = "epistatic pair " + std::to_string(p + 1) + ": ";
@@ -351,12 +365,29 @@ SimulatedCross SimulateCross(const SimConfig& config) {
     loci[chr] = ChromosomeLoci(config, out.map, chr);
     for (const Locus& locus : loci[chr]) locus_positions[chr].push_back(locus.position);
   }
+  // The locus of each chromosome's distorting locus: its marker nearest to the position.
+  std::vector<const DistortingLocus*> distorting(n_chr, nullptr);
+  std::vector<std::size_t> distorting_at(n_chr, 0);
+  for (const DistortingLocus& locus : config.distorting) {
+    const int chr = locus.chromosome;
+    distorting[chr] = &locus;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (std::size_t l = 0; l < loci[chr].size(); ++l) {
+      const double from = std::fabs(loci[chr][l].position - locus.position);
+      if (loci[chr][l].is_marker && from < nearest) nearest = from, distorting_at[chr] = l;
+    }
+  }
   SimRandom genotype_rng(StreamSeed(config.seed, kGenotypeStream));
   std::vector<std::uint8_t> h0;
   std::vector<std::uint8_t> h1;
   for (int ind = 0; ind < n_ind; ++ind) {
     for (int chr = 0; chr < n_chr; ++chr) {
       DrawChromosome(config.cross, locus_positions[chr], genotype_rng, h0, h1);
+      while (distorting[chr] != nullptr) {
+        const std::size_t at = distorting_at[chr];
+        if (genotype_rng.Bernoulli(distorting[chr]->fitness[h0[at] + h1[at]])) break;
+        DrawChromosome(config.cross, locus_positions[chr], genotype_rng, h0, h1);
+      }
       std::vector<std::int8_t>& markers = out.genotypes[chr][ind];
       markers.assign(out.map.positions[chr].size(), kP1);
       for (size_t l = 0; l < loci[chr].size(); ++l) {

@@ -36,6 +36,17 @@ struct PlantedQtl {
   std::vector<double> by_env;  // additive-by-environment effect in each environment
 };
 
+// Selection on the genotype at the marker nearest to a position, as by a gene of gametic or
+// zygotic selection: an individual's copy of the chromosome is drawn again until it is kept,
+// which it is with the fitness of its genotype there (P1 homozygote, heterozygote, P2
+// homozygote). The segregation of the markers around it departs from the expected ratios, the
+// more the nearer they lie.
+struct DistortingLocus {
+  int chromosome = 0;     // 0-based chromosome index
+  double position = 0.0;  // cM from the first marker of the chromosome
+  double fitness[3] = {1.0, 1.0, 1.0};
+};
+
 struct EpistaticPair {
   int trait = 0;
   int first = 0;               // 0-based index into the planted QTL
@@ -75,6 +86,7 @@ struct SimConfig {
   double residual_sd = 1.0;
   std::uint64_t seed = 5251949;
   int distorted_markers = 3;  // markers of distorted segregation in the linkage marker file
+  std::vector<DistortingLocus> distorting;  // regions of distorted segregation on the map
 };
 
 // Throws Error with a plain description when the configuration cannot be simulated.

@@ -101,6 +101,31 @@ TEST(SimulateCross, GenotypingErrorsReadAnotherClassOfThePopulation) {
   }
 }
 
+// Selection on the heterozygote (fitness 0.5) at the middle marker of a backcross chromosome
+// leaves P1 homozygotes 1 / 1.5 = 2/3 of the individuals there, and at a marker at r from it
+// 2/3 (1 - r) + 1/3 r; a second chromosome keeps 1:1.
+TEST(SimulateCross, ADistortingLocusShiftsTheClassesAroundIt) {
+  SimConfig config = SmallConfig(CrossType::kBC1, 4000, 11, 10.0);
+  config.chromosomes = 2;
+  DistortingLocus locus;
+  locus.chromosome = 0;
+  locus.position = 50.0;
+  locus.fitness[1] = 0.5;
+  config.distorting = {locus};
+  const SimulatedCross cross = SimulateCross(config);
+  for (int mk = 0; mk < 11; ++mk) {
+    const double r = 0.5 * (1.0 - std::exp(-2.0 * std::fabs(mk * 10.0 - 50.0) / 100.0));
+    double p1[2] = {0.0, 0.0};
+    for (int chr = 0; chr < 2; ++chr) {
+      for (int ind = 0; ind < config.individuals; ++ind)
+        p1[chr] += cross.genotypes[chr][ind][mk] == kP1;
+      p1[chr] /= config.individuals;
+    }
+    EXPECT_NEAR(p1[0], 2.0 / 3.0 * (1.0 - r) + r / 3.0, 0.025) << "marker " << mk;
+    EXPECT_NEAR(p1[1], 0.5, 0.025) << "marker " << mk;
+  }
+}
+
 struct SegregationCase {
   CrossType cross;
   std::array<double, 3> expected;  // P1 homozygote, heterozygote, P2 homozygote
@@ -393,6 +418,18 @@ TEST(SimulateCross, RejectsConfigurationsItCannotSimulate) {
       {"environment effects of wrong length",
        [](SimConfig& c) {
          c.env_effects = {1.0, 2.0};
+       }},
+      {"distorting locus on chromosome 6 of 5",
+       [](SimConfig& c) {
+         c.distorting = {{5, 10.0, {1.0, 0.5, 1.0}}};
+       }},
+      {"distorting locus beyond the chromosome",
+       [](SimConfig& c) {
+         c.distorting = {{0, 100.5, {1.0, 0.5, 1.0}}};
+       }},
+      {"a fitness of 0",
+       [](SimConfig& c) {
+         c.distorting = {{0, 10.0, {1.0, 0.0, 1.0}}};
        }},
       {"heritability 1", [](SimConfig& c) { c.heritability = 1.0; }},
       {"negative residual SD", [](SimConfig& c) { c.residual_sd = -1.0; }},
