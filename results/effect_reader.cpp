@@ -96,6 +96,18 @@ class RowReader {
     return Number(cell, what);
   }
 
+  // Whether the next three cells are "---", the cells of a multiway member without an effect
+  // of its own; when they are, they are read.
+  bool NotEstimated() {
+    constexpr std::string_view kNone = "---";
+    if (left() < 3 || cells_[next_] != kNone || cells_[next_ + 1] != kNone ||
+        cells_[next_ + 2] != kNone) {
+      return false;
+    }
+    next_ += 3;
+    return true;
+  }
+
   // The QTL cell of the last locus read.
   std::string Label() const { return std::string(label_); }
 
@@ -294,6 +306,11 @@ std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line,
       for (std::size_t e = 0; e < names.size(); ++e) {
         EffectEntry& effect = read.effects[e];
         effect.name = names[e];
+        if (row.NotEstimated()) {
+          effect.estimated = false;
+          effect.p_value = 1.0;
+          continue;
+        }
         effect.estimate = row.Estimate(names[e]);
         effect.se = row.Real("SE");
         effect.p_value = row.Real("P-Value");

@@ -26,6 +26,10 @@ struct EffectEntry {
   double p_value = 0.0;
   bool significant = false;
   double se = 0.0;
+  // False for a member of a multiway cross without an effect of its own (three cells "---",
+  // such as a pair of parents whose alleles no individual carries together): estimate and
+  // standard error 0, P value 1, never significant.
+  bool estimated = true;
 };
 
 struct QtlEffectRow {

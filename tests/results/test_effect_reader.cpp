@@ -1,11 +1,14 @@
-// Tests of the effect reader: the cells of QTL and epistasis rows, the rows kept at the level
-// the file was written with (and QTL rows kept beside a kept pair), the header check, single-chromosome labels, a second table under
-// one key, the alignment of overlapping loci, and the line named by a damaged row.
+// Tests of the effect reader: the cells of QTL and epistasis rows (a multiway member without an
+// effect of its own among them), the rows kept at the level the file was written with (and QTL
+// rows kept beside a kept pair), the header check, single-chromosome labels, a second table
+// under one key, the alignment of overlapping loci, and the line named by a damaged row.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "result_text/effect_row.h"
 #include "results/effect_reader.h"
 
 namespace {
@@ -82,6 +85,45 @@ TEST(EffectReader, ParentAlleleCellsOfAMultiwayRow) {
                     "1-3       M5-M6          12.3        10.1-15.0      0.52(x)     0.11        "
                     "0.0001      -0.20       0.09        0.30        ;\n\n")
                 .find("the A cell \"0.52(x)\" is no number."),
+            std::string::npos);
+}
+
+// A member of a multiway cross without an effect of its own, as the table writer shows it
+// (three cells "---"): read as not estimated, never significant; the members beside it keep
+// their cells.
+TEST(EffectReader, MultiwayMemberWithoutAnEffectOfItsOwn) {
+  std::ostringstream cells;
+  WriteGroupMemberCells(cells, 1, 0.4799, 0.0561, 0.00001, 4, 16);
+  WriteGroupMemberCells(cells, -1, 0.0, 0.0, 1.0, 4, 16);
+  WriteGroupMemberCells(cells, 2, -0.25, 0.05, 0.0002, 4, 16);
+  EXPECT_NE(cells.str().find("---             ---             ---"), std::string::npos);
+  const CEffectReader reader = Read(
+      "_trait 1 a\n\n_QTL_effect\n"
+      "QTL       interval       position    range          D13             SE              "
+      "P-Value         D12             SE              P-Value         D14             SE    "
+      "          P-Value         ;\n"
+      "2-4       C2M04-C2M05    30.0        29.0-31.0      " +
+      cells.str() + ";\n\n");
+  ASSERT_EQ(reader.m_traits.size(), 1u);
+  ASSERT_EQ(reader.m_traits[0].qtl.size(), 1u);
+  const std::vector<EffectEntry>& effects = reader.m_traits[0].qtl[0].effects;
+  ASSERT_EQ(effects.size(), 3u);
+  EXPECT_EQ(effects[0].name, "D13");
+  EXPECT_DOUBLE_EQ(effects[0].estimate, 0.4799);
+  EXPECT_TRUE(effects[0].estimated && effects[0].significant);
+  EXPECT_EQ(effects[1].name, "D12");
+  EXPECT_FALSE(effects[1].estimated);
+  EXPECT_FALSE(effects[1].significant);
+  EXPECT_EQ(effects[1].estimate, 0.0);
+  EXPECT_EQ(effects[1].p_value, 1.0);
+  EXPECT_EQ(effects[2].name, "D14");
+  EXPECT_DOUBLE_EQ(effects[2].estimate, -0.25);
+  EXPECT_TRUE(effects[2].estimated && effects[2].significant);
+  // "---" only in some of a member's cells is a damaged row.
+  EXPECT_NE(ErrorOf("_trait 1 a\n\n_QTL_effect\n" + kQtlHeader +
+                    "1-3       M5-M6          12.3        10.1-15.0      ---         0.11        "
+                    "0.0001      -0.20       0.09        0.30        ;\n\n")
+                .find("the A cell \"---\" is no number."),
             std::string::npos);
 }
 
