@@ -9,7 +9,9 @@
 //    of its genotypes (half of all genotypes missing); each grouped by the linkage test at
 //    every grouping level (0.05, 0.025, 0.01, 0.005);
 //  - distorted designs: a backcross and an F2 whose segregation is distorted around the middle
-//    of four chromosomes, all towards P1, grouped at every level.
+//    of four chromosomes, all towards P1, grouped at every level;
+//  - the lab and hard designs grouped by the distance criterion (below 50 cM and passing the
+//    test at LOD 3.841).
 //
 // Scores of one grouping, over the kept map markers (those the segregation filter keeps):
 //   own_group_share  share of the kept markers in their own chromosome's group, the written
@@ -197,6 +199,7 @@ struct Score {
   }
 };
 
+// A level of 0 groups by the distance criterion at the default critical distance.
 Score GroupAndScore(const Design& design, double grouping_level) {
   const sim::SimulatedCross cross = sim::SimulateCross(ConfigOf(design));
   const std::string folder = std::filesystem::temp_directory_path() /
@@ -210,8 +213,8 @@ Score GroupAndScore(const Design& design, double grouping_level) {
   const linkage_data reader(data);
   const std::unique_ptr<linkage> analysis = create_linkage(reader);
   LinkageSettings settings;
-  settings.grouping_criterion = 0;
-  settings.grouping_level = grouping_level;
+  settings.grouping_criterion = grouping_level > 0.0 ? 0 : 1;
+  if (grouping_level > 0.0) settings.grouping_level = grouping_level;
   analysis->init(reader, folder + "/g.map", folder + "/g.txt", settings);
   analysis->run();
   std::filesystem::remove_all(folder);
@@ -284,7 +287,7 @@ Score GroupAndScore(const Design& design, double grouping_level) {
   // The groups of a design that is not recovered whole, on standard error when asked for.
   if ((score.split > 0 || score.joined > 0 || score.OwnShare() < 0.97) &&
       std::getenv("CORAVEL_BENCH_GROUPS") != nullptr) {
-    std::fprintf(stderr, "%s, seed %llu, level %g:", design.name,
+    std::fprintf(stderr, "%s, seed %llu, level %g (0: distance):", design.name,
                  static_cast<unsigned long long>(design.seed), grouping_level);
     for (const std::string& group : score.composition) std::fprintf(stderr, " [%s]", group.c_str());
     std::fprintf(stderr, "; split:%s\n", score.split_lods.c_str());
@@ -316,7 +319,8 @@ BENCHMARK(GroupingOfADesign)
 // A design drawn with 20 seeds at one grouping level: the lowest share, the splits, strong
 // splits and joins summed over the draws, the draws failing the acceptance, and the order.
 void OverDraws(benchmark::State& state, const Design& base, double level, double least_share) {
-  state.SetLabel(std::string(base.name) + ", level " + std::to_string(level).substr(0, 5));
+  state.SetLabel(std::string(base.name) +
+                 (level > 0.0 ? ", level " + std::to_string(level).substr(0, 5) : ", distance"));
   double lowest = 1.0, order_sum = 0.0, order_lowest = 1.0;
   int split = 0, strong_split = 0, joined = 0, failed = 0, kept = 0;
   for (auto _ : state) {
@@ -361,6 +365,18 @@ void HardDesignAtLevel(benchmark::State& state) {
 BENCHMARK(HardDesignAtLevel)
     ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(kHardDesigns)) - 1, 1),
                    benchmark::CreateDenseRange(0, static_cast<int>(std::size(kLevels)) - 1, 1)})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The lab and hard designs grouped by the distance criterion (50 cM).
+void DesignByDistance(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(0));
+  const int labs = static_cast<int>(std::size(kLabDesigns));
+  OverDraws(state, k < labs ? kLabDesigns[k] : kHardDesigns[k - labs], 0.0, k < labs ? 0.95 : 0.97);
+}
+
+BENCHMARK(DesignByDistance)
+    ->DenseRange(0, static_cast<int>(std::size(kLabDesigns) + std::size(kHardDesigns)) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

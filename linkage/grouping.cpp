@@ -85,8 +85,8 @@ double linkage::distance(int a, int b) const {
 
 bool linkage::is_linked(int a, int b) const {
   if (grouping_criterion == 0) return linked(a, b) == 1;
-  return close_pairs.size() > std::max(a, b) ? close_pairs(a, b) == 1
-                                             : distance(a, b) < critical_distance;
+  if (close_pairs.size() > std::max(a, b)) return close_pairs(a, b) == 1;
+  return linked(a, b) == 1 && distance(a, b) < critical_distance;
 }
 
 PairCounts linkage::pair_counts(int a, int b) const {
@@ -167,12 +167,14 @@ void DropLinksWith(GroupLinks& links, int group) {
 void linkage::grouping() {
   const int n = static_cast<int>(genotypes.size());
   // The grouping looks at every pair several times: under the distance criterion the pairs
-  // closer than the critical distance are found once.
+  // closer than the critical distance (and passing the test at its level) are found once.
   close_pairs.assign(0);
   if (grouping_criterion == 1) {
     PairMatrix<std::uint8_t> close(n);
     for (int a = 0; a < n; ++a) {
-      for (int b = a + 1; b < n; ++b) close.set(a, b, distance(a, b) < critical_distance ? 1 : 0);
+      for (int b = a + 1; b < n; ++b) {
+        close.set(a, b, linked(a, b) == 1 && distance(a, b) < critical_distance ? 1 : 0);
+      }
     }
     close_pairs = std::move(close);
   }

@@ -133,9 +133,11 @@ class linkage {
   // (bridge_leads), filled by grouping().
   std::vector<int> bridge_lead;
   TwoPointTables tables;
-  // 1 for the pairs of marker rows that the linkage test links (grouping criterion 0).
+  // 1 for the pairs of marker rows that the linkage test links: at grouping_level under
+  // grouping criterion 0, at kDistanceCriterionLevel under criterion 1.
   PairMatrix<std::uint8_t> linked;
-  // 1 for the pairs closer than critical_distance (grouping criterion 1), filled by grouping().
+  // 1 for the linked pairs closer than critical_distance (grouping criterion 1), filled by
+  // grouping().
   PairMatrix<std::uint8_t> close_pairs;
   int marker_count = 0;
   std::vector<std::string> individual_names;
@@ -183,6 +185,12 @@ void check_grouped_outputs(const std::string& map_path, const std::string& data_
 
 // The analysis class for the data file's population and sex status; the caller owns it.
 std::unique_ptr<linkage> create_linkage(const linkage_data& reader);
+
+// Under the distance criterion two markers are linked when they are closer than the critical
+// distance and their pair passes the linkage test at this level (LOD 3.841), a largest distance
+// and a smallest LOD together: by distance alone, unlinked pairs whose estimate falls below the
+// critical distance by chance (often, in a small population) join chromosomes.
+inline constexpr double kDistanceCriterionLevel = 0.05;
 
 // The LOD score a pair must pass to count as linked, by grouping level: 0.05 LOD 3.841,
 // 0.025 LOD 5.024, 0.01 LOD 6.635, 0.005 (and any other level) LOD 7.879.

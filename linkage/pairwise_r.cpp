@@ -164,8 +164,11 @@ void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
   }
   set_prob_table(0.5, scratch);
   FillLogTable(scratch, tolerance, Log10, grid->log10_at_free);
-  const double critical = linkage_critical_value();
-  const bool test_linkage = grouping_criterion == 0;
+  // Under the distance criterion a pair must also pass the test at the loosest level, LOD
+  // 3.841 (grouping by distance alone links unlinked pairs whose estimate falls below the
+  // critical distance by chance, and joins chromosomes).
+  const double critical =
+      grouping_criterion == 0 ? linkage_critical_value() : lod_threshold(kDistanceCriterionLevel);
   const double tol = tolerance;
 
   std::atomic<long long> pairs_done{0};
@@ -223,15 +226,13 @@ void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
       double r = LeafR(winner[0]);
       if (r > 0.5 - tol) r = 0.5 - tol;
       r_row[j - i - 1] = static_cast<float>(r);
-      if (test_linkage) {
-        // The LOD score as linkage_test sums it: class by class at r, then at r = 0.5.
-        const auto& at_r = grid->log10_at_leaf[winner[0]][pair.pair_case];
-        const auto& at_free = grid->log10_at_free[pair.pair_case];
-        double lod_at_r = 0.0, lod_at_free = 0.0;
-        for (int k = 0; k < classes_of_case; ++k) lod_at_r += counts[k] * at_r[k];
-        for (int k = 0; k < classes_of_case; ++k) lod_at_free += counts[k] * at_free[k];
-        linked_row[j - i - 1] = lod_at_r - lod_at_free > critical ? 1 : 0;
-      }
+      // The LOD score as linkage_test sums it: class by class at r, then at r = 0.5.
+      const auto& at_r = grid->log10_at_leaf[winner[0]][pair.pair_case];
+      const auto& at_free = grid->log10_at_free[pair.pair_case];
+      double lod_at_r = 0.0, lod_at_free = 0.0;
+      for (int k = 0; k < classes_of_case; ++k) lod_at_r += counts[k] * at_r[k];
+      for (int k = 0; k < classes_of_case; ++k) lod_at_free += counts[k] * at_free[k];
+      linked_row[j - i - 1] = lod_at_r - lod_at_free > critical ? 1 : 0;
     }
     pairs_done.fetch_add(n - 1 - i, std::memory_order_relaxed);
   };

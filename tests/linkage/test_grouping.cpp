@@ -223,14 +223,50 @@ TEST(LinkageGrouping, AChromosomeLinkedAcrossAGapIsOneGroup) {
   }
 }
 
+// Under the distance criterion a pair is linked when it is closer than the critical distance
+// and passes the linkage test (the pairs `linked` marks).
 TEST(LinkageGrouping, ByDistanceBelowTheCriticalDistance) {
-  linkage_DH model = Linked(3, {});
+  linkage_DH model = Linked(3, {{0, 1}, {0, 2}, {1, 2}});
   model.grouping_criterion = 1;
   // A pair exactly at the critical distance is not linked; one just below it is.
   model.r_matrix = {{0, 0.25f, 0.2495f}, {0.25f, 0, 0.4995f}, {0.2495f, 0.4995f, 0}};
   model.critical_distance = linkage_distance(0.25f, model.map_function);
   model.grouping();
   EXPECT_EQ(model.groups, (std::vector<std::vector<int>>{{0, 2}, {1}}));
+  // A pair below the critical distance whose LOD score does not pass the test is not linked.
+  model.linked.set(0, 2, 0);
+  model.grouping();
+  EXPECT_EQ(model.groups, (std::vector<std::vector<int>>{{0}, {1}, {2}}));
+}
+
+// The pairwise step marks the pairs that pass the test at LOD 3.841 under the distance
+// criterion as well: 64 doubled haploids, marker 1 differing from marker 0 in individuals 1 to
+// 20 (r = 0.3125, LOD 44 log10(1.375) + 20 log10(0.625) = 2.002) and marker 2 in individuals 21
+// to 32 (r = 0.1875, LOD 5.853; from marker 1 it differs in 32, r = 0.5). The pairs 0-1 and 0-2
+// are closer than 50 cM; only 0-2 is linked.
+TEST(LinkageGrouping, TheDistanceCriterionAsksTheLinkageTestToo) {
+  std::string row;
+  for (int k = 0; k < kIndividuals; ++k) row += k % 2 == 0 ? 'A' : 'B';
+  const auto differing = [&](int first, int count) {
+    std::string other = row;
+    for (int k = first; k < first + count; ++k) other[k] = other[k] == 'A' ? 'B' : 'A';
+    return other;
+  };
+  linkage_DH model;
+  linkage_test::SetRows(model, {row, differing(0, 20), differing(20, 12)});
+  model.marker_types.assign(3, 1);
+  model.grouping_criterion = 1;
+  model.critical_distance = 50.0;
+  model.grouping_level = 0.005;  // not the level of the distance criterion
+  model.calcu_pairwise_r(model.genotypes);
+  EXPECT_LT(model.distance(0, 1), 50.0);
+  EXPECT_NEAR(model.pair_lod(0, 1), 44.0 * std::log10(1.375) + 20.0 * std::log10(0.625), 0.01);
+  EXPECT_EQ(model.linked(0, 1), 0);
+  EXPECT_EQ(model.linked(0, 2), 1);
+  model.grouping();
+  std::vector<std::vector<int>> groups = model.groups;
+  std::sort(groups.begin(), groups.end());
+  EXPECT_EQ(groups, (std::vector<std::vector<int>>{{0, 2}, {1}}));
 }
 
 TEST(LinkageOrdering, NearestEndInsertion) {
