@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "cli/option_reader.h"
-#include "cli/option_suggestion.h"
+#include "numerics/word_suggestion.h"
 #include "linkage/linkage.h"
 
 namespace {
@@ -18,7 +18,7 @@ const std::vector<std::string> kGroupOptionNames = {
     "--help"};
 
 UsageError UnknownGroupOption(const std::string& name) {
-  const std::string nearest = NearestOption(name, kGroupOptionNames);
+  const std::string nearest = NearestWord(name, kGroupOptionNames);
   const std::string hint = nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
   return UsageError("Unknown option \"" + name + "\" of coravel group" + hint + kGroupHelp + ".");
 }

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "cli/option_reader.h"
-#include "cli/option_suggestion.h"
+#include "numerics/word_suggestion.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ bool IsKnownOption(const std::string& name) {
 }
 
 UsageError UnknownOption(const std::string& name) {
-  const std::string nearest = NearestOption(name, kOptionNames);
+  const std::string nearest = NearestWord(name, kOptionNames);
   const std::string hint = nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
   return UsageError("Unknown option \"" + name + "\"" + hint + kSeeHelp + ".");
 }

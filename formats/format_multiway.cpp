@@ -70,6 +70,10 @@ void data_MT::ReadMultiwayData(std::istream& in, ReadPlace& place) {
       begun = true;
       break;
     }
+    // A misspelt optional keyword would leave its default in force without a word.
+    const std::string warning =
+        UnknownKeywordWarning(as_written, place.CurrentLine(), kOwnDataKeywords, place);
+    if (!warning.empty()) _load_warnings.push_back(warning);
     static const char* const kKeywords[] = {"_MULTIWAYCROSS",   "_POPULATION",   "_PATERNALEFFECTS",
                                             "_MATERNALEFFECTS", "_HETEROSISQTL", "_GENOTYPES",
                                             "_OBSERVATIONS",    "_TOTALMARKER",  "_TRAITNUMBER",

@@ -2,11 +2,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class data;
 class data_MT;
 class InputFile;
 struct AnalysisSettings;
+
+// The keywords of the header of an own data file, two-parent or multiway, as the writers spell
+// them.
+extern const std::vector<std::string> kOwnDataKeywords;
 
 // Reads the own map file. walk_speed: the step of the genome scan (cM); a longer distance
 // sets the long-interval flag. A failed read leaves the population as it was.

@@ -108,6 +108,12 @@ class OwnDataReader {
   std::vector<std::size_t> _record_lines;
 };
 
+// "_Organism" is read by the data factory.
+const std::vector<std::string> kOwnDataKeywords = {
+    "_MultiwayCross", "_Population",    "_PaternalEffects", "_MaternalEffects", "_HeterosisQTL",
+    "_Genotypes",     "_Observations",  "_TotalMarker",     "_TraitNumber",     "_MarkerCode",
+    "_Environments",  "_Replications",  "_Organism"};
+
 const OwnDataReader::Keyword OwnDataReader::kKeywords[] = {
     {"_MULTIWAYCROSS", &OwnDataReader::OnMultiwayCross, nullptr},
     {"_POPULATION", &OwnDataReader::OnPopulation, "_Population"},
@@ -152,6 +158,10 @@ void OwnDataReader::ReadHeader(std::istream& in) {
       begun = true;
       break;
     }
+    // A misspelt optional keyword would leave its default in force without a word.
+    const std::string warning =
+        UnknownKeywordWarning(as_written, _place.CurrentLine(), kOwnDataKeywords, _place);
+    if (!warning.empty()) _pop._load_warnings.push_back(warning);
     for (std::size_t k = 0; k < std::size(kKeywords); ++k) {
       if (word != kKeywords[k].upper) continue;
       // A keyword given twice would be taken partly from either line.
@@ -189,6 +199,7 @@ void OwnDataReader::OnMultiwayCross(const Tokens& tokens) {
 void OwnDataReader::OnPopulation(const Tokens& tokens) {
   if (tokens.empty()) throw Error("No population name found after \"_Population\" in data file!");
   _pop._pop_name = tokens[0];
+  std::size_t understood = 1;
   if (tokens.size() > 1 && (tokens[1] == "T" || tokens[1] == "t")) {
     if (!_settings.epistasis) {
       throw Error(
@@ -196,11 +207,24 @@ void OwnDataReader::OnPopulation(const Tokens& tokens) {
           "QTLs!");
     }
     _settings.triplet = true;
+    understood = 2;
     if (tokens.size() > 2) {
       std::string third = tokens[2];
       StrUpper(third);
-      if (third == "3D") _settings.scan_3d = true;
+      if (third == "3D") {
+        _settings.scan_3d = true;
+        understood = 3;
+      }
     }
+  }
+  // Any other word would leave the models the user asked for off without a word ("3D T",
+  // "T3D").
+  if (tokens.size() > understood) {
+    _place.Token(tokens[understood]);
+    throw Error("The word \"" + input_checks::Excerpt(tokens[understood]) +
+                "\" after the population name \"" + input_checks::Excerpt(tokens[0]) +
+                "\" is not understood: the name may be followed by \"T\" (triplet interacting "
+                "QTLs) and then \"3D\" (their three-dimensional scan) only!");
   }
 }
 

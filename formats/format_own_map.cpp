@@ -123,10 +123,20 @@ void OwnMapReader::ReadHeader(std::istream& in) {
       }
       keyword_lines.emplace_back(key, line);
     }
+    bool known = word == "_CHROMOSOMES";
     for (const Keyword& keyword : kKeywords) {
       if (word != keyword.upper) continue;
       (this->*keyword.handle)(RestOfLine(in, keyword.upper_tokens));
+      known = true;
       break;
+    }
+    // A misspelt optional keyword would leave its default in force without a word.
+    if (!known) {
+      static const std::vector<std::string> kSpellings = {"_Chromosomes", "_MarkerNumbers",
+                                                          "_MapFunction", "_DistanceUnit"};
+      const std::string warning =
+          UnknownKeywordWarning(as_written, _place.CurrentLine(), kSpellings, _place);
+      if (!warning.empty()) _pop._load_warnings.push_back(warning);
     }
   }
   if (!begun) throw Error("Can not find the key word \"*MAPBEGIN*\" in map file!");
@@ -254,6 +264,15 @@ void OwnMapReader::ReadDistanceLine(const Tokens& tokens, int k,
                                     std::vector<std::vector<double>>& distances) {
   const int n = _pop._chr_num;
   const int t = static_cast<int>(tokens.size());
+  // The first entry numbers the marker: another number means a lost or moved line, whose
+  // distances would be taken for those of other markers.
+  bool whole = false;
+  if (IntPrefix(tokens[0], &whole) != k || !whole) {
+    _place.Token(tokens[0]);
+    throw Error("The distance line numbered \"" + input_checks::Excerpt(tokens[0]) +
+                "\" stands where the line of marker " + std::to_string(k) +
+                " belongs: a line of the distance table is missing or out of order!");
+  }
   int e = 1;
   for (int c = 0; c < n; ++c) {
     if (_pop._mk_num[c] >= k) ++e;

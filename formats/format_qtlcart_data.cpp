@@ -25,6 +25,36 @@ char GenotypeOfCartCode(std::string_view code) {
   return 0;
 }
 
+// Whether the records of a cross file keep the layout its writers give them, each beginning a
+// line of its own, and where they first leave it: an entry lost or added in a record shifts
+// every record after it, and the fault shows only records later, at the end of the file.
+class RecordLayout {
+ public:
+  // The record of ind. `number` begins at line (0-based); begins_line: no entry of the record
+  // before it stands on that line.
+  void Begin(const std::string& number, std::size_t line, bool begins_line) {
+    if (!_note.empty()) return;
+    if (begins_line) {
+      _previous = number;
+      _previous_line = line;
+      return;
+    }
+    _note = "\nThe records begin their lines up to that of ind. " + input_checks::Excerpt(_previous) +
+            " (line " + std::to_string(_previous_line + 1) + "); the next begins inside line " +
+            std::to_string(line + 1) + ", at \"" + input_checks::Excerpt(number) +
+            "\": the record of ind. " + input_checks::Excerpt(_previous) +
+            " probably has an entry too few or too many.";
+  }
+  // The note on the first record that does not begin its line ("" while none), for the
+  // message of a fault found later.
+  const std::string& Note() const { return _note; }
+
+ private:
+  std::string _previous;
+  std::size_t _previous_line = 0;
+  std::string _note;
+};
+
 }  // namespace
 
 // Reads one QTL Cartographer cross file into a population whose map is read, section by
@@ -79,6 +109,8 @@ class CartDataReader {
   bool _seen[kOptionCount] = {};
   std::size_t _seen_line[kOptionCount] = {};
   long _other_traits = 0;
+  // Where the records first leave the layout of the writers (RecordLayout::Note).
+  std::string _layout_note;
 };
 
 const CartDataReader::Option CartDataReader::kOptions[kOptionCount] = {
@@ -238,6 +270,10 @@ void CartDataReader::CheckRecords(std::size_t records_begin) {
   std::string word;
   long records = 0;
   bool end_mark = false;
+  // Where the records stop beginning their lines, as every writer lays them out: an entry lost
+  // or added there shifts every later record, and the fault shows only records later.
+  RecordLayout layout;
+  std::size_t previous_end = 0;  // the line of the last entry of the record before
   while (cursor.NextWord(word)) {
     if (word == "-e") {
       end_mark = true;
@@ -245,29 +281,39 @@ void CartDataReader::CheckRecords(std::size_t records_begin) {
     }
     const std::size_t record_line = cursor.LineIndex();
     const std::string number = word;
+    layout.Begin(number, record_line, records == 0 || record_line != previous_end);
     bool whole = false;
     const int individual = IntPrefix(number, &whole);
     if (!whole || individual < 1 || individual > ind_num) {
-      throw Malformed(
-          record_line,
-          "Invalid individual number \"" + number + "\": the individuals are numbered 1 to " +
-              std::to_string(ind_num) +
-              (records > 0 && !whole ? " (has the record before it the wrong number of entries?)"
-                                     : ""));
+      throw Error(Malformed(record_line,
+                            "Invalid individual number \"" + number +
+                                "\": the individuals are numbered 1 to " +
+                                std::to_string(ind_num) +
+                                (records > 0 && !whole
+                                     ? " (has the record before it the wrong number of entries?)"
+                                     : ""))
+                      .what() +
+                  layout.Note());
     }
     long found = 1;
     std::string_view skipped;
     while (found < record_words && cursor.NextWord(skipped) && skipped != "-e") ++found;
     if (found < record_words) {
-      throw Malformed(record_line, "The record of ind. " + number +
-                                       " is cut short: " + std::to_string(record_words) +
-                                       " entries expected, " + std::to_string(found) + " found");
+      throw Error(Malformed(record_line, "The record of ind. " + number + " is cut short: " +
+                                             std::to_string(record_words) +
+                                             " entries expected, " + std::to_string(found) +
+                                             " found")
+                      .what() +
+                  layout.Note());
     }
+    previous_end = cursor.LineIndex();
     ++records;
   }
+  _layout_note = layout.Note();
   if (records != ind_num) {
     throw Error("The data file \"" + _file.Path() + "\" holds " + std::to_string(records) +
-                " record(s) of individuals where \"-n\" declares " + std::to_string(ind_num) + "!");
+                " record(s) of individuals where \"-n\" declares " + std::to_string(ind_num) +
+                "!" + _layout_note);
   }
   if (end_mark) {
     std::string rest;
@@ -317,7 +363,9 @@ void CartDataReader::StoreRecords(std::size_t records_begin) {
                                        std::to_string(pop._ind_num));
     }
     const int ind = number - 1;
-    if (has_record[ind]) throw Malformed(record_line, "A second record of ind. " + word);
+    if (has_record[ind]) {
+      throw Error(Malformed(record_line, "A second record of ind. " + word).what() + _layout_note);
+    }
     has_record[ind] = 1;
     pop._ind_names[ind] = word;
     pop._ind_labels.push_back(word);

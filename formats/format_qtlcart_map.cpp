@@ -275,8 +275,12 @@ std::size_t CartMapReader::ReadDistanceTable() {
   }
   const std::size_t first_row = header + 2;
   std::size_t end_row = first_row;
-  while (end_row < _line_count && !BeginsWith(_file.Line(end_row), "--")) ++end_row;
-  const long rows = first_row < end_row ? long(end_row - first_row) : 0;
+  // The lines of the rows; a blank line holds no row and is passed over.
+  std::vector<std::size_t> row_lines;
+  for (; end_row < _line_count && !BeginsWith(_file.Line(end_row), "--"); ++end_row) {
+    if (!SplitFields(_file.Line(end_row)).empty()) row_lines.push_back(end_row);
+  }
+  const long rows = long(row_lines.size());
   // Every chromosome needs the rows of all its markers (its closing row may be left out);
   // checked before the table is sized from the counts.
   for (int c = 0; c < chr_num; ++c) {
@@ -288,7 +292,7 @@ std::size_t CartMapReader::ReadDistanceTable() {
     }
   }
   if (rows > longest + 1) {
-    throw Malformed(first_row + longest + 1,
+    throw Malformed(row_lines[longest + 1],
                     "Too many rows in the distance table: the longest chromosome has " +
                         std::to_string(longest) + " markers, so the table ends at row " +
                         std::to_string(longest));
@@ -298,7 +302,7 @@ std::size_t CartMapReader::ReadDistanceTable() {
     for (int j = 0; j <= mk_num[c]; ++j) _pop._mk_dst[c][j] = 10.0;
   }
   for (long r = 1; r <= rows; ++r) {
-    const std::size_t line = first_row + std::size_t(r - 1);
+    const std::size_t line = row_lines[r - 1];
     ReadDistanceRow(SplitFields(_file.Line(line)), r, line);
   }
   for (int c = 0; c < chr_num; ++c) _pop._mk_dst[c][mk_num[c]] = -10.0;

@@ -1,8 +1,11 @@
 // Token helpers shared by the readers of the map and data files.
 #include "formats/reader_tokens.h"
 
+#include <cctype>
+
 #include "numerics/error.h"
 #include "numerics/text.h"
+#include "numerics/word_suggestion.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
 #include "population/read_place.h"
@@ -42,4 +45,25 @@ void RefuseRepeatedIndividual(const std::vector<std::string>& names,
   if (refusal.empty()) return;
   place.At(line_of[second], names[second]);
   throw Error(refusal);
+}
+
+std::string UnknownKeywordWarning(const std::string& word, std::size_t line,
+                                  const std::vector<std::string>& known, const ReadPlace& place) {
+  if (word.size() < 2 || word[0] != '_' || !std::isalpha(static_cast<unsigned char>(word[1]))) {
+    return std::string();
+  }
+  const std::string upper = Upper(word);
+  std::vector<std::string> upper_known;
+  for (const std::string& keyword : known) {
+    upper_known.push_back(Upper(keyword));
+    if (upper_known.back() == upper) return std::string();
+  }
+  const std::string nearest = NearestWord(upper, upper_known);
+  std::string hint;
+  for (std::size_t k = 0; k < known.size(); ++k) {
+    if (!nearest.empty() && upper_known[k] == nearest) hint = " (did you mean \"" + known[k] + "\"?)";
+  }
+  return "Warning: the word \"" + input_checks::Excerpt(word) + "\" in line " +
+         std::to_string(line + 1) + " of the " + place.Kind() + " file \"" + place.File().Path() +
+         "\" is no keyword of the file" + hint + ": it is passed over.";
 }

@@ -26,6 +26,12 @@ std::string JoinedLines(const InputFile& file);
 // The fields of the next record of the stream, the text up to the next ';' split at
 // kFieldDelimiters; false at the end of the stream.
 bool NextRecord(std::istream& in, std::vector<std::string>& tokens);
+// The warning on a header word of the shape of a keyword ("_" and a letter) that is none of
+// known (spelt as the writers write them; compared ignoring case), which the reader passes
+// over: the word, its line (0-based) and file, and the known keyword it most likely means. ""
+// for a known keyword or a word of another shape.
+std::string UnknownKeywordWarning(const std::string& word, std::size_t line,
+                                  const std::vector<std::string>& known, const ReadPlace& place);
 // Refuses a genotyped individual named twice (ignoring case), naming the lines of both
 // records and setting place to the second; line_of holds the 0-based line of each name.
 void RefuseRepeatedIndividual(const std::vector<std::string>& names,

@@ -274,6 +274,8 @@ std::string OutputTargetProblem(const std::string& path) {
   if (stat(folder.c_str(), &info) != 0) return std::strerror(errno);
   if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR);
   if (access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  // A new file whose name the folder cannot take would be found out only at the last rename.
+  if (NameOf(target).size() > NameLimit(folder)) return std::strerror(ENAMETOOLONG);
   return std::string();
 }
 

@@ -1,5 +1,5 @@
-// Suggesting the option a mistyped one was meant to be.
-#include "cli/option_suggestion.h"
+// Suggesting the word (an option, a keyword) a mistyped one was meant to be.
+#include "numerics/word_suggestion.h"
 
 #include <algorithm>
 
@@ -23,7 +23,7 @@ int EditDistance(const std::string& a, const std::string& b) {
   return d[at(rows - 1, cols - 1)];
 }
 
-std::string NearestOption(const std::string& given, const std::vector<std::string>& known) {
+std::string NearestWord(const std::string& given, const std::vector<std::string>& known) {
   const std::size_t dashes = std::min(given.find_first_not_of('-'), given.size());
   const int letters = static_cast<int>(given.size() - dashes);
   const int allowed = std::max(1, letters / 3);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/option_suggestion.h"
+#include "numerics/word_suggestion.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST(OptionSuggestionTest, EditDistanceCountsSingleEdits) {
   }
 }
 
-TEST(OptionSuggestionTest, NearestOptionOrNone) {
+TEST(OptionSuggestionTest, NearestWordOrNone) {
   const std::vector<std::string> known = {"--map",          "--data",      "--sl-candidate",
                                           "--sl-putative",  "--sl-effect", "--walk-speed",
                                           "--permutations", "--precision"};
@@ -52,7 +52,7 @@ TEST(OptionSuggestionTest, NearestOptionOrNone) {
       {"--m", ""},                 // too short to begin an option
       {"-m", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(NearestOption(c.given, known), c.nearest) << c.given;
+  for (const Case& c : cases) EXPECT_EQ(NearestWord(c.given, known), c.nearest) << c.given;
 }
 
 }  // namespace
