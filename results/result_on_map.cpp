@@ -2,6 +2,7 @@
 #include "results/result_on_map.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 #include "numerics/error.h"
@@ -113,6 +114,56 @@ std::vector<std::size_t> MapChromosomes(const data& population) {
   return counts;
 }
 
+// The length (cM) of every interval a scan of the map covers, by the genome-wide number of its
+// left marker (from 1); -1 for a number that begins no interval.
+std::vector<double> IntervalLengths(const data& population) {
+  std::vector<double> lengths(1, -1.0);
+  for (int c = 0; c < population.ChrNum(); ++c) {
+    for (int j = 0; j < population.MkNumChr(c); ++j) {
+      lengths.push_back(j + 1 < population.MkNumChr(c) ? population.MkMkDstChr(c, j, j + 1) : -1.0);
+    }
+  }
+  return lengths;
+}
+
+// Test points are written with two decimals: a point of the map lies within this of its place.
+constexpr double kWrittenPosition = 0.011;
+
+// The first test point of a scan (intervals by their left marker, distances from it) that the
+// map's interval lengths cannot hold, as the text of the message: a point beyond the end of
+// its interval or, with whole_walks (a scan that walks every interval from its left marker to
+// its end), an interval whose walk stops a step or more before its end, which the walk would
+// have gone on into. "" when every point fits.
+std::string PositionProblem(const std::vector<double>& lengths, const std::vector<int>& intervals,
+                            const std::vector<double>& distances, bool whole_walks,
+                            const std::string& map_path) {
+  const auto text = [](double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    return std::string(buffer);
+  };
+  for (std::size_t k = 0; k < intervals.size() && k < distances.size(); ++k) {
+    const int g = intervals[k];
+    if (g < 1 || static_cast<std::size_t>(g) >= lengths.size() || lengths[g] < 0) continue;
+    const double length = lengths[g];
+    const std::string interval = std::to_string(g) + " (counted by its left marker)";
+    if (distances[k] < -kWrittenPosition || distances[k] > length + kWrittenPosition) {
+      return "tests interval " + interval + " at " + text(distances[k]) +
+             " cM from its left marker, beyond its length of " + text(length) + " cM on the map \"" +
+             map_path + "\"";
+    }
+    const bool last_of_interval = k + 1 == intervals.size() || intervals[k + 1] != g;
+    if (!whole_walks || !last_of_interval || k == 0 || intervals[k - 1] != g) continue;
+    const double step = distances[k] - distances[k - 1];
+    if (step > 0 && distances[k] + step < length - kWrittenPosition) {
+      return "walks interval " + interval + " in steps of " + text(step) + " cM up to " +
+             text(distances[k]) + " cM, short of its length of " + text(length) +
+             " cM on the map \"" + map_path + "\"";
+    }
+  }
+  return std::string();
+}
+
 }  // namespace
 
 void CheckResultOnMap(const CEffectReader& effects, const std::vector<CPlotData>& plots,
@@ -125,6 +176,7 @@ void CheckResultOnMap(const CEffectReader& effects, const std::vector<CPlotData>
                 ": " + IntervalProblem(population, named, map_path) + drawn_elsewhere);
   }
   const std::vector<int> map_intervals = MapIntervals(population);
+  const std::vector<double> lengths = IntervalLengths(population);
   for (std::size_t t = 0; t < plots.size(); ++t) {
     const CPlotData& plot = plots[t];
     const std::string trait = "The scan of trait " + std::to_string(t + 1) +
@@ -149,5 +201,24 @@ void CheckResultOnMap(const CEffectReader& effects, const std::vector<CPlotData>
                   " (counted by its left marker over the whole map), which the map \"" + map_path +
                   "\" does not have" + drawn_elsewhere);
     }
+    // The same intervals with other lengths: the graphs would lay the test points beyond
+    // their markers or leave the ends of intervals bare.
+    std::string problem = PositionProblem(lengths, plot.m_pQTLInterval, plot.m_pQTLDistance,
+                                          !plot.m_bMarkerProfile, map_path);
+    if (problem.empty()) {
+      problem = PositionProblem(lengths, plot.m_pEpiIntervalX, plot.m_pEpiDistanceX, false,
+                                map_path);
+    }
+    if (problem.empty()) {
+      problem = PositionProblem(lengths, plot.m_pEpiIntervalY, plot.m_pEpiDistanceY, false,
+                                map_path);
+    }
+    for (const TripletGrid& grid : plot.m_tripletGrids) {
+      for (int axis = 0; axis < 3 && problem.empty(); ++axis) {
+        problem =
+            PositionProblem(lengths, grid.interval[axis], grid.distance[axis], false, map_path);
+      }
+    }
+    if (!problem.empty()) throw Error(trait + problem + drawn_elsewhere);
   }
 }
