@@ -332,10 +332,11 @@ void data_MT::ReadTraitSection(std::istream& in) {
     }
     if (k >= n_obs + 1) throw Error("Too many trait data lines specified in data file!");
     if (t < width)
-      throw Error(Number(width - t) + " trait data absent in line " + Number(k) + " in data file!");
+      throw Error(Number(width - t) + " trait data absent in line " + Number(k) + " in data file!" +
+                  TraitRecordNote(k));
     if (t > width)
       throw Error("Please check the data file: 1. Whether too many trait data specified in line " +
-                  Number(k) + " in data file?" + omit_hints);
+                  Number(k) + " in data file?" + omit_hints + TraitRecordNote(k));
     int column = 0;
     auto note_label = [&](std::vector<std::string>& names, std::vector<std::string>& labels) {
       const std::string& label = tokens[column++];
@@ -351,9 +352,7 @@ void data_MT::ReadTraitSection(std::istream& in) {
       const std::string& value = tokens[column];
       double number = 0.0;
       if (value != "." && !value_text::ParseNumber(value, number))
-        throw Error("Invalid trait value \"" + input_checks::Excerpt(value) + "\" of trait \"" +
-                    _trait_names[trait] + "\" in trait data line " + Number(k) +
-                    " in data file: a value is a number or \".\" for a missing one!");
+        throw Error(InvalidTraitValueText(value, _trait_names[trait], k));
       _trait_vals[trait].push_back(value);
     }
     ++k;

@@ -22,6 +22,13 @@ void ReadMap(data& population, const std::string& path, double walk_speed);
 // form of the file. A failed read leaves the population and settings as they were.
 void ReadData(data& population, const std::string& path, AnalysisSettings& settings);
 void ReadData(data& population, const InputFile& file, AnalysisSettings& settings);
+// Reads the trait section of an own data file whose marker section another reader reads (the
+// marker data of linkage grouping, kind "marker data") with every check a mapping run makes of
+// it: the header keywords "_Observations", "_TraitNumber", "_Environments" and "_Replications",
+// the records and, given the genotyped individuals, the individual of every record. Throws the
+// run's message with its place; a file without "*TraitBegin*" passes.
+void CheckTraitSection(const InputFile& file, const std::string& kind,
+                       const std::vector<std::string>* individuals);
 // The multiway form (format_multiway.cpp): the header names the number of parents and their
 // code characters, and the marker genotypes name founders.
 void ReadData(data_MT& population, const InputFile& file, AnalysisSettings& settings);

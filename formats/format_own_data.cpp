@@ -3,6 +3,7 @@
 // header keywords are read by one handler each, listed in the table OwnDataReader::kKeywords.
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "numerics/error.h"
@@ -54,7 +55,24 @@ class OwnDataReader {
     ReadMarkerSection(in);
     RewindStream(in);
     ReadTraitSection(in);
-    FinishRecords();
+    LinkRecords();
+    CountEnvironments();
+  }
+
+  // The trait section of a file whose marker section another reader reads (the marker data of
+  // linkage grouping), with the checks of Read: the header keywords of the trait section, the
+  // records and, given the genotyped individuals, the individual of every record. A file
+  // without "*TraitBegin*" holds no trait section.
+  void CheckTraitSection(std::istream& in, const std::vector<std::string>* individuals) {
+    if (!FindKeyWord(in, "*TraitBegin*")) return;
+    RewindStream(in);
+    ReadTraitKeywords(in);
+    ClearRecords();
+    if (individuals != nullptr) _pop._ind_names = *individuals;
+    RewindStream(in);
+    ReadTraitSection(in);
+    if (individuals != nullptr) LinkRecords();
+    CountEnvironments();
   }
 
  private:
@@ -76,9 +94,12 @@ class OwnDataReader {
   void ReadMarkerSection(std::istream& in);
   void StoreGenotypes(const Tokens& marker_names, const std::vector<std::string>& rows,
                       bool per_marker);
+  void ReadTraitKeywords(std::istream& in);
   void ReadTraitSection(std::istream& in);
-  void StoreTraitRecord(const Tokens& tokens, long long line);
-  void FinishRecords();
+  void StoreTraitRecord(const Tokens& tokens, long long record);
+  std::string RepeatedRecordNote() const;
+  void LinkRecords();
+  void CountEnvironments();
 
   void OnMultiwayCross(const Tokens& tokens);
   void OnPopulation(const Tokens& tokens);
@@ -182,6 +203,41 @@ void OwnDataReader::ReadHeader(std::istream& in) {
   if (!begun) throw Error("Can not find the key word \"*MarkerBegin*\" in data file!");
   for (std::size_t k = 0; k < std::size(kKeywords); ++k) {
     if (!seen[k] && kKeywords[k].required != nullptr) {
+      throw Error(std::string("Can not find the key word \"") + kKeywords[k].required +
+                  "\" in data file!");
+    }
+  }
+}
+
+// The header keywords that shape the trait section ("_Observations", "_TraitNumber",
+// "_Environments", "_Replications"), each required, read by the handlers of ReadHeader.
+void OwnDataReader::ReadTraitKeywords(std::istream& in) {
+  static const Handler kTraitHandlers[] = {&OwnDataReader::OnObservations,
+                                           &OwnDataReader::OnTraitNumber,
+                                           &OwnDataReader::OnEnvironments,
+                                           &OwnDataReader::OnReplications};
+  bool seen[std::size(kKeywords)] = {};
+  std::string word;
+  while (in >> word) {
+    StrUpper(word);
+    if (word == "*MARKERBEGIN*") break;
+    for (std::size_t k = 0; k < std::size(kKeywords); ++k) {
+      if (word != kKeywords[k].upper ||
+          std::find(std::begin(kTraitHandlers), std::end(kTraitHandlers), kKeywords[k].handle) ==
+              std::end(kTraitHandlers)) {
+        continue;
+      }
+      _keyword_line = _place.CurrentLine();
+      (this->*kKeywords[k].handle)(RestOfLine(in));
+      seen[k] = true;
+      break;
+    }
+  }
+  for (std::size_t k = 0; k < std::size(kKeywords); ++k) {
+    const bool trait_keyword = std::find(std::begin(kTraitHandlers), std::end(kTraitHandlers),
+                                         kKeywords[k].handle) != std::end(kTraitHandlers);
+    if (trait_keyword && !seen[k]) {
+      _place.WholeFile();
       throw Error(std::string("Can not find the key word \"") + kKeywords[k].required +
                   "\" in data file!");
     }
@@ -506,13 +562,16 @@ void OwnDataReader::ReadTraitSection(std::istream& in) {
       k = 1;
       continue;
     }
-    if (k >= n_obs + 1) throw Error("Too many trait data lines specified in data file!");
+    if (k >= n_obs + 1) {
+      throw Error("Too many trait data lines specified in data file!" + RepeatedRecordNote());
+    }
     if (t < width) {
-      throw Error(Number(width - t) + " trait data absent in line " + Number(k) + " in data file!");
+      throw Error(Number(width - t) + " trait data absent in line " + Number(k) + " in data file!" +
+                  TraitRecordNote(k));
     }
     if (t > width) {
       throw Error("Please check the data file: 1. Whether too many trait data specified in line " +
-                  Number(k) + " in data file?" + omit_hints);
+                  Number(k) + " in data file?" + omit_hints + TraitRecordNote(k));
     }
     _record_lines.push_back(_place.CurrentLine());
     StoreTraitRecord(tokens, k);
@@ -523,9 +582,28 @@ void OwnDataReader::ReadTraitSection(std::istream& in) {
   }
 }
 
+// Without replications an individual has one record per environment: the first record read
+// that repeats an earlier one's individual and environment, as the line after the message of
+// a trait section with one record too many. "" when there is none.
+std::string OwnDataReader::RepeatedRecordNote() const {
+  if (_pop._has_rep) return std::string();
+  std::map<std::pair<std::string, std::string>, std::size_t> first_of;
+  for (std::size_t r = 0; r < _pop._ind_labels.size() && r < _record_lines.size(); ++r) {
+    const std::string env = _pop._has_env ? _pop._env_labels[r] : std::string();
+    const auto [seen, first] = first_of.emplace(std::make_pair(Upper(_pop._ind_labels[r]), env), r);
+    if (first) continue;
+    return "\nThe trait records in lines " + Number(_record_lines[seen->second] + 1) + " and " +
+           Number(_record_lines[r] + 1) + " both hold ind. " +
+           input_checks::Excerpt(_pop._ind_labels[r]) +
+           (_pop._has_env ? " in environment " + input_checks::Excerpt(env) : std::string()) +
+           ": is one of them repeated?";
+  }
+  return std::string();
+}
+
 // One trait record of the right width: its environment and replication labels (each new
 // label also names a new environment or replication), its individual and its values.
-void OwnDataReader::StoreTraitRecord(const Tokens& tokens, long long line) {
+void OwnDataReader::StoreTraitRecord(const Tokens& tokens, long long record) {
   int column = 0;
   if (_pop._has_env) {
     const std::string& label = tokens[column++];
@@ -546,19 +624,16 @@ void OwnDataReader::StoreTraitRecord(const Tokens& tokens, long long line) {
     const std::string& value = tokens[column];
     double number = 0.0;
     if (value != "." && !value_text::ParseNumber(value, number)) {
-      throw Error("Invalid trait value \"" + input_checks::Excerpt(value) + "\" of trait \"" +
-                  _pop._trait_names[trait] + "\" in trait data line " + Number(line) +
-                  " in data file \"" + _path +
-                  "\": a value is a number or \".\" for a missing one!");
+      _place.Token(value);
+      throw Error(InvalidTraitValueText(value, _pop._trait_names[trait], record));
     }
     _pop._trait_vals[trait].push_back(value);
   }
 }
 
-// Keeps the records as read, merges replications into means unless they are blocks, drops
-// the missing observations and counts environments and replications; a file that declares
-// several of either must hold several.
-void OwnDataReader::FinishRecords() {
+// Keeps the records as read, merges replications into means unless they are blocks and drops
+// the missing observations; every record names a genotyped individual.
+void OwnDataReader::LinkRecords() {
   _pop._trait_vals_raw = _pop._trait_vals;
   _pop._ind_labels_raw = _pop._ind_labels;
   _pop._obs_num_raw = _pop._obs_num;
@@ -586,8 +661,12 @@ void OwnDataReader::FinishRecords() {
     }
     throw;
   }
-  _place.WholeFile();
+}
 
+// Counts environments and replications; a file that declares several of either must hold
+// several.
+void OwnDataReader::CountEnvironments() {
+  _place.WholeFile();
   _pop._env_num = static_cast<int>(_pop._env_names.size());
   _pop._rep_num = static_cast<int>(_pop._rep_names.size());
   if (_pop._env_num == 0) _pop._env_num = 1;
@@ -657,4 +736,16 @@ void data::CheckMkCode(const std::vector<std::string>& items) {
                   " in data file: every class needs a code of its own!");
     }
   }
+}
+
+void CheckTraitSection(const InputFile& file, const std::string& kind,
+                       const std::vector<std::string>* individuals) {
+  std::istringstream in(JoinedLines(file));
+  ReadPlace place(file, kind);
+  place.Follow(in);
+  data population;
+  AnalysisSettings settings;
+  ReadNamingPlace(place, [&] {
+    OwnDataReader(population, settings, file.Path(), place).CheckTraitSection(in, individuals);
+  });
 }

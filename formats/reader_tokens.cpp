@@ -67,3 +67,15 @@ std::string UnknownKeywordWarning(const std::string& word, std::size_t line,
          std::to_string(line + 1) + " of the " + place.Kind() + " file \"" + place.File().Path() +
          "\" is no keyword of the file" + hint + ": it is passed over.";
 }
+
+std::string TraitRecordNote(long long record) {
+  return "\nThat is trait record " + std::to_string(record) +
+         ", counted from the first record after the title record.";
+}
+
+std::string InvalidTraitValueText(const std::string& value, const std::string& trait,
+                                  long long record) {
+  return "Invalid trait value \"" + input_checks::Excerpt(value) + "\" of trait \"" + trait +
+         "\" in trait record " + std::to_string(record) +
+         ": a value is a number or \".\" for a missing one!";
+}

@@ -32,6 +32,13 @@ bool NextRecord(std::istream& in, std::vector<std::string>& tokens);
 // for a known keyword or a word of another shape.
 std::string UnknownKeywordWarning(const std::string& word, std::size_t line,
                                   const std::vector<std::string>& known, const ReadPlace& place);
+// The line that follows a message of the trait section of the own data format that names a
+// record as "line <record>": which record that is.
+std::string TraitRecordNote(long long record);
+// The refusal of a trait value that is neither a number nor "." (record counted from 1 after
+// the title record).
+std::string InvalidTraitValueText(const std::string& value, const std::string& trait,
+                                  long long record);
 // Refuses a genotyped individual named twice (ignoring case), naming the lines of both
 // records and setting place to the second; line_of holds the 0-based line of each name.
 void RefuseRepeatedIndividual(const std::vector<std::string>& names,

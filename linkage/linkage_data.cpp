@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "formats/format_own.h"
 #include "formats/reader_tokens.h"
 #include "numerics/error.h"
 #include "numerics/text.h"
@@ -63,6 +64,12 @@ void linkage_data::read(const std::string& path) {
   ReadPlace place(file, "marker data");
   place.Follow(in);
   ReadNamingPlace(place, [&] { read(in, place); });
+  // The trait section goes on to the grouped data file: what a mapping run would refuse in it
+  // is refused before anything is grouped, by the run's own reading. The records of RIX
+  // populations name crosses of the strains, which the run links to them itself.
+  std::string name = population_name_;
+  StrUpper(name);
+  CheckTraitSection(file, "marker data", name == "RIX" ? nullptr : &individual_names_);
 }
 
 void linkage_data::read(std::istream& in, ReadPlace& place) {
@@ -202,22 +209,6 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
   std::ostringstream rest;
   rest << in.rdbuf();
   text_after_markers_ = rest.str();
-  check_trait_section_ends(text_after_markers_);
-}
-
-// A trait section that a mapping run would refuse as cut short, because its records run to the
-// end of the file without "*TraitEnd*", is refused before anything is grouped: the run walks
-// the records of the section with the same steps and gives the same message.
-void linkage_data::check_trait_section_ends(const std::string& text) {
-  std::istringstream in(text);
-  if (!FindKeyWord(in, "*TraitBegin*")) return;
-  std::vector<std::string> tokens;
-  while (NextRecord(in, tokens)) {
-    if (tokens.empty()) continue;
-    StrUpper(tokens[0]);
-    if (tokens[0] == "*TRAITEND*") return;
-  }
-  throw Error("Can not find the key word \"*TraitEnd*\" in data file!");
 }
 
 bool linkage_data::is_unsexed() const {

@@ -52,7 +52,6 @@ class linkage_data {
   void read(const std::string& path);
   void read(std::istream& in, ReadPlace& place);
   void set_marker_codes(const std::vector<std::string>& tokens);
-  static void check_trait_section_ends(const std::string& text);
 
   std::string path_;  // of the file read, for the messages of the checks after the read
   std::string population_name_;
