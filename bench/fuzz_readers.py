@@ -361,7 +361,8 @@ def plot_command(map_path, data_path):
 def result_readers(result_file, result_map, result_data):
     """The readers of a result file: `report`, `plot` with the map and data of the result's
     run, and `plot` with those of another run (the example dh_triplet: four chromosomes of nine
-    markers C1M1 ...), for which the planted inputs are the result with generic mutations. (The
+    markers C1M1 ...), for which the planted inputs are the result with generic mutations, and `plot` with the map of the result's run with other distances
+(planted likewise). (The
     maps of the examples bc1, bc1_epi and f2 are alike in their names and marker counts: a
     result of one fits the others.)"""
     return [
@@ -376,7 +377,28 @@ def result_readers(result_file, result_map, result_data):
                plot_command(example("dh_triplet.map"), example("dh_triplet.txt")),
                [planted_foreign_map],
                kind="plot"),
+        Reader("result_plot_other_distances", result_file, ".crv",
+               plot_command(other_distances_map(result_map), result_data),
+               [planted_foreign_map],
+               kind="plot"),
     ]
+
+
+def other_distances_map(map_path):
+    """The map of the result's run with every distance after a chromosome's first marker
+    halved, written beside the scratch folders: the same names and counts, so only the test
+    positions of the result tell the maps apart."""
+    with open(map_path, "rb") as source:
+        lines = lines_of(source.read())
+    rows = own_distance_lines(lines)
+    for i in rows[1:]:
+        cells = lines[i].split(b"\t")
+        lines[i] = b"\t".join([cells[0]] + [b"%g" % (float(c) / 2) if c.strip() else c
+                                            for c in cells[1:]])
+    path = os.path.join(tempfile.mkdtemp(prefix="coravel_fuzz_map_"), "other_distances.map")
+    with open(path, "wb") as out:
+        out.write(b"\n".join(lines))
+    return path
 
 
 def marker_rows(lines, begin, end):
@@ -576,6 +598,107 @@ def planted_data_type_typo(text, rng):
     return flip_byte(text, rng)
 
 
+def own_distance_lines(lines):
+    """The indices of the distance lines of an own map (the title line aside)."""
+    rows = marker_rows(lines, b"*MAPBEGIN*", b"*MAPEND*")
+    return rows[1:]
+
+
+def planted_own_distance_lines(text, rng):
+    """Two neighbouring distance lines of an own map swapped, each with its marker index, or one
+    line lost (refused: the distances would belong to other markers)."""
+    lines = lines_of(text)
+    rows = own_distance_lines(lines)
+    if len(rows) < 3:
+        return flip_byte(text, rng)
+    k = rng.randrange(1, len(rows) - 1)
+    if rng.random() < 0.5:
+        lines[rows[k]], lines[rows[k + 1]] = lines[rows[k + 1]], lines[rows[k]]
+    else:
+        del lines[rows[k]]
+    return b"\n".join(lines), True
+
+
+def planted_keyword_typo(text, rng, keywords, added):
+    """An optional header keyword of keywords misspelt (a letter doubled, two swapped, an "s"
+    added), or a line of added (misspelt optional keywords) inserted: passed over with a warning
+    that names it."""
+    lines = lines_of(text)
+    heads = [i for i, line in enumerate(lines)
+             if line.split() and line.split()[0].decode("latin-1").upper()
+             in [k.upper() for k in keywords]]
+    if heads and rng.random() < 0.5:
+        at = rng.choice(heads)
+        word = lines[at].split()[0]
+        k = rng.randrange(2, len(word) - 1)
+        typo = rng.choice([word[:k] + word[k + 1:k + 2] + word[k:k + 1] + word[k + 2:],
+                           word[:k] + word[k:k + 1] + word[k:], word + b"s"])
+        if typo.upper() == word.upper():
+            typo = word + b"s"
+        lines[at] = typo + lines[at][len(word):]
+    else:
+        lines.insert(rng.randrange(1, 4), rng.choice(added))
+    return b"\n".join(lines), WARNED
+
+
+def planted_own_map_keyword_typo(text, rng):
+    return planted_keyword_typo(text, rng, ["_MapFunction", "_DistanceUnit"],
+                                [b"_MapFunctoin\tK", b"_DistanceUnits\tM", b"_MapFuncton K"])
+
+
+def planted_own_data_keyword_typo(text, rng):
+    return planted_keyword_typo(text, rng, ["_HeterosisQTL", "_PaternalEffects"],
+                                [b"_HeterosisQLT\tyes", b"_PaternalEffect\tyes",
+                                 b"_MaternalEfects yes"])
+
+
+def planted_population_words(text, rng):
+    """Words after the population name that switch nothing ("3D T", "T3D", "3D", "x"):
+    refused."""
+    lines = lines_of(text)
+    for i, line in enumerate(lines):
+        words = line.split()
+        if len(words) >= 2 and words[0].upper() == b"_POPULATION":
+            lines[i] = b"_Population\t" + words[1] + b" " + rng.choice(
+                [b"3D T", b"T3D", b"3D", b"x", b"t 3d x", b"T T"])
+            return b"\n".join(lines), True
+    return flip_byte(text, rng)
+
+
+def planted_cross_entry_lost(text, rng):
+    """One genotype entry of a QTL Cartographer record lost: every later record shifts."""
+    lines = lines_of(text)
+    rows = [i for i in marker_rows(lines, b"-S", b"-E") if len(lines[i].split()) > 2]
+    if not rows:
+        return flip_byte(text, rng)
+    at = rng.choice(rows)
+    words = lines[at].split(b" ")
+    cells = [k for k, w in enumerate(words) if w]
+    del words[rng.choice(cells)]
+    lines[at] = b" ".join(words)
+    return b"\n".join(lines), True
+
+
+def planted_trait_record_damage(text, rng):
+    """A trait record of the linkage marker data repeated, lost, or with a value that is no
+    number ("1..2", "inf", "nan", "abc"): refused by `group` as by the run on its output."""
+    lines = lines_of(text)
+    rows = marker_rows(lines, b"*TRAITBEGIN*", b"*TRAITEND*")[1:]  # the title record aside
+    if not rows:
+        return flip_byte(text, rng)
+    at = rng.choice(rows)
+    kind = rng.randrange(3)
+    if kind == 0:
+        lines.insert(at, lines[at])
+    elif kind == 1:
+        del lines[at]
+    else:
+        words = lines[at].split(b"\t")
+        words[1] = rng.choice([b"1..2", b"inf", b"nan", b"abc", b"-inf", b"1e400"])
+        lines[at] = b"\t".join(words)
+    return b"\n".join(lines), True
+
+
 GENERIC = [flip_byte, flip_byte, delete_line, duplicate_line, swap_lines, truncate,
            replace_number, replace_number, insert_token, long_line, crlf]
 
@@ -619,10 +742,11 @@ def readers(result_file, result_map, result_data):
             "--result", os.path.join(scratch, "r.crv"), "--permutations", "20", "--threads", "1"]
 
     own_planted = [planted_non_ascii, planted_keyword_twice, planted_count_junk]
-    own_data_planted = own_planted + [planted_code_clash]
+    own_data_planted = own_planted + [planted_code_clash, planted_population_words,
+                                      planted_own_data_keyword_typo]
     return [
         Reader("own_map", example("bc1.map"), ".map", run(None, example("bc1.txt"), "own"),
-               own_planted),
+               own_planted + [planted_own_distance_lines, planted_own_map_keyword_typo]),
         Reader("own_data", example("bc1.txt"), ".txt", run(example("bc1.map"), None, "own"),
                own_data_planted + [planted_backcross_own, planted_relabelled_own,
                                    planted_repeated_individual]),
@@ -639,7 +763,7 @@ def readers(result_file, result_map, result_data):
         Reader("qtlcart_cross", example("bc1.cro"), ".cro",
                run(example("bc1_qtlcart.map"), None, "qtlcart"),
                [planted_non_ascii, planted_backcross_cart, planted_relabelled_cart,
-                planted_cross_twice,
+                planted_cross_twice, planted_cross_entry_lost,
                 lambda text, rng: planted_option_twice(
                     text, rng, (b"-n", b"-p", b"-cross", b"-traits"))]),
         Reader("mapmaker_map", example("bc1_mapmaker.map"), ".map",
@@ -654,7 +778,8 @@ def readers(result_file, result_map, result_data):
                    "--data-out", os.path.join(scratch, "g.txt"), "--threads", "1"],
                [planted_non_ascii, planted_code_clash,
                 lambda text, rng: planted_keyword_twice(text, rng, LINKAGE_KEYWORDS),
-                lambda text, rng: planted_count_junk(text, rng, ["_Genotypes", "_TotalMarker"])],
+                lambda text, rng: planted_count_junk(text, rng, ["_Genotypes", "_TotalMarker"]),
+                planted_trait_record_damage],
                kind="group"),
     ] + result_readers(result_file, result_map, result_data)
 

@@ -132,6 +132,18 @@ TEST(CoravelProgramTest, FailedRunsReportOnStandardErrorAndKeepTheEarlierResult)
     EXPECT_EQ(outcome.out.find("Result file:"), std::string::npos);
     EXPECT_EQ(ReadWhole(result), "earlier result\n") << c.message_part;
   }
+  // A result name longer than the folder takes is refused before the first stage.
+  const std::string long_name = folder.File(std::string(252, 'r') + ".crv");
+  const Outcome too_long = RunCoravel({"run", "--map", kExamples + "bc1.map", "--data",
+                                       kExamples + "bc1.txt", "--no-epistasis", "--result",
+                                       long_name},
+                                      folder);
+  EXPECT_EQ(too_long.status, 1);
+  EXPECT_NE(too_long.err.find("coravel: Can't open the result file for writing!\n\"" + long_name +
+                              "\": File name too long\n"),
+            std::string::npos)
+      << too_long.err;
+  EXPECT_EQ(too_long.out.find("......"), std::string::npos) << too_long.out;
 }
 
 // The planted main-effect QTL of an example (examples/README.md).

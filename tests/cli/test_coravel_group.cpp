@@ -317,7 +317,8 @@ TEST(CoravelGroupTest, NoMarkerLeftByTheFilterIsRefused) {
 
 // Marker data that a mapping run would refuse once grouped are refused before anything is
 // written, with the run's message: a marker name or an individual name given twice, and a trait
-// section cut short.
+// section with a record repeated or lost, a damaged value, a record of an individual without
+// genotypes or cut short.
 // The damaged copies are made from a backcross of 50 individuals and 17 markers
 // (tests/data/linkage/bc1_markers.txt), which groups.
 TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
@@ -344,6 +345,20 @@ TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
        "lines 14 and 15: the trait records of the name could belong to either genotype record, "
        "so every genotyped individual needs a name of its own!\nIn line 15 of the marker data "
        "file \"@\", at \"I01\".\n"},
+      {"trait record twice", 70, whole[69 - 1] + "\n" + whole[69 - 1] + "\n" + whole[70 - 1],
+       "Too many trait data lines specified in data file!\nThe trait records in lines 69 and 70 "
+       "both hold ind. I02: is one of them repeated?\nIn line 118 of the marker data file "
+       "\"@\": \"" + whole[117 - 1] + "\".\n"},
+      {"trait record lost", 70, " ", "~1 trait data line(s) absent in data file!"},
+      {"trait value of two points", 69, "I02\t1..2\t;",
+       "Invalid trait value \"1..2\" of trait \"trait1\" in trait record 2: a value is a number "
+       "or \".\" for a missing one!\nIn line 69 of the marker data file \"@\", at \"1..2\".\n"},
+      {"trait value inf", 69, "I02\tinf\t;",
+       "Invalid trait value \"inf\" of trait \"trait1\" in trait record 2: a value is a number "
+       "or \".\" for a missing one!\nIn line 69 of the marker data file \"@\", at \"inf\".\n"},
+      {"trait record of no genotyped individual", 69, "I99\t10.4219\t;",
+       "No predefined ind. I99 in data file!\nIn line 69 of the marker data file \"@\", at "
+       "\"I99\".\n"},
       {"cut in the trait section", 90, "",
        "Can not find the key word \"*TraitEnd*\" in data file!\nIn line 90 of the marker data "
        "file \"@\": \"I23\t9.8350\t;\".\n"},
@@ -366,9 +381,14 @@ TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
       continue;
     }
     std::string error = c.error;
-    error.replace(error.find('@'), 1, markers);
+    const std::size_t at = error.find('@');
+    if (at != std::string::npos) error.replace(at, 1, markers);
     EXPECT_EQ(outcome.status, 1) << c.what;
-    EXPECT_EQ(outcome.err, "coravel: " + error) << c.what;
+    if (error[0] == '~') {
+      EXPECT_NE(outcome.err.find(error.substr(1)), std::string::npos) << c.what << outcome.err;
+    } else {
+      EXPECT_EQ(outcome.err, "coravel: " + error) << c.what;
+    }
     EXPECT_EQ(ReadWhole(map), "earlier map") << c.what;
     EXPECT_EQ(ReadWhole(data), "earlier data") << c.what;
   }

@@ -129,8 +129,8 @@ TEST(FormatMultiway, MessagesOfBadFiles) {
       {"L3\tC/C\tC/C\tC/C\tB/B\tB/B\t;\n", "", "1 line(s) of marker data absent in data file!"},
       {"L3\t2.5\t;\n", "", "1 trait data line(s) absent in data file!"},
       {"L1\t1.5\t;", "L1\tx\t;",
-       "Invalid trait value \"x\" of trait \"y\" in trait data line 1 in data file: a value is "
-       "a number or \".\" for a missing one!"},
+       "Invalid trait value \"x\" of trait \"y\" in trait record 1: a value is a number or "
+       "\".\" for a missing one!"},
   };
   ScratchDir dir;
   const std::string map = dir.Write("m.map", kMap);

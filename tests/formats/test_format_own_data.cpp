@@ -360,13 +360,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"FewTraitNames", "Ind#\theight\t;", "height ;",
                 "1 trait name(s) absent in the data file!"},
         BadData{"ManyTraitNames", "Ind#\theight\t;", "Ind# height weight ;", kTooManyTraitNames},
-        BadData{"FewTraitData", "i2\t.\t;", "i2 ;", "1 trait data absent in line 2 in data file!"},
+        BadData{"FewTraitData", "i2\t.\t;", "i2 ;",
+                "1 trait data absent in line 2 in data file!\nThat is trait record 2, counted "
+                "from the first record after the title record."},
         BadData{"ManyTraitData", "i2\t.\t;", "i2 . 3 ;",
                 "Please check the data file: 1. Whether too many trait data specified in line 2 "
                 "in data file?\n 2. Please omit the environmental column data if your data is "
                 "collected from one environment.\n 3. Please omit the replicational column data "
                 "if your data is collected without replication.\n 4. Have you terminated each "
-                "trait data line with a \";\"? "},
+                "trait data line with a \";\"? \nThat is trait record 2, counted from the first "
+                "record after the title record."},
         BadData{"ManyTraitLines", "i3\t11.0\t;", "i3\t11.0\t;\ni1 4 ;",
                 "Too many trait data lines specified in data file!"},
         BadData{"FewTraitLines", "i3\t11.0\t;\n", "", "1 trait data line(s) absent in data file!"},
@@ -375,11 +378,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"UnknownIndividual", "i3\t11.0", "ind9\t11.0",
                 "No predefined ind. IND9 in data file!"},
         BadData{"TraitValueNA", "i3\t11.0", "i3\tNA",
-                "Invalid trait value \"NA\" of trait \"height\" in trait data line 3 in data file "
-                "\"PATH\": a value is a number or \".\" for a missing one!"},
+                "Invalid trait value \"NA\" of trait \"height\" in trait record 3: a value is a "
+                "number or \".\" for a missing one!"},
         BadData{"TraitValueDots", "i1\t12.5", "i1\t..",
-                "Invalid trait value \"..\" of trait \"height\" in trait data line 1 in data file "
-                "\"PATH\": a value is a number or \".\" for a missing one!"},
+                "Invalid trait value \"..\" of trait \"height\" in trait record 1: a value is a "
+                "number or \".\" for a missing one!"},
         BadData{"OneEnvironment", "_Environments\tno", "_Environments yes",
                 "1 trait name(s) absent in the data file!"}),
     [](const testing::TestParamInfo<BadData>& info) { return std::string(info.param.name); });

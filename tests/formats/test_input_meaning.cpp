@@ -1,8 +1,9 @@
 // Inputs whose reading would give them another meaning without a word: a repeated individual,
 // a lost or moved row of a QTL Cartographer distance table, a MapMaker/QTL data type whose
 // second word does not fit its first, QTL Cartographer options given twice, a marker without
-// genotypes; and the messages whose first line is the text of old, followed by a line that says
-// what is wrong and where. Each case is a small fixture pair (a simulated backcross) or such a
+// genotypes, an own map's distance lines out of order, a misspelt header keyword, words after
+// the population name that mean nothing; and the messages whose first line is the text of old,
+// followed by a line that says what is wrong and where. Each case is a small fixture pair (a simulated backcross) or such a
 // pair with one text changed.
 #include <gtest/gtest.h>
 
@@ -12,11 +13,19 @@
 #include <string>
 
 #include "formats/data_creator.h"
+#include "formats/format_own.h"
+#include "formats/format_qtlcart.h"
 #include "numerics/genetic_map.h"
 #include "tests/population/format_test_util.h"
 #include "tests/population/place_test_util.h"
 
 namespace {
+
+// A backcross population to read a map into.
+class TestPopulation : public data {
+ public:
+  TestPopulation() : data(FileDialect::own, PopCode::BC1, {0}) {}
+};
 
 const FileDialect kOwn = FileDialect::own;
 const FileDialect kCart = FileDialect::qtl_cartographer;
@@ -295,6 +304,151 @@ TEST(InputMeaning, MessagesSayWhatIsWrongAfterTheirTextOfOld) {
                 "\", the item(s) \"P3=C\" of \"_MarkerCode\" (line 10) name no code class P1, P2, "
                 "F1, F1P1 or F1P2 (class names keep their case): they are ignored.");
   (void)cross;
+}
+
+TEST(InputMeaning, OwnMapDistanceLineOfAnotherMarkerIsRefusedWithItsLine) {
+  // The lines of markers 3 and 4 swapped: the 35 cM gap would move to another interval.
+  const std::string path = Meaning("own_rows_3_4_swapped.map");
+  TestPopulation pop;
+  EXPECT_EQ(ErrorOf([&] { ReadMap(pop, path, 1.0); }),
+            "The distance line numbered \"4\" stands where the line of marker 3 belongs: a line of "
+            "the distance table is missing or out of order!\nIn line 9 of the map file \"" +
+                path + "\", at \"4\".");
+  // A lost line, and a line number that is no whole number.
+  const ScratchDir dir;
+  const std::string map = ReadText(Meaning("own_bc1.map"));
+  TestPopulation lost;
+  EXPECT_TRUE(Contains(ErrorOf([&] { ReadMap(lost, dir.Write("l.map", Replace(map, "3\t15\t15\t\n", "")), 1.0); }),
+                       "The distance line numbered \"4\" stands where the line of marker 3"));
+  TestPopulation junk;
+  EXPECT_TRUE(Contains(ErrorOf([&] { ReadMap(junk, dir.Write("j.map", Replace(map, "\n3\t15", "\n3x\t15")), 1.0); }),
+                       "The distance line numbered \"3x\" stands where the line of marker 3"));
+}
+
+TEST(InputMeaning, MisspeltHeaderKeywordIsWarnedWithTheKeywordItResembles) {
+  // "_DistanceUnits M": read, as before, in centiMorgans (the distances of 0.1 M are 0.1 cM),
+  // and the user is told.
+  const std::string unit = Meaning("own_unit_keyword_misspelt.map");
+  TestPopulation in_cm;
+  ReadMap(in_cm, unit, 1.0);
+  EXPECT_DOUBLE_EQ(in_cm.IntvlDst(0, 1), 0.1);
+  EXPECT_EQ(in_cm.LoadWarnings(),
+            std::vector<std::string>({"Warning: the word \"_DistanceUnits\" in line 4 of the map "
+                                      "file \"" + unit + "\" is no keyword of the file (did you "
+                                      "mean \"_DistanceUnit\"?): it is passed over."}));
+  const std::string function = Meaning("own_function_keyword_misspelt.map");
+  TestPopulation haldane;
+  g_map_function = 2;
+  ReadMap(haldane, function, 1.0);
+  EXPECT_EQ(g_map_function, 0);
+  EXPECT_EQ(haldane.LoadWarnings(),
+            std::vector<std::string>({"Warning: the word \"_MapFunctoin\" in line 3 of the map "
+                                      "file \"" + function + "\" is no keyword of the file (did "
+                                      "you mean \"_MapFunction\"?): it is passed over."}));
+  // In the data file; a word like no keyword is named alone; words of other shapes, the
+  // keywords in any case and "_Organism" (read by the data factory) pass without a word.
+  const ScratchDir dir;
+  std::string text = Replace(ReadText(Meaning("own_bc1.txt")), "_Population\tBC1",
+                             "_population\tBC1\n_HeterosisQLT yes\n_Weather sunny\n_Organism rice\n"
+                             "# made by my_script, a_b _1");
+  const std::string data_path = dir.Write("typo.txt", text);
+  const std::unique_ptr<data> pop = Load(kOwn, Meaning("own_bc1.map"), data_path);
+  EXPECT_EQ(pop->LoadWarnings(),
+            std::vector<std::string>(
+                {"Warning: the word \"_HeterosisQLT\" in line 4 of the data file \"" + data_path +
+                     "\" is no keyword of the file (did you mean \"_HeterosisQTL\"?): it is "
+                     "passed over.",
+                 "Warning: the word \"_Weather\" in line 5 of the data file \"" + data_path +
+                     "\" is no keyword of the file: it is passed over."}));
+}
+
+TEST(InputMeaning, WordsAfterThePopulationNameOtherThanTripletSwitchesAreRefused) {
+  const ScratchDir dir;
+  const std::string map = Meaning("own_bc1.map");
+  const std::string bc1 = ReadText(Meaning("own_bc1.txt"));
+  const struct {
+    const char* words;
+    const char* refused;  // null: read
+    bool triplet, scan_3d;
+  } cases[] = {
+      {"BC1 T 3D", nullptr, true, true}, {"BC1 t 3d", nullptr, true, true},
+      {"BC1 T", nullptr, true, false},   {"BC1 3D T", "3D", false, false},
+      {"BC1 T3D", "T3D", false, false},  {"BC1 T 3D x", "x", false, false},
+      {"BC1 T x", "x", false, false},    {"BC1 backcross", "backcross", false, false},
+  };
+  for (const auto& c : cases) {
+    const std::string path =
+        dir.Write("p.txt", Replace(bc1, "_Population\tBC1", std::string("_Population ") + c.words));
+    AnalysisSettings settings;
+    if (c.refused == nullptr) {
+      EXPECT_NO_THROW(data_creator::create(kOwn, map, path, settings)) << c.words;
+      EXPECT_EQ(settings.triplet, c.triplet) << c.words;
+      EXPECT_EQ(settings.scan_3d, c.scan_3d) << c.words;
+      continue;
+    }
+    EXPECT_EQ(RefusalOf(kOwn, map, path),
+              "The word \"" + std::string(c.refused) +
+                  "\" after the population name \"BC1\" is not understood: the name may be "
+                  "followed by \"T\" (triplet interacting QTLs) and then \"3D\" (their "
+                  "three-dimensional scan) only!\nIn line 3 of the data file \"" +
+                  path + "\", at \"" + c.refused + "\".")
+        << c.words;
+  }
+}
+
+TEST(InputMeaning, BlankLineInCartographerDistanceTableIsPassedOver) {
+  const std::string with_blank = Meaning("cart_blank_line_in_distance_table.map");
+  const ScratchDir dir;
+  const std::string without_blank = dir.Write(
+      "m.map", Replace(ReadText(with_blank), "10.0000\n\n-l      3", "10.0000\n-l      3"));
+  TestPopulation read, expected;
+  ReadMapCart(read, with_blank);
+  ReadMapCart(expected, without_blank);
+  ASSERT_EQ(read.ChrNum(), expected.ChrNum());
+  for (int c = 0; c < read.ChrNum(); ++c) {
+    ASSERT_EQ(read.MkNumChr(c), expected.MkNumChr(c));
+    for (int j = 0; j < read.MkNumChr(c); ++j) {
+      EXPECT_EQ(read.IntvlDst(c, j), expected.IntvlDst(c, j)) << c << " " << j;
+    }
+  }
+}
+
+TEST(InputMeaning, CartographerRecordShiftedByALostEntryIsNamedNearTheDamage) {
+  const ScratchDir dir;
+  // One genotype of ind. 6 (its record begins in line 34) lost: every later record is read one
+  // entry early, and the last is cut short at the end of the file.
+  const std::string path = dir.Write(
+      "lost.cro", Replace(ReadText(Meaning("cart_sbc1.cro")),
+                          "   6  1\n          2   2   2   2   2   2\n",
+                          "   6  1\n          2   2   2   2   2\n"));
+  const std::string message = RefusalOf(kCart, Meaning("cart_sbc1.map"), path);
+  EXPECT_TRUE(Contains(LineOf(message, 0), "is cut short")) << message;
+  EXPECT_EQ(LineOf(message, 1),
+            "The records begin their lines up to that of ind. 6 (line 34); the next begins "
+            "inside line 38, at \"1\": the record of ind. 6 probably has an entry too few or too "
+            "many.");
+}
+
+TEST(InputMeaning, TraitRecordMessagesSayThatTheyCountRecords) {
+  const ScratchDir dir;
+  const std::string map = Meaning("own_bc1.map");
+  const std::string bc1 = ReadText(Meaning("own_bc1.txt"));
+  // Record 2 (line 59) without its value, then with a damaged one.
+  const std::string few = dir.Write("few.txt", Replace(bc1, "I02\t11.0655\t;", "I02\t;"));
+  EXPECT_EQ(RefusalOf(kOwn, map, few),
+            "1 trait data absent in line 2 in data file!\nThat is trait record 2, counted from "
+            "the first record after the title record.\nIn line 59 of the data file \"" +
+                few + "\": \"I02\t;\".");
+  const std::string bad = dir.Write("bad.txt", Replace(bc1, "I02\t11.0655\t;", "I02\t1..2\t;"));
+  EXPECT_EQ(RefusalOf(kOwn, map, bad),
+            "Invalid trait value \"1..2\" of trait \"trait1\" in trait record 2: a value is a "
+            "number or \".\" for a missing one!\nIn line 59 of the data file \"" +
+                bad + "\", at \"1..2\".");
+  // A record given twice names both of its lines.
+  const std::string twice =
+      dir.Write("twice.txt", Replace(bc1, "I02\t11.0655\t;", "I02\t11.0655\t;\nI02\t11.0655\t;"));
+  EXPECT_EQ(LineOf(RefusalOf(kOwn, map, twice), 1),
+            "The trait records in lines 59 and 60 both hold ind. I02: is one of them repeated?");
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ using linkage_test::Scratch;
 
 const std::string kHeader =
     "# a comment\n_population\tF2\n_Genotypes 3\n_Observations 3\n_TotalMarker 2\n"
-    "_MarkerCode P1=A,P2=B;F1=H\n\n";
+    "_MarkerCode P1=A,P2=B;F1=H\n_TraitNumber 1\n_Environments no\n_Replications no\n\n";
+// A trait section of the three individuals of the marker sections below.
+const std::string kTraits = "\n*TraitBegin*\nInd#\ty;\nIND1 1;\ni2 2;\nI3 .;\n*TraitEnd*\n";
 
 std::string Body(const std::string& lines) {
   return "*markerbegin*\nind#\tSex\tm1\tm2\n" + lines + "*MarkerEnd*\n";
@@ -34,7 +36,7 @@ TEST(LinkageData, ReadsMarkersIndividualsSexAndTheTraitPart) {
   Scratch scratch;
   const std::string path =
       scratch.Write("markers.txt", kHeader + Body("ind1 0 A;B\n\nI2,0,HX,.\ni3\t0\tB\tA;\n") +
-                                       "\n*TraitBegin*\nInd#\ty;\nIND1 1;\n*TraitEnd*\n");
+                                       kTraits);
   const linkage_data reader(path);
   EXPECT_EQ(reader.marker_names(), (std::vector<std::string>{"m1", "m2"}));
   EXPECT_EQ(reader.individual_names(), (std::vector<std::string>{"IND1", "I2", "I3"}));
@@ -45,8 +47,10 @@ TEST(LinkageData, ReadsMarkersIndividualsSexAndTheTraitPart) {
   EXPECT_EQ(reader.marker_codes(), (std::vector<char>{'A', 'B', 'H', '\0', '\0'}));
   EXPECT_TRUE(reader.is_unsexed());
   EXPECT_EQ(reader.pop_code(), 3);
-  EXPECT_EQ(reader.other_header_lines(), (std::vector<std::string>{"_Observations 3"}));
-  EXPECT_EQ(reader.text_after_markers(), "\n*TraitBegin*\nInd#\ty;\nIND1 1;\n*TraitEnd*\n");
+  EXPECT_EQ(reader.other_header_lines(),
+            (std::vector<std::string>{"_Observations 3", "_TraitNumber 1", "_Environments no",
+                                      "_Replications no"}));
+  EXPECT_EQ(reader.text_after_markers(), kTraits);
 }
 
 TEST(LinkageData, MarkerCodeNamesAreComparedWithTheirCase) {
@@ -105,7 +109,9 @@ TEST(LinkageData, RefusesEachFaultWithItsMessage) {
 
 // What the mapping run would refuse in the grouped data file is refused as the file is read,
 // with the run's message: a marker name given twice (with the line of its second occurrence)
-// and a trait section that runs to the end of the file without "*TraitEnd*".
+// and what the run's reading of the trait section refuses (a section that runs to the end of
+// the file without "*TraitEnd*", a record too many or too few, a value that is no number, a
+// record of an individual without genotypes, a header keyword of the section missing).
 TEST(LinkageData, WhatTheMappingRunRefusesIsRefusedWithItsMessage) {
   Scratch scratch;
   const std::string path = "\"" + scratch.File("markers.txt") + "\"";
@@ -113,17 +119,40 @@ TEST(LinkageData, WhatTheMappingRunRefusesIsRefusedWithItsMessage) {
   EXPECT_EQ(ReadError(scratch,
                       kHeader + "*markerbegin*\nind#\tSex\tm1\tm1\n" + markers + "*MarkerEnd*\n"),
             "The marker name \"m1\" is given twice in the data file " + path +
-                " (line 9): every marker needs a name of its own!");
-  EXPECT_EQ(ReadError(scratch, kHeader + Body(markers) + "\n*TraitBegin*\nInd#\ty;\nIND1 1;\n"),
-            "Can not find the key word \"*TraitEnd*\" in data file!\nIn line 17 of the marker data "
-            "file " +
-                path + ": \"IND1 1;\".");
-  // A whole trait section, or none, reads.
-  EXPECT_EQ(ReadError(scratch, kHeader + Body(markers) +
-                                   "\n*TraitBegin*\nInd#\ty;\nIND1 1;\n"
-                                   "*traitend*\n"),
-            "");
-  EXPECT_EQ(ReadError(scratch, kHeader + Body(markers)), "");
+                " (line 12): every marker needs a name of its own!");
+  const struct {
+    std::string traits;
+    std::string message;  // "" when read
+  } cases[] = {
+      {kTraits, ""},
+      {"\n*TraitBegin*\nInd#\ty;\nIND1 1;\nI2 2;\nI3 .;\n*traitend*", ""},
+      {"", ""},
+      {"\n*TraitBegin*\nInd#\ty;\nIND1 1;\n",
+       "Can not find the key word \"*TraitEnd*\" in data file!\nIn the marker data file " + path +
+           "."},
+      {"\n*TraitBegin*\nInd#\ty;\nIND1 1;\nI2 2;\nI2 2;\nI3 .;\n*TraitEnd*\n",
+       "Too many trait data lines specified in data file!\nThe trait records in lines 21 and 22 "
+       "both hold ind. I2: is one of them repeated?\nIn line 23 of the marker data file " +
+           path + ": \"I3 .;\"."},
+      {"\n*TraitBegin*\nInd#\ty;\nIND1 1;\nI3 .;\n*TraitEnd*\n",
+       "1 trait data line(s) absent in data file!\nIn the marker data file " + path + "."},
+      {"\n*TraitBegin*\nInd#\ty;\nIND1 1;\nI2 inf;\nI3 .;\n*TraitEnd*\n",
+       "Invalid trait value \"inf\" of trait \"y\" in trait record 2: a value is a number or "
+       "\".\" for a missing one!\nIn line 21 of the marker data file " +
+           path + ", at \"inf\"."},
+      {"\n*TraitBegin*\nInd#\ty;\nIND1 1;\nI4 2;\nI3 .;\n*TraitEnd*\n",
+       "No predefined ind. I4 in data file!\nIn line 21 of the marker data file " + path +
+           ", at \"I4\"."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadError(scratch, kHeader + Body(markers) + c.traits), c.message) << c.traits;
+  }
+  // A trait section needs the header keywords that shape it.
+  std::string header = kHeader;
+  header.erase(header.find("_Environments no\n"), 17);
+  EXPECT_EQ(ReadError(scratch, header + Body(markers) + kTraits),
+            "Can not find the key word \"_Environments\" in data file!\nIn the marker data file " +
+                path + ".");
 }
 
 // The classes of "_MarkerCode" are read by their names, as the mapping run reads them, and

@@ -56,6 +56,8 @@ TEST(OutputFile, TargetsThatCannotTakeAnOutput) {
       {loop, "its symbolic links form a loop"},
       {folder.File("missing/out.crv"), "No such file or directory"},
       {folder.File("plain.txt/out.crv"), "Not a directory"},
+      // A name longer than the folder takes (255 bytes here) is found out before the work.
+      {folder.File(std::string(252, 'r') + ".crv"), "File name too long"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(OutputTargetProblem(c.path), c.reason) << c.path;
@@ -65,6 +67,7 @@ TEST(OutputFile, TargetsThatCannotTakeAnOutput) {
     EXPECT_EQ(reason, c.reason) << c.path;
   }
   EXPECT_EQ(OutputTargetProblem(folder.File("new.crv")), "");
+  EXPECT_EQ(OutputTargetProblem(folder.File(std::string(251, 'r') + ".crv")), "");
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"loop.crv", "pipe.bmp", "plain.txt", "sub"}));
 }
 

@@ -1,8 +1,9 @@
 // A result read with the map of another run: the result of a backcross of two chromosomes of
 // five markers (tests/data/results/bc1_small.*) laid on the map of examples/f2 (five
 // chromosomes of eleven markers, other names) is refused by the first marker of its effect
-// tables that the map lacks, and without effect rows by the intervals its scan covers; every
-// stored example result fits its own map.
+// tables that the map lacks, and without effect rows by the intervals its scan covers; the
+// test positions of its scans must fit the lengths of the map's intervals; every stored
+// example result fits its own map.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -101,6 +102,38 @@ TEST(ResultOnMap, EveryIntervalOfTheQtlScanIsAnIntervalOfTheMap) {
                 "\" tests interval 5 (counted by its left marker over the whole map), which the "
                 "map \"" +
                 kSmall + ".map\" does not have: the result was drawn on the map of another run.");
+}
+
+// The map of the run with other distances: the same names and marker counts, so only the test
+// positions of the scans tell the maps apart.
+TEST(ResultOnMap, TestPositionsMustFitTheLengthsOfTheIntervals) {
+  const std::string store = CORAVEL_EXAMPLES "/../tests/example_results/";
+  const std::string f2_epi_map = CORAVEL_EXAMPLES "/f2_epi.map";
+  const std::string f2_epi_data = CORAVEL_EXAMPLES "/f2_epi.txt";
+  ASSERT_EQ(MapError(store + "f2_epi.own.crv", f2_epi_map, f2_epi_data), "");
+  // Every interval 5 cM instead of 10: the scan walked 0 to 9 cM into each.
+  const std::string half = CORAVEL_TEST_DATA "/results/f2_epi_half_distances.map";
+  EXPECT_EQ(MapError(store + "f2_epi.own.crv", half, f2_epi_data),
+            "The scan of trait 1 in the result file \"" + store +
+                "f2_epi.own.crv\" tests interval 1 (counted by its left marker) at 6.00 cM from its "
+                "left marker, beyond its length of 5.00 cM on the map \"" +
+                half + "\": the result was drawn on the map of another run.");
+  // One interval longer (the third of the small backcross, 15 cM, made 25): the walk would
+  // have gone on past 14 cM.
+  app_test::ScratchFolder folder;
+  std::string map = app_test::ReadWhole(kSmall + ".map");
+  const std::size_t row = map.find("\n4\t15\t15");
+  ASSERT_NE(row, std::string::npos);
+  map.replace(row, 9, "\n4\t25\t15");
+  const std::string longer = folder.Write("longer.map", map);
+  EXPECT_EQ(MapError(kSmall + ".crv", longer, kSmall + ".txt"),
+            "The scan of trait 1 in the result file \"" + kSmall +
+                ".crv\" walks interval 3 (counted by its left marker) in steps of 1.00 cM up to "
+                "14.00 cM, short of its length of 25.00 cM on the map \"" +
+                longer + "\": the result was drawn on the map of another run.");
+  // A shorter interval whose end the walk did not reach: the same test points.
+  map.replace(row, 9, "\n4\t14.5\t15");
+  EXPECT_EQ(MapError(kSmall + ".crv", folder.Write("shorter.map", map), kSmall + ".txt"), "");
 }
 
 // The stored results of every family and dialect (tests/example_results/cases.txt) with the
