@@ -345,7 +345,7 @@ TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
        "lines 14 and 15: the trait records of the name could belong to either genotype record, "
        "so every genotyped individual needs a name of its own!\nIn line 15 of the marker data "
        "file \"@\", at \"I01\".\n"},
-      {"trait record twice", 70, whole[69 - 1] + "\n" + whole[69 - 1] + "\n" + whole[70 - 1],
+      {"trait record twice", 70, whole[69 - 1] + "\n" + whole[70 - 1],
        "Too many trait data lines specified in data file!\nThe trait records in lines 69 and 70 "
        "both hold ind. I02: is one of them repeated?\nIn line 118 of the marker data file "
        "\"@\": \"" + whole[117 - 1] + "\".\n"},
@@ -360,8 +360,8 @@ TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
        "No predefined ind. I99 in data file!\nIn line 69 of the marker data file \"@\", at "
        "\"I99\".\n"},
       {"cut in the trait section", 90, "",
-       "Can not find the key word \"*TraitEnd*\" in data file!\nIn line 90 of the marker data "
-       "file \"@\": \"I23\t9.8350\t;\".\n"},
+       "Can not find the key word \"*TraitEnd*\" in data file!\nIn the marker data file "
+       "\"@\".\n"},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;

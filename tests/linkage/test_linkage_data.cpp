@@ -12,8 +12,10 @@ using linkage_test::Scratch;
 
 const std::string kHeader =
     "# a comment\n_population\tF2\n_Genotypes 3\n_Observations 3\n_TotalMarker 2\n"
-    "_MarkerCode P1=A,P2=B;F1=H\n_TraitNumber 1\n_Environments no\n_Replications no\n\n";
-// A trait section of the three individuals of the marker sections below.
+    "_MarkerCode P1=A,P2=B;F1=H\n\n";
+// The header with the keywords of a trait section, and a trait section of the three
+// individuals of the marker sections below.
+const std::string kTraitHeader = kHeader + "_TraitNumber 1\n_Environments no\n_Replications no\n";
 const std::string kTraits = "\n*TraitBegin*\nInd#\ty;\nIND1 1;\ni2 2;\nI3 .;\n*TraitEnd*\n";
 
 std::string Body(const std::string& lines) {
@@ -35,7 +37,7 @@ std::string ReadError(const std::string& text) { return ReadError(Scratch(), tex
 TEST(LinkageData, ReadsMarkersIndividualsSexAndTheTraitPart) {
   Scratch scratch;
   const std::string path =
-      scratch.Write("markers.txt", kHeader + Body("ind1 0 A;B\n\nI2,0,HX,.\ni3\t0\tB\tA;\n") +
+      scratch.Write("markers.txt", kTraitHeader + Body("ind1 0 A;B\n\nI2,0,HX,.\ni3\t0\tB\tA;\n") +
                                        kTraits);
   const linkage_data reader(path);
   EXPECT_EQ(reader.marker_names(), (std::vector<std::string>{"m1", "m2"}));
@@ -119,7 +121,7 @@ TEST(LinkageData, WhatTheMappingRunRefusesIsRefusedWithItsMessage) {
   EXPECT_EQ(ReadError(scratch,
                       kHeader + "*markerbegin*\nind#\tSex\tm1\tm1\n" + markers + "*MarkerEnd*\n"),
             "The marker name \"m1\" is given twice in the data file " + path +
-                " (line 12): every marker needs a name of its own!");
+                " (line 9): every marker needs a name of its own!");
   const struct {
     std::string traits;
     std::string message;  // "" when read
@@ -145,10 +147,10 @@ TEST(LinkageData, WhatTheMappingRunRefusesIsRefusedWithItsMessage) {
            ", at \"I4\"."},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ReadError(scratch, kHeader + Body(markers) + c.traits), c.message) << c.traits;
+    EXPECT_EQ(ReadError(scratch, kTraitHeader + Body(markers) + c.traits), c.message) << c.traits;
   }
   // A trait section needs the header keywords that shape it.
-  std::string header = kHeader;
+  std::string header = kTraitHeader;
   header.erase(header.find("_Environments no\n"), 17);
   EXPECT_EQ(ReadError(scratch, header + Body(markers) + kTraits),
             "Can not find the key word \"_Environments\" in data file!\nIn the marker data file " +

@@ -121,19 +121,20 @@ TEST(ResultOnMap, TestPositionsMustFitTheLengthsOfTheIntervals) {
   // One interval longer (the third of the small backcross, 15 cM, made 25): the walk would
   // have gone on past 14 cM.
   app_test::ScratchFolder folder;
-  std::string map = app_test::ReadWhole(kSmall + ".map");
-  const std::size_t row = map.find("\n4\t15\t15");
+  const std::string map = app_test::ReadWhole(kSmall + ".map");
+  const std::size_t row = map.find("\n4\t15\t15\t");
   ASSERT_NE(row, std::string::npos);
-  map.replace(row, 9, "\n4\t25\t15");
-  const std::string longer = folder.Write("longer.map", map);
+  const auto with_row_4 = [&](const std::string& name, const std::string& cells) {
+    return folder.Write(name, map.substr(0, row) + "\n4\t" + cells + "\t" + map.substr(row + 9));
+  };
+  const std::string longer = with_row_4("longer.map", "25\t15");
   EXPECT_EQ(MapError(kSmall + ".crv", longer, kSmall + ".txt"),
             "The scan of trait 1 in the result file \"" + kSmall +
                 ".crv\" walks interval 3 (counted by its left marker) in steps of 1.00 cM up to "
                 "14.00 cM, short of its length of 25.00 cM on the map \"" +
                 longer + "\": the result was drawn on the map of another run.");
   // A shorter interval whose end the walk did not reach: the same test points.
-  map.replace(row, 9, "\n4\t14.5\t15");
-  EXPECT_EQ(MapError(kSmall + ".crv", folder.Write("shorter.map", map), kSmall + ".txt"), "");
+  EXPECT_EQ(MapError(kSmall + ".crv", with_row_4("shorter.map", "14.5\t15"), kSmall + ".txt"), "");
 }
 
 // The stored results of every family and dialect (tests/example_results/cases.txt) with the
