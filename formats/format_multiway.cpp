@@ -106,6 +106,12 @@ void data_MT::ReadMultiwayData(std::istream& in, ReadPlace& place) {
       if (tokens.empty())
         throw Error("No population name found after \"_Population\" in data file!");
       _pop_name = tokens[0];
+      // A word after the name would be taken for a switch it is not (the triplet models are
+      // those of two-parent populations).
+      if (tokens.size() > 1) {
+        place.Token(tokens[1]);
+        throw Error(PopulationWordText(tokens[0], tokens[1], false));
+      }
       _inbred = _pop_name == "RIL" || _pop_name == "RI" || _pop_name == "DH";
       has_population = true;
     } else if (word == "_PATERNALEFFECTS" || word == "_MATERNALEFFECTS" ||

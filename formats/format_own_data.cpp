@@ -277,10 +277,7 @@ void OwnDataReader::OnPopulation(const Tokens& tokens) {
   // "T3D").
   if (tokens.size() > understood) {
     _place.Token(tokens[understood]);
-    throw Error("The word \"" + input_checks::Excerpt(tokens[understood]) +
-                "\" after the population name \"" + input_checks::Excerpt(tokens[0]) +
-                "\" is not understood: the name may be followed by \"T\" (triplet interacting "
-                "QTLs) and then \"3D\" (their three-dimensional scan) only!");
+    throw Error(PopulationWordText(tokens[0], tokens[understood], true));
   }
 }
 

@@ -79,3 +79,11 @@ std::string InvalidTraitValueText(const std::string& value, const std::string& t
          "\" in trait record " + std::to_string(record) +
          ": a value is a number or \".\" for a missing one!";
 }
+
+std::string PopulationWordText(const std::string& name, const std::string& word, bool triplets) {
+  return "The word \"" + input_checks::Excerpt(word) + "\" after the population name \"" +
+         input_checks::Excerpt(name) + "\" is not understood: " +
+         (triplets ? "the name may be followed by \"T\" (triplet interacting QTLs) and then "
+                     "\"3D\" (their three-dimensional scan) only!"
+                   : "a multiway cross takes the name alone!");
+}

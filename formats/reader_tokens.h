@@ -32,6 +32,9 @@ bool NextRecord(std::istream& in, std::vector<std::string>& tokens);
 // for a known keyword or a word of another shape.
 std::string UnknownKeywordWarning(const std::string& word, std::size_t line,
                                   const std::vector<std::string>& known, const ReadPlace& place);
+// The refusal of a word after the population name of "_Population" that switches nothing;
+// triplets: the word may be "T" and then "3D" (two-parent populations), else none may follow.
+std::string PopulationWordText(const std::string& name, const std::string& word, bool triplets);
 // The line that follows a message of the trait section of the own data format that names a
 // record as "line <record>": which record that is.
 std::string TraitRecordNote(long long record);

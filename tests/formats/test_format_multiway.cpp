@@ -95,6 +95,10 @@ TEST(FormatMultiway, MessagesOfBadFiles) {
       {"_Population\tRIL\n", "_HeterosisQTL\n",
        "No information found after \"_HeterosisQTL\" in data file!"},
       {"_Population\tRIL\n", "", "Can not find the key word \"_Population\" in data file!"},
+      // The triplet switches of two-parent populations mean nothing here.
+      {"_Population\tRIL\n", "_Population\tRIL T 3D\n",
+       "The word \"T\" after the population name \"RIL\" is not understood: a multiway cross "
+       "takes the name alone!"},
       {"_Genotypes\t3\n", "_Genotypes\t0\n", "Invalid genotype number in data file!"},
       {"_Genotypes\t3\n", "_Genotypes\n", "No number found after \"_Genotypes\" in data file!"},
       {"_Observations\t3\n", "_Observations\t-1\n", "Invalid observation number in data file!"},
