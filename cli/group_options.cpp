@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "cli/option_reader.h"
-#include "numerics/word_suggestion.h"
 #include "linkage/linkage.h"
+#include "numerics/word_suggestion.h"
 
 namespace {
 

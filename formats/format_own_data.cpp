@@ -131,9 +131,9 @@ class OwnDataReader {
 
 // "_Organism" is read by the data factory.
 const std::vector<std::string> kOwnDataKeywords = {
-    "_MultiwayCross", "_Population",    "_PaternalEffects", "_MaternalEffects", "_HeterosisQTL",
-    "_Genotypes",     "_Observations",  "_TotalMarker",     "_TraitNumber",     "_MarkerCode",
-    "_Environments",  "_Replications",  "_Organism"};
+    "_MultiwayCross", "_Population",   "_PaternalEffects", "_MaternalEffects", "_HeterosisQTL",
+    "_Genotypes",     "_Observations", "_TotalMarker",     "_TraitNumber",     "_MarkerCode",
+    "_Environments",  "_Replications", "_Organism"};
 
 const OwnDataReader::Keyword OwnDataReader::kKeywords[] = {
     {"_MULTIWAYCROSS", &OwnDataReader::OnMultiwayCross, nullptr},
@@ -212,10 +212,9 @@ void OwnDataReader::ReadHeader(std::istream& in) {
 // The header keywords that shape the trait section ("_Observations", "_TraitNumber",
 // "_Environments", "_Replications"), each required, read by the handlers of ReadHeader.
 void OwnDataReader::ReadTraitKeywords(std::istream& in) {
-  static const Handler kTraitHandlers[] = {&OwnDataReader::OnObservations,
-                                           &OwnDataReader::OnTraitNumber,
-                                           &OwnDataReader::OnEnvironments,
-                                           &OwnDataReader::OnReplications};
+  static const Handler kTraitHandlers[] = {
+      &OwnDataReader::OnObservations, &OwnDataReader::OnTraitNumber, &OwnDataReader::OnEnvironments,
+      &OwnDataReader::OnReplications};
   bool seen[std::size(kKeywords)] = {};
   std::string word;
   while (in >> word) {

@@ -39,11 +39,11 @@ class RecordLayout {
       _previous_line = line;
       return;
     }
-    _note = "\nThe records begin their lines up to that of ind. " + input_checks::Excerpt(_previous) +
-            " (line " + std::to_string(_previous_line + 1) + "); the next begins inside line " +
-            std::to_string(line + 1) + ", at \"" + input_checks::Excerpt(number) +
-            "\": the record of ind. " + input_checks::Excerpt(_previous) +
-            " probably has an entry too few or too many.";
+    _note = "\nThe records begin their lines up to that of ind. " +
+            input_checks::Excerpt(_previous) + " (line " + std::to_string(_previous_line + 1) +
+            "); the next begins inside line " + std::to_string(line + 1) + ", at \"" +
+            input_checks::Excerpt(number) + "\": the record of ind. " +
+            input_checks::Excerpt(_previous) + " probably has an entry too few or too many.";
   }
   // The note on the first record that does not begin its line ("" while none), for the
   // message of a fault found later.
@@ -287,8 +287,7 @@ void CartDataReader::CheckRecords(std::size_t records_begin) {
     if (!whole || individual < 1 || individual > ind_num) {
       throw Error(Malformed(record_line,
                             "Invalid individual number \"" + number +
-                                "\": the individuals are numbered 1 to " +
-                                std::to_string(ind_num) +
+                                "\": the individuals are numbered 1 to " + std::to_string(ind_num) +
                                 (records > 0 && !whole
                                      ? " (has the record before it the wrong number of entries?)"
                                      : ""))
@@ -300,9 +299,8 @@ void CartDataReader::CheckRecords(std::size_t records_begin) {
     while (found < record_words && cursor.NextWord(skipped) && skipped != "-e") ++found;
     if (found < record_words) {
       throw Error(Malformed(record_line, "The record of ind. " + number + " is cut short: " +
-                                             std::to_string(record_words) +
-                                             " entries expected, " + std::to_string(found) +
-                                             " found")
+                                             std::to_string(record_words) + " entries expected, " +
+                                             std::to_string(found) + " found")
                       .what() +
                   layout.Note());
     }
@@ -312,8 +310,8 @@ void CartDataReader::CheckRecords(std::size_t records_begin) {
   _layout_note = layout.Note();
   if (records != ind_num) {
     throw Error("The data file \"" + _file.Path() + "\" holds " + std::to_string(records) +
-                " record(s) of individuals where \"-n\" declares " + std::to_string(ind_num) +
-                "!" + _layout_note);
+                " record(s) of individuals where \"-n\" declares " + std::to_string(ind_num) + "!" +
+                _layout_note);
   }
   if (end_mark) {
     std::string rest;

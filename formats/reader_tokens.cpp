@@ -61,7 +61,8 @@ std::string UnknownKeywordWarning(const std::string& word, std::size_t line,
   const std::string nearest = NearestWord(upper, upper_known);
   std::string hint;
   for (std::size_t k = 0; k < known.size(); ++k) {
-    if (!nearest.empty() && upper_known[k] == nearest) hint = " (did you mean \"" + known[k] + "\"?)";
+    if (!nearest.empty() && upper_known[k] == nearest)
+      hint = " (did you mean \"" + known[k] + "\"?)";
   }
   return "Warning: the word \"" + input_checks::Excerpt(word) + "\" in line " +
          std::to_string(line + 1) + " of the " + place.Kind() + " file \"" + place.File().Path() +

@@ -149,8 +149,8 @@ std::string PositionProblem(const std::vector<double>& lengths, const std::vecto
     const std::string interval = std::to_string(g) + " (counted by its left marker)";
     if (distances[k] < -kWrittenPosition || distances[k] > length + kWrittenPosition) {
       return "tests interval " + interval + " at " + text(distances[k]) +
-             " cM from its left marker, beyond its length of " + text(length) + " cM on the map \"" +
-             map_path + "\"";
+             " cM from its left marker, beyond its length of " + text(length) +
+             " cM on the map \"" + map_path + "\"";
     }
     const bool last_of_interval = k + 1 == intervals.size() || intervals[k + 1] != g;
     if (!whole_walks || !last_of_interval || k == 0 || intervals[k - 1] != g) continue;
@@ -206,12 +206,12 @@ void CheckResultOnMap(const CEffectReader& effects, const std::vector<CPlotData>
     std::string problem = PositionProblem(lengths, plot.m_pQTLInterval, plot.m_pQTLDistance,
                                           !plot.m_bMarkerProfile, map_path);
     if (problem.empty()) {
-      problem = PositionProblem(lengths, plot.m_pEpiIntervalX, plot.m_pEpiDistanceX, false,
-                                map_path);
+      problem =
+          PositionProblem(lengths, plot.m_pEpiIntervalX, plot.m_pEpiDistanceX, false, map_path);
     }
     if (problem.empty()) {
-      problem = PositionProblem(lengths, plot.m_pEpiIntervalY, plot.m_pEpiDistanceY, false,
-                                map_path);
+      problem =
+          PositionProblem(lengths, plot.m_pEpiIntervalY, plot.m_pEpiDistanceY, false, map_path);
     }
     for (const TripletGrid& grid : plot.m_tripletGrids) {
       for (int axis = 0; axis < 3 && problem.empty(); ++axis) {

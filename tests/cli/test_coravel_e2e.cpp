@@ -134,10 +134,10 @@ TEST(CoravelProgramTest, FailedRunsReportOnStandardErrorAndKeepTheEarlierResult)
   }
   // A result name longer than the folder takes is refused before the first stage.
   const std::string long_name = folder.File(std::string(252, 'r') + ".crv");
-  const Outcome too_long = RunCoravel({"run", "--map", kExamples + "bc1.map", "--data",
-                                       kExamples + "bc1.txt", "--no-epistasis", "--result",
-                                       long_name},
-                                      folder);
+  const Outcome too_long =
+      RunCoravel({"run", "--map", kExamples + "bc1.map", "--data", kExamples + "bc1.txt",
+                  "--no-epistasis", "--result", long_name},
+                 folder);
   EXPECT_EQ(too_long.status, 1);
   EXPECT_NE(too_long.err.find("coravel: Can't open the result file for writing!\n\"" + long_name +
                               "\": File name too long\n"),

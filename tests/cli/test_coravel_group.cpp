@@ -348,7 +348,8 @@ TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
       {"trait record twice", 70, whole[69 - 1] + "\n" + whole[70 - 1],
        "Too many trait data lines specified in data file!\nThe trait records in lines 69 and 70 "
        "both hold ind. I02: is one of them repeated?\nIn line 118 of the marker data file "
-       "\"@\": \"" + whole[117 - 1] + "\".\n"},
+       "\"@\": \"" +
+           whole[117 - 1] + "\".\n"},
       {"trait record lost", 70, " ", "~1 trait data line(s) absent in data file!"},
       {"trait value of two points", 69, "I02\t1..2\t;",
        "Invalid trait value \"1..2\" of trait \"trait1\" in trait record 2: a value is a number "

@@ -3,8 +3,8 @@
 // second word does not fit its first, QTL Cartographer options given twice, a marker without
 // genotypes, an own map's distance lines out of order, a misspelt header keyword, words after
 // the population name that mean nothing; and the messages whose first line is the text of old,
-// followed by a line that says what is wrong and where. Each case is a small fixture pair (a simulated backcross) or such a
-// pair with one text changed.
+// followed by a line that says what is wrong and where. Each case is a small fixture pair (a
+// simulated backcross) or such a pair with one text changed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -318,11 +318,13 @@ TEST(InputMeaning, OwnMapDistanceLineOfAnotherMarkerIsRefusedWithItsLine) {
   const ScratchDir dir;
   const std::string map = ReadText(Meaning("own_bc1.map"));
   TestPopulation lost;
-  EXPECT_TRUE(Contains(ErrorOf([&] { ReadMap(lost, dir.Write("l.map", Replace(map, "3\t15\t15\t\n", "")), 1.0); }),
-                       "The distance line numbered \"4\" stands where the line of marker 3"));
+  EXPECT_TRUE(Contains(
+      ErrorOf([&] { ReadMap(lost, dir.Write("l.map", Replace(map, "3\t15\t15\t\n", "")), 1.0); }),
+      "The distance line numbered \"4\" stands where the line of marker 3"));
   TestPopulation junk;
-  EXPECT_TRUE(Contains(ErrorOf([&] { ReadMap(junk, dir.Write("j.map", Replace(map, "\n3\t15", "\n3x\t15")), 1.0); }),
-                       "The distance line numbered \"3x\" stands where the line of marker 3"));
+  EXPECT_TRUE(Contains(
+      ErrorOf([&] { ReadMap(junk, dir.Write("j.map", Replace(map, "\n3\t15", "\n3x\t15")), 1.0); }),
+      "The distance line numbered \"3x\" stands where the line of marker 3"));
 }
 
 TEST(InputMeaning, MisspeltHeaderKeywordIsWarnedWithTheKeywordItResembles) {
@@ -334,7 +336,9 @@ TEST(InputMeaning, MisspeltHeaderKeywordIsWarnedWithTheKeywordItResembles) {
   EXPECT_DOUBLE_EQ(in_cm.IntvlDst(0, 1), 0.1);
   EXPECT_EQ(in_cm.LoadWarnings(),
             std::vector<std::string>({"Warning: the word \"_DistanceUnits\" in line 4 of the map "
-                                      "file \"" + unit + "\" is no keyword of the file (did you "
+                                      "file \"" +
+                                      unit +
+                                      "\" is no keyword of the file (did you "
                                       "mean \"_DistanceUnit\"?): it is passed over."}));
   const std::string function = Meaning("own_function_keyword_misspelt.map");
   TestPopulation haldane;
@@ -343,7 +347,9 @@ TEST(InputMeaning, MisspeltHeaderKeywordIsWarnedWithTheKeywordItResembles) {
   EXPECT_EQ(g_map_function, 0);
   EXPECT_EQ(haldane.LoadWarnings(),
             std::vector<std::string>({"Warning: the word \"_MapFunctoin\" in line 3 of the map "
-                                      "file \"" + function + "\" is no keyword of the file (did "
+                                      "file \"" +
+                                      function +
+                                      "\" is no keyword of the file (did "
                                       "you mean \"_MapFunction\"?): it is passed over."}));
   // In the data file; a word like no keyword is named alone; words of other shapes, the
   // keywords in any case and "_Organism" (read by the data factory) pass without a word.
@@ -417,10 +423,10 @@ TEST(InputMeaning, CartographerRecordShiftedByALostEntryIsNamedNearTheDamage) {
   const ScratchDir dir;
   // One genotype of ind. 6 (its record begins in line 34) lost: every later record is read one
   // entry early, and the last is cut short at the end of the file.
-  const std::string path = dir.Write(
-      "lost.cro", Replace(ReadText(Meaning("cart_sbc1.cro")),
-                          "   6  1\n          2   2   2   2   2   2\n",
-                          "   6  1\n          2   2   2   2   2\n"));
+  const std::string path =
+      dir.Write("lost.cro", Replace(ReadText(Meaning("cart_sbc1.cro")),
+                                    "   6  1\n          2   2   2   2   2   2\n",
+                                    "   6  1\n          2   2   2   2   2\n"));
   const std::string message = RefusalOf(kCart, Meaning("cart_sbc1.map"), path);
   EXPECT_TRUE(Contains(LineOf(message, 0), "is cut short")) << message;
   EXPECT_EQ(LineOf(message, 1),

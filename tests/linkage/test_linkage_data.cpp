@@ -36,9 +36,8 @@ std::string ReadError(const std::string& text) { return ReadError(Scratch(), tex
 
 TEST(LinkageData, ReadsMarkersIndividualsSexAndTheTraitPart) {
   Scratch scratch;
-  const std::string path =
-      scratch.Write("markers.txt", kTraitHeader + Body("ind1 0 A;B\n\nI2,0,HX,.\ni3\t0\tB\tA;\n") +
-                                       kTraits);
+  const std::string path = scratch.Write(
+      "markers.txt", kTraitHeader + Body("ind1 0 A;B\n\nI2,0,HX,.\ni3\t0\tB\tA;\n") + kTraits);
   const linkage_data reader(path);
   EXPECT_EQ(reader.marker_names(), (std::vector<std::string>{"m1", "m2"}));
   EXPECT_EQ(reader.individual_names(), (std::vector<std::string>{"IND1", "I2", "I3"}));

@@ -113,11 +113,12 @@ TEST(ResultOnMap, TestPositionsMustFitTheLengthsOfTheIntervals) {
   ASSERT_EQ(MapError(store + "f2_epi.own.crv", f2_epi_map, f2_epi_data), "");
   // Every interval 5 cM instead of 10: the scan walked 0 to 9 cM into each.
   const std::string half = CORAVEL_TEST_DATA "/results/f2_epi_half_distances.map";
-  EXPECT_EQ(MapError(store + "f2_epi.own.crv", half, f2_epi_data),
-            "The scan of trait 1 in the result file \"" + store +
-                "f2_epi.own.crv\" tests interval 1 (counted by its left marker) at 6.00 cM from its "
-                "left marker, beyond its length of 5.00 cM on the map \"" +
-                half + "\": the result was drawn on the map of another run.");
+  EXPECT_EQ(
+      MapError(store + "f2_epi.own.crv", half, f2_epi_data),
+      "The scan of trait 1 in the result file \"" + store +
+          "f2_epi.own.crv\" tests interval 1 (counted by its left marker) at 6.00 cM from its "
+          "left marker, beyond its length of 5.00 cM on the map \"" +
+          half + "\": the result was drawn on the map of another run.");
   // One interval longer (the third of the small backcross, 15 cM, made 25): the walk would
   // have gone on past 14 cM.
   app_test::ScratchFolder folder;
