@@ -21,9 +21,13 @@ after a count, a byte outside printable ASCII, a number no run writes in a plot 
 code for two marker classes, a population relabelled as a backcross: the other parent's
 homozygote throughout, a repeated individual, a lost or swapped row of a QTL Cartographer
 distance table, a MapMaker/QTL data type whose second word does not fit its first, two
-different "-cross" lines); others plant a feature that must be read with a warning (the other
-parent's homozygote in one genotype of a backcross, read as missing; a QTL Cartographer option
-line given twice). A planted mutation with another verdict than its own counts as "planted
+different "-cross" lines, a lost or swapped line of an own map's distance table, a word after
+the population name that switches nothing, a lost genotype entry of a QTL Cartographer record,
+a trait record of the linkage marker data repeated, lost or with a value that is no number, a
+result plotted on its run's map with other distances); others plant a feature that must be read
+with a warning (the other parent's homozygote in one genotype of a backcross, read as missing;
+a QTL Cartographer option line given twice; a misspelt optional header keyword of the own
+formats). A planted mutation with another verdict than its own counts as "planted
 missed", which must stay 0, as must crash, sanitizer and timeout; "meaning" counts those read
 without a refusal or a warning, as if the file meant something else. Per reader the figures are
 refused with its place (a message naming the file) / read with a warning / accepted without
@@ -57,6 +61,7 @@ it needs an X display (DISPLAY), as `coravel plot` does.
 """
 
 import argparse
+import atexit
 import collections
 import concurrent.futures
 import os
@@ -386,8 +391,8 @@ def result_readers(result_file, result_map, result_data):
 
 def other_distances_map(map_path):
     """The map of the result's run with every distance after a chromosome's first marker
-    halved, written beside the scratch folders: the same names and counts, so only the test
-    positions of the result tell the maps apart."""
+    halved, written to a temporary folder removed at exit: the same names and counts, so only
+    the test positions of the result tell the maps apart."""
     with open(map_path, "rb") as source:
         lines = lines_of(source.read())
     rows = own_distance_lines(lines)
@@ -395,7 +400,9 @@ def other_distances_map(map_path):
         cells = lines[i].split(b"\t")
         lines[i] = b"\t".join([cells[0]] + [b"%g" % (float(c) / 2) if c.strip() else c
                                             for c in cells[1:]])
-    path = os.path.join(tempfile.mkdtemp(prefix="coravel_fuzz_map_"), "other_distances.map")
+    folder = tempfile.mkdtemp(prefix="coravel_fuzz_map_")
+    atexit.register(shutil.rmtree, folder, True)
+    path = os.path.join(folder, "other_distances.map")
     with open(path, "wb") as out:
         out.write(b"\n".join(lines))
     return path

@@ -4,7 +4,7 @@
 #
 # Builds bench/fuzz_readers_driver in the sanitizer configuration (the flags of
 # `scripts/build.sh sanitize`, with the benches on and the tests and the desktop off) and feeds
-# it the mutated inputs of bench/fuzz_readers.py: for each of the 11 readers COUNT inputs
+# it the mutated inputs of bench/fuzz_readers.py: for each of the 13 readers COUNT inputs
 # through JOBS driver processes, once per seed. Prints per reader the inputs, refusals with
 # their place (the message names the file), files read with a warning, files read without one,
 # planted mutations of known meaning read without a refusal or a warning ("meaning": read as
@@ -62,6 +62,29 @@
 #   mapmaker_raw        8057     662     1281       0    2535      0
 # 0 unnamed refusals, crashes and timeouts; a second seed (20261216, 5,000 inputs per reader of
 # the six readers with new mutations, 3 processes) gave the same zeros.
+#
+# With the mutations of an own map's distance lines, misspelt optional keywords, words after the
+# population name, a lost entry of a cross record, damaged trait records of the linkage marker
+# data and a result plotted on its run's map with other distances (16 Dec 2026, release build of
+# the driver, seed 20261216, 5,000 inputs per reader, 3 processes):
+#   reader                      refused  warned accepted meaning planted missed
+#   own_map                        3754     276      970       0    1250      0
+#   own_data                       4091     272      637       0    1261      0
+#   multiway_data                  4199     196      605       0    1274      0
+#   traitgroup_data                4131     178      691       0    1241      0
+#   qtlcart_map                    3501     327     1172       0    1233      0
+#   qtlcart_cross                  4061     465      474       0    1287      0
+#   mapmaker_map                   3921       0     1079       0    1238      0
+#   mapmaker_raw                   4041     313      646       0    1201      0
+#   linkage_data                   4372       0      628       0    1271      0
+#   result_report                  4011       0      989       0    1258      0
+#   result_plot                    4116       0      884       0    1226      0
+#   result_plot_foreign_map        5000       0        0       0    1249      0
+#   result_plot_other_distances    5000       0        0       0    1274      0
+# 0 unnamed refusals, crashes and timeouts. Seed 5251949 (3,000 inputs per reader of the six
+# readers with new mutations; 1,000 for the two plot readers) gave the same zeros after the
+# multiway reader came to refuse words after its population name (103 planted words were read
+# without a word before).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build-fuzz}
