@@ -70,6 +70,10 @@ class CMainFrame : public QMainWindow {
   // The status bar shows the step of the project window (what to do next, or what it holds);
   // "Ready" without one.
   void ShowStepOf(CChildFrame* frame);
+  // Shows the warnings on the files a project has read outside a run (a project reopened) in
+  // the progress window, where they stay until closed; in a message box while a run has the
+  // window.
+  void ShowLoadWarnings(const std::vector<std::string>& warnings);
   // Starts the run of the project window's files on the worker thread.
   void StartRun(CChildFrame* frame, const ProjectFiles& files, const AnalysisSettings& settings);
   // Starts the grouping of the project window's marker data file on the worker thread.
