@@ -39,7 +39,7 @@ class ProgressWindowState {
 
   // The status text of a window kept open after the run for its notes.
   static constexpr const char* kRunEndedText =
-      "The run has ended. Its input files were read with the warnings below.";
+      "The run has ended. Notes on its input files:";
 
  private:
   std::function<void(int code)> done_;

@@ -281,7 +281,10 @@ TEST_F(Shell, FailedRunShowsItsErrorAndKeepsTheOldResult) {
   EXPECT_EQ(Captions(frame), old_tree);
   EXPECT_EQ(frame->m_doc.m_arrPlotData.size(), old_records);
   EXPECT_EQ(main->m_nChildFrames, 1);
-  EXPECT_FALSE(main->m_pProgressDlg->isVisible());
+  // The note of the skipped trait stays in the progress window to be read.
+  EXPECT_TRUE(main->m_pProgressDlg->isVisible());
+  EXPECT_EQ(main->m_pProgressDlg->m_notes->toPlainText().toStdString(),
+            "trait trait1 has no variation; skipped");
 }
 
 // Warnings on the input files (here a genotype of the other parent's homozygote in the
