@@ -38,8 +38,7 @@ class ProgressWindowState {
   bool holds_warnings() const { return holds_warnings_; }
 
   // The status text of a window kept open after the run for its notes.
-  static constexpr const char* kRunEndedText =
-      "The run has ended. Notes on its input files:";
+  static constexpr const char* kRunEndedText = "The run has ended. Notes on its input files:";
 
  private:
   std::function<void(int code)> done_;

@@ -400,7 +400,7 @@ void MapMakerDataReader::AddTraitValue(int trait, const std::string& word) {
 }
 
 // The next word after line two that stands on no comment line; false at the end of the file.
-// The cursor enters every line at its start, so the first word of a comment line is its "#".
+// A comment line is passed over whole, so the word met on it is always its first, the "#".
 bool MapMakerDataReader::NextWord(std::string& word) {
   while (_cursor.NextWord(word)) {
     if (word[0] != '#' || !IsCommentLine(_file.Line(_cursor.LineIndex()))) return true;

@@ -249,8 +249,12 @@ TEST(DialectRuns, StrayGenotypingErrorsInABackcrossAreReadAsMissing) {
   std::string results[2];
   std::string errors[2];
   for (int k = 0; k < 2; ++k) {
-    std::vector<std::string> args = {"run",    "--map",    map,
-                                     "--data", files[k], "--result",
+    std::vector<std::string> args = {"run",
+                                     "--map",
+                                     map,
+                                     "--data",
+                                     files[k],
+                                     "--result",
                                      folder.File("r" + std::to_string(k) + ".crv"),
                                      "--no-epistasis"};
     args.insert(args.end(), kRunOptions.begin(), kRunOptions.end());
@@ -273,10 +277,9 @@ TEST(DialectRuns, StrayGenotypingErrorsInABackcrossAreReadAsMissing) {
 #if CORAVEL_TEST_WITH_GRAPHS
   // The result has no epistasis map: the plot fails after the files are read and their warnings
   // told.
-  const Outcome plot =
-      RunCoravel({"plot", folder.File("r0.crv"), "--map", map, "--data", coded, "--graph",
-                  "epi2d", "--out", folder.File("p.bmp")},
-                 folder);
+  const Outcome plot = RunCoravel({"plot", folder.File("r0.crv"), "--map", map, "--data", coded,
+                                   "--graph", "epi2d", "--out", folder.File("p.bmp")},
+                                  folder);
   EXPECT_EQ(plot.status, 1);
   EXPECT_EQ(plot.err, warnings + "coravel: Trait 1 of the result file \"" + folder.File("r0.crv") +
                           "\" has no epistasis map to draw.\n");

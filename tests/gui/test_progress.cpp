@@ -55,8 +55,7 @@ TEST_F(Progress, CodesDriveTheWindow) {
   window.OnRunStatus(RUNSTATUS_MAPPING_DONE, 0, "");
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.windowTitle().toStdString(), "Coravel: warnings on the input files");
-  EXPECT_EQ(window.m_status->text().toStdString(),
-            "The run has ended. Notes on its input files:");
+  EXPECT_EQ(window.m_status->text().toStdString(), "The run has ended. Notes on its input files:");
   EXPECT_TRUE(window.m_notes->isVisible());
   EXPECT_FALSE(window.m_progress->isVisible());
   EXPECT_TRUE(window.m_close->isVisible());
