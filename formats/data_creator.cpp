@@ -465,6 +465,11 @@ std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
   input_checks::ReadWithDialectHint(
       [&] {
         file = load_data_file(data_path);
+        // A QTL Cartographer input file is named as such before its header is looked at.
+        if (format == FileDialect::qtl_cartographer) {
+          const std::string input_file = CartInputFileRefusal(file, "data");
+          if (!input_file.empty()) throw Error(input_file);
+        }
         ReadPlace place(file, "data");
         place.WholeFile();
         ReadNamingPlace(place, [&] { description = describe(format, file); });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "numerics/genetic_map.h"
+#include "formats/data_creator.h"
 #include "formats/format_qtlcart.h"
 #include "tests/population/format_test_util.h"
 
@@ -481,6 +482,15 @@ TEST(QtlCartCross, InputFilesOfQtlCartographerPointToTheirConversion) {
                 "QTL Cartographer itself converts before it reads it: convert it with Rcross (with "
                 "the map file that Rmap writes) into a cross file and read the file that Rcross "
                 "writes!");
+  // The data factory, which looks at the header first, says the same of a file whose cross type
+  // it cannot read.
+  AnalysisSettings settings;
+  const std::string unknown =
+      dir.Write("unknown.inp", Replace(ReadText(cross), "-Cross B1", "-Cross Ri2x"));
+  EXPECT_EQ(ErrorOf([&] {
+              data_creator::create(FileDialect::qtl_cartographer, kMap, unknown, settings);
+            }).rfind("The data file \"" + unknown + "\" is a QTL Cartographer input file", 0),
+            0u);
   // The files that Rmap and Rcross write name their own file type; they are read.
   LoadCross(pop, dir.Write("out.cro", "#  123456789 -filetype Rcross.out\n" + ReadText(kCross)));
   EXPECT_EQ(pop._ind_num, 4);
