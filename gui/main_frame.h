@@ -120,8 +120,9 @@ class CMainFrame : public QMainWindow {
   bool event(QEvent* event) override;
 
  private:
-  // The end of the run: hides the progress window and hands the outcome to the project window
-  // that started the run, when it is still open.
+  // The end of the run: hides the progress window (unless it holds notes of the run, which stay
+  // to be read) and hands the outcome to the project window that started the run, when it is
+  // still open.
   void OnRunFinished(const RunOutcome& outcome);
   void FillRecentMenu();
   // The project-window commands of the menus.
