@@ -7,26 +7,35 @@ void ProgressWindowState::OnRunStatus(int code, long long value, const std::stri
   switch (code) {
     case RUNSTATUS_POSITION:
       position_ = value;
-      visible_ = true;
       break;
     case RUNSTATUS_RANGE:
       range_ = value;
-      visible_ = true;
       break;
     case RUNSTATUS_TEXT:
       text_ = text;
-      visible_ = true;
       break;
     case RUNSTATUS_NOTE:
       notes_.push_back(text);
-      visible_ = true;
       break;
     case RUNSTATUS_MAPPING_DONE:
     case RUNSTATUS_GROUPING_DONE:
       if (done_) done_(code);
-      visible_ = false;
-      break;
+      visible_ = !notes_.empty();
+      holds_warnings_ = visible_;
+      if (holds_warnings_) text_ = kRunEndedText;
+      return;
     default:
-      break;
+      return;
   }
+  visible_ = true;
+  holds_warnings_ = false;
+}
+
+void ProgressWindowState::ShowWarnings(const std::string& text,
+                                       const std::vector<std::string>& warnings) {
+  if (warnings.empty()) return;
+  notes_ = warnings;
+  text_ = text;
+  visible_ = true;
+  holds_warnings_ = true;
 }

@@ -291,6 +291,10 @@ void ReadPlotFiles(const PlotOptions& options, CCoravelDoc& document) {
                         {"data", options.data_path}});
   CheckPicturePath(options.out_path);
   document.LoadPopulation();
+  // What the readers read in a way of their own is told as `coravel run` tells it.
+  for (const std::string& warning : document.m_pData->LoadWarnings()) {
+    std::cerr << warning << std::endl;
+  }
   document.LoadResult();
   document.CheckResultOnMap();
   const int traits = static_cast<int>(document.m_arrPlotData.size());

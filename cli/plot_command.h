@@ -60,7 +60,8 @@ void RunPlot(const PlotOptions& options);
 
 // The two steps of RunPlot before the picture is written. ReadPlotFiles checks the picture's
 // target and reads the result, map and data files into the document, with the trait and the
-// chromosome the options name; DrawPlotScene builds the graph of the options in the scene and
+// chromosome the options name, writing the warnings on the map and data files to the standard
+// error as `coravel run` does; DrawPlotScene builds the graph of the options in the scene and
 // throws Error when the trait has no such graph.
 void ReadPlotFiles(const PlotOptions& options, CCoravelDoc& document);
 void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene);

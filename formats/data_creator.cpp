@@ -191,7 +191,7 @@ std::string CartPopulationOf(const InputFile& file, const std::string& cross) {
   if (CartCrossToPopName(cross, name) != CartCrossStatus::ok) {
     throw Error("Invalid population type in data file!\nThe cross type \"" +
                 input_checks::Excerpt(cross) + "\" after \"-cross\" in the data file \"" +
-                file.Path() + "\" is none this program knows.");
+                file.Path() + "\" is none this program knows. " + CartCrossTypesText());
   }
   return name;
 }
@@ -261,6 +261,11 @@ Choice Build(Maker make, PopCode pop_type, std::vector<int> cross_info) {
 Choice Refuse(const std::string& message) { return Choice{nullptr, PopCode::DH, {}, message}; }
 
 const char* const kNotAvailable = "Method for such data is not available!";
+const char* const kInvalidPopulation = "Invalid population type in data file!";
+const char* const kPopulationTypes =
+    "The population types are DH, RI (or RIL), B1 (or BC1, BC), B2 (or BC2), F2 (or IF2DH, "
+    "PF2DH), IF2RI (or PF2RI), RIB1 (or RIBC1), RIB2 (or RIBC2), RIX, and names of generation "
+    "steps B1 to B4, F and D (a BxFy cross, such as B1F), in any case.";
 
 // Two-parent populations, by the upper-cased name and the organism.
 Choice ChooseTwoParent(const std::string& name, int organism) {
@@ -322,7 +327,7 @@ std::vector<int> generation_steps(const std::string& name) {
     } else if (step == 'D') {
       steps.push_back(-1);
     } else {
-      throw Error("Invalid population type in data file!");
+      throw Error(kInvalidPopulation);
     }
   }
   return steps;
@@ -460,6 +465,11 @@ std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
   input_checks::ReadWithDialectHint(
       [&] {
         file = load_data_file(data_path);
+        // A QTL Cartographer input file is named as such before its header is looked at.
+        if (format == FileDialect::qtl_cartographer) {
+          const std::string input_file = CartInputFileRefusal(file, "data");
+          if (!input_file.empty()) throw Error(input_file);
+        }
         ReadPlace place(file, "data");
         place.WholeFile();
         ReadNamingPlace(place, [&] { description = describe(format, file); });
@@ -470,8 +480,10 @@ std::unique_ptr<data> create(FileDialect format, const std::string& map_path,
   try {
     population = construct(format, name, description.organism, description.parents);
   } catch (const Error& error) {
+    const bool unknown = std::string(error.what()) == kInvalidPopulation;
     throw Error(error.what() + std::string("\nThe population type of the data file \"") +
-                data_path + "\" is \"" + input_checks::Excerpt(name) + "\".");
+                data_path + "\" is \"" + input_checks::Excerpt(name) + "\"." +
+                (unknown ? std::string(" ") + kPopulationTypes : std::string()));
   }
   std::string reason;
   if (!FileCanOpen(map_path.c_str(), false, &reason)) {

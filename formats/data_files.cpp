@@ -122,6 +122,7 @@ void ReadFiles(data& population, const std::string& map_path, const std::string&
                AnalysisSettings& settings) {
   LoadGuard guard(population, &settings);
   population._load_warnings.clear();
+  population._code_texts.clear();
   ReadMapThenData(population, map_path, data_path, population._format, settings,
                   [&] { ReadDataOf(population, data_path, settings); });
   if (population._parent_num == 2) AddCoeffNamingFile(population, data_path);
@@ -132,6 +133,7 @@ void ReadFiles(data& population, const std::string& map_path, const InputFile& d
                AnalysisSettings& settings) {
   LoadGuard guard(population, &settings);
   population._load_warnings.clear();
+  population._code_texts.clear();
   ReadMapThenData(population, map_path, data_file.Path(), population._format, settings,
                   [&] { ReadDataOf(population, data_file, settings); });
   if (population._parent_num == 2) AddCoeffNamingFile(population, data_file.Path());

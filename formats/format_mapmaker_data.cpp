@@ -35,6 +35,14 @@ std::string MarkersWithoutRecord(const std::vector<std::vector<char>>& seen,
          input_checks::Excerpt(first) + "\"), so a marker record may be missing";
 }
 
+// Whether a line of the raw data file is a comment: its first character other than white space
+// is "#". QTL Cartographer's Prepraw writes one after every marker ("#*T175 had 333 tokens"),
+// and MapMaker and R/qtl pass over them.
+bool IsCommentLine(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(" \t\r\v\f");
+  return first != std::string::npos && line[first] == '#';
+}
+
 // Genotype classes of the raw data file, in the order of the symbol table, with the code
 // character stored for each.
 const char kClasses[] = {'A', 'B', 'H', 'C', 'D', '-'};
@@ -111,6 +119,7 @@ class MapMakerDataReader {
   void WarnUnreadTraits(const std::string& head);
   void CheckValues(int trait, std::size_t trait_line) const;
   void AddTraitValue(int trait, const std::string& word);
+  bool NextWord(std::string& word);
 
   data& _pop;
   const InputFile& _file;
@@ -145,7 +154,8 @@ std::size_t MapMakerDataReader::ReadDataType() {
 // the genotype symbols. Returns its line.
 std::size_t MapMakerDataReader::ReadLineTwo(std::size_t from) {
   std::size_t i = from;
-  for (++i; i < _line_count && SplitFields(_file.Line(i)).empty(); ++i) {
+  for (++i; i < _line_count && (SplitFields(_file.Line(i)).empty() || IsCommentLine(_file.Line(i)));
+       ++i) {
   }
   Tokens t;
   if (i < _line_count) {
@@ -192,6 +202,8 @@ void MapMakerDataReader::ReadSymbols(const Tokens& t, std::size_t line_two) {
                                   "traits, optionally followed by \"symbols\" and six symbols");
   }
   for (int k = 0; k < 6; ++k) _code_of[static_cast<unsigned char>(symbols[k])] = kStoredCodes[k];
+  _pop._code_texts.clear();
+  for (int k = 0; k < 5; ++k) _pop._code_texts.push_back(std::string(1, symbols[k]));
 }
 
 // Genotypes: "*name" starts a marker, the following characters are its genotypes, one per
@@ -210,7 +222,7 @@ void MapMakerDataReader::ReadGenotypes() {
   const std::size_t individuals = std::size_t(_pop._ind_num);
   std::string word;
   bool genotypes_done = false;
-  while (!genotypes_done && _cursor.NextWord(word)) {
+  while (!genotypes_done && NextWord(word)) {
     if (word[0] == '*') {
       if (!runs.empty()) CheckComplete(runs.back());
       const int k = int(runs.size()) + 1;
@@ -306,7 +318,7 @@ void MapMakerDataReader::ReadTraits() {
   int trait = -1;
   std::size_t trait_line = 0;
   std::string word;
-  while (_cursor.NextWord(word)) {
+  while (NextWord(word)) {
     if (word[0] == '*') {
       CheckValues(trait, trait_line);
       if (trait + 1 == _pop._trait_num) {
@@ -341,7 +353,7 @@ void MapMakerDataReader::WarnUnreadTraits(const std::string& head) {
   const std::size_t first = _cursor.LineIndex();
   std::size_t last = first;
   for (std::size_t i = first + 1; i < _line_count; ++i) {
-    if (!SplitFields(_file.Line(i)).empty()) last = i;
+    if (!SplitFields(_file.Line(i)).empty() && !IsCommentLine(_file.Line(i))) last = i;
   }
   const std::string lines =
       last == first ? "line " + std::to_string(first + 1)
@@ -385,6 +397,17 @@ void MapMakerDataReader::AddTraitValue(int trait, const std::string& word) {
     _pop._ind_index[trait].push_back(ind);
   }
   if (trait == 0) _pop._ind_labels.push_back(std::to_string(ind + 1));
+}
+
+// The next word after line two that stands on no comment line; false at the end of the file.
+// A comment line is passed over whole, so the word met on it is always its first, the "#".
+bool MapMakerDataReader::NextWord(std::string& word) {
+  while (_cursor.NextWord(word)) {
+    if (word[0] != '#' || !IsCommentLine(_file.Line(_cursor.LineIndex()))) return true;
+    std::string rest;
+    _cursor.NextLine(rest);
+  }
+  return false;
 }
 
 void ReadDataMM(data& population, const std::string& path) {

@@ -84,6 +84,7 @@ class MapMakerMapReader {
       ReadUnits();
       ReadChromosomes();
       ReadMapFunction();
+      if (_fractions) FractionsToCentiMorgans();
     });
   }
 
@@ -105,6 +106,7 @@ class MapMakerMapReader {
   void ReadChromosomes();
   bool ReadChromosomeBlock(int c, std::vector<char>& used);
   void ReadMapFunction();
+  void FractionsToCentiMorgans();
 
   data& _pop;
   const InputFile& _file;
@@ -112,6 +114,9 @@ class MapMakerMapReader {
   ReadPlace _place;
   // The ordered marker list; the chromosome blocks give markers by their index in it.
   std::vector<std::string> _order;
+  // Whether the distances are recombination fractions ("*Units:" 1 or 0), held as read until the
+  // map function is known.
+  bool _fractions = false;
 };
 
 // Ordered marker list after "*OrderInfo:": lines "*name ..." up to a line of a single "*"
@@ -144,7 +149,9 @@ void MapMakerMapReader::ReadOrder() {
   _pop._total_mk = int(_order.size());
 }
 
-// "*Units:": 1 for Morgans, 0.01 for centiMorgans.
+// "*Units:": 0.01 for distances in centiMorgans; 1 (and 0) for the form MapMaker saves its maps
+// in, whatever unit it displays: the distances between adjacent markers are recombination
+// fractions, which the file's own map function turns into centiMorgans.
 void MapMakerMapReader::ReadUnits() {
   if (!FindWord(_cursor, "*UNITS:")) {
     _place.WholeFile();
@@ -157,9 +164,10 @@ void MapMakerMapReader::ReadUnits() {
   _place.Token(t[0]);
   double unit = 0;
   const bool whole = value_text::ParseNumber(t[0], unit);
-  if (whole && IsEqual(unit, 1.0)) {
+  if (whole && (IsEqual(unit, 1.0) || unit == 0.0)) {
     _pop._dist_unit = "M";
     _pop._dist_factor = 100.0;
+    _fractions = true;
   } else if (whole && IsEqual(unit, 0.01)) {
     _pop._dist_unit = "CM";
     _pop._dist_factor = 1.0;
@@ -261,6 +269,16 @@ bool MapMakerMapReader::ReadChromosomeBlock(int c, std::vector<char>& used) {
         throw Malformed(_cursor.LineIndex(),
                         "Invalid distance \"" + token + "\" of chromosome " + number);
       }
+      if (_fractions) {
+        if (distance >= 0.5) {
+          throw Malformed(_cursor.LineIndex(),
+                          "Invalid distance \"" + token + "\" of chromosome " + number +
+                              ": the distances of a map with \"*Units:\" 1 or 0 are recombination "
+                              "fractions between adjacent markers, below 0.5,");
+        }
+        distances.push_back(distance);
+        continue;
+      }
       distance *= _pop._dist_factor;
       distances.push_back(IsEqual(distance, 0) ? 0.01 : distance);
     }
@@ -296,6 +314,20 @@ void MapMakerMapReader::ReadMapFunction() {
   } else {
     _pop._map_func = "K";
     g_map_function = 2;
+  }
+}
+
+// The recombination fractions between adjacent markers as distances in cM, by the inverse of
+// the file's map function (Haldane's for "*MapFunc: 0", Kosambi's otherwise), as MapMaker
+// itself reads its maps; a zero distance becomes 0.01 cM.
+void MapMakerMapReader::FractionsToCentiMorgans() {
+  for (std::size_t c = 0; c < _pop._mk_dst.size(); ++c) {
+    std::vector<double>& distances = _pop._mk_dst[c];
+    for (int j = 1; j < _pop._mk_num[c]; ++j) {
+      const double cm = g_map_function == 0 ? GenetFunc::haldane_distance(distances[j])
+                                            : GenetFunc::kosambi_distance(distances[j]);
+      distances[j] = IsEqual(cm, 0) ? 0.01 : cm;
+    }
   }
 }
 

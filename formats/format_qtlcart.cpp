@@ -3,8 +3,10 @@
 // formats/format_qtlcart_data.cpp, the writers formats/format_qtlcart_write.cpp.
 #include "formats/format_qtlcart.h"
 
+#include <algorithm>
 #include <string>
 
+#include "formats/reader_tokens.h"
 #include "population/input_file.h"
 
 namespace {
@@ -15,7 +17,37 @@ std::string Repeat(const std::string& unit, int count) {
   return text;
 }
 
+// Whether text holds "filetype" in any case.
+bool HoldsFiletype(const std::string& text) {
+  static const std::string key = "FILETYPE";
+  return std::search(text.begin(), text.end(), key.begin(), key.end(), [](char a, char b) {
+           return (a >= 'a' && a <= 'z' ? char(a - 32) : a) == b;
+         }) != text.end();
+}
+
 }  // namespace
+
+std::string CartInputFileRefusal(const InputFile& file, const std::string& kind) {
+  for (std::size_t i = 0; i < file.LineCount(); ++i) {
+    if (!HoldsFiletype(file.Line(i))) continue;
+    const std::vector<std::string> words = SplitFields(file.Line(i));
+    for (std::size_t k = 0; k + 1 < words.size(); ++k) {
+      const std::string type = Upper(words[k + 1]);
+      if (Upper(words[k]) != "-FILETYPE" || type.size() < 4 ||
+          type.compare(type.size() - 4, 4, ".INP") != 0) {
+        continue;
+      }
+      const bool map = kind == "map";
+      return "The " + kind + " file \"" + file.Path() + "\" is a QTL Cartographer input file (\"" +
+             words[k] + " " + words[k + 1] + "\" in line " + std::to_string(i + 1) +
+             "), which QTL Cartographer itself converts before it reads it: convert it with " +
+             (map ? "Rmap into a map file"
+                  : "Rcross (with the map file that Rmap writes) into a cross file") +
+             " and read the file that " + (map ? "Rmap" : "Rcross") + " writes!";
+    }
+  }
+  return std::string();
+}
 
 CartCrossStatus CartCrossToPopName(const std::string& value, std::string& name) {
   auto digit = [](char c) { return c >= '1' && c <= '9' ? c - '0' : 0; };
@@ -44,6 +76,13 @@ CartCrossStatus CartCrossToPopName(const std::string& value, std::string& name) 
     return CartCrossStatus::unknown;
   }
   return CartCrossStatus::ok;
+}
+
+std::string CartCrossTypesText() {
+  return "The cross types read are RI0 (doubled haploids), RI1 and RI2 (recombinant inbred lines "
+         "by selfing and by sib mating), SF2 and RF2 (F2), B1 and B2 (backcrosses), B1k, B2k and "
+         "SFk (k generations, k a digit 1 to 9), and 1, 2 and 3 (B1, B2 and F2 in older files), in "
+         "any case.";
 }
 
 bool CartSibMating(const std::string& value) { return value == "RI2"; }

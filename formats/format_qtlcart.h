@@ -13,6 +13,11 @@ void ReadMapCart(data& population, const std::string& path);
 void ReadDataCart(data& population, const std::string& path);
 void ReadDataCart(data& population, const InputFile& file);
 
+// The refusal of a QTL Cartographer input file, the form its examples come in ("-filetype
+// map.inp" or "-filetype cross.inp", any case), which QTL Cartographer's Rmap and Rcross convert
+// into the map and cross files read here; kind "map" or "data". Empty for any other file.
+std::string CartInputFileRefusal(const InputFile& file, const std::string& kind);
+
 // Outcome of translating a "-cross" value into an own population name.
 enum class CartCrossStatus {
   ok,             // the own name is set
@@ -25,6 +30,9 @@ enum class CartCrossStatus {
 // k copies of "B1" or "B2"; the numbered types of older files, 1, 2 and 3, are "B1", "B2" and
 // "F2". Counts of generations are single digits 1 to 9.
 CartCrossStatus CartCrossToPopName(const std::string& value, std::string& name);
+
+// The sentence that lists the "-cross" values read, for the refusal of an unknown one.
+std::string CartCrossTypesText();
 
 // True for the upper-cased "-cross" value "RI2": recombinant inbred lines made by sib mating.
 bool CartSibMating(const std::string& value);

@@ -65,6 +65,8 @@ class CartDataReader {
       : _pop(population), _file(file), _line_count(file.LineCount()), _place(file, "data") {}
 
   void Read() {
+    const std::string input_file = CartInputFileRefusal(_file, "data");
+    if (!input_file.empty()) throw Error(input_file);
     ReadNamingPlace(_place, [&] {
       std::size_t i = ReadOptions();
       i = ReadTraitNames(i);
@@ -77,10 +79,10 @@ class CartDataReader {
  private:
   using Tokens = std::vector<std::string>;
   using Handler = void (CartDataReader::*)(const Tokens& tokens, std::size_t line);
-  // An option line: its upper-cased start, the handler of its tokens and the message that it
-  // is missing.
+  // An option line: its first word upper-cased, the handler of its tokens and the message that
+  // it is missing.
   struct Option {
-    const char* start;
+    const char* word;
     Handler handle;
     const char* missing;
   };
@@ -120,15 +122,21 @@ const CartDataReader::Option CartDataReader::kOptions[kOptionCount] = {
     {"-TRAITS", &CartDataReader::OnTraits, "Can not find the key word \"-traits\" in data file!"},
 };
 
-// Header options, up to the list of trait names; returns the line that opens the list.
+// Header options, up to the list of trait names ("-Names of the traits..." or, as older files
+// write it, "-Names of traits..."); returns the line that opens the list. An option is the whole
+// first word of its line, in any case, as QTL Cartographer reads it: the options of its own that
+// this program does not need ("-ParentalDifferences" and its values, "-otraits") are passed over
+// with their value lines.
 std::size_t CartDataReader::ReadOptions() {
   std::size_t i = 0;
   for (; i < _line_count; ++i) {
     const std::string line = Upper(_file.Line(i));
-    if (BeginsWith(line, "-NAMES OF THE TRAITS")) break;
+    if (BeginsWith(line, "-NAMES OF THE TRAITS") || BeginsWith(line, "-NAMES OF TRAITS")) break;
     const Tokens t = SplitFields(_file.Line(i));
+    if (t.empty()) continue;
+    const std::string first = Upper(t[0]);
     for (std::size_t k = 0; k < std::size(kOptions); ++k) {
-      if (!BeginsWith(line, kOptions[k].start)) continue;
+      if (first != kOptions[k].word) continue;
       if (_seen[k]) OnRepeatedOption(k, t, i);
       _seen[k] = true;
       _seen_line[k] = i;
@@ -195,7 +203,7 @@ void CartDataReader::OnCross(const Tokens& t, std::size_t line) {
     throw Error("Invalid population type in data file!");
   }
   if (status == CartCrossStatus::unknown) {
-    throw Error("Invalid population type in data file for \"Coravel!\"");
+    throw Error("Invalid population type in data file for \"Coravel!\"\n" + CartCrossTypesText());
   }
 }
 
@@ -334,6 +342,7 @@ void CartDataReader::StoreRecords(std::size_t records_begin) {
   // The code characters that the default pairs "P1=1 P2=2 F1=3 F1P1=4 F1P2=5" give every
   // population.
   pop._mk_code = {'1', '2', '3', '4', '5'};
+  pop._code_texts = {"2", "0", "1", "12", "10"};
   pop._genotypes.assign(pop._chr_num, std::vector<std::vector<char>>());
   for (int c = 0; c < pop._chr_num; ++c) {
     pop._genotypes[c].assign(pop._ind_num, std::vector<char>(pop._mk_num[c], '\0'));

@@ -78,6 +78,8 @@ class CartMapReader {
       : _pop(population), _file(file), _line_count(file.LineCount()), _place(file, "map") {}
 
   void Read() {
+    const std::string input_file = CartInputFileRefusal(_file, "map");
+    if (!input_file.empty()) throw Error(input_file);
     ReadNamingPlace(_place, [&] {
       std::size_t i = ReadParameters();
       ReadMarkerCounts(i);
@@ -186,11 +188,12 @@ void CartMapReader::OnMapFunction(const Tokens& t, std::size_t line) {
   if (!whole) throw Malformed(line, "Invalid number \"" + t[1] + "\" after \"-f\"");
 }
 
-// "-u": the distance unit, "c" for centiMorgans or "m" for Morgans.
+// "-u": the distance unit, read by its first letter as QTL Cartographer reads it: "c" (or "cM")
+// for centiMorgans, "m" (or "Morgans") for Morgans.
 void CartMapReader::OnUnit(const Tokens& t, std::size_t line) {
   _place.At(line, t.size() > 1 ? t[1] : std::string());
   if (t.size() < 2) throw Error("No distance unit found after \"-U\" in map file");
-  _pop._dist_unit = Upper(t[1]);
+  _pop._dist_unit = Upper(t[1].substr(0, 1));
   if (_pop._dist_unit == "C") {
     _pop._dist_factor = 1.0;
   } else if (_pop._dist_unit == "M") {

@@ -290,6 +290,8 @@ bool CLeftView::SetUpOpened() {
       frame_.PostClose();
       return false;
     }
+    // What the readers read in a way of their own is told as at the run.
+    main_.ShowLoadWarnings(document_.m_pData->LoadWarnings());
     LoadDependentResults();
     m_hMapFile = Insert(m_hData, "Map File", 12);
     m_hDataFile = Insert(m_hData, "Data File", 13);

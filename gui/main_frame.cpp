@@ -369,6 +369,18 @@ void CMainFrame::OnRunStatus(int code, long long value, const std::string& text)
   m_pProgressDlg->OnRunStatus(code, value, text);
 }
 
+void CMainFrame::ShowLoadWarnings(const std::vector<std::string>& warnings) {
+  if (warnings.empty()) return;
+  const std::string text = "The map and data files of the project were read with these warnings:";
+  if (RunActive()) {
+    std::string joined = text;
+    for (const std::string& warning : warnings) joined += "\n" + warning;
+    ShowMessage(joined);
+    return;
+  }
+  m_pProgressDlg->ShowWarnings(text, warnings);
+}
+
 void CMainFrame::StartRun(CChildFrame* frame, const ProjectFiles& files,
                           const AnalysisSettings& settings) {
   if (RunActive()) return;
@@ -386,6 +398,7 @@ void CMainFrame::StartGrouping(CChildFrame* frame, const GroupingFiles& files,
   if (RunActive()) return;
   run_frame_ = frame;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  m_pProgressDlg->ClearNotes();
   run_ = std::make_unique<CProcessThread>(
       this, relay_, [this](const RunOutcome& outcome) { OnRunFinished(outcome); });
   run_->StartGrouping(files, settings, m_beforeRun);

@@ -70,6 +70,10 @@ class CMainFrame : public QMainWindow {
   // The status bar shows the step of the project window (what to do next, or what it holds);
   // "Ready" without one.
   void ShowStepOf(CChildFrame* frame);
+  // Shows the warnings on the files a project has read outside a run (a project reopened) in
+  // the progress window, where they stay until closed; in a message box while a run has the
+  // window.
+  void ShowLoadWarnings(const std::vector<std::string>& warnings);
   // Starts the run of the project window's files on the worker thread.
   void StartRun(CChildFrame* frame, const ProjectFiles& files, const AnalysisSettings& settings);
   // Starts the grouping of the project window's marker data file on the worker thread.
@@ -116,8 +120,9 @@ class CMainFrame : public QMainWindow {
   bool event(QEvent* event) override;
 
  private:
-  // The end of the run: hides the progress window and hands the outcome to the project window
-  // that started the run, when it is still open.
+  // The end of the run: hides the progress window (unless it holds notes of the run, which stay
+  // to be read) and hands the outcome to the project window that started the run, when it is
+  // still open.
   void OnRunFinished(const RunOutcome& outcome);
   void FillRecentMenu();
   // The project-window commands of the menus.

@@ -42,6 +42,7 @@
 #include "linkage/linkage.h"
 #include "linkage/pair_classes.h"
 #include "numerics/error.h"
+#include "numerics/genetic_map.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ constexpr std::size_t kMaxPermutedGroup = 10;
 double linkage_distance(double r, int map_function) {
   if (r > 0.5 - 1e-3) return kUnlinkedCm;
   if (r > -1e-6 && r < 1e-6) return 0.0;
-  const double cm = map_function == 0 ? -50.0 * std::log(1.0 - 2.0 * r)
-                                      : 25.0 * std::log((1.0 + 2.0 * r) / (1.0 - 2.0 * r));
+  const double cm =
+      map_function == 0 ? GenetFunc::haldane_distance(r) : GenetFunc::kosambi_distance(r);
   // Close to r = 0.5 the map functions pass the cap of unlinked pairs; a distance must not
   // fall when r grows.
   return std::min(cm, kUnlinkedCm);

@@ -1,6 +1,7 @@
 // Map functions that turn a map distance in cM into a recombination fraction: Haldane's,
 // Haldane's accumulated over the selfing generations of recombinant inbred lines, and
-// Kosambi's, with the program-wide choice among them.
+// Kosambi's, with the program-wide choice among them; and the inverses of Haldane's and
+// Kosambi's, which turn a recombination fraction into a distance.
 #include "numerics/genetic_map.h"
 
 #include <cmath>
@@ -33,6 +34,12 @@ double kosambi(double d) {
   const double e = std::exp(twice_morgans);
   return 0.5 * (e - 1.0 / e) / (e + 1.0 / e);
 }
+
+// d = -ln(1 - 2r) / 2 in Morgans.
+double haldane_distance(double r) { return -50.0 * std::log(1.0 - 2.0 * r); }
+
+// d = ln((1 + 2r) / (1 - 2r)) / 4 in Morgans.
+double kosambi_distance(double r) { return 25.0 * std::log((1.0 + 2.0 * r) / (1.0 - 2.0 * r)); }
 
 double r(double d) {
   switch (g_map_function) {

@@ -209,6 +209,9 @@ class data {
   // Refuses data with a marker name given twice or, without replications, two trait records
   // of one individual in one environment.
   void CheckDataRead(const std::string& data_path) const;  // data_checks.cpp
+  // A stored genotype code as the data file writes it: QTL Cartographer's numbers and
+  // MapMaker/QTL's symbols as their readers noted them; the own format's characters as stored.
+  std::string CodeAsWritten(char code) const;  // data_checks.cpp
   // Refuses heterozygous genotypes in doubled haploids and recombinant inbred lines.
   void CheckHomozygousLines(const std::string& data_path) const;  // data_checks.cpp
   // Rewrites the other parent's homozygote in a backcross as a missing genotype, with one
@@ -274,6 +277,9 @@ class data {
   int _trait_num = 0;
   int _grp_num = 0;
   std::vector<char> _mk_code;
+  // How the data file writes each class of _mk_code, where its dialect stores codes of its own
+  // (QTL Cartographer's numbers, MapMaker/QTL's symbols); empty for the own format.
+  std::vector<std::string> _code_texts;
   std::vector<std::vector<std::string>> _mk_names;
   std::vector<std::string> _ind_names;
   std::vector<std::string> _ind_names_file;

@@ -26,16 +26,14 @@ double LargestUsableValue(std::size_t n) {
   return 1e150 / std::sqrt(static_cast<double>(std::max<std::size_t>(n, 1)));
 }
 
-// A stored genotype code as the data file of the dialect writes it: QTL Cartographer's numbers,
-// MapMaker/QTL's default letters; the own format stores the file's own characters.
-std::string CodeAsWritten(FileDialect format, char code) {
-  static const char* const kCart[] = {"2", "0", "1", "12", "10"};
-  static const char* const kMapMaker[] = {"A", "B", "H", "C", "D"};
-  if (format == FileDialect::own || code < '1' || code > '5') return std::string(1, code);
-  return format == FileDialect::qtl_cartographer ? kCart[code - '1'] : kMapMaker[code - '1'];
-}
-
 }  // namespace
+
+std::string data::CodeAsWritten(char code) const {
+  if (code < '1' || code > '5' || std::size_t(code - '1') >= _code_texts.size()) {
+    return std::string(1, code);
+  }
+  return _code_texts[code - '1'];
+}
 
 void data::CheckMapRead(const std::string& map_path) const {
   const std::string repeated_chr = input_checks::RepeatedName(_chr_names, false);
@@ -133,7 +131,7 @@ void data::CheckHomozygousLines(const std::string& data_path) const {
         const std::string ind = i < _ind_names.size() ? _ind_names[i] : std::to_string(i + 1);
         const std::size_t line =
             _format == FileDialect::own ? input_checks::LineOfOccurrence(data_path, ind, 1) : 0;
-        throw Error("Marker genotype \"" + std::string(1, codes[j]) + "\" of marker \"" +
+        throw Error("Marker genotype \"" + CodeAsWritten(codes[j]) + "\" of marker \"" +
                     Excerpt(_mk_names[c][j]) + "\" from ind. " + Excerpt(ind) +
                     " can not occur in population " + _pop_name +
                     "! Please check the data file.\nA " + _pop_name +
@@ -149,10 +147,12 @@ void data::CheckHomozygousLines(const std::string& data_path) const {
 // backcross's sex chromosome as the other parent's homozygote. The backcross rule of the
 // genotype probabilities reads such a code like a missing one; it is rewritten as missing here,
 // so that the coefficients read it that way too, with one warning per marker and a closing
-// count. Where the code is no local feature but the population's (on markers of more than half
-// of the chromosomes, or in more than a tenth of the genotypes, as in an F2 file labelled as a
-// backcross), the file is refused. The silkworm backcross codes its heterozygote as P2 and is
-// left as it is.
+// count. A few genotyping errors scattered over the genome are read so as well. Only where the
+// code has the share of a wrong population is the file refused: in more than a tenth of all
+// genotypes, or in more than a twentieth of the genotypes of each of more than half of the
+// chromosomes (an F2 file labelled as a backcross carries it in about a quarter of the
+// genotypes of every marker). The silkworm backcross codes its heterozygote as P2 and is left
+// as it is.
 void data::ReadOtherHomozygoteAsMissing(const std::string& data_path) {
   if ((_pop_type != PopCode::BC1 && _pop_type != PopCode::BC2) || _parent_num != 2) return;
   if (dynamic_cast<const data_BC_SW*>(this) != nullptr) return;
@@ -166,27 +166,34 @@ void data::ReadOtherHomozygoteAsMissing(const std::string& data_path) {
   long long observed = 0;
   long long coded = 0;
   std::size_t chromosomes_coded = 0;
+  // Chromosomes on which the code stands in more than 5 % of the genotypes.
+  std::size_t chromosomes_wide = 0;
   std::vector<std::vector<long long>> per_marker(_genotypes.size());
   for (std::size_t c = 0; c < _genotypes.size() && c < _mk_names.size(); ++c) {
     per_marker[c].assign(_mk_names[c].size(), 0);
+    long long observed_on_chromosome = 0;
     for (const std::vector<char>& codes : _genotypes[c]) {
       for (std::size_t j = 0; j < codes.size() && j < per_marker[c].size(); ++j) {
         if (codes[j] == '.' || codes[j] == '\0') continue;
-        ++observed;
+        ++observed_on_chromosome;
         if (codes[j] == code) ++per_marker[c][j];
       }
     }
     long long on_chromosome = 0;
     for (long long count : per_marker[c]) on_chromosome += count;
+    observed += observed_on_chromosome;
     coded += on_chromosome;
     if (on_chromosome > 0) ++chromosomes_coded;
+    if (20 * on_chromosome > observed_on_chromosome) ++chromosomes_wide;
   }
   if (coded == 0) return;
-  const std::string as_written = CodeAsWritten(_format, code);
+  const std::string as_written = CodeAsWritten(code);
   const std::string homozygote = std::string("the other parent's homozygote ") +
                                  MkCodeNames[other] + " (\"" + as_written + "\")";
   const std::size_t chromosomes = _genotypes.size();
-  if ((chromosomes > 1 && 2 * chromosomes_coded > chromosomes) || 10 * coded > observed) {
+  const bool in_all = 10 * coded > observed;
+  const bool on_most = chromosomes > 1 && 2 * chromosomes_wide > chromosomes;
+  if (in_all || on_most) {
     std::ostringstream share;
     share.precision(3);
     share << 100.0 * static_cast<double>(coded) / static_cast<double>(observed);
@@ -194,8 +201,11 @@ void data::ReadOtherHomozygoteAsMissing(const std::string& data_path) {
                 " population: " + homozygote + ", which a backcross does not carry, stands in " +
                 std::to_string(coded) + " of its " + std::to_string(observed) + " genotypes (" +
                 share.str() + " %), on markers of " + std::to_string(chromosomes_coded) +
-                " of its " + std::to_string(chromosomes) +
-                " chromosomes. Check the population type of the data file!");
+                " of its " + std::to_string(chromosomes) + " chromosomes" +
+                (in_all ? std::string()
+                        : ", in more than 5 % of the genotypes of each of " +
+                              std::to_string(chromosomes_wide) + " of them") +
+                ". Check the population type of the data file!");
   }
   std::size_t markers = 0;
   for (std::size_t c = 0; c < per_marker.size(); ++c) {

@@ -70,14 +70,18 @@ data_MV::~data_MV() = default;
 
 void data_MV::Build(const InputFile& data_file) {
   assert(_data != nullptr);
-  if (_data->_format == FileDialect::own) ReadTraitGrp(data_file);
   _load_warnings = _data->_load_warnings;
+  if (_data->_format == FileDialect::own) ReadTraitGrp(data_file);
   CopyRecords();
   RemoveMissObs();
 }
 
 void data_MV::ReadTraitGrp(const InputFile& file) {
   _trait_grps.clear();
+  // Every group read so far with its traits in ascending order, as written, and its line.
+  std::vector<std::vector<int>> sorted_groups;
+  std::vector<std::string> group_texts;
+  std::vector<std::size_t> group_lines;
   bool found = false;
   const int traits = _data->_trait_num;
   for (std::size_t line = 0; line < file.LineCount(); ++line) {
@@ -116,7 +120,6 @@ void data_MV::ReadTraitGrp(const InputFile& file) {
           input_checks::Excerpt(tokens[0]) + "\".");
     }
     // Every further token is one group of 1-based trait numbers.
-    std::vector<std::vector<int>> sorted_groups;
     for (std::size_t k = 1; k < tokens.size(); ++k) {
       std::vector<std::string> pieces;
       StrSplit(tokens[k], pieces, " ,\t;\n+");
@@ -135,18 +138,23 @@ void data_MV::ReadTraitGrp(const InputFile& file) {
         }
         group.push_back(number - 1);
       }
-      // A group of the same traits as an earlier one, in any order, would be mapped twice.
+      // A group of the same traits as an earlier one, in any order, is mapped twice, each time
+      // with the same values: read, with a warning.
       std::vector<int> sorted = group;
       std::sort(sorted.begin(), sorted.end());
       const auto earlier = std::find(sorted_groups.begin(), sorted_groups.end(), sorted);
       if (earlier != sorted_groups.end()) {
-        throw Error("The trait group \"" + input_checks::Excerpt(tokens[k]) +
-                    "\" lists the same traits as the trait group \"" +
-                    input_checks::Excerpt(tokens[1 + (earlier - sorted_groups.begin())]) +
-                    "\" before it, after \"_TraitNumber\" on " + keyword_line +
-                    ": each group of traits is listed once!");
+        const std::size_t e = std::size_t(earlier - sorted_groups.begin());
+        _load_warnings.push_back("Warning: the trait group \"" + input_checks::Excerpt(tokens[k]) +
+                                 "\" (line " + std::to_string(line + 1) +
+                                 ") lists the same traits as the trait group \"" +
+                                 input_checks::Excerpt(group_texts[e]) + "\" (line " +
+                                 std::to_string(group_lines[e] + 1) + ") of the data file \"" +
+                                 file.Path() + "\": the group is mapped twice.");
       }
       sorted_groups.push_back(std::move(sorted));
+      group_texts.push_back(tokens[k]);
+      group_lines.push_back(line);
       _trait_grps.push_back(std::move(group));
     }
   }

@@ -429,17 +429,18 @@ void data::CheckGenotypeCodes() const {
             if (rule_mask[u][b] && own_mask[u][b]) alone += _geno_freq[b];
           }
           if (!(alone > 0) || last_informative < 0) {
-            msg << "Marker genotype \"" << codes[j] << "\" of marker \"" << marker_name(chr, j)
-                << "\" from ind. " << ind_name << " can not occur in population " << population
-                << "! Please check the data file.";
+            msg << "Marker genotype \"" << CodeAsWritten(codes[j]) << "\" of marker \""
+                << marker_name(chr, j) << "\" from ind. " << ind_name
+                << " can not occur in population " << population << "! Please check the data file.";
           } else {
             double distance = 0.0;
             for (std::size_t m = last_informative + 1; m <= j; ++m) distance += _mk_dst[chr][m];
-            msg << "Marker genotypes \"" << codes[last_informative] << "\" of marker \""
-                << marker_name(chr, last_informative) << "\" and \"" << codes[j]
-                << "\" of marker \"" << marker_name(chr, j) << "\" from ind. " << ind_name
-                << " can not occur together " << distance << " cM apart in population "
-                << population << "! Please check the data file and the map.";
+            msg << "Marker genotypes \"" << CodeAsWritten(codes[last_informative])
+                << "\" of marker \"" << marker_name(chr, last_informative) << "\" and \""
+                << CodeAsWritten(codes[j]) << "\" of marker \"" << marker_name(chr, j)
+                << "\" from ind. " << ind_name << " can not occur together " << distance
+                << " cM apart in population " << population
+                << "! Please check the data file and the map.";
           }
           throw Error(msg.str());
         }

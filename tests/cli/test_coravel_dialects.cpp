@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,121 @@ TEST(DialectRuns, FilesOfOtherPackagesGiveTheResultsOfTheirPlainForms) {
                                  "the other parent P2."),
             std::string::npos)
       << warnings.back();
+}
+
+// The QTL of a result file: per "_QTL_effect" row, its interval and its position.
+std::vector<std::pair<std::string, double>> QtlOf(const std::string& result) {
+  std::vector<std::pair<std::string, double>> qtl;
+  const std::vector<std::string> lines = Lines(result);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (lines[k] != "_QTL_effect") continue;
+    for (std::size_t row = k + 2; row < lines.size() && !lines[row].empty(); ++row) {
+      std::istringstream fields(lines[row]);
+      std::string name, interval;
+      double position = 0;
+      fields >> name >> interval >> position;
+      qtl.emplace_back(interval, position);
+    }
+  }
+  return qtl;
+}
+
+// The files of examples/bc1 with the features that the files of other packages carry, each
+// giving the result of the example: a MapMaker map as MapMaker saves it ("*Units: 1", the
+// distances as Haldane recombination fractions to four decimals) gives the same QTL in the same
+// intervals within 0.2 cM; comment lines in the raw file (as QTL Cartographer's Prepraw writes
+// them) and the older header of a cross file with QTL Cartographer's "-ParentalDifferences"
+// give exactly the stored results.
+TEST(DialectRuns, FeaturesOfOtherPackagesFilesGiveTheResultsOfTheExample) {
+  ScratchFolder folder;
+  const std::string examples = CORAVEL_EXAMPLES "/";
+  const std::string stored = CORAVEL_TEST_DATA "/../example_results/";
+  const std::vector<std::string> stored_options = {"--threads", "1",       "--permutations",
+                                                   "100",       "--gibbs", "1000"};
+  const struct {
+    const char* what;
+    std::string format, map, data, stored;
+    bool exact;
+  } cases[] = {
+      {"MapMaker map with recombination fractions", "mapmaker",
+       kData + "peer/bc1_mapmaker_fractions.map", examples + "bc1.raw", "bc1.mapmaker.crv", false},
+      {"MapMaker raw file with comment lines", "mapmaker", examples + "bc1_mapmaker.map",
+       kData + "peer/bc1_prepraw_comments.raw", "bc1.mapmaker.crv", true},
+      {"cross file with the older header", "qtlcart", examples + "bc1_qtlcart.map",
+       kData + "peer/bc1_parental_differences.cro", "bc1.qtlcart.crv", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"run",   "--format", c.format,
+                                     "--map", c.map,      "--data",
+                                     c.data,  "--result", folder.File("r.crv")};
+    args.insert(args.end(), stored_options.begin(), stored_options.end());
+    const Outcome outcome = RunCoravel(args, folder, folder.File("r.crv"));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err.find("Warning"), std::string::npos) << outcome.err;
+    const std::string expected = ReadWhole(stored + c.stored);
+    if (c.exact) {
+      EXPECT_EQ(WithoutTimeLine(outcome.result), expected);
+      continue;
+    }
+    const auto found = QtlOf(outcome.result);
+    const auto planted = QtlOf(expected);
+    ASSERT_EQ(found.size(), planted.size()) << outcome.result;
+    ASSERT_EQ(found.size(), 2u);
+    for (std::size_t q = 0; q < found.size(); ++q) {
+      EXPECT_EQ(found[q].first, planted[q].first);
+      EXPECT_NEAR(found[q].second, planted[q].second, 0.2);
+    }
+  }
+}
+
+// Three genotyping errors (the other parent's homozygote on chromosomes 1, 2 and 3) in the
+// backcross examples/bc1: the file loads with a warning for each and their count, and gives
+// exactly the result of the file with those genotypes missing. `coravel plot` tells the same
+// warnings for the files it reads.
+TEST(DialectRuns, StrayGenotypingErrorsInABackcrossAreReadAsMissing) {
+  ScratchFolder folder;
+  const std::string map = CORAVEL_EXAMPLES "/bc1.map";
+  const std::string coded = kData + "peer/bc1_stray_p2.txt";
+  const std::string files[2] = {coded, kData + "peer/bc1_stray_p2_as_missing.txt"};
+  std::string results[2];
+  std::string errors[2];
+  for (int k = 0; k < 2; ++k) {
+    std::vector<std::string> args = {"run",
+                                     "--map",
+                                     map,
+                                     "--data",
+                                     files[k],
+                                     "--result",
+                                     folder.File("r" + std::to_string(k) + ".crv"),
+                                     "--no-epistasis"};
+    args.insert(args.end(), kRunOptions.begin(), kRunOptions.end());
+    const Outcome outcome = RunCoravel(args, folder, folder.File("r" + std::to_string(k) + ".crv"));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    results[k] = WithoutTimeLine(outcome.result);
+    errors[k] = outcome.err;
+  }
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_EQ(errors[1].find("Warning"), std::string::npos) << errors[1];
+  std::string warnings;
+  for (const char* marker : {"C1M06", "C2M01", "C3M01"}) {
+    warnings += "Warning: marker \"" + std::string(marker) +
+                "\": 1 genotype(s) of the other parent's homozygote P2 (\"B\") read as missing.\n";
+  }
+  warnings += "Warning: 3 genotype(s) on 3 marker(s) of the data file \"" + coded +
+              "\" read as missing: a BC1 population carries no homozygote of the other parent "
+              "P2.\n";
+  EXPECT_EQ(errors[0].rfind(warnings, 0), 0u) << errors[0];
+#if CORAVEL_TEST_WITH_GRAPHS
+  // The result has no epistasis map: the plot fails after the files are read and their warnings
+  // told.
+  const Outcome plot = RunCoravel({"plot", folder.File("r0.crv"), "--map", map, "--data", coded,
+                                   "--graph", "epi2d", "--out", folder.File("p.bmp")},
+                                  folder);
+  EXPECT_EQ(plot.status, 1);
+  EXPECT_EQ(plot.err, warnings + "coravel: Trait 1 of the result file \"" + folder.File("r0.crv") +
+                          "\" has no epistasis map to draw.\n");
+#endif
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "formats/data_files.h"
 #include "formats/data_creator.h"
+#include "formats/format_qtlcart.h"
 #include "numerics/text.h"
 #include "platform/file_access.h"
 #include "population/data_bc.h"
@@ -209,7 +210,7 @@ TEST(DataCreator, ScanOfTheDataFile) {
                   [&] { data_creator::read_pop_cart(file(std::string("-cross ") + value)); })),
               "Invalid population type in data file!\nThe cross type \"" + std::string(value) +
                   "\" after \"-cross\" in the data file \"" + dir.File("scan.txt") +
-                  "\" is none this program knows.")
+                  "\" is none this program knows. " + CartCrossTypesText())
         << value;
   }
   EXPECT_EQ(WithoutPlace(ErrorOf([&] { data_creator::read_pop_cart(file("-n 4\n")); })),
@@ -293,7 +294,10 @@ TEST(DataCreator, DescriptionOfSmallDataTexts) {
       {cart, "-cross\n", 0, 0, "", false, kNoCross},
       {cart, "-cross XX\n", 0, 0, "", false,
        "Invalid population type in data file!\nThe cross type \"XX\" after \"-cross\" in the "
-       "data file \"@\" is none this program knows."},
+       "data file \"@\" is none this program knows. The cross types read are RI0 (doubled "
+       "haploids), RI1 and RI2 (recombinant inbred lines by selfing and by sib mating), SF2 and "
+       "RF2 (F2), B1 and B2 (backcrosses), B1k, B2k and SFk (k generations, k a digit 1 to 9), and "
+       "1, 2 and 3 (B1, B2 and F2 in older files), in any case."},
       {mm, "4 5 2\n_Population F2\n", 0, 0, "", false, kNoType},
       {mm, "data type\n", 0, 0, "", false, kNoType},
       {mm, "data type ;\n", 0, 0, "", false,

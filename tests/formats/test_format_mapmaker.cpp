@@ -37,16 +37,62 @@ TEST(MapMakerMap, ReadsTheFixture) {
   EXPECT_EQ(g_map_function, 2);
 }
 
+// MapMaker saves its maps with "*Units: 1" (or 0) and the distances between adjacent markers
+// as recombination fractions, whatever unit it displays: the file's own map function turns
+// them into cM. Haldane: d = -50 ln(1 - 2r); Kosambi: d = 25 ln((1 + 2r) / (1 - 2r)).
+TEST(MapMakerMap, UnitsOneAreRecombinationFractions) {
+  ScratchDir dir;
+  const std::string text =
+      Replace(Replace(ReadText(kMap), "12.5 8.2", "0.1 0.0906"), "30\n", "0.25\n");
+  const struct {
+    const char* units;
+    const char* function;
+    std::string map_func;
+    double first, second, third;
+  } cases[] = {
+      {"*Units: 1", "*MapFunc: 0", "H", 11.157177565710485, 9.995771259750132, 34.657359027997266},
+      {"*Units: 0", "*MapFunc: 0", "H", 11.157177565710485, 9.995771259750132, 34.657359027997266},
+      {"*Units: 1", "*MapFunc: 1", "K", 10.136627702704105, 9.16115740206583, 27.465307216702744},
+      {"*Units: 1.0", "*MapFunc: 2", "K", 10.136627702704105, 9.16115740206583, 27.465307216702744},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.units) + " " + c.function);
+    Probe pop(2);
+    ReadMapMM(pop, dir.Write("m.map", Replace(Replace(text, "*Units: 0.01", c.units), "*MapFunc: 1",
+                                              c.function)));
+    EXPECT_EQ(pop._dist_unit, "M");
+    EXPECT_EQ(pop._map_func, c.map_func);
+    EXPECT_EQ(pop._mk_dst[0][0], 0.0);
+    EXPECT_NEAR(pop._mk_dst[0][1], c.first, 1e-12);
+    EXPECT_NEAR(pop._mk_dst[0][2], c.second, 1e-12);
+    EXPECT_NEAR(pop._mk_dst[1][1], c.third, 1e-12);
+    EXPECT_EQ(pop._mk_dst[1][2], -10.0);
+  }
+  // A zero fraction is 0.01 cM, as a zero distance is; a fraction of 0.5 or more has no distance.
+  Probe pop(2);
+  ReadMapMM(pop, dir.Write("m.map", Replace(Replace(text, "*Units: 0.01", "*Units: 1"),
+                                            "0.1 0.0906", "0 0.0906")));
+  EXPECT_EQ(pop._mk_dst[0][1], 0.01);
+  const std::string refused = WithoutPlace(ErrorOf([&] {
+    ReadMapMM(pop, dir.Write("m.map", Replace(Replace(text, "*Units: 0.01", "*Units: 1"), "0.25\n",
+                                              "0.5\n")));
+  }));
+  EXPECT_TRUE(MessageMatches(
+      refused,
+      "~Invalid distance \"0.5\" of chromosome 2: the distances of a map with \"*Units:\" 1 or "
+      "0 are recombination fractions between adjacent markers, below 0.5, in line 16 of the map "
+      "file"))
+      << refused;
+}
+
 TEST(MapMakerMap, UnitsMapFunctionAndMarkerOrder) {
   ScratchDir dir;
   const std::string text = ReadText(kMap);
   {
     Probe pop(2);
-    ReadMapMM(pop, dir.Write("m.map", Replace(Replace(text, "*Units: 0.01", "*Units: 1"),
-                                             "*MapFunc: 1", "*MapFunc: 0")));
-    EXPECT_EQ(pop._dist_unit, "M");
-    EXPECT_EQ(pop._mk_dst[0][1], 1250.0);
-    EXPECT_DOUBLE_EQ(pop._mk_dst[0][2], 820.0);
+    ReadMapMM(pop, dir.Write("m.map", Replace(text, "*MapFunc: 1", "*MapFunc: 0")));
+    EXPECT_EQ(pop._dist_unit, "CM");
+    EXPECT_EQ(pop._mk_dst[0][1], 12.5);
     EXPECT_EQ(pop._map_func, "H");
     EXPECT_EQ(g_map_function, 0);
   }
@@ -176,6 +222,35 @@ TEST(MapMakerRaw, TraitsBeyondTheDeclaredCountAreLeftUnread) {
                                        "\", from the trait \"" + head +
                                        "\" on, are not read: line two declares 2 trait(s)."});
   }
+}
+
+// Lines whose first character other than white space is "#" are comments wherever they stand
+// after the "data type" line: before line two, after every marker as QTL Cartographer's Prepraw
+// writes them, within a marker's genotypes and among the traits. A "#" within a line of
+// genotypes is still no genotype.
+TEST(MapMakerRaw, CommentLinesAreSkipped) {
+  ScratchDir dir;
+  Probe plain(2);
+  LoadRaw(plain, kRaw);
+  std::string text = ReadText(kRaw);
+  text = Replace(text, "4 5 2\n", "# four individuals\n4 5 2\n  # symbols follow none\n");
+  text = Replace(text, "*m1 ABHC\n", "*m1 ABHC\n#*m1 had 4 tokens\n");
+  text = Replace(text, "*m3 HH\n", "*m3 HH\n\t#AB\n");
+  text = Replace(text, "*height", "#\n*height");
+  text = Replace(text, "*weight 3.1 2.8 -\n", "*weight 3.1 2.8 -\n# - 1.0\n");
+  Probe commented(2);
+  LoadRaw(commented, dir.Write("c.raw", text));
+  EXPECT_EQ(commented._genotypes, plain._genotypes);
+  EXPECT_EQ(commented._trait_names, plain._trait_names);
+  EXPECT_EQ(commented._trait_vals, plain._trait_vals);
+  EXPECT_EQ(commented._ind_index, plain._ind_index);
+  EXPECT_TRUE(commented.LoadWarnings().empty());
+  Probe refused(2);
+  EXPECT_TRUE(MessageMatches(
+      WithoutPlace(ErrorOf([&] {
+        LoadRaw(refused, dir.Write("r.raw", Replace(ReadText(kRaw), "*m1 ABHC", "*m1 AB#C")));
+      })),
+      "Invalid marker type exist at marker 1"));
 }
 
 // A UTF-8 byte-order mark in front of either file (an editor on Windows writes one) is no text.

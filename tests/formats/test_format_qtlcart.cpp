@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "numerics/genetic_map.h"
+#include "formats/data_creator.h"
 #include "formats/format_qtlcart.h"
 #include "tests/population/format_test_util.h"
 
@@ -65,6 +66,21 @@ TEST(QtlCartMap, OptionsOfTheHeader) {
     EXPECT_EQ(pop._mk_dst[1][1], 3000.0);
   }
   {
+    // The unit is read by its first letter, in any case, as QTL Cartographer reads it.
+    for (const char* unit : {"-u   cM", "-u   centiMorgans", "-U   C", "-units c"}) {
+      Probe pop(1);
+      ReadMapText(pop, dir, Replace(text, "-u   c", unit));
+      EXPECT_EQ(pop._dist_unit, "C") << unit;
+      EXPECT_EQ(pop._mk_dst[0][1], 12.5) << unit;
+    }
+    for (const char* unit : {"-u   M", "-u   Morgans"}) {
+      Probe pop(1);
+      ReadMapText(pop, dir, Replace(text, "-u   c", unit));
+      EXPECT_EQ(pop._dist_unit, "M") << unit;
+      EXPECT_EQ(pop._mk_dst[0][1], 1250.0) << unit;
+    }
+  }
+  {
     // A zero distance stays 0 on the first row and becomes 0.01 cM further down.
     Probe pop(1);
     ReadMapText(pop, dir,
@@ -118,7 +134,8 @@ TEST(QtlCartMap, MalformedFilesAreRefused) {
       {"-f   2  Map function [1,8]:  Haldane is 1\n", "-f\n",
        "No map function found after \"-f\" in map file"},
       {"-f   2", "-f   2x", "~Invalid number \"2x\" after \"-f\" in line 8 of the map file"},
-      {"-u   c", "-u   cM", "Incorrect distance unit in the map file!"},
+      {"-u   c", "-u   x", "Incorrect distance unit in the map file!"},
+      {"-u   c", "-u   0.01", "Incorrect distance unit in the map file!"},
       {"-c          2", "-c          0", "Invalid chromosome number after \"-c\" in map file!"},
       {"-c          2  Number of chromosomes.\n", "",
        "Can not find the keyword \"-c\" in map file!"},
@@ -333,17 +350,25 @@ TEST(QtlCartCross, CrossTypes) {
   const MapCase refused[] = {
       {"SF2", "B31", "Invalid population type in data file!"},
       {"SF2", "B10", "Invalid population type in data file!"},
-      {"SF2", "B1X", "Invalid population type in data file for \"Coravel!\""},
-      {"SF2", "RI3", "Invalid population type in data file for \"Coravel!\""},
-      {"SF2", "RF3", "Invalid population type in data file for \"Coravel!\""},
-      {"SF2", "4", "Invalid population type in data file for \"Coravel!\""},
-      {"SF2", "SF", "Invalid population type in data file for \"Coravel!\""},
+      {"SF2", "B1X", "Invalid population type in data file for \"Coravel!\"\n"},
+      {"SF2", "RI3", "Invalid population type in data file for \"Coravel!\"\n"},
+      {"SF2", "RF3", "Invalid population type in data file for \"Coravel!\"\n"},
+      {"SF2", "4", "Invalid population type in data file for \"Coravel!\"\n"},
+      {"SF2", "SF", "Invalid population type in data file for \"Coravel!\"\n"},
   };
+  // An unknown cross type is followed by the list of those read.
+  const std::string types =
+      "The cross types read are RI0 (doubled haploids), RI1 and RI2 (recombinant inbred lines by "
+      "selfing and by sib mating), SF2 and RF2 (F2), B1 and B2 (backcrosses), B1k, B2k and SFk (k "
+      "generations, k a digit 1 to 9), and 1, 2 and 3 (B1, B2 and F2 in older files), in any "
+      "case.";
+  EXPECT_EQ(CartCrossTypesText(), types);
   for (const MapCase& c : refused) {
     Probe pop(1);
+    const std::string message = c.message;
     EXPECT_EQ(WithoutPlace(ErrorOf(
                   [&] { LoadCross(pop, dir.Write("cross.cro", Replace(text, c.from, c.to))); })),
-              c.message)
+              message.back() == '\n' ? message + types : message)
         << c.to;
   }
   std::string name;
@@ -396,6 +421,79 @@ TEST(QtlCartCross, MalformedFilesAreRefused) {
   Probe pop(1);
   EXPECT_EQ(WithoutPlace(ErrorOf([&] { LoadCross(pop, dir.File("absent.cro")); })),
             "Can not open the data file \"" + dir.File("absent.cro") + "\" !");
+}
+
+// The options of the header are the whole first word of their line, in any case: an older
+// writer's "-Names of traits..." opens the trait names (it is no "-n"), and QTL Cartographer's
+// own options, such as "-ParentalDifferences" with its value line (it is no "-p"), are passed
+// over.
+TEST(QtlCartCross, HeaderOptionsAreWholeWords) {
+  ScratchDir dir;
+  Probe plain(1);
+  LoadCross(plain, kCross);
+  const std::string text = ReadText(kCross);
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"older trait-name line", Replace(text, "-Names of the traits...", "-Names of traits...")},
+      {"parental differences", Replace(text, "-Names of the traits",
+                                       "-ParentalDifferences\n 1.5 -0.25\n-Names of the traits")},
+      {"options in other cases",
+       Replace(Replace(Replace(text, "-n ", "-N "), "-cross", "-CROSS"), "-traits", "-Traits")},
+      {"other options before the names",
+       Replace(text, "-Names of the traits",
+               "-otraits 0\n-nothing 3\n-p-value 0.05\n-Names of the traits")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Probe pop(1);
+    LoadCross(pop, dir.Write("header.cro", c.text));
+    EXPECT_EQ(pop._ind_num, plain._ind_num);
+    EXPECT_EQ(pop._pop_name, plain._pop_name);
+    EXPECT_EQ(pop._trait_names, plain._trait_names);
+    EXPECT_EQ(pop._genotypes, plain._genotypes);
+    EXPECT_EQ(pop._trait_vals, plain._trait_vals);
+  }
+}
+
+// QTL Cartographer's own input files, the form its examples come in, are converted by its Rmap
+// and Rcross before anything reads them: the message says so.
+TEST(QtlCartCross, InputFilesOfQtlCartographerPointToTheirConversion) {
+  ScratchDir dir;
+  const std::string map =
+      dir.Write("map.inp",
+                "#\tA map for Rmap\n-filetype map.inp\n-Units cM\n-chromosomes 1\n-maximum 3\n"
+                "-named yes\n-start\n-Chromosome 1\n m1 0.0\n m2 10.0\n m3 12.0\n-stop\n-end\n");
+  Probe pop(1);
+  EXPECT_EQ(ErrorOf([&] { ReadMapCart(pop, map); }),
+            "The map file \"" + map +
+                "\" is a QTL Cartographer input file (\"-filetype map.inp\" in line 2), which "
+                "QTL Cartographer itself converts before it reads it: convert it with Rmap into a "
+                "map file and read the file that Rmap writes!");
+  const std::string cross =
+      dir.Write("cross.inp",
+                "# -FileType Cross.inp\n-SampleSize 4\n-Cross B1\n-traits 1\n"
+                "-Names of the traits\n1 yield\n-start markers\n-stop\n-quit\n");
+  ReadMapCart(pop, kMap);
+  EXPECT_EQ(ErrorOf([&] { ReadDataCart(pop, cross); }),
+            "The data file \"" + cross +
+                "\" is a QTL Cartographer input file (\"-FileType Cross.inp\" in line 1), which "
+                "QTL Cartographer itself converts before it reads it: convert it with Rcross (with "
+                "the map file that Rmap writes) into a cross file and read the file that Rcross "
+                "writes!");
+  // The data factory, which looks at the header first, says the same of a file whose cross type
+  // it cannot read.
+  AnalysisSettings settings;
+  const std::string unknown =
+      dir.Write("unknown.inp", Replace(ReadText(cross), "-Cross B1", "-Cross Ri2x"));
+  EXPECT_EQ(ErrorOf([&] {
+              data_creator::create(FileDialect::qtl_cartographer, kMap, unknown, settings);
+            }).rfind("The data file \"" + unknown + "\" is a QTL Cartographer input file", 0),
+            0u);
+  // The files that Rmap and Rcross write name their own file type; they are read.
+  LoadCross(pop, dir.Write("out.cro", "#  123456789 -filetype Rcross.out\n" + ReadText(kCross)));
+  EXPECT_EQ(pop._ind_num, 4);
 }
 
 TEST(QtlCartCross, OtherTraitsCloseEveryRecord) {

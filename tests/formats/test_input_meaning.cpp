@@ -78,7 +78,7 @@ TEST(InputMeaning, RepeatedIndividualIsRefusedWithBothRecords) {
                        "data file, in lines 14 and 15"));
 }
 
-TEST(InputMeaning, RepeatedTraitRecordsAndTraitGroupsAreRefused) {
+TEST(InputMeaning, RepeatedTraitRecordsAreRefusedAndRepeatedTraitGroupsRead) {
   const ScratchDir dir;
   const std::string map = Meaning("own_bc1.map");
   const std::string bc1 = ReadText(Meaning("own_bc1.txt"));
@@ -109,12 +109,16 @@ TEST(InputMeaning, RepeatedTraitRecordsAndTraitGroupsAreRefused) {
     ASSERT_NE(at, std::string::npos);
     grouped.insert(grouped.find(';', at), "\t1.5");
   }
+  // A group is mapped twice, with the same values each time: read, with a warning.
   const std::string group_path = dir.Write("groups.txt", grouped);
-  EXPECT_TRUE(Contains(RefusalOf(kOwn, map, group_path),
-                       "The trait group \"2+1\" lists the same traits as the trait group \"1,2\" "
-                       "before it, after \"_TraitNumber\" on line 8 of the data file \"" +
-                           group_path + "\": each group of traits is listed once!"));
-  EXPECT_NO_THROW(Load(kOwn, map, dir.Write("distinct.txt", Replace(grouped, "2+1", "2"))));
+  EXPECT_EQ(Load(kOwn, map, group_path)->LoadWarnings(),
+            std::vector<std::string>{"Warning: the trait group \"2+1\" (line 8) lists the same "
+                                     "traits as the trait group \"1,2\" (line 8) of the data "
+                                     "file \"" +
+                                     group_path + "\": the group is mapped twice."});
+  EXPECT_TRUE(Load(kOwn, map, dir.Write("distinct.txt", Replace(grouped, "2+1", "2")))
+                  ->LoadWarnings()
+                  .empty());
 }
 
 TEST(InputMeaning, LostOrMovedDistanceRowIsRefusedWithItsLine) {

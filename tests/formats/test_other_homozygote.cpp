@@ -127,10 +127,14 @@ TEST(OtherHomozygote, AnExportedSexChromosomeIsReadAsMissing) {
   ExpectReadAsMissing(1, kExamples + "bc1_qtlcart.map", coded, missing, warnings);
 }
 
-// A sex chromosome among ten: chromosome 10 holds the other homozygote in half of its
-// genotypes (every second individual hemizygous), 5 % of the genotypes of the file; it loads.
-TEST(OtherHomozygote, OneChromosomeOfTenHalfCodedLoads) {
-  const ScratchDir dir;
+// Map and data files of a backcross of 10 chromosomes of 3 markers and 40 individuals, where
+// the genotypes for which coded(chromosome, individual) holds (0-based) carry the code `code`.
+struct CodedFiles {
+  std::string map, data;
+};
+template <class Coded>
+CodedFiles BackcrossWithCodes(const ScratchDir& dir, const std::string& stem, char code,
+                              Coded coded) {
   const int chromosomes = 10, markers = 3, individuals = 40;
   std::string map = "_Chromosomes\t10\n_MarkerNumbers";
   for (int c = 0; c < chromosomes; ++c) map += "\t3";
@@ -143,45 +147,102 @@ TEST(OtherHomozygote, OneChromosomeOfTenHalfCodedLoads) {
     map += "\n";
   }
   map += "*MapEnd*\n";
-  auto data_text = [&](char hemizygous) {
-    std::string text =
-        "_Population\tBC1\n_Genotypes\t40\n_Observations\t40\n_Environments\tno\n"
-        "_Replications\tno\n_TraitNumber\t1\n_TotalMarker\t30\n"
-        "_MarkerCode\tP1=A\tP2=B\tF1=H\n*MarkerBegin*\n_Genotype";
-    for (int c = 1; c <= chromosomes; ++c) {
-      for (int j = 1; j <= markers; ++j) {
-        text += "\tc" + std::to_string(c) + "m" + std::to_string(j);
+  std::string text =
+      "_Population\tBC1\n_Genotypes\t40\n_Observations\t40\n_Environments\tno\n"
+      "_Replications\tno\n_TraitNumber\t1\n_TotalMarker\t30\n"
+      "_MarkerCode\tP1=A\tP2=B\tF1=H\n*MarkerBegin*\n_Genotype";
+  for (int c = 1; c <= chromosomes; ++c) {
+    for (int j = 1; j <= markers; ++j) {
+      text += "\tc" + std::to_string(c) + "m" + std::to_string(j);
+    }
+  }
+  text += "\t;\n";
+  for (int i = 0; i < individuals; ++i) {
+    text += "i" + std::to_string(i + 1);
+    for (int c = 0; c < chromosomes; ++c) {
+      for (int j = 0; j < markers; ++j) {
+        const bool p1 = (i * 7 + c * 3 + (j > 0 && i % 5 == 0 ? 1 : 0)) % 2 == 0;
+        text += '\t';
+        text += coded(c, i) ? code : p1 ? 'A' : 'H';
       }
     }
     text += "\t;\n";
-    for (int i = 0; i < individuals; ++i) {
-      text += "i" + std::to_string(i + 1);
-      for (int c = 0; c < chromosomes; ++c) {
-        for (int j = 0; j < markers; ++j) {
-          const bool p1 = (i * 7 + c * 3 + (j > 0 && i % 5 == 0 ? 1 : 0)) % 2 == 0;
-          text += '\t';
-          text += c == chromosomes - 1 && i % 2 == 1 ? hemizygous : p1 ? 'A' : 'H';
-        }
-      }
-      text += "\t;\n";
-    }
-    text += "*MarkerEnd*\n*TraitBegin*\nInd#\ty\t;\n";
-    for (int i = 0; i < individuals; ++i) {
-      text += "i" + std::to_string(i + 1) + "\t" + std::to_string(10 + (i * 13) % 7) + "\t;\n";
-    }
-    return text + "*TraitEnd*\n";
-  };
-  const std::string map_path = dir.Write("x.map", map);
-  const std::string coded = dir.Write("coded.txt", data_text('B'));
-  const std::string missing = dir.Write("missing.txt", data_text('.'));
+  }
+  text += "*MarkerEnd*\n*TraitBegin*\nInd#\ty\t;\n";
+  for (int i = 0; i < individuals; ++i) {
+    text += "i" + std::to_string(i + 1) + "\t" + std::to_string(10 + (i * 13) % 7) + "\t;\n";
+  }
+  text += "*TraitEnd*\n";
+  return {dir.Write(stem + ".map", map), dir.Write(stem + ".txt", text)};
+}
+
+// A sex chromosome among ten: chromosome 10 holds the other homozygote in half of its
+// genotypes (every second individual hemizygous), 5 % of the genotypes of the file; it loads.
+TEST(OtherHomozygote, OneChromosomeOfTenHalfCodedLoads) {
+  const ScratchDir dir;
+  const auto hemizygous = [](int c, int i) { return c == 9 && i % 2 == 1; };
+  const CodedFiles coded = BackcrossWithCodes(dir, "coded", 'B', hemizygous);
+  const CodedFiles missing = BackcrossWithCodes(dir, "missing", '.', hemizygous);
   std::vector<std::string> warnings;
-  for (int j = 1; j <= markers; ++j) {
+  for (int j = 1; j <= 3; ++j) {
     warnings.push_back("Warning: marker \"c10m" + std::to_string(j) +
                        "\": 20 genotype(s) of the other parent's homozygote P2 (\"B\") read as "
                        "missing.");
   }
-  warnings.push_back(Closing(60, 3, coded, "BC1", "P2"));
-  ExpectReadAsMissing(0, map_path, coded, missing, warnings);
+  warnings.push_back(Closing(60, 3, coded.data, "BC1", "P2"));
+  ExpectReadAsMissing(0, coded.map, coded.data, missing.data, warnings);
+}
+
+// The two rules that refuse a backcross file, each on its own: more than 10 % of all genotypes,
+// or more than 5 % of the genotypes of each of more than half of the chromosomes. Below both
+// the code is read as missing.
+TEST(OtherHomozygote, EachRuleOfRefusalHoldsOnItsOwn) {
+  const ScratchDir dir;
+  const struct {
+    const char* what;
+    bool (*coded)(int c, int i);
+    std::string refusal;  // empty: the file loads
+  } cases[] = {
+      {"6 chromosomes of 10 with 7.5 % (4.5 % of all)", [](int c, int i) { return c < 6 && i < 3; },
+       "54 of its 1200 genotypes (4.5 %), on markers of 6 of its 10 chromosomes, in more than 5 % "
+       "of the genotypes of each of 6 of them"},
+      {"2 chromosomes of 10 with 65 % (13 % of all)", [](int c, int i) { return c < 2 && i < 26; },
+       "156 of its 1200 genotypes (13 %), on markers of 2 of its 10 chromosomes"},
+      {"5 chromosomes of 10 with 7.5 % (3.75 % of all)",
+       [](int c, int i) { return c < 5 && i < 3; }, ""},
+      {"6 chromosomes of 10 with 5 % (3 % of all)", [](int c, int i) { return c < 6 && i < 2; },
+       ""},
+      {"2 chromosomes of 10 with 50 % (10 % of all)", [](int c, int i) { return c < 2 && i < 20; },
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CodedFiles files = BackcrossWithCodes(dir, "coded", 'B', c.coded);
+    const Loaded loaded = Load(0, files.map, files.data);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(loaded.error, "(no error)");
+      continue;
+    }
+    EXPECT_EQ(loaded.error, "The data file \"" + files.data +
+                                "\" is no BC1 population: the other parent's homozygote P2 "
+                                "(\"B\"), which a backcross does not carry, stands in " +
+                                c.refusal + ". Check the population type of the data file!");
+  }
+}
+
+// A few genotyping errors scattered over the genome (three in examples/bc1, on three of its five
+// chromosomes) are read as missing, with a warning each and the count.
+TEST(OtherHomozygote, StrayErrorsOnMostChromosomesAreReadAsMissing) {
+  const std::string coded = Fixture("peer/bc1_stray_p2.txt");
+  ExpectReadAsMissing(
+      0, kExamples + "bc1.map", coded, Fixture("peer/bc1_stray_p2_as_missing.txt"),
+      {"Warning: marker \"C1M06\": 1 genotype(s) of the other parent's homozygote P2 (\"B\") "
+       "read as missing.",
+       "Warning: marker \"C2M01\": 1 genotype(s) of the other parent's homozygote P2 (\"B\") "
+       "read as missing.",
+       "Warning: marker \"C3M01\": 1 genotype(s) of the other parent's homozygote P2 (\"B\") "
+       "read as missing.",
+       Closing(3, 3, coded, "BC1", "P2")});
 }
 
 // A population that carries the other homozygote throughout is no backcross: examples/f2

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QtTest/QTest>
 #include <thread>
 
@@ -49,13 +50,37 @@ TEST_F(Progress, CodesDriveTheWindow) {
             "Warning: marker \"DXMit16\": 3 genotype(s) ...\n"
             "Warning: 3 genotype(s) on 1 marker(s) ...");
   EXPECT_EQ(window.m_status->text().toStdString(), long_text);
+  EXPECT_FALSE(window.m_close->isVisible());
+  // A window that holds notes stays open at the end of the run, with them, until it is closed.
   window.OnRunStatus(RUNSTATUS_MAPPING_DONE, 0, "");
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.windowTitle().toStdString(), "Coravel: warnings on the input files");
+  EXPECT_EQ(window.m_status->text().toStdString(), "The run has ended. Notes on its input files:");
+  EXPECT_TRUE(window.m_notes->isVisible());
+  EXPECT_FALSE(window.m_progress->isVisible());
+  EXPECT_TRUE(window.m_close->isVisible());
+  window.reject();
   EXPECT_FALSE(window.isVisible());
-  // A new run starts without them.
+  // A new run starts without them, and ends with the window hidden.
   window.ClearNotes();
   window.OnRunStatus(RUNSTATUS_RANGE, 10, "");
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.windowTitle().toStdString(), "The program is running, please wait ......");
+  EXPECT_TRUE(window.m_progress->isVisible());
   EXPECT_FALSE(window.m_notes->isVisible());
   EXPECT_TRUE(window.m_notes->toPlainText().isEmpty());
+  window.OnRunStatus(RUNSTATUS_GROUPING_DONE, 0, "");
+  EXPECT_FALSE(window.isVisible());
+  // Warnings on files read outside a run; none leave the window as it is.
+  window.ShowWarnings("Read with warnings:", {});
+  EXPECT_FALSE(window.isVisible());
+  window.ShowWarnings("Read with warnings:", {"Warning: one", "Warning: two"});
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.m_status->text().toStdString(), "Read with warnings:");
+  EXPECT_EQ(window.m_notes->toPlainText().toStdString(), "Warning: one\nWarning: two");
+  EXPECT_TRUE(window.m_close->isVisible());
+  QTest::mouseClick(window.m_close, Qt::LeftButton);
+  EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(Progress, RelayDeliversTheLatestStateOnTheUserInterfaceThread) {

@@ -7,9 +7,12 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <algorithm>
@@ -278,7 +281,54 @@ TEST_F(Shell, FailedRunShowsItsErrorAndKeepsTheOldResult) {
   EXPECT_EQ(Captions(frame), old_tree);
   EXPECT_EQ(frame->m_doc.m_arrPlotData.size(), old_records);
   EXPECT_EQ(main->m_nChildFrames, 1);
-  EXPECT_FALSE(main->m_pProgressDlg->isVisible());
+  // The note of the skipped trait stays in the progress window to be read.
+  EXPECT_TRUE(main->m_pProgressDlg->isVisible());
+  EXPECT_EQ(main->m_pProgressDlg->m_notes->toPlainText().toStdString(),
+            "trait trait1 has no variation; skipped");
+}
+
+// Warnings on the input files (here a genotype of the other parent's homozygote in the
+// backcross, read as missing) stay in the progress window after the run until it is closed, and
+// reopening the result shows them again.
+TEST_F(Shell, WarningsOnTheInputFilesStayReadableAfterTheRunAndOnReopening) {
+  const std::string data = ReadWhole(data_path);
+  const std::size_t at = data.find("I002\tH\t");
+  ASSERT_NE(at, std::string::npos);
+  WriteWhole(data_path, data.substr(0, at) + "I002\tB\t" + data.substr(at + 7));
+  const std::string notes =
+      "Warning: marker \"C1M01\": 1 genotype(s) of the other parent's homozygote P2 (\"B\") read "
+      "as missing.\nWarning: 1 genotype(s) on 1 marker(s) of the data file \"" +
+      data_path +
+      "\" read as missing: a BC1 population carries no homozygote of the other parent P2.";
+  CChildFrame* frame = main->ActiveProject();
+  SetUpProject(frame);
+  Choose(frame, frame->m_tree->m_hRun);
+  ASSERT_TRUE(WaitForRun());
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  DlgProgress* window = main->m_pProgressDlg;
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle().toStdString(), "Coravel: warnings on the input files");
+  EXPECT_EQ(window->m_status->text().toStdString(), ProgressWindowState::kRunEndedText);
+  EXPECT_EQ(window->m_notes->toPlainText().toStdString(), notes);
+  EXPECT_FALSE(window->m_progress->isVisible());
+  ASSERT_TRUE(window->m_close->isVisible());
+  QTest::mouseClick(window->m_close, Qt::LeftButton);
+  EXPECT_FALSE(window->isVisible());
+
+  app.OnFileOpen();
+  CChildFrame* opened = main->ActiveProject();
+  import_answers.push_back({result_path, map_path, data_path});
+  Choose(opened, opened->m_tree->m_hProject);
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->m_status->text().toStdString(),
+            "The map and data files of the project were read with these warnings:");
+  EXPECT_EQ(window->m_notes->toPlainText().toStdString(), notes);
+  // A run without warnings ends with the window hidden.
+  WriteWhole(data_path, data);
+  Choose(frame, frame->m_tree->m_hRun);
+  ASSERT_TRUE(WaitForRun());
+  EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(Shell, OpensAnExistingResult) {

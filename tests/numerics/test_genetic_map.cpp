@@ -49,6 +49,20 @@ TEST(MapFunctions, PublishedValues) {
   EXPECT_EQ(GenetFunc::kosambi(0.0), 0.0);
 }
 
+// The inverse map functions give back the distance of a recombination fraction: QTL
+// Cartographer's Rmap reads MapMaker's 0.0401 as 4.18 cM (Haldane's), and both inverses undo
+// their map function.
+TEST(MapFunctions, InversesGiveTheDistanceBack) {
+  EXPECT_NEAR(GenetFunc::haldane_distance(0.0401), 4.17995, 5e-5);
+  EXPECT_NEAR(GenetFunc::kosambi_distance(0.0401), 4.01863, 5e-5);
+  EXPECT_EQ(GenetFunc::haldane_distance(0.0), 0.0);
+  EXPECT_EQ(GenetFunc::kosambi_distance(0.0), 0.0);
+  for (double d : {0.5, 10.0, 49.5, 120.0}) {
+    EXPECT_NEAR(GenetFunc::haldane_distance(GenetFunc::haldance(d)), d, 1e-9 * d) << d;
+    EXPECT_NEAR(GenetFunc::kosambi_distance(GenetFunc::kosambi(d)), d, 1e-9 * d) << d;
+  }
+}
+
 TEST(MapFunctions, KosambiIsHalfTanh) {
   for (double d : {-30.0, -1.0, 0.5, 7.0, 25.0, 120.0}) {
     EXPECT_NEAR(GenetFunc::kosambi(d), 0.5 * std::tanh(0.02 * d), 1e-15) << d;

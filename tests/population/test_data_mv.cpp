@@ -102,12 +102,17 @@ TEST(DataMV, OneTraitGroupsAnswerAsTheirTrait) {
 
 TEST(DataMV, TwoTraitGroupKeepsRecordsWithEveryValue) {
   ScratchDir dir;
-  // The same two traits as one group in either order would be mapped twice: a group of one
-  // trait stands beside the group of two, and the order of "1+2" is read on its own below.
-  const std::unique_ptr<data> pop = LoadGrouped(dir, "f2.txt", "2,1 1");
+  // The same two traits as two groups, in either order: each group is read in its own order
+  // (and mapped), with a warning that names both.
+  const std::unique_ptr<data> pop = LoadGrouped(dir, "f2.txt", "2,1 1+2");
   const auto& mv = dynamic_cast<const data_MV&>(*pop);
   EXPECT_EQ(pop->TraitName(0), "weight, height");
-  EXPECT_EQ(pop->TraitName(1), "height");
+  EXPECT_EQ(pop->TraitName(1), "height, weight");
+  ASSERT_EQ(pop->LoadWarnings().size(), 1u);
+  EXPECT_EQ(pop->LoadWarnings()[0],
+            "Warning: the trait group \"1+2\" (line 7) lists the same traits as the trait group "
+            "\"2,1\" (line 7) of the data file \"" +
+                dir.File("grouped.txt") + "\": the group is mapped twice.");
   matrix values;
   pop->TraitGrpVal(0, values);
   // Group order kept: weight first; only i1 and i4 carry both values.
@@ -116,11 +121,6 @@ TEST(DataMV, TwoTraitGroupKeepsRecordsWithEveryValue) {
   EXPECT_EQ(pop->MissObs(0), (std::vector<int>{1, 2}));
   std::vector<std::string> labels;
   pop->PopLabel(1, labels);
-  EXPECT_EQ(labels.size(), 3u);
-  ScratchDir other_dir;
-  const std::unique_ptr<data> plus = LoadGrouped(other_dir, "f2.txt", "1+2");
-  EXPECT_EQ(plus->TraitName(0), "height, weight");
-  plus->PopLabel(0, labels);
   EXPECT_EQ(labels.size(), 2u);
   // Coefficients of the group's records are those of individuals i1 and i4.
   matrix all, grouped;

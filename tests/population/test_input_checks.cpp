@@ -55,7 +55,7 @@ TEST(InputChecks, EachReaderRefusesBadInputNamingFileAndPlace) {
        "-cross    SF2", "-cross    XYZ",
        "Invalid population type in data file!\nThe cross type \"XYZ\" after \"-cross\" in the "
        "data file \"" +
-           dat + "\" is none this program knows."},
+           dat + "\" is none this program knows. The cross types read are"},
       {"MapMaker marker not in the map", 2, "mapmaker/basic.map", "mapmaker/basic.raw", false,
        "*m5 AH-B", "*m9 AH-B",
        "The NO. 5 marker name cannot be found in map file!\nThe marker \"m9\" in line 8 of the "
@@ -207,6 +207,66 @@ TEST(InputChecks, HeterozygoteInDoubledHaploidsIsRefused) {
                          settings);
   });
   EXPECT_TRUE(Contains(undeclared, "Invalid genotype type of marker \"m1\" from ind. I5"));
+  // The other dialects name the heterozygote as their file writes it, not by the code it is
+  // stored as.
+  const struct {
+    const char* what;
+    FileDialect format;
+    std::string map, data, from, to, genotype, marker;
+  } dialects[] = {
+      {"QTL Cartographer", FileDialect::qtl_cartographer, Fixture("qtlcart/basic.map"),
+       ReadText(Fixture("qtlcart/basic.cro")), "-cross    SF2", "-cross    RI0", "1", "m2"},
+      {"MapMaker/QTL", FileDialect::mapmaker, Fixture("mapmaker/basic.map"),
+       ReadText(Fixture("mapmaker/basic.raw")), "data type f2 intercross", "data type dh", "H",
+       "m3"},
+      {"MapMaker/QTL symbols", FileDialect::mapmaker, Fixture("mapmaker/basic.map"),
+       Replace(Replace(Replace(Replace(ReadText(Fixture("mapmaker/basic.raw")), "4 5 2",
+                                       "4 5 2 symbols A=A B=B h=H C=C D=D -=-"),
+                               "*m1 ABHC", "*m1 ABhC"),
+                       "*m3 HH", "*m3 hh"),
+               "*m5 AH-B", "*m5 Ah-B"),
+       "data type f2 intercross", "data type dh", "h", "m3"},
+  };
+  for (const auto& c : dialects) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.Write("dh.dat", Replace(c.data, c.from, c.to));
+    const std::string message =
+        ErrorOf([&] { data_creator::create(c.format, c.map, path, settings); });
+    EXPECT_TRUE(Contains(message, "Marker genotype \"" + c.genotype + "\" of marker \"" + c.marker +
+                                      "\" from ind. 1 can not occur in population DH!"))
+        << message;
+  }
+}
+
+// An unknown population type is followed by the list of the types read.
+TEST(InputChecks, UnknownPopulationTypesListThoseRead) {
+  AnalysisSettings settings;
+  const ScratchDir dir;
+  const std::string types =
+      "The population types are DH, RI (or RIL), B1 (or BC1, BC), B2 (or BC2), F2 (or IF2DH, "
+      "PF2DH), IF2RI (or PF2RI), RIB1 (or RIBC1), RIB2 (or RIBC2), RIX, and names of generation "
+      "steps B1 to B4, F and D (a BxFy cross, such as B1F), in any case.";
+  const std::string own =
+      dir.Write("own.txt", Replace(kFiveF2, "_Population\tF2", "_Population\tQQ"));
+  EXPECT_EQ(ErrorOf([&] {
+              data_creator::create(FileDialect::own, Fixture("one_chromosome.map"), own, settings);
+            }),
+            "Invalid population type in data file!\nThe population type of the data file \"" + own +
+                "\" is \"QQ\". " + types);
+  const std::string raw =
+      dir.Write("mm.raw", Replace(ReadText(Fixture("mapmaker/basic.raw")), "f2 intercross", "xyz"));
+  EXPECT_TRUE(Contains(ErrorOf([&] {
+                         data_creator::create(FileDialect::mapmaker, Fixture("mapmaker/basic.map"),
+                                              raw, settings);
+                       }),
+                       "is \"XYZ\". " + types));
+  const std::string cro = dir.Write(
+      "qc.cro", Replace(ReadText(Fixture("qtlcart/basic.cro")), "-cross    SF2", "-cross    F3"));
+  EXPECT_TRUE(Contains(ErrorOf([&] {
+                         data_creator::create(FileDialect::qtl_cartographer,
+                                              Fixture("qtlcart/basic.map"), cro, settings);
+                       }),
+                       "is none this program knows. The cross types read are RI0"));
 }
 
 TEST(InputChecks, MessagePiecesStayShortAndReadable) {
