@@ -520,14 +520,34 @@ std::vector<std::vector<int>> linkage::order_permutation(
   return result;
 }
 
+std::size_t linkage::smallest_written_group() const {
+  return std::max<std::size_t>(static_cast<unsigned>(min_group_size), kSmallestChromosome);
+}
+
+std::size_t linkage::largest_group() const {
+  std::size_t largest = 0;
+  for (const std::vector<int>& group : groups) largest = std::max(largest, group.size());
+  return largest;
+}
+
 void linkage::remove_small_group() {
-  const unsigned smallest = static_cast<unsigned>(min_group_size);
+  const std::size_t smallest = smallest_written_group();
+  int single = 0;
   for (std::size_t g = 0; g < ordered_groups.size();) {
     if (ordered_groups[g].size() < smallest) {
+      // Groups of one marker are dropped even below a smallest group size of 2: a mapping run
+      // reads no chromosome of one marker.
+      if (ordered_groups[g].size() >= static_cast<unsigned>(min_group_size)) ++single;
       marker_count -= static_cast<int>(ordered_groups[g].size());
       ordered_groups.erase(ordered_groups.begin() + static_cast<std::ptrdiff_t>(g));
     } else {
       ++g;
     }
+  }
+  if (single > 0) {
+    notes.push_back(std::to_string(single) +
+                    " linkage group(s) of one marker left out: a chromosome of the map needs at "
+                    "least " +
+                    std::to_string(kSmallestChromosome) + " markers.");
   }
 }
