@@ -13,7 +13,10 @@
 //  - the lab and hard designs grouped by the distance criterion (below 50 cM and passing the
 //    test at LOD 3.841);
 //  - dominant designs: F2 whose markers are partly dominant (for P1 or for P2, half each),
-//    grouped at every level;
+//    grouped at every level: 30 % dominant markers on a map of 11 cM intervals (held to the
+//    hard designs' goal), and half of the markers dominant on sparse maps of up to 30 cM
+//    intervals with genotyping errors, where two dominant markers of opposite phase carry
+//    little information (it must join nothing; its share is shown);
 //  - sexed designs: F2 in which one parent sex has no crossing-over, of 100 and 200
 //    individuals, the last chromosome sex-linked, grouped at every filter level; the
 //    sex-linked groups must hold only markers of the sex chromosome and the autosomal groups
@@ -144,7 +147,8 @@ Design Sexed(Design design) {
 }
 
 // F2 with dominant markers: a C marker (P2 excluded) and a D marker (P1 excluded) of two
-// chromosomes must not look linked.
+// chromosomes must not look linked. The first is held to the goal of the hard designs, the
+// second (sparse, half dominant) must join nothing.
 const Design kDominantDesigns[] = {
     WithDominant({"F2 200, 20 x 10, 100 cM, 2 % missing, 30 % dominant", sim::CrossType::kF2, 200,
                   20, 10, 10, 100, 100, 0.02, 0.0, 0.0, 0.0, 3, 6421},
@@ -231,6 +235,7 @@ double RankCorrelation(const std::vector<int>& x, const std::vector<int>& y) {
 struct Score {
   int kept = 0;
   int misplaced = 0;   // sexed data: markers in a group of the other kind (sex-linked or not)
+  std::string misplaced_names;
   int unreadable = 0;  // grouped files a mapping run does not load
   int right = 0;
   int split = 0;
@@ -301,10 +306,15 @@ Score GroupAndScore(const Design& design, double grouping_level,
   // Sexed data: the sex chromosome (the last) must be in the sex-linked groups alone.
   const auto* sexed = dynamic_cast<const Nocrosslinkage*>(analysis.get());
   if (sexed != nullptr) {
-    for (const std::string& name : names)
-      score.misplaced += ChromosomeOf(name) == design.chromosomes;
+    for (const std::string& name : names) {
+      if (ChromosomeOf(name) != design.chromosomes) continue;
+      ++score.misplaced;
+      score.misplaced_names += " " + name + " (autosomal)";
+    }
     for (const std::string& name : sexed->sex_linked_names) {
-      score.misplaced += ChromosomeOf(name) != design.chromosomes;
+      if (ChromosomeOf(name) == design.chromosomes) continue;
+      ++score.misplaced;
+      score.misplaced_names += " " + name + " (sex-linked)";
     }
     names.insert(names.end(), sexed->sex_linked_names.begin(), sexed->sex_linked_names.end());
   }
@@ -392,8 +402,8 @@ Score GroupAndScore(const Design& design, double grouping_level,
     std::fprintf(stderr, "%s, seed %llu, level %g (0: distance):", design.name,
                  static_cast<unsigned long long>(design.seed), grouping_level);
     for (const std::string& group : score.composition) std::fprintf(stderr, " [%s]", group.c_str());
-    std::fprintf(stderr, "; split:%s; misplaced %d, unreadable %d\n", score.split_lods.c_str(),
-                 score.misplaced, score.unreadable);
+    std::fprintf(stderr, "; split:%s; misplaced %d%s, unreadable %d\n", score.split_lods.c_str(),
+                 score.misplaced, score.misplaced_names.c_str(), score.unreadable);
   }
   return score;
 }
@@ -505,7 +515,8 @@ BENCHMARK(DistortedDesignAtLevel)
 
 // Arguments: the dominant design and the grouping level, by index.
 void DominantDesignAtLevel(benchmark::State& state) {
-  OverDraws(state, kDominantDesigns[state.range(0)], kLevels[state.range(1)], 0.97);
+  OverDraws(state, kDominantDesigns[state.range(0)], kLevels[state.range(1)],
+            state.range(0) == 0 ? 0.97 : 0.0);
 }
 
 BENCHMARK(DominantDesignAtLevel)

@@ -250,25 +250,27 @@ std::vector<int> linkage::bridge_leads() {
     const int la = lead_of(a), lb = lead_of(b);
     lead[std::max(la, lb)] = std::min(la, lb);
   };
-  // The chance with which an unlinked pair reaches strong_link_lod.
-  const double chance = 0.5 * std::erfc(std::sqrt(strong_link_lod * std::log(10.0)));
   for (int f = kept; f < rows; ++f) {
     for (int a = 0; a < kept; ++a) {
       if (is_linked(a, f) && pair_lod(a, f) >= strong_link_lod) join(a, f);
     }
     for (int g = f + 1; g < rows; ++g) {
-      if (!is_linked(f, g)) continue;
-      const CaseOfPair pair = PairCase(marker_types[f], marker_types[g]);
-      const int first_type = marker_types[pair.swapped ? g : f];
-      const int second_type = marker_types[pair.swapped ? f : g];
-      if (independence_p(pair_counts(f, g), ClassesOfType(first_type),
-                         ClassesOfType(second_type)) <= chance) {
-        join(f, g);
-      }
+      if (is_linked(f, g) && set_aside_pair_joined(f, g)) join(f, g);
     }
   }
   for (int m = 0; m < rows; ++m) lead[m] = lead_of(m);
   return lead;
+}
+
+bool linkage::set_aside_pair_joined(int f, int g) {
+  // The chance with which an unlinked pair reaches strong_link_lod.
+  const double chance = 0.5 * std::erfc(std::sqrt(strong_link_lod * std::log(10.0)));
+  const CaseOfPair pair = PairCase(marker_types[f], marker_types[g]);
+  const int first_type = marker_types[pair.swapped ? g : f];
+  const int second_type = marker_types[pair.swapped ? f : g];
+  const double p =
+      independence_p(pair_counts(f, g), ClassesOfType(first_type), ClassesOfType(second_type));
+  return p <= chance;
 }
 
 bool linkage::move_markers() {

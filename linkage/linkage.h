@@ -86,6 +86,8 @@ class linkage {
   // more; two set-aside markers when their classes depart from independence as far (a test that
   // leaves each marker's own segregation free, since theirs is distorted).
   std::vector<int> bridge_leads();
+  // Whether two linked set-aside marker rows join (bridge_leads): by the test of independence.
+  virtual bool set_aside_pair_joined(int f, int g);
   void settle_groups();
   // Distance in cM of two marker rows, for the ordering.
   using DistanceOf = std::function<double(int, int)>;

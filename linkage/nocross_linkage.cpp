@@ -16,7 +16,10 @@ void Nocrosslinkage::run() {
   filter_markers();
   if (genotypes.empty() && sex_linked_genotypes.empty()) refuse_empty_filter();
   pair_kept_and_set_aside();
-  calcu_sex_linked_r(sex_linked_genotypes);
+  std::vector<std::vector<char>> sex_linked_rows = sex_linked_genotypes;
+  sex_linked_rows.insert(sex_linked_rows.end(), sex_linked_set_aside.begin(),
+                         sex_linked_set_aside.end());
+  calcu_sex_linked_r(sex_linked_rows);
   grouping();
   const DistanceOf d = [this](int a, int b) { return distance(a, b); };
   ordered_groups = order_groups(d);
@@ -54,6 +57,11 @@ bool Nocrosslinkage::sex_linked_pattern(double forbidden, double able) {
   const long trials = std::lround(able);
   const long seen = std::lround(forbidden);
   if (trials <= 0) return false;
+  // The markers of an autosome share the chromosome that the parent without crossing-over
+  // gave each individual, so a chance excess of one sex among its carriers moves all of them
+  // towards the pattern together: the forbidden classes must also stay below a quarter of
+  // their autosomal share (genotyping errors put far fewer individuals there).
+  if (forbidden > able * kAutosomalShare / 4.0) return false;
   double tail = 0.0;
   for (long x = 0; x <= seen; ++x) {
     tail += std::exp(std::lgamma(trials + 1.0) - std::lgamma(x + 1.0) -
@@ -89,31 +97,29 @@ void Nocrosslinkage::split_sex_linked() {
         if (is(g, kCodeF1)) c2 += 1.0;
         if (other) forbidden += 1.0;
         if (own || other || is(g, kCodeF1)) able += 1.0;
-      } else if (type == 2) {
-        // A P1-dominant marker: sex '1' shows only F1P1, sex '2' F1P1 and P2.
-        if (sex == '2') {
-          if (is(g, kCodeF1P1)) c1 += 1.0;
-          if (is(g, kCodeP2)) c2 += 1.0;
+      } else if (type == 2 || type == 3) {
+        // A dominant marker shows both its classes in one sex (a P1-dominant marker F1P1 and
+        // P2 in sex '2', a P2-dominant one F1P2 and P1 in sex '1'); in the other sex its
+        // recessive class (P2, P1) cannot occur.
+        const char both_classes = type == 2 ? '2' : '1';
+        const bool dominant = is(g, type == 2 ? kCodeF1P1 : kCodeF1P2);
+        const bool recessive = is(g, type == 2 ? kCodeP2 : kCodeP1);
+        if (sex == both_classes) {
+          if (dominant) c1 += 1.0;
+          if (recessive) c2 += 1.0;
         } else {
-          if (is(g, kCodeP2)) forbidden += 1.0;
-          if (is(g, kCodeP2) || is(g, kCodeF1P1)) able += 1.0;
-        }
-      } else if (type == 3) {
-        // A P2-dominant marker: sex '2' shows only F1P2, sex '1' F1P2 and P1.
-        if (sex == '1') {
-          if (is(g, kCodeF1P2)) c1 += 1.0;
-          if (is(g, kCodeP1)) c2 += 1.0;
-        } else {
-          if (is(g, kCodeP1)) forbidden += 1.0;
-          if (is(g, kCodeP1) || is(g, kCodeF1P2)) able += 1.0;
+          if (recessive) forbidden += 1.0;
+          if (dominant || recessive) able += 1.0;
         }
       }
     }
     if (type == 0 || !sex_linked_pattern(forbidden, able)) continue;
     // A sex-linked marker whose two classes depart from 1 : 1 is distorted: the segregation
-    // filter removes it, as it removes distorted autosomal markers.
+    // filter sets it aside, as it sets aside distorted autosomal markers.
     if (!test(c1, c2, filter_level)) {
       distorted_rows.push_back(a);
+      sex_linked_set_aside.push_back(genotypes[a]);
+      sex_linked_set_aside_types.push_back(type);
       continue;
     }
     sex_linked_genotypes.push_back(genotypes[a]);
@@ -134,22 +140,27 @@ void Nocrosslinkage::split_sex_linked() {
   marker_count -= static_cast<int>(distorted_rows.size());
 }
 
+int Nocrosslinkage::sex_linked_type(int row) const {
+  const int kept = static_cast<int>(sex_linked_types.size());
+  return row < kept ? sex_linked_types[row] : sex_linked_set_aside_types[row - kept];
+}
+
 void Nocrosslinkage::calcu_sex_linked_r(std::vector<std::vector<char>> rows) {
   const int k = static_cast<int>(rows.size());
   sex_linked_r_matrix.assign(k, std::vector<double>(k, 0.0));
   sex_linked_lods.assign(k, std::vector<double>(k, 0.0));
   for (int m = 0; m < k; ++m) {
     for (int j = m + 1; j < k; ++j) {
-      const CaseOfPair pair = PairCase(sex_linked_types[m], sex_linked_types[j]);
+      const CaseOfPair pair = PairCase(sex_linked_type(m), sex_linked_type(j));
       const int lead = pair.swapped ? j : m;
       const int follow = pair.swapped ? m : j;
-      const int width = ClassesOfType(sex_linked_types[follow]);
+      const int width = ClassesOfType(sex_linked_type(follow));
       PairCounts counts1{}, counts2{};
       const std::size_t individuals = std::min({rows[m].size(), rows[j].size(), sex_codes.size()});
       for (std::size_t i = 0; i < individuals; ++i) {
-        const signed char first = ClassOfCode(rows[lead][i], sex_linked_types[lead], marker_codes);
+        const signed char first = ClassOfCode(rows[lead][i], sex_linked_type(lead), marker_codes);
         const signed char second =
-            ClassOfCode(rows[follow][i], sex_linked_types[follow], marker_codes);
+            ClassOfCode(rows[follow][i], sex_linked_type(follow), marker_codes);
         if (first < 0 || second < 0) continue;
         if (sex_codes[i] == '1') counts1[first * width + second] += 1.0;
         if (sex_codes[i] == '2') counts2[first * width + second] += 1.0;
@@ -220,16 +231,26 @@ class SexLinkedRows : public linkage {
   void init_prob_table(MarkerShares&) const override {}
   void set_prob_table(double, TwoPointTables&) const override {}
   double pair_lod(int a, int b) override { return (*lods)[a][b]; }
+  // Set-aside sex-linked markers join by their LOD score, as a set-aside and a kept one: a
+  // test of independence would see the sexes (P1 only in sex 1, P2 only in sex 2) in every
+  // pair, and a distortion of all sex-linked markers joins no two chromosomes.
+  bool set_aside_pair_joined(int f, int g) override { return pair_lod(f, g) >= strong_link_lod; }
   const std::vector<std::vector<double>>* lods = nullptr;
 };
 
 }  // namespace
 
 void Nocrosslinkage::group_sex_linked() {
+  // The kept sex-linked markers, then the set-aside ones, which join groups by their strong
+  // links and help to order them.
   const int k = static_cast<int>(sex_linked_genotypes.size());
+  const int rows_paired = k + static_cast<int>(sex_linked_set_aside.size());
   SexLinkedRows rows;
   rows.genotypes = sex_linked_genotypes;
+  rows.set_aside_genotypes = sex_linked_set_aside;
   rows.marker_types = sex_linked_types;
+  rows.marker_types.insert(rows.marker_types.end(), sex_linked_set_aside_types.begin(),
+                           sex_linked_set_aside_types.end());
   rows.marker_codes = marker_codes;
   rows.lods = &sex_linked_lods;
   rows.map_function = map_function;
@@ -237,25 +258,24 @@ void Nocrosslinkage::group_sex_linked() {
   rows.grouping_level = grouping_level;
   rows.critical_distance = critical_distance;
   rows.join_share = join_share;
-  rows.strong_link_lod = strong_link_threshold(k);
-  rows.r_matrix.assign(k);
-  rows.linked.assign(k);
+  rows.strong_link_lod = strong_link_threshold(rows_paired);
+  rows.r_matrix.assign(rows_paired);
+  rows.linked.assign(rows_paired);
   // As in the common pairwise step: under the distance criterion a pair passes the test at
   // the loosest level too.
   const double critical =
       grouping_criterion == 0 ? linkage_critical_value() : lod_threshold(kDistanceCriterionLevel);
-  for (int a = 0; a < k; ++a) {
-    for (int b = a + 1; b < k; ++b) {
+  for (int a = 0; a < rows_paired; ++a) {
+    for (int b = a + 1; b < rows_paired; ++b) {
       rows.r_matrix.set(a, b, static_cast<float>(sex_linked_r_matrix[a][b]));
       rows.linked.set(a, b, sex_linked_lods[a][b] > critical ? 1 : 0);
     }
   }
+  rows.ordering_method = ordering_method;
   rows.grouping();
   sex_linked_groups = rows.groups;
   const DistanceOf sexed = [this](int a, int b) { return sex_linked_distance(a, b); };
-  std::vector<std::vector<int>> ordered = ordering_method == 0
-                                              ? order_markers(sex_linked_groups, sexed)
-                                              : order_permutation(sex_linked_groups, sexed);
+  std::vector<std::vector<int>> ordered = rows.order_groups(sexed);
   // The largest group, the first of equal ones, is the sex chromosome.
   std::size_t largest = 0;
   for (std::size_t g = 1; g < ordered.size(); ++g) {

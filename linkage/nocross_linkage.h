@@ -34,9 +34,11 @@ class Nocrosslinkage : public linkage {
   // the classes a sex-linked marker cannot (P2 in sex 1, P1 in sex 2), `forbidden` do. An
   // autosomal marker shows them in a quarter of those individuals; the pattern holds when so
   // few as `forbidden` would come from an autosomal marker less than once in 10,000 markers
-  // (a binomial tail), whatever the filter level.
+  // (a binomial tail) and they are at most a sixteenth of those individuals, whatever the
+  // filter level.
   static bool sex_linked_pattern(double forbidden, double able);
-  // Recombination fractions and LOD scores of the sex-linked markers.
+  // Recombination fractions and LOD scores of the sex-linked markers (the kept ones, then the
+  // set-aside ones).
   void calcu_sex_linked_r(std::vector<std::vector<char>> rows);
   // The LOD score of r against free recombination from the counts of each sex.
   double sex_linked_lod(double r, int pair_case, const PairCounts& counts1,
@@ -53,9 +55,17 @@ class Nocrosslinkage : public linkage {
   std::vector<std::vector<char>> sex_linked_genotypes;
   std::vector<std::string> sex_linked_names;
   std::vector<int> sex_linked_types;
+  // Sex-linked markers that depart from 1 : 1, set aside by the segregation filter: never
+  // grouped nor written, but their strong links join the sex-linked groups on either side.
+  std::vector<std::vector<char>> sex_linked_set_aside;
+  std::vector<int> sex_linked_set_aside_types;
+  // The type of a row of the sex-linked estimates: a kept sex-linked marker, or a set-aside
+  // one after them.
+  int sex_linked_type(int row) const;
   // Tables of individuals of sex code '1' and of sex code '2'.
   TwoPointTables sex1_tables;
   TwoPointTables sex2_tables;
+  // Over the kept sex-linked markers and after them the set-aside ones.
   std::vector<std::vector<double>> sex_linked_r_matrix;
   std::vector<std::vector<double>> sex_linked_lods;
   // The map distance in cM of two sex-linked markers (running numbers).

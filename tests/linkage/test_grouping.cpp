@@ -6,15 +6,11 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <set>
 #include <string>
 
-#include "formats/data_creator.h"
-#include "linkage/linkage_data.h"
 #include "linkage/linkage_dh.h"
 #include "linkage_test_util.h"
 #include "numerics/error.h"
-#include "settings/analysis_settings.h"
 #include "tools/sim_cross.h"
 #include "tools/sim_linkage.h"
 
@@ -22,6 +18,7 @@ namespace {
 
 using Matrix = std::vector<std::vector<double>>;
 using linkage_test::DistancesOf;
+using linkage_test::GroupIntoChromosomes;
 using linkage_test::Scratch;
 
 TEST(LinkageDistance, MapFunctionsAndTheCapOfUnlinkedPairs) {
@@ -367,27 +364,11 @@ TEST(LinkageGrouping, DominantMarkersOfAnF2KeepTheirChromosomesApart) {
     std::ofstream out(scratch.File("markers.txt"));
     sim::WriteLinkageData(cross, out);
   }
-  const linkage_data reader(scratch.File("markers.txt"));
-  const std::unique_ptr<linkage> analysis = create_linkage(reader);
-  analysis->init(reader, scratch.File("g.map"), scratch.File("g.txt"), LinkageSettings{});
-  analysis->run();
+  const std::unique_ptr<linkage> analysis =
+      GroupIntoChromosomes(scratch.File("markers.txt"), LinkageSettings{}, 4, "dominant F2");
   int dominant = 0;
   for (const int type : analysis->marker_types) dominant += type != 1;
   EXPECT_GE(dominant, 6);
-  std::set<std::string> seen;
-  for (const linkage::WrittenGroup& group : analysis->written_groups()) {
-    const std::string chromosome = group.markers[0].name->substr(0, 2);
-    EXPECT_TRUE(seen.insert(chromosome).second) << chromosome << " in two groups";
-    for (const linkage::WrittenMarker& marker : group.markers) {
-      EXPECT_EQ(marker.name->substr(0, 2), chromosome) << *marker.name;
-    }
-  }
-  EXPECT_EQ(seen.size(), 4u);
-  analysis->output();
-  AnalysisSettings settings;
-  EXPECT_NE(data_creator::create(FileDialect::own, scratch.File("g.map"), scratch.File("g.txt"),
-                                 settings),
-            nullptr);
 }
 
 }  // namespace

@@ -4,21 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "formats/data_creator.h"
 #include "linkage/linkage_bc.h"
 #include "linkage/nocross_linkage.h"
 #include "linkage_test_util.h"
 #include "numerics/error.h"
-#include "settings/analysis_settings.h"
 #include "tools/sim_cross.h"
 #include "tools/sim_sexed_linkage.h"
 
 namespace {
 
+using linkage_test::GroupIntoChromosomes;
 using linkage_test::Repeat;
 using linkage_test::Scratch;
 using linkage_test::SetRows;
@@ -199,16 +197,17 @@ TEST(NocrossRun, WithoutSexLinkedMarkersNoSexLinkedGroup) {
 
 // A marker is sex-linked only when the classes a sex-linked marker cannot show are (nearly)
 // absent: of n individuals that could show them, so few that an autosomal marker (a quarter
-// of them) would show as few less than once in 10,000 markers.
+// of them) would show as few less than once in 10,000 markers, and at most n / 16.
 TEST(NocrossSplit, SexLinkedPatternNeedsTheForbiddenClassesNearlyAbsent) {
   struct Case {
     double forbidden, able;
     bool sex_linked;
   };
-  // Binomial tails at the share 1/4: n = 50, at most 2 8.7e-5, at most 3 5.0e-4; n = 100,
-  // at most 9 4.3e-5, at most 10 1.4e-4; n = 20, none 3.2e-3.
-  const Case cases[] = {{0, 50, true},  {2, 50, true},    {3, 50, false}, {12, 50, false},
-                        {9, 100, true}, {10, 100, false}, {0, 20, false}, {0, 0, false}};
+  // Binomial tails at the share 1/4: n = 50, at most 2 8.7e-5, at most 3 5.0e-4; n = 20,
+  // none 3.2e-3. n = 100 and 200: the tail would allow 9 and 27, n / 16 allows 6 and 12.
+  const Case cases[] = {{0, 50, true},  {2, 50, true},   {3, 50, false},  {12, 50, false},
+                        {6, 100, true}, {7, 100, false}, {12, 200, true}, {13, 200, false},
+                        {0, 20, false}, {0, 0, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(Nocrosslinkage::sex_linked_pattern(c.forbidden, c.able), c.sex_linked)
         << c.forbidden << " of " << c.able;
@@ -217,8 +216,8 @@ TEST(NocrossSplit, SexLinkedPatternNeedsTheForbiddenClassesNearlyAbsent) {
 
 // Autosomal markers whose counts happen to fit 1 : 1 in the classes a sex-linked marker shows
 // are not sex-linked: they show the classes a sex-linked marker cannot. A sex-linked marker
-// that departs from 1 : 1 is removed as distorted, at any filter level; a stricter level
-// removes fewer and never takes an autosomal marker for a sex-linked one.
+// that departs from 1 : 1 is set aside as distorted; a stricter level sets aside fewer and
+// never takes an autosomal marker for a sex-linked one.
 TEST(NocrossSplit, OneToOneCountsAloneMakeNoMarkerSexLinked) {
   // Forty individuals of each sex. Autosomal with c1 : c2 = 20 : 20 (P1 of sex 1 and P2 of
   // sex 2 : F1), and 40 individuals in the classes a sex-linked marker cannot show.
@@ -238,6 +237,8 @@ TEST(NocrossSplit, OneToOneCountsAloneMakeNoMarkerSexLinked) {
     EXPECT_EQ(model.sex_linked_names, (std::vector<std::string>{"M2", "M4"})) << level;
     EXPECT_EQ(model.marker_names, (std::vector<std::string>{"M1"})) << level;
     EXPECT_EQ(model.filtered_distorted, 1) << level;
+    // Set aside, not forgotten: its links still join the sex-linked groups.
+    EXPECT_EQ(model.sex_linked_set_aside.size(), 1u) << level;
     EXPECT_EQ(model.marker_count, 3) << level;
   }
 }
@@ -262,32 +263,18 @@ TEST(NocrossRun, SimulatedSexedF2KeepsTheSexChromosomeApart) {
         std::ofstream out(scratch.File("sexed.txt"));
         sim::WriteSexedLinkageData(cross, out);
       }
-      const linkage_data reader(scratch.File("sexed.txt"));
-      const std::unique_ptr<linkage> analysis = create_linkage(reader);
       LinkageSettings settings;
       settings.filter_level = level;
-      analysis->init(reader, scratch.File("g.map"), scratch.File("g.txt"), settings);
-      analysis->run();
-      const auto& model = dynamic_cast<const Nocrosslinkage&>(*analysis);
       const std::string at = std::to_string(individuals) + " at " + std::to_string(level);
-      for (const std::string& name : model.sex_linked_names)
+      const std::unique_ptr<linkage> analysis =
+          GroupIntoChromosomes(scratch.File("sexed.txt"), settings, 5, at);
+      const auto& model = dynamic_cast<const Nocrosslinkage&>(*analysis);
+      for (const std::string& name : model.sex_linked_names) {
         EXPECT_EQ(name.substr(0, 2), "C5") << at;
-      for (const std::string& name : model.marker_names) EXPECT_NE(name.substr(0, 2), "C5") << at;
-      std::set<std::string> seen;
-      for (const linkage::WrittenGroup& group : analysis->written_groups()) {
-        const std::string chromosome = group.markers[0].name->substr(0, 2);
-        EXPECT_TRUE(seen.insert(chromosome).second) << at << ": " << chromosome;
-        for (const linkage::WrittenMarker& marker : group.markers) {
-          EXPECT_EQ(marker.name->substr(0, 2), chromosome) << at << ": " << *marker.name;
-        }
       }
-      EXPECT_EQ(seen.size(), 5u) << at;
-      analysis->output();
-      AnalysisSettings mapping;
-      EXPECT_NE(data_creator::create(FileDialect::own, scratch.File("g.map"), scratch.File("g.txt"),
-                                     mapping),
-                nullptr)
-          << at;
+      for (const std::string& name : model.marker_names) {
+        EXPECT_NE(name.substr(0, 2), "C5") << at;
+      }
     }
   }
 }
