@@ -68,13 +68,14 @@ GroupingSummary RunGrouping(const std::string& data_path, const std::string& map
   try {
     analysis->run();
     for (const std::string& note : analysis->notes) std::cerr << note << "\n";
-    summary.markers_filtered = analysis->filtered_count;
+    summary.markers_filtered = analysis->filtered_distorted;
+    summary.markers_left_out = analysis->filtered_without_genotypes;
   } catch (const std::bad_alloc&) {
     throw Error("Out of memory while grouping " + std::to_string(summary.markers_read) +
                 " markers!");
   }
   analysis->output();
   summary.groups = static_cast<int>(analysis->written_groups().size());
-  summary.markers_written = analysis->marker_count;
+  summary.markers_written = analysis->written_marker_count();
   return summary;
 }

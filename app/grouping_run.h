@@ -9,7 +9,8 @@
 
 struct GroupingSummary {
   int markers_read = 0;
-  int markers_filtered = 0;  // removed by the segregation filter
+  int markers_filtered = 0;  // removed by the segregation filter for distorted counts
+  int markers_left_out = 0;  // left out without a genotype of their classes
   int groups = 0;            // groups written
   int markers_written = 0;
 };

@@ -11,7 +11,19 @@
 //  - distorted designs: a backcross and an F2 whose segregation is distorted around the middle
 //    of four chromosomes, all towards P1, grouped at every level;
 //  - the lab and hard designs grouped by the distance criterion (below 50 cM and passing the
-//    test at LOD 3.841).
+//    test at LOD 3.841);
+//  - dominant designs: F2 whose markers are partly dominant (for P1 or for P2, half each),
+//    grouped at every level: 30 % dominant markers on a map of 11 cM intervals (held to the
+//    hard designs' goal), and half of the markers dominant on sparse maps of up to 30 cM
+//    intervals with genotyping errors, where two dominant markers of opposite phase carry
+//    little information (it must join nothing; its share is shown);
+//  - sexed designs: F2 in which one parent sex has no crossing-over, of 100 and 200
+//    individuals, the last chromosome sex-linked, grouped at every filter level; the
+//    sex-linked groups must hold only markers of the sex chromosome and the autosomal groups
+//    none of them (misplaced == 0).
+// The grouped map and marker data of every draw are written and loaded as a mapping run loads
+// them (the trait section of the simulated file is carried over); a draw whose files do not
+// load fails (unreadable).
 //
 // Scores of one grouping, over the kept map markers (those the segregation filter keeps):
 //   own_group_share  share of the kept markers in their own chromosome's group, the written
@@ -44,12 +56,16 @@
 #include <string>
 #include <vector>
 
+#include "formats/data_creator.h"
 #include "linkage/linkage.h"
 #include "linkage/linkage_data.h"
+#include "linkage/nocross_linkage.h"
+#include "settings/analysis_settings.h"
 #include "settings/linkage_settings.h"
 #include "tools/sim_cross.h"
 #include "tools/sim_linkage.h"
 #include "tools/sim_random.h"
+#include "tools/sim_sexed_linkage.h"
 
 namespace {
 
@@ -70,6 +86,9 @@ struct Design {
   // the same parent, with these fitnesses of the P1 homozygote, heterozygote, P2 homozygote.
   int distorting_chromosomes = 0;
   double fitness[3] = {1.0, 1.0, 1.0};
+  // Share of dominant markers; sexed data (the last chromosome sex-linked).
+  double dominant_share = 0.0;
+  bool sexed = false;
 };
 
 const Design kLabDesigns[] = {
@@ -116,6 +135,41 @@ const Design kDistortedDesigns[] = {
                    4, 0.5, 0.1),
 };
 
+Design WithDominant(Design design, double share) {
+  design.dominant_share = share;
+  return design;
+}
+
+Design Sexed(Design design) {
+  design.sexed = true;
+  design.distorted = 0;
+  return design;
+}
+
+// F2 with dominant markers: a C marker (P2 excluded) and a D marker (P1 excluded) of two
+// chromosomes must not look linked. The first is held to the goal of the hard designs, the
+// second (sparse, half dominant) must join nothing.
+const Design kDominantDesigns[] = {
+    WithDominant({"F2 200, 20 x 10, 100 cM, 2 % missing, 30 % dominant", sim::CrossType::kF2, 200,
+                  20, 10, 10, 100, 100, 0.02, 0.0, 0.0, 0.0, 3, 6421},
+                 0.3),
+    WithDominant({"F2 150, 15 x 5-15, 60-120 cM, 3 % missing, 1 % errors, 50 % dominant",
+                  sim::CrossType::kF2, 150, 15, 5, 15, 60, 120, 0.03, 0.0, 0.0, 0.01, 3, 6422},
+                 0.5),
+};
+
+// Sexed F2: autosomal markers must not be taken for sex-linked ones.
+const Design kSexedDesigns[] = {
+    Sexed({"sexed F2 100, 10 x 10, 100 cM, 2 % missing", sim::CrossType::kF2, 100, 10, 10, 10, 100,
+           100, 0.02, 0.0, 0.0, 0.0, 0, 6431}),
+    Sexed({"sexed F2 200, 12 x 12, 100 cM, 2 % missing", sim::CrossType::kF2, 200, 12, 12, 12, 100,
+           100, 0.02, 0.0, 0.0, 0.0, 0, 6432}),
+    Sexed(
+        WithDominant({"sexed F2 200, 10 x 12, 100 cM, 2 % missing, 30 % dominant",
+                      sim::CrossType::kF2, 200, 10, 12, 12, 100, 100, 0.02, 0.0, 0.0, 0.0, 0, 6433},
+                     0.3)),
+};
+
 const double kLevels[] = {0.05, 0.025, 0.01, 0.005};
 
 // A pair linked far beyond chance.
@@ -131,6 +185,7 @@ sim::SimConfig ConfigOf(const Design& design) {
   config.missing_block_rate = design.block_rate;
   config.error_rate = design.error_rate;
   config.distorted_markers = design.distorted;
+  config.dominant_share = design.dominant_share;
   config.seed = design.seed;
   config.markers.clear();
   sim::SimRandom rng(sim::StreamSeed(design.seed, 99));
@@ -179,6 +234,9 @@ double RankCorrelation(const std::vector<int>& x, const std::vector<int>& y) {
 
 struct Score {
   int kept = 0;
+  int misplaced = 0;   // sexed data: markers in a group of the other kind (sex-linked or not)
+  std::string misplaced_names;
+  int unreadable = 0;  // grouped files a mapping run does not load
   int right = 0;
   int split = 0;
   int strong_split = 0;
@@ -199,8 +257,20 @@ struct Score {
   }
 };
 
+// Whether a mapping run loads the grouped map and marker data.
+bool MappingLoads(const std::string& map, const std::string& data) {
+  try {
+    AnalysisSettings settings;
+    return data_creator::create(FileDialect::own, map, data, settings) != nullptr;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "grouped files not loaded: %s\n", error.what());
+    return false;
+  }
+}
+
 // A level of 0 groups by the distance criterion at the default critical distance.
-Score GroupAndScore(const Design& design, double grouping_level) {
+Score GroupAndScore(const Design& design, double grouping_level,
+                    double filter_level = LinkageSettings{}.filter_level) {
   const sim::SimulatedCross cross = sim::SimulateCross(ConfigOf(design));
   const std::string folder = std::filesystem::temp_directory_path() /
                              ("coravel_bench_grouping_" + std::to_string(getpid()));
@@ -208,19 +278,46 @@ Score GroupAndScore(const Design& design, double grouping_level) {
   const std::string data = folder + "/markers.txt";
   {
     std::ofstream out(data);
-    sim::WriteLinkageData(cross, out);
+    if (design.sexed) {
+      sim::WriteSexedLinkageData(cross, out);
+    } else {
+      sim::WriteLinkageData(cross, out);
+    }
   }
   const linkage_data reader(data);
   const std::unique_ptr<linkage> analysis = create_linkage(reader);
   LinkageSettings settings;
   settings.grouping_criterion = grouping_level > 0.0 ? 0 : 1;
   if (grouping_level > 0.0) settings.grouping_level = grouping_level;
+  settings.filter_level = filter_level;
   analysis->init(reader, folder + "/g.map", folder + "/g.txt", settings);
   analysis->run();
+  Score score;
+  try {
+    analysis->output();
+    score.unreadable = MappingLoads(folder + "/g.map", folder + "/g.txt") ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "grouped files not written: %s\n", error.what());
+    score.unreadable = 1;
+  }
   std::filesystem::remove_all(folder);
 
-  Score score;
-  const std::vector<std::string>& names = analysis->marker_names;
+  std::vector<std::string> names = analysis->marker_names;
+  // Sexed data: the sex chromosome (the last) must be in the sex-linked groups alone.
+  const auto* sexed = dynamic_cast<const Nocrosslinkage*>(analysis.get());
+  if (sexed != nullptr) {
+    for (const std::string& name : names) {
+      if (ChromosomeOf(name) != design.chromosomes) continue;
+      ++score.misplaced;
+      score.misplaced_names += " " + name + " (autosomal)";
+    }
+    for (const std::string& name : sexed->sex_linked_names) {
+      if (ChromosomeOf(name) == design.chromosomes) continue;
+      ++score.misplaced;
+      score.misplaced_names += " " + name + " (sex-linked)";
+    }
+    names.insert(names.end(), sexed->sex_linked_names.begin(), sexed->sex_linked_names.end());
+  }
   for (const std::string& name : names)
     ++(ChromosomeOf(name) > 0 ? score.kept : score.distorted_kept);
 
@@ -256,10 +353,19 @@ Score GroupAndScore(const Design& design, double grouping_level) {
     score.orders.push_back(std::fabs(RankCorrelation(written, numbers)));
   }
 
-  // Splits over all groups, written or not.
+  // Splits over all groups, written or not (sexed data: the sex-linked groups after the
+  // others, their markers after the autosomal ones).
   std::vector<int> group_of(names.size());
   for (std::size_t g = 0; g < analysis->groups.size(); ++g) {
     for (const int m : analysis->groups[g]) group_of[m] = static_cast<int>(g);
+  }
+  const std::size_t autosomal = analysis->marker_names.size();
+  if (sexed != nullptr) {
+    for (std::size_t g = 0; g < sexed->sex_linked_groups.size(); ++g) {
+      for (const int m : sexed->sex_linked_groups[g]) {
+        group_of[autosomal + m] = static_cast<int>(analysis->groups.size() + g);
+      }
+    }
   }
   for (int c = 1; c <= design.chromosomes; ++c) {
     std::map<int, int> markers_in;
@@ -277,7 +383,12 @@ Score GroupAndScore(const Design& design, double grouping_level) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       for (std::size_t j = i + 1; j < rows.size(); ++j) {
         if (group_of[rows[i]] == group_of[rows[j]]) continue;
-        best = std::max(best, analysis->pair_lod(rows[i], rows[j]));
+        const std::size_t a = rows[i], b = rows[j];
+        if (a >= autosomal && b >= autosomal) {
+          best = std::max(best, sexed->sex_linked_lods[a - autosomal][b - autosomal]);
+        } else if (a < autosomal && b < autosomal) {
+          best = std::max(best, analysis->pair_lod(rows[i], rows[j]));
+        }
       }
     }
     score.strong_split += best >= kStrongLod ? 1 : 0;
@@ -285,12 +396,14 @@ Score GroupAndScore(const Design& design, double grouping_level) {
   }
 
   // The groups of a design that is not recovered whole, on standard error when asked for.
-  if ((score.split > 0 || score.joined > 0 || score.OwnShare() < 0.97) &&
+  if ((score.split > 0 || score.joined > 0 || score.misplaced > 0 || score.unreadable > 0 ||
+       score.OwnShare() < 0.97) &&
       std::getenv("CORAVEL_BENCH_GROUPS") != nullptr) {
     std::fprintf(stderr, "%s, seed %llu, level %g (0: distance):", design.name,
                  static_cast<unsigned long long>(design.seed), grouping_level);
     for (const std::string& group : score.composition) std::fprintf(stderr, " [%s]", group.c_str());
-    std::fprintf(stderr, "; split:%s\n", score.split_lods.c_str());
+    std::fprintf(stderr, "; split:%s; misplaced %d%s, unreadable %d\n", score.split_lods.c_str(),
+                 score.misplaced, score.misplaced_names.c_str(), score.unreadable);
   }
   return score;
 }
@@ -308,6 +421,7 @@ void GroupingOfADesign(benchmark::State& state) {
   state.counters["chromosomes"] = design.chromosomes;
   state.counters["kept"] = score.kept;
   state.counters["distorted_kept"] = score.distorted_kept;
+  state.counters["unreadable"] = score.unreadable;
   state.counters["order_mean"] = score.MeanOrder();
 }
 
@@ -318,16 +432,20 @@ BENCHMARK(GroupingOfADesign)
 
 // A design drawn with 20 seeds at one grouping level: the lowest share, the splits, strong
 // splits and joins summed over the draws, the draws failing the acceptance, and the order.
-void OverDraws(benchmark::State& state, const Design& base, double level, double least_share) {
+void OverDraws(benchmark::State& state, const Design& base, double level, double least_share,
+               double filter_level = LinkageSettings{}.filter_level) {
   state.SetLabel(std::string(base.name) +
-                 (level > 0.0 ? ", level " + std::to_string(level).substr(0, 5) : ", distance"));
+                 (level > 0.0 ? ", level " + std::to_string(level).substr(0, 5) : ", distance") +
+                 (base.sexed ? ", filter " + std::to_string(filter_level).substr(0, 5) : ""));
   double lowest = 1.0, order_sum = 0.0, order_lowest = 1.0;
-  int split = 0, strong_split = 0, joined = 0, failed = 0, kept = 0;
+  int split = 0, strong_split = 0, joined = 0, failed = 0, kept = 0, misplaced = 0, unreadable = 0;
   for (auto _ : state) {
     for (int draw = 1; draw <= 20; ++draw) {
       Design design = base;
       design.seed = base.seed + 1000 * static_cast<std::uint64_t>(draw);
-      const Score score = GroupAndScore(design, level);
+      const Score score = GroupAndScore(design, level, filter_level);
+      misplaced += score.misplaced;
+      unreadable += score.unreadable;
       lowest = std::min(lowest, score.OwnShare());
       split += score.split;
       strong_split += score.strong_split;
@@ -335,9 +453,12 @@ void OverDraws(benchmark::State& state, const Design& base, double level, double
       kept += score.kept;
       order_sum += score.MeanOrder();
       order_lowest = std::min(order_lowest, score.LowestOrder());
-      failed += score.joined > 0 || score.strong_split > 0 || score.OwnShare() < least_share;
+      failed += score.joined > 0 || score.strong_split > 0 || score.misplaced > 0 ||
+                score.unreadable > 0 || score.OwnShare() < least_share;
     }
   }
+  state.counters["misplaced"] = misplaced;
+  state.counters["unreadable"] = unreadable;
   state.counters["lowest_share"] = lowest;
   state.counters["split"] = split;
   state.counters["strong_split"] = strong_split;
@@ -389,6 +510,32 @@ BENCHMARK(DistortedDesignAtLevel)
     ->ArgsProduct(
         {benchmark::CreateDenseRange(0, static_cast<int>(std::size(kDistortedDesigns)) - 1, 1),
          benchmark::CreateDenseRange(0, static_cast<int>(std::size(kLevels)) - 1, 1)})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: the dominant design and the grouping level, by index.
+void DominantDesignAtLevel(benchmark::State& state) {
+  OverDraws(state, kDominantDesigns[state.range(0)], kLevels[state.range(1)],
+            state.range(0) == 0 ? 0.97 : 0.0);
+}
+
+BENCHMARK(DominantDesignAtLevel)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(kDominantDesigns)) - 1,
+                                               1),
+                   benchmark::CreateDenseRange(0, static_cast<int>(std::size(kLevels)) - 1, 1)})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: the sexed design and the filter level, by index; grouped at the default level.
+void SexedDesignAtFilterLevel(benchmark::State& state) {
+  OverDraws(state, kSexedDesigns[state.range(0)], LinkageSettings{}.grouping_level, 0.97,
+            kLevels[state.range(1)]);
+}
+
+BENCHMARK(SexedDesignAtFilterLevel)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(kSexedDesigns)) - 1,
+                                               1),
+                   benchmark::CreateDenseRange(0, static_cast<int>(std::size(kLevels)) - 1, 1)})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

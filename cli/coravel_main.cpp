@@ -111,7 +111,11 @@ int Group(const GroupOptions& options) {
     summary = RunGrouping(options.data_path, options.map_out, options.data_out, settings);
   }
   std::cout << "Markers read: " << summary.markers_read
-            << ", removed by the segregation filter: " << summary.markers_filtered << "\n"
+            << ", removed by the segregation filter: " << summary.markers_filtered;
+  if (summary.markers_left_out > 0) {
+    std::cout << ", left out without a genotype: " << summary.markers_left_out;
+  }
+  std::cout << "\n"
             << "Linkage groups written: " << summary.groups << " with " << summary.markers_written
             << " markers\n"
             << "Grouped map: " << options.map_out << "\n"

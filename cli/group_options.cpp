@@ -153,7 +153,8 @@ std::string GroupUsageText() {
        << "  --critical-distance CM  largest distance of linked markers, 0 to 120 (default: "
        << number(defaults.critical_distance) << ")\n"
        << "  --min-group-size N      groups with fewer markers are dropped (default: "
-       << defaults.min_group_size << ")\n"
+       << defaults.min_group_size << "); groups of one marker\n"
+       << "                          always are: a chromosome of the map needs two\n"
        << "\n"
        << "Computation:\n"
        << "  --threads N             threads of the pairwise step (default: all cores, "
@@ -162,7 +163,7 @@ std::string GroupUsageText() {
        << "  -h, --help              this text\n"
        << "\n"
        << "Exit status: 0 when both files are written; 2 when the command line cannot be used;\n"
-       << "1 when the run fails. The error text goes to standard error and existing output\n"
-       << "files are left untouched.\n";
+       << "1 when the run fails, also when no group is large enough to be written. The error\n"
+       << "text goes to standard error and existing output files are left untouched.\n";
   return text.str();
 }

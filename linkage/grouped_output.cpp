@@ -12,7 +12,7 @@
 void linkage::write_grouped_data(std::ostream& out) const {
   out << "_Population\t" << population_name << "\n";
   out << "_Genotypes\t" << individual_names.size() << "\n";
-  out << "_TotalMarker\t" << marker_count << "\n";
+  out << "_TotalMarker\t" << written_marker_count() << "\n";
   for (const std::string& line : other_header_lines) out << line << "\n";
   // The class names the data reader knows; a class the data do not code is left out.
   out << "_MarkerCode";
@@ -37,6 +37,13 @@ void linkage::write_grouped_data(std::ostream& out) const {
   }
   out << "*markerend*";
   if (!text_after_markers.empty()) out << "\n" << text_after_markers;
+}
+
+int linkage::written_marker_count() const {
+  int count = 0;
+  for (const WrittenGroup& group : written_groups())
+    count += static_cast<int>(group.markers.size());
+  return count;
 }
 
 std::vector<linkage::WrittenGroup> linkage::written_groups() const {
@@ -108,6 +115,13 @@ void check_grouped_outputs(const std::string& map_path, const std::string& data_
 
 void linkage::output() {
   check_grouped_outputs(map_path, data_path);
+  // A map without a chromosome, or its marker data, is no input of a mapping run.
+  if (written_groups().empty()) {
+    throw Error("No linkage group has the " + std::to_string(smallest_written_group()) +
+                " markers a written group needs (the largest group formed has " +
+                std::to_string(largest_group()) +
+                " marker(s)): no grouped map or marker data is written!");
+  }
   // Both texts are made first: the temporary files beside the targets exist only while the
   // texts are written to them.
   std::ostringstream data_text;

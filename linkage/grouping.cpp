@@ -251,25 +251,27 @@ std::vector<int> linkage::bridge_leads() {
     const int la = lead_of(a), lb = lead_of(b);
     lead[std::max(la, lb)] = std::min(la, lb);
   };
-  // The chance with which an unlinked pair reaches strong_link_lod.
-  const double chance = 0.5 * std::erfc(std::sqrt(strong_link_lod * std::log(10.0)));
   for (int f = kept; f < rows; ++f) {
     for (int a = 0; a < kept; ++a) {
       if (is_linked(a, f) && pair_lod(a, f) >= strong_link_lod) join(a, f);
     }
     for (int g = f + 1; g < rows; ++g) {
-      if (!is_linked(f, g)) continue;
-      const CaseOfPair pair = PairCase(marker_types[f], marker_types[g]);
-      const int first_type = marker_types[pair.swapped ? g : f];
-      const int second_type = marker_types[pair.swapped ? f : g];
-      if (independence_p(pair_counts(f, g), ClassesOfType(first_type),
-                         ClassesOfType(second_type)) <= chance) {
-        join(f, g);
-      }
+      if (is_linked(f, g) && set_aside_pair_joined(f, g)) join(f, g);
     }
   }
   for (int m = 0; m < rows; ++m) lead[m] = lead_of(m);
   return lead;
+}
+
+bool linkage::set_aside_pair_joined(int f, int g) {
+  // The chance with which an unlinked pair reaches strong_link_lod.
+  const double chance = 0.5 * std::erfc(std::sqrt(strong_link_lod * std::log(10.0)));
+  const CaseOfPair pair = PairCase(marker_types[f], marker_types[g]);
+  const int first_type = marker_types[pair.swapped ? g : f];
+  const int second_type = marker_types[pair.swapped ? f : g];
+  const double p =
+      independence_p(pair_counts(f, g), ClassesOfType(first_type), ClassesOfType(second_type));
+  return p <= chance;
 }
 
 bool linkage::move_markers() {
@@ -521,14 +523,34 @@ std::vector<std::vector<int>> linkage::order_permutation(
   return result;
 }
 
+std::size_t linkage::smallest_written_group() const {
+  return std::max<std::size_t>(static_cast<unsigned>(min_group_size), kSmallestChromosome);
+}
+
+std::size_t linkage::largest_group() const {
+  std::size_t largest = 0;
+  for (const std::vector<int>& group : groups) largest = std::max(largest, group.size());
+  return largest;
+}
+
 void linkage::remove_small_group() {
-  const unsigned smallest = static_cast<unsigned>(min_group_size);
+  const std::size_t smallest = smallest_written_group();
+  int single = 0;
   for (std::size_t g = 0; g < ordered_groups.size();) {
     if (ordered_groups[g].size() < smallest) {
+      // Groups of one marker are dropped even below a smallest group size of 2: a mapping run
+      // reads no chromosome of one marker.
+      if (ordered_groups[g].size() >= static_cast<unsigned>(min_group_size)) ++single;
       marker_count -= static_cast<int>(ordered_groups[g].size());
       ordered_groups.erase(ordered_groups.begin() + static_cast<std::ptrdiff_t>(g));
     } else {
       ++g;
     }
+  }
+  if (single > 0) {
+    notes.push_back(std::to_string(single) +
+                    " linkage group(s) of one marker left out: a chromosome of the map needs at "
+                    "least " +
+                    std::to_string(kSmallestChromosome) + " markers.");
   }
 }

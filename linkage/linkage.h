@@ -71,7 +71,7 @@ class linkage {
   bool is_linked(int a, int b) const;
   // The LOD score of two marker rows at their estimated recombination fraction, from their
   // genotypes (r_matrix filled).
-  double pair_lod(int a, int b);
+  virtual double pair_lod(int a, int b);
   // The counts of the joint classes of two marker rows, in the order of their pair case.
   PairCounts pair_counts(int a, int b) const;
   // Settling of the groups after the pass by shares: move_markers puts each marker into the
@@ -86,6 +86,8 @@ class linkage {
   // more; two set-aside markers when their classes depart from independence as far (a test that
   // leaves each marker's own segregation free, since theirs is distorted).
   std::vector<int> bridge_leads();
+  // Whether two linked set-aside marker rows join (bridge_leads): by the test of independence.
+  virtual bool set_aside_pair_joined(int f, int g);
   void settle_groups();
   // Distance in cM of two marker rows, for the ordering.
   using DistanceOf = std::function<double(int, int)>;
@@ -98,6 +100,13 @@ class linkage {
   std::vector<std::vector<int>> order_permutation(const std::vector<std::vector<int>>& group_list,
                                                   const DistanceOf& d) const;
   void remove_small_group();
+  // The smallest group written: min_group_size, but never below the two markers every
+  // chromosome of a map needs.
+  std::size_t smallest_written_group() const;
+  // The number of markers of the written groups.
+  int written_marker_count() const;
+  // The size of the largest group the run formed (for the message of a run that writes none).
+  virtual std::size_t largest_group() const;
   // Ends a run in which no marker passed the segregation filter, with the reason: the marker
   // code line gives no class of the population a code, no genotype is one of its codes, or the
   // counts of every marker depart from the population's ratios.
@@ -165,11 +174,9 @@ class linkage {
   MarkerShares shares;
   // Notes on markers the run left out (every individual missing), for standard error.
   std::vector<std::string> notes;
-  // Markers the segregation filter removed (those without a genotype of their classes
-  // included); the sex-linked markers of sexed data are set apart, not removed.
-  int filtered_count = 0;
-  // The same markers by reason: counts that depart from the expected ratios, and markers
-  // without one genotype of their classes.
+  // Markers the segregation filter removed, by reason: counts that depart from the expected
+  // ratios, and markers without one genotype of their classes (left out with a note). The
+  // sex-linked markers of sexed data are set apart, not removed.
   int filtered_distorted = 0;
   int filtered_without_genotypes = 0;
 
@@ -178,6 +185,10 @@ class linkage {
   std::vector<std::string> other_header_lines;
   std::string text_after_markers;
 };
+
+// The fewest markers of a written linkage group: a chromosome of the map that a mapping run
+// reads needs two.
+inline constexpr std::size_t kSmallestChromosome = 2;
 
 // Refuses grouped outputs that cannot be written, with the reason, and a map and data path
 // that name the same file; the caller checks them before the run, output() once more.

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "linkage/linkage.h"
@@ -28,15 +29,44 @@ double LeafR(int leaf) { return (2.0 * leaf + 1.0) / 2048.0; }
 constexpr int kLeafBlock = 8;
 static_assert(kLeaves % kLeafBlock == 0);
 
-// Sum over the classes of a case of count times ln p (or log10 p), leaving out the classes
-// whose probability is below the tolerance.
+// The classes a pair of markers can show whatever r: those with a probability of at least the
+// tolerance at r = 0.5 (the two markers independent). The others (an F1 class of doubled
+// haploids, a P2 class of a backcross to P1) hold only genotyping errors.
+using PossibleClasses = std::array<std::array<bool, kMaxPairClasses>, kPairCases>;
+
+PossibleClasses PossibleClassesOf(const linkage& analysis, double tolerance) {
+  TwoPointTables free;
+  analysis.set_prob_table(0.5, free);
+  PossibleClasses possible{};
+  for (int c = 0; c < kPairCases; ++c) {
+    for (int k = 0; k < kPairClassCount[c]; ++k) possible[c][k] = free.prob[c][k] >= tolerance;
+  }
+  return possible;
+}
+
+constexpr double kImpossible = -std::numeric_limits<double>::infinity();
+
+// The log of the probability of a class at one r, as the likelihood counts it: ln p (or
+// log10 p); 0 for a class the pair cannot show (it adds nothing, whatever its count); minus
+// infinity for a possible class whose probability at this r is below the tolerance (a class
+// that needs two crossing-overs close to r = 0, such as the P2·P1 class of a P1-dominant and a
+// P2-dominant marker of an F2, r^2/4): an r at which a class that holds individuals is next to
+// impossible cannot be the estimate.
 template <typename Log>
-double LogLikelihoodOf(const TwoPointTables& tables, int pair_case, const PairCounts& counts,
-                       double tolerance, Log log_of) {
+double ClassLog(double p, bool possible, double tolerance, Log log_of) {
+  if (std::fabs(p) >= tolerance) return log_of(p);
+  return possible ? kImpossible : 0.0;
+}
+
+// Sum over the classes of a case that hold individuals of count times ln p (or log10 p).
+template <typename Log>
+double LogLikelihoodOf(const TwoPointTables& tables, const PossibleClasses& possible, int pair_case,
+                       const PairCounts& counts, double tolerance, Log log_of) {
   double sum = 0.0;
   for (int k = 0; k < kPairClassCount[pair_case]; ++k) {
-    const double p = tables.prob[pair_case][k];
-    if (std::fabs(p) >= tolerance) sum += counts[k] * log_of(p);
+    if (counts[k] == 0.0) continue;
+    sum +=
+        counts[k] * ClassLog(tables.prob[pair_case][k], possible[pair_case][k], tolerance, log_of);
   }
   return sum;
 }
@@ -56,12 +86,12 @@ struct GridLogTables {
 };
 
 template <typename Log>
-void FillLogTable(const TwoPointTables& tables, double tolerance, Log log_of, PairTable& out) {
+void FillLogTable(const TwoPointTables& tables, const PossibleClasses& possible, double tolerance,
+                  Log log_of, PairTable& out) {
   for (int c = 0; c < kPairCases; ++c) {
     out[c].fill(0.0);
     for (int k = 0; k < kPairClassCount[c]; ++k) {
-      const double p = tables.prob[c][k];
-      if (std::fabs(p) >= tolerance) out[c][k] = log_of(p);
+      out[c][k] = ClassLog(tables.prob[c][k], possible[c][k], tolerance, log_of);
     }
   }
 }
@@ -69,8 +99,9 @@ void FillLogTable(const TwoPointTables& tables, double tolerance, Log log_of, Pa
 }  // namespace
 
 double linkage::log_likelihood(double r, int pair_case, const PairCounts& counts) {
+  const PossibleClasses possible = PossibleClassesOf(*this, tolerance);
   set_prob_table(r);
-  return LogLikelihoodOf(tables, pair_case, counts, tolerance, Ln);
+  return LogLikelihoodOf(tables, possible, pair_case, counts, tolerance, Ln);
 }
 
 double linkage::search_r(double lo, double hi, int pair_case, const PairCounts& counts) {
@@ -107,10 +138,11 @@ double linkage::estimate_r_em(const PairCounts& counts, int pair_case) {
 }
 
 double linkage::lod_score(const PairCounts& counts, int pair_case, double r) {
+  const PossibleClasses possible = PossibleClassesOf(*this, tolerance);
   set_prob_table(r);
-  const double at_r = LogLikelihoodOf(tables, pair_case, counts, tolerance, Log10);
+  const double at_r = LogLikelihoodOf(tables, possible, pair_case, counts, tolerance, Log10);
   set_prob_table(0.5);
-  return at_r - LogLikelihoodOf(tables, pair_case, counts, tolerance, Log10);
+  return at_r - LogLikelihoodOf(tables, possible, pair_case, counts, tolerance, Log10);
 }
 
 double lod_threshold(double grouping_level) {
@@ -152,18 +184,19 @@ void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
   // ln p of the grid points is computed once, and the tournament compares exactly the values
   // search_r compares.
   const auto grid = std::make_unique<GridLogTables>();
+  const PossibleClasses possible = PossibleClassesOf(*this, tolerance);
   TwoPointTables scratch;
   PairTable at_leaf{};
   for (int leaf = 0; leaf < kLeaves; ++leaf) {
     set_prob_table(LeafR(leaf), scratch);
-    FillLogTable(scratch, tolerance, Ln, at_leaf);
+    FillLogTable(scratch, possible, tolerance, Ln, at_leaf);
     for (int c = 0; c < kPairCases; ++c) {
       for (int k = 0; k < kMaxPairClasses; ++k) grid->by_class[c][k][leaf] = at_leaf[c][k];
     }
-    FillLogTable(scratch, tolerance, Log10, grid->log10_at_leaf[leaf]);
+    FillLogTable(scratch, possible, tolerance, Log10, grid->log10_at_leaf[leaf]);
   }
   set_prob_table(0.5, scratch);
-  FillLogTable(scratch, tolerance, Log10, grid->log10_at_free);
+  FillLogTable(scratch, possible, tolerance, Log10, grid->log10_at_free);
   // Under the distance criterion a pair must also pass the test at the loosest level, LOD
   // 3.841 (grouping by distance alone links unlinked pairs whose estimate falls below the
   // critical distance by chance, and joins chromosomes).
@@ -230,8 +263,12 @@ void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
       const auto& at_r = grid->log10_at_leaf[winner[0]][pair.pair_case];
       const auto& at_free = grid->log10_at_free[pair.pair_case];
       double lod_at_r = 0.0, lod_at_free = 0.0;
-      for (int k = 0; k < classes_of_case; ++k) lod_at_r += counts[k] * at_r[k];
-      for (int k = 0; k < classes_of_case; ++k) lod_at_free += counts[k] * at_free[k];
+      for (int k = 0; k < classes_of_case; ++k) {
+        if (counts[k] != 0.0) lod_at_r += counts[k] * at_r[k];
+      }
+      for (int k = 0; k < classes_of_case; ++k) {
+        if (counts[k] != 0.0) lod_at_free += counts[k] * at_free[k];
+      }
       linked_row[j - i - 1] = lod_at_r - lod_at_free > critical ? 1 : 0;
     }
     pairs_done.fetch_add(n - 1 - i, std::memory_order_relaxed);

@@ -50,8 +50,6 @@ bool linkage::chi2_test_2df(double statistic) const {
 
 void linkage::filter_markers() {
   init_prob_table();
-  filtered_distorted = 0;
-  filtered_without_genotypes = 0;
   set_aside_genotypes.clear();
   set_aside_types.clear();
   set_aside_names.clear();
@@ -101,7 +99,6 @@ void linkage::filter_markers() {
       ++filtered_distorted;
     }
   }
-  filtered_count += static_cast<int>(rejected.size());
   for (const int row : rejected) {
     if (!distorted[row]) continue;
     set_aside_genotypes.push_back(genotypes[row]);

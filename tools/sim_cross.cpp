@@ -171,6 +171,9 @@ void ValidateConfig(const SimConfig& c) {
     Fail("missing block: the share of individuals must be in [0, 1] and the rate in [0, 1)");
   }
   if (!(c.error_rate >= 0.0 && c.error_rate < 1.0)) Fail("genotyping-error rate must be in [0, 1)");
+  if (!(c.dominant_share >= 0.0 && c.dominant_share <= 1.0)) {
+    Fail("share of dominant markers must be in [0, 1]");
+  }
   if (!(c.missing_trait_rate >= 0.0 && c.missing_trait_rate < 1.0)) {
     Fail("missing-trait rate must be in [0, 1)");
   }

@@ -86,6 +86,10 @@ struct SimConfig {
   double residual_sd = 1.0;
   std::uint64_t seed = 5251949;
   int distorted_markers = 3;  // markers of distorted segregation in the linkage marker file
+  // Share of the map's markers written as dominant markers in the linkage and sexed marker
+  // files, half of them dominant for P1 (code C: P2 excluded), half for P2 (code D: P1
+  // excluded).
+  double dominant_share = 0.0;
   std::vector<DistortingLocus> distorting;  // regions of distorted segregation on the map
 };
 

@@ -14,6 +14,7 @@ namespace {
 // the map's markers stay those of the other file dialects.
 constexpr std::uint64_t kShuffleStream = 11;
 constexpr std::uint64_t kDistortedStream = 12;
+constexpr std::uint64_t kDominantStream = 14;
 
 // Class shares of a distorted marker, P1 homozygote first: far from every population's
 // expected ratio, so that the segregation filter removes it.
@@ -48,6 +49,29 @@ std::vector<std::string> DistortedMarkerNames(int count) {
   std::vector<std::string> names;
   for (int k = 1; k <= count; ++k) names.push_back("D" + std::to_string(k));
   return names;
+}
+
+std::vector<char> DominantKinds(const SimulatedCross& cross) {
+  std::vector<char> kinds(cross.map.TotalMarkers(), 0);
+  if (cross.config.dominant_share <= 0.0) return kinds;
+  SimRandom rng(StreamSeed(cross.config.seed, kDominantStream));
+  for (char& kind : kinds) {
+    const bool dominant = rng.Bernoulli(cross.config.dominant_share);
+    const bool for_p1 = rng.Bernoulli(0.5);
+    if (dominant) kind = for_p1 ? 'C' : 'D';
+  }
+  return kinds;
+}
+
+char LinkageGenotypeChar(std::int8_t genotype, char kind) {
+  if (kind == 'C' && (genotype == kP1 || genotype == kHet)) return 'C';
+  if (kind == 'D' && (genotype == kP2 || genotype == kHet)) return 'D';
+  return OwnGenotypeChar(genotype);
+}
+
+std::string LinkageMarkerCodeLine(const SimulatedCross& cross) {
+  return cross.config.dominant_share > 0.0 ? "_MarkerCode\tP1=A\tP2=B\tF1=H\tF1P1=C\tF1P2=D"
+                                           : "_MarkerCode\tP1=A\tP2=B\tF1=H";
 }
 
 std::vector<int> LinkageMarkerOrder(const SimulatedCross& cross) {
@@ -103,6 +127,7 @@ void WriteLinkageData(const SimulatedCross& cross, std::ostream& out) {
     }
   }
   const std::vector<int> order = LinkageMarkerOrder(cross);
+  const std::vector<char> kinds = DominantKinds(cross);
 
   std::vector<std::string> trait_header;
   std::string trait_part;
@@ -113,7 +138,7 @@ void WriteLinkageData(const SimulatedCross& cross, std::ostream& out) {
   out << "_Genotypes\t" << config.individuals << "\n";
   for (const std::string& header : trait_header) out << header << "\n";
   out << "_TotalMarker\t" << order.size() << "\n";
-  out << "_MarkerCode\tP1=A\tP2=B\tF1=H\n\n";
+  out << LinkageMarkerCodeLine(cross) << "\n\n";
   out << "*MarkerBegin*\n";
   out << "ind#\tSex";
   for (const int m : order) out << "\t" << (m >= 0 ? names[m] : distorted_names[-1 - m]);
@@ -123,7 +148,7 @@ void WriteLinkageData(const SimulatedCross& cross, std::ostream& out) {
     for (const int m : order) {
       const std::int8_t genotype =
           m >= 0 ? cross.genotypes[where[m].first][ind][where[m].second] : distorted[-1 - m][ind];
-      out << "\t" << OwnGenotypeChar(genotype);
+      out << "\t" << (m >= 0 ? LinkageGenotypeChar(genotype, kinds[m]) : OwnGenotypeChar(genotype));
     }
     out << ";\n";
   }

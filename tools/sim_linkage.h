@@ -25,6 +25,16 @@ void TraitPartOfOwnData(const SimulatedCross& cross, std::vector<std::string>& h
 
 void WriteLinkageData(const SimulatedCross& cross, std::ostream& out);
 
+// The kind of each map marker (counted chromosome by chromosome) in the linkage and sexed
+// files: 0 codominant, 'C' dominant for P1, 'D' dominant for P2; a share dominant_share of
+// them dominant.
+std::vector<char> DominantKinds(const SimulatedCross& cross);
+// The code of a genotype at a marker of the kind: A, H, B, or . at a codominant marker; C for
+// A and H at a C marker; D for H and B at a D marker.
+char LinkageGenotypeChar(std::int8_t genotype, char kind);
+// The marker code line of the linkage and sexed files.
+std::string LinkageMarkerCodeLine(const SimulatedCross& cross);
+
 // The truth file's part on the linkage file: the distorted markers and their class shares.
 void WriteLinkageTruth(const SimulatedCross& cross, std::ostream& out);
 

@@ -223,6 +223,9 @@ Output
                                      the markers marked as SNP markers (the "S"
                                      token), mapped by SNP mapping; not with own
   --distorted N          distorted markers of the linkage file [3]
+  --dominant SHARE       share of the markers written as dominant markers in the
+                         linkage and sexed files, half dominant for P1 (C: not P2),
+                         half for P2 (D: not P1) [0]
   --help                 show this text
 
 Phenotype of individual i in environment e, replication r:
@@ -317,6 +320,8 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
       const long long seed = ToInteger(value, name);
       if (seed < 0) throw Error("--seed: the seed must not be negative");
       config.seed = static_cast<std::uint64_t>(seed);
+    } else if (name == "--dominant") {
+      config.dominant_share = ToDouble(value, name);
     } else if (name == "--distorted") {
       config.distorted_markers = ToInt(value, name);
       if (config.distorted_markers < 0) throw Error("--distorted: the count must not be negative");

@@ -30,7 +30,8 @@ void WriteSexedLinkageData(const SimulatedCross& cross, std::ostream& out) {
   out << "_Genotypes\t" << config.individuals << "\n";
   for (const std::string& header : trait_header) out << header << "\n";
   out << "_TotalMarker\t" << map.TotalMarkers() << "\n";
-  out << "_MarkerCode\tP1=A\tP2=B\tF1=H\n\n";
+  out << LinkageMarkerCodeLine(cross) << "\n\n";
+  const std::vector<char> kinds = DominantKinds(cross);
   out << "*MarkerBegin*\nind#\tSex";
   for (const auto& names : map.marker_names) {
     for (const std::string& name : names) out << "\t" << name;
@@ -39,6 +40,7 @@ void WriteSexedLinkageData(const SimulatedCross& cross, std::ostream& out) {
   for (int ind = 0; ind < config.individuals; ++ind) {
     const char sex = ind % 2 == 0 ? '1' : '2';
     out << cross.individual_names[ind] << "\t" << sex;
+    int marker = 0;  // counted chromosome by chromosome
     for (int c = 0; c < chromosomes; ++c) {
       // 0 for a P1 allele, 1 for a P2 allele.
       const bool sex_chromosome = c == chromosomes - 1;
@@ -48,7 +50,8 @@ void WriteSexedLinkageData(const SimulatedCross& cross, std::ostream& out) {
       for (std::size_t m = 0; m < positions.size(); ++m) {
         if (m > 0 && rng.Bernoulli(HaldaneR(positions[m] - positions[m - 1]))) gamete = 1 - gamete;
         const int p2_alleles = gamete + whole;
-        char code = p2_alleles == 0 ? 'A' : p2_alleles == 1 ? 'H' : 'B';
+        const std::int8_t genotype = p2_alleles == 0 ? kP1 : p2_alleles == 1 ? kHet : kP2;
+        char code = LinkageGenotypeChar(genotype, kinds[marker++]);
         if (rng.Bernoulli(config.missing_rate)) code = '.';
         out << "\t" << code;
       }

@@ -315,6 +315,44 @@ TEST(CoravelGroupTest, NoMarkerLeftByTheFilterIsRefused) {
   EXPECT_EQ(ReadWhole(data), "earlier data");
 }
 
+// When no group is large enough to be written (four unlinked markers), the run is refused
+// with the reason and nothing is written: a map without a chromosome is no input of a mapping
+// run. A smallest group size of 1 writes no group of one marker either.
+TEST(CoravelGroupTest, NoGroupLargeEnoughIsRefused) {
+  ScratchFolder folder;
+  std::string text =
+      "_Population\tF2\n_Genotypes\t64\n_TotalMarker\t4\n_MarkerCode\tP1=A\tP2=B\tF1=H\n\n"
+      "*MarkerBegin*\nind#\tSex\tM1\tM2\tM3\tM4;\n";
+  // Individual k has the base-4 digits d0, d1, d2 (each of 0 to 3 read as A, H, H, B): M1 to
+  // M3 show them, M4 their sum modulo 4; every pair of markers exactly independent.
+  for (int k = 0; k < 64; ++k) {
+    const int d0 = k % 4, d1 = k / 4 % 4, d2 = k / 16;
+    text += "I" + std::to_string(k + 1) + "\t0";
+    for (const int digit : {d0, d1, d2, (d0 + d1 + d2) % 4}) {
+      text += std::string("\t") + "AHHB"[digit];
+    }
+    text += ";\n";
+  }
+  text += "*MarkerEnd*\n";
+  const std::string markers = folder.Write("markers.txt", text);
+  const std::string map = folder.File("g.map");
+  const std::string data = folder.File("g.txt");
+  for (const std::string smallest : {"3", "1"}) {
+    const Outcome outcome = RunCoravel({"group", "--data", markers, "--map-out", map, "--data-out",
+                                        data, "--min-group-size", smallest},
+                                       folder);
+    EXPECT_EQ(outcome.status, 1) << smallest;
+    EXPECT_NE(outcome.err.find("coravel: No linkage group has the " +
+                               std::string(smallest == "3" ? "3" : "2") +
+                               " markers a written group needs (the largest group formed has 1 "
+                               "marker(s)): no grouped map or marker data is written!\n"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(map));
+    EXPECT_FALSE(std::filesystem::exists(data));
+  }
+}
+
 // Marker data that a mapping run would refuse once grouped are refused before anything is
 // written, with the run's message: a marker name or an individual name given twice, and a trait
 // section with a record repeated or lost, a damaged value, a record of an individual without

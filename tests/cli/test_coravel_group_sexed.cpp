@@ -81,13 +81,15 @@ TEST(CoravelGroupSexedTest, GroupsTheChromosomesWithTheSexLinkedOneLast) {
   EXPECT_EQ(autosomes, (std::set<char>{'1', '2'}));
   EXPECT_EQ(groups.back().size(), 6u);
   EXPECT_EQ(groups.back()[0].substr(0, 2), "C3");
-  // The count of the summary holds only the markers the filter removed: every marker read is
-  // either removed or written (the sex-linked ones too), as no group is too small here.
+  // The counts of the summary: every marker read is removed by the filter, left out without
+  // a genotype (counted once, not also as removed) or written (the sex-linked ones too), as
+  // no group is too small here.
   std::size_t written = 0;
   for (const std::vector<std::string>& group : groups) written += group.size();
-  EXPECT_NE(grouped.out.find("Markers read: 18, removed by the segregation filter: " +
-                             std::to_string(18 - written) + "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      grouped.out.find("Markers read: 18, removed by the segregation filter: " +
+                       std::to_string(18 - 1 - written) + ", left out without a genotype: 1\n"),
+      std::string::npos)
       << grouped.out;
   EXPECT_NE(grouped.out.find("Linkage groups written: 3 with " + std::to_string(written) +
                              " markers\n"),

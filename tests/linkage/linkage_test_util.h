@@ -8,11 +8,16 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "formats/data_creator.h"
 #include "linkage/linkage.h"
+#include "settings/analysis_settings.h"
+#include "settings/linkage_settings.h"
 #include "tests/common/scratch_folder.h"
 
 namespace linkage_test {
@@ -60,6 +65,35 @@ inline std::string Repeat(const std::vector<std::pair<char, int>>& runs) {
   std::string row;
   for (const auto& [code, count] : runs) row.append(static_cast<std::size_t>(count), code);
   return row;
+}
+
+// Groups a simulated marker data file with the settings and checks what a lab needs of it:
+// every written group holds markers of one chromosome (names C<chromosome>M<number>), each of
+// the given number of chromosomes has a group of its own, and the grouped map and marker data
+// load in a mapping run. Returns the analysis for further checks.
+inline std::unique_ptr<linkage> GroupIntoChromosomes(const std::string& marker_file,
+                                                     const LinkageSettings& settings,
+                                                     std::size_t chromosomes,
+                                                     const std::string& context) {
+  const linkage_data reader(marker_file);
+  std::unique_ptr<linkage> analysis = create_linkage(reader);
+  const std::string map = marker_file + ".grouped.map";
+  const std::string data = marker_file + ".grouped.txt";
+  analysis->init(reader, map, data, settings);
+  analysis->run();
+  std::set<std::string> seen;
+  for (const linkage::WrittenGroup& group : analysis->written_groups()) {
+    const std::string chromosome = group.markers[0].name->substr(0, 2);
+    EXPECT_TRUE(seen.insert(chromosome).second) << context << ": " << chromosome << " twice";
+    for (const linkage::WrittenMarker& marker : group.markers) {
+      EXPECT_EQ(marker.name->substr(0, 2), chromosome) << context << ": " << *marker.name;
+    }
+  }
+  EXPECT_EQ(seen.size(), chromosomes) << context;
+  analysis->output();
+  AnalysisSettings mapping;
+  EXPECT_NE(data_creator::create(FileDialect::own, map, data, mapping), nullptr) << context;
+  return analysis;
 }
 
 }  // namespace linkage_test

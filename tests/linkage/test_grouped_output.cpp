@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 #include <sstream>
 
 #include "linkage/linkage_dh.h"
@@ -91,6 +92,28 @@ TEST(GroupedOutput, FilesAppearOnlyWhenBothAreWritten) {
   EXPECT_EQ(ReadWhole(model.map_path), map.str());
   model.map_path = model.data_path;
   EXPECT_THROW(model.output(), Error);
+}
+
+// A map without a chromosome is no input of a mapping run: without a group to write, the run
+// ends with the reason and writes nothing.
+TEST(GroupedOutput, NothingIsWrittenWithoutAGroup) {
+  Scratch scratch;
+  linkage_DH model = Grouped();
+  model.map_path = scratch.File("grouped.map");
+  model.data_path = scratch.File("grouped.txt");
+  model.groups = {{0}, {1, 2}, {3}, {4}};
+  model.ordered_groups.clear();
+  model.min_group_size = 3;
+  try {
+    model.output();
+    FAIL();
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(),
+                 "No linkage group has the 3 markers a written group needs (the largest group "
+                 "formed has 2 marker(s)): no grouped map or marker data is written!");
+  }
+  EXPECT_FALSE(std::filesystem::exists(model.map_path));
+  EXPECT_FALSE(std::filesystem::exists(model.data_path));
 }
 
 TEST(GroupedOutput, WriteErrorsAreReported) {

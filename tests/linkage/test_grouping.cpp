@@ -4,17 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <string>
 
 #include "linkage/linkage_dh.h"
 #include "linkage_test_util.h"
 #include "numerics/error.h"
+#include "tools/sim_cross.h"
+#include "tools/sim_linkage.h"
 
 namespace {
 
 using Matrix = std::vector<std::vector<double>>;
 using linkage_test::DistancesOf;
+using linkage_test::GroupIntoChromosomes;
+using linkage_test::Scratch;
 
 TEST(LinkageDistance, MapFunctionsAndTheCapOfUnlinkedPairs) {
   EXPECT_NEAR(linkage_distance(0.25, 0), -50.0 * std::log(0.5), 1e-12);  // 34.657
@@ -311,12 +316,16 @@ TEST(LinkageOrdering, PermutationSearchVisitsEveryOrder) {
   EXPECT_THROW(model.order_permutation({std::vector<int>(11, 0)}, DistancesOf(d)), Error);
 }
 
+// Groups of one marker go whatever the smallest group size: a mapping run reads no chromosome
+// of one marker. Below a size of 2 the run says so.
 TEST(LinkageGrouping, SmallGroupsAreRemoved) {
   const struct {
     int min_size;
     std::size_t groups_left;
     int markers_left;
-  } cases[] = {{3, 1, 4}, {2, 2, 6}, {1, 3, 7}, {0, 3, 7}, {5, 0, 0}};
+    bool note;
+  } cases[] = {
+      {3, 1, 4, false}, {2, 2, 6, false}, {1, 2, 6, true}, {0, 2, 6, true}, {5, 0, 0, false}};
   for (const auto& c : cases) {
     linkage_DH model;
     model.ordered_groups = {{0}, {1, 2, 3, 4}, {5, 6}};
@@ -325,7 +334,41 @@ TEST(LinkageGrouping, SmallGroupsAreRemoved) {
     model.remove_small_group();
     EXPECT_EQ(model.ordered_groups.size(), c.groups_left) << c.min_size;
     EXPECT_EQ(model.marker_count, c.markers_left) << c.min_size;
+    ASSERT_EQ(model.notes.size(), c.note ? 1u : 0u) << c.min_size;
+    if (c.note) {
+      EXPECT_EQ(model.notes[0],
+                "1 linkage group(s) of one marker left out: a chromosome of the map needs at "
+                "least 2 markers.");
+    }
   }
+}
+
+// An F2 of four chromosomes with a third of its markers dominant, for P1 (C) or for P2 (D):
+// every chromosome in a group of its own, as with codominant markers (a C and a D marker of
+// two chromosomes once looked tightly linked and joined them), and the grouped files load in
+// a mapping run.
+TEST(LinkageGrouping, DominantMarkersOfAnF2KeepTheirChromosomesApart) {
+  sim::SimConfig config;
+  config.cross = sim::CrossType::kF2;
+  config.individuals = 150;
+  config.chromosomes = 4;
+  config.markers = {8};
+  config.spacing = 12.0;
+  config.missing_rate = 0.02;
+  config.distorted_markers = 0;
+  config.dominant_share = 0.35;
+  config.seed = 20261216;
+  const sim::SimulatedCross cross = sim::SimulateCross(config);
+  Scratch scratch;
+  {
+    std::ofstream out(scratch.File("markers.txt"));
+    sim::WriteLinkageData(cross, out);
+  }
+  const std::unique_ptr<linkage> analysis =
+      GroupIntoChromosomes(scratch.File("markers.txt"), LinkageSettings{}, 4, "dominant F2");
+  int dominant = 0;
+  for (const int type : analysis->marker_types) dominant += type != 1;
+  EXPECT_GE(dominant, 6);
 }
 
 }  // namespace

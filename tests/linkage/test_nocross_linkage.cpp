@@ -3,6 +3,7 @@
 // small fixture, and the class picked for sexed data.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,12 @@
 #include "linkage/nocross_linkage.h"
 #include "linkage_test_util.h"
 #include "numerics/error.h"
+#include "tools/sim_cross.h"
+#include "tools/sim_sexed_linkage.h"
 
 namespace {
 
+using linkage_test::GroupIntoChromosomes;
 using linkage_test::Repeat;
 using linkage_test::Scratch;
 using linkage_test::SetRows;
@@ -158,7 +162,7 @@ TEST(NocrossRun, SplitsEstimatesAndGroupsTheSexLinkedMarkers) {
   EXPECT_EQ(model.marker_names, (std::vector<std::string>{"M3", "M5", "M6"}));
   ASSERT_EQ(model.ordered_groups.size(), 1u);
   EXPECT_EQ(model.ordered_groups[0].size(), 3u);
-  ASSERT_EQ(model.notes.size(), 1u);
+  ASSERT_EQ(model.notes.size(), 1u) << model.notes.back();
   EXPECT_NE(model.notes[0].find("\"M7\""), std::string::npos);
   EXPECT_EQ(model.marker_count, 6);
 }
@@ -179,16 +183,100 @@ TEST(NocrossRun, PairOrderAndIterativeEstimate) {
   EXPECT_EQ(model.search_r2(0.0, 0.5, 0, PairCounts{}, PairCounts{}), 1023.0 / 2048.0);
 }
 
-TEST(NocrossRun, WithoutSexLinkedMarkersOneEmptyGroup) {
+TEST(NocrossRun, WithoutSexLinkedMarkersNoSexLinkedGroup) {
   Nocrosslinkage_F2 model;
   const std::string a = Repeat({{'A', 10}, {'H', 20}, {'B', 10}, {'A', 10}, {'H', 20}, {'B', 10}});
   SetRows(model, {a, a, a});
   model.sex_codes.assign(80, '1');
   model.run();
-  EXPECT_EQ(model.sex_linked_groups, (std::vector<std::vector<int>>{{}}));
+  EXPECT_TRUE(model.sex_linked_groups.empty());
   EXPECT_TRUE(model.sex_linked_r_matrix.empty());
-  EXPECT_EQ(model.sex_linked_ordered_groups, (std::vector<std::vector<int>>{{}}));
+  EXPECT_TRUE(model.sex_linked_ordered_groups.empty());
   EXPECT_EQ(model.ordered_groups.size(), 1u);
+}
+
+// A marker is sex-linked only when the classes a sex-linked marker cannot show are (nearly)
+// absent: of n individuals that could show them, so few that an autosomal marker (a quarter
+// of them) would show as few less than once in 10,000 markers, and at most n / 16.
+TEST(NocrossSplit, SexLinkedPatternNeedsTheForbiddenClassesNearlyAbsent) {
+  struct Case {
+    double forbidden, able;
+    bool sex_linked;
+  };
+  // Binomial tails at the share 1/4: n = 50, at most 2 8.7e-5, at most 3 5.0e-4; n = 20,
+  // none 3.2e-3. n = 100 and 200: the tail would allow 9 and 27, n / 16 allows 6 and 12.
+  const Case cases[] = {{0, 50, true},  {2, 50, true},   {3, 50, false},  {12, 50, false},
+                        {6, 100, true}, {7, 100, false}, {12, 200, true}, {13, 200, false},
+                        {0, 20, false}, {0, 0, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Nocrosslinkage::sex_linked_pattern(c.forbidden, c.able), c.sex_linked)
+        << c.forbidden << " of " << c.able;
+  }
+}
+
+// Autosomal markers whose counts happen to fit 1 : 1 in the classes a sex-linked marker shows
+// are not sex-linked: they show the classes a sex-linked marker cannot. A sex-linked marker
+// that departs from 1 : 1 is set aside as distorted; a stricter level sets aside fewer and
+// never takes an autosomal marker for a sex-linked one.
+TEST(NocrossSplit, OneToOneCountsAloneMakeNoMarkerSexLinked) {
+  // Forty individuals of each sex. Autosomal with c1 : c2 = 20 : 20 (P1 of sex 1 and P2 of
+  // sex 2 : F1), and 40 individuals in the classes a sex-linked marker cannot show.
+  const std::string autosomal =
+      Repeat({{'A', 10}, {'H', 10}, {'B', 20}, {'A', 20}, {'H', 10}, {'B', 10}});
+  const std::string sex_linked = Repeat({{'A', 20}, {'H', 20}, {'B', 20}, {'H', 20}});
+  // Sex-linked, 28 : 12 in sex 1 and 28 : 12 in sex 2: chi-square 12.8 over both.
+  const std::string distorted = Repeat({{'A', 28}, {'H', 12}, {'B', 28}, {'H', 12}});
+  for (const double level : {0.05, 0.005}) {
+    Nocrosslinkage_F2 model;
+    SetRows(model, {autosomal, sex_linked, distorted, sex_linked});
+    model.sex_codes.assign(80, '2');
+    for (int i = 0; i < 40; ++i) model.sex_codes[i] = '1';
+    model.filter_level = level;
+    model.set_marker_type();
+    model.split_sex_linked();
+    EXPECT_EQ(model.sex_linked_names, (std::vector<std::string>{"M2", "M4"})) << level;
+    EXPECT_EQ(model.marker_names, (std::vector<std::string>{"M1"})) << level;
+    EXPECT_EQ(model.filtered_distorted, 1) << level;
+    // Set aside, not forgotten: its links still join the sex-linked groups.
+    EXPECT_EQ(model.sex_linked_set_aside.size(), 1u) << level;
+    EXPECT_EQ(model.marker_count, 3) << level;
+  }
+}
+
+// Sexed F2 of the simulator, 100 and 200 individuals, at the loosest and the strictest filter
+// level: the sex-linked groups hold exactly the markers of the sex chromosome (the last), no
+// group holds two chromosomes, and the grouped files load in a mapping run.
+TEST(NocrossRun, SimulatedSexedF2KeepsTheSexChromosomeApart) {
+  for (const int individuals : {100, 200}) {
+    for (const double level : {0.05, 0.005}) {
+      sim::SimConfig config;
+      config.cross = sim::CrossType::kF2;
+      config.individuals = individuals;
+      config.chromosomes = 5;
+      config.markers = {8};
+      config.spacing = 12.0;
+      config.missing_rate = 0.02;
+      config.seed = 3 + individuals;
+      const sim::SimulatedCross cross = sim::SimulateCross(config);
+      Scratch scratch;
+      {
+        std::ofstream out(scratch.File("sexed.txt"));
+        sim::WriteSexedLinkageData(cross, out);
+      }
+      LinkageSettings settings;
+      settings.filter_level = level;
+      const std::string at = std::to_string(individuals) + " at " + std::to_string(level);
+      const std::unique_ptr<linkage> analysis =
+          GroupIntoChromosomes(scratch.File("sexed.txt"), settings, 5, at);
+      const auto& model = dynamic_cast<const Nocrosslinkage&>(*analysis);
+      for (const std::string& name : model.sex_linked_names) {
+        EXPECT_EQ(name.substr(0, 2), "C5") << at;
+      }
+      for (const std::string& name : model.marker_names) {
+        EXPECT_NE(name.substr(0, 2), "C5") << at;
+      }
+    }
+  }
 }
 
 TEST(NocrossRun, AnotherSexCodeIsRefused) {

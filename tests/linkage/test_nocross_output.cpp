@@ -78,6 +78,8 @@ TEST(NocrossOutput, MapFileLayout) {
   std::ostringstream data;
   model.write_grouped_data(data);
   EXPECT_NE(data.str().find("ind#\tM3\tM1\tM2;\n"), std::string::npos);
+  // The marker count is that of the markers written.
+  EXPECT_NE(data.str().find("_TotalMarker\t3\n"), std::string::npos);
 }
 
 }  // namespace

@@ -275,3 +275,64 @@ TEST(PairwiseR, IterativeEstimateNeedsTypedIndividuals) {
 }
 
 }  // namespace
+
+namespace {
+
+linkage_F2 F2Model() {
+  linkage_F2 model;
+  model.generations = {{1, 1}};
+  model.pop_code = 3;
+  return model;
+}
+
+}  // namespace
+
+// A class that holds individuals counts at every r: where its probability is next to nothing
+// (the P2·P1 class of a P1-dominant and a P2-dominant marker of an F2, r^2/4, or the P1·P2
+// class of two codominant ones), that r cannot be the estimate. Leaving such a class out near
+// r = 0 made every C and D marker of an F2 look tightly linked and joined all chromosomes.
+TEST(PairwiseR, AClassWithIndividualsCountsAtEveryR) {
+  struct Case {
+    const char* what;
+    int pair_case;
+    PairCounts counts;
+    double low, high;  // the estimate lies between
+    bool linked;
+  };
+  const Case cases[] = {
+      // Independent 9 : 3 : 3 : 1 of 48 individuals: the likelihood is largest at r = 0.5.
+      {"C x D, independent", 5, {27, 9, 9, 3}, kLargestGridR, kLargestGridR, false},
+      {"D x C, independent", 6, {27, 9, 9, 3}, kLargestGridR, kLargestGridR, false},
+      // Expected counts of 2000 individuals at r = 0.1: P2·P1 r^2/4 = 0.0025, F1P1·P1 and
+      // P2·F1P2 1/4 - r^2/4, F1P1·F1P2 1/2 + r^2/4; the likelihood is largest at r = 0.1.
+      {"C x D at r = 0.1", 5, {1005, 495, 495, 5}, 0.0995, 0.1005, true},
+      // One double recombinant (P1·P2, r^2/4) among 200 codominant F2 individuals otherwise
+      // without recombinant: about 2/r = 400 gives r near 0.005, not the smallest grid point.
+      {"one P1·P2 of 201", 0, {50, 0, 1, 0, 100, 0, 0, 0, 50}, 0.003, 0.008, true},
+  };
+  for (const Case& c : cases) {
+    linkage_F2 model = F2Model();
+    const double r = model.search_r(0.0, 0.5, c.pair_case, c.counts);
+    EXPECT_GE(r, c.low) << c.what;
+    EXPECT_LE(r, c.high) << c.what;
+    EXPECT_EQ(model.linkage_test(c.counts, c.pair_case, r), c.linked) << c.what;
+  }
+  // The pair loop agrees: the C and D markers of 48 individuals of independent classes.
+  linkage_F2 model = F2Model();
+  const std::string c = Repeat({{'C', 27}, {'C', 9}, {'B', 9}, {'B', 3}});
+  const std::string d = Repeat({{'D', 27}, {'A', 9}, {'D', 9}, {'A', 3}});
+  Pairwise(model, {c, d});
+  EXPECT_EQ(model.r_matrix(0, 1), kLargestGridR);
+  EXPECT_EQ(model.linked(0, 1), 0);
+}
+
+// Classes a pair cannot show whatever r (F1 at a doubled-haploid marker) hold only errors and
+// still add nothing.
+TEST(PairwiseR, ImpossibleClassesStillAddNothing) {
+  linkage_DH model;
+  PairCounts counts{};
+  counts[0] = counts[8] = 20;
+  counts[4] = 3;  // F1·F1: no class of doubled haploids
+  EXPECT_EQ(model.search_r(0.0, 0.5, 0, counts), 1.0 / 2048.0);
+  EXPECT_TRUE(model.linkage_test(counts, 0, 1.0 / 2048.0));
+}

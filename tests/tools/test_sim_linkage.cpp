@@ -94,5 +94,39 @@ TEST(SimLinkage, MarkersShuffledWithDistortedOnesAndTheTraitSection) {
   EXPECT_NE(text.find("_Observations\t120\n"), std::string::npos);
 }
 
+// Dominant markers: a share of the map's markers, each written as C (P1 or F1: P2 excluded) or
+// D (F1 or P2: P1 excluded) from the same genotypes, and the marker code line names both.
+TEST(SimLinkage, DominantMarkersHideTheHeterozygote) {
+  SimConfig config;
+  config.cross = CrossType::kF2;
+  config.individuals = 80;
+  config.chromosomes = 2;
+  config.markers = {10};
+  config.distorted_markers = 0;
+  config.dominant_share = 0.5;
+  const SimulatedCross cross = SimulateCross(config);
+  const std::vector<char> kinds = DominantKinds(cross);
+  ASSERT_EQ(kinds.size(), 20u);
+  const auto count = [&](char kind) { return std::count(kinds.begin(), kinds.end(), kind); };
+  EXPECT_GT(count('C'), 0);
+  EXPECT_GT(count('D'), 0);
+  EXPECT_EQ(count('C') + count('D') + count(0), 20);
+  for (const std::int8_t genotype : {kP1, kHet, kP2, kMissing}) {
+    EXPECT_EQ(LinkageGenotypeChar(genotype, 0), OwnGenotypeChar(genotype));
+  }
+  EXPECT_EQ(LinkageGenotypeChar(kP1, 'C'), 'C');
+  EXPECT_EQ(LinkageGenotypeChar(kHet, 'C'), 'C');
+  EXPECT_EQ(LinkageGenotypeChar(kP2, 'C'), 'B');
+  EXPECT_EQ(LinkageGenotypeChar(kP1, 'D'), 'A');
+  EXPECT_EQ(LinkageGenotypeChar(kHet, 'D'), 'D');
+  EXPECT_EQ(LinkageGenotypeChar(kP2, 'D'), 'D');
+  EXPECT_EQ(LinkageGenotypeChar(kMissing, 'D'), '.');
+  std::ostringstream out;
+  WriteLinkageData(cross, out);
+  EXPECT_NE(out.str().find("_MarkerCode\tP1=A\tP2=B\tF1=H\tF1P1=C\tF1P2=D\n"), std::string::npos);
+  config.dominant_share = 0.0;
+  EXPECT_EQ(DominantKinds(SimulateCross(config)), std::vector<char>(20, 0));
+}
+
 }  // namespace
 }  // namespace sim
