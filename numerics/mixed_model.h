@@ -9,9 +9,9 @@
 #include "numerics/matrix.h"
 #include "numerics/random.h"
 
-// The power of two that brings the standard deviation of the observations y between 1/16 and
-// 16 when y is divided by it: 1 for a trait whose standard deviation already lies there (or
-// that does not vary), otherwise a power of 256.
+// The power of two that brings the standard deviation of the observations y (their root mean
+// square when they do not vary) between 1/16 and 16 when y is divided by it: 1 for a trait whose
+// standard deviation already lies there, otherwise a power of 256.
 double WorkingUnit(const dvector& y);
 // The variance of the observations y (n - 1 divisor), or their mean square when they do not vary:
 // the scale of the floor of variance estimates.
