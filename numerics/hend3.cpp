@@ -69,7 +69,9 @@ double Hend3_ST::FTest(const matrix& block, double* F, bool wantP) {
   if (Degenerate(_df1) || Degenerate(_df2)) return wantP ? 1.0 : 0.0;
   _ms_h /= _df1;
   _ms_e /= _df2;
-  if (!Degenerate(_ms_h) && !Degenerate(_ms_e)) *F = _ms_h / _ms_e;
+  const double observed = _yty / _n;
+  if (!DegenerateMeanSquare(_ms_h, observed) && !DegenerateMeanSquare(_ms_e, observed))
+    *F = _ms_h / _ms_e;
   return wantP ? StatFunc::FProb(_df1, _df2, *F) : 0.0;
 }
 

@@ -144,10 +144,14 @@ double Hend3_MV::RaoF(const RaoTerms& terms, int k, double lambda) {
 
 double Hend3_MV::Determinant(const double* sscp, int k, dvector& lu) {
   lu.assign(sscp, sscp + static_cast<std::ptrdiff_t>(k) * k);
+  // A row that vanishes beside the largest entry (the traits' units do not matter) is a row of
+  // zeros.
+  double overall = 0.0;
+  for (double entry : lu) overall = std::max(overall, Abs(entry));
   for (int row = 0; row < k; ++row) {
     double largest = 0.0;
     for (int col = 0; col < k; ++col) largest = std::max(largest, Abs(lu[row * k + col]));
-    if (IsEqual(largest, 0.0)) throw Error("Singular matrix in routine ludcmp");
+    if (!(largest > EPSILON * overall)) throw Error("Singular matrix in routine ludcmp");
   }
   double det = 1.0;
   for (int col = 0; col < k; ++col) {

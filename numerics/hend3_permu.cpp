@@ -144,7 +144,9 @@ void Hend3_MT::BlockFValues(const matrix& block, dvector& F, dvector* P) {
   for (int resp = 0; resp < _y_num; ++resp) {
     const double ms_h = Abs(R1[resp] - _R0_all[resp]) / _df1;
     const double ms_e = Abs(_yty_all[resp] - R1[resp]) / _df2;
-    if (!Degenerate(ms_h) && !Degenerate(ms_e)) F[resp] = ms_h / ms_e;
+    const double observed = _yty_all[resp] / _n;
+    if (!DegenerateMeanSquare(ms_h, observed) && !DegenerateMeanSquare(ms_e, observed))
+      F[resp] = ms_h / ms_e;
   }
   if (!P) return;
   // The tail probabilities are independent per response; each costs an incomplete beta.

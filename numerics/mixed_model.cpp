@@ -52,7 +52,9 @@ mixed_model::mixed_model()
       _converged(false),
       _iterations(0),
       _dense(false),
-      _low_rank_above(kLowRankRecords) {}
+      _low_rank_above(kLowRankRecords),
+      _unit(1.0),
+      _unit_depth(0) {}
 
 mixed_model::~mixed_model() = default;
 
@@ -71,6 +73,7 @@ void mixed_model::import(const dvector& Y) {
   _y = Y;
   _n = static_cast<int>(Y.size());
   _size.assign(1, _n);
+  _unit = WorkingUnit(Y);
 }
 
 void mixed_model::push_back_X(const dvector& X_col) {
@@ -164,6 +167,7 @@ void mixed_model::set_method_option(int var, int fixed, int pred) {
 }
 
 void mixed_model::var_est() {
+  WorkingUnits working(*this);
   if (_var_opt != 0 && _var_opt != 1 && _var_opt != 2 && _var_opt != 3 && _var_opt != 5)
     throw Error("Illegal method option of variance estimation!");
   if (_n == 0) throw Error("No observations imported! mixed_model::var_est");
@@ -415,14 +419,15 @@ void mixed_model::solve_minque_system() {
 }
 
 void mixed_model::var_floor() {
-  const double y0 = Abs(_y[0]);
+  const double scale = ObservedVariance(_y);
   for (int i = 0; i <= _k; ++i) {
     int seed = FIXED_SEED;
-    if (y0 * 1e-8 > _var[i]) _var[i] = StatFunc::UniformDev(0.0, 1.0, &seed) * y0 * 1e-5;
+    if (scale * 1e-8 > _var[i]) _var[i] = StatFunc::UniformDev(0.0, 1.0, &seed) * scale * 1e-5;
   }
 }
 
 void mixed_model::minque0() {
+  WorkingUnits working(*this);
   _prior.assign(_k + 1, 0.0);
   _prior[_k] = 1.0;
   reset_Vi();
@@ -431,6 +436,7 @@ void mixed_model::minque0() {
 }
 
 void mixed_model::minque1() {
+  WorkingUnits working(*this);
   if (!_dense) {
     minque1_blocks();
     return;
@@ -444,14 +450,20 @@ void mixed_model::minque1() {
 void mixed_model::minque_prior(const dvector& alpha) {
   if (static_cast<int>(alpha.size()) != _k + 1)
     throw Error("The number of prior weights and components mismatch! mixed_model::minque_prior");
-  calcu_Vi(alpha);
-  _prior = alpha;
+  WorkingUnits working(*this);
+  // Weights from outside the estimation steps are in the trait's units.
+  const double to_working = _unit_depth == 1 ? 1.0 / Sqr(_unit) : 1.0;
+  dvector weights = alpha;
+  for (double& a : weights) a *= to_working;
+  calcu_Vi(weights);
+  _prior = weights;
   minque_solve();
   var_floor();
 }
 
 void mixed_model::var_est_iter() {
-  const double bound = Abs(_y[0]) * 1e-8;
+  WorkingUnits working(*this);
+  const double bound = ObservedVariance(_y) * 1e-8;
   dvector alpha(_k + 1, 1.0);
   _converged = false;
   for (_iterations = 1; _iterations <= kMaxIterations; ++_iterations) {
@@ -472,6 +484,7 @@ void mixed_model::var_est_iter() {
 }
 
 void mixed_model::var_est_3() {
+  WorkingUnits working(*this);
   dvector alpha(_k + 1, 1.0);
   size_minque_system();
   _var.assign(_k + 1, 0.0);
@@ -512,6 +525,7 @@ void mixed_model::var_est_3() {
 }
 
 void mixed_model::var_est_5() {
+  WorkingUnits working(*this);
   minque1();
   if (!(_var[_k] > 0.0)) return;  // a zero residual estimate cannot weight the second solve
   const dvector alpha = _var;

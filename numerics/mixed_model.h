@@ -9,6 +9,14 @@
 #include "numerics/matrix.h"
 #include "numerics/random.h"
 
+// The power of two that brings the standard deviation of the observations y (their root mean
+// square when they do not vary) between 1/16 and 16 when y is divided by it: 1 for a trait whose
+// standard deviation already lies there, otherwise a power of 256.
+double WorkingUnit(const dvector& y);
+// The variance of the observations y (n - 1 divisor), or their mean square when they do not vary:
+// the scale of the floor of variance estimates.
+double ObservedVariance(const dvector& y);
+
 class mixed_model {
  public:
   mixed_model();
@@ -51,7 +59,7 @@ class mixed_model {
   // Generalised least squares with the inverse of the estimated covariance matrix.
   virtual void fixed_est_1(bool tests);
 
-  // Copies the observations; called first and once.
+  // Copies the observations and chooses their working unit; called first and once.
   void import(const dvector& Y);
   // Appends one fixed-effect column.
   void push_back_X(const dvector& X_col);
@@ -124,6 +132,8 @@ class mixed_model {
   const matrix& e_p() const { return _e_p; }
   const ivector& size() const { return _size; }
   int seed() const { return _seed; }
+  // The power of two by which the estimation steps divide the observations (see WorkingUnits).
+  double unit() const { return _unit; }
   // Whether the last iterative variance estimation (options 2 and 3) met its 1% criterion,
   // and how many iterations it ran; option 0, 1 and 5 count as one converged iteration.
   bool converged() const { return _converged; }
@@ -133,6 +143,27 @@ class mixed_model {
   static constexpr int kMaxIterations = 200;
 
  protected:
+  // The estimation steps (variance components, fixed effects, predictions, Gibbs sampling,
+  // jackknife) run on the observations divided by `_unit`, a power of two that brings the
+  // trait's standard deviation between 1/16 and 16. The absolute tolerances of the solves (rank
+  // thresholds, zero tests) then meet every trait at the same scale whatever its units, and
+  // sums of squares of values near 1e150 stay finite. Dividing by a power of two is exact, so
+  // the estimates are those of the trait's own units to the last bit: they are scaled back when
+  // the outermost step ends, and the object holds the trait's units between steps. The work
+  // matrices of the solves stay in working units.
+  class WorkingUnits {
+   public:
+    explicit WorkingUnits(mixed_model& model);
+    ~WorkingUnits();
+    WorkingUnits(const WorkingUnits&) = delete;
+    WorkingUnits& operator=(const WorkingUnits&) = delete;
+
+   private:
+    mixed_model& _model;
+  };
+  // Multiplies the observations and the estimates of the effects by factor and those of the
+  // variance components and the prior weights by its square.
+  void rescale(double factor);
   // `_Vi` = identity of order n.
   void reset_Vi();
   // `_Vi` = (alpha_0 V_0 + ... + alpha_K V_K)^-1 by one Sherman-Morrison update per column.
@@ -164,7 +195,8 @@ class mixed_model {
   void calcu_QU(matrix& out, int k, int& col);
   // out = U_k' Vi U_k for the component whose first column is col.
   void calcu_UViU(matrix& out, int k, int col);
-  // Raises negative or tiny estimates to a small random positive value.
+  // Raises negative or tiny estimates (below 1e-8 of the observations' variance) to a small
+  // random positive value, a fraction of 1e-5 of that variance.
   void var_floor();
   // Sets `_Uy`, `_r` and `_S` to their sizes for K+1 components.
   void size_minque_system();
@@ -231,4 +263,6 @@ class mixed_model {
   int _iterations;
   bool _dense;
   int _low_rank_above;
+  double _unit;
+  int _unit_depth;
 };

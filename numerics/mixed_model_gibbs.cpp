@@ -57,6 +57,7 @@ void posterior_test(double mean, double mean_variance, int df, double& se, doubl
 }  // namespace
 
 void mixed_model::gibbs_sampling(bool sample_var, int n) {
+  WorkingUnits working(*this);
   if (n < 1) throw Error("The Gibbs sample size must be at least 1! mixed_model::gibbs_sampling");
   MixedModelEquations eq;
   cross_products(_X, _U, _y, eq);

@@ -106,6 +106,7 @@ void mixed_model::refit_without(const dvector& y, const matrix& X, const matrix&
 }
 
 void mixed_model::jackknife(bool var, bool fixed, bool pred, int d) {
+  WorkingUnits working(*this);
   if (d < 1) throw Error("The group size must be at least 1! mixed_model::jackknife");
   const int n = _n;
   const dvector y = _y;

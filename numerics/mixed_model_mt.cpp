@@ -116,6 +116,7 @@ void mixed_model_MT::calcu_ViX_constr() {
 }
 
 void mixed_model_MT::fixed_est(bool tests) {
+  WorkingUnits working(*this);
   if (_fixed_opt == 0) {
     fixed_est_0(tests);
   } else if (_fixed_opt == 1) {
@@ -130,6 +131,7 @@ void mixed_model_MT::fixed_est(bool tests) {
 }
 
 void mixed_model_MT::fixed_est_1(bool tests) {
+  WorkingUnits working(*this);
   if (_var_opt != 2 && _var_opt != 3) calcu_Vi(_var);
   calcu_ViX_constr();
   gls_fixed(tests);

@@ -99,20 +99,22 @@ void mixed_model_MV::var_floor_mv() {
   const int m = static_cast<int>(_r_mv.size());
   _var_raw = _var_mv;
   _floored.assign(_k + 1, std::vector<bool>(m, false));
-  auto floor = [&](int j, int first_trait) {
-    const double y0 = Abs(_y_mv[first_trait][0]);
+  dvector variance(k);
+  for (int t = 0; t < k; ++t) variance[t] = ObservedVariance(_y_mv[t]);
+  // scale: the variance of a trait, for a pair the geometric mean of its traits' variances.
+  auto floor = [&](int j, double scale) {
     for (int c = 0; c <= _k; ++c) {
       int seed = FIXED_SEED;
-      if (y0 * 1e-8 > _var_mv[c][j]) {
-        _var_mv[c][j] = StatFunc::UniformDev(0.0, 1.0, &seed) * y0 * 1e-5;
+      if (scale * 1e-8 > _var_mv[c][j]) {
+        _var_mv[c][j] = StatFunc::UniformDev(0.0, 1.0, &seed) * scale * 1e-5;
         _floored[c][j] = true;
       }
     }
   };
-  for (int t = 0; t < k; ++t) floor(t, t);
+  for (int t = 0; t < k; ++t) floor(t, variance[t]);
   int pair = 0;
   for (int a = 0; a < k; ++a) {
-    for (int b = a + 1; b < k; ++b, ++pair) floor(k + pair, a);
+    for (int b = a + 1; b < k; ++b, ++pair) floor(k + pair, std::sqrt(variance[a] * variance[b]));
   }
 }
 

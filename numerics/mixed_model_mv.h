@@ -41,8 +41,9 @@ class mixed_model_MV : public virtual mixed_model {
   void correlations(int c, dvector& out) const;
 
  protected:
-  // Raises negative or tiny estimates to a small random positive value scaled by the first
-  // observation of the trait (of a pair's first trait), and records which were raised.
+  // Raises negative or tiny estimates to a small random positive value scaled by the variance
+  // of the trait's observations (of a pair: the geometric mean of its two traits' variances),
+  // and records which were raised.
   void var_floor_mv();
 
   int _trait_num;

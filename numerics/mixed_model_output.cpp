@@ -36,6 +36,7 @@ void t_tests(const dvector& b, const matrix& cov, double df, dvector& se, dvecto
 }  // namespace
 
 void mixed_model::fixed_est(bool tests) {
+  WorkingUnits working(*this);
   if (static_cast<int>(_var.size()) != _k + 1)
     throw Error("No variance found! mixed_model::fixed_est");
   if (_fixed_opt == 0) {
@@ -47,6 +48,7 @@ void mixed_model::fixed_est(bool tests) {
 }
 
 void mixed_model::fixed_est_1(bool tests) {
+  WorkingUnits working(*this);
   // The iterative options leave the inverse of their last prior weights in `_Vi`; the others
   // weight by the estimates, kept in blocks of linked records.
   if (_var_opt == 2 || _var_opt == 3) {
@@ -76,6 +78,7 @@ void mixed_model::gls_fixed(bool tests) {
 }
 
 void mixed_model::fixed_est_0(bool tests) {
+  WorkingUnits working(*this);
   const int p = _nX;
   matrix C;
   MatFunc::At_A(_X, C);
@@ -121,6 +124,7 @@ void mixed_model::calcu_V(matrix& V, const dvector& var) {
 }
 
 void mixed_model::rand_predict() {
+  WorkingUnits working(*this);
   if (_pred_opt != 0 && _pred_opt != 1 && _pred_opt != 2)
     throw Error("Illegal method option for random prediction!");
   if (static_cast<int>(_var.size()) != _k + 1 || static_cast<int>(_Uy.size()) != _k + 1 ||

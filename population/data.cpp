@@ -200,6 +200,8 @@ std::vector<int> data::MissObs(int trait) const {
 
 void data::TraitGrpVal(int, matrix&) const {}
 
+std::vector<std::string> data::TraitMemberNames(int trait) const { return {TraitName(trait)}; }
+
 void data::TraitGrpValRaw(int, matrix&) const {}
 
 bool data::IsHeterosisQTL() const { return _heterosis_qtl; }

@@ -108,6 +108,8 @@ class data {
   virtual void GenertPermuSeq(int trait, std::vector<std::vector<int>>& out, int count) const;
   virtual std::vector<int> MissObs(int trait) const;
   virtual void TraitGrpVal(int grp, matrix& out) const;
+  // The names of the traits whose values a trait (a trait group: each of its traits) holds.
+  virtual std::vector<std::string> TraitMemberNames(int trait) const;
   virtual void TraitVal(int trait, std::vector<double>& out) const;  // trait_records.cpp
   virtual void TraitGrpValRaw(int grp, matrix& out) const;
   virtual void TraitValRaw(int trait, std::vector<double>& out) const;  // trait_records.cpp
@@ -234,12 +236,11 @@ class data {
   friend void ReadMapOf(data& population, const std::string& map_path, double walk_speed);
   friend void ReadDataOf(data& population, const std::string& data_path,
                          AnalysisSettings& settings);
-  friend void ReadDataOf(data& population, const InputFile& data_file,
-                         AnalysisSettings& settings);
-  friend void ReadFiles(data& population, const std::string& map_path,
-                        const std::string& data_path, AnalysisSettings& settings);
-  friend void ReadFiles(data& population, const std::string& map_path,
-                        const InputFile& data_file, AnalysisSettings& settings);
+  friend void ReadDataOf(data& population, const InputFile& data_file, AnalysisSettings& settings);
+  friend void ReadFiles(data& population, const std::string& map_path, const std::string& data_path,
+                        AnalysisSettings& settings);
+  friend void ReadFiles(data& population, const std::string& map_path, const InputFile& data_file,
+                        AnalysisSettings& settings);
   friend class OwnMapReader;
   friend class OwnDataReader;
   friend class CartMapReader;

@@ -260,14 +260,21 @@ void data::CheckMappable() const {
       throw Error("Too few jackknife sampling times!\n" +
                   input_checks::TooFewRecordsText(TraitName(trait), records, EnvNum()));
     }
-    double largest = 0.0;
-    for (double value : values) largest = std::max(largest, std::fabs(value));
-    if (!(largest <= LargestUsableValue(values.size()))) {
-      throw Error("The values of trait \"" + name + "\" are too large to analyse (largest " +
+    // Every trait of a trait group is held to the bound, as a single trait is.
+    matrix members;
+    if (IsMultiTrait()) TraitGrpVal(trait, members);
+    if (members.empty()) members.push_back(values);
+    const std::vector<std::string> member_names = TraitMemberNames(trait);
+    for (std::size_t m = 0; m < members.size(); ++m) {
+      double largest = 0.0;
+      for (double value : members[m]) largest = std::max(largest, std::fabs(value));
+      if (largest <= LargestUsableValue(members[m].size())) continue;
+      const std::string member = m < member_names.size() ? Excerpt(member_names[m]) : name;
+      throw Error("The values of trait \"" + member + "\" are too large to analyse (largest " +
                   input_checks::NumberText(largest) +
                   " in magnitude): scale the trait so that "
                   "its values stay below " +
-                  input_checks::NumberText(LargestUsableValue(values.size())) + ".");
+                  input_checks::NumberText(LargestUsableValue(members[m].size())) + ".");
     }
   }
   if (_parent_num != 2 || _genotypes.empty()) return;

@@ -372,6 +372,12 @@ void data_MV::GroupValues(int grp, bool raw, matrix& out) const {
 }
 
 void data_MV::TraitGrpVal(int grp, matrix& out) const { GroupValues(grp, false, out); }
+
+std::vector<std::string> data_MV::TraitMemberNames(int grp) const {
+  std::vector<std::string> names;
+  for (int trait : _trait_grps[grp]) names.push_back(_data->TraitName(trait));
+  return names;
+}
 void data_MV::TraitGrpValRaw(int grp, matrix& out) const {
   GroupValues(grp, !_trait_vals_raw.empty(), out);
 }

@@ -60,6 +60,7 @@ class data_MV : public virtual data {
   void GenertPermuSeq(int grp, std::vector<std::vector<int>>& out, int count) const override;
   // One value list per trait of the group, over the group's records.
   void TraitGrpVal(int grp, matrix& out) const override;
+  std::vector<std::string> TraitMemberNames(int grp) const override;
   void TraitGrpValRaw(int grp, matrix& out) const override;
   // The values of the group's first trait over the group's records.
   void TraitVal(int grp, std::vector<double>& out) const override;

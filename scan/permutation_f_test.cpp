@@ -87,7 +87,7 @@ void PermutationFTest::Build(Hend3_ST& background, const dvector& y,
 }
 
 void PermutationFTest::FValues(const std::vector<matrix>& blocks, int count, Workspace& work,
-                                  std::vector<dvector>& F, dvector& df1, dvector& df2) const {
+                               std::vector<dvector>& F, dvector& df1, dvector& df2) const {
   assert(count <= static_cast<int>(blocks.size()) && count <= static_cast<int>(F.size()));
   const std::size_t K = static_cast<std::size_t>(_responses);
   const std::size_t row = static_cast<std::size_t>(_groups) * ResponseCrossProducts::kGroup;
@@ -179,7 +179,9 @@ void PermutationFTest::FValues(const std::vector<matrix>& blocks, int count, Wor
         const double R = work.reduction[k];
         const double ms_h = Abs(R) / df1[b];
         const double ms_e = Abs(_yty[k] - R) / df2[b];
-        if (!Degenerate(ms_h) && !Degenerate(ms_e)) F[b][k] = ms_h / ms_e;
+        const double observed = _yty[k] / _n;
+        if (!DegenerateMeanSquare(ms_h, observed) && !DegenerateMeanSquare(ms_e, observed))
+          F[b][k] = ms_h / ms_e;
       }
     }
     block_first += p;

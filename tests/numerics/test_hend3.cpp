@@ -162,6 +162,25 @@ TEST_F(Hend3Fixture, RefittingAfterReplacingTheBaseUsesTheNewColumns) {
   EXPECT_EQ(F_fresh, F);
 }
 
+// The worked example in other units: the mean squares of a trait measured in units of 1e-9
+// lie below 2^-52, those of a trait in units of 1e20 above 1e28; the test is the same.
+TEST(Hend3, FTestDoesNotDependOnTheTraitsUnits) {
+  for (double factor : {1e-9, 1e-3, 1e6, 1e20}) {
+    SCOPED_TRACE(factor);
+    dvector y = kY;
+    for (double& v : y) v *= factor;
+    Hend3_ST h;
+    h.init(y);
+    h.CalcuYtY();
+    h.PushBackX(kOnes);
+    h.FitBase();
+    double F = -1.0;
+    const double p = h.FTest({{0, 0, 0, 1, 1, 1}}, &F, true);
+    EXPECT_NEAR(F, 13.5, 1e-9);
+    EXPECT_NEAR(p, 0.0213116, 5e-8);
+  }
+}
+
 TEST(Hend3, GetDFIsZeroBeforeAnyTest) {
   Hend3_ST h;
   double df1 = -1.0;

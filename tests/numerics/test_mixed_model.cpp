@@ -180,11 +180,13 @@ TEST(MixedModelMinque, ExpectationMaximisationApproachesMaximumLikelihood) {
   EXPECT_EQ(m.e().size(), 2u);
 }
 
-// A negative estimate is raised to the floor UniformDev(0, 1) |y_0| 1e-5 drawn from a
-// restarted generator: 0.2952820800 |y_0| 1e-5 for every replaced component.
+// A negative estimate is raised to the floor UniformDev(0, 1) V 1e-5 drawn from a restarted
+// generator, V the variance of the observations: 0.2952820800 V 1e-5 for every replaced
+// component, whatever the origin and the units of the trait.
 TEST(MixedModelMinque, VarianceFloorReplacesNegativeEstimates) {
   // Group means nearly equal: MSA < MSE, so the group component comes out negative.
   const dvector y = {-3, 5, 1, 1, -2, 4, 0, 2, 3, -1, 1, 1};
+  const double variance = 60.0 / 11;  // mean 1, sum of squared deviations 60
   const matrix groups = indicator({0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3});
   for (int option : {0, 1, 2, 5}) {
     SCOPED_TRACE(option);
@@ -194,18 +196,21 @@ TEST(MixedModelMinque, VarianceFloorReplacesNegativeEstimates) {
     m.push_back_U(groups);
     m.set_method_option(option, 1, 1);
     m.var_est();
-    EXPECT_NEAR(m.var()[0], 0.2952820800 * 3 * 1e-5, 1e-14);
+    EXPECT_NEAR(m.var()[0], 0.2952820800 * variance * 1e-5, 1e-14);
     EXPECT_GT(m.var()[1], 1.0);
   }
-  // With y_0 = 0 the bound and the replacement are 0.
-  dvector y0 = y;
-  y0[0] = 0;
-  mixed_model m;
-  m.import(y0);
-  m.push_back_X(ones(12));
-  m.push_back_U(groups);
-  m.var_est();
-  EXPECT_EQ(m.var()[0], 0.0);
+  // Another origin leaves the floor as it is; other units scale it with the variance.
+  for (const auto& [factor, shift] : {std::pair{1.0, 100.0}, std::pair{1e6, 0.0}}) {
+    dvector other = y;
+    for (double& v : other) v = factor * v + shift;
+    mixed_model m;
+    m.import(other);
+    m.push_back_X(ones(12));
+    m.push_back_U(groups);
+    m.var_est();
+    EXPECT_NEAR(m.var()[0], factor * factor * 0.2952820800 * variance * 1e-5,
+                factor * factor * 1e-12);
+  }
 }
 
 // A random column of zeros counts in the component's size and changes nothing else.
@@ -245,15 +250,14 @@ TEST(MixedModelMinque, TwoComponentsAgreeAcrossOptions) {
   }
 }
 
-// A residual estimate of 0 (y_0 = 0 and a negative estimate) cannot weight the covariance
-// matrix. Iterated MINQUE stops with the estimates reached (not converged) and its fixed
-// effects use the weights of its last solve; with the other options the generalised least
-// squares refuses the zero residual with a clear message instead of dividing by zero.
-TEST(MixedModelMinque, ZeroResidualEstimateIsRefusedNotDividedBy) {
-  // Every group constant: residual sum of squares 0, and y_0 = 0.
+// A residual estimate of 0 (every group constant) is floored like any other component, so the
+// generalised least squares can weight by it; a residual weight of 0 given as a prior cannot
+// weight the covariance matrix and is refused with a clear message instead of dividing by zero.
+TEST(MixedModelMinque, ZeroResidualEstimateIsFlooredAndAZeroWeightRefused) {
   const dvector y = {0, 0, 0, 4, 4, 4, 1, 1, 1, 6, 6, 6};
+  const double variance = 68.25 / 11;  // mean 2.75
   const matrix groups = indicator({0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3});
-  for (int option : {1, 2, 5}) {
+  for (int option : {1, 5}) {
     SCOPED_TRACE(option);
     mixed_model m;
     m.import(y);
@@ -261,16 +265,17 @@ TEST(MixedModelMinque, ZeroResidualEstimateIsRefusedNotDividedBy) {
     m.push_back_U(groups);
     m.set_method_option(option, 1, 1);
     m.var_est();
-    EXPECT_EQ(m.var()[1], 0.0);
-    EXPECT_NEAR(m.var()[0], 91.0 / 12, 1e-9);  // (MSA - 0) / 3 with MSA = 91 / 4
-    if (option == 2) {
-      EXPECT_FALSE(m.converged());
-      EXPECT_EQ(m.iterations(), 1);
-      m.fixed_est(true);
-      EXPECT_NEAR(m.b()[0], 2.75, 1e-9);
-    } else {
-      expect_error([&] { m.fixed_est(true); },
-                   "The residual variance is not positive! mixed_model::calcu_Vi");
-    }
+    EXPECT_NEAR(m.var()[1], 0.2952820800 * variance * 1e-5, 1e-14);
+    m.fixed_est(true);
+    EXPECT_NEAR(m.b()[0], 2.75, 1e-9);
   }
+  mixed_model m;
+  m.import(y);
+  m.push_back_X(ones(12));
+  m.push_back_U(groups);
+  expect_error(
+      [&] {
+        m.minque_prior({1.0, 0.0});
+      },
+      "The residual variance is not positive! mixed_model::calcu_Vi");
 }

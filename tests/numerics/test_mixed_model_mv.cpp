@@ -90,9 +90,10 @@ TEST(MixedModelMV, FlooredNegativeCovarianceKeepsItsSignInTheCorrelation) {
   EXPECT_LT(raw, 0.0);
   EXPECT_TRUE(mm.floored()[0][2]);
   EXPECT_FALSE(mm.floored()[0][0]);
-  // The floor: |first observation of trait 0| x 1e-5 x a uniform draw.
+  // The floor: the geometric mean of the two traits' variances (8 and 10.4) x 1e-5 x a
+  // uniform draw.
   EXPECT_GT(var[0][2], 0.0);
-  EXPECT_LT(var[0][2], 1e-5);
+  EXPECT_LT(var[0][2], std::sqrt(8.0 * 10.4) * 1e-5);
   dvector r;
   mm.correlations(0, r);
   ASSERT_EQ(r.size(), 1u);

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "formats/data_files.h"
 #include "format_test_util.h"
-#include "population/data.h"
 #include "formats/data_creator.h"
-#include "tests/formats/load_variant.h"
+#include "formats/data_files.h"
+#include "population/data.h"
 #include "population/input_checks.h"
+#include "tests/formats/load_variant.h"
 
 using format_test::LoadError;
 using format_test::Variant;
@@ -184,6 +184,29 @@ TEST(InputChecks, TraitsAndMarkersThatNoRunCanMapAreRefused) {
   const std::unique_ptr<data> sound =
       data_creator::create(FileDialect::own, map, dir.Write("sound.txt", kFiveF2), settings);
   EXPECT_EQ(ErrorOf([&] { sound->CheckMappable(); }), "(no error)");
+}
+
+// A trait group holds every one of its traits to the bound a single trait is held to, naming
+// the trait: a value of 1e300 in the group's second trait would overflow its sums of squares.
+TEST(InputChecks, EveryTraitOfATraitGroupIsHeldToTheBoundOfUsableValues) {
+  AnalysisSettings settings;
+  const ScratchDir dir;
+  std::string group = Replace(kFiveF2, "_TraitNumber\t1", "_TraitNumber\t2\t1,2");
+  group = Replace(group, "Ind#\theight\t;", "Ind#\theight\tweight\t;");
+  for (const char* row : {"i1\t12.5", "i2\t10", "i3\t11.0", "i4\t9", "i5\t13"}) {
+    group = Replace(group, std::string(row) + "\t;", std::string(row) + "\t4." + row[1] + "\t;");
+  }
+  const std::string map = Fixture("one_chromosome.map");
+  const std::unique_ptr<data> sound =
+      data_creator::create(FileDialect::own, map, dir.Write("group.txt", group), settings);
+  ASSERT_TRUE(sound->IsMultiTrait());
+  EXPECT_EQ(ErrorOf([&] { sound->CheckMappable(); }), "(no error)");
+  const std::unique_ptr<data> huge = data_creator::create(
+      FileDialect::own, map,
+      dir.Write("huge.txt", Replace(group, "i3\t11.0\t4.3\t;", "i3\t11.0\t1e300\t;")), settings);
+  EXPECT_TRUE(Contains(ErrorOf([&] { huge->CheckMappable(); }),
+                       "The values of trait \"weight\" are too large to analyse (largest 1e+300 in "
+                       "magnitude): scale the trait"));
 }
 
 TEST(InputChecks, HeterozygoteInDoubledHaploidsIsRefused) {
