@@ -111,9 +111,14 @@ bool CPlotScene::DrawMII2D() {
   axes.AddSegment({0, 0, 0}, {0, (rows - 1) * m_dAxisScale, 0});
   axes.AddSegment({0, 0, 0}, {(cols - 1) * m_dAxisScale, 0, 0});
   SetAxisLines(axes);
+  // A separator at every chromosome boundary: the cell of list entry k spans k to k + 1, so
+  // the line between two chromosomes stands at the list entry of the later one's first
+  // interval, the number of intervals listed before it.
   LineSet separators;
-  for (std::size_t c = 1; c < m_aChrFirstIntv.size(); ++c) {
-    const double v = m_aChrFirstIntv[c] - static_cast<double>(c);
+  int boundary = 0;
+  for (std::size_t c = 0; c + 1 < m_aChrIntvCount.size(); ++c) {
+    boundary += m_aChrIntvCount[c];
+    const double v = boundary;
     separators.AddSegment({0, v, 0}, {cols - 1.0, v, 0});
     separators.AddSegment({v, 0, 0}, {v, rows - 1.0, 0});
   }
