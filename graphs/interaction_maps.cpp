@@ -49,14 +49,6 @@ void MapRange(const CPlotData& plot, int half, double& min_f, double& max_f) {
   if (plot.m_dInteractionCritical > max_f) max_f = plot.m_dInteractionCritical;
 }
 
-bool HasMap(const CPlotData* plot) {
-  return plot != nullptr &&
-         (plot->m_nStatus == CPlotData::kWithEpistasis ||
-          plot->m_nStatus == CPlotData::kWithInteraction) &&
-         plot->m_nInteractionRows >= 1 && plot->m_nInteractionCols >= 1 &&
-         !plot->m_ppInteractionF.empty() && !plot->m_ppInteractionF[0].empty();
-}
-
 // The interval number of a tick, the position itself when the list is shorter.
 int TickInterval(const CPlotData& plot, int k) {
   return k < static_cast<int>(plot.m_pIntervalIndex.size()) ? plot.m_pIntervalIndex[k] : k;
@@ -64,9 +56,16 @@ int TickInterval(const CPlotData& plot, int k) {
 
 }  // namespace
 
+bool HasInteractionMap(const CPlotData& plot) {
+  return (plot.m_nStatus == CPlotData::kWithEpistasis ||
+          plot.m_nStatus == CPlotData::kWithInteraction) &&
+         plot.m_nInteractionRows >= 1 && plot.m_nInteractionCols >= 1 &&
+         !plot.m_ppInteractionF.empty() && !plot.m_ppInteractionF[0].empty();
+}
+
 bool CPlotScene::DrawMII2D() {
   const CPlotData* plot = CurrentPlot();
-  if (!HasMap(plot)) return false;
+  if (plot == nullptr || !HasInteractionMap(*plot)) return false;
   StartGraph();
   double min_f = 0.0, max_f = 0.0;
   const int half = UntestedHalf(*plot);
@@ -161,7 +160,7 @@ bool CPlotScene::DrawMII2D() {
 
 bool CPlotScene::DrawMII3D() {
   const CPlotData* plot = CurrentPlot();
-  if (!HasMap(plot)) return false;
+  if (plot == nullptr || !HasInteractionMap(*plot)) return false;
   StartGraph();
   double min_f = 0.0, max_f = 0.0;
   const int half = UntestedHalf(*plot);

@@ -352,5 +352,47 @@ TEST_F(Shell, ASnpResultOffersNoIntervalProfile) {
   EXPECT_EQ(frame->m_tree->m_hMI, nullptr);
 }
 
+// The pair scans of SNP mapping write no interval-interaction map: the tree offers neither
+// MII graph, as the command line draws neither.
+TEST_F(Shell, ASnpEpistasisResultOffersNoInteractionMap) {
+  const std::string snp_map = folder.File("dh_snp_epi.map");
+  const std::string snp_data = folder.File("dh_snp_epi.txt");
+  const std::string snp_result = folder.File("dh_snp_epi.crv");
+  for (const auto& [from, to] :
+       {std::pair{std::string(CORAVEL_EXAMPLES "/dh_snp_epi.map"), snp_map},
+        std::pair{std::string(CORAVEL_EXAMPLES "/dh_snp_epi.txt"), snp_data},
+        std::pair{std::string(CORAVEL_EXAMPLES "/../tests/example_results/dh_snp_epi.own.crv"),
+                  snp_result}}) {
+    std::filesystem::copy_file(from, to);
+  }
+  app.OnFileOpen();
+  CChildFrame* frame = main->ActiveProject();
+  import_answers.push_back({snp_result, snp_map, snp_data});
+  Choose(frame, frame->m_tree->m_hProject);
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const ItemList tree = Captions(frame);
+  EXPECT_EQ(std::count(tree.begin(), tree.end(), "MII 2D"), 0);
+  EXPECT_EQ(std::count(tree.begin(), tree.end(), "MII 3D"), 0);
+  EXPECT_EQ(std::count(tree.begin(), tree.end(), "Epi 2D"), 1);
+  EXPECT_EQ(frame->m_tree->m_hMII2D, nullptr);
+  EXPECT_EQ(frame->m_tree->m_hMII3D, nullptr);
+}
+
+// A result named X.pre would be its own report: New refuses it and asks again, before any run.
+TEST_F(Shell, NewRefusesAResultThatIsItsOwnReport) {
+  CChildFrame* frame = main->ActiveProject();
+  const std::string own_report = folder.File("Y.pre");
+  source_answers.push_back({map_path, data_path, own_report});
+  source_answers.push_back(Files());
+  Choose(frame, frame->m_tree->m_hProject);
+  EXPECT_EQ(source_dialogs, 2);
+  ASSERT_EQ(messages, std::vector<std::string>{"The report file \"" + own_report +
+                                               "\" is the result file of the project: give it a "
+                                               "name of its own!"});
+  EXPECT_EQ(frame->m_doc.m_strResultPath, result_path);
+  EXPECT_TRUE(frame->m_doc.m_bReady);
+  EXPECT_FALSE(std::filesystem::exists(own_report));
+}
+
 }  // namespace
 }  // namespace shell_test
