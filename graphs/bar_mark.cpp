@@ -56,15 +56,17 @@ int vtkScalarBarMark::RenderOverlay(vtkViewport* viewport) {
     }
   }
   const double across_end = std::max(strip_right, std::min(strip_right + 3.0, labels_left - 2.0));
-  const double text_left = labels_right + 8.0;
+  const double text_left = labels_right + 16.0;
   if (this->LinePoints != nullptr) {
     const double start = strip_left - 3.0;
     this->GetPositionCoordinate()->SetValue(start, this->Height);
     this->LinePoints->SetPoint(0, 0.0, 0.0, 0.0);
     this->LinePoints->SetPoint(1, across_end - start, 0.0, 0.0);
-    const double leader_start = label_at_height ? text_left - 5.0 : across_end;
+    // Past a scale label at the same height the line resumes a gap after it, long enough not
+    // to read as a minus sign.
+    const double leader_start = label_at_height ? labels_right + 3.0 : across_end;
     this->LinePoints->SetPoint(2, leader_start - start, 0.0, 0.0);
-    this->LinePoints->SetPoint(3, text_left - 2.0 - start, 0.0, 0.0);
+    this->LinePoints->SetPoint(3, text_left - 3.0 - start, 0.0, 0.0);
     this->LinePoints->Modified();
   } else {
     this->GetPositionCoordinate()->SetValue(text_left, this->Height);

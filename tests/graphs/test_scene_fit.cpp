@@ -177,6 +177,17 @@ class GraphPictures : public ::testing::Test {
     document.LoadResult();
     document.m_nTrait = 0;
   }
+  // Draws a graph of the loaded result as `coravel plot --graph graph --size size --labels
+  // labels` does, and renders it.
+  static PlotOptions DrawAndRender(CCoravelDoc& document, const char* graph, const char* size,
+                                   const char* labels, CPlotScene& scene) {
+    const PlotOptions options =
+        ParsePlotOptions({"r.crv", "--map", "m.map", "--data", "d.txt", "--out", "p.bmp",
+                          "--graph", graph, "--size", size, "--labels", labels});
+    DrawPlotScene(options, document, scene);
+    RenderSceneRgb(scene, options.width, options.height);
+    return options;
+  }
   vtkSmartPointer<ProbedBar> bar_;
 };
 
@@ -345,12 +356,8 @@ TEST_F(GraphPictures, EveryLabelReadable) {
     for (const char* graph : graphs) {
       for (const char* size : sizes) {
         const std::string where = std::string(example) + " " + graph + " at " + size;
-        const PlotOptions options =
-            ParsePlotOptions({"r.crv", "--map", "m.map", "--data", "d.txt", "--out", "p.bmp",
-                              "--graph", graph, "--size", size, "--labels", "all"});
         CPlotScene scene;
-        DrawPlotScene(options, document, scene);
-        RenderSceneRgb(scene, options.width, options.height);
+        const PlotOptions options = DrawAndRender(document, graph, size, "all", scene);
         const std::vector<TextBox> texts = WorldTexts(scene.m_pRenderer);
         ExpectTextsWholeAndApart(texts, options.width, options.height, where);
         ExpectPointsInside(scene.m_pRenderer, options.width, options.height, where);
@@ -401,12 +408,8 @@ TEST_F(GraphPictures, IntervalNamesStayOnTheirBlocks) {
         for (const char* labels : {"none", "all"}) {
           const std::string where =
               std::string(example) + " " + graph + " at " + size + " with labels " + labels;
-          const PlotOptions options =
-              ParsePlotOptions({"r.crv", "--map", "m.map", "--data", "d.txt", "--out", "p.bmp",
-                                "--graph", graph, "--size", size, "--labels", labels});
           CPlotScene scene;
-          DrawPlotScene(options, document, scene);
-          RenderSceneRgb(scene, options.width, options.height);
+          const PlotOptions options = DrawAndRender(document, graph, size, labels, scene);
           const std::vector<TextBox> texts = WorldTexts(scene.m_pRenderer);
           const std::vector<int> intervals = scene.ScannedIntervals();
           // The loci and how many columns name each.
