@@ -244,6 +244,11 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
       const bool with_leader = std::hypot(u - at[0], v - at[1]) > 2.0 && !covered(at);
       const std::array<double, 4> segment = {at[0], at[1], u, v};
       if (with_leader && !leader_clear(segment)) continue;
+      // A text moved sideways off its point without a leader would read as the next glyph's:
+      // it moves on to a place that takes one.
+      if (!with_leader && !row_only && !covered(at) && std::abs(du) > (box.right - box.left) / 4) {
+        continue;
+      }
       placed.push_back({shifted, true});
       position->SetValue(PixelToWorld({at[0] + du, at[1] + dv, at[2]}).data());
       if (with_leader) {
