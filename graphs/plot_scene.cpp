@@ -408,11 +408,22 @@ PictureReserve CPlotScene::BarReserve() const {
   // The bar's box is 0.06 of the width from the left edge; its critical value's label and
   // the bar's own labels take about 60 pixels more.
   PictureReserve reserve;
-  reserve.left = 0.06 + 60.0 / std::max(1, m_nWinWidth);
+  reserve.left = m_pScalarBar->GetPosition()[0] + 0.05 + 75.0 / std::max(1, m_nWinWidth);
   return reserve;
 }
 
 void CPlotScene::AddCriticalMark(double crit, double min_f, double max_f) {
+  // The bar's title stands centred over the bar's box, which is a twentieth of the picture
+  // wide: in a narrow picture the bar moves right far enough that the title stays whole.
+  auto title = vtkSmartPointer<vtkTextMapper>::New();
+  title->SetInput(m_pScalarBar->GetTitle());
+  title->SetTextProperty(m_pTextProp);
+  int box[4] = {0, 0, 0, 0};
+  TextPixelBox(title, m_pRenderer, box);
+  const double width = std::max(1, m_nWinWidth);
+  const double half_title = (box[1] - box[0] + 1) / 2.0;
+  m_pScalarBar->SetPosition(std::max(0.01, (half_title + 4.0) / width - 0.025), 0.6);
+
   // The mark stands at crit on the bar's own scale: the bar's table runs from min_f to max_f
   // (a map of one value has a range of width 1, as SetupRainbow gives it).
   const double range = max_f > min_f ? max_f - min_f : 1.0;
