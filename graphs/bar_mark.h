@@ -5,10 +5,32 @@
 #pragma once
 
 #include <vtkActor2D.h>
+#include <vtkScalarBarActor.h>
 #include <vtkSmartPointer.h>
 
+#include <array>
+#include <vector>
+
 class vtkPoints;
-class vtkScalarBarActor;
+
+// The F-value colour bar: a scalar bar that tells where its drawing put its scale labels, so
+// that the marks keep off them.
+class vtkFValueBar : public vtkScalarBarActor {
+ public:
+  static vtkFValueBar* New();
+  vtkTypeMacro(vtkFValueBar, vtkScalarBarActor);
+
+  // The pixel boxes {left, right, bottom, top} of the scale labels of the last drawing.
+  std::vector<std::array<double, 4>> LabelBoxes(vtkViewport* viewport);
+
+ protected:
+  vtkFValueBar() = default;
+  ~vtkFValueBar() override = default;
+
+ private:
+  vtkFValueBar(const vtkFValueBar&) = delete;
+  void operator=(const vtkFValueBar&) = delete;
+};
 
 class vtkScalarBarMark : public vtkActor2D {
  public:
@@ -16,8 +38,9 @@ class vtkScalarBarMark : public vtkActor2D {
   vtkTypeMacro(vtkScalarBarMark, vtkActor2D);
 
   // The mark of bar at fraction (0 at the foot of the strip, 1 at its top). A line mark (with
-  // line_points, the two points of its poly data) crosses the strip and runs to the right edge
-  // of the bar's box; a text mark stands right of that edge, centred on the height.
+  // line_points, the four points of its two segments) crosses the strip and, where no scale
+  // label stands at its height, runs on past the labels; a text mark stands right of the
+  // labels, centred on the height, so that neither covers a scale label.
   void Follow(vtkScalarBarActor* bar, double fraction, vtkPoints* line_points);
 
   // Where the last drawing put the mark: pixel height of the value, and the strip's rectangle

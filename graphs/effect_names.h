@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +71,14 @@ inline int LocusSlot(const std::vector<int>& intervals, const EffectLocus& locus
 inline double LevelShade(const std::string& text, std::size_t skip) {
   const int k = text.size() > skip ? LeadingNumber(text, skip) : 0;
   return 1.0 / ((k > 0 ? k : 0) + 1.0);
+}
+
+// The text of an effect with its estimate: the name and the value apart ("A1=1.9170"), so that
+// the digits of an allele or environment in the name do not run into the value.
+inline std::string EffectValueText(const std::string& name, double estimate) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%s=%.4f", name.c_str(), estimate);
+  return text;
 }
 
 // The colour of an effect glyph by its code: "A" magenta and "D" yellow, the code of an

@@ -123,6 +123,8 @@ bool CPlotScene::DrawPlot9() {
   auto assembly = vtkSmartPointer<vtkAssembly>::New();
   AddBlockColumn(assembly, n, 0.0, 0.0);
   AddBlockColumn(assembly, n, depth, 10.0);
+  // The texts keep clear of the blocks and glyphs.
+  m_aTextObstacles.push_back(assembly);
   SetupLabelText();
   const SceneColour text = TextColour();
   vtkSmartPointer<vtkTextProperty> title = TitleProperty();
@@ -136,6 +138,8 @@ bool CPlotScene::DrawPlot9() {
     return {-25 - 60.0 * t, 40.0 * s, z0};
   };
   vtkSmartPointer<vtkTextProperty> above = AlignedText(1, 0);
+  // A name stands left of its glyph, centred on the glyph's row.
+  vtkSmartPointer<vtkTextProperty> left_of = AlignedText(2, 1);
   const auto glyph = [&](const std::string& code, int s, int w, double z0, bool named) {
     const double out = -25.0 - 60.0 * w;
     if (Additive(code)) {
@@ -145,12 +149,13 @@ bool CPlotScene::DrawPlot9() {
       if (named && code.size() > 1 && Digit(code[1])) {
         AddWorldLabel(code, {0, 41.0 * s + 18, z0 + out - 1.0 - w}, text, above);
       } else if (named) {
-        AddWorldLabel(code, {0, 41.0 * s, z0 - 55 - 60.0 * w}, text);
+        AddWorldLabel(code, {0, 41.0 * s, z0 + out - 1.0 - w - 17}, text, left_of);
       }
     } else {
+      // The cube stands out towards the viewer, over its block: the name left of the block.
       AddColumnGlyph(assembly, false, {out, 40.0 * s, z0}, {-1.0 - w, 1.0 * s, 0},
                      GlyphColour(code));
-      if (named) AddWorldLabel(code, {-55 - 60.0 * w, 41.0 * s, z0}, text);
+      if (named) AddWorldLabel(code, {0, 41.0 * s, z0 - 12}, text, left_of);
     }
   };
   std::vector<int> locus_slots;
@@ -198,14 +203,11 @@ bool CPlotScene::DrawPlot9() {
       link.AddStippled(end_i, end_j, kind.pattern, 8);
       LineActor(link, colour ? &*colour : nullptr, 2.0, false, true);
       if (m_bShowEffectName2 || m_bShowValue2) {
-        char label[128];
-        if (m_bShowEffectName2 && m_bShowValue2) {
-          std::snprintf(label, sizeof label, "%s%.4f", effect.name.c_str(), effect.estimate);
-        } else if (m_bShowEffectName2) {
-          std::snprintf(label, sizeof label, "%s", effect.name.c_str());
-        } else {
-          std::snprintf(label, sizeof label, "%.4f", effect.estimate);
-        }
+        char value[64];
+        std::snprintf(value, sizeof value, "%.4f", effect.estimate);
+        const std::string label = !m_bShowValue2   ? effect.name
+                                  : m_bShowEffectName2 ? EffectValueText(effect.name, effect.estimate)
+                                                       : std::string(value);
         AddWorldLabel(
             label,
             {(end_i[0] + end_j[0]) / 2, (end_i[1] + end_j[1]) / 2, (end_i[2] + end_j[2]) / 2},

@@ -49,14 +49,6 @@ void MapRange(const CPlotData& plot, int half, double& min_f, double& max_f) {
   if (plot.m_dInteractionCritical > max_f) max_f = plot.m_dInteractionCritical;
 }
 
-bool HasMap(const CPlotData* plot) {
-  return plot != nullptr &&
-         (plot->m_nStatus == CPlotData::kWithEpistasis ||
-          plot->m_nStatus == CPlotData::kWithInteraction) &&
-         plot->m_nInteractionRows >= 1 && plot->m_nInteractionCols >= 1 &&
-         !plot->m_ppInteractionF.empty() && !plot->m_ppInteractionF[0].empty();
-}
-
 // The interval number of a tick, the position itself when the list is shorter.
 int TickInterval(const CPlotData& plot, int k) {
   return k < static_cast<int>(plot.m_pIntervalIndex.size()) ? plot.m_pIntervalIndex[k] : k;
@@ -64,9 +56,16 @@ int TickInterval(const CPlotData& plot, int k) {
 
 }  // namespace
 
+bool HasInteractionMap(const CPlotData& plot) {
+  return (plot.m_nStatus == CPlotData::kWithEpistasis ||
+          plot.m_nStatus == CPlotData::kWithInteraction) &&
+         plot.m_nInteractionRows >= 1 && plot.m_nInteractionCols >= 1 &&
+         !plot.m_ppInteractionF.empty() && !plot.m_ppInteractionF[0].empty();
+}
+
 bool CPlotScene::DrawMII2D() {
   const CPlotData* plot = CurrentPlot();
-  if (!HasMap(plot)) return false;
+  if (plot == nullptr || !HasInteractionMap(*plot)) return false;
   StartGraph();
   double min_f = 0.0, max_f = 0.0;
   const int half = UntestedHalf(*plot);
@@ -111,9 +110,14 @@ bool CPlotScene::DrawMII2D() {
   axes.AddSegment({0, 0, 0}, {0, (rows - 1) * m_dAxisScale, 0});
   axes.AddSegment({0, 0, 0}, {(cols - 1) * m_dAxisScale, 0, 0});
   SetAxisLines(axes);
+  // A separator at every chromosome boundary: the cell of list entry k spans k to k + 1, so
+  // the line between two chromosomes stands at the list entry of the later one's first
+  // interval, the number of intervals listed before it.
   LineSet separators;
-  for (std::size_t c = 1; c < m_aChrFirstIntv.size(); ++c) {
-    const double v = m_aChrFirstIntv[c] - static_cast<double>(c);
+  int boundary = 0;
+  for (std::size_t c = 0; c + 1 < m_aChrIntvCount.size(); ++c) {
+    boundary += m_aChrIntvCount[c];
+    const double v = boundary;
     separators.AddSegment({0, v, 0}, {cols - 1.0, v, 0});
     separators.AddSegment({v, 0, 0}, {v, rows - 1.0, 0});
   }
@@ -156,7 +160,7 @@ bool CPlotScene::DrawMII2D() {
 
 bool CPlotScene::DrawMII3D() {
   const CPlotData* plot = CurrentPlot();
-  if (!HasMap(plot)) return false;
+  if (plot == nullptr || !HasInteractionMap(*plot)) return false;
   StartGraph();
   double min_f = 0.0, max_f = 0.0;
   const int half = UntestedHalf(*plot);

@@ -44,7 +44,7 @@ CPlotScene::CPlotScene() {
   m_pLight = vtkSmartPointer<vtkLight>::New();
   m_pCamera = vtkSmartPointer<vtkCamera>::New();
   m_pActorB = vtkSmartPointer<vtkActor>::New();
-  m_pScalarBar = vtkSmartPointer<vtkScalarBarActor>::New();
+  m_pScalarBar = vtkSmartPointer<vtkFValueBar>::New();
   m_pTextProp = vtkSmartPointer<vtkTextProperty>::New();
   SetFontType(m_nFontType);
   m_pTextProp->SetFontSize(m_nFontSize);
@@ -59,6 +59,9 @@ CPlotScene::CPlotScene() {
   m_pScalarBar->SetHeight(0.37);
   m_pScalarBar->SetPosition(0.01, 0.6);
   m_pScalarBar->SetLabelFormat("%-#6.1f");
+  // The scale labels and the title keep the size of the graph's texts whatever the size of the
+  // picture, rather than shrinking with a small bar.
+  m_pScalarBar->UnconstrainedFontSizeOn();
   // The top value stands centred on the bar's end, half its height above it: the title keeps
   // that much more room.
   m_pScalarBar->SetVerticalTitleSeparation(m_nFontSize / 2 + 2);
@@ -131,6 +134,8 @@ void CPlotScene::ClearScene() {
   m_pQtlActors = vtkSmartPointer<vtkActorCollection>::New();
   m_aMovedTexts.clear();
   m_pLeaders = nullptr;
+  m_aPinnedTexts.clear();
+  m_aTextObstacles.clear();
   m_aPairFirst.clear();
   m_aPairSecond.clear();
   m_aPairType.clear();
@@ -403,17 +408,30 @@ PictureReserve CPlotScene::BarReserve() const {
   // The bar's box is 0.06 of the width from the left edge; its critical value's label and
   // the bar's own labels take about 60 pixels more.
   PictureReserve reserve;
-  reserve.left = 0.06 + 60.0 / std::max(1, m_nWinWidth);
+  reserve.left = m_pScalarBar->GetPosition()[0] + 0.05 + 75.0 / std::max(1, m_nWinWidth);
   return reserve;
 }
 
 void CPlotScene::AddCriticalMark(double crit, double min_f, double max_f) {
+  // The bar's title stands centred over the bar's box, which is a twentieth of the picture
+  // wide: in a narrow picture the bar moves right far enough that the title stays whole.
+  auto title = vtkSmartPointer<vtkTextMapper>::New();
+  title->SetInput(m_pScalarBar->GetTitle());
+  title->SetTextProperty(m_pTextProp);
+  int box[4] = {0, 0, 0, 0};
+  TextPixelBox(title, m_pRenderer, box);
+  const double width = std::max(1, m_nWinWidth);
+  const double half_title = (box[1] - box[0] + 1) / 2.0;
+  m_pScalarBar->SetPosition(std::max(0.01, (half_title + 4.0) / width - 0.025), 0.6);
+
   // The mark stands at crit on the bar's own scale: the bar's table runs from min_f to max_f
   // (a map of one value has a range of width 1, as SetupRainbow gives it).
   const double range = max_f > min_f ? max_f - min_f : 1.0;
   const double fraction = (crit - min_f) / range;
+  // Two segments: across the strip, and on past the scale labels (placed when drawn).
   LineSet line;
   line.AddSegment({0, 0, 0}, {20, 0, 0});
+  line.AddSegment({20, 0, 0}, {20, 0, 0});
   vtkSmartPointer<vtkPolyData> poly = line.PolyData();
   auto mapper = vtkSmartPointer<vtkPolyDataMapper2D>::New();
   mapper->SetInputData(poly);

@@ -60,6 +60,10 @@ bool TextPixelBox(vtkTextMapper* mapper, vtkRenderer* renderer, int box[4]);
 // it has none.
 bool HasIntervalProfile(const CPlotData& plot);
 
+// Whether a trait's plot record holds an interval-interaction map to draw (kinds 2 and 3). The
+// scans of SNP mapping test pairs of their own and write none.
+bool HasInteractionMap(const CPlotData& plot);
+
 class CPlotScene {
  public:
   // Plot kinds, m_nKind.
@@ -258,12 +262,24 @@ class CPlotScene {
   std::vector<MovedText> m_aMovedTexts;
   // The leaders from the points of the moved texts to the texts.
   vtkSmartPointer<vtkActor> m_pLeaders;
+  // Texts that name the row they stand on (the interval of a block): spaced first, and moved
+  // only along their row.
+  std::vector<vtkActor2D*> m_aPinnedTexts;
+  // Solids that texts keep clear of, as they keep clear of each other: the glyphs and blocks
+  // of the effect plots and the QTL glyphs of the link view.
+  std::vector<vtkProp*> m_aTextObstacles;
+  // The pixel boxes of the parts of a solid (of an assembly, each part).
+  std::vector<std::array<double, 4>> SolidPixelBoxes(vtkProp* prop) const;
+  // Marks a text as naming its row (m_aPinnedTexts).
+  void PinText(vtkActor2D* text) { m_aPinnedTexts.push_back(text); }
   // Puts the moved texts back at their points and takes their leaders away.
   void ReturnTexts();
-  // Moves every text anchored to a world point that would print over an earlier one (in the
-  // order the renderer holds them) to the nearest free place in the frame {left, right,
-  // bottom, top} (pixels) within three text heights and a text's width of its point, with a
-  // leader from the point; hides it when there is none.
+  // Spaces the texts anchored to world points in the frame {left, right, bottom, top}
+  // (pixels): the pinned texts first, each at its point or moved along its row; then the
+  // others in the order the renderer holds them, each at its point when that is free, else at
+  // the nearest free place within three text heights and a text's width of its point with a
+  // leader from the point, else hidden. A place is free when it covers no text and no
+  // obstacle and crosses no leader, and its leader crosses no text.
   void SpaceTexts(const std::array<double, 4>& frame);
   // The closing steps of the builders of kinds 7 to 12: camera preset done by the caller,
   // display mode, kind and pick reaction.
@@ -345,7 +361,8 @@ class CPlotScene {
   // A link along the path in the colour and dashes of its class, in the renderer only while
   // links are shown.
   vtkSmartPointer<vtkActor> AddLinkPath(const std::vector<ScenePoint>& path, int signif);
-  void DrawQtlLinksLegend(bool compressed);
+  // The legend of the link view: a column of glyphs and link lines at the left.
+  void DrawQtlLinksLegend();
   void FinishQtlLinks();
   // Whether the marker with the global number g (from 1) is the last of its chromosome.
   bool LastOfChromosome(int g) const;

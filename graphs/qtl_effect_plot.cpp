@@ -69,7 +69,7 @@ void CPlotScene::NameBlocks(const std::vector<int>& intervals, const std::vector
   for (double depth : label_z) {
     for (int i = 0; i < n; ++i) {
       const bool named = kept[static_cast<std::size_t>(i)] || (i % step == 0 && !near_kept(i));
-      if (named) AddWorldLabel(IntervalName(intervals[i]), {20, 41.0 * i - 20, depth}, text);
+      if (named) PinText(AddWorldLabel(IntervalName(intervals[i]), {20, 41.0 * i - 20, depth}, text));
     }
   }
   FitView(reserve);
@@ -135,10 +135,14 @@ bool CPlotScene::DrawPlot8() {
 
   auto assembly = vtkSmartPointer<vtkAssembly>::New();
   AddBlockColumn(assembly, n, 0.0, 0.0);
+  // The texts keep clear of the blocks and glyphs.
+  m_aTextObstacles.push_back(assembly);
   SetupLabelText();
   const SceneColour text = TextColour();
   std::vector<int> qtl_slots;
   vtkSmartPointer<vtkTextProperty> above = AlignedText(1, 0);
+  // A value stands left of its glyph, centred on the glyph's row.
+  vtkSmartPointer<vtkTextProperty> left_of = AlignedText(2, 1);
   for (const QtlEffectRow& row : rows) {
     const int slot = LocusSlot(intervals, row.locus);
     qtl_slots.push_back(slot);
@@ -151,38 +155,35 @@ bool CPlotScene::DrawPlot8() {
       const bool env = EnvironmentEffect(effect.name);
       if (env && !m_bShowEnv) continue;
       const double out = -25.0 - 60.0 * w;
-      const double label_out = -55.0 - 60.0 * w;
       const double step = -1.0 - static_cast<double>(w);
       const std::optional<SceneColour> colour = GlyphColour(effect.name);
       ScenePoint label_at;
       if (!effect.name.empty() && effect.name[0] == 'A') {
         AddColumnGlyph(assembly, true, {0, 40.0 * slot, out}, {0, 1.0 * slot, step}, colour);
-        label_at = {0, 41.0 * slot, label_out};
+        label_at = {0, 41.0 * slot, out + step - 17};
       } else if (!effect.name.empty() && effect.name[0] == 'D') {
+        // The cube stands out towards the viewer, over its block: the value left of the block.
         AddColumnGlyph(assembly, false, {out, 40.0 * slot, 0}, {step, 1.0 * slot, 0}, colour);
-        label_at = {label_out, 41.0 * slot, 0};
+        label_at = {0, 41.0 * slot, -12};
       } else {
         throw Error("wrong effect name/n");
       }
       if (!named) {
-        AddWorldLabel(row.locus.markers, {20, 41.0 * slot - 20, 20}, text);
+        PinText(AddWorldLabel(row.locus.markers, {20, 41.0 * slot - 20, 20}, text));
         named = true;
       }
       // The glyphs of a multiway cross are its parent alleles, which only their names tell
       // apart: they are always named.
       const bool allele = !SplitEffectName(effect.name).alleles.empty();
       if (m_bShowEffectName || allele) {
-        char label[128];
-        if ((env && m_bShowEnvValue) || (!env && m_bShowValue)) {
-          std::snprintf(label, sizeof label, "%s%.4f", effect.name.c_str(), effect.estimate);
-        } else {
-          std::snprintf(label, sizeof label, "%s", effect.name.c_str());
-        }
+        const bool valued = (env && m_bShowEnvValue) || (!env && m_bShowValue);
+        const std::string label =
+            valued ? EffectValueText(effect.name, effect.estimate) : effect.name;
         if (allele && effect.name[0] == 'A') {
           // Over its sphere, clear of the next one.
           AddWorldLabel(label, {0, 41.0 * slot + 18, out + step}, text, above);
         } else {
-          AddWorldLabel(label, label_at, text);
+          AddWorldLabel(label, label_at, text, left_of);
         }
       }
     }

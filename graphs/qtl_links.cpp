@@ -67,7 +67,10 @@ vtkSmartPointer<vtkActor> CPlotScene::AddQtlGlyph(const std::string& label, cons
   // show it.
   const SceneColour colour =
       signif >= 1 && signif <= 3 ? ClassColour(signif) : SceneColour{0, 0, 0};
-  return AddSolid(source->GetOutputPort(), &colour);
+  vtkSmartPointer<vtkActor> glyph = AddSolid(source->GetOutputPort(), &colour);
+  // The captions keep clear of the glyph.
+  m_aTextObstacles.push_back(glyph);
+  return glyph;
 }
 
 void CPlotScene::AddSupportSleeve(double x, double y, double z_left, double z_right) {
@@ -113,7 +116,7 @@ std::string LinkCaption(const std::string& first, const std::string& second, int
   return pair + "+" + pair + "E";
 }
 
-void CPlotScene::DrawQtlLinksLegend(bool compressed) {
+void CPlotScene::DrawQtlLinksLegend() {
   bool additive = false, dominance = false;
   for (const CEffectItem& item : m_aEffectItems) {
     additive = additive || item.m_strLabel == "A";
@@ -136,55 +139,31 @@ void CPlotScene::DrawQtlLinksLegend(bool compressed) {
     source->SetZLength(10);
     return source;
   };
-  if (!compressed) {
-    // The full form: a column at the left, one row per entry from the top, each symbol (a
-    // glyph centred on the column, a line across it) with its name beside it.
-    const double w = std::max(1, m_nWinWidth), h = std::max(1, m_nWinHeight);
-    vtkSmartPointer<vtkTextProperty> beside = AlignedText(0, 1);
-    int row = 0;
-    const auto next_y = [&] { return 1.0 - (kLegendTop + kLegendPitch * row++) / h; };
-    const auto glyph_row = [&](vtkAlgorithmOutput* source, const SceneColour& colour,
-                               const char* name) {
-      const double y = next_y();
-      AddLegendGlyph(source, (kLegendSymbol / 2 + 4) / w, y, &colour);
-      AddDisplayLabel(name, (kLegendSymbol + 12) / w, y, text, beside);
-    };
-    if (additive) {
-      for (int k = 0; k < 4; ++k) glyph_row(sphere()->GetOutputPort(), kSwatch[k], kA[k]);
-    }
-    if (dominance) {
-      for (int k = 0; k < 4; ++k) glyph_row(cube()->GetOutputPort(), kSwatch[k], kD[k]);
-    }
-    if (!m_aEffectPairs.empty()) {
-      for (int i = 0; i < 3; ++i) {
-        const LinkStyle style = StyleOf(i + 1);
-        const double y = next_y();
-        AddLegendLine(4 / w, y, &style.colour, style.pattern, m_fEpiLineWidth);
-        AddDisplayLabel(kI[i], (kLegendSymbol + 12) / w, y, text, beside);
-      }
-    }
-    return;
-  }
+  // A column at the left, one row per entry from the top at a fixed pitch in pixels, each
+  // symbol (a glyph centred on the column, a line across it) with its name beside it: the
+  // entries keep their size and spacing in a narrow window and in print.
+  const double w = std::max(1, m_nWinWidth), h = std::max(1, m_nWinHeight);
+  vtkSmartPointer<vtkTextProperty> beside = AlignedText(0, 1);
+  int row = 0;
+  const auto next_y = [&] { return 1.0 - (kLegendTop + kLegendPitch * row++) / h; };
+  const auto glyph_row = [&](vtkAlgorithmOutput* source, const SceneColour& colour,
+                             const char* name) {
+    const double y = next_y();
+    AddLegendGlyph(source, (kLegendSymbol / 2 + 4) / w, y, &colour);
+    AddDisplayLabel(name, (kLegendSymbol + 12) / w, y, text, beside);
+  };
   if (additive) {
-    for (int w = 0; w < 4; ++w) {
-      const double step = 0.1 * (w + 1);
-      AddLegendGlyph(sphere()->GetOutputPort(), 1 - (step + 0.03), 0.97, &kSwatch[w]);
-      AddDisplayLabel(kA[w], 1 - step, 0.96, text);
-    }
+    for (int k = 0; k < 4; ++k) glyph_row(sphere()->GetOutputPort(), kSwatch[k], kA[k]);
   }
   if (dominance) {
-    for (int k = 5; k <= 8; ++k) {
-      const double step = 0.1 * k;
-      AddLegendGlyph(cube()->GetOutputPort(), 1 - (step + 0.03), 0.97, &kSwatch[k - 5]);
-      AddDisplayLabel(kD[k - 5], 1 - step, 0.96, text);
-    }
+    for (int k = 0; k < 4; ++k) glyph_row(cube()->GetOutputPort(), kSwatch[k], kD[k]);
   }
   if (!m_aEffectPairs.empty()) {
     for (int i = 0; i < 3; ++i) {
       const LinkStyle style = StyleOf(i + 1);
-      const double step = 0.15 * (i + 1);
-      AddLegendLine(1 - step, 0.94, &style.colour, style.pattern, m_fEpiLineWidth);
-      AddDisplayLabel(kI[i], 1 - step + 0.08, 0.93, text);
+      const double y = next_y();
+      AddLegendLine(4 / w, y, &style.colour, style.pattern, m_fEpiLineWidth);
+      AddDisplayLabel(kI[i], (kLegendSymbol + 12) / w, y, text, beside);
     }
   }
 }
@@ -197,14 +176,10 @@ void CPlotScene::FinishQtlLinks() {
   MakeLineSlots(kLineSlots);
   for (const auto& arrow : m_pArrowActor) m_pRenderer->AddActor(arrow);
   ViewLeft();
-  // The legend takes a row along the top (compressed form) or a column at the left (full form).
+  // The legend's column at the left: symbol, gap and the widest name ("A+AE"), with room to
+  // spare.
   PictureReserve reserve;
-  if (m_bShowOmitted) {
-    reserve.top = 0.08;
-  } else {
-    // The legend's column: symbol, gap and the widest name ("A+AE"), with room to spare.
-    reserve.left = (kLegendSymbol + 12 + 48) / std::max(1, m_nWinWidth);
-  }
+  reserve.left = (kLegendSymbol + 12 + 48) / std::max(1, m_nWinWidth);
   FitView(reserve);
   FinishGraph(kQtlLinks, 0);
 }

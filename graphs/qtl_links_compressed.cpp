@@ -214,6 +214,6 @@ void CPlotScene::DrawQtlLinksCompressed() {
       AddWorldLabel(LinkCaption(a.m_strLabel, b.m_strLabel, pair.m_nSignif), caption_at, text);
     }
   }
-  DrawQtlLinksLegend(true);
+  DrawQtlLinksLegend();
   FinishQtlLinks();
 }

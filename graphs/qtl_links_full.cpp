@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
@@ -124,6 +125,7 @@ void CPlotScene::DrawQtlLinksFull() {
   struct Caption {
     std::string text;
     ScenePoint at;
+    double chr_y = 0.0;  // the chromosome's place
   };
   std::vector<Caption> position_captions, name_captions;
   const auto marker_ticks = [&](LineSet& set, const LinkChromosome& chr, std::size_t j,
@@ -142,7 +144,7 @@ void CPlotScene::DrawQtlLinksFull() {
     set.AddLine(p2, p3);
     set.AddLine(p1, p4);
     set.AddLine(p3, p5);
-    position_captions.push_back({FormatOne(p), {0, chr.y - w - 2 * t - drop, zl}});
+    position_captions.push_back({FormatOne(p), {0, chr.y - w - 2 * t - drop, zl}, chr.y});
     name_captions.push_back({MarkerName(chr.markers[j]), {0, chr.y + w + 2 * t, zl}});
   };
   LineSet all_ticks;
@@ -162,13 +164,21 @@ void CPlotScene::DrawQtlLinksFull() {
     }
   }
 
+  // A position is written once per chromosome: a QTL's position, a range end and a marker
+  // at the same place share one caption.
+  std::set<std::pair<double, std::string>> written;
+  const auto first_caption = [&written](const LinkChromosome& chr, const std::string& caption) {
+    return written.insert({chr.y, caption}).second;
+  };
   // A tick of length `length` out from `from` below a chromosome at z, with its caption.
   const auto tick = [&](const LinkChromosome& chr, double from, double length, double z,
                         double value, bool smooth) {
+    const std::string caption = FormatOne(value);
+    if (!first_caption(chr, caption)) return;
     LineSet set;
     set.AddSegment({0, chr.y - from, z}, {0, chr.y - from - length, z});
     LineActor(set, &line, 1.0, smooth, true);
-    AddWorldLabel(FormatOne(value), {0, chr.y - from - length - drop, z}, text);
+    AddWorldLabel(caption, {0, chr.y - from - length - drop, z}, text);
   };
   std::vector<DrawnLocus> loci;
   std::vector<vtkSmartPointer<vtkActor>> glyphs;  // the glyph of each drawn locus
@@ -353,11 +363,12 @@ void CPlotScene::DrawQtlLinksFull() {
       const ScenePoint& a = position_captions[k].at;
       const ScenePoint& b = name_captions[k].at;
       SetupLabelText();
-      AddWorldLabel(position_captions[k].text, a, text);
+      const bool own = written.insert({position_captions[k].chr_y, position_captions[k].text}).second;
+      if (own) AddWorldLabel(position_captions[k].text, a, text);
       AddWorldLabel(name_captions[k].text, {b[0], b[1], a[2]}, text);
     }
     LineActor(flanks, &line, 1.0, true, true);
   }
-  DrawQtlLinksLegend(false);
+  DrawQtlLinksLegend();
   FinishQtlLinks();
 }

@@ -2,8 +2,14 @@
 // an earlier text moves to the nearest free place around its point, joined to it by a thin
 // leader, or, where there is no room nearby, is left out. Framing puts every text back at its
 // point first, so that a graph framed at another size is spaced anew.
+#include <vtkActor.h>
 #include <vtkActor2D.h>
+#include <vtkAlgorithm.h>
+#include <vtkAssemblyNode.h>
+#include <vtkAssemblyPath.h>
 #include <vtkCamera.h>
+#include <vtkDataSet.h>
+#include <vtkMapper.h>
 #include <vtkCoordinate.h>
 #include <vtkMatrix4x4.h>
 #include <vtkPropCollection.h>
@@ -21,9 +27,11 @@ namespace {
 // The room in pixels kept between two texts and between a text and the picture's edge.
 constexpr double kTextGap = 1.0;
 // How far a text may move from its point: steps of its own height up and down, and of half
-// its width sideways.
+// its width sideways; where that leaves no free place, a wider reach.
 constexpr int kRowSteps = 3;
 constexpr int kColumnSteps = 2;
+constexpr int kWideRowSteps = 14;
+constexpr int kWideColumnSteps = 6;
 
 struct Box {
   double left, right, bottom, top;
@@ -35,11 +43,12 @@ struct Box {
   }
 };
 
-// The offsets in pixels to try for a text of the given size, nearest first.
-std::vector<std::array<double, 2>> Offsets(double width, double height) {
+// The offsets within rows text heights up and down and columns half widths sideways.
+std::vector<std::array<double, 2>> ReachOffsets(double width, double height, int rows,
+                                                int columns) {
   std::vector<std::array<double, 2>> offsets;
-  for (int row = -kRowSteps; row <= kRowSteps; ++row) {
-    for (int column = -kColumnSteps; column <= kColumnSteps; ++column) {
+  for (int row = -rows; row <= rows; ++row) {
+    for (int column = -columns; column <= columns; ++column) {
       if (row == 0 && column == 0) continue;
       offsets.push_back({column * (width / 2 + kTextGap), row * (height + kTextGap)});
     }
@@ -55,7 +64,76 @@ std::vector<std::array<double, 2>> Offsets(double width, double height) {
   return offsets;
 }
 
+// The offsets in pixels to try for a text of the given size, nearest first: those within the
+// near reach, then the rest of the wide one.
+std::vector<std::array<double, 2>> Offsets(double width, double height) {
+  std::vector<std::array<double, 2>> offsets = ReachOffsets(width, height, kRowSteps, kColumnSteps);
+  for (const auto& offset : ReachOffsets(width, height, kWideRowSteps, kWideColumnSteps)) {
+    if (std::find(offsets.begin(), offsets.end(), offset) == offsets.end()) {
+      offsets.push_back(offset);
+    }
+  }
+  return offsets;
+}
+
+// Whether the segment {u0, v0, u1, v1} (pixels) passes through the box, its own end points
+// on the box's edge aside (Liang-Barsky clipping, the box shrunk by half a pixel).
+bool SegmentCrosses(const std::array<double, 4>& s, const Box& b) {
+  const double du = s[2] - s[0], dv = s[3] - s[1];
+  double t0 = 0.0, t1 = 1.0;
+  const double p[4] = {-du, du, -dv, dv};
+  const double q[4] = {s[0] - (b.left + 0.5), (b.right - 0.5) - s[0], s[1] - (b.bottom + 0.5),
+                       (b.top - 0.5) - s[1]};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0.0) {
+      if (q[k] < 0.0) return false;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  return t1 - t0 > 1e-9;
+}
+
 }  // namespace
+
+std::vector<std::array<double, 4>> CPlotScene::SolidPixelBoxes(vtkProp* prop) const {
+  std::vector<std::array<double, 4>> boxes;
+  // Each part of an assembly on its own, through the assembly's placement.
+  prop->InitPathTraversal();
+  for (vtkAssemblyPath* path = prop->GetNextPath(); path != nullptr; path = prop->GetNextPath()) {
+    vtkAssemblyNode* node = path->GetLastNode();
+    auto* actor = vtkActor::SafeDownCast(node->GetViewProp());
+    if (actor == nullptr || !actor->GetVisibility() || actor->GetMapper() == nullptr) continue;
+    vtkMapper* mapper = actor->GetMapper();
+    if (vtkAlgorithm* source = mapper->GetInputAlgorithm()) source->Update();
+    vtkDataSet* data = mapper->GetInputAsDataSet();
+    if (data == nullptr || data->GetNumberOfPoints() == 0) continue;
+    vtkMatrix4x4* matrix = node->GetMatrix() != nullptr ? node->GetMatrix() : actor->GetMatrix();
+    double left = 0, right = 0, bottom = 0, top = 0;
+    for (vtkIdType k = 0; k < data->GetNumberOfPoints(); ++k) {
+      const double* q = data->GetPoint(k);
+      double in[4] = {q[0], q[1], q[2], 1.0}, out[4];
+      matrix->MultiplyPoint(in, out);
+      const ScenePoint pixel = WorldToPixel({out[0], out[1], out[2]});
+      if (k == 0) {
+        left = right = pixel[0];
+        bottom = top = pixel[1];
+      }
+      left = std::min(left, pixel[0]);
+      right = std::max(right, pixel[0]);
+      bottom = std::min(bottom, pixel[1]);
+      top = std::max(top, pixel[1]);
+    }
+    boxes.push_back({left, right, bottom, top});
+  }
+  return boxes;
+}
 
 ScenePoint CPlotScene::PixelToWorld(const ScenePoint& pixel) const {
   const double width = std::max(1, m_nWinWidth);
@@ -82,13 +160,61 @@ void CPlotScene::ReturnTexts() {
 }
 
 void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
-  std::vector<Box> placed;
+  struct Placed {
+    Box box;
+    bool text;  // a text; else an obstacle, which a leader may cross
+  };
+  std::vector<Placed> placed;
+  std::vector<std::array<double, 4>> leader_segments;  // pixels: u0, v0, u1, v1
   LineSet leaders;
+  for (vtkProp* obstacle : m_aTextObstacles) {
+    if (obstacle->GetVisibility()) {
+      for (const std::array<double, 4>& b : SolidPixelBoxes(obstacle)) {
+        placed.push_back({{b[0], b[1], b[2], b[3]}, false});
+      }
+    }
+  }
+  const auto free = [&](const Box& b) {
+    for (const Placed& other : placed) {
+      if (b.Covers(other.box)) return false;
+    }
+    for (const auto& segment : leader_segments) {
+      if (SegmentCrosses(segment, b)) return false;
+    }
+    return true;
+  };
+  const auto inside = [&](const Box& b) {
+    return b.left >= frame[0] && b.right <= frame[1] && b.bottom >= frame[2] && b.top <= frame[3];
+  };
+  // A leader from the point to the nearest point of the box crosses no text.
+  const auto leader_clear = [&](const std::array<double, 4>& segment) {
+    for (const Placed& other : placed) {
+      if (other.text && SegmentCrosses(segment, other.box)) return false;
+    }
+    return true;
+  };
+
+  const auto covered = [&](const ScenePoint& point) {
+    return std::any_of(placed.begin(), placed.end(), [&](const Placed& other) {
+      return other.text && point[0] > other.box.left && point[0] < other.box.right &&
+             point[1] > other.box.bottom && point[1] < other.box.top;
+    });
+  };
+
+  // The texts to space, pinned ones first.
+  std::vector<vtkActor2D*> order;
   vtkPropCollection* props = m_pRenderer->GetViewProps();
   props->InitTraversal();
   for (vtkProp* prop = props->GetNextProp(); prop != nullptr; prop = props->GetNextProp()) {
     auto* actor = vtkActor2D::SafeDownCast(prop);
-    if (actor == nullptr || !actor->GetVisibility()) continue;
+    if (actor != nullptr && actor->GetVisibility()) order.push_back(actor);
+  }
+  const auto pinned = [this](vtkActor2D* actor) {
+    return std::find(m_aPinnedTexts.begin(), m_aPinnedTexts.end(), actor) != m_aPinnedTexts.end();
+  };
+  std::stable_partition(order.begin(), order.end(), pinned);
+
+  for (vtkActor2D* actor : order) {
     auto* text = vtkTextMapper::SafeDownCast(actor->GetMapper());
     vtkCoordinate* position = actor->GetPositionCoordinate();
     if (text == nullptr || position->GetCoordinateSystem() != VTK_WORLD) continue;
@@ -99,34 +225,47 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
     const ScenePoint at = WorldToPixel(home);
     const Box box = {at[0] + extent[0], at[0] + extent[1] + 1, at[1] + extent[2],
                      at[1] + extent[3] + 1};
-    const auto free = [&](const Box& b) {
-      return std::none_of(placed.begin(), placed.end(),
-                          [&](const Box& other) { return b.Covers(other); });
-    };
     if (free(box)) {
-      placed.push_back(box);
+      placed.push_back({box, true});
       continue;
     }
+    const bool row_only = pinned(actor);
     m_aMovedTexts.push_back({actor, home});
     bool moved = false;
     for (const auto& [du, dv] : Offsets(box.right - box.left, box.top - box.bottom)) {
+      if (row_only && dv != 0.0) continue;
       const Box shifted = box.Shifted(du, dv);
-      if (shifted.left < frame[0] || shifted.right > frame[1] || shifted.bottom < frame[2] ||
-          shifted.top > frame[3] || !free(shifted)) {
-        continue;
-      }
-      placed.push_back(shifted);
-      position->SetValue(PixelToWorld({at[0] + du, at[1] + dv, at[2]}).data());
+      if (!inside(shifted) || !free(shifted)) continue;
       // The leader runs from the point to the nearest point of the text's box.
       const double u = std::clamp(at[0], shifted.left, shifted.right);
       const double v = std::clamp(at[1], shifted.bottom, shifted.top);
-      if (std::hypot(u - at[0], v - at[1]) > 2.0) {
+      // A text whose point another text covers (captions of links drawn over each other)
+      // stacks beside that text without a leader, which could only start across it.
+      const bool with_leader = std::hypot(u - at[0], v - at[1]) > 2.0 && !covered(at);
+      const std::array<double, 4> segment = {at[0], at[1], u, v};
+      if (with_leader && !leader_clear(segment)) continue;
+      // A text moved sideways off its point without a leader would read as the next glyph's:
+      // it moves on to a place that takes one.
+      if (!with_leader && !row_only && !covered(at) && std::abs(du) > (box.right - box.left) / 4) {
+        continue;
+      }
+      placed.push_back({shifted, true});
+      position->SetValue(PixelToWorld({at[0] + du, at[1] + dv, at[2]}).data());
+      if (with_leader) {
+        leader_segments.push_back(segment);
         leaders.AddSegment(home, PixelToWorld({u, v, at[2]}));
       }
       moved = true;
       break;
     }
-    if (!moved) actor->VisibilityOff();
+    if (moved) continue;
+    // A text that names its row stays at its point rather than leave the row or vanish.
+    if (row_only) {
+      m_aMovedTexts.pop_back();
+      placed.push_back({box, true});
+    } else {
+      actor->VisibilityOff();
+    }
   }
   if (leaders.LineCount() > 0) {
     const SceneColour colour = {ColourChannel(m_nAxisColor[0]), ColourChannel(m_nAxisColor[1]),

@@ -11,14 +11,18 @@ std::string OnSaveReport(ProjectDocument& document) {
     ShowMessage("The project has no report yet: its result is not loaded.");
     return std::string();
   }
-  if (!shell_hooks().report_path) return std::string();
-  const std::string path = shell_hooks().report_path(document.GetProjectDir());
-  if (path.empty()) return path;
-  try {
-    return document.OnSaveReport(path) ? path : std::string();
-  } catch (const Error& error) {
-    ShowMessage(error.what());
-    return std::string();
+  // A refused copy brings the dialog back, on the refused name, as Export does.
+  std::string start = document.GetProjectDir();
+  while (true) {
+    if (!shell_hooks().report_path) return std::string();
+    const std::string path = shell_hooks().report_path(start);
+    if (path.empty()) return path;
+    try {
+      return document.OnSaveReport(path) ? path : std::string();
+    } catch (const Error& error) {
+      ShowMessage(error.what());
+      start = path;
+    }
   }
 }
 

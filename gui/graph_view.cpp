@@ -168,7 +168,11 @@ void CCoravelView::ShowGraph() {
 void CCoravelView::ShowNewGraph() {
   drawn_size_ = QSize(document_.m_scene.m_nWinWidth, document_.m_scene.m_nWinHeight);
   if (auto* frame = qobject_cast<QMainWindow*>(window())) {
-    if (frame->statusBar()->currentMessage().startsWith(kPicked)) frame->statusBar()->clearMessage();
+    // A pick and the picture saved of the graph before belong to that graph.
+    const QString message = frame->statusBar()->currentMessage();
+    if (message.startsWith(kPicked) || message.startsWith("Picture file: ")) {
+      frame->statusBar()->clearMessage();
+    }
   }
   ShowGraph();
 }

@@ -322,6 +322,12 @@ bool CLeftView::SetUpNew() {
       continue;
     }
     document_.SetResultPath(dialog.ResultPath());
+    // The report is written beside the result after the run: a result it would replace (one
+    // named X.pre) is refused now rather than after the run.
+    if (const std::string clash = document_.ReportPathClash(); !clash.empty()) {
+      ShowMessage(clash);
+      continue;
+    }
     try {
       document_.LoadPopulation();
     } catch (const Error& error) {
@@ -433,7 +439,8 @@ void CLeftView::InsertTraitItems() {
   };
   // A scan of single markers (SNP mapping) leaves no interval profile: MI is not offered.
   if (HasIntervalProfile(document_.m_arrPlotData[document_.m_nTrait])) add(m_hMI, "MI", 8);
-  if (status != CPlotData::kProfilesOnly) {
+  // Nor are the interval-interaction maps without their section (SNP mapping writes none).
+  if (HasInteractionMap(document_.m_arrPlotData[document_.m_nTrait])) {
     add(m_hMII2D, "MII 2D", 5);
     add(m_hMII3D, "MII 3D", 6);
   }
@@ -451,16 +458,15 @@ void CLeftView::SelectPlotItem() {
     Select(m_hMapFile);
     return;
   }
-  const bool profiles_only = status == CPlotData::kProfilesOnly;
   const bool epistasis = status == CPlotData::kWithEpistasis;
   QTreeWidgetItem* const first_profile = m_hMI != nullptr ? m_hMI : m_hQTL;
   QTreeWidgetItem* all_or_mi = m_hAllQtl != nullptr ? m_hAllQtl : first_profile;
   switch (document_.m_scene.m_nKind) {
     case CPlotScene::kMII2D:
-      Select(profiles_only ? m_hQTL : m_hMII2D);
+      Select(m_hMII2D != nullptr ? m_hMII2D : m_hQTL);
       break;
     case CPlotScene::kMII3D:
-      Select(profiles_only ? m_hQTL : m_hMII3D);
+      Select(m_hMII3D != nullptr ? m_hMII3D : m_hQTL);
       break;
     case CPlotScene::kQTL:
       Select(m_hQTL);

@@ -123,6 +123,15 @@ void CheckNoProjectFile(const CCoravelDoc& document, const std::string& path,
 
 }  // namespace
 
+std::string CCoravelDoc::ReportPathClash() const {
+  try {
+    CheckNoProjectFile(*this, m_strReportPath, "report file");
+  } catch (const Error& error) {
+    return error.what();
+  }
+  return std::string();
+}
+
 int CCoravelDoc::CreatPreResultFile() {
   m_strReportError.clear();
   try {

@@ -48,6 +48,11 @@ class CCoravelDoc {
   // 0 when it could not be written (m_strReportError tells why).
   int CreatPreResultFile();
 
+  // Why the report beside the result could never be written, checked before a run: the error
+  // text when m_strReportPath names the result, map or data file of the project (a result
+  // named X.pre is its own report's path), empty otherwise.
+  std::string ReportPathClash() const;
+
   // Copies the report file to path, every line ended by a line end; choosing the report file
   // itself does nothing (false). Throws Error when the report cannot be read, when path names
   // the result, map or data file of the project, or when the copy cannot be written (the file

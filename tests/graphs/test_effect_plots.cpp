@@ -97,7 +97,8 @@ TEST_F(EffectPlotTest, QtlEffectGlyphsBesideTheirInterval) {
   const auto name = LabelsWith(scene_.m_pRenderer, "AE1");
   ASSERT_EQ(name.size(), 2u);  // beside the glyph and in the legend
   EXPECT_DOUBLE_EQ(name[0].y, 82.0);
-  EXPECT_DOUBLE_EQ(name[0].z, -175.0);
+  // The name ends left of its sphere (third column: centre -145, moved back 3, radius 15).
+  EXPECT_DOUBLE_EQ(name[0].z, -165.0);
   EXPECT_EQ(LabelsWith(scene_.m_pRenderer, "P25.0 R20.0-30.0").size(), 1u);
   EXPECT_EQ(LegendItems(scene_.m_pRenderer), 4);
 
@@ -131,13 +132,15 @@ TEST_F(EffectPlotTest, QtlEffectSlotsCountEveryColumnAndNamesAreChecked) {
   EXPECT_EQ(AssemblyOf(scene_.m_pRenderer), nullptr);
 }
 
-// The link actors of the epistasis plot: line actors outside the assembly.
+// The link actors of the epistasis plot: coloured line actors outside the assembly (the
+// leaders of moved texts are drawn in the axis colour, black).
 std::vector<vtkActor*> Links(vtkRenderer* renderer) {
   std::vector<vtkActor*> links;
   vtkActorCollection* actors = renderer->GetActors();
   actors->InitTraversal();
   while (vtkActor* actor = actors->GetNextActor()) {
     auto* poly = vtkPolyData::SafeDownCast(actor->GetMapper()->GetInput());
+    if (ColourOf(actor) == std::array<double, 3>{0, 0, 0}) continue;
     if (poly != nullptr && poly->GetNumberOfLines() > 0) links.push_back(actor);
   }
   return links;

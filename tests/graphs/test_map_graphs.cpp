@@ -63,7 +63,8 @@ TEST_F(MapGraphs, InteractionMapFlat) {
   EXPECT_EQ(ActorCount(renderer), 4);
   // 22 tick labels, 2 titles, the scalar bar, critical mark and its label, the pick label.
   EXPECT_EQ(Actor2DCount(renderer), 28);
-  // Ticks k = 12 t div 10: t = 10 is row 12, interval 14; the separator at 12 - 1 = 11.
+  // Ticks k = 12 t div 10: t = 10 is row 12, interval 14; the separator at entry 10, where
+  // the second chromosome begins.
   EXPECT_EQ(LabelsWith(renderer, "14").size(), 2u);
   EXPECT_EQ(LabelsWith(renderer, "30.0").size(), 1u);
   // A pick at (12.7, 3.2) is labelled with y first.

@@ -24,6 +24,7 @@
 #include <vtkTextMapper.h>
 #include <vtkTextProperty.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -31,6 +32,8 @@
 #include <vector>
 
 #include "cli/plot_command.h"
+#include "graphs/bar_mark.h"
+#include "graphs/effect_names.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
 #include "results/coravel_doc.h"
@@ -123,10 +126,10 @@ void ExpectPointsInside(vtkRenderer* renderer, int width, int height, const std:
 
 // The colour bar with its texts open to the test: the title's box and the boxes of its values
 // as the last drawing placed them.
-class ProbedBar : public vtkScalarBarActor {
+class ProbedBar : public vtkFValueBar {
  public:
   static ProbedBar* New();
-  vtkTypeMacro(ProbedBar, vtkScalarBarActor);
+  vtkTypeMacro(ProbedBar, vtkFValueBar);
 
   std::vector<TextBox> Texts(vtkViewport* viewport) const {
     std::vector<TextBox> boxes;
@@ -173,6 +176,17 @@ class GraphPictures : public ::testing::Test {
     document.LoadPopulation();
     document.LoadResult();
     document.m_nTrait = 0;
+  }
+  // Draws a graph of the loaded result as `coravel plot --graph graph --size size --labels
+  // labels` does, and renders it.
+  static PlotOptions DrawAndRender(CCoravelDoc& document, const char* graph, const char* size,
+                                   const char* labels, CPlotScene& scene) {
+    const PlotOptions options =
+        ParsePlotOptions({"r.crv", "--map", "m.map", "--data", "d.txt", "--out", "p.bmp",
+                          "--graph", graph, "--size", size, "--labels", labels});
+    DrawPlotScene(options, document, scene);
+    RenderSceneRgb(scene, options.width, options.height);
+    return options;
   }
   vtkSmartPointer<ProbedBar> bar_;
 };
@@ -342,12 +356,8 @@ TEST_F(GraphPictures, EveryLabelReadable) {
     for (const char* graph : graphs) {
       for (const char* size : sizes) {
         const std::string where = std::string(example) + " " + graph + " at " + size;
-        const PlotOptions options =
-            ParsePlotOptions({"r.crv", "--map", "m.map", "--data", "d.txt", "--out", "p.bmp",
-                              "--graph", graph, "--size", size, "--labels", "all"});
         CPlotScene scene;
-        DrawPlotScene(options, document, scene);
-        RenderSceneRgb(scene, options.width, options.height);
+        const PlotOptions options = DrawAndRender(document, graph, size, "all", scene);
         const std::vector<TextBox> texts = WorldTexts(scene.m_pRenderer);
         ExpectTextsWholeAndApart(texts, options.width, options.height, where);
         ExpectPointsInside(scene.m_pRenderer, options.width, options.height, where);
@@ -356,7 +366,8 @@ TEST_F(GraphPictures, EveryLabelReadable) {
         for (const TextBox& t : texts) shown.insert(t.text);
         const auto expect_value = [&](const EffectEntry& effect) {
           char label[128];
-          std::snprintf(label, sizeof label, "%s%.4f", effect.name.c_str(), effect.estimate);
+          // The name and the value apart: "A1=1.9170", never "A11.9170".
+          std::snprintf(label, sizeof label, "%s=%.4f", effect.name.c_str(), effect.estimate);
           expected.insert(label);
         };
         if (options.kind == CPlotScene::kQtlEffects) {
@@ -375,6 +386,59 @@ TEST_F(GraphPictures, EveryLabelReadable) {
         }
         for (const std::string& label : expected) {
           EXPECT_GE(shown.count(label), expected.count(label)) << where << ": \"" << label << "\"";
+        }
+      }
+    }
+  }
+}
+
+// At the default sizes, with the default texts and with all of them, the name of every QTL's
+// interval stands visible on its own block's row (in the epistasis plot in both columns):
+// the other texts move out of its way, never it off its block.
+TEST_F(GraphPictures, IntervalNamesStayOnTheirBlocks) {
+  const char* const examples[] = {"f2_epi", "f2_traitgroup_epi", "multiway8_epi", "bc1_triplet"};
+  const char* const graphs[] = {"effects", "epieffects"};
+  const char* const sizes[] = {"833x643", "800x600"};
+  for (const char* example : examples) {
+    CCoravelDoc document;
+    Load(example, document);
+    const TraitEffects& effects = document.m_pEffectReader->m_traits[0];
+    for (const char* graph : graphs) {
+      for (const char* size : sizes) {
+        for (const char* labels : {"none", "all"}) {
+          const std::string where =
+              std::string(example) + " " + graph + " at " + size + " with labels " + labels;
+          CPlotScene scene;
+          const PlotOptions options = DrawAndRender(document, graph, size, labels, scene);
+          const std::vector<TextBox> texts = WorldTexts(scene.m_pRenderer);
+          const std::vector<int> intervals = scene.ScannedIntervals();
+          // The loci and how many columns name each.
+          std::vector<std::pair<const EffectLocus*, int>> loci;
+          if (options.kind == CPlotScene::kQtlEffects) {
+            for (const QtlEffectRow& row : effects.qtl) {
+              const bool drawn = std::any_of(row.effects.begin(), row.effects.end(),
+                                             [](const EffectEntry& e) { return e.significant; });
+              if (drawn) loci.push_back({&row.locus, 1});
+            }
+          } else {
+            for (const EpiEffectRow& row : effects.epistasis) {
+              loci.push_back({&row.locus_i, 2});
+              loci.push_back({&row.locus_j, 2});
+            }
+          }
+          for (const auto& [locus, columns] : loci) {
+            const int slot = LocusSlot(intervals, *locus);
+            const ScenePoint low = scene.WorldToPixel({0, 41.0 * slot - 20, 0});
+            const ScenePoint high = scene.WorldToPixel({0, 41.0 * slot + 20, 0});
+            const double bottom = std::min(low[1], high[1]), top = std::max(low[1], high[1]);
+            int on_row = 0;
+            for (const TextBox& t : texts) {
+              const double middle = (t.bottom + t.top) / 2;
+              if (t.text == locus->markers && middle >= bottom - 1 && middle <= top + 1) ++on_row;
+            }
+            EXPECT_GE(on_row, columns) << where << ": \"" << locus->markers << "\" on rows "
+                                       << bottom << ".." << top;
+          }
         }
       }
     }

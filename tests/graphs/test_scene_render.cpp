@@ -79,6 +79,41 @@ TEST_F(RenderedScene, ProfileColoursAndCriticalLine) {
                       {xs2 * 10.0, 0.5 * 4.0 / 3.0 * scene_.m_dPlotH, 0}, Red));
 }
 
+TEST_F(RenderedScene, InteractionMapSeparatorsStandAtTheChromosomeBoundary) {
+  // Two chromosomes of ten intervals: list entries 0-9 and 10-19, the cell of entry k from k to
+  // k + 1. F rises along the rows and columns, so no cell is black.
+  std::vector<int> intervals;
+  for (int g = 1; g <= 10; ++g) intervals.push_back(g);
+  for (int g = 12; g <= 21; ++g) intervals.push_back(g);
+  SetProfile(intervals, std::vector<double>(intervals.size(), 1.0), 2.0);
+  const int n = static_cast<int>(intervals.size());
+  Plot().m_nInteractionRows = Plot().m_nInteractionCols = n;
+  Plot().m_ppInteractionF.assign(n, std::vector<double>(n));
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) Plot().m_ppInteractionF[i][j] = 1.0 + i + j;
+  }
+  Plot().m_dInteractionCritical = 20.0;
+  const int width = 600, height = 500;
+  scene_.m_nWinWidth = width;
+  scene_.m_nWinHeight = height;
+  scene_.SetMarkerPos();
+  ASSERT_TRUE(scene_.DrawMII2D());
+  const std::vector<unsigned char> rgb = RenderSceneRgb(scene_, width, height);
+  vtkRenderer* renderer = scene_.m_pRenderer;
+  const auto black = [](const render_probe::Rgb& c) {
+    return std::max({c[0], c[1], c[2]}) < 90;
+  };
+  // Along the middle of row 4 and of column 4: the separator lies between the last cell of
+  // chromosome 1 (entry 9) and the first of chromosome 2 (entry 10), at 10, and crosses neither
+  // cell.
+  for (const double across : {9.5, 10.5, 11.0, 8.5}) {
+    EXPECT_FALSE(AnyNear(renderer, rgb, width, height, {4.5, across, 0}, black)) << across;
+    EXPECT_FALSE(AnyNear(renderer, rgb, width, height, {across, 4.5, 0}, black)) << across;
+  }
+  EXPECT_TRUE(AnyNear(renderer, rgb, width, height, {4.5, 10.0, 0}, black));
+  EXPECT_TRUE(AnyNear(renderer, rgb, width, height, {10.0, 4.5, 0}, black));
+}
+
 std::uint32_t U32(const std::string& bytes, std::size_t at) {
   const auto b = [&](std::size_t k) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + k]));

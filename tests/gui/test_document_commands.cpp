@@ -69,13 +69,34 @@ TEST_F(DocumentCommands, SaveReportCopiesTheReportFile) {
   EXPECT_TRUE(messages.empty()) << messages.front();
   EXPECT_EQ(ReadWhole(chosen), report);
 
-  // An input of the project is refused and stays as it was.
+  // An input of the project is refused and stays as it was; the chooser comes back on the
+  // refused name, and the name chosen then gets the copy.
   const std::string data_before = ReadWhole(data_path);
-  chosen = data_path;
+  const std::string second = folder.File("second.pre");
+  asked_in.clear();
+  shell_hooks().report_path = [&](const std::string& start) {
+    asked_in.push_back(start);
+    return asked_in.size() == 1 ? data_path : second;
+  };
   main->m_actSaveReport->trigger();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "The report copy \"" + data_path +
                              "\" is the data file of the project: give it a name of its own!");
+  EXPECT_EQ(ReadWhole(data_path), data_before);
+  ASSERT_EQ(asked_in.size(), 2u);
+  EXPECT_EQ(asked_in[1], data_path);
+  EXPECT_EQ(ReadWhole(second), report);
+  EXPECT_EQ(main->statusBar()->currentMessage().toStdString(), "Report file: " + second);
+  // Cancelled after a refusal: nothing more is written.
+  messages.clear();
+  asked_in.clear();
+  shell_hooks().report_path = [&](const std::string& start) {
+    asked_in.push_back(start);
+    return asked_in.size() == 1 ? data_path : std::string();
+  };
+  main->m_actSaveReport->trigger();
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(asked_in.size(), 2u);
   EXPECT_EQ(ReadWhole(data_path), data_before);
 }
 

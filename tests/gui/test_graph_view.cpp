@@ -209,6 +209,10 @@ TEST_F(GraphView, PictureTakesTheRenderNotWhatLiesOnTopAndQuickPicturesNeverOver
   EXPECT_EQ(main->statusBar()->currentMessage().toStdString(),
             "Picture file: " + project + "3.bmp");
   EXPECT_TRUE(messages.empty()) << messages.front();
+  // The picture was of the graph before: another graph drawn, its name leaves the status bar.
+  Choose(frame, frame->m_tree->m_hQTL);
+  EXPECT_EQ(main->statusBar()->currentMessage().toStdString().rfind("Picture file: ", 0),
+            std::string::npos);
 }
 
 TEST_F(GraphView, LeftButtonTurnsOnly3DGraphsAndPresetsPlaceTheCamera) {

@@ -378,28 +378,69 @@ TEST_F(Shell, OpensAnExistingResult) {
   EXPECT_EQ(main->RecentFiles().front(), result_path);
 }
 
+// Projects opened on the stored results of the dh_snp_epi example.
+class SnpShell : public Shell {
+ protected:
+  // Opens the stored result of the given kind ("own", "noepi") with its map and data in a new
+  // project window; null when the project reports a message.
+  CChildFrame* OpenSnpResult(const std::string& kind) {
+    const std::string snp_map = folder.File("dh_snp_epi.map");
+    const std::string snp_data = folder.File("dh_snp_epi.txt");
+    const std::string snp_result = folder.File("dh_snp_epi.crv");
+    const std::string stored =
+        std::string(CORAVEL_EXAMPLES "/../tests/example_results/dh_snp_epi.") + kind + ".crv";
+    for (const auto& [from, to] :
+         {std::pair{std::string(CORAVEL_EXAMPLES "/dh_snp_epi.map"), snp_map},
+          std::pair{std::string(CORAVEL_EXAMPLES "/dh_snp_epi.txt"), snp_data},
+          std::pair{stored, snp_result}}) {
+      std::filesystem::copy_file(from, to);
+    }
+    app.OnFileOpen();
+    CChildFrame* frame = main->ActiveProject();
+    import_answers.push_back({snp_result, snp_map, snp_data});
+    Choose(frame, frame->m_tree->m_hProject);
+    return messages.empty() ? frame : nullptr;
+  }
+};
+
 // A SNP result scans markers one by one and writes no interval profile: the tree offers no MI
 // graph, and the profile first chosen is the QTL profile.
-TEST_F(Shell, ASnpResultOffersNoIntervalProfile) {
-  const std::string snp_map = folder.File("dh_snp_epi.map");
-  const std::string snp_data = folder.File("dh_snp_epi.txt");
-  const std::string snp_result = folder.File("dh_snp_epi.crv");
-  for (const auto& [from, to] :
-       {std::pair{std::string(CORAVEL_EXAMPLES "/dh_snp_epi.map"), snp_map},
-        std::pair{std::string(CORAVEL_EXAMPLES "/dh_snp_epi.txt"), snp_data},
-        std::pair{std::string(CORAVEL_EXAMPLES "/../tests/example_results/dh_snp_epi.noepi.crv"),
-                  snp_result}}) {
-    std::filesystem::copy_file(from, to);
-  }
-  app.OnFileOpen();
-  CChildFrame* frame = main->ActiveProject();
-  import_answers.push_back({snp_result, snp_map, snp_data});
-  Choose(frame, frame->m_tree->m_hProject);
-  ASSERT_TRUE(messages.empty()) << messages.front();
+TEST_F(SnpShell, ASnpResultOffersNoIntervalProfile) {
+  CChildFrame* frame = OpenSnpResult("noepi");
+  ASSERT_NE(frame, nullptr) << messages.front();
   const ItemList tree = Captions(frame);
   EXPECT_EQ(std::count(tree.begin(), tree.end(), "MI"), 0);
   EXPECT_EQ(std::count(tree.begin(), tree.end(), "QTL"), 1);
   EXPECT_EQ(frame->m_tree->m_hMI, nullptr);
+}
+
+// The pair scans of SNP mapping write no interval-interaction map: the tree offers neither
+// MII graph, as the command line draws neither.
+TEST_F(SnpShell, ASnpEpistasisResultOffersNoInteractionMap) {
+  CChildFrame* frame = OpenSnpResult("own");
+  ASSERT_NE(frame, nullptr) << messages.front();
+  const ItemList tree = Captions(frame);
+  EXPECT_EQ(std::count(tree.begin(), tree.end(), "MII 2D"), 0);
+  EXPECT_EQ(std::count(tree.begin(), tree.end(), "MII 3D"), 0);
+  EXPECT_EQ(std::count(tree.begin(), tree.end(), "Epi 2D"), 1);
+  EXPECT_EQ(frame->m_tree->m_hMII2D, nullptr);
+  EXPECT_EQ(frame->m_tree->m_hMII3D, nullptr);
+}
+
+// A result named X.pre would be its own report: New refuses it and asks again, before any run.
+TEST_F(Shell, NewRefusesAResultThatIsItsOwnReport) {
+  CChildFrame* frame = main->ActiveProject();
+  const std::string own_report = folder.File("Y.pre");
+  source_answers.push_back({map_path, data_path, own_report});
+  source_answers.push_back(Files());
+  Choose(frame, frame->m_tree->m_hProject);
+  EXPECT_EQ(source_dialogs, 2);
+  ASSERT_EQ(messages, std::vector<std::string>{"The report file \"" + own_report +
+                                               "\" is the result file of the project: give it a "
+                                               "name of its own!"});
+  EXPECT_EQ(frame->m_doc.m_strResultPath, result_path);
+  EXPECT_TRUE(frame->m_doc.m_bReady);
+  EXPECT_FALSE(std::filesystem::exists(own_report));
 }
 
 }  // namespace
