@@ -394,6 +394,12 @@ void CheckConfiguration(const ResultLines& lines, std::size_t config) {
   }
 }
 
+// Whether the key opens a plot section or a line inside one, whose grids may hold empty lines.
+bool InPlotSection(std::string_view key) {
+  return StartsWith(key, "_plot") || StartsWith(key, "_F_plot") || StartsWith(key, "_interval") ||
+         StartsWith(key, "_distance") || key == "_critical_value" || key == "_marker";
+}
+
 std::string_view FirstCell(std::string_view line) {
   const std::vector<std::string_view> cells = RowCells(line);
   return cells.empty() ? std::string_view() : cells[0];
@@ -443,6 +449,13 @@ void CheckResultTables(const ResultLines& lines) {
                std::find(cells.begin(), cells.end(), "QTL_k") != cells.end()) {
       sections.push_back({kTripletTable, line, {line}});
       open = true;
+    } else if (!sections.empty() && !InPlotSection(sections.back().key) &&
+               !StartsWith(text, "Note: ")) {
+      // Outside the grids of the plot sections every line after an empty line opens a section
+      // (or is a note on the table before it).
+      throw lines.At(line, "the line " + Quoted(text) +
+                               " after an empty line belongs to no section: the key line of its "
+                               "section is lost, or an empty line is added inside a table.");
     }
   }
   CheckSections(lines, sections);

@@ -159,6 +159,10 @@ TEST(DamagedTables, EveryDamageOfTheF2EpistasisResultIsRefusedWithItsLine) {
           {"_plot_epistasis lost", [](Lines& l) { Delete(l, 70); },
            "The result file \"damaged.crv\", line 70: the line \"_critical_value\" after the "
            "section \"_plot_QTL\" belongs to no section: the key line of its section is lost."},
+          {"_QTL_heritability lost", [](Lines& l) { Delete(l, 123); },
+           "The result file \"damaged.crv\", line 123: the line \"QTL       q^2(a)         "
+           "q^2(d)         \" after an empty line belongs to no section: the key line of its "
+           "section is lost, or an empty line is added inside a table."},
           {"heritability nan", [](Lines& l) { Replace(l, 125, "0.1879", "nan"); },
            "The result file \"damaged.crv\", line 125: the cell \"nan\" under \"q^2(a)\" of the "
            "table \"_QTL_heritability\" is no finite number of a result table (-1e+100 to "
