@@ -2,6 +2,7 @@
 #include "results/effect_reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <list>
 
@@ -368,11 +369,14 @@ std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line,
     if (line + 1 < lines.size() && IsEmptyLine(lines[line])) {
       const std::string& after = lines[line + 1];
       const std::vector<std::string_view> next = RowCells(after);
-      if (!next.empty() && !first_label.empty() && next[0] == first_label) {
+      if (!next.empty() && !first_label.empty() && next[0] == first_label &&
+          !KeyOfHeader(after).empty()) {
         ++line;
         continue;
       }
-      if (!next.empty() && after[0] != '_' && KeyOfHeader(after).empty()) {
+      // A row begins with the chromosome and interval of its QTL ("2-3", or "3" on a map of
+      // one chromosome).
+      if (!next.empty() && std::isdigit(static_cast<unsigned char>(after[0]))) {
         throw lines.At(line, "an empty line inside the table " + Quoted(TableKey(loci)) +
                                  ": the row after it (line " + std::to_string(line + 2) +
                                  ") belongs to no table.");

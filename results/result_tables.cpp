@@ -442,7 +442,8 @@ void CheckResultTables(const ResultLines& lines) {
     // After one empty line an effect table goes on with a table of its interaction effects
     // under a header of its own; the SNP models write their triplet table without a key line.
     if (!sections.empty() && IsEffectTable(sections.back().key) && !sections.back().body.empty() &&
-        FirstCell(lines[sections.back().body[0]]) == cells[0]) {
+        FirstCell(lines[sections.back().body[0]]) == cells[0] &&
+        std::find(cells.begin(), cells.end(), "SE") != cells.end()) {
       sections.back().body.push_back(line);
       open = true;
     } else if (cells[0] == "QTL_i" &&
