@@ -242,15 +242,22 @@ def planted_plot_number(text, rng):
                 spots.append(i)
     if not spots:
         return flip_byte(text, rng)
-    at = rng.choice(spots)
+    replaced = number_replaced(lines, rng.choice(spots), rng,
+                               [b"inf", b"nan", b"1e308", b"-1", b"-inf", b"-0.5"])
+    return (replaced, True) if replaced is not None else flip_byte(text, rng)
+
+
+def number_replaced(lines, at, rng, values):
+    """The lines joined, one number of line at replaced by one of values; None when the line
+    holds no number."""
     words = lines[at].split(b" ")
     numeric = [k for k, w in enumerate(words) if NUMBER.fullmatch(w)]
     if not numeric:
-        return flip_byte(text, rng)
+        return None
     k = rng.choice(numeric)
-    words[k] = rng.choice([b"inf", b"nan", b"1e308", b"-1", b"-inf", b"-0.5"])
+    words[k] = rng.choice(values)
     lines[at] = b" ".join(words)
-    return b"\n".join(lines), True
+    return b"\n".join(lines)
 
 
 def planted_code_clash(text, rng):
@@ -553,11 +560,9 @@ def planted_table_value(text, rng):
         k = rng.choice(cells[1:])
         words[k] = rng.choice([b"abc", b"QX", b"Q", b"1.5"])
     else:
-        numeric = [k for k in cells if NUMBER.fullmatch(words[k])]
-        if not numeric:
-            return flip_byte(text, rng)
-        k = rng.choice(numeric)
-        words[k] = rng.choice([b"abc", b"nan", b"inf", b"-inf", b"1e300", b"-1e101"])
+        replaced = number_replaced(lines, at, rng,
+                                   [b"abc", b"nan", b"inf", b"-inf", b"1e300", b"-1e101"])
+        return (replaced, True) if replaced is not None else flip_byte(text, rng)
     lines[at] = b" ".join(words)
     return b"\n".join(lines), True
 
