@@ -24,10 +24,14 @@ distance table, a MapMaker/QTL data type whose second word does not fit its firs
 different "-cross" lines, a lost or swapped line of an own map's distance table, a word after
 the population name that switches nothing, a lost genotype entry of a QTL Cartographer record,
 a trait record of the linkage marker data repeated, lost or with a value that is no number, a
-result plotted on its run's map with other distances); others plant a feature that must be read
-with a warning (the other parent's homozygote in one genotype of a backcross, read as missing;
-a QTL Cartographer option line given twice; a misspelt optional header keyword of the own
-formats). A planted mutation with another verdict than its own counts as "planted
+result plotted on its run's map with other distances; in a result file an effect row lost or
+given twice, an empty line in an effect table, a line of a plot section given twice, a lost plot
+section key, a moved row of the pair F map, a P value outside 0 to 1, a reversed support range
+or a position outside it, a value no run writes in a table beside the effect tables or in the
+configuration section, the whole file twice); others plant a feature that must be read with a
+warning (the other parent's homozygote in one genotype of a backcross, read as missing; a QTL
+Cartographer option line given twice; a misspelt optional header keyword of the own formats). A
+planted mutation with another verdict than its own counts as "planted
 missed", which must stay 0, as must crash, sanitizer and timeout; "meaning" counts those read
 without a refusal or a warning, as if the file meant something else. Per reader the figures are
 refused with its place (a message naming the file) / read with a warning / accepted without
@@ -243,15 +247,22 @@ def planted_plot_number(text, rng):
                 spots.append(i)
     if not spots:
         return flip_byte(text, rng)
-    at = rng.choice(spots)
+    replaced = number_replaced(lines, rng.choice(spots), rng,
+                               [b"inf", b"nan", b"1e308", b"-1", b"-inf", b"-0.5"])
+    return (replaced, True) if replaced is not None else flip_byte(text, rng)
+
+
+def number_replaced(lines, at, rng, values):
+    """The lines joined, one number of line at replaced by one of values; None when the line
+    holds no number."""
     words = lines[at].split(b" ")
     numeric = [k for k, w in enumerate(words) if NUMBER.fullmatch(w)]
     if not numeric:
-        return flip_byte(text, rng)
+        return None
     k = rng.choice(numeric)
-    words[k] = rng.choice([b"inf", b"nan", b"1e308", b"-1", b"-inf", b"-0.5"])
+    words[k] = rng.choice(values)
     lines[at] = b" ".join(words)
-    return b"\n".join(lines), True
+    return b"\n".join(lines)
 
 
 def planted_code_clash(text, rng):
@@ -353,7 +364,223 @@ def planted_foreign_map(text, rng):
     return text, True
 
 
-RESULT_PLANTED = [planted_result_cut, planted_result_non_finite]
+# --- Damage of a result file that keeps every line readable but changes what it means: the
+# --- sections of a trait block are checked as the writers write them (row counts against the
+# --- tables that list the same loci, grid sizes against their axes, P values, support ranges
+# --- around positions, numbers where numbers stand), so each must be refused.
+
+LISTING_KEYS = (b"_QTL_heritability", b"_QTL_heterosis", b"_epistasis_heritability",
+                b"_epistasis_heterosis", b"_triplet_heritability",
+                b"_three_SNP_interaction_heritability")
+# Tables with numbers beside the effect tables: the key and the label cells before the numbers.
+VALUE_TABLES = {b"_QTL_heritability": 1, b"_QTL_heterosis": 1, b"_epistasis_heritability": 2,
+                b"_epistasis_heterosis": 2, b"_triplet_heritability": 3,
+                b"_three_SNP_interaction_heritability": 3, b"_genotype_value": 1,
+                b"_heterosis": 1, b"_variance_components": 0}
+CONFIG_VALUES = [b"Replication is considered as block", b"Permutation times",
+                 b"Gibbs Sampling Size", b"Superior Genotype Prediction",
+                 b"Candidate Interval and Interval Pairs",
+                 b"Putative QTLs and Epistatic QTLs Detection",
+                 b"QTL Effects (to present significant QTL effects)", b"Testing Window",
+                 b"Walk Speed", b"Filtration Window"]
+
+
+def section_bodies(lines):
+    """Per section key line: the key and the indices of its body (up to an empty line or the
+    next key line)."""
+    found = []
+    for i, line in enumerate(lines):
+        words = line.split()
+        if not words or not line.startswith(b"_"):
+            continue
+        body = []
+        for j in range(i + 1, len(lines)):
+            if not lines[j].strip() or lines[j].startswith(b"_"):
+                break
+            body.append(j)
+        found.append((words[0], i, body))
+    return found
+
+
+def listed_effect_rows(lines):
+    """The rows of the effect tables whose loci a heritability or heterosis table lists."""
+    keys = {k for k, _, body in section_bodies(lines) if k in LISTING_KEYS and len(body) > 1}
+    wanted = set()
+    if keys & {b"_QTL_heritability", b"_QTL_heterosis"}:
+        wanted.add(b"_QTL_effect")
+    if keys & {b"_epistasis_heritability", b"_epistasis_heterosis"}:
+        wanted.add(b"_epistasis_effect")
+    if keys & {b"_triplet_heritability"}:
+        wanted.add(b"_triplet_interaction_effect")
+    rows = []
+    for key, _, body in section_bodies(lines):
+        if key in wanted and len(body) > 1:
+            header = body[0]
+            first = lines[header].split()[0]
+            for j in body[1:]:
+                if lines[j].split()[0] == first:
+                    break  # the table of interaction effects after the first
+                rows.append(j)
+    return rows
+
+
+def line_lost_or_twice(text, rng, rows_of, lose):
+    """One of the lines rows_of(lines) gives deleted (with chance lose) or given twice."""
+    lines = lines_of(text)
+    rows = rows_of(lines)
+    if not rows:
+        return flip_byte(text, rng)
+    at = rng.choice(rows)
+    if rng.random() < lose:
+        del lines[at]
+    else:
+        lines.insert(at, lines[at])
+    return b"\n".join(lines), True
+
+
+def planted_effect_row_lost_or_twice(text, rng):
+    """An effect row deleted or given twice: the heritability table still lists its QTL."""
+    return line_lost_or_twice(text, rng, listed_effect_rows, 0.5)
+
+
+def planted_effect_empty_line(text, rng):
+    """An empty line between the header and a row, or between two rows, of an effect table."""
+    lines = lines_of(text)
+    rows = effect_rows(lines)
+    if not rows:
+        return flip_byte(text, rng)
+    lines.insert(rng.choice(rows), b"")
+    return b"\n".join(lines), True
+
+
+def grid_rows(lines):
+    """The rows of the grids of the plot sections after their first: lines of numbers that
+    follow another line of numbers of the same section."""
+    rows, inside = [], False
+    for i, line in enumerate(lines):
+        words = line.split()
+        if words and words[0].startswith(b"_"):
+            inside = words[0].startswith(b"_plot") or words[0] in (
+                b"_critical_value", b"_interval", b"_interval_x", b"_interval_y", b"_interval_z",
+                b"_distance", b"_distance_x", b"_distance_y", b"_distance_z", b"_marker")
+            continue
+        if inside and words and NUMBER.fullmatch(words[0]):
+            rows.append(i)
+    return rows
+
+
+def planted_plot_line_twice(text, rng):
+    """A line of numbers of a plot section (a grid row, an F value line) given twice."""
+    return line_lost_or_twice(text, rng, grid_rows, 0.0)
+
+
+def planted_plot_key_lost(text, rng):
+    """The key line of a plot section deleted."""
+    return line_lost_or_twice(
+        text, rng, lambda lines: [i for i, line in enumerate(lines) if line.startswith(b"_plot")],
+        1.0)
+
+
+def planted_interaction_row_moved(text, rng):
+    """A row of the pair F map moved down to a place where an F value of it falls on or below
+    the diagonal (each pair is tested once, above it)."""
+    lines = lines_of(text)
+    for i, line in enumerate(lines):
+        if line.split()[:1] not in ([b"_plot_interval_interaction"], [b"_plot_marker_interaction"]):
+            continue
+        first = i + 2
+        rows = []
+        while first + len(rows) < len(lines) and NUMBER.fullmatch(
+                (lines[first + len(rows)].split() or [b""])[0]):
+            rows.append(first + len(rows))
+        moves = []
+        for r, at in enumerate(rows):
+            values = [float(v) for v in lines[at].replace(b";", b" ").split()]
+            nonzero = [c for c, v in enumerate(values) if v != 0.0]
+            if nonzero:
+                moves += [(r, j) for j in range(max(r + 1, nonzero[0]), len(rows))]
+        if not moves:
+            break
+        r, j = rng.choice(moves)
+        moved = lines.pop(rows[r])
+        lines.insert(rows[j], moved)
+        return b"\n".join(lines), True
+    return flip_byte(text, rng)
+
+
+def planted_effect_cell_meaning(text, rng):
+    """A P value outside 0 to 1, a support range reversed, or a position moved out of its
+    range, in a row of an effect table."""
+    lines = lines_of(text)
+    rows = effect_rows(lines)
+    if not rows:
+        return flip_byte(text, rng)
+    at = rng.choice(rows)
+    words = lines[at].split(b" ")
+    cells = [k for k, w in enumerate(words) if w]
+    kind = rng.choice(["p", "range", "position"])
+    if kind == "p":
+        # The P value of the last effect: the last cell before the closing ";".
+        k = cells[-2] if words[cells[-1]] == b";" else cells[-1]
+        if words[k] == b"---":
+            return flip_byte(text, rng)
+        words[k] = rng.choice([b"1.500000", b"-0.1", b"2", b"1.000001"])
+    else:
+        ranges = [k for k in cells if re.fullmatch(rb"\d+(\.\d+)?-\d+(\.\d+)?", words[k])]
+        if not ranges:
+            return flip_byte(text, rng)
+        k = rng.choice(ranges)
+        low, high = words[k].split(b"-")
+        if kind == "range" and float(low) < float(high):
+            words[k] = high + b"-" + low
+        else:
+            words[cells[cells.index(k) - 1]] = b"%.1f" % (float(high) + rng.choice([0.5, 5, 300]))
+    lines[at] = b" ".join(words)
+    return b"\n".join(lines), True
+
+
+def planted_table_value(text, rng):
+    """A value no run writes in a table beside the effect tables or in the configuration
+    section: not a number, not finite, beyond 1e+100, a genotype class no prediction names."""
+    lines = lines_of(text)
+    spots = []
+    for key, _, body in section_bodies(lines):
+        if key in VALUE_TABLES and body:
+            labels = VALUE_TABLES[key]
+            value_lines = body[1::2] if key == b"_variance_components" else body[1:]
+            spots += [(j, labels) for j in value_lines]
+        elif key == b"_superior_genotype" and len(body) > 1:
+            spots += [(j, -1) for j in body[1:]]
+    spots += [(i, -2) for i, line in enumerate(lines)
+              if any(line.startswith(label) for label in CONFIG_VALUES)]
+    if not spots:
+        return flip_byte(text, rng)
+    at, labels = rng.choice(spots)
+    words = lines[at].split(b" ")
+    cells = [k for k, w in enumerate(words) if w]
+    if labels == -2:
+        k = cells[-1]
+        words[k] = rng.choice([b"abc", b"nan", b"-1", b"1e300", b"inf"])
+    elif labels == -1:
+        k = rng.choice(cells[1:])
+        words[k] = rng.choice([b"abc", b"QX", b"Q", b"1.5"])
+    else:
+        replaced = number_replaced(lines, at, rng,
+                                   [b"abc", b"nan", b"inf", b"-inf", b"1e300", b"-1e101"])
+        return (replaced, True) if replaced is not None else flip_byte(text, rng)
+    lines[at] = b" ".join(words)
+    return b"\n".join(lines), True
+
+
+def planted_result_twice(text, rng):
+    """The whole result written twice, one copy after the other."""
+    return text + (b"" if text.endswith(b"\n") else b"\n") + text, True
+
+
+RESULT_PLANTED = [planted_result_cut, planted_result_non_finite, planted_effect_row_lost_or_twice,
+                  planted_effect_empty_line, planted_plot_line_twice, planted_plot_key_lost,
+                  planted_interaction_row_moved, planted_effect_cell_meaning,
+                  planted_table_value, planted_result_twice]
 
 
 def plot_command(map_path, data_path):
@@ -363,18 +590,35 @@ def plot_command(map_path, data_path):
         PLOT_GRAPHS[index % len(PLOT_GRAPHS)], "--out", os.path.join(scratch, "p.bmp")]
 
 
+# Results whose tables the readers of `report` check beyond those of the result of the plot
+# readers: an F2 with epistasis (heterosis, genotypic values, superior genotypes; examples/
+# f2_epi) and a trait group with environments and individual values (correlations).
+REPORT_RESULTS = [
+    ("result_report_f2_epi", os.path.join(ROOT, "tests", "data", "results", "f2_epi_whole.crv")),
+    ("result_report_group", os.path.join(ROOT, "tests", "example_results",
+                                         "f2_traitgroup_epi_env.indiv.own.crv")),
+]
+
+
+def report_command(mutated, scratch, index):
+    return ["report", mutated, "--out", os.path.join(scratch, "r.pre")]
+
+
 def result_readers(result_file, result_map, result_data):
-    """The readers of a result file: `report`, `plot` with the map and data of the result's
-    run, and `plot` with those of another run (the example dh_triplet: four chromosomes of nine
-    markers C1M1 ...), for which the planted inputs are the result with generic mutations, and `plot` with the map of the result's run with other distances
-(planted likewise). (The
-    maps of the examples bc1, bc1_epi and f2 are alike in their names and marker counts: a
-    result of one fits the others.)"""
+    """The readers of a result file: `report` (of this result and of those of REPORT_RESULTS),
+    `plot` with the map and data of the result's run, `plot` with those of another run (the
+    example dh_triplet: four chromosomes of nine markers C1M1 ...), for which the planted inputs
+    are the result with generic mutations, and `plot` with the map of the result's run with
+    other distances (planted likewise). (The maps of the examples bc1, bc1_epi and f2 are alike
+    in their names and marker counts: a result of one fits the others.)"""
     return [
-        Reader("result_report", result_file, ".crv",
-               lambda mutated, scratch, index: ["report", mutated, "--out",
-                                                os.path.join(scratch, "r.pre")],
+        Reader("result_report", result_file, ".crv", report_command,
                [planted_plot_number] + RESULT_PLANTED, kind="report"),
+    ] + [
+        Reader(name, source, ".crv", report_command, [planted_plot_number] + RESULT_PLANTED,
+               kind="report")
+        for name, source in REPORT_RESULTS
+    ] + [
         Reader("result_plot", result_file, ".crv", plot_command(result_map, result_data),
                [planted_plot_number] + RESULT_PLANTED + [planted_result_foreign_names],
                kind="plot"),

@@ -4,7 +4,7 @@
 #
 # Builds bench/fuzz_readers_driver in the sanitizer configuration (the flags of
 # `scripts/build.sh sanitize`, with the benches on and the tests and the desktop off) and feeds
-# it the mutated inputs of bench/fuzz_readers.py: for each of the 13 readers COUNT inputs
+# it the mutated inputs of bench/fuzz_readers.py: for each of the 15 readers COUNT inputs
 # through JOBS driver processes, once per seed. Prints per reader the inputs, refusals with
 # their place (the message names the file), files read with a warning, files read without one,
 # planted mutations of known meaning read without a refusal or a warning ("meaning": read as
@@ -85,6 +85,25 @@
 # readers with new mutations; 1,000 for the two plot readers) gave the same zeros after the
 # multiway reader came to refuse words after its population name (103 planted words were read
 # without a word before).
+#
+# Figures with the damage of result files that keeps every line readable (16 Dec 2026: an effect
+# row lost or twice, an empty line in an effect table, a plot line twice, a lost plot key, a
+# moved row of the pair F map, a P value, range or position that cannot be, a value no run
+# writes beside the effect tables or in the configuration, the file twice; the readers
+# result_report_f2_epi and result_report_group read an F2 with epistasis and a trait group):
+#   release driver, seed 5251949, 4,000 inputs per reader, 3 processes
+#   reader                  refused accepted meaning planted missed
+#   result_report              3497      503       0    1008      0
+#   result_report_f2_epi       3475      525       0     989      0
+#   result_report_group        3148      852       0     970      0
+#   result_plot                3527      473       0    1005      0
+#   result_plot_foreign_map    4000        0       0     998      0
+#   sanitizer driver, seed 20261216, 2,000 inputs per reader, 2 processes
+#   result_report              1804      196       0     534      0
+#   result_report_f2_epi       1724      276       0     460      0
+#   result_report_group        1593      407       0     498      0
+#   result_plot                1778      222       0     496      0
+# 0 crashes, sanitizer reports, timeouts and unnamed refusals.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build-fuzz}

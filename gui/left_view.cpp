@@ -8,7 +8,6 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "results/result_lines.h"
 #include "gui/child_frame.h"
 #include "gui/file_dialogs.h"
 #include "gui/graph_settings_sheet.h"
@@ -20,6 +19,7 @@
 #include "gui/run_options_sheet.h"
 #include "gui/shell_hooks.h"
 #include "numerics/error.h"
+#include "results/result_lines.h"
 #include "settings/analysis_settings.h"
 #include "settings/linkage_settings.h"
 
@@ -54,7 +54,7 @@ bool HasResultHeader(const std::string& path) {
   try {
     const ResultLines lines = ResultLines::FromFile(path);
     for (std::size_t k = 0; k < lines.size(); ++k) {
-      if (lines[k] == kResultHeader) return true;
+      if (IsResultHeader(lines[k])) return true;
     }
   } catch (const Error&) {
   }

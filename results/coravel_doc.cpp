@@ -8,18 +8,19 @@
 #include <new>
 #include <sstream>
 
+#include "formats/data_creator.h"
+#include "numerics/error.h"
+#include "platform/file_access.h"
+#include "platform/output_file.h"
 #include "results/report_file.h"
 #include "results/result_frame.h"
 #include "results/result_on_map.h"
-#include "numerics/error.h"
-#include "platform/file_access.h"
-#include "formats/data_creator.h"
-#include "platform/output_file.h"
+#include "results/result_tables.h"
 #include "settings/analysis_settings.h"
 
 std::vector<CPlotData> ReadPlotRecords(const ResultLines& lines) {
   std::size_t line = 0;
-  while (line < lines.size() && lines[line] != kResultHeader) ++line;
+  while (line < lines.size() && !IsResultHeader(lines[line])) ++line;
   if (line >= lines.size()) {
     throw Error("The file \"" + lines.name() +
                 "\" is no result file of Coravel: it has no line \"" + kResultHeader + "\".");
@@ -57,6 +58,7 @@ ParsedResult ReadResult(const ResultLines& lines) {
   result.effect_level = EffectLevelOfResult(lines);
   result.effects = std::make_unique<CEffectReader>();
   result.effects->Read(lines, result.effect_level);
+  CheckResultTables(lines);
   // Each section left out goes whole, with the empty lines inside its grids.
   std::vector<std::pair<std::size_t, std::size_t>> plot_lines;
   for (const CPlotData& record : result.plots) {
@@ -156,8 +158,8 @@ bool CCoravelDoc::OnSaveReport(const std::string& path) const {
   CheckReportTarget(path);
   std::ifstream report(m_strReportPath, std::ios::binary);
   if (!report) {
-    throw Error("The report file \"" + m_strReportPath + "\" cannot be read: " +
-                std::strerror(errno) + ".");
+    throw Error("The report file \"" + m_strReportPath +
+                "\" cannot be read: " + std::strerror(errno) + ".");
   }
   std::ostringstream text;
   text << report.rdbuf();

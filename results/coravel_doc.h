@@ -90,9 +90,6 @@ class CCoravelDoc {
   std::string m_strReportError;
 };
 
-// The first line of every result file.
-inline constexpr const char* kResultHeader = "// Result file of Coravel";
-
 // Everything the document reads from a result file.
 struct ParsedResult {
   std::vector<CPlotData> plots;

@@ -2,6 +2,7 @@
 #include "results/effect_reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <list>
 
@@ -31,6 +32,8 @@ const EffectTable* TableOpenedBy(std::string_view line) {
   }
   return nullptr;
 }
+
+std::string_view TableKey(int loci) { return kEffectTables[loci - 1].key; }
 
 bool IsTraitLine(std::string_view line) { return StartsWith(line, "_trait"); }
 
@@ -96,6 +99,26 @@ class RowReader {
     return Number(cell, what);
   }
 
+  // A standard error: a number of at least 0.
+  double StandardError() {
+    const std::string_view cell = Cell("SE");
+    const double value = Number(cell, "SE");
+    if (value < 0.0) {
+      throw lines_.At(line_, "the SE cell " + Quoted(cell) + " is no standard error (at least 0).");
+    }
+    return value;
+  }
+
+  // A P value: a probability from 0 to 1.
+  double PValue() {
+    const std::string_view cell = Cell("P-Value");
+    const double value = Number(cell, "P-Value");
+    if (value < 0.0 || value > 1.0) {
+      throw lines_.At(line_, "the P-Value cell " + Quoted(cell) + " is no probability (0 to 1).");
+    }
+    return value;
+  }
+
   // Whether the next three cells are "---", the cells of a multiway member without an effect
   // of its own; when they are, they are read.
   bool NotEstimated() {
@@ -137,6 +160,15 @@ class RowReader {
         !ParseReal(high, locus.range_high) || !std::isfinite(locus.range_low) ||
         !std::isfinite(locus.range_high)) {
       throw lines_.At(line_, "the range cell " + Quoted(range) + " is no low-high range.");
+    }
+    // The support range runs from its low to its high end around the position of its QTL.
+    if (locus.range_low > locus.range_high) {
+      throw lines_.At(line_, "the range cell " + Quoted(range) +
+                                 " runs backwards: its low end lies above its high end.");
+    }
+    if (locus.position < locus.range_low || locus.position > locus.range_high) {
+      throw lines_.At(line_, "the position " + Quoted(position) + " lies outside its support " +
+                                 "range " + Quoted(range) + ".");
     }
     return locus;
   }
@@ -312,8 +344,8 @@ std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line,
           continue;
         }
         effect.estimate = row.Estimate(names[e]);
-        effect.se = row.Real("SE");
-        effect.p_value = row.Real("P-Value");
+        effect.se = row.StandardError();
+        effect.p_value = row.PValue();
         effect.significant = effect.p_value <= level;
       }
       table.push_back(std::move(read));
@@ -332,12 +364,22 @@ std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line,
       for (TableRow& read : table) rows.push_back(std::move(read));
     }
     first_table = false;
-    // One empty line, then a header that starts like the first one: a further table.
+    // One empty line, then a header that starts like the first one: a further table. A row
+    // after the empty line (no key, no header) belongs to this table: the empty line is added.
     if (line + 1 < lines.size() && IsEmptyLine(lines[line])) {
-      const std::vector<std::string_view> next = RowCells(lines[line + 1]);
-      if (!next.empty() && !first_label.empty() && next[0] == first_label) {
+      const std::string& after = lines[line + 1];
+      const std::vector<std::string_view> next = RowCells(after);
+      if (!next.empty() && !first_label.empty() && next[0] == first_label &&
+          !KeyOfHeader(after).empty()) {
         ++line;
         continue;
+      }
+      // A row begins with the chromosome and interval of its QTL ("2-3", or "3" on a map of
+      // one chromosome).
+      if (!next.empty() && std::isdigit(static_cast<unsigned char>(after[0]))) {
+        throw lines.At(line, "an empty line inside the table " + Quoted(TableKey(loci)) +
+                                 ": the row after it (line " + std::to_string(line + 2) +
+                                 ") belongs to no table.");
       }
     }
     break;

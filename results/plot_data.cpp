@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "population/input_checks.h"
+
 namespace {
 
 // Keys of the lines inside a plot section.
@@ -131,6 +133,16 @@ class PlotCursor {
     return FValues(tokens);
   }
 
+  // A line of exactly count F values right at the next line: the rows of a grid follow each
+  // other without an empty line, so an empty line among them tells a lost or added line.
+  std::vector<double> GridRow(std::size_t count, const std::string& what) {
+    if (line_ < lines_.size() && IsEmptyLine(lines_[line_])) {
+      throw lines_.At(line_, "an empty line where " + what + " is expected: a row of the " +
+                                 "grid above it is lost, or the empty line is added.");
+    }
+    return ValueLine(count, what);
+  }
+
   void SameCount(std::size_t count, std::size_t expected, const std::string& what,
                  const std::string& of) const {
     if (count != expected) {
@@ -179,8 +191,19 @@ void ReadInteraction(CPlotData& plot, PlotCursor& in) {
   const std::size_t n = plot.m_pIntervalF.size();
   plot.m_ppInteractionF.clear();
   for (std::size_t row = 0; row < n; ++row) {
-    plot.m_ppInteractionF.push_back(
-        in.ValueLine(n, "row " + std::to_string(row + 1) + " of the pair F map"));
+    const std::string what = "row " + std::to_string(row + 1) + " of the pair F map";
+    plot.m_ppInteractionF.push_back(row == 0 ? in.ValueLine(n, what) : in.GridRow(n, what));
+    // Each pair is tested once, above the diagonal: the cells on and below it hold 0, so a
+    // row out of its place shows a value there.
+    const std::vector<double>& cells = plot.m_ppInteractionF.back();
+    for (std::size_t col = 0; col <= row; ++col) {
+      if (cells[col] == 0.0) continue;
+      throw in.lines().At(in.taken(), what + " holds the F value " +
+                                          std::string(PlotTokens(in.lines()[in.taken()])[col]) +
+                                          " in column " + std::to_string(col + 1) +
+                                          ", on or below the diagonal, where the map holds 0: " +
+                                          "a row of the map is out of its place.");
+    }
   }
   plot.m_nInteractionRows = plot.m_nInteractionCols = Count(n);
   plot.m_bHasInteraction = true;
@@ -211,11 +234,21 @@ void ReadGrid(TripletGrid& grid, PlotCursor& in) {
   const std::size_t ny = grid.interval[1].size();
   const std::size_t nz = grid.interval[2].size();
   grid.f.clear();
+  // One block of ny lines per z point, the blocks parted by one empty line.
   for (std::size_t z = 0; z < nz; ++z) {
     grid.f.emplace_back();
+    if (z > 0) {
+      if (in.line() < in.lines().size() && !IsEmptyLine(in.lines()[in.line()])) {
+        throw in.lines().At(in.line(), "block " + std::to_string(z) + " of the F grid has " +
+                                           "more lines than the " + std::to_string(ny) +
+                                           " of its \"_interval_y\" axis.");
+      }
+      in.SkipEmptyLine();
+    }
     for (std::size_t y = 0; y < ny; ++y) {
-      grid.f.back().push_back(in.ValueLine(nx, "line " + std::to_string(y + 1) + " of block " +
-                                                   std::to_string(z + 1) + " of the F grid"));
+      const std::string what =
+          "line " + std::to_string(y + 1) + " of block " + std::to_string(z + 1) + " of the F grid";
+      grid.f.back().push_back(y == 0 ? in.ValueLine(nx, what) : in.GridRow(nx, what));
     }
   }
 }
@@ -259,7 +292,8 @@ void ReadEpistasis(CPlotData& plot, PlotCursor& in) {
   // the map is sized, so that the file's content bounds the memory taken.
   std::vector<std::vector<double>> rows;
   for (std::size_t row = 0; row < ny; ++row) {
-    rows.push_back(in.ValueLine(nx, "row " + std::to_string(row + 1) + " of the epistasis map"));
+    const std::string what = "row " + std::to_string(row + 1) + " of the epistasis map";
+    rows.push_back(row == 0 ? in.ValueLine(nx, what) : in.GridRow(nx, what));
   }
   plot.m_ppEpiF.assign(nx, std::vector<double>(ny, 0.0));
   for (std::size_t row = 0; row < ny; ++row) {
@@ -339,6 +373,24 @@ std::string_view FirstToken(std::string_view line) {
   return tokens.empty() ? std::string_view() : tokens[0];
 }
 
+// The line after a plot section opens the next section or ends the file. A line of numbers
+// there is a line of the section given twice (a grid row, an F value line); a key of the lines
+// inside a section there has lost the key line of the section it belongs to.
+void CheckSectionEnd(const ResultLines& lines, std::size_t line, std::string_view key) {
+  while (line < lines.size() && PlotTokens(lines[line]).empty()) ++line;
+  if (line >= lines.size() || OpensSection(lines[line])) return;
+  const std::string_view first = FirstToken(lines[line]);
+  if (first.front() == '_') {
+    throw lines.At(line, "the line " + Quoted(first) + " after the section " + Quoted(key) +
+                             " belongs to no section: the key line of its section is lost.");
+  }
+  throw lines.At(line, "the line \"" + input_checks::Excerpt(lines[line]) +
+                           "\" after the end of the section " + Quoted(key) +
+                           " belongs to no section: the section holds a line more than its "
+                           "test points fill (a line given twice), or the key line of the next "
+                           "section is lost.");
+}
+
 }  // namespace
 
 bool OpensSection(std::string_view line) {
@@ -372,6 +424,7 @@ int CPlotData::ReadPlot(const ResultLines& lines, std::size_t& line) {
     } else {
       in.SkipSection();  // a plot section of a later edition: its numbers are not drawn
     }
+    CheckSectionEnd(lines, line, key);
     std::size_t end = line;
     if (section != nullptr && end < lines.size() && IsEmptyLine(lines[end])) ++end;
     if (section == nullptr || section->read == SkipPlot) {

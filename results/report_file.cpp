@@ -71,7 +71,8 @@ bool BeginsLikeResult(const std::string& path) {
   std::string first;
   if (!in || !std::getline(in, first)) return false;
   if (!first.empty() && first.back() == '\r') first.pop_back();
-  return first == kResultHeader;
+  if (first.compare(0, 3, "\xEF\xBB\xBF") == 0) first.erase(0, 3);
+  return IsResultHeader(first);
 }
 
 }  // namespace

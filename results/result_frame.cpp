@@ -72,7 +72,7 @@ constexpr std::array<std::string_view, 8> kConfigurationLines = {
 // the file when there is none).
 std::size_t CheckTraitBlocks(const ResultLines& lines) {
   std::size_t line = 0;
-  while (line < lines.size() && lines[line] != "// Result file of Coravel") ++line;
+  while (line < lines.size() && !IsResultHeader(lines[line])) ++line;
   int trait = 0;
   std::set<std::string_view> seen;
   for (++line; line < lines.size(); ++line) {
@@ -106,9 +106,22 @@ std::size_t CheckTraitBlocks(const ResultLines& lines) {
   return line;
 }
 
+// The header line opens the file once: a second one begins a second result (a file written
+// twice, or two results joined), whose traits the readers would add to the first.
+void CheckSingleHeader(const ResultLines& lines) {
+  std::size_t line = 0;
+  while (line < lines.size() && !IsResultHeader(lines[line])) ++line;
+  for (++line; line < lines.size(); ++line) {
+    if (!IsResultHeader(lines[line])) continue;
+    throw lines.At(line, "a second line " + Quoted(kResultHeader) +
+                             ": the file holds a second result after the first.");
+  }
+}
+
 }  // namespace
 
 void CheckResultFrame(const ResultLines& lines) {
+  CheckSingleHeader(lines);
   std::size_t config = CheckTraitBlocks(lines);
   std::size_t last = lines.size();
   while (last > 0 && IsEmptyLine(lines[last - 1])) --last;

@@ -20,7 +20,7 @@ ResultLines ResultLines::FromFile(const std::string& path) {
 ResultLines ResultLines::FromText(const std::string& name, const std::string& text) {
   ResultLines result;
   result.name_ = name;
-  std::size_t start = 0;
+  std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     const bool last = end == std::string::npos;
@@ -68,6 +68,11 @@ std::vector<std::string_view> Split(std::string_view line, std::string_view sepa
 std::vector<std::string_view> PlotTokens(std::string_view line) { return Split(line, " \r\n"); }
 
 std::vector<std::string_view> RowCells(std::string_view line) { return Split(line, " \t\r\n"); }
+
+bool IsResultHeader(std::string_view line) {
+  const std::size_t end = line.find_last_not_of(" \t");
+  return end != std::string_view::npos && line.substr(0, end + 1) == kResultHeader;
+}
 
 bool IsEmptyLine(std::string_view line) {
   return line.find_first_not_of(" \t\r\n") == std::string_view::npos;

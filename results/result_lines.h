@@ -14,7 +14,8 @@ class ResultLines {
  public:
   // The lines of the file at path. Throws Error naming the file when it cannot be read.
   static ResultLines FromFile(const std::string& path);
-  // The lines of text, reported under the given file name.
+  // The lines of text, reported under the given file name; a UTF-8 byte-order mark at its
+  // start is no part of the first line.
   static ResultLines FromText(const std::string& name, const std::string& text);
 
   const std::string& name() const { return name_; }
@@ -29,6 +30,13 @@ class ResultLines {
   std::string name_;
   std::vector<std::string> lines_;
 };
+
+// The first line of every result file.
+inline constexpr const char* kResultHeader = "// Result file of Coravel";
+
+// Whether the line is the first line of a result file; blanks and tabs after it are read as
+// the other inputs read them (a byte-order mark before it is dropped with the file's text).
+bool IsResultHeader(std::string_view line);
 
 // The tokens of a line of the plot sections: runs of characters between blanks, up to the
 // first ";" (what follows it is a remark). A tab belongs to its token.

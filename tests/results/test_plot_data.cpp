@@ -221,7 +221,7 @@ TEST(PlotData, DamagedBlocksNameTheLine) {
        "line 13: \"0\" is no test point number."},
       {trait + "_plot_interval\n_critical_value 5.75\n_interval 1 -2 4 ;\n",
        "line 8: \"-2\" is no test point number."},
-      {trait + kProfile + "_plot_interval_interaction\n_critical_value 1\n1 2 3 ;\n1 2 ;\n",
+      {trait + kProfile + "_plot_interval_interaction\n_critical_value 1\n0 2 3 ;\n0 2 ;\n",
        "line 14: row 2 of the pair F map has 2 values where 3 are needed."},
       {"_trait 1 a\n", "has no line \"// Result file of Coravel\""},
       {trait, "ends early (after line 5): the trait block holds nothing."},
@@ -257,7 +257,7 @@ TEST(PlotData, NumbersNoRunWritesAreRefusedWithTheirLine) {
        "line 7: the critical value \"-inf\" is no F value (a number from 0 to 1e+100)."},
       {trait + kProfile + "_plot_QTL\n_critical_value 1\n_interval 1 2 ;\n_distance 0.00 inf ;\n",
        "line 14: \"inf\" is no finite number of a plot (-1e+100 to 1e+100)."},
-      {trait + kProfile + "_plot_interval_interaction\n_critical_value 1\n1 2 3 ;\n1 -2 3 ;\n",
+      {trait + kProfile + "_plot_interval_interaction\n_critical_value 1\n0 2 3 ;\n0 -2 3 ;\n",
        "line 14: \"-2\" is no F value (a number from 0 to 1e+100)."},
   };
   for (const Case& c : cases) {

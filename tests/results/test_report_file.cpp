@@ -88,8 +88,7 @@ TEST(ReportFile, MarkerAndTripletSectionsStay) {
       "_plot_interval_triplet_interaction\n_critical_value 4.00\n_interval_x 1 2 ;\n"
       "_interval_y 3 4 ;\n_interval_z 5 6 ;\n7.50 8.50 ;\n\n"
       "_plot_QTL\n_critical_value 5.28\n_interval 1 2 ;\n_distance 0.00 0.00 ;\n0.05 0.03 ;\n\n" +
-      triplet_grid + "_QTL_heritability\nQTL       q^2(a)\n1-1       0.1\n\n" + kConfig +
-      "\nTime used: 0:0:1\n";
+      triplet_grid + "_QTL_heritability\nQTL       q^2(a)\n\n" + kConfig + "\nTime used: 0:0:1\n";
   const ParsedResult parsed = ReadResult(ResultLines::FromText("r.crv", result));
   ASSERT_EQ(parsed.plots.size(), 1u);
   ASSERT_EQ(parsed.plots[0].m_tripletGrids.size(), 1u);
@@ -100,17 +99,17 @@ TEST(ReportFile, MarkerAndTripletSectionsStay) {
             "\n_plot_triplet\n_critical_value 6.00\n_interval_x 1 2 ;\n_interval_y 3 ;\n"
             "_interval_z 5 6 ;\n_distance_x 0.00 1.00 ;\n_distance_y 0.00 ;\n"
             "_distance_z 0.00 2.00 ;\n1.00 2.00 ;\n\n3.00 4.00 ;\n\n"
-            "\n_QTL_heritability\nQTL       q^2(a)\n1-1       0.1\n"
+            "\n_QTL_heritability\nQTL       q^2(a)\n"
             "\n_Configuration_setting_in_computation\n"
             "QTL Effects (to present significant QTL effects)  0.05      \n"
             "\nTime used: 0:0:1\n");
-  for (const char* key : {"_plot_interval", "_plot_interval_interaction",
-                          "_plot_interval_triplet_interaction", "_plot_QTL", "_plot_epistasis",
-                          "_F_plot_for_R"}) {
+  for (const char* key :
+       {"_plot_interval", "_plot_interval_interaction", "_plot_interval_triplet_interaction",
+        "_plot_QTL", "_plot_epistasis", "_F_plot_for_R"}) {
     EXPECT_TRUE(LeftOutOfReport(key)) << key;
   }
-  for (const char* key : {"_plot_marker", "_plot_marker_interaction", "_plot_triplet", "_trait",
-                          "_QTL_effect", ""}) {
+  for (const char* key :
+       {"_plot_marker", "_plot_marker_interaction", "_plot_triplet", "_trait", "_QTL_effect", ""}) {
     EXPECT_FALSE(LeftOutOfReport(key)) << key;
   }
 }

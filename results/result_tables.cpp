@@ -1,0 +1,463 @@
+// Checking the tables of a result file beside its plot sections and effect tables.
+#include "results/result_tables.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "population/input_checks.h"
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+  return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
+}
+
+bool StartsWith(std::string_view line, std::string_view key) { return line.rfind(key, 0) == 0; }
+
+std::string Line(std::size_t index) { return "line " + std::to_string(index + 1); }
+
+// A section as the walk over a result file collects it: the line of its key and the lines of
+// its body (its header first), up to the empty line or the key line that ends it.
+struct Section {
+  std::string_view key;
+  std::size_t key_line = 0;
+  std::vector<std::size_t> body;
+};
+
+// How the lines of a table hold their numbers.
+enum class Layout {
+  rows,       // a header of labels, then per row its labels and one number per further label
+  pairs,      // header lines, each followed by a line of one number per label
+  triangle,   // a correlation matrix above its diagonal: row r holds r + 1 numbers fewer
+  genotypes,  // as rows, with genotype classes where the numbers stand
+};
+
+struct TableKind {
+  std::string_view key;
+  bool prefix;  // the key begins the keys of a family of tables
+  Layout layout;
+  int labels;       // the label cells of a row before its numbers
+  int label_words;  // the words a row's labels may take (a label may hold a blank)
+};
+
+constexpr TableKind kTables[] = {
+    {"_QTL_heritability", false, Layout::rows, 1, 1},
+    {"_QTL_heterosis", false, Layout::rows, 1, 1},
+    {"_epistasis_heritability", false, Layout::rows, 2, 2},
+    {"_epistasis_heterosis", false, Layout::rows, 2, 2},
+    {"_triplet_heritability", false, Layout::rows, 3, 3},
+    {"_three_SNP_interaction_heritability", false, Layout::rows, 3, 3},
+    {"_heterosis", false, Layout::rows, 1, 2},  // "mid-parent", "better parent"
+    {"_genotype_value", false, Layout::rows, 1, 1},
+    {"_for_", true, Layout::rows, 1, 1},  // individual values, "_for_50%_highest_value"
+    {"_variance_components", false, Layout::pairs, 0, 0},
+    {"_superior_genotype", false, Layout::genotypes, 1, 1},
+    {"_Phenomenon_correlation_coefficient:", false, Layout::triangle, 1, 1},
+    {"_Genetic_effects_correlation_coefficient:", false, Layout::triangle, 1, 1},
+};
+
+const TableKind* KindOf(std::string_view key) {
+  for (const TableKind& kind : kTables) {
+    if (key == kind.key || (kind.prefix && StartsWith(key, kind.key))) return &kind;
+  }
+  return nullptr;
+}
+
+// The effect tables and the tables that list their loci row for row.
+struct LociList {
+  std::string_view table;
+  std::string_view list;
+  int loci;
+};
+
+constexpr std::string_view kTripletTable = "_triplet_interaction_effect";
+
+constexpr LociList kLociLists[] = {
+    {"_QTL_effect", "_QTL_heritability", 1},
+    {"_QTL_effect", "_QTL_heterosis", 1},
+    {"_epistasis_effect", "_epistasis_heritability", 2},
+    {"_epistasis_effect", "_epistasis_heterosis", 2},
+    {kTripletTable, "_triplet_heritability", 3},
+    {kTripletTable, "_three_SNP_interaction_heritability", 3},
+};
+
+bool IsEffectTable(std::string_view key) {
+  return key == "_QTL_effect" || key == "_epistasis_effect" || key == kTripletTable;
+}
+
+// The genotype classes of a superior-genotype prediction.
+bool IsGenotypeClass(std::string_view cell) {
+  constexpr std::string_view kClasses[] = {"QQ", "qq", "Qq", "QQ/qq", "Qq/qq", "QQ/Qq", "ALL"};
+  return std::find(std::begin(kClasses), std::end(kClasses), cell) != std::end(kClasses);
+}
+
+class TableChecker {
+ public:
+  explicit TableChecker(const ResultLines& lines) : lines_(lines) {}
+
+  void Check(const Section& section) {
+    const TableKind* kind = KindOf(section.key);
+    if (kind == nullptr) return;
+    key_ = section.key;
+    if (kind->layout == Layout::pairs) {
+      CheckKeyNumbers(section);
+      CheckPairs(section);
+    } else if (kind->layout == Layout::triangle) {
+      CheckTriangle(section);
+    } else {
+      CheckRows(section, *kind);
+    }
+  }
+
+ private:
+  std::vector<std::string_view> Cells(std::size_t line) const { return RowCells(lines_[line]); }
+
+  // A cell where a number stands: a number within the bound of the plot sections and the
+  // effect tables, or "NA" (a share or a correlation that cannot be estimated).
+  void CheckNumber(std::size_t line, std::string_view cell, std::string_view label) const {
+    if (cell == "NA") return;
+    double value = 0.0;
+    const std::string where =
+        "the cell " + Quoted(cell) + " under " + Quoted(label) + " of the table " + Quoted(key_);
+    if (!ParseReal(cell, value)) throw lines_.At(line, where + " is no number.");
+    if (!(std::fabs(value) <= kLargestResultNumber)) {
+      throw lines_.At(line, where + " is no finite number of a result table (-1e+100 to 1e+100).");
+    }
+  }
+
+  void CheckRows(const Section& section, const TableKind& kind) const {
+    if (section.body.empty()) return;
+    const std::size_t header_line = section.body[0];
+    const std::vector<std::string_view> header = Cells(header_line);
+    const std::size_t labels = std::min<std::size_t>(kind.labels, header.size());
+    const std::size_t numbers = header.size() - labels;
+    for (std::size_t k = 1; k < section.body.size(); ++k) {
+      const std::size_t line = section.body[k];
+      const std::vector<std::string_view> row = Cells(line);
+      if (row.size() < numbers + kind.labels || row.size() > numbers + kind.label_words) {
+        throw lines_.At(line, "the row of the table " + Quoted(key_) + " has " +
+                                  std::to_string(row.size()) + " cells where its header (" +
+                                  Line(header_line) + ") names " + std::to_string(header.size()) +
+                                  ".");
+      }
+      const std::size_t first = row.size() - numbers;
+      for (std::size_t c = 0; c < numbers; ++c) {
+        const std::string_view cell = row[first + c];
+        const std::string_view label = header[labels + c];
+        if (kind.layout != Layout::genotypes) {
+          CheckNumber(line, cell, label);
+        } else if (!IsGenotypeClass(cell)) {
+          throw lines_.At(line, "the cell " + Quoted(cell) + " under " + Quoted(label) +
+                                    " of the table " + Quoted(key_) +
+                                    " is no genotype class (QQ, Qq, qq, QQ/qq, Qq/qq, QQ/Qq or "
+                                    "ALL).");
+        }
+      }
+    }
+  }
+
+  // "(population mean: 10.0871 phenotypic variance: 0.4922)" on the key line.
+  void CheckKeyNumbers(const Section& section) const {
+    const std::vector<std::string_view> cells = Cells(section.key_line);
+    for (std::size_t k = 0; k + 1 < cells.size(); ++k) {
+      if (cells[k] != "mean:" && cells[k] != "variance:") continue;
+      std::string_view value = cells[k + 1];
+      if (!value.empty() && value.back() == ')') value.remove_suffix(1);
+      CheckNumber(section.key_line, value,
+                  cells[k] == "mean:" ? "population mean" : "phenotypic variance");
+    }
+  }
+
+  // The labels of a line of variance shares: a label wider than its cell runs into the next
+  // one ("V(A+AA+AAA)/V(P)V(AE)/V(P)"), so a label also ends at a ")" that a letter follows.
+  std::vector<std::string_view> ShareLabels(std::size_t line) const {
+    std::vector<std::string_view> labels;
+    for (std::string_view cell : Cells(line)) {
+      for (std::size_t at = 0; at + 1 < cell.size(); ++at) {
+        if (cell[at] != ')' || !std::isalpha(static_cast<unsigned char>(cell[at + 1]))) continue;
+        labels.push_back(cell.substr(0, at + 1));
+        cell.remove_prefix(at + 1);
+        at = 0;
+      }
+      labels.push_back(cell);
+    }
+    return labels;
+  }
+
+  void CheckPairs(const Section& section) const {
+    for (std::size_t k = 0; k < section.body.size(); k += 2) {
+      const std::size_t header_line = section.body[k];
+      const std::vector<std::string_view> header = ShareLabels(header_line);
+      if (k + 1 >= section.body.size()) {
+        throw lines_.At(header_line + 1, "the labels of the table " + Quoted(key_) + " (" +
+                                             Line(header_line) + ") have no line of numbers.");
+      }
+      const std::size_t line = section.body[k + 1];
+      const std::vector<std::string_view> values = Cells(line);
+      if (values.size() != header.size()) {
+        throw lines_.At(line, "the line of the table " + Quoted(key_) + " has " +
+                                  std::to_string(values.size()) + " numbers where its labels (" +
+                                  Line(header_line) + ") name " + std::to_string(header.size()) +
+                                  ".");
+      }
+      for (std::size_t c = 0; c < values.size(); ++c) CheckNumber(line, values[c], header[c]);
+    }
+  }
+
+  // The correlations of n traits: a header of the traits 2 to n, then the rows of the traits
+  // 1 to n - 1, row r with the correlations of trait r and the traits after it.
+  void CheckTriangle(const Section& section) const {
+    if (section.body.empty()) return;
+    const std::size_t header_line = section.body[0];
+    const std::vector<std::string_view> header = Cells(header_line);
+    const std::size_t columns = header.empty() ? 0 : header.size() - 1;
+    const std::size_t rows = section.body.size() - 1;
+    if (rows != columns) {
+      const std::size_t at = rows > columns ? section.body[columns + 1] : section.body.back() + 1;
+      throw lines_.At(at, "the table " + Quoted(key_) + " has " + std::to_string(rows) +
+                              " rows where its header (" + Line(header_line) + ") names " +
+                              std::to_string(columns) + " traits after the first.");
+    }
+    for (std::size_t r = 0; r < rows; ++r) {
+      const std::size_t line = section.body[r + 1];
+      const std::vector<std::string_view> row = Cells(line);
+      const std::size_t numbers = columns - r;
+      if (row.size() != numbers + 1) {
+        throw lines_.At(line, "row " + std::to_string(r + 1) + " of the table " + Quoted(key_) +
+                                  " has " + std::to_string(row.size()) + " cells where it " +
+                                  "holds a trait and its " + std::to_string(numbers) +
+                                  " correlations with the traits after it.");
+      }
+      for (std::size_t c = 0; c < numbers; ++c) CheckNumber(line, row[1 + c], header[1 + r + c]);
+    }
+  }
+
+  const ResultLines& lines_;
+  std::string_view key_;
+};
+
+// A row of an effect table or of a table that lists its loci: its line and its loci as the
+// QTL cells name them ("2-3", or "1-5 and 3-6" for a pair).
+struct LociRow {
+  std::size_t line = 0;
+  std::string loci;
+};
+
+const Section* Find(const std::vector<Section>& sections, std::string_view key) {
+  for (const Section& section : sections) {
+    if (section.key == key) return &section;
+  }
+  return nullptr;
+}
+
+std::string JoinLoci(const std::vector<std::string_view>& cells, int loci, std::size_t step) {
+  std::string text;
+  for (int l = 0; l < loci; ++l) {
+    const std::size_t at = static_cast<std::size_t>(l) * step;
+    if (l > 0) text += " and ";
+    text += at < cells.size() ? std::string(cells[at]) : std::string();
+  }
+  return text;
+}
+
+// The rows of an effect table (its first table, when a second one with the interaction effects
+// follows under a header of its own), each with its loci; a locus takes four cells.
+std::vector<LociRow> EffectRows(const ResultLines& lines, const Section& table, int loci) {
+  std::vector<LociRow> rows;
+  if (table.body.empty()) return rows;
+  const std::vector<std::string_view> header = RowCells(lines[table.body[0]]);
+  for (std::size_t k = 1; k < table.body.size(); ++k) {
+    const std::vector<std::string_view> cells = RowCells(lines[table.body[k]]);
+    if (!header.empty() && !cells.empty() && cells[0] == header[0]) break;
+    rows.push_back({table.body[k], JoinLoci(cells, loci, 4)});
+  }
+  return rows;
+}
+
+std::vector<LociRow> ListRows(const ResultLines& lines, const Section& list, int loci) {
+  std::vector<LociRow> rows;
+  for (std::size_t k = 1; k < list.body.size(); ++k) {
+    rows.push_back({list.body[k], JoinLoci(RowCells(lines[list.body[k]]), loci, 1)});
+  }
+  return rows;
+}
+
+// The loci of an effect table and of a table that lists them, row for row: a row lost from one
+// of them, given twice or moved shows as the first row where they part.
+void CompareLoci(const ResultLines& lines, const Section* table, const Section& list,
+                 const LociList& pair) {
+  const std::vector<LociRow> effects =
+      table != nullptr ? EffectRows(lines, *table, pair.loci) : std::vector<LociRow>();
+  const std::vector<LociRow> listed = ListRows(lines, list, pair.loci);
+  const std::string table_name = "the effect table " + Quoted(pair.table);
+  const std::string list_name = Quoted(pair.list) + " (" + Line(list.key_line) + ")";
+  const std::size_t common = std::min(effects.size(), listed.size());
+  for (std::size_t k = 0; k < common; ++k) {
+    if (effects[k].loci == listed[k].loci) continue;
+    throw lines.At(effects[k].line, "row " + std::to_string(k + 1) + " of " + table_name +
+                                        " names " + Quoted(effects[k].loci) + " where row " +
+                                        std::to_string(k + 1) + " of " + list_name + " names " +
+                                        Quoted(listed[k].loci) +
+                                        ": a row of one of them is lost, given twice or moved.");
+  }
+  if (listed.size() > effects.size()) {
+    const std::size_t end = table == nullptr  ? list.key_line
+                            : effects.empty() ? table->key_line + 1
+                                              : effects.back().line + 1;
+    throw lines.At(end, table_name + " ends after " + std::to_string(effects.size()) +
+                            " rows where " + list_name + " lists " + std::to_string(listed.size()) +
+                            ": the row of " + Quoted(listed[common].loci) + " is lost.");
+  }
+  if (effects.size() > listed.size()) {
+    throw lines.At(effects[common].line,
+                   "row " + std::to_string(common + 1) + " of " + table_name + " names " +
+                       Quoted(effects[common].loci) + ", which " + list_name +
+                       " does not list: the row is given twice, or a row of " + Quoted(pair.list) +
+                       " is lost.");
+  }
+}
+
+void CheckSections(const ResultLines& lines, const std::vector<Section>& sections) {
+  TableChecker checker(lines);
+  for (const Section& section : sections) checker.Check(section);
+  for (const LociList& pair : kLociLists) {
+    const Section* list = Find(sections, pair.list);
+    if (list != nullptr) CompareLoci(lines, Find(sections, pair.table), *list, pair);
+  }
+}
+
+// The settings of the configuration section: the label of each and what its value is.
+enum class Setting { yes_no, count, level, distance };
+
+struct SettingLine {
+  std::string_view label;
+  Setting kind;
+};
+
+constexpr SettingLine kSettings[] = {
+    {"Replication is considered as block", Setting::yes_no},
+    {"Permutation times", Setting::count},
+    {"Gibbs Sampling Size", Setting::count},
+    {"Superior Genotype Prediction", Setting::yes_no},
+    {"Candidate Interval and Interval Pairs", Setting::level},
+    {"Putative QTLs and Epistatic QTLs Detection", Setting::level},
+    {"QTL Effects (to present significant QTL effects)", Setting::level},
+    {"Testing Window", Setting::distance},
+    {"Walk Speed", Setting::distance},
+    {"Filtration Window", Setting::distance},
+};
+
+bool SettingValue(Setting kind, std::string_view cell) {
+  if (kind == Setting::yes_no) return cell == "yes" || cell == "no";
+  double value = 0.0;
+  if (!ParseReal(cell, value) || !std::isfinite(value)) return false;
+  switch (kind) {
+    case Setting::count:
+      return value >= 1.0 && value <= 2147483647.0 && value == std::floor(value);
+    case Setting::level:
+      return value >= 0.0 && value <= 1.0;
+    default:
+      return value >= 0.0 && value <= kLargestResultNumber;
+  }
+}
+
+const char* SettingText(Setting kind) {
+  switch (kind) {
+    case Setting::yes_no:
+      return "\"yes\" or \"no\"";
+    case Setting::count:
+      return "whole number from 1";
+    case Setting::level:
+      return "significance level from 0 to 1";
+    default:
+      return "distance in cM from 0";
+  }
+}
+
+void CheckConfiguration(const ResultLines& lines, std::size_t config) {
+  for (std::size_t line = config + 1; line < lines.size(); ++line) {
+    const std::string& text = lines[line];
+    if (StartsWith(text, "Time used:")) return;
+    for (const SettingLine& setting : kSettings) {
+      if (!StartsWith(text, setting.label)) continue;
+      const std::vector<std::string_view> cells =
+          RowCells(std::string_view(text).substr(setting.label.size()));
+      if (cells.size() == 1 && SettingValue(setting.kind, cells[0])) break;
+      throw lines.At(line, "the value " + Quoted(cells.empty() ? "" : cells[0]) +
+                               (cells.size() > 1 ? " (and more)" : "") + " of the setting " +
+                               Quoted(setting.label) + " is no " + SettingText(setting.kind) + ".");
+    }
+  }
+}
+
+// Whether the key opens a plot section or a line inside one, whose grids may hold empty lines.
+bool InPlotSection(std::string_view key) {
+  return StartsWith(key, "_plot") || StartsWith(key, "_F_plot") || StartsWith(key, "_interval") ||
+         StartsWith(key, "_distance") || key == "_critical_value" || key == "_marker";
+}
+
+std::string_view FirstCell(std::string_view line) {
+  const std::vector<std::string_view> cells = RowCells(line);
+  return cells.empty() ? std::string_view() : cells[0];
+}
+
+}  // namespace
+
+void CheckResultTables(const ResultLines& lines) {
+  std::size_t line = 0;
+  while (line < lines.size() && !IsResultHeader(lines[line])) ++line;
+  // The sections of one trait block (and the correlations of a trait group before it).
+  std::vector<Section> sections;
+  bool open = false;
+  for (++line; line < lines.size(); ++line) {
+    const std::string& text = lines[line];
+    if (IsEmptyLine(text)) {
+      open = false;
+      continue;
+    }
+    const std::vector<std::string_view> cells = RowCells(text);
+    if (text[0] == '_') {
+      if (cells[0] == "_Configuration_setting_in_computation") {
+        CheckSections(lines, sections);
+        CheckConfiguration(lines, line);
+        return;
+      }
+      if (cells[0] == "_trait") {
+        CheckSections(lines, sections);
+        sections.clear();
+      }
+      sections.push_back({cells[0], line, {}});
+      open = true;
+      continue;
+    }
+    if (open) {
+      sections.back().body.push_back(line);
+      continue;
+    }
+    if (cells.empty()) continue;
+    // After one empty line an effect table goes on with a table of its interaction effects
+    // under a header of its own; the SNP models write their triplet table without a key line.
+    if (!sections.empty() && IsEffectTable(sections.back().key) && !sections.back().body.empty() &&
+        FirstCell(lines[sections.back().body[0]]) == cells[0] &&
+        std::find(cells.begin(), cells.end(), "SE") != cells.end()) {
+      sections.back().body.push_back(line);
+      open = true;
+    } else if (cells[0] == "QTL_i" &&
+               std::find(cells.begin(), cells.end(), "QTL_k") != cells.end()) {
+      sections.push_back({kTripletTable, line, {line}});
+      open = true;
+    } else if (!sections.empty() && !InPlotSection(sections.back().key) &&
+               !StartsWith(text, "Note: ")) {
+      // Outside the grids of the plot sections every line after an empty line opens a section
+      // (or is a note on the table before it).
+      throw lines.At(line, "the line " + Quoted(text) +
+                               " after an empty line belongs to no section: the key line of its "
+                               "section is lost, or an empty line is added inside a table.");
+    }
+  }
+  CheckSections(lines, sections);
+}
