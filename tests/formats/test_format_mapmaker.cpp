@@ -192,6 +192,16 @@ TEST(MapMakerRaw, ReadsTheFixture) {
   EXPECT_EQ(pop._ind_index, (std::vector<std::vector<int>>{{0, 2, 3}, {0, 1, 3}}));
 }
 
+// The population read holds the two traits of the fixture, as plain does.
+void ExpectTraitsOf(const Probe& pop, const Probe& plain) {
+  EXPECT_EQ(pop._trait_num, 2);
+  EXPECT_EQ(pop._trait_names, plain._trait_names);
+  EXPECT_EQ(pop._trait_vals, plain._trait_vals);
+  EXPECT_EQ(pop._ind_index, plain._ind_index);
+  EXPECT_EQ(pop._miss_obs, plain._miss_obs);
+  EXPECT_EQ(pop._ind_labels, plain._ind_labels);
+}
+
 // MapMaker appends the traits it computes after the declared ones: reading ends at the first
 // trait beyond the count of line two, and one warning names the lines left unread.
 TEST(MapMakerRaw, TraitsBeyondTheDeclaredCountAreLeftUnread) {
@@ -211,11 +221,7 @@ TEST(MapMakerRaw, TraitsBeyondTheDeclaredCountAreLeftUnread) {
     const std::string path = dir.Write("v.raw", text + c.extra);
     Probe pop(2);
     LoadRaw(pop, path);
-    EXPECT_EQ(pop._trait_num, 2);
-    EXPECT_EQ(pop._trait_names, plain._trait_names);
-    EXPECT_EQ(pop._trait_vals, plain._trait_vals);
-    EXPECT_EQ(pop._ind_index, plain._ind_index);
-    EXPECT_EQ(pop._miss_obs, plain._miss_obs);
+    ExpectTraitsOf(pop, plain);
     const std::string head = c.extra.substr(1, c.extra.find_first_of(" \n") - 1);
     EXPECT_EQ(pop.LoadWarnings(),
               std::vector<std::string>{"Warning: " + c.lines + " of the data file \"" + path +
@@ -246,12 +252,7 @@ TEST(MapMakerRaw, TraitsOfWordsAreLeftOut) {
     const std::string path = dir.Write("w.raw", c.text);
     Probe pop(2);
     LoadRaw(pop, path);
-    EXPECT_EQ(pop._trait_num, 2);
-    EXPECT_EQ(pop._trait_names, plain._trait_names);
-    EXPECT_EQ(pop._trait_vals, plain._trait_vals);
-    EXPECT_EQ(pop._ind_index, plain._ind_index);
-    EXPECT_EQ(pop._miss_obs, plain._miss_obs);
-    EXPECT_EQ(pop._ind_labels, plain._ind_labels);
+    ExpectTraitsOf(pop, plain);
     EXPECT_EQ(pop._genotypes, plain._genotypes);
     std::vector<std::string> warnings{"Warning: the trait \"sex\" in line " + c.line +
                                       " of the data file \"" + path +
