@@ -115,10 +115,21 @@ class MapMakerDataReader {
   void ReadGenotypes();
   void CheckComplete(const MarkerRun& run) const;
   void StoreGenotypes(const std::vector<MarkerRun>& runs);
+  // What the values of the trait being read have shown so far: whether one is a number, and
+  // the first word that is neither a number nor "-", with its individual and line.
+  struct TraitRun {
+    std::size_t line = 0;
+    bool numbers = false;
+    std::string word;
+    int word_ind = 0;
+    std::size_t word_line = 0;
+  };
+
   void ReadTraits();
   void WarnUnreadTraits(const std::string& head);
-  void CheckValues(int trait, std::size_t trait_line) const;
-  void AddTraitValue(int trait, const std::string& word);
+  void CheckValues(int trait, const TraitRun& run);
+  void AddTraitValue(int trait, const std::string& word, TraitRun& run);
+  Error InvalidValue(int trait, const std::string& word, int ind, std::size_t line) const;
   bool NextWord(std::string& word);
 
   data& _pop;
@@ -308,29 +319,37 @@ void MapMakerDataReader::StoreGenotypes(const std::vector<MarkerRun>& runs) {
 // The lists of a trait are made when its name is met, so that the count of line two sizes
 // nothing the file does not hold. Reading ends at a trait beyond the count of line two: MapMaker
 // appends the traits it computes (such as "*log_trait1=log(trait1)") after the declared ones;
-// they are left unread, with a warning.
+// they are left unread, with a warning. A trait of words, such as the sex ("female", "male")
+// that R/qtl's exporter writes, is no measurement: it is left out with a warning, and the
+// trait count becomes that of the traits kept.
 void MapMakerDataReader::ReadTraits() {
   _pop._trait_names.clear();
   _pop._ind_labels.clear();
   _pop._trait_vals.clear();
   _pop._ind_index.clear();
   _pop._miss_obs.clear();
+  int met = 0;
   int trait = -1;
-  std::size_t trait_line = 0;
+  TraitRun run;
   std::string word;
-  while (NextWord(word)) {
+  bool unread = false;
+  while (!unread && NextWord(word)) {
     if (word[0] == '*') {
-      CheckValues(trait, trait_line);
-      if (trait + 1 == _pop._trait_num) {
+      CheckValues(trait, run);
+      trait = int(_pop._trait_names.size()) - 1;
+      if (met == _pop._trait_num) {
         WarnUnreadTraits(word);
-        return;
+        unread = true;
+        continue;
       }
+      ++met;
       ++trait;
       _pop._trait_names.push_back(word.substr(1));
       _pop._trait_vals.emplace_back();
       _pop._ind_index.emplace_back();
       _pop._miss_obs.emplace_back();
-      trait_line = _cursor.LineIndex();
+      run = TraitRun();
+      run.line = _cursor.LineIndex();
       continue;
     }
     if (trait < 0) {
@@ -338,13 +357,19 @@ void MapMakerDataReader::ReadTraits() {
                                                "\" stands before the first trait name (a word "
                                                "beginning with \"*\")");
     }
-    AddTraitValue(trait, word);
+    AddTraitValue(trait, word, run);
   }
-  CheckValues(trait, trait_line);
-  if (trait + 1 < _pop._trait_num) {
-    throw Error("The data file \"" + _file.Path() + "\" holds " + std::to_string(trait + 1) +
+  if (!unread) CheckValues(trait, run);
+  if (met < _pop._trait_num) {
+    throw Error("The data file \"" + _file.Path() + "\" holds " + std::to_string(met) +
                 " trait(s) where line two declares " + std::to_string(_pop._trait_num) + "!");
   }
+  if (_pop._trait_names.empty()) {
+    throw Error("The data file \"" + _file.Path() + "\" holds no trait of numbers: its " +
+                std::to_string(met) + " trait(s) hold words!");
+  }
+  _pop._trait_num = int(_pop._trait_names.size());
+  for (int ind = 1; ind <= _pop._ind_num; ++ind) _pop._ind_labels.push_back(std::to_string(ind));
 }
 
 // The warning that names the lines from the trait head beyond the count of line two to the
@@ -364,18 +389,38 @@ void MapMakerDataReader::WarnUnreadTraits(const std::string& head) {
                                 std::to_string(_pop._trait_num) + " trait(s).");
 }
 
-// A trait, once its values end, must hold one value per individual.
-void MapMakerDataReader::CheckValues(int trait, std::size_t trait_line) const {
-  if (trait >= 0 && int(_pop._trait_vals[trait].size()) < _pop._ind_num) {
-    throw Malformed(trait_line, "Trait \"" + _pop._trait_names[trait] + "\" has " +
-                                    std::to_string(_pop._trait_vals[trait].size()) +
-                                    " value(s) where line two declares " +
-                                    std::to_string(_pop._ind_num) + " individuals");
+// A trait, once its values end, must hold one value per individual. A trait whose values are
+// all words (or "-") is left out, with a warning that names it, its line and its first word.
+void MapMakerDataReader::CheckValues(int trait, const TraitRun& run) {
+  if (trait < 0) return;
+  if (int(_pop._trait_vals[trait].size()) < _pop._ind_num) {
+    throw Malformed(run.line, "Trait \"" + _pop._trait_names[trait] + "\" has " +
+                                  std::to_string(_pop._trait_vals[trait].size()) +
+                                  " value(s) where line two declares " +
+                                  std::to_string(_pop._ind_num) + " individuals");
   }
+  if (run.numbers || run.word.empty()) return;
+  _pop._load_warnings.push_back(
+      "Warning: the trait \"" + input_checks::Excerpt(_pop._trait_names[trait]) + "\" in line " +
+      std::to_string(run.line + 1) + " of the data file \"" + _file.Path() + "\" holds words (\"" +
+      input_checks::Excerpt(run.word) + "\"), not numbers: it is left out.");
+  _pop._trait_names.pop_back();
+  _pop._trait_vals.pop_back();
+  _pop._ind_index.pop_back();
+  _pop._miss_obs.pop_back();
 }
 
-// The value of the next individual of the trait; "-" is a missing value.
-void MapMakerDataReader::AddTraitValue(int trait, const std::string& word) {
+// The refusal of a value that is no number in a trait that holds numbers.
+Error MapMakerDataReader::InvalidValue(int trait, const std::string& word, int ind,
+                                       std::size_t line) const {
+  return Malformed(line, "Invalid value \"" + word + "\" of trait \"" + _pop._trait_names[trait] +
+                             "\" of ind. " + std::to_string(ind + 1));
+}
+
+// The value of the next individual of the trait; "-" is a missing value. A word that is no
+// number is kept while the trait has shown no number (it may be a trait of words); a trait that
+// mixes numbers and words is refused at its first word.
+void MapMakerDataReader::AddTraitValue(int trait, const std::string& word, TraitRun& run) {
   std::vector<std::string>& values = _pop._trait_vals[trait];
   const int ind = int(values.size());
   if (ind == _pop._ind_num) {
@@ -386,17 +431,21 @@ void MapMakerDataReader::AddTraitValue(int trait, const std::string& word) {
   if (word == "-") {
     values.push_back(".");
     _pop._miss_obs[trait].push_back(ind);
-  } else {
-    double value = 0;
-    if (!value_text::ParseNumber(word, value)) {
-      throw Malformed(_cursor.LineIndex(), "Invalid value \"" + word + "\" of trait \"" +
-                                               _pop._trait_names[trait] + "\" of ind. " +
-                                               std::to_string(ind + 1));
-    }
-    values.push_back(word);
-    _pop._ind_index[trait].push_back(ind);
+    return;
   }
-  if (trait == 0) _pop._ind_labels.push_back(std::to_string(ind + 1));
+  double value = 0;
+  if (value_text::ParseNumber(word, value)) {
+    if (!run.word.empty()) throw InvalidValue(trait, run.word, run.word_ind, run.word_line);
+    run.numbers = true;
+  } else if (run.numbers) {
+    throw InvalidValue(trait, word, ind, _cursor.LineIndex());
+  } else if (run.word.empty()) {
+    run.word = word;
+    run.word_ind = ind;
+    run.word_line = _cursor.LineIndex();
+  }
+  values.push_back(word);
+  _pop._ind_index[trait].push_back(ind);
 }
 
 // The next word after line two that stands on no comment line; false at the end of the file.

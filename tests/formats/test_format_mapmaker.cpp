@@ -192,6 +192,16 @@ TEST(MapMakerRaw, ReadsTheFixture) {
   EXPECT_EQ(pop._ind_index, (std::vector<std::vector<int>>{{0, 2, 3}, {0, 1, 3}}));
 }
 
+// The population read holds the two traits of the fixture, as plain does.
+void ExpectTraitsOf(const Probe& pop, const Probe& plain) {
+  EXPECT_EQ(pop._trait_num, 2);
+  EXPECT_EQ(pop._trait_names, plain._trait_names);
+  EXPECT_EQ(pop._trait_vals, plain._trait_vals);
+  EXPECT_EQ(pop._ind_index, plain._ind_index);
+  EXPECT_EQ(pop._miss_obs, plain._miss_obs);
+  EXPECT_EQ(pop._ind_labels, plain._ind_labels);
+}
+
 // MapMaker appends the traits it computes after the declared ones: reading ends at the first
 // trait beyond the count of line two, and one warning names the lines left unread.
 TEST(MapMakerRaw, TraitsBeyondTheDeclaredCountAreLeftUnread) {
@@ -211,16 +221,78 @@ TEST(MapMakerRaw, TraitsBeyondTheDeclaredCountAreLeftUnread) {
     const std::string path = dir.Write("v.raw", text + c.extra);
     Probe pop(2);
     LoadRaw(pop, path);
-    EXPECT_EQ(pop._trait_num, 2);
-    EXPECT_EQ(pop._trait_names, plain._trait_names);
-    EXPECT_EQ(pop._trait_vals, plain._trait_vals);
-    EXPECT_EQ(pop._ind_index, plain._ind_index);
-    EXPECT_EQ(pop._miss_obs, plain._miss_obs);
+    ExpectTraitsOf(pop, plain);
     const std::string head = c.extra.substr(1, c.extra.find_first_of(" \n") - 1);
     EXPECT_EQ(pop.LoadWarnings(),
               std::vector<std::string>{"Warning: " + c.lines + " of the data file \"" + path +
                                        "\", from the trait \"" + head +
                                        "\" on, are not read: line two declares 2 trait(s)."});
+  }
+}
+
+// R/qtl's MapMaker exporter writes a sex phenotype as words ("*sex female male ..."): a trait
+// whose values are all words (or "-") is left out with a warning, wherever it stands; the
+// traits of numbers are read as before, and line two's count still counts every trait.
+TEST(MapMakerRaw, TraitsOfWordsAreLeftOut) {
+  ScratchDir dir;
+  const std::string text = ReadText(kRaw);
+  Probe plain(2);
+  LoadRaw(plain, kRaw);
+  const std::string sex = "*sex female male - female\n";
+  const struct {
+    std::string name, text, line;
+  } cases[] = {
+      {"last", Replace(text, "4 5 2\n", "4 5 3\n") + sex, "12"},
+      {"first", Replace(Replace(text, "4 5 2\n", "4 5 3\n"), "*height", sex + "*height"), "9"},
+      {"before unread", Replace(text, "4 5 2\n", "4 5 3\n") + sex + "*log_height=log(height)\n",
+       "12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Write("w.raw", c.text);
+    Probe pop(2);
+    LoadRaw(pop, path);
+    ExpectTraitsOf(pop, plain);
+    EXPECT_EQ(pop._genotypes, plain._genotypes);
+    std::vector<std::string> warnings{"Warning: the trait \"sex\" in line " + c.line +
+                                      " of the data file \"" + path +
+                                      "\" holds words (\"female\"), not numbers: it is left out."};
+    if (c.name == "before unread") {
+      warnings.push_back("Warning: line 13 of the data file \"" + path +
+                         "\", from the trait \"log_height=log(height)\" on, are not read: line "
+                         "two declares 3 trait(s).");
+    }
+    EXPECT_EQ(pop.LoadWarnings(), warnings);
+  }
+  // A file whose every trait holds words has no trait to map.
+  const std::string words =
+      Replace(Replace(Replace(text, "12.5 - 11.0 9.5", "tall - short tall"), "3.1 2.8 -", "a b c"),
+              "4.0", "d");
+  const std::string path = dir.Write("all.raw", words);
+  Probe none(2);
+  EXPECT_EQ(WithoutPlace(ErrorOf([&] { LoadRaw(none, path); })),
+            "The data file \"" + path + "\" holds no trait of numbers: its 2 trait(s) hold words!");
+}
+
+// A trait that mixes numbers and words is damaged, not a category: it is refused at its first
+// word, whether the numbers stand before or after it.
+TEST(MapMakerRaw, TraitsMixingNumbersAndWordsAreRefused) {
+  ScratchDir dir;
+  const std::string text = ReadText(kRaw);
+  const Variant cases[] = {
+      {"*height 12.5 - 11.0 9.5", "*height 12.5 - male 9.5",
+       "Invalid value \"male\" of trait \"height\" of ind. 3 in line 9 of the data file"},
+      {"*height 12.5 - 11.0 9.5", "*height - male\n female 9.5",
+       "Invalid value \"male\" of trait \"height\" of ind. 2 in line 9 of the data file"},
+      {"*weight 3.1 2.8 -\n", "*weight 3.1 2.8 -\n female\n",
+       "Invalid value \"female\" of trait \"weight\" of ind. 4 in line 11 of the data file"},
+  };
+  for (const Variant& c : cases) {
+    SCOPED_TRACE(c.to);
+    const std::string path = dir.Write("m.raw", Replace(text, c.from, c.to));
+    Probe pop(2);
+    EXPECT_EQ(WithoutPlace(ErrorOf([&] { LoadRaw(pop, path); })),
+              std::string(c.message) + " \"" + path + "\"!");
   }
 }
 
