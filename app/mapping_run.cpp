@@ -1,7 +1,9 @@
 // The run control of the interval-mapping route.
 #include "app/mapping_run.h"
 
+#include <cmath>
 #include <ctime>
+#include <iomanip>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -16,6 +18,7 @@
 #include "platform/large_buffer.h"
 #include "platform/run_status.h"
 #include "population/data.h"
+#include "population/input_checks.h"
 #include "snp/mk_slct.h"
 
 namespace {
@@ -142,6 +145,55 @@ void SkipTraitsWithoutVariation(data& pop, std::ostream& report) {
     pop.DropTrait(t);
   }
   if (pop.TraitNum() == 0) throw Error("No trait of the data file varies: nothing to map!");
+}
+
+namespace {
+
+// The standard deviation of the values (n - 1 in the denominator), about their mean.
+double StandardDeviation(const std::vector<double>& values) {
+  if (values.size() < 2) return 0.0;
+  double mean = 0.0;
+  for (double value : values) mean += value;
+  mean /= double(values.size());
+  double squares = 0.0;
+  for (double value : values) squares += (value - mean) * (value - mean);
+  return std::sqrt(squares / double(values.size() - 1));
+}
+
+}  // namespace
+
+void NoteTraitsBelowPrecision(const data& pop, int precision, std::ostream& report) {
+  constexpr int kLargestPrecision = 15;
+  for (int trait = 0; trait < pop.TraitNum(); ++trait) {
+    matrix members;
+    if (pop.IsMultiTrait()) pop.TraitGrpVal(trait, members);
+    if (members.empty()) {
+      members.emplace_back();
+      pop.TraitVal(trait, members.back());
+    }
+    const std::vector<std::string> member_names = pop.TraitMemberNames(trait);
+    for (std::size_t m = 0; m < members.size(); ++m) {
+      const double spread = StandardDeviation(members[m]);
+      if (!(spread > 0.0)) continue;
+      // Decimals that give a value of the size of the spread two significant digits.
+      const int needed = int(std::ceil(-std::log10(spread))) + 1;
+      if (needed <= precision) continue;
+      const std::string name = input_checks::Excerpt(
+          m < member_names.size() ? member_names[m] : pop.TraitName(trait));
+      std::ostringstream note;
+      note << "Note: the values of trait \"" << name << "\" vary by about "
+           << std::setprecision(2) << spread << " (standard deviation): with " << precision
+           << " decimals the result tables show its effects as zeros or with few digits";
+      if (needed <= kLargestPrecision) {
+        note << "; an output precision of " << needed << " decimals (--precision " << needed
+             << ") shows them.";
+      } else {
+        note << ", even at the largest output precision of " << kLargestPrecision
+             << " decimals: multiply the trait by a power of ten.";
+      }
+      report << note.str() << std::endl;
+    }
+  }
 }
 
 namespace {

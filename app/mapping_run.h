@@ -37,6 +37,12 @@ long long RunMapping(data& pop, const std::string& result_path, const AnalysisSe
 // Error when no trait is left.
 void SkipTraitsWithoutVariation(data& pop, std::ostream& report);
 
+// Names on report every trait (every member of a trait group) whose values vary so little that
+// the result tables, written with `precision` decimals, would show its effects as zeros: an
+// effect of the size of the trait's standard deviation needs two significant digits. The note
+// gives the precision that shows them; the estimates themselves do not depend on the units.
+void NoteTraitsBelowPrecision(const data& pop, int precision, std::ostream& report);
+
 // Elapsed whole seconds as hours, minutes and seconds joined by ":", without leading zeros
 // (3725 gives "1:2:5").
 std::string TimeUsedText(long long seconds);

@@ -37,6 +37,7 @@ long long RunProject(const ProjectFiles& files, const AnalysisSettings& settings
   } catch (const Error& error) {
     throw Error(std::string(error.what()) + "\nIn the data file \"" + files.data_path + "\".");
   }
+  NoteTraitsBelowPrecision(*population, run_settings.precision, report);
   CheckRunMemory(RunSizeOf(*population, run_settings), PhysicalMemoryBytes());
   return RunMapping(*population, files.result_path, run_settings);
 }

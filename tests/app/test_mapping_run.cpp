@@ -265,6 +265,45 @@ TEST_F(MappingRunTest, SkippedTraitsSayWhetherTheirValuesAreMissingOrEqual) {
   EXPECT_EQ(pop->TraitNum(), 1);
 }
 
+// A trait in small units is mapped as any other, but four decimals would print its effects as
+// zeros: the run says so and names the precision that shows them; a trait of ordinary spread
+// gets no note.
+TEST_F(MappingRunTest, TraitsInSmallUnitsGetANoteOnThePrecision) {
+  const std::string map = CORAVEL_TEST_DATA "/population/one_chromosome.map";
+  const std::string text =
+      "_Population\tF2\n_Genotypes\t3\n_Observations\t3\n_Environments\tno\n"
+      "_Replications\tno\n_TraitNumber\t3\n_TotalMarker\t2\n_MarkerCode\tP1=1\tP2=2\tF1=3\n"
+      "*MarkerBegin*\n_Genotype\tm1\tm2\t;\ni1\t1\t2\t;\ni2\t3\t3\t;\ni3\t2\t2\t;\n*MarkerEnd*\n"
+      "*TraitBegin*\nInd#\theight\tmolar\tfemto\t;\n"
+      "i1\t12.5\t1.3e-7\t1.3e-20\t;\ni2\t10\t1.0e-7\t1.0e-20\t;\ni3\t11\t1.1e-7\t1.1e-20\t;\n"
+      "*TraitEnd*\n";
+  const std::string data_path = folder_.File("small_units.txt");
+  WriteWhole(data_path, text);
+  AnalysisSettings loaded;
+  const std::unique_ptr<data> pop = data_creator::create(FileDialect::own, map, data_path, loaded);
+  const struct {
+    int precision;
+    std::string notes;
+  } cases[] = {
+      {4,
+       "Note: the values of trait \"molar\" vary by about 1.5e-08 (standard deviation): with 4 "
+       "decimals the result tables show its effects as zeros or with few digits; an output "
+       "precision of 9 decimals (--precision 9) shows them.\n"
+       "Note: the values of trait \"femto\" vary by about 1.5e-21 (standard deviation): with 4 "
+       "decimals the result tables show its effects as zeros or with few digits, even at the "
+       "largest output precision of 15 decimals: multiply the trait by a power of ten.\n"},
+      {9,
+       "Note: the values of trait \"femto\" vary by about 1.5e-21 (standard deviation): with 9 "
+       "decimals the result tables show its effects as zeros or with few digits, even at the "
+       "largest output precision of 15 decimals: multiply the trait by a power of ten.\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream report;
+    NoteTraitsBelowPrecision(*pop, c.precision, report);
+    EXPECT_EQ(report.str(), c.notes) << "precision " << c.precision;
+  }
+}
+
 TEST_F(MappingRunTest, PopulationWithoutModelIsAClearError) {
   const std::string result = folder_.File("run.crv");
   WriteWhole(result, "earlier result\n");
