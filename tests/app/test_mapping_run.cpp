@@ -77,6 +77,27 @@ class MappingRunTest : public ::testing::Test {
     return n;
   }
 
+  // An F2 of three individuals i1 to i3 on two markers with three traits: `titles` their names,
+  // `rows` the values of each individual, tab-separated.
+  std::unique_ptr<data> ThreeTraitF2(const std::string& name, const std::string& titles,
+                                     const std::vector<std::string>& rows) {
+    std::string text =
+        "_Population\tF2\n_Genotypes\t3\n_Observations\t3\n_Environments\tno\n"
+        "_Replications\tno\n_TraitNumber\t3\n_TotalMarker\t2\n_MarkerCode\tP1=1\tP2=2\tF1=3\n"
+        "*MarkerBegin*\n_Genotype\tm1\tm2\t;\ni1\t1\t2\t;\ni2\t3\t3\t;\ni3\t2\t2\t;\n"
+        "*MarkerEnd*\n*TraitBegin*\nInd#\t" +
+        titles + "\t;\n";
+    for (std::size_t ind = 0; ind < rows.size(); ++ind) {
+      text += "i" + std::to_string(ind + 1) + "\t" + rows[ind] + "\t;\n";
+    }
+    text += "*TraitEnd*\n";
+    const std::string data_path = folder_.File(name);
+    WriteWhole(data_path, text);
+    AnalysisSettings loaded;
+    return data_creator::create(FileDialect::own, CORAVEL_TEST_DATA "/population/one_chromosome.map",
+                                data_path, loaded);
+  }
+
   // Runs and returns the error text, or "" when the run succeeded.
   std::string RunFor(const std::string& result, const ModelBuilder& build) {
     const ScopedRunStatusReceiver receiver([this](int code, long long) {
@@ -246,17 +267,9 @@ TEST_F(MappingRunTest, TooFewRecordsAreRefusedBeforeAnyStageOnBothEstimationRoad
 // A trait without a value is skipped as such, a trait whose values are all equal as one without
 // variation.
 TEST_F(MappingRunTest, SkippedTraitsSayWhetherTheirValuesAreMissingOrEqual) {
-  const std::string map = CORAVEL_TEST_DATA "/population/one_chromosome.map";
-  const std::string text =
-      "_Population\tF2\n_Genotypes\t3\n_Observations\t3\n_Environments\tno\n"
-      "_Replications\tno\n_TraitNumber\t3\n_TotalMarker\t2\n_MarkerCode\tP1=1\tP2=2\tF1=3\n"
-      "*MarkerBegin*\n_Genotype\tm1\tm2\t;\ni1\t1\t2\t;\ni2\t3\t3\t;\ni3\t2\t2\t;\n*MarkerEnd*\n"
-      "*TraitBegin*\nInd#\theight\tweight\tcolour\t;\n"
-      "i1\t12.5\t.\t2\t;\ni2\t10\t.\t2\t;\ni3\t11\t.\t2\t;\n*TraitEnd*\n";
-  const std::string data_path = folder_.File("three.txt");
-  WriteWhole(data_path, text);
-  AnalysisSettings loaded;
-  const std::unique_ptr<data> pop = data_creator::create(FileDialect::own, map, data_path, loaded);
+  const std::unique_ptr<data> pop =
+      ThreeTraitF2("three.txt", "height\tweight\tcolour",
+                   {"12.5\t.\t2", "10\t.\t2", "11\t.\t2"});
   std::ostringstream report;
   SkipTraitsWithoutVariation(*pop, report);
   EXPECT_EQ(report.str(),
@@ -269,18 +282,9 @@ TEST_F(MappingRunTest, SkippedTraitsSayWhetherTheirValuesAreMissingOrEqual) {
 // zeros: the run says so and names the precision that shows them; a trait of ordinary spread
 // gets no note.
 TEST_F(MappingRunTest, TraitsInSmallUnitsGetANoteOnThePrecision) {
-  const std::string map = CORAVEL_TEST_DATA "/population/one_chromosome.map";
-  const std::string text =
-      "_Population\tF2\n_Genotypes\t3\n_Observations\t3\n_Environments\tno\n"
-      "_Replications\tno\n_TraitNumber\t3\n_TotalMarker\t2\n_MarkerCode\tP1=1\tP2=2\tF1=3\n"
-      "*MarkerBegin*\n_Genotype\tm1\tm2\t;\ni1\t1\t2\t;\ni2\t3\t3\t;\ni3\t2\t2\t;\n*MarkerEnd*\n"
-      "*TraitBegin*\nInd#\theight\tmolar\tfemto\t;\n"
-      "i1\t12.5\t1.3e-7\t1.3e-20\t;\ni2\t10\t1.0e-7\t1.0e-20\t;\ni3\t11\t1.1e-7\t1.1e-20\t;\n"
-      "*TraitEnd*\n";
-  const std::string data_path = folder_.File("small_units.txt");
-  WriteWhole(data_path, text);
-  AnalysisSettings loaded;
-  const std::unique_ptr<data> pop = data_creator::create(FileDialect::own, map, data_path, loaded);
+  const std::unique_ptr<data> pop =
+      ThreeTraitF2("small_units.txt", "height\tmolar\tfemto",
+                   {"12.5\t1.3e-7\t1.3e-20", "10\t1.0e-7\t1.0e-20", "11\t1.1e-7\t1.1e-20"});
   const struct {
     int precision;
     std::string notes;
