@@ -178,11 +178,11 @@ void NoteTraitsBelowPrecision(const data& pop, int precision, std::ostream& repo
       // Decimals that give a value of the size of the spread two significant digits.
       const int needed = int(std::ceil(-std::log10(spread))) + 1;
       if (needed <= precision) continue;
-      const std::string name = input_checks::Excerpt(
-          m < member_names.size() ? member_names[m] : pop.TraitName(trait));
+      const std::string name =
+          input_checks::Excerpt(m < member_names.size() ? member_names[m] : pop.TraitName(trait));
       std::ostringstream note;
-      note << "Note: the values of trait \"" << name << "\" vary by about "
-           << std::setprecision(2) << spread << " (standard deviation): with " << precision
+      note << "Note: the values of trait \"" << name << "\" vary by about " << std::setprecision(2)
+           << spread << " (standard deviation): with " << precision
            << " decimals the result tables show its effects as zeros or with few digits";
       if (needed <= kLargestPrecision) {
         note << "; an output precision of " << needed << " decimals (--precision " << needed

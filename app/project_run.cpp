@@ -7,10 +7,10 @@
 #include "app/mapping_run.h"
 #include "app/result_file.h"
 #include "app/run_memory.h"
+#include "formats/data_creator.h"
 #include "numerics/error.h"
 #include "platform/memory.h"
 #include "population/data.h"
-#include "formats/data_creator.h"
 
 long long RunProject(const ProjectFiles& files, const AnalysisSettings& settings,
                      std::ostream& report) {

@@ -13,12 +13,12 @@
 #include "app/mapping_run.h"
 #include "app_test_files.h"
 #include "factory/model_factory.h"
+#include "formats/data_creator.h"
 #include "mcim/mcim.h"
 #include "multitrait/mcim_mv_i_ge.h"
 #include "numerics/error.h"
 #include "platform/run_status.h"
 #include "population/data.h"
-#include "formats/data_creator.h"
 #include "selection/intv_slct.h"
 #include "settings/analysis_settings.h"
 
@@ -94,8 +94,8 @@ class MappingRunTest : public ::testing::Test {
     const std::string data_path = folder_.File(name);
     WriteWhole(data_path, text);
     AnalysisSettings loaded;
-    return data_creator::create(FileDialect::own, CORAVEL_TEST_DATA "/population/one_chromosome.map",
-                                data_path, loaded);
+    return data_creator::create(
+        FileDialect::own, CORAVEL_TEST_DATA "/population/one_chromosome.map", data_path, loaded);
   }
 
   // Runs and returns the error text, or "" when the run succeeded.
@@ -268,8 +268,7 @@ TEST_F(MappingRunTest, TooFewRecordsAreRefusedBeforeAnyStageOnBothEstimationRoad
 // variation.
 TEST_F(MappingRunTest, SkippedTraitsSayWhetherTheirValuesAreMissingOrEqual) {
   const std::unique_ptr<data> pop =
-      ThreeTraitF2("three.txt", "height\tweight\tcolour",
-                   {"12.5\t.\t2", "10\t.\t2", "11\t.\t2"});
+      ThreeTraitF2("three.txt", "height\tweight\tcolour", {"12.5\t.\t2", "10\t.\t2", "11\t.\t2"});
   std::ostringstream report;
   SkipTraitsWithoutVariation(*pop, report);
   EXPECT_EQ(report.str(),
