@@ -185,7 +185,7 @@ std::shared_ptr<const LargeBuffer> Hend3_Permu_ST::PermutedResiduals(
   assert(_yy && !_yy->empty());
   const std::size_t n = static_cast<std::size_t>(_n);
   dvector observed(n, 0.0);
-  Residual(_yy->data(), observed.data());
+  ResponseResidual(_yy->data(), observed.data());
   auto all = std::make_shared<LargeBuffer>();
   all->Resize((orders.size() + 1) * n);
   std::copy(observed.begin(), observed.end(), all->data());
