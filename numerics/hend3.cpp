@@ -60,10 +60,13 @@ void Hend3_ST::FitBase() {
     // y'y - R and R1 - R0 are the same sums about the mean when the constant is in the model.
     matrix xtx_inverse = _fitted_xtx;
     if (!_X.empty()) mat_function::inverse_svdcmp(xtx_inverse, kRankTolerance);
-    CentreAbout(SpansConstant(xtx_inverse), _y_observed.data(), _y.data());
+    const bool spans_constant = SpansConstant(xtx_inverse);
+    CentreAbout(spans_constant, _y_observed.data(), _y.data());
+    const double mean = ColumnSum(_y_observed.data(), _n) / _n;
+    _mean_reduction = spans_constant ? _n * mean * mean : 0.0;
     Hend3_ST::CalcuYtY();
   }
-  Reduction(&_R0, &_rank0);
+  TestedReduction(&_R0, &_rank0);
 }
 
 void Hend3_ST::FTestAll(const matrix& /*block*/, dvector& /*F*/, dvector& /*P*/) {}
@@ -78,7 +81,7 @@ double Hend3_ST::FTest(const matrix& block, double* F, bool wantP) {
   double rank1 = _rank0;
   if (!block.empty()) {
     PushedBlocks tested(*this, {&block});
-    Reduction(&R1, &rank1);
+    TestedReduction(&R1, &rank1);
   }
   _ms_e = Abs(_yty - R1);
   _ms_h = Abs(R1 - _R0);
@@ -182,7 +185,12 @@ void Hend3_ST::Print(std::ostream& out) {
   }
 }
 
-void Hend3_ST::Reduction(double* R, double* rank) { ReductionOf(_y.data(), R, rank); }
+void Hend3_ST::Reduction(double* R, double* rank) {
+  ReductionOf(_y.data(), R, rank);
+  *R += _mean_reduction;
+}
+
+void Hend3_ST::TestedReduction(double* R, double* rank) { ReductionOf(_y.data(), R, rank); }
 
 void Hend3_ST::ReductionOf(const double* y, double* R, double* rank) const {
   assert(DesignIntact());

@@ -64,7 +64,7 @@ class Hend3_ST {
   void Residuals(const matrix& block, matrix& out);
   // Text dump: the observation count, the block sizes and one line per observation.
   virtual void Print(std::ostream& out);
-  // Reduction in sums of squares of the current design and its rank.
+  // Reduction in sums of squares of the current design for the response as given, and its rank.
   virtual void Reduction(double* R, double* rank);
 
   // Appends the columns of block to the design (by reference, see the lifetime rule above);
@@ -119,6 +119,9 @@ class Hend3_ST {
   // As ResidualWith, from v centred at its mean when spans_constant (out may be v).
   void CentredResidualWith(const matrix& xtx_inverse, bool spans_constant, const double* v,
                            double* out) const;
+  // Reduction and rank of the current design for the response the tests use: about its mean
+  // while the fitted base model spans the constant column.
+  virtual void TestedReduction(double* R, double* rank);
   // Reduction and rank of the current design for the response y (_n entries).
   void ReductionOf(const double* y, double* R, double* rank) const;
   // Debug checks of the lifetime rule: every recorded block still has the columns that were
@@ -145,6 +148,9 @@ class Hend3_ST {
   // while the fitted base model spans the constant column.
   dvector _y_observed;
   dvector _y;
+  // n mean^2 of the response as given while the tests use it about its mean, else 0: the part
+  // of every reduction that the centring takes off.
+  double _mean_reduction = 0.0;
   // Design columns: one pointer per pushed column to the first entry of the caller's column.
   // _X and _level_num change only through PushBackX, PopBackX and ClearDesign, which keep the
   // records of the debug checks and of the fitted base model in step with them.

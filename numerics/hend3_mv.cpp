@@ -125,13 +125,17 @@ void Hend3_MV::CalcuSSCP(matrix& fitted, matrix& residual) {
   double rank = 0.0;
   matrix xtx_inverse;
   ReductionSSCP(Observed(), R.data(), &rank, xtx_inverse);
-  fitted.assign(k, dvector(k, 0.0));
   residual.assign(k, dvector(k, 0.0));
   for (int a = 0; a < k; ++a) {
-    for (int b = 0; b < k; ++b) {
-      fitted[a][b] = R[a * k + b];
-      residual[a][b] = _sscp_total[a * k + b] - R[a * k + b];
-    }
+    for (int b = 0; b < k; ++b) residual[a][b] = _sscp_total[a * k + b] - R[a * k + b];
+  }
+  // The fitted SSCP of the responses as given (the tests may work about their means).
+  if (!_y.empty() && _y_observed.size() == _y.size() && Observed() == _y.data()) {
+    ReductionSSCP(_y_observed.data(), R.data(), &rank, xtx_inverse);
+  }
+  fitted.assign(k, dvector(k, 0.0));
+  for (int a = 0; a < k; ++a) {
+    for (int b = 0; b < k; ++b) fitted[a][b] = R[a * k + b];
   }
 }
 

@@ -93,6 +93,8 @@ void Hend3_MT::Reduction(double* R, double* rank) {
   ReductionOf(_yy->data(), R, rank);
 }
 
+void Hend3_MT::TestedReduction(double* R, double* rank) { Hend3_MT::Reduction(R, rank); }
+
 void Hend3_MT::ReductionAll(double* R, double* rank) {
   assert(DesignIntact());
   assert(_yy && static_cast<std::size_t>(_y_num) * _n == _yy->size());

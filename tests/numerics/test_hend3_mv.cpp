@@ -56,6 +56,42 @@ TEST(Hend3MV, TwoTraitsOneCovariateMatchHandComputation) {
   EXPECT_NEAR(fitted[0][1], 6 * 3.5 * 3.5, 1e-12);
 }
 
+// Two traits measured from other origins (large means beside a spread of a few units): the
+// joint test and the permutation form's observed set are those of the unshifted traits.
+TEST(Hend3MV, FTestDoesNotDependOnTheTraitsOrigins) {
+  Hend3_MV plain;
+  FitMean(plain, kY);
+  double F0 = 0.0;
+  plain.FTest(kX, &F0, false);
+  Hend3_Permu_MV plain_permuted(0);
+  plain_permuted.init(kY);
+  plain_permuted.CalcuYtY();
+  plain_permuted.PushBackX(kOnes);
+  plain_permuted.SetPermu({});
+  dvector F0_all;
+  plain_permuted.FValueAll(kX, F0_all);
+  for (double shift : {1e3, 1e6, 1e9}) {
+    SCOPED_TRACE(shift);
+    matrix Y = kY;
+    for (double& v : Y[0]) v += shift;
+    for (double& v : Y[1]) v -= 2 * shift;
+    Hend3_MV h;
+    FitMean(h, Y);
+    double F = 0.0;
+    h.FTest(kX, &F, false);
+    EXPECT_NEAR(F, F0, 1e-12 * F0);
+    Hend3_Permu_MV permuted(0);
+    permuted.init(Y);
+    permuted.CalcuYtY();
+    permuted.PushBackX(kOnes);
+    permuted.SetPermu({});
+    dvector F_all;
+    permuted.FValueAll(kX, F_all);
+    ASSERT_EQ(F_all.size(), 1u);
+    EXPECT_NEAR(F_all[0], F0_all[0], 1e-12 * F0_all[0]);
+  }
+}
+
 TEST(Hend3MV, OneTraitGivesTheSingleTraitTest) {
   const matrix blocks[] = {kX, {{0, 1, 0, 1, 0, 1}, {1, 0, 0, 1, 1, 0}}};
   for (const matrix& block : blocks) {

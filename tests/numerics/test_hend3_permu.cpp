@@ -92,6 +92,32 @@ TEST(Hend3Permu, ObservedResidualOfTheWorkedExample) {
   EXPECT_EQ(F_single, F[0]);
 }
 
+// The observed residual response of a trait read from another origin: with the mean in the
+// base model it is that of the unshifted trait, and so are the F values.
+TEST(Hend3Permu, ResidualsDoNotDependOnTheTraitsOrigin) {
+  Hend3_Permu_ST plain(0);
+  plain.init(kY);
+  plain.CalcuYtY();
+  plain.PushBackX(kOnes);
+  plain.SetPermu({});
+  dvector F0;
+  plain.FValueAll(kA, F0);
+  for (double shift : {1e3, 1e6, 1e9}) {
+    SCOPED_TRACE(shift);
+    dvector y = kY;
+    for (double& v : y) v += shift;
+    Hend3_Permu_ST h(0);
+    h.init(y);
+    h.CalcuYtY();
+    h.PushBackX(kOnes);
+    h.SetPermu({});
+    dvector F;
+    h.FValueAll(kA, F);
+    ASSERT_EQ(F.size(), 1u);
+    EXPECT_NEAR(F[0], F0[0], 1e-12 * F0[0]);
+  }
+}
+
 // Residual responses built once and adopted by several test objects (the workers of a scan):
 // every object gives the F values of an object that built its own.
 TEST(Hend3Permu, SharedResidualsGiveTheSameFValues) {
