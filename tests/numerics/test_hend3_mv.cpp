@@ -56,6 +56,20 @@ TEST(Hend3MV, TwoTraitsOneCovariateMatchHandComputation) {
   EXPECT_NEAR(fitted[0][1], 6 * 3.5 * 3.5, 1e-12);
 }
 
+// F of block against the observed residual responses of Y under the mean (the permutation form
+// without permutations).
+double ObservedResidualF(const matrix& Y, const matrix& block) {
+  Hend3_Permu_MV h(0);
+  h.init(Y);
+  h.CalcuYtY();
+  h.PushBackX(kOnes);
+  h.SetPermu({});
+  dvector F;
+  h.FValueAll(block, F);
+  EXPECT_EQ(F.size(), 1u);
+  return F.empty() ? -1.0 : F[0];
+}
+
 // Two traits measured from other origins (large means beside a spread of a few units): the
 // joint test and the permutation form's observed set are those of the unshifted traits.
 TEST(Hend3MV, FTestDoesNotDependOnTheTraitsOrigins) {
@@ -63,13 +77,7 @@ TEST(Hend3MV, FTestDoesNotDependOnTheTraitsOrigins) {
   FitMean(plain, kY);
   double F0 = 0.0;
   plain.FTest(kX, &F0, false);
-  Hend3_Permu_MV plain_permuted(0);
-  plain_permuted.init(kY);
-  plain_permuted.CalcuYtY();
-  plain_permuted.PushBackX(kOnes);
-  plain_permuted.SetPermu({});
-  dvector F0_all;
-  plain_permuted.FValueAll(kX, F0_all);
+  const double F0_residual = ObservedResidualF(kY, kX);
   for (double shift : {1e3, 1e6, 1e9}) {
     SCOPED_TRACE(shift);
     matrix Y = kY;
@@ -80,15 +88,7 @@ TEST(Hend3MV, FTestDoesNotDependOnTheTraitsOrigins) {
     double F = 0.0;
     h.FTest(kX, &F, false);
     EXPECT_NEAR(F, F0, 1e-12 * F0);
-    Hend3_Permu_MV permuted(0);
-    permuted.init(Y);
-    permuted.CalcuYtY();
-    permuted.PushBackX(kOnes);
-    permuted.SetPermu({});
-    dvector F_all;
-    permuted.FValueAll(kX, F_all);
-    ASSERT_EQ(F_all.size(), 1u);
-    EXPECT_NEAR(F_all[0], F0_all[0], 1e-12 * F0_all[0]);
+    EXPECT_NEAR(ObservedResidualF(Y, kX), F0_residual, 1e-12 * F0_residual);
   }
 }
 

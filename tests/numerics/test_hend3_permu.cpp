@@ -95,17 +95,7 @@ TEST(Hend3Permu, ObservedResidualOfTheWorkedExample) {
 // The observed residual response of a trait read from another origin: with the mean in the
 // base model it is that of the unshifted trait, and so are the F values.
 TEST(Hend3Permu, ResidualsDoNotDependOnTheTraitsOrigin) {
-  Hend3_Permu_ST plain(0);
-  plain.init(kY);
-  plain.CalcuYtY();
-  plain.PushBackX(kOnes);
-  plain.SetPermu({});
-  dvector F0;
-  plain.FValueAll(kA, F0);
-  for (double shift : {1e3, 1e6, 1e9}) {
-    SCOPED_TRACE(shift);
-    dvector y = kY;
-    for (double& v : y) v += shift;
+  auto observed_f = [](const dvector& y) {
     Hend3_Permu_ST h(0);
     h.init(y);
     h.CalcuYtY();
@@ -113,8 +103,15 @@ TEST(Hend3Permu, ResidualsDoNotDependOnTheTraitsOrigin) {
     h.SetPermu({});
     dvector F;
     h.FValueAll(kA, F);
-    ASSERT_EQ(F.size(), 1u);
-    EXPECT_NEAR(F[0], F0[0], 1e-12 * F0[0]);
+    EXPECT_EQ(F.size(), 1u);
+    return F.empty() ? -1.0 : F[0];
+  };
+  const double F0 = observed_f(kY);
+  for (double shift : {1e3, 1e6, 1e9}) {
+    SCOPED_TRACE(shift);
+    dvector y = kY;
+    for (double& v : y) v += shift;
+    EXPECT_NEAR(observed_f(y), F0, 1e-12 * F0);
   }
 }
 
