@@ -10,6 +10,18 @@
 
 namespace {
 
+// Sum over records of a[rec], from the first record upward.
+double ColumnSum(const double* a, int n) {
+  double sum = 0.0;
+  for (int rec = 0; rec < n; ++rec) sum += a[rec];
+  return sum;
+}
+
+// The residual of a column of ones may be this far from zero (per record) for the design to
+// count as spanning the constant: rounding of indicator designs stays far below it, a design
+// without the mean stays far above.
+constexpr double kConstantResidual = 1e-9;
+
 // Sum over records of a[rec] * b[rec], from the first record upward.
 double ColumnDot(const double* a, const double* b, int n) {
   double sum = 0.0;
@@ -29,6 +41,7 @@ void Hend3_ST::init(const matrix& /*Y*/) {}
 void Hend3_ST::init(const dvector& y) {
   if (y.empty()) throw Error("Y is a empty vector! Hend3_ST::init");
   _n = static_cast<int>(y.size());
+  _y_observed = y;
   _y = y;
 }
 
@@ -43,7 +56,17 @@ int Hend3_ST::SetPermu(const std::vector<ivector>& /*orders*/) { return 0; }
 
 void Hend3_ST::FitBase() {
   RememberFittedDesign();
-  Reduction(&_R0, &_rank0);
+  if (static_cast<int>(_y_observed.size()) == _n && _n > 0) {
+    // y'y - R and R1 - R0 are the same sums about the mean when the constant is in the model.
+    matrix xtx_inverse = _fitted_xtx;
+    if (!_X.empty()) mat_function::inverse_svdcmp(xtx_inverse, kRankTolerance);
+    const bool spans_constant = SpansConstant(xtx_inverse);
+    CentreAbout(spans_constant, _y_observed.data(), _y.data());
+    const double mean = ColumnSum(_y_observed.data(), _n) / _n;
+    _mean_reduction = spans_constant ? _n * mean * mean : 0.0;
+    Hend3_ST::CalcuYtY();
+  }
+  TestedReduction(&_R0, &_rank0);
 }
 
 void Hend3_ST::FTestAll(const matrix& /*block*/, dvector& /*F*/, dvector& /*P*/) {}
@@ -58,7 +81,7 @@ double Hend3_ST::FTest(const matrix& block, double* F, bool wantP) {
   double rank1 = _rank0;
   if (!block.empty()) {
     PushedBlocks tested(*this, {&block});
-    Reduction(&R1, &rank1);
+    TestedReduction(&R1, &rank1);
   }
   _ms_e = Abs(_yty - R1);
   _ms_h = Abs(R1 - _R0);
@@ -81,6 +104,43 @@ void Hend3_ST::Residual(const double* v, double* out) {
   DesignCrossProducts(xtx);
   mat_function::inverse_svdcmp(xtx, kRankTolerance);
   ResidualWith(xtx, v, out);
+}
+
+void Hend3_ST::ResponseResidual(const double* y, double* out) {
+  assert(DesignIntact());
+  matrix xtx;
+  DesignCrossProducts(xtx);
+  mat_function::inverse_svdcmp(xtx, kRankTolerance);
+  CentredResidualWith(xtx, SpansConstant(xtx), y, out);
+}
+
+bool Hend3_ST::SpansConstant(const matrix& xtx_inverse) const {
+  const int p = static_cast<int>(_X.size());
+  if (p == 0 || _n == 0) return false;
+  // b = (X'X)^- X'1; the constant is spanned when 1 - X b vanishes on every record.
+  dvector xt1(p);
+  for (int col = 0; col < p; ++col) xt1[col] = ColumnSum(_X[col], _n);
+  dvector b(p, 0.0);
+  for (int row = 0; row < p; ++row) {
+    for (int col = 0; col < p; ++col) b[row] += xtx_inverse[col][row] * xt1[col];
+  }
+  for (int rec = 0; rec < _n; ++rec) {
+    double fitted = 0.0;
+    for (int col = 0; col < p; ++col) fitted += _X[col][rec] * b[col];
+    if (!(Abs(1.0 - fitted) <= kConstantResidual)) return false;
+  }
+  return true;
+}
+
+void Hend3_ST::CentreAbout(bool spans_constant, const double* v, double* out) const {
+  const double mean = spans_constant ? ColumnSum(v, _n) / _n : 0.0;
+  for (int rec = 0; rec < _n; ++rec) out[rec] = spans_constant ? v[rec] - mean : v[rec];
+}
+
+void Hend3_ST::CentredResidualWith(const matrix& xtx_inverse, bool spans_constant, const double* v,
+                                   double* out) const {
+  CentreAbout(spans_constant, v, out);
+  ResidualWith(xtx_inverse, out, out);
 }
 
 void Hend3_ST::Residuals(const matrix& block, matrix& out) {
@@ -125,7 +185,12 @@ void Hend3_ST::Print(std::ostream& out) {
   }
 }
 
-void Hend3_ST::Reduction(double* R, double* rank) { ReductionOf(_y.data(), R, rank); }
+void Hend3_ST::Reduction(double* R, double* rank) {
+  ReductionOf(_y.data(), R, rank);
+  *R += _mean_reduction;
+}
+
+void Hend3_ST::TestedReduction(double* R, double* rank) { ReductionOf(_y.data(), R, rank); }
 
 void Hend3_ST::ReductionOf(const double* y, double* R, double* rank) const {
   assert(DesignIntact());

@@ -41,7 +41,10 @@ class Hend3_ST {
   virtual void CalcuSSCP(matrix& fitted, matrix& residual);
   // Permuted responses: nothing here; returns 0.
   virtual int SetPermu(const std::vector<ivector>& orders);
-  // Fits the current design as the base model of the following tests: R0 and its rank.
+  // Fits the current design as the base model of the following tests: R0 and its rank. When
+  // the design spans the constant column (the population mean is in the model), the tests are
+  // computed from the response centred at its mean: the same F values in exact arithmetic, and
+  // no digits lost to a large mean (a yield of 5000 +- 300 tests as 0 +- 300 does).
   virtual void FitBase();
   // F and p values of the block for every response: nothing here.
   virtual void FTestAll(const matrix& block, dvector& F, dvector& P);
@@ -52,12 +55,16 @@ class Hend3_ST {
   virtual double FTest(const matrix& block, double* F, bool wantP);
   // out = v - X (X'X)^- X'v: the residual of v (_n entries) under the current design.
   virtual void Residual(const double* v, double* out);
+  // The residual of the response y as Residual gives it, with y taken about its mean first when
+  // the design spans the constant column: the same residual in exact arithmetic, exact to the
+  // digits of y's spread however large its mean.
+  virtual void ResponseResidual(const double* y, double* out);
   // The residual of every column of block under the current design (out sized like block),
   // with one pseudo-inverse of X'X for all of them; each column gets the bits Residual gives it.
   void Residuals(const matrix& block, matrix& out);
   // Text dump: the observation count, the block sizes and one line per observation.
   virtual void Print(std::ostream& out);
-  // Reduction in sums of squares of the current design and its rank.
+  // Reduction in sums of squares of the current design for the response as given, and its rank.
   virtual void Reduction(double* R, double* rank);
 
   // Appends the columns of block to the design (by reference, see the lifetime rule above);
@@ -104,6 +111,17 @@ class Hend3_ST {
   void DesignTimesVector(const double* v, double* xtv) const;
   // out = v - X b with b = (X'X)^- X'v, given the pseudo-inverse of X'X of the current design.
   void ResidualWith(const matrix& xtx_inverse, const double* v, double* out) const;
+  // Whether the design whose X'X has the pseudo-inverse xtx_inverse spans the constant column:
+  // the residual of a column of ones under it vanishes.
+  bool SpansConstant(const matrix& xtx_inverse) const;
+  // out = v - mean(v) when spans_constant, else v (_n entries; out may be v).
+  void CentreAbout(bool spans_constant, const double* v, double* out) const;
+  // As ResidualWith, from v centred at its mean when spans_constant (out may be v).
+  void CentredResidualWith(const matrix& xtx_inverse, bool spans_constant, const double* v,
+                           double* out) const;
+  // Reduction and rank of the current design for the response the tests use: about its mean
+  // while the fitted base model spans the constant column.
+  virtual void TestedReduction(double* R, double* rank);
   // Reduction and rank of the current design for the response y (_n entries).
   void ReductionOf(const double* y, double* R, double* rank) const;
   // Debug checks of the lifetime rule: every recorded block still has the columns that were
@@ -126,7 +144,13 @@ class Hend3_ST {
   };
 
   int _n;
+  // The response as given, and the response the tests use: the same, or centred at its mean
+  // while the fitted base model spans the constant column.
+  dvector _y_observed;
   dvector _y;
+  // n mean^2 of the response as given while the tests use it about its mean, else 0: the part
+  // of every reduction that the centring takes off.
+  double _mean_reduction = 0.0;
   // Design columns: one pointer per pushed column to the first entry of the caller's column.
   // _X and _level_num change only through PushBackX, PopBackX and ClearDesign, which keep the
   // records of the debug checks and of the fitted base model in step with them.

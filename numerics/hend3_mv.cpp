@@ -39,6 +39,7 @@ void Hend3_MV::init(const matrix& Y) {
     }
     std::copy(Y[t].begin(), Y[t].end(), _y.begin() + static_cast<std::ptrdiff_t>(t) * _n);
   }
+  _y_observed = _y;
 }
 
 void Hend3_MV::CalcuYtY() {
@@ -99,6 +100,19 @@ void Hend3_MV::ReductionSSCP(const double* Y, double* R, double* rank, matrix& x
 
 void Hend3_MV::FitBase() {
   RememberFittedDesign();
+  if (!_X.empty() && _y_observed.size() == _y.size()) {
+    // Sums of squares and products about the means when the constant is in the model: the
+    // same fitted and residual SSCP in exact arithmetic, without the digits a large mean costs.
+    matrix xtx_inverse;
+    DesignCrossProducts(xtx_inverse);
+    mat_function::inverse_svdcmp(xtx_inverse, kRankTolerance);
+    const bool spans_constant = SpansConstant(xtx_inverse);
+    for (int t = 0; t < _trait_num; ++t) {
+      const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(t) * _n;
+      CentreAbout(spans_constant, _y_observed.data() + start, _y.data() + start);
+    }
+    Hend3_MV::CalcuYtY();
+  }
   _sscp_base.assign(static_cast<std::size_t>(_trait_num) * _trait_num, 0.0);
   matrix xtx_inverse;
   ReductionSSCP(Observed(), _sscp_base.data(), &_rank0, xtx_inverse);
@@ -111,13 +125,17 @@ void Hend3_MV::CalcuSSCP(matrix& fitted, matrix& residual) {
   double rank = 0.0;
   matrix xtx_inverse;
   ReductionSSCP(Observed(), R.data(), &rank, xtx_inverse);
-  fitted.assign(k, dvector(k, 0.0));
   residual.assign(k, dvector(k, 0.0));
   for (int a = 0; a < k; ++a) {
-    for (int b = 0; b < k; ++b) {
-      fitted[a][b] = R[a * k + b];
-      residual[a][b] = _sscp_total[a * k + b] - R[a * k + b];
-    }
+    for (int b = 0; b < k; ++b) residual[a][b] = _sscp_total[a * k + b] - R[a * k + b];
+  }
+  // The fitted SSCP of the responses as given (the tests may work about their means).
+  if (!_y.empty() && _y_observed.size() == _y.size() && Observed() == _y.data()) {
+    ReductionSSCP(_y_observed.data(), R.data(), &rank, xtx_inverse);
+  }
+  fitted.assign(k, dvector(k, 0.0));
+  for (int a = 0; a < k; ++a) {
+    for (int b = 0; b < k; ++b) fitted[a][b] = R[a * k + b];
   }
 }
 
@@ -201,17 +219,18 @@ double Hend3_MV::FTest(const matrix& block, double* F, bool wantP) {
   return wantP ? StatFunc::FProb(_df1, _df2, *F) : 0.0;
 }
 
-void Hend3_MV::Residual(const double* in, double* out) {
+void Hend3_MV::ResponseResidual(const double* in, double* out) {
   assert(DesignIntact());
   matrix xtx;
   DesignCrossProducts(xtx);
   if (!_X.empty()) mat_function::inverse_svdcmp(xtx, kRankTolerance);
+  const bool spans_constant = SpansConstant(xtx);
   for (int t = 0; t < _trait_num; ++t) {
     const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(t) * _n;
     if (_X.empty()) {
       std::copy(in + start, in + start + _n, out + start);
     } else {
-      ResidualWith(xtx, in + start, out + start);
+      CentredResidualWith(xtx, spans_constant, in + start, out + start);
     }
   }
 }
@@ -271,7 +290,7 @@ int Hend3_Permu_MV::SetPermu(const std::vector<ivector>& orders) {
   // The residuals of the observed responses under the base design, then reordered by each
   // order: record j of a permuted set takes the residual of record order[j], every trait alike.
   dvector residual(static_cast<std::size_t>(k) * n, 0.0);
-  Residual(_y_all.data(), residual.data());
+  ResponseResidual(_y_all.data(), residual.data());
   _permu_sets.assign(orders.size() + 1, matrix(k, dvector(n, 0.0)));
   for (int t = 0; t < k; ++t) {
     std::copy(residual.begin() + static_cast<std::ptrdiff_t>(t * n),

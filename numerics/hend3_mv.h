@@ -29,8 +29,9 @@ class Hend3_MV : public virtual Hend3_ST {
   // degrees of freedom or statistics give F = 0 and p = 1.
   double FTest(const matrix& block, double* F, bool wantP) override;
   // out = the residuals of the k responses in (k * n values, trait after trait) under the
-  // current design, one pseudo-inverse of X'X for all traits.
-  void Residual(const double* in, double* out) override;
+  // current design, one pseudo-inverse of X'X for all traits; each response is taken about its
+  // mean first when the design spans the constant column.
+  void ResponseResidual(const double* in, double* out) override;
 
   int TraitNum() const { return _trait_num; }
 

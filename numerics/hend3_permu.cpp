@@ -93,6 +93,8 @@ void Hend3_MT::Reduction(double* R, double* rank) {
   ReductionOf(_yy->data(), R, rank);
 }
 
+void Hend3_MT::TestedReduction(double* R, double* rank) { Hend3_MT::Reduction(R, rank); }
+
 void Hend3_MT::ReductionAll(double* R, double* rank) {
   assert(DesignIntact());
   assert(_yy && static_cast<std::size_t>(_y_num) * _n == _yy->size());
@@ -185,7 +187,7 @@ std::shared_ptr<const LargeBuffer> Hend3_Permu_ST::PermutedResiduals(
   assert(_yy && !_yy->empty());
   const std::size_t n = static_cast<std::size_t>(_n);
   dvector observed(n, 0.0);
-  Residual(_yy->data(), observed.data());
+  ResponseResidual(_yy->data(), observed.data());
   auto all = std::make_shared<LargeBuffer>();
   all->Resize((orders.size() + 1) * n);
   std::copy(observed.begin(), observed.end(), all->data());

@@ -32,6 +32,8 @@ class Hend3_MT : public Hend3_ST {
   void FValueAll(const matrix& block, dvector& F) override;
   // Single-response operations answer for the first response.
   void Reduction(double* R, double* rank) override;
+  // The responses are tested as given: the same reduction.
+  void TestedReduction(double* R, double* rank) override;
   void Print(std::ostream& out) override;
 
   // Reductions of the current design for every response (R gets _y_num entries) and its rank.

@@ -44,7 +44,7 @@ void PermutationFTest::Build(Hend3_ST& background, const dvector& y,
   _responses = static_cast<int>(orders.size()) + 1;
   _observed.resize(_n);
   dvector& observed = _observed;
-  background.Residual(y.data(), observed.data());
+  background.ResponseResidual(y.data(), observed.data());
   _groups = ResponseCrossProducts::Groups(_responses);
   constexpr int kGroup = ResponseCrossProducts::kGroup;
   _y.Resize(static_cast<std::size_t>(_groups) * kGroup * _n);

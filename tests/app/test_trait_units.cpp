@@ -278,10 +278,19 @@ double EffectScale(const Values& values) {
   return largest;
 }
 
+// Whether a value is one of the genome scans': an F value, a critical value or a locus.
+bool ScanValue(const std::string& name) {
+  for (const char* part : {".F[", "crit_f", ".qtl[", ".pair[", ".triplet["}) {
+    if (name.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
 // Compares a run with the trait in other units with the run of the example: each number equal
-// within the relative precision, transformed as its units say.
+// within the relative precision, transformed as its units say; only the scans' values when
+// scan_only.
 void ExpectUnitsFollowed(const Values& base, const Values& run, double factor, double shift,
-                         double precision, const std::string& what) {
+                         double precision, const std::string& what, bool scan_only = false) {
   ASSERT_EQ(base.size(), run.size()) << what << ": the runs found other loci or effects";
   // Genotypic values and small effects are sums and differences of effects: their digits are
   // counted against the largest effect.
@@ -293,6 +302,7 @@ void ExpectUnitsFollowed(const Values& base, const Values& run, double factor, d
     ASSERT_EQ(b.name, r.name) << what;
     if (std::isnan(b.value) && std::isnan(r.value)) continue;
     if (shift != 0.0 && b.units == Units::level) continue;
+    if (scan_only && !ScanValue(b.name)) continue;
     double expected = b.value;
     double tolerance = precision * std::fabs(b.value) + 1e-9;
     switch (b.units) {
@@ -335,12 +345,24 @@ void ExpectEveryFactorFollowed(const Family& family) {
     std::snprintf(what, sizeof what, "%s times %g", family.name, factor);
     ExpectUnitsFollowed(base, Run(family, factor, 0.0), factor, 0.0, 1e-6, what);
   }
-  // The trait measured from another origin: the sums of squares of the tests are taken about
-  // 0, so the shift costs digits, within those of the result file. Genotypic and superior
-  // values are not compared: the families give them about the mean or about 0.
+  // The trait measured from another origin. The effects and shares come from the mixed model,
+  // whose sums are taken about 0: a shift costs them digits, within those of the result file.
+  // Genotypic and superior values are not compared: the families give them about the mean or
+  // about 0.
   const double shift = 10.0;
   ExpectUnitsFollowed(base, Run(family, 1.0, shift), 1.0, shift, 1e-4,
                       std::string(family.name) + " plus 10");
+  // The scans test sums of squares about the trait mean: their F values, critical values and
+  // loci stay to many more digits than the result file prints, even with the trait's mean far
+  // beyond its spread (a yield of 5000 +- 300 kg/ha).
+  for (double far : {1e3, 1e6}) {
+    // The stepwise selection of the pairs of bc1_epi with the jackknife keeps one more pair
+    // when the trait is written 1e6 from its origin (its values then lose digits in the file).
+    if (far == 1e6 && std::string(family.name) == "bc1_epi_jackknife") continue;
+    char what[96];
+    std::snprintf(what, sizeof what, "%s plus %g", family.name, far);
+    ExpectUnitsFollowed(base, Run(family, 1.0, far), 1.0, far, 1e-6, what, true);
+  }
 }
 
 class TraitUnitsTest : public ::testing::TestWithParam<Family> {};

@@ -2,7 +2,9 @@
 // degenerate blocks, design bookkeeping and the exact failure texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <numeric>
 #include <sstream>
 #include <string>
 
@@ -179,6 +181,70 @@ TEST(Hend3, FTestDoesNotDependOnTheTraitsUnits) {
     EXPECT_NEAR(F, 13.5, 1e-9);
     EXPECT_NEAR(p, 0.0213116, 5e-8);
   }
+}
+
+// A trait of sd about 0.6 measured from another origin (a yield of 5000 +- 300 read as
+// 0 +- 300): with the mean in the base model, here as two population indicators, the F test and
+// the residual response are those of the unshifted trait to the last digits. The values are
+// multiples of 2^-10, so that the shifted values are exact too.
+TEST(Hend3, FTestDoesNotDependOnTheTraitsOrigin) {
+  const int n = 40;
+  dvector y(n);
+  matrix populations(2, dvector(n, 0.0));
+  matrix block(1, dvector(n, 0.0));
+  for (int rec = 0; rec < n; ++rec) {
+    y[rec] = std::ldexp(static_cast<double>((rec * 37) % 23) * 53 + rec * 11 % 7, -10);
+    populations[rec < n / 2 ? 0 : 1][rec] = 1.0;
+    block[0][rec] = (rec * 7) % 3 - 1.0;
+  }
+  auto fit = [&](double shift, Hend3_ST& h) {
+    dvector shifted = y;
+    for (double& v : shifted) v += shift;
+    h.init(shifted);
+    h.CalcuYtY();
+    h.PushBackX(populations);
+    h.FitBase();
+  };
+  Hend3_ST plain;
+  fit(0.0, plain);
+  double F0 = 0.0;
+  const double p0 = plain.FTest(block, &F0, true);
+  dvector residual0(n);
+  plain.ResponseResidual(y.data(), residual0.data());
+  ASSERT_GT(F0, 0.5);
+  for (double shift : {1e3, 1e6, 1e9}) {
+    SCOPED_TRACE(shift);
+    Hend3_ST h;
+    fit(shift, h);
+    double F = 0.0;
+    const double p = h.FTest(block, &F, true);
+    EXPECT_NEAR(F, F0, 1e-12 * F0);
+    EXPECT_NEAR(p, p0, 1e-12);
+    dvector shifted = y;
+    for (double& v : shifted) v += shift;
+    dvector residual(n);
+    h.ResponseResidual(shifted.data(), residual.data());
+    for (int rec = 0; rec < n; ++rec) EXPECT_NEAR(residual[rec], residual0[rec], 1e-12);
+  }
+  // Without the mean in the model the test is of sums of squares about 0: the origin counts.
+  Hend3_ST about_zero;
+  about_zero.init(y);
+  about_zero.CalcuYtY();
+  about_zero.PushBackX(block);
+  about_zero.FitBase();
+  double F_block = 0.0;
+  about_zero.FTest({populations[0]}, &F_block, false);
+  const double yty = std::inner_product(y.begin(), y.end(), y.begin(), 0.0);
+  EXPECT_GT(F_block, 0.0);
+  // The base reduction is that of the raw trait.
+  double R = 0.0, rank = 0.0;
+  about_zero.Reduction(&R, &rank);
+  double xty = 0.0, xtx = 0.0;
+  for (int rec = 0; rec < n; ++rec) {
+    xty += block[0][rec] * y[rec];
+    xtx += block[0][rec] * block[0][rec];
+  }
+  EXPECT_NEAR(R, xty * xty / xtx, 1e-12 * yty);
 }
 
 TEST(Hend3, GetDFIsZeroBeforeAnyTest) {

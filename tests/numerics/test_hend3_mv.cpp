@@ -56,6 +56,42 @@ TEST(Hend3MV, TwoTraitsOneCovariateMatchHandComputation) {
   EXPECT_NEAR(fitted[0][1], 6 * 3.5 * 3.5, 1e-12);
 }
 
+// F of block against the observed residual responses of Y under the mean (the permutation form
+// without permutations).
+double ObservedResidualF(const matrix& Y, const matrix& block) {
+  Hend3_Permu_MV h(0);
+  h.init(Y);
+  h.CalcuYtY();
+  h.PushBackX(kOnes);
+  h.SetPermu({});
+  dvector F;
+  h.FValueAll(block, F);
+  EXPECT_EQ(F.size(), 1u);
+  return F.empty() ? -1.0 : F[0];
+}
+
+// Two traits measured from other origins (large means beside a spread of a few units): the
+// joint test and the permutation form's observed set are those of the unshifted traits.
+TEST(Hend3MV, FTestDoesNotDependOnTheTraitsOrigins) {
+  Hend3_MV plain;
+  FitMean(plain, kY);
+  double F0 = 0.0;
+  plain.FTest(kX, &F0, false);
+  const double F0_residual = ObservedResidualF(kY, kX);
+  for (double shift : {1e3, 1e6, 1e9}) {
+    SCOPED_TRACE(shift);
+    matrix Y = kY;
+    for (double& v : Y[0]) v += shift;
+    for (double& v : Y[1]) v -= 2 * shift;
+    Hend3_MV h;
+    FitMean(h, Y);
+    double F = 0.0;
+    h.FTest(kX, &F, false);
+    EXPECT_NEAR(F, F0, 1e-12 * F0);
+    EXPECT_NEAR(ObservedResidualF(Y, kX), F0_residual, 1e-12 * F0_residual);
+  }
+}
+
 TEST(Hend3MV, OneTraitGivesTheSingleTraitTest) {
   const matrix blocks[] = {kX, {{0, 1, 0, 1, 0, 1}, {1, 0, 0, 1, 1, 0}}};
   for (const matrix& block : blocks) {

@@ -92,6 +92,29 @@ TEST(Hend3Permu, ObservedResidualOfTheWorkedExample) {
   EXPECT_EQ(F_single, F[0]);
 }
 
+// The observed residual response of a trait read from another origin: with the mean in the
+// base model it is that of the unshifted trait, and so are the F values.
+TEST(Hend3Permu, ResidualsDoNotDependOnTheTraitsOrigin) {
+  auto observed_f = [](const dvector& y) {
+    Hend3_Permu_ST h(0);
+    h.init(y);
+    h.CalcuYtY();
+    h.PushBackX(kOnes);
+    h.SetPermu({});
+    dvector F;
+    h.FValueAll(kA, F);
+    EXPECT_EQ(F.size(), 1u);
+    return F.empty() ? -1.0 : F[0];
+  };
+  const double F0 = observed_f(kY);
+  for (double shift : {1e3, 1e6, 1e9}) {
+    SCOPED_TRACE(shift);
+    dvector y = kY;
+    for (double& v : y) v += shift;
+    EXPECT_NEAR(observed_f(y), F0, 1e-12 * F0);
+  }
+}
+
 // Residual responses built once and adopted by several test objects (the workers of a scan):
 // every object gives the F values of an object that built its own.
 TEST(Hend3Permu, SharedResidualsGiveTheSameFValues) {
