@@ -226,8 +226,9 @@ void OwnDataReader::ReadTraitKeywords(std::istream& in) {
               std::end(kTraitHandlers)) {
         continue;
       }
+      const Handler handle = kKeywords[k].handle;
       _keyword_line = _place.CurrentLine();
-      (this->*kKeywords[k].handle)(RestOfLine(in));
+      (this->*handle)(RestOfLine(in));
       seen[k] = true;
       break;
     }
