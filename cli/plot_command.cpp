@@ -192,6 +192,15 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
   }
   if (options.kind == 0)
     throw UsageError(std::string("The option --graph is missing") + kPlotHelp + ".");
+  // A picture too small for the graph's texts beside its drawing is refused, not squeezed.
+  const PictureSize smallest = SmallestPicture(options.kind);
+  if (options.width < smallest.width || options.height < smallest.height) {
+    throw UsageError(
+        "The graph " + std::string(GraphOfKind(options.kind, options.full_links).name) +
+        " needs a picture of at least " + std::to_string(smallest.width) + "x" +
+        std::to_string(smallest.height) + " pixels, not --size " + std::to_string(options.width) +
+        "x" + std::to_string(options.height) + kPlotHelp + ".");
+  }
   return options;
 }
 
@@ -224,7 +233,9 @@ std::string PlotUsageText() {
          "  --trait N               the trait (default: 1)\n"
          "  --chromosome all|N      the profiles of all chromosomes or of chromosome N\n"
          "                          (default: all)\n"
-         "  --size WxH              the picture size in pixels (default: 833x643)\n"
+         "  --size WxH              the picture size in pixels (default: 833x643); a size\n"
+         "                          below what the graph needs is refused, naming the\n"
+         "                          smallest that works\n"
          "  --labels LIST           texts that the graph settings leave off by default,\n"
          "                          joined by commas, or all or none (default: none):\n"
          "                          markers    every marker: effects, effects3d, linksfull\n"

@@ -183,8 +183,7 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
   mapper->SetInputData(surface);
   mapper->SetScalarRange(table->GetTableRange());
   mapper->SetLookupTable(table);
-  m_pScalarBar->SetLookupTable(table);
-  m_pRenderer->AddActor2D(m_pScalarBar);
+  ShowFValueBar(table);
 
   LineSet frame;
   if (three_d) {

@@ -3,9 +3,12 @@
 #include <vtkCamera.h>
 #include <vtkCellData.h>
 #include <vtkFloatArray.h>
+#include <vtkTextMapper.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "results/plot_data.h"
 #include "graphs/line_set.h"
@@ -32,14 +35,29 @@ int UntestedHalf(const CPlotData& plot) {
   return 0;
 }
 
-bool Untested(int half, int i, int j) { return (half == 1 && i > j) || (half == -1 && i < j); }
+// The pairs the scan left untested: the empty half, and the diagonal (an interval with
+// itself) when it holds nothing but zeros, as the scan writes it.
+struct UntestedPairs {
+  int half = 0;
+  bool diagonal = false;
+
+  explicit UntestedPairs(const CPlotData& plot) : half(UntestedHalf(plot)), diagonal(true) {
+    const int n = std::min(plot.m_nInteractionRows, plot.m_nInteractionCols);
+    for (int i = 0; i < n; ++i) {
+      if (plot.m_ppInteractionF[i][i] != 0.0) diagonal = false;
+    }
+  }
+  bool operator()(int i, int j) const {
+    return (half == 1 && i > j) || (half == -1 && i < j) || (diagonal && i == j);
+  }
+};
 
 // Smallest and largest F of the tested pairs; the largest is at least the critical value.
-void MapRange(const CPlotData& plot, int half, double& min_f, double& max_f) {
+void MapRange(const CPlotData& plot, const UntestedPairs& untested, double& min_f, double& max_f) {
   bool first = true;
   for (int i = 0; i < plot.m_nInteractionRows; ++i) {
     for (int j = 0; j < plot.m_nInteractionCols; ++j) {
-      if (Untested(half, i, j)) continue;
+      if (untested(i, j)) continue;
       const double f = plot.m_ppInteractionF[i][j];
       min_f = first ? f : std::min(min_f, f);
       max_f = first ? f : std::max(max_f, f);
@@ -49,12 +67,53 @@ void MapRange(const CPlotData& plot, int half, double& min_f, double& max_f) {
   if (plot.m_dInteractionCritical > max_f) max_f = plot.m_dInteractionCritical;
 }
 
+// The list entries of an axis of n entries that carry ticks: count of them spread evenly from
+// the first entry to the last, each once.
+std::vector<int> TickEntries(int n, int count) {
+  std::vector<int> entries;
+  for (int t = 0; t < count; ++t) {
+    const int k = count > 1 ? (n - 1) * t / (count - 1) : 0;
+    if (entries.empty() || entries.back() != k) entries.push_back(k);
+  }
+  return entries;
+}
+
 // The interval number of a tick, the position itself when the list is shorter.
 int TickInterval(const CPlotData& plot, int k) {
   return k < static_cast<int>(plot.m_pIntervalIndex.size()) ? plot.m_pIntervalIndex[k] : k;
 }
 
 }  // namespace
+
+int CPlotScene::TicksThatFit(const std::vector<vtkActor2D*>& labels, const ScenePoint& axis_end,
+                             int n, int most) const {
+  if (labels.empty() || n <= 1) return most;
+  const ScenePoint from = WorldToPixel({0, 0, 0});
+  const ScenePoint to = WorldToPixel(axis_end);
+  const double du = to[0] - from[0], dv = to[1] - from[1];
+  const double per_entry = std::hypot(du, dv) / n;
+  // Numbers side by side along an axis that runs across the picture, stacked along one that
+  // runs up it; between two of them at least the width of a digit.
+  const bool across = std::abs(du) >= std::abs(dv);
+  double extent = 0.0, digit = 0.0;
+  for (vtkActor2D* label : labels) {
+    int box[4] = {0, 0, 0, 0};
+    if (!TextPixelBox(vtkTextMapper::SafeDownCast(label->GetMapper()), m_pRenderer, box)) continue;
+    const double width = box[1] - box[0] + 1, height = box[3] - box[2] + 1;
+    extent = std::max(extent, across ? width : height);
+    digit = std::max(digit, 0.6 * height);
+  }
+  const double need = extent + digit;
+  for (int count = most; count >= 2; --count) {
+    const std::vector<int> entries = TickEntries(n, count);
+    int closest = n;
+    for (std::size_t k = 1; k < entries.size(); ++k) {
+      closest = std::min(closest, entries[k] - entries[k - 1]);
+    }
+    if (closest * per_entry >= need) return count;
+  }
+  return 1;
+}
 
 bool HasInteractionMap(const CPlotData& plot) {
   return (plot.m_nStatus == CPlotData::kWithEpistasis ||
@@ -68,24 +127,26 @@ bool CPlotScene::DrawMII2D() {
   if (plot == nullptr || !HasInteractionMap(*plot)) return false;
   StartGraph();
   double min_f = 0.0, max_f = 0.0;
-  const int half = UntestedHalf(*plot);
-  MapRange(*plot, half, min_f, max_f);
+  const UntestedPairs untested(*plot);
+  MapRange(*plot, untested, min_f, max_f);
   const int rows = plot->m_nInteractionRows;
   const int cols = plot->m_nInteractionCols;
 
-  // One flat cell per pair (i, j) below the last row and column, coloured by F(i, j).
+  // One flat cell per tested pair (i, j), from (i, j) to (i + 1, j + 1), coloured by F(i, j):
+  // the grid has a corner more than the map has entries along each axis.
   auto points = vtkSmartPointer<vtkPoints>::New();
-  for (int i = 0; i < rows; ++i) {
-    for (int j = 0; j < cols; ++j) points->InsertNextPoint(i, j, 0);
+  for (int i = 0; i <= rows; ++i) {
+    for (int j = 0; j <= cols; ++j) points->InsertNextPoint(i, j, 0);
   }
   auto cells = vtkSmartPointer<vtkCellArray>::New();
   auto scalars = vtkSmartPointer<vtkFloatArray>::New();
-  for (int i = 0; i + 1 < rows; ++i) {
-    for (int j = 0; j + 1 < cols; ++j) {
+  const int corners = cols + 1;
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < cols; ++j) {
       // The untested pairs stay empty rather than showing an F of 0.
-      if (Untested(half, i, j)) continue;
-      const vtkIdType quad[4] = {i * cols + j, i * cols + j + 1, (i + 1) * cols + j + 1,
-                                 (i + 1) * cols + j};
+      if (untested(i, j)) continue;
+      const vtkIdType quad[4] = {i * corners + j, i * corners + j + 1, (i + 1) * corners + j + 1,
+                                 (i + 1) * corners + j};
       cells->InsertNextCell(4, quad);
       scalars->InsertNextValue(static_cast<float>(plot->m_ppInteractionF[i][j]));
     }
@@ -99,61 +160,75 @@ bool CPlotScene::DrawMII2D() {
   SetupRainbow(m_pLookupTable, min_f, max_f);
   mapper->SetScalarRange(m_pLookupTable->GetTableRange());
   mapper->SetLookupTable(m_pLookupTable);
-  m_pScalarBar->SetLookupTable(m_pLookupTable);
-  m_pRenderer->AddActor2D(m_pScalarBar);
+  ShowFValueBar(m_pLookupTable);
   auto actor = vtkSmartPointer<vtkActor>::New();
   actor->SetMapper(mapper);
   m_pRenderer->AddActor(actor);
 
   SetupTextProp();
   LineSet axes;
-  axes.AddSegment({0, 0, 0}, {0, (rows - 1) * m_dAxisScale, 0});
-  axes.AddSegment({0, 0, 0}, {(cols - 1) * m_dAxisScale, 0, 0});
+  axes.AddSegment({0, 0, 0}, {0, cols * m_dAxisScale, 0});
+  axes.AddSegment({0, 0, 0}, {rows * m_dAxisScale, 0, 0});
   SetAxisLines(axes);
   // A separator at every chromosome boundary: the cell of list entry k spans k to k + 1, so
   // the line between two chromosomes stands at the list entry of the later one's first
-  // interval, the number of intervals listed before it.
+  // interval (or marker), the number of entries listed before it.
   LineSet separators;
-  int boundary = 0;
-  for (std::size_t c = 0; c + 1 < m_aChrIntvCount.size(); ++c) {
-    boundary += m_aChrIntvCount[c];
-    const double v = boundary;
-    separators.AddSegment({0, v, 0}, {cols - 1.0, v, 0});
-    separators.AddSegment({v, 0, 0}, {v, rows - 1.0, 0});
+  for (const int v : ListChromosomeStarts()) {
+    separators.AddSegment({0, 1.0 * v, 0}, {1.0 * rows, 1.0 * v, 0});
+    separators.AddSegment({1.0 * v, 0, 0}, {1.0 * v, 1.0 * cols, 0});
   }
   AddLines(separators, m_nAxisColor);
 
-  // Tick labels read across: left of the ticks of the rows, hung below those of the columns.
+  // Tick labels read across: left of the ticks of the rows, hung below those of the columns,
+  // each at the middle of the cells of its entry.
   vtkSmartPointer<vtkTextProperty> left_of = AlignedText(2, 1);
   vtkSmartPointer<vtkTextProperty> below = AlignedText(1, 2);
-  LineSet ticks;
-  for (int t = 0; t <= 10; ++t) {
-    const int k = (rows - 1) * t / 10;
-    AddWorldText(std::to_string(TickInterval(*plot, k)), {static_cast<double>(k), -0.02 * rows, 0},
-                 left_of, {255, 255, 255});
-    ticks.AddSegment({static_cast<double>(k), 0, 0}, {static_cast<double>(k), -0.0125 * rows, 0});
-  }
-  for (int t = 0; t <= 10; ++t) {
-    const int k = (cols - 1) * t / 10;
-    AddWorldText(std::to_string(TickInterval(*plot, k)), {-0.02 * rows, static_cast<double>(k), 0},
-                 below, {255, 255, 255});
-    ticks.AddSegment({0, static_cast<double>(k), 0}, {-0.0125 * rows, static_cast<double>(k), 0});
-  }
-  AddLines(ticks, m_nAxisColor, 2.0);
+  std::vector<vtkSmartPointer<vtkProp>> tick_props;
+  std::vector<vtkActor2D*> row_labels, col_labels;
+  const auto add_ticks = [&](int row_ticks, int col_ticks) {
+    for (const auto& prop : tick_props) m_pRenderer->RemoveViewProp(prop);
+    tick_props.clear();
+    row_labels.clear();
+    col_labels.clear();
+    LineSet ticks;
+    for (const int k : TickEntries(rows, row_ticks)) {
+      const double at = k + 0.5;
+      tick_props.push_back(AddWorldText(std::to_string(TickInterval(*plot, k)),
+                                        {at, -0.02 * cols, 0}, left_of, {255, 255, 255}));
+      row_labels.push_back(vtkActor2D::SafeDownCast(tick_props.back()));
+      ticks.AddSegment({at, 0, 0}, {at, -0.0125 * cols, 0});
+    }
+    for (const int k : TickEntries(cols, col_ticks)) {
+      const double at = k + 0.5;
+      tick_props.push_back(AddWorldText(std::to_string(TickInterval(*plot, k)),
+                                        {-0.02 * rows, at, 0}, below, {255, 255, 255}));
+      col_labels.push_back(vtkActor2D::SafeDownCast(tick_props.back()));
+      ticks.AddSegment({0, at, 0}, {-0.0125 * rows, at, 0});
+    }
+    tick_props.push_back(AddLines(ticks, m_nAxisColor, 2.0));
+  };
+  add_ticks(kMapTicks, kMapTicks);
   // The titles beyond the ends of the two axes.
   vtkSmartPointer<vtkTextProperty> title = TitleProperty();
   title->SetJustificationToCentered();
-  AddWorldText("Interval", {(rows - 1) * m_dAxisScale + 0.02 * rows, 0, 0}, title, m_nTextColor);
+  AddWorldText("Interval", {rows * m_dAxisScale + 0.02 * rows, 0, 0}, title, m_nTextColor);
   vtkSmartPointer<vtkTextProperty> end_title = TitleProperty();
   end_title->SetVerticalJustificationToCentered();
-  AddWorldText("Interval", {0, (cols - 1) * m_dAxisScale + 0.02 * cols, 0}, end_title,
-               m_nTextColor);
+  AddWorldText("Interval", {0, cols * m_dAxisScale + 0.02 * cols, 0}, end_title, m_nTextColor);
   AddCriticalMark(plot->m_dInteractionCritical, min_f, max_f);
 
   m_nKind = kMII2D;
   SetPickCallback();
   ViewFront();
   FitView(BarReserve());
+  // In a small picture fewer ticks, so that no two numbers of an axis run together.
+  const int row_fit = TicksThatFit(row_labels, {1.0 * rows, 0, 0}, rows, kMapTicks);
+  const int col_fit = TicksThatFit(col_labels, {0, 1.0 * cols, 0}, cols, kMapTicks);
+  if (row_fit < kMapTicks || col_fit < kMapTicks) {
+    add_ticks(row_fit, col_fit);
+    FitView(BarReserve());
+  }
   SetDisplayMode(2);
   return true;
 }
@@ -163,8 +238,8 @@ bool CPlotScene::DrawMII3D() {
   if (plot == nullptr || !HasInteractionMap(*plot)) return false;
   StartGraph();
   double min_f = 0.0, max_f = 0.0;
-  const int half = UntestedHalf(*plot);
-  MapRange(*plot, half, min_f, max_f);
+  const UntestedPairs untested(*plot);
+  MapRange(*plot, untested, min_f, max_f);
   const int rows = plot->m_nInteractionRows;
   const int cols = plot->m_nInteractionCols;
   const double H = std::max(rows, cols);
@@ -184,7 +259,7 @@ bool CPlotScene::DrawMII3D() {
   for (int i = 0; i < rows; ++i) {
     for (int j = 0; j < cols; ++j) {
       // The untested pairs get no bar rather than a bar of height 0.
-      if (Untested(half, i, j)) continue;
+      if (untested(i, j)) continue;
       const double f = plot->m_ppInteractionF[i][j];
       const double h = top_f > 0.0 ? f * H / top_f : 0.0;
       const vtkIdType base = points->GetNumberOfPoints();
@@ -213,8 +288,7 @@ bool CPlotScene::DrawMII3D() {
   auto actor = vtkSmartPointer<vtkActor>::New();
   actor->SetMapper(mapper);
   m_pRenderer->AddActor(actor);
-  m_pScalarBar->SetLookupTable(table);
-  m_pRenderer->AddActor2D(m_pScalarBar);
+  ShowFValueBar(table);
 
   LineSet axes;
   const int origin = axes.AddPoint({0, 0, 0});
@@ -226,29 +300,39 @@ bool CPlotScene::DrawMII3D() {
   // Ticks at the middle of the bars they name, numbered by interval as the flat map is.
   vtkSmartPointer<vtkTextProperty> centred = AlignedText(1, 1);
   vtkSmartPointer<vtkTextProperty> beside = AlignedText(0, 1);
-  LineSet ticks;
-  for (int k = 0; k <= 6; ++k) {
-    const int t = k * (rows - 1) / 6;
-    const double at = t + 0.5;
-    AddWorldText(std::to_string(TickInterval(*plot, t)), {at, -0.05 * cols, 0}, centred,
-                 m_nTextColor);
-    ticks.AddSegment({at, 0, 0}, {at, -0.0125 * cols, 0});
-  }
-  for (int k = 0; k <= 6; ++k) {
-    const int t = k * (cols - 1) / 6;
-    const double at = t + 0.5;
-    AddWorldText(std::to_string(TickInterval(*plot, t)), {-0.05 * rows, at, 0}, centred,
-                 m_nTextColor);
-    ticks.AddSegment({0, at, 0}, {-0.0125 * rows, at, 0});
-  }
+  std::vector<vtkSmartPointer<vtkProp>> tick_props;
+  std::vector<vtkActor2D*> row_labels, col_labels;
+  const auto add_ticks = [&](int row_ticks, int col_ticks) {
+    for (const auto& prop : tick_props) m_pRenderer->RemoveViewProp(prop);
+    tick_props.clear();
+    row_labels.clear();
+    col_labels.clear();
+    LineSet ticks;
+    for (const int t : TickEntries(rows, row_ticks)) {
+      const double at = t + 0.5;
+      tick_props.push_back(AddWorldText(std::to_string(TickInterval(*plot, t)),
+                                        {at, -0.05 * cols, 0}, centred, m_nTextColor));
+      row_labels.push_back(vtkActor2D::SafeDownCast(tick_props.back()));
+      ticks.AddSegment({at, 0, 0}, {at, -0.0125 * cols, 0});
+    }
+    for (const int t : TickEntries(cols, col_ticks)) {
+      const double at = t + 0.5;
+      tick_props.push_back(AddWorldText(std::to_string(TickInterval(*plot, t)),
+                                        {-0.05 * rows, at, 0}, centred, m_nTextColor));
+      col_labels.push_back(vtkActor2D::SafeDownCast(tick_props.back()));
+      ticks.AddSegment({0, at, 0}, {-0.0125 * rows, at, 0});
+    }
+    tick_props.push_back(AddLines(ticks, m_nAxisColor, 2.0));
+  };
+  add_ticks(kBarTicks, kBarTicks);
+  LineSet height_ticks;
   for (int k = 0; k <= 6; ++k) {
     const double z = k * H / 6;
     const double zi = static_cast<int>(z);
-    AddWorldText(FormatOne(k * top_f / 6), {-cols / 56.0, -rows / 56.0, z}, beside,
-                 m_nTextColor);
-    ticks.AddSegment({0, 0, zi}, {-cols / 113.0, -H / 113, zi});
+    AddWorldText(FormatOne(k * top_f / 6), {-cols / 56.0, -rows / 56.0, z}, beside, m_nTextColor);
+    height_ticks.AddSegment({0, 0, zi}, {-cols / 113.0, -H / 113, zi});
   }
-  AddLines(ticks, m_nAxisColor, 2.0);
+  AddLines(height_ticks, m_nAxisColor, 2.0);
   AddCriticalMark(plot->m_dInteractionCritical, min_f, max_f);
 
   m_nKind = kMII3D;
@@ -262,6 +346,13 @@ bool CPlotScene::DrawMII3D() {
   m_pRenderer->ResetCamera();
   m_pCamera->SetFocalPoint(static_cast<int>(4.0 * rows / 15), cols / 2, H / 3);
   FitView(BarReserve());
+  // In a small picture fewer ticks, so that no two numbers of an axis run together.
+  const int row_fit = TicksThatFit(row_labels, {1.0 * rows, 0, 0}, rows, kBarTicks);
+  const int col_fit = TicksThatFit(col_labels, {0, 1.0 * cols, 0}, cols, kBarTicks);
+  if (row_fit < kBarTicks || col_fit < kBarTicks) {
+    add_ticks(row_fit, col_fit);
+    FitView(BarReserve());
+  }
   SetDisplayMode(0);
   return true;
 }

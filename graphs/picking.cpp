@@ -112,9 +112,16 @@ void CPlotScene::PickToData(const ScenePoint& p, ScenePoint& d) const {
   }
 }
 
+void CPlotScene::MissedPick() {
+  // A key pressed over an empty part of a graph is no error: the label of an earlier pick goes,
+  // and the status bar says that nothing was picked.
+  m_pPickActor->VisibilityOff();
+  if (m_showPick) m_showPick(kNothingPicked);
+}
+
 void CPlotScene::ShowPickLabel(vtkIdType cell_id, const ScenePoint& p, bool three_d) {
   if (cell_id < 0) {
-    ShowMessage("CellID < 0");
+    MissedPick();
     return;
   }
   ScenePoint d = {0, 0, 0};
@@ -202,7 +209,7 @@ void CPlotScene::DrawLinkSlot(int k, const std::vector<ScenePoint>& points, int 
 
 void CPlotScene::ShowLinkPairs(vtkIdType cell_id, vtkProp3D* picked) {
   if (cell_id < 0) {
-    ShowMessage("CellID < 0");
+    MissedPick();
     return;
   }
   for (std::size_t k = 0; k < m_pLineActor.size(); ++k) {
@@ -251,7 +258,7 @@ void CPlotScene::ShowLinkPairs(vtkIdType cell_id, vtkProp3D* picked) {
 
 void CPlotScene::ShowLinkEffects(vtkIdType cell_id, vtkProp3D* picked) {
   if (cell_id < 0) {
-    ShowMessage("CellID < 0");
+    MissedPick();
     return;
   }
   for (const auto& line : m_pLineActor) line->VisibilityOff();

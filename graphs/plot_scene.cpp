@@ -36,6 +36,32 @@ void SetColour(vtkProperty2D* property, const std::array<int, 3>& colour) {
 
 }  // namespace
 
+PictureSize SmallestPicture(int kind) {
+  switch (kind) {
+    // The profiles, the maps and the marker strip: the F axis or the colour bar with their
+    // numbers beside the drawing, the numbers of the axes and their titles. Below this the
+    // texts alone fill the width and the drawing shrinks to nothing.
+    case CPlotScene::kMI:
+    case CPlotScene::kQTL:
+    case CPlotScene::kMII2D:
+    case CPlotScene::kMII3D:
+    case CPlotScene::kEpi2D:
+    case CPlotScene::kEpi3D:
+    case CPlotScene::kMarkerStrip:
+      return {300, 200};
+    // The graphs that write a name beside every marker, interval or QTL, and the legends of
+    // the effect and link views.
+    case CPlotScene::kGeneticMap:
+    case CPlotScene::kQtlEffects:
+    case CPlotScene::kEpiEffects:
+    case CPlotScene::kEffectRing:
+    case CPlotScene::kQtlLinks:
+      return {400, 300};
+    default:
+      return {};
+  }
+}
+
 CPlotScene::CPlotScene() {
   m_pRenWin = vtkSmartPointer<vtkRenderWindow>::New();
   m_pRenWin->SetSwapBuffers(1);
@@ -268,6 +294,23 @@ std::vector<int> CPlotScene::ScannedIntervals() const {
   return intervals;
 }
 
+std::vector<int> CPlotScene::ListChromosomeStarts() const {
+  const CPlotData* plot = CurrentPlot();
+  const data* population = m_pDoc != nullptr ? m_pDoc->m_pData.get() : nullptr;
+  if (plot == nullptr || population == nullptr) return {};
+  // Both lists number their entries by the global number of a marker (the left marker of an
+  // interval), so the chromosome of an entry is the chromosome of that marker.
+  const std::vector<int>& list = plot->m_pIntervalIndex;
+  std::vector<int> starts;
+  for (std::size_t k = 1; k < list.size(); ++k) {
+    if (list[k] >= 1 && list[k - 1] >= 1 &&
+        population->MkChr(list[k]) != population->MkChr(list[k - 1])) {
+      starts.push_back(static_cast<int>(k));
+    }
+  }
+  return starts;
+}
+
 bool CPlotScene::LastOfChromosome(int g) const {
   const data* population = m_pDoc != nullptr ? m_pDoc->m_pData.get() : nullptr;
   if (population == nullptr || g < 1) return false;
@@ -410,6 +453,13 @@ PictureReserve CPlotScene::BarReserve() const {
   PictureReserve reserve;
   reserve.left = m_pScalarBar->GetPosition()[0] + 0.05 + 75.0 / std::max(1, m_nWinWidth);
   return reserve;
+}
+
+void CPlotScene::ShowFValueBar(vtkLookupTable* table) {
+  m_pScalarBar->SetLookupTable(table);
+  // The profiles give the bar three labels; the maps read their colours on five.
+  m_pScalarBar->SetNumberOfLabels(5);
+  m_pRenderer->AddActor2D(m_pScalarBar);
 }
 
 void CPlotScene::AddCriticalMark(double crit, double min_f, double max_f) {

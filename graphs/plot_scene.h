@@ -64,6 +64,15 @@ bool HasIntervalProfile(const CPlotData& plot);
 // scans of SNP mapping test pairs of their own and write none.
 bool HasInteractionMap(const CPlotData& plot);
 
+// The smallest picture, in pixels, in which a graph of the kind shows what it has to show: its
+// texts at their own size beside a drawing still large enough to read, with the numbers of an
+// axis apart. The plot command refuses a smaller size, naming this one, and the graph view
+// keeps the graph at least this large. Kinds without a graph give 1 x 1.
+struct PictureSize {
+  int width = 1, height = 1;
+};
+PictureSize SmallestPicture(int kind);
+
 class CPlotScene {
  public:
   // Plot kinds, m_nKind.
@@ -143,10 +152,15 @@ class CPlotScene {
                               void* call_data);
   static void OnPickLinkEffects(vtkObject* caller, unsigned long event_id, void* client_data,
                                 void* call_data);
-  // The label reactions after the picker has answered: cell_id < 0 shows the message
-  // "CellID < 0", otherwise the red label with the picked data values at p.
+  // The label reactions after the picker has answered: cell_id < 0 (nothing under the
+  // pointer) is a missed pick, otherwise the red label with the picked data values at p.
   void ShowPickLabel(vtkIdType cell_id, const ScenePoint& p, bool three_d);
-  // The link reactions after the picker has answered, with the picked actor (may be null).
+  // What a pick over an empty part of a graph does: no message box; the earlier pick label is
+  // hidden and m_showPick is told kNothingPicked.
+  static constexpr const char* kNothingPicked = "nothing";
+  void MissedPick();
+  // The link reactions after the picker has answered, with the picked actor (may be null); a
+  // missed pick leaves the links shown.
   void ShowLinkPairs(vtkIdType cell_id, vtkProp3D* picked);
   void ShowLinkEffects(vtkIdType cell_id, vtkProp3D* picked);
 
@@ -174,6 +188,9 @@ class CPlotScene {
   // intervals its markers begin, so that chromosomes start where the list skips a number as
   // they do in the effect tables and the QTL and epistasis scans.
   std::vector<int> ScannedIntervals() const;
+  // The entries (from 0) of the current trait's one-dimensional list, of intervals or of
+  // markers, at which a chromosome after the first begins.
+  std::vector<int> ListChromosomeStarts() const;
 
   // ---- Members ----
   CCoravelDoc* m_pDoc = nullptr;
@@ -406,6 +423,15 @@ class CPlotScene {
   vtkSmartPointer<vtkTextProperty> AlignedText(int horizontal, int vertical) const;
   // The part of the picture that the colour bar and the critical value's label take.
   PictureReserve BarReserve() const;
+  // The colour bar of F with its five scale labels, coloured by table, in the renderer.
+  void ShowFValueBar(vtkLookupTable* table);
+  // The number of ticks of an interaction map along an axis of n entries (from the origin to
+  // axis_end in the world) whose labels, as wide and high as the given ones, stand apart in
+  // the framed picture: at most `most`, fewer where the numbers would run together.
+  static constexpr int kMapTicks = 11;
+  static constexpr int kBarTicks = 7;
+  int TicksThatFit(const std::vector<vtkActor2D*>& labels, const ScenePoint& axis_end, int n,
+                   int most) const;
   // The critical-value mark beside the scalar bar of the maps and its label.
   void AddCriticalMark(double crit, double min_f, double max_f);
   // A lookup table from blue (low F) to red (high F) over [min_f, max_f].

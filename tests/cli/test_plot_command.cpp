@@ -194,6 +194,10 @@ TEST(PlotCommand, ArgumentsItCannotUse) {
        "The option --size needs WIDTHxHEIGHT in pixels, not \"320\"" + see},
       {With({"--graph", "mi", "--size", "9000x10"}),
        "The option --size allows at most 8192 pixels a side, not \"9000x10\"" + see},
+      {With({"--graph", "mii2d", "--size", "150x400"}),
+       "The graph mii2d needs a picture of at least 300x200 pixels, not --size 150x400" + see},
+      {With({"--graph", "linksfull", "--size", "800x299"}),
+       "The graph linksfull needs a picture of at least 400x300 pixels, not --size 800x299" + see},
       {With({"--graph", "mi", "--colour", "red"}), "Unknown option \"--colour\" of plot" + see},
       {With({"--graph", "mi", "s.crv"}),
        "A second result file \"s.crv\": plot reads one result file" + see},
@@ -204,6 +208,37 @@ TEST(PlotCommand, ArgumentsItCannotUse) {
       ADD_FAILURE() << "accepted: " << c.message;
     } catch (const UsageError& error) {
       EXPECT_EQ(error.what(), c.message);
+    }
+  }
+}
+
+// Every graph is drawn at its smallest picture and at the default size; a pixel less in either
+// direction is refused with the smallest size named.
+TEST(PlotCommand, EachGraphTakesItsSmallestPictureAndNoLess) {
+  for (const char* graph : {"mi", "mii2d", "mii3d", "qtl", "epi2d", "epi3d", "strip", "effects",
+                            "epieffects", "geneticmap", "effects3d", "links", "linksfull"}) {
+    SCOPED_TRACE(graph);
+    const PlotOptions plain = ParsePlotOptions(With({"--graph", graph}));
+    const PictureSize smallest = SmallestPicture(plain.kind);
+    EXPECT_GE(smallest.width, 300);
+    EXPECT_GE(smallest.height, 200);
+    EXPECT_LE(smallest.width, 833);
+    EXPECT_LE(smallest.height, 643);
+    const auto size = [](int width, int height) {
+      return std::to_string(width) + "x" + std::to_string(height);
+    };
+    const std::string fits = size(smallest.width, smallest.height);
+    EXPECT_EQ(ParsePlotOptions(With({"--graph", graph, "--size", fits})).width, smallest.width);
+    for (const std::string& small :
+         {size(smallest.width - 1, smallest.height), size(smallest.width, smallest.height - 1)}) {
+      try {
+        ParsePlotOptions(With({"--graph", graph, "--size", small}));
+        ADD_FAILURE() << "accepted " << small;
+      } catch (const UsageError& error) {
+        EXPECT_EQ(error.what(), "The graph " + std::string(graph) +
+                                    " needs a picture of at least " + fits +
+                                    " pixels, not --size " + small + " (see coravel plot --help).");
+      }
     }
   }
 }
@@ -244,10 +279,9 @@ TEST(PlotCommand, TargetsThatWouldDestroyAnInputOrBlockAreRefused) {
       {folder.File("none/p.bmp"), cannot(folder.File("none/p.bmp"), "No such file or directory")},
   };
   for (const auto& c : cases) {
-    const app_test::Outcome outcome =
-        app_test::RunCoravel({"plot", result, "--map", map, "--data", data, "--graph", "qtl",
-                              "--out", c.out},
-                             folder, "", 60);
+    const app_test::Outcome outcome = app_test::RunCoravel(
+        {"plot", result, "--map", map, "--data", data, "--graph", "qtl", "--out", c.out}, folder,
+        "", 60);
     EXPECT_EQ(outcome.status, 1) << c.out;
     EXPECT_EQ(outcome.err, "coravel: " + c.err + "\n");
   }
@@ -293,11 +327,11 @@ TEST(PlotCommand, IntervalsBeyondTheMapNameTheResultAndTheMap) {
     ADD_FAILURE() << "drawn";
   } catch (const Error& error) {
     const std::string message = error.what();
-    EXPECT_NE(message.find(" of the result file is not on the map: the map has fewer markers.\n"
-                           "In the result file \"" +
-                           options.result_path + "\" with the map file \"" + options.map_path +
-                           "\"."),
-              std::string::npos)
+    EXPECT_NE(
+        message.find(" of the result file is not on the map: the map has fewer markers.\n"
+                     "In the result file \"" +
+                     options.result_path + "\" with the map file \"" + options.map_path + "\"."),
+        std::string::npos)
         << message;
   }
   EXPECT_FALSE(std::filesystem::exists(options.out_path));

@@ -91,16 +91,16 @@ void RenderedEffects::CheckPlotCommand() {
     const std::string picture = folder_.File(example_ + "_" + graph + ".bmp");
     const PlotOptions options =
         ParsePlotOptions({result_, "--map", files[1], "--data", files[3], "--graph", graph, "--out",
-                          picture, "--size", "320x200"});
+                          picture, "--size", "400x300"});
     RunPlot(options);
     const std::string bytes = ReadWhole(picture);
-    const std::size_t row = (320 * 3 + 3) / 4 * 4;
-    ASSERT_EQ(bytes.size(), 54 + row * 200) << graph;
-    EXPECT_EQ(U32(bytes, 18), 320u);
+    const std::size_t row = (400 * 3 + 3) / 4 * 4;
+    ASSERT_EQ(bytes.size(), 54 + row * 300) << graph;
+    EXPECT_EQ(U32(bytes, 18), 400u);
     std::set<std::uint32_t> colours;
     std::size_t drawn = 0;
-    for (int y = 0; y < 200; ++y) {
-      for (int x = 0; x < 320; ++x) {
+    for (int y = 0; y < 300; ++y) {
+      for (int x = 0; x < 400; ++x) {
         const std::size_t at = 54 + y * row + x * 3;
         const std::uint32_t colour = static_cast<unsigned char>(bytes[at]) |
                                      static_cast<unsigned char>(bytes[at + 1]) << 8 |
@@ -109,7 +109,7 @@ void RenderedEffects::CheckPlotCommand() {
         drawn += colour != 0xFFFFFF ? 1 : 0;
       }
     }
-    EXPECT_GT(drawn, 320u * 200u / 200u) << graph;
+    EXPECT_GT(drawn, 400u * 300u / 200u) << graph;
     EXPECT_GE(colours.size(), 3u) << graph;
   }
 }

@@ -2,8 +2,11 @@
 // separators, bar heights, guards, picks) and the epistasis maps (axis layout with gaps,
 // stops and their labels, chromosome names, surface cells, picks back to map positions).
 #include <gtest/gtest.h>
+#include <vtkCellData.h>
+#include <vtkDataArray.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
+#include <vtkScalarsToColors.h>
 
 #include "graphs/epistasis_axes.h"
 #include "scene_fixture.h"
@@ -56,33 +59,63 @@ TEST_F(MapGraphs, InteractionMapFlat) {
   vtkRenderer* renderer = scene_.m_pRenderer;
   EXPECT_EQ(scene_.m_nKind, CPlotScene::kMII2D);
   EXPECT_EQ(g_nDisplayMode, 2);
-  // (13 - 1)^2 cells: the last row and column have none.
+  // A cell for every pair, the last row and column included: both halves hold values, and
+  // the diagonal does too (F(k, k) = 2k).
   ASSERT_NE(Surface(), nullptr);
-  EXPECT_EQ(Surface()->GetNumberOfPolys(), 144);
+  EXPECT_EQ(Surface()->GetNumberOfPolys(), 169);
   // Surface, axes, separators, ticks.
   EXPECT_EQ(ActorCount(renderer), 4);
   // 22 tick labels, 2 titles, the scalar bar, critical mark and its label, the pick label.
   EXPECT_EQ(Actor2DCount(renderer), 28);
-  // Ticks k = 12 t div 10: t = 10 is row 12, interval 14; the separator at entry 10, where
-  // the second chromosome begins.
-  EXPECT_EQ(LabelsWith(renderer, "14").size(), 2u);
+  // Ticks k = 12 t div 10: t = 10 is row 12, interval 14, at the middle of its cells.
+  ASSERT_EQ(LabelsWith(renderer, "14").size(), 2u);
+  EXPECT_DOUBLE_EQ(LabelsWith(renderer, "14")[0].x, 12.5);
+  EXPECT_DOUBLE_EQ(LabelsWith(renderer, "14")[1].y, 12.5);
   EXPECT_EQ(LabelsWith(renderer, "30.0").size(), 1u);
   // A pick at (12.7, 3.2) is labelled with y first.
   scene_.ShowPickLabel(0, {12.7, 3.2, 0}, false);
   EXPECT_STREQ(scene_.m_pPickMapper->GetInput(), "3.0,12.0");
 }
 
+TEST_F(MapGraphs, InteractionMapDrawsEveryTestedPairAndNoUntestedOne) {
+  // As the scan writes it: F of pair (i, j) above the diagonal, zeros on and below it.
+  SetInteraction({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14}, 30.0);
+  const int n = 13;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j <= i; ++j) Plot().m_ppInteractionF[i][j] = 0.0;
+  }
+  for (const bool three_d : {false, true}) {
+    ASSERT_TRUE(three_d ? scene_.DrawMII3D() : scene_.DrawMII2D());
+    ASSERT_NE(Surface(), nullptr);
+    // 78 tested pairs: a flat cell each, or a bar of five faces.
+    EXPECT_EQ(Surface()->GetNumberOfPolys(), (three_d ? 5 : 1) * n * (n - 1) / 2) << three_d;
+    // Their F values run from 1 (pair 0, 1) to 23 (pair 11, 12, with the last interval): no
+    // cell of F 0.
+    double range[2];
+    Surface()->GetCellData()->GetScalars()->GetRange(range);
+    EXPECT_DOUBLE_EQ(range[0], 1.0) << three_d;
+    EXPECT_DOUBLE_EQ(range[1], 2.0 * n - 3) << three_d;
+  }
+  // The colour bar starts at the smallest tested F.
+  EXPECT_DOUBLE_EQ(scene_.m_pScalarBar->GetLookupTable()->GetRange()[0], 1.0);
+}
+
 TEST_F(MapGraphs, InteractionMapOfOneIntervalAndWithoutTheSection) {
   SetInteraction({1}, 2.0);
   ASSERT_TRUE(scene_.DrawMII2D());
-  EXPECT_EQ(Surface(), nullptr);  // no cell
-  // Every 2D tick at position 0.
-  EXPECT_EQ(LabelsWith(scene_.m_pRenderer, "1").size(), 22u);
+  // The one pair is the interval with itself, which the scan leaves at 0: untested, no cell.
+  EXPECT_EQ(Surface(), nullptr);
+  // One tick per axis, at the middle of the entry.
+  EXPECT_EQ(LabelsWith(scene_.m_pRenderer, "1").size(), 2u);
   ASSERT_TRUE(scene_.DrawMII3D());
   EXPECT_EQ(scene_.m_nKind, CPlotScene::kMII3D);
   EXPECT_EQ(g_nDisplayMode, 0);
+  EXPECT_EQ(Surface(), nullptr);  // no bar of the untested pair either
+  // An interval with itself that holds a value is drawn: one bar, top and four sides.
+  Plot().m_ppInteractionF[0][0] = 1.5;
+  ASSERT_TRUE(scene_.DrawMII3D());
   ASSERT_NE(Surface(), nullptr);
-  EXPECT_EQ(Surface()->GetNumberOfPolys(), 5);  // one bar: top and four sides
+  EXPECT_EQ(Surface()->GetNumberOfPolys(), 5);
   // Status 2 has no interaction map: the scene stays.
   Plot().m_nStatus = CPlotData::kProfilesOnly;
   EXPECT_FALSE(scene_.DrawMII2D());

@@ -286,16 +286,29 @@ TEST_F(SceneTest, QtlProfileOfAllChromosomesAndOfOne) {
   EXPECT_STREQ(scene_.m_pPickMapper->GetInput(), "50.0,0.0");
 }
 
-TEST_F(SceneTest, PickOnEmptyBackgroundShowsTheMessage) {
+TEST_F(SceneTest, PickOnEmptyBackgroundOpensNoMessageBox) {
   SetProfile(Intervals({{1, 10}}), std::vector<double>(10, 1.0), 2.0);
   scene_.SetMarkerPos();
   ASSERT_TRUE(scene_.DrawMI());
-  std::vector<std::string> messages;
+  std::vector<std::string> messages, picks;
   scene_.m_showMessage = [&messages](const std::string& text) { messages.push_back(text); };
+  scene_.m_showPick = [&picks](const std::string& text) { picks.push_back(text); };
+  // A pick on the curve shows its label; a pick beside the graph takes it away and says that
+  // nothing was picked, in the status line and not in a message box.
+  scene_.ShowPickLabel(0, {0, 50.0, 0}, false);
+  EXPECT_TRUE(scene_.m_pPickActor->GetVisibility());
   scene_.ShowPickLabel(-1, {0, 0, 0}, false);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "CellID < 0");
+  scene_.ShowPickLabel(-1, {0, 0, 0}, true);
+  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(picks.size(), 3u);
+  EXPECT_EQ(picks[1], "nothing");
+  EXPECT_EQ(picks[2], "nothing");
   EXPECT_FALSE(scene_.m_pPickActor->GetVisibility());
+  // The link views likewise.
+  scene_.ShowLinkPairs(-1, nullptr);
+  scene_.ShowLinkEffects(-1, nullptr);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(picks.size(), 5u);
 }
 
 TEST_F(SceneTest, OnlyThePickReactionOfTheLastGraphRuns) {

@@ -79,39 +79,72 @@ TEST_F(RenderedScene, ProfileColoursAndCriticalLine) {
                       {xs2 * 10.0, 0.5 * 4.0 / 3.0 * scene_.m_dPlotH, 0}, Red));
 }
 
-TEST_F(RenderedScene, InteractionMapSeparatorsStandAtTheChromosomeBoundary) {
-  // Two chromosomes of ten intervals: list entries 0-9 and 10-19, the cell of entry k from k to
-  // k + 1. F rises along the rows and columns, so no cell is black.
-  std::vector<int> intervals;
-  for (int g = 1; g <= 10; ++g) intervals.push_back(g);
-  for (int g = 12; g <= 21; ++g) intervals.push_back(g);
-  SetProfile(intervals, std::vector<double>(intervals.size(), 1.0), 2.0);
-  const int n = static_cast<int>(intervals.size());
-  Plot().m_nInteractionRows = Plot().m_nInteractionCols = n;
-  Plot().m_ppInteractionF.assign(n, std::vector<double>(n));
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) Plot().m_ppInteractionF[i][j] = 1.0 + i + j;
-  }
-  Plot().m_dInteractionCritical = 20.0;
-  const int width = 600, height = 500;
-  scene_.m_nWinWidth = width;
-  scene_.m_nWinHeight = height;
-  scene_.SetMarkerPos();
-  ASSERT_TRUE(scene_.DrawMII2D());
-  const std::vector<unsigned char> rgb = RenderSceneRgb(scene_, width, height);
-  vtkRenderer* renderer = scene_.m_pRenderer;
-  const auto black = [](const render_probe::Rgb& c) {
-    return std::max({c[0], c[1], c[2]}) < 90;
+TEST_F(RenderedScene, InteractionMapCellsAndSeparatorsInThePicture) {
+  // Two chromosomes of the f2_epi map (eleven markers each), as an interval map lists them
+  // (intervals 1-10 and 12-21: ten entries each) and as a map of markers of a multiway cross
+  // lists them (markers 1-11 and 12-22: eleven each). The cell of entry k spans k to k + 1, so
+  // the separator stands at the number of entries of chromosome 1. F as the scan writes it:
+  // rising along the rows and columns above the diagonal (no cell is black), zeros on and
+  // below it (untested: background).
+  struct Case {
+    const char* map;
+    bool markers;
+    std::vector<int> list;
+    double boundary;
   };
-  // Along the middle of row 4 and of column 4: the separator lies between the last cell of
-  // chromosome 1 (entry 9) and the first of chromosome 2 (entry 10), at 10, and crosses neither
-  // cell.
-  for (const double across : {9.5, 10.5, 11.0, 8.5}) {
-    EXPECT_FALSE(AnyNear(renderer, rgb, width, height, {4.5, across, 0}, black)) << across;
-    EXPECT_FALSE(AnyNear(renderer, rgb, width, height, {across, 4.5, 0}, black)) << across;
+  const std::vector<Case> cases = {
+      {"intervals", false, scene_test::IntervalRuns({{1, 10}, {12, 21}}), 10.0},
+      {"markers", true, scene_test::IntervalRuns({{1, 11}, {12, 22}}), 11.0},
+  };
+  const auto black = [](const render_probe::Rgb& c) { return std::max({c[0], c[1], c[2]}) < 90; };
+  const auto coloured = [](const render_probe::Rgb& c) {
+    return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) > 100;
+  };
+  for (const Case& map : cases) {
+    SCOPED_TRACE(map.map);
+    SetProfile(map.list, std::vector<double>(map.list.size(), 1.0), 2.0);
+    Plot().m_bMarkerProfile = map.markers;
+    const int n = static_cast<int>(map.list.size());
+    Plot().m_nInteractionRows = Plot().m_nInteractionCols = n;
+    Plot().m_ppInteractionF.assign(n, std::vector<double>(n, 0.0));
+    for (int i = 0; i < n; ++i) {
+      for (int j = i + 1; j < n; ++j) Plot().m_ppInteractionF[i][j] = 1.0 + i + j;
+    }
+    Plot().m_dInteractionCritical = 50.0;
+    const int width = 600, height = 500;
+    scene_.m_nWinWidth = width;
+    scene_.m_nWinHeight = height;
+    scene_.SetMarkerPos();
+    ASSERT_TRUE(scene_.DrawMII2D());
+    const std::vector<unsigned char> rgb = RenderSceneRgb(scene_, width, height);
+    vtkRenderer* renderer = scene_.m_pRenderer;
+    const auto at = [&](double i, double j, auto test) {
+      return AnyNear(renderer, rgb, width, height, {i, j, 0}, test);
+    };
+    // Cells per axis: every tested pair of the first row and of the last column (the last
+    // entry's) shows its colour at its middle; the diagonal and the pairs below it show the
+    // background.
+    int first_row = 0, last_column = 0, untested = 0;
+    for (int k = 0; k < n; ++k) {
+      if (k > 0 && at(0.5, k + 0.5, coloured)) ++first_row;
+      if (k < n - 1 && at(k + 0.5, n - 0.5, coloured)) ++last_column;
+      if (at(k + 0.5, k + 0.5, White)) ++untested;
+      if (k > 0 && at(k + 0.5, 0.5, White)) ++untested;
+    }
+    EXPECT_EQ(first_row, n - 1);
+    EXPECT_EQ(last_column, n - 1);
+    EXPECT_EQ(untested, 2 * n - 1);
+    // Separator columns: the line between the chromosomes runs at the boundary across a row
+    // of tested cells (row 2, and column n - 3 for the other line) and through neither the
+    // last cell of chromosome 1 nor the first of chromosome 2.
+    const double b = map.boundary;
+    EXPECT_TRUE(at(2.5, b, black));
+    EXPECT_TRUE(at(b, n - 2.5, black));
+    for (const double across : {b - 0.5, b + 0.5, b - 1.5}) {
+      EXPECT_FALSE(at(2.5, across, black)) << across;
+      EXPECT_FALSE(at(across, n - 2.5, black)) << across;
+    }
   }
-  EXPECT_TRUE(AnyNear(renderer, rgb, width, height, {4.5, 10.0, 0}, black));
-  EXPECT_TRUE(AnyNear(renderer, rgb, width, height, {10.0, 4.5, 0}, black));
 }
 
 std::uint32_t U32(const std::string& bytes, std::size_t at) {
