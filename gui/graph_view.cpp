@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
@@ -58,7 +59,12 @@ void PrintedSize(int w, int h, int page_w, int page_h, int dpi_x, int dpi_y, int
 
 CCoravelView::CCoravelView(ProjectDocument& document, QWidget* parent)
     : QStackedWidget(parent), document_(document) {
-  m_graph = new QVTKOpenGLNativeWidget(this);
+  // The graph fills the view, but never shrinks below the picture its graph needs: a smaller
+  // view shows it with scroll bars.
+  m_graphArea = new QScrollArea(this);
+  m_graphArea->setWidgetResizable(true);
+  m_graphArea->setFrameShape(QFrame::NoFrame);
+  m_graph = new QVTKOpenGLNativeWidget(m_graphArea);
   // The scene draws into the widget's render window from now on.
   CPlotScene& scene = document_.m_scene;
   auto window = vtkSmartPointer<vtkGenericOpenGLRenderWindow>::New();
@@ -75,9 +81,10 @@ CCoravelView::CCoravelView(ProjectDocument& document, QWidget* parent)
   m_text->setReadOnly(true);
   m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  addWidget(m_graph);
+  m_graphArea->setWidget(m_graph);
+  addWidget(m_graphArea);
   addWidget(m_text);
-  setCurrentWidget(m_graph);
+  setCurrentWidget(m_graphArea);
   refit_ = new QTimer(this);
   refit_->setSingleShot(true);
   refit_->setInterval(kRefitDelayMs);
@@ -95,6 +102,13 @@ CCoravelView::~CCoravelView() {
 bool CCoravelView::eventFilter(QObject* watched, QEvent* event) {
   if (watched != m_graph) return QStackedWidget::eventFilter(watched, event);
   switch (event->type()) {
+    case QEvent::Resize:
+      // The scene frames its graph for the graph's own size, which a small view keeps at the
+      // smallest picture of the graph.
+      document_.m_scene.m_nWinWidth = std::max(m_graph->width(), 1);
+      document_.m_scene.m_nWinHeight = std::max(m_graph->height(), 1);
+      refit_->start();
+      return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
       // The left button turns only the three-dimensional graphs.
@@ -108,13 +122,6 @@ bool CCoravelView::eventFilter(QObject* watched, QEvent* event) {
     default:
       return false;
   }
-}
-
-void CCoravelView::resizeEvent(QResizeEvent* event) {
-  QStackedWidget::resizeEvent(event);
-  document_.m_scene.m_nWinWidth = std::max(m_graph->width(), 1);
-  document_.m_scene.m_nWinHeight = std::max(m_graph->height(), 1);
-  refit_->start();
 }
 
 void CCoravelView::Refit() {
@@ -167,6 +174,10 @@ void CCoravelView::ShowGraph() {
 
 void CCoravelView::ShowNewGraph() {
   drawn_size_ = QSize(document_.m_scene.m_nWinWidth, document_.m_scene.m_nWinHeight);
+  // A view smaller than the graph needs keeps the graph at that size (the graph is drawn again
+  // for it once the widget has its new size).
+  const PictureSize smallest = SmallestPicture(document_.m_scene.m_nKind);
+  m_graph->setMinimumSize(smallest.width, smallest.height);
   if (auto* frame = qobject_cast<QMainWindow*>(window())) {
     // A pick and the picture saved of the graph before belong to that graph.
     const QString message = frame->statusBar()->currentMessage();
@@ -182,7 +193,7 @@ int CCoravelView::Refresh() {
     setCurrentWidget(m_text);
     return 1;
   }
-  setCurrentWidget(m_graph);
+  setCurrentWidget(m_graphArea);
   m_graph->renderWindow()->Render();
   m_graph->update();
   return 1;

@@ -12,6 +12,7 @@
 
 class QPlainTextEdit;
 class QPrinter;
+class QScrollArea;
 class QTimer;
 class QVTKOpenGLNativeWidget;
 class ProjectDocument;
@@ -67,12 +68,14 @@ class CCoravelView : public QStackedWidget {
   // for the picture it now has; the view does this by itself shortly after every resize.
   void Refit();
 
+  // The graph's page: the render window's widget in a scroll area, which shows scroll bars
+  // while the view is smaller than the graph's smallest picture.
+  QScrollArea* m_graphArea = nullptr;
   QVTKOpenGLNativeWidget* m_graph = nullptr;
   QPlainTextEdit* m_text = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void ShowText(const std::string& text);

@@ -15,12 +15,14 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QUrl>
 #include <algorithm>
 #include <cstdint>
 #include <set>
 
+#include "graphs/bar_mark.h"
 #include "graphs/bmp_file.h"
 #include "graphs/scene_picture.h"
 #include "gui/graph_settings_sheet.h"
@@ -139,7 +141,7 @@ TEST_F(GraphView, EveryGraphKindIsShownAndItsPictureSaved) {
     scene.m_nKind = kind;
     scene.Draw();
     EXPECT_EQ(scene.m_nKind, kind);
-    EXPECT_EQ(view->currentWidget(), static_cast<QWidget*>(view->m_graph));
+    EXPECT_EQ(view->currentWidget(), static_cast<QWidget*>(view->m_graphArea));
     const std::string path = folder.File("kind" + std::to_string(kind) + ".bmp");
     ASSERT_TRUE(view->SaveBitmap(path));
     const Picture picture = ReadBmp(path);
@@ -277,7 +279,7 @@ TEST_F(GraphView, TextPaneTogglesWithTheGraph) {
   EXPECT_EQ(view->m_text->toPlainText().toStdString(), ReadWhole(epi_map));
   EXPECT_EQ(frame->m_doc.m_nDisplayMode, 1);
   Choose(frame, frame->m_tree->m_hQTL);
-  EXPECT_EQ(view->currentWidget(), static_cast<QWidget*>(view->m_graph));
+  EXPECT_EQ(view->currentWidget(), static_cast<QWidget*>(view->m_graphArea));
   Choose(frame, frame->m_tree->m_hReport);
   EXPECT_EQ(view->m_text->toPlainText().toStdString(), frame->m_doc.m_strReportText);
   view->ShowResultFile();
@@ -434,6 +436,69 @@ TEST_F(GraphView, TileAndResizeFrameTheGraphAsAPictureOfThatSize) {
     expect_fitted(kind);
   }
   EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// Three tiled projects in a main window shrunk to 800 x 600 leave each graph view narrower than
+// the interaction map needs: the map keeps its smallest picture (the view scrolls), framed as a
+// picture of that size. Enlarged again, the colour bar has its five labels, as it had before
+// (a profile drawn before gives the bar three). A pick over an empty part of the graph opens no
+// message box.
+TEST_F(GraphView, ASmallViewKeepsTheMapsSmallestPictureAndTheBarItsLabels) {
+  CPlotScene& scene = frame->m_doc.m_scene;
+  QAction* tile = nullptr;
+  for (QAction* action : main->findChildren<QAction*>()) {
+    if (action->text() == "Tile Horizon(&T)") tile = action;
+  }
+  ASSERT_NE(tile, nullptr);
+  // The labels the colour bar drew in its last rendering.
+  const auto bar_labels = [&] {
+    view->Refresh();
+    auto* bar = vtkFValueBar::SafeDownCast(scene.m_pScalarBar);
+    return bar != nullptr ? bar->LabelBoxes(scene.m_pRenderer).size() : 0u;
+  };
+  Choose(frame, frame->m_tree->m_hMI);
+  Choose(frame, frame->m_tree->m_hMII2D);
+  QTest::qWait(300);
+  EXPECT_EQ(bar_labels(), 5u);
+  const PictureSize smallest = SmallestPicture(CPlotScene::kMII2D);
+  app.OnFileNew();
+  app.OnFileNew();
+  tile->trigger();
+  main->resize(800, 600);
+  tile->trigger();
+  QTest::qWait(400);
+  main->m_mdi->setActiveSubWindow(frame);
+  QTest::qWait(300);
+  EXPECT_LT(view->width(), smallest.width) << "the view is not narrower than the map needs";
+  const int width = view->m_graph->width(), height = view->m_graph->height();
+  EXPECT_GE(width, smallest.width);
+  EXPECT_GE(height, smallest.height);
+  EXPECT_EQ(scene.m_nWinWidth, width);
+  EXPECT_EQ(scene.m_nWinHeight, height);
+  EXPECT_EQ(scene.m_nKind, CPlotScene::kMII2D);
+  FreshGraph fresh(frame->m_doc, CPlotScene::kMII2D, width, height);
+  const std::vector<double> shown = CameraOf(scene), expected = CameraOf(fresh.scene);
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    EXPECT_NEAR(shown[k], expected[k], 1e-6 * (1.0 + std::abs(expected[k]))) << k;
+  }
+  EXPECT_EQ(bar_labels(), 5u);
+
+  main->resize(1100, 800);
+  tile->trigger();
+  QTest::qWait(400);
+  EXPECT_GT(view->m_graph->width(), smallest.width);
+  EXPECT_EQ(scene.m_nWinWidth, view->m_graph->width());
+  scene.Draw();
+  EXPECT_EQ(bar_labels(), 5u);
+
+  // A pick (the key "p" hands the pixel under the mouse to the scene's picker) at the top
+  // right corner of the graph, where nothing is drawn.
+  main->statusBar()->clearMessage();
+  scene.m_pPicker->Pick(view->m_graph->width() - 3, view->m_graph->height() - 3, 0.0,
+                        scene.m_pRenderer);
+  EXPECT_LT(scene.m_pPicker->GetCellId(), 0);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(main->statusBar()->currentMessage().toStdString(), "Picked: nothing");
 }
 
 TEST_F(GraphView, PrintPreviewAfterPrintSetupKeepsTheGraphsProportionsOnThePage) {
