@@ -175,8 +175,8 @@ class RowReader {
     const std::string_view cell = Cell("F");
     const double value = Parsed(cell, "F");
     if (!(value >= 0.0 && value <= kLargestResultNumber)) {
-      throw lines_.At(line_, "the F cell " + Quoted(cell) + " is no F value (a number from 0 to " +
-                                 "1e+100).");
+      throw lines_.At(
+          line_, "the F cell " + Quoted(cell) + " is no F value (a number from 0 to " + "1e+100).");
     }
     return value;
   }
@@ -530,8 +530,7 @@ std::size_t CEffectReader::ReadPeaks(const ResultLines& lines, std::size_t line,
     throw lines.At(line, "the peak list " + key + " has no header line of its " +
                              std::to_string(loci) + (loci == 1 ? " locus." : " loci."));
   }
-  for (++line; line < lines.size() && !IsEmptyLine(lines[line]) && lines[line][0] != '_';
-       ++line) {
+  for (++line; line < lines.size() && !IsEmptyLine(lines[line]) && lines[line][0] != '_'; ++line) {
     RowReader row(lines, line);
     for (int l = 0; l < loci; ++l) {
       const EffectLocus locus = row.PeakLocus();
@@ -561,8 +560,8 @@ void CEffectReader::Read(const ResultLines& lines, double level) {
         const std::string_view key = KeyOfHeader(lines[line]);
         if (!key.empty()) {
           if (!SnpTripletTable(lines, line)) {
-            throw lines.At(line, "an effect table without its key line: the line " +
-                                     Quoted(key) + " before its header is missing.");
+            throw lines.At(line, "an effect table without its key line: the line " + Quoted(key) +
+                                     " before its header is missing.");
           }
           // The triplets of the SNP models are checked as the other triplet tables; the
           // graphs draw the loci of their main effects and pairs.

@@ -85,8 +85,9 @@ std::string_view KeyNumber(std::string_view word, const NumberedKey& key) {
   }
   const std::string_view number =
       word.substr(key.start.size(), word.size() - key.start.size() - key.end.size());
-  const bool digits = std::all_of(number.begin(), number.end(),
-                                  [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  const bool digits = std::all_of(number.begin(), number.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
   return digits ? number : std::string_view();
 }
 

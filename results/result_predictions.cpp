@@ -88,8 +88,9 @@ void CheckSuperiorLoci(const ResultLines& lines, const std::vector<ResultSection
     if (!cells.empty()) listed.push_back(cells[0]);
   }
   for (const ResultSection& table : sections) {
-    const auto kind = std::find_if(std::begin(kEffectTables), std::end(kEffectTables),
-                                   [&table](const EffectTableLoci& t) { return t.key == table.key; });
+    const auto kind =
+        std::find_if(std::begin(kEffectTables), std::end(kEffectTables),
+                     [&table](const EffectTableLoci& t) { return t.key == table.key; });
     if (kind == std::end(kEffectTables) || table.body.empty()) continue;
     const std::vector<std::string_view> header = RowCells(lines[table.body[0]]);
     for (std::size_t k = 1; k < table.body.size(); ++k) {
@@ -103,8 +104,7 @@ void CheckSuperiorLoci(const ResultLines& lines, const std::vector<ResultSection
                        "the table \"_superior_genotype\" (line " +
                            std::to_string(superior.key_line + 1) + ") does not list the locus " +
                            Quoted(cells[at]) + " of the effect table " + Quoted(table.key) +
-                           " (line " + std::to_string(table.body[k] + 1) +
-                           "): its row is lost.");
+                           " (line " + std::to_string(table.body[k] + 1) + "): its row is lost.");
       }
     }
   }

@@ -56,8 +56,7 @@ constexpr TableKind kTables[] = {
     {"_superior_genotype", false, Layout::genotypes, 1, 1, false},
     {"_Phenomenon_correlation_coefficient:", false, Layout::triangle, 1, 1, false},
     {"_Genetic_effects_correlation_coefficient:", false, Layout::triangle, 1, 1, false},
-    {"_Gene_by_Environment_effects_correlation_coefficient:", false, Layout::triangle, 1, 1,
-     false},
+    {"_Gene_by_Environment_effects_correlation_coefficient:", false, Layout::triangle, 1, 1, false},
 };
 
 const TableKind* KindOf(std::string_view key) {

@@ -9,9 +9,9 @@
 // tests/data/results/ and the stored results).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -140,18 +140,18 @@ TEST(ResultDomains, EveryMisspeltKeyIsRefusedWithTheNearestKey) {
       std::swap(swapped[1], swapped[2]);
       std::string upper = key;
       for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      const std::string typos[] = {key.substr(0, key.size() - 1) + "q", key.substr(1).insert(0, "_"),
-                                   key + "s", swapped, upper};
+      const std::string typos[] = {key.substr(0, key.size() - 1) + "q",
+                                   key.substr(1).insert(0, "_"), key + "s", swapped, upper};
       for (const std::string& typo : typos) {
         if (typo == key || IsResultKey(typo)) continue;
         std::string damaged = original;
         damaged.replace(offset, key.size(), typo);
-        EXPECT_EQ(ReportError(damaged).rfind("The result file \"damaged.crv\", line " +
-                                                 std::to_string(line) + ": the word \"" + typo +
-                                                 "\" is no key of a result file (did you mean \"" +
-                                                 key + "\"?)",
-                                             0),
-                  0u)
+        EXPECT_EQ(
+            ReportError(damaged).rfind(
+                "The result file \"damaged.crv\", line " + std::to_string(line) + ": the word \"" +
+                    typo + "\" is no key of a result file (did you mean \"" + key + "\"?)",
+                0),
+            0u)
             << source << " " << typo << "\n"
             << ReportError(damaged);
       }
@@ -209,8 +209,8 @@ TEST(ResultDomains, APeakOffItsChromosomeAndALabelOffTheMapAreRefusedOnTheMap) {
       error = caught.what();
     }
     const std::string to = change.to[0] == '\n' ? std::string(change.to).substr(1) : change.to;
-    const std::string expected = "line " + std::to_string(LineOf(text, "\n" + to) + 1) + ": " +
-                                 change.problem;
+    const std::string expected =
+        "line " + std::to_string(LineOf(text, "\n" + to) + 1) + ": " + change.problem;
     EXPECT_NE(error.find(expected), std::string::npos) << expected << "\n" << error;
   }
 }
