@@ -350,41 +350,6 @@ void KeepListedQtl(TraitEffects& trait) {
   });
 }
 
-std::string LociText(const TableRow& row, int loci) {
-  std::string text;
-  for (int l = 0; l < loci; ++l) {
-    if (l > 0) text += " and ";
-    text += std::to_string(row.locus[l].chromosome) + "-" + std::to_string(row.locus[l].interval) +
-            " (" + row.locus[l].markers + ")";
-  }
-  return text;
-}
-
-// A further table under the key of an effect table (the environment interactions of the first
-// table's rows) lists the loci of the first table row for row: a row lost, added or naming
-// other loci would give its effects to another locus.
-void CheckFurtherTable(const ResultLines& lines, std::size_t header,
-                       const std::vector<TableRow>& first, const std::vector<TableRow>& further,
-                       int loci) {
-  const std::size_t common = std::min(first.size(), further.size());
-  for (std::size_t r = 0; r < common; ++r) {
-    if (SameLoci(first[r], further[r], loci)) continue;
-    throw lines.At(header + 1 + r,
-                   "row " + std::to_string(r + 1) + " of the table under the header of line " +
-                       std::to_string(header + 1) + " names " + LociText(further[r], loci) +
-                       " where row " + std::to_string(r + 1) + " of the first table names " +
-                       LociText(first[r], loci) +
-                       ": every table under one key lists the same loci in the same order.");
-  }
-  if (first.size() != further.size()) {
-    throw lines.At(header + 1 + common,
-                   "the table under the header of line " + std::to_string(header + 1) + " has " +
-                       std::to_string(further.size()) + " rows where the first table has " +
-                       std::to_string(first.size()) +
-                       ": every table under one key lists the same loci in the same order.");
-  }
-}
-
 // Every table of a result names an interval by one label and one pair of flanking markers: a
 // label that names other markers elsewhere in the file, or markers under another label, draw
 // the locus in another place than the rest of the file.
@@ -421,10 +386,12 @@ std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line,
                                      TraitEffects& trait, double level) {
   bool first_table = true;
   std::string first_label;
-  // The rows of the first table; a further table continues them (the interaction cells of
-  // models that split a row into a table of general effects and one of environment
-  // interactions), its rows naming the same loci in the same order.
+  // The rows of the first table; a further table whose rows name the same loci in the same
+  // order continues them (the interaction cells of models that split a row into a table of
+  // general effects and one of environment interactions), any other stands on its own. The
+  // tables that list the loci of the effect tables check every block row for row.
   std::vector<TableRow> rows;
+  std::size_t first_rows = 0;
   while (true) {
     // A header, then rows up to an empty line, the next trait or the next table. A second
     // table of the same kind may follow after one empty line, with a header of its own.
@@ -469,14 +436,18 @@ std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line,
       }
       table.push_back(std::move(read));
     }
-    if (first_table) {
-      for (TableRow& read : table) rows.push_back(std::move(read));
-    } else {
-      CheckFurtherTable(lines, header, rows, table, loci);
+    bool continues = !first_table && table.size() == first_rows && first_rows > 0;
+    for (std::size_t r = 0; continues && r < table.size(); ++r) {
+      continues = SameLoci(rows[r], table[r], loci);
+    }
+    if (continues) {
       for (std::size_t r = 0; r < table.size(); ++r) {
         rows[r].effects.insert(rows[r].effects.end(), table[r].effects.begin(),
                                table[r].effects.end());
       }
+    } else {
+      if (first_table) first_rows = table.size();
+      for (TableRow& read : table) rows.push_back(std::move(read));
     }
     first_table = false;
     // One empty line, then a header that starts like the first one: a further table. A row

@@ -125,8 +125,20 @@ std::string NearestResultKey(std::string_view word) {
   for (const std::string& key : keys) lower.push_back(Lower(key));
   const std::string nearest = NearestWord(Lower(word), lower);
   if (nearest.empty()) return {};
-  return keys[static_cast<std::size_t>(std::find(lower.begin(), lower.end(), nearest) -
-                                       lower.begin())];
+  // Among the keys as near with the case ignored, the one nearest in its case as well
+  // ("_Generaq" means "_General", not "_general").
+  const int distance = EditDistance(Lower(word), nearest);
+  std::string best;
+  int best_cased = 0;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (EditDistance(Lower(word), lower[k]) != distance) continue;
+    const int cased = EditDistance(std::string(word), keys[k]);
+    if (best.empty() || cased < best_cased) {
+      best = keys[k];
+      best_cased = cased;
+    }
+  }
+  return best;
 }
 
 void CheckResultKeys(const ResultLines& lines) {

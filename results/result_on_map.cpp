@@ -54,15 +54,24 @@ bool OnChromosome(const data& population, const EffectLocus& locus, int c) {
   return on(locus.position) && on(locus.range_low) && on(locus.range_high);
 }
 
-// The problem of a locus whose interval the map holds, at the place its label names: its
-// chromosome is not the one of its markers, or its position lies off that chromosome. Empty
-// when it is drawn where its markers are.
-std::string PlaceProblem(const data& population, const NamedLocus& named,
-                         const std::vector<int>& chromosomes, const std::string& map_path) {
+// The chromosome (from 0) of the markers of a locus whose interval the map holds that its
+// label names; -1 when it names another.
+int LabelledChromosome(const data& population, const NamedLocus& named,
+                       const std::vector<int>& chromosomes) {
   int c = -1;
   for (const int found : chromosomes) {
     if (LabelNamesChromosome(population, named, found)) c = found;
   }
+  return c;
+}
+
+// The problem of a locus whose interval the map holds, at the place its label names: its
+// chromosome is not the one of its markers, or (with positions) its position lies off that
+// chromosome. Empty when it is drawn where its markers are.
+std::string PlaceProblem(const data& population, const NamedLocus& named,
+                         const std::vector<int>& chromosomes, const std::string& map_path,
+                         bool positions) {
+  const int c = LabelledChromosome(population, named, chromosomes);
   if (c < 0) {
     return "the QTL " + Quoted(named.label) + " names chromosome " +
            Quoted(LabelChromosome(named.label)) + ", where its interval " +
@@ -70,7 +79,7 @@ std::string PlaceProblem(const data& population, const NamedLocus& named,
            " of chromosome " + std::to_string(chromosomes.front() + 1) + " of the map \"" +
            map_path + "\": its label and its markers disagree.";
   }
-  if (OnChromosome(population, named.locus, c)) return std::string();
+  if (!positions || OnChromosome(population, named.locus, c)) return std::string();
   char text[160];
   std::snprintf(text, sizeof text, "%.1f cM (range %.1f-%.1f)", named.locus.position,
                 named.locus.range_low, named.locus.range_high);
@@ -229,7 +238,7 @@ void CheckResultOnMap(const CEffectReader& effects, const std::vector<CPlotData>
     if (chromosomes.empty()) {
       throw Error(at + IntervalProblem(population, named, map_path) + drawn_elsewhere);
     }
-    const std::string problem = PlaceProblem(population, named, chromosomes, map_path);
+    const std::string problem = PlaceProblem(population, named, chromosomes, map_path, false);
     if (!problem.empty()) throw Error(at + problem);
   }
   const std::vector<int> map_intervals = MapIntervals(population);
@@ -277,5 +286,13 @@ void CheckResultOnMap(const CEffectReader& effects, const std::vector<CPlotData>
       }
     }
     if (!problem.empty()) throw Error(trait + problem + drawn_elsewhere);
+  }
+  // On the map's intervals the positions of the loci lie on their chromosomes.
+  for (const NamedLocus& named : effects.m_namedLoci) {
+    const std::string problem = PlaceProblem(
+        population, named, ChromosomesOfInterval(population, named.locus), map_path, true);
+    if (problem.empty()) continue;
+    throw Error("The result file \"" + result_path + "\", line " + std::to_string(named.line + 1) +
+                ": " + problem);
   }
 }

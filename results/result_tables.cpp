@@ -272,18 +272,24 @@ std::string JoinLoci(const std::vector<std::string_view>& cells, int loci, std::
   return text;
 }
 
-// The rows of an effect table (its first table, when a second one with the interaction effects
-// follows under a header of its own), each with its loci; a locus takes four cells.
-std::vector<LociRow> EffectRows(const ResultLines& lines, const Section& table, int loci) {
-  std::vector<LociRow> rows;
-  if (table.body.empty()) return rows;
+// The rows of each block of an effect table (the first, and each further one with the
+// interaction effects of its rows under a header of its own), each row with its loci; a locus
+// takes four cells.
+std::vector<std::vector<LociRow>> EffectBlocks(const ResultLines& lines, const Section& table,
+                                               int loci) {
+  std::vector<std::vector<LociRow>> blocks;
+  if (table.body.empty()) return blocks;
   const std::vector<std::string_view> header = RowCells(lines[table.body[0]]);
+  blocks.emplace_back();
   for (std::size_t k = 1; k < table.body.size(); ++k) {
     const std::vector<std::string_view> cells = RowCells(lines[table.body[k]]);
-    if (!header.empty() && !cells.empty() && cells[0] == header[0]) break;
-    rows.push_back({table.body[k], JoinLoci(cells, loci, 4)});
+    if (!header.empty() && !cells.empty() && cells[0] == header[0]) {
+      blocks.emplace_back();
+      continue;
+    }
+    blocks.back().push_back({table.body[k], JoinLoci(cells, loci, 4)});
   }
-  return rows;
+  return blocks;
 }
 
 std::vector<LociRow> ListRows(const ResultLines& lines, const Section& list, int loci) {
@@ -296,10 +302,8 @@ std::vector<LociRow> ListRows(const ResultLines& lines, const Section& list, int
 
 // The loci of an effect table and of a table that lists them, row for row: a row lost from one
 // of them, given twice or moved shows as the first row where they part.
-void CompareLoci(const ResultLines& lines, const Section* table, const Section& list,
-                 const LociList& pair) {
-  const std::vector<LociRow> effects =
-      table != nullptr ? EffectRows(lines, *table, pair.loci) : std::vector<LociRow>();
+void CompareLoci(const ResultLines& lines, const Section* table,
+                 const std::vector<LociRow>& effects, const Section& list, const LociList& pair) {
   const std::vector<LociRow> listed = ListRows(lines, list, pair.loci);
   const std::string table_name = "the effect table " + Quoted(pair.table);
   const std::string list_name = Quoted(pair.list) + " (" + Line(list.key_line) + ")";
@@ -335,7 +339,17 @@ void CheckSections(const ResultLines& lines, const std::vector<Section>& section
   CheckPredictions(lines, sections);
   for (const LociList& pair : kLociLists) {
     const Section* list = Find(sections, pair.list);
-    if (list != nullptr) CompareLoci(lines, Find(sections, pair.table), *list, pair);
+    if (list == nullptr) continue;
+    const Section* table = Find(sections, pair.table);
+    if (table == nullptr) {
+      CompareLoci(lines, table, {}, *list, pair);
+      continue;
+    }
+    // Every block of the effect table lists the loci of the list: a row of a further block
+    // that names other loci would give its interaction effects to another pair.
+    for (const std::vector<LociRow>& block : EffectBlocks(lines, *table, pair.loci)) {
+      CompareLoci(lines, table, block, *list, pair);
+    }
   }
 }
 

@@ -20,6 +20,8 @@
 
 #include "../app/app_test_files.h"
 #include "numerics/error.h"
+#include "numerics/word_suggestion.h"
+#include "population/input_checks.h"
 #include "results/coravel_doc.h"
 #include "results/result_keys.h"
 
@@ -53,11 +55,17 @@ std::size_t LineOf(const std::string& text, const std::string& what) {
              : static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n')) + 1;
 }
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 struct Change {
   const char* source;
-  const char* from;  // the text changed (its first occurrence)
-  const char* to;
+  const char* from;     // the text changed (its first occurrence)
+  const char* to;       // a leading line end marks a text at the start of a line
   const char* problem;  // a part of the message after the line
+  std::size_t line;     // the line named, when it is not the line of the change
 };
 
 TEST(ResultDomains, EveryChangeIsRefusedWithItsLine) {
@@ -65,44 +73,54 @@ TEST(ResultDomains, EveryChangeIsRefusedWithItsLine) {
   const std::string f2_indiv = kStored + "f2_epi.indiv.own.crv";
   const Change cases[] = {
       {kBc1.c_str(), "Walk Speed     ", "Wilk Speed     ",
-       "the line \"Wilk Speed                                        1.00      \" is no line of "
-       "the configuration section: no run writes a setting of that name there."},
+       "the line \"Wilk Speed                      ... (60 characters)\" is no line of the "
+       "configuration section: no run writes a setting of that name there.",
+       0},
       {kBc1.c_str(), "Testing Window", "1-4       0.3257\nTesting Window",
-       "the line \"1-4       0.3257\" is no line of the configuration section"},
+       "the line \"1-4       0.3257\" is no line of the configuration section", 0},
       {kBc1.c_str(), "_trait 1 trait1", "_trait 1.01 trait1",
-       "the trait number \"1.01\" of the line \"_trait 1.01 trait1\" is no whole number."},
+       "the trait number \"1.01\" of the line \"_trait 1.01 trait1\" is no whole number.", 0},
       {kBc1.c_str(), "_trait 1 trait1", "_trait 1",
-       "the line \"_trait 1\" names no trait after its number: the name of trait 1 is lost."},
+       "the line \"_trait 1\" names no trait after its number: the name of trait 1 is lost.", 0},
       {kBc1.c_str(), "_interval 1 2 3 4 5", "_interval 1 2 3 4.01 5",
-       "\"4.01\" is no test point number."},
-      {kBc1.c_str(), "Q^2(A)         \n0.5059", "Q^2(A)         \n1.5059",
+       "\"4.01\" is no test point number.", 0},
+      {kBc1.c_str(), "\n0.5059", "\n1.5059",
        "the cell \"1.5059\" under \"Q^2(A)\" of the table \"_variance_components\" is no share "
-       "of the phenotypic variance (0 to 1)."},
+       "of the phenotypic variance (0 to 1).",
+       0},
       {kBc1.c_str(), "3-8       0.1802", "3-8       -0.1802",
-       "the cell \"-0.1802\" under \"q^2(a)\" of the table \"_QTL_heritability\" is no share"},
+       "the cell \"-0.1802\" under \"q^2(a)\" of the table \"_QTL_heritability\" is no share", 0},
       {kF2Epi.c_str(), "better parent  -1.2220", "mid-parent     -1.2220",
        "the row \"mid-parent     -1.2220        \" of the table \"_heterosis\" stands where its "
-       "row \"better parent\" stands."},
+       "row \"better parent\" stands.",
+       0},
       {f2_indiv.c_str(), "I071        1.2567", "I071        1.2667",
        "the genotypic value \"1.2667\" under \"G\" of the table \"_for_100%_highest_value\" is "
-       "not the sum 1.2567 of the contributions of its loci."},
+       "not the sum 1.2567 of the contributions of its loci.",
+       0},
       {bc1_triplet.c_str(), "1-4       C1M04-C1M05    30.0        45.12",
        "1-4       C1M04-C1M05    30.0        inf",
-       "the F cell \"inf\" is no F value (a number from 0 to 1e+100)."},
+       "the F cell \"inf\" is no F value (a number from 0 to 1e+100).", 0},
       {bc1_triplet.c_str(), "1-4       C1M04-C1M05    30.0        45.12",
        "1-4       C1M04-C1M05    -3.0        45.12",
        "the position cell \"-3.0\" is no position on a chromosome (a finite number of cM from "
-       "0)."},
+       "0).",
+       0},
       {bc1_triplet.c_str(), "1-4       C1M04-C1M05    30.0        45.12",
        "2-4       C1M04-C1M05    30.0        45.12",
-       "the QTL \"2-4\" names the interval \"C1M04-C1M05\", where line"},
+       "the QTL \"1-4\" names the interval \"C1M04-C1M05\", which line 3703 labels \"2-4\": a "
+       "label "
+       "and its flanking markers disagree.",
+       3715},
   };
   for (const Change& change : cases) {
     std::string text = TextOf(change.source);
     const std::size_t at = text.find(change.from);
     ASSERT_NE(at, std::string::npos) << change.from;
     text.replace(at, std::string(change.from).size(), change.to);
-    const std::size_t line = LineOf(text, change.to);
+    const std::size_t line = change.line != 0       ? change.line
+                             : change.to[0] == '\n' ? LineOf(text, change.to) + 1
+                                                    : LineOf(text, change.to);
     const std::string error = ReportError(text);
     EXPECT_NE(error.find("\"damaged.crv\", line " + std::to_string(line) + ": " + change.problem),
               std::string::npos)
@@ -141,19 +159,21 @@ TEST(ResultDomains, EveryMisspeltKeyIsRefusedWithTheNearestKey) {
       std::string upper = key;
       for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       const std::string typos[] = {key.substr(0, key.size() - 1) + "q",
-                                   key.substr(1).insert(0, "_"), key + "s", swapped, upper};
+                                   key.substr(0, 1) + key.substr(2), key + "s", swapped, upper};
       for (const std::string& typo : typos) {
         if (typo == key || IsResultKey(typo)) continue;
         std::string damaged = original;
         damaged.replace(offset, key.size(), typo);
-        EXPECT_EQ(
-            ReportError(damaged).rfind(
-                "The result file \"damaged.crv\", line " + std::to_string(line) + ": the word \"" +
-                    typo + "\" is no key of a result file (did you mean \"" + key + "\"?)",
-                0),
-            0u)
-            << source << " " << typo << "\n"
-            << ReportError(damaged);
+        // The key meant, or one as near (a letter off "_interval_y" may mean "_interval_x").
+        const std::string meant = NearestResultKey(typo);
+        EXPECT_LE(EditDistance(Lower(typo), Lower(meant)), EditDistance(Lower(typo), Lower(key)))
+            << typo;
+        EXPECT_EQ(ReportError(damaged), "The result file \"damaged.crv\", line " +
+                                            std::to_string(line) + ": the word \"" +
+                                            input_checks::Excerpt(typo) +
+                                            "\" is no key of a result file (did you mean \"" +
+                                            meant + "\"?): its section would be passed over.")
+            << source;
       }
     }
   }

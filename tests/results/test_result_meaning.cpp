@@ -67,9 +67,9 @@ const DamagedFile kDamaged[] = {
      "line 105: the QTL \"1-4\" lies at 531.0 cM (range 525.0-535.0), off its chromosome 1 of "
      "100.0 cM on the map \"" CORAVEL_EXAMPLES "/bc1.map\": its position is damaged."},
     {"R4_multiway4_dom_env_epi_env_block_relabel", "multiway4_dom_env", false,
-     "line 113: row 1 of the table under the header of line 112 names 1-5 (C1M5-C1M6) and 3-6 "
-     "(C3M6-C3M7) where row 1 of the first table names 1-4 (C1M4-C1M5) and 3-6 (C3M6-C3M7): "
-     "every table under one key lists the same loci in the same order."},
+     "line 113: row 1 of the effect table \"_epistasis_effect\" names \"1-5 and 3-6\" where row 1 "
+     "of \"_epistasis_heritability\" (line 115) names \"1-4 and 3-6\": a row of one of them is "
+     "lost, given twice or moved."},
     {"R5a_bc1_genotype_value_P2_renamed_P3", "bc1", false,
      "line 116: the entry \"P3\" of the table \"_genotype_value\" stands where its entry \"P2\" "
      "stands: the genotypic values are those of P1, P2, SuperiorLine(+) and (-), then F1, "
