@@ -682,23 +682,27 @@ def planted_snp_triplet_row(text, rng):
     line, included) with a reversed range, a cell beyond 1e+100, a negative standard error or a
     P value above 1."""
     lines = lines_of(text)
-    rows = [j for _, rows in effect_tables(lines) for j in rows]
+    rows = [(j, header) for header, rows in effect_tables(lines) for j in rows]
     if not rows:
         return flip_byte(text, rng)
-    at = rng.choice(rows)
+    at, header = rng.choice(rows)
+    loci = 3 if b"QTL_k" in lines[header] else (2 if b"QTL_j" in lines[header] else 1)
     words = lines[at].split(b" ")
     cells = [k for k, w in enumerate(words) if w and w != b";"]
     kind = rng.choice(["range", "big", "se", "p"])
-    ranges = [k for k in cells if re.fullmatch(rb"\d+(\.\d+)?-\d+(\.\d+)?", words[k])]
+    ranges = [cells[4 * l + 3] for l in range(loci) if 4 * l + 3 < len(cells)]
     if kind == "range" and ranges:
         k = rng.choice(ranges)
         low, high = words[k].split(b"-")
         words[k] = b"%.1f-%s" % (float(high) + 8.0, low)
     else:
-        numbers = [k for k in cells if NUMBER.fullmatch(words[k])]
-        if len(numbers) < 3:
+        # The effects after the loci: estimate, standard error and P value of each.
+        effects = cells[4 * loci:]
+        groups = [effects[g:g + 3] for g in range(0, len(effects) - 2, 3)
+                  if words[effects[g]] != b"---"]
+        if not groups:
             return flip_byte(text, rng)
-        estimate, se, p = numbers[-3:]
+        estimate, se, p = rng.choice(groups)
         if kind == "se":
             words[se] = b"-" + words[se].lstrip(b"-")
         elif kind == "p":
@@ -1299,9 +1303,14 @@ GENERIC = [flip_byte, flip_byte, delete_line, duplicate_line, swap_lines, trunca
            replace_number, replace_number, insert_token, long_line, crlf]
 
 
+# The share of the inputs with a planted fault (--planted-share).
+PLANTED_SHARE = [0.25]
+
+
 def mutate(text, rng, planted_kinds):
-    """One to three generic mutations, or (one time in four) one planted fault."""
-    if planted_kinds and rng.random() < 0.25:
+    """One to three generic mutations, or (one time in four, or as --planted-share says) one
+    planted fault."""
+    if planted_kinds and rng.random() < PLANTED_SHARE[0]:
         return rng.choice(planted_kinds)(text, rng)
     for _ in range(rng.choice([1, 1, 1, 2, 3])):
         text, _ = rng.choice(GENERIC)(text, rng)
@@ -1721,12 +1730,23 @@ def main():
     parser.add_argument("--result-map", default=example("bc1_epi.map"))
     parser.add_argument("--result-data", default=example("bc1_epi.txt"))
     parser.add_argument("--keep", default="", help="folder for the inputs of bad outcomes")
+    parser.add_argument("--planted-share", type=float, default=0.25,
+                        help="share of the inputs with a planted fault (1: every input)")
+    parser.add_argument("--planted-kinds", default="",
+                        help="comma-separated names of the planted faults to plant (default "
+                             "all of each reader), e.g. planted_section_key_typo")
     args = parser.parse_args()
+    PLANTED_SHARE[0] = args.planted_share
 
     chosen = [r for r in readers(os.path.abspath(args.result_file),
                                  os.path.abspath(args.result_map),
                                  os.path.abspath(args.result_data))
               if not args.readers or r.name in args.readers.split(",")]
+    if args.planted_kinds:
+        wanted = args.planted_kinds.split(",")
+        for reader in chosen:
+            reader.planted = [kind for kind in reader.planted
+                              if getattr(kind, "__name__", "") in wanted]
     if args.keep:
         os.makedirs(args.keep, exist_ok=True)
     if args.driver:

@@ -17,6 +17,11 @@ std::string Quoted(std::string_view text) {
 
 bool StartsWith(std::string_view line, std::string_view key) { return line.rfind(key, 0) == 0; }
 
+// The line after the last line of a section.
+std::size_t EndOf(const ResultSection& section) {
+  return section.body.empty() ? section.key_line + 1 : section.body.back() + 1;
+}
+
 // The entries of "_genotype_value": the parents and superior lines of every population, then
 // the F1 and the superior hybrids of a population with heterozygotes.
 constexpr std::string_view kEntries[] = {"P1",
@@ -42,8 +47,8 @@ void CheckGenotypeValues(const ResultLines& lines, const ResultSection& section)
                              "heterozygotes.");
   }
   if (rows != kLineEntries && rows != std::size(kEntries)) {
-    const std::size_t at = rows > std::size(kEntries) ? section.body[std::size(kEntries) + 1]
-                                                      : section.body.back() + 1;
+    const std::size_t at =
+        rows > std::size(kEntries) ? section.body[std::size(kEntries) + 1] : EndOf(section);
     throw lines.At(at, "the table \"_genotype_value\" has " + std::to_string(rows) +
                            " entries where it holds 4 (a population without heterozygotes) or "
                            "7 (with them): an entry is lost or added.");
@@ -63,7 +68,7 @@ void CheckHeterosisRows(const ResultLines& lines, const ResultSection& section) 
                              "stands where its row " + Quoted(kRows[r]) + " stands.");
   }
   if (rows != std::size(kRows)) {
-    const std::size_t at = rows > 2 ? section.body[3] : section.body.back() + 1;
+    const std::size_t at = rows > 2 ? section.body[3] : EndOf(section);
     throw lines.At(at, "the table \"_heterosis\" has " + std::to_string(rows) +
                            " rows where it holds the rows \"mid-parent\" and \"better parent\".");
   }
@@ -100,7 +105,7 @@ void CheckSuperiorLoci(const ResultLines& lines, const std::vector<ResultSection
         const std::size_t at = 4 * static_cast<std::size_t>(l);
         if (at >= cells.size()) break;
         if (std::find(listed.begin(), listed.end(), cells[at]) != listed.end()) continue;
-        throw lines.At(superior.body.empty() ? superior.key_line : superior.body.back() + 1,
+        throw lines.At(EndOf(superior),
                        "the table \"_superior_genotype\" (line " +
                            std::to_string(superior.key_line + 1) + ") does not list the locus " +
                            Quoted(cells[at]) + " of the effect table " + Quoted(table.key) +
