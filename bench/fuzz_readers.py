@@ -28,7 +28,13 @@ result plotted on its run's map with other distances; in a result file an effect
 given twice, an empty line in an effect table, a line of a plot section given twice, a lost plot
 section key, a moved row of the pair F map, a P value outside 0 to 1, a reversed support range
 or a position outside it, a value no run writes in a table beside the effect tables or in the
-configuration section, the whole file twice); others plant a feature that must be read with a
+configuration section, the whole file twice, a key of the file misspelt by a letter or in
+another case, a damaged row of the triplet table of the SNP models or of a further block of an
+effect table, a genotypic value entry, heterosis row, superior-genotype locus or individual
+value that no run writes, a configuration line twice, misspelt or of another section, a share
+outside 0 to 1, a trait or test point number that is not whole, a trait without its name, a
+peak list with inf or a negative position, and for `plot` a QTL label naming another
+chromosome than its markers or a position beyond the end of its chromosome); others plant a feature that must be read with a
 warning (the other parent's homozygote in one genotype of a backcross, read as missing; a QTL
 Cartographer option line given twice; a misspelt optional header keyword of the own formats). A
 planted mutation with another verdict than its own counts as "planted
@@ -43,6 +49,9 @@ Two ways to run the inputs, for two purposes:
                       sanitizer build): checks the exit status and the message on standard error
                       end to end, and `run` up to its first stage as a user starts it. Use it for
                       a few hundred inputs per reader after a change of the command line.
+  --planted-share S   the share of the inputs with a planted fault (0.25; 1 plants one in
+                      every input), and --planted-kinds NAME,... plants only those kinds: the
+                      figures of one kind of damage (tried, refused, read with another meaning).
   --driver DRIVER     bench/fuzz_readers_driver: many inputs per process through the same calls
                       the commands make (`run` stops at its first analysis stage, `plot` builds
                       its graph without rendering it), 5 to 100 inputs a second per process on
@@ -900,7 +909,16 @@ def planted_drawn_elsewhere(text, rng):
     chromosome, interval = words[k].split(b"-")
     if rng.random() < 0.6:
         other = rng.choice([c for c in range(1, 10) if c != int(chromosome)])
-        words[k] = b"%d-%s" % (other, interval)
+        relabelled = b"%d-%s" % (other, interval)
+        if rng.random() < 0.5:
+            # The label changed in every cell of the file that holds it, so that only the
+            # markers on the map tell.
+            label = words[k]
+            for i, line in enumerate(lines):
+                cells_i = line.split(b" ")
+                lines[i] = b" ".join(relabelled if c == label else c for c in cells_i)
+            return b"\n".join(lines), True
+        words[k] = relabelled
     else:
         at_cell = cells.index(k)
         position, range_cell = cells[at_cell + 2], cells[at_cell + 3]
