@@ -1329,7 +1329,12 @@ def mutate(text, rng, planted_kinds):
     """One to three generic mutations, or (one time in four, or as --planted-share says) one
     planted fault."""
     if planted_kinds and rng.random() < PLANTED_SHARE[0]:
-        return rng.choice(planted_kinds)(text, rng)
+        kind = rng.choice(planted_kinds)
+        text, planted = kind(text, rng)
+        # A planted fault is named by its kind, for the figures per kind.
+        if planted is True:
+            planted = getattr(kind, "__name__", True)
+        return text, planted
     for _ in range(rng.choice([1, 1, 1, 2, 3])):
         text, _ = rng.choice(GENERIC)(text, rng)
     return text, False
@@ -1651,6 +1656,9 @@ def run_reader_in_driver(args, reader, original):
             counts[outcome] += 1
             if planted:
                 planted_counts[outcome] += 1
+                if isinstance(planted, str) and planted != WARNED:
+                    planted_counts[(planted, "refused" if outcome == "refused" else
+                                    "meaning" if outcome == "accepted" else "other")] += 1
             if planted_missed(planted, outcome):
                 planted_counts["missed"] += 1
             if planted and outcome == "accepted":
@@ -1719,10 +1727,16 @@ def main_driver(args, chosen):
         print("%-15s %7d %7d %7d %8d %7d %8d %8d %8d %6d %9d %7d %6d %5d %7.0f" % (
             reader.name, sum(counts.values()), counts["refused"], counts["warned"],
             counts["accepted"], planted_counts["meaning"],
-            sum(planted_counts.values()) - planted_counts["missed"] - planted_counts["meaning"],
+            sum(v for k, v in planted_counts.items() if isinstance(k, str) and k in OUTCOMES),
             planted_counts["missed"], counts["unnamed"],
             counts["crash"], counts["sanitizer"], counts["timeout"], counts["other"],
             state["exits"], seconds), flush=True)
+        kinds = sorted({key[0] for key in planted_counts if isinstance(key, tuple)})
+        for kind in kinds:
+            print("  %-32s tried %6d refused %6d meaning %4d other %4d" % (
+                kind, sum(planted_counts[(kind, v)] for v in ("refused", "meaning", "other")),
+                planted_counts[(kind, "refused")], planted_counts[(kind, "meaning")],
+                planted_counts[(kind, "other")]), flush=True)
         bad += (counts["crash"] + counts["sanitizer"] + counts["timeout"] + counts["unnamed"] +
                 planted_counts["missed"] + state["exits"])
         if state["stop"]:
