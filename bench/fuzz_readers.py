@@ -28,7 +28,13 @@ result plotted on its run's map with other distances; in a result file an effect
 given twice, an empty line in an effect table, a line of a plot section given twice, a lost plot
 section key, a moved row of the pair F map, a P value outside 0 to 1, a reversed support range
 or a position outside it, a value no run writes in a table beside the effect tables or in the
-configuration section, the whole file twice); others plant a feature that must be read with a
+configuration section, the whole file twice, a key of the file misspelt by a letter or in
+another case, a damaged row of the triplet table of the SNP models or of a further block of an
+effect table, a genotypic value entry, heterosis row, superior-genotype locus or individual
+value that no run writes, a configuration line twice, misspelt or of another section, a share
+outside 0 to 1, a trait or test point number that is not whole, a trait without its name, a
+peak list with inf or a negative position, and for `plot` a QTL label naming another
+chromosome than its markers or a position beyond the end of its chromosome); others plant a feature that must be read with a
 warning (the other parent's homozygote in one genotype of a backcross, read as missing; a QTL
 Cartographer option line given twice; a misspelt optional header keyword of the own formats). A
 planted mutation with another verdict than its own counts as "planted
@@ -43,6 +49,9 @@ Two ways to run the inputs, for two purposes:
                       sanitizer build): checks the exit status and the message on standard error
                       end to end, and `run` up to its first stage as a user starts it. Use it for
                       a few hundred inputs per reader after a change of the command line.
+  --planted-share S   the share of the inputs with a planted fault (0.25; 1 plants one in
+                      every input), and --planted-kinds NAME,... plants only those kinds: the
+                      figures of one kind of damage (tried, refused, read with another meaning).
   --driver DRIVER     bench/fuzz_readers_driver: many inputs per process through the same calls
                       the commands make (`run` stops at its first analysis stage, `plot` builds
                       its graph without rendering it), 5 to 100 inputs a second per process on
@@ -577,10 +586,358 @@ def planted_result_twice(text, rng):
     return text + (b"" if text.endswith(b"\n") else b"\n") + text, True
 
 
+# --- Damage that moves what a result means without making a line unreadable, round 3: a
+# --- misspelt section key (its section would be passed over), the tables left unchecked before
+# --- (the triplet table of the SNP models, the further blocks of an effect table, genotypic
+# --- values, superior genotypes, heterosis, individual values, the configuration section),
+# --- values outside their domain and, for `plot`, QTL drawn elsewhere than their markers.
+
+# Every key of a result file (the numbered "_environment_N" and "_for_N%_..." aside).
+RESULT_KEYS = [
+    b"_trait", b"_plot_interval", b"_plot_marker", b"_critical_value", b"_interval", b"_marker",
+    b"_distance", b"_plot_interval_interaction", b"_plot_marker_interaction",
+    b"_plot_interval_triplet_interaction", b"_plot_QTL", b"_plot_epistasis", b"_interval_x",
+    b"_interval_y", b"_interval_z", b"_distance_x", b"_distance_y", b"_distance_z",
+    b"_plot_triplet", b"_F_plot_for_R", b"_variance_components", b"_heterosis",
+    b"_all_peaks_1D", b"_all_peaks_2D", b"_all_peaks_3D", b"_QTL_effect", b"_QTL_heritability",
+    b"_QTL_heterosis", b"_epistasis_effect", b"_epistasis_heritability",
+    b"_epistasis_heterosis", b"_triplet_interaction_effect", b"_triplet_heritability",
+    b"_three_SNP_interaction_heritability", b"_genotype_value", b"_superior_genotype",
+    b"_individual_genotype_value", b"_general", b"_Phenomenon_correlation_coefficient:",
+    b"_Genetic_effects_correlation_coefficient:",
+    b"_Gene_by_Environment_effects_correlation_coefficient:",
+    b"_Configuration_setting_in_computation", b"_General", b"_Significance_Level_Configuration",
+    b"_Genome_Scan_Configuration"]
+NUMBERED_KEY = re.compile(rb"_environment_\d+|_for_\d+%_(highest|lowest)_value")
+
+
+def is_result_key(word):
+    return word in RESULT_KEYS or NUMBERED_KEY.fullmatch(word) is not None
+
+
+def key_typo(word, rng):
+    """The key with one letter off: changed, lost, added, two swapped, or its case changed."""
+    letters = b"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+    for _ in range(20):
+        at = rng.randrange(1, len(word))
+        kind = rng.randrange(5)
+        if kind == 0:
+            typo = word[:at] + bytes([rng.choice(letters)]) + word[at + 1:]
+        elif kind == 1:
+            typo = word[:at] + word[at + 1:]
+        elif kind == 2:
+            typo = word[:at] + bytes([rng.choice(letters)]) + word[at:]
+        elif kind == 3 and at + 1 < len(word):
+            typo = word[:at] + word[at + 1:at + 2] + word[at:at + 1] + word[at + 2:]
+        else:
+            typo = word.swapcase() if rng.random() < 0.3 else (
+                word[:at] + word[at:at + 1].swapcase() + word[at + 1:])
+        if typo != word and len(typo) > 1 and not is_result_key(typo):
+            return typo
+    return None
+
+
+def planted_section_key_typo(text, rng):
+    """A key of the file (a section key, a keyed line of a plot section, a key of the
+    configuration) misspelt by one letter or in another case."""
+    lines = lines_of(text)
+    keyed = [i for i, line in enumerate(lines)
+             if line.startswith(b"_") and is_result_key(line.split()[0].split(b";")[0])]
+    if not keyed:
+        return flip_byte(text, rng)
+    at = rng.choice(keyed)
+    word = lines[at].split()[0].split(b";")[0]
+    typo = key_typo(word, rng)
+    if typo is None:
+        return flip_byte(text, rng)
+    lines[at] = typo + lines[at][len(word):]
+    return b"\n".join(lines), True
+
+
+def effect_tables(lines):
+    """The blocks of the effect tables: per block its header index and row indices (a further
+    block under one key, with a header of its own, and the triplet table of the SNP models,
+    which has no key line, included)."""
+    blocks = []
+    i = 0
+    while i < len(lines):
+        words = lines[i].split()
+        opens = words and (words[0] in EFFECT_KEYS or (
+            words[0] == b"QTL_i" and b"QTL_k" in words and b"SE" in words))
+        if not opens:
+            i += 1
+            continue
+        header = i + 1 if words[0] in EFFECT_KEYS else i
+        while header < len(lines) and lines[header].split()[:1] in ([b"QTL"], [b"QTL_i"]):
+            rows = []
+            j = header + 1
+            while j < len(lines) and lines[j].strip() and not lines[j].startswith(b"_") and \
+                    lines[j].split()[0] not in (b"QTL", b"QTL_i"):
+                rows.append(j)
+                j += 1
+            blocks.append((header, rows))
+            # One empty line, then a further block with a header of its own.
+            if j + 1 < len(lines) and not lines[j].strip() and \
+                    lines[j + 1].split()[:1] == lines[header].split()[:1]:
+                header = j + 1
+            else:
+                break
+        i = header + 1
+    return blocks
+
+
+def planted_snp_triplet_row(text, rng):
+    """A row of an effect table (the triplet table of the SNP models, written without a key
+    line, included) with a reversed range, a cell beyond 1e+100, a negative standard error or a
+    P value above 1."""
+    lines = lines_of(text)
+    rows = [(j, header) for header, rows in effect_tables(lines) for j in rows]
+    if not rows:
+        return flip_byte(text, rng)
+    at, header = rng.choice(rows)
+    loci = 3 if b"QTL_k" in lines[header] else (2 if b"QTL_j" in lines[header] else 1)
+    words = lines[at].split(b" ")
+    cells = [k for k, w in enumerate(words) if w and w != b";"]
+    kind = rng.choice(["range", "big", "se", "p"])
+    ranges = [cells[4 * l + 3] for l in range(loci) if 4 * l + 3 < len(cells)]
+    if kind == "range" and ranges:
+        k = rng.choice(ranges)
+        low, high = words[k].split(b"-")
+        words[k] = b"%.1f-%s" % (float(high) + 8.0, low)
+    else:
+        # The effects after the loci: estimate, standard error and P value of each.
+        effects = cells[4 * loci:]
+        groups = [effects[g:g + 3] for g in range(0, len(effects) - 2, 3)
+                  if words[effects[g]] != b"---"]
+        if not groups:
+            return flip_byte(text, rng)
+        estimate, se, p = rng.choice(groups)
+        if kind == "se":
+            words[se] = b"-" + words[se].lstrip(b"-")
+        elif kind == "p":
+            words[p] = rng.choice([b"7.000000", b"1.5", b"-0.2"])
+        else:
+            words[estimate] = rng.choice([b"1e400", b"-1e200", b"inf"])
+    lines[at] = b" ".join(words)
+    return b"\n".join(lines), True
+
+
+def planted_further_block_relabel(text, rng):
+    """A row of a further block of an effect table (the environment interactions of the first
+    block's rows) that names the loci of another row, or one of its rows lost."""
+    lines = lines_of(text)
+    blocks = effect_tables(lines)
+    further = [(b, blocks[k - 1]) for k, b in enumerate(blocks)
+               if k > 0 and b[1] and lines[b[0]].split()[:1] == lines[blocks[k - 1][0]].split()[:1]
+               and len(b[1]) == len(blocks[k - 1][1])]
+    if not further:
+        return flip_byte(text, rng)
+    (header, rows), _ = rng.choice(further)
+    at = rng.choice(rows)
+    loci = 3 if b"QTL_k" in lines[header] else (2 if b"QTL_j" in lines[header] else 1)
+    others = [j for j in rows if lines[j].split()[:4 * loci] != lines[at].split()[:4 * loci]]
+    if not others or rng.random() < 0.2:
+        del lines[at]
+        return b"\n".join(lines), True
+    source = lines[rng.choice(others)].split()
+    words = lines[at].split()
+    lines[at] = b"  ".join(source[:4 * loci] + words[4 * loci:])
+    return b"\n".join(lines), True
+
+
+def planted_prediction_rows(text, rng):
+    """A prediction that no run writes: a genotypic value entry renamed, lost or moved, a locus
+    of the effect tables lost from the superior genotypes, a heterosis row renamed or lost, an
+    individual's genotypic value that is not the sum of its contributions."""
+    lines = lines_of(text)
+    bodies = section_bodies(lines)
+    effect_loci = set()
+    for header, rows in effect_tables(lines):
+        loci = 3 if b"QTL_k" in lines[header] else (2 if b"QTL_j" in lines[header] else 1)
+        for j in rows:
+            effect_loci.update(lines[j].split()[0:4 * loci:4])
+    spots = []
+    for key, _, body in bodies:
+        if key == b"_genotype_value" and len(body) > 1:
+            spots += [("entry", j) for j in body[1:]]
+        elif key == b"_superior_genotype":
+            listed = collections.Counter(lines[j].split()[0] for j in body[1:])
+            spots += [("superior", j) for j in body[1:]
+                      if lines[j].split()[0] in effect_loci and listed[lines[j].split()[0]] == 1]
+        elif key == b"_heterosis" and len(body) > 1:
+            spots += [("heterosis", j) for j in body[1:]]
+        elif key.startswith(b"_for_"):
+            spots += [("individual", j) for j in body[1:]]
+    if not spots:
+        return flip_byte(text, rng)
+    kind, at = rng.choice(spots)
+    words = lines[at].split(b" ")
+    if kind == "entry":
+        choice = rng.randrange(3)
+        if choice == 0:
+            words[0] = rng.choice([b"P3", b"F2", b"P1", b"SuperiorLine(*)", b"F1",
+                                   b"SuperiorHybrid(+)"])
+            if words[0] == lines[at].split(b" ")[0]:
+                words[0] = b"P0"
+        elif choice == 1:
+            del lines[at]
+            return b"\n".join(lines), True
+        else:
+            if at + 1 < len(lines) and lines[at + 1].strip():
+                lines[at], lines[at + 1] = lines[at + 1], lines[at]
+            else:
+                del lines[at]
+            return b"\n".join(lines), True
+    elif kind == "superior":
+        del lines[at]
+        return b"\n".join(lines), True
+    elif kind == "heterosis":
+        if rng.random() < 0.5:
+            del lines[at]
+            return b"\n".join(lines), True
+        label = b"better parent" if lines[at].startswith(b"mid") else b"mid-parent"
+        lines[at] = label + lines[at][len(b"better parent" if label == b"mid-parent"
+                                          else b"mid-parent"):]
+        return b"\n".join(lines), True
+    else:
+        cells = [k for k, w in enumerate(words) if NUMBER.fullmatch(w)]
+        if not cells:
+            return flip_byte(text, rng)
+        k = rng.choice(cells)
+        words[k] = b"%.4f" % (float(words[k]) + rng.choice([-1.0, 0.5, 2.0, 10.0]))
+    lines[at] = b" ".join(words)
+    return b"\n".join(lines), True
+
+
+SETTING_LINE = re.compile(rb"(%s)(\s+)(\S+)" % b"|".join(re.escape(c) for c in CONFIG_VALUES))
+
+
+def planted_configuration_line(text, rng):
+    """The configuration section with a setting given twice (the same or another value), a
+    misspelt label, or a line of another section."""
+    lines = lines_of(text)
+    settings = [i for i, line in enumerate(lines) if SETTING_LINE.match(line)]
+    if not settings:
+        return flip_byte(text, rng)
+    at = rng.choice(settings)
+    kind = rng.randrange(3)
+    if kind == 0:
+        match = SETTING_LINE.match(lines[at])
+        value = match.group(3)
+        other = rng.choice([value, b"yes" if value == b"no" else b"no", b"5000", b"0.01",
+                            b"2.00"])
+        lines.insert(at + rng.choice([0, 1]), match.group(1) + match.group(2) + other)
+    elif kind == 1:
+        label = SETTING_LINE.match(lines[at]).group(1)
+        typo = key_typo(b"_" + label, rng)
+        if typo is None or typo[1:] == label or not typo.startswith(b"_"):
+            return flip_byte(text, rng)
+        lines[at] = typo[1:] + lines[at][len(label):]
+    else:
+        lines.insert(at + 1, rng.choice([b"P1                  0.1692", b"1-4       0.3257",
+                                         b"Entry               G"]))
+    return b"\n".join(lines), True
+
+
+SHARE_KEYS = (b"_QTL_heritability", b"_epistasis_heritability", b"_triplet_heritability",
+              b"_three_SNP_interaction_heritability")
+
+
+def planted_out_of_domain(text, rng):
+    """A value outside its domain: a heritability or variance share outside 0 to 1, a trait
+    or test point number that is not whole, a trait without its name, an inf or a negative
+    position in a peak list."""
+    lines = lines_of(text)
+    spots = []
+    previous = b""
+    for key, i, body in section_bodies(lines):
+        if key in SHARE_KEYS:
+            spots += [("share", j) for j in body[1:]]
+        elif key == b"_variance_components":
+            spots += [("share", j) for j in body[1::2]]
+        elif key == b"_critical_value" and previous.startswith(b"_all_peaks_"):
+            spots += [("peak", j) for j in body[1:]]  # the header, then the peaks
+        previous = key
+    spots += [("trait", i) for i, line in enumerate(lines) if line.startswith(b"_trait ")]
+    spots += [("interval", i) for i, line in enumerate(lines)
+              if line.split()[:1] in ([b"_interval"], [b"_interval_x"], [b"_marker"])]
+    if not spots:
+        return flip_byte(text, rng)
+    kind, at = rng.choice(spots)
+    words = lines[at].split(b" ")
+    numbers = [k for k, w in enumerate(words) if NUMBER.fullmatch(w)]
+    if kind == "trait":
+        if rng.random() < 0.5:
+            lines[at] = b" ".join(lines[at].split()[:2])
+        else:
+            parts = lines[at].split(b" ")
+            parts[1] = parts[1] + b".01"
+            lines[at] = b" ".join(parts)
+        return b"\n".join(lines), True
+    if not numbers:
+        return flip_byte(text, rng)
+    k = rng.choice(numbers)
+    if kind == "share":
+        words[k] = rng.choice([b"1.3257", b"-0.1802", b"2.0000", b"-1"])
+    elif kind == "interval":
+        words[k] = words[k] + rng.choice([b".01", b".5"])
+    else:
+        positions = [n for n in numbers if b"." in words[n]][:-1]  # the F value is last
+        if not positions:
+            return flip_byte(text, rng)
+        k = rng.choice(positions + [numbers[-1]])
+        words[k] = rng.choice([b"inf", b"nan", b"-5.0", b"1e400"])
+    lines[at] = b" ".join(words)
+    return b"\n".join(lines), True
+
+
+def planted_drawn_elsewhere(text, rng):
+    """For `plot` with the map of the result's run: an effect row whose QTL label names another
+    chromosome or one the map lacks than its markers, or whose position and range lie beyond
+    the end of its chromosome."""
+    lines = lines_of(text)
+    rows = [j for _, rows in effect_tables(lines) for j in rows]
+    if not rows:
+        return flip_byte(text, rng)
+    at = rng.choice(rows)
+    words = lines[at].split(b" ")
+    cells = [k for k, w in enumerate(words) if w]
+    labels = [k for k in cells[::1] if re.fullmatch(rb"\d+-\d+", words[k])]
+    if not labels:
+        return flip_byte(text, rng)
+    k = rng.choice(labels)
+    chromosome, interval = words[k].split(b"-")
+    if rng.random() < 0.6:
+        other = rng.choice([c for c in range(1, 10) if c != int(chromosome)])
+        relabelled = b"%d-%s" % (other, interval)
+        if rng.random() < 0.5:
+            # The label changed in every cell of the file that holds it, so that only the
+            # markers on the map tell.
+            label = words[k]
+            for i, line in enumerate(lines):
+                cells_i = line.split(b" ")
+                lines[i] = b" ".join(relabelled if c == label else c for c in cells_i)
+            return b"\n".join(lines), True
+        words[k] = relabelled
+    else:
+        at_cell = cells.index(k)
+        position, range_cell = cells[at_cell + 2], cells[at_cell + 3]
+        shift = rng.choice([300.0, 500.0])
+        low, high = words[range_cell].split(b"-")
+        words[position] = b"%.1f" % (float(words[position]) + shift)
+        words[range_cell] = b"%.1f-%.1f" % (float(low) + shift, float(high) + shift)
+    lines[at] = b" ".join(words)
+    return b"\n".join(lines), True
+
+
+RESULT_PLANTED_3 = [planted_section_key_typo, planted_snp_triplet_row,
+                    planted_further_block_relabel, planted_prediction_rows,
+                    planted_configuration_line, planted_out_of_domain]
+
 RESULT_PLANTED = [planted_result_cut, planted_result_non_finite, planted_effect_row_lost_or_twice,
                   planted_effect_empty_line, planted_plot_line_twice, planted_plot_key_lost,
                   planted_interaction_row_moved, planted_effect_cell_meaning,
-                  planted_table_value, planted_result_twice]
+                  planted_table_value, planted_result_twice] + RESULT_PLANTED_3
 
 
 def plot_command(map_path, data_path):
@@ -597,6 +954,15 @@ REPORT_RESULTS = [
     ("result_report_f2_epi", os.path.join(ROOT, "tests", "data", "results", "f2_epi_whole.crv")),
     ("result_report_group", os.path.join(ROOT, "tests", "example_results",
                                          "f2_traitgroup_epi_env.indiv.own.crv")),
+    # The triplet table of the SNP models without its key line, individual values.
+    ("result_report_snp_triplet", os.path.join(ROOT, "tests", "example_results",
+                                               "dh_snp_triplet.indiv.own.crv")),
+    # Effect tables in two blocks (general effects, then environment interactions).
+    ("result_report_multiway_env", os.path.join(ROOT, "tests", "example_results",
+                                                "multiway4_dom_env.own.crv")),
+    # The peak lists of the one-, two- and three-dimensional scans.
+    ("result_report_all_peaks", os.path.join(ROOT, "tests", "example_results",
+                                             "bc1_triplet.allpeaks.crv")),
 ]
 
 
@@ -620,7 +986,8 @@ def result_readers(result_file, result_map, result_data):
         for name, source in REPORT_RESULTS
     ] + [
         Reader("result_plot", result_file, ".crv", plot_command(result_map, result_data),
-               [planted_plot_number] + RESULT_PLANTED + [planted_result_foreign_names],
+               [planted_plot_number] + RESULT_PLANTED + [planted_result_foreign_names,
+                                                         planted_drawn_elsewhere],
                kind="plot"),
         Reader("result_plot_foreign_map", result_file, ".crv",
                plot_command(example("dh_triplet.map"), example("dh_triplet.txt")),
@@ -954,10 +1321,20 @@ GENERIC = [flip_byte, flip_byte, delete_line, duplicate_line, swap_lines, trunca
            replace_number, replace_number, insert_token, long_line, crlf]
 
 
+# The share of the inputs with a planted fault (--planted-share).
+PLANTED_SHARE = [0.25]
+
+
 def mutate(text, rng, planted_kinds):
-    """One to three generic mutations, or (one time in four) one planted fault."""
-    if planted_kinds and rng.random() < 0.25:
-        return rng.choice(planted_kinds)(text, rng)
+    """One to three generic mutations, or (one time in four, or as --planted-share says) one
+    planted fault."""
+    if planted_kinds and rng.random() < PLANTED_SHARE[0]:
+        kind = rng.choice(planted_kinds)
+        text, planted = kind(text, rng)
+        # A planted fault is named by its kind, for the figures per kind.
+        if planted is True:
+            planted = getattr(kind, "__name__", True)
+        return text, planted
     for _ in range(rng.choice([1, 1, 1, 2, 3])):
         text, _ = rng.choice(GENERIC)(text, rng)
     return text, False
@@ -1279,6 +1656,9 @@ def run_reader_in_driver(args, reader, original):
             counts[outcome] += 1
             if planted:
                 planted_counts[outcome] += 1
+                if isinstance(planted, str) and planted != WARNED:
+                    planted_counts[(planted, "refused" if outcome == "refused" else
+                                    "meaning" if outcome == "accepted" else "other")] += 1
             if planted_missed(planted, outcome):
                 planted_counts["missed"] += 1
             if planted and outcome == "accepted":
@@ -1347,10 +1727,16 @@ def main_driver(args, chosen):
         print("%-15s %7d %7d %7d %8d %7d %8d %8d %8d %6d %9d %7d %6d %5d %7.0f" % (
             reader.name, sum(counts.values()), counts["refused"], counts["warned"],
             counts["accepted"], planted_counts["meaning"],
-            sum(planted_counts.values()) - planted_counts["missed"] - planted_counts["meaning"],
+            sum(v for k, v in planted_counts.items() if isinstance(k, str) and k in OUTCOMES),
             planted_counts["missed"], counts["unnamed"],
             counts["crash"], counts["sanitizer"], counts["timeout"], counts["other"],
             state["exits"], seconds), flush=True)
+        kinds = sorted({key[0] for key in planted_counts if isinstance(key, tuple)})
+        for kind in kinds:
+            print("  %-32s tried %6d refused %6d meaning %4d other %4d" % (
+                kind, sum(planted_counts[(kind, v)] for v in ("refused", "meaning", "other")),
+                planted_counts[(kind, "refused")], planted_counts[(kind, "meaning")],
+                planted_counts[(kind, "other")]), flush=True)
         bad += (counts["crash"] + counts["sanitizer"] + counts["timeout"] + counts["unnamed"] +
                 planted_counts["missed"] + state["exits"])
         if state["stop"]:
@@ -1376,12 +1762,23 @@ def main():
     parser.add_argument("--result-map", default=example("bc1_epi.map"))
     parser.add_argument("--result-data", default=example("bc1_epi.txt"))
     parser.add_argument("--keep", default="", help="folder for the inputs of bad outcomes")
+    parser.add_argument("--planted-share", type=float, default=0.25,
+                        help="share of the inputs with a planted fault (1: every input)")
+    parser.add_argument("--planted-kinds", default="",
+                        help="comma-separated names of the planted faults to plant (default "
+                             "all of each reader), e.g. planted_section_key_typo")
     args = parser.parse_args()
+    PLANTED_SHARE[0] = args.planted_share
 
     chosen = [r for r in readers(os.path.abspath(args.result_file),
                                  os.path.abspath(args.result_map),
                                  os.path.abspath(args.result_data))
               if not args.readers or r.name in args.readers.split(",")]
+    if args.planted_kinds:
+        wanted = args.planted_kinds.split(",")
+        for reader in chosen:
+            reader.planted = [kind for kind in reader.planted
+                              if getattr(kind, "__name__", "") in wanted]
     if args.keep:
         os.makedirs(args.keep, exist_ok=True)
     if args.driver:

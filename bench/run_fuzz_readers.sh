@@ -104,6 +104,31 @@
 #   result_report_group        1593      407       0     498      0
 #   result_plot                1778      222       0     496      0
 # 0 crashes, sanitizer reports, timeouts and unnamed refusals.
+#
+# Figures with the damage that moves a result's meaning while every line reads, round 3 (16 Dec
+# 2026, release driver, 2 processes): a key of the file misspelt by a letter or in another case
+# (section keys, keyed plot lines, configuration keys), a damaged row of an effect table (the
+# triplet table of the SNP models included: reversed range, 1e400, negative SE, P above 1), a
+# further block of an effect table relabelled or short of a row, a genotypic value entry,
+# heterosis row, superior-genotype locus or individual value no run writes, a configuration line
+# twice, misspelt or of another section, a share outside 0 to 1, a trait or test point number
+# that is not whole, a trait without its name, a peak list with inf or a negative position, and
+# for plot a QTL label on another chromosome than its markers (in one cell or throughout the
+# file) or a position beyond its chromosome. Readers result_report_snp_triplet,
+# result_report_multiway_env and result_report_all_peaks read dh_snp_triplet.indiv.own,
+# multiway4_dom_env.own and bc1_triplet.allpeaks of tests/example_results.
+#   only these kinds planted (--planted-share 1), seed 20261216, 1,500 inputs per reader:
+#   reader                       planted refused meaning
+#   result_report                   1237    1237       0
+#   result_report_f2_epi            1223    1223       0
+#   result_report_group             1236    1236       0
+#   result_report_snp_triplet       1240    1240       0
+#   result_report_multiway_env      1231    1231       0
+#   result_report_all_peaks         1261    1261       0
+#   result_plot                     1282    1282       0
+#   (seed 5251949, 2,000 inputs per reader: 11,503 planted, all refused); every kind mixed with
+#   the generic mutations and the earlier planted faults (seed 20261216, 3,000 inputs per reader
+#   of the seven readers): 0 meaning, 0 planted missed, 0 unnamed, crashes and timeouts.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build-fuzz}

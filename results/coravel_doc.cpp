@@ -14,6 +14,7 @@
 #include "platform/output_file.h"
 #include "results/report_file.h"
 #include "results/result_frame.h"
+#include "results/result_keys.h"
 #include "results/result_on_map.h"
 #include "results/result_tables.h"
 #include "settings/analysis_settings.h"
@@ -53,6 +54,7 @@ void CCoravelDoc::LoadPopulation() {
 
 ParsedResult ReadResult(const ResultLines& lines) {
   ParsedResult result;
+  CheckResultKeys(lines);
   result.plots = ReadPlotRecords(lines);
   CheckResultFrame(lines);
   result.effect_level = EffectLevelOfResult(lines);

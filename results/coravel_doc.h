@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "population/data.h"
 #include "results/effect_reader.h"
 #include "results/plot_data.h"
-#include "population/data.h"
 
 class CCoravelDoc {
  public:

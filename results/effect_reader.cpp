@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 #include <list>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -49,6 +51,16 @@ std::string_view KeyOfHeader(std::string_view line) {
   return kEffectTables[triplet ? 2 : 1].key;
 }
 
+// The loci of a peak list whose header the line is: "QTL interval position F" (1),
+// "QTL_i ... position_j" (2) or with "QTL_k" (3); 0 for any other line.
+int KeyOfPeakHeader(std::string_view line) {
+  const std::vector<std::string_view> labels = RowCells(line);
+  if (labels.size() == 4 && labels[0] == "QTL" && labels[3] == "F") return 1;
+  if (labels.size() == 6 && labels[0] == "QTL_i" && labels[3] == "QTL_j") return 2;
+  if (labels.size() == 9 && labels[0] == "QTL_i" && labels[6] == "QTL_k") return 3;
+  return 0;
+}
+
 // The triplet table of the SNP models, which has no key line: its header, its rows and right
 // after them the line "_three_SNP_interaction_heritability".
 bool SnpTripletTable(const ResultLines& lines, std::size_t header) {
@@ -56,6 +68,16 @@ bool SnpTripletTable(const ResultLines& lines, std::size_t header) {
   std::size_t line = header + 1;
   while (line < lines.size() && !IsEmptyLine(lines[line]) && lines[line][0] != '_') ++line;
   return line < lines.size() && StartsWith(lines[line], "_three_SNP_interaction_heritability");
+}
+
+// The loci of a peak of the list the line opens ("_all_peaks_2D": 2); 0 for any other line.
+int PeakListLoci(std::string_view line) {
+  const std::vector<std::string_view> cells = RowCells(line);
+  if (cells.empty()) return 0;
+  for (int loci = 1; loci <= 3; ++loci) {
+    if (cells[0] == "_all_peaks_" + std::to_string(loci) + "D") return loci;
+  }
+  return 0;
 }
 
 // A cell of two numbers joined by "-": "2-7" (chromosome and interval) or "10.5-20.0" (a
@@ -134,7 +156,39 @@ class RowReader {
   // The QTL cell of the last locus read.
   std::string Label() const { return std::string(label_); }
 
+  // The label, markers and position of a locus, as a peak list gives them.
+  EffectLocus PeakLocus() {
+    EffectLocus locus = LabelAndMarkers();
+    const std::string_view position = Cell("position");
+    locus.position = Parsed(position, "position");
+    if (!(locus.position >= 0.0 && locus.position <= kLargestResultNumber)) {
+      throw lines_.At(line_, "the position cell " + Quoted(position) +
+                                 " is no position on a chromosome (a finite number of cM from 0).");
+    }
+    locus.range_low = locus.position;
+    locus.range_high = locus.position;
+    return locus;
+  }
+
+  // An F value of a peak: a number from 0 to 1e+100.
+  double FValue() {
+    const std::string_view cell = Cell("F");
+    const double value = Parsed(cell, "F");
+    if (!(value >= 0.0 && value <= kLargestResultNumber)) {
+      throw lines_.At(
+          line_, "the F cell " + Quoted(cell) + " is no F value (a number from 0 to " + "1e+100).");
+    }
+    return value;
+  }
+
   EffectLocus Locus() {
+    EffectLocus locus = LabelAndMarkers();
+    ReadPosition(locus);
+    return locus;
+  }
+
+ private:
+  EffectLocus LabelAndMarkers() {
     EffectLocus locus;
     const std::string_view label = Cell("QTL");
     label_ = label;
@@ -143,11 +197,15 @@ class RowReader {
       chromosome = "1";
       interval = label;
     }
-    if (!ParseTruncated(chromosome, locus.chromosome) ||
-        !ParseTruncated(interval, locus.interval) || locus.chromosome < 1 || locus.interval < 1) {
+    if (!ParseWhole(chromosome, locus.chromosome) || !ParseWhole(interval, locus.interval) ||
+        locus.chromosome < 1 || locus.interval < 1) {
       throw lines_.At(line_, "the QTL cell " + Quoted(label) + " is no chromosome-interval label.");
     }
     locus.markers = std::string(Cell("interval"));
+    return locus;
+  }
+
+  void ReadPosition(EffectLocus& locus) {
     const std::string_view position = Cell("position");
     locus.position = Parsed(position, "position");
     // A position draws the QTL on its chromosome: a finite number of cM.
@@ -170,10 +228,8 @@ class RowReader {
       throw lines_.At(line_, "the position " + Quoted(position) + " lies outside its support " +
                                  "range " + Quoted(range) + ".");
     }
-    return locus;
   }
 
- private:
   double Parsed(std::string_view cell, const std::string& what) const {
     double value = 0.0;
     if (!ParseReal(cell, value)) {
@@ -294,16 +350,46 @@ void KeepListedQtl(TraitEffects& trait) {
   });
 }
 
+// Every table of a result names an interval by one label and one pair of flanking markers: a
+// label that names other markers elsewhere in the file, or markers under another label, draw
+// the locus in another place than the rest of the file.
+void CheckLabelsOfIntervals(const ResultLines& lines, const std::vector<NamedLocus>& named) {
+  std::map<std::string, const NamedLocus*> by_markers;
+  std::map<std::pair<int, int>, const NamedLocus*> by_label;
+  for (const NamedLocus& locus : named) {
+    const auto [markers_at, new_markers] = by_markers.emplace(locus.locus.markers, &locus);
+    const NamedLocus& other = *markers_at->second;
+    if (!new_markers && (other.locus.chromosome != locus.locus.chromosome ||
+                         other.locus.interval != locus.locus.interval)) {
+      throw lines.At(locus.line, "the QTL " + Quoted(locus.label) + " names the interval " +
+                                     Quoted(locus.locus.markers) + ", which line " +
+                                     std::to_string(other.line + 1) + " labels " +
+                                     Quoted(other.label) +
+                                     ": a label and its flanking markers disagree.");
+    }
+    const auto [label_at, new_label] =
+        by_label.emplace(std::make_pair(locus.locus.chromosome, locus.locus.interval), &locus);
+    const NamedLocus& same = *label_at->second;
+    if (!new_label && same.locus.markers != locus.locus.markers) {
+      throw lines.At(locus.line, "the QTL " + Quoted(locus.label) + " names the interval " +
+                                     Quoted(locus.locus.markers) + ", where line " +
+                                     std::to_string(same.line + 1) + " gives it the interval " +
+                                     Quoted(same.locus.markers) +
+                                     ": a label and its flanking markers disagree.");
+    }
+  }
+}
+
 }  // namespace
 
 std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line, int loci,
                                      TraitEffects& trait, double level) {
-  ++line;  // the key line
   bool first_table = true;
   std::string first_label;
   // The rows of the first table; a further table whose rows name the same loci in the same
   // order continues them (the interaction cells of models that split a row into a table of
-  // general effects and one of environment interactions), any other stands on its own.
+  // general effects and one of environment interactions), any other stands on its own. The
+  // tables that list the loci of the effect tables check every block row for row.
   std::vector<TableRow> rows;
   std::size_t first_rows = 0;
   while (true) {
@@ -399,6 +485,37 @@ std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line,
   return line;
 }
 
+std::size_t CEffectReader::ReadPeaks(const ResultLines& lines, std::size_t line, int loci) {
+  const std::string key = "\"_all_peaks_" + std::to_string(loci) + "D\"";
+  ++line;  // the key line
+  const std::vector<std::string_view> critical =
+      line < lines.size() ? RowCells(lines[line]) : std::vector<std::string_view>();
+  double value = 0.0;
+  if (critical.size() != 2 || critical[0] != "_critical_value" || !ParseReal(critical[1], value) ||
+      !(value >= 0.0 && value <= kLargestResultNumber)) {
+    throw lines.At(line, "the peak list " + key + " has no line \"_critical_value\" with its " +
+                             "critical F value (a number from 0 to 1e+100).");
+  }
+  ++line;  // the header
+  if (line >= lines.size() || KeyOfPeakHeader(lines[line]) != loci) {
+    throw lines.At(line, "the peak list " + key + " has no header line of its " +
+                             std::to_string(loci) + (loci == 1 ? " locus." : " loci."));
+  }
+  for (++line; line < lines.size() && !IsEmptyLine(lines[line]) && lines[line][0] != '_'; ++line) {
+    RowReader row(lines, line);
+    for (int l = 0; l < loci; ++l) {
+      const EffectLocus locus = row.PeakLocus();
+      m_namedLoci.push_back({line, row.Label(), locus});
+    }
+    row.FValue();
+    if (row.left() != 0) {
+      throw lines.At(line, "the row of the peak list " + key + " has " +
+                               std::to_string(row.left()) + " cells after its F value.");
+    }
+  }
+  return line;
+}
+
 void CEffectReader::Read(const ResultLines& lines, double level) {
   m_traits.clear();
   m_namedLoci.clear();
@@ -412,19 +529,28 @@ void CEffectReader::Read(const ResultLines& lines, double level) {
       if (table == nullptr) {
         // A header outside a table has lost the key line above it, and with it its rows.
         const std::string_view key = KeyOfHeader(lines[line]);
-        if (!key.empty() && !SnpTripletTable(lines, line)) {
-          throw lines.At(line, "an effect table without its key line: the line " + Quoted(key) +
-                                   " before its header is missing.");
+        if (!key.empty()) {
+          if (!SnpTripletTable(lines, line)) {
+            throw lines.At(line, "an effect table without its key line: the line " + Quoted(key) +
+                                     " before its header is missing.");
+          }
+          // The triplets of the SNP models are checked as the other triplet tables; the
+          // graphs draw the loci of their main effects and pairs.
+          TraitEffects unkept;
+          line = ReadTable(lines, line, 3, unkept, level);
+          continue;
         }
-        ++line;
+        const int peak_loci = PeakListLoci(lines[line]);
+        line = peak_loci > 0 ? ReadPeaks(lines, line, peak_loci) : line + 1;
         continue;
       }
-      line = ReadTable(lines, line, table->loci, trait, level);
+      line = ReadTable(lines, line + 1, table->loci, trait, level);
     }
     KeepListedQtl(trait);
     trait.has_effects = !trait.qtl.empty() || !trait.epistasis.empty() || !trait.triplets.empty();
     m_traits.push_back(std::move(trait));
   }
+  CheckLabelsOfIntervals(lines, m_namedLoci);
   MergeLoci();
 }
 

@@ -55,9 +55,9 @@ struct TraitEffects {
   bool has_effects = false;
 };
 
-// A locus as a row of an effect table names it, for every row read (kept or not): its line
-// (from 0), its QTL cell as written and the locus read from it. The names tell the map the
-// result was drawn on.
+// A locus as a row of an effect table or of a peak list names it, for every row read (kept or
+// not): its line (from 0), its QTL cell as written and the locus read from it (a peak's range
+// is its position). The names tell the map the result was drawn on.
 struct NamedLocus {
   std::size_t line = 0;
   std::string label;
@@ -82,9 +82,12 @@ class CEffectReader {
   std::vector<NamedLocus> m_namedLoci;
 
  private:
-  // Reads one table opened at line (its key line) and returns the line after it.
+  // Reads one table from its header line and returns the line after it.
   std::size_t ReadTable(const ResultLines& lines, std::size_t line, int loci, TraitEffects& trait,
                         double level);
+  // Reads the peak list of a scan over loci loci opened at line (its key line) and returns the
+  // line after it.
+  std::size_t ReadPeaks(const ResultLines& lines, std::size_t line, int loci);
 };
 
 // The parts of an effect's name: its letters, one per locus ("A", "D", "AA", "AD", "DA", "DD",

@@ -82,10 +82,19 @@ std::size_t CheckTraitBlocks(const ResultLines& lines) {
     if (key == kConfiguration) return line;
     if (key == "_trait") {
       int number = 0;
-      if (cells.size() < 2 || !ParseTruncated(cells[1], number) || number != trait + 1) {
+      if (cells.size() >= 2 && !ParseWhole(cells[1], number)) {
+        throw lines.At(line, "the trait number " + Quoted(cells[1]) + " of the line " +
+                                 Quoted(lines[line]) + " is no whole number.");
+      }
+      if (cells.size() < 2 || number != trait + 1) {
         throw lines.At(line, "the line " + Quoted(lines[line]) + " should open trait " +
                                  std::to_string(trait + 1) + ": the traits are numbered from 1 " +
                                  "in file order, so the \"_trait\" line of a trait is lost.");
+      }
+      if (cells.size() < 3) {
+        throw lines.At(line, "the line " + Quoted(lines[line]) + " names no trait after its " +
+                                 "number: the name of trait " + std::to_string(number) +
+                                 " is lost.");
       }
       ++trait;
       seen.clear();

@@ -8,8 +8,9 @@
 #include "results/result_lines.h"
 
 // Throws an Error naming the line (or the end of the file) when the frame is damaged: a
-// second header line (the file written twice, or two results joined), a section of a trait block before the first "_trait" line or twice in one block, a "_trait"
-// line whose number does not follow the one before, a trait block after the configuration
-// section, and a file whose last line is no "Time used:" line without the whole configuration
-// section before its end (a copy without the time line keeps the whole section).
+// second header line (the file written twice, or two results joined), a section of a trait block
+// before the first "_trait" line or twice in one block, a "_trait" line whose number does not
+// follow the one before, a trait block after the configuration section, and a file whose last line
+// is no "Time used:" line without the whole configuration section before its end (a copy without
+// the time line keeps the whole section).
 void CheckResultFrame(const ResultLines& lines);

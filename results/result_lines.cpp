@@ -95,3 +95,16 @@ bool ParseTruncated(std::string_view token, int& value) {
   value = static_cast<int>(cut);
   return true;
 }
+
+bool ParseWhole(std::string_view token, int& value) {
+  double real = 0.0;
+  return ParseReal(token, real) && real == std::trunc(real) && ParseTruncated(token, value);
+}
+
+int CellDecimals(std::string_view cell) {
+  const std::size_t point = cell.find('.');
+  if (point == std::string_view::npos || cell.find_first_of("eE") != std::string_view::npos) {
+    return 0;
+  }
+  return static_cast<int>(cell.size() - point - 1);
+}

@@ -59,3 +59,9 @@ bool ParseReal(std::string_view token, double& value);
 // The whole token as a real number cut toward zero to an int; false when it is no number or
 // lies outside the range of int.
 bool ParseTruncated(std::string_view token, int& value);
+// The decimals of a number written in fixed notation ("0.3257": 4; 0 without a point or in
+// exponent form): the rounding a writer gave it.
+int CellDecimals(std::string_view cell);
+// The whole token as a whole number within the range of int ("54", "54.0"); false for any
+// other token ("54.01", "abc", "1e400").
+bool ParseWhole(std::string_view token, int& value);

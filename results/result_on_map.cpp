@@ -16,18 +16,79 @@ std::string Quoted(std::string_view text) {
   return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
 }
 
-// The interval whose left and right markers the map names left-right, at the place the QTL
-// label gives (interval j of chromosome c), or at interval j of any chromosome: the SNP models
-// label a chromosome by the short label of its name, which need not be its number.
-bool IntervalOnMap(const data& population, const EffectLocus& locus) {
+// The chromosomes (from 0) whose interval j, the one the QTL label gives, has the left and
+// right markers the row names left-right.
+std::vector<int> ChromosomesOfInterval(const data& population, const EffectLocus& locus) {
+  std::vector<int> found;
   const int j = locus.interval - 1;
   for (int c = 0; c < population.ChrNum(); ++c) {
     if (j < 0 || j + 1 >= population.MkNumChr(c)) continue;
     std::string left, right;
     population.IntvlMkNames(c, j, left, right);
-    if (locus.markers == left + "-" + right) return true;
+    if (locus.markers == left + "-" + right) found.push_back(c);
   }
-  return false;
+  return found;
+}
+
+// The chromosome part of a QTL label ("2" of "2-4"; "1" of a label that is an interval alone,
+// on a map of one chromosome).
+std::string LabelChromosome(const std::string& label) {
+  const std::size_t dash = label.find('-', 1);
+  return dash == std::string::npos ? std::string("1") : label.substr(0, dash);
+}
+
+// Whether the label names chromosome c (from 0): by its number, or, as the SNP models write
+// it, by the short label of its name.
+bool LabelNamesChromosome(const data& population, const NamedLocus& named, int c) {
+  return named.locus.chromosome == c + 1 || LabelChromosome(named.label) == population.ChrLabel(c);
+}
+
+// Positions are written with one decimal: a place on the map lies within this of its value.
+constexpr double kWrittenLocus = 0.051;
+
+// Whether the position and support range of the locus lie on chromosome c (from 0): from its
+// first marker to its last, the map's distance before the first marker included.
+bool OnChromosome(const data& population, const EffectLocus& locus, int c) {
+  const double end = population.MkPosChr(c, population.MkNumChr(c) - 1) + kWrittenLocus;
+  const auto on = [end](double x) { return x >= -kWrittenLocus && x <= end; };
+  return on(locus.position) && on(locus.range_low) && on(locus.range_high);
+}
+
+// The chromosome (from 0) of the markers of a locus whose interval the map holds that its
+// label names; -1 when it names another.
+int LabelledChromosome(const data& population, const NamedLocus& named,
+                       const std::vector<int>& chromosomes) {
+  int c = -1;
+  for (const int found : chromosomes) {
+    if (LabelNamesChromosome(population, named, found)) c = found;
+  }
+  return c;
+}
+
+// The problem of a locus whose interval the map holds, at the place its label names: its
+// chromosome is not the one of its markers, or (with positions) its position lies off that
+// chromosome. Empty when it is drawn where its markers are.
+std::string PlaceProblem(const data& population, const NamedLocus& named,
+                         const std::vector<int>& chromosomes, const std::string& map_path,
+                         bool positions) {
+  const int c = LabelledChromosome(population, named, chromosomes);
+  if (c < 0) {
+    return "the QTL " + Quoted(named.label) + " names chromosome " +
+           Quoted(LabelChromosome(named.label)) + ", where its interval " +
+           Quoted(named.locus.markers) + " is interval " + std::to_string(named.locus.interval) +
+           " of chromosome " + std::to_string(chromosomes.front() + 1) + " of the map \"" +
+           map_path + "\": its label and its markers disagree.";
+  }
+  if (!positions || OnChromosome(population, named.locus, c)) return std::string();
+  char text[160];
+  std::snprintf(text, sizeof text, "%.1f cM (range %.1f-%.1f)", named.locus.position,
+                named.locus.range_low, named.locus.range_high);
+  char length[64];
+  std::snprintf(length, sizeof length, "%.1f cM",
+                population.MkPosChr(c, population.MkNumChr(c) - 1));
+  return "the QTL " + Quoted(named.label) + " lies at " + text + ", off its chromosome " +
+         std::to_string(c + 1) + " of " + length + " on the map \"" + map_path +
+         "\": its position is damaged.";
 }
 
 bool MarkerOnMap(const data& population, std::string_view name) {
@@ -171,9 +232,14 @@ void CheckResultOnMap(const CEffectReader& effects, const std::vector<CPlotData>
                       const std::string& map_path) {
   const std::string drawn_elsewhere = ": the result was drawn on the map of another run.";
   for (const NamedLocus& named : effects.m_namedLoci) {
-    if (IntervalOnMap(population, named.locus)) continue;
-    throw Error("The result file \"" + result_path + "\", line " + std::to_string(named.line + 1) +
-                ": " + IntervalProblem(population, named, map_path) + drawn_elsewhere);
+    const std::vector<int> chromosomes = ChromosomesOfInterval(population, named.locus);
+    const std::string at =
+        "The result file \"" + result_path + "\", line " + std::to_string(named.line + 1) + ": ";
+    if (chromosomes.empty()) {
+      throw Error(at + IntervalProblem(population, named, map_path) + drawn_elsewhere);
+    }
+    const std::string problem = PlaceProblem(population, named, chromosomes, map_path, false);
+    if (!problem.empty()) throw Error(at + problem);
   }
   const std::vector<int> map_intervals = MapIntervals(population);
   const std::vector<double> lengths = IntervalLengths(population);
@@ -220,5 +286,13 @@ void CheckResultOnMap(const CEffectReader& effects, const std::vector<CPlotData>
       }
     }
     if (!problem.empty()) throw Error(trait + problem + drawn_elsewhere);
+  }
+  // On the map's intervals the positions of the loci lie on their chromosomes.
+  for (const NamedLocus& named : effects.m_namedLoci) {
+    const std::string problem = PlaceProblem(
+        population, named, ChromosomesOfInterval(population, named.locus), map_path, true);
+    if (problem.empty()) continue;
+    throw Error("The result file \"" + result_path + "\", line " + std::to_string(named.line + 1) +
+                ": " + problem);
   }
 }

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "population/input_checks.h"
+#include "results/result_config.h"
+#include "results/result_predictions.h"
+#include "results/result_sections.h"
 
 namespace {
 
@@ -20,13 +23,7 @@ bool StartsWith(std::string_view line, std::string_view key) { return line.rfind
 
 std::string Line(std::size_t index) { return "line " + std::to_string(index + 1); }
 
-// A section as the walk over a result file collects it: the line of its key and the lines of
-// its body (its header first), up to the empty line or the key line that ends it.
-struct Section {
-  std::string_view key;
-  std::size_t key_line = 0;
-  std::vector<std::size_t> body;
-};
+using Section = ResultSection;
 
 // How the lines of a table hold their numbers.
 enum class Layout {
@@ -42,22 +39,24 @@ struct TableKind {
   Layout layout;
   int labels;       // the label cells of a row before its numbers
   int label_words;  // the words a row's labels may take (a label may hold a blank)
+  bool shares;      // the numbers are shares of the phenotypic variance, from 0 to 1
 };
 
 constexpr TableKind kTables[] = {
-    {"_QTL_heritability", false, Layout::rows, 1, 1},
-    {"_QTL_heterosis", false, Layout::rows, 1, 1},
-    {"_epistasis_heritability", false, Layout::rows, 2, 2},
-    {"_epistasis_heterosis", false, Layout::rows, 2, 2},
-    {"_triplet_heritability", false, Layout::rows, 3, 3},
-    {"_three_SNP_interaction_heritability", false, Layout::rows, 3, 3},
-    {"_heterosis", false, Layout::rows, 1, 2},  // "mid-parent", "better parent"
-    {"_genotype_value", false, Layout::rows, 1, 1},
-    {"_for_", true, Layout::rows, 1, 1},  // individual values, "_for_50%_highest_value"
-    {"_variance_components", false, Layout::pairs, 0, 0},
-    {"_superior_genotype", false, Layout::genotypes, 1, 1},
-    {"_Phenomenon_correlation_coefficient:", false, Layout::triangle, 1, 1},
-    {"_Genetic_effects_correlation_coefficient:", false, Layout::triangle, 1, 1},
+    {"_QTL_heritability", false, Layout::rows, 1, 1, true},
+    {"_QTL_heterosis", false, Layout::rows, 1, 1, false},
+    {"_epistasis_heritability", false, Layout::rows, 2, 2, true},
+    {"_epistasis_heterosis", false, Layout::rows, 2, 2, false},
+    {"_triplet_heritability", false, Layout::rows, 3, 3, true},
+    {"_three_SNP_interaction_heritability", false, Layout::rows, 3, 3, true},
+    {"_heterosis", false, Layout::rows, 1, 2, false},  // "mid-parent", "better parent"
+    {"_genotype_value", false, Layout::rows, 1, 1, false},
+    {"_for_", true, Layout::rows, 1, 1, false},  // individual values, "_for_50%_highest_value"
+    {"_variance_components", false, Layout::pairs, 0, 0, true},
+    {"_superior_genotype", false, Layout::genotypes, 1, 1, false},
+    {"_Phenomenon_correlation_coefficient:", false, Layout::triangle, 1, 1, false},
+    {"_Genetic_effects_correlation_coefficient:", false, Layout::triangle, 1, 1, false},
+    {"_Gene_by_Environment_effects_correlation_coefficient:", false, Layout::triangle, 1, 1, false},
 };
 
 const TableKind* KindOf(std::string_view key) {
@@ -103,8 +102,11 @@ class TableChecker {
     const TableKind* kind = KindOf(section.key);
     if (kind == nullptr) return;
     key_ = section.key;
+    shares_ = kind->shares;
     if (kind->layout == Layout::pairs) {
+      shares_ = false;
       CheckKeyNumbers(section);
+      shares_ = kind->shares;
       CheckPairs(section);
     } else if (kind->layout == Layout::triangle) {
       CheckTriangle(section);
@@ -126,6 +128,11 @@ class TableChecker {
     if (!ParseReal(cell, value)) throw lines_.At(line, where + " is no number.");
     if (!(std::fabs(value) <= kLargestResultNumber)) {
       throw lines_.At(line, where + " is no finite number of a result table (-1e+100 to 1e+100).");
+    }
+    // A share written with d decimals lies from 0 to 1 once rounded to them.
+    const double rounding = 0.5 * std::pow(10.0, -CellDecimals(cell));
+    if (shares_ && !(value >= -rounding && value <= 1.0 + rounding)) {
+      throw lines_.At(line, where + " is no share of the phenotypic variance (0 to 1).");
     }
   }
 
@@ -238,6 +245,7 @@ class TableChecker {
 
   const ResultLines& lines_;
   std::string_view key_;
+  bool shares_ = false;
 };
 
 // A row of an effect table or of a table that lists its loci: its line and its loci as the
@@ -264,18 +272,24 @@ std::string JoinLoci(const std::vector<std::string_view>& cells, int loci, std::
   return text;
 }
 
-// The rows of an effect table (its first table, when a second one with the interaction effects
-// follows under a header of its own), each with its loci; a locus takes four cells.
-std::vector<LociRow> EffectRows(const ResultLines& lines, const Section& table, int loci) {
-  std::vector<LociRow> rows;
-  if (table.body.empty()) return rows;
+// The rows of each block of an effect table (the first, and each further one with the
+// interaction effects of its rows under a header of its own), each row with its loci; a locus
+// takes four cells.
+std::vector<std::vector<LociRow>> EffectBlocks(const ResultLines& lines, const Section& table,
+                                               int loci) {
+  std::vector<std::vector<LociRow>> blocks;
+  if (table.body.empty()) return blocks;
   const std::vector<std::string_view> header = RowCells(lines[table.body[0]]);
+  blocks.emplace_back();
   for (std::size_t k = 1; k < table.body.size(); ++k) {
     const std::vector<std::string_view> cells = RowCells(lines[table.body[k]]);
-    if (!header.empty() && !cells.empty() && cells[0] == header[0]) break;
-    rows.push_back({table.body[k], JoinLoci(cells, loci, 4)});
+    if (!header.empty() && !cells.empty() && cells[0] == header[0]) {
+      blocks.emplace_back();
+      continue;
+    }
+    blocks.back().push_back({table.body[k], JoinLoci(cells, loci, 4)});
   }
-  return rows;
+  return blocks;
 }
 
 std::vector<LociRow> ListRows(const ResultLines& lines, const Section& list, int loci) {
@@ -288,10 +302,8 @@ std::vector<LociRow> ListRows(const ResultLines& lines, const Section& list, int
 
 // The loci of an effect table and of a table that lists them, row for row: a row lost from one
 // of them, given twice or moved shows as the first row where they part.
-void CompareLoci(const ResultLines& lines, const Section* table, const Section& list,
-                 const LociList& pair) {
-  const std::vector<LociRow> effects =
-      table != nullptr ? EffectRows(lines, *table, pair.loci) : std::vector<LociRow>();
+void CompareLoci(const ResultLines& lines, const Section* table,
+                 const std::vector<LociRow>& effects, const Section& list, const LociList& pair) {
   const std::vector<LociRow> listed = ListRows(lines, list, pair.loci);
   const std::string table_name = "the effect table " + Quoted(pair.table);
   const std::string list_name = Quoted(pair.list) + " (" + Line(list.key_line) + ")";
@@ -324,72 +336,19 @@ void CompareLoci(const ResultLines& lines, const Section* table, const Section& 
 void CheckSections(const ResultLines& lines, const std::vector<Section>& sections) {
   TableChecker checker(lines);
   for (const Section& section : sections) checker.Check(section);
+  CheckPredictions(lines, sections);
   for (const LociList& pair : kLociLists) {
     const Section* list = Find(sections, pair.list);
-    if (list != nullptr) CompareLoci(lines, Find(sections, pair.table), *list, pair);
-  }
-}
-
-// The settings of the configuration section: the label of each and what its value is.
-enum class Setting { yes_no, count, level, distance };
-
-struct SettingLine {
-  std::string_view label;
-  Setting kind;
-};
-
-constexpr SettingLine kSettings[] = {
-    {"Replication is considered as block", Setting::yes_no},
-    {"Permutation times", Setting::count},
-    {"Gibbs Sampling Size", Setting::count},
-    {"Superior Genotype Prediction", Setting::yes_no},
-    {"Candidate Interval and Interval Pairs", Setting::level},
-    {"Putative QTLs and Epistatic QTLs Detection", Setting::level},
-    {"QTL Effects (to present significant QTL effects)", Setting::level},
-    {"Testing Window", Setting::distance},
-    {"Walk Speed", Setting::distance},
-    {"Filtration Window", Setting::distance},
-};
-
-bool SettingValue(Setting kind, std::string_view cell) {
-  if (kind == Setting::yes_no) return cell == "yes" || cell == "no";
-  double value = 0.0;
-  if (!ParseReal(cell, value) || !std::isfinite(value)) return false;
-  switch (kind) {
-    case Setting::count:
-      return value >= 1.0 && value <= 2147483647.0 && value == std::floor(value);
-    case Setting::level:
-      return value >= 0.0 && value <= 1.0;
-    default:
-      return value >= 0.0 && value <= kLargestResultNumber;
-  }
-}
-
-const char* SettingText(Setting kind) {
-  switch (kind) {
-    case Setting::yes_no:
-      return "\"yes\" or \"no\"";
-    case Setting::count:
-      return "whole number from 1";
-    case Setting::level:
-      return "significance level from 0 to 1";
-    default:
-      return "distance in cM from 0";
-  }
-}
-
-void CheckConfiguration(const ResultLines& lines, std::size_t config) {
-  for (std::size_t line = config + 1; line < lines.size(); ++line) {
-    const std::string& text = lines[line];
-    if (StartsWith(text, "Time used:")) return;
-    for (const SettingLine& setting : kSettings) {
-      if (!StartsWith(text, setting.label)) continue;
-      const std::vector<std::string_view> cells =
-          RowCells(std::string_view(text).substr(setting.label.size()));
-      if (cells.size() == 1 && SettingValue(setting.kind, cells[0])) break;
-      throw lines.At(line, "the value " + Quoted(cells.empty() ? "" : cells[0]) +
-                               (cells.size() > 1 ? " (and more)" : "") + " of the setting " +
-                               Quoted(setting.label) + " is no " + SettingText(setting.kind) + ".");
+    if (list == nullptr) continue;
+    const Section* table = Find(sections, pair.table);
+    if (table == nullptr) {
+      CompareLoci(lines, table, {}, *list, pair);
+      continue;
+    }
+    // Every block of the effect table lists the loci of the list: a row of a further block
+    // that names other loci would give its interaction effects to another pair.
+    for (const std::vector<LociRow>& block : EffectBlocks(lines, *table, pair.loci)) {
+      CompareLoci(lines, table, block, *list, pair);
     }
   }
 }

@@ -1,0 +1,12 @@
+// The configuration section of a result file: the settings of the run that wrote it.
+#pragma once
+
+#include <cstddef>
+
+#include "results/result_lines.h"
+
+// Throws an Error naming the line of the first line of the configuration section (its key at
+// line config) that no run writes: a setting whose value no run writes ("yes" or "no", whole
+// numbers from 1, levels from 0 to 1, windows and walk speed from 0), a line given twice, or a
+// line that is no setting of the section (a misspelt label, a line of another section).
+void CheckConfiguration(const ResultLines& lines, std::size_t config);

@@ -1,0 +1,158 @@
+// The table of the keys of a result file and the check of the lines shaped like one.
+#include "results/result_keys.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "numerics/word_suggestion.h"
+#include "population/input_checks.h"
+
+namespace {
+
+// Every key a run writes, and the keys of the sections other builds write
+// ("_F_plot_for_R"), in the order of the file.
+constexpr std::string_view kKeys[] = {
+    "_trait",
+    "_plot_interval",
+    "_plot_marker",
+    "_critical_value",
+    "_interval",
+    "_marker",
+    "_distance",
+    "_plot_interval_interaction",
+    "_plot_marker_interaction",
+    "_plot_interval_triplet_interaction",
+    "_plot_QTL",
+    "_plot_epistasis",
+    "_interval_x",
+    "_interval_y",
+    "_interval_z",
+    "_distance_x",
+    "_distance_y",
+    "_distance_z",
+    "_plot_triplet",
+    "_F_plot_for_R",
+    "_variance_components",
+    "_heterosis",
+    "_all_peaks_1D",
+    "_all_peaks_2D",
+    "_all_peaks_3D",
+    "_QTL_effect",
+    "_QTL_heritability",
+    "_QTL_heterosis",
+    "_epistasis_effect",
+    "_epistasis_heritability",
+    "_epistasis_heterosis",
+    "_triplet_interaction_effect",
+    "_triplet_heritability",
+    "_three_SNP_interaction_heritability",
+    "_genotype_value",
+    "_superior_genotype",
+    "_individual_genotype_value",
+    "_general",
+    "_Phenomenon_correlation_coefficient:",
+    "_Genetic_effects_correlation_coefficient:",
+    "_Gene_by_Environment_effects_correlation_coefficient:",
+    "_Configuration_setting_in_computation",
+    "_General",
+    "_Significance_Level_Configuration",
+    "_Genome_Scan_Configuration",
+};
+
+// The numbered keys: a fixed start, a whole number, a fixed end.
+struct NumberedKey {
+  std::string_view start;
+  std::string_view end;
+};
+
+constexpr NumberedKey kNumberedKeys[] = {
+    {"_environment_", ""},
+    {"_for_", "%_highest_value"},
+    {"_for_", "%_lowest_value"},
+};
+
+bool StartsWith(std::string_view word, std::string_view start) {
+  return word.substr(0, start.size()) == start;
+}
+
+// The digits of a numbered key's word between its start and its end; empty when the word is
+// none of its form.
+std::string_view KeyNumber(std::string_view word, const NumberedKey& key) {
+  if (word.size() <= key.start.size() + key.end.size() || !StartsWith(word, key.start) ||
+      word.substr(word.size() - key.end.size()) != key.end) {
+    return {};
+  }
+  const std::string_view number =
+      word.substr(key.start.size(), word.size() - key.start.size() - key.end.size());
+  const bool digits = std::all_of(number.begin(), number.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
+  return digits ? number : std::string_view();
+}
+
+std::string Lower(std::string_view word) {
+  std::string lower(word);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// The first run of digits of a word ("1" when it has none): the number a numbered key
+// suggested for it carries.
+std::string FirstNumber(std::string_view word) {
+  const std::size_t start = word.find_first_of("0123456789");
+  if (start == std::string_view::npos) return "1";
+  const std::size_t end = word.find_first_not_of("0123456789", start);
+  return std::string(word.substr(start, end == std::string_view::npos ? end : end - start));
+}
+
+}  // namespace
+
+bool IsResultKey(std::string_view word) {
+  if (std::find(std::begin(kKeys), std::end(kKeys), word) != std::end(kKeys)) return true;
+  return std::any_of(std::begin(kNumberedKeys), std::end(kNumberedKeys),
+                     [word](const NumberedKey& key) { return !KeyNumber(word, key).empty(); });
+}
+
+std::string NearestResultKey(std::string_view word) {
+  std::vector<std::string> keys;
+  for (const std::string_view key : kKeys) keys.emplace_back(key);
+  const std::string number = FirstNumber(word);
+  for (const NumberedKey& key : kNumberedKeys) {
+    keys.push_back(std::string(key.start) + number + std::string(key.end));
+  }
+  std::vector<std::string> lower;
+  for (const std::string& key : keys) lower.push_back(Lower(key));
+  const std::string nearest = NearestWord(Lower(word), lower);
+  if (nearest.empty()) return {};
+  // Among the keys as near with the case ignored, the one nearest in its case as well
+  // ("_Generaq" means "_General", not "_general").
+  const int distance = EditDistance(Lower(word), nearest);
+  std::string best;
+  int best_cased = 0;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (EditDistance(Lower(word), lower[k]) != distance) continue;
+    const int cased = EditDistance(std::string(word), keys[k]);
+    if (best.empty() || cased < best_cased) {
+      best = keys[k];
+      best_cased = cased;
+    }
+  }
+  return best;
+}
+
+void CheckResultKeys(const ResultLines& lines) {
+  std::size_t line = 0;
+  while (line < lines.size() && !IsResultHeader(lines[line])) ++line;
+  for (++line; line < lines.size(); ++line) {
+    const std::string& text = lines[line];
+    if (text.empty() || text[0] != '_') continue;
+    const std::vector<std::string_view> cells = RowCells(text);
+    if (cells.empty() || IsResultKey(cells[0])) continue;
+    const std::string nearest = NearestResultKey(cells[0]);
+    if (nearest.empty()) continue;
+    throw lines.At(line, "the word \"" + input_checks::Excerpt(std::string(cells[0])) +
+                             "\" is no key of a result file (did you mean \"" + nearest +
+                             "\"?): its section would be passed over.");
+  }
+}

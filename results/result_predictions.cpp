@@ -1,0 +1,158 @@
+// Checking the genotypic values, heterosis, superior genotypes and individual values of a trait.
+#include "results/result_predictions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "population/input_checks.h"
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+  return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
+}
+
+bool StartsWith(std::string_view line, std::string_view key) { return line.rfind(key, 0) == 0; }
+
+// The line after the last line of a section.
+std::size_t EndOf(const ResultSection& section) {
+  return section.body.empty() ? section.key_line + 1 : section.body.back() + 1;
+}
+
+// The entries of "_genotype_value": the parents and superior lines of every population, then
+// the F1 and the superior hybrids of a population with heterozygotes.
+constexpr std::string_view kEntries[] = {"P1",
+                                         "P2",
+                                         "SuperiorLine(+)",
+                                         "SuperiorLine(-)",
+                                         "F1",
+                                         "SuperiorHybrid(+)",
+                                         "SuperiorHybrid(-)"};
+constexpr std::size_t kLineEntries = 4;
+
+void CheckGenotypeValues(const ResultLines& lines, const ResultSection& section) {
+  const std::size_t rows = section.body.empty() ? 0 : section.body.size() - 1;
+  for (std::size_t r = 0; r < rows && r < std::size(kEntries); ++r) {
+    const std::size_t line = section.body[r + 1];
+    const std::vector<std::string_view> cells = RowCells(lines[line]);
+    const std::string_view entry = cells.empty() ? std::string_view() : cells[0];
+    if (entry == kEntries[r]) continue;
+    throw lines.At(line, "the entry " + Quoted(entry) + " of the table \"_genotype_value\" " +
+                             "stands where its entry " + Quoted(kEntries[r]) + " stands: the " +
+                             "genotypic values are those of P1, P2, SuperiorLine(+) and (-), " +
+                             "then F1, SuperiorHybrid(+) and (-) where the population has " +
+                             "heterozygotes.");
+  }
+  if (rows != kLineEntries && rows != std::size(kEntries)) {
+    const std::size_t at =
+        rows > std::size(kEntries) ? section.body[std::size(kEntries) + 1] : EndOf(section);
+    throw lines.At(at, "the table \"_genotype_value\" has " + std::to_string(rows) +
+                           " entries where it holds 4 (a population without heterozygotes) or "
+                           "7 (with them): an entry is lost or added.");
+  }
+}
+
+void CheckHeterosisRows(const ResultLines& lines, const ResultSection& section) {
+  constexpr std::string_view kRows[] = {"mid-parent", "better parent"};
+  const std::size_t rows = section.body.empty() ? 0 : section.body.size() - 1;
+  for (std::size_t r = 0; r < rows && r < std::size(kRows); ++r) {
+    const std::size_t line = section.body[r + 1];
+    if (StartsWith(lines[line], kRows[r]) &&
+        (lines[line].size() == kRows[r].size() || lines[line][kRows[r].size()] == ' ')) {
+      continue;
+    }
+    throw lines.At(line, "the row " + Quoted(lines[line]) + " of the table \"_heterosis\" " +
+                             "stands where its row " + Quoted(kRows[r]) + " stands.");
+  }
+  if (rows != std::size(kRows)) {
+    const std::size_t at = rows > 2 ? section.body[3] : EndOf(section);
+    throw lines.At(at, "the table \"_heterosis\" has " + std::to_string(rows) +
+                           " rows where it holds the rows \"mid-parent\" and \"better parent\".");
+  }
+}
+
+// The effect tables and the loci of each of their rows.
+struct EffectTableLoci {
+  std::string_view key;
+  int loci;
+};
+
+constexpr EffectTableLoci kEffectTables[] = {
+    {"_QTL_effect", 1}, {"_epistasis_effect", 2}, {"_triplet_interaction_effect", 3}};
+
+// Every locus of the effect tables is a locus of the prediction, so "_superior_genotype"
+// lists it; a locus it lacks is a row lost.
+void CheckSuperiorLoci(const ResultLines& lines, const std::vector<ResultSection>& sections,
+                       const ResultSection& superior) {
+  std::vector<std::string_view> listed;
+  for (std::size_t k = 1; k < superior.body.size(); ++k) {
+    const std::vector<std::string_view> cells = RowCells(lines[superior.body[k]]);
+    if (!cells.empty()) listed.push_back(cells[0]);
+  }
+  for (const ResultSection& table : sections) {
+    const auto kind =
+        std::find_if(std::begin(kEffectTables), std::end(kEffectTables),
+                     [&table](const EffectTableLoci& t) { return t.key == table.key; });
+    if (kind == std::end(kEffectTables) || table.body.empty()) continue;
+    const std::vector<std::string_view> header = RowCells(lines[table.body[0]]);
+    for (std::size_t k = 1; k < table.body.size(); ++k) {
+      const std::vector<std::string_view> cells = RowCells(lines[table.body[k]]);
+      if (!header.empty() && !cells.empty() && cells[0] == header[0]) break;
+      for (int l = 0; l < kind->loci; ++l) {
+        const std::size_t at = 4 * static_cast<std::size_t>(l);
+        if (at >= cells.size()) break;
+        if (std::find(listed.begin(), listed.end(), cells[at]) != listed.end()) continue;
+        throw lines.At(EndOf(superior),
+                       "the table \"_superior_genotype\" (line " +
+                           std::to_string(superior.key_line + 1) + ") does not list the locus " +
+                           Quoted(cells[at]) + " of the effect table " + Quoted(table.key) +
+                           " (line " + std::to_string(table.body[k] + 1) + "): its row is lost.");
+      }
+    }
+  }
+}
+
+// A row of an individual's genotypic value: its value, then the contribution of every locus,
+// pair and triplet; the value is their sum, up to the rounding of the cells written.
+void CheckIndividualSums(const ResultLines& lines, const ResultSection& section) {
+  if (section.body.empty()) return;
+  const std::vector<std::string_view> header = RowCells(lines[section.body[0]]);
+  for (std::size_t k = 1; k < section.body.size(); ++k) {
+    const std::size_t line = section.body[k];
+    const std::vector<std::string_view> cells = RowCells(lines[line]);
+    if (cells.size() < 3) continue;
+    double value = 0.0;
+    double sum = 0.0;
+    int decimals = 0;
+    bool numbers = ParseReal(cells[1], value);
+    for (std::size_t c = 1; c < cells.size() && numbers; ++c) {
+      double part = 0.0;
+      numbers = ParseReal(cells[c], part) && std::isfinite(part);
+      if (c > 1) sum += part;
+      decimals = std::max(decimals, CellDecimals(cells[c]));
+    }
+    if (!numbers) continue;  // the cells are checked as numbers on their own
+    const double rounding = 0.5 * std::pow(10.0, -decimals) * static_cast<double>(cells.size());
+    if (std::fabs(value - sum) <= rounding + 1e-9 * std::fabs(sum)) continue;
+    char total[64];
+    std::snprintf(total, sizeof total, "%.*f", decimals, sum);
+    throw lines.At(line, "the genotypic value " + Quoted(cells[1]) + " under " +
+                             Quoted(header.size() > 1 ? header[1] : "G") + " of the table " +
+                             Quoted(section.key) + " is not the sum " + total +
+                             " of the contributions of its loci.");
+  }
+}
+
+}  // namespace
+
+void CheckPredictions(const ResultLines& lines, const std::vector<ResultSection>& sections) {
+  for (const ResultSection& section : sections) {
+    if (section.key == "_genotype_value") CheckGenotypeValues(lines, section);
+    if (section.key == "_heterosis") CheckHeterosisRows(lines, section);
+    if (section.key == "_superior_genotype") CheckSuperiorLoci(lines, sections, section);
+    if (StartsWith(section.key, "_for_")) CheckIndividualSums(lines, section);
+  }
+}
