@@ -44,9 +44,11 @@ bool IsCommentLine(const std::string& line) {
 }
 
 // Genotype classes of the raw data file, in the order of the symbol table, with the code
-// character stored for each.
+// character stored for each. The dominant classes are named by the homozygote they rule out,
+// as MapMaker, R/qtl and QTL Cartographer write and read them: C is "not A" (P2 or F1, stored
+// as F1P2) and D is "not B" (P1 or F1, stored as F1P1).
 const char kClasses[] = {'A', 'B', 'H', 'C', 'D', '-'};
-const char kStoredCodes[] = {'1', '2', '3', '4', '5', '.'};
+const char kStoredCodes[] = {'1', '2', '3', '5', '4', '.'};
 
 // The genotype symbols of a line two that holds "symbols": the definitions after the three
 // counts and the word "symbols", such as a=A or 0=-, each giving the symbol of one class. A line
@@ -144,7 +146,7 @@ class MapMakerDataReader {
 // The "data type" line and the population name after it; returns its line.
 std::size_t MapMakerDataReader::ReadDataType() {
   std::size_t i = 0;
-  while (i < _line_count && !BeginsWith(Upper(_file.Line(i)), "DATA TYPE")) ++i;
+  while (i < _line_count && !BeginsWith(HeaderLineText(_file.Line(i)), "DATA TYPE")) ++i;
   if (i >= _line_count) {
     _place.WholeFile();
     throw Error("Can not find the key word \"data type\" in data file!");
@@ -213,8 +215,9 @@ void MapMakerDataReader::ReadSymbols(const Tokens& t, std::size_t line_two) {
                                   "traits, optionally followed by \"symbols\" and six symbols");
   }
   for (int k = 0; k < 6; ++k) _code_of[static_cast<unsigned char>(symbols[k])] = kStoredCodes[k];
-  _pop._code_texts.clear();
-  for (int k = 0; k < 5; ++k) _pop._code_texts.push_back(std::string(1, symbols[k]));
+  // The symbol of every stored code, in the order of the codes P1, P2, F1, F1P1, F1P2.
+  _pop._code_texts.assign(5, std::string());
+  for (int k = 0; k < 5; ++k) _pop._code_texts[kStoredCodes[k] - '1'] = std::string(1, symbols[k]);
 }
 
 // Genotypes: "*name" starts a marker, the following characters are its genotypes, one per
@@ -364,10 +367,7 @@ void MapMakerDataReader::ReadTraits() {
     throw Error("The data file \"" + _file.Path() + "\" holds " + std::to_string(met) +
                 " trait(s) where line two declares " + std::to_string(_pop._trait_num) + "!");
   }
-  if (_pop._trait_names.empty()) {
-    throw Error("The data file \"" + _file.Path() + "\" holds no trait of numbers: its " +
-                std::to_string(met) + " trait(s) hold words!");
-  }
+  if (_pop._trait_names.empty()) throw Error(NoNumericTraitText(_file.Path(), met));
   _pop._trait_num = int(_pop._trait_names.size());
   for (int ind = 1; ind <= _pop._ind_num; ++ind) _pop._ind_labels.push_back(std::to_string(ind));
 }
@@ -401,9 +401,7 @@ void MapMakerDataReader::CheckValues(int trait, const TraitRun& run) {
   }
   if (run.numbers || run.word.empty()) return;
   _pop._load_warnings.push_back(
-      "Warning: the trait \"" + input_checks::Excerpt(_pop._trait_names[trait]) + "\" in line " +
-      std::to_string(run.line + 1) + " of the data file \"" + _file.Path() + "\" holds words (\"" +
-      input_checks::Excerpt(run.word) + "\"), not numbers: it is left out.");
+      WordTraitWarning(_pop._trait_names[trait], run.line, _file.Path(), run.word));
   _pop._trait_names.pop_back();
   _pop._trait_vals.pop_back();
   _pop._ind_index.pop_back();

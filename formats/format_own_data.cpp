@@ -92,6 +92,7 @@ class OwnDataReader {
   void ClearRecords();
   void ReadHeader(std::istream& in);
   void ReadMarkerSection(std::istream& in);
+  Error WithTypoNote(const Error& error, const std::string& head, const std::string& keyword) const;
   void StoreGenotypes(const Tokens& marker_names, const std::vector<std::string>& rows,
                       bool per_marker);
   void ReadTraitKeywords(std::istream& in);
@@ -134,6 +135,38 @@ const std::vector<std::string> kOwnDataKeywords = {
     "_MultiwayCross", "_Population",   "_PaternalEffects", "_MaternalEffects", "_HeterosisQTL",
     "_Genotypes",     "_Observations", "_TotalMarker",     "_TraitNumber",     "_MarkerCode",
     "_Environments",  "_Replications", "_Organism"};
+
+namespace {
+
+// The keywords of the own data file with those of its sections, as the writers spell them.
+const std::vector<std::string>& OwnDataWords() {
+  static const std::vector<std::string> kWords = [] {
+    std::vector<std::string> words = kOwnDataKeywords;
+    words.insert(words.end(), {"*MarkerBegin*", "*MarkerEnd*", "*TraitBegin*", "*TraitEnd*"});
+    return words;
+  }();
+  return kWords;
+}
+
+}  // namespace
+
+std::string MissingOwnDataKeyword(const std::string& keyword, const ReadPlace& place) {
+  // The header keywords are looked for up to the marker section, the section keywords in the
+  // whole file.
+  const bool header_keyword = keyword[0] == '_' || keyword == "*MarkerBegin*";
+  return "Can not find the key word \"" + keyword + "\" in data file!" +
+         MisspeltKeywordNote(keyword, OwnDataWords(), place, header_keyword ? "*MarkerBegin*" : "");
+}
+
+// The refusal of a record whose first word (head) most likely misspells keyword, the word that
+// would have ended its section: the error followed by the note that names the typo and its
+// line; error itself for any other record.
+Error OwnDataReader::WithTypoNote(const Error& error, const std::string& head,
+                                  const std::string& keyword) const {
+  if (KeywordTypoNote(head, 0, keyword, OwnDataWords(), _place).empty()) return error;
+  return Error(_place.Named(error.what()) +
+               MisspeltKeywordNote(keyword, OwnDataWords(), _place, ""));
+}
 
 const OwnDataReader::Keyword OwnDataReader::kKeywords[] = {
     {"_MULTIWAYCROSS", &OwnDataReader::OnMultiwayCross, nullptr},
@@ -200,11 +233,10 @@ void OwnDataReader::ReadHeader(std::istream& in) {
       break;
     }
   }
-  if (!begun) throw Error("Can not find the key word \"*MarkerBegin*\" in data file!");
+  if (!begun) throw Error(MissingOwnDataKeyword("*MarkerBegin*", _place));
   for (std::size_t k = 0; k < std::size(kKeywords); ++k) {
     if (!seen[k] && kKeywords[k].required != nullptr) {
-      throw Error(std::string("Can not find the key word \"") + kKeywords[k].required +
-                  "\" in data file!");
+      throw Error(MissingOwnDataKeyword(kKeywords[k].required, _place));
     }
   }
 }
@@ -238,8 +270,7 @@ void OwnDataReader::ReadTraitKeywords(std::istream& in) {
                                          kKeywords[k].handle) != std::end(kTraitHandlers);
     if (trait_keyword && !seen[k]) {
       _place.WholeFile();
-      throw Error(std::string("Can not find the key word \"") + kKeywords[k].required +
-                  "\" in data file!");
+      throw Error(MissingOwnDataKeyword(kKeywords[k].required, _place));
     }
   }
 }
@@ -414,72 +445,80 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
   Tokens tokens;
   while (true) {
     if (!NextRecord(in, tokens)) {
-      throw Error("Can not find the key word \"*MarkerEnd*\" in data file!");
+      throw Error(MissingOwnDataKeyword("*MarkerEnd*", _place));
     }
     const long long t = static_cast<long long>(tokens.size());
     if (t == 0) continue;
+    const std::string head = tokens[0];
     StrUpper(tokens[0]);
     if (k == 0 && tokens[0] == "#MK") per_marker = true;
     if (tokens[0] == "*MARKEREND*") break;
-    if (k == 0 && per_marker) {
-      if (t < n_ind + 1) {
-        throw Error(Number(n_ind + 1 - t) + " indiviudal name(s) absent in data file!");
+    // A misspelt "*MarkerEnd*" is read as a record; its refusal names the typo.
+    try {
+      if (k == 0 && per_marker) {
+        if (t < n_ind + 1) {
+          throw Error(Number(n_ind + 1 - t) + " indiviudal name(s) absent in data file!");
+        }
+        if (t > n_ind + 1) {
+          throw Error(
+              "Please check the data file again: 1. Whether too many individual names are "
+              "specified in data file?\n 2. Have you terminated each marker data line with a "
+              "\";\"?");
+        }
+        _pop._ind_names.assign(tokens.begin() + 1, tokens.end());
+        name_lines.assign(_pop._ind_names.size(), _place.CurrentLine());
+      } else if (k == 0) {
+        if (t < n_mk + 1)
+          throw Error(Number(n_mk + 1 - t) + " marker name(s) absent in data file!");
+        if (t > n_mk + 1) {
+          throw Error(
+              "Please check the data file again: 1. Whether too many marker names are specified "
+              "in data file?\n 2. Have you terminated each marker data line with a \";\"? ");
+        }
+        marker_names.assign(tokens.begin() + 1, tokens.end());
+      } else if (per_marker) {
+        const std::string& name = tokens[0];
+        marker_names.push_back(name);
+        if (k >= n_mk + 1) throw Error("Too many marker data lines specified in data file!");
+        if (t < n_ind + 1) {
+          throw Error(Number(n_ind + 1 - t) + " marker data point(s) of marker \"" + name +
+                      "\" absent in data file!");
+        }
+        if (t > n_ind + 1) {
+          throw Error("Too many marker data points of marker \"" + name +
+                      "\" absent in data file!");
+        }
+        _marker_lines.push_back(_place.CurrentLine());
+        std::string row(n_ind, '.');
+        for (int j = 0; j < n_ind; ++j) {
+          row[j] = GenotypeOf(tokens[j + 1], name, _pop._ind_names[j], _path);
+        }
+        rows.push_back(std::move(row));
+      } else {
+        const std::string& name = tokens[0];
+        _pop._ind_names.push_back(name);
+        if (k >= n_ind + 1) {
+          throw Error("Too many marker genotype data lines specified in data file!");
+        }
+        if (t < n_mk + 1) {
+          throw Error(Number(n_mk + 1 - t) + " marker data of the " + Number(k) +
+                      "th ind. absent in data file!");
+        }
+        if (t > n_mk + 1) {
+          throw Error("Too many marker data of ind. " + name + " specified in data file!");
+        }
+        _marker_lines.push_back(_place.CurrentLine());
+        name_lines.push_back(_place.CurrentLine());
+        std::string row(n_mk, '.');
+        for (int j = 0; j < n_mk; ++j) {
+          row[j] = GenotypeOf(tokens[j + 1], marker_names[j], name, _path);
+        }
+        rows.push_back(std::move(row));
       }
-      if (t > n_ind + 1) {
-        throw Error(
-            "Please check the data file again: 1. Whether too many individual names are "
-            "specified in data file?\n 2. Have you terminated each marker data line with a "
-            "\";\"?");
-      }
-      _pop._ind_names.assign(tokens.begin() + 1, tokens.end());
-      name_lines.assign(_pop._ind_names.size(), _place.CurrentLine());
-    } else if (k == 0) {
-      if (t < n_mk + 1) throw Error(Number(n_mk + 1 - t) + " marker name(s) absent in data file!");
-      if (t > n_mk + 1) {
-        throw Error(
-            "Please check the data file again: 1. Whether too many marker names are specified "
-            "in data file?\n 2. Have you terminated each marker data line with a \";\"? ");
-      }
-      marker_names.assign(tokens.begin() + 1, tokens.end());
-    } else if (per_marker) {
-      const std::string& name = tokens[0];
-      marker_names.push_back(name);
-      if (k >= n_mk + 1) throw Error("Too many marker data lines specified in data file!");
-      if (t < n_ind + 1) {
-        throw Error(Number(n_ind + 1 - t) + " marker data point(s) of marker \"" + name +
-                    "\" absent in data file!");
-      }
-      if (t > n_ind + 1) {
-        throw Error("Too many marker data points of marker \"" + name + "\" absent in data file!");
-      }
-      _marker_lines.push_back(_place.CurrentLine());
-      std::string row(n_ind, '.');
-      for (int j = 0; j < n_ind; ++j) {
-        row[j] = GenotypeOf(tokens[j + 1], name, _pop._ind_names[j], _path);
-      }
-      rows.push_back(std::move(row));
-    } else {
-      const std::string& name = tokens[0];
-      _pop._ind_names.push_back(name);
-      if (k >= n_ind + 1) {
-        throw Error("Too many marker genotype data lines specified in data file!");
-      }
-      if (t < n_mk + 1) {
-        throw Error(Number(n_mk + 1 - t) + " marker data of the " + Number(k) +
-                    "th ind. absent in data file!");
-      }
-      if (t > n_mk + 1) {
-        throw Error("Too many marker data of ind. " + name + " specified in data file!");
-      }
-      _marker_lines.push_back(_place.CurrentLine());
-      name_lines.push_back(_place.CurrentLine());
-      std::string row(n_mk, '.');
-      for (int j = 0; j < n_mk; ++j) {
-        row[j] = GenotypeOf(tokens[j + 1], marker_names[j], name, _path);
-      }
-      rows.push_back(std::move(row));
+      ++k;
+    } catch (const Error& error) {
+      throw WithTypoNote(error, head, "*MarkerEnd*");
     }
-    ++k;
   }
   if (per_marker && k < n_mk + 1) {
     throw Error(Number(n_mk + 1 - k) + " line(s) marker data absent in data file!");
@@ -526,7 +565,7 @@ void OwnDataReader::StoreGenotypes(const Tokens& marker_names, const std::vector
 // record per observation (environment, replication, individual, the trait values).
 void OwnDataReader::ReadTraitSection(std::istream& in) {
   if (!FindKeyWord(in, "*TraitBegin*")) {
-    throw Error("Can not find the key word \"*TraitBegin*\" in data file!");
+    throw Error(MissingOwnDataKeyword("*TraitBegin*", _place));
   }
   const int trait_num = _pop._trait_num;
   const long long width =
@@ -540,39 +579,46 @@ void OwnDataReader::ReadTraitSection(std::istream& in) {
   Tokens tokens;
   while (true) {
     if (!NextRecord(in, tokens)) {
-      throw Error("Can not find the key word \"*TraitEnd*\" in data file!");
+      throw Error(MissingOwnDataKeyword("*TraitEnd*", _place));
     }
     const long long t = static_cast<long long>(tokens.size());
     if (t == 0) continue;
+    const std::string head = tokens[0];
     StrUpper(tokens[0]);
     if (tokens[0] == "*TRAITEND*") break;
-    if (k == 0) {
-      if (t < width) throw Error(Number(width - t) + " trait name(s) absent in the data file!");
+    // A misspelt "*TraitEnd*" is read as a record; its refusal names the typo.
+    try {
+      if (k == 0) {
+        if (t < width) throw Error(Number(width - t) + " trait name(s) absent in the data file!");
+        if (t > width) {
+          throw Error(
+              "Please check the data file: 1. Whether too many trait names are specified in data "
+              "file?" +
+              omit_hints);
+        }
+        _pop._trait_names.assign(tokens.end() - trait_num, tokens.end());
+        _pop._trait_vals.assign(trait_num, {});
+        k = 1;
+        continue;
+      }
+      if (k >= n_obs + 1) {
+        throw Error("Too many trait data lines specified in data file!" + RepeatedRecordNote());
+      }
+      if (t < width) {
+        throw Error(Number(width - t) + " trait data absent in line " + Number(k) +
+                    " in data file!" + TraitRecordNote(k));
+      }
       if (t > width) {
         throw Error(
-            "Please check the data file: 1. Whether too many trait names are specified in data "
-            "file?" +
-            omit_hints);
+            "Please check the data file: 1. Whether too many trait data specified in line " +
+            Number(k) + " in data file?" + omit_hints + TraitRecordNote(k));
       }
-      _pop._trait_names.assign(tokens.end() - trait_num, tokens.end());
-      _pop._trait_vals.assign(trait_num, {});
-      k = 1;
-      continue;
+      _record_lines.push_back(_place.CurrentLine());
+      StoreTraitRecord(tokens, k);
+      ++k;
+    } catch (const Error& error) {
+      throw WithTypoNote(error, head, "*TraitEnd*");
     }
-    if (k >= n_obs + 1) {
-      throw Error("Too many trait data lines specified in data file!" + RepeatedRecordNote());
-    }
-    if (t < width) {
-      throw Error(Number(width - t) + " trait data absent in line " + Number(k) + " in data file!" +
-                  TraitRecordNote(k));
-    }
-    if (t > width) {
-      throw Error("Please check the data file: 1. Whether too many trait data specified in line " +
-                  Number(k) + " in data file?" + omit_hints + TraitRecordNote(k));
-    }
-    _record_lines.push_back(_place.CurrentLine());
-    StoreTraitRecord(tokens, k);
-    ++k;
   }
   if (k < n_obs + 1) {
     throw Error(Number(n_obs + 1 - k) + " trait data line(s) absent in data file!");
