@@ -117,21 +117,16 @@ class MapMakerDataReader {
   void ReadGenotypes();
   void CheckComplete(const MarkerRun& run) const;
   void StoreGenotypes(const std::vector<MarkerRun>& runs);
-  // What the values of the trait being read have shown so far: whether one is a number, and
-  // the first word that is neither a number nor "-", with its individual and line.
+  // The values of the trait being read, and the line of its name.
   struct TraitRun {
     std::size_t line = 0;
-    bool numbers = false;
-    std::string word;
-    int word_ind = 0;
-    std::size_t word_line = 0;
+    TraitWords words;
   };
 
   void ReadTraits();
   void WarnUnreadTraits(const std::string& head);
   void CheckValues(int trait, const TraitRun& run);
   void AddTraitValue(int trait, const std::string& word, TraitRun& run);
-  Error InvalidValue(int trait, const std::string& word, int ind, std::size_t line) const;
   bool NextWord(std::string& word);
 
   data& _pop;
@@ -399,20 +394,13 @@ void MapMakerDataReader::CheckValues(int trait, const TraitRun& run) {
                                   " value(s) where line two declares " +
                                   std::to_string(_pop._ind_num) + " individuals");
   }
-  if (run.numbers || run.word.empty()) return;
+  if (!run.words.OfWords()) return;
   _pop._load_warnings.push_back(
-      WordTraitWarning(_pop._trait_names[trait], run.line, _file.Path(), run.word));
+      WordTraitWarning(_pop._trait_names[trait], run.line, _file.Path(), run.words.word));
   _pop._trait_names.pop_back();
   _pop._trait_vals.pop_back();
   _pop._ind_index.pop_back();
   _pop._miss_obs.pop_back();
-}
-
-// The refusal of a value that is no number in a trait that holds numbers.
-Error MapMakerDataReader::InvalidValue(int trait, const std::string& word, int ind,
-                                       std::size_t line) const {
-  return Malformed(line, "Invalid value \"" + word + "\" of trait \"" + _pop._trait_names[trait] +
-                             "\" of ind. " + std::to_string(ind + 1));
 }
 
 // The value of the next individual of the trait; "-" is a missing value. A word that is no
@@ -431,16 +419,10 @@ void MapMakerDataReader::AddTraitValue(int trait, const std::string& word, Trait
     _pop._miss_obs[trait].push_back(ind);
     return;
   }
-  double value = 0;
-  if (value_text::ParseNumber(word, value)) {
-    if (!run.word.empty()) throw InvalidValue(trait, run.word, run.word_ind, run.word_line);
-    run.numbers = true;
-  } else if (run.numbers) {
-    throw InvalidValue(trait, word, ind, _cursor.LineIndex());
-  } else if (run.word.empty()) {
-    run.word = word;
-    run.word_ind = ind;
-    run.word_line = _cursor.LineIndex();
+  TraitWords& words = run.words;
+  if (!words.Add(word, std::to_string(ind + 1), _cursor.LineIndex())) {
+    throw Malformed(words.word_line, "Invalid value \"" + words.word + "\" of trait \"" +
+                                         _pop._trait_names[trait] + "\" of ind. " + words.word_ind);
   }
   values.push_back(word);
   _pop._ind_index[trait].push_back(ind);

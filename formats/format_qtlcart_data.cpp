@@ -112,19 +112,6 @@ class CartDataReader {
   std::size_t FindRecords(std::size_t from);
   void CheckRecords(std::size_t records_begin);
   void StoreRecords(std::size_t records_begin);
-  // What the values of a trait have shown so far: whether one is a number, and the first word
-  // that is neither a number nor ".", with its individual and line.
-  struct TraitWords {
-    int trait = 0;
-    bool numbers = false;
-    std::string word;
-    std::string word_ind;
-    std::size_t word_line = 0;
-  };
-  void AddTraitValue(const std::string& value, const std::string& ind, std::size_t line,
-                     TraitWords& run) const;
-  Error InvalidValue(int trait, const std::string& value, const std::string& ind,
-                     std::size_t line) const;
   void LeaveOutWordTraits(const std::vector<TraitWords>& words);
 
   data& _pop;
@@ -394,7 +381,6 @@ void CartDataReader::StoreRecords(std::size_t records_begin) {
 
   std::vector<char> has_record(pop._ind_num, 0);
   std::vector<TraitWords> words(pop._trait_num);
-  for (int t = 0; t < pop._trait_num; ++t) words[t].trait = t;
   WordCursor cursor(_file);
   cursor.SeekLine(records_begin);
   std::vector<std::string_view> codes(pop._total_mk);
@@ -424,7 +410,12 @@ void CartDataReader::StoreRecords(std::size_t records_begin) {
       if (word == ".") {
         pop._miss_obs[t].push_back(record);
       } else {
-        AddTraitValue(word, pop._ind_names[ind], cursor.LineIndex(), words[t]);
+        // A trait that mixes numbers and words is refused at its first word.
+        TraitWords& run = words[t];
+        if (!run.Add(word, pop._ind_names[ind], cursor.LineIndex())) {
+          throw Malformed(run.word_line, "Invalid value \"" + run.word + "\" of trait \"" +
+                                             pop._trait_names[t] + "\" of ind. " + run.word_ind);
+        }
         pop._ind_index[t].push_back(ind);
       }
       pop._trait_vals[t].push_back(word);
@@ -446,30 +437,6 @@ void CartDataReader::StoreRecords(std::size_t records_begin) {
   LeaveOutWordTraits(words);
 }
 
-// A trait value that is no number: kept while the trait has shown no number (it may be a trait
-// of words, such as the id column of R/qtl's export); a trait that mixes numbers and words is
-// refused at its first word.
-void CartDataReader::AddTraitValue(const std::string& value, const std::string& ind,
-                                   std::size_t line, TraitWords& run) const {
-  double number = 0;
-  if (value_text::ParseNumber(value, number)) {
-    if (!run.word.empty()) throw InvalidValue(run.trait, run.word, run.word_ind, run.word_line);
-    run.numbers = true;
-  } else if (run.numbers) {
-    throw InvalidValue(run.trait, value, ind, line);
-  } else if (run.word.empty()) {
-    run.word = value;
-    run.word_ind = ind;
-    run.word_line = line;
-  }
-}
-
-Error CartDataReader::InvalidValue(int trait, const std::string& value, const std::string& ind,
-                                   std::size_t line) const {
-  return Malformed(line, "Invalid value \"" + value + "\" of trait \"" + _pop._trait_names[trait] +
-                             "\" of ind. " + ind);
-}
-
 // A trait whose values are all words (or missing) is no measurement: it is left out, with a
 // warning that names it, the line of its name and its first word; a file of such traits only
 // has nothing to map.
@@ -477,7 +444,7 @@ void CartDataReader::LeaveOutWordTraits(const std::vector<TraitWords>& words) {
   data& pop = _pop;
   int kept = 0;
   for (int t = 0; t < pop._trait_num; ++t) {
-    if (!words[t].numbers && !words[t].word.empty()) {
+    if (words[t].OfWords()) {
       pop._load_warnings.push_back(
           WordTraitWarning(pop._trait_names[t], _trait_name_lines[t], _file.Path(), words[t].word));
       continue;

@@ -10,6 +10,7 @@
 #include "population/input_checks.h"
 #include "population/input_file.h"
 #include "population/read_place.h"
+#include "population/value_text.h"
 
 std::vector<std::string> SplitFields(const std::string& text) {
   std::vector<std::string> tokens;
@@ -146,6 +147,20 @@ std::string MisspeltKeywordNote(const std::string& missing, const std::vector<st
     }
   }
   return std::string();
+}
+
+bool TraitWords::Add(const std::string& value, const std::string& ind, std::size_t line) {
+  double number = 0;
+  if (value_text::ParseNumber(value, number)) {
+    numbers = true;
+    return word.empty();
+  }
+  if (numbers || word.empty()) {
+    word = value;
+    word_ind = ind;
+    word_line = line;
+  }
+  return !numbers;
 }
 
 std::string WordTraitWarning(const std::string& trait, std::size_t line, const std::string& path,

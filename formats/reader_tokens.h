@@ -56,6 +56,20 @@ std::string MisspeltKeywordNote(const std::string& missing, const std::vector<st
 // it does not.
 std::string KeywordTypoNote(const std::string& word, std::size_t line, const std::string& keyword,
                             const std::vector<std::string>& known, const ReadPlace& place);
+// What the present values of one trait of the foreign dialects have shown so far, to tell a
+// trait of words (a sex, an individual's id), which is left out, from a trait of numbers that a
+// word damages, which is refused at its first word.
+struct TraitWords {
+  bool numbers = false;  // some value is a number
+  std::string word;      // the first value that is no number, with its individual and line
+  std::string word_ind;
+  std::size_t word_line = 0;
+  // Takes the value of ind. ind (as messages name it) in line (0-based). False when the trait
+  // now mixes numbers and words; word, word_ind and word_line then name the word to refuse.
+  bool Add(const std::string& value, const std::string& ind, std::size_t line);
+  // Whether every present value is a word.
+  bool OfWords() const { return !numbers && !word.empty(); }
+};
 // The warning on a trait of the foreign dialects whose values are all words (a sex, an
 // individual's id): it is no measurement and is left out. Names the trait, the line (0-based) of
 // its name, the data file and its first word.

@@ -249,8 +249,8 @@ std::vector<std::string> EffectRowsOf(const std::string& result) {
       std::istringstream fields(lines[row]);
       std::string name, interval, position, range, a, se_a, p_a, d, se_d;
       fields >> name >> interval >> position >> range >> a >> se_a >> p_a >> d >> se_d;
-      rows.push_back(name + " " + interval + " " + position + " " + a + " " + se_a + " " + d +
-                     " " + se_d);
+      rows.push_back(name + " " + interval + " " + position + " " + a + " " + se_a + " " + d + " " +
+                     se_d);
     }
   }
   return rows;
@@ -263,17 +263,17 @@ std::vector<std::string> EffectRowsOf(const std::string& result) {
 // cM), which moves the grid points of the scan by less than 0.0001 cM.
 TEST(DialectRuns, DominantCodesOfARawFileGiveTheQtlOfItsRcrossConversion) {
   ScratchFolder folder;
-  const std::vector<std::string> options = {"--permutations", "0",       "--gibbs", "0",
-                                            "--no-2d",        "--threads", "1",     "--no-epistasis"};
+  const std::vector<std::string> options = {"--permutations", "0", "--gibbs",       "0", "--no-2d",
+                                            "--threads",      "1", "--no-epistasis"};
   const struct {
     std::string format, map, data;
   } files[] = {{"mapmaker", kData + "peer/f2dom_maps.txt", kData + "peer/f2dom.raw"},
                {"qtlcart", kData + "peer/f2dom_rmap.map", kData + "peer/f2dom_rcross.cro"}};
   std::vector<std::string> rows[2];
   for (int k = 0; k < 2; ++k) {
-    std::vector<std::string> args = {"run",         "--format", files[k].format,
+    std::vector<std::string> args = {"run",         "--format",   files[k].format,
                                      "--map",       files[k].map, "--data",
-                                     files[k].data, "--result", folder.File("r.crv")};
+                                     files[k].data, "--result",   folder.File("r.crv")};
     args.insert(args.end(), options.begin(), options.end());
     const Outcome outcome = RunCoravel(args, folder, folder.File("r.crv"));
     ASSERT_EQ(outcome.status, 0) << outcome.err;

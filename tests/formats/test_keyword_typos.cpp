@@ -20,13 +20,13 @@ std::vector<std::string> TyposOf(const std::string& keyword) {
   std::string changed = keyword;
   changed[middle] = changed[middle] == 'x' ? 'q' : 'x';
   add(changed);
-  add(keyword.substr(0, middle) + keyword.substr(middle + 1));  // a letter dropped
+  add(keyword.substr(0, middle) + keyword.substr(middle + 1));                // a letter dropped
   add(keyword.substr(0, middle) + keyword[middle] + keyword.substr(middle));  // doubled
   std::string swapped = keyword;
   std::swap(swapped[middle], swapped[middle + 1]);
   add(swapped);
-  add(keyword.substr(1));                 // the leading "_" or "*" dropped
-  add(keyword.substr(0, n - 1) + "s");    // the last letter changed
+  add(keyword.substr(1));               // the leading "_" or "*" dropped
+  add(keyword.substr(0, n - 1) + "s");  // the last letter changed
   return typos;
 }
 
@@ -54,11 +54,10 @@ TEST(KeywordTypos, OwnMapFile) {
       const std::string path = dir.Write("typo.map", Replace(map, c.keyword, typo));
       AnalysisSettings settings;
       const std::string message = ErrorOf([&] {
-        data_creator::create(FileDialect::own, path, Fixture("f2_three_individuals.txt"),
-                             settings);
+        data_creator::create(FileDialect::own, path, Fixture("f2_three_individuals.txt"), settings);
       });
-      EXPECT_EQ(message, c.first + "\nThe word \"" + typo + "\" in line " +
-                             std::to_string(c.line) + " of the map file \"" + path +
+      EXPECT_EQ(message, c.first + "\nThe word \"" + typo + "\" in line " + std::to_string(c.line) +
+                             " of the map file \"" + path +
                              "\" is no keyword of the file (did you mean \"" + c.keyword + "\"?).");
     }
   }
@@ -93,10 +92,9 @@ TEST(KeywordTypos, OwnDataFile) {
       const std::string message = ErrorOf([&] {
         data_creator::create(FileDialect::own, Fixture("one_chromosome.map"), path, settings);
       });
-      const std::string note = "\nThe word \"" + typo + "\" in line " + std::to_string(c.line) +
-                               " of the data file \"" + path +
-                               "\" is no keyword of the file (did you mean \"" + c.keyword +
-                               "\"?).";
+      const std::string note =
+          "\nThe word \"" + typo + "\" in line " + std::to_string(c.line) + " of the data file \"" +
+          path + "\" is no keyword of the file (did you mean \"" + c.keyword + "\"?).";
       if (c.first.rfind("Can not find", 0) == 0) {
         EXPECT_EQ(message, c.first + note);
         continue;

@@ -81,8 +81,7 @@ TEST(DominantCodes, OwnSymbolsStandForTheirClasses) {
   std::string swapped = Replace(raw, "150 55 1", "150 55 1 symbols a=A b=B h=H d=C c=D -=-");
   // The letters of the genotypes after line two, in lower case and with C and D exchanged.
   const std::size_t from = swapped.find("*D1M1");
-  for (std::size_t k = from; k < swapped.size() && swapped.compare(k, 10, "*phenotype") != 0;
-       ++k) {
+  for (std::size_t k = from; k < swapped.size() && swapped.compare(k, 10, "*phenotype") != 0; ++k) {
     char& ch = swapped[k];
     if (k > 0 && swapped[k - 1] == '*') {
       while (k < swapped.size() && swapped[k] != ' ') ++k;
@@ -150,15 +149,15 @@ TEST(RcrossLayouts, ParentalDifferencesOtraitsCapitalsAndTabs) {
       {"no -otraits", Replace(plain, "-otraits    0\n", "")},
       {"no -otraits, parental differences", Replace(rcross, "-otraits    0\n", "")},
       {"-OTRAITS", Replace(plain, "-otraits", "-OTRAITS")},
-      {"options in capitals", Replace(Replace(Replace(rcross, "-ParentalDifferences",
-                                                      "-PARENTALDIFFERENCES"),
-                                              "-otraits", "-OTraits"),
-                                      "-Names of the traits", "-NAMES OF THE TRAITS")},
+      {"options in capitals",
+       Replace(Replace(Replace(rcross, "-ParentalDifferences", "-PARENTALDIFFERENCES"), "-otraits",
+                       "-OTraits"),
+               "-Names of the traits", "-NAMES OF THE TRAITS")},
       {"parental differences of two lines", Replace(rcross, pd, pd + " 0.5 \n")},
-      {"leading tabs", Replace(Replace(Replace(Replace(rcross, "-Names", "\t-Names"), "\n-s\n",
-                                               "\n\t-s\n"),
-                                       "-otraits", " \t-otraits"),
-                               "-ParentalDifferences", "\t-ParentalDifferences")},
+      {"leading tabs",
+       Replace(Replace(Replace(Replace(rcross, "-Names", "\t-Names"), "\n-s\n", "\n\t-s\n"),
+                       "-otraits", " \t-otraits"),
+               "-ParentalDifferences", "\t-ParentalDifferences")},
       {"tabs between words", Replace(rcross, "-Names of the traits", "-Names\tof the\t\ttraits")},
   };
   for (const auto& c : cases) {
@@ -174,8 +173,8 @@ TEST(RcrossLayouts, ParentalDifferencesOtraitsCapitalsAndTabs) {
   CrossRead plain_basic, tabbed;
   ReadCross(plain_basic, Fixture("qtlcart/basic.map"), Fixture("qtlcart/basic.cro"));
   ReadCross(tabbed, Fixture("qtlcart/basic.map"),
-            dir.Write("t.cro", Replace(Replace(basic, "\n-e\n-q", "\n\t-e\n\t-q"), "\n-s\n",
-                                       "\n  \t-s\n")));
+            dir.Write("t.cro",
+                      Replace(Replace(basic, "\n-e\n-q", "\n\t-e\n\t-q"), "\n-s\n", "\n  \t-s\n")));
   ASSERT_EQ(tabbed.error, "(no error)");
   ExpectSamePopulation(tabbed.pop, plain_basic.pop);
 }
@@ -187,13 +186,13 @@ TEST(RcrossLayouts, TabsInTheHeaderLinesOfTheMapFile) {
   const std::string map = ReadText(Fixture("qtlcart/basic.map"));
   Probe plain(1);
   ReadMapCart(plain, Fixture("qtlcart/basic.map"));
-  const std::string tabbed = Replace(
-      Replace(Replace(Replace(Replace(Replace(map, "Marker    |", "\tMarker\t|"), "-Number   |",
-                                      "\t-Number\t|"),
-                              "-b MarkerNames", "\t-b\tMarkerNames"),
-                      "-e MarkerNames", "\t-e MarkerNames"),
-              "-b  ChromosomeNames", "  -b\tChromosomeNames"),
-      "-e ChromosomeNames", "\t-e\tChromosomeNames");
+  const std::string tabbed =
+      Replace(Replace(Replace(Replace(Replace(Replace(map, "Marker    |", "\tMarker\t|"),
+                                              "-Number   |", "\t-Number\t|"),
+                                      "-b MarkerNames", "\t-b\tMarkerNames"),
+                              "-e MarkerNames", "\t-e MarkerNames"),
+                      "-b  ChromosomeNames", "  -b\tChromosomeNames"),
+              "-e ChromosomeNames", "\t-e\tChromosomeNames");
   Probe read(1);
   EXPECT_EQ(ErrorOf([&] { ReadMapCart(read, dir.Write("t.map", tabbed)); }), "(no error)");
   EXPECT_EQ(read._mk_names, plain._mk_names);
@@ -212,9 +211,9 @@ TEST(CrossTraits, TraitsOfWordsAreLeftOutMixedOnesRefused) {
   CrossRead plain;
   ReadCross(plain, map, Fixture("qtlcart/basic.cro"));
   // An id trait between the two traits: the records carry one value more.
-  auto with_id = [&](const std::string (&ids)[4]) {
-    std::string text = Replace(Replace(basic, "-traits     2", "-traits     3"), "2 weight",
-                               "2 id\n3 weight");
+  auto with_id = [&](const std::string(&ids)[4]) {
+    std::string text =
+        Replace(Replace(basic, "-traits     2", "-traits     3"), "2 weight", "2 id\n3 weight");
     text = Replace(text, "12.5\n3.1", "12.5\n" + ids[0] + "\n3.1");
     text = Replace(text, ".\n2.8", ".\n" + ids[1] + "\n2.8");
     text = Replace(text, "11.0\n.", "11.0\n" + ids[2] + "\n.");
@@ -265,9 +264,10 @@ TEST(CrossTraits, TraitsOfWordsAreLeftOutMixedOnesRefused) {
 TEST(CrossTypes, AWordOfNoBackcrossSaysWhatIsWrong) {
   ScratchDir dir;
   const std::string basic = ReadText(Fixture("qtlcart/basic.cro"));
-  const std::string why = "\" after \"-cross\" is no backcross: B1 is the backcross to P1 and B2 "
-                          "the backcross to P2. " +
-                          CartCrossTypesText();
+  const std::string why =
+      "\" after \"-cross\" is no backcross: B1 is the backcross to P1 and B2 "
+      "the backcross to P2. " +
+      CartCrossTypesText();
   const struct {
     const char* word;
     std::string first;
@@ -280,11 +280,12 @@ TEST(CrossTypes, AWordOfNoBackcrossSaysWhatIsWrong) {
     const std::string path = dir.Write("b.cro", Replace(basic, "SF2", c.word));
     const std::string expected = c.first + "\nThe cross type \"" + c.word + why;
     AnalysisSettings settings;
-    const std::string from_factory = ErrorOf(
-        [&] { data_creator::create(FileDialect::qtl_cartographer, Fixture("qtlcart/basic.map"),
-                                   path, settings); });
-    EXPECT_EQ(from_factory, expected + "\nIn line 7 of the data file \"" + path + "\", at \"" +
-                                c.word + "\".");
+    const std::string from_factory = ErrorOf([&] {
+      data_creator::create(FileDialect::qtl_cartographer, Fixture("qtlcart/basic.map"), path,
+                           settings);
+    });
+    EXPECT_EQ(from_factory,
+              expected + "\nIn line 7 of the data file \"" + path + "\", at \"" + c.word + "\".");
     CrossRead read;
     ReadCross(read, Fixture("qtlcart/basic.map"), path);
     EXPECT_EQ(WithoutPlace(read.error), expected);
