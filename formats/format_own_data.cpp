@@ -52,9 +52,9 @@ class OwnDataReader {
       _pop._load_warnings.push_back("Warning: in the data file \"" + _path + "\", " + classless +
                           ": they are ignored.");
     }
-    ReadMarkerSection(in);
+    NamingEndTypo([&] { ReadMarkerSection(in); }, "*MarkerEnd*");
     RewindStream(in);
-    ReadTraitSection(in);
+    NamingEndTypo([&] { ReadTraitSection(in); }, "*TraitEnd*");
     LinkRecords();
     CountEnvironments();
   }
@@ -70,7 +70,7 @@ class OwnDataReader {
     ClearRecords();
     if (individuals != nullptr) _pop._ind_names = *individuals;
     RewindStream(in);
-    ReadTraitSection(in);
+    NamingEndTypo([&] { ReadTraitSection(in); }, "*TraitEnd*");
     if (individuals != nullptr) LinkRecords();
     CountEnvironments();
   }
@@ -92,7 +92,8 @@ class OwnDataReader {
   void ClearRecords();
   void ReadHeader(std::istream& in);
   void ReadMarkerSection(std::istream& in);
-  Error WithTypoNote(const Error& error, const std::string& head, const std::string& keyword) const;
+  template <class Step>
+  void NamingEndTypo(Step step, const std::string& end_keyword);
   void StoreGenotypes(const Tokens& marker_names, const std::vector<std::string>& rows,
                       bool per_marker);
   void ReadTraitKeywords(std::istream& in);
@@ -128,6 +129,8 @@ class OwnDataReader {
   // The line of every marker record (per marker or per individual) and of every trait record.
   std::vector<std::size_t> _marker_lines;
   std::vector<std::size_t> _record_lines;
+  // The first word, as written, of the record of the marker or trait section being read.
+  std::string _record_head;
 };
 
 // "_Organism" is read by the data factory.
@@ -158,14 +161,19 @@ std::string MissingOwnDataKeyword(const std::string& keyword, const ReadPlace& p
          MisspeltKeywordNote(keyword, OwnDataWords(), place, header_keyword ? "*MarkerBegin*" : "");
 }
 
-// The refusal of a record whose first word (head) most likely misspells keyword, the word that
-// would have ended its section: the error followed by the note that names the typo and its
-// line; error itself for any other record.
-Error OwnDataReader::WithTypoNote(const Error& error, const std::string& head,
-                                  const std::string& keyword) const {
-  if (KeywordTypoNote(head, 0, keyword, OwnDataWords(), _place).empty()) return error;
-  return Error(_place.Named(error.what()) +
-               MisspeltKeywordNote(keyword, OwnDataWords(), _place, ""));
+// Runs a step that reads the records of a section up to end_keyword. A record whose first
+// word most likely misspells end_keyword, the word that would have ended the section, is read
+// as a record: its refusal is followed by the note that names the typo and its line.
+template <class Step>
+void OwnDataReader::NamingEndTypo(Step step, const std::string& end_keyword) {
+  _record_head.clear();
+  try {
+    step();
+  } catch (const Error& error) {
+    if (KeywordTypoNote(_record_head, 0, end_keyword, OwnDataWords(), _place).empty()) throw;
+    throw Error(_place.Named(error.what()) +
+                MisspeltKeywordNote(end_keyword, OwnDataWords(), _place, ""));
+  }
 }
 
 const OwnDataReader::Keyword OwnDataReader::kKeywords[] = {
@@ -445,80 +453,74 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
   Tokens tokens;
   while (true) {
     if (!NextRecord(in, tokens)) {
+      _record_head.clear();
       throw Error(MissingOwnDataKeyword("*MarkerEnd*", _place));
     }
     const long long t = static_cast<long long>(tokens.size());
     if (t == 0) continue;
-    const std::string head = tokens[0];
+    _record_head = tokens[0];
     StrUpper(tokens[0]);
     if (k == 0 && tokens[0] == "#MK") per_marker = true;
     if (tokens[0] == "*MARKEREND*") break;
-    // A misspelt "*MarkerEnd*" is read as a record; its refusal names the typo.
-    try {
-      if (k == 0 && per_marker) {
-        if (t < n_ind + 1) {
-          throw Error(Number(n_ind + 1 - t) + " indiviudal name(s) absent in data file!");
-        }
-        if (t > n_ind + 1) {
-          throw Error(
-              "Please check the data file again: 1. Whether too many individual names are "
-              "specified in data file?\n 2. Have you terminated each marker data line with a "
-              "\";\"?");
-        }
-        _pop._ind_names.assign(tokens.begin() + 1, tokens.end());
-        name_lines.assign(_pop._ind_names.size(), _place.CurrentLine());
-      } else if (k == 0) {
-        if (t < n_mk + 1)
-          throw Error(Number(n_mk + 1 - t) + " marker name(s) absent in data file!");
-        if (t > n_mk + 1) {
-          throw Error(
-              "Please check the data file again: 1. Whether too many marker names are specified "
-              "in data file?\n 2. Have you terminated each marker data line with a \";\"? ");
-        }
-        marker_names.assign(tokens.begin() + 1, tokens.end());
-      } else if (per_marker) {
-        const std::string& name = tokens[0];
-        marker_names.push_back(name);
-        if (k >= n_mk + 1) throw Error("Too many marker data lines specified in data file!");
-        if (t < n_ind + 1) {
-          throw Error(Number(n_ind + 1 - t) + " marker data point(s) of marker \"" + name +
-                      "\" absent in data file!");
-        }
-        if (t > n_ind + 1) {
-          throw Error("Too many marker data points of marker \"" + name +
-                      "\" absent in data file!");
-        }
-        _marker_lines.push_back(_place.CurrentLine());
-        std::string row(n_ind, '.');
-        for (int j = 0; j < n_ind; ++j) {
-          row[j] = GenotypeOf(tokens[j + 1], name, _pop._ind_names[j], _path);
-        }
-        rows.push_back(std::move(row));
-      } else {
-        const std::string& name = tokens[0];
-        _pop._ind_names.push_back(name);
-        if (k >= n_ind + 1) {
-          throw Error("Too many marker genotype data lines specified in data file!");
-        }
-        if (t < n_mk + 1) {
-          throw Error(Number(n_mk + 1 - t) + " marker data of the " + Number(k) +
-                      "th ind. absent in data file!");
-        }
-        if (t > n_mk + 1) {
-          throw Error("Too many marker data of ind. " + name + " specified in data file!");
-        }
-        _marker_lines.push_back(_place.CurrentLine());
-        name_lines.push_back(_place.CurrentLine());
-        std::string row(n_mk, '.');
-        for (int j = 0; j < n_mk; ++j) {
-          row[j] = GenotypeOf(tokens[j + 1], marker_names[j], name, _path);
-        }
-        rows.push_back(std::move(row));
+    if (k == 0 && per_marker) {
+      if (t < n_ind + 1) {
+        throw Error(Number(n_ind + 1 - t) + " indiviudal name(s) absent in data file!");
       }
-      ++k;
-    } catch (const Error& error) {
-      throw WithTypoNote(error, head, "*MarkerEnd*");
+      if (t > n_ind + 1) {
+        throw Error(
+            "Please check the data file again: 1. Whether too many individual names are "
+            "specified in data file?\n 2. Have you terminated each marker data line with a "
+            "\";\"?");
+      }
+      _pop._ind_names.assign(tokens.begin() + 1, tokens.end());
+      name_lines.assign(_pop._ind_names.size(), _place.CurrentLine());
+    } else if (k == 0) {
+      if (t < n_mk + 1) throw Error(Number(n_mk + 1 - t) + " marker name(s) absent in data file!");
+      if (t > n_mk + 1) {
+        throw Error(
+            "Please check the data file again: 1. Whether too many marker names are specified "
+            "in data file?\n 2. Have you terminated each marker data line with a \";\"? ");
+      }
+      marker_names.assign(tokens.begin() + 1, tokens.end());
+    } else if (per_marker) {
+      const std::string& name = tokens[0];
+      marker_names.push_back(name);
+      if (k >= n_mk + 1) throw Error("Too many marker data lines specified in data file!");
+      if (t < n_ind + 1) {
+        throw Error(Number(n_ind + 1 - t) + " marker data point(s) of marker \"" + name +
+                    "\" absent in data file!");
+      }
+      if (t > n_ind + 1) {
+        throw Error("Too many marker data points of marker \"" + name + "\" absent in data file!");
+      }
+      _marker_lines.push_back(_place.CurrentLine());
+      std::string row(n_ind, '.');
+      for (int j = 0; j < n_ind; ++j) {
+        row[j] = GenotypeOf(tokens[j + 1], name, _pop._ind_names[j], _path);
+      }
+      rows.push_back(std::move(row));
+    } else {
+      const std::string& name = tokens[0];
+      _pop._ind_names.push_back(name);
+      if (k >= n_ind + 1) {
+        throw Error("Too many marker genotype data lines specified in data file!");
+      }
+      if (t < n_mk + 1) {
+        throw Error(Number(n_mk + 1 - t) + " marker data of the " + Number(k) +
+                    "th ind. absent in data file!");
+      }
+      if (t > n_mk + 1) {
+        throw Error("Too many marker data of ind. " + name + " specified in data file!");
+      }
+      _marker_lines.push_back(_place.CurrentLine());
+      name_lines.push_back(_place.CurrentLine());
+      std::string row(n_mk, '.');
+      for (int j = 0; j < n_mk; ++j) {
+        row[j] = GenotypeOf(tokens[j + 1], marker_names[j], name, _path);
+      }
+      rows.push_back(std::move(row));
     }
+    ++k;
   }
   if (per_marker && k < n_mk + 1) {
     throw Error(Number(n_mk + 1 - k) + " line(s) marker data absent in data file!");
@@ -579,46 +581,41 @@ void OwnDataReader::ReadTraitSection(std::istream& in) {
   Tokens tokens;
   while (true) {
     if (!NextRecord(in, tokens)) {
+      _record_head.clear();
       throw Error(MissingOwnDataKeyword("*TraitEnd*", _place));
     }
     const long long t = static_cast<long long>(tokens.size());
     if (t == 0) continue;
-    const std::string head = tokens[0];
+    _record_head = tokens[0];
     StrUpper(tokens[0]);
     if (tokens[0] == "*TRAITEND*") break;
-    // A misspelt "*TraitEnd*" is read as a record; its refusal names the typo.
-    try {
-      if (k == 0) {
-        if (t < width) throw Error(Number(width - t) + " trait name(s) absent in the data file!");
-        if (t > width) {
-          throw Error(
-              "Please check the data file: 1. Whether too many trait names are specified in data "
-              "file?" +
-              omit_hints);
-        }
-        _pop._trait_names.assign(tokens.end() - trait_num, tokens.end());
-        _pop._trait_vals.assign(trait_num, {});
-        k = 1;
-        continue;
-      }
-      if (k >= n_obs + 1) {
-        throw Error("Too many trait data lines specified in data file!" + RepeatedRecordNote());
-      }
-      if (t < width) {
-        throw Error(Number(width - t) + " trait data absent in line " + Number(k) +
-                    " in data file!" + TraitRecordNote(k));
-      }
+    if (k == 0) {
+      if (t < width) throw Error(Number(width - t) + " trait name(s) absent in the data file!");
       if (t > width) {
         throw Error(
-            "Please check the data file: 1. Whether too many trait data specified in line " +
-            Number(k) + " in data file?" + omit_hints + TraitRecordNote(k));
+            "Please check the data file: 1. Whether too many trait names are specified in data "
+            "file?" +
+            omit_hints);
       }
-      _record_lines.push_back(_place.CurrentLine());
-      StoreTraitRecord(tokens, k);
-      ++k;
-    } catch (const Error& error) {
-      throw WithTypoNote(error, head, "*TraitEnd*");
+      _pop._trait_names.assign(tokens.end() - trait_num, tokens.end());
+      _pop._trait_vals.assign(trait_num, {});
+      k = 1;
+      continue;
     }
+    if (k >= n_obs + 1) {
+      throw Error("Too many trait data lines specified in data file!" + RepeatedRecordNote());
+    }
+    if (t < width) {
+      throw Error(Number(width - t) + " trait data absent in line " + Number(k) + " in data file!" +
+                  TraitRecordNote(k));
+    }
+    if (t > width) {
+      throw Error("Please check the data file: 1. Whether too many trait data specified in line " +
+                  Number(k) + " in data file?" + omit_hints + TraitRecordNote(k));
+    }
+    _record_lines.push_back(_place.CurrentLine());
+    StoreTraitRecord(tokens, k);
+    ++k;
   }
   if (k < n_obs + 1) {
     throw Error(Number(n_obs + 1 - k) + " trait data line(s) absent in data file!");
