@@ -33,6 +33,7 @@
 #include "population/data_rix4.h"
 #include "formats/data_files.h"
 #include "formats/format_mapmaker.h"
+#include "formats/format_own.h"
 #include "formats/format_qtlcart.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
@@ -168,7 +169,10 @@ int ParentsOf(const InputFile& file, const KeywordLine& line) {
 }
 
 std::string PopulationOf(const InputFile& file, const KeywordLine& line) {
-  if (!line.found) throw Error("Can not find the key word \"_Population\" in data file!");
+  if (!line.found) {
+    const ReadPlace place(file, "data");
+    throw Error(MissingOwnDataKeyword("_Population", place));
+  }
   const std::vector<std::string> tokens = TokensOf(line);
   if (tokens.empty()) {
     throw Error(
@@ -185,10 +189,16 @@ std::string CartCrossOf(const KeywordLine& line) {
   return Upper(tokens[0]);
 }
 
-// The own population name of a QTL Cartographer cross value.
-std::string CartPopulationOf(const InputFile& file, const std::string& cross) {
+// The own population name of the QTL Cartographer cross value of the "-cross" line.
+std::string CartPopulationOf(const InputFile& file, const KeywordLine& line) {
+  const std::string cross = CartCrossOf(line);
   std::string name;
-  if (CartCrossToPopName(cross, name) != CartCrossStatus::ok) {
+  const CartCrossStatus status = CartCrossToPopName(cross, name);
+  if (status == CartCrossStatus::no_backcross) {
+    const std::string written = TokensOf(line)[0];
+    throw Error(NamedAt(CartNoBackcrossText(written), file, "data", line.line, written));
+  }
+  if (status != CartCrossStatus::ok) {
     throw Error("Invalid population type in data file!\nThe cross type \"" +
                 input_checks::Excerpt(cross) + "\" after \"-cross\" in the data file \"" +
                 file.Path() + "\" is none this program knows. " + CartCrossTypesText());
@@ -354,7 +364,7 @@ std::string read_pop_own(const InputFile& file) {
 }
 
 std::string read_pop_cart(const InputFile& file) {
-  return CartPopulationOf(file, CartCrossOf(FindKeyword(file, kCrossKey)));
+  return CartPopulationOf(file, FindKeyword(file, kCrossKey));
 }
 
 std::string read_pop_mm(const InputFile& file) {
@@ -401,9 +411,8 @@ DataDescription describe(FileDialect format, const InputFile& file) {
       description.name = PopulationOf(file, lines[kPopulationKey]);
       break;
     case FileDialect::qtl_cartographer: {
-      const std::string cross = CartCrossOf(lines[kCrossKey]);
-      description.name = CartPopulationOf(file, cross);
-      sib_mating = CartSibMating(cross);
+      description.name = CartPopulationOf(file, lines[kCrossKey]);
+      sib_mating = CartSibMating(CartCrossOf(lines[kCrossKey]));
       break;
     }
     case FileDialect::mapmaker: {

@@ -44,9 +44,11 @@ bool IsCommentLine(const std::string& line) {
 }
 
 // Genotype classes of the raw data file, in the order of the symbol table, with the code
-// character stored for each.
+// character stored for each. The dominant classes are named by the homozygote they rule out,
+// as MapMaker, R/qtl and QTL Cartographer write and read them: C is "not A" (P2 or F1, stored
+// as F1P2) and D is "not B" (P1 or F1, stored as F1P1).
 const char kClasses[] = {'A', 'B', 'H', 'C', 'D', '-'};
-const char kStoredCodes[] = {'1', '2', '3', '4', '5', '.'};
+const char kStoredCodes[] = {'1', '2', '3', '5', '4', '.'};
 
 // The genotype symbols of a line two that holds "symbols": the definitions after the three
 // counts and the word "symbols", such as a=A or 0=-, each giving the symbol of one class. A line
@@ -115,21 +117,16 @@ class MapMakerDataReader {
   void ReadGenotypes();
   void CheckComplete(const MarkerRun& run) const;
   void StoreGenotypes(const std::vector<MarkerRun>& runs);
-  // What the values of the trait being read have shown so far: whether one is a number, and
-  // the first word that is neither a number nor "-", with its individual and line.
+  // The values of the trait being read, and the line of its name.
   struct TraitRun {
     std::size_t line = 0;
-    bool numbers = false;
-    std::string word;
-    int word_ind = 0;
-    std::size_t word_line = 0;
+    TraitWords words;
   };
 
   void ReadTraits();
   void WarnUnreadTraits(const std::string& head);
   void CheckValues(int trait, const TraitRun& run);
   void AddTraitValue(int trait, const std::string& word, TraitRun& run);
-  Error InvalidValue(int trait, const std::string& word, int ind, std::size_t line) const;
   bool NextWord(std::string& word);
 
   data& _pop;
@@ -144,7 +141,7 @@ class MapMakerDataReader {
 // The "data type" line and the population name after it; returns its line.
 std::size_t MapMakerDataReader::ReadDataType() {
   std::size_t i = 0;
-  while (i < _line_count && !BeginsWith(Upper(_file.Line(i)), "DATA TYPE")) ++i;
+  while (i < _line_count && !BeginsWith(HeaderLineText(_file.Line(i)), "DATA TYPE")) ++i;
   if (i >= _line_count) {
     _place.WholeFile();
     throw Error("Can not find the key word \"data type\" in data file!");
@@ -213,8 +210,9 @@ void MapMakerDataReader::ReadSymbols(const Tokens& t, std::size_t line_two) {
                                   "traits, optionally followed by \"symbols\" and six symbols");
   }
   for (int k = 0; k < 6; ++k) _code_of[static_cast<unsigned char>(symbols[k])] = kStoredCodes[k];
-  _pop._code_texts.clear();
-  for (int k = 0; k < 5; ++k) _pop._code_texts.push_back(std::string(1, symbols[k]));
+  // The symbol of every stored code, in the order of the codes P1, P2, F1, F1P1, F1P2.
+  _pop._code_texts.assign(5, std::string());
+  for (int k = 0; k < 5; ++k) _pop._code_texts[kStoredCodes[k] - '1'] = std::string(1, symbols[k]);
 }
 
 // Genotypes: "*name" starts a marker, the following characters are its genotypes, one per
@@ -364,10 +362,7 @@ void MapMakerDataReader::ReadTraits() {
     throw Error("The data file \"" + _file.Path() + "\" holds " + std::to_string(met) +
                 " trait(s) where line two declares " + std::to_string(_pop._trait_num) + "!");
   }
-  if (_pop._trait_names.empty()) {
-    throw Error("The data file \"" + _file.Path() + "\" holds no trait of numbers: its " +
-                std::to_string(met) + " trait(s) hold words!");
-  }
+  if (_pop._trait_names.empty()) throw Error(NoNumericTraitText(_file.Path(), met));
   _pop._trait_num = int(_pop._trait_names.size());
   for (int ind = 1; ind <= _pop._ind_num; ++ind) _pop._ind_labels.push_back(std::to_string(ind));
 }
@@ -399,22 +394,13 @@ void MapMakerDataReader::CheckValues(int trait, const TraitRun& run) {
                                   " value(s) where line two declares " +
                                   std::to_string(_pop._ind_num) + " individuals");
   }
-  if (run.numbers || run.word.empty()) return;
+  if (!run.words.OfWords()) return;
   _pop._load_warnings.push_back(
-      "Warning: the trait \"" + input_checks::Excerpt(_pop._trait_names[trait]) + "\" in line " +
-      std::to_string(run.line + 1) + " of the data file \"" + _file.Path() + "\" holds words (\"" +
-      input_checks::Excerpt(run.word) + "\"), not numbers: it is left out.");
+      WordTraitWarning(_pop._trait_names[trait], run.line, _file.Path(), run.words.word));
   _pop._trait_names.pop_back();
   _pop._trait_vals.pop_back();
   _pop._ind_index.pop_back();
   _pop._miss_obs.pop_back();
-}
-
-// The refusal of a value that is no number in a trait that holds numbers.
-Error MapMakerDataReader::InvalidValue(int trait, const std::string& word, int ind,
-                                       std::size_t line) const {
-  return Malformed(line, "Invalid value \"" + word + "\" of trait \"" + _pop._trait_names[trait] +
-                             "\" of ind. " + std::to_string(ind + 1));
 }
 
 // The value of the next individual of the trait; "-" is a missing value. A word that is no
@@ -433,16 +419,10 @@ void MapMakerDataReader::AddTraitValue(int trait, const std::string& word, Trait
     _pop._miss_obs[trait].push_back(ind);
     return;
   }
-  double value = 0;
-  if (value_text::ParseNumber(word, value)) {
-    if (!run.word.empty()) throw InvalidValue(trait, run.word, run.word_ind, run.word_line);
-    run.numbers = true;
-  } else if (run.numbers) {
-    throw InvalidValue(trait, word, ind, _cursor.LineIndex());
-  } else if (run.word.empty()) {
-    run.word = word;
-    run.word_ind = ind;
-    run.word_line = _cursor.LineIndex();
+  TraitWords& words = run.words;
+  if (!words.Add(word, std::to_string(ind + 1), _cursor.LineIndex())) {
+    throw Malformed(words.word_line, "Invalid value \"" + words.word + "\" of trait \"" +
+                                         _pop._trait_names[trait] + "\" of ind. " + words.word_ind);
   }
   values.push_back(word);
   _pop._ind_index[trait].push_back(ind);

@@ -156,7 +156,7 @@ void MapMakerMapReader::ReadUnits() {
   if (!FindWord(_cursor, "*UNITS:")) {
     _place.WholeFile();
     throw Error(
-        "Cannot find the key word \"*Units\" in data file!\nThe map file has no line "
+        "Cannot find the key word \"*Units\" in map file!\nThe map file has no line "
         "\"*Units:\" after its order block.");
   }
   const Tokens t = RestFields();
@@ -298,7 +298,7 @@ void MapMakerMapReader::ReadMapFunction() {
   if (!FindWord(_cursor, "*MAPFUNC:")) {
     _place.WholeFile();
     throw Error(
-        "Cannot find the key word \"*MapFunc\" in data file!\nThe map file has no line "
+        "Cannot find the key word \"*MapFunc\" in map file!\nThe map file has no line "
         "\"*MapFunc:\" after its chromosome blocks.");
   }
   const Tokens t = RestFields();

@@ -184,7 +184,7 @@ void data_MT::ReadMultiwayData(std::istream& in, ReadPlace& place) {
       has_rep = true;
     }
   }
-  if (!begun) throw Error("Can not find the key word \"*MarkerBegin*\" in data file!");
+  if (!begun) throw Error(MissingOwnDataKeyword("*MarkerBegin*", place));
   const std::pair<bool, const char*> required[] = {
       {has_multiway, "_MultiwayCross"}, {has_population, "_Population"},
       {has_genotypes, "_Genotypes"},    {has_observations, "_Observations"},
@@ -192,8 +192,7 @@ void data_MT::ReadMultiwayData(std::istream& in, ReadPlace& place) {
       {has_code, "_MarkerCode"},        {has_env, "_Environments"},
       {has_rep, "_Replications"}};
   for (const auto& [met, keyword] : required) {
-    if (!met)
-      throw Error(std::string("Can not find the key word \"") + keyword + "\" in data file!");
+    if (!met) throw Error(MissingOwnDataKeyword(keyword, place));
   }
   // Codes read before the population name was known follow the population's kind.
   if (_inbred && static_cast<int>(_geno_codes.size()) > _parent_num)
@@ -218,8 +217,7 @@ void data_MT::ReadMarkerSection(std::istream& in, ReadPlace& place) {
   int k = 0;
   std::vector<std::string> tokens;
   while (true) {
-    if (!NextRecord(in, tokens))
-      throw Error("Can not find the key word \"*MarkerEnd*\" in data file!");
+    if (!NextRecord(in, tokens)) throw Error(MissingOwnDataKeyword("*MarkerEnd*", place));
     const long long t = static_cast<long long>(tokens.size());
     if (t == 0) continue;
     std::string head = tokens[0];

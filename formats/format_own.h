@@ -7,11 +7,17 @@
 class data;
 class data_MT;
 class InputFile;
+class ReadPlace;
 struct AnalysisSettings;
 
 // The keywords of the header of an own data file, two-parent or multiway, as the writers spell
 // them.
 extern const std::vector<std::string> kOwnDataKeywords;
+
+// The refusal of an own data file in which the required keyword (spelt as the writers spell
+// it) is not found: "Can not find the key word \"<keyword>\" in data file!", followed by the
+// word of the file that most likely misspells it, with its line (MisspeltKeywordNote).
+std::string MissingOwnDataKeyword(const std::string& keyword, const ReadPlace& place);
 
 // Reads the own map file. walk_speed: the step of the genome scan (cM); a longer distance
 // sets the long-interval flag. A failed read leaves the population as it was.

@@ -52,9 +52,9 @@ class OwnDataReader {
       _pop._load_warnings.push_back("Warning: in the data file \"" + _path + "\", " + classless +
                           ": they are ignored.");
     }
-    ReadMarkerSection(in);
+    NamingEndTypo([&] { ReadMarkerSection(in); }, "*MarkerEnd*");
     RewindStream(in);
-    ReadTraitSection(in);
+    NamingEndTypo([&] { ReadTraitSection(in); }, "*TraitEnd*");
     LinkRecords();
     CountEnvironments();
   }
@@ -70,7 +70,7 @@ class OwnDataReader {
     ClearRecords();
     if (individuals != nullptr) _pop._ind_names = *individuals;
     RewindStream(in);
-    ReadTraitSection(in);
+    NamingEndTypo([&] { ReadTraitSection(in); }, "*TraitEnd*");
     if (individuals != nullptr) LinkRecords();
     CountEnvironments();
   }
@@ -92,6 +92,8 @@ class OwnDataReader {
   void ClearRecords();
   void ReadHeader(std::istream& in);
   void ReadMarkerSection(std::istream& in);
+  template <class Step>
+  void NamingEndTypo(Step step, const std::string& end_keyword);
   void StoreGenotypes(const Tokens& marker_names, const std::vector<std::string>& rows,
                       bool per_marker);
   void ReadTraitKeywords(std::istream& in);
@@ -127,6 +129,8 @@ class OwnDataReader {
   // The line of every marker record (per marker or per individual) and of every trait record.
   std::vector<std::size_t> _marker_lines;
   std::vector<std::size_t> _record_lines;
+  // The first word, as written, of the record of the marker or trait section being read.
+  std::string _record_head;
 };
 
 // "_Organism" is read by the data factory.
@@ -134,6 +138,43 @@ const std::vector<std::string> kOwnDataKeywords = {
     "_MultiwayCross", "_Population",   "_PaternalEffects", "_MaternalEffects", "_HeterosisQTL",
     "_Genotypes",     "_Observations", "_TotalMarker",     "_TraitNumber",     "_MarkerCode",
     "_Environments",  "_Replications", "_Organism"};
+
+namespace {
+
+// The keywords of the own data file with those of its sections, as the writers spell them.
+const std::vector<std::string>& OwnDataWords() {
+  static const std::vector<std::string> kWords = [] {
+    std::vector<std::string> words = kOwnDataKeywords;
+    words.insert(words.end(), {"*MarkerBegin*", "*MarkerEnd*", "*TraitBegin*", "*TraitEnd*"});
+    return words;
+  }();
+  return kWords;
+}
+
+}  // namespace
+
+std::string MissingOwnDataKeyword(const std::string& keyword, const ReadPlace& place) {
+  // The header keywords are looked for up to the marker section, the section keywords in the
+  // whole file.
+  const bool header_keyword = keyword[0] == '_' || keyword == "*MarkerBegin*";
+  return "Can not find the key word \"" + keyword + "\" in data file!" +
+         MisspeltKeywordNote(keyword, OwnDataWords(), place, header_keyword ? "*MarkerBegin*" : "");
+}
+
+// Runs a step that reads the records of a section up to end_keyword. A record whose first
+// word most likely misspells end_keyword, the word that would have ended the section, is read
+// as a record: its refusal is followed by the note that names the typo and its line.
+template <class Step>
+void OwnDataReader::NamingEndTypo(Step step, const std::string& end_keyword) {
+  _record_head.clear();
+  try {
+    step();
+  } catch (const Error& error) {
+    if (KeywordTypoNote(_record_head, 0, end_keyword, OwnDataWords(), _place).empty()) throw;
+    throw Error(_place.Named(error.what()) +
+                MisspeltKeywordNote(end_keyword, OwnDataWords(), _place, ""));
+  }
+}
 
 const OwnDataReader::Keyword OwnDataReader::kKeywords[] = {
     {"_MULTIWAYCROSS", &OwnDataReader::OnMultiwayCross, nullptr},
@@ -200,11 +241,10 @@ void OwnDataReader::ReadHeader(std::istream& in) {
       break;
     }
   }
-  if (!begun) throw Error("Can not find the key word \"*MarkerBegin*\" in data file!");
+  if (!begun) throw Error(MissingOwnDataKeyword("*MarkerBegin*", _place));
   for (std::size_t k = 0; k < std::size(kKeywords); ++k) {
     if (!seen[k] && kKeywords[k].required != nullptr) {
-      throw Error(std::string("Can not find the key word \"") + kKeywords[k].required +
-                  "\" in data file!");
+      throw Error(MissingOwnDataKeyword(kKeywords[k].required, _place));
     }
   }
 }
@@ -238,8 +278,7 @@ void OwnDataReader::ReadTraitKeywords(std::istream& in) {
                                          kKeywords[k].handle) != std::end(kTraitHandlers);
     if (trait_keyword && !seen[k]) {
       _place.WholeFile();
-      throw Error(std::string("Can not find the key word \"") + kKeywords[k].required +
-                  "\" in data file!");
+      throw Error(MissingOwnDataKeyword(kKeywords[k].required, _place));
     }
   }
 }
@@ -414,10 +453,12 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
   Tokens tokens;
   while (true) {
     if (!NextRecord(in, tokens)) {
-      throw Error("Can not find the key word \"*MarkerEnd*\" in data file!");
+      _record_head.clear();
+      throw Error(MissingOwnDataKeyword("*MarkerEnd*", _place));
     }
     const long long t = static_cast<long long>(tokens.size());
     if (t == 0) continue;
+    _record_head = tokens[0];
     StrUpper(tokens[0]);
     if (k == 0 && tokens[0] == "#MK") per_marker = true;
     if (tokens[0] == "*MARKEREND*") break;
@@ -526,7 +567,7 @@ void OwnDataReader::StoreGenotypes(const Tokens& marker_names, const std::vector
 // record per observation (environment, replication, individual, the trait values).
 void OwnDataReader::ReadTraitSection(std::istream& in) {
   if (!FindKeyWord(in, "*TraitBegin*")) {
-    throw Error("Can not find the key word \"*TraitBegin*\" in data file!");
+    throw Error(MissingOwnDataKeyword("*TraitBegin*", _place));
   }
   const int trait_num = _pop._trait_num;
   const long long width =
@@ -540,10 +581,12 @@ void OwnDataReader::ReadTraitSection(std::istream& in) {
   Tokens tokens;
   while (true) {
     if (!NextRecord(in, tokens)) {
-      throw Error("Can not find the key word \"*TraitEnd*\" in data file!");
+      _record_head.clear();
+      throw Error(MissingOwnDataKeyword("*TraitEnd*", _place));
     }
     const long long t = static_cast<long long>(tokens.size());
     if (t == 0) continue;
+    _record_head = tokens[0];
     StrUpper(tokens[0]);
     if (tokens[0] == "*TRAITEND*") break;
     if (k == 0) {

@@ -23,6 +23,22 @@ namespace {
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
+// The keywords of the own map file, as the writers spell them.
+const std::vector<std::string>& MapWords() {
+  static const std::vector<std::string> kWords = {"_Chromosomes",  "_MarkerNumbers", "_MapFunction",
+                                                  "_DistanceUnit", "_Distance",      "*MapBegin*",
+                                                  "*MapEnd*"};
+  return kWords;
+}
+
+// The message on a required keyword that is not found (text, naming keyword as the writers
+// spell it), followed by the word of the file that most likely misspells it, with its line.
+std::string MissingKeyword(const std::string& text, const std::string& keyword,
+                           const ReadPlace& place) {
+  return text +
+         MisspeltKeywordNote(keyword, MapWords(), place, keyword == "*MapEnd*" ? "" : "*MapBegin*");
+}
+
 }  // namespace
 
 // Reads one own map file into a population, section by section: the chromosome count, the
@@ -59,6 +75,8 @@ class OwnMapReader {
   void OnMapFunction(const Tokens& tokens);
   void OnMarkerNumbers(const Tokens& tokens);
   void ReadDistanceTable(std::istream& in);
+  void ReadTableLine(const Tokens& tokens, int& k, int longest,
+                     std::vector<std::vector<double>>& distances);
   void ReadDistanceLine(const Tokens& tokens, int k, std::vector<std::vector<double>>& distances);
   void FinishMap(double walk_speed);
 
@@ -93,7 +111,8 @@ void OwnMapReader::ReadChromosomeCount(std::istream& in) {
     }
     return;
   }
-  throw Error("Can not find the keyword \"_Chromosomes\" in map file!");
+  throw Error(MissingKeyword("Can not find the keyword \"_Chromosomes\" in map file!",
+                             "_Chromosomes", _place));
 }
 
 // The keyword lines up to "*MapBegin*"; without "_DistanceUnit" distances are in centiMorgans,
@@ -139,8 +158,14 @@ void OwnMapReader::ReadHeader(std::istream& in) {
       if (!warning.empty()) _pop._load_warnings.push_back(warning);
     }
   }
-  if (!begun) throw Error("Can not find the key word \"*MAPBEGIN*\" in map file!");
-  if (!_has_numbers) throw Error("Can not find the key word \"_MarkerNumbers\" in map file!");
+  if (!begun) {
+    throw Error(MissingKeyword("Can not find the key word \"*MAPBEGIN*\" in map file!",
+                               "*MapBegin*", _place));
+  }
+  if (!_has_numbers) {
+    throw Error(MissingKeyword("Can not find the key word \"_MarkerNumbers\" in map file!",
+                               "_MarkerNumbers", _place));
+  }
   if (!_has_unit) {
     _pop._dist_unit = "cM";
     _pop._dist_factor = 1.0;
@@ -231,24 +256,19 @@ void OwnMapReader::ReadDistanceTable(std::istream& in) {
       ended = true;
       break;
     }
-    if (k == 0) {
-      if (t < 1LL + n) {
-        throw Error(std::to_string(1LL + n - t) + " chromosome name(s) absent in map file!");
-      }
-      if (t > 1LL + n) throw Error("Too many chromosome names specified in map file!");
-      _pop._chr_names.assign(tokens.begin() + 1, tokens.end());
-      k = 1;
-      continue;
+    // A misspelt "*MapEnd*" is read as a line of the table; its refusal names the typo.
+    try {
+      ReadTableLine(tokens, k, longest, distances);
+    } catch (const Error& error) {
+      const std::string typo =
+          KeywordTypoNote(tokens[0], _place.CurrentLine(), "*MapEnd*", MapWords(), _place);
+      if (typo.empty()) throw;
+      throw Error(_place.Named(error.what()) + typo);
     }
-    if (k > longest) {
-      throw Error("Too many distance lines in map file " + Quoted(_path) + ": line " +
-                  std::to_string(k + 1) + " follows the line of the last marker " +
-                  std::to_string(longest) + "!");
-    }
-    ReadDistanceLine(tokens, k, distances);
-    ++k;
   }
-  if (!ended) throw Error("Can not find the key word \"*MapEnd*\"!");
+  if (!ended) {
+    throw Error(MissingKeyword("Can not find the key word \"*MapEnd*\"!", "*MapEnd*", _place));
+  }
   if (k == 0) throw Error(std::to_string(n) + " chromosome name(s) absent in map file!");
   if (k <= longest) {
     throw Error(std::to_string(1LL + longest - k) + " line(s) of distances absent in map file " +
@@ -256,6 +276,29 @@ void OwnMapReader::ReadDistanceTable(std::istream& in) {
   }
   for (std::vector<double>& list : distances) list.resize(longest, -10.0);
   _pop._mk_dst = std::move(distances);
+}
+
+// Line k of the table (0: the chromosome names); k moves on to the next line.
+void OwnMapReader::ReadTableLine(const Tokens& tokens, int& k, int longest,
+                                 std::vector<std::vector<double>>& distances) {
+  const int n = _pop._chr_num;
+  const long long t = static_cast<long long>(tokens.size());
+  if (k == 0) {
+    if (t < 1LL + n) {
+      throw Error(std::to_string(1LL + n - t) + " chromosome name(s) absent in map file!");
+    }
+    if (t > 1LL + n) throw Error("Too many chromosome names specified in map file!");
+    _pop._chr_names.assign(tokens.begin() + 1, tokens.end());
+    k = 1;
+    return;
+  }
+  if (k > longest) {
+    throw Error("Too many distance lines in map file " + Quoted(_path) + ": line " +
+                std::to_string(k + 1) + " follows the line of the last marker " +
+                std::to_string(longest) + "!");
+  }
+  ReadDistanceLine(tokens, k, distances);
+  ++k;
 }
 
 // Distance line k (1-based marker index): one distance of 0 to 200 cM per chromosome with a

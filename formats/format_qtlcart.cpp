@@ -62,6 +62,7 @@ CartCrossStatus CartCrossToPopName(const std::string& value, std::string& name) 
   } else if (value == "1" || value == "2") {
     name = "B" + value;
   } else if (value.size() == 2 && value[0] == 'B') {
+    if (value[1] != '1' && value[1] != '2') return CartCrossStatus::no_backcross;
     name = value;
   } else if (value.size() == 3 && value[0] == 'B') {
     // "B10" would be no generation at all.
@@ -83,6 +84,17 @@ std::string CartCrossTypesText() {
          "by selfing and by sib mating), SF2 and RF2 (F2), B1 and B2 (backcrosses), B1k, B2k and "
          "SFk (k generations, k a digit 1 to 9), and 1, 2 and 3 (B1, B2 and F2 in older files), in "
          "any case.";
+}
+
+std::string CartNoBackcrossText(const std::string& value) {
+  const std::string upper = Upper(value);
+  const bool generation_step = upper == "B3" || upper == "B4";
+  return std::string(generation_step ? "Invalid cross information! data_BxFy::AddCoeff"
+                                     : "Invalid population type in data file!") +
+         "\nThe cross type \"" + value +
+         "\" after \"-cross\" is no backcross: B1 is the backcross to P1 and B2 the backcross to "
+         "P2. " +
+         CartCrossTypesText();
 }
 
 bool CartSibMating(const std::string& value) { return value == "RI2"; }

@@ -22,6 +22,7 @@ std::string CartInputFileRefusal(const InputFile& file, const std::string& kind)
 enum class CartCrossStatus {
   ok,             // the own name is set
   bad_backcross,  // three characters beginning with "B" that are not B1k or B2k
+  no_backcross,   // "B" and one character other than 1 or 2 (such as "B3"): no backcross
   unknown,        // a value of no known kind
 };
 
@@ -33,6 +34,11 @@ CartCrossStatus CartCrossToPopName(const std::string& value, std::string& name);
 
 // The sentence that lists the "-cross" values read, for the refusal of an unknown one.
 std::string CartCrossTypesText();
+
+// The refusal of a "-cross" value of the kind no_backcross (value as written): the message such
+// a name has always met as an own population name (the generation steps B3 and B4 are none of
+// the two-parent crosses), then what is wrong with it and the values read.
+std::string CartNoBackcrossText(const std::string& value);
 
 // True for the upper-cased "-cross" value "RI2": recombinant inbred lines made by sib mating.
 bool CartSibMating(const std::string& value);

@@ -55,6 +55,15 @@ class RecordLayout {
   std::string _note;
 };
 
+// Whether every token is a number (the values after "-ParentalDifferences").
+bool AllNumbers(const std::vector<std::string>& tokens) {
+  double value = 0;
+  for (const std::string& token : tokens) {
+    if (!value_text::ParseNumber(token, value)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // Reads one QTL Cartographer cross file into a population whose map is read, section by
@@ -103,6 +112,7 @@ class CartDataReader {
   std::size_t FindRecords(std::size_t from);
   void CheckRecords(std::size_t records_begin);
   void StoreRecords(std::size_t records_begin);
+  void LeaveOutWordTraits(const std::vector<TraitWords>& words);
 
   data& _pop;
   const InputFile& _file;
@@ -111,6 +121,8 @@ class CartDataReader {
   bool _seen[kOptionCount] = {};
   std::size_t _seen_line[kOptionCount] = {};
   long _other_traits = 0;
+  // The line of every trait name.
+  std::vector<std::size_t> _trait_name_lines;
   // Where the records first leave the layout of the writers (RecordLayout::Note).
   std::string _layout_note;
 };
@@ -130,7 +142,7 @@ const CartDataReader::Option CartDataReader::kOptions[kOptionCount] = {
 std::size_t CartDataReader::ReadOptions() {
   std::size_t i = 0;
   for (; i < _line_count; ++i) {
-    const std::string line = Upper(_file.Line(i));
+    const std::string line = HeaderLineText(_file.Line(i));
     if (BeginsWith(line, "-NAMES OF THE TRAITS") || BeginsWith(line, "-NAMES OF TRAITS")) break;
     const Tokens t = SplitFields(_file.Line(i));
     if (t.empty()) continue;
@@ -202,6 +214,7 @@ void CartDataReader::OnCross(const Tokens& t, std::size_t line) {
   if (status == CartCrossStatus::bad_backcross) {
     throw Error("Invalid population type in data file!");
   }
+  if (status == CartCrossStatus::no_backcross) throw Error(CartNoBackcrossText(t[1]));
   if (status == CartCrossStatus::unknown) {
     throw Error("Invalid population type in data file for \"Coravel!\"\n" + CartCrossTypesText());
   }
@@ -216,19 +229,31 @@ void CartDataReader::OnTraits(const Tokens& t, std::size_t line) {
   if (!whole) throw Malformed(line, "Invalid number \"" + t[1] + "\" after \"-traits\"");
 }
 
-// Trait names, lines of number and name, up to "#From" or the count of other traits
-// ("-otraits"); returns the line where the list ends.
+// Trait names, lines of number and name, up to "#From", the count of other traits
+// ("-otraits") or, in a file without either, the line "-s" that opens the records; returns the
+// line where the list ends. Rcross writes the parental differences of the traits
+// ("-ParentalDifferences" and a line of values) between the names and "-otraits": they are
+// passed over, as the options before the list are.
 std::size_t CartDataReader::ReadTraitNames(std::size_t from) {
   std::vector<std::string>& trait_names = _pop._trait_names;
   trait_names.clear();
+  _trait_name_lines.clear();
   _other_traits = 0;
+  bool parental_values = false;
   std::size_t i = from;
   for (++i; i < _line_count; ++i) {
     const std::string& line = _file.Line(i);
     const Tokens t = SplitFields(line);
     if (t.empty()) continue;
-    if (BeginsWith(line, "#From")) break;
-    if (t[0] == "-otraits") {
+    const std::string option = Upper(t[0]);
+    if (BeginsWith(HeaderLineText(line, false), "#From") || option == "-S") break;
+    if (option == "-PARENTALDIFFERENCES") {
+      parental_values = true;
+      continue;
+    }
+    if (parental_values && AllNumbers(t)) continue;
+    parental_values = false;
+    if (option == "-OTRAITS") {
       bool whole = false;
       _other_traits = t.size() < 2 ? -1 : IntPrefix(t[1], &whole);
       if (!whole || _other_traits < 0) {
@@ -241,6 +266,7 @@ std::size_t CartDataReader::ReadTraitNames(std::size_t from) {
       throw Error("There is something wrong after \"-Names of the traits\" in data file!");
     }
     trait_names.push_back(t[1]);
+    _trait_name_lines.push_back(i);
   }
   _place.At(from);
   const long names = long(trait_names.size());
@@ -252,11 +278,11 @@ std::size_t CartDataReader::ReadTraitNames(std::size_t from) {
   return i;
 }
 
-// The line "-s" that opens the records, after which every header option must have been met;
-// returns the line after it.
+// The line "-s" that opens the records (from the line where the trait names end on), after
+// which every header option must have been met; returns the line after it.
 std::size_t CartDataReader::FindRecords(std::size_t from) {
   std::size_t i = from;
-  for (++i; i < _line_count && !BeginsWith(Upper(_file.Line(i)), "-S"); ++i) {
+  for (; i < _line_count && !BeginsWith(HeaderLineText(_file.Line(i)), "-S"); ++i) {
   }
   _place.WholeFile();
   if (i >= _line_count) throw Error("Can not find the key word \"-s\" in data file!");
@@ -324,7 +350,7 @@ void CartDataReader::CheckRecords(std::size_t records_begin) {
   if (end_mark) {
     std::string rest;
     bool found_q = false;
-    while (!found_q && cursor.NextLine(rest)) found_q = BeginsWith(Upper(rest), "-Q");
+    while (!found_q && cursor.NextLine(rest)) found_q = BeginsWith(HeaderLineText(rest), "-Q");
     _place.WholeFile();
     if (!found_q) throw Error("Can not find the key word \"-e\" in data file!");
   } else {
@@ -354,6 +380,7 @@ void CartDataReader::StoreRecords(std::size_t records_begin) {
   pop._ind_labels.clear();
 
   std::vector<char> has_record(pop._ind_num, 0);
+  std::vector<TraitWords> words(pop._trait_num);
   WordCursor cursor(_file);
   cursor.SeekLine(records_begin);
   std::vector<std::string_view> codes(pop._total_mk);
@@ -383,11 +410,11 @@ void CartDataReader::StoreRecords(std::size_t records_begin) {
       if (word == ".") {
         pop._miss_obs[t].push_back(record);
       } else {
-        double value = 0;
-        if (!value_text::ParseNumber(word, value)) {
-          throw Malformed(cursor.LineIndex(), "Invalid value \"" + word + "\" of trait \"" +
-                                                  pop._trait_names[t] + "\" of ind. " +
-                                                  pop._ind_names[ind]);
+        // A trait that mixes numbers and words is refused at its first word.
+        TraitWords& run = words[t];
+        if (!run.Add(word, pop._ind_names[ind], cursor.LineIndex())) {
+          throw Malformed(run.word_line, "Invalid value \"" + run.word + "\" of trait \"" +
+                                             pop._trait_names[t] + "\" of ind. " + run.word_ind);
         }
         pop._ind_index[t].push_back(ind);
       }
@@ -407,6 +434,35 @@ void CartDataReader::StoreRecords(std::size_t records_begin) {
       }
     }
   }
+  LeaveOutWordTraits(words);
+}
+
+// A trait whose values are all words (or missing) is no measurement: it is left out, with a
+// warning that names it, the line of its name and its first word; a file of such traits only
+// has nothing to map.
+void CartDataReader::LeaveOutWordTraits(const std::vector<TraitWords>& words) {
+  data& pop = _pop;
+  int kept = 0;
+  for (int t = 0; t < pop._trait_num; ++t) {
+    if (words[t].OfWords()) {
+      pop._load_warnings.push_back(
+          WordTraitWarning(pop._trait_names[t], _trait_name_lines[t], _file.Path(), words[t].word));
+      continue;
+    }
+    if (kept != t) {
+      pop._trait_names[kept] = std::move(pop._trait_names[t]);
+      pop._trait_vals[kept] = std::move(pop._trait_vals[t]);
+      pop._ind_index[kept] = std::move(pop._ind_index[t]);
+      pop._miss_obs[kept] = std::move(pop._miss_obs[t]);
+    }
+    ++kept;
+  }
+  if (kept == 0) throw Error(NoNumericTraitText(_file.Path(), pop._trait_num));
+  pop._trait_names.resize(kept);
+  pop._trait_vals.resize(kept);
+  pop._ind_index.resize(kept);
+  pop._miss_obs.resize(kept);
+  pop._trait_num = kept;
 }
 
 void ReadDataCart(data& population, const std::string& path) {

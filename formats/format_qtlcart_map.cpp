@@ -63,10 +63,9 @@ std::size_t OrderByMarkerNumber(std::vector<std::string>& names,
 }
 
 // The line that opens the chromosome-name block: "-b" and "ChromosomeNames" (any case), with
-// two blanks between them as this program writes it or one as other programs do.
+// two blanks between them as this program writes it, one as other programs do, or tabs.
 bool IsChromosomeNamesStart(const std::string& line) {
-  const std::string upper = Upper(line);
-  return BeginsWith(upper, "-B  CHROMOSOMENAMES") || BeginsWith(upper, "-B CHROMOSOMENAMES");
+  return BeginsWith(HeaderLineText(line), "-B CHROMOSOMENAMES");
 }
 
 }  // namespace
@@ -140,7 +139,7 @@ std::size_t CartMapReader::ReadParameters() {
   std::size_t seen_line[std::size(kParameters)] = {};
   std::size_t i = 0;
   for (; i < _line_count; ++i) {
-    const std::string line = Upper(_file.Line(i));
+    const std::string line = HeaderLineText(_file.Line(i));
     const Tokens t = SplitFields(_file.Line(i));
     if (BeginsWith(line, "MARKER")) break;
     for (std::size_t k = 0; k < std::size(kParameters); ++k) {
@@ -234,7 +233,7 @@ void CartMapReader::CentiMorgansByDefault() {
 // Marker counts of the chromosomes from the "-Number" line below the table.
 void CartMapReader::ReadMarkerCounts(std::size_t from) {
   std::size_t i = from + 1;
-  while (i < _line_count && !BeginsWith(Upper(_file.Line(i)), "-NUMBER")) ++i;
+  while (i < _line_count && !BeginsWith(HeaderLineText(_file.Line(i)), "-NUMBER")) ++i;
   if (i >= _line_count) {
     _place.WholeFile();
     throw Error("Can not find the keyword \"-Number\" in map file!");
@@ -272,7 +271,7 @@ std::size_t CartMapReader::ReadDistanceTable() {
   const int longest = *std::max_element(mk_num.begin(), mk_num.end());
   const std::size_t header = FindKeyWordLine(_file, "Marker");
   // The line dropped below the header is the rule; without it the first row would be lost.
-  if (header + 1 >= _line_count || !BeginsWith(_file.Line(header + 1), "--")) {
+  if (header + 1 >= _line_count || !BeginsWith(HeaderLineText(_file.Line(header + 1)), "--")) {
     throw Malformed(std::min(header + 1, _line_count - 1),
                     "A rule of \"-\" must follow the header of the distance table");
   }
@@ -280,7 +279,8 @@ std::size_t CartMapReader::ReadDistanceTable() {
   std::size_t end_row = first_row;
   // The lines of the rows; a blank line holds no row and is passed over.
   std::vector<std::size_t> row_lines;
-  for (; end_row < _line_count && !BeginsWith(_file.Line(end_row), "--"); ++end_row) {
+  for (; end_row < _line_count && !BeginsWith(HeaderLineText(_file.Line(end_row)), "--");
+       ++end_row) {
     if (!SplitFields(_file.Line(end_row)).empty()) row_lines.push_back(end_row);
   }
   const long rows = long(row_lines.size());
@@ -374,7 +374,7 @@ void CartMapReader::ReadDistanceRow(const Tokens& t, long r, std::size_t line) {
 std::size_t CartMapReader::ReadMarkerNames(std::size_t from) {
   const int chr_num = _pop._chr_num;
   std::size_t i = from;
-  while (i < _line_count && !BeginsWith(Upper(_file.Line(i)), "-B MARKERNAMES")) ++i;
+  while (i < _line_count && !BeginsWith(HeaderLineText(_file.Line(i)), "-B MARKERNAMES")) ++i;
   const bool names_begin = i < _line_count;
   bool names_end = false;
   _pop._mk_names.assign(chr_num, std::vector<std::string>());
@@ -382,7 +382,7 @@ std::size_t CartMapReader::ReadMarkerNames(std::size_t from) {
   if (names_begin) {
     long names_read = 0;
     for (++i; i < _line_count; ++i) {
-      const std::string& line = _file.Line(i);
+      const std::string line = HeaderLineText(_file.Line(i), false);
       if (BeginsWith(line, "-e MarkerNames") || BeginsWith(line, "-e MarkNames")) {
         names_end = true;
         break;
@@ -455,7 +455,7 @@ void CartMapReader::ReadChromosomeNames(std::size_t from) {
   bool chr_end = false;
   const std::size_t block_line = i;
   for (++i; i < _line_count; ++i) {
-    const std::string line = Upper(_file.Line(i));
+    const std::string line = HeaderLineText(_file.Line(i));
     if (BeginsWith(line, "-E CHROMOSOMENAMES")) {
       chr_end = true;
       break;

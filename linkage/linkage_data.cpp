@@ -130,11 +130,21 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
       other_header_lines_.push_back(as_written + rest);
     }
   }
-  if (!begun) throw Error("Can not find the key word \"*MarkerBegin*\" in data file!");
-  if (!has_population) throw Error("Can not find the key word \"_Population\" in data file!");
-  if (!has_genotypes) throw Error("Can not find the key word \"_Genotypes\" in data file!");
-  if (!has_total) throw Error("Can not find the key word \"_TotalMarker\" in data file!");
-  if (!has_code) throw Error("Can not find the key word \"_MarkerCode\" in data file!");
+  // A required keyword not found is named with the word of the file that most likely
+  // misspells it.
+  auto missing = [&](const char* keyword) {
+    static const std::vector<std::string> kWords = {
+        "_Population",  "_Genotypes",    "_TotalMarker",  "_MarkerCode",   "_Observations",
+        "_TraitNumber", "_Environments", "_Replications", "*MarkerBegin*", "*MarkerEnd*"};
+    const bool header = keyword[0] == '_' || std::string(keyword) == "*MarkerBegin*";
+    return Error("Can not find the key word \"" + std::string(keyword) + "\" in data file!" +
+                 MisspeltKeywordNote(keyword, kWords, place, header ? "*MarkerBegin*" : ""));
+  };
+  if (!begun) throw missing("*MarkerBegin*");
+  if (!has_population) throw missing("_Population");
+  if (!has_genotypes) throw missing("_Genotypes");
+  if (!has_total) throw missing("_TotalMarker");
+  if (!has_code) throw missing("_MarkerCode");
   // The analyses look the five classes up by position; a class the file does not code
   // matches no genotype.
   marker_codes_.resize(5, '\0');
@@ -196,7 +206,7 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
     }
     ++e;
   }
-  if (!ended) throw Error("Can not find the key word \"*MarkerEnd*\" in data file!");
+  if (!ended) throw missing("*MarkerEnd*");
   if (e < n + 1) {
     throw Error("Marker genotype data of " + Number(n + 1 - e) +
                 " individual(s) absent in data file!");

@@ -237,6 +237,53 @@ TEST(DialectRuns, FeaturesOfOtherPackagesFilesGiveTheResultsOfTheExample) {
   }
 }
 
+// The rows of the QTL effect table: each QTL's name, interval, position and its additive and
+// dominance effects with their standard errors, as printed; the support range and P values
+// (which depend on the scan grid of the map) are left out.
+std::vector<std::string> EffectRowsOf(const std::string& result) {
+  std::vector<std::string> rows;
+  const std::vector<std::string> lines = Lines(result);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (lines[k] != "_QTL_effect") continue;
+    for (std::size_t row = k + 2; row < lines.size() && !lines[row].empty(); ++row) {
+      std::istringstream fields(lines[row]);
+      std::string name, interval, position, range, a, se_a, p_a, d, se_d;
+      fields >> name >> interval >> position >> range >> a >> se_a >> p_a >> d >> se_d;
+      rows.push_back(name + " " + interval + " " + position + " " + a + " " + se_a + " " + d + " " +
+                     se_d);
+    }
+  }
+  return rows;
+}
+
+// One F2 with nine dominant markers on chromosome 2, written by R/qtl as a MapMaker raw file
+// and converted by QTL Cartographer's Rcross into a cross file: both give the QTL of chromosome
+// 2 with the same position and effects (C read as "not P1", D as "not P2", as the writers mean
+// them). The maps differ only in the form of their distances (recombination fractions against
+// cM), which moves the grid points of the scan by less than 0.0001 cM.
+TEST(DialectRuns, DominantCodesOfARawFileGiveTheQtlOfItsRcrossConversion) {
+  ScratchFolder folder;
+  const std::vector<std::string> options = {"--permutations", "0", "--gibbs",       "0", "--no-2d",
+                                            "--threads",      "1", "--no-epistasis"};
+  const struct {
+    std::string format, map, data;
+  } files[] = {{"mapmaker", kData + "peer/f2dom_maps.txt", kData + "peer/f2dom.raw"},
+               {"qtlcart", kData + "peer/f2dom_rmap.map", kData + "peer/f2dom_rcross.cro"}};
+  std::vector<std::string> rows[2];
+  for (int k = 0; k < 2; ++k) {
+    std::vector<std::string> args = {"run",         "--format",   files[k].format,
+                                     "--map",       files[k].map, "--data",
+                                     files[k].data, "--result",   folder.File("r.crv")};
+    args.insert(args.end(), options.begin(), options.end());
+    const Outcome outcome = RunCoravel(args, folder, folder.File("r.crv"));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    rows[k] = EffectRowsOf(outcome.result);
+  }
+  ASSERT_EQ(rows[0].size(), 1u);
+  EXPECT_EQ(rows[0][0], "2-4 D2M4-D2M5 39.0 -0.7260 0.1255 -0.0397 0.1878");
+  EXPECT_EQ(rows[1], rows[0]);
+}
+
 // Three genotyping errors (the other parent's homozygote on chromosomes 1, 2 and 3) in the
 // backcross examples/bc1: the file loads with a warning for each and their count, and gives
 // exactly the result of the file with those genotypes missing. `coravel plot` tells the same

@@ -112,7 +112,7 @@ TEST(MapMakerMap, MalformedFilesAreRefused) {
       {"*Units: 0.01", "*Units: 2", "Invalid distance unit specified in map file!"},
       {"*Units: 0.01", "*Units:", "There is no number after \"*Units:\"!"},
       {"*Units: 0.01", "",
-       "Cannot find the key word \"*Units\" in data file!\nThe map file has no line \"*Units:\" "
+       "Cannot find the key word \"*Units\" in map file!\nThe map file has no line \"*Units:\" "
        "after its order block."},
       {"*\n*Units", "*Units", "Cannot find the key word \"*OrderInfo:\" in map file!"},
       {"*Chromosomes: 2", "*Chromosomes: 0", "Invalid chromosome number!"},
@@ -135,7 +135,7 @@ TEST(MapMakerMap, MalformedFilesAreRefused) {
       {"12.5 8.2", "12.5 -8.2", "~Invalid distance \"-8.2\" of chromosome 1"},
       {"*MapFunc: 1", "*MapFunc:", "There is no number after \"*MapFunc:\"!"},
       {"*MapFunc: 1", "",
-       "Cannot find the key word \"*MapFunc\" in data file!\nThe map file has no line "
+       "Cannot find the key word \"*MapFunc\" in map file!\nThe map file has no line "
        "\"*MapFunc:\" after its chromosome blocks."},
       {"*m2 2", "*m1 2", "~Marker \"m1\" is listed twice in line 3 of the map file"},
   };
@@ -166,9 +166,10 @@ void LoadRaw(Probe& pop, const std::string& raw_path) {
 }
 
 using Codes = std::vector<char>;
-// The genotypes of the fixtures, chromosome by chromosome, individual by individual.
+// The genotypes of the fixtures, chromosome by chromosome, individual by individual. The fourth
+// individual has C ("not P1": F1P2, '5') at m1 and D ("not P2": F1P1, '4') at m2.
 const std::vector<std::vector<Codes>> kGenotypes = {
-    {{'1', '1', '3'}, {'2', '2', '3'}, {'3', '.', '1'}, {'4', '5', '2'}},
+    {{'1', '1', '3'}, {'2', '2', '3'}, {'3', '.', '1'}, {'5', '4', '2'}},
     {{'2', '1'}, {'2', '3'}, {'1', '.'}, {'1', '2'}}};
 
 TEST(MapMakerRaw, ReadsTheFixture) {

@@ -338,7 +338,7 @@ TEST(QtlCartCross, CrossTypes) {
     const char* value;
     const char* name;
   } cases[] = {{"SF5", "FFFFF"}, {"b13", "B1B1B1"}, {"RI1", "RI"}, {"RI0", "DH"},
-               {"B3", "B3"},     {"B22", "B2B2"},   {"SF2", "F2"}, {"rf2", "F2"},
+               {"b2", "B2"},     {"B22", "B2B2"},   {"SF2", "F2"}, {"rf2", "F2"},
                {"RI2", "RI"},    {"1", "B1"},       {"2", "B2"},   {"3", "F2"}};
   ScratchDir dir;
   const std::string text = ReadText(kCross);

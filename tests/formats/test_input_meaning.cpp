@@ -273,7 +273,7 @@ TEST(InputMeaning, MessagesSayWhatIsWrongAfterTheirTextOfOld) {
        "Chromosome 1 has 6 markers on the \"-Number\" line and 0 name(s) in the block \"-b "
        "MarkerNames\" of the map file, which ends before its line \"-e MarkerNames\"."},
       {kMapMaker, "mm_cut_before_units.map", "mm_sbc1.raw",
-       "Cannot find the key word \"*Units\" in data file!",
+       "Cannot find the key word \"*Units\" in map file!",
        "The map file has no line \"*Units:\" after its order block."},
       {kOwn, "own_bc1.map", "own_trait_number_empty.txt",
        "data_creator:: No traits found after \"_TraitNumber\" in data file! "

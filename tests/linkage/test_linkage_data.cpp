@@ -65,6 +65,35 @@ TEST(LinkageData, MarkerCodeNamesAreComparedWithTheirCase) {
   EXPECT_EQ(reader.marker_names(), (std::vector<std::string>{"m1"}));
 }
 
+// A required keyword misspelt by one letter: the message of the missing keyword, then the
+// misspelt word, its line and the keyword meant.
+TEST(LinkageData, MisspeltRequiredKeywordsAreNamed) {
+  const Scratch scratch;
+  const std::string text = kHeader + Body("I1 0 A B\ni2 0 A B\nI3 0 H B\n");
+  const struct {
+    const char* keyword;  // as the text spells it
+    const char* typo;
+    int line;
+  } cases[] = {
+      {"_population", "_popullation", 2},   {"_Genotypes", "_Genotyes", 3},
+      {"_TotalMarker", "_TotalMarkre", 5},  {"_MarkerCode", "MarkerCode", 6},
+      {"*markerbegin*", "*markerbegin", 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typo);
+    std::string typo_text = text;
+    typo_text.replace(typo_text.find(c.keyword), std::string(c.keyword).size(), c.typo);
+    const std::string path = scratch.Write("markers.txt", typo_text);
+    std::string meant = c.keyword;
+    if (meant == "_population") meant = "_Population";
+    if (meant == "*markerbegin*") meant = "*MarkerBegin*";
+    EXPECT_EQ(ReadError(scratch, typo_text),
+              "Can not find the key word \"" + meant + "\" in data file!\nThe word \"" + c.typo +
+                  "\" in line " + std::to_string(c.line) + " of the marker data file \"" + path +
+                  "\" is no keyword of the file (did you mean \"" + meant + "\"?).");
+  }
+}
+
 TEST(LinkageData, RefusesEachFaultWithItsMessage) {
   const struct {
     std::string text;
