@@ -94,6 +94,10 @@ struct Design {
   double dominant_share = 0.0;
   bool sexed = false;
   bool sex_chromosome = true;  // sexed data: the last chromosome is sex-linked
+  // Markers at positions drawn uniformly along each chromosome (its first at 0 and its last at
+  // its length), as R/qtl's sim.map places them, in place of even spacing: gaps of 20 cM and
+  // more between neighbours.
+  bool uneven = false;
 };
 
 const Design kLabDesigns[] = {
@@ -156,6 +160,11 @@ Design WithoutSexChromosome(Design design) {
   return design;
 }
 
+Design Uneven(Design design) {
+  design.uneven = true;
+  return design;
+}
+
 // F2 with dominant markers: a C marker (P2 excluded) and a D marker (P1 excluded) of two
 // chromosomes must not look linked. The first is held to the goal of the hard designs, the
 // second (sparse, half dominant) must join nothing.
@@ -181,16 +190,16 @@ const Design kSexedDesigns[] = {
     // Chromosomes of 15 markers about 6.5 cM apart in 100 individuals: two markers of one
     // autosome share the chromosome of the parent without crossing-over however far apart
     // they lie, and that must keep each autosome whole.
-    Sexed({"sexed F2 100, 8 x 15 + sex chromosome, 90-100 cM, 2 % missing", sim::CrossType::kF2,
-           100, 9, 15, 15, 90, 100, 0.02, 0.0, 0.0, 0.0, 0, 6434}),
-    Sexed({"sexed F2 100, 8 x 15 + sex chromosome, 90-100 cM, 2 % missing, 1 % errors",
-           sim::CrossType::kF2, 100, 9, 15, 15, 90, 100, 0.02, 0.0, 0.0, 0.01, 0, 6435}),
-    WithoutSexChromosome(Sexed({"sexed F2 100, 9 x 15 autosomes, 90-100 cM, 2 % missing",
-                                sim::CrossType::kF2, 100, 9, 15, 15, 90, 100, 0.02, 0.0, 0.0, 0.0,
-                                0, 6436})),
-    WithoutSexChromosome(
-        Sexed({"sexed F2 100, 9 x 15 autosomes, 90-100 cM, 2 % missing, 1 % errors",
-               sim::CrossType::kF2, 100, 9, 15, 15, 90, 100, 0.02, 0.0, 0.0, 0.01, 0, 6437})),
+    Uneven(Sexed({"sexed F2 100, 8 x 15 + sex chromosome, 90-100 cM uneven, 2 % missing",
+                  sim::CrossType::kF2, 100, 9, 15, 15, 90, 100, 0.02, 0.0, 0.0, 0.0, 0, 6434})),
+    Uneven(Sexed({"sexed F2 100, 8 x 15 + sex chromosome, 90-100 cM uneven, 2 % missing, 1 % errors",
+                  sim::CrossType::kF2, 100, 9, 15, 15, 90, 100, 0.02, 0.0, 0.0, 0.01, 0, 6435})),
+    Uneven(WithoutSexChromosome(
+        Sexed({"sexed F2 100, 9 x 15 autosomes, 90-100 cM uneven, 2 % missing", sim::CrossType::kF2,
+               100, 9, 15, 15, 90, 100, 0.02, 0.0, 0.0, 0.0, 0, 6436}))),
+    Uneven(WithoutSexChromosome(
+        Sexed({"sexed F2 100, 9 x 15 autosomes, 90-100 cM uneven, 2 % missing, 1 % errors",
+               sim::CrossType::kF2, 100, 9, 15, 15, 90, 100, 0.02, 0.0, 0.0, 0.01, 0, 6437}))),
 };
 
 const double kLevels[] = {0.05, 0.025, 0.01, 0.005};
@@ -306,7 +315,16 @@ bool MappingLoads(const std::string& map, const std::string& data) {
 // A level of 0 groups by the distance criterion at the default critical distance.
 Score GroupAndScore(const Design& design, double grouping_level,
                     double filter_level = LinkageSettings{}.filter_level) {
-  const sim::SimulatedCross cross = sim::SimulateCross(ConfigOf(design));
+  sim::SimulatedCross cross = sim::SimulateCross(ConfigOf(design));
+  if (design.uneven) {
+    // The sexed writer draws the genotypes along these positions.
+    sim::SimRandom rng(sim::StreamSeed(design.seed, 98));
+    for (std::vector<double>& positions : cross.map.positions) {
+      const double length = positions.back();
+      for (std::size_t m = 1; m + 1 < positions.size(); ++m) positions[m] = length * rng.Uniform();
+      std::sort(positions.begin(), positions.end());
+    }
+  }
   const std::string folder = std::filesystem::temp_directory_path() /
                              ("coravel_bench_grouping_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);

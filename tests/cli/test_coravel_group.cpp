@@ -428,8 +428,9 @@ TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
       continue;
     }
     std::string error = c.error;
-    const std::size_t at = error.find('@');
-    if (at != std::string::npos) error.replace(at, 1, markers);
+    for (std::size_t at = error.find('@'); at != std::string::npos; at = error.find('@', at + 1)) {
+      error.replace(at, 1, markers);
+    }
     EXPECT_EQ(outcome.status, 1) << c.what;
     if (error[0] == '~') {
       EXPECT_NE(outcome.err.find(error.substr(1)), std::string::npos) << c.what << outcome.err;
