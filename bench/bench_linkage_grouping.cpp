@@ -62,8 +62,8 @@
 #include "linkage/linkage.h"
 #include "linkage/linkage_data.h"
 #include "linkage/linkage_f2.h"
-#include "linkage/pair_classes.h"
 #include "linkage/nocross_linkage.h"
+#include "linkage/pair_classes.h"
 #include "settings/analysis_settings.h"
 #include "settings/linkage_settings.h"
 #include "tools/sim_cross.h"
@@ -192,8 +192,9 @@ const Design kSexedDesigns[] = {
     // they lie, and that must keep each autosome whole.
     Uneven(Sexed({"sexed F2 100, 8 x 15 + sex chromosome, 90-100 cM uneven, 2 % missing",
                   sim::CrossType::kF2, 100, 9, 15, 15, 90, 100, 0.02, 0.0, 0.0, 0.0, 0, 6434})),
-    Uneven(Sexed({"sexed F2 100, 8 x 15 + sex chromosome, 90-100 cM uneven, 2 % missing, 1 % errors",
-                  sim::CrossType::kF2, 100, 9, 15, 15, 90, 100, 0.02, 0.0, 0.0, 0.01, 0, 6435})),
+    Uneven(
+        Sexed({"sexed F2 100, 8 x 15 + sex chromosome, 90-100 cM uneven, 2 % missing, 1 % errors",
+               sim::CrossType::kF2, 100, 9, 15, 15, 90, 100, 0.02, 0.0, 0.0, 0.01, 0, 6435})),
     Uneven(WithoutSexChromosome(
         Sexed({"sexed F2 100, 9 x 15 autosomes, 90-100 cM uneven, 2 % missing", sim::CrossType::kF2,
                100, 9, 15, 15, 90, 100, 0.02, 0.0, 0.0, 0.0, 0, 6436}))),

@@ -6,16 +6,16 @@
 #include <map>
 #include <sstream>
 
+#include "formats/format_own.h"
+#include "formats/load_guard.h"
+#include "formats/reader_tokens.h"
 #include "numerics/error.h"
 #include "numerics/text.h"
 #include "numerics/word_suggestion.h"
 #include "population/data.h"
 #include "population/data_mt.h"
-#include "formats/format_own.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
-#include "formats/load_guard.h"
-#include "formats/reader_tokens.h"
 #include "population/read_place.h"
 #include "population/value_text.h"
 #include "settings/analysis_settings.h"

@@ -65,9 +65,9 @@ void linkage::write_grouped_data(std::ostream& out, std::vector<std::size_t>* in
     out << "*TraitEnd*";
   } else if (!text_after_markers.empty()) {
     out << "\n" << text_after_markers;
-    const std::size_t lines =
-        static_cast<std::size_t>(std::count(text_after_markers.begin(), text_after_markers.end(), '\n')) +
-        1;
+    const std::size_t lines = static_cast<std::size_t>(std::count(text_after_markers.begin(),
+                                                                  text_after_markers.end(), '\n')) +
+                              1;
     for (std::size_t k = 0; k < lines; ++k) from(text_after_markers_line + k);
   }
 }

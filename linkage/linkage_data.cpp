@@ -70,8 +70,7 @@ void linkage_data::read(const std::string& path) {
   std::string name = population_name_;
   StrUpper(name);
   const bool trait_part = text_after_markers_.find_first_not_of(" \t\r\n") != std::string::npos;
-  CheckTraitSection(file, "marker data", name == "RIX" ? nullptr : &individual_names_,
-                    trait_part);
+  CheckTraitSection(file, "marker data", name == "RIX" ? nullptr : &individual_names_, trait_part);
 }
 
 void linkage_data::read(std::istream& in, ReadPlace& place) {

@@ -314,9 +314,8 @@ void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
       if (whole_chromosomes) {
         TwoPointTables at_estimate;
         set_prob_table(r, at_estimate);
-        const double lod = whole_chromosome_lod(counts, classes_of_case,
-                                                at_estimate.prob[pair.pair_case],
-                                                other[pair.pair_case]);
+        const double lod = whole_chromosome_lod(
+            counts, classes_of_case, at_estimate.prob[pair.pair_case], other[pair.pair_case]);
         linked_row[j - i - 1] = lod > critical ? 1 : 0;
         continue;
       }

@@ -292,8 +292,8 @@ TEST(NocrossLinkageTest, WholeChromosomeLodScore) {
   model.set_prob_table(0.5, at_free);
   PairTable other{};
   ASSERT_TRUE(model.other_chromosome_table(other));
-  ExpectRow(other, 0, {1.0 / 16, 1.0 / 8, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 8, 1.0 / 16, 1.0 / 8,
-                       1.0 / 16});
+  ExpectRow(other, 0,
+            {1.0 / 16, 1.0 / 8, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 8, 1.0 / 16, 1.0 / 8, 1.0 / 16});
   ExpectRow(other, 1, {3.0 / 16, 1.0 / 16, 3.0 / 8, 1.0 / 8, 3.0 / 16, 1.0 / 16});
   ExpectRow(other, 5, {9.0 / 16, 3.0 / 16, 3.0 / 16, 1.0 / 16});
   const auto lod = [&](const PairCounts& counts) {
@@ -348,8 +348,8 @@ TEST(NocrossLinkageTest, AutosomalPairsAreTestedAgainstMarkersOnOtherChromosomes
   EXPECT_EQ(model.linked(0, 1), 1);
   // P1·P1 and P2·P2 (1 - r)/4 against 1/16, F1·F1 (1 - r)/2 against 1/4, the four classes of
   // one crossing-over r/4 against 1/8.
-  const double lod = 16 * std::log10(4 * (1 - r)) + 16 * std::log10(2 * (1 - r)) +
-                     32 * std::log10(2 * r);
+  const double lod =
+      16 * std::log10(4 * (1 - r)) + 16 * std::log10(2 * (1 - r)) + 32 * std::log10(2 * r);
   EXPECT_NEAR(lod, 4.8165, 1e-4);
   EXPECT_NEAR(model.pair_lod(0, 1), lod, 1e-9);
   EXPECT_EQ(model.linked(0, 2), 0);
