@@ -18,9 +18,10 @@
 //    intervals with genotyping errors, where two dominant markers of opposite phase carry
 //    little information (it must join nothing; its share is shown);
 //  - sexed designs: F2 in which one parent sex has no crossing-over, of 100 and 200
-//    individuals, the last chromosome sex-linked, grouped at every filter level; the
-//    sex-linked groups must hold only markers of the sex chromosome and the autosomal groups
-//    none of them (misplaced == 0).
+//    individuals, the last chromosome sex-linked (or, in two designs of 100, none), with and
+//    without genotyping errors, grouped at every filter level; the sex-linked groups must hold
+//    only markers of the sex chromosome and the autosomal groups none of them
+//    (misplaced == 0).
 // The grouped map and marker data of every draw are written and loaded as a mapping run loads
 // them (the trait section of the simulated file is carried over); a draw whose files do not
 // load fails (unreadable).
@@ -33,7 +34,8 @@
 //                    not) of at least 2 of its markers;
 //   strong_split     split chromosomes with two markers in different groups whose pair has a
 //                    LOD score of 10 or more (linked far beyond chance, so never to be left
-//                    apart);
+//                    apart); for the autosomes of sexed data the LOD score of an F2 with
+//                    crossing-over in both sexes, as R/qtl's est.rf gives it;
 //   order            rank correlation (absolute, Spearman) between the written order and the
 //                    true order of each chromosome's markers in its own group.
 // Acceptance, worst of 20 draws per design and level: joined == 0 and strong_split == 0;
@@ -59,7 +61,9 @@
 #include "formats/data_creator.h"
 #include "linkage/linkage.h"
 #include "linkage/linkage_data.h"
+#include "linkage/linkage_f2.h"
 #include "linkage/nocross_linkage.h"
+#include "linkage/pair_classes.h"
 #include "settings/analysis_settings.h"
 #include "settings/linkage_settings.h"
 #include "tools/sim_cross.h"
@@ -89,6 +93,11 @@ struct Design {
   // Share of dominant markers; sexed data (the last chromosome sex-linked).
   double dominant_share = 0.0;
   bool sexed = false;
+  bool sex_chromosome = true;  // sexed data: the last chromosome is sex-linked
+  // Markers at positions drawn uniformly along each chromosome (its first at 0 and its last at
+  // its length), as R/qtl's sim.map places them, in place of even spacing: gaps of 20 cM and
+  // more between neighbours.
+  bool uneven = false;
 };
 
 const Design kLabDesigns[] = {
@@ -146,6 +155,16 @@ Design Sexed(Design design) {
   return design;
 }
 
+Design WithoutSexChromosome(Design design) {
+  design.sex_chromosome = false;
+  return design;
+}
+
+Design Uneven(Design design) {
+  design.uneven = true;
+  return design;
+}
+
 // F2 with dominant markers: a C marker (P2 excluded) and a D marker (P1 excluded) of two
 // chromosomes must not look linked. The first is held to the goal of the hard designs, the
 // second (sparse, half dominant) must join nothing.
@@ -168,6 +187,20 @@ const Design kSexedDesigns[] = {
         WithDominant({"sexed F2 200, 10 x 12, 100 cM, 2 % missing, 30 % dominant",
                       sim::CrossType::kF2, 200, 10, 12, 12, 100, 100, 0.02, 0.0, 0.0, 0.0, 0, 6433},
                      0.3)),
+    // Chromosomes of 15 markers about 6.5 cM apart in 100 individuals: two markers of one
+    // autosome share the chromosome of the parent without crossing-over however far apart
+    // they lie, and that must keep each autosome whole.
+    Uneven(Sexed({"sexed F2 100, 8 x 15 + sex chromosome, 90-100 cM uneven, 2 % missing",
+                  sim::CrossType::kF2, 100, 9, 15, 15, 90, 100, 0.02, 0.0, 0.0, 0.0, 0, 6434})),
+    Uneven(
+        Sexed({"sexed F2 100, 8 x 15 + sex chromosome, 90-100 cM uneven, 2 % missing, 1 % errors",
+               sim::CrossType::kF2, 100, 9, 15, 15, 90, 100, 0.02, 0.0, 0.0, 0.01, 0, 6435})),
+    Uneven(WithoutSexChromosome(
+        Sexed({"sexed F2 100, 9 x 15 autosomes, 90-100 cM uneven, 2 % missing", sim::CrossType::kF2,
+               100, 9, 15, 15, 90, 100, 0.02, 0.0, 0.0, 0.0, 0, 6436}))),
+    Uneven(WithoutSexChromosome(
+        Sexed({"sexed F2 100, 9 x 15 autosomes, 90-100 cM uneven, 2 % missing, 1 % errors",
+               sim::CrossType::kF2, 100, 9, 15, 15, 90, 100, 0.02, 0.0, 0.0, 0.01, 0, 6437}))),
 };
 
 const double kLevels[] = {0.05, 0.025, 0.01, 0.005};
@@ -257,6 +290,18 @@ struct Score {
   }
 };
 
+// The LOD score of two autosomal markers of sexed data as R/qtl's est.rf gives it for an F2:
+// one recombination fraction in both parents' meioses, against free recombination in both
+// (the two markers on different chromosomes).
+double IntercrossLod(const linkage& analysis, int a, int b) {
+  linkage_F2 intercross;
+  intercross.generations = {{1, 1}};
+  const CaseOfPair pair = PairCase(analysis.marker_types[a], analysis.marker_types[b]);
+  const PairCounts counts = analysis.pair_counts(a, b);
+  const double r = intercross.search_r(0.0, 0.5, pair.pair_case, counts);
+  return intercross.lod_score(counts, pair.pair_case, r);
+}
+
 // Whether a mapping run loads the grouped map and marker data.
 bool MappingLoads(const std::string& map, const std::string& data) {
   try {
@@ -271,7 +316,16 @@ bool MappingLoads(const std::string& map, const std::string& data) {
 // A level of 0 groups by the distance criterion at the default critical distance.
 Score GroupAndScore(const Design& design, double grouping_level,
                     double filter_level = LinkageSettings{}.filter_level) {
-  const sim::SimulatedCross cross = sim::SimulateCross(ConfigOf(design));
+  sim::SimulatedCross cross = sim::SimulateCross(ConfigOf(design));
+  if (design.uneven) {
+    // The sexed writer draws the genotypes along these positions.
+    sim::SimRandom rng(sim::StreamSeed(design.seed, 98));
+    for (std::vector<double>& positions : cross.map.positions) {
+      const double length = positions.back();
+      for (std::size_t m = 1; m + 1 < positions.size(); ++m) positions[m] = length * rng.Uniform();
+      std::sort(positions.begin(), positions.end());
+    }
+  }
   const std::string folder = std::filesystem::temp_directory_path() /
                              ("coravel_bench_grouping_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
@@ -279,7 +333,7 @@ Score GroupAndScore(const Design& design, double grouping_level,
   {
     std::ofstream out(data);
     if (design.sexed) {
-      sim::WriteSexedLinkageData(cross, out);
+      sim::WriteSexedLinkageData(cross, out, design.sex_chromosome);
     } else {
       sim::WriteLinkageData(cross, out);
     }
@@ -306,13 +360,14 @@ Score GroupAndScore(const Design& design, double grouping_level,
   // Sexed data: the sex chromosome (the last) must be in the sex-linked groups alone.
   const auto* sexed = dynamic_cast<const Nocrosslinkage*>(analysis.get());
   if (sexed != nullptr) {
+    const int sex_chromosome = design.sex_chromosome ? design.chromosomes : -1;
     for (const std::string& name : names) {
-      if (ChromosomeOf(name) != design.chromosomes) continue;
+      if (ChromosomeOf(name) != sex_chromosome) continue;
       ++score.misplaced;
       score.misplaced_names += " " + name + " (autosomal)";
     }
     for (const std::string& name : sexed->sex_linked_names) {
-      if (ChromosomeOf(name) == design.chromosomes) continue;
+      if (ChromosomeOf(name) == sex_chromosome) continue;
       ++score.misplaced;
       score.misplaced_names += " " + name + " (sex-linked)";
     }
@@ -387,7 +442,8 @@ Score GroupAndScore(const Design& design, double grouping_level,
         if (a >= autosomal && b >= autosomal) {
           best = std::max(best, sexed->sex_linked_lods[a - autosomal][b - autosomal]);
         } else if (a < autosomal && b < autosomal) {
-          best = std::max(best, analysis->pair_lod(rows[i], rows[j]));
+          best = std::max(best, sexed != nullptr ? IntercrossLod(*analysis, rows[i], rows[j])
+                                                 : analysis->pair_lod(rows[i], rows[j]));
         }
       }
     }

@@ -31,10 +31,13 @@ void ReadData(data& population, const InputFile& file, AnalysisSettings& setting
 // Reads the trait section of an own data file whose marker section another reader reads (the
 // marker data of linkage grouping, kind "marker data") with every check a mapping run makes of
 // it: the header keywords "_Observations", "_TraitNumber", "_Environments" and "_Replications",
-// the records and, given the genotyped individuals, the individual of every record. Throws the
-// run's message with its place; a file without "*TraitBegin*" passes.
+// the records and, given the genotyped individuals, the individual of every record and a
+// record that repeats another's individual (in one environment and replication). Throws the
+// run's message with its place. A file without "*TraitBegin*" passes unless it has a trait
+// part (trait_part: text after its marker section), which a run reads only from "*TraitBegin*"
+// on: the message then names a misspelt "*TraitBegin*".
 void CheckTraitSection(const InputFile& file, const std::string& kind,
-                       const std::vector<std::string>* individuals);
+                       const std::vector<std::string>* individuals, bool trait_part = false);
 // The multiway form (format_multiway.cpp): the header names the number of parents and their
 // code characters, and the marker genotypes name founders.
 void ReadData(data_MT& population, const InputFile& file, AnalysisSettings& settings);

@@ -6,15 +6,16 @@
 #include <map>
 #include <sstream>
 
-#include "numerics/error.h"
-#include "numerics/text.h"
-#include "population/data.h"
-#include "population/data_mt.h"
 #include "formats/format_own.h"
-#include "population/input_checks.h"
-#include "population/input_file.h"
 #include "formats/load_guard.h"
 #include "formats/reader_tokens.h"
+#include "numerics/error.h"
+#include "numerics/text.h"
+#include "numerics/word_suggestion.h"
+#include "population/data.h"
+#include "population/data_mt.h"
+#include "population/input_checks.h"
+#include "population/input_file.h"
 #include "population/read_place.h"
 #include "population/value_text.h"
 #include "settings/analysis_settings.h"
@@ -63,15 +64,22 @@ class OwnDataReader {
   // linkage grouping), with the checks of Read: the header keywords of the trait section, the
   // records and, given the genotyped individuals, the individual of every record. A file
   // without "*TraitBegin*" holds no trait section.
-  void CheckTraitSection(std::istream& in, const std::vector<std::string>* individuals) {
-    if (!FindKeyWord(in, "*TraitBegin*")) return;
+  void CheckTraitSection(std::istream& in, const std::vector<std::string>* individuals,
+                         bool trait_part) {
+    if (!FindKeyWord(in, "*TraitBegin*")) {
+      if (trait_part) RefuseMissingTraitBegin();
+      return;
+    }
     RewindStream(in);
     ReadTraitKeywords(in);
     ClearRecords();
     if (individuals != nullptr) _pop._ind_names = *individuals;
     RewindStream(in);
     NamingEndTypo([&] { ReadTraitSection(in); }, "*TraitEnd*");
-    if (individuals != nullptr) LinkRecords();
+    if (individuals != nullptr) {
+      LinkRecords();
+      RefuseRepeatedRecord();
+    }
     CountEnvironments();
   }
 
@@ -90,6 +98,8 @@ class OwnDataReader {
   static const Keyword kKeywords[];
 
   void ClearRecords();
+  void RefuseMissingTraitBegin();
+  void RefuseRepeatedRecord();
   void ReadHeader(std::istream& in);
   void ReadMarkerSection(std::istream& in);
   template <class Step>
@@ -622,6 +632,38 @@ void OwnDataReader::ReadTraitSection(std::istream& in) {
   }
 }
 
+// A trait part without "*TraitBegin*": the run's message, at the word that most likely means
+// the keyword (a misspelling of it standing on a line of its own), else for the whole file.
+void OwnDataReader::RefuseMissingTraitBegin() {
+  _place.WholeFile();
+  const InputFile& file = _place.File();
+  for (std::size_t line = 0; line < file.LineCount(); ++line) {
+    const Tokens words = SplitFields(file.Line(line));
+    if (words.size() != 1 || words[0].size() < 3 || words[0].front() != '*') continue;
+    if (NearestWord(Upper(words[0]), {"*TRAITBEGIN*"}).empty()) continue;
+    _place.At(line, words[0]);
+    break;
+  }
+  throw Error("Can not find the key word \"*TraitBegin*\" in data file!");
+}
+
+// Two records of one individual in one environment (and replication): the run's message on
+// the loaded data, with the line of the second record.
+void OwnDataReader::RefuseRepeatedRecord() {
+  std::size_t first = 0, second = 0;
+  if (!_pop.RepeatedRecords(first, second)) return;
+  std::string where;
+  if (second < _record_lines.size()) {
+    where = NamedAt(std::string(), _place.File(), _place.Kind(), _record_lines[second],
+                    _pop._ind_labels_raw[second]);
+  }
+  try {
+    _pop.RefuseRepeatedRecords(_path, first, second);
+  } catch (const Error& error) {
+    throw Error(error.what() + where);
+  }
+}
+
 // Without replications an individual has one record per environment: the first record read
 // that repeats an earlier one's individual and environment, as the line after the message of
 // a trait section with one record too many. "" when there is none.
@@ -779,13 +821,14 @@ void data::CheckMkCode(const std::vector<std::string>& items) {
 }
 
 void CheckTraitSection(const InputFile& file, const std::string& kind,
-                       const std::vector<std::string>* individuals) {
+                       const std::vector<std::string>* individuals, bool trait_part) {
   std::istringstream in(JoinedLines(file));
   ReadPlace place(file, kind);
   place.Follow(in);
   data population;
   AnalysisSettings settings;
   ReadNamingPlace(place, [&] {
-    OwnDataReader(population, settings, file.Path(), place).CheckTraitSection(in, individuals);
+    OwnDataReader(population, settings, file.Path(), place)
+        .CheckTraitSection(in, individuals, trait_part);
   });
 }

@@ -2,6 +2,7 @@
 // mapping run can read them: each linkage group becomes one chromosome whose markers follow in
 // map order with the distances between neighbours.
 #include <algorithm>
+#include <cstddef>
 #include <iomanip>
 #include <sstream>
 
@@ -9,11 +10,30 @@
 #include "numerics/error.h"
 #include "platform/output_file.h"
 
-void linkage::write_grouped_data(std::ostream& out) const {
+bool linkage::has_trait_part() const {
+  return text_after_markers.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+void linkage::write_grouped_data(std::ostream& out, std::vector<std::size_t>* input_lines,
+                                 bool placeholder_traits) const {
+  // The input line of each line written, when asked for.
+  const auto from = [&](std::size_t line, std::size_t count = 1) {
+    if (input_lines != nullptr) input_lines->insert(input_lines->end(), count, line);
+  };
+  if (input_lines != nullptr) input_lines->clear();
   out << "_Population\t" << population_name << "\n";
   out << "_Genotypes\t" << individual_names.size() << "\n";
   out << "_TotalMarker\t" << written_marker_count() << "\n";
-  for (const std::string& line : other_header_lines) out << line << "\n";
+  from(kNoInputLine, 3);
+  for (std::size_t k = 0; k < other_header_lines.size() && !placeholder_traits; ++k) {
+    out << other_header_lines[k] << "\n";
+    from(k < other_header_line_numbers.size() ? other_header_line_numbers[k] : kNoInputLine);
+  }
+  if (placeholder_traits) {
+    out << "_Observations\t" << individual_names.size()
+        << "\n_TraitNumber\t1\n_Environments\tno\n_Replications\tno\n";
+    from(kNoInputLine, 4);
+  }
   // The class names the data reader knows; a class the data do not code is left out.
   out << "_MarkerCode";
   for (int position = 0; position < 5; ++position) {
@@ -22,6 +42,7 @@ void linkage::write_grouped_data(std::ostream& out) const {
     if (code != '\0') out << "\t" << generation_names[position] << "=" << code;
   }
   out << "\n\n*markerbegin*\n";
+  from(kNoInputLine, 3);
   const std::vector<WrittenGroup> written = written_groups();
   out << "ind#";
   for (const WrittenGroup& group : written) {
@@ -35,8 +56,20 @@ void linkage::write_grouped_data(std::ostream& out) const {
     }
     out << ";\n";
   }
+  from(kNoInputLine, 1 + individual_names.size());
   out << "*markerend*";
-  if (!text_after_markers.empty()) out << "\n" << text_after_markers;
+  from(kNoInputLine);
+  if (placeholder_traits) {
+    out << "\n\n*TraitBegin*\nind#\tplaceholder;\n";
+    for (const std::string& name : individual_names) out << name << "\t0;\n";
+    out << "*TraitEnd*";
+  } else if (!text_after_markers.empty()) {
+    out << "\n" << text_after_markers;
+    const std::size_t lines = static_cast<std::size_t>(std::count(text_after_markers.begin(),
+                                                                  text_after_markers.end(), '\n')) +
+                              1;
+    for (std::size_t k = 0; k < lines; ++k) from(text_after_markers_line + k);
+  }
 }
 
 int linkage::written_marker_count() const {
@@ -126,7 +159,8 @@ void linkage::output() {
   // texts are written to them.
   std::ostringstream data_text;
   std::ostringstream map_text;
-  write_grouped_data(data_text);
+  std::vector<std::size_t> input_lines;
+  write_grouped_data(data_text, &input_lines);
   write_grouped_map(map_text);
   OutputFile data_file;
   OutputFile map_file;
@@ -138,6 +172,23 @@ void linkage::output() {
     if (!file->Finish()) {
       throw Error("Unable to write the file " + file->path() + ": " + file->reason() + "!");
     }
+  }
+  // Nothing is put in place that a mapping run would refuse. Marker data without trait records
+  // give a grouped data file without them, which a run reads once they are added: the rest of
+  // the file is read with a placeholder trait section, in a copy that is never put in place.
+  if (has_trait_part()) {
+    read_back(map_file.temp_path(), data_file.temp_path(), input_lines);
+  } else {
+    OutputFile check;
+    std::ostringstream check_text;
+    std::vector<std::size_t> check_lines;
+    write_grouped_data(check_text, &check_lines, true);
+    if (!check.Open(data_path)) throw CannotOpen(data_path, check.reason());
+    check.stream() << check_text.view();
+    if (!check.Finish()) {
+      throw Error("Unable to write the file " + check.temp_path() + ": " + check.reason() + "!");
+    }
+    read_back(map_file.temp_path(), check.temp_path(), check_lines);
   }
   // Both texts are complete and on disk; only now is either earlier file replaced, and the
   // two replacements succeed or fail as one.

@@ -38,6 +38,9 @@ void linkage::init(const linkage_data& reader, const std::string& map_file,
   population_name = reader.population_name();
   other_header_lines = reader.other_header_lines();
   text_after_markers = reader.text_after_markers();
+  input_path = reader.path();
+  other_header_line_numbers = reader.other_header_line_numbers();
+  text_after_markers_line = reader.text_after_markers_line();
 }
 
 void linkage::check_setting(const linkage_data& reader, const LinkageSettings& settings) {

@@ -4,6 +4,7 @@
 // supplies its one- and two-marker probability models.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,8 +31,23 @@ class linkage {
   virtual void run();
   // Writes the grouped marker data and map: both files appear only when both are complete.
   virtual void output();
-  // The two files' texts.
-  void write_grouped_data(std::ostream& out) const;
+  // The two files' texts. input_lines, when given, receives for every line of the data file
+  // the line (0-based) of the marker data file it repeats (a header line of the trait section,
+  // a line after the marker section), or kNoInputLine for a line of the grouping's own.
+  // placeholder_traits: a trait section of one trait, 0 in every individual, and its header
+  // keywords in place of the file's own, for a marker data file without a trait section (so
+  // that the rest of the file can be read as a mapping run reads it).
+  static constexpr std::size_t kNoInputLine = static_cast<std::size_t>(-1);
+  void write_grouped_data(std::ostream& out, std::vector<std::size_t>* input_lines = nullptr,
+                          bool placeholder_traits = false) const;
+  // Whether the marker data file has a trait part to carry on: text after its marker section.
+  bool has_trait_part() const;
+  // Reads the grouped map and data files, finished beside their targets (at map_file and
+  // data_file), as a mapping run reads them; when they do not read, throws the run's message
+  // told in the files the user has (the marker data file's line where the fault stands in a
+  // line it gave the grouped data file) and that nothing is written.
+  void read_back(const std::string& map_file, const std::string& data_file,
+                 const std::vector<std::size_t>& input_lines) const;
   // The linkage groups the two files show, in their order: each marker's name and genotype
   // row, and its distance in cM from the marker before it (0 for the first).
   struct WrittenMarker {
@@ -112,6 +128,14 @@ class linkage {
   // counts of every marker depart from the population's ratios.
   void refuse_empty_filter() const;
 
+  // The probabilities of the joint classes of two markers on different chromosomes (free in
+  // both parents' meioses), when the pair model at r = 0.5 is not that: in a cross whose parent
+  // of one sex passes on whole chromosomes, two markers of one chromosome share that parent's
+  // chromosome however far apart they lie. Fills `free` and returns true for such a cross; the
+  // linkage test then measures the pair against `free` (whole_chromosome_lod). False (and
+  // `free` untouched) for the others, whose model at r = 0.5 is two unlinked markers.
+  virtual bool other_chromosome_table(PairTable& /*free*/) const { return false; }
+
   // Pieces of the pairwise step.
   double search_r(double lo, double hi, int pair_case, const PairCounts& counts);
   double log_likelihood(double r, int pair_case, const PairCounts& counts);
@@ -180,10 +204,14 @@ class linkage {
   int filtered_distorted = 0;
   int filtered_without_genotypes = 0;
 
-  // Passed on to the grouped data file so that mapping can read it.
+  // Passed on to the grouped data file so that mapping can read it, with the lines of the
+  // marker data file (at input_path) they come from.
   std::string population_name;
   std::vector<std::string> other_header_lines;
   std::string text_after_markers;
+  std::string input_path;
+  std::vector<std::size_t> other_header_line_numbers;
+  std::size_t text_after_markers_line = 0;
 };
 
 // The fewest markers of a written linkage group: a chromosome of the map that a mapping run
@@ -218,6 +246,17 @@ double strong_link_threshold(int markers);
 // The map distance in cM of a recombination fraction: 120 cM (the cap of unlinked pairs) above
 // r = 0.499, 0 below 1e-6, else Haldane (map_function 0) or Kosambi (1), never above the cap.
 double linkage_distance(double r, int map_function);
+
+// The LOD score of two markers of one chromosome, whose joint classes have the probabilities
+// `linked` (the pair model at the estimated r), against two markers on different chromosomes
+// (probabilities `free`): log10 of the likelihood of the mixture (1 - e) linked + e free at its
+// best share e in [0, 1], over that of `free`. The share e takes up the individuals in classes
+// the pair model rules out (genotyping errors), so that a few of them do not cut the two markers
+// apart; at e = 1 the mixture is `free`, so the score is never below 0. Classes that `free`
+// rules out add nothing. classes: the number of classes of the pair case.
+double whole_chromosome_lod(const PairCounts& counts, int classes,
+                            const std::array<double, kMaxPairClasses>& linked,
+                            const std::array<double, kMaxPairClasses>& free);
 
 // The chance that two markers whose classes are independent show a table of joint class
 // counts as far from independence as the given one, or farther: the likelihood-ratio test

@@ -69,7 +69,8 @@ void linkage_data::read(const std::string& path) {
   // populations name crosses of the strains, which the run links to them itself.
   std::string name = population_name_;
   StrUpper(name);
-  CheckTraitSection(file, "marker data", name == "RIX" ? nullptr : &individual_names_);
+  const bool trait_part = text_after_markers_.find_first_not_of(" \t\r\n") != std::string::npos;
+  CheckTraitSection(file, "marker data", name == "RIX" ? nullptr : &individual_names_, trait_part);
 }
 
 void linkage_data::read(std::istream& in, ReadPlace& place) {
@@ -125,6 +126,7 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
       set_marker_codes(tokens);
       has_code = true;
     } else if (IsTraitHeaderKeyword(word)) {
+      other_header_line_numbers_.push_back(place.CurrentLine());
       std::string rest;
       std::getline(in, rest);
       other_header_lines_.push_back(as_written + rest);
@@ -163,6 +165,7 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
     StrUpper(tokens[0]);
     if (tokens[0] == "*MARKEREND*") {
       ended = true;
+      text_after_markers_line_ = place.CurrentLine() + 1;
       break;
     }
     if (e == 0) {

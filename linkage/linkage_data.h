@@ -31,6 +31,7 @@ class linkage_data {
   std::vector<char> sex_codes() const { return sex_codes_; }
   std::vector<std::vector<char>> genotypes() const { return genotypes_; }
   const std::string& population_name() const { return population_name_; }
+  const std::string& path() const { return path_; }
 
   // True when the first individual's sex code is '0'; every other individual must then have
   // '0' as well, and with '1' or '2' first none may have '0'.
@@ -47,6 +48,12 @@ class linkage_data {
   // written so that the grouped data file can carry the trait records on to mapping.
   const std::vector<std::string>& other_header_lines() const { return other_header_lines_; }
   const std::string& text_after_markers() const { return text_after_markers_; }
+  // Their lines in the file (0-based): of each header line, and of the first line after the
+  // "*MarkerEnd*" line.
+  const std::vector<std::size_t>& other_header_line_numbers() const {
+    return other_header_line_numbers_;
+  }
+  std::size_t text_after_markers_line() const { return text_after_markers_line_; }
 
  private:
   void read(const std::string& path);
@@ -63,5 +70,7 @@ class linkage_data {
   std::vector<char> sex_codes_;
   std::vector<std::vector<char>> genotypes_;
   std::vector<std::string> other_header_lines_;
+  std::vector<std::size_t> other_header_line_numbers_;
   std::string text_after_markers_;
+  std::size_t text_after_markers_line_ = 0;
 };

@@ -82,4 +82,6 @@ class Nocrosslinkage_F2 : public Nocrosslinkage {
   void init_prob_table(MarkerShares& shares) const override;
   void set_prob_table(double r, TwoPointTables& tables) const override;
   void set_prob_table2(double r) override;
+  // Two autosomal markers on different chromosomes: the product of their classes' shares.
+  bool other_chromosome_table(PairTable& free) const override;
 };

@@ -32,6 +32,31 @@ void Nocrosslinkage_F2::set_prob_table(double r, TwoPointTables& out) const {
   }
 }
 
+// Markers on different chromosomes are independent in both parents' meioses: the probability
+// of a joint class is the product of the two markers' class shares. The pair model at r = 0.5
+// is not that, since two markers of one autosome share the chromosome of the parent without
+// crossing-over (its classes P1·P2 and P2·P1 stay empty however far apart they lie).
+bool Nocrosslinkage_F2::other_chromosome_table(PairTable& free) const {
+  MarkerShares one;
+  init_prob_table(one);
+  const auto product = [](const auto& first, const auto& second,
+                          std::array<double, kMaxPairClasses>& row) {
+    row.fill(0.0);
+    const std::size_t width = second.size();
+    for (std::size_t a = 0; a < first.size(); ++a) {
+      for (std::size_t b = 0; b < width; ++b) row[a * width + b] = first[a] * second[b];
+    }
+  };
+  product(one.codominant, one.codominant, free[0]);
+  product(one.codominant, one.p1_dominant, free[1]);
+  product(one.codominant, one.p2_dominant, free[2]);
+  product(one.p1_dominant, one.p1_dominant, free[3]);
+  product(one.p2_dominant, one.p2_dominant, free[4]);
+  product(one.p1_dominant, one.p2_dominant, free[5]);
+  product(one.p2_dominant, one.p1_dominant, free[6]);
+  return true;
+}
+
 // Each sex shows the gametes of its heterozygous parent against one fixed gamete: parental
 // classes (1 - r)/2, recombinant classes r/2; classes of 0.5 whatever r carry the share r.
 void Nocrosslinkage_F2::set_prob_table2(double r) {

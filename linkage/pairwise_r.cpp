@@ -2,6 +2,7 @@
 // fixed grid of [0, 0.5], found by a tournament between halves, and the LOD score of r against
 // free recombination compared with the threshold of the grouping level. The pairs are
 // estimated on all cores.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cassert>
@@ -138,11 +139,58 @@ double linkage::estimate_r_em(const PairCounts& counts, int pair_case) {
 }
 
 double linkage::lod_score(const PairCounts& counts, int pair_case, double r) {
+  PairTable other{};
+  if (other_chromosome_table(other)) {
+    set_prob_table(r);
+    return whole_chromosome_lod(counts, kPairClassCount[pair_case], tables.prob[pair_case],
+                                other[pair_case]);
+  }
   const PossibleClasses possible = PossibleClassesOf(*this, tolerance);
   set_prob_table(r);
   const double at_r = LogLikelihoodOf(tables, possible, pair_case, counts, tolerance, Log10);
   set_prob_table(0.5);
   return at_r - LogLikelihoodOf(tables, possible, pair_case, counts, tolerance, Log10);
+}
+
+double whole_chromosome_lod(const PairCounts& counts, int classes,
+                            const std::array<double, kMaxPairClasses>& linked,
+                            const std::array<double, kMaxPairClasses>& free) {
+  constexpr double kTolerance = 1e-6;
+  // The classes that hold individuals and that markers on different chromosomes can show.
+  std::array<double, kMaxPairClasses> n{}, p{}, q{};
+  int used = 0;
+  bool ruled_out = false;  // an individual in a class the pair model rules out
+  for (int k = 0; k < classes; ++k) {
+    if (counts[k] == 0.0 || free[k] < kTolerance) continue;
+    n[used] = counts[k];
+    p[used] = linked[k] >= kTolerance ? linked[k] : 0.0;
+    q[used] = free[k];
+    ruled_out = ruled_out || p[used] == 0.0;
+    ++used;
+  }
+  if (used == 0) return 0.0;
+  // The log-likelihood of the mixture is concave in e; its slope falls from e = 0 to e = 1.
+  const auto slope = [&](double e) {
+    double sum = 0.0;
+    for (int k = 0; k < used; ++k) sum += n[k] * (q[k] - p[k]) / ((1.0 - e) * p[k] + e * q[k]);
+    return sum;
+  };
+  double share = 0.0;
+  if (slope(1.0) >= 0.0) {
+    share = 1.0;
+  } else if (ruled_out || slope(0.0) > 0.0) {
+    double low = 0.0, high = 1.0;
+    for (int step = 0; step < 60; ++step) {
+      const double middle = 0.5 * (low + high);
+      (slope(middle) > 0.0 ? low : high) = middle;
+    }
+    share = 0.5 * (low + high);
+  }
+  double lod = 0.0;
+  for (int k = 0; k < used; ++k) {
+    lod += n[k] * std::log10(((1.0 - share) * p[k] + share * q[k]) / q[k]);
+  }
+  return std::max(lod, 0.0);
 }
 
 double lod_threshold(double grouping_level) {
@@ -203,6 +251,10 @@ void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
   const double critical =
       grouping_criterion == 0 ? linkage_critical_value() : lod_threshold(kDistanceCriterionLevel);
   const double tol = tolerance;
+  // A cross whose parent of one sex passes on whole chromosomes: the test measures the pair
+  // against two markers on different chromosomes, at the pair model's estimated r.
+  PairTable other{};
+  const bool whole_chromosomes = other_chromosome_table(other);
 
   std::atomic<long long> pairs_done{0};
   const auto pair_row = [&](int /*worker*/, int i) {
@@ -259,6 +311,14 @@ void linkage::calcu_pairwise_r(const std::vector<std::vector<char>>& rows) {
       double r = LeafR(winner[0]);
       if (r > 0.5 - tol) r = 0.5 - tol;
       r_row[j - i - 1] = static_cast<float>(r);
+      if (whole_chromosomes) {
+        TwoPointTables at_estimate;
+        set_prob_table(r, at_estimate);
+        const double lod = whole_chromosome_lod(
+            counts, classes_of_case, at_estimate.prob[pair.pair_case], other[pair.pair_case]);
+        linked_row[j - i - 1] = lod > critical ? 1 : 0;
+        continue;
+      }
       // The LOD score as linkage_test sums it: class by class at r, then at r = 0.5.
       const auto& at_r = grid->log10_at_leaf[winner[0]][pair.pair_case];
       const auto& at_free = grid->log10_at_free[pair.pair_case];

@@ -211,6 +211,12 @@ class data {
   // Refuses data with a marker name given twice or, without replications, two trait records
   // of one individual in one environment.
   void CheckDataRead(const std::string& data_path) const;  // data_checks.cpp
+  // The first trait record (as read) that repeats an earlier one's individual in its
+  // environment and replication, and that earlier one: false when there is none.
+  bool RepeatedRecords(std::size_t& first, std::size_t& second) const;  // data_checks.cpp
+  // Throws the message of those two records of the data file.
+  void RefuseRepeatedRecords(const std::string& data_path, std::size_t first,
+                             std::size_t second) const;  // data_checks.cpp
   // A stored genotype code as the data file writes it: QTL Cartographer's numbers and
   // MapMaker/QTL's symbols as their readers noted them; the own format's characters as stored.
   std::string CodeAsWritten(char code) const;  // data_checks.cpp

@@ -81,6 +81,12 @@ void data::CheckDataRead(const std::string& data_path) const {
     throw Error(repeated_marker);
   }
   CheckHomozygousLines(data_path);
+  std::size_t first = 0;
+  std::size_t second = 0;
+  if (RepeatedRecords(first, second)) RefuseRepeatedRecords(data_path, first, second);
+}
+
+bool data::RepeatedRecords(std::size_t& first, std::size_t& second) const {
   // An individual has one trait record per environment and, with replications, per
   // replication (replication labels are compared exactly, as the reader tells them apart).
   std::vector<std::string> records;
@@ -89,9 +95,11 @@ void data::CheckDataRead(const std::string& data_path) const {
     const std::string rep = _has_rep && r < _rep_labels.size() ? _rep_labels[r] : "";
     records.push_back(Upper(env) + '\n' + rep + '\n' + Upper(_ind_labels_raw[r]));
   }
-  std::size_t first = 0;
-  std::size_t second = 0;
-  if (!input_checks::RepeatedPositions(records, false, first, second)) return;
+  return input_checks::RepeatedPositions(records, false, first, second);
+}
+
+void data::RefuseRepeatedRecords(const std::string& data_path, std::size_t first,
+                                 std::size_t second) const {
   const std::string in_env =
       _has_env ? " in environment " + Excerpt(_env_labels_raw[second]) : std::string();
   const std::string lines = " (trait data lines " + std::to_string(first + 1) + " and " +

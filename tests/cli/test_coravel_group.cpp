@@ -355,8 +355,9 @@ TEST(CoravelGroupTest, NoGroupLargeEnoughIsRefused) {
 
 // Marker data that a mapping run would refuse once grouped are refused before anything is
 // written, with the run's message: a marker name or an individual name given twice, and a trait
-// section with a record repeated or lost, a damaged value, a record of an individual without
-// genotypes or cut short.
+// section with a record repeated or lost, two records of one individual (and none of another),
+// a damaged value, a record of an individual without genotypes, a misspelt "*TraitBegin*" or a
+// section cut short.
 // The damaged copies are made from a backcross of 50 individuals and 17 markers
 // (tests/data/linkage/bc1_markers.txt), which groups.
 TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
@@ -389,6 +390,13 @@ TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
        "\"@\": \"" +
            whole[117 - 1] + "\".\n"},
       {"trait record lost", 70, " ", "~1 trait data line(s) absent in data file!"},
+      {"trait record of one individual twice and of another none", 69, "I01\t10.4219\t;",
+       "Ind. I01 has two trait records in the data file \"@\" (trait data lines 1 and 2), which "
+       "has no replications: remove one record or set \"_Replications\" to \"yes\"!\nIn line 69 "
+       "of the marker data file \"@\", at \"I01\".\n"},
+      {"trait section begun by a misspelt keyword", 66, "*TraitBegim*",
+       "Can not find the key word \"*TraitBegin*\" in data file!\nIn line 66 of the marker data "
+       "file \"@\", at \"*TraitBegim*\".\n"},
       {"trait value of two points", 69, "I02\t1..2\t;",
        "Invalid trait value \"1..2\" of trait \"trait1\" in trait record 2: a value is a number "
        "or \".\" for a missing one!\nIn line 69 of the marker data file \"@\", at \"1..2\".\n"},
@@ -420,8 +428,9 @@ TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
       continue;
     }
     std::string error = c.error;
-    const std::size_t at = error.find('@');
-    if (at != std::string::npos) error.replace(at, 1, markers);
+    for (std::size_t at = error.find('@'); at != std::string::npos; at = error.find('@', at + 1)) {
+      error.replace(at, 1, markers);
+    }
     EXPECT_EQ(outcome.status, 1) << c.what;
     if (error[0] == '~') {
       EXPECT_NE(outcome.err.find(error.substr(1)), std::string::npos) << c.what << outcome.err;

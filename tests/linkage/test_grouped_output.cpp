@@ -94,6 +94,71 @@ TEST(GroupedOutput, FilesAppearOnlyWhenBothAreWritten) {
   EXPECT_THROW(model.output(), Error);
 }
 
+// Grouped files that a mapping run would refuse are not put in place: the run's message, its
+// place told in the marker data file where the grouped line repeats one of its lines (the trait
+// section), the grouped files named by their own names (not the temporary ones read), and
+// nothing written.
+TEST(GroupedOutput, FilesThatAMappingRunRefusesAreNotWritten) {
+  struct Case {
+    const char* what;
+    const char* population;
+    const char* trait_value;
+    std::string error;  // @ for the path of the grouped data file
+  };
+  const std::string refused =
+      "\nA mapping run (coravel run) would refuse the grouped map and marker data: neither is "
+      "written.";
+  const Case cases[] = {
+      {"trait value", "DH", "abc",
+       "Invalid trait value \"abc\" of trait \"t\" in trait record 2: a value is a number or "
+       "\".\" for a missing one!\nIn line 25 of the marker data file \"markers.txt\", at "
+       "\"abc\"." +
+           refused},
+      {"population", "DH2", "2.5",
+       "~Invalid population type in data file!\nThe population type of the data file \"@\" is "
+       "\"DH2\"."},
+      {"intact", "DH", "2.5", ""},
+  };
+  for (const Case& c : cases) {
+    Scratch scratch;
+    linkage_DH model = Grouped();
+    model.population_name = c.population;
+    model.input_path = "markers.txt";
+    model.other_header_lines = {"_Observations\t2", "_TraitNumber\t1", "_Environments\tno",
+                                "_Replications\tno"};
+    model.other_header_line_numbers = {2, 3, 4, 5};
+    model.text_after_markers =
+        "\n*TraitBegin*\nind#\tt;\nI1\t1.5;\nI2\t" + std::string(c.trait_value) + ";\n*TraitEnd*\n";
+    model.text_after_markers_line = 20;
+    model.map_path = scratch.Write("grouped.map", "earlier map");
+    model.data_path = scratch.Write("grouped.txt", "earlier data");
+    std::string message;
+    try {
+      model.output();
+    } catch (const Error& error) {
+      message = error.what();
+    }
+    std::string error = c.error;
+    const std::size_t at = error.find('@');
+    if (at != std::string::npos) error.replace(at, 1, model.data_path);
+    if (error.empty()) {
+      EXPECT_EQ(message, "") << c.what;
+      EXPECT_NE(ReadWhole(model.data_path), "earlier data") << c.what;
+      continue;
+    }
+    if (error[0] == '~') {
+      EXPECT_NE(message.find(error.substr(1)), std::string::npos) << c.what << ": " << message;
+      EXPECT_NE(message.find(refused), std::string::npos) << c.what << ": " << message;
+    } else {
+      EXPECT_EQ(message, error) << c.what;
+    }
+    EXPECT_EQ(ReadWhole(model.map_path), "earlier map") << c.what;
+    EXPECT_EQ(ReadWhole(model.data_path), "earlier data") << c.what;
+    EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"grouped.map", "grouped.txt"}))
+        << c.what << ": a temporary file left";
+  }
+}
+
 // A map without a chromosome is no input of a mapping run: without a group to write, the run
 // ends with the reason and writes nothing.
 TEST(GroupedOutput, NothingIsWrittenWithoutAGroup) {

@@ -3,7 +3,10 @@
 // small fixture, and the class picked for sexed data.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 namespace {
 
 using linkage_test::GroupIntoChromosomes;
+using linkage_test::ReadWhole;
 using linkage_test::Repeat;
 using linkage_test::Scratch;
 using linkage_test::SetRows;
@@ -276,6 +280,128 @@ TEST(NocrossRun, SimulatedSexedF2KeepsTheSexChromosomeApart) {
         EXPECT_NE(name.substr(0, 2), "C5") << at;
       }
     }
+  }
+}
+
+// The LOD score of a pair of autosomal markers against two markers on different chromosomes,
+// at r = 0.5 of the pair model (P1·P1 1/8, P1·F1 1/8, P1·P2 0, F1·P1 1/8, F1·F1 1/4, ...;
+// markers on different chromosomes 1/16, 1/8, 1/16, 1/8, 1/4, ...).
+TEST(NocrossLinkageTest, WholeChromosomeLodScore) {
+  Nocrosslinkage_F2 model;
+  TwoPointTables at_free;
+  model.set_prob_table(0.5, at_free);
+  PairTable other{};
+  ASSERT_TRUE(model.other_chromosome_table(other));
+  ExpectRow(other, 0,
+            {1.0 / 16, 1.0 / 8, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 8, 1.0 / 16, 1.0 / 8, 1.0 / 16});
+  ExpectRow(other, 1, {3.0 / 16, 1.0 / 16, 3.0 / 8, 1.0 / 8, 3.0 / 16, 1.0 / 16});
+  ExpectRow(other, 5, {9.0 / 16, 3.0 / 16, 3.0 / 16, 1.0 / 16});
+  const auto lod = [&](const PairCounts& counts) {
+    return whole_chromosome_lod(counts, 9, at_free.prob[0], other[0]);
+  };
+  // Counts as the pair model expects them: P1·P1 and P2·P2 twice as often as on different
+  // chromosomes, the empty P1·P2 and P2·P1 classes adding nothing: 16 log10 2.
+  EXPECT_NEAR(lod({8, 8, 0, 8, 16, 8, 0, 8, 8}), 16 * std::log10(2.0), 1e-12);
+  // Counts of markers on different chromosomes: 0.
+  EXPECT_EQ(lod({4, 8, 4, 8, 16, 8, 4, 8, 4}), 0.0);
+  // One individual in a class the pair model rules out (a genotyping error) lowers the score,
+  // as the best mixture with markers on different chromosomes does: checked against a fine
+  // grid of the mixture share.
+  const PairCounts one_error = {8, 8, 1, 8, 16, 8, 0, 8, 8};
+  double best = 0.0;
+  for (int step = 0; step <= 100000; ++step) {
+    const double e = step / 100000.0;
+    double sum = 0.0;
+    for (int k = 0; k < 9; ++k) {
+      if (one_error[k] == 0.0) continue;
+      const double mixed = (1.0 - e) * at_free.prob[0][k] + e * other[0][k];
+      sum += one_error[k] * std::log10(mixed / other[0][k]);
+    }
+    best = std::max(best, sum);
+  }
+  EXPECT_NEAR(lod(one_error), best, 1e-6);
+  EXPECT_LT(lod(one_error), 16 * std::log10(2.0) - 1.0);
+  EXPECT_GT(lod(one_error), 3.0);
+  EXPECT_EQ(lod(PairCounts{}), 0.0);
+}
+
+// Two markers of one autosome far apart in the meiosis with crossing-over (r estimated at the
+// largest grid point) still share the chromosome of the parent without crossing-over: their
+// pair is linked (LOD 4.816 against markers on different chromosomes), while the score against
+// free recombination in that meiosis alone would be 0. The estimate stays as it is. A marker
+// on another chromosome (its classes 1 : 2 : 1 in every class of the other two) is linked with
+// neither.
+TEST(NocrossLinkageTest, AutosomalPairsAreTestedAgainstMarkersOnOtherChromosomes) {
+  const std::string first = Repeat({{'A', 16}, {'H', 32}, {'B', 16}});
+  const std::string same_autosome =
+      Repeat({{'A', 8}, {'H', 8}, {'A', 8}, {'H', 16}, {'B', 8}, {'H', 8}, {'B', 8}});
+  std::string other_autosome;
+  for (int k = 0; k < 16; ++k) other_autosome += "AHBH";
+  Nocrosslinkage_F2 model;
+  SetRows(model, {first, same_autosome, other_autosome});
+  for (int i = 0; i < 64; ++i) model.sex_codes.push_back(i % 2 == 0 ? '1' : '2');
+  model.run();
+  ASSERT_TRUE(model.sex_linked_names.empty());
+  ASSERT_EQ(model.marker_names, (std::vector<std::string>{"M1", "M2", "M3"}));
+  const double r = 1023.0 / 2048;
+  EXPECT_EQ(model.r_matrix(0, 1), static_cast<float>(r));
+  EXPECT_EQ(model.linked(0, 1), 1);
+  // P1·P1 and P2·P2 (1 - r)/4 against 1/16, F1·F1 (1 - r)/2 against 1/4, the four classes of
+  // one crossing-over r/4 against 1/8.
+  const double lod =
+      16 * std::log10(4 * (1 - r)) + 16 * std::log10(2 * (1 - r)) + 32 * std::log10(2 * r);
+  EXPECT_NEAR(lod, 4.8165, 1e-4);
+  EXPECT_NEAR(model.pair_lod(0, 1), lod, 1e-9);
+  EXPECT_EQ(model.linked(0, 2), 0);
+  EXPECT_EQ(model.pair_lod(0, 2), 0.0);
+  EXPECT_EQ(model.groups, (std::vector<std::vector<int>>{{0, 1}, {2}}));
+}
+
+// Sexed F2 of 100 individuals (8 autosomes and the sex chromosome Z, with 1 % genotyping
+// errors; 9 autosomes without sex-linked markers), 15 markers each about 6.5 cM apart, in a
+// shuffled order: every chromosome in one group of its own, the sex chromosome last. The key
+// gives each marker's chromosome.
+TEST(NocrossRun, SexedF2Of100IndividualsKeepsEveryChromosomeWhole) {
+  for (const char* design : {"sexerr100", "sexnoZ100"}) {
+    const std::string base = std::string(CORAVEL_TEST_DATA) + "/linkage/" + design;
+    std::map<std::string, std::string> chromosome_of;
+    {
+      std::ifstream key(base + "_key.tsv");
+      std::string line;
+      std::getline(key, line);
+      while (std::getline(key, line)) {
+        std::istringstream fields(line);
+        std::string id, original, chromosome;
+        fields >> id >> original >> chromosome;
+        chromosome_of[id] = chromosome;
+      }
+    }
+    Scratch scratch;
+    const std::string markers = scratch.Write("markers.txt", ReadWhole(base + "_linkage.txt"));
+    const linkage_data reader(markers);
+    const std::unique_ptr<linkage> analysis = create_linkage(reader);
+    analysis->init(reader, scratch.File("g.map"), scratch.File("g.txt"), LinkageSettings{});
+    analysis->run();
+    std::map<std::string, int> group_of_chromosome;
+    int placed = 0;
+    const std::vector<linkage::WrittenGroup> written = analysis->written_groups();
+    for (std::size_t g = 0; g < written.size(); ++g) {
+      const std::string chromosome = chromosome_of[*written[g].markers[0].name];
+      EXPECT_TRUE(group_of_chromosome.emplace(chromosome, g).second)
+          << design << ": chromosome " << chromosome << " split";
+      for (const linkage::WrittenMarker& marker : written[g].markers) {
+        EXPECT_EQ(chromosome_of[*marker.name], chromosome) << design << ": " << *marker.name;
+        ++placed;
+      }
+    }
+    EXPECT_EQ(group_of_chromosome.size(), 9u) << design;
+    // Every marker the segregation filter keeps is placed.
+    EXPECT_EQ(placed + analysis->filtered_distorted + analysis->filtered_without_genotypes, 135)
+        << design;
+    if (std::string(design) == "sexerr100") {
+      EXPECT_EQ(chromosome_of[*written.back().markers[0].name], "Z");
+    }
+    analysis->output();
   }
 }
 
