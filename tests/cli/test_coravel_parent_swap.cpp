@@ -30,8 +30,8 @@ const std::string kPeer = CORAVEL_TEST_DATA "/population/peer/";
 const std::vector<std::string> kRunOptions = {"--permutations", "20", "--gibbs", "0",
                                               "--threads",      "1"};
 
-Outcome Run(ScratchFolder& folder, const std::string& format, const std::string& map,
-            const std::string& data) {
+Outcome RunMapping(ScratchFolder& folder, const std::string& format, const std::string& map,
+                   const std::string& data) {
   std::vector<std::string> args = {"run",   "--format", format,
                                    "--map", map,        "--data",
                                    data,    "--result", folder.File("result.crv")};
@@ -119,9 +119,9 @@ TEST(ParentSwapRuns, SwappedParentsGiveTheMirroredResult) {
   const std::string swapped = kPeer + "f2dom_swapped.cro";
   {
     SCOPED_TRACE("QTL Cartographer dialect");
-    const Outcome a = Run(folder, "qtlcart", map, cross);
+    const Outcome a = RunMapping(folder, "qtlcart", map, cross);
     ASSERT_EQ(a.status, 0) << a.err;
-    const Outcome b = Run(folder, "qtlcart", map, swapped);
+    const Outcome b = RunMapping(folder, "qtlcart", map, swapped);
     ASSERT_EQ(b.status, 0) << b.err;
     ExpectMirrored(a.result, b.result);
   }
@@ -129,9 +129,9 @@ TEST(ParentSwapRuns, SwappedParentsGiveTheMirroredResult) {
     SCOPED_TRACE("own dialect");
     SaveOwn(map, cross, folder.File("a.map"), folder.File("a.txt"));
     SaveOwn(map, swapped, folder.File("b.map"), folder.File("b.txt"));
-    const Outcome a = Run(folder, "own", folder.File("a.map"), folder.File("a.txt"));
+    const Outcome a = RunMapping(folder, "own", folder.File("a.map"), folder.File("a.txt"));
     ASSERT_EQ(a.status, 0) << a.err;
-    const Outcome b = Run(folder, "own", folder.File("b.map"), folder.File("b.txt"));
+    const Outcome b = RunMapping(folder, "own", folder.File("b.map"), folder.File("b.txt"));
     ASSERT_EQ(b.status, 0) << b.err;
     ExpectMirrored(a.result, b.result);
   }
