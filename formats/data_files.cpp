@@ -116,6 +116,14 @@ void AddCoeffNamingFile(data& population, const std::string& data_path) {
   }
 }
 
+// Two-parent populations: the genotype frequencies, then the check that the genotypes show
+// the classes the population type must show.
+void SetGenotypeFrequencies(data& population, const std::string& data_path) {
+  if (population.ParentNum() != 2) return;
+  AddCoeffNamingFile(population, data_path);
+  population.RefuseMissingGenotypeClass(data_path);
+}
+
 }  // namespace
 
 void ReadFiles(data& population, const std::string& map_path, const std::string& data_path,
@@ -125,7 +133,7 @@ void ReadFiles(data& population, const std::string& map_path, const std::string&
   population._code_texts.clear();
   ReadMapThenData(population, map_path, data_path, population._format, settings,
                   [&] { ReadDataOf(population, data_path, settings); });
-  if (population._parent_num == 2) AddCoeffNamingFile(population, data_path);
+  SetGenotypeFrequencies(population, data_path);
   guard.Commit();
 }
 
@@ -136,7 +144,7 @@ void ReadFiles(data& population, const std::string& map_path, const InputFile& d
   population._code_texts.clear();
   ReadMapThenData(population, map_path, data_file.Path(), population._format, settings,
                   [&] { ReadDataOf(population, data_file, settings); });
-  if (population._parent_num == 2) AddCoeffNamingFile(population, data_file.Path());
+  SetGenotypeFrequencies(population, data_file.Path());
   guard.Commit();
 }
 

@@ -226,6 +226,9 @@ class data {
   // warning per marker and a closing count; refuses the file when the code is the
   // population's rather than a few markers' (data_checks.cpp).
   void ReadOtherHomozygoteAsMissing(const std::string& data_path);
+  // Refuses an F2-type population whose codominant genotypes lack a class it must show, once
+  // the genotype frequencies are set (data_checks.cpp).
+  void RefuseMissingGenotypeClass(const std::string& data_path) const;
   // What the last load of files read in a way of its own and tells the user (genotypes read as
   // missing, lines left unread): one line each, in the order met.
   const std::vector<std::string>& LoadWarnings() const { return _load_warnings; }

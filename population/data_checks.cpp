@@ -2,12 +2,14 @@
 // distances within the bound, trait records without repeats, and traits and markers that
 // carry information a mapping run can use.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 
 #include "numerics/error.h"
 #include "population/data.h"
 #include "population/data_bc_sw.h"
+#include "population/genotype_codes.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
 
@@ -232,6 +234,96 @@ void data::ReadOtherHomozygoteAsMissing(const std::string& data_path) {
       "Warning: " + std::to_string(coded) + " genotype(s) on " + std::to_string(markers) +
       " marker(s) of the data file \"" + data_path + "\" read as missing: a " + _pop_name +
       " population carries no homozygote of the other parent " + MkCodeNames[other] + ".");
+}
+
+// The reverse of the backcross rule above: a population type whose genotypes lack a class it
+// must show. An F2 (and an IF2RI) carries each homozygote at a quarter and the heterozygote at
+// half of its codominant genotypes (codes P1, P2, F1; the dominant codes tell no class apart).
+// Backcross or doubled-haploid data named as an F2 type lack one of them altogether, and their
+// QTL effects come out absurd. A class that the population expects at a quarter or more of the
+// codominant genotypes and that stands in less than a tenth of that share refuses the file,
+// once the genotypes are enough to tell: at least kIndividualsToTell individuals typed
+// codominantly and an expected count of the class of at least kExpectedToTell. Real F2 data
+// with distorted segregation lose a class around a few loci, not over the genome: even a
+// selected region on every chromosome leaves the class far above the tenth.
+namespace {
+
+constexpr long long kIndividualsToTell = 20;
+constexpr double kExpectedToTell = 50.0;
+
+// What a population showing the classes present looks like (QQ, Qq, qq).
+std::string LookAlike(const std::array<bool, 3>& present) {
+  if (present[0] && present[1] && !present[2]) return "a backcross to P1 (B1)";
+  if (!present[0] && present[1] && present[2]) return "a backcross to P2 (B2)";
+  if (present[0] && !present[1] && present[2]) {
+    return "doubled haploids or recombinant inbred lines (DH or RI)";
+  }
+  return "a population of one genotype class";
+}
+
+std::string PercentText(double share) {
+  std::ostringstream text;
+  text.precision(3);
+  text << 100.0 * share;
+  return text.str();
+}
+
+}  // namespace
+
+void data::RefuseMissingGenotypeClass(const std::string& data_path) const {
+  if ((_pop_type != PopCode::F2 && _pop_type != PopCode::IF2RI) || _parent_num != 2) return;
+  if (_geno_freq.size() != 3) return;
+  // Codominant genotypes of each class QQ, Qq, qq (code classes P1, F1, P2).
+  const int code_class[3] = {GenoCode::kP1, GenoCode::kF1, GenoCode::kP2};
+  std::array<long long, 3> seen{};
+  long long typed = 0;
+  long long individuals = 0;
+  const std::size_t ind_num =
+      _genotypes.empty() ? 0 : static_cast<std::size_t>(_genotypes[0].size());
+  for (std::size_t i = 0; i < ind_num; ++i) {
+    long long of_individual = 0;
+    for (std::size_t c = 0; c < _genotypes.size() && c < _mk_names.size(); ++c) {
+      if (i >= _genotypes[c].size()) continue;
+      const std::vector<char>& codes = _genotypes[c][i];
+      for (std::size_t j = 0; j < codes.size() && j < _mk_names[c].size(); ++j) {
+        for (int a = 0; a < 3; ++a) {
+          const std::size_t k = static_cast<std::size_t>(code_class[a]);
+          if (k < _mk_code.size() && _mk_code[k] != '\0' && codes[j] == _mk_code[k]) {
+            ++seen[a];
+            ++of_individual;
+            break;
+          }
+        }
+      }
+    }
+    typed += of_individual;
+    if (of_individual > 0) ++individuals;
+  }
+  if (individuals < kIndividualsToTell) return;
+  const double sum = _geno_freq[0] + _geno_freq[1] + _geno_freq[2];
+  std::array<bool, 3> present{};
+  int missing = -1;
+  for (int a = 0; a < 3; ++a) {
+    const double expected = _geno_freq[a] / sum;
+    const double share = static_cast<double>(seen[a]) / static_cast<double>(typed);
+    present[a] = !(expected >= 0.25 && 10.0 * share < expected);
+    if (!present[a] && missing < 0 && expected * static_cast<double>(typed) >= kExpectedToTell) {
+      missing = a;
+    }
+  }
+  if (missing < 0) return;
+  const std::size_t k = static_cast<std::size_t>(code_class[missing]);
+  const std::string name = MkCodeNames[k];
+  const std::string what = (missing == 1 ? "the heterozygote " : "the homozygote ") + name +
+                           " (\"" + CodeAsWritten(_mk_code[k]) + "\")";
+  throw Error("The data file \"" + data_path + "\" is no " + _pop_name + " population: " + what +
+              ", which population type " + _pop_name + " expects in " +
+              PercentText(_geno_freq[missing] / sum) +
+              " % of the codominant genotypes, stands in " + std::to_string(seen[missing]) +
+              " of its " + std::to_string(typed) + " codominant genotypes (" +
+              PercentText(static_cast<double>(seen[missing]) / static_cast<double>(typed)) +
+              " %). Its genotypes look like those of " + LookAlike(present) +
+              ". Check the population type of the data file!");
 }
 
 void data::NoteMarkersWithoutGenotypes(const std::string& data_path) {

@@ -32,9 +32,14 @@ struct IndChromosome {
   const std::vector<double>& freq;   // expected frequencies of QQ, Qq, qq
 };
 
+// A walk from a test position outward ends at the first marker with a parent's code, P1 or P2.
+// A dominant code (F1P1, F1P2) leaves two genotypes open, so the walk goes on past it, past
+// either of the two alike: the probabilities do not depend on which parent is called P1. The
+// heterozygote's code F1 does not end a walk either (doubled haploids read it as missing);
+// where it fixes the genotype, the codes beyond it scale the probability of every genotype
+// alike, so walking on changes nothing but the cost.
 bool StopsWalk(const std::vector<char>& mk_code, char g) {
-  return GenoCode::Is(mk_code, GenoCode::kP1, g) || GenoCode::Is(mk_code, GenoCode::kP2, g) ||
-         (mk_code.size() > 3 && GenoCode::Is(mk_code, GenoCode::kF1P1, g));
+  return GenoCode::Is(mk_code, GenoCode::kP1, g) || GenoCode::Is(mk_code, GenoCode::kP2, g);
 }
 
 // The genotype classes that the code of the QTL locus itself allows: what the code stands
@@ -53,7 +58,7 @@ GenoMask QtlCodeMask(const data& pop, const std::vector<char>& mk_code,
 
 // Probability of the marker codes met walking from marker k0 outward (dir = -1 towards
 // marker 0, +1 towards the chromosome's end) given each genotype of the QTL locus, which lies
-// r0 from marker k0. The walk ends after the first marker with the P1, P2 or F1P1 code. The chain
+// r0 from marker k0. The walk ends after the first marker with the P1 or P2 code. The chain
 // product P = M_1 M_2 ... M_s is summed over all genotype paths outward; out[a] is the row
 // sum of P. Genotypes that the QTL's own code excludes get 0.
 void SideFactor(const IndChromosome& ind, int k0, int dir, double r0, char code, Prob3& out) {

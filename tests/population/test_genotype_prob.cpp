@@ -94,7 +94,7 @@ TEST_F(GenotypeProb, MissingCodeAtTheEndsOfAChromosome) {
 
 // A test point on a marker takes that marker's genotype, approached from either side, and
 // for missing and F1P2 codes equals the marker's own coefficient; a point just off the marker
-// tends to it. An F1P1 code ends the walk, so there the marker's other neighbour is not read.
+// tends to it. A dominant code does not end the walk: the marker's other neighbour is read too.
 TEST_F(GenotypeProb, TestPointOnAMarkerTakesItsGenotype) {
   const std::vector<std::string> codes = {"211", "121", "131", "151", "1.1", "2.2", "252"};
   TestPop<data_F2> pop(5);
@@ -125,7 +125,7 @@ TEST_F(GenotypeProb, TestPointOnAMarkerTakesItsGenotype) {
   EXPECT_EQ(at_left_a[2], 0.0);
   EXPECT_EQ(at_left_d[2], 0.5);
 
-  // F1P1 on the marker: QQ or Qq, decided by the right-hand neighbour alone.
+  // F1P1 on the marker: QQ or Qq, decided by both neighbours.
   TestPop<data_F2> dominant(5);
   dominant.Load({{{0, 10, 15}, {"241", "141"}}});
   dominant.AddCoeff();
@@ -133,11 +133,15 @@ TEST_F(GenotypeProb, TestPointOnAMarkerTakesItsGenotype) {
   std::vector<double> near;
   dominant.PosCoeffA(on, 0, 0, 1, 0.0, r15);
   dominant.PosCoeffA(near, 0, 0, 1, GenetFunc::r(1e-7), GenetFunc::r(15 - 1e-7));
-  EXPECT_EQ(on[0], on[1]);
   EXPECT_NEAR(near[0], on[0], 1e-6);
+  EXPECT_NEAR(near[1], on[1], 1e-6);
   const double s = 1 - r15;
-  // p proportional to (0.25 s^2, 0.5 r s, 0) with the right marker P1.
-  EXPECT_NEAR(on[0], (0.25 * s * s) / (0.25 * s * s + 0.5 * r15 * s), 1e-14);
+  const double s10 = 1 - r10;
+  // p proportional to (0.25 L_QQ s^2, 0.5 L_Qq r s, 0) with the right marker P1, where the left
+  // marker 10 cM away gives L = (r10^2, r10 s10) when it is P2 and (s10^2, r10 s10) when P1.
+  const double het = 0.5 * r10 * s10 * r15 * s;
+  EXPECT_NEAR(on[0], (0.25 * r10 * r10 * s * s) / (0.25 * r10 * r10 * s * s + het), 1e-14);
+  EXPECT_NEAR(on[1], (0.25 * s10 * s10 * s * s) / (0.25 * s10 * s10 * s * s + het), 1e-14);
 }
 
 TEST_F(GenotypeProb, RecombinationFractionsOutsideZeroToHalfAreRejected) {
@@ -179,15 +183,23 @@ TEST_F(GenotypeProb, RunsOfMissingCodesChainToTheNextInformativeMarker) {
   compare(TestPop<data_BC>(2, {1}), TestPop<data_BC>(2, {1}), "BC1");
 }
 
-// P1, P2 and F1P1 end a walk, F1 and F1P2 do not.
-TEST_F(GenotypeProb, DominantCodeF1P1EndsTheWalk) {
+// P1 and P2 end a walk; F1 and the dominant codes F1P1 and F1P2 do not, so the marker beyond a
+// dominant code is read whichever of the two it is, and the parents' names swapped (P1 <-> P2,
+// F1P1 <-> F1P2) give the additive coefficient with its sign changed.
+TEST_F(GenotypeProb, DominantCodesDoNotEndTheWalk) {
   TestPop<data_F2> pop(5);
-  pop.Load({{{0, 10, 10}, {"141", "241", "151", "251"}}});
+  pop.Load({{{0, 10, 10}, {"141", "241", "151", "251", "252", "152", "242", "142"}}});
   pop.AddCoeff();
   std::vector<double> a;
+  std::vector<double> d;
   pop.PosCoeffA(a, 0, 0, 1, GenetFunc::r(5), GenetFunc::r(5));
-  EXPECT_EQ(a[0], a[1]);
+  pop.PosCoeffD(d, 0, 0, 1, GenetFunc::r(5), GenetFunc::r(5));
+  EXPECT_GT(std::fabs(a[0] - a[1]), 1e-3);
   EXPECT_GT(std::fabs(a[2] - a[3]), 1e-3);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(a[4 + i], -a[i], 1e-15) << i;
+    EXPECT_NEAR(d[4 + i], d[i], 1e-15) << i;
+  }
 }
 
 // Codes that no genotype explains give probabilities of 0 when asked for directly.

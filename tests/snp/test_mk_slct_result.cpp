@@ -58,6 +58,11 @@ TEST_F(SnpResultTest, CoefficientVariancesOfTheCross) {
     if (cross.population == "BC1") {
       for (std::string& row : cross.genotypes) std::replace(row.begin(), row.end(), 'B', 'H');
     }
+    // An F2 carries the heterozygote as well (here at the third marker of each chromosome):
+    // genotypes of homozygotes alone would be refused as doubled haploids named F2.
+    if (cross.population == "F2") {
+      for (std::string& row : cross.genotypes) row[2] = row[5] = 'H';
+    }
     std::unique_ptr<data> pop = LoadSnpCross(cross, files, settings);
     OpenSnp model(pop.get(), settings);
     model.CalcuCoeff();
