@@ -136,6 +136,7 @@ void CPlotScene::ClearScene() {
   m_pLeaders = nullptr;
   m_aPinnedTexts.clear();
   m_aTextObstacles.clear();
+  m_aTextLines.clear();
   m_aPairFirst.clear();
   m_aPairSecond.clear();
   m_aPairType.clear();
