@@ -193,6 +193,13 @@ bool CPlotScene::DrawPlot11() {
   if (effects != nullptr) DrawRingEpistasis(*effects, base);
   const double legend = DrawRingLegend();
   ViewTop();
+  // Seen from the side of the ring in perspective, a near column hides one further back at
+  // the same place in the picture: the ring is shown in parallel projection, where every
+  // column stands at its own place, turned by half a step when the count of columns is even
+  // (two of them would stand one behind the other).
+  m_pCamera->ParallelProjectionOn();
+  if (rows % 2 == 0) m_pCamera->Azimuth(90.0 / rows);
+  m_pRenderer->ResetCamera();
   // The legend takes its lines along the bottom.
   PictureReserve reserve;
   reserve.bottom = legend / std::max(1, m_nWinHeight);

@@ -160,9 +160,15 @@ void CPlotScene::DrawQtlLinksFull() {
   SetupLabelText();
   vtkSmartPointer<vtkTextProperty> hung = AlignedText(1, 2);
   vtkSmartPointer<vtkTextProperty> raised = AlignedText(1, 0);
+  // A position is written once per chromosome: a marker, a QTL's position and a range end at
+  // the same place share one caption.
+  std::set<std::pair<double, std::string>> written;
   if (m_bShowMDText) {
-    for (const Caption& caption : position_captions)
-      AddWorldLabel(caption.text, caption.at, {1, 1, 1}, hung);
+    for (const Caption& caption : position_captions) {
+      if (written.insert({caption.chr_y, caption.text}).second) {
+        AddWorldLabel(caption.text, caption.at, {1, 1, 1}, hung);
+      }
+    }
     for (std::size_t k = 0; k < name_captions.size(); ++k) {
       const ScenePoint& a = position_captions[k].at;
       const ScenePoint& b = name_captions[k].at;
@@ -170,9 +176,6 @@ void CPlotScene::DrawQtlLinksFull() {
     }
   }
 
-  // A position is written once per chromosome: a QTL's position, a range end and a marker
-  // at the same place share one caption.
-  std::set<std::pair<double, std::string>> written;
   const auto first_caption = [&written](const LinkChromosome& chr, const std::string& caption) {
     return written.insert({chr.y, caption}).second;
   };
@@ -321,7 +324,10 @@ void CPlotScene::DrawQtlLinksFull() {
       arrow->GetProperty()->SetColor(ClassColour(s).data());
       AddLinkPath(path, s);
       m_aPairType.push_back(s);
-      if (m_bShowArrow) m_pRenderer->AddActor(arrow);
+      if (m_bShowArrow) {
+        m_pRenderer->AddActor(arrow);
+        m_aTextObstacles.push_back(arrow);
+      }
       if (m_bShowEpiName) {
         AddWorldLabel(caption, caption_at, text, li.chromosome == lj.chromosome ? raised : beside);
       }
