@@ -30,7 +30,7 @@ namespace {
 constexpr double kTextGap = 1.0;
 // How far into a text's box a line may reach without striking it: the box holds a pixel of
 // room around the letters.
-constexpr double kLineGrace = 1.5;
+constexpr double kLineGrace = 1.0;
 // How far a text may move from its point: steps of its own height up and down, and of half
 // its width sideways; where that leaves no free place, a wider reach.
 constexpr int kRowSteps = 3;
