@@ -144,7 +144,9 @@ void CPlotScene::DrawQtlLinksFull() {
     const int p5 = set.AddPoint({0, chr.y + w + 2 * t, zl});
     set.AddLine(p0, p1);
     set.AddLine(p2, p3);
-    set.AddLine(p1, p4);
+    // The texts of every marker stand over the chromosome: below it the tick alone, which
+    // leaves the room to the texts of the chromosome below.
+    if (!m_bShowMDText) set.AddLine(p1, p4);
     set.AddLine(p3, p5);
     position_captions.push_back({FormatOne(p), {0, chr.y - w - 2 * t, zl}, chr.y});
     name_captions.push_back({MarkerName(chr.markers[j]), {0, chr.y + w + 2 * t, zl}});
@@ -163,16 +165,16 @@ void CPlotScene::DrawQtlLinksFull() {
   // A position is written once per chromosome: a marker, a QTL's position and a range end at
   // the same place share one caption.
   std::set<std::pair<double, std::string>> written;
+  // Every marker's name and position stand together over the chromosome, the name above the
+  // position: with many chromosomes, positions below one chromosome and names above the next
+  // would share the room between them and read as each other's.
   if (m_bShowMDText) {
-    for (const Caption& caption : position_captions) {
-      if (written.insert({caption.chr_y, caption.text}).second) {
-        AddWorldLabel(caption.text, caption.at, {1, 1, 1}, hung);
-      }
-    }
     for (std::size_t k = 0; k < name_captions.size(); ++k) {
-      const ScenePoint& a = position_captions[k].at;
+      const Caption& position = position_captions[k];
+      written.insert({position.chr_y, position.text});
       const ScenePoint& b = name_captions[k].at;
-      AddWorldLabel(name_captions[k].text, {b[0], b[1], a[2]}, {1, 1, 1}, raised);
+      AddWorldLabel(name_captions[k].text + "\n" + position.text, {b[0], b[1], position.at[2]},
+                    {1, 1, 1}, raised);
     }
   }
 
