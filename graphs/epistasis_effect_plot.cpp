@@ -256,7 +256,7 @@ bool CPlotScene::DrawPlot9() {
   if (m_bShowMark) {
     // The names stand outside the columns: left of the first, right of the second, whose
     // actors the second column moves back by 10.
-    NameBlocks(intervals, {-20.0, depth + 30.0}, locus_slots, reserve, {2, 0});
+    NameBlocks(intervals, {-30.0, depth + 30.0}, locus_slots, reserve, {2, 0});
   } else {
     FitView(reserve);
   }
