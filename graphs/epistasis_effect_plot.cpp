@@ -119,10 +119,14 @@ bool CPlotScene::DrawPlot9() {
   // The glyphs of both loci stand between the columns (right of the first, left of the
   // second), the block names outside them, so that no link crosses a name: the columns stand
   // far enough apart for the glyphs of both sides, their names and the links between them.
+  // A glyph's slot is its effect's column, in a multiway cross its allele.
   std::size_t slots = alleles_met;
   for (const EpiEffectRow& row : rows) {
     for (std::size_t w = 0; w < row.effects.size(); ++w) {
-      if (row.effects[w].significant) slots = std::max(slots, w + 1);
+      const EffectEntry& effect = row.effects[w];
+      if (effect.significant && SplitEffectName(effect.name).alleles.empty()) {
+        slots = std::max(slots, w + 1);
+      }
     }
   }
   const double depth =

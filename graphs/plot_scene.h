@@ -270,7 +270,9 @@ class CPlotScene {
   std::vector<vtkProp*> m_aTextObstacles;
   // Lines that texts keep clear of, so that no tick, leader, link or edge strikes a text
   // through: the lines of the effect plots and the link view.
-  std::vector<vtkProp*> m_aTextLines;
+  // They are held here: a line set that is drawn only with a display flag may live nowhere
+  // else.
+  std::vector<vtkSmartPointer<vtkProp>> m_aTextLines;
   // The segments in pixels {u0, v0, u1, v1} of the lines of a line actor.
   std::vector<std::array<double, 4>> LinePixelSegments(vtkProp* prop) const;
   // The pixel boxes of the parts of a solid (of an assembly, each part).

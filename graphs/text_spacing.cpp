@@ -209,7 +209,7 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
   }
   // The lines that texts keep clear of, in pixels.
   std::vector<std::array<double, 4>> line_segments;
-  for (vtkProp* lines : m_aTextLines) {
+  for (const vtkSmartPointer<vtkProp>& lines : m_aTextLines) {
     if (lines->GetVisibility() && m_pRenderer->HasViewProp(lines)) {
       const std::vector<std::array<double, 4>> segments = LinePixelSegments(lines);
       line_segments.insert(line_segments.end(), segments.begin(), segments.end());

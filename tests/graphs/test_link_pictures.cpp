@@ -238,13 +238,13 @@ std::vector<std::string> StruckTexts(CPlotScene& scene, int width, int height) {
   return struck;
 }
 
-// No line, glyph or bar under a text: the link views, the epistasis effect plot and the 3D
-// effect plot of examples with QTL on neighbouring markers, support ranges ending at markers,
+// No line, glyph, bar or surface under a text: the link views, the epistasis effect plot, the
+// 3D effect plot and the 3D epistasis map of examples with QTL on neighbouring markers, support ranges ending at markers,
 // environments and triplets, at three sizes, with the default texts and with all.
 TEST_F(LinkPictures, NothingDrawnThroughATextAndAValueWrittenOnce) {
   const char* const examples[] = {"f2_traitgroup_env", "dh_triplet", "bc1_snp", "f2_epi",
                                   "bc1_epi",           "bc1_triplet", "multiway4"};
-  const char* const graphs[] = {"links", "linksfull", "epieffects", "effects3d"};
+  const char* const graphs[] = {"links", "linksfull", "epieffects", "effects3d", "epi3d"};
   const char* const sizes[] = {"800x600", "833x643", "1600x1200"};
   for (const char* example : examples) {
     CCoravelDoc document;
