@@ -21,6 +21,7 @@
 #include "graphs/effect_names.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
+#include "numerics/error.h"
 #include "population/data.h"
 #include "render_probe.h"
 #include "results/coravel_doc.h"
@@ -256,7 +257,13 @@ TEST_F(LinkPictures, NothingDrawnThroughATextAndAValueWrittenOnce) {
                                     " with labels " + labels;
           CPlotScene scene;
           PlotOptions options;
-          Draw(document, graph, size, labels, scene, options);
+          // A result without an epistasis scan has no epistasis map.
+          try {
+            Draw(document, graph, size, labels, scene, options);
+          } catch (const Error& error) {
+            if (std::string(graph) == "epi3d") continue;
+            throw;
+          }
           for (const std::string& text : StruckTexts(scene, options.width, options.height)) {
             ADD_FAILURE() << where << ": " << text << " drawn over";
           }
