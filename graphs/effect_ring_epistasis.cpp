@@ -200,8 +200,7 @@ double CPlotScene::DrawRingLegend() {
   TextPixelBox(probe, m_pRenderer, box);
   constexpr int kEntries = 6, kRows = 3;
   const double entry = 60.0 + (box[1] - box[0]) + 12.0;
-  const int per_line =
-      std::clamp(static_cast<int>((width - 12.0) / entry), 1, kEntries);
+  const int per_line = std::clamp(static_cast<int>((width - 12.0) / entry), 1, kEntries);
   const int lines_per_row = (kEntries + per_line - 1) / per_line;
   const int lines = kRows * lines_per_row;
   // The place of entry slot of a row: its line from the top and its column.

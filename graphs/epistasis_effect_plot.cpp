@@ -129,9 +129,8 @@ bool CPlotScene::DrawPlot9() {
       }
     }
   }
-  const double depth =
-      std::max(20.0 * n, slots > 0 ? 2.0 * (60.0 * static_cast<double>(slots) + 60.0) + 200.0
-                                   : 0.0);
+  const double depth = std::max(
+      20.0 * n, slots > 0 ? 2.0 * (60.0 * static_cast<double>(slots) + 60.0) + 200.0 : 0.0);
   std::vector<std::string> names;
   std::vector<std::pair<std::string, int>> nodes_i, nodes_j;
   auto assembly = vtkSmartPointer<vtkAssembly>::New();

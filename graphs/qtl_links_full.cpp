@@ -387,7 +387,8 @@ void CPlotScene::DrawQtlLinksFull() {
       const ScenePoint& a = position_captions[k].at;
       const ScenePoint& b = name_captions[k].at;
       SetupLabelText();
-      const bool own = written.insert({position_captions[k].chr_y, position_captions[k].text}).second;
+      const bool own =
+          written.insert({position_captions[k].chr_y, position_captions[k].text}).second;
       if (own) AddWorldLabel(position_captions[k].text, a, text, hung);
       AddWorldLabel(name_captions[k].text, {b[0], b[1], a[2]}, text, raised);
     }

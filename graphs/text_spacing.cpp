@@ -10,10 +10,10 @@
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
 #include <vtkDataSet.h>
-#include <vtkPolyData.h>
 #include <vtkMapper.h>
 #include <vtkCoordinate.h>
 #include <vtkMatrix4x4.h>
+#include <vtkPolyData.h>
 #include <vtkPropCollection.h>
 #include <vtkProperty.h>
 #include <vtkTextMapper.h>

@@ -97,8 +97,8 @@ bool LinePixel(const Rgb& c) {
 
 // The columns of the line pixels in row y between x0 and x1, runs of neighbours taken as one
 // line at their middle.
-std::vector<double> LineColumns(const std::vector<unsigned char>& rgb, int width, int height,
-                                int y, int x0, int x1) {
+std::vector<double> LineColumns(const std::vector<unsigned char>& rgb, int width, int height, int y,
+                                int x0, int x1) {
   std::vector<double> columns;
   int run = -1;
   for (int x = std::max(0, x0); x <= std::min(width - 1, x1) + 1; ++x) {
@@ -185,13 +185,12 @@ TEST_F(LinkPictures, GlyphsStandOnTheirPositions) {
       }
       // The two flanking markers of the QTL's interval and their ticks, the nearest line
       // columns left and right of the glyph's middle at the markers' distance.
-      const double middle = RedMiddle(rgb, width, height, y_glyph,
-                                      static_cast<int>(std::lround(centre[0])));
+      const double middle =
+          RedMiddle(rgb, width, height, y_glyph, static_cast<int>(std::lround(centre[0])));
       const int interval = row.locus.interval;
       const double left_cm = MarkerPosition(population, row.locus.chromosome, interval);
       const double right_cm = MarkerPosition(population, row.locus.chromosome, interval + 1);
-      const std::vector<double> ticks =
-          LineColumns(rgb, width, height, y_ticks, 0, width - 1);
+      const std::vector<double> ticks = LineColumns(rgb, width, height, y_ticks, 0, width - 1);
       // The ticks around the glyph: the last one at or left of it and the first right of it
       // (a QTL on a marker stands on that marker's tick).
       double left_x = -1, right_x = -1;
@@ -240,10 +239,11 @@ std::vector<std::string> StruckTexts(CPlotScene& scene, int width, int height) {
 }
 
 // No line, glyph, bar or surface under a text: the link views, the epistasis effect plot, the
-// 3D effect plot and the 3D epistasis map of examples with QTL on neighbouring markers, support ranges ending at markers,
-// environments and triplets, at three sizes, with the default texts and with all.
+// 3D effect plot and the 3D epistasis map of examples with QTL on neighbouring markers, support
+// ranges ending at markers, environments and triplets, at three sizes, with the default texts and
+// with all.
 TEST_F(LinkPictures, NothingDrawnThroughATextAndAValueWrittenOnce) {
-  const char* const examples[] = {"f2_traitgroup_env", "dh_triplet", "bc1_snp", "f2_epi",
+  const char* const examples[] = {"f2_traitgroup_env", "dh_triplet",  "bc1_snp",  "f2_epi",
                                   "bc1_epi",           "bc1_triplet", "multiway4"};
   const char* const graphs[] = {"links", "linksfull", "epieffects", "effects3d", "epi3d"};
   const char* const sizes[] = {"800x600", "833x643", "1600x1200"};
@@ -253,8 +253,8 @@ TEST_F(LinkPictures, NothingDrawnThroughATextAndAValueWrittenOnce) {
     for (const char* graph : graphs) {
       for (const char* size : sizes) {
         for (const char* labels : {"none", "all"}) {
-          const std::string where = std::string(example) + " " + graph + " at " + size +
-                                    " with labels " + labels;
+          const std::string where =
+              std::string(example) + " " + graph + " at " + size + " with labels " + labels;
           CPlotScene scene;
           PlotOptions options;
           // A result without an epistasis scan has no epistasis map.
@@ -309,8 +309,8 @@ TEST_F(LinkPictures, RingLegendWholeInSmallPictures) {
       int box[4];
       ASSERT_TRUE(TextPixelBox(mapper, renderer, box));
       const double* at = actor->GetPositionCoordinate()->GetComputedDoubleDisplayValue(renderer);
-      EXPECT_TRUE(at[0] + box[0] >= 0 && at[0] + box[1] <= options.width &&
-                  at[1] + box[2] >= 0 && at[1] + box[3] <= options.height)
+      EXPECT_TRUE(at[0] + box[0] >= 0 && at[0] + box[1] <= options.width && at[1] + box[2] >= 0 &&
+                  at[1] + box[3] <= options.height)
           << size << ": \"" << mapper->GetInput() << "\" at " << at[0] + box[0] << ".."
           << at[0] + box[1];
       ++entries;
