@@ -87,44 +87,52 @@ bool CPlotScene::DrawPlot11() {
     columns.AddPolyline({a + 4, a + 5, a + 6, a + 7});
   }
   const SceneColour line = LineColour();
-  LineActor(columns, &line, 1.0, true, true);
-  // Each column's chromosome named at its foot.
+  // No column edge, tick or leader strikes a text through, and no text covers a glyph.
+  KeepTextsOff(LineActor(columns, &line, 1.0, true, true));
+  // Each column's chromosome named at its foot, which the view from the top shows uppermost:
+  // the name stands over it.
   SetupLabelText();
   for (int c = 0; c < rows; ++c) {
     AddWorldLabel("Ch" + std::to_string(c + 1), {base[c][0] - u / 2, base[c][1] + u / 2, -15.0},
-                  TextColour(), AlignedText(1, 2));
+                  TextColour(), AlignedText(1, 0));
   }
 
   // Marker ticks on both sides of each column at the right marker of every interval, leaders
-  // to texts pushed up the column where they would crowd.
+  // to texts pushed along the column where they would crowd. Ticks, leaders and texts stand
+  // out sideways (along x), where the view from the top shows them: the position left of the
+  // column, the marker's number right of it, each clear of the column's edges.
   LineSet ticks;
   std::vector<ScenePoint> lower_at, upper_at;
   double last = 0.0;
   for (int e = 0; e < n; ++e) {
     if (e >= 1 && walk[e].row != walk[e - 1].row) last = 0.0;
-    const double x = base[walk[e].row][0] - u / 2, y = base[walk[e].row][1];
+    const double x = base[walk[e].row][0], y = base[walk[e].row][1] + u / 2;
     const double z = walk[e].position;
     const double at = z > last ? z : last;
     last = at + 15.0;
-    const int p0 = ticks.AddPoint({x, y, z});
-    const int p1 = ticks.AddPoint({x, y - 20, z});
-    const int p2 = ticks.AddPoint({x, y + u, z});
-    const int p3 = ticks.AddPoint({x, y + u + 20, z});
-    const int p4 = ticks.AddPoint({x, y - 40, at});
-    const int p5 = ticks.AddPoint({x, y + u + 40, at});
+    const int p0 = ticks.AddPoint({x - u, y, z});
+    const int p1 = ticks.AddPoint({x - u - 10, y, z});
+    const int p2 = ticks.AddPoint({x, y, z});
+    const int p3 = ticks.AddPoint({x + 10, y, z});
+    const int p4 = ticks.AddPoint({x - u - 20, y, at});
+    const int p5 = ticks.AddPoint({x + 20, y, at});
     ticks.AddLine(p0, p1);
     ticks.AddLine(p2, p3);
     ticks.AddLine(p1, p4);
     ticks.AddLine(p3, p5);
-    lower_at.push_back({x, y - 60, at});
-    upper_at.push_back({x, y + u + 40, at});
+    lower_at.push_back({x - u - 22, y, at});
+    upper_at.push_back({x + 22, y, at});
   }
-  LineActor(ticks, &line, 1.0, true, m_bShowAllMarkers != 0);
+  KeepTextsOff(LineActor(ticks, &line, 1.0, true, m_bShowAllMarkers != 0));
   SetupLabelText();
+  vtkSmartPointer<vtkTextProperty> left_of = AlignedText(2, 1);
+  vtkSmartPointer<vtkTextProperty> right_of = AlignedText(0, 1);
   if (m_bShowMDText) {
-    for (int e = 0; e < n; ++e) AddWorldLabel(FormatOne(walk[e].position), lower_at[e], {1, 1, 1});
     for (int e = 0; e < n; ++e) {
-      AddWorldLabel("MK" + std::to_string(intervals[e]), upper_at[e], {1, 1, 1});
+      AddWorldLabel(FormatOne(walk[e].position), lower_at[e], {1, 1, 1}, left_of);
+    }
+    for (int e = 0; e < n; ++e) {
+      AddWorldLabel("MK" + std::to_string(intervals[e]), upper_at[e], {1, 1, 1}, right_of);
     }
   }
 
@@ -144,7 +152,7 @@ bool CPlotScene::DrawPlot11() {
         sphere->SetRadius(m_dEffectSize);
         sphere->SetCenter(centre.data());
         const SceneColour colour = ClassColour(cls[0]);
-        AddSolid(sphere->GetOutputPort(), &colour);
+        m_aTextObstacles.push_back(AddSolid(sphere->GetOutputPort(), &colour));
       }
       if (cls[1] > 0) {
         auto cube = vtkSmartPointer<vtkCubeSource>::New();
@@ -155,13 +163,16 @@ bool CPlotScene::DrawPlot11() {
         const SceneColour colour = ClassColour(cls[1]);
         vtkSmartPointer<vtkActor> actor = AddSolid(cube->GetOutputPort(), &colour);
         if (cls[0] > 0) actor->GetProperty()->SetOpacity(0.5);
+        m_aTextObstacles.push_back(actor);
       }
+      // The names right of the column, the dominance name under the additive one.
       if (m_bShowEffectName) {
-        if (cls[0] > 0)
-          AddWorldLabel(kAdditive[cls[0]], {x - u, y + u / 2, p}, ClassColour(cls[0]));
+        if (cls[0] > 0) {
+          AddWorldLabel(kAdditive[cls[0]], {x + 4, y + u / 2, p}, ClassColour(cls[0]), right_of);
+        }
         if (cls[1] > 0) {
-          AddWorldLabel(kDominance[cls[1]], {x - u, cls[0] > 0 ? y + 3 * u / 2 : y + u / 2, p},
-                        ClassColour(cls[1]));
+          AddWorldLabel(kDominance[cls[1]], {x + 4, y + u / 2, cls[0] > 0 ? p + u : p},
+                        ClassColour(cls[1]), right_of);
         }
       }
       std::vector<double> marks;
@@ -170,20 +181,28 @@ bool CPlotScene::DrawPlot11() {
         marks.push_back(row.locus.range_low);
         marks.push_back(row.locus.range_high);
       }
+      // Ticks left of the column, their values beyond them.
       for (const double v : marks) {
         LineSet tick;
-        tick.AddSegment({x - u / 2, y, v}, {x - u / 2, y - 10, v});
-        LineActor(tick, &line, 1.0, false, true);
-        AddWorldLabel(FormatOne(v), {x - u / 2, y - 30, v}, text);
+        tick.AddSegment({x - u, y + u / 2, v}, {x - u - 10, y + u / 2, v});
+        KeepTextsOff(LineActor(tick, &line, 1.0, false, true));
+        AddWorldLabel(FormatOne(v), {x - u - 12, y + u / 2, v}, text, left_of);
       }
     }
   }
   if (effects != nullptr) DrawRingEpistasis(*effects, base);
-  DrawRingLegend();
+  const double legend = DrawRingLegend();
   ViewTop();
-  // The legend takes three rows along the bottom.
+  // Seen from the side of the ring in perspective, a near column hides one further back at
+  // the same place in the picture: the ring is shown in parallel projection, where every
+  // column stands at its own place, turned by half a step when the count of columns is even
+  // (two of them would stand one behind the other).
+  m_pCamera->ParallelProjectionOn();
+  if (rows % 2 == 0) m_pCamera->Azimuth(90.0 / rows);
+  m_pRenderer->ResetCamera();
+  // The legend takes its lines along the bottom.
   PictureReserve reserve;
-  reserve.bottom = 70.0 / std::max(1, m_nWinHeight);
+  reserve.bottom = legend / std::max(1, m_nWinHeight);
   FitView(reserve);
   FinishGraph(kEffectRing, 0);
   return true;

@@ -86,6 +86,9 @@ void CPlotScene::DrawRingEpistasis(const TraitEffects& effects,
   const double stack_step = 2.0 * m_nZoomEffect;
   const SceneColour text = TextColour(), line = LineColour();
   const int rows = static_cast<int>(base.size());
+  SetupLabelText();
+  vtkSmartPointer<vtkTextProperty> left_of = AlignedText(2, 1);
+  vtkSmartPointer<vtkTextProperty> right_of = AlignedText(0, 1);
   // Every run of every row registers its label with the markers and position of both loci;
   // a glyph stacks over the glyphs of the same key at exactly the same position.
   std::vector<std::pair<std::string, double>> keys;
@@ -128,7 +131,7 @@ void CPlotScene::DrawRingEpistasis(const TraitEffects& effects,
           case 0:
             c = {x - u - s, y + u / 2 + lift, p};
             source = Sphere(s, c);
-            label_at = {c[0] - s, c[1], p};
+            label_at = {c[0] - s - 2, c[1], p};
             break;
           case 1:
             c = {x - u / 2 - lift, y + u + s2 / 2, p};
@@ -149,11 +152,14 @@ void CPlotScene::DrawRingEpistasis(const TraitEffects& effects,
         }
         vtkSmartPointer<vtkActor> glyph = AddSolid(source->GetOutputPort(), &colour);
         glyph->GetProperty()->SetOpacity(m_dOpacity);
-        if (m_bShowEffectName2) AddWorldLabel(label, label_at, text);
+        m_aTextObstacles.push_back(glyph);
+        // A sphere's name stands left of it, the others' beside their glyphs away from the
+        // column.
+        if (m_bShowEffectName2) AddWorldLabel(label, label_at, text, type == 0 ? left_of : nullptr);
       }
       LineSet link;
       link.AddStippled(centres[0], centres[1], kLinkPattern, 8);
-      LineActor(link, &colour, m_fEpiLineWidth, false, m_bShowEpistasis != 0);
+      KeepTextsOff(LineActor(link, &colour, m_fEpiLineWidth, false, m_bShowEpistasis != 0));
     }
     std::vector<std::pair<const EffectLocus*, double>> marks;
     if (m_bShowPos) {
@@ -166,43 +172,53 @@ void CPlotScene::DrawRingEpistasis(const TraitEffects& effects,
       marks.emplace_back(&row.locus_j, row.locus_j.range_low);
       marks.emplace_back(&row.locus_j, row.locus_j.range_high);
     }
+    // Ticks right of the column (the QTL's stand left of it), their values beyond them.
     for (const auto& [locus, v] : marks) {
-      const double x = base[locus->chromosome - 1][0] - u / 2;
-      const double y = base[locus->chromosome - 1][1] + u;
+      const double x = base[locus->chromosome - 1][0];
+      const double y = base[locus->chromosome - 1][1] + u / 2;
       LineSet tick;
-      tick.AddSegment({x, y, v}, {x, y + 10, v});
-      LineActor(tick, &line, 1.0, false, true);
-      AddWorldLabel(FormatOne(v), {x, y + 10, v}, text);
+      tick.AddSegment({x, y, v}, {x + 10, y, v});
+      KeepTextsOff(LineActor(tick, &line, 1.0, false, true));
+      AddWorldLabel(FormatOne(v), {x + 12, y, v}, text, right_of);
     }
   }
 }
 
-void CPlotScene::DrawRingLegend() {
+double CPlotScene::DrawRingLegend() {
   const SceneColour text = TextColour();
   // The QTL rows name the classes as the QTL glyphs' texts do.
   static const char* const kQtlA[] = {"A", "AE", "A+AE"};
   static const char* const kQtlD[] = {"D", "DE", "D+DE"};
-  // Three rows along the bottom, 20 pixels apart; every entry as wide as the widest label
-  // needs, so that no label reaches the next entry's glyph.
+  // Three rows of six entries along the bottom, lines 20 pixels apart; every entry as wide as
+  // the widest label needs, so that no label reaches the next entry's glyph. A picture too
+  // narrow for six entries side by side wraps each row onto as many lines as it takes.
   const double width = std::max(1, m_nWinWidth), height = std::max(1, m_nWinHeight);
   auto probe = vtkSmartPointer<vtkTextMapper>::New();
   probe->SetInput("AA+AAE");
   probe->SetTextProperty(m_pTextProp);
   int box[4] = {0, 50, 0, 12};
   TextPixelBox(probe, m_pRenderer, box);
+  constexpr int kEntries = 6, kRows = 3;
   const double entry = 60.0 + (box[1] - box[0]) + 12.0;
-  const auto x_of = [&](int slot) { return (12.0 + slot * entry) / width; };
-  const auto y_of = [&](int row) { return (14.0 + 20.0 * (2 - row)) / height; };
+  const int per_line = std::clamp(static_cast<int>((width - 12.0) / entry), 1, kEntries);
+  const int lines_per_row = (kEntries + per_line - 1) / per_line;
+  const int lines = kRows * lines_per_row;
+  // The place of entry slot of a row: its line from the top and its column.
+  const auto x_of = [&](int slot) { return (12.0 + (slot % per_line) * entry) / width; };
+  const auto y_of = [&](int row, int slot) {
+    const int line = row * lines_per_row + slot / per_line;
+    return (14.0 + 20.0 * (lines - 1 - line)) / height;
+  };
   const double label_drop = 5.0 / height;
   for (int i = 1; i <= 3; ++i) {
     const SceneColour colour = ClassColour(i);
-    AddLegendGlyph(Sphere(5, {0, 0, 0})->GetOutputPort(), x_of(i - 1), y_of(0), &colour);
-    AddDisplayLabel(kQtlA[i - 1], x_of(i - 1) + 12.0 / width, y_of(0) - label_drop, text);
+    AddLegendGlyph(Sphere(5, {0, 0, 0})->GetOutputPort(), x_of(i - 1), y_of(0, i - 1), &colour);
+    AddDisplayLabel(kQtlA[i - 1], x_of(i - 1) + 12.0 / width, y_of(0, i - 1) - label_drop, text);
   }
   for (int i = 4; i <= 6; ++i) {
     const SceneColour colour = ClassColour(i - 3);
-    AddLegendGlyph(Cube(10, {0, 0, 0})->GetOutputPort(), x_of(i - 1), y_of(0), &colour);
-    AddDisplayLabel(kQtlD[i - 4], x_of(i - 1) + 12.0 / width, y_of(0) - label_drop, text);
+    AddLegendGlyph(Cube(10, {0, 0, 0})->GetOutputPort(), x_of(i - 1), y_of(0, i - 1), &colour);
+    AddDisplayLabel(kQtlD[i - 4], x_of(i - 1) + 12.0 / width, y_of(0, i - 1) - label_drop, text);
   }
   // The four epistasis rows: two glyphs joined by a dashed line, then the label.
   struct Row {
@@ -212,7 +228,7 @@ void CPlotScene::DrawRingLegend() {
     for (int i = row.first; i < row.first + 3; ++i) {
       const int signif = i - row.first + 1;
       const SceneColour colour = ClassColour(signif);
-      const double x = x_of(i), y = y_of(row.row);
+      const double x = x_of(i), y = y_of(row.row, i);
       for (const double at : {x, x + 40.0 / width}) {
         vtkSmartPointer<vtkPolyDataAlgorithm> source;
         if (row.type == 0) source = Sphere(5, {0, 0, 0});
@@ -232,4 +248,6 @@ void CPlotScene::DrawRingLegend() {
       AddDisplayLabel(TypeLabel(row.type, signif), x + 52.0 / width, y - label_drop, text);
     }
   }
+  // The height the legend takes: its lines and the room above the top one.
+  return 14.0 + 20.0 * (lines - 1) + 16.0;
 }

@@ -79,7 +79,6 @@ int NodeSlot(std::vector<std::pair<std::string, int>>& nodes, const std::string&
   return slot;
 }
 
-bool Digit(char c) { return c >= '0' && c <= '9'; }
 bool Additive(const std::string& code) { return !code.empty() && code[0] == 'A'; }
 bool Dominance(const std::string& code) { return !code.empty() && code[0] == 'D'; }
 
@@ -117,7 +116,21 @@ bool CPlotScene::DrawPlot9() {
   const auto allele_slot = [](const std::vector<std::string>& codes, const std::string& code) {
     return static_cast<int>(std::find(codes.begin(), codes.end(), code) - codes.begin());
   };
-  const double depth = std::max(20.0 * n, alleles_met > 0 ? 60.0 * alleles_met + 200.0 : 0.0);
+  // The glyphs of both loci stand between the columns (right of the first, left of the
+  // second), the block names outside them, so that no link crosses a name: the columns stand
+  // far enough apart for the glyphs of both sides, their names and the links between them.
+  // A glyph's slot is its effect's column, in a multiway cross its allele.
+  std::size_t slots = alleles_met;
+  for (const EpiEffectRow& row : rows) {
+    for (std::size_t w = 0; w < row.effects.size(); ++w) {
+      const EffectEntry& effect = row.effects[w];
+      if (effect.significant && SplitEffectName(effect.name).alleles.empty()) {
+        slots = std::max(slots, w + 1);
+      }
+    }
+  }
+  const double depth = std::max(
+      20.0 * n, slots > 0 ? 2.0 * (60.0 * static_cast<double>(slots) + 60.0) + 200.0 : 0.0);
   std::vector<std::string> names;
   std::vector<std::pair<std::string, int>> nodes_i, nodes_j;
   auto assembly = vtkSmartPointer<vtkAssembly>::New();
@@ -132,30 +145,29 @@ bool CPlotScene::DrawPlot9() {
   AddWorldText("QTL_i", {0, -80, 0}, title, m_nTextColor);
   AddWorldText("QTL_j", {0, -80, depth}, title, m_nTextColor);
 
+  // The side of a column its spheres stand on: +1 right of the first column (towards the
+  // second), -1 left of the second.
+  const auto side_of = [depth](double z0) { return z0 < depth / 2 ? 1.0 : -1.0; };
   // The place a link leaves a glyph of node slot t: beside the block of slot s, at depth z0.
-  const auto link_end = [](const std::string& code, int s, int t, double z0) -> ScenePoint {
-    if (Additive(code)) return {0, 40.0 * s, z0 - 25 - 60.0 * t};
+  const auto link_end = [&](const std::string& code, int s, int t, double z0) -> ScenePoint {
+    if (Additive(code)) return {0, 40.0 * s, z0 + side_of(z0) * (25 + 60.0 * t)};
     return {-25 - 60.0 * t, 40.0 * s, z0};
   };
+  // A glyph's name stands centred over it, clear of the link that leaves it sideways.
   vtkSmartPointer<vtkTextProperty> above = AlignedText(1, 0);
-  // A name stands left of its glyph, centred on the glyph's row.
-  vtkSmartPointer<vtkTextProperty> left_of = AlignedText(2, 1);
   const auto glyph = [&](const std::string& code, int s, int w, double z0, bool named) {
     const double out = -25.0 - 60.0 * w;
+    const double side = side_of(z0);
     if (Additive(code)) {
-      AddColumnGlyph(assembly, true, {0, 40.0 * s, z0 + out}, {0, 1.0 * s, -1.0 - w},
+      const double actor_z = side > 0 ? 1.0 + w : -1.0 - w;
+      AddColumnGlyph(assembly, true, {0, 40.0 * s, z0 - side * out}, {0, 1.0 * s, actor_z},
                      GlyphColour(code));
-      // An allele's name stands over its sphere, clear of the next one.
-      if (named && code.size() > 1 && Digit(code[1])) {
-        AddWorldLabel(code, {0, 41.0 * s + 18, z0 + out - 1.0 - w}, text, above);
-      } else if (named) {
-        AddWorldLabel(code, {0, 41.0 * s, z0 + out - 1.0 - w - 17}, text, left_of);
-      }
+      if (named) AddWorldLabel(code, {0, 41.0 * s + 18, z0 - side * out + actor_z}, text, above);
     } else {
-      // The cube stands out towards the viewer, over its block: the name left of the block.
+      // The cube stands out towards the viewer, over its block: the name over the cube.
       AddColumnGlyph(assembly, false, {out, 40.0 * s, z0}, {-1.0 - w, 1.0 * s, 0},
                      GlyphColour(code));
-      if (named) AddWorldLabel(code, {0, 41.0 * s, z0 - 12}, text, left_of);
+      if (named) AddWorldLabel(code, {out - 1.0 - w, 41.0 * s + 18, z0}, text, above);
     }
   };
   std::vector<int> locus_slots;
@@ -201,7 +213,7 @@ bool CPlotScene::DrawPlot9() {
           Shaded(BaseColour(kind.type), EnvironmentShade(effect.name));
       LineSet link;
       link.AddStippled(end_i, end_j, kind.pattern, 8);
-      LineActor(link, colour ? &*colour : nullptr, 2.0, false, true);
+      KeepTextsOff(LineActor(link, colour ? &*colour : nullptr, 2.0, false, true));
       if (m_bShowEffectName2 || m_bShowValue2) {
         char value[64];
         std::snprintf(value, sizeof value, "%.4f", effect.estimate);
@@ -222,7 +234,8 @@ bool CPlotScene::DrawPlot9() {
       char label[160];
       std::snprintf(label, sizeof label, "P%.1f R%.1f-%.1f", row.locus_i.position,
                     row.locus_i.range_low, row.locus_i.range_high);
-      AddWorldLabel(label, {0, 41.0 * slot_i, -310}, text);
+      // Between the columns, clear of the block names outside them.
+      AddWorldLabel(label, {0, 41.0 * slot_i, 310}, text, AlignedText(2, 0));
       std::snprintf(label, sizeof label, "P%.1f R%.1f-%.1f", row.locus_j.position,
                     row.locus_j.range_low, row.locus_j.range_high);
       AddWorldLabel(label, {0, 41.0 * slot_j, depth - 310}, text);
@@ -244,8 +257,9 @@ bool CPlotScene::DrawPlot9() {
   PictureReserve reserve;
   reserve.bottom = LegendReserve(names.size());
   if (m_bShowMark) {
-    // The names stand right of the blocks, whose actors the second column moves back by 10.
-    NameBlocks(intervals, {20.0, depth + 30.0}, locus_slots, reserve);
+    // The names stand outside the columns: left of the first, right of the second, whose
+    // actors the second column moves back by 10.
+    NameBlocks(intervals, {-30.0, depth + 30.0}, locus_slots, reserve, {2, 0});
   } else {
     FitView(reserve);
   }

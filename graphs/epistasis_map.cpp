@@ -208,6 +208,8 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
     frame.AddLine(b, d);
   }
   SetAxisLines(frame);
+  // In the tilted view no edge of the frame or tick strikes a text through.
+  if (three_d) KeepTextsOff(m_pActorB);
   auto actor = vtkSmartPointer<vtkActor>::New();
   actor->SetMapper(mapper);
   m_pRenderer->AddActor(actor);
@@ -250,12 +252,19 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
     if (k >= 1 && !x_stops[k - 1].separator) {
       const double mid = (x_stops[k - 1].plotted + p) / 2;
       const int chr = BlockChromosome((x_stops[k - 1].genome + stop.genome) / 2, m_aChrEnd);
-      const ScenePoint label = {y_ext + 0.02 * unit, mid, 0};
-      AddWorldText("CH" + std::to_string(chr), label, above, m_nTextColor);
-      x_leaders.AddSegment({y_ext, mid, 0}, label);
+      if (three_d) {
+        // In the tilted view the far edges lie behind the surface: the names stand beyond
+        // the position labels of the near edge, centred on their blocks.
+        AddWorldText("CH" + std::to_string(chr), {2.5 * out, mid, 0}, below, m_nTextColor);
+      } else {
+        const ScenePoint label = {y_ext + 0.02 * unit, mid, 0};
+        AddWorldText("CH" + std::to_string(chr), label, above, m_nTextColor);
+        x_leaders.AddSegment({y_ext, mid, 0}, label);
+      }
     }
   }
-  AddLines(x_marks, m_nAxisColor, 2.0);
+  vtkSmartPointer<vtkActor> x_ticks = AddLines(x_marks, m_nAxisColor, 2.0);
+  if (three_d) KeepTextsOff(x_ticks);
   AddLines(x_leaders, m_nAxisColor);
 
   // Second axis: labels along x beside the map, names beyond the far edge.
@@ -281,11 +290,16 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
       const double mid = (y_stops[k - 1].plotted + p) / 2;
       const std::string name = "CH" + std::to_string(BlockChromosome(
                                           (y_stops[k - 1].genome + stop.genome) / 2, m_aChrEnd));
-      AddWorldText(name, {mid, x_ext + 0.02 * unit, 0}, right_of, m_nTextColor);
-      y_leaders.AddSegment({mid, x_ext, 0}, {mid, x_ext + 0.02 * unit, 0});
+      if (three_d) {
+        AddWorldText(name, {mid, 2.5 * out, 0}, left_of, m_nTextColor);
+      } else {
+        AddWorldText(name, {mid, x_ext + 0.02 * unit, 0}, right_of, m_nTextColor);
+        y_leaders.AddSegment({mid, x_ext, 0}, {mid, x_ext + 0.02 * unit, 0});
+      }
     }
   }
-  AddLines(y_marks, m_nAxisColor, 2.0);
+  vtkSmartPointer<vtkActor> y_ticks = AddLines(y_marks, m_nAxisColor, 2.0);
+  if (three_d) KeepTextsOff(y_ticks);
   AddLines(y_leaders, m_nAxisColor);
 
   if (three_d) {
@@ -295,7 +309,7 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
     for (const double z : {0.0, A * crit / top, A}) {
       z_marks.AddSegment({0, 0, z}, {-0.0125 * A, -0.0125 * A, z});
     }
-    AddLines(z_marks, m_nAxisColor, 2.0);
+    KeepTextsOff(AddLines(z_marks, m_nAxisColor, 2.0));
     vtkSmartPointer<vtkTextProperty> beside = AlignedText(0, 1);
     AddWorldText("0", {-0.03 * A, -0.03 * A, 0}, beside, m_nTextColor);
     AddWorldText(FormatOne(crit), {-0.03 * A, -0.03 * A, A * crit / top}, beside, m_nTextColor);

@@ -152,6 +152,8 @@ void CPlotScene::ClearScene() {
   m_pRenderer = vtkSmartPointer<vtkRenderer>::New();
   m_pRenWin->AddRenderer(m_pRenderer);
   m_nKind = kNone;
+  // Every graph starts with the camera in perspective; the 3D effect plot turns it parallel.
+  m_pCamera->ParallelProjectionOff();
   // The pick reaction, the QTL actors and the link pairs belong to the graph cleared away:
   // a pick must not reach them until the next graph installs its own.
   if (m_bObserverSet && m_pPickCommand) m_pPicker->RemoveObserver(m_pPickCommand);
@@ -162,6 +164,7 @@ void CPlotScene::ClearScene() {
   m_pLeaders = nullptr;
   m_aPinnedTexts.clear();
   m_aTextObstacles.clear();
+  m_aTextLines.clear();
   m_aPairFirst.clear();
   m_aPairSecond.clear();
   m_aPairType.clear();

@@ -285,6 +285,13 @@ class CPlotScene {
   // Solids that texts keep clear of, as they keep clear of each other: the glyphs and blocks
   // of the effect plots and the QTL glyphs of the link view.
   std::vector<vtkProp*> m_aTextObstacles;
+  // Lines that texts keep clear of, so that no tick, leader, link or edge strikes a text
+  // through: the lines of the effect plots and the link view.
+  // They are held here: a line set that is drawn only with a display flag may live nowhere
+  // else.
+  std::vector<vtkSmartPointer<vtkProp>> m_aTextLines;
+  // The segments in pixels {u0, v0, u1, v1} of the lines of a line actor.
+  std::vector<std::array<double, 4>> LinePixelSegments(vtkProp* prop) const;
   // The pixel boxes of the parts of a solid (of an assembly, each part).
   std::vector<std::array<double, 4>> SolidPixelBoxes(vtkProp* prop) const;
   // Marks a text as naming its row (m_aPinnedTexts).
@@ -296,12 +303,18 @@ class CPlotScene {
   // others in the order the renderer holds them, each at its point when that is free, else at
   // the nearest free place within three text heights and a text's width of its point with a
   // leader from the point, else hidden. A place is free when it covers no text and no
-  // obstacle and crosses no leader, and its leader crosses no text.
+  // obstacle, crosses no leader and no line that texts keep clear of, and its leader crosses
+  // no text.
   void SpaceTexts(const std::array<double, 4>& frame);
   // The closing steps of the builders of kinds 7 to 12: camera preset done by the caller,
   // display mode, kind and pick reaction.
   void FinishGraph(int kind, int mode);
 
+  // A line actor whose lines texts keep clear of (m_aTextLines); returns it.
+  vtkActor* KeepTextsOff(vtkActor* lines) {
+    m_aTextLines.push_back(lines);
+    return lines;
+  }
   // ---- Shared pipelines of the marker, effect and link graphs (scene_solids.cpp) ----
   // A solid through smoothing (50 iterations) and normals without splitting, its mapper and
   // actor, coloured when a colour is given; the actor is not yet added anywhere.
@@ -348,8 +361,11 @@ class CPlotScene {
   // (z) beside the blocks: every block
   // where the picture has room for every name, else every second (third, ...) one, and always
   // the blocks of the slots in keep; frames the picture again with the names.
+  // A name whose justify entry is 2 ends at its depth (the names left of a column); the
+  // others begin there.
   void NameBlocks(const std::vector<int>& intervals, const std::vector<double>& label_z,
-                  const std::vector<int>& keep, const PictureReserve& reserve);
+                  const std::vector<int>& keep, const PictureReserve& reserve,
+                  const std::vector<int>& justify = {});
   // The place (normalized display) of the k-th of count legend entries of the effect plots:
   // rows of nine along the bottom, the first row lowest; and the part of the picture's height
   // the rows take.
@@ -361,18 +377,23 @@ class CPlotScene {
                       const ScenePoint& position, const std::optional<SceneColour>& colour);
   // The epistasis glyphs, links and locus ticks of the 3D effect plot, then its legend.
   void DrawRingEpistasis(const TraitEffects& effects, const std::vector<ScenePoint>& base);
-  void DrawRingLegend();
+  // Draws the legend of the 3D effect plot and returns the height in pixels it takes along
+  // the bottom of the picture.
+  double DrawRingLegend();
   // The two forms of the QTL link view and their shared steps.
   void DrawQtlLinksCompressed();
   void DrawQtlLinksFull();
   // Sizes the view to its number of chromosomes until the graph settings are confirmed;
   // returns whether it did.
   bool SizeQtlLinks(int chromosomes, bool compressed);
-  // The centre of a QTL glyph for a QTL at a world point: the sphere ("A") above it, the cube
-  // below it.
+  // The centre of a QTL glyph for a QTL at a world point: the point itself, so that the glyph
+  // stands on the QTL's position (a cube of a QTL that has a sphere too is drawn as its edges
+  // around the sphere).
   ScenePoint QtlGlyphCentre(const std::string& label, const ScenePoint& at) const;
   // The glyph of a QTL at a world point coloured by its significance class, in the renderer.
   vtkSmartPointer<vtkActor> AddQtlGlyph(const std::string& label, const ScenePoint& at, int signif);
+  // Draws a QTL glyph as its edges: the cube of a QTL around the sphere of the same QTL.
+  static void OutlineGlyph(vtkActor* glyph);
   // The yellow sleeve of a support range around a chromosome, from z_left to z_right.
   void AddSupportSleeve(double x, double y, double z_left, double z_right);
   // A link along the path in the colour and dashes of its class, in the renderer only while

@@ -36,7 +36,8 @@ std::string CPlotScene::IntervalName(int g) const {
 }
 
 void CPlotScene::NameBlocks(const std::vector<int>& intervals, const std::vector<double>& label_z,
-                            const std::vector<int>& keep, const PictureReserve& reserve) {
+                            const std::vector<int>& keep, const PictureReserve& reserve,
+                            const std::vector<int>& justify) {
   FitView(reserve);
   const int n = static_cast<int>(intervals.size());
   if (n == 0 || label_z.empty()) return;
@@ -66,10 +67,15 @@ void CPlotScene::NameBlocks(const std::vector<int>& intervals, const std::vector
     return false;
   };
   const SceneColour text = TextColour();
-  for (double depth : label_z) {
+  for (std::size_t column = 0; column < label_z.size(); ++column) {
+    const double depth = label_z[column];
+    vtkSmartPointer<vtkTextProperty> prop;
+    if (column < justify.size() && justify[column] == 2) prop = AlignedText(2, 0);
     for (int i = 0; i < n; ++i) {
       const bool named = kept[static_cast<std::size_t>(i)] || (i % step == 0 && !near_kept(i));
-      if (named) PinText(AddWorldLabel(IntervalName(intervals[i]), {20, 41.0 * i - 20, depth}, text));
+      if (named) {
+        PinText(AddWorldLabel(IntervalName(intervals[i]), {20, 41.0 * i - 20, depth}, text, prop));
+      }
     }
   }
   FitView(reserve);

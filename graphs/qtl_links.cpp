@@ -41,9 +41,10 @@ bool CPlotScene::SizeQtlLinks(int chromosomes, bool compressed) {
   return true;
 }
 
-ScenePoint CPlotScene::QtlGlyphCentre(const std::string& label, const ScenePoint& at) const {
-  if (!label.empty() && label[0] == 'A') return {at[0], at[1], at[2] + m_dEffectSize};
-  return {at[0], at[1], at[2] - 0.5 * m_dEffectSize2};
+ScenePoint CPlotScene::QtlGlyphCentre(const std::string& /*label*/, const ScenePoint& at) const {
+  // Sphere and cube alike stand on the position: a glyph beside it would read as a QTL a
+  // centimorgan or two away.
+  return at;
 }
 
 vtkSmartPointer<vtkActor> CPlotScene::AddQtlGlyph(const std::string& label, const ScenePoint& at,
@@ -73,8 +74,15 @@ vtkSmartPointer<vtkActor> CPlotScene::AddQtlGlyph(const std::string& label, cons
   return glyph;
 }
 
+void CPlotScene::OutlineGlyph(vtkActor* glyph) {
+  glyph->GetProperty()->SetRepresentationToWireframe();
+  glyph->GetProperty()->SetLineWidth(2.0f);
+  glyph->GetProperty()->LightingOff();
+}
+
 void CPlotScene::AddSupportSleeve(double x, double y, double z_left, double z_right) {
-  AddZCylinder({x, y, (z_left + z_right) / 2}, z_right - z_left, 1.05 * m_dChrWidth, {1, 1, 0});
+  m_aTextObstacles.push_back(AddZCylinder({x, y, (z_left + z_right) / 2}, z_right - z_left,
+                                          1.05 * m_dChrWidth, {1, 1, 0}));
 }
 
 namespace {
@@ -105,8 +113,10 @@ vtkSmartPointer<vtkActor> CPlotScene::AddLinkPath(const std::vector<ScenePoint>&
   const LinkStyle style = StyleOf(signif);
   LineSet set;
   set.AddStippledPath(path, style.pattern, 8);
-  return LineActor(set, style.styled ? &style.colour : nullptr, m_fEpiLineWidth, false,
-                   m_bShowEpistasis != 0);
+  vtkSmartPointer<vtkActor> link = LineActor(set, style.styled ? &style.colour : nullptr,
+                                             m_fEpiLineWidth, false, m_bShowEpistasis != 0);
+  KeepTextsOff(link);
+  return link;
 }
 
 std::string LinkCaption(const std::string& first, const std::string& second, int signif) {

@@ -1,7 +1,11 @@
 // The compressed form of the QTL link view: only the chromosomes that carry QTL, and on them
 // only the stretches of intervals that hold a support range; every left-out run of intervals
 // is a dotted gap symbol of fixed length, so that distant QTL of a long chromosome sit close.
+#include <vtkProperty.h>
+
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
@@ -63,9 +67,14 @@ void CPlotScene::DrawQtlLinksCompressed() {
   };
   double z_start = 0.0, z_end = 0.0, cm_end = 0.0;
   int stretch_end = 0;  // the last interval of the current stretch
+  // The chromosome's stretches keep the texts off them.
+  const auto stretch = [&](double y) {
+    m_aTextObstacles.push_back(
+        AddZCylinder({0, y, (z_start + z_end) / 2}, z_end - z_start, w, {0.4, 0.4, 0.4}));
+  };
   const auto close_chromosome = [&](int c) {
     const double y = group_y(group[c]);
-    AddZCylinder({0, y, (z_start + z_end) / 2}, z_end - z_start, w, {0.4, 0.4, 0.4});
+    stretch(y);
     if (stretch_end < m_aChrIntvCount[c - 1]) gap(y, z_end);
   };
   for (std::size_t k = 0; k < items.size(); ++k) {
@@ -93,7 +102,7 @@ void CPlotScene::DrawQtlLinksCompressed() {
       stretch_end = std::max(stretch_end, right);
     } else {
       gap(y, z_end);
-      AddZCylinder({0, y, (z_start + z_end) / 2}, z_end - z_start, w, {0.4, 0.4, 0.4});
+      stretch(y);
       double lc = cm_end;
       for (int j = stretch_end + 1; j < left; ++j) lc += d(c, j);
       z_start = z_end = z_end + 3 * cl;
@@ -110,12 +119,34 @@ void CPlotScene::DrawQtlLinksCompressed() {
   for (std::size_t p = 0; p + 1 < gaps.Points().size(); p += 2) {
     dotted.AddStippled(gaps.Points()[p], gaps.Points()[p + 1], 0x8888, 2);
   }
-  LineActor(dotted, &axis, 1.0, false, true);
+  KeepTextsOff(LineActor(dotted, &axis, 1.0, false, true));
 
-  for (const CEffectItem& item : items) {
-    m_pQtlActors->AddItem(
-        AddQtlGlyph(item.m_strLabel, {item.m_dX, item.m_dY, item.m_dZ}, item.m_nSignif));
+  // An item at the same place as the one before it is the dominance item of a QTL that has an
+  // additive one: its cube stands around the sphere as edges, which leave the sphere's colour
+  // as it is.
+  const auto repeated = [&items](std::size_t k) {
+    return k > 0 && items[k - 1].m_nChr == items[k].m_nChr &&
+           items[k - 1].m_nInterval == items[k].m_nInterval &&
+           items[k - 1].m_dPosition == items[k].m_dPosition;
+  };
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const CEffectItem& item = items[k];
+    vtkSmartPointer<vtkActor> glyph =
+        AddQtlGlyph(item.m_strLabel, {item.m_dX, item.m_dY, item.m_dZ}, item.m_nSignif);
+    if (repeated(k)) OutlineGlyph(glyph);
+    m_pQtlActors->AddItem(glyph);
   }
+
+  // A value is written once per chromosome: a marker's position, a QTL's position and a range
+  // end at the same place share one caption. Captions hang centred below their ticks, names
+  // stand centred above theirs, so that no tick runs into a digit.
+  std::set<std::pair<int, std::string>> written;
+  const auto first_caption = [&written](int c, const std::string& caption) {
+    return written.insert({c, caption}).second;
+  };
+  SetupLabelText();
+  vtkSmartPointer<vtkTextProperty> hung = AlignedText(1, 2);
+  vtkSmartPointer<vtkTextProperty> raised = AlignedText(1, 0);
 
   // Ticks of the markers each item marks, with labels that climb where they would crowd.
   LineSet ticks;
@@ -140,19 +171,16 @@ void CPlotScene::DrawQtlLinksCompressed() {
       ticks.AddLine(p2, p3);
       ticks.AddLine(p1, p4);
       ticks.AddLine(p3, p5);
-      SetupLabelText();
-      AddWorldLabel(FormatOne(p), {x, y - w - 2 * t - 0.5 * u, zl}, text);
-      AddWorldLabel(MarkerName(m_aChrFirstIntv[c - 1] + m - 1), {x, y + w + 2 * t, zl}, text);
+      if (first_caption(c, FormatOne(p))) {
+        AddWorldLabel(FormatOne(p), {x, y - w - 2 * t, zl}, text, hung);
+      }
+      AddWorldLabel(MarkerName(m_aChrFirstIntv[c - 1] + m - 1), {x, y + w + 2 * t, zl}, text,
+                    raised);
     }
   }
-  LineActor(ticks, &axis, 1.0, false, true);
+  KeepTextsOff(LineActor(ticks, &axis, 1.0, false, true));
 
   // Positions and support ranges, once per QTL (a dominance item repeats its additive one).
-  const auto repeated = [&items](std::size_t k) {
-    return k > 0 && items[k - 1].m_nChr == items[k].m_nChr &&
-           items[k - 1].m_nInterval == items[k].m_nInterval &&
-           items[k - 1].m_dPosition == items[k].m_dPosition;
-  };
   if (m_bShowQtlPos) {
     LineSet marks;
     for (std::size_t k = 0; k < items.size(); ++k) {
@@ -160,10 +188,12 @@ void CPlotScene::DrawQtlLinksCompressed() {
       const CEffectItem& item = items[k];
       marks.AddSegment({item.m_dX, item.m_dY, item.m_dZ},
                        {item.m_dX, item.m_dY - 1.5 * t, item.m_dZ});
-      SetupLabelText();
-      AddWorldLabel(FormatOne(item.m_dPosition), {item.m_dX, item.m_dY - 1.5 * t, item.m_dZ}, text);
+      if (first_caption(item.m_nChr, FormatOne(item.m_dPosition))) {
+        AddWorldLabel(FormatOne(item.m_dPosition), {item.m_dX, item.m_dY - 1.5 * t, item.m_dZ},
+                      text, hung);
+      }
     }
-    LineActor(marks, &axis, 1.0, false, true);
+    KeepTextsOff(LineActor(marks, &axis, 1.0, false, true));
   }
   if (m_bShowQtlPosSI) {
     LineSet marks;
@@ -175,12 +205,13 @@ void CPlotScene::DrawQtlLinksCompressed() {
       for (const auto& [z, cm] :
            {std::pair{z_left, item.m_dRangeLeft}, std::pair{z_right, item.m_dRangeRight}}) {
         marks.AddSegment({item.m_dX, item.m_dY - w, z}, {item.m_dX, item.m_dY - w - t, z});
-        SetupLabelText();
-        AddWorldLabel(FormatOne(cm), {item.m_dX, item.m_dY - w - t, z}, text);
+        if (first_caption(item.m_nChr, FormatOne(cm))) {
+          AddWorldLabel(FormatOne(cm), {item.m_dX, item.m_dY - w - t, z}, text, hung);
+        }
       }
       AddSupportSleeve(item.m_dX, item.m_dY, z_left, z_right);
     }
-    LineActor(marks, &axis, 1.0, false, true);
+    KeepTextsOff(LineActor(marks, &axis, 1.0, false, true));
   }
 
   // Links: brackets on the +y side between QTL of one chromosome, each further out.
@@ -192,6 +223,9 @@ void CPlotScene::DrawQtlLinksCompressed() {
     }
     return -1;
   };
+  // A bracket's caption stands over its top; a caption of a link between chromosomes beside
+  // the link's middle, where the spacing of the texts moves it clear of the line.
+  vtkSmartPointer<vtkTextProperty> beside = AlignedText(0, 1);
   for (const CEffectPair& pair : m_aEffectPairs) {
     const int i1 = index_of(pair.m_first), i2 = index_of(pair.m_second);
     if (i1 < 0 || i2 < 0) continue;
@@ -200,7 +234,8 @@ void CPlotScene::DrawQtlLinksCompressed() {
     const ScenePoint p1 = QtlGlyphCentre(a.m_strLabel, {a.m_dX, a.m_dY, a.m_dZ});
     const ScenePoint p2 = QtlGlyphCentre(b.m_strLabel, {b.m_dX, b.m_dY, b.m_dZ});
     ScenePoint caption_at;
-    if (a.m_nChr == b.m_nChr) {
+    const bool bracket = a.m_nChr == b.m_nChr;
+    if (bracket) {
       const double o = offset[a.m_nChr];
       AddLinkPath({p1, {p1[0], p1[1] + o, p1[2]}, {p2[0], p2[1] + o, p2[2]}, p2}, pair.m_nSignif);
       caption_at = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2 + o, (p1[2] + p2[2]) / 2};
@@ -210,8 +245,8 @@ void CPlotScene::DrawQtlLinksCompressed() {
       caption_at = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2};
     }
     if (m_bShowEpiName) {
-      SetupLabelText();
-      AddWorldLabel(LinkCaption(a.m_strLabel, b.m_strLabel, pair.m_nSignif), caption_at, text);
+      AddWorldLabel(LinkCaption(a.m_strLabel, b.m_strLabel, pair.m_nSignif), caption_at, text,
+                    bracket ? raised : beside);
     }
   }
   DrawQtlLinksLegend();

@@ -107,7 +107,7 @@ void CPlotScene::DrawQtlLinksFull() {
   }
   const int n = static_cast<int>(chromosomes.size());
   const double cl = m_dChrLength, w = m_dChrWidth, e = m_dEffectSize;
-  const double t = 5.0 * m_nZoomEffect, drop = 25.0 * m_nZoomEffect;
+  const double t = 5.0 * m_nZoomEffect;
   const SceneColour text = TextColour(), line = LineColour();
   const auto on_map = [n](int chr) { return chr >= 1 && chr <= n; };
 
@@ -115,7 +115,9 @@ void CPlotScene::DrawQtlLinksFull() {
   vtkSmartPointer<vtkTextProperty> centred = AlignedText(1, 1);
   for (std::size_t k = 0; k < chromosomes.size(); ++k) {
     const LinkChromosome& chr = chromosomes[k];
-    AddZCylinder({0, chr.y, chr.Length() * cl / 2}, chr.Length() * cl, w, {0.4, 0.4, 0.4});
+    // The chromosomes keep the texts off them.
+    m_aTextObstacles.push_back(
+        AddZCylinder({0, chr.y, chr.Length() * cl / 2}, chr.Length() * cl, w, {0.4, 0.4, 0.4}));
     // The chromosome's name below its foot, as the compressed form names its groups.
     AddWorldLabel("Ch" + std::to_string(k + 1), {0, chr.y, -10.0 * m_nZoomEffect}, text, centred);
   }
@@ -142,9 +144,11 @@ void CPlotScene::DrawQtlLinksFull() {
     const int p5 = set.AddPoint({0, chr.y + w + 2 * t, zl});
     set.AddLine(p0, p1);
     set.AddLine(p2, p3);
-    set.AddLine(p1, p4);
+    // The texts of every marker stand over the chromosome: below it the tick alone, which
+    // leaves the room to the texts of the chromosome below.
+    if (!m_bShowMDText) set.AddLine(p1, p4);
     set.AddLine(p3, p5);
-    position_captions.push_back({FormatOne(p), {0, chr.y - w - 2 * t - drop, zl}, chr.y});
+    position_captions.push_back({FormatOne(p), {0, chr.y - w - 2 * t, zl}, chr.y});
     name_captions.push_back({MarkerName(chr.markers[j]), {0, chr.y + w + 2 * t, zl}});
   };
   LineSet all_ticks;
@@ -152,21 +156,28 @@ void CPlotScene::DrawQtlLinksFull() {
     double next = 0.0;
     for (std::size_t j = 0; j < chr.markers.size(); ++j) marker_ticks(all_ticks, chr, j, next, 5.0);
   }
-  LineActor(all_ticks, &line, 1.0, true, m_bShowAllMarkers != 0);
+  KeepTextsOff(LineActor(all_ticks, &line, 1.0, true, m_bShowAllMarkers != 0));
+  // Positions hang centred below the ends of their leaders and names stand centred above
+  // theirs, so that no leader runs into a digit or a letter.
   SetupLabelText();
+  vtkSmartPointer<vtkTextProperty> hung = AlignedText(1, 2);
+  vtkSmartPointer<vtkTextProperty> raised = AlignedText(1, 0);
+  // A position is written once per chromosome: a marker, a QTL's position and a range end at
+  // the same place share one caption.
+  std::set<std::pair<double, std::string>> written;
+  // Every marker's name and position stand together over the chromosome, the name above the
+  // position: with many chromosomes, positions below one chromosome and names above the next
+  // would share the room between them and read as each other's.
   if (m_bShowMDText) {
-    for (const Caption& caption : position_captions)
-      AddWorldLabel(caption.text, caption.at, {1, 1, 1});
     for (std::size_t k = 0; k < name_captions.size(); ++k) {
-      const ScenePoint& a = position_captions[k].at;
+      const Caption& position = position_captions[k];
+      written.insert({position.chr_y, position.text});
       const ScenePoint& b = name_captions[k].at;
-      AddWorldLabel(name_captions[k].text, {b[0], b[1], a[2]}, {1, 1, 1});
+      AddWorldLabel(name_captions[k].text + "\n" + position.text, {b[0], b[1], position.at[2]},
+                    {1, 1, 1}, raised);
     }
   }
 
-  // A position is written once per chromosome: a QTL's position, a range end and a marker
-  // at the same place share one caption.
-  std::set<std::pair<double, std::string>> written;
   const auto first_caption = [&written](const LinkChromosome& chr, const std::string& caption) {
     return written.insert({chr.y, caption}).second;
   };
@@ -177,8 +188,8 @@ void CPlotScene::DrawQtlLinksFull() {
     if (!first_caption(chr, caption)) return;
     LineSet set;
     set.AddSegment({0, chr.y - from, z}, {0, chr.y - from - length, z});
-    LineActor(set, &line, 1.0, smooth, true);
-    AddWorldLabel(caption, {0, chr.y - from - length - drop, z}, text);
+    KeepTextsOff(LineActor(set, &line, 1.0, smooth, true));
+    AddWorldLabel(caption, {0, chr.y - from - length, z}, text, hung);
   };
   std::vector<DrawnLocus> loci;
   std::vector<vtkSmartPointer<vtkActor>> glyphs;  // the glyph of each drawn locus
@@ -196,13 +207,18 @@ void CPlotScene::DrawQtlLinksFull() {
         if (cls[kind] == 0) continue;
         const std::string label = kind == 0 ? "A" : "D";
         glyphs.push_back(AddQtlGlyph(label, {0, chr.y, zq}, cls[kind]));
+        // A cube around the sphere of the same QTL is drawn as its edges.
+        if (kind == 1 && cls[0] != 0) OutlineGlyph(glyphs.back());
         loci.push_back({label + number, locus.position, locus.chromosome, locus.interval});
       }
+      // The names stand over the glyph, the dominance name over the additive one.
       if (m_bShowEffectName) {
-        if (cls[0] != 0)
-          AddWorldLabel(kA[cls[0]], QtlGlyphCentre("A", {0, chr.y, zq}), ClassColour(cls[0]));
-        if (cls[1] != 0)
-          AddWorldLabel(kD[cls[1]], QtlGlyphCentre("D", {0, chr.y, zq}), ClassColour(cls[1]));
+        const double top = chr.y + (cls[1] != 0 ? 0.5 * m_dEffectSize2 : e);
+        if (cls[0] != 0) AddWorldLabel(kA[cls[0]], {0, top, zq}, ClassColour(cls[0]), raised);
+        if (cls[1] != 0) {
+          const double d_top = cls[0] != 0 ? top + 3 * t : top;
+          AddWorldLabel(kD[cls[1]], {0, d_top, zq}, ClassColour(cls[1]), raised);
+        }
       }
       if (m_bShowQtlPos) tick(chr, e, t, zq, locus.position, true);
       if (m_bShowQtlPosSI) {
@@ -224,6 +240,9 @@ void CPlotScene::DrawQtlLinksFull() {
     return -1;
   };
   static const char* const kPairs[4] = {"AA", "AD", "DA", "DD"};
+  // A bracket's caption stands over its top; a caption of a link between chromosomes beside
+  // the link's middle, where the spacing of the texts moves it clear of the line.
+  vtkSmartPointer<vtkTextProperty> beside = AlignedText(0, 1);
   const std::vector<EpiEffectRow> no_rows;
   for (const EpiEffectRow& row : effects != nullptr ? effects->epistasis : no_rows) {
     const EffectLocus& li = row.locus_i;
@@ -307,8 +326,13 @@ void CPlotScene::DrawQtlLinksFull() {
       arrow->GetProperty()->SetColor(ClassColour(s).data());
       AddLinkPath(path, s);
       m_aPairType.push_back(s);
-      if (m_bShowArrow) m_pRenderer->AddActor(arrow);
-      if (m_bShowEpiName) AddWorldLabel(caption, caption_at, text);
+      if (m_bShowArrow) {
+        m_pRenderer->AddActor(arrow);
+        m_aTextObstacles.push_back(arrow);
+      }
+      if (m_bShowEpiName) {
+        AddWorldLabel(caption, caption_at, text, li.chromosome == lj.chromosome ? raised : beside);
+      }
     }
     // The marks of loci this row drew first: from the chromosome's surface, 8 long.
     const EffectLocus* marked[2] = {marked_i ? &li : nullptr, marked_j ? &lj : nullptr};
@@ -363,11 +387,12 @@ void CPlotScene::DrawQtlLinksFull() {
       const ScenePoint& a = position_captions[k].at;
       const ScenePoint& b = name_captions[k].at;
       SetupLabelText();
-      const bool own = written.insert({position_captions[k].chr_y, position_captions[k].text}).second;
-      if (own) AddWorldLabel(position_captions[k].text, a, text);
-      AddWorldLabel(name_captions[k].text, {b[0], b[1], a[2]}, text);
+      const bool own =
+          written.insert({position_captions[k].chr_y, position_captions[k].text}).second;
+      if (own) AddWorldLabel(position_captions[k].text, a, text, hung);
+      AddWorldLabel(name_captions[k].text, {b[0], b[1], a[2]}, text, raised);
     }
-    LineActor(flanks, &line, 1.0, true, true);
+    KeepTextsOff(LineActor(flanks, &line, 1.0, true, true));
   }
   DrawQtlLinksLegend();
   FinishQtlLinks();

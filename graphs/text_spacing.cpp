@@ -8,10 +8,12 @@
 #include <vtkAssemblyNode.h>
 #include <vtkAssemblyPath.h>
 #include <vtkCamera.h>
+#include <vtkCellArray.h>
 #include <vtkDataSet.h>
 #include <vtkMapper.h>
 #include <vtkCoordinate.h>
 #include <vtkMatrix4x4.h>
+#include <vtkPolyData.h>
 #include <vtkPropCollection.h>
 #include <vtkProperty.h>
 #include <vtkTextMapper.h>
@@ -26,6 +28,9 @@ namespace {
 
 // The room in pixels kept between two texts and between a text and the picture's edge.
 constexpr double kTextGap = 1.0;
+// How far into a text's box a line may reach without striking it: the box holds a pixel of
+// room around the letters.
+constexpr double kLineGrace = 1.0;
 // How far a text may move from its point: steps of its own height up and down, and of half
 // its width sideways; where that leaves no free place, a wider reach.
 constexpr int kRowSteps = 3;
@@ -102,6 +107,34 @@ bool SegmentCrosses(const std::array<double, 4>& s, const Box& b) {
 
 }  // namespace
 
+std::vector<std::array<double, 4>> CPlotScene::LinePixelSegments(vtkProp* prop) const {
+  std::vector<std::array<double, 4>> segments;
+  auto* actor = vtkActor::SafeDownCast(prop);
+  if (actor == nullptr || actor->GetMapper() == nullptr) return segments;
+  vtkMapper* mapper = actor->GetMapper();
+  if (vtkAlgorithm* source = mapper->GetInputAlgorithm()) source->Update();
+  auto* poly = vtkPolyData::SafeDownCast(mapper->GetInputAsDataSet());
+  if (poly == nullptr || poly->GetLines() == nullptr) return segments;
+  vtkMatrix4x4* matrix = actor->GetMatrix();
+  const auto pixel = [&](vtkIdType id) {
+    const double* q = poly->GetPoint(id);
+    double in[4] = {q[0], q[1], q[2], 1.0}, out[4];
+    matrix->MultiplyPoint(in, out);
+    return WorldToPixel({out[0], out[1], out[2]});
+  };
+  vtkCellArray* cells = poly->GetLines();
+  cells->InitTraversal();
+  vtkIdType count = 0;
+  const vtkIdType* ids = nullptr;
+  while (cells->GetNextCell(count, ids) != 0) {
+    for (vtkIdType k = 0; k + 1 < count; ++k) {
+      const ScenePoint a = pixel(ids[k]), b = pixel(ids[k + 1]);
+      segments.push_back({a[0], a[1], b[0], b[1]});
+    }
+  }
+  return segments;
+}
+
 std::vector<std::array<double, 4>> CPlotScene::SolidPixelBoxes(vtkProp* prop) const {
   std::vector<std::array<double, 4>> boxes;
   // Each part of an assembly on its own, through the assembly's placement.
@@ -174,12 +207,26 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
       }
     }
   }
+  // The lines that texts keep clear of, in pixels.
+  std::vector<std::array<double, 4>> line_segments;
+  for (const vtkSmartPointer<vtkProp>& lines : m_aTextLines) {
+    if (lines->GetVisibility() && m_pRenderer->HasViewProp(lines)) {
+      const std::vector<std::array<double, 4>> segments = LinePixelSegments(lines);
+      line_segments.insert(line_segments.end(), segments.begin(), segments.end());
+    }
+  }
   const auto free = [&](const Box& b) {
     for (const Placed& other : placed) {
       if (b.Covers(other.box)) return false;
     }
     for (const auto& segment : leader_segments) {
       if (SegmentCrosses(segment, b)) return false;
+    }
+    // A line may end at a text's edge (a tick at the value it marks) but not run through it.
+    const Box inner = {b.left + kLineGrace, b.right - kLineGrace, b.bottom + kLineGrace,
+                       b.top - kLineGrace};
+    for (const auto& segment : line_segments) {
+      if (SegmentCrosses(segment, inner)) return false;
     }
     return true;
   };

@@ -153,9 +153,10 @@ void RenderedEffects::CheckRingAndLinks() {
   ASSERT_TRUE(scene_.DrawPlot11());
   std::vector<unsigned char> rgb = Render();
   // Legend of the ring: red, green, blue discs of the additive QTL row, from the left, in the
-  // top row 54 pixels above the bottom edge.
+  // top line. At 400 pixels wide each row of six entries takes two lines of three, 20 pixels
+  // apart: the top line stands 14 + 5 x 20 pixels above the bottom edge.
   std::vector<int> order;
-  const int row = kHeight - 1 - 54;
+  const int row = kHeight - 1 - 114;
   for (int x = 0; x < kWidth; ++x) {
     const std::size_t at = (static_cast<std::size_t>(row) * kWidth + x) * 3;
     const render_probe::Rgb c = {rgb[at], rgb[at + 1], rgb[at + 2]};
@@ -167,7 +168,7 @@ void RenderedEffects::CheckRingAndLinks() {
   EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 3), (std::vector<int>{0, 1, 2}));
 
   // The compressed link view: the glyph of the first QTL with a main effect in its class
-  // colour.
+  // colour, on the QTL's point.
   ASSERT_TRUE(scene_.DrawQtlLinks());
   rgb = Render();
   const auto with_effect = std::find_if(
@@ -175,9 +176,7 @@ void RenderedEffects::CheckRingAndLinks() {
       [](const CEffectItem& item) { return item.m_nSignif >= 1 && item.m_nSignif <= 3; });
   ASSERT_NE(with_effect, scene_.m_aEffectItems.end());
   const CEffectItem& first = *with_effect;
-  const double lift = first.m_strLabel == "A" ? scene_.m_dEffectSize : -scene_.m_dEffectSize2 / 2;
-  EXPECT_TRUE(
-      Near(rgb, {first.m_dX, first.m_dY, first.m_dZ + lift}, Dominant(first.m_nSignif - 1)));
+  EXPECT_TRUE(Near(rgb, {first.m_dX, first.m_dY, first.m_dZ}, Dominant(first.m_nSignif - 1)));
 
   // The full form: the cylinder of chromosome 1 in grey, away from every locus on it.
   scene_.m_bShowOmitted = 0;

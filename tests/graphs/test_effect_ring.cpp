@@ -79,7 +79,11 @@ TEST_F(SceneTest, EffectRingColumnsAndQtlClasses) {
   EXPECT_EQ(LabelsWith(scene_.m_pRenderer, "AAE").size(), 1u);
   const auto d = LabelsWith(scene_.m_pRenderer, "D");
   ASSERT_EQ(d.size(), 2u);
-  EXPECT_NEAR(d[0].y, -300 + 30.0, 1e-9);  // u higher than the sphere's text
+  // Right of the column, u further along it than the sphere's text (a line under it in the
+  // view from the top, which shows the columns downwards).
+  EXPECT_NEAR(d[0].x, 4.0, 1e-6);
+  EXPECT_NEAR(d[0].y, -300 + 10.0, 1e-6);
+  EXPECT_NEAR(d[0].z, 15.0 + 20.0, 1e-6);
   EXPECT_EQ(LabelsWith(scene_.m_pRenderer, "15.0").size(), 1u);
   // The legend: six QTL glyphs and four rows of three pairs of glyphs with a line.
   int legend = 0;

@@ -67,10 +67,10 @@ TEST_F(QtlLinkTest, FullFormDrawsAQtlAndAnEpistaticLocusAtOnePlaceOnce) {
   QtlActor(1)->GetProperty()->GetColor(colour);
   EXPECT_DOUBLE_EQ(colour[0] + colour[1] + colour[2], 0.0);
   EXPECT_DOUBLE_EQ(QtlActor(1)->GetProperty()->GetOpacity(), 0.5);
-  // Chromosome 2 stands at y = 0.2 x 350; the sphere sits E = 5 above 25 cM x 3.
+  // Chromosome 2 stands at y = 0.2 x 350; the sphere is centred on 25 cM x 3.
   const std::array<double, 3> sphere = Centre(QtlActor(0));
   EXPECT_NEAR(sphere[1], 70.0, 0.5);
-  EXPECT_NEAR(sphere[2], 80.0, 0.5);
+  EXPECT_NEAR(sphere[2], 75.0, 0.5);
   // Only the flanking markers of the two loci are marked.
   for (const char* name : {"C2M03", "C2M04", "C4M05", "C4M06"}) {
     EXPECT_EQ(LabelsWith(scene_.m_pRenderer, name).size(), 1u) << name;
