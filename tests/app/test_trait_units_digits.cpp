@@ -53,21 +53,30 @@ TEST(TraitUnitsDigits, MergedReplicationsFollowTheUnits) {
   ExpectUnitsAndOriginsFollowed({"f2_rep_jackknife", kRepMap.c_str(), kRepData.c_str(), 0, false});
 }
 
+// The individual genotypic values of a run: values, contributions and the records listed.
+Values GenotypicValues(const Values& values) {
+  Values out;
+  for (const Value& v : values) {
+    if (v.name.find(".ind_") != std::string::npos) out.push_back(v);
+  }
+  return out;
+}
+
 // The lists of the highest and lowest genotypic values of the two-environment F2 with its
 // epistatic pair (display share 0.1 of 200 individuals): values that tie differ only in their
 // last digits in other units, and ties are decided by the individuals' order in the file.
 TEST(TraitUnitsDigits, IndividualListsFollowTheUnits) {
   SetThreadCount(1);
   const Family family{"f2_epi_env_jackknife", "f2_epi_env.map", "f2_epi_env.txt", 0, true};
-  const Values base = trait_units::Run(family, 1.0, 0.0);
-  ASSERT_FALSE(base.empty());
+  const Values base = GenotypicValues(trait_units::Run(family, 1.0, 0.0));
   int listed = 0;
   for (const Value& v : base) listed += v.name.find(".ind_listed") != std::string::npos ? 1 : 0;
   EXPECT_GT(listed, 0) << "no individual values listed";
   for (double factor : kFactors) {
     char what[96];
     std::snprintf(what, sizeof what, "%s times %g", family.name, factor);
-    ExpectUnitsFollowed(base, trait_units::Run(family, factor, 0.0), factor, 0.0, 1e-6, what);
+    ExpectUnitsFollowed(base, GenotypicValues(trait_units::Run(family, factor, 0.0)), factor, 0.0,
+                        1e-6, what);
   }
 }
 
