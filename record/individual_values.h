@@ -112,10 +112,6 @@ void Values(const Design& design, const Effects& effects, Table table);
 // deviation of the trait's values, so that the ties follow the trait's units.
 double TieTolerance(const dvector& trait_values);
 
-// The tolerance within which two genotypic values of a trait tie: a small share of the standard
-// deviation of the trait's values, so that the ties follow the trait's units.
-double TieTolerance(const dvector& trait_values);
-
 // Ranks one table: the values ascending (stable) with their records; values within tie_tolerance
 // of the highest value of their run tie, and a run lists its records in record order (the
 // individuals' order in the file); inside a run each individual (labels of the records) keeps

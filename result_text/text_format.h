@@ -20,11 +20,11 @@ inline void SetNumberFormat(std::ostream& os, int precision) {
 
 // One cell of a table of the result file, written with `os << Cell(value, width)`: the value in
 // the stream's number format (a real number), as a plain integer (a count) or as it stands (a
-// label), filled with blanks to the width
-// on the side the stream's adjustment names. A cell that fills the width or more keeps one blank
-// on that side (after a left-aligned cell, before a right-aligned one). So a cell never runs into
-// its neighbour in a table of one alignment, whatever the size of its number and the precision,
-// and a cell that fits is written as a plain fixed-width cell.
+// label), filled with blanks to the width on the side the stream's adjustment names. A cell that
+// fills the width or more keeps one blank on that side (after a left-aligned cell, before a
+// right-aligned one). So a cell never runs into its neighbour in a table of one alignment,
+// whatever the size of its number and the precision, and a cell that fits is written as a plain
+// fixed-width cell.
 class Cell {
  public:
   Cell(double number, int width) : real_(number), kind_(Kind::real), width_(width) {}
