@@ -16,6 +16,8 @@ std::ostream& operator<<(std::ostream& os, const Cell& cell) {
     number = format.str();
     text = number;
   }
+  // A cell of no width is the text as it stands.
+  if (cell.width_ <= 0) return os << text;
   if (static_cast<int>(text.size()) < cell.width_) {
     os.width(cell.width_);
     return os << text;
