@@ -4,18 +4,17 @@
 #include "epistasis/mcim_i.h"
 
 #include <cassert>
-#include <iomanip>
 #include <sstream>
 #include <utility>
 
 #include "numerics/mixed_model.h"
-#include "result_text/text_format.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "record/variance_components.h"
 #include "result_text/effect_head.h"
 #include "result_text/herit_table.h"
+#include "result_text/text_format.h"
 #include "settings/analysis_settings.h"
 
 MCIM_I::MCIM_I(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
@@ -106,10 +105,10 @@ void MCIM_I::ComposeEpiHeritText(int precision, int width, bool full_epistasis, 
       OutputInterval(os, 10, _records[t].pairs.epi_pair[k][0].interval);
       OutputInterval(os, 10, _records[t].pairs.epi_pair[k][1].interval);
       for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
-        os << std::setw(width) << (*general[kind])[k];
+        os << Cell((*general[kind])[k], width);
       }
       for (std::size_t kind = 0; environment && kind < kinds.size(); ++kind) {
-        for (double h : (*by_env[kind])[k]) os << std::setw(width) << h;
+        for (double h : (*by_env[kind])[k]) os << Cell(h, width);
       }
       os << "\n";
     }

@@ -4,7 +4,6 @@
 
 #include <cassert>
 #include <cmath>
-#include <iomanip>
 #include <sstream>
 #include <string>
 
@@ -168,23 +167,23 @@ std::string QtlText(const TraitRecord& record, const std::vector<Locus>& qtl, co
   const Heterosis& h = record.heterosis;
   // The labels of one kind of heterosis: general, then one per environment with several.
   auto heading = [&](std::ostream& os, const std::string& kind) {
-    os << std::setw(width) << kind + "(q)";
+    os << Cell(kind + "(q)", width);
     for (int k = 1; env_num >= 2 && k <= env_num; ++k) {
-      os << std::setw(width) << kind + "(qe" + std::to_string(k) + ")";
+      os << Cell(kind + "(qe" + std::to_string(k) + ")", width);
     }
   };
   // The general value of QTL i, then its values by environment with several.
   auto values = [&](std::ostream& os, const dvector& general, const std::vector<dvector>& by_env,
                     int i) {
-    os << std::setw(width) << Entry(general, i, where);
+    os << Cell(Entry(general, i, where), width);
     for (int k = 0; env_num >= 2 && k < env_num; ++k) {
-      os << std::setw(width) << Entry(Entry(by_env, i, where), k, where);
+      os << Cell(Entry(Entry(by_env, i, where), k, where), width);
     }
   };
   std::ostringstream os;
   SetNumberFormat(os, precision);
   if (record.effects.effect_rows.size() >= 2) {
-    os << "_QTL_heterosis\n" << std::setw(10) << "QTL";
+    os << "_QTL_heterosis\n" << Cell("QTL", 10);
     heading(os, "HMP");
     heading(os, "HBP");
     os << "\n";
@@ -207,20 +206,19 @@ std::string TraitText(const Heterosis& heterosis, int env_num, int precision, in
   SetNumberFormat(os, precision);
   os << "_heterosis\n";
   if (env_num < 2) {
-    os << std::setw(width) << "Hr" << std::setw(width) << "general"
-       << "\n";
-    os << std::setw(width) << "mid-parent" << std::setw(width) << heterosis.hmp_general << "\n";
-    os << std::setw(width) << "better parent" << std::setw(width) << heterosis.hbp_general << "\n";
+    os << Cell("Hr", width) << Cell("general", width) << "\n";
+    os << Cell("mid-parent", width) << Cell(heterosis.hmp_general, width) << "\n";
+    os << Cell("better parent", width) << Cell(heterosis.hbp_general, width) << "\n";
   } else {
-    os << std::setw(width) << "Hr";
-    for (int k = 1; k <= env_num; ++k) os << std::setw(width) << "e" + std::to_string(k);
-    os << "\n" << std::setw(width) << "mid-parent";
+    os << Cell("Hr", width);
+    for (int k = 1; k <= env_num; ++k) os << Cell("e" + std::to_string(k), width);
+    os << "\n" << Cell("mid-parent", width);
     for (int k = 0; k < env_num; ++k) {
-      os << std::setw(width) << Entry(heterosis.hmp_env, k, where);
+      os << Cell(Entry(heterosis.hmp_env, k, where), width);
     }
-    os << "\n" << std::setw(width) << "better parent";
+    os << "\n" << Cell("better parent", width);
     for (int k = 0; k < env_num; ++k) {
-      os << std::setw(width) << Entry(heterosis.hbp_env, k, where);
+      os << Cell(Entry(heterosis.hbp_env, k, where), width);
     }
     os << "\n";
   }
@@ -235,9 +233,8 @@ std::string EpiText(const TraitRecord& record, const std::vector<LocusPair>& pai
   if (record.pairs.epi_rows.size() < 2) return std::string();
   std::ostringstream os;
   SetNumberFormat(os, precision);
-  os << "_epistasis_heterosis\n"
-     << std::setw(10) << "QTL_i" << std::setw(10) << "QTL_j" << std::setw(width) << "Hr(qq)";
-  for (int e = 1; e <= envs; ++e) os << std::setw(width) << "Hr(qqe" + std::to_string(e) + ")";
+  os << "_epistasis_heterosis\n" << Cell("QTL_i", 10) << Cell("QTL_j", 10) << Cell("Hr(qq)", width);
+  for (int e = 1; e <= envs; ++e) os << Cell("Hr(qqe" + std::to_string(e) + ")", width);
   os << "\n";
   const ivector& sig = record.pairs.epi_sig;
   for (int k = 0; k < static_cast<int>(sig.size()); ++k) {
@@ -245,9 +242,9 @@ std::string EpiText(const TraitRecord& record, const std::vector<LocusPair>& pai
     assert(k < static_cast<int>(pairs.size()));
     model.OutputInterval(os, 10, pairs[k][0].interval);
     model.OutputInterval(os, 10, pairs[k][1].interval);
-    os << std::setw(width) << Entry(h.hr_qq, k, where);
+    os << Cell(Entry(h.hr_qq, k, where), width);
     for (int e = 0; e < envs; ++e) {
-      os << std::setw(width) << Entry(Entry(h.hr_qqe, k, where), e, where);
+      os << Cell(Entry(Entry(h.hr_qqe, k, where), e, where), width);
     }
     os << "\n";
   }

@@ -4,7 +4,6 @@
 #include "mcim/mcim_d.h"
 
 #include <cassert>
-#include <iomanip>
 #include <sstream>
 #include <utility>
 
@@ -101,8 +100,8 @@ void MCIM_D::OutputEffectHead(int trait, int name_width, int value_width) {
 void MCIM_D::OutputHeritability(int precision, int width) {
   ComposeQtlHeritText(precision, width, {"q^2(a)", "q^2(d)"},
                       [this, width](std::ostream& os, int t, int k) {
-                        os << std::setw(width) << _records[t].herit.qtl_herit_a[k]
-                           << std::setw(width) << _records[t].herit.qtl_herit_d[k];
+                        os << Cell(_records[t].herit.qtl_herit_a[k], width)
+                           << Cell(_records[t].herit.qtl_herit_d[k], width);
                       });
 }
 

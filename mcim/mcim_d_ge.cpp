@@ -4,12 +4,12 @@
 #include "mcim/mcim_d_ge.h"
 
 #include <cassert>
-#include <iomanip>
 #include <sstream>
 #include <string>
 #include <utility>
 
 #include "result_text/effect_head.h"
+#include "result_text/text_format.h"
 #include "settings/analysis_settings.h"
 
 MCIM_D_GE::MCIM_D_GE(const data* pop, std::unique_ptr<intv_slct> slct,
@@ -50,10 +50,10 @@ void MCIM_D_GE::OutputHeritability(int precision, int width) {
     labels.insert(labels.end(), env.begin(), env.end());
   }
   ComposeQtlHeritText(precision, width, labels, [this, width](std::ostream& os, int t, int i) {
-    os << std::setw(width) << _records[t].herit.qtl_herit_a[i] << std::setw(width)
-       << _records[t].herit.qtl_herit_d[i];
-    for (double h : _records[t].herit.qtl_herit_ae[i]) os << std::setw(width) << h;
-    for (double h : _records[t].herit.qtl_herit_de[i]) os << std::setw(width) << h;
+    os << Cell(_records[t].herit.qtl_herit_a[i], width)
+       << Cell(_records[t].herit.qtl_herit_d[i], width);
+    for (double h : _records[t].herit.qtl_herit_ae[i]) os << Cell(h, width);
+    for (double h : _records[t].herit.qtl_herit_de[i]) os << Cell(h, width);
   });
 }
 

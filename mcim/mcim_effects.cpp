@@ -1,18 +1,17 @@
 // Effect estimation of the single-locus additive model: all QTL of a trait fitted together in
 // one mixed linear model, and the rows of the trait's QTL effect table shared by every family.
 #include <cassert>
-#include <iomanip>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "mcim/mcim.h"
 #include "numerics/mixed_model.h"
-#include "result_text/text_format.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "result_text/effect_head.h"
 #include "result_text/effect_row.h"
+#include "result_text/text_format.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -126,7 +125,7 @@ bool MCIM::OutputEffectEnv(const dvector& estimates, const dvector& se, const dv
 }
 
 void MCIM::OutputInterval(std::ostream& os, int width, int interval) const {
-  os << std::setw(width) << ChrIntervalLabel(_data->MkChr(interval), _data->MkIndexChr(interval));
+  os << Cell(ChrIntervalLabel(_data->MkChr(interval), _data->MkIndexChr(interval)), width);
 }
 
 int MCIM::NameWidth() const { return EffectNameWidth(_data->MaxMkNameLen()); }

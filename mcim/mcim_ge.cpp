@@ -5,7 +5,6 @@
 
 #include <cassert>
 #include <cmath>
-#include <iomanip>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -17,6 +16,7 @@
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "record/effect_kinds.h"
+#include "result_text/text_format.h"
 #include "scan/base_design.h"
 #include "settings/analysis_settings.h"
 
@@ -146,8 +146,8 @@ void MCIM_GE::OutputHeritability(int precision, int width) {
   std::vector<std::string> labels = EnvHeritLabels("ae");
   labels.insert(labels.begin(), "q^2(a)");
   ComposeQtlHeritText(precision, width, labels, [this, width](std::ostream& os, int t, int i) {
-    os << std::setw(width) << _records[t].herit.qtl_herit_a[i];
-    for (double h : _records[t].herit.qtl_herit_ae[i]) os << std::setw(width) << h;
+    os << Cell(_records[t].herit.qtl_herit_a[i], width);
+    for (double h : _records[t].herit.qtl_herit_ae[i]) os << Cell(h, width);
   });
 }
 

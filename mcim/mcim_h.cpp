@@ -2,13 +2,13 @@
 #include "mcim/mcim_h.h"
 
 #include <cassert>
-#include <iomanip>
 #include <sstream>
 #include <string>
 #include <utility>
 
 #include "result_text/effect_head.h"
 #include "result_text/herit_table.h"
+#include "result_text/text_format.h"
 #include "settings/analysis_settings.h"
 
 MCIM_H::MCIM_H(const data* pop, std::unique_ptr<intv_slct> slct, const AnalysisSettings& settings)
@@ -57,7 +57,7 @@ void MCIM_H::OutputHeritability(int precision, int width) {
     assert(static_cast<int>(_records[t].herit.qtl_herit_d.size()) >= qtl_num);
     for (int k = 0; k < qtl_num; ++k) {
       OutputInterval(os, 10, _records[t].loci.qtl[k].interval);
-      os << std::setw(width) << _records[t].herit.qtl_herit_d[k] << "\n";
+      os << Cell(_records[t].herit.qtl_herit_d[k], width) << "\n";
     }
     _records[t].texts.herit_text = os.str();
   }

@@ -3,7 +3,6 @@
 // given the variance of its genotype coefficient in the population.
 #include <cassert>
 #include <cmath>
-#include <iomanip>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -11,11 +10,11 @@
 #include "mcim/mcim.h"
 #include "numerics/error.h"
 #include "numerics/mixed_model.h"
-#include "result_text/text_format.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
 #include "record/variance_components.h"
 #include "result_text/herit_table.h"
+#include "result_text/text_format.h"
 #include "scan/trait_variance.h"
 
 bool MCIM::HeritListsSized() const {
@@ -121,7 +120,7 @@ void MCIM::OutputHeritability(int precision, int width) {
   ComposeQtlHeritText(precision, width, {"q^2(a)"}, [this, width](std::ostream& os, int t, int k) {
     const dvector& herit = _records[t].herit.qtl_herit_a;
     assert(k < static_cast<int>(herit.size()));
-    os << std::setw(width) << herit[k];
+    os << Cell(herit[k], width);
   });
 }
 

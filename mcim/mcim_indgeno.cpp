@@ -5,11 +5,11 @@
 // file gives it the model's loci, coefficients and labels.
 #include <algorithm>
 #include <cassert>
-#include <iomanip>
 #include <string>
 
 #include "mcim/mcim.h"
 #include "population/data.h"
+#include "result_text/text_format.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -93,23 +93,23 @@ void MCIM::SortGenoValue(int env) {
   for (int t = 0; t < _trait_num; ++t) {
     IndividualValues& values = _records[t].individuals;
     const IndGeno::Table table = IndGeno::TableOf(values, env, kWho);
-    IndGeno::Sort(table.values, table.records, values.ind_label);
+    IndGeno::Sort(table.values, table.records, values.ind_label, IndGeno::TieTolerance(_y[t]));
   }
 }
 
 void MCIM::OutputQtlLabel(int interval, std::ostream& os, int width) const {
-  os << std::setw(width) << LocusLabel(*_data, interval);
+  os << Cell(LocusLabel(*_data, interval), width);
 }
 
 void MCIM::OutputQtlPairLabel(int interval_i, int interval_j, std::ostream& os, int width) const {
-  os << std::setw(width) << LocusLabel(*_data, interval_i) + "^" + LocusLabel(*_data, interval_j);
+  os << Cell(LocusLabel(*_data, interval_i) + "^" + LocusLabel(*_data, interval_j), width);
 }
 
 void MCIM::OutputTripletLabel(int interval_1, int interval_2, int interval_3, std::ostream& os,
                               int width) const {
-  os << std::setw(width)
-     << LocusLabel(*_data, interval_1) + "^" + LocusLabel(*_data, interval_2) + "^" +
-            LocusLabel(*_data, interval_3);
+  os << Cell(LocusLabel(*_data, interval_1) + "^" + LocusLabel(*_data, interval_2) + "^" +
+                 LocusLabel(*_data, interval_3),
+             width);
 }
 
 void MCIM::OutputGenoRows(const IndGeno::Lists& lists, int first, int stop, std::ostream& os,

@@ -2,7 +2,6 @@
 // two parents and the homozygous lines of highest and lowest genotypic value of every trait.
 #include <algorithm>
 #include <cassert>
-#include <iomanip>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "record/effect_kinds.h"
 #include "record/superior_lines.h"
 #include "record/superior_text.h"
+#include "result_text/text_format.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -240,9 +240,9 @@ int MCIM::QtlNum(int trait) const {
 }
 
 void MCIM::GenoClassLabel(int code, std::ostream& os, int width) const {
-  os << std::setw(width) << GenoClassName(code);
+  os << Cell(GenoClassName(code), width);
 }
 
 void MCIM::OutputLabelNum(const std::string& label, std::ostream& os, int width, int number) const {
-  os << std::setw(width) << label + std::to_string(number);
+  os << Cell(label + std::to_string(number), width);
 }

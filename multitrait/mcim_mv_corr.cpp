@@ -3,13 +3,13 @@
 // genetic, GE and phenotypic correlations, and the correlation blocks of the result file.
 #include <cassert>
 #include <cmath>
-#include <iomanip>
 #include <sstream>
 #include <string>
 
 #include "multitrait/mcim_mv.h"
 #include "numerics/mixed_model_mv.h"
 #include "population/data.h"
+#include "result_text/text_format.h"
 #include "scan/trait_variance.h"
 
 // A genotype component whose levels each hold one record (one record per individual) cannot be
@@ -146,18 +146,18 @@ void MCIM_MV::OutputCorrMatrix(std::string& out, int group, int precision, int w
   const int k = static_cast<int>(names.size());
   os << name << "_correlation_coefficient:\n";
   os << label;
-  for (int j = 1; j < k; ++j) os << std::setw(width) << names[j];
+  for (int j = 1; j < k; ++j) os << Cell(names[j], width);
   os << "\n";
   int p = 0;
   for (int i = 0; i + 1 < k; ++i) {
     os << names[i];
-    for (int blank = 0; blank < i; ++blank) os << std::setw(width) << " ";
+    for (int blank = 0; blank < i; ++blank) os << Cell(" ", width);
     for (int j = i + 1; j < k; ++j, ++p) {
       const double value = p < static_cast<int>(r.size()) ? r[p] : std::nan("");
       if (std::isnan(value)) {
-        os << std::setw(width) << "NA";
+        os << Cell("NA", width);
       } else {
-        os << std::setw(width) << PrintedCorrelation(value);
+        os << Cell(PrintedCorrelation(value), width);
       }
     }
     os << "\n";

@@ -3,12 +3,12 @@
 // variance-component texts and the result file with the heterosis texts.
 #include "multitrait/mcim_mv_d.h"
 
-#include <iomanip>
 #include <sstream>
 #include <utility>
 
 #include "population/data.h"
 #include "result_text/effect_head.h"
+#include "result_text/text_format.h"
 
 MCIM_MV_D::MCIM_MV_D(const data* pop, std::unique_ptr<intv_slct> slct,
                      const AnalysisSettings& settings)
@@ -59,8 +59,8 @@ void MCIM_MV_D::OutputTraitEffectHead(int group, int trait, int name_width, int 
 void MCIM_MV_D::OutputHeritability(int precision, int width) {
   ComposeHeritText(precision, width, {"q^2(a)", "q^2(d)"},
                    [this, width](std::ostream& os, int g, int t, int q) {
-                     os << std::setw(width) << _records_mv[g][t].herit.qtl_herit_a[q]
-                        << std::setw(width) << _records_mv[g][t].herit.qtl_herit_d[q];
+                     os << Cell(_records_mv[g][t].herit.qtl_herit_a[q], width)
+                        << Cell(_records_mv[g][t].herit.qtl_herit_d[q], width);
                    });
 }
 

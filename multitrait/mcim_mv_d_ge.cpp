@@ -3,12 +3,12 @@
 // trait in every environment.
 #include "multitrait/mcim_mv_d_ge.h"
 
-#include <iomanip>
 #include <sstream>
 #include <string>
 #include <utility>
 
 #include "result_text/effect_head.h"
+#include "result_text/text_format.h"
 
 MCIM_MV_D_GE::MCIM_MV_D_GE(const data* pop, std::unique_ptr<intv_slct> slct,
                            const AnalysisSettings& settings)
@@ -48,10 +48,10 @@ void MCIM_MV_D_GE::OutputHeritability(int precision, int width) {
     labels.insert(labels.end(), env.begin(), env.end());
   }
   ComposeHeritText(precision, width, labels, [this, width](std::ostream& os, int g, int t, int q) {
-    os << std::setw(width) << _records_mv[g][t].herit.qtl_herit_a[q] << std::setw(width)
-       << _records_mv[g][t].herit.qtl_herit_d[q];
-    for (double h : _records_mv[g][t].herit.qtl_herit_ae[q]) os << std::setw(width) << h;
-    for (double h : _records_mv[g][t].herit.qtl_herit_de[q]) os << std::setw(width) << h;
+    os << Cell(_records_mv[g][t].herit.qtl_herit_a[q], width)
+       << Cell(_records_mv[g][t].herit.qtl_herit_d[q], width);
+    for (double h : _records_mv[g][t].herit.qtl_herit_ae[q]) os << Cell(h, width);
+    for (double h : _records_mv[g][t].herit.qtl_herit_de[q]) os << Cell(h, width);
   });
 }
 

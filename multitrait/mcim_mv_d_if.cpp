@@ -4,12 +4,11 @@
 #include "multitrait/mcim_mv_d_if.h"
 
 #include <cassert>
-#include <iomanip>
 #include <sstream>
 #include <utility>
 
-#include "result_text/text_format.h"
 #include "result_text/herit_table.h"
+#include "result_text/text_format.h"
 
 MCIM_MV_D_IF::MCIM_MV_D_IF(const data* pop, std::unique_ptr<intv_slct> slct,
                            const AnalysisSettings& settings)
@@ -54,7 +53,7 @@ void MCIM_MV_D_IF::OutputHeritability(int precision, int width) {
         OutputInterval(os, 10, pairs[z][0].interval);
         OutputInterval(os, 10, pairs[z][1].interval);
         for (dvector H::*share : shares) {
-          os << std::setw(width) << (record.herit.*share)[z];
+          os << Cell((record.herit.*share)[z], width);
         }
         os << "\n";
       }

@@ -2,12 +2,12 @@
 // AE of every trait, the environment shares of the heritabilities and their text.
 #include "multitrait/mcim_mv_ge.h"
 
-#include <iomanip>
 #include <sstream>
 #include <string>
 #include <utility>
 
 #include "mcim/mcim_ge.h"
+#include "result_text/text_format.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ void MCIM_MV_GE::OutputHeritability(int precision, int width) {
   const std::vector<std::string> env = EnvHeritLabels("ae");
   labels.insert(labels.end(), env.begin(), env.end());
   ComposeHeritText(precision, width, labels, [this, width](std::ostream& os, int g, int t, int q) {
-    os << std::setw(width) << _records_mv[g][t].herit.qtl_herit_a[q];
-    for (double h : _records_mv[g][t].herit.qtl_herit_ae[q]) os << std::setw(width) << h;
+    os << Cell(_records_mv[g][t].herit.qtl_herit_a[q], width);
+    for (double h : _records_mv[g][t].herit.qtl_herit_ae[q]) os << Cell(h, width);
   });
 }

@@ -2,7 +2,6 @@
 // from the trait's raw records, q^2 of each QTL effect from the variance of its genotype
 // coefficient, and the texts of the result file.
 #include <cassert>
-#include <iomanip>
 #include <sstream>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "numerics/tolerance.h"
 #include "population/data.h"
 #include "result_text/herit_table.h"
+#include "result_text/text_format.h"
 #include "scan/trait_variance.h"
 
 void MCIM_MV::CalcuTraitHeritability(int group, int trait) {
@@ -91,7 +91,7 @@ void MCIM_MV::CalcuTraitQtlHerit(int group, int trait) {
 void MCIM_MV::OutputHeritability(int precision, int width) {
   ComposeHeritText(precision, width, {"q^2(a)"},
                    [this, width](std::ostream& os, int g, int t, int q) {
-                     os << std::setw(width) << _records_mv[g][t].herit.qtl_herit_a[q];
+                     os << Cell(_records_mv[g][t].herit.qtl_herit_a[q], width);
                    });
 }
 

@@ -4,14 +4,13 @@
 #include "multitrait/mcim_mv_i.h"
 
 #include <cassert>
-#include <iomanip>
 #include <sstream>
 #include <utility>
 
-#include "result_text/text_format.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
 #include "result_text/herit_table.h"
+#include "result_text/text_format.h"
 
 MCIM_MV_I::MCIM_MV_I(const data* pop, std::unique_ptr<intv_slct> slct,
                      const AnalysisSettings& settings)
@@ -63,7 +62,7 @@ void MCIM_MV_I::OutputHeritability(int precision, int width) {
         if (sig[z] == 0) continue;
         OutputInterval(os, 10, pairs[z][0].interval);
         OutputInterval(os, 10, pairs[z][1].interval);
-        os << std::setw(width) << record.herit.epi_herit_aa[z] << "\n";
+        os << Cell(record.herit.epi_herit_aa[z], width) << "\n";
       }
       record.texts.epi_herit_text = os.str();
     }

@@ -4,13 +4,12 @@
 #include "multitrait/mcim_mv_i_ge.h"
 
 #include <cassert>
-#include <iomanip>
 #include <sstream>
 #include <utility>
 
 #include "epistasis/mcim_i_ge.h"
-#include "result_text/text_format.h"
 #include "result_text/herit_table.h"
+#include "result_text/text_format.h"
 
 MCIM_MV_I_GE::MCIM_MV_I_GE(const data* pop, std::unique_ptr<intv_slct> slct,
                            const AnalysisSettings& settings)
@@ -97,10 +96,10 @@ void MCIM_MV_I_GE::ComposeEpiHeritTextByEnv(int precision, int width, bool full_
         OutputInterval(os, 10, pairs[z][0].interval);
         OutputInterval(os, 10, pairs[z][1].interval);
         for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
-          os << std::setw(width) << (record.herit.*herit[kind])[z];
+          os << Cell((record.herit.*herit[kind])[z], width);
         }
         for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
-          for (double h : (record.herit.*shares[kind])[z]) os << std::setw(width) << h;
+          for (double h : (record.herit.*shares[kind])[z]) os << Cell(h, width);
         }
         os << "\n";
       }

@@ -73,7 +73,8 @@ void MCIM_MV::SortGenoValue(int env) {
     for (int t = 0; t < k; ++t) {
       IndividualValues& values = _records_mv[g][t].individuals;
       const IndGeno::Table table = IndGeno::TableOf(values, env, "MCIM_MV::SortGenoValue");
-      IndGeno::Sort(table.values, table.records, values.ind_label);
+      IndGeno::Sort(table.values, table.records, values.ind_label,
+                    IndGeno::TieTolerance(_y_mv[g][t]));
     }
   }
 }

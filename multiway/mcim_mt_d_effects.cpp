@@ -1,12 +1,12 @@
 // Effect estimation of the multiway dominance model: the allele-pair blocks beside the parent
 // blocks of every QTL; the QTL table head with additive and dominance cells, q^2(a) and q^2(d),
 // and the variance components with Q^2(A) and Q^2(D).
-#include <iomanip>
 #include <sstream>
 #include <string>
 
 #include "multiway/mcim_mt_d.h"
 #include "result_text/effect_head.h"
+#include "result_text/text_format.h"
 
 void MCIM_MT_D::AllelePairBlock(int t, const Locus& locus, matrix& A, matrix& D,
                                 ParentGroups& parent_groups, ParentGroups& pair_groups) const {
@@ -39,8 +39,8 @@ void MCIM_MT_D::CalcuHeritability(int trait) {
 void MCIM_MT_D::ComposeDominanceHeritText(int precision, int width) {
   ComposeQtlHeritText(precision, width, {"q^2(a)", "q^2(d)"},
                       [this, width](std::ostream& os, int t, int k) {
-                        os << std::setw(width) << _records[t].herit.qtl_herit_a[k]
-                           << std::setw(width) << _records[t].herit.qtl_herit_d[k];
+                        os << Cell(_records[t].herit.qtl_herit_a[k], width)
+                           << Cell(_records[t].herit.qtl_herit_d[k], width);
                       });
 }
 

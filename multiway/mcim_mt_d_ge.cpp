@@ -4,15 +4,14 @@
 #include "multiway/mcim_mt_d_ge.h"
 
 #include <cassert>
-#include <iomanip>
 #include <sstream>
 #include <utility>
 
 #include "numerics/matrix.h"
 #include "numerics/mixed_model_mt.h"
-#include "result_text/text_format.h"
 #include "population/data.h"
 #include "result_text/effect_head.h"
+#include "result_text/text_format.h"
 #include "result_text/trait_block.h"
 
 MCIM_MT_D_GE::MCIM_MT_D_GE(const data* pop, std::unique_ptr<intv_slct> slct,
@@ -105,10 +104,10 @@ void MCIM_MT_D_GE::OutputHeritability(int precision, int width) {
     for (const std::string& label : EnvHeritLabels(kind)) labels.push_back(label);
   }
   ComposeQtlHeritText(precision, width, labels, [this, width](std::ostream& os, int t, int k) {
-    os << std::setw(width) << _records[t].herit.qtl_herit_a[k] << std::setw(width)
-       << _records[t].herit.qtl_herit_d[k];
-    for (double share : _records[t].herit.qtl_herit_ae[k]) os << std::setw(width) << share;
-    for (double share : _records[t].herit.qtl_herit_de[k]) os << std::setw(width) << share;
+    os << Cell(_records[t].herit.qtl_herit_a[k], width)
+       << Cell(_records[t].herit.qtl_herit_d[k], width);
+    for (double share : _records[t].herit.qtl_herit_ae[k]) os << Cell(share, width);
+    for (double share : _records[t].herit.qtl_herit_de[k]) os << Cell(share, width);
   });
 }
 
@@ -118,8 +117,8 @@ void MCIM_MT_D_GE::OutputResult(std::ostream& os, int precision, int, bool plot_
     block.with_variance = !_records[t].effects.effect_rows.empty();
     // Both tables of a trait stand under its own heading, so that a reader of the file finds
     // the environment table whenever it has rows.
-    block.qtl = SplitTableSection(true, block.qtl.all_peaks, "_QTL_effect",
-                                  TraitEntry(_effect_text, t), TraitEntry(_effect_text_GE, t),
-                                  std::move(block.qtl.texts));
+    block.qtl =
+        SplitTableSection(true, block.qtl.all_peaks, "_QTL_effect", TraitEntry(_effect_text, t),
+                          TraitEntry(_effect_text_GE, t), std::move(block.qtl.texts));
   });
 }

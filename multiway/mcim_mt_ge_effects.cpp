@@ -4,13 +4,12 @@
 // subclasses with dominance or pairs; the environment shares of the heritabilities and the
 // "_QTL_heritability" text.
 #include <cassert>
-#include <iomanip>
 #include <sstream>
 #include <string>
 
 #include "multiway/mcim_mt_ge.h"
-#include "result_text/text_format.h"
 #include "result_text/effect_head.h"
+#include "result_text/text_format.h"
 
 void MCIM_MT_GE::EstimateEffect(int precision) {
   MultiwayDesign design;
@@ -131,9 +130,8 @@ void MCIM_MT_GE::CalcuQtlHeritGE(int trait) {
   _records[trait].herit.sum_herit_ie = 0.0;
   _records[trait].herit.sum_herit_ae_aae = _records[trait].herit.sum_herit_ae;
   _records[trait].herit.epi_herit_aae.assign(pair_num, dvector(_env_num + 1, 0.0));
-  for (int p = 0;
-       p < pair_num && p < static_cast<int>(aae.size()) &&
-       p < static_cast<int>(aa_eff.size()) && p < static_cast<int>(_AA_grp.size());
+  for (int p = 0; p < pair_num && p < static_cast<int>(aae.size()) &&
+                  p < static_cast<int>(aa_eff.size()) && p < static_cast<int>(_AA_grp.size());
        ++p) {
     const int b = SecondLocusQtl(trait, _records[trait].pairs.epi_pair[p][1]);
     const ParentGroups& cells = _AA_grp[p];
@@ -154,7 +152,7 @@ void MCIM_MT_GE::OutputHeritability(int precision, int width) {
   std::vector<std::string> labels{"q^2(a)"};
   for (const std::string& label : EnvHeritLabels("ae")) labels.push_back(label);
   ComposeQtlHeritText(precision, width, labels, [this, width](std::ostream& os, int t, int k) {
-    os << std::setw(width) << _records[t].herit.qtl_herit_a[k];
-    for (double share : _records[t].herit.qtl_herit_ae[k]) os << std::setw(width) << share;
+    os << Cell(_records[t].herit.qtl_herit_a[k], width);
+    for (double share : _records[t].herit.qtl_herit_ae[k]) os << Cell(share, width);
   });
 }

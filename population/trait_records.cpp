@@ -2,8 +2,8 @@
 // a trait has a value, permutation orders, records lacking marker genotypes) and the
 // preparation of the records after reading: merging replicates and listing missing values.
 #include <cassert>
+#include <charconv>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 #include <utility>
 
@@ -165,8 +165,9 @@ std::vector<int> data::MissGenoObs(int trait, std::vector<int> markers) const {
 
 namespace {
 
-// Mean of the replicate values of one cell as the text a default-formatted stream writes
-// (6 significant digits); "." when every replicate is missing.
+// Mean of the replicate values of one cell as the shortest text that reads back as the same
+// double, so that merging costs the analysis no digit whatever the trait's units; "." when
+// every replicate is missing.
 std::string CellMean(const std::vector<std::string>& values, const std::vector<int>& records) {
   double sum = 0.0;
   int count = 0;
@@ -176,9 +177,10 @@ std::string CellMean(const std::vector<std::string>& values, const std::vector<i
     ++count;
   }
   if (count == 0) return ".";
-  std::ostringstream text;
-  text << sum / count;
-  return text.str();
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, sum / count);
+  assert(error == std::errc());
+  return std::string(text, end);
 }
 
 // Position of a label among names compared ignoring case, the first match counting; built

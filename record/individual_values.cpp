@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
-#include <iomanip>
+#include <cmath>
 #include <sstream>
 #include <utility>
 
-#include "numerics/tolerance.h"
+#include "result_text/text_format.h"
 
 namespace IndGeno {
 
@@ -14,6 +14,10 @@ namespace {
 
 // Width of the individual labels.
 constexpr int kEntryWidth = 12;
+
+// Genotypic values closer than this share of the trait's standard deviation tie: far below the
+// digits a result file prints, far above the rounding of the sums that give the values.
+constexpr double kTieShare = 1e-10;
 
 // Entry i of an effect list; a list shorter than the terms it must cover is a fault of the stage
 // that filled it.
@@ -143,7 +147,19 @@ void Values(const Design& design, const Effects& effects, Table table) {
   }
 }
 
-void Sort(dvector& v, std::vector<ivector>& lists, const std::vector<std::string>& labels) {
+double TieTolerance(const dvector& trait_values) {
+  const std::size_t n = trait_values.size();
+  if (n < 2) return 0.0;
+  double mean = 0.0;
+  for (double y : trait_values) mean += y;
+  mean /= static_cast<double>(n);
+  double squares = 0.0;
+  for (double y : trait_values) squares += (y - mean) * (y - mean);
+  return kTieShare * std::sqrt(squares / static_cast<double>(n - 1));
+}
+
+void Sort(dvector& v, std::vector<ivector>& lists, const std::vector<std::string>& labels,
+          double tie_tolerance) {
   lists.resize(kRecordLists);
   ivector& recs = lists[kRecords];
   assert(recs.size() == v.size());
@@ -162,12 +178,29 @@ void Sort(dvector& v, std::vector<ivector>& lists, const std::vector<std::string
     }
     return labels[rec];
   };
-  // Tie runs from the top: inside a run each individual keeps only its first position.
+  // Tie runs from the top: a run holds the values within the tie tolerance of its highest one,
+  // in the order of the records in the file (so that rounding in the last digits, which depends
+  // on the trait's units, does not order them), and inside a run each individual keeps only its
+  // first position.
   ivector run_length;  // entries of every run after the removals, from the top run down
   int last = static_cast<int>(v.size()) - 1;
+  ivector order;
   while (last >= 0) {
     int first = last;
-    while (first > 0 && IsEqual(v[first - 1], v[last])) --first;
+    while (first > 0 && v[last] - v[first - 1] <= tie_tolerance) --first;
+    if (!std::is_sorted(selection.begin() + first, selection.begin() + last + 1)) {
+      order.resize(static_cast<std::size_t>(last - first + 1));
+      for (std::size_t k = 0; k < order.size(); ++k) order[k] = first + static_cast<int>(k);
+      std::sort(order.begin(), order.end(),
+                [&selection](int a, int b) { return selection[a] < selection[b]; });
+      const dvector run_values(v.begin() + first, v.begin() + last + 1);
+      const ivector run_records(recs.begin() + first, recs.begin() + last + 1);
+      for (std::size_t k = 0; k < order.size(); ++k) {
+        v[first + k] = run_values[order[k] - first];
+        recs[first + k] = run_records[order[k] - first];
+      }
+      std::sort(selection.begin() + first, selection.begin() + last + 1);
+    }
     int length = last - first + 1;
     for (int p = last; p > first; --p) {
       bool repeated = false;
@@ -223,9 +256,9 @@ void Rows(const Lists& lists, int first, int stop, std::ostream& os, int width, 
     const int rec = recs[sorted];
     const std::size_t place = static_cast<std::size_t>(selection[sorted]);
     assert(rec >= 0 && rec < static_cast<int>(lists.labels.size()));
-    os << std::setw(kEntryWidth) << lists.labels[rec] << std::setw(width) << lists.values[pos];
+    os << Cell(lists.labels[rec], kEntryWidth) << Cell(lists.values[sorted], width);
     for (const std::vector<dvector>* parts : {&lists.qtl_part, &lists.epi_part, &lists.tri_part}) {
-      for (const dvector& part : *parts) os << std::setw(width) << part.at(place);
+      for (const dvector& part : *parts) os << Cell(part.at(place), width);
     }
     os << "\n";
   }
@@ -248,23 +281,24 @@ std::string Text(const Design& design, const Layout& layout, const Lists& genera
   {
     std::ostringstream cells;
     cells.setf(std::ios::left, std::ios::adjustfield);
-    for (const Locus& qtl : design.qtl) cells << std::setw(width) << layout.qtl_label(qtl.interval);
+    for (const Locus& qtl : design.qtl) cells << Cell(layout.qtl_label(qtl.interval), width);
     for (const LocusPair& pair : design.pairs) {
-      cells << std::setw(width)
-            << layout.locus_label(pair[0].interval) + "^" + layout.locus_label(pair[1].interval);
+      cells << Cell(
+          layout.locus_label(pair[0].interval) + "^" + layout.locus_label(pair[1].interval), width);
     }
     for (const LocusTriplet& triplet : design.triplets) {
-      cells << std::setw(width)
-            << layout.locus_label(triplet[0].interval) + "^" +
-                   layout.locus_label(triplet[1].interval) + "^" +
-                   layout.locus_label(triplet[2].interval);
+      cells << Cell(layout.locus_label(triplet[0].interval) + "^" +
+                        layout.locus_label(triplet[1].interval) + "^" +
+                        layout.locus_label(triplet[2].interval),
+                    width);
     }
     heads = cells.str();
   }
   // Heading: the entry, the value column (G, or G+GE numbered by the environment) and the heads.
   auto heading = [&](int env) {
-    os << std::setw(kEntryWidth) << "Entry" << std::setw(width)
-       << (env == 0 ? std::string("G") : "G+GE" + std::to_string(env)) << heads << "\n";
+    os << Cell("Entry", kEntryWidth)
+       << Cell((env == 0 ? std::string("G") : "G+GE" + std::to_string(env)), width) << heads
+       << "\n";
   };
   // The k highest and the k lowest entries of one table; a table with fewer than k entries
   // lists all of them in both.

@@ -108,10 +108,16 @@ void DropEnvTables(IndividualValues& values);
 // AD, DA and DD where it has all three.
 void Values(const Design& design, const Effects& effects, Table table);
 
-// Ranks one table: the values ascending (stable) with their records; inside a run of tied values
-// each individual (labels of the records) keeps only its first position; builds the display
-// order and the selection places.
-void Sort(dvector& values, std::vector<ivector>& records, const std::vector<std::string>& labels);
+// The tolerance within which two genotypic values of a trait tie: a small share of the standard
+// deviation of the trait's values, so that the ties follow the trait's units.
+double TieTolerance(const dvector& trait_values);
+
+// Ranks one table: the values ascending (stable) with their records; values within tie_tolerance
+// of the highest value of their run tie, and a run lists its records in record order (the
+// individuals' order in the file); inside a run each individual (labels of the records) keeps
+// only its first position; builds the display order and the selection places.
+void Sort(dvector& values, std::vector<ivector>& records, const std::vector<std::string>& labels,
+          double tie_tolerance);
 
 // How a family writes its text: the number format, the share of individuals shown, how tied
 // values are listed among the lowest (record order, or reverse record order as the display order

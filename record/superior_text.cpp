@@ -1,6 +1,5 @@
 #include "record/superior_text.h"
 
-#include <iomanip>
 #include <iterator>
 #include <sstream>
 
@@ -36,16 +35,16 @@ std::string SuperiorText(const SuperiorGenotypes& superior, const SuperiorLayout
   std::ostringstream os;
   SetNumberFormat(os, layout.precision);
   auto numbered = [&os](const std::string& label, int number, int cell) {
-    os << std::setw(cell) << label + std::to_string(number);
+    os << Cell(label + std::to_string(number), cell);
   };
 
   os << "_genotype_value\n";
-  os << std::setw(20) << "Entry" << std::setw(width) << "G";
+  os << Cell("Entry", 20) << Cell("G", width);
   for (int e = 0; e < envs; ++e) numbered("G+GE", e + 1, width);
   os << "\n";
   auto value_line = [&](const char* label, double S::*general, dvector S::*per_env) {
-    os << std::setw(20) << label << std::setw(width) << superior.*general;
-    for (int e = 0; e < envs; ++e) os << std::setw(width) << Item(superior.*per_env, e, who);
+    os << Cell(label, 20) << Cell(superior.*general, width);
+    for (int e = 0; e < envs; ++e) os << Cell(Item(superior.*per_env, e, who), width);
     os << "\n";
   };
   value_line("P1", &S::p1_value, &S::p1_value_env);
@@ -59,22 +58,22 @@ std::string SuperiorText(const SuperiorGenotypes& superior, const SuperiorLayout
   }
 
   os << "\n_superior_genotype\n";
-  os << std::setw(10) << "QTL" << std::setw(10) << "GSL(+)" << std::setw(10) << "GSL(-)";
+  os << Cell("QTL", 10) << Cell("GSL(+)", 10) << Cell("GSL(-)", 10);
   for (int e = 0; e < envs; ++e) numbered("SL(+)", e + 1, 10);
   for (int e = 0; e < envs; ++e) numbered("SL(-)", e + 1, 10);
   if (with_f1) {
-    os << std::setw(10) << "GSH(+)" << std::setw(10) << "GSH(-)";
+    os << Cell("GSH(+)", 10) << Cell("GSH(-)", 10);
     for (int e = 0; e < envs; ++e) numbered("SH(+)", e + 1, 10);
     for (int e = 0; e < envs; ++e) numbered("SH(-)", e + 1, 10);
   }
   os << "\n";
   // The genotype of locus k in a general genotype, and in every environment's.
   auto label = [&](std::size_t k, ivector S::*general) {
-    os << std::setw(10) << GenoClassName(Item(superior.*general, k, who));
+    os << Cell(GenoClassName(Item(superior.*general, k, who)), 10);
   };
   auto env_labels = [&](std::size_t k, std::vector<ivector> S::*per_env) {
     for (int e = 0; e < envs; ++e) {
-      os << std::setw(10) << GenoClassName(Item(Item(superior.*per_env, e, who), k, who));
+      os << Cell(GenoClassName(Item(Item(superior.*per_env, e, who), k, who)), 10);
     }
   };
   const ivector& loci = superior.pred_interval;

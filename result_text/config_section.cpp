@@ -1,8 +1,6 @@
 // The configuration section of the result file.
 #include "result_text/config_section.h"
 
-#include <iomanip>
-
 #include "result_text/text_format.h"
 
 namespace {
@@ -16,7 +14,7 @@ const char* YesNo(bool value) { return value ? "yes" : "no"; }
 // One line of the section: the label and the value in their cells.
 template <typename T>
 void ConfigLine(std::ostream& os, const char* label, const T& value) {
-  os << std::setw(kLabelWidth) << label << std::setw(kValueWidth) << value << "\n";
+  os << Cell(label, kLabelWidth) << Cell(value, kValueWidth) << "\n";
 }
 
 }  // namespace
@@ -25,7 +23,7 @@ void WriteConfigSection(std::ostream& os, const AnalysisSettings& settings, int 
                         bool with_triplets) {
   SetNumberFormat(os, precision);
   os << "_Configuration_setting_in_computation\n";
-  os << std::setw(10) << "_General"
+  os << Cell("_General", 10)
      << "This process performed putative QTLs mapping and their effects estimation";
   if (settings.epistasis) os << ",\n as well as epistatic QTLs detection";
   if (settings.high_order_epistasis) os << " and high-order epistasis effects estimation";
@@ -41,16 +39,12 @@ void WriteConfigSection(std::ostream& os, const AnalysisSettings& settings, int 
   ConfigLine(os, "Superior Genotype Prediction", YesNo(settings.superior_prediction));
 
   // Levels keep the decimals they need, so that a reader finds the level the run used.
-  os << "\n"
-     << std::setw(kLabelWidth) << "_Significance_Level_Configuration"
-     << "\n";
+  os << "\n" << Cell("_Significance_Level_Configuration", kLabelWidth) << "\n";
   ConfigLine(os, "Candidate Interval and Interval Pairs", LevelText(settings.sl_candidate));
   ConfigLine(os, "Putative QTLs and Epistatic QTLs Detection", LevelText(settings.sl_putative));
   ConfigLine(os, "QTL Effects (to present significant QTL effects)", LevelText(settings.sl_effect));
 
-  os << "\n"
-     << std::setw(kLabelWidth) << "_Genome_Scan_Configuration"
-     << "\n";
+  os << "\n" << Cell("_Genome_Scan_Configuration", kLabelWidth) << "\n";
   ConfigLine(os, "Testing Window", settings.testing_window);
   ConfigLine(os, "Walk Speed", settings.walk_speed);
   ConfigLine(os, "Filtration Window", settings.filtration_window);

@@ -2,21 +2,21 @@
 #include "result_text/effect_head.h"
 
 #include <algorithm>
-#include <iomanip>
+
+#include "result_text/text_format.h"
 
 int EffectNameWidth(int longest_marker_name) { return std::max(2 * longest_marker_name + 5, 12); }
 
 int EffectValueWidth(int precision) { return std::max(precision + 8, kEffectStatWidth); }
 
 void WriteLocusHeadCells(std::ostream& os, int name_width, const std::string& suffix) {
-  os << std::setw(10) << "QTL" + suffix << std::setw(name_width) << "interval" + suffix
-     << std::setw(12) << "position" + suffix << std::setw(15) << "range" + suffix;
+  os << Cell("QTL" + suffix, 10) << Cell("interval" + suffix, name_width)
+     << Cell("position" + suffix, 12) << Cell("range" + suffix, 15);
 }
 
 void WriteEffectHeadCells(std::ostream& os, const std::string& label, int value_width,
                           int stat_width, const char* p_label) {
-  os << std::setw(value_width) << label << std::setw(stat_width) << "SE" << std::setw(stat_width)
-     << p_label;
+  os << Cell(label, value_width) << Cell("SE", stat_width) << Cell(p_label, stat_width);
 }
 
 void WriteEnvEffectHeadCells(std::ostream& os, const std::string& label, int env_num,

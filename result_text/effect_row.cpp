@@ -1,10 +1,10 @@
 // The cells of a row of an effect table.
 #include "result_text/effect_row.h"
 
-#include <iomanip>
 #include <sstream>
 
 #include "population/data.h"
+#include "result_text/text_format.h"
 
 namespace {
 
@@ -21,14 +21,13 @@ std::string OneDecimal(double value) {
 
 void WriteLocusCells(std::ostream& os, const std::string& label, const std::string& markers,
                      int name_width, double position) {
-  os << std::setw(10) << label << std::setw(name_width) << markers << std::setw(12)
-     << OneDecimal(position);
+  os << Cell(label, 10) << Cell(markers, name_width) << Cell(OneDecimal(position), 12);
 }
 
 void WriteLocusCells(std::ostream& os, const std::string& label, const std::string& markers,
                      int name_width, double position, double range_left, double range_right) {
   WriteLocusCells(os, label, markers, name_width, position);
-  os << std::setw(15) << OneDecimal(range_left) + "-" + OneDecimal(range_right);
+  os << Cell(OneDecimal(range_left) + "-" + OneDecimal(range_right), 15);
 }
 
 MapPlace PlaceOnMap(const data& pop, int interval, double offset) {
@@ -46,22 +45,22 @@ MapPlace PlaceOnMap(const data& pop, int interval, double offset) {
 void WriteEffectCells(std::ostream& os, double estimate, double se, double p, int precision,
                       int width) {
   os.precision(precision);
-  os << std::setw(width) << estimate << std::setw(width) << se;
+  os << Cell(estimate, width) << Cell(se, width);
   os.precision(6);
-  os << std::setw(width) << p;
+  os << Cell(p, width);
   os.precision(precision);
 }
 
 void WriteGroupMemberCells(std::ostream& os, int serial, double estimate, double se, double p,
                            int precision, int width) {
   if (serial == -1) {
-    for (int cell = 0; cell < 3; ++cell) os << std::setw(width) << "---";
+    for (int cell = 0; cell < 3; ++cell) os << Cell("---", width);
     return;
   }
   std::ostringstream with_group;
   with_group.precision(precision);
   with_group << estimate << "(" << serial << ")";
-  os << std::setw(width) << with_group.str();
+  os << Cell(with_group.str(), width);
   os.precision(precision);
-  os << std::setw(width) << se << std::setw(width) << p;
+  os << Cell(se, width) << Cell(p, width);
 }

@@ -1,7 +1,7 @@
 // The heritability tables of the result file.
 #include "result_text/herit_table.h"
 
-#include <iomanip>
+#include "result_text/text_format.h"
 
 std::vector<std::string> EnvHeritLabels(const std::string& kind, int env_num) {
   std::vector<std::string> labels{"q^2(" + kind + ")"};
@@ -15,11 +15,11 @@ void WriteHeritHead(std::ostream& os, const char* keyword,
                     const std::vector<std::string>& locus_heads, int locus_width,
                     const std::vector<std::string>& labels, int width) {
   os << keyword << "\n";
-  for (const std::string& head : locus_heads) os << std::setw(locus_width) << head;
-  for (const std::string& label : labels) os << std::setw(width) << label;
+  for (const std::string& head : locus_heads) os << Cell(head, locus_width);
+  for (const std::string& label : labels) os << Cell(label, width);
   os << "\n";
 }
 
 void WriteHeritCells(std::ostream& os, const dvector& shares, int width) {
-  for (double share : shares) os << std::setw(width) << share;
+  for (double share : shares) os << Cell(share, width);
 }

@@ -2,7 +2,8 @@
 #include "result_text/variance_text.h"
 
 #include <cmath>
-#include <iomanip>
+
+#include "result_text/text_format.h"
 
 VarianceLayout VarianceLayoutFor(int rep_num, int env_num) {
   if (env_num <= 1) return VarianceLayout::kResidual;
@@ -13,10 +14,10 @@ void WriteShareCell(std::ostream& os, double share, int width) {
   if (std::isnan(share)) {
     const std::ios::fmtflags flags = os.flags();
     os.setf(std::ios::right, std::ios::adjustfield);
-    os << std::setw(width) << "NA";
+    os << Cell("NA", width);
     os.flags(flags);
   } else {
-    os << std::setw(width) << share;
+    os << Cell(share, width);
   }
 }
 
@@ -24,16 +25,16 @@ void WriteVarianceShares(std::ostream& os, const VarianceComponents& shares, Var
                          int width) {
   os << "_variance_components (population mean: " << shares.pop_mean
      << "\tphenotypic variance: " << shares.var_p << ")\n";
-  os << std::setw(width) << "V(G)/V(P)";
+  os << Cell("V(G)/V(P)", width);
   switch (layout) {
     case VarianceLayout::kResidual:
-      os << std::setw(width) << "V(e)/V(P)";
+      os << Cell("V(e)/V(P)", width);
       break;
     case VarianceLayout::kEnvResidual:
-      os << std::setw(width) << "V(GE+e)/V(P)";
+      os << Cell("V(GE+e)/V(P)", width);
       break;
     case VarianceLayout::kEnvAndResidual:
-      os << std::setw(width) << "V(GE)/V(P)" << std::setw(width) << "V(e)/V(P)";
+      os << Cell("V(GE)/V(P)", width) << Cell("V(e)/V(P)", width);
       break;
   }
   os << "\n";
@@ -44,8 +45,8 @@ void WriteVarianceShares(std::ostream& os, const VarianceComponents& shares, Var
 }
 
 void WriteHeritTotals(std::ostream& os, const HeritTotals& totals, int width) {
-  for (const auto& total : totals) os << std::setw(width) << total.first;
+  for (const auto& total : totals) os << Cell(total.first, width);
   os << "\n";
-  for (const auto& total : totals) os << std::setw(width) << total.second;
+  for (const auto& total : totals) os << Cell(total.second, width);
   os << "\n";
 }

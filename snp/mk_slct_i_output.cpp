@@ -1,7 +1,6 @@
 // The texts of the SNP epistasis model: the "_epistasis_effect" and "_epistasis_heritability"
 // tables, the variance-components text with the pair shares, the "_all_peaks_2D" text, the
 // interaction and epistasis plots and the result file that copies them.
-#include <iomanip>
 #include <sstream>
 
 #include "population/data.h"
@@ -129,12 +128,12 @@ void mk_slct_I::WriteEpiHeritability(std::ostream& out, int trait, int width,
     OutputInterval(out, w, _records[trait].pairs.epi_pair[i][0].interval);
     OutputInterval(out, w, _records[trait].pairs.epi_pair[i][1].interval);
     for (int kind = 0; kind < kind_num; ++kind) {
-      out << std::setw(width) << PairHeritabilities(record, kind)[i];
+      out << Cell(PairHeritabilities(record, kind)[i], width);
     }
     if (_env_num != 1) {
       for (int kind = 0; kind < kind_num; ++kind) {
         for (double share : PairEnvHeritabilities(record, kind)[i]) {
-          out << std::setw(width) << share;
+          out << Cell(share, width);
         }
       }
     }

@@ -3,11 +3,11 @@
 // genotype coefficients at their loci, and the listings of the highest and lowest values, in
 // general and, with several environments, in each environment.
 #include <cassert>
-#include <iomanip>
 #include <sstream>
 #include <string>
 
 #include "population/data.h"
+#include "result_text/text_format.h"
 #include "snp/mk_slct.h"
 
 namespace {
@@ -90,12 +90,12 @@ void mk_slct::CalcuIndGenoValue(const EffectSet& effects, int env) {
 }
 
 // Sorts every trait's values ascending with their records and keeps one record of an individual
-// among records of equal value (the first in sorted order).
+// among tied values (the first in record order).
 void mk_slct::SortGenoValue(int env) {
   for (int t = 0; t < _trait_num; ++t) {
     IndividualValues& values = _records[t].individuals;
     const IndGeno::Table table = IndGeno::TableOf(values, env, kWho);
-    IndGeno::Sort(table.values, table.records, values.ind_label);
+    IndGeno::Sort(table.values, table.records, values.ind_label, IndGeno::TieTolerance(_y[t]));
   }
 }
 
@@ -124,16 +124,16 @@ void mk_slct::OutputGenoRows(const IndGeno::Lists& lists, int start, int stop, s
 }
 
 void mk_slct::OutputQtlLabel(int locus, std::ostream& out, int width) const {
-  out << std::setw(width) << ChrLabelMarker(*_data, locus);
+  out << Cell(ChrLabelMarker(*_data, locus), width);
 }
 
 void mk_slct::OutputQtlPairLabel(int locus1, int locus2, std::ostream& out, int width) const {
-  out << std::setw(width) << ChrMarker(*_data, locus1) + "^" + ChrMarker(*_data, locus2);
+  out << Cell(ChrMarker(*_data, locus1) + "^" + ChrMarker(*_data, locus2), width);
 }
 
 void mk_slct::OutputQtlTripletLabel(int locus1, int locus2, int locus3, std::ostream& out,
                                     int width) const {
-  out << std::setw(width)
-      << ChrMarker(*_data, locus1) + "^" + ChrMarker(*_data, locus2) + "^" +
-             ChrMarker(*_data, locus3);
+  out << Cell(
+      ChrMarker(*_data, locus1) + "^" + ChrMarker(*_data, locus2) + "^" + ChrMarker(*_data, locus3),
+      width);
 }

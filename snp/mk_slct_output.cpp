@@ -2,7 +2,6 @@
 // tables, all peaks) composed in memory, and the result file that copies them with the scan
 // profiles and the configuration of the run.
 #include <cassert>
-#include <iomanip>
 #include <sstream>
 
 #include "population/data.h"
@@ -116,12 +115,12 @@ void mk_slct::WriteHeritability(std::ostream& out, int trait, int width, bool do
         _records[trait].effects.qtl_sig[k] == 0)
       continue;
     OutputInterval(out, w, _records[trait].loci.qtl[k].interval);
-    out << std::setw(width) << _records[trait].herit.qtl_herit_a[k];
-    if (dominance) out << std::setw(width) << _records[trait].herit.qtl_herit_d[k];
+    out << Cell(_records[trait].herit.qtl_herit_a[k], width);
+    if (dominance) out << Cell(_records[trait].herit.qtl_herit_d[k], width);
     if (envs) {
-      for (double share : _records[trait].herit.qtl_herit_ae[k]) out << std::setw(width) << share;
+      for (double share : _records[trait].herit.qtl_herit_ae[k]) out << Cell(share, width);
       if (dominance) {
-        for (double share : _records[trait].herit.qtl_herit_de[k]) out << std::setw(width) << share;
+        for (double share : _records[trait].herit.qtl_herit_de[k]) out << Cell(share, width);
       }
     }
     out << "\n";
@@ -209,8 +208,7 @@ bool mk_slct::OutputEffects(const dvector& estimates, const dvector& ses, const 
 
 void mk_slct::OutputInterval(std::ostream& out, int w, int interval) const {
   const int chr = _data->MkChr(interval);
-  out << std::setw(w)
-      << _data->ChrLabel(chr) + "-" + std::to_string(_data->MkIndexChr(interval) + 1);
+  out << Cell(_data->ChrLabel(chr) + "-" + std::to_string(_data->MkIndexChr(interval) + 1), w);
 }
 
 void mk_slct::OutputAllPeaks1D(int precision) {

@@ -2,18 +2,17 @@
 // trait, the genotypic values of the two parental lines and the homozygous lines of highest
 // and lowest genotypic value, in general and, with several environments, in each environment.
 #include <cassert>
-#include <iomanip>
 #include <sstream>
 #include <string>
 
 #include "numerics/error.h"
-#include "result_text/text_format.h"
 #include "numerics/superior_search.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
 #include "record/effect_kinds.h"
 #include "record/superior_lines.h"
 #include "record/superior_text.h"
+#include "result_text/text_format.h"
 #include "snp/mk_slct.h"
 
 namespace {
@@ -295,11 +294,11 @@ int mk_slct::CmpGenoValue(int code, double old_value, double& new_value, bool hi
 }
 
 void mk_slct::GenoClassLabel(int code, std::ostream& out, int width) {
-  out << std::setw(width) << GenoClassName(code);
+  out << Cell(GenoClassName(code), width);
 }
 
 void mk_slct::OutputLabelNum(const std::string& label, int number, std::ostream& out, int width) {
-  out << std::setw(width) << label + std::to_string(number);
+  out << Cell(label + std::to_string(number), width);
 }
 
 void mk_slct::OutputSuperior(int precision, int width) {

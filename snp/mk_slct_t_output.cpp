@@ -1,7 +1,6 @@
 // The texts of the SNP triplet model: the triplet effect table and the
 // "_three_SNP_interaction_heritability" table, the variance-components text with the triplet
 // shares, the "_all_peaks_3D" text, the three-dimensional plots and the result file.
-#include <iomanip>
 #include <sstream>
 
 #include "population/data.h"
@@ -81,9 +80,9 @@ void mk_slct_T::tri_heritability(std::ostream& out, int trait, int, int width) {
       continue;
     for (int side = 0; side < 3; ++side)
       OutputInterval(out, w, _records[trait].triplets.triplets[i][side].interval);
-    out << std::setw(width) << _records[trait].herit.tri_herit_aaa[i];
+    out << Cell(_records[trait].herit.tri_herit_aaa[i], width);
     if (_env_num != 1) {
-      for (double share : _records[trait].herit.tri_herit_aaae[i]) out << std::setw(width) << share;
+      for (double share : _records[trait].herit.tri_herit_aaae[i]) out << Cell(share, width);
     }
     out << "\n";
   }

@@ -3,14 +3,13 @@
 // the header of the triplet effect table, the heritabilities of the triplets and the
 // heritability and variance-component texts.
 #include <cassert>
-#include <iomanip>
 #include <sstream>
 #include <string>
 
-#include "result_text/text_format.h"
 #include "numerics/tolerance.h"
 #include "result_text/effect_head.h"
 #include "result_text/herit_table.h"
+#include "result_text/text_format.h"
 #include "scan/trait_variance.h"
 #include "triplet/mcim_t.h"
 
@@ -87,7 +86,7 @@ void MCIM_T::ComposeTriHeritText(int precision, int width, bool environment) {
       if (sig[k] == 0) continue;
       for (const Locus& locus : _records[t].triplets.triplets[k])
         OutputInterval(os, 10, locus.interval);
-      os << std::setw(width) << _records[t].herit.tri_herit_aaa[k];
+      os << Cell(_records[t].herit.tri_herit_aaa[k], width);
       if (environment) WriteHeritCells(os, _records[t].herit.tri_herit_aaae[k], width);
       os << "\n";
     }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 
 #include "formats/data_files.h"
 #include "population_test_util.h"
@@ -20,7 +23,8 @@ class TraitRecords : public testing::Test {
 
 TEST_F(TraitRecords, MergesReplicatesIntoCellMeans) {
   TestPopulation pop(0, 0, {-1});
-  ReadFiles(pop, Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"), settings);
+  ReadFiles(pop, Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"),
+            settings);
   EXPECT_EQ(pop._env_names, Strings({"E1", "E2"}));
   EXPECT_EQ(pop._rep_names, Strings({"r1", "r2", "r3"}));
   EXPECT_EQ(pop.EnvNum(), 2);
@@ -29,7 +33,8 @@ TEST_F(TraitRecords, MergesReplicatesIntoCellMeans) {
   EXPECT_EQ(pop._obs_num, 3);
   EXPECT_EQ(pop._ind_labels, Strings({"I1", "I2", "I2"}));
   EXPECT_EQ(pop._env_labels, Strings({"E2", "E1", "E2"}));
-  EXPECT_EQ(pop._trait_vals, std::vector<Strings>({{"5", "10.5", "7"}, {".", "1.66667", "."}}));
+  EXPECT_EQ(pop._trait_vals,
+            std::vector<Strings>({{"5", "10.5", "7"}, {".", "1.6666666666666667", "."}}));
   EXPECT_EQ(pop._miss_obs, Lists({{}, {0, 2}}));
   EXPECT_EQ(pop._ind_index, Lists({{0, 1, 1}, {1}}));
   // The raw records stay as read.
@@ -44,7 +49,7 @@ TEST_F(TraitRecords, MergesReplicatesIntoCellMeans) {
   std::vector<double> values;
   pop.TraitVal(1, values);
   ASSERT_EQ(values.size(), 1u);
-  EXPECT_DOUBLE_EQ(values[0], 1.66667);
+  EXPECT_EQ(values[0], 5.0 / 3.0);
   pop.TraitValRaw(1, values);
   EXPECT_EQ(values, std::vector<double>({1, 2, 2}));
   EXPECT_EQ(pop.EnvLabel(1), Strings({"E1"}));
@@ -80,8 +85,11 @@ TEST_F(TraitRecords, MergeOfCellsWithoutEnvironments) {
       {{"I1", "I1"}, {"10", "11"}, {"I1"}, {"10.5"}},
       {{"I1", "I1"}, {".", "11"}, {"I1"}, {"11"}},
       {{"I1", "I1"}, {".", "."}, {"I1"}, {"."}},
-      {{"I2", "I2", "I2"}, {"1", "2", "2"}, {"I2"}, {"1.66667"}},
-      {{"I2", "I2"}, {"12.345678", "12.345678"}, {"I2"}, {"12.3457"}},
+      {{"I2", "I2", "I2"}, {"1", "2", "2"}, {"I2"}, {"1.6666666666666667"}},
+      {{"I2", "I2"}, {"12.345678", "12.345678"}, {"I2"}, {"12.345678"}},
+      {{"I2", "I2"}, {"1234.5678", "1234.5679"}, {"I2"}, {"1234.56785"}},
+      {{"I2", "I2"}, {"1000001234.5678", "1000001234.5678"}, {"I2"}, {"1000001234.5678"}},
+      {{"I2", "I2"}, {"1e-10", "3e-10"}, {"I2"}, {"2e-10"}},
       {{"I3", "i1", "I3"}, {"1", "2", "3"}, {"I1", "I3"}, {"2", "2"}},
   };
   for (const auto& c : cases) {
@@ -91,6 +99,34 @@ TEST_F(TraitRecords, MergeOfCellsWithoutEnvironments) {
     EXPECT_EQ(pop._trait_vals, std::vector<Strings>({c.merged_values}));
     EXPECT_EQ(pop._obs_num, static_cast<int>(c.merged_values.size()));
     EXPECT_EQ(pop._trait_vals_raw, std::vector<Strings>({c.values}));
+  }
+}
+
+// The mean of a cell is the double that the sum of its values divided by their count gives, not
+// a rounded text of it: the merged value reads back as that double whatever the trait's units.
+TEST_F(TraitRecords, MergedMeansReadBackAsTheMeanItself) {
+  for (double scale : {1e-10, 1e-3, 1.0, 1e3, 1e6, 1e10, 1e15}) {
+    for (const auto& [a, b, c] : {std::array<double, 3>{1234.5678, 1234.5679, 1234.5671},
+                                  std::array<double, 3>{-0.1, 0.7, 2.0 / 3.0},
+                                  std::array<double, 3>{1e6 + 0.123456789, 1e6, 1e6 - 1e-9}}) {
+      Strings values;
+      for (double v : {a * scale, b * scale, c * scale}) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        values.push_back(text);
+      }
+      TestPopulation pop = Records({"I1", "I1", "I1"}, values);
+      pop.MergeReps();
+      pop.RemoveMissObs();
+      const double expected =
+          (std::strtod(values[0].c_str(), nullptr) + std::strtod(values[1].c_str(), nullptr) +
+           std::strtod(values[2].c_str(), nullptr)) /
+          3;
+      std::vector<double> merged;
+      pop.TraitVal(0, merged);
+      ASSERT_EQ(merged.size(), 1u);
+      EXPECT_EQ(merged[0], expected) << values[0] << " " << values[1] << " " << values[2];
+    }
   }
 }
 
@@ -195,7 +231,8 @@ TEST_F(TraitRecords, PermutationOrdersFromTheFixedSeed) {
 
 TEST_F(TraitRecords, PermutationsStayWithinEnvironments) {
   TestPopulation pop(0, 0, {-1});
-  ReadFiles(pop, Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"), settings);
+  ReadFiles(pop, Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"),
+            settings);
   // Trait 0 has three working records: (I1, E2), (I2, E1), (I2, E2).
   Lists orders;
   pop.GenertPermuSeq(0, orders, 50);

@@ -146,12 +146,15 @@ TEST_F(IndividualValueStep, ShortEffectTablesAndTablesAreRefused) {
 
 // Values 1, 1, 1, 0 of individuals A, B, A, C: the run of 1 keeps A (its first record) and B;
 // the display order lists the run reversed, so that read from its end ties are in record order.
+// Values within the tie tolerance of the highest of their run tie, and the run lists them in
+// record order whatever their last digits.
 TEST_F(IndividualValueStep, RankingKeepsEachIndividualOncePerTieRun) {
   struct Case {
     dvector values;
     std::vector<std::string> labels;
     dvector sorted;
     ivector records, display, selection;
+    double tolerance = 0.0;
   };
   const std::vector<Case> cases = {
       {{1.0, 1.0, 1.0, 0.0},
@@ -167,21 +170,60 @@ TEST_F(IndividualValueStep, RankingKeepsEachIndividualOncePerTieRun) {
        {1, 3, 0, 4},
        {1, 0, 2, 3},
        {1, 3, 0, 4}},
-      // Values closer than 2^-52 form one run.
-      {{0.5, 0.5 + 0x1p-53, 0.25}, {"A", "A", "B"}, {0.25, 0.5}, {2, 0}, {0, 1}, {2, 0}},
+      // Values within the tolerance form one run, which keeps A's first record.
+      {{0.5, 0.5 + 0x1p-53, 0.25}, {"A", "A", "B"}, {0.25, 0.5}, {2, 0}, {0, 1}, {2, 0}, 1e-12},
+      // The run of B (0.5) and A (0.5 + 1e-12) lists A first, its record coming first.
+      {{0.5 + 1e-12, 0.5, 0.25},
+       {"A", "B", "C"},
+       {0.25, 0.5 + 1e-12, 0.5},
+       {2, 0, 1},
+       {0, 2, 1},
+       {2, 0, 1},
+       1e-10},
+      // The same values a thousand times apart in units, with the tolerance in the same units.
+      {{500.0 + 1e-9, 500.0, 250.0},
+       {"A", "B", "C"},
+       {250.0, 500.0 + 1e-9, 500.0},
+       {2, 0, 1},
+       {0, 2, 1},
+       {2, 0, 1},
+       1e-7},
+      // A run is measured from its highest value: 0.5 - 2e-10 is outside the run of 0.5 and
+      // 0.5 - 1e-10 (1e-10 apart from the latter alone), so A's two records stay apart.
+      {{0.5 - 2e-10, 0.5, 0.5 - 1e-10},
+       {"A", "B", "A"},
+       {0.5 - 2e-10, 0.5, 0.5 - 1e-10},
+       {0, 1, 2},
+       {0, 2, 1},
+       {0, 1, 2},
+       1.5e-10},
+      // Without a tolerance only equal values tie.
+      {{0.5, 0.5 + 0x1p-53}, {"A", "A"}, {0.5, 0.5 + 0x1p-53}, {0, 1}, {0, 1}, {0, 1}},
       {{}, {}, {}, {}, {}, {}},
   };
   for (const Case& c : cases) {
     dvector values = c.values;
     std::vector<ivector> records(1);
     for (std::size_t r = 0; r < values.size(); ++r) records[0].push_back(static_cast<int>(r));
-    IndGeno::Sort(values, records, c.labels);
+    IndGeno::Sort(values, records, c.labels, c.tolerance);
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(values, c.sorted);
     EXPECT_EQ(records[IndGeno::kRecords], c.records);
     EXPECT_EQ(records[IndGeno::kDisplay], c.display);
     EXPECT_EQ(records[IndGeno::kSelection], c.selection);
   }
+}
+
+// The tie tolerance is a fixed share of the standard deviation of the trait's values: it follows
+// the trait's units and ignores the trait's origin.
+TEST_F(IndividualValueStep, TieToleranceFollowsTheSpreadOfTheTrait) {
+  const double sd = std::sqrt(5.0 / 3.0);  // of 1, 2, 3, 4
+  EXPECT_NEAR(IndGeno::TieTolerance({1.0, 2.0, 3.0, 4.0}), 1e-10 * sd, 1e-24);
+  EXPECT_NEAR(IndGeno::TieTolerance({1e8, 2e8, 3e8, 4e8}), 1e-2 * sd, 1e-16);
+  EXPECT_NEAR(IndGeno::TieTolerance({1e6 + 1.0, 1e6 + 2.0, 1e6 + 3.0, 1e6 + 4.0}), 1e-10 * sd,
+              1e-22);
+  EXPECT_EQ(IndGeno::TieTolerance({5.0}), 0.0);
+  EXPECT_EQ(IndGeno::TieTolerance({}), 0.0);
 }
 
 // The whole text of the hand-worked design with display scale 0.5 (two of four shown), the
@@ -192,14 +234,14 @@ TEST_F(IndividualValueStep, TextWithLabelsAndEnvironments) {
   const dvector A = {0.5, -0.25}, D = {0.25, 1.0}, AA = {0.125}, AD = {0.5}, DA = {-0.5},
                 DD = {2.0};
   IndGeno::Values(design_, {A, D, AA, AD, DA, DD, none_}, IndGeno::TableOf(values_, -1, "T"));
-  IndGeno::Sort(values_.ind_value, values_.ind_records, values_.ind_label);
+  IndGeno::Sort(values_.ind_value, values_.ind_records, values_.ind_label, 0.0);
   const dvector A1 = {1.0, 0.0}, AA1 = {0.0};
   IndGeno::Values(design_, {A1, none_, AA1, none_, none_, none_, none_},
                   IndGeno::TableOf(values_, 0, "T"));
-  IndGeno::Sort(values_.ind_value_env[0], values_.ind_records_env[0], values_.ind_label);
+  IndGeno::Sort(values_.ind_value_env[0], values_.ind_records_env[0], values_.ind_label, 0.0);
   IndGeno::Values(design_, {A, none_, AA, none_, none_, none_, none_},
                   IndGeno::TableOf(values_, 1, "T"));
-  IndGeno::Sort(values_.ind_value_env[1], values_.ind_records_env[1], values_.ind_label);
+  IndGeno::Sort(values_.ind_value_env[1], values_.ind_records_env[1], values_.ind_label, 0.0);
 
   auto heading = [](const std::string& value) {
     return Row("Entry", {value, "X-1", "X-2", "c1^c2"});
@@ -240,7 +282,7 @@ TEST_F(IndividualValueStep, TiesAmongTheLowestFollowTheLayout) {
   });
   IndGeno::Values(design_, {dvector{2.0}, none_, none_, none_, none_, none_, none_},
                   IndGeno::TableOf(values_, -1, "T"));
-  IndGeno::Sort(values_.ind_value, values_.ind_records, values_.ind_label);
+  IndGeno::Sort(values_.ind_value, values_.ind_records, values_.ind_label, 0.0);
   layout_.display_scale = 1.0;
   const std::string head = "_individual_genotype_value\n\n_general\n_for_100%_highest_value\n" +
                            Row("Entry", {"G", "X-1"}) + Row("A", {"2.0000", "2.0000"}) +
@@ -273,15 +315,14 @@ TEST_F(IndividualValueStep, TieRunAcrossTheCutOfTheShare) {
                       [](int, ivector& r) { r = {0, 1, 2, 3, 4, 5}; });
   IndGeno::Values(design_, {dvector{1.0}, none_, none_, none_, none_, none_, none_},
                   IndGeno::TableOf(values_, -1, "T"));
-  IndGeno::Sort(values_.ind_value, values_.ind_records, values_.ind_label);
+  IndGeno::Sort(values_.ind_value, values_.ind_records, values_.ind_label, 0.0);
   auto row = [](const std::string& entry, const std::string& value) {
     return Row(entry, {value, value});
   };
   const std::string highest = "_individual_genotype_value\n\n_general\n_for_50%_highest_value\n" +
-                              Row("Entry", {"G", "X-1"}) + row("U", "3.0000") +
-                              row("Q", "2.0000") + row("R", "2.0000") +
-                              "\n_for_50%_lowest_value\n" + Row("Entry", {"G", "X-1"}) +
-                              row("P", "1.0000");
+                              Row("Entry", {"G", "X-1"}) + row("U", "3.0000") + row("Q", "2.0000") +
+                              row("R", "2.0000") + "\n_for_50%_lowest_value\n" +
+                              Row("Entry", {"G", "X-1"}) + row("P", "1.0000");
   EXPECT_EQ(IndGeno::TraitText(design_, layout_, values_, 1),
             highest + row("T", "2.0000") + row("S", "2.0000"));
   layout_.lowest_in_record_order = true;

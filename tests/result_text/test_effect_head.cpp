@@ -140,7 +140,8 @@ TEST(EffectHead, CellsTakeTheStreamsAdjustment) {
   std::ostringstream left;
   left.setf(std::ios::left, std::ios::adjustfield);
   WriteEffectHeadCells(left, "D", 4, 3);
-  EXPECT_EQ(left.str(), "D   SE P-Value");
+  // A head wider than its column keeps one blank after it.
+  EXPECT_EQ(left.str(), "D   SE P-Value ");
 }
 
 TEST(EffectHead, NoEnvironmentNoCells) {

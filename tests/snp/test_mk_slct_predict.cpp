@@ -240,7 +240,7 @@ TEST_F(SnpPredictTest, SortingMergesEqualValuesOfOneIndividual) {
   model.ImportData(0);
   dvector values = {2.0, 1.0, 2.0, 1.0, 3.0};
   std::vector<ivector> order = {{0, 1, 2, 3, 4}};
-  IndGeno::Sort(values, order, {"I1", "I2", "I1", "I3", "I2"});
+  IndGeno::Sort(values, order, {"I1", "I2", "I1", "I3", "I2"}, 0.0);
   EXPECT_EQ(values, (dvector{1.0, 1.0, 2.0, 3.0}));
   EXPECT_EQ(order[IndGeno::kRecords], (ivector{1, 3, 0, 4}));
   // The records in display order: each run of equal values reversed.

@@ -144,10 +144,10 @@ TEST_F(SnpResultTest, VarianceTotalsOfTheTablesWithRows) {
   };
   const Case cases[] = {
       {1, 0, 1,
-       "V(A)/V(P)      V(T)/V(P)      V(A+AA+AAA)/V(P)\n"
+       "V(A)/V(P)      V(T)/V(P)      V(A+AA+AAA)/V(P) \n"
        "0.2427         0.3170         0.5597         \n"},
       {1, 1, 1,
-       "V(A)/V(P)      V(I)/V(P)      V(A+AA)/V(P)   V(T)/V(P)      V(A+AA+AAA)/V(P)\n"
+       "V(A)/V(P)      V(I)/V(P)      V(A+AA)/V(P)   V(T)/V(P)      V(A+AA+AAA)/V(P) \n"
        "0.2427         0.1250         0.3677         0.3170         0.5597         \n"},
       {0, 0, 0, ""},
   };

@@ -299,7 +299,7 @@ TEST_F(TripletEnvironment, HeritabilityAndVarianceTexts) {
   model.OutputVarComp(4, 15);
   const std::string& text = model._records[0].texts.var_comp_text;
   const std::string labels = Cell("Q^2(T)", 15) + Cell("Q^2(A+AA+AAA)", 15) + Cell("Q^2(TE)", 15) +
-                             Cell("Q^2(AE+AAE+AAAE)", 15) + "\n";
+                             Cell("Q^2(AE+AAE+AAAE)", 15) + " \n";  // wider than its cell
   const std::string values =
       Cell("0.6250", 15) + Cell("0.6250", 15) + Cell("0.0300", 15) + Cell("0.0300", 15) + "\n";
   EXPECT_NE(text.find("\n" + labels + values), std::string::npos) << text;
