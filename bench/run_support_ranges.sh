@@ -3,18 +3,21 @@
 # bench/run_scale.sh (10 chromosomes of 11 markers 10 cM apart, 2% missing genotypes; a QTL at
 # 35 cM on chromosome 1 with a = 0.5, d = 0.3, one at 72 cM on chromosome 3 and an epistatic
 # pair; h2 0.5) at each size, maps it with `coravel run --no-epistasis`, and prints every QTL
-# of the result with its position, support range and width, F at its peak and the standard
-# error of its additive effect. The range is where P stays below 10 times the peak's P: with a
+# of the result with its position, support range and width and the standard error of its
+# additive effect. The range is where P stays below 10 times the peak's P: with a
 # growing population F grows, the profile steepens and the range should shrink with SE(A).
-# Usage: bench/run_support_ranges.sh [-b build directory, default build-plain] [size ...]
+# Usage: bench/run_support_ranges.sh [-b build directory, default build-plain]
+#        [-k folder: keep the simulated data and result files there] [size ...]
 #        (default sizes 2000 5000 10000)
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-plain"
-while getopts b: option; do
+keep=
+while getopts b:k: option; do
   case $option in
     b) build=$OPTARG ;;
-    *) echo "usage: $0 [-b build directory] [size ...]" >&2; exit 2 ;;
+    k) keep=$OPTARG ;;
+    *) echo "usage: $0 [-b build directory] [-k folder] [size ...]" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -24,10 +27,15 @@ simulate="$build/tools/coravel-simulate"
 for program in "$coravel" "$simulate"; do
   [ -x "$program" ] || { echo "run_support_ranges.sh: no program $program; build first" >&2; exit 1; }
 done
-work=$(mktemp -d "${TMPDIR:-/tmp}/coravel_ranges.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+if [ -n "$keep" ]; then
+  mkdir -p "$keep" || exit 1
+  work=$keep
+else
+  work=$(mktemp -d "${TMPDIR:-/tmp}/coravel_ranges.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+fi
 status=0
-printf '%11s %-8s %9s %13s %8s %10s %8s\n' individuals QTL position range width F_peak 'SE(A)'
+printf '%11s %-8s %9s %13s %8s %8s\n' individuals QTL position range width 'SE(A)'
 for n in "$@"; do
   prefix="$work/f2_$n"
   if ! "$simulate" --population F2 --individuals "$n" --chromosomes 10 --markers 11 \
@@ -46,15 +54,14 @@ for n in "$@"; do
     status=1
     continue
   fi
-  # The rows of "_QTL_effect": label, markers, position, range, A, SE(A), ...; F at the peak
-  # from the "_plot_QTL" profile at the QTL's position.
+  # The rows of "_QTL_effect": label, markers, position, range, A, SE(A), ...
   awk -v n="$n" '
     $1 == "_QTL_effect" { table = 1; getline; next }
     table && NF == 0 { table = 0 }
     table { split($4, r, "-"); qtl[++count] = $1; pos[count] = $3; range[count] = $4;
             width[count] = r[2] - r[1]; se[count] = $6 }
     END { for (k = 1; k <= count; ++k)
-            printf "%11s %-8s %9s %13s %8.1f %10s %8s\n", n, qtl[k], pos[k], range[k], width[k],
-                   "-", se[k] }' "$prefix.crv"
+            printf "%11s %-8s %9s %13s %8.1f %8s\n", n, qtl[k], pos[k], range[k], width[k],
+                   se[k] }' "$prefix.crv"
 done
 exit $status

@@ -16,6 +16,9 @@ double WorkingUnit(const dvector& y);
 // The variance of the observations y (n - 1 divisor), or their mean square when they do not vary:
 // the scale of the floor of variance estimates.
 double ObservedVariance(const dvector& y);
+// The origin from which the estimation steps measure observations y when the fixed design
+// carries the mean in a column of its own: their mean, or 0 when they do not vary.
+double WorkingOrigin(const dvector& y);
 
 class mixed_model {
  public:

@@ -46,10 +46,8 @@ void mixed_model_MV::var_est() {
   } restore{_y_mv, _y_mv};
   if (mean_column() >= 0) {
     for (dvector& trait : _y_mv) {
-      double mean = 0.0;
-      for (double v : trait) mean += v;
-      mean /= _n;
-      for (double& v : trait) v -= mean;
+      const double origin = WorkingOrigin(trait);
+      for (double& v : trait) v -= origin;
     }
   }
   if (_var_opt == 0) {

@@ -34,13 +34,20 @@ mixed_model::WorkingUnits::~WorkingUnits() {
   if (--_model._unit_depth == 0) _model.leave_working_units();
 }
 
+// Observations without spread keep their origin: the floor of the variance components then
+// keeps their mean square as its scale.
+double WorkingOrigin(const dvector& y) {
+  if (y.empty() || std::all_of(y.begin(), y.end(), [&](double v) { return v == y[0]; })) {
+    return 0.0;
+  }
+  double mean = 0.0;
+  for (double v : y) mean += v;
+  return mean / static_cast<double>(y.size());
+}
+
 void mixed_model::enter_working_units() {
   _origin_col = mean_column();
-  _origin = 0.0;
-  if (_origin_col >= 0) {
-    for (double v : _y) _origin += v;
-    _origin /= _n;
-  }
+  _origin = _origin_col >= 0 ? WorkingOrigin(_y) : 0.0;
   if (_origin == 0.0 && _unit == 1.0) return;
   _y_given = _y;
   const double to_working = 1.0 / _unit;

@@ -23,7 +23,7 @@ constexpr double kShareRounding = 1e-9;
 double ShareOf(double variance, double var_p) {
   if (!(var_p > 0.0) || !std::isfinite(var_p)) return 0.0;
   const double share = variance / var_p;
-  if (share < 0.0 && share >= -kShareRounding) return 0.0;
+  if (share <= 0.0 && share >= -kShareRounding) return 0.0;
   if (share > 1.0 && share <= 1.0 + kShareRounding) return 1.0;
   return share;
 }
