@@ -79,7 +79,8 @@ void mixed_model::gls_fixed(bool tests) {
     _b[d] = sum;
   }
   if (tests) {
-    t_tests(_b, _XViX, _n - p, [this](int i) { return origin_shift(i); }, _b_se, _b_t, _b_p);
+    t_tests(
+        _b, _XViX, _n - p, [this](int i) { return origin_shift(i); }, _b_se, _b_t, _b_p);
   }
 }
 
@@ -103,7 +104,8 @@ void mixed_model::fixed_est_0(bool tests) {
     calcu_V(_V, _var);
     matrix cov;
     MatFunc::At_B_A(A, _V, cov);
-    t_tests(_b, cov, _n - p, [this](int i) { return origin_shift(i); }, _b_se, _b_t, _b_p);
+    t_tests(
+        _b, cov, _n - p, [this](int i) { return origin_shift(i); }, _b_se, _b_t, _b_p);
   }
 }
 

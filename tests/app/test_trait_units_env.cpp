@@ -15,9 +15,10 @@ namespace {
 using namespace trait_units;
 
 // Whether a value is a share of the phenotypic variance.
-bool Share(const Value& v) { return v.name.find("q2(") != std::string::npos ||
-                                     v.name.find("Q2(") != std::string::npos ||
-                                     v.name.find("_ratio") != std::string::npos; }
+bool Share(const Value& v) {
+  return v.name.find("q2(") != std::string::npos || v.name.find("Q2(") != std::string::npos ||
+         v.name.find("_ratio") != std::string::npos;
+}
 
 void ExpectSharesWithinTheWhole(const Values& run, const std::string& what) {
   for (const Value& v : run) {
@@ -36,16 +37,16 @@ class TraitOriginEnvTest : public ::testing::TestWithParam<Family> {};
 TEST_P(TraitOriginEnvTest, AnAddedConstantMovesTheMeanAlone) {
   const Family& family = GetParam();
   SetThreadCount(1);
-  const Values base = Run(family, 1.0, 0.0);
+  const Values base = trait_units::Run(family, 1.0, 0.0);
   ASSERT_FALSE(base.empty());
   ExpectSharesWithinTheWhole(base, family.name);
   struct Shift {
     double shift, precision;
   };
-  for (const Shift& s : {Shift{1e6, 1e-6}, Shift{1e10, 1e-3}}) {
+  for (const Shift& s : {Shift{1e6, 1e-6}, Shift{1e10, 1e-5}}) {
     char what[96];
     std::snprintf(what, sizeof what, "%s plus %g", family.name, s.shift);
-    const Values run = Run(family, 1.0, s.shift);
+    const Values run = trait_units::Run(family, 1.0, s.shift);
     ExpectUnitsFollowed(base, run, 1.0, s.shift, s.precision, what);
     ExpectSharesWithinTheWhole(run, what);
   }

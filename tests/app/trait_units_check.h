@@ -29,7 +29,6 @@
 
 namespace trait_units {
 
-
 inline const std::string kExamples = CORAVEL_EXAMPLES "/";
 
 // How a result follows the units of the trait when y becomes factor * y + shift.
@@ -65,7 +64,8 @@ inline void Add(Values& out, const std::string& name, const ivector& values) {
 }
 
 template <typename List>
-inline void AddEach(Values& out, const std::string& name, const std::vector<List>& lists, Units units) {
+inline void AddEach(Values& out, const std::string& name, const std::vector<List>& lists,
+                    Units units) {
   for (std::size_t i = 0; i < lists.size(); ++i) {
     Add(out, name + "[" + std::to_string(i) + "]", lists[i], units);
   }
@@ -79,7 +79,8 @@ inline void AddLocus(Values& out, const std::string& name, const Locus& locus) {
 }
 
 template <std::size_t N>
-inline void AddLoci(Values& out, const std::string& name, const std::vector<std::array<Locus, N>>& sets) {
+inline void AddLoci(Values& out, const std::string& name,
+                    const std::vector<std::array<Locus, N>>& sets) {
   for (std::size_t i = 0; i < sets.size(); ++i) {
     for (std::size_t k = 0; k < N; ++k) {
       AddLocus(out, name + "[" + std::to_string(i) + "][" + std::to_string(k) + "]", sets[i][k]);
@@ -173,7 +174,7 @@ inline void Describe(const TraitRecord& r, const std::string& trait, Values& out
 // The example's data file with every trait value v written as factor * v + shift (in full
 // precision) and, with individual values, the display scale added to its `_Genotypes` line.
 inline std::string ScaledData(const std::string& source, double factor, double shift,
-                       const std::filesystem::path& folder) {
+                              const std::filesystem::path& folder) {
   std::ifstream in(kExamples + source);
   std::ostringstream text;
   std::string line;
@@ -295,7 +296,7 @@ inline bool ScanValue(const std::string& name) {
 // within the relative precision, transformed as its units say; only the scans' values when
 // scan_only.
 inline void ExpectUnitsFollowed(const Values& base, const Values& run, double factor, double shift,
-                         double precision, const std::string& what, bool scan_only = false) {
+                                double precision, const std::string& what, bool scan_only = false) {
   ASSERT_EQ(base.size(), run.size()) << what << ": the runs found other loci or effects";
   // Genotypic values and small effects are sums and differences of effects: their digits are
   // counted against the largest effect.
