@@ -430,10 +430,8 @@ void MCIM_I::CalcuEpiRange() {
     for (LocusPair& pair : _records[t].pairs.epi_pair) {
       const int r = pair[0].point;
       const int c = pair[1].point;
-      const double p0 = CriticalValue::TailProb(df1, df2, f[r][c]);
-      auto above = [&](double value) {
-        return CriticalValue::TailProb(df1, df2, value) > factor * p0;
-      };
+      const SupportRangeRule rule(df1, df2, f[r][c], factor);
+      auto above = [&](double value) { return rule.Exceeds(value); };
       // Outward along one axis to the first point above the factor or the segment's end.
       auto walk = [&](int axis, int start, int step, auto value_at) {
         const ivector& tp = _records[t].pair_scan.epi_tp_interval[axis];

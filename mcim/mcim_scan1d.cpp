@@ -440,17 +440,17 @@ void MCIM::CalcuQtlRange() {
     };
     for (Locus& qtl : _records[t].loci.qtl) {
       const int peak = qtl.point;
-      const double p0 = StatFunc::FProb(_records[t].scan.df1, _records[t].scan.df2, f[peak]);
+      const SupportRangeRule rule(_records[t].scan.df1, _records[t].scan.df2, f[peak], factor);
       int j = peak;
       while (!IsSegBegin(tp, j)) {
         --j;
-        if (StatFunc::FProb(_records[t].scan.df1, _records[t].scan.df2, f[j]) > factor * p0) break;
+        if (rule.Exceeds(f[j])) break;
       }
       qtl.range[0] = chromosome_position(j);
       j = peak;
       while (!IsSegEnd(tp, j)) {
         ++j;
-        if (StatFunc::FProb(_records[t].scan.df1, _records[t].scan.df2, f[j]) > factor * p0) break;
+        if (rule.Exceeds(f[j])) break;
       }
       qtl.range[1] = chromosome_position(j);
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "numerics/error.h"
 #include "numerics/tolerance.h"
@@ -43,6 +44,11 @@ namespace StatFunc {
 double FProb(double df1, double df2, double F) {
   if (F == 0.0) return 1.0;
   return betai(df2 / 2.0, df1 / 2.0, df2 / (df2 + df1 * F));
+}
+
+double LogFProb(double df1, double df2, double F) {
+  if (F == 0.0) return 0.0;
+  return LogBetai(df2 / 2.0, df1 / 2.0, df2 / (df2 + df1 * F));
 }
 
 double TProb(double df, double t, bool twoSided) {
@@ -96,6 +102,17 @@ double betai(double a, double b, double x) {
   // from the symmetry I_x(a, b) = 1 - I_{1-x}(b, a).
   if (x < (a + 1.0) / (a + b + 2.0)) return bt * BetaCF(a, b, x) / a;
   return 1.0 - bt * BetaCF(b, a, 1.0 - x) / b;
+}
+
+double LogBetai(double a, double b, double x) {
+  if (x < 0.0 || x > 1.0) throw Error("Bad x in routine betai!");
+  if (x == 0.0) return -std::numeric_limits<double>::infinity();
+  if (x == 1.0) return 0.0;
+  // The logarithm of the front factor x^a (1 - x)^b / B(a, b), kept as a logarithm.
+  const double log_front =
+      LnGamma(a + b) - LnGamma(a) - LnGamma(b) + a * std::log(x) + b * std::log1p(-x);
+  if (x < (a + 1.0) / (a + b + 2.0)) return log_front + std::log(BetaCF(a, b, x) / a);
+  return std::log1p(-std::exp(log_front) * BetaCF(b, a, 1.0 - x) / b);
 }
 
 double CriticalF(double df1, double df2, double p) {

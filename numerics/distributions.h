@@ -7,8 +7,13 @@ namespace StatFunc {
 double FProb(double df1, double df2, double F);
 // P(|T| > |t|) on df degrees of freedom when twoSided; half of it otherwise.
 double TProb(double df, double t, bool twoSided);
+// Natural logarithm of FProb, finite where FProb itself underflows to 0: a strong QTL in a
+// large population has tail probabilities far below the smallest double.
+double LogFProb(double df1, double df2, double F);
 // Regularised incomplete beta function I_x(a, b).
 double betai(double a, double b, double x);
+// Natural logarithm of betai.
+double LogBetai(double a, double b, double x);
 // ln Gamma(x) for x > 0.
 double LnGamma(double x);
 // Continued fraction of the incomplete beta function.

@@ -54,7 +54,9 @@ mixed_model::mixed_model()
       _dense(false),
       _low_rank_above(kLowRankRecords),
       _unit(1.0),
-      _unit_depth(0) {}
+      _unit_depth(0),
+      _origin(0.0),
+      _origin_col(-1) {}
 
 mixed_model::~mixed_model() = default;
 

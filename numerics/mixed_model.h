@@ -16,6 +16,9 @@ double WorkingUnit(const dvector& y);
 // The variance of the observations y (n - 1 divisor), or their mean square when they do not vary:
 // the scale of the floor of variance estimates.
 double ObservedVariance(const dvector& y);
+// The origin from which the estimation steps measure observations y when the fixed design
+// carries the mean in a column of its own: their mean, or 0 when they do not vary.
+double WorkingOrigin(const dvector& y);
 
 class mixed_model {
  public:
@@ -134,6 +137,9 @@ class mixed_model {
   int seed() const { return _seed; }
   // The power of two by which the estimation steps divide the observations (see WorkingUnits).
   double unit() const { return _unit; }
+  // The origin from which the last estimation steps measured the observations: their mean when
+  // the fixed design carries the population mean in a column of its own, else 0.
+  double origin() const { return _origin; }
   // Whether the last iterative variance estimation (options 2 and 3) met its 1% criterion,
   // and how many iterations it ran; option 0, 1 and 5 count as one converged iteration.
   bool converged() const { return _converged; }
@@ -151,6 +157,12 @@ class mixed_model {
   // the estimates are those of the trait's own units to the last bit: they are scaled back when
   // the outermost step ends, and the object holds the trait's units between steps. The work
   // matrices of the solves stay in working units.
+  // When the fixed design carries the population mean in a column of its own (see
+  // mean_column), the observations are also taken about their mean: the projections of the
+  // variance components and predictions annihilate the constant, and a constant added to the
+  // observations moves the mean's estimate alone, so every estimate is the same in exact
+  // arithmetic, and none loses the digits that a large mean (a yield of 5000 +- 300) costs.
+  // The mean's estimate, t value and P value are those of the observations' own origin.
   class WorkingUnits {
    public:
     explicit WorkingUnits(mixed_model& model);
@@ -161,9 +173,21 @@ class mixed_model {
    private:
     mixed_model& _model;
   };
-  // Multiplies the observations and the estimates of the effects by factor and those of the
-  // variance components and the prior weights by its square.
-  void rescale(double factor);
+  // Into working units (observations about the origin and divided by the unit, estimates
+  // likewise) when the outermost estimation step begins, and back when it ends.
+  void enter_working_units();
+  void leave_working_units();
+  // Multiplies the estimates of the effects by factor and those of the variance components and
+  // the prior weights by its square.
+  void rescale_estimates(double factor);
+  // The fixed-effect column that carries the population mean on its own: a column of ones that
+  // the other fixed columns do not span, so that the fixed estimates of observations moved by a
+  // constant differ in that column's estimate alone. -1 when there is none.
+  virtual int mean_column() const;
+  // Inside the estimation steps: what fixed effect i of the working observations lacks of the
+  // estimate for the observations' own origin (the origin in working units for the mean
+  // column, else 0). Its t test is made with it added.
+  double origin_shift(int i) const;
   // `_Vi` = identity of order n.
   void reset_Vi();
   // `_Vi` = (alpha_0 V_0 + ... + alpha_K V_K)^-1 by one Sherman-Morrison update per column.
@@ -265,4 +289,8 @@ class mixed_model {
   int _low_rank_above;
   double _unit;
   int _unit_depth;
+  double _origin;
+  int _origin_col;
+  // The observations as given, kept while the estimation steps run on working units.
+  dvector _y_given;
 };

@@ -190,7 +190,7 @@ void mixed_model::gibbs_sampling(bool sample_var, int n) {
   _b_p.resize(p);
   for (int i = 0; i < p; ++i) {
     _b[i] = posterior_mean(i);
-    posterior_test(_b[i], posterior_variance(i), n, _b_se[i], _b_t[i], _b_p[i]);
+    posterior_test(_b[i] + origin_shift(i), posterior_variance(i), n, _b_se[i], _b_t[i], _b_p[i]);
   }
   _e_se.resize(_k);
   _e_p.resize(_k);

@@ -43,23 +43,26 @@ bool has_nonzero(const matrix& A) {
 }
 
 // Jackknife standard error, t and two-sided P value of the full-data estimate v from its m
-// replicates (the replicate list holds replicate j's value at index j * stride + offset).
+// replicates (the replicate list holds replicate j's value at index j * stride + offset). The
+// estimate and its replicates are tested as moved by shift: the standard error does not change,
+// the pseudo-value moves by shift.
 struct JackknifeTest {
   double se = 0.0;
   double t = 0.0;
   double p = 1.0;
 };
 
-JackknifeTest jackknife_test(double v, const dvector& reps, int m, int stride, int offset) {
+JackknifeTest jackknife_test(double v, const dvector& reps, int m, int stride, int offset,
+                             double shift = 0.0) {
   JackknifeTest out;
-  if (IsEqual(v, 0.0)) return out;
+  if (IsEqual(v + shift, 0.0)) return out;
   double mean = 0.0;
   for (int j = 0; j < m; ++j) mean += reps[j * stride + offset];
   mean /= m;
   double ss = 0.0;
   for (int j = 0; j < m; ++j) ss += Sqr(reps[j * stride + offset] - mean);
   out.se = std::sqrt((m - 1.0) / m * ss);
-  const double pseudo = m * v - (m - 1.0) * mean;
+  const double pseudo = m * v - (m - 1.0) * mean + shift;
   out.t = IsEqual(out.se, 0.0) ? kTForZeroSE : std::fabs(pseudo / out.se);
   out.p = StatFunc::TProb(m - 1.0, out.t, true);
   return out;
@@ -203,7 +206,7 @@ void mixed_model::jackknife(bool var, bool fixed, bool pred, int d) {
     _b_t.assign(_nX, 0.0);
     _b_p.assign(_nX, 1.0);
     for (int i = 0; i < _nX; ++i) {
-      const JackknifeTest test = jackknife_test(_b[i], b_reps, m, _nX, i);
+      const JackknifeTest test = jackknife_test(_b[i], b_reps, m, _nX, i, origin_shift(i));
       _b_se[i] = test.se;
       _b_t[i] = test.t;
       _b_p[i] = test.p;

@@ -2,6 +2,7 @@
 // on fixed group effects and the access to the per-QTL group tables.
 #include "numerics/mixed_model_mt.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "numerics/error.h"
@@ -107,6 +108,12 @@ void mixed_model_MT::constrain_equations(matrix& C) const {
   for (int a = 0; a < p; ++a) {
     for (int b = 0; b < p; ++b) C[a][b] += _RR[a][b];
   }
+}
+
+int mixed_model_MT::mean_column() const {
+  if (_single_fixed || _nX <= 1 || _n_qtl + _n_epi == 0) return mixed_model::mean_column();
+  const dvector& first = _X[0];
+  return std::all_of(first.begin(), first.end(), [](double v) { return v == 1.0; }) ? 0 : -1;
 }
 
 void mixed_model_MT::calcu_ViX_constr() {

@@ -53,6 +53,9 @@ class mixed_model_MT : public mixed_model {
 
  protected:
   void constrain_equations(matrix& C) const override;
+  // With group effects the restrictions hold every group's effects to a sum of zero, so the
+  // column of ones (column 0) carries the mean on its own although the group columns span it.
+  int mean_column() const override;
   // `_R`, the member-weighted sum-to-zero rows of every QTL's group columns, and `_RR` = R'R.
   void build_constraints();
   // `calcu_ViX` with `_RR` added to X' Vi X before the pseudo-inverse.

@@ -36,6 +36,20 @@ void mixed_model_MV::var_est() {
   if (_var_opt != 0 && _var_opt != 1) {
     throw Error("Illegal method option of variance estimation for multiple traits!");
   }
+  // The projections annihilate the constant when the design carries the mean: every trait is
+  // then taken about its own mean, which leaves the sums of squares and products the same in
+  // exact arithmetic and keeps the digits that a large mean costs.
+  struct Restore {
+    matrix& y;
+    matrix given;
+    ~Restore() { y.swap(given); }
+  } restore{_y_mv, _y_mv};
+  if (mean_column() >= 0) {
+    for (dvector& trait : _y_mv) {
+      const double origin = WorkingOrigin(trait);
+      for (double& v : trait) v -= origin;
+    }
+  }
   if (_var_opt == 0) {
     minque0();
   } else {

@@ -15,20 +15,24 @@ constexpr double kSvdTolerance = 1e-8;
 constexpr double kTForZeroSE = 103.56;
 
 // Standard errors, t values and two-sided P values of the estimates b from the diagonal of
-// their covariance matrix. Without residual degrees of freedom there is no test: P is 1.
-void t_tests(const dvector& b, const matrix& cov, double df, dvector& se, dvector& t, dvector& p) {
+// their covariance matrix; estimate i is tested as b[i] + shift(i). Without residual degrees of
+// freedom there is no test: P is 1.
+template <typename Shift>
+void t_tests(const dvector& b, const matrix& cov, double df, Shift shift, dvector& se, dvector& t,
+             dvector& p) {
   const size_t n = b.size();
   se.assign(n, 0.0);
   t.assign(n, 0.0);
   p.assign(n, 1.0);
   for (size_t i = 0; i < n; ++i) {
     const double variance = cov[i][i];
+    const double estimate = b[i] + shift(static_cast<int>(i));
     se[i] = variance > 0.0 ? std::sqrt(variance) : 0.0;
-    if (IsEqual(b[i], 0.0)) {
+    if (IsEqual(estimate, 0.0)) {
       se[i] = 0.0;
       continue;
     }
-    t[i] = IsEqual(se[i], 0.0) ? kTForZeroSE : b[i] / se[i];
+    t[i] = IsEqual(se[i], 0.0) ? kTForZeroSE : estimate / se[i];
     p[i] = df > 0.0 ? StatFunc::TProb(df, t[i], true) : 1.0;
   }
 }
@@ -74,7 +78,10 @@ void mixed_model::gls_fixed(bool tests) {
     }
     _b[d] = sum;
   }
-  if (tests) t_tests(_b, _XViX, _n - p, _b_se, _b_t, _b_p);
+  if (tests) {
+    t_tests(
+        _b, _XViX, _n - p, [this](int i) { return origin_shift(i); }, _b_se, _b_t, _b_p);
+  }
 }
 
 void mixed_model::fixed_est_0(bool tests) {
@@ -97,7 +104,8 @@ void mixed_model::fixed_est_0(bool tests) {
     calcu_V(_V, _var);
     matrix cov;
     MatFunc::At_B_A(A, _V, cov);
-    t_tests(_b, cov, _n - p, _b_se, _b_t, _b_p);
+    t_tests(
+        _b, cov, _n - p, [this](int i) { return origin_shift(i); }, _b_se, _b_t, _b_p);
   }
 }
 

@@ -12,8 +12,20 @@
 #include "numerics/tolerance.h"
 #include "population/data.h"
 
+namespace {
+
+// A share this close beyond 0 or 1 got there by rounding (a component that is the whole
+// phenotypic variance, a floored component of 1e-13 or so below zero).
+constexpr double kShareRounding = 1e-9;
+
+}  // namespace
+
 double ShareOf(double variance, double var_p) {
-  return var_p > 0.0 && std::isfinite(var_p) ? variance / var_p : 0.0;
+  if (!(var_p > 0.0) || !std::isfinite(var_p)) return 0.0;
+  const double share = variance / var_p;
+  if (share <= 0.0 && share >= -kShareRounding) return 0.0;
+  if (share > 1.0 && share <= 1.0 + kShareRounding) return 1.0;
+  return share;
 }
 
 namespace {

@@ -9,7 +9,8 @@
 class data;
 
 // A variance as a share of the phenotypic variance; without a positive phenotypic variance no
-// share can be formed, and 0.0 stands in for it instead of an infinite or undefined ratio.
+// share can be formed, and 0.0 stands in for it instead of an infinite or undefined ratio. A
+// share that rounding put just below 0 or above 1 is 0 or 1: none prints as -0.0000.
 double ShareOf(double variance, double var_p);
 
 // The phenotypic variance V(P) = V(G) + V(GE) + V(e) of a trait and the three shares; a share

@@ -12,6 +12,7 @@
 
 #include "numerics/critical_value.h"
 #include "numerics/hend3.h"
+#include "numerics/support_range.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
@@ -127,9 +128,6 @@ void intv_slct_I::GetCandidatePairs(std::vector<std::vector<ivector>>& out) cons
   const double factor = _settings.range_factor;
   for (int t = 0; t < _trait_num && t < static_cast<int>(_slct_pairs.size()); ++t) {
     const matrix& F = _f_value_2d[t];
-    auto p_of = [&](int u, int v) {
-      return CriticalValue::TailProb(_df1_2d[t], _df2_2d[t], F[u][v]);
-    };
     auto position = [&](int u) { return _data->MkPos(_intervals[u]); };
     auto is_first = [&](int u) { return _data->IsChrFirstMk(_intervals[u]); };
     auto is_last = [&](int u) { return _data->IsChrLastMk(_intervals[u] + 1); };
@@ -143,20 +141,20 @@ void intv_slct_I::GetCandidatePairs(std::vector<std::vector<ivector>>& out) cons
                                        _intervals.begin());
       assert(ia < _intv_num && ib < _intv_num);
       int lo_a = ia, hi_a = ia, lo_b = ib, hi_b = ib;
-      const double threshold = factor * p_of(ia, ib);
+      const SupportRangeRule rule(_df1_2d[t], _df2_2d[t], F[ia][ib], factor);
       const double pos_a = position(ia);
       const double pos_b = position(ib);
       // A new row (column) keeps its side open when some cell of it across the rectangle is
       // within the factor of the peak's P value, or when it lies near the peak.
       auto row_open = [&](int u) {
         for (int v = lo_b; v <= hi_b; ++v) {
-          if (p_of(u, v) < threshold) return true;
+          if (rule.Below(F[u][v])) return true;
         }
         return std::fabs(position(u) - pos_a) < kMinimumRectangle;
       };
       auto column_open = [&](int v) {
         for (int u = lo_a; u <= hi_a; ++u) {
-          if (p_of(u, v) < threshold) return true;
+          if (rule.Below(F[u][v])) return true;
         }
         return std::fabs(position(v) - pos_b) < kMinimumRectangle;
       };

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "numerics/critical_value.h"
-#include "numerics/distributions.h"
 #include "numerics/hend3.h"
+#include "numerics/support_range.h"
 #include "numerics/tolerance.h"
 #include "platform/run_status.h"
 #include "population/data.h"
@@ -184,7 +184,7 @@ void intv_slct_MT_I::GetCandidatePairs(std::vector<std::vector<ivector>>& out) c
     for (size_t k = 0; k < _slct_mk_pairs[t][0].size(); ++k) {
       const int m1 = _slct_mk_pairs[t][0][k], m2 = _slct_mk_pairs[t][1][k];
       const int a = m1, b = m2;  // positions in the marker list equal the marker numbers
-      const double p0 = StatFunc::FProb(df1, df2, F[a][b]);
+      const SupportRangeRule rule(df1, df2, F[a][b], factor);
       const double x1 = _data->MkPos(m1 + 1), x2 = _data->MkPos(m2 + 1);
       int r0 = a, r1 = a, c0 = b, c1 = b;
       // A side grows while its new row or column holds a cell within the range factor of the
@@ -192,14 +192,14 @@ void intv_slct_MT_I::GetCandidatePairs(std::vector<std::vector<ivector>>& out) c
       auto row_open = [&](int r) {
         if (std::fabs(_data->MkPos(_mk_list[r] + 1) - x1) < 10.0) return true;
         for (int c = c0; c <= c1; ++c) {
-          if (factor * p0 > StatFunc::FProb(df1, df2, F[r][c])) return true;
+          if (rule.Below(F[r][c])) return true;
         }
         return false;
       };
       auto col_open = [&](int c) {
         if (std::fabs(_data->MkPos(_mk_list[c] + 1) - x2) < 10.0) return true;
         for (int r = r0; r <= r1; ++r) {
-          if (factor * p0 > StatFunc::FProb(df1, df2, F[r][c])) return true;
+          if (rule.Below(F[r][c])) return true;
         }
         return false;
       };

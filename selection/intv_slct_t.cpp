@@ -14,6 +14,7 @@
 
 #include "numerics/critical_value.h"
 #include "numerics/hend3.h"
+#include "numerics/support_range.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "result_text/plot_sections.h"
@@ -213,9 +214,6 @@ void intv_slct_T::GetCandidateTriplets(std::vector<std::vector<ivector>>& out) c
     if (_cand_pairs[t][0].empty()) continue;
     // The three axes: A, B and the interval list itself.
     const std::array<const ivector*, 3> axes = {&_pair_axes[t][0], &_pair_axes[t][1], &_intervals};
-    auto p_of = [&](const std::array<int, 3>& cell) {
-      return CriticalValue::TailProb(_df1_3d[t], _df2_3d[t], F3D(t, cell[0], cell[1], cell[2]));
-    };
     std::vector<std::array<int, 3>> entries;
     const std::size_t selected = _slct_triplets[t][0].size();
     for (std::size_t s = 0; s < selected; ++s) {
@@ -226,7 +224,7 @@ void intv_slct_T::GetCandidateTriplets(std::vector<std::vector<ivector>>& out) c
         peak_pos[d] = _data->MkPos(_slct_triplets[t][d][s]);
       }
       std::array<int, 3> lo = at, hi = at;
-      const double threshold = factor * p_of(at);
+      const SupportRangeRule rule(_df1_3d[t], _df2_3d[t], F3D(t, at[0], at[1], at[2]), factor);
       // Whether the slice of the box at position v of dimension d holds a cell within the
       // factor of the peak's P value.
       auto slice_open = [&](int d, int v) {
@@ -235,7 +233,7 @@ void intv_slct_T::GetCandidateTriplets(std::vector<std::vector<ivector>>& out) c
         const int d1 = (d + 1) % 3, d2 = (d + 2) % 3;
         for (cell[d1] = lo[d1]; cell[d1] <= hi[d1]; ++cell[d1]) {
           for (cell[d2] = lo[d2]; cell[d2] <= hi[d2]; ++cell[d2]) {
-            if (p_of(cell) < threshold) return true;
+            if (rule.Below(F3D(t, cell[0], cell[1], cell[2]))) return true;
           }
         }
         return false;

@@ -7,6 +7,7 @@
 #include "numerics/critical_value.h"
 #include "numerics/peaks.h"
 #include "numerics/segments.h"
+#include "numerics/support_range.h"
 #include "population/data.h"
 #include "record/peak_rows.h"
 #include "record/scan_critical.h"
@@ -75,7 +76,7 @@ void MCIM_T::CalcuTriRange() {
     const double df1 = _records[t].tri_scan.tri_df1, df2 = _records[t].tri_scan.tri_df2;
     for (LocusTriplet& triplet : _records[t].triplets.triplets) {
       const std::array<int, 3> at = {triplet[0].point, triplet[1].point, triplet[2].point};
-      const double p0 = CriticalValue::TailProb(df1, df2, grid.At(at[0], at[1], at[2]));
+      const SupportRangeRule rule(df1, df2, grid.At(at[0], at[1], at[2]), factor);
       for (int d = 0; d < 3; ++d) {
         const ivector& axis = grid.Intervals(d);
         // Outward along axis d, the other two fixed, to the first point whose P value exceeds
@@ -84,10 +85,7 @@ void MCIM_T::CalcuTriRange() {
           std::array<int, 3> cell = at;
           while (step < 0 ? !IsSegBegin(axis, cell[d]) : !IsSegEnd(axis, cell[d])) {
             cell[d] += step;
-            if (CriticalValue::TailProb(df1, df2, grid.At(cell[0], cell[1], cell[2])) >
-                factor * p0) {
-              break;
-            }
+            if (rule.Exceeds(grid.At(cell[0], cell[1], cell[2]))) break;
           }
           return _data->MkPos(axis[cell[d]]) + grid.Distance(d, cell[d]);
         };

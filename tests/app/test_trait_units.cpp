@@ -24,11 +24,10 @@ void ExpectEveryFactorFollowed(const Family& family) {
     ExpectUnitsFollowed(base, Run(family, factor, 0.0), factor, 0.0, 1e-6, what);
   }
   // The trait measured from another origin. The effects and shares come from the mixed model,
-  // whose sums are taken about 0: a shift costs them digits, within those of the result file.
-  // Genotypic and superior values are not compared: the families give them about the mean or
-  // about 0.
+  // which takes the observations about their mean: a shift costs them no digits. Genotypic and
+  // superior values are not compared: the families give them about the mean or about 0.
   const double shift = 10.0;
-  ExpectUnitsFollowed(base, Run(family, 1.0, shift), 1.0, shift, 1e-4,
+  ExpectUnitsFollowed(base, Run(family, 1.0, shift), 1.0, shift, 1e-6,
                       std::string(family.name) + " plus 10");
   // The scans test sums of squares about the trait mean: their F values, critical values and
   // loci stay to many more digits than the result file prints, even with the trait's mean far

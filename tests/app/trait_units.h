@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -67,7 +69,8 @@ inline void Add(Values& out, const std::string& name, const ivector& values) {
 }
 
 template <typename List>
-void AddEach(Values& out, const std::string& name, const std::vector<List>& lists, Units units) {
+inline void AddEach(Values& out, const std::string& name, const std::vector<List>& lists,
+                    Units units) {
   for (std::size_t i = 0; i < lists.size(); ++i) {
     Add(out, name + "[" + std::to_string(i) + "]", lists[i], units);
   }
@@ -81,7 +84,8 @@ inline void AddLocus(Values& out, const std::string& name, const Locus& locus) {
 }
 
 template <std::size_t N>
-void AddLoci(Values& out, const std::string& name, const std::vector<std::array<Locus, N>>& sets) {
+inline void AddLoci(Values& out, const std::string& name,
+                    const std::vector<std::array<Locus, N>>& sets) {
   for (std::size_t i = 0; i < sets.size(); ++i) {
     for (std::size_t k = 0; k < N; ++k) {
       AddLocus(out, name + "[" + std::to_string(i) + "][" + std::to_string(k) + "]", sets[i][k]);

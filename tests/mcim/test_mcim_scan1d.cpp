@@ -393,6 +393,25 @@ TEST_F(Scan1DTest, SupportRangeEndsAtTheFirstPointTenTimesLessSignificant) {
   EXPECT_DOUBLE_EQ(qtl[1].range[1], 28.0);
 }
 
+TEST_F(Scan1DTest, SupportRangeOfAPeakWhosePValueUnderflowsEndsTenTimesAboveIt) {
+  // F(2, 10000): P(2000) = 1.4^-5000 is 0 in double precision, and so are the P values of every
+  // point here. Ten times the peak's P value is reached at F = 1996.78 (1 + F / 5000 =
+  // 1.4 x 10^(-1/5000)): the range ends at the points of F 1996 and 1995, not at the segment's.
+  FakeCross pop({{0.0, 10.0}, {0.0, 20.0, 30.0}});
+  auto model = ModelOf(pop);
+  model->_trait_num = 1;
+  model->_records.resize(1);
+  model->_records[0].scan.f_value = {900, 1990, 1996, 2000, 1998, 1997, 1995, 963, 900};
+  model->_records[0].scan.tp_interval = {4, 4, 4, 4, 4, 4, 4, 4, 4};
+  model->_records[0].scan.tp_distance = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+  model->_records[0].scan.df1 = 2.0;
+  model->_records[0].scan.df2 = 10000.0;
+  model->SetQtlLoci(0, {{.point = 3, .interval = 4, .position = 3.0}});
+  model->CalcuQtlRange();
+  EXPECT_DOUBLE_EQ(model->QtlLoci(0)[0].range[0], 22.0);
+  EXPECT_DOUBLE_EQ(model->QtlLoci(0)[0].range[1], 26.0);
+}
+
 TEST_F(Scan1DTest, SupportRangeOfAPeakAtTheFirstPointStartsThere) {
   FakeCross pop({{0.0, 10.0}, {0.0, 20.0, 30.0}});
   auto model = ModelOf(pop);
