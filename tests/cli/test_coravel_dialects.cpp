@@ -260,7 +260,8 @@ std::vector<std::string> EffectRowsOf(const std::string& result) {
 // and converted by QTL Cartographer's Rcross into a cross file: both give the QTL of chromosome
 // 2 with the same position and effects (C read as "not P1", D as "not P2", as the writers mean
 // them). The maps differ only in the form of their distances (recombination fractions against
-// cM), which moves the grid points of the scan by less than 0.0001 cM.
+// cM), which moves the grid points of the scan by less than 0.0001 cM. Its 38.0 cM is the peak
+// of R/qtl's scanone on these data.
 TEST(DialectRuns, DominantCodesOfARawFileGiveTheQtlOfItsRcrossConversion) {
   ScratchFolder folder;
   const std::vector<std::string> options = {"--permutations", "0", "--gibbs",       "0", "--no-2d",
@@ -280,7 +281,7 @@ TEST(DialectRuns, DominantCodesOfARawFileGiveTheQtlOfItsRcrossConversion) {
     rows[k] = EffectRowsOf(outcome.result);
   }
   ASSERT_EQ(rows[0].size(), 1u);
-  EXPECT_EQ(rows[0][0], "2-4 D2M4-D2M5 39.0 -0.7260 0.1255 -0.0397 0.1878");
+  EXPECT_EQ(rows[0][0], "2-4 D2M4-D2M5 38.0 -0.7311 0.1258 -0.0127 0.1923");
   EXPECT_EQ(rows[1], rows[0]);
 }
 
