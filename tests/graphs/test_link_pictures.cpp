@@ -242,12 +242,15 @@ std::vector<std::string> StruckTexts(CPlotScene& scene, int width, int height) {
 // 3D effect plot and the 3D epistasis map of examples with QTL on neighbouring markers, support
 // ranges ending at markers, environments and triplets, at three sizes, with the default texts and
 // with all.
-TEST_F(LinkPictures, NothingDrawnThroughATextAndAValueWrittenOnce) {
-  const char* const examples[] = {"f2_traitgroup_env", "dh_triplet",  "bc1_snp",  "f2_epi",
-                                  "bc1_epi",           "bc1_triplet", "multiway4"};
+// One case an example, so that the pictures of the examples are drawn side by side.
+class LinkPicturesOfExample : public LinkPictures,
+                              public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LinkPicturesOfExample, NothingDrawnThroughATextAndAValueWrittenOnce) {
   const char* const graphs[] = {"links", "linksfull", "epieffects", "effects3d", "epi3d"};
   const char* const sizes[] = {"800x600", "833x643", "1600x1200"};
-  for (const char* example : examples) {
+  const char* const example = GetParam();
+  {
     CCoravelDoc document;
     Load(example, document);
     for (const char* graph : graphs) {
@@ -284,6 +287,10 @@ TEST_F(LinkPictures, NothingDrawnThroughATextAndAValueWrittenOnce) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, LinkPicturesOfExample,
+                         ::testing::Values("f2_traitgroup_env", "dh_triplet", "bc1_snp", "f2_epi",
+                                           "bc1_epi", "bc1_triplet", "multiway4"));
 
 // The legend of the 3D effect plot shows all its eighteen entries whole in a small picture
 // too: at 400x300 its rows wrap instead of running out of the picture.
