@@ -134,10 +134,10 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
   }
   // A required keyword not found is named with the word of the file that most likely
   // misspells it.
+  static const std::vector<std::string> kWords = {
+      "_Population",  "_Genotypes",    "_TotalMarker",  "_MarkerCode",   "_Observations",
+      "_TraitNumber", "_Environments", "_Replications", "*MarkerBegin*", "*MarkerEnd*"};
   auto missing = [&](const char* keyword) {
-    static const std::vector<std::string> kWords = {
-        "_Population",  "_Genotypes",    "_TotalMarker",  "_MarkerCode",   "_Observations",
-        "_TraitNumber", "_Environments", "_Replications", "*MarkerBegin*", "*MarkerEnd*"};
     const bool header = keyword[0] == '_' || std::string(keyword) == "*MarkerBegin*";
     return Error("Can not find the key word \"" + std::string(keyword) + "\" in data file!" +
                  MisspeltKeywordNote(keyword, kWords, place, header ? "*MarkerBegin*" : ""));
@@ -162,6 +162,7 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
     tokens.clear();
     const long long f = StrSplit(line, tokens, kFieldDelimiters);
     if (f == 0) continue;
+    const std::string head = tokens[0];
     StrUpper(tokens[0]);
     if (tokens[0] == "*MARKEREND*") {
       ended = true;
@@ -181,20 +182,26 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
       e = 1;
       continue;
     }
+    // A record whose first word misspells "*MarkerEnd*" is refused with a note naming it.
+    auto record_error = [&](const std::string& text) {
+      return Error(text + KeywordTypoNote(head, place.CurrentLine(), "*MarkerEnd*", kWords, place));
+    };
     const std::string& name = tokens[0];
     individual_names_.push_back(name);
     record_lines.push_back(place.CurrentLine());
     const char sex = f > 1 ? tokens[1][0] : '\0';
     if (sex != '0' && sex != '1' && sex != '2') {
-      throw Error("Invalid sex of " + Number(e) + "th ind. in data file!");
+      throw record_error("Invalid sex of " + Number(e) + "th ind. in data file!");
     }
     sex_codes_.push_back(sex);
-    if (e >= n + 1) throw Error("Too many marker genotype data lines specified in data file!");
+    if (e >= n + 1)
+      throw record_error("Too many marker genotype data lines specified in data file!");
     if (f < m + 2) {
-      throw Error(Number(m + 2 - f) + " marker data of the " + Number(e) +
-                  "th ind. absent in data file!");
+      throw record_error(Number(m + 2 - f) + " marker data of the " + Number(e) +
+                         "th ind. absent in data file!");
     }
-    if (f > m + 2) throw Error("Too many marker data of ind. " + name + " specified in data file!");
+    if (f > m + 2)
+      throw record_error("Too many marker data of ind. " + name + " specified in data file!");
     for (long long i = 0; i < m; ++i) {
       const char code = tokens[i + 2][0];
       bool known = code == '.';
@@ -202,8 +209,8 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
         known = known || (declared != '\0' && code == declared);
       if (!known) {
         place.Token(tokens[i + 2]);
-        throw Error("Invalid marker type at marker \"" + marker_names_[i] + "\" of ind. " + name +
-                    " in data file!");
+        throw record_error("Invalid marker type at marker \"" + marker_names_[i] + "\" of ind. " +
+                           name + " in data file!");
       }
       genotypes_[i].push_back(code);
     }

@@ -94,6 +94,18 @@ TEST(LinkageData, MisspeltRequiredKeywordsAreNamed) {
   }
 }
 
+// A misspelt "*MarkerEnd*" is read as one more record: its refusal names the typo and its line.
+TEST(LinkageData, MisspeltMarkerEndIsNamedUnderTheRecordsRefusal) {
+  const Scratch scratch;
+  std::string text = kHeader + Body("I1 0 A B\ni2 0 A B\nI3 0 H B\n");
+  text.replace(text.find("*MarkerEnd*"), 11, "*MarkerEnd");
+  const std::string path = scratch.Write("markers.txt", text);
+  EXPECT_EQ(ReadError(scratch, text),
+            "Invalid sex of 4th ind. in data file!\nThe word \"*MarkerEnd\" in line 13 of the "
+            "marker data file \"" +
+                path + "\" is no keyword of the file (did you mean \"*MarkerEnd*\"?).");
+}
+
 TEST(LinkageData, RefusesEachFaultWithItsMessage) {
   const struct {
     std::string text;
