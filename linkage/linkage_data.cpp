@@ -77,7 +77,8 @@ void linkage_data::read(const std::string& path) {
     CheckTraitSection(file, "marker data", name == "RIX" ? nullptr : &individual_names_,
                       trait_part || announced);
   } catch (const Error& error) {
-    if (trait_part) throw;
+    // Only the refusal of the announced section gets the note.
+    if (trait_part || !announced) throw;
     const std::string keyword = SplitFields(other_header_lines_[0])[0];
     throw Error(std::string(error.what()) + "\nThe header announces trait records (\"" +
                 input_checks::Excerpt(keyword) + "\" in line " +
