@@ -1,6 +1,7 @@
 // Reader of the multiway form of the own data file: the header names the number of parents and
 // the parents' code characters, marker genotypes name the founders whose alleles an individual
-// carries, and the trait records are kept as read (no merging of replicates).
+// carries, and the trait section is that of the two-parent form, its records kept as read (no
+// merging of replicates).
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -33,7 +34,10 @@ void ReadData(data_MT& population, const InputFile& file, AnalysisSettings& sett
   ReadPlace place(file, "data");
   place.Follow(in);
   try {
-    ReadNamingPlace(place, [&] { population.ReadMultiwayData(in, place); });
+    ReadNamingPlace(place, [&] {
+      population.ReadMultiwayData(in, place);
+      ReadMultiwayTraitSection(population, in, place, settings);
+    });
   } catch (...) {
     population.data_MT::operator=(saved);
     throw;
@@ -198,14 +202,15 @@ void data_MT::ReadMultiwayData(std::istream& in, ReadPlace& place) {
   if (_inbred && static_cast<int>(_geno_codes.size()) > _parent_num)
     _geno_codes.resize(_parent_num);
 
-  ReadMarkerSection(in, place);
+  std::string record_head;
+  NamingOwnDataEndTypo([&] { ReadMarkerSection(in, place, record_head); }, "*MarkerEnd*",
+                       record_head, place);
   CheckMkData();
-  ReadTraitSection(in);
 }
 
 // Marker section, laid out per individual or per marker ("#mk" first). Rows grow record by
 // record, so the header counts allocate nothing that the file does not hold.
-void data_MT::ReadMarkerSection(std::istream& in, ReadPlace& place) {
+void data_MT::ReadMarkerSection(std::istream& in, ReadPlace& place, std::string& record_head) {
   const long long n_mk = _total_mk;
   const long long n_ind = _ind_num;
   bool per_marker = false;
@@ -217,9 +222,13 @@ void data_MT::ReadMarkerSection(std::istream& in, ReadPlace& place) {
   int k = 0;
   std::vector<std::string> tokens;
   while (true) {
-    if (!NextRecord(in, tokens)) throw Error(MissingOwnDataKeyword("*MarkerEnd*", place));
+    if (!NextRecord(in, tokens)) {
+      record_head.clear();
+      throw Error(MissingOwnDataKeyword("*MarkerEnd*", place));
+    }
     const long long t = static_cast<long long>(tokens.size());
     if (t == 0) continue;
+    record_head = tokens[0];
     std::string head = tokens[0];
     StrUpper(head);
     if (k == 0 && head == "#MK") per_marker = true;
@@ -298,80 +307,4 @@ void data_MT::ReadMarkerSection(std::istream& in, ReadPlace& place) {
       }
     }
   }
-}
-
-// Trait section: records kept as read, then the records with missing values listed per trait.
-void data_MT::ReadTraitSection(std::istream& in) {
-  RewindStream(in);
-  if (!FindKeyWord(in, "*TraitBegin*"))
-    throw Error("Can not find the key word \"*TraitBegin*\" in data file!");
-  const long long width =
-      static_cast<long long>(_trait_num) + 1 + (_has_env ? 1 : 0) + (_has_rep ? 1 : 0);
-  const long long n_obs = _obs_num;
-  const std::string omit_hints =
-      "\n 2. Please omit the environmental column data if your data is collected from one "
-      "environment.\n 3. Please omit the replicational column data if your data is collected "
-      "without replication.\n 4. Have you terminated each trait data line with a \";\"? ";
-  std::vector<std::string> tokens;
-  int k = 0;
-  while (true) {
-    if (!NextRecord(in, tokens))
-      throw Error("Can not find the key word \"*TraitEnd*\" in data file!");
-    const long long t = static_cast<long long>(tokens.size());
-    if (t == 0) continue;
-    std::string head = tokens[0];
-    StrUpper(head);
-    if (head == "*TRAITEND*") break;
-    if (k == 0) {
-      if (t < width) throw Error(Number(width - t) + " trait name(s) absent in the data file!");
-      if (t > width)
-        throw Error(
-            "Please check the data file: 1. Whether too many trait names are specified in data "
-            "file?" +
-            omit_hints);
-      _trait_names.assign(tokens.end() - _trait_num, tokens.end());
-      _trait_vals.assign(_trait_num, {});
-      k = 1;
-      continue;
-    }
-    if (k >= n_obs + 1) throw Error("Too many trait data lines specified in data file!");
-    if (t < width)
-      throw Error(Number(width - t) + " trait data absent in line " + Number(k) + " in data file!" +
-                  TraitRecordNote(k));
-    if (t > width)
-      throw Error("Please check the data file: 1. Whether too many trait data specified in line " +
-                  Number(k) + " in data file?" + omit_hints + TraitRecordNote(k));
-    int column = 0;
-    auto note_label = [&](std::vector<std::string>& names, std::vector<std::string>& labels) {
-      const std::string& label = tokens[column++];
-      bool known = false;
-      for (const std::string& name : names) known = known || name == label;
-      if (!known) names.push_back(label);
-      labels.push_back(label);
-    };
-    if (_has_env) note_label(_env_names, _env_labels);
-    if (_has_rep) note_label(_rep_names, _rep_labels);
-    _ind_labels.push_back(tokens[column++]);
-    for (int trait = 0; trait < _trait_num; ++trait, ++column) {
-      const std::string& value = tokens[column];
-      double number = 0.0;
-      if (value != "." && !value_text::ParseNumber(value, number))
-        throw Error(InvalidTraitValueText(value, _trait_names[trait], k));
-      _trait_vals[trait].push_back(value);
-    }
-    ++k;
-  }
-  if (k < n_obs + 1)
-    throw Error(Number(n_obs + 1 - k) + " trait data line(s) absent in data file!");
-  RemoveMissObs();
-  _env_num = static_cast<int>(_env_names.size());
-  _rep_num = static_cast<int>(_rep_names.size());
-  if (_env_num == 0) _env_num = 1;
-  if (_rep_num == 0) _rep_num = 1;
-  if (_has_env && _env_num == 1)
-    throw Error(
-        "Your data is actually collected from one environment, please set \"_Environments\" to "
-        "\"no\"!");
-  if (_has_rep && _rep_num == 1)
-    throw Error("Your data actually have no replication, please set \"_Replications\" to \"no\"!");
 }

@@ -1,6 +1,8 @@
 // The readers of the program's own map and data files, which fill a population.
 #pragma once
 
+#include <functional>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -41,3 +43,16 @@ void CheckTraitSection(const InputFile& file, const std::string& kind,
 // The multiway form (format_multiway.cpp): the header names the number of parents and their
 // code characters, and the marker genotypes name founders.
 void ReadData(data_MT& population, const InputFile& file, AnalysisSettings& settings);
+// The trait section of the multiway form, from "*TraitBegin*" on (the stream is rewound first):
+// read with the checks and messages of the two-parent form, its records kept as read (the first
+// column as written, replicates never merged into means). A record that repeats an earlier
+// one's individual in its environment and replication is refused with its line.
+void ReadMultiwayTraitSection(data& population, std::istream& in, ReadPlace& place,
+                              AnalysisSettings& settings);
+// Runs step, which reads the records of a section of an own data file (two-parent or multiway)
+// up to end_keyword ("*MarkerEnd*", "*TraitEnd*") and keeps in record_head the first word, as
+// written, of the record it reads. A record whose first word most likely misspells end_keyword
+// is read as one more record: its refusal is followed by the note that names the typo and its
+// line.
+void NamingOwnDataEndTypo(const std::function<void()>& step, const std::string& end_keyword,
+                          const std::string& record_head, ReadPlace& place);

@@ -56,7 +56,8 @@ class OwnDataReader {
     NamingEndTypo([&] { ReadMarkerSection(in); }, "*MarkerEnd*");
     RewindStream(in);
     NamingEndTypo([&] { ReadTraitSection(in); }, "*TraitEnd*");
-    LinkRecords();
+    LinkRecords(true);
+    RefuseRepeatedRecord();
     CountEnvironments();
   }
 
@@ -77,9 +78,20 @@ class OwnDataReader {
     RewindStream(in);
     NamingEndTypo([&] { ReadTraitSection(in); }, "*TraitEnd*");
     if (individuals != nullptr) {
-      LinkRecords();
+      LinkRecords(true);
       RefuseRepeatedRecord();
     }
+    CountEnvironments();
+  }
+
+  // The trait section of the multiway form, whose header and marker section its own reader
+  // reads: the records are kept as read, replicates never merged.
+  void ReadMultiwayTraits(std::istream& in) {
+    _upper_first_column = false;
+    RewindStream(in);
+    NamingEndTypo([&] { ReadTraitSection(in); }, "*TraitEnd*");
+    LinkRecords(false);
+    RefuseRepeatedRecord();
     CountEnvironments();
   }
 
@@ -110,7 +122,7 @@ class OwnDataReader {
   void ReadTraitSection(std::istream& in);
   void StoreTraitRecord(const Tokens& tokens, long long record);
   std::string RepeatedRecordNote() const;
-  void LinkRecords();
+  void LinkRecords(bool merge_replicates);
   void CountEnvironments();
 
   void OnMultiwayCross(const Tokens& tokens);
@@ -141,6 +153,10 @@ class OwnDataReader {
   std::vector<std::size_t> _record_lines;
   // The first word, as written, of the record of the marker or trait section being read.
   std::string _record_head;
+  // Whether the first column of a trait record is stored upper-cased; the multiway form keeps it
+  // as written, as it keeps the names of its marker section (the lines that its RIX records
+  // name are compared with their case).
+  bool _upper_first_column = true;
 };
 
 // "_Organism" is read by the data factory.
@@ -171,19 +187,22 @@ std::string MissingOwnDataKeyword(const std::string& keyword, const ReadPlace& p
          MisspeltKeywordNote(keyword, OwnDataWords(), place, header_keyword ? "*MarkerBegin*" : "");
 }
 
-// Runs a step that reads the records of a section up to end_keyword. A record whose first
-// word most likely misspells end_keyword, the word that would have ended the section, is read
-// as a record: its refusal is followed by the note that names the typo and its line.
-template <class Step>
-void OwnDataReader::NamingEndTypo(Step step, const std::string& end_keyword) {
-  _record_head.clear();
+void NamingOwnDataEndTypo(const std::function<void()>& step, const std::string& end_keyword,
+                          const std::string& record_head, ReadPlace& place) {
   try {
     step();
   } catch (const Error& error) {
-    if (KeywordTypoNote(_record_head, 0, end_keyword, OwnDataWords(), _place).empty()) throw;
-    throw Error(_place.Named(error.what()) +
-                MisspeltKeywordNote(end_keyword, OwnDataWords(), _place, ""));
+    // The word that would have ended the section is taken for the first word of a record.
+    if (KeywordTypoNote(record_head, 0, end_keyword, OwnDataWords(), place).empty()) throw;
+    throw Error(place.Named(error.what()) +
+                MisspeltKeywordNote(end_keyword, OwnDataWords(), place, ""));
   }
+}
+
+template <class Step>
+void OwnDataReader::NamingEndTypo(Step step, const std::string& end_keyword) {
+  _record_head.clear();
+  NamingOwnDataEndTypo(step, end_keyword, _record_head, _place);
 }
 
 const OwnDataReader::Keyword OwnDataReader::kKeywords[] = {
@@ -597,8 +616,8 @@ void OwnDataReader::ReadTraitSection(std::istream& in) {
     const long long t = static_cast<long long>(tokens.size());
     if (t == 0) continue;
     _record_head = tokens[0];
-    StrUpper(tokens[0]);
-    if (tokens[0] == "*TRAITEND*") break;
+    if (Upper(tokens[0]) == "*TRAITEND*") break;
+    if (_upper_first_column) StrUpper(tokens[0]);
     if (k == 0) {
       if (t < width) throw Error(Number(width - t) + " trait name(s) absent in the data file!");
       if (t > width) {
@@ -713,15 +732,15 @@ void OwnDataReader::StoreTraitRecord(const Tokens& tokens, long long record) {
   }
 }
 
-// Keeps the records as read, merges replications into means unless they are blocks and drops
-// the missing observations; every record names a genotyped individual.
-void OwnDataReader::LinkRecords() {
+// Keeps the records as read, merges replications into means (when merge_replicates, unless they
+// are blocks) and drops the missing observations; every record names a genotyped individual.
+void OwnDataReader::LinkRecords(bool merge_replicates) {
   _pop._trait_vals_raw = _pop._trait_vals;
   _pop._ind_labels_raw = _pop._ind_labels;
   _pop._obs_num_raw = _pop._obs_num;
   _pop._env_labels_raw = _pop._env_labels;
   try {
-    if (_pop._has_rep && !_settings.rep_as_block) _pop.MergeReps();
+    if (merge_replicates && _pop._has_rep && !_settings.rep_as_block) _pop.MergeReps();
     _pop.RemoveMissObs();
   } catch (const Error& error) {
     // The place of the first record whose individual is not genotyped, or of the record whose
@@ -818,6 +837,11 @@ void data::CheckMkCode(const std::vector<std::string>& items) {
                   " in data file: every class needs a code of its own!");
     }
   }
+}
+
+void ReadMultiwayTraitSection(data& population, std::istream& in, ReadPlace& place,
+                              AnalysisSettings& settings) {
+  OwnDataReader(population, settings, place.File().Path(), place).ReadMultiwayTraits(in);
 }
 
 void CheckTraitSection(const InputFile& file, const std::string& kind,

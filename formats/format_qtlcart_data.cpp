@@ -64,6 +64,9 @@ bool AllNumbers(const std::vector<std::string>& tokens) {
   return true;
 }
 
+// The word "-e" that ends the records; an option word may be written in any case ("-E").
+bool IsRecordsEnd(std::string_view word) { return word == "-e" || word == "-E"; }
+
 }  // namespace
 
 // Reads one QTL Cartographer cross file into a population whose map is read, section by
@@ -309,7 +312,7 @@ void CartDataReader::CheckRecords(std::size_t records_begin) {
   RecordLayout layout;
   std::size_t previous_end = 0;  // the line of the last entry of the record before
   while (cursor.NextWord(word)) {
-    if (word == "-e") {
+    if (IsRecordsEnd(word)) {
       end_mark = true;
       break;
     }
@@ -330,7 +333,7 @@ void CartDataReader::CheckRecords(std::size_t records_begin) {
     }
     long found = 1;
     std::string_view skipped;
-    while (found < record_words && cursor.NextWord(skipped) && skipped != "-e") ++found;
+    while (found < record_words && cursor.NextWord(skipped) && !IsRecordsEnd(skipped)) ++found;
     if (found < record_words) {
       throw Error(Malformed(record_line, "The record of ind. " + number + " is cut short: " +
                                              std::to_string(record_words) + " entries expected, " +

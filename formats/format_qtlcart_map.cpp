@@ -421,7 +421,7 @@ std::size_t CartMapReader::ReadMarkerNames(std::size_t from) {
         (i < _line_count ? "." : ", which ends before its line \"-e MarkerNames\".");
     throw Error((names < _pop._mk_num[c] ? "Less" : "More") +
                 std::string(" marker names in chromosome ") + std::to_string(c + 1) +
-                "than the number defined before!" + counts);
+                " than the number defined before!" + counts);
   }
   if (!names_end) {
     throw Error("Cannot find the marker names end keyword \"-e MarkerNames\" in map file!");

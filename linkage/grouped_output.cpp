@@ -173,10 +173,12 @@ void linkage::output() {
       throw Error("Unable to write the file " + file->path() + ": " + file->reason() + "!");
     }
   }
-  // Nothing is put in place that a mapping run would refuse. Marker data without trait records
-  // give a grouped data file without them, which a run reads once they are added: the rest of
-  // the file is read with a placeholder trait section, in a copy that is never put in place.
-  if (has_trait_part()) {
+  // Nothing is put in place that a mapping run would refuse: the file written is read back.
+  // Only marker data without trait records, with neither a trait part nor the header lines of a
+  // trait section, give a grouped data file without them, which a run reads once they are
+  // added: the rest of that file is read with a placeholder trait section, in a copy that is
+  // never put in place.
+  if (has_trait_part() || !other_header_lines.empty()) {
     read_back(map_file.temp_path(), data_file.temp_path(), input_lines);
   } else {
     OutputFile check;

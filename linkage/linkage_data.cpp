@@ -70,7 +70,22 @@ void linkage_data::read(const std::string& path) {
   std::string name = population_name_;
   StrUpper(name);
   const bool trait_part = text_after_markers_.find_first_not_of(" \t\r\n") != std::string::npos;
-  CheckTraitSection(file, "marker data", name == "RIX" ? nullptr : &individual_names_, trait_part);
+  // Header lines of the trait section announce one: the grouped data file would carry them
+  // without it, which a run refuses as it refuses a trait part without "*TraitBegin*".
+  const bool announced = !other_header_lines_.empty();
+  try {
+    CheckTraitSection(file, "marker data", name == "RIX" ? nullptr : &individual_names_,
+                      trait_part || announced);
+  } catch (const Error& error) {
+    // Only the refusal of the announced section gets the note.
+    if (trait_part || !announced) throw;
+    const std::string keyword = SplitFields(other_header_lines_[0])[0];
+    throw Error(std::string(error.what()) + "\nThe header announces trait records (\"" +
+                input_checks::Excerpt(keyword) + "\" in line " +
+                Number(other_header_line_numbers_[0] + 1) +
+                ") but no trait section follows \"*MarkerEnd*\": add the section, or leave the "
+                "header lines of the trait section out of marker data without trait records.");
+  }
 }
 
 void linkage_data::read(std::istream& in, ReadPlace& place) {

@@ -5,10 +5,11 @@
 // Where each group of operations is defined:
 //   population/data_mt.cpp          genotype classes, tokens, parent groups, chromosome ends,
 //                                   permutation orders
-//   formats/format_multiway.cpp     ReadMultiwayData, ReadMarkerSection, ReadTraitSection: the
-//                                   parts of the reader of the multiway form of the own data
-//                                   format (ReadData of formats/format_own.h), nothing here
-//                                   calls them
+//   formats/format_multiway.cpp     ReadMultiwayData, ReadMarkerSection: the header and marker
+//                                   section of the reader of the multiway form of the own data
+//                                   format (ReadData of formats/format_own.h, whose trait
+//                                   section is that of the two-parent form), nothing here calls
+//                                   them
 //   population/multiway_prob.cpp    calcu_pk_MT, calcu_pL, calcu_pR, the marker and position
 //                                   coefficients and the heterozygote weights
 // The transition matrices and class frequencies are supplied by data_MT_Allele
@@ -79,12 +80,12 @@ class data_MT : public virtual data {
   const std::string& Conjunction() const { return _conjunction; }
 
  protected:
-  // The reader of the multiway form of the own data file, and its parts: header, marker
-  // section, trait section.
+  // The reader of the multiway form of the own data file, and its parts: header and marker
+  // section (the trait section is read as that of the two-parent form).
   friend void ReadData(data_MT& population, const InputFile& file, AnalysisSettings& settings);
   void ReadMultiwayData(std::istream& in, ReadPlace& place);
-  void ReadMarkerSection(std::istream& in, ReadPlace& place);
-  void ReadTraitSection(std::istream& in);
+  // record_head: the first word, as written, of the record being read.
+  void ReadMarkerSection(std::istream& in, ReadPlace& place, std::string& record_head);
   // calcu_pk_MT with the class frequencies of the position given.
   void ClassProbs(std::vector<double>& out, int ind, int chr, int left, int right, double rL,
                   double rR, int ref_mk, const std::vector<double>& freq) const;

@@ -356,8 +356,8 @@ TEST(CoravelGroupTest, NoGroupLargeEnoughIsRefused) {
 // Marker data that a mapping run would refuse once grouped are refused before anything is
 // written, with the run's message: a marker name or an individual name given twice, and a trait
 // section with a record repeated or lost, two records of one individual (and none of another),
-// a damaged value, a record of an individual without genotypes, a misspelt "*TraitBegin*" or a
-// section cut short.
+// a damaged value, a record of an individual without genotypes, a misspelt "*TraitBegin*", a
+// section cut short, or the header lines of a trait section with no section after the markers.
 // The damaged copies are made from a backcross of 50 individuals and 17 markers
 // (tests/data/linkage/bc1_markers.txt), which groups.
 TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
@@ -409,6 +409,11 @@ TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
       {"cut in the trait section", 90, "",
        "Can not find the key word \"*TraitEnd*\" in data file!\nIn the marker data file "
        "\"@\".\n"},
+      {"trait header without a trait section", 64, "",
+       "Can not find the key word \"*TraitBegin*\" in data file!\nIn the marker data file "
+       "\"@\".\nThe header announces trait records (\"_Observations\" in line 5) but no trait "
+       "section follows \"*MarkerEnd*\": add the section, or leave the header lines of the trait "
+       "section out of marker data without trait records.\n"},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;

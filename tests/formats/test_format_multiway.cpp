@@ -2,9 +2,10 @@
 // every reader message as exact text, and a failed read that leaves nothing half-loaded.
 #include <gtest/gtest.h>
 
-#include "formats/format_own.h"
 #include "../population/format_test_util.h"
 #include "../population/multiway_fixture.h"
+#include "formats/data_creator.h"
+#include "formats/format_own.h"
 #include "population/data_ri4.h"
 
 namespace {
@@ -203,4 +204,61 @@ TEST(FormatMultiway, FailedReadLeavesTheObjectAsItWas) {
             "The marker data is invalid!\n");
   EXPECT_EQ(pop._mk_genos[0][0], (std::vector<std::string>{"A", "A", "C"}));
   EXPECT_EQ(pop.ParentGroupsOf(0)[1], (std::vector<std::vector<int>>{{0, 1}}));
+}
+
+// Two trait records of one individual (in one replication) are refused in the words of the
+// two-parent form, at the line of the second; labels are compared ignoring case and quoted as
+// written.
+TEST(FormatMultiway, TwoTraitRecordsOfOneIndividualAreRefusedAtTheSecond) {
+  ScratchDir dir;
+  const std::string map = dir.Write("m.map", kMap);
+  const std::string path = dir.File("bad.txt");
+  std::string replicated = Replace(kData, "_Replications\tno", "_Replications\tyes");
+  replicated = Replace(replicated, "_Genotype\ty\t;", "Rep#\tInd#\ty\t;");
+  const std::string records = "L1\t1.5\t;\nL2\t.\t;\nL3\t2.5\t;\n";
+  const struct {
+    std::string text, expected;
+  } cases[] = {
+      {Replace(kData, "L2\t.\t;", "L1\t.\t;"),
+       "Ind. L1 has two trait records in the data file \"" + path +
+           "\" (trait data lines 1 and 2), which has no replications: remove one record or set "
+           "\"_Replications\" to \"yes\"!\nIn line 19 of the data file \"" +
+           path + "\", at \"L1\"."},
+      {Replace(replicated, records, "R1\tL1\t1.5\t;\nR2\tL1\t.\t;\nR1\tl1\t2.5\t;\n"),
+       "Ind. l1 has two trait records in replication R1 in the data file \"" + path +
+           "\" (trait data lines 1 and 3): an individual has one record in each replication!\nIn "
+           "line 20 of the data file \"" +
+           path + "\", at \"l1\"."},
+      // The same individual in another replication, another individual in the same one.
+      {Replace(replicated, records, "R1\tL1\t1.5\t;\nR2\tL1\t.\t;\nR1\tL2\t2.5\t;\n"),
+       "(no error)"},
+  };
+  for (const auto& c : cases) {
+    Lines pop;
+    AnalysisSettings settings;
+    ReadMap(pop, map, 1.0);
+    dir.Write("bad.txt", c.text);
+    EXPECT_EQ(ErrorOf([&] { ReadData(pop, path, settings); }), c.expected);
+  }
+}
+
+// The four-way example with the trait record of L100 given to L080 (line 318) loaded as a run
+// loads it: refused at that line, where it was read silently with other critical values.
+TEST(FormatMultiway, TheExampleWithAMovedTraitRecordIsRefused) {
+  const std::string examples = std::string(CORAVEL_TEST_DATA) + "/../../examples/";
+  std::string text = ReadText(examples + "multiway4.txt");
+  std::size_t at = 0;
+  for (int line = 1; line < 318; ++line) at = text.find('\n', at) + 1;
+  ASSERT_EQ(text.compare(at, 5, "L100\t"), 0);
+  text.replace(at, 4, "L080");
+  ScratchDir dir;
+  const std::string path = dir.Write("moved.txt", text);
+  AnalysisSettings settings;
+  EXPECT_EQ(ErrorOf([&] {
+              data_creator::create(FileDialect::own, examples + "multiway4.map", path, settings);
+            }),
+            "Ind. L080 has two trait records in the data file \"" + path +
+                "\" (trait data lines 80 and 100), which has no replications: remove one record or "
+                "set \"_Replications\" to \"yes\"!\nIn line 318 of the data file \"" +
+                path + "\", at \"L080\".");
 }

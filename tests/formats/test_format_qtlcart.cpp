@@ -168,11 +168,11 @@ TEST(QtlCartMap, MalformedFilesAreRefused) {
       {"12.5000", "12.5x00",
        "~Invalid distance \"12.5x00\" of chromosome 1 in line 26 of the map file"},
       {"    2    2 m5\n", "",
-       "Less marker names in chromosome 2than the number defined before!\nChromosome 2 has 2 "
+       "Less marker names in chromosome 2 than the number defined before!\nChromosome 2 has 2 "
        "markers on the \"-Number\" line and 1 name(s) in the block \"-b MarkerNames\" of the map "
        "file."},
       {"    1    3 m3\n", "    1    3 m3\n    1    4 m6\n",
-       "More marker names in chromosome 1than the number defined before!\nChromosome 1 has 3 "
+       "More marker names in chromosome 1 than the number defined before!\nChromosome 1 has 3 "
        "markers on the \"-Number\" line and 4 name(s) in the block \"-b MarkerNames\" of the map "
        "file."},
       {"    2    2 m5\n", "    3    2 m5\n", "~Invalid chromosome number \"3\" of marker \"m5\""},

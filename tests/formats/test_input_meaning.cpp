@@ -269,7 +269,7 @@ TEST(InputMeaning, MessagesSayWhatIsWrongAfterTheirTextOfOld) {
        "The block \"-b ChromosomeNames\" of the map file (line 58) names 0 chromosome(s), and "
        "the map has 2; the file ends before \"-e ChromosomeNames\"."},
       {kCart, "cart_cut_in_marker_names.map", "cart_sbc1.cro",
-       "Less marker names in chromosome 1than the number defined before!",
+       "Less marker names in chromosome 1 than the number defined before!",
        "Chromosome 1 has 6 markers on the \"-Number\" line and 0 name(s) in the block \"-b "
        "MarkerNames\" of the map file, which ends before its line \"-e MarkerNames\"."},
       {kMapMaker, "mm_cut_before_units.map", "mm_sbc1.raw",

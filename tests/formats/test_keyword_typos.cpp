@@ -106,4 +106,45 @@ TEST(KeywordTypos, OwnDataFile) {
   }
 }
 
+// The multiway form of the own data file: the keywords of its header and of its sections, the
+// end keywords read as one more record of their section.
+TEST(KeywordTypos, MultiwayDataFile) {
+  ScratchDir dir;
+  const std::string data = ReadText(Fixture("ri4_three_lines.txt"));
+  auto missing = [](const char* keyword) {
+    return "Can not find the key word \"" + std::string(keyword) + "\" in data file!";
+  };
+  const TypoCase cases[] = {
+      {"_Genotypes", 4, missing("_Genotypes")},
+      {"_Observations", 5, missing("_Observations")},
+      {"_Environments", 6, missing("_Environments")},
+      {"_Replications", 7, missing("_Replications")},
+      {"_TraitNumber", 8, missing("_TraitNumber")},
+      {"_TotalMarker", 9, missing("_TotalMarker")},
+      {"*MarkerBegin*", 12, missing("*MarkerBegin*")},
+      {"*MarkerEnd*", 17, "Too many marker genotype data lines specified in data file!"},
+      {"*TraitBegin*", 18, missing("*TraitBegin*")},
+      {"*TraitEnd*", 23, "Too many trait data lines specified in data file!"},
+  };
+  for (const TypoCase& c : cases) {
+    for (const std::string& typo : TyposOf(c.keyword)) {
+      SCOPED_TRACE(typo);
+      const std::string path = dir.Write("typo.txt", Replace(data, c.keyword, typo));
+      AnalysisSettings settings;
+      const std::string message = ErrorOf([&] {
+        data_creator::create(FileDialect::own, Fixture("one_chromosome.map"), path, settings);
+      });
+      const std::string note =
+          "\nThe word \"" + typo + "\" in line " + std::to_string(c.line) + " of the data file \"" +
+          path + "\" is no keyword of the file (did you mean \"" + c.keyword + "\"?).";
+      if (c.first.rfind("Can not find", 0) == 0) {
+        EXPECT_EQ(message, c.first + note);
+        continue;
+      }
+      EXPECT_EQ(message.substr(0, c.first.size()), c.first);
+      EXPECT_TRUE(EndsWith(message, note));
+    }
+  }
+}
+
 }  // namespace

@@ -159,6 +159,9 @@ TEST(RcrossLayouts, ParentalDifferencesOtraitsCapitalsAndTabs) {
                        "-otraits", " \t-otraits"),
                "-ParentalDifferences", "\t-ParentalDifferences")},
       {"tabs between words", Replace(rcross, "-Names of the traits", "-Names\tof the\t\ttraits")},
+      // The end mark of the records in capitals, once blamed on the record before it.
+      {"-E", Replace(rcross, "\n-e\n-q\n", "\n-E\n-q\n")},
+      {"-E and -Q", Replace(rcross, "\n-e\n-q\n", "\n-E\n-Q\n")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -97,13 +97,16 @@ TEST(GroupedOutput, FilesAppearOnlyWhenBothAreWritten) {
 // Grouped files that a mapping run would refuse are not put in place: the run's message, its
 // place told in the marker data file where the grouped line repeats one of its lines (the trait
 // section), the grouped files named by their own names (not the temporary ones read), and
-// nothing written.
+// nothing written. The file read is the one written: header lines of a trait section without
+// the section are refused; marker data with neither give a grouped data file without traits.
 TEST(GroupedOutput, FilesThatAMappingRunRefusesAreNotWritten) {
   struct Case {
     const char* what;
     const char* population;
     const char* trait_value;
     std::string error;  // @ for the path of the grouped data file
+    bool trait_header = true;
+    bool trait_section = true;
   };
   const std::string refused =
       "\nA mapping run (coravel run) would refuse the grouped map and marker data: neither is "
@@ -118,17 +121,26 @@ TEST(GroupedOutput, FilesThatAMappingRunRefusesAreNotWritten) {
        "~Invalid population type in data file!\nThe population type of the data file \"@\" is "
        "\"DH2\"."},
       {"intact", "DH", "2.5", ""},
+      {"trait header without a trait section", "DH", "2.5",
+       "Can not find the key word \"*TraitBegin*\" in data file!\nIn the data file \"@\"." +
+           refused,
+       true, false},
+      {"neither trait header nor trait section", "DH", "2.5", "", false, false},
   };
   for (const Case& c : cases) {
     Scratch scratch;
     linkage_DH model = Grouped();
     model.population_name = c.population;
     model.input_path = "markers.txt";
-    model.other_header_lines = {"_Observations\t2", "_TraitNumber\t1", "_Environments\tno",
-                                "_Replications\tno"};
-    model.other_header_line_numbers = {2, 3, 4, 5};
-    model.text_after_markers =
-        "\n*TraitBegin*\nind#\tt;\nI1\t1.5;\nI2\t" + std::string(c.trait_value) + ";\n*TraitEnd*\n";
+    if (c.trait_header) {
+      model.other_header_lines = {"_Observations\t2", "_TraitNumber\t1", "_Environments\tno",
+                                  "_Replications\tno"};
+      model.other_header_line_numbers = {2, 3, 4, 5};
+    }
+    if (c.trait_section) {
+      model.text_after_markers = "\n*TraitBegin*\nind#\tt;\nI1\t1.5;\nI2\t" +
+                                 std::string(c.trait_value) + ";\n*TraitEnd*\n";
+    }
     model.text_after_markers_line = 20;
     model.map_path = scratch.Write("grouped.map", "earlier map");
     model.data_path = scratch.Write("grouped.txt", "earlier data");
@@ -143,7 +155,9 @@ TEST(GroupedOutput, FilesThatAMappingRunRefusesAreNotWritten) {
     if (at != std::string::npos) error.replace(at, 1, model.data_path);
     if (error.empty()) {
       EXPECT_EQ(message, "") << c.what;
-      EXPECT_NE(ReadWhole(model.data_path), "earlier data") << c.what;
+      std::ostringstream written;
+      model.write_grouped_data(written);
+      EXPECT_EQ(ReadWhole(model.data_path), written.str()) << c.what;
       continue;
     }
     if (error[0] == '~') {

@@ -5,6 +5,7 @@
 #include "linkage/linkage_data.h"
 #include "linkage_test_util.h"
 #include "numerics/error.h"
+#include "tests/population/format_test_util.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ TEST(LinkageData, RefusesEachFaultWithItsMessage) {
 // with the run's message: a marker name given twice (with the line of its second occurrence)
 // and what the run's reading of the trait section refuses (a section that runs to the end of
 // the file without "*TraitEnd*", a record too many or too few, a value that is no number, a
-// record of an individual without genotypes, a header keyword of the section missing).
+// record of an individual without genotypes, a header keyword of the section missing, the
+// header keywords of a section that does not follow).
 TEST(LinkageData, WhatTheMappingRunRefusesIsRefusedWithItsMessage) {
   Scratch scratch;
   const std::string path = "\"" + scratch.File("markers.txt") + "\"";
@@ -168,7 +170,11 @@ TEST(LinkageData, WhatTheMappingRunRefusesIsRefusedWithItsMessage) {
   } cases[] = {
       {kTraits, ""},
       {"\n*TraitBegin*\nInd#\ty;\nIND1 1;\nI2 2;\nI3 .;\n*traitend*", ""},
-      {"", ""},
+      {"", "Can not find the key word \"*TraitBegin*\" in data file!\nIn the marker data file " +
+               path +
+               ".\nThe header announces trait records (\"_Observations\" in line 4) but no trait "
+               "section follows \"*MarkerEnd*\": add the section, or leave the header lines of the "
+               "trait section out of marker data without trait records."},
       {"\n*TraitBegin*\nInd#\ty;\nIND1 1;\n",
        "Can not find the key word \"*TraitEnd*\" in data file!\nIn the marker data file " + path +
            "."},
@@ -195,6 +201,10 @@ TEST(LinkageData, WhatTheMappingRunRefusesIsRefusedWithItsMessage) {
   EXPECT_EQ(ReadError(scratch, header + Body(markers) + kTraits),
             "Can not find the key word \"_Environments\" in data file!\nIn the marker data file " +
                 path + ".");
+  // Marker data without trait records: neither the header lines of a section nor a section.
+  EXPECT_EQ(
+      ReadError(scratch, Replace(kHeader, "_Observations 3", "# no trait data") + Body(markers)),
+      "");
 }
 
 // The classes of "_MarkerCode" are read by their names, as the mapping run reads them, and
@@ -265,7 +275,9 @@ TEST(LinkageData, SexCodesDecideWhetherTheDataAreSexed) {
     for (std::size_t k = 0; k < sexes.size(); ++k) {
       lines += "I" + std::to_string(k + 1) + " " + sexes[k] + " A B\n";
     }
-    return linkage_data(scratch.Write("sexed.txt", kHeader + Body(lines)));
+    // Marker data without trait records, the line of "_Observations" made a comment.
+    return linkage_data(scratch.Write(
+        "sexed.txt", Replace(kHeader, "_Observations 3", "# no trait data") + Body(lines)));
   };
   EXPECT_TRUE(reader_with("000").is_unsexed());
   EXPECT_FALSE(reader_with("122").is_unsexed());
