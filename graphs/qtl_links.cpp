@@ -7,6 +7,7 @@
 #include <vtkSphereSource.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "graphs/effect_names.h"
 #include "graphs/line_set.h"
@@ -22,6 +23,59 @@ bool CPlotScene::DrawQtlLinks() {
     DrawQtlLinksFull();
   }
   return true;
+}
+
+namespace {
+
+// The largest picture that `coravel plot` draws, pixels a side.
+constexpr int kLargestPicture = 8192;
+
+}  // namespace
+
+PictureSize CPlotScene::SmallestQtlLinksPicture(int width, int height) {
+  const int own_width = m_nWinWidth, own_height = m_nWinHeight;
+  const int floor_width = std::max(1, width), floor_height = std::max(1, height);
+  // The picture enlarged by a factor, whole pixels, within the largest picture there is.
+  const auto scaled = [&](double factor) {
+    return PictureSize{
+        std::min(kLargestPicture, static_cast<int>(std::ceil(floor_width * factor))),
+        std::min(kLargestPicture, static_cast<int>(std::ceil(floor_height * factor)))};
+  };
+  const auto fits = [this](const PictureSize& size) {
+    m_nWinWidth = size.width;
+    m_nWinHeight = size.height;
+    return DrawQtlLinks() && TextsFit();
+  };
+  const double largest = static_cast<double>(kLargestPicture) / std::max(floor_width, floor_height);
+  // Larger by a quarter at a time until the captions fit, then halving the last step four
+  // times: the size found is within 1.5 % of the smallest that fits.
+  double low = 1.0, high = 1.0;
+  PictureSize found = scaled(1.0);
+  if (!fits(found)) {
+    high = 1.0;
+    bool fitted = false;
+    while (!fitted && high < largest) {
+      low = high;
+      high = std::min(largest, high * 1.25);
+      fitted = fits(scaled(high));
+    }
+    found = scaled(high);
+    if (fitted) {
+      for (int halving = 0; halving < 4; ++halving) {
+        const double middle = (low + high) / 2;
+        if (fits(scaled(middle))) {
+          high = middle;
+        } else {
+          low = middle;
+        }
+      }
+      found = scaled(high);
+    }
+  }
+  m_nWinWidth = own_width;
+  m_nWinHeight = own_height;
+  DrawQtlLinks();
+  return found;
 }
 
 bool CPlotScene::SizeQtlLinks(int chromosomes, bool compressed) {
@@ -72,6 +126,20 @@ vtkSmartPointer<vtkActor> CPlotScene::AddQtlGlyph(const std::string& label, cons
   // The captions keep clear of the glyph.
   m_aTextObstacles.push_back(glyph);
   return glyph;
+}
+
+void CPlotScene::BandLinkCaption(vtkActor2D* text, double axis_y, int rows) {
+  const double pitch = 0.2 * m_dChrSpace;
+  // Chromosomes drawn over each other share one row: the picture has no room to tell.
+  if (pitch <= 0.0 || rows < 1) return;
+  // Above the axis the names, below it the positions; in the full form the names of every
+  // marker stand over their positions, two lines against one below.
+  const double above = m_bShowMDText && !m_bShowOmitted ? 0.6 : 0.5;
+  // Far beyond the drawing: the picture's edge bounds the outer rows.
+  const double beyond = 1e7 * pitch;
+  const double low = axis_y < 0.5 * pitch ? -beyond : axis_y - (1.0 - above) * pitch;
+  const double high = axis_y > (rows - 1.5) * pitch ? beyond : axis_y + above * pitch;
+  BandText(text, {0, low, 0}, {0, high, 0});
 }
 
 void CPlotScene::OutlineGlyph(vtkActor* glyph) {

@@ -108,8 +108,14 @@ void CPlotScene::DrawQtlLinksFull() {
   const int n = static_cast<int>(chromosomes.size());
   const double cl = m_dChrLength, w = m_dChrWidth, e = m_dEffectSize;
   const double t = 5.0 * m_nZoomEffect;
+  // The room between a tick's or a leader's end and the text it points at.
+  const double text_gap = 0.3 * t;
   const SceneColour text = TextColour(), line = LineColour();
   const auto on_map = [n](int chr) { return chr >= 1 && chr <= n; };
+  // Every caption of a chromosome stays in its row.
+  const auto in_row = [this, n](vtkActor2D* caption, double chr_y) {
+    BandLinkCaption(caption, chr_y, n);
+  };
 
   SetupLabelText();
   vtkSmartPointer<vtkTextProperty> centred = AlignedText(1, 1);
@@ -119,7 +125,9 @@ void CPlotScene::DrawQtlLinksFull() {
     m_aTextObstacles.push_back(
         AddZCylinder({0, chr.y, chr.Length() * cl / 2}, chr.Length() * cl, w, {0.4, 0.4, 0.4}));
     // The chromosome's name below its foot, as the compressed form names its groups.
-    AddWorldLabel("Ch" + std::to_string(k + 1), {0, chr.y, -10.0 * m_nZoomEffect}, text, centred);
+    in_row(AddWorldLabel("Ch" + std::to_string(k + 1), {0, chr.y, -10.0 * m_nZoomEffect}, text,
+                         centred),
+           chr.y);
   }
 
   // Ticks of one marker at position p of a chromosome, its label raised to `next` where it
@@ -148,8 +156,8 @@ void CPlotScene::DrawQtlLinksFull() {
     // leaves the room to the texts of the chromosome below.
     if (!m_bShowMDText) set.AddLine(p1, p4);
     set.AddLine(p3, p5);
-    position_captions.push_back({FormatOne(p), {0, chr.y - w - 2 * t, zl}, chr.y});
-    name_captions.push_back({MarkerName(chr.markers[j]), {0, chr.y + w + 2 * t, zl}});
+    position_captions.push_back({FormatOne(p), {0, chr.y - w - 2 * t - text_gap, zl}, chr.y});
+    name_captions.push_back({MarkerName(chr.markers[j]), {0, chr.y + w + 2 * t + text_gap, zl}});
   };
   LineSet all_ticks;
   for (const LinkChromosome& chr : chromosomes) {
@@ -173,8 +181,9 @@ void CPlotScene::DrawQtlLinksFull() {
       const Caption& position = position_captions[k];
       written.insert({position.chr_y, position.text});
       const ScenePoint& b = name_captions[k].at;
-      AddWorldLabel(name_captions[k].text + "\n" + position.text, {b[0], b[1], position.at[2]},
-                    {1, 1, 1}, raised);
+      in_row(AddWorldLabel(name_captions[k].text + "\n" + position.text,
+                           {b[0], b[1], position.at[2]}, {1, 1, 1}, raised),
+             position.chr_y);
     }
   }
 
@@ -189,7 +198,7 @@ void CPlotScene::DrawQtlLinksFull() {
     LineSet set;
     set.AddSegment({0, chr.y - from, z}, {0, chr.y - from - length, z});
     KeepTextsOff(LineActor(set, &line, 1.0, smooth, true));
-    AddWorldLabel(caption, {0, chr.y - from - length, z}, text, hung);
+    in_row(AddWorldLabel(caption, {0, chr.y - from - length - text_gap, z}, text, hung), chr.y);
   };
   std::vector<DrawnLocus> loci;
   std::vector<vtkSmartPointer<vtkActor>> glyphs;  // the glyph of each drawn locus
@@ -214,10 +223,12 @@ void CPlotScene::DrawQtlLinksFull() {
       // The names stand over the glyph, the dominance name over the additive one.
       if (m_bShowEffectName) {
         const double top = chr.y + (cls[1] != 0 ? 0.5 * m_dEffectSize2 : e);
-        if (cls[0] != 0) AddWorldLabel(kA[cls[0]], {0, top, zq}, ClassColour(cls[0]), raised);
+        if (cls[0] != 0) {
+          in_row(AddWorldLabel(kA[cls[0]], {0, top, zq}, ClassColour(cls[0]), raised), chr.y);
+        }
         if (cls[1] != 0) {
           const double d_top = cls[0] != 0 ? top + 3 * t : top;
-          AddWorldLabel(kD[cls[1]], {0, d_top, zq}, ClassColour(cls[1]), raised);
+          in_row(AddWorldLabel(kD[cls[1]], {0, d_top, zq}, ClassColour(cls[1]), raised), chr.y);
         }
       }
       if (m_bShowQtlPos) tick(chr, e, t, zq, locus.position, true);
@@ -331,7 +342,12 @@ void CPlotScene::DrawQtlLinksFull() {
         m_aTextObstacles.push_back(arrow);
       }
       if (m_bShowEpiName) {
-        AddWorldLabel(caption, caption_at, text, li.chromosome == lj.chromosome ? raised : beside);
+        const bool bracket = li.chromosome == lj.chromosome;
+        vtkSmartPointer<vtkActor2D> name =
+            AddWorldLabel(caption, caption_at, text, bracket ? raised : beside);
+        // A bracket's name belongs to its chromosome's row; a link between chromosomes crosses
+        // rows, and so may its name.
+        if (bracket) in_row(name, chromosomes[li.chromosome - 1].y);
       }
     }
     // The marks of loci this row drew first: from the chromosome's surface, 8 long.
@@ -389,8 +405,9 @@ void CPlotScene::DrawQtlLinksFull() {
       SetupLabelText();
       const bool own =
           written.insert({position_captions[k].chr_y, position_captions[k].text}).second;
-      if (own) AddWorldLabel(position_captions[k].text, a, text, hung);
-      AddWorldLabel(name_captions[k].text, {b[0], b[1], a[2]}, text, raised);
+      const double chr_y = position_captions[k].chr_y;
+      if (own) in_row(AddWorldLabel(position_captions[k].text, a, text, hung), chr_y);
+      in_row(AddWorldLabel(name_captions[k].text, {b[0], b[1], a[2]}, text, raised), chr_y);
     }
     KeepTextsOff(LineActor(flanks, &line, 1.0, true, true));
   }

@@ -265,6 +265,10 @@ TEST_P(LinkPicturesOfExample, NothingDrawnThroughATextAndAValueWrittenOnce) {
             Draw(document, graph, size, labels, scene, options);
           } catch (const Error& error) {
             if (std::string(graph) == "epi3d") continue;
+            // A link view whose captions need a larger picture refuses this one, naming the
+            // size it needs (a scan of dense markers with every marker's texts).
+            if (std::string(error.what()).find("needs a picture of at least") != std::string::npos)
+              continue;
             throw;
           }
           for (const std::string& text : StruckTexts(scene, options.width, options.height)) {
