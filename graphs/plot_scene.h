@@ -431,6 +431,11 @@ class CPlotScene {
   // the picture's edge), and gives the texts above the axis (names, and with every marker's
   // texts their positions too) their share of the room.
   void BandLinkCaption(vtkActor2D* text, double axis_y, int rows);
+  // The name of a link between two chromosomes: at the point of the link in the middle of the
+  // gap between two rows nearest the link's middle, kept within that gap, so that it stands on
+  // no chromosome's row beside a QTL it does not name.
+  void AddCrossLinkCaption(const std::string& caption, const ScenePoint& p1, const ScenePoint& p2,
+                           vtkTextProperty* prop);
   // The legend of the link view: a column of glyphs and link lines at the left.
   void DrawQtlLinksLegend();
   void FinishQtlLinks();

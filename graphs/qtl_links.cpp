@@ -142,6 +142,22 @@ void CPlotScene::BandLinkCaption(vtkActor2D* text, double axis_y, int rows) {
   BandText(text, {0, low, 0}, {0, high, 0});
 }
 
+void CPlotScene::AddCrossLinkCaption(const std::string& caption, const ScenePoint& p1,
+                                     const ScenePoint& p2, vtkTextProperty* prop) {
+  const double pitch = 0.2 * m_dChrSpace;
+  ScenePoint at = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2};
+  if (pitch <= 0.0 || p1[1] == p2[1]) {
+    AddWorldLabel(caption, at, TextColour(), prop);
+    return;
+  }
+  const double gap = (std::floor(at[1] / pitch) + 0.5) * pitch;
+  const double y = std::clamp(gap, std::min(p1[1], p2[1]), std::max(p1[1], p2[1]));
+  const double share = (y - p1[1]) / (p2[1] - p1[1]);
+  at = {p1[0] + share * (p2[0] - p1[0]), y, p1[2] + share * (p2[2] - p1[2])};
+  vtkSmartPointer<vtkActor2D> name = AddWorldLabel(caption, at, TextColour(), prop);
+  BandText(name, {0, y - 0.5 * pitch, 0}, {0, y + 0.5 * pitch, 0});
+}
+
 void CPlotScene::OutlineGlyph(vtkActor* glyph) {
   glyph->GetProperty()->SetRepresentationToWireframe();
   glyph->GetProperty()->SetLineWidth(2.0f);

@@ -253,15 +253,16 @@ void CPlotScene::DrawQtlLinksCompressed() {
       offset[a.m_nChr] += 2.0 * m_nZoomEffect;
     } else {
       AddLinkPath({p1, p2}, pair.m_nSignif);
-      caption_at = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2};
     }
     if (m_bShowEpiName) {
-      vtkSmartPointer<vtkActor2D> name =
-          AddWorldLabel(LinkCaption(a.m_strLabel, b.m_strLabel, pair.m_nSignif), caption_at, text,
-                        bracket ? raised : beside);
-      // A bracket's name belongs to its chromosome's row; a link between chromosomes crosses
-      // rows, and so may its name.
-      if (bracket) in_row(name, a.m_dY);
+      // A bracket's name belongs to its chromosome's row; a link between chromosomes is named
+      // between rows.
+      const std::string caption = LinkCaption(a.m_strLabel, b.m_strLabel, pair.m_nSignif);
+      if (bracket) {
+        in_row(AddWorldLabel(caption, caption_at, text, raised), a.m_dY);
+      } else {
+        AddCrossLinkCaption(caption, p1, p2, beside);
+      }
     }
   }
   DrawQtlLinksLegend();

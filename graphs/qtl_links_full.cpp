@@ -255,6 +255,9 @@ void CPlotScene::DrawQtlLinksFull() {
   // the link's middle, where the spacing of the texts moves it clear of the line.
   vtkSmartPointer<vtkTextProperty> beside = AlignedText(0, 1);
   const std::vector<EpiEffectRow> no_rows;
+  // The names of links between chromosomes, written after the captions of the rows, which
+  // have the first claim on the room.
+  std::vector<std::pair<std::string, std::array<ScenePoint, 2>>> cross_names;
   for (const EpiEffectRow& row : effects != nullptr ? effects->epistasis : no_rows) {
     const EffectLocus& li = row.locus_i;
     const EffectLocus& lj = row.locus_j;
@@ -320,7 +323,6 @@ void CPlotScene::DrawQtlLinksFull() {
         direction = {0, -e, 0};
       } else {
         path = {p1, p2};
-        caption_at = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2};
         const double length =
             std::sqrt((p2[0] - p1[0]) * (p2[0] - p1[0]) + (p2[1] - p1[1]) * (p2[1] - p1[1]) +
                       (p2[2] - p1[2]) * (p2[2] - p1[2]));
@@ -342,12 +344,14 @@ void CPlotScene::DrawQtlLinksFull() {
         m_aTextObstacles.push_back(arrow);
       }
       if (m_bShowEpiName) {
-        const bool bracket = li.chromosome == lj.chromosome;
-        vtkSmartPointer<vtkActor2D> name =
-            AddWorldLabel(caption, caption_at, text, bracket ? raised : beside);
-        // A bracket's name belongs to its chromosome's row; a link between chromosomes crosses
-        // rows, and so may its name.
-        if (bracket) in_row(name, chromosomes[li.chromosome - 1].y);
+        // A bracket's name belongs to its chromosome's row; a link between chromosomes is named
+        // between rows.
+        if (li.chromosome == lj.chromosome) {
+          in_row(AddWorldLabel(caption, caption_at, text, raised),
+                 chromosomes[li.chromosome - 1].y);
+        } else {
+          cross_names.push_back({caption, {p1, p2}});
+        }
       }
     }
     // The marks of loci this row drew first: from the chromosome's surface, 8 long.
@@ -410,6 +414,9 @@ void CPlotScene::DrawQtlLinksFull() {
       in_row(AddWorldLabel(name_captions[k].text, {b[0], b[1], a[2]}, text, raised), chr_y);
     }
     KeepTextsOff(LineActor(flanks, &line, 1.0, true, true));
+  }
+  for (const auto& [caption, ends] : cross_names) {
+    AddCrossLinkCaption(caption, ends[0], ends[1], beside);
   }
   DrawQtlLinksLegend();
   FinishQtlLinks();
