@@ -425,12 +425,20 @@ class CPlotScene {
   // A link along the path in the colour and dashes of its class, in the renderer only while
   // links are shown.
   vtkSmartPointer<vtkActor> AddLinkPath(const std::vector<ScenePoint>& path, int signif);
-  // Keeps a caption of the link view within the row of the chromosome whose axis stands at
-  // axis_y, one of rows stacked from y = 0 upward: the row reaches from the chromosome's axis
-  // up and down to where the rows beside it begin (the lowest one down, the highest one up to
-  // the picture's edge), and gives the texts above the axis (names, and with every marker's
-  // texts their positions too) their share of the room.
-  void BandLinkCaption(vtkActor2D* text, double axis_y, int rows);
+  // A caption of the link view in the row of the chromosome whose axis stands at axis_y; name
+  // marks the chromosome's own name.
+  struct RowCaption {
+    vtkActor2D* text;
+    double axis_y;
+    bool name;
+  };
+  // Keeps each caption of the link view within its chromosome's row, of rows stacked from y = 0
+  // upward: a row reaches from its axis up and down to where the rows beside it begin (the
+  // lowest one down, the highest one up to the picture's edge). Of the gap between two rows
+  // the texts above the lower axis (names, and in the full form with every marker's texts their
+  // positions too) take half, or 0.6 with those two-line texts; a row that holds nothing but
+  // its name leaves its neighbour 0.75 of the gap between them.
+  void BandLinkRows(const std::vector<RowCaption>& captions, int rows);
   // The name of a link between two chromosomes: at the point of the link in the middle of the
   // gap between two rows nearest the link's middle, kept within that gap, so that it stands on
   // no chromosome's row beside a QTL it does not name.

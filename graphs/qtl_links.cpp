@@ -128,18 +128,35 @@ vtkSmartPointer<vtkActor> CPlotScene::AddQtlGlyph(const std::string& label, cons
   return glyph;
 }
 
-void CPlotScene::BandLinkCaption(vtkActor2D* text, double axis_y, int rows) {
+void CPlotScene::BandLinkRows(const std::vector<RowCaption>& captions, int rows) {
   const double pitch = 0.2 * m_dChrSpace;
   // Chromosomes drawn over each other share one row: the picture has no room to tell.
   if (pitch <= 0.0 || rows < 1) return;
+  const auto row_of = [pitch, rows](double y) {
+    return std::clamp(static_cast<int>(std::lround(y / pitch)), 0, rows - 1);
+  };
+  std::vector<bool> occupied(static_cast<std::size_t>(rows), false);
+  for (const RowCaption& caption : captions) {
+    if (!caption.name) occupied[row_of(caption.axis_y)] = true;
+  }
   // Above the axis the names, below it the positions; in the full form the names of every
   // marker stand over their positions, two lines against one below.
   const double above = m_bShowMDText && !m_bShowOmitted ? 0.6 : 0.5;
+  // The border between row r and row r + 1, above row r's axis.
+  const auto border = [&](int r) {
+    double share = above;
+    if (occupied[r] && !occupied[r + 1]) share = 0.75;
+    if (!occupied[r] && occupied[r + 1]) share = 0.25;
+    return (r + share) * pitch;
+  };
   // Far beyond the drawing: the picture's edge bounds the outer rows.
   const double beyond = 1e7 * pitch;
-  const double low = axis_y < 0.5 * pitch ? -beyond : axis_y - (1.0 - above) * pitch;
-  const double high = axis_y > (rows - 1.5) * pitch ? beyond : axis_y + above * pitch;
-  BandText(text, {0, low, 0}, {0, high, 0});
+  for (const RowCaption& caption : captions) {
+    const int r = row_of(caption.axis_y);
+    const double low = r == 0 ? -beyond : border(r - 1);
+    const double high = r == rows - 1 ? beyond : border(r);
+    BandText(caption.text, {0, low, 0}, {0, high, 0});
+  }
 }
 
 void CPlotScene::AddCrossLinkCaption(const std::string& caption, const ScenePoint& p1,

@@ -43,8 +43,9 @@ void CPlotScene::DrawQtlLinksCompressed() {
   const auto group_y = [this](int g) { return 0.2 * g * m_dChrSpace; };
   // Every caption of a chromosome stays in its row.
   const int rows = static_cast<int>(group_chr.size());
-  const auto in_row = [this, rows](vtkActor2D* caption, double chr_y) {
-    BandLinkCaption(caption, chr_y, rows);
+  std::vector<RowCaption> row_captions;
+  const auto in_row = [&row_captions](vtkActor2D* caption, double chr_y) {
+    row_captions.push_back({caption, chr_y, false});
   };
   const SceneColour text = TextColour();
   const SceneColour axis = {ColourChannel(m_nAxisColor[0]), ColourChannel(m_nAxisColor[1]),
@@ -55,7 +56,8 @@ void CPlotScene::DrawQtlLinksCompressed() {
   for (std::size_t g = 0; g < group_chr.size(); ++g) {
     const std::string caption = "Ch" + std::to_string(group_chr[g]);
     const double y = group_y(static_cast<int>(g));
-    in_row(AddWorldLabel(caption, {0, y, -(2.0 / 3.0) * caption.size() * u}, text), y);
+    row_captions.push_back(
+        {AddWorldLabel(caption, {0, y, -(2.0 / 3.0) * caption.size() * u}, text), y, true});
   }
 
   // Interval j (from 1) of chromosome c and the position of its local marker m in cM.
@@ -265,6 +267,7 @@ void CPlotScene::DrawQtlLinksCompressed() {
       }
     }
   }
+  BandLinkRows(row_captions, rows);
   DrawQtlLinksLegend();
   FinishQtlLinks();
 }

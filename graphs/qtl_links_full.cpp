@@ -113,21 +113,23 @@ void CPlotScene::DrawQtlLinksFull() {
   const SceneColour text = TextColour(), line = LineColour();
   const auto on_map = [n](int chr) { return chr >= 1 && chr <= n; };
   // Every caption of a chromosome stays in its row.
-  const auto in_row = [this, n](vtkActor2D* caption, double chr_y) {
-    BandLinkCaption(caption, chr_y, n);
+  std::vector<RowCaption> row_captions;
+  const auto in_row = [&row_captions](vtkActor2D* caption, double chr_y) {
+    row_captions.push_back({caption, chr_y, false});
   };
 
   SetupLabelText();
-  vtkSmartPointer<vtkTextProperty> centred = AlignedText(1, 1);
+  vtkSmartPointer<vtkTextProperty> left_of = AlignedText(2, 1);
   for (std::size_t k = 0; k < chromosomes.size(); ++k) {
     const LinkChromosome& chr = chromosomes[k];
     // The chromosomes keep the texts off them.
     m_aTextObstacles.push_back(
         AddZCylinder({0, chr.y, chr.Length() * cl / 2}, chr.Length() * cl, w, {0.4, 0.4, 0.4}));
-    // The chromosome's name below its foot, as the compressed form names its groups.
-    in_row(AddWorldLabel("Ch" + std::to_string(k + 1), {0, chr.y, -10.0 * m_nZoomEffect}, text,
-                         centred),
-           chr.y);
+    // The chromosome's name before its foot, as the compressed form names its groups, clear of
+    // it by the chromosome's thickness.
+    row_captions.push_back(
+        {AddWorldLabel("Ch" + std::to_string(k + 1), {0, chr.y, -2 * w}, text, left_of), chr.y,
+         true});
   }
 
   // Ticks of one marker at position p of a chromosome, its label raised to `next` where it
@@ -415,6 +417,7 @@ void CPlotScene::DrawQtlLinksFull() {
     }
     KeepTextsOff(LineActor(flanks, &line, 1.0, true, true));
   }
+  BandLinkRows(row_captions, n);
   for (const auto& [caption, ends] : cross_names) {
     AddCrossLinkCaption(caption, ends[0], ends[1], beside);
   }

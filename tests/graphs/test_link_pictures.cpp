@@ -422,9 +422,10 @@ RowCaptions ExpectedCaptions(const CPlotScene& scene, const data& population,
 // The link views of the examples and of a result of 17 chromosomes, at the smallest picture
 // that the plot command accepts for them, at the default size and a large one, with the
 // default texts and with all: every caption stands within its chromosome's row (from the
-// middle of the gap below the chromosome up to the middle of the gap above it, or, with every
-// marker's two-line texts above the chromosome, 0.6 of that gap), every text the labels ask for
-// is written, none twice in a row, and nothing is drawn through a text. Before, at 400x300
+// middle of the gap below the chromosome up to the middle of the gap above it; with every
+// marker's two-line texts above the chromosome, 0.6 of that gap; beside a row that holds only
+// its name, 0.75), every text the labels ask for is written, none twice in a row, and nothing
+// is drawn through a text. Before, at 400x300
 // chromosome 3's "A" and "74.0" of bc1 stood in chromosome 2's row, bc1_epi lost the captions
 // of five markers, and the 17 chromosomes' markers stood in their neighbours' rows.
 class LinkRowsOfResult : public LinkPictures, public ::testing::WithParamInterface<const char*> {};
@@ -486,8 +487,16 @@ TEST_P(LinkRowsOfResult, EveryCaptionInItsChromosomesRowOnce) {
         const bool all = std::string(labels) == "all";
         const RowCaptions rows = ExpectedCaptions(scene, population, effects, full, all);
         // The rows' bounds in pixels: the chromosome axes stand 0.2 x the chromosome space
-        // apart from y = 0 upward.
+        // apart from y = 0 upward; the texts above an axis take half of the gap above it, 0.6
+        // with every marker's two-line texts, 0.75 below a row that holds nothing but its
+        // name; such a row takes 0.25 of the gap above it below an occupied one.
         const double above = all && full ? 0.6 : 0.5;
+        const auto occupied = [&rows](std::size_t r) { return rows.expected[r].size() > 1; };
+        const auto share = [&](std::size_t r) {
+          if (occupied(r) && !occupied(r + 1)) return 0.75;
+          if (!occupied(r) && occupied(r + 1)) return 0.25;
+          return above;
+        };
         std::vector<double> axis;
         for (std::size_t r = 0; r < rows.chromosomes.size(); ++r) {
           const int k = full ? rows.chromosomes[r] - 1 : static_cast<int>(r);
@@ -498,9 +507,10 @@ TEST_P(LinkRowsOfResult, EveryCaptionInItsChromosomesRowOnce) {
         for (const TextBox& t : WorldTextBoxes(scene.m_pRenderer)) {
           int row = -1;
           for (std::size_t r = 0; r < axis.size(); ++r) {
-            const double low = r == 0 ? -1e9 : axis[r] - (1 - above) * (axis[r] - axis[r - 1]);
+            const double low =
+                r == 0 ? -1e9 : axis[r] - (1 - share(r - 1)) * (axis[r] - axis[r - 1]);
             const double high =
-                r + 1 == axis.size() ? 1e9 : axis[r] + above * (axis[r + 1] - axis[r]);
+                r + 1 == axis.size() ? 1e9 : axis[r] + share(r) * (axis[r + 1] - axis[r]);
             if (t.bottom >= low - 0.5 && t.top <= high + 0.5) row = static_cast<int>(r);
           }
           std::istringstream lines(t.text);
