@@ -315,6 +315,8 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
     bool moved = false;
     for (const auto& [du, dv] : Offsets(box.right - box.left, box.top - box.bottom)) {
       if (row_only && dv != 0.0) continue;
+      // A text of a band stays near its point: farther off, it would read as another's.
+      if (row && std::abs(du) > box.right - box.left + 2 * kTextGap) continue;
       const Box shifted = box.Shifted(du, dv);
       if (!inside(shifted) || !in_band(shifted) || !free(shifted, row)) continue;
       // The leader runs from the point to the nearest point of the text's box.
