@@ -78,6 +78,14 @@ const GraphName& GraphOfKind(int kind, bool full_links) {
   return kGraphs[0];
 }
 
+// The refusal of a picture smaller than the graph needs, naming the smallest that works.
+std::string SizeRefusal(const PlotOptions& options, const PictureSize& smallest) {
+  return "The graph " + std::string(GraphOfKind(options.kind, options.full_links).name) +
+         " needs a picture of at least " + std::to_string(smallest.width) + "x" +
+         std::to_string(smallest.height) + " pixels, not --size " + std::to_string(options.width) +
+         "x" + std::to_string(options.height) + kPlotHelp + ".";
+}
+
 // A positive whole number of the option's value.
 int Positive(const std::string& option, const std::string& text) {
   const int value = ParseInt(option, text, kPlotHelp);
@@ -195,11 +203,7 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
   // A picture too small for the graph's texts beside its drawing is refused, not squeezed.
   const PictureSize smallest = SmallestPicture(options.kind);
   if (options.width < smallest.width || options.height < smallest.height) {
-    throw UsageError(
-        "The graph " + std::string(GraphOfKind(options.kind, options.full_links).name) +
-        " needs a picture of at least " + std::to_string(smallest.width) + "x" +
-        std::to_string(smallest.height) + " pixels, not --size " + std::to_string(options.width) +
-        "x" + std::to_string(options.height) + kPlotHelp + ".");
+    throw UsageError(SizeRefusal(options, smallest));
   }
   return options;
 }
@@ -381,6 +385,12 @@ void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene
     case CPlotScene::kQtlLinks:
       scene.m_bShowOmitted = options.full_links ? 0 : 1;
       drawn = scene.DrawQtlLinks();
+      // Every caption that the labels ask for stands in its chromosome's row, or the picture
+      // is too small for them: it is refused, naming a size of its shape that holds them.
+      if (drawn && !scene.TextsFit()) {
+        const PictureSize smallest = scene.SmallestQtlLinksPicture(options.width, options.height);
+        throw UsageError(SizeRefusal(options, smallest));
+      }
       break;
     default:
       break;

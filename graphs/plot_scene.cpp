@@ -163,6 +163,8 @@ void CPlotScene::ClearScene() {
   m_aMovedTexts.clear();
   m_pLeaders = nullptr;
   m_aPinnedTexts.clear();
+  m_aTextBands.clear();
+  m_nTextsLeftOut = 0;
   m_aTextObstacles.clear();
   m_aTextLines.clear();
   m_aPairFirst.clear();

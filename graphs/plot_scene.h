@@ -135,6 +135,12 @@ class CPlotScene {
   // The QTL link view (kind 12): the compressed form while m_bShowOmitted is set, else the
   // full form. Returns false (and changes nothing) for a trait without effects.
   bool DrawQtlLinks();
+  // The smallest picture of the shape of width x height, and at least that large, in which
+  // the link view of the current trait, with the scene's display flags, writes every caption
+  // that they ask for, each within its chromosome's row (TextsFit). Draws the view at trial
+  // sizes and then again at the scene's own size; width x height itself when that fits, 8192
+  // pixels a side at most.
+  PictureSize SmallestQtlLinksPicture(int width, int height);
 
   // The chromosome tables and effect tables of the current trait.
   void SetMarkerPos();
@@ -173,6 +179,11 @@ class CPlotScene {
   // back.
   ScenePoint WorldToPixel(const ScenePoint& p) const;
   ScenePoint PixelToWorld(const ScenePoint& pixel) const;
+
+  // Whether the last framing shows every text anchored to a world point: none left out for want
+  // of room, and each text that belongs to a band (a chromosome's row of the link view) within
+  // it. A graph that does not show them all needs a larger picture.
+  bool TextsFit() const { return m_nTextsLeftOut == 0; }
 
   // Shows a message of a pick reaction through the view's message box.
   void ShowMessage(const std::string& text) const;
@@ -296,15 +307,30 @@ class CPlotScene {
   std::vector<std::array<double, 4>> SolidPixelBoxes(vtkProp* prop) const;
   // Marks a text as naming its row (m_aPinnedTexts).
   void PinText(vtkActor2D* text) { m_aPinnedTexts.push_back(text); }
+  // A text that stays between two heights of the picture, those of the world points low and
+  // high (a chromosome's row of the link view): spaced after the pinned texts and before the
+  // others, moved only within its band, and left out, as a text that does not fit, where the
+  // band has no free place for it.
+  struct TextBand {
+    vtkActor2D* text;
+    ScenePoint low, high;
+  };
+  std::vector<TextBand> m_aTextBands;
+  void BandText(vtkActor2D* text, const ScenePoint& low, const ScenePoint& high) {
+    m_aTextBands.push_back({text, low, high});
+  }
+  // The texts the last framing left out for want of room.
+  int m_nTextsLeftOut = 0;
   // Puts the moved texts back at their points and takes their leaders away.
   void ReturnTexts();
   // Spaces the texts anchored to world points in the frame {left, right, bottom, top}
-  // (pixels): the pinned texts first, each at its point or moved along its row; then the
-  // others in the order the renderer holds them, each at its point when that is free, else at
-  // the nearest free place within three text heights and a text's width of its point with a
-  // leader from the point, else hidden. A place is free when it covers no text and no
-  // obstacle, crosses no leader and no line that texts keep clear of, and its leader crosses
-  // no text.
+  // (pixels): the pinned texts first, each at its point or moved along its row; then the texts
+  // of bands; then the others in the order the renderer holds them, each at its point when that
+  // is free, else at the nearest free place within three text heights and a text's width of
+  // its point with a leader from the point, else hidden (and counted in m_nTextsLeftOut). A
+  // text of a band stays within it. A place is free when it covers no text and no obstacle,
+  // crosses no leader and no line that texts keep clear of (a wide line by its width), and its
+  // leader crosses no text.
   void SpaceTexts(const std::array<double, 4>& frame);
   // The closing steps of the builders of kinds 7 to 12: camera preset done by the caller,
   // display mode, kind and pick reaction.
@@ -399,6 +425,25 @@ class CPlotScene {
   // A link along the path in the colour and dashes of its class, in the renderer only while
   // links are shown.
   vtkSmartPointer<vtkActor> AddLinkPath(const std::vector<ScenePoint>& path, int signif);
+  // A caption of the link view in the row of the chromosome whose axis stands at axis_y; name
+  // marks the chromosome's own name.
+  struct RowCaption {
+    vtkActor2D* text;
+    double axis_y;
+    bool name;
+  };
+  // Keeps each caption of the link view within its chromosome's row, of rows stacked from y = 0
+  // upward: a row reaches from its axis up and down to where the rows beside it begin (the
+  // lowest one down, the highest one up to the picture's edge). Of the gap between two rows
+  // the texts above the lower axis (names, and in the full form with every marker's texts their
+  // positions too) take half, or 0.6 with those two-line texts; a row that holds nothing but
+  // its name leaves its neighbour 0.75 of the gap between them.
+  void BandLinkRows(const std::vector<RowCaption>& captions, int rows);
+  // The name of a link between two chromosomes: at the point of the link in the middle of the
+  // gap between two rows nearest the link's middle, kept within that gap, so that it stands on
+  // no chromosome's row beside a QTL it does not name.
+  void AddCrossLinkCaption(const std::string& caption, const ScenePoint& p1, const ScenePoint& p2,
+                           vtkTextProperty* prop);
   // The legend of the link view: a column of glyphs and link lines at the left.
   void DrawQtlLinksLegend();
   void FinishQtlLinks();

@@ -7,6 +7,7 @@
 #include <vtkSphereSource.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "graphs/effect_names.h"
 #include "graphs/line_set.h"
@@ -22,6 +23,59 @@ bool CPlotScene::DrawQtlLinks() {
     DrawQtlLinksFull();
   }
   return true;
+}
+
+namespace {
+
+// The largest picture that `coravel plot` draws, pixels a side.
+constexpr int kLargestPicture = 8192;
+
+}  // namespace
+
+PictureSize CPlotScene::SmallestQtlLinksPicture(int width, int height) {
+  const int own_width = m_nWinWidth, own_height = m_nWinHeight;
+  const int floor_width = std::max(1, width), floor_height = std::max(1, height);
+  // The picture enlarged by a factor, whole pixels, within the largest picture there is.
+  const auto scaled = [&](double factor) {
+    return PictureSize{
+        std::min(kLargestPicture, static_cast<int>(std::ceil(floor_width * factor))),
+        std::min(kLargestPicture, static_cast<int>(std::ceil(floor_height * factor)))};
+  };
+  const auto fits = [this](const PictureSize& size) {
+    m_nWinWidth = size.width;
+    m_nWinHeight = size.height;
+    return DrawQtlLinks() && TextsFit();
+  };
+  const double largest = static_cast<double>(kLargestPicture) / std::max(floor_width, floor_height);
+  // Larger by a quarter at a time until the captions fit, then halving the last step four
+  // times: the size found is within 1.5 % of the smallest that fits.
+  double low = 1.0, high = 1.0;
+  PictureSize found = scaled(1.0);
+  if (!fits(found)) {
+    high = 1.0;
+    bool fitted = false;
+    while (!fitted && high < largest) {
+      low = high;
+      high = std::min(largest, high * 1.25);
+      fitted = fits(scaled(high));
+    }
+    found = scaled(high);
+    if (fitted) {
+      for (int halving = 0; halving < 4; ++halving) {
+        const double middle = (low + high) / 2;
+        if (fits(scaled(middle))) {
+          high = middle;
+        } else {
+          low = middle;
+        }
+      }
+      found = scaled(high);
+    }
+  }
+  m_nWinWidth = own_width;
+  m_nWinHeight = own_height;
+  DrawQtlLinks();
+  return found;
 }
 
 bool CPlotScene::SizeQtlLinks(int chromosomes, bool compressed) {
@@ -72,6 +126,53 @@ vtkSmartPointer<vtkActor> CPlotScene::AddQtlGlyph(const std::string& label, cons
   // The captions keep clear of the glyph.
   m_aTextObstacles.push_back(glyph);
   return glyph;
+}
+
+void CPlotScene::BandLinkRows(const std::vector<RowCaption>& captions, int rows) {
+  const double pitch = 0.2 * m_dChrSpace;
+  // Chromosomes drawn over each other share one row: the picture has no room to tell.
+  if (pitch <= 0.0 || rows < 1) return;
+  const auto row_of = [pitch, rows](double y) {
+    return std::clamp(static_cast<int>(std::lround(y / pitch)), 0, rows - 1);
+  };
+  std::vector<bool> occupied(static_cast<std::size_t>(rows), false);
+  for (const RowCaption& caption : captions) {
+    if (!caption.name) occupied[row_of(caption.axis_y)] = true;
+  }
+  // Above the axis the names, below it the positions; in the full form the names of every
+  // marker stand over their positions, two lines against one below.
+  const double above = m_bShowMDText && !m_bShowOmitted ? 0.6 : 0.5;
+  // The border between row r and row r + 1, above row r's axis.
+  const auto border = [&](int r) {
+    double share = above;
+    if (occupied[r] && !occupied[r + 1]) share = 0.75;
+    if (!occupied[r] && occupied[r + 1]) share = 0.25;
+    return (r + share) * pitch;
+  };
+  // Far beyond the drawing: the picture's edge bounds the outer rows.
+  const double beyond = 1e7 * pitch;
+  for (const RowCaption& caption : captions) {
+    const int r = row_of(caption.axis_y);
+    const double low = r == 0 ? -beyond : border(r - 1);
+    const double high = r == rows - 1 ? beyond : border(r);
+    BandText(caption.text, {0, low, 0}, {0, high, 0});
+  }
+}
+
+void CPlotScene::AddCrossLinkCaption(const std::string& caption, const ScenePoint& p1,
+                                     const ScenePoint& p2, vtkTextProperty* prop) {
+  const double pitch = 0.2 * m_dChrSpace;
+  ScenePoint at = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2};
+  if (pitch <= 0.0 || p1[1] == p2[1]) {
+    AddWorldLabel(caption, at, TextColour(), prop);
+    return;
+  }
+  const double gap = (std::floor(at[1] / pitch) + 0.5) * pitch;
+  const double y = std::clamp(gap, std::min(p1[1], p2[1]), std::max(p1[1], p2[1]));
+  const double share = (y - p1[1]) / (p2[1] - p1[1]);
+  at = {p1[0] + share * (p2[0] - p1[0]), y, p1[2] + share * (p2[2] - p1[2])};
+  vtkSmartPointer<vtkActor2D> name = AddWorldLabel(caption, at, TextColour(), prop);
+  BandText(name, {0, y - 0.5 * pitch, 0}, {0, y + 0.5 * pitch, 0});
 }
 
 void CPlotScene::OutlineGlyph(vtkActor* glyph) {

@@ -37,8 +37,16 @@ void CPlotScene::DrawQtlLinksCompressed() {
   const bool sized = SizeQtlLinks(static_cast<int>(group_chr.size()), true);
   const double cl = m_dChrLength, w = m_dChrWidth;
   const double t = 5.0 * m_nZoomEffect;
+  // The room between a tick's or a leader's end and the text it points at.
+  const double text_gap = 0.3 * t;
   const double u = sized ? 10.0 * m_nZoomEffect : 5.0 * m_nZoomEffect;
   const auto group_y = [this](int g) { return 0.2 * g * m_dChrSpace; };
+  // Every caption of a chromosome stays in its row.
+  const int rows = static_cast<int>(group_chr.size());
+  std::vector<RowCaption> row_captions;
+  const auto in_row = [&row_captions](vtkActor2D* caption, double chr_y) {
+    row_captions.push_back({caption, chr_y, false});
+  };
   const SceneColour text = TextColour();
   const SceneColour axis = {ColourChannel(m_nAxisColor[0]), ColourChannel(m_nAxisColor[1]),
                             ColourChannel(m_nAxisColor[2])};
@@ -47,8 +55,9 @@ void CPlotScene::DrawQtlLinksCompressed() {
   SetupLabelText();
   for (std::size_t g = 0; g < group_chr.size(); ++g) {
     const std::string caption = "Ch" + std::to_string(group_chr[g]);
-    AddWorldLabel(caption, {0, group_y(static_cast<int>(g)), -(2.0 / 3.0) * caption.size() * u},
-                  text);
+    const double y = group_y(static_cast<int>(g));
+    row_captions.push_back(
+        {AddWorldLabel(caption, {0, y, -(2.0 / 3.0) * caption.size() * u}, text), y, true});
   }
 
   // Interval j (from 1) of chromosome c and the position of its local marker m in cM.
@@ -172,10 +181,11 @@ void CPlotScene::DrawQtlLinksCompressed() {
       ticks.AddLine(p1, p4);
       ticks.AddLine(p3, p5);
       if (first_caption(c, FormatOne(p))) {
-        AddWorldLabel(FormatOne(p), {x, y - w - 2 * t, zl}, text, hung);
+        in_row(AddWorldLabel(FormatOne(p), {x, y - w - 2 * t - text_gap, zl}, text, hung), y);
       }
-      AddWorldLabel(MarkerName(m_aChrFirstIntv[c - 1] + m - 1), {x, y + w + 2 * t, zl}, text,
-                    raised);
+      in_row(AddWorldLabel(MarkerName(m_aChrFirstIntv[c - 1] + m - 1),
+                           {x, y + w + 2 * t + text_gap, zl}, text, raised),
+             y);
     }
   }
   KeepTextsOff(LineActor(ticks, &axis, 1.0, false, true));
@@ -189,8 +199,9 @@ void CPlotScene::DrawQtlLinksCompressed() {
       marks.AddSegment({item.m_dX, item.m_dY, item.m_dZ},
                        {item.m_dX, item.m_dY - 1.5 * t, item.m_dZ});
       if (first_caption(item.m_nChr, FormatOne(item.m_dPosition))) {
-        AddWorldLabel(FormatOne(item.m_dPosition), {item.m_dX, item.m_dY - 1.5 * t, item.m_dZ},
-                      text, hung);
+        in_row(AddWorldLabel(FormatOne(item.m_dPosition),
+                             {item.m_dX, item.m_dY - 1.5 * t - text_gap, item.m_dZ}, text, hung),
+               item.m_dY);
       }
     }
     KeepTextsOff(LineActor(marks, &axis, 1.0, false, true));
@@ -206,7 +217,9 @@ void CPlotScene::DrawQtlLinksCompressed() {
            {std::pair{z_left, item.m_dRangeLeft}, std::pair{z_right, item.m_dRangeRight}}) {
         marks.AddSegment({item.m_dX, item.m_dY - w, z}, {item.m_dX, item.m_dY - w - t, z});
         if (first_caption(item.m_nChr, FormatOne(cm))) {
-          AddWorldLabel(FormatOne(cm), {item.m_dX, item.m_dY - w - t, z}, text, hung);
+          in_row(AddWorldLabel(FormatOne(cm), {item.m_dX, item.m_dY - w - t - text_gap, z}, text,
+                               hung),
+                 item.m_dY);
         }
       }
       AddSupportSleeve(item.m_dX, item.m_dY, z_left, z_right);
@@ -242,13 +255,19 @@ void CPlotScene::DrawQtlLinksCompressed() {
       offset[a.m_nChr] += 2.0 * m_nZoomEffect;
     } else {
       AddLinkPath({p1, p2}, pair.m_nSignif);
-      caption_at = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2};
     }
     if (m_bShowEpiName) {
-      AddWorldLabel(LinkCaption(a.m_strLabel, b.m_strLabel, pair.m_nSignif), caption_at, text,
-                    bracket ? raised : beside);
+      // A bracket's name belongs to its chromosome's row; a link between chromosomes is named
+      // between rows.
+      const std::string caption = LinkCaption(a.m_strLabel, b.m_strLabel, pair.m_nSignif);
+      if (bracket) {
+        in_row(AddWorldLabel(caption, caption_at, text, raised), a.m_dY);
+      } else {
+        AddCrossLinkCaption(caption, p1, p2, beside);
+      }
     }
   }
+  BandLinkRows(row_captions, rows);
   DrawQtlLinksLegend();
   FinishQtlLinks();
 }

@@ -108,18 +108,28 @@ void CPlotScene::DrawQtlLinksFull() {
   const int n = static_cast<int>(chromosomes.size());
   const double cl = m_dChrLength, w = m_dChrWidth, e = m_dEffectSize;
   const double t = 5.0 * m_nZoomEffect;
+  // The room between a tick's or a leader's end and the text it points at.
+  const double text_gap = 0.3 * t;
   const SceneColour text = TextColour(), line = LineColour();
   const auto on_map = [n](int chr) { return chr >= 1 && chr <= n; };
+  // Every caption of a chromosome stays in its row.
+  std::vector<RowCaption> row_captions;
+  const auto in_row = [&row_captions](vtkActor2D* caption, double chr_y) {
+    row_captions.push_back({caption, chr_y, false});
+  };
 
   SetupLabelText();
-  vtkSmartPointer<vtkTextProperty> centred = AlignedText(1, 1);
+  vtkSmartPointer<vtkTextProperty> left_of = AlignedText(2, 1);
   for (std::size_t k = 0; k < chromosomes.size(); ++k) {
     const LinkChromosome& chr = chromosomes[k];
     // The chromosomes keep the texts off them.
     m_aTextObstacles.push_back(
         AddZCylinder({0, chr.y, chr.Length() * cl / 2}, chr.Length() * cl, w, {0.4, 0.4, 0.4}));
-    // The chromosome's name below its foot, as the compressed form names its groups.
-    AddWorldLabel("Ch" + std::to_string(k + 1), {0, chr.y, -10.0 * m_nZoomEffect}, text, centred);
+    // The chromosome's name before its foot, as the compressed form names its groups, clear of
+    // it by the chromosome's thickness.
+    row_captions.push_back(
+        {AddWorldLabel("Ch" + std::to_string(k + 1), {0, chr.y, -2 * w}, text, left_of), chr.y,
+         true});
   }
 
   // Ticks of one marker at position p of a chromosome, its label raised to `next` where it
@@ -148,8 +158,8 @@ void CPlotScene::DrawQtlLinksFull() {
     // leaves the room to the texts of the chromosome below.
     if (!m_bShowMDText) set.AddLine(p1, p4);
     set.AddLine(p3, p5);
-    position_captions.push_back({FormatOne(p), {0, chr.y - w - 2 * t, zl}, chr.y});
-    name_captions.push_back({MarkerName(chr.markers[j]), {0, chr.y + w + 2 * t, zl}});
+    position_captions.push_back({FormatOne(p), {0, chr.y - w - 2 * t - text_gap, zl}, chr.y});
+    name_captions.push_back({MarkerName(chr.markers[j]), {0, chr.y + w + 2 * t + text_gap, zl}});
   };
   LineSet all_ticks;
   for (const LinkChromosome& chr : chromosomes) {
@@ -173,8 +183,9 @@ void CPlotScene::DrawQtlLinksFull() {
       const Caption& position = position_captions[k];
       written.insert({position.chr_y, position.text});
       const ScenePoint& b = name_captions[k].at;
-      AddWorldLabel(name_captions[k].text + "\n" + position.text, {b[0], b[1], position.at[2]},
-                    {1, 1, 1}, raised);
+      in_row(AddWorldLabel(name_captions[k].text + "\n" + position.text,
+                           {b[0], b[1], position.at[2]}, {1, 1, 1}, raised),
+             position.chr_y);
     }
   }
 
@@ -189,7 +200,7 @@ void CPlotScene::DrawQtlLinksFull() {
     LineSet set;
     set.AddSegment({0, chr.y - from, z}, {0, chr.y - from - length, z});
     KeepTextsOff(LineActor(set, &line, 1.0, smooth, true));
-    AddWorldLabel(caption, {0, chr.y - from - length, z}, text, hung);
+    in_row(AddWorldLabel(caption, {0, chr.y - from - length - text_gap, z}, text, hung), chr.y);
   };
   std::vector<DrawnLocus> loci;
   std::vector<vtkSmartPointer<vtkActor>> glyphs;  // the glyph of each drawn locus
@@ -214,10 +225,12 @@ void CPlotScene::DrawQtlLinksFull() {
       // The names stand over the glyph, the dominance name over the additive one.
       if (m_bShowEffectName) {
         const double top = chr.y + (cls[1] != 0 ? 0.5 * m_dEffectSize2 : e);
-        if (cls[0] != 0) AddWorldLabel(kA[cls[0]], {0, top, zq}, ClassColour(cls[0]), raised);
+        if (cls[0] != 0) {
+          in_row(AddWorldLabel(kA[cls[0]], {0, top, zq}, ClassColour(cls[0]), raised), chr.y);
+        }
         if (cls[1] != 0) {
           const double d_top = cls[0] != 0 ? top + 3 * t : top;
-          AddWorldLabel(kD[cls[1]], {0, d_top, zq}, ClassColour(cls[1]), raised);
+          in_row(AddWorldLabel(kD[cls[1]], {0, d_top, zq}, ClassColour(cls[1]), raised), chr.y);
         }
       }
       if (m_bShowQtlPos) tick(chr, e, t, zq, locus.position, true);
@@ -244,6 +257,9 @@ void CPlotScene::DrawQtlLinksFull() {
   // the link's middle, where the spacing of the texts moves it clear of the line.
   vtkSmartPointer<vtkTextProperty> beside = AlignedText(0, 1);
   const std::vector<EpiEffectRow> no_rows;
+  // The names of links between chromosomes, written after the captions of the rows, which
+  // have the first claim on the room.
+  std::vector<std::pair<std::string, std::array<ScenePoint, 2>>> cross_names;
   for (const EpiEffectRow& row : effects != nullptr ? effects->epistasis : no_rows) {
     const EffectLocus& li = row.locus_i;
     const EffectLocus& lj = row.locus_j;
@@ -309,7 +325,6 @@ void CPlotScene::DrawQtlLinksFull() {
         direction = {0, -e, 0};
       } else {
         path = {p1, p2};
-        caption_at = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2};
         const double length =
             std::sqrt((p2[0] - p1[0]) * (p2[0] - p1[0]) + (p2[1] - p1[1]) * (p2[1] - p1[1]) +
                       (p2[2] - p1[2]) * (p2[2] - p1[2]));
@@ -331,7 +346,14 @@ void CPlotScene::DrawQtlLinksFull() {
         m_aTextObstacles.push_back(arrow);
       }
       if (m_bShowEpiName) {
-        AddWorldLabel(caption, caption_at, text, li.chromosome == lj.chromosome ? raised : beside);
+        // A bracket's name belongs to its chromosome's row; a link between chromosomes is named
+        // between rows.
+        if (li.chromosome == lj.chromosome) {
+          in_row(AddWorldLabel(caption, caption_at, text, raised),
+                 chromosomes[li.chromosome - 1].y);
+        } else {
+          cross_names.push_back({caption, {p1, p2}});
+        }
       }
     }
     // The marks of loci this row drew first: from the chromosome's surface, 8 long.
@@ -389,10 +411,15 @@ void CPlotScene::DrawQtlLinksFull() {
       SetupLabelText();
       const bool own =
           written.insert({position_captions[k].chr_y, position_captions[k].text}).second;
-      if (own) AddWorldLabel(position_captions[k].text, a, text, hung);
-      AddWorldLabel(name_captions[k].text, {b[0], b[1], a[2]}, text, raised);
+      const double chr_y = position_captions[k].chr_y;
+      if (own) in_row(AddWorldLabel(position_captions[k].text, a, text, hung), chr_y);
+      in_row(AddWorldLabel(name_captions[k].text, {b[0], b[1], a[2]}, text, raised), chr_y);
     }
     KeepTextsOff(LineActor(flanks, &line, 1.0, true, true));
+  }
+  BandLinkRows(row_captions, n);
+  for (const auto& [caption, ends] : cross_names) {
+    AddCrossLinkCaption(caption, ends[0], ends[1], beside);
   }
   DrawQtlLinksLegend();
   FinishQtlLinks();

@@ -1,7 +1,8 @@
 // Spacing the texts of a framed graph: a text anchored to a world point that would print over
 // an earlier text moves to the nearest free place around its point, joined to it by a thin
-// leader, or, where there is no room nearby, is left out. Framing puts every text back at its
-// point first, so that a graph framed at another size is spaced anew.
+// leader, or, where there is no room nearby, is left out. A text of a band (a chromosome's row
+// of the link view) moves only within it. Framing puts every text back at its point first, so
+// that a graph framed at another size is spaced anew.
 #include <vtkActor.h>
 #include <vtkActor2D.h>
 #include <vtkAlgorithm.h>
@@ -29,8 +30,11 @@ namespace {
 // The room in pixels kept between two texts and between a text and the picture's edge.
 constexpr double kTextGap = 1.0;
 // How far into a text's box a line may reach without striking it: the box holds a pixel of
-// room around the letters.
+// room around the letters. A line wider than a pixel keeps its width more off the box.
 constexpr double kLineGrace = 1.0;
+// The room in pixels kept between the texts of a band (a row of names along a chromosome)
+// beside each other, more than between other texts, so that the names do not run together.
+constexpr double kRowTextGap = 4.0;
 // How far a text may move from its point: steps of its own height up and down, and of half
 // its width sideways; where that leaves no free place, a wider reach.
 constexpr int kRowSteps = 3;
@@ -207,31 +211,53 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
       }
     }
   }
-  // The lines that texts keep clear of, in pixels.
-  std::vector<std::array<double, 4>> line_segments;
+  // The lines that texts keep clear of, in pixels, each with the room it keeps off a text's
+  // letters: less than the box's room for a thin line, more for a wide one.
+  std::vector<std::pair<std::array<double, 4>, double>> line_segments;
   for (const vtkSmartPointer<vtkProp>& lines : m_aTextLines) {
     if (lines->GetVisibility() && m_pRenderer->HasViewProp(lines)) {
-      const std::vector<std::array<double, 4>> segments = LinePixelSegments(lines);
-      line_segments.insert(line_segments.end(), segments.begin(), segments.end());
+      double width = 1.0;
+      if (auto* actor = vtkActor::SafeDownCast(lines)) width = actor->GetProperty()->GetLineWidth();
+      const double reach = width > 1.0 ? width - kLineGrace : -kLineGrace;
+      for (const std::array<double, 4>& segment : LinePixelSegments(lines)) {
+        line_segments.push_back({segment, reach});
+      }
     }
   }
-  const auto free = [&](const Box& b) {
+  // A place is free of texts, obstacles and lines; a text of a band keeps more room beside the
+  // other texts.
+  const auto free = [&](const Box& b, bool row) {
+    const double pad = row ? kRowTextGap - kTextGap : 0.0;
+    const Box padded = {b.left - pad, b.right + pad, b.bottom, b.top};
     for (const Placed& other : placed) {
-      if (b.Covers(other.box)) return false;
+      if ((other.text ? padded : b).Covers(other.box)) return false;
     }
     for (const auto& segment : leader_segments) {
       if (SegmentCrosses(segment, b)) return false;
     }
     // A line may end at a text's edge (a tick at the value it marks) but not run through it.
-    const Box inner = {b.left + kLineGrace, b.right - kLineGrace, b.bottom + kLineGrace,
-                       b.top - kLineGrace};
-    for (const auto& segment : line_segments) {
-      if (SegmentCrosses(segment, inner)) return false;
+    for (const auto& [segment, reach] : line_segments) {
+      if (SegmentCrosses(segment,
+                         {b.left - reach, b.right + reach, b.bottom - reach, b.top + reach})) {
+        return false;
+      }
     }
     return true;
   };
+
+  m_nTextsLeftOut = 0;
   const auto inside = [&](const Box& b) {
     return b.left >= frame[0] && b.right <= frame[1] && b.bottom >= frame[2] && b.top <= frame[3];
+  };
+  // The heights in pixels {bottom, top} between which a text of a band stays; the whole frame
+  // for the others.
+  const auto band_of = [&](vtkActor2D* actor) -> std::array<double, 2> {
+    for (const TextBand& band : m_aTextBands) {
+      if (band.text != actor) continue;
+      const double low = WorldToPixel(band.low)[1], high = WorldToPixel(band.high)[1];
+      return {std::max(frame[2], std::min(low, high)), std::min(frame[3], std::max(low, high))};
+    }
+    return {frame[2], frame[3]};
   };
   // A leader from the point to the nearest point of the box crosses no text.
   const auto leader_clear = [&](const std::array<double, 4>& segment) {
@@ -259,7 +285,12 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
   const auto pinned = [this](vtkActor2D* actor) {
     return std::find(m_aPinnedTexts.begin(), m_aPinnedTexts.end(), actor) != m_aPinnedTexts.end();
   };
-  std::stable_partition(order.begin(), order.end(), pinned);
+  const auto banded = [this](vtkActor2D* actor) {
+    return std::any_of(m_aTextBands.begin(), m_aTextBands.end(),
+                       [actor](const TextBand& band) { return band.text == actor; });
+  };
+  const auto first_banded = std::stable_partition(order.begin(), order.end(), pinned);
+  std::stable_partition(first_banded, order.end(), banded);
 
   for (vtkActor2D* actor : order) {
     auto* text = vtkTextMapper::SafeDownCast(actor->GetMapper());
@@ -272,7 +303,10 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
     const ScenePoint at = WorldToPixel(home);
     const Box box = {at[0] + extent[0], at[0] + extent[1] + 1, at[1] + extent[2],
                      at[1] + extent[3] + 1};
-    if (free(box)) {
+    const std::array<double, 2> band = band_of(actor);
+    const auto in_band = [&band](const Box& b) { return b.bottom >= band[0] && b.top <= band[1]; };
+    const bool row = banded(actor);
+    if (free(box, row) && in_band(box)) {
       placed.push_back({box, true});
       continue;
     }
@@ -281,8 +315,10 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
     bool moved = false;
     for (const auto& [du, dv] : Offsets(box.right - box.left, box.top - box.bottom)) {
       if (row_only && dv != 0.0) continue;
+      // A text of a band stays near its point: farther off, it would read as another's.
+      if (row && std::abs(du) > box.right - box.left + 2 * kTextGap) continue;
       const Box shifted = box.Shifted(du, dv);
-      if (!inside(shifted) || !free(shifted)) continue;
+      if (!inside(shifted) || !in_band(shifted) || !free(shifted, row)) continue;
       // The leader runs from the point to the nearest point of the text's box.
       const double u = std::clamp(at[0], shifted.left, shifted.right);
       const double v = std::clamp(at[1], shifted.bottom, shifted.top);
@@ -312,6 +348,7 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
       placed.push_back({box, true});
     } else {
       actor->VisibilityOff();
+      ++m_nTextsLeftOut;
     }
   }
   if (leaders.LineCount() > 0) {

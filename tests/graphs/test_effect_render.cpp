@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <set>
 
 #include "../app/app_test_files.h"
@@ -89,18 +90,32 @@ void RenderedEffects::CheckPlotCommand() {
   for (const std::string graph :
        {"strip", "geneticmap", "effects", "epieffects", "effects3d", "links", "linksfull"}) {
     const std::string picture = folder_.File(example_ + "_" + graph + ".bmp");
-    const PlotOptions options =
-        ParsePlotOptions({result_, "--map", files[1], "--data", files[3], "--graph", graph, "--out",
-                          picture, "--size", "400x300"});
-    RunPlot(options);
+    // The smallest picture of the graph kind, or, where the link view's captions need more,
+    // the size its refusal names.
+    int width = 400, height = 300;
+    const auto plot = [&] {
+      RunPlot(ParsePlotOptions({result_, "--map", files[1], "--data", files[3], "--graph", graph,
+                                "--out", picture, "--size",
+                                std::to_string(width) + "x" + std::to_string(height)}));
+    };
+    try {
+      plot();
+    } catch (const Error& refusal) {
+      const std::string message = refusal.what();
+      const std::size_t from = message.find("needs a picture of at least ");
+      ASSERT_NE(from, std::string::npos) << graph << ": " << message;
+      ASSERT_EQ(std::sscanf(message.c_str() + from + 28, "%dx%d", &width, &height), 2) << message;
+      EXPECT_GT(width, 400) << message;
+      plot();
+    }
     const std::string bytes = ReadWhole(picture);
-    const std::size_t row = (400 * 3 + 3) / 4 * 4;
-    ASSERT_EQ(bytes.size(), 54 + row * 300) << graph;
-    EXPECT_EQ(U32(bytes, 18), 400u);
+    const std::size_t row = (width * 3 + 3) / 4 * 4;
+    ASSERT_EQ(bytes.size(), 54 + row * height) << graph;
+    EXPECT_EQ(U32(bytes, 18), static_cast<std::uint32_t>(width));
     std::set<std::uint32_t> colours;
     std::size_t drawn = 0;
-    for (int y = 0; y < 300; ++y) {
-      for (int x = 0; x < 400; ++x) {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
         const std::size_t at = 54 + y * row + x * 3;
         const std::uint32_t colour = static_cast<unsigned char>(bytes[at]) |
                                      static_cast<unsigned char>(bytes[at + 1]) << 8 |

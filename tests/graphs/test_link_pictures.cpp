@@ -14,13 +14,17 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/plot_command.h"
+#include "cli/run_options.h"
 #include "graphs/effect_names.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
+#include "graphs/scene_text.h"
 #include "numerics/error.h"
 #include "population/data.h"
 #include "render_probe.h"
@@ -265,6 +269,10 @@ TEST_P(LinkPicturesOfExample, NothingDrawnThroughATextAndAValueWrittenOnce) {
             Draw(document, graph, size, labels, scene, options);
           } catch (const Error& error) {
             if (std::string(graph) == "epi3d") continue;
+            // A link view whose captions need a larger picture refuses this one, naming the
+            // size it needs (a scan of dense markers with every marker's texts).
+            if (std::string(error.what()).find("needs a picture of at least") != std::string::npos)
+              continue;
             throw;
           }
           for (const std::string& text : StruckTexts(scene, options.width, options.height)) {
@@ -291,6 +299,267 @@ TEST_P(LinkPicturesOfExample, NothingDrawnThroughATextAndAValueWrittenOnce) {
 INSTANTIATE_TEST_SUITE_P(Examples, LinkPicturesOfExample,
                          ::testing::Values("f2_traitgroup_env", "dh_triplet", "bc1_snp", "f2_epi",
                                            "bc1_epi", "bc1_triplet", "multiway4"));
+
+// The captions of a link view by the chromosome row they belong to, as the result and the map
+// ask for them: per row the texts (each line of a caption on its own) that must stand in that
+// row once each, and the texts of links between chromosomes, which may stand anywhere.
+struct RowCaptions {
+  std::vector<int> chromosomes;                 // the row's chromosome, from 1, by row
+  std::vector<std::set<std::string>> expected;  // by row
+  std::multiset<std::string> anywhere;
+};
+
+// The global number (from 1) of marker m (from 1) of chromosome c (from 1).
+int GlobalMarker(const data& population, int c, int m) {
+  int g = m;
+  for (int k = 0; k + 1 < c; ++k) g += population.MkNumChr(k);
+  return g;
+}
+
+RowCaptions ExpectedCaptions(const CPlotScene& scene, const data& population,
+                             const TraitEffects& effects, bool full, bool all) {
+  RowCaptions rows;
+  const auto row_of = [&rows](int c) {
+    for (std::size_t r = 0; r < rows.chromosomes.size(); ++r) {
+      if (rows.chromosomes[r] == c) return static_cast<int>(r);
+    }
+    rows.chromosomes.push_back(c);
+    rows.expected.emplace_back();
+    return static_cast<int>(rows.chromosomes.size()) - 1;
+  };
+  const auto marker = [&](int c, int m) {
+    std::set<std::string>& row = rows.expected[row_of(c)];
+    row.insert(population.MkName(GlobalMarker(population, c, m)));
+    row.insert(FormatOne(MarkerPosition(population, c, m)));
+  };
+  const auto value = [&](int c, double cm) { rows.expected[row_of(c)].insert(FormatOne(cm)); };
+  const auto link = [&](int ci, int cj, const std::string& caption) {
+    if (ci == cj) {
+      rows.expected[row_of(ci)].insert(caption);
+    } else {
+      rows.anywhere.insert(caption);
+    }
+  };
+  if (full) {
+    // Every chromosome of the map in a row of its own; the markers flanking each drawn locus,
+    // or with every marker's texts all of them.
+    for (int c = 1; c <= population.ChrNum(); ++c) {
+      rows.expected[row_of(c)].insert("Ch" + std::to_string(c));
+      for (int m = 1; all && m <= population.MkNumChr(c - 1); ++m) marker(c, m);
+    }
+    const auto flanks = [&](const EffectLocus& locus) {
+      if (all || locus.interval < 1 || locus.interval >= population.MkNumChr(locus.chromosome - 1))
+        return;
+      marker(locus.chromosome, locus.interval);
+      marker(locus.chromosome, locus.interval + 1);
+    };
+    static const char* const kA[] = {"", "A", "AE", "AAE"};
+    static const char* const kD[] = {"", "D", "DE", "DDE"};
+    static const char* const kPairs[4] = {"AA", "AD", "DA", "DD"};
+    for (const QtlEffectRow& row : effects.qtl) {
+      const std::array<int, 2> classes = QtlItemClasses(row.effects);
+      if (classes[0] == 0 && classes[1] == 0) continue;
+      flanks(row.locus);
+      if (!all) continue;
+      value(row.locus.chromosome, row.locus.position);
+      value(row.locus.chromosome, row.locus.range_low);
+      value(row.locus.chromosome, row.locus.range_high);
+      if (classes[0] != 0) rows.expected[row_of(row.locus.chromosome)].insert(kA[classes[0]]);
+      if (classes[1] != 0) rows.expected[row_of(row.locus.chromosome)].insert(kD[classes[1]]);
+    }
+    // The glyphs drawn: an end of a link that is no drawn glyph (by its label and position)
+    // gets one, with its own position and support range.
+    std::set<std::pair<std::string, double>> glyphs;
+    for (const QtlEffectRow& row : effects.qtl) {
+      const std::array<int, 2> classes = QtlItemClasses(row.effects);
+      const std::string c = std::to_string(row.locus.chromosome);
+      if (classes[0] != 0) glyphs.insert({"A" + c, row.locus.position});
+      if (classes[1] != 0) glyphs.insert({"D" + c, row.locus.position});
+    }
+    for (const EpiEffectRow& row : effects.epistasis) {
+      const std::array<int, 4> classes = PairItemClasses(row.effects);
+      for (int type = 0; type < 4; ++type) {
+        if (classes[type] == 0) continue;
+        const EffectLocus* ends[2] = {&row.locus_i, &row.locus_j};
+        for (int side = 0; side < 2; ++side) {
+          const EffectLocus* locus = ends[side];
+          flanks(*locus);
+          const std::string label =
+              std::string(1, kPairs[type][side]) + std::to_string(locus->chromosome);
+          if (!glyphs.insert({label, locus->position}).second || !all) continue;
+          value(locus->chromosome, locus->position);
+          value(locus->chromosome, locus->range_low);
+          value(locus->chromosome, locus->range_high);
+        }
+        if (all) {
+          link(row.locus_i.chromosome, row.locus_j.chromosome,
+               LinkCaption(std::string(1, kPairs[type][0]), std::string(1, kPairs[type][1]),
+                           classes[type]));
+        }
+      }
+    }
+    return rows;
+  }
+  // The compressed form: a row for each chromosome with an effect item, in their order, its
+  // name and the markers each item marks.
+  for (const CEffectItem& item : scene.m_aEffectItems) {
+    rows.expected[row_of(item.m_nChr)].insert("Ch" + std::to_string(item.m_nChr));
+    for (int m = item.m_nFirstMarker; m <= item.m_nLastMarker; ++m) marker(item.m_nChr, m);
+    if (!all) continue;
+    value(item.m_nChr, item.m_dPosition);
+    value(item.m_nChr, item.m_dRangeLeft);
+    value(item.m_nChr, item.m_dRangeRight);
+  }
+  for (const CEffectPair& pair : scene.m_aEffectPairs) {
+    if (all) {
+      link(pair.m_first.m_nChr, pair.m_second.m_nChr,
+           LinkCaption(pair.m_first.m_strLabel, pair.m_second.m_strLabel, pair.m_nSignif));
+    }
+  }
+  return rows;
+}
+
+// The link views of the examples and of a result of 17 chromosomes, at the smallest picture
+// that the plot command accepts for them, at the default size and a large one, with the
+// default texts and with all: every caption stands within its chromosome's row (from the
+// middle of the gap below the chromosome up to the middle of the gap above it; with every
+// marker's two-line texts above the chromosome, 0.6 of that gap; beside a row that holds only
+// its name, 0.75), every text the labels ask for is written, none twice in a row, and nothing
+// is drawn through a text. Before, at 400x300
+// chromosome 3's "A" and "74.0" of bc1 stood in chromosome 2's row, bc1_epi lost the captions
+// of five markers, and the 17 chromosomes' markers stood in their neighbours' rows.
+class LinkRowsOfResult : public LinkPictures, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LinkRowsOfResult, EveryCaptionInItsChromosomesRowOnce) {
+  const std::string example = GetParam();
+  CCoravelDoc document;
+  if (example == "sim17") {
+    const std::string folder = CORAVEL_TEST_DATA "/graphs/";
+    document.SetResultPath(folder + "sim17.own.crv");
+    document.m_strMapPath = folder + "sim17.map";
+    document.m_strDataPath = folder + "sim17.txt";
+    document.LoadPopulation();
+    document.LoadResult();
+    document.m_nTrait = 0;
+  } else {
+    Load(example, document);
+  }
+  const data& population = *document.m_pData;
+  const TraitEffects& effects = document.m_pEffectReader->m_traits[0];
+  for (const char* graph : {"links", "linksfull"}) {
+    for (const char* labels : {"none", "all"}) {
+      // The smallest picture accepted: the floor of the graph kind, or larger where the
+      // captions need it.
+      std::vector<std::string> sizes;
+      {
+        CPlotScene scene;
+        PlotOptions options;
+        options = ParsePlotOptions({"r.crv", "--map", "m.map", "--data", "d.txt", "--out", "p.bmp",
+                                    "--graph", graph, "--size", "400x300", "--labels", labels});
+        try {
+          DrawPlotScene(options, document, scene);
+          sizes.push_back("400x300");
+        } catch (const UsageError& refusal) {
+          // "The graph links needs a picture of at least 523x392 pixels, not --size 400x300
+          // (see coravel plot --help)."
+          const std::string message = refusal.what();
+          const std::size_t from = message.find("at least ");
+          const std::size_t to = message.find(" pixels, not --size 400x300");
+          ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << message;
+          sizes.push_back(message.substr(from + 9, to - from - 9));
+        }
+      }
+      sizes.push_back("833x643");
+      sizes.push_back("1600x1200");
+      for (const std::string& size : sizes) {
+        const std::string where = example + " " + graph + " at " + size + " with labels " + labels;
+        CPlotScene scene;
+        PlotOptions options;
+        try {
+          Draw(document, graph, size, labels, scene, options);
+        } catch (const UsageError& refusal) {
+          // Refused only where the captions need more than a picture of the smallest size
+          // found: the 17 chromosomes with every marker's texts.
+          EXPECT_NE(size, sizes.front()) << where << ": " << refusal.what();
+          continue;
+        }
+        const bool full = options.full_links;
+        const bool all = std::string(labels) == "all";
+        const RowCaptions rows = ExpectedCaptions(scene, population, effects, full, all);
+        // The rows' bounds in pixels: the chromosome axes stand 0.2 x the chromosome space
+        // apart from y = 0 upward; the texts above an axis take half of the gap above it, 0.6
+        // with every marker's two-line texts, 0.75 below a row that holds nothing but its
+        // name; such a row takes 0.25 of the gap above it below an occupied one.
+        const double above = all && full ? 0.6 : 0.5;
+        const auto occupied = [&rows](std::size_t r) { return rows.expected[r].size() > 1; };
+        const auto share = [&](std::size_t r) {
+          if (occupied(r) && !occupied(r + 1)) return 0.75;
+          if (!occupied(r) && occupied(r + 1)) return 0.25;
+          return above;
+        };
+        std::vector<double> axis;
+        for (std::size_t r = 0; r < rows.chromosomes.size(); ++r) {
+          const int k = full ? rows.chromosomes[r] - 1 : static_cast<int>(r);
+          axis.push_back(scene.WorldToPixel({0, 0.2 * k * scene.m_dChrSpace, 0})[1]);
+        }
+        std::vector<std::multiset<std::string>> found(axis.size());
+        std::multiset<std::string> crossing;
+        for (const TextBox& t : WorldTextBoxes(scene.m_pRenderer)) {
+          int row = -1;
+          for (std::size_t r = 0; r < axis.size(); ++r) {
+            const double low =
+                r == 0 ? -1e9 : axis[r] - (1 - share(r - 1)) * (axis[r] - axis[r - 1]);
+            const double high =
+                r + 1 == axis.size() ? 1e9 : axis[r] + share(r) * (axis[r + 1] - axis[r]);
+            if (t.bottom >= low - 0.5 && t.top <= high + 0.5) row = static_cast<int>(r);
+          }
+          std::istringstream lines(t.text);
+          for (std::string line; std::getline(lines, line);) {
+            if (row < 0) {
+              crossing.insert(line);
+            } else {
+              found[row].insert(line);
+            }
+          }
+        }
+        for (std::size_t r = 0; r < axis.size(); ++r) {
+          const std::string chr = " of chromosome " + std::to_string(rows.chromosomes[r]);
+          for (const std::string& text : rows.expected[r]) {
+            if (found[r].count(text) == 0 && crossing.count(text) == 0 &&
+                rows.anywhere.count(text) == 0) {
+              ADD_FAILURE() << where << ": \"" << text << "\"" << chr << " not in its row";
+            }
+          }
+          for (const std::string& text : found[r]) {
+            if (found[r].count(text) > 1 && rows.anywhere.count(text) == 0) {
+              ADD_FAILURE() << where << ": \"" << text << "\" twice in the row" << chr;
+              break;
+            }
+            if (rows.expected[r].count(text) == 0 && rows.anywhere.count(text) == 0) {
+              ADD_FAILURE() << where << ": \"" << text << "\" in the row" << chr;
+            }
+          }
+        }
+        for (const std::string& text : crossing) {
+          if (rows.anywhere.count(text) == 0) {
+            ADD_FAILURE() << where << ": \"" << text << "\" outside its chromosome's row";
+          }
+        }
+        for (const std::string& text : rows.anywhere) {
+          std::size_t seen = crossing.count(text);
+          for (const auto& row : found) seen += row.count(text);
+          EXPECT_GE(seen, rows.anywhere.count(text)) << where << ": \"" << text << "\" missing";
+        }
+        for (const std::string& text : StruckTexts(scene, options.width, options.height)) {
+          ADD_FAILURE() << where << ": " << text << " drawn over";
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, LinkRowsOfResult,
+                         ::testing::Values("bc1", "bc1_epi", "dh_triplet", "multiway4", "sim17"));
 
 // The legend of the 3D effect plot shows all its eighteen entries whole in a small picture
 // too: at 400x300 its rows wrap instead of running out of the picture.
