@@ -163,8 +163,8 @@ TEST(ResultOptionGrid, TheSampleMeetsEverySet) {
 // The default run of multiway4_dom_env with --permutations 0 --gibbs 0 writes the additive
 // heritability -0.0165 for its QTL 3-8: the dominance effects outweigh the additive ones there,
 // which makes the additive coefficient of a multiway dominance model negative. The file reads in
-// both readers; the same share in a two-parent model, whose heritabilities are squared effects
-// times variances, is refused with its line.
+// both readers (the domain tests refuse a negative q^2(d) of this file and a negative share of a
+// two-parent model).
 TEST(ResultOptionGrid, ANegativeAdditiveHeritabilityOfAMultiwayDominanceModelReads) {
   const std::string result = CORAVEL_TEST_DATA "/results/multiway4_dom_env_p0_g0.crv";
   const std::string prefix = CORAVEL_EXAMPLES "/multiway4_dom_env";
