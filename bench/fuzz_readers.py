@@ -839,22 +839,30 @@ def planted_configuration_line(text, rng):
     return b"\n".join(lines), True
 
 
+# The QTL effect table of a multiway dominance model: allele-pair columns D12 ...
+MULTIWAY_DOMINANCE = re.compile(rb"\nQTL .* D12 ")
 SHARE_KEYS = (b"_QTL_heritability", b"_epistasis_heritability", b"_triplet_heritability",
               b"_three_SNP_interaction_heritability")
 
 
 def planted_out_of_domain(text, rng):
-    """A value outside its domain: a heritability or variance share outside 0 to 1, a trait
-    or test point number that is not whole, a trait without its name, an inf or a negative
-    position in a peak list."""
+    """A value outside its domain: a variance-component share outside 0 to 1, a heritability
+    below 0 (not in a multiway dominance model, whose additive heritabilities can be negative;
+    any heritability can be above 1), a trait or test point number that is not whole, a trait
+    without its name, an inf or a negative position in a peak list."""
     lines = lines_of(text)
     spots = []
     previous = b""
+    heritabilities = not MULTIWAY_DOMINANCE.search(text)
     for key, i, body in section_bodies(lines):
-        if key in SHARE_KEYS:
-            spots += [("share", j) for j in body[1:]]
+        if key in SHARE_KEYS and heritabilities:
+            spots += [("heritability", j) for j in body[1:]]
         elif key == b"_variance_components":
-            spots += [("share", j) for j in body[1::2]]
+            for j in body[1::2]:
+                if lines[j - 1].startswith(b"V(G)/V(P)"):
+                    spots.append(("share", j))
+                elif heritabilities:
+                    spots.append(("heritability", j))
         elif key == b"_critical_value" and previous.startswith(b"_all_peaks_"):
             spots += [("peak", j) for j in body[1:]]  # the header, then the peaks
         previous = key
@@ -879,6 +887,8 @@ def planted_out_of_domain(text, rng):
     k = rng.choice(numbers)
     if kind == "share":
         words[k] = rng.choice([b"1.3257", b"-0.1802", b"2.0000", b"-1"])
+    elif kind == "heritability":
+        words[k] = rng.choice([b"-0.1802", b"-1"])
     elif kind == "interval":
         words[k] = words[k] + rng.choice([b".01", b".5"])
     else:

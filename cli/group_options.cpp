@@ -92,6 +92,17 @@ GroupOptions ParseGroupOptions(const std::vector<std::string>& args) {
   // A setting the grouping would refuse is a value the command line cannot use.
   const std::string problem = options.settings.Validate();
   if (!problem.empty()) throw UsageError(problem);
+  // The grouping checks only the setting of its criterion; a value given for the other one is
+  // checked as that criterion would check it, so that a value out of its range is never passed
+  // over in silence.
+  const bool by_distance = options.settings.grouping_criterion == 1;
+  const char* other = by_distance ? "--grouping-level" : "--critical-distance";
+  if (given.count(other) != 0) {
+    LinkageSettings settings = options.settings;
+    settings.grouping_criterion = by_distance ? 0 : 1;
+    const std::string other_problem = settings.Validate();
+    if (!other_problem.empty()) throw UsageError(other_problem);
+  }
   return options;
 }
 
@@ -140,7 +151,8 @@ std::string GroupUsageText() {
        << "                          are closer than the critical distance and pass LOD\n"
        << "                          3.841 (default: "
        << (defaults.grouping_criterion == 0 ? "p-value" : "distance") << ")\n"
-       << "  --grouping-level P      level of the linkage test, each a LOD threshold:\n"
+       << "  --grouping-level P      level of the linkage test under --criterion p-value,\n"
+       << "                          each a LOD threshold:\n"
        << "                            0.05   LOD 3.841\n"
        << "                            0.025  LOD 5.024\n"
        << "                            0.01   LOD 6.635\n"
@@ -150,8 +162,10 @@ std::string GroupUsageText() {
        << "                          passes the threshold (default: "
        << number(defaults.grouping_level) << ", LOD "
        << number(lod_threshold(defaults.grouping_level)) << ")\n"
-       << "  --critical-distance CM  largest distance of linked markers, 0 to 120 (default: "
-       << number(defaults.critical_distance) << ")\n"
+       << "  --critical-distance CM  largest distance of linked markers under --criterion\n"
+       << "                          distance, 0 to 120 (default: "
+       << number(defaults.critical_distance) << "); like --grouping-level it is\n"
+       << "                          checked whenever it is given\n"
        << "  --min-group-size N      groups with fewer markers are dropped (default: "
        << defaults.min_group_size << "); groups of one marker\n"
        << "                          always are: a chromosome of the map needs two\n"

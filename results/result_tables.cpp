@@ -39,7 +39,7 @@ struct TableKind {
   Layout layout;
   int labels;       // the label cells of a row before its numbers
   int label_words;  // the words a row's labels may take (a label may hold a blank)
-  bool shares;      // the numbers are shares of the phenotypic variance, from 0 to 1
+  bool shares;      // the numbers are variance shares and heritabilities (see ShareDomain)
 };
 
 constexpr TableKind kTables[] = {
@@ -88,6 +88,38 @@ bool IsEffectTable(std::string_view key) {
   return key == "_QTL_effect" || key == "_epistasis_effect" || key == kTripletTable;
 }
 
+// What a cell of a table of shares of the phenotypic variance holds, by its label. The shares of
+// the variance components (V(G)/V(P), V(GE)/V(P), V(GE+e)/V(P), V(e)/V(P)) lie from 0 to 1, the
+// components being estimated at no less than 0. A heritability (q^2 of a QTL, pair or triplet,
+// and the totals Q^2 and, in the SNP models, V(A)/V(P) ...) is a squared effect times the
+// variance of its genotype coefficient over V(P): at least 0, and above 1 where an estimate
+// explains more than V(P). In the multiway dominance models the coefficient of an additive effect
+// is scaled by 2 (n/4 + the sum of the QTL's dominance effects over its additive effect), which
+// turns negative where the dominance effects outweigh the additive one: their q^2(a), and the
+// totals Q^2(A) and Q^2(A+AA) over it, can be any number.
+enum class ShareDomain { component, heritability, any };
+
+ShareDomain ShareDomainOf(std::string_view label, bool multiway_dominance) {
+  constexpr std::string_view kComponents[] = {"V(G)/V(P)", "V(GE)/V(P)", "V(GE+e)/V(P)",
+                                              "V(e)/V(P)"};
+  if (std::find(std::begin(kComponents), std::end(kComponents), label) != std::end(kComponents)) {
+    return ShareDomain::component;
+  }
+  const bool additive = label == "q^2(a)" || label == "Q^2(A)" || label == "Q^2(A+AA)";
+  return multiway_dominance && additive ? ShareDomain::any : ShareDomain::heritability;
+}
+
+// Whether the QTL effect table of a trait block is one of a multiway dominance model: its
+// header holds the allele-pair columns "D12" ... (a two-parent model's dominance column is "D").
+bool IsMultiwayDominance(const ResultLines& lines, const std::vector<ResultSection>& sections) {
+  for (const ResultSection& section : sections) {
+    if (section.key != "_QTL_effect" || section.body.empty()) continue;
+    const std::vector<std::string_view> header = RowCells(lines[section.body[0]]);
+    if (std::find(header.begin(), header.end(), "D12") != header.end()) return true;
+  }
+  return false;
+}
+
 // The genotype classes of a superior-genotype prediction.
 bool IsGenotypeClass(std::string_view cell) {
   constexpr std::string_view kClasses[] = {"QQ", "qq", "Qq", "QQ/qq", "Qq/qq", "QQ/Qq", "ALL"};
@@ -96,7 +128,8 @@ bool IsGenotypeClass(std::string_view cell) {
 
 class TableChecker {
  public:
-  explicit TableChecker(const ResultLines& lines) : lines_(lines) {}
+  TableChecker(const ResultLines& lines, bool multiway_dominance)
+      : lines_(lines), multiway_dominance_(multiway_dominance) {}
 
   void Check(const Section& section) {
     const TableKind* kind = KindOf(section.key);
@@ -129,10 +162,25 @@ class TableChecker {
     if (!(std::fabs(value) <= kLargestResultNumber)) {
       throw lines_.At(line, where + " is no finite number of a result table (-1e+100 to 1e+100).");
     }
-    // A share written with d decimals lies from 0 to 1 once rounded to them.
+    if (!shares_) return;
+    // A share written with d decimals lies within its bounds once rounded to them.
     const double rounding = 0.5 * std::pow(10.0, -CellDecimals(cell));
-    if (shares_ && !(value >= -rounding && value <= 1.0 + rounding)) {
-      throw lines_.At(line, where + " is no share of the phenotypic variance (0 to 1).");
+    switch (ShareDomainOf(label, multiway_dominance_)) {
+      case ShareDomain::component:
+        if (!(value >= -rounding && value <= 1.0 + rounding)) {
+          throw lines_.At(line, where + " is no share of the phenotypic variance (0 to 1).");
+        }
+        break;
+      case ShareDomain::heritability:
+        if (!(value >= -rounding)) {
+          throw lines_.At(line, where +
+                                    " is no share of the phenotypic variance (from 0; only the "
+                                    "additive heritabilities of a multiway dominance model fall "
+                                    "below 0).");
+        }
+        break;
+      case ShareDomain::any:
+        break;
     }
   }
 
@@ -244,6 +292,7 @@ class TableChecker {
   }
 
   const ResultLines& lines_;
+  const bool multiway_dominance_;
   std::string_view key_;
   bool shares_ = false;
 };
@@ -334,7 +383,7 @@ void CompareLoci(const ResultLines& lines, const Section* table,
 }
 
 void CheckSections(const ResultLines& lines, const std::vector<Section>& sections) {
-  TableChecker checker(lines);
+  TableChecker checker(lines, IsMultiwayDominance(lines, sections));
   for (const Section& section : sections) checker.Check(section);
   CheckPredictions(lines, sections);
   for (const LociList& pair : kLociLists) {

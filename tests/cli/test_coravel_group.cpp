@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "../app/app_test_files.h"
+#include "cli/group_options.h"
 #include "grouped_files.h"
 #include "tools/sim_cross.h"
 #include "tools/sim_linkage.h"
@@ -178,9 +179,16 @@ TEST(CoravelGroupTest, CommandLineFaults) {
        "--help)."},
       {with({"--criterion", "distance", "--critical-distance", "121"}), 2,
        "Invalid critical distance for grouping!"},
+      // A value of the other criterion is checked too: given, it is never passed over.
+      {with({"--critical-distance", "130"}), 2, "Invalid critical distance for grouping!"},
+      {with({"--criterion", "p-value", "--critical-distance", "-1"}), 2,
+       "Invalid critical distance for grouping!"},
+      {with({"--criterion", "distance", "--grouping-level", "0.1"}), 2,
+       "Invalid significant level for grouping!"},
       {with({"--grouping-level", "0.1"}), 2, "Invalid significant level for grouping!"},
       {with({"--min-group-size", "-1"}), 2,
-       "The option --min-group-size needs a count of 0 or more, not -1 (see coravel group --help)."},
+       "The option --min-group-size needs a count of 0 or more, not -1 (see coravel group "
+       "--help)."},
       {with({"--threds", "2"}), 2,
        "Unknown option \"--threds\" of coravel group; did you mean --threads? (see coravel "
        "group --help)."},
@@ -210,9 +218,31 @@ TEST(CoravelGroupTest, CommandLineFaults) {
        {"Usage: coravel group --data FILE --map-out FILE --data-out FILE [options]",
         "(default: 0.05)", "(default: kosambi)", "(default: p-value)", "(default: 50)",
         "(default: 3)", "0.05   LOD 3.841", "0.025  LOD 5.024", "0.01   LOD 6.635",
-        "0.005  LOD 7.879", "(default: 0.05, LOD 3.841)"}) {
+        "0.005  LOD 7.879", "(default: 0.05, LOD 3.841)",
+        "under --criterion\n                          distance, 0 to 120 (default: 50); like "
+        "--grouping-level it is\n                          checked whenever it is given"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
+}
+
+// A value of the criterion that is not used is read and kept when it lies in its range.
+TEST(CoravelGroupTest, TheValueOfTheOtherCriterionIsKeptWithinItsRange) {
+  const std::vector<std::string> files = {"--data", "d.txt",      "--map-out",
+                                          "g.map",  "--data-out", "g.txt"};
+  const auto parsed = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = files;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return ParseGroupOptions(args).settings;
+  };
+  for (const char* distance : {"0", "120"}) {
+    const LinkageSettings settings = parsed({"--critical-distance", distance});
+    EXPECT_EQ(settings.grouping_criterion, 0);
+    EXPECT_EQ(settings.critical_distance, std::stod(distance));
+  }
+  const LinkageSettings by_distance =
+      parsed({"--criterion", "distance", "--grouping-level", "0.005"});
+  EXPECT_EQ(by_distance.grouping_criterion, 1);
+  EXPECT_EQ(by_distance.grouping_level, 0.005);
 }
 
 // The outputs are checked before the marker data are read, with the reason; an output that

@@ -2,7 +2,8 @@
 // something else, each refused with the line of the change and what is wrong: every key of the
 // format misspelt by a letter or in another case, a configuration label misspelt or a line of
 // another section in the configuration, a trait or test point number that is not whole, a
-// trait without its name, a variance share outside 0 to 1, a heterosis row renamed, an
+// trait without its name, a variance share outside 0 to 1, a heritability below 0 outside the
+// additive shares of a multiway dominance model, a heterosis row renamed, an
 // individual genotypic value that is not the sum of its contributions, a peak list with inf or
 // a negative position, a QTL label that names a chromosome the map lacks, and a peak off its
 // chromosome. The sources are the results of example runs (tests/data/results_meaning/,
@@ -29,6 +30,9 @@ namespace {
 
 const std::string kBc1 = CORAVEL_TEST_DATA "/results_meaning/bc1.crv";
 const std::string kF2Epi = CORAVEL_TEST_DATA "/results/f2_epi_whole.crv";
+// A multiway dominance model with environments, as `run` writes it with --permutations 0 and
+// --gibbs 0: its QTL 3-8 has the additive heritability -0.0165.
+const std::string kMultiwayDominance = CORAVEL_TEST_DATA "/results/multiway4_dom_env_p0_g0.crv";
 const std::string kStored = CORAVEL_TEST_DATA "/../example_results/";
 
 std::string TextOf(const std::string& path) {
@@ -70,6 +74,7 @@ struct Change {
 
 TEST(ResultDomains, EveryChangeIsRefusedWithItsLine) {
   const std::string bc1_triplet = kStored + "bc1_triplet.allpeaks.crv";
+  const std::string bc1_epi_env = kStored + "bc1_epi_env.own.crv";
   const std::string f2_indiv = kStored + "f2_epi.indiv.own.crv";
   const Change cases[] = {
       {kBc1.c_str(), "Walk Speed     ", "Wilk Speed     ",
@@ -84,12 +89,31 @@ TEST(ResultDomains, EveryChangeIsRefusedWithItsLine) {
        "the line \"_trait 1\" names no trait after its number: the name of trait 1 is lost.", 0},
       {kBc1.c_str(), "_interval 1 2 3 4 5", "_interval 1 2 3 4.01 5",
        "\"4.01\" is no test point number.", 0},
-      {kBc1.c_str(), "\n0.5059", "\n1.5059",
-       "the cell \"1.5059\" under \"Q^2(A)\" of the table \"_variance_components\" is no share "
+      {bc1_epi_env.c_str(), "\n0.4628         0.5372", "\n1.4628         0.5372",
+       "the cell \"1.4628\" under \"V(G)/V(P)\" of the table \"_variance_components\" is no share "
        "of the phenotypic variance (0 to 1).",
        0},
+      {bc1_epi_env.c_str(), "0.4628         0.5372", "0.4628         -0.0372",
+       "the cell \"-0.0372\" under \"V(GE+e)/V(P)\" of the table \"_variance_components\" is no "
+       "share of the phenotypic variance (0 to 1).",
+       0},
       {kBc1.c_str(), "3-8       0.1802", "3-8       -0.1802",
-       "the cell \"-0.1802\" under \"q^2(a)\" of the table \"_QTL_heritability\" is no share", 0},
+       "the cell \"-0.1802\" under \"q^2(a)\" of the table \"_QTL_heritability\" is no share "
+       "of the phenotypic variance (from 0; only the additive heritabilities of a multiway "
+       "dominance model fall below 0).",
+       0},
+      {kBc1.c_str(), "\n0.5059", "\n-0.5059",
+       "the cell \"-0.5059\" under \"Q^2(A)\" of the table \"_variance_components\" is no share "
+       "of the phenotypic variance (from 0;",
+       0},
+      // In a multiway dominance model only the additive shares fall below 0.
+      {kMultiwayDominance.c_str(), "-0.0165        0.0193", "-0.0165        -0.0193",
+       "the cell \"-0.0193\" under \"q^2(d)\" of the table \"_QTL_heritability\" is no share "
+       "of the phenotypic variance (from 0;",
+       0},
+      {kMultiwayDominance.c_str(), "0.0251         0.0283", "0.0251         -0.0283",
+       "the cell \"-0.0283\" under \"Q^2(D)\" of the table \"_variance_components\" is no share",
+       0},
       {kF2Epi.c_str(), "better parent  -1.2220", "mid-parent     -1.2220",
        "the row \"mid-parent     -1.2220        \" of the table \"_heterosis\" stands where its "
        "row \"better parent\" stands.",
@@ -178,6 +202,33 @@ TEST(ResultDomains, EveryMisspeltKeyIsRefusedWithTheNearestKey) {
     }
   }
   EXPECT_GE(keys_tried.size(), 40u);
+}
+
+// What the writers can write reads: a heritability is a squared effect times a variance over
+// V(P), so an estimate that explains more than V(P) writes a share above 1, and a multiway
+// dominance model writes a negative additive share where the dominance effects outweigh the
+// additive one (q^2(a), and Q^2(A) and Q^2(A+AA) over it).
+TEST(ResultDomains, EveryShareTheWritersWriteReads) {
+  struct Share {
+    const std::string& source;
+    const char* from;
+    const char* to;
+  };
+  const Share cases[] = {
+      {kBc1, "\n0.5059", "\n1.5059"},
+      {kBc1, "3-8       0.1802", "3-8       1.1802"},
+      {kMultiwayDominance, "0.0251         0.0283         0.0207         0.0458",
+       "-0.0251        0.0283         0.0207         -0.0458"},
+      {kMultiwayDominance, "2-4       0.0417", "2-4       -2.0417"},
+      {kMultiwayDominance, "", ""},
+  };
+  for (const Share& share : cases) {
+    std::string text = TextOf(share.source);
+    const std::size_t at = text.find(share.from);
+    ASSERT_NE(at, std::string::npos) << share.from;
+    text.replace(at, std::string(share.from).size(), share.to);
+    EXPECT_EQ(ReportError(text), "") << share.to;
+  }
 }
 
 TEST(ResultDomains, TheNumberedKeysAreKeys) {

@@ -77,9 +77,12 @@ const DamagedFile kDamaged[] = {
     {"R6_bc1_superior_genotype_row_deleted", "bc1", false,
      "line 123: the table \"_superior_genotype\" (line 120) does not list the locus \"3-8\" of "
      "the effect table \"_QTL_effect\" (line 106): its row is lost."},
+    // The q^2(a) 1.3257 of the line before is a heritability the writer can write (an estimate
+    // that explains more than V(P)); a negative one only a multiway dominance model writes.
     {"R7a_bc1_heritability_out_of_range", "bc1", false,
-     "line 110: the cell \"1.3257\" under \"q^2(a)\" of the table \"_QTL_heritability\" is no "
-     "share of the phenotypic variance (0 to 1)."},
+     "line 111: the cell \"-0.1802\" under \"q^2(a)\" of the table \"_QTL_heritability\" is no "
+     "share of the phenotypic variance (from 0; only the additive heritabilities of a multiway "
+     "dominance model fall below 0)."},
     {"R8_bc1_config_dup_and_label_typo", "bc1", false,
      "line 131: the line \"Gibbs Sampling Size\" of the configuration section is given a second "
      "time (first in line 130)."},
