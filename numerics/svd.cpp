@@ -89,7 +89,9 @@ void AccumulateRight(const matrix& a, const dvector& rv1, matrix& v) {
   double g = 0.0;
   for (std::size_t i = n; i-- > 0;) {
     if (i + 1 < n) {
-      if (NotEqual(g, 0.0)) {
+      // Exactly the reflections that Bidiagonalise made: its scale test passed exactly where g
+      // is not 0 (a test against EPSILON would drop a reflection of a tiny row that was made).
+      if (g != 0.0) {
         // The double division guards against underflow.
         for (std::size_t col = next; col < n; ++col) v[col][i] = (a[i][col] / a[i][next]) / g;
         for (std::size_t col = next; col < n; ++col) {
@@ -117,7 +119,8 @@ void AccumulateLeft(matrix& a, const dvector& w) {
     const std::size_t next = i + 1;
     double g = w[i];
     for (std::size_t col = next; col < n; ++col) a[i][col] = 0.0;
-    if (NotEqual(g, 0.0)) {
+    // As in AccumulateRight: exactly the reflections that were made.
+    if (g != 0.0) {
       g = 1.0 / g;
       for (std::size_t col = next; col < n; ++col) {
         double dot = 0.0;
@@ -207,8 +210,14 @@ void Diagonalise(matrix& a, dvector& w, dvector& rv1, matrix& v, double tol) {
         g = c * g;
         z = nr_function::pythag(f, h);
         rv1[j] = z;
-        c = f / z;
-        s = h / z;
+        if (z != 0.0) {
+          c = f / z;
+          s = h / z;
+        } else {
+          // pythag reads both below EPSILON as zero: nothing is left to rotate away.
+          c = 1.0;
+          s = 0.0;
+        }
         f = x * c + g * s;
         g = g * c - x * s;
         h = y * s;

@@ -10,6 +10,7 @@
 
 #include "numerics/critical_value.h"
 #include "numerics/hend3.h"
+#include "numerics/orthonormal_span.h"
 #include "numerics/parallel.h"
 #include "platform/run_status.h"
 #include "population/data.h"
@@ -23,6 +24,9 @@ namespace {
 // pass reads every response once, so the more columns share it, the less memory traffic per
 // flop.
 constexpr int kBatchColumns = 64;
+
+// Eigenvalues of X'X at or below this count as zero: the rank threshold of the F tests.
+constexpr double kRankTolerance = 1e-8;
 
 }  // namespace
 
@@ -44,6 +48,13 @@ void intv_slct_I::InteractionBlock(int trait, int a, int b, InteractionScratch& 
   basis.push_back(&scratch.main_b);
   scratch.projection.SetBasis(basis);
   scratch.projection.Project(out);
+  // What is left of the interaction is tested in an orthonormal basis: a near dependency that
+  // the projection leaves (wherever a dominant marker is typed, its dominance coefficient is 0.5
+  // minus its additive one; adjacent intervals share a marker) is then resolved on precise
+  // eigenvalues, the same for either parent called P1. The pseudo-inverse of the test resolves
+  // eigenvalues of X'X only to about its rank tolerance, so that the rounding of the columns
+  // (their signs change with the parents' names) decided both the rank and the F.
+  OrthonormalSpan::Orthonormalise(out, kRankTolerance);
 }
 
 void intv_slct_I::Scan2D() {

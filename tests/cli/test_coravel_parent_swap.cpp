@@ -3,10 +3,15 @@
 // called P1. The same QTL and epistatic pairs at the same positions with the same support
 // ranges, the same F profiles and critical values, the same dominance effects, and the additive
 // effects (A, AD, DA) with their sign changed, in the QTL Cartographer and the own dialect.
+// The pair scans as well: every cell of the interval-pair scan and of the partial two-locus scan
+// is the same as printed, in F2 data with and without dominant markers, a backcross (to P1, and
+// to P2 once swapped) and doubled haploids, with permutations and with the FDR rule.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,16 +83,41 @@ void ExpectMirroredEffects(const std::vector<EffectEntry>& effects,
   }
 }
 
-void ExpectMirrored(const std::string& result, const std::string& swapped) {
-  const std::vector<std::string> lines = Lines(result);
-  const std::vector<std::string> swapped_lines = Lines(swapped);
-  // The scan profiles with their critical values, as written.
+// The scans with their critical values, as written: the one-dimensional ones, the interval-pair
+// scan and (where candidate pairs were found) the partial two-locus scan. The pair grids are
+// compared value by value, so that a failure names the line after the section key (the
+// critical value is line 1) and the value within it.
+void ExpectSameScans(const std::vector<std::string>& lines,
+                     const std::vector<std::string>& swapped_lines) {
   for (const char* section : {"_plot_interval", "_plot_QTL"}) {
     SCOPED_TRACE(section);
     const std::vector<std::string> profile = Section(lines, section);
     EXPECT_FALSE(profile.empty());
     EXPECT_EQ(profile, Section(swapped_lines, section));
   }
+  for (const char* section : {"_plot_interval_interaction", "_plot_epistasis"}) {
+    SCOPED_TRACE(section);
+    const std::vector<std::string> grid = Section(lines, section);
+    const std::vector<std::string> swapped_grid = Section(swapped_lines, section);
+    ASSERT_EQ(grid.size(), swapped_grid.size());
+    for (std::size_t row = 0; row < grid.size(); ++row) {
+      std::istringstream cells(grid[row]);
+      std::istringstream swapped_cells(swapped_grid[row]);
+      std::string cell;
+      std::string swapped_cell;
+      for (int column = 1; cells >> cell; ++column) {
+        ASSERT_TRUE(static_cast<bool>(swapped_cells >> swapped_cell)) << "line " << row + 1;
+        EXPECT_EQ(cell, swapped_cell) << "line " << row + 1 << ", value " << column;
+      }
+      EXPECT_FALSE(static_cast<bool>(swapped_cells >> swapped_cell)) << "line " << row + 1;
+    }
+  }
+}
+
+void ExpectMirrored(const std::string& result, const std::string& swapped) {
+  const std::vector<std::string> lines = Lines(result);
+  const std::vector<std::string> swapped_lines = Lines(swapped);
+  ExpectSameScans(lines, swapped_lines);
   CEffectReader reader;
   CEffectReader swapped_reader;
   reader.Read(ResultLines::FromText("a.crv", result), 1.0);
@@ -134,6 +164,79 @@ TEST(ParentSwapRuns, SwappedParentsGiveTheMirroredResult) {
     const Outcome b = RunMapping(folder, "own", folder.File("b.map"), folder.File("b.txt"));
     ASSERT_EQ(b.status, 0) << b.err;
     ExpectMirrored(a.result, b.result);
+  }
+}
+
+// A MapMaker raw file with the parents swapped: A <-> B and C <-> D in the marker records (their
+// names kept), and a backcross to P1 named one to P2.
+std::string SwappedRaw(const std::string& text) {
+  std::istringstream in(text);
+  std::ostringstream out;
+  std::string line;
+  std::getline(in, line);
+  const std::string bc1 = "bc1 ";
+  if (line.find(bc1) != std::string::npos) line.replace(line.find(bc1), bc1.size(), "bc2 ");
+  out << line << '\n';
+  std::getline(in, line);
+  out << line << '\n';
+  int individuals = 0;
+  int markers = 0;
+  std::istringstream(line) >> individuals >> markers;
+  int record = 0;
+  while (std::getline(in, line)) {
+    std::size_t from = 0;
+    if (!line.empty() && line[0] == '*') {
+      ++record;
+      from = std::min(line.find_first_of(" \t"), line.size());
+    }
+    if (record >= 1 && record <= markers) {
+      for (std::size_t c = from; c < line.size(); ++c) {
+        char& code = line[c];
+        code = code == 'A' ? 'B' : code == 'B' ? 'A' : code == 'C' ? 'D' : code == 'D' ? 'C' : code;
+      }
+    }
+    out << line << '\n';
+  }
+  return out.str();
+}
+
+TEST(ParentSwapRuns, PairScansOfSwappedParentsAreTheSame) {
+  const std::string examples = CORAVEL_EXAMPLES "/";
+  const struct {
+    const char* name;
+    std::string map;
+    std::string data;
+    bool partial_scan;  // candidate pairs are found, so the partial two-locus scan runs
+  } cases[] = {
+      // Dominant markers beside codominant ones: wherever a dominant marker is typed its
+      // dominance coefficient is 0.5 minus its additive one, so that the blocks of the intervals
+      // beside it are near singular (only the records it misses tell the two apart).
+      {"F2 with dominant markers", kPeer + "swap2d_dominant_maps.txt",
+       kPeer + "swap2d_dominant.raw", false},
+      {"F2", kPeer + "swap2d_plain_maps.txt", kPeer + "swap2d_plain.raw", false},
+      {"backcross", examples + "bc1_epi_mapmaker.map", examples + "bc1_epi.raw", true},
+      {"doubled haploids", examples + "dh_triplet_mapmaker.map", examples + "dh_triplet.raw", true},
+  };
+  ScratchFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string swapped =
+        folder.Write("swapped.raw", SwappedRaw(app_test::ReadWhole(c.data)));
+    for (const char* permutations : {"20", "0"}) {
+      SCOPED_TRACE(std::string("permutations ") + permutations);
+      std::vector<Outcome> runs;
+      for (const std::string& data : {c.data, swapped}) {
+        runs.push_back(RunCoravel({"run", "--format", "mapmaker", "--map", c.map, "--data", data,
+                                   "--result", folder.File("result.crv"), "--permutations",
+                                   permutations, "--gibbs", "0", "--threads", "1"},
+                                  folder, folder.File("result.crv")));
+        ASSERT_EQ(runs.back().status, 0) << runs.back().err;
+      }
+      const std::vector<std::string> lines = Lines(runs[0].result);
+      EXPECT_FALSE(Section(lines, "_plot_interval_interaction").empty());
+      EXPECT_EQ(Section(lines, "_plot_epistasis").empty(), !c.partial_scan);
+      ExpectSameScans(lines, Lines(runs[1].result));
+    }
   }
 }
 

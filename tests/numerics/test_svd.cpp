@@ -200,6 +200,34 @@ TEST(Svdcmp, LargeEntriesDecomposeToRelativeAccuracy) {
                    "A A+ = I");
 }
 
+// Entries below EPSILON in the reflections and rotations: a near-identity cross-product matrix
+// (an orthonormal test block) whose first right-hand reflection has an L1 scale just above
+// EPSILON and a length just below it, so that the reflection is made and must be accumulated;
+// and a matrix with three singular values far below its others, whose bulge chase meets a
+// rotation with both elements below EPSILON (which pythag reads as length 0).
+TEST(Svdcmp, ReflectionsAndRotationsOfTinyElementsKeepTheDecomposition) {
+  const matrix near_identity = {{1.0, -4e-17, 8e-17}, {-4e-17, 1.0, 8e-17}, {8e-17, 8e-17, 1.0}};
+  matrix G = near_identity;
+  EXPECT_EQ(mat_function::inverse_svdcmp(G, kTol), 3.0);
+  ExpectMatrixNear(G, {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}, 1e-12, "inverse of I");
+
+  const matrix nearly_rank_two = {{2.84279, 1.74845, 3.81702, 1.93725, 0.393068},
+                                  {1.74845, 2.09595, 1.28756, 1.86033, 2.68684},
+                                  {3.81702, 1.28756, 6.22627, 1.90641, -2.01202},
+                                  {1.93725, 1.86033, 1.90641, 1.75848, 1.87027},
+                                  {0.393068, 2.68684, -2.01202, 1.87027, 5.91235}};
+  matrix u = nearly_rank_two;
+  dvector w;
+  matrix v;
+  nr_function::svdcmp(u, w, v, kTol);
+  for (double value : w) EXPECT_TRUE(std::isfinite(value)) << value;
+  ExpectDecomposition(nearly_rank_two, u, w, v, 1e-10);
+  matrix inverse = nearly_rank_two;
+  EXPECT_EQ(mat_function::inverse_svdcmp(inverse, kTol), 5.0);
+  ExpectMatrixNear(Multiply(Multiply(nearly_rank_two, inverse), nearly_rank_two), nearly_rank_two,
+                   1e-6, "A G A = A");
+}
+
 TEST(Svdcmp, ValueStillUnsplitAfterThirtySweepsKeepsWhatItReached) {
   // With a zero tolerance only an exact zero splits the bidiagonal matrix; the super-diagonal
   // element of the second value shrinks to about 1e-304 and stalls there, never zero, so its 30
