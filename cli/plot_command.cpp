@@ -88,6 +88,17 @@ int Positive(const std::string& option, const std::string& text) {
   return value;
 }
 
+// Refuses a picture smaller than the smallest that the graph needs, naming that one.
+void CheckPictureSize(const PlotOptions& options, const PictureSize& smallest) {
+  if (options.width < smallest.width || options.height < smallest.height) {
+    throw UsageError(
+        "The graph " + std::string(GraphOfKind(options.kind, options.full_links).name) +
+        " needs a picture of at least " + std::to_string(smallest.width) + "x" +
+        std::to_string(smallest.height) + " pixels, not --size " + std::to_string(options.width) +
+        "x" + std::to_string(options.height) + kPlotHelp + ".");
+  }
+}
+
 }  // namespace
 
 PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
@@ -171,7 +182,7 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
       }
       options.width = Positive(name, value.substr(0, x));
       options.height = Positive(name, value.substr(x + 1));
-      if (options.width > 8192 || options.height > 8192) {
+      if (options.width > kLargestPictureSide || options.height > kLargestPictureSide) {
         throw UsageError("The option --size allows at most 8192 pixels a side, not \"" + value +
                          "\"" + kPlotHelp + ".");
       }
@@ -192,15 +203,9 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
   }
   if (options.kind == 0)
     throw UsageError(std::string("The option --graph is missing") + kPlotHelp + ".");
-  // A picture too small for the graph's texts beside its drawing is refused, not squeezed.
-  const PictureSize smallest = SmallestPicture(options.kind);
-  if (options.width < smallest.width || options.height < smallest.height) {
-    throw UsageError(
-        "The graph " + std::string(GraphOfKind(options.kind, options.full_links).name) +
-        " needs a picture of at least " + std::to_string(smallest.width) + "x" +
-        std::to_string(smallest.height) + " pixels, not --size " + std::to_string(options.width) +
-        "x" + std::to_string(options.height) + kPlotHelp + ".");
-  }
+  // A picture too small for the graph's texts beside its drawing is refused, not squeezed;
+  // what the result holds may raise the floor further once it is read (DrawPlotScene).
+  CheckPictureSize(options, SmallestPicture(options.kind));
   return options;
 }
 
@@ -343,6 +348,9 @@ void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene
   scene.m_bShowArrow = on(kLabelArrows);
   scene.SetMarkerPos();
   scene.SetEffectTable();
+  if (options.kind == CPlotScene::kQtlLinks) scene.m_bShowOmitted = options.full_links ? 0 : 1;
+  // The smallest picture of the graph of this result with these texts.
+  CheckPictureSize(options, scene.SmallestPictureOf(options.kind));
   bool drawn = false;
   switch (options.kind) {
     case CPlotScene::kMI:
@@ -379,7 +387,6 @@ void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene
       drawn = scene.DrawPlot11();
       break;
     case CPlotScene::kQtlLinks:
-      scene.m_bShowOmitted = options.full_links ? 0 : 1;
       drawn = scene.DrawQtlLinks();
       break;
     default:

@@ -62,6 +62,7 @@ void RunPlot(const PlotOptions& options);
 // target and reads the result, map and data files into the document, with the trait and the
 // chromosome the options name, writing the warnings on the map and data files to the standard
 // error as `coravel run` does; DrawPlotScene builds the graph of the options in the scene and
-// throws Error when the trait has no such graph.
+// throws Error when the trait has no such graph, and UsageError, naming the smallest size,
+// when the picture is too small for what the graph of this result has to show.
 void ReadPlotFiles(const PlotOptions& options, CCoravelDoc& document);
 void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene);
