@@ -328,7 +328,7 @@ void ReadPlotFiles(const PlotOptions& options, CCoravelDoc& document) {
   document.m_nTrait = options.trait - 1;
 }
 
-void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene) {
+void PreparePlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene) {
   scene.m_pDoc = &document;
   scene.m_nWinWidth = options.width;
   scene.m_nWinHeight = options.height;
@@ -349,6 +349,10 @@ void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene
   scene.SetMarkerPos();
   scene.SetEffectTable();
   if (options.kind == CPlotScene::kQtlLinks) scene.m_bShowOmitted = options.full_links ? 0 : 1;
+}
+
+void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene) {
+  PreparePlotScene(options, document, scene);
   // The smallest picture of the graph of this result with these texts.
   CheckPictureSize(options, scene.SmallestPictureOf(options.kind));
   bool drawn = false;

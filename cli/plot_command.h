@@ -66,3 +66,7 @@ void RunPlot(const PlotOptions& options);
 // when the picture is too small for what the graph of this result has to show.
 void ReadPlotFiles(const PlotOptions& options, CCoravelDoc& document);
 void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene);
+// The first step of DrawPlotScene: the scene of the document with the size, the chromosome,
+// the texts and the form of the options and the tables of the current trait, nothing drawn
+// yet; its SmallestPictureOf gives the smallest picture of the graph.
+void PreparePlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene);

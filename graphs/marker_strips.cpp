@@ -98,10 +98,19 @@ bool CPlotScene::DrawPlot7() {
     leaders.AddSegment({x, 0, 0}, {x, -20, 0});
     AddWorldLabel(name, {x, -24, 0}, {1, 1, 1}, left_of);
   };
-  if (n > 0 && intervals[0] == 1) name_boundary(0.0, boundary_name(0));
+  // The names are counted from the last boundary, which always has one, so that they stand
+  // evenly apart up to the end of the strip (the start of the strip is boundary -1).
+  const auto named = [&](int e) { return (n - 1 - e) % step == 0; };
+  if (n > 0 && intervals[0] == 1) {
+    if (named(-1)) {
+      name_boundary(0.0, boundary_name(0));
+    } else {
+      leaders.AddSegment({0, 0, 0}, {0, -8, 0});
+    }
+  }
   for (int e = 0; e < n; ++e) {
     const double x = 10.0 * intervals[e];
-    if ((e + 1) % step == 0 || e == n - 1) {
+    if (named(e)) {
       name_boundary(x, boundary_name(intervals[e]));
     } else {
       leaders.AddSegment({x, 0, 0}, {x, -8, 0});

@@ -82,9 +82,14 @@ PictureSize CPlotScene::SmallestInteractionMap(int kind) const {
       TextSize(numbers, m_pRenderer, std::to_string(std::max(largest, n)));
   const std::array<double, 2> title = TextSize(TitleProperty(), m_pRenderer, "Interval");
   const double bar = m_pScalarBar->GetPosition()[0] + 0.05;
-  const double across =
-      (2 * kFrameMargin + 75.0 + number[0] + 1.07 * side + title[0]) / (1.0 - bar);
-  const double up = 2 * kFrameMargin + number[1] + title[1] + 1.09 * side;
+  // The title above the map stands centred on its left edge: half of it reaches left of the
+  // map beside the numbers; the last column's number reaches right of the map's edge.
+  const double across = (2 * kFrameMargin + 75.0 + std::max(number[0], title[0] / 2) + 1.07 * side +
+                         number[0] + title[0]) /
+                        (1.0 - bar);
+  // Up, the numbers hang half a text below their ticks' ends, and the framing keeps a
+  // text's height of room that the estimate does not place.
+  const double up = 2 * kFrameMargin + 2.5 * number[1] + title[1] + 1.09 * side;
   return {static_cast<int>(std::ceil(across)), static_cast<int>(std::ceil(up))};
 }
 
