@@ -5,14 +5,22 @@
 // map writes every marker's position once, and the flat interaction map gives every interval
 // pair a pixel. A pixel less than the smallest size is refused, naming it.
 #include <gtest/gtest.h>
+#include <vtkActor.h>
 #include <vtkActor2D.h>
+#include <vtkCell.h>
+#include <vtkCellData.h>
 #include <vtkCoordinate.h>
+#include <vtkDataArray.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
 #include <vtkPropCollection.h>
 #include <vtkTextMapper.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -136,6 +144,39 @@ std::multiset<std::string> MarkerPositions(const CPlotScene& scene) {
   return positions;
 }
 
+// The pixel box {left, right, bottom, top} of the strip of every chromosome of the genetic map:
+// the cells of its intervals, each with its list entry (from 1) as its scalar.
+std::vector<std::array<double, 4>> ChromosomeStrips(const CPlotScene& scene) {
+  const std::vector<int> intervals = scene.ScannedIntervals();
+  std::vector<int> chromosome_of(intervals.size(), 0);
+  for (std::size_t e = 1; e < intervals.size(); ++e) {
+    chromosome_of[e] = chromosome_of[e - 1] + (intervals[e] - intervals[e - 1] > 1 ? 1 : 0);
+  }
+  std::vector<std::array<double, 4>> strips;
+  vtkActorCollection* actors = scene.m_pRenderer->GetActors();
+  actors->InitTraversal();
+  while (vtkActor* actor = actors->GetNextActor()) {
+    auto* poly = vtkPolyData::SafeDownCast(actor->GetMapper()->GetInput());
+    if (poly == nullptr || poly->GetNumberOfPolys() == 0) continue;
+    vtkDataArray* scalars = poly->GetCellData()->GetScalars();
+    for (vtkIdType cell = 0; cell < poly->GetNumberOfCells(); ++cell) {
+      const std::size_t entry = static_cast<std::size_t>(scalars->GetTuple1(cell)) - 1;
+      const std::size_t c = static_cast<std::size_t>(chromosome_of.at(entry));
+      if (strips.size() <= c) strips.resize(c + 1, {1e300, -1e300, 1e300, -1e300});
+      double bounds[6];
+      poly->GetCell(cell)->GetBounds(bounds);
+      for (const double x : {bounds[0], bounds[1]}) {
+        for (const double y : {bounds[2], bounds[3]}) {
+          const ScenePoint at = scene.WorldToPixel({x, y, 0});
+          strips[c] = {std::min(strips[c][0], at[0]), std::max(strips[c][1], at[0]),
+                       std::min(strips[c][2], at[1]), std::max(strips[c][3], at[1])};
+        }
+      }
+    }
+  }
+  return strips;
+}
+
 class GraphPictures : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {
  protected:
   void SetUp() override {
@@ -256,6 +297,18 @@ TEST_P(GraphPictures, EveryTextClearAtTheSmallestTheDefaultAndALargeSize) {
         }
       }
       EXPECT_TRUE(written == MarkerPositions(scene)) << where;
+      // Every marker's texts beside its own chromosome's strip: the name just right of it, the
+      // position just left of it (the leader reaches 11 pixels).
+      const std::vector<std::array<double, 4>> strips = ChromosomeStrips(scene);
+      for (const TextBox& t : texts) {
+        int chromosome = 0, marker = 0;
+        if (std::sscanf(t.text.c_str(), "C%dM%d", &chromosome, &marker) != 2) continue;
+        if (chromosome < 1 || chromosome > static_cast<int>(strips.size())) continue;
+        const std::array<double, 4>& strip = strips[chromosome - 1];
+        EXPECT_TRUE(t.left >= strip[1] && t.left <= strip[1] + 20)
+            << where << ": \"" << t.text << "\" at " << t.left << ", its strip ends at "
+            << strip[1];
+      }
     }
     if (options.kind == CPlotScene::kMII2D) {
       // Every interval pair a pixel at least, along both axes.
