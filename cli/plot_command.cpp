@@ -96,6 +96,17 @@ int Positive(const std::string& option, const std::string& text) {
   return value;
 }
 
+// Refuses a picture smaller than the smallest that the graph needs, naming that one.
+void CheckPictureSize(const PlotOptions& options, const PictureSize& smallest) {
+  if (options.width < smallest.width || options.height < smallest.height) {
+    throw UsageError(
+        "The graph " + std::string(GraphOfKind(options.kind, options.full_links).name) +
+        " needs a picture of at least " + std::to_string(smallest.width) + "x" +
+        std::to_string(smallest.height) + " pixels, not --size " + std::to_string(options.width) +
+        "x" + std::to_string(options.height) + kPlotHelp + ".");
+  }
+}
+
 }  // namespace
 
 PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
@@ -179,7 +190,7 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
       }
       options.width = Positive(name, value.substr(0, x));
       options.height = Positive(name, value.substr(x + 1));
-      if (options.width > 8192 || options.height > 8192) {
+      if (options.width > kLargestPictureSide || options.height > kLargestPictureSide) {
         throw UsageError("The option --size allows at most 8192 pixels a side, not \"" + value +
                          "\"" + kPlotHelp + ".");
       }
@@ -200,11 +211,9 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
   }
   if (options.kind == 0)
     throw UsageError(std::string("The option --graph is missing") + kPlotHelp + ".");
-  // A picture too small for the graph's texts beside its drawing is refused, not squeezed.
-  const PictureSize smallest = SmallestPicture(options.kind);
-  if (options.width < smallest.width || options.height < smallest.height) {
-    throw UsageError(SizeRefusal(options, smallest));
-  }
+  // A picture too small for the graph's texts beside its drawing is refused, not squeezed;
+  // what the result holds may raise the floor further once it is read (DrawPlotScene).
+  CheckPictureSize(options, SmallestPicture(options.kind));
   return options;
 }
 
@@ -239,7 +248,9 @@ std::string PlotUsageText() {
          "                          (default: all)\n"
          "  --size WxH              the picture size in pixels (default: 833x643); a size\n"
          "                          below what the graph needs is refused, naming the\n"
-         "                          smallest that works\n"
+         "                          smallest that works; what it needs grows with the\n"
+         "                          result: the cells of the maps, the chromosomes and\n"
+         "                          their texts\n"
          "  --labels LIST           texts that the graph settings leave off by default,\n"
          "                          joined by commas, or all or none (default: none):\n"
          "                          markers    every marker: effects, effects3d, linksfull\n"
@@ -327,7 +338,7 @@ void ReadPlotFiles(const PlotOptions& options, CCoravelDoc& document) {
   document.m_nTrait = options.trait - 1;
 }
 
-void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene) {
+void PreparePlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene) {
   scene.m_pDoc = &document;
   scene.m_nWinWidth = options.width;
   scene.m_nWinHeight = options.height;
@@ -347,6 +358,13 @@ void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene
   scene.m_bShowArrow = on(kLabelArrows);
   scene.SetMarkerPos();
   scene.SetEffectTable();
+  if (options.kind == CPlotScene::kQtlLinks) scene.m_bShowOmitted = options.full_links ? 0 : 1;
+}
+
+void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene) {
+  PreparePlotScene(options, document, scene);
+  // The smallest picture of the graph of this result with these texts.
+  CheckPictureSize(options, scene.SmallestPictureOf(options.kind));
   bool drawn = false;
   switch (options.kind) {
     case CPlotScene::kMI:
@@ -383,7 +401,6 @@ void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene
       drawn = scene.DrawPlot11();
       break;
     case CPlotScene::kQtlLinks:
-      scene.m_bShowOmitted = options.full_links ? 0 : 1;
       drawn = scene.DrawQtlLinks();
       // Every caption that the labels ask for stands in its chromosome's row, or the picture
       // is too small for them: it is refused, naming a size of its shape that holds them.

@@ -62,6 +62,11 @@ void RunPlot(const PlotOptions& options);
 // target and reads the result, map and data files into the document, with the trait and the
 // chromosome the options name, writing the warnings on the map and data files to the standard
 // error as `coravel run` does; DrawPlotScene builds the graph of the options in the scene and
-// throws Error when the trait has no such graph.
+// throws Error when the trait has no such graph, and UsageError, naming the smallest size,
+// when the picture is too small for what the graph of this result has to show.
 void ReadPlotFiles(const PlotOptions& options, CCoravelDoc& document);
 void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene);
+// The first step of DrawPlotScene: the scene of the document with the size, the chromosome,
+// the texts and the form of the options and the tables of the current trait, nothing drawn
+// yet; its SmallestPictureOf gives the smallest picture of the graph.
+void PreparePlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene);

@@ -71,7 +71,11 @@ bool HasInteractionMap(const CPlotData& plot);
 struct PictureSize {
   int width = 1, height = 1;
 };
+// The floor of a kind: what its texts need whatever the result. A result with more to show
+// raises it (CPlotScene::SmallestPictureOf).
 PictureSize SmallestPicture(int kind);
+// The largest side of a picture, in pixels.
+constexpr int kLargestPictureSide = 8192;
 
 class CPlotScene {
  public:
@@ -169,6 +173,14 @@ class CPlotScene {
   // missed pick leaves the links shown.
   void ShowLinkPairs(vtkIdType cell_id, vtkProp3D* picked);
   void ShowLinkEffects(vtkIdType cell_id, vtkProp3D* picked);
+
+  // The smallest picture in which the graph of the kind shows everything it has to show of
+  // the current trait with the current display flags and font: the floor of the kind
+  // (SmallestPicture), raised by what the result holds (the cells of the interaction maps, the
+  // chromosomes, the captions). The plot command refuses a smaller size, naming this one, and
+  // the graph view keeps the graph at least this large. Each kind has its own rule; kinds
+  // without one take the rule of the chromosomes (picture_size.cpp).
+  PictureSize SmallestPictureOf(int kind) const;
 
   // Moves and zooms the active camera, keeping its direction, until everything drawn in the
   // world (with the texts' size in pixels) fits a picture of m_nWinWidth x m_nWinHeight inside
@@ -332,6 +344,20 @@ class CPlotScene {
   // crosses no leader and no line that texts keep clear of (a wide line by its width), and its
   // leader crosses no text.
   void SpaceTexts(const std::array<double, 4>& frame);
+  // ---- Smallest pictures by kind (picture_size.cpp, and beside their builders) ----
+  // The interaction maps (kinds 2 and 3): a pixel at least for every pair of intervals.
+  PictureSize SmallestInteractionMap(int kind) const;
+  // Kinds without a rule of their own: a band of the picture's width for every chromosome of
+  // the scanned list.
+  PictureSize SmallestByChromosomes(int kind) const;
+  // The genetic map (marker_strips.cpp): its chromosomes' columns side by side in tiers, each
+  // wide enough for its texts and high enough for its marker names (GeneticMapLayout).
+  struct GeneticMapLayout;
+  GeneticMapLayout LayOutGeneticMap() const;
+  PictureSize SmallestGeneticMap() const;
+  // The name of a marker on the genetic map: its map name, else "MK" and its number.
+  std::string GeneticMapName(int marker) const;
+
   // The closing steps of the builders of kinds 7 to 12: camera preset done by the caller,
   // display mode, kind and pick reaction.
   void FinishGraph(int kind, int mode);

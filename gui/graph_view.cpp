@@ -176,7 +176,7 @@ void CCoravelView::ShowNewGraph() {
   drawn_size_ = QSize(document_.m_scene.m_nWinWidth, document_.m_scene.m_nWinHeight);
   // A view smaller than the graph needs keeps the graph at that size (the graph is drawn again
   // for it once the widget has its new size).
-  const PictureSize smallest = SmallestPicture(document_.m_scene.m_nKind);
+  const PictureSize smallest = document_.m_scene.SmallestPictureOf(document_.m_scene.m_nKind);
   m_graph->setMinimumSize(smallest.width, smallest.height);
   if (auto* frame = qobject_cast<QMainWindow*>(window())) {
     // A pick and the picture saved of the graph before belong to that graph.

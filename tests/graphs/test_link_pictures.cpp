@@ -26,6 +26,7 @@
 #include "graphs/scene_picture.h"
 #include "graphs/scene_text.h"
 #include "numerics/error.h"
+#include "picture_checks.h"
 #include "population/data.h"
 #include "render_probe.h"
 #include "results/coravel_doc.h"
@@ -34,32 +35,10 @@ namespace {
 
 using render_probe::Rgb;
 
-struct TextBox {
-  vtkActor2D* actor;
-  std::string text;
-  double left, right, bottom, top;
-};
-
-// The visible texts anchored to world points with their boxes in pixels.
-std::vector<TextBox> WorldTextBoxes(vtkRenderer* renderer) {
-  std::vector<TextBox> boxes;
-  vtkPropCollection* props = renderer->GetViewProps();
-  props->InitTraversal();
-  for (vtkProp* prop = props->GetNextProp(); prop != nullptr; prop = props->GetNextProp()) {
-    auto* actor = vtkActor2D::SafeDownCast(prop);
-    if (actor == nullptr || !actor->GetVisibility()) continue;
-    auto* mapper = vtkTextMapper::SafeDownCast(actor->GetMapper());
-    if (mapper == nullptr || actor->GetPositionCoordinate()->GetCoordinateSystem() != VTK_WORLD) {
-      continue;
-    }
-    int box[4];
-    if (!TextPixelBox(mapper, renderer, box)) continue;
-    const double* at = actor->GetPositionCoordinate()->GetComputedDoubleDisplayValue(renderer);
-    boxes.push_back({actor, mapper->GetInput(), at[0] + box[0], at[0] + box[1], at[1] + box[2],
-                     at[1] + box[3]});
-  }
-  return boxes;
-}
+using picture_checks::At;
+using picture_checks::StruckTexts;
+using picture_checks::TextBox;
+using picture_checks::WorldTextBoxes;
 
 class LinkPictures : public ::testing::Test {
  protected:
@@ -87,11 +66,6 @@ class LinkPictures : public ::testing::Test {
     return RenderSceneRgb(scene, options.width, options.height);
   }
 };
-
-Rgb At(const std::vector<unsigned char>& rgb, int width, int height, int x, int y) {
-  const std::size_t at = (static_cast<std::size_t>(height - 1 - y) * width + x) * 3;
-  return {rgb[at], rgb[at + 1], rgb[at + 2]};
-}
 
 // A line's pixel: dark and without colour.
 bool LinePixel(const Rgb& c) {
@@ -218,28 +192,6 @@ TEST_F(LinkPictures, GlyphsStandOnTheirPositions) {
     }
     EXPECT_GT(measured, 0) << c.example;
   }
-}
-
-// Whether a text of a picture is crossed by something drawn: the picture drawn again without
-// the texts holds nothing but background inside the text's box (a pixel of the box's edge
-// aside, where a tick may end at the value it marks).
-std::vector<std::string> StruckTexts(CPlotScene& scene, int width, int height) {
-  const std::vector<TextBox> texts = WorldTextBoxes(scene.m_pRenderer);
-  for (const TextBox& t : texts) t.actor->VisibilityOff();
-  const std::vector<unsigned char> bare = RenderSceneRgb(scene, width, height);
-  for (const TextBox& t : texts) t.actor->VisibilityOn();
-  std::vector<std::string> struck;
-  for (const TextBox& t : texts) {
-    int ink = 0;
-    for (int y = static_cast<int>(std::ceil(t.bottom + 2)); y <= std::floor(t.top - 2); ++y) {
-      for (int x = static_cast<int>(std::ceil(t.left + 2)); x <= std::floor(t.right - 2); ++x) {
-        if (x < 0 || y < 0 || x >= width || y >= height) continue;
-        if (!render_probe::White(At(bare, width, height, x, y))) ++ink;
-      }
-    }
-    if (ink > 0) struck.push_back("\"" + t.text + "\" (" + std::to_string(ink) + " pixels)");
-  }
-  return struck;
 }
 
 // No line, glyph, bar or surface under a text: the link views, the epistasis effect plot, the

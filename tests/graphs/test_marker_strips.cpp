@@ -65,23 +65,28 @@ TEST_F(SceneTest, MarkerStripOfConsecutiveIntervals) {
   EXPECT_EQ(Labels(scene_.m_pRenderer).size(), 3u);
 }
 
-TEST_F(SceneTest, GeneticMapStartsARowPerChromosome) {
-  // f2_epi: chromosomes of eleven markers 10 cM apart; intervals 1..10 and 12..21.
+TEST_F(SceneTest, GeneticMapStandsAColumnPerChromosome) {
+  // f2_epi: chromosomes of eleven markers 10 cM apart; intervals 1..10 and 12..21. The
+  // default picture holds both side by side in one tier.
   SetProfile(IntervalRuns({{1, 10}, {12, 21}}), std::vector<double>(20, 1.0), 2.0);
   ASSERT_TRUE(scene_.DrawPlot10());
   EXPECT_EQ(scene_.m_nKind, CPlotScene::kGeneticMap);
   vtkPolyData* strip = StripOf(scene_.m_pRenderer);
   ASSERT_NE(strip, nullptr);
   ASSERT_EQ(strip->GetNumberOfPolys(), 20);
-  // The first cell of the second row runs from 0 to 10 cM at y 170..180; one cM is as long
-  // as the picture's proportions make it (the same along every row).
-  double bounds[6];
+  // The first cell of the second chromosome runs from 0 to 10 cM at the same height as the
+  // first chromosome's, one column to the right; one cM is as long along every chromosome.
+  double first[6], bounds[6];
+  strip->GetCell(0)->GetBounds(first);
   strip->GetCell(10)->GetBounds(bounds);
   const double cm = bounds[1] / 10.0;
   EXPECT_GT(cm, 1.0);
   EXPECT_DOUBLE_EQ(bounds[0], 0.0);
-  EXPECT_DOUBLE_EQ(bounds[2], 170.0);
-  EXPECT_DOUBLE_EQ(bounds[3], 180.0);
+  EXPECT_DOUBLE_EQ(first[0], 0.0);
+  EXPECT_NEAR(first[1], bounds[1], 1e-9);
+  const double pitch = bounds[2] - first[2];
+  EXPECT_GT(pitch, 0.0);
+  EXPECT_DOUBLE_EQ(bounds[3] - bounds[2], 6.0);
   strip->GetCell(1)->GetBounds(bounds);
   EXPECT_NEAR(bounds[0], 10.0 * cm, 1e-4);
   EXPECT_NEAR(bounds[1], 20.0 * cm, 1e-4);
@@ -90,20 +95,40 @@ TEST_F(SceneTest, GeneticMapStartsARowPerChromosome) {
   const auto zeros = LabelsWith(scene_.m_pRenderer, "0.0");
   ASSERT_EQ(zeros.size(), 2u);
   EXPECT_DOUBLE_EQ(zeros[1].x, 0.0);
-  EXPECT_DOUBLE_EQ(zeros[1].y, 170.0 - 22.0);
+  EXPECT_DOUBLE_EQ(zeros[1].y, pitch - 11.0);
   const auto tens = LabelsWith(scene_.m_pRenderer, "10.0");
   ASSERT_EQ(tens.size(), 2u);
   EXPECT_NEAR(tens[0].x, 10.0 * cm, 1e-4);
-  EXPECT_DOUBLE_EQ(tens[0].y, -22.0);
+  EXPECT_DOUBLE_EQ(tens[0].y, -11.0);
   EXPECT_NEAR(tens[1].x, 10.0 * cm, 1e-4);
-  const auto first = LabelsWith(scene_.m_pRenderer, "C2M01");
-  ASSERT_EQ(first.size(), 1u);
-  EXPECT_DOUBLE_EQ(first[0].x, 0.0);
-  EXPECT_DOUBLE_EQ(first[0].y, 170.0 + 32.0);
+  const auto c2m01 = LabelsWith(scene_.m_pRenderer, "C2M01");
+  ASSERT_EQ(c2m01.size(), 1u);
+  EXPECT_DOUBLE_EQ(c2m01[0].x, 0.0);
+  EXPECT_DOUBLE_EQ(c2m01[0].y, pitch + 6.0 + 11.0);
   const auto second = LabelsWith(scene_.m_pRenderer, "C2M02");
   ASSERT_EQ(second.size(), 1u);
   EXPECT_NEAR(second[0].x, 10.0 * cm, 1e-4);
   EXPECT_EQ(Labels(scene_.m_pRenderer).size(), 44u);
+}
+
+// Chromosomes that do not fit side by side stand in tiers, the first chromosomes in the top
+// tier; the smallest picture of the map grows with the chromosomes and the names.
+TEST_F(SceneTest, GeneticMapTiersAndItsSmallestPicture) {
+  SetProfile(IntervalRuns({{1, 10}, {12, 21}}), std::vector<double>(20, 1.0), 2.0);
+  const PictureSize two = scene_.SmallestPictureOf(CPlotScene::kGeneticMap);
+  EXPECT_EQ(two.width, 400);
+  EXPECT_EQ(two.height, 300);
+  // A picture one column wide: the second chromosome stands below the first.
+  scene_.m_nWinWidth = 150;
+  scene_.m_nWinHeight = 600;
+  ASSERT_TRUE(scene_.DrawPlot10());
+  vtkPolyData* strip = StripOf(scene_.m_pRenderer);
+  ASSERT_NE(strip, nullptr);
+  double first[6], second[6];
+  strip->GetCell(0)->GetBounds(first);
+  strip->GetCell(10)->GetBounds(second);
+  EXPECT_DOUBLE_EQ(first[2], second[2]);
+  EXPECT_GT(first[0], second[1]);
 }
 
 TEST_F(SceneTest, EmptyProfileGivesEmptyStrips) {

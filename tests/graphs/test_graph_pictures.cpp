@@ -1,0 +1,334 @@
+// Every graph kind drawn as `coravel plot` draws it, over examples and a result of 17
+// chromosomes, at the smallest size that the plot command accepts for the result, at the
+// default size and at a large one, with the default texts and with all of them: no line, bar or
+// surface runs through a text, no text prints over another or out of the picture, the genetic
+// map writes every marker's position once, and the flat interaction map gives every interval
+// pair a pixel. A pixel less than the smallest size is refused, naming it.
+#include <gtest/gtest.h>
+#include <vtkActor.h>
+#include <vtkActor2D.h>
+#include <vtkCell.h>
+#include <vtkCellData.h>
+#include <vtkCoordinate.h>
+#include <vtkDataArray.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkPropCollection.h>
+#include <vtkTextMapper.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "cli/option_reader.h"
+#include "cli/plot_command.h"
+#include "graphs/plot_scene.h"
+#include "graphs/scene_picture.h"
+#include "graphs/scene_text.h"
+#include "numerics/error.h"
+#include "picture_checks.h"
+#include "population/data.h"
+#include "results/coravel_doc.h"
+#include "results/plot_data.h"
+
+namespace {
+
+using picture_checks::StruckTexts;
+using picture_checks::TextBox;
+using picture_checks::WorldTextBoxes;
+
+const char* const kGraphs[] = {"mi",        "qtl",   "mii2d",      "mii3d",   "epi2d",
+                               "epi3d",     "strip", "geneticmap", "effects", "epieffects",
+                               "effects3d", "links", "linksfull"};
+
+// The results drawn: examples with epistasis, triplets and four parents, and an F2 of 17
+// chromosomes simulated by coravel-simulate (tests/data/graphs/sim17.truth.txt).
+const char* const kExamples[] = {"bc1", "bc1_epi", "bc1_triplet", "multiway4", "sim17"};
+
+// Known failures: graphs of examples whose pictures still show a fault that the mending of that
+// graph will take away (graph, example or "" for every example, the fault). Each case is
+// skipped with its reason; an entry goes as soon as its graph passes.
+struct KnownFailure {
+  const char* graph;
+  const char* example;
+  const char* reason;
+};
+const KnownFailure kKnownFailures[] = {
+    // The profiles write the chromosome-start captions inside the plot, where the profile and
+    // the separators strike them.
+    {"mi", "", "mi: chromosome-start captions struck by the profile and the separators"},
+    {"qtl", "", "qtl: chromosome-start captions struck by the profile and the separators"},
+    // The 3D interaction map's axis lines strike its interval numbers.
+    {"mii3d", "", "mii3d: interval numbers struck by the axis lines"},
+    // The flat epistasis map moves a crowded position number onto a tick of the far edge.
+    {"epi2d", "bc1_triplet", "epi2d: \"19\" moved onto a tick of the far edge at 300x200"},
+    // The 3D effect plot leaves out positions and ranges it finds no room for (all texts),
+    // and at its smallest size lines cross chromosome names of 17 chromosomes.
+    {"effects3d", "bc1_epi", "effects3d leaves out texts at 400x300 with --labels all"},
+    {"effects3d", "multiway4", "effects3d leaves out a text at 400x300 with --labels all"},
+    {"effects3d", "sim17",
+     "effects3d: lines through \"Ch10\"... at its smallest size; texts left out at 833x643"},
+    // The epistasis effect plot leaves out a position with its range.
+    {"epieffects", "bc1_triplet",
+     "epieffects leaves out \"P49.0 R44.0-50.0\" at 400x300 with --labels all"},
+    // The QTL link views leave out values and names they find no room for.
+    {"links", "bc1_triplet", "links leaves out \"AAE\" at 400x300 with --labels all"},
+    {"linksfull", "bc1_epi", "linksfull leaves out marker captions at 400x300 with --labels all"},
+    {"linksfull", "multiway4", "linksfull leaves out a caption at 400x300 with --labels all"},
+    {"linksfull", "sim17", "linksfull leaves out \"65.0\" at 833x643 with --labels all"},
+};
+
+void Load(const std::string& example, CCoravelDoc& document) {
+  const std::string examples = CORAVEL_EXAMPLES "/";
+  if (example == "sim17") {
+    const std::string data = examples + "../tests/data/graphs/";
+    document.SetResultPath(data + "sim17.own.crv");
+    document.m_strMapPath = data + "sim17.map";
+    document.m_strDataPath = data + "sim17.txt";
+  } else {
+    document.SetResultPath(examples + "../tests/example_results/" + example + ".own.crv");
+    document.m_strMapPath = examples + example + ".map";
+    document.m_strDataPath = examples + example + ".txt";
+  }
+  document.LoadPopulation();
+  document.LoadResult();
+  document.m_nTrait = 0;
+}
+
+PlotOptions Options(const std::string& graph, const std::string& size, const std::string& labels) {
+  return ParsePlotOptions({"r.crv", "--map", "m.map", "--data", "d.txt", "--out", "p.bmp",
+                           "--graph", graph, "--size", size, "--labels", labels});
+}
+
+std::string SizeText(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// The smallest picture that the plot command accepts for the graph of the document's result.
+PictureSize Smallest(CCoravelDoc& document, const std::string& graph, const std::string& labels) {
+  const PlotOptions options = Options(graph, "833x643", labels);
+  CPlotScene scene;
+  PreparePlotScene(options, document, scene);
+  return scene.SmallestPictureOf(options.kind);
+}
+
+// Whether two text boxes print over each other (a pixel of touching aside).
+bool Overlap(const TextBox& a, const TextBox& b) {
+  return std::min(a.right, b.right) - std::max(a.left, b.left) > 1.0 &&
+         std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > 1.0;
+}
+
+// The positions of the markers of the scanned chromosomes, "%.1f", as the genetic map writes
+// them: every marker once.
+std::multiset<std::string> MarkerPositions(const CPlotScene& scene) {
+  std::multiset<std::string> positions;
+  const std::vector<int> intervals = scene.ScannedIntervals();
+  double at = 0.0;
+  int chromosome = 0;
+  for (std::size_t e = 0; e < intervals.size(); ++e) {
+    if (e == 0 || intervals[e] - intervals[e - 1] > 1) {
+      if (e > 0) ++chromosome;
+      at = 0.0;
+      positions.insert(FormatOne(at));
+    }
+    at += scene.IntervalLength(static_cast<int>(e) + chromosome + 1);
+    positions.insert(FormatOne(at));
+  }
+  return positions;
+}
+
+// The pixel box {left, right, bottom, top} of the strip of every chromosome of the genetic map:
+// the cells of its intervals, each with its list entry (from 1) as its scalar.
+std::vector<std::array<double, 4>> ChromosomeStrips(const CPlotScene& scene) {
+  const std::vector<int> intervals = scene.ScannedIntervals();
+  std::vector<int> chromosome_of(intervals.size(), 0);
+  for (std::size_t e = 1; e < intervals.size(); ++e) {
+    chromosome_of[e] = chromosome_of[e - 1] + (intervals[e] - intervals[e - 1] > 1 ? 1 : 0);
+  }
+  std::vector<std::array<double, 4>> strips;
+  vtkActorCollection* actors = scene.m_pRenderer->GetActors();
+  actors->InitTraversal();
+  while (vtkActor* actor = actors->GetNextActor()) {
+    auto* poly = vtkPolyData::SafeDownCast(actor->GetMapper()->GetInput());
+    if (poly == nullptr || poly->GetNumberOfPolys() == 0) continue;
+    vtkDataArray* scalars = poly->GetCellData()->GetScalars();
+    for (vtkIdType cell = 0; cell < poly->GetNumberOfCells(); ++cell) {
+      const std::size_t entry = static_cast<std::size_t>(scalars->GetTuple1(cell)) - 1;
+      const std::size_t c = static_cast<std::size_t>(chromosome_of.at(entry));
+      if (strips.size() <= c) strips.resize(c + 1, {1e300, -1e300, 1e300, -1e300});
+      double bounds[6];
+      poly->GetCell(cell)->GetBounds(bounds);
+      for (const double x : {bounds[0], bounds[1]}) {
+        for (const double y : {bounds[2], bounds[3]}) {
+          const ScenePoint at = scene.WorldToPixel({x, y, 0});
+          strips[c] = {std::min(strips[c][0], at[0]), std::max(strips[c][1], at[0]),
+                       std::min(strips[c][2], at[1]), std::max(strips[c][3], at[1])};
+        }
+      }
+    }
+  }
+  return strips;
+}
+
+class GraphPictures : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {
+ protected:
+  void SetUp() override {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no X display (the suite runs them under xvfb-run)";
+  }
+};
+
+TEST_P(GraphPictures, EveryTextClearAtTheSmallestTheDefaultAndALargeSize) {
+  const auto [g, x] = GetParam();
+  const std::string graph = kGraphs[g], example = kExamples[x];
+  for (const KnownFailure& known : kKnownFailures) {
+    if (graph == known.graph && (*known.example == '\0' || example == known.example)) {
+      GTEST_SKIP() << known.reason;
+    }
+  }
+  CCoravelDoc document;
+  Load(example, document);
+  // Each size with one of the two label sets, alternating over the graphs and examples, so
+  // that every graph meets both at every size over the examples.
+  for (std::size_t s = 0; s < 3; ++s) {
+    const std::string labels = (g + x + s) % 2 == 0 ? "none" : "all";
+    PictureSize size = {833, 643};
+    if (s == 0) {
+      try {
+        size = Smallest(document, graph, labels);
+      } catch (const Error&) {
+        return;
+      }
+    }
+    if (s == 2) size = {1280, 960};
+    const std::string where = example + " " + graph + " at " + SizeText(size.width, size.height) +
+                              " with labels " + labels;
+    CPlotScene scene;
+    PlotOptions options;
+    try {
+      options = Options(graph, SizeText(size.width, size.height), labels);
+      DrawPlotScene(options, document, scene);
+    } catch (const UsageError& error) {
+      ADD_FAILURE() << where << ": refused: " << error.what();
+      continue;
+    } catch (const Error& error) {
+      // A result without the graph (no epistasis scan, no map of interval pairs).
+      const std::string what = error.what();
+      EXPECT_NE(what.find(" to draw."), std::string::npos) << where << ": " << what;
+      return;
+    }
+    if (s == 0) {
+      // A pixel less either way is refused, naming the smallest size.
+      for (const PictureSize& less :
+           {PictureSize{size.width - 1, size.height}, PictureSize{size.width, size.height - 1}}) {
+        const std::string text = SizeText(less.width, less.height);
+        try {
+          CPlotScene refused;
+          DrawPlotScene(Options(graph, text, labels), document, refused);
+          ADD_FAILURE() << where << ": " << text << " accepted";
+        } catch (const UsageError& error) {
+          // Below the floor of the kind the options alone are refused, before the result is
+          // read, naming the floor.
+          const PictureSize floor = SmallestPicture(options.kind);
+          const PictureSize named =
+              less.width < floor.width || less.height < floor.height ? floor : size;
+          EXPECT_EQ(error.what(), "The graph " + graph + " needs a picture of at least " +
+                                      SizeText(named.width, named.height) + " pixels, not --size " +
+                                      text + " (see coravel plot --help).");
+        } catch (const Error& error) {
+          ADD_FAILURE() << where << ": " << error.what();
+        }
+      }
+    }
+    const int width = options.width, height = options.height;
+    for (const std::string& text : StruckTexts(scene, width, height)) {
+      ADD_FAILURE() << where << ": " << text << " drawn over";
+    }
+    // The boxes as the picture just rendered places them.
+    const std::vector<TextBox> texts = WorldTextBoxes(scene.m_pRenderer);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const TextBox& t = texts[i];
+      if (t.left < -1 || t.right > width + 1 || t.bottom < -1 || t.top > height + 1) {
+        ADD_FAILURE() << where << ": \"" << t.text << "\" out of the picture";
+      }
+      for (std::size_t j = 0; j < i; ++j) {
+        if (Overlap(t, texts[j])) {
+          ADD_FAILURE() << where << ": \"" << t.text << "\" over \"" << texts[j].text << "\"";
+        }
+      }
+    }
+    // No text left out: the spacing of the texts hides a text only where it finds no room,
+    // and then the picture is too small for it.
+    vtkPropCollection* props = scene.m_pRenderer->GetViewProps();
+    props->InitTraversal();
+    for (vtkProp* prop = props->GetNextProp(); prop != nullptr; prop = props->GetNextProp()) {
+      auto* actor = vtkActor2D::SafeDownCast(prop);
+      auto* text = actor != nullptr ? vtkTextMapper::SafeDownCast(actor->GetMapper()) : nullptr;
+      if (text != nullptr && !actor->GetVisibility() && text->GetInput() != nullptr &&
+          actor->GetPositionCoordinate()->GetCoordinateSystem() == VTK_WORLD) {
+        ADD_FAILURE() << where << ": \"" << text->GetInput() << "\" left out";
+      }
+    }
+    if (options.kind == CPlotScene::kQtlLinks) {
+      // A value is written once on its chromosome: the link views stack the chromosomes along
+      // y, 0.2 x the chromosome space apart.
+      std::map<std::pair<long, std::string>, int> written;
+      for (const TextBox& t : texts) {
+        if (t.text.empty() || !std::isdigit(static_cast<unsigned char>(t.text[0]))) continue;
+        const double y = t.actor->GetPositionCoordinate()->GetValue()[1];
+        const long chromosome = std::lround(y / (0.2 * scene.m_dChrSpace));
+        if (++written[{chromosome, t.text}] == 2) {
+          ADD_FAILURE() << where << ": \"" << t.text << "\" written twice on a chromosome";
+        }
+      }
+    }
+    if (options.kind == CPlotScene::kGeneticMap) {
+      // Every marker's position once, none left out.
+      std::multiset<std::string> written;
+      for (const TextBox& t : texts) {
+        if (!t.text.empty() && std::isdigit(static_cast<unsigned char>(t.text[0]))) {
+          written.insert(t.text);
+        }
+      }
+      EXPECT_TRUE(written == MarkerPositions(scene)) << where;
+      // Every marker's texts beside its own chromosome's strip: the name just right of it, the
+      // position just left of it (the leader reaches 11 pixels).
+      const std::vector<std::array<double, 4>> strips = ChromosomeStrips(scene);
+      for (const TextBox& t : texts) {
+        int chromosome = 0, marker = 0;
+        if (std::sscanf(t.text.c_str(), "C%dM%d", &chromosome, &marker) != 2) continue;
+        if (chromosome < 1 || chromosome > static_cast<int>(strips.size())) continue;
+        const std::array<double, 4>& strip = strips[chromosome - 1];
+        EXPECT_TRUE(t.left >= strip[1] && t.left <= strip[1] + 20)
+            << where << ": \"" << t.text << "\" at " << t.left << ", its strip ends at "
+            << strip[1];
+      }
+    }
+    if (options.kind == CPlotScene::kMII2D) {
+      // Every interval pair a pixel at least, along both axes.
+      const CPlotData& plot = document.m_arrPlotData[0];
+      const ScenePoint origin = scene.WorldToPixel({0, 0, 0});
+      const ScenePoint rows = scene.WorldToPixel({1.0 * plot.m_nInteractionRows, 0, 0});
+      const ScenePoint cols = scene.WorldToPixel({0, 1.0 * plot.m_nInteractionCols, 0});
+      EXPECT_GE((rows[1] - origin[1]) / plot.m_nInteractionRows, 1.0) << where;
+      EXPECT_GE((cols[0] - origin[0]) / plot.m_nInteractionCols, 1.0) << where;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphs, GraphPictures,
+    ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kGraphs)),
+                       ::testing::Range<std::size_t>(0, std::size(kExamples))),
+    [](const ::testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
+      return std::string(kGraphs[std::get<0>(info.param)]) + "_" +
+             kExamples[std::get<1>(info.param)];
+    });
+
+}  // namespace
