@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
-#include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_text.h"
+#include "results/coravel_doc.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ bool CPlotScene::DrawPlot11() {
     columns.AddPolyline({a + 4, a + 5, a + 6, a + 7});
   }
   const SceneColour line = LineColour();
+  // The texts stand around the columns and between their ticks: lines that pass a text keep
+  // two pixels from it, so that no column edge or tick touches a digit.
+  m_dTextLineClearance = 2.0;
   // No column edge, tick or leader strikes a text through, and no text covers a glyph.
   KeepTextsOff(LineActor(columns, &line, 1.0, true, true));
   // Each column's chromosome named at its foot, which the view from the top shows uppermost:
@@ -127,8 +131,12 @@ bool CPlotScene::DrawPlot11() {
   SetupLabelText();
   vtkSmartPointer<vtkTextProperty> left_of = AlignedText(2, 1);
   vtkSmartPointer<vtkTextProperty> right_of = AlignedText(0, 1);
+  // The values written on each column: a value is written once on its chromosome, where a
+  // marker, a QTL and an epistatic locus share a position or a range end.
+  std::vector<std::set<std::string>> written(static_cast<std::size_t>(rows));
   if (m_bShowMDText) {
     for (int e = 0; e < n; ++e) {
+      written[walk[e].row].insert(FormatOne(walk[e].position));
       AddWorldLabel(FormatOne(walk[e].position), lower_at[e], {1, 1, 1}, left_of);
     }
     for (int e = 0; e < n; ++e) {
@@ -183,6 +191,7 @@ bool CPlotScene::DrawPlot11() {
       }
       // Ticks left of the column, their values beyond them.
       for (const double v : marks) {
+        if (!written[row.locus.chromosome - 1].insert(FormatOne(v)).second) continue;
         LineSet tick;
         tick.AddSegment({x - u, y + u / 2, v}, {x - u - 10, y + u / 2, v});
         KeepTextsOff(LineActor(tick, &line, 1.0, false, true));
@@ -190,7 +199,7 @@ bool CPlotScene::DrawPlot11() {
       }
     }
   }
-  if (effects != nullptr) DrawRingEpistasis(*effects, base);
+  if (effects != nullptr) DrawRingEpistasis(*effects, base, written);
   const double legend = DrawRingLegend();
   ViewTop();
   // Seen from the side of the ring in perspective, a near column hides one further back at

@@ -13,13 +13,14 @@
 #include <vtkTransformPolyDataFilter.h>
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
-#include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_text.h"
+#include "results/coravel_doc.h"
 
 namespace {
 
@@ -80,8 +81,8 @@ vtkSmartPointer<vtkCylinderSource> Cylinder(double height, double radius,
 
 }  // namespace
 
-void CPlotScene::DrawRingEpistasis(const TraitEffects& effects,
-                                   const std::vector<ScenePoint>& base) {
+void CPlotScene::DrawRingEpistasis(const TraitEffects& effects, const std::vector<ScenePoint>& base,
+                                   std::vector<std::set<std::string>>& written) {
   const double u = m_dSizeA, s = m_dEffectSize, s2 = m_dEffectSize2;
   const double stack_step = 2.0 * m_nZoomEffect;
   const SceneColour text = TextColour(), line = LineColour();
@@ -160,6 +161,7 @@ void CPlotScene::DrawRingEpistasis(const TraitEffects& effects,
       LineSet link;
       link.AddStippled(centres[0], centres[1], kLinkPattern, 8);
       KeepTextsOff(LineActor(link, &colour, m_fEpiLineWidth, false, m_bShowEpistasis != 0));
+      if (m_bShowEpistasis) KeepTextsOffSpan(centres[0], centres[1]);
     }
     std::vector<std::pair<const EffectLocus*, double>> marks;
     if (m_bShowPos) {
@@ -174,6 +176,7 @@ void CPlotScene::DrawRingEpistasis(const TraitEffects& effects,
     }
     // Ticks right of the column (the QTL's stand left of it), their values beyond them.
     for (const auto& [locus, v] : marks) {
+      if (!written[locus->chromosome - 1].insert(FormatOne(v)).second) continue;
       const double x = base[locus->chromosome - 1][0];
       const double y = base[locus->chromosome - 1][1] + u / 2;
       LineSet tick;

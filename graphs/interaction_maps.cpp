@@ -206,7 +206,7 @@ bool CPlotScene::DrawMII2D() {
       col_labels.push_back(vtkActor2D::SafeDownCast(tick_props.back()));
       ticks.AddSegment({0, at, 0}, {-0.0125 * rows, at, 0});
     }
-    tick_props.push_back(AddLines(ticks, m_nAxisColor, 2.0));
+    tick_props.push_back(KeepTextsOff(AddLines(ticks, m_nAxisColor, 2.0)));
   };
   add_ticks(kMapTicks, kMapTicks);
   // The titles beyond the ends of the two axes.
@@ -296,6 +296,9 @@ bool CPlotScene::DrawMII3D() {
   axes.AddLine(origin, axes.AddPoint({1.0 * rows, 0, 0}));
   axes.AddLine(origin, axes.AddPoint({0, 0, H}));
   SetAxisLines(axes);
+  // Seen from above the corner, an axis runs on past the numbers of the other axes: the
+  // numbers keep clear of the axes and the ticks.
+  KeepTextsOff(m_pActorB);
   SetupTextProp();
   // Ticks at the middle of the bars they name, numbered by interval as the flat map is.
   vtkSmartPointer<vtkTextProperty> centred = AlignedText(1, 1);
@@ -322,7 +325,7 @@ bool CPlotScene::DrawMII3D() {
       col_labels.push_back(vtkActor2D::SafeDownCast(tick_props.back()));
       ticks.AddSegment({0, at, 0}, {-0.0125 * rows, at, 0});
     }
-    tick_props.push_back(AddLines(ticks, m_nAxisColor, 2.0));
+    tick_props.push_back(KeepTextsOff(AddLines(ticks, m_nAxisColor, 2.0)));
   };
   add_ticks(kBarTicks, kBarTicks);
   LineSet height_ticks;
@@ -332,7 +335,7 @@ bool CPlotScene::DrawMII3D() {
     AddWorldText(FormatOne(k * top_f / 6), {-cols / 56.0, -rows / 56.0, z}, beside, m_nTextColor);
     height_ticks.AddSegment({0, 0, zi}, {-cols / 113.0, -H / 113, zi});
   }
-  AddLines(height_ticks, m_nAxisColor, 2.0);
+  KeepTextsOff(AddLines(height_ticks, m_nAxisColor, 2.0));
   AddCriticalMark(plot->m_dInteractionCritical, min_f, max_f);
 
   m_nKind = kMII3D;
