@@ -13,7 +13,6 @@
 #include <vtkTransformPolyDataFilter.h>
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 #include "graphs/effect_names.h"
@@ -81,15 +80,14 @@ vtkSmartPointer<vtkCylinderSource> Cylinder(double height, double radius,
 
 }  // namespace
 
-void CPlotScene::DrawRingEpistasis(const TraitEffects& effects, const std::vector<ScenePoint>& base,
-                                   std::vector<std::set<std::string>>& written) {
+void CPlotScene::DrawRingEpistasis(const TraitEffects& effects,
+                                   const std::vector<ScenePoint>& base) {
   const double u = m_dSizeA, s = m_dEffectSize, s2 = m_dEffectSize2;
   const double stack_step = 2.0 * m_nZoomEffect;
-  const SceneColour text = TextColour(), line = LineColour();
+  const SceneColour text = TextColour();
   const int rows = static_cast<int>(base.size());
   SetupLabelText();
   vtkSmartPointer<vtkTextProperty> left_of = AlignedText(2, 1);
-  vtkSmartPointer<vtkTextProperty> right_of = AlignedText(0, 1);
   // Every run of every row registers its label with the markers and position of both loci;
   // a glyph stacks over the glyphs of the same key at exactly the same position.
   std::vector<std::pair<std::string, double>> keys;
@@ -162,27 +160,6 @@ void CPlotScene::DrawRingEpistasis(const TraitEffects& effects, const std::vecto
       link.AddStippled(centres[0], centres[1], kLinkPattern, 8);
       KeepTextsOff(LineActor(link, &colour, m_fEpiLineWidth, false, m_bShowEpistasis != 0));
       if (m_bShowEpistasis) KeepTextsOffSpan(centres[0], centres[1]);
-    }
-    std::vector<std::pair<const EffectLocus*, double>> marks;
-    if (m_bShowPos) {
-      marks.emplace_back(&row.locus_i, row.locus_i.position);
-      marks.emplace_back(&row.locus_j, row.locus_j.position);
-    }
-    if (m_bShowRange) {
-      marks.emplace_back(&row.locus_i, row.locus_i.range_low);
-      marks.emplace_back(&row.locus_i, row.locus_i.range_high);
-      marks.emplace_back(&row.locus_j, row.locus_j.range_low);
-      marks.emplace_back(&row.locus_j, row.locus_j.range_high);
-    }
-    // Ticks right of the column (the QTL's stand left of it), their values beyond them.
-    for (const auto& [locus, v] : marks) {
-      if (!written[locus->chromosome - 1].insert(FormatOne(v)).second) continue;
-      const double x = base[locus->chromosome - 1][0];
-      const double y = base[locus->chromosome - 1][1] + u / 2;
-      LineSet tick;
-      tick.AddSegment({x, y, v}, {x + 10, y, v});
-      KeepTextsOff(LineActor(tick, &line, 1.0, false, true));
-      AddWorldLabel(FormatOne(v), {x + 12, y, v}, text, right_of);
     }
   }
 }

@@ -24,7 +24,6 @@
 #include <array>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -410,10 +409,21 @@ class CPlotScene {
   // (dominance) centred at centre, its actor placed at position.
   void AddColumnGlyph(vtkAssembly* assembly, bool additive, const ScenePoint& centre,
                       const ScenePoint& position, const std::optional<SceneColour>& colour);
-  // The epistasis glyphs, links and locus ticks of the 3D effect plot, then its legend. The
-  // values already written on each column (written, by row) are not written again.
-  void DrawRingEpistasis(const TraitEffects& effects, const std::vector<ScenePoint>& base,
-                         std::vector<std::set<std::string>>& written);
+  // A value of the lane left of a column of the 3D effect plot: a marker's position or a
+  // position or range end of a QTL or epistatic locus.
+  struct RingValue {
+    double position = 0.0;
+    bool marker = false;
+  };
+  // The epistasis glyphs and links of the 3D effect plot (the loci's positions and range ends
+  // stand in the lanes of their columns, RingValueLane).
+  void DrawRingEpistasis(const TraitEffects& effects, const std::vector<ScenePoint>& base);
+  // Draws the lane left of the column standing at base: each value's tick from the column,
+  // a leader to its text pushed along the column where the texts would crowd, and the text,
+  // every value once (the markers' ticks into marker_ticks, shown with the markers; the loci's
+  // into locus_ticks).
+  void RingValueLane(std::vector<RingValue>& lane, const ScenePoint& base, LineSet& marker_ticks,
+                     LineSet& locus_ticks, vtkTextProperty* left_of);
   // Draws the legend of the 3D effect plot and returns the height in pixels it takes along
   // the bottom of the picture.
   double DrawRingLegend();

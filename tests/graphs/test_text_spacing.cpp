@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -187,19 +188,27 @@ TEST_P(TextPictures, NothingDrawnThroughATextNoneLeftOutAValueWrittenOnce) {
           ADD_FAILURE() << where << ": " << text << " drawn over";
         }
         if (options.kind != CPlotScene::kEffectRing) continue;
-        // The chromosome of a value: the column nearest to it across the picture, each
-        // column's axis at the foot of the column, where its name "Ch" stands.
-        std::vector<double> columns;
+        // The chromosome of a value: the column nearest to it in the plane of the ring (the
+        // view from the top shows the ring's plane edge-on, so the picture alone does not tell
+        // the columns apart), each column by its name "Ch" at its foot.
+        const auto plane = [](const TextBox& t) {
+          const double* at = t.actor->GetPositionCoordinate()->GetValue();
+          return std::array<double, 2>{at[0], at[1]};
+        };
+        std::vector<std::array<double, 2>> columns;
         for (const TextBox& t : WorldTextBoxes(scene.m_pRenderer)) {
-          if (t.text.rfind("Ch", 0) == 0) columns.push_back((t.left + t.right) / 2);
+          if (t.text.rfind("Ch", 0) == 0) columns.push_back(plane(t));
         }
         std::map<std::pair<std::size_t, std::string>, int> written;
         for (const TextBox& t : WorldTextBoxes(scene.m_pRenderer)) {
           if (t.text.empty() || !std::isdigit(static_cast<unsigned char>(t.text[0]))) continue;
-          const double middle = (t.left + t.right) / 2;
+          const std::array<double, 2> at = plane(t);
+          const auto distance = [&at](const std::array<double, 2>& c) {
+            return std::hypot(c[0] - at[0], c[1] - at[1]);
+          };
           std::size_t nearest = 0;
           for (std::size_t c = 1; c < columns.size(); ++c) {
-            if (std::abs(columns[c] - middle) < std::abs(columns[nearest] - middle)) nearest = c;
+            if (distance(columns[c]) < distance(columns[nearest])) nearest = c;
           }
           if (++written[{nearest, t.text}] == 2) {
             ADD_FAILURE() << where << ": \"" << t.text << "\" written twice on a chromosome";
