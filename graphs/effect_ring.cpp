@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
-#include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_text.h"
+#include "results/coravel_doc.h"
 
 namespace {
 
@@ -40,6 +41,36 @@ std::array<int, 2> QtlClasses(const std::vector<EffectEntry>& effects) {
 }
 
 }  // namespace
+
+void CPlotScene::RingValueLane(std::vector<RingValue>& lane, const ScenePoint& base,
+                               LineSet& marker_ticks, LineSet& locus_ticks,
+                               vtkTextProperty* left_of) {
+  const double u = m_dSizeA;
+  const double x = base[0], y = base[1] + u / 2;
+  // Along the column from its foot; a marker before a locus at the same position.
+  std::stable_sort(lane.begin(), lane.end(), [](const RingValue& a, const RingValue& b) {
+    return a.position < b.position || (a.position == b.position && a.marker && !b.marker);
+  });
+  // A value is written once on its chromosome, where a marker, a QTL and an epistatic locus
+  // share a position or a range end; the texts crowd no closer than 15 cM along the column.
+  std::set<std::string> written;
+  double last = 0.0;
+  for (const RingValue& value : lane) {
+    const std::string text = FormatOne(value.position);
+    const bool shown = value.marker ? m_bShowMDText != 0 : true;
+    if (!value.marker && (written.count(text) != 0 || !shown)) continue;
+    const double z = value.position;
+    const double at = z > last ? z : last;
+    last = at + 15.0;
+    LineSet& ticks = value.marker ? marker_ticks : locus_ticks;
+    ticks.AddSegment({x - u, y, z}, {x - u - 10, y, z});
+    ticks.AddSegment({x - u - 10, y, z}, {x - u - 20, y, at});
+    if (!shown) continue;
+    written.insert(text);
+    const SceneColour colour = value.marker ? SceneColour{1, 1, 1} : TextColour();
+    AddWorldLabel(text, {x - u - 22, y, at}, colour, left_of);
+  }
+}
 
 bool CPlotScene::DrawPlot11() {
   const CPlotData* plot = CurrentPlot();
@@ -87,6 +118,9 @@ bool CPlotScene::DrawPlot11() {
     columns.AddPolyline({a + 4, a + 5, a + 6, a + 7});
   }
   const SceneColour line = LineColour();
+  // The texts stand around the columns and between their ticks: lines that pass a text keep
+  // two pixels from it, so that no column edge or tick touches a digit.
+  m_dTextLineClearance = 2.0;
   // No column edge, tick or leader strikes a text through, and no text covers a glyph.
   KeepTextsOff(LineActor(columns, &line, 1.0, true, true));
   // Each column's chromosome named at its foot, which the view from the top shows uppermost:
@@ -99,10 +133,11 @@ bool CPlotScene::DrawPlot11() {
 
   // Marker ticks on both sides of each column at the right marker of every interval, leaders
   // to texts pushed along the column where they would crowd. Ticks, leaders and texts stand
-  // out sideways (along x), where the view from the top shows them: the position left of the
-  // column, the marker's number right of it, each clear of the column's edges.
+  // out sideways (along x), where the view from the top shows them: the marker's number right
+  // of the column, and left of it, in one lane (RingValueLane), the positions of the markers
+  // and those of the QTL and epistatic loci, each clear of the column's edges.
   LineSet ticks;
-  std::vector<ScenePoint> lower_at, upper_at;
+  std::vector<ScenePoint> upper_at;
   double last = 0.0;
   for (int e = 0; e < n; ++e) {
     if (e >= 1 && walk[e].row != walk[e - 1].row) last = 0.0;
@@ -110,33 +145,59 @@ bool CPlotScene::DrawPlot11() {
     const double z = walk[e].position;
     const double at = z > last ? z : last;
     last = at + 15.0;
-    const int p0 = ticks.AddPoint({x - u, y, z});
-    const int p1 = ticks.AddPoint({x - u - 10, y, z});
     const int p2 = ticks.AddPoint({x, y, z});
     const int p3 = ticks.AddPoint({x + 10, y, z});
-    const int p4 = ticks.AddPoint({x - u - 20, y, at});
     const int p5 = ticks.AddPoint({x + 20, y, at});
-    ticks.AddLine(p0, p1);
     ticks.AddLine(p2, p3);
-    ticks.AddLine(p1, p4);
     ticks.AddLine(p3, p5);
-    lower_at.push_back({x - u - 22, y, at});
     upper_at.push_back({x + 22, y, at});
   }
-  KeepTextsOff(LineActor(ticks, &line, 1.0, true, m_bShowAllMarkers != 0));
   SetupLabelText();
   vtkSmartPointer<vtkTextProperty> left_of = AlignedText(2, 1);
   vtkSmartPointer<vtkTextProperty> right_of = AlignedText(0, 1);
-  if (m_bShowMDText) {
-    for (int e = 0; e < n; ++e) {
-      AddWorldLabel(FormatOne(walk[e].position), lower_at[e], {1, 1, 1}, left_of);
+  // The values of each column's lane: the markers' positions, then the loci's.
+  std::vector<std::vector<RingValue>> lanes(static_cast<std::size_t>(rows));
+  for (int e = 0; e < n; ++e) lanes[walk[e].row].push_back({walk[e].position, true});
+  const auto on_ring = [rows](const EffectLocus& locus) {
+    return locus.chromosome >= 1 && locus.chromosome <= rows;
+  };
+  const auto mark = [&lanes](const EffectLocus& locus, double value) {
+    lanes[locus.chromosome - 1].push_back({value, false});
+  };
+  if (effects != nullptr) {
+    for (const QtlEffectRow& row : effects->qtl) {
+      if (m_bNotShowEffect || !on_ring(row.locus)) continue;
+      if (m_bShowQtlPos) mark(row.locus, row.locus.position);
+      if (m_bShowQtlPosSI) {
+        mark(row.locus, row.locus.range_low);
+        mark(row.locus, row.locus.range_high);
+      }
     }
+    // An epistatic pair with a locus off the ring is left out (DrawRingEpistasis).
+    for (const EpiEffectRow& row : effects->epistasis) {
+      if (!on_ring(row.locus_i) || !on_ring(row.locus_j)) continue;
+      if (m_bShowPos) {
+        mark(row.locus_i, row.locus_i.position);
+        mark(row.locus_j, row.locus_j.position);
+      }
+      if (m_bShowRange) {
+        mark(row.locus_i, row.locus_i.range_low);
+        mark(row.locus_i, row.locus_i.range_high);
+        mark(row.locus_j, row.locus_j.range_low);
+        mark(row.locus_j, row.locus_j.range_high);
+      }
+    }
+  }
+  LineSet marker_ticks, locus_ticks;
+  for (int c = 0; c < rows; ++c) {
+    RingValueLane(lanes[c], base[c], marker_ticks, locus_ticks, left_of);
+  }
+  if (m_bShowMDText) {
     for (int e = 0; e < n; ++e) {
       AddWorldLabel("MK" + std::to_string(intervals[e]), upper_at[e], {1, 1, 1}, right_of);
     }
   }
 
-  const SceneColour text = TextColour();
   if (!m_bNotShowEffect && effects != nullptr) {
     static const char* const kAdditive[] = {"", "A", "AE", "A+AE"};
     static const char* const kDominance[] = {"", "D", "DE", "D+DE"};
@@ -175,22 +236,14 @@ bool CPlotScene::DrawPlot11() {
                         ClassColour(cls[1]), right_of);
         }
       }
-      std::vector<double> marks;
-      if (m_bShowQtlPos) marks.push_back(p);
-      if (m_bShowQtlPosSI) {
-        marks.push_back(row.locus.range_low);
-        marks.push_back(row.locus.range_high);
-      }
-      // Ticks left of the column, their values beyond them.
-      for (const double v : marks) {
-        LineSet tick;
-        tick.AddSegment({x - u, y + u / 2, v}, {x - u - 10, y + u / 2, v});
-        KeepTextsOff(LineActor(tick, &line, 1.0, false, true));
-        AddWorldLabel(FormatOne(v), {x - u - 12, y + u / 2, v}, text, left_of);
-      }
     }
   }
   if (effects != nullptr) DrawRingEpistasis(*effects, base);
+  // The marker ticks right and left of the columns are shown with the markers; the loci's
+  // always.
+  KeepTextsOff(LineActor(ticks, &line, 1.0, true, m_bShowAllMarkers != 0));
+  KeepTextsOff(LineActor(marker_ticks, &line, 1.0, true, m_bShowAllMarkers != 0));
+  KeepTextsOff(LineActor(locus_ticks, &line, 1.0, false, true));
   const double legend = DrawRingLegend();
   ViewTop();
   // Seen from the side of the ring in perspective, a near column hides one further back at

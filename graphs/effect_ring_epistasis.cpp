@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "results/coravel_doc.h"
 #include "graphs/effect_names.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_text.h"
+#include "results/coravel_doc.h"
 
 namespace {
 
@@ -84,11 +84,10 @@ void CPlotScene::DrawRingEpistasis(const TraitEffects& effects,
                                    const std::vector<ScenePoint>& base) {
   const double u = m_dSizeA, s = m_dEffectSize, s2 = m_dEffectSize2;
   const double stack_step = 2.0 * m_nZoomEffect;
-  const SceneColour text = TextColour(), line = LineColour();
+  const SceneColour text = TextColour();
   const int rows = static_cast<int>(base.size());
   SetupLabelText();
   vtkSmartPointer<vtkTextProperty> left_of = AlignedText(2, 1);
-  vtkSmartPointer<vtkTextProperty> right_of = AlignedText(0, 1);
   // Every run of every row registers its label with the markers and position of both loci;
   // a glyph stacks over the glyphs of the same key at exactly the same position.
   std::vector<std::pair<std::string, double>> keys;
@@ -160,26 +159,7 @@ void CPlotScene::DrawRingEpistasis(const TraitEffects& effects,
       LineSet link;
       link.AddStippled(centres[0], centres[1], kLinkPattern, 8);
       KeepTextsOff(LineActor(link, &colour, m_fEpiLineWidth, false, m_bShowEpistasis != 0));
-    }
-    std::vector<std::pair<const EffectLocus*, double>> marks;
-    if (m_bShowPos) {
-      marks.emplace_back(&row.locus_i, row.locus_i.position);
-      marks.emplace_back(&row.locus_j, row.locus_j.position);
-    }
-    if (m_bShowRange) {
-      marks.emplace_back(&row.locus_i, row.locus_i.range_low);
-      marks.emplace_back(&row.locus_i, row.locus_i.range_high);
-      marks.emplace_back(&row.locus_j, row.locus_j.range_low);
-      marks.emplace_back(&row.locus_j, row.locus_j.range_high);
-    }
-    // Ticks right of the column (the QTL's stand left of it), their values beyond them.
-    for (const auto& [locus, v] : marks) {
-      const double x = base[locus->chromosome - 1][0];
-      const double y = base[locus->chromosome - 1][1] + u / 2;
-      LineSet tick;
-      tick.AddSegment({x, y, v}, {x + 10, y, v});
-      KeepTextsOff(LineActor(tick, &line, 1.0, false, true));
-      AddWorldLabel(FormatOne(v), {x + 12, y, v}, text, right_of);
+      if (m_bShowEpistasis) KeepTextsOffSpan(centres[0], centres[1]);
     }
   }
 }

@@ -4,6 +4,7 @@
 // joins them with a dashed line whose dashes and colour tell the kind of interaction.
 #include <vtkAssembly.h>
 #include <vtkProperty.h>
+#include <vtkTextMapper.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -214,6 +215,8 @@ bool CPlotScene::DrawPlot9() {
       LineSet link;
       link.AddStippled(end_i, end_j, kind.pattern, 8);
       KeepTextsOff(LineActor(link, colour ? &*colour : nullptr, 2.0, false, true));
+      // No text between two dashes of a link either.
+      KeepTextsOffSpan(end_i, end_j);
       if (m_bShowEffectName2 || m_bShowValue2) {
         char value[64];
         std::snprintf(value, sizeof value, "%.4f", effect.estimate);
@@ -241,13 +244,34 @@ bool CPlotScene::DrawPlot9() {
       AddWorldLabel(label, {0, 41.0 * slot_j, depth - 310}, text);
     }
   }
+  // The legend: a dashed line of forty pixels and its name per kind of effect, side by side
+  // along the bottom as far as the picture is wide, then on further lines, the first on top.
+  const double width = std::max(1, m_nWinWidth), height = std::max(1, m_nWinHeight);
+  std::vector<std::array<double, 2>> places;  // pixels from the left, line
+  double along = 0.05 * width;
+  int lines = 1;
+  for (const std::string& name : names) {
+    auto probe = vtkSmartPointer<vtkTextMapper>::New();
+    probe->SetInput(name.c_str());
+    probe->SetTextProperty(m_pTextProp);
+    int box[4] = {0, 8 * static_cast<int>(name.size()), 0, 12};
+    TextPixelBox(probe, m_pRenderer, box);
+    const double entry = 46.0 + (box[1] - box[0]) + 16.0;
+    if (along > 0.05 * width && along + entry > width - 8.0) {
+      along = 0.05 * width;
+      ++lines;
+    }
+    places.push_back({along, static_cast<double>(lines - 1)});
+    along += entry;
+  }
   for (std::size_t k = 0; k < names.size(); ++k) {
     const std::string& name = names[k];
     const LinkKind kind = KindOf(name);
     const SceneColour colour = Shaded(BaseColour(kind.type), EnvironmentShade(name));
-    const auto [x, y] = LegendPlace(k, names.size());
+    const double x = places[k][0] / width;
+    const double y = 0.05 + 18.0 * (lines - 1 - places[k][1]) / height;
     AddLegendLine(x, y, &colour, kind.pattern, 2.0);
-    AddDisplayLabel(name, x + 0.05, y, text);
+    AddDisplayLabel(name, x + 46.0 / width, y - 4.0 / height, text);
   }
   assembly->SetOrigin(0, 0, 0);
   assembly->AddPosition(5, 0, 0);
@@ -255,7 +279,7 @@ bool CPlotScene::DrawPlot9() {
   ViewLeft();
   // The legend takes rows along the bottom.
   PictureReserve reserve;
-  reserve.bottom = LegendReserve(names.size());
+  reserve.bottom = names.empty() ? LegendReserve(0) : 0.05 + (18.0 * (lines - 1) + 16.0) / height;
   if (m_bShowMark) {
     // The names stand outside the columns: left of the first, right of the second, whose
     // actors the second column moves back by 10.

@@ -206,7 +206,7 @@ bool CPlotScene::DrawMII2D() {
       col_labels.push_back(vtkActor2D::SafeDownCast(tick_props.back()));
       ticks.AddSegment({0, at, 0}, {-0.0125 * rows, at, 0});
     }
-    tick_props.push_back(AddLines(ticks, m_nAxisColor, 2.0));
+    tick_props.push_back(KeepTextsOff(AddLines(ticks, m_nAxisColor, 2.0)));
   };
   add_ticks(kMapTicks, kMapTicks);
   // The titles beyond the ends of the two axes.
@@ -296,6 +296,10 @@ bool CPlotScene::DrawMII3D() {
   axes.AddLine(origin, axes.AddPoint({1.0 * rows, 0, 0}));
   axes.AddLine(origin, axes.AddPoint({0, 0, H}));
   SetAxisLines(axes);
+  // Seen from above the corner, an axis runs on past the numbers of the other axes: the
+  // numbers keep clear of the axes and the ticks, two pixels from any line that passes them.
+  KeepTextsOff(m_pActorB);
+  m_dTextLineClearance = 2.0;
   SetupTextProp();
   // Ticks at the middle of the bars they name, numbered by interval as the flat map is.
   vtkSmartPointer<vtkTextProperty> centred = AlignedText(1, 1);
@@ -317,12 +321,14 @@ bool CPlotScene::DrawMII3D() {
     }
     for (const int t : TickEntries(cols, col_ticks)) {
       const double at = t + 0.5;
+      // Beginning beside the tick: the column axis runs steeply up the picture, and a number
+      // centred on the tick's end would reach back across it.
       tick_props.push_back(AddWorldText(std::to_string(TickInterval(*plot, t)),
-                                        {-0.05 * rows, at, 0}, centred, m_nTextColor));
+                                        {-0.05 * rows, at, 0}, beside, m_nTextColor));
       col_labels.push_back(vtkActor2D::SafeDownCast(tick_props.back()));
       ticks.AddSegment({0, at, 0}, {-0.0125 * rows, at, 0});
     }
-    tick_props.push_back(AddLines(ticks, m_nAxisColor, 2.0));
+    tick_props.push_back(KeepTextsOff(AddLines(ticks, m_nAxisColor, 2.0)));
   };
   add_ticks(kBarTicks, kBarTicks);
   LineSet height_ticks;
@@ -332,7 +338,7 @@ bool CPlotScene::DrawMII3D() {
     AddWorldText(FormatOne(k * top_f / 6), {-cols / 56.0, -rows / 56.0, z}, beside, m_nTextColor);
     height_ticks.AddSegment({0, 0, zi}, {-cols / 113.0, -H / 113, zi});
   }
-  AddLines(height_ticks, m_nAxisColor, 2.0);
+  KeepTextsOff(AddLines(height_ticks, m_nAxisColor, 2.0));
   AddCriticalMark(plot->m_dInteractionCritical, min_f, max_f);
 
   m_nKind = kMII3D;
@@ -352,6 +358,17 @@ bool CPlotScene::DrawMII3D() {
   if (row_fit < kBarTicks || col_fit < kBarTicks) {
     add_ticks(row_fit, col_fit);
     FitView(BarReserve());
+  }
+  // The numbers of the column axis stand between it and the height axis, which meet at the
+  // origin: one that the spacing had to move off its tick stands over the bars or beyond an
+  // axis, and the picture is too small for it.
+  for (const MovedText& moved : m_aMovedTexts) {
+    if (std::find(col_labels.begin(), col_labels.end(), moved.actor.GetPointer()) ==
+        col_labels.end()) {
+      continue;
+    }
+    auto* text = vtkTextMapper::SafeDownCast(moved.actor->GetMapper());
+    NoteDroppedText(text != nullptr && text->GetInput() != nullptr ? text->GetInput() : "");
   }
   SetDisplayMode(0);
   return true;

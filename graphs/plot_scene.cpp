@@ -167,6 +167,9 @@ void CPlotScene::ClearScene() {
   m_nTextsLeftOut = 0;
   m_aTextObstacles.clear();
   m_aTextLines.clear();
+  m_aTextSpans.clear();
+  m_dTextLineClearance = 0.0;
+  m_aDroppedTexts.clear();
   m_aPairFirst.clear();
   m_aPairSecond.clear();
   m_aPairType.clear();
@@ -352,20 +355,32 @@ void CPlotScene::AddProfileFAxis(double height, double max_f, double along,
   AddWorldText("F", {height * m_dAxisScale + 0.02 * height, 0, 0}, title, m_nTextColor);
   vtkSmartPointer<vtkTextProperty> end_title = TitleProperty();
   end_title->SetVerticalJustificationToCentered();
-  AddWorldText("Position (cM)", {0, along + 0.02 * height, 0}, end_title, m_nTextColor);
+  // The title stands beyond the axis's end by a few pixels at any size: in a small picture a
+  // fixed part of the axis is less than a pixel, and the axis (with the last profile step's
+  // cube) ran into the title.
+  const double after = std::max(0.02 * height, 8.0 * ProfileWorldPerPixel(along, height));
+  AddWorldText("Position (cM)", {0, along + after, 0}, end_title, m_nTextColor);
 }
 
-double CPlotScene::ProfileLabelGap(double along, double height, const std::string& widest) const {
-  auto mapper = vtkSmartPointer<vtkTextMapper>::New();
-  mapper->SetInput(widest.c_str());
-  mapper->SetTextProperty(m_pTextProp);
-  int box[4] = {0, 40, 0, 12};
-  TextPixelBox(mapper, m_pRenderer, box);
+double CPlotScene::ProfileWorldPerPixel(double along, double height) const {
   // The picture's pixels per world unit, less room for the labels and titles around the plot.
   const double per_unit =
       std::min(std::max(50.0, 0.85 * m_nWinWidth - 60.0) / std::max(1e-9, along),
                std::max(50.0, 0.85 * m_nWinHeight - 40.0) / std::max(1e-9, 1.1 * height));
-  return (box[1] - box[0] + 8.0) / per_unit;
+  return 1.0 / per_unit;
+}
+
+double CPlotScene::ProfileTextWidth(const std::string& text) const {
+  auto mapper = vtkSmartPointer<vtkTextMapper>::New();
+  mapper->SetInput(text.c_str());
+  mapper->SetTextProperty(m_pTextProp);
+  int box[4] = {0, 40, 0, 12};
+  TextPixelBox(mapper, m_pRenderer, box);
+  return box[1] - box[0];
+}
+
+double CPlotScene::ProfileLabelGap(double along, double height, const std::string& widest) const {
+  return (ProfileTextWidth(widest) + 8.0) * ProfileWorldPerPixel(along, height);
 }
 
 void CPlotScene::SetDisplayMode(int mode) {

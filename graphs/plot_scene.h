@@ -77,6 +77,13 @@ PictureSize SmallestPicture(int kind);
 // The largest side of a picture, in pixels.
 constexpr int kLargestPictureSide = 8192;
 
+// The smallest picture of the shape of `from`, from `from` on, growing by a tenth a step, at
+// which a graph leaves none of its texts out: left_out draws the graph at the size it is given
+// and returns the texts the picture leaves out (CPlotScene::LeftOutTexts). `from` itself when
+// it shows them all; {0, 0} when no picture of at most 8192 pixels a side does.
+PictureSize SmallestPictureShowingTexts(
+    PictureSize from, const std::function<std::vector<std::string>(PictureSize)>& left_out);
+
 class CPlotScene {
  public:
   // Plot kinds, m_nKind.
@@ -197,6 +204,14 @@ class CPlotScene {
   // it. A graph that does not show them all needs a larger picture.
   bool TextsFit() const { return m_nTextsLeftOut == 0; }
 
+  // The texts of the graph drawn last that the picture does not show where a reader looks for
+  // them: those its builder had no room for, those the spacing of the texts found no free
+  // place for, and those it could place only far from their points, at the end of a leader
+  // longer than four of the text's heights and its width. Empty when the picture shows every text
+  // the graph and its label set ask for; the texts otherwise, so that a caller can refuse the
+  // size and name a larger one (SmallestPictureShowingTexts).
+  std::vector<std::string> LeftOutTexts() const;
+
   // Shows a message of a pick reaction through the view's message box.
   void ShowMessage(const std::string& text) const;
 
@@ -298,6 +313,8 @@ class CPlotScene {
   struct MovedText {
     vtkSmartPointer<vtkActor2D> actor;
     ScenePoint home;
+    // Placed only in the wide reach, far from its point: a reader no longer finds it there.
+    bool far = false;
   };
   std::vector<MovedText> m_aMovedTexts;
   // The leaders from the points of the moved texts to the texts.
@@ -313,6 +330,17 @@ class CPlotScene {
   // They are held here: a line set that is drawn only with a display flag may live nowhere
   // else.
   std::vector<vtkSmartPointer<vtkProp>> m_aTextLines;
+  // Straight lines in the world {from, to} that texts keep clear of by a few pixels along
+  // their whole length: the dashed links, whose gaps would otherwise take a text between two
+  // dashes, touching both.
+  std::vector<std::array<ScenePoint, 2>> m_aTextSpans;
+  // Pixels that the lines of m_aTextLines passing a text keep from its box (a line ending
+  // there, a tick at the value it marks, may come closer): 0 lets a line touch the box's edge;
+  // a graph whose lines run past texts on every side (the columns of the 3D effect plot)
+  // keeps them further.
+  double m_dTextLineClearance = 0.0;
+  // Texts a builder left out for want of room at the picture's size (LeftOutTexts).
+  std::vector<std::string> m_aDroppedTexts;
   // The segments in pixels {u0, v0, u1, v1} of the lines of a line actor.
   std::vector<std::array<double, 4>> LinePixelSegments(vtkProp* prop) const;
   // The pixel boxes of the parts of a solid (of an assembly, each part).
@@ -367,6 +395,12 @@ class CPlotScene {
     m_aTextLines.push_back(lines);
     return lines;
   }
+  // A straight line that texts keep clear of along its whole length (m_aTextSpans).
+  void KeepTextsOffSpan(const ScenePoint& from, const ScenePoint& to) {
+    m_aTextSpans.push_back({from, to});
+  }
+  // Notes a text that a builder leaves out for want of room (LeftOutTexts).
+  void NoteDroppedText(const std::string& text) { m_aDroppedTexts.push_back(text); }
   // ---- Shared pipelines of the marker, effect and link graphs (scene_solids.cpp) ----
   // A solid through smoothing (50 iterations) and normals without splitting, its mapper and
   // actor, coloured when a colour is given; the actor is not yet added anywhere.
@@ -427,8 +461,21 @@ class CPlotScene {
   // (dominance) centred at centre, its actor placed at position.
   void AddColumnGlyph(vtkAssembly* assembly, bool additive, const ScenePoint& centre,
                       const ScenePoint& position, const std::optional<SceneColour>& colour);
-  // The epistasis glyphs, links and locus ticks of the 3D effect plot, then its legend.
+  // A value of the lane left of a column of the 3D effect plot: a marker's position or a
+  // position or range end of a QTL or epistatic locus.
+  struct RingValue {
+    double position = 0.0;
+    bool marker = false;
+  };
+  // The epistasis glyphs and links of the 3D effect plot (the loci's positions and range ends
+  // stand in the lanes of their columns, RingValueLane).
   void DrawRingEpistasis(const TraitEffects& effects, const std::vector<ScenePoint>& base);
+  // Draws the lane left of the column standing at base: each value's tick from the column,
+  // a leader to its text pushed along the column where the texts would crowd, and the text,
+  // every value once (the markers' ticks into marker_ticks, shown with the markers; the loci's
+  // into locus_ticks).
+  void RingValueLane(std::vector<RingValue>& lane, const ScenePoint& base, LineSet& marker_ticks,
+                     LineSet& locus_ticks, vtkTextProperty* left_of);
   // Draws the legend of the 3D effect plot and returns the height in pixels it takes along
   // the bottom of the picture.
   double DrawRingLegend();
@@ -506,6 +553,19 @@ class CPlotScene {
   // of a profile whose position axis is along long and F axis height long, so that labels as
   // wide as widest do not touch in the picture.
   double ProfileLabelGap(double along, double height, const std::string& widest) const;
+  // The world units one pixel of the picture takes along a profile whose position axis is
+  // along long and F axis height long, as the profile will be framed; the width in pixels of
+  // a text of the scene's text property.
+  double ProfileWorldPerPixel(double along, double height) const;
+  double ProfileTextWidth(const std::string& text) const;
+  // The captions under the position axis of a whole-map profile: each chromosome's start "0"
+  // right of its first marker and its length ("%.1f" of length) ending at its last, a
+  // chromosome's ends at ends (cM, cumulative); ys turns cM into the world's y, height is the
+  // F axis's length and along the position axis's. A caption that would run into the previous
+  // one moves along with a leader from its place; one that would stand more than its own
+  // width away is left out and noted (LeftOutTexts). The ticks and leaders join ticks.
+  void AddChromosomeCaptions(const std::vector<double>& ends, double ys, double height,
+                             double along, LineSet& ticks);
   // A new text property for axis titles: size 12, text colour, bold.
   vtkSmartPointer<vtkTextProperty> TitleProperty() const;
   // Sets m_pTextProp to the font size, bold and the text colour.

@@ -118,43 +118,51 @@ bool CPlotScene::DrawMI() {
   SetupTextProp();
   const double along = 4.0 / 3.0 * H * 1.05;
   AddProfileFAxis(H, s.max_f, along, m_nTextColor);
-  // The length of each chromosome hung below the axis at its end, pushed along where it would
-  // touch the previous one.
-  vtkSmartPointer<vtkTextProperty> below = AlignedText(1, 2);
-  double widest_length = 0.0;
-  for (std::size_t m = 0; m < bounds.size(); ++m) {
-    widest_length = std::max(widest_length, m == 0 ? bounds[0] : bounds[m] - bounds[m - 1]);
-  }
-  const double gap = std::max(s.length / 30,
-                              s.ys > 0.0 ? ProfileLabelGap(along, H, FormatOne(widest_length)) /
-                                               s.ys
-                                         : 0.0);
   LineSet ticks;
-  double q_prev = 0.0;
-  for (std::size_t m = 0; m < bounds.size(); ++m) {
-    const double value = m == 0 ? bounds[0] : bounds[m] - bounds[m - 1];
-    double q = bounds[m];
-    if (m >= 1 && bounds[m] - q_prev <= gap) q = q_prev + gap;
-    ticks.AddSegment({0, s.ys * bounds[m], 0}, {-0.01 * H, s.ys * bounds[m], 0});
-    // A label that would stand more than a gap away from its place is left out.
-    if (q - bounds[m] > gap) continue;
-    ticks.AddSegment({-0.01 * H, s.ys * bounds[m], 0}, {-0.02 * H, s.ys * q, 0});
-    AddWorldText(FormatOne(value), {-0.02 * H, s.ys * q, 0}, below, m_nTextColor);
-    q_prev = q;
-  }
+  AddChromosomeCaptions(bounds, s.ys, H, along, ticks);
   AddLines(ticks, m_nAxisColor, 2.0);
   AddWorldText(FormatOne(crit), {s.xs * crit, top, 0}, m_pTextProp, m_nTextColor);
-  // Each chromosome's start above the axis, right of the F axis and of the boundary line.
-  AddWorldText("0", {0.01 * H, 0.005 * H, 0}, m_pTextProp, m_nTextColor);
-  for (std::size_t m = 0; m + 1 < m_aChrEnd.size(); ++m) {
-    AddWorldText("0", {0.01 * H, s.ys * m_aChrEnd[m] + 0.005 * H, 0}, m_pTextProp, m_nTextColor);
-  }
 
   m_nKind = kMI;
   SetPickCallback();
   FrameProfile();
   SetDisplayMode(2);
   return true;
+}
+
+void CPlotScene::AddChromosomeCaptions(const std::vector<double>& ends, double ys, double height,
+                                       double along, LineSet& ticks) {
+  const double H = height;
+  const double pixel = ProfileWorldPerPixel(along, H);
+  // A chromosome's "0" begins right of its first marker, its length ends left of its last,
+  // so that the captions of two chromosomes stand either side of the tick between them.
+  vtkSmartPointer<vtkTextProperty> begins = AlignedText(0, 2);
+  vtkSmartPointer<vtkTextProperty> ends_at = AlignedText(2, 2);
+  double next_free = -1e300;  // world y where the next caption may begin
+  const auto caption = [&](const std::string& text, double cm, bool ending) {
+    const double y = cm * ys;
+    const double width = (ProfileTextWidth(text) + 1.0) * pixel;
+    double left = ending ? y - 3.0 * pixel - width : y + 3.0 * pixel;
+    const double shift = std::max(0.0, next_free - left);
+    // Further than its own width and a little from its place a caption would read as a
+    // neighbour's: the picture is too small for it.
+    if (shift > width + 8.0 * pixel) {
+      NoteDroppedText(text);
+      return;
+    }
+    left += shift;
+    const double anchor = ending ? left + width : left;
+    if (shift > 0.0) ticks.AddSegment({-0.01 * H, y, 0}, {-0.02 * H, anchor, 0});
+    AddWorldText(text, {-0.02 * H, anchor, 0}, ending ? ends_at : begins, m_nTextColor);
+    next_free = left + width + 4.0 * pixel;
+  };
+  double start = 0.0;
+  for (const double end : ends) {
+    ticks.AddSegment({0, ys * end, 0}, {-0.01 * H, ys * end, 0});
+    caption("0", start, false);
+    caption(FormatOne(end - start), end, true);
+    start = end;
+  }
 }
 
 bool CPlotScene::DrawMIChr(int chromosome) {
@@ -230,7 +238,10 @@ bool CPlotScene::DrawMIChr(int chromosome) {
     marks.AddSegment({0, s.ys * p, 0}, {0.015 * H, s.ys * p, 0});
     marks.AddSegment({0, s.ys * p, 0}, {-0.01 * H, s.ys * p, 0});
     // A label that would stand more than a gap away from its marker is left out.
-    if (q - p > gap) continue;
+    if (q - p > gap) {
+      NoteDroppedText(FormatOne(p));
+      continue;
+    }
     marks.AddSegment({-0.01 * H, s.ys * p, 0}, {-0.02 * H, s.ys * q, 0});
     AddWorldText(FormatOne(p), {-0.02 * H, s.ys * q, 0}, below, m_nTextColor);
     q_prev = q;

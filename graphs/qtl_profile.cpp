@@ -117,36 +117,10 @@ bool CPlotScene::DrawQTLGenome() {
 
   SetupTextProp();
   AddProfileFAxis(S, q.max_f, top, {255, 255, 255});
-  // The length of each chromosome hung below the axis at its end, pushed along where it would
-  // touch the previous one.
-  vtkSmartPointer<vtkTextProperty> below = AlignedText(1, 2);
-  double widest_length = 0.0;
-  for (std::size_t i = 0; i < ends.size(); ++i) {
-    widest_length = std::max(widest_length, i == 0 ? ends[0] : ends[i] - ends[i - 1]);
-  }
-  const double gap =
-      std::max(q.length / 30,
-               q.ys > 0.0 ? ProfileLabelGap(top, S, FormatOne(widest_length)) / q.ys : 0.0);
   LineSet ticks;
-  double label_at = 0.0;
-  for (std::size_t i = 0; i < ends.size(); ++i) {
-    const double at = i == 0 || ends[i] - label_at > gap ? ends[i] : label_at + gap;
-    const double ye = ends[i] * q.ys;
-    ticks.AddSegment({0, ye, 0}, {-0.01 * S, ye, 0});
-    // A label that would stand more than a gap away from its place is left out.
-    if (at - ends[i] > gap) continue;
-    label_at = at;
-    const double yl = label_at * q.ys;
-    ticks.AddSegment({-0.01 * S, ye, 0}, {-0.02 * S, yl, 0});
-    const double chr_length = i == 0 ? ends[0] : ends[i] - ends[i - 1];
-    AddWorldText(FormatOne(chr_length), {-0.02 * S, yl, 0}, below, m_nTextColor);
-  }
+  AddChromosomeCaptions(ends, q.ys, S, top, ticks);
   AddLines(ticks, m_nAxisColor, 2.0);
   AddWorldText(FormatOne(crit), {S * crit / q.max_f, top, 0}, m_pTextProp, m_nTextColor);
-  AddWorldText("0", {0.01 * S, 0.005 * S, 0}, m_pTextProp, m_nTextColor);
-  for (std::size_t i = 0; i + 1 < m_aChrEnd.size(); ++i) {
-    AddWorldText("0", {0.01 * S, m_aChrEnd[i] * q.ys + 0.005 * S, 0}, m_pTextProp, m_nTextColor);
-  }
 
   m_nKind = kQTL;
   SetPickCallback();
@@ -201,7 +175,10 @@ bool CPlotScene::DrawQTLChr(int chromosome) {
     marks.AddSegment({0, y, 0}, {0.015 * S, y, 0});
     marks.AddSegment({0, y, 0}, {-0.01 * S, y, 0});
     // A label that would stand more than a gap away from its marker is left out.
-    if (at - position > gap) return;
+    if (at - position > gap) {
+      NoteDroppedText(FormatOne(position));
+      return;
+    }
     label_at = at;
     const double yl = label_at * q.ys;
     marks.AddSegment({-0.01 * S, y, 0}, {-0.02 * S, yl, 0});

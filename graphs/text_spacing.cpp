@@ -35,12 +35,17 @@ constexpr double kLineGrace = 1.0;
 // The room in pixels kept between the texts of a band (a row of names along a chromosome)
 // beside each other, more than between other texts, so that the names do not run together.
 constexpr double kRowTextGap = 4.0;
+// The room in pixels kept between a text and a straight line it keeps clear of along the
+// line's whole length (a dashed link).
+constexpr double kSpanClearance = 2.0;
 // How far a text may move from its point: steps of its own height up and down, and of half
 // its width sideways; where that leaves no free place, a wider reach.
 constexpr int kRowSteps = 3;
 constexpr int kColumnSteps = 2;
 constexpr int kWideRowSteps = 14;
 constexpr int kWideColumnSteps = 6;
+// The offsets of the near reach, which come first.
+constexpr std::size_t kNearOffsets = (2 * kRowSteps + 1) * (2 * kColumnSteps + 1) - 1;
 
 struct Box {
   double left, right, bottom, top;
@@ -186,6 +191,28 @@ ScenePoint CPlotScene::PixelToWorld(const ScenePoint& pixel) const {
   return {out[0] / w, out[1] / w, out[2] / w};
 }
 
+PictureSize SmallestPictureShowingTexts(
+    PictureSize from, const std::function<std::vector<std::string>(PictureSize)>& left_out) {
+  constexpr int kLargest = 8192;
+  const int width = std::max(1, from.width), height = std::max(1, from.height);
+  for (double scale = 1.0;; scale *= 1.1) {
+    const PictureSize size = {static_cast<int>(std::ceil(width * scale - 1e-9)),
+                              static_cast<int>(std::ceil(height * scale - 1e-9))};
+    if (size.width > kLargest || size.height > kLargest) return {0, 0};
+    if (left_out(size).empty()) return size;
+  }
+}
+
+std::vector<std::string> CPlotScene::LeftOutTexts() const {
+  std::vector<std::string> left_out = m_aDroppedTexts;
+  for (const MovedText& moved : m_aMovedTexts) {
+    if (moved.actor->GetVisibility() && !moved.far) continue;
+    auto* text = vtkTextMapper::SafeDownCast(moved.actor->GetMapper());
+    left_out.push_back(text != nullptr && text->GetInput() != nullptr ? text->GetInput() : "");
+  }
+  return left_out;
+}
+
 void CPlotScene::ReturnTexts() {
   for (const MovedText& moved : m_aMovedTexts) {
     moved.actor->GetPositionCoordinate()->SetValue(moved.home[0], moved.home[1], moved.home[2]);
@@ -224,6 +251,11 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
       }
     }
   }
+  std::vector<std::array<double, 4>> span_segments;
+  for (const auto& [from, to] : m_aTextSpans) {
+    const ScenePoint a = WorldToPixel(from), b = WorldToPixel(to);
+    span_segments.push_back({a[0], a[1], b[0], b[1]});
+  }
   // A place is free of texts, obstacles and lines; a text of a band keeps more room beside the
   // other texts.
   const auto free = [&](const Box& b, bool row) {
@@ -232,13 +264,29 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
     for (const Placed& other : placed) {
       if ((other.text ? padded : b).Covers(other.box)) return false;
     }
+    const Box outer = {b.left - kSpanClearance, b.right + kSpanClearance, b.bottom - kSpanClearance,
+                       b.top + kSpanClearance};
+    for (const auto& segment : span_segments) {
+      if (SegmentCrosses(segment, outer)) return false;
+    }
     for (const auto& segment : leader_segments) {
       if (SegmentCrosses(segment, b)) return false;
     }
     // A line may end at a text's edge (a tick at the value it marks) but not run through it.
+    // Where lines keep further off, a line that passes the text within the clearance does
+    // not let it stand there either; one that ends there (a tick at its value) does.
+    const double c = m_dTextLineClearance;
+    const Box near = {b.left - c, b.right + c, b.bottom - c, b.top + c};
+    const auto ends_near = [&near](double u, double v) {
+      return u >= near.left && u <= near.right && v >= near.bottom && v <= near.top;
+    };
     for (const auto& [segment, reach] : line_segments) {
       if (SegmentCrosses(segment,
                          {b.left - reach, b.right + reach, b.bottom - reach, b.top + reach})) {
+        return false;
+      }
+      if (c > 0.0 && SegmentCrosses(segment, near) && !ends_near(segment[0], segment[1]) &&
+          !ends_near(segment[2], segment[3])) {
         return false;
       }
     }
@@ -313,7 +361,10 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
     const bool row_only = pinned(actor);
     m_aMovedTexts.push_back({actor, home});
     bool moved = false;
-    for (const auto& [du, dv] : Offsets(box.right - box.left, box.top - box.bottom)) {
+    const std::vector<std::array<double, 2>> offsets =
+        Offsets(box.right - box.left, box.top - box.bottom);
+    for (std::size_t k = 0; k < offsets.size(); ++k) {
+      const auto [du, dv] = offsets[k];
       if (row_only && dv != 0.0) continue;
       // A text of a band stays near its point: farther off, it would read as another's.
       if (row && std::abs(du) > box.right - box.left + 2 * kTextGap) continue;
@@ -338,6 +389,11 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
         leader_segments.push_back(segment);
         leaders.AddSegment(home, PixelToWorld({u, v, at[2]}));
       }
+      // A text at the end of a long leader is lost to the reader: beyond the near reach, the
+      // leader longer than four of its heights and its width.
+      m_aMovedTexts.back().far =
+          k >= kNearOffsets &&
+          std::hypot(u - at[0], v - at[1]) > 4.0 * (box.top - box.bottom) + (box.right - box.left);
       moved = true;
       break;
     }

@@ -144,13 +144,20 @@ TEST_F(SceneTest, IntervalProfileOfTwoChromosomes) {
   // The tick texts end, right-aligned, at 0.02 H left of the F axis whatever their length.
   EXPECT_DOUBLE_EQ(LabelsWith(renderer, "12.0")[0].y, -0.02 * 150);
   EXPECT_DOUBLE_EQ(LabelsWith(renderer, "4.0")[0].y, -0.02 * 150);
-  // Both chromosomes are 100 cM: two length labels "100.0", the second at 200 cM (1 cM is one
-  // world unit here).
+  // Both chromosomes are 100 cM: two length labels "100.0", the second ending, right-aligned,
+  // a few pixels before 200 cM (1 cM is one world unit here); each chromosome's "0" begins a
+  // few pixels after its start, so that the captions of neighbours stand either side of the
+  // tick between them.
   const auto lengths = LabelsWith(renderer, "100.0");
   ASSERT_EQ(lengths.size(), 2u);
-  EXPECT_DOUBLE_EQ(lengths[1].y, 200.0);
+  EXPECT_LT(lengths[1].y, 200.0);
+  EXPECT_GT(lengths[1].y, 197.0);
   EXPECT_EQ(LabelsWith(renderer, "6.0").size(), 2u);  // F tick and critical value
-  EXPECT_EQ(LabelsWith(renderer, "0").size(), 2u);
+  const auto zeros = LabelsWith(renderer, "0");
+  ASSERT_EQ(zeros.size(), 2u);
+  EXPECT_GT(zeros[1].y, 100.0);
+  EXPECT_LT(zeros[1].y, 103.0);
+  EXPECT_LT(zeros[1].x, 0.0);  // under the position axis
   // The curve's points carry their own F values, so that both colours of the table appear.
   vtkActor* curve = nullptr;
   vtkActorCollection* actors = renderer->GetActors();
