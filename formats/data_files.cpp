@@ -121,7 +121,7 @@ void AddCoeffNamingFile(data& population, const std::string& data_path) {
 void SetGenotypeFrequencies(data& population, const std::string& data_path) {
   if (population.ParentNum() != 2) return;
   AddCoeffNamingFile(population, data_path);
-  population.RefuseMissingGenotypeClass(data_path);
+  population.CheckGenotypeClasses(data_path);
 }
 
 }  // namespace
@@ -131,6 +131,7 @@ void ReadFiles(data& population, const std::string& map_path, const std::string&
   LoadGuard guard(population, &settings);
   population._load_warnings.clear();
   population._code_texts.clear();
+  population._pop_line = 0;
   ReadMapThenData(population, map_path, data_path, population._format, settings,
                   [&] { ReadDataOf(population, data_path, settings); });
   SetGenotypeFrequencies(population, data_path);
@@ -142,6 +143,7 @@ void ReadFiles(data& population, const std::string& map_path, const InputFile& d
   LoadGuard guard(population, &settings);
   population._load_warnings.clear();
   population._code_texts.clear();
+  population._pop_line = 0;
   ReadMapThenData(population, map_path, data_file.Path(), population._format, settings,
                   [&] { ReadDataOf(population, data_file, settings); });
   SetGenotypeFrequencies(population, data_file.Path());

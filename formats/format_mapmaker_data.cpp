@@ -155,6 +155,7 @@ std::size_t MapMakerDataReader::ReadDataType() {
     throw Error(MapMakerUnknownPhraseText(written[2], written[3]));
   }
   _pop._pop_name = MapMakerPopName(t[2], t.size() > 3 ? t[3] : std::string());
+  _pop._pop_line = i + 1;
   return i;
 }
 

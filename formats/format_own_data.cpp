@@ -323,6 +323,7 @@ void OwnDataReader::OnMultiwayCross(const Tokens& tokens) {
 void OwnDataReader::OnPopulation(const Tokens& tokens) {
   if (tokens.empty()) throw Error("No population name found after \"_Population\" in data file!");
   _pop._pop_name = tokens[0];
+  _pop._pop_line = _keyword_line + 1;
   std::size_t understood = 1;
   if (tokens.size() > 1 && (tokens[1] == "T" || tokens[1] == "t")) {
     if (!_settings.epistasis) {

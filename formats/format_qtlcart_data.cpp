@@ -214,6 +214,7 @@ void CartDataReader::OnCross(const Tokens& t, std::size_t line) {
   _place.At(line, t.size() > 1 ? t[1] : std::string());
   if (t.size() < 2) throw Error("No population name found after \"-cross\" in data file!");
   const CartCrossStatus status = CartCrossToPopName(Upper(t[1]), _pop._pop_name);
+  _pop._pop_line = line + 1;
   if (status == CartCrossStatus::bad_backcross) {
     throw Error("Invalid population type in data file!");
   }

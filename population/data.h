@@ -28,6 +28,7 @@
 // TransMat, AddCoeff and CoeffSqA; the factory is formats/data_creator.h.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -226,9 +227,10 @@ class data {
   // warning per marker and a closing count; refuses the file when the code is the
   // population's rather than a few markers' (data_checks.cpp).
   void ReadOtherHomozygoteAsMissing(const std::string& data_path);
-  // Refuses an F2-type population whose codominant genotypes lack a class it must show, once
-  // the genotype frequencies are set (data_checks.cpp).
-  void RefuseMissingGenotypeClass(const std::string& data_path) const;
+  // Refuses an F2-type population whose codominant genotypes lack a class it must show but for
+  // genotyping errors, and warns of one that shows such a class far below its share, once the
+  // genotype frequencies are set (data_checks.cpp).
+  void CheckGenotypeClasses(const std::string& data_path);
   // What the last load of files read in a way of its own and tells the user (genotypes read as
   // missing, lines left unread): one line each, in the order met.
   const std::vector<std::string>& LoadWarnings() const { return _load_warnings; }
@@ -273,6 +275,8 @@ class data {
   int _chr_num = 0;
   double _map_length = 0.0;
   std::string _pop_name;
+  // 1-based line of the data file that declares the population type; 0 when unknown.
+  std::size_t _pop_line = 0;
   PopCode _pop_type = PopCode::DH;
   int _parent_num = 2;
   int _cross_num = 0;

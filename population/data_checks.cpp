@@ -17,6 +17,13 @@ namespace {
 
 using input_checks::Excerpt;
 
+// The closing request of a refusal of the population type, with its line when known.
+std::string CheckPopulationTypeText(std::size_t line) {
+  return line == 0
+             ? "Check the population type of the data file!"
+             : "Check the population type in line " + std::to_string(line) + " of the data file!";
+}
+
 // " (line <n>)" when the line is known.
 std::string LineNote(std::size_t line) {
   return line == 0 ? std::string() : " (line " + std::to_string(line) + ")";
@@ -215,7 +222,7 @@ void data::ReadOtherHomozygoteAsMissing(const std::string& data_path) {
                 (in_all ? std::string()
                         : ", in more than 5 % of the genotypes of each of " +
                               std::to_string(chromosomes_wide) + " of them") +
-                ". Check the population type of the data file!");
+                ". " + CheckPopulationTypeText(_pop_line));
   }
   std::size_t markers = 0;
   for (std::size_t c = 0; c < per_marker.size(); ++c) {
@@ -238,27 +245,67 @@ void data::ReadOtherHomozygoteAsMissing(const std::string& data_path) {
 
 // The reverse of the backcross rule above: a population type whose genotypes lack a class it
 // must show. An F2 (and an IF2RI) carries each homozygote at a quarter and the heterozygote at
-// half of its codominant genotypes (codes P1, P2, F1; the dominant codes tell no class apart).
-// Backcross or doubled-haploid data named as an F2 type lack one of them altogether, and their
-// QTL effects come out absurd. A class that the population expects at a quarter or more of the
-// codominant genotypes and that stands in less than a tenth of that share refuses the file,
-// once the genotypes are enough to tell: at least kIndividualsToTell individuals typed
-// codominantly and an expected count of the class of at least kExpectedToTell. Real F2 data
-// with distorted segregation lose a class around a few loci, not over the genome: even a
-// selected region on every chromosome leaves the class far above the tenth.
+// half of its codominant genotypes: the codes P1, P2 and F1 at the markers that carry no
+// dominant code anywhere in the file (at a dominant marker the homozygote code of the one
+// parent stands beside the dominant code of the other and tells no share either). Backcross or
+// doubled-haploid data named as an F2 type lack one class but for genotyping errors, and their
+// QTL effects come out absurd: a class that the population expects at a quarter or more of the
+// codominant genotypes and that stands in less than kErrorPercent % of them refuses the file.
+// Real F2 data with distorted segregation lose a class around a few loci, not over the genome,
+// but data of a short region around a lethal locus show it well below its share: a class under
+// a tenth of its expected share, yet at kErrorPercent % or more, loads with a warning. Both hold
+// once the genotypes are enough to tell: at least kIndividualsToTell individuals typed at
+// codominant markers and an expected count of the class of at least kExpectedToTell.
 namespace {
 
 constexpr long long kIndividualsToTell = 20;
 constexpr double kExpectedToTell = 50.0;
+// The share of the codominant genotypes that genotyping errors alone may give a class the
+// population does not carry (a backcross typed with 1 % errors shows the other homozygote in
+// about 0.5 %).
+constexpr long long kErrorPercent = 1;
 
-// What a population showing the classes present looks like (QQ, Qq, qq).
-std::string LookAlike(const std::array<bool, 3>& present) {
-  if (present[0] && present[1] && !present[2]) return "a backcross to P1 (B1)";
-  if (!present[0] && present[1] && present[2]) return "a backcross to P2 (B2)";
-  if (present[0] && !present[1] && present[2]) {
+// The codominant genotypes of each class QQ, Qq, qq and the individuals that have any.
+struct ClassCounts {
+  std::array<long long, 3> seen{};
+  long long typed = 0;
+  long long individuals = 0;
+};
+
+// Whether any individual carries one of the codes at marker j of the chromosome's genotypes.
+bool CarriesCode(const std::vector<std::vector<char>>& chromosome, std::size_t j,
+                 const std::vector<char>& codes) {
+  for (const std::vector<char>& individual : chromosome) {
+    if (j >= individual.size()) continue;
+    if (std::find(codes.begin(), codes.end(), individual[j]) != codes.end()) return true;
+  }
+  return false;
+}
+
+// Under kErrorPercent of the codominant genotypes.
+bool AtErrorLevel(long long seen, long long typed) { return 100 * seen < kErrorPercent * typed; }
+
+// What a population of the classes seen (QQ, Qq, qq) looks like, said only where the genotypes
+// fit it clearly: one class at the level of errors and the other two each in at least a third
+// of the codominant genotypes (a backcross and doubled haploids show them at 1:1), or two
+// classes at the level of errors. Empty otherwise.
+std::string LookAlike(const ClassCounts& counts) {
+  std::array<bool, 3> rare{};
+  std::array<bool, 3> common{};
+  int rare_classes = 0;
+  for (int a = 0; a < 3; ++a) {
+    rare[a] = AtErrorLevel(counts.seen[a], counts.typed);
+    common[a] = 3 * counts.seen[a] >= counts.typed;
+    if (rare[a]) ++rare_classes;
+  }
+  if (rare_classes == 2) return "a population of one genotype class";
+  if (rare_classes != 1) return std::string();
+  if (rare[2] && common[0] && common[1]) return "a backcross to P1 (B1)";
+  if (rare[0] && common[1] && common[2]) return "a backcross to P2 (B2)";
+  if (rare[1] && common[0] && common[2]) {
     return "doubled haploids or recombinant inbred lines (DH or RI)";
   }
-  return "a population of one genotype class";
+  return std::string();
 }
 
 std::string PercentText(double share) {
@@ -270,60 +317,82 @@ std::string PercentText(double share) {
 
 }  // namespace
 
-void data::RefuseMissingGenotypeClass(const std::string& data_path) const {
+void data::CheckGenotypeClasses(const std::string& data_path) {
   if ((_pop_type != PopCode::F2 && _pop_type != PopCode::IF2RI) || _parent_num != 2) return;
   if (_geno_freq.size() != 3) return;
-  // Codominant genotypes of each class QQ, Qq, qq (code classes P1, F1, P2).
+  // Code classes of QQ, Qq, qq.
   const int code_class[3] = {GenoCode::kP1, GenoCode::kF1, GenoCode::kP2};
-  std::array<long long, 3> seen{};
-  long long typed = 0;
-  long long individuals = 0;
-  const std::size_t ind_num =
-      _genotypes.empty() ? 0 : static_cast<std::size_t>(_genotypes[0].size());
-  for (std::size_t i = 0; i < ind_num; ++i) {
-    long long of_individual = 0;
-    for (std::size_t c = 0; c < _genotypes.size() && c < _mk_names.size(); ++c) {
-      if (i >= _genotypes[c].size()) continue;
-      const std::vector<char>& codes = _genotypes[c][i];
-      for (std::size_t j = 0; j < codes.size() && j < _mk_names[c].size(); ++j) {
+  std::vector<char> dominant;
+  for (const int k : {GenoCode::kF1P1, GenoCode::kF1P2}) {
+    const std::size_t at = static_cast<std::size_t>(k);
+    if (at < _mk_code.size() && _mk_code[at] != '\0') dominant.push_back(_mk_code[at]);
+  }
+  ClassCounts counts;
+  std::vector<long long> of_individual;
+  for (std::size_t c = 0; c < _genotypes.size() && c < _mk_names.size(); ++c) {
+    const std::vector<std::vector<char>>& chromosome = _genotypes[c];
+    if (of_individual.size() < chromosome.size()) of_individual.resize(chromosome.size(), 0);
+    for (std::size_t j = 0; j < _mk_names[c].size(); ++j) {
+      if (CarriesCode(chromosome, j, dominant)) continue;
+      for (std::size_t i = 0; i < chromosome.size(); ++i) {
+        if (j >= chromosome[i].size()) continue;
         for (int a = 0; a < 3; ++a) {
           const std::size_t k = static_cast<std::size_t>(code_class[a]);
-          if (k < _mk_code.size() && _mk_code[k] != '\0' && codes[j] == _mk_code[k]) {
-            ++seen[a];
-            ++of_individual;
+          if (k < _mk_code.size() && _mk_code[k] != '\0' && chromosome[i][j] == _mk_code[k]) {
+            ++counts.seen[a];
+            ++of_individual[i];
             break;
           }
         }
       }
     }
-    typed += of_individual;
-    if (of_individual > 0) ++individuals;
   }
-  if (individuals < kIndividualsToTell) return;
+  for (const long long typed : of_individual) {
+    counts.typed += typed;
+    if (typed > 0) ++counts.individuals;
+  }
+  if (counts.individuals < kIndividualsToTell) return;
   const double sum = _geno_freq[0] + _geno_freq[1] + _geno_freq[2];
-  std::array<bool, 3> present{};
-  int missing = -1;
+  const double typed = static_cast<double>(counts.typed);
+  // The classes far below their share; the first at the level of errors refuses the file.
+  std::vector<int> rare;
+  int refused = -1;
   for (int a = 0; a < 3; ++a) {
     const double expected = _geno_freq[a] / sum;
-    const double share = static_cast<double>(seen[a]) / static_cast<double>(typed);
-    present[a] = !(expected >= 0.25 && 10.0 * share < expected);
-    if (!present[a] && missing < 0 && expected * static_cast<double>(typed) >= kExpectedToTell) {
-      missing = a;
-    }
+    if (expected < 0.25 || expected * typed < kExpectedToTell) continue;
+    if (10.0 * static_cast<double>(counts.seen[a]) >= expected * typed) continue;
+    rare.push_back(a);
+    if (refused < 0 && AtErrorLevel(counts.seen[a], counts.typed)) refused = a;
   }
-  if (missing < 0) return;
-  const std::size_t k = static_cast<std::size_t>(code_class[missing]);
-  const std::string name = MkCodeNames[k];
-  const std::string what = (missing == 1 ? "the heterozygote " : "the homozygote ") + name +
-                           " (\"" + CodeAsWritten(_mk_code[k]) + "\")";
-  throw Error("The data file \"" + data_path + "\" is no " + _pop_name + " population: " + what +
-              ", which population type " + _pop_name + " expects in " +
-              PercentText(_geno_freq[missing] / sum) +
-              " % of the codominant genotypes, stands in " + std::to_string(seen[missing]) +
-              " of its " + std::to_string(typed) + " codominant genotypes (" +
-              PercentText(static_cast<double>(seen[missing]) / static_cast<double>(typed)) +
-              " %). Its genotypes look like those of " + LookAlike(present) +
-              ". Check the population type of the data file!");
+  auto what = [&](int a) {
+    const std::size_t k = static_cast<std::size_t>(code_class[a]);
+    return (a == 1 ? "the heterozygote " : "the homozygote ") + MkCodeNames[k] + " (\"" +
+           CodeAsWritten(_mk_code[k]) + "\")";
+  };
+  auto share = [&](int a) { return PercentText(static_cast<double>(counts.seen[a]) / typed); };
+  const std::string line = _pop_line == 0 ? std::string() : std::to_string(_pop_line);
+  if (refused >= 0) {
+    const std::string look_alike = LookAlike(counts);
+    throw Error("The data file \"" + data_path + "\" is no " + _pop_name +
+                " population: " + what(refused) + ", which population type " + _pop_name +
+                " expects in " + PercentText(_geno_freq[refused] / sum) +
+                " % of the codominant genotypes, stands in " +
+                std::to_string(counts.seen[refused]) + " of its " + std::to_string(counts.typed) +
+                " codominant genotypes (" + share(refused) + " %), under the " +
+                std::to_string(kErrorPercent) + " % that genotyping errors account for." +
+                (look_alike.empty() ? std::string()
+                                    : " Its genotypes look like those of " + look_alike + ".") +
+                " " + CheckPopulationTypeText(_pop_line));
+  }
+  for (const int a : rare) {
+    _load_warnings.push_back(
+        "Warning: " + what(a) + " stands in only " + std::to_string(counts.seen[a]) + " of the " +
+        std::to_string(counts.typed) + " codominant genotypes (" + share(a) +
+        " %) of the data file \"" + data_path + "\", where population type " + _pop_name +
+        " expects " + PercentText(_geno_freq[a] / sum) + " %: the data are read as an " +
+        _pop_name + " population with distorted segregation (if they are of another population, " +
+        "correct the population type" + (line.empty() ? std::string() : " in line " + line) + ").");
+  }
 }
 
 void data::NoteMarkersWithoutGenotypes(const std::string& data_path) {

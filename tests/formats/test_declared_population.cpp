@@ -1,14 +1,16 @@
 // A population whose genotypes contradict its declared type: backcross and doubled-haploid data
 // named as an F2 type lack a class an F2 carries in a quarter or half of its codominant
-// genotypes, and are refused with the class, its share and the population they look like; data
-// of an F2 type with distorted segregation, too few genotypes to tell, or the class among
-// dominant codes only, load.
+// genotypes but for genotyping errors, and are refused with the class, its share, the
+// population they clearly look like and the line of the population type; a class far below its
+// share yet above the level of errors loads with a warning; data of an F2 type with distorted
+// segregation, too few genotypes to tell, or the class among dominant markers only, load.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "formats/data_creator.h"
@@ -20,21 +22,58 @@ namespace {
 
 const std::string kExamples = std::string(CORAVEL_TEST_DATA) + "/../../examples/";
 
-std::string LoadError(int format, const std::string& map_path, const std::string& data_path) {
+struct Loaded {
+  std::string error = "(no error)";
+  std::vector<std::string> warnings;
+};
+
+Loaded Load(int format, const std::string& map_path, const std::string& data_path) {
+  Loaded loaded;
   AnalysisSettings settings;
-  return ErrorOf([&] {
-    data_creator::create(static_cast<FileDialect>(format), map_path, data_path, settings);
+  loaded.error = ErrorOf([&] {
+    const std::unique_ptr<data> population =
+        data_creator::create(static_cast<FileDialect>(format), map_path, data_path, settings);
+    loaded.warnings = population->LoadWarnings();
   });
+  return loaded;
 }
 
+std::string LoadError(int format, const std::string& map_path, const std::string& data_path) {
+  return Load(format, map_path, data_path).error;
+}
+
+// The warnings of a load that tell of a genotype class far below its share.
+std::vector<std::string> ClassWarnings(const Loaded& loaded) {
+  std::vector<std::string> found;
+  for (const std::string& warning : loaded.warnings) {
+    if (warning.find("codominant genotypes") != std::string::npos) found.push_back(warning);
+  }
+  return found;
+}
+
+// seen: "<count> of its <typed> codominant genotypes (<percent>"; look_alike empty where the
+// message leaves it out.
 std::string Refusal(const std::string& data_path, const std::string& population,
                     const std::string& what, const std::string& expected, const std::string& seen,
-                    const std::string& look_alike) {
+                    const std::string& look_alike, const std::string& line) {
   return "The data file \"" + data_path + "\" is no " + population + " population: " + what +
          ", which population type " + population + " expects in " + expected +
          " % of the codominant genotypes, stands in " + seen +
-         " %). Its genotypes look like those of " + look_alike +
-         ". Check the population type of the data file!";
+         " %), under the 1 % that genotyping errors account for." +
+         (look_alike.empty() ? "" : " Its genotypes look like those of " + look_alike + ".") +
+         " Check the population type in line " + line + " of the data file!";
+}
+
+// seen: "<count> of the <typed> codominant genotypes (<percent>".
+std::string Warning(const std::string& data_path, const std::string& population,
+                    const std::string& what, const std::string& seen, const std::string& expected,
+                    const std::string& line) {
+  return "Warning: " + what + " stands in only " + seen + " %) of the data file \"" + data_path +
+         "\", where population type " + population + " expects " + expected +
+         " %: the data are read as an " + population +
+         " population with distorted segregation (if they are of another population, correct "
+         "the population type in line " +
+         line + ").";
 }
 
 // Backcross and doubled-haploid examples under an F2 name, one per dialect: the own backcross
@@ -48,32 +87,33 @@ TEST(DeclaredPopulation, BackcrossAndDoubledHaploidsNamedF2AreRefused) {
     const char* what;
     int format;
     std::string map, data, from, to, file;
-    std::string class_text, expected, seen, look_alike;
+    std::string class_text, expected, seen, look_alike, line;
   } cases[] = {
       {"own BC1 named F2", 0, kExamples + "bc1.map", kExamples + "bc1.txt", "_Population\tBC1",
        "_Population\tF2", "bc1_declared_F2.txt", "the homozygote P2 (\"B\")", "25",
-       "0 of its 10774 codominant genotypes (0", "a backcross to P1 (B1)"},
+       "0 of its 10774 codominant genotypes (0", "a backcross to P1 (B1)", "3"},
       {"MapMaker/QTL backcross named f2 intercross", 2, kExamples + "bc1_mapmaker.map",
        kExamples + "bc1.raw", "data type bc1 backcross", "data type f2 intercross",
        "bc1_declared_f2_intercross.raw", "the homozygote P2 (\"B\")", "25",
-       "0 of its 10774 codominant genotypes (0", "a backcross to P1 (B1)"},
+       "0 of its 10774 codominant genotypes (0", "a backcross to P1 (B1)", "1"},
       {"QTL Cartographer doubled haploids named SF2", 1, kExamples + "dh_triplet_env_qtlcart.map",
        kExamples + "dh_triplet_env.cro", "-cross    ri0", "-cross    SF2", "dh_declared_SF2.cro",
        "the heterozygote F1 (\"1\")", "50", "0 of its 4222 codominant genotypes (0",
-       "doubled haploids or recombinant inbred lines (DH or RI)"},
+       "doubled haploids or recombinant inbred lines (DH or RI)", "7"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string data_path = dir.Write(c.file, Replace(ReadText(c.data), c.from, c.to));
     EXPECT_EQ(LoadError(c.format, c.map, data_path),
-              Refusal(data_path, "F2", c.class_text, c.expected, c.seen, c.look_alike));
+              Refusal(data_path, "F2", c.class_text, c.expected, c.seen, c.look_alike, c.line));
   }
 }
 
 // An own-format F2 file of the given individuals on two chromosomes of markers/2 markers 10 cM
 // apart: the genotypes, individual by individual, are first `p2` times B, then `het` times H,
 // then `missing` times '.', the rest A; then `dominant` (at most markers/2) markers per
-// individual coded C (F1P1) on a third chromosome.
+// individual on a third chromosome, coded C (F1P1) or, with `dominant_p2`, C and B by turns
+// (the P2 homozygote beside the dominant code of the other parent).
 struct Genotypes {
   int individuals;
   int markers;
@@ -82,6 +122,7 @@ struct Genotypes {
   int missing;
   int dominant = 0;
   const char* population = "F2";
+  bool dominant_p2 = false;
 };
 
 void WriteF2(const ScratchDir& dir, const Genotypes& g, std::string& map_path,
@@ -121,7 +162,7 @@ void WriteF2(const ScratchDir& dir, const Genotypes& g, std::string& map_path,
                                                           : 'A';
       text << '\t' << code;
     }
-    for (int m = 0; m < g.dominant; ++m) text << "\tC";
+    for (int m = 0; m < g.dominant; ++m) text << '\t' << (g.dominant_p2 && i % 2 == 1 ? 'B' : 'C');
     text << "\t;\n";
   }
   text << "*MarkerEnd*\n*TraitBegin*\nInd#\ty\t;\n";
@@ -132,55 +173,105 @@ void WriteF2(const ScratchDir& dir, const Genotypes& g, std::string& map_path,
   data_path = dir.Write("f2.txt", text.str());
 }
 
-// The rule and its floor: a class expected at a quarter (homozygotes) or half (heterozygote)
-// of the codominant genotypes refuses the file below a tenth of that share, with at least 20
-// individuals typed and an expected count of the class of at least 50; the dominant codes are
-// no codominant genotypes. The heterozygotes of the P2 cases are the other half of the file.
-TEST(DeclaredPopulation, TheRuleAndItsFloor) {
+// The rule, its two levels and its floor: a class expected at a quarter (homozygotes) or half
+// (heterozygote) of the codominant genotypes refuses the file under 1 % of them and loads with a
+// warning from 1 % up to a tenth of its share, with at least 20 individuals typed and an
+// expected count of the class of at least 50; the dominant markers count neither their dominant
+// nor their homozygote codes. The look-alike is said only where the other two classes stand at
+// most 2:1, or one class holds all. The heterozygotes of the P2 cases are the other half of the
+// file; the data file declares its population in line 1.
+TEST(DeclaredPopulation, TheRuleItsTwoLevelsAndItsFloor) {
   const ScratchDir dir;
   const std::string b1 = "a backcross to P1 (B1)";
   const std::string dh = "doubled haploids or recombinant inbred lines (DH or RI)";
+  const std::string p2 = "the homozygote P2 (\"B\")";
+  const std::string het = "the heterozygote F1 (\"H\")";
+  // Fields of a refusal: what|expected|seen|look alike; of a warning: what|seen|expected.
   const struct {
     const char* what;
     Genotypes genotypes;
-    std::string refusal;  // "what|expected|seen|look alike"; empty: the file loads
+    std::string refusal;  // empty: the file loads
+    std::string warning;  // empty: without a warning
   } cases[] = {
+      {"P2 in 1 of 200 (0.5 %)",
+       {20, 10, 1, 100, 0},
+       p2 + "|25|1 of its 200 codominant genotypes (0.5|" + b1,
+       ""},
+      {"P2 in 2 of 200 (1 %)",
+       {20, 10, 2, 100, 0},
+       "",
+       p2 + "|2 of the 200 codominant genotypes (1|25"},
       {"P2 in 4 of 200 (2 %)",
        {20, 10, 4, 100, 0},
-       "the homozygote P2 (\"B\")|25|4 of its 200 "
-       "codominant genotypes (2|" +
-           b1},
-      {"P2 in 5 of 200 (2.5 %)", {20, 10, 5, 100, 0}, ""},
-      {"no P2 in 19 individuals (57 expected)", {19, 12, 0, 114, 0}, ""},
-      {"no P2 in 180 codominant genotypes (45 expected)", {20, 10, 0, 90, 20}, ""},
+       "",
+       p2 + "|4 of the 200 codominant genotypes (2|25"},
+      {"P2 in 5 of 200 (2.5 %)", {20, 10, 5, 100, 0}, "", ""},
+      {"no P2 in 19 individuals (57 expected)", {19, 12, 0, 114, 0}, "", ""},
+      {"no P2 in 180 codominant genotypes (45 expected)", {20, 10, 0, 90, 20}, "", ""},
       {"no P2 in 200 codominant genotypes (50 expected)",
        {20, 10, 0, 100, 0},
-       "the homozygote P2 (\"B\")|25|0 of its 200 codominant genotypes (0|" + b1},
+       p2 + "|25|0 of its 200 codominant genotypes (0|" + b1,
+       ""},
+      {"heterozygote in 1 of 200 (0.5 %)",
+       {20, 10, 100, 1, 0},
+       het + "|50|1 of its 200 codominant genotypes (0.5|" + dh,
+       ""},
+      {"heterozygote in 2 of 200 (1 %)",
+       {20, 10, 100, 2, 0},
+       "",
+       het + "|2 of the 200 codominant genotypes (1|50"},
       {"heterozygote in 9 of 200 (4.5 %)",
        {20, 10, 100, 9, 0},
-       "the heterozygote F1 (\"H\")|50|9 of its 200 codominant genotypes (4.5|" + dh},
-      {"heterozygote in 10 of 200 (5 %)", {20, 10, 100, 10, 0}, ""},
-      {"P2 in 5 of 200 beside 40 dominant genotypes", {20, 10, 5, 100, 0, 2}, ""},
+       "",
+       het + "|9 of the 200 codominant genotypes (4.5|50"},
+      {"heterozygote in 10 of 200 (5 %)", {20, 10, 100, 10, 0}, "", ""},
+      {"no P2, heterozygote in 30 of 200: P1 and F1 at 17:3, no look-alike",
+       {20, 10, 0, 30, 0},
+       p2 + "|25|0 of its 200 codominant genotypes (0|",
+       ""},
+      {"P1 alone",
+       {20, 10, 0, 0, 0},
+       het + "|50|0 of its 200 codominant genotypes (0|a population of one genotype class",
+       ""},
+      {"P2 in 5 of 200 beside 40 dominant genotypes", {20, 10, 5, 100, 0, 2}, "", ""},
+      {"P2 only at dominant markers",
+       {20, 10, 0, 100, 0, 2, "F2", true},
+       p2 + "|25|0 of its 200 codominant genotypes (0|" + b1,
+       ""},
       {"IF2RI without P2",
        {20, 10, 0, 100, 0, 0, "IF2RI"},
-       "the homozygote P2 (\"B\")|25|0 of its 200 codominant genotypes (0|" + b1},
+       p2 + "|25|0 of its 200 codominant genotypes (0|" + b1,
+       ""},
+  };
+  auto fields = [](const std::string& text) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, '|');) parts.push_back(part);
+    if (!text.empty() && text.back() == '|') parts.push_back("");
+    return parts;
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string map_path;
     std::string data_path;
     WriteF2(dir, c.genotypes, map_path, data_path);
-    const std::string error = LoadError(0, map_path, data_path);
-    if (c.refusal.empty()) {
-      EXPECT_EQ(error, "(no error)");
+    const Loaded loaded = Load(0, map_path, data_path);
+    const std::string population = c.genotypes.population;
+    if (!c.refusal.empty()) {
+      const std::vector<std::string> parts = fields(c.refusal);
+      ASSERT_EQ(parts.size(), 4u);
+      EXPECT_EQ(loaded.error,
+                Refusal(data_path, population, parts[0], parts[1], parts[2], parts[3], "1"));
       continue;
     }
-    std::vector<std::string> parts;
-    std::stringstream fields(c.refusal);
-    for (std::string part; std::getline(fields, part, '|');) parts.push_back(part);
-    ASSERT_EQ(parts.size(), 4u);
-    EXPECT_EQ(error,
-              Refusal(data_path, c.genotypes.population, parts[0], parts[1], parts[2], parts[3]));
+    EXPECT_EQ(loaded.error, "(no error)");
+    std::vector<std::string> expected;
+    if (!c.warning.empty()) {
+      const std::vector<std::string> parts = fields(c.warning);
+      ASSERT_EQ(parts.size(), 3u);
+      expected.push_back(Warning(data_path, population, parts[0], parts[1], parts[2], "1"));
+    }
+    EXPECT_EQ(ClassWarnings(loaded), expected);
   }
 }
 
@@ -193,12 +284,47 @@ TEST(DeclaredPopulation, ABackcrossToP2LooksLikeOne) {
               "P1=A\tP2=B", "P1=B\tP2=A"));
   EXPECT_EQ(LoadError(0, kExamples + "bc1.map", data_path),
             Refusal(data_path, "F2", "the homozygote P1 (\"B\")", "25",
-                    "0 of its 10774 codominant genotypes (0", "a backcross to P2 (B2)"));
+                    "0 of its 10774 codominant genotypes (0", "a backcross to P2 (B2)", "3"));
 }
 
-// What must load as before: every example in each of its dialects, R/qtl's F2 export, and F2
-// data of the simulator with selection at a locus of every chromosome against the P2
-// homozygote (fitness 0.1) and the heterozygote (0.5), in 120 and in 60 individuals.
+// Files that R/qtl and QTL Cartographer wrote of one F2 of 200 individuals typed with dominant
+// markers only (R/qtl's codes 4 and 5 beside the homozygote of the other parent) load in both
+// dialects, and so does the same cross with one codominant marker among 57; a fine-mapping F2 of
+// four markers around a locus lethal to the P2 homozygote loads with a warning; backcross and
+// RIL data named F2 (R/qtl writes the RIL genotypes with the codes A and H) stay refused.
+TEST(DeclaredPopulation, PeerFilesOfDominantMarkersLethalRegionsAndWrongTypes) {
+  const std::string peer = Fixture("peer/");
+  for (const auto& [format, map, cross] :
+       {std::tuple{2, "dominant_f2_maps.txt", "dominant_f2.raw"},
+        std::tuple{1, "dominant_f2.map", "dominant_f2.cro"},
+        std::tuple{2, "dominant_f2_maps.txt", "dominant97_f2.raw"}}) {
+    SCOPED_TRACE(cross);
+    const Loaded loaded = Load(format, peer + map, peer + cross);
+    EXPECT_EQ(loaded.error, "(no error)");
+    EXPECT_TRUE(loaded.warnings.empty()) << loaded.warnings.front();
+  }
+  const std::string lethal = peer + "lethal_region.raw";
+  const Loaded loaded = Load(2, peer + "lethal_region_maps.txt", lethal);
+  EXPECT_EQ(loaded.error, "(no error)");
+  EXPECT_EQ(loaded.warnings, std::vector<std::string>{
+                                 Warning(lethal, "F2", "the homozygote P2 (\"B\")",
+                                         "51 of the 2121 codominant genotypes (2.4", "25", "1")});
+  const struct {
+    std::string data, seen;
+  } refused[] = {{"bc_as_f2.raw", "0 of its 11197 codominant genotypes (0"},
+                 {"ril_as_f2.raw", "0 of its 11400 codominant genotypes (0"}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.data);
+    EXPECT_EQ(LoadError(2, peer + "dominant_f2_maps.txt", peer + r.data),
+              Refusal(peer + r.data, "F2", "the homozygote P2 (\"B\")", "25", r.seen,
+                      "a backcross to P1 (B1)", "1"));
+  }
+}
+
+// What must load as before, without a warning of a class: every example in each of its
+// dialects, R/qtl's F2 export, and F2 data of the simulator with selection at a locus of every
+// chromosome against the P2 homozygote (fitness 0.1) and the heterozygote (0.5), in 120 and in
+// 60 individuals.
 TEST(DeclaredPopulation, RealAndDistortedF2DataLoad) {
   for (const auto& entry : std::filesystem::directory_iterator(kExamples)) {
     const std::string path = entry.path().string();
@@ -208,16 +334,22 @@ TEST(DeclaredPopulation, RealAndDistortedF2DataLoad) {
       continue;
     }
     const std::string base = kExamples + stem;
+    Loaded loaded;
     if (ext == ".txt") {
-      EXPECT_EQ(LoadError(0, base + ".map", path), "(no error)") << path;
+      loaded = Load(0, base + ".map", path);
     } else if (ext == ".cro") {
-      EXPECT_EQ(LoadError(1, base + "_qtlcart.map", path), "(no error)") << path;
+      loaded = Load(1, base + "_qtlcart.map", path);
     } else if (ext == ".raw") {
-      EXPECT_EQ(LoadError(2, base + "_mapmaker.map", path), "(no error)") << path;
+      loaded = Load(2, base + "_mapmaker.map", path);
+    } else {
+      continue;
     }
+    EXPECT_EQ(loaded.error, "(no error)") << path;
+    EXPECT_TRUE(ClassWarnings(loaded).empty()) << path;
   }
-  EXPECT_EQ(LoadError(1, Fixture("qtlcart/rqtl_f2.map"), Fixture("qtlcart/rqtl_f2.cro")),
-            "(no error)");
+  const Loaded rqtl = Load(1, Fixture("qtlcart/rqtl_f2.map"), Fixture("qtlcart/rqtl_f2.cro"));
+  EXPECT_EQ(rqtl.error, "(no error)");
+  EXPECT_TRUE(ClassWarnings(rqtl).empty());
 
   const ScratchDir dir;
   for (const int individuals : {120, 60}) {
@@ -245,7 +377,9 @@ TEST(DeclaredPopulation, RealAndDistortedF2DataLoad) {
     sim::WriteOwnData(cross, text);
     const std::string map_path = dir.Write("sim.map", map.str());
     const std::string data_path = dir.Write("sim.txt", text.str());
-    EXPECT_EQ(LoadError(0, map_path, data_path), "(no error)") << individuals;
+    const Loaded loaded = Load(0, map_path, data_path);
+    EXPECT_EQ(loaded.error, "(no error)") << individuals;
+    EXPECT_TRUE(ClassWarnings(loaded).empty()) << individuals;
   }
 }
 

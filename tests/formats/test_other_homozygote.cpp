@@ -226,7 +226,8 @@ TEST(OtherHomozygote, EachRuleOfRefusalHoldsOnItsOwn) {
     EXPECT_EQ(loaded.error, "The data file \"" + files.data +
                                 "\" is no BC1 population: the other parent's homozygote P2 "
                                 "(\"B\"), which a backcross does not carry, stands in " +
-                                c.refusal + ". Check the population type of the data file!");
+                                c.refusal +
+                                ". Check the population type in line 1 of the data file!");
   }
 }
 
@@ -253,18 +254,19 @@ TEST(OtherHomozygote, AnF2LabelledAsABackcrossIsRefused) {
   const struct {
     const char* what;
     int format;
-    std::string map, data, from, to, as_written, population, share;
+    std::string map, data, from, to, as_written, population, share, line;
   } cases[] = {
       {"own", 0, kExamples + "f2.map", kExamples + "f2.txt", "_Population\tF2", "_Population\tBC1",
-       "B", "BC1", "2525 of its 10770 genotypes (23.4 %), on markers of 5 of its 5"},
+       "B", "BC1", "2525 of its 10770 genotypes (23.4 %), on markers of 5 of its 5", "3"},
       {"QTL Cartographer", 1, kExamples + "f2_qtlcart.map", kExamples + "f2.cro", "-cross    SF2",
-       "-cross    B1", "0", "B1", "2525 of its 10770 genotypes (23.4 %), on markers of 5 of its 5"},
+       "-cross    B1", "0", "B1", "2525 of its 10770 genotypes (23.4 %), on markers of 5 of its 5",
+       "7"},
       {"MapMaker/QTL", 2, kExamples + "f2_mapmaker.map", kExamples + "f2.raw",
        "data type f2 intercross", "data type f2 backcross", "B", "B1",
-       "2525 of its 10770 genotypes (23.4 %), on markers of 5 of its 5"},
+       "2525 of its 10770 genotypes (23.4 %), on markers of 5 of its 5", "1"},
       {"own, one chromosome", 0, Fixture("one_chromosome.map"), Fixture("f2_three_individuals.txt"),
        "_Population\tF2", "_Population\tBC1", "2", "BC1",
-       "3 of its 5 genotypes (60 %), on markers of 1 of its 1"},
+       "3 of its 5 genotypes (60 %), on markers of 1 of its 1", "2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -273,7 +275,8 @@ TEST(OtherHomozygote, AnF2LabelledAsABackcrossIsRefused) {
     EXPECT_EQ(loaded.error, "The data file \"" + data_path + "\" is no " + c.population +
                                 " population: the other parent's homozygote P2 (\"" + c.as_written +
                                 "\"), which a backcross does not carry, stands in " + c.share +
-                                " chromosomes. Check the population type of the data file!");
+                                " chromosomes. Check the population type in line " + c.line +
+                                " of the data file!");
   }
 }
 
