@@ -1,0 +1,25 @@
+// Checking the heads of the tables of a result file against the heads the writers write
+// (result_text/table_heads.h, the heritability and variance labels of result_text/): whole,
+// cell for cell, so that a label misspelt or two labels swapped, which would give a column the
+// meaning of another, are refused.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "results/result_lines.h"
+#include "results/result_sections.h"
+
+// Throws an Error naming the line of the head of the section when no run writes that head
+// under the section's key, with the head expected. Sections of other keys, and those without a
+// head line, pass.
+void CheckTableHead(const ResultLines& lines, const ResultSection& section);
+
+// The key of the table whose head the cells are ("QTL q^2(a)": "_QTL_heritability"); empty
+// when no run writes such a head.
+std::string_view KeyOfWrittenHead(const std::vector<std::string_view>& cells);
+
+// The labels of a line of variance shares: a label wider than its cell runs into the next
+// one ("V(A+AA+AAA)/V(P)V(AE)/V(P)"), so a label also ends at a ")" that a letter follows.
+std::vector<std::string_view> ShareLabels(std::string_view line);
