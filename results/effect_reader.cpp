@@ -380,6 +380,60 @@ void CheckLabelsOfIntervals(const ResultLines& lines, const std::vector<NamedLoc
   }
 }
 
+// Neighbouring intervals share a marker: the right marker of interval j of a chromosome is the
+// left marker of its interval j + 1. So every marker a label names has one place on its
+// chromosome (its number there, from 1), and every place one marker: a marker name at two
+// places, or two names at one, are a damaged name, seen from the file alone. Cells that part
+// into their two markers in more than one way (a marker name holding "-") are passed over.
+void CheckMarkerPlaces(const ResultLines& lines, const std::vector<NamedLocus>& named) {
+  struct Place {
+    int chromosome;
+    int marker;
+    const NamedLocus* by;
+  };
+  std::map<std::string, Place> place_of;
+  std::map<std::pair<int, int>, std::pair<std::string, const NamedLocus*>> name_at;
+  for (const NamedLocus& locus : named) {
+    const std::string& cell = locus.locus.markers;
+    const std::size_t dash = cell.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == cell.size() ||
+        cell.find('-', dash + 1) != std::string::npos) {
+      continue;
+    }
+    const std::string names[2] = {cell.substr(0, dash), cell.substr(dash + 1)};
+    for (int side = 0; side < 2; ++side) {
+      const Place place{locus.locus.chromosome, locus.locus.interval + side, &locus};
+      const auto [known, added] = place_of.emplace(names[side], place);
+      if (!added && (known->second.chromosome != place.chromosome ||
+                     known->second.marker != place.marker)) {
+        throw lines.At(locus.line,
+                       "the QTL " + Quoted(locus.label) + " names the interval " + Quoted(cell) +
+                           ", which makes " + Quoted(names[side]) + " marker " +
+                           std::to_string(place.marker) + " of chromosome " +
+                           std::to_string(place.chromosome) + ", where the QTL " +
+                           Quoted(known->second.by->label) + " of line " +
+                           std::to_string(known->second.by->line + 1) + " makes it marker " +
+                           std::to_string(known->second.marker) + " of chromosome " +
+                           std::to_string(known->second.chromosome) +
+                           ": a marker name or a label is damaged.");
+      }
+      const auto [other, fresh] = name_at.emplace(
+          std::make_pair(place.chromosome, place.marker), std::make_pair(names[side], &locus));
+      if (!fresh && other->second.first != names[side]) {
+        throw lines.At(locus.line,
+                       "the QTL " + Quoted(locus.label) + " names the interval " + Quoted(cell) +
+                           ", whose marker " + Quoted(names[side]) + " stands where the QTL " +
+                           Quoted(other->second.second->label) + " of line " +
+                           std::to_string(other->second.second->line + 1) + " has the marker " +
+                           Quoted(other->second.first) + " (marker " +
+                           std::to_string(place.marker) + " of chromosome " +
+                           std::to_string(place.chromosome) +
+                           "): a marker name or a label is damaged.");
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::size_t CEffectReader::ReadTable(const ResultLines& lines, std::size_t line, int loci,
@@ -551,6 +605,7 @@ void CEffectReader::Read(const ResultLines& lines, double level) {
     m_traits.push_back(std::move(trait));
   }
   CheckLabelsOfIntervals(lines, m_namedLoci);
+  CheckMarkerPlaces(lines, m_namedLoci);
   MergeLoci();
 }
 
