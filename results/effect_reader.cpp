@@ -256,6 +256,47 @@ class RowReader {
   std::string_view label_;
 };
 
+// The number of a name part ("" counts 0), for comparing parts of the same kind.
+std::pair<std::size_t, std::string> PartOrder(const std::string& digits) {
+  return {digits.size(), digits};
+}
+
+// The effects of a head in the order every writer gives them: each once; an effect's
+// interactions with the environments after it, by the number of the environment; the effects
+// of the parents' alleles by their numbers; and the effects of one environment and one allele
+// group by their letters ("A" before "D", "AA" before "AD" ...). Two labels swapped would give
+// every row's cells of one effect to the other.
+void CheckEffectOrder(const ResultLines& lines, std::size_t header,
+                      const std::vector<std::string>& names) {
+  for (std::size_t q = 1; q < names.size(); ++q) {
+    const EffectNameParts later = SplitEffectName(names[q]);
+    for (std::size_t p = 0; p < q; ++p) {
+      const EffectNameParts earlier = SplitEffectName(names[p]);
+      const auto env = [](const EffectNameParts& parts) {
+        return PartOrder(parts.environment.empty() ? std::string() : parts.environment.substr(1));
+      };
+      const bool same_letters = earlier.letters == later.letters;
+      const bool same_alleles = earlier.alleles == later.alleles;
+      const bool same_env = earlier.environment == later.environment;
+      bool out_of_order = names[p] == names[q];
+      if (same_letters && same_alleles && !(env(earlier) < env(later))) out_of_order = true;
+      if (same_letters && same_env && !same_alleles &&
+          !(PartOrder(earlier.alleles) < PartOrder(later.alleles))) {
+        out_of_order = true;
+      }
+      if (same_alleles && same_env && !same_letters && !(earlier.letters < later.letters)) {
+        out_of_order = true;
+      }
+      if (!out_of_order) continue;
+      throw lines.At(header, "the effect " + Quoted(names[q]) + " stands after the effect " +
+                                 Quoted(names[p]) + " in the head: a run writes every effect " +
+                                 "once, its interactions after it by environment, the effects " +
+                                 "of the parents' alleles by their numbers, and \"A\" before " +
+                                 "\"D\".");
+    }
+  }
+}
+
 // The effect names of a table's header: after the locus labels, per effect its name, "SE" and
 // the label of the P value.
 std::vector<std::string> EffectNames(const ResultLines& lines, std::size_t header, int loci) {
@@ -284,8 +325,14 @@ std::vector<std::string> EffectNames(const ResultLines& lines, std::size_t heade
                          ", then the parents of a multiway cross and an environment" +
                          " (A, AE1, A3, AD, AA13E2).");
     }
+    if (labels[k + 2] != "P-Value" && labels[k + 2] != "P-value") {
+      throw lines.At(header, "the label " + Quoted(labels[k + 2]) + " after the \"SE\" of the " +
+                                 "effect " + Quoted(labels[k]) + " is no label of a P value " +
+                                 "(\"P-Value\").");
+    }
     names.emplace_back(labels[k]);
   }
+  CheckEffectOrder(lines, header, names);
   return names;
 }
 

@@ -5,11 +5,13 @@
 #include <cctype>
 #include <iterator>
 #include <limits>
+#include <set>
 
 #include "population/input_checks.h"
 #include "result_text/section_keys.h"
 #include "result_text/table_heads.h"
 #include "result_text/variance_text.h"
+#include "results/effect_reader.h"
 
 namespace {
 
@@ -148,4 +150,83 @@ std::string_view KeyOfWrittenHead(const std::vector<std::string_view>& cells) {
     }
   }
   return {};
+}
+
+namespace {
+
+// The kinds of effect of a head, lower case ("a", "aa" ...), apart for main effects and for
+// interactions with the environments, and the most environments an interaction names.
+struct EffectKinds {
+  std::set<std::string> main;
+  std::set<std::string> by_env;
+  int envs = 0;
+  bool operator==(const EffectKinds&) const = default;
+};
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+std::string KindsText(const EffectKinds& kinds) {
+  std::string text;
+  for (const std::string& kind : kinds.main) text += (text.empty() ? "" : ", ") + kind;
+  for (const std::string& kind : kinds.by_env) {
+    text +=
+        (text.empty() ? "" : ", ") + kind + " by " + std::to_string(kinds.envs) + " environments";
+  }
+  return text;
+}
+
+}  // namespace
+
+void CheckHeadsAgree(const ResultLines& lines, const ResultSection& effects,
+                     const ResultSection& list, int loci) {
+  if (effects.body.empty() || list.body.empty()) return;
+  EffectKinds from_effects;
+  const std::vector<std::string_view> first = RowCells(lines[effects.body[0]]);
+  for (const std::size_t line : effects.body) {
+    const std::vector<std::string_view> cells = RowCells(lines[line]);
+    if (cells.empty() || first.empty() || cells[0] != first[0]) continue;
+    for (std::size_t k = 4 * static_cast<std::size_t>(loci); k < cells.size(); k += 3) {
+      const EffectNameParts parts = SplitEffectName(cells[k]);
+      if (parts.letters.empty()) return;  // the effect reader names a damaged effect
+      if (parts.environment.empty()) {
+        from_effects.main.insert(Lower(parts.letters));
+        continue;
+      }
+      from_effects.by_env.insert(Lower(parts.letters));
+      const std::string number = parts.environment.substr(1);
+      if (!number.empty() && number.size() < 9) {
+        from_effects.envs = std::max(from_effects.envs, std::stoi(number));
+      }
+    }
+  }
+  EffectKinds from_list;
+  const std::vector<std::string_view> head = RowCells(lines[list.body[0]]);
+  for (std::size_t k = static_cast<std::size_t>(loci); k < head.size(); ++k) {
+    const std::string_view label = head[k];
+    // Only the shares "q^2(kind)" name kinds ("h^2(d)" of a heterosis model stands alone).
+    if (label.substr(0, 4) != "q^2(" || label.back() != ')') return;
+    std::string kind(label.substr(4, label.size() - 5));
+    const std::size_t e = kind.find('e');
+    if (e == std::string::npos) {
+      from_list.main.insert(kind);
+      continue;
+    }
+    const std::string number = kind.substr(e + 1);
+    kind.resize(e);
+    from_list.by_env.insert(kind);
+    if (!number.empty() && number.size() < 9) {
+      from_list.envs = std::max(from_list.envs, std::stoi(number));
+    }
+  }
+  if (from_effects == from_list) return;
+  throw lines.At(list.body[0], "the head " + Quoted(Joined(head)) + " of the table " +
+                                   Quoted(list.key) + " gives shares of the effects " +
+                                   Quoted(KindsText(from_list)) + ", where its effect table " +
+                                   Quoted(effects.key) + " (line " +
+                                   std::to_string(effects.body[0] + 1) + ") has the effects " +
+                                   Quoted(KindsText(from_effects)) + ".");
 }

@@ -16,6 +16,15 @@
 // head line, pass.
 void CheckTableHead(const ResultLines& lines, const ResultSection& section);
 
+// Throws an Error naming the line of the head of the heritability table (list) when its share
+// labels do not name the effects of the head(s) of its effect table (effects, `loci` loci): the
+// kinds of effect ("a" of A, A1 or AE2 ...), with the environments when the effects have
+// them, and their count. A label misspelt into another kind of effect ("AA" into "AD") reads
+// as an effect of another meaning; the heritabilities the writer computes from the same
+// effects tell.
+void CheckHeadsAgree(const ResultLines& lines, const ResultSection& effects,
+                     const ResultSection& list, int loci);
+
 // The key of the table whose head the cells are ("QTL q^2(a)": "_QTL_heritability"); empty
 // when no run writes such a head.
 std::string_view KeyOfWrittenHead(const std::vector<std::string_view>& cells);

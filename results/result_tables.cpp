@@ -429,6 +429,9 @@ void CheckSections(const ResultLines& lines, const std::vector<Section>& section
       CompareLoci(lines, table, {}, *list, pair);
       continue;
     }
+    if (pair.list.find("heritability") != std::string_view::npos) {
+      CheckHeadsAgree(lines, *table, *list, pair.loci);
+    }
     // Every block of the effect table lists the loci of the list: a row of a further block
     // that names other loci would give its interaction effects to another pair.
     for (const std::vector<LociRow>& block : EffectBlocks(lines, *table, pair.loci)) {
