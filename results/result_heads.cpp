@@ -230,3 +230,51 @@ void CheckHeadsAgree(const ResultLines& lines, const ResultSection& effects,
                                    std::to_string(effects.body[0] + 1) + ") has the effects " +
                                    Quoted(KindsText(from_effects)) + ".");
 }
+
+void CheckTotalsAgree(const ResultLines& lines, const std::vector<ResultSection>& sections) {
+  const ResultSection* variance = nullptr;
+  bool dominance = false;
+  bool environments = false;
+  bool pairs = false;
+  bool triplets = false;
+  for (const ResultSection& section : sections) {
+    if (section.key == "_variance_components") variance = &section;
+    const int loci = section.key == "_QTL_effect"                   ? 1
+                     : section.key == "_epistasis_effect"           ? 2
+                     : section.key == "_triplet_interaction_effect" ? 3
+                                                                    : 0;
+    if (loci == 0 || section.body.empty()) continue;
+    pairs = pairs || loci == 2;
+    triplets = triplets || loci == 3;
+    const std::vector<std::string_view> first = RowCells(lines[section.body[0]]);
+    for (const std::size_t line : section.body) {
+      const std::vector<std::string_view> cells = RowCells(lines[line]);
+      if (cells.empty() || first.empty() || cells[0] != first[0]) continue;
+      for (std::size_t k = 4 * static_cast<std::size_t>(loci); k < cells.size(); k += 3) {
+        const EffectNameParts parts = SplitEffectName(cells[k]);
+        environments = environments || !parts.environment.empty();
+        dominance = dominance || (loci == 1 && parts.letters.find('D') != std::string::npos);
+      }
+    }
+  }
+  if (variance == nullptr || variance->body.size() < 3) return;
+  const std::size_t line = variance->body[2];
+  for (const std::string_view label : ShareLabels(lines[line])) {
+    // The effects inside the brackets: "A+AA" of "Q^2(A+AA)" and of "V(A+AA)/V(P)".
+    const std::size_t open = label.find('(');
+    const std::size_t close = label.find(')', open);
+    if (open == std::string_view::npos || close == std::string_view::npos) continue;
+    const std::string_view named = label.substr(open + 1, close - open - 1);
+    const auto has = [named](std::string_view part) {
+      return named.find(part) != std::string_view::npos;
+    };
+    const char* lacking = nullptr;
+    if (has("D") && !dominance) lacking = "no dominance effect of a QTL";
+    if ((has("I") || has("AA")) && !has("AAA") && !pairs) lacking = "no table of epistatic pairs";
+    if ((has("T") || has("AAA")) && !triplets) lacking = "no table of triplets";
+    if (has("E") && !environments) lacking = "no effect by environment";
+    if (lacking == nullptr) continue;
+    throw lines.At(line, "the total " + Quoted(label) + " of the table \"_variance_components\" " +
+                             "names effects of which the trait has " + lacking + ".");
+  }
+}

@@ -25,6 +25,13 @@ void CheckTableHead(const ResultLines& lines, const ResultSection& section);
 void CheckHeadsAgree(const ResultLines& lines, const ResultSection& effects,
                      const ResultSection& list, int loci);
 
+// Throws an Error naming the line of the heritability totals of "_variance_components" when
+// a total names effects that the trait's effect tables (sections, one trait block) do not
+// hold: dominance ("Q^2(D)") without a dominance effect of a QTL, epistasis ("Q^2(I)",
+// "Q^2(A+AA)") without a pair table, triplets ("Q^2(T)") without a triplet table, and
+// interactions with the environments ("Q^2(AE)") without such effects.
+void CheckTotalsAgree(const ResultLines& lines, const std::vector<ResultSection>& sections);
+
 // The key of the table whose head the cells are ("QTL q^2(a)": "_QTL_heritability"); empty
 // when no run writes such a head.
 std::string_view KeyOfWrittenHead(const std::vector<std::string_view>& cells);

@@ -420,6 +420,7 @@ void CheckSections(const ResultLines& lines, const std::vector<Section>& section
     checker.Check(section);
   }
   if (superior >= 0) CheckCompanions(lines, sections, superior);
+  CheckTotalsAgree(lines, sections);
   CheckPredictions(lines, sections);
   for (const LociList& pair : kLociLists) {
     const Section* list = Find(sections, pair.list);
