@@ -1127,7 +1127,8 @@ RESULT_PLANTED_3 = [planted_section_key_typo, planted_snp_triplet_row,
 RESULT_PLANTED = [planted_result_cut, planted_result_non_finite, planted_effect_row_lost_or_twice,
                   planted_effect_empty_line, planted_plot_line_twice, planted_plot_key_lost,
                   planted_interaction_row_moved, planted_effect_cell_meaning,
-                  planted_table_value, planted_result_twice] + RESULT_PLANTED_3
+                  planted_table_value, planted_result_twice] + RESULT_PLANTED_3 + \
+    RESULT_PLANTED_4
 
 
 def plot_command(map_path, data_path):

@@ -1,9 +1,18 @@
 // The heads of the tables of the result file.
 #include "result_text/table_heads.h"
 
+#include <algorithm>
+
 #include "result_text/herit_table.h"
 
 namespace {
+
+// The most environments a head is compared with: far beyond any trial, and a bound on the
+// heads a damaged line of many cells is compared with.
+constexpr std::size_t kMostEnvironments = 200;
+// The most cells of a head: four kinds of effect in every environment and in general, and the
+// labels of three loci.
+constexpr std::size_t kMostCells = 4 * (kMostEnvironments + 2) + 12;
 
 // "label", then "label" with the infix and the environment's number, for environments 1 to
 // env_num: HMP(q), HMP(qe1) ...
@@ -135,11 +144,13 @@ bool HasWrittenHeads(std::string_view key) {
 
 std::vector<std::vector<std::string>> WrittenHeads(std::string_view key, std::size_t cells) {
   std::vector<std::vector<std::string>> heads;
+  if (cells > kMostCells) return heads;
   const auto add = [&heads, cells](const std::vector<std::string>& head) {
     if (head.size() == cells) heads.push_back(head);
   };
-  // Environment counts from 0 (none) to as many as the cells could hold.
-  const int most = static_cast<int>(cells);
+  // Environment counts from 0 (none) to as many as the cells could hold: every head has a
+  // cell per environment at least.
+  const int most = static_cast<int>(std::min<std::size_t>(cells, kMostEnvironments));
   for (const HeritKinds& table : HeritTables()) {
     if (table.key != key) continue;
     for (const std::vector<std::string>& kinds : table.kinds) {

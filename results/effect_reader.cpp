@@ -268,32 +268,42 @@ std::pair<std::size_t, std::string> PartOrder(const std::string& digits) {
 // every row's cells of one effect to the other.
 void CheckEffectOrder(const ResultLines& lines, std::size_t header,
                       const std::vector<std::string>& names) {
-  for (std::size_t q = 1; q < names.size(); ++q) {
+  // The last effect of each group, keyed by the parts its members share: each effect follows
+  // the last of every group it belongs to, so it follows all of them.
+  std::map<std::string, std::size_t> last_by_kind;   // letters and alleles: by environment
+  std::map<std::string, std::size_t> last_by_env;    // letters and environment: by alleles
+  std::map<std::string, std::size_t> last_by_group;  // alleles and environment: by letters
+  std::map<std::string, std::size_t> first_of_name;
+  const auto env = [](const EffectNameParts& parts) {
+    return PartOrder(parts.environment.empty() ? std::string() : parts.environment.substr(1));
+  };
+  for (std::size_t q = 0; q < names.size(); ++q) {
     const EffectNameParts later = SplitEffectName(names[q]);
-    for (std::size_t p = 0; p < q; ++p) {
-      const EffectNameParts earlier = SplitEffectName(names[p]);
-      const auto env = [](const EffectNameParts& parts) {
-        return PartOrder(parts.environment.empty() ? std::string() : parts.environment.substr(1));
-      };
-      const bool same_letters = earlier.letters == later.letters;
-      const bool same_alleles = earlier.alleles == later.alleles;
-      const bool same_env = earlier.environment == later.environment;
-      bool out_of_order = names[p] == names[q];
-      if (same_letters && same_alleles && !(env(earlier) < env(later))) out_of_order = true;
-      if (same_letters && same_env && !same_alleles &&
-          !(PartOrder(earlier.alleles) < PartOrder(later.alleles))) {
-        out_of_order = true;
-      }
-      if (same_alleles && same_env && !same_letters && !(earlier.letters < later.letters)) {
-        out_of_order = true;
-      }
-      if (!out_of_order) continue;
-      throw lines.At(header, "the effect " + Quoted(names[q]) + " stands after the effect " +
-                                 Quoted(names[p]) + " in the head: a run writes every effect " +
-                                 "once, its interactions after it by environment, the effects " +
-                                 "of the parents' alleles by their numbers, and \"A\" before " +
-                                 "\"D\".");
-    }
+    std::size_t before = names.size();
+    const auto [first, fresh] = first_of_name.emplace(names[q], q);
+    if (!fresh) before = first->second;
+    const auto follow = [&](std::map<std::string, std::size_t>& last, const std::string& key,
+                            auto in_order) {
+      const auto [at, added] = last.emplace(key, q);
+      if (added) return;
+      const EffectNameParts earlier = SplitEffectName(names[at->second]);
+      if (!in_order(earlier) && before == names.size()) before = at->second;
+      at->second = q;
+    };
+    follow(last_by_kind, later.letters + "|" + later.alleles,
+           [&](const EffectNameParts& earlier) { return env(earlier) < env(later); });
+    follow(last_by_env, later.letters + "|" + later.environment, [&](const EffectNameParts& e) {
+      return e.alleles == later.alleles || PartOrder(e.alleles) < PartOrder(later.alleles);
+    });
+    follow(last_by_group, later.alleles + "|" + later.environment, [&](const EffectNameParts& e) {
+      return e.letters == later.letters || e.letters < later.letters;
+    });
+    if (before == names.size()) continue;
+    throw lines.At(header, "the effect " + Quoted(names[q]) + " stands after the effect " +
+                               Quoted(names[before]) + " in the head: a run writes every " +
+                               "effect once, its interactions after it by environment, the " +
+                               "effects of the parents' alleles by their numbers, and \"A\" " +
+                               "before \"D\".");
   }
 }
 
@@ -317,7 +327,8 @@ std::vector<std::string> EffectNames(const ResultLines& lines, std::size_t heade
                      "Have no string! The effect " + Quoted(labels[k]) + " has no P value column.");
     }
     const EffectNameParts parts = SplitEffectName(labels[k]);
-    if (parts.letters.size() != static_cast<std::size_t>(loci)) {
+    // An interaction names its environment by its number ("AE1").
+    if (parts.letters.size() != static_cast<std::size_t>(loci) || parts.environment == "E") {
       throw lines.At(header,
                      "wrong effect name " + Quoted(labels[k]) + ": an effect of " +
                          (loci == 1 ? std::string("a QTL") : std::to_string(loci) + " loci") +

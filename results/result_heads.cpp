@@ -39,7 +39,9 @@ std::vector<std::string> NearestHead(std::string_view key,
                                      const std::vector<std::string_view>& cells) {
   std::vector<std::string> nearest;
   int best = std::numeric_limits<int>::min();
-  for (std::size_t count = 1; count <= cells.size() + 3; ++count) {
+  // Heads of a few cells more or fewer: a head lost or gained a label or two.
+  const std::size_t fewest = cells.size() > 4 ? cells.size() - 4 : 1;
+  for (std::size_t count = fewest; count <= cells.size() + 3; ++count) {
     for (const std::vector<std::string>& head : WrittenHeads(key, count)) {
       int alike = 0;
       for (std::size_t c = 0; c < head.size() && c < cells.size(); ++c) {
@@ -52,6 +54,11 @@ std::vector<std::string> NearestHead(std::string_view key,
         nearest = head;
       }
     }
+  }
+  // Far from every head: the shortest the key has.
+  for (std::size_t count = 1; nearest.empty() && count <= 64; ++count) {
+    const std::vector<std::vector<std::string>> heads = WrittenHeads(key, count);
+    if (!heads.empty()) nearest = heads.front();
   }
   return nearest;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "population/input_checks.h"
+#include "result_text/table_heads.h"
 #include "results/result_config.h"
 #include "results/result_heads.h"
 #include "results/result_predictions.h"
@@ -452,6 +453,20 @@ std::string_view FirstCell(std::string_view line) {
   return cells.empty() ? std::string_view() : cells[0];
 }
 
+// The key that a critical value at line has lost: the peak list whose head follows it, or a
+// plot section.
+std::string LostCriticalKey(const ResultLines& lines, std::size_t line) {
+  const std::vector<std::string_view> next =
+      line + 1 < lines.size() ? RowCells(lines[line + 1]) : std::vector<std::string_view>();
+  for (int loci = 1; loci <= 3; ++loci) {
+    const std::vector<std::string> head = PeakHead(loci);
+    if (std::equal(next.begin(), next.end(), head.begin(), head.end())) {
+      return "the line \"_all_peaks_" + std::to_string(loci) + "D\"";
+    }
+  }
+  return "the key line of a plot section";
+}
+
 }  // namespace
 
 void CheckResultTables(const ResultLines& lines) {
@@ -477,6 +492,13 @@ void CheckResultTables(const ResultLines& lines) {
       if (cells[0] == "_trait") {
         CheckSections(lines, sections, superior);
         sections.clear();
+      }
+      // A critical value stands right under the key of its plot section or peak list.
+      if (cells[0] == "_critical_value" &&
+          (sections.empty() || sections.back().key_line + 1 != line)) {
+        throw lines.At(line, "the line " + Quoted(text) + " stands without the key line of " +
+                                 "its section right before it: " + LostCriticalKey(lines, line) +
+                                 " is lost.");
       }
       sections.push_back({cells[0], line, {}});
       open = true;
