@@ -277,8 +277,34 @@ void CheckEffectOrder(const ResultLines& lines, std::size_t header,
   const auto env = [](const EffectNameParts& parts) {
     return PartOrder(parts.environment.empty() ? std::string() : parts.environment.substr(1));
   };
+  bool with_alleles = false;
+  std::size_t first_by_env = names.size();
   for (std::size_t q = 0; q < names.size(); ++q) {
     const EffectNameParts later = SplitEffectName(names[q]);
+    // The parents' alleles of a multiway cross: one digit per A, two per D (A3, D12, AA13),
+    // in every effect of the head or in none.
+    const std::size_t digits =
+        2 * static_cast<std::size_t>(std::count(later.letters.begin(), later.letters.end(), 'D')) +
+        static_cast<std::size_t>(std::count(later.letters.begin(), later.letters.end(), 'A'));
+    if (q == 0) with_alleles = !later.alleles.empty();
+    if (with_alleles != !later.alleles.empty() ||
+        (with_alleles && later.alleles.size() != digits)) {
+      throw lines.At(header, "the effect " + Quoted(names[q]) + " names " +
+                                 (later.alleles.empty() ? std::string("no parents' alleles")
+                                                        : "the alleles " + Quoted(later.alleles)) +
+                                 ", where " + Quoted(names[0]) + " of the same head " +
+                                 (with_alleles ? "names them: an effect of a multiway cross "
+                                                 "names one allele per A and two per D."
+                                               : "names none."));
+    }
+    // The main effects come first, then their interactions with the environments.
+    if (!later.environment.empty() && first_by_env == names.size()) first_by_env = q;
+    if (later.environment.empty() && first_by_env < q) {
+      throw lines.At(header, "the effect " + Quoted(names[q]) + " stands after the effect " +
+                                 Quoted(names[first_by_env]) + " in the head: a run writes the " +
+                                 "main effects before their interactions with the " +
+                                 "environments.");
+    }
     std::size_t before = names.size();
     const auto [first, fresh] = first_of_name.emplace(names[q], q);
     if (!fresh) before = first->second;

@@ -141,9 +141,22 @@ void CheckTableHead(const ResultLines& lines, const ResultSection& section) {
                                                                           : 0;
   if (loci > 0 && cells.size() > 4 * loci) cells.resize(4 * loci);
   const std::vector<std::string> expected = NearestHead(section.key, cells);
+  bool written = false;
   for (const std::vector<std::string>& head : WrittenHeads(section.key, cells.size())) {
-    if (Same(cells, head)) return;
+    written = written || Same(cells, head);
   }
+  // The further blocks of an effect table, each under a head of its own.
+  for (std::size_t k = 1; written && loci > 0 && k < section.body.size(); ++k) {
+    std::vector<std::string_view> further = RowCells(lines[section.body[k]]);
+    if (further.empty() || further[0] != expected[0]) continue;
+    if (further.size() > 4 * loci) further.resize(4 * loci);
+    if (Same(further, expected)) continue;
+    throw lines.At(section.body[k], "the head " + Quoted(Joined(further)) + " of a further " +
+                                        "block of the table " + Quoted(section.key) +
+                                        " is none that a run writes: " + Quoted(Joined(expected)) +
+                                        " was expected.");
+  }
+  if (written) return;
   throw lines.At(line,
                  "the head " + Quoted(Joined(cells)) + " of the table " + Quoted(section.key) +
                      " is none that a run writes: " + Quoted(Joined(expected)) + " was expected.");
