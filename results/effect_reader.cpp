@@ -297,6 +297,17 @@ void CheckEffectOrder(const ResultLines& lines, std::size_t header,
                                                  "names one allele per A and two per D."
                                                : "names none."));
     }
+    // Effects of one kind stand together, kinds in the order of their letters ("A" before
+    // "D"), among the main effects and among the interactions alike.
+    if (q > 0) {
+      const EffectNameParts previous = SplitEffectName(names[q - 1]);
+      if (previous.environment.empty() == later.environment.empty() &&
+          later.letters < previous.letters) {
+        throw lines.At(header, "the effect " + Quoted(names[q]) + " stands after the effect " +
+                                   Quoted(names[q - 1]) + " in the head: a run writes the " +
+                                   "effects of one kind together, \"A\" before \"D\".");
+      }
+    }
     // The main effects come first, then their interactions with the environments.
     if (!later.environment.empty() && first_by_env == names.size()) first_by_env = q;
     if (later.environment.empty() && first_by_env < q) {

@@ -19,6 +19,8 @@ namespace {
 
 const std::string kRound = CORAVEL_TEST_DATA "/results/round4/";
 const std::string kStored = CORAVEL_TEST_DATA "/../example_results/";
+// A trait group in two environments with dominance and epistasis.
+const std::string kRoundGroup = kStored + "f2_traitgroup_epi_env.indiv.own.crv";
 
 std::string TextOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -127,8 +129,17 @@ TEST(ResultFormat, EveryChangeIsRefusedWithItsLine) {
        "QTL       interval       position    range          D           SE          P-Value     "
        "A           SE          P-Value     ;",
        false,
-       "line 134: the effect \"A\" stands after the effect \"D\" in the head: a run writes every "
-       "effect once, its interactions after it by environment, the effects of the parents' "
+       "line 134: the effect \"A\" stands after the effect \"D\" in the head: a run writes the "
+       "effects of one kind together, \"A\" before \"D\"."},
+      {"interactions by environment swapped", kRoundGroup.c_str(),
+       "QTL       interval       "
+       "position    range          A           SE          P-Value     D ",
+       "QTL       interval       position    range          A           SE          P-Value     "
+       "D           SE          P-Value     AE2         SE          P-Value     AE1         SE     "
+       "     P-Value     DE1         SE          P-Value     DE2         SE          P-Value     ;",
+       false,
+       "line 108: the effect \"AE1\" stands after the effect \"AE2\" in the head: a run writes "
+       "every effect once, its interactions after it by environment, the effects of the parents' "
        "alleles by their numbers, and \"A\" before \"D\"."},
       {"locus head misspelt", "f2.crv", "QTL       interval       position    range          A",
        "QTL       intervall      position    range          A           SE          P-Value     "
