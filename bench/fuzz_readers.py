@@ -33,7 +33,10 @@ another case, a damaged row of the triplet table of the SNP models or of a furth
 effect table, a genotypic value entry, heterosis row, superior-genotype locus or individual
 value that no run writes, a configuration line twice, misspelt or of another section, a share
 outside 0 to 1, a trait or test point number that is not whole, a trait without its name, a
-peak list with inf or a negative position, and for `plot` a QTL label naming another
+peak list with inf or a negative position, a head of a table misspelt or with two labels
+swapped, the key line of a table lost, a locus label of another shape or on a chromosome or
+interval that the file's scan does not have, a row that the writer never repeats given twice,
+and for `plot` a QTL label naming another
 chromosome than its markers or a position beyond the end of its chromosome); others plant a feature that must be read with a
 warning (the other parent's homozygote in one genotype of a backcross, read as missing; a QTL
 Cartographer option line given twice; a misspelt optional header keyword of the own formats). A
@@ -1018,10 +1021,12 @@ def planted_section_key_lost(text, rng):
 
 def scan_chromosomes(lines):
     """The intervals of every chromosome that the first trait's interval scan covers (the
-    numbers of "_interval" of its "_plot_interval" section, counted over the whole map by their
-    left markers)."""
+    numbers of "_interval" of its "_plot_interval" section, or of its "_plot_QTL" section where
+    the profile is one of markers, counted over the whole map by their left markers)."""
+    key = b"_plot_interval" if any(line.split()[:1] == [b"_plot_interval"] for line in lines) \
+        else b"_plot_QTL"
     for i, line in enumerate(lines):
-        if line.split()[:1] == [b"_plot_interval"]:
+        if line.split()[:1] == [key]:
             for j in range(i + 1, min(i + 4, len(lines))):
                 words = lines[j].replace(b";", b" ").split()
                 if words[:1] == [b"_interval"]:
