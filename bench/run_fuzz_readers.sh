@@ -139,12 +139,12 @@
 # heritability rows, genotypic value entries, heterosis rows, configuration lines).
 #   seed 20261217, 2,000 inputs per reader, per kind tried / refused / meaning:
 #   reader                     head       key lost   foreign locus  row repeated
-#   result_report              (4 kinds, 2000 planted, 2000 refused, 0 meaning)
-#   result_report_f2_epi       (4 kinds, 2000 planted, 2000 refused, 0 meaning)
+#   result_report              504/504/0  496/496/0  495/495/0      505/505/0
+#   result_report_f2_epi       502/502/0  531/531/0  491/491/0      476/476/0
 #   result_report_group        481/481/0  532/532/0  497/497/0      489/489/0
-#   result_report_snp_triplet  (4 kinds, 2000 planted, 2000 refused, 0 meaning)
+#   result_report_snp_triplet  485/485/0  501/501/0  503/503/0      511/511/0
 #   result_report_multiway_env 494/494/0  488/488/0  2000/2000/0    489/489/0
-#   result_report_all_peaks    (4 kinds, 2000 planted, 2000 refused, 0 meaning)
+#   result_report_all_peaks    483/483/0  517/517/0  511/511/0      489/489/0
 #   result_plot                526/526/0  495/495/0  491/491/0      487/487/0
 # (the figures of result_report_group and result_report_multiway_env after the effect order
 # check took in the interactions by environment swapped, which 1 and 5 inputs were read with
