@@ -33,7 +33,10 @@ another case, a damaged row of the triplet table of the SNP models or of a furth
 effect table, a genotypic value entry, heterosis row, superior-genotype locus or individual
 value that no run writes, a configuration line twice, misspelt or of another section, a share
 outside 0 to 1, a trait or test point number that is not whole, a trait without its name, a
-peak list with inf or a negative position, and for `plot` a QTL label naming another
+peak list with inf or a negative position, a head of a table misspelt or with two labels
+swapped, the key line of a table lost, a locus label of another shape or on a chromosome or
+interval that the file's scan does not have, a row that the writer never repeats given twice,
+and for `plot` a QTL label naming another
 chromosome than its markers or a position beyond the end of its chromosome); others plant a feature that must be read with a
 warning (the other parent's homozygote in one genotype of a backcross, read as missing; a QTL
 Cartographer option line given twice; a misspelt optional header keyword of the own formats). A
@@ -940,6 +943,198 @@ def planted_drawn_elsewhere(text, rng):
     return b"\n".join(lines), True
 
 
+# --- Damage of round 4: the format as the writers write it. A head of a table misspelt or with
+# --- two labels swapped (each column would take the meaning of another), a section's key line
+# --- lost, a locus label on a chromosome or interval the file's own scan does not have (or of
+# --- another shape), and a row that the writer never repeats given twice.
+
+HEAD_KEYS = (b"_QTL_heritability", b"_epistasis_heritability", b"_triplet_heritability",
+             b"_three_SNP_interaction_heritability", b"_QTL_heterosis", b"_epistasis_heterosis",
+             b"_heterosis", b"_genotype_value", b"_superior_genotype", b"_variance_components",
+             b"_all_peaks_1D", b"_all_peaks_2D", b"_all_peaks_3D")
+
+
+def head_lines(lines):
+    """The head lines of the tables: those of HEAD_KEYS (the variance components' label lines)
+    and of every block of the effect tables."""
+    heads = []
+    for key, _, body in section_bodies(lines):
+        if key not in HEAD_KEYS or not body:
+            continue
+        if key.startswith(b"_all_peaks_"):
+            heads += body[1:2]
+        elif key == b"_variance_components":
+            heads += body[0::2]
+        else:
+            heads.append(body[0])
+    heads += [header for header, _ in effect_tables(lines)]
+    return heads
+
+
+def letter_typo(word, rng):
+    """The word with one letter changed, lost, added, two swapped or its case changed."""
+    letters = b"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+    for _ in range(20):
+        at = rng.randrange(len(word))
+        kind = rng.randrange(5)
+        if kind == 0:
+            typo = word[:at] + bytes([rng.choice(letters)]) + word[at + 1:]
+        elif kind == 1 and len(word) > 1:
+            typo = word[:at] + word[at + 1:]
+        elif kind == 2:
+            typo = word[:at] + bytes([rng.choice(letters)]) + word[at:]
+        elif kind == 3 and at + 1 < len(word):
+            typo = word[:at] + word[at + 1:at + 2] + word[at:at + 1] + word[at + 2:]
+        else:
+            typo = word[:at] + word[at:at + 1].swapcase() + word[at + 1:]
+        if typo != word and typo and not NUMBER.fullmatch(typo):
+            return typo
+    return None
+
+
+def planted_head_damage(text, rng):
+    """A label of a table's head misspelt by a letter, or two of its labels swapped."""
+    lines = lines_of(text)
+    heads = head_lines(lines)
+    if not heads:
+        return flip_byte(text, rng)
+    at = rng.choice(heads)
+    words = lines[at].split(b" ")
+    cells = [k for k, w in enumerate(words) if w and w != b";"]
+    if len(cells) >= 2 and rng.random() < 0.5:
+        pairs = [(a, b) for a in cells for b in cells if a < b and words[a] != words[b]]
+        if not pairs:
+            return flip_byte(text, rng)
+        a, b = rng.choice(pairs)
+        words[a], words[b] = words[b], words[a]
+    else:
+        k = rng.choice(cells)
+        typo = letter_typo(words[k], rng)
+        # Both spellings of the P value's label are written (the multiway blocks by
+        # environment write "P-value"): one for the other means the same.
+        if typo is None or {typo, words[k]} == {b"P-Value", b"P-value"}:
+            return flip_byte(text, rng)
+        words[k] = typo
+    lines[at] = b" ".join(words)
+    return b"\n".join(lines), True
+
+
+TABLE_KEYS = HEAD_KEYS + EFFECT_KEYS
+
+
+def planted_section_key_lost(text, rng):
+    """The key line of a table deleted (a plot section's key is planted_plot_key_lost's)."""
+    return line_lost_or_twice(
+        text, rng, lambda lines: [i for i, line in enumerate(lines)
+                                  if line.split()[:1] and line.split()[0] in TABLE_KEYS], 1.0)
+
+
+def scan_chromosomes(lines):
+    """The intervals of every chromosome that the first trait's interval scan covers (the
+    numbers of "_interval" of its "_plot_interval" section, or of its "_plot_QTL" section where
+    the profile is one of markers, counted over the whole map by their left markers)."""
+    key = b"_plot_interval" if any(line.split()[:1] == [b"_plot_interval"] for line in lines) \
+        else b"_plot_QTL"
+    for i, line in enumerate(lines):
+        if line.split()[:1] == [key]:
+            for j in range(i + 1, min(i + 4, len(lines))):
+                words = lines[j].replace(b";", b" ").split()
+                if words[:1] == [b"_interval"]:
+                    counts, previous = [], 0
+                    for g in sorted({int(w) for w in words[1:]}):
+                        if not counts:
+                            counts = [0] * (g - 1) + [0]
+                        elif g != previous + 1:
+                            counts += [0] * (g - previous - 2) + [0]
+                        counts[-1] += 1
+                        previous = g
+                    return counts
+    return []
+
+
+def label_cells(lines):
+    """Every cell that holds a locus label: the QTL cells of the effect tables, peak lists,
+    heritability, heterosis and superior-genotype tables."""
+    spots = []
+    steps = {b"_all_peaks_1D": (1, 3), b"_all_peaks_2D": (2, 3), b"_all_peaks_3D": (3, 3),
+             b"_QTL_heritability": (1, 1), b"_QTL_heterosis": (1, 1),
+             b"_epistasis_heritability": (2, 1), b"_epistasis_heterosis": (2, 1),
+             b"_triplet_heritability": (3, 1), b"_three_SNP_interaction_heritability": (3, 1),
+             b"_superior_genotype": (1, 1)}
+    for key, _, body in section_bodies(lines):
+        if key not in steps:
+            continue
+        loci, step = steps[key]
+        rows = body[2:] if key.startswith(b"_all_peaks_") else body[1:]
+        spots += [(j, l * step) for j in rows for l in range(loci)]
+    for header, rows in effect_tables(lines):
+        loci = 3 if b"QTL_k" in lines[header] else (2 if b"QTL_j" in lines[header] else 1)
+        spots += [(j, 4 * l) for j in rows for l in range(loci)]
+    return spots
+
+
+def planted_foreign_locus(text, rng):
+    """A locus label on a chromosome or an interval that the file's scan does not have, or of
+    another shape ("1.0-4", "1-04", "4"): the cell changed alone, or throughout the file."""
+    lines = lines_of(text)
+    spots = label_cells(lines)
+    counts = scan_chromosomes(lines)
+    if not spots or not counts:
+        return flip_byte(text, rng)
+    at, k = rng.choice(spots)
+    cells = lines[at].split()
+    if k >= len(cells) or not re.fullmatch(rb"\d+-\d+", cells[k]):
+        return flip_byte(text, rng)
+    label = cells[k]
+    chromosome, interval = (int(x) for x in label.split(b"-"))
+    kind = rng.randrange(3)
+    if kind == 0:
+        new = b"%d-%d" % (len(counts) + rng.randint(1, 5), interval)
+    elif kind == 1:
+        new = b"%d-%d" % (chromosome, counts[chromosome - 1] + rng.randint(1, 30))
+    else:
+        new = rng.choice([b"%d.0-%d" % (chromosome, interval), b"%d-0%d" % (chromosome, interval),
+                          b"%d_%d" % (chromosome, interval), b"-%d-%d" % (chromosome, interval)])
+    if rng.random() < 0.5:
+        lines = [b" ".join(new if c == label else c for c in line.split(b" ")) for line in lines]
+    else:
+        words = lines[at].split(b" ")
+        spot = [n for n, w in enumerate(words) if w][k]
+        words[spot] = new
+        lines[at] = b" ".join(words)
+    return b"\n".join(lines), True
+
+
+def repeated_rows(lines):
+    """The rows that a writer never repeats: peaks of the scans, rows of the effect tables and
+    of the tables that list their loci, genotypic value entries, heterosis rows and the lines
+    of the configuration section."""
+    rows = []
+    for key, _, body in section_bodies(lines):
+        if key.startswith(b"_all_peaks_"):
+            rows += body[2:]
+        elif key in LISTING_KEYS or key in (b"_genotype_value", b"_heterosis"):
+            rows += body[1:]
+    rows += [j for _, block in effect_tables(lines) for j in block]
+    rows += [i for i, line in enumerate(lines) if SETTING_LINE.match(line)]
+    return rows
+
+
+def planted_row_repeated(text, rng):
+    """A row that the writer never repeats given twice, right after itself or elsewhere in its
+    table."""
+    lines = lines_of(text)
+    rows = repeated_rows(lines)
+    if not rows:
+        return flip_byte(text, rng)
+    at = rng.choice(rows)
+    lines.insert(at + rng.choice([0, 1]), lines[at])
+    return b"\n".join(lines), True
+
+
+RESULT_PLANTED_4 = [planted_head_damage, planted_section_key_lost, planted_foreign_locus,
+                    planted_row_repeated]
+
 RESULT_PLANTED_3 = [planted_section_key_typo, planted_snp_triplet_row,
                     planted_further_block_relabel, planted_prediction_rows,
                     planted_configuration_line, planted_out_of_domain]
@@ -947,7 +1142,8 @@ RESULT_PLANTED_3 = [planted_section_key_typo, planted_snp_triplet_row,
 RESULT_PLANTED = [planted_result_cut, planted_result_non_finite, planted_effect_row_lost_or_twice,
                   planted_effect_empty_line, planted_plot_line_twice, planted_plot_key_lost,
                   planted_interaction_row_moved, planted_effect_cell_meaning,
-                  planted_table_value, planted_result_twice] + RESULT_PLANTED_3
+                  planted_table_value, planted_result_twice] + RESULT_PLANTED_3 + \
+    RESULT_PLANTED_4
 
 
 def plot_command(map_path, data_path):

@@ -129,6 +129,28 @@
 #   (seed 5251949, 2,000 inputs per reader: 11,503 planted, all refused); every kind mixed with
 #   the generic mutations and the earlier planted faults (seed 20261216, 3,000 inputs per reader
 #   of the seven readers): 0 meaning, 0 planted missed, 0 unnamed, crashes and timeouts.
+#
+# Figures with the damage of round 4, the format as the writers write it (16 Dec 2026, release
+# driver, only these kinds planted, --planted-share 1): a head of a table misspelt by a letter or
+# with two labels swapped (heritability, heterosis, genotypic value, superior genotype, peak list,
+# variance labels, every block of an effect table), a table's key line lost, a locus label of
+# another shape or on a chromosome or interval the file's scan does not have (in one cell or
+# throughout the file), and a row the writer never repeats given twice (peaks, effect and
+# heritability rows, genotypic value entries, heterosis rows, configuration lines).
+#   seed 20261217, 2,000 inputs per reader, per kind tried / refused / meaning:
+#   reader                     head       key lost   foreign locus  row repeated
+#   result_report              504/504/0  496/496/0  495/495/0      505/505/0
+#   result_report_f2_epi       502/502/0  531/531/0  491/491/0      476/476/0
+#   result_report_group        481/481/0  532/532/0  497/497/0      489/489/0
+#   result_report_snp_triplet  485/485/0  501/501/0  503/503/0      511/511/0
+#   result_report_multiway_env 494/494/0  488/488/0  2000/2000/0    489/489/0
+#   result_report_all_peaks    483/483/0  517/517/0  511/511/0      489/489/0
+#   result_plot                526/526/0  495/495/0  491/491/0      487/487/0
+# (the figures of result_report_group and result_report_multiway_env after the effect order
+# check took in the interactions by environment swapped, which 1 and 5 inputs were read with
+# before), and mixed with the generic mutations and every earlier planted fault (seed 5251949,
+# 600 inputs per reader of result_report, _f2_epi, _group, _all_peaks and result_plot): 0
+# meaning, 0 planted missed, 0 unnamed, crashes and timeouts.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build-fuzz}

@@ -9,6 +9,7 @@
 
 #include "mcim/mcim.h"
 #include "numerics/error.h"
+#include "result_text/table_heads.h"
 #include "result_text/text_format.h"
 
 namespace {
@@ -165,13 +166,6 @@ void TraitHeterosis(const TraitRecord& record, int qtl_num, const HeterosisDesig
 std::string QtlText(const TraitRecord& record, const std::vector<Locus>& qtl, const MCIM& model,
                     int env_num, int precision, int width, const char* where) {
   const Heterosis& h = record.heterosis;
-  // The labels of one kind of heterosis: general, then one per environment with several.
-  auto heading = [&](std::ostream& os, const std::string& kind) {
-    os << Cell(kind + "(q)", width);
-    for (int k = 1; env_num >= 2 && k <= env_num; ++k) {
-      os << Cell(kind + "(qe" + std::to_string(k) + ")", width);
-    }
-  };
   // The general value of QTL i, then its values by environment with several.
   auto values = [&](std::ostream& os, const dvector& general, const std::vector<dvector>& by_env,
                     int i) {
@@ -184,8 +178,10 @@ std::string QtlText(const TraitRecord& record, const std::vector<Locus>& qtl, co
   SetNumberFormat(os, precision);
   if (record.effects.effect_rows.size() >= 2) {
     os << "_QTL_heterosis\n" << Cell("QTL", 10);
-    heading(os, "HMP");
-    heading(os, "HBP");
+    // Each kind of heterosis in general, then in every environment with several.
+    for (const std::string& label : QtlHeterosisLabels(env_num >= 2 ? env_num : 0)) {
+      os << Cell(label, width);
+    }
     os << "\n";
     const ivector& sig = record.effects.qtl_sig;
     for (int i = 0; i < static_cast<int>(sig.size()); ++i) {
@@ -205,14 +201,13 @@ std::string TraitText(const Heterosis& heterosis, int env_num, int precision, in
   std::ostringstream os;
   SetNumberFormat(os, precision);
   os << "_heterosis\n";
+  for (const std::string& label : HeterosisHead(env_num)) os << Cell(label, width);
+  os << "\n";
   if (env_num < 2) {
-    os << Cell("Hr", width) << Cell("general", width) << "\n";
     os << Cell("mid-parent", width) << Cell(heterosis.hmp_general, width) << "\n";
     os << Cell("better parent", width) << Cell(heterosis.hbp_general, width) << "\n";
   } else {
-    os << Cell("Hr", width);
-    for (int k = 1; k <= env_num; ++k) os << Cell("e" + std::to_string(k), width);
-    os << "\n" << Cell("mid-parent", width);
+    os << Cell("mid-parent", width);
     for (int k = 0; k < env_num; ++k) {
       os << Cell(Entry(heterosis.hmp_env, k, where), width);
     }
@@ -233,8 +228,8 @@ std::string EpiText(const TraitRecord& record, const std::vector<LocusPair>& pai
   if (record.pairs.epi_rows.size() < 2) return std::string();
   std::ostringstream os;
   SetNumberFormat(os, precision);
-  os << "_epistasis_heterosis\n" << Cell("QTL_i", 10) << Cell("QTL_j", 10) << Cell("Hr(qq)", width);
-  for (int e = 1; e <= envs; ++e) os << Cell("Hr(qqe" + std::to_string(e) + ")", width);
+  os << "_epistasis_heterosis\n" << Cell("QTL_i", 10) << Cell("QTL_j", 10);
+  for (const std::string& label : EpiHeterosisLabels(envs)) os << Cell(label, width);
   os << "\n";
   const ivector& sig = record.pairs.epi_sig;
   for (int k = 0; k < static_cast<int>(sig.size()); ++k) {

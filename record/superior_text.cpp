@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "numerics/error.h"
+#include "result_text/table_heads.h"
 #include "result_text/text_format.h"
 
 namespace {
@@ -34,13 +35,12 @@ std::string SuperiorText(const SuperiorGenotypes& superior, const SuperiorLayout
   const std::string& who = layout.who;
   std::ostringstream os;
   SetNumberFormat(os, layout.precision);
-  auto numbered = [&os](const std::string& label, int number, int cell) {
-    os << Cell(label + std::to_string(number), cell);
-  };
 
   os << "_genotype_value\n";
-  os << Cell("Entry", 20) << Cell("G", width);
-  for (int e = 0; e < envs; ++e) numbered("G+GE", e + 1, width);
+  // "Entry" in the cell of the entries, the values' labels in cells of the width.
+  const std::vector<std::string> value_head = GenotypeValueHead(envs);
+  for (std::size_t c = 0; c < value_head.size(); ++c)
+    os << Cell(value_head[c], c == 0 ? 20 : width);
   os << "\n";
   auto value_line = [&](const char* label, double S::*general, dvector S::*per_env) {
     os << Cell(label, 20) << Cell(superior.*general, width);
@@ -58,14 +58,7 @@ std::string SuperiorText(const SuperiorGenotypes& superior, const SuperiorLayout
   }
 
   os << "\n_superior_genotype\n";
-  os << Cell("QTL", 10) << Cell("GSL(+)", 10) << Cell("GSL(-)", 10);
-  for (int e = 0; e < envs; ++e) numbered("SL(+)", e + 1, 10);
-  for (int e = 0; e < envs; ++e) numbered("SL(-)", e + 1, 10);
-  if (with_f1) {
-    os << Cell("GSH(+)", 10) << Cell("GSH(-)", 10);
-    for (int e = 0; e < envs; ++e) numbered("SH(+)", e + 1, 10);
-    for (int e = 0; e < envs; ++e) numbered("SH(-)", e + 1, 10);
-  }
+  for (const std::string& label : SuperiorHead(envs, with_f1)) os << Cell(label, 10);
   os << "\n";
   // The genotype of locus k in a general genotype, and in every environment's.
   auto label = [&](std::size_t k, ivector S::*general) {

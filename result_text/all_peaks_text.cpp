@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "result_text/table_heads.h"
 #include "result_text/text_format.h"
 
 std::string AllPeaksText(int dimension, double critical_f, const std::vector<PeakRow>& peaks,
@@ -16,16 +17,11 @@ std::string AllPeaksText(int dimension, double critical_f, const std::vector<Pea
   os.setf(std::ios::left, std::ios::adjustfield);
   os << "_all_peaks_" << dimension << "D\n";
   os << "_critical_value " << std::setprecision(2) << critical_f << "\n";
-  if (dimension == 1) {
-    os << Cell("QTL", 10) << Cell("interval", name_width) << Cell("position", 12)
-       << Cell("F", value_width);
-  } else {
-    static const char* const kLocusNames[3] = {"i", "j", "k"};
-    for (int locus = 0; locus < dimension; ++locus) {
-      const std::string id = kLocusNames[locus];
-      os << Cell("QTL_" + id, 10) << Cell("interval_" + id, name_width)
-         << Cell("position_" + id, 12);
-    }
+  // A locus takes the cells of its label, its interval and its position.
+  const int widths[3] = {10, name_width, 12};
+  const std::vector<std::string> head = PeakHead(dimension);
+  for (std::size_t c = 0; c < head.size(); ++c) {
+    os << Cell(head[c], c + 1 == head.size() && dimension == 1 ? value_width : widths[c % 3]);
   }
   os << "\n";
   for (const PeakRow& peak : peaks) {

@@ -3,8 +3,46 @@
 #pragma once
 
 #include <ostream>
+#include <string_view>
 
 #include "settings/analysis_settings.h"
+
+// What the value of a setting line is.
+enum class ConfigValue { yes_no, count, level, distance };
+
+// A line of the section after its "_General" sentence: a setting with its label and value, or
+// the key of one of its two parts (no value).
+struct ConfigLine {
+  std::string_view label;
+  bool part_key;
+  ConfigValue value;
+  // Left out when the setting is 0: the permutation count (no permutations: the critical
+  // values of another rule) and the Gibbs sample size (0: the jackknife).
+  bool left_out_at_zero;
+};
+
+inline constexpr std::string_view kConfigurationKey = "_Configuration_setting_in_computation";
+inline constexpr std::string_view kConfigGeneral = "_General";
+
+// The lines of the section in the order the writer writes them; every line but those left
+// out at 0 stands in every result file.
+inline constexpr ConfigLine kConfigLines[] = {
+    {"Replication is considered as block", false, ConfigValue::yes_no, false},
+    {"Permutation times", false, ConfigValue::count, true},
+    {"Gibbs Sampling Size", false, ConfigValue::count, true},
+    {"Superior Genotype Prediction", false, ConfigValue::yes_no, false},
+    {"_Significance_Level_Configuration", true, ConfigValue::yes_no, false},
+    {"Candidate Interval and Interval Pairs", false, ConfigValue::level, false},
+    {"Putative QTLs and Epistatic QTLs Detection", false, ConfigValue::level, false},
+    {"QTL Effects (to present significant QTL effects)", false, ConfigValue::level, false},
+    {"_Genome_Scan_Configuration", true, ConfigValue::yes_no, false},
+    {"Testing Window", false, ConfigValue::distance, false},
+    {"Walk Speed", false, ConfigValue::distance, false},
+    {"Filtration Window", false, ConfigValue::distance, false},
+};
+
+// The line of kConfigLines with the label.
+const ConfigLine& ConfigLineOf(std::string_view label);
 
 // Writes the section for the given settings: labels in cells of 50 characters, values in cells
 // of 10, numbers with the given decimals. The stream is left in fixed notation with left

@@ -11,6 +11,16 @@ std::vector<std::string> EnvHeritLabels(const std::string& kind, int env_num) {
   return labels;
 }
 
+std::vector<std::string> HeritLabels(const std::vector<std::string>& kinds, int env_num) {
+  std::vector<std::string> labels;
+  for (const std::string& kind : kinds) labels.push_back("q^2(" + kind + ")");
+  for (std::size_t kind = 0; env_num > 0 && kind < kinds.size(); ++kind) {
+    const std::vector<std::string> env = EnvHeritLabels(kinds[kind] + "e", env_num);
+    labels.insert(labels.end(), env.begin(), env.end());
+  }
+  return labels;
+}
+
 void WriteHeritHead(std::ostream& os, const char* keyword,
                     const std::vector<std::string>& locus_heads, int locus_width,
                     const std::vector<std::string>& labels, int width) {

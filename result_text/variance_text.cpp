@@ -10,6 +10,17 @@ VarianceLayout VarianceLayoutFor(int rep_num, int env_num) {
   return rep_num > 1 ? VarianceLayout::kEnvAndResidual : VarianceLayout::kEnvResidual;
 }
 
+std::vector<const char*> VarianceShareLabels(VarianceLayout layout) {
+  switch (layout) {
+    case VarianceLayout::kEnvResidual:
+      return {"V(G)/V(P)", "V(GE+e)/V(P)"};
+    case VarianceLayout::kEnvAndResidual:
+      return {"V(G)/V(P)", "V(GE)/V(P)", "V(e)/V(P)"};
+    default:
+      return {"V(G)/V(P)", "V(e)/V(P)"};
+  }
+}
+
 void WriteShareCell(std::ostream& os, double share, int width) {
   if (std::isnan(share)) {
     const std::ios::fmtflags flags = os.flags();
@@ -25,18 +36,7 @@ void WriteVarianceShares(std::ostream& os, const VarianceComponents& shares, Var
                          int width) {
   os << "_variance_components (population mean: " << shares.pop_mean
      << "\tphenotypic variance: " << shares.var_p << ")\n";
-  os << Cell("V(G)/V(P)", width);
-  switch (layout) {
-    case VarianceLayout::kResidual:
-      os << Cell("V(e)/V(P)", width);
-      break;
-    case VarianceLayout::kEnvResidual:
-      os << Cell("V(GE+e)/V(P)", width);
-      break;
-    case VarianceLayout::kEnvAndResidual:
-      os << Cell("V(GE)/V(P)", width) << Cell("V(e)/V(P)", width);
-      break;
-  }
+  for (const char* label : VarianceShareLabels(layout)) os << Cell(label, width);
   os << "\n";
   WriteShareCell(os, shares.g, width);
   if (layout == VarianceLayout::kEnvAndResidual) WriteShareCell(os, shares.ge, width);

@@ -17,6 +17,19 @@ enum class VarianceLayout {
 // The layout of a trait measured in `env_num` environments with `rep_num` replications.
 VarianceLayout VarianceLayoutFor(int rep_num, int env_num);
 
+// The labels of the shares of V(P) that the layout separates.
+std::vector<const char*> VarianceShareLabels(VarianceLayout layout);
+
+// The labels of the heritability totals in the order every model writes those it has: the
+// interval models' totals ("Q^2(A)" ...) and the SNP models' ("V(A)/V(P)" ...).
+inline constexpr const char* kHeritTotalOrder[] = {
+    "Q^2(A)",  "Q^2(D)",  "Q^2(I)",  "Q^2(T)",  "Q^2(A+AA)",   "Q^2(A+AA+AAA)",
+    "Q^2(AE)", "Q^2(DE)", "Q^2(IE)", "Q^2(TE)", "Q^2(AE+AAE)", "Q^2(AE+AAE+AAAE)"};
+inline constexpr const char* kSnpHeritTotalOrder[] = {
+    "V(A)/V(P)",  "V(D)/V(P)",        "V(I)/V(P)",  "V(A+AA)/V(P)",
+    "V(T)/V(P)",  "V(A+AA+AAA)/V(P)", "V(AE)/V(P)", "V(DE)/V(P)",
+    "V(IE)/V(P)", "V(AE+AAE)/V(P)",   "V(TE)/V(P)", "V(AE+AAE+AAAE)/V(P)"};
+
 // The numbers of the text (a record's effects.pop_mean, herit.var_p, herit.var_g_ratio,
 // herit.var_ge_ratio and herit.var_e_ratio).
 struct VarianceComponents {

@@ -15,6 +15,7 @@
 #include "results/report_file.h"
 #include "results/result_frame.h"
 #include "results/result_keys.h"
+#include "results/result_loci.h"
 #include "results/result_on_map.h"
 #include "results/result_tables.h"
 #include "settings/analysis_settings.h"
@@ -61,6 +62,7 @@ ParsedResult ReadResult(const ResultLines& lines) {
   result.effects = std::make_unique<CEffectReader>();
   result.effects->Read(lines, result.effect_level);
   CheckResultTables(lines);
+  CheckResultLoci(lines, result.plots);
   // Each section left out goes whole, with the empty lines inside its grids.
   std::vector<std::pair<std::size_t, std::size_t>> plot_lines;
   for (const CPlotData& record : result.plots) {

@@ -256,6 +256,94 @@ class RowReader {
   std::string_view label_;
 };
 
+// The number of a name part ("" counts 0), for comparing parts of the same kind.
+std::pair<std::size_t, std::string> PartOrder(const std::string& digits) {
+  return {digits.size(), digits};
+}
+
+// The effects of a head in the order every writer gives them: each once; an effect's
+// interactions with the environments after it, by the number of the environment; the effects
+// of the parents' alleles by their numbers; and the effects of one environment and one allele
+// group by their letters ("A" before "D", "AA" before "AD" ...). Two labels swapped would give
+// every row's cells of one effect to the other.
+void CheckEffectOrder(const ResultLines& lines, std::size_t header,
+                      const std::vector<std::string>& names) {
+  // The last effect of each group, keyed by the parts its members share: each effect follows
+  // the last of every group it belongs to, so it follows all of them.
+  std::map<std::string, std::size_t> last_by_kind;   // letters and alleles: by environment
+  std::map<std::string, std::size_t> last_by_env;    // letters and environment: by alleles
+  std::map<std::string, std::size_t> last_by_group;  // alleles and environment: by letters
+  std::map<std::string, std::size_t> first_of_name;
+  const auto env = [](const EffectNameParts& parts) {
+    return PartOrder(parts.environment.empty() ? std::string() : parts.environment.substr(1));
+  };
+  bool with_alleles = false;
+  std::size_t first_by_env = names.size();
+  for (std::size_t q = 0; q < names.size(); ++q) {
+    const EffectNameParts later = SplitEffectName(names[q]);
+    // The parents' alleles of a multiway cross: one digit per A, two per D (A3, D12, AA13),
+    // in every effect of the head or in none.
+    const std::size_t digits =
+        2 * static_cast<std::size_t>(std::count(later.letters.begin(), later.letters.end(), 'D')) +
+        static_cast<std::size_t>(std::count(later.letters.begin(), later.letters.end(), 'A'));
+    if (q == 0) with_alleles = !later.alleles.empty();
+    if (with_alleles != !later.alleles.empty() ||
+        (with_alleles && later.alleles.size() != digits)) {
+      throw lines.At(header, "the effect " + Quoted(names[q]) + " names " +
+                                 (later.alleles.empty() ? std::string("no parents' alleles")
+                                                        : "the alleles " + Quoted(later.alleles)) +
+                                 ", where " + Quoted(names[0]) + " of the same head " +
+                                 (with_alleles ? "names them: an effect of a multiway cross "
+                                                 "names one allele per A and two per D."
+                                               : "names none."));
+    }
+    // Effects of one kind stand together, kinds in the order of their letters ("A" before
+    // "D"), among the main effects and among the interactions alike.
+    if (q > 0) {
+      const EffectNameParts previous = SplitEffectName(names[q - 1]);
+      if (previous.environment.empty() == later.environment.empty() &&
+          later.letters < previous.letters) {
+        throw lines.At(header, "the effect " + Quoted(names[q]) + " stands after the effect " +
+                                   Quoted(names[q - 1]) + " in the head: a run writes the " +
+                                   "effects of one kind together, \"A\" before \"D\".");
+      }
+    }
+    // The main effects come first, then their interactions with the environments.
+    if (!later.environment.empty() && first_by_env == names.size()) first_by_env = q;
+    if (later.environment.empty() && first_by_env < q) {
+      throw lines.At(header, "the effect " + Quoted(names[q]) + " stands after the effect " +
+                                 Quoted(names[first_by_env]) + " in the head: a run writes the " +
+                                 "main effects before their interactions with the " +
+                                 "environments.");
+    }
+    std::size_t before = names.size();
+    const auto [first, fresh] = first_of_name.emplace(names[q], q);
+    if (!fresh) before = first->second;
+    const auto follow = [&](std::map<std::string, std::size_t>& last, const std::string& key,
+                            auto in_order) {
+      const auto [at, added] = last.emplace(key, q);
+      if (added) return;
+      const EffectNameParts earlier = SplitEffectName(names[at->second]);
+      if (!in_order(earlier) && before == names.size()) before = at->second;
+      at->second = q;
+    };
+    follow(last_by_kind, later.letters + "|" + later.alleles,
+           [&](const EffectNameParts& earlier) { return env(earlier) < env(later); });
+    follow(last_by_env, later.letters + "|" + later.environment, [&](const EffectNameParts& e) {
+      return e.alleles == later.alleles || PartOrder(e.alleles) < PartOrder(later.alleles);
+    });
+    follow(last_by_group, later.alleles + "|" + later.environment, [&](const EffectNameParts& e) {
+      return e.letters == later.letters || e.letters < later.letters;
+    });
+    if (before == names.size()) continue;
+    throw lines.At(header, "the effect " + Quoted(names[q]) + " stands after the effect " +
+                               Quoted(names[before]) + " in the head: a run writes every " +
+                               "effect once, its interactions after it by environment, the " +
+                               "effects of the parents' alleles by their numbers, and \"A\" " +
+                               "before \"D\".");
+  }
+}
+
 // The effect names of a table's header: after the locus labels, per effect its name, "SE" and
 // the label of the P value.
 std::vector<std::string> EffectNames(const ResultLines& lines, std::size_t header, int loci) {
@@ -276,7 +364,8 @@ std::vector<std::string> EffectNames(const ResultLines& lines, std::size_t heade
                      "Have no string! The effect " + Quoted(labels[k]) + " has no P value column.");
     }
     const EffectNameParts parts = SplitEffectName(labels[k]);
-    if (parts.letters.size() != static_cast<std::size_t>(loci)) {
+    // An interaction names its environment by its number ("AE1").
+    if (parts.letters.size() != static_cast<std::size_t>(loci) || parts.environment == "E") {
       throw lines.At(header,
                      "wrong effect name " + Quoted(labels[k]) + ": an effect of " +
                          (loci == 1 ? std::string("a QTL") : std::to_string(loci) + " loci") +
@@ -284,8 +373,14 @@ std::vector<std::string> EffectNames(const ResultLines& lines, std::size_t heade
                          ", then the parents of a multiway cross and an environment" +
                          " (A, AE1, A3, AD, AA13E2).");
     }
+    if (labels[k + 2] != "P-Value" && labels[k + 2] != "P-value") {
+      throw lines.At(header, "the label " + Quoted(labels[k + 2]) + " after the \"SE\" of the " +
+                                 "effect " + Quoted(labels[k]) + " is no label of a P value " +
+                                 "(\"P-Value\").");
+    }
     names.emplace_back(labels[k]);
   }
+  CheckEffectOrder(lines, header, names);
   return names;
 }
 
@@ -376,6 +471,60 @@ void CheckLabelsOfIntervals(const ResultLines& lines, const std::vector<NamedLoc
                                      std::to_string(same.line + 1) + " gives it the interval " +
                                      Quoted(same.locus.markers) +
                                      ": a label and its flanking markers disagree.");
+    }
+  }
+}
+
+// Neighbouring intervals share a marker: the right marker of interval j of a chromosome is the
+// left marker of its interval j + 1. So every marker a label names has one place on its
+// chromosome (its number there, from 1), and every place one marker: a marker name at two
+// places, or two names at one, are a damaged name, seen from the file alone. Cells that part
+// into their two markers in more than one way (a marker name holding "-") are passed over.
+void CheckMarkerPlaces(const ResultLines& lines, const std::vector<NamedLocus>& named) {
+  struct Place {
+    int chromosome;
+    int marker;
+    const NamedLocus* by;
+  };
+  std::map<std::string, Place> place_of;
+  std::map<std::pair<int, int>, std::pair<std::string, const NamedLocus*>> name_at;
+  for (const NamedLocus& locus : named) {
+    const std::string& cell = locus.locus.markers;
+    const std::size_t dash = cell.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == cell.size() ||
+        cell.find('-', dash + 1) != std::string::npos) {
+      continue;
+    }
+    const std::string names[2] = {cell.substr(0, dash), cell.substr(dash + 1)};
+    for (int side = 0; side < 2; ++side) {
+      const Place place{locus.locus.chromosome, locus.locus.interval + side, &locus};
+      const auto [known, added] = place_of.emplace(names[side], place);
+      if (!added && (known->second.chromosome != place.chromosome ||
+                     known->second.marker != place.marker)) {
+        throw lines.At(locus.line,
+                       "the QTL " + Quoted(locus.label) + " names the interval " + Quoted(cell) +
+                           ", which makes " + Quoted(names[side]) + " marker " +
+                           std::to_string(place.marker) + " of chromosome " +
+                           std::to_string(place.chromosome) + ", where the QTL " +
+                           Quoted(known->second.by->label) + " of line " +
+                           std::to_string(known->second.by->line + 1) + " makes it marker " +
+                           std::to_string(known->second.marker) + " of chromosome " +
+                           std::to_string(known->second.chromosome) +
+                           ": a marker name or a label is damaged.");
+      }
+      const auto [other, fresh] = name_at.emplace(
+          std::make_pair(place.chromosome, place.marker), std::make_pair(names[side], &locus));
+      if (!fresh && other->second.first != names[side]) {
+        throw lines.At(locus.line,
+                       "the QTL " + Quoted(locus.label) + " names the interval " + Quoted(cell) +
+                           ", whose marker " + Quoted(names[side]) + " stands where the QTL " +
+                           Quoted(other->second.second->label) + " of line " +
+                           std::to_string(other->second.second->line + 1) + " has the marker " +
+                           Quoted(other->second.first) + " (marker " +
+                           std::to_string(place.marker) + " of chromosome " +
+                           std::to_string(place.chromosome) +
+                           "): a marker name or a label is damaged.");
+      }
     }
   }
 }
@@ -551,6 +700,7 @@ void CEffectReader::Read(const ResultLines& lines, double level) {
     m_traits.push_back(std::move(trait));
   }
   CheckLabelsOfIntervals(lines, m_namedLoci);
+  CheckMarkerPlaces(lines, m_namedLoci);
   MergeLoci();
 }
 

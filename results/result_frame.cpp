@@ -1,12 +1,14 @@
 // Checking the frame of a result file: the trait blocks in order and the end of the file.
 #include "results/result_frame.h"
 
-#include <array>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "population/input_checks.h"
+#include "result_text/config_section.h"
+#include "result_text/section_keys.h"
 
 namespace {
 
@@ -17,56 +19,30 @@ std::string Quoted(std::string_view text) {
 
 bool StartsWith(std::string_view line, std::string_view key) { return line.rfind(key, 0) == 0; }
 
-// The sections that a trait block holds at most once. A line that opens one of them before the
-// first "_trait" line, or a second time in a block, belongs to a trait whose "_trait" line is
-// lost.
-constexpr std::array<std::string_view, 22> kOncePerTrait = {
-    "_plot_interval",
-    "_plot_marker",
-    "_plot_interval_interaction",
-    "_plot_marker_interaction",
-    "_plot_interval_triplet_interaction",
-    "_plot_QTL",
-    "_variance_components",
-    "_heterosis",
-    "_all_peaks_1D",
-    "_all_peaks_2D",
-    "_all_peaks_3D",
-    "_QTL_effect",
-    "_QTL_heritability",
-    "_QTL_heterosis",
-    "_epistasis_effect",
-    "_epistasis_heritability",
-    "_epistasis_heterosis",
-    "_triplet_interaction_effect",
-    "_triplet_heritability",
-    "_three_SNP_interaction_heritability",
-    "_genotype_value",
-    "_superior_genotype",
-};
-
+// Whether a trait block holds the section of the key at most once. A line that opens such a
+// section before the first "_trait" line, or a second time in a block, belongs to a trait whose
+// "_trait" line is lost.
 bool OnceInTraitBlock(std::string_view key) {
-  for (const std::string_view once : kOncePerTrait) {
-    if (key == once) return true;
+  for (const SectionKey& section : kSectionKeys) {
+    if (key == section.key) return section.once_per_trait;
   }
   return false;
 }
 
-constexpr std::string_view kConfiguration = "_Configuration_setting_in_computation";
 constexpr std::string_view kTimeUsed = "Time used: ";
 
-// The lines of the configuration section after its key, by the start of each, in file order;
-// the last one closes the section.
-constexpr std::array<std::string_view, 8> kConfigurationLines = {
-    "_Significance_Level_Configuration",
-    "Candidate Interval and Interval Pairs",
-    "Putative QTLs and Epistatic QTLs Detection",
-    "QTL Effects (to present significant QTL effects)",
-    "_Genome_Scan_Configuration",
-    "Testing Window",
-    "Walk Speed",
-    "Filtration Window",
-};
+// The lines of the configuration section from its significance levels on, by the start of
+// each, in file order; the last one closes the section. A file cut short loses them from its
+// end.
+std::vector<std::string_view> ClosingConfigurationLines() {
+  std::vector<std::string_view> closing;
+  for (const ConfigLine& line : kConfigLines) {
+    if (line.label == "_Significance_Level_Configuration" || !closing.empty()) {
+      closing.push_back(line.label);
+    }
+  }
+  return closing;
+}
 
 // The trait blocks up to the configuration section; returns the line of its key (the end of
 // the file when there is none).
@@ -79,7 +55,7 @@ std::size_t CheckTraitBlocks(const ResultLines& lines) {
     const std::vector<std::string_view> cells = RowCells(lines[line]);
     if (cells.empty() || lines[line][0] != '_') continue;
     const std::string_view key = cells[0];
-    if (key == kConfiguration) return line;
+    if (key == kConfigurationKey) return line;
     if (key == "_trait") {
       int number = 0;
       if (cells.size() >= 2 && !ParseWhole(cells[1], number)) {
@@ -137,12 +113,12 @@ void CheckResultFrame(const ResultLines& lines) {
   // A file that ends with its time line was written to the end.
   if (last > 0 && StartsWith(lines[last - 1], kTimeUsed)) return;
   if (config >= lines.size()) {
-    throw lines.At(lines.size(), "it has no " + Quoted(kConfiguration) +
+    throw lines.At(lines.size(), "it has no " + Quoted(kConfigurationKey) +
                                      " section and no closing \"Time used:\" line: the file is "
                                      "cut short.");
   }
   std::size_t line = config + 1;
-  for (const std::string_view start : kConfigurationLines) {
+  for (const std::string_view start : ClosingConfigurationLines()) {
     while (line < last && !StartsWith(lines[line], start)) ++line;
     if (line >= last) {
       throw lines.At(lines.size(), "the configuration section stops before its line " +

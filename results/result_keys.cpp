@@ -7,70 +7,9 @@
 
 #include "numerics/word_suggestion.h"
 #include "population/input_checks.h"
+#include "result_text/section_keys.h"
 
 namespace {
-
-// Every key a run writes, and the keys of the sections other builds write
-// ("_F_plot_for_R"), in the order of the file.
-constexpr std::string_view kKeys[] = {
-    "_trait",
-    "_plot_interval",
-    "_plot_marker",
-    "_critical_value",
-    "_interval",
-    "_marker",
-    "_distance",
-    "_plot_interval_interaction",
-    "_plot_marker_interaction",
-    "_plot_interval_triplet_interaction",
-    "_plot_QTL",
-    "_plot_epistasis",
-    "_interval_x",
-    "_interval_y",
-    "_interval_z",
-    "_distance_x",
-    "_distance_y",
-    "_distance_z",
-    "_plot_triplet",
-    "_F_plot_for_R",
-    "_variance_components",
-    "_heterosis",
-    "_all_peaks_1D",
-    "_all_peaks_2D",
-    "_all_peaks_3D",
-    "_QTL_effect",
-    "_QTL_heritability",
-    "_QTL_heterosis",
-    "_epistasis_effect",
-    "_epistasis_heritability",
-    "_epistasis_heterosis",
-    "_triplet_interaction_effect",
-    "_triplet_heritability",
-    "_three_SNP_interaction_heritability",
-    "_genotype_value",
-    "_superior_genotype",
-    "_individual_genotype_value",
-    "_general",
-    "_Phenomenon_correlation_coefficient:",
-    "_Genetic_effects_correlation_coefficient:",
-    "_Gene_by_Environment_effects_correlation_coefficient:",
-    "_Configuration_setting_in_computation",
-    "_General",
-    "_Significance_Level_Configuration",
-    "_Genome_Scan_Configuration",
-};
-
-// The numbered keys: a fixed start, a whole number, a fixed end.
-struct NumberedKey {
-  std::string_view start;
-  std::string_view end;
-};
-
-constexpr NumberedKey kNumberedKeys[] = {
-    {"_environment_", ""},
-    {"_for_", "%_highest_value"},
-    {"_for_", "%_lowest_value"},
-};
 
 bool StartsWith(std::string_view word, std::string_view start) {
   return word.substr(0, start.size()) == start;
@@ -109,14 +48,17 @@ std::string FirstNumber(std::string_view word) {
 }  // namespace
 
 bool IsResultKey(std::string_view word) {
-  if (std::find(std::begin(kKeys), std::end(kKeys), word) != std::end(kKeys)) return true;
+  if (std::any_of(std::begin(kSectionKeys), std::end(kSectionKeys),
+                  [word](const SectionKey& key) { return key.key == word; })) {
+    return true;
+  }
   return std::any_of(std::begin(kNumberedKeys), std::end(kNumberedKeys),
                      [word](const NumberedKey& key) { return !KeyNumber(word, key).empty(); });
 }
 
 std::string NearestResultKey(std::string_view word) {
   std::vector<std::string> keys;
-  for (const std::string_view key : kKeys) keys.emplace_back(key);
+  for (const SectionKey& key : kSectionKeys) keys.emplace_back(key.key);
   const std::string number = FirstNumber(word);
   for (const NumberedKey& key : kNumberedKeys) {
     keys.push_back(std::string(key.start) + number + std::string(key.end));

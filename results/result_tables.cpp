@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "population/input_checks.h"
+#include "result_text/table_heads.h"
 #include "results/result_config.h"
+#include "results/result_heads.h"
 #include "results/result_predictions.h"
 #include "results/result_sections.h"
 
@@ -227,26 +229,10 @@ class TableChecker {
     }
   }
 
-  // The labels of a line of variance shares: a label wider than its cell runs into the next
-  // one ("V(A+AA+AAA)/V(P)V(AE)/V(P)"), so a label also ends at a ")" that a letter follows.
-  std::vector<std::string_view> ShareLabels(std::size_t line) const {
-    std::vector<std::string_view> labels;
-    for (std::string_view cell : Cells(line)) {
-      for (std::size_t at = 0; at + 1 < cell.size(); ++at) {
-        if (cell[at] != ')' || !std::isalpha(static_cast<unsigned char>(cell[at + 1]))) continue;
-        labels.push_back(cell.substr(0, at + 1));
-        cell.remove_prefix(at + 1);
-        at = 0;
-      }
-      labels.push_back(cell);
-    }
-    return labels;
-  }
-
   void CheckPairs(const Section& section) const {
     for (std::size_t k = 0; k < section.body.size(); k += 2) {
       const std::size_t header_line = section.body[k];
-      const std::vector<std::string_view> header = ShareLabels(header_line);
+      const std::vector<std::string_view> header = ShareLabels(lines_[header_line]);
       if (k + 1 >= section.body.size()) {
         throw lines_.At(header_line + 1, "the labels of the table " + Quoted(key_) + " (" +
                                              Line(header_line) + ") have no line of numbers.");
@@ -382,9 +368,109 @@ void CompareLoci(const ResultLines& lines, const Section* table,
   }
 }
 
-void CheckSections(const ResultLines& lines, const std::vector<Section>& sections) {
+// The line after the last line of a section.
+std::size_t EndOf(const Section& section) {
+  return section.body.empty() ? section.key_line + 1 : section.body.back() + 1;
+}
+
+// The setting "Superior Genotype Prediction" of the file: 1 yes, 0 no, -1 not found (the
+// configuration check names a lost line).
+int SuperiorSetting(const ResultLines& lines) {
+  constexpr std::string_view kLabel = "Superior Genotype Prediction";
+  for (std::size_t line = lines.size(); line-- > 0;) {
+    if (!StartsWith(lines[line], kLabel)) continue;
+    const std::vector<std::string_view> cells =
+        RowCells(std::string_view(lines[line]).substr(kLabel.size()));
+    if (cells.size() == 1 && cells[0] == "yes") return 1;
+    if (cells.size() == 1 && cells[0] == "no") return 0;
+    return -1;
+  }
+  return -1;
+}
+
+// The sections that a run writes together: a trait block that holds the first section holds
+// the second (the heritabilities of an effect table, the variance components of a trait with
+// effects, the genotypic values with the superior genotypes, the heterosis of the trait with
+// that of its QTL), so a section missing beside the other lost its key line, or more.
+struct Companion {
+  std::string_view present;
+  std::string_view needed;
+  std::string_view also;  // a key that stands for the needed one ("" for none)
+  bool after;             // the needed section follows the present one
+};
+
+constexpr Companion kCompanions[] = {
+    {"_QTL_effect", "_QTL_heritability", "", true},
+    {"_epistasis_effect", "_epistasis_heritability", "", true},
+    {kTripletTable, "_triplet_heritability", "_three_SNP_interaction_heritability", true},
+    {"_QTL_effect", "_variance_components", "", false},
+    {"_epistasis_effect", "_variance_components", "", false},
+    {kTripletTable, "_variance_components", "", false},
+    {"_genotype_value", "_superior_genotype", "", true},
+    {"_superior_genotype", "_genotype_value", "", false},
+    {"_QTL_heterosis", "_heterosis", "", false},
+    {"_epistasis_heterosis", "_heterosis", "", false},
+    {"_heterosis", "_variance_components", "", false},
+    {"_heterosis", "_QTL_heterosis", "", true},
+};
+
+std::string TraitOf(const ResultLines& lines, const std::vector<Section>& sections) {
+  for (const Section& section : sections) {
+    if (section.key != "_trait") continue;
+    const std::vector<std::string_view> cells = RowCells(lines[section.key_line]);
+    return "trait " + std::string(cells.size() > 1 ? cells[1] : "?") + " (" +
+           Line(section.key_line) + ")";
+  }
+  return "the trait";
+}
+
+void CheckCompanions(const ResultLines& lines, const std::vector<Section>& sections, int superior) {
+  const auto has = [&sections](std::string_view key) { return Find(sections, key) != nullptr; };
+  for (const Companion& rule : kCompanions) {
+    const Section* present = Find(sections, rule.present);
+    if (present == nullptr || has(rule.needed) || (!rule.also.empty() && has(rule.also))) {
+      continue;
+    }
+    // "_heterosis" goes with "_QTL_heterosis" only where the trait has a QTL table.
+    if (rule.present == "_heterosis" && !has("_QTL_effect")) continue;
+    const std::size_t at = rule.after ? EndOf(*present) : present->key_line;
+    throw lines.At(at, "the block of " + TraitOf(lines, sections) + " holds the section " +
+                           Quoted(present->key) + " (" + Line(present->key_line) + ") without " +
+                           Quoted(rule.needed) + ", which a run writes " +
+                           (rule.after ? "after" : "before") +
+                           " it: that section, or its key line, is lost.");
+  }
+  const Section* effects = nullptr;
+  for (const std::string_view key :
+       {std::string_view("_QTL_effect"), std::string_view("_epistasis_effect"), kTripletTable}) {
+    if (effects == nullptr) effects = Find(sections, key);
+  }
+  const Section* superior_section = Find(sections, "_genotype_value");
+  if (superior == 1 && effects != nullptr && superior_section == nullptr) {
+    std::size_t at = EndOf(*effects);
+    for (const Section& section : sections) at = std::max(at, EndOf(section));
+    throw lines.At(at, "the block of " + TraitOf(lines, sections) + " has effects (" +
+                           Line(effects->key_line) + ") but no \"_genotype_value\" and " +
+                           "\"_superior_genotype\" sections, which a run with \"Superior " +
+                           "Genotype Prediction yes\" writes at the end of the block: they are " +
+                           "lost.");
+  }
+  if (superior == 0 && superior_section != nullptr) {
+    throw lines.At(superior_section->key_line,
+                   "the section \"_genotype_value\" of " + TraitOf(lines, sections) +
+                       " stands in a file of a run with \"Superior Genotype Prediction no\", " +
+                       "which writes no superior genotypes.");
+  }
+}
+
+void CheckSections(const ResultLines& lines, const std::vector<Section>& sections, int superior) {
   TableChecker checker(lines, IsMultiwayDominance(lines, sections));
-  for (const Section& section : sections) checker.Check(section);
+  for (const Section& section : sections) {
+    CheckTableHead(lines, section);
+    checker.Check(section);
+  }
+  if (superior >= 0) CheckCompanions(lines, sections, superior);
+  CheckTotalsAgree(lines, sections);
   CheckPredictions(lines, sections);
   for (const LociList& pair : kLociLists) {
     const Section* list = Find(sections, pair.list);
@@ -393,6 +479,9 @@ void CheckSections(const ResultLines& lines, const std::vector<Section>& section
     if (table == nullptr) {
       CompareLoci(lines, table, {}, *list, pair);
       continue;
+    }
+    if (pair.list.find("heritability") != std::string_view::npos) {
+      CheckHeadsAgree(lines, *table, *list, pair.loci);
     }
     // Every block of the effect table lists the loci of the list: a row of a further block
     // that names other loci would give its interaction effects to another pair.
@@ -413,6 +502,20 @@ std::string_view FirstCell(std::string_view line) {
   return cells.empty() ? std::string_view() : cells[0];
 }
 
+// The key that a critical value at line has lost: the peak list whose head follows it, or a
+// plot section.
+std::string LostCriticalKey(const ResultLines& lines, std::size_t line) {
+  const std::vector<std::string_view> next =
+      line + 1 < lines.size() ? RowCells(lines[line + 1]) : std::vector<std::string_view>();
+  for (int loci = 1; loci <= 3; ++loci) {
+    const std::vector<std::string> head = PeakHead(loci);
+    if (std::equal(next.begin(), next.end(), head.begin(), head.end())) {
+      return "the line \"_all_peaks_" + std::to_string(loci) + "D\"";
+    }
+  }
+  return "the key line of a plot section";
+}
+
 }  // namespace
 
 void CheckResultTables(const ResultLines& lines) {
@@ -420,6 +523,7 @@ void CheckResultTables(const ResultLines& lines) {
   while (line < lines.size() && !IsResultHeader(lines[line])) ++line;
   // The sections of one trait block (and the correlations of a trait group before it).
   std::vector<Section> sections;
+  const int superior = SuperiorSetting(lines);
   bool open = false;
   for (++line; line < lines.size(); ++line) {
     const std::string& text = lines[line];
@@ -430,13 +534,20 @@ void CheckResultTables(const ResultLines& lines) {
     const std::vector<std::string_view> cells = RowCells(text);
     if (text[0] == '_') {
       if (cells[0] == "_Configuration_setting_in_computation") {
-        CheckSections(lines, sections);
+        CheckSections(lines, sections, superior);
         CheckConfiguration(lines, line);
         return;
       }
       if (cells[0] == "_trait") {
-        CheckSections(lines, sections);
+        CheckSections(lines, sections, superior);
         sections.clear();
+      }
+      // A critical value stands right under the key of its plot section or peak list.
+      if (cells[0] == "_critical_value" &&
+          (sections.empty() || sections.back().key_line + 1 != line)) {
+        throw lines.At(line, "the line " + Quoted(text) + " stands without the key line of " +
+                                 "its section right before it: " + LostCriticalKey(lines, line) +
+                                 " is lost.");
       }
       sections.push_back({cells[0], line, {}});
       open = true;
@@ -455,9 +566,14 @@ void CheckResultTables(const ResultLines& lines) {
       sections.back().body.push_back(line);
       open = true;
     } else if (cells[0] == "QTL_i" &&
-               std::find(cells.begin(), cells.end(), "QTL_k") != cells.end()) {
+               std::find(cells.begin(), cells.end(), "QTL_k") != cells.end() &&
+               std::find(cells.begin(), cells.end(), "SE") != cells.end()) {
       sections.push_back({kTripletTable, line, {line}});
       open = true;
+    } else if (const std::string_view lost = KeyOfWrittenHead(cells); !lost.empty()) {
+      throw lines.At(line, "the head " + Quoted(text) + " after an empty line has no key line: " +
+                               "the line " + Quoted(lost) + ", which a run writes right before " +
+                               "such a head, is lost.");
     } else if (!sections.empty() && !InPlotSection(sections.back().key) &&
                !StartsWith(text, "Note: ")) {
       // Outside the grids of the plot sections every line after an empty line opens a section
@@ -467,5 +583,5 @@ void CheckResultTables(const ResultLines& lines) {
                                "section is lost, or an empty line is added inside a table.");
     }
   }
-  CheckSections(lines, sections);
+  CheckSections(lines, sections, superior);
 }

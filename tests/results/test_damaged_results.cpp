@@ -256,9 +256,9 @@ TEST(DamagedResult, EveryDamageOfTheF2EpistasisResultIsRefusedWithItsLine) {
            "The result file \"damaged.crv\", line 70: the line \"_critical_value\" after the "
            "section \"_plot_QTL\" belongs to no section: the key line of its section is lost."},
           {"_QTL_heritability lost", [](Lines& l) { DeleteLine(l, 123); },
-           "The result file \"damaged.crv\", line 123: the line \"QTL       q^2(a)         "
-           "q^2(d)         \" after an empty line belongs to no section: the key line of its "
-           "section is lost, or an empty line is added inside a table."},
+           "The result file \"damaged.crv\", line 123: the head \"QTL       q^2(a)         "
+           "q^2(d)         \" after an empty line has no key line: the line "
+           "\"_QTL_heritability\", which a run writes right before such a head, is lost."},
           {"heritability nan", [](Lines& l) { Replace(l, 125, "0.1879", "nan"); },
            "The result file \"damaged.crv\", line 125: the cell \"nan\" under \"q^2(a)\" of the "
            "table \"_QTL_heritability\" is no finite number of a result table (-1e+100 to "

@@ -99,8 +99,8 @@ TEST(EffectReader, MultiwayMemberWithoutAnEffectOfItsOwn) {
   EXPECT_NE(cells.str().find("---             ---             ---"), std::string::npos);
   const CEffectReader reader = Read(
       "_trait 1 a\n\n_QTL_effect\n"
-      "QTL       interval       position    range          D13             SE              "
-      "P-Value         D12             SE              P-Value         D14             SE    "
+      "QTL       interval       position    range          D12             SE              "
+      "P-Value         D13             SE              P-Value         D14             SE    "
       "          P-Value         ;\n"
       "2-4       C2M04-C2M05    30.0        29.0-31.0      " +
       cells.str() + ";\n\n");
@@ -108,10 +108,10 @@ TEST(EffectReader, MultiwayMemberWithoutAnEffectOfItsOwn) {
   ASSERT_EQ(reader.m_traits[0].qtl.size(), 1u);
   const std::vector<EffectEntry>& effects = reader.m_traits[0].qtl[0].effects;
   ASSERT_EQ(effects.size(), 3u);
-  EXPECT_EQ(effects[0].name, "D13");
+  EXPECT_EQ(effects[0].name, "D12");
   EXPECT_DOUBLE_EQ(effects[0].estimate, 0.4799);
   EXPECT_TRUE(effects[0].estimated && effects[0].significant);
-  EXPECT_EQ(effects[1].name, "D12");
+  EXPECT_EQ(effects[1].name, "D13");
   EXPECT_FALSE(effects[1].estimated);
   EXPECT_FALSE(effects[1].significant);
   EXPECT_EQ(effects[1].estimate, 0.0);
@@ -273,7 +273,7 @@ TEST(EffectReader, DamagedTablesNameTheLine) {
       // Effect names: the letters A and D, one per locus, then parents and an environment.
       {table + "QTL interval position range A SE P-Value AX SE P-Value ;\n",
        "\"test.crv\", line 3: wrong effect name \"AX\": an effect of a QTL is named by 1 of"},
-      {table + "QTL interval position range A3E SE P-Value AA SE P-Value ;\n",
+      {table + "QTL interval position range A3E1 SE P-Value AA SE P-Value ;\n",
        "line 3: wrong effect name \"AA\""},
       {"_trait 1 a\n_epistasis_effect\nQTL_i interval_i position_i range_i QTL_j interval_j "
        "position_j range_j AA13E2 SE P-Value A SE P-Value ;\n",

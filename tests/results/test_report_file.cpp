@@ -22,6 +22,41 @@ using app_test::ReadWhole;
 using app_test::ScratchFolder;
 using app_test::WriteWhole;
 
+// The configuration section of a run without superior genotypes, with its closing empty line,
+// and the same in the report (each block after an empty line).
+const std::string kConfig =
+    "_Configuration_setting_in_computation\n"
+    "_General  This process performed putative QTLs mapping and their effects estimation.\n"
+    "Replication is considered as block                no        \n"
+    "Superior Genotype Prediction                      no        \n"
+    "\n"
+    "_Significance_Level_Configuration                 \n"
+    "Candidate Interval and Interval Pairs             0.05      \n"
+    "Putative QTLs and Epistatic QTLs Detection        0.05      \n"
+    "QTL Effects (to present significant QTL effects)  0.05      \n"
+    "\n"
+    "_Genome_Scan_Configuration                        \n"
+    "Testing Window                                    10.00     \n"
+    "Walk Speed                                        1.00      \n"
+    "Filtration Window                                 10.00     \n"
+    "\n";
+const std::string kConfigReport =
+    "\n"
+    "_Configuration_setting_in_computation\n"
+    "_General  This process performed putative QTLs mapping and their effects estimation.\n"
+    "Replication is considered as block                no        \n"
+    "Superior Genotype Prediction                      no        \n"
+    "\n"
+    "_Significance_Level_Configuration                 \n"
+    "Candidate Interval and Interval Pairs             0.05      \n"
+    "Putative QTLs and Epistatic QTLs Detection        0.05      \n"
+    "QTL Effects (to present significant QTL effects)  0.05      \n"
+    "\n"
+    "_Genome_Scan_Configuration                        \n"
+    "Testing Window                                    10.00     \n"
+    "Walk Speed                                        1.00      \n"
+    "Filtration Window                                 10.00     \n";
+
 const std::string kResult =
     "// Result file of Coravel\n\n\n"
     "_trait 1 a\n\n"
@@ -30,6 +65,9 @@ const std::string kResult =
     "_plot_QTL\n_critical_value 5.28\n_interval 1 2 ;\n_distance 0.00 0.00 ;\n0.05 0.03 ;\n\n"
     "_plot_epistasis\n_critical_value 3.25\n_interval_x 2 ;\n_interval_y 1 ;\n_distance_x 0.00 ;\n"
     "_distance_y 0.00 ;\n1.0 ;\n\n"
+    "_variance_components (population mean: 10.0000\tphenotypic variance: 1.0000)\n"
+    "V(G)/V(P)      V(e)/V(P)      \n0.5000         0.5000         \n"
+    "Q^2(A)         \n0.1000         \n\n"
     "_QTL_effect\n"
     "QTL       interval       position    range          A           SE          P-Value     ;\n"
     "1-1       M1-M2          1.0         0.0-2.0        0.5         0.1         0.000000    ;\n"
@@ -37,25 +75,24 @@ const std::string kResult =
     "_QTL_heritability\nQTL       q^2(a)\n1-1       0.1\n\n"
     "_trait 2 b\n\n"
     "_plot_interval\n_critical_value 5.75\n_interval 1 2 ;\n10.31 14.78 ;\n\n"
-    "_plot_QTL\n_critical_value 5.28\n_interval ;\n_distance ;\n;\n\n"
-    "_Configuration_setting_in_computation\n"
-    "QTL Effects (to present significant QTL effects)  0.05      \n\n"
-    "Time used: 0:0:1\n";
+    "_plot_QTL\n_critical_value 5.28\n_interval ;\n_distance ;\n;\n\n" +
+    kConfig + "Time used: 0:0:1\n";
 
 // The report as its lines are described: each block of non-empty lines that is no plot section,
 // preceded by an empty line; a further empty line between blocks gives one more.
 const std::string kReport =
     "\n// Result file of Coravel\n\n"
     "\n_trait 1 a\n"
+    "\n_variance_components (population mean: 10.0000\tphenotypic variance: 1.0000)\n"
+    "V(G)/V(P)      V(e)/V(P)      \n0.5000         0.5000         \n"
+    "Q^2(A)         \n0.1000         \n"
     "\n_QTL_effect\n"
     "QTL       interval       position    range          A           SE          P-Value     ;\n"
     "1-1       M1-M2          1.0         0.0-2.0        0.5         0.1         0.000000    ;\n"
     "\n"
     "\n_QTL_heritability\nQTL       q^2(a)\n1-1       0.1\n"
-    "\n_trait 2 b\n"
-    "\n_Configuration_setting_in_computation\n"
-    "QTL Effects (to present significant QTL effects)  0.05      \n"
-    "\nTime used: 0:0:1\n";
+    "\n_trait 2 b\n" +
+    kConfigReport + "\nTime used: 0:0:1\n";
 
 TEST(ReportFile, ResultWithoutItsPlotSections) {
   const ParsedResult parsed = ReadResult(ResultLines::FromText("r.crv", kResult));
@@ -67,10 +104,6 @@ TEST(ReportFile, ResultWithoutItsPlotSections) {
   EXPECT_TRUE(parsed.effects->m_traits[0].has_effects);
   EXPECT_FALSE(parsed.effects->m_traits[1].has_effects);
 }
-
-const std::string kConfig =
-    "_Configuration_setting_in_computation\n"
-    "QTL Effects (to present significant QTL effects)  0.05      \n";
 
 // The report leaves out the sections whose key begins with "_plot_interval" (the candidate
 // triplets of "_plot_interval_triplet_interaction" too), "_plot_QTL" and "_plot_epistasis", and
@@ -88,7 +121,7 @@ TEST(ReportFile, MarkerAndTripletSectionsStay) {
       "_plot_interval_triplet_interaction\n_critical_value 4.00\n_interval_x 1 2 ;\n"
       "_interval_y 3 4 ;\n_interval_z 5 6 ;\n7.50 8.50 ;\n\n"
       "_plot_QTL\n_critical_value 5.28\n_interval 1 2 ;\n_distance 0.00 0.00 ;\n0.05 0.03 ;\n\n" +
-      triplet_grid + "_QTL_heritability\nQTL       q^2(a)\n\n" + kConfig + "\nTime used: 0:0:1\n";
+      triplet_grid + "_QTL_heritability\nQTL       q^2(a)\n\n" + kConfig + "Time used: 0:0:1\n";
   const ParsedResult parsed = ReadResult(ResultLines::FromText("r.crv", result));
   ASSERT_EQ(parsed.plots.size(), 1u);
   ASSERT_EQ(parsed.plots[0].m_tripletGrids.size(), 1u);
@@ -99,10 +132,8 @@ TEST(ReportFile, MarkerAndTripletSectionsStay) {
             "\n_plot_triplet\n_critical_value 6.00\n_interval_x 1 2 ;\n_interval_y 3 ;\n"
             "_interval_z 5 6 ;\n_distance_x 0.00 1.00 ;\n_distance_y 0.00 ;\n"
             "_distance_z 0.00 2.00 ;\n1.00 2.00 ;\n\n3.00 4.00 ;\n\n"
-            "\n_QTL_heritability\nQTL       q^2(a)\n"
-            "\n_Configuration_setting_in_computation\n"
-            "QTL Effects (to present significant QTL effects)  0.05      \n"
-            "\nTime used: 0:0:1\n");
+            "\n_QTL_heritability\nQTL       q^2(a)\n" +
+                kConfigReport + "\nTime used: 0:0:1\n");
   for (const char* key :
        {"_plot_interval", "_plot_interval_interaction", "_plot_interval_triplet_interaction",
         "_plot_QTL", "_plot_epistasis", "_F_plot_for_R"}) {

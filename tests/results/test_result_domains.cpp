@@ -252,9 +252,10 @@ TEST(ResultDomains, APeakOffItsChromosomeAndALabelOffTheMapAreRefusedOnTheMap) {
   const PlotChange cases[] = {
       {"1-4       C1M04-C1M05    30.0        45.12", "1-4       C1M04-C1M05    330.0       45.12",
        "the QTL \"1-4\" lies at 330.0 cM (range 330.0-330.0), off its chromosome 1 of"},
+      // A chromosome the scan of the file does not have: refused from the file alone.
       {"\n1-4       ", "\n9-4       ",
-       "the QTL \"9-4\" names chromosome \"9\", where its interval \"C1M04-C1M05\" is interval 4 "
-       "of chromosome 1 of the map"},
+       "the QTL cell \"9-4\" of a row of the table \"_all_peaks_1D\" names chromosome 9, where "
+       "the scan of the trait covers 4 chromosomes: it is no locus of the file."},
   };
   const app_test::ScratchFolder folder;
   for (const PlotChange& change : cases) {
