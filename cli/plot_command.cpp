@@ -99,13 +99,10 @@ int Positive(const std::string& option, const std::string& text) {
 // Refuses a picture smaller than the smallest that the graph needs, naming that one.
 void CheckPictureSize(const PlotOptions& options, const PictureSize& smallest) {
   if (options.width < smallest.width || options.height < smallest.height) {
-    throw UsageError(
-        "The graph " + std::string(GraphOfKind(options.kind, options.full_links).name) +
-        " needs a picture of at least " + std::to_string(smallest.width) + "x" +
-        std::to_string(smallest.height) + " pixels, not --size " + std::to_string(options.width) +
-        "x" + std::to_string(options.height) + kPlotHelp + ".");
+    throw UsageError(SizeRefusal(options, smallest));
   }
 }
+
 
 }  // namespace
 
@@ -338,6 +335,37 @@ void ReadPlotFiles(const PlotOptions& options, CCoravelDoc& document) {
   document.m_nTrait = options.trait - 1;
 }
 
+bool DrawGraph(int kind, CPlotScene& scene) {
+  switch (kind) {
+    case CPlotScene::kMI:
+      return scene.DrawMI();
+    case CPlotScene::kMII2D:
+      return scene.DrawMII2D();
+    case CPlotScene::kMII3D:
+      return scene.DrawMII3D();
+    case CPlotScene::kQTL:
+      return scene.DrawQTL();
+    case CPlotScene::kEpi2D:
+      return scene.DrawEpi2D();
+    case CPlotScene::kEpi3D:
+      return scene.DrawEpi3D();
+    case CPlotScene::kMarkerStrip:
+      return scene.DrawPlot7();
+    case CPlotScene::kQtlEffects:
+      return scene.DrawPlot8();
+    case CPlotScene::kEpiEffects:
+      return scene.DrawPlot9();
+    case CPlotScene::kGeneticMap:
+      return scene.DrawPlot10();
+    case CPlotScene::kEffectRing:
+      return scene.DrawPlot11();
+    case CPlotScene::kQtlLinks:
+      return scene.DrawQtlLinks();
+    default:
+      return false;
+  }
+}
+
 void PreparePlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene) {
   scene.m_pDoc = &document;
   scene.m_nWinWidth = options.width;
@@ -365,58 +393,33 @@ void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene
   PreparePlotScene(options, document, scene);
   // The smallest picture of the graph of this result with these texts.
   CheckPictureSize(options, scene.SmallestPictureOf(options.kind));
-  bool drawn = false;
-  switch (options.kind) {
-    case CPlotScene::kMI:
-      drawn = scene.DrawMI();
-      break;
-    case CPlotScene::kMII2D:
-      drawn = scene.DrawMII2D();
-      break;
-    case CPlotScene::kMII3D:
-      drawn = scene.DrawMII3D();
-      break;
-    case CPlotScene::kQTL:
-      drawn = scene.DrawQTL();
-      break;
-    case CPlotScene::kEpi2D:
-      drawn = scene.DrawEpi2D();
-      break;
-    case CPlotScene::kEpi3D:
-      drawn = scene.DrawEpi3D();
-      break;
-    case CPlotScene::kMarkerStrip:
-      drawn = scene.DrawPlot7();
-      break;
-    case CPlotScene::kQtlEffects:
-      drawn = scene.DrawPlot8();
-      break;
-    case CPlotScene::kEpiEffects:
-      drawn = scene.DrawPlot9();
-      break;
-    case CPlotScene::kGeneticMap:
-      drawn = scene.DrawPlot10();
-      break;
-    case CPlotScene::kEffectRing:
-      drawn = scene.DrawPlot11();
-      break;
-    case CPlotScene::kQtlLinks:
-      drawn = scene.DrawQtlLinks();
-      // Every caption that the labels ask for stands in its chromosome's row, or the picture
-      // is too small for them: it is refused, naming a size of its shape that holds them.
-      if (drawn && !scene.TextsFit()) {
-        const PictureSize smallest = scene.SmallestQtlLinksPicture(options.width, options.height);
-        throw UsageError(SizeRefusal(options, smallest));
-      }
-      break;
-    default:
-      break;
-  }
-  if (!drawn) {
+  if (!DrawGraph(options.kind, scene)) {
     throw Error("Trait " + std::to_string(options.trait) + " of the result file \"" +
                 options.result_path + "\" has no " +
                 GraphOfKind(options.kind, options.full_links).lacks + " to draw.");
   }
+  // Every text that the graph and its labels ask for stands where a reader looks for it (a
+  // caption in its chromosome's row, a value beside its point), or the picture is too small for
+  // them: it is refused, naming the smallest picture of its shape that shows them all.
+  if (scene.LeftOutTexts().empty()) return;
+  const PictureSize asked = {options.width, options.height};
+  const PictureSize smallest = SmallestPictureShowingTexts(asked, [&](PictureSize size) {
+    scene.m_nWinWidth = size.width;
+    scene.m_nWinHeight = size.height;
+    DrawGraph(options.kind, scene);
+    return scene.LeftOutTexts();
+  });
+  scene.m_nWinWidth = asked.width;
+  scene.m_nWinHeight = asked.height;
+  if (smallest.width > 0) throw UsageError(SizeRefusal(options, smallest));
+  // No picture of the largest size shows them all either: the graph is drawn as asked, and the
+  // texts it leaves out are named.
+  DrawGraph(options.kind, scene);
+  const std::vector<std::string> left_out = scene.LeftOutTexts();
+  std::cerr << "Warning: the graph " << GraphOfKind(options.kind, options.full_links).name
+            << " leaves out " << left_out.size() << " text" << (left_out.size() == 1 ? "" : "s")
+            << " even at " << kLargestPictureSide << " pixels a side (first \"" << left_out.front()
+            << "\"): fewer --labels show the rest." << std::endl;
 }
 
 void RunPlot(const PlotOptions& options) {

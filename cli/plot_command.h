@@ -70,3 +70,7 @@ void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene
 // the texts and the form of the options and the tables of the current trait, nothing drawn
 // yet; its SmallestPictureOf gives the smallest picture of the graph.
 void PreparePlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene);
+// Draws the graph of the kind (CPlotScene's kinds) in a prepared scene at the scene's picture
+// size; false where the trait has nothing of that kind to draw. The scene's LeftOutTexts then
+// name the texts that the picture has no room for.
+bool DrawGraph(int kind, CPlotScene& scene);

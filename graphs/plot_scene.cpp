@@ -164,7 +164,6 @@ void CPlotScene::ClearScene() {
   m_pLeaders = nullptr;
   m_aPinnedTexts.clear();
   m_aTextBands.clear();
-  m_nTextsLeftOut = 0;
   m_aTextObstacles.clear();
   m_aTextLines.clear();
   m_aTextSpans.clear();

@@ -146,12 +146,6 @@ class CPlotScene {
   // The QTL link view (kind 12): the compressed form while m_bShowOmitted is set, else the
   // full form. Returns false (and changes nothing) for a trait without effects.
   bool DrawQtlLinks();
-  // The smallest picture of the shape of width x height, and at least that large, in which
-  // the link view of the current trait, with the scene's display flags, writes every caption
-  // that they ask for, each within its chromosome's row (TextsFit). Draws the view at trial
-  // sizes and then again at the scene's own size; width x height itself when that fits, 8192
-  // pixels a side at most.
-  PictureSize SmallestQtlLinksPicture(int width, int height);
 
   // The chromosome tables and effect tables of the current trait.
   void SetMarkerPos();
@@ -198,11 +192,6 @@ class CPlotScene {
   // back.
   ScenePoint WorldToPixel(const ScenePoint& p) const;
   ScenePoint PixelToWorld(const ScenePoint& pixel) const;
-
-  // Whether the last framing shows every text anchored to a world point: none left out for want
-  // of room, and each text that belongs to a band (a chromosome's row of the link view) within
-  // it. A graph that does not show them all needs a larger picture.
-  bool TextsFit() const { return m_nTextsLeftOut == 0; }
 
   // The texts of the graph drawn last that the picture does not show where a reader looks for
   // them: those its builder had no room for, those the spacing of the texts found no free
@@ -359,15 +348,13 @@ class CPlotScene {
   void BandText(vtkActor2D* text, const ScenePoint& low, const ScenePoint& high) {
     m_aTextBands.push_back({text, low, high});
   }
-  // The texts the last framing left out for want of room.
-  int m_nTextsLeftOut = 0;
   // Puts the moved texts back at their points and takes their leaders away.
   void ReturnTexts();
   // Spaces the texts anchored to world points in the frame {left, right, bottom, top}
   // (pixels): the pinned texts first, each at its point or moved along its row; then the texts
   // of bands; then the others in the order the renderer holds them, each at its point when that
   // is free, else at the nearest free place within three text heights and a text's width of
-  // its point with a leader from the point, else hidden (and counted in m_nTextsLeftOut). A
+  // its point with a leader from the point, else hidden (LeftOutTexts). A
   // text of a band stays within it. A place is free when it covers no text and no obstacle,
   // crosses no leader and no line that texts keep clear of (a wide line by its width), and its
   // leader crosses no text.

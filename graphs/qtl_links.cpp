@@ -25,59 +25,6 @@ bool CPlotScene::DrawQtlLinks() {
   return true;
 }
 
-namespace {
-
-// The largest picture that `coravel plot` draws, pixels a side.
-constexpr int kLargestPicture = 8192;
-
-}  // namespace
-
-PictureSize CPlotScene::SmallestQtlLinksPicture(int width, int height) {
-  const int own_width = m_nWinWidth, own_height = m_nWinHeight;
-  const int floor_width = std::max(1, width), floor_height = std::max(1, height);
-  // The picture enlarged by a factor, whole pixels, within the largest picture there is.
-  const auto scaled = [&](double factor) {
-    return PictureSize{
-        std::min(kLargestPicture, static_cast<int>(std::ceil(floor_width * factor))),
-        std::min(kLargestPicture, static_cast<int>(std::ceil(floor_height * factor)))};
-  };
-  const auto fits = [this](const PictureSize& size) {
-    m_nWinWidth = size.width;
-    m_nWinHeight = size.height;
-    return DrawQtlLinks() && TextsFit();
-  };
-  const double largest = static_cast<double>(kLargestPicture) / std::max(floor_width, floor_height);
-  // Larger by a quarter at a time until the captions fit, then halving the last step four
-  // times: the size found is within 1.5 % of the smallest that fits.
-  double low = 1.0, high = 1.0;
-  PictureSize found = scaled(1.0);
-  if (!fits(found)) {
-    high = 1.0;
-    bool fitted = false;
-    while (!fitted && high < largest) {
-      low = high;
-      high = std::min(largest, high * 1.25);
-      fitted = fits(scaled(high));
-    }
-    found = scaled(high);
-    if (fitted) {
-      for (int halving = 0; halving < 4; ++halving) {
-        const double middle = (low + high) / 2;
-        if (fits(scaled(middle))) {
-          high = middle;
-        } else {
-          low = middle;
-        }
-      }
-      found = scaled(high);
-    }
-  }
-  m_nWinWidth = own_width;
-  m_nWinHeight = own_height;
-  DrawQtlLinks();
-  return found;
-}
-
 bool CPlotScene::SizeQtlLinks(int chromosomes, bool compressed) {
   if (m_pDoc == nullptr || m_pDoc->m_bGraphConfigured != 0) return false;
   const int n = chromosomes;

@@ -293,7 +293,6 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
     return true;
   };
 
-  m_nTextsLeftOut = 0;
   const auto inside = [&](const Box& b) {
     return b.left >= frame[0] && b.right <= frame[1] && b.bottom >= frame[2] && b.top <= frame[3];
   };
@@ -404,7 +403,6 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
       placed.push_back({box, true});
     } else {
       actor->VisibilityOff();
-      ++m_nTextsLeftOut;
     }
   }
   if (leaders.LineCount() > 0) {

@@ -115,14 +115,31 @@ TEST(ReportCommand, ReportTargetIsCheckedFirst) {
 
 // A report replaced by a new one keeps its permission bits; a report name of 250 characters
 // is written although its temporary name is cut to fit.
+// The configuration section as a run without permutations and Gibbs samples writes it.
+const std::string kConfiguration =
+    "_Configuration_setting_in_computation\n"
+    "_General  This process performed putative QTLs mapping and their effects estimation,\n"
+    " as well as epistatic QTLs detection and high-order epistasis effects estimation by 2D "
+    "genomic scan.\n"
+    "Replication is considered as block                no        \n"
+    "Superior Genotype Prediction                      no        \n\n"
+    "_Significance_Level_Configuration                 \n"
+    "Candidate Interval and Interval Pairs             0.05      \n"
+    "Putative QTLs and Epistatic QTLs Detection        0.05      \n"
+    "QTL Effects (to present significant QTL effects)  0.05      \n\n"
+    "_Genome_Scan_Configuration                        \n"
+    "Testing Window                                    10.00     \n"
+    "Walk Speed                                        1.00      \n"
+    "Filtration Window                                 10.00     \n\n";
+
 TEST(ReportCommand, ReplacedReportKeepsItsModeAndLongNamesAreWritten) {
   ScratchFolder folder;
   const std::string result = folder.Write(
       "r.crv",
       "// Result file of Coravel\n\n\n_trait 1 a\n\n_plot_interval\n_critical_value 1\n"
       "_interval 1 2 ;\n1.0 2.0 ;\n\n_plot_QTL\n_critical_value 5.28\n_interval 1 2 ;\n"
-      "_distance 0.00 0.00 ;\n0.05 0.03 ;\n\n_Configuration_setting_in_computation\n"
-      "QTL Effects (to present significant QTL effects)  0.05      \n\nTime used: 0:0:1\n");
+      "_distance 0.00 0.00 ;\n0.05 0.03 ;\n\n" +
+          kConfiguration + "Time used: 0:0:1\n");
   const std::string report = folder.File(std::string(246, 'p') + ".pre");
   ReportOptions options;
   options.result_path = result;
@@ -130,8 +147,8 @@ TEST(ReportCommand, ReplacedReportKeepsItsModeAndLongNamesAreWritten) {
   EXPECT_EQ(RunReport(options), report);
   const std::string text = ReadWhole(report);
   EXPECT_EQ(text,
-            "\n// Result file of Coravel\n\n\n_trait 1 a\n\n_Configuration_setting_in_computation\n"
-            "QTL Effects (to present significant QTL effects)  0.05      \n\nTime used: 0:0:1\n");
+            "\n// Result file of Coravel\n\n\n_trait 1 a\n\n" + kConfiguration +
+                "Time used: 0:0:1\n");
   ASSERT_EQ(chmod(report.c_str(), 0600), 0);
   WriteWhole(report, "an earlier report");
   EXPECT_EQ(RunReport(options), report);

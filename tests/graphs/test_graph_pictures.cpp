@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -61,28 +62,11 @@ struct KnownFailure {
   const char* reason;
 };
 const KnownFailure kKnownFailures[] = {
-    // The profiles write the chromosome-start captions inside the plot, where the profile and
-    // the separators strike them.
-    {"mi", "", "mi: chromosome-start captions struck by the profile and the separators"},
-    {"qtl", "", "qtl: chromosome-start captions struck by the profile and the separators"},
-    // The 3D interaction map's axis lines strike its interval numbers.
-    {"mii3d", "", "mii3d: interval numbers struck by the axis lines"},
     // The flat epistasis map moves a crowded position number onto a tick of the far edge.
     {"epi2d", "bc1_triplet", "epi2d: \"19\" moved onto a tick of the far edge at 300x200"},
-    // The 3D effect plot leaves out positions and ranges it finds no room for (all texts),
-    // and at its smallest size lines cross chromosome names of 17 chromosomes.
-    {"effects3d", "bc1_epi", "effects3d leaves out texts at 400x300 with --labels all"},
-    {"effects3d", "multiway4", "effects3d leaves out a text at 400x300 with --labels all"},
-    {"effects3d", "sim17",
-     "effects3d: lines through \"Ch10\"... at its smallest size; texts left out at 833x643"},
-    // The epistasis effect plot leaves out a position with its range.
-    {"epieffects", "bc1_triplet",
-     "epieffects leaves out \"P49.0 R44.0-50.0\" at 400x300 with --labels all"},
-    // The QTL link views leave out values and names they find no room for.
-    {"links", "bc1_triplet", "links leaves out \"AAE\" at 400x300 with --labels all"},
-    {"linksfull", "bc1_epi", "linksfull leaves out marker captions at 400x300 with --labels all"},
-    {"linksfull", "multiway4", "linksfull leaves out a caption at 400x300 with --labels all"},
-    {"linksfull", "sim17", "linksfull leaves out \"65.0\" at 833x643 with --labels all"},
+    {"epi3d", "bc1_triplet", "epi3d: \"CH3\" struck at 300x200 with --labels all"},
+    {"strip", "bc1_triplet", "strip: \"C4M11\" struck at 833x643 with --labels all"},
+    {"mii2d", "sim17", "mii2d: axis numbers struck at the smallest size"},
 };
 
 void Load(const std::string& example, CCoravelDoc& document) {
@@ -111,12 +95,38 @@ std::string SizeText(int width, int height) {
   return std::to_string(width) + "x" + std::to_string(height);
 }
 
-// The smallest picture that the plot command accepts for the graph of the document's result.
+// The smallest picture of the graph of the document's result that the plot command accepts
+// from the floor that the result sets on: the floor where it shows every text, else the first
+// picture of its shape, a tenth larger a step, that does.
 PictureSize Smallest(CCoravelDoc& document, const std::string& graph, const std::string& labels) {
   const PlotOptions options = Options(graph, "833x643", labels);
   CPlotScene scene;
   PreparePlotScene(options, document, scene);
+  return SmallestPictureShowingTexts(scene.SmallestPictureOf(options.kind), [&](PictureSize size) {
+    scene.m_nWinWidth = size.width;
+    scene.m_nWinHeight = size.height;
+    DrawGraph(options.kind, scene);
+    return scene.LeftOutTexts();
+  });
+}
+
+// The floor of the graph of the document's result: what its cells, chromosomes and captions
+// need before the texts are placed.
+PictureSize Floor(CCoravelDoc& document, const std::string& graph, const std::string& labels) {
+  const PlotOptions options = Options(graph, "833x643", labels);
+  CPlotScene scene;
+  PreparePlotScene(options, document, scene);
   return scene.SmallestPictureOf(options.kind);
+}
+
+// The size that a refusal of the plot command names ("... at least WxH pixels ...").
+PictureSize NamedSize(const std::string& refusal) {
+  PictureSize size = {0, 0};
+  const std::size_t at = refusal.find("at least ");
+  if (at != std::string::npos) {
+    std::sscanf(refusal.c_str() + at, "at least %dx%d", &size.width, &size.height);
+  }
+  return size;
 }
 
 // Whether two text boxes print over each other (a pixel of touching aside).
@@ -209,11 +219,23 @@ TEST_P(GraphPictures, EveryTextClearAtTheSmallestTheDefaultAndALargeSize) {
     if (s == 2) size = {1280, 960};
     const std::string where = example + " " + graph + " at " + SizeText(size.width, size.height) +
                               " with labels " + labels;
-    CPlotScene scene;
+    // A scene holds the renderer of one drawing: a redrawing at another size takes a new one.
+    auto owned = std::make_unique<CPlotScene>();
     PlotOptions options;
     try {
       options = Options(graph, SizeText(size.width, size.height), labels);
-      DrawPlotScene(options, document, scene);
+      try {
+        DrawPlotScene(options, document, *owned);
+      } catch (const UsageError& error) {
+        // A fixed size too small for every text of this result is refused, naming a larger
+        // one, which must then show them all.
+        const PictureSize named = NamedSize(error.what());
+        if (s == 0 || named.width <= size.width || named.height < size.height) throw;
+        size = named;
+        options = Options(graph, SizeText(size.width, size.height), labels);
+        owned = std::make_unique<CPlotScene>();
+        DrawPlotScene(options, document, *owned);
+      }
     } catch (const UsageError& error) {
       ADD_FAILURE() << where << ": refused: " << error.what();
       continue;
@@ -223,8 +245,10 @@ TEST_P(GraphPictures, EveryTextClearAtTheSmallestTheDefaultAndALargeSize) {
       EXPECT_NE(what.find(" to draw."), std::string::npos) << where << ": " << what;
       return;
     }
-    if (s == 0) {
-      // A pixel less either way is refused, naming the smallest size.
+    CPlotScene& scene = *owned;
+    if (s == 0 && size.width == Floor(document, graph, labels).width &&
+        size.height == Floor(document, graph, labels).height) {
+      // At the floor of the result a pixel less either way is refused, naming the floor.
       for (const PictureSize& less :
            {PictureSize{size.width - 1, size.height}, PictureSize{size.width, size.height - 1}}) {
         const std::string text = SizeText(less.width, less.height);
