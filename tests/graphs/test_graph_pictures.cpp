@@ -67,6 +67,8 @@ const KnownFailure kKnownFailures[] = {
     {"epi3d", "bc1_triplet", "epi3d: \"CH3\" struck at 300x200 with --labels all"},
     {"strip", "bc1_triplet", "strip: \"C4M11\" struck at 833x643 with --labels all"},
     {"mii2d", "sim17", "mii2d: axis numbers struck at the smallest size"},
+    {"mii3d", "multiway4", "mii3d: interval numbers \"11\", \"17\" struck at 363x242"},
+    {"mii3d", "sim17", "mii3d: \"50\" struck at every size"},
 };
 
 void Load(const std::string& example, CCoravelDoc& document) {

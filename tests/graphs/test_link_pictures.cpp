@@ -404,22 +404,28 @@ TEST_P(LinkRowsOfResult, EveryCaptionInItsChromosomesRowOnce) {
       // captions need it.
       std::vector<std::string> sizes;
       {
-        CPlotScene scene;
-        PlotOptions options;
-        options = ParsePlotOptions({"r.crv", "--map", "m.map", "--data", "d.txt", "--out", "p.bmp",
-                                    "--graph", graph, "--size", "400x300", "--labels", labels});
-        try {
-          DrawPlotScene(options, document, scene);
-          sizes.push_back("400x300");
-        } catch (const UsageError& refusal) {
-          // "The graph links needs a picture of at least 523x392 pixels, not --size 400x300
-          // (see coravel plot --help)."
-          const std::string message = refusal.what();
-          const std::size_t from = message.find("at least ");
-          const std::size_t to = message.find(" pixels, not --size 400x300");
-          ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << message;
-          sizes.push_back(message.substr(from + 9, to - from - 9));
+        // From 400x300 to the size that each refusal names: the floor of the result first,
+        // then the size that shows every caption.
+        std::string size = "400x300";
+        for (int tries = 0; tries < 4 && sizes.empty(); ++tries) {
+          CPlotScene scene;
+          const PlotOptions options =
+              ParsePlotOptions({"r.crv", "--map", "m.map", "--data", "d.txt", "--out", "p.bmp",
+                                "--graph", graph, "--size", size, "--labels", labels});
+          try {
+            DrawPlotScene(options, document, scene);
+            sizes.push_back(size);
+          } catch (const UsageError& refusal) {
+            // "The graph links needs a picture of at least 523x392 pixels, not --size 400x300
+            // (see coravel plot --help)."
+            const std::string message = refusal.what();
+            const std::size_t from = message.find("at least ");
+            const std::size_t to = message.find(" pixels, not --size " + size);
+            ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << message;
+            size = message.substr(from + 9, to - from - 9);
+          }
         }
+        ASSERT_FALSE(sizes.empty()) << example << " " << graph << " " << labels;
       }
       sizes.push_back("833x643");
       sizes.push_back("1600x1200");

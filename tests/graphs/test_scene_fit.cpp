@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "cli/plot_command.h"
+#include "cli/run_options.h"
 #include "graphs/bar_mark.h"
 #include "graphs/effect_names.h"
 #include "graphs/plot_scene.h"
@@ -181,10 +182,27 @@ class GraphPictures : public ::testing::Test {
   // labels` does, and renders it.
   static PlotOptions DrawAndRender(CCoravelDoc& document, const char* graph, const char* size,
                                    const char* labels, CPlotScene& scene) {
-    const PlotOptions options =
-        ParsePlotOptions({"r.crv", "--map", "m.map", "--data", "d.txt", "--out", "p.bmp",
-                          "--graph", graph, "--size", size, "--labels", labels});
-    DrawPlotScene(options, document, scene);
+    const auto options_of = [&](const std::string& picture) {
+      return ParsePlotOptions({"r.crv", "--map", "m.map", "--data", "d.txt", "--out", "p.bmp",
+                               "--graph", graph, "--size", picture, "--labels", labels});
+    };
+    PlotOptions options = options_of(size);
+    try {
+      DrawPlotScene(options, document, scene);
+    } catch (const UsageError& refusal) {
+      // A picture too small for every text of the label set is refused, naming a larger one of
+      // its shape ("... at least 880x660 pixels ..."), which is drawn instead.
+      const std::string message = refusal.what();
+      int width = 0, height = 0;
+      const std::size_t at = message.find("at least ");
+      if (at == std::string::npos ||
+          std::sscanf(message.c_str() + at, "at least %dx%d", &width, &height) != 2 ||
+          width < options.width || height < options.height) {
+        throw;
+      }
+      options = options_of(std::to_string(width) + "x" + std::to_string(height));
+      DrawPlotScene(options, document, scene);
+    }
     RenderSceneRgb(scene, options.width, options.height);
     return options;
   }
@@ -436,8 +454,8 @@ TEST_F(GraphPictures, IntervalNamesStayOnTheirBlocks) {
               const double middle = (t.bottom + t.top) / 2;
               if (t.text == locus->markers && middle >= bottom - 1 && middle <= top + 1) ++on_row;
             }
-            EXPECT_GE(on_row, columns) << where << ": \"" << locus->markers << "\" on rows "
-                                       << bottom << ".." << top;
+            EXPECT_GE(on_row, columns)
+                << where << ": \"" << locus->markers << "\" on rows " << bottom << ".." << top;
           }
         }
       }

@@ -43,7 +43,10 @@ PlotOptions Draw(CCoravelDoc& document, const std::string& graph, PictureSize si
   const PlotOptions options = ParsePlotOptions(
       {"r.crv", "--map", "m.map", "--data", "d.txt", "--out", "p.bmp", "--graph", graph, "--size",
        std::to_string(size.width) + "x" + std::to_string(size.height), "--labels", labels});
-  DrawPlotScene(options, document, scene);
+  // Drawn as asked, without the plot command's refusal of a size that leaves texts out: the
+  // tests look at what such a picture leaves out.
+  PreparePlotScene(options, document, scene);
+  if (!DrawGraph(options.kind, scene)) throw Error("no " + graph + " to draw");
   return options;
 }
 
