@@ -17,14 +17,14 @@
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
 #include "numerics/error.h"
-#include "picture_texts.h"
+#include "picture_checks.h"
 #include "results/coravel_doc.h"
 
 namespace {
 
-using picture_texts::StruckTexts;
-using picture_texts::TextBox;
-using picture_texts::WorldTextBoxes;
+using picture_checks::StruckTexts;
+using picture_checks::TextBox;
+using picture_checks::WorldTextBoxes;
 
 // The stored result of an example (tests/example_results) with its map and data.
 void Load(const std::string& example, CCoravelDoc& document) {
