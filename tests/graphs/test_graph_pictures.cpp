@@ -62,11 +62,7 @@ struct KnownFailure {
   const char* reason;
 };
 const KnownFailure kKnownFailures[] = {
-    // The flat epistasis map moves a crowded position number onto a tick of the far edge.
-    {"epi2d", "bc1_triplet", "epi2d: \"19\" moved onto a tick of the far edge at 300x200"},
     {"epi3d", "bc1_triplet", "epi3d: \"CH3\" struck at 300x200 with --labels all"},
-    {"strip", "bc1_triplet", "strip: \"C4M11\" struck at 833x643 with --labels all"},
-    {"mii2d", "sim17", "mii2d: axis numbers struck at the smallest size"},
 };
 
 void Load(const std::string& example, CCoravelDoc& document) {
