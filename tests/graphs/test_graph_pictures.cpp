@@ -61,9 +61,7 @@ struct KnownFailure {
   const char* example;
   const char* reason;
 };
-const KnownFailure kKnownFailures[] = {
-    {"epi3d", "bc1_triplet", "epi3d: \"CH3\" struck at 300x200 with --labels all"},
-};
+const std::vector<KnownFailure> kKnownFailures = {};
 
 void Load(const std::string& example, CCoravelDoc& document) {
   const std::string examples = CORAVEL_EXAMPLES "/";
