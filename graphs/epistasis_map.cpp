@@ -4,14 +4,36 @@
 #include <vtkCamera.h>
 #include <vtkFloatArray.h>
 #include <vtkPointData.h>
+#include <vtkTextMapper.h>
 
 #include <algorithm>
+#include <array>
 
 #include "results/plot_data.h"
 #include "graphs/epistasis_axes.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_text.h"
+
+namespace {
+
+// Whether the pixel (u, v) lies within the convex quadrilateral of the pixels q, in order
+// around it either way.
+bool InsideQuad(const std::array<ScenePoint, 4>& q, double u, double v) {
+  int sign = 0;
+  for (std::size_t k = 0; k < q.size(); ++k) {
+    const ScenePoint& a = q[k];
+    const ScenePoint& b = q[(k + 1) % q.size()];
+    const double cross = (b[0] - a[0]) * (v - a[1]) - (b[1] - a[1]) * (u - a[0]);
+    const int side = cross > 0.0 ? 1 : cross < 0.0 ? -1 : 0;
+    if (side == 0) continue;
+    if (sign != 0 && side != sign) return false;
+    sign = side;
+  }
+  return true;
+}
+
+}  // namespace
 
 EpiAxisLayout LayOutEpiAxis(const std::vector<int>& intervals, const std::vector<double>& distances,
                             double gap, const std::function<double(int)>& interval_length) {
@@ -332,6 +354,33 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
   }
   // The whole map with its labels in the picture, clear of the colour bar.
   FitView(BarReserve());
+  if (three_d) {
+    // Seen from above a corner, the surface rises over the map's base: a text that the spacing
+    // had to move onto the base stands on the surface, where its slopes and the frame run
+    // through it, and the picture is too small for it.
+    const std::array<ScenePoint, 4> base = {WorldToPixel({0, 0, 0}), WorldToPixel({y_ext, 0, 0}),
+                                            WorldToPixel({y_ext, x_ext, 0}),
+                                            WorldToPixel({0, x_ext, 0})};
+    for (const MovedText& moved : m_aMovedTexts) {
+      auto* text = vtkTextMapper::SafeDownCast(moved.actor->GetMapper());
+      int extent[4];
+      if (!moved.actor->GetVisibility() || text == nullptr ||
+          !TextPixelBox(text, m_pRenderer, extent)) {
+        continue;
+      }
+      const double* w = moved.actor->GetPositionCoordinate()->GetValue();
+      const ScenePoint at = WorldToPixel({w[0], w[1], w[2]});
+      const double left = at[0] + extent[0], right = at[0] + extent[1] + 1;
+      const double bottom = at[1] + extent[2], top = at[1] + extent[3] + 1;
+      bool over = false;
+      for (const double u : {left, (left + right) / 2, right}) {
+        for (const double v : {bottom, (bottom + top) / 2, top}) {
+          over = over || InsideQuad(base, u, v);
+        }
+      }
+      if (over) NoteDroppedText(text->GetInput());
+    }
+  }
   m_aWorkA = ax.plotted;
   m_aWorkB = ax.genome;
   m_aWorkC = ay.plotted;

@@ -67,6 +67,10 @@ void MapRange(const CPlotData& plot, const UntestedPairs& untested, double& min_
   if (plot.m_dInteractionCritical > max_f) max_f = plot.m_dInteractionCritical;
 }
 
+// The pixels between the end of a tick of the flat map and its number: past the tick's width
+// and the framing's own shrinking once the numbers move out.
+constexpr double kNumberRoom = 3.0;
+
 // The list entries of an axis of n entries that carry ticks: count of them spread evenly from
 // the first entry to the last, each once.
 std::vector<int> TickEntries(int n, int count) {
@@ -186,6 +190,11 @@ bool CPlotScene::DrawMII2D() {
   vtkSmartPointer<vtkTextProperty> below = AlignedText(1, 2);
   std::vector<vtkSmartPointer<vtkProp>> tick_props;
   std::vector<vtkActor2D*> row_labels, col_labels;
+  // How far the numbers stand off each axis: beyond the ends of the ticks, which the picture
+  // draws two pixels wide, with room between; in a small picture that room is set in pixels
+  // once the map is framed, since a part of the map would leave none.
+  const double row_tick = 0.0125 * cols, col_tick = 0.0125 * rows;
+  double row_off = 0.02 * cols, col_off = 0.02 * rows;
   const auto add_ticks = [&](int row_ticks, int col_ticks) {
     for (const auto& prop : tick_props) m_pRenderer->RemoveViewProp(prop);
     tick_props.clear();
@@ -195,16 +204,16 @@ bool CPlotScene::DrawMII2D() {
     for (const int k : TickEntries(rows, row_ticks)) {
       const double at = k + 0.5;
       tick_props.push_back(AddWorldText(std::to_string(TickInterval(*plot, k)),
-                                        {at, -0.02 * cols, 0}, left_of, {255, 255, 255}));
+                                        {at, -row_off, 0}, left_of, {255, 255, 255}));
       row_labels.push_back(vtkActor2D::SafeDownCast(tick_props.back()));
-      ticks.AddSegment({at, 0, 0}, {at, -0.0125 * cols, 0});
+      ticks.AddSegment({at, 0, 0}, {at, -row_tick, 0});
     }
     for (const int k : TickEntries(cols, col_ticks)) {
       const double at = k + 0.5;
       tick_props.push_back(AddWorldText(std::to_string(TickInterval(*plot, k)),
-                                        {-0.02 * rows, at, 0}, below, {255, 255, 255}));
+                                        {-col_off, at, 0}, below, {255, 255, 255}));
       col_labels.push_back(vtkActor2D::SafeDownCast(tick_props.back()));
-      ticks.AddSegment({0, at, 0}, {-0.0125 * rows, at, 0});
+      ticks.AddSegment({0, at, 0}, {-col_tick, at, 0});
     }
     tick_props.push_back(KeepTextsOff(AddLines(ticks, m_nAxisColor, 2.0)));
   };
@@ -222,10 +231,23 @@ bool CPlotScene::DrawMII2D() {
   SetPickCallback();
   ViewFront();
   FitView(BarReserve());
-  // In a small picture fewer ticks, so that no two numbers of an axis run together.
+  // In a small picture fewer ticks, so that no two numbers of an axis run together, and the
+  // numbers at least kNumberRoom pixels beyond the ticks' ends.
   const int row_fit = TicksThatFit(row_labels, {1.0 * rows, 0, 0}, rows, kMapTicks);
   const int col_fit = TicksThatFit(col_labels, {0, 1.0 * cols, 0}, cols, kMapTicks);
-  if (row_fit < kMapTicks || col_fit < kMapTicks) {
+  const ScenePoint origin = WorldToPixel({0, 0, 0});
+  const auto pixels_along = [&](const ScenePoint& unit) {
+    const ScenePoint to = WorldToPixel(unit);
+    return std::hypot(to[0] - origin[0], to[1] - origin[1]);
+  };
+  // The numbers of the rows stand off along the columns' direction, and the other way round.
+  const double row_pixels = pixels_along({0, 1, 0});
+  const double col_pixels = pixels_along({1, 0, 0});
+  const double row_room = row_pixels > 0.0 ? row_tick + kNumberRoom / row_pixels : row_off;
+  const double col_room = col_pixels > 0.0 ? col_tick + kNumberRoom / col_pixels : col_off;
+  if (row_fit < kMapTicks || col_fit < kMapTicks || row_room > row_off || col_room > col_off) {
+    row_off = std::max(row_off, row_room);
+    col_off = std::max(col_off, col_room);
     add_ticks(row_fit, col_fit);
     FitView(BarReserve());
   }

@@ -38,6 +38,10 @@ constexpr double kRowTextGap = 4.0;
 // The room in pixels kept between a text and a straight line it keeps clear of along the
 // line's whole length (a dashed link).
 constexpr double kSpanClearance = 2.0;
+// How far a text may reach past the frame: the framing stops within a fraction of a pixel of
+// its goal, so a text at its point may stand that much outside, and so may a text moved along
+// its row or column.
+constexpr double kFrameSlack = 1.0;
 // How far a text may move from its point: steps of its own height up and down, and of half
 // its width sideways; where that leaves no free place, a wider reach.
 constexpr int kRowSteps = 3;
@@ -294,7 +298,8 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
   };
 
   const auto inside = [&](const Box& b) {
-    return b.left >= frame[0] && b.right <= frame[1] && b.bottom >= frame[2] && b.top <= frame[3];
+    return b.left >= frame[0] - kFrameSlack && b.right <= frame[1] + kFrameSlack &&
+           b.bottom >= frame[2] - kFrameSlack && b.top <= frame[3] + kFrameSlack;
   };
   // The heights in pixels {bottom, top} between which a text of a band stays; the whole frame
   // for the others.
@@ -302,9 +307,10 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
     for (const TextBand& band : m_aTextBands) {
       if (band.text != actor) continue;
       const double low = WorldToPixel(band.low)[1], high = WorldToPixel(band.high)[1];
-      return {std::max(frame[2], std::min(low, high)), std::min(frame[3], std::max(low, high))};
+      return {std::max(frame[2] - kFrameSlack, std::min(low, high)),
+              std::min(frame[3] + kFrameSlack, std::max(low, high))};
     }
-    return {frame[2], frame[3]};
+    return {frame[2] - kFrameSlack, frame[3] + kFrameSlack};
   };
   // A leader from the point to the nearest point of the box crosses no text.
   const auto leader_clear = [&](const std::array<double, 4>& segment) {

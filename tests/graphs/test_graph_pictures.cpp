@@ -61,12 +61,8 @@ struct KnownFailure {
   const char* example;
   const char* reason;
 };
-const KnownFailure kKnownFailures[] = {
-    // The flat epistasis map moves a crowded position number onto a tick of the far edge.
-    {"epi2d", "bc1_triplet", "epi2d: \"19\" moved onto a tick of the far edge at 300x200"},
-    {"epi3d", "bc1_triplet", "epi3d: \"CH3\" struck at 300x200 with --labels all"},
-    {"strip", "bc1_triplet", "strip: \"C4M11\" struck at 833x643 with --labels all"},
-    {"mii2d", "sim17", "mii2d: axis numbers struck at the smallest size"},
+const std::vector<KnownFailure> kKnownFailures = {
+    // The 3D interaction map's interval numbers where the column axis crowds them.
     {"mii3d", "multiway4", "mii3d: interval numbers \"11\", \"17\" struck at 363x242"},
     {"mii3d", "sim17", "mii3d: \"50\" struck at every size"},
 };
