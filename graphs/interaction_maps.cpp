@@ -290,6 +290,8 @@ bool CPlotScene::DrawMII3D() {
                                     {1.0 * i, 1.0 * j, 0}, {i + 1.0, 1.0 * j, 0},
                                     {i + 1.0, j + 1.0, 0}, {1.0 * i, j + 1.0, 0}};
       for (const auto& corner : corners) points->InsertNextPoint(corner);
+      // A bar stands behind the numbers of the interval axis that it leans over.
+      m_aTextObstacleBlocks.push_back({1.0 * i, i + 1.0, 1.0 * j, j + 1.0, 0.0, h});
       for (const auto& face : kFaces) {
         const vtkIdType quad[4] = {base + face[0], base + face[1], base + face[2], base + face[3]};
         cells->InsertNextCell(4, quad);

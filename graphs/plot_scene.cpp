@@ -165,6 +165,7 @@ void CPlotScene::ClearScene() {
   m_aPinnedTexts.clear();
   m_aTextBands.clear();
   m_aTextObstacles.clear();
+  m_aTextObstacleBlocks.clear();
   m_aTextLines.clear();
   m_aTextSpans.clear();
   m_dTextLineClearance = 0.0;

@@ -314,6 +314,10 @@ class CPlotScene {
   // Solids that texts keep clear of, as they keep clear of each other: the glyphs and blocks
   // of the effect plots and the QTL glyphs of the link view.
   std::vector<vtkProp*> m_aTextObstacles;
+  // Boxes in the world {x0, x1, y0, y1, z0, z1} that texts keep clear of by their outline in
+  // the picture, not their bounding box: the bars of the 3D interaction map, which lean in the
+  // picture and stand behind the numbers of an axis they hide.
+  std::vector<std::array<double, 6>> m_aTextObstacleBlocks;
   // Lines that texts keep clear of, so that no tick, leader, link or edge strikes a text
   // through: the lines of the effect plots and the link view.
   // They are held here: a line set that is drawn only with a display flag may live nowhere

@@ -94,6 +94,67 @@ std::vector<std::array<double, 2>> Offsets(double width, double height) {
   return offsets;
 }
 
+// The outline in pixels of a solid block: the hull of its corners' pixels, counter-clockwise,
+// and its bounding box.
+struct Outline {
+  Box bounds;
+  std::vector<std::array<double, 2>> hull;
+
+  // Whether the box, widened by the room kept between texts, overlaps the outline: no hull
+  // edge has all of the box's corners on its outer side.
+  bool Meets(const Box& box) const {
+    const Box b = {box.left - kTextGap, box.right + kTextGap, box.bottom - kTextGap,
+                   box.top + kTextGap};
+    if (b.left >= bounds.right || bounds.left >= b.right || b.bottom >= bounds.top ||
+        bounds.bottom >= b.top) {
+      return false;
+    }
+    const double corners[4][2] = {
+        {b.left, b.bottom}, {b.right, b.bottom}, {b.right, b.top}, {b.left, b.top}};
+    for (std::size_t k = 0; k < hull.size(); ++k) {
+      const std::array<double, 2>& p = hull[k];
+      const std::array<double, 2>& q = hull[(k + 1) % hull.size()];
+      bool outside = true;
+      for (const auto& c : corners) {
+        if ((q[0] - p[0]) * (c[1] - p[1]) - (q[1] - p[1]) * (c[0] - p[0]) > 0.0) {
+          outside = false;
+          break;
+        }
+      }
+      if (outside) return false;
+    }
+    return true;
+  }
+};
+
+// The outline of points (monotone chain).
+Outline OutlineOf(std::vector<std::array<double, 2>> points) {
+  Outline outline;
+  outline.bounds = {points[0][0], points[0][0], points[0][1], points[0][1]};
+  for (const auto& p : points) {
+    outline.bounds = {std::min(outline.bounds.left, p[0]), std::max(outline.bounds.right, p[0]),
+                      std::min(outline.bounds.bottom, p[1]), std::max(outline.bounds.top, p[1])};
+  }
+  std::sort(points.begin(), points.end());
+  const auto turn = [](const std::array<double, 2>& o, const std::array<double, 2>& a,
+                       const std::array<double, 2>& b) {
+    return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+  };
+  std::vector<std::array<double, 2>>& hull = outline.hull;
+  hull.resize(2 * points.size());
+  std::size_t n = 0;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    while (n >= 2 && turn(hull[n - 2], hull[n - 1], points[k]) <= 0.0) --n;
+    hull[n++] = points[k];
+  }
+  for (std::size_t k = points.size() - 1, lower = n + 1; k-- > 0;) {
+    while (n >= lower && turn(hull[n - 2], hull[n - 1], points[k]) <= 0.0) --n;
+    hull[n++] = points[k];
+  }
+  hull.resize(n > 1 ? n - 1 : n);
+  return outline;
+}
+
 // Whether the segment {u0, v0, u1, v1} (pixels) passes through the box, its own end points
 // on the box's edge aside (Liang-Barsky clipping, the box shrunk by half a pixel).
 bool SegmentCrosses(const std::array<double, 4>& s, const Box& b) {
@@ -242,6 +303,17 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
       }
     }
   }
+  std::vector<Outline> blocks;
+  blocks.reserve(m_aTextObstacleBlocks.size());
+  for (const std::array<double, 6>& b : m_aTextObstacleBlocks) {
+    std::vector<std::array<double, 2>> corners;
+    for (int corner = 0; corner < 8; ++corner) {
+      const ScenePoint at =
+          WorldToPixel({b[corner & 1], b[2 + (corner >> 1 & 1)], b[4 + (corner >> 2 & 1)]});
+      corners.push_back({at[0], at[1]});
+    }
+    blocks.push_back(OutlineOf(std::move(corners)));
+  }
   // The lines that texts keep clear of, in pixels, each with the room it keeps off a text's
   // letters: less than the box's room for a thin line, more for a wide one.
   std::vector<std::pair<std::array<double, 4>, double>> line_segments;
@@ -267,6 +339,9 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
     const Box padded = {b.left - pad, b.right + pad, b.bottom, b.top};
     for (const Placed& other : placed) {
       if ((other.text ? padded : b).Covers(other.box)) return false;
+    }
+    for (const Outline& block : blocks) {
+      if (block.Meets(b)) return false;
     }
     const Box outer = {b.left - kSpanClearance, b.right + kSpanClearance, b.bottom - kSpanClearance,
                        b.top + kSpanClearance};

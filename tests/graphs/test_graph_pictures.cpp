@@ -61,11 +61,7 @@ struct KnownFailure {
   const char* example;
   const char* reason;
 };
-const std::vector<KnownFailure> kKnownFailures = {
-    // The 3D interaction map's interval numbers where the column axis crowds them.
-    {"mii3d", "multiway4", "mii3d: interval numbers \"11\", \"17\" struck at 363x242"},
-    {"mii3d", "sim17", "mii3d: \"50\" struck at every size"},
-};
+const std::vector<KnownFailure> kKnownFailures = {};
 
 void Load(const std::string& example, CCoravelDoc& document) {
   const std::string examples = CORAVEL_EXAMPLES "/";
