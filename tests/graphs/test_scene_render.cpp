@@ -168,7 +168,7 @@ TEST(CoravelPlot, EveryGraphOfTheF2EpistasisExample) {
   run.insert(run.end(), files.begin(), files.end());
   const Outcome mapped = RunCoravel(run, folder);
   ASSERT_EQ(mapped.status, 0) << mapped.err;
-  const int width = 400, height = 250;
+  const int width = 480, height = 300;
   const std::size_t row = (width * 3 + 3) / 4 * 4;
   // An earlier private picture: replaced whole, it stays private.
   app_test::WriteWhole(folder.File("mi.bmp"), "an earlier picture");
@@ -176,7 +176,7 @@ TEST(CoravelPlot, EveryGraphOfTheF2EpistasisExample) {
   for (const std::string graph : {"mi", "mii2d", "mii3d", "qtl", "epi2d", "epi3d"}) {
     const std::string picture = folder.File(graph + ".bmp");
     std::vector<std::string> plot = {"plot",  result,  "--graph", graph,
-                                     "--out", picture, "--size",  "400x250"};
+                                     "--out", picture, "--size",  "480x300"};
     plot.insert(plot.end(), files.begin(), files.end());
     const Outcome drawn = RunCoravel(plot, folder);
     ASSERT_EQ(drawn.status, 0) << graph << ": " << drawn.err;
