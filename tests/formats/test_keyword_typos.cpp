@@ -63,27 +63,15 @@ TEST(KeywordTypos, OwnMapFile) {
   }
 }
 
-// The own data file: every required keyword of the header and of the sections.
-TEST(KeywordTypos, OwnDataFile) {
+// The refusal of a data file without the keyword.
+std::string MissingKeyword(const char* keyword) {
+  return "Can not find the key word \"" + std::string(keyword) + "\" in data file!";
+}
+
+// Each case's keyword misspelt in the own data file data, read with a map of one chromosome.
+template <std::size_t N>
+void ExpectDataTypoNotes(const std::string& data, const TypoCase (&cases)[N]) {
   ScratchDir dir;
-  const std::string data = ReadText(Fixture("f2_three_individuals.txt"));
-  auto missing = [](const char* keyword) {
-    return "Can not find the key word \"" + std::string(keyword) + "\" in data file!";
-  };
-  const TypoCase cases[] = {
-      {"_Population", 2, missing("_Population")},
-      {"_Genotypes", 3, missing("_Genotypes")},
-      {"_Observations", 4, missing("_Observations")},
-      {"_Environments", 5, missing("_Environments")},
-      {"_Replications", 6, missing("_Replications")},
-      {"_TraitNumber", 7, missing("_TraitNumber")},
-      {"_TotalMarker", 8, missing("_TotalMarker")},
-      {"_MarkerCode", 9, missing("_MarkerCode")},
-      {"*MarkerBegin*", 11, missing("*MarkerBegin*")},
-      {"*MarkerEnd*", 16, "Too many marker genotype data lines specified in data file!"},
-      {"*TraitBegin*", 17, missing("*TraitBegin*")},
-      {"*TraitEnd*", 22, "Too many trait data lines specified in data file!"},
-  };
   for (const TypoCase& c : cases) {
     for (const std::string& typo : TyposOf(c.keyword)) {
       SCOPED_TRACE(typo);
@@ -106,45 +94,43 @@ TEST(KeywordTypos, OwnDataFile) {
   }
 }
 
+// The own data file: every required keyword of the header and of the sections.
+TEST(KeywordTypos, OwnDataFile) {
+  const std::string data = ReadText(Fixture("f2_three_individuals.txt"));
+  const TypoCase cases[] = {
+      {"_Population", 2, MissingKeyword("_Population")},
+      {"_Genotypes", 3, MissingKeyword("_Genotypes")},
+      {"_Observations", 4, MissingKeyword("_Observations")},
+      {"_Environments", 5, MissingKeyword("_Environments")},
+      {"_Replications", 6, MissingKeyword("_Replications")},
+      {"_TraitNumber", 7, MissingKeyword("_TraitNumber")},
+      {"_TotalMarker", 8, MissingKeyword("_TotalMarker")},
+      {"_MarkerCode", 9, MissingKeyword("_MarkerCode")},
+      {"*MarkerBegin*", 11, MissingKeyword("*MarkerBegin*")},
+      {"*MarkerEnd*", 16, "Too many marker genotype data lines specified in data file!"},
+      {"*TraitBegin*", 17, MissingKeyword("*TraitBegin*")},
+      {"*TraitEnd*", 22, "Too many trait data lines specified in data file!"},
+  };
+  ExpectDataTypoNotes(data, cases);
+}
+
 // The multiway form of the own data file: the keywords of its header and of its sections, the
 // end keywords read as one more record of their section.
 TEST(KeywordTypos, MultiwayDataFile) {
-  ScratchDir dir;
   const std::string data = ReadText(Fixture("ri4_three_lines.txt"));
-  auto missing = [](const char* keyword) {
-    return "Can not find the key word \"" + std::string(keyword) + "\" in data file!";
-  };
   const TypoCase cases[] = {
-      {"_Genotypes", 4, missing("_Genotypes")},
-      {"_Observations", 5, missing("_Observations")},
-      {"_Environments", 6, missing("_Environments")},
-      {"_Replications", 7, missing("_Replications")},
-      {"_TraitNumber", 8, missing("_TraitNumber")},
-      {"_TotalMarker", 9, missing("_TotalMarker")},
-      {"*MarkerBegin*", 12, missing("*MarkerBegin*")},
+      {"_Genotypes", 4, MissingKeyword("_Genotypes")},
+      {"_Observations", 5, MissingKeyword("_Observations")},
+      {"_Environments", 6, MissingKeyword("_Environments")},
+      {"_Replications", 7, MissingKeyword("_Replications")},
+      {"_TraitNumber", 8, MissingKeyword("_TraitNumber")},
+      {"_TotalMarker", 9, MissingKeyword("_TotalMarker")},
+      {"*MarkerBegin*", 12, MissingKeyword("*MarkerBegin*")},
       {"*MarkerEnd*", 17, "Too many marker genotype data lines specified in data file!"},
-      {"*TraitBegin*", 18, missing("*TraitBegin*")},
+      {"*TraitBegin*", 18, MissingKeyword("*TraitBegin*")},
       {"*TraitEnd*", 23, "Too many trait data lines specified in data file!"},
   };
-  for (const TypoCase& c : cases) {
-    for (const std::string& typo : TyposOf(c.keyword)) {
-      SCOPED_TRACE(typo);
-      const std::string path = dir.Write("typo.txt", Replace(data, c.keyword, typo));
-      AnalysisSettings settings;
-      const std::string message = ErrorOf([&] {
-        data_creator::create(FileDialect::own, Fixture("one_chromosome.map"), path, settings);
-      });
-      const std::string note =
-          "\nThe word \"" + typo + "\" in line " + std::to_string(c.line) + " of the data file \"" +
-          path + "\" is no keyword of the file (did you mean \"" + c.keyword + "\"?).";
-      if (c.first.rfind("Can not find", 0) == 0) {
-        EXPECT_EQ(message, c.first + note);
-        continue;
-      }
-      EXPECT_EQ(message.substr(0, c.first.size()), c.first);
-      EXPECT_TRUE(EndsWith(message, note));
-    }
-  }
+  ExpectDataTypoNotes(data, cases);
 }
 
 }  // namespace

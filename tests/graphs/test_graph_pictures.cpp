@@ -38,6 +38,7 @@
 #include "population/data.h"
 #include "results/coravel_doc.h"
 #include "results/plot_data.h"
+#include "stored_example.h"
 
 namespace {
 
@@ -64,20 +65,12 @@ struct KnownFailure {
 const std::vector<KnownFailure> kKnownFailures = {};
 
 void Load(const std::string& example, CCoravelDoc& document) {
-  const std::string examples = CORAVEL_EXAMPLES "/";
-  if (example == "sim17") {
-    const std::string data = examples + "../tests/data/graphs/";
-    document.SetResultPath(data + "sim17.own.crv");
-    document.m_strMapPath = data + "sim17.map";
-    document.m_strDataPath = data + "sim17.txt";
-  } else {
-    document.SetResultPath(examples + "../tests/example_results/" + example + ".own.crv");
-    document.m_strMapPath = examples + example + ".map";
-    document.m_strDataPath = examples + example + ".txt";
+  if (example != "sim17") {
+    LoadStoredExample(example, document);
+    return;
   }
-  document.LoadPopulation();
-  document.LoadResult();
-  document.m_nTrait = 0;
+  const std::string data = CORAVEL_EXAMPLES "/../tests/data/graphs/";
+  LoadResultWithFiles(data + "sim17.own.crv", data + "sim17.map", data + "sim17.txt", document);
 }
 
 PlotOptions Options(const std::string& graph, const std::string& size, const std::string& labels) {

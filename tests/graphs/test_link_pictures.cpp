@@ -30,6 +30,7 @@
 #include "population/data.h"
 #include "render_probe.h"
 #include "results/coravel_doc.h"
+#include "stored_example.h"
 
 namespace {
 
@@ -45,15 +46,8 @@ class LinkPictures : public ::testing::Test {
   void SetUp() override {
     if (!DisplayAvailable()) GTEST_SKIP() << "no X display (the suite runs them under xvfb-run)";
   }
-  // The stored result of an example (tests/example_results) with its map and data.
   static void Load(const std::string& example, CCoravelDoc& document) {
-    const std::string examples = CORAVEL_EXAMPLES "/";
-    document.SetResultPath(examples + "../tests/example_results/" + example + ".own.crv");
-    document.m_strMapPath = examples + example + ".map";
-    document.m_strDataPath = examples + example + ".txt";
-    document.LoadPopulation();
-    document.LoadResult();
-    document.m_nTrait = 0;
+    LoadStoredExample(example, document);
   }
   // Draws a graph as `coravel plot --graph graph --size size --labels labels` does and renders
   // it; returns the pixels, top row first.

@@ -37,36 +37,14 @@
 #include "graphs/effect_names.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
+#include "picture_checks.h"
 #include "results/coravel_doc.h"
 #include "results/plot_data.h"
+#include "stored_example.h"
 
 namespace {
 
-struct TextBox {
-  std::string text;
-  double left, right, bottom, top;
-};
-
-// The boxes in pixels of the texts anchored to world points, as the renderer places them.
-std::vector<TextBox> WorldTexts(vtkRenderer* renderer) {
-  std::vector<TextBox> boxes;
-  vtkPropCollection* props = renderer->GetViewProps();
-  props->InitTraversal();
-  for (vtkProp* prop = props->GetNextProp(); prop != nullptr; prop = props->GetNextProp()) {
-    auto* actor = vtkActor2D::SafeDownCast(prop);
-    if (actor == nullptr || !actor->GetVisibility()) continue;
-    auto* mapper = vtkTextMapper::SafeDownCast(actor->GetMapper());
-    if (mapper == nullptr || actor->GetPositionCoordinate()->GetCoordinateSystem() != VTK_WORLD) {
-      continue;
-    }
-    int box[4];
-    if (!TextPixelBox(mapper, renderer, box)) continue;
-    const double* at = actor->GetPositionCoordinate()->GetComputedDoubleDisplayValue(renderer);
-    boxes.push_back(
-        {mapper->GetInput(), at[0] + box[0], at[0] + box[1], at[1] + box[2], at[1] + box[3]});
-  }
-  return boxes;
-}
+using picture_checks::TextBox;
 
 // Calls visit with every drawn point of the visible solids and lines, in display pixels.
 void ForDrawnPoints(vtkRenderer* renderer, const std::function<void(double, double)>& visit) {
@@ -139,7 +117,8 @@ class ProbedBar : public vtkFValueBar {
       double b[4];
       actor->GetBoundingBox(viewport, b);
       const double* at = actor->GetPositionCoordinate()->GetComputedDoubleDisplayValue(viewport);
-      boxes.push_back({actor->GetInput(), at[0] + b[0], at[0] + b[1], at[1] + b[2], at[1] + b[3]});
+      boxes.push_back(
+          {actor, actor->GetInput(), at[0] + b[0], at[0] + b[1], at[1] + b[2], at[1] + b[3]});
     };
     if (this->TitleActor != nullptr) add(this->TitleActor);
     for (const vtkSmartPointer<vtkTextActor>& label : this->P->TextActors) add(label);
@@ -165,18 +144,10 @@ class GraphPictures : public ::testing::Test {
   void SetUp() override {
     if (!DisplayAvailable()) GTEST_SKIP() << "no X display (the suite runs them under xvfb-run)";
   }
-  // Loads the result of example e (or of the named example) with its map and data, on its first
-  // trait. The result files are the stored example results (tests/example_results), which the
-  // stored-result tests keep byte for byte what the program writes: drawing them costs no run.
+  // Loads the stored result of example e (or of the named example) with its map and data.
   static void Load(std::size_t e, CCoravelDoc& document) { Load(kExamples[e], document); }
   static void Load(const std::string& example, CCoravelDoc& document) {
-    const std::string examples = CORAVEL_EXAMPLES "/";
-    document.SetResultPath(examples + "../tests/example_results/" + example + ".own.crv");
-    document.m_strMapPath = examples + example + ".map";
-    document.m_strDataPath = examples + example + ".txt";
-    document.LoadPopulation();
-    document.LoadResult();
-    document.m_nTrait = 0;
+    LoadStoredExample(example, document);
   }
   // Draws a graph of the loaded result as `coravel plot --graph graph --size size --labels
   // labels` does, and renders it.
@@ -269,7 +240,7 @@ TEST_F(GraphPictures, WholeReadableAndCriticalMarkAtItsValue) {
         const std::vector<unsigned char> rgb = RenderSceneRgb(scene, width, height);
         vtkRenderer* renderer = scene.m_pRenderer;
 
-        const std::vector<TextBox> texts = WorldTexts(renderer);
+        const std::vector<TextBox> texts = picture_checks::WorldTextBoxes(renderer);
         EXPECT_FALSE(texts.empty()) << where;
         ExpectTextsWholeAndApart(texts, width, height, where);
         // The colour bar's title and values stand apart.
@@ -376,7 +347,7 @@ TEST_F(GraphPictures, EveryLabelReadable) {
         const std::string where = std::string(example) + " " + graph + " at " + size;
         CPlotScene scene;
         const PlotOptions options = DrawAndRender(document, graph, size, "all", scene);
-        const std::vector<TextBox> texts = WorldTexts(scene.m_pRenderer);
+        const std::vector<TextBox> texts = picture_checks::WorldTextBoxes(scene.m_pRenderer);
         ExpectTextsWholeAndApart(texts, options.width, options.height, where);
         ExpectPointsInside(scene.m_pRenderer, options.width, options.height, where);
         // The estimates of the effect plots: one text of name and value per significant effect.
@@ -428,7 +399,7 @@ TEST_F(GraphPictures, IntervalNamesStayOnTheirBlocks) {
               std::string(example) + " " + graph + " at " + size + " with labels " + labels;
           CPlotScene scene;
           const PlotOptions options = DrawAndRender(document, graph, size, labels, scene);
-          const std::vector<TextBox> texts = WorldTexts(scene.m_pRenderer);
+          const std::vector<TextBox> texts = picture_checks::WorldTextBoxes(scene.m_pRenderer);
           const std::vector<int> intervals = scene.ScannedIntervals();
           // The loci and how many columns name each.
           std::vector<std::pair<const EffectLocus*, int>> loci;
@@ -493,7 +464,7 @@ TEST_F(GraphPictures, MultiwayEpistasisEffectsShowEveryAllelePair) {
   ASSERT_TRUE(scene.DrawPlot9());
   RenderSceneRgb(scene, scene.m_nWinWidth, scene.m_nWinHeight);
   std::set<std::string> texts;
-  for (const TextBox& t : WorldTexts(scene.m_pRenderer)) texts.insert(t.text);
+  for (const TextBox& t : picture_checks::WorldTextBoxes(scene.m_pRenderer)) texts.insert(t.text);
   for (const std::string& locus : loci) EXPECT_EQ(texts.count(locus), 1u) << locus;
   // The first block of each column: the first interval of the map.
   EXPECT_EQ(texts.count("C1M1-C1M2"), 1u);

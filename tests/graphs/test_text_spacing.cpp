@@ -19,6 +19,7 @@
 #include "numerics/error.h"
 #include "picture_checks.h"
 #include "results/coravel_doc.h"
+#include "stored_example.h"
 
 namespace {
 
@@ -26,15 +27,8 @@ using picture_checks::StruckTexts;
 using picture_checks::TextBox;
 using picture_checks::WorldTextBoxes;
 
-// The stored result of an example (tests/example_results) with its map and data.
 void Load(const std::string& example, CCoravelDoc& document) {
-  const std::string examples = CORAVEL_EXAMPLES "/";
-  document.SetResultPath(examples + "../tests/example_results/" + example + ".own.crv");
-  document.m_strMapPath = examples + example + ".map";
-  document.m_strDataPath = examples + example + ".txt";
-  document.LoadPopulation();
-  document.LoadResult();
-  document.m_nTrait = 0;
+  LoadStoredExample(example, document);
 }
 
 // Builds a graph as `coravel plot --graph graph --size WxH --labels labels` does.

@@ -22,8 +22,7 @@ using app_test::ReadWhole;
 using app_test::ScratchFolder;
 using app_test::WriteWhole;
 
-// The configuration section of a run without superior genotypes, with its closing empty line,
-// and the same in the report (each block after an empty line).
+// The configuration section of a run without superior genotypes, with its closing empty line.
 const std::string kConfig =
     "_Configuration_setting_in_computation\n"
     "_General  This process performed putative QTLs mapping and their effects estimation.\n"
@@ -40,22 +39,8 @@ const std::string kConfig =
     "Walk Speed                                        1.00      \n"
     "Filtration Window                                 10.00     \n"
     "\n";
-const std::string kConfigReport =
-    "\n"
-    "_Configuration_setting_in_computation\n"
-    "_General  This process performed putative QTLs mapping and their effects estimation.\n"
-    "Replication is considered as block                no        \n"
-    "Superior Genotype Prediction                      no        \n"
-    "\n"
-    "_Significance_Level_Configuration                 \n"
-    "Candidate Interval and Interval Pairs             0.05      \n"
-    "Putative QTLs and Epistatic QTLs Detection        0.05      \n"
-    "QTL Effects (to present significant QTL effects)  0.05      \n"
-    "\n"
-    "_Genome_Scan_Configuration                        \n"
-    "Testing Window                                    10.00     \n"
-    "Walk Speed                                        1.00      \n"
-    "Filtration Window                                 10.00     \n";
+// The report opens the section after an empty line and leaves off the closing one.
+const std::string kConfigReport = "\n" + kConfig.substr(0, kConfig.size() - 1);
 
 const std::string kResult =
     "// Result file of Coravel\n\n\n"
