@@ -16,27 +16,30 @@ std::string Quoted(std::string_view text) {
 }
 
 // The tables whose rows name loci: the key, the cells of a row that hold the labels (the first
-// of every locus and the step between loci) and the number of loci.
+// of every locus and the step between loci), the number of loci, and whether the writers give
+// the interval alone on a map of one chromosome (the effect tables and peak lists: "4" where
+// the other tables write "1-4").
 struct LabelledTable {
   std::string_view key;
   int loci;
   int step;
+  bool interval_alone;
 };
 
 constexpr LabelledTable kLabelledTables[] = {
-    {"_QTL_effect", 1, 4},
-    {"_epistasis_effect", 2, 4},
-    {"_triplet_interaction_effect", 3, 4},
-    {"_all_peaks_1D", 1, 3},
-    {"_all_peaks_2D", 2, 3},
-    {"_all_peaks_3D", 3, 3},
-    {"_QTL_heritability", 1, 1},
-    {"_QTL_heterosis", 1, 1},
-    {"_epistasis_heritability", 2, 1},
-    {"_epistasis_heterosis", 2, 1},
-    {"_triplet_heritability", 3, 1},
-    {"_three_SNP_interaction_heritability", 3, 1},
-    {"_superior_genotype", 1, 1},
+    {"_QTL_effect", 1, 4, true},
+    {"_epistasis_effect", 2, 4, true},
+    {"_triplet_interaction_effect", 3, 4, true},
+    {"_all_peaks_1D", 1, 3, true},
+    {"_all_peaks_2D", 2, 3, true},
+    {"_all_peaks_3D", 3, 3, true},
+    {"_QTL_heritability", 1, 1, false},
+    {"_QTL_heterosis", 1, 1, false},
+    {"_epistasis_heritability", 2, 1, false},
+    {"_epistasis_heterosis", 2, 1, false},
+    {"_triplet_heritability", 3, 1, false},
+    {"_three_SNP_interaction_heritability", 3, 1, false},
+    {"_superior_genotype", 1, 1, false},
 };
 
 bool Digits(std::string_view text) {
@@ -126,7 +129,7 @@ class LociChecker {
       if (!cells.empty() && (cells[0] == "QTL" || cells[0] == "QTL_i")) continue;
       for (int locus = 0; locus < table.loci; ++locus) {
         const std::size_t at = static_cast<std::size_t>(locus * table.step);
-        if (at < cells.size()) CheckLabel(line, table.key, cells[at]);
+        if (at < cells.size()) CheckLabel(line, table, cells[at]);
       }
       if (!peaks) continue;
       // A peak of a scan is one place of its profile: the writer lists it once.
@@ -144,15 +147,27 @@ class LociChecker {
     }
   }
 
-  void CheckLabel(std::size_t line, std::string_view key, std::string_view label) const {
+  void CheckLabel(std::size_t line, const LabelledTable& table, std::string_view label) const {
     int chromosome = 0;
     int interval = 0;
     const std::string where =
-        "the QTL cell " + Quoted(label) + " of a row of the table " + Quoted(key);
-    if (!ParseLabel(label, chromosome, interval)) {
+        "the QTL cell " + Quoted(label) + " of a row of the table " + Quoted(table.key);
+    // The interval alone names an interval of the only chromosome of the map.
+    const bool interval_alone = table.interval_alone && Digits(label);
+    if (!interval_alone && !ParseLabel(label, chromosome, interval)) {
       throw lines_.At(line, where + " is no label of a locus: a run writes the number of its " +
                                 "chromosome and of its interval on it, from 1, joined by \"-\" " +
                                 "(\"2-7\").");
+    }
+    if (interval_alone) {
+      if (chromosomes_.size() > 1) {
+        throw lines_.At(line, where + " gives an interval without its chromosome, as a run " +
+                                  "writes it only on a map of one chromosome, where the scan " +
+                                  "of the trait covers " + std::to_string(chromosomes_.size()) +
+                                  " chromosomes: its chromosome is lost.");
+      }
+      chromosome = 1;
+      interval = std::stoi(std::string(label));
     }
     if (chromosomes_.empty()) return;
     if (chromosome > static_cast<int>(chromosomes_.size())) {
@@ -177,6 +192,11 @@ class LociChecker {
 };
 
 }  // namespace
+
+std::string LocusOfLabel(std::string_view label) {
+  if (Digits(label)) return "1-" + std::string(label);
+  return std::string(label);
+}
 
 void CheckResultLoci(const ResultLines& lines, const std::vector<CPlotData>& plots) {
   LociChecker(lines, plots).Check();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "population/input_checks.h"
+#include "results/result_loci.h"
 
 namespace {
 
@@ -84,13 +85,14 @@ constexpr EffectTableLoci kEffectTables[] = {
     {"_QTL_effect", 1}, {"_epistasis_effect", 2}, {"_triplet_interaction_effect", 3}};
 
 // Every locus of the effect tables is a locus of the prediction, so "_superior_genotype"
-// lists it; a locus it lacks is a row lost.
+// lists it; a locus it lacks is a row lost. On a map of one chromosome the effect tables name
+// the interval alone where "_superior_genotype" names it with its chromosome: "4" is "1-4".
 void CheckSuperiorLoci(const ResultLines& lines, const std::vector<ResultSection>& sections,
                        const ResultSection& superior) {
-  std::vector<std::string_view> listed;
+  std::vector<std::string> listed;
   for (std::size_t k = 1; k < superior.body.size(); ++k) {
     const std::vector<std::string_view> cells = RowCells(lines[superior.body[k]]);
-    if (!cells.empty()) listed.push_back(cells[0]);
+    if (!cells.empty()) listed.push_back(LocusOfLabel(cells[0]));
   }
   for (const ResultSection& table : sections) {
     const auto kind =
@@ -104,7 +106,9 @@ void CheckSuperiorLoci(const ResultLines& lines, const std::vector<ResultSection
       for (int l = 0; l < kind->loci; ++l) {
         const std::size_t at = 4 * static_cast<std::size_t>(l);
         if (at >= cells.size()) break;
-        if (std::find(listed.begin(), listed.end(), cells[at]) != listed.end()) continue;
+        if (std::find(listed.begin(), listed.end(), LocusOfLabel(cells[at])) != listed.end()) {
+          continue;
+        }
         throw lines.At(EndOf(superior),
                        "the table \"_superior_genotype\" (line " +
                            std::to_string(superior.key_line + 1) + ") does not list the locus " +

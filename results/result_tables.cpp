@@ -12,6 +12,7 @@
 #include "result_text/table_heads.h"
 #include "results/result_config.h"
 #include "results/result_heads.h"
+#include "results/result_loci.h"
 #include "results/result_predictions.h"
 #include "results/result_sections.h"
 
@@ -283,11 +284,14 @@ class TableChecker {
   bool shares_ = false;
 };
 
-// A row of an effect table or of a table that lists its loci: its line and its loci as the
-// QTL cells name them ("2-3", or "1-5 and 3-6" for a pair).
+// A row of an effect table or of a table that lists its loci: its line, its loci as the QTL
+// cells name them ("2-3", or "1-5 and 3-6" for a pair), and as they are read (the interval
+// alone of the effect tables of a map of one chromosome, "4", as "1-4"), which the tables
+// compare.
 struct LociRow {
   std::size_t line = 0;
   std::string loci;
+  std::string read;
 };
 
 const Section* Find(const std::vector<Section>& sections, std::string_view key) {
@@ -297,14 +301,20 @@ const Section* Find(const std::vector<Section>& sections, std::string_view key) 
   return nullptr;
 }
 
-std::string JoinLoci(const std::vector<std::string_view>& cells, int loci, std::size_t step) {
+std::string JoinLoci(const std::vector<std::string_view>& cells, int loci, std::size_t step,
+                     bool as_locus = false) {
   std::string text;
   for (int l = 0; l < loci; ++l) {
     const std::size_t at = static_cast<std::size_t>(l) * step;
     if (l > 0) text += " and ";
-    text += at < cells.size() ? std::string(cells[at]) : std::string();
+    if (at < cells.size()) text += as_locus ? LocusOfLabel(cells[at]) : std::string(cells[at]);
   }
   return text;
+}
+
+LociRow RowOfLoci(std::size_t line, const std::vector<std::string_view>& cells, int loci,
+                  std::size_t step) {
+  return {line, JoinLoci(cells, loci, step), JoinLoci(cells, loci, step, true)};
 }
 
 // The rows of each block of an effect table (the first, and each further one with the
@@ -322,7 +332,7 @@ std::vector<std::vector<LociRow>> EffectBlocks(const ResultLines& lines, const S
       blocks.emplace_back();
       continue;
     }
-    blocks.back().push_back({table.body[k], JoinLoci(cells, loci, 4)});
+    blocks.back().push_back(RowOfLoci(table.body[k], cells, loci, 4));
   }
   return blocks;
 }
@@ -330,7 +340,7 @@ std::vector<std::vector<LociRow>> EffectBlocks(const ResultLines& lines, const S
 std::vector<LociRow> ListRows(const ResultLines& lines, const Section& list, int loci) {
   std::vector<LociRow> rows;
   for (std::size_t k = 1; k < list.body.size(); ++k) {
-    rows.push_back({list.body[k], JoinLoci(RowCells(lines[list.body[k]]), loci, 1)});
+    rows.push_back(RowOfLoci(list.body[k], RowCells(lines[list.body[k]]), loci, 1));
   }
   return rows;
 }
@@ -344,7 +354,7 @@ void CompareLoci(const ResultLines& lines, const Section* table,
   const std::string list_name = Quoted(pair.list) + " (" + Line(list.key_line) + ")";
   const std::size_t common = std::min(effects.size(), listed.size());
   for (std::size_t k = 0; k < common; ++k) {
-    if (effects[k].loci == listed[k].loci) continue;
+    if (effects[k].read == listed[k].read) continue;
     throw lines.At(effects[k].line, "row " + std::to_string(k + 1) + " of " + table_name +
                                         " names " + Quoted(effects[k].loci) + " where row " +
                                         std::to_string(k + 1) + " of " + list_name + " names " +

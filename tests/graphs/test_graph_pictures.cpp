@@ -1,9 +1,9 @@
-// Every graph kind drawn as `coravel plot` draws it, over examples and a result of 17
-// chromosomes, at the smallest size that the plot command accepts for the result, at the
-// default size and at a large one, with the default texts and with all of them: no line, bar or
-// surface runs through a text, no text prints over another or out of the picture, the genetic
-// map writes every marker's position once, and the flat interaction map gives every interval
-// pair a pixel. A pixel less than the smallest size is refused, naming it.
+// Every graph kind drawn as `coravel plot` draws it, over examples, a result of 17 chromosomes
+// and one of a single chromosome, at the smallest size that the plot command accepts for the
+// result, at the default size and at a large one, with the default texts and with all of them: no
+// line, bar or surface runs through a text, no text prints over another or out of the picture, the
+// genetic map writes every marker's position once, and the flat interaction map gives every
+// interval pair a pixel. A pixel less than the smallest size is refused, naming it.
 #include <gtest/gtest.h>
 #include <vtkActor.h>
 #include <vtkActor2D.h>
@@ -50,9 +50,12 @@ const char* const kGraphs[] = {"mi",        "qtl",   "mii2d",      "mii3d",   "e
                                "epi3d",     "strip", "geneticmap", "effects", "epieffects",
                                "effects3d", "links", "linksfull"};
 
-// The results drawn: examples with epistasis, triplets and four parents, and an F2 of 17
-// chromosomes simulated by coravel-simulate (tests/data/graphs/sim17.truth.txt).
-const char* const kExamples[] = {"bc1", "bc1_epi", "bc1_triplet", "multiway4", "sim17"};
+// The results drawn: examples with epistasis, triplets and four parents, an F2 of 17
+// chromosomes simulated by coravel-simulate (tests/data/graphs/sim17.truth.txt), and an F2 of
+// one chromosome with a QTL and an epistatic pair on it, whose effect tables name the loci by
+// their intervals alone (tests/data/results/f2_one_chromosome.truth.txt).
+const char* const kExamples[] = {"bc1",       "bc1_epi", "bc1_triplet",
+                                 "multiway4", "sim17",   "f2_one_chromosome"};
 
 // Known failures: graphs of examples whose pictures still show a fault that the mending of that
 // graph will take away (graph, example or "" for every example, the fault). Each case is
@@ -65,12 +68,16 @@ struct KnownFailure {
 const std::vector<KnownFailure> kKnownFailures = {};
 
 void Load(const std::string& example, CCoravelDoc& document) {
-  if (example != "sim17") {
+  const std::string tests = CORAVEL_EXAMPLES "/../tests/";
+  if (example == "sim17") {
+    const std::string data = tests + "data/graphs/sim17";
+    LoadResultWithFiles(data + ".own.crv", data + ".map", data + ".txt", document);
+  } else if (example == "f2_one_chromosome") {
+    const std::string data = tests + "data/results/" + example;
+    LoadResultWithFiles(data + ".crv", data + ".map", data + ".txt", document);
+  } else {
     LoadStoredExample(example, document);
-    return;
   }
-  const std::string data = CORAVEL_EXAMPLES "/../tests/data/graphs/";
-  LoadResultWithFiles(data + "sim17.own.crv", data + "sim17.map", data + "sim17.txt", document);
 }
 
 PlotOptions Options(const std::string& graph, const std::string& size, const std::string& labels) {

@@ -6,12 +6,17 @@
 // `plot` reads it. The sample turns the option sets over the examples in a fixed rotation, so that
 // every example and every option set appear; the sanitizer build runs a fifth of the examples.
 // The result of a multiway dominance model whose additive heritability is negative, as `run`
-// wrote it, reads as well.
+// wrote it, reads as well. Every example cut to its first chromosome, mapped with the
+// false-discovery-rate rule and with 20 permutations, writes a file that reads in both: on a map
+// of one chromosome the effect tables name a locus by its interval alone, the other tables by
+// "1-j".
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -158,6 +163,132 @@ TEST(ResultOptionGrid, TheSampleMeetsEverySet) {
   }
   EXPECT_EQ(met.size(), kSets + 1);
   EXPECT_GE(SampledExamples().size(), 7u);
+}
+
+// The cells of a line of the own format's files, split at tabs.
+std::vector<std::string> TabCells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::istringstream in(line);
+  for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
+  return cells;
+}
+
+std::string JoinedTabs(const std::vector<std::string>& cells, std::size_t count) {
+  std::string line;
+  for (std::size_t c = 0; c < count && c < cells.size(); ++c) line += cells[c] + "\t";
+  return line;
+}
+
+// The example (own format) cut to its first chromosome, written to prefix.map and prefix.txt:
+// the map keeps the column of chromosome 1 and its markers, the data file the genotypes of those
+// markers (the first of every record) with the trait records unchanged.
+void CutToFirstChromosome(const std::string& example, const std::string& prefix) {
+  const std::vector<std::string> map = app_test::Lines(app_test::ReadWhole(example + ".map"));
+  std::size_t markers = 0;
+  for (const std::string& line : map) {
+    if (line.rfind("_MarkerNumbers", 0) == 0) markers = std::stoul(TabCells(line).at(1));
+  }
+  ASSERT_GT(markers, 1u) << example;
+  std::string cut_map;
+  bool in_map = false;
+  for (const std::string& line : map) {
+    std::string kept = line;
+    if (line.rfind("_Chromosomes", 0) == 0) {
+      kept = "_Chromosomes\t1";
+    } else if (line.rfind("_MarkerNumbers", 0) == 0) {
+      kept = "_MarkerNumbers\t" + std::to_string(markers) + "\t";
+    } else if (line.rfind("*MapBegin*", 0) == 0) {
+      in_map = true;
+    } else if (line.rfind("*MapEnd*", 0) == 0) {
+      in_map = false;
+    } else if (in_map && !line.empty()) {
+      const std::vector<std::string> cells = TabCells(line);
+      const std::string& number = cells.at(0);
+      // The rows of the markers after the first chromosome's last hold only other chromosomes.
+      const bool numbered =
+          !number.empty() && std::all_of(number.begin(), number.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+          });
+      if (numbered && std::stoul(number) > markers) {
+        continue;
+      }
+      kept = JoinedTabs(cells, 2);
+    }
+    cut_map += kept + "\n";
+  }
+  app_test::WriteWhole(prefix + ".map", cut_map);
+
+  std::string cut_data;
+  bool in_markers = false;
+  for (const std::string& line : app_test::Lines(app_test::ReadWhole(example + ".txt"))) {
+    std::string kept = line;
+    if (line.rfind("_TotalMarker", 0) == 0) {
+      std::vector<std::string> cells = TabCells(line);
+      cells.at(1) = std::to_string(markers);
+      kept = JoinedTabs(cells, cells.size());
+      kept.pop_back();
+    } else if (line.rfind("*MarkerBegin*", 0) == 0) {
+      in_markers = true;
+    } else if (line.rfind("*MarkerEnd*", 0) == 0) {
+      in_markers = false;
+    } else if (in_markers && !line.empty()) {
+      const std::vector<std::string> cells = TabCells(line);
+      const bool closed = !cells.empty() && cells.back() == ";";
+      kept = JoinedTabs(cells, 1 + markers) + (closed ? ";" : "");
+      if (!closed) kept.pop_back();
+    }
+    cut_data += kept + "\n";
+  }
+  app_test::WriteWhole(prefix + ".txt", cut_data);
+}
+
+class OneChromosomeCuts : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(OneChromosomeCuts, EveryFileRunWritesReadsInReportAndPlot) {
+  const ScratchFolder folder;
+  const std::string cut = folder.File(GetParam());
+  CutToFirstChromosome(std::string(CORAVEL_EXAMPLES "/") + GetParam(), cut);
+  for (const char* permutations : {"0", "20"}) {
+    SCOPED_TRACE(std::string("--permutations ") + permutations);
+    const std::string result = folder.File(std::string("p") + permutations + ".crv");
+    const Outcome outcome =
+        RunCoravel({"run", "--map", cut + ".map", "--data", cut + ".txt", "--result", result,
+                    "--threads", "1", "--permutations", permutations, "--gibbs", "50"},
+                   folder, result);
+    if (RefusedByDesign(outcome)) continue;
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(ReadError(result, cut + ".map", cut + ".txt"), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, OneChromosomeCuts, ::testing::ValuesIn(SampledExamples()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
+
+// The cut of bc1 keeps the QTL of its chromosome 1: its effect row names the interval alone,
+// its heritability and superior genotypes "1-4", and the file reads in both readers.
+TEST(OneChromosomeCuts, TheEffectRowsNameTheIntervalAloneAndTheOtherTablesItsChromosome) {
+  const ScratchFolder folder;
+  const std::string cut = folder.File("bc1");
+  CutToFirstChromosome(CORAVEL_EXAMPLES "/bc1", cut);
+  const std::string map = app_test::ReadWhole(cut + ".map");
+  EXPECT_NE(map.find("\n_Chromosomes\t1\n_MarkerNumbers\t11\t\n"), std::string::npos) << map;
+  const std::string result = folder.File("bc1.crv");
+  const Outcome outcome =
+      RunCoravel({"run", "--map", cut + ".map", "--data", cut + ".txt", "--result", result,
+                  "--threads", "1", "--permutations", "20", "--gibbs", "50"},
+                 folder, result);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const std::vector<std::string> lines = app_test::Lines(outcome.result);
+  const auto first_cell = [&lines](const std::string& key) {
+    const std::vector<std::string> rows = app_test::Section(lines, key);
+    return rows.size() < 2 ? std::string() : rows[1].substr(0, rows[1].find(' '));
+  };
+  EXPECT_EQ(first_cell("_QTL_effect"), "4");
+  EXPECT_EQ(first_cell("_QTL_heritability"), "1-4");
+  EXPECT_EQ(first_cell("_superior_genotype"), "1-4");
+  EXPECT_EQ(ReadError(result, cut + ".map", cut + ".txt"), "");
 }
 
 // The default run of multiway4_dom_env with --permutations 0 --gibbs 0 writes the additive
