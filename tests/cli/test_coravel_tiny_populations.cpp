@@ -165,11 +165,14 @@ TEST_P(TinyPopulation, IsRefusedOrReadsBack) {
 
 // Populations whose scans once wrote the critical value "inf": marker-pair and interval-pair
 // scans without degrees of freedom (every F 0), and QTL scans whose P values all miss the
-// threshold while the degrees of freedom the scan keeps are those of a test without any.
+// threshold while the degrees of freedom the scan keeps are those of a test without any. The
+// trait group's interval scan with permutations once wrote negative F values, from the negative
+// second degrees of freedom of Rao's approximation.
 INSTANTIATE_TEST_SUITE_P(CoravelRun, TinyPopulation,
                          ::testing::Values(TinyCase{"multiway4", 5, "0", "0", nullptr},
                                            TinyCase{"multiway8", 7, "0", "0", nullptr},
                                            TinyCase{"f2_traitgroup", 7, "0", "0", nullptr},
+                                           TinyCase{"f2_traitgroup", 7, "20", "0", nullptr},
                                            TinyCase{"rix", 5, "0", "0", nullptr},
                                            TinyCase{"bc1", 3, "0", "0", kTooFewRecords}),
                          [](const auto& info) { return CaseName(info.param); });
