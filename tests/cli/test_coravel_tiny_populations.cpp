@@ -153,27 +153,35 @@ TEST_P(TinyPopulation, IsRefusedOrReadsBack) {
   const Outcome report = RunCoravel({"report", result, "--out", folder.File("result.pre")}, folder);
   EXPECT_EQ(report.status, 0) << report.err;
 #if CORAVEL_TEST_WITH_GRAPHS
-  // The profiles and the interaction map, each with the critical value as its threshold.
-  for (const char* graph : {"mi", "qtl", "mii2d"}) {
+  // The graphs of the sections with a critical value: the profiles and the maps. A graph the
+  // model does not make (no interval profile in SNP mapping, no epistasis map without a pair
+  // left to scan) is refused with that reason; every result has its QTL profile.
+  for (const char* graph : {"mi", "qtl", "mii2d", "epi2d"}) {
     const Outcome plot = RunCoravel({"plot", result, "--map", map, "--data", data, "--graph", graph,
                                      "--out", folder.File(std::string(graph) + ".bmp")},
                                     folder);
-    EXPECT_EQ(plot.status, 0) << graph << ": " << plot.err;
+    const bool absent =
+        plot.status == 1 && plot.err.rfind("coravel: Trait 1 of the result file", 0) == 0 &&
+        plot.err.find("\" has no ") != std::string::npos && plot.err.ends_with(" to draw.\n");
+    EXPECT_TRUE(plot.status == 0 || (absent && std::string(graph) != "qtl"))
+        << graph << ": " << plot.err;
   }
 #endif
 }
 
 // Populations whose scans once wrote the critical value "inf": marker-pair and interval-pair
-// scans without degrees of freedom (every F 0), and QTL scans whose P values all miss the
-// threshold while the degrees of freedom the scan keeps are those of a test without any. The
-// trait group's interval scan with permutations once wrote negative F values, from the negative
-// second degrees of freedom of Rao's approximation.
+// scans without degrees of freedom (every F 0), QTL scans whose P values all miss the threshold
+// while the degrees of freedom the scan keeps are those of a test without any, and the triplet
+// scan of SNP mapping, none of whose P values reaches the threshold. The interval scan of a
+// trait group with permutations once wrote negative F values, from the negative second degrees
+// of freedom of Rao's approximation.
 INSTANTIATE_TEST_SUITE_P(CoravelRun, TinyPopulation,
                          ::testing::Values(TinyCase{"multiway4", 5, "0", "0", nullptr},
                                            TinyCase{"multiway8", 7, "0", "0", nullptr},
                                            TinyCase{"f2_traitgroup", 7, "0", "0", nullptr},
                                            TinyCase{"f2_traitgroup", 7, "20", "0", nullptr},
                                            TinyCase{"rix", 5, "0", "0", nullptr},
+                                           TinyCase{"dh_snp_triplet", 5, "0", "0", nullptr},
                                            TinyCase{"bc1", 3, "0", "0", kTooFewRecords}),
                          [](const auto& info) { return CaseName(info.param); });
 
