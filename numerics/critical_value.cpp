@@ -18,6 +18,15 @@ namespace {
 // the F value: its first probe at F = 100 already counts as a hit.
 constexpr double kQuantileResolution = 1e-8;
 
+// The largest F of a scan, 0 for a scan without an F above 0.
+double LargestF(const dvector& f_values) {
+  double largest = 0.0;
+  for (double f : f_values) {
+    if (f > largest) largest = f;
+  }
+  return largest;
+}
+
 }  // namespace
 
 bool UsableDF(double df1, double df2) {
@@ -55,7 +64,8 @@ void FromFalseDiscoveryRate(const dvector& p_values, const dvector& f_values, do
   dvector q_values;
   double fdr = 0.0;
   *crit_p = StatFunc::QValueFDR(sorted, q_values, alpha, &fdr);
-  if (UsableDF(df1, df2) && *crit_p >= kQuantileResolution && *crit_p < 1.0) {
+  const bool usable = UsableDF(df1, df2);
+  if (usable && *crit_p >= kQuantileResolution && *crit_p < 1.0) {
     *crit_f = StatFunc::CriticalF(df1, df2, *crit_p);
     return;
   }
@@ -63,10 +73,26 @@ void FromFalseDiscoveryRate(const dvector& p_values, const dvector& f_values, do
     *crit_f = 0.0;
     return;
   }
-  *crit_f = std::numeric_limits<double>::infinity();
+  const double none = std::numeric_limits<double>::infinity();
+  *crit_f = none;
   for (std::size_t i = 0; i < p_values.size(); ++i) {
     if (p_values[i] <= *crit_p) *crit_f = std::min(*crit_f, f_values[i]);
   }
+  if (*crit_f != none) return;
+  // No test passes: a critical F above every F of the scan. The quantile of the threshold,
+  // where the degrees of freedom carry a distribution and it lies above them; else twice the
+  // largest F, so that the threshold line stands clear above the highest peak of the profile
+  // and no rounding of the written numbers brings the two together. A scan without an F above
+  // 0 gets 0, which an F of 0 does not reach.
+  const double largest = LargestF(f_values);
+  if (usable && *crit_p > 0.0) {
+    const double quantile = StatFunc::FOfTail(df1, df2, *crit_p, 1.0);
+    if (std::isfinite(quantile) && quantile > largest) {
+      *crit_f = quantile;
+      return;
+    }
+  }
+  *crit_f = 2.0 * largest;
 }
 
 bool PermutationsResolve(int B, double alpha) {

@@ -33,8 +33,12 @@ void FromPermutations(const dvector& maxima, double alpha, double df1, double df
 // at level alpha over the scan's P values, F the value whose tail probability is that P.
 // Where the quantile is not available (a threshold below 1e-8, beneath the resolution of the
 // quantile search, or degrees of freedom that carry no distribution), F is the smallest F of
-// the scan whose P value is at or below the threshold (infinity when there is none), which
-// selects the same tests; a threshold of 1 or more gives 0.
+// the scan whose P value is at or below the threshold, which selects the same tests; a
+// threshold of 1 or more gives 0. Where no P value reaches the threshold (every one above the
+// level, as when the tests have no degrees of freedom and P 1, or no test at all), F is a
+// finite number above every F of the scan, so that nothing passes: the quantile of the
+// threshold, found far in the tail, where the degrees of freedom carry a distribution and it
+// lies above every F; else twice the largest F, or 0 when no F lies above 0.
 void FromFalseDiscoveryRate(const dvector& p_values, const dvector& f_values, double alpha,
                             double df1, double df2, double* crit_p, double* crit_f);
 

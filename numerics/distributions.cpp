@@ -154,28 +154,33 @@ double CriticalF(double df1, double df2, double p) {
   return F;
 }
 
-double FOnCommonScale(double F, double df1, double df2, double common_df1) {
-  if (!(F > 0.0) || df1 == common_df1) return F;
-  const double tail = FProb(df1, df2, F);
-  if (!(tail < 1.0)) return 0.0;
-  if (!(tail > 0.0)) return F * df1 / common_df1;
+double FOfTail(double df1, double df2, double tail, double start) {
   // Bisection on the F value: the tail falls as F grows, and far in the tail only a relative
   // comparison tells tails apart.
   double low = 0.0;
-  double high = std::max(1.0, F);
-  for (int widen = 0; FProb(common_df1, df2, high) > tail; ++widen) {
-    if (widen == 60) return F * df1 / common_df1;
+  double high = std::max(1.0, start);
+  for (int widen = 0; FProb(df1, df2, high) > tail; ++widen) {
+    if (widen == 60) return std::numeric_limits<double>::infinity();
     high *= 2.0;
   }
   for (int step = 0; step < 200 && high - low > 1e-12 * high; ++step) {
     const double middle = 0.5 * (low + high);
-    if (FProb(common_df1, df2, middle) > tail) {
+    if (FProb(df1, df2, middle) > tail) {
       low = middle;
     } else {
       high = middle;
     }
   }
   return 0.5 * (low + high);
+}
+
+double FOnCommonScale(double F, double df1, double df2, double common_df1) {
+  if (!(F > 0.0) || df1 == common_df1) return F;
+  const double tail = FProb(df1, df2, F);
+  if (!(tail < 1.0)) return 0.0;
+  if (!(tail > 0.0)) return F * df1 / common_df1;
+  const double common = FOfTail(common_df1, df2, tail, F);
+  return std::isfinite(common) ? common : F * df1 / common_df1;
 }
 
 }  // namespace StatFunc

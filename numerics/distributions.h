@@ -22,6 +22,11 @@ double BetaCF(double a, double b, double x);
 // must be positive and p lie strictly between 0 and 1; a quantile beyond the range of a double
 // is reported as an error.
 double CriticalF(double df1, double df2, double p);
+// The F value whose upper tail on df1 and df2 degrees of freedom is tail (0 < tail < 1), by
+// bisection on relative comparisons of tails, so that tails far below CriticalF's resolution of
+// 1e-8 are told apart. The search brackets the quantile from max(1, start) upwards, doubling up
+// to 60 times; a quantile beyond that is reported as infinity.
+double FOfTail(double df1, double df2, double tail, double start);
 // The F value on common_df1 and df2 degrees of freedom with the upper tail of F on df1 and df2:
 // tests with fewer numerator degrees of freedom brought to the scale of the others. Where the
 // tail is below the smallest double, the sum of squares is kept instead (F df1 / common_df1).

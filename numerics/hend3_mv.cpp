@@ -150,7 +150,9 @@ Hend3_MV::RaoTerms Hend3_MV::Rao(int k, double n, double rank0, double rank1) {
   const double two_u = 2.0 * (k * q - 2.0) / 4.0;
   terms.df2_raw = terms.s * w - two_u;
   terms.df1 = std::trunc(k * q);
-  terms.df2 = std::trunc(terms.df2_raw);
+  // Records too few for the traits and the tested columns leave s w - 2u at 0 or below: the
+  // test has no second degrees of freedom, as a block without columns has none.
+  terms.df2 = std::max(0.0, std::trunc(terms.df2_raw));
   return terms;
 }
 

@@ -42,7 +42,7 @@ class Hend3_MV : public virtual Hend3_ST {
     double s = 1.0;        // the root taken of Wilks' lambda
     double df2_raw = 0.0;  // s * w - 2u, the second degree of freedom before truncation
     double df1 = 0.0;      // k * q, truncated
-    double df2 = 0.0;      // df2_raw, truncated
+    double df2 = 0.0;      // df2_raw, truncated; 0 where it is negative
   };
   static RaoTerms Rao(int k, double n, double rank0, double rank1);
   // Rao's F from Wilks' lambda = |E1| / |E0| (E1, E0 the residual SSCP of the full and the

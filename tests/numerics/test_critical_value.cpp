@@ -1,6 +1,7 @@
 // Critical F values from permutation maxima and from the q-value false-discovery-rate rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -97,14 +98,57 @@ TEST(CriticalValue, FalseDiscoveryRateWithoutQuantile) {
   EXPECT_DOUBLE_EQ(crit_p, 0.51);
   EXPECT_DOUBLE_EQ(crit_f, StatFunc::CriticalF(2.0, 197.0, 0.51));
   EXPECT_LT(crit_f, 3.5);
-  // Every test degenerate (no degrees of freedom): no F reaches the threshold.
-  CriticalValue::FromFalseDiscoveryRate({1.0, 1.0}, {0.0, 0.0}, 0.05, 0.0, 0.0, &crit_p, &crit_f);
-  EXPECT_TRUE(std::isinf(crit_f));
-  EXPECT_GT(crit_f, 0.0);
-  // No test at all: the rule's threshold is the level itself; nothing reaches it.
-  CriticalValue::FromFalseDiscoveryRate({}, {}, 0.05, 0.0, 0.0, &crit_p, &crit_f);
-  EXPECT_DOUBLE_EQ(crit_p, 0.05);
-  EXPECT_TRUE(std::isinf(crit_f));
+}
+
+// Where no P value reaches the threshold and the F distribution gives no quantile, the critical
+// F is a finite number that no F of the scan reaches. P values of 0.91 or more give the share
+// of true nulls 1 (every grid value counts all tests, 1 / (1 - lambda) >= 1), so every q value
+// is at least its P value and the threshold is the level itself.
+TEST(CriticalValue, FalseDiscoveryRateWithNoTestPassing) {
+  const struct Case {
+    const char* name;
+    dvector p_values;
+    dvector f_values;
+    double alpha;
+    double df1;
+    double df2;
+    double crit_p;
+    double crit_f;
+  } cases[] = {
+      // Every test without degrees of freedom: F 0 and P 1; 0 is a critical value that no F
+      // of 0 reaches.
+      {"every test degenerate", {1.0, 1.0}, {0.0, 0.0}, 0.05, 0.0, 0.0, 0.05, 0.0},
+      // No test at all: the rule's threshold is the level itself.
+      {"no test", {}, {}, 0.05, 0.0, 0.0, 0.05, 0.0},
+      // Degrees of freedom of a degenerate last test kept for the scan, other tests with F
+      // above 0 but P values above the threshold: twice the largest F.
+      {"no distribution", {0.95, 0.99, 1.0}, {0.004, 0.0001, 0.0}, 0.05, 0.0, 0.0, 0.05, 0.008},
+      // A threshold of 1e-10 below the resolution of the quantile search: the quantile far in
+      // the tail. On 2 and 40 degrees of freedom the tail is (1 + F / 20)^-20, so the F with
+      // tail 1e-10 is 20 (10^(1/2) - 1).
+      {"threshold below resolution",
+       {0.95, 0.99, 1.0},
+       {0.05, 0.01, 0.0},
+       1e-10,
+       2.0,
+       40.0,
+       1e-10,
+       20.0 * (std::sqrt(10.0) - 1.0)},
+      // The quantile (43.2) below an F of another test's degrees of freedom whose P value
+      // does not reach the threshold: twice that F.
+      {"quantile below an F", {0.95, 0.99}, {500.0, 0.01}, 1e-10, 2.0, 40.0, 1e-10, 1000.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double crit_p = -1.0;
+    double crit_f = -1.0;
+    CriticalValue::FromFalseDiscoveryRate(c.p_values, c.f_values, c.alpha, c.df1, c.df2, &crit_p,
+                                          &crit_f);
+    EXPECT_DOUBLE_EQ(crit_p, c.crit_p);
+    EXPECT_NEAR(crit_f, c.crit_f, 1e-9 * std::max(1.0, c.crit_f));
+    EXPECT_TRUE(std::isfinite(crit_f));
+    for (double f : c.f_values) EXPECT_FALSE(CriticalValue::Reaches(f, crit_f)) << f;
+  }
 }
 
 TEST(CriticalValue, AnFOfZeroPassesNoCriticalValue) {

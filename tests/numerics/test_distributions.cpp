@@ -168,6 +168,26 @@ TEST(CriticalF, InvalidArgumentsAreReported) {
 
 // A test on fewer numerator degrees of freedom is brought to the common ones with its tail
 // probability kept, also far in the tail, where absolute comparisons of tails fail.
+// On 2 numerator degrees of freedom the tail has the closed form (1 + 2 F / df2)^(-df2 / 2), so
+// the F of a tail t is (df2 / 2) (t^(-2 / df2) - 1).
+TEST(FOfTail, FindsTheQuantileFarInTheTail) {
+  struct Case {
+    double df2, tail, expected;
+  };
+  const Case cases[] = {
+      {40, 1e-10, 20.0 * (std::sqrt(10.0) - 1.0)},  // below CriticalF's resolution
+      {10, 1e-30, 5.0 * (1e6 - 1.0)},
+      {40, 0.05, 20.0 * (std::pow(0.05, -0.05) - 1.0)},  // an ordinary tail
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    EXPECT_NEAR(StatFunc::FOfTail(2, c.df2, c.tail, 1.0) / c.expected, 1.0, 1e-10);
+  }
+  // On 2 and 2 degrees of freedom the tail is 1 / (1 + F): a tail of 1e-300 lies beyond the
+  // 60 doublings of the bracket.
+  EXPECT_TRUE(std::isinf(StatFunc::FOfTail(2, 2, 1e-300, 1.0)));
+}
+
 TEST(FOnCommonScale, KeepsTheTailProbability) {
   struct Case {
     double F, df1, df2, common;

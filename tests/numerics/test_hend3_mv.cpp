@@ -146,6 +146,44 @@ TEST(Hend3MV, ThreeTraitsOneColumnUseExactF) {
   EXPECT_EQ(df2, 4.0);
 }
 
+// Three traits on five records leave Rao's approximation no second degrees of freedom: a block
+// of three columns beside the mean (q = 3, nu_E = 1) has s = (77 / 13)^(1/2) = 2.43,
+// w = 1 + 3 - 7 / 2 = 0.5 and 2u = 3.5, so s w - 2u = -2.28; against the residual responses of
+// the permutation form a block of four columns (q = 4, nu_E = 1) has s = 7^(1/2), w = 1 and
+// 2u = 5, so s w - 2u = -2.35. Neither is a test: F 0, P 1 and no degrees of freedom, for the
+// observed responses and every permutation alike.
+TEST(Hend3MV, TooFewRecordsLeaveNoDegreesOfFreedom) {
+  const matrix Y = {{2, 1, 4, 3, 6}, {1, 3, 2, 5, 4}, {3, 1, 2, 2, 5}};
+  const matrix ones = {dvector(5, 1.0)};
+  const matrix block = {{1, 2, 3, 4, 5}, {1, 4, 9, 16, 25}, {1, 0, 0, 1, 0}, {0, 1, 1, 1, 0}};
+  const matrix three(block.begin(), block.begin() + 3);
+  Hend3_MV h;
+  h.init(Y);
+  h.CalcuYtY();
+  h.PushBackX(ones);
+  h.FitBase();
+  double F = 7.0;
+  EXPECT_EQ(h.FTest(three, &F, true), 1.0);
+  EXPECT_EQ(F, 0.0);
+  double df1 = -1.0, df2 = -1.0;
+  h.GetDF(&df1, &df2);
+  EXPECT_EQ(df1, 9.0);
+  EXPECT_EQ(df2, 0.0);
+
+  Hend3_Permu_MV permuted(2);
+  permuted.init(Y);
+  permuted.CalcuYtY();
+  permuted.PushBackX(ones);
+  permuted.SetPermu({{0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}});
+  dvector F_all, P_all;
+  permuted.FTestAll(block, F_all, P_all);
+  EXPECT_EQ(F_all, dvector(3, 0.0));
+  EXPECT_EQ(P_all, dvector(3, 1.0));
+  permuted.GetDF(&df1, &df2);
+  EXPECT_EQ(df1, 12.0);
+  EXPECT_EQ(df2, 0.0);
+}
+
 TEST(Hend3MV, BlockAddingNoRankIsDegenerate) {
   Hend3_MV h;
   FitMean(h, kY);
