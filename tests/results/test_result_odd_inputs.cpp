@@ -1,7 +1,7 @@
 // Result files of valid inputs of unusual shape read back in `report` and `plot`: an example of
-// examples/ is changed into such an input (chromosomes named as real maps name them), mapped with
-// small settings, and its result file is read as both commands read it and holds what such an input
-// gives.
+// examples/ is changed into such an input (chromosomes named as real maps name them, a trait
+// group with a trait that has no variation), mapped with small settings, and its result file is
+// read as both commands read it and holds what such an input gives.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,6 +23,8 @@ using result_test::ReadBackError;
 
 using Edit = std::function<std::string(const std::string&)>;
 
+std::string Unchanged(const std::string& text) { return text; }
+
 // The text with its first line that starts with `start` replaced by `line`.
 std::string LineReplaced(const std::string& text, const std::string& start,
                          const std::string& line) {
@@ -43,6 +45,25 @@ std::string ChromosomesOfRealNames(const std::string& map) {
 // The data with the genotypic values of the individuals asked for (a fifth of them listed).
 std::string WithIndividualValues(const std::string& data) {
   return LineReplaced(data, "_Genotypes", "_Genotypes\t200\t0.2");
+}
+
+// The data with the first trait set to 7 in every record: the trait groups that hold it have
+// nothing to map, the others are mapped.
+std::string FirstTraitConstant(const std::string& data) {
+  std::vector<std::string> lines = Lines(data);
+  bool traits = false;
+  std::string text;
+  for (std::string& line : lines) {
+    if (line.starts_with("*TraitEnd*")) traits = false;
+    if (traits && !line.starts_with("Ind#")) {
+      const std::size_t first = line.find('\t');
+      const std::size_t second = line.find('\t', first + 1);
+      line = line.substr(0, first + 1) + "7" + line.substr(second);
+    }
+    if (line.starts_with("*TraitBegin*")) traits = true;
+    text += line + "\n";
+  }
+  return text;
 }
 
 // The SNP models name a locus by the number of its chromosome in map order, as every model
@@ -71,6 +92,15 @@ void LociNamedByChromosomeNumbers(const std::string& result) {
   }
 }
 
+// The group of the third trait alone is mapped: the file holds its block only.
+void OnlyTheThirdTraitMapped(const std::string& result) {
+  std::vector<std::string> blocks;
+  for (const std::string& line : Lines(result)) {
+    if (line.starts_with("_trait ")) blocks.push_back(line);
+  }
+  EXPECT_EQ(blocks, std::vector<std::string>{"_trait 1 trait3"});
+}
+
 struct OddInput {
   const char* name;
   const char* example;
@@ -94,6 +124,16 @@ const OddInput kOddInputs[] = {
      {"--permutations", "0", "--gibbs", "0"},
      "",
      LociNamedByChromosomeNumbers},
+    {"trait_groups_with_a_constant_trait",
+     "bc1_traitgroup_epi",
+     Unchanged,
+     FirstTraitConstant,
+     {"--permutations", "0", "--gibbs", "0"},
+     "trait group trait1, trait2, trait3 skipped: its trait trait1 has no variation on the "
+     "group's records\n"
+     "trait group trait1, trait2 skipped: its trait trait1 has no variation on the group's "
+     "records\n",
+     OnlyTheThirdTraitMapped},
 };
 
 class ResultOfOddInput : public ::testing::TestWithParam<OddInput> {};
