@@ -129,19 +129,53 @@ std::string NoSnpModelMessage(const data& pop, const AnalysisSettings& settings)
   return text.str();
 }
 
+namespace {
+
+// Whether the values hold at least two different ones.
+bool Varies(const std::vector<double>& values) {
+  for (double value : values) {
+    if (value != values.front()) return true;
+  }
+  return false;
+}
+
+// The note on a trait that has nothing to map; empty when it varies.
+std::string NothingToMap(const data& pop, int t) {
+  if (pop.TraitVaries(t)) return {};
+  std::vector<double> values;
+  pop.TraitVal(t, values);
+  return "trait " + pop.TraitName(t) +
+         (values.empty() ? " has only missing values; skipped" : " has no variation; skipped");
+}
+
+// The same for a trait group, which is mapped on the records where every trait of it has a
+// value: a trait without variation on them leaves the joint model of the group singular.
+std::string GroupNothingToMap(const data& pop, int grp) {
+  matrix members;
+  pop.TraitGrpVal(grp, members);
+  const std::string skipped = "trait group " + pop.TraitName(grp) + " skipped: ";
+  if (members.empty() || members.front().empty()) {
+    return skipped + "no record has a value of each of its traits";
+  }
+  const std::vector<std::string> names = pop.TraitMemberNames(grp);
+  for (std::size_t m = 0; m < members.size(); ++m) {
+    if (Varies(members[m])) continue;
+    return skipped + "its trait " + (m < names.size() ? names[m] : std::to_string(m + 1)) +
+           " has no variation on the group's records";
+  }
+  return {};
+}
+
+}  // namespace
+
 void SkipTraitsWithoutVariation(data& pop, std::ostream& report) {
   for (int t = 0; t < pop.TraitNum();) {
-    if (pop.TraitVaries(t)) {
+    const std::string note = pop.IsMultiTrait() ? GroupNothingToMap(pop, t) : NothingToMap(pop, t);
+    if (note.empty()) {
       ++t;
       continue;
     }
-    std::vector<double> values;
-    pop.TraitVal(t, values);
-    if (values.empty()) {
-      report << "trait " << pop.TraitName(t) << " has only missing values; skipped" << std::endl;
-    } else {
-      report << "trait " << pop.TraitName(t) << " has no variation; skipped" << std::endl;
-    }
+    report << note << std::endl;
     pop.DropTrait(t);
   }
   if (pop.TraitNum() == 0) throw Error("No trait of the data file varies: nothing to map!");

@@ -33,8 +33,10 @@ long long RunMapping(data& pop, const std::string& result_path, const AnalysisSe
                      const ModelBuilder& build_model);
 
 // Removes every trait whose values are all equal, naming each on report as "trait <name> has no
-// variation; skipped": such a trait gives every test an F of 0 and has no QTL to map. Raises
-// Error when no trait is left.
+// variation; skipped": such a trait gives every test an F of 0 and has no QTL to map. A trait
+// group is removed when one of its traits has no variation on the group's records (or no record
+// has a value of each of its traits), named as "trait group <names> skipped: " and the reason.
+// Raises Error when no trait is left.
 void SkipTraitsWithoutVariation(data& pop, std::ostream& report);
 
 // Names on report every trait (every member of a trait group) whose values vary so little that

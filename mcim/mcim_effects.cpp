@@ -14,15 +14,6 @@
 #include "result_text/text_format.h"
 #include "settings/analysis_settings.h"
 
-namespace {
-
-// The locus label "c-j" of the j-th interval (0-based) of chromosome c (0-based).
-std::string ChrIntervalLabel(int chr, int j) {
-  return std::to_string(chr + 1) + "-" + std::to_string(j + 1);
-}
-
-}  // namespace
-
 void MCIM::EstimateEffect(int precision) {
   const int name_width = NameWidth();
   const int value_width = ValueWidth(precision);

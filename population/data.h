@@ -172,7 +172,7 @@ class data {
   // Whether the trait's non-missing working records hold at least two different values.
   bool TraitVaries(int trait) const;
   // Removes the trait, its name and its records; the traits after it move up by one.
-  void DropTrait(int trait);
+  virtual void DropTrait(int trait);
   // formats/format_own_map.cpp
   // precision: the fewest significant digits of the distances written. The stream form writes
   // the text only; the path form also opens and checks the file.

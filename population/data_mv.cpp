@@ -259,6 +259,20 @@ void data_MV::RemoveMissObs() {
   }
 }
 
+void data_MV::DropTrait(int grp) {
+  assert(grp >= 0 && grp < static_cast<int>(_trait_grps.size()));
+  auto erase = [grp](auto& per_group) {
+    if (grp < static_cast<int>(per_group.size())) per_group.erase(per_group.begin() + grp);
+  };
+  erase(_trait_grps);
+  erase(_grp_names);
+  erase(_ind_index);
+  erase(_miss_obs);
+  erase(_miss_obs_raw);
+  _grp_num = static_cast<int>(_trait_grps.size());
+  _trait_num = _grp_num;
+}
+
 // ---- Map and cross queries: the wrapped population answers ----
 
 double data_MV::IntvlDst(int chr, int j) const { return _data->_mk_dst[chr][j]; }

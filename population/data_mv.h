@@ -75,6 +75,9 @@ class data_MV : public virtual data {
                  double rR) const override;
   // Per group: the records of its individuals and the records on which a trait of it is missing.
   void RemoveMissObs() override;
+  // Removes the group and its record lists; its traits stay in the lists of the wrapped
+  // population, where other groups may name them. The groups after it move up by one.
+  void DropTrait(int grp) override;
 
   // The wrapped single-trait population.
   const data& Wrapped() const { return *_data; }

@@ -42,6 +42,10 @@ MapPlace PlaceOnMap(const data& pop, int interval, double offset) {
   return place;
 }
 
+std::string ChrIntervalLabel(int chromosome, int interval) {
+  return std::to_string(chromosome + 1) + "-" + std::to_string(interval + 1);
+}
+
 void WriteEffectCells(std::ostream& os, double estimate, double se, double p, int precision,
                       int width) {
   os.precision(precision);

@@ -20,6 +20,11 @@ struct MapPlace {
 };
 MapPlace PlaceOnMap(const data& pop, int interval, double offset);
 
+// The label "c-j" of interval j (from 0) of chromosome c (from 0), both numbered from 1 in map
+// order: the name of a locus in the effect, heritability and peak tables, which the readers of
+// a result take as chromosome and interval numbers whatever the chromosomes are called.
+std::string ChrIntervalLabel(int chromosome, int interval);
+
 // The position cells of one locus: the label (10, e.g. "2-3": chromosome and interval), the
 // markers of the interval (name width), the position in cM with one decimal (12) and, when
 // `range` is given, the support range "left-right" with one decimal each (15). The stream's

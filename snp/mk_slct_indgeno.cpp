@@ -7,6 +7,7 @@
 #include <string>
 
 #include "population/data.h"
+#include "result_text/effect_row.h"
 #include "result_text/text_format.h"
 #include "snp/mk_slct.h"
 
@@ -14,13 +15,9 @@ namespace {
 
 constexpr const char* kWho = "mk_slct::CalcuIndGenoValue";
 
+// The label of a locus at the marker interval that starts at genome-wide marker `locus`.
 std::string ChrMarker(const data& pop, int locus) {
-  return std::to_string(pop.MkChr(locus) + 1) + "-" + std::to_string(pop.MkIndexChr(locus) + 1);
-}
-
-// The head of a QTL: the chromosome's label where the pair heads have its number.
-std::string ChrLabelMarker(const data& pop, int locus) {
-  return pop.ChrLabel(pop.MkChr(locus)) + "-" + std::to_string(pop.MkIndexChr(locus) + 1);
+  return ChrIntervalLabel(pop.MkChr(locus), pop.MkIndexChr(locus));
 }
 
 }  // namespace
@@ -99,8 +96,7 @@ void mk_slct::SortGenoValue(int env) {
   }
 }
 
-// Ties are listed in record order among the highest and among the lowest values; a QTL head
-// names the chromosome by its label, a pair or triplet head by its number.
+// Ties are listed in record order among the highest and among the lowest values.
 void mk_slct::OutputIndGeno(int precision, int width) {
   for (TraitRecord& record : _records) record.texts.ind_text.clear();
   IndGeno::Layout layout;
@@ -108,8 +104,8 @@ void mk_slct::OutputIndGeno(int precision, int width) {
   layout.width = width;
   layout.display_scale = _settings.display_scale;
   layout.lowest_in_record_order = true;
-  layout.qtl_label = [this](int locus) { return ChrLabelMarker(*_data, locus); };
-  layout.locus_label = [this](int locus) { return ChrMarker(*_data, locus); };
+  layout.qtl_label = [this](int locus) { return ChrMarker(*_data, locus); };
+  layout.locus_label = layout.qtl_label;
   for (int t = 0; t < _trait_num; ++t) {
     if (QtlNum(t) == 0 && EpiNum(t) == 0 && TriNum(t) == 0) continue;
     _records[t].texts.ind_text =
@@ -124,7 +120,7 @@ void mk_slct::OutputGenoRows(const IndGeno::Lists& lists, int start, int stop, s
 }
 
 void mk_slct::OutputQtlLabel(int locus, std::ostream& out, int width) const {
-  out << Cell(ChrLabelMarker(*_data, locus), width);
+  out << Cell(ChrMarker(*_data, locus), width);
 }
 
 void mk_slct::OutputQtlPairLabel(int locus1, int locus2, std::ostream& out, int width) const {

@@ -180,8 +180,7 @@ void mk_slct::VarCompLines(std::ostream& text, int t, int width) const {
 void mk_slct::OutputQtlPos(int interval, double pos, std::ostream& out, int w, int,
                            bool range) const {
   const MapPlace at = PlaceOnMap(*_data, interval, pos);
-  const std::string label =
-      _data->ChrLabel(at.chromosome) + "-" + std::to_string(at.interval_on_chromosome);
+  const std::string label = ChrIntervalLabel(at.chromosome, at.interval_on_chromosome - 1);
   // A SNP has no support interval: its range is its own position.
   if (range) {
     WriteLocusCells(out, label, at.markers, w, at.position, at.position, at.position);
@@ -207,8 +206,7 @@ bool mk_slct::OutputEffects(const dvector& estimates, const dvector& ses, const 
 }
 
 void mk_slct::OutputInterval(std::ostream& out, int w, int interval) const {
-  const int chr = _data->MkChr(interval);
-  out << Cell(_data->ChrLabel(chr) + "-" + std::to_string(_data->MkIndexChr(interval) + 1), w);
+  out << Cell(ChrIntervalLabel(_data->MkChr(interval), _data->MkIndexChr(interval)), w);
 }
 
 void mk_slct::OutputAllPeaks1D(int precision) {

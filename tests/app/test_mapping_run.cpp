@@ -17,6 +17,7 @@
 #include "mcim/mcim.h"
 #include "multitrait/mcim_mv_i_ge.h"
 #include "numerics/error.h"
+#include "numerics/matrix.h"
 #include "platform/run_status.h"
 #include "population/data.h"
 #include "selection/intv_slct.h"
@@ -79,11 +80,15 @@ class MappingRunTest : public ::testing::Test {
 
   // An F2 of three individuals i1 to i3 on two markers with three traits: `titles` their names,
   // `rows` the values of each individual, tab-separated.
+  // `traits`: the values of the "_TraitNumber" line, the count and any trait groups.
   std::unique_ptr<data> ThreeTraitF2(const std::string& name, const std::string& titles,
-                                     const std::vector<std::string>& rows) {
+                                     const std::vector<std::string>& rows,
+                                     const std::string& traits = "3") {
     std::string text =
         "_Population\tF2\n_Genotypes\t3\n_Observations\t3\n_Environments\tno\n"
-        "_Replications\tno\n_TraitNumber\t3\n_TotalMarker\t2\n_MarkerCode\tP1=1\tP2=2\tF1=3\n"
+        "_Replications\tno\n_TraitNumber\t" +
+        traits +
+        "\n_TotalMarker\t2\n_MarkerCode\tP1=1\tP2=2\tF1=3\n"
         "*MarkerBegin*\n_Genotype\tm1\tm2\t;\ni1\t1\t2\t;\ni2\t3\t3\t;\ni3\t2\t2\t;\n"
         "*MarkerEnd*\n*TraitBegin*\nInd#\t" +
         titles + "\t;\n";
@@ -275,6 +280,34 @@ TEST_F(MappingRunTest, SkippedTraitsSayWhetherTheirValuesAreMissingOrEqual) {
             "trait weight has only missing values; skipped\n"
             "trait colour has no variation; skipped\n");
   EXPECT_EQ(pop->TraitNum(), 1);
+}
+
+// A trait group is mapped on the records where each of its traits has a value; a group without
+// such a record, or with a trait whose values on them are all equal, leaves its joint model
+// nothing to fit and is skipped with a note that names the trait. The other groups keep their
+// records and values.
+TEST_F(MappingRunTest, TraitGroupsWithATraitWithoutVariationAreSkipped) {
+  const std::unique_ptr<data> pop =
+      ThreeTraitF2("groups.txt", "height\tweight\tcolour", {"12.5\t.\t2", ".\t5\t2", "11\t.\t3"},
+                   "3\t1,2\t2,3\t1,3\t3");
+  ASSERT_TRUE(pop->IsMultiTrait());
+  ASSERT_EQ(pop->TraitNum(), 4);
+  std::ostringstream report;
+  SkipTraitsWithoutVariation(*pop, report);
+  EXPECT_EQ(report.str(),
+            "trait group height, weight skipped: no record has a value of each of its traits\n"
+            "trait group weight, colour skipped: its trait weight has no variation on the "
+            "group's records\n");
+  ASSERT_EQ(pop->TraitNum(), 2);
+  EXPECT_EQ(pop->TraitName(0), "height, colour");
+  EXPECT_EQ(pop->TraitName(1), "colour");
+  matrix values;
+  pop->TraitGrpVal(0, values);
+  EXPECT_EQ(values, (matrix{{12.5, 11.0}, {2.0, 3.0}}));
+  EXPECT_EQ(pop->IndLabel(0), (std::vector<std::string>{"I1", "I3"}));
+  pop->TraitGrpVal(1, values);
+  EXPECT_EQ(values, (matrix{{2.0, 2.0, 3.0}}));
+  EXPECT_EQ(pop->IndLabel(1), (std::vector<std::string>{"I1", "I2", "I3"}));
 }
 
 // A trait in small units is mapped as any other, but four decimals would print its effects as

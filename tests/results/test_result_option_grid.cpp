@@ -21,14 +21,14 @@
 #include <vector>
 
 #include "../app/app_test_files.h"
-#include "numerics/error.h"
-#include "results/coravel_doc.h"
+#include "result_read_back.h"
 
 namespace {
 
 using app_test::Outcome;
 using app_test::RunCoravel;
 using app_test::ScratchFolder;
+using result_test::ReadBackError;
 
 struct OptionSet {
   const char* name;
@@ -111,26 +111,6 @@ bool RefusedByDesign(const Outcome& outcome) {
   return false;
 }
 
-// The error of reading the result as `report` reads it (the file alone) and then as `plot`
-// reads it (with its map and data files); empty when both read it.
-std::string ReadError(const std::string& result, const std::string& map, const std::string& data) {
-  try {
-    CCoravelDoc report;
-    report.SetResultPath(result);
-    report.LoadResult();
-    CCoravelDoc plot;
-    plot.SetResultPath(result);
-    plot.m_strMapPath = map;
-    plot.m_strDataPath = data;
-    plot.LoadPopulation();
-    plot.LoadResult();
-    plot.CheckResultOnMap();
-  } catch (const Error& error) {
-    return error.what();
-  }
-  return "";
-}
-
 class ResultOptionGrid : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ResultOptionGrid, EveryFileRunWritesReadsInReportAndPlot) {
@@ -146,7 +126,7 @@ TEST_P(ResultOptionGrid, EveryFileRunWritesReadsInReportAndPlot) {
     const Outcome outcome = RunCoravel(args, folder, result);
     if (RefusedByDesign(outcome)) continue;
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(ReadError(result, prefix + ".map", prefix + ".txt"), "");
+    EXPECT_EQ(ReadBackError(result, prefix + ".map", prefix + ".txt"), "");
   }
 }
 
@@ -301,7 +281,7 @@ TEST(ResultOptionGrid, ANegativeAdditiveHeritabilityOfAMultiwayDominanceModelRea
   const std::string prefix = CORAVEL_EXAMPLES "/multiway4_dom_env";
   const std::string text = app_test::ReadWhole(result);
   ASSERT_NE(text.find("\n3-8       -0.0165        0.0193 "), std::string::npos);
-  EXPECT_EQ(ReadError(result, prefix + ".map", prefix + ".txt"), "");
+  EXPECT_EQ(ReadBackError(result, prefix + ".map", prefix + ".txt"), "");
 }
 
 }  // namespace
