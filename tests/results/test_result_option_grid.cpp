@@ -237,7 +237,7 @@ TEST_P(OneChromosomeCuts, EveryFileRunWritesReadsInReportAndPlot) {
                    folder, result);
     if (RefusedByDesign(outcome)) continue;
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(ReadError(result, cut + ".map", cut + ".txt"), "");
+    EXPECT_EQ(ReadBackError(result, cut + ".map", cut + ".txt"), "");
   }
 }
 
@@ -268,7 +268,7 @@ TEST(OneChromosomeCuts, TheEffectRowsNameTheIntervalAloneAndTheOtherTablesItsChr
   EXPECT_EQ(first_cell("_QTL_effect"), "4");
   EXPECT_EQ(first_cell("_QTL_heritability"), "1-4");
   EXPECT_EQ(first_cell("_superior_genotype"), "1-4");
-  EXPECT_EQ(ReadError(result, cut + ".map", cut + ".txt"), "");
+  EXPECT_EQ(ReadBackError(result, cut + ".map", cut + ".txt"), "");
 }
 
 // The default run of multiway4_dom_env with --permutations 0 --gibbs 0 writes the additive
