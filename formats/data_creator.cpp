@@ -199,9 +199,21 @@ std::string CartPopulationOf(const InputFile& file, const KeywordLine& line) {
     throw Error(NamedAt(CartNoBackcrossText(written), file, "data", line.line, written));
   }
   if (status != CartCrossStatus::ok) {
-    throw Error("Invalid population type in data file!\nThe cross type \"" +
-                input_checks::Excerpt(cross) + "\" after \"-cross\" in the data file \"" +
-                file.Path() + "\" is none this program knows. " + CartCrossTypesText());
+    const std::string written = TokensOf(line)[0];
+    // R/qtl's write.cross(format = "qtlcart") writes its four-way cross, the offspring of two F1
+    // hybrids of four inbred parents, as "-cross 4way": QTL Cartographer has no such cross type,
+    // and its genotypes (which of each F1's two alleles an individual received) are none of a
+    // population of two inbred parents.
+    const std::string four_way =
+        cross == "4WAY" ? " A four-way cross (as R/qtl writes it, the offspring of two F1 hybrids "
+                          "of four inbred parents) is no cross type of QTL Cartographer and no "
+                          "population this program maps."
+                        : std::string();
+    throw Error(NamedAt("Invalid population type in data file!\nThe cross type \"" +
+                            input_checks::Excerpt(written) +
+                            "\" after \"-cross\" is none this program knows." + four_way + " " +
+                            CartCrossTypesText(),
+                        file, "data", line.line, written));
   }
   return name;
 }

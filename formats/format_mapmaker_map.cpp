@@ -10,6 +10,7 @@
 #include "numerics/text.h"
 #include "numerics/tolerance.h"
 #include "population/data.h"
+#include "population/input_checks.h"
 #include "population/input_file.h"
 #include "population/read_place.h"
 #include "population/value_text.h"
@@ -67,6 +68,21 @@ bool FindWord(WordCursor& cursor, const char* key) {
     if (Upper(word) == key) return true;
   }
   return false;
+}
+
+// The first line of a MapMaker command file, such as the ".prep" file that R/qtl's
+// write.cross(format = "mm") writes beside the raw data file: its lines "make chromosome chr1"
+// and "sequence D1M1 D1M2 ..." order the markers but give no distances. Returns the line, or the
+// line count when the file holds no such command.
+std::size_t MapMakerCommandLine(const InputFile& file) {
+  for (std::size_t i = 0; i < file.LineCount(); ++i) {
+    const std::vector<std::string> words = SplitFields(Upper(file.Line(i)));
+    if (words.size() >= 2 &&
+        ((words[0] == "MAKE" && words[1] == "CHROMOSOME") || words[0] == "SEQUENCE")) {
+      return i;
+    }
+  }
+  return file.LineCount();
 }
 
 }  // namespace
@@ -143,6 +159,18 @@ void MapMakerMapReader::ReadOrder() {
     }
   }
   if (!order_closed) {
+    const std::size_t command = MapMakerCommandLine(_file);
+    if (command < _file.LineCount()) {
+      const Tokens words = SplitFields(_file.Line(command));
+      _place.At(command, words[0]);
+      throw Error(
+          "Cannot find the key word \"*OrderInfo:\" in map file!\nThe map file is a MapMaker "
+          "command file (\"" +
+          input_checks::Excerpt(words[0] + " " + words[1]) +
+          "\"), such as the .prep file R/qtl writes beside its raw data file: it orders the "
+          "markers but gives no distances between them. Give the map file that MapMaker saves "
+          "(with \"*OrderInfo:\" and \"*Chromosomes:\").");
+    }
     _place.WholeFile();
     throw Error("Cannot find the key word \"*OrderInfo:\" in map file!");
   }

@@ -51,7 +51,7 @@ std::string CartInputFileRefusal(const InputFile& file, const std::string& kind)
 
 CartCrossStatus CartCrossToPopName(const std::string& value, std::string& name) {
   auto digit = [](char c) { return c >= '1' && c <= '9' ? c - '0' : 0; };
-  if (value == "RI0") {
+  if (value == "RI0" || CartRqtlHomozygoteCross(value)) {
     name = "DH";
   } else if (value == "RI1" || CartSibMating(value)) {
     name = "RI";
@@ -82,8 +82,8 @@ CartCrossStatus CartCrossToPopName(const std::string& value, std::string& name) 
 std::string CartCrossTypesText() {
   return "The cross types read are RI0 (doubled haploids), RI1 and RI2 (recombinant inbred lines "
          "by selfing and by sib mating), SF2 and RF2 (F2), B1 and B2 (backcrosses), B1k, B2k and "
-         "SFk (k generations, k a digit 1 to 9), and 1, 2 and 3 (B1, B2 and F2 in older files), in "
-         "any case.";
+         "SFk (k generations, k a digit 1 to 9), 1, 2 and 3 (B1, B2 and F2 in older files), and "
+         "DH and HAPLOID (the doubled haploids and haploids of R/qtl's export), in any case.";
 }
 
 std::string CartNoBackcrossText(const std::string& value) {
@@ -98,6 +98,10 @@ std::string CartNoBackcrossText(const std::string& value) {
 }
 
 bool CartSibMating(const std::string& value) { return value == "RI2"; }
+
+bool CartRqtlHomozygoteCross(const std::string& value) {
+  return value == "DH" || value == "HAPLOID";
+}
 
 std::string PopNameToCartCross(const std::string& pop_name) {
   const std::string name = Upper(pop_name);

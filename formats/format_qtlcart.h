@@ -26,7 +26,8 @@ enum class CartCrossStatus {
   unknown,        // a value of no known kind
 };
 
-// Own population name of an upper-cased "-cross" value: "RI0" is "DH", "RI1" and "RI2" are
+// Own population name of an upper-cased "-cross" value: "RI0" is "DH" (and so are R/qtl's "DH"
+// and "HAPLOID", see CartRqtlHomozygoteCross), "RI1" and "RI2" are
 // "RI", "SF2" and "RF2" are "F2", "SFk" is k letters "F", "B1" and "B2" stay, "B1k" and "B2k" are
 // k copies of "B1" or "B2"; the numbered types of older files, 1, 2 and 3, are "B1", "B2" and
 // "F2". Counts of generations are single digits 1 to 9.
@@ -39,6 +40,12 @@ std::string CartCrossTypesText();
 // a name has always met as an own population name (the generation steps B3 and B4 are none of
 // the two-parent crosses), then what is wrong with it and the values read.
 std::string CartNoBackcrossText(const std::string& value);
+
+// True for the upper-cased "-cross" values that R/qtl's write.cross(format = "qtlcart") writes
+// for its doubled-haploid and haploid crosses, "DH" and "HAPLOID", which QTL Cartographer has
+// not: a population of two homozygotes (read as doubled haploids), which R/qtl writes as 0 for
+// its AA and 1 for its BB, as it writes a backcross to P2 ("B2") with 0 for AA and 1 for AB.
+bool CartRqtlHomozygoteCross(const std::string& value);
 
 // True for the upper-cased "-cross" value "RI2": recombinant inbred lines made by sib mating.
 bool CartSibMating(const std::string& value);

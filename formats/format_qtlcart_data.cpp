@@ -128,6 +128,8 @@ class CartDataReader {
   std::vector<std::size_t> _trait_name_lines;
   // Where the records first leave the layout of the writers (RecordLayout::Note).
   std::string _layout_note;
+  // The cross is R/qtl's "dh" or "haploid", whose code 1 is the P1 homozygote.
+  bool _rqtl_homozygotes = false;
 };
 
 const CartDataReader::Option CartDataReader::kOptions[kOptionCount] = {
@@ -221,6 +223,14 @@ void CartDataReader::OnCross(const Tokens& t, std::size_t line) {
   if (status == CartCrossStatus::no_backcross) throw Error(CartNoBackcrossText(t[1]));
   if (status == CartCrossStatus::unknown) {
     throw Error("Invalid population type in data file for \"Coravel!\"\n" + CartCrossTypesText());
+  }
+  _rqtl_homozygotes = CartRqtlHomozygoteCross(Upper(t[1]));
+  if (_rqtl_homozygotes) {
+    _pop._load_warnings.push_back(
+        "Warning: the cross type \"" + input_checks::Excerpt(t[1]) + "\" in line " +
+        std::to_string(line + 1) + " of the data file \"" + _file.Path() +
+        "\" is R/qtl's, not QTL Cartographer's: read as R/qtl writes it, doubled haploids whose "
+        "genotype codes 0 and 1 are the two homozygotes (1 read as P1's, as 2 is).");
   }
 }
 
@@ -372,7 +382,7 @@ void CartDataReader::StoreRecords(std::size_t records_begin) {
   // The code characters that the default pairs "P1=1 P2=2 F1=3 F1P1=4 F1P2=5" give every
   // population.
   pop._mk_code = {'1', '2', '3', '4', '5'};
-  pop._code_texts = {"2", "0", "1", "12", "10"};
+  pop._code_texts = {_rqtl_homozygotes ? "1" : "2", "0", "1", "12", "10"};
   pop._genotypes.assign(pop._chr_num, std::vector<std::vector<char>>());
   for (int c = 0; c < pop._chr_num; ++c) {
     pop._genotypes[c].assign(pop._ind_num, std::vector<char>(pop._mk_num[c], '\0'));
@@ -428,7 +438,8 @@ void CartDataReader::StoreRecords(std::size_t records_begin) {
     int m = 0;
     for (int c = 0; c < pop._chr_num; ++c) {
       for (int j = 0; j < pop._mk_num[c]; ++j, ++m) {
-        const char genotype = GenotypeOfCartCode(codes[m]);
+        const char genotype =
+            _rqtl_homozygotes && codes[m] == "1" ? '1' : GenotypeOfCartCode(codes[m]);
         if (genotype == 0) {
           _place.At(record_line, std::string(codes[m]));
           throw Error("Invalid marker type at marker \"" + pop._mk_names[c][j] + "\" of ind. " +

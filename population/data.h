@@ -221,6 +221,10 @@ class data {
   // A stored genotype code as the data file writes it: QTL Cartographer's numbers and
   // MapMaker/QTL's symbols as their readers noted them; the own format's characters as stored.
   std::string CodeAsWritten(char code) const;  // data_checks.cpp
+  // Reads the dominant codes of doubled haploids and recombinant inbred lines as the homozygote
+  // they leave ("not P2" as P1, "not P1" as P2), with one warning per marker and a closing
+  // count (data_checks.cpp).
+  void ReadDominantCodesOfHomozygousLines(const std::string& data_path);
   // Refuses heterozygous genotypes in doubled haploids and recombinant inbred lines.
   void CheckHomozygousLines(const std::string& data_path) const;  // data_checks.cpp
   // Rewrites the other parent's homozygote in a backcross as a missing genotype, with one

@@ -159,6 +159,57 @@ void data::CheckHomozygousLines(const std::string& data_path) const {
   }
 }
 
+// Doubled haploids and recombinant inbred lines carry the two homozygotes only, so a dominant
+// code tells the genotype: "not P2" (F1P1) is P1 and "not P1" (F1P2) is P2. Files of such lines
+// carry the codes where dominant markers (AFLPs, presence or absence of a band) are typed as in
+// an F2, and QTL Cartographer reads every code in every cross; they are read as that homozygote,
+// with one warning per marker and a closing count, rather than refused as heterozygotes.
+void data::ReadDominantCodesOfHomozygousLines(const std::string& data_path) {
+  if ((_pop_type != PopCode::DH && _pop_type != PopCode::RI) || _parent_num != 2) return;
+  if (_mk_code.size() < 5) return;
+  // The stored dominant codes and the homozygote each is read as.
+  const char not_p2 = _mk_code[3];
+  const char not_p1 = _mk_code[4];
+  for (char dominant : {not_p2, not_p1}) {
+    if (dominant == '\0' || dominant == '.') return;
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (_mk_code[k] == dominant) return;
+    }
+  }
+  if (not_p2 == not_p1) return;
+  std::size_t markers = 0;
+  long long read = 0;
+  for (std::size_t c = 0; c < _genotypes.size() && c < _mk_names.size(); ++c) {
+    for (std::size_t j = 0; j < _mk_names[c].size(); ++j) {
+      long long on_marker = 0;
+      for (std::vector<char>& codes : _genotypes[c]) {
+        if (j >= codes.size()) continue;
+        if (codes[j] == not_p2) {
+          codes[j] = _mk_code[0];
+        } else if (codes[j] == not_p1) {
+          codes[j] = _mk_code[1];
+        } else {
+          continue;
+        }
+        ++on_marker;
+      }
+      if (on_marker == 0) continue;
+      ++markers;
+      read += on_marker;
+      _load_warnings.push_back("Warning: marker \"" + Excerpt(_mk_names[c][j]) +
+                               "\": " + std::to_string(on_marker) +
+                               " genotype(s) of a dominant code read as the homozygote it leaves.");
+    }
+  }
+  if (read == 0) return;
+  _load_warnings.push_back("Warning: " + std::to_string(read) + " genotype(s) on " +
+                           std::to_string(markers) + " marker(s) of the data file \"" + data_path +
+                           "\" carry a dominant code, read as the homozygote it leaves: a " +
+                           _pop_name + " population carries no heterozygote, so \"" +
+                           CodeAsWritten(not_p2) + "\" (not P2) is P1 and \"" +
+                           CodeAsWritten(not_p1) + "\" (not P1) is P2.");
+}
+
 // A backcross to one parent carries no homozygote of the other. Files that other packages
 // write may code it all the same: R/qtl, for one, exports the hemizygous individuals of a
 // backcross's sex chromosome as the other parent's homozygote. The backcross rule of the

@@ -209,10 +209,18 @@ TEST(DataCreator, ScanOfTheDataFile) {
     EXPECT_EQ(WithoutPlace(ErrorOf(
                   [&] { data_creator::read_pop_cart(file(std::string("-cross ") + value)); })),
               "Invalid population type in data file!\nThe cross type \"" + std::string(value) +
-                  "\" after \"-cross\" in the data file \"" + dir.File("scan.txt") +
-                  "\" is none this program knows. " + CartCrossTypesText())
+                  "\" after \"-cross\" is none this program knows. " + CartCrossTypesText())
         << value;
   }
+  // R/qtl writes its four-way cross as "-cross 4way": refused as what it is, with the value as
+  // written, its line and the list.
+  EXPECT_EQ(ErrorOf([&] { data_creator::read_pop_cart(file("-n 4\n-cross 4way\n")); }),
+            "Invalid population type in data file!\nThe cross type \"4way\" after \"-cross\" is "
+            "none this program knows. A four-way cross (as R/qtl writes it, the offspring of two "
+            "F1 hybrids of four inbred parents) is no cross type of QTL Cartographer and no "
+            "population this program maps. " +
+                CartCrossTypesText() + "\nIn line 2 of the data file \"" + dir.File("scan.txt") +
+                "\", at \"4way\".");
   EXPECT_EQ(WithoutPlace(ErrorOf([&] { data_creator::read_pop_cart(file("-n 4\n")); })),
             "Can not find the key word \"-cross\" in data file!");
 
@@ -269,7 +277,8 @@ TEST(DataCreator, DescriptionOfSmallDataTexts) {
       {own, "_ORGANISM animal _Population RI\n", kAnimal, 0, "RI", false, ""},
       {own, "_Population RI\n_MultiwayCross 4\n_TraitNumber 3 a,b c\n", kPlant, 1, "RI", true, ""},
       // Only the first organism counts; a later "_TraitNumber" line may still list groups.
-      {own, "_Organism maize\n_Organism animal\n_Population F2\n_TraitNumber 2\n_TraitNumber 2 a+b\n",
+      {own,
+       "_Organism maize\n_Organism animal\n_Population F2\n_TraitNumber 2\n_TraitNumber 2 a+b\n",
        kPlant, 0, "F2", true, ""},
       {own, "_Population F2\n_TraitNumber 3 +\n", kPlant, 0, "F2", false, ""},
       // Keywords of two dialects: each dialect reads its own.
@@ -293,11 +302,12 @@ TEST(DataCreator, DescriptionOfSmallDataTexts) {
       {cart, "_Population F2\n-n 4\n", 0, 0, "", false, kNoCross},
       {cart, "-cross\n", 0, 0, "", false, kNoCross},
       {cart, "-cross XX\n", 0, 0, "", false,
-       "Invalid population type in data file!\nThe cross type \"XX\" after \"-cross\" in the "
-       "data file \"@\" is none this program knows. The cross types read are RI0 (doubled "
+       "Invalid population type in data file!\nThe cross type \"XX\" after \"-cross\" is none "
+       "this program knows. The cross types read are RI0 (doubled "
        "haploids), RI1 and RI2 (recombinant inbred lines by selfing and by sib mating), SF2 and "
-       "RF2 (F2), B1 and B2 (backcrosses), B1k, B2k and SFk (k generations, k a digit 1 to 9), and "
-       "1, 2 and 3 (B1, B2 and F2 in older files), in any case."},
+       "RF2 (F2), B1 and B2 (backcrosses), B1k, B2k and SFk (k generations, k a digit 1 to 9), 1, "
+       "2 and 3 (B1, B2 and F2 in older files), and DH and HAPLOID (the doubled haploids and "
+       "haploids of R/qtl's export), in any case."},
       {mm, "4 5 2\n_Population F2\n", 0, 0, "", false, kNoType},
       {mm, "data type\n", 0, 0, "", false, kNoType},
       {mm, "data type ;\n", 0, 0, "", false,
@@ -341,6 +351,7 @@ TEST(DataCreator, DescriptionRefusalsNameTheirLine) {
       {FileDialect::own, "_Population F2\n_TraitNumber 2\n_TraitNumber\n_TraitNumber 2 a,b\n",
        "In line 3 of the data file"},
       {FileDialect::mapmaker, "x\ndata type ;\n", "In line 2 of the data file"},
+      {FileDialect::qtl_cartographer, "-n 4\n-p 3\n-cross XX\n", "In line 3 of the data file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -158,6 +158,32 @@ TEST(MapMakerMap, MalformedFilesAreRefused) {
             "Can not open the map file \"" + dir.File("absent.map") + "\" !");
 }
 
+// R/qtl's write.cross(format = "mm") writes the raw data file and a MapMaker command file
+// (".prep") that orders the markers without distances; given as the map file, it is refused with
+// what it is and which file to give, at its first command.
+TEST(MapMakerMap, CommandFileIsRefusedAsWhatItIs) {
+  ScratchDir dir;
+  const std::string path = dir.Write("x.prep",
+                                     "make chromosome chr1\n"
+                                     "sequence m1 m2 m3\n"
+                                     "anchor chr1\n"
+                                     "framework chr1\n");
+  Probe pop(2);
+  EXPECT_EQ(ErrorOf([&] { ReadMapMM(pop, path); }),
+            "Cannot find the key word \"*OrderInfo:\" in map file!\nThe map file is a MapMaker "
+            "command file (\"make chromosome\"), such as the .prep file R/qtl writes beside its "
+            "raw data file: it orders the markers but gives no distances between them. Give the "
+            "map file that MapMaker saves (with \"*OrderInfo:\" and \"*Chromosomes:\").\nIn line "
+            "1 of the map file \"" +
+                path + "\", at \"make\".");
+  // A file of "sequence" lines alone is one as well.
+  const std::string sequence = dir.Write("s.prep", "\n  sequence m1 m2 m3\n");
+  EXPECT_TRUE(MessageMatches(ErrorOf([&] { ReadMapMM(pop, sequence); }),
+                             "~command file (\"sequence m1\")"));
+  EXPECT_TRUE(
+      MessageMatches(ErrorOf([&] { ReadMapMM(pop, sequence); }), "~In line 2 of the map file"));
+}
+
 // ---------------------------------------------------------------------------------------------
 
 void LoadRaw(Probe& pop, const std::string& raw_path) {

@@ -2,9 +2,11 @@
 // malformed ones, and exports read back.
 #include <gtest/gtest.h>
 
-#include "numerics/genetic_map.h"
+#include <algorithm>
+
 #include "formats/data_creator.h"
 #include "formats/format_qtlcart.h"
+#include "numerics/genetic_map.h"
 #include "tests/population/format_test_util.h"
 
 namespace {
@@ -360,8 +362,8 @@ TEST(QtlCartCross, CrossTypes) {
   const std::string types =
       "The cross types read are RI0 (doubled haploids), RI1 and RI2 (recombinant inbred lines by "
       "selfing and by sib mating), SF2 and RF2 (F2), B1 and B2 (backcrosses), B1k, B2k and SFk (k "
-      "generations, k a digit 1 to 9), and 1, 2 and 3 (B1, B2 and F2 in older files), in any "
-      "case.";
+      "generations, k a digit 1 to 9), 1, 2 and 3 (B1, B2 and F2 in older files), and DH and "
+      "HAPLOID (the doubled haploids and haploids of R/qtl's export), in any case.";
   EXPECT_EQ(CartCrossTypesText(), types);
   for (const MapCase& c : refused) {
     Probe pop(1);
@@ -572,6 +574,56 @@ TEST(QtlCartCross, FilesOfOtherProgramsLoad) {
     EXPECT_EQ(pop._ind_num, int(pop._trait_vals[0].size()));
     EXPECT_EQ(pop._genotypes[0][0], c.first_genotypes);
   }
+}
+
+// R/qtl writes its doubled haploids and haploids as "-cross dh" and "-cross haploid", with 0 for
+// its AA and 1 for its BB, as it writes a backcross to P2 with 0 for AA and 1 for AB: the file
+// reads as doubled haploids whose genotypes are those of the same records read as that
+// backcross with the heterozygote ('3') read as the P1 homozygote ('1'); a warning says so.
+TEST(QtlCartCross, DoubledHaploidsOfRqtlReadTheirCodeOneAsP1) {
+  const std::string map = Fixture("qtlcart/rqtl_bc.map");
+  Probe backcross(1);
+  ReadMapCart(backcross, map);
+  ReadDataCart(backcross, Fixture("qtlcart/rqtl_bc.cro"));
+  ScratchDir dir;
+  const std::string text = ReadText(Fixture("qtlcart/rqtl_dh.cro"));
+  for (const char* cross : {"dh", "haploid", "HAPLOID"}) {
+    SCOPED_TRACE(cross);
+    const std::string path =
+        dir.Write("dh.cro", Replace(text, "-cross dh", std::string("-cross ") + cross));
+    Probe pop(1);
+    ReadMapCart(pop, map);
+    ReadDataCart(pop, path);
+    EXPECT_EQ(pop._pop_name, "DH");
+    EXPECT_EQ(pop.LoadWarnings(),
+              (std::vector<std::string>{
+                  "Warning: the cross type \"" + std::string(cross) +
+                  "\" in line 4 of the data file \"" + path +
+                  "\" is R/qtl's, not QTL Cartographer's: read as R/qtl writes it, doubled "
+                  "haploids whose genotype codes 0 and 1 are the two homozygotes (1 read as P1's, "
+                  "as 2 is)."}));
+    EXPECT_EQ(pop._genotypes[0][0], std::vector<char>(12, '1'));
+    EXPECT_EQ(pop._genotypes[0][1],
+              (std::vector<char>{'2', '2', '2', '2', '2', '2', '.', '2', '2', '2', '2', '2'}));
+    ASSERT_EQ(pop._genotypes.size(), backcross._genotypes.size());
+    long heterozygotes = 0;
+    for (std::size_t c = 0; c < pop._genotypes.size(); ++c) {
+      for (std::size_t ind = 0; ind < pop._genotypes[c].size(); ++ind) {
+        std::vector<char> expected = backcross._genotypes[c][ind];
+        heterozygotes += std::count(expected.begin(), expected.end(), '3');
+        std::replace(expected.begin(), expected.end(), '3', '1');
+        EXPECT_EQ(pop._genotypes[c][ind], expected) << "chromosome " << c << ", ind. " << ind;
+      }
+    }
+    EXPECT_GT(heterozygotes, 100);
+  }
+  // QTL Cartographer's own doubled haploids keep 1 as the heterozygote code: no warning.
+  Probe pop(1);
+  ReadMapCart(pop, map);
+  ReadDataCart(pop, dir.Write("ri0.cro", Replace(text, "-cross dh", "-cross RI0")));
+  EXPECT_EQ(pop._pop_name, "DH");
+  EXPECT_TRUE(pop.LoadWarnings().empty());
+  EXPECT_EQ(pop._genotypes[0][0], std::vector<char>(12, '3'));
 }
 
 TEST(QtlCartCross, PopulationNamesOfTheExport) {

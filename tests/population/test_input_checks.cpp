@@ -53,9 +53,8 @@ TEST(InputChecks, EachReaderRefusesBadInputNamingFileAndPlace) {
        "The chromosome name \"CHR1\" is given twice in the map file \"" + map + "\" (line 50)"},
       {"QTL Cartographer unknown cross type", 1, "qtlcart/basic.map", "qtlcart/basic.cro", false,
        "-cross    SF2", "-cross    XYZ",
-       "Invalid population type in data file!\nThe cross type \"XYZ\" after \"-cross\" in the "
-       "data file \"" +
-           dat + "\" is none this program knows. The cross types read are"},
+       "Invalid population type in data file!\nThe cross type \"XYZ\" after \"-cross\" is none "
+       "this program knows. The cross types read are"},
       {"MapMaker marker not in the map", 2, "mapmaker/basic.map", "mapmaker/basic.raw", false,
        "*m5 AH-B", "*m9 AH-B",
        "The NO. 5 marker name cannot be found in map file!\nThe marker \"m9\" in line 8 of the "
@@ -259,6 +258,65 @@ TEST(InputChecks, HeterozygoteInDoubledHaploidsIsRefused) {
                                       "\" from ind. 1 can not occur in population DH!"))
         << message;
   }
+}
+
+// Doubled haploids and recombinant inbred lines carry no heterozygote, so their dominant codes
+// tell the genotype: "not P2" is P1 and "not P1" is P2. They are read so, with one warning per
+// marker and a closing count, in every dialect, and the lines load as the same file with the
+// homozygotes written out.
+TEST(InputChecks, DominantCodesOfHomozygousLinesAreReadAsTheirHomozygote) {
+  AnalysisSettings settings;
+  const ScratchDir dir;
+  std::string ri = Replace(kFiveF2, "_Population\tF2", "_Population\tRI");
+  ri = Replace(ri, "P1=1\tP2=2\tF1=3", "P1=1\tP2=2\tF1P1=4\tF1P2=5");
+  ri = Replace(Replace(ri, "i2\t3\t3", "i2\t4\t5"), "i5\t3\t2", "i5\t5\t2");
+  const std::string written_out =
+      Replace(Replace(ri, "i2\t4\t5", "i2\t1\t2"), "i5\t5\t2", "i5\t2\t2");
+  const std::string map = Fixture("one_chromosome.map");
+  const std::string path = dir.Write("ri.txt", ri);
+  auto load = [&](int format, const std::string& map_path, const std::string& data_path) {
+    auto pop = std::make_unique<Probe>(format, int(PopCode::RI));
+    ReadFiles(*pop, map_path, data_path, settings);
+    return pop;
+  };
+  const auto dominant = load(0, map, path);
+  const auto homozygotes = load(0, map, dir.Write("ri_out.txt", written_out));
+  EXPECT_EQ(dominant->LoadWarnings(),
+            (std::vector<std::string>{
+                "Warning: marker \"m1\": 2 genotype(s) of a dominant code read as the homozygote "
+                "it leaves.",
+                "Warning: marker \"m2\": 1 genotype(s) of a dominant code read as the homozygote "
+                "it leaves.",
+                "Warning: 3 genotype(s) on 2 marker(s) of the data file \"" + path +
+                    "\" carry a dominant code, read as the homozygote it leaves: a RI population "
+                    "carries no heterozygote, so \"4\" (not P2) is P1 and \"5\" (not P1) is P2."}));
+  EXPECT_TRUE(homozygotes->LoadWarnings().empty());
+  EXPECT_EQ(dominant->_genotypes, homozygotes->_genotypes);
+  EXPECT_EQ(dominant->_genotypes[0][1], (std::vector<char>{'1', '2'}));
+  EXPECT_EQ(dominant->_genotypes[0][4], (std::vector<char>{'2', '2'}));
+
+  // R/qtl exports recombinant inbred lines to QTL Cartographer with its own dominant codes as
+  // 10 (not P1) and 12 (not P2); a heterozygote (1) stays refused.
+  const std::string cro = ReadText(Fixture("qtlcart/rqtl_risib.cro"));
+  const std::string cart_map = Fixture("qtlcart/rqtl_risib.map");
+  const std::string first = "1 1\n       0 0 0 0 2 2 2 2 2 2 2 2\n";
+  const std::string cart =
+      dir.Write("ri.cro", Replace(cro, first, "1 1\n       10 0 0 0 12 2 2 2 2 2 2 2\n"));
+  const auto cart_dominant = load(1, cart_map, cart);
+  const auto cart_plain = load(1, cart_map, Fixture("qtlcart/rqtl_risib.cro"));
+  EXPECT_EQ(cart_dominant->_genotypes, cart_plain->_genotypes);
+  EXPECT_EQ(cart_dominant->LoadWarnings().back(),
+            "Warning: 2 genotype(s) on 2 marker(s) of the data file \"" + cart +
+                "\" carry a dominant code, read as the homozygote it leaves: a RI population "
+                "carries no heterozygote, so \"12\" (not P2) is P1 and \"10\" (not P1) is P2.");
+  const std::string heterozygote =
+      dir.Write("het.cro", Replace(cro, first, "1 1\n       10 0 0 0 1 2 2 2 2 2 2 2\n"));
+  EXPECT_TRUE(Contains(ErrorOf([&] {
+                         data_creator::create(FileDialect::qtl_cartographer, cart_map, heterozygote,
+                                              settings);
+                       }),
+                       "Marker genotype \"1\" of marker \"D1M5\" from ind. 1 can not occur in "
+                       "population RI!"));
 }
 
 // An unknown population type is followed by the list of the types read.
