@@ -53,6 +53,8 @@ TEST(DialectRuns, FixturesOfOtherProgramsRunToTheEnd) {
        kData + "qtlcart/rqtl_bc.cro", true},
       {"sib-mated RILs of R/qtl", "qtlcart", kData + "qtlcart/rqtl_risib.map",
        kData + "qtlcart/rqtl_risib.cro", false},
+      {"doubled haploids of R/qtl", "qtlcart", kData + "qtlcart/rqtl_bc.map",
+       kData + "qtlcart/rqtl_dh.cro", true},
       {"numbered cross type", "qtlcart", kData + "qtlcart/rqtl_f2.map", folder.File("numbered.cro"),
        true},
       {"MapMaker layout", "mapmaker", kData + "mapmaker/wrapped.map",
@@ -331,6 +333,33 @@ TEST(DialectRuns, StrayGenotypingErrorsInABackcrossAreReadAsMissing) {
   EXPECT_EQ(plot.status, 1);
   EXPECT_EQ(plot.err, warnings + "coravel: Trait 1 of the result file \"" + folder.File("r0.crv") +
                           "\" has no epistasis map to draw.\n");
+#endif
+}
+
+// R/qtl writes its doubled haploids as "-cross dh" with 0 for AA and 1 for BB: the run says how
+// it reads them, and its result reads back in `coravel report` and `coravel plot`.
+TEST(DialectRuns, DoubledHaploidsOfRqtlReadBack) {
+  ScratchFolder folder;
+  const std::string map = kData + "qtlcart/rqtl_bc.map";
+  const std::string cross = kData + "qtlcart/rqtl_dh.cro";
+  const std::string result = folder.File("dh.crv");
+  std::vector<std::string> args = {"run",    "--format", "qtlcart",  "--map", map,
+                                   "--data", cross,      "--result", result};
+  args.insert(args.end(), kRunOptions.begin(), kRunOptions.end());
+  const Outcome run = RunCoravel(args, folder, result);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.rfind("Warning: the cross type \"dh\" in line 4 of the data file \"" + cross +
+                              "\" is R/qtl's, not QTL Cartographer's",
+                          0),
+            0u)
+      << run.err;
+  const Outcome report = RunCoravel({"report", result, "--out", folder.File("dh.pre")}, folder);
+  EXPECT_EQ(report.status, 0) << report.err;
+#if CORAVEL_TEST_WITH_GRAPHS
+  const Outcome plot = RunCoravel({"plot", result, "--format", "qtlcart", "--map", map, "--data",
+                                   cross, "--graph", "qtl", "--out", folder.File("dh.bmp")},
+                                  folder);
+  EXPECT_EQ(plot.status, 0) << plot.err;
 #endif
 }
 
