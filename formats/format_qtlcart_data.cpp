@@ -65,6 +65,12 @@ bool AllNumbers(const std::vector<std::string>& tokens) {
 }
 
 // The word "-e" that ends the records; an option word may be written in any case ("-E").
+// A line of the trait names with a name of several words, as R/qtl writes it: the trait's number
+// (the next one) and a first word that is no number.
+bool NumberedTraitName(const std::vector<std::string>& t, std::size_t names_before) {
+  return t[0] == std::to_string(names_before + 1) && !AllNumbers({t[1]});
+}
+
 bool IsRecordsEnd(std::string_view word) { return word == "-e" || word == "-E"; }
 
 }  // namespace
@@ -275,11 +281,24 @@ std::size_t CartDataReader::ReadTraitNames(std::size_t from) {
       }
       break;
     }
-    if (t.size() != 2) {
+    if (t.size() < 2 || (t.size() > 2 && !NumberedTraitName(t, trait_names.size()))) {
       _place.At(i);
       throw Error("There is something wrong after \"-Names of the traits\" in data file!");
     }
-    trait_names.push_back(t[1]);
+    if (t.size() == 2) {
+      trait_names.push_back(t[1]);
+    } else {
+      // R/qtl writes a trait's name as its table gave it, blanks included ("2 body weight");
+      // the words are joined by "_" so that the name stays one word in the result file.
+      std::string joined = t[1];
+      for (std::size_t w = 2; w < t.size(); ++w) joined += "_" + t[w];
+      _pop._load_warnings.push_back("Warning: the name of trait " + t[0] + " in line " +
+                                    std::to_string(i + 1) + " of the data file \"" +
+                                    _file.Path() + "\" has " + std::to_string(t.size() - 1) +
+                                    " words: read as \"" + input_checks::Excerpt(joined) +
+                                    "\".");
+      trait_names.push_back(joined);
+    }
     _trait_name_lines.push_back(i);
   }
   _place.At(from);

@@ -388,8 +388,11 @@ TEST(QtlCartCross, MalformedFilesAreRefused) {
        "Can not find the key word \"-n\" in data file!"},
       {"-traits     2   is the number of traits\n", "-traits\n",
        "No number found after \"-traits\" in data file!"},
-      {"2 weight", "2 body weight",
+      {"2 weight", "3 body weight",
        "There is something wrong after \"-Names of the traits\" in data file!"},
+      {"2 weight", "2 1.5 weight",
+       "There is something wrong after \"-Names of the traits\" in data file!"},
+      {"2 weight", "2", "There is something wrong after \"-Names of the traits\" in data file!"},
       {"-traits     2", "-traits     3", "1 trait name(s) absent in the data file!"},
       {"2 weight\n", "2 weight\n3 size\n", "Too many trait names specified in data file!"},
       {"\n-s\n", "\n", "Can not find the key word \"-s\" in data file!"},
@@ -574,6 +577,25 @@ TEST(QtlCartCross, FilesOfOtherProgramsLoad) {
     EXPECT_EQ(pop._ind_num, int(pop._trait_vals[0].size()));
     EXPECT_EQ(pop._genotypes[0][0], c.first_genotypes);
   }
+}
+
+// R/qtl writes a trait's name as its table gave it, blanks included: the words are read as one
+// name joined by "_", with a warning naming the line.
+TEST(QtlCartCross, TraitNamesOfSeveralWordsAreJoined) {
+  ScratchDir dir;
+  const std::string path = dir.Write(
+      "names.cro", Replace(ReadText(kCross), "2 weight", "2 body  weight (g)"));
+  Probe pop(1);
+  LoadCross(pop, path);
+  ASSERT_EQ(pop._trait_names.size(), 2u);
+  EXPECT_EQ(pop._trait_names[1], "body_weight_(g)");
+  EXPECT_EQ(pop.LoadWarnings(),
+            (std::vector<std::string>{"Warning: the name of trait 2 in line 11 of the data file \"" +
+                                      path +
+                                      "\" has 3 words: read as \"body_weight_(g)\"."}));
+  Probe plain(1);
+  LoadCross(plain, kCross);
+  EXPECT_EQ(pop._trait_vals, plain._trait_vals);
 }
 
 // R/qtl writes its doubled haploids and haploids as "-cross dh" and "-cross haploid", with 0 for
