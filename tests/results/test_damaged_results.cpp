@@ -522,6 +522,69 @@ TEST(DamagedResult, SectionsOutOfOrderForeignScansAndLociGivenAgainAreRefused) {
       });
 }
 
+// The individual values of a trait group in two environments and the grids of a triplet scan,
+// damaged so that every table still reads: a part or a table out of its place or given twice, a
+// row lost from one table of a part, an individual given twice, a grid given twice.
+TEST(DamagedResult, IndividualPartsAndTripletGridsKeepTheirPlaces) {
+  const std::string group = kStored + "f2_traitgroup_epi_env.indiv.own.crv";
+  const Lines lines = LinesOf(group);
+  const std::size_t general = LineOf(lines, "_general");
+  const std::size_t highest = LineOf(lines, "_for_50%_highest_value");
+  const std::size_t lowest = LineOf(lines, "_for_50%_lowest_value");
+  const std::size_t first_env = LineOf(lines, "_environment_1");
+  const std::size_t second_env = LineOf(lines, "_environment_2");
+  ExpectRefused(
+      group,
+      {
+          {"_general twice", [&](Lines& l) { Twice(l, general); },
+           "The result file \"damaged.crv\", line 154: the section \"_general\" of the individual "
+           "genotypic values stands where a run writes \"_for_N%_highest_value\": the parts are "
+           "\"_general\", then \"_environment_1\" ..., each with the table of its highest values "
+           "and then that of its lowest."},
+          {"the highest values twice",
+           [&](Lines& l) {
+             const Lines table(l.begin() + highest - 1, l.begin() + lowest - 1);
+             l.insert(l.begin() + lowest - 1, table.begin(), table.end());
+           },
+           "The result file \"damaged.crv\", line 257: the section \"_for_50%_highest_value\" of "
+           "the individual genotypic values stands where a run writes \"_for_50%_lowest_value\": "
+           "the parts are \"_general\", then \"_environment_1\" ..., each with the table of its "
+           "highest values and then that of its lowest."},
+          {"a row of the highest values lost", [&](Lines& l) { DeleteLine(l, highest + 2); },
+           "The result file \"damaged.crv\", line 358: the table \"_for_50%_lowest_value\" (line "
+           "256) has 100 rows where the table of the highest values (line 154) has 99: a row is "
+           "lost or added."},
+          {"an individual twice", [&](Lines& l) { Twice(l, highest + 2); },
+           "The result file \"damaged.crv\", line 157: the individual \"I121\" is given a second "
+           "time in the table \"_for_50%_highest_value\" (first in line 156): a run lists every "
+           "individual once."},
+          {"the environments swapped",
+           [&](Lines& l) {
+             Replace(l, first_env, "_environment_1", "_environment_2");
+             Replace(l, second_env, "_environment_2", "_environment_1");
+           },
+           "The result file \"damaged.crv\", line 361: the section \"_environment_2\" of the "
+           "individual genotypic values stands where a run writes \"_environment_1\": the parts "
+           "are \"_general\", then \"_environment_1\" ..., each with the table of its highest "
+           "values and then that of its lowest."},
+      });
+  const std::string triplet = kStored + "dh_triplet.own.crv";
+  const Lines grids = LinesOf(triplet);
+  const std::size_t grid = LineOf(grids, "_plot_triplet");
+  const std::size_t next = LineOf(grids, "_plot_triplet", grid);
+  ExpectRefused(triplet,
+                {
+                    {"a grid twice",
+                     [&](Lines& l) {
+                       const Lines copy(l.begin() + grid - 1, l.begin() + next - 1);
+                       l.insert(l.begin() + next - 1, copy.begin(), copy.end());
+                     },
+                     "The result file \"damaged.crv\", line 235: the section \"_plot_triplet\" "
+                     "gives the grid of the test points of grid 1 of the trait a second time: the "
+                     "scan writes one grid per interval triple."},
+                });
+}
+
 // A byte-order mark before the header line and blanks after it, as editors and other
 // programs leave them, are read as the other inputs read them.
 TEST(DamagedResult, AByteOrderMarkAndBlanksAfterTheHeaderAreRead) {
