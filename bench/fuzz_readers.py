@@ -36,7 +36,12 @@ outside 0 to 1, a trait or test point number that is not whole, a trait without 
 peak list with inf or a negative position, a head of a table misspelt or with two labels
 swapped, the key line of a table lost, a locus label of another shape or on a chromosome or
 interval that the file's scan does not have, a row that the writer never repeats given twice,
-and for `plot` a QTL label naming another
+a section of a trait block moved or two swapped, words after a key that a run writes alone, a
+section of a scan that the "_General" sentence says the run did not make, a QTL, pair or
+triplet given again in every table that lists it (its loci in another order) or a pair joining
+a locus with itself, a peak given again with its loci in another order or its position spelt
+otherwise, and for `plot` a QTL moved into another interval of its chromosome, a QTL label
+naming another
 chromosome than its markers or a position beyond the end of its chromosome); others plant a feature that must be read with a
 warning (the other parent's homozygote in one genotype of a backcross, read as missing; a QTL
 Cartographer option line given twice; a misspelt optional header keyword of the own formats). A
@@ -1135,6 +1140,250 @@ def planted_row_repeated(text, rng):
 RESULT_PLANTED_4 = [planted_head_damage, planted_section_key_lost, planted_foreign_locus,
                     planted_row_repeated]
 
+
+# --- Damage of round 5, siblings of round 4: a section of a trait block moved or two swapped, a
+# --- key line that a run writes alone given words after its key, a section of a scan that the
+# --- run did not make (its "_General" sentence does not name the scan), and a QTL, pair or
+# --- triplet given a second time in every table that lists it (its loci in another order) or a
+# --- pair joining a locus with itself, a peak given again with its loci in another order or its
+# --- position spelt otherwise.
+
+# The sections of a trait block in the writers' order (result_text/section_keys.h).
+BLOCK_ORDER = [b"_plot_interval", b"_plot_marker", b"_plot_interval_interaction",
+               b"_plot_marker_interaction", b"_plot_interval_triplet_interaction", b"_plot_QTL",
+               b"_plot_epistasis", b"_plot_triplet", b"_variance_components", b"_heterosis",
+               b"_all_peaks_1D", b"_QTL_effect", b"_QTL_heritability", b"_QTL_heterosis",
+               b"_all_peaks_2D", b"_epistasis_effect", b"_epistasis_heritability",
+               b"_epistasis_heterosis", b"_all_peaks_3D", b"_triplet_interaction_effect",
+               b"_triplet_heritability", b"_three_SNP_interaction_heritability",
+               b"_genotype_value", b"_superior_genotype", b"_individual_genotype_value"]
+
+
+def block_sections(lines):
+    """Per trait block the sections of BLOCK_ORDER as (key, first line, end): a section runs up
+    to the next line that opens a section of the order, a trait, the correlations of a trait
+    group or the configuration."""
+    blocks, current = [], None
+    for i, line in enumerate(lines):
+        words = line.split()
+        if not words or not line.startswith(b"_"):
+            continue
+        key = words[0]
+        if key in BLOCK_ORDER or key == b"_trait" or key.endswith(b":") or \
+                key == b"_Configuration_setting_in_computation":
+            if current and current[-1][2] is None:
+                current[-1][2] = i
+            if key == b"_trait":
+                current = []
+                blocks.append(current)
+            elif key in BLOCK_ORDER and current is not None:
+                current.append([key, i, None])
+    for block in blocks:
+        if block and block[-1][2] is None:
+            block[-1][2] = len(lines)
+    return blocks
+
+
+def planted_section_moved(text, rng):
+    """A section of a trait block moved before a section that a run writes before it, or two
+    sections swapped."""
+    lines = lines_of(text)
+    blocks = [b for b in block_sections(lines) if len(b) > 1]
+    pairs = [(a, b) for block in blocks for x, a in enumerate(block) for b in block[x + 1:]
+             if BLOCK_ORDER.index(a[0]) < BLOCK_ORDER.index(b[0])]
+    if not pairs:
+        return flip_byte(text, rng)
+    (key_a, a0, a1), (key_b, b0, b1) = rng.choice(pairs)
+    first, second = lines[a0:a1], lines[b0:b1]
+    kind = rng.randrange(3)
+    if kind == 0:  # the later one moved before the earlier one
+        lines = lines[:a0] + second + lines[a0:b0] + lines[b1:]
+    elif kind == 1:  # the earlier one moved after the later one
+        lines = lines[:a0] + lines[a1:b1] + first + lines[b1:]
+    else:  # the two swapped
+        lines = lines[:a0] + second + lines[a1:b0] + first + lines[b1:]
+    return b"\n".join(lines), True
+
+
+def planted_key_words(text, rng):
+    """Words after a key that a run writes alone on its line ("_QTL_effect 2-3")."""
+    lines = lines_of(text)
+    alone = [i for i, line in enumerate(lines) if line.split()[:1] and len(line.split()) == 1 and
+             (line.split()[0] in BLOCK_ORDER or line.split()[0].endswith(b":") or
+              NUMBERED_KEY.fullmatch(line.split()[0]))]
+    if not alone:
+        return flip_byte(text, rng)
+    at = rng.choice(alone)
+    lines[at] = lines[at].rstrip() + rng.choice([b" x", b" 2-3", b" 1.5", b"\tx", b" _trait"])
+    return b"\n".join(lines), True
+
+
+PAIR_KEYS = (b"_plot_interval_interaction", b"_plot_marker_interaction", b"_plot_epistasis",
+             b"_all_peaks_2D", b"_epistasis_effect", b"_epistasis_heritability",
+             b"_epistasis_heterosis")
+TRIPLET_KEYS = (b"_plot_triplet", b"_triplet_interaction_effect", b"_triplet_heritability")
+
+
+def planted_scan_not_run(text, rng):
+    """The part of the "_General" sentence that names the scan of pairs (or of triplets) taken
+    out, while the file holds sections of that scan: they stand as sections of a run that did
+    not make it."""
+    lines = lines_of(text)
+    keys = {line.split()[0] for line in lines if line.startswith(b"_") and line.split()}
+    phrases = []
+    if keys & set(PAIR_KEYS):
+        phrases.append(b"epistatic QTLs detection")
+    if keys & set(TRIPLET_KEYS):
+        phrases.append(b"triplet interaction QTLs detection")
+    if not phrases:
+        return flip_byte(text, rng)
+    phrase = rng.choice(phrases)
+    at = text.rfind(phrase)
+    if at < 0:
+        return flip_byte(text, rng)
+    return text[:at] + rng.choice([b"", b"QTLs detection", b"epistatic QTLs"]) + \
+        text[at + len(phrase):], True
+
+
+# The tables that list the loci of each effect table row for row.
+LISTS_OF = {b"_QTL_effect": (b"_QTL_heritability", b"_QTL_heterosis"),
+            b"_epistasis_effect": (b"_epistasis_heritability", b"_epistasis_heterosis"),
+            b"_triplet_interaction_effect": (b"_triplet_heritability",
+                                             b"_three_SNP_interaction_heritability")}
+
+
+def row_words(line):
+    return [w for w in line.replace(b";", b" ").split()]
+
+
+def permuted_loci(words, loci, step, order):
+    """The row's words with its loci (step words each) in the given order."""
+    cells = [words[l * step:(l + 1) * step] for l in range(loci)]
+    return [w for l in order for w in cells[l]] + words[loci * step:]
+
+
+def planted_loci_twice(text, rng):
+    """A QTL, pair or triplet given a second time in every block of its effect table and in the
+    tables that list its loci, its loci in another order; a pair made to join a locus with
+    itself throughout; or a peak given again with its loci in another order or its position
+    spelt otherwise ("+30.0", "30.00", "3.0e1")."""
+    lines = lines_of(text)
+    tables = []
+    for header, rows in effect_tables(lines):
+        words = lines[header].split()
+        loci = 3 if b"QTL_k" in words else (2 if b"QTL_j" in words else 1)
+        key = EFFECT_KEYS[loci - 1]
+        tables.append((header, rows, loci, key))
+    peaks = []
+    for key, _, body in section_bodies(lines):
+        if key.startswith(b"_all_peaks_") and len(body) > 2:
+            peaks += [(j, int(key[-2:-1])) for j in body[2:]]
+    if not tables and not peaks:
+        return flip_byte(text, rng)
+    if peaks and (not tables or rng.random() < 0.3):
+        at, loci = rng.choice(peaks)
+        words = row_words(lines[at])
+        if loci > 1 and rng.random() < 0.5:
+            order = list(range(loci))
+            while order == list(range(loci)):
+                rng.shuffle(order)
+            words = permuted_loci(words, loci, 3, order)
+        else:
+            l = rng.randrange(loci)
+            position = float(words[3 * l + 2])
+            words[3 * l + 2] = rng.choice([b"+%.1f" % position, b"%.2f" % position,
+                                           b"%.1e" % position])
+        lines.insert(at + rng.choice([0, 1]), b"  ".join(words))
+        return b"\n".join(lines), True
+    header, rows, loci, key = rng.choice(tables)
+    if not rows:
+        return flip_byte(text, rng)
+    r = rng.randrange(len(rows))
+    # The trait block of the table.
+    traits = [i for i, line in enumerate(lines) if line.startswith(b"_trait ")] + [len(lines)]
+    start = max(t for t in traits if t < header)
+    end = min(t for t in traits if t > header)
+    same = [t for t in tables if t[3] == key and len(t[1]) == len(rows) and start < t[0] < end]
+    lists = [body for k, i, body in section_bodies(lines) if k in LISTS_OF[key] and
+             len(body) == len(rows) + 1 and start < i < end]
+    self_pair = loci > 1 and rng.random() < 0.3
+    order = list(range(loci))
+    while loci > 1 and not self_pair and order == list(range(loci)):
+        rng.shuffle(order)
+    if self_pair:
+        order = [0] * loci
+    edits = []  # (index, new line or None, insert)
+    for _, block_rows, _, _ in same:
+        words = permuted_loci(row_words(lines[block_rows[r]]), loci, 4, order)
+        edits.append((block_rows[r] if self_pair else block_rows[-1] + 1, words))
+    for body in lists:
+        words = permuted_loci(row_words(lines[body[1 + r]]), loci, 1, order)
+        edits.append((body[1 + r] if self_pair else body[-1] + 1, words))
+    for at, words in sorted(edits, reverse=True):
+        if self_pair:
+            lines[at] = b"  ".join(words)
+        else:
+            lines.insert(at, b"  ".join(words))
+    return b"\n".join(lines), True
+
+
+RESULT_PLANTED_5 = [planted_section_moved, planted_key_words, planted_scan_not_run,
+                    planted_loci_twice]
+
+
+def map_positions(map_path):
+    """The positions (cM) of the markers of every chromosome of an own map, the distance before
+    the first marker included."""
+    with open(map_path, "rb") as source:
+        lines = lines_of(source.read())
+    chromosomes = []
+    for i in own_distance_lines(lines):
+        cells = lines[i].split(b"\t")[1:]
+        for c, cell in enumerate(cells):
+            if not cell.strip():
+                continue
+            while len(chromosomes) <= c:
+                chromosomes.append([])
+            previous = chromosomes[c][-1] if chromosomes[c] else 0.0
+            chromosomes[c].append(previous + float(cell))
+    return chromosomes
+
+
+def planted_moved_in_chromosome(map_path):
+    """For `plot` with the map of the result's run: the position of an effect row (and its
+    range with it) moved into another interval of its chromosome, its label and markers kept."""
+    chromosomes = map_positions(map_path)
+
+    def planted_moved_in_interval(text, rng):
+        lines = lines_of(text)
+        spots = []
+        for _, rows in effect_tables(lines):
+            for j in rows:
+                words = lines[j].split()
+                spots += [(j, k) for k in range(0, len(words) - 3, 4)
+                          if re.fullmatch(rb"\d+-\d+", words[k])]
+        if not spots:
+            return flip_byte(text, rng)
+        at, k = rng.choice(spots)
+        words = lines[at].split()
+        chromosome, interval = (int(x) for x in words[k].split(b"-"))
+        if chromosome > len(chromosomes) or interval + 1 > len(chromosomes[chromosome - 1]):
+            return flip_byte(text, rng)
+        marks = chromosomes[chromosome - 1]
+        others = [i for i in range(1, len(marks)) if i != interval and marks[i] - marks[i - 1] > 0.5]
+        if not others:
+            return flip_byte(text, rng)
+        other = rng.choice(others)
+        new = round(rng.uniform(marks[other - 1] + 0.2, marks[other] - 0.2), 1)
+        low, high = (float(x) for x in words[k + 3].split(b"-"))
+        shift = new - float(words[k + 2])
+        words[k + 2] = b"%.1f" % new
+        words[k + 3] = b"%.1f-%.1f" % (max(low + shift, 0.0), min(high + shift, marks[-1]))
+        lines[at] = b"  ".join(words)
+        return b"\n".join(lines), True
+
+    return planted_moved_in_interval
+
 RESULT_PLANTED_3 = [planted_section_key_typo, planted_snp_triplet_row,
                     planted_further_block_relabel, planted_prediction_rows,
                     planted_configuration_line, planted_out_of_domain]
@@ -1143,7 +1392,7 @@ RESULT_PLANTED = [planted_result_cut, planted_result_non_finite, planted_effect_
                   planted_effect_empty_line, planted_plot_line_twice, planted_plot_key_lost,
                   planted_interaction_row_moved, planted_effect_cell_meaning,
                   planted_table_value, planted_result_twice] + RESULT_PLANTED_3 + \
-    RESULT_PLANTED_4
+    RESULT_PLANTED_4 + RESULT_PLANTED_5
 
 
 def plot_command(map_path, data_path):
@@ -1192,8 +1441,9 @@ def result_readers(result_file, result_map, result_data):
         for name, source in REPORT_RESULTS
     ] + [
         Reader("result_plot", result_file, ".crv", plot_command(result_map, result_data),
-               [planted_plot_number] + RESULT_PLANTED + [planted_result_foreign_names,
-                                                         planted_drawn_elsewhere],
+               [planted_plot_number] + RESULT_PLANTED + [
+                   planted_result_foreign_names, planted_drawn_elsewhere,
+                   planted_moved_in_chromosome(result_map)],
                kind="plot"),
         Reader("result_plot_foreign_map", result_file, ".crv",
                plot_command(example("dh_triplet.map"), example("dh_triplet.txt")),

@@ -151,6 +151,38 @@
 # before), and mixed with the generic mutations and every earlier planted fault (seed 5251949,
 # 600 inputs per reader of result_report, _f2_epi, _group, _all_peaks and result_plot): 0
 # meaning, 0 planted missed, 0 unnamed, crashes and timeouts.
+#
+# Figures with the damage of round 5, the siblings of round 4 (17 Dec 2026, release driver,
+# 2 processes): a section of a trait block moved before one it follows, after one that follows
+# it, or two swapped; words after a key that a run writes alone ("_QTL_effect 2-3"); the part of
+# the "_General" sentence that names the scan of pairs or of triplets taken out while the file
+# holds that scan's sections (a section of a scan the run did not make); a QTL, pair or triplet
+# given again in every block of its effect table and every table that lists its loci, its loci
+# in another order, or a pair made to join a locus with itself throughout; a peak given again
+# with its loci in another order or its position spelt otherwise ("+30.0", "30.00", "3.0e+01");
+# and for plot a QTL moved into another interval of its chromosome, its label, markers and a
+# range around it kept. Before the readers checked the writers' order of the sections, the
+# words after a key, the scans named by the "_General" sentence, the loci of a row once and the
+# position within its interval on the map (seed 20261217, 300 inputs per reader, these kinds
+# only), the readers refused 0 of the loci given again, 0 of the scans not run and 0 of the QTL
+# moved in their chromosome, 3 to 37 of the 64 to 80 moved sections (the plot sections moved
+# among themselves, where the plot reader lost its place) and 0 to 5 of the 67 to 80 words after
+# a key; the rest was read (a moved table or the words after a key with the same meaning, the
+# others with another: an epistasis map moved after the tables was no longer drawn).
+#   only these kinds planted (--planted-share 1), seed 20261217, 1,500 inputs per reader, per
+#   kind tried / refused / meaning:
+#   reader                     moved      key words  scan not run  loci again  moved in chr.
+#   result_report              353/353/0  371/371/0  404/404/0     372/372/0
+#   result_report_f2_epi       361/361/0  412/412/0  368/368/0     359/359/0
+#   result_report_group        364/364/0  365/365/0  372/372/0     399/399/0
+#   result_report_snp_triplet  374/374/0  382/382/0  371/371/0     373/373/0
+#   result_report_multiway_env 382/382/0  349/349/0  413/413/0     356/356/0
+#   result_report_all_peaks    333/333/0  410/410/0  391/391/0     366/366/0
+#   result_plot                324/324/0  293/293/0  260/260/0     318/318/0   305/305/0
+# and mixed with the generic mutations and every earlier planted fault (seed 5251949, 1,500
+# inputs per reader of the seven readers, 2,476 planted): 0 meaning, 0 planted missed, 0
+# unnamed, crashes and timeouts. A tab between the numbers of a plot section stays refused with
+# its line, as the plot sections are read (a tab belongs to its token).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build-fuzz}

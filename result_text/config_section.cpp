@@ -39,10 +39,10 @@ void WriteConfigSection(std::ostream& os, const AnalysisSettings& settings, int 
   os << kConfigurationKey << "\n";
   os << Cell(kConfigGeneral, 10)
      << "This process performed putative QTLs mapping and their effects estimation";
-  if (settings.epistasis) os << ",\n as well as epistatic QTLs detection";
+  if (settings.epistasis) os << ",\n as well as " << kEpistasisPhrase;
   if (settings.high_order_epistasis) os << " and high-order epistasis effects estimation";
   if (settings.scan_2d) os << " by 2D genomic scan";
-  if (with_triplets && settings.triplet) os << ",\n triplet interaction QTLs detection";
+  if (with_triplets && settings.triplet) os << ",\n " << kTripletPhrase;
   if (with_triplets && settings.scan_3d) os << " by 3D genomic scan";
   os << ".\n";
   SettingLine(os, "Replication is considered as block", YesNo(settings.rep_as_block));

@@ -23,6 +23,10 @@ struct ConfigLine {
 
 inline constexpr std::string_view kConfigurationKey = "_Configuration_setting_in_computation";
 inline constexpr std::string_view kConfigGeneral = "_General";
+// The parts of the "_General" sentence that name the scans of pairs and of the triplets of the
+// interval models: a file holds the sections of those scans only when its sentence names them.
+inline constexpr std::string_view kEpistasisPhrase = "epistatic QTLs detection";
+inline constexpr std::string_view kTripletPhrase = "triplet interaction QTLs detection";
 
 // The lines of the section in the order the writer writes them; every line but those left
 // out at 0 stands in every result file.

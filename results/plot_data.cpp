@@ -307,11 +307,27 @@ void ReadEpistasis(CPlotData& plot, PlotCursor& in) {
 // One "_plot_triplet" section: the grid of one tested interval triple; a trait has one section
 // per triple.
 void ReadTriplet(CPlotData& plot, PlotCursor& in) {
+  const std::size_t key_line = in.line() - 1;
   TripletGrid& grid = plot.m_tripletGrids.emplace_back();
   grid.critical = in.Critical();
   grid.interval[0] = in.KeyedInts("_interval_x");
   grid.interval[1] = in.KeyedInts("_interval_y");
   grid.interval[2] = in.KeyedInts("_interval_z");
+  // The scan writes one grid per interval triple: a second grid of the same test points would
+  // draw other F values at places already drawn.
+  for (std::size_t k = 0; k + 1 < plot.m_tripletGrids.size(); ++k) {
+    const TripletGrid& other = plot.m_tripletGrids[k];
+    if (other.interval[0] != grid.interval[0] || other.interval[1] != grid.interval[1] ||
+        other.interval[2] != grid.interval[2]) {
+      continue;
+    }
+    throw in.lines().At(key_line,
+                        "the section \"_plot_triplet\" gives the grid of the test "
+                        "points of grid " +
+                            std::to_string(k + 1) +
+                            " of the trait a "
+                            "second time: the scan writes one grid per interval triple.");
+  }
   ReadGrid(grid, in);
   // The empty line after the last block; the one after it closes the section.
   in.SkipEmptyLine();

@@ -1,6 +1,7 @@
 // Checking the frame of a result file: the trait blocks in order and the end of the file.
 #include "results/result_frame.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,6 +30,14 @@ bool OnceInTraitBlock(std::string_view key) {
   return false;
 }
 
+// The rank of the key in the order of a trait block's sections; -1 for a key without one.
+int BlockRank(std::string_view key) {
+  for (std::size_t k = 0; k < std::size(kBlockOrder); ++k) {
+    if (kBlockOrder[k] == key) return static_cast<int>(k);
+  }
+  return -1;
+}
+
 constexpr std::string_view kTimeUsed = "Time used: ";
 
 // The lines of the configuration section from its significance levels on, by the start of
@@ -44,6 +53,25 @@ std::vector<std::string_view> ClosingConfigurationLines() {
   return closing;
 }
 
+// The sections of a trait block stand in the writers' order: a section before one it follows
+// was moved, or two sections were swapped; their tables would be read where another stands.
+// The last section of the block in that order so far is last_key, at last_line.
+void CheckBlockOrder(const ResultLines& lines, std::size_t line, std::string_view key, int trait,
+                     std::string_view& last_key, std::size_t& last_line) {
+  const int rank = BlockRank(key);
+  if (rank < 0 || trait == 0) return;
+  if (last_key.empty() || rank > BlockRank(last_key) || key == last_key) {
+    last_key = key;
+    last_line = line;
+    return;
+  }
+  throw lines.At(line, "the section " + Quoted(key) + " stands after the section " +
+                           Quoted(last_key) + " (line " + std::to_string(last_line + 1) +
+                           ") in the block of trait " + std::to_string(trait) +
+                           ", where a run writes it before that one: a section is moved, or a "
+                           "\"_trait\" line is lost.");
+}
+
 // The trait blocks up to the configuration section; returns the line of its key (the end of
 // the file when there is none).
 std::size_t CheckTraitBlocks(const ResultLines& lines) {
@@ -51,6 +79,9 @@ std::size_t CheckTraitBlocks(const ResultLines& lines) {
   while (line < lines.size() && !IsResultHeader(lines[line])) ++line;
   int trait = 0;
   std::set<std::string_view> seen;
+  // The section of the block with the highest rank so far, and its line.
+  std::string_view last_key;
+  std::size_t last_line = 0;
   for (++line; line < lines.size(); ++line) {
     const std::vector<std::string_view> cells = RowCells(lines[line]);
     if (cells.empty() || lines[line][0] != '_') continue;
@@ -74,19 +105,22 @@ std::size_t CheckTraitBlocks(const ResultLines& lines) {
       }
       ++trait;
       seen.clear();
+      last_key = {};
       continue;
     }
-    if (!OnceInTraitBlock(key)) continue;
-    if (trait == 0) {
-      throw lines.At(line, "the section " + Quoted(key) +
-                               " stands before the first \"_trait\" line: the \"_trait\" line of "
-                               "trait 1 is lost.");
+    if (OnceInTraitBlock(key)) {
+      if (trait == 0) {
+        throw lines.At(line, "the section " + Quoted(key) +
+                                 " stands before the first \"_trait\" line: the \"_trait\" line "
+                                 "of trait 1 is lost.");
+      }
+      if (!seen.insert(key).second) {
+        throw lines.At(line, "a second " + Quoted(key) + " section in the block of trait " +
+                                 std::to_string(trait) + ": the \"_trait\" line of trait " +
+                                 std::to_string(trait + 1) + " is lost before it.");
+      }
     }
-    if (!seen.insert(key).second) {
-      throw lines.At(line, "a second " + Quoted(key) + " section in the block of trait " +
-                               std::to_string(trait) + ": the \"_trait\" line of trait " +
-                               std::to_string(trait + 1) + " is lost before it.");
-    }
+    CheckBlockOrder(lines, line, key, trait, last_key, last_line);
   }
   return line;
 }
@@ -103,11 +137,54 @@ void CheckSingleHeader(const ResultLines& lines) {
   }
 }
 
+// The sections of the scans of pairs and of the interval models' triplets, and the part of the
+// "_General" sentence that a run writes with them.
+struct ScanSections {
+  std::string_view phrase;
+  std::vector<std::string_view> keys;
+};
+
+const std::vector<ScanSections>& ScansOfTheRun() {
+  static const std::vector<ScanSections> scans = {
+      {kEpistasisPhrase,
+       {"_plot_interval_interaction", "_plot_marker_interaction", "_plot_epistasis",
+        "_all_peaks_2D", "_epistasis_effect", "_epistasis_heritability", "_epistasis_heterosis"}},
+      {kTripletPhrase, {"_plot_triplet", "_triplet_interaction_effect", "_triplet_heritability"}},
+  };
+  return scans;
+}
+
+// A section of a scan that the run did not make (the "_General" sentence of the configuration
+// at line config does not name it) was planted from the result of another model.
+void CheckScansOfTheRun(const ResultLines& lines, std::size_t config) {
+  // Without its "_General" line the configuration check names the line lost.
+  if (config + 1 >= lines.size() || !StartsWith(lines[config + 1], kConfigGeneral)) return;
+  std::string sentence = lines[config + 1];
+  for (std::size_t line = config + 2; line < lines.size() && StartsWith(lines[line], " "); ++line) {
+    sentence += lines[line];
+  }
+  for (std::size_t line = 0; line < config; ++line) {
+    const std::vector<std::string_view> cells = RowCells(lines[line]);
+    if (cells.empty() || lines[line][0] != '_') continue;
+    for (const ScanSections& scan : ScansOfTheRun()) {
+      if (sentence.find(scan.phrase) != std::string::npos ||
+          std::find(scan.keys.begin(), scan.keys.end(), cells[0]) == scan.keys.end()) {
+        continue;
+      }
+      throw lines.At(line, "the section " + Quoted(cells[0]) + " belongs to a scan that the " +
+                               "run did not make: the sentence of " + Quoted(kConfigGeneral) +
+                               " (line " + std::to_string(config + 2) + ") does not name " +
+                               Quoted(scan.phrase) + ".");
+    }
+  }
+}
+
 }  // namespace
 
 void CheckResultFrame(const ResultLines& lines) {
   CheckSingleHeader(lines);
   std::size_t config = CheckTraitBlocks(lines);
+  CheckScansOfTheRun(lines, config);
   std::size_t last = lines.size();
   while (last > 0 && IsEmptyLine(lines[last - 1])) --last;
   // A file that ends with its time line was written to the end.

@@ -12,5 +12,7 @@
 // before the first "_trait" line or twice in one block, a "_trait" line whose number does not
 // follow the one before, a trait block after the configuration section, and a file whose last line
 // is no "Time used:" line without the whole configuration section before its end (a copy without
-// the time line keeps the whole section).
+// the time line keeps the whole section), a section of a trait block before one that a run
+// writes before it (kBlockOrder: a section moved, or two swapped), and a section of the scan of
+// pairs or of triplets in a file whose "_General" sentence does not name that scan.
 void CheckResultFrame(const ResultLines& lines);

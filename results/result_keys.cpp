@@ -7,6 +7,7 @@
 
 #include "numerics/word_suggestion.h"
 #include "population/input_checks.h"
+#include "result_text/config_section.h"
 #include "result_text/section_keys.h"
 
 namespace {
@@ -43,6 +44,14 @@ std::string FirstNumber(std::string_view word) {
   if (start == std::string_view::npos) return "1";
   const std::size_t end = word.find_first_not_of("0123456789", start);
   return std::string(word.substr(start, end == std::string_view::npos ? end : end - start));
+}
+
+// Whether words follow the key on its line as the writers write it (the numbered keys stand
+// alone).
+bool WordsAfter(std::string_view key) {
+  return std::any_of(
+      std::begin(kSectionKeys), std::end(kSectionKeys),
+      [key](const SectionKey& known) { return known.key == key && known.words_after; });
 }
 
 }  // namespace
@@ -86,11 +95,20 @@ std::string NearestResultKey(std::string_view word) {
 void CheckResultKeys(const ResultLines& lines) {
   std::size_t line = 0;
   while (line < lines.size() && !IsResultHeader(lines[line])) ++line;
+  // The configuration section checks its own lines.
+  bool configuration = false;
   for (++line; line < lines.size(); ++line) {
     const std::string& text = lines[line];
     if (text.empty() || text[0] != '_') continue;
     const std::vector<std::string_view> cells = RowCells(text);
-    if (cells.empty() || IsResultKey(cells[0])) continue;
+    if (cells.empty()) continue;
+    configuration = configuration || cells[0] == kConfigurationKey;
+    if (IsResultKey(cells[0])) {
+      if (cells.size() == 1 || configuration || WordsAfter(cells[0])) continue;
+      throw lines.At(line, "the line \"" + input_checks::Excerpt(text) + "\" holds more than " +
+                               "its key \"" + std::string(cells[0]) + "\", which a run writes " +
+                               "alone on its line.");
+    }
     const std::string nearest = NearestResultKey(cells[0]);
     if (nearest.empty()) continue;
     throw lines.At(line, "the word \"" + input_checks::Excerpt(std::string(cells[0])) +

@@ -17,5 +17,7 @@ bool IsResultKey(std::string_view word);
 std::string NearestResultKey(std::string_view word);
 
 // Throws an Error naming the line of the first line after the header whose first word begins
-// with "_" and is no key while a key is near it (or equals it but for case), with that key.
+// with "_" and is no key while a key is near it (or equals it but for case), with that key, and
+// of the first key line before the configuration section with words after a key that a run
+// writes alone on its line ("_QTL_effect 2-3").
 void CheckResultKeys(const ResultLines& lines);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
@@ -41,6 +42,13 @@ constexpr LabelledTable kLabelledTables[] = {
     {"_three_SNP_interaction_heritability", 3, 1, false},
     {"_superior_genotype", 1, 1, false},
 };
+
+// A number as a key that two spellings of it share ("30.0", "+30.0", "3e1").
+std::string NumberKey(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value == 0.0 ? 0.0 : value);
+  return text;
+}
 
 bool Digits(std::string_view text) {
   return !text.empty() && text[0] != '0' && text.size() <= 9 &&
@@ -132,13 +140,23 @@ class LociChecker {
         if (at < cells.size()) CheckLabel(line, table, cells[at]);
       }
       if (!peaks) continue;
-      // A peak of a scan is one place of its profile: the writer lists it once.
+      // A peak of a scan is one place of its profile: the writer lists it once, and a peak of
+      // pairs or triplets once with its loci in whatever order. The loci are compared as read
+      // (a position "+30.0" is 30.0).
       std::string loci;
+      std::vector<std::string> places;
       for (std::size_t c = 0; c < cells.size() && c < static_cast<std::size_t>(3 * table.loci);
            ++c) {
         loci += std::string(cells[c]) + " ";
+        double position = 0.0;
+        if (c % 3 == 0) places.push_back(LocusOfLabel(cells[c]));
+        if (c % 3 == 1) places.back() += " " + std::string(cells[c]);
+        if (c % 3 == 2 && ParseReal(cells[c], position)) places.back() += " " + NumberKey(position);
       }
-      const auto [first, added] = peak_rows.emplace(loci, line);
+      std::sort(places.begin(), places.end());
+      std::string place;
+      for (const std::string& part : places) place += part + "\n";
+      const auto [first, added] = peak_rows.emplace(place, line);
       if (added) continue;
       throw lines_.At(line, "the peak " + Quoted(loci.substr(0, loci.size() - 1)) +
                                 " of the list " + Quoted(table.key) + " is given a second " +

@@ -54,6 +54,24 @@ bool OnChromosome(const data& population, const EffectLocus& locus, int c) {
   return on(locus.position) && on(locus.range_low) && on(locus.range_high);
 }
 
+// The problem of a locus on chromosome c (from 0) whose position lies outside the interval its
+// label and markers name: a QTL of the interval models stands at a test point of its interval,
+// and a SNP at its marker, the interval's left one. Empty when it lies in its interval.
+std::string IntervalPlaceProblem(const data& population, const NamedLocus& named, int c,
+                                 const std::string& map_path) {
+  const int j = named.locus.interval;
+  if (j < 1 || j >= population.MkNumChr(c)) return std::string();
+  const double left = population.MkPosChr(c, j - 1);
+  const double right = population.MkPosChr(c, j);
+  const double position = named.locus.position;
+  if (position >= left - kWrittenLocus && position <= right + kWrittenLocus) return std::string();
+  char text[160];
+  std::snprintf(text, sizeof text, "%.1f cM, outside its interval %s (%.1f-%.1f cM)", position,
+                named.locus.markers.c_str(), left, right);
+  return "the QTL " + Quoted(named.label) + " lies at " + text + " on the map \"" + map_path +
+         "\": its position is damaged.";
+}
+
 // The chromosome (from 0) of the markers of a locus whose interval the map holds that its
 // label names; -1 when it names another.
 int LabelledChromosome(const data& population, const NamedLocus& named,
@@ -79,7 +97,10 @@ std::string PlaceProblem(const data& population, const NamedLocus& named,
            " of chromosome " + std::to_string(chromosomes.front() + 1) + " of the map \"" +
            map_path + "\": its label and its markers disagree.";
   }
-  if (!positions || OnChromosome(population, named.locus, c)) return std::string();
+  if (!positions) return std::string();
+  if (OnChromosome(population, named.locus, c)) {
+    return IntervalPlaceProblem(population, named, c, map_path);
+  }
   char text[160];
   std::snprintf(text, sizeof text, "%.1f cM (range %.1f-%.1f)", named.locus.position,
                 named.locus.range_low, named.locus.range_high);

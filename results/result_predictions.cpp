@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -150,6 +151,79 @@ void CheckIndividualSums(const ResultLines& lines, const ResultSection& section)
   }
 }
 
+// The individual genotypic values of a trait: the part "_general", then "_environment_1",
+// "_environment_2" ... in order, each with the table of its highest values and then that of its
+// lowest, of one share and as many rows, every individual once in a table. A part or a table
+// moved, lost or given twice, a row lost from one table or an individual given twice would show
+// other individuals, or the values of another environment, under the part's name.
+void CheckIndividualParts(const ResultLines& lines, const std::vector<ResultSection>& sections) {
+  std::vector<const ResultSection*> parts;
+  for (const ResultSection& section : sections) {
+    if (section.key == "_general" || StartsWith(section.key, "_environment_") ||
+        StartsWith(section.key, "_for_")) {
+      parts.push_back(&section);
+    }
+  }
+  std::string share;
+  const ResultSection* highest = nullptr;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const ResultSection& section = *parts[k];
+    const std::size_t part = k / 3;
+    std::string expected = part == 0 ? "_general" : "_environment_" + std::to_string(part);
+    if (k % 3 == 1) {
+      constexpr std::string_view kHighest = "%_highest_value";
+      const std::string_view key = section.key;
+      if (share.empty() && StartsWith(key, "_for_") && key.size() > kHighest.size() + 5 &&
+          key.substr(key.size() - kHighest.size()) == kHighest) {
+        share = std::string(key.substr(5, key.size() - kHighest.size() - 5));
+      }
+      expected = "_for_" + (share.empty() ? "N" : share) + "%_highest_value";
+    }
+    if (k % 3 == 2) expected = "_for_" + share + "%_lowest_value";
+    if (section.key != expected) {
+      throw lines.At(section.key_line,
+                     "the section " + Quoted(section.key) + " of the individual genotypic " +
+                         "values stands where a run writes " + Quoted(expected) + ": the parts " +
+                         "are \"_general\", then \"_environment_1\" ..., each with the table of " +
+                         "its highest values and then that of its lowest.");
+    }
+    if (k % 3 == 0) continue;
+    std::map<std::string_view, std::size_t> individuals;
+    for (std::size_t r = 1; r < section.body.size(); ++r) {
+      const std::vector<std::string_view> cells = RowCells(lines[section.body[r]]);
+      if (cells.empty()) continue;
+      const auto [first, added] = individuals.emplace(cells[0], section.body[r]);
+      if (added) continue;
+      throw lines.At(section.body[r], "the individual " + Quoted(cells[0]) + " is given a " +
+                                          "second time in the table " + Quoted(section.key) +
+                                          " (first in line " + std::to_string(first->second + 1) +
+                                          "): a run lists every individual once.");
+    }
+    if (k % 3 == 1) {
+      highest = &section;
+      continue;
+    }
+    if (section.body.size() == highest->body.size()) continue;
+    throw lines.At(EndOf(section),
+                   "the table " + Quoted(section.key) + " (line " +
+                       std::to_string(section.key_line + 1) + ") has " +
+                       std::to_string(section.body.size() - 1) + " rows where the table of the " +
+                       "highest values (line " + std::to_string(highest->key_line + 1) + ") has " +
+                       std::to_string(highest->body.size() - 1) + ": a row is lost or added.");
+  }
+  if (parts.size() % 3 != 0) {
+    const std::size_t k = parts.size();
+    const std::string lost = k % 3 == 1
+                                 ? "_for_" + (share.empty() ? "N" : share) + "%_highest_value"
+                                 : "_for_" + share + "%_lowest_value";
+    throw lines.At(EndOf(*parts.back()),
+                   "the individual genotypic values end without the "
+                   "table " +
+                       Quoted(lost) + " of their part " + Quoted(parts[k - k % 3]->key) +
+                       ": it is lost.");
+  }
+}
+
 }  // namespace
 
 void CheckPredictions(const ResultLines& lines, const std::vector<ResultSection>& sections) {
@@ -159,4 +233,5 @@ void CheckPredictions(const ResultLines& lines, const std::vector<ResultSection>
     if (section.key == "_superior_genotype") CheckSuperiorLoci(lines, sections, section);
     if (StartsWith(section.key, "_for_")) CheckIndividualSums(lines, section);
   }
+  CheckIndividualParts(lines, sections);
 }

@@ -12,6 +12,9 @@
 // no run writes: an entry of "_genotype_value" out of its place (P1, P2, SuperiorLine(+),
 // SuperiorLine(-), then F1, SuperiorHybrid(+), SuperiorHybrid(-) in populations with
 // heterozygotes), a row of "_heterosis" other than "mid-parent" and "better parent", a locus of
-// the effect tables that "_superior_genotype" does not list, or an individual genotypic value
-// that is not the sum of its contributions.
+// the effect tables that "_superior_genotype" does not list, an individual genotypic value that
+// is not the sum of its contributions, a part or table of the individual values out of its
+// place ("_general", "_environment_1" ..., each with its highest and then its lowest values),
+// a table of lowest values with another number of rows than the highest, or an individual given
+// twice in one table.
 void CheckPredictions(const ResultLines& lines, const std::vector<ResultSection>& sections);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -378,6 +379,43 @@ void CompareLoci(const ResultLines& lines, const Section* table,
   }
 }
 
+// A locus of a row of an effect table: its label as read (the interval alone of a map of one
+// chromosome as "1-4") and its position. Loci in one interval at different positions are two.
+using RowLocus = std::pair<std::string, double>;
+
+// A row of an effect table is one QTL, pair or triplet of the model: the writer lists it once
+// in a block of the table, and a pair or a triplet joins different loci. A row whose loci, in
+// whatever order, are those of a row before it gives that QTL, pair or triplet a second time
+// (its heritability and heterosis rows with it); a row that names one locus twice joins a locus
+// with itself, which no scan tests.
+void CheckLociOnce(const ResultLines& lines, const Section& table, int loci) {
+  for (const std::vector<LociRow>& block : EffectBlocks(lines, table, loci)) {
+    std::map<std::vector<RowLocus>, std::size_t> seen;
+    for (const LociRow& row : block) {
+      const std::vector<std::string_view> cells = RowCells(lines[row.line]);
+      std::vector<RowLocus> named;
+      for (int l = 0; l < loci; ++l) {
+        const std::size_t at = 4 * static_cast<std::size_t>(l);
+        double position = 0.0;
+        if (at + 2 >= cells.size() || !ParseReal(cells[at + 2], position)) return;
+        named.emplace_back(LocusOfLabel(cells[at]), position);
+      }
+      std::sort(named.begin(), named.end());
+      if (std::adjacent_find(named.begin(), named.end()) != named.end()) {
+        throw lines.At(row.line, "the row of the table " + Quoted(table.key) + " names " +
+                                     Quoted(row.loci) + ", one locus twice at one position: " +
+                                     "a pair or a triplet joins different loci.");
+      }
+      const auto [first, added] = seen.emplace(named, row.line);
+      if (added) continue;
+      throw lines.At(row.line, "the row of the table " + Quoted(table.key) + " names " +
+                                   Quoted(row.loci) + ", the loci of its row in line " +
+                                   std::to_string(first->second + 1) + ": the writer lists " +
+                                   "every QTL, pair and triplet once.");
+    }
+  }
+}
+
 // The line after the last line of a section.
 std::size_t EndOf(const Section& section) {
   return section.body.empty() ? section.key_line + 1 : section.body.back() + 1;
@@ -497,6 +535,14 @@ void CheckSections(const ResultLines& lines, const std::vector<Section>& section
     // that names other loci would give its interaction effects to another pair.
     for (const std::vector<LociRow>& block : EffectBlocks(lines, *table, pair.loci)) {
       CompareLoci(lines, table, block, *list, pair);
+    }
+  }
+  for (int loci = 1; loci <= 3; ++loci) {
+    const std::string_view key = loci == 1   ? std::string_view("_QTL_effect")
+                                 : loci == 2 ? std::string_view("_epistasis_effect")
+                                             : kTripletTable;
+    if (const Section* table = Find(sections, key); table != nullptr) {
+      CheckLociOnce(lines, *table, loci);
     }
   }
 }

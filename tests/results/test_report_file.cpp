@@ -22,10 +22,14 @@ using app_test::ReadWhole;
 using app_test::ScratchFolder;
 using app_test::WriteWhole;
 
-// The configuration section of a run without superior genotypes, with its closing empty line.
+// The configuration section of a run of the triplet models without superior genotypes, with
+// its closing empty line (a file holds the sections of the scans of pairs and triplets only
+// when its "_General" sentence names them).
 const std::string kConfig =
     "_Configuration_setting_in_computation\n"
-    "_General  This process performed putative QTLs mapping and their effects estimation.\n"
+    "_General  This process performed putative QTLs mapping and their effects estimation,\n"
+    " as well as epistatic QTLs detection by 2D genomic scan,\n"
+    " triplet interaction QTLs detection by 3D genomic scan.\n"
     "Replication is considered as block                no        \n"
     "Superior Genotype Prediction                      no        \n"
     "\n"

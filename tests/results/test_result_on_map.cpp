@@ -2,7 +2,8 @@
 // five markers (tests/data/results/bc1_small.*) laid on the map of examples/f2 (five
 // chromosomes of eleven markers, other names) is refused by the first marker of its effect
 // tables that the map lacks, and without effect rows by the intervals its scan covers; the
-// test positions of its scans must fit the lengths of the map's intervals; every stored
+// test positions of its scans must fit the lengths of the map's intervals, and the position of
+// a QTL the interval its label names; every stored
 // example result fits its own map.
 #include <gtest/gtest.h>
 
@@ -75,6 +76,27 @@ TEST(ResultOnMap, MarkersOfTheMapThatFlankNoIntervalThereAreRefused) {
                 "\", line 25: the interval \"C2M1-C2M2\" of the QTL \"1-2\" is no interval 2 of a "
                 "chromosome of the map \"" +
                 kSmall + ".map\": the result was drawn on the map of another run.");
+}
+
+// A QTL moved into another interval of its chromosome, its label and markers kept (and its
+// support range still around it), would be drawn where the scan never placed it.
+TEST(ResultOnMap, APositionOutsideTheIntervalOfItsLabelIsRefused) {
+  app_test::ScratchFolder folder;
+  const std::string result =
+      Edited(folder, 25, 25,
+             "1-2       C1M2-C1M3    38.0        24.0-39.0      0.9242      0.0821      0.000000 "
+             "   ;");
+  EXPECT_EQ(MapError(result, kSmall + ".map", kSmall + ".txt"),
+            "The result file \"" + result +
+                "\", line 25: the QTL \"1-2\" lies at 38.0 cM, outside its interval C1M2-C1M3 "
+                "(15.0-30.0 cM) on the map \"" +
+                kSmall + ".map\": its position is damaged.");
+  // At the interval's right marker it is still in its interval (written to one decimal).
+  const std::string at_end =
+      Edited(folder, 25, 25,
+             "1-2       C1M2-C1M3    30.0        24.0-39.0      0.9242      0.0821      0.000000 "
+             "   ;");
+  EXPECT_EQ(MapError(at_end, kSmall + ".map", kSmall + ".txt"), "");
 }
 
 TEST(ResultOnMap, AResultWithoutNamesIsComparedByItsScannedIntervals) {
