@@ -100,6 +100,7 @@ void ReadMapThenData(data& population, const std::string& map_path, const std::s
     throw Error(message + "\nThe map file is \"" + map_path + "\".");
   }
   population.ReadDominantCodesOfHomozygousLines(data_path);
+  population.ReadFewHeterozygotesOfHomozygousLines(data_path);
   population.CheckDataRead(data_path);
   population.ReadOtherHomozygoteAsMissing(data_path);
   population.NoteMarkersWithoutGenotypes(data_path);

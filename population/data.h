@@ -225,6 +225,10 @@ class data {
   // they leave ("not P2" as P1, "not P1" as P2), with one warning per marker and a closing
   // count (data_checks.cpp).
   void ReadDominantCodesOfHomozygousLines(const std::string& data_path);
+  // Reads a few heterozygous genotypes of doubled haploids and recombinant inbred lines as
+  // missing, with one warning per marker and a closing count (data_checks.cpp).
+  void ReadFewHeterozygotesOfHomozygousLines(const std::string& data_path);
+  bool IsHeterozygousCode(char code) const;  // data_checks.cpp
   // Refuses heterozygous genotypes in doubled haploids and recombinant inbred lines.
   void CheckHomozygousLines(const std::string& data_path) const;  // data_checks.cpp
   // Rewrites the other parent's homozygote in a backcross as a missing genotype, with one

@@ -35,6 +35,48 @@ double LargestUsableValue(std::size_t n) {
   return 1e150 / std::sqrt(static_cast<double>(std::max<std::size_t>(n, 1)));
 }
 
+// Where the genotypes of a code that the population does not carry stand: per chromosome and
+// marker how many carry it, the genotypes read, and the chromosomes on which the code stands in
+// more than 5 % of the genotypes. A few such genotypes are genotyping errors (or, in inbred
+// lines, residual heterozygosity) and are read as missing; the share of a wrong population (more
+// than a tenth of all genotypes, or more than 5 % on each of more than half of the chromosomes)
+// is a fault of the population type.
+struct ForeignCodes {
+  std::vector<std::vector<long long>> per_marker;
+  long long observed = 0;
+  long long coded = 0;
+  std::size_t chromosomes_coded = 0;
+  std::size_t chromosomes_wide = 0;
+
+  template <class IsForeign>
+  ForeignCodes(const std::vector<std::vector<std::vector<char>>>& genotypes,
+               const std::vector<std::vector<std::string>>& marker_names, IsForeign is_foreign)
+      : per_marker(genotypes.size()) {
+    for (std::size_t c = 0; c < genotypes.size() && c < marker_names.size(); ++c) {
+      per_marker[c].assign(marker_names[c].size(), 0);
+      long long observed_on_chromosome = 0;
+      for (const std::vector<char>& codes : genotypes[c]) {
+        for (std::size_t j = 0; j < codes.size() && j < per_marker[c].size(); ++j) {
+          if (codes[j] == '.' || codes[j] == '\0') continue;
+          ++observed_on_chromosome;
+          if (is_foreign(codes[j])) ++per_marker[c][j];
+        }
+      }
+      long long on_chromosome = 0;
+      for (long long count : per_marker[c]) on_chromosome += count;
+      observed += observed_on_chromosome;
+      coded += on_chromosome;
+      if (on_chromosome > 0) ++chromosomes_coded;
+      if (20 * on_chromosome > observed_on_chromosome) ++chromosomes_wide;
+    }
+  }
+  bool InAll() const { return 10 * coded > observed; }
+  bool OnMost() const {
+    const std::size_t chromosomes = per_marker.size();
+    return chromosomes > 1 && 2 * chromosomes_wide > chromosomes;
+  }
+};
+
 }  // namespace
 
 std::string data::CodeAsWritten(char code) const {
@@ -126,25 +168,58 @@ void data::RefuseRepeatedRecords(const std::string& data_path, std::size_t first
               "\"yes\"!");
 }
 
+// The stored codes of heterozygous classes that are no parental code as well.
+bool data::IsHeterozygousCode(char code) const {
+  if (code == '.') return false;
+  for (std::size_t k = 0; k < _mk_code.size() && k < 2; ++k) {
+    if (_mk_code[k] == code) return false;
+  }
+  for (std::size_t k = 2; k < _mk_code.size(); ++k) {
+    if (_mk_code[k] == code) return true;
+  }
+  return false;
+}
+
+// Recombinant inbred lines keep some residual heterozygosity and every file has genotyping
+// errors: a few heterozygous genotypes in doubled haploids or inbred lines are read as missing,
+// with one warning per marker and a closing count. At the share of a wrong population they are
+// left for the check of the lines to refuse.
+void data::ReadFewHeterozygotesOfHomozygousLines(const std::string& data_path) {
+  if ((_pop_type != PopCode::DH && _pop_type != PopCode::RI) || _parent_num != 2) return;
+  const ForeignCodes found(_genotypes, _mk_names,
+                           [this](char code) { return IsHeterozygousCode(code); });
+  if (found.coded == 0 || found.InAll() || found.OnMost()) return;
+  std::size_t markers = 0;
+  for (std::size_t c = 0; c < found.per_marker.size(); ++c) {
+    for (std::size_t j = 0; j < found.per_marker[c].size(); ++j) {
+      if (found.per_marker[c][j] == 0) continue;
+      ++markers;
+      _load_warnings.push_back("Warning: marker \"" + Excerpt(_mk_names[c][j]) + "\": " +
+                               std::to_string(found.per_marker[c][j]) +
+                               " heterozygous genotype(s) read as missing.");
+    }
+    for (std::vector<char>& codes : _genotypes[c]) {
+      for (char& code : codes) {
+        if (IsHeterozygousCode(code)) code = '.';
+      }
+    }
+  }
+  _load_warnings.push_back("Warning: " + std::to_string(found.coded) + " genotype(s) on " +
+                           std::to_string(markers) + " marker(s) of the data file \"" +
+                           data_path + "\" read as missing: a " + _pop_name +
+                           " population carries no heterozygote (residual heterozygosity or "
+                           "genotyping errors).");
+}
+
 // Doubled haploids and recombinant inbred lines carry no heterozygote: a genotype with the
 // code of a heterozygous class (that is no parental code as well) is refused.
 void data::CheckHomozygousLines(const std::string& data_path) const {
   if ((_pop_type != PopCode::DH && _pop_type != PopCode::RI) || _parent_num != 2) return;
-  auto heterozygous = [&](char code) {
-    if (code == '.') return false;
-    for (std::size_t k = 0; k < _mk_code.size() && k < 2; ++k) {
-      if (_mk_code[k] == code) return false;
-    }
-    for (std::size_t k = 2; k < _mk_code.size(); ++k) {
-      if (_mk_code[k] == code) return true;
-    }
-    return false;
-  };
   for (std::size_t c = 0; c < _genotypes.size() && c < _mk_names.size(); ++c) {
     for (std::size_t i = 0; i < _genotypes[c].size(); ++i) {
       const std::vector<char>& codes = _genotypes[c][i];
       for (std::size_t j = 0; j < codes.size() && j < _mk_names[c].size(); ++j) {
-        if (!heterozygous(codes[j])) continue;
+        if (!IsHeterozygousCode(codes[j])) continue;
         const std::string ind = i < _ind_names.size() ? _ind_names[i] : std::to_string(i + 1);
         const std::size_t line =
             _format == FileDialect::own ? input_checks::LineOfOccurrence(data_path, ind, 1) : 0;
@@ -230,49 +305,28 @@ void data::ReadOtherHomozygoteAsMissing(const std::string& data_path) {
   for (std::size_t k = 0; k < _mk_code.size(); ++k) {
     if (k != other && _mk_code[k] == code) return;
   }
-  // Per chromosome and marker, how many genotypes carry the code; and all genotypes read.
-  long long observed = 0;
-  long long coded = 0;
-  std::size_t chromosomes_coded = 0;
-  // Chromosomes on which the code stands in more than 5 % of the genotypes.
-  std::size_t chromosomes_wide = 0;
-  std::vector<std::vector<long long>> per_marker(_genotypes.size());
-  for (std::size_t c = 0; c < _genotypes.size() && c < _mk_names.size(); ++c) {
-    per_marker[c].assign(_mk_names[c].size(), 0);
-    long long observed_on_chromosome = 0;
-    for (const std::vector<char>& codes : _genotypes[c]) {
-      for (std::size_t j = 0; j < codes.size() && j < per_marker[c].size(); ++j) {
-        if (codes[j] == '.' || codes[j] == '\0') continue;
-        ++observed_on_chromosome;
-        if (codes[j] == code) ++per_marker[c][j];
-      }
-    }
-    long long on_chromosome = 0;
-    for (long long count : per_marker[c]) on_chromosome += count;
-    observed += observed_on_chromosome;
-    coded += on_chromosome;
-    if (on_chromosome > 0) ++chromosomes_coded;
-    if (20 * on_chromosome > observed_on_chromosome) ++chromosomes_wide;
-  }
+  const ForeignCodes found(_genotypes, _mk_names, [code](char c) { return c == code; });
+  const long long coded = found.coded;
+  const long long observed = found.observed;
+  const std::vector<std::vector<long long>>& per_marker = found.per_marker;
   if (coded == 0) return;
   const std::string as_written = CodeAsWritten(code);
   const std::string homozygote = std::string("the other parent's homozygote ") +
                                  MkCodeNames[other] + " (\"" + as_written + "\")";
   const std::size_t chromosomes = _genotypes.size();
-  const bool in_all = 10 * coded > observed;
-  const bool on_most = chromosomes > 1 && 2 * chromosomes_wide > chromosomes;
-  if (in_all || on_most) {
+  const bool in_all = found.InAll();
+  if (in_all || found.OnMost()) {
     std::ostringstream share;
     share.precision(3);
     share << 100.0 * static_cast<double>(coded) / static_cast<double>(observed);
     throw Error("The data file \"" + data_path + "\" is no " + _pop_name +
                 " population: " + homozygote + ", which a backcross does not carry, stands in " +
                 std::to_string(coded) + " of its " + std::to_string(observed) + " genotypes (" +
-                share.str() + " %), on markers of " + std::to_string(chromosomes_coded) +
+                share.str() + " %), on markers of " + std::to_string(found.chromosomes_coded) +
                 " of its " + std::to_string(chromosomes) + " chromosomes" +
                 (in_all ? std::string()
                         : ", in more than 5 % of the genotypes of each of " +
-                              std::to_string(chromosomes_wide) + " of them") +
+                              std::to_string(found.chromosomes_wide) + " of them") +
                 ". " + CheckPopulationTypeText(_pop_line));
   }
   std::size_t markers = 0;

@@ -211,18 +211,29 @@ TEST(InputChecks, EveryTraitOfATraitGroupIsHeldToTheBoundOfUsableValues) {
 TEST(InputChecks, HeterozygoteInDoubledHaploidsIsRefused) {
   AnalysisSettings settings;
   const ScratchDir dir;
-  std::string dh = Replace(kFiveF2, "_Population\tF2", "_Population\tDH");
-  dh = Replace(dh, "i2\t3\t3", "i2\t1\t1");
-  // Declared as the F1 code or not declared at all, a heterozygote is refused by name.
+  const std::string f2_as_dh = Replace(kFiveF2, "_Population\tF2", "_Population\tDH");
+  // Heterozygotes at the share of an F2 (3 of 10 genotypes) are refused by name.
   const std::string declared = ErrorOf([&] {
-    data_creator::create(FileDialect::own, Fixture("one_chromosome.map"), dir.Write("dh.txt", dh),
-                         settings);
+    data_creator::create(FileDialect::own, Fixture("one_chromosome.map"),
+                         dir.Write("f2.txt", f2_as_dh), settings);
   });
   EXPECT_TRUE(Contains(declared,
-                       "Marker genotype \"3\" of marker \"m1\" from ind. I5 can not "
+                       "Marker genotype \"3\" of marker \"m1\" from ind. I2 can not "
                        "occur in population DH! Please check the data file.\nA DH population "
                        "carries no heterozygote (data file \"" +
-                           dir.File("dh.txt") + "\" (line 15))."));
+                           dir.File("f2.txt") + "\" (line 12))."))
+      << declared;
+  // One of ten is read as missing, with a warning.
+  const std::string dh = Replace(f2_as_dh, "i2\t3\t3", "i2\t1\t1");
+  const std::string few = dir.Write("dh.txt", dh);
+  const auto read = data_creator::create(FileDialect::own, Fixture("one_chromosome.map"), few,
+                                         settings);
+  EXPECT_EQ(read->LoadWarnings(),
+            (std::vector<std::string>{
+                "Warning: marker \"m1\": 1 heterozygous genotype(s) read as missing.",
+                "Warning: 1 genotype(s) on 1 marker(s) of the data file \"" + few +
+                    "\" read as missing: a DH population carries no heterozygote (residual "
+                    "heterozygosity or genotyping errors)."}));
   const std::string undeclared = ErrorOf([&] {
     data_creator::create(FileDialect::own, Fixture("one_chromosome.map"),
                          dir.Write("dh2.txt", Replace(dh, "P1=1\tP2=2\tF1=3", "P1=1\tP2=2")),
@@ -309,14 +320,21 @@ TEST(InputChecks, DominantCodesOfHomozygousLinesAreReadAsTheirHomozygote) {
             "Warning: 2 genotype(s) on 2 marker(s) of the data file \"" + cart +
                 "\" carry a dominant code, read as the homozygote it leaves: a RI population "
                 "carries no heterozygote, so \"12\" (not P2) is P1 and \"10\" (not P1) is P2.");
+  // A single heterozygote (1) is residual heterozygosity or an error: read as missing.
   const std::string heterozygote =
       dir.Write("het.cro", Replace(cro, first, "1 1\n       10 0 0 0 1 2 2 2 2 2 2 2\n"));
-  EXPECT_TRUE(Contains(ErrorOf([&] {
-                         data_creator::create(FileDialect::qtl_cartographer, cart_map, heterozygote,
-                                              settings);
-                       }),
-                       "Marker genotype \"1\" of marker \"D1M5\" from ind. 1 can not occur in "
-                       "population RI!"));
+  const auto cart_heterozygote = load(1, cart_map, heterozygote);
+  std::vector<std::vector<std::vector<char>>> expected = cart_plain->_genotypes;
+  expected[0][0][4] = '.';
+  EXPECT_EQ(cart_heterozygote->_genotypes, expected);
+  const std::vector<std::string>& warnings = cart_heterozygote->LoadWarnings();
+  ASSERT_GE(warnings.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(warnings.end() - 2, warnings.end()),
+            (std::vector<std::string>{
+                "Warning: marker \"D1M5\": 1 heterozygous genotype(s) read as missing.",
+                "Warning: 1 genotype(s) on 1 marker(s) of the data file \"" + heterozygote +
+                    "\" read as missing: a RI population carries no heterozygote (residual "
+                    "heterozygosity or genotyping errors)."}));
 }
 
 // An unknown population type is followed by the list of the types read.
