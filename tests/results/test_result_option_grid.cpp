@@ -9,7 +9,8 @@
 // wrote it, reads as well. Every example cut to its first chromosome, mapped with the
 // false-discovery-rate rule and with 20 permutations, writes a file that reads in both: on a map
 // of one chromosome the effect tables name a locus by its interval alone, the other tables by
-// "1-j".
+// "1-j". A second rotation maps the examples under the walk speeds, windows and significance
+// levels that the first leaves at their defaults, each with a precision it leaves out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,6 +136,55 @@ INSTANTIATE_TEST_SUITE_P(Examples, ResultOptionGrid, ::testing::ValuesIn(Sampled
                            return info.param;
                          });
 
+// The scan settings that the rotation leaves at their defaults, each with a precision that it
+// leaves out: a walk that divides no interval and one longer than a chromosome (with a window
+// of more than one step, since a narrower window makes every significant point a peak, which
+// on the SNP maps takes minutes), the widest windows and no testing window, a loose candidate
+// level, the strictest effect level, and every peak listed. Example k of the sample runs set k
+// modulo their number, with 20 permutations and a Gibbs sample of 50.
+const OptionSet kScanSettings[] = {
+    {"one_decimal_odd_walk", {"--precision", "1", "--walk-speed", "3.7", "--show-all-peaks"}},
+    {"fifteen_decimals_long_walk",
+     {"--precision", "15", "--walk-speed", "500", "--filtration-window", "1000"}},
+    {"two_decimals_wide_windows",
+     {"--precision", "2", "--filtration-window", "1000", "--testing-window", "1000"}},
+    {"no_decimals_levels",
+     {"--precision", "0", "--sl-candidate", "0.5", "--sl-effect", "1e-12", "--walk-speed", "5"}},
+    {"one_decimal_narrow_testing",
+     {"--precision", "1", "--sl-effect", "0.5", "--testing-window", "0", "--walk-speed", "2",
+      "--no-prediction"}},
+};
+
+const OptionSet& ScanSettingsOf(const std::string& example) {
+  const std::vector<std::string> sampled = SampledExamples();
+  const std::size_t k = static_cast<std::size_t>(
+      std::find(sampled.begin(), sampled.end(), example) - sampled.begin());
+  return kScanSettings[k % std::size(kScanSettings)];
+}
+
+class ResultScanSettings : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ResultScanSettings, EveryFileRunWritesReadsInReportAndPlot) {
+  const OptionSet& set = ScanSettingsOf(GetParam());
+  SCOPED_TRACE(set.name);
+  const std::string prefix = std::string(CORAVEL_EXAMPLES "/") + GetParam();
+  const ScratchFolder folder;
+  const std::string result = folder.File(std::string(set.name) + ".crv");
+  std::vector<std::string> args = {
+      "run",       "--map", prefix + ".map",  "--data", prefix + ".txt", "--result", result,
+      "--threads", "1",     "--permutations", "20",     "--gibbs",       "50"};
+  args.insert(args.end(), set.args.begin(), set.args.end());
+  const Outcome outcome = RunCoravel(args, folder, result);
+  if (RefusedByDesign(outcome)) return;
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(ReadBackError(result, prefix + ".map", prefix + ".txt"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ResultScanSettings, ::testing::ValuesIn(SampledExamples()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
+
 // The sample meets every option set and the defaults (in the sanitizer build too).
 TEST(ResultOptionGrid, TheSampleMeetsEverySet) {
   std::set<std::string> met;
@@ -143,6 +193,11 @@ TEST(ResultOptionGrid, TheSampleMeetsEverySet) {
   }
   EXPECT_EQ(met.size(), kSets + 1);
   EXPECT_GE(SampledExamples().size(), 7u);
+  std::set<std::string> scan_met;
+  for (const std::string& example : SampledExamples()) {
+    scan_met.insert(ScanSettingsOf(example).name);
+  }
+  EXPECT_EQ(scan_met.size(), std::size(kScanSettings));
 }
 
 // The cells of a line of the own format's files, split at tabs.
