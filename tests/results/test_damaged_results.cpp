@@ -21,41 +21,14 @@
 
 #include "numerics/error.h"
 #include "results/coravel_doc.h"
+#include "damaged_result_edits.h"
 #include "results/result_frame.h"
 
 namespace {
 
-const std::string kWhole = CORAVEL_TEST_DATA "/results/f2_whole.crv";
-const std::string kF2Epi = CORAVEL_TEST_DATA "/results/f2_epi_whole.crv";
-const std::string kMultiway = CORAVEL_TEST_DATA "/results/multiway4_whole.crv";
-const std::string kStored = CORAVEL_TEST_DATA "/../example_results/";
-
-using Lines = std::vector<std::string>;
-
-Lines LinesOf(const std::string& path) {
-  const ResultLines read = ResultLines::FromFile(path);
-  Lines lines;
-  for (std::size_t k = 0; k < read.size(); ++k) lines.push_back(read[k]);
-  return lines;
-}
+using namespace damaged_result;
 
 Lines WholeLines() { return LinesOf(kWhole); }
-
-std::string Joined(const Lines& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
-// The error of reading the text as a result file named "damaged.crv"; "" when it reads.
-std::string ReadError(const std::string& text) {
-  try {
-    ReadResult(ResultLines::FromText("damaged.crv", text));
-  } catch (const Error& error) {
-    return error.what();
-  }
-  return "";
-}
 
 // The A cell of the first QTL row (line 83) replaced by cell.
 void ReplaceACell(Lines& lines, const std::string& cell) {
@@ -64,14 +37,6 @@ void ReplaceACell(Lines& lines, const std::string& cell) {
   ASSERT_NE(at, std::string::npos);
   row.replace(at, 6, cell);
 }
-
-void DeleteLine(Lines& lines, std::size_t number) { lines.erase(lines.begin() + number - 1); }
-
-struct Damage {
-  const char* what;
-  std::function<void(Lines&)> damage;
-  const char* error;
-};
 
 TEST(DamagedResult, EveryDamageIsRefusedWithItsLine) {
   const Damage cases[] = {
@@ -153,55 +118,6 @@ TEST(DamagedResult, TheLostTraitLineOfALaterTraitIsFound) {
             "trait is lost.");
 }
 
-// Line number (from 1) of the first line that begins with start, after line `after`.
-std::size_t LineOf(const Lines& lines, const std::string& start, std::size_t after = 0) {
-  for (std::size_t k = after; k < lines.size(); ++k) {
-    if (lines[k].rfind(start, 0) == 0) return k + 1;
-  }
-  ADD_FAILURE() << "no line begins with " << start;
-  return lines.size();
-}
-
-// A copy of line `number` inserted after it.
-void Twice(Lines& lines, std::size_t number) {
-  lines.insert(lines.begin() + number, lines[number - 1]);
-}
-
-// Line `number` moved to stand after line `after`.
-void Move(Lines& lines, std::size_t number, std::size_t after) {
-  const std::string moved = lines[number - 1];
-  lines.erase(lines.begin() + number - 1);
-  lines.insert(lines.begin() + after - 1, moved);
-}
-
-// The first cell `cell` of line `number` replaced by `by`.
-void Replace(Lines& lines, std::size_t number, const std::string& cell, const std::string& by) {
-  std::string& line = lines[number - 1];
-  const std::size_t at = line.find(cell);
-  ASSERT_NE(at, std::string::npos) << cell << " in line " << number << ": " << line;
-  line.replace(at, cell.size(), by);
-}
-
-// Cell `index` (from 0, cells parted by blanks and tabs) of line `number` replaced by `by`.
-void ReplaceCell(Lines& lines, std::size_t number, std::size_t index, const std::string& by) {
-  std::string& line = lines[number - 1];
-  std::size_t at = line.find_first_not_of(" \t");
-  for (std::size_t k = 0; k < index && at != std::string::npos; ++k) {
-    at = line.find_first_not_of(" \t", line.find_first_of(" \t", at));
-  }
-  ASSERT_NE(at, std::string::npos) << "cell " << index << " of line " << number;
-  line.replace(at, line.find_first_of(" \t", at) - at, by);
-}
-
-void ExpectRefused(const std::string& path, const std::vector<Damage>& cases) {
-  const Lines whole = LinesOf(path);
-  ASSERT_EQ(ReadError(Joined(whole)), "") << path;
-  for (const Damage& c : cases) {
-    Lines lines = whole;
-    c.damage(lines);
-    EXPECT_EQ(ReadError(Joined(lines)), c.error) << c.what;
-  }
-}
 
 // Lines of f2_epi_whole.crv: 64 "_plot_QTL", 68 its F values, 70 "_plot_epistasis", 76 the
 // first row of the epistasis map, 107 "_variance_components", 113 "_heterosis", 118
@@ -371,217 +287,6 @@ TEST(DamagedResult, CorrelationsIndividualValuesAndTripletGridsAreChecked) {
                      "The result file \"damaged.crv\", line 133: an empty line where line 10 of "
                      "block 1 of the F grid is expected: a row of the grid above it is lost, or "
                      "the empty line is added."},
-                });
-}
-
-// Lines `first` to `last` moved to stand before line `before` (all numbered in the copy as it
-// was before the move).
-void MoveLines(Lines& lines, std::size_t first, std::size_t last, std::size_t before) {
-  const Lines moved(lines.begin() + first - 1, lines.begin() + last);
-  lines.erase(lines.begin() + first - 1, lines.begin() + last);
-  const std::size_t at = before > last ? before - 1 - (last - first + 1) : before - 1;
-  lines.insert(lines.begin() + at, moved.begin(), moved.end());
-}
-
-// A line inserted after line `after`.
-void InsertAfter(Lines& lines, std::size_t after, const std::string& line) {
-  lines.insert(lines.begin() + after, line);
-}
-
-// Damage that keeps every section whole and every line readable but the file's meaning: a
-// section out of the writers' order (a plot section after the tables is no longer drawn), a key
-// line with words after the key, a section of a scan that the "_General" sentence says the run
-// did not make, and a QTL, pair or triplet given a second time in every table that lists it (its
-// loci in another order) or a pair joining a locus with itself. Lines of f2_epi_whole.crv as
-// listed above.
-TEST(DamagedResult, SectionsOutOfOrderForeignScansAndLociGivenAgainAreRefused) {
-  ExpectRefused(
-      kF2Epi,
-      {
-          {"_plot_epistasis after the tables", [](Lines& l) { MoveLines(l, 70, 106, 162); },
-           "The result file \"damaged.crv\", line 125: the section \"_plot_epistasis\" stands "
-           "after the section "
-           "\"_superior_genotype\" (line 118) in the block of trait 1, where a run writes it "
-           "before that one: a section is moved, or a \"_trait\" line is lost."},
-          {"_QTL_heterosis before _QTL_heritability", [](Lines& l) { MoveLines(l, 128, 132, 123); },
-           "The result file \"damaged.crv\", line 128: the section \"_QTL_heritability\" stands "
-           "after the section "
-           "\"_QTL_heterosis\" (line 123) in the block of trait 1, where a run writes it "
-           "before that one: a section is moved, or a \"_trait\" line is lost."},
-          {"_epistasis_effect before _QTL_effect", [](Lines& l) { MoveLines(l, 133, 136, 118); },
-           "The result file \"damaged.crv\", line 122: the section \"_QTL_effect\" stands after "
-           "the section "
-           "\"_epistasis_effect\" (line 118) in the block of trait 1, where a run writes it "
-           "before that one: a section is moved, or a \"_trait\" line is lost."},
-          {"_superior_genotype before _genotype_value",
-           [](Lines& l) { MoveLines(l, 155, 161, 145); },
-           "The result file \"damaged.crv\", line 152: the section \"_genotype_value\" stands "
-           "after the section "
-           "\"_superior_genotype\" (line 145) in the block of trait 1, where a run writes it "
-           "before that one: a section is moved, or a \"_trait\" line is lost."},
-          {"a label after _QTL_effect",
-           [](Lines& l) { Replace(l, 118, "_QTL_effect", "_QTL_effect 2-3"); },
-           "The result file \"damaged.crv\", line 118: the line \"_QTL_effect 2-3\" holds more "
-           "than its key \"_QTL_effect\", "
-           "which a run writes alone on its line."},
-          {"a word after _heterosis",
-           [](Lines& l) { Replace(l, 113, "_heterosis", "_heterosis general"); },
-           "The result file \"damaged.crv\", line 113: the line \"_heterosis general\" holds more "
-           "than its key \"_heterosis\", "
-           "which a run writes alone on its line."},
-          {"the scan of pairs not named",
-           [](Lines& l) { Replace(l, 164, "epistatic QTLs detection", "epistatic QTLs"); },
-           "The result file \"damaged.crv\", line 11: the section \"_plot_interval_interaction\" "
-           "belongs to a scan that the "
-           "run did not make: the sentence of \"_General\" (line 163) does not name "
-           "\"epistatic QTLs detection\"."},
-          {"QTL 2-3 given again in every table",
-           [](Lines& l) {
-             InsertAfter(l, 131, "2-3       0.4090         -0.0211        ");
-             InsertAfter(l, 126, "2-3       0.1879         0.0850         ");
-             InsertAfter(l, 121, l[120 - 1]);
-           },
-           "The result file \"damaged.crv\", line 122: the row of the table \"_QTL_effect\" names "
-           "\"2-3\", the loci of its row "
-           "in line 120: the writer lists every QTL, pair and triplet once."},
-          {"the pair given again with its loci swapped",
-           [](Lines& l) {
-             InsertAfter(l, 143, "3-6       1-5       -0.4942        ");
-             InsertAfter(l, 139,
-                         "3-6       1-5       0.1241         0.0088         0.0018         0.0054  "
-                         "       ");
-             const std::string row = l[135 - 1];
-             const std::size_t j = row.find("3-6");
-             const std::size_t effects = row.find("0.4942");
-             InsertAfter(l, 135,
-                         row.substr(j, effects - j) + row.substr(0, j) + row.substr(effects));
-           },
-           "The result file \"damaged.crv\", line 136: the row of the table \"_epistasis_effect\" "
-           "names \"3-6 and 1-5\", the "
-           "loci of its row in line 135: the writer lists every QTL, pair and triplet once."},
-          {"the pair joining a locus with itself",
-           [](Lines& l) {
-             Replace(l, 143, "3-6", "1-5");
-             Replace(l, 139, "3-6", "1-5");
-             Replace(l, 135, "3-6       C3M06-C3M07    55.0        48.0-66.0",
-                     "1-5       C1M05-C1M06    45.0        40.0-49.0");
-           },
-           "The result file \"damaged.crv\", line 135: the row of the table \"_epistasis_effect\" "
-           "names \"1-5 and 1-5\", one "
-           "locus twice at one position: a pair or a triplet joins different loci."},
-      });
-  const std::string triplet = kStored + "bc1_triplet.allpeaks.crv";
-  const Lines lines = LinesOf(triplet);
-  const std::size_t peak = LineOf(lines, "_all_peaks_1D") + 3;
-  const std::size_t pair_peak = LineOf(lines, "_all_peaks_2D") + 3;
-  const std::size_t effect = LineOf(lines, "_triplet_interaction_effect") + 2;
-  const std::size_t herit = LineOf(lines, "_triplet_heritability") + 2;
-  const std::size_t sentence = LineOf(lines, " triplet interaction QTLs detection");
-  ExpectRefused(
-      triplet,
-      {
-          {"a peak given again at \"+30.0\"",
-           [&](Lines& l) {
-             InsertAfter(l, peak, "1-4       C1M04-C1M05    +30.0       45.12     ");
-           },
-           "The result file \"damaged.crv\", line 3704: the peak \"1-4 C1M04-C1M05 +30.0\" of the "
-           "list \"_all_peaks_1D\" is "
-           "given a second time (first in line 3703): the writer lists every peak of a scan "
-           "once."},
-          {"a peak of pairs given again with its loci swapped",
-           [&](Lines& l) {
-             InsertAfter(l, pair_peak,
-                         "3-6       C3M06-C3M07    50.0        2-5       C2M05-C2M06    49.0       "
-                         " 20.13     ");
-           },
-           "The result file \"damaged.crv\", line 3733: the peak \"3-6 C3M06-C3M07 50.0 2-5 "
-           "C2M05-C... (41 characters)\" of "
-           "the list \"_all_peaks_2D\" is given a second time (first in line 3732): the "
-           "writer lists every peak of a scan once."},
-          {"the triplet given again in another order",
-           [&](Lines& l) {
-             std::string row = l[herit - 1];
-             InsertAfter(l, herit, "3-6       2-5       4-3" + row.substr(row.find("4-3") + 3));
-             row = l[effect - 1];
-             const std::size_t j = row.find("3-6");
-             const std::size_t k = row.find("4-3");
-             InsertAfter(l, effect, row.substr(j, k - j) + row.substr(0, j) + row.substr(k));
-           },
-           "The result file \"damaged.crv\", line 3755: the row of the table "
-           "\"_triplet_interaction_effect\" names \"3-6 and "
-           "2-5 and 4-3\", the loci of its row in line 3754: the writer lists every QTL, pair "
-           "and triplet once."},
-          {"the scan of triplets not named",
-           [&](Lines& l) {
-             Replace(l, sentence, "triplet interaction QTLs detection", "triplet detection");
-           },
-           "The result file \"damaged.crv\", line 124: the section \"_plot_triplet\" belongs to a "
-           "scan that the run did not "
-           "make: the sentence of \"_General\" (line 3776) does not name \"triplet "
-           "interaction QTLs detection\"."},
-      });
-}
-
-// The individual values of a trait group in two environments and the grids of a triplet scan,
-// damaged so that every table still reads: a part or a table out of its place or given twice, a
-// row lost from one table of a part, an individual given twice, a grid given twice.
-TEST(DamagedResult, IndividualPartsAndTripletGridsKeepTheirPlaces) {
-  const std::string group = kStored + "f2_traitgroup_epi_env.indiv.own.crv";
-  const Lines lines = LinesOf(group);
-  const std::size_t general = LineOf(lines, "_general");
-  const std::size_t highest = LineOf(lines, "_for_50%_highest_value");
-  const std::size_t lowest = LineOf(lines, "_for_50%_lowest_value");
-  const std::size_t first_env = LineOf(lines, "_environment_1");
-  const std::size_t second_env = LineOf(lines, "_environment_2");
-  ExpectRefused(
-      group,
-      {
-          {"_general twice", [&](Lines& l) { Twice(l, general); },
-           "The result file \"damaged.crv\", line 154: the section \"_general\" of the individual "
-           "genotypic values stands where a run writes \"_for_N%_highest_value\": the parts are "
-           "\"_general\", then \"_environment_1\" ..., each with the table of its highest values "
-           "and then that of its lowest."},
-          {"the highest values twice",
-           [&](Lines& l) {
-             const Lines table(l.begin() + highest - 1, l.begin() + lowest - 1);
-             l.insert(l.begin() + lowest - 1, table.begin(), table.end());
-           },
-           "The result file \"damaged.crv\", line 257: the section \"_for_50%_highest_value\" of "
-           "the individual genotypic values stands where a run writes \"_for_50%_lowest_value\": "
-           "the parts are \"_general\", then \"_environment_1\" ..., each with the table of its "
-           "highest values and then that of its lowest."},
-          {"a row of the highest values lost", [&](Lines& l) { DeleteLine(l, highest + 2); },
-           "The result file \"damaged.crv\", line 358: the table \"_for_50%_lowest_value\" (line "
-           "256) has 100 rows where the table of the highest values (line 154) has 99: a row is "
-           "lost or added."},
-          {"an individual twice", [&](Lines& l) { Twice(l, highest + 2); },
-           "The result file \"damaged.crv\", line 157: the individual \"I121\" is given a second "
-           "time in the table \"_for_50%_highest_value\" (first in line 156): a run lists every "
-           "individual once."},
-          {"the environments swapped",
-           [&](Lines& l) {
-             Replace(l, first_env, "_environment_1", "_environment_2");
-             Replace(l, second_env, "_environment_2", "_environment_1");
-           },
-           "The result file \"damaged.crv\", line 361: the section \"_environment_2\" of the "
-           "individual genotypic values stands where a run writes \"_environment_1\": the parts "
-           "are \"_general\", then \"_environment_1\" ..., each with the table of its highest "
-           "values and then that of its lowest."},
-      });
-  const std::string triplet = kStored + "dh_triplet.own.crv";
-  const Lines grids = LinesOf(triplet);
-  const std::size_t grid = LineOf(grids, "_plot_triplet");
-  const std::size_t next = LineOf(grids, "_plot_triplet", grid);
-  ExpectRefused(triplet,
-                {
-                    {"a grid twice",
-                     [&](Lines& l) {
-                       const Lines copy(l.begin() + grid - 1, l.begin() + next - 1);
-                       l.insert(l.begin() + next - 1, copy.begin(), copy.end());
-                     },
-                     "The result file \"damaged.crv\", line 235: the section \"_plot_triplet\" "
-                     "gives the grid of the test points of grid 1 of the trait a second time: the "
-                     "scan writes one grid per interval triple."},
                 });
 }
 
