@@ -25,6 +25,7 @@
 #include "mcim/mcim.h"
 #include "numerics/matrix.h"
 #include "record/trait_record.h"
+#include "result_text/table_heads.h"
 
 // What a run found for a trait group as a whole: its trait count, the correlations between its
 // traits and the QTL and pairs that no trait of the group reports.
@@ -125,7 +126,7 @@ class MCIM_MV : public virtual MCIM {
   void OutputCorrelation(int precision, int width);
   // One correlation block: the upper triangle of the group's correlation matrix.
   void OutputCorrMatrix(std::string& out, int group, int precision, int width,
-                        const std::string& name, const std::string& label, const dvector& r) const;
+                        const CorrelationTable& table, const dvector& r) const;
   // The effect lists of one trait of a group under a prediction, [QTL or pair]; a kind the
   // model does not estimate is an empty list (AAA always: the groups have no triplets).
   using TraitEffects = IndGeno::Effects;

@@ -115,14 +115,12 @@ void MCIM_MV::OutputCorrelation(int precision, int width) {
     if (_groups_mv[g].trait_num < 2) continue;
     _corr_beyond_one = 0;
     std::string block;
-    OutputCorrMatrix(block, g, precision, width, "_Phenomenon", "Phen", _groups_mv[g].corr_phen);
+    OutputCorrMatrix(block, g, precision, width, kCorrelationTables[0], _groups_mv[g].corr_phen);
     _groups_mv[g].corr_text += block;
-    OutputCorrMatrix(block, g, precision, width, "_Genetic_effects", "Gene",
-                     _groups_mv[g].corr_gene);
+    OutputCorrMatrix(block, g, precision, width, kCorrelationTables[1], _groups_mv[g].corr_gene);
     _groups_mv[g].corr_text += block;
     if (with_ge) {
-      OutputCorrMatrix(block, g, precision, width, "_Gene_by_Environment_effects", "GE",
-                       _groups_mv[g].corr_ge);
+      OutputCorrMatrix(block, g, precision, width, kCorrelationTables[2], _groups_mv[g].corr_ge);
       _groups_mv[g].corr_text += block;
     }
     if (_corr_beyond_one > 0) {
@@ -136,16 +134,15 @@ void MCIM_MV::OutputCorrelation(int precision, int width) {
 }
 
 void MCIM_MV::OutputCorrMatrix(std::string& out, int group, int precision, int width,
-                               const std::string& name, const std::string& label,
-                               const dvector& r) const {
+                               const CorrelationTable& table, const dvector& r) const {
   std::ostringstream os;
   os.setf(std::ios::fixed, std::ios::floatfield);
   os.setf(std::ios::right, std::ios::adjustfield);
   os.precision(precision);
   const std::vector<std::string> names = GroupTraitNames(group);
   const int k = static_cast<int>(names.size());
-  os << name << "_correlation_coefficient:\n";
-  os << label;
+  os << table.key << "\n";
+  os << table.label;
   for (int j = 1; j < k; ++j) os << Cell(names[j], width);
   os << "\n";
   int p = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <sstream>
 
 #include "result_text/text_format.h"
 
@@ -14,6 +15,14 @@ const ConfigLine& ConfigLineOf(std::string_view label) {
 }
 
 namespace {
+
+// The fixed parts of the "_General" sentence.
+constexpr std::string_view kGeneralStart =
+    "This process performed putative QTLs mapping and their effects estimation";
+constexpr std::string_view kGeneralEpistasis = "as well as ";
+constexpr std::string_view kGeneralHighOrder = " and high-order epistasis effects estimation";
+constexpr std::string_view kGeneralScan2d = " by 2D genomic scan";
+constexpr std::string_view kGeneralScan3d = " by 3D genomic scan";
 
 // Width of the labels and of the values of the section.
 constexpr int kLabelWidth = 50;
@@ -33,18 +42,55 @@ void PartKey(std::ostream& os, std::string_view label) {
 
 }  // namespace
 
+std::vector<std::string> GeneralSentence(const GeneralScans& scans) {
+  std::ostringstream first;
+  first.setf(std::ios::left, std::ios::adjustfield);
+  first << Cell(kConfigGeneral, 10) << kGeneralStart;
+  std::vector<std::string> sentence = {first.str()};
+  if (scans.epistasis) {
+    sentence.back() += ",";
+    sentence.push_back(std::string(" ") + std::string(kGeneralEpistasis) +
+                       std::string(kEpistasisPhrase));
+  }
+  if (scans.high_order) sentence.back() += kGeneralHighOrder;
+  if (scans.scan_2d) sentence.back() += kGeneralScan2d;
+  if (scans.triplet) {
+    sentence.back() += ",";
+    sentence.push_back(" " + std::string(kTripletPhrase));
+  }
+  if (scans.scan_3d) sentence.back() += kGeneralScan3d;
+  sentence.back() += ".";
+  return sentence;
+}
+
+std::vector<std::vector<std::string>> WrittenGeneralSentences() {
+  std::vector<std::vector<std::string>> sentences;
+  for (int bits = 0; bits < 32; ++bits) {
+    GeneralScans scans;
+    scans.epistasis = (bits & 1) != 0;
+    scans.high_order = (bits & 2) != 0;
+    scans.scan_2d = (bits & 4) != 0;
+    scans.triplet = (bits & 8) != 0;
+    scans.scan_3d = (bits & 16) != 0;
+    std::vector<std::string> sentence = GeneralSentence(scans);
+    if (std::find(sentences.begin(), sentences.end(), sentence) == sentences.end()) {
+      sentences.push_back(std::move(sentence));
+    }
+  }
+  return sentences;
+}
+
 void WriteConfigSection(std::ostream& os, const AnalysisSettings& settings, int precision,
                         bool with_triplets) {
   SetNumberFormat(os, precision);
   os << kConfigurationKey << "\n";
-  os << Cell(kConfigGeneral, 10)
-     << "This process performed putative QTLs mapping and their effects estimation";
-  if (settings.epistasis) os << ",\n as well as " << kEpistasisPhrase;
-  if (settings.high_order_epistasis) os << " and high-order epistasis effects estimation";
-  if (settings.scan_2d) os << " by 2D genomic scan";
-  if (with_triplets && settings.triplet) os << ",\n " << kTripletPhrase;
-  if (with_triplets && settings.scan_3d) os << " by 3D genomic scan";
-  os << ".\n";
+  GeneralScans scans;
+  scans.epistasis = settings.epistasis;
+  scans.high_order = settings.high_order_epistasis;
+  scans.scan_2d = settings.scan_2d;
+  scans.triplet = with_triplets && settings.triplet;
+  scans.scan_3d = with_triplets && settings.scan_3d;
+  for (const std::string& line : GeneralSentence(scans)) os << line << "\n";
   SettingLine(os, "Replication is considered as block", YesNo(settings.rep_as_block));
   if (settings.permutation_times != 0) {
     SettingLine(os, "Permutation times", settings.permutation_times);

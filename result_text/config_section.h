@@ -3,7 +3,9 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/analysis_settings.h"
 
@@ -27,6 +29,26 @@ inline constexpr std::string_view kConfigGeneral = "_General";
 // interval models: a file holds the sections of those scans only when its sentence names them.
 inline constexpr std::string_view kEpistasisPhrase = "epistatic QTLs detection";
 inline constexpr std::string_view kTripletPhrase = "triplet interaction QTLs detection";
+
+// What the "_General" sentence says the run mapped.
+struct GeneralScans {
+  bool epistasis = false;
+  bool high_order = false;
+  bool scan_2d = false;
+  bool triplet = false;
+  bool scan_3d = false;
+};
+
+// The "_General" sentence of those scans as the writer writes it, one string per line of the
+// file: "_General" in a cell of 10, then "This process performed putative QTLs mapping and their
+// effects estimation", with epistasis ",", then on a line of its own " as well as epistatic QTLs
+// detection", " and high-order epistasis effects estimation", " by 2D genomic scan", with the
+// triplets "," and " triplet interaction QTLs detection" on a further line, " by 3D genomic
+// scan", and "." at the end.
+std::vector<std::string> GeneralSentence(const GeneralScans& scans);
+
+// Every "_General" sentence a run writes, each once.
+std::vector<std::vector<std::string>> WrittenGeneralSentences();
 
 // The lines of the section in the order the writer writes them; every line but those left
 // out at 0 stands in every result file.

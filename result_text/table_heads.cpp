@@ -128,6 +128,13 @@ std::vector<std::string> EffectLocusHead(int loci) {
   return head;
 }
 
+const CorrelationTable* CorrelationTableOf(std::string_view key) {
+  for (const CorrelationTable& table : kCorrelationTables) {
+    if (table.key == key) return &table;
+  }
+  return nullptr;
+}
+
 bool HasWrittenHeads(std::string_view key) {
   for (const HeritKinds& table : HeritTables()) {
     if (table.key == key) return true;

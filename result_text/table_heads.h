@@ -29,6 +29,22 @@ std::vector<std::string> PeakHead(int loci);
 // "_i", "_j", "_k" for the loci of a pair or a triplet.
 std::vector<std::string> EffectLocusHead(int loci);
 
+// The correlation tables of a trait group: their key and the label that opens their head, which
+// goes on with the names of the group's traits from the second on.
+struct CorrelationTable {
+  std::string_view key;
+  std::string_view label;
+};
+
+inline constexpr CorrelationTable kCorrelationTables[] = {
+    {"_Phenomenon_correlation_coefficient:", "Phen"},
+    {"_Genetic_effects_correlation_coefficient:", "Gene"},
+    {"_Gene_by_Environment_effects_correlation_coefficient:", "GE"},
+};
+
+// The correlation table of the key; null for any other key.
+const CorrelationTable* CorrelationTableOf(std::string_view key);
+
 // The keys of the tables whose heads WrittenHeads knows.
 bool HasWrittenHeads(std::string_view key);
 

@@ -24,7 +24,9 @@ bool SettingValue(ConfigValue kind, std::string_view cell) {
   if (!ParseReal(cell, value) || !std::isfinite(value)) return false;
   switch (kind) {
     case ConfigValue::count:
-      return value >= 1.0 && value <= 2147483647.0 && value == std::floor(value);
+      // A count is written as a whole number, digits alone ("3", never "3.00" or "+3").
+      return cell.find_first_not_of("0123456789") == std::string_view::npos && cell[0] != '0' &&
+             value <= 2147483647.0;
     case ConfigValue::level:
       return value >= 0.0 && value <= 1.0;
     default:
@@ -43,6 +45,62 @@ const char* SettingText(ConfigValue kind) {
     default:
       return "distance in cM from 0";
   }
+}
+
+std::string_view TrimmedEnd(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// The "_General" sentence at line `first` and the lines after it that begin with a blank is one
+// that a run writes, word for word: a word misspelt or a line of it given twice or lost would
+// say the run mapped what it did not. Names the first line at which the sentence departs from
+// the sentence a run writes that it follows longest.
+void CheckGeneralSentence(const ResultLines& lines, std::size_t first) {
+  std::size_t end = first + 1;
+  while (end < lines.size() && !lines[end].empty() && lines[end][0] == ' ') ++end;
+  const std::size_t count = end - first;
+  // The sentence followed longest, and of those the one whose next line begins most alike.
+  std::vector<std::string> nearest;
+  std::size_t nearest_alike = 0;
+  std::size_t nearest_start = 0;
+  for (const std::vector<std::string>& sentence : WrittenGeneralSentences()) {
+    std::size_t alike = 0;
+    while (alike < count && alike < sentence.size() &&
+           TrimmedEnd(lines[first + alike]) == sentence[alike]) {
+      ++alike;
+    }
+    if (alike == count && alike == sentence.size()) return;
+    std::size_t start = 0;
+    if (alike < count && alike < sentence.size()) {
+      const std::string_view line = lines[first + alike];
+      const std::string& written = sentence[alike];
+      while (start < line.size() && start < written.size() && line[start] == written[start]) {
+        ++start;
+      }
+      start = start * 2 + (line.size() == written.size() ? 1 : 0);
+    }
+    if (nearest.empty() || alike > nearest_alike ||
+        (alike == nearest_alike && start > nearest_start)) {
+      nearest = sentence;
+      nearest_alike = alike;
+      nearest_start = start;
+    }
+  }
+  if (nearest_alike >= count) {
+    throw lines.At(end, "the sentence of " + Quoted(kConfigGeneral) + " (line " +
+                            std::to_string(first + 1) + ") stops before its line " +
+                            Quoted(nearest[nearest_alike]) + ": a line of it is lost.");
+  }
+  const std::size_t at = first + nearest_alike;
+  if (nearest_alike >= nearest.size()) {
+    throw lines.At(at, "the line " + Quoted(lines[at]) + " goes on past the end of the " +
+                           "sentence of " + Quoted(kConfigGeneral) + " (line " +
+                           std::to_string(first + 1) + "): a line of it is given again.");
+  }
+  throw lines.At(at, "the line " + Quoted(lines[at]) + " of the sentence of " +
+                         Quoted(kConfigGeneral) + " is none that a run writes: " +
+                         Quoted(nearest[nearest_alike]) + " was expected.");
 }
 
 // The lines of the section that a run writes, in their order, each after the one before: a
@@ -108,6 +166,7 @@ void CheckConfiguration(const ResultLines& lines, std::size_t config) {
     const std::vector<std::string_view> first = RowCells(text);
     if (!first.empty() && first[0] == kConfigGeneral) {
       once(0, kConfigGeneral);
+      CheckGeneralSentence(lines, line);
       in_sentence = true;
       continue;
     }

@@ -2,6 +2,7 @@
 #include "results/result_frame.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "population/input_checks.h"
 #include "result_text/config_section.h"
 #include "result_text/section_keys.h"
+#include "result_text/table_heads.h"
 
 namespace {
 
@@ -108,12 +110,14 @@ std::size_t CheckTraitBlocks(const ResultLines& lines) {
       last_key = {};
       continue;
     }
+    // Before the first trait block stand only the correlations of a trait group.
+    if (trait == 0 && CorrelationTableOf(key) == nullptr) {
+      throw lines.At(line, "the section " + Quoted(key) +
+                               " stands before the first \"_trait\" line, where a run writes "
+                               "only the correlations of a trait group: the section is moved, or "
+                               "the \"_trait\" line of trait 1 is lost.");
+    }
     if (OnceInTraitBlock(key)) {
-      if (trait == 0) {
-        throw lines.At(line, "the section " + Quoted(key) +
-                                 " stands before the first \"_trait\" line: the \"_trait\" line "
-                                 "of trait 1 is lost.");
-      }
       if (!seen.insert(key).second) {
         throw lines.At(line, "a second " + Quoted(key) + " section in the block of trait " +
                                  std::to_string(trait) + ": the \"_trait\" line of trait " +
@@ -123,6 +127,26 @@ std::size_t CheckTraitBlocks(const ResultLines& lines) {
     CheckBlockOrder(lines, line, key, trait, last_key, last_line);
   }
   return line;
+}
+
+// The time line as the run writes it: "Time used: " and hours, minutes and seconds as whole
+// numbers, "0:3:7".
+void CheckTimeUsed(const ResultLines& lines, std::size_t line) {
+  std::string_view time = std::string_view(lines[line]).substr(kTimeUsed.size());
+  while (!time.empty() && (time.back() == ' ' || time.back() == '\t')) time.remove_suffix(1);
+  std::size_t parts = 1;
+  bool written = !time.empty() && std::isdigit(static_cast<unsigned char>(time.back()));
+  for (std::size_t at = 0; written && at < time.size(); ++at) {
+    if (time[at] == ':') {
+      ++parts;
+      written = at > 0 && time[at - 1] != ':';
+    } else {
+      written = std::isdigit(static_cast<unsigned char>(time[at])) != 0;
+    }
+  }
+  if (written && parts == 3) return;
+  throw lines.At(line, "the line " + Quoted(lines[line]) + " gives no time as a run writes it " +
+                           "(hours, minutes and seconds: \"Time used: 0:3:7\").");
 }
 
 // The header line opens the file once: a second one begins a second result (a file written
@@ -187,6 +211,13 @@ void CheckResultFrame(const ResultLines& lines) {
   CheckScansOfTheRun(lines, config);
   std::size_t last = lines.size();
   while (last > 0 && IsEmptyLine(lines[last - 1])) --last;
+  // The run writes its time line once, as the last line of the file.
+  for (std::size_t line = 0; line + 1 < last; ++line) {
+    if (!StartsWith(lines[line], kTimeUsed)) continue;
+    throw lines.At(line, "the line " + Quoted(lines[line]) + " stands before the end of the " +
+                             "file, where a run writes its one \"Time used:\" line last.");
+  }
+  if (last > 0 && StartsWith(lines[last - 1], kTimeUsed)) CheckTimeUsed(lines, last - 1);
   // A file that ends with its time line was written to the end.
   if (last > 0 && StartsWith(lines[last - 1], kTimeUsed)) return;
   if (config >= lines.size()) {

@@ -82,7 +82,7 @@ TEST_F(TraitGroupTextTest, CorrelationsFromCovariancesByHand) {
 // counted for the note under the group's blocks; an inestimable one as "NA".
 TEST_F(TraitGroupTextTest, CorrelationBlocksAndTheirNote) {
   std::string block;
-  model_->OutputCorrMatrix(block, 0, 4, 15, "_Phenomenon", "Phen", {0.5, -0.25, 2.0});
+  model_->OutputCorrMatrix(block, 0, 4, 15, kCorrelationTables[0], {0.5, -0.25, 2.0});
   EXPECT_EQ(block,
             "_Phenomenon_correlation_coefficient:\n"
             "Phen" +
