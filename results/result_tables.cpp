@@ -251,6 +251,51 @@ class TableChecker {
     }
   }
 
+  // The head of the correlations of n traits is the label of its table and the names of the
+  // traits 2 to n of the group, whose blocks follow under their "_trait" lines; the rows name
+  // the traits 1 to n - 1. A head with its label moved or two names swapped would give each
+  // correlation to another pair of traits.
+  void CheckTriangleHead(const Section& section,
+                         const std::vector<std::string_view>& header) const {
+    const CorrelationTable* table = CorrelationTableOf(section.key);
+    if (table == nullptr || header.empty()) return;
+    std::vector<std::string_view> names;
+    for (std::size_t line = EndOfBody(section); line < lines_.size() && names.size() < header.size();
+         ++line) {
+      const std::vector<std::string_view> cells = Cells(line);
+      if (cells.size() == 3 && cells[0] == "_trait") names.push_back(cells[2]);
+    }
+    std::vector<std::string_view> expected = {table->label};
+    if (names.size() == header.size()) {
+      expected.insert(expected.end(), names.begin() + 1, names.end());
+    } else {
+      expected.insert(expected.end(), header.begin() + 1, header.end());
+    }
+    if (header != expected) {
+      std::string text;
+      for (const std::string_view cell : expected) text += (text.empty() ? "" : " ") + std::string(cell);
+      throw lines_.At(section.body[0], "the head " + Quoted(lines_[section.body[0]]) +
+                                           " of the table " + Quoted(key_) + " is none that a " +
+                                           "run writes: " + Quoted(text) + ", the label of the " +
+                                           "table and the traits of the group from the second, " +
+                                           "was expected.");
+    }
+    for (std::size_t r = 0; r + 1 < section.body.size() && r < header.size(); ++r) {
+      const std::vector<std::string_view> row = Cells(section.body[r + 1]);
+      const std::string_view trait = r == 0 ? (names.empty() ? row[0] : names[0]) : header[r];
+      if (row.empty() || row[0] == trait) continue;
+      throw lines_.At(section.body[r + 1], "row " + std::to_string(r + 1) + " of the table " +
+                                               Quoted(key_) + " names the trait " +
+                                               Quoted(row[0]) + " where a run writes " +
+                                               Quoted(trait) + ", trait " + std::to_string(r + 1) +
+                                               " of the group.");
+    }
+  }
+
+  static std::size_t EndOfBody(const Section& section) {
+    return section.body.empty() ? section.key_line + 1 : section.body.back() + 1;
+  }
+
   // The correlations of n traits: a header of the traits 2 to n, then the rows of the traits
   // 1 to n - 1, row r with the correlations of trait r and the traits after it.
   void CheckTriangle(const Section& section) const {
@@ -259,6 +304,7 @@ class TableChecker {
     const std::vector<std::string_view> header = Cells(header_line);
     const std::size_t columns = header.empty() ? 0 : header.size() - 1;
     const std::size_t rows = section.body.size() - 1;
+    CheckTriangleHead(section, header);
     if (rows != columns) {
       const std::size_t at = rows > columns ? section.body[columns + 1] : section.body.back() + 1;
       throw lines_.At(at, "the table " + Quoted(key_) + " has " + std::to_string(rows) +
@@ -605,8 +651,13 @@ void CheckResultTables(const ResultLines& lines) {
                                  "its section right before it: " + LostCriticalKey(lines, line) +
                                  " is lost.");
       }
-      sections.push_back({cells[0], line, {}});
       open = true;
+      // A peak list holds its critical value, then its head and rows.
+      if (cells[0] == "_critical_value" && StartsWith(sections.back().key, "_all_peaks_")) {
+        sections.back().body.push_back(line);
+        continue;
+      }
+      sections.push_back({cells[0], line, {}});
       continue;
     }
     if (open) {
