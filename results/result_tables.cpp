@@ -16,6 +16,7 @@
 #include "results/result_loci.h"
 #include "results/result_predictions.h"
 #include "results/result_sections.h"
+#include "results/result_ties.h"
 
 namespace {
 
@@ -566,6 +567,7 @@ void CheckSections(const ResultLines& lines, const std::vector<Section>& section
   if (superior >= 0) CheckCompanions(lines, sections, superior);
   CheckTotalsAgree(lines, sections);
   CheckPredictions(lines, sections);
+  CheckTiedValues(lines, sections);
   for (const LociList& pair : kLociLists) {
     const Section* list = Find(sections, pair.list);
     if (list == nullptr) continue;
