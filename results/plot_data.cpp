@@ -113,7 +113,7 @@ class PlotCursor {
     std::vector<int> values(tokens.size());
     for (std::size_t k = 0; k < tokens.size(); ++k) {
       // Test points count from 1 (the first interval or marker of the map).
-      if (!ParseWhole(tokens[k], values[k]) || values[k] < 1) {
+      if (!ParseCount(tokens[k], values[k]) || values[k] < 1) {
         throw lines_.At(taken_, Quoted(tokens[k]) + " is no test point number.");
       }
     }

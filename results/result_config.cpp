@@ -23,10 +23,10 @@ bool SettingValue(ConfigValue kind, std::string_view cell) {
   double value = 0.0;
   if (!ParseReal(cell, value) || !std::isfinite(value)) return false;
   switch (kind) {
-    case ConfigValue::count:
-      // A count is written as a whole number, digits alone ("3", never "3.00" or "+3").
-      return cell.find_first_not_of("0123456789") == std::string_view::npos && cell[0] != '0' &&
-             value <= 2147483647.0;
+    case ConfigValue::count: {
+      int count = 0;
+      return ParseCount(cell, count) && count >= 1;
+    }
     case ConfigValue::level:
       return value >= 0.0 && value <= 1.0;
     default:
@@ -78,7 +78,12 @@ void CheckGeneralSentence(const ResultLines& lines, std::size_t first) {
       while (start < line.size() && start < written.size() && line[start] == written[start]) {
         ++start;
       }
-      start = start * 2 + (line.size() == written.size() ? 1 : 0);
+      std::size_t end_alike = 0;
+      while (end_alike < line.size() - start && end_alike < written.size() - start &&
+             line[line.size() - 1 - end_alike] == written[written.size() - 1 - end_alike]) {
+        ++end_alike;
+      }
+      start = (start + end_alike) * 2 + (line.size() == written.size() ? 1 : 0);
     }
     if (nearest.empty() || alike > nearest_alike ||
         (alike == nearest_alike && start > nearest_start)) {

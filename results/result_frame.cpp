@@ -91,9 +91,10 @@ std::size_t CheckTraitBlocks(const ResultLines& lines) {
     if (key == kConfigurationKey) return line;
     if (key == "_trait") {
       int number = 0;
-      if (cells.size() >= 2 && !ParseWhole(cells[1], number)) {
+      if (cells.size() >= 2 && !ParseCount(cells[1], number)) {
         throw lines.At(line, "the trait number " + Quoted(cells[1]) + " of the line " +
-                                 Quoted(lines[line]) + " is no whole number.");
+                                 Quoted(lines[line]) + " is no whole number as a run writes it " +
+                                 "(digits alone).");
       }
       if (cells.size() < 2 || number != trait + 1) {
         throw lines.At(line, "the line " + Quoted(lines[line]) + " should open trait " +
@@ -181,12 +182,20 @@ const std::vector<ScanSections>& ScansOfTheRun() {
 // A section of a scan that the run did not make (the "_General" sentence of the configuration
 // at line config does not name it) was planted from the result of another model.
 void CheckScansOfTheRun(const ResultLines& lines, std::size_t config) {
-  // Without its "_General" line the configuration check names the line lost.
+  // Without its "_General" line, or with a sentence that no run writes, the configuration
+  // check names the line.
   if (config + 1 >= lines.size() || !StartsWith(lines[config + 1], kConfigGeneral)) return;
-  std::string sentence = lines[config + 1];
-  for (std::size_t line = config + 2; line < lines.size() && StartsWith(lines[line], " "); ++line) {
-    sentence += lines[line];
+  std::vector<std::string> read;
+  for (std::size_t line = config + 1;
+       line < lines.size() && (line == config + 1 || StartsWith(lines[line], " ")); ++line) {
+    std::string_view text = lines[line];
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    read.emplace_back(text);
   }
+  const std::vector<std::vector<std::string>> written = WrittenGeneralSentences();
+  if (std::find(written.begin(), written.end(), read) == written.end()) return;
+  std::string sentence;
+  for (const std::string& line : read) sentence += line;
   for (std::size_t line = 0; line < config; ++line) {
     const std::vector<std::string_view> cells = RowCells(lines[line]);
     if (cells.empty() || lines[line][0] != '_') continue;

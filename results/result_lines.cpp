@@ -101,6 +101,14 @@ bool ParseWhole(std::string_view token, int& value) {
   return ParseReal(token, real) && real == std::trunc(real) && ParseTruncated(token, value);
 }
 
+bool ParseCount(std::string_view token, int& value) {
+  if (token.empty() || token.find_first_not_of("0123456789") != std::string_view::npos ||
+      (token[0] == '0' && token.size() > 1)) {
+    return false;
+  }
+  return ParseTruncated(token, value);
+}
+
 int CellDecimals(std::string_view cell) {
   const std::size_t point = cell.find('.');
   if (point == std::string_view::npos || cell.find_first_of("eE") != std::string_view::npos) {

@@ -65,3 +65,6 @@ int CellDecimals(std::string_view cell);
 // The whole token as a whole number within the range of int ("54", "54.0"); false for any
 // other token ("54.01", "abc", "1e400").
 bool ParseWhole(std::string_view token, int& value);
+// The whole token as a count the way the writers write one: digits alone, without a leading 0
+// ("3", never "3.00", "+3" or "03"), within the range of int.
+bool ParseCount(std::string_view token, int& value);

@@ -276,7 +276,8 @@ class TableChecker {
       std::string text;
       for (const std::string_view cell : expected) text += (text.empty() ? "" : " ") + std::string(cell);
       throw lines_.At(section.body[0], "the head " + Quoted(lines_[section.body[0]]) +
-                                           " of the table " + Quoted(key_) + " is none that a " +
+                                           " of the table \"" + std::string(key_) +
+                                           "\" is none that a " +
                                            "run writes: " + Quoted(text) + ", the label of the " +
                                            "table and the traits of the group from the second, " +
                                            "was expected.");
@@ -285,8 +286,8 @@ class TableChecker {
       const std::vector<std::string_view> row = Cells(section.body[r + 1]);
       const std::string_view trait = r == 0 ? (names.empty() ? row[0] : names[0]) : header[r];
       if (row.empty() || row[0] == trait) continue;
-      throw lines_.At(section.body[r + 1], "row " + std::to_string(r + 1) + " of the table " +
-                                               Quoted(key_) + " names the trait " +
+      throw lines_.At(section.body[r + 1], "row " + std::to_string(r + 1) + " of the table \"" +
+                                               std::string(key_) + "\" names the trait " +
                                                Quoted(row[0]) + " where a run writes " +
                                                Quoted(trait) + ", trait " + std::to_string(r + 1) +
                                                " of the group.");
@@ -305,13 +306,13 @@ class TableChecker {
     const std::vector<std::string_view> header = Cells(header_line);
     const std::size_t columns = header.empty() ? 0 : header.size() - 1;
     const std::size_t rows = section.body.size() - 1;
-    CheckTriangleHead(section, header);
     if (rows != columns) {
       const std::size_t at = rows > columns ? section.body[columns + 1] : section.body.back() + 1;
       throw lines_.At(at, "the table " + Quoted(key_) + " has " + std::to_string(rows) +
                               " rows where its header (" + Line(header_line) + ") names " +
                               std::to_string(columns) + " traits after the first.");
     }
+    CheckTriangleHead(section, header);
     for (std::size_t r = 0; r < rows; ++r) {
       const std::size_t line = section.body[r + 1];
       const std::vector<std::string_view> row = Cells(line);
@@ -567,7 +568,6 @@ void CheckSections(const ResultLines& lines, const std::vector<Section>& section
   if (superior >= 0) CheckCompanions(lines, sections, superior);
   CheckTotalsAgree(lines, sections);
   CheckPredictions(lines, sections);
-  CheckTiedValues(lines, sections);
   for (const LociList& pair : kLociLists) {
     const Section* list = Find(sections, pair.list);
     if (list == nullptr) continue;
@@ -585,6 +585,7 @@ void CheckSections(const ResultLines& lines, const std::vector<Section>& section
       CompareLoci(lines, table, block, *list, pair);
     }
   }
+  CheckTiedValues(lines, sections);
   for (int loci = 1; loci <= 3; ++loci) {
     const std::string_view key = loci == 1   ? std::string_view("_QTL_effect")
                                  : loci == 2 ? std::string_view("_epistasis_effect")

@@ -62,7 +62,10 @@ TEST(DamagedResult, SectionsOutOfOrderForeignScansAndLociGivenAgainAreRefused) {
            "than its key \"_heterosis\", "
            "which a run writes alone on its line."},
           {"the scan of pairs not named",
-           [](Lines& l) { Replace(l, 164, "epistatic QTLs detection", "epistatic QTLs"); },
+           [](Lines& l) {
+             Replace(l, 163, "estimation,", "estimation.");
+             DeleteLine(l, 164);
+           },
            "The result file \"damaged.crv\", line 11: the section \"_plot_interval_interaction\" "
            "belongs to a scan that the "
            "run did not make: the sentence of \"_General\" (line 163) does not name "
@@ -145,7 +148,8 @@ TEST(DamagedResult, SectionsOutOfOrderForeignScansAndLociGivenAgainAreRefused) {
            "and triplet once."},
           {"the scan of triplets not named",
            [&](Lines& l) {
-             Replace(l, sentence, "triplet interaction QTLs detection", "triplet detection");
+             Replace(l, sentence - 1, "2D genomic scan,", "2D genomic scan.");
+             DeleteLine(l, sentence);
            },
            "The result file \"damaged.crv\", line 124: the section \"_plot_triplet\" belongs to a "
            "scan that the run did not "

@@ -63,7 +63,8 @@ TEST(DamagedResult, EveryDamageIsRefusedWithItsLine) {
        "\"_QTL_effect\" before its header is missing."},
       {"_trait deleted", [](Lines& l) { DeleteLine(l, 4); },
        "The result file \"damaged.crv\", line 5: the section \"_plot_interval\" stands before the "
-       "first \"_trait\" line: the \"_trait\" line of trait 1 is lost."},
+       "first \"_trait\" line, where a run writes only the correlations of a trait group: the "
+       "section is moved, or the \"_trait\" line of trait 1 is lost."},
       {"cut after line 122", [](Lines& l) { l.resize(122); },
        "The result file \"damaged.crv\" ends early (after line 122): the configuration section "
        "stops before its line \"_Genome_Scan_Configuration\", and the closing \"Time used:\" line "
