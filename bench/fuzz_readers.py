@@ -963,7 +963,10 @@ def head_lines(lines):
     """The head lines of the tables: those of HEAD_KEYS (the variance components' label lines)
     and of every block of the effect tables."""
     heads = []
-    for key, _, body in section_bodies(lines):
+    for key, i, body in section_bodies(lines):
+        # A peak list's head follows its critical value, which opens a section of its own.
+        if key == b"_critical_value" and lines[i - 1].startswith(b"_all_peaks_"):
+            heads += body[:1]
         if key not in HEAD_KEYS or not body:
             continue
         if key.startswith(b"_all_peaks_"):
@@ -1331,6 +1334,237 @@ RESULT_PLANTED_5 = [planted_section_moved, planted_key_words, planted_scan_not_r
                     planted_loci_twice]
 
 
+# --- Damage of round 6: every line read as the writer writes it. A head word of a peak list or
+# --- of a trait group's correlations misspelt or swapped, a section of a trait block moved
+# --- before the first "_trait" line, a line that stands once given again or misspelt (the time
+# --- line, a line or word of the "_General" sentence), a count written otherwise than as
+# --- digits, and values that the file's own tables contradict (a superior-genotype row given
+# --- twice, the heterosis of a QTL against its effects).
+
+def correlation_heads(lines):
+    return [body[0] for key, _, body in section_bodies(lines)
+            if key.endswith(b"_correlation_coefficient:") and body]
+
+
+def planted_peak_or_correlation_head(text, rng):
+    """A word of the head of a peak list or of a trait group's correlations misspelt by a
+    letter, or two of its words swapped (the label of a correlation table with a trait's name)."""
+    lines = lines_of(text)
+    heads = [body[0] for key, i, body in section_bodies(lines)
+             if key == b"_critical_value" and lines[i - 1].startswith(b"_all_peaks_") and body]
+    heads += correlation_heads(lines)
+    if not heads:
+        return flip_byte(text, rng)
+    at = rng.choice(heads)
+    words = lines[at].split(b" ")
+    cells = [k for k, w in enumerate(words) if w]
+    pairs = [(a, b) for a in cells for b in cells if a < b and words[a] != words[b]]
+    if pairs and rng.random() < 0.5:
+        a, b = rng.choice(pairs)
+        words[a], words[b] = words[b], words[a]
+    else:
+        k = rng.choice(cells)
+        typo = letter_typo(words[k], rng)
+        if typo is None:
+            return flip_byte(text, rng)
+        words[k] = typo
+    lines[at] = b" ".join(words)
+    return b"\n".join(lines), True
+
+
+def planted_before_first_trait(text, rng):
+    """A section of a trait block moved before the first "_trait" line."""
+    lines = lines_of(text)
+    sections = [s for block in block_sections(lines) for s in block]
+    first = next((i for i, line in enumerate(lines) if line.startswith(b"_trait ")), None)
+    if not sections or first is None:
+        return flip_byte(text, rng)
+    _, a0, a1 = rng.choice(sections)
+    moved = lines[a0:a1]
+    rest = lines[:a0] + lines[a1:]
+    return b"\n".join(rest[:first] + moved + rest[first:]), True
+
+
+def general_sentence(lines):
+    """The indices of the lines of the "_General" sentence."""
+    for i, line in enumerate(lines):
+        if line.startswith(b"_General "):
+            at = [i]
+            while at[-1] + 1 < len(lines) and lines[at[-1] + 1].startswith(b" "):
+                at.append(at[-1] + 1)
+            return at
+    return []
+
+
+def planted_once_line_again(text, rng):
+    """A line that a run writes once given again (the "Time used:" line, a line of the
+    "_General" sentence), or a word of the sentence misspelt by a letter."""
+    lines = lines_of(text)
+    sentence = general_sentence(lines)
+    times = [i for i, line in enumerate(lines) if line.startswith(b"Time used: ")]
+    choices = ([("time", t) for t in times] + [("line", i) for i in sentence] +
+               [("word", i) for i in sentence])
+    if not choices:
+        return flip_byte(text, rng)
+    kind, at = rng.choice(choices)
+    if kind == "time":
+        lines.insert(at + rng.choice([0, 1]), lines[at])
+    elif kind == "line":
+        lines.insert(at + 1, lines[at])
+    else:
+        words = lines[at].split(b" ")
+        cells = [k for k, w in enumerate(words) if w and w != b"_General"]
+        k = rng.choice(cells)
+        typo = letter_typo(words[k], rng)
+        if typo is None:
+            return flip_byte(text, rng)
+        words[k] = typo
+        lines[at] = b" ".join(words)
+    return b"\n".join(lines), True
+
+
+COUNT_LINES = (b"Permutation times", b"Gibbs Sampling Size")
+
+
+def planted_count_spelt_otherwise(text, rng):
+    """A count of the configuration section or a trait number written otherwise than as digits
+    alone: "3.00", "3.0", "+3", "03"."""
+    lines = lines_of(text)
+    spots = [(i, len(label)) for i, line in enumerate(lines) for label in COUNT_LINES
+             if line.startswith(label)]
+    spots += [(i, len(b"_trait")) for i, line in enumerate(lines) if line.startswith(b"_trait ")]
+    if not spots:
+        return flip_byte(text, rng)
+    at, start = rng.choice(spots)
+    words = lines[at][start:].split()
+    if not words or not words[0].isdigit():
+        return flip_byte(text, rng)
+    count = words[0]
+    spelt = rng.choice([count + b".00", count + b".0", b"+" + count, b"0" + count])
+    lines[at] = lines[at][:start] + lines[at][start:].replace(count, spelt, 1)
+    return b"\n".join(lines), True
+
+
+TIE_CODES = (b"QQ/qq", b"Qq/qq", b"QQ/Qq", b"ALL")
+
+
+def effect_columns(header_words, row_words_):
+    """The effects of an effect row by the label of their column: a label followed by "SE"."""
+    effects = {}
+    for c in range(4, min(len(header_words) - 1, len(row_words_))):
+        if header_words[c + 1] == b"SE" and header_words[c] not in (b"SE", b"P-Value"):
+            try:
+                effects[header_words[c]] = row_words_[c]
+            except IndexError:
+                pass
+    return effects
+
+
+def decimals(cell):
+    return len(cell) - cell.index(b".") - 1 if b"." in cell and b"e" not in cell.lower() else 0
+
+
+def heterosis_values(a, d):
+    """The values of HMP(q) and HBP(q) that a run may write for effects a and d (an effect not
+    significant counting as 0), each with the rounding of its terms."""
+    values = []
+    for av in (a, (0.0, 0.0)):
+        for dv in (d, (0.0, 0.0)):
+            values.append(("mid", dv[0], dv[1]))
+            values.append(("better", dv[0] - abs(av[0]), dv[1] + av[1]))
+    return values
+
+
+def planted_tied_values(text, rng):
+    """A row of "_superior_genotype" whose classes are no tie code given twice, where the effect
+    tables hold one locus in its interval; or the HMP(q) and HBP(q) of a QTL swapped or moved
+    off the values its effects give."""
+    lines = lines_of(text)
+    bodies = section_bodies(lines)
+    traits = [i for i, line in enumerate(lines) if line.startswith(b"_trait ")] + [len(lines)]
+    choices = []
+    for key, i, body in bodies:
+        start = max([t for t in traits if t < i], default=0)
+        end = min(t for t in traits if t > i)
+        block = [(k, j, b) for k, j, b in bodies if start < j < end]
+        if key == b"_superior_genotype" and len(body) > 1:
+            positions = {}
+            for k, _, b in block:
+                if k not in EFFECT_KEYS or not b:
+                    continue
+                loci = EFFECT_KEYS.index(k) + 1
+                for r in b[1:]:
+                    words = row_words(lines[r])
+                    if words[:1] == row_words(lines[b[0]])[:1]:
+                        break
+                    for l in range(loci):
+                        if 4 * l + 2 < len(words):
+                            label = words[4 * l]
+                            if b"-" not in label:
+                                label = b"1-" + label
+                            positions.setdefault(label, set()).add(words[4 * l + 2])
+            for r in body[1:]:
+                words = lines[r].split()
+                if len(words) > 1 and any(w not in TIE_CODES for w in words[1:]) and \
+                        len(positions.get(words[0], ())) == 1:
+                    choices.append(("superior", r, None))
+        if key == b"_QTL_heterosis" and len(body) > 1:
+            effects = [b for k, _, b in block if k == b"_QTL_effect" and b]
+            if not effects:
+                continue
+            header = row_words(lines[effects[0][0]])
+            rows = {}
+            for r in effects[0][1:]:
+                words = row_words(lines[r])
+                if words[:1] == header[:1]:
+                    break
+                label = words[0] if b"-" in words[0] else b"1-" + words[0]
+                rows[label] = effect_columns(header, words)
+            head = lines[body[0]].split()
+            if head[1:2] != [b"HMP(q)"] or b"HBP(q)" not in head:
+                continue
+            for r in body[1:]:
+                words = lines[r].split()
+                found = rows.get(words[0])
+                if found and b"A" in found and b"D" in found and len(words) == len(head):
+                    choices.append(("heterosis", r, (head.index(b"HBP(q)"), found)))
+    if not choices:
+        return flip_byte(text, rng)
+    kind, at, extra = rng.choice(choices)
+    if kind == "superior":
+        lines.insert(at + rng.choice([0, 1]), lines[at])
+        return b"\n".join(lines), True
+    better_at, found = extra
+    words = lines[at].split()
+    a = (float(found[b"A"]), 0.5 * 10 ** -decimals(found[b"A"]))
+    d = (float(found[b"D"]), 0.5 * 10 ** -decimals(found[b"D"]))
+    hmp, hbp = words[1], words[better_at]
+    if rng.random() < 0.5:
+        hmp, hbp = hbp, hmp
+    else:
+        shift = rng.choice([1, -1]) * rng.choice([0.05, 0.2, 1.0]) * (1.0 + abs(float(hmp)))
+        if rng.random() < 0.5:
+            hmp = b"%.*f" % (decimals(hmp), float(hmp) + shift)
+        else:
+            hbp = b"%.*f" % (decimals(hbp), float(hbp) + shift)
+    written = {"mid": hmp, "better": hbp}
+    # Planted only where a value no longer agrees with any reading of the effects.
+    off = False
+    for which, cell in written.items():
+        value, rounding = float(cell), 0.5 * 10 ** -decimals(cell)
+        off = off or all(abs(value - v) > rounding + r + 1e-9 * (1 + abs(v))
+                         for kind_, v, r in heterosis_values(a, d) if kind_ == which)
+    if not off:
+        return flip_byte(text, rng)
+    words[1], words[better_at] = hmp, hbp
+    lines[at] = b"          ".join(words)
+    return b"\n".join(lines), True
+
+
+RESULT_PLANTED_6 = [planted_peak_or_correlation_head, planted_before_first_trait,
+                    planted_once_line_again, planted_count_spelt_otherwise, planted_tied_values]
+
+
 def map_positions(map_path):
     """The positions (cM) of the markers of every chromosome of an own map, the distance before
     the first marker included."""
@@ -1392,7 +1626,7 @@ RESULT_PLANTED = [planted_result_cut, planted_result_non_finite, planted_effect_
                   planted_effect_empty_line, planted_plot_line_twice, planted_plot_key_lost,
                   planted_interaction_row_moved, planted_effect_cell_meaning,
                   planted_table_value, planted_result_twice] + RESULT_PLANTED_3 + \
-    RESULT_PLANTED_4 + RESULT_PLANTED_5
+    RESULT_PLANTED_4 + RESULT_PLANTED_5 + RESULT_PLANTED_6
 
 
 def plot_command(map_path, data_path):
