@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "result_text/table_heads.h"
 #include "result_text/text_format.h"
 
 namespace IndGeno {
@@ -296,9 +297,8 @@ std::string Text(const Design& design, const Layout& layout, const Lists& genera
   }
   // Heading: the entry, the value column (G, or G+GE numbered by the environment) and the heads.
   auto heading = [&](int env) {
-    os << Cell("Entry", kEntryWidth)
-       << Cell((env == 0 ? std::string("G") : "G+GE" + std::to_string(env)), width) << heads
-       << "\n";
+    const std::vector<std::string> head = IndividualValueHead(env);
+    os << Cell(head[0], kEntryWidth) << Cell(head[1], width) << heads << "\n";
   };
   // The k highest and the k lowest entries of one table; a table with fewer than k entries
   // lists all of them in both.

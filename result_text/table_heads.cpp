@@ -94,6 +94,10 @@ std::vector<std::string> GenotypeValueHead(int env_num) {
   return head;
 }
 
+std::vector<std::string> IndividualValueHead(int env) {
+  return {"Entry", env == 0 ? std::string("G") : "G+GE" + std::to_string(env)};
+}
+
 std::vector<std::string> SuperiorHead(int env_num, bool hybrids) {
   std::vector<std::string> head = {"QTL", "GSL(+)", "GSL(-)"};
   Numbered(head, "SL(+)", env_num);

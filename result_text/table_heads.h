@@ -19,6 +19,10 @@ std::vector<std::string> EpiHeterosisLabels(int env_num);
 std::vector<std::string> HeterosisHead(int env_num);
 // "_genotype_value": "Entry", "G", then "G+GE1" ... .
 std::vector<std::string> GenotypeValueHead(int env_num);
+// The first cells of the head of a table of individual genotypic values: "Entry", then "G"
+// (environment 0: the general part) or "G+GE" and the environment's number; the terms of the
+// loci follow.
+std::vector<std::string> IndividualValueHead(int env);
 // "_superior_genotype": "QTL", "GSL(+)", "GSL(-)", "SL(+)1" ..., "SL(-)1" ...; with the F1 of a
 // population with heterozygotes also "GSH(+)", "GSH(-)", "SH(+)1" ..., "SH(-)1" ... .
 std::vector<std::string> SuperiorHead(int env_num, bool hybrids);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "population/input_checks.h"
+#include "result_text/table_heads.h"
 #include "results/result_loci.h"
 
 namespace {
@@ -151,6 +152,30 @@ void CheckIndividualSums(const ResultLines& lines, const ResultSection& section)
   }
 }
 
+// The head of a table of individual genotypic values in the part of environment `env` (0: the
+// general part): "Entry", the value's label of that part, then the terms of the loci, the same
+// in every table of the trait (those of the first table, `terms`): a term moved or misspelt
+// would give its contributions to another locus.
+void CheckIndividualHead(const ResultLines& lines, const ResultSection& section, int env,
+                         std::vector<std::string_view>& terms) {
+  if (section.body.empty()) return;
+  const std::size_t line = section.body[0];
+  const std::vector<std::string_view> cells = RowCells(lines[line]);
+  std::vector<std::string> expected = IndividualValueHead(env);
+  const bool first = terms.empty();
+  if (first && cells.size() > expected.size()) terms.assign(cells.begin() + 2, cells.end());
+  expected.insert(expected.end(), terms.begin(), terms.end());
+  if (std::equal(cells.begin(), cells.end(), expected.begin(), expected.end())) return;
+  std::string text;
+  for (const std::string& cell : expected) text += (text.empty() ? "" : " ") + cell;
+  std::string read;
+  for (const std::string_view cell : cells) read += (read.empty() ? "" : " ") + std::string(cell);
+  throw lines.At(line, "the head " + Quoted(read) + " of the table " +
+                           Quoted(section.key) + " is none that a run writes: " + Quoted(text) +
+                           " was expected (the entry, the value of the part, then the loci " +
+                           "of the first table).");
+}
+
 // The individual genotypic values of a trait: the part "_general", then "_environment_1",
 // "_environment_2" ... in order, each with the table of its highest values and then that of its
 // lowest, of one share and as many rows, every individual once in a table. A part or a table
@@ -166,6 +191,8 @@ void CheckIndividualParts(const ResultLines& lines, const std::vector<ResultSect
   }
   std::string share;
   const ResultSection* highest = nullptr;
+  // The head of the first table, whose terms every table repeats.
+  std::vector<std::string_view> terms;
   for (std::size_t k = 0; k < parts.size(); ++k) {
     const ResultSection& section = *parts[k];
     const std::size_t part = k / 3;
@@ -188,6 +215,7 @@ void CheckIndividualParts(const ResultLines& lines, const std::vector<ResultSect
                          "its highest values and then that of its lowest.");
     }
     if (k % 3 == 0) continue;
+    CheckIndividualHead(lines, section, static_cast<int>(part), terms);
     std::map<std::string_view, std::size_t> individuals;
     for (std::size_t r = 1; r < section.body.size(); ++r) {
       const std::vector<std::string_view> cells = RowCells(lines[section.body[r]]);

@@ -219,6 +219,28 @@ TEST(DamagedResult, TraitGroupHeadsAndHeterosisByEnvironmentAreCheckedAgainstThe
       });
 }
 
+// The heads of the tables of individual genotypic values: the value of their part, and the
+// terms of the first table in every table. Lines of bc1_epi_env.indiv.own.crv: 163 and 266 the
+// heads of the general part, 371 that of the highest values in environment 1.
+TEST(DamagedResult, IndividualValueHeadsNameTheirPartAndTheLociOfTheFirstTable) {
+  ExpectRefused(
+      kStored + "bc1_epi_env.indiv.own.crv",
+      {
+          {"two terms swapped in the lowest values",
+           [](Lines& l) { Replace(l, 266, "1-4            2-5", "2-5            1-4"); },
+           "The result file \"damaged.crv\", line 266: the head \"Entry G 2-5 1-4 3-8 5-6 "
+           "2-5^5-6\" of the table \"_for_50%_lowest_value\" is none that a run "
+           "writes: \"Entry G 1-4 2-5 3-8 5-6 2-5^5-6\" was expected (the entry, the value of "
+           "the part, then the loci of the first table)."},
+          {"the value of another environment",
+           [](Lines& l) { Replace(l, 371, "G+GE1", "G+GE2"); },
+           "The result file \"damaged.crv\", line 371: the head \"Entry G+GE2 1-4 2-5 3-8 5-6 "
+           "2-5^5-6\" of the table \"_for_50%_highest_value\" is none that a "
+           "run writes: \"Entry G+GE1 1-4 2-5 3-8 5-6 2-5^5-6\" was expected (the entry, the "
+           "value of the part, then the loci of the first table)."},
+      });
+}
+
 // The heads of the peak lists of pairs and triplets, whole.
 TEST(DamagedResult, PeakListHeadsOfPairsAndTripletsAreComparedWhole) {
   // Lines of dh_triplet.crv: 7643 the head of "_all_peaks_2D", 7656 that of "_all_peaks_3D".
