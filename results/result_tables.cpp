@@ -585,7 +585,6 @@ void CheckSections(const ResultLines& lines, const std::vector<Section>& section
       CompareLoci(lines, table, block, *list, pair);
     }
   }
-  CheckTiedValues(lines, sections);
   for (int loci = 1; loci <= 3; ++loci) {
     const std::string_view key = loci == 1   ? std::string_view("_QTL_effect")
                                  : loci == 2 ? std::string_view("_epistasis_effect")
@@ -594,6 +593,7 @@ void CheckSections(const ResultLines& lines, const std::vector<Section>& section
       CheckLociOnce(lines, *table, loci);
     }
   }
+  CheckTiedValues(lines, sections);
 }
 
 // Whether the key opens a plot section or a line inside one, whose grids may hold empty lines.

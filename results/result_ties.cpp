@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "population/input_checks.h"
 #include "results/result_loci.h"
@@ -51,23 +52,30 @@ struct Effect {
 // The effects of one QTL row by the label of their column ("A", "D", "AE1" ...).
 using EffectRow = std::map<std::string, Effect, std::less<>>;
 
-// The rows of the first block of "_QTL_effect" by their locus. A column of effects is the
-// label of an effect followed by "SE" and "P-Value".
-std::map<std::string, EffectRow> QtlEffects(const ResultLines& lines, const ResultSection& table) {
-  std::map<std::string, EffectRow> rows;
+// A row of the first block of an effect table: the locus of its first QTL cell and its effects.
+struct EffectTableRow {
+  std::string locus;
+  EffectRow effects;
+};
+
+// The rows of the first block of an effect table in order. A column of effects is the label
+// of an effect followed by "SE" and "P-Value".
+std::vector<EffectTableRow> EffectRowsInOrder(const ResultLines& lines,
+                                              const ResultSection& table) {
+  std::vector<EffectTableRow> rows;
   if (table.body.empty()) return rows;
   const std::vector<std::string_view> header = RowCells(lines[table.body[0]]);
   for (std::size_t k = 1; k < table.body.size(); ++k) {
     const std::vector<std::string_view> cells = RowCells(lines[table.body[k]]);
     if (cells.empty() || (!header.empty() && cells[0] == header[0])) break;
-    EffectRow row;
+    EffectTableRow row{LocusOfLabel(cells[0]), {}};
     for (std::size_t c = 4; c + 2 < header.size() && c < cells.size(); ++c) {
       if (header[c] == "SE" || header[c] == "P-Value" || header[c + 1] != "SE") continue;
       Effect effect;
       effect.found = ReadWritten(cells[c], effect.estimate);
-      if (effect.found) row.emplace(std::string(header[c]), effect);
+      if (effect.found) row.effects.emplace(std::string(header[c]), effect);
     }
-    rows.emplace(LocusOfLabel(cells[0]), std::move(row));
+    rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -114,7 +122,10 @@ bool BetterParentAgrees(const Written& hbp, const Effect& a, const Effect& d, co
 void CheckQtlHeterosis(const ResultLines& lines, const ResultSection& heterosis,
                        const ResultSection& table) {
   if (heterosis.body.empty()) return;
-  const std::map<std::string, EffectRow> effects = QtlEffects(lines, table);
+  std::map<std::string, EffectRow> effects;
+  for (EffectTableRow& row : EffectRowsInOrder(lines, table)) {
+    effects.emplace(std::move(row.locus), std::move(row.effects));
+  }
   const std::vector<std::string_view> header = RowCells(lines[heterosis.body[0]]);
   for (std::size_t k = 1; k < heterosis.body.size(); ++k) {
     const std::size_t line = heterosis.body[k];
@@ -152,6 +163,174 @@ void CheckQtlHeterosis(const ResultLines& lines, const ResultSection& heterosis,
                                std::to_string(table.key_line + 1) + "), as a run computes it " +
                                "(an effect not significant counting as 0).");
     }
+  }
+}
+
+// The heterosis of every pair of "_epistasis_heterosis" against its effects: Hr(qq) = -AA and
+// Hr(qqe) = -AAE in each environment, an effect not significant counting as 0. The table lists
+// the pairs of the effect table row for row.
+void CheckPairHeterosis(const ResultLines& lines, const ResultSection& heterosis,
+                        const ResultSection& table) {
+  if (heterosis.body.empty()) return;
+  const std::vector<EffectTableRow> effects = EffectRowsInOrder(lines, table);
+  const std::vector<std::string_view> header = RowCells(lines[heterosis.body[0]]);
+  for (std::size_t k = 1; k < heterosis.body.size() && k - 1 < effects.size(); ++k) {
+    const std::size_t line = heterosis.body[k];
+    const std::vector<std::string_view> cells = RowCells(lines[line]);
+    if (cells.size() != header.size()) continue;
+    for (std::size_t c = 2; c < header.size(); ++c) {
+      const std::string label(header[c]);
+      // "Hr(qq)", "Hr(qqe2)": the effect AA, or AAE2.
+      const std::string env = label.size() > 7 ? label.substr(6, label.size() - 7) : "";
+      const Effect* aa =
+          EffectOf(effects[k - 1].effects, "AA" + (env.empty() ? "" : "E" + env));
+      Written value;
+      if (aa == nullptr || !ReadWritten(cells[c], value)) continue;
+      bool agrees = false;
+      for (const Written& counted : aa->Counted()) {
+        agrees = agrees || Agrees(value, -counted.value, counted.rounding);
+      }
+      if (agrees) continue;
+      throw lines.At(line, "the value " + Quoted(cells[c]) + " under " + Quoted(label) +
+                               " of the pair " + Quoted(std::string(cells[0]) + " and " +
+                                                        std::string(cells[1])) +
+                               " in \"_epistasis_heterosis\" is not -" +
+                               (env.empty() ? "AA" : "AAE" + env) + " of that pair in " +
+                               "\"_epistasis_effect\" (line " +
+                               std::to_string(table.key_line + 1) + "), as a run computes it " +
+                               "(an effect not significant counting as 0).");
+    }
+  }
+}
+
+// The sum of the column of the label over the rows of a table, with the rounding of its cells;
+// false when the table has no such column or a cell is no number.
+bool ColumnSum(const ResultLines& lines, const ResultSection& table, std::string_view label,
+               Written& sum) {
+  if (table.body.empty()) return false;
+  const std::vector<std::string_view> header = RowCells(lines[table.body[0]]);
+  const auto column = std::find(header.begin(), header.end(), label);
+  if (column == header.end()) return false;
+  const std::size_t c = static_cast<std::size_t>(column - header.begin());
+  sum = Written{};
+  for (std::size_t k = 1; k < table.body.size(); ++k) {
+    const std::vector<std::string_view> cells = RowCells(lines[table.body[k]]);
+    Written cell;
+    if (c >= cells.size() || !ReadWritten(cells[c], cell)) return false;
+    sum.value += cell.value;
+    sum.rounding += cell.rounding;
+  }
+  return true;
+}
+
+// Half the difference of the parents over the loci of the effect tables, from the estimates:
+// |sum of A - (AD + DA) / 2|, with the interactions of environment `env` (from 1; 0: none).
+Written ParentHalfGap(const ResultLines& lines, const ResultSection* qtl,
+                      const ResultSection* pairs, int env) {
+  Written gap;
+  const auto add = [&gap](const std::vector<EffectTableRow>& rows, const std::string& label,
+                          double factor) {
+    for (const EffectTableRow& row : rows) {
+      if (const Effect* effect = EffectOf(row.effects, label)) {
+        gap.value += factor * effect->estimate.value;
+        gap.rounding += std::fabs(factor) * effect->estimate.rounding;
+      }
+    }
+  };
+  const std::string suffix = env == 0 ? "" : "E" + std::to_string(env);
+  if (qtl != nullptr) {
+    const std::vector<EffectTableRow> rows = EffectRowsInOrder(lines, *qtl);
+    add(rows, "A", 1.0);
+    if (env > 0) add(rows, "A" + suffix, 1.0);
+  }
+  if (pairs != nullptr) {
+    const std::vector<EffectTableRow> rows = EffectRowsInOrder(lines, *pairs);
+    for (const char* kind : {"AD", "DA"}) {
+      add(rows, kind, -0.5);
+      if (env > 0) add(rows, kind + suffix, -0.5);
+    }
+  }
+  gap.value = std::fabs(gap.value);
+  return gap;
+}
+
+// The heterosis of the trait in "_heterosis": the mid-parent heterosis is the sum of the HMP(q)
+// of its QTL and the Hr(qq) of its pairs (in environment e that sum plus those of HMP(qe) and
+// Hr(qqe)), the better-parent heterosis that less half the difference of the parents: of P1
+// and P2 in "_genotype_value", or over the estimates of the effect tables (the trait groups).
+// Checked where the block holds the heterosis tables of every effect table it has (a run
+// writes them only for two QTL or pairs or more).
+void CheckTraitHeterosis(const ResultLines& lines, const std::vector<ResultSection>& sections,
+                         const ResultSection& heterosis) {
+  const ResultSection* qtl = Find(sections, "_QTL_effect");
+  const ResultSection* pairs = Find(sections, "_epistasis_effect");
+  const ResultSection* qtl_h = Find(sections, "_QTL_heterosis");
+  const ResultSection* pairs_h = Find(sections, "_epistasis_heterosis");
+  if ((qtl != nullptr) != (qtl_h != nullptr) || (pairs != nullptr) != (pairs_h != nullptr) ||
+      heterosis.body.size() != 3) {
+    return;
+  }
+  const std::vector<std::string_view> head = RowCells(lines[heterosis.body[0]]);
+  const std::vector<std::string_view> mid = RowCells(lines[heterosis.body[1]]);
+  const std::vector<std::string_view> better = RowCells(lines[heterosis.body[2]]);
+  const std::size_t columns = head.size() - 1;
+  if (columns == 0 || mid.size() != columns + 1 || better.size() != columns + 2) return;
+  const bool by_env = head[1] != "general";
+  const ResultSection* values = Find(sections, "_genotype_value");
+  std::vector<std::string_view> p1, p2;
+  for (std::size_t k = 1; values != nullptr && k < values->body.size(); ++k) {
+    const std::vector<std::string_view> cells = RowCells(lines[values->body[k]]);
+    if (!cells.empty() && cells[0] == "P1") p1 = cells;
+    if (!cells.empty() && cells[0] == "P2") p2 = cells;
+  }
+  Written general;
+  for (const auto& [table, label] : {std::pair(qtl_h, "HMP(q)"), std::pair(pairs_h, "Hr(qq)")}) {
+    Written sum;
+    if (table == nullptr) continue;
+    if (!ColumnSum(lines, *table, label, sum)) return;
+    general.value += sum.value;
+    general.rounding += sum.rounding;
+  }
+  for (std::size_t k = 0; k < columns; ++k) {
+    Written expected = general;
+    const int env = by_env ? static_cast<int>(k) + 1 : 0;
+    if (by_env) {
+      const std::string e = std::to_string(env);
+      for (const auto& [table, label] :
+           {std::pair(qtl_h, "HMP(qe" + e + ")"), std::pair(pairs_h, "Hr(qqe" + e + ")")}) {
+        Written sum;
+        if (table == nullptr || !ColumnSum(lines, *table, label, sum)) continue;
+        expected.value += sum.value;
+        expected.rounding += sum.rounding;
+      }
+    }
+    Written written;
+    if (!ReadWritten(mid[1 + k], written)) continue;
+    if (!Agrees(written, expected.value, expected.rounding)) {
+      throw lines.At(heterosis.body[1],
+                     "the mid-parent heterosis " + Quoted(mid[1 + k]) + " under " +
+                         Quoted(head[1 + k]) + " of \"_heterosis\" is not the sum of the " +
+                         "heterosis of the trait's QTL and pairs in \"_QTL_heterosis\" and " +
+                         "\"_epistasis_heterosis\", as a run computes it.");
+    }
+    Written better_value;
+    if (!ReadWritten(better[2 + k], better_value)) continue;
+    const Written gap = ParentHalfGap(lines, qtl, pairs, env);
+    bool agrees = Agrees(better_value, written.value - gap.value, written.rounding + gap.rounding);
+    Written first, second;
+    const std::size_t at = 1 + (by_env ? k + 1 : 0);
+    if (at < p1.size() && at < p2.size() && ReadWritten(p1[at], first) &&
+        ReadWritten(p2[at], second)) {
+      agrees = agrees || Agrees(better_value,
+                                written.value - 0.5 * std::fabs(first.value - second.value),
+                                written.rounding + first.rounding + second.rounding);
+    }
+    if (agrees) continue;
+    throw lines.At(heterosis.body[2],
+                   "the better-parent heterosis " + Quoted(better[2 + k]) + " under " +
+                       Quoted(head[1 + k]) + " of \"_heterosis\" is not the mid-parent " +
+                       "heterosis less half the difference of the parents P1 and P2, as a run " +
+                       "computes it.");
   }
 }
 
@@ -213,6 +392,14 @@ void CheckTiedValues(const ResultLines& lines, const std::vector<ResultSection>&
   const ResultSection* heterosis = Find(sections, "_QTL_heterosis");
   const ResultSection* effects = Find(sections, "_QTL_effect");
   if (heterosis != nullptr && effects != nullptr) CheckQtlHeterosis(lines, *heterosis, *effects);
+  const ResultSection* pair_heterosis = Find(sections, "_epistasis_heterosis");
+  const ResultSection* pairs = Find(sections, "_epistasis_effect");
+  if (pair_heterosis != nullptr && pairs != nullptr) {
+    CheckPairHeterosis(lines, *pair_heterosis, *pairs);
+  }
+  if (const ResultSection* trait = Find(sections, "_heterosis")) {
+    CheckTraitHeterosis(lines, sections, *trait);
+  }
   if (const ResultSection* superior = Find(sections, "_superior_genotype")) {
     CheckSuperiorRows(lines, sections, *superior);
   }

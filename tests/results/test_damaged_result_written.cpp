@@ -152,6 +152,22 @@ TEST(DamagedResult, ValuesThatTheFilesOwnTablesContradictAreRefused) {
            "the QTL \"2-3\" in \"_QTL_heterosis\" is not the dominance effect D of that QTL in "
            "\"_QTL_effect\" (line 118), as a run computes it (an effect not significant "
            "counting as 0)."},
+          {"Hr(qq) with the sign of AA", [](Lines& l) { ReplaceCell(l, 143, 2, "0.4942"); },
+           "The result file \"damaged.crv\", line 143: the value \"0.4942\" under \"Hr(qq)\" of "
+           "the pair \"1-5 and 3-6\" in \"_epistasis_heterosis\" is not -AA of that pair in "
+           "\"_epistasis_effect\" (line 133), as a run computes it (an effect not significant "
+           "counting as 0)."},
+          {"a mid-parent heterosis off the sum of its QTL and pairs",
+           [](Lines& l) { ReplaceCell(l, 115, 1, "-0.4171"); },
+           "The result file \"damaged.crv\", line 115: the mid-parent heterosis \"-0.4171\" "
+           "under \"general\" of \"_heterosis\" is not the sum of the heterosis of the trait's "
+           "QTL and pairs in \"_QTL_heterosis\" and \"_epistasis_heterosis\", as a run "
+           "computes it."},
+          {"the better-parent heterosis off the parents' difference",
+           [](Lines& l) { ReplaceCell(l, 116, 2, "-1.2320"); },
+           "The result file \"damaged.crv\", line 116: the better-parent heterosis \"-1.2320\" "
+           "under \"general\" of \"_heterosis\" is not the mid-parent heterosis less half the "
+           "difference of the parents P1 and P2, as a run computes it."},
           {"the rows of the heterosis swapped",
            [](Lines& l) {
              ReplaceCell(l, 130, 0, "4-7");
@@ -207,6 +223,17 @@ TEST(DamagedResult, TraitGroupHeadsAndHeterosisByEnvironmentAreCheckedAgainstThe
            "the QTL \"1-4\" in \"_QTL_heterosis\" is not the effect DE1 of that QTL in "
            "\"_QTL_effect\" (line 107), as a run computes it (an effect not significant counting "
            "as 0)."},
+          {"the mid-parent heterosis of environment 2 off its sums",
+           [](Lines& l) { ReplaceCell(l, LineOf(l, "mid-parent"), 2, "0.9999"); },
+           "The result file \"damaged.crv\", line 104: the mid-parent heterosis \"0.9999\" "
+           "under \"e2\" of \"_heterosis\" is not the sum of the heterosis of the trait's QTL "
+           "and pairs in \"_QTL_heterosis\" and \"_epistasis_heterosis\", as a run computes "
+           "it."},
+          {"the better-parent heterosis of environment 1 off the estimates",
+           [](Lines& l) { ReplaceCell(l, LineOf(l, "better parent"), 2, "0.9999"); },
+           "The result file \"damaged.crv\", line 105: the better-parent heterosis \"0.9999\" "
+           "under \"e1\" of \"_heterosis\" is not the mid-parent heterosis less half the "
+           "difference of the parents P1 and P2, as a run computes it."},
           {"HBP(qe2) and HBP(qe1) swapped",
            [](Lines& l) {
              ReplaceCell(l, 119, 5, "0.2913");
