@@ -1477,8 +1477,9 @@ def heterosis_values(a, d):
 
 def planted_tied_values(text, rng):
     """A row of "_superior_genotype" whose classes are no tie code given twice, where the effect
-    tables hold one locus in its interval; or the HMP(q) and HBP(q) of a QTL swapped or moved
-    off the values its effects give."""
+    tables hold one locus in its interval; the HMP(q) and HBP(q) of a QTL swapped or moved off
+    the values its effects give; the Hr(qq) of a pair given the sign of its AA effect; or the
+    mid-parent or better-parent heterosis of the trait moved off its sums."""
     lines = lines_of(text)
     bodies = section_bodies(lines)
     traits = [i for i, line in enumerate(lines) if line.startswith(b"_trait ")] + [len(lines)]
@@ -1528,9 +1529,35 @@ def planted_tied_values(text, rng):
                 found = rows.get(words[0])
                 if found and b"A" in found and b"D" in found and len(words) == len(head):
                     choices.append(("heterosis", r, (head.index(b"HBP(q)"), found)))
+        keys = {k for k, _, _ in block}
+        if key == b"_heterosis" and len(body) == 3 and \
+                (b"_QTL_effect" in keys) == (b"_QTL_heterosis" in keys) and \
+                (b"_epistasis_effect" in keys) == (b"_epistasis_heterosis" in keys):
+            choices += [("trait", r, None) for r in body[1:]]
+        if key == b"_epistasis_heterosis" and b"_epistasis_effect" in keys:
+            for r in body[1:]:
+                words = lines[r].split()
+                if len(words) > 2 and abs(float(words[2])) > 3 * 0.5 * 10 ** -decimals(words[2]):
+                    choices.append(("pair", r, None))
     if not choices:
         return flip_byte(text, rng)
     kind, at, extra = rng.choice(choices)
+    if kind in ("trait", "pair"):
+        # The heterosis of the trait moved well off its sums, or that of a pair given the sign of
+        # its AA effect.
+        words = lines[at].split(b" ")
+        cells = [k for k, w in enumerate(words) if w and NUMBER.fullmatch(w)]
+        if not cells:
+            return flip_byte(text, rng)
+        k = cells[0] if kind == "pair" else rng.choice(cells)
+        value = float(words[k])
+        if kind == "pair":
+            words[k] = b"%.*f" % (decimals(words[k]), -value)
+        else:
+            shift = rng.choice([0.05, 0.2, 1.0]) * (1.0 + abs(value))
+            words[k] = b"%.*f" % (decimals(words[k]), value + rng.choice([1, -1]) * shift)
+        lines[at] = b" ".join(words)
+        return b"\n".join(lines), True
     if kind == "superior":
         lines.insert(at + rng.choice([0, 1]), lines[at])
         return b"\n".join(lines), True
