@@ -40,7 +40,11 @@ a section of a trait block moved or two swapped, words after a key that a run wr
 section of a scan that the "_General" sentence says the run did not make, a QTL, pair or
 triplet given again in every table that lists it (its loci in another order) or a pair joining
 a locus with itself, a peak given again with its loci in another order or its position spelt
-otherwise, and for `plot` a QTL moved into another interval of its chromosome, a QTL label
+otherwise, a head word of a peak list or of a trait group's correlations misspelt or swapped,
+a section moved before the first trait, the time line or a line of the "_General" sentence given
+again or a word of it misspelt, a count spelt otherwise than digits, a superior-genotype row
+given twice, and a QTL's, pair's or trait's heterosis off what the file's own effects, parents
+and sums give, and for `plot` a QTL moved into another interval of its chromosome, a QTL label
 naming another
 chromosome than its markers or a position beyond the end of its chromosome); others plant a feature that must be read with a
 warning (the other parent's homozygote in one genotype of a backcross, read as missing; a QTL
@@ -1362,14 +1366,26 @@ def planted_peak_or_correlation_head(text, rng):
     if pairs and rng.random() < 0.5:
         a, b = rng.choice(pairs)
         words[a], words[b] = words[b], words[a]
-    else:
-        k = rng.choice(cells)
-        typo = letter_typo(words[k], rng)
-        if typo is None:
-            return flip_byte(text, rng)
-        words[k] = typo
-    lines[at] = b" ".join(words)
+        lines[at] = b" ".join(words)
+    elif not word_typo(lines, at, rng):
+        return flip_byte(text, rng)
     return b"\n".join(lines), True
+
+
+def word_typo(lines, at, rng, kept=()):
+    """Line `at` with one of its words (but those kept) misspelt by a letter; False when none
+    could be."""
+    words = lines[at].split(b" ")
+    cells = [k for k, w in enumerate(words) if w and w not in kept]
+    if not cells:
+        return False
+    k = rng.choice(cells)
+    typo = letter_typo(words[k], rng)
+    if typo is None:
+        return False
+    words[k] = typo
+    lines[at] = b" ".join(words)
+    return True
 
 
 def planted_before_first_trait(text, rng):
@@ -1411,15 +1427,8 @@ def planted_once_line_again(text, rng):
         lines.insert(at + rng.choice([0, 1]), lines[at])
     elif kind == "line":
         lines.insert(at + 1, lines[at])
-    else:
-        words = lines[at].split(b" ")
-        cells = [k for k, w in enumerate(words) if w and w != b"_General"]
-        k = rng.choice(cells)
-        typo = letter_typo(words[k], rng)
-        if typo is None:
-            return flip_byte(text, rng)
-        words[k] = typo
-        lines[at] = b" ".join(words)
+    elif not word_typo(lines, at, rng, kept=(b"_General",)):
+        return flip_byte(text, rng)
     return b"\n".join(lines), True
 
 

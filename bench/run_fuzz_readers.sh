@@ -183,6 +183,33 @@
 # inputs per reader of the seven readers, 2,476 planted): 0 meaning, 0 planted missed, 0
 # unnamed, crashes and timeouts. A tab between the numbers of a plot section stays refused with
 # its line, as the plot sections are read (a tab belongs to its token).
+#
+# Figures with the damage of round 6, every line as the writer writes it (17 Dec 2026, release
+# driver, 4 processes): a head word of a peak list or of a trait group's correlations misspelt
+# by a letter or two of its words swapped; a section of a trait block moved before the first
+# "_trait" line; the "Time used:" line or a line of the "_General" sentence given again, or a
+# word of the sentence misspelt; a count of the configuration or a trait number spelt otherwise
+# than digits ("3.00", "3.0", "+3", "03"); a superior-genotype row with a class that is no tie
+# given twice where the effect tables hold one locus in its interval, HMP(q) and HBP(q) of a QTL
+# swapped or moved off what its effects give, Hr(qq) of a pair given the sign of its AA, and the
+# mid-parent or better-parent heterosis of the trait moved off its sums. Before the readers
+# compared these lines with the writers' (the peak heads whole, the correlation heads, the
+# sections before the first trait, the time line and the sentence once and word for word, the
+# counts as digits, the values tied to other tables), each of the eight damaged copies of this
+# kind that a user found read without a word.
+#   only these kinds planted (--planted-share 1), seed 20261217, 1,500 inputs per reader, per
+#   kind tried / refused / meaning ("-": the result has no such line):
+#   reader                     heads      first trait  once again  count      tied values
+#   result_report              -          296/296/0    323/323/0   270/270/0  303/303/0
+#   result_report_f2_epi       -          307/307/0    282/282/0   296/296/0  299/299/0
+#   result_report_group        301/301/0  298/298/0    320/320/0   295/295/0  286/286/0
+#   result_report_snp_triplet  -          297/297/0    279/279/0   316/316/0  305/305/0
+#   result_report_multiway_env -          303/303/0    299/299/0   316/316/0  -
+#   result_report_all_peaks    267/267/0  314/314/0    333/333/0   287/287/0  299/299/0
+#   result_plot                -          305/305/0    290/290/0   318/318/0  284/284/0
+# and mixed with the generic mutations and every earlier planted fault (seed 5251949, 1,500
+# inputs per reader of the seven readers, MIXED_PLANTED planted): 0 meaning, 0 planted missed,
+# 0 unnamed, crashes and timeouts. Each run took about 4 minutes with 4 processes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build-fuzz}

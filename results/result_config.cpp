@@ -103,9 +103,9 @@ void CheckGeneralSentence(const ResultLines& lines, std::size_t first) {
                            "sentence of " + Quoted(kConfigGeneral) + " (line " +
                            std::to_string(first + 1) + "): a line of it is given again.");
   }
-  throw lines.At(at, "the line " + Quoted(lines[at]) + " of the sentence of " +
-                         Quoted(kConfigGeneral) + " is none that a run writes: " +
-                         Quoted(nearest[nearest_alike]) + " was expected.");
+  throw lines.At(
+      at, "the line " + Quoted(lines[at]) + " of the sentence of " + Quoted(kConfigGeneral) +
+              " is none that a run writes: " + Quoted(nearest[nearest_alike]) + " was expected.");
 }
 
 // The lines of the section that a run writes, in their order, each after the one before: a

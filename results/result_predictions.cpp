@@ -170,8 +170,8 @@ void CheckIndividualHead(const ResultLines& lines, const ResultSection& section,
   for (const std::string& cell : expected) text += (text.empty() ? "" : " ") + cell;
   std::string read;
   for (const std::string_view cell : cells) read += (read.empty() ? "" : " ") + std::string(cell);
-  throw lines.At(line, "the head " + Quoted(read) + " of the table " +
-                           Quoted(section.key) + " is none that a run writes: " + Quoted(text) +
+  throw lines.At(line, "the head " + Quoted(read) + " of the table " + Quoted(section.key) +
+                           " is none that a run writes: " + Quoted(text) +
                            " was expected (the entry, the value of the part, then the loci " +
                            "of the first table).");
 }

@@ -261,8 +261,8 @@ class TableChecker {
     const CorrelationTable* table = CorrelationTableOf(section.key);
     if (table == nullptr || header.empty()) return;
     std::vector<std::string_view> names;
-    for (std::size_t line = EndOfBody(section); line < lines_.size() && names.size() < header.size();
-         ++line) {
+    for (std::size_t line = EndOfBody(section);
+         line < lines_.size() && names.size() < header.size(); ++line) {
       const std::vector<std::string_view> cells = Cells(line);
       if (cells.size() == 3 && cells[0] == "_trait") names.push_back(cells[2]);
     }
@@ -274,23 +274,22 @@ class TableChecker {
     }
     if (header != expected) {
       std::string text;
-      for (const std::string_view cell : expected) text += (text.empty() ? "" : " ") + std::string(cell);
-      throw lines_.At(section.body[0], "the head " + Quoted(lines_[section.body[0]]) +
-                                           " of the table \"" + std::string(key_) +
-                                           "\" is none that a " +
-                                           "run writes: " + Quoted(text) + ", the label of the " +
-                                           "table and the traits of the group from the second, " +
-                                           "was expected.");
+      for (const std::string_view cell : expected)
+        text += (text.empty() ? "" : " ") + std::string(cell);
+      throw lines_.At(section.body[0],
+                      "the head " + Quoted(lines_[section.body[0]]) + " of the table \"" +
+                          std::string(key_) + "\" is none that a " + "run writes: " + Quoted(text) +
+                          ", the label of the " +
+                          "table and the traits of the group from the second, " + "was expected.");
     }
     for (std::size_t r = 0; r + 1 < section.body.size() && r < header.size(); ++r) {
       const std::vector<std::string_view> row = Cells(section.body[r + 1]);
       const std::string_view trait = r == 0 ? (names.empty() ? row[0] : names[0]) : header[r];
       if (row.empty() || row[0] == trait) continue;
-      throw lines_.At(section.body[r + 1], "row " + std::to_string(r + 1) + " of the table \"" +
-                                               std::string(key_) + "\" names the trait " +
-                                               Quoted(row[0]) + " where a run writes " +
-                                               Quoted(trait) + ", trait " + std::to_string(r + 1) +
-                                               " of the group.");
+      throw lines_.At(section.body[r + 1],
+                      "row " + std::to_string(r + 1) + " of the table \"" + std::string(key_) +
+                          "\" names the trait " + Quoted(row[0]) + " where a run writes " +
+                          Quoted(trait) + ", trait " + std::to_string(r + 1) + " of the group.");
     }
   }
 

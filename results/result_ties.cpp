@@ -106,11 +106,11 @@ bool BetterParentAgrees(const Written& hbp, const Effect& a, const Effect& d, co
   for (const Written& av : a.Counted()) {
     for (const Written& dv : d.Counted()) {
       for (const Written& aev : (ae != nullptr ? *ae : none).Counted()) {
-        const double sum = ae == nullptr ? dv.value - std::fabs(av.value)
-                                         : dv.value - std::fabs(av.value + aev.value) +
-                                               std::fabs(av.value);
-        const double rounding = av.rounding * (ae == nullptr ? 1.0 : 2.0) + dv.rounding +
-                                aev.rounding;
+        const double sum = ae == nullptr
+                               ? dv.value - std::fabs(av.value)
+                               : dv.value - std::fabs(av.value + aev.value) + std::fabs(av.value);
+        const double rounding =
+            av.rounding * (ae == nullptr ? 1.0 : 2.0) + dv.rounding + aev.rounding;
         if (Agrees(hbp, sum, rounding)) return true;
       }
     }
@@ -142,9 +142,8 @@ void CheckQtlHeterosis(const ResultLines& lines, const ResultSection& heterosis,
       if (!ReadWritten(cells[c], value)) continue;
       // "HMP(q)", "HMP(qe2)": the kind and the environment, if any.
       const bool mid = label.rfind("HMP(q", 0) == 0;
-      const std::string env = label.size() > 7 && label[5] == 'e'
-                                  ? label.substr(6, label.size() - 7)
-                                  : std::string();
+      const std::string env =
+          label.size() > 7 && label[5] == 'e' ? label.substr(6, label.size() - 7) : std::string();
       const Effect* de = env.empty() ? d : EffectOf(row->second, "DE" + env);
       const Effect* ae = env.empty() ? nullptr : EffectOf(row->second, "AE" + env);
       if (de == nullptr || (!env.empty() && ae == nullptr)) continue;
@@ -182,8 +181,7 @@ void CheckPairHeterosis(const ResultLines& lines, const ResultSection& heterosis
       const std::string label(header[c]);
       // "Hr(qq)", "Hr(qqe2)": the effect AA, or AAE2.
       const std::string env = label.size() > 7 ? label.substr(6, label.size() - 7) : "";
-      const Effect* aa =
-          EffectOf(effects[k - 1].effects, "AA" + (env.empty() ? "" : "E" + env));
+      const Effect* aa = EffectOf(effects[k - 1].effects, "AA" + (env.empty() ? "" : "E" + env));
       Written value;
       if (aa == nullptr || !ReadWritten(cells[c], value)) continue;
       bool agrees = false;
@@ -191,14 +189,13 @@ void CheckPairHeterosis(const ResultLines& lines, const ResultSection& heterosis
         agrees = agrees || Agrees(value, -counted.value, counted.rounding);
       }
       if (agrees) continue;
-      throw lines.At(line, "the value " + Quoted(cells[c]) + " under " + Quoted(label) +
-                               " of the pair " + Quoted(std::string(cells[0]) + " and " +
-                                                        std::string(cells[1])) +
-                               " in \"_epistasis_heterosis\" is not -" +
-                               (env.empty() ? "AA" : "AAE" + env) + " of that pair in " +
-                               "\"_epistasis_effect\" (line " +
-                               std::to_string(table.key_line + 1) + "), as a run computes it " +
-                               "(an effect not significant counting as 0).");
+      throw lines.At(
+          line, "the value " + Quoted(cells[c]) + " under " + Quoted(label) + " of the pair " +
+                    Quoted(std::string(cells[0]) + " and " + std::string(cells[1])) +
+                    " in \"_epistasis_heterosis\" is not -" + (env.empty() ? "AA" : "AAE" + env) +
+                    " of that pair in " + "\"_epistasis_effect\" (line " +
+                    std::to_string(table.key_line + 1) + "), as a run computes it " +
+                    "(an effect not significant counting as 0).");
     }
   }
 }
@@ -321,9 +318,9 @@ void CheckTraitHeterosis(const ResultLines& lines, const std::vector<ResultSecti
     const std::size_t at = 1 + (by_env ? k + 1 : 0);
     if (at < p1.size() && at < p2.size() && ReadWritten(p1[at], first) &&
         ReadWritten(p2[at], second)) {
-      agrees = agrees || Agrees(better_value,
-                                written.value - 0.5 * std::fabs(first.value - second.value),
-                                written.rounding + first.rounding + second.rounding);
+      agrees = agrees ||
+               Agrees(better_value, written.value - 0.5 * std::fabs(first.value - second.value),
+                      written.rounding + first.rounding + second.rounding);
     }
     if (agrees) continue;
     throw lines.At(heterosis.body[2],

@@ -96,8 +96,7 @@ TEST(DamagedResult, SectionsBeforeTheTraitsAndLinesGivenAgainOrNotAsWrittenAreRe
           {"a permutation count with a sign", [](Lines& l) { ReplaceCell(l, 166, 2, "+100"); },
            "The result file \"damaged.crv\", line 166: the value \"+100\" of the setting "
            "\"Permutation times\" is no whole number from 1."},
-          {"a permutation count with a leading 0",
-           [](Lines& l) { ReplaceCell(l, 166, 2, "0100"); },
+          {"a permutation count with a leading 0", [](Lines& l) { ReplaceCell(l, 166, 2, "0100"); },
            "The result file \"damaged.crv\", line 166: the value \"0100\" of the setting "
            "\"Permutation times\" is no whole number from 1."},
           {"a trait number with decimals", [](Lines& l) { ReplaceCell(l, 4, 1, "1.0"); },
@@ -259,8 +258,7 @@ TEST(DamagedResult, IndividualValueHeadsNameTheirPartAndTheLociOfTheFirstTable) 
            "2-5^5-6\" of the table \"_for_50%_lowest_value\" is none that a run "
            "writes: \"Entry G 1-4 2-5 3-8 5-6 2-5^5-6\" was expected (the entry, the value of "
            "the part, then the loci of the first table)."},
-          {"the value of another environment",
-           [](Lines& l) { Replace(l, 371, "G+GE1", "G+GE2"); },
+          {"the value of another environment", [](Lines& l) { Replace(l, 371, "G+GE1", "G+GE2"); },
            "The result file \"damaged.crv\", line 371: the head \"Entry G+GE2 1-4 2-5 3-8 5-6 "
            "2-5^5-6\" of the table \"_for_50%_highest_value\" is none that a "
            "run writes: \"Entry G+GE1 1-4 2-5 3-8 5-6 2-5^5-6\" was expected (the entry, the "

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "damaged_result_edits.h"
 #include "numerics/error.h"
 #include "results/coravel_doc.h"
-#include "damaged_result_edits.h"
 #include "results/result_frame.h"
 
 namespace {
@@ -118,7 +118,6 @@ TEST(DamagedResult, TheLostTraitLineOfALaterTraitIsFound) {
             "trait 2: the traits are numbered from 1 in file order, so the \"_trait\" line of a "
             "trait is lost.");
 }
-
 
 // Lines of f2_epi_whole.crv: 64 "_plot_QTL", 68 its F values, 70 "_plot_epistasis", 76 the
 // first row of the epistasis map, 107 "_variance_components", 113 "_heterosis", 118

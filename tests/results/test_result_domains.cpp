@@ -84,7 +84,9 @@ TEST(ResultDomains, EveryChangeIsRefusedWithItsLine) {
       {kBc1.c_str(), "Testing Window", "1-4       0.3257\nTesting Window",
        "the line \"1-4       0.3257\" is no line of the configuration section", 0},
       {kBc1.c_str(), "_trait 1 trait1", "_trait 1.01 trait1",
-       "the trait number \"1.01\" of the line \"_trait 1.01 trait1\" is no whole number as a run writes it (digits alone).", 0},
+       "the trait number \"1.01\" of the line \"_trait 1.01 trait1\" is no whole number as a run "
+       "writes it (digits alone).",
+       0},
       {kBc1.c_str(), "_trait 1 trait1", "_trait 1",
        "the line \"_trait 1\" names no trait after its number: the name of trait 1 is lost.", 0},
       {kBc1.c_str(), "_interval 1 2 3 4 5", "_interval 1 2 3 4.01 5",
