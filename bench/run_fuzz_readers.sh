@@ -208,7 +208,7 @@
 #   result_report_all_peaks    267/267/0  314/314/0    333/333/0   287/287/0  299/299/0
 #   result_plot                -          305/305/0    290/290/0   318/318/0  284/284/0
 # and mixed with the generic mutations and every earlier planted fault (seed 5251949, 1,500
-# inputs per reader of the seven readers, MIXED_PLANTED planted): 0 meaning, 0 planted missed,
+# inputs per reader of the seven readers, 2,427 planted): 0 meaning, 0 planted missed,
 # 0 unnamed, crashes and timeouts. Each run took about 4 minutes with 4 processes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
