@@ -421,6 +421,36 @@ TEST(DeclaredPopulation, CrossesLabelledAsAnotherPopulationAreRefusedByTheirRati
   }
 }
 
+// Where one chromosome alone tells the populations apart, its departure may be a distorted
+// region: F2 data of dominant markers named BC1 whose chromosomes 2 to 5 are untyped load with
+// a warning that names the class, its share on chromosome 1 and the population it is like.
+TEST(DeclaredPopulation, OneChromosomeThatDepartsIsWarnedOf) {
+  const ScratchDir dir;
+  std::istringstream in(ReadText(Fixture("peer4/f2dom_as_bc1.raw")));
+  std::string text;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("*D", 0) == 0 && line.rfind("*D1M", 0) != 0) {
+      const std::size_t codes = line.find(' ');
+      for (std::size_t k = codes; k < line.size(); ++k) {
+        if (line[k] == 'A' || line[k] == 'C') line[k] = '-';
+      }
+    }
+    text += line + "\n";
+  }
+  const std::string data_path = dir.Write("one.raw", text);
+  const Loaded loaded = Load(2, Fixture("peer4/five_maps.txt"), data_path);
+  EXPECT_EQ(loaded.error, "(no error)");
+  ASSERT_FALSE(loaded.warnings.empty());
+  EXPECT_EQ(loaded.warnings.front(),
+            "Warning: the homozygote P1 (\"A\") stands in only 455 of the 1650 genotypes that tell "
+            "it (27.6 %) of the data file \"" +
+                data_path +
+                "\", where population type BC1 expects 50 %, and under 37.5 % at every marker of "
+                "its one chromosome that tells it, as in an F2: the data are read as a BC1 "
+                "population with distorted segregation (if they are of another population, "
+                "correct the population type in line 1).");
+}
+
 // What must load as before, without a warning of a class: every example in each of its
 // dialects, R/qtl's F2 export, and F2 data of the simulator with selection at a locus of every
 // chromosome against the P2 homozygote (fitness 0.1) and the heterozygote (0.5), in 120 and in
