@@ -6,6 +6,8 @@
 #include <sstream>
 #include <tuple>
 
+#include "population/genotype_codes.h"
+
 namespace segregation {
 
 const PopulationRatios kF2{"F2", "an F2", {0.25, 0.5, 0.25}};
@@ -16,12 +18,11 @@ const PopulationRatios kLines{
 
 namespace {
 
-// Positions of the code classes in the list of code characters.
-constexpr int kP1 = 0;
-constexpr int kP2 = 1;
-constexpr int kF1 = 2;
-constexpr int kNotP2 = 3;
-constexpr int kNotP1 = 4;
+constexpr int kP1 = GenoCode::kP1;
+constexpr int kP2 = GenoCode::kP2;
+constexpr int kF1 = GenoCode::kF1;
+constexpr int kNotP2 = GenoCode::kF1P1;
+constexpr int kNotP1 = GenoCode::kF1P2;
 
 // Classes by which two populations differ by a quarter or more of the genotypes.
 std::vector<int> TellingClasses(const PopulationRatios& declared, const PopulationRatios& other) {
