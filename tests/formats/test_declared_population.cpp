@@ -451,6 +451,51 @@ TEST(DeclaredPopulation, OneChromosomeThatDepartsIsWarnedOf) {
                 "correct the population type in line 1).");
 }
 
+// The heterozygotes of inbred lines are counted against the markers that can show them, the
+// codominant ones: RI lines of 40 individuals, four dominant markers ("not P2" beside P2, 1:1)
+// on chromosome 1 and two codominant markers on chromosome 2, the last with 10 heterozygotes.
+// Against all 240 genotypes they would be a few (4.2 %) and read as missing; against the 80
+// genotypes of the markers that can show them (12.5 %) they are a wrong population's and
+// refused, while the ratios of chromosome 1 keep the file from the refusal by ratios. With 2
+// heterozygotes (2.5 %) they are read as missing.
+TEST(DeclaredPopulation, HeterozygotesOfLinesAreCountedAtCodominantMarkers) {
+  const ScratchDir dir;
+  const std::string map = dir.Write(
+      "ri.map",
+      "_Chromosomes\t2\n_MarkerNumbers\t4\t2\n_MapFunction\tK\n*MapBegin*\nMarker#\tChr1\tChr2\n"
+      "1\t0\t0\n2\t10\t10\n3\t10\n4\t10\n*MapEnd*\n");
+  auto lines = [&](int heterozygotes) {
+    std::ostringstream text;
+    text << "_Population\tRI\n_Genotypes\t40\n_Observations\t40\n_Environments\tno\n"
+            "_Replications\tno\n_TraitNumber\t1\n_TotalMarker\t6\n"
+            "_MarkerCode\tP1=A\tP2=B\tF1=H\tF1P1=D\tF1P2=C\n*MarkerBegin*\n"
+            "_Genotype\tm1\tm2\tm3\tm4\tm5\tm6\t;\n";
+    for (int i = 0; i < 40; ++i) {
+      text << "i" << i + 1;
+      for (int m = 0; m < 4; ++m) text << '\t' << ((i + m) % 2 == 0 ? 'D' : 'B');
+      text << '\t' << (i % 2 == 0 ? 'A' : 'B');
+      text << '\t' << (i < heterozygotes ? 'H' : i % 2 == 0 ? 'A' : 'B') << "\t;\n";
+    }
+    text << "*MarkerEnd*\n*TraitBegin*\nInd#\ty\t;\n";
+    for (int i = 0; i < 40; ++i) text << "i" << i + 1 << "\t" << 10 + i % 7 << "\t;\n";
+    text << "*TraitEnd*\n";
+    return dir.Write("ri" + std::to_string(heterozygotes) + ".txt", text.str());
+  };
+  const std::string many = lines(10);
+  EXPECT_EQ(LoadError(0, map, many),
+            "Marker genotype \"H\" of marker \"m6\" from ind. I1 can not occur in population RI! "
+            "Please check the data file.\nA RI population carries no heterozygote (data file \"" +
+                many + "\" (line 11)).");
+  const std::string few = lines(2);
+  const Loaded loaded = Load(0, map, few);
+  EXPECT_EQ(loaded.error, "(no error)");
+  ASSERT_GE(loaded.warnings.size(), 2u);
+  EXPECT_EQ(loaded.warnings.back(),
+            "Warning: 2 genotype(s) on 1 marker(s) of the data file \"" + few +
+                "\" read as missing: a RI population carries no heterozygote (residual "
+                "heterozygosity or genotyping errors).");
+}
+
 // What must load as before, without a warning of a class: every example in each of its
 // dialects, R/qtl's F2 export, and F2 data of the simulator with selection at a locus of every
 // chromosome against the P2 homozygote (fitness 0.1) and the heterozygote (0.5), in 120 and in
