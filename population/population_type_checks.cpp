@@ -121,8 +121,8 @@ void data::ReadFewHeterozygotesOfHomozygousLines(const std::string& data_path,
       if (found.per_marker[c][j] == 0) continue;
       ++markers;
       read += found.per_marker[c][j];
-      _load_warnings.push_back("Warning: marker \"" + Excerpt(_mk_names[c][j]) + "\": " +
-                               std::to_string(found.per_marker[c][j]) +
+      _load_warnings.push_back("Warning: marker \"" + Excerpt(_mk_names[c][j]) +
+                               "\": " + std::to_string(found.per_marker[c][j]) +
                                " heterozygous genotype(s) read as missing.");
     }
     for (std::vector<char>& codes : _genotypes[c]) {
@@ -133,8 +133,8 @@ void data::ReadFewHeterozygotesOfHomozygousLines(const std::string& data_path,
   }
   if (read == 0) return;
   _load_warnings.push_back("Warning: " + std::to_string(read) + " genotype(s) on " +
-                           std::to_string(markers) + " marker(s) of the data file \"" +
-                           data_path + "\" read as missing: a " + _pop_name +
+                           std::to_string(markers) + " marker(s) of the data file \"" + data_path +
+                           "\" read as missing: a " + _pop_name +
                            " population carries no heterozygote (residual heterozygosity or "
                            "genotyping errors).");
 }
@@ -409,7 +409,6 @@ void data::CheckGenotypeClasses(const std::string& data_path) {
   }
 }
 
-
 namespace {
 
 // The declared population's ratios and those of the other two-parent populations it is tested
@@ -460,8 +459,9 @@ std::string data::ChromosomeRatioWarning(const std::string& data_path) const {
   const int k = test.genotype_class;
   const int code_class[3] = {GenoCode::kP1, GenoCode::kF1, GenoCode::kP2};
   const std::size_t at = static_cast<std::size_t>(code_class[k]);
-  const std::string code =
-      at < _mk_code.size() && _mk_code[at] != '\0' ? " (\"" + CodeAsWritten(_mk_code[at]) + "\")" : "";
+  const std::string code = at < _mk_code.size() && _mk_code[at] != '\0'
+                               ? " (\"" + CodeAsWritten(_mk_code[at]) + "\")"
+                               : "";
   const std::string what =
       (k == 1 ? "the heterozygote " : "the homozygote ") + MkCodeNames[at] + code;
   const double expected = declared->share[k];
@@ -470,27 +470,26 @@ std::string data::ChromosomeRatioWarning(const std::string& data_path) const {
       PercentText(static_cast<double>(test.seen) / static_cast<double>(test.told));
   const std::string side = (under ? "under " : "over ") + PercentText(test.cut) + " %";
   if (test.chromosomes >= 2) {
-    throw Error("The data file \"" + data_path + "\" is no " + _pop_name + " population: " +
-                what + ", which population type " + _pop_name + " expects in " +
-                PercentText(expected) + " % of the genotypes that tell it, stands in " +
-                std::to_string(test.seen) + " of its " + std::to_string(test.told) +
-                " such genotypes (" + share + " %), and " + side +
-                " at every marker that tells it on each of the " +
+    throw Error("The data file \"" + data_path + "\" is no " + _pop_name + " population: " + what +
+                ", which population type " + _pop_name + " expects in " + PercentText(expected) +
+                " % of the genotypes that tell it, stands in " + std::to_string(test.seen) +
+                " of its " + std::to_string(test.told) + " such genotypes (" + share + " %), and " +
+                side + " at every marker that tells it on each of the " +
                 std::to_string(test.chromosomes_of_class) + " chromosomes that do (" +
                 (under ? "at most " : "at least ") + PercentText(test.nearest) +
                 " % at a marker). Distorted segregation moves the ratios around a locus, not on "
                 "every chromosome: the genotypes fit those of " +
-                test.other->described + ", which has it in " +
-                PercentText(test.other->share[k]) + " %. " + CheckPopulationTypeText(_pop_line));
+                test.other->described + ", which has it in " + PercentText(test.other->share[k]) +
+                " %. " + CheckPopulationTypeText(_pop_line));
   }
   const std::string line = _pop_line == 0 ? std::string() : " in line " + std::to_string(_pop_line);
   return "Warning: " + what + " stands in " + (under ? "only " : "") + std::to_string(test.seen) +
          " of the " + std::to_string(test.told) + " genotypes that tell it (" + share +
          " %) of the data file \"" + data_path + "\", where population type " + _pop_name +
          " expects " + PercentText(expected) + " %, and " + side +
-         " at every marker of its one chromosome that tells it, as in " +
-         test.other->described + ": the data are read as " + Article(_pop_name) + " " +
-         _pop_name + " population with distorted segregation (if they are of another " +
+         " at every marker of its one chromosome that tells it, as in " + test.other->described +
+         ": the data are read as " + Article(_pop_name) + " " + _pop_name +
+         " population with distorted segregation (if they are of another " +
          "population, correct the population type" + line + ").";
 }
 

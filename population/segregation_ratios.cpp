@@ -40,6 +40,16 @@ bool OnDeclaredSide(double share, double expected, double cut) {
 
 }  // namespace
 
+void MarkerCounts::Add(char code, const std::vector<char>& mk_code) {
+  if (code == '.' || code == '\0') return;
+  for (std::size_t k = 0; k < mk_code.size() && k < of_code.size(); ++k) {
+    if (mk_code[k] == code) {
+      ++of_code[k];
+      return;
+    }
+  }
+}
+
 long long MarkerCounts::Typed() const {
   long long typed = 0;
   for (long long count : of_code) typed += count;
@@ -50,15 +60,7 @@ MarkerCounts CountMarker(const std::vector<std::vector<char>>& chromosome, std::
                          const std::vector<char>& mk_code) {
   MarkerCounts counts;
   for (const std::vector<char>& individual : chromosome) {
-    if (j >= individual.size()) continue;
-    const char code = individual[j];
-    if (code == '.' || code == '\0') continue;
-    for (std::size_t k = 0; k < mk_code.size() && k < counts.of_code.size(); ++k) {
-      if (mk_code[k] == code) {
-        ++counts.of_code[k];
-        break;
-      }
-    }
+    if (j < individual.size()) counts.Add(individual[j], mk_code);
   }
   return counts;
 }
@@ -102,10 +104,15 @@ std::vector<ChromosomeMarkers> ReadMarkers(
     const std::vector<std::vector<std::string>>& marker_names, const std::vector<char>& mk_code) {
   std::vector<ChromosomeMarkers> markers(std::min(genotypes.size(), marker_names.size()));
   for (std::size_t c = 0; c < markers.size(); ++c) {
-    for (std::size_t j = 0; j < marker_names[c].size(); ++j) {
-      markers[c].counts.push_back(CountMarker(genotypes[c], j, mk_code));
-      markers[c].kinds.push_back(KindOf(markers[c].counts.back()));
+    // Individual by individual, as the genotypes are stored.
+    std::vector<MarkerCounts>& counts = markers[c].counts;
+    counts.assign(marker_names[c].size(), MarkerCounts{});
+    for (const std::vector<char>& individual : genotypes[c]) {
+      for (std::size_t j = 0; j < individual.size() && j < counts.size(); ++j) {
+        counts[j].Add(individual[j], mk_code);
+      }
     }
+    for (const MarkerCounts& marker : counts) markers[c].kinds.push_back(KindOf(marker));
   }
   return markers;
 }

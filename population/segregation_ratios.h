@@ -16,8 +16,8 @@ inline constexpr int kClasses = 3;
 
 // A two-parent population as its genotype ratios tell it.
 struct PopulationRatios {
-  const char* name;        // as a data file names it
-  const char* described;   // as a message names it
+  const char* name;       // as a data file names it
+  const char* described;  // as a message names it
   std::array<double, kClasses> share;
 };
 
@@ -39,6 +39,8 @@ inline constexpr long long kStrayPercent = 2;
 // The genotypes of one marker by code class (P1, P2, F1, F1P1, F1P2), missing left out.
 struct MarkerCounts {
   std::array<long long, 5> of_code{};
+  // Counts one genotype code (missing and codes of no class left out).
+  void Add(char code, const std::vector<char>& mk_code);
   long long Typed() const;
 };
 
@@ -77,9 +79,9 @@ struct ChromosomeTest {
   double cut = 0.0;                         // halfway between the two shares of that class
   long long seen = 0;                       // genotypes of the class over the file
   long long told = 0;                       // genotypes that tell the class over the file
-  double nearest = 0.0;  // the share at the marker nearest the declared share
-  int chromosomes = 0;   // chromosomes that tell the two populations apart
-  int departing = 0;     // of them, those whose every marker stands on the other's side
+  double nearest = 0.0;                     // the share at the marker nearest the declared share
+  int chromosomes = 0;                      // chromosomes that tell the two populations apart
+  int departing = 0;             // of them, those whose every marker stands on the other's side
   int chromosomes_of_class = 0;  // chromosomes that tell the class the message names
 };
 

@@ -1,12 +1,12 @@
 // The kinds of markers and the test of a declared population's ratios chromosome by chromosome:
 // a dominant marker is one of a single phase (a few stray codes aside), the floor of genotypes a
 // marker needs to tell a class, and which chromosomes depart toward another population.
-#include "population/segregation_ratios.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "population/segregation_ratios.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ TEST(SegregationRatios, AMarkerIsDominantWhenItsCodesAreThoseOfOnePhase) {
 // A codominant marker tells every class by its P1, F1 and P2 codes (its partial codes left
 // out); a dominant marker tells the homozygote it leaves.
 TEST(SegregationRatios, TheGenotypesThatTellAClass) {
-  const MarkerCounts codominant = CountMarker(Individuals({Marker("AHBD-", {40, 90, 30, 3, 7})}),
-                                              0, kCodes);
+  const MarkerCounts codominant =
+      CountMarker(Individuals({Marker("AHBD-", {40, 90, 30, 3, 7})}), 0, kCodes);
   long long seen = 0;
   long long told = 0;
   ASSERT_TRUE(ClassShare(codominant, MarkerKind::codominant, 2, seen, told));
@@ -94,8 +94,8 @@ std::vector<ChromosomeMarkers> NotP1Markers(const std::vector<std::vector<int>>&
 // marker of fewer than 60 genotypes tells nothing.
 TEST(SegregationRatios, ChromosomesDepartTowardAnotherPopulationOnlyAllTogether) {
   const std::vector<const PopulationRatios*> others = {&kF2, &kLines, &kB2};
-  const ChromosomeTest all = TestChromosomes(NotP1Markers({{15, 16, 22}, {14, 20, 18}}), kB1,
-                                             others);
+  const ChromosomeTest all =
+      TestChromosomes(NotP1Markers({{15, 16, 22}, {14, 20, 18}}), kB1, others);
   ASSERT_EQ(all.other, &kF2);
   EXPECT_EQ(all.genotype_class, 0);
   EXPECT_EQ(all.chromosomes, 2);
@@ -112,10 +112,9 @@ TEST(SegregationRatios, ChromosomesDepartTowardAnotherPopulationOnlyAllTogether)
   EXPECT_EQ(one.other, &kF2);
   EXPECT_EQ(one.chromosomes, 1);
   // The same genotypes declared an F2 fit it.
-  EXPECT_EQ(TestChromosomes(NotP1Markers({{15, 16, 22}, {14, 20, 18}}), kF2,
-                            {&kB1, &kB2, &kLines})
-                .other,
-            nullptr);
+  EXPECT_EQ(
+      TestChromosomes(NotP1Markers({{15, 16, 22}, {14, 20, 18}}), kF2, {&kB1, &kB2, &kLines}).other,
+      nullptr);
 }
 
 }  // namespace
