@@ -99,10 +99,15 @@ void ReadMapThenData(data& population, const std::string& map_path, const std::s
     if (message.find("\"" + map_path + "\"") != std::string::npos) throw;
     throw Error(message + "\nThe map file is \"" + map_path + "\".");
   }
-  population.ReadDominantCodesOfHomozygousLines(data_path);
-  population.ReadFewHeterozygotesOfHomozygousLines(data_path);
-  population.CheckDataRead(data_path);
+  // The ratios of backcrosses, doubled haploids and inbred lines are tested on the codes as the
+  // file writes them (the other homozygote of a backcross read as missing where it is an
+  // error), before the dominant codes of the lines are read as homozygotes.
   population.ReadOtherHomozygoteAsMissing(data_path);
+  population.CheckChromosomeRatios(data_path);
+  const std::vector<std::vector<bool>> codominant = population.CodominantMarkers();
+  population.ReadDominantCodesOfHomozygousLines(data_path);
+  population.ReadFewHeterozygotesOfHomozygousLines(data_path, codominant);
+  population.CheckDataRead(data_path);
   population.NoteMarkersWithoutGenotypes(data_path);
 }
 

@@ -223,21 +223,35 @@ class data {
   std::string CodeAsWritten(char code) const;  // data_checks.cpp
   // Reads the dominant codes of doubled haploids and recombinant inbred lines as the homozygote
   // they leave ("not P2" as P1, "not P1" as P2), with one warning per marker and a closing
-  // count (data_checks.cpp).
+  // count (population_type_checks.cpp).
   void ReadDominantCodesOfHomozygousLines(const std::string& data_path);
+  // Per chromosome and marker, whether the marker is typed codominantly (its codes those of
+  // no single dominant phase), so that it can show a heterozygote (population_type_checks.cpp).
+  std::vector<std::vector<bool>> CodominantMarkers() const;
   // Reads a few heterozygous genotypes of doubled haploids and recombinant inbred lines as
-  // missing, with one warning per marker and a closing count (data_checks.cpp).
-  void ReadFewHeterozygotesOfHomozygousLines(const std::string& data_path);
-  bool IsHeterozygousCode(char code) const;  // data_checks.cpp
+  // missing, with one warning per marker and a closing count; their share is taken over the
+  // codominant markers (population_type_checks.cpp).
+  void ReadFewHeterozygotesOfHomozygousLines(const std::string& data_path,
+                                             const std::vector<std::vector<bool>>& codominant);
+  bool IsHeterozygousCode(char code) const;  // population_type_checks.cpp
   // Refuses heterozygous genotypes in doubled haploids and recombinant inbred lines.
-  void CheckHomozygousLines(const std::string& data_path) const;  // data_checks.cpp
+  void CheckHomozygousLines(const std::string& data_path) const;  // population_type_checks.cpp
   // Rewrites the other parent's homozygote in a backcross as a missing genotype, with one
   // warning per marker and a closing count; refuses the file when the code is the
-  // population's rather than a few markers' (data_checks.cpp).
+  // population's rather than a few markers' (population_type_checks.cpp).
   void ReadOtherHomozygoteAsMissing(const std::string& data_path);
+  // Doubled haploids, inbred lines and backcrosses: refuses a file whose genotype ratios
+  // depart toward those of another two-parent population on every chromosome of several that
+  // tell them apart, naming that population, and warns when one chromosome alone tells them
+  // (population_type_checks.cpp). F2 types are tested by CheckGenotypeClasses.
+  void CheckChromosomeRatios(const std::string& data_path);
+  // The test of CheckChromosomeRatios for any two-parent type: throws the refusal, returns
+  // the warning (empty when there is none).
+  std::string ChromosomeRatioWarning(const std::string& data_path) const;
   // Refuses an F2-type population whose codominant genotypes lack a class it must show but for
-  // genotyping errors, and warns of one that shows such a class far below its share, once the
-  // genotype frequencies are set (data_checks.cpp).
+  // genotyping errors, or whose ratios are another population's on every chromosome, and warns
+  // of one that shows such a class far below its share, once the genotype frequencies are set
+  // (population_type_checks.cpp).
   void CheckGenotypeClasses(const std::string& data_path);
   // What the last load of files read in a way of its own and tells the user (genotypes read as
   // missing, lines left unread): one line each, in the order met.

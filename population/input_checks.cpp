@@ -59,6 +59,10 @@ std::string Excerpt(const std::string& token) {
          " characters)";
 }
 
+std::string LineNote(std::size_t line) {
+  return line == 0 ? std::string() : " (line " + std::to_string(line) + ")";
+}
+
 std::string NumberText(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.6g", value);

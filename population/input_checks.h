@@ -23,6 +23,9 @@ std::string Excerpt(const std::string& token);
 // A number as a message shows it: at most six significant digits.
 std::string NumberText(double value);
 
+// " (line <n>)" when the line is known (not 0), else nothing.
+std::string LineNote(std::size_t line);
+
 // The whole text of a population file with CR-only and CRLF line ends turned into LF.
 // Throws open_message, followed on the next line by the reason (a folder, no regular file, a
 // line too long, or the system's error text), when the file cannot be read.

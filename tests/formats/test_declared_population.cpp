@@ -76,6 +76,25 @@ std::string Warning(const std::string& data_path, const std::string& population,
          line + ").";
 }
 
+// The refusal of ratios that depart toward another population on every chromosome. seen:
+// "<count> of its <told> such genotypes (<percent>"; side: "under <cut>" or "over <cut>";
+// nearest: "at most <percent>" or "at least <percent>".
+std::string RatioRefusal(const std::string& data_path, const std::string& population,
+                         const std::string& what, const std::string& expected,
+                         const std::string& seen, const std::string& side, int chromosomes,
+                         const std::string& nearest, const std::string& other,
+                         const std::string& other_share, const std::string& line) {
+  return "The data file \"" + data_path + "\" is no " + population + " population: " + what +
+         ", which population type " + population + " expects in " + expected +
+         " % of the genotypes that tell it, stands in " + seen + " %), and " + side +
+         " % at every marker that tells it on each of the " + std::to_string(chromosomes) +
+         " chromosomes that do (" + nearest +
+         " % at a marker). Distorted segregation moves the ratios around a locus, not on every "
+         "chromosome: the genotypes fit those of " +
+         other + ", which has it in " + other_share + " %. Check the population type in line " +
+         line + " of the data file!";
+}
+
 // Backcross and doubled-haploid examples under an F2 name, one per dialect: the own backcross
 // as "F2", its MapMaker/QTL file as "f2 intercross" and the doubled haploids of the QTL
 // Cartographer dialect as "SF2". The counts are those of the example files: examples/bc1 holds
@@ -123,14 +142,16 @@ struct Genotypes {
   int dominant = 0;
   const char* population = "F2";
   bool dominant_p2 = false;
+  bool one_chromosome = false;  // the codominant markers on one chromosome (without dominant)
 };
 
 void WriteF2(const ScratchDir& dir, const Genotypes& g, std::string& map_path,
              std::string& data_path) {
-  const int half = g.markers / 2;
-  const int chromosomes = g.dominant > 0 ? 3 : 2;
+  const int half = g.one_chromosome ? g.markers : g.markers / 2;
+  const int chromosomes = g.one_chromosome ? 1 : g.dominant > 0 ? 3 : 2;
   std::ostringstream map;
-  map << "_Chromosomes\t" << chromosomes << "\n_MarkerNumbers\t" << half << "\t" << half;
+  map << "_Chromosomes\t" << chromosomes << "\n_MarkerNumbers\t" << half;
+  if (!g.one_chromosome) map << "\t" << half;
   if (g.dominant > 0) map << "\t" << g.dominant;
   map << "\n_MapFunction\tK\n*MapBegin*\nMarker#";
   for (int c = 1; c <= chromosomes; ++c) map << "\tChr" << c;
@@ -139,7 +160,8 @@ void WriteF2(const ScratchDir& dir, const Genotypes& g, std::string& map_path,
   // chromosome, of fewer markers, is the last column.
   for (int j = 0; j < half; ++j) {
     const char* distance = j == 0 ? "\t0" : "\t10";
-    map << j + 1 << distance << distance;
+    map << j + 1 << distance;
+    if (!g.one_chromosome) map << distance;
     if (j < g.dominant) map << distance;
     map << "\n";
   }
@@ -176,7 +198,9 @@ void WriteF2(const ScratchDir& dir, const Genotypes& g, std::string& map_path,
 // The rule, its two levels and its floor: a class expected at a quarter (homozygotes) or half
 // (heterozygote) of the codominant genotypes refuses the file under 1 % of them and loads with a
 // warning from 1 % up to a tenth of its share, with at least 20 individuals typed and an
-// expected count of the class of at least 50; the dominant markers count neither their dominant
+// expected count of the class of at least 50 (the warnings of the heterozygote on one
+// chromosome: on two, its every marker would tell doubled haploids, which the test of the
+// chromosomes refuses); the dominant markers count neither their dominant
 // nor their homozygote codes. The look-alike is said only where the other two classes stand at
 // most 2:1, or one class holds all. The heterozygotes of the P2 cases are the other half of the
 // file; the data file declares its population in line 1.
@@ -216,15 +240,18 @@ TEST(DeclaredPopulation, TheRuleItsTwoLevelsAndItsFloor) {
        {20, 10, 100, 1, 0},
        het + "|50|1 of its 200 codominant genotypes (0.5|" + dh,
        ""},
-      {"heterozygote in 2 of 200 (1 %)",
-       {20, 10, 100, 2, 0},
+      {"heterozygote in 2 of 200 (1 %) on one chromosome",
+       {20, 10, 100, 2, 0, 0, "F2", false, true},
        "",
        het + "|2 of the 200 codominant genotypes (1|50"},
-      {"heterozygote in 9 of 200 (4.5 %)",
-       {20, 10, 100, 9, 0},
+      {"heterozygote in 9 of 200 (4.5 %) on one chromosome",
+       {20, 10, 100, 9, 0, 0, "F2", false, true},
        "",
        het + "|9 of the 200 codominant genotypes (4.5|50"},
-      {"heterozygote in 10 of 200 (5 %)", {20, 10, 100, 10, 0}, "", ""},
+      {"heterozygote in 10 of 200 (5 %) on one chromosome",
+       {20, 10, 100, 10, 0, 0, "F2", false, true},
+       "",
+       ""},
       {"no P2, heterozygote in 30 of 200: P1 and F1 at 17:3, no look-alike",
        {20, 10, 0, 30, 0},
        p2 + "|25|0 of its 200 codominant genotypes (0|",
@@ -319,6 +346,154 @@ TEST(DeclaredPopulation, PeerFilesOfDominantMarkersLethalRegionsAndWrongTypes) {
               Refusal(peer + r.data, "F2", "the homozygote P2 (\"B\")", "25", r.seen,
                       "a backcross to P1 (B1)", "1"));
   }
+}
+
+// Crosses that R/qtl simulated and wrote in both dialects under the name of another population
+// (120 to 150 of their individuals; the QTL Cartographer files name the parents the other way
+// round): a backcross named F2 with one stray dominant code per marker ("D", "10"), which leaves
+// its markers codominant; F2 data of dominant markers named RI (with two codominant markers), DH
+// and BC1, whose dominant markers segregate 3:1 where those populations show 1:1; and a
+// backcross with 3 % genotyping errors named F2, whose P2 homozygote is short on every
+// chromosome. Each is refused naming the population its ratios fit. An F2 whose chromosome 3
+// is lethal to most P2 homozygotes around one locus loads without a word in both dialects.
+TEST(DeclaredPopulation, CrossesLabelledAsAnotherPopulationAreRefusedByTheirRatios) {
+  const std::string peer = Fixture("peer4/");
+  const std::string f2 = "an F2";
+  const std::string b1 = "a backcross to P1 (B1)";
+  const std::string b2 = "a backcross to P2 (B2)";
+  const struct {
+    const char* cross;
+    int format;
+    std::string expected;  // with <data> for the data file's path
+  } cases[] = {
+      {"bc_as_f2_stray.raw", 2,
+       Refusal("<data>", "F2", "the homozygote P2 (\"B\")", "25",
+               "0 of its 5470 codominant genotypes (0", b1, "1")},
+      {"bc_as_f2_stray.cro", 1,
+       Refusal("<data>", "F2", "the homozygote P1 (\"2\")", "25",
+               "0 of its 5470 codominant genotypes (0", b2, "4")},
+      {"f2dom_as_ril.raw", 2,
+       RatioRefusal("<data>", "RI", "the homozygote P1 (\"A\")", "50",
+                    "1049 of its 4350 such genotypes (24.1", "under 37.5", 5, "at most 30.7", f2,
+                    "25", "1")},
+      {"f2dom_as_ril.cro", 1,
+       RatioRefusal("<data>", "RI", "the homozygote P2 (\"0\")", "50",
+                    "1049 of its 4350 such genotypes (24.1", "under 37.5", 5, "at most 30.7", f2,
+                    "25", "4")},
+      {"f2dom_as_dh.raw", 2,
+       RatioRefusal("<data>", "DH", "the homozygote P2 (\"B\")", "50",
+                    "2169 of its 8250 such genotypes (26.3", "under 37.5", 5, "at most 34", f2,
+                    "25", "1")},
+      {"f2dom_as_dh.cro", 1,
+       RatioRefusal("<data>", "DH", "the homozygote P1 (\"2\")", "50",
+                    "2169 of its 8250 such genotypes (26.3", "under 37.5", 5, "at most 34", f2,
+                    "25", "4")},
+      {"bc_as_f2_errors.raw", 2,
+       RatioRefusal("<data>", "F2", "the homozygote P2 (\"B\")", "25",
+                    "109 of its 6600 such genotypes (1.65", "under 12.5", 5, "at most 5", b1, "0",
+                    "1")},
+      {"bc_as_f2_errors.cro", 1,
+       RatioRefusal("<data>", "F2", "the homozygote P1 (\"2\")", "25",
+                    "109 of its 6600 such genotypes (1.65", "under 12.5", 5, "at most 5", b2, "0",
+                    "4")},
+      {"f2dom_as_bc1.raw", 2,
+       RatioRefusal("<data>", "BC1", "the homozygote P1 (\"A\")", "50",
+                    "2169 of its 8250 such genotypes (26.3", "under 37.5", 5, "at most 34", f2,
+                    "25", "1")},
+      {"f2dom_as_bc1.cro", 1,
+       RatioRefusal("<data>", "B1", "the homozygote P1 (\"2\")", "50",
+                    "2169 of its 8250 such genotypes (26.3", "under 37.5", 5, "at most 34", f2,
+                    "25", "4")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cross);
+    const std::string data_path = peer + c.cross;
+    const std::string map = peer + (c.format == 2 ? "five_maps.txt" : "five.map");
+    EXPECT_EQ(LoadError(c.format, map, data_path), Replace(c.expected, "<data>", data_path));
+  }
+  for (const auto& [format, map, cross] :
+       {std::tuple{2, "lethal_maps.txt", "lethal_one_chromosome.raw"},
+        std::tuple{1, "lethal.map", "lethal_one_chromosome.cro"}}) {
+    SCOPED_TRACE(cross);
+    const Loaded loaded = Load(format, peer + map, peer + cross);
+    EXPECT_EQ(loaded.error, "(no error)");
+    EXPECT_TRUE(loaded.warnings.empty()) << loaded.warnings.front();
+  }
+}
+
+// Where one chromosome alone tells the populations apart, its departure may be a distorted
+// region: F2 data of dominant markers named BC1 whose chromosomes 2 to 5 are untyped load with
+// a warning that names the class, its share on chromosome 1 and the population it is like.
+TEST(DeclaredPopulation, OneChromosomeThatDepartsIsWarnedOf) {
+  const ScratchDir dir;
+  std::istringstream in(ReadText(Fixture("peer4/f2dom_as_bc1.raw")));
+  std::string text;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("*D", 0) == 0 && line.rfind("*D1M", 0) != 0) {
+      const std::size_t codes = line.find(' ');
+      for (std::size_t k = codes; k < line.size(); ++k) {
+        if (line[k] == 'A' || line[k] == 'C') line[k] = '-';
+      }
+    }
+    text += line + "\n";
+  }
+  const std::string data_path = dir.Write("one.raw", text);
+  const Loaded loaded = Load(2, Fixture("peer4/five_maps.txt"), data_path);
+  EXPECT_EQ(loaded.error, "(no error)");
+  ASSERT_FALSE(loaded.warnings.empty());
+  EXPECT_EQ(loaded.warnings.front(),
+            "Warning: the homozygote P1 (\"A\") stands in only 455 of the 1650 genotypes that tell "
+            "it (27.6 %) of the data file \"" +
+                data_path +
+                "\", where population type BC1 expects 50 %, and under 37.5 % at every marker of "
+                "its one chromosome that tells it, as in an F2: the data are read as a BC1 "
+                "population with distorted segregation (if they are of another population, "
+                "correct the population type in line 1).");
+}
+
+// The heterozygotes of inbred lines are counted against the markers that can show them, the
+// codominant ones: RI lines of 40 individuals, four dominant markers ("not P2" beside P2, 1:1)
+// on chromosome 1 and two codominant markers on chromosome 2, the last with 10 heterozygotes.
+// Against all 240 genotypes they would be a few (4.2 %) and read as missing; against the 80
+// genotypes of the markers that can show them (12.5 %) they are a wrong population's and
+// refused, while the ratios of chromosome 1 keep the file from the refusal by ratios. With 2
+// heterozygotes (2.5 %) they are read as missing.
+TEST(DeclaredPopulation, HeterozygotesOfLinesAreCountedAtCodominantMarkers) {
+  const ScratchDir dir;
+  const std::string map = dir.Write(
+      "ri.map",
+      "_Chromosomes\t2\n_MarkerNumbers\t4\t2\n_MapFunction\tK\n*MapBegin*\nMarker#\tChr1\tChr2\n"
+      "1\t0\t0\n2\t10\t10\n3\t10\n4\t10\n*MapEnd*\n");
+  auto lines = [&](int heterozygotes) {
+    std::ostringstream text;
+    text << "_Population\tRI\n_Genotypes\t40\n_Observations\t40\n_Environments\tno\n"
+            "_Replications\tno\n_TraitNumber\t1\n_TotalMarker\t6\n"
+            "_MarkerCode\tP1=A\tP2=B\tF1=H\tF1P1=D\tF1P2=C\n*MarkerBegin*\n"
+            "_Genotype\tm1\tm2\tm3\tm4\tm5\tm6\t;\n";
+    for (int i = 0; i < 40; ++i) {
+      text << "i" << i + 1;
+      for (int m = 0; m < 4; ++m) text << '\t' << ((i + m) % 2 == 0 ? 'D' : 'B');
+      text << '\t' << (i % 2 == 0 ? 'A' : 'B');
+      text << '\t' << (i < heterozygotes ? 'H' : i % 2 == 0 ? 'A' : 'B') << "\t;\n";
+    }
+    text << "*MarkerEnd*\n*TraitBegin*\nInd#\ty\t;\n";
+    for (int i = 0; i < 40; ++i) text << "i" << i + 1 << "\t" << 10 + i % 7 << "\t;\n";
+    text << "*TraitEnd*\n";
+    return dir.Write("ri" + std::to_string(heterozygotes) + ".txt", text.str());
+  };
+  const std::string many = lines(10);
+  EXPECT_EQ(LoadError(0, map, many),
+            "Marker genotype \"H\" of marker \"m6\" from ind. I1 can not occur in population RI! "
+            "Please check the data file.\nA RI population carries no heterozygote (data file \"" +
+                many + "\" (line 11)).");
+  const std::string few = lines(2);
+  const Loaded loaded = Load(0, map, few);
+  EXPECT_EQ(loaded.error, "(no error)");
+  ASSERT_GE(loaded.warnings.size(), 2u);
+  EXPECT_EQ(loaded.warnings.back(),
+            "Warning: 2 genotype(s) on 1 marker(s) of the data file \"" + few +
+                "\" read as missing: a RI population carries no heterozygote (residual "
+                "heterozygosity or genotyping errors).");
 }
 
 // What must load as before, without a warning of a class: every example in each of its

@@ -1,0 +1,101 @@
+// Segregation ratios of the marker genotypes of a two-parent population, chromosome by
+// chromosome: which markers are typed codominantly and which dominantly, the share of each
+// genotype class that a marker tells, and the test of the declared population's ratios against
+// those of the other two-parent populations. Distorted segregation moves the ratios around a
+// locus; a population of another type shows its own ratios on every chromosome.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace segregation {
+
+// Genotype classes: 0 = QQ (P1 homozygote), 1 = Qq (heterozygote), 2 = qq (P2 homozygote).
+inline constexpr int kClasses = 3;
+
+// A two-parent population as its genotype ratios tell it.
+struct PopulationRatios {
+  const char* name;       // as a data file names it
+  const char* described;  // as a message names it
+  std::array<double, kClasses> share;
+};
+
+// F2 (1:2:1), backcross to P1 (1:1:0), backcross to P2 (0:1:1), doubled haploids or
+// recombinant inbred lines (1:0:1).
+extern const PopulationRatios kF2;
+extern const PopulationRatios kB1;
+extern const PopulationRatios kB2;
+extern const PopulationRatios kLines;
+
+// How a marker is typed. A dominant marker carries the codes of one phase only: "not P2" with
+// P2 (the P1 allele dominant) or "not P1" with P1; a few other codes (up to kStrayPercent % of
+// its genotypes) are genotyping errors. Any other marker is codominant; its dominant codes, if
+// any, are partial genotypes that tell no class.
+enum class MarkerKind { codominant, dominant_not_p2, dominant_not_p1 };
+
+inline constexpr long long kStrayPercent = 2;
+
+// The genotypes of one marker by code class (P1, P2, F1, F1P1, F1P2), missing left out.
+struct MarkerCounts {
+  std::array<long long, 5> of_code{};
+  // Counts one genotype code (missing and codes of no class left out).
+  void Add(char code, const std::vector<char>& mk_code);
+  long long Typed() const;
+};
+
+// The codes of a chromosome's marker j; mk_code lists the code characters P1 ... F1P2.
+MarkerCounts CountMarker(const std::vector<std::vector<char>>& chromosome, std::size_t j,
+                         const std::vector<char>& mk_code);
+MarkerKind KindOf(const MarkerCounts& counts);
+
+// The genotypes of a marker that tell the share of a genotype class, and how many of them are
+// of it: the P1, F1 and P2 codes of a codominant marker; of a dominant marker the recessive
+// homozygote beside its dominant code ("not P2" markers tell qq, "not P1" markers QQ). False
+// when the marker tells nothing of the class.
+bool ClassShare(const MarkerCounts& counts, MarkerKind kind, int genotype_class, long long& seen,
+                long long& told);
+
+struct ChromosomeMarkers {
+  std::vector<MarkerCounts> counts;
+  std::vector<MarkerKind> kinds;
+};
+
+// Every marker of every chromosome (genotypes per chromosome and individual).
+std::vector<ChromosomeMarkers> ReadMarkers(
+    const std::vector<std::vector<std::vector<char>>>& genotypes,
+    const std::vector<std::vector<std::string>>& marker_names, const std::vector<char>& mk_code);
+
+// The fewest genotypes a marker needs to tell a share of `expected` from `other` (the declared
+// population's and another's): the cut halfway between stays two binomial standard deviations
+// (at the cut) away from the expected share, and at least kLeastTold genotypes.
+inline constexpr long long kLeastTold = 20;
+long long LeastTold(double expected, double other);
+
+// What the chromosomes tell of the declared population against another.
+struct ChromosomeTest {
+  const PopulationRatios* other = nullptr;  // the population whose ratios the genotypes fit
+  int genotype_class = 0;                   // the class the message names
+  double cut = 0.0;                         // halfway between the two shares of that class
+  long long seen = 0;                       // genotypes of the class over the file
+  long long told = 0;                       // genotypes that tell the class over the file
+  double nearest = 0.0;                     // the share at the marker nearest the declared share
+  int chromosomes = 0;                      // chromosomes that tell the two populations apart
+  int departing = 0;             // of them, those whose every marker stands on the other's side
+  int chromosomes_of_class = 0;  // chromosomes that tell the class the message names
+};
+
+// Tests the declared ratios against each of the others, chromosome by chromosome: a
+// chromosome departs toward another population when every marker that tells a class by which
+// the two differ (by a quarter or more) stands on the other's side of the cut halfway between
+// them, for every such class. The result names the other population that every telling
+// chromosome departs toward (the one whose shares the file fits best when several do), or,
+// when none does, other == nullptr.
+ChromosomeTest TestChromosomes(const std::vector<ChromosomeMarkers>& markers,
+                               const PopulationRatios& declared,
+                               const std::vector<const PopulationRatios*>& others);
+
+// Percent text of a share, three significant digits.
+std::string PercentText(double share);
+
+}  // namespace segregation
