@@ -770,6 +770,15 @@ void OwnDataReader::LinkRecords(bool merge_replicates) {
               : message.find("individual \"" + label + "\" of a trait record") != std::string::npos;
       if (at_record) {
         _place.At(_record_lines[r], label);
+        // A genotype row under a misspelt name leaves its individual without trait record.
+        if (unknown_individual) {
+          std::vector<SectionRecord> records;
+          for (std::size_t q = 0; q < _pop._ind_labels_raw.size(); ++q) {
+            records.push_back({_pop._ind_labels_raw[q],
+                               _pop._has_env ? _pop._env_labels_raw[q] : std::string(), 0});
+          }
+          throw Error(message + MisspeltIndividualNote(records[r], _pop._ind_names, records, _place));
+        }
         break;
       }
     }

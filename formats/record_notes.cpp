@@ -6,6 +6,7 @@
 
 #include "formats/reader_tokens.h"
 #include "numerics/text.h"
+#include "numerics/word_suggestion.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
 #include "population/read_place.h"
@@ -149,4 +150,29 @@ std::vector<SectionRecord> TraitRecordsOf(const ReadPlace& place, bool has_env, 
     records.push_back({tokens[column], has_env ? tokens[0] : std::string(), reading.CurrentLine()});
   }
   return records;
+}
+
+std::string MisspeltIndividualNote(const SectionRecord& unknown,
+                                   const std::vector<std::string>& names,
+                                   const std::vector<SectionRecord>& records,
+                                   const ReadPlace& place) {
+  std::map<std::string, bool> named;
+  for (const SectionRecord& record : records) named.emplace(KeyOf(record.name, record.env), true);
+  std::vector<std::string> unnamed;
+  for (const std::string& name : names) {
+    if (named.count(KeyOf(name, unknown.env)) == 0) unnamed.push_back(Upper(name));
+  }
+  const std::string nearest = NearestWord(Upper(unknown.name), unnamed);
+  if (nearest.empty()) return std::string();
+  std::string name = nearest;
+  for (const std::string& candidate : names) {
+    if (Upper(candidate) == nearest) name = candidate;
+  }
+  const std::size_t line = input_checks::LineOfOccurrence(place.File().Path(), name, 1);
+  return "\nNo trait record" +
+         (unknown.env.empty() ? std::string()
+                              : " in environment " + input_checks::Excerpt(unknown.env)) +
+         " names ind. " + input_checks::Excerpt(name) +
+         (line == 0 ? std::string() : " of the marker genotype row in line " + Number(line)) +
+         ": is one of the two names misspelt?";
 }

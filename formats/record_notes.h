@@ -47,3 +47,11 @@ std::string MissingGenotypeRowNote(const std::vector<SectionRecord>& rows, long 
 // lines), read without checks: what a refusal of the marker section can compare with. Empty
 // without a trait section.
 std::vector<SectionRecord> TraitRecordsOf(const ReadPlace& place, bool has_env, bool has_rep);
+
+// The line after the message on the trait record `unknown` whose individual no genotype row
+// holds: the genotyped individual of names that no trait record in its environment names and
+// whose name is nearest to it, with the line of its row. "" when no such name is near.
+std::string MisspeltIndividualNote(const SectionRecord& unknown,
+                                   const std::vector<std::string>& names,
+                                   const std::vector<SectionRecord>& records,
+                                   const ReadPlace& place);
