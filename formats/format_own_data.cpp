@@ -669,7 +669,8 @@ void OwnDataReader::ReadTraitSection(std::istream& in) {
   }
   if (k < n_obs + 1) {
     throw Error(Number(n_obs + 1 - k) + " trait data line(s) absent in data file!" +
-                MissingTraitRecordNote(_pop._ind_names, TraitRecords(), n_obs + 1 - k, _place));
+                MissingRecordNote(_pop._ind_names, TraitRecords(), n_obs + 1 - k, "trait record",
+                                  _place));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "population/input_checks.h"
 #include "population/input_file.h"
 #include "formats/reader_tokens.h"
+#include "formats/record_notes.h"
 #include "population/read_place.h"
 #include "population/value_text.h"
 
@@ -341,6 +342,7 @@ void CartDataReader::CheckRecords(std::size_t records_begin) {
   // or added there shifts every later record, and the fault shows only records later.
   RecordLayout layout;
   std::size_t previous_end = 0;  // the line of the last entry of the record before
+  std::vector<SectionRecord> numbered;  // the individual's number of every record, with its line
   while (cursor.NextWord(word)) {
     if (IsRecordsEnd(word)) {
       end_mark = true;
@@ -372,13 +374,24 @@ void CartDataReader::CheckRecords(std::size_t records_begin) {
                   layout.Note());
     }
     previous_end = cursor.LineIndex();
+    numbered.push_back({std::to_string(individual), std::string(), record_line});
     ++records;
   }
   _layout_note = layout.Note();
   if (records != ind_num) {
+    // A record given twice, or the individual whose record is missing.
+    std::string note;
+    if (records > ind_num) {
+      note = RepeatedRecordNote(numbered, "records", false, _place);
+    } else {
+      std::vector<std::string> numbers;
+      for (int individual = 1; individual <= ind_num; ++individual)
+        numbers.push_back(std::to_string(individual));
+      note = MissingRecordNote(numbers, numbered, ind_num - records, "record", _place);
+    }
     throw Error("The data file \"" + _file.Path() + "\" holds " + std::to_string(records) +
                 " record(s) of individuals where \"-n\" declares " + std::to_string(ind_num) + "!" +
-                _layout_note);
+                note + _layout_note);
   }
   if (end_mark) {
     std::string rest;

@@ -89,9 +89,9 @@ std::string RepeatedRecordNote(const std::vector<SectionRecord>& records, const 
   return std::string();
 }
 
-std::string MissingTraitRecordNote(const std::vector<std::string>& names,
-                                   const std::vector<SectionRecord>& records, long long absent,
-                                   ReadPlace& place) {
+std::string MissingRecordNote(const std::vector<std::string>& names,
+                              const std::vector<SectionRecord>& records, long long absent,
+                              const std::string& what, ReadPlace& place) {
   // Every genotyped individual in every environment of the records, environment by
   // environment, as the writers list them.
   std::vector<std::string> envs;
@@ -107,7 +107,7 @@ std::string MissingTraitRecordNote(const std::vector<std::string>& names,
   const Gap gap = FindGap(wanted, records);
   if (gap.count == 0 || gap.count > absent) return std::string();
   const SectionRecord& missing = wanted[gap.first];
-  return "\nInd. " + input_checks::Excerpt(missing.name) + " has no trait record" +
+  return "\nInd. " + input_checks::Excerpt(missing.name) + " has no " + what +
          (missing.env.empty() ? std::string()
                               : " in environment " + input_checks::Excerpt(missing.env)) +
          StandText(gap, "record", place) + ".";

@@ -26,14 +26,15 @@ struct SectionRecord {
 std::string RepeatedRecordNote(const std::vector<SectionRecord>& records, const std::string& what,
                                bool markers, ReadPlace& place);
 
-// The line after the message on a trait section short of `absent` records: the first genotyped
-// individual of names without a record in an environment of the records, and the record of
-// the nearest individual of names in that environment before which (or after which, at the
-// end) it would stand; place is set to that record. "" when more than `absent` individuals (or
-// none) lack a record: the count is then no single record deleted.
-std::string MissingTraitRecordNote(const std::vector<std::string>& names,
-                                   const std::vector<SectionRecord>& records, long long absent,
-                                   ReadPlace& place);
+// The line after the message on a section short of `absent` records: "\nInd. X has no <what>[
+// in environment E]; it would stand before the record of ind. Y in line N." for the first
+// genotyped individual of names without a record in an environment of the records, and the
+// record of the nearest individual of names in that environment before which (or after which,
+// at the end) it would stand; place is set to that record. "" when more than `absent`
+// individuals (or none) lack a record: the count is then no single record deleted.
+std::string MissingRecordNote(const std::vector<std::string>& names,
+                              const std::vector<SectionRecord>& records, long long absent,
+                              const std::string& what, ReadPlace& place);
 
 // The line after the message on a marker section short of `absent` genotype rows, laid out one
 // row per individual: the first individual of a trait record of the file without a row, and
