@@ -287,9 +287,12 @@ void data_MT::ReadMarkerSection(std::istream& in, ReadPlace& place, std::string&
   }
   if (per_marker && k < n_mk + 1)
     throw Error(Number(n_mk + 1 - k) + " line(s) marker data absent in data file!");
-  if (!per_marker && k < n_ind + 1)
+  if (!per_marker && k < n_ind + 1) {
+    // The section as a whole, unless the trait records tell which row is missing.
+    place.WholeFile();
     throw Error(Number(n_ind + 1 - k) + " line(s) of marker data absent in data file!" +
                 MissingGenotypeRowNote(records, n_ind + 1 - k, _has_env, _has_rep, place));
+  }
   RefuseRepeatedIndividual(_ind_names, name_lines, place);
 
   _mk_names.assign(_chr_num, {});

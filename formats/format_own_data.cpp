@@ -518,7 +518,7 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
     } else if (per_marker) {
       const std::string& name = tokens[0];
       marker_names.push_back(name);
-      records.push_back({name, std::string(), _place.CurrentLine()});
+      records.push_back({_record_head, std::string(), _place.CurrentLine()});
       if (k >= n_mk + 1) {
         throw Error("Too many marker data lines specified in data file!" +
                     RepeatedRecordNote(records, "marker data rows", true, _place));
@@ -565,6 +565,8 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
     throw Error(Number(n_mk + 1 - k) + " line(s) marker data absent in data file!");
   }
   if (!per_marker && k < n_ind + 1) {
+    // The section as a whole, unless the trait records tell which row is missing.
+    _place.WholeFile();
     throw Error(Number(n_ind + 1 - k) + " line(s) of marker data absent in data file!" +
                 MissingGenotypeRowNote(records, n_ind + 1 - k, _pop._has_env, _pop._has_rep,
                                        _place));

@@ -162,6 +162,8 @@ std::string MisspeltIndividualNote(const SectionRecord& unknown,
   for (const std::string& name : names) {
     if (named.count(KeyOf(name, unknown.env)) == 0) unnamed.push_back(Upper(name));
   }
+  // A name of one or two characters is one letter off too many others to tell a misspelling.
+  if (unknown.name.size() < 3) return std::string();
   const std::string nearest = NearestWord(Upper(unknown.name), unnamed);
   if (nearest.empty()) return std::string();
   std::string name = nearest;

@@ -51,7 +51,8 @@ std::vector<SectionRecord> TraitRecordsOf(const ReadPlace& place, bool has_env, 
 
 // The line after the message on the trait record `unknown` whose individual no genotype row
 // holds: the genotyped individual of names that no trait record in its environment names and
-// whose name is nearest to it, with the line of its row. "" when no such name is near.
+// whose name is nearest to it, with the line of its row. "" when no such name is near, or the
+// name has fewer than three characters.
 std::string MisspeltIndividualNote(const SectionRecord& unknown,
                                    const std::vector<std::string>& names,
                                    const std::vector<SectionRecord>& records,
