@@ -19,7 +19,7 @@
 namespace {
 
 // What the markers of the map that no record has given yet tell of a name that is not in the
-// map: a misspelling of one of them, or, when some are left, the place where the record of the
+// map: a misspelling of one of them (for a name of three or more characters), or, when some are left, the place where the record of the
 // first may have been lost (before the record of the next marker of the map given). record_line
 // holds the line (1-based) of the record of every marker of the map, 0 for none yet.
 std::string MarkersWithoutRecord(const std::string& name,
@@ -44,7 +44,8 @@ std::string MarkersWithoutRecord(const std::string& name,
     }
   }
   if (left == 0) return std::string();
-  const std::string meant = NearestWord(name, unrecorded);
+  // A name of one or two characters is one letter off too many others to tell a misspelling.
+  const std::string meant = name.size() < 3 ? std::string() : NearestWord(name, unrecorded);
   if (!meant.empty()) {
     return "; it most likely misspells the marker \"" + input_checks::Excerpt(meant) +
            "\" of the map, which no record gives";

@@ -206,7 +206,7 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
     const std::string& name = tokens[0];
     individual_names_.push_back(name);
     record_lines.push_back(place.CurrentLine());
-    records.push_back({name, std::string(), place.CurrentLine()});
+    records.push_back({head, std::string(), place.CurrentLine()});
     const char sex = f > 1 ? tokens[1][0] : '\0';
     if (sex != '0' && sex != '1' && sex != '2') {
       throw record_error("Invalid sex of " + Number(e) + "th ind. in data file!");
