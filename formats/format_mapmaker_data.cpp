@@ -5,23 +5,24 @@
 #include <array>
 #include <map>
 
+#include "formats/format_mapmaker.h"
+#include "formats/reader_tokens.h"
 #include "numerics/error.h"
 #include "numerics/text.h"
 #include "numerics/word_suggestion.h"
 #include "population/data.h"
-#include "formats/format_mapmaker.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
-#include "formats/reader_tokens.h"
 #include "population/read_place.h"
 #include "population/value_text.h"
 
 namespace {
 
 // What the markers of the map that no record has given yet tell of a name that is not in the
-// map: a misspelling of one of them (for a name of three or more characters), or, when some are left, the place where the record of the
-// first may have been lost (before the record of the next marker of the map given). record_line
-// holds the line (1-based) of the record of every marker of the map, 0 for none yet.
+// map: a misspelling of one of them (for a name of three or more characters), or, when some are
+// left, the place where the record of the first may have been lost (before the record of the next
+// marker of the map given). record_line holds the line (1-based) of the record of every marker of
+// the map, 0 for none yet.
 std::string MarkersWithoutRecord(const std::string& name,
                                  const std::vector<std::vector<std::size_t>>& record_line,
                                  const std::vector<std::vector<std::string>>& names) {
@@ -53,11 +54,11 @@ std::string MarkersWithoutRecord(const std::string& name,
   return "; " + std::to_string(left) +
          " marker(s) of the map have no record before it (the first \"" +
          input_checks::Excerpt(first) + "\"), so a marker record may be missing" +
-         (next_line == 0 ? std::string()
-                         : " (that of \"" + input_checks::Excerpt(first) +
-                               "\" would stand before the record of \"" +
-                               input_checks::Excerpt(next) + "\" in line " +
-                               std::to_string(next_line) + ")");
+         (next_line == 0
+              ? std::string()
+              : " (that of \"" + input_checks::Excerpt(first) +
+                    "\" would stand before the record of \"" + input_checks::Excerpt(next) +
+                    "\" in line " + std::to_string(next_line) + ")");
 }
 
 // Whether a line of the raw data file is a comment: its first character other than white space
@@ -272,10 +273,10 @@ void MapMakerDataReader::ReadGenotypes() {
       }
       MarkerRun run{place->second.first, place->second.second, _cursor.LineIndex(), std::string()};
       if (seen[run.chr][run.index]) {
-        throw Error(Malformed(run.line, "Marker \"" + name + "\" has a second list of genotypes")
-                        .what() +
-                    std::string("\nIts first list of genotypes stands in line ") +
-                    std::to_string(seen[run.chr][run.index]) + ".");
+        throw Error(
+            Malformed(run.line, "Marker \"" + name + "\" has a second list of genotypes").what() +
+            std::string("\nIts first list of genotypes stands in line ") +
+            std::to_string(seen[run.chr][run.index]) + ".");
       }
       seen[run.chr][run.index] = run.line + 1;
       runs.push_back(run);

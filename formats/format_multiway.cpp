@@ -8,15 +8,15 @@
 #include <sstream>
 #include <utility>
 
-#include "numerics/error.h"
-#include "numerics/text.h"
-#include "population/data_mt.h"
 #include "formats/format_own.h"
-#include "population/input_checks.h"
-#include "population/input_file.h"
 #include "formats/load_guard.h"
 #include "formats/reader_tokens.h"
 #include "formats/record_notes.h"
+#include "numerics/error.h"
+#include "numerics/text.h"
+#include "population/data_mt.h"
+#include "population/input_checks.h"
+#include "population/input_file.h"
 #include "population/read_place.h"
 #include "population/value_text.h"
 

@@ -567,9 +567,9 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
   if (!per_marker && k < n_ind + 1) {
     // The section as a whole, unless the trait records tell which row is missing.
     _place.WholeFile();
-    throw Error(Number(n_ind + 1 - k) + " line(s) of marker data absent in data file!" +
-                MissingGenotypeRowNote(records, n_ind + 1 - k, _pop._has_env, _pop._has_rep,
-                                       _place));
+    throw Error(
+        Number(n_ind + 1 - k) + " line(s) of marker data absent in data file!" +
+        MissingGenotypeRowNote(records, n_ind + 1 - k, _pop._has_env, _pop._has_rep, _place));
   }
   RefuseRepeatedIndividual(_pop._ind_names, name_lines, _place);
   StoreGenotypes(marker_names, rows, per_marker);
@@ -650,8 +650,8 @@ void OwnDataReader::ReadTraitSection(std::istream& in) {
       std::vector<SectionRecord> records = TraitRecords();
       const std::size_t ind_column = _pop._has_env ? 1 : 0;
       if (tokens.size() > ind_column) {
-        records.push_back({tokens[ind_column], _pop._has_env ? tokens[0] : std::string(),
-                           _place.CurrentLine()});
+        records.push_back(
+            {tokens[ind_column], _pop._has_env ? tokens[0] : std::string(), _place.CurrentLine()});
       }
       throw Error("Too many trait data lines specified in data file!" +
                   (_pop._has_rep ? std::string()
@@ -670,9 +670,9 @@ void OwnDataReader::ReadTraitSection(std::istream& in) {
     ++k;
   }
   if (k < n_obs + 1) {
-    throw Error(Number(n_obs + 1 - k) + " trait data line(s) absent in data file!" +
-                MissingRecordNote(_pop._ind_names, TraitRecords(), n_obs + 1 - k, "trait record",
-                                  _place));
+    throw Error(
+        Number(n_obs + 1 - k) + " trait data line(s) absent in data file!" +
+        MissingRecordNote(_pop._ind_names, TraitRecords(), n_obs + 1 - k, "trait record", _place));
   }
 }
 
@@ -780,7 +780,8 @@ void OwnDataReader::LinkRecords(bool merge_replicates) {
             records.push_back({_pop._ind_labels_raw[q],
                                _pop._has_env ? _pop._env_labels_raw[q] : std::string(), 0});
           }
-          throw Error(message + MisspeltIndividualNote(records[r], _pop._ind_names, records, _place));
+          throw Error(message +
+                      MisspeltIndividualNote(records[r], _pop._ind_names, records, _place));
         }
         break;
       }

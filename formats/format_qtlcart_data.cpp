@@ -2,14 +2,14 @@
 // records of the individuals, each section read by one step of CartDataReader.
 #include <iterator>
 
+#include "formats/format_qtlcart.h"
+#include "formats/reader_tokens.h"
+#include "formats/record_notes.h"
 #include "numerics/error.h"
 #include "numerics/text.h"
 #include "population/data.h"
-#include "formats/format_qtlcart.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
-#include "formats/reader_tokens.h"
-#include "formats/record_notes.h"
 #include "population/read_place.h"
 #include "population/value_text.h"
 

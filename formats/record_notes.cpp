@@ -78,8 +78,8 @@ std::string RepeatedRecordNote(const std::vector<SectionRecord>& records, const 
     const auto [seen, first] = first_of.emplace(KeyOf(record.name, record.env), r);
     if (first) continue;
     place.At(record.line, record.name);
-    const std::string holder = markers ? "marker \"" + input_checks::Excerpt(record.name) + "\""
-                                       : IndText(record.name);
+    const std::string holder =
+        markers ? "marker \"" + input_checks::Excerpt(record.name) + "\"" : IndText(record.name);
     return "\nThe " + what + " in lines " + Number(records[seen->second].line + 1) + " and " +
            Number(record.line + 1) + " both hold " + holder +
            (record.env.empty() ? std::string()

@@ -213,7 +213,8 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
     }
     sex_codes_.push_back(sex);
     if (e >= n + 1) {
-      const std::string repeated = RepeatedRecordNote(records, "marker genotype rows", false, place);
+      const std::string repeated =
+          RepeatedRecordNote(records, "marker genotype rows", false, place);
       throw record_error("Too many marker genotype data lines specified in data file!" + repeated);
     }
     if (f < m + 2) {
