@@ -285,8 +285,11 @@ void data_MT::ReadMarkerSection(std::istream& in, ReadPlace& place, std::string&
     }
     ++k;
   }
-  if (per_marker && k < n_mk + 1)
+  if (per_marker && k < n_mk + 1) {
+    // A fault of the section as a whole: the record read last is the trait section's title.
+    place.WholeFile();
     throw Error(Number(n_mk + 1 - k) + " line(s) marker data absent in data file!");
+  }
   if (!per_marker && k < n_ind + 1) {
     // The section as a whole, unless the trait records tell which row is missing.
     place.WholeFile();

@@ -562,6 +562,8 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
     ++k;
   }
   if (per_marker && k < n_mk + 1) {
+    // A fault of the section as a whole: the record read last is the trait section's title.
+    _place.WholeFile();
     throw Error(Number(n_mk + 1 - k) + " line(s) marker data absent in data file!");
   }
   if (!per_marker && k < n_ind + 1) {

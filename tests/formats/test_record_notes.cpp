@@ -270,6 +270,15 @@ const std::vector<Case>& Cases() {
        "12 "
        "both hold marker \"m1\": is one of them repeated?",
        12},
+      // A marker row too few is a fault of the section as a whole (the file names no marker of
+      // the map to compare with).
+      {"MarkerRowDeleted",
+       kOwn,
+       "one_chromosome.map",
+       "per_marker_layout.txt",
+       {{"m1 A H . ; ", 0, Kind::Rename, ""}},
+       "1 line(s) marker data absent in data file!",
+       0},
       // QTL Cartographer: four lines per individual, ind. 20 from line 90.
       {"CartRecordDeleted",
        kCart,
