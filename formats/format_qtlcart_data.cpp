@@ -384,8 +384,11 @@ void CartDataReader::CheckRecords(std::size_t records_begin) {
     if (records > ind_num) {
       note = RepeatedRecordNote(numbered, "records", false, _place);
     } else {
+      // A number missing among those of the records; past them only when one record is
+      // missing, as more numbers past every record tell of a count "-n" too high.
       std::vector<std::string> numbers;
-      for (int individual = 1; individual <= ind_num; ++individual)
+      const long last = ind_num - records == 1 ? long(ind_num) : records;
+      for (long individual = 1; individual <= last; ++individual)
         numbers.push_back(std::to_string(individual));
       note = MissingRecordNote(numbers, numbered, ind_num - records, "record", _place);
     }

@@ -45,7 +45,8 @@ std::string Edited(const std::string& text, const std::vector<Edit>& edits) {
     int seen = 0;
     while (at < lines.size() && (lines[at].rfind(edit.prefix, 0) != 0 || seen++ < edit.nth)) ++at;
     EXPECT_LT(at, lines.size()) << "fixture lacks \"" << edit.prefix << "\"";
-    if (at + 2 * edit.count > lines.size()) return text;
+    const int span = edit.kind == Kind::Swap ? 2 * edit.count : edit.count;
+    if (at + span > lines.size()) return text;
     const auto first = lines.begin() + at;
     const std::vector<std::string> block(first, first + edit.count);
     switch (edit.kind) {
@@ -295,6 +296,22 @@ const std::vector<Case>& Cases() {
        {{"  20  1", 0, Kind::Twice, "", 4}},
        "The data file \"PATH\" holds 51 record(s) of individuals where \"-n\" declares 50!\nThe "
        "records in lines 90 and 94 both hold ind. 20: is one of them repeated?",
+       0},
+      {"CartLastRecordDeleted",
+       kCart,
+       "meaning/cart_sbc1.map",
+       "meaning/cart_sbc1.cro",
+       {{"  50  1", 0, Kind::Delete, "", 4}},
+       "The data file \"PATH\" holds 49 record(s) of individuals where \"-n\" declares 50!\nInd. "
+       "50 has no record; it would stand after the record of ind. 49 in line 206.",
+       0},
+      // Every record there and more declared: the count is at fault, not a record.
+      {"CartCountTooHigh",
+       kCart,
+       "meaning/cart_sbc1.map",
+       "meaning/cart_sbc1.cro",
+       {{"-n         50", 0, Kind::Rename, "-n         60"}},
+       "The data file \"PATH\" holds 50 record(s) of individuals where \"-n\" declares 60!",
        0},
       {"CartRecordsSwapped",
        kCart,
