@@ -5,34 +5,60 @@
 #include <array>
 #include <map>
 
+#include "formats/format_mapmaker.h"
+#include "formats/reader_tokens.h"
 #include "numerics/error.h"
 #include "numerics/text.h"
+#include "numerics/word_suggestion.h"
 #include "population/data.h"
-#include "formats/format_mapmaker.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
-#include "formats/reader_tokens.h"
 #include "population/read_place.h"
 #include "population/value_text.h"
 
 namespace {
 
 // What the markers of the map that no record has given yet tell of a name that is not in the
-// map: when some are left, the name may stand where one of their records was lost.
-std::string MarkersWithoutRecord(const std::vector<std::vector<char>>& seen,
+// map: a misspelling of one of them (for a name of three or more characters), or, when some are
+// left, the place where the record of the first may have been lost (before the record of the next
+// marker of the map given). record_line holds the line (1-based) of the record of every marker of
+// the map, 0 for none yet.
+std::string MarkersWithoutRecord(const std::string& name,
+                                 const std::vector<std::vector<std::size_t>>& record_line,
                                  const std::vector<std::vector<std::string>>& names) {
   std::size_t left = 0;
-  std::string first;
-  for (std::size_t c = 0; c < seen.size(); ++c) {
-    for (std::size_t j = 0; j < seen[c].size(); ++j) {
-      if (seen[c][j]) continue;
-      if (left++ == 0 && c < names.size() && j < names[c].size()) first = names[c][j];
+  std::string first, next;
+  std::size_t next_line = 0;
+  std::vector<std::string> unrecorded;
+  for (std::size_t c = 0; c < record_line.size(); ++c) {
+    for (std::size_t j = 0; j < record_line[c].size(); ++j) {
+      const std::string& map_name = c < names.size() && j < names[c].size() ? names[c][j] : "";
+      if (record_line[c][j] != 0) {
+        if (left > 0 && next_line == 0) {
+          next = map_name;
+          next_line = record_line[c][j];
+        }
+        continue;
+      }
+      unrecorded.push_back(map_name);
+      if (left++ == 0) first = map_name;
     }
   }
   if (left == 0) return std::string();
+  // A name of one or two characters is one letter off too many others to tell a misspelling.
+  const std::string meant = name.size() < 3 ? std::string() : NearestWord(name, unrecorded);
+  if (!meant.empty()) {
+    return "; it most likely misspells the marker \"" + input_checks::Excerpt(meant) +
+           "\" of the map, which no record gives";
+  }
   return "; " + std::to_string(left) +
          " marker(s) of the map have no record before it (the first \"" +
-         input_checks::Excerpt(first) + "\"), so a marker record may be missing";
+         input_checks::Excerpt(first) + "\"), so a marker record may be missing" +
+         (next_line == 0
+              ? std::string()
+              : " (that of \"" + input_checks::Excerpt(first) +
+                    "\" would stand before the record of \"" + input_checks::Excerpt(next) +
+                    "\" in line " + std::to_string(next_line) + ")");
 }
 
 // Whether a line of the raw data file is a comment: its first character other than white space
@@ -227,7 +253,8 @@ void MapMakerDataReader::ReadGenotypes() {
   for (int c = chr_num - 1; c >= 0; --c) {
     for (int j = _pop._mk_num[c] - 1; j >= 0; --j) marker_place[_pop._mk_names[c][j]] = {c, j};
   }
-  std::vector<std::vector<char>> seen(chr_num);
+  // The line (1-based) of the record of every marker of the map, 0 for none yet.
+  std::vector<std::vector<std::size_t>> seen(chr_num);
   for (int c = 0; c < chr_num; ++c) seen[c].assign(_pop._mk_num[c], 0);
   const std::size_t individuals = std::size_t(_pop._ind_num);
   std::string word;
@@ -242,13 +269,16 @@ void MapMakerDataReader::ReadGenotypes() {
         throw Error("The NO. " + std::to_string(k) + " marker name cannot be found in map file!" +
                     "\nThe marker \"" + input_checks::Excerpt(name) + "\"" +
                     _file.Where(_cursor.LineIndex(), "data") + " is not in the map file" +
-                    MarkersWithoutRecord(seen, _pop._mk_names) + ".");
+                    MarkersWithoutRecord(name, seen, _pop._mk_names) + ".");
       }
       MarkerRun run{place->second.first, place->second.second, _cursor.LineIndex(), std::string()};
       if (seen[run.chr][run.index]) {
-        throw Malformed(run.line, "Marker \"" + name + "\" has a second list of genotypes");
+        throw Error(
+            Malformed(run.line, "Marker \"" + name + "\" has a second list of genotypes").what() +
+            std::string("\nIts first list of genotypes stands in line ") +
+            std::to_string(seen[run.chr][run.index]) + ".");
       }
-      seen[run.chr][run.index] = 1;
+      seen[run.chr][run.index] = run.line + 1;
       runs.push_back(run);
       continue;
     }

@@ -8,14 +8,15 @@
 #include <sstream>
 #include <utility>
 
+#include "formats/format_own.h"
+#include "formats/load_guard.h"
+#include "formats/reader_tokens.h"
+#include "formats/record_notes.h"
 #include "numerics/error.h"
 #include "numerics/text.h"
 #include "population/data_mt.h"
-#include "formats/format_own.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
-#include "formats/load_guard.h"
-#include "formats/reader_tokens.h"
 #include "population/read_place.h"
 #include "population/value_text.h"
 
@@ -219,6 +220,8 @@ void data_MT::ReadMarkerSection(std::istream& in, ReadPlace& place, std::string&
   // The line of each row, to name the line of a genotype that is checked after the section.
   std::vector<std::size_t> row_lines;
   std::vector<std::size_t> name_lines;  // the line of each individual's name
+  // The marker or individual of every record after the title record, with its line.
+  std::vector<SectionRecord> records;
   int k = 0;
   std::vector<std::string> tokens;
   while (true) {
@@ -253,7 +256,10 @@ void data_MT::ReadMarkerSection(std::istream& in, ReadPlace& place, std::string&
     } else if (per_marker) {
       const std::string& name = tokens[0];
       marker_names.push_back(name);
-      if (k >= n_mk + 1) throw Error("Too many marker data lines specified in data file!");
+      records.push_back({name, std::string(), place.CurrentLine()});
+      if (k >= n_mk + 1)
+        throw Error("Too many marker data lines specified in data file!" +
+                    RepeatedRecordNote(records, "marker data rows", true, place));
       if (t < n_ind + 1)
         throw Error(Number(n_ind + 1 - t) + " marker data point(s) of marker \"" + name +
                     "\" absent in data file!");
@@ -264,8 +270,10 @@ void data_MT::ReadMarkerSection(std::istream& in, ReadPlace& place, std::string&
     } else {
       const std::string& name = tokens[0];
       _ind_names.push_back(name);
+      records.push_back({name, std::string(), place.CurrentLine()});
       if (k >= n_ind + 1)
-        throw Error("Too many marker genotype data lines specified in data file!");
+        throw Error("Too many marker genotype data lines specified in data file!" +
+                    RepeatedRecordNote(records, "marker genotype rows", false, place));
       if (t < n_mk + 1)
         throw Error(Number(n_mk + 1 - t) + " marker data of the " + Number(k) +
                     "th ind. absent in data file!");
@@ -277,10 +285,17 @@ void data_MT::ReadMarkerSection(std::istream& in, ReadPlace& place, std::string&
     }
     ++k;
   }
-  if (per_marker && k < n_mk + 1)
+  if (per_marker && k < n_mk + 1) {
+    // A fault of the section as a whole: the record read last is the trait section's title.
+    place.WholeFile();
     throw Error(Number(n_mk + 1 - k) + " line(s) marker data absent in data file!");
-  if (!per_marker && k < n_ind + 1)
-    throw Error(Number(n_ind + 1 - k) + " line(s) of marker data absent in data file!");
+  }
+  if (!per_marker && k < n_ind + 1) {
+    // The section as a whole, unless the trait records tell which row is missing.
+    place.WholeFile();
+    throw Error(Number(n_ind + 1 - k) + " line(s) of marker data absent in data file!" +
+                MissingGenotypeRowNote(records, n_ind + 1 - k, _has_env, _has_rep, place));
+  }
   RefuseRepeatedIndividual(_ind_names, name_lines, place);
 
   _mk_names.assign(_chr_num, {});

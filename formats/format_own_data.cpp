@@ -9,6 +9,7 @@
 #include "formats/format_own.h"
 #include "formats/load_guard.h"
 #include "formats/reader_tokens.h"
+#include "formats/record_notes.h"
 #include "numerics/error.h"
 #include "numerics/text.h"
 #include "numerics/word_suggestion.h"
@@ -121,7 +122,7 @@ class OwnDataReader {
   void ReadTraitKeywords(std::istream& in);
   void ReadTraitSection(std::istream& in);
   void StoreTraitRecord(const Tokens& tokens, long long record);
-  std::string RepeatedRecordNote() const;
+  std::vector<SectionRecord> TraitRecords() const;
   void LinkRecords(bool merge_replicates);
   void CountEnvironments();
 
@@ -479,6 +480,8 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
   Tokens marker_names;
   std::vector<std::string> rows;  // per marker (n_ind codes) or per individual (n_mk codes)
   std::vector<std::size_t> name_lines;  // the line of each individual's name
+  // The marker or individual of every record after the title record, with its line.
+  std::vector<SectionRecord> records;
   int k = 0;
   Tokens tokens;
   while (true) {
@@ -515,7 +518,11 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
     } else if (per_marker) {
       const std::string& name = tokens[0];
       marker_names.push_back(name);
-      if (k >= n_mk + 1) throw Error("Too many marker data lines specified in data file!");
+      records.push_back({_record_head, std::string(), _place.CurrentLine()});
+      if (k >= n_mk + 1) {
+        throw Error("Too many marker data lines specified in data file!" +
+                    RepeatedRecordNote(records, "marker data rows", true, _place));
+      }
       if (t < n_ind + 1) {
         throw Error(Number(n_ind + 1 - t) + " marker data point(s) of marker \"" + name +
                     "\" absent in data file!");
@@ -532,8 +539,10 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
     } else {
       const std::string& name = tokens[0];
       _pop._ind_names.push_back(name);
+      records.push_back({_record_head, std::string(), _place.CurrentLine()});
       if (k >= n_ind + 1) {
-        throw Error("Too many marker genotype data lines specified in data file!");
+        throw Error("Too many marker genotype data lines specified in data file!" +
+                    RepeatedRecordNote(records, "marker genotype rows", false, _place));
       }
       if (t < n_mk + 1) {
         throw Error(Number(n_mk + 1 - t) + " marker data of the " + Number(k) +
@@ -553,10 +562,16 @@ void OwnDataReader::ReadMarkerSection(std::istream& in) {
     ++k;
   }
   if (per_marker && k < n_mk + 1) {
+    // A fault of the section as a whole: the record read last is the trait section's title.
+    _place.WholeFile();
     throw Error(Number(n_mk + 1 - k) + " line(s) marker data absent in data file!");
   }
   if (!per_marker && k < n_ind + 1) {
-    throw Error(Number(n_ind + 1 - k) + " line(s) of marker data absent in data file!");
+    // The section as a whole, unless the trait records tell which row is missing.
+    _place.WholeFile();
+    throw Error(
+        Number(n_ind + 1 - k) + " line(s) of marker data absent in data file!" +
+        MissingGenotypeRowNote(records, n_ind + 1 - k, _pop._has_env, _pop._has_rep, _place));
   }
   RefuseRepeatedIndividual(_pop._ind_names, name_lines, _place);
   StoreGenotypes(marker_names, rows, per_marker);
@@ -633,7 +648,16 @@ void OwnDataReader::ReadTraitSection(std::istream& in) {
       continue;
     }
     if (k >= n_obs + 1) {
-      throw Error("Too many trait data lines specified in data file!" + RepeatedRecordNote());
+      // Without replications an individual has one record per environment.
+      std::vector<SectionRecord> records = TraitRecords();
+      const std::size_t ind_column = _pop._has_env ? 1 : 0;
+      if (tokens.size() > ind_column) {
+        records.push_back(
+            {tokens[ind_column], _pop._has_env ? tokens[0] : std::string(), _place.CurrentLine()});
+      }
+      throw Error("Too many trait data lines specified in data file!" +
+                  (_pop._has_rep ? std::string()
+                                 : RepeatedRecordNote(records, "trait records", false, _place)));
     }
     if (t < width) {
       throw Error(Number(width - t) + " trait data absent in line " + Number(k) + " in data file!" +
@@ -648,7 +672,9 @@ void OwnDataReader::ReadTraitSection(std::istream& in) {
     ++k;
   }
   if (k < n_obs + 1) {
-    throw Error(Number(n_obs + 1 - k) + " trait data line(s) absent in data file!");
+    throw Error(
+        Number(n_obs + 1 - k) + " trait data line(s) absent in data file!" +
+        MissingRecordNote(_pop._ind_names, TraitRecords(), n_obs + 1 - k, "trait record", _place));
   }
 }
 
@@ -684,23 +710,14 @@ void OwnDataReader::RefuseRepeatedRecord() {
   }
 }
 
-// Without replications an individual has one record per environment: the first record read
-// that repeats an earlier one's individual and environment, as the line after the message of
-// a trait section with one record too many. "" when there is none.
-std::string OwnDataReader::RepeatedRecordNote() const {
-  if (_pop._has_rep) return std::string();
-  std::map<std::pair<std::string, std::string>, std::size_t> first_of;
+// The individual, environment and line of every trait record read so far.
+std::vector<SectionRecord> OwnDataReader::TraitRecords() const {
+  std::vector<SectionRecord> records;
   for (std::size_t r = 0; r < _pop._ind_labels.size() && r < _record_lines.size(); ++r) {
-    const std::string env = _pop._has_env ? _pop._env_labels[r] : std::string();
-    const auto [seen, first] = first_of.emplace(std::make_pair(Upper(_pop._ind_labels[r]), env), r);
-    if (first) continue;
-    return "\nThe trait records in lines " + Number(_record_lines[seen->second] + 1) + " and " +
-           Number(_record_lines[r] + 1) + " both hold ind. " +
-           input_checks::Excerpt(_pop._ind_labels[r]) +
-           (_pop._has_env ? " in environment " + input_checks::Excerpt(env) : std::string()) +
-           ": is one of them repeated?";
+    records.push_back({_pop._ind_labels[r], _pop._has_env ? _pop._env_labels[r] : std::string(),
+                       _record_lines[r]});
   }
-  return std::string();
+  return records;
 }
 
 // One trait record of the right width: its environment and replication labels (each new
@@ -758,6 +775,16 @@ void OwnDataReader::LinkRecords(bool merge_replicates) {
               : message.find("individual \"" + label + "\" of a trait record") != std::string::npos;
       if (at_record) {
         _place.At(_record_lines[r], label);
+        // A genotype row under a misspelt name leaves its individual without trait record.
+        if (unknown_individual) {
+          std::vector<SectionRecord> records;
+          for (std::size_t q = 0; q < _pop._ind_labels_raw.size(); ++q) {
+            records.push_back({_pop._ind_labels_raw[q],
+                               _pop._has_env ? _pop._env_labels_raw[q] : std::string(), 0});
+          }
+          throw Error(message +
+                      MisspeltIndividualNote(records[r], _pop._ind_names, records, _place));
+        }
         break;
       }
     }

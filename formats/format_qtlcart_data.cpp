@@ -2,13 +2,14 @@
 // records of the individuals, each section read by one step of CartDataReader.
 #include <iterator>
 
+#include "formats/format_qtlcart.h"
+#include "formats/reader_tokens.h"
+#include "formats/record_notes.h"
 #include "numerics/error.h"
 #include "numerics/text.h"
 #include "population/data.h"
-#include "formats/format_qtlcart.h"
 #include "population/input_checks.h"
 #include "population/input_file.h"
-#include "formats/reader_tokens.h"
 #include "population/read_place.h"
 #include "population/value_text.h"
 
@@ -341,6 +342,7 @@ void CartDataReader::CheckRecords(std::size_t records_begin) {
   // or added there shifts every later record, and the fault shows only records later.
   RecordLayout layout;
   std::size_t previous_end = 0;  // the line of the last entry of the record before
+  std::vector<SectionRecord> numbered;  // the individual's number of every record, with its line
   while (cursor.NextWord(word)) {
     if (IsRecordsEnd(word)) {
       end_mark = true;
@@ -372,13 +374,27 @@ void CartDataReader::CheckRecords(std::size_t records_begin) {
                   layout.Note());
     }
     previous_end = cursor.LineIndex();
+    numbered.push_back({std::to_string(individual), std::string(), record_line});
     ++records;
   }
   _layout_note = layout.Note();
   if (records != ind_num) {
+    // A record given twice, or the individual whose record is missing.
+    std::string note;
+    if (records > ind_num) {
+      note = RepeatedRecordNote(numbered, "records", false, _place);
+    } else {
+      // A number missing among those of the records; past them only when one record is
+      // missing, as more numbers past every record tell of a count "-n" too high.
+      std::vector<std::string> numbers;
+      const long last = ind_num - records == 1 ? long(ind_num) : records;
+      for (long individual = 1; individual <= last; ++individual)
+        numbers.push_back(std::to_string(individual));
+      note = MissingRecordNote(numbers, numbered, ind_num - records, "record", _place);
+    }
     throw Error("The data file \"" + _file.Path() + "\" holds " + std::to_string(records) +
                 " record(s) of individuals where \"-n\" declares " + std::to_string(ind_num) + "!" +
-                _layout_note);
+                note + _layout_note);
   }
   if (end_mark) {
     std::string rest;

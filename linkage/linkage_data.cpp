@@ -6,6 +6,7 @@
 
 #include "formats/format_own.h"
 #include "formats/reader_tokens.h"
+#include "formats/record_notes.h"
 #include "numerics/error.h"
 #include "numerics/text.h"
 #include "population/input_checks.h"
@@ -173,6 +174,7 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
   std::string line;
   std::vector<std::string> tokens;
   std::vector<std::size_t> record_lines;  // the line of each individual's record
+  std::vector<SectionRecord> records;     // the individual of each record, with its line
   while (std::getline(in, line)) {
     tokens.clear();
     const long long f = StrSplit(line, tokens, kFieldDelimiters);
@@ -204,13 +206,17 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
     const std::string& name = tokens[0];
     individual_names_.push_back(name);
     record_lines.push_back(place.CurrentLine());
+    records.push_back({head, std::string(), place.CurrentLine()});
     const char sex = f > 1 ? tokens[1][0] : '\0';
     if (sex != '0' && sex != '1' && sex != '2') {
       throw record_error("Invalid sex of " + Number(e) + "th ind. in data file!");
     }
     sex_codes_.push_back(sex);
-    if (e >= n + 1)
-      throw record_error("Too many marker genotype data lines specified in data file!");
+    if (e >= n + 1) {
+      const std::string repeated =
+          RepeatedRecordNote(records, "marker genotype rows", false, place);
+      throw record_error("Too many marker genotype data lines specified in data file!" + repeated);
+    }
     if (f < m + 2) {
       throw record_error(Number(m + 2 - f) + " marker data of the " + Number(e) +
                          "th ind. absent in data file!");
@@ -234,7 +240,9 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
   if (!ended) throw missing("*MarkerEnd*");
   if (e < n + 1) {
     throw Error("Marker genotype data of " + Number(n + 1 - e) +
-                " individual(s) absent in data file!");
+                " individual(s) absent in data file!" +
+                MissingGenotypeRowNote(records, n + 1 - e, header_says_yes("_ENVIRONMENTS"),
+                                       header_says_yes("_REPLICATIONS"), place));
   }
   // The grouped data file carries the marker records under their names, and a mapping run
   // refuses a name given to two of them (the trait records of the name could belong to
@@ -244,6 +252,15 @@ void linkage_data::read(std::istream& in, ReadPlace& place) {
   std::ostringstream rest;
   rest << in.rdbuf();
   text_after_markers_ = rest.str();
+}
+
+// Whether the header line of the trait section keyword (upper-cased) reads "yes".
+bool linkage_data::header_says_yes(const std::string& keyword) const {
+  for (const std::string& line : other_header_lines_) {
+    const std::vector<std::string> fields = SplitFields(line);
+    if (fields.size() > 1 && Upper(fields[0]) == keyword) return IsYes(fields[1]);
+  }
+  return false;
 }
 
 bool linkage_data::is_unsexed() const {

@@ -59,6 +59,7 @@ class linkage_data {
   void read(const std::string& path);
   void read(std::istream& in, ReadPlace& place);
   void set_marker_codes(const std::vector<std::string>& tokens);
+  bool header_says_yes(const std::string& keyword) const;
 
   std::string path_;  // of the file read, for the messages of the checks after the read
   std::string population_name_;

@@ -416,9 +416,8 @@ TEST(CoravelGroupTest, DataThatTheRunRefusesAreRefusedBeforeGrouping) {
        "file \"@\", at \"I01\".\n"},
       {"trait record twice", 70, whole[69 - 1] + "\n" + whole[70 - 1],
        "Too many trait data lines specified in data file!\nThe trait records in lines 69 and 70 "
-       "both hold ind. I02: is one of them repeated?\nIn line 118 of the marker data file "
-       "\"@\": \"" +
-           whole[117 - 1] + "\".\n"},
+       "both hold ind. I02: is one of them repeated?\nIn line 70 of the marker data file "
+       "\"@\", at \"I02\".\n"},
       {"trait record lost", 70, " ", "~1 trait data line(s) absent in data file!"},
       {"trait record of one individual twice and of another none", 69, "I01\t10.4219\t;",
        "Ind. I01 has two trait records in the data file \"@\" (trait data lines 1 and 2), which "

@@ -131,8 +131,13 @@ TEST(FormatMultiway, MessagesOfBadFiles) {
        "Invalid genotype type of marker \"m2\" from ind. L2 in data file!"},
       // A one-piece token names parents the marker cannot tell apart.
       {"L2\tB/B\tB/B\tD/D", "L2\tB/B\tB/B\tCD", "(no error)"},
-      {"L3\tC/C\tC/C\tC/C\tB/B\tB/B\t;\n", "", "1 line(s) of marker data absent in data file!"},
-      {"L3\t2.5\t;\n", "", "1 trait data line(s) absent in data file!"},
+      // The individual whose row or record is missing, and where it would stand.
+      {"L3\tC/C\tC/C\tC/C\tB/B\tB/B\t;\n", "",
+       "1 line(s) of marker data absent in data file!\nInd. L3 of the trait record in line 19 has "
+       "no marker genotype row; it would stand after the row of ind. L2 in line 13."},
+      {"L3\t2.5\t;\n", "",
+       "1 trait data line(s) absent in data file!\nInd. L3 has no trait record; it would stand "
+       "after the record of ind. L2 in line 19."},
       {"L1\t1.5\t;", "L1\tx\t;",
        "Invalid trait value \"x\" of trait \"y\" in trait record 1: a value is a number or "
        "\".\" for a missing one!"},

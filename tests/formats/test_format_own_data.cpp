@@ -347,7 +347,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"MissingSemicolon", "i2\t3\t.\t;", "i2\t3\t.",
                 "Too many marker data of ind. I2 specified in data file!"},
         BadData{"FewIndividuals", "i3\t2\t2\t;\n", "",
-                "1 line(s) of marker data absent in data file!"},
+                "1 line(s) of marker data absent in data file!\nInd. i3 of the trait record in "
+                "line 20 has no marker genotype row; it would stand after the row of ind. i2 in "
+                "line 14."},
         BadData{"NoMarkerEnd", "*MarkerEnd*", "",
                 "Too many marker genotype data lines specified in data file!"},
         BadData{"UnknownCode", "i3\t2\t2", "i3\t2\tX",
@@ -371,8 +373,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "trait data line with a \";\"? \nThat is trait record 2, counted from the first "
                 "record after the title record."},
         BadData{"ManyTraitLines", "i3\t11.0\t;", "i3\t11.0\t;\ni1 4 ;",
-                "Too many trait data lines specified in data file!"},
-        BadData{"FewTraitLines", "i3\t11.0\t;\n", "", "1 trait data line(s) absent in data file!"},
+                "Too many trait data lines specified in data file!\nThe trait records in lines 19 "
+                "and 22 both hold ind. I1: is one of them repeated?"},
+        BadData{"FewTraitLines", "i3\t11.0\t;\n", "",
+                "1 trait data line(s) absent in data file!\nInd. I3 has no trait record; it would "
+                "stand after the record of ind. I2 in line 20."},
         BadData{"NoTraitEnd", "*TraitEnd*", "",
                 "Can not find the key word \"*TraitEnd*\" in data file!"},
         BadData{"UnknownIndividual", "i3\t11.0", "ind9\t11.0",

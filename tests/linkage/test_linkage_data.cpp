@@ -150,6 +150,32 @@ TEST(LinkageData, RefusesEachFaultWithItsMessage) {
   }
 }
 
+// A marker record too many or too few for "_Genotypes" names the individual concerned, as the
+// mapping run does: the record given twice with the lines of both, or the individual of the
+// trait records without a record and the record before which it would stand.
+TEST(LinkageData, RecordTwiceOrMissingIsNamedWithItsLines) {
+  Scratch scratch;
+  const std::string path = "\"" + scratch.File("markers.txt") + "\"";
+  const struct {
+    std::string markers;
+    std::string message;
+  } cases[] = {
+      {"ind1 0 A B\nI2 0 H A\nI2 0 H A\ni3 0 B A\n",
+       "Too many marker genotype data lines specified in data file!\nThe marker genotype rows in "
+       "lines 14 and 15 both hold ind. I2: is one of them repeated?\nIn line 15 of the marker "
+       "data file " +
+           path + ", at \"I2\"."},
+      {"ind1 0 A B\ni3 0 B A\n",
+       "Marker genotype data of 1 individual(s) absent in data file!\nInd. i2 of the trait record "
+       "in line 20 has no marker genotype row; it would stand before the row of ind. i3 in line "
+       "14.\nIn line 14 of the marker data file " +
+           path + ": \"i3 0 B A\"."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadError(scratch, kTraitHeader + Body(c.markers) + kTraits), c.message);
+  }
+}
+
 // What the mapping run would refuse in the grouped data file is refused as the file is read,
 // with the run's message: a marker name given twice (with the line of its second occurrence)
 // and what the run's reading of the trait section refuses (a section that runs to the end of
@@ -180,10 +206,12 @@ TEST(LinkageData, WhatTheMappingRunRefusesIsRefusedWithItsMessage) {
            "."},
       {"\n*TraitBegin*\nInd#\ty;\nIND1 1;\nI2 2;\nI2 2;\nI3 .;\n*TraitEnd*\n",
        "Too many trait data lines specified in data file!\nThe trait records in lines 21 and 22 "
-       "both hold ind. I2: is one of them repeated?\nIn line 23 of the marker data file " +
-           path + ": \"I3 .;\"."},
+       "both hold ind. I2: is one of them repeated?\nIn line 22 of the marker data file " +
+           path + ", at \"I2\"."},
       {"\n*TraitBegin*\nInd#\ty;\nIND1 1;\nI3 .;\n*TraitEnd*\n",
-       "1 trait data line(s) absent in data file!\nIn the marker data file " + path + "."},
+       "1 trait data line(s) absent in data file!\nInd. I2 has no trait record; it would stand "
+       "before the record of ind. I3 in line 21.\nIn line 21 of the marker data file " +
+           path + ": \"I3 .;\"."},
       {"\n*TraitBegin*\nInd#\ty;\nIND1 1;\nI2 inf;\nI3 .;\n*TraitEnd*\n",
        "Invalid trait value \"inf\" of trait \"y\" in trait record 2: a value is a number or "
        "\".\" for a missing one!\nIn line 21 of the marker data file " +
