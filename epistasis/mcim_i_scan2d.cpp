@@ -615,7 +615,7 @@ void MCIM_I::MergeEpiQtl() {
         // A copy: MergeWithEpiQtl reads the pair list while the locus changes.
         Locus locus = _records[t].pairs.epi_pair[k][side];
         if (!MergeWithQtl(t, locus) && pairs >= 2) MergeWithEpiQtl(t, locus);
-        _records[t].pairs.epi_pair[k][side] = locus;
+        PlaceMergedLocus(_records[t].pairs.epi_pair[k], side, locus);
       }
     }
     if (pairs < 2) continue;

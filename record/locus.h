@@ -3,6 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+
+#include "numerics/tolerance.h"
 
 struct Locus {
   int point = 0;          // test point of its peak in the scan (row or column of a pair grid)
@@ -19,3 +22,20 @@ using LocusPair = std::array<Locus, 2>;
 
 // A triplet of loci with an additive-by-additive-by-additive interaction: loci 1, 2 and 3.
 using LocusTriplet = std::array<Locus, 3>;
+
+// Whether two loci stand at one place: one interval, one position.
+inline bool SameLocus(const Locus& a, const Locus& b) {
+  return a.interval == b.interval && IsEqual(a.position, b.position);
+}
+
+// Puts a merged locus in place l of a pair or a triplet unless another locus of it stands at
+// that place already: the loci of one interaction stay different loci (an interaction of a
+// locus with itself is no epistasis, and its column would repeat the locus's own), so a locus
+// whose merging would make it one of its partners keeps its own place.
+template <std::size_t N>
+void PlaceMergedLocus(std::array<Locus, N>& loci, std::size_t l, const Locus& merged) {
+  for (std::size_t other = 0; other < N; ++other) {
+    if (other != l && SameLocus(loci[other], merged)) return;
+  }
+  loci[l] = merged;
+}

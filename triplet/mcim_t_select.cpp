@@ -24,10 +24,6 @@ bool Narrower(const Locus& other, const Locus& locus) {
   return other.range[1] - other.range[0] < locus.range[1] - locus.range[0];
 }
 
-bool SameLocus(const Locus& a, const Locus& b) {
-  return a.interval == b.interval && IsEqual(a.position, b.position);
-}
-
 }  // namespace
 
 void MCIM_T::DetectTriplet() {
@@ -156,13 +152,7 @@ void MCIM_T::MergeTriQtl() {
         if (!MergeWithQtl(t, locus) && !MergeTriWithEpiQtl(t, locus) && count >= 2) {
           MergeWithTriQtl(t, locus);
         }
-        // Two loci of one triplet never become one locus: a locus whose merge would make it
-        // another locus of its own triplet keeps its own place.
-        bool taken = false;
-        for (int other = 0; other < 3; ++other) {
-          taken = taken || (other != l && SameLocus(list[row][other], locus));
-        }
-        if (!taken) list[row][l] = locus;
+        PlaceMergedLocus(list[row], l, locus);
       }
     }
     if (count < 2) continue;
