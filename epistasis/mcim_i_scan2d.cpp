@@ -615,8 +615,15 @@ void MCIM_I::MergeEpiQtl() {
         // A copy: MergeWithEpiQtl reads the pair list while the locus changes.
         Locus locus = _records[t].pairs.epi_pair[k][side];
         if (!MergeWithQtl(t, locus) && pairs >= 2) MergeWithEpiQtl(t, locus);
-        PlaceMergedLocus(_records[t].pairs.epi_pair[k], side, locus);
+        _records[t].pairs.epi_pair[k][side] = locus;
       }
+    }
+    // A pair whose two loci have become one locus (both ranges hold the same QTL or the same
+    // narrower pair locus) would join that locus with itself: its interaction column repeats
+    // the locus's own effects, so it is no epistatic pair.
+    for (int k = pairs - 1; k >= 0; --k) {
+      const LocusPair& pair = _records[t].pairs.epi_pair[k];
+      if (SameLocus(pair[0], pair[1])) ErasePair(t, k);
     }
     if (pairs < 2) continue;
     int k = 0;

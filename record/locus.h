@@ -28,10 +28,9 @@ inline bool SameLocus(const Locus& a, const Locus& b) {
   return a.interval == b.interval && IsEqual(a.position, b.position);
 }
 
-// Puts a merged locus in place l of a pair or a triplet unless another locus of it stands at
-// that place already: the loci of one interaction stay different loci (an interaction of a
-// locus with itself is no epistasis, and its column would repeat the locus's own), so a locus
-// whose merging would make it one of its partners keeps its own place.
+// Puts a merged locus in place l of a triplet unless another locus of it stands at that place
+// already: the loci of one interaction stay different loci, so a locus whose merging would
+// make it one of its partners keeps its own place.
 template <std::size_t N>
 void PlaceMergedLocus(std::array<Locus, N>& loci, std::size_t l, const Locus& merged) {
   for (std::size_t other = 0; other < N; ++other) {
