@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 
 #include "numerics/tolerance.h"
 
@@ -26,15 +25,4 @@ using LocusTriplet = std::array<Locus, 3>;
 // Whether two loci stand at one place: one interval, one position.
 inline bool SameLocus(const Locus& a, const Locus& b) {
   return a.interval == b.interval && IsEqual(a.position, b.position);
-}
-
-// Puts a merged locus in place l of a triplet unless another locus of it stands at that place
-// already: the loci of one interaction stay different loci, so a locus whose merging would
-// make it one of its partners keeps its own place.
-template <std::size_t N>
-void PlaceMergedLocus(std::array<Locus, N>& loci, std::size_t l, const Locus& merged) {
-  for (std::size_t other = 0; other < N; ++other) {
-    if (other != l && SameLocus(loci[other], merged)) return;
-  }
-  loci[l] = merged;
 }

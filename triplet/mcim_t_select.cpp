@@ -152,7 +152,13 @@ void MCIM_T::MergeTriQtl() {
         if (!MergeWithQtl(t, locus) && !MergeTriWithEpiQtl(t, locus) && count >= 2) {
           MergeWithTriQtl(t, locus);
         }
-        PlaceMergedLocus(list[row], l, locus);
+        // Two loci of one triplet never become one locus: a locus whose merge would make it
+        // another locus of its own triplet keeps its own place.
+        bool taken = false;
+        for (int other = 0; other < 3; ++other) {
+          taken = taken || (other != l && SameLocus(list[row][other], locus));
+        }
+        if (!taken) list[row][l] = locus;
       }
     }
     if (count < 2) continue;
