@@ -618,6 +618,13 @@ void MCIM_I::MergeEpiQtl() {
         _records[t].pairs.epi_pair[k][side] = locus;
       }
     }
+    // A pair whose two loci have become one locus (both ranges hold the same QTL or the same
+    // narrower pair locus) would join that locus with itself: its interaction column repeats
+    // the locus's own effects, so it is no epistatic pair.
+    for (int k = pairs - 1; k >= 0; --k) {
+      const LocusPair& pair = _records[t].pairs.epi_pair[k];
+      if (SameLocus(pair[0], pair[1])) ErasePair(t, k);
+    }
     if (pairs < 2) continue;
     int k = 0;
     while (k < static_cast<int>(_records[t].pairs.epi_pair.size()) - 1) {

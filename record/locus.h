@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "numerics/tolerance.h"
+
 struct Locus {
   int point = 0;          // test point of its peak in the scan (row or column of a pair grid)
   int interval = 0;       // scan interval, numbered by its left marker
@@ -19,3 +21,8 @@ using LocusPair = std::array<Locus, 2>;
 
 // A triplet of loci with an additive-by-additive-by-additive interaction: loci 1, 2 and 3.
 using LocusTriplet = std::array<Locus, 3>;
+
+// Whether two loci stand at one place: one interval, one position.
+inline bool SameLocus(const Locus& a, const Locus& b) {
+  return a.interval == b.interval && IsEqual(a.position, b.position);
+}

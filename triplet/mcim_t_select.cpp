@@ -24,10 +24,6 @@ bool Narrower(const Locus& other, const Locus& locus) {
   return other.range[1] - other.range[0] < locus.range[1] - locus.range[0];
 }
 
-bool SameLocus(const Locus& a, const Locus& b) {
-  return a.interval == b.interval && IsEqual(a.position, b.position);
-}
-
 }  // namespace
 
 void MCIM_T::DetectTriplet() {

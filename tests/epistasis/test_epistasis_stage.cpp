@@ -247,6 +247,34 @@ TEST_F(EpistasisStage, APairLocusTakesANarrowerPairLocusInsideItsOwnRange) {
   EXPECT_EQ(pairs[0][1].range[1], 20.0);
 }
 
+// Both loci of a pair hold the one place they would take in their ranges, a QTL (at 15 cM) or a
+// narrower locus of another pair (at 15 cM): the pair would join that locus with itself and is
+// dropped with its block; the other pairs stay.
+TEST_F(EpistasisStage, APairWhoseTwoLociMergeIntoOneIsDropped) {
+  FakeCross pop({{0, 10, 20, 30, 40}, {0, 10, 20, 30, 40}});
+  const Locus at18{.interval = 1, .position = 8.0, .range = {10.0, 20.0}};
+  const Locus at22{.interval = 3, .position = 2.0, .range = {12.0, 24.0}};
+  const Locus at15{.interval = 2, .position = 5.0, .range = {14.0, 16.0}};
+  const Locus chr2{.interval = 8, .position = 5.0, .range = {34.0, 36.0}};
+  for (const bool qtl : {true, false}) {
+    SCOPED_TRACE(qtl ? "a QTL" : "a narrower pair locus");
+    OpenEpi model(&pop, std::make_unique<ListingSelector>(&pop));
+    model.SetTraits(1);
+    if (qtl) model.SetQtlLoci(0, {at15});
+    model.AddPair(at18.interval, at18.position, at18.range[0], at18.range[1], at22.interval,
+                  at22.position, at22.range[0], at22.range[1]);
+    model.AddPair(at15.interval, at15.position, at15.range[0], at15.range[1], chr2.interval,
+                  chr2.position, chr2.range[0], chr2.range[1]);
+    model.MergeEpiQtl();
+    const std::vector<LocusPair> pairs = model.EpiPairs(0);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0][0], at15);
+    EXPECT_EQ(pairs[0][1], chr2);
+    ASSERT_EQ(model.Record(0).pairs.epi_coeff.size(), 1u);
+    EXPECT_EQ(model.Record(0).pairs.epi_coeff[0][0][0], 1.0);  // the block of the second pair
+  }
+}
+
 // Pairs with loci at 43, 61 and 62 cM of one chromosome, support ranges 35-55, 53-68 and
 // 58-64: the 43 cM locus stays at its own peak, though its range overlaps both narrower ones
 // (it used to take the place of the narrowest, 19 cM away); the 61 cM locus takes the 62 cM

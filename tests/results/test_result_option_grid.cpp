@@ -10,7 +10,9 @@
 // false-discovery-rate rule and with 20 permutations, writes a file that reads in both: on a map
 // of one chromosome the effect tables name a locus by its interval alone, the other tables by
 // "1-j". A second rotation maps the examples under the walk speeds, windows and significance
-// levels that the first leaves at their defaults, each with a precision it leaves out.
+// levels that the first leaves at their defaults, each with a precision it leaves out; a few
+// examples of the families with epistasis are also mapped at loose levels of every test, where
+// pair and triplet loci crowd around the QTL.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,29 +157,50 @@ const OptionSet kScanSettings[] = {
       "--no-prediction"}},
 };
 
-const OptionSet& ScanSettingsOf(const std::string& example) {
+// Loose levels of every test under the false-discovery-rate rule: nearly every interval is a
+// cofactor and nearly every pair a candidate, so that pair loci stand around the QTL and around
+// each other, where the merging of loci must keep the two loci of a pair apart (on bc1_epi a
+// pair of one locus with itself was written). The other families take minutes at these levels;
+// bc1 stands for them in the sanitizer's sample.
+const OptionSet kLooseLevels = {"loose_levels",
+                                {"--permutations", "0", "--sl-candidate", "0.99", "--sl-putative",
+                                 "0.99", "--sl-effect", "0.99"}};
+const char* const kWithLooseLevels[] = {"bc1", "bc1_epi"};
+
+std::vector<OptionSet> ScanSettingsOf(const std::string& example) {
   const std::vector<std::string> sampled = SampledExamples();
   const std::size_t k = static_cast<std::size_t>(
       std::find(sampled.begin(), sampled.end(), example) - sampled.begin());
-  return kScanSettings[k % std::size(kScanSettings)];
+  std::vector<OptionSet> sets = {kScanSettings[k % std::size(kScanSettings)]};
+  if (std::find(std::begin(kWithLooseLevels), std::end(kWithLooseLevels), example) !=
+      std::end(kWithLooseLevels)) {
+    sets.push_back(kLooseLevels);
+  }
+  return sets;
 }
 
 class ResultScanSettings : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ResultScanSettings, EveryFileRunWritesReadsInReportAndPlot) {
-  const OptionSet& set = ScanSettingsOf(GetParam());
-  SCOPED_TRACE(set.name);
   const std::string prefix = std::string(CORAVEL_EXAMPLES "/") + GetParam();
   const ScratchFolder folder;
-  const std::string result = folder.File(std::string(set.name) + ".crv");
-  std::vector<std::string> args = {
-      "run",       "--map", prefix + ".map",  "--data", prefix + ".txt", "--result", result,
-      "--threads", "1",     "--permutations", "20",     "--gibbs",       "50"};
-  args.insert(args.end(), set.args.begin(), set.args.end());
-  const Outcome outcome = RunCoravel(args, folder, result);
-  if (RefusedByDesign(outcome)) return;
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(ReadBackError(result, prefix + ".map", prefix + ".txt"), "");
+  for (const OptionSet& set : ScanSettingsOf(GetParam())) {
+    SCOPED_TRACE(set.name);
+    const std::string result = folder.File(std::string(set.name) + ".crv");
+    std::vector<std::string> args = {"run",    "--map",         prefix + ".map",
+                                     "--data", prefix + ".txt", "--result",
+                                     result,   "--threads",     "1",
+                                     "--gibbs", "50"};
+    // 20 permutations unless the set gives the rule of its critical values.
+    if (std::find(set.args.begin(), set.args.end(), "--permutations") == set.args.end()) {
+      args.insert(args.end(), {"--permutations", "20"});
+    }
+    args.insert(args.end(), set.args.begin(), set.args.end());
+    const Outcome outcome = RunCoravel(args, folder, result);
+    if (RefusedByDesign(outcome)) continue;
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(ReadBackError(result, prefix + ".map", prefix + ".txt"), "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ResultScanSettings, ::testing::ValuesIn(SampledExamples()),
@@ -195,9 +218,9 @@ TEST(ResultOptionGrid, TheSampleMeetsEverySet) {
   EXPECT_GE(SampledExamples().size(), 7u);
   std::set<std::string> scan_met;
   for (const std::string& example : SampledExamples()) {
-    scan_met.insert(ScanSettingsOf(example).name);
+    for (const OptionSet& set : ScanSettingsOf(example)) scan_met.insert(set.name);
   }
-  EXPECT_EQ(scan_met.size(), std::size(kScanSettings));
+  EXPECT_EQ(scan_met.size(), std::size(kScanSettings) + 1);
 }
 
 // The cells of a line of the own format's files, split at tabs.

@@ -193,6 +193,11 @@ class ResultReadback : public app_test::SuiteRunsTest,
     std::vector<std::string> args = {"run"};
     for (const std::string& arg : app_test::ExampleFiles(GetParam(), "own")) args.push_back(arg);
     args.insert(args.end(), options.begin(), options.end());
+    // The SNP triplet example with environments: a walk of 1 cM puts two test points in each
+    // of its 2 cM intervals, and its triplet grid of 44 points a side (2,000 lines whose reading
+    // costs seconds, read some 150 times by the damaged copies) set the length of the whole
+    // suite; one point per interval writes every section of its file in a grid of 22 a side.
+    if (GetParam() == "dh_snp_triplet_env") args.insert(args.end(), {"--walk-speed", "2"});
     return Run(args);
   }
 };
