@@ -77,6 +77,7 @@ CCoravelView::CCoravelView(ProjectDocument& document, QWidget* parent)
   scene.m_showMessage = [](const std::string& text) { ShowMessage(text); };
   scene.m_showPick = [this](const std::string& text) { ShowStatus(kPicked.toStdString() + text); };
   m_graph->installEventFilter(this);
+  m_graphArea->installEventFilter(this);
   m_text = new QPlainTextEdit(this);
   m_text->setReadOnly(true);
   m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -100,11 +101,16 @@ CCoravelView::~CCoravelView() {
 }
 
 bool CCoravelView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_graphArea) {
+    // A view of another size may need a picture of another size.
+    if (event->type() == QEvent::Resize) refit_->start();
+    return false;
+  }
   if (watched != m_graph) return QStackedWidget::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::Resize:
       // The scene frames its graph for the graph's own size, which a small view keeps at the
-      // smallest picture of the graph.
+      // size the graph needs.
       document_.m_scene.m_nWinWidth = std::max(m_graph->width(), 1);
       document_.m_scene.m_nWinHeight = std::max(m_graph->height(), 1);
       refit_->start();
@@ -124,16 +130,72 @@ bool CCoravelView::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-void CCoravelView::Refit() {
+void CCoravelView::DrawQuietly(const QSize& size) {
   CPlotScene& scene = document_.m_scene;
-  if (document_.m_nDisplayMode == 1 || scene.m_nKind == CPlotScene::kNone) return;
-  if (drawn_size_ == QSize(scene.m_nWinWidth, scene.m_nWinHeight)) return;
+  scene.m_nWinWidth = std::max(size.width(), 1);
+  scene.m_nWinHeight = std::max(size.height(), 1);
+  drawn_size_ = QSize();
+  ++quiet_draws_;
+  scene.Draw();
+  drawn_size_ = QSize(scene.m_nWinWidth, scene.m_nWinHeight);
+}
+
+QSize CCoravelView::NeededSize(const QSize& view) {
+  CPlotScene& scene = document_.m_scene;
+  const PictureSize smallest = scene.SmallestPictureOf(scene.m_nKind);
+  const PictureSize from = {std::max(view.width(), smallest.width),
+                            std::max(view.height(), smallest.height)};
+  const PictureSize found = SmallestPictureShowingTexts(from, [&](PictureSize size) {
+    // The graph drawn for the size already tells.
+    const QSize tried(size.width, size.height);
+    if (tried != drawn_size_) DrawQuietly(tried);
+    return scene.LeftOutTexts();
+  });
+  return found.width > 0 ? QSize(found.width, found.height) : QSize(from.width, from.height);
+}
+
+void CCoravelView::Refit() {
+  if (Fit()) Refresh();
+}
+
+bool CCoravelView::Fit() {
+  CPlotScene& scene = document_.m_scene;
+  if (fitting_ || document_.m_nDisplayMode == 1 || scene.m_nKind == CPlotScene::kNone) {
+    return false;
+  }
+  // The scene's drawings from here on are the view's own: they tell no view.
+  fitting_ = true;
+  const int draws_before = quiet_draws_;
   try {
-    scene.Draw();
+    const QSize view = m_graphArea->size();
+    if (view != fitted_view_ || graph_count_ != fitted_count_) {
+      // A graph with many texts may be drawn at several sizes before one shows them all.
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      const struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+      } restore;
+      needed_ = NeededSize(view);
+      fitted_view_ = view;
+      fitted_count_ = graph_count_;
+      // A view smaller than the graph needs keeps the graph at that size and scrolls; a larger
+      // one gives the graph all of its room, down to its smallest picture when it shrinks.
+      const PictureSize smallest = scene.SmallestPictureOf(scene.m_nKind);
+      const bool scrolls = needed_.width() > view.width() || needed_.height() > view.height();
+      m_graph->setMinimumSize(scrolls ? needed_ : QSize(smallest.width, smallest.height));
+      // The scroll area gives the graph its new size at once.
+      QCoreApplication::sendPostedEvents(m_graphArea->viewport(), QEvent::LayoutRequest);
+    }
+    const QSize size(std::max(m_graph->width(), 1), std::max(m_graph->height(), 1));
+    if (size != drawn_size_) DrawQuietly(size);
+    fitting_ = false;
+    return quiet_draws_ != draws_before;
   } catch (const Error& error) {
     // A graph that cannot be drawn keeps the picture it had.
-    drawn_size_ = QSize(scene.m_nWinWidth, scene.m_nWinHeight);
+    fitting_ = false;
+    fitted_count_ = graph_count_;
+    drawn_size_ = m_graph->size();
     ShowMessage(error.what());
+    return false;
   }
 }
 
@@ -173,11 +235,9 @@ void CCoravelView::ShowGraph() {
 }
 
 void CCoravelView::ShowNewGraph() {
+  if (fitting_) return;
   drawn_size_ = QSize(document_.m_scene.m_nWinWidth, document_.m_scene.m_nWinHeight);
-  // A view smaller than the graph needs keeps the graph at that size (the graph is drawn again
-  // for it once the widget has its new size).
-  const PictureSize smallest = document_.m_scene.SmallestPictureOf(document_.m_scene.m_nKind);
-  m_graph->setMinimumSize(smallest.width, smallest.height);
+  ++graph_count_;
   if (auto* frame = qobject_cast<QMainWindow*>(window())) {
     // A pick and the picture saved of the graph before belong to that graph.
     const QString message = frame->statusBar()->currentMessage();
@@ -185,7 +245,10 @@ void CCoravelView::ShowNewGraph() {
       frame->statusBar()->clearMessage();
     }
   }
-  ShowGraph();
+  // A graph drawn by the scene replaces the text pane, at the size it needs.
+  if (document_.m_nDisplayMode == 1) document_.m_nDisplayMode = g_nDisplayMode;
+  Fit();
+  Refresh();
 }
 
 int CCoravelView::Refresh() {

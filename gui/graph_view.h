@@ -64,12 +64,20 @@ class CCoravelView : public QStackedWidget {
   QImage PrintedPicture(int page_width, int page_height, int dpi_x, int dpi_y);
   // Draws the graph on one page of the printer, at the top left of its printable area.
   void PrintGraph(QPrinter* printer);
-  // Draws the graph again when the view's size differs from the size it was drawn for, framed
-  // for the picture it now has; the view does this by itself shortly after every resize.
+  // Fits the graph to the view: the picture takes the size the graph needs for a view of this
+  // size (NeededSize), or the whole view where that is larger, and the graph is drawn again,
+  // framed for it, when its picture has changed size. The view does this by itself shortly after
+  // every resize.
   void Refit();
+  // The size of picture the graph shown needs in a view of the given size: the view's size
+  // (raised to the graph's smallest picture) when its picture leaves none of the texts out that
+  // the graph and its labels ask for, else the first picture of the view's shape, upward from
+  // it, that shows them all, as the plot command finds it for the same graph and label set;
+  // the view's size when no picture does. Draws the scene at the sizes it tries.
+  QSize NeededSize(const QSize& view);
 
   // The graph's page: the render window's widget in a scroll area, which shows scroll bars
-  // while the view is smaller than the graph's smallest picture.
+  // while the view is smaller than the size its graph needs.
   QScrollArea* m_graphArea = nullptr;
   QVTKOpenGLNativeWidget* m_graph = nullptr;
   QPlainTextEdit* m_text = nullptr;
@@ -82,9 +90,23 @@ class CCoravelView : public QStackedWidget {
   void ShowFile(const std::string& path);
   void ShowStatus(const std::string& text);
 
+  // Refit without the rendering: true when the graph was drawn again.
+  bool Fit();
+  // Draws the scene's graph for a picture of the size without telling the views.
+  void DrawQuietly(const QSize& size);
+
   ProjectDocument& document_;
   // The size the graph shown was drawn and framed for.
   QSize drawn_size_;
+  // The graph drawn anew by the scene counts up; the size it needs was found for the view's size
+  // and count it was found at.
+  int graph_count_ = 0;
+  int fitted_count_ = -1;
+  QSize fitted_view_;
+  QSize needed_;
+  // Inside Refit: the scene's drawings are the view's own; they are counted.
+  bool fitting_ = false;
+  int quiet_draws_ = 0;
   // Refits the graph once a burst of resizes is over.
   QTimer* refit_ = nullptr;
 };

@@ -231,6 +231,8 @@ bool CLeftView::DrawGraphItem(QTreeWidgetItem* item) {
   if (chromosome_item && main_.m_chromosomeBox->currentIndex() >= 0) {
     scene.m_nChrChoice = main_.m_chromosomeBox->currentIndex();
   }
+  // The scene's Draw shows the graph it draws; the builders called directly leave that here.
+  bool shown = false;
   try {
     if (item == m_hMI) scene.DrawMI();
     if (item == m_hMII2D) scene.DrawMII2D();
@@ -241,11 +243,12 @@ bool CLeftView::DrawGraphItem(QTreeWidgetItem* item) {
     if (item == m_hAllQtl) {
       scene.m_nKind = CPlotScene::kQtlLinks;
       scene.Draw();
+      shown = true;
     }
   } catch (const Error& error) {
     ShowMessage(error.what());
   }
-  frame_.m_view->ShowNewGraph();
+  if (!shown) frame_.m_view->ShowNewGraph();
   return true;
 }
 

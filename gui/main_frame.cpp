@@ -134,6 +134,9 @@ CMainFrame::CMainFrame() {
   windows->addAction("Tile Horizon(&T)", m_mdi, &QMdiArea::tileSubWindows);
   m_actArrange = windows->addAction("Arrange(&A)", this, [this] { ArrangeIcons(); });
   connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+    // No active project window while one is still current: another window of the program (the
+    // warnings, a dialog) has the focus, and the project stays the one the selectors serve.
+    if (window == nullptr) window = m_mdi->currentSubWindow();
     ShowSelectorsOf(dynamic_cast<CChildFrame*>(window));
     ShowStepOf(dynamic_cast<CChildFrame*>(window));
   });

@@ -13,6 +13,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <algorithm>
@@ -329,6 +332,64 @@ TEST_F(Shell, WarningsOnTheInputFilesStayReadableAfterTheRunAndOnReopening) {
   Choose(frame, frame->m_tree->m_hRun);
   ASSERT_TRUE(WaitForRun());
   EXPECT_FALSE(window->isVisible());
+}
+
+// A result opened with warnings on its files: the warnings window shows its heading and every
+// warning whole (the warnings wrapped at the window's width), and once it is closed the project
+// shows its graph of trait 1 with the selectors filled for it, and its step in the status bar.
+TEST_F(Shell, OpeningAResultWithWarningsLeavesTheWindowAndTheSelectorsWhole) {
+  const std::string data = ReadWhole(data_path);
+  const std::size_t at = data.find("I002\tH\t");
+  ASSERT_NE(at, std::string::npos);
+  WriteWhole(data_path, data.substr(0, at) + "I002\tB\t" + data.substr(at + 7));
+  std::vector<std::string> args = {"run",     "--map",    map_path,   "--data",
+                                   data_path, "--result", result_path};
+  for (const std::string& option : CommandLineOptions()) args.push_back(option);
+  ASSERT_EQ(app_test::RunCoravel(args, folder, result_path).status, 0);
+
+  app.OnFileOpen();
+  CChildFrame* frame = main->ActiveProject();
+  import_answers.push_back({result_path, map_path, data_path});
+  Choose(frame, frame->m_tree->m_hProject);
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  DlgProgress* window = main->m_pProgressDlg;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  QTest::qWait(100);
+  // The heading fits its line from its first letter to its last.
+  const QString heading = window->m_status->text();
+  EXPECT_EQ(heading.toStdString(),
+            "The map and data files of the project were read with these warnings:");
+  QStyleOptionFrame option;
+  option.initFrom(window->m_status);
+  option.lineWidth = window->m_status->hasFrame()
+                         ? window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option,
+                                                        window->m_status)
+                         : 0;
+  const QRect contents =
+      window->style()->subElementRect(QStyle::SE_LineEditContents, &option, window->m_status);
+  EXPECT_LE(window->m_status->fontMetrics().horizontalAdvance(heading) + 4, contents.width());
+  // The warnings, among them one longer than the window, are wrapped: no line runs off the right.
+  EXPECT_NE(window->m_notes->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(window->m_notes->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(window->m_notes->verticalScrollBar()->maximum(), 0);
+  ASSERT_NE(window->m_notes->toPlainText().indexOf("read as missing: a BC1 population"), -1);
+
+  // The user turns to the window (the main window loses the focus) and closes it.
+  window->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::mouseClick(window->m_close, Qt::LeftButton);
+  QTest::qWait(200);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(main->ActiveProject(), frame);
+  EXPECT_EQ(frame->m_doc.m_scene.m_nKind, CPlotScene::kQtlLinks);
+  EXPECT_EQ(frame->m_doc.m_nTrait, 0);
+  EXPECT_TRUE(main->m_traitBox->isEnabled());
+  EXPECT_EQ(main->m_traitBox->count(), 1);
+  EXPECT_EQ(main->m_traitBox->currentText().toStdString(), "trait1");
+  EXPECT_TRUE(main->m_chromosomeBox->isEnabled());
+  EXPECT_EQ(main->m_chromosomeBox->count(), 1 + frame->m_doc.m_pData->ChrNum());
+  EXPECT_EQ(main->m_chromosomeBox->currentText().toStdString(), "ALL");
+  EXPECT_EQ(StatusOf(main).rfind("Result \"", 0), 0u) << StatusOf(main);
 }
 
 TEST_F(Shell, OpensAnExistingResult) {
