@@ -2,6 +2,8 @@
 #include "result_text/table_heads.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "result_text/herit_table.h"
 
@@ -153,7 +155,9 @@ bool HasWrittenHeads(std::string_view key) {
          key == "_genotype_value" || key == "_superior_genotype";
 }
 
-std::vector<std::vector<std::string>> WrittenHeads(std::string_view key, std::size_t cells) {
+namespace {
+
+std::vector<std::vector<std::string>> BuiltHeads(std::string_view key, std::size_t cells) {
   std::vector<std::vector<std::string>> heads;
   if (cells > kMostCells) return heads;
   const auto add = [&heads, cells](const std::vector<std::string>& head) {
@@ -184,4 +188,27 @@ std::vector<std::vector<std::string>> WrittenHeads(std::string_view key, std::si
     }
   }
   return heads;
+}
+
+}  // namespace
+
+const std::vector<std::vector<std::string>>& WrittenHeads(std::string_view key,
+                                                          std::size_t cells) {
+  // The readers ask for the heads of every line that could open a table, and the same few
+  // counts of cells over and over: each list is built once and kept. The lists of one key and
+  // count never change, and the counts are bounded, so the store stays small.
+  static std::mutex guard;
+  static std::map<std::string, std::map<std::size_t, std::vector<std::vector<std::string>>>,
+                  std::less<>>
+      built;
+  static const std::vector<std::vector<std::string>> none;
+  if (cells > kMostCells || !HasWrittenHeads(key)) return none;
+  const std::lock_guard<std::mutex> lock(guard);
+  auto of_key = built.find(key);
+  if (of_key == built.end()) of_key = built.try_emplace(std::string(key)).first;
+  auto found = of_key->second.find(cells);
+  if (found == of_key->second.end()) {
+    found = of_key->second.emplace(cells, BuiltHeads(key, cells)).first;
+  }
+  return found->second;
 }

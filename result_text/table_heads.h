@@ -54,5 +54,6 @@ bool HasWrittenHeads(std::string_view key);
 
 // Every head a run writes under the key with `cells` cells (all model families, all
 // environment counts that fit); none for a count no run writes. The heads of the effect tables
-// (whose effect cells follow from the model) are their locus cells only.
-std::vector<std::vector<std::string>> WrittenHeads(std::string_view key, std::size_t cells);
+// (whose effect cells follow from the model) are their locus cells only. The lists are built
+// once and kept for the whole run (safe from any thread).
+const std::vector<std::vector<std::string>>& WrittenHeads(std::string_view key, std::size_t cells);
