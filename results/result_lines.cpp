@@ -49,14 +49,20 @@ Error ResultLines::At(std::size_t index, const std::string& problem) const {
 
 namespace {
 
-std::vector<std::string_view> Split(std::string_view line, std::string_view separators) {
+// The cells of the line up to its comment, between blanks (spaces and line ends, with `tabs`
+// also tabs). The readers split every line of a result, often more than once: the blanks are
+// tested in place rather than looked up in a list, character by character.
+std::vector<std::string_view> Split(std::string_view line, bool tabs) {
+  const auto blank = [tabs](char c) {
+    return c == ' ' || c == '\r' || c == '\n' || (tabs && c == '\t');
+  };
   std::vector<std::string_view> tokens;
   const std::size_t end = std::min(line.find(';'), line.size());
   std::size_t at = 0;
   while (at < end) {
-    while (at < end && separators.find(line[at]) != std::string_view::npos) ++at;
+    while (at < end && blank(line[at])) ++at;
     std::size_t stop = at;
-    while (stop < end && separators.find(line[stop]) == std::string_view::npos) ++stop;
+    while (stop < end && !blank(line[stop])) ++stop;
     if (stop > at) tokens.push_back(line.substr(at, stop - at));
     at = stop;
   }
@@ -65,9 +71,9 @@ std::vector<std::string_view> Split(std::string_view line, std::string_view sepa
 
 }  // namespace
 
-std::vector<std::string_view> PlotTokens(std::string_view line) { return Split(line, " \r\n"); }
+std::vector<std::string_view> PlotTokens(std::string_view line) { return Split(line, false); }
 
-std::vector<std::string_view> RowCells(std::string_view line) { return Split(line, " \t\r\n"); }
+std::vector<std::string_view> RowCells(std::string_view line) { return Split(line, true); }
 
 bool IsResultHeader(std::string_view line) {
   const std::size_t end = line.find_last_not_of(" \t");
