@@ -192,8 +192,7 @@ std::vector<std::vector<std::string>> BuiltHeads(std::string_view key, std::size
 
 }  // namespace
 
-const std::vector<std::vector<std::string>>& WrittenHeads(std::string_view key,
-                                                          std::size_t cells) {
+const std::vector<std::vector<std::string>>& WrittenHeads(std::string_view key, std::size_t cells) {
   // The readers ask for the heads of every line that could open a table, and the same few
   // counts of cells over and over: each list is built once and kept. The lists of one key and
   // count never change, and the counts are bounded, so the store stays small.

@@ -35,7 +35,7 @@ class PlotCursor {
 
   // Moves to the next line that holds a token; false at the end of the file.
   bool SkipToTokens() {
-    while (line_ < lines_.size() && PlotTokens(lines_[line_]).empty()) ++line_;
+    while (line_ < lines_.size() && !HasPlotTokens(lines_[line_])) ++line_;
     return line_ < lines_.size();
   }
 
@@ -393,7 +393,7 @@ std::string_view FirstToken(std::string_view line) {
 // there is a line of the section given twice (a grid row, an F value line); a key of the lines
 // inside a section there has lost the key line of the section it belongs to.
 void CheckSectionEnd(const ResultLines& lines, std::size_t line, std::string_view key) {
-  while (line < lines.size() && PlotTokens(lines[line]).empty()) ++line;
+  while (line < lines.size() && !HasPlotTokens(lines[line])) ++line;
   if (line >= lines.size() || OpensSection(lines[line])) return;
   const std::string_view first = FirstToken(lines[line]);
   if (first.front() == '_') {

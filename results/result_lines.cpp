@@ -49,20 +49,22 @@ Error ResultLines::At(std::size_t index, const std::string& problem) const {
 
 namespace {
 
-// The cells of the line up to its comment, between blanks (spaces and line ends, with `tabs`
-// also tabs). The readers split every line of a result, often more than once: the blanks are
-// tested in place rather than looked up in a list, character by character.
+// The blanks between the cells of a line (spaces and line ends, with `tabs` also tabs). The
+// readers split every line of a result, often more than once: the blanks are tested in place
+// rather than looked up in a list, character by character.
+bool IsBlank(char c, bool tabs) {
+  return c == ' ' || c == '\r' || c == '\n' || (tabs && c == '\t');
+}
+
+// The cells of the line up to its comment, between blanks.
 std::vector<std::string_view> Split(std::string_view line, bool tabs) {
-  const auto blank = [tabs](char c) {
-    return c == ' ' || c == '\r' || c == '\n' || (tabs && c == '\t');
-  };
   std::vector<std::string_view> tokens;
   const std::size_t end = std::min(line.find(';'), line.size());
   std::size_t at = 0;
   while (at < end) {
-    while (at < end && blank(line[at])) ++at;
+    while (at < end && IsBlank(line[at], tabs)) ++at;
     std::size_t stop = at;
-    while (stop < end && !blank(line[stop])) ++stop;
+    while (stop < end && !IsBlank(line[stop], tabs)) ++stop;
     if (stop > at) tokens.push_back(line.substr(at, stop - at));
     at = stop;
   }
@@ -72,6 +74,14 @@ std::vector<std::string_view> Split(std::string_view line, bool tabs) {
 }  // namespace
 
 std::vector<std::string_view> PlotTokens(std::string_view line) { return Split(line, false); }
+
+bool HasPlotTokens(std::string_view line) {
+  for (const char c : line) {
+    if (c == ';') return false;
+    if (!IsBlank(c, false)) return true;
+  }
+  return false;
+}
 
 std::vector<std::string_view> RowCells(std::string_view line) { return Split(line, true); }
 

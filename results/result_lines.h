@@ -41,6 +41,8 @@ bool IsResultHeader(std::string_view line);
 // The tokens of a line of the plot sections: runs of characters between blanks, up to the
 // first ";" (what follows it is a remark). A tab belongs to its token.
 std::vector<std::string_view> PlotTokens(std::string_view line);
+// Whether PlotTokens of the line would give any token.
+bool HasPlotTokens(std::string_view line);
 
 // The cells of a table row: runs of characters between blanks and tabs, up to the first ";".
 std::vector<std::string_view> RowCells(std::string_view line);
