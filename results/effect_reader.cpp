@@ -28,9 +28,9 @@ constexpr EffectTable kEffectTables[] = {
 };
 
 const EffectTable* TableOpenedBy(std::string_view line) {
+  const std::string_view first = FirstRowCell(line);
   for (const EffectTable& table : kEffectTables) {
-    const std::vector<std::string_view> cells = RowCells(line);
-    if (!cells.empty() && cells[0] == table.key) return &table;
+    if (first == table.key) return &table;
   }
   return nullptr;
 }
@@ -43,6 +43,8 @@ bool IsTraitLine(std::string_view line) { return StartsWith(line, "_trait"); }
 // the first locus ("QTL", or "QTL_i" of a pair or a triplet) and an effect's "SE" follows.
 // Empty for any other line.
 std::string_view KeyOfHeader(std::string_view line) {
+  const std::string_view first = FirstRowCell(line);
+  if (first != "QTL" && first != "QTL_i") return {};
   const std::vector<std::string_view> labels = RowCells(line);
   if (labels.empty() || std::find(labels.begin(), labels.end(), "SE") == labels.end()) return {};
   if (labels[0] == "QTL") return kEffectTables[0].key;
@@ -72,10 +74,10 @@ bool SnpTripletTable(const ResultLines& lines, std::size_t header) {
 
 // The loci of a peak of the list the line opens ("_all_peaks_2D": 2); 0 for any other line.
 int PeakListLoci(std::string_view line) {
-  const std::vector<std::string_view> cells = RowCells(line);
-  if (cells.empty()) return 0;
+  const std::string_view first = FirstRowCell(line);
+  if (!StartsWith(first, "_all_peaks_")) return 0;
   for (int loci = 1; loci <= 3; ++loci) {
-    if (cells[0] == "_all_peaks_" + std::to_string(loci) + "D") return loci;
+    if (first == "_all_peaks_" + std::to_string(loci) + "D") return loci;
   }
   return 0;
 }

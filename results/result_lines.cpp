@@ -75,6 +75,15 @@ std::vector<std::string_view> Split(std::string_view line, bool tabs) {
 
 std::vector<std::string_view> PlotTokens(std::string_view line) { return Split(line, false); }
 
+std::string_view FirstRowCell(std::string_view line) {
+  const std::size_t end = std::min(line.find(';'), line.size());
+  std::size_t at = 0;
+  while (at < end && IsBlank(line[at], true)) ++at;
+  std::size_t stop = at;
+  while (stop < end && !IsBlank(line[stop], true)) ++stop;
+  return line.substr(at, stop - at);
+}
+
 bool HasPlotTokens(std::string_view line) {
   for (const char c : line) {
     if (c == ';') return false;

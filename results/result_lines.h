@@ -46,6 +46,8 @@ bool HasPlotTokens(std::string_view line);
 
 // The cells of a table row: runs of characters between blanks and tabs, up to the first ";".
 std::vector<std::string_view> RowCells(std::string_view line);
+// The first of RowCells of the line; empty when it has none.
+std::string_view FirstRowCell(std::string_view line);
 
 // True when the line holds no character but blanks, tabs and line ends.
 bool IsEmptyLine(std::string_view line);

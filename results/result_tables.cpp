@@ -601,11 +601,6 @@ bool InPlotSection(std::string_view key) {
          StartsWith(key, "_distance") || key == "_critical_value" || key == "_marker";
 }
 
-std::string_view FirstCell(std::string_view line) {
-  const std::vector<std::string_view> cells = RowCells(line);
-  return cells.empty() ? std::string_view() : cells[0];
-}
-
 // The key that a critical value at line has lost: the peak list whose head follows it, or a
 // plot section.
 std::string LostCriticalKey(const ResultLines& lines, std::size_t line) {
@@ -670,7 +665,7 @@ void CheckResultTables(const ResultLines& lines) {
     // After one empty line an effect table goes on with a table of its interaction effects
     // under a header of its own; the SNP models write their triplet table without a key line.
     if (!sections.empty() && IsEffectTable(sections.back().key) && !sections.back().body.empty() &&
-        FirstCell(lines[sections.back().body[0]]) == cells[0] &&
+        FirstRowCell(lines[sections.back().body[0]]) == cells[0] &&
         std::find(cells.begin(), cells.end(), "SE") != cells.end()) {
       sections.back().body.push_back(line);
       open = true;
