@@ -56,17 +56,25 @@ bool IsBlank(char c, bool tabs) {
   return c == ' ' || c == '\r' || c == '\n' || (tabs && c == '\t');
 }
 
+// The cell of the line that starts at or after `at`, up to `end` (its comment), moving `at`
+// past it; empty when only blanks are left.
+std::string_view NextCell(std::string_view line, std::size_t end, std::size_t& at, bool tabs) {
+  while (at < end && IsBlank(line[at], tabs)) ++at;
+  const std::size_t start = at;
+  while (at < end && !IsBlank(line[at], tabs)) ++at;
+  return line.substr(start, at - start);
+}
+
+std::size_t CommentAt(std::string_view line) { return std::min(line.find(';'), line.size()); }
+
 // The cells of the line up to its comment, between blanks.
 std::vector<std::string_view> Split(std::string_view line, bool tabs) {
   std::vector<std::string_view> tokens;
-  const std::size_t end = std::min(line.find(';'), line.size());
+  const std::size_t end = CommentAt(line);
   std::size_t at = 0;
   while (at < end) {
-    while (at < end && IsBlank(line[at], tabs)) ++at;
-    std::size_t stop = at;
-    while (stop < end && !IsBlank(line[stop], tabs)) ++stop;
-    if (stop > at) tokens.push_back(line.substr(at, stop - at));
-    at = stop;
+    const std::string_view cell = NextCell(line, end, at, tabs);
+    if (!cell.empty()) tokens.push_back(cell);
   }
   return tokens;
 }
@@ -76,20 +84,13 @@ std::vector<std::string_view> Split(std::string_view line, bool tabs) {
 std::vector<std::string_view> PlotTokens(std::string_view line) { return Split(line, false); }
 
 std::string_view FirstRowCell(std::string_view line) {
-  const std::size_t end = std::min(line.find(';'), line.size());
   std::size_t at = 0;
-  while (at < end && IsBlank(line[at], true)) ++at;
-  std::size_t stop = at;
-  while (stop < end && !IsBlank(line[stop], true)) ++stop;
-  return line.substr(at, stop - at);
+  return NextCell(line, CommentAt(line), at, true);
 }
 
 bool HasPlotTokens(std::string_view line) {
-  for (const char c : line) {
-    if (c == ';') return false;
-    if (!IsBlank(c, false)) return true;
-  }
-  return false;
+  std::size_t at = 0;
+  return !NextCell(line, CommentAt(line), at, false).empty();
 }
 
 std::vector<std::string_view> RowCells(std::string_view line) { return Split(line, true); }
