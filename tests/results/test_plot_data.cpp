@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "results/coravel_doc.h"
 #include "results/plot_data.h"
+#include "results/result_lines.h"
 
 namespace {
 
@@ -276,6 +278,33 @@ TEST(PlotData, TokensStopAtTheRemarkSign) {
   EXPECT_EQ(PlotTokens("; all remark").size(), 0u);
   EXPECT_EQ(PlotTokens("_interval\t3 4").size(), 2u);
   EXPECT_TRUE(PlotTokens("   ").empty());
+}
+
+// The quick tests of a line (its first cell, whether it holds a token) give what the whole
+// split gives: tabs part the cells of a row but belong to the tokens of a plot line.
+TEST(PlotData, FirstCellAndTokenTestAgreeWithTheSplit) {
+  struct Case {
+    std::string_view line;
+    std::string_view first_cell;
+    bool has_tokens;
+  };
+  const Case cases[] = {
+      {"QTL_i interval_i SE", "QTL_i", true},
+      {"   \t 1.5\t2", "1.5", true},
+      {"\t", "", true},
+      {"\tQTL", "QTL", true},
+      {"  ; QTL", "", false},
+      {"x;y", "x", true},
+      {"\r\n", "", false},
+      {"", "", false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string_view> cells = RowCells(c.line);
+    EXPECT_EQ(FirstRowCell(c.line), cells.empty() ? std::string_view() : cells[0]) << c.line;
+    EXPECT_EQ(FirstRowCell(c.line), c.first_cell) << c.line;
+    EXPECT_EQ(HasPlotTokens(c.line), !PlotTokens(c.line).empty()) << c.line;
+    EXPECT_EQ(HasPlotTokens(c.line), c.has_tokens) << c.line;
+  }
 }
 
 }  // namespace
