@@ -4,7 +4,8 @@
 # draw), then, with LABELS=all or LABELS=none, at sizes given (SIZES, default "400x300 833x643"):
 # a size refused must name one that draws. Prints one line per picture: result, graph, labels,
 # size asked, exit status, size drawn or named, seconds; then the counts and the slowest.
-# Needs an X display (run it under xvfb-run) and build-plain/cli/coravel.
+# ONLY (a grep pattern) keeps the results whose names match it, to share the sweep among
+# several runs. Needs an X display (run it under xvfb-run) and build-plain/cli/coravel.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 coravel=${CORAVEL:-$root/build-plain/cli/coravel}
@@ -28,7 +29,9 @@ for sim in sim15 sim17; do
 done
 for extra in ${EXTRA:-}; do cases="$cases $extra"; done
 for c in $cases; do
-  name=$(echo "$c" | cut -d: -f1); format=$(echo "$c" | cut -d: -f2)
+  name=$(echo "$c" | cut -d: -f1)
+  echo "$name" | grep -q -- "${ONLY:-.}" || continue
+  format=$(echo "$c" | cut -d: -f2)
   crv=$(echo "$c" | cut -d: -f3); map=$(echo "$c" | cut -d: -f4); data=$(echo "$c" | cut -d: -f5)
   for graph in $graphs; do
     for labels in $labels_sets; do

@@ -234,14 +234,19 @@ std::string PlotUsageText() {
          "  --trait N               the trait (default: 1)\n"
          "  --chromosome all|N      the profiles of all chromosomes or of chromosome N\n"
          "                          (default: all)\n"
-         "  --size WxH              the picture size in pixels (default: 833x643); a size\n"
-         "                          below what the graph needs is refused, naming the\n"
-         "                          smallest that works; what it needs grows with the\n"
-         "                          result: the cells of the maps, the chromosomes and\n"
-         "                          their texts\n"
+         "  --size WxH              the picture size in pixels (default: 833x643). A picture\n"
+         "                          is written only where it draws: every text of the label\n"
+         "                          set whole inside it, none left out, and no line, tick,\n"
+         "                          box edge, bar or other text entering a text's box; and\n"
+         "                          at least 300x200 (profiles, maps, strip) or 400x300.\n"
+         "                          Without --size the default grows in its shape to the\n"
+         "                          first size that draws (the message line names it); a\n"
+         "                          size given that does not draw is refused, naming the\n"
+         "                          first size of its shape from there that does\n"
          "  --labels LIST           texts that the graph settings leave off by default,\n"
          "                          joined by commas, or all or none (default: none):\n"
-         "                          markers    every marker: effects, effects3d, linksfull\n"
+         "                          markers    every marker: effects, effects3d, linksfull;\n"
+         "                                     a size without room for all is refused\n"
          "                          names      the names of effects and links: effects,\n"
          "                                     epieffects, effects3d, links, linksfull\n"
          "                          values     the estimates: epieffects, and effects\n"
@@ -255,13 +260,19 @@ std::string PlotUsageText() {
          "                          The other graphs have no such texts. A set named that\n"
          "                          the graph does not draw gets a note on the standard\n"
          "                          error.\n"
+         "                          The effect plots and link views draw the QTL, epistatic\n"
+         "                          and triplet loci of one chromosome whose support ranges\n"
+         "                          overlap as one locus at the mean of their positions and\n"
+         "                          range ends: a locus at 16.0 and one at 41.4 are drawn at\n"
+         "                          28.7, a position the result file lists for neither\n"
          "  --format DIALECT        the dialect of the map and data files (default: own)\n"
          "  -h, --help              this text\n"
          "\n"
          "Drawing needs an X display; on a machine without a screen run the command under\n"
          "xvfb-run.\n"
          "\n"
-         "Exit status: 0 when the picture is written; 2 when the command line cannot be used;\n"
+         "Exit status: 0 when the picture is written; 2 when the command line cannot be used\n"
+         "(a --size given that does not draw among them);\n"
          "1 when the files cannot be read, the trait has no such graph or the picture cannot\n"
          "be written.\n";
 }
@@ -363,16 +374,15 @@ PictureSize DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPl
   const PictureSize asked = {options.width, options.height};
   const PictureSize size = FirstSizeThatDraws(scene, options.kind, asked);
   if (size.width == 0) {
-    // No picture of the largest size draws either: the graph is drawn as asked, and what keeps
-    // it from drawing is named.
+    // No larger picture draws either: the graph is drawn as asked, and what keeps it from
+    // drawing is named.
     scene.m_nWinWidth = asked.width;
     scene.m_nWinHeight = asked.height;
     DrawGraph(options.kind, scene);
     const std::vector<std::string> faults = PictureFaults(scene);
     if (!faults.empty()) {
       std::cerr << "Warning: the graph " << GraphOfKind(options.kind, options.full_links).name
-                << " draws in no picture of its shape up to " << kLargestPictureSide
-                << " pixels a side (" << faults.size() << " text" << (faults.size() == 1 ? "" : "s")
+                << " draws in no picture of its shape up to four times the size tried (" << faults.size() << " text" << (faults.size() == 1 ? "" : "s")
                 << " amiss, first " << faults.front() << "): fewer --labels show the rest."
                 << std::endl;
     }

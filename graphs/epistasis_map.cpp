@@ -327,14 +327,21 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
   if (three_d) {
     const double top = max_f > 0.0 ? max_f : 1.0;
     // The height axis: its ticks and numbers beside the axis at the origin.
+    // The critical value has its own tick and number only between the two ends and written
+    // apart from them: a critical value at the top of the axis is not written twice.
+    const bool crit_mark = crit > 0.0 && crit < top && FormatOne(crit) != FormatOne(max_f) &&
+                           FormatOne(crit) != "0.0";
     LineSet z_marks;
     for (const double z : {0.0, A * crit / top, A}) {
+      if (z == A * crit / top && !crit_mark) continue;
       z_marks.AddSegment({0, 0, z}, {-0.0125 * A, -0.0125 * A, z});
     }
     KeepTextsOff(AddLines(z_marks, m_nAxisColor, 2.0));
     vtkSmartPointer<vtkTextProperty> beside = AlignedText(0, 1);
     AddWorldText("0", {-0.03 * A, -0.03 * A, 0}, beside, m_nTextColor);
-    AddWorldText(FormatOne(crit), {-0.03 * A, -0.03 * A, A * crit / top}, beside, m_nTextColor);
+    if (crit_mark) {
+      AddWorldText(FormatOne(crit), {-0.03 * A, -0.03 * A, A * crit / top}, beside, m_nTextColor);
+    }
     AddWorldText(FormatOne(max_f), {-0.03 * A, -0.03 * A, A}, beside, m_nTextColor);
   }
   AddCriticalMark(crit, min_f, max_f);

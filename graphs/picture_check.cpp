@@ -45,6 +45,11 @@ bool White(const std::vector<unsigned char>& rgb, int width, int height, int x, 
   return rgb[at] == 255 && rgb[at + 1] == 255 && rgb[at + 2] == 255;
 }
 
+// The steps of the search for a size that draws: a quarter larger each, the last step halved
+// three times (to within 3 percent).
+constexpr double kStep = 1.25;
+constexpr int kHalvings = 3;
+
 PictureSize Scaled(PictureSize from, double scale) {
   return {static_cast<int>(std::ceil(from.width * scale - 1e-9)),
           static_cast<int>(std::ceil(from.height * scale - 1e-9))};
@@ -184,10 +189,15 @@ PictureSize FirstSizeThatDraws(CPlotScene& scene, int kind, PictureSize from) {
     // The first size to try: the first of the shape at which the result's cells, chromosomes
     // and captions may fit, a tenth above `from` at least.
     const PictureSize floor = scene.SmallestPictureOf(kind);
-    double scale = std::max({1.1, static_cast<double>(floor.width) / from.width,
+    double scale = std::max({kStep, static_cast<double>(floor.width) / from.width,
                              static_cast<double>(floor.height) / from.height});
     double below = 1.0;  // the largest scale known not to draw
-    for (; !TooLarge(Scaled(from, scale)); below = scale, scale *= 1.1) {
+    // A graph that does not draw at four times the first size tried does not draw larger
+    // either (its texts crowd as the drawing grows with them): the search ends there.
+    const double last = std::min(4.0 * scale, static_cast<double>(kLargestPictureSide) /
+                                                  std::max(from.width, from.height));
+    for (; scale <= last * (1 + 1e-9) && !TooLarge(Scaled(from, scale));
+         below = scale, scale *= kStep) {
       if (draws(Scaled(from, scale))) {
         found = Scaled(from, scale);
         break;
@@ -195,7 +205,7 @@ PictureSize FirstSizeThatDraws(CPlotScene& scene, int kind, PictureSize from) {
     }
     // Narrowed between the last size that does not draw and the first that does: a size that
     // draws there is named instead, each halving a size that has been drawn and checked.
-    for (int k = 0; k < 3 && found.width > 0; ++k) {
+    for (int k = 0; k < kHalvings && found.width > 0; ++k) {
       const double middle = (below + scale) / 2;
       const PictureSize size = Scaled(from, middle);
       if (size.width == found.width || size.width <= Scaled(from, below).width) break;
