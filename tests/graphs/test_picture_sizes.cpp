@@ -87,6 +87,18 @@ bool SameShape(PictureSize size, PictureSize shape) {
          std::max(shape.width, shape.height);
 }
 
+// A graph of a result with a label set at a size asked.
+struct SizeCase {
+  const char* result;
+  const char* graph;
+  const char* labels;
+  PictureSize asked;
+  std::string Where() const {
+    return std::string(result) + " " + graph + " --labels " + labels + " --size " +
+           SizeText(asked);
+  }
+};
+
 class SizesThatDraw : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -150,19 +162,12 @@ TEST_F(SizesThatDraw, TheDefaultSizeAlwaysDraws) {
 // A size refused names a size of its shape that draws, and asking for it again finds it as it
 // is: the search from a named size stops there. Below the floor of a kind nothing draws.
 TEST_F(SizesThatDraw, ANamedSizeDrawsAndStaysNamed) {
-  struct Case {
-    const char* result;
-    const char* graph;
-    const char* labels;
-    PictureSize asked;
-  };
-  const Case cases[] = {{"bc1_epi", "linksfull", "all", {100, 100}},
+  const SizeCase cases[] = {{"bc1_epi", "linksfull", "all", {100, 100}},
                         {"bc1", "links", "all", {400, 300}},
                         {"bc1", "mi", "none", {345, 230}},
                         {"bc1", "mii2d", "none", {150, 400}}};
-  for (const Case& c : cases) {
-    const std::string where = std::string(c.result) + " " + c.graph + " --labels " + c.labels +
-                              " --size " + SizeText(c.asked);
+  for (const SizeCase& c : cases) {
+    const std::string where = c.Where();
     CCoravelDoc document;
     Load(c.result, document);
     CPlotScene scene;
@@ -193,21 +198,14 @@ TEST_F(SizesThatDraw, ANamedSizeDrawsAndStaysNamed) {
 // 3D effect plot along "Ch5" and "Ch13"): each such size is refused now, and the size named
 // draws.
 TEST_F(SizesThatDraw, TextsStruckAtASizeAreRefusedThere) {
-  struct Case {
-    const char* result;
-    const char* graph;
-    const char* labels;
-    PictureSize asked;
-  };
-  const Case cases[] = {{"f2_epi", "links", "all", {484, 363}},
+  const SizeCase cases[] = {{"f2_epi", "links", "all", {484, 363}},
                         {"multiway4", "linksfull", "all", {484, 363}},
                         {"f2", "links", "all", {400, 300}},
                         {"bc1", "linksfull", "ranges", {400, 300}},
                         {"multiway4", "mii3d", "none", {363, 242}},
                         {"sim15", "effects3d", "names", {440, 330}}};
-  for (const Case& c : cases) {
-    const std::string where = std::string(c.result) + " " + c.graph + " --labels " + c.labels +
-                              " --size " + SizeText(c.asked);
+  for (const SizeCase& c : cases) {
+    const std::string where = c.Where();
     CCoravelDoc document;
     Load(c.result, document);
     CPlotScene scene;
