@@ -248,7 +248,9 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
   // In the tilted 3D view the numbers stand centred a little further out instead.
   vtkSmartPointer<vtkTextProperty> below = three_d ? AlignedText(1, 1) : AlignedText(1, 2);
   vtkSmartPointer<vtkTextProperty> left_of = three_d ? AlignedText(1, 1) : AlignedText(2, 1);
-  const double out = three_d ? -0.04 * unit : -0.0125 * unit;
+  // Flat, the labels keep a gap from the ends of the ticks, so that a tick never runs into a
+  // digit as the renderer rounds the text to whole pixels.
+  const double out = three_d ? -0.04 * unit : -0.02 * unit;
   vtkSmartPointer<vtkTextProperty> above = AlignedText(1, 0);
   vtkSmartPointer<vtkTextProperty> right_of = AlignedText(0, 1);
 
@@ -279,9 +281,9 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
         // the position labels of the near edge, centred on their blocks.
         AddWorldText("CH" + std::to_string(chr), {2.5 * out, mid, 0}, below, m_nTextColor);
       } else {
-        const ScenePoint label = {y_ext + 0.02 * unit, mid, 0};
-        AddWorldText("CH" + std::to_string(chr), label, above, m_nTextColor);
-        x_leaders.AddSegment({y_ext, mid, 0}, label);
+        AddWorldText("CH" + std::to_string(chr), {y_ext + 0.026 * unit, mid, 0}, above,
+                     m_nTextColor);
+        x_leaders.AddSegment({y_ext, mid, 0}, {y_ext + 0.02 * unit, mid, 0});
       }
     }
   }
@@ -315,7 +317,7 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
       if (three_d) {
         AddWorldText(name, {mid, 2.5 * out, 0}, left_of, m_nTextColor);
       } else {
-        AddWorldText(name, {mid, x_ext + 0.02 * unit, 0}, right_of, m_nTextColor);
+        AddWorldText(name, {mid, x_ext + 0.026 * unit, 0}, right_of, m_nTextColor);
         y_leaders.AddSegment({mid, x_ext, 0}, {mid, x_ext + 0.02 * unit, 0});
       }
     }

@@ -4,6 +4,7 @@
 #include <vtkActor2D.h>
 #include <vtkCoordinate.h>
 #include <vtkPropCollection.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkTextMapper.h>
 
@@ -136,6 +137,12 @@ std::vector<std::string> PictureFaults(CPlotScene& scene) {
 }
 
 bool DrawGraph(int kind, CPlotScene& scene) {
+  // The camera frames the graph to the shape of the window it renders in: a window of its own
+  // (one not shown on a screen) takes the picture's size first, so that the drawing is the same
+  // whatever size the scene was drawn at before.
+  if (!scene.m_pRenWin->GetMapped() && scene.m_nWinWidth > 0 && scene.m_nWinHeight > 0) {
+    scene.m_pRenWin->SetSize(scene.m_nWinWidth, scene.m_nWinHeight);
+  }
   switch (kind) {
     case CPlotScene::kMI:
       return scene.DrawMI();
