@@ -264,7 +264,10 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
     const std::string text = StopText(stop, m_aChrEnd);
     const double p = stop.plotted;
     const double s = x_shift[k];
-    AddWorldText(text, {out, p + s, 0}, below, m_nTextColor);
+    // The gap mark's dots sit low in their line: tilted, it stands further out, clear of the
+    // frame.
+    const double off = three_d && stop.separator ? 1.4 * out : out;
+    AddWorldText(text, {off, p + s, 0}, below, m_nTextColor);
     if (stop.separator) continue;
     if (s == 0.0) {
       x_marks.AddSegment({0, p, 0}, {-0.0125 * unit, p, 0});
@@ -301,7 +304,8 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
     const std::string text = StopText(stop, m_aChrEnd);
     const double p = stop.plotted;
     const double s = y_shift[k];
-    AddWorldText(text, {p + s, out, 0}, left_of, m_nTextColor);
+    AddWorldText(text, {p + s, three_d && stop.separator ? 1.4 * out : out, 0}, left_of,
+                 m_nTextColor);
     if (stop.separator) continue;
     if (s == 0.0) {
       y_marks.AddSegment({p, 0, 0}, {p, -0.0125 * unit, 0});
@@ -315,7 +319,9 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
       const std::string name = "CH" + std::to_string(BlockChromosome(
                                           (y_stops[k - 1].genome + stop.genome) / 2, m_aChrEnd));
       if (three_d) {
-        AddWorldText(name, {mid, 2.5 * out, 0}, left_of, m_nTextColor);
+        // Nearer the numbers than the names of the first axis: further out, the height axis
+        // leaning over the map's corner runs through them.
+        AddWorldText(name, {mid, 1.8 * out, 0}, left_of, m_nTextColor);
       } else {
         AddWorldText(name, {mid, x_ext + 0.026 * unit, 0}, right_of, m_nTextColor);
         y_leaders.AddSegment({mid, x_ext, 0}, {mid, x_ext + 0.02 * unit, 0});

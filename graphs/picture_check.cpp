@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstdio>
 
 #include "graphs/scene_picture.h"
 
@@ -187,6 +189,7 @@ PictureSize FirstSizeThatDraws(CPlotScene& scene, int kind, PictureSize from) {
     scene.m_nWinHeight = size.height;
     if (!DrawGraph(kind, scene)) return false;
     const std::vector<std::string> faults = PictureFaults(scene);
+    if (std::getenv("I90DBG")) { fprintf(stderr, "%dx%d:", size.width, size.height); for (auto& f : faults) fprintf(stderr, " [%s]", f.c_str()); fprintf(stderr, "\n"); }
     return faults.empty();
   };
   PictureSize found = {0, 0};
@@ -201,8 +204,9 @@ PictureSize FirstSizeThatDraws(CPlotScene& scene, int kind, PictureSize from) {
     double below = 1.0;  // the largest scale known not to draw
     // A graph that does not draw at four times the first size tried does not draw larger
     // either (its texts crowd as the drawing grows with them): the search ends there.
-    const double last = std::min(4.0 * scale, static_cast<double>(kLargestPictureSide) /
-                                                  std::max(from.width, from.height));
+    const double last =
+        std::min(4.0 * std::max(scale, static_cast<double>(kDefaultPictureWidth) / from.width),
+                 static_cast<double>(kLargestPictureSide) / std::max(from.width, from.height));
     for (; scale <= last * (1 + 1e-9) && !TooLarge(Scaled(from, scale));
          below = scale, scale *= kStep) {
       if (draws(Scaled(from, scale))) {

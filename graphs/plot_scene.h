@@ -74,6 +74,8 @@ struct PictureSize {
 PictureSize SmallestPicture(int kind);
 // The largest side of a picture, in pixels.
 constexpr int kLargestPictureSide = 8192;
+// The width of the picture that a graph is drawn in unless a size is given.
+constexpr int kDefaultPictureWidth = 833;
 
 class CPlotScene {
  public:
@@ -224,7 +226,7 @@ class CPlotScene {
   vtkSmartPointer<vtkTextProperty> m_pTextProp;
   double m_dChrGap = 50.0;
   int m_nKind = kNone;
-  int m_nWinWidth = 833;
+  int m_nWinWidth = kDefaultPictureWidth;
   int m_nWinHeight = 643;
   vtkSmartPointer<vtkCellPicker> m_pPicker;
   vtkSmartPointer<vtkActor2D> m_pPickActor;
