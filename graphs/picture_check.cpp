@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstdio>
 
 #include "graphs/scene_picture.h"
 
@@ -189,7 +187,6 @@ PictureSize FirstSizeThatDraws(CPlotScene& scene, int kind, PictureSize from) {
     scene.m_nWinHeight = size.height;
     if (!DrawGraph(kind, scene)) return false;
     const std::vector<std::string> faults = PictureFaults(scene);
-    if (std::getenv("I90DBG")) { fprintf(stderr, "%dx%d:", size.width, size.height); for (auto& f : faults) fprintf(stderr, " [%s]", f.c_str()); fprintf(stderr, "\n"); }
     return faults.empty();
   };
   PictureSize found = {0, 0};
