@@ -382,7 +382,7 @@ PictureSize DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPl
     const std::vector<std::string> faults = PictureFaults(scene);
     if (!faults.empty()) {
       std::cerr << "Warning: the graph " << GraphOfKind(options.kind, options.full_links).name
-                << " draws in no picture of its shape up to four times the size tried (" << faults.size() << " text" << (faults.size() == 1 ? "" : "s")
+                << " draws in no picture of its shape up to four times the size tried or the default (" << faults.size() << " text" << (faults.size() == 1 ? "" : "s")
                 << " amiss, first " << faults.front() << "): fewer --labels show the rest."
                 << std::endl;
     }

@@ -199,8 +199,9 @@ PictureSize FirstSizeThatDraws(CPlotScene& scene, int kind, PictureSize from) {
     double scale = std::max({kStep, static_cast<double>(floor.width) / from.width,
                              static_cast<double>(floor.height) / from.height});
     double below = 1.0;  // the largest scale known not to draw
-    // A graph that does not draw at four times the first size tried does not draw larger
-    // either (its texts crowd as the drawing grows with them): the search ends there.
+    // A graph that does not draw at four times the first size tried (or four times the
+    // default, from a small first size) does not draw larger either (its texts crowd as the
+    // drawing grows with them): the search ends there.
     const double last =
         std::min(4.0 * std::max(scale, static_cast<double>(kDefaultPictureWidth) / from.width),
                  static_cast<double>(kLargestPictureSide) / std::max(from.width, from.height));

@@ -46,8 +46,9 @@ bool DrawGraph(int kind, CPlotScene& scene);
 // empty): `from` when it draws; else the sizes a quarter apart from the first that the result
 // may draw at (SmallestPictureOf, grown to the shape), the last step narrowed three times by
 // halves to the smallest size found to draw between the last that does not and the first that
-// does. {0, 0} when no size draws up to four times the first size tried (a graph whose texts
-// crowd at four times its size crowd larger too) and up to kLargestPictureSide pixels a side.
+// does. {0, 0} when no size draws up to four times the first size tried or four times the
+// default width (kDefaultPictureWidth), whichever is larger (a graph whose texts crowd there
+// crowd larger too), and up to kLargestPictureSide pixels a side.
 // The size named has been drawn and checked. The scene is left as it was found:
 // its picture size is given back and, when a graph was drawn before, the graph is drawn again
 // at that size (a caller that renders the scene into a window of its own renders it again).
