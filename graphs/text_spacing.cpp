@@ -455,7 +455,12 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
       position->SetValue(PixelToWorld({at[0] + du, at[1] + dv, at[2]}).data());
       if (with_leader) {
         leader_segments.push_back(segment);
-        leaders.AddSegment(home, PixelToWorld({u, v, at[2]}));
+        // The leader stops two pixels short of the text: ended on its box, the rounding of the
+        // glyphs to whole pixels lets it touch a letter.
+        const double length = std::hypot(u - at[0], v - at[1]);
+        const double back = std::min(2.0, length / 2) / length;
+        leaders.AddSegment(home,
+                           PixelToWorld({u - back * (u - at[0]), v - back * (v - at[1]), at[2]}));
       }
       // A text at the end of a long leader is lost to the reader: beyond the near reach, the
       // leader longer than four of its heights and its width.
