@@ -319,9 +319,7 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
       const std::string name = "CH" + std::to_string(BlockChromosome(
                                           (y_stops[k - 1].genome + stop.genome) / 2, m_aChrEnd));
       if (three_d) {
-        // Nearer the numbers than the names of the first axis: further out, the height axis
-        // leaning over the map's corner runs through them.
-        AddWorldText(name, {mid, 1.8 * out, 0}, left_of, m_nTextColor);
+        AddWorldText(name, {mid, 2.5 * out, 0}, left_of, m_nTextColor);
       } else {
         AddWorldText(name, {mid, x_ext + 0.026 * unit, 0}, right_of, m_nTextColor);
         y_leaders.AddSegment({mid, x_ext, 0}, {mid, x_ext + 0.02 * unit, 0});
