@@ -88,6 +88,9 @@ void CPlotScene::DrawQtlLinksFull() {
   StartGraph();
   const TraitEffects* effects = CurrentEffects();
   const std::vector<int> intervals = ScannedIntervals();
+  // Links cross the rows of the chromosomes between their ends: a link that passes a marker's
+  // name keeps two pixels from it, so that its stroke, as drawn, touches no letter.
+  m_dTextLineClearance = 2.0;
 
   // The chromosomes: runs of consecutive interval numbers.
   std::vector<LinkChromosome> chromosomes;
