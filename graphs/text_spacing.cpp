@@ -55,6 +55,9 @@ struct Box {
   double left, right, bottom, top;
 
   Box Shifted(double du, double dv) const { return {left + du, right + du, bottom + dv, top + dv}; }
+  // The box with half a pixel around a text's letters, whose edge pixels the rounding of the
+  // glyphs may draw beyond the box.
+  Box Grown() const { return {left - 0.5, right + 0.5, bottom - 0.5, top + 0.5}; }
   bool Covers(const Box& other) const {
     return left < other.right + kTextGap && other.left < right + kTextGap &&
            bottom < other.top + kTextGap && other.bottom < top + kTextGap;
@@ -375,10 +378,11 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
     }
     return {frame[2] - kFrameSlack, frame[3] + kFrameSlack};
   };
-  // A leader from the point to the nearest point of the box crosses no text.
+  // A leader from the point to the nearest point of the box crosses no text: it passes a pixel
+  // clear of their letters.
   const auto leader_clear = [&](const std::array<double, 4>& segment) {
     for (const Placed& other : placed) {
-      if (other.text && SegmentCrosses(segment, other.box)) return false;
+      if (other.text && SegmentCrosses(segment, other.box.Grown())) return false;
     }
     return true;
   };
