@@ -1,6 +1,6 @@
-// The smallest picture of a graph for the result it draws: the floor of its kind, raised where
-// the result has more to show than the floor holds, so that a picture too small for the
-// result's cells, chromosomes or captions is refused rather than drawn with parts missing.
+// An estimate of the smallest picture of a graph for the result it draws: the floor of its kind,
+// raised where the result has more to show than the floor holds (its cells, chromosomes or
+// captions). The search for a size that draws starts there.
 #include <vtkTextMapper.h>
 #include <vtkTextProperty.h>
 

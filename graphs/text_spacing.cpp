@@ -256,18 +256,6 @@ ScenePoint CPlotScene::PixelToWorld(const ScenePoint& pixel) const {
   return {out[0] / w, out[1] / w, out[2] / w};
 }
 
-PictureSize SmallestPictureShowingTexts(
-    PictureSize from, const std::function<std::vector<std::string>(PictureSize)>& left_out) {
-  constexpr int kLargest = 8192;
-  const int width = std::max(1, from.width), height = std::max(1, from.height);
-  for (double scale = 1.0;; scale *= 1.1) {
-    const PictureSize size = {static_cast<int>(std::ceil(width * scale - 1e-9)),
-                              static_cast<int>(std::ceil(height * scale - 1e-9))};
-    if (size.width > kLargest || size.height > kLargest) return {0, 0};
-    if (left_out(size).empty()) return size;
-  }
-}
-
 std::vector<std::string> CPlotScene::LeftOutTexts() const {
   std::vector<std::string> left_out = m_aDroppedTexts;
   for (const MovedText& moved : m_aMovedTexts) {
