@@ -22,6 +22,7 @@
 #include "cli/plot_command.h"
 #include "cli/run_options.h"
 #include "graphs/effect_names.h"
+#include "graphs/picture_check.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
 #include "graphs/scene_text.h"
@@ -37,7 +38,6 @@ namespace {
 using render_probe::Rgb;
 
 using picture_checks::At;
-using picture_checks::StruckTexts;
 using picture_checks::TextBox;
 using picture_checks::WorldTextBoxes;
 
@@ -221,7 +221,7 @@ TEST_P(LinkPicturesOfExample, NothingDrawnThroughATextAndAValueWrittenOnce) {
               continue;
             throw;
           }
-          for (const std::string& text : StruckTexts(scene, options.width, options.height)) {
+          for (const std::string& text : StruckTexts(scene)) {
             ADD_FAILURE() << where << ": " << text << " drawn over";
           }
           if (options.kind != CPlotScene::kQtlLinks) continue;
@@ -502,7 +502,7 @@ TEST_P(LinkRowsOfResult, EveryCaptionInItsChromosomesRowOnce) {
           for (const auto& row : found) seen += row.count(text);
           EXPECT_GE(seen, rows.anywhere.count(text)) << where << ": \"" << text << "\" missing";
         }
-        for (const std::string& text : StruckTexts(scene, options.width, options.height)) {
+        for (const std::string& text : StruckTexts(scene)) {
           ADD_FAILURE() << where << ": " << text << " drawn over";
         }
       }
