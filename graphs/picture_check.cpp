@@ -9,6 +9,8 @@
 #include <vtkTextMapper.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cmath>
 
 #include "graphs/scene_picture.h"
@@ -41,9 +43,15 @@ constexpr double kEdge = 1.0;
 // there runs along a digit and changes it ("31.0" reads "81.0").
 constexpr double kSide = 1.0;
 
-bool White(const std::vector<unsigned char>& rgb, int width, int height, int x, int y) {
+// Whether the pixel holds the picture's background colour (a unit of the colour's rounding to
+// bytes aside): any other colour is something drawn.
+bool Background(const std::vector<unsigned char>& rgb, int width, int height, int x, int y,
+                const std::array<int, 3>& background) {
   const std::size_t at = (static_cast<std::size_t>(height - 1 - y) * width + x) * 3;
-  return rgb[at] == 255 && rgb[at + 1] == 255 && rgb[at + 2] == 255;
+  for (int c = 0; c < 3; ++c) {
+    if (std::abs(static_cast<int>(rgb[at + c]) - background[c]) > 1) return false;
+  }
+  return true;
 }
 
 // The steps of the search for a size that draws: a quarter larger each, the last step halved
@@ -98,7 +106,7 @@ std::vector<std::string> StruckTexts(CPlotScene& scene) {
       for (int x = static_cast<int>(std::ceil(t.left - kSide)); x <= std::floor(t.right + kSide);
            ++x) {
         if (x < 0 || y < 0 || x >= width || y >= height) continue;
-        if (!White(bare, width, height, x, y)) ++ink;
+        if (!Background(bare, width, height, x, y, scene.m_nBkColor)) ++ink;
       }
     }
     if (ink > 0) struck.push_back("\"" + t.text + "\" (" + std::to_string(ink) + " pixels)");
