@@ -244,7 +244,10 @@ TEST_P(LinkPicturesOfExample, NothingDrawnThroughATextAndAValueWrittenOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, LinkPicturesOfExample,
                          ::testing::Values("f2_traitgroup_env", "dh_triplet", "bc1_snp", "f2_epi",
-                                           "bc1_epi", "bc1_triplet", "multiway4"));
+                                           "bc1_epi", "bc1_triplet", "multiway4"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 // The captions of a link view by the chromosome row they belong to, as the result and the map
 // ask for them: per row the texts (each line of a caption on its own) that must stand in that

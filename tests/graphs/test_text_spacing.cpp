@@ -198,6 +198,9 @@ TEST_P(TextPictures, NothingDrawnThroughATextNoneLeftOutAValueWrittenOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, TextPictures,
-                         ::testing::Values("bc1", "bc1_epi", "bc1_triplet", "multiway8_epi"));
+                         ::testing::Values("bc1", "bc1_epi", "bc1_triplet", "multiway8_epi"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 }  // namespace
