@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/option_reader.h"
@@ -247,47 +249,67 @@ TEST_F(SizesThatDraw, EveryMarkerNamedWhereTheMarkersAreAskedFor) {
 }
 
 // The property of the sizes over the examples, the simulated genomes and both extremes of the
-// label sets, sampled: every graph kind meets both label sets and sizes from under its floor to
-// above the default, a result of each kind of cross among them. A size refused names a size
-// that draws; a size accepted draws, unless no size of its shape draws (the command then warns
-// and draws the size asked). The full grid is bench/run_plot_sizes.sh.
-TEST_F(SizesThatDraw, ARefusalNamesASizeThatDraws) {
-  const char* const graphs[] = {"mi",        "qtl",   "mii2d",      "mii3d",   "epi2d",
-                                "epi3d",     "strip", "geneticmap", "effects", "epieffects",
-                                "effects3d", "links", "linksfull"};
+// label sets, sampled: one case for every graph kind with each extreme, each meeting a result
+// and a size (from under its floor to above the default) that turn with the case, a result of
+// each kind of cross among them. A size refused names a size that draws; a size accepted draws,
+// unless no size of its shape draws (the command then warns and draws the size asked). The full
+// grid is bench/run_plot_sizes.sh.
+const char* const kPropertyGraphs[] = {"mi",        "qtl",   "mii2d",      "mii3d",   "epi2d",
+                                       "epi3d",     "strip", "geneticmap", "effects", "epieffects",
+                                       "effects3d", "links", "linksfull"};
+const char* const kPropertyLabels[] = {"none", "all"};
+
+class SizeProperty : public SizesThatDraw,
+                     public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(SizeProperty, ARefusalNamesASizeThatDraws) {
   const char* const results[] = {"bc1_epi", "sim15", "f2_epi", "sim17", "multiway4", "dh_triplet"};
   const PictureSize sizes[] = {{320, 240}, {500, 300}, {640, 480}, {833, 643}, {700, 700}};
-  // Every second graph kind, the other half on the next sample (CORAVEL_SIZE_SAMPLE=1).
-  const char* sample = std::getenv("CORAVEL_SIZE_SAMPLE");
-  const std::size_t first = sample != nullptr && *sample == '1' ? 1 : 0;
-  for (std::size_t k = first; k < std::size(graphs); k += 2) {
-    const std::string graph = graphs[k];
-    const std::string result = results[(k * 5) % std::size(results)];
-    const std::string labels = (k / 2) % 2 == 0 ? "none" : "all";
-    const PictureSize asked = sizes[(k * 3) % std::size(sizes)];
-    const std::string where = result + " " + graph + " --labels " + labels + " --size " +
-                              SizeText(asked);
-    CCoravelDoc document;
-    Load(result, document);
-    CPlotScene scene;
-    Outcome outcome;
+  const auto [k, l] = GetParam();
+  const std::string graph = kPropertyGraphs[k];
+  const std::string labels = kPropertyLabels[l];
+  const PictureSize asked = sizes[(k * 3 + l * 2) % std::size(sizes)];
+  // The case's result, or the next in turn where it has nothing of the kind to draw (the
+  // backcross of 17 chromosomes has no QTL).
+  std::string result, where;
+  std::unique_ptr<CCoravelDoc> document;
+  std::unique_ptr<CPlotScene> scene;
+  Outcome outcome;
+  for (std::size_t turn = 0; turn < std::size(results) && result.empty(); ++turn) {
+    const std::string name = results[(k * 5 + l * 3 + turn) % std::size(results)];
+    where = name + " " + graph + " --labels " + labels + " --size " + SizeText(asked);
+    auto tried = std::make_unique<CCoravelDoc>();
+    Load(name, *tried);
+    auto drawn = std::make_unique<CPlotScene>();
     try {
-      outcome = Plot(document, Options(graph, SizeText(asked), labels), scene);
+      outcome = Plot(*tried, Options(graph, SizeText(asked), labels), *drawn);
     } catch (const Error& error) {
-      // A result without the graph's section.
       EXPECT_NE(std::string(error.what()).find(" to draw."), std::string::npos) << where;
       continue;
     }
-    ASSERT_GT(outcome.size.width, 0) << where << ": " << outcome.message;
-    if (!outcome.refused && !PictureFaults(scene).empty()) {
-      // No size of the shape draws: the command drew the size asked with a warning. The
-      // search from there finds none.
-      EXPECT_EQ(SizeText(FirstSizeThatDraws(scene, scene.m_nKind, asked)), "0x0") << where;
-      continue;
-    }
-    ExpectDraws(document, graph, outcome.size, labels, where + " drawn at " +
-                                                           SizeText(outcome.size));
+    result = name;
+    document = std::move(tried);
+    scene = std::move(drawn);
   }
+  ASSERT_FALSE(result.empty()) << graph << ": no result has the graph";
+  ASSERT_GT(outcome.size.width, 0) << where << ": " << outcome.message;
+  if (!outcome.refused && !PictureFaults(*scene).empty()) {
+    // No size of the shape draws: the command drew the size asked with a warning. The search
+    // from there finds none.
+    EXPECT_EQ(SizeText(FirstSizeThatDraws(*scene, scene->m_nKind, asked)), "0x0") << where;
+    return;
+  }
+  ExpectDraws(*document, graph, outcome.size, labels,
+              where + " drawn at " + SizeText(outcome.size));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphs, SizeProperty,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kPropertyGraphs))),
+                       ::testing::Range(0, 2)),
+    [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+      return std::string(kPropertyGraphs[std::get<0>(info.param)]) + "_" +
+             kPropertyLabels[std::get<1>(info.param)];
+    });
 
 }  // namespace
