@@ -32,6 +32,9 @@ constexpr double kTextGap = 1.0;
 // How far into a text's box a line may reach without striking it: the box holds a pixel of
 // room around the letters. A line wider than a pixel keeps its width more off the box.
 constexpr double kLineGrace = 1.0;
+// How far beside a text's box a line keeps off: the column of pixels next to either end of the
+// box stays clear (a segment is taken to cross a box half a pixel inside its edges).
+constexpr double kLineBeside = 1.5;
 // The room in pixels kept between the texts of a band (a row of names along a chromosome)
 // beside each other, more than between other texts, so that the names do not run together.
 constexpr double kRowTextGap = 4.0;
@@ -351,8 +354,12 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
       return u >= near.left && u <= near.right && v >= near.bottom && v <= near.top;
     };
     for (const auto& [segment, reach] : line_segments) {
+      // Beside a text's letters a line keeps a column of pixels off (it would run along a
+      // digit and change it: "31.0" reads "81.0"); above and below, a tick may end at the
+      // text's edge.
+      const double side = std::max(reach, kLineBeside);
       if (SegmentCrosses(segment,
-                         {b.left - reach, b.right + reach, b.bottom - reach, b.top + reach})) {
+                         {b.left - side, b.right + side, b.bottom - reach, b.top + reach})) {
         return false;
       }
       if (c > 0.0 && SegmentCrosses(segment, near) && !ends_near(segment[0], segment[1]) &&
