@@ -183,8 +183,9 @@ int main(int argc, char** argv) {
         std::cout << PlotUsageText();
         return 0;
       }
-      RunPlot(plot);
-      std::cout << "Picture file: " << plot.out_path << std::endl;
+      const PictureSize drawn = RunPlot(plot);
+      std::cout << "Picture file: " << plot.out_path << " (" << drawn.width << "x" << drawn.height
+                << " pixels)" << std::endl;
       return 0;
 #elif defined(CORAVEL_PLOT_PROGRAM)
       RunPlotProgram(argv);

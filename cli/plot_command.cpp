@@ -7,6 +7,7 @@
 
 #include "app/output_checks.h"
 #include "cli/option_reader.h"
+#include "graphs/picture_check.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
 #include "results/coravel_doc.h"
@@ -78,7 +79,7 @@ const GraphName& GraphOfKind(int kind, bool full_links) {
   return kGraphs[0];
 }
 
-// The refusal of a picture smaller than the graph needs, naming the smallest that works.
+// The refusal of a size whose picture does not draw, naming the first of its shape that does.
 std::string SizeRefusal(const PlotOptions& options, const PictureSize& smallest) {
   return "The graph " + std::string(GraphOfKind(options.kind, options.full_links).name) +
          " needs a picture of at least " + std::to_string(smallest.width) + "x" +
@@ -95,14 +96,6 @@ int Positive(const std::string& option, const std::string& text) {
   }
   return value;
 }
-
-// Refuses a picture smaller than the smallest that the graph needs, naming that one.
-void CheckPictureSize(const PlotOptions& options, const PictureSize& smallest) {
-  if (options.width < smallest.width || options.height < smallest.height) {
-    throw UsageError(SizeRefusal(options, smallest));
-  }
-}
-
 
 }  // namespace
 
@@ -185,6 +178,7 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
         throw UsageError("The option --size needs WIDTHxHEIGHT in pixels, not \"" + value + "\"" +
                          kPlotHelp + ".");
       }
+      options.size_given = true;
       options.width = Positive(name, value.substr(0, x));
       options.height = Positive(name, value.substr(x + 1));
       if (options.width > kLargestPictureSide || options.height > kLargestPictureSide) {
@@ -208,9 +202,6 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
   }
   if (options.kind == 0)
     throw UsageError(std::string("The option --graph is missing") + kPlotHelp + ".");
-  // A picture too small for the graph's texts beside its drawing is refused, not squeezed;
-  // what the result holds may raise the floor further once it is read (DrawPlotScene).
-  CheckPictureSize(options, SmallestPicture(options.kind));
   return options;
 }
 
@@ -243,14 +234,19 @@ std::string PlotUsageText() {
          "  --trait N               the trait (default: 1)\n"
          "  --chromosome all|N      the profiles of all chromosomes or of chromosome N\n"
          "                          (default: all)\n"
-         "  --size WxH              the picture size in pixels (default: 833x643); a size\n"
-         "                          below what the graph needs is refused, naming the\n"
-         "                          smallest that works; what it needs grows with the\n"
-         "                          result: the cells of the maps, the chromosomes and\n"
-         "                          their texts\n"
+         "  --size WxH              the picture size in pixels (default: 833x643). A picture\n"
+         "                          is written only where it draws: every text of the label\n"
+         "                          set whole inside it, none left out, and no line, tick,\n"
+         "                          box edge, bar or other text entering a text's box; and\n"
+         "                          at least 300x200 (profiles, maps, strip) or 400x300.\n"
+         "                          Without --size the default grows in its shape to the\n"
+         "                          first size that draws (the message line names it); a\n"
+         "                          size given that does not draw is refused, naming the\n"
+         "                          first size of its shape from there that does\n"
          "  --labels LIST           texts that the graph settings leave off by default,\n"
          "                          joined by commas, or all or none (default: none):\n"
-         "                          markers    every marker: effects, effects3d, linksfull\n"
+         "                          markers    every marker: effects, effects3d, linksfull;\n"
+         "                                     a size without room for all is refused\n"
          "                          names      the names of effects and links: effects,\n"
          "                                     epieffects, effects3d, links, linksfull\n"
          "                          values     the estimates: epieffects, and effects\n"
@@ -264,13 +260,19 @@ std::string PlotUsageText() {
          "                          The other graphs have no such texts. A set named that\n"
          "                          the graph does not draw gets a note on the standard\n"
          "                          error.\n"
+         "                          The effect plots and link views draw the QTL, epistatic\n"
+         "                          and triplet loci of one chromosome whose support ranges\n"
+         "                          overlap as one locus at the mean of their positions and\n"
+         "                          range ends: a locus at 16.0 and one at 41.4 are drawn at\n"
+         "                          28.7, a position the result file lists for neither\n"
          "  --format DIALECT        the dialect of the map and data files (default: own)\n"
          "  -h, --help              this text\n"
          "\n"
          "Drawing needs an X display; on a machine without a screen run the command under\n"
          "xvfb-run.\n"
          "\n"
-         "Exit status: 0 when the picture is written; 2 when the command line cannot be used;\n"
+         "Exit status: 0 when the picture is written; 2 when the command line cannot be used\n"
+         "(a --size given that does not draw among them);\n"
          "1 when the files cannot be read, the trait has no such graph or the picture cannot\n"
          "be written.\n";
 }
@@ -335,37 +337,6 @@ void ReadPlotFiles(const PlotOptions& options, CCoravelDoc& document) {
   document.m_nTrait = options.trait - 1;
 }
 
-bool DrawGraph(int kind, CPlotScene& scene) {
-  switch (kind) {
-    case CPlotScene::kMI:
-      return scene.DrawMI();
-    case CPlotScene::kMII2D:
-      return scene.DrawMII2D();
-    case CPlotScene::kMII3D:
-      return scene.DrawMII3D();
-    case CPlotScene::kQTL:
-      return scene.DrawQTL();
-    case CPlotScene::kEpi2D:
-      return scene.DrawEpi2D();
-    case CPlotScene::kEpi3D:
-      return scene.DrawEpi3D();
-    case CPlotScene::kMarkerStrip:
-      return scene.DrawPlot7();
-    case CPlotScene::kQtlEffects:
-      return scene.DrawPlot8();
-    case CPlotScene::kEpiEffects:
-      return scene.DrawPlot9();
-    case CPlotScene::kGeneticMap:
-      return scene.DrawPlot10();
-    case CPlotScene::kEffectRing:
-      return scene.DrawPlot11();
-    case CPlotScene::kQtlLinks:
-      return scene.DrawQtlLinks();
-    default:
-      return false;
-  }
-}
-
 void PreparePlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene) {
   scene.m_pDoc = &document;
   scene.m_nWinWidth = options.width;
@@ -389,44 +360,51 @@ void PreparePlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotSc
   if (options.kind == CPlotScene::kQtlLinks) scene.m_bShowOmitted = options.full_links ? 0 : 1;
 }
 
-void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene) {
+PictureSize DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene) {
   PreparePlotScene(options, document, scene);
-  // The smallest picture of the graph of this result with these texts.
-  CheckPictureSize(options, scene.SmallestPictureOf(options.kind));
   if (!DrawGraph(options.kind, scene)) {
     throw Error("Trait " + std::to_string(options.trait) + " of the result file \"" +
                 options.result_path + "\" has no " +
                 GraphOfKind(options.kind, options.full_links).lacks + " to draw.");
   }
-  // Every text that the graph and its labels ask for stands where a reader looks for it (a
-  // caption in its chromosome's row, a value beside its point), or the picture is too small for
-  // them: it is refused, naming the smallest picture of its shape that shows them all.
-  if (scene.LeftOutTexts().empty()) return;
+  // The picture is drawn at a size whose picture draws: every text of the graph and its labels
+  // whole in the picture where a reader looks for it, and nothing drawn into a text. A size
+  // given that does not is refused, naming the first of its shape that does; without a size,
+  // the default grows in its shape to that one.
   const PictureSize asked = {options.width, options.height};
-  const PictureSize smallest = SmallestPictureShowingTexts(asked, [&](PictureSize size) {
-    scene.m_nWinWidth = size.width;
-    scene.m_nWinHeight = size.height;
+  const PictureSize size = FirstSizeThatDraws(scene, options.kind, asked);
+  if (size.width == 0) {
+    // No larger picture draws either: the graph is drawn as asked, and what keeps it from
+    // drawing is named.
+    scene.m_nWinWidth = asked.width;
+    scene.m_nWinHeight = asked.height;
     DrawGraph(options.kind, scene);
-    return scene.LeftOutTexts();
-  });
-  scene.m_nWinWidth = asked.width;
-  scene.m_nWinHeight = asked.height;
-  if (smallest.width > 0) throw UsageError(SizeRefusal(options, smallest));
-  // No picture of the largest size shows them all either: the graph is drawn as asked, and the
-  // texts it leaves out are named.
-  DrawGraph(options.kind, scene);
-  const std::vector<std::string> left_out = scene.LeftOutTexts();
-  std::cerr << "Warning: the graph " << GraphOfKind(options.kind, options.full_links).name
-            << " leaves out " << left_out.size() << " text" << (left_out.size() == 1 ? "" : "s")
-            << " even at " << kLargestPictureSide << " pixels a side (first \"" << left_out.front()
-            << "\"): fewer --labels show the rest." << std::endl;
+    const std::vector<std::string> faults = PictureFaults(scene);
+    if (!faults.empty()) {
+      std::cerr << "Warning: the graph " << GraphOfKind(options.kind, options.full_links).name
+                << " draws in no picture of its shape up to four times the size tried or the default (" << faults.size() << " text" << (faults.size() == 1 ? "" : "s")
+                << " amiss, first " << faults.front() << "): fewer --labels show the rest."
+                << std::endl;
+    }
+    return asked;
+  }
+  if (options.size_given && (size.width != asked.width || size.height != asked.height)) {
+    throw UsageError(SizeRefusal(options, size));
+  }
+  scene.m_nWinWidth = size.width;
+  scene.m_nWinHeight = size.height;
+  if (size.width != asked.width || size.height != asked.height || scene.m_nKind != options.kind) {
+    DrawGraph(options.kind, scene);
+  }
+  return size;
 }
 
-void RunPlot(const PlotOptions& options) {
+PictureSize RunPlot(const PlotOptions& options) {
   for (const std::string& note : PlotLabelNotes(options)) std::cerr << note << std::endl;
   CCoravelDoc document;
   ReadPlotFiles(options, document);
   CPlotScene scene;
-  DrawPlotScene(options, document, scene);
-  SaveScenePicture(scene, options.out_path, options.width, options.height);
+  const PictureSize size = DrawPlotScene(options, document, scene);
+  SaveScenePicture(scene, options.out_path, size.width, size.height);
+  return size;
 }

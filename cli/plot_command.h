@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "graphs/picture_check.h"
 #include "population/population_codes.h"
 
 struct PlotOptions {
@@ -25,6 +26,7 @@ struct PlotOptions {
   std::string out_path;
   int width = 833;
   int height = 643;
+  bool size_given = false;  // --size given: a size that does not draw is refused
   bool help = false;
 };
 
@@ -54,23 +56,22 @@ std::vector<std::string> PlotLabelNotes(const PlotOptions& options);
 class CCoravelDoc;
 class CPlotScene;
 
-// Writes the label notes on the standard error, draws the graph and writes the picture. Throws
+// Writes the label notes on the standard error, draws the graph and writes the picture;
+// returns the size drawn (DrawPlotScene). Throws
 // Error naming the file, the trait or the chromosome when the graph cannot be drawn or written.
-void RunPlot(const PlotOptions& options);
+PictureSize RunPlot(const PlotOptions& options);
 
 // The two steps of RunPlot before the picture is written. ReadPlotFiles checks the picture's
 // target and reads the result, map and data files into the document, with the trait and the
 // chromosome the options name, writing the warnings on the map and data files to the standard
-// error as `coravel run` does; DrawPlotScene builds the graph of the options in the scene and
-// throws Error when the trait has no such graph, and UsageError, naming the smallest size,
-// when the picture is too small for what the graph of this result has to show.
+// error as `coravel run` does; DrawPlotScene builds the graph of the options in the scene at the
+// size it returns, the first of the shape of the options' size whose picture draws
+// (FirstSizeThatDraws). It throws Error when the trait has no such graph, and UsageError when
+// the size was given (--size) and does not draw, naming the size that does, or when no size of
+// the shape draws.
 void ReadPlotFiles(const PlotOptions& options, CCoravelDoc& document);
-void DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene);
+PictureSize DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene);
 // The first step of DrawPlotScene: the scene of the document with the size, the chromosome,
 // the texts and the form of the options and the tables of the current trait, nothing drawn
-// yet; its SmallestPictureOf gives the smallest picture of the graph.
+// yet; DrawGraph (graphs/picture_check.h) draws its graph.
 void PreparePlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene);
-// Draws the graph of the kind (CPlotScene's kinds) in a prepared scene at the scene's picture
-// size; false where the trait has nothing of that kind to draw. The scene's LeftOutTexts then
-// name the texts that the picture has no room for.
-bool DrawGraph(int kind, CPlotScene& scene);

@@ -15,7 +15,8 @@ function(coravel_library name)
 endfunction()
 
 # coravel_test_folder(FOLDER LIBS...): one test program per folder of tests/, built from
-# its test_*.cpp files; every test case is registered with ctest.
+# its test_*.cpp files; every test case is registered with ctest, but those that the GoogleTest
+# filter CORAVEL_TEST_FILTER_<FOLDER> leaves out where the caller sets it.
 function(coravel_test_folder folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
@@ -25,7 +26,11 @@ function(coravel_test_folder folder)
   target_link_libraries(test_${folder} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
   target_compile_definitions(test_${folder} PRIVATE
     CORAVEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  gtest_discover_tests(test_${folder} DISCOVERY_TIMEOUT 60
+  set(filter)
+  if(DEFINED CORAVEL_TEST_FILTER_${folder})
+    set(filter TEST_FILTER "${CORAVEL_TEST_FILTER_${folder}}")
+  endif()
+  gtest_discover_tests(test_${folder} DISCOVERY_TIMEOUT 60 ${filter}
     PROPERTIES ENVIRONMENT "CORAVEL_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
 endfunction()
 

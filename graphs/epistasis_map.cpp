@@ -248,7 +248,9 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
   // In the tilted 3D view the numbers stand centred a little further out instead.
   vtkSmartPointer<vtkTextProperty> below = three_d ? AlignedText(1, 1) : AlignedText(1, 2);
   vtkSmartPointer<vtkTextProperty> left_of = three_d ? AlignedText(1, 1) : AlignedText(2, 1);
-  const double out = three_d ? -0.04 * unit : -0.0125 * unit;
+  // Flat, the labels keep a gap from the ends of the ticks, so that a tick never runs into a
+  // digit as the renderer rounds the text to whole pixels.
+  const double out = three_d ? -0.04 * unit : -0.02 * unit;
   vtkSmartPointer<vtkTextProperty> above = AlignedText(1, 0);
   vtkSmartPointer<vtkTextProperty> right_of = AlignedText(0, 1);
 
@@ -262,7 +264,10 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
     const std::string text = StopText(stop, m_aChrEnd);
     const double p = stop.plotted;
     const double s = x_shift[k];
-    AddWorldText(text, {out, p + s, 0}, below, m_nTextColor);
+    // The gap mark's dots sit low in their line: tilted, it stands further out, clear of the
+    // frame.
+    const double off = three_d && stop.separator ? 1.4 * out : out;
+    AddWorldText(text, {off, p + s, 0}, below, m_nTextColor);
     if (stop.separator) continue;
     if (s == 0.0) {
       x_marks.AddSegment({0, p, 0}, {-0.0125 * unit, p, 0});
@@ -279,9 +284,9 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
         // the position labels of the near edge, centred on their blocks.
         AddWorldText("CH" + std::to_string(chr), {2.5 * out, mid, 0}, below, m_nTextColor);
       } else {
-        const ScenePoint label = {y_ext + 0.02 * unit, mid, 0};
-        AddWorldText("CH" + std::to_string(chr), label, above, m_nTextColor);
-        x_leaders.AddSegment({y_ext, mid, 0}, label);
+        AddWorldText("CH" + std::to_string(chr), {y_ext + 0.026 * unit, mid, 0}, above,
+                     m_nTextColor);
+        x_leaders.AddSegment({y_ext, mid, 0}, {y_ext + 0.02 * unit, mid, 0});
       }
     }
   }
@@ -299,7 +304,8 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
     const std::string text = StopText(stop, m_aChrEnd);
     const double p = stop.plotted;
     const double s = y_shift[k];
-    AddWorldText(text, {p + s, out, 0}, left_of, m_nTextColor);
+    AddWorldText(text, {p + s, three_d && stop.separator ? 1.4 * out : out, 0}, left_of,
+                 m_nTextColor);
     if (stop.separator) continue;
     if (s == 0.0) {
       y_marks.AddSegment({p, 0, 0}, {p, -0.0125 * unit, 0});
@@ -315,7 +321,7 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
       if (three_d) {
         AddWorldText(name, {mid, 2.5 * out, 0}, left_of, m_nTextColor);
       } else {
-        AddWorldText(name, {mid, x_ext + 0.02 * unit, 0}, right_of, m_nTextColor);
+        AddWorldText(name, {mid, x_ext + 0.026 * unit, 0}, right_of, m_nTextColor);
         y_leaders.AddSegment({mid, x_ext, 0}, {mid, x_ext + 0.02 * unit, 0});
       }
     }
@@ -327,14 +333,21 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
   if (three_d) {
     const double top = max_f > 0.0 ? max_f : 1.0;
     // The height axis: its ticks and numbers beside the axis at the origin.
+    // The critical value has its own tick and number only between the two ends and written
+    // apart from them: a critical value at the top of the axis is not written twice.
+    const bool crit_mark = crit > 0.0 && crit < top && FormatOne(crit) != FormatOne(max_f) &&
+                           FormatOne(crit) != "0.0";
     LineSet z_marks;
     for (const double z : {0.0, A * crit / top, A}) {
+      if (z == A * crit / top && !crit_mark) continue;
       z_marks.AddSegment({0, 0, z}, {-0.0125 * A, -0.0125 * A, z});
     }
     KeepTextsOff(AddLines(z_marks, m_nAxisColor, 2.0));
     vtkSmartPointer<vtkTextProperty> beside = AlignedText(0, 1);
     AddWorldText("0", {-0.03 * A, -0.03 * A, 0}, beside, m_nTextColor);
-    AddWorldText(FormatOne(crit), {-0.03 * A, -0.03 * A, A * crit / top}, beside, m_nTextColor);
+    if (crit_mark) {
+      AddWorldText(FormatOne(crit), {-0.03 * A, -0.03 * A, A * crit / top}, beside, m_nTextColor);
+    }
     AddWorldText(FormatOne(max_f), {-0.03 * A, -0.03 * A, A}, beside, m_nTextColor);
   }
   AddCriticalMark(crit, min_f, max_f);

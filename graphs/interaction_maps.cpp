@@ -339,7 +339,7 @@ bool CPlotScene::DrawMII3D() {
     for (const int t : TickEntries(rows, row_ticks)) {
       const double at = t + 0.5;
       tick_props.push_back(AddWorldText(std::to_string(TickInterval(*plot, t)),
-                                        {at, -0.05 * cols, 0}, centred, m_nTextColor));
+                                        {at, -0.065 * cols, 0}, centred, m_nTextColor));
       row_labels.push_back(vtkActor2D::SafeDownCast(tick_props.back()));
       ticks.AddSegment({at, 0, 0}, {at, -0.0125 * cols, 0});
     }

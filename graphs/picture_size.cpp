@@ -1,6 +1,6 @@
-// The smallest picture of a graph for the result it draws: the floor of its kind, raised where
-// the result has more to show than the floor holds, so that a picture too small for the
-// result's cells, chromosomes or captions is refused rather than drawn with parts missing.
+// An estimate of the smallest picture of a graph for the result it draws: the floor of its kind,
+// raised where the result has more to show than the floor holds (its cells, chromosomes or
+// captions). The search for a size that draws starts there.
 #include <vtkTextMapper.h>
 #include <vtkTextProperty.h>
 
@@ -72,8 +72,10 @@ PictureSize CPlotScene::SmallestInteractionMap(int kind) const {
   // the rows, the map with its axis (1.05 of it) and the gap to the title (0.02 of it), the
   // title; up, the numbers of the columns hung 0.02 of the map below it, the map, its axis
   // and gap, the title.
+  // A property of its own in the graph's font: the graph's text property carries what the last
+  // drawing set on it, and the floor is the same whatever was drawn before.
   auto numbers = vtkSmartPointer<vtkTextProperty>::New();
-  numbers->ShallowCopy(m_pTextProp);
+  numbers->SetFontFamily(m_pTextProp->GetFontFamily());
   numbers->SetFontSize(m_nFontSize);
   numbers->BoldOn();
   int largest = 0;
@@ -81,7 +83,10 @@ PictureSize CPlotScene::SmallestInteractionMap(int kind) const {
   const std::array<double, 2> number =
       TextSize(numbers, m_pRenderer, std::to_string(std::max(largest, n)));
   const std::array<double, 2> title = TextSize(TitleProperty(), m_pRenderer, "Interval");
-  const double bar = m_pScalarBar->GetPosition()[0] + 0.05;
+  // The colour bar's part as a picture of the default size places it (a narrow picture moves
+  // the bar right; the check of the picture drawn finds whether its title fits): the floor is
+  // the same whatever size the scene was drawn at before.
+  const double bar = 0.01 + 0.05;
   // The title above the map stands centred on its left edge: half of it reaches left of the
   // map beside the numbers; the last column's number reaches right of the map's edge.
   const double across = (2 * kFrameMargin + 75.0 + std::max(number[0], title[0] / 2) + 1.07 * side +

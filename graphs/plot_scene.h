@@ -64,25 +64,18 @@ bool HasIntervalProfile(const CPlotData& plot);
 // scans of SNP mapping test pairs of their own and write none.
 bool HasInteractionMap(const CPlotData& plot);
 
-// The smallest picture, in pixels, in which a graph of the kind shows what it has to show: its
-// texts at their own size beside a drawing still large enough to read, with the numbers of an
-// axis apart. The plot command refuses a smaller size, naming this one, and the graph view
-// keeps the graph at least this large. Kinds without a graph give 1 x 1.
+// A picture's size in pixels.
 struct PictureSize {
   int width = 1, height = 1;
 };
-// The floor of a kind: what its texts need whatever the result. A result with more to show
-// raises it (CPlotScene::SmallestPictureOf).
+// The floor of a kind: the smallest picture in which a graph of the kind can show its texts at
+// their own size beside a drawing still large enough to read, whatever the result; no smaller
+// picture draws (FirstSizeThatDraws, picture_check.h). Kinds without a graph give 1 x 1.
 PictureSize SmallestPicture(int kind);
 // The largest side of a picture, in pixels.
 constexpr int kLargestPictureSide = 8192;
-
-// The smallest picture of the shape of `from`, from `from` on, growing by a tenth a step, at
-// which a graph leaves none of its texts out: left_out draws the graph at the size it is given
-// and returns the texts the picture leaves out (CPlotScene::LeftOutTexts). `from` itself when
-// it shows them all; {0, 0} when no picture of at most 8192 pixels a side does.
-PictureSize SmallestPictureShowingTexts(
-    PictureSize from, const std::function<std::vector<std::string>(PictureSize)>& left_out);
+// The width of the picture that a graph is drawn in unless a size is given.
+constexpr int kDefaultPictureWidth = 833;
 
 class CPlotScene {
  public:
@@ -175,12 +168,13 @@ class CPlotScene {
   void ShowLinkPairs(vtkIdType cell_id, vtkProp3D* picked);
   void ShowLinkEffects(vtkIdType cell_id, vtkProp3D* picked);
 
-  // The smallest picture in which the graph of the kind shows everything it has to show of
-  // the current trait with the current display flags and font: the floor of the kind
-  // (SmallestPicture), raised by what the result holds (the cells of the interaction maps, the
-  // chromosomes, the captions). The plot command refuses a smaller size, naming this one, and
-  // the graph view keeps the graph at least this large. Each kind has its own rule; kinds
-  // without one take the rule of the chromosomes (picture_size.cpp).
+  // An estimate of the smallest picture in which the graph of the kind shows everything it has
+  // to show of the current trait with the current display flags and font: the floor of the
+  // kind (SmallestPicture), raised by what the result holds (the cells of the interaction maps,
+  // the chromosomes, the captions). Whether a picture draws is decided by drawing it
+  // (FirstSizeThatDraws, which starts its search here); of the interaction maps it is the floor
+  // (a pixel for every pair of intervals). Each kind has its own rule; kinds without one take
+  // the rule of the chromosomes (picture_size.cpp).
   PictureSize SmallestPictureOf(int kind) const;
 
   // Moves and zooms the active camera, keeping its direction, until everything drawn in the
@@ -198,7 +192,7 @@ class CPlotScene {
   // place for, and those it could place only far from their points, at the end of a leader
   // longer than four of the text's heights and its width. Empty when the picture shows every text
   // the graph and its label set ask for; the texts otherwise, so that a caller can refuse the
-  // size and name a larger one (SmallestPictureShowingTexts).
+  // size and name a larger one (FirstSizeThatDraws, picture_check.h).
   std::vector<std::string> LeftOutTexts() const;
 
   // Shows a message of a pick reaction through the view's message box.
@@ -232,7 +226,7 @@ class CPlotScene {
   vtkSmartPointer<vtkTextProperty> m_pTextProp;
   double m_dChrGap = 50.0;
   int m_nKind = kNone;
-  int m_nWinWidth = 833;
+  int m_nWinWidth = kDefaultPictureWidth;
   int m_nWinHeight = 643;
   vtkSmartPointer<vtkCellPicker> m_pPicker;
   vtkSmartPointer<vtkActor2D> m_pPickActor;
@@ -435,14 +429,14 @@ class CPlotScene {
   // ("C1M5-C1M6"), or "MK" and the number when the map has no names for them.
   std::string IntervalName(int g) const;
   // Frames the picture, then names the blocks of the columns, the names at the given depths
-  // (z) beside the blocks: every block
-  // where the picture has room for every name, else every second (third, ...) one, and always
-  // the blocks of the slots in keep; frames the picture again with the names.
-  // A name whose justify entry is 2 ends at its depth (the names left of a column); the
-  // others begin there.
+  // (z) beside the blocks: every block where the picture has room for every name, else every
+  // second (third, ...) one, and always the blocks of the slots in keep; frames the picture
+  // again with the names. Where every name is asked for (every_name), a name without room is
+  // noted as left out (LeftOutTexts), so that the size is refused. A name whose justify entry
+  // is 2 ends at its depth (the names left of a column); the others begin there.
   void NameBlocks(const std::vector<int>& intervals, const std::vector<double>& label_z,
                   const std::vector<int>& keep, const PictureReserve& reserve,
-                  const std::vector<int>& justify = {});
+                  const std::vector<int>& justify = {}, bool every_name = false);
   // The place (normalized display) of the k-th of count legend entries of the effect plots:
   // rows of nine along the bottom, the first row lowest; and the part of the picture's height
   // the rows take.

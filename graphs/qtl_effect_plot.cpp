@@ -37,7 +37,7 @@ std::string CPlotScene::IntervalName(int g) const {
 
 void CPlotScene::NameBlocks(const std::vector<int>& intervals, const std::vector<double>& label_z,
                             const std::vector<int>& keep, const PictureReserve& reserve,
-                            const std::vector<int>& justify) {
+                            const std::vector<int>& justify, bool every_name) {
   FitView(reserve);
   const int n = static_cast<int>(intervals.size());
   if (n == 0 || label_z.empty()) return;
@@ -75,6 +75,8 @@ void CPlotScene::NameBlocks(const std::vector<int>& intervals, const std::vector
       const bool named = kept[static_cast<std::size_t>(i)] || (i % step == 0 && !near_kept(i));
       if (named) {
         PinText(AddWorldLabel(IntervalName(intervals[i]), {20, 41.0 * i - 20, depth}, text, prop));
+      } else if (every_name) {
+        NoteDroppedText(IntervalName(intervals[i]));
       }
     }
   }
@@ -233,7 +235,8 @@ bool CPlotScene::DrawPlot8() {
   PictureReserve reserve;
   reserve.bottom = LegendReserve(names.size());
   if (m_bShowAllMarkers) {
-    NameBlocks(intervals, {20.0}, qtl_slots, reserve);
+    // The marker label set names every interval.
+    NameBlocks(intervals, {20.0}, qtl_slots, reserve, {}, true);
   } else {
     FitView(reserve);
   }

@@ -88,6 +88,9 @@ void CPlotScene::DrawQtlLinksFull() {
   StartGraph();
   const TraitEffects* effects = CurrentEffects();
   const std::vector<int> intervals = ScannedIntervals();
+  // Links cross the rows of the chromosomes between their ends: a link that passes a marker's
+  // name keeps two pixels from it, so that its stroke, as drawn, touches no letter.
+  m_dTextLineClearance = 2.0;
 
   // The chromosomes: runs of consecutive interval numbers.
   std::vector<LinkChromosome> chromosomes;
@@ -319,10 +322,17 @@ void CPlotScene::DrawQtlLinksFull() {
       if (li.chromosome == lj.chromosome) {
         const double o = offset[li.chromosome];
         path = {p1, {p1[0], p1[1] + o, p1[2]}, {p2[0], p2[1] + o, p2[2]}, p2};
-        caption_at = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2 + o, (p1[2] + p2[2]) / 2};
         offset[li.chromosome] += 2.0;
-        base = {p2[0], p2[1] + 2 * e, p2[2]};
-        direction = {0, -e, 0};
+        // The head lies along the bracket's top, pointing at the corner over the second
+        // locus: pointing down, it stood where that locus' marker names itself. The name
+        // stands over the middle of the top that the arrow leaves free, where there is one.
+        const double toward = p2[2] >= p1[2] ? 1.0 : -1.0;
+        base = {p2[0], p2[1] + o, p2[2] - toward * e};
+        direction = {0, 0, toward * e};
+        const double tail = p2[2] - toward * 4 * e;
+        const double free_z = (tail - p1[2]) * toward > 0 ? (p1[2] + tail) / 2
+                                                          : (p1[2] + p2[2]) / 2;
+        caption_at = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2 + o, free_z};
       } else {
         path = {p1, p2};
         const double length =

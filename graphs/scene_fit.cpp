@@ -10,6 +10,7 @@
 #include <vtkCamera.h>
 #include <vtkCoordinate.h>
 #include <vtkMatrix4x4.h>
+#include <vtkNew.h>
 #include <vtkProp3D.h>
 #include <vtkPropCollection.h>
 #include <vtkRenderWindow.h>
@@ -58,16 +59,34 @@ bool TextPixelBox(vtkTextMapper* mapper, vtkRenderer* renderer, int box[4]) {
   return fonts != nullptr && fonts->GetBoundingBox(mapper->GetTextProperty(), text, box, dpi);
 }
 
+namespace {
+
+// The camera's projection of world points onto the picture's pixels, taken once for many points
+// (the camera builds its matrix anew on every request).
+class PixelProjection {
+ public:
+  PixelProjection(vtkRenderer* renderer, int width, int height)
+      : width_(std::max(1, width)), height_(std::max(1, height)) {
+    matrix_->DeepCopy(renderer->GetActiveCamera()->GetCompositeProjectionTransformMatrix(
+        width_ / height_, -1, 1));
+  }
+  ScenePoint operator()(const ScenePoint& p) const {
+    double in[4] = {p[0], p[1], p[2], 1.0};
+    double out[4];
+    matrix_->MultiplyPoint(in, out);
+    const double w = out[3] != 0.0 ? out[3] : 1.0;
+    return {(out[0] / w + 1.0) / 2.0 * width_, (out[1] / w + 1.0) / 2.0 * height_, out[2] / w};
+  }
+
+ private:
+  double width_, height_;
+  vtkNew<vtkMatrix4x4> matrix_;
+};
+
+}  // namespace
+
 ScenePoint CPlotScene::WorldToPixel(const ScenePoint& p) const {
-  const double width = std::max(1, m_nWinWidth);
-  const double height = std::max(1, m_nWinHeight);
-  vtkMatrix4x4* m =
-      m_pRenderer->GetActiveCamera()->GetCompositeProjectionTransformMatrix(width / height, -1, 1);
-  double in[4] = {p[0], p[1], p[2], 1.0};
-  double out[4];
-  m->MultiplyPoint(in, out);
-  const double w = out[3] != 0.0 ? out[3] : 1.0;
-  return {(out[0] / w + 1.0) / 2.0 * width, (out[1] / w + 1.0) / 2.0 * height, out[2] / w};
+  return PixelProjection(m_pRenderer, m_nWinWidth, m_nWinHeight)(p);
 }
 
 void CPlotScene::FitView(const PictureReserve& reserve) {
@@ -83,6 +102,7 @@ void CPlotScene::FitView(const PictureReserve& reserve) {
 
   const auto content = [&]() {
     PixelBox box;
+    const PixelProjection to_pixel(m_pRenderer, m_nWinWidth, m_nWinHeight);
     vtkPropCollection* props = m_pRenderer->GetViewProps();
     props->InitTraversal();
     for (vtkProp* prop = props->GetNextProp(); prop != nullptr; prop = props->GetNextProp()) {
@@ -99,7 +119,7 @@ void CPlotScene::FitView(const PictureReserve& reserve) {
             const double* q = data->GetPoint(k);
             double in[4] = {q[0], q[1], q[2], 1.0}, out[4];
             matrix->MultiplyPoint(in, out);
-            const ScenePoint at = WorldToPixel({out[0], out[1], out[2]});
+            const ScenePoint at = to_pixel({out[0], out[1], out[2]});
             box.Add(at[0], at[1]);
           }
           continue;
@@ -110,7 +130,7 @@ void CPlotScene::FitView(const PictureReserve& reserve) {
         if (b == nullptr || b[0] > b[1]) continue;
         for (int corner = 0; corner < 8; ++corner) {
           const ScenePoint at =
-              WorldToPixel({b[corner & 1], b[2 + (corner >> 1 & 1)], b[4 + (corner >> 2 & 1)]});
+              to_pixel({b[corner & 1], b[2 + (corner >> 1 & 1)], b[4 + (corner >> 2 & 1)]});
           box.Add(at[0], at[1]);
         }
         continue;
@@ -125,7 +145,7 @@ void CPlotScene::FitView(const PictureReserve& reserve) {
       int extent[4];
       if (!TextPixelBox(text, m_pRenderer, extent)) continue;
       const double* w = actor->GetPositionCoordinate()->GetValue();
-      const ScenePoint at = WorldToPixel({w[0], w[1], w[2]});
+      const ScenePoint at = to_pixel({w[0], w[1], w[2]});
       box.Add(at[0] + extent[0], at[1] + extent[2]);
       box.Add(at[0] + extent[1] + 1, at[1] + extent[3] + 1);
     }

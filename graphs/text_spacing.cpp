@@ -32,6 +32,9 @@ constexpr double kTextGap = 1.0;
 // How far into a text's box a line may reach without striking it: the box holds a pixel of
 // room around the letters. A line wider than a pixel keeps its width more off the box.
 constexpr double kLineGrace = 1.0;
+// How far beside a text's box a line keeps off: the column of pixels next to either end of the
+// box stays clear (a segment is taken to cross a box half a pixel inside its edges).
+constexpr double kLineBeside = 1.5;
 // The room in pixels kept between the texts of a band (a row of names along a chromosome)
 // beside each other, more than between other texts, so that the names do not run together.
 constexpr double kRowTextGap = 4.0;
@@ -55,6 +58,9 @@ struct Box {
   double left, right, bottom, top;
 
   Box Shifted(double du, double dv) const { return {left + du, right + du, bottom + dv, top + dv}; }
+  // The box with half a pixel around a text's letters, whose edge pixels the rounding of the
+  // glyphs may draw beyond the box.
+  Box Grown() const { return {left - 0.5, right + 0.5, bottom - 0.5, top + 0.5}; }
   bool Covers(const Box& other) const {
     return left < other.right + kTextGap && other.left < right + kTextGap &&
            bottom < other.top + kTextGap && other.bottom < top + kTextGap;
@@ -256,18 +262,6 @@ ScenePoint CPlotScene::PixelToWorld(const ScenePoint& pixel) const {
   return {out[0] / w, out[1] / w, out[2] / w};
 }
 
-PictureSize SmallestPictureShowingTexts(
-    PictureSize from, const std::function<std::vector<std::string>(PictureSize)>& left_out) {
-  constexpr int kLargest = 8192;
-  const int width = std::max(1, from.width), height = std::max(1, from.height);
-  for (double scale = 1.0;; scale *= 1.1) {
-    const PictureSize size = {static_cast<int>(std::ceil(width * scale - 1e-9)),
-                              static_cast<int>(std::ceil(height * scale - 1e-9))};
-    if (size.width > kLargest || size.height > kLargest) return {0, 0};
-    if (left_out(size).empty()) return size;
-  }
-}
-
 std::vector<std::string> CPlotScene::LeftOutTexts() const {
   std::vector<std::string> left_out = m_aDroppedTexts;
   for (const MovedText& moved : m_aMovedTexts) {
@@ -360,8 +354,12 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
       return u >= near.left && u <= near.right && v >= near.bottom && v <= near.top;
     };
     for (const auto& [segment, reach] : line_segments) {
+      // Beside a text's letters a line keeps a column of pixels off (it would run along a
+      // digit and change it: "31.0" reads "81.0"); above and below, a tick may end at the
+      // text's edge.
+      const double side = std::max(reach, kLineBeside);
       if (SegmentCrosses(segment,
-                         {b.left - reach, b.right + reach, b.bottom - reach, b.top + reach})) {
+                         {b.left - side, b.right + side, b.bottom - reach, b.top + reach})) {
         return false;
       }
       if (c > 0.0 && SegmentCrosses(segment, near) && !ends_near(segment[0], segment[1]) &&
@@ -387,10 +385,11 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
     }
     return {frame[2] - kFrameSlack, frame[3] + kFrameSlack};
   };
-  // A leader from the point to the nearest point of the box crosses no text.
+  // A leader from the point to the nearest point of the box crosses no text: it passes a pixel
+  // clear of their letters.
   const auto leader_clear = [&](const std::array<double, 4>& segment) {
     for (const Placed& other : placed) {
-      if (other.text && SegmentCrosses(segment, other.box)) return false;
+      if (other.text && SegmentCrosses(segment, other.box.Grown())) return false;
     }
     return true;
   };
@@ -467,7 +466,12 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
       position->SetValue(PixelToWorld({at[0] + du, at[1] + dv, at[2]}).data());
       if (with_leader) {
         leader_segments.push_back(segment);
-        leaders.AddSegment(home, PixelToWorld({u, v, at[2]}));
+        // The leader stops two pixels short of the text: ended on its box, the rounding of the
+        // glyphs to whole pixels lets it touch a letter.
+        const double length = std::hypot(u - at[0], v - at[1]);
+        const double back = std::min(2.0, length / 2) / length;
+        leaders.AddSegment(home,
+                           PixelToWorld({u - back * (u - at[0]), v - back * (v - at[1]), at[2]}));
       }
       // A text at the end of a long leader is lost to the reader: beyond the near reach, the
       // leader longer than four of its heights and its width.

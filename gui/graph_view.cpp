@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "graphs/bmp_file.h"
+#include "graphs/picture_check.h"
 #include "graphs/scene_picture.h"
 #include "gui/project_document.h"
 #include "gui/shell_hooks.h"
@@ -142,15 +143,11 @@ void CCoravelView::DrawQuietly(const QSize& size) {
 
 QSize CCoravelView::NeededSize(const QSize& view) {
   CPlotScene& scene = document_.m_scene;
-  const PictureSize smallest = scene.SmallestPictureOf(scene.m_nKind);
-  const PictureSize from = {std::max(view.width(), smallest.width),
-                            std::max(view.height(), smallest.height)};
-  const PictureSize found = SmallestPictureShowingTexts(from, [&](PictureSize size) {
-    // The graph drawn for the size already tells.
-    const QSize tried(size.width, size.height);
-    if (tried != drawn_size_) DrawQuietly(tried);
-    return scene.LeftOutTexts();
-  });
+  const PictureSize from = {std::max(view.width(), 1), std::max(view.height(), 1)};
+  const PictureSize found = FirstSizeThatDraws(scene, scene.m_nKind, from);
+  // The search leaves the scene drawn again at its own size.
+  ++quiet_draws_;
+  drawn_size_ = QSize(scene.m_nWinWidth, scene.m_nWinHeight);
   return found.width > 0 ? QSize(found.width, found.height) : QSize(from.width, from.height);
 }
 

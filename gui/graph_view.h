@@ -70,10 +70,10 @@ class CCoravelView : public QStackedWidget {
   // every resize.
   void Refit();
   // The size of picture the graph shown needs in a view of the given size: the view's size
-  // (raised to the graph's smallest picture) when its picture leaves none of the texts out that
-  // the graph and its labels ask for, else the first picture of the view's shape, upward from
-  // it, that shows them all, as the plot command finds it for the same graph and label set;
-  // the view's size when no picture does. Draws the scene at the sizes it tries.
+  // when its picture draws (every text of the graph and its labels shown whole where a reader
+  // looks for it, nothing drawn into one), else the first size of the view's shape, upward from
+  // it, that draws, as the plot command finds it for the same graph and label set
+  // (FirstSizeThatDraws); the view's size when none does. Draws the scene at the sizes it tries.
   QSize NeededSize(const QSize& view);
 
   // The graph's page: the render window's widget in a scroll area, which shows scroll bars

@@ -194,10 +194,6 @@ TEST(PlotCommand, ArgumentsItCannotUse) {
        "The option --size needs WIDTHxHEIGHT in pixels, not \"320\"" + see},
       {With({"--graph", "mi", "--size", "9000x10"}),
        "The option --size allows at most 8192 pixels a side, not \"9000x10\"" + see},
-      {With({"--graph", "mii2d", "--size", "150x400"}),
-       "The graph mii2d needs a picture of at least 300x200 pixels, not --size 150x400" + see},
-      {With({"--graph", "linksfull", "--size", "800x299"}),
-       "The graph linksfull needs a picture of at least 400x300 pixels, not --size 800x299" + see},
       {With({"--graph", "mi", "--colour", "red"}), "Unknown option \"--colour\" of plot" + see},
       {With({"--graph", "mi", "s.crv"}),
        "A second result file \"s.crv\": plot reads one result file" + see},
@@ -212,34 +208,26 @@ TEST(PlotCommand, ArgumentsItCannotUse) {
   }
 }
 
-// Every graph is drawn at its smallest picture and at the default size; a pixel less in either
-// direction is refused with the smallest size named.
-TEST(PlotCommand, EachGraphTakesItsSmallestPictureAndNoLess) {
+// The floor of every graph lies between 300x200 and the default size, and any size up to the
+// largest parses: whether it draws is decided on the picture of the result (DrawPlotScene), which
+// a size below the floor never passes. Without --size the default is taken, marked as not given.
+TEST(PlotCommand, EverySizeParsesAndTheFloorsLieUnderTheDefault) {
   for (const char* graph : {"mi", "mii2d", "mii3d", "qtl", "epi2d", "epi3d", "strip", "effects",
                             "epieffects", "geneticmap", "effects3d", "links", "linksfull"}) {
     SCOPED_TRACE(graph);
     const PlotOptions plain = ParsePlotOptions(With({"--graph", graph}));
+    EXPECT_FALSE(plain.size_given);
+    EXPECT_EQ(plain.width, 833);
+    EXPECT_EQ(plain.height, 643);
     const PictureSize smallest = SmallestPicture(plain.kind);
     EXPECT_GE(smallest.width, 300);
     EXPECT_GE(smallest.height, 200);
     EXPECT_LE(smallest.width, 833);
     EXPECT_LE(smallest.height, 643);
-    const auto size = [](int width, int height) {
-      return std::to_string(width) + "x" + std::to_string(height);
-    };
-    const std::string fits = size(smallest.width, smallest.height);
-    EXPECT_EQ(ParsePlotOptions(With({"--graph", graph, "--size", fits})).width, smallest.width);
-    for (const std::string& small :
-         {size(smallest.width - 1, smallest.height), size(smallest.width, smallest.height - 1)}) {
-      try {
-        ParsePlotOptions(With({"--graph", graph, "--size", small}));
-        ADD_FAILURE() << "accepted " << small;
-      } catch (const UsageError& error) {
-        EXPECT_EQ(error.what(), "The graph " + std::string(graph) +
-                                    " needs a picture of at least " + fits +
-                                    " pixels, not --size " + small + " (see coravel plot --help).");
-      }
-    }
+    const PlotOptions small = ParsePlotOptions(With({"--graph", graph, "--size", "150x400"}));
+    EXPECT_TRUE(small.size_given);
+    EXPECT_EQ(small.width, 150);
+    EXPECT_EQ(small.height, 400);
   }
 }
 

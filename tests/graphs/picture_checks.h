@@ -1,5 +1,6 @@
-// Checks of rendered graphs for what a reader takes from them: the texts anchored to world
-// points with their boxes in pixels, and the texts that something drawn runs through.
+// Measures of rendered graphs for what a reader takes from them: the texts anchored to world
+// points with their boxes in pixels as the renderer placed them. Whether a picture draws is
+// the graphs' own check (graphs/picture_check.h).
 #pragma once
 
 #include <vtkActor2D.h>
@@ -8,7 +9,6 @@
 #include <vtkRenderer.h>
 #include <vtkTextMapper.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -65,29 +65,6 @@ inline render_probe::Rgb At(const std::vector<unsigned char>& rgb, int width, in
                             int y) {
   const std::size_t at = (static_cast<std::size_t>(height - 1 - y) * width + x) * 3;
   return {rgb[at], rgb[at + 1], rgb[at + 2]};
-}
-
-// The texts of a picture that something drawn crosses: the picture drawn again without the
-// texts holds nothing but background inside the text's box (a pixel of the box's edge aside,
-// where a tick may end at the value it marks). Each as its text and the pixels struck.
-inline std::vector<std::string> StruckTexts(CPlotScene& scene, int width, int height) {
-  const std::vector<vtkActor2D*> actors = WorldTexts(scene.m_pRenderer);
-  for (vtkActor2D* actor : actors) actor->VisibilityOff();
-  const std::vector<unsigned char> bare = RenderSceneRgb(scene, width, height);
-  for (vtkActor2D* actor : actors) actor->VisibilityOn();
-  std::vector<std::string> struck;
-  for (vtkActor2D* actor : actors) {
-    const TextBox t = BoxOf(actor, scene.m_pRenderer);
-    int ink = 0;
-    for (int y = static_cast<int>(std::ceil(t.bottom + 2)); y <= std::floor(t.top - 2); ++y) {
-      for (int x = static_cast<int>(std::ceil(t.left + 2)); x <= std::floor(t.right - 2); ++x) {
-        if (x < 0 || y < 0 || x >= width || y >= height) continue;
-        if (!render_probe::White(At(bare, width, height, x, y))) ++ink;
-      }
-    }
-    if (ink > 0) struck.push_back("\"" + t.text + "\" (" + std::to_string(ink) + " pixels)");
-  }
-  return struck;
 }
 
 }  // namespace picture_checks

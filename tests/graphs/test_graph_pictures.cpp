@@ -1,9 +1,10 @@
 // Every graph kind drawn as `coravel plot` draws it, over examples, a result of 17 chromosomes
 // and one of a single chromosome, at the smallest size that the plot command accepts for the
-// result, at the default size and at a large one, with the default texts and with all of them: no
-// line, bar or surface runs through a text, no text prints over another or out of the picture, the
-// genetic map writes every marker's position once, and the flat interaction map gives every
-// interval pair a pixel. A pixel less than the smallest size is refused, naming it.
+// result, at the default size and at a large one, with the default texts and with all of them: the
+// picture draws (no line, bar or surface runs through a text, no text prints over another or out
+// of the picture, none is left out), the genetic map writes every marker's position once, and the
+// flat interaction map gives every interval pair a pixel. A size that does not draw is refused,
+// naming one that does.
 #include <gtest/gtest.h>
 #include <vtkActor.h>
 #include <vtkActor2D.h>
@@ -30,6 +31,7 @@
 
 #include "cli/option_reader.h"
 #include "cli/plot_command.h"
+#include "graphs/picture_check.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
 #include "graphs/scene_text.h"
@@ -42,7 +44,6 @@
 
 namespace {
 
-using picture_checks::StruckTexts;
 using picture_checks::TextBox;
 using picture_checks::WorldTextBoxes;
 
@@ -90,27 +91,13 @@ std::string SizeText(int width, int height) {
 }
 
 // The smallest picture of the graph of the document's result that the plot command accepts
-// from the floor that the result sets on: the floor where it shows every text, else the first
-// picture of its shape, a tenth larger a step, that does.
+// from the floor that the result sets on: the first of its shape from there that draws.
 PictureSize Smallest(CCoravelDoc& document, const std::string& graph, const std::string& labels) {
   const PlotOptions options = Options(graph, "833x643", labels);
   CPlotScene scene;
   PreparePlotScene(options, document, scene);
-  return SmallestPictureShowingTexts(scene.SmallestPictureOf(options.kind), [&](PictureSize size) {
-    scene.m_nWinWidth = size.width;
-    scene.m_nWinHeight = size.height;
-    DrawGraph(options.kind, scene);
-    return scene.LeftOutTexts();
-  });
-}
-
-// The floor of the graph of the document's result: what its cells, chromosomes and captions
-// need before the texts are placed.
-PictureSize Floor(CCoravelDoc& document, const std::string& graph, const std::string& labels) {
-  const PlotOptions options = Options(graph, "833x643", labels);
-  CPlotScene scene;
-  PreparePlotScene(options, document, scene);
-  return scene.SmallestPictureOf(options.kind);
+  if (!DrawGraph(options.kind, scene)) throw Error("no " + graph + " to draw");
+  return FirstSizeThatDraws(scene, options.kind, scene.SmallestPictureOf(options.kind));
 }
 
 // The size that a refusal of the plot command names ("... at least WxH pixels ...").
@@ -121,12 +108,6 @@ PictureSize NamedSize(const std::string& refusal) {
     std::sscanf(refusal.c_str() + at, "at least %dx%d", &size.width, &size.height);
   }
   return size;
-}
-
-// Whether two text boxes print over each other (a pixel of touching aside).
-bool Overlap(const TextBox& a, const TextBox& b) {
-  return std::min(a.right, b.right) - std::max(a.left, b.left) > 1.0 &&
-         std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > 1.0;
 }
 
 // The positions of the markers of the scanned chromosomes, "%.1f", as the genetic map writes
@@ -240,59 +221,10 @@ TEST_P(GraphPictures, EveryTextClearAtTheSmallestTheDefaultAndALargeSize) {
       return;
     }
     CPlotScene& scene = *owned;
-    if (s == 0 && size.width == Floor(document, graph, labels).width &&
-        size.height == Floor(document, graph, labels).height) {
-      // At the floor of the result a pixel less either way is refused, naming the floor.
-      for (const PictureSize& less :
-           {PictureSize{size.width - 1, size.height}, PictureSize{size.width, size.height - 1}}) {
-        const std::string text = SizeText(less.width, less.height);
-        try {
-          CPlotScene refused;
-          DrawPlotScene(Options(graph, text, labels), document, refused);
-          ADD_FAILURE() << where << ": " << text << " accepted";
-        } catch (const UsageError& error) {
-          // Below the floor of the kind the options alone are refused, before the result is
-          // read, naming the floor.
-          const PictureSize floor = SmallestPicture(options.kind);
-          const PictureSize named =
-              less.width < floor.width || less.height < floor.height ? floor : size;
-          EXPECT_EQ(error.what(), "The graph " + graph + " needs a picture of at least " +
-                                      SizeText(named.width, named.height) + " pixels, not --size " +
-                                      text + " (see coravel plot --help).");
-        } catch (const Error& error) {
-          ADD_FAILURE() << where << ": " << error.what();
-        }
-      }
-    }
-    const int width = options.width, height = options.height;
-    for (const std::string& text : StruckTexts(scene, width, height)) {
-      ADD_FAILURE() << where << ": " << text << " drawn over";
-    }
+    RenderSceneRgb(scene, options.width, options.height);
+    for (const std::string& fault : PictureFaults(scene)) ADD_FAILURE() << where << ": " << fault;
     // The boxes as the picture just rendered places them.
     const std::vector<TextBox> texts = WorldTextBoxes(scene.m_pRenderer);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      const TextBox& t = texts[i];
-      if (t.left < -1 || t.right > width + 1 || t.bottom < -1 || t.top > height + 1) {
-        ADD_FAILURE() << where << ": \"" << t.text << "\" out of the picture";
-      }
-      for (std::size_t j = 0; j < i; ++j) {
-        if (Overlap(t, texts[j])) {
-          ADD_FAILURE() << where << ": \"" << t.text << "\" over \"" << texts[j].text << "\"";
-        }
-      }
-    }
-    // No text left out: the spacing of the texts hides a text only where it finds no room,
-    // and then the picture is too small for it.
-    vtkPropCollection* props = scene.m_pRenderer->GetViewProps();
-    props->InitTraversal();
-    for (vtkProp* prop = props->GetNextProp(); prop != nullptr; prop = props->GetNextProp()) {
-      auto* actor = vtkActor2D::SafeDownCast(prop);
-      auto* text = actor != nullptr ? vtkTextMapper::SafeDownCast(actor->GetMapper()) : nullptr;
-      if (text != nullptr && !actor->GetVisibility() && text->GetInput() != nullptr &&
-          actor->GetPositionCoordinate()->GetCoordinateSystem() == VTK_WORLD) {
-        ADD_FAILURE() << where << ": \"" << text->GetInput() << "\" left out";
-      }
-    }
     if (options.kind == CPlotScene::kQtlLinks) {
       // A value is written once on its chromosome: the link views stack the chromosomes along
       // y, 0.2 x the chromosome space apart.

@@ -22,6 +22,7 @@
 #include "cli/plot_command.h"
 #include "cli/run_options.h"
 #include "graphs/effect_names.h"
+#include "graphs/picture_check.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
 #include "graphs/scene_text.h"
@@ -37,7 +38,6 @@ namespace {
 using render_probe::Rgb;
 
 using picture_checks::At;
-using picture_checks::StruckTexts;
 using picture_checks::TextBox;
 using picture_checks::WorldTextBoxes;
 
@@ -221,7 +221,7 @@ TEST_P(LinkPicturesOfExample, NothingDrawnThroughATextAndAValueWrittenOnce) {
               continue;
             throw;
           }
-          for (const std::string& text : StruckTexts(scene, options.width, options.height)) {
+          for (const std::string& text : StruckTexts(scene)) {
             ADD_FAILURE() << where << ": " << text << " drawn over";
           }
           if (options.kind != CPlotScene::kQtlLinks) continue;
@@ -244,7 +244,10 @@ TEST_P(LinkPicturesOfExample, NothingDrawnThroughATextAndAValueWrittenOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, LinkPicturesOfExample,
                          ::testing::Values("f2_traitgroup_env", "dh_triplet", "bc1_snp", "f2_epi",
-                                           "bc1_epi", "bc1_triplet", "multiway4"));
+                                           "bc1_epi", "bc1_triplet", "multiway4"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 // The captions of a link view by the chromosome row they belong to, as the result and the map
 // ask for them: per row the texts (each line of a caption on its own) that must stand in that
@@ -502,7 +505,7 @@ TEST_P(LinkRowsOfResult, EveryCaptionInItsChromosomesRowOnce) {
           for (const auto& row : found) seen += row.count(text);
           EXPECT_GE(seen, rows.anywhere.count(text)) << where << ": \"" << text << "\" missing";
         }
-        for (const std::string& text : StruckTexts(scene, options.width, options.height)) {
+        for (const std::string& text : StruckTexts(scene)) {
           ADD_FAILURE() << where << ": " << text << " drawn over";
         }
       }

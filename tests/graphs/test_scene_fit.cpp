@@ -27,8 +27,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/plot_command.h"
@@ -331,55 +333,68 @@ TEST_F(GraphPictures, WholeReadableAndCriticalMarkAtItsValue) {
   }
 }
 
+// The examples and graphs whose texts --labels adds to: one case per pair.
+const char* const kLabelExamples[] = {"f2_epi", "f2_traitgroup_epi", "multiway8_epi",
+                                      "bc1_triplet"};
+const char* const kLabelGraphs[] = {"effects", "epieffects", "effects3d", "links", "linksfull"};
+
+class LabelPictures : public GraphPictures,
+                      public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
 // With every text that --labels adds, the graphs that have such texts stay readable at the
 // three sizes: texts that would print over each other move apart (or, where there is no room,
 // marker and position texts are thinned), and every estimate is shown beside its effect.
-TEST_F(GraphPictures, EveryLabelReadable) {
-  const char* const examples[] = {"f2_epi", "f2_traitgroup_epi", "multiway8_epi", "bc1_triplet"};
-  const char* const graphs[] = {"effects", "epieffects", "effects3d", "links", "linksfull"};
+TEST_P(LabelPictures, EveryLabelReadable) {
+  const char* const example = kLabelExamples[std::get<0>(GetParam())];
+  const char* const graph = kLabelGraphs[std::get<1>(GetParam())];
   const char* const sizes[] = {"833x643", "1200x900", "833x1200"};
-  for (const char* example : examples) {
-    CCoravelDoc document;
-    Load(example, document);
-    const TraitEffects& effects = document.m_pEffectReader->m_traits[0];
-    for (const char* graph : graphs) {
-      for (const char* size : sizes) {
-        const std::string where = std::string(example) + " " + graph + " at " + size;
-        CPlotScene scene;
-        const PlotOptions options = DrawAndRender(document, graph, size, "all", scene);
-        const std::vector<TextBox> texts = picture_checks::WorldTextBoxes(scene.m_pRenderer);
-        ExpectTextsWholeAndApart(texts, options.width, options.height, where);
-        ExpectPointsInside(scene.m_pRenderer, options.width, options.height, where);
-        // The estimates of the effect plots: one text of name and value per significant effect.
-        std::multiset<std::string> shown, expected;
-        for (const TextBox& t : texts) shown.insert(t.text);
-        const auto expect_value = [&](const EffectEntry& effect) {
-          char label[128];
-          // The name and the value apart: "A1=1.9170", never "A11.9170".
-          std::snprintf(label, sizeof label, "%s=%.4f", effect.name.c_str(), effect.estimate);
-          expected.insert(label);
-        };
-        if (options.kind == CPlotScene::kQtlEffects) {
-          for (const QtlEffectRow& row : effects.qtl) {
-            for (const EffectEntry& effect : row.effects) {
-              if (effect.significant) expect_value(effect);
-            }
-          }
-        }
-        if (options.kind == CPlotScene::kEpiEffects) {
-          for (const EpiEffectRow& row : effects.epistasis) {
-            for (const EffectEntry& effect : row.effects) {
-              if (effect.significant) expect_value(effect);
-            }
-          }
-        }
-        for (const std::string& label : expected) {
-          EXPECT_GE(shown.count(label), expected.count(label)) << where << ": \"" << label << "\"";
+  CCoravelDoc document;
+  Load(example, document);
+  const TraitEffects& effects = document.m_pEffectReader->m_traits[0];
+  for (const char* size : sizes) {
+    const std::string where = std::string(example) + " " + graph + " at " + size;
+    CPlotScene scene;
+    const PlotOptions options = DrawAndRender(document, graph, size, "all", scene);
+    const std::vector<TextBox> texts = picture_checks::WorldTextBoxes(scene.m_pRenderer);
+    ExpectTextsWholeAndApart(texts, options.width, options.height, where);
+    ExpectPointsInside(scene.m_pRenderer, options.width, options.height, where);
+    // The estimates of the effect plots: one text of name and value per significant effect.
+    std::multiset<std::string> shown, expected;
+    for (const TextBox& t : texts) shown.insert(t.text);
+    const auto expect_value = [&](const EffectEntry& effect) {
+      char label[128];
+      // The name and the value apart: "A1=1.9170", never "A11.9170".
+      std::snprintf(label, sizeof label, "%s=%.4f", effect.name.c_str(), effect.estimate);
+      expected.insert(label);
+    };
+    if (options.kind == CPlotScene::kQtlEffects) {
+      for (const QtlEffectRow& row : effects.qtl) {
+        for (const EffectEntry& effect : row.effects) {
+          if (effect.significant) expect_value(effect);
         }
       }
     }
+    if (options.kind == CPlotScene::kEpiEffects) {
+      for (const EpiEffectRow& row : effects.epistasis) {
+        for (const EffectEntry& effect : row.effects) {
+          if (effect.significant) expect_value(effect);
+        }
+      }
+    }
+    for (const std::string& label : expected) {
+      EXPECT_GE(shown.count(label), expected.count(label)) << where << ": \"" << label << "\"";
+    }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphs, LabelPictures,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kLabelExamples))),
+                       ::testing::Range(0, static_cast<int>(std::size(kLabelGraphs)))),
+    [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+      return std::string(kLabelGraphs[std::get<1>(info.param)]) + "_" +
+             kLabelExamples[std::get<0>(info.param)];
+    });
 
 // At the default sizes, with the default texts and with all of them, the name of every QTL's
 // interval stands visible on its own block's row (in the epistasis plot in both columns):

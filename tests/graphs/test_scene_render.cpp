@@ -180,7 +180,7 @@ TEST(CoravelPlot, EveryGraphOfTheF2EpistasisExample) {
     plot.insert(plot.end(), files.begin(), files.end());
     const Outcome drawn = RunCoravel(plot, folder);
     ASSERT_EQ(drawn.status, 0) << graph << ": " << drawn.err;
-    EXPECT_EQ(drawn.out, "Picture file: " + picture + "\n");
+    EXPECT_EQ(drawn.out, "Picture file: " + picture + " (480x300 pixels)\n");
     const std::string bytes = ReadWhole(picture);
     ASSERT_EQ(bytes.size(), 54 + row * height) << graph;
     EXPECT_EQ(bytes.substr(0, 2), "BM");

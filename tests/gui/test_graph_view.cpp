@@ -24,6 +24,7 @@
 
 #include "graphs/bar_mark.h"
 #include "graphs/bmp_file.h"
+#include "graphs/picture_check.h"
 #include "graphs/scene_picture.h"
 #include "gui/graph_settings_sheet.h"
 #include "gui/graph_view.h"
@@ -380,8 +381,7 @@ struct FreshGraph {
     scene.m_nChrChoice = document.m_scene.m_nChrChoice;
     scene.SetMarkerPos();
     scene.SetEffectTable();
-    scene.m_nKind = kind;
-    scene.Draw();
+    DrawGraph(kind, scene);
   }
   CPlotScene scene;
 };

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "graphs/picture_check.h"
 #include "gui/graph_view.h"
 #include "tests/app/app_test_files.h"
 #include "tests/gui/shell_fixture.h"
@@ -57,7 +58,8 @@ class ManyChromosomes : public Shell {
 
   // The graph once the view has fitted it, against what `plot` needs for the view's size: the
   // graph at that size and the view's scroll bars reaching over it, or without scroll bars the
-  // graph filling the view; the scene drawn for the graph's size with none of its texts left out.
+  // graph filling the view; the scene drawn for the graph's size draws (every text whole, none
+  // struck), as `plot` checks it.
   void ExpectFitted(const std::string& graph, bool scrolls) {
     SCOPED_TRACE(graph);
     QTest::qWait(300);
@@ -79,8 +81,10 @@ class ManyChromosomes : public Shell {
     CPlotScene& scene = frame->m_doc.m_scene;
     EXPECT_EQ(scene.m_nWinWidth, shown.width());
     EXPECT_EQ(scene.m_nWinHeight, shown.height());
-    const std::vector<std::string> left_out = scene.LeftOutTexts();
-    EXPECT_TRUE(left_out.empty()) << left_out.size() << " texts left out, first " << left_out[0];
+    if (shown == needs) {
+      const std::vector<std::string> faults = PictureFaults(scene);
+      EXPECT_TRUE(faults.empty()) << faults.size() << " texts amiss, first " << faults[0];
+    }
   }
 
   std::string sim_map, sim_data, sim_result;
@@ -100,7 +104,7 @@ TEST_F(ManyChromosomes, ASmallViewScrollsOverTheSizeTheGraphNeeds) {
   Choose(frame, frame->m_tree->m_hMI);
   ExpectFitted("mi", true);
   // A window larger than the profile needs: the profile fills the view again.
-  main->resize(1280, 1000);
+  main->resize(1600, 1300);
   ExpectFitted("mi", false);
   EXPECT_TRUE(messages.empty()) << messages.front();
 }

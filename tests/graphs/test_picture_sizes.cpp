@@ -1,0 +1,315 @@
+// The sizes that `coravel plot` draws at: without --size the default grown in its shape to the
+// first size whose picture draws (every text of the label set whole in the picture and nothing
+// drawn into it), so that the command never refuses a size nobody gave; a size given that does
+// not draw is refused, naming a size of its shape that does, and that size draws. The cases are
+// those that users met: the default refused on results of 17 chromosomes and the SNP examples,
+// sizes named that were refused again, ticks through digits at sizes that were accepted, and the
+// marker names of the effect plot thinned out.
+#include <gtest/gtest.h>
+#include <vtkActor2D.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "cli/option_reader.h"
+#include "cli/plot_command.h"
+#include "graphs/picture_check.h"
+#include "graphs/plot_scene.h"
+#include "graphs/scene_picture.h"
+#include "numerics/error.h"
+#include "picture_checks.h"
+#include "results/coravel_doc.h"
+#include "stored_example.h"
+
+namespace {
+
+// Opens a result: an example's stored result, the stored fixture "g4sim17" (an F2 of 17
+// chromosomes in the own format) or the backcrosses "sim15" and "sim17" that R/qtl simulated and
+// wrote in the QTL Cartographer dialect, with their results.
+void Load(const std::string& name, CCoravelDoc& document) {
+  const std::string data = CORAVEL_EXAMPLES "/../tests/data/graphs/";
+  if (name == "g4sim17") {
+    LoadResultWithFiles(data + "sim17.own.crv", data + "sim17.map", data + "sim17.txt", document);
+  } else if (name == "sim15" || name == "sim17") {
+    const std::string base = data + "sim_qtlcart/" + name;
+    document.m_nFormat = FileDialect::qtl_cartographer;
+    LoadResultWithFiles(base + ".crv", base + ".map", base + ".cro", document);
+  } else {
+    LoadStoredExample(name, document);
+  }
+}
+
+std::string SizeText(PictureSize size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+PlotOptions Options(const std::string& graph, const std::string& size, const std::string& labels) {
+  std::vector<std::string> args = {"r.crv", "--map", "m.map",  "--data",   "d.txt",
+                                   "--out", "p.bmp", "--graph", graph, "--labels", labels};
+  if (!size.empty()) {
+    args.push_back("--size");
+    args.push_back(size);
+  }
+  return ParsePlotOptions(args);
+}
+
+// What the plot command does with a size: the size drawn, or the size its refusal names.
+struct Outcome {
+  bool refused = false;
+  PictureSize size = {0, 0};
+  std::string message;
+};
+
+Outcome Plot(CCoravelDoc& document, const PlotOptions& options, CPlotScene& scene) {
+  Outcome outcome;
+  try {
+    outcome.size = DrawPlotScene(options, document, scene);
+  } catch (const UsageError& error) {
+    outcome.refused = true;
+    outcome.message = error.what();
+    const std::size_t at = outcome.message.find("at least ");
+    if (at != std::string::npos) {
+      std::sscanf(outcome.message.c_str() + at, "at least %dx%d", &outcome.size.width,
+                  &outcome.size.height);
+    }
+  }
+  return outcome;
+}
+
+// Whether a size keeps the shape of another (within the rounding of a pixel).
+bool SameShape(PictureSize size, PictureSize shape) {
+  return std::abs(static_cast<double>(size.width) * shape.height -
+                  static_cast<double>(size.height) * shape.width) <=
+         std::max(shape.width, shape.height);
+}
+
+// A graph of a result with a label set at a size asked.
+struct SizeCase {
+  const char* result;
+  const char* graph;
+  const char* labels;
+  PictureSize asked;
+  std::string Where() const {
+    return std::string(result) + " " + graph + " --labels " + labels + " --size " +
+           SizeText(asked);
+  }
+};
+
+class SizesThatDraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no X display (the suite runs them under xvfb-run)";
+  }
+
+  // Draws the graph at the size named and expects the picture to draw: the command accepts the
+  // size and the picture it is about to write passes the check, its texts where the renderer
+  // places them (an independent measure of the boxes the check takes).
+  static void ExpectDraws(CCoravelDoc& document, const std::string& graph, PictureSize size,
+                          const std::string& labels, const std::string& where) {
+    CPlotScene scene;
+    const Outcome outcome = Plot(document, Options(graph, SizeText(size), labels), scene);
+    ASSERT_FALSE(outcome.refused) << where << ": " << outcome.message;
+    EXPECT_EQ(SizeText(outcome.size), SizeText(size)) << where;
+    RenderSceneRgb(scene, size.width, size.height);
+    for (const std::string& fault : PictureFaults(scene)) ADD_FAILURE() << where << ": " << fault;
+    std::multiset<std::string> measured, checked;
+    for (const picture_checks::TextBox& t : picture_checks::WorldTextBoxes(scene.m_pRenderer)) {
+      measured.insert(t.text + " " + std::to_string(std::lround(t.left)) + "," +
+                      std::to_string(std::lround(t.bottom)));
+    }
+    for (const PictureText& t : WorldTextBoxes(scene)) {
+      checked.insert(t.text + " " + std::to_string(std::lround(t.left)) + "," +
+                     std::to_string(std::lround(t.bottom)));
+    }
+    EXPECT_EQ(measured, checked) << where << ": the check's text boxes are not where drawn";
+  }
+};
+
+// Without --size the default draws, grown in its shape where the result needs more: 17
+// chromosomes' profiles and the genetic map of the SNP examples were refused at a size nobody
+// gave.
+TEST_F(SizesThatDraw, TheDefaultSizeAlwaysDraws) {
+  struct Case {
+    const char* result;
+    const char* graph;
+    const char* labels;
+  };
+  // (The 3D effect plot and the full link view of 17 chromosomes with every label take tens of
+  // seconds to search: bench/run_plot_sizes.sh draws them.)
+  const Case cases[] = {{"sim17", "mi", "none"},
+                        {"sim17", "qtl", "none"},
+                        {"bc1_snp", "geneticmap", "none"},
+                        {"dh_snp_epi", "geneticmap", "none"}};
+  for (const Case& c : cases) {
+    const std::string where = std::string(c.result) + " " + c.graph + " --labels " + c.labels;
+    CCoravelDoc document;
+    Load(c.result, document);
+    CPlotScene scene;
+    const Outcome outcome = Plot(document, Options(c.graph, "", c.labels), scene);
+    ASSERT_FALSE(outcome.refused) << where << ": " << outcome.message;
+    EXPECT_GE(outcome.size.width, 833) << where;
+    EXPECT_TRUE(SameShape(outcome.size, {833, 643})) << where << ": " << SizeText(outcome.size);
+    EXPECT_EQ(scene.m_nWinWidth, outcome.size.width) << where;
+    EXPECT_EQ(scene.m_nWinHeight, outcome.size.height) << where;
+    for (const std::string& fault : PictureFaults(scene)) ADD_FAILURE() << where << ": " << fault;
+  }
+}
+
+// A size refused names a size of its shape that draws, and asking for it again finds it as it
+// is: the search from a named size stops there. Below the floor of a kind nothing draws.
+TEST_F(SizesThatDraw, ANamedSizeDrawsAndStaysNamed) {
+  const SizeCase cases[] = {{"bc1_epi", "linksfull", "all", {100, 100}},
+                        {"bc1", "links", "all", {400, 300}},
+                        {"bc1", "mi", "none", {345, 230}},
+                        {"bc1", "mii2d", "none", {150, 400}}};
+  for (const SizeCase& c : cases) {
+    const std::string where = c.Where();
+    CCoravelDoc document;
+    Load(c.result, document);
+    CPlotScene scene;
+    const PlotOptions options = Options(c.graph, SizeText(c.asked), c.labels);
+    const Outcome outcome = Plot(document, options, scene);
+    PictureSize named = outcome.size;
+    if (outcome.refused) {
+      EXPECT_EQ(outcome.message, "The graph " + std::string(c.graph) +
+                                     " needs a picture of at least " + SizeText(named) +
+                                     " pixels, not --size " + SizeText(c.asked) +
+                                     " (see coravel plot --help).");
+      EXPECT_TRUE(SameShape(named, c.asked)) << where << ": " << SizeText(named);
+      const PictureSize floor = SmallestPicture(options.kind);
+      EXPECT_TRUE(named.width >= floor.width && named.height >= floor.height) << where;
+    }
+    ExpectDraws(document, c.graph, named, c.labels, where + " named " + SizeText(named));
+    // The search from the named size stops there and leaves the scene's size as it was.
+    CPlotScene again;
+    Plot(document, Options(c.graph, SizeText(named), c.labels), again);
+    const int width = again.m_nWinWidth;
+    EXPECT_EQ(SizeText(FirstSizeThatDraws(again, options.kind, named)), SizeText(named)) << where;
+    EXPECT_EQ(again.m_nWinWidth, width) << where;
+  }
+}
+
+// Ticks that ran through digits at sizes that were accepted ("31.0" read "81.0", "70.0" had a
+// tick down its "7", "11" of the 3D interaction map a tick through its "1", the box tops of the
+// 3D effect plot along "Ch5" and "Ch13"): each such size is refused now, and the size named
+// draws.
+TEST_F(SizesThatDraw, TextsStruckAtASizeAreRefusedThere) {
+  const SizeCase cases[] = {{"f2_epi", "links", "all", {484, 363}},
+                        {"multiway4", "linksfull", "all", {484, 363}},
+                        {"f2", "links", "all", {400, 300}},
+                        {"bc1", "linksfull", "ranges", {400, 300}},
+                        {"multiway4", "mii3d", "none", {363, 242}},
+                        {"sim15", "effects3d", "names", {440, 330}}};
+  for (const SizeCase& c : cases) {
+    const std::string where = c.Where();
+    CCoravelDoc document;
+    Load(c.result, document);
+    CPlotScene scene;
+    const Outcome outcome = Plot(document, Options(c.graph, SizeText(c.asked), c.labels), scene);
+    if (!outcome.refused) {
+      // Drawn as asked: the fault is gone.
+      ExpectDraws(document, c.graph, c.asked, c.labels, where);
+      continue;
+    }
+    ASSERT_GT(outcome.size.width, c.asked.width) << where << ": " << outcome.message;
+    ExpectDraws(document, c.graph, outcome.size, c.labels,
+                where + " named " + SizeText(outcome.size));
+  }
+}
+
+// The marker label set names every interval of the effect plot: a size without room for all of
+// them is refused, and the picture drawn shows each interval's name.
+TEST_F(SizesThatDraw, EveryMarkerNamedWhereTheMarkersAreAskedFor) {
+  CCoravelDoc document;
+  Load("bc1", document);
+  for (const char* size : {"400x300", ""}) {
+    CPlotScene scene;
+    Outcome outcome = Plot(document, Options("effects", size, "markers"), scene);
+    if (outcome.refused) {
+      ASSERT_GT(outcome.size.width, 0) << outcome.message;
+      outcome = Plot(document, Options("effects", SizeText(outcome.size), "markers"), scene);
+      ASSERT_FALSE(outcome.refused) << outcome.message;
+    }
+    // The interval names: two marker names joined by "-", each once.
+    std::set<std::string> shown;
+    for (const PictureText& t : WorldTextBoxes(scene)) {
+      if (t.text.find('-') != std::string::npos) {
+        EXPECT_TRUE(shown.insert(t.text).second) << t.text << " twice";
+      }
+    }
+    EXPECT_EQ(shown.size(), scene.ScannedIntervals().size()) << SizeText(outcome.size);
+    EXPECT_EQ(shown.size(), 50u) << SizeText(outcome.size);
+  }
+}
+
+// The property of the sizes over the examples, the simulated genomes and both extremes of the
+// label sets, sampled: one case for every graph kind with each extreme, each meeting a result
+// and a size (from under its floor to above the default) that turn with the case, a result of
+// each kind of cross among them. A size refused names a size that draws; a size accepted draws,
+// unless no size of its shape draws (the command then warns and draws the size asked). The full
+// grid is bench/run_plot_sizes.sh.
+const char* const kPropertyGraphs[] = {"mi",        "qtl",   "mii2d",      "mii3d",   "epi2d",
+                                       "epi3d",     "strip", "geneticmap", "effects", "epieffects",
+                                       "effects3d", "links", "linksfull"};
+const char* const kPropertyLabels[] = {"none", "all"};
+
+class SizeProperty : public SizesThatDraw,
+                     public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(SizeProperty, ARefusalNamesASizeThatDraws) {
+  const char* const results[] = {"bc1_epi", "sim15", "f2_epi", "sim17", "multiway4", "dh_triplet"};
+  const PictureSize sizes[] = {{320, 240}, {500, 300}, {640, 480}, {833, 643}, {700, 700}};
+  const auto [k, l] = GetParam();
+  const std::string graph = kPropertyGraphs[k];
+  const std::string labels = kPropertyLabels[l];
+  const PictureSize asked = sizes[(k * 3 + l * 2) % std::size(sizes)];
+  // The case's result, or the next in turn where it has nothing of the kind to draw (the
+  // backcross of 17 chromosomes has no QTL).
+  std::string result, where;
+  std::unique_ptr<CCoravelDoc> document;
+  std::unique_ptr<CPlotScene> scene;
+  Outcome outcome;
+  for (std::size_t turn = 0; turn < std::size(results) && result.empty(); ++turn) {
+    const std::string name = results[(k * 5 + l * 3 + turn) % std::size(results)];
+    where = name + " " + graph + " --labels " + labels + " --size " + SizeText(asked);
+    auto tried = std::make_unique<CCoravelDoc>();
+    Load(name, *tried);
+    auto drawn = std::make_unique<CPlotScene>();
+    try {
+      outcome = Plot(*tried, Options(graph, SizeText(asked), labels), *drawn);
+    } catch (const Error& error) {
+      EXPECT_NE(std::string(error.what()).find(" to draw."), std::string::npos) << where;
+      continue;
+    }
+    result = name;
+    document = std::move(tried);
+    scene = std::move(drawn);
+  }
+  ASSERT_FALSE(result.empty()) << graph << ": no result has the graph";
+  ASSERT_GT(outcome.size.width, 0) << where << ": " << outcome.message;
+  if (!outcome.refused && !PictureFaults(*scene).empty()) {
+    // No size of the shape draws: the command drew the size asked with a warning. The search
+    // from there finds none.
+    EXPECT_EQ(SizeText(FirstSizeThatDraws(*scene, scene->m_nKind, asked)), "0x0") << where;
+    return;
+  }
+  ExpectDraws(*document, graph, outcome.size, labels,
+              where + " drawn at " + SizeText(outcome.size));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphs, SizeProperty,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kPropertyGraphs))),
+                       ::testing::Range(0, 2)),
+    [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+      return std::string(kPropertyGraphs[std::get<0>(info.param)]) + "_" +
+             kPropertyLabels[std::get<1>(info.param)];
+    });
+
+}  // namespace
