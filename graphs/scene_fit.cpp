@@ -5,12 +5,11 @@
 #include <vtkActor.h>
 #include <vtkActor2D.h>
 #include <vtkAlgorithm.h>
-#include <vtkDataSet.h>
-#include <vtkMapper.h>
 #include <vtkCamera.h>
 #include <vtkCoordinate.h>
+#include <vtkDataSet.h>
+#include <vtkMapper.h>
 #include <vtkMatrix4x4.h>
-#include <vtkNew.h>
 #include <vtkProp3D.h>
 #include <vtkPropCollection.h>
 #include <vtkRenderWindow.h>
@@ -67,20 +66,21 @@ class PixelProjection {
  public:
   PixelProjection(vtkRenderer* renderer, int width, int height)
       : width_(std::max(1, width)), height_(std::max(1, height)) {
-    matrix_->DeepCopy(renderer->GetActiveCamera()->GetCompositeProjectionTransformMatrix(
-        width_ / height_, -1, 1));
+    vtkMatrix4x4::DeepCopy(elements_,
+                           renderer->GetActiveCamera()->GetCompositeProjectionTransformMatrix(
+                               width_ / height_, -1, 1));
   }
   ScenePoint operator()(const ScenePoint& p) const {
     double in[4] = {p[0], p[1], p[2], 1.0};
     double out[4];
-    matrix_->MultiplyPoint(in, out);
+    vtkMatrix4x4::MultiplyPoint(elements_, in, out);
     const double w = out[3] != 0.0 ? out[3] : 1.0;
     return {(out[0] / w + 1.0) / 2.0 * width_, (out[1] / w + 1.0) / 2.0 * height_, out[2] / w};
   }
 
  private:
   double width_, height_;
-  vtkNew<vtkMatrix4x4> matrix_;
+  double elements_[16];
 };
 
 }  // namespace
@@ -138,8 +138,7 @@ void CPlotScene::FitView(const PictureReserve& reserve) {
       auto* actor = vtkActor2D::SafeDownCast(prop);
       if (actor == nullptr) continue;
       auto* text = vtkTextMapper::SafeDownCast(actor->GetMapper());
-      if (text == nullptr ||
-          actor->GetPositionCoordinate()->GetCoordinateSystem() != VTK_WORLD) {
+      if (text == nullptr || actor->GetPositionCoordinate()->GetCoordinateSystem() != VTK_WORLD) {
         continue;
       }
       int extent[4];
@@ -157,9 +156,8 @@ void CPlotScene::FitView(const PictureReserve& reserve) {
     if (box.empty) return;
     const double du = (goal_left + goal_right) / 2 - (box.left + box.right) / 2;
     const double dv = (goal_bottom + goal_top) / 2 - (box.bottom + box.top) / 2;
-    const double zoom =
-        std::min((goal_right - goal_left) / std::max(1.0, box.right - box.left),
-                 (goal_top - goal_bottom) / std::max(1.0, box.top - box.bottom));
+    const double zoom = std::min((goal_right - goal_left) / std::max(1.0, box.right - box.left),
+                                 (goal_top - goal_bottom) / std::max(1.0, box.top - box.bottom));
     if (std::abs(du) < 0.25 && std::abs(dv) < 0.25 && std::abs(zoom - 1.0) < 0.001) break;
     // Move the camera sideways so that the drawing's middle comes to the picture's middle:
     // one pixel is this much of the world at the focal point.
@@ -176,11 +174,10 @@ void CPlotScene::FitView(const PictureReserve& reserve) {
     const double true_up[3] = {right[1] * direction[2] - right[2] * direction[1],
                                right[2] * direction[0] - right[0] * direction[2],
                                right[0] * direction[1] - right[1] * direction[0]};
-    const double per_pixel =
-        camera->GetParallelProjection()
-            ? 2.0 * camera->GetParallelScale() / height
-            : 2.0 * camera->GetDistance() * std::tan(camera->GetViewAngle() * M_PI / 360.0) /
-                  height;
+    const double per_pixel = camera->GetParallelProjection()
+                                 ? 2.0 * camera->GetParallelScale() / height
+                                 : 2.0 * camera->GetDistance() *
+                                       std::tan(camera->GetViewAngle() * M_PI / 360.0) / height;
     double position[3], focus[3];
     camera->GetPosition(position);
     camera->GetFocalPoint(focus);
