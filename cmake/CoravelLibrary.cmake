@@ -14,6 +14,23 @@ function(coravel_library name)
   endif()
 endfunction()
 
+# coravel_quick_test_build(TARGET): a test program compiles quickly. The code under test is
+# optimised in its libraries; the test sources themselves are compiled with light optimisation
+# in the release build (the sanitizer build's own level stays), and share a precompiled header
+# of GoogleTest and the standard library, which every one of them parses otherwise.
+function(coravel_quick_test_build target)
+  if(NOT CORAVEL_SANITIZE)
+    # At -O1 GCC 12 sees out-of-bounds copies and overflows inside the standard library's
+    # inlined string concatenation, and uninitialised members in its regex automaton (its bugs
+    # 105651 and 105562); the warnings say nothing about the tests.
+    target_compile_options(${target} PRIVATE -O1 -Wno-array-bounds -Wno-stringop-overflow
+                           -Wno-maybe-uninitialized)
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    <gtest/gtest.h> <algorithm> <array> <cmath> <filesystem> <fstream> <functional> <map>
+    <memory> <set> <sstream> <string> <utility> <vector>)
+endfunction()
+
 # coravel_test_folder(FOLDER LIBS...): one test program per folder of tests/, built from
 # its test_*.cpp files; every test case is registered with ctest, but those that the GoogleTest
 # filter CORAVEL_TEST_FILTER_<FOLDER> leaves out where the caller sets it.
@@ -24,6 +41,7 @@ function(coravel_test_folder folder)
   endif()
   add_executable(test_${folder} ${sources})
   target_link_libraries(test_${folder} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  coravel_quick_test_build(test_${folder})
   target_compile_definitions(test_${folder} PRIVATE
     CORAVEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
   set(filter)
