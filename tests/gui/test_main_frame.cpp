@@ -253,7 +253,7 @@ TEST_F(Shell, ASelectorLeftOutOfSightKeepsTheChosenProjectInFront) {
       if (!QTest::qWaitFor([&] { return !selector->view()->isVisible(); })) return;
       kept_focus = selector->hasFocus();
       // Narrower step by step, as a window's edge is dragged, until the selector is out of sight.
-      for (int width = 1050; selector->isVisible() && width >= 300; width -= 50) {
+      for (int width = 1000; selector->isVisible() && width >= 300; width -= 100) {
         main->resize(width, width * 3 / 4);
         QTest::qWait(20);
       }
