@@ -137,6 +137,11 @@ CMainFrame::CMainFrame() {
     // No active project window while one is still current: another window of the program (the
     // warnings, a dialog) has the focus, and the project stays the one the selectors serve.
     if (window == nullptr) window = m_mdi->currentSubWindow();
+    // The focus that leaves a selector (hidden in the selector bar's overflow as the window
+    // narrows, or left with Tab) goes on along the tab chain, where the project windows follow
+    // in the order they were made: the first project window would take it, become the active
+    // one and cover the project in front. The active project window comes next instead.
+    if (window != nullptr) QWidget::setTabOrder(m_traitBox, window);
     ShowSelectorsOf(dynamic_cast<CChildFrame*>(window));
     ShowStepOf(dynamic_cast<CChildFrame*>(window));
   });

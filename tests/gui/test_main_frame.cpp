@@ -1,8 +1,10 @@
 // The main window's commands and state: the menus of the project windows (with "Print Setup",
 // "Export Source Data", "Save Report" and "Windows > Arrange"), the toolbar's own print icon,
 // the page set up reaching the print, minimised windows arranged along the bottom, the same
-// start of a new project by the menu and by Ctrl+N with the tree focused, and selectors that
-// show the active project's entries only.
+// start of a new project by the menu and by Ctrl+N with the tree focused, selectors that show
+// the active project's entries only, and the project the user chose kept active and in front
+// when a selector with the focus goes out of sight or is left with Tab.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
@@ -13,6 +15,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <filesystem>
+#include <functional>
 
 #include "tests/app/app_test_files.h"
 #include "tests/gui/shell_fixture.h"
@@ -168,6 +172,117 @@ TEST_F(Shell, SelectorsShowTheActiveProjectOnly) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(main->m_traitBox->isEnabled());
   EXPECT_FALSE(main->m_chromosomeBox->isEnabled());
+}
+
+// The project window whose result the user looks at stays active and in front: the selectors
+// show its entries, it is what the window area shows and the focus is in it.
+void ExpectInFront(CMainFrame* main, CChildFrame* frame) {
+  EXPECT_EQ(main->ActiveProject(), frame);
+  EXPECT_EQ(main->m_mdi->activeSubWindow(), frame);
+  EXPECT_EQ(main->m_mdi->subWindowList(QMdiArea::StackingOrder).back(), frame);
+  EXPECT_TRUE(frame->isMaximized());
+  const QWidget* shown = main->m_mdi->viewport()->childAt(main->m_mdi->viewport()->rect().center());
+  EXPECT_TRUE(shown != nullptr && frame->isAncestorOf(shown));
+  EXPECT_TRUE(frame->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_EQ(main->m_traitBox->count(), 1);
+  EXPECT_EQ(main->m_traitBox->currentText().toStdString(), "trait1");
+  EXPECT_EQ(main->m_chromosomeBox->count(), 1 + frame->m_doc.m_pData->ChrNum());
+}
+
+// Counts the times a window hands the focus to a window of another program. (A window of the
+// program's own, such as a selector's list, takes it for a while without a window manager.)
+class FocusLosses : public QObject {
+ public:
+  explicit FocusLosses(QWidget* window) { window->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::WindowDeactivate && QApplication::activeWindow() == nullptr) {
+      ++count;
+    }
+    return false;
+  }
+};
+
+// Takes the user's steps with the main window active. The test programs may share one X display,
+// where without a window manager every window shown takes the focus: steps during which another
+// program's window took it are taken again.
+void WithMainWindowActive(CMainFrame* main, const std::function<void()>& steps) {
+  FocusLosses losses(main);
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main, 2000)) continue;
+    losses.count = 0;
+    steps();
+    if (losses.count == 0 &&
+        QTest::qWaitFor([main] { return QApplication::activeWindow() == main; }, 1000)) {
+      return;
+    }
+  }
+  ADD_FAILURE() << "other programs took the focus from the main window ten times";
+}
+
+// With the empty project of the start behind a project that shows a result, a selector opened
+// and closed keeps the focus; the main window then narrows until the selector bar has no room
+// for it. The focus leaves the hidden selector for the project in front, not for the empty one,
+// which would become the active project and hide the result. Leaving a selector with Tab goes
+// the same way.
+TEST_F(Shell, ASelectorLeftOutOfSightKeepsTheChosenProjectInFront) {
+  std::filesystem::copy_file(
+      std::string(CORAVEL_EXAMPLES "/../tests/example_results/") + example + ".own.crv",
+      result_path);
+  CChildFrame* empty = main->ActiveProject();
+  app.OnFileOpen();
+  CChildFrame* opened = main->ActiveProject();
+  ASSERT_NE(opened, empty);
+  import_answers.push_back({result_path, map_path, data_path});
+  Choose(opened, opened->m_tree->m_hProject);
+  ASSERT_TRUE(messages.empty()) << messages.front();
+
+  for (QComboBox* selector : {main->m_traitBox, main->m_chromosomeBox}) {
+    SCOPED_TRACE(selector == main->m_traitBox ? "trait" : "chromosome");
+    bool listed = false, kept_focus = false;
+    WithMainWindowActive(main, [&] {
+      main->resize(1100, 800);
+      main->m_mdi->setActiveSubWindow(opened);
+      if (!QTest::qWaitFor([&] { return selector->isVisible(); })) return;
+      QTest::mouseClick(selector, Qt::LeftButton);
+      listed = QTest::qWaitFor([&] { return selector->view()->isVisible(); });
+      QTest::keyClick(selector->view(), Qt::Key_Escape);
+      if (!QTest::qWaitFor([&] { return !selector->view()->isVisible(); })) return;
+      kept_focus = selector->hasFocus();
+      // Narrower step by step, as a window's edge is dragged, until the selector is out of sight.
+      for (int width = 1000; selector->isVisible() && width >= 300; width -= 100) {
+        main->resize(width, width * 3 / 4);
+        QTest::qWait(20);
+      }
+      QTest::qWait(100);
+    });
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(kept_focus);
+    EXPECT_FALSE(selector->isVisible());
+    ExpectInFront(main, opened);
+  }
+
+  // Tab from the trait selector goes into the project in front, also into the project that the
+  // user chose last.
+  for (CChildFrame* before : {opened, empty}) {
+    SCOPED_TRACE(before == opened ? "Tab" : "Tab after a change of project");
+    bool had_focus = false;
+    WithMainWindowActive(main, [&] {
+      main->resize(1100, 800);
+      if (!QTest::qWaitFor([&] { return main->m_traitBox->isVisible(); })) return;
+      main->m_mdi->setActiveSubWindow(before);
+      main->m_mdi->setActiveSubWindow(opened);
+      main->m_traitBox->setFocus(Qt::MouseFocusReason);
+      had_focus = main->m_traitBox->hasFocus();
+      QTest::keyClick(main->m_traitBox, Qt::Key_Tab);
+      QTest::qWait(50);
+    });
+    EXPECT_TRUE(had_focus);
+    ExpectInFront(main, opened);
+  }
 }
 
 }  // namespace
