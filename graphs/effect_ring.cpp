@@ -86,8 +86,10 @@ std::vector<ScenePoint> CPlotScene::RingBases(int rows) const {
   }
   std::vector<int> across(static_cast<std::size_t>(rows));
   for (int c = 0; c < rows; ++c) across[c] = c;
+  // Columns at one place across (one behind the other) keep their order around the ring.
+  const double tie = 1e-6 * radius;
   std::stable_sort(across.begin(), across.end(),
-                   [&around](int a, int b) { return around[a][0] < around[b][0] - 1e-9; });
+                   [&around, tie](int a, int b) { return around[a][0] < around[b][0] - tie; });
   std::vector<ScenePoint> base(static_cast<std::size_t>(rows));
   for (int rank = 0; rank < rows; ++rank) {
     const int c = across[rank];
