@@ -426,9 +426,10 @@ PictureSize DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPl
                 GraphOfKind(options.kind, options.full_links).lacks + " to draw.");
   }
   // The picture is drawn at a size whose picture draws: every text of the graph and its labels
-  // whole in the picture where a reader looks for it, and nothing drawn into a text. A size
-  // given that does not is refused, naming the first of its shape that does; without a size,
-  // the default grows in its shape to that one.
+  // whole in the picture where a reader looks for it, and nothing drawn into a text or touching
+  // it. A size given that does not is refused, naming the first of its shape that does; without
+  // a size, the default grows in its shape to that one. Where no size of the shape draws, the
+  // command is refused whether a size was given or not: no picture that fails is written.
   const PictureSize asked = {options.width, options.height};
   const PictureSize size = FirstSizeThatDraws(scene, options.kind, asked);
   if (size.width == 0) throw UsageError(NoSizeRefusal(options, document, scene));

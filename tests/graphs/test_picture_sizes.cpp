@@ -304,9 +304,10 @@ TEST_F(SizesThatDraw, EveryMarkerNamedWhereTheMarkersAreAskedFor) {
 }
 
 // The property of the sizes over the examples, the simulated genomes and both extremes of the
-// label sets, sampled: one case for every graph kind with each extreme and each of the sizes
-// 200x150 (under every floor), 400x300, the default and 1600x1200, each meeting a result that
-// turns with the case, every kind of cross and both genomes among them. A picture is written
+// label sets, sampled: one case for every graph kind at each of the sizes 200x150 (under every
+// floor), 400x300, the default and 1600x1200, with the extremes of the labels alternating over
+// the sizes (every graph meets both, and so does every size), each meeting a result that turns
+// with the case, every kind of cross and both genomes among them. A picture is written
 // only where it passes the check, and every refusal names a size that draws: a size accepted
 // draws; a size refused names one of its shape that draws when asked; no case is refused
 // without a size to name. The full grid is bench/run_plot_sizes.sh.
@@ -314,10 +315,14 @@ const char* const kPropertyLabels[] = {"none", "all"};
 const char* const kPropertySizes[] = {"200x150", "400x300", "default", "1600x1200"};
 
 class SizeProperty : public SizesThatDraw,
-                     public ::testing::WithParamInterface<std::tuple<int, int, int>> {};
+                     public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+// The extreme of the labels of a case of the property.
+int PropertyLabels(int graph, int size) { return (graph + size) % 2; }
 
 TEST_P(SizeProperty, APictureWrittenDrawsAndARefusalNamesASizeThatDraws) {
-  const auto [k, l, z] = GetParam();
+  const auto [k, z] = GetParam();
+  const int l = PropertyLabels(k, z);
   const std::string graph = kPropertyGraphs[k];
   const std::string labels = kPropertyLabels[l];
   const std::string size = kPropertySizes[z] == std::string("default") ? "" : kPropertySizes[z];
@@ -357,15 +362,18 @@ TEST_P(SizeProperty, APictureWrittenDrawsAndARefusalNamesASizeThatDraws) {
               where + (outcome.refused ? " named " : " drawn at ") + SizeText(outcome.size));
 }
 
+// A case of the property by its graph, labels and size: "links_all_400x300".
+std::string PropertyCaseName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+  const int k = std::get<0>(info.param);
+  const int z = std::get<1>(info.param);
+  return std::string(kPropertyGraphs[k]) + "_" + kPropertyLabels[PropertyLabels(k, z)] + "_" +
+         kPropertySizes[z];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Graphs, SizeProperty,
     ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kPropertyGraphs))),
-                       ::testing::Range(0, 2),
                        ::testing::Range(0, static_cast<int>(std::size(kPropertySizes)))),
-    [](const ::testing::TestParamInfo<std::tuple<int, int, int>>& info) {
-      return std::string(kPropertyGraphs[std::get<0>(info.param)]) + "_" +
-             kPropertyLabels[std::get<1>(info.param)] + "_" +
-             kPropertySizes[std::get<2>(info.param)];
-    });
+    PropertyCaseName);
 
 }  // namespace
