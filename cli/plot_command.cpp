@@ -2,6 +2,7 @@
 #include "cli/plot_command.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <utility>
 
@@ -85,6 +86,61 @@ std::string SizeRefusal(const PlotOptions& options, const PictureSize& smallest)
          " needs a picture of at least " + std::to_string(smallest.width) + "x" +
          std::to_string(smallest.height) + " pixels, not --size " + std::to_string(options.width) +
          "x" + std::to_string(options.height) + kPlotHelp + ".";
+}
+
+// The largest picture of the shape of a size: its longer side at the largest side a picture
+// may have.
+PictureSize LargestOfShape(PictureSize size) {
+  const double scale =
+      static_cast<double>(kLargestPictureSide) / std::max(size.width, size.height);
+  return {std::max(1, static_cast<int>(std::floor(size.width * scale))),
+          std::max(1, static_cast<int>(std::floor(size.height * scale)))};
+}
+
+// What keeps the graph from drawing in the scene drawn at a size, as a count and the first
+// fault; empty where it draws.
+std::string FaultsAt(int kind, CPlotScene& scene, PictureSize size) {
+  scene.m_nWinWidth = size.width;
+  scene.m_nWinHeight = size.height;
+  if (!DrawGraph(kind, scene)) return "nothing to draw";
+  const std::vector<std::string> faults = PictureFaults(scene);
+  if (faults.empty()) return "";
+  return std::to_string(faults.size()) + " text" + (faults.size() == 1 ? "" : "s") +
+         " amiss, first " + faults.front();
+}
+
+// The refusal of a graph that draws in no picture of its shape up to the largest: what keeps
+// its largest picture from drawing, and the label sets to leave out, as many as it takes for
+// that picture to draw (the most numerous texts first), each try drawn and checked.
+std::string NoSizeRefusal(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene) {
+  const GraphName& graph = GraphOfKind(options.kind, options.full_links);
+  const PictureSize largest = LargestOfShape({options.width, options.height});
+  std::string text = "The graph " + std::string(graph.name) +
+                     " draws in no picture of its shape up to " + std::to_string(largest.width) +
+                     "x" + std::to_string(largest.height) + " pixels (" +
+                     FaultsAt(options.kind, scene, largest) + ")";
+  constexpr int kLeaveOutOrder[] = {kLabelMarkers, kLabelValues,  kLabelPositions,
+                                    kLabelRanges,  kLabelNames, kLabelArrows};
+  PlotOptions fewer = options;
+  int left_out = 0;
+  bool draws = false;
+  for (const int flag : kLeaveOutOrder) {
+    if ((fewer.labels & graph.labels & flag) == 0) continue;
+    fewer.labels &= ~flag;
+    left_out |= flag;
+    PreparePlotScene(fewer, document, scene);
+    if (FaultsAt(options.kind, scene, largest).empty()) {
+      draws = true;
+      break;
+    }
+  }
+  PreparePlotScene(options, document, scene);
+  if (draws) {
+    text += ": leave " + LabelList(left_out, "and") + " out of --labels";
+  } else if (left_out != 0) {
+    text += ", and without " + LabelList(left_out, "and") + " labels too";
+  }
+  return text + kPlotHelp + ".";
 }
 
 // A positive whole number of the option's value.
@@ -236,13 +292,17 @@ std::string PlotUsageText() {
          "                          (default: all)\n"
          "  --size WxH              the picture size in pixels (default: 833x643). A picture\n"
          "                          is written only where it draws: every text of the label\n"
-         "                          set whole inside it, none left out, and no line, tick,\n"
-         "                          box edge, bar or other text entering a text's box; and\n"
-         "                          at least 300x200 (profiles, maps, strip) or 400x300.\n"
+         "                          set whole inside it, none left out, no line, tick,\n"
+         "                          frame, box edge, bar or other text entering a text's box\n"
+         "                          or touching its letters, the columns of effects3d apart;\n"
+         "                          and at least 300x200 (profiles, maps, strip) or 400x300.\n"
          "                          Without --size the default grows in its shape to the\n"
          "                          first size that draws (the message line names it); a\n"
          "                          size given that does not draw is refused, naming the\n"
-         "                          first size of its shape from there that does\n"
+         "                          first size of its shape from there that does. Where no\n"
+         "                          size of the shape up to 8192 pixels a side draws, the\n"
+         "                          command refuses, naming what keeps it from drawing and\n"
+         "                          the --labels to leave out\n"
          "  --labels LIST           texts that the graph settings leave off by default,\n"
          "                          joined by commas, or all or none (default: none):\n"
          "                          markers    every marker: effects, effects3d, linksfull;\n"
@@ -272,7 +332,8 @@ std::string PlotUsageText() {
          "xvfb-run.\n"
          "\n"
          "Exit status: 0 when the picture is written; 2 when the command line cannot be used\n"
-         "(a --size given that does not draw among them);\n"
+         "(a --size given that does not draw, and a graph that draws in no picture of its\n"
+         "shape, among them);\n"
          "1 when the files cannot be read, the trait has no such graph or the picture cannot\n"
          "be written.\n";
 }
@@ -344,10 +405,7 @@ void PreparePlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotSc
   scene.m_nChrChoice = options.chromosome;
   // The texts of the graph settings' check boxes that --labels switches on.
   const auto on = [&options](int flag) { return (options.labels & flag) != 0 ? 1 : 0; };
-  if (options.labels & kLabelMarkers) {
-    scene.m_bShowAllMarkers = 1;
-    scene.m_bShowMDText = 1;
-  }
+  scene.m_bShowAllMarkers = scene.m_bShowMDText = on(kLabelMarkers);
   scene.m_bShowEffectName = scene.m_bShowEffectName2 = scene.m_bShowEpiName = on(kLabelNames);
   scene.m_bShowValue = scene.m_bShowValue2 = scene.m_bShowEnvValue = on(kLabelValues);
   scene.m_bShowQtlPos = scene.m_bShowPos = on(kLabelPositions);
@@ -368,26 +426,13 @@ PictureSize DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPl
                 GraphOfKind(options.kind, options.full_links).lacks + " to draw.");
   }
   // The picture is drawn at a size whose picture draws: every text of the graph and its labels
-  // whole in the picture where a reader looks for it, and nothing drawn into a text. A size
-  // given that does not is refused, naming the first of its shape that does; without a size,
-  // the default grows in its shape to that one.
+  // whole in the picture where a reader looks for it, and nothing drawn into a text or touching
+  // it. A size given that does not is refused, naming the first of its shape that does; without
+  // a size, the default grows in its shape to that one. Where no size of the shape draws, the
+  // command is refused whether a size was given or not: no picture that fails is written.
   const PictureSize asked = {options.width, options.height};
   const PictureSize size = FirstSizeThatDraws(scene, options.kind, asked);
-  if (size.width == 0) {
-    // No larger picture draws either: the graph is drawn as asked, and what keeps it from
-    // drawing is named.
-    scene.m_nWinWidth = asked.width;
-    scene.m_nWinHeight = asked.height;
-    DrawGraph(options.kind, scene);
-    const std::vector<std::string> faults = PictureFaults(scene);
-    if (!faults.empty()) {
-      std::cerr << "Warning: the graph " << GraphOfKind(options.kind, options.full_links).name
-                << " draws in no picture of its shape up to four times the size tried or the default (" << faults.size() << " text" << (faults.size() == 1 ? "" : "s")
-                << " amiss, first " << faults.front() << "): fewer --labels show the rest."
-                << std::endl;
-    }
-    return asked;
-  }
+  if (size.width == 0) throw UsageError(NoSizeRefusal(options, document, scene));
   if (options.size_given && (size.width != asked.width || size.height != asked.height)) {
     throw UsageError(SizeRefusal(options, size));
   }

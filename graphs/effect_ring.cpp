@@ -1,5 +1,5 @@
 // The 3D effect plot (kind 11): every chromosome of the trait's scan stands as an upright
-// wireframe column on a ring, as tall as the chromosome is long in cM, with ticks and texts at
+// wireframe column on a ring (RingBases), as tall as the chromosome is long in cM, with ticks and texts at
 // its markers; each QTL puts a sphere (additive) and a cube (dominance) on the column's axis at
 // its position, coloured by which of its effects are significant.
 #include <vtkCubeSource.h>
@@ -72,6 +72,34 @@ void CPlotScene::RingValueLane(std::vector<RingValue>& lane, const ScenePoint& b
   }
 }
 
+std::vector<ScenePoint> CPlotScene::RingBases(int rows) const {
+  // Around the ring from its front middle, a column every 1/rows of a turn; then each moved
+  // along the ring to its place across, in the order of their places across, so that the
+  // view from the top (along y) shows them evenly spaced: seen edge-on, columns evenly spaced
+  // around the ring crowd at its sides, one over the next. The ring is widened where the
+  // columns need it to stand two of their widths apart across.
+  const double radius = std::max(m_dChrSpace, rows * m_dSizeA);
+  std::vector<ScenePoint> around(static_cast<std::size_t>(rows));
+  for (int c = 0; c < rows; ++c) {
+    const double angle = kPi + 2.0 * kPi * c / rows;
+    around[c] = {radius * std::sin(angle), radius * std::cos(angle), 0.0};
+  }
+  std::vector<int> across(static_cast<std::size_t>(rows));
+  for (int c = 0; c < rows; ++c) across[c] = c;
+  // Columns at one place across (one behind the other) keep their order around the ring.
+  const double tie = 1e-6 * radius;
+  std::stable_sort(across.begin(), across.end(),
+                   [&around, tie](int a, int b) { return around[a][0] < around[b][0] - tie; });
+  std::vector<ScenePoint> base(static_cast<std::size_t>(rows));
+  for (int rank = 0; rank < rows; ++rank) {
+    const int c = across[rank];
+    const double x = radius * (-1.0 + (2.0 * rank + 1.0) / rows);
+    const double y = std::sqrt(std::max(0.0, radius * radius - x * x));
+    base[c] = {x, around[c][1] > 0.0 ? y : -y, 0.0};
+  }
+  return base;
+}
+
 bool CPlotScene::DrawPlot11() {
   const CPlotData* plot = CurrentPlot();
   if (plot == nullptr) return false;
@@ -90,12 +118,8 @@ bool CPlotScene::DrawPlot11() {
     h = breaks ? d : h + d;
     walk[e] = {rows - 1, h};
   }
-  std::vector<ScenePoint> base(static_cast<std::size_t>(rows));
-  for (int c = 0; c < rows; ++c) {
-    const double angle = kPi + 2.0 * kPi * c / rows;
-    base[c] = {m_dChrSpace * std::sin(angle), m_dChrSpace * std::cos(angle), 0.0};
-  }
   const double u = m_dSizeA;
+  const std::vector<ScenePoint> base = RingBases(rows);
 
   // The columns, as tall as the position of each row's last entry.
   std::vector<double> height(static_cast<std::size_t>(rows), 0.0);
@@ -103,6 +127,7 @@ bool CPlotScene::DrawPlot11() {
   LineSet columns;
   for (int c = 0; c < rows; ++c) {
     const double x = base[c][0], y = base[c][1];
+    m_aApartBoxes.push_back({"Ch" + std::to_string(c + 1), {x - u, x, y, y + u, 0.0, height[c]}});
     const int a = static_cast<int>(columns.Points().size());
     for (const double z : {0.0, height[c]}) {
       columns.AddPoint({x, y, z});
@@ -251,7 +276,6 @@ bool CPlotScene::DrawPlot11() {
   // column stands at its own place, turned by half a step when the count of columns is even
   // (two of them would stand one behind the other).
   m_pCamera->ParallelProjectionOn();
-  if (rows % 2 == 0) m_pCamera->Azimuth(90.0 / rows);
   m_pRenderer->ResetCamera();
   // The legend takes its lines along the bottom.
   PictureReserve reserve;

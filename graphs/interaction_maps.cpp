@@ -168,6 +168,8 @@ bool CPlotScene::DrawMII2D() {
   auto actor = vtkSmartPointer<vtkActor>::New();
   actor->SetMapper(mapper);
   m_pRenderer->AddActor(actor);
+  // A number moved off its tick stays off the map's cells.
+  m_aTextObstacleBlocks.push_back({0.0, 1.0 * rows, 0.0, 1.0 * cols, 0.0, 0.0});
 
   SetupTextProp();
   LineSet axes;

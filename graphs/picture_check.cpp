@@ -37,11 +37,13 @@ bool Overlap(const PictureText& a, const PictureText& b) {
          std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > 1.0;
 }
 
-// The rows at the top and bottom of a text's box where a tick may end at the value it marks.
-constexpr double kEdge = 1.0;
-// The columns beside a text's box that its glyphs may reach as the renderer rounds them: a line
-// there runs along a digit and changes it ("31.0" reads "81.0").
-constexpr double kSide = 1.0;
+// The room around a text's box, on all four sides, that holds nothing drawn: the renderer's
+// rounding lets the glyphs reach it, and a line there touches a letter (a tick down the left
+// edge of "35.0" reads "135.0", a line along a value's baseline underlines it).
+constexpr double kClear = 1.0;
+// How close in pixels the outlines of two boxes that stand apart may come: their edges, drawn a
+// pixel wide, keep a clear pixel between them.
+constexpr double kBoxGap = 2.0;
 
 // Whether the pixel holds the picture's background colour (a unit of the colour's rounding to
 // bytes aside): any other colour is something drawn.
@@ -54,10 +56,13 @@ bool Background(const std::vector<unsigned char>& rgb, int width, int height, in
   return true;
 }
 
-// The steps of the search for a size that draws: a quarter larger each, the last step halved
-// three times (to within 3 percent).
+// The steps of the search for a size that draws: a quarter larger each for the first few, then
+// growing by a quarter each up to doubling the size; the last step is halved until the size
+// named is within 3 percent of one that does not draw.
 constexpr double kStep = 1.25;
-constexpr int kHalvings = 3;
+constexpr int kSteadySteps = 3;
+constexpr double kLargestStep = 2.0;
+constexpr double kCloseEnough = 0.03;
 
 PictureSize Scaled(PictureSize from, double scale) {
   return {static_cast<int>(std::ceil(from.width * scale - 1e-9)),
@@ -66,6 +71,37 @@ PictureSize Scaled(PictureSize from, double scale) {
 
 bool TooLarge(PictureSize size) {
   return size.width > kLargestPictureSide || size.height > kLargestPictureSide;
+}
+
+// The smallest scale of `from` found to pass a test, searching upward from `first` (above
+// `below`, a scale known to fail) up to `last`: scales a quarter apart for the first few, then
+// in steps growing by a quarter each up to doubling, the last step at `last`; the last step
+// narrowed by halves to within 3 percent. 0 where none passes up to `last`.
+template <typename Test>
+double UpwardSearch(double below, double first, double last, const Test& passes,
+                    PictureSize from) {
+  double scale = first, step = kStep, found = 0.0;
+  for (int tried = 0; below < last * (1 - 1e-9); ++tried) {
+    scale = std::min(scale, last);
+    if (passes(scale)) {
+      found = scale;
+      break;
+    }
+    below = scale;
+    if (tried >= kSteadySteps) step = std::min(kLargestStep, step * kStep);
+    scale *= step;
+  }
+  while (found > 0.0 && (found - below) / below > kCloseEnough) {
+    const double middle = (below + found) / 2;
+    const int pixels = Scaled(from, middle).width;
+    if (pixels >= Scaled(from, found).width || pixels <= Scaled(from, below).width) break;
+    if (passes(middle)) {
+      found = middle;
+    } else {
+      below = middle;
+    }
+  }
+  return found;
 }
 
 }  // namespace
@@ -101,9 +137,9 @@ std::vector<std::string> StruckTexts(CPlotScene& scene) {
   std::vector<std::string> struck;
   for (const PictureText& t : texts) {
     int ink = 0;
-    for (int y = static_cast<int>(std::ceil(t.bottom + kEdge)); y <= std::floor(t.top - kEdge);
+    for (int y = static_cast<int>(std::ceil(t.bottom - kClear)); y <= std::floor(t.top + kClear);
          ++y) {
-      for (int x = static_cast<int>(std::ceil(t.left - kSide)); x <= std::floor(t.right + kSide);
+      for (int x = static_cast<int>(std::ceil(t.left - kClear)); x <= std::floor(t.right + kClear);
            ++x) {
         if (x < 0 || y < 0 || x >= width || y >= height) continue;
         if (!Background(bare, width, height, x, y, scene.m_nBkColor)) ++ink;
@@ -114,7 +150,39 @@ std::vector<std::string> StruckTexts(CPlotScene& scene) {
   return struck;
 }
 
-std::vector<std::string> PictureFaults(CPlotScene& scene) {
+std::vector<std::string> BoxesMeeting(const CPlotScene& scene) {
+  struct Span {
+    double left, right, bottom, top;
+  };
+  std::vector<Span> spans;
+  for (const CPlotScene::ApartBox& box : scene.ApartBoxes()) {
+    const std::array<double, 6>& b = box.world;
+    Span span = {0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+      const ScenePoint at =
+          scene.WorldToPixel({b[corner & 1], b[2 + (corner >> 1 & 1)], b[4 + (corner >> 2 & 1)]});
+      span = corner == 0 ? Span{at[0], at[0], at[1], at[1]}
+                         : Span{std::min(span.left, at[0]), std::max(span.right, at[0]),
+                                std::min(span.bottom, at[1]), std::max(span.top, at[1])};
+    }
+    spans.push_back(span);
+  }
+  std::vector<std::string> meeting;
+  const std::vector<CPlotScene::ApartBox>& boxes = scene.ApartBoxes();
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      const Span& a = spans[i];
+      const Span& b = spans[j];
+      if (std::min(a.right, b.right) - std::max(a.left, b.left) > -kBoxGap &&
+          std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > -kBoxGap) {
+        meeting.push_back("the box of " + boxes[i].name + " over that of " + boxes[j].name);
+      }
+    }
+  }
+  return meeting;
+}
+
+std::vector<std::string> PictureFaults(CPlotScene& scene, bool render) {
   std::vector<std::string> faults;
   for (const std::string& text : scene.LeftOutTexts()) {
     faults.push_back("\"" + text + "\" left out");
@@ -138,8 +206,9 @@ std::vector<std::string> PictureFaults(CPlotScene& scene) {
       }
     }
   }
+  for (const std::string& meeting : BoxesMeeting(scene)) faults.push_back(meeting);
   // The rendering is the dearest step: it is left out where the picture fails already.
-  if (!faults.empty()) return faults;
+  if (!faults.empty() || !render) return faults;
   for (const std::string& text : StruckTexts(scene)) faults.push_back(text + " struck");
   return faults;
 }
@@ -189,50 +258,33 @@ PictureSize FirstSizeThatDraws(CPlotScene& scene, int kind, PictureSize from) {
   // interaction map gives every pair of intervals its pixel.
   const bool map = kind == CPlotScene::kMII2D || kind == CPlotScene::kMII3D;
   const PictureSize least = map ? scene.SmallestPictureOf(kind) : SmallestPicture(kind);
-  const auto draws = [&](PictureSize size) {
-    if (size.width < least.width || size.height < least.height) return false;
+  // The check in two parts: whether every text stands placed whole in the picture, apart from
+  // the others (cheap: the drawing alone), and whether nothing drawn touches a text (dear: a
+  // rendering of the picture, which grows with its pixels).
+  const auto placed = [&](double scale) {
+    const PictureSize size = Scaled(from, scale);
+    if (size.width < least.width || size.height < least.height || TooLarge(size)) return false;
     scene.m_nWinWidth = size.width;
     scene.m_nWinHeight = size.height;
-    if (!DrawGraph(kind, scene)) return false;
-    const std::vector<std::string> faults = PictureFaults(scene);
-    return faults.empty();
+    return DrawGraph(kind, scene) && PictureFaults(scene, false).empty();
   };
+  const auto draws = [&](double scale) { return placed(scale) && StruckTexts(scene).empty(); };
+  // The largest scale of the shape: its longer side at the largest side a picture may have.
+  const double last = static_cast<double>(kLargestPictureSide) / std::max(from.width, from.height);
   PictureSize found = {0, 0};
-  if (!TooLarge(from) && draws(from)) {
+  if (draws(1.0)) {
     found = from;
   } else {
     // The first size to try: the first of the shape at which the result's cells, chromosomes
-    // and captions may fit, a tenth above `from` at least.
+    // and captions may fit, a step above `from` at least.
     const PictureSize floor = scene.SmallestPictureOf(kind);
-    double scale = std::max({kStep, static_cast<double>(floor.width) / from.width,
-                             static_cast<double>(floor.height) / from.height});
-    double below = 1.0;  // the largest scale known not to draw
-    // A graph that does not draw at four times the first size tried (or four times the
-    // default, from a small first size) does not draw larger either (its texts crowd as the
-    // drawing grows with them): the search ends there.
-    const double last =
-        std::min(4.0 * std::max(scale, static_cast<double>(kDefaultPictureWidth) / from.width),
-                 static_cast<double>(kLargestPictureSide) / std::max(from.width, from.height));
-    for (; scale <= last * (1 + 1e-9) && !TooLarge(Scaled(from, scale));
-         below = scale, scale *= kStep) {
-      if (draws(Scaled(from, scale))) {
-        found = Scaled(from, scale);
-        break;
-      }
-    }
-    // Narrowed between the last size that does not draw and the first that does: a size that
-    // draws there is named instead, each halving a size that has been drawn and checked.
-    for (int k = 0; k < kHalvings && found.width > 0; ++k) {
-      const double middle = (below + scale) / 2;
-      const PictureSize size = Scaled(from, middle);
-      if (size.width == found.width || size.width <= Scaled(from, below).width) break;
-      if (draws(size)) {
-        found = size;
-        scale = middle;
-      } else {
-        below = middle;
-      }
-    }
+    const double first = std::max({kStep, static_cast<double>(floor.width) / from.width,
+                                   static_cast<double>(floor.height) / from.height});
+    // The texts placed first, by the cheap part alone; the picture found there is rendered, and
+    // where something touches a text there, the search goes on upward with the whole check.
+    double scale = UpwardSearch(1.0, first, last, placed, from);
+    if (scale > 0.0 && !draws(scale)) scale = UpwardSearch(scale, scale * kStep, last, draws, from);
+    if (scale > 0.0) found = Scaled(from, scale);
   }
   scene.m_nWinWidth = width;
   scene.m_nWinHeight = height;

@@ -169,6 +169,7 @@ void CPlotScene::ClearScene() {
   m_aTextLines.clear();
   m_aTextSpans.clear();
   m_dTextLineClearance = 0.0;
+  m_aApartBoxes.clear();
   m_aDroppedTexts.clear();
   m_aPairFirst.clear();
   m_aPairSecond.clear();
@@ -414,6 +415,9 @@ void CPlotScene::SetProfileAxes(double top, double f_end, double crit_x) {
   axes.AddSegment({0, 0, 0}, {f_end, 0, 0});
   axes.AddSegment({crit_x, 0, 0}, {crit_x, top, 0});
   SetAxisLines(axes);
+  // The critical value's text stands at the end of its line, and the numbers and positions
+  // at the axes' ends: each keeps a pixel clear of the lines.
+  KeepTextsOff(m_pActorB);
 }
 
 void CPlotScene::PlaceLabel(vtkActor2D* actor, const std::string& text, const ScenePoint& at,

@@ -195,6 +195,15 @@ class CPlotScene {
   // size and name a larger one (FirstSizeThatDraws, picture_check.h).
   std::vector<std::string> LeftOutTexts() const;
 
+  // A box of the world that stands apart from the others of its group in the picture (the
+  // columns of the 3D effect plot), with the name of what it shows: the check of a picture
+  // finds two of a group whose outlines meet.
+  struct ApartBox {
+    std::string name;
+    std::array<double, 6> world;  // {x0, x1, y0, y1, z0, z1}
+  };
+  const std::vector<ApartBox>& ApartBoxes() const { return m_aApartBoxes; }
+
   // Shows a message of a pick reaction through the view's message box.
   void ShowMessage(const std::string& text) const;
 
@@ -326,6 +335,8 @@ class CPlotScene {
   // a graph whose lines run past texts on every side (the columns of the 3D effect plot)
   // keeps them further.
   double m_dTextLineClearance = 0.0;
+  // The boxes of the graph drawn last that stand apart from each other (ApartBoxes).
+  std::vector<ApartBox> m_aApartBoxes;
   // Texts a builder left out for want of room at the picture's size (LeftOutTexts).
   std::vector<std::string> m_aDroppedTexts;
   // The segments in pixels {u0, v0, u1, v1} of the lines of a line actor.
@@ -452,6 +463,10 @@ class CPlotScene {
     double position = 0.0;
     bool marker = false;
   };
+  // The feet of the columns of the 3D effect plot, one for each of rows chromosomes, on a ring
+  // of m_dChrSpace (or wider, where the columns need it) around the z axis, evenly spaced
+  // across the view from the top.
+  std::vector<ScenePoint> RingBases(int rows) const;
   // The epistasis glyphs and links of the 3D effect plot (the loci's positions and range ends
   // stand in the lanes of their columns, RingValueLane).
   void DrawRingEpistasis(const TraitEffects& effects, const std::vector<ScenePoint>& base);

@@ -29,12 +29,16 @@ namespace {
 
 // The room in pixels kept between two texts and between a text and the picture's edge.
 constexpr double kTextGap = 1.0;
-// How far into a text's box a line may reach without striking it: the box holds a pixel of
-// room around the letters. A line wider than a pixel keeps its width more off the box.
-constexpr double kLineGrace = 1.0;
-// How far beside a text's box a line keeps off: the column of pixels next to either end of the
-// box stays clear (a segment is taken to cross a box half a pixel inside its edges).
-constexpr double kLineBeside = 1.5;
+// How far a line keeps off a text's box, on all four sides: the row or column of pixels next
+// to the box stays clear, and the line's own pixels keep half of its width beyond that (a
+// segment is taken to cross a box half a pixel inside its edges). A tick that ended at a
+// value's edge would touch it; one down the left edge of "35.0" reads "135.0".
+constexpr double kLineClear = 1.5;
+// How far a text may be nudged off its point without a leader: a few pixels, which keep it
+// clear of a tick ending at it and still read as its point's.
+constexpr double kNudge = 3.0;
+// How far short of a text's box its leader stops.
+constexpr double kLeaderStop = 3.0;
 // The room in pixels kept between the texts of a band (a row of names along a chromosome)
 // beside each other, more than between other texts, so that the names do not run together.
 constexpr double kRowTextGap = 4.0;
@@ -52,20 +56,26 @@ constexpr int kColumnSteps = 2;
 constexpr int kWideRowSteps = 14;
 constexpr int kWideColumnSteps = 6;
 // The offsets of the near reach, which come first.
-constexpr std::size_t kNearOffsets = (2 * kRowSteps + 1) * (2 * kColumnSteps + 1) - 1;
+constexpr std::size_t kNearOffsets =
+    4 * static_cast<std::size_t>(kNudge) + (2 * kRowSteps + 1) * (2 * kColumnSteps + 1) - 1;
 
 struct Box {
   double left, right, bottom, top;
 
   Box Shifted(double du, double dv) const { return {left + du, right + du, bottom + dv, top + dv}; }
-  // The box with half a pixel around a text's letters, whose edge pixels the rounding of the
-  // glyphs may draw beyond the box.
-  Box Grown() const { return {left - 0.5, right + 0.5, bottom - 0.5, top + 0.5}; }
+  // The box with the room around a text's letters that a line keeps clear of (kLineClear and
+  // half of a thin line's width).
+  Box Grown() const;
   bool Covers(const Box& other) const {
     return left < other.right + kTextGap && other.left < right + kTextGap &&
            bottom < other.top + kTextGap && other.bottom < top + kTextGap;
   }
 };
+
+Box Box::Grown() const {
+  const double room = kLineClear + 0.5;
+  return {left - room, right + room, bottom - room, top + room};
+}
 
 // The offsets within rows text heights up and down and columns half widths sideways.
 std::vector<std::array<double, 2>> ReachOffsets(double width, double height, int rows,
@@ -91,7 +101,17 @@ std::vector<std::array<double, 2>> ReachOffsets(double width, double height, int
 // The offsets in pixels to try for a text of the given size, nearest first: those within the
 // near reach, then the rest of the wide one.
 std::vector<std::array<double, 2>> Offsets(double width, double height) {
-  std::vector<std::array<double, 2>> offsets = ReachOffsets(width, height, kRowSteps, kColumnSteps);
+  // First the nudges of a few pixels, up, down, right and left, nearest first.
+  std::vector<std::array<double, 2>> offsets;
+  for (double step = 1.0; step <= kNudge; step += 1.0) {
+    for (const auto& nudge : {std::array<double, 2>{0.0, step}, std::array<double, 2>{0.0, -step},
+                              std::array<double, 2>{step, 0.0}, std::array<double, 2>{-step, 0.0}}) {
+      offsets.push_back(nudge);
+    }
+  }
+  for (const auto& offset : ReachOffsets(width, height, kRowSteps, kColumnSteps)) {
+    offsets.push_back(offset);
+  }
   for (const auto& offset : ReachOffsets(width, height, kWideRowSteps, kWideColumnSteps)) {
     if (std::find(offsets.begin(), offsets.end(), offset) == offsets.end()) {
       offsets.push_back(offset);
@@ -315,7 +335,7 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
     if (lines->GetVisibility() && m_pRenderer->HasViewProp(lines)) {
       double width = 1.0;
       if (auto* actor = vtkActor::SafeDownCast(lines)) width = actor->GetProperty()->GetLineWidth();
-      const double reach = width > 1.0 ? width - kLineGrace : -kLineGrace;
+      const double reach = kLineClear + width / 2;
       for (const std::array<double, 4>& segment : LinePixelSegments(lines)) {
         line_segments.push_back({segment, reach});
       }
@@ -343,9 +363,8 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
       if (SegmentCrosses(segment, outer)) return false;
     }
     for (const auto& segment : leader_segments) {
-      if (SegmentCrosses(segment, b)) return false;
+      if (SegmentCrosses(segment, b.Grown())) return false;
     }
-    // A line may end at a text's edge (a tick at the value it marks) but not run through it.
     // Where lines keep further off, a line that passes the text within the clearance does
     // not let it stand there either; one that ends there (a tick at its value) does.
     const double c = m_dTextLineClearance;
@@ -354,12 +373,11 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
       return u >= near.left && u <= near.right && v >= near.bottom && v <= near.top;
     };
     for (const auto& [segment, reach] : line_segments) {
-      // Beside a text's letters a line keeps a column of pixels off (it would run along a
-      // digit and change it: "31.0" reads "81.0"); above and below, a tick may end at the
-      // text's edge.
-      const double side = std::max(reach, kLineBeside);
-      if (SegmentCrosses(segment,
-                         {b.left - side, b.right + side, b.bottom - reach, b.top + reach})) {
+      // On every side of a text's letters a line keeps a row or column of pixels off (beside
+      // them it would run along a digit and change it: "31.0" reads "81.0"; above or below it
+      // would touch the letters).
+      if (SegmentCrosses(segment, {b.left - reach, b.right + reach, b.bottom - reach,
+                                   b.top + reach})) {
         return false;
       }
       if (c > 0.0 && SegmentCrosses(segment, near) && !ends_near(segment[0], segment[1]) &&
@@ -394,10 +412,15 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
     return true;
   };
 
+  // A point that a text covers, or holds within the room around its letters that a leader
+  // keeps clear of and a nudge beyond: no leader can start there (or pass the text beside it).
   const auto covered = [&](const ScenePoint& point) {
     return std::any_of(placed.begin(), placed.end(), [&](const Placed& other) {
-      return other.text && point[0] > other.box.left && point[0] < other.box.right &&
-             point[1] > other.box.bottom && point[1] < other.box.top;
+      const Box grown = other.box.Grown();
+      const Box room = {grown.left - kNudge, grown.right + kNudge, grown.bottom - kNudge,
+                        grown.top + kNudge};
+      return other.text && point[0] > room.left && point[0] < room.right &&
+             point[1] > room.bottom && point[1] < room.top;
     });
   };
 
@@ -442,34 +465,45 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
     bool moved = false;
     const std::vector<std::array<double, 2>> offsets =
         Offsets(box.right - box.left, box.top - box.bottom);
+    // A text whose point, or whose place at its point, another text holds or nearly touches
+    // stacks beside the texts there without a leader.
+    const Box crowd = {box.left - kNudge, box.right + kNudge, box.bottom - kNudge,
+                       box.top + kNudge};
+    const bool stacked = covered(at) || std::any_of(placed.begin(), placed.end(),
+                                                    [&crowd](const Placed& other) {
+                                                      return other.text && crowd.Covers(other.box);
+                                                    });
     for (std::size_t k = 0; k < offsets.size(); ++k) {
       const auto [du, dv] = offsets[k];
       if (row_only && dv != 0.0) continue;
-      // A text of a band stays near its point: farther off, it would read as another's.
-      if (row && std::abs(du) > box.right - box.left + 2 * kTextGap) continue;
+      // A text of a band stays near its point, within two of its widths sideways: farther
+      // off, it would read as another's.
+      if (row && std::abs(du) > 2 * (box.right - box.left + 2 * kTextGap)) continue;
       const Box shifted = box.Shifted(du, dv);
       if (!inside(shifted) || !in_band(shifted) || !free(shifted, row)) continue;
       // The leader runs from the point to the nearest point of the text's box.
       const double u = std::clamp(at[0], shifted.left, shifted.right);
       const double v = std::clamp(at[1], shifted.bottom, shifted.top);
-      // A text whose point another text covers (captions of links drawn over each other)
-      // stacks beside that text without a leader, which could only start across it.
-      const bool with_leader = std::hypot(u - at[0], v - at[1]) > 2.0 && !covered(at);
+      // A text nudged a few pixels off its point needs no leader. A text whose point another
+      // text covers (captions of links drawn over each other) stacks beside that text without
+      // a leader, which could only start across it.
+      const bool with_leader = std::hypot(u - at[0], v - at[1]) > kNudge && !stacked;
       const std::array<double, 4> segment = {at[0], at[1], u, v};
       if (with_leader && !leader_clear(segment)) continue;
       // A text moved sideways off its point without a leader would read as the next glyph's:
       // it moves on to a place that takes one.
-      if (!with_leader && !row_only && !covered(at) && std::abs(du) > (box.right - box.left) / 4) {
+      if (!with_leader && !row_only && !stacked &&
+          std::abs(du) > std::max(kNudge, (box.right - box.left) / 4)) {
         continue;
       }
       placed.push_back({shifted, true});
       position->SetValue(PixelToWorld({at[0] + du, at[1] + dv, at[2]}).data());
       if (with_leader) {
         leader_segments.push_back(segment);
-        // The leader stops two pixels short of the text: ended on its box, the rounding of the
-        // glyphs to whole pixels lets it touch a letter.
+        // The leader stops three pixels short of the text: ended on its box, its pixels would
+        // touch a letter; the row or column of pixels around the letters stays clear.
         const double length = std::hypot(u - at[0], v - at[1]);
-        const double back = std::min(2.0, length / 2) / length;
+        const double back = std::min(kLeaderStop, length - 1.0) / length;
         leaders.AddSegment(home,
                            PixelToWorld({u - back * (u - at[0]), v - back * (v - at[1]), at[2]}));
       }

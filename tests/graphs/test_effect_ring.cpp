@@ -49,8 +49,13 @@ std::vector<Solid> Solids(vtkRenderer* renderer) {
 
 constexpr std::array<double, 3> kRed = {1, 0, 0}, kGreen = {0, 1, 0}, kBlue = {0, 0, 1};
 
+// The feet of the two columns of a ring of two: at the front and the back of the ring of 300,
+// one behind the other, each moved along the ring to its place across the view from the top,
+// a half of the ring's width apart: row 0 at (-150, -259.8), row 1 at (150, 259.8).
+const double kRingFoot = std::sqrt(300.0 * 300.0 - 150.0 * 150.0);
+
 TEST_F(SceneTest, EffectRingColumnsAndQtlClasses) {
-  // Intervals 1..3 and then 12..13: two rows, row 0 at (0, -300), row 1 at (0, 300).
+  // Intervals 1..3 and then 12..13: two rows.
   SetProfile({1, 2, 3, 12, 13}, std::vector<double>(5, 1.0), 2.0);
   // On chromosome 2: A and AE significant (class 3), D not: one blue sphere, text "AAE".
   Effects().qtl.push_back(
@@ -65,11 +70,11 @@ TEST_F(SceneTest, EffectRingColumnsAndQtlClasses) {
   const std::vector<Solid> solids = Solids(scene_.m_pRenderer);
   ASSERT_EQ(solids.size(), 3u);
   // Glyph centre (x - u/2, y + u/2, p) with u = 20.
-  EXPECT_NEAR(solids[0].centre[0], -10.0, 0.01);
-  EXPECT_NEAR(solids[0].centre[1], 310.0, 0.5);
+  EXPECT_NEAR(solids[0].centre[0], 150.0 - 10.0, 0.01);
+  EXPECT_NEAR(solids[0].centre[1], kRingFoot + 10.0, 0.5);
   EXPECT_NEAR(solids[0].centre[2], 12.0, 0.5);
   EXPECT_EQ(solids[0].colour, kBlue);
-  EXPECT_NEAR(solids[1].centre[1], -290.0, 0.5);
+  EXPECT_NEAR(solids[1].centre[1], -kRingFoot + 10.0, 0.5);
   EXPECT_EQ(solids[1].colour, kGreen);
   EXPECT_EQ(solids[2].colour, kRed);
   EXPECT_DOUBLE_EQ(solids[2].actor->GetProperty()->GetOpacity(), 0.5);
@@ -81,8 +86,8 @@ TEST_F(SceneTest, EffectRingColumnsAndQtlClasses) {
   ASSERT_EQ(d.size(), 2u);
   // Right of the column, u further along it than the sphere's text (a line under it in the
   // view from the top, which shows the columns downwards).
-  EXPECT_NEAR(d[0].x, 4.0, 1e-6);
-  EXPECT_NEAR(d[0].y, -300 + 10.0, 1e-6);
+  EXPECT_NEAR(d[0].x, -150.0 + 4.0, 1e-6);
+  EXPECT_NEAR(d[0].y, -kRingFoot + 10.0, 1e-6);
   EXPECT_NEAR(d[0].z, 15.0 + 20.0, 1e-6);
   EXPECT_EQ(LabelsWith(scene_.m_pRenderer, "15.0").size(), 1u);
   // The legend: six QTL glyphs and four rows of three pairs of glyphs with a line.
@@ -118,10 +123,10 @@ TEST_F(SceneTest, EffectRingEpistasisGlyphsStack) {
     EXPECT_EQ(solid.colour, kBlue);
     EXPECT_DOUBLE_EQ(solid.actor->GetProperty()->GetOpacity(), 0.5);
   }
-  // Sphere of the first locus: (x - u - s, y + u/2, p) with row 0 at (0, -300).
-  EXPECT_NEAR(solids[0].centre[0], -25.0, 0.5);
-  EXPECT_NEAR(solids[0].centre[1], -290.0, 0.5);
-  EXPECT_NEAR(solids[2].centre[1], -288.0, 0.5);
+  // Sphere of the first locus: (x - u - s, y + u/2, p) with row 0 at (-150, -259.8).
+  EXPECT_NEAR(solids[0].centre[0], -150.0 - 25.0, 0.5);
+  EXPECT_NEAR(solids[0].centre[1], -kRingFoot + 10.0, 0.5);
+  EXPECT_NEAR(solids[2].centre[1], -kRingFoot + 12.0, 0.5);
   EXPECT_EQ(LabelsWith(scene_.m_pRenderer, "AA+AAE").size(), 4u + 1u);
   // Two links, dashed by 0x0f0f: sixteen dashes each.
   int links = 0;

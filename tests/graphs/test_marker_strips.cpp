@@ -94,12 +94,13 @@ TEST_F(SceneTest, GeneticMapStandsAColumnPerChromosome) {
   // name right of it, at the marker's own height where the picture has room.
   const auto zeros = LabelsWith(scene_.m_pRenderer, "0.0");
   ASSERT_EQ(zeros.size(), 2u);
+  // (A text whose place touches a tick is nudged a pixel or so off it.)
   EXPECT_DOUBLE_EQ(zeros[1].x, 0.0);
-  EXPECT_DOUBLE_EQ(zeros[1].y, pitch - 11.0);
+  EXPECT_NEAR(zeros[1].y, pitch - 11.0, 1.5);
   const auto tens = LabelsWith(scene_.m_pRenderer, "10.0");
   ASSERT_EQ(tens.size(), 2u);
   EXPECT_NEAR(tens[0].x, 10.0 * cm, 1e-4);
-  EXPECT_DOUBLE_EQ(tens[0].y, -11.0);
+  EXPECT_NEAR(tens[0].y, -11.0, 1.5);
   EXPECT_NEAR(tens[1].x, 10.0 * cm, 1e-4);
   const auto c2m01 = LabelsWith(scene_.m_pRenderer, "C2M01");
   ASSERT_EQ(c2m01.size(), 1u);

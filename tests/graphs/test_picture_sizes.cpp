@@ -30,16 +30,25 @@
 namespace {
 
 // Opens a result: an example's stored result, the stored fixture "g4sim17" (an F2 of 17
-// chromosomes in the own format) or the backcrosses "sim15" and "sim17" that R/qtl simulated and
-// wrote in the QTL Cartographer dialect, with their results.
+// chromosomes in the own format) or the genomes that R/qtl simulated and wrote in the QTL
+// Cartographer dialect, with their results: the backcrosses "sim15" and "sim17", the F2 of 17
+// chromosomes "sim17f2" and the backcross of 18 "sim18bc" (their results by `coravel run
+// --format qtlcart --permutations 20 --gibbs 0`).
 void Load(const std::string& name, CCoravelDoc& document) {
   const std::string data = CORAVEL_EXAMPLES "/../tests/data/graphs/";
   if (name == "g4sim17") {
     LoadResultWithFiles(data + "sim17.own.crv", data + "sim17.map", data + "sim17.txt", document);
-  } else if (name == "sim15" || name == "sim17") {
+  } else if (name == "sim15" || name == "sim17" || name == "sim17f2" || name == "sim18bc") {
     const std::string base = data + "sim_qtlcart/" + name;
     document.m_nFormat = FileDialect::qtl_cartographer;
     LoadResultWithFiles(base + ".crv", base + ".map", base + ".cro", document);
+  } else if (name == "f2_triplet") {
+    // The stored result of its own dialect is a run's refusal: that of QTL Cartographer's.
+    const std::string examples = CORAVEL_EXAMPLES "/";
+    document.m_nFormat = FileDialect::qtl_cartographer;
+    LoadResultWithFiles(examples + "../tests/example_results/f2_triplet.qtlcart.crv",
+                        examples + "f2_triplet_qtlcart.map", examples + "f2_triplet.cro",
+                        document);
   } else {
     LoadStoredExample(name, document);
   }
@@ -131,35 +140,64 @@ class SizesThatDraw : public ::testing::Test {
   }
 };
 
-// Without --size the default draws, grown in its shape where the result needs more: 17
-// chromosomes' profiles and the genetic map of the SNP examples were refused at a size nobody
-// gave.
-TEST_F(SizesThatDraw, TheDefaultSizeAlwaysDraws) {
-  struct Case {
-    const char* result;
-    const char* graph;
-    const char* labels;
-  };
-  // (The 3D effect plot and the full link view of 17 chromosomes with every label take tens of
-  // seconds to search: bench/run_plot_sizes.sh draws them.)
-  const Case cases[] = {{"sim17", "mi", "none"},
-                        {"sim17", "qtl", "none"},
-                        {"bc1_snp", "geneticmap", "none"},
-                        {"dh_snp_epi", "geneticmap", "none"}};
-  for (const Case& c : cases) {
-    const std::string where = std::string(c.result) + " " + c.graph + " --labels " + c.labels;
-    CCoravelDoc document;
-    Load(c.result, document);
+// The results of the examples with a stored result, and the simulated genomes of 17 and 18
+// chromosomes.
+const char* const kAllResults[] = {
+    "bc1",          "bc1_epi",          "bc1_epi_env",           "bc1_snp",
+    "bc1_snp_dense", "bc1_snp_env",     "bc1_traitgroup_env",    "bc1_traitgroup_epi",
+    "bc1_traitgroup_epi_env", "bc1_triplet", "dh_snp_epi",      "dh_snp_epi_env",
+    "dh_snp_triplet", "dh_snp_triplet_env", "dh_triplet",       "dh_triplet_env",
+    "f2",           "f2_env",           "f2_epi",                "f2_epi_env",
+    "f2_group",     "f2_snp",           "f2_traitgroup",         "f2_traitgroup_dom",
+    "f2_traitgroup_env", "f2_traitgroup_epi", "f2_traitgroup_epi_env", "f2_triplet",
+    "multiway4",    "multiway4_dom",    "multiway4_dom_env",     "multiway4_env",
+    "multiway8",    "multiway8_epi",    "rix",                   "sim17f2",
+    "sim18bc"};
+
+const char* const kPropertyGraphs[] = {"mi",        "qtl",   "mii2d",      "mii3d",   "epi2d",
+                                       "epi3d",     "strip", "geneticmap", "effects", "epieffects",
+                                       "effects3d", "links", "linksfull"};
+
+// Without --size the default draws every graph kind that a result has, grown in its shape
+// where the result needs more (17 chromosomes' profiles and the genetic map of the SNP examples
+// were refused at a size nobody gave; the 3D effect plot of 17 chromosomes was written with
+// hundreds of texts amiss): the command is never refused, and the picture it would write passes
+// the check.
+class DefaultCommand : public SizesThatDraw, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DefaultCommand, DrawsEveryGraphKind) {
+  CCoravelDoc document;
+  Load(GetParam(), document);
+  int drawn = 0;
+  for (const char* graph : kPropertyGraphs) {
+    const std::string where = std::string(GetParam()) + " " + graph;
+    const PlotOptions options = ParsePlotOptions(
+        {"r.crv", "--map", "m.map", "--data", "d.txt", "--out", "p.bmp", "--graph", graph});
     CPlotScene scene;
-    const Outcome outcome = Plot(document, Options(c.graph, "", c.labels), scene);
+    Outcome outcome;
+    try {
+      outcome = Plot(document, options, scene);
+    } catch (const Error& error) {
+      EXPECT_NE(std::string(error.what()).find(" to draw."), std::string::npos)
+          << where << ": " << error.what();
+      continue;
+    }
     ASSERT_FALSE(outcome.refused) << where << ": " << outcome.message;
+    ++drawn;
     EXPECT_GE(outcome.size.width, 833) << where;
     EXPECT_TRUE(SameShape(outcome.size, {833, 643})) << where << ": " << SizeText(outcome.size);
     EXPECT_EQ(scene.m_nWinWidth, outcome.size.width) << where;
     EXPECT_EQ(scene.m_nWinHeight, outcome.size.height) << where;
     for (const std::string& fault : PictureFaults(scene)) ADD_FAILURE() << where << ": " << fault;
   }
+  // Every result has its profiles or maps, its marker strips and its effect plots at least.
+  EXPECT_GE(drawn, 6) << GetParam();
 }
+
+INSTANTIATE_TEST_SUITE_P(Results, DefaultCommand, ::testing::ValuesIn(kAllResults),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 // A size refused names a size of its shape that draws, and asking for it again finds it as it
 // is: the search from a named size stops there. Below the floor of a kind nothing draws.
@@ -197,15 +235,32 @@ TEST_F(SizesThatDraw, ANamedSizeDrawsAndStaysNamed) {
 
 // Ticks that ran through digits at sizes that were accepted ("31.0" read "81.0", "70.0" had a
 // tick down its "7", "11" of the 3D interaction map a tick through its "1", the box tops of the
-// 3D effect plot along "Ch5" and "Ch13"): each such size is refused now, and the size named
-// draws.
+// 3D effect plot along "Ch5" and "Ch13"), lines that touched a text at sizes accepted or named
+// (a tick down the left edge of "35.0" read "135.0", a tick on the first digit of "50.0", the
+// frame of the 3D epistasis map on the "C" of "CH1", a column's edge along its marker names,
+// the columns of 18 chromosomes over each other at the default), and pictures written with a
+// warning (the 3D effect plot of 17 chromosomes at the default with 250 texts amiss, the marker
+// names thinned out, sizes under every floor): each such size draws now, or is refused naming
+// a size that draws.
 TEST_F(SizesThatDraw, TextsStruckAtASizeAreRefusedThere) {
   const SizeCase cases[] = {{"f2_epi", "links", "all", {484, 363}},
                         {"multiway4", "linksfull", "all", {484, 363}},
                         {"f2", "links", "all", {400, 300}},
                         {"bc1", "linksfull", "ranges", {400, 300}},
                         {"multiway4", "mii3d", "none", {363, 242}},
-                        {"sim15", "effects3d", "names", {440, 330}}};
+                        {"sim15", "effects3d", "names", {440, 330}},
+                        {"bc1", "linksfull", "all", {833, 643}},
+                        {"f2_epi", "links", "all", {579, 434}},
+                        {"f2_traitgroup_epi", "links", "all", {610, 458}},
+                        {"f2_traitgroup_epi", "links", "none", {450, 338}},
+                        {"f2_epi", "epi3d", "none", {1600, 1200}},
+                        {"bc1", "epi3d", "none", {366, 275}},
+                        {"bc1_snp", "effects3d", "all", {879, 660}},
+                        {"sim18bc", "effects3d", "none", {833, 643}},
+                        {"sim17f2", "effects3d", "all", {833, 643}},
+                        {"sim18bc", "effects", "markers", {400, 300}},
+                        {"bc1_epi", "linksfull", "all", {1600, 1200}},
+                        {"dh_snp_epi", "effects", "all", {200, 150}}};
   for (const SizeCase& c : cases) {
     const std::string where = c.Where();
     CCoravelDoc document;
@@ -249,40 +304,44 @@ TEST_F(SizesThatDraw, EveryMarkerNamedWhereTheMarkersAreAskedFor) {
 }
 
 // The property of the sizes over the examples, the simulated genomes and both extremes of the
-// label sets, sampled: one case for every graph kind with each extreme, each meeting a result
-// and a size (from under its floor to above the default) that turn with the case, a result of
-// each kind of cross among them. A size refused names a size that draws; a size accepted draws,
-// unless no size of its shape draws (the command then warns and draws the size asked). The full
-// grid is bench/run_plot_sizes.sh.
-const char* const kPropertyGraphs[] = {"mi",        "qtl",   "mii2d",      "mii3d",   "epi2d",
-                                       "epi3d",     "strip", "geneticmap", "effects", "epieffects",
-                                       "effects3d", "links", "linksfull"};
+// label sets, sampled: one case for every graph kind at each of the sizes 200x150 (under every
+// floor), 400x300, the default and 1600x1200, with the extremes of the labels alternating over
+// the sizes (every graph meets both, and so does every size), each meeting a result that turns
+// with the case, every kind of cross and both genomes among them. A picture is written
+// only where it passes the check, and every refusal names a size that draws: a size accepted
+// draws; a size refused names one of its shape that draws when asked; no case is refused
+// without a size to name. The full grid is bench/run_plot_sizes.sh.
 const char* const kPropertyLabels[] = {"none", "all"};
+const char* const kPropertySizes[] = {"200x150", "400x300", "default", "1600x1200"};
 
 class SizeProperty : public SizesThatDraw,
                      public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
-TEST_P(SizeProperty, ARefusalNamesASizeThatDraws) {
-  const char* const results[] = {"bc1_epi", "sim15", "f2_epi", "sim17", "multiway4", "dh_triplet"};
-  const PictureSize sizes[] = {{320, 240}, {500, 300}, {640, 480}, {833, 643}, {700, 700}};
-  const auto [k, l] = GetParam();
+// The extreme of the labels of a case of the property.
+int PropertyLabels(int graph, int size) { return (graph + size) % 2; }
+
+TEST_P(SizeProperty, APictureWrittenDrawsAndARefusalNamesASizeThatDraws) {
+  const auto [k, z] = GetParam();
+  const int l = PropertyLabels(k, z);
   const std::string graph = kPropertyGraphs[k];
   const std::string labels = kPropertyLabels[l];
-  const PictureSize asked = sizes[(k * 3 + l * 2) % std::size(sizes)];
-  // The case's result, or the next in turn where it has nothing of the kind to draw (the
-  // backcross of 17 chromosomes has no QTL).
+  const std::string size = kPropertySizes[z] == std::string("default") ? "" : kPropertySizes[z];
+  // The case's result, or the next in turn where it has nothing of the kind to draw (a SNP
+  // result has no interval profile, a backcross without QTL no effects).
+  const std::size_t first =
+      (static_cast<std::size_t>(k) * 7 + l * 19 + z * 11) % std::size(kAllResults);
   std::string result, where;
   std::unique_ptr<CCoravelDoc> document;
   std::unique_ptr<CPlotScene> scene;
   Outcome outcome;
-  for (std::size_t turn = 0; turn < std::size(results) && result.empty(); ++turn) {
-    const std::string name = results[(k * 5 + l * 3 + turn) % std::size(results)];
-    where = name + " " + graph + " --labels " + labels + " --size " + SizeText(asked);
+  for (std::size_t turn = 0; turn < std::size(kAllResults) && result.empty(); ++turn) {
+    const std::string name = kAllResults[(first + turn) % std::size(kAllResults)];
+    where = name + " " + graph + " --labels " + labels + " --size " + kPropertySizes[z];
     auto tried = std::make_unique<CCoravelDoc>();
     Load(name, *tried);
     auto drawn = std::make_unique<CPlotScene>();
     try {
-      outcome = Plot(*tried, Options(graph, SizeText(asked), labels), *drawn);
+      outcome = Plot(*tried, Options(graph, size, labels), *drawn);
     } catch (const Error& error) {
       EXPECT_NE(std::string(error.what()).find(" to draw."), std::string::npos) << where;
       continue;
@@ -292,24 +351,29 @@ TEST_P(SizeProperty, ARefusalNamesASizeThatDraws) {
     scene = std::move(drawn);
   }
   ASSERT_FALSE(result.empty()) << graph << ": no result has the graph";
-  ASSERT_GT(outcome.size.width, 0) << where << ": " << outcome.message;
-  if (!outcome.refused && !PictureFaults(*scene).empty()) {
-    // No size of the shape draws: the command drew the size asked with a warning. The search
-    // from there finds none.
-    EXPECT_EQ(SizeText(FirstSizeThatDraws(*scene, scene->m_nKind, asked)), "0x0") << where;
-    return;
+  ASSERT_GT(outcome.size.width, 0) << where << ": refused without a size that draws: "
+                                   << outcome.message;
+  if (outcome.refused) {
+    EXPECT_GT(outcome.size.width, 0) << where;
+  } else if (!size.empty()) {
+    EXPECT_EQ(SizeText(outcome.size), size) << where;
   }
   ExpectDraws(*document, graph, outcome.size, labels,
-              where + " drawn at " + SizeText(outcome.size));
+              where + (outcome.refused ? " named " : " drawn at ") + SizeText(outcome.size));
+}
+
+// A case of the property by its graph, labels and size: "links_all_400x300".
+std::string PropertyCaseName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+  const int k = std::get<0>(info.param);
+  const int z = std::get<1>(info.param);
+  return std::string(kPropertyGraphs[k]) + "_" + kPropertyLabels[PropertyLabels(k, z)] + "_" +
+         kPropertySizes[z];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Graphs, SizeProperty,
     ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kPropertyGraphs))),
-                       ::testing::Range(0, 2)),
-    [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
-      return std::string(kPropertyGraphs[std::get<0>(info.param)]) + "_" +
-             kPropertyLabels[std::get<1>(info.param)];
-    });
+                       ::testing::Range(0, static_cast<int>(std::size(kPropertySizes)))),
+    PropertyCaseName);
 
 }  // namespace

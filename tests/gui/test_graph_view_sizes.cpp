@@ -104,7 +104,7 @@ TEST_F(ManyChromosomes, ASmallViewScrollsOverTheSizeTheGraphNeeds) {
   Choose(frame, frame->m_tree->m_hMI);
   ExpectFitted("mi", true);
   // A window larger than the profile needs: the profile fills the view again.
-  main->resize(1600, 1300);
+  main->resize(2400, 2000);
   ExpectFitted("mi", false);
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
