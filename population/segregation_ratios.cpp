@@ -192,8 +192,10 @@ ChromosomeTest TestChromosomes(const std::vector<ChromosomeMarkers>& markers,
     std::array<int, kClasses> telling{};
     for (std::size_t c = 0; c < markers.size(); ++c) {
       const ChromosomeMarkers& chromosome = markers[c];
+      // Of the classes the chromosome tells, those by which the populations differ most decide.
       bool tells = false;
       bool holds = false;
+      double widest = 0.0;
       for (const int k : classes) {
         // The genotypes of every marker that tells the class, pooled.
         long long on_chromosome = 0;
@@ -217,7 +219,12 @@ ChromosomeTest TestChromosomes(const std::vector<ChromosomeMarkers>& markers,
         const double cut = 0.5 * (expected + other->share[k]);
         const double share =
             static_cast<double>(on_chromosome) / static_cast<double>(told_on_chromosome);
-        if (OnDeclaredSide(share, expected, cut)) holds = true;
+        const double gap = std::fabs(expected - other->share[k]);
+        if (gap > widest) {
+          widest = gap;
+          holds = false;
+        }
+        if (gap == widest && OnDeclaredSide(share, expected, cut)) holds = true;
         const bool nearer = expected > cut ? share > nearest[k] : share < nearest[k];
         if (!met[k] || nearer) nearest[k] = share;
         met[k] = true;

@@ -101,8 +101,9 @@ struct ChromosomeTest {
 // tells a class by which the two populations differ (by a quarter or more) when at least
 // LeastTold individuals have a genotype telling it at its markers; its share is that of the
 // genotypes of all those markers pooled, so that no single marker decides. A chromosome departs
-// toward the other population when its share of every class it tells stands on the other's
-// side of the cut halfway between them. The result names the other population that every
+// toward the other population when its share of every class it tells by which the two differ
+// most (the heterozygote of an F2 against inbred lines, 50 % against none, before their
+// homozygotes, 25 % against 50 %) stands on the other's side of the cut halfway between them. The result names the other population that every
 // telling chromosome departs toward (the one whose shares the file fits best when several do),
 // or, when none does, other == nullptr.
 ChromosomeTest TestChromosomes(const std::vector<ChromosomeMarkers>& markers,

@@ -179,6 +179,26 @@ TEST(SegregationRatios, TheFloorCountsIndividualsNotGenotypes) {
   EXPECT_EQ(test.told, 90);
 }
 
+// Of the classes a chromosome tells, those by which the populations differ most decide: inbred
+// lines with 14 % residual heterozygotes and a distorted P2 homozygote (34 %) declared an F2
+// depart toward the lines by their heterozygote (50 % against none, cut 25 %), although their
+// P2 homozygote stands on the F2's side of its cut (25 % against 50 %, cut 37.5 %); against a
+// backcross to P1, where both homozygotes differ by a quarter, the P2 homozygote keeps them.
+TEST(SegregationRatios, TheClassesThatDifferMostDecide) {
+  std::vector<ChromosomeMarkers> markers;
+  for (int c = 0; c < 3; ++c) {
+    const std::string marker = Marker("AHB", {52, 14, 34});
+    markers.push_back(
+        ReadMarkers({Individuals({marker, marker, marker})}, {{"m1", "m2", "m3"}}, kCodes)[0]);
+  }
+  const ChromosomeTest lines = TestChromosomes(markers, kF2, {&kB1, &kB2, &kLines});
+  ASSERT_EQ(lines.other, &kLines);
+  EXPECT_EQ(lines.genotype_class, 1);
+  EXPECT_EQ(lines.departing, 3);
+  EXPECT_DOUBLE_EQ(lines.cut, 0.25);
+  EXPECT_EQ(TestChromosomes(markers, kF2, {&kB1}).other, nullptr);
+}
+
 // The population nearest a set of class shares, by the sum of absolute differences.
 TEST(SegregationRatios, TheNearestPopulation) {
   const std::vector<const PopulationRatios*> carriers = {&kF2, &kB1, &kB2};
