@@ -249,6 +249,11 @@ class data {
                            long long individuals, const std::array<double, 3>& classes,
                            const std::vector<std::vector<bool>>& codominant) const;
   bool IsHeterozygousCode(char code) const;  // homozygous_lines.cpp
+  // The first line of the refusal of the heterozygous genotype of individual i at marker j of
+  // chromosome c in doubled haploids or inbred lines, and the line of the individual's record
+  // (own format; 0 otherwise).
+  std::string GenotypeOfNoLineText(const std::string& data_path, std::size_t c, std::size_t i,
+                                   std::size_t j, std::size_t& line) const;
   // Refuses heterozygous genotypes in doubled haploids and recombinant inbred lines.
   void CheckHomozygousLines(const std::string& data_path) const;  // homozygous_lines.cpp
   // Rewrites the other parent's homozygote in a backcross as a missing genotype, with one

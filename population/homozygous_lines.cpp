@@ -42,11 +42,19 @@ bool data::IsHeterozygousCode(char code) const {
   return false;
 }
 
+std::string data::GenotypeOfNoLineText(const std::string& data_path, std::size_t c, std::size_t i,
+                                       std::size_t j, std::size_t& line) const {
+  const std::string ind = i < _ind_names.size() ? _ind_names[i] : std::to_string(i + 1);
+  line = _format == FileDialect::own ? input_checks::LineOfOccurrence(data_path, ind, 1) : 0;
+  return "Marker genotype \"" + CodeAsWritten(_genotypes[c][i][j]) + "\" of marker \"" +
+         Excerpt(_mk_names[c][j]) + "\" from ind. " + Excerpt(ind) +
+         " can not occur in population " + _pop_name + "! Please check the data file.";
+}
+
 double data::HeterozygoteLimit(long long individuals) {
   const double residual = kResidualHeterozygosity;
   if (individuals <= 0) return 1.0;
-  return residual +
-         2.0 * std::sqrt(residual * (1.0 - residual) / static_cast<double>(individuals));
+  return residual + 2.0 * std::sqrt(residual * (1.0 - residual) / static_cast<double>(individuals));
 }
 
 // Recombinant inbred lines keep some residual heterozygosity (a half of the genome at F2, halved
@@ -125,15 +133,14 @@ void data::ReadFewHeterozygotesOfHomozygousLines(const std::string& data_path,
   std::string of_share;
   if (counts.heterozygotes > 0) {
     const bool within = share <= kResidualHeterozygosity;
-    of_share = " The heterozygotes of its codominant markers are " +
-               std::to_string(counts.heterozygotes) + " of " + std::to_string(counts.typed) +
-               " genotypes (" + PercentText(share) + " %), " +
-               (within ? "within the " + PercentText(kResidualHeterozygosity) +
-                             " % that lines derived at F4 keep."
-                       : "above the " + PercentText(kResidualHeterozygosity) +
-                             " % that lines derived at F4 keep, but within the " +
-                             PercentText(limit) + " % that " +
-                             std::to_string(counts.individuals) + " such lines can show.");
+    of_share =
+        " The heterozygotes of its codominant markers are " + std::to_string(counts.heterozygotes) +
+        " of " + std::to_string(counts.typed) + " genotypes (" + PercentText(share) + " %), " +
+        (within ? "within the " + PercentText(kResidualHeterozygosity) +
+                      " % that lines derived at F4 keep."
+                : "above the " + PercentText(kResidualHeterozygosity) +
+                      " % that lines derived at F4 keep, but within the " + PercentText(limit) +
+                      " % that " + std::to_string(counts.individuals) + " such lines can show.");
   }
   _load_warnings.push_back("Warning: " + std::to_string(read) + " genotype(s) on " +
                            std::to_string(markers) + " marker(s) of the data file \"" + data_path +
@@ -156,11 +163,7 @@ void data::RefuseHeterozygotes(const std::string& data_path, long long heterozyg
       for (std::size_t j = 0; j < codes.size() && j < _mk_names[c].size(); ++j) {
         const bool counted = c < codominant.size() && j < codominant[c].size() && codominant[c][j];
         if (!counted || !IsHeterozygousCode(codes[j])) continue;
-        const std::string ind = i < _ind_names.size() ? _ind_names[i] : std::to_string(i + 1);
-        line = _format == FileDialect::own ? input_checks::LineOfOccurrence(data_path, ind, 1) : 0;
-        first = "Marker genotype \"" + CodeAsWritten(codes[j]) + "\" of marker \"" +
-                Excerpt(_mk_names[c][j]) + "\" from ind. " + Excerpt(ind) +
-                " can not occur in population " + _pop_name + "! Please check the data file.\n";
+        first = GenotypeOfNoLineText(data_path, c, i, j, line) + "\n";
         break;
       }
     }
@@ -170,8 +173,8 @@ void data::RefuseHeterozygotes(const std::string& data_path, long long heterozyg
                                ? " (\"" + CodeAsWritten(_mk_code[f1]) + "\")"
                                : std::string();
   const double total = classes[0] + classes[1] + classes[2];
-  const std::array<double, segregation::kClasses> shares = {
-      classes[0] / total, classes[1] / total, classes[2] / total};
+  const std::array<double, segregation::kClasses> shares = {classes[0] / total, classes[1] / total,
+                                                            classes[2] / total};
   const segregation::PopulationRatios* nearest = segregation::NearestPopulation(
       shares, {&segregation::kF2, &segregation::kB1, &segregation::kB2});
   const double share = static_cast<double>(heterozygotes) / static_cast<double>(typed);
@@ -182,8 +185,7 @@ void data::RefuseHeterozygotes(const std::string& data_path, long long heterozyg
               std::to_string(typed) + " genotypes of its codominant markers (" +
               PercentText(share) + " %) in the data file \"" + data_path + "\"" + LineNote(line) +
               ", above the limit of " + PercentText(HeterozygoteLimit(individuals)) + " % for " +
-              std::to_string(individuals) + " lines (the " +
-              PercentText(kResidualHeterozygosity) +
+              std::to_string(individuals) + " lines (the " + PercentText(kResidualHeterozygosity) +
               " % that lines derived at F4 keep, raised by two binomial standard deviations). "
               "Its codominant genotypes come nearest those of " +
               nearest->described + ". " +
@@ -201,13 +203,9 @@ void data::CheckHomozygousLines(const std::string& data_path) const {
       const std::vector<char>& codes = _genotypes[c][i];
       for (std::size_t j = 0; j < codes.size() && j < _mk_names[c].size(); ++j) {
         if (!IsHeterozygousCode(codes[j])) continue;
-        const std::string ind = i < _ind_names.size() ? _ind_names[i] : std::to_string(i + 1);
-        const std::size_t line =
-            _format == FileDialect::own ? input_checks::LineOfOccurrence(data_path, ind, 1) : 0;
-        throw Error("Marker genotype \"" + CodeAsWritten(codes[j]) + "\" of marker \"" +
-                    Excerpt(_mk_names[c][j]) + "\" from ind. " + Excerpt(ind) +
-                    " can not occur in population " + _pop_name +
-                    "! Please check the data file.\nA " + _pop_name +
+        std::size_t line = 0;
+        const std::string first = GenotypeOfNoLineText(data_path, c, i, j, line);
+        throw Error(first + "\nA " + _pop_name +
                     " population carries no heterozygote (data file \"" + data_path + "\"" +
                     LineNote(line) + ").");
       }

@@ -103,9 +103,9 @@ struct ChromosomeTest {
 // genotypes of all those markers pooled, so that no single marker decides. A chromosome departs
 // toward the other population when its share of every class it tells by which the two differ
 // most (the heterozygote of an F2 against inbred lines, 50 % against none, before their
-// homozygotes, 25 % against 50 %) stands on the other's side of the cut halfway between them. The result names the other population that every
-// telling chromosome departs toward (the one whose shares the file fits best when several do),
-// or, when none does, other == nullptr.
+// homozygotes, 25 % against 50 %) stands on the other's side of the cut halfway between them. The
+// result names the other population that every telling chromosome departs toward (the one whose
+// shares the file fits best when several do), or, when none does, other == nullptr.
 ChromosomeTest TestChromosomes(const std::vector<ChromosomeMarkers>& markers,
                                const PopulationRatios& declared,
                                const std::vector<const PopulationRatios*>& others);

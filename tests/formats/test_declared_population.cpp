@@ -228,10 +228,10 @@ void WriteF2(const ScratchDir& dir, const Genotypes& g, std::string& map_path,
 // warning from 1 % up to a tenth of its share, with at least 20 individuals typed and an
 // expected count of the class of at least 50 (the heterozygote far below its share on one
 // chromosome is told as that chromosome's departure toward doubled haploids, which names the
-// chromosome in place of the warning of the class); the dominant markers count neither their dominant
-// nor their homozygote codes. The look-alike is said only where the other two classes stand at
-// most 2:1, or one class holds all. The heterozygotes of the P2 cases are the other half of the
-// file; the data file declares its population in line 1.
+// chromosome in place of the warning of the class); the dominant markers count neither their
+// dominant nor their homozygote codes. The look-alike is said only where the other two classes
+// stand at most 2:1, or one class holds all. The heterozygotes of the P2 cases are the other half
+// of the file; the data file declares its population in line 1.
 TEST(DeclaredPopulation, TheRuleItsTwoLevelsAndItsFloor) {
   const ScratchDir dir;
   const std::string b1 = "a backcross to P1 (B1)";
@@ -428,12 +428,12 @@ TEST(DeclaredPopulation, CrossesLabelledAsAnotherPopulationAreRefusedByTheirRati
                     "25", "4")},
       {"bc_as_f2_errors.raw", 2,
        RatioRefusal("<data>", "F2", "the homozygote P2 (\"B\")", "25",
-                    "109 of its 6600 such genotypes (1.65", "under 12.5", 5, "at most 2.12", b1, "0",
-                    "1")},
+                    "109 of its 6600 such genotypes (1.65", "under 12.5", 5, "at most 2.12", b1,
+                    "0", "1")},
       {"bc_as_f2_errors.cro", 1,
        RatioRefusal("<data>", "F2", "the homozygote P1 (\"2\")", "25",
-                    "109 of its 6600 such genotypes (1.65", "under 12.5", 5, "at most 2.12", b2, "0",
-                    "4")},
+                    "109 of its 6600 such genotypes (1.65", "under 12.5", 5, "at most 2.12", b2,
+                    "0", "4")},
       {"f2dom_as_bc1.raw", 2,
        RatioRefusal("<data>", "BC1", "the homozygote P1 (\"A\")", "50",
                     "2169 of its 8250 such genotypes (26.3", "under 37.5", 5, "at most 29.5", f2,
@@ -497,8 +497,8 @@ TEST(DeclaredPopulation, OneChromosomeThatDepartsIsWarnedOf) {
 // 0.875 / 40) = 22.96 %. Against all 240 genotypes 19 heterozygotes would be a few (7.9 %) and
 // read as missing; against the 80 genotypes of the markers that can show them (23.75 %) they
 // are a wrong population's and refused, with the share, the limit and the population the
-// codominant genotypes come nearest (30 P1, 19 F1 and 31 P2, nearest 1:2:1). With 18 heterozygotes (22.5 %) and with 2 (2.5 %) they are read as missing, with
-// their share.
+// codominant genotypes come nearest (30 P1, 19 F1 and 31 P2, nearest 1:2:1). With 18 heterozygotes
+// (22.5 %) and with 2 (2.5 %) they are read as missing, with their share.
 TEST(DeclaredPopulation, HeterozygotesOfLinesAreCountedAtCodominantMarkers) {
   const ScratchDir dir;
   const std::string map = dir.Write(
@@ -537,8 +537,9 @@ TEST(DeclaredPopulation, HeterozygotesOfLinesAreCountedAtCodominantMarkers) {
     int heterozygotes;
     std::string share;
   } read[] = {
-      {18, "18 of 80 genotypes (22.5 %), above the 12.5 % that lines derived at F4 keep, but "
-           "within the 23 % that 40 such lines can show."},
+      {18,
+       "18 of 80 genotypes (22.5 %), above the 12.5 % that lines derived at F4 keep, but "
+       "within the 23 % that 40 such lines can show."},
       {2, "2 of 80 genotypes (2.5 %), within the 12.5 % that lines derived at F4 keep."},
   };
   for (const auto& r : read) {

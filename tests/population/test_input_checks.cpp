@@ -218,8 +218,7 @@ TEST(InputChecks, HeterozygoteInDoubledHaploidsIsRefused) {
   // genotypes come nearest (1 P1, 5 F1, 4 P2: a backcross to P2).
   const std::string declared = ErrorOf([&] {
     data_creator::create(FileDialect::own, Fixture("one_chromosome.map"),
-                         dir.Write("f2.txt", Replace(f2_as_dh, "i4\t1\t1", "i4\t3\t3")),
-                         settings);
+                         dir.Write("f2.txt", Replace(f2_as_dh, "i4\t1\t1", "i4\t3\t3")), settings);
   });
   EXPECT_EQ(declared,
             "Marker genotype \"3\" of marker \"m1\" from ind. I2 can not occur in population DH! "
@@ -234,8 +233,8 @@ TEST(InputChecks, HeterozygoteInDoubledHaploidsIsRefused) {
   // One of ten is read as missing, with a warning.
   const std::string dh = Replace(f2_as_dh, "i2\t3\t3", "i2\t1\t1");
   const std::string few = dir.Write("dh.txt", dh);
-  const auto read = data_creator::create(FileDialect::own, Fixture("one_chromosome.map"), few,
-                                         settings);
+  const auto read =
+      data_creator::create(FileDialect::own, Fixture("one_chromosome.map"), few, settings);
   EXPECT_EQ(read->LoadWarnings(),
             (std::vector<std::string>{
                 "Warning: marker \"m1\": 1 heterozygous genotype(s) read as missing.",
@@ -269,8 +268,8 @@ TEST(InputChecks, HeterozygoteInDoubledHaploidsIsRefused) {
                "   3  1   1   1\n   1   1   1 11.0"),
        "-cross    SF2", "-cross    RI0", "1", "m2"},
       {"MapMaker/QTL", FileDialect::mapmaker, Fixture("mapmaker/basic.map"),
-       Replace(Replace(ReadText(Fixture("mapmaker/basic.raw")), "*m4 BBAA", "*m4 HHHH"),
-               "*m5 AH-B", "*m5 HH-B"),
+       Replace(Replace(ReadText(Fixture("mapmaker/basic.raw")), "*m4 BBAA", "*m4 HHHH"), "*m5 AH-B",
+               "*m5 HH-B"),
        "data type f2 intercross", "data type dh", "H", "m3"},
       {"MapMaker/QTL symbols", FileDialect::mapmaker, Fixture("mapmaker/basic.map"),
        Replace(Replace(symbols, "*m4 BBAA", "*m4 hhhh"), "*m5 Ah-B", "*m5 hh-B"),

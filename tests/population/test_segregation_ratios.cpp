@@ -103,8 +103,8 @@ TEST(SegregationRatios, TheIndividualsAChromosomeNeedsToTell) {
 struct NotP1Chromosome {
   std::vector<int> p1_counts;
   int individuals = 60;
-  int total = 60;       // individuals in the file
-  int shift = 0;        // the individuals of marker j begin at j * shift
+  int total = 60;  // individuals in the file
+  int shift = 0;   // the individuals of marker j begin at j * shift
 };
 
 std::vector<ChromosomeMarkers> NotP1Markers(const std::vector<NotP1Chromosome>& chromosomes) {
@@ -155,10 +155,10 @@ TEST(SegregationRatios, AChromosomeDepartsByTheGenotypesOfAllItsMarkersPooled) {
   EXPECT_EQ(TestChromosomes(NotP1Markers({{{30, 31, 29}}, {{14, 20, 18}}}), kB1, others).other,
             nullptr);
   // The same genotypes declared an F2 fit it.
-  EXPECT_EQ(TestChromosomes(NotP1Markers({{{15, 16, 22}}, {{14, 20, 18}}}), kF2,
-                            {&kB1, &kB2, &kLines})
-                .other,
-            nullptr);
+  EXPECT_EQ(
+      TestChromosomes(NotP1Markers({{{15, 16, 22}}, {{14, 20, 18}}}), kF2, {&kB1, &kB2, &kLines})
+          .other,
+      nullptr);
 }
 
 // The floor counts individuals, not genotypes: three markers typed in the same 59 individuals
@@ -166,8 +166,7 @@ TEST(SegregationRatios, AChromosomeDepartsByTheGenotypesOfAllItsMarkersPooled) {
 // individuals, tell the chromosome.
 TEST(SegregationRatios, TheFloorCountsIndividualsNotGenotypes) {
   const std::vector<const PopulationRatios*> others = {&kF2, &kLines, &kB2};
-  const std::vector<ChromosomeMarkers> same =
-      NotP1Markers({{{15, 15, 15}, 59, 59, 0}});
+  const std::vector<ChromosomeMarkers> same = NotP1Markers({{{15, 15, 15}, 59, 59, 0}});
   EXPECT_EQ(same[0].individuals[0], 59);
   EXPECT_EQ(TestChromosomes(same, kB1, others).other, nullptr);
   const std::vector<ChromosomeMarkers> apart = NotP1Markers({{{8, 7, 8}, 30, 90, 30}});
