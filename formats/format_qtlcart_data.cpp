@@ -397,11 +397,19 @@ void CartDataReader::CheckRecords(std::size_t records_begin) {
                 note + _layout_note);
   }
   if (end_mark) {
+    // "-q" closes the file on a line of its own after "-e".
+    const std::size_t end_line = cursor.LineIndex();
     std::string rest;
     bool found_q = false;
     while (!found_q && cursor.NextLine(rest)) found_q = BeginsWith(HeaderLineText(rest), "-Q");
     _place.WholeFile();
-    if (!found_q) throw Error("Can not find the key word \"-e\" in data file!");
+    if (!found_q) {
+      throw Error("Can not find the key word \"-q\" in data file! The records end with \"-e\" in "
+                  "line " +
+                  std::to_string(end_line + 1) +
+                  ", but no line after it begins with \"-q\", which closes a cross file: the "
+                  "file ends there, cut short or written without it.");
+    }
   } else {
     _place.WholeFile();
     throw Error("Can not find the key word \"-e\" in data file!");

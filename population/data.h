@@ -28,6 +28,7 @@
 // TransMat, AddCoeff and CoeffSqA; the factory is formats/data_creator.h.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <iosfwd>
 #include <string>
@@ -223,31 +224,53 @@ class data {
   std::string CodeAsWritten(char code) const;  // data_checks.cpp
   // Reads the dominant codes of doubled haploids and recombinant inbred lines as the homozygote
   // they leave ("not P2" as P1, "not P1" as P2), with one warning per marker and a closing
-  // count (population_type_checks.cpp).
+  // count (homozygous_lines.cpp).
   void ReadDominantCodesOfHomozygousLines(const std::string& data_path);
-  // Per chromosome and marker, whether the marker is typed codominantly (its codes those of
-  // no single dominant phase), so that it can show a heterozygote (population_type_checks.cpp).
+  // Per chromosome and marker, whether the marker is typed codominantly (its codes not mostly
+  // those of a single dominant phase), so that it can show a heterozygote
+  // (population_type_checks.cpp).
   std::vector<std::vector<bool>> CodominantMarkers() const;
-  // Reads a few heterozygous genotypes of doubled haploids and recombinant inbred lines as
-  // missing, with one warning per marker and a closing count; their share is taken over the
-  // codominant markers (population_type_checks.cpp).
+  // The residual heterozygosity of a line derived at F4: the largest expected share of
+  // heterozygotes that doubled haploids and recombinant inbred lines are read with.
+  static constexpr double kResidualHeterozygosity = 0.125;
+  // The largest share of heterozygotes at the codominant markers of that many typed lines that
+  // is read: kResidualHeterozygosity raised by two binomial standard deviations.
+  static double HeterozygoteLimit(long long individuals);  // homozygous_lines.cpp
+  // Reads the heterozygous genotypes of doubled haploids and recombinant inbred lines as
+  // missing, with one warning per marker and a closing count that names their share at the
+  // codominant markers; refuses the file when the share is above HeterozygoteLimit
+  // (homozygous_lines.cpp).
   void ReadFewHeterozygotesOfHomozygousLines(const std::string& data_path,
                                              const std::vector<std::vector<bool>>& codominant);
-  bool IsHeterozygousCode(char code) const;  // population_type_checks.cpp
+  // Throws the refusal of lines with too many heterozygotes: the first of them, their count
+  // and share, the limit, and the population whose ratios the codominant genotypes (P1, F1, P2
+  // counts in `classes`) come nearest.
+  void RefuseHeterozygotes(const std::string& data_path, long long heterozygotes, long long typed,
+                           long long individuals, const std::array<double, 3>& classes,
+                           const std::vector<std::vector<bool>>& codominant) const;
+  bool IsHeterozygousCode(char code) const;  // homozygous_lines.cpp
+  // The first line of the refusal of the heterozygous genotype of individual i at marker j of
+  // chromosome c in doubled haploids or inbred lines, and the line of the individual's record
+  // (own format; 0 otherwise).
+  std::string GenotypeOfNoLineText(const std::string& data_path, std::size_t c, std::size_t i,
+                                   std::size_t j, std::size_t& line) const;
   // Refuses heterozygous genotypes in doubled haploids and recombinant inbred lines.
-  void CheckHomozygousLines(const std::string& data_path) const;  // population_type_checks.cpp
+  void CheckHomozygousLines(const std::string& data_path) const;  // homozygous_lines.cpp
   // Rewrites the other parent's homozygote in a backcross as a missing genotype, with one
   // warning per marker and a closing count; refuses the file when the code is the
   // population's rather than a few markers' (population_type_checks.cpp).
   void ReadOtherHomozygoteAsMissing(const std::string& data_path);
   // Doubled haploids, inbred lines and backcrosses: refuses a file whose genotype ratios
-  // depart toward those of another two-parent population on every chromosome of several that
-  // tell them apart, naming that population, and warns when one chromosome alone tells them
-  // (population_type_checks.cpp). F2 types are tested by CheckGenotypeClasses.
+  // depart toward those of another two-parent population on every chromosome of at least
+  // three that tell them apart, naming that population, and warns when one or two chromosomes
+  // tell them and depart, naming them (population_type_checks.cpp). F2 types are tested by
+  // CheckGenotypeClasses.
   void CheckChromosomeRatios(const std::string& data_path);
   // The test of CheckChromosomeRatios for any two-parent type: throws the refusal, returns
-  // the warning (empty when there is none).
-  std::string ChromosomeRatioWarning(const std::string& data_path) const;
+  // the warning (empty when there is none) and sets named_class, when given, to the genotype
+  // class it names.
+  std::string ChromosomeRatioWarning(const std::string& data_path,
+                                     int* named_class = nullptr) const;
   // Refuses an F2-type population whose codominant genotypes lack a class it must show but for
   // genotyping errors, or whose ratios are another population's on every chromosome, and warns
   // of one that shows such a class far below its share, once the genotype frequencies are set

@@ -1,7 +1,7 @@
-// Checks of a two-parent population's genotypes against its declared type: codes a population
-// does not carry (heterozygotes in doubled haploids and inbred lines, the other parent's
-// homozygote in a backcross), dominant codes of inbred lines, and the genotype ratios of each
-// chromosome against those of the other two-parent populations.
+// Checks of a two-parent population's genotypes against its declared type: the other parent's
+// homozygote in a backcross, the classes an F2 must show, and the genotype ratios of each
+// chromosome against those of the other two-parent populations (the checks of doubled
+// haploids and inbred lines are in homozygous_lines.cpp).
 #include <algorithm>
 #include <array>
 #include <sstream>
@@ -28,12 +28,9 @@ std::string CheckPopulationTypeText(std::size_t line) {
 
 // Where the genotypes of a code that the population does not carry stand: per chromosome and
 // marker how many carry it, the genotypes read, and the chromosomes on which the code stands in
-// more than 5 % of the genotypes. A few such genotypes are genotyping errors (or, in inbred
-// lines, residual heterozygosity) and are read as missing; the share of a wrong population (more
-// than a tenth of all genotypes, or more than 5 % on each of more than half of the chromosomes)
-// is a fault of the population type. The shares count the markers that can show the code
-// (`shows`, per chromosome and marker; all markers when it is empty); a code at another marker
-// is counted per marker only.
+// more than 5 % of the genotypes. A few such genotypes are genotyping errors and are read as
+// missing; the share of a wrong population (more than a tenth of all genotypes, or more than
+// 5 % on each of more than half of the chromosomes) is a fault of the population type.
 struct ForeignCodes {
   std::vector<std::vector<long long>> per_marker;
   long long observed = 0;
@@ -43,26 +40,20 @@ struct ForeignCodes {
 
   template <class IsForeign>
   ForeignCodes(const std::vector<std::vector<std::vector<char>>>& genotypes,
-               const std::vector<std::vector<std::string>>& marker_names, IsForeign is_foreign,
-               const std::vector<std::vector<bool>>& shows = {})
+               const std::vector<std::vector<std::string>>& marker_names, IsForeign is_foreign)
       : per_marker(genotypes.size()) {
     for (std::size_t c = 0; c < genotypes.size() && c < marker_names.size(); ++c) {
       per_marker[c].assign(marker_names[c].size(), 0);
-      auto counted = [&](std::size_t j) {
-        return shows.empty() || (c < shows.size() && j < shows[c].size() && shows[c][j]);
-      };
       long long observed_on_chromosome = 0;
       for (const std::vector<char>& codes : genotypes[c]) {
         for (std::size_t j = 0; j < codes.size() && j < per_marker[c].size(); ++j) {
           if (codes[j] == '.' || codes[j] == '\0') continue;
-          if (counted(j)) ++observed_on_chromosome;
+          ++observed_on_chromosome;
           if (is_foreign(codes[j])) ++per_marker[c][j];
         }
       }
       long long on_chromosome = 0;
-      for (std::size_t j = 0; j < per_marker[c].size(); ++j) {
-        if (counted(j)) on_chromosome += per_marker[c][j];
-      }
+      for (const long long count : per_marker[c]) on_chromosome += count;
       observed += observed_on_chromosome;
       coded += on_chromosome;
       if (on_chromosome > 0) ++chromosomes_coded;
@@ -78,18 +69,6 @@ struct ForeignCodes {
 
 }  // namespace
 
-// The stored codes of heterozygous classes that are no parental code as well.
-bool data::IsHeterozygousCode(char code) const {
-  if (code == '.') return false;
-  for (std::size_t k = 0; k < _mk_code.size() && k < 2; ++k) {
-    if (_mk_code[k] == code) return false;
-  }
-  for (std::size_t k = 2; k < _mk_code.size(); ++k) {
-    if (_mk_code[k] == code) return true;
-  }
-  return false;
-}
-
 std::vector<std::vector<bool>> data::CodominantMarkers() const {
   const std::vector<segregation::ChromosomeMarkers> markers =
       segregation::ReadMarkers(_genotypes, _mk_names, _mk_code);
@@ -100,117 +79,6 @@ std::vector<std::vector<bool>> data::CodominantMarkers() const {
     }
   }
   return codominant;
-}
-
-// Recombinant inbred lines keep some residual heterozygosity and every file has genotyping
-// errors: a few heterozygous genotypes in doubled haploids or inbred lines are read as missing,
-// with one warning per marker and a closing count. Their share is taken over the codominant
-// markers, the only ones that can show a heterozygote (a heterozygous code at a dominant marker
-// is an error and read as missing as well). At the share of a wrong population they are left
-// for the check of the lines to refuse.
-void data::ReadFewHeterozygotesOfHomozygousLines(const std::string& data_path,
-                                                 const std::vector<std::vector<bool>>& codominant) {
-  if ((_pop_type != PopCode::DH && _pop_type != PopCode::RI) || _parent_num != 2) return;
-  const ForeignCodes found(
-      _genotypes, _mk_names, [this](char code) { return IsHeterozygousCode(code); }, codominant);
-  if (found.InAll() || found.OnMost()) return;
-  std::size_t markers = 0;
-  long long read = 0;
-  for (std::size_t c = 0; c < found.per_marker.size(); ++c) {
-    for (std::size_t j = 0; j < found.per_marker[c].size(); ++j) {
-      if (found.per_marker[c][j] == 0) continue;
-      ++markers;
-      read += found.per_marker[c][j];
-      _load_warnings.push_back("Warning: marker \"" + Excerpt(_mk_names[c][j]) +
-                               "\": " + std::to_string(found.per_marker[c][j]) +
-                               " heterozygous genotype(s) read as missing.");
-    }
-    for (std::vector<char>& codes : _genotypes[c]) {
-      for (char& code : codes) {
-        if (IsHeterozygousCode(code)) code = '.';
-      }
-    }
-  }
-  if (read == 0) return;
-  _load_warnings.push_back("Warning: " + std::to_string(read) + " genotype(s) on " +
-                           std::to_string(markers) + " marker(s) of the data file \"" + data_path +
-                           "\" read as missing: a " + _pop_name +
-                           " population carries no heterozygote (residual heterozygosity or "
-                           "genotyping errors).");
-}
-
-// Doubled haploids and recombinant inbred lines carry no heterozygote: a genotype with the
-// code of a heterozygous class (that is no parental code as well) is refused.
-void data::CheckHomozygousLines(const std::string& data_path) const {
-  if ((_pop_type != PopCode::DH && _pop_type != PopCode::RI) || _parent_num != 2) return;
-  for (std::size_t c = 0; c < _genotypes.size() && c < _mk_names.size(); ++c) {
-    for (std::size_t i = 0; i < _genotypes[c].size(); ++i) {
-      const std::vector<char>& codes = _genotypes[c][i];
-      for (std::size_t j = 0; j < codes.size() && j < _mk_names[c].size(); ++j) {
-        if (!IsHeterozygousCode(codes[j])) continue;
-        const std::string ind = i < _ind_names.size() ? _ind_names[i] : std::to_string(i + 1);
-        const std::size_t line =
-            _format == FileDialect::own ? input_checks::LineOfOccurrence(data_path, ind, 1) : 0;
-        throw Error("Marker genotype \"" + CodeAsWritten(codes[j]) + "\" of marker \"" +
-                    Excerpt(_mk_names[c][j]) + "\" from ind. " + Excerpt(ind) +
-                    " can not occur in population " + _pop_name +
-                    "! Please check the data file.\nA " + _pop_name +
-                    " population carries no heterozygote (data file \"" + data_path + "\"" +
-                    LineNote(line) + ").");
-      }
-    }
-  }
-}
-
-// Doubled haploids and recombinant inbred lines carry the two homozygotes only, so a dominant
-// code tells the genotype: "not P2" (F1P1) is P1 and "not P1" (F1P2) is P2. Files of such lines
-// carry the codes where dominant markers (AFLPs, presence or absence of a band) are typed as in
-// an F2, and QTL Cartographer reads every code in every cross; they are read as that homozygote,
-// with one warning per marker and a closing count, rather than refused as heterozygotes.
-void data::ReadDominantCodesOfHomozygousLines(const std::string& data_path) {
-  if ((_pop_type != PopCode::DH && _pop_type != PopCode::RI) || _parent_num != 2) return;
-  if (_mk_code.size() < 5) return;
-  // The stored dominant codes and the homozygote each is read as.
-  const char not_p2 = _mk_code[3];
-  const char not_p1 = _mk_code[4];
-  for (char dominant : {not_p2, not_p1}) {
-    if (dominant == '\0' || dominant == '.') return;
-    for (std::size_t k = 0; k < 3; ++k) {
-      if (_mk_code[k] == dominant) return;
-    }
-  }
-  if (not_p2 == not_p1) return;
-  std::size_t markers = 0;
-  long long read = 0;
-  for (std::size_t c = 0; c < _genotypes.size() && c < _mk_names.size(); ++c) {
-    for (std::size_t j = 0; j < _mk_names[c].size(); ++j) {
-      long long on_marker = 0;
-      for (std::vector<char>& codes : _genotypes[c]) {
-        if (j >= codes.size()) continue;
-        if (codes[j] == not_p2) {
-          codes[j] = _mk_code[0];
-        } else if (codes[j] == not_p1) {
-          codes[j] = _mk_code[1];
-        } else {
-          continue;
-        }
-        ++on_marker;
-      }
-      if (on_marker == 0) continue;
-      ++markers;
-      read += on_marker;
-      _load_warnings.push_back("Warning: marker \"" + Excerpt(_mk_names[c][j]) +
-                               "\": " + std::to_string(on_marker) +
-                               " genotype(s) of a dominant code read as the homozygote it leaves.");
-    }
-  }
-  if (read == 0) return;
-  _load_warnings.push_back("Warning: " + std::to_string(read) + " genotype(s) on " +
-                           std::to_string(markers) + " marker(s) of the data file \"" + data_path +
-                           "\" carry a dominant code, read as the homozygote it leaves: a " +
-                           _pop_name + " population carries no heterozygote, so \"" +
-                           CodeAsWritten(not_p2) + "\" (not P2) is P1 and \"" +
-                           CodeAsWritten(not_p1) + "\" (not P1) is P2.");
 }
 
 // A backcross to one parent carries no homozygote of the other. Files that other packages
@@ -396,9 +264,12 @@ void data::CheckGenotypeClasses(const std::string& data_path) {
                                     : " Its genotypes look like those of " + look_alike + ".") +
                 " " + CheckPopulationTypeText(_pop_line));
   }
-  const std::string chromosome_warning = ChromosomeRatioWarning(data_path);
-  if (rare.empty() && !chromosome_warning.empty()) _load_warnings.push_back(chromosome_warning);
+  // The departure of one or two chromosomes names the class with its chromosomes and the
+  // population it is like; the warning of the class far below its share is then left out.
+  int chromosome_class = -1;
+  const std::string chromosome_warning = ChromosomeRatioWarning(data_path, &chromosome_class);
   for (const int a : rare) {
+    if (!chromosome_warning.empty() && a == chromosome_class) continue;
     _load_warnings.push_back(
         "Warning: " + what(a) + " stands in only " + std::to_string(counts.seen[a]) + " of the " +
         std::to_string(counts.typed) + " codominant genotypes (" + share(a) +
@@ -407,6 +278,7 @@ void data::CheckGenotypeClasses(const std::string& data_path) {
         _pop_name + " population with distorted segregation (if they are of another population, " +
         "correct the population type" + (line.empty() ? std::string() : " in line " + line) + ").");
   }
+  if (!chromosome_warning.empty()) _load_warnings.push_back(chromosome_warning);
 }
 
 namespace {
@@ -446,7 +318,7 @@ std::string Article(const std::string& name) {
 
 }  // namespace
 
-std::string data::ChromosomeRatioWarning(const std::string& data_path) const {
+std::string data::ChromosomeRatioWarning(const std::string& data_path, int* named_class) const {
   const segregation::PopulationRatios* declared = nullptr;
   std::vector<const segregation::PopulationRatios*> others;
   if (_parent_num != 2 ||
@@ -457,6 +329,7 @@ std::string data::ChromosomeRatioWarning(const std::string& data_path) const {
       segregation::ReadMarkers(_genotypes, _mk_names, _mk_code), *declared, others);
   if (test.other == nullptr) return std::string();
   const int k = test.genotype_class;
+  if (named_class != nullptr) *named_class = k;
   const int code_class[3] = {GenoCode::kP1, GenoCode::kF1, GenoCode::kP2};
   const std::size_t at = static_cast<std::size_t>(code_class[k]);
   const std::string code = at < _mk_code.size() && _mk_code[at] != '\0'
@@ -469,28 +342,39 @@ std::string data::ChromosomeRatioWarning(const std::string& data_path) const {
   const std::string share =
       PercentText(static_cast<double>(test.seen) / static_cast<double>(test.told));
   const std::string side = (under ? "under " : "over ") + PercentText(test.cut) + " %";
-  if (test.chromosomes >= 2) {
+  if (test.chromosomes >= segregation::kChromosomesToRefuse) {
     throw Error("The data file \"" + data_path + "\" is no " + _pop_name + " population: " + what +
                 ", which population type " + _pop_name + " expects in " + PercentText(expected) +
                 " % of the genotypes that tell it, stands in " + std::to_string(test.seen) +
                 " of its " + std::to_string(test.told) + " such genotypes (" + share + " %), and " +
-                side + " at every marker that tells it on each of the " +
-                std::to_string(test.chromosomes_of_class) + " chromosomes that do (" +
-                (under ? "at most " : "at least ") + PercentText(test.nearest) +
-                " % at a marker). Distorted segregation moves the ratios around a locus, not on "
-                "every chromosome: the genotypes fit those of " +
+                side + " of them on each of the " + std::to_string(test.chromosomes_of_class) +
+                " chromosomes that tell it (" + (under ? "at most " : "at least ") +
+                PercentText(test.nearest) +
+                " % on a chromosome). Distorted segregation moves the ratios around a locus, not "
+                "on every chromosome: the genotypes fit those of " +
                 test.other->described + ", which has it in " + PercentText(test.other->share[k]) +
                 " %. " + CheckPopulationTypeText(_pop_line));
   }
+  // The chromosomes that tell the populations apart, all of which depart.
+  std::string chromosomes;
+  for (std::size_t n = 0; n < test.departed.size(); ++n) {
+    if (n > 0) chromosomes += n + 1 == test.departed.size() ? " and " : ", ";
+    chromosomes += ChrLabel(static_cast<int>(test.departed[n]));
+  }
+  const bool one = test.departed.size() == 1;
   const std::string line = _pop_line == 0 ? std::string() : " in line " + std::to_string(_pop_line);
   return "Warning: " + what + " stands in " + (under ? "only " : "") + std::to_string(test.seen) +
          " of the " + std::to_string(test.told) + " genotypes that tell it (" + share +
          " %) of the data file \"" + data_path + "\", where population type " + _pop_name +
-         " expects " + PercentText(expected) + " %, and " + side +
-         " at every marker of its one chromosome that tells it, as in " + test.other->described +
-         ": the data are read as " + Article(_pop_name) + " " + _pop_name +
-         " population with distorted segregation (if they are of another " +
-         "population, correct the population type" + line + ").";
+         " expects " + PercentText(expected) + " %, and " + side + " on chromosome" +
+         (one ? " " : "s ") + chromosomes + (one ? ", the only one" : ", the only ones") +
+         " that tell" + (one ? "s " : " ") + Article(_pop_name) + " " + _pop_name + " from " +
+         test.other->described + ", whose ratios the genotypes fit there: with fewer than " +
+         std::to_string(segregation::kChromosomesToRefuse) +
+         " such chromosomes the data are read as " + Article(_pop_name) + " " + _pop_name +
+         " population with distorted segregation (if they are of another population, correct "
+         "the population type" +
+         line + ").";
 }
 
 void data::CheckChromosomeRatios(const std::string& data_path) {

@@ -70,38 +70,70 @@ MarkerKind KindOf(const MarkerCounts& counts) {
   const long long not_p1 = counts.of_code[kNotP1];
   if (not_p2 == 0 && not_p1 == 0) return MarkerKind::codominant;
   const bool p1_dominant = not_p2 >= not_p1;
-  const long long in_phase =
-      p1_dominant ? not_p2 + counts.of_code[kP2] : not_p1 + counts.of_code[kP1];
-  const long long stray = counts.Typed() - in_phase;
-  if (100 * stray > kStrayPercent * counts.Typed()) return MarkerKind::codominant;
+  const long long dominant = p1_dominant ? not_p2 : not_p1;
+  const long long recessive = p1_dominant ? counts.of_code[kP2] : counts.of_code[kP1];
+  const long long other_calls = counts.Typed() - dominant - recessive;
+  if (dominant <= other_calls) return MarkerKind::codominant;
   return p1_dominant ? MarkerKind::dominant_not_p2 : MarkerKind::dominant_not_p1;
 }
 
-bool ClassShare(const MarkerCounts& counts, MarkerKind kind, int genotype_class, long long& seen,
-                long long& told) {
-  const std::array<int, kClasses> code_of = {kP1, kF1, kP2};
+namespace {
+
+// The code classes (indices of MarkerCounts::of_code) whose genotypes tell genotype_class at a
+// marker of the kind, and the one that is of the class; false when the marker tells nothing of
+// it. A dominant marker tells the homozygote it leaves against the class of its dominant code,
+// which its full calls of P1 or F1 ("not P2" markers), of F1 or P2 ("not P1" markers) join.
+bool TellingCodes(MarkerKind kind, int genotype_class, std::array<bool, 5>& telling,
+                  int& of_class) {
+  telling = {};
   switch (kind) {
-    case MarkerKind::codominant:
-      told = counts.of_code[kP1] + counts.of_code[kF1] + counts.of_code[kP2];
-      seen = counts.of_code[code_of[genotype_class]];
-      return told > 0;
+    case MarkerKind::codominant: {
+      const std::array<int, kClasses> code_of = {kP1, kF1, kP2};
+      telling[kP1] = telling[kF1] = telling[kP2] = true;
+      of_class = code_of[genotype_class];
+      return true;
+    }
     case MarkerKind::dominant_not_p2:
       if (genotype_class != 2) return false;
-      told = counts.of_code[kNotP2] + counts.of_code[kP2];
-      seen = counts.of_code[kP2];
-      return told > 0;
+      telling[kNotP2] = telling[kP2] = telling[kP1] = telling[kF1] = true;
+      of_class = kP2;
+      return true;
     case MarkerKind::dominant_not_p1:
       if (genotype_class != 0) return false;
-      told = counts.of_code[kNotP1] + counts.of_code[kP1];
-      seen = counts.of_code[kP1];
-      return told > 0;
+      telling[kNotP1] = telling[kP1] = telling[kF1] = telling[kP2] = true;
+      of_class = kP1;
+      return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool ClassShare(const MarkerCounts& counts, MarkerKind kind, int genotype_class, long long& seen,
+                long long& told) {
+  std::array<bool, 5> telling{};
+  int of_class = 0;
+  if (!TellingCodes(kind, genotype_class, telling, of_class)) return false;
+  told = 0;
+  for (std::size_t k = 0; k < telling.size(); ++k) {
+    if (telling[k]) told += counts.of_code[k];
+  }
+  seen = counts.of_code[static_cast<std::size_t>(of_class)];
+  return told > 0;
 }
 
 std::vector<ChromosomeMarkers> ReadMarkers(
     const std::vector<std::vector<std::vector<char>>>& genotypes,
     const std::vector<std::vector<std::string>>& marker_names, const std::vector<char>& mk_code) {
+  // The code class of each character, as MarkerCounts::Add finds it (the first class that has
+  // it; missing and characters of no class -1).
+  std::array<int, 256> code_class;
+  code_class.fill(-1);
+  for (std::size_t k = mk_code.size() < 5 ? mk_code.size() : 5; k-- > 0;) {
+    code_class[static_cast<unsigned char>(mk_code[k])] = static_cast<int>(k);
+  }
+  code_class[static_cast<unsigned char>('.')] = -1;
+  code_class[0] = -1;
   std::vector<ChromosomeMarkers> markers(std::min(genotypes.size(), marker_names.size()));
   for (std::size_t c = 0; c < markers.size(); ++c) {
     // Individual by individual, as the genotypes are stored.
@@ -113,6 +145,25 @@ std::vector<ChromosomeMarkers> ReadMarkers(
       }
     }
     for (const MarkerCounts& marker : counts) markers[c].kinds.push_back(KindOf(marker));
+    // Per marker and class, the code classes that tell it; then the individuals that have one.
+    std::vector<std::array<std::array<bool, 5>, kClasses>> telling(counts.size());
+    for (std::size_t j = 0; j < counts.size(); ++j) {
+      for (int k = 0; k < kClasses; ++k) {
+        int of_class = 0;
+        TellingCodes(markers[c].kinds[j], k, telling[j][k], of_class);
+      }
+    }
+    for (const std::vector<char>& individual : genotypes[c]) {
+      std::array<bool, kClasses> tells{};
+      for (std::size_t j = 0; j < individual.size() && j < counts.size(); ++j) {
+        const int code = code_class[static_cast<unsigned char>(individual[j])];
+        if (code < 0) continue;
+        for (int k = 0; k < kClasses; ++k) {
+          tells[k] = tells[k] || telling[j][k][static_cast<std::size_t>(code)];
+        }
+      }
+      for (int k = 0; k < kClasses; ++k) markers[c].individuals[k] += tells[k] ? 1 : 0;
+    }
   }
   return markers;
 }
@@ -139,34 +190,51 @@ ChromosomeTest TestChromosomes(const std::vector<ChromosomeMarkers>& markers,
     std::array<double, kClasses> nearest{};
     std::array<bool, kClasses> met{};
     std::array<int, kClasses> telling{};
-    for (const ChromosomeMarkers& chromosome : markers) {
+    for (std::size_t c = 0; c < markers.size(); ++c) {
+      const ChromosomeMarkers& chromosome = markers[c];
+      // Of the classes the chromosome tells, those by which the populations differ most decide.
       bool tells = false;
       bool holds = false;
+      double widest = 0.0;
       for (const int k : classes) {
-        bool tells_class = false;
-        const double expected = declared.share[k];
-        const double cut = 0.5 * (expected + other->share[k]);
-        const long long least = LeastTold(expected, other->share[k]);
+        // The genotypes of every marker that tells the class, pooled.
+        long long on_chromosome = 0;
+        long long told_on_chromosome = 0;
         for (std::size_t j = 0; j < chromosome.counts.size(); ++j) {
           long long x = 0;
           long long n = 0;
           if (!ClassShare(chromosome.counts[j], chromosome.kinds[j], k, x, n)) continue;
-          seen[k] += x;
-          told[k] += n;
-          if (n < least) continue;
-          tells = true;
-          tells_class = true;
-          const double share = static_cast<double>(x) / static_cast<double>(n);
-          if (OnDeclaredSide(share, expected, cut)) holds = true;
-          const bool nearer = expected > cut ? share > nearest[k] : share < nearest[k];
-          if (!met[k] || nearer) nearest[k] = share;
-          met[k] = true;
+          on_chromosome += x;
+          told_on_chromosome += n;
         }
-        if (tells_class) ++telling[k];
+        seen[k] += on_chromosome;
+        told[k] += told_on_chromosome;
+        const double expected = declared.share[k];
+        if (told_on_chromosome == 0 ||
+            chromosome.individuals[k] < LeastTold(expected, other->share[k])) {
+          continue;
+        }
+        tells = true;
+        ++telling[k];
+        const double cut = 0.5 * (expected + other->share[k]);
+        const double share =
+            static_cast<double>(on_chromosome) / static_cast<double>(told_on_chromosome);
+        const double gap = std::fabs(expected - other->share[k]);
+        if (gap > widest) {
+          widest = gap;
+          holds = false;
+        }
+        if (gap == widest && OnDeclaredSide(share, expected, cut)) holds = true;
+        const bool nearer = expected > cut ? share > nearest[k] : share < nearest[k];
+        if (!met[k] || nearer) nearest[k] = share;
+        met[k] = true;
       }
       if (!tells) continue;
       ++test.chromosomes;
-      if (!holds) ++test.departing;
+      if (!holds) {
+        ++test.departing;
+        test.departed.push_back(c);
+      }
     }
     if (test.chromosomes == 0 || test.departing < test.chromosomes) continue;
     // The class the message names: the one told on most chromosomes, then the widest
@@ -199,6 +267,21 @@ ChromosomeTest TestChromosomes(const std::vector<ChromosomeMarkers>& markers,
     }
   }
   return best;
+}
+
+const PopulationRatios* NearestPopulation(const std::array<double, kClasses>& shares,
+                                          const std::vector<const PopulationRatios*>& candidates) {
+  const PopulationRatios* nearest = nullptr;
+  double nearest_distance = 0.0;
+  for (const PopulationRatios* candidate : candidates) {
+    double distance = 0.0;
+    for (int k = 0; k < kClasses; ++k) distance += std::fabs(shares[k] - candidate->share[k]);
+    if (nearest == nullptr || distance < nearest_distance) {
+      nearest = candidate;
+      nearest_distance = distance;
+    }
+  }
+  return nearest;
 }
 
 std::string PercentText(double share) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,13 @@ extern const PopulationRatios kB1;
 extern const PopulationRatios kB2;
 extern const PopulationRatios kLines;
 
-// How a marker is typed. A dominant marker carries the codes of one phase only: "not P2" with
-// P2 (the P1 allele dominant) or "not P1" with P1; a few other codes (up to kStrayPercent % of
-// its genotypes) are genotyping errors. Any other marker is codominant; its dominant codes, if
-// any, are partial genotypes that tell no class.
+// How a marker is typed. A dominant marker is typed in the codes of one phase: "not P2" with
+// P2 (the P1 allele dominant) or "not P1" with P1. It stays dominant where a few of its calls
+// are full ones (P1, F1, P2 read where the band could be scored) or genotyping errors: it is
+// dominant when its dominant code outnumbers all its other calls but the homozygote it leaves,
+// so that most of its calls are those of its phase. Any other marker is codominant; its
+// dominant codes, if any, are partial genotypes that tell no class.
 enum class MarkerKind { codominant, dominant_not_p2, dominant_not_p1 };
-
-inline constexpr long long kStrayPercent = 2;
 
 // The genotypes of one marker by code class (P1, P2, F1, F1P1, F1P2), missing left out.
 struct MarkerCounts {
@@ -51,14 +52,18 @@ MarkerKind KindOf(const MarkerCounts& counts);
 
 // The genotypes of a marker that tell the share of a genotype class, and how many of them are
 // of it: the P1, F1 and P2 codes of a codominant marker; of a dominant marker the recessive
-// homozygote beside its dominant code ("not P2" markers tell qq, "not P1" markers QQ). False
-// when the marker tells nothing of the class.
+// homozygote beside its dominant code ("not P2" markers tell qq, "not P1" markers QQ), its full
+// calls counting with the class they name (a P1 or F1 call at a "not P2" marker is "not P2").
+// False when the marker tells nothing of the class.
 bool ClassShare(const MarkerCounts& counts, MarkerKind kind, int genotype_class, long long& seen,
                 long long& told);
 
+// A chromosome's markers, their kinds, and per genotype class the individuals that have a
+// genotype telling it at one of the markers at least.
 struct ChromosomeMarkers {
   std::vector<MarkerCounts> counts;
   std::vector<MarkerKind> kinds;
+  std::array<long long, kClasses> individuals{};
 };
 
 // Every marker of every chromosome (genotypes per chromosome and individual).
@@ -66,11 +71,17 @@ std::vector<ChromosomeMarkers> ReadMarkers(
     const std::vector<std::vector<std::vector<char>>>& genotypes,
     const std::vector<std::vector<std::string>>& marker_names, const std::vector<char>& mk_code);
 
-// The fewest genotypes a marker needs to tell a share of `expected` from `other` (the declared
-// population's and another's): the cut halfway between stays two binomial standard deviations
-// (at the cut) away from the expected share, and at least kLeastTold genotypes.
+// The fewest individuals a chromosome needs to tell a share of `expected` from `other` (the
+// declared population's and another's): the cut halfway between stays two binomial standard
+// deviations (at the cut) away from the expected share, and at least kLeastTold individuals.
+// Individuals, not genotypes: linked markers repeat each other's genotypes.
 inline constexpr long long kLeastTold = 20;
 long long LeastTold(double expected, double other);
+
+// Chromosomes that must tell the declared population from another, and all depart toward it,
+// before a file is taken for that other population: with fewer, a departure may be distorted
+// segregation around a locus on each (a lethal allele, a gamete killer) and is only warned of.
+inline constexpr int kChromosomesToRefuse = 3;
 
 // What the chromosomes tell of the declared population against another.
 struct ChromosomeTest {
@@ -79,21 +90,30 @@ struct ChromosomeTest {
   double cut = 0.0;                         // halfway between the two shares of that class
   long long seen = 0;                       // genotypes of the class over the file
   long long told = 0;                       // genotypes that tell the class over the file
-  double nearest = 0.0;                     // the share at the marker nearest the declared share
-  int chromosomes = 0;                      // chromosomes that tell the two populations apart
-  int departing = 0;             // of them, those whose every marker stands on the other's side
+  double nearest = 0.0;          // the share on the chromosome nearest the declared share
+  int chromosomes = 0;           // chromosomes that tell the two populations apart
+  int departing = 0;             // of them, those whose pooled shares stand on the other's side
   int chromosomes_of_class = 0;  // chromosomes that tell the class the message names
+  std::vector<std::size_t> departed;  // the departing chromosomes (indices), in map order
 };
 
-// Tests the declared ratios against each of the others, chromosome by chromosome: a
-// chromosome departs toward another population when every marker that tells a class by which
-// the two differ (by a quarter or more) stands on the other's side of the cut halfway between
-// them, for every such class. The result names the other population that every telling
-// chromosome departs toward (the one whose shares the file fits best when several do), or,
-// when none does, other == nullptr.
+// Tests the declared ratios against each of the others, chromosome by chromosome. A chromosome
+// tells a class by which the two populations differ (by a quarter or more) when at least
+// LeastTold individuals have a genotype telling it at its markers; its share is that of the
+// genotypes of all those markers pooled, so that no single marker decides. A chromosome departs
+// toward the other population when its share of every class it tells by which the two differ
+// most (the heterozygote of an F2 against inbred lines, 50 % against none, before their
+// homozygotes, 25 % against 50 %) stands on the other's side of the cut halfway between them. The
+// result names the other population that every telling chromosome departs toward (the one whose
+// shares the file fits best when several do), or, when none does, other == nullptr.
 ChromosomeTest TestChromosomes(const std::vector<ChromosomeMarkers>& markers,
                                const PopulationRatios& declared,
                                const std::vector<const PopulationRatios*>& others);
+
+// The two-parent population among `candidates` whose shares of QQ, Qq and qq lie nearest
+// `shares` (the smallest sum of absolute differences; the first of equals).
+const PopulationRatios* NearestPopulation(const std::array<double, kClasses>& shares,
+                                          const std::vector<const PopulationRatios*>& candidates);
 
 // Percent text of a share, three significant digits.
 std::string PercentText(double share);

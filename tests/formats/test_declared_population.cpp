@@ -42,11 +42,15 @@ std::string LoadError(int format, const std::string& map_path, const std::string
   return Load(format, map_path, data_path).error;
 }
 
-// The warnings of a load that tell of a genotype class far below its share.
+// The warnings of a load that tell of a genotype class far below its share, over the file or on
+// the chromosomes that tell it.
 std::vector<std::string> ClassWarnings(const Loaded& loaded) {
   std::vector<std::string> found;
   for (const std::string& warning : loaded.warnings) {
-    if (warning.find("codominant genotypes") != std::string::npos) found.push_back(warning);
+    if (warning.find("codominant genotypes") != std::string::npos ||
+        warning.find("genotypes that tell it") != std::string::npos) {
+      found.push_back(warning);
+    }
   }
   return found;
 }
@@ -76,9 +80,33 @@ std::string Warning(const std::string& data_path, const std::string& population,
          line + ").";
 }
 
-// The refusal of ratios that depart toward another population on every chromosome. seen:
-// "<count> of its <told> such genotypes (<percent>"; side: "under <cut>" or "over <cut>";
-// nearest: "at most <percent>" or "at least <percent>".
+// The warning of ratios that depart toward another population on the one or two chromosomes
+// that tell them apart. seen: "<count> of the <told> genotypes that tell it (<percent>"; side:
+// "under <cut>" or "over <cut>"; chromosomes: "chromosome 1" or "chromosomes 1 and 2".
+std::string ChromosomeWarning(const std::string& data_path, const std::string& population,
+                              const std::string& what, const std::string& seen,
+                              const std::string& expected, const std::string& side,
+                              const std::string& chromosomes, const std::string& other,
+                              const std::string& line) {
+  const bool one = chromosomes.find(" and ") == std::string::npos;
+  const std::string article = population[0] == 'F' || population[0] == 'I' ? "an " : "a ";
+  return "Warning: " + what + " stands in " + (side[0] == 'u' ? "only " : "") + seen +
+         " %) of the data file \"" + data_path + "\", where population type " + population +
+         " expects " + expected + " %, and " + side + " % on " + chromosomes +
+         (one ? ", the only one that tells " : ", the only ones that tell ") + article +
+         population + " from " + other +
+         ", whose ratios the genotypes fit there: with fewer than 3 such chromosomes the data are "
+         "read as " +
+         article + population +
+         " population with distorted segregation (if they are of another population, correct "
+         "the population type in line " +
+         line + ").";
+}
+
+// The refusal of ratios that depart toward another population on every chromosome of three or
+// more that tell them apart. seen: "<count> of its <told> such genotypes (<percent>"; side:
+// "under <cut>" or "over <cut>"; nearest: "at most <percent>" or "at least <percent>", the share
+// of the chromosome nearest the declared share.
 std::string RatioRefusal(const std::string& data_path, const std::string& population,
                          const std::string& what, const std::string& expected,
                          const std::string& seen, const std::string& side, int chromosomes,
@@ -87,10 +115,10 @@ std::string RatioRefusal(const std::string& data_path, const std::string& popula
   return "The data file \"" + data_path + "\" is no " + population + " population: " + what +
          ", which population type " + population + " expects in " + expected +
          " % of the genotypes that tell it, stands in " + seen + " %), and " + side +
-         " % at every marker that tells it on each of the " + std::to_string(chromosomes) +
-         " chromosomes that do (" + nearest +
-         " % at a marker). Distorted segregation moves the ratios around a locus, not on every "
-         "chromosome: the genotypes fit those of " +
+         " % of them on each of the " + std::to_string(chromosomes) +
+         " chromosomes that tell it (" + nearest +
+         " % on a chromosome). Distorted segregation moves the ratios around a locus, not on "
+         "every chromosome: the genotypes fit those of " +
          other + ", which has it in " + other_share + " %. Check the population type in line " +
          line + " of the data file!";
 }
@@ -198,19 +226,20 @@ void WriteF2(const ScratchDir& dir, const Genotypes& g, std::string& map_path,
 // The rule, its two levels and its floor: a class expected at a quarter (homozygotes) or half
 // (heterozygote) of the codominant genotypes refuses the file under 1 % of them and loads with a
 // warning from 1 % up to a tenth of its share, with at least 20 individuals typed and an
-// expected count of the class of at least 50 (the warnings of the heterozygote on one
-// chromosome: on two, its every marker would tell doubled haploids, which the test of the
-// chromosomes refuses); the dominant markers count neither their dominant
-// nor their homozygote codes. The look-alike is said only where the other two classes stand at
-// most 2:1, or one class holds all. The heterozygotes of the P2 cases are the other half of the
-// file; the data file declares its population in line 1.
+// expected count of the class of at least 50 (the heterozygote far below its share on one
+// chromosome is told as that chromosome's departure toward doubled haploids, which names the
+// chromosome in place of the warning of the class); the dominant markers count neither their
+// dominant nor their homozygote codes. The look-alike is said only where the other two classes
+// stand at most 2:1, or one class holds all. The heterozygotes of the P2 cases are the other half
+// of the file; the data file declares its population in line 1.
 TEST(DeclaredPopulation, TheRuleItsTwoLevelsAndItsFloor) {
   const ScratchDir dir;
   const std::string b1 = "a backcross to P1 (B1)";
   const std::string dh = "doubled haploids or recombinant inbred lines (DH or RI)";
   const std::string p2 = "the homozygote P2 (\"B\")";
   const std::string het = "the heterozygote F1 (\"H\")";
-  // Fields of a refusal: what|expected|seen|look alike; of a warning: what|seen|expected.
+  // Fields of a refusal: what|expected|seen|look alike; of a warning: what|seen|expected, and
+  // of a warning of the chromosomes that tell the class also side|chromosomes|other.
   const struct {
     const char* what;
     Genotypes genotypes;
@@ -243,15 +272,19 @@ TEST(DeclaredPopulation, TheRuleItsTwoLevelsAndItsFloor) {
       {"heterozygote in 2 of 200 (1 %) on one chromosome",
        {20, 10, 100, 2, 0, 0, "F2", false, true},
        "",
-       het + "|2 of the 200 codominant genotypes (1|50"},
+       het + "|2 of the 200 genotypes that tell it (1|50|under 25|chromosome 1|" + dh},
       {"heterozygote in 9 of 200 (4.5 %) on one chromosome",
        {20, 10, 100, 9, 0, 0, "F2", false, true},
        "",
-       het + "|9 of the 200 codominant genotypes (4.5|50"},
+       het + "|9 of the 200 genotypes that tell it (4.5|50|under 25|chromosome 1|" + dh},
+      {"heterozygote in 9 of 200 (4.5 %) on two chromosomes",
+       {20, 10, 100, 9, 0},
+       "",
+       het + "|9 of the 200 genotypes that tell it (4.5|50|under 25|chromosomes 1 and 2|" + dh},
       {"heterozygote in 10 of 200 (5 %) on one chromosome",
        {20, 10, 100, 10, 0, 0, "F2", false, true},
        "",
-       ""},
+       het + "|10 of the 200 genotypes that tell it (5|50|under 25|chromosome 1|" + dh},
       {"no P2, heterozygote in 30 of 200: P1 and F1 at 17:3, no look-alike",
        {20, 10, 0, 30, 0},
        p2 + "|25|0 of its 200 codominant genotypes (0|",
@@ -295,8 +328,13 @@ TEST(DeclaredPopulation, TheRuleItsTwoLevelsAndItsFloor) {
     std::vector<std::string> expected;
     if (!c.warning.empty()) {
       const std::vector<std::string> parts = fields(c.warning);
-      ASSERT_EQ(parts.size(), 3u);
-      expected.push_back(Warning(data_path, population, parts[0], parts[1], parts[2], "1"));
+      if (parts.size() == 6u) {
+        expected.push_back(ChromosomeWarning(data_path, population, parts[0], parts[1], parts[2],
+                                             parts[3], parts[4], parts[5], "1"));
+      } else {
+        ASSERT_EQ(parts.size(), 3u);
+        expected.push_back(Warning(data_path, population, parts[0], parts[1], parts[2], "1"));
+      }
     }
     EXPECT_EQ(ClassWarnings(loaded), expected);
   }
@@ -374,35 +412,35 @@ TEST(DeclaredPopulation, CrossesLabelledAsAnotherPopulationAreRefusedByTheirRati
                "0 of its 5470 codominant genotypes (0", b2, "4")},
       {"f2dom_as_ril.raw", 2,
        RatioRefusal("<data>", "RI", "the homozygote P1 (\"A\")", "50",
-                    "1049 of its 4350 such genotypes (24.1", "under 37.5", 5, "at most 30.7", f2,
+                    "1049 of its 4350 such genotypes (24.1", "under 37.5", 5, "at most 27.9", f2,
                     "25", "1")},
       {"f2dom_as_ril.cro", 1,
        RatioRefusal("<data>", "RI", "the homozygote P2 (\"0\")", "50",
-                    "1049 of its 4350 such genotypes (24.1", "under 37.5", 5, "at most 30.7", f2,
+                    "1049 of its 4350 such genotypes (24.1", "under 37.5", 5, "at most 27.9", f2,
                     "25", "4")},
       {"f2dom_as_dh.raw", 2,
        RatioRefusal("<data>", "DH", "the homozygote P2 (\"B\")", "50",
-                    "2169 of its 8250 such genotypes (26.3", "under 37.5", 5, "at most 34", f2,
+                    "2169 of its 8250 such genotypes (26.3", "under 37.5", 5, "at most 29.5", f2,
                     "25", "1")},
       {"f2dom_as_dh.cro", 1,
        RatioRefusal("<data>", "DH", "the homozygote P1 (\"2\")", "50",
-                    "2169 of its 8250 such genotypes (26.3", "under 37.5", 5, "at most 34", f2,
+                    "2169 of its 8250 such genotypes (26.3", "under 37.5", 5, "at most 29.5", f2,
                     "25", "4")},
       {"bc_as_f2_errors.raw", 2,
        RatioRefusal("<data>", "F2", "the homozygote P2 (\"B\")", "25",
-                    "109 of its 6600 such genotypes (1.65", "under 12.5", 5, "at most 5", b1, "0",
-                    "1")},
+                    "109 of its 6600 such genotypes (1.65", "under 12.5", 5, "at most 2.12", b1,
+                    "0", "1")},
       {"bc_as_f2_errors.cro", 1,
        RatioRefusal("<data>", "F2", "the homozygote P1 (\"2\")", "25",
-                    "109 of its 6600 such genotypes (1.65", "under 12.5", 5, "at most 5", b2, "0",
-                    "4")},
+                    "109 of its 6600 such genotypes (1.65", "under 12.5", 5, "at most 2.12", b2,
+                    "0", "4")},
       {"f2dom_as_bc1.raw", 2,
        RatioRefusal("<data>", "BC1", "the homozygote P1 (\"A\")", "50",
-                    "2169 of its 8250 such genotypes (26.3", "under 37.5", 5, "at most 34", f2,
+                    "2169 of its 8250 such genotypes (26.3", "under 37.5", 5, "at most 29.5", f2,
                     "25", "1")},
       {"f2dom_as_bc1.cro", 1,
        RatioRefusal("<data>", "B1", "the homozygote P1 (\"2\")", "50",
-                    "2169 of its 8250 such genotypes (26.3", "under 37.5", 5, "at most 34", f2,
+                    "2169 of its 8250 such genotypes (26.3", "under 37.5", 5, "at most 29.5", f2,
                     "25", "4")},
   };
   for (const auto& c : cases) {
@@ -423,7 +461,7 @@ TEST(DeclaredPopulation, CrossesLabelledAsAnotherPopulationAreRefusedByTheirRati
 
 // Where one chromosome alone tells the populations apart, its departure may be a distorted
 // region: F2 data of dominant markers named BC1 whose chromosomes 2 to 5 are untyped load with
-// a warning that names the class, its share on chromosome 1 and the population it is like.
+// a warning that names the class, its share, the chromosome and the population it is like.
 TEST(DeclaredPopulation, OneChromosomeThatDepartsIsWarnedOf) {
   const ScratchDir dir;
   std::istringstream in(ReadText(Fixture("peer4/f2dom_as_bc1.raw")));
@@ -445,19 +483,22 @@ TEST(DeclaredPopulation, OneChromosomeThatDepartsIsWarnedOf) {
             "Warning: the homozygote P1 (\"A\") stands in only 455 of the 1650 genotypes that tell "
             "it (27.6 %) of the data file \"" +
                 data_path +
-                "\", where population type BC1 expects 50 %, and under 37.5 % at every marker of "
-                "its one chromosome that tells it, as in an F2: the data are read as a BC1 "
-                "population with distorted segregation (if they are of another population, "
-                "correct the population type in line 1).");
+                "\", where population type BC1 expects 50 %, and under 37.5 % on chromosome chr1, "
+                "the only one that tells a BC1 from an F2, whose ratios the genotypes fit there: "
+                "with fewer than 3 such chromosomes the data are read as a BC1 population with "
+                "distorted segregation (if they are of another population, correct the population "
+                "type in line 1).");
 }
 
 // The heterozygotes of inbred lines are counted against the markers that can show them, the
 // codominant ones: RI lines of 40 individuals, four dominant markers ("not P2" beside P2, 1:1)
-// on chromosome 1 and two codominant markers on chromosome 2, the last with 10 heterozygotes.
-// Against all 240 genotypes they would be a few (4.2 %) and read as missing; against the 80
-// genotypes of the markers that can show them (12.5 %) they are a wrong population's and
-// refused, while the ratios of chromosome 1 keep the file from the refusal by ratios. With 2
-// heterozygotes (2.5 %) they are read as missing.
+// on chromosome 1 and two codominant markers on chromosome 2, the last with heterozygotes. The
+// limit for 40 lines is 12.5 % and two binomial standard deviations, 12.5 + 2 sqrt(0.125 *
+// 0.875 / 40) = 22.96 %. Against all 240 genotypes 19 heterozygotes would be a few (7.9 %) and
+// read as missing; against the 80 genotypes of the markers that can show them (23.75 %) they
+// are a wrong population's and refused, with the share, the limit and the population the
+// codominant genotypes come nearest (30 P1, 19 F1 and 31 P2, nearest 1:2:1). With 18 heterozygotes
+// (22.5 %) and with 2 (2.5 %) they are read as missing, with their share.
 TEST(DeclaredPopulation, HeterozygotesOfLinesAreCountedAtCodominantMarkers) {
   const ScratchDir dir;
   const std::string map = dir.Write(
@@ -481,19 +522,40 @@ TEST(DeclaredPopulation, HeterozygotesOfLinesAreCountedAtCodominantMarkers) {
     text << "*TraitEnd*\n";
     return dir.Write("ri" + std::to_string(heterozygotes) + ".txt", text.str());
   };
-  const std::string many = lines(10);
+  const std::string many = lines(19);
   EXPECT_EQ(LoadError(0, map, many),
             "Marker genotype \"H\" of marker \"m6\" from ind. I1 can not occur in population RI! "
-            "Please check the data file.\nA RI population carries no heterozygote (data file \"" +
-                many + "\" (line 11)).");
-  const std::string few = lines(2);
-  const Loaded loaded = Load(0, map, few);
-  EXPECT_EQ(loaded.error, "(no error)");
-  ASSERT_GE(loaded.warnings.size(), 2u);
-  EXPECT_EQ(loaded.warnings.back(),
-            "Warning: 2 genotype(s) on 1 marker(s) of the data file \"" + few +
-                "\" read as missing: a RI population carries no heterozygote (residual "
-                "heterozygosity or genotyping errors).");
+            "Please check the data file.\nA RI population carries no heterozygote beyond residual "
+            "heterozygosity: the heterozygote F1 (\"H\") stands in 19 of the 80 genotypes of its "
+            "codominant markers (23.8 %) in the data file \"" +
+                many +
+                "\" (line 11), above the limit of 23 % for 40 lines (the 12.5 % that lines derived "
+                "at F4 keep, raised by two binomial standard deviations). Its codominant genotypes "
+                "come nearest those of an F2. Check the population type in line 1 "
+                "of the data file!");
+  const struct {
+    int heterozygotes;
+    std::string share;
+  } read[] = {
+      {18,
+       "18 of 80 genotypes (22.5 %), above the 12.5 % that lines derived at F4 keep, but "
+       "within the 23 % that 40 such lines can show."},
+      {2, "2 of 80 genotypes (2.5 %), within the 12.5 % that lines derived at F4 keep."},
+  };
+  for (const auto& r : read) {
+    SCOPED_TRACE(r.heterozygotes);
+    const std::string few = lines(r.heterozygotes);
+    const Loaded loaded = Load(0, map, few);
+    EXPECT_EQ(loaded.error, "(no error)");
+    ASSERT_GE(loaded.warnings.size(), 2u);
+    EXPECT_EQ(loaded.warnings.back(),
+              "Warning: " + std::to_string(r.heterozygotes) +
+                  " genotype(s) on 1 marker(s) of the data file \"" + few +
+                  "\" read as missing: a RI population carries no heterozygote (residual "
+                  "heterozygosity or genotyping errors). The heterozygotes of its codominant "
+                  "markers are " +
+                  r.share);
+  }
 }
 
 // What must load as before, without a warning of a class: every example in each of its

@@ -398,7 +398,11 @@ TEST(QtlCartCross, MalformedFilesAreRefused) {
       {"\n-s\n", "\n", "Can not find the key word \"-s\" in data file!"},
       {"          2   1   0", "          2   3   0",
        "Invalid marker type at marker \"m2\" of ind. 1 in data file!"},
-      {"-q\n", "", "Can not find the key word \"-e\" in data file!"},
+      {"-q\n", "",
+       "Can not find the key word \"-q\" in data file! The records end with \"-e\" in line 33, but "
+       "no line after it begins with \"-q\", which closes a cross file: the file ends there, cut "
+       "short or written without it."},
+      {"-e\n-q\n", "", "Can not find the key word \"-e\" in data file!"},
       {"12.5\n", "abc\n", "~Invalid value \"abc\" of trait \"height\" of ind. 1 in line 17 of"},
       {"4.0\n", "\n", "~The record of ind. 4 is cut short: 9 entries expected, 8 found in line 27"},
       {"-n          4", "-n          5",

@@ -212,28 +212,37 @@ TEST(InputChecks, HeterozygoteInDoubledHaploidsIsRefused) {
   AnalysisSettings settings;
   const ScratchDir dir;
   const std::string f2_as_dh = Replace(kFiveF2, "_Population\tF2", "_Population\tDH");
-  // Heterozygotes at the share of an F2 (3 of 10 genotypes) are refused by name.
+  // Heterozygotes in 5 of the 10 genotypes of 5 individuals are above what lines derived at F4
+  // show: 12.5 % and two binomial standard deviations, 12.5 + 2 sqrt(0.125 * 0.875 / 5) =
+  // 42.1 %. They are refused by name, with the share, the limit and the population the
+  // genotypes come nearest (1 P1, 5 F1, 4 P2: a backcross to P2).
   const std::string declared = ErrorOf([&] {
     data_creator::create(FileDialect::own, Fixture("one_chromosome.map"),
-                         dir.Write("f2.txt", f2_as_dh), settings);
+                         dir.Write("f2.txt", Replace(f2_as_dh, "i4\t1\t1", "i4\t3\t3")), settings);
   });
-  EXPECT_TRUE(Contains(declared,
-                       "Marker genotype \"3\" of marker \"m1\" from ind. I2 can not "
-                       "occur in population DH! Please check the data file.\nA DH population "
-                       "carries no heterozygote (data file \"" +
-                           dir.File("f2.txt") + "\" (line 12))."))
-      << declared;
+  EXPECT_EQ(declared,
+            "Marker genotype \"3\" of marker \"m1\" from ind. I2 can not occur in population DH! "
+            "Please check the data file.\nA DH population carries no heterozygote beyond residual "
+            "heterozygosity: the heterozygote F1 (\"3\") stands in 5 of the 10 genotypes of its "
+            "codominant markers (50 %) in the data file \"" +
+                dir.File("f2.txt") +
+                "\" (line 12), above the limit of 42.1 % for 5 lines (the 12.5 % that lines "
+                "derived at F4 keep, raised by two binomial standard deviations). Its codominant "
+                "genotypes come nearest those of a backcross to P2 (B2). Check the population "
+                "type in line 1 of the data file!");
   // One of ten is read as missing, with a warning.
   const std::string dh = Replace(f2_as_dh, "i2\t3\t3", "i2\t1\t1");
   const std::string few = dir.Write("dh.txt", dh);
-  const auto read = data_creator::create(FileDialect::own, Fixture("one_chromosome.map"), few,
-                                         settings);
+  const auto read =
+      data_creator::create(FileDialect::own, Fixture("one_chromosome.map"), few, settings);
   EXPECT_EQ(read->LoadWarnings(),
             (std::vector<std::string>{
                 "Warning: marker \"m1\": 1 heterozygous genotype(s) read as missing.",
                 "Warning: 1 genotype(s) on 1 marker(s) of the data file \"" + few +
                     "\" read as missing: a DH population carries no heterozygote (residual "
-                    "heterozygosity or genotyping errors)."}));
+                    "heterozygosity or genotyping errors). The heterozygotes of its codominant "
+                    "markers are 1 of 10 genotypes (10 %), within the 12.5 % that lines derived "
+                    "at F4 keep."}));
   const std::string undeclared = ErrorOf([&] {
     data_creator::create(FileDialect::own, Fixture("one_chromosome.map"),
                          dir.Write("dh2.txt", Replace(dh, "P1=1\tP2=2\tF1=3", "P1=1\tP2=2")),
@@ -241,23 +250,29 @@ TEST(InputChecks, HeterozygoteInDoubledHaploidsIsRefused) {
   });
   EXPECT_TRUE(Contains(undeclared, "Invalid genotype type of marker \"m1\" from ind. I5"));
   // The other dialects name the heterozygote as their file writes it, not by the code it is
-  // stored as.
+  // stored as (the files of 4 individuals given heterozygotes in half of their codominant
+  // genotypes, above the 45.6 % that 4 lines derived at F4 can show).
+  const std::string symbols =
+      Replace(Replace(Replace(Replace(ReadText(Fixture("mapmaker/basic.raw")), "4 5 2",
+                                      "4 5 2 symbols A=A B=B h=H C=C D=D -=-"),
+                              "*m1 ABHC", "*m1 ABhC"),
+                      "*m3 HH", "*m3 hh"),
+              "*m5 AH-B", "*m5 Ah-B");
   const struct {
     const char* what;
     FileDialect format;
     std::string map, data, from, to, genotype, marker;
   } dialects[] = {
       {"QTL Cartographer", FileDialect::qtl_cartographer, Fixture("qtlcart/basic.map"),
-       ReadText(Fixture("qtlcart/basic.cro")), "-cross    SF2", "-cross    RI0", "1", "m2"},
+       Replace(ReadText(Fixture("qtlcart/basic.cro")), "   3  1   2   2\n   2   2   2 11.0",
+               "   3  1   1   1\n   1   1   1 11.0"),
+       "-cross    SF2", "-cross    RI0", "1", "m2"},
       {"MapMaker/QTL", FileDialect::mapmaker, Fixture("mapmaker/basic.map"),
-       ReadText(Fixture("mapmaker/basic.raw")), "data type f2 intercross", "data type dh", "H",
-       "m3"},
+       Replace(Replace(ReadText(Fixture("mapmaker/basic.raw")), "*m4 BBAA", "*m4 HHHH"), "*m5 AH-B",
+               "*m5 HH-B"),
+       "data type f2 intercross", "data type dh", "H", "m3"},
       {"MapMaker/QTL symbols", FileDialect::mapmaker, Fixture("mapmaker/basic.map"),
-       Replace(Replace(Replace(Replace(ReadText(Fixture("mapmaker/basic.raw")), "4 5 2",
-                                       "4 5 2 symbols A=A B=B h=H C=C D=D -=-"),
-                               "*m1 ABHC", "*m1 ABhC"),
-                       "*m3 HH", "*m3 hh"),
-               "*m5 AH-B", "*m5 Ah-B"),
+       Replace(Replace(symbols, "*m4 BBAA", "*m4 hhhh"), "*m5 Ah-B", "*m5 hh-B"),
        "data type f2 intercross", "data type dh", "h", "m3"},
   };
   for (const auto& c : dialects) {
@@ -334,7 +349,9 @@ TEST(InputChecks, DominantCodesOfHomozygousLinesAreReadAsTheirHomozygote) {
                 "Warning: marker \"D1M5\": 1 heterozygous genotype(s) read as missing.",
                 "Warning: 1 genotype(s) on 1 marker(s) of the data file \"" + heterozygote +
                     "\" read as missing: a RI population carries no heterozygote (residual "
-                    "heterozygosity or genotyping errors)."}));
+                    "heterozygosity or genotyping errors). The heterozygotes of its codominant "
+                    "markers are 1 of 480 genotypes (0.208 %), within the 12.5 % that lines "
+                    "derived at F4 keep."}));
 }
 
 // An unknown population type is followed by the list of the types read.

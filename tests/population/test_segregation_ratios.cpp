@@ -1,6 +1,7 @@
 // The kinds of markers and the test of a declared population's ratios chromosome by chromosome:
-// a dominant marker is one of a single phase (a few stray codes aside), the floor of genotypes a
-// marker needs to tell a class, and which chromosomes depart toward another population.
+// a dominant marker is one typed mostly in the codes of a single phase, the floor of individuals
+// a chromosome needs to tell a class, and which chromosomes depart toward another population
+// by the pooled genotypes of their markers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,21 +35,29 @@ MarkerKind KindOfCodes(const std::string& marker) {
   return KindOf(CountMarker(Individuals({marker}), 0, kCodes));
 }
 
-// One phase of dominant codes makes a dominant marker, missing aside, and so it stays with up to
-// 2 % of other codes; a marker of the codominant classes with a stray dominant code, or one
-// whose codes mix both phases, is codominant.
-TEST(SegregationRatios, AMarkerIsDominantWhenItsCodesAreThoseOfOnePhase) {
+// One phase of dominant codes makes a dominant marker, missing aside, as long as its dominant
+// code outnumbers all its other calls but the homozygote it leaves: a few full calls (3 % in an
+// F2 typed dominantly) keep it dominant. A marker of the codominant classes with a stray
+// dominant code, or one whose codes mix both phases, is codominant.
+TEST(SegregationRatios, AMarkerIsDominantWhenMostOfItsCallsAreThoseOfOnePhase) {
   EXPECT_EQ(KindOfCodes(Marker("DB-", {150, 50, 10})), MarkerKind::dominant_not_p2);
   EXPECT_EQ(KindOfCodes(Marker("CA", {150, 50})), MarkerKind::dominant_not_p1);
   EXPECT_EQ(KindOfCodes(Marker("DBH", {146, 50, 4})), MarkerKind::dominant_not_p2);
-  EXPECT_EQ(KindOfCodes(Marker("DBH", {145, 50, 5})), MarkerKind::codominant);
+  EXPECT_EQ(KindOfCodes(Marker("DBH", {145, 50, 5})), MarkerKind::dominant_not_p2);
+  EXPECT_EQ(KindOfCodes(Marker("DBAH", {144, 50, 2, 4})), MarkerKind::dominant_not_p2);
+  EXPECT_EQ(KindOfCodes(Marker("CAHB", {141, 50, 5, 4})), MarkerKind::dominant_not_p1);
+  // The dominant code against all other calls but its recessive homozygote: 51 to 50, 50 to 50.
+  EXPECT_EQ(KindOfCodes(Marker("DBAH", {51, 49, 25, 25})), MarkerKind::dominant_not_p2);
+  EXPECT_EQ(KindOfCodes(Marker("DBAH", {50, 50, 25, 25})), MarkerKind::codominant);
   EXPECT_EQ(KindOfCodes(Marker("AHD", {100, 99, 1})), MarkerKind::codominant);
+  EXPECT_EQ(KindOfCodes(Marker("ABD", {100, 99, 1})), MarkerKind::codominant);
   EXPECT_EQ(KindOfCodes(Marker("DCAB", {80, 70, 25, 25})), MarkerKind::codominant);
   EXPECT_EQ(KindOfCodes(Marker("ABH", {50, 50, 100})), MarkerKind::codominant);
 }
 
 // A codominant marker tells every class by its P1, F1 and P2 codes (its partial codes left
-// out); a dominant marker tells the homozygote it leaves.
+// out); a dominant marker tells the homozygote it leaves, its full calls counting with the class
+// they name (at a "not P2" marker a P1 or F1 call is "not P2", a "not P1" code tells nothing).
 TEST(SegregationRatios, TheGenotypesThatTellAClass) {
   const MarkerCounts codominant =
       CountMarker(Individuals({Marker("AHBD-", {40, 90, 30, 3, 7})}), 0, kCodes);
@@ -63,11 +72,24 @@ TEST(SegregationRatios, TheGenotypesThatTellAClass) {
   ASSERT_TRUE(ClassShare(not_p2, MarkerKind::dominant_not_p2, 2, seen, told));
   EXPECT_EQ(seen, 40);
   EXPECT_EQ(told, 160);
+  const MarkerCounts full_calls =
+      CountMarker(Individuals({Marker("DBAHC-", {110, 38, 2, 4, 1, 5})}), 0, kCodes);
+  ASSERT_EQ(KindOf(full_calls), MarkerKind::dominant_not_p2);
+  ASSERT_TRUE(ClassShare(full_calls, MarkerKind::dominant_not_p2, 2, seen, told));
+  EXPECT_EQ(seen, 38);
+  EXPECT_EQ(told, 154);
+  const MarkerCounts not_p1 =
+      CountMarker(Individuals({Marker("CAHBD", {100, 30, 3, 2, 1})}), 0, kCodes);
+  ASSERT_EQ(KindOf(not_p1), MarkerKind::dominant_not_p1);
+  EXPECT_FALSE(ClassShare(not_p1, MarkerKind::dominant_not_p1, 2, seen, told));
+  ASSERT_TRUE(ClassShare(not_p1, MarkerKind::dominant_not_p1, 0, seen, told));
+  EXPECT_EQ(seen, 30);
+  EXPECT_EQ(told, 135);
 }
 
 // The floor: a share at the declared value two binomial standard deviations, taken at the cut
-// halfway, from the cut, and at least 20 genotypes: n >= 4 c (1 - c) / (e - c)^2.
-TEST(SegregationRatios, TheGenotypesAMarkerNeedsToTell) {
+// halfway, from the cut, and at least 20 individuals: n >= 4 c (1 - c) / (e - c)^2.
+TEST(SegregationRatios, TheIndividualsAChromosomeNeedsToTell) {
   EXPECT_EQ(LeastTold(0.25, 0.0), 28);  // 4 * 0.125 * 0.875 / 0.015625 = 28
   EXPECT_EQ(LeastTold(0.5, 0.0), 20);   // 12, raised to the least
   EXPECT_EQ(LeastTold(0.0, 0.5), 20);
@@ -75,46 +97,114 @@ TEST(SegregationRatios, TheGenotypesAMarkerNeedsToTell) {
   EXPECT_EQ(LeastTold(0.25, 0.5), 60);
 }
 
-// Chromosomes of 60 individuals and three markers each; per chromosome the markers' P1
-// homozygotes among P1 and "not P1" codes (dominant markers of an F2 at 1:3, of a backcross at
-// 1:1).
-std::vector<ChromosomeMarkers> NotP1Markers(const std::vector<std::vector<int>>& p1_counts) {
+// Chromosomes of dominant markers ("not P1" beside P1: an F2 at 1:3, a backcross at 1:1), one
+// list of P1 counts per chromosome, each marker typed in `individuals` individuals (the others
+// missing) from the `first`-th on, so that markers may cover the same individuals or others.
+struct NotP1Chromosome {
+  std::vector<int> p1_counts;
+  int individuals = 60;
+  int total = 60;  // individuals in the file
+  int shift = 0;   // the individuals of marker j begin at j * shift
+};
+
+std::vector<ChromosomeMarkers> NotP1Markers(const std::vector<NotP1Chromosome>& chromosomes) {
   std::vector<ChromosomeMarkers> markers;
-  for (const std::vector<int>& chromosome : p1_counts) {
+  for (const NotP1Chromosome& chromosome : chromosomes) {
     std::vector<std::string> codes;
-    for (const int p1 : chromosome) codes.push_back(Marker("AC", {p1, 60 - p1}));
+    for (std::size_t j = 0; j < chromosome.p1_counts.size(); ++j) {
+      const int p1 = chromosome.p1_counts[j];
+      std::string marker(static_cast<std::size_t>(chromosome.total), '-');
+      const std::string typed = Marker("AC", {p1, chromosome.individuals - p1});
+      const std::size_t first = j * static_cast<std::size_t>(chromosome.shift);
+      marker.replace(first, typed.size(), typed);
+      codes.push_back(marker);
+    }
     std::vector<std::string> names(codes.size(), "m");
     markers.push_back(ReadMarkers({Individuals(codes)}, {names}, kCodes)[0]);
   }
   return markers;
 }
 
-// A backcross declared, its dominant markers tested against an F2 (cut 37.5 %, 23 of 60 on the
-// backcross's side): every telling chromosome departs, or one holds with a single marker; a
-// marker of fewer than 60 genotypes tells nothing.
-TEST(SegregationRatios, ChromosomesDepartTowardAnotherPopulationOnlyAllTogether) {
+// A backcross declared, its dominant markers tested against an F2 (cut 37.5 %, floor 60
+// individuals): a chromosome stands on the side of its pooled share, whatever one marker shows
+// (15, 16 and 23 of 60: one marker at 38.3 % on the backcross's side, the chromosome at 30 %
+// on the F2's); the cut itself is the declared side; the results name every departing
+// chromosome, the pooled counts of the file and the share of the chromosome nearest the
+// declared one.
+TEST(SegregationRatios, AChromosomeDepartsByTheGenotypesOfAllItsMarkersPooled) {
   const std::vector<const PopulationRatios*> others = {&kF2, &kLines, &kB2};
   const ChromosomeTest all =
-      TestChromosomes(NotP1Markers({{15, 16, 22}, {14, 20, 18}}), kB1, others);
+      TestChromosomes(NotP1Markers({{{15, 16, 23}}, {{14, 20, 18}}, {{20, 22, 20}}}), kB1, others);
   ASSERT_EQ(all.other, &kF2);
   EXPECT_EQ(all.genotype_class, 0);
-  EXPECT_EQ(all.chromosomes, 2);
-  EXPECT_EQ(all.chromosomes_of_class, 2);
+  EXPECT_EQ(all.chromosomes, 3);
+  EXPECT_EQ(all.departing, 3);
+  EXPECT_EQ(all.chromosomes_of_class, 3);
+  EXPECT_EQ(all.departed, (std::vector<std::size_t>{0, 1, 2}));
   EXPECT_DOUBLE_EQ(all.cut, 0.375);
-  EXPECT_EQ(all.seen, 105);
-  EXPECT_EQ(all.told, 360);
-  EXPECT_DOUBLE_EQ(all.nearest, 22.0 / 60.0);
-  EXPECT_EQ(TestChromosomes(NotP1Markers({{15, 16, 23}, {14, 20, 18}}), kB1, others).other,
+  EXPECT_EQ(all.seen, 168);
+  EXPECT_EQ(all.told, 540);
+  EXPECT_DOUBLE_EQ(all.nearest, 62.0 / 180.0);
+  // 90 of 240 is the cut: the chromosome holds; 89 departs.
+  EXPECT_EQ(TestChromosomes(NotP1Markers({{{22, 22, 23, 23}}, {{14, 20, 18}}}), kB1, others).other,
             nullptr);
-  EXPECT_EQ(TestChromosomes(NotP1Markers({{30, 31, 29}, {14, 20, 18}}), kB1, others).other,
+  EXPECT_EQ(TestChromosomes(NotP1Markers({{{22, 22, 23, 22}}, {{14, 20, 18}}}), kB1, others)
+                .departed.size(),
+            2u);
+  // A chromosome at 1:1 keeps the file the declared population's.
+  EXPECT_EQ(TestChromosomes(NotP1Markers({{{30, 31, 29}}, {{14, 20, 18}}}), kB1, others).other,
             nullptr);
-  const ChromosomeTest one = TestChromosomes(NotP1Markers({{15, 16, 22}}), kB1, others);
-  EXPECT_EQ(one.other, &kF2);
-  EXPECT_EQ(one.chromosomes, 1);
   // The same genotypes declared an F2 fit it.
   EXPECT_EQ(
-      TestChromosomes(NotP1Markers({{15, 16, 22}, {14, 20, 18}}), kF2, {&kB1, &kB2, &kLines}).other,
+      TestChromosomes(NotP1Markers({{{15, 16, 22}}, {{14, 20, 18}}}), kF2, {&kB1, &kB2, &kLines})
+          .other,
       nullptr);
+}
+
+// The floor counts individuals, not genotypes: three markers typed in the same 59 individuals
+// (177 genotypes) tell nothing, while three markers of 30 genotypes each, typed in 90 different
+// individuals, tell the chromosome.
+TEST(SegregationRatios, TheFloorCountsIndividualsNotGenotypes) {
+  const std::vector<const PopulationRatios*> others = {&kF2, &kLines, &kB2};
+  const std::vector<ChromosomeMarkers> same = NotP1Markers({{{15, 15, 15}, 59, 59, 0}});
+  EXPECT_EQ(same[0].individuals[0], 59);
+  EXPECT_EQ(TestChromosomes(same, kB1, others).other, nullptr);
+  const std::vector<ChromosomeMarkers> apart = NotP1Markers({{{8, 7, 8}, 30, 90, 30}});
+  EXPECT_EQ(apart[0].individuals[0], 90);
+  const ChromosomeTest test = TestChromosomes(apart, kB1, others);
+  ASSERT_EQ(test.other, &kF2);
+  EXPECT_EQ(test.chromosomes, 1);
+  EXPECT_EQ(test.seen, 23);
+  EXPECT_EQ(test.told, 90);
+}
+
+// Of the classes a chromosome tells, those by which the populations differ most decide: inbred
+// lines with 14 % residual heterozygotes and a distorted P2 homozygote (34 %) declared an F2
+// depart toward the lines by their heterozygote (50 % against none, cut 25 %), although their
+// P2 homozygote stands on the F2's side of its cut (25 % against 50 %, cut 37.5 %); against a
+// backcross to P1, where both homozygotes differ by a quarter, the P2 homozygote keeps them.
+TEST(SegregationRatios, TheClassesThatDifferMostDecide) {
+  std::vector<ChromosomeMarkers> markers;
+  for (int c = 0; c < 3; ++c) {
+    const std::string marker = Marker("AHB", {52, 14, 34});
+    markers.push_back(
+        ReadMarkers({Individuals({marker, marker, marker})}, {{"m1", "m2", "m3"}}, kCodes)[0]);
+  }
+  const ChromosomeTest lines = TestChromosomes(markers, kF2, {&kB1, &kB2, &kLines});
+  ASSERT_EQ(lines.other, &kLines);
+  EXPECT_EQ(lines.genotype_class, 1);
+  EXPECT_EQ(lines.departing, 3);
+  EXPECT_DOUBLE_EQ(lines.cut, 0.25);
+  EXPECT_EQ(TestChromosomes(markers, kF2, {&kB1}).other, nullptr);
+}
+
+// The population nearest a set of class shares, by the sum of absolute differences.
+TEST(SegregationRatios, TheNearestPopulation) {
+  const std::vector<const PopulationRatios*> carriers = {&kF2, &kB1, &kB2};
+  EXPECT_EQ(NearestPopulation({0.26, 0.49, 0.25}, carriers), &kF2);
+  EXPECT_EQ(NearestPopulation({0.45, 0.55, 0.0}, carriers), &kB1);
+  EXPECT_EQ(NearestPopulation({0.02, 0.5, 0.48}, carriers), &kB2);
+  EXPECT_EQ(NearestPopulation({0.4, 0.2, 0.4}, carriers), &kF2);
 }
 
 }  // namespace
