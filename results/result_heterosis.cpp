@@ -128,13 +128,17 @@ bool AgreesWithAny(const Written& value, const std::vector<Written>& candidates)
 
 // The texts of an error about one written value: what it is ("the value "0.2" under "HMP(q)" of
 // the QTL "2-3" in "_QTL_heterosis""), what it is computed from (of "that QTL in "_QTL_effect"
-// (line 118)"), and the formula of each way.
+// (line 118)"), and the formula of each way, the program's with what it counts.
 struct ValueTexts {
   std::string subject;
   std::string source;
   std::string program;
   std::string halved;
+  std::string program_counts;
 };
+
+// What the program's heterosis of a QTL or a pair counts.
+constexpr const char* kCountsSignificant = " (an effect not significant counting as 0)";
 
 class HeterosisChecker {
  public:
@@ -157,12 +161,13 @@ class HeterosisChecker {
           convention_.line = line;
           return;
         }
-        throw lines_.At(line, texts.subject + " is neither " + texts.program + " nor " +
-                                  texts.halved + texts.source +
+        throw lines_.At(line, texts.subject + " is neither " + texts.program +
+                                  texts.program_counts + " nor " + texts.halved + texts.source +
                                   ": a run computes the heterosis one of these ways.");
       case Kind::program:
         if (program) return;
         throw lines_.At(line, texts.subject + " is not " + texts.program + texts.source +
+                                  texts.program_counts +
                                   ", the way the heterosis of this file is computed (" +
                                   LineText(convention_.line) + ").");
       case Kind::halved:
@@ -207,21 +212,20 @@ class HeterosisChecker {
         const std::string dominance = env.empty() ? "D" : "DE" + env;
         ValueTexts texts{"the value " + Quoted(cells[c]) + " under " + Quoted(label) +
                              " of the QTL " + Quoted(cells[0]) + " in \"_QTL_heterosis\"",
-                         source, "", ""};
+                         source, "", "", kCountsSignificant};
         Candidates candidates;
         if (mid) {
           candidates.program = Counted(de);
           candidates.halved = {{0.5 * de->value, 0.5 * de->rounding}};
-          texts.program = dominance + " (an effect not significant counting as 0)";
+          texts.program = dominance;
           texts.halved = "0.5 x " + dominance;
         } else {
           candidates.program = BetterParentValues(*a, *de, ae);
           const Written& taken = env.empty() ? *a : *ae;
           candidates.halved = {
               {0.5 * de->value - taken.value, 0.5 * de->rounding + taken.rounding}};
-          texts.program = env.empty() ? "D - |A| (an effect not significant counting as 0)"
-                                      : dominance + " - |A + AE" + env +
-                                            "| + |A| (an effect not significant counting as 0)";
+          texts.program =
+              env.empty() ? "D - |A|" : dominance + " - |A + AE" + env + "| + |A|";
           texts.halved = "0.5 x " + dominance + " - " + (env.empty() ? "A" : "AE" + env);
         }
         Judge(line, value, candidates, texts);
@@ -267,9 +271,10 @@ class HeterosisChecker {
             "the value " + Quoted(cells[c]) + " under " + Quoted(label) + " of the pair " +
                 Quoted(std::string(cells[0]) + " and " + std::string(cells[1])) +
                 " in \"_epistasis_heterosis\"",
-            source, "-AA" + env + " (an effect not significant counting as 0)",
+            source, "-AA" + env,
             "(1 + u^2)/4 x DD" + env + " + (u/2 - 1) x AA" + env +
-                " (u = 1 - 2r, r the recombination fraction between the loci)"};
+                " (u = 1 - 2r, r the recombination fraction between the loci)",
+            kCountsSignificant};
         Judge(line, value, candidates, texts);
       }
     }
@@ -372,8 +377,8 @@ class HeterosisChecker {
           "the better-parent heterosis " + Quoted(better[2 + k]) + column,
           "",
           "the mid-parent heterosis less half the difference of the parents P1 and P2",
-          "the mid-parent heterosis plus the sum of HBP - HMP of the trait's QTL in "
-          "\"_QTL_heterosis\""};
+          "the mid-parent heterosis " + Quoted(mid[1 + k]) + " (" + LineText(heterosis.body[1]) +
+              ") plus the sum of HBP - HMP of the trait's QTL in \"_QTL_heterosis\""};
       Judge(heterosis.body[2], better_value, better_values, texts);
     }
   }
