@@ -709,7 +709,8 @@ void CheckResultTables(const ResultLines& lines) {
     } else if (!sections.empty() && !InPlotSection(sections.back().key) &&
                !StartsWith(text, "Note: ")) {
       // Outside the grids of the plot sections every line after an empty line opens a section
-      // (or is a note on the table before it).
+      // (or is the note that closes the correlations of a trait group, checked in its place
+      // with them).
       throw lines.At(line, "the line " + Quoted(text) +
                                " after an empty line belongs to no section: the key line of its "
                                "section is lost, or an empty line is added inside a table.");
