@@ -152,8 +152,8 @@ void CheckTimeUsed(const ResultLines& lines, std::size_t line) {
   }
   for (std::size_t k = 1; k < 3; ++k) {
     if (parts[k] < 60) continue;
-    throw lines.At(line, "the line " + Quoted(lines[line]) + " gives " +
-                             std::to_string(parts[k]) + (k == 1 ? " minutes" : " seconds") +
+    throw lines.At(line, "the line " + Quoted(lines[line]) + " gives " + std::to_string(parts[k]) +
+                             (k == 1 ? " minutes" : " seconds") +
                              ", where a run writes the minutes and seconds below 60 (\"Time " +
                              "used: 1:2:5\" for 3725 seconds).");
   }

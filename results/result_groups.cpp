@@ -19,9 +19,7 @@ std::string Quoted(std::string_view text) {
 
 std::string LineText(std::size_t index) { return "line " + std::to_string(index + 1); }
 
-bool StartsWith(std::string_view line, std::string_view start) {
-  return line.rfind(start, 0) == 0;
-}
+bool StartsWith(std::string_view line, std::string_view start) { return line.rfind(start, 0) == 0; }
 
 constexpr std::string_view kNote = "Note:";
 
@@ -33,13 +31,13 @@ int Rank(const CorrelationTable* table) {
 
 // The correlations of one trait group, as read so far.
 struct GroupHead {
-  std::size_t line = 0;                       // its first key
-  std::vector<std::size_t> keys;              // the line of each table, by rank (0: none)
+  std::size_t line = 0;           // its first key
+  std::vector<std::size_t> keys;  // the line of each table, by rank (0: none)
   int last_rank = -1;
   std::size_t last_line = 0;
-  std::size_t traits = 0;                     // the traits its head names
-  int written_one = 0;                        // correlations written as 1 or -1
-  std::optional<std::size_t> note;            // the line of its note
+  std::size_t traits = 0;           // the traits its head names
+  int written_one = 0;              // correlations written as 1 or -1
+  std::optional<std::size_t> note;  // the line of its note
 };
 
 class GroupChecker {
@@ -153,9 +151,9 @@ class GroupChecker {
     while (!read.empty() && (read.back() == ' ' || read.back() == '\t')) read.remove_suffix(1);
     const std::string expected = CorrelationNote(counted ? count : 1);
     if (!counted || read != expected) {
-      throw lines_.At(line, "the line " + Quoted(text) + " is no note that a run writes: " +
-                                Quoted(expected) + ", with the count of the correlations " +
-                                "written as 1 or -1, was expected.");
+      throw lines_.At(
+          line, "the line " + Quoted(text) + " is no note that a run writes: " + Quoted(expected) +
+                    ", with the count of the correlations " + "written as 1 or -1, was expected.");
     }
     if (count <= head.written_one) return;
     throw lines_.At(line, "the note counts " + std::to_string(count) + " correlations written " +
@@ -181,12 +179,11 @@ class GroupChecker {
       with_ge_ = ge;
       ge_line_ = head.line;
     } else if (*with_ge_ != ge) {
-      throw lines_.At(head.line, "the correlations of the trait group " +
-                                     std::string(ge ? "hold" : "lack") + " the section " +
-                                     Quoted(kCorrelationTables[2].key) + ", which those of " +
-                                     "the group in " + LineText(*ge_line_) + " " +
-                                     (ge ? "lack" : "hold") + ": a run writes it for every " +
-                                     "group of a file or for none.");
+      throw lines_.At(
+          head.line, "the correlations of the trait group " + std::string(ge ? "hold" : "lack") +
+                         " the section " + Quoted(kCorrelationTables[2].key) + ", which those of " +
+                         "the group in " + LineText(*ge_line_) + " " + (ge ? "lack" : "hold") +
+                         ": a run writes it for every " + "group of a file or for none.");
     }
     group_line_ = head.line;
     group_first_ = traits_ + 1;

@@ -103,8 +103,8 @@ std::vector<double> PairUs(const EffectTableRow& pair) {
   if (!(distance <= 1e4)) return {0.0};
   std::vector<double> us;
   for (double d = std::max(0.0, std::floor(distance - 1.1)); d <= std::floor(distance + 0.1); ++d) {
-    for (double r : {GenetFunc::haldance(d), GenetFunc::haldance_wadington(d),
-                     GenetFunc::kosambi(d)}) {
+    for (double r :
+         {GenetFunc::haldance(d), GenetFunc::haldance_wadington(d), GenetFunc::kosambi(d)}) {
       us.push_back(1.0 - 2.0 * std::min(r, 0.5));
     }
   }
@@ -186,8 +186,7 @@ class HeterosisChecker {
       effects.emplace(std::move(row.loci[0]), std::move(row.effects));
     }
     const std::vector<std::string_view> header = RowCells(lines_[heterosis.body[0]]);
-    const std::string source =
-        " of that QTL in \"_QTL_effect\" (" + LineText(table.key_line) + ")";
+    const std::string source = " of that QTL in \"_QTL_effect\" (" + LineText(table.key_line) + ")";
     for (std::size_t k = 1; k < heterosis.body.size(); ++k) {
       const std::size_t line = heterosis.body[k];
       const std::vector<std::string_view> cells = RowCells(lines_[line]);
@@ -203,9 +202,8 @@ class HeterosisChecker {
         if (!ReadWritten(cells[c], value)) continue;
         // "HMP(q)", "HMP(qe2)": the kind and the environment, if any.
         const bool mid = label.rfind("HMP(q", 0) == 0;
-        const std::string env = label.size() > 7 && label[5] == 'e'
-                                    ? label.substr(6, label.size() - 7)
-                                    : std::string();
+        const std::string env =
+            label.size() > 7 && label[5] == 'e' ? label.substr(6, label.size() - 7) : std::string();
         const Written* de = env.empty() ? d : EffectOf(row->second, "DE" + env);
         const Written* ae = env.empty() ? nullptr : EffectOf(row->second, "AE" + env);
         if (de == nullptr || (!env.empty() && ae == nullptr) || (!mid && a == nullptr)) continue;
@@ -224,8 +222,7 @@ class HeterosisChecker {
           const Written& taken = env.empty() ? *a : *ae;
           candidates.halved = {
               {0.5 * de->value - taken.value, 0.5 * de->rounding + taken.rounding}};
-          texts.program =
-              env.empty() ? "D - |A|" : dominance + " - |A + AE" + env + "| + |A|";
+          texts.program = env.empty() ? "D - |A|" : dominance + " - |A + AE" + env + "| + |A|";
           texts.halved = "0.5 x " + dominance + " - " + (env.empty() ? "A" : "AE" + env);
         }
         Judge(line, value, candidates, texts);
@@ -267,14 +264,14 @@ class HeterosisChecker {
               {on_dd * dominance.value + on_aa * aa->value,
                std::fabs(on_dd) * dominance.rounding + std::fabs(on_aa) * aa->rounding});
         }
-        const ValueTexts texts{
-            "the value " + Quoted(cells[c]) + " under " + Quoted(label) + " of the pair " +
-                Quoted(std::string(cells[0]) + " and " + std::string(cells[1])) +
-                " in \"_epistasis_heterosis\"",
-            source, "-AA" + env,
-            "(1 + u^2)/4 x DD" + env + " + (u/2 - 1) x AA" + env +
-                " (u = 1 - 2r, r the recombination fraction between the loci)",
-            kCountsSignificant};
+        const ValueTexts texts{"the value " + Quoted(cells[c]) + " under " + Quoted(label) +
+                                   " of the pair " +
+                                   Quoted(std::string(cells[0]) + " and " + std::string(cells[1])) +
+                                   " in \"_epistasis_heterosis\"",
+                               source, "-AA" + env,
+                               "(1 + u^2)/4 x DD" + env + " + (u/2 - 1) x AA" + env +
+                                   " (u = 1 - 2r, r the recombination fraction between the loci)",
+                               kCountsSignificant};
         Judge(line, value, candidates, texts);
       }
     }
@@ -361,8 +358,7 @@ class HeterosisChecker {
       if (!ReadWritten(better[2 + k], better_value)) continue;
       Candidates better_values;
       const Written gap = ParentHalfGap(qtl, pairs, env);
-      better_values.program.push_back(
-          {written.value - gap.value, written.rounding + gap.rounding});
+      better_values.program.push_back({written.value - gap.value, written.rounding + gap.rounding});
       Written first, second;
       const std::size_t at = 1 + (by_env ? k + 1 : 0);
       if (at < p1.size() && at < p2.size() && ReadWritten(p1[at], first) &&
@@ -374,11 +370,11 @@ class HeterosisChecker {
       better_values.halved = {add(written, better_less_mid)};
       better_values.halved_checked = qtl_all;
       const ValueTexts texts{
-          "the better-parent heterosis " + Quoted(better[2 + k]) + column,
-          "",
+          "the better-parent heterosis " + Quoted(better[2 + k]) + column, "",
           "the mid-parent heterosis less half the difference of the parents P1 and P2",
           "the mid-parent heterosis " + Quoted(mid[1 + k]) + " (" + LineText(heterosis.body[1]) +
-              ") plus the sum of HBP - HMP of the trait's QTL in \"_QTL_heterosis\""};
+              ") plus the sum of HBP - HMP of the trait's QTL in \"_QTL_heterosis\"",
+          ""};
       Judge(heterosis.body[2], better_value, better_values, texts);
     }
   }
@@ -392,10 +388,9 @@ class HeterosisChecker {
     for (const Written& av : Counted(&a)) {
       for (const Written& dv : Counted(&d)) {
         for (const Written& aev : Counted(ae)) {
-          const double value = ae == nullptr
-                                   ? dv.value - std::fabs(av.value)
-                                   : dv.value - std::fabs(av.value + aev.value) +
-                                         std::fabs(av.value);
+          const double value =
+              ae == nullptr ? dv.value - std::fabs(av.value)
+                            : dv.value - std::fabs(av.value + aev.value) + std::fabs(av.value);
           const double rounding =
               av.rounding * (ae == nullptr ? 1.0 : 2.0) + dv.rounding + aev.rounding;
           values.push_back({value, rounding});
@@ -441,9 +436,8 @@ class HeterosisChecker {
 
 // Whether the block holds no section of the scan of pairs: the trait has no pair.
 bool WithoutPairs(const std::vector<ResultSection>& sections) {
-  for (const std::string_view key :
-       {"_plot_interval_interaction", "_plot_marker_interaction", "_plot_epistasis",
-        "_all_peaks_2D", "_epistasis_effect"}) {
+  for (const std::string_view key : {"_plot_interval_interaction", "_plot_marker_interaction",
+                                     "_plot_epistasis", "_all_peaks_2D", "_epistasis_effect"}) {
     if (Find(sections, key) != nullptr) return false;
   }
   return true;

@@ -100,8 +100,8 @@ void CheckSuperiorRows(const ResultLines& lines, const std::vector<ResultSection
     set.push_back(line);
     const std::size_t loci = held(locus);
     if (loci == 0) {
-      throw lines.At(line, "the table \"_superior_genotype\" gives the locus " +
-                               Quoted(cells[0]) + " genotypes that set the value (no tie " +
+      throw lines.At(line, "the table \"_superior_genotype\" gives the locus " + Quoted(cells[0]) +
+                               " genotypes that set the value (no tie " +
                                "code), where no effect table of the trait holds a locus in " +
                                "that interval: the row names another interval.");
     }

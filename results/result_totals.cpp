@@ -43,7 +43,8 @@ void CheckRowsByEnvironment(const ResultLines& lines, const ResultSection& table
   for (std::size_t c = 0; c < header.size(); ++c) {
     const std::string_view label = header[c];
     // "q^2(ae)", "q^2(aae)" ...: an effect by environment, whose shares follow it.
-    if (label.size() < 7 || label.substr(0, 4) != "q^2(" || label.substr(label.size() - 2) != "e)") {
+    if (label.size() < 7 || label.substr(0, 4) != "q^2(" ||
+        label.substr(label.size() - 2) != "e)") {
       continue;
     }
     const std::string stem(label.substr(0, label.size() - 1));
@@ -186,8 +187,8 @@ class TotalsChecker {
     const Total* bound = most.empty() ? nullptr : Of(most);
     if (bound == nullptr) return;
     const double highest = start->value.value + bound->value.value;
-    if (total->value.value <= highest + start->value.rounding + bound->value.rounding +
-                                  total->value.rounding + 1e-9) {
+    if (total->value.value <=
+        highest + start->value.rounding + bound->value.rounding + total->value.rounding + 1e-9) {
       return;
     }
     Fail(*total, " is above " + Quoted(start->label) + " plus " + Quoted(bound->label) + ", " +
@@ -263,8 +264,8 @@ void CheckHeritabilityTotals(const ResultLines& lines, const std::vector<ResultS
   totals.Compare("T", *s.t, false, whole);
   totals.Compare("TE", *s.te, false, whole);
   // With additive epistasis alone Q^2(I) holds the additive-by-additive shares of every pair.
-  const bool additive_pairs = pairs != nullptr && !pairs->body.empty() &&
-                              SumOf(lines, pairs, {"q^2(ad)"})->what.empty();
+  const bool additive_pairs =
+      pairs != nullptr && !pairs->body.empty() && SumOf(lines, pairs, {"q^2(ad)"})->what.empty();
   if (additive_pairs) {
     const Total* i = totals.Of("I");
     const Total* a = totals.Of("A");

@@ -148,14 +148,12 @@ TEST(DamagedResultSums, TheHalvedHeterosisIsCheckedWholeAndOneWayPerFile) {
            "1) x AA (u = 1 - 2r, r the recombination fraction between the loci) of that pair in "
            "\"_epistasis_effect\" (line 133), the way the heterosis of this file is computed "
            "(line 130)."},
-          {"the better-parent heterosis off",
-           [](Lines& l) { ReplaceCell(l, 116, 2, "-1.1142"); },
+          {"the better-parent heterosis off", [](Lines& l) { ReplaceCell(l, 116, 2, "-1.1142"); },
            "The result file \"damaged.crv\", line 116: the better-parent heterosis \"-1.1142\" "
            "under \"general\" of \"_heterosis\" is not the mid-parent heterosis \"-0.3992\" (line "
            "115) plus the sum of HBP - HMP of the trait's QTL in \"_QTL_heterosis\", the way the "
            "heterosis of this file is computed (line 130)."},
-          {"the mid-parent heterosis off",
-           [](Lines& l) { ReplaceCell(l, 115, 1, "-0.4992"); },
+          {"the mid-parent heterosis off", [](Lines& l) { ReplaceCell(l, 115, 1, "-0.4992"); },
            "The result file \"damaged.crv\", line 116: the better-parent heterosis \"-1.2142\" "
            "under \"general\" of \"_heterosis\" is not the mid-parent heterosis \"-0.4992\" (line "
            "115) plus the sum of HBP - HMP of the trait's QTL in \"_QTL_heterosis\", the way the "
@@ -232,7 +230,8 @@ TEST(DamagedResultSums, GroupHeadsNotesAndSingleLinesAreReadAsWritten) {
            },
            "The result file \"damaged.crv\", line 14: the note counts 2 correlations written as 1 "
            "or -1, where the correlations of the trait group (line 4) hold 1 of 1 or -1."},
-          {"a note of one in the plural", [](Lines& l) { Replace(l, 14, "is written", "are written"); },
+          {"a note of one in the plural",
+           [](Lines& l) { Replace(l, 14, "is written", "are written"); },
            "The result file \"damaged.crv\", line 14: the line \"Note: 1 correlation estimated "
            "be... (101 characters)\" is no note that a run writes: \"Note: 1 correlation "
            "estimated be... (100 characters)\", with the count of the correlations written as 1 "
@@ -243,7 +242,8 @@ TEST(DamagedResultSums, GroupHeadsNotesAndSingleLinesAreReadAsWritten) {
            "\"_Phenomenon_correlation_coefficient:\" stands among the trait blocks of the group "
            "of the correlations in line 4 (traits 1 to 3), where a run writes the correlations "
            "of a group before its first trait."},
-          {"the genetic correlations lost", [](Lines& l) { l.erase(l.begin() + 8, l.begin() + 15); },
+          {"the genetic correlations lost",
+           [](Lines& l) { l.erase(l.begin() + 8, l.begin() + 15); },
            "The result file \"damaged.crv\", line 10: the correlations of the trait group (line "
            "4) end without the section \"_Genetic_effects_correlation_coe... (41 characters)\", "
            "which a run writes for every group: it is lost."},
