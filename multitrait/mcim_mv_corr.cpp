@@ -9,6 +9,7 @@
 #include "multitrait/mcim_mv.h"
 #include "numerics/mixed_model_mv.h"
 #include "population/data.h"
+#include "result_text/table_heads.h"
 #include "result_text/text_format.h"
 #include "scan/trait_variance.h"
 
@@ -124,11 +125,7 @@ void MCIM_MV::OutputCorrelation(int precision, int width) {
       _groups_mv[g].corr_text += block;
     }
     if (_corr_beyond_one > 0) {
-      _groups_mv[g].corr_text += "Note: " + std::to_string(_corr_beyond_one) +
-                                 (_corr_beyond_one == 1 ? " correlation" : " correlations") +
-                                 " estimated beyond -1 or 1 from the (co)variance components " +
-                                 (_corr_beyond_one == 1 ? "is" : "are") +
-                                 " written as 1 or -1.\n\n";
+      _groups_mv[g].corr_text += CorrelationNote(_corr_beyond_one) + "\n\n";
     }
   }
 }

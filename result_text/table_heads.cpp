@@ -141,6 +141,12 @@ const CorrelationTable* CorrelationTableOf(std::string_view key) {
   return nullptr;
 }
 
+std::string CorrelationNote(int count) {
+  return "Note: " + std::to_string(count) + (count == 1 ? " correlation" : " correlations") +
+         " estimated beyond -1 or 1 from the (co)variance components " +
+         (count == 1 ? "is" : "are") + " written as 1 or -1.";
+}
+
 bool HasWrittenHeads(std::string_view key) {
   for (const HeritKinds& table : HeritTables()) {
     if (table.key == key) return true;

@@ -49,6 +49,10 @@ inline constexpr CorrelationTable kCorrelationTables[] = {
 // The correlation table of the key; null for any other key.
 const CorrelationTable* CorrelationTableOf(std::string_view key);
 
+// The line that closes the correlations of a trait group of which `count` (from 1) were
+// estimated beyond -1 or 1 and are written as 1 or -1 (without its line end).
+std::string CorrelationNote(int count);
+
 // The keys of the tables whose heads WrittenHeads knows.
 bool HasWrittenHeads(std::string_view key);
 

@@ -12,6 +12,7 @@
 #include "result_text/config_section.h"
 #include "result_text/section_keys.h"
 #include "result_text/table_heads.h"
+#include "results/result_groups.h"
 
 namespace {
 
@@ -131,23 +132,31 @@ std::size_t CheckTraitBlocks(const ResultLines& lines) {
 }
 
 // The time line as the run writes it: "Time used: " and hours, minutes and seconds as whole
-// numbers, "0:3:7".
+// numbers, "0:3:7": each without a leading 0, the minutes and seconds below 60.
 void CheckTimeUsed(const ResultLines& lines, std::size_t line) {
   std::string_view time = std::string_view(lines[line]).substr(kTimeUsed.size());
   while (!time.empty() && (time.back() == ' ' || time.back() == '\t')) time.remove_suffix(1);
-  std::size_t parts = 1;
-  bool written = !time.empty() && std::isdigit(static_cast<unsigned char>(time.back()));
-  for (std::size_t at = 0; written && at < time.size(); ++at) {
-    if (time[at] == ':') {
-      ++parts;
-      written = at > 0 && time[at - 1] != ':';
-    } else {
-      written = std::isdigit(static_cast<unsigned char>(time[at])) != 0;
-    }
+  std::vector<int> parts;
+  bool written = true;
+  while (written) {
+    const std::string_view part = time.substr(0, time.find(':'));
+    int number = 0;
+    written = ParseCount(part, number);
+    parts.push_back(number);
+    if (part.size() == time.size()) break;
+    time.remove_prefix(part.size() + 1);
   }
-  if (written && parts == 3) return;
-  throw lines.At(line, "the line " + Quoted(lines[line]) + " gives no time as a run writes it " +
-                           "(hours, minutes and seconds: \"Time used: 0:3:7\").");
+  if (!written || parts.size() != 3) {
+    throw lines.At(line, "the line " + Quoted(lines[line]) + " gives no time as a run writes " +
+                             "it (hours, minutes and seconds: \"Time used: 0:3:7\").");
+  }
+  for (std::size_t k = 1; k < 3; ++k) {
+    if (parts[k] < 60) continue;
+    throw lines.At(line, "the line " + Quoted(lines[line]) + " gives " + std::to_string(parts[k]) +
+                             (k == 1 ? " minutes" : " seconds") +
+                             ", where a run writes the minutes and seconds below 60 (\"Time " +
+                             "used: 1:2:5\" for 3725 seconds).");
+  }
 }
 
 // The header line opens the file once: a second one begins a second result (a file written
@@ -217,6 +226,7 @@ void CheckScansOfTheRun(const ResultLines& lines, std::size_t config) {
 void CheckResultFrame(const ResultLines& lines) {
   CheckSingleHeader(lines);
   std::size_t config = CheckTraitBlocks(lines);
+  CheckTraitGroupHeads(lines);
   CheckScansOfTheRun(lines, config);
   std::size_t last = lines.size();
   while (last > 0 && IsEmptyLine(lines[last - 1])) --last;

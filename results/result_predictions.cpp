@@ -183,11 +183,28 @@ void CheckIndividualHead(const ResultLines& lines, const ResultSection& section,
 // other individuals, or the values of another environment, under the part's name.
 void CheckIndividualParts(const ResultLines& lines, const std::vector<ResultSection>& sections) {
   std::vector<const ResultSection*> parts;
+  // The parts stand under the key line "_individual_genotype_value", right before the first.
+  const ResultSection* before = nullptr;
+  const ResultSection* key = nullptr;
   for (const ResultSection& section : sections) {
     if (section.key == "_general" || StartsWith(section.key, "_environment_") ||
         StartsWith(section.key, "_for_")) {
+      if (parts.empty() && (before == nullptr || before->key != "_individual_genotype_value")) {
+        throw lines.At(section.key_line,
+                       "the section " + Quoted(section.key) + " of the individual genotypic " +
+                           "values stands without the line \"_individual_genotype_value\" " +
+                           "right before it, which a run writes above their parts: it is lost.");
+      }
       parts.push_back(&section);
     }
+    if (section.key == "_individual_genotype_value") key = &section;
+    before = &section;
+  }
+  if (key != nullptr && parts.empty()) {
+    throw lines.At(EndOf(*key), "the line \"_individual_genotype_value\" (line " +
+                                    std::to_string(key->key_line + 1) + ") is followed by none " +
+                                    "of its parts \"_general\", \"_environment_1\" ...: they " +
+                                    "are lost.");
   }
   std::string share;
   const ResultSection* highest = nullptr;

@@ -13,10 +13,12 @@
 #include "result_text/table_heads.h"
 #include "results/result_config.h"
 #include "results/result_heads.h"
+#include "results/result_heterosis.h"
 #include "results/result_loci.h"
 #include "results/result_predictions.h"
 #include "results/result_sections.h"
 #include "results/result_ties.h"
+#include "results/result_totals.h"
 
 namespace {
 
@@ -558,7 +560,17 @@ void CheckCompanions(const ResultLines& lines, const std::vector<Section>& secti
   }
 }
 
-void CheckSections(const ResultLines& lines, const std::vector<Section>& sections, int superior) {
+// What the checks of the trait blocks share: the setting of the superior genotypes (1 yes, 0 no,
+// -1 not found), whether the file holds trait groups, and the way its heterosis is computed.
+struct FileChecks {
+  int superior = -1;
+  bool trait_groups = false;
+  HeterosisConvention heterosis;
+};
+
+void CheckSections(const ResultLines& lines, const std::vector<Section>& sections,
+                   FileChecks& file) {
+  const int superior = file.superior;
   TableChecker checker(lines, IsMultiwayDominance(lines, sections));
   for (const Section& section : sections) {
     CheckTableHead(lines, section);
@@ -592,7 +604,9 @@ void CheckSections(const ResultLines& lines, const std::vector<Section>& section
       CheckLociOnce(lines, *table, loci);
     }
   }
-  CheckTiedValues(lines, sections);
+  CheckHeterosis(lines, sections, file.trait_groups, file.heterosis);
+  CheckSuperiorRows(lines, sections);
+  CheckHeritabilityTotals(lines, sections);
 }
 
 // Whether the key opens a plot section or a line inside one, whose grids may hold empty lines.
@@ -622,7 +636,11 @@ void CheckResultTables(const ResultLines& lines) {
   while (line < lines.size() && !IsResultHeader(lines[line])) ++line;
   // The sections of one trait block (and the correlations of a trait group before it).
   std::vector<Section> sections;
-  const int superior = SuperiorSetting(lines);
+  FileChecks file;
+  file.superior = SuperiorSetting(lines);
+  for (std::size_t k = line; k < lines.size() && !file.trait_groups; ++k) {
+    file.trait_groups = CorrelationTableOf(FirstRowCell(lines[k])) != nullptr;
+  }
   bool open = false;
   for (++line; line < lines.size(); ++line) {
     const std::string& text = lines[line];
@@ -633,13 +651,23 @@ void CheckResultTables(const ResultLines& lines) {
     const std::vector<std::string_view> cells = RowCells(text);
     if (text[0] == '_') {
       if (cells[0] == "_Configuration_setting_in_computation") {
-        CheckSections(lines, sections, superior);
+        CheckSections(lines, sections, file);
         CheckConfiguration(lines, line);
         return;
       }
       if (cells[0] == "_trait") {
-        CheckSections(lines, sections, superior);
+        CheckSections(lines, sections, file);
         sections.clear();
+      }
+      // A plot section holds one critical value: a second one right under the first would
+      // give its scan another threshold.
+      if (cells[0] == "_critical_value" && sections.size() >= 2 &&
+          sections.back().key == "_critical_value" && sections.back().key_line + 1 == line) {
+        const Section& owner = sections[sections.size() - 2];
+        throw lines.At(line, "the line " + Quoted(text) + " is a second critical value of the " +
+                                 "section " + Quoted(owner.key) + " (" + Line(owner.key_line) +
+                                 "), where a run writes one under the key of every plot " +
+                                 "section.");
       }
       // A critical value stands right under the key of its plot section or peak list.
       if (cells[0] == "_critical_value" &&
@@ -681,11 +709,12 @@ void CheckResultTables(const ResultLines& lines) {
     } else if (!sections.empty() && !InPlotSection(sections.back().key) &&
                !StartsWith(text, "Note: ")) {
       // Outside the grids of the plot sections every line after an empty line opens a section
-      // (or is a note on the table before it).
+      // (or is the note that closes the correlations of a trait group, checked in its place
+      // with them).
       throw lines.At(line, "the line " + Quoted(text) +
                                " after an empty line belongs to no section: the key line of its "
                                "section is lost, or an empty line is added inside a table.");
     }
   }
-  CheckSections(lines, sections, superior);
+  CheckSections(lines, sections, file);
 }

@@ -1,6 +1,5 @@
-// Checking the values of a trait block that the writers compute from another table of the same
-// block: the heterosis of a QTL, a pair and the trait from the effects and the parents' values,
-// and the loci of the superior genotypes from the loci of the effect tables.
+// Checking the rows of the superior genotypes of a trait block against the loci of its effect
+// tables.
 #pragma once
 
 #include <vector>
@@ -8,14 +7,17 @@
 #include "results/result_lines.h"
 #include "results/result_sections.h"
 
-// Throws an Error naming the line of the first row of the trait block (its sections) whose
-// values the block's own tables contradict beyond the rounding of the cells written:
-// - a row of "_QTL_heterosis" whose HMP(q) is not the dominance effect D of its QTL in
-//   "_QTL_effect" and whose HBP(q) is not D - |A| (an effect not significant counting as 0),
-//   and with environments HMP(qe) = DE and HBP(qe) = DE - |A + AE| + |A| in each;
-// - a row of "_epistasis_heterosis" whose Hr(qq) is not -AA of its pair (Hr(qqe) -AAE);
-// - a "_heterosis" whose mid-parent heterosis is not the sum of the HMP(q) and Hr(qq) of the
-//   block, or whose better-parent heterosis is not that less half the parents' difference;
-// - a locus that "_superior_genotype" lists more often, with a genotype that a tie code does
-//   not stand for, than the effect tables hold loci in its interval (a row given twice).
-void CheckTiedValues(const ResultLines& lines, const std::vector<ResultSection>& sections);
+// Throws an Error naming the line of the first row of "_superior_genotype" of the trait block
+// (its sections) that no run writes beside the block's effect tables. The table lists every
+// locus of the prediction once: every QTL of the trait, then the loci of its pairs and triplets
+// that are no QTL. A locus whose genotypes are no tie code has effects that count, so it stands
+// in an effect table: such a row names an interval that an effect table holds, and no more often
+// than the tables hold loci in it (by their positions); an interval lists at least as many rows
+// as the tables hold loci in it. A locus without a row in any effect table (a QTL whose effects
+// are all not significant) is listed with tie codes alone.
+void CheckSuperiorRows(const ResultLines& lines, const std::vector<ResultSection>& sections);
+
+// Whether every locus that "_superior_genotype" of the trait block lists (every QTL of the
+// trait, with a row or without, and the loci of its pairs and triplets) stands in an effect
+// table: then every QTL of the trait has a row. False without superior genotypes.
+bool EveryLocusHasEffectRow(const ResultLines& lines, const std::vector<ResultSection>& sections);

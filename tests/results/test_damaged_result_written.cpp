@@ -60,8 +60,9 @@ TEST(DamagedResult, TheFoundCopiesAreRefusedWithTheirLinesAndTheirOriginalsRead)
        "detec... (100 characters)\" was expected."},
       {"F9_heterosis_HMP_HBP_swapped.crv",
        "line 130: the value \"-0.0211\" under \"HMP(q)\" of the QTL \"2-3\" in "
-       "\"_QTL_heterosis\" is not the dominance effect D of that QTL in \"_QTL_effect\" (line "
-       "118), as a run computes it (an effect not significant counting as 0)."},
+       "\"_QTL_heterosis\" is neither D (an effect not significant counting as 0) nor 0.5 x D "
+       "of that QTL in \"_QTL_effect\" (line 118): a run computes the heterosis one of these "
+       "ways."},
   };
   for (const Found& c : cases) {
     EXPECT_EQ(ReadError(Joined(LinesOf(kRound5 + c.file))), kAt + c.error) << c.file;
@@ -145,17 +146,18 @@ TEST(DamagedResult, ValuesThatTheFilesOwnTablesContradictAreRefused) {
            [](Lines& l) { ReplaceCell(l, 131, 2, "-0.7167"); },
            "The result file \"damaged.crv\", line 131: the value \"-0.7167\" under \"HBP(q)\" of "
            "the QTL \"4-7\" in \"_QTL_heterosis\" is not D - |A| of that QTL in \"_QTL_effect\" "
-           "(line 118), as a run computes it (an effect not significant counting as 0)."},
+           "(line 118) (an effect not significant counting as 0), the way the heterosis of this "
+           "file is computed (line 130)."},
           {"HMP of another QTL", [](Lines& l) { ReplaceCell(l, 130, 1, "-0.3218"); },
            "The result file \"damaged.crv\", line 130: the value \"-0.3218\" under \"HMP(q)\" of "
-           "the QTL \"2-3\" in \"_QTL_heterosis\" is not the dominance effect D of that QTL in "
-           "\"_QTL_effect\" (line 118), as a run computes it (an effect not significant "
-           "counting as 0)."},
+           "the QTL \"2-3\" in \"_QTL_heterosis\" is neither D (an effect not significant "
+           "counting as 0) nor 0.5 x D of that QTL in \"_QTL_effect\" (line 118): a run "
+           "computes the heterosis one of these ways."},
           {"Hr(qq) with the sign of AA", [](Lines& l) { ReplaceCell(l, 143, 2, "0.4942"); },
            "The result file \"damaged.crv\", line 143: the value \"0.4942\" under \"Hr(qq)\" of "
            "the pair \"1-5 and 3-6\" in \"_epistasis_heterosis\" is not -AA of that pair in "
-           "\"_epistasis_effect\" (line 133), as a run computes it (an effect not significant "
-           "counting as 0)."},
+           "\"_epistasis_effect\" (line 133) (an effect not significant counting as 0), the way "
+           "the heterosis of this file is computed (line 130)."},
           {"a mid-parent heterosis off the sum of its QTL and pairs",
            [](Lines& l) { ReplaceCell(l, 115, 1, "-0.4171"); },
            "The result file \"damaged.crv\", line 115: the mid-parent heterosis \"-0.4171\" "
@@ -166,7 +168,8 @@ TEST(DamagedResult, ValuesThatTheFilesOwnTablesContradictAreRefused) {
            [](Lines& l) { ReplaceCell(l, 116, 2, "-1.2320"); },
            "The result file \"damaged.crv\", line 116: the better-parent heterosis \"-1.2320\" "
            "under \"general\" of \"_heterosis\" is not the mid-parent heterosis less half the "
-           "difference of the parents P1 and P2, as a run computes it."},
+           "difference of the parents P1 and P2, the way the heterosis of this file is computed "
+           "(line 130)."},
           {"the rows of the heterosis swapped",
            [](Lines& l) {
              ReplaceCell(l, 130, 0, "4-7");
@@ -219,9 +222,9 @@ TEST(DamagedResult, TraitGroupHeadsAndHeterosisByEnvironmentAreCheckedAgainstThe
       {
           {"HMP(qe1) off its DE1", [](Lines& l) { ReplaceCell(l, 119, 2, "0.1431"); },
            "The result file \"damaged.crv\", line 119: the value \"0.1431\" under \"HMP(qe1)\" of "
-           "the QTL \"1-4\" in \"_QTL_heterosis\" is not the effect DE1 of that QTL in "
-           "\"_QTL_effect\" (line 107), as a run computes it (an effect not significant counting "
-           "as 0)."},
+           "the QTL \"1-4\" in \"_QTL_heterosis\" is not DE1 of that QTL in \"_QTL_effect\" "
+           "(line 107) (an effect not significant counting as 0), the way the heterosis of this "
+           "file is computed (line 119)."},
           {"the mid-parent heterosis of environment 2 off its sums",
            [](Lines& l) { ReplaceCell(l, LineOf(l, "mid-parent"), 2, "0.9999"); },
            "The result file \"damaged.crv\", line 104: the mid-parent heterosis \"0.9999\" "
@@ -232,7 +235,8 @@ TEST(DamagedResult, TraitGroupHeadsAndHeterosisByEnvironmentAreCheckedAgainstThe
            [](Lines& l) { ReplaceCell(l, LineOf(l, "better parent"), 2, "0.9999"); },
            "The result file \"damaged.crv\", line 105: the better-parent heterosis \"0.9999\" "
            "under \"e1\" of \"_heterosis\" is not the mid-parent heterosis less half the "
-           "difference of the parents P1 and P2, as a run computes it."},
+           "difference of the parents P1 and P2, the way the heterosis of this file is computed "
+           "(line 119)."},
           {"HBP(qe2) and HBP(qe1) swapped",
            [](Lines& l) {
              ReplaceCell(l, 119, 5, "0.2913");
@@ -240,8 +244,8 @@ TEST(DamagedResult, TraitGroupHeadsAndHeterosisByEnvironmentAreCheckedAgainstThe
            },
            "The result file \"damaged.crv\", line 119: the value \"0.2913\" under \"HBP(qe1)\" of "
            "the QTL \"1-4\" in \"_QTL_heterosis\" is not DE1 - |A + AE1| + |A| of that QTL in "
-           "\"_QTL_effect\" (line 107), as a run computes it (an effect not significant counting "
-           "as 0)."},
+           "\"_QTL_effect\" (line 107) (an effect not significant counting as 0), the way the "
+           "heterosis of this file is computed (line 119)."},
       });
 }
 

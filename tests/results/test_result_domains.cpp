@@ -207,29 +207,35 @@ TEST(ResultDomains, EveryMisspeltKeyIsRefusedWithTheNearestKey) {
 }
 
 // What the writers can write reads: a heritability is a squared effect times a variance over
-// V(P), so an estimate that explains more than V(P) writes a share above 1, and a multiway
-// dominance model writes a negative additive share where the dominance effects outweigh the
-// additive one (q^2(a), and Q^2(A) and Q^2(A+AA) over it).
+// V(P), so an estimate that explains more than V(P) writes a share above 1 (and a total above 1
+// with it), and a multiway dominance model writes a negative additive share where the dominance
+// effects outweigh the additive one (q^2(a), and Q^2(A) and Q^2(A+AA) over it, Q^2(A+AA) being
+// Q^2(A) plus Q^2(I) with additive epistasis).
 TEST(ResultDomains, EveryShareTheWritersWriteReads) {
-  struct Share {
-    const std::string& source;
+  struct Edit {
     const char* from;
     const char* to;
   };
+  struct Share {
+    const std::string& source;
+    std::vector<Edit> edits;
+  };
   const Share cases[] = {
-      {kBc1, "\n0.5059", "\n1.5059"},
-      {kBc1, "3-8       0.1802", "3-8       1.1802"},
-      {kMultiwayDominance, "0.0251         0.0283         0.0207         0.0458",
-       "-0.0251        0.0283         0.0207         -0.0458"},
-      {kMultiwayDominance, "2-4       0.0417", "2-4       -2.0417"},
-      {kMultiwayDominance, "", ""},
+      {kBc1, {{"\n0.5059", "\n1.5059"}, {"3-8       0.1802", "3-8       1.1802"}}},
+      {kMultiwayDominance,
+       {{"0.0251         0.0283         0.0207         0.0458",
+         "-0.0251        0.0283         0.0207         -0.0044"}}},
+      {kMultiwayDominance, {{"2-4       0.0417", "2-4       -2.0417"}}},
+      {kMultiwayDominance, {}},
   };
   for (const Share& share : cases) {
     std::string text = TextOf(share.source);
-    const std::size_t at = text.find(share.from);
-    ASSERT_NE(at, std::string::npos) << share.from;
-    text.replace(at, std::string(share.from).size(), share.to);
-    EXPECT_EQ(ReportError(text), "") << share.to;
+    for (const Edit& edit : share.edits) {
+      const std::size_t at = text.find(edit.from);
+      ASSERT_NE(at, std::string::npos) << edit.from;
+      text.replace(at, std::string(edit.from).size(), edit.to);
+    }
+    EXPECT_EQ(ReportError(text), "") << (share.edits.empty() ? "" : share.edits[0].to);
   }
 }
 

@@ -99,9 +99,9 @@ TEST(ResultFormat, EveryChangeIsRefusedWithItsLine) {
       // The two damaged copies of dh_triplet, made from their original here.
       {"superior-genotype locus on chromosome 5 of 4", "dh_triplet.crv", "3-6       QQ        QQ",
        "5-6       QQ        QQ        ", false,
-       "line 7684: the QTL cell \"5-6\" of a row of the table \"_superior_genotype\" names "
-       "chromosome 5, where the scan of the trait covers 4 chromosomes: it is no locus of the "
-       "file."},
+       "line 7684: the table \"_superior_genotype\" gives the locus \"5-6\" genotypes that set "
+       "the value (no tie code), where no effect table of the trait holds a locus in that "
+       "interval: the row names another interval."},
       {"_triplet_heritability lost", "dh_triplet.crv", "_triplet_heritability", nullptr, false,
        "line 7667: the head \"QTL_i     QTL_j     QTL_k     q^... (45 characters)\" after an "
        "empty line has no key line: the line \"_triplet_heritability\", which a run writes "

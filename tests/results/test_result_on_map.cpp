@@ -101,9 +101,9 @@ TEST(ResultOnMap, APositionOutsideTheIntervalOfItsLabelIsRefused) {
 
 TEST(ResultOnMap, AResultWithoutNamesIsComparedByItsScannedIntervals) {
   app_test::ScratchFolder folder;
-  // Without its "_QTL_effect" table (and the heritabilities of its rows) the result names no
-  // marker.
-  const std::string result = Edited(folder, 23, 30, "");
+  // Without its "_QTL_effect" table (and the heritabilities and predictions of its rows) the
+  // result names no marker.
+  const std::string result = Edited(folder, 23, 41, "");
   EXPECT_EQ(MapError(result, kSmall + ".map", kSmall + ".txt"), "");
   EXPECT_EQ(MapError(result, kF2Map, kF2Data),
             "The scan of trait 1 in the result file \"" + result +
