@@ -7,14 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "population/input_checks.h"
 #include "result_text/config_section.h"
+#include "results/result_lines.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-  return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
-}
 
 bool StartsWith(std::string_view line, std::string_view key) { return line.rfind(key, 0) == 0; }
 
@@ -93,19 +89,19 @@ void CheckGeneralSentence(const ResultLines& lines, std::size_t first) {
     }
   }
   if (nearest_alike >= count) {
-    throw lines.At(end, "the sentence of " + Quoted(kConfigGeneral) + " (line " +
+    throw lines.At(end, "the sentence of " + QuotedExcerpt(kConfigGeneral) + " (line " +
                             std::to_string(first + 1) + ") stops before its line " +
-                            Quoted(nearest[nearest_alike]) + ": a line of it is lost.");
+                            QuotedExcerpt(nearest[nearest_alike]) + ": a line of it is lost.");
   }
   const std::size_t at = first + nearest_alike;
   if (nearest_alike >= nearest.size()) {
-    throw lines.At(at, "the line " + Quoted(lines[at]) + " goes on past the end of the " +
-                           "sentence of " + Quoted(kConfigGeneral) + " (line " +
+    throw lines.At(at, "the line " + QuotedExcerpt(lines[at]) + " goes on past the end of the " +
+                           "sentence of " + QuotedExcerpt(kConfigGeneral) + " (line " +
                            std::to_string(first + 1) + "): a line of it is given again.");
   }
-  throw lines.At(
-      at, "the line " + Quoted(lines[at]) + " of the sentence of " + Quoted(kConfigGeneral) +
-              " is none that a run writes: " + Quoted(nearest[nearest_alike]) + " was expected.");
+  throw lines.At(at, "the line " + QuotedExcerpt(lines[at]) + " of the sentence of " +
+                         QuotedExcerpt(kConfigGeneral) + " is none that a run writes: " +
+                         QuotedExcerpt(nearest[nearest_alike]) + " was expected.");
 }
 
 // The lines of the section that a run writes, in their order, each after the one before: a
@@ -113,11 +109,11 @@ void CheckGeneralSentence(const ResultLines& lines, std::size_t first) {
 // belongs to.
 void CheckConfigurationLines(const ResultLines& lines, std::size_t config,
                              const std::vector<std::size_t>& seen) {
-  std::string before = "the line " + Quoted(kConfigGeneral);
+  std::string before = "the line " + QuotedExcerpt(kConfigGeneral);
   std::size_t before_line = seen[0];
   if (before_line == 0) {
     throw lines.At(config + 1, "the configuration section (line " + std::to_string(config + 1) +
-                                   ") has no line " + Quoted(kConfigGeneral) +
+                                   ") has no line " + QuotedExcerpt(kConfigGeneral) +
                                    ", which a run writes right after its key line.");
   }
   for (std::size_t k = 0; k < std::size(kConfigLines); ++k) {
@@ -126,17 +122,17 @@ void CheckConfigurationLines(const ResultLines& lines, std::size_t config,
     if (at == 0) {
       if (expected.left_out_at_zero) continue;
       throw lines.At(before_line, "the configuration section (line " + std::to_string(config + 1) +
-                                      ") has no line " + Quoted(expected.label) +
+                                      ") has no line " + QuotedExcerpt(expected.label) +
                                       ", which a run writes after " + before + " (line " +
                                       std::to_string(before_line) + ").");
     }
     if (at < before_line) {
-      throw lines.At(at - 1, "the line " + Quoted(expected.label) +
+      throw lines.At(at - 1, "the line " + QuotedExcerpt(expected.label) +
                                  " of the configuration section stands before " + before +
                                  " (line " + std::to_string(before_line) +
                                  "), where a run writes it after that line.");
     }
-    before = "the line " + Quoted(expected.label);
+    before = "the line " + QuotedExcerpt(expected.label);
     before_line = at;
   }
 }
@@ -160,9 +156,9 @@ void CheckConfiguration(const ResultLines& lines, std::size_t config) {
     // line of another copy.
     const auto once = [&](std::size_t index, std::string_view label) {
       if (seen[index] != 0) {
-        throw lines.At(line, "the line " + Quoted(label) + " of the configuration section is " +
-                                 "given a second time (first in line " +
-                                 std::to_string(seen[index]) + ").");
+        throw lines.At(
+            line, "the line " + QuotedExcerpt(label) + " of the configuration section is " +
+                      "given a second time (first in line " + std::to_string(seen[index]) + ").");
       }
       seen[index] = line + 1;
     };
@@ -183,8 +179,9 @@ void CheckConfiguration(const ResultLines& lines, std::size_t config) {
         once(1 + k, setting.label);
         known = true;
         if (first.size() == 1) break;
-        throw lines.At(line, "the line " + Quoted(text) + " holds more than the key " +
-                                 Quoted(setting.label) + " of its part of the configuration.");
+        throw lines.At(line, "the line " + QuotedExcerpt(text) + " holds more than the key " +
+                                 QuotedExcerpt(setting.label) +
+                                 " of its part of the configuration.");
       }
       if (!StartsWith(text, setting.label)) continue;
       once(1 + k, setting.label);
@@ -192,13 +189,13 @@ void CheckConfiguration(const ResultLines& lines, std::size_t config) {
       const std::vector<std::string_view> cells =
           RowCells(std::string_view(text).substr(setting.label.size()));
       if (cells.size() == 1 && SettingValue(setting.value, cells[0])) break;
-      throw lines.At(line, "the value " + Quoted(cells.empty() ? "" : cells[0]) +
+      throw lines.At(line, "the value " + QuotedExcerpt(cells.empty() ? "" : cells[0]) +
                                (cells.size() > 1 ? " (and more)" : "") + " of the setting " +
-                               Quoted(setting.label) + " is no " + SettingText(setting.value) +
-                               ".");
+                               QuotedExcerpt(setting.label) + " is no " +
+                               SettingText(setting.value) + ".");
     }
     if (known) continue;
-    throw lines.At(line, "the line " + Quoted(text) + " is no line of the configuration " +
+    throw lines.At(line, "the line " + QuotedExcerpt(text) + " is no line of the configuration " +
                              "section: no run writes a setting of that name there.");
   }
   CheckConfigurationLines(lines, config, seen);

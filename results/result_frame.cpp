@@ -8,19 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "population/input_checks.h"
 #include "result_text/config_section.h"
 #include "result_text/section_keys.h"
 #include "result_text/table_heads.h"
 #include "results/result_groups.h"
+#include "results/result_lines.h"
 
 namespace {
 
 // A text as a message quotes it, a long one cut to an excerpt.
-std::string Quoted(std::string_view text) {
-  return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
-}
-
 bool StartsWith(std::string_view line, std::string_view key) { return line.rfind(key, 0) == 0; }
 
 // Whether a trait block holds the section of the key at most once. A line that opens such a
@@ -68,8 +64,8 @@ void CheckBlockOrder(const ResultLines& lines, std::size_t line, std::string_vie
     last_line = line;
     return;
   }
-  throw lines.At(line, "the section " + Quoted(key) + " stands after the section " +
-                           Quoted(last_key) + " (line " + std::to_string(last_line + 1) +
+  throw lines.At(line, "the section " + QuotedExcerpt(key) + " stands after the section " +
+                           QuotedExcerpt(last_key) + " (line " + std::to_string(last_line + 1) +
                            ") in the block of trait " + std::to_string(trait) +
                            ", where a run writes it before that one: a section is moved, or a "
                            "\"_trait\" line is lost.");
@@ -93,19 +89,19 @@ std::size_t CheckTraitBlocks(const ResultLines& lines) {
     if (key == "_trait") {
       int number = 0;
       if (cells.size() >= 2 && !ParseCount(cells[1], number)) {
-        throw lines.At(line, "the trait number " + Quoted(cells[1]) + " of the line " +
-                                 Quoted(lines[line]) + " is no whole number as a run writes it " +
-                                 "(digits alone).");
+        throw lines.At(line, "the trait number " + QuotedExcerpt(cells[1]) + " of the line " +
+                                 QuotedExcerpt(lines[line]) +
+                                 " is no whole number as a run writes it " + "(digits alone).");
       }
       if (cells.size() < 2 || number != trait + 1) {
-        throw lines.At(line, "the line " + Quoted(lines[line]) + " should open trait " +
+        throw lines.At(line, "the line " + QuotedExcerpt(lines[line]) + " should open trait " +
                                  std::to_string(trait + 1) + ": the traits are numbered from 1 " +
                                  "in file order, so the \"_trait\" line of a trait is lost.");
       }
       if (cells.size() < 3) {
-        throw lines.At(line, "the line " + Quoted(lines[line]) + " names no trait after its " +
-                                 "number: the name of trait " + std::to_string(number) +
-                                 " is lost.");
+        throw lines.At(line, "the line " + QuotedExcerpt(lines[line]) +
+                                 " names no trait after its " + "number: the name of trait " +
+                                 std::to_string(number) + " is lost.");
       }
       ++trait;
       seen.clear();
@@ -114,14 +110,14 @@ std::size_t CheckTraitBlocks(const ResultLines& lines) {
     }
     // Before the first trait block stand only the correlations of a trait group.
     if (trait == 0 && CorrelationTableOf(key) == nullptr) {
-      throw lines.At(line, "the section " + Quoted(key) +
+      throw lines.At(line, "the section " + QuotedExcerpt(key) +
                                " stands before the first \"_trait\" line, where a run writes "
                                "only the correlations of a trait group: the section is moved, or "
                                "the \"_trait\" line of trait 1 is lost.");
     }
     if (OnceInTraitBlock(key)) {
       if (!seen.insert(key).second) {
-        throw lines.At(line, "a second " + Quoted(key) + " section in the block of trait " +
+        throw lines.At(line, "a second " + QuotedExcerpt(key) + " section in the block of trait " +
                                  std::to_string(trait) + ": the \"_trait\" line of trait " +
                                  std::to_string(trait + 1) + " is lost before it.");
       }
@@ -147,13 +143,14 @@ void CheckTimeUsed(const ResultLines& lines, std::size_t line) {
     time.remove_prefix(part.size() + 1);
   }
   if (!written || parts.size() != 3) {
-    throw lines.At(line, "the line " + Quoted(lines[line]) + " gives no time as a run writes " +
+    throw lines.At(line, "the line " + QuotedExcerpt(lines[line]) +
+                             " gives no time as a run writes " +
                              "it (hours, minutes and seconds: \"Time used: 0:3:7\").");
   }
   for (std::size_t k = 1; k < 3; ++k) {
     if (parts[k] < 60) continue;
-    throw lines.At(line, "the line " + Quoted(lines[line]) + " gives " + std::to_string(parts[k]) +
-                             (k == 1 ? " minutes" : " seconds") +
+    throw lines.At(line, "the line " + QuotedExcerpt(lines[line]) + " gives " +
+                             std::to_string(parts[k]) + (k == 1 ? " minutes" : " seconds") +
                              ", where a run writes the minutes and seconds below 60 (\"Time " +
                              "used: 1:2:5\" for 3725 seconds).");
   }
@@ -166,7 +163,7 @@ void CheckSingleHeader(const ResultLines& lines) {
   while (line < lines.size() && !IsResultHeader(lines[line])) ++line;
   for (++line; line < lines.size(); ++line) {
     if (!IsResultHeader(lines[line])) continue;
-    throw lines.At(line, "a second line " + Quoted(kResultHeader) +
+    throw lines.At(line, "a second line " + QuotedExcerpt(kResultHeader) +
                              ": the file holds a second result after the first.");
   }
 }
@@ -213,10 +210,11 @@ void CheckScansOfTheRun(const ResultLines& lines, std::size_t config) {
           std::find(scan.keys.begin(), scan.keys.end(), cells[0]) == scan.keys.end()) {
         continue;
       }
-      throw lines.At(line, "the section " + Quoted(cells[0]) + " belongs to a scan that the " +
-                               "run did not make: the sentence of " + Quoted(kConfigGeneral) +
-                               " (line " + std::to_string(config + 2) + ") does not name " +
-                               Quoted(scan.phrase) + ".");
+      throw lines.At(line,
+                     "the section " + QuotedExcerpt(cells[0]) + " belongs to a scan that the " +
+                         "run did not make: the sentence of " + QuotedExcerpt(kConfigGeneral) +
+                         " (line " + std::to_string(config + 2) + ") does not name " +
+                         QuotedExcerpt(scan.phrase) + ".");
     }
   }
 }
@@ -233,14 +231,15 @@ void CheckResultFrame(const ResultLines& lines) {
   // The run writes its time line once, as the last line of the file.
   for (std::size_t line = 0; line + 1 < last; ++line) {
     if (!StartsWith(lines[line], kTimeUsed)) continue;
-    throw lines.At(line, "the line " + Quoted(lines[line]) + " stands before the end of the " +
+    throw lines.At(line, "the line " + QuotedExcerpt(lines[line]) +
+                             " stands before the end of the " +
                              "file, where a run writes its one \"Time used:\" line last.");
   }
   if (last > 0 && StartsWith(lines[last - 1], kTimeUsed)) CheckTimeUsed(lines, last - 1);
   // A file that ends with its time line was written to the end.
   if (last > 0 && StartsWith(lines[last - 1], kTimeUsed)) return;
   if (config >= lines.size()) {
-    throw lines.At(lines.size(), "it has no " + Quoted(kConfigurationKey) +
+    throw lines.At(lines.size(), "it has no " + QuotedExcerpt(kConfigurationKey) +
                                      " section and no closing \"Time used:\" line: the file is "
                                      "cut short.");
   }
@@ -249,7 +248,7 @@ void CheckResultFrame(const ResultLines& lines) {
     while (line < last && !StartsWith(lines[line], start)) ++line;
     if (line >= last) {
       throw lines.At(lines.size(), "the configuration section stops before its line " +
-                                       Quoted(start) +
+                                       QuotedExcerpt(start) +
                                        ", and the closing \"Time used:\" line is missing: the "
                                        "file is cut short.");
     }
@@ -257,7 +256,7 @@ void CheckResultFrame(const ResultLines& lines) {
   }
   while (line < last && IsEmptyLine(lines[line])) ++line;
   if (line < last) {
-    throw lines.At(line, Quoted(lines[line]) +
+    throw lines.At(line, QuotedExcerpt(lines[line]) +
                              " after the configuration section, where only the line \"Time "
                              "used: ...\" may follow.");
   }

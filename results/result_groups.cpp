@@ -7,17 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "population/input_checks.h"
 #include "result_text/config_section.h"
 #include "result_text/table_heads.h"
+#include "results/result_lines.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-  return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
-}
-
-std::string LineText(std::size_t index) { return "line " + std::to_string(index + 1); }
 
 bool StartsWith(std::string_view line, std::string_view start) { return line.rfind(start, 0) == 0; }
 
@@ -62,8 +56,9 @@ class GroupChecker {
         Close(line);
         ++traits_;
       } else if (head_) {
-        throw lines_.At(line, "the section " + Quoted(key) + " stands after the correlations " +
-                                  "of a trait group (" + LineText(head_->line) + "), where a " +
+        throw lines_.At(line, "the section " + QuotedExcerpt(key) +
+                                  " stands after the correlations " + "of a trait group (" +
+                                  LineName(head_->line) + "), where a " +
                                   "run writes the \"_trait\" line of the group's first trait: " +
                                   "the correlations are moved, or that line is lost.");
       }
@@ -75,12 +70,12 @@ class GroupChecker {
     const int rank = Rank(&table);
     if (!head_) {
       if (traits_ < group_end_) {
-        throw lines_.At(line, "the section " + Quoted(table.key) + " stands among the trait " +
-                                  "blocks of the group of the correlations in " +
-                                  LineText(group_line_) + " (traits " +
-                                  std::to_string(group_first_) + " to " +
-                                  std::to_string(group_end_) + "), where a run writes the " +
-                                  "correlations of a group before its first trait.");
+        throw lines_.At(line,
+                        "the section " + QuotedExcerpt(table.key) + " stands among the trait " +
+                            "blocks of the group of the correlations in " + LineName(group_line_) +
+                            " (traits " + std::to_string(group_first_) + " to " +
+                            std::to_string(group_end_) + "), where a run writes the " +
+                            "correlations of a group before its first trait.");
       }
       head_ = GroupHead{};
       head_->line = line;
@@ -88,19 +83,19 @@ class GroupChecker {
     }
     GroupHead& head = *head_;
     if (head.keys[rank] != 0) {
-      throw lines_.At(line, "a second section " + Quoted(table.key) + " in the correlations " +
-                                "of the trait group (first in " + LineText(head.keys[rank]) +
-                                "): a run writes each once.");
+      throw lines_.At(line, "a second section " + QuotedExcerpt(table.key) +
+                                " in the correlations " + "of the trait group (first in " +
+                                LineName(head.keys[rank]) + "): a run writes each once.");
     }
     if (head.note) {
-      throw lines_.At(line, "the section " + Quoted(table.key) + " stands after the note " +
+      throw lines_.At(line, "the section " + QuotedExcerpt(table.key) + " stands after the note " +
                                 "that closes the correlations of the trait group (" +
-                                LineText(*head.note) + ").");
+                                LineName(*head.note) + ").");
     }
     if (rank < head.last_rank) {
-      throw lines_.At(line, "the section " + Quoted(table.key) + " stands after " +
-                                Quoted(kCorrelationTables[head.last_rank].key) + " (" +
-                                LineText(head.last_line) + "), where a run writes the " +
+      throw lines_.At(line, "the section " + QuotedExcerpt(table.key) + " stands after " +
+                                QuotedExcerpt(kCorrelationTables[head.last_rank].key) + " (" +
+                                LineName(head.last_line) + "), where a run writes the " +
                                 "phenotypic, then the genetic and then the gene-by-environment " +
                                 "correlations of a trait group.");
     }
@@ -119,8 +114,8 @@ class GroupChecker {
         double value = 0.0;
         if (!ParseReal(cells[c], value) || !std::isfinite(value)) continue;
         if (std::fabs(value) > 1.0) {
-          throw lines_.At(k, "the correlation " + Quoted(cells[c]) + " of the table " +
-                                 Quoted(table.key) + " lies beyond -1 or 1, where a run " +
+          throw lines_.At(k, "the correlation " + QuotedExcerpt(cells[c]) + " of the table " +
+                                 QuotedExcerpt(table.key) + " lies beyond -1 or 1, where a run " +
                                  "writes such an estimate as 1 or -1 and counts it in a note.");
         }
         if (std::fabs(value) == 1.0) ++head.written_one;
@@ -131,14 +126,14 @@ class GroupChecker {
   void Note(std::size_t line) {
     const std::string& text = lines_[line];
     if (!head_) {
-      throw lines_.At(line, "the line " + Quoted(text) + " stands where a run writes no note: " +
-                                "the one note of a result file closes the correlations of a " +
-                                "trait group.");
+      throw lines_.At(
+          line, "the line " + QuotedExcerpt(text) + " stands where a run writes no note: " +
+                    "the one note of a result file closes the correlations of a " + "trait group.");
     }
     GroupHead& head = *head_;
     if (head.note) {
       throw lines_.At(line, "a second note in the correlations of the trait group (the first in " +
-                                LineText(*head.note) + "): a run writes one.");
+                                LineName(*head.note) + "): a run writes one.");
     }
     head.note = line;
     // "Note: 2 correlations estimated ...": the count, then the sentence of that count.
@@ -151,14 +146,14 @@ class GroupChecker {
     while (!read.empty() && (read.back() == ' ' || read.back() == '\t')) read.remove_suffix(1);
     const std::string expected = CorrelationNote(counted ? count : 1);
     if (!counted || read != expected) {
-      throw lines_.At(
-          line, "the line " + Quoted(text) + " is no note that a run writes: " + Quoted(expected) +
-                    ", with the count of the correlations " + "written as 1 or -1, was expected.");
+      throw lines_.At(line, "the line " + QuotedExcerpt(text) + " is no note that a run writes: " +
+                                QuotedExcerpt(expected) + ", with the count of the correlations " +
+                                "written as 1 or -1, was expected.");
     }
     if (count <= head.written_one) return;
     throw lines_.At(line, "the note counts " + std::to_string(count) + " correlations written " +
                               "as 1 or -1, where the correlations of the trait group (" +
-                              LineText(head.line) + ") hold " + std::to_string(head.written_one) +
+                              LineName(head.line) + ") hold " + std::to_string(head.written_one) +
                               " of 1 or -1.");
   }
 
@@ -169,21 +164,22 @@ class GroupChecker {
     const GroupHead& head = *head_;
     for (const int rank : {0, 1}) {
       if (head.keys[rank] != 0) continue;
-      throw lines_.At(line, "the correlations of the trait group (" + LineText(head.line) +
+      throw lines_.At(line, "the correlations of the trait group (" + LineName(head.line) +
                                 ") end without the section " +
-                                Quoted(kCorrelationTables[rank].key) + ", which a run writes " +
-                                "for every group: it is lost.");
+                                QuotedExcerpt(kCorrelationTables[rank].key) +
+                                ", which a run writes " + "for every group: it is lost.");
     }
     const bool ge = head.keys[2] != 0;
     if (!with_ge_) {
       with_ge_ = ge;
       ge_line_ = head.line;
     } else if (*with_ge_ != ge) {
-      throw lines_.At(
-          head.line, "the correlations of the trait group " + std::string(ge ? "hold" : "lack") +
-                         " the section " + Quoted(kCorrelationTables[2].key) + ", which those of " +
-                         "the group in " + LineText(*ge_line_) + " " + (ge ? "lack" : "hold") +
-                         ": a run writes it for every " + "group of a file or for none.");
+      throw lines_.At(head.line, "the correlations of the trait group " +
+                                     std::string(ge ? "hold" : "lack") + " the section " +
+                                     QuotedExcerpt(kCorrelationTables[2].key) +
+                                     ", which those of " + "the group in " + LineName(*ge_line_) +
+                                     " " + (ge ? "lack" : "hold") + ": a run writes it for every " +
+                                     "group of a file or for none.");
     }
     group_line_ = head.line;
     group_first_ = traits_ + 1;

@@ -7,17 +7,13 @@
 #include <limits>
 #include <set>
 
-#include "population/input_checks.h"
 #include "result_text/section_keys.h"
 #include "result_text/table_heads.h"
 #include "result_text/variance_text.h"
 #include "results/effect_reader.h"
+#include "results/result_lines.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-  return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
-}
 
 template <typename Cells>
 std::string Joined(const Cells& cells) {
@@ -89,7 +85,7 @@ void CheckVarianceHeads(const ResultLines& lines, const ResultSection& section) 
         written = written || std::equal(labels.begin(), labels.end(), head.begin(), head.end());
       }
       if (written) continue;
-      throw lines.At(line, "the labels " + Quoted(Joined(labels)) + " of the table " +
+      throw lines.At(line, "the labels " + QuotedExcerpt(Joined(labels)) + " of the table " +
                                "\"_variance_components\" are none that a run writes: \"V(G)/V(P) "
                                "V(e)/V(P)\", \"V(G)/V(P) V(GE+e)/V(P)\" or \"V(G)/V(P) "
                                "V(GE)/V(P) V(e)/V(P)\" were expected.");
@@ -98,10 +94,10 @@ void CheckVarianceHeads(const ResultLines& lines, const ResultSection& section) 
         InOrder(labels, std::data(kSnpHeritTotalOrder), std::size(kSnpHeritTotalOrder))) {
       continue;
     }
-    throw lines.At(line, "the labels " + Quoted(Joined(labels)) + " of the table " +
+    throw lines.At(line, "the labels " + QuotedExcerpt(Joined(labels)) + " of the table " +
                              "\"_variance_components\" are none that a run writes: the totals " +
-                             "stand in the order " + Quoted(Joined(kHeritTotalOrder)) + " (or " +
-                             Quoted(Joined(kSnpHeritTotalOrder)) +
+                             "stand in the order " + QuotedExcerpt(Joined(kHeritTotalOrder)) +
+                             " (or " + QuotedExcerpt(Joined(kSnpHeritTotalOrder)) +
                              "), each once, a model writing those it has.");
   }
 }
@@ -151,15 +147,16 @@ void CheckTableHead(const ResultLines& lines, const ResultSection& section) {
     if (further.empty() || further[0] != expected[0]) continue;
     if (further.size() > 4 * loci) further.resize(4 * loci);
     if (Same(further, expected)) continue;
-    throw lines.At(section.body[k], "the head " + Quoted(Joined(further)) + " of a further " +
-                                        "block of the table " + Quoted(section.key) +
-                                        " is none that a run writes: " + Quoted(Joined(expected)) +
-                                        " was expected.");
+    throw lines.At(section.body[k],
+                   "the head " + QuotedExcerpt(Joined(further)) + " of a further " +
+                       "block of the table " + QuotedExcerpt(section.key) +
+                       " is none that a run writes: " + QuotedExcerpt(Joined(expected)) +
+                       " was expected.");
   }
   if (written) return;
-  throw lines.At(line,
-                 "the head " + Quoted(Joined(cells)) + " of the table " + Quoted(section.key) +
-                     " is none that a run writes: " + Quoted(Joined(expected)) + " was expected.");
+  throw lines.At(line, "the head " + QuotedExcerpt(Joined(cells)) + " of the table " +
+                           QuotedExcerpt(section.key) + " is none that a run writes: " +
+                           QuotedExcerpt(Joined(expected)) + " was expected.");
 }
 
 std::string_view KeyOfWrittenHead(const std::vector<std::string_view>& cells) {
@@ -243,12 +240,12 @@ void CheckHeadsAgree(const ResultLines& lines, const ResultSection& effects,
     }
   }
   if (from_effects == from_list) return;
-  throw lines.At(list.body[0], "the head " + Quoted(Joined(head)) + " of the table " +
-                                   Quoted(list.key) + " gives shares of the effects " +
-                                   Quoted(KindsText(from_list)) + ", where its effect table " +
-                                   Quoted(effects.key) + " (line " +
-                                   std::to_string(effects.body[0] + 1) + ") has the effects " +
-                                   Quoted(KindsText(from_effects)) + ".");
+  throw lines.At(list.body[0],
+                 "the head " + QuotedExcerpt(Joined(head)) + " of the table " +
+                     QuotedExcerpt(list.key) + " gives shares of the effects " +
+                     QuotedExcerpt(KindsText(from_list)) + ", where its effect table " +
+                     QuotedExcerpt(effects.key) + " (line " + std::to_string(effects.body[0] + 1) +
+                     ") has the effects " + QuotedExcerpt(KindsText(from_effects)) + ".");
 }
 
 void CheckTotalsAgree(const ResultLines& lines, const std::vector<ResultSection>& sections) {
@@ -294,7 +291,8 @@ void CheckTotalsAgree(const ResultLines& lines, const std::vector<ResultSection>
     if ((has("T") || has("AAA")) && !triplets) lacking = "no table of triplets";
     if (has("E") && !environments) lacking = "no effect by environment";
     if (lacking == nullptr) continue;
-    throw lines.At(line, "the total " + Quoted(label) + " of the table \"_variance_components\" " +
+    throw lines.At(line, "the total " + QuotedExcerpt(label) +
+                             " of the table \"_variance_components\" " +
                              "names effects of which the trait has " + lacking + ".");
   }
 }

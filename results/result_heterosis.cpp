@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "numerics/genetic_map.h"
-#include "population/input_checks.h"
+#include "results/result_lines.h"
 #include "results/result_loci.h"
 #include "results/result_ties.h"
 #include "results/result_written.h"
@@ -19,19 +19,6 @@
 namespace {
 
 using Kind = HeterosisConvention::Kind;
-
-std::string Quoted(std::string_view text) {
-  return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
-}
-
-std::string LineText(std::size_t index) { return "line " + std::to_string(index + 1); }
-
-const ResultSection* Find(const std::vector<ResultSection>& sections, std::string_view key) {
-  for (const ResultSection& section : sections) {
-    if (section.key == key) return &section;
-  }
-  return nullptr;
-}
 
 // The effects of one row of an effect table by the label of their column ("A", "D", "AE1" ...).
 using EffectRow = std::map<std::string, Written, std::less<>>;
@@ -169,12 +156,12 @@ class HeterosisChecker {
         throw lines_.At(line, texts.subject + " is not " + texts.program + texts.source +
                                   texts.program_counts +
                                   ", the way the heterosis of this file is computed (" +
-                                  LineText(convention_.line) + ").");
+                                  LineName(convention_.line) + ").");
       case Kind::halved:
         if (halved) return;
         throw lines_.At(line, texts.subject + " is not " + texts.halved + texts.source +
                                   ", the way the heterosis of this file is computed (" +
-                                  LineText(convention_.line) + ").");
+                                  LineName(convention_.line) + ").");
     }
   }
 
@@ -186,7 +173,7 @@ class HeterosisChecker {
       effects.emplace(std::move(row.loci[0]), std::move(row.effects));
     }
     const std::vector<std::string_view> header = RowCells(lines_[heterosis.body[0]]);
-    const std::string source = " of that QTL in \"_QTL_effect\" (" + LineText(table.key_line) + ")";
+    const std::string source = " of that QTL in \"_QTL_effect\" (" + LineName(table.key_line) + ")";
     for (std::size_t k = 1; k < heterosis.body.size(); ++k) {
       const std::size_t line = heterosis.body[k];
       const std::vector<std::string_view> cells = RowCells(lines_[line]);
@@ -208,8 +195,8 @@ class HeterosisChecker {
         const Written* ae = env.empty() ? nullptr : EffectOf(row->second, "AE" + env);
         if (de == nullptr || (!env.empty() && ae == nullptr) || (!mid && a == nullptr)) continue;
         const std::string dominance = env.empty() ? "D" : "DE" + env;
-        ValueTexts texts{"the value " + Quoted(cells[c]) + " under " + Quoted(label) +
-                             " of the QTL " + Quoted(cells[0]) + " in \"_QTL_heterosis\"",
+        ValueTexts texts{"the value " + QuotedExcerpt(cells[c]) + " under " + QuotedExcerpt(label) +
+                             " of the QTL " + QuotedExcerpt(cells[0]) + " in \"_QTL_heterosis\"",
                          source, "", "", kCountsSignificant};
         Candidates candidates;
         if (mid) {
@@ -237,7 +224,7 @@ class HeterosisChecker {
     const std::vector<EffectTableRow> pairs = EffectRowsInOrder(lines_, table, 2);
     const std::vector<std::string_view> header = RowCells(lines_[heterosis.body[0]]);
     const std::string source =
-        " of that pair in \"_epistasis_effect\" (" + LineText(table.key_line) + ")";
+        " of that pair in \"_epistasis_effect\" (" + LineName(table.key_line) + ")";
     for (std::size_t k = 1; k < heterosis.body.size() && k - 1 < pairs.size(); ++k) {
       const std::size_t line = heterosis.body[k];
       const std::vector<std::string_view> cells = RowCells(lines_[line]);
@@ -264,14 +251,15 @@ class HeterosisChecker {
               {on_dd * dominance.value + on_aa * aa->value,
                std::fabs(on_dd) * dominance.rounding + std::fabs(on_aa) * aa->rounding});
         }
-        const ValueTexts texts{"the value " + Quoted(cells[c]) + " under " + Quoted(label) +
-                                   " of the pair " +
-                                   Quoted(std::string(cells[0]) + " and " + std::string(cells[1])) +
-                                   " in \"_epistasis_heterosis\"",
-                               source, "-AA" + env,
-                               "(1 + u^2)/4 x DD" + env + " + (u/2 - 1) x AA" + env +
-                                   " (u = 1 - 2r, r the recombination fraction between the loci)",
-                               kCountsSignificant};
+        const ValueTexts texts{
+            "the value " + QuotedExcerpt(cells[c]) + " under " + QuotedExcerpt(label) +
+                " of the pair " +
+                QuotedExcerpt(std::string(cells[0]) + " and " + std::string(cells[1])) +
+                " in \"_epistasis_heterosis\"",
+            source, "-AA" + env,
+            "(1 + u^2)/4 x DD" + env + " + (u/2 - 1) x AA" + env +
+                " (u = 1 - 2r, r the recombination fraction between the loci)",
+            kCountsSignificant};
         Judge(line, value, candidates, texts);
       }
     }
@@ -287,10 +275,10 @@ class HeterosisChecker {
   // or every pair, of the trait has a row (the halved sums count the others too).
   void CheckTrait(const std::vector<ResultSection>& sections, const ResultSection& heterosis,
                   bool qtl_all, bool pairs_all) {
-    const ResultSection* qtl = Find(sections, "_QTL_effect");
-    const ResultSection* pairs = Find(sections, "_epistasis_effect");
-    const ResultSection* qtl_h = Find(sections, "_QTL_heterosis");
-    const ResultSection* pairs_h = Find(sections, "_epistasis_heterosis");
+    const ResultSection* qtl = FindSection(sections, "_QTL_effect");
+    const ResultSection* pairs = FindSection(sections, "_epistasis_effect");
+    const ResultSection* qtl_h = FindSection(sections, "_QTL_heterosis");
+    const ResultSection* pairs_h = FindSection(sections, "_epistasis_heterosis");
     if ((qtl != nullptr) != (qtl_h != nullptr) || (pairs != nullptr) != (pairs_h != nullptr) ||
         heterosis.body.size() != 3) {
       return;
@@ -322,7 +310,7 @@ class HeterosisChecker {
     const std::optional<Written> hbp = sum(qtl_h, "HBP(q)");
     const std::optional<Written> hr = sum(pairs_h, "Hr(qq)");
     if (!hmp || !hbp || !hr) return;
-    const ResultSection* values = Find(sections, "_genotype_value");
+    const ResultSection* values = FindSection(sections, "_genotype_value");
     std::vector<std::string_view> p1, p2;
     for (std::size_t k = 1; values != nullptr && k < values->body.size(); ++k) {
       const std::vector<std::string_view> cells = RowCells(lines_[values->body[k]]);
@@ -344,12 +332,12 @@ class HeterosisChecker {
       }
       Written written;
       if (!ReadWritten(mid[1 + k], written)) continue;
-      const std::string column = " under " + Quoted(head[1 + k]) + " of \"_heterosis\"";
+      const std::string column = " under " + QuotedExcerpt(head[1 + k]) + " of \"_heterosis\"";
       // Either way the sum; the halved way adds QTL and pairs without a row as well.
       if (!Agrees(written, expected.value, expected.rounding) &&
           (convention_.kind == Kind::program || (qtl_all && pairs_all))) {
         throw lines_.At(heterosis.body[1],
-                        "the mid-parent heterosis " + Quoted(mid[1 + k]) + column +
+                        "the mid-parent heterosis " + QuotedExcerpt(mid[1 + k]) + column +
                             " is not the sum of the heterosis of the trait's QTL and pairs in "
                             "\"_QTL_heterosis\" and \"_epistasis_heterosis\", as a run "
                             "computes it.");
@@ -370,9 +358,10 @@ class HeterosisChecker {
       better_values.halved = {add(written, better_less_mid)};
       better_values.halved_checked = qtl_all;
       const ValueTexts texts{
-          "the better-parent heterosis " + Quoted(better[2 + k]) + column, "",
+          "the better-parent heterosis " + QuotedExcerpt(better[2 + k]) + column, "",
           "the mid-parent heterosis less half the difference of the parents P1 and P2",
-          "the mid-parent heterosis " + Quoted(mid[1 + k]) + " (" + LineText(heterosis.body[1]) +
+          "the mid-parent heterosis " + QuotedExcerpt(mid[1 + k]) + " (" +
+              LineName(heterosis.body[1]) +
               ") plus the sum of HBP - HMP of the trait's QTL in \"_QTL_heterosis\"",
           ""};
       Judge(heterosis.body[2], better_value, better_values, texts);
@@ -438,7 +427,7 @@ class HeterosisChecker {
 bool WithoutPairs(const std::vector<ResultSection>& sections) {
   for (const std::string_view key : {"_plot_interval_interaction", "_plot_marker_interaction",
                                      "_plot_epistasis", "_all_peaks_2D", "_epistasis_effect"}) {
-    if (Find(sections, key) != nullptr) return false;
+    if (FindSection(sections, key) != nullptr) return false;
   }
   return true;
 }
@@ -448,15 +437,15 @@ bool WithoutPairs(const std::vector<ResultSection>& sections) {
 void CheckHeterosis(const ResultLines& lines, const std::vector<ResultSection>& sections,
                     bool trait_groups, HeterosisConvention& convention) {
   HeterosisChecker checker(lines, convention);
-  const ResultSection* heterosis = Find(sections, "_QTL_heterosis");
-  const ResultSection* effects = Find(sections, "_QTL_effect");
+  const ResultSection* heterosis = FindSection(sections, "_QTL_heterosis");
+  const ResultSection* effects = FindSection(sections, "_QTL_effect");
   if (heterosis != nullptr && effects != nullptr) checker.CheckQtlRows(*heterosis, *effects);
-  const ResultSection* pair_heterosis = Find(sections, "_epistasis_heterosis");
-  const ResultSection* pairs = Find(sections, "_epistasis_effect");
+  const ResultSection* pair_heterosis = FindSection(sections, "_epistasis_heterosis");
+  const ResultSection* pairs = FindSection(sections, "_epistasis_effect");
   if (pair_heterosis != nullptr && pairs != nullptr) {
     checker.CheckPairRows(*pair_heterosis, *pairs);
   }
-  if (const ResultSection* trait = Find(sections, "_heterosis")) {
+  if (const ResultSection* trait = FindSection(sections, "_heterosis")) {
     const bool qtl_all = trait_groups || EveryLocusHasEffectRow(lines, sections);
     const bool pairs_all = trait_groups || WithoutPairs(sections);
     checker.CheckTrait(sections, *trait, qtl_all, pairs_all);

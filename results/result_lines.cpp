@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/file_access.h"
+#include "population/input_checks.h"
 
 ResultLines ResultLines::FromFile(const std::string& path) {
   std::string text;
@@ -142,3 +143,9 @@ int CellDecimals(std::string_view cell) {
   }
   return static_cast<int>(cell.size() - point - 1);
 }
+
+std::string QuotedExcerpt(std::string_view text) {
+  return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
+}
+
+std::string LineName(std::size_t index) { return "line " + std::to_string(index + 1); }

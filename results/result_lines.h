@@ -31,6 +31,12 @@ class ResultLines {
   std::vector<std::string> lines_;
 };
 
+// The text of a cell or line quoted for a message, long texts cut short as the input checks cut
+// them.
+std::string QuotedExcerpt(std::string_view text);
+// The line at index (counted from 0) as a message names it: "line 12".
+std::string LineName(std::size_t index);
+
 // The first line of every result file.
 inline constexpr const char* kResultHeader = "// Result file of Coravel";
 

@@ -8,13 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "population/input_checks.h"
+#include "results/result_lines.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-  return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
-}
 
 // The tables whose rows name loci: the key, the cells of a row that hold the labels (the first
 // of every locus and the step between loci), the number of loci, and whether the writers give
@@ -158,8 +154,8 @@ class LociChecker {
       for (const std::string& part : places) place += part + "\n";
       const auto [first, added] = peak_rows.emplace(place, line);
       if (added) continue;
-      throw lines_.At(line, "the peak " + Quoted(loci.substr(0, loci.size() - 1)) +
-                                " of the list " + Quoted(table.key) + " is given a second " +
+      throw lines_.At(line, "the peak " + QuotedExcerpt(loci.substr(0, loci.size() - 1)) +
+                                " of the list " + QuotedExcerpt(table.key) + " is given a second " +
                                 "time (first in line " + std::to_string(first->second + 1) +
                                 "): the writer lists every peak of a scan once.");
     }
@@ -168,8 +164,8 @@ class LociChecker {
   void CheckLabel(std::size_t line, const LabelledTable& table, std::string_view label) const {
     int chromosome = 0;
     int interval = 0;
-    const std::string where =
-        "the QTL cell " + Quoted(label) + " of a row of the table " + Quoted(table.key);
+    const std::string where = "the QTL cell " + QuotedExcerpt(label) + " of a row of the table " +
+                              QuotedExcerpt(table.key);
     // The interval alone names an interval of the only chromosome of the map.
     const bool interval_alone = table.interval_alone && Digits(label);
     if (!interval_alone && !ParseLabel(label, chromosome, interval)) {

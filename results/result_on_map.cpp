@@ -7,15 +7,11 @@
 
 #include "numerics/error.h"
 #include "population/data.h"
-#include "population/input_checks.h"
+#include "results/result_lines.h"
 
 namespace {
 
 // A name as a message quotes it, a long one cut to an excerpt.
-std::string Quoted(std::string_view text) {
-  return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
-}
-
 // The chromosomes (from 0) whose interval j, the one the QTL label gives, has the left and
 // right markers the row names left-right.
 std::vector<int> ChromosomesOfInterval(const data& population, const EffectLocus& locus) {
@@ -68,8 +64,8 @@ std::string IntervalPlaceProblem(const data& population, const NamedLocus& named
   char text[160];
   std::snprintf(text, sizeof text, "%.1f cM, outside its interval %s (%.1f-%.1f cM)", position,
                 named.locus.markers.c_str(), left, right);
-  return "the QTL " + Quoted(named.label) + " lies at " + text + " on the map \"" + map_path +
-         "\": its position is damaged.";
+  return "the QTL " + QuotedExcerpt(named.label) + " lies at " + text + " on the map \"" +
+         map_path + "\": its position is damaged.";
 }
 
 // The chromosome (from 0) of the markers of a locus whose interval the map holds that its
@@ -91,11 +87,12 @@ std::string PlaceProblem(const data& population, const NamedLocus& named,
                          bool positions) {
   const int c = LabelledChromosome(population, named, chromosomes);
   if (c < 0) {
-    return "the QTL " + Quoted(named.label) + " names chromosome " +
-           Quoted(LabelChromosome(named.label)) + ", where its interval " +
-           Quoted(named.locus.markers) + " is interval " + std::to_string(named.locus.interval) +
-           " of chromosome " + std::to_string(chromosomes.front() + 1) + " of the map \"" +
-           map_path + "\": its label and its markers disagree.";
+    return "the QTL " + QuotedExcerpt(named.label) + " names chromosome " +
+           QuotedExcerpt(LabelChromosome(named.label)) + ", where its interval " +
+           QuotedExcerpt(named.locus.markers) + " is interval " +
+           std::to_string(named.locus.interval) + " of chromosome " +
+           std::to_string(chromosomes.front() + 1) + " of the map \"" + map_path +
+           "\": its label and its markers disagree.";
   }
   if (!positions) return std::string();
   if (OnChromosome(population, named.locus, c)) {
@@ -107,7 +104,7 @@ std::string PlaceProblem(const data& population, const NamedLocus& named,
   char length[64];
   std::snprintf(length, sizeof length, "%.1f cM",
                 population.MkPosChr(c, population.MkNumChr(c) - 1));
-  return "the QTL " + Quoted(named.label) + " lies at " + text + ", off its chromosome " +
+  return "the QTL " + QuotedExcerpt(named.label) + " lies at " + text + ", off its chromosome " +
          std::to_string(c + 1) + " of " + length + " on the map \"" + map_path +
          "\": its position is damaged.";
 }
@@ -142,12 +139,12 @@ std::string IntervalProblem(const data& population, const NamedLocus& named,
       missing = right;
       break;
     }
-    return "the interval " + Quoted(cell) + " of the QTL " + Quoted(named.label) +
+    return "the interval " + QuotedExcerpt(cell) + " of the QTL " + QuotedExcerpt(named.label) +
            " is no interval " + std::to_string(named.locus.interval) +
            " of a chromosome of the map \"" + map_path + "\"";
   }
   if (missing.empty()) missing = cell;
-  return "the marker " + Quoted(missing) + " of the interval " + Quoted(cell) +
+  return "the marker " + QuotedExcerpt(missing) + " of the interval " + QuotedExcerpt(cell) +
          " is not on the map \"" + map_path + "\"";
 }
 

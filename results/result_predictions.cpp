@@ -8,15 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "population/input_checks.h"
 #include "result_text/table_heads.h"
+#include "results/result_lines.h"
 #include "results/result_loci.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-  return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
-}
 
 bool StartsWith(std::string_view line, std::string_view key) { return line.rfind(key, 0) == 0; }
 
@@ -43,8 +39,9 @@ void CheckGenotypeValues(const ResultLines& lines, const ResultSection& section)
     const std::vector<std::string_view> cells = RowCells(lines[line]);
     const std::string_view entry = cells.empty() ? std::string_view() : cells[0];
     if (entry == kEntries[r]) continue;
-    throw lines.At(line, "the entry " + Quoted(entry) + " of the table \"_genotype_value\" " +
-                             "stands where its entry " + Quoted(kEntries[r]) + " stands: the " +
+    throw lines.At(line, "the entry " + QuotedExcerpt(entry) +
+                             " of the table \"_genotype_value\" " + "stands where its entry " +
+                             QuotedExcerpt(kEntries[r]) + " stands: the " +
                              "genotypic values are those of P1, P2, SuperiorLine(+) and (-), " +
                              "then F1, SuperiorHybrid(+) and (-) where the population has " +
                              "heterozygotes.");
@@ -67,8 +64,8 @@ void CheckHeterosisRows(const ResultLines& lines, const ResultSection& section) 
         (lines[line].size() == kRows[r].size() || lines[line][kRows[r].size()] == ' ')) {
       continue;
     }
-    throw lines.At(line, "the row " + Quoted(lines[line]) + " of the table \"_heterosis\" " +
-                             "stands where its row " + Quoted(kRows[r]) + " stands.");
+    throw lines.At(line, "the row " + QuotedExcerpt(lines[line]) + " of the table \"_heterosis\" " +
+                             "stands where its row " + QuotedExcerpt(kRows[r]) + " stands.");
   }
   if (rows != std::size(kRows)) {
     const std::size_t at = rows > 2 ? section.body[3] : EndOf(section);
@@ -114,8 +111,9 @@ void CheckSuperiorLoci(const ResultLines& lines, const std::vector<ResultSection
         throw lines.At(EndOf(superior),
                        "the table \"_superior_genotype\" (line " +
                            std::to_string(superior.key_line + 1) + ") does not list the locus " +
-                           Quoted(cells[at]) + " of the effect table " + Quoted(table.key) +
-                           " (line " + std::to_string(table.body[k] + 1) + "): its row is lost.");
+                           QuotedExcerpt(cells[at]) + " of the effect table " +
+                           QuotedExcerpt(table.key) + " (line " +
+                           std::to_string(table.body[k] + 1) + "): its row is lost.");
       }
     }
   }
@@ -145,9 +143,9 @@ void CheckIndividualSums(const ResultLines& lines, const ResultSection& section)
     if (std::fabs(value - sum) <= rounding + 1e-9 * std::fabs(sum)) continue;
     char total[64];
     std::snprintf(total, sizeof total, "%.*f", decimals, sum);
-    throw lines.At(line, "the genotypic value " + Quoted(cells[1]) + " under " +
-                             Quoted(header.size() > 1 ? header[1] : "G") + " of the table " +
-                             Quoted(section.key) + " is not the sum " + total +
+    throw lines.At(line, "the genotypic value " + QuotedExcerpt(cells[1]) + " under " +
+                             QuotedExcerpt(header.size() > 1 ? header[1] : "G") + " of the table " +
+                             QuotedExcerpt(section.key) + " is not the sum " + total +
                              " of the contributions of its loci.");
   }
 }
@@ -170,8 +168,9 @@ void CheckIndividualHead(const ResultLines& lines, const ResultSection& section,
   for (const std::string& cell : expected) text += (text.empty() ? "" : " ") + cell;
   std::string read;
   for (const std::string_view cell : cells) read += (read.empty() ? "" : " ") + std::string(cell);
-  throw lines.At(line, "the head " + Quoted(read) + " of the table " + Quoted(section.key) +
-                           " is none that a run writes: " + Quoted(text) +
+  throw lines.At(line, "the head " + QuotedExcerpt(read) + " of the table " +
+                           QuotedExcerpt(section.key) +
+                           " is none that a run writes: " + QuotedExcerpt(text) +
                            " was expected (the entry, the value of the part, then the loci " +
                            "of the first table).");
 }
@@ -191,7 +190,8 @@ void CheckIndividualParts(const ResultLines& lines, const std::vector<ResultSect
         StartsWith(section.key, "_for_")) {
       if (parts.empty() && (before == nullptr || before->key != "_individual_genotype_value")) {
         throw lines.At(section.key_line,
-                       "the section " + Quoted(section.key) + " of the individual genotypic " +
+                       "the section " + QuotedExcerpt(section.key) +
+                           " of the individual genotypic " +
                            "values stands without the line \"_individual_genotype_value\" " +
                            "right before it, which a run writes above their parts: it is lost.");
       }
@@ -226,8 +226,9 @@ void CheckIndividualParts(const ResultLines& lines, const std::vector<ResultSect
     if (k % 3 == 2) expected = "_for_" + share + "%_lowest_value";
     if (section.key != expected) {
       throw lines.At(section.key_line,
-                     "the section " + Quoted(section.key) + " of the individual genotypic " +
-                         "values stands where a run writes " + Quoted(expected) + ": the parts " +
+                     "the section " + QuotedExcerpt(section.key) + " of the individual genotypic " +
+                         "values stands where a run writes " + QuotedExcerpt(expected) +
+                         ": the parts " +
                          "are \"_general\", then \"_environment_1\" ..., each with the table of " +
                          "its highest values and then that of its lowest.");
     }
@@ -239,8 +240,8 @@ void CheckIndividualParts(const ResultLines& lines, const std::vector<ResultSect
       if (cells.empty()) continue;
       const auto [first, added] = individuals.emplace(cells[0], section.body[r]);
       if (added) continue;
-      throw lines.At(section.body[r], "the individual " + Quoted(cells[0]) + " is given a " +
-                                          "second time in the table " + Quoted(section.key) +
+      throw lines.At(section.body[r], "the individual " + QuotedExcerpt(cells[0]) + " is given a " +
+                                          "second time in the table " + QuotedExcerpt(section.key) +
                                           " (first in line " + std::to_string(first->second + 1) +
                                           "): a run lists every individual once.");
     }
@@ -250,7 +251,7 @@ void CheckIndividualParts(const ResultLines& lines, const std::vector<ResultSect
     }
     if (section.body.size() == highest->body.size()) continue;
     throw lines.At(EndOf(section),
-                   "the table " + Quoted(section.key) + " (line " +
+                   "the table " + QuotedExcerpt(section.key) + " (line " +
                        std::to_string(section.key_line + 1) + ") has " +
                        std::to_string(section.body.size() - 1) + " rows where the table of the " +
                        "highest values (line " + std::to_string(highest->key_line + 1) + ") has " +
@@ -264,8 +265,8 @@ void CheckIndividualParts(const ResultLines& lines, const std::vector<ResultSect
     throw lines.At(EndOf(*parts.back()),
                    "the individual genotypic values end without the "
                    "table " +
-                       Quoted(lost) + " of their part " + Quoted(parts[k - k % 3]->key) +
-                       ": it is lost.");
+                       QuotedExcerpt(lost) + " of their part " +
+                       QuotedExcerpt(parts[k - k % 3]->key) + ": it is lost.");
   }
 }
 

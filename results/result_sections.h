@@ -11,3 +11,12 @@ struct ResultSection {
   std::size_t key_line = 0;
   std::vector<std::size_t> body;
 };
+
+// The first of the sections with the key; null when none has it.
+inline const ResultSection* FindSection(const std::vector<ResultSection>& sections,
+                                        std::string_view key) {
+  for (const ResultSection& section : sections) {
+    if (section.key == key) return &section;
+  }
+  return nullptr;
+}

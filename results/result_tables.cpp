@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "population/input_checks.h"
 #include "result_text/table_heads.h"
 #include "results/result_config.h"
 #include "results/result_heads.h"
 #include "results/result_heterosis.h"
+#include "results/result_lines.h"
 #include "results/result_loci.h"
 #include "results/result_predictions.h"
 #include "results/result_sections.h"
@@ -21,10 +21,6 @@
 #include "results/result_totals.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-  return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
-}
 
 bool StartsWith(std::string_view line, std::string_view key) { return line.rfind(key, 0) == 0; }
 
@@ -163,8 +159,8 @@ class TableChecker {
   void CheckNumber(std::size_t line, std::string_view cell, std::string_view label) const {
     if (cell == "NA") return;
     double value = 0.0;
-    const std::string where =
-        "the cell " + Quoted(cell) + " under " + Quoted(label) + " of the table " + Quoted(key_);
+    const std::string where = "the cell " + QuotedExcerpt(cell) + " under " + QuotedExcerpt(label) +
+                              " of the table " + QuotedExcerpt(key_);
     if (!ParseReal(cell, value)) throw lines_.At(line, where + " is no number.");
     if (!(std::fabs(value) <= kLargestResultNumber)) {
       throw lines_.At(line, where + " is no finite number of a result table (-1e+100 to 1e+100).");
@@ -201,7 +197,7 @@ class TableChecker {
       const std::size_t line = section.body[k];
       const std::vector<std::string_view> row = Cells(line);
       if (row.size() < numbers + kind.labels || row.size() > numbers + kind.label_words) {
-        throw lines_.At(line, "the row of the table " + Quoted(key_) + " has " +
+        throw lines_.At(line, "the row of the table " + QuotedExcerpt(key_) + " has " +
                                   std::to_string(row.size()) + " cells where its header (" +
                                   Line(header_line) + ") names " + std::to_string(header.size()) +
                                   ".");
@@ -213,8 +209,8 @@ class TableChecker {
         if (kind.layout != Layout::genotypes) {
           CheckNumber(line, cell, label);
         } else if (!IsGenotypeClass(cell)) {
-          throw lines_.At(line, "the cell " + Quoted(cell) + " under " + Quoted(label) +
-                                    " of the table " + Quoted(key_) +
+          throw lines_.At(line, "the cell " + QuotedExcerpt(cell) + " under " +
+                                    QuotedExcerpt(label) + " of the table " + QuotedExcerpt(key_) +
                                     " is no genotype class (QQ, Qq, qq, QQ/qq, Qq/qq, QQ/Qq or "
                                     "ALL).");
         }
@@ -239,13 +235,13 @@ class TableChecker {
       const std::size_t header_line = section.body[k];
       const std::vector<std::string_view> header = ShareLabels(lines_[header_line]);
       if (k + 1 >= section.body.size()) {
-        throw lines_.At(header_line + 1, "the labels of the table " + Quoted(key_) + " (" +
+        throw lines_.At(header_line + 1, "the labels of the table " + QuotedExcerpt(key_) + " (" +
                                              Line(header_line) + ") have no line of numbers.");
       }
       const std::size_t line = section.body[k + 1];
       const std::vector<std::string_view> values = Cells(line);
       if (values.size() != header.size()) {
-        throw lines_.At(line, "the line of the table " + Quoted(key_) + " has " +
+        throw lines_.At(line, "the line of the table " + QuotedExcerpt(key_) + " has " +
                                   std::to_string(values.size()) + " numbers where its labels (" +
                                   Line(header_line) + ") name " + std::to_string(header.size()) +
                                   ".");
@@ -279,19 +275,20 @@ class TableChecker {
       for (const std::string_view cell : expected)
         text += (text.empty() ? "" : " ") + std::string(cell);
       throw lines_.At(section.body[0],
-                      "the head " + Quoted(lines_[section.body[0]]) + " of the table \"" +
-                          std::string(key_) + "\" is none that a " + "run writes: " + Quoted(text) +
-                          ", the label of the " +
+                      "the head " + QuotedExcerpt(lines_[section.body[0]]) + " of the table \"" +
+                          std::string(key_) + "\" is none that a " +
+                          "run writes: " + QuotedExcerpt(text) + ", the label of the " +
                           "table and the traits of the group from the second, " + "was expected.");
     }
     for (std::size_t r = 0; r + 1 < section.body.size() && r < header.size(); ++r) {
       const std::vector<std::string_view> row = Cells(section.body[r + 1]);
       const std::string_view trait = r == 0 ? (names.empty() ? row[0] : names[0]) : header[r];
       if (row.empty() || row[0] == trait) continue;
-      throw lines_.At(section.body[r + 1],
-                      "row " + std::to_string(r + 1) + " of the table \"" + std::string(key_) +
-                          "\" names the trait " + Quoted(row[0]) + " where a run writes " +
-                          Quoted(trait) + ", trait " + std::to_string(r + 1) + " of the group.");
+      throw lines_.At(section.body[r + 1], "row " + std::to_string(r + 1) + " of the table \"" +
+                                               std::string(key_) + "\" names the trait " +
+                                               QuotedExcerpt(row[0]) + " where a run writes " +
+                                               QuotedExcerpt(trait) + ", trait " +
+                                               std::to_string(r + 1) + " of the group.");
     }
   }
 
@@ -309,7 +306,7 @@ class TableChecker {
     const std::size_t rows = section.body.size() - 1;
     if (rows != columns) {
       const std::size_t at = rows > columns ? section.body[columns + 1] : section.body.back() + 1;
-      throw lines_.At(at, "the table " + Quoted(key_) + " has " + std::to_string(rows) +
+      throw lines_.At(at, "the table " + QuotedExcerpt(key_) + " has " + std::to_string(rows) +
                               " rows where its header (" + Line(header_line) + ") names " +
                               std::to_string(columns) + " traits after the first.");
     }
@@ -319,9 +316,10 @@ class TableChecker {
       const std::vector<std::string_view> row = Cells(line);
       const std::size_t numbers = columns - r;
       if (row.size() != numbers + 1) {
-        throw lines_.At(line, "row " + std::to_string(r + 1) + " of the table " + Quoted(key_) +
-                                  " has " + std::to_string(row.size()) + " cells where it " +
-                                  "holds a trait and its " + std::to_string(numbers) +
+        throw lines_.At(line, "row " + std::to_string(r + 1) + " of the table " +
+                                  QuotedExcerpt(key_) + " has " + std::to_string(row.size()) +
+                                  " cells where it " + "holds a trait and its " +
+                                  std::to_string(numbers) +
                                   " correlations with the traits after it.");
       }
       for (std::size_t c = 0; c < numbers; ++c) CheckNumber(line, row[1 + c], header[1 + r + c]);
@@ -400,15 +398,15 @@ std::vector<LociRow> ListRows(const ResultLines& lines, const Section& list, int
 void CompareLoci(const ResultLines& lines, const Section* table,
                  const std::vector<LociRow>& effects, const Section& list, const LociList& pair) {
   const std::vector<LociRow> listed = ListRows(lines, list, pair.loci);
-  const std::string table_name = "the effect table " + Quoted(pair.table);
-  const std::string list_name = Quoted(pair.list) + " (" + Line(list.key_line) + ")";
+  const std::string table_name = "the effect table " + QuotedExcerpt(pair.table);
+  const std::string list_name = QuotedExcerpt(pair.list) + " (" + Line(list.key_line) + ")";
   const std::size_t common = std::min(effects.size(), listed.size());
   for (std::size_t k = 0; k < common; ++k) {
     if (effects[k].read == listed[k].read) continue;
     throw lines.At(effects[k].line, "row " + std::to_string(k + 1) + " of " + table_name +
-                                        " names " + Quoted(effects[k].loci) + " where row " +
+                                        " names " + QuotedExcerpt(effects[k].loci) + " where row " +
                                         std::to_string(k + 1) + " of " + list_name + " names " +
-                                        Quoted(listed[k].loci) +
+                                        QuotedExcerpt(listed[k].loci) +
                                         ": a row of one of them is lost, given twice or moved.");
   }
   if (listed.size() > effects.size()) {
@@ -417,14 +415,14 @@ void CompareLoci(const ResultLines& lines, const Section* table,
                                               : effects.back().line + 1;
     throw lines.At(end, table_name + " ends after " + std::to_string(effects.size()) +
                             " rows where " + list_name + " lists " + std::to_string(listed.size()) +
-                            ": the row of " + Quoted(listed[common].loci) + " is lost.");
+                            ": the row of " + QuotedExcerpt(listed[common].loci) + " is lost.");
   }
   if (effects.size() > listed.size()) {
     throw lines.At(effects[common].line,
                    "row " + std::to_string(common + 1) + " of " + table_name + " names " +
-                       Quoted(effects[common].loci) + ", which " + list_name +
-                       " does not list: the row is given twice, or a row of " + Quoted(pair.list) +
-                       " is lost.");
+                       QuotedExcerpt(effects[common].loci) + ", which " + list_name +
+                       " does not list: the row is given twice, or a row of " +
+                       QuotedExcerpt(pair.list) + " is lost.");
   }
 }
 
@@ -451,14 +449,15 @@ void CheckLociOnce(const ResultLines& lines, const Section& table, int loci) {
       }
       std::sort(named.begin(), named.end());
       if (std::adjacent_find(named.begin(), named.end()) != named.end()) {
-        throw lines.At(row.line, "the row of the table " + Quoted(table.key) + " names " +
-                                     Quoted(row.loci) + ", one locus twice at one position: " +
+        throw lines.At(row.line, "the row of the table " + QuotedExcerpt(table.key) + " names " +
+                                     QuotedExcerpt(row.loci) +
+                                     ", one locus twice at one position: " +
                                      "a pair or a triplet joins different loci.");
       }
       const auto [first, added] = seen.emplace(named, row.line);
       if (added) continue;
-      throw lines.At(row.line, "the row of the table " + Quoted(table.key) + " names " +
-                                   Quoted(row.loci) + ", the loci of its row in line " +
+      throw lines.At(row.line, "the row of the table " + QuotedExcerpt(table.key) + " names " +
+                                   QuotedExcerpt(row.loci) + ", the loci of its row in line " +
                                    std::to_string(first->second + 1) + ": the writer lists " +
                                    "every QTL, pair and triplet once.");
     }
@@ -532,8 +531,8 @@ void CheckCompanions(const ResultLines& lines, const std::vector<Section>& secti
     if (rule.present == "_heterosis" && !has("_QTL_effect")) continue;
     const std::size_t at = rule.after ? EndOf(*present) : present->key_line;
     throw lines.At(at, "the block of " + TraitOf(lines, sections) + " holds the section " +
-                           Quoted(present->key) + " (" + Line(present->key_line) + ") without " +
-                           Quoted(rule.needed) + ", which a run writes " +
+                           QuotedExcerpt(present->key) + " (" + Line(present->key_line) +
+                           ") without " + QuotedExcerpt(rule.needed) + ", which a run writes " +
                            (rule.after ? "after" : "before") +
                            " it: that section, or its key line, is lost.");
   }
@@ -664,17 +663,17 @@ void CheckResultTables(const ResultLines& lines) {
       if (cells[0] == "_critical_value" && sections.size() >= 2 &&
           sections.back().key == "_critical_value" && sections.back().key_line + 1 == line) {
         const Section& owner = sections[sections.size() - 2];
-        throw lines.At(line, "the line " + Quoted(text) + " is a second critical value of the " +
-                                 "section " + Quoted(owner.key) + " (" + Line(owner.key_line) +
-                                 "), where a run writes one under the key of every plot " +
-                                 "section.");
+        throw lines.At(line,
+                       "the line " + QuotedExcerpt(text) + " is a second critical value of the " +
+                           "section " + QuotedExcerpt(owner.key) + " (" + Line(owner.key_line) +
+                           "), where a run writes one under the key of every plot " + "section.");
       }
       // A critical value stands right under the key of its plot section or peak list.
       if (cells[0] == "_critical_value" &&
           (sections.empty() || sections.back().key_line + 1 != line)) {
-        throw lines.At(line, "the line " + Quoted(text) + " stands without the key line of " +
-                                 "its section right before it: " + LostCriticalKey(lines, line) +
-                                 " is lost.");
+        throw lines.At(
+            line, "the line " + QuotedExcerpt(text) + " stands without the key line of " +
+                      "its section right before it: " + LostCriticalKey(lines, line) + " is lost.");
       }
       open = true;
       // A peak list holds its critical value, then its head and rows.
@@ -703,15 +702,16 @@ void CheckResultTables(const ResultLines& lines) {
       sections.push_back({kTripletTable, line, {line}});
       open = true;
     } else if (const std::string_view lost = KeyOfWrittenHead(cells); !lost.empty()) {
-      throw lines.At(line, "the head " + Quoted(text) + " after an empty line has no key line: " +
-                               "the line " + Quoted(lost) + ", which a run writes right before " +
+      throw lines.At(line, "the head " + QuotedExcerpt(text) +
+                               " after an empty line has no key line: " + "the line " +
+                               QuotedExcerpt(lost) + ", which a run writes right before " +
                                "such a head, is lost.");
     } else if (!sections.empty() && !InPlotSection(sections.back().key) &&
                !StartsWith(text, "Note: ")) {
       // Outside the grids of the plot sections every line after an empty line opens a section
       // (or is the note that closes the correlations of a trait group, checked in its place
       // with them).
-      throw lines.At(line, "the line " + Quoted(text) +
+      throw lines.At(line, "the line " + QuotedExcerpt(text) +
                                " after an empty line belongs to no section: the key line of its "
                                "section is lost, or an empty line is added inside a table.");
     }

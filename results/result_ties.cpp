@@ -7,14 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "population/input_checks.h"
+#include "results/result_lines.h"
 #include "results/result_loci.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-  return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
-}
 
 // The cells of the genotype classes that stand for several genotypes: a locus whose effects
 // all count as 0 gives every genotype one value.
@@ -24,13 +20,6 @@ bool IsTieCode(std::string_view cell) {
 
 std::string Loci(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " locus" : " loci");
-}
-
-const ResultSection* Find(const std::vector<ResultSection>& sections, std::string_view key) {
-  for (const ResultSection& section : sections) {
-    if (section.key == key) return &section;
-  }
-  return nullptr;
 }
 
 struct TableLoci {
@@ -68,7 +57,7 @@ std::map<std::string, std::set<double>> EffectLoci(const ResultLines& lines,
 }  // namespace
 
 bool EveryLocusHasEffectRow(const ResultLines& lines, const std::vector<ResultSection>& sections) {
-  const ResultSection* superior = Find(sections, "_superior_genotype");
+  const ResultSection* superior = FindSection(sections, "_superior_genotype");
   if (superior == nullptr) return false;
   const std::map<std::string, std::set<double>> held = EffectLoci(lines, sections);
   for (std::size_t k = 1; k < superior->body.size(); ++k) {
@@ -78,7 +67,7 @@ bool EveryLocusHasEffectRow(const ResultLines& lines, const std::vector<ResultSe
 }
 
 void CheckSuperiorRows(const ResultLines& lines, const std::vector<ResultSection>& sections) {
-  const ResultSection* superior = Find(sections, "_superior_genotype");
+  const ResultSection* superior = FindSection(sections, "_superior_genotype");
   if (superior == nullptr) return;
   // The positions of the loci of the effect tables in every interval they hold.
   const std::map<std::string, std::set<double>> positions = EffectLoci(lines, sections);
@@ -100,14 +89,15 @@ void CheckSuperiorRows(const ResultLines& lines, const std::vector<ResultSection
     set.push_back(line);
     const std::size_t loci = held(locus);
     if (loci == 0) {
-      throw lines.At(line, "the table \"_superior_genotype\" gives the locus " + Quoted(cells[0]) +
-                               " genotypes that set the value (no tie " +
+      throw lines.At(line, "the table \"_superior_genotype\" gives the locus " +
+                               QuotedExcerpt(cells[0]) + " genotypes that set the value (no tie " +
                                "code), where no effect table of the trait holds a locus in " +
                                "that interval: the row names another interval.");
     }
     if (set.size() <= loci) continue;
-    throw lines.At(line, "the table \"_superior_genotype\" lists the locus " + Quoted(cells[0]) +
-                             " again (line " + std::to_string(set.front() + 1) + "), where " +
+    throw lines.At(line, "the table \"_superior_genotype\" lists the locus " +
+                             QuotedExcerpt(cells[0]) + " again (line " +
+                             std::to_string(set.front() + 1) + "), where " +
                              "the effect tables hold " + Loci(loci) + " in that interval: the " +
                              "row is given twice.");
   }
@@ -117,9 +107,10 @@ void CheckSuperiorRows(const ResultLines& lines, const std::vector<ResultSection
     // A locus not listed at all is named by the check of the loci of the prediction.
     if (count == 0 || count >= loci.size()) continue;
     throw lines.At(listed->second.back(),
-                   "the table \"_superior_genotype\" lists the interval " + Quoted(locus) + " " +
-                       std::to_string(count) + (count == 1 ? " time" : " times") + ", where " +
-                       "the effect tables hold " + Loci(loci.size()) + " in it at different " +
+                   "the table \"_superior_genotype\" lists the interval " + QuotedExcerpt(locus) +
+                       " " + std::to_string(count) + (count == 1 ? " time" : " times") +
+                       ", where " + "the effect tables hold " + Loci(loci.size()) +
+                       " in it at different " +
                        "positions, each a locus of the prediction: a row is lost.");
   }
 }

@@ -9,25 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "population/input_checks.h"
 #include "results/result_heads.h"
+#include "results/result_lines.h"
 #include "results/result_ties.h"
 #include "results/result_written.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-  return "\"" + input_checks::Excerpt(std::string(text)) + "\"";
-}
-
-std::string LineText(std::size_t index) { return "line " + std::to_string(index + 1); }
-
-const ResultSection* Find(const std::vector<ResultSection>& sections, std::string_view key) {
-  for (const ResultSection& section : sections) {
-    if (section.key == key) return &section;
-  }
-  return nullptr;
-}
 
 std::string Number(double value, int decimals) {
   char text[64];
@@ -66,11 +53,12 @@ void CheckRowsByEnvironment(const ResultLines& lines, const ResultSection& table
         rounding += share.rounding;
       }
       if (!numbers || Agrees(total, sum, rounding)) continue;
-      throw lines.At(table.body[k], "the share " + Quoted(cells[c]) + " under " + Quoted(label) +
-                                        " of the table " + Quoted(table.key) + " is not the sum " +
-                                        Number(sum, CellDecimals(cells[c])) + " of its shares " +
-                                        Quoted(header[c + 1]) + " to " + Quoted(header[last]) +
-                                        " in the environments, as a run computes it.");
+      throw lines.At(table.body[k],
+                     "the share " + QuotedExcerpt(cells[c]) + " under " + QuotedExcerpt(label) +
+                         " of the table " + QuotedExcerpt(table.key) + " is not the sum " +
+                         Number(sum, CellDecimals(cells[c])) + " of its shares " +
+                         QuotedExcerpt(header[c + 1]) + " to " + QuotedExcerpt(header[last]) +
+                         " in the environments, as a run computes it.");
     }
   }
 }
@@ -105,8 +93,8 @@ std::optional<ListedSum> SumOf(const ResultLines& lines, const ResultSection* ta
     }
   }
   if (!names.empty()) {
-    listed.what = "the sum of " + names + " in " + Quoted(table->key) + " (" +
-                  LineText(table->key_line) + ")";
+    listed.what = "the sum of " + names + " in " + QuotedExcerpt(table->key) + " (" +
+                  LineName(table->key_line) + ")";
   }
   return listed;
 }
@@ -171,7 +159,7 @@ class TotalsChecker {
     if (total == nullptr || start == nullptr) return;
     const double sum = start->value.value + listed.sum.value;
     const double rounding = start->value.rounding + listed.sum.rounding;
-    const std::string relation = Quoted(start->label) + " " + std::string(start->cell) +
+    const std::string relation = QuotedExcerpt(start->label) + " " + std::string(start->cell) +
                                  (listed.what.empty() ? "" : " plus " + listed.what);
     if (every_term) {
       if (Agrees(total->value, sum, rounding)) return;
@@ -191,15 +179,17 @@ class TotalsChecker {
         highest + start->value.rounding + bound->value.rounding + total->value.rounding + 1e-9) {
       return;
     }
-    Fail(*total, " is above " + Quoted(start->label) + " plus " + Quoted(bound->label) + ", " +
+    Fail(*total, " is above " + QuotedExcerpt(start->label) + " plus " +
+                     QuotedExcerpt(bound->label) + ", " +
                      Number(highest, CellDecimals(total->cell)) +
                      ", of which its part of the pairs is a share, as a run computes it.");
   }
 
  private:
   [[noreturn]] void Fail(const Total& total, const std::string& problem) const {
-    throw lines_.At(line_, "the total " + Quoted(total.label) + " " + std::string(total.cell) +
-                               " of the table \"_variance_components\"" + problem);
+    throw lines_.At(line_, "the total " + QuotedExcerpt(total.label) + " " +
+                               std::string(total.cell) + " of the table \"_variance_components\"" +
+                               problem);
   }
 
   const ResultLines& lines_;
@@ -210,14 +200,14 @@ class TotalsChecker {
 }  // namespace
 
 void CheckHeritabilityTotals(const ResultLines& lines, const std::vector<ResultSection>& sections) {
-  const ResultSection* qtl = Find(sections, "_QTL_heritability");
-  const ResultSection* pairs = Find(sections, "_epistasis_heritability");
-  const ResultSection* triplets = Find(sections, "_triplet_heritability");
-  if (triplets == nullptr) triplets = Find(sections, "_three_SNP_interaction_heritability");
+  const ResultSection* qtl = FindSection(sections, "_QTL_heritability");
+  const ResultSection* pairs = FindSection(sections, "_epistasis_heritability");
+  const ResultSection* triplets = FindSection(sections, "_triplet_heritability");
+  if (triplets == nullptr) triplets = FindSection(sections, "_three_SNP_interaction_heritability");
   for (const ResultSection* table : {qtl, pairs, triplets}) {
     if (table != nullptr) CheckRowsByEnvironment(lines, *table);
   }
-  const ResultSection* variance = Find(sections, "_variance_components");
+  const ResultSection* variance = FindSection(sections, "_variance_components");
   if (variance == nullptr || variance->body.size() < 4) return;
   const std::size_t line = variance->body[3];
   const std::vector<std::string_view> labels = ShareLabels(lines[variance->body[2]]);
@@ -229,7 +219,7 @@ void CheckHeritabilityTotals(const ResultLines& lines, const std::vector<ResultS
   const bool every_qtl = EveryLocusHasEffectRow(lines, sections);
   // The additive heritabilities of a multiway dominance model (allele-pair columns "D12" ...)
   // can be below 0: a QTL without a row may lower their total.
-  const ResultSection* effects = Find(sections, "_QTL_effect");
+  const ResultSection* effects = FindSection(sections, "_QTL_effect");
   bool multiway_dominance = false;
   if (effects != nullptr && !effects->body.empty()) {
     const std::vector<std::string_view> head = RowCells(lines[effects->body[0]]);
