@@ -4,6 +4,8 @@
 // start of a new project by the menu and by Ctrl+N with the tree focused, selectors that show
 // the active project's entries only, and the project the user chose kept active and in front
 // when a selector with the focus goes out of sight or is left with Tab.
+#include <QVTKOpenGLNativeWidget.h>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
@@ -11,13 +13,16 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPageLayout>
+#include <QPointer>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <filesystem>
 #include <functional>
 
+#include "gui/graph_view.h"
 #include "tests/app/app_test_files.h"
 #include "tests/gui/shell_fixture.h"
 
@@ -283,6 +288,214 @@ TEST_F(Shell, ASelectorLeftOutOfSightKeepsTheChosenProjectInFront) {
     EXPECT_TRUE(had_focus);
     ExpectInFront(main, opened);
   }
+}
+
+// The command "Close(&C)" of the Project menu.
+QAction* CloseCommand(CMainFrame* main) {
+  for (QAction* top : main->menuBar()->actions()) {
+    if (top->menu() == nullptr) continue;
+    for (QAction* item : top->menu()->actions()) {
+      if (item->text() == "Close(&C)") return item;
+    }
+  }
+  return nullptr;
+}
+
+// Opens the stored result of the example in a new project window, which becomes the active one.
+CChildFrame* OpenStoredResult(CCoravelApp& app, CMainFrame* main,
+                              std::vector<std::vector<std::string>>& import_answers,
+                              const std::vector<std::string>& files) {
+  app.OnFileOpen();
+  CChildFrame* frame = main->ActiveProject();
+  import_answers.push_back(files);
+  frame->m_tree->setCurrentItem(frame->m_tree->m_hProject);
+  QCoreApplication::processEvents();
+  return frame;
+}
+
+// Closing a project, or cancelling the set-up of a new one, brings forward the project the user
+// worked in last before it, not the oldest (the empty project of the start). Each attempt opens
+// the projects it needs, so that an attempt taken again starts afresh.
+TEST_F(Shell, ClosingAProjectBringsTheProjectUsedLastBeforeItForward) {
+  std::filesystem::copy_file(
+      std::string(CORAVEL_EXAMPLES "/../tests/example_results/") + example + ".own.crv",
+      result_path);
+  const std::vector<std::string> files = {result_path, map_path, data_path};
+  CChildFrame* empty = main->ActiveProject();
+  QAction* close = CloseCommand(main);
+  ASSERT_NE(close, nullptr);
+  const auto open = [&] { return OpenStoredResult(app, main, import_answers, files); };
+
+  // Used in the order empty, third, first, second: closing the second brings the first, then
+  // closing the first brings the third.
+  QPointer<CChildFrame> first, second, third;
+  QPointer<CChildFrame> front_after_second, front_after_first;
+  WithMainWindowActive(main, [&] {
+    first = open();
+    second = open();
+    third = open();
+    for (CChildFrame* frame : {empty, third.data(), first.data(), second.data()}) {
+      main->m_mdi->setActiveSubWindow(frame);
+    }
+    close->trigger();
+    QTest::qWait(50);
+    front_after_second = main->ActiveProject();
+    close->trigger();
+    QTest::qWait(50);
+    front_after_first = main->ActiveProject();
+  });
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  EXPECT_TRUE(second.isNull());
+  EXPECT_TRUE(first.isNull());
+  EXPECT_EQ(front_after_second, first);
+  EXPECT_EQ(front_after_first, third);
+  ASSERT_FALSE(third.isNull());
+  ExpectInFront(main, third);
+
+  // A new project whose set-up is cancelled, and an opened one whose "Import Files" dialog is
+  // cancelled: the third again, not the empty one.
+  for (const bool opening : {false, true}) {
+    SCOPED_TRACE(opening ? "Import Files cancelled" : "Open Source Files cancelled");
+    QPointer<CChildFrame> cancelled;
+    WithMainWindowActive(main, [&] {
+      main->m_mdi->setActiveSubWindow(empty);
+      main->m_mdi->setActiveSubWindow(third);
+      if (opening) {
+        app.OnFileOpen();
+      } else {
+        app.OnFileNew();
+      }
+      cancelled = main->ActiveProject();
+      cancelled->m_tree->setCurrentItem(cancelled->m_tree->m_hProject);
+      QTest::qWait(50);
+    });
+    EXPECT_TRUE(cancelled.isNull());
+    ExpectInFront(main, third);
+  }
+}
+
+// Presses a key for the widget that has the keyboard focus, as the keyboard does; false when no
+// widget of the program has it.
+bool PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) return false;
+  QTest::keyClick(focus, key, modifiers);
+  QTest::qWait(10);
+  return true;
+}
+
+// The widgets that take the focus as Tab (or Shift+Tab) is pressed, in order, until the focus
+// is back where it started (at most 16 presses).
+std::vector<QWidget*> TabWalk(Qt::Key key) {
+  std::vector<QWidget*> reached;
+  const QWidget* start = QApplication::focusWidget();
+  for (int press = 0; press < 16; ++press) {
+    if (!PressKey(key)) break;
+    reached.push_back(QApplication::focusWidget());
+    if (reached.back() == start) break;
+  }
+  return reached;
+}
+
+// The chromosome and trait selectors are in the tab chain of the main window: Tab and Shift+Tab
+// reach both from the project tree and from the graph, and the focus that leaves them goes back
+// into the project in front. A selector with the focus answers the arrow keys.
+TEST_F(Shell, TabAndShiftTabReachTheSelectorsFromTheTreeAndTheGraph) {
+  std::filesystem::copy_file(
+      std::string(CORAVEL_EXAMPLES "/../tests/example_results/") + example + ".own.crv",
+      result_path);
+  CChildFrame* empty = main->ActiveProject();
+  CChildFrame* opened =
+      OpenStoredResult(app, main, import_answers, {result_path, map_path, data_path});
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  ASSERT_NE(opened, empty);
+  QWidget* const tree = opened->m_tree;
+  QWidget* const area = opened->m_view->m_graphArea;
+  QWidget* const graph = opened->m_view->m_graph;
+  QWidget* const chromosomes = main->m_chromosomeBox;
+  QWidget* const traits = main->m_traitBox;
+  // The tab chain: the tree, the graph's scroll area and the graph, the chromosome and the trait
+  // selector, and the tree again.
+  const struct {
+    const char* name;
+    QWidget* start;
+    Qt::Key key;
+    std::vector<QWidget*> reached;
+  } walks[] = {
+      {"tree, Tab", tree, Qt::Key_Tab, {area, graph, chromosomes, traits, tree}},
+      {"tree, Shift+Tab", tree, Qt::Key_Backtab, {traits, chromosomes, graph, area, tree}},
+      {"graph, Tab", graph, Qt::Key_Tab, {chromosomes, traits, tree, area, graph}},
+      {"graph, Shift+Tab", graph, Qt::Key_Backtab, {area, tree, traits, chromosomes, graph}},
+  };
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(walk.name);
+    std::vector<QWidget*> reached;
+    WithMainWindowActive(main, [&] {
+      main->m_mdi->setActiveSubWindow(empty);
+      main->m_mdi->setActiveSubWindow(opened);
+      walk.start->setFocus(Qt::MouseFocusReason);
+      reached = TabWalk(walk.key);
+    });
+    EXPECT_EQ(reached, walk.reached);
+    ExpectInFront(main, opened);
+  }
+
+  // From the tree to the chromosome selector by Tab alone, then the next chromosome by the arrow
+  // key: its profile is drawn; Tab on to the trait selector and out into the project in front.
+  bool on_selector = false, on_trait = false;
+  WithMainWindowActive(main, [&] {
+    main->m_chromosomeBox->setCurrentIndex(0);
+    opened->m_doc.m_scene.m_nChrChoice = 0;
+    opened->m_tree->setFocus(Qt::MouseFocusReason);
+    for (int press = 0; press < 16 && !main->m_chromosomeBox->hasFocus(); ++press) {
+      PressKey(Qt::Key_Tab);
+    }
+    on_selector = main->m_chromosomeBox->hasFocus();
+    PressKey(Qt::Key_Down);
+    for (int press = 0; press < 16 && !main->m_traitBox->hasFocus(); ++press) {
+      PressKey(Qt::Key_Tab);
+    }
+    on_trait = main->m_traitBox->hasFocus();
+    PressKey(Qt::Key_Tab);
+  });
+  EXPECT_TRUE(on_selector);
+  EXPECT_TRUE(on_trait);
+  EXPECT_EQ(main->m_chromosomeBox->currentIndex(), 1);
+  EXPECT_EQ(opened->m_doc.m_scene.m_nChrChoice, 1);
+  ExpectInFront(main, opened);
+}
+
+// The main window takes the keyboard focus when it first shows, with no window manager to give
+// it: Ctrl+O then makes a project to open, and the arrow key in its tree asks for the files.
+TEST_F(Shell, TheMainWindowTakesTheFocusWhenItFirstShows) {
+  bool clean = false, active = false, keys = false, tree_focus = false;
+  int projects = 0, dialogs = 0;
+  std::string title;
+  // The test programs may share one X display, where another program's window may take the
+  // focus at any moment: a start during which one did is taken again.
+  for (int attempt = 0; attempt < 5 && !clean; ++attempt) {
+    CCoravelApp started;
+    ASSERT_TRUE(started.InitInstance());
+    CMainFrame* frame = started.m_pMainWnd.get();
+    FocusLosses losses(frame);
+    active = QTest::qWaitForWindowActive(frame, 3000);
+    if (!active) continue;
+    import_dialogs = 0;
+    keys = PressKey(Qt::Key_O, Qt::ControlModifier);
+    projects = frame->m_nChildFrames;
+    CChildFrame* project = frame->ActiveProject();
+    title = project != nullptr ? project->windowTitle().toStdString() : std::string();
+    tree_focus = project != nullptr && project->m_tree->hasFocus();
+    keys = PressKey(Qt::Key_Down) && keys;
+    dialogs = import_dialogs;
+    clean = losses.count == 0;
+  }
+  EXPECT_TRUE(active);
+  EXPECT_TRUE(keys);
+  EXPECT_EQ(projects, 2);
+  EXPECT_EQ(title, "Project2");
+  EXPECT_TRUE(tree_focus);
+  EXPECT_EQ(dialogs, 1);
 }
 
 }  // namespace
