@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -18,6 +19,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <filesystem>
 #include <functional>
@@ -465,37 +467,106 @@ TEST_F(Shell, TabAndShiftTabReachTheSelectorsFromTheTreeAndTheGraph) {
   ExpectInFront(main, opened);
 }
 
+// Answers the modal dialog by keys once it has the keyboard (within 5 seconds): answer gets the
+// dialog and the widget with the focus. When the dialog never has the keyboard it is rejected
+// without a key and answered stays false.
+class AnswerInDialog : public QObject {
+ public:
+  explicit AnswerInDialog(std::function<void(QDialog&, QWidget&)> answer) {
+    timer_.setInterval(50);
+    connect(&timer_, &QTimer::timeout, this, [this, answer] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QWidget* focus = QApplication::focusWidget();
+      if (dialog != nullptr && focus != nullptr && focus->window() == dialog) {
+        timer_.stop();
+        answered = true;
+        answer(*dialog, *focus);
+      } else if (++ticks_ > 100 && dialog != nullptr) {
+        timer_.stop();
+        dialog->reject();
+      }
+    });
+    timer_.start();
+  }
+  bool answered = false;
+
+ private:
+  QTimer timer_;
+  int ticks_ = 0;
+};
+
 // The main window takes the keyboard focus when it first shows, with no window manager to give
-// it: Ctrl+O then makes a project to open, and the arrow key in its tree asks for the files.
-TEST_F(Shell, TheMainWindowTakesTheFocusWhenItFirstShows) {
-  bool clean = false, active = false, keys = false, tree_focus = false;
-  int projects = 0, dialogs = 0;
-  std::string title;
+// it, and takes it back when a dialog closes. By keys alone: Ctrl+O makes a project to open, the
+// arrow key in its tree shows "Import Files", Return there opens the result typed into it, and
+// Ctrl+N then makes a new project; Escape in its dialog cancels it, and Ctrl+N works again.
+TEST_F(Shell, TheMainWindowTakesTheFocusWhenItFirstShowsAndAfterADialog) {
+  std::filesystem::copy_file(
+      std::string(CORAVEL_EXAMPLES "/../tests/example_results/") + example + ".own.crv",
+      result_path);
+  shell_hooks().import_files = InteractiveShellHooks().import_files;
+  shell_hooks().open_source_files = InteractiveShellHooks().open_source_files;
+  const auto type_files = [this](QDialog& dialog, QWidget& focus) {
+    auto& files = static_cast<DlgImportFiles&>(dialog);
+    files.m_editResult->setText(QString::fromStdString(result_path));
+    files.m_editMap->setText(QString::fromStdString(map_path));
+    files.m_editData->setText(QString::fromStdString(data_path));
+    QTest::keyClick(&focus, Qt::Key_Return);
+  };
+  const auto escape = [](QDialog&, QWidget& focus) { QTest::keyClick(&focus, Qt::Key_Escape); };
+  bool clean = false, active = false, keys = false, tree_focus = false, opened = false;
+  bool cancelled = false;
+  std::vector<int> projects;
+  std::vector<bool> back;
+  std::vector<std::string> titles;
   // The test programs may share one X display, where another program's window may take the
   // focus at any moment: a start during which one did is taken again.
   for (int attempt = 0; attempt < 5 && !clean; ++attempt) {
+    projects.clear();
+    back.clear();
+    titles.clear();
     CCoravelApp started;
     ASSERT_TRUE(started.InitInstance());
     CMainFrame* frame = started.m_pMainWnd.get();
+    const auto note = [&] {
+      back.push_back(QTest::qWaitForWindowActive(frame, 3000));
+      projects.push_back(frame->m_nChildFrames);
+      CChildFrame* project = frame->ActiveProject();
+      titles.push_back(project != nullptr ? project->windowTitle().toStdString() : "");
+    };
     FocusLosses losses(frame);
     active = QTest::qWaitForWindowActive(frame, 3000);
     if (!active) continue;
-    import_dialogs = 0;
     keys = PressKey(Qt::Key_O, Qt::ControlModifier);
-    projects = frame->m_nChildFrames;
-    CChildFrame* project = frame->ActiveProject();
-    title = project != nullptr ? project->windowTitle().toStdString() : std::string();
-    tree_focus = project != nullptr && project->m_tree->hasFocus();
-    keys = PressKey(Qt::Key_Down) && keys;
-    dialogs = import_dialogs;
+    note();
+    tree_focus = frame->ActiveProject() != nullptr && frame->ActiveProject()->m_tree->hasFocus();
+    {
+      AnswerInDialog answer(type_files);
+      keys = PressKey(Qt::Key_Down) && keys;
+      opened = answer.answered;
+    }
+    note();
+    keys = PressKey(Qt::Key_N, Qt::ControlModifier) && keys;
+    note();
+    {
+      AnswerInDialog answer(escape);
+      keys = PressKey(Qt::Key_Down) && keys;
+      cancelled = answer.answered;
+    }
+    QTest::qWait(50);
+    note();
+    keys = PressKey(Qt::Key_N, Qt::ControlModifier) && keys;
+    note();
+    // A loss of the focus to another program counts, not the dialogs' own.
     clean = losses.count == 0;
   }
   EXPECT_TRUE(active);
   EXPECT_TRUE(keys);
-  EXPECT_EQ(projects, 2);
-  EXPECT_EQ(title, "Project2");
   EXPECT_TRUE(tree_focus);
-  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(back, std::vector<bool>(5, true));
+  EXPECT_EQ(projects, (std::vector<int>{2, 2, 3, 2, 3}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Project2", "bc1", "Project3", "bc1", "Project4"}));
 }
 
 }  // namespace
