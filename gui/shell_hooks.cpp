@@ -44,10 +44,16 @@ bool Modal(const std::function<bool()>& show) {
   return accepted;
 }
 
-// Shows the dialog modally; true when the user confirmed it with "OK".
+// Shows the dialog modally; true when the user confirmed it with "OK". A dialog shown again
+// (after a refusal of what was entered) comes back where it was: a window manager would place it
+// lower by the height of its title bar each time.
 template <class Dialog>
 bool Confirmed(Dialog& dialog) {
-  return Modal([&dialog] { return dialog.exec() == QDialog::Accepted; });
+  return Modal([&dialog] {
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    dialog.move(dialog.pos());
+    return accepted;
+  });
 }
 
 // A colour page in a dialog of its own with "OK" and "Cancel".
