@@ -2,8 +2,10 @@
 // "Export Source Data", "Save Report" and "Windows > Arrange"), the toolbar's own print icon,
 // the page set up reaching the print, minimised windows arranged along the bottom, the same
 // start of a new project by the menu and by Ctrl+N with the tree focused, selectors that show
-// the active project's entries only, and the project the user chose kept active and in front
-// when a selector with the focus goes out of sight or is left with Tab.
+// the active project's entries only, the project the user chose kept active and in front when a
+// selector with the focus goes out of sight or is left with Tab, the project used last brought
+// forward after a close, the tab chain through the selectors, and the main window's keyboard
+// focus at its start and after a dialog.
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <QAbstractItemView>
