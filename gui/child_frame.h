@@ -4,6 +4,7 @@
 
 #include <QMdiSubWindow>
 #include <string>
+#include <vector>
 
 #include "gui/project_document.h"
 
@@ -11,6 +12,10 @@ class CCoravelView;
 class CLeftView;
 class CMainFrame;
 class QSplitter;
+
+// Whether Tab can give the widget the focus: it takes the focus by Tab, and it is shown and
+// enabled.
+bool TakesTabFocus(const QWidget& widget);
 
 class CChildFrame : public QMdiSubWindow {
  public:
@@ -25,6 +30,12 @@ class CChildFrame : public QMdiSubWindow {
   void PostClose();
   void SetTitle(const std::string& title);
 
+  // The widgets of the project window that Tab stops at, in tab order.
+  std::vector<QWidget*> TabStops() const;
+  // Gives the focus to the first of the tab stops (the last one when first is false); false when
+  // there is none.
+  bool FocusTabStop(bool first);
+
   ProjectDocument m_doc;
   QSplitter* m_wndSplitter = nullptr;
   CLeftView* m_tree = nullptr;
@@ -32,6 +43,9 @@ class CChildFrame : public QMdiSubWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Tab past the last tab stop of the project (Shift+Tab before its first) goes on to the
+  // selectors of the main window rather than round the project window again.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   CMainFrame& main_;

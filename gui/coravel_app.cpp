@@ -31,6 +31,9 @@ bool CCoravelApp::InitInstance() {
   g_nOpenMode = 0;
   m_pMainWnd->NewProject();
   m_pMainWnd->showMaximized();
+  // The keyboard works at once (the project commands' keys, the tree), also where no window
+  // manager gives a newly shown window the focus.
+  m_pMainWnd->activateWindow();
   return true;
 }
 

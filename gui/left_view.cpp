@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QTimer>
+#include <new>
 
 #include "gui/child_frame.h"
 #include "gui/file_dialogs.h"
@@ -19,6 +20,7 @@
 #include "gui/run_options_sheet.h"
 #include "gui/shell_hooks.h"
 #include "numerics/error.h"
+#include "results/coravel_doc.h"
 #include "results/result_lines.h"
 #include "settings/analysis_settings.h"
 #include "settings/linkage_settings.h"
@@ -49,16 +51,17 @@ QIcon ItemIcon(int image) {
   }
 }
 
-// Whether the lines hold the header line of a result file.
-bool HasResultHeader(const std::string& path) {
+// Why the file at path cannot be opened as a result file (it cannot be read, or it holds no
+// header line), in the result reader's words, which name the file; empty when it can.
+std::string ResultHeaderProblem(const std::string& path) {
   try {
-    const ResultLines lines = ResultLines::FromFile(path);
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-      if (IsResultHeader(lines[k])) return true;
-    }
-  } catch (const Error&) {
+    ResultHeaderLine(ResultLines::FromFile(path));
+  } catch (const Error& error) {
+    return error.what();
+  } catch (const std::bad_alloc&) {
+    return "Out of memory while reading the result file \"" + path + "\".";
   }
-  return false;
+  return std::string();
 }
 
 constexpr const char* kInvalidResult = "Invalid result file, please reload it!\n";
@@ -273,8 +276,9 @@ bool CLeftView::SetUpOpened() {
       ShowMessage(missing);
       continue;
     }
-    if (!HasResultHeader(document_.m_strResultPath)) {
-      ShowMessage(kInvalidResult);
+    if (const std::string problem = ResultHeaderProblem(document_.m_strResultPath);
+        !problem.empty()) {
+      ShowMessage(kInvalidResult + problem);
       continue;
     }
     document_.SetResultPath(document_.m_strResultPath);
@@ -384,8 +388,9 @@ void CLeftView::OnMappingDone(const RunOutcome& outcome) {
     ClearSelectionLater();
     return;
   }
-  if (!HasResultHeader(document_.m_strResultPath)) {
-    ShowMessage(kInvalidResult);
+  if (const std::string problem = ResultHeaderProblem(document_.m_strResultPath);
+      !problem.empty()) {
+    ShowMessage(kInvalidResult + problem);
     return;
   }
   try {

@@ -137,11 +137,6 @@ CMainFrame::CMainFrame() {
     // No active project window while one is still current: another window of the program (the
     // warnings, a dialog) has the focus, and the project stays the one the selectors serve.
     if (window == nullptr) window = m_mdi->currentSubWindow();
-    // The focus that leaves a selector (hidden in the selector bar's overflow as the window
-    // narrows, or left with Tab) goes on along the tab chain, where the project windows follow
-    // in the order they were made: the first project window would take it, become the active
-    // one and cover the project in front. The active project window comes next instead.
-    if (window != nullptr) QWidget::setTabOrder(m_traitBox, window);
     ShowSelectorsOf(dynamic_cast<CChildFrame*>(window));
     ShowStepOf(dynamic_cast<CChildFrame*>(window));
   });
@@ -174,6 +169,8 @@ CChildFrame* CMainFrame::NewProject(int kind) {
   m_mdi->addSubWindow(frame);
   frame->showMaximized();
   m_mdi->setActiveSubWindow(frame);
+  // The keys work in the new project at once: the arrow keys choose "Project" in its tree.
+  frame->m_tree->setFocus(Qt::OtherFocusReason);
   // However the project was made (menu, toolbar or keys, whatever has the focus), nothing is
   // asked before the user chooses "Project": the status bar says so.
   ShowStepOf(frame);
@@ -255,6 +252,46 @@ void CMainFrame::OnProjectWindowClosed() {
   m_traitBox->clear();
   m_chromosomeBox->setEnabled(false);
   m_traitBox->setEnabled(false);
+}
+
+void CMainFrame::ActivatePreviousProject(const CChildFrame* closing) {
+  if (m_mdi->currentSubWindow() != closing) return;
+  // Activated before the closing window hides its panes: the focus would otherwise leave them
+  // along the tab chain, where the project windows follow in the order they were made, and the
+  // oldest project would come forward.
+  const QList<QMdiSubWindow*> used = m_mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+  for (auto window = used.rbegin(); window != used.rend(); ++window) {
+    if (*window == closing || (*window)->isHidden()) continue;
+    m_mdi->setActiveSubWindow(*window);
+    return;
+  }
+}
+
+bool CMainFrame::FocusSelector(bool next) {
+  QComboBox* const order[] = {next ? m_chromosomeBox : m_traitBox,
+                              next ? m_traitBox : m_chromosomeBox};
+  for (QComboBox* selector : order) {
+    if (!TakesTabFocus(*selector)) continue;
+    selector->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  return false;
+}
+
+bool CMainFrame::focusNextPrevChild(bool next) {
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus == m_chromosomeBox || focus == m_traitBox) {
+    QComboBox* neighbour = next ? (focus == m_chromosomeBox ? m_traitBox : nullptr)
+                                : (focus == m_traitBox ? m_chromosomeBox : nullptr);
+    if (neighbour != nullptr && TakesTabFocus(*neighbour)) {
+      neighbour->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+    if (CChildFrame* frame = ActiveProject(); frame != nullptr && frame->FocusTabStop(next)) {
+      return true;
+    }
+  }
+  return QMainWindow::focusNextPrevChild(next);
 }
 
 void CMainFrame::ShowSelectorsOf(CChildFrame* frame) {

@@ -46,6 +46,13 @@ class CMainFrame : public QMainWindow {
   bool SetChromosomeEntries(const std::vector<std::string>& entries);
   // A project window has closed; with none left the selectors are emptied and disabled.
   void OnProjectWindowClosed();
+  // A project window is about to close: when it is the active one, the project window used
+  // last before it becomes active (the most recently activated one that is still shown).
+  void ActivatePreviousProject(const CChildFrame* closing);
+  // Gives the focus to the selector that Tab (Shift+Tab when next is false) reaches first from
+  // a project window: the chromosome selector (the trait selector); the other one when that one
+  // cannot take it. False when neither can (no result is loaded).
+  bool FocusSelector(bool next);
   // The selectors show the entries and the choice of the project window (empty for a project
   // without a loaded result, or without a project window).
   void ShowSelectorsOf(CChildFrame* frame);
@@ -118,6 +125,11 @@ class CMainFrame : public QMainWindow {
  protected:
   // A menu item without a status tip leaves the active project's step in the status bar.
   bool event(QEvent* event) override;
+  // Tab from the trait selector (Shift+Tab from the chromosome selector), and the focus that
+  // leaves a selector going out of sight in the selector bar's overflow, go into the active
+  // project window, the one the selectors serve. The focus chain holds the project windows in
+  // the order they were made: the oldest would take the focus and come forward.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // The end of the run: hides the progress window (unless it holds notes of the run, which stay

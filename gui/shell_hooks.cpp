@@ -1,12 +1,15 @@
 // The interactive defaults of the shell's questions to the user.
 #include "gui/shell_hooks.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -20,6 +23,38 @@
 #include "gui/run_options_sheet.h"
 
 namespace {
+
+// The window that has the keyboard; while the focus is on its way back to a window after a
+// dialog (a new focus comes from the display a moment later), the program's main window.
+QWidget* KeyboardWindow() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible() && qobject_cast<QMainWindow*>(window) != nullptr) return window;
+  }
+  return nullptr;
+}
+
+// Runs a modal dialog, then gives the keyboard back to the window that had it: where no window
+// manager does so, that window (the main window, under the set-up dialogs and the message boxes)
+// would answer no key until it is clicked.
+bool Modal(const std::function<bool()>& show) {
+  const QPointer<QWidget> active = KeyboardWindow();
+  const bool accepted = show();
+  if (active != nullptr && active->isVisible()) active->activateWindow();
+  return accepted;
+}
+
+// Shows the dialog modally; true when the user confirmed it with "OK". A dialog shown again
+// (after a refusal of what was entered) comes back where it was: a window manager would place it
+// lower by the height of its title bar each time.
+template <class Dialog>
+bool Confirmed(Dialog& dialog) {
+  return Modal([&dialog] {
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    dialog.move(dialog.pos());
+    return accepted;
+  });
+}
 
 // A colour page in a dialog of its own with "OK" and "Cancel".
 bool ColourDialog(CBkColorSetting& page) {
@@ -39,38 +74,62 @@ bool ColourDialog(CBkColorSetting& page) {
 
 }  // namespace
 
-ShellHooks& shell_hooks() {
-  static ShellHooks hooks{
+ShellHooks InteractiveShellHooks() {
+  return ShellHooks{
       [](const std::string& text) {
-        QMessageBox::information(nullptr, "Coravel", QString::fromStdString(text));
+        Modal([&text] {
+          QMessageBox::information(nullptr, "Coravel", QString::fromStdString(text));
+          return true;
+        });
       },
-      [](DlgOpenSourceFiles& dialog) { return dialog.exec() == QDialog::Accepted; },
-      [](DlgImportFiles& dialog) { return dialog.exec() == QDialog::Accepted; },
-      [](CPreConfigPropertySheet& sheet) { return sheet.exec() == QDialog::Accepted; },
-      [](CGraphSettingSheet& sheet) { return sheet.exec() == QDialog::Accepted; },
-      ColourDialog,
-      [](DlgLinkageData& dialog) { return dialog.exec() == QDialog::Accepted; },
-      [](DlgLinkageSetting& dialog) { return dialog.exec() == QDialog::Accepted; },
+      Confirmed<DlgOpenSourceFiles>,
+      Confirmed<DlgImportFiles>,
+      Confirmed<CPreConfigPropertySheet>,
+      Confirmed<CGraphSettingSheet>,
+      [](CBkColorSetting& page) { return Modal([&page] { return ColourDialog(page); }); },
+      Confirmed<DlgLinkageData>,
+      Confirmed<DlgLinkageSetting>,
       [](const std::string& folder) {
-        return QFileDialog::getSaveFileName(nullptr, "Save Picture", QString::fromStdString(folder),
-                                            "BMP File(*.bmp);;All Files(*.*)")
-            .toStdString();
+        QString path;
+        Modal([&] {
+          path =
+              QFileDialog::getSaveFileName(nullptr, "Save Picture", QString::fromStdString(folder),
+                                           "BMP File(*.bmp);;All Files(*.*)");
+          return true;
+        });
+        return path.toStdString();
       },
       [](const std::string& folder) {
-        return QFileDialog::getSaveFileName(nullptr, "Save Report", QString::fromStdString(folder),
-                                            "Report File(*.pre);;All Files(*.*)")
-            .toStdString();
+        QString path;
+        Modal([&] {
+          path =
+              QFileDialog::getSaveFileName(nullptr, "Save Report", QString::fromStdString(folder),
+                                           "Report File(*.pre);;All Files(*.*)");
+          return true;
+        });
+        return path.toStdString();
       },
-      [](DlgExportData& dialog) { return dialog.exec() == QDialog::Accepted; },
-      [](QPrinter& printer) { return QPageSetupDialog(&printer).exec() == QDialog::Accepted; },
-      [](QPrinter& printer) { return QPrintDialog(&printer).exec() == QDialog::Accepted; },
+      Confirmed<DlgExportData>,
+      [](QPrinter& printer) {
+        return Modal([&printer] { return QPageSetupDialog(&printer).exec() == QDialog::Accepted; });
+      },
+      [](QPrinter& printer) {
+        return Modal([&printer] { return QPrintDialog(&printer).exec() == QDialog::Accepted; });
+      },
       [](QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
-        QPrintPreviewDialog preview(&printer);
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, paint);
-        preview.exec();
+        Modal([&] {
+          QPrintPreviewDialog preview(&printer);
+          QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, paint);
+          preview.exec();
+          return true;
+        });
       },
       [](const QUrl& url) { return QDesktopServices::openUrl(url); },
   };
+}
+
+ShellHooks& shell_hooks() {
+  static ShellHooks hooks = InteractiveShellHooks();
   return hooks;
 }
 

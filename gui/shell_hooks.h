@@ -47,6 +47,9 @@ struct ShellHooks {
   std::function<bool(const QUrl& url)> open_url;
 };
 
+// The interactive defaults: each shows its dialog modally and, once it closes, gives the keyboard
+// back to the window that had it.
+ShellHooks InteractiveShellHooks();
 // The program-wide hooks, filled with the interactive defaults.
 ShellHooks& shell_hooks();
 

@@ -20,13 +20,18 @@
 #include "results/result_tables.h"
 #include "settings/analysis_settings.h"
 
-std::vector<CPlotData> ReadPlotRecords(const ResultLines& lines) {
+std::size_t ResultHeaderLine(const ResultLines& lines) {
   std::size_t line = 0;
   while (line < lines.size() && !IsResultHeader(lines[line])) ++line;
   if (line >= lines.size()) {
     throw Error("The file \"" + lines.name() +
                 "\" is no result file of Coravel: it has no line \"" + kResultHeader + "\".");
   }
+  return line;
+}
+
+std::vector<CPlotData> ReadPlotRecords(const ResultLines& lines) {
+  std::size_t line = ResultHeaderLine(lines);
   std::vector<CPlotData> records;
   if (!CPlotData::SeekLine(lines, line, "_trait")) return records;
   while (true) {

@@ -102,6 +102,10 @@ struct ParsedResult {
 // Throws an Error naming the file and the line when it is no result file or is damaged.
 ParsedResult ReadResult(const ResultLines& lines);
 
+// The index of the header line of a result file in the lines (the first line that is one; lines
+// before it are no part of the result). Throws an Error naming the file when there is none.
+std::size_t ResultHeaderLine(const ResultLines& lines);
+
 // Reads the plot records of every trait block of the lines (one per "_trait" line, in file
 // order). Throws an Error naming the line of a damaged block.
 std::vector<CPlotData> ReadPlotRecords(const ResultLines& lines);

@@ -2,22 +2,31 @@
 // "Export Source Data", "Save Report" and "Windows > Arrange"), the toolbar's own print icon,
 // the page set up reaching the print, minimised windows arranged along the bottom, the same
 // start of a new project by the menu and by Ctrl+N with the tree focused, selectors that show
-// the active project's entries only, and the project the user chose kept active and in front
-// when a selector with the focus goes out of sight or is left with Tab.
+// the active project's entries only, the project the user chose kept active and in front when a
+// selector with the focus goes out of sight or is left with Tab, the project used last brought
+// forward after a close, the tab chain through the selectors, and the main window's keyboard
+// focus at its start and after a dialog.
+#include <QVTKOpenGLNativeWidget.h>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPageLayout>
+#include <QPointer>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <filesystem>
 #include <functional>
 
+#include "gui/graph_view.h"
 #include "tests/app/app_test_files.h"
 #include "tests/gui/shell_fixture.h"
 
@@ -283,6 +292,283 @@ TEST_F(Shell, ASelectorLeftOutOfSightKeepsTheChosenProjectInFront) {
     EXPECT_TRUE(had_focus);
     ExpectInFront(main, opened);
   }
+}
+
+// The command "Close(&C)" of the Project menu.
+QAction* CloseCommand(CMainFrame* main) {
+  for (QAction* top : main->menuBar()->actions()) {
+    if (top->menu() == nullptr) continue;
+    for (QAction* item : top->menu()->actions()) {
+      if (item->text() == "Close(&C)") return item;
+    }
+  }
+  return nullptr;
+}
+
+// Opens the stored result of the example in a new project window, which becomes the active one.
+CChildFrame* OpenStoredResult(CCoravelApp& app, CMainFrame* main,
+                              std::vector<std::vector<std::string>>& import_answers,
+                              const std::vector<std::string>& files) {
+  app.OnFileOpen();
+  CChildFrame* frame = main->ActiveProject();
+  import_answers.push_back(files);
+  frame->m_tree->setCurrentItem(frame->m_tree->m_hProject);
+  QCoreApplication::processEvents();
+  return frame;
+}
+
+// Closing a project, or cancelling the set-up of a new one, brings forward the project the user
+// worked in last before it, not the oldest (the empty project of the start). Each attempt opens
+// the projects it needs, so that an attempt taken again starts afresh.
+TEST_F(Shell, ClosingAProjectBringsTheProjectUsedLastBeforeItForward) {
+  std::filesystem::copy_file(
+      std::string(CORAVEL_EXAMPLES "/../tests/example_results/") + example + ".own.crv",
+      result_path);
+  const std::vector<std::string> files = {result_path, map_path, data_path};
+  CChildFrame* empty = main->ActiveProject();
+  QAction* close = CloseCommand(main);
+  ASSERT_NE(close, nullptr);
+  const auto open = [&] { return OpenStoredResult(app, main, import_answers, files); };
+
+  // Used in the order empty, third, first, second: closing the second brings the first, then
+  // closing the first brings the third.
+  QPointer<CChildFrame> first, second, third;
+  QPointer<CChildFrame> front_after_second, front_after_first;
+  WithMainWindowActive(main, [&] {
+    first = open();
+    second = open();
+    third = open();
+    for (CChildFrame* frame : {empty, third.data(), first.data(), second.data()}) {
+      main->m_mdi->setActiveSubWindow(frame);
+    }
+    close->trigger();
+    QTest::qWait(50);
+    front_after_second = main->ActiveProject();
+    close->trigger();
+    QTest::qWait(50);
+    front_after_first = main->ActiveProject();
+  });
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  EXPECT_TRUE(second.isNull());
+  EXPECT_TRUE(first.isNull());
+  EXPECT_EQ(front_after_second, first);
+  EXPECT_EQ(front_after_first, third);
+  ASSERT_FALSE(third.isNull());
+  ExpectInFront(main, third);
+
+  // A new project whose set-up is cancelled, and an opened one whose "Import Files" dialog is
+  // cancelled: the third again, not the empty one.
+  for (const bool opening : {false, true}) {
+    SCOPED_TRACE(opening ? "Import Files cancelled" : "Open Source Files cancelled");
+    QPointer<CChildFrame> cancelled;
+    WithMainWindowActive(main, [&] {
+      main->m_mdi->setActiveSubWindow(empty);
+      main->m_mdi->setActiveSubWindow(third);
+      if (opening) {
+        app.OnFileOpen();
+      } else {
+        app.OnFileNew();
+      }
+      cancelled = main->ActiveProject();
+      cancelled->m_tree->setCurrentItem(cancelled->m_tree->m_hProject);
+      QTest::qWait(50);
+    });
+    EXPECT_TRUE(cancelled.isNull());
+    ExpectInFront(main, third);
+  }
+}
+
+// Presses a key for the widget that has the keyboard focus, as the keyboard does; false when no
+// widget of the program has it.
+bool PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) return false;
+  QTest::keyClick(focus, key, modifiers);
+  QTest::qWait(10);
+  return true;
+}
+
+// The widgets that take the focus as Tab (or Shift+Tab) is pressed, in order, until the focus
+// is back where it started (at most 16 presses).
+std::vector<QWidget*> TabWalk(Qt::Key key) {
+  std::vector<QWidget*> reached;
+  const QWidget* start = QApplication::focusWidget();
+  for (int press = 0; press < 16; ++press) {
+    if (!PressKey(key)) break;
+    reached.push_back(QApplication::focusWidget());
+    if (reached.back() == start) break;
+  }
+  return reached;
+}
+
+// The chromosome and trait selectors are in the tab chain of the main window: Tab and Shift+Tab
+// reach both from the project tree and from the graph, and the focus that leaves them goes back
+// into the project in front. A selector with the focus answers the arrow keys.
+TEST_F(Shell, TabAndShiftTabReachTheSelectorsFromTheTreeAndTheGraph) {
+  std::filesystem::copy_file(
+      std::string(CORAVEL_EXAMPLES "/../tests/example_results/") + example + ".own.crv",
+      result_path);
+  CChildFrame* empty = main->ActiveProject();
+  CChildFrame* opened =
+      OpenStoredResult(app, main, import_answers, {result_path, map_path, data_path});
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  ASSERT_NE(opened, empty);
+  QWidget* const tree = opened->m_tree;
+  QWidget* const area = opened->m_view->m_graphArea;
+  QWidget* const graph = opened->m_view->m_graph;
+  QWidget* const chromosomes = main->m_chromosomeBox;
+  QWidget* const traits = main->m_traitBox;
+  // The tab chain: the tree, the graph's scroll area and the graph, the chromosome and the trait
+  // selector, and the tree again.
+  const struct {
+    const char* name;
+    QWidget* start;
+    Qt::Key key;
+    std::vector<QWidget*> reached;
+  } walks[] = {
+      {"tree, Tab", tree, Qt::Key_Tab, {area, graph, chromosomes, traits, tree}},
+      {"tree, Shift+Tab", tree, Qt::Key_Backtab, {traits, chromosomes, graph, area, tree}},
+      {"graph, Tab", graph, Qt::Key_Tab, {chromosomes, traits, tree, area, graph}},
+      {"graph, Shift+Tab", graph, Qt::Key_Backtab, {area, tree, traits, chromosomes, graph}},
+  };
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(walk.name);
+    std::vector<QWidget*> reached;
+    WithMainWindowActive(main, [&] {
+      main->m_mdi->setActiveSubWindow(empty);
+      main->m_mdi->setActiveSubWindow(opened);
+      walk.start->setFocus(Qt::MouseFocusReason);
+      reached = TabWalk(walk.key);
+    });
+    EXPECT_EQ(reached, walk.reached);
+    ExpectInFront(main, opened);
+  }
+
+  // From the tree to the chromosome selector by Tab alone, then the next chromosome by the arrow
+  // key: its profile is drawn; Tab on to the trait selector and out into the project in front.
+  bool on_selector = false, on_trait = false;
+  WithMainWindowActive(main, [&] {
+    main->m_chromosomeBox->setCurrentIndex(0);
+    opened->m_doc.m_scene.m_nChrChoice = 0;
+    opened->m_tree->setFocus(Qt::MouseFocusReason);
+    for (int press = 0; press < 16 && !main->m_chromosomeBox->hasFocus(); ++press) {
+      PressKey(Qt::Key_Tab);
+    }
+    on_selector = main->m_chromosomeBox->hasFocus();
+    PressKey(Qt::Key_Down);
+    for (int press = 0; press < 16 && !main->m_traitBox->hasFocus(); ++press) {
+      PressKey(Qt::Key_Tab);
+    }
+    on_trait = main->m_traitBox->hasFocus();
+    PressKey(Qt::Key_Tab);
+  });
+  EXPECT_TRUE(on_selector);
+  EXPECT_TRUE(on_trait);
+  EXPECT_EQ(main->m_chromosomeBox->currentIndex(), 1);
+  EXPECT_EQ(opened->m_doc.m_scene.m_nChrChoice, 1);
+  ExpectInFront(main, opened);
+}
+
+// Answers the modal dialog by keys once it has the keyboard (within 5 seconds): answer gets the
+// dialog and the widget with the focus. When the dialog never has the keyboard it is rejected
+// without a key and answered stays false.
+class AnswerInDialog : public QObject {
+ public:
+  explicit AnswerInDialog(std::function<void(QDialog&, QWidget&)> answer) {
+    timer_.setInterval(50);
+    connect(&timer_, &QTimer::timeout, this, [this, answer] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QWidget* focus = QApplication::focusWidget();
+      if (dialog != nullptr && focus != nullptr && focus->window() == dialog) {
+        timer_.stop();
+        answered = true;
+        answer(*dialog, *focus);
+      } else if (++ticks_ > 100 && dialog != nullptr) {
+        timer_.stop();
+        dialog->reject();
+      }
+    });
+    timer_.start();
+  }
+  bool answered = false;
+
+ private:
+  QTimer timer_;
+  int ticks_ = 0;
+};
+
+// The main window takes the keyboard focus when it first shows, with no window manager to give
+// it, and takes it back when a dialog closes. By keys alone: Ctrl+O makes a project to open, the
+// arrow key in its tree shows "Import Files", Return there opens the result typed into it, and
+// Ctrl+N then makes a new project; Escape in its dialog cancels it, and Ctrl+N works again.
+TEST_F(Shell, TheMainWindowTakesTheFocusWhenItFirstShowsAndAfterADialog) {
+  std::filesystem::copy_file(
+      std::string(CORAVEL_EXAMPLES "/../tests/example_results/") + example + ".own.crv",
+      result_path);
+  shell_hooks().import_files = InteractiveShellHooks().import_files;
+  shell_hooks().open_source_files = InteractiveShellHooks().open_source_files;
+  const auto type_files = [this](QDialog& dialog, QWidget& focus) {
+    auto& files = static_cast<DlgImportFiles&>(dialog);
+    files.m_editResult->setText(QString::fromStdString(result_path));
+    files.m_editMap->setText(QString::fromStdString(map_path));
+    files.m_editData->setText(QString::fromStdString(data_path));
+    QTest::keyClick(&focus, Qt::Key_Return);
+  };
+  const auto escape = [](QDialog&, QWidget& focus) { QTest::keyClick(&focus, Qt::Key_Escape); };
+  bool clean = false, active = false, keys = false, tree_focus = false, opened = false;
+  bool cancelled = false;
+  std::vector<int> projects;
+  std::vector<bool> back;
+  std::vector<std::string> titles;
+  // The test programs may share one X display, where another program's window may take the
+  // focus at any moment: a start during which one did is taken again.
+  for (int attempt = 0; attempt < 5 && !clean; ++attempt) {
+    projects.clear();
+    back.clear();
+    titles.clear();
+    CCoravelApp started;
+    ASSERT_TRUE(started.InitInstance());
+    CMainFrame* frame = started.m_pMainWnd.get();
+    const auto note = [&] {
+      back.push_back(QTest::qWaitForWindowActive(frame, 3000));
+      projects.push_back(frame->m_nChildFrames);
+      CChildFrame* project = frame->ActiveProject();
+      titles.push_back(project != nullptr ? project->windowTitle().toStdString() : "");
+    };
+    FocusLosses losses(frame);
+    active = QTest::qWaitForWindowActive(frame, 3000);
+    if (!active) continue;
+    keys = PressKey(Qt::Key_O, Qt::ControlModifier);
+    note();
+    tree_focus = frame->ActiveProject() != nullptr && frame->ActiveProject()->m_tree->hasFocus();
+    {
+      AnswerInDialog answer(type_files);
+      keys = PressKey(Qt::Key_Down) && keys;
+      opened = answer.answered;
+    }
+    note();
+    keys = PressKey(Qt::Key_N, Qt::ControlModifier) && keys;
+    note();
+    {
+      AnswerInDialog answer(escape);
+      keys = PressKey(Qt::Key_Down) && keys;
+      cancelled = answer.answered;
+    }
+    QTest::qWait(50);
+    note();
+    keys = PressKey(Qt::Key_N, Qt::ControlModifier) && keys;
+    note();
+    // A loss of the focus to another program counts, not the dialogs' own.
+    clean = losses.count == 0;
+  }
+  EXPECT_TRUE(active);
+  EXPECT_TRUE(keys);
+  EXPECT_TRUE(tree_focus);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(back, std::vector<bool>(5, true));
+  EXPECT_EQ(projects, (std::vector<int>{2, 2, 3, 2, 3}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Project2", "bc1", "Project3", "bc1", "Project4"}));
 }
 
 }  // namespace

@@ -413,7 +413,10 @@ TEST_F(Shell, OpensAnExistingResult) {
   Choose(frame, frame->m_tree->m_hProject);
   shell_hooks().import_files = answer;
   EXPECT_EQ(import_dialogs, 2);
-  ASSERT_EQ(messages, std::vector<std::string>{"Invalid result file, please reload it!\n"});
+  ASSERT_EQ(messages, std::vector<std::string>{
+                          "Invalid result file, please reload it!\nThe file \"" + not_a_result +
+                          "\" is no result file of Coravel: it has no line \"// Result file of "
+                          "Coravel\"."});
   EXPECT_EQ(StatusOf(main), "Result \"" + result_path +
                                 "\": choose a graph under \"Graph\", the report under \"Report\".");
   // Another project window shows its own step; back in the opened one, the result again.
