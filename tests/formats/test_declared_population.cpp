@@ -80,24 +80,23 @@ std::string Warning(const std::string& data_path, const std::string& population,
          line + ").";
 }
 
-// The warning of ratios that depart toward another population on the one or two chromosomes
+// The warning of ratios that depart toward another population on the one to three chromosomes
 // that tell them apart. seen: "<count> of the <told> genotypes that tell it (<percent>"; side:
-// "under <cut>" or "over <cut>"; chromosomes: "chromosome 1" or "chromosomes 1 and 2".
+// "under <cut>" or "over <cut>"; chromosomes: "chromosome 1" or "chromosomes 1 and 2"; after:
+// how the chromosomes tell together, where they do.
 std::string ChromosomeWarning(const std::string& data_path, const std::string& population,
                               const std::string& what, const std::string& seen,
                               const std::string& expected, const std::string& side,
                               const std::string& chromosomes, const std::string& other,
-                              const std::string& line) {
+                              const std::string& line, const std::string& after = "") {
   const bool one = chromosomes.find(" and ") == std::string::npos;
   const std::string article = population[0] == 'F' || population[0] == 'I' ? "an " : "a ";
   return "Warning: " + what + " stands in " + (side[0] == 'u' ? "only " : "") + seen +
          " %) of the data file \"" + data_path + "\", where population type " + population +
          " expects " + expected + " %, and " + side + " % on " + chromosomes +
          (one ? ", the only one that tells " : ", the only ones that tell ") + article +
-         population + " from " + other +
-         ", whose ratios the genotypes fit there: with fewer than 3 such chromosomes the data are "
-         "read as " +
-         article + population +
+         population + " from " + other + ", whose ratios the genotypes fit there" + after +
+         ": with fewer than 4 such chromosomes the data are read as " + article + population +
          " population with distorted segregation (if they are of another population, correct "
          "the population type in line " +
          line + ").";
@@ -231,7 +230,10 @@ void WriteF2(const ScratchDir& dir, const Genotypes& g, std::string& map_path,
 // chromosome in place of the warning of the class); the dominant markers count neither their
 // dominant nor their homozygote codes. The look-alike is said only where the other two classes
 // stand at most 2:1, or one class holds all. The heterozygotes of the P2 cases are the other half
-// of the file; the data file declares its population in line 1.
+// of the file; the data file declares its population in line 1. Beside a chromosome of dominant
+// markers that shows no P2 homozygote, the two codominant chromosomes at 5 and 0 % of it make
+// three chromosomes of 20 individuals, each under the floor of 28, that together favour a
+// backcross to P1 (by 1.778, 2.877 and 5.553 nats, a LOD score of 4.43) and are warned of.
 TEST(DeclaredPopulation, TheRuleItsTwoLevelsAndItsFloor) {
   const ScratchDir dir;
   const std::string b1 = "a backcross to P1 (B1)";
@@ -293,7 +295,15 @@ TEST(DeclaredPopulation, TheRuleItsTwoLevelsAndItsFloor) {
        {20, 10, 0, 0, 0},
        het + "|50|0 of its 200 codominant genotypes (0|a population of one genotype class",
        ""},
-      {"P2 in 5 of 200 beside 40 dominant genotypes", {20, 10, 5, 100, 0, 2}, "", ""},
+      {"P2 in 5 of 200 beside 40 dominant genotypes",
+       {20, 10, 5, 100, 0, 2},
+       "",
+       p2 + "|5 of the 240 genotypes that tell it (2.08|25|under 12.5|chromosomes 1, 2 and 3|" +
+           b1 +
+           "|; 3 of them have fewer than the 28 individuals that a chromosome needs to tell it "
+           "alone (20 each), but together, each counted by its individuals, the chromosomes "
+           "favour a backcross to P1 (B1) over an F2 population by a LOD score of 4.4, past the 3 "
+           "that tells"},
       {"P2 only at dominant markers",
        {20, 10, 0, 100, 0, 2, "F2", true},
        p2 + "|25|0 of its 200 codominant genotypes (0|" + b1,
@@ -328,9 +338,10 @@ TEST(DeclaredPopulation, TheRuleItsTwoLevelsAndItsFloor) {
     std::vector<std::string> expected;
     if (!c.warning.empty()) {
       const std::vector<std::string> parts = fields(c.warning);
-      if (parts.size() == 6u) {
+      if (parts.size() >= 6u) {
         expected.push_back(ChromosomeWarning(data_path, population, parts[0], parts[1], parts[2],
-                                             parts[3], parts[4], parts[5], "1"));
+                                             parts[3], parts[4], parts[5], "1",
+                                             parts.size() == 7u ? parts[6] : ""));
       } else {
         ASSERT_EQ(parts.size(), 3u);
         expected.push_back(Warning(data_path, population, parts[0], parts[1], parts[2], "1"));
@@ -485,7 +496,7 @@ TEST(DeclaredPopulation, OneChromosomeThatDepartsIsWarnedOf) {
                 data_path +
                 "\", where population type BC1 expects 50 %, and under 37.5 % on chromosome chr1, "
                 "the only one that tells a BC1 from an F2, whose ratios the genotypes fit there: "
-                "with fewer than 3 such chromosomes the data are read as a BC1 population with "
+                "with fewer than 4 such chromosomes the data are read as a BC1 population with "
                 "distorted segregation (if they are of another population, correct the population "
                 "type in line 1).");
 }
@@ -559,9 +570,10 @@ TEST(DeclaredPopulation, HeterozygotesOfLinesAreCountedAtCodominantMarkers) {
 }
 
 // What must load as before, without a warning of a class: every example in each of its
-// dialects, R/qtl's F2 export, and F2 data of the simulator with selection at a locus of every
+// dialects and R/qtl's F2 export; and F2 data of the simulator with selection at a locus of every
 // chromosome against the P2 homozygote (fitness 0.1) and the heterozygote (0.5), in 120 and in
-// 60 individuals.
+// 60 individuals, which load, the one chromosome of the 120 whose pooled P2 homozygote stands
+// under the cut of 12.5 % named (the other three keep the F2's ratios).
 TEST(DeclaredPopulation, RealAndDistortedF2DataLoad) {
   for (const auto& entry : std::filesystem::directory_iterator(kExamples)) {
     const std::string path = entry.path().string();
@@ -589,7 +601,11 @@ TEST(DeclaredPopulation, RealAndDistortedF2DataLoad) {
   EXPECT_TRUE(ClassWarnings(rqtl).empty());
 
   const ScratchDir dir;
-  for (const int individuals : {120, 60}) {
+  const struct {
+    int individuals;
+    std::string departed;  // "<chromosome>|<count> of its <told> ... (<percent>", or empty
+  } sims[] = {{120, "3|147 of its 1276 genotypes that tell it there, 11.5"}, {60, ""}};
+  for (const auto& [individuals, departed] : sims) {
     sim::SimConfig config;
     config.cross = sim::CrossType::kF2;
     config.individuals = individuals;
@@ -616,7 +632,21 @@ TEST(DeclaredPopulation, RealAndDistortedF2DataLoad) {
     const std::string data_path = dir.Write("sim.txt", text.str());
     const Loaded loaded = Load(0, map_path, data_path);
     EXPECT_EQ(loaded.error, "(no error)") << individuals;
-    EXPECT_TRUE(ClassWarnings(loaded).empty()) << individuals;
+    std::vector<std::string> expected;
+    if (!departed.empty()) {
+      const std::size_t bar = departed.find('|');
+      expected.push_back(
+          "Warning: the homozygote P2 (\"B\") stands under 12.5 % on chromosome " +
+          departed.substr(0, bar) + " of the data file \"" + data_path + "\" (" +
+          departed.substr(bar + 1) +
+          " %), where population type F2 expects 25 % and a backcross to P1 (B1) 0 %: its ratios "
+          "fit those of a backcross to P1 (B1), while the other 3 chromosomes that tell the two "
+          "apart hold those of an F2: the data are read as an F2 population with distorted "
+          "segregation on it (a locus under selection, a gamete killer or a sex chromosome; if "
+          "they "
+          "are of another population, correct the population type in line 3).");
+    }
+    EXPECT_EQ(ClassWarnings(loaded), expected) << individuals;
   }
 }
 
