@@ -2,58 +2,21 @@
 // named as an F2 type lack a class an F2 carries in a quarter or half of its codominant
 // genotypes but for genotyping errors, and are refused with the class, its share, the
 // population they clearly look like and the line of the population type; a class far below its
-// share yet above the level of errors loads with a warning; data of an F2 type with distorted
-// segregation, too few genotypes to tell, or the class among dominant markers only, load.
+// share yet above the level of errors loads with a warning; data of an F2 type with too few
+// genotypes to tell, or the class among dominant markers only, load (distorted F2 data:
+// test_distorted_segregation.cpp).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "formats/data_creator.h"
-#include "tests/population/format_test_util.h"
-#include "tools/sim_cross.h"
-#include "tools/sim_format_own.h"
+#include "tests/formats/declared_population_util.h"
 
 namespace {
 
-const std::string kExamples = std::string(CORAVEL_TEST_DATA) + "/../../examples/";
-
-struct Loaded {
-  std::string error = "(no error)";
-  std::vector<std::string> warnings;
-};
-
-Loaded Load(int format, const std::string& map_path, const std::string& data_path) {
-  Loaded loaded;
-  AnalysisSettings settings;
-  loaded.error = ErrorOf([&] {
-    const std::unique_ptr<data> population =
-        data_creator::create(static_cast<FileDialect>(format), map_path, data_path, settings);
-    loaded.warnings = population->LoadWarnings();
-  });
-  return loaded;
-}
-
-std::string LoadError(int format, const std::string& map_path, const std::string& data_path) {
-  return Load(format, map_path, data_path).error;
-}
-
-// The warnings of a load that tell of a genotype class far below its share, over the file or on
-// the chromosomes that tell it.
-std::vector<std::string> ClassWarnings(const Loaded& loaded) {
-  std::vector<std::string> found;
-  for (const std::string& warning : loaded.warnings) {
-    if (warning.find("codominant genotypes") != std::string::npos ||
-        warning.find("genotypes that tell it") != std::string::npos) {
-      found.push_back(warning);
-    }
-  }
-  return found;
-}
+using namespace declared_population;
 
 // seen: "<count> of its <typed> codominant genotypes (<percent>"; look_alike empty where the
 // message leaves it out.
@@ -566,87 +529,6 @@ TEST(DeclaredPopulation, HeterozygotesOfLinesAreCountedAtCodominantMarkers) {
                   "heterozygosity or genotyping errors). The heterozygotes of its codominant "
                   "markers are " +
                   r.share);
-  }
-}
-
-// What must load as before, without a warning of a class: every example in each of its
-// dialects and R/qtl's F2 export; and F2 data of the simulator with selection at a locus of every
-// chromosome against the P2 homozygote (fitness 0.1) and the heterozygote (0.5), in 120 and in
-// 60 individuals, which load, the one chromosome of the 120 whose pooled P2 homozygote stands
-// under the cut of 12.5 % named (the other three keep the F2's ratios).
-TEST(DeclaredPopulation, RealAndDistortedF2DataLoad) {
-  for (const auto& entry : std::filesystem::directory_iterator(kExamples)) {
-    const std::string path = entry.path().string();
-    const std::string stem = entry.path().stem().string();
-    const std::string ext = entry.path().extension().string();
-    if (stem.find(".truth") != std::string::npos || stem.find("_linkage") != std::string::npos) {
-      continue;
-    }
-    const std::string base = kExamples + stem;
-    Loaded loaded;
-    if (ext == ".txt") {
-      loaded = Load(0, base + ".map", path);
-    } else if (ext == ".cro") {
-      loaded = Load(1, base + "_qtlcart.map", path);
-    } else if (ext == ".raw") {
-      loaded = Load(2, base + "_mapmaker.map", path);
-    } else {
-      continue;
-    }
-    EXPECT_EQ(loaded.error, "(no error)") << path;
-    EXPECT_TRUE(ClassWarnings(loaded).empty()) << path;
-  }
-  const Loaded rqtl = Load(1, Fixture("qtlcart/rqtl_f2.map"), Fixture("qtlcart/rqtl_f2.cro"));
-  EXPECT_EQ(rqtl.error, "(no error)");
-  EXPECT_TRUE(ClassWarnings(rqtl).empty());
-
-  const ScratchDir dir;
-  const struct {
-    int individuals;
-    std::string departed;  // "<chromosome>|<count> of its <told> ... (<percent>", or empty
-  } sims[] = {{120, "3|147 of its 1276 genotypes that tell it there, 11.5"}, {60, ""}};
-  for (const auto& [individuals, departed] : sims) {
-    sim::SimConfig config;
-    config.cross = sim::CrossType::kF2;
-    config.individuals = individuals;
-    config.chromosomes = 4;
-    config.markers = {11};
-    config.spacing = 10.0;
-    config.missing_rate = 0.03;
-    config.seed = 7707 + individuals;
-    for (int c = 0; c < config.chromosomes; ++c) {
-      sim::DistortingLocus locus;
-      locus.chromosome = c;
-      locus.position = 50.0;
-      locus.fitness[1] = 0.5;
-      locus.fitness[2] = 0.1;
-      config.distorting.push_back(locus);
-    }
-    config.qtl.push_back({0, 1, 35.0, 0.6, 0.3, {}});
-    const sim::SimulatedCross cross = sim::SimulateCross(config);
-    std::ostringstream map;
-    std::ostringstream text;
-    sim::WriteOwnMap(cross, map);
-    sim::WriteOwnData(cross, text);
-    const std::string map_path = dir.Write("sim.map", map.str());
-    const std::string data_path = dir.Write("sim.txt", text.str());
-    const Loaded loaded = Load(0, map_path, data_path);
-    EXPECT_EQ(loaded.error, "(no error)") << individuals;
-    std::vector<std::string> expected;
-    if (!departed.empty()) {
-      const std::size_t bar = departed.find('|');
-      expected.push_back(
-          "Warning: the homozygote P2 (\"B\") stands under 12.5 % on chromosome " +
-          departed.substr(0, bar) + " of the data file \"" + data_path + "\" (" +
-          departed.substr(bar + 1) +
-          " %), where population type F2 expects 25 % and a backcross to P1 (B1) 0 %: its ratios "
-          "fit those of a backcross to P1 (B1), while the other 3 chromosomes that tell the two "
-          "apart hold those of an F2: the data are read as an F2 population with distorted "
-          "segregation on it (a locus under selection, a gamete killer or a sex chromosome; if "
-          "they "
-          "are of another population, correct the population type in line 3).");
-    }
-    EXPECT_EQ(ClassWarnings(loaded), expected) << individuals;
   }
 }
 
