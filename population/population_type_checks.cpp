@@ -322,14 +322,12 @@ std::string Article(const std::string& name) {
 namespace {
 
 // "chromosome 3", "chromosomes 1, 2 and 3" of the chromosome labels.
-std::string ChromosomeList(const data& population, const std::vector<std::size_t>& chromosomes,
-                           bool with_word = true) {
+std::string ChromosomeList(const data& population, const std::vector<std::size_t>& chromosomes) {
   std::string list;
   for (std::size_t n = 0; n < chromosomes.size(); ++n) {
     if (n > 0) list += n + 1 == chromosomes.size() ? " and " : ", ";
     list += population.ChrLabel(static_cast<int>(chromosomes[n]));
   }
-  if (!with_word) return list;
   return (chromosomes.size() == 1 ? "chromosome " : "chromosomes ") + list;
 }
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <typeindex>
 
-#include "formats/data_creator.h"
 #include "formats/data_files.h"
+#include "formats/data_creator.h"
 #include "formats/format_qtlcart.h"
 #include "numerics/text.h"
 #include "platform/file_access.h"

@@ -13,9 +13,9 @@
 #include <set>
 #include <string>
 
-#include "formats/data_creator.h"
 #include "formats/data_files.h"
 #include "formats/format_mapmaker.h"
+#include "formats/data_creator.h"
 #include "tests/formats/load_variant.h"
 #include "tests/population/format_test_util.h"
 
@@ -219,8 +219,8 @@ TEST_F(Export, RefusesEveryTargetThatIsNoNewOutputBeforeWritingAnything) {
   const std::string fresh = dir.File("new.txt");
   const auto input_clash = [](const std::string& what, const std::string& target,
                               const std::string& kind, const std::string& input) {
-    return "The exported " + what + " file \"" + target + "\" is the " + kind + " file \"" + input +
-           "\": give the exported " + what + " file a name of its own!";
+    return "The exported " + what + " file \"" + target + "\" is the " + kind + " file \"" +
+           input + "\": give the exported " + what + " file a name of its own!";
   };
   const struct {
     const char* what;
@@ -253,11 +253,11 @@ TEST_F(Export, RefusesEveryTargetThatIsNoNewOutputBeforeWritingAnything) {
   for (const auto& c : cases) {
     for (FileDialect format : {FileDialect::own, FileDialect::qtl_cartographer}) {
       SCOPED_TRACE(std::string(c.what) + (format == FileDialect::own ? ", own" : ", QTL Cart"));
-      EXPECT_EQ(
-          ErrorOf([&] {
-            population.SaveFiles(format, c.map, c.data, settings.precision, {{"result", result}});
-          }),
-          c.expected);
+      EXPECT_EQ(ErrorOf([&] {
+                  population.SaveFiles(format, c.map, c.data, settings.precision,
+                                       {{"result", result}});
+                }),
+                c.expected);
       EXPECT_EQ(ReadText(map_path), map_text);
       EXPECT_EQ(ReadText(data_path), data_text);
       EXPECT_EQ(Names(), before);

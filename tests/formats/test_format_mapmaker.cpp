@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "formats/format_mapmaker.h"
 #include "numerics/genetic_map.h"
+#include "formats/format_mapmaker.h"
 #include "tests/population/format_test_util.h"
 
 namespace {
@@ -100,7 +100,7 @@ TEST(MapMakerMap, UnitsMapFunctionAndMarkerOrder) {
     // Markers in any order of the list; a zero distance becomes 0.01 cM.
     Probe pop(2);
     ReadMapMM(pop, dir.Write("m.map", Replace(Replace(text, "0 1 2\n", "4 0 2\n"), "3 4\n", "3 1\n")
-                                          .replace(text.find("12.5 8.2"), 8, "0 8.2   ")));
+                                         .replace(text.find("12.5 8.2"), 8, "0 8.2   ")));
     EXPECT_EQ(pop._mk_names,
               (std::vector<std::vector<std::string>>{{"m5", "m1", "m3"}, {"m4", "m2"}}));
     EXPECT_EQ(pop._mk_dst[0], (std::vector<double>{0.0, 0.01, 8.2}));
@@ -151,9 +151,8 @@ TEST(MapMakerMap, MalformedFilesAreRefused) {
   }
   // The last block cut short by the end of the file.
   Probe pop(2);
-  EXPECT_EQ(WithoutPlace(ErrorOf([&] {
-              ReadMapMM(pop, dir.Write("v.map", text.substr(0, text.find("0.0 30.0"))));
-            })),
+  EXPECT_EQ(WithoutPlace(ErrorOf(
+                [&] { ReadMapMM(pop, dir.Write("v.map", text.substr(0, text.find("0.0 30.0")))); })),
             "Cannot find the key word \"*Chromosomes\" in map file!");
   EXPECT_EQ(WithoutPlace(ErrorOf([&] { ReadMapMM(pop, dir.File("absent.map")); })),
             "Can not open the map file \"" + dir.File("absent.map") + "\" !");
@@ -440,11 +439,11 @@ TEST(MapMakerLayout, ListsOfEachLength) {
         ReadMapMM(pop, dir.Write("v.map", Replace(text, "0 1 2 3 4 5 6 7 8 9\n", "0 1 2 3 4 5\n")));
       })),
       "~Chromosome 1 lists 6 marker indices for its 12 markers"));
-  EXPECT_TRUE(
-      MessageMatches(WithoutPlace(ErrorOf([&] {
-                       ReadMapMM(pop, dir.Write("v.map", Replace(text, "\n5.6\n", "\n5.6 1.0\n")));
-                     })),
-                     "~Chromosome 1 needs 11 distance(s) between its markers, found 12"));
+  EXPECT_TRUE(MessageMatches(WithoutPlace(ErrorOf([&] {
+                               ReadMapMM(pop, 
+                                   dir.Write("v.map", Replace(text, "\n5.6\n", "\n5.6 1.0\n")));
+                             })),
+                             "~Chromosome 1 needs 11 distance(s) between its markers, found 12"));
   EXPECT_EQ(WithoutPlace(ErrorOf([&] {
               ReadMapMM(pop, dir.Write("v.map", Replace(text, "*chr2 3 -1 0 0 -120.512", "*chr2")));
             })),

@@ -2,10 +2,10 @@
 // of the header, the marker code check and the messages of malformed files.
 #include <gtest/gtest.h>
 
-#include "../population/population_test_util.h"
 #include "formats/data_files.h"
 #include "formats/format_own.h"
 #include "numerics/genetic_map.h"
+#include "../population/population_test_util.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -465,8 +465,8 @@ TEST(OwnDataReaderPerMarker, NamesTheFault) {
     const std::size_t at = expected.find("PATH");
     if (at != std::string::npos) expected.replace(at, 4, path);
     TestPopulation pop(0, 2, {1});
-    EXPECT_EQ(WithoutPlace(ErrorText(
-                  [&] { ReadFiles(pop, Fixture("one_chromosome.map"), path, settings); })),
+    EXPECT_EQ(WithoutPlace(
+                  ErrorText([&] { ReadFiles(pop, Fixture("one_chromosome.map"), path, settings); })),
               expected);
     EXPECT_TRUE(pop._ind_names.empty());
     EXPECT_TRUE(pop._mk_dst.empty());

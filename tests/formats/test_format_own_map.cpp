@@ -1,9 +1,9 @@
 // Tests of the own map reader and writer.
 #include <gtest/gtest.h>
 
-#include "../population/population_test_util.h"
 #include "formats/format_own.h"
 #include "numerics/genetic_map.h"
+#include "../population/population_test_util.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -194,7 +194,7 @@ TEST(OwnMapWriter, WritesTheLayout) {
   settings = AnalysisSettings();
   TestPopulation pop;
   ReadMap(pop, dir.Write("in.map", With("*MapBegin*", "_MapFunction hw\n*MapBegin*")),
-          settings.walk_speed);
+              settings.walk_speed);
   const std::string out = dir.File("out.map");
   pop.WriteMap(out, settings.precision);
   EXPECT_EQ(

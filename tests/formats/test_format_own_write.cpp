@@ -1,8 +1,8 @@
 // Tests of the own data writer: the layout, round trips through the reader and failed writes.
 #include <gtest/gtest.h>
 
-#include "../population/population_test_util.h"
 #include "formats/data_files.h"
+#include "../population/population_test_util.h"
 #include "settings/analysis_settings.h"
 
 namespace {
@@ -48,8 +48,7 @@ void ExpectSamePopulation(const TestPopulation& a, const TestPopulation& b) {
 
 TEST_F(OwnDataWriter, WritesTheLayout) {
   TestPopulation pop(0, 0, {-1});
-  ReadFiles(pop, Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"),
-            settings);
+  ReadFiles(pop, Fixture("one_chromosome.map"), Fixture("dh_replicates_environments.txt"), settings);
   const std::string path = dir_.File("out.txt");
   pop.WriteData(path);
   EXPECT_EQ(ReadText(path),

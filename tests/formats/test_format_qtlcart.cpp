@@ -587,16 +587,16 @@ TEST(QtlCartCross, FilesOfOtherProgramsLoad) {
 // name joined by "_", with a warning naming the line.
 TEST(QtlCartCross, TraitNamesOfSeveralWordsAreJoined) {
   ScratchDir dir;
-  const std::string path =
-      dir.Write("names.cro", Replace(ReadText(kCross), "2 weight", "2 body  weight (g)"));
+  const std::string path = dir.Write(
+      "names.cro", Replace(ReadText(kCross), "2 weight", "2 body  weight (g)"));
   Probe pop(1);
   LoadCross(pop, path);
   ASSERT_EQ(pop._trait_names.size(), 2u);
   EXPECT_EQ(pop._trait_names[1], "body_weight_(g)");
-  EXPECT_EQ(
-      pop.LoadWarnings(),
-      (std::vector<std::string>{"Warning: the name of trait 2 in line 11 of the data file \"" +
-                                path + "\" has 3 words: read as \"body_weight_(g)\"."}));
+  EXPECT_EQ(pop.LoadWarnings(),
+            (std::vector<std::string>{"Warning: the name of trait 2 in line 11 of the data file \"" +
+                                      path +
+                                      "\" has 3 words: read as \"body_weight_(g)\"."}));
   Probe plain(1);
   LoadCross(plain, kCross);
   EXPECT_EQ(pop._trait_vals, plain._trait_vals);

@@ -246,8 +246,8 @@ TEST(InputMeaning, MarkerWithoutGenotypesIsReadWithAWarning) {
   const std::unique_ptr<data> pop = Load(kOwn, Meaning("own_bc1.map"), path);
   ASSERT_EQ(pop->LoadWarnings().size(), 1u);
   EXPECT_EQ(pop->LoadWarnings()[0],
-            "Warning: marker \"C1M3\" has no genotype in any individual of the data file \"" +
-                path + "\": it carries no information.");
+            "Warning: marker \"C1M3\" has no genotype in any individual of the data file \"" + path +
+                "\": it carries no information.");
 }
 
 TEST(InputMeaning, MessagesSayWhatIsWrongAfterTheirTextOfOld) {
