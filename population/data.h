@@ -261,16 +261,16 @@ class data {
   // population's rather than a few markers' (population_type_checks.cpp).
   void ReadOtherHomozygoteAsMissing(const std::string& data_path);
   // Doubled haploids, inbred lines and backcrosses: refuses a file whose genotype ratios
-  // depart toward those of another two-parent population on every chromosome of at least
-  // three that tell them apart, naming that population, and warns when one or two chromosomes
-  // tell them and depart, naming them (population_type_checks.cpp). F2 types are tested by
-  // CheckGenotypeClasses.
+  // depart toward those of another two-parent population on most of the chromosomes that tell
+  // them apart, alone or together, and on at least four, naming that population; warns of every
+  // chromosome that departs in a file that loads, naming it (population_type_checks.cpp). F2
+  // types are tested by CheckGenotypeClasses.
   void CheckChromosomeRatios(const std::string& data_path);
-  // The test of CheckChromosomeRatios for any two-parent type: throws the refusal, returns
-  // the warning (empty when there is none) and sets named_class, when given, to the genotype
-  // class it names.
-  std::string ChromosomeRatioWarning(const std::string& data_path,
-                                     int* named_class = nullptr) const;
+  // The test of CheckChromosomeRatios for any two-parent type: throws the refusal, returns the
+  // warnings (none when no chromosome departs) and sets named_class, when given, to the genotype
+  // class the first of them names.
+  std::vector<std::string> ChromosomeRatioWarnings(const std::string& data_path,
+                                                   int* named_class = nullptr) const;
   // Refuses an F2-type population whose codominant genotypes lack a class it must show but for
   // genotyping errors, or whose ratios are another population's on every chromosome, and warns
   // of one that shows such a class far below its share, once the genotype frequencies are set

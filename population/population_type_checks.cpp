@@ -264,12 +264,13 @@ void data::CheckGenotypeClasses(const std::string& data_path) {
                                     : " Its genotypes look like those of " + look_alike + ".") +
                 " " + CheckPopulationTypeText(_pop_line));
   }
-  // The departure of one or two chromosomes names the class with its chromosomes and the
-  // population it is like; the warning of the class far below its share is then left out.
+  // The departure of a few chromosomes names the class with its chromosomes and the population
+  // it is like; the warning of the class far below its share is then left out.
   int chromosome_class = -1;
-  const std::string chromosome_warning = ChromosomeRatioWarning(data_path, &chromosome_class);
+  const std::vector<std::string> chromosome_warnings =
+      ChromosomeRatioWarnings(data_path, &chromosome_class);
   for (const int a : rare) {
-    if (!chromosome_warning.empty() && a == chromosome_class) continue;
+    if (!chromosome_warnings.empty() && a == chromosome_class) continue;
     _load_warnings.push_back(
         "Warning: " + what(a) + " stands in only " + std::to_string(counts.seen[a]) + " of the " +
         std::to_string(counts.typed) + " codominant genotypes (" + share(a) +
@@ -278,7 +279,7 @@ void data::CheckGenotypeClasses(const std::string& data_path) {
         _pop_name + " population with distorted segregation (if they are of another population, " +
         "correct the population type" + (line.empty() ? std::string() : " in line " + line) + ").");
   }
-  if (!chromosome_warning.empty()) _load_warnings.push_back(chromosome_warning);
+  for (const std::string& warning : chromosome_warnings) _load_warnings.push_back(warning);
 }
 
 namespace {
@@ -318,67 +319,166 @@ std::string Article(const std::string& name) {
 
 }  // namespace
 
-std::string data::ChromosomeRatioWarning(const std::string& data_path, int* named_class) const {
+namespace {
+
+// "chromosome 3", "chromosomes 1, 2 and 3" of the chromosome labels.
+std::string ChromosomeList(const data& population, const std::vector<std::size_t>& chromosomes) {
+  std::string list;
+  for (std::size_t n = 0; n < chromosomes.size(); ++n) {
+    if (n > 0) list += n + 1 == chromosomes.size() ? " and " : ", ";
+    list += population.ChrLabel(static_cast<int>(chromosomes[n]));
+  }
+  return (chromosomes.size() == 1 ? "chromosome " : "chromosomes ") + list;
+}
+
+// How the chromosomes told the populations apart together, where some have too few individuals
+// to tell them alone.
+std::string TogetherText(const segregation::ChromosomeTest& test, const std::string& declared) {
+  const std::string individuals =
+      test.fewest == test.most ? std::to_string(test.most) + (test.under_floor == 1 ? "" : " each")
+                               : std::to_string(test.fewest) + " to " + std::to_string(test.most);
+  std::ostringstream lod;
+  lod.setf(std::ios::fixed);
+  lod.precision(1);
+  lod << test.lod;
+  std::ostringstream least;
+  least << segregation::kLodToTell;
+  return std::to_string(test.under_floor) + " of them " + (test.under_floor == 1 ? "has" : "have") +
+         " fewer than the " + std::to_string(test.floor) +
+         " individuals that a chromosome needs to tell it alone (" + individuals +
+         "), but together, each counted by its individuals, the chromosomes favour " +
+         test.other->described + " over " + declared + " by a LOD score of " + lod.str() +
+         ", past the " + least.str() + " that tells";
+}
+
+}  // namespace
+
+std::vector<std::string> data::ChromosomeRatioWarnings(const std::string& data_path,
+                                                       int* named_class) const {
   const segregation::PopulationRatios* declared = nullptr;
   std::vector<const segregation::PopulationRatios*> others;
   if (_parent_num != 2 ||
       !RatiosOf(_pop_type, dynamic_cast<const data_BC_SW*>(this) != nullptr, declared, others)) {
-    return std::string();
+    return {};
   }
-  const segregation::ChromosomeTest test = segregation::TestChromosomes(
+  const std::vector<segregation::ChromosomeTest> tests = segregation::TestEachPopulation(
       segregation::ReadMarkers(_genotypes, _mk_names, _mk_code), *declared, others);
-  if (test.other == nullptr) return std::string();
-  const int k = test.genotype_class;
-  if (named_class != nullptr) *named_class = k;
-  const int code_class[3] = {GenoCode::kP1, GenoCode::kF1, GenoCode::kP2};
-  const std::size_t at = static_cast<std::size_t>(code_class[k]);
-  const std::string code = at < _mk_code.size() && _mk_code[at] != '\0'
-                               ? " (\"" + CodeAsWritten(_mk_code[at]) + "\")"
-                               : "";
-  const std::string what =
-      (k == 1 ? "the heterozygote " : "the homozygote ") + MkCodeNames[at] + code;
-  const double expected = declared->share[k];
-  const bool under = expected > test.cut;
-  const std::string share =
-      PercentText(static_cast<double>(test.seen) / static_cast<double>(test.told));
-  const std::string side = (under ? "under " : "over ") + PercentText(test.cut) + " %";
-  if (test.chromosomes >= segregation::kChromosomesToRefuse) {
-    throw Error("The data file \"" + data_path + "\" is no " + _pop_name + " population: " + what +
-                ", which population type " + _pop_name + " expects in " + PercentText(expected) +
-                " % of the genotypes that tell it, stands in " + std::to_string(test.seen) +
-                " of its " + std::to_string(test.told) + " such genotypes (" + share + " %), and " +
-                side + " of them on each of the " + std::to_string(test.chromosomes_of_class) +
-                " chromosomes that tell it (" + (under ? "at most " : "at least ") +
-                PercentText(test.nearest) +
-                " % on a chromosome). Distorted segregation moves the ratios around a locus, not "
-                "on every chromosome: the genotypes fit those of " +
-                test.other->described + ", which has it in " + PercentText(test.other->share[k]) +
-                " %. " + CheckPopulationTypeText(_pop_line));
-  }
-  // The chromosomes that tell the populations apart, all of which depart.
-  std::string chromosomes;
-  for (std::size_t n = 0; n < test.departed.size(); ++n) {
-    if (n > 0) chromosomes += n + 1 == test.departed.size() ? " and " : ", ";
-    chromosomes += ChrLabel(static_cast<int>(test.departed[n]));
-  }
-  const bool one = test.departed.size() == 1;
+  if (tests.empty()) return {};
+  const std::string a_declared = Article(_pop_name) + " " + _pop_name;
   const std::string line = _pop_line == 0 ? std::string() : " in line " + std::to_string(_pop_line);
-  return "Warning: " + what + " stands in " + (under ? "only " : "") + std::to_string(test.seen) +
-         " of the " + std::to_string(test.told) + " genotypes that tell it (" + share +
-         " %) of the data file \"" + data_path + "\", where population type " + _pop_name +
-         " expects " + PercentText(expected) + " %, and " + side + " on chromosome" +
-         (one ? " " : "s ") + chromosomes + (one ? ", the only one" : ", the only ones") +
-         " that tell" + (one ? "s " : " ") + Article(_pop_name) + " " + _pop_name + " from " +
-         test.other->described + ", whose ratios the genotypes fit there: with fewer than " +
-         std::to_string(segregation::kChromosomesToRefuse) +
-         " such chromosomes the data are read as " + Article(_pop_name) + " " + _pop_name +
-         " population with distorted segregation (if they are of another population, correct "
-         "the population type" +
-         line + ").";
+  const std::string correct_type =
+      " (if they are of another population, correct the population type" + line + ").";
+  std::vector<std::string> warnings;
+  std::vector<bool> named(_genotypes.size(), false);
+  // A genotype class with its code as the data file writes it.
+  auto class_text = [&](int k) {
+    const int code_class[3] = {GenoCode::kP1, GenoCode::kF1, GenoCode::kP2};
+    const std::size_t at = static_cast<std::size_t>(code_class[k]);
+    const std::string code = at < _mk_code.size() && _mk_code[at] != '\0'
+                                 ? " (\"" + CodeAsWritten(_mk_code[at]) + "\")"
+                                 : "";
+    return (k == 1 ? "the heterozygote " : "the homozygote ") + MkCodeNames[at] + code;
+  };
+  for (const segregation::ChromosomeTest& test : tests) {
+    const int k = test.genotype_class;
+    const std::string what = class_text(k);
+    const double expected = declared->share[k];
+    const bool under = expected > test.cut;
+    const std::string side = (under ? "under " : "over ") + PercentText(test.cut) + " %";
+    const bool together = test.under_floor > 0;
+    if (test.refuses) {
+      const bool every = test.class_departing == test.chromosomes_of_class;
+      const std::string share =
+          PercentText(static_cast<double>(test.seen) / static_cast<double>(test.told));
+      // The chromosomes that keep the declared ratios, each by a class of its own.
+      std::string holding;
+      if (!test.holding.empty()) {
+        std::string kept;
+        for (std::size_t n = 0; n < test.holding.size(); ++n) {
+          if (n > 0) kept += n + 1 == test.holding.size() ? " and " : ", ";
+          kept += class_text(test.holding_classes[n]) + " at " +
+                  PercentText(test.holding_shares[n]) + " %";
+        }
+        holding = "; of the " + std::to_string(test.chromosomes) +
+                  " chromosomes that tell the two populations apart, " +
+                  std::to_string(test.departing) + " depart and " +
+                  ChromosomeList(*this, test.holding) +
+                  (test.holding.size() == 1 ? " holds (" : " hold (") + kept + ")";
+      }
+      throw Error("The data file \"" + data_path + "\" is no " + _pop_name +
+                  " population: " + what + ", which population type " + _pop_name + " expects in " +
+                  PercentText(expected) + " % of the genotypes that tell it, stands in " +
+                  std::to_string(test.seen) + " of its " + std::to_string(test.told) +
+                  " such genotypes (" + share + " %), and " + side + " of them on " +
+                  (every ? "each of the " : std::to_string(test.class_departing) + " of the ") +
+                  std::to_string(test.chromosomes_of_class) + " chromosomes that tell it (" +
+                  (under ? "at most " : "at least ") + PercentText(test.nearest) +
+                  " % on a chromosome" + (every ? "" : " of these") + ")" + holding +
+                  (together ? "; " + TogetherText(test, a_declared + " population") : "") +
+                  ". Distorted segregation moves the ratios around a locus, not on " +
+                  (test.holding.empty() ? "every chromosome" : "most chromosomes") +
+                  ": the genotypes fit those of " + test.other->described + ", which has it in " +
+                  PercentText(test.other->share[k]) + " %. " + CheckPopulationTypeText(_pop_line));
+    }
+    // A departure toward this population on chromosomes already named toward a better-fitting
+    // one is not said twice.
+    bool new_chromosome = false;
+    for (const std::size_t c : test.departed) new_chromosome = new_chromosome || !named[c];
+    if (!new_chromosome) continue;
+    for (const std::size_t c : test.departed) named[c] = true;
+    if (warnings.empty() && named_class != nullptr) *named_class = k;
+    const bool one = test.departed.size() == 1;
+    if (test.departing == test.chromosomes) {
+      // Every chromosome that tells the populations apart departs: too few to tell distortion
+      // from another population.
+      warnings.push_back(
+          "Warning: " + what + " stands in " + (under ? "only " : "") + std::to_string(test.seen) +
+          " of the " + std::to_string(test.told) + " genotypes that tell it (" +
+          PercentText(static_cast<double>(test.seen) / static_cast<double>(test.told)) +
+          " %) of the data file \"" + data_path + "\", where population type " + _pop_name +
+          " expects " + PercentText(expected) + " %, and " + side + " on " +
+          ChromosomeList(*this, test.departed) + (one ? ", the only one" : ", the only ones") +
+          " that tell" + (one ? "s " : " ") + a_declared + " from " + test.other->described +
+          ", whose ratios the genotypes fit there" +
+          (together ? "; " + TogetherText(test, a_declared + " population") : "") +
+          ": with fewer than " + std::to_string(segregation::kChromosomesToRefuse) +
+          " such chromosomes the data are read as " + a_declared +
+          " population with distorted segregation" + correct_type);
+      continue;
+    }
+    // Others hold the declared ratios: the departure is distorted segregation on those
+    // chromosomes, or too few of them depart to outvote the others.
+    const std::string departed_share =
+        test.told_departed > 0
+            ? " (" + std::to_string(test.seen_departed) + " of its " +
+                  std::to_string(test.told_departed) + " genotypes that tell it there, " +
+                  PercentText(static_cast<double>(test.seen_departed) /
+                              static_cast<double>(test.told_departed)) +
+                  " %)"
+            : std::string();
+    const int holding = test.chromosomes - test.departing;
+    warnings.push_back(
+        "Warning: " + what + " stands " + side + " on " + ChromosomeList(*this, test.departed) +
+        " of the data file \"" + data_path + "\"" + departed_share + ", where population type " +
+        _pop_name + " expects " + PercentText(expected) + " % and " + test.other->described + " " +
+        PercentText(test.other->share[k]) + " %: " + (one ? "its" : "their") +
+        " ratios fit those of " + test.other->described + ", while the other " +
+        (holding == 1 ? std::string("chromosome that tells the two apart holds")
+                      : std::to_string(holding) + " chromosomes that tell the two apart hold") +
+        " those of " + a_declared +
+        (together ? "; " + TogetherText(test, a_declared + " population") : "") +
+        ": the data are read as " + a_declared + " population with distorted segregation on " +
+        (one ? "it" : "them") +
+        " (a locus under selection, a gamete killer or a sex chromosome; if they are of another "
+        "population, correct the population type" +
+        line + ").");
+  }
+  return warnings;
 }
 
 void data::CheckChromosomeRatios(const std::string& data_path) {
   if (_pop_type == PopCode::F2 || _pop_type == PopCode::IF2RI) return;
-  const std::string warning = ChromosomeRatioWarning(data_path);
-  if (!warning.empty()) _load_warnings.push_back(warning);
+  for (const std::string& warning : ChromosomeRatioWarnings(data_path)) {
+    _load_warnings.push_back(warning);
+  }
 }

@@ -175,98 +175,206 @@ long long LeastTold(double expected, double other) {
   return std::max(kLeastTold, static_cast<long long>(std::ceil(needed)));
 }
 
+double LogRatio(long long seen, long long told, long long individuals, double expected,
+                double other) {
+  if (told <= 0 || individuals <= 0) return 0.0;
+  auto within = [](double share) { return std::clamp(share, kErrorShare, 1.0 - kErrorShare); };
+  const double share = static_cast<double>(seen) / static_cast<double>(told);
+  const double q_other = within(other);
+  const double q_expected = within(expected);
+  return static_cast<double>(individuals) *
+         (share * std::log(q_other / q_expected) +
+          (1.0 - share) * std::log((1.0 - q_other) / (1.0 - q_expected)));
+}
+
+namespace {
+
+// The genotypes of one class on one chromosome, pooled over its markers that tell the class,
+// and the individuals that have one of them.
+struct ClassOnChromosome {
+  long long seen = 0;
+  long long told = 0;
+  long long individuals = 0;
+  double Share() const { return static_cast<double>(seen) / static_cast<double>(told); }
+};
+
+// What one chromosome tells of the declared population against the other.
+struct ChromosomeEvidence {
+  std::array<ClassOnChromosome, kClasses> of_class{};
+  bool alone = false;     // a class is told by enough individuals
+  bool evidence = false;  // a class is told by a genotype at least
+  bool departs = false;   // every deciding class on the other's side of its cut
+  int keeping = -1;       // else a deciding class on the declared side
+  double log_ratio = 0.0;
+};
+
+ChromosomeEvidence Evidence(const ChromosomeMarkers& chromosome, const PopulationRatios& declared,
+                            const PopulationRatios& other, const std::vector<int>& classes) {
+  ChromosomeEvidence found;
+  std::array<bool, kClasses> alone{};
+  for (const int k : classes) {
+    ClassOnChromosome& pooled = found.of_class[k];
+    for (std::size_t j = 0; j < chromosome.counts.size(); ++j) {
+      long long x = 0;
+      long long n = 0;
+      if (!ClassShare(chromosome.counts[j], chromosome.kinds[j], k, x, n)) continue;
+      pooled.seen += x;
+      pooled.told += n;
+    }
+    pooled.individuals = chromosome.individuals[k];
+    if (pooled.told == 0 || pooled.individuals == 0) continue;
+    found.evidence = true;
+    alone[k] = pooled.individuals >= LeastTold(declared.share[k], other.share[k]);
+    found.alone = found.alone || alone[k];
+  }
+  if (!found.evidence) return found;
+  // Of the classes the chromosome tells (alone where it tells any alone), those by which the
+  // populations differ most decide: all of them must depart, and the chromosome's evidence is
+  // that of the one that favours the other population least.
+  double widest = 0.0;
+  for (const int k : classes) {
+    if (found.of_class[k].told == 0 || (found.alone && !alone[k])) continue;
+    widest = std::max(widest, std::fabs(declared.share[k] - other.share[k]));
+  }
+  found.departs = true;
+  bool first = true;
+  for (const int k : classes) {
+    const ClassOnChromosome& pooled = found.of_class[k];
+    if (pooled.told == 0 || (found.alone && !alone[k])) continue;
+    if (std::fabs(declared.share[k] - other.share[k]) != widest) continue;
+    const double cut = 0.5 * (declared.share[k] + other.share[k]);
+    if (OnDeclaredSide(pooled.Share(), declared.share[k], cut) && found.departs) {
+      found.departs = false;
+      found.keeping = k;
+    }
+    const double ratio =
+        LogRatio(pooled.seen, pooled.told, pooled.individuals, declared.share[k], other.share[k]);
+    found.log_ratio = first ? ratio : std::min(found.log_ratio, ratio);
+    first = false;
+  }
+  return found;
+}
+
+// The test against one other population.
+ChromosomeTest TestAgainst(const std::vector<ChromosomeMarkers>& markers,
+                           const PopulationRatios& declared, const PopulationRatios& other) {
+  ChromosomeTest test;
+  const std::vector<int> classes = TellingClasses(declared, other);
+  if (classes.empty()) return test;
+  test.other = &other;
+  std::vector<ChromosomeEvidence> evidence;
+  double log_ratio = 0.0;
+  bool some_under_floor = false;
+  int witnesses = 0;
+  for (const ChromosomeMarkers& chromosome : markers) {
+    evidence.push_back(Evidence(chromosome, declared, other, classes));
+    log_ratio += evidence.back().log_ratio;
+    if (!evidence.back().evidence) continue;
+    ++witnesses;
+    some_under_floor = some_under_floor || !evidence.back().alone;
+  }
+  test.lod = log_ratio / std::log(10.0);
+  // One chromosome is told by its floor alone; two or more may tell together.
+  const bool together = some_under_floor && witnesses >= 2 && test.lod >= kLodToTell;
+  auto tells = [&](std::size_t c) {
+    return evidence[c].alone || (together && evidence[c].evidence);
+  };
+  // Whether telling chromosome c tells class k: alone by its floor, or together.
+  auto tells_class = [&](std::size_t c, int k) {
+    const ClassOnChromosome& pooled = evidence[c].of_class[k];
+    if (!tells(c) || pooled.told == 0) return false;
+    return !evidence[c].alone ||
+           pooled.individuals >= LeastTold(declared.share[k], other.share[k]) || together;
+  };
+  std::array<long long, kClasses> seen{};
+  std::array<long long, kClasses> told{};
+  std::array<int, kClasses> telling{};
+  for (std::size_t c = 0; c < evidence.size(); ++c) {
+    for (const int k : classes) {
+      seen[k] += evidence[c].of_class[k].seen;
+      told[k] += evidence[c].of_class[k].told;
+      if (tells_class(c, k)) ++telling[k];
+    }
+    if (!tells(c)) continue;
+    ++test.chromosomes;
+    if (!evidence[c].alone) ++test.under_floor;
+    if (evidence[c].departs) {
+      ++test.departing;
+      test.departed.push_back(c);
+    } else {
+      const int k = evidence[c].keeping;
+      test.holding.push_back(c);
+      test.holding_classes.push_back(k);
+      test.holding_shares.push_back(evidence[c].of_class[k].Share());
+    }
+  }
+  if (test.departing == 0) return test;
+  test.refuses = test.departing >= kChromosomesToRefuse &&
+                 kDepartingWhole * test.departing >= kDepartingParts * test.chromosomes;
+  // The class the message names: the one told on most chromosomes, then the widest
+  // difference, then one that either population lacks, then the one most genotypes tell.
+  int named = -1;
+  for (const int k : classes) {
+    if (telling[k] == 0) continue;
+    auto rank = [&](int c) {
+      const double gap = std::fabs(declared.share[c] - other.share[c]);
+      const bool lacked = declared.share[c] == 0.0 || other.share[c] == 0.0;
+      return std::tuple(telling[c], gap, lacked, told[c]);
+    };
+    if (named < 0 || rank(k) > rank(named)) named = k;
+  }
+  const double expected = declared.share[named];
+  test.genotype_class = named;
+  test.cut = 0.5 * (expected + other.share[named]);
+  test.seen = seen[named];
+  test.told = told[named];
+  test.chromosomes_of_class = telling[named];
+  test.floor = LeastTold(expected, other.share[named]);
+  bool met = false;
+  for (std::size_t c = 0; c < evidence.size(); ++c) {
+    if (!tells_class(c, named)) continue;
+    const ClassOnChromosome& pooled = evidence[c].of_class[named];
+    const double share = pooled.Share();
+    if (!evidence[c].alone) {
+      test.fewest = test.most == 0 ? pooled.individuals : std::min(test.fewest, pooled.individuals);
+      test.most = std::max(test.most, pooled.individuals);
+    }
+    if (OnDeclaredSide(share, expected, test.cut)) continue;
+    ++test.class_departing;
+    if (evidence[c].departs) {
+      test.seen_departed += pooled.seen;
+      test.told_departed += pooled.told;
+    }
+    const bool nearer = expected > test.cut ? share > test.nearest : share < test.nearest;
+    if (!met || nearer) test.nearest = share;
+    met = true;
+  }
+  return test;
+}
+
+}  // namespace
+
+std::vector<ChromosomeTest> TestEachPopulation(const std::vector<ChromosomeMarkers>& markers,
+                                               const PopulationRatios& declared,
+                                               const std::vector<const PopulationRatios*>& others) {
+  std::vector<ChromosomeTest> tests;
+  for (const PopulationRatios* other : others) {
+    ChromosomeTest test = TestAgainst(markers, declared, *other);
+    if (test.departing > 0) tests.push_back(std::move(test));
+  }
+  std::stable_sort(tests.begin(), tests.end(),
+                   [](const ChromosomeTest& a, const ChromosomeTest& b) {
+                     return std::tuple(a.refuses, a.departing, a.lod) >
+                            std::tuple(b.refuses, b.departing, b.lod);
+                   });
+  return tests;
+}
+
 ChromosomeTest TestChromosomes(const std::vector<ChromosomeMarkers>& markers,
                                const PopulationRatios& declared,
                                const std::vector<const PopulationRatios*>& others) {
-  ChromosomeTest best;
-  double best_distance = 0.0;
-  for (const PopulationRatios* other : others) {
-    const std::vector<int> classes = TellingClasses(declared, *other);
-    if (classes.empty()) continue;
-    ChromosomeTest test;
-    test.other = other;
-    std::array<long long, kClasses> seen{};
-    std::array<long long, kClasses> told{};
-    std::array<double, kClasses> nearest{};
-    std::array<bool, kClasses> met{};
-    std::array<int, kClasses> telling{};
-    for (std::size_t c = 0; c < markers.size(); ++c) {
-      const ChromosomeMarkers& chromosome = markers[c];
-      // Of the classes the chromosome tells, those by which the populations differ most decide.
-      bool tells = false;
-      bool holds = false;
-      double widest = 0.0;
-      for (const int k : classes) {
-        // The genotypes of every marker that tells the class, pooled.
-        long long on_chromosome = 0;
-        long long told_on_chromosome = 0;
-        for (std::size_t j = 0; j < chromosome.counts.size(); ++j) {
-          long long x = 0;
-          long long n = 0;
-          if (!ClassShare(chromosome.counts[j], chromosome.kinds[j], k, x, n)) continue;
-          on_chromosome += x;
-          told_on_chromosome += n;
-        }
-        seen[k] += on_chromosome;
-        told[k] += told_on_chromosome;
-        const double expected = declared.share[k];
-        if (told_on_chromosome == 0 ||
-            chromosome.individuals[k] < LeastTold(expected, other->share[k])) {
-          continue;
-        }
-        tells = true;
-        ++telling[k];
-        const double cut = 0.5 * (expected + other->share[k]);
-        const double share =
-            static_cast<double>(on_chromosome) / static_cast<double>(told_on_chromosome);
-        const double gap = std::fabs(expected - other->share[k]);
-        if (gap > widest) {
-          widest = gap;
-          holds = false;
-        }
-        if (gap == widest && OnDeclaredSide(share, expected, cut)) holds = true;
-        const bool nearer = expected > cut ? share > nearest[k] : share < nearest[k];
-        if (!met[k] || nearer) nearest[k] = share;
-        met[k] = true;
-      }
-      if (!tells) continue;
-      ++test.chromosomes;
-      if (!holds) {
-        ++test.departing;
-        test.departed.push_back(c);
-      }
-    }
-    if (test.chromosomes == 0 || test.departing < test.chromosomes) continue;
-    // The class the message names: the one told on most chromosomes, then the widest
-    // difference, then one that either population lacks, then the one most genotypes tell.
-    double distance = 0.0;
-    int named = -1;
-    for (const int k : classes) {
-      const double share = told[k] > 0 ? static_cast<double>(seen[k]) / told[k] : other->share[k];
-      distance += std::fabs(share - other->share[k]);
-      if (!met[k]) continue;
-      auto rank = [&](int c) {
-        const double gap = std::fabs(declared.share[c] - other->share[c]);
-        const bool lacked = declared.share[c] == 0.0 || other->share[c] == 0.0;
-        return std::tuple(telling[c], gap, lacked, told[c]);
-      };
-      if (named < 0 || rank(k) > rank(named)) named = k;
-    }
-    distance /= static_cast<double>(classes.size());
-    test.genotype_class = named;
-    test.cut = 0.5 * (declared.share[named] + other->share[named]);
-    test.seen = seen[named];
-    test.told = told[named];
-    test.nearest = nearest[named];
-    test.chromosomes_of_class = telling[named];
-    const bool better = best.other == nullptr || test.chromosomes > best.chromosomes ||
-                        (test.chromosomes == best.chromosomes && distance < best_distance);
-    if (better) {
-      best = test;
-      best_distance = distance;
-    }
-  }
-  return best;
+  std::vector<ChromosomeTest> tests = TestEachPopulation(markers, declared, others);
+  return tests.empty() ? ChromosomeTest{} : tests.front();
 }
 
 const PopulationRatios* NearestPopulation(const std::array<double, kClasses>& shares,

@@ -78,10 +78,29 @@ std::vector<ChromosomeMarkers> ReadMarkers(
 inline constexpr long long kLeastTold = 20;
 long long LeastTold(double expected, double other);
 
-// Chromosomes that must tell the declared population from another, and all depart toward it,
-// before a file is taken for that other population: with fewer, a departure may be distorted
-// segregation around a locus on each (a lethal allele, a gamete killer) and is only warned of.
-inline constexpr int kChromosomesToRefuse = 3;
+// Chromosomes that must depart toward another population before a file is taken for it: with
+// fewer, each departure may be distorted segregation around a locus (a lethal allele, a gamete
+// killer), which ratios cannot tell from a wrong population type, and is only warned of.
+inline constexpr int kChromosomesToRefuse = 4;
+// The share of the telling chromosomes that must depart, as a fraction: one chromosome drifting
+// across a cut by chance does not outvote nine that depart, nor one lethal region three.
+inline constexpr int kDepartingParts = 3;
+inline constexpr int kDepartingWhole = 4;
+// Unlinked chromosomes are independent witnesses: the log-likelihood ratio of the other
+// population against the declared one, summed over the chromosomes, each counted by its
+// individuals, tells the two apart together once it reaches this LOD score (the odds of 1000
+// to 1 that linkage analysis asks of a linkage), even where no chromosome has the individuals to
+// tell them alone.
+inline constexpr double kLodToTell = 3.0;
+// The share that genotyping errors give a class the population lacks, in those likelihoods.
+inline constexpr double kErrorShare = 0.01;
+
+// The log-likelihood ratio (natural log) of a class share `other` against `expected`, given
+// `seen` of `told` genotypes of the class and counted by `individuals`: individuals times the
+// Bernoulli log-likelihood ratio at the observed share. Shares of 0 or 1 are taken at
+// kErrorShare from them.
+double LogRatio(long long seen, long long told, long long individuals, double expected,
+                double other);
 
 // What the chromosomes tell of the declared population against another.
 struct ChromosomeTest {
@@ -90,22 +109,52 @@ struct ChromosomeTest {
   double cut = 0.0;                         // halfway between the two shares of that class
   long long seen = 0;                       // genotypes of the class over the file
   long long told = 0;                       // genotypes that tell the class over the file
-  double nearest = 0.0;          // the share on the chromosome nearest the declared share
-  int chromosomes = 0;           // chromosomes that tell the two populations apart
-  int departing = 0;             // of them, those whose pooled shares stand on the other's side
-  int chromosomes_of_class = 0;  // chromosomes that tell the class the message names
+  int chromosomes = 0;                      // chromosomes that tell the two populations apart
+  int departing = 0;  // of them, those whose pooled shares stand on the other's side
   std::vector<std::size_t> departed;  // the departing chromosomes (indices), in map order
+  // The chromosomes that tell the named class, those of them whose share stands on the other's
+  // side of its cut, the share of these nearest the declared share, and the class's genotypes
+  // on the departing chromosomes.
+  int chromosomes_of_class = 0;
+  int class_departing = 0;
+  double nearest = 0.0;
+  long long seen_departed = 0;
+  long long told_departed = 0;
+  // The telling chromosomes that hold the declared ratios, each with a class that keeps it on
+  // the declared side of the cut and its share.
+  std::vector<std::size_t> holding;
+  std::vector<int> holding_classes;
+  std::vector<double> holding_shares;
+  // The chromosomes' evidence together: the LOD score of the other population against the
+  // declared one, and, where it reaches kLodToTell, the telling chromosomes under the floor of
+  // individuals alone (counted with the fewest and most individuals they have, and the floor).
+  double lod = 0.0;
+  int under_floor = 0;
+  long long floor = 0;
+  long long fewest = 0;
+  long long most = 0;
+  // At least kChromosomesToRefuse chromosomes depart, and they are at least kDepartingParts in
+  // kDepartingWhole of those that tell.
+  bool refuses = false;
 };
 
 // Tests the declared ratios against each of the others, chromosome by chromosome. A chromosome
-// tells a class by which the two populations differ (by a quarter or more) when at least
+// tells a class by which the two populations differ (by a quarter or more) alone when at least
 // LeastTold individuals have a genotype telling it at its markers; its share is that of the
-// genotypes of all those markers pooled, so that no single marker decides. A chromosome departs
-// toward the other population when its share of every class it tells by which the two differ
-// most (the heterozygote of an F2 against inbred lines, 50 % against none, before their
-// homozygotes, 25 % against 50 %) stands on the other's side of the cut halfway between them. The
-// result names the other population that every telling chromosome departs toward (the one whose
-// shares the file fits best when several do), or, when none does, other == nullptr.
+// genotypes of all those markers pooled, so that no single marker decides. Where two or more
+// chromosomes have genotypes telling such a class, some of them under the floor, and together
+// favour the other population by kLodToTell or more, every one of them tells (one chromosome is
+// told by its floor alone). A chromosome departs toward the other population when its share
+// of every class it tells by which the two differ most (the heterozygote of an F2 against inbred
+// lines, 50 % against none, before their homozygotes, 25 % against 50 %) stands on the other's
+// side of the cut halfway between them. The result holds every other population toward which a
+// chromosome departs: those the file is refused as first, then by the number of departing
+// chromosomes, then by the LOD score.
+std::vector<ChromosomeTest> TestEachPopulation(const std::vector<ChromosomeMarkers>& markers,
+                                               const PopulationRatios& declared,
+                                               const std::vector<const PopulationRatios*>& others);
+
+// The first of TestEachPopulation, or a test with other == nullptr when no chromosome departs.
 ChromosomeTest TestChromosomes(const std::vector<ChromosomeMarkers>& markers,
                                const PopulationRatios& declared,
                                const std::vector<const PopulationRatios*>& others);

@@ -2,58 +2,21 @@
 // named as an F2 type lack a class an F2 carries in a quarter or half of its codominant
 // genotypes but for genotyping errors, and are refused with the class, its share, the
 // population they clearly look like and the line of the population type; a class far below its
-// share yet above the level of errors loads with a warning; data of an F2 type with distorted
-// segregation, too few genotypes to tell, or the class among dominant markers only, load.
+// share yet above the level of errors loads with a warning; data of an F2 type with too few
+// genotypes to tell, or the class among dominant markers only, load (distorted F2 data:
+// test_distorted_segregation.cpp).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "formats/data_creator.h"
-#include "tests/population/format_test_util.h"
-#include "tools/sim_cross.h"
-#include "tools/sim_format_own.h"
+#include "tests/formats/declared_population_util.h"
 
 namespace {
 
-const std::string kExamples = std::string(CORAVEL_TEST_DATA) + "/../../examples/";
-
-struct Loaded {
-  std::string error = "(no error)";
-  std::vector<std::string> warnings;
-};
-
-Loaded Load(int format, const std::string& map_path, const std::string& data_path) {
-  Loaded loaded;
-  AnalysisSettings settings;
-  loaded.error = ErrorOf([&] {
-    const std::unique_ptr<data> population =
-        data_creator::create(static_cast<FileDialect>(format), map_path, data_path, settings);
-    loaded.warnings = population->LoadWarnings();
-  });
-  return loaded;
-}
-
-std::string LoadError(int format, const std::string& map_path, const std::string& data_path) {
-  return Load(format, map_path, data_path).error;
-}
-
-// The warnings of a load that tell of a genotype class far below its share, over the file or on
-// the chromosomes that tell it.
-std::vector<std::string> ClassWarnings(const Loaded& loaded) {
-  std::vector<std::string> found;
-  for (const std::string& warning : loaded.warnings) {
-    if (warning.find("codominant genotypes") != std::string::npos ||
-        warning.find("genotypes that tell it") != std::string::npos) {
-      found.push_back(warning);
-    }
-  }
-  return found;
-}
+using namespace declared_population;
 
 // seen: "<count> of its <typed> codominant genotypes (<percent>"; look_alike empty where the
 // message leaves it out.
@@ -80,24 +43,23 @@ std::string Warning(const std::string& data_path, const std::string& population,
          line + ").";
 }
 
-// The warning of ratios that depart toward another population on the one or two chromosomes
+// The warning of ratios that depart toward another population on the one to three chromosomes
 // that tell them apart. seen: "<count> of the <told> genotypes that tell it (<percent>"; side:
-// "under <cut>" or "over <cut>"; chromosomes: "chromosome 1" or "chromosomes 1 and 2".
+// "under <cut>" or "over <cut>"; chromosomes: "chromosome 1" or "chromosomes 1 and 2"; after:
+// how the chromosomes tell together, where they do.
 std::string ChromosomeWarning(const std::string& data_path, const std::string& population,
                               const std::string& what, const std::string& seen,
                               const std::string& expected, const std::string& side,
                               const std::string& chromosomes, const std::string& other,
-                              const std::string& line) {
+                              const std::string& line, const std::string& after = "") {
   const bool one = chromosomes.find(" and ") == std::string::npos;
   const std::string article = population[0] == 'F' || population[0] == 'I' ? "an " : "a ";
   return "Warning: " + what + " stands in " + (side[0] == 'u' ? "only " : "") + seen +
          " %) of the data file \"" + data_path + "\", where population type " + population +
          " expects " + expected + " %, and " + side + " % on " + chromosomes +
          (one ? ", the only one that tells " : ", the only ones that tell ") + article +
-         population + " from " + other +
-         ", whose ratios the genotypes fit there: with fewer than 3 such chromosomes the data are "
-         "read as " +
-         article + population +
+         population + " from " + other + ", whose ratios the genotypes fit there" + after +
+         ": with fewer than 4 such chromosomes the data are read as " + article + population +
          " population with distorted segregation (if they are of another population, correct "
          "the population type in line " +
          line + ").";
@@ -231,7 +193,10 @@ void WriteF2(const ScratchDir& dir, const Genotypes& g, std::string& map_path,
 // chromosome in place of the warning of the class); the dominant markers count neither their
 // dominant nor their homozygote codes. The look-alike is said only where the other two classes
 // stand at most 2:1, or one class holds all. The heterozygotes of the P2 cases are the other half
-// of the file; the data file declares its population in line 1.
+// of the file; the data file declares its population in line 1. Beside a chromosome of dominant
+// markers that shows no P2 homozygote, the two codominant chromosomes at 5 and 0 % of it make
+// three chromosomes of 20 individuals, each under the floor of 28, that together favour a
+// backcross to P1 (by 1.778, 2.877 and 5.553 nats, a LOD score of 4.43) and are warned of.
 TEST(DeclaredPopulation, TheRuleItsTwoLevelsAndItsFloor) {
   const ScratchDir dir;
   const std::string b1 = "a backcross to P1 (B1)";
@@ -293,7 +258,15 @@ TEST(DeclaredPopulation, TheRuleItsTwoLevelsAndItsFloor) {
        {20, 10, 0, 0, 0},
        het + "|50|0 of its 200 codominant genotypes (0|a population of one genotype class",
        ""},
-      {"P2 in 5 of 200 beside 40 dominant genotypes", {20, 10, 5, 100, 0, 2}, "", ""},
+      {"P2 in 5 of 200 beside 40 dominant genotypes",
+       {20, 10, 5, 100, 0, 2},
+       "",
+       p2 + "|5 of the 240 genotypes that tell it (2.08|25|under 12.5|chromosomes 1, 2 and 3|" +
+           b1 +
+           "|; 3 of them have fewer than the 28 individuals that a chromosome needs to tell it "
+           "alone (20 each), but together, each counted by its individuals, the chromosomes "
+           "favour a backcross to P1 (B1) over an F2 population by a LOD score of 4.4, past the 3 "
+           "that tells"},
       {"P2 only at dominant markers",
        {20, 10, 0, 100, 0, 2, "F2", true},
        p2 + "|25|0 of its 200 codominant genotypes (0|" + b1,
@@ -328,9 +301,10 @@ TEST(DeclaredPopulation, TheRuleItsTwoLevelsAndItsFloor) {
     std::vector<std::string> expected;
     if (!c.warning.empty()) {
       const std::vector<std::string> parts = fields(c.warning);
-      if (parts.size() == 6u) {
+      if (parts.size() >= 6u) {
         expected.push_back(ChromosomeWarning(data_path, population, parts[0], parts[1], parts[2],
-                                             parts[3], parts[4], parts[5], "1"));
+                                             parts[3], parts[4], parts[5], "1",
+                                             parts.size() == 7u ? parts[6] : ""));
       } else {
         ASSERT_EQ(parts.size(), 3u);
         expected.push_back(Warning(data_path, population, parts[0], parts[1], parts[2], "1"));
@@ -485,7 +459,7 @@ TEST(DeclaredPopulation, OneChromosomeThatDepartsIsWarnedOf) {
                 data_path +
                 "\", where population type BC1 expects 50 %, and under 37.5 % on chromosome chr1, "
                 "the only one that tells a BC1 from an F2, whose ratios the genotypes fit there: "
-                "with fewer than 3 such chromosomes the data are read as a BC1 population with "
+                "with fewer than 4 such chromosomes the data are read as a BC1 population with "
                 "distorted segregation (if they are of another population, correct the population "
                 "type in line 1).");
 }
@@ -555,68 +529,6 @@ TEST(DeclaredPopulation, HeterozygotesOfLinesAreCountedAtCodominantMarkers) {
                   "heterozygosity or genotyping errors). The heterozygotes of its codominant "
                   "markers are " +
                   r.share);
-  }
-}
-
-// What must load as before, without a warning of a class: every example in each of its
-// dialects, R/qtl's F2 export, and F2 data of the simulator with selection at a locus of every
-// chromosome against the P2 homozygote (fitness 0.1) and the heterozygote (0.5), in 120 and in
-// 60 individuals.
-TEST(DeclaredPopulation, RealAndDistortedF2DataLoad) {
-  for (const auto& entry : std::filesystem::directory_iterator(kExamples)) {
-    const std::string path = entry.path().string();
-    const std::string stem = entry.path().stem().string();
-    const std::string ext = entry.path().extension().string();
-    if (stem.find(".truth") != std::string::npos || stem.find("_linkage") != std::string::npos) {
-      continue;
-    }
-    const std::string base = kExamples + stem;
-    Loaded loaded;
-    if (ext == ".txt") {
-      loaded = Load(0, base + ".map", path);
-    } else if (ext == ".cro") {
-      loaded = Load(1, base + "_qtlcart.map", path);
-    } else if (ext == ".raw") {
-      loaded = Load(2, base + "_mapmaker.map", path);
-    } else {
-      continue;
-    }
-    EXPECT_EQ(loaded.error, "(no error)") << path;
-    EXPECT_TRUE(ClassWarnings(loaded).empty()) << path;
-  }
-  const Loaded rqtl = Load(1, Fixture("qtlcart/rqtl_f2.map"), Fixture("qtlcart/rqtl_f2.cro"));
-  EXPECT_EQ(rqtl.error, "(no error)");
-  EXPECT_TRUE(ClassWarnings(rqtl).empty());
-
-  const ScratchDir dir;
-  for (const int individuals : {120, 60}) {
-    sim::SimConfig config;
-    config.cross = sim::CrossType::kF2;
-    config.individuals = individuals;
-    config.chromosomes = 4;
-    config.markers = {11};
-    config.spacing = 10.0;
-    config.missing_rate = 0.03;
-    config.seed = 7707 + individuals;
-    for (int c = 0; c < config.chromosomes; ++c) {
-      sim::DistortingLocus locus;
-      locus.chromosome = c;
-      locus.position = 50.0;
-      locus.fitness[1] = 0.5;
-      locus.fitness[2] = 0.1;
-      config.distorting.push_back(locus);
-    }
-    config.qtl.push_back({0, 1, 35.0, 0.6, 0.3, {}});
-    const sim::SimulatedCross cross = sim::SimulateCross(config);
-    std::ostringstream map;
-    std::ostringstream text;
-    sim::WriteOwnMap(cross, map);
-    sim::WriteOwnData(cross, text);
-    const std::string map_path = dir.Write("sim.map", map.str());
-    const std::string data_path = dir.Write("sim.txt", text.str());
-    const Loaded loaded = Load(0, map_path, data_path);
-    EXPECT_EQ(loaded.error, "(no error)") << individuals;
-    EXPECT_TRUE(ClassWarnings(loaded).empty()) << individuals;
   }
 }
 

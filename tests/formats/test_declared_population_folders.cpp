@@ -42,36 +42,46 @@ std::vector<std::string> FileWarnings(const Outcome& outcome) {
   return found;
 }
 
-// The refusal of a cross whose every telling chromosome departs toward another population.
-// what: the class with its code as the file writes it; seen: "<count> of its <told> such
-// genotypes (<percent>"; side: "under <cut>"; nearest: "<percent>".
+// The refusal of a cross whose telling chromosomes depart toward another population. what: the
+// class with its code as the file writes it; seen: "<count> of its <told> such genotypes
+// (<percent>"; side: "under <cut>"; nearest: "<percent>"; after: what follows the nearest
+// share (the chromosomes that hold, or how the chromosomes tell together), empty where every
+// chromosome departs and tells alone; every: "every chromosome" or "most chromosomes".
 std::string RatioRefusal(const std::string& population, const std::string& what,
                          const std::string& expected, const std::string& seen,
                          const std::string& side, int chromosomes, const std::string& nearest,
                          const std::string& other, const std::string& other_share,
-                         const std::string& line) {
+                         const std::string& line, const std::string& after = "",
+                         const std::string& every = "every chromosome") {
   return "The data file \"<data>\" is no " + population + " population: " + what +
          ", which population type " + population + " expects in " + expected +
          " % of the genotypes that tell it, stands in " + seen + " %), and " + side +
          " % of them on each of the " + std::to_string(chromosomes) +
-         " chromosomes that tell it (at most " + nearest +
-         " % on a chromosome). Distorted segregation moves the ratios around a locus, not on "
-         "every chromosome: the genotypes fit those of " +
-         other + ", which has it in " + other_share + " %. Check the population type in line " +
-         line + " of the data file!";
+         " chromosomes that tell it (at most " + nearest + " % on a chromosome)" + after +
+         ". Distorted segregation moves the ratios around a locus, not on " + every +
+         ": the genotypes fit those of " + other + ", which has it in " + other_share +
+         " %. Check the population type in line " + line + " of the data file!";
 }
 
-// The warning of an F2 whose one or two telling chromosomes depart toward a backcross to P1.
-std::string TwoChromosomeWarning(const std::string& what, const std::string& seen,
-                                 const std::string& chromosomes, const std::string& line) {
+// How ten chromosomes of 43 individuals, a dominant F2 named a backcross, tell it together.
+std::string TogetherText(const std::string& backcross) {
+  return "; 10 of them have fewer than the 60 individuals that a chromosome needs to tell it "
+         "alone (43 each), but together, each counted by its individuals, the chromosomes favour "
+         "an F2 over a " +
+         backcross + " population by a LOD score of 20.9, past the 3 that tells";
+}
+
+// The warning of an F2 whose two or three telling chromosomes all depart toward a backcross.
+std::string FewChromosomesWarning(const std::string& what, const std::string& seen,
+                                  const std::string& chromosomes, const std::string& line,
+                                  const std::string& backcross = "a backcross to P1 (B1)") {
   return "Warning: " + what + " stands in only " + seen +
          " %) of the data file \"<data>\", where population type F2 expects 25 %, and under "
          "12.5 % on chromosomes " +
-         chromosomes +
-         ", the only ones that tell an F2 from a backcross to P1 (B1), whose ratios the "
-         "genotypes fit there: with fewer than 3 such chromosomes the data are read as an F2 "
-         "population with distorted segregation (if they are of another population, correct the "
-         "population type in line " +
+         chromosomes + ", the only ones that tell an F2 from " + backcross +
+         ", whose ratios the genotypes fit there: with fewer than 4 such chromosomes the data are "
+         "read as an F2 population with distorted segregation (if they are of another "
+         "population, correct the population type in line " +
          line + ").";
 }
 
@@ -103,14 +113,14 @@ TEST(DeclaredPopulationFolders, EachCrossGivesWhatItsFolderAsks) {
     std::vector<std::string> warnings;  // of the file, when it loads
   } cases[] = {
       // A backcross of 60 with 2 % errors labelled F2: the P2 homozygote at 1.02 %.
-      {"bc_errors_as_f2_10chr",
+      {"peer5/bc_errors_as_f2_10chr",
        FileDialect::mapmaker,
        "mm.map",
        "mm.raw",
        RatioRefusal("F2", "the homozygote P2 (\"B\")", "25", "67 of its 6600 such genotypes (1.02",
                     "under 12.5", 10, "2.12", b1, "0", "1"),
        {}},
-      {"bc_errors_as_f2_10chr",
+      {"peer5/bc_errors_as_f2_10chr",
        FileDialect::qtl_cartographer,
        "qc.map",
        "qc.cro",
@@ -118,7 +128,7 @@ TEST(DeclaredPopulationFolders, EachCrossGivesWhatItsFolderAsks) {
                     "under 12.5", 10, "2.12", b1, "0", "4"),
        {}},
       // An F2 of 100 typed with dominant markers ("not P1" beside P1) labelled BC1.
-      {"f2dom_as_bc1_n100",
+      {"peer5/f2dom_as_bc1_n100",
        FileDialect::mapmaker,
        "mm.map",
        "mm.raw",
@@ -126,7 +136,7 @@ TEST(DeclaredPopulationFolders, EachCrossGivesWhatItsFolderAsks) {
                     "1293 of its 5500 such genotypes (23.5", "under 37.5", 5, "27.9", f2, "25",
                     "1"),
        {}},
-      {"f2dom_as_bc1_n100",
+      {"peer5/f2dom_as_bc1_n100",
        FileDialect::qtl_cartographer,
        "qc.map",
        "qc.cro",
@@ -135,7 +145,7 @@ TEST(DeclaredPopulationFolders, EachCrossGivesWhatItsFolderAsks) {
                     "4"),
        {}},
       // An F2 of 200, dominant markers of both phases, labelled RIL.
-      {"f2dom_mixed_as_ril",
+      {"peer5/f2dom_mixed_as_ril",
        FileDialect::mapmaker,
        "mm.map",
        "mm.raw",
@@ -143,7 +153,7 @@ TEST(DeclaredPopulationFolders, EachCrossGivesWhatItsFolderAsks) {
                     "1420 of its 5600 such genotypes (25.4", "under 37.5", 5, "26.8", f2, "25",
                     "1"),
        {}},
-      {"f2dom_mixed_as_ril",
+      {"peer5/f2dom_mixed_as_ril",
        FileDialect::qtl_cartographer,
        "qc.map",
        "qc.cro",
@@ -152,7 +162,7 @@ TEST(DeclaredPopulationFolders, EachCrossGivesWhatItsFolderAsks) {
                     "4"),
        {}},
       // The same with 3 % full calls at the dominant markers, which stay dominant.
-      {"f2dom_full_calls_as_ril",
+      {"peer5/f2dom_full_calls_as_ril",
        FileDialect::mapmaker,
        "mm.map",
        "mm.raw",
@@ -160,7 +170,7 @@ TEST(DeclaredPopulationFolders, EachCrossGivesWhatItsFolderAsks) {
                     "2854 of its 11000 such genotypes (25.9", "under 37.5", 5, "29.1", f2, "25",
                     "1"),
        {}},
-      {"f2dom_full_calls_as_ril",
+      {"peer5/f2dom_full_calls_as_ril",
        FileDialect::qtl_cartographer,
        "qc.map",
        "qc.cro",
@@ -169,47 +179,105 @@ TEST(DeclaredPopulationFolders, EachCrossGivesWhatItsFolderAsks) {
                     "4"),
        {}},
       // An F2 of 45 on two chromosomes, each with a locus lethal to most P2 homozygotes.
-      {"f2_lethal_on_both_of_2",
+      {"peer5/f2_lethal_on_both_of_2",
        FileDialect::mapmaker,
        "mm.map",
        "mm.raw",
        "",
-       {TwoChromosomeWarning("the homozygote P2 (\"B\")",
-                             "31 of the 658 genotypes that tell it (4.71", "Chr1 and Chr2", "1")}},
-      {"f2_lethal_on_both_of_2",
+       {FewChromosomesWarning("the homozygote P2 (\"B\")",
+                              "31 of the 658 genotypes that tell it (4.71", "Chr1 and Chr2", "1")}},
+      {"peer5/f2_lethal_on_both_of_2",
        FileDialect::qtl_cartographer,
        "qc.map",
        "qc.cro",
        "",
-       {TwoChromosomeWarning("the homozygote P2 (\"0\")",
-                             "31 of the 658 genotypes that tell it (4.71", "CHR1 and CHR2", "4")}},
+       {FewChromosomesWarning("the homozygote P2 (\"0\")",
+                              "31 of the 658 genotypes that tell it (4.71", "CHR1 and CHR2", "4")}},
       // An F2 fine-mapping two regions of three markers, each with a female-gamete killer.
-      {"gamete_killers",
+      {"peer5/gamete_killers",
        FileDialect::own,
        "killers.map",
        "killers.txt",
        "",
-       {TwoChromosomeWarning("the homozygote P2 (\"B\")",
-                             "22 of the 1200 genotypes that tell it (1.83", "1 and 2", "3")}},
+       {FewChromosomesWarning("the homozygote P2 (\"B\")",
+                              "22 of the 1200 genotypes that tell it (1.83", "1 and 2", "3")}},
+      // A dominant F2 of 43 on 10 chromosomes (the P1 allele dominant in the MapMaker/QTL file,
+      // the P2 allele in the QTL Cartographer one) named a backcross: no chromosome has the 60
+      // individuals to tell it alone, ten do together.
+      {"peer6/dominant_f2_as_b2_n43_c10",
+       FileDialect::mapmaker,
+       "mm.map",
+       "mm.raw",
+       RatioRefusal("B1", "the homozygote P1 (\"A\")", "50",
+                    "1264 of its 4730 such genotypes (26.7", "under 37.5", 10, "31.1", f2, "25",
+                    "1", TogetherText("B1")),
+       {}},
+      {"peer6/dominant_f2_as_b2_n43_c10",
+       FileDialect::qtl_cartographer,
+       "qc.map",
+       "qc.cro",
+       RatioRefusal("B2", "the homozygote P2 (\"0\")", "50",
+                    "1264 of its 4730 such genotypes (26.7", "under 37.5", 10, "31.1", f2, "25",
+                    "4", TogetherText("B2")),
+       {}},
+      // A dominant F2 of 61 on 10 chromosomes named RIL: chromosome 3 keeps one homozygote at
+      // 38.6 %, just inside its cut of 37.5 %; the nine others depart.
+      {"peer6/dominant_f2_as_ril_n61_c10",
+       FileDialect::mapmaker,
+       "mm.map",
+       "mm.raw",
+       RatioRefusal("RI", "the homozygote P2 (\"B\")", "50", "834 of its 3603 such genotypes (23.1",
+                    "under 37.5", 10, "30.3", f2, "25", "1",
+                    "; of the 10 chromosomes that tell the two populations apart, 9 depart and "
+                    "chromosome Chr3 holds (the homozygote P1 (\"A\") at 38.6 %)",
+                    "most chromosomes"),
+       {}},
+      {"peer6/dominant_f2_as_ril_n61_c10",
+       FileDialect::qtl_cartographer,
+       "qc.map",
+       "qc.cro",
+       RatioRefusal("RI", "the homozygote P1 (\"2\")", "50", "834 of its 3603 such genotypes (23.1",
+                    "under 37.5", 10, "30.3", f2, "25", "4",
+                    "; of the 10 chromosomes that tell the two populations apart, 9 depart and "
+                    "chromosome 3 holds (the homozygote P2 (\"0\") at 38.6 %)",
+                    "most chromosomes"),
+       {}},
+      // A real F2 of 45 on 3 chromosomes of 100 cM, a gamete killer on each.
+      {"peer6/real_f2_killers_on_3_of_3",
+       FileDialect::mapmaker,
+       "mm.map",
+       "mm.raw",
+       "",
+       {FewChromosomesWarning("the homozygote P2 (\"B\")",
+                              "99 of the 1108 genotypes that tell it (8.94", "Chr1, Chr2 and Chr3",
+                              "1")}},
+      {"peer6/real_f2_killers_on_3_of_3",
+       FileDialect::qtl_cartographer,
+       "qc.map",
+       "qc.cro",
+       "",
+       {FewChromosomesWarning("the homozygote P1 (\"2\")",
+                              "99 of the 1108 genotypes that tell it (8.94", "1, 2 and 3", "4",
+                              "a backcross to P2 (B2)")}},
       // RI lines of 200 with 6 % residual heterozygotes.
-      {"ril_6pct_het",
+      {"peer5/ril_6pct_het",
        FileDialect::mapmaker,
        "mm.map",
        "mm.raw",
        "",
        {HeterozygoteWarning("680 genotype(s) on 55 marker(s)")}},
-      {"ril_6pct_het",
+      {"peer5/ril_6pct_het",
        FileDialect::qtl_cartographer,
        "qc.map",
        "qc.cro",
        "",
        {HeterozygoteWarning("680 genotype(s) on 55 marker(s)")}},
       // A cross file without its last line "-q", and the same file whole.
-      {"cro_without_q", FileDialect::qtl_cartographer, "qc.map", "no_q.cro", no_q, {}},
-      {"cro_without_q", FileDialect::qtl_cartographer, "qc.map", "with_q.cro", "", {}},
+      {"peer5/cro_without_q", FileDialect::qtl_cartographer, "qc.map", "no_q.cro", no_q, {}},
+      {"peer5/cro_without_q", FileDialect::qtl_cartographer, "qc.map", "with_q.cro", "", {}},
   };
   for (const auto& c : cases) {
-    const std::string folder = Fixture(std::string("peer5/") + c.folder + "/");
+    const std::string folder = Fixture(std::string(c.folder) + "/");
     const std::string data_path = folder + c.data;
     SCOPED_TRACE(data_path);
     const Outcome outcome = Load(c.format, folder + c.map, data_path);

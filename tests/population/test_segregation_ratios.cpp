@@ -4,6 +4,7 @@
 // by the pooled genotypes of their markers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,9 @@ std::vector<ChromosomeMarkers> NotP1Markers(const std::vector<NotP1Chromosome>& 
 // (15, 16 and 23 of 60: one marker at 38.3 % on the backcross's side, the chromosome at 30 %
 // on the F2's); the cut itself is the declared side; the results name every departing
 // chromosome, the pooled counts of the file and the share of the chromosome nearest the
-// declared one.
+// declared one. Three chromosomes that all depart are too few to refuse the file; a chromosome
+// that holds is named with the class that keeps it and its share, and the others' departure is
+// still told.
 TEST(SegregationRatios, AChromosomeDepartsByTheGenotypesOfAllItsMarkersPooled) {
   const std::vector<const PopulationRatios*> others = {&kF2, &kLines, &kB2};
   const ChromosomeTest all =
@@ -139,26 +142,125 @@ TEST(SegregationRatios, AChromosomeDepartsByTheGenotypesOfAllItsMarkersPooled) {
   EXPECT_EQ(all.genotype_class, 0);
   EXPECT_EQ(all.chromosomes, 3);
   EXPECT_EQ(all.departing, 3);
+  EXPECT_FALSE(all.refuses);
   EXPECT_EQ(all.chromosomes_of_class, 3);
+  EXPECT_EQ(all.class_departing, 3);
   EXPECT_EQ(all.departed, (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_TRUE(all.holding.empty());
+  EXPECT_EQ(all.under_floor, 0);
   EXPECT_DOUBLE_EQ(all.cut, 0.375);
   EXPECT_EQ(all.seen, 168);
   EXPECT_EQ(all.told, 540);
+  EXPECT_EQ(all.seen_departed, 168);
+  EXPECT_EQ(all.told_departed, 540);
   EXPECT_DOUBLE_EQ(all.nearest, 62.0 / 180.0);
-  // 90 of 240 is the cut: the chromosome holds; 89 departs.
-  EXPECT_EQ(TestChromosomes(NotP1Markers({{{22, 22, 23, 23}}, {{14, 20, 18}}}), kB1, others).other,
-            nullptr);
+  // 90 of 240 is the cut: the chromosome holds, the other departs; 89 departs as well.
+  const ChromosomeTest at_cut =
+      TestChromosomes(NotP1Markers({{{22, 22, 23, 23}}, {{14, 20, 18}}}), kB1, others);
+  ASSERT_EQ(at_cut.other, &kF2);
+  EXPECT_EQ(at_cut.departed, std::vector<std::size_t>{1});
+  EXPECT_EQ(at_cut.holding, std::vector<std::size_t>{0});
+  EXPECT_EQ(at_cut.holding_classes, std::vector<int>{0});
+  EXPECT_EQ(at_cut.holding_shares, std::vector<double>{0.375});
+  EXPECT_EQ(at_cut.seen_departed, 52);
+  EXPECT_EQ(at_cut.told_departed, 180);
+  EXPECT_FALSE(at_cut.refuses);
   EXPECT_EQ(TestChromosomes(NotP1Markers({{{22, 22, 23, 22}}, {{14, 20, 18}}}), kB1, others)
                 .departed.size(),
             2u);
-  // A chromosome at 1:1 keeps the file the declared population's.
-  EXPECT_EQ(TestChromosomes(NotP1Markers({{{30, 31, 29}}, {{14, 20, 18}}}), kB1, others).other,
+  // A chromosome at 1:1 holds the declared ratios; the other still departs.
+  const ChromosomeTest one_holds =
+      TestChromosomes(NotP1Markers({{{30, 31, 29}}, {{14, 20, 18}}}), kB1, others);
+  EXPECT_EQ(one_holds.departed, std::vector<std::size_t>{1});
+  EXPECT_EQ(one_holds.holding, std::vector<std::size_t>{0});
+  EXPECT_FALSE(one_holds.refuses);
+  // Chromosomes at 1:1 alone: no departure.
+  EXPECT_EQ(TestChromosomes(NotP1Markers({{{30, 31, 29}}, {{31, 30, 30}}}), kB1, others).other,
             nullptr);
   // The same genotypes declared an F2 fit it.
   EXPECT_EQ(
       TestChromosomes(NotP1Markers({{{15, 16, 22}}, {{14, 20, 18}}}), kF2, {&kB1, &kB2, &kLines})
           .other,
       nullptr);
+}
+
+// Most telling chromosomes decide, not all: the file is taken for the other population where at
+// least 4 chromosomes depart and they are at least three quarters of those that tell (60
+// individuals each, 15 of 60 P1 on a departing chromosome, 23 of 60, 38.3 %, on one that
+// holds, the last ones). 9 of 10, 6 of 8, 4 of 5 and 4 of 4 refuse; 3 of 4 (distortion on three
+// chromosomes) and 4 of 6 do not, and name the departing chromosomes.
+TEST(SegregationRatios, MostChromosomesDecideNotAll) {
+  const std::vector<const PopulationRatios*> others = {&kF2, &kLines, &kB2};
+  auto chromosomes = [&](int departing, int holding) {
+    std::vector<NotP1Chromosome> list;
+    for (int c = 0; c < departing + holding; ++c) {
+      list.push_back({c >= departing ? std::vector<int>{23, 23} : std::vector<int>{15, 15}});
+    }
+    return TestChromosomes(NotP1Markers(list), kB1, others);
+  };
+  const struct {
+    int departing, holding;
+    bool refuses;
+  } cases[] = {{9, 1, true},  {6, 2, true},  {4, 1, true},  {4, 0, true},
+               {3, 1, false}, {3, 0, false}, {4, 2, false}, {1, 9, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.departing) + " of " + std::to_string(c.departing + c.holding));
+    const ChromosomeTest test = chromosomes(c.departing, c.holding);
+    ASSERT_EQ(test.other, &kF2);
+    EXPECT_EQ(test.chromosomes, c.departing + c.holding);
+    EXPECT_EQ(test.departing, c.departing);
+    EXPECT_EQ(test.refuses, c.refuses);
+    EXPECT_EQ(test.departed.size(), static_cast<std::size_t>(c.departing));
+    if (c.holding == 0) continue;
+    EXPECT_EQ(test.holding.size(), static_cast<std::size_t>(c.holding));
+    EXPECT_EQ(test.holding.front(), static_cast<std::size_t>(c.departing));
+    EXPECT_DOUBLE_EQ(test.holding_shares.front(), 46.0 / 120.0);
+  }
+}
+
+// The log-likelihood ratio of a class share, counted by individuals: 43 individuals at 25 %,
+// a backcross's 50 % against an F2's 25 %: 43 (0.25 ln 0.5 + 0.75 ln 1.5) = 5.6249; a share the
+// other population lacks is taken at the 1 % of genotyping errors: 20 individuals of no P2
+// homozygote, an F2's 25 % against a backcross's none, 20 ln(0.99 / 0.75) = 5.5526.
+TEST(SegregationRatios, TheLogLikelihoodRatioCountsIndividuals) {
+  EXPECT_NEAR(LogRatio(25, 100, 43, 0.5, 0.25), 5.62492, 1e-5);
+  EXPECT_NEAR(LogRatio(0, 100, 20, 0.25, 0.0), 5.55263, 1e-5);
+  EXPECT_NEAR(LogRatio(50, 100, 43, 0.5, 0.25),
+              -43 * (0.5 * std::log(2.0) + 0.5 * std::log(2.0 / 3.0)), 1e-9);
+  // Genotypes of other markers count for nothing more: the same share of more genotypes.
+  EXPECT_DOUBLE_EQ(LogRatio(25, 100, 43, 0.5, 0.25), LogRatio(250, 1000, 43, 0.5, 0.25));
+  EXPECT_EQ(LogRatio(0, 0, 43, 0.5, 0.25), 0.0);
+}
+
+// Unlinked chromosomes are independent witnesses: chromosomes of 43 individuals, under the floor
+// of 60 that one needs alone, each with 34 of 129 P1 genotypes (26.4 %, 4.984 nats toward an
+// F2): ten together favour an F2 by a LOD score of 21.65 and refuse the file; three (LOD 6.49)
+// depart together, too few to refuse; one chromosome is told by its floor alone and tells
+// nothing; two of 20 individuals at 30 % (LOD 1.32) tell nothing either, nor do ten at 1:1.
+TEST(SegregationRatios, ChromosomesUnderTheFloorTellTogether) {
+  const std::vector<const PopulationRatios*> others = {&kF2, &kLines, &kB2};
+  auto leaning = [](int count, const NotP1Chromosome& chromosome) {
+    return NotP1Markers(std::vector<NotP1Chromosome>(static_cast<std::size_t>(count), chromosome));
+  };
+  const NotP1Chromosome of_43 = {{11, 12, 11}, 43, 43, 0};
+  const ChromosomeTest ten = TestChromosomes(leaning(10, of_43), kB1, others);
+  ASSERT_EQ(ten.other, &kF2);
+  EXPECT_TRUE(ten.refuses);
+  EXPECT_EQ(ten.chromosomes, 10);
+  EXPECT_EQ(ten.departing, 10);
+  EXPECT_EQ(ten.under_floor, 10);
+  EXPECT_EQ(ten.floor, 60);
+  EXPECT_EQ(ten.fewest, 43);
+  EXPECT_EQ(ten.most, 43);
+  EXPECT_NEAR(ten.lod, 21.6455, 1e-4);
+  const ChromosomeTest three = TestChromosomes(leaning(3, of_43), kB1, others);
+  ASSERT_EQ(three.other, &kF2);
+  EXPECT_FALSE(three.refuses);
+  EXPECT_EQ(three.departing, 3);
+  EXPECT_NEAR(three.lod, 6.4936, 1e-4);
+  EXPECT_EQ(TestChromosomes(leaning(1, of_43), kB1, others).other, nullptr);
+  EXPECT_EQ(TestChromosomes(leaning(2, {{6, 6}, 20, 20, 0}), kB1, others).other, nullptr);
+  EXPECT_EQ(TestChromosomes(leaning(10, {{21, 22, 21}, 43, 43, 0}), kB1, others).other, nullptr);
 }
 
 // The floor counts individuals, not genotypes: three markers typed in the same 59 individuals
