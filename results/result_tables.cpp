@@ -591,7 +591,6 @@ void CheckSections(const ResultLines& lines, const std::vector<Section>& section
   if (superior >= 0) CheckCompanions(lines, sections, superior);
   CheckTotalsAgree(lines, sections);
   CheckPredictions(lines, sections);
-  CheckListedRows(lines, sections, file.levels);
   for (const LociList& pair : kLociLists) {
     const Section* list = Find(sections, pair.list);
     if (list == nullptr) continue;
@@ -617,6 +616,8 @@ void CheckSections(const ResultLines& lines, const std::vector<Section>& section
       CheckLociOnce(lines, *table, loci);
     }
   }
+  // The rows of the tables read, each must be one a run lists.
+  CheckListedRows(lines, sections, file.levels);
   CheckHeterosis(lines, sections, file.trait_groups, file.levels, file.heterosis);
   CheckSuperiorRows(lines, sections);
   CheckGenotypeValues(lines, sections, file.levels);
