@@ -155,9 +155,8 @@ TEST(ResultOptionGrid, EnvironmentModelsWithoutPredictionReadBack) {
     const std::string prefix = std::string(CORAVEL_EXAMPLES "/") + example;
     const std::string result = folder.File(std::string(example) + ".crv");
     const Outcome outcome =
-        RunCoravel({"run", "--map", prefix + ".map", "--data", prefix + ".txt", "--result",
-                    result, "--threads", "1", "--permutations", "20", "--gibbs", "200",
-                    "--no-prediction"},
+        RunCoravel({"run", "--map", prefix + ".map", "--data", prefix + ".txt", "--result", result,
+                    "--threads", "1", "--permutations", "20", "--gibbs", "200", "--no-prediction"},
                    folder, result);
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     ASSERT_EQ(outcome.result.find("_genotype_value"), std::string::npos);
