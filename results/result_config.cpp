@@ -200,3 +200,15 @@ void CheckConfiguration(const ResultLines& lines, std::size_t config) {
   }
   CheckConfigurationLines(lines, config, seen);
 }
+
+double ConfigNumber(const ResultLines& lines, std::string_view label) {
+  for (std::size_t line = lines.size(); line-- > 0;) {
+    if (!StartsWith(lines[line], label)) continue;
+    const std::vector<std::string_view> cells =
+        RowCells(std::string_view(lines[line]).substr(label.size()));
+    double value = 0.0;
+    if (cells.size() == 1 && ParseReal(cells[0], value) && std::isfinite(value)) return value;
+    break;
+  }
+  return std::nan("");
+}

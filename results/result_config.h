@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "results/result_lines.h"
 
@@ -12,3 +13,8 @@
 // line that every run writes lost or out of its place (the permutation count and the Gibbs
 // sample size may be left out: a run leaves them out when they are 0).
 void CheckConfiguration(const ResultLines& lines, std::size_t config);
+
+// The number a setting of the configuration section holds ("QTL Effects (to present significant
+// QTL effects)", "Walk Speed" ...), the last such line of the file; NaN when the file has no such
+// line or its value is no number (the configuration check names it).
+double ConfigNumber(const ResultLines& lines, std::string_view label);

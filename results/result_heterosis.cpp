@@ -13,6 +13,7 @@
 #include "numerics/genetic_map.h"
 #include "results/result_lines.h"
 #include "results/result_loci.h"
+#include "results/result_significance.h"
 #include "results/result_ties.h"
 #include "results/result_written.h"
 
@@ -20,47 +21,10 @@ namespace {
 
 using Kind = HeterosisConvention::Kind;
 
-// The effects of one row of an effect table by the label of their column ("A", "D", "AE1" ...).
-using EffectRow = std::map<std::string, Written, std::less<>>;
-
-// A row of the first block of an effect table: the loci of its QTL cells, their positions as
-// written and its effects.
-struct EffectTableRow {
-  std::vector<std::string> loci;
-  std::vector<std::string_view> positions;
-  EffectRow effects;
-};
-
-// The rows of the first block of an effect table of `loci` loci in order. A column of effects is
-// the label of an effect followed by "SE" and "P-Value".
-std::vector<EffectTableRow> EffectRowsInOrder(const ResultLines& lines, const ResultSection& table,
-                                              int loci) {
-  std::vector<EffectTableRow> rows;
-  if (table.body.empty()) return rows;
-  const std::vector<std::string_view> header = RowCells(lines[table.body[0]]);
-  const std::size_t first_effect = 4 * static_cast<std::size_t>(loci);
-  for (std::size_t k = 1; k < table.body.size(); ++k) {
-    const std::vector<std::string_view> cells = RowCells(lines[table.body[k]]);
-    if (cells.empty() || (!header.empty() && cells[0] == header[0])) break;
-    EffectTableRow row;
-    for (int l = 0; l < loci; ++l) {
-      const std::size_t at = 4 * static_cast<std::size_t>(l);
-      row.loci.push_back(at < cells.size() ? LocusOfLabel(cells[at]) : std::string());
-      row.positions.push_back(at + 2 < cells.size() ? cells[at + 2] : std::string_view());
-    }
-    for (std::size_t c = first_effect; c + 2 < header.size() && c < cells.size(); ++c) {
-      if (header[c] == "SE" || header[c] == "P-Value" || header[c + 1] != "SE") continue;
-      Written estimate;
-      if (ReadWritten(cells[c], estimate)) row.effects.emplace(std::string(header[c]), estimate);
-    }
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
-const Written* EffectOf(const EffectRow& row, const std::string& label) {
-  const auto found = row.find(label);
-  return found == row.end() ? nullptr : &found->second;
+// The estimate of the effect of the column `label` of a row; null where the row has none.
+const Written* EstimateOf(const EffectTableRow& row, const std::string& label) {
+  const WrittenEffect* effect = EffectOf(row, std::string_view(label));
+  return effect == nullptr || !effect->has_estimate ? nullptr : &effect->estimate;
 }
 
 // The values the program's heterosis may have taken from an effect: its estimate, or 0 where the
@@ -76,20 +40,27 @@ std::string_view ChromosomeOf(std::string_view locus) {
 }
 
 // The values u = 1 - 2r that the pair's loci may have given the halved heterosis, r their
-// recombination fraction: 0 on two chromosomes; on one, r of their distance in whole cM (the
-// distance of their intervals' left markers cut to whole cM, plus the distance of the loci from
-// them, cut again: up to a little over 1 cM below the distance of the positions written with
-// their 1 decimal) under any of the map functions, at most 0.5.
-std::vector<double> PairUs(const EffectTableRow& pair) {
+// recombination fraction: 0 on two chromosomes; on one, r of their distance in whole cM under any
+// of the map functions, at most 0.5. The writer cut the distance of the intervals' left markers
+// to whole cM, added the distance of the loci from them and cut the sum again. With a walk speed
+// of whole cM the loci stand whole cM from their markers, so the cut sum is the distance of the
+// loci cut to whole cM: from the positions written, that of any distance they round from. At
+// another walk speed the first cut may take up to a further 1 cM off.
+std::vector<double> PairUs(const EffectTableRow& pair, double walk_speed) {
   if (pair.loci.size() != 2 || ChromosomeOf(pair.loci[0]) != ChromosomeOf(pair.loci[1])) {
     return {0.0};
   }
-  double first = 0.0, second = 0.0;
-  if (!ParseReal(pair.positions[0], first) || !ParseReal(pair.positions[1], second)) return {0.0};
-  const double distance = std::fabs(second - first);
+  Written first, second;
+  if (!ReadWritten(pair.positions[0], first) || !ReadWritten(pair.positions[1], second)) {
+    return {0.0};
+  }
+  const double distance = std::fabs(second.value - first.value);
   if (!(distance <= 1e4)) return {0.0};
+  const double rounding = first.rounding + second.rounding + 1e-6;
+  const bool whole_steps = walk_speed >= 1.0 && walk_speed == std::floor(walk_speed);
+  const double lowest = std::max(0.0, std::floor(distance - rounding - (whole_steps ? 0.0 : 1.0)));
   std::vector<double> us;
-  for (double d = std::max(0.0, std::floor(distance - 1.1)); d <= std::floor(distance + 0.1); ++d) {
+  for (double d = lowest; d <= std::floor(distance + rounding); ++d) {
     for (double r :
          {GenetFunc::haldance(d), GenetFunc::haldance_wadington(d), GenetFunc::kosambi(d)}) {
       us.push_back(1.0 - 2.0 * std::min(r, 0.5));
@@ -129,8 +100,13 @@ constexpr const char* kCountsSignificant = " (an effect not significant counting
 
 class HeterosisChecker {
  public:
-  HeterosisChecker(const ResultLines& lines, HeterosisConvention& convention)
-      : lines_(lines), convention_(convention) {}
+  HeterosisChecker(const ResultLines& lines, HeterosisConvention& convention, bool trait_groups,
+                   const ResultLevels& levels)
+      : lines_(lines),
+        convention_(convention),
+        trait_groups_(trait_groups),
+        effect_level_(levels.effect),
+        walk_speed_(levels.walk_speed) {}
 
   // Settles the way of the file by the first value that only one way gives; throws at a value
   // that the file's way does not give, or that neither gives.
@@ -168,9 +144,10 @@ class HeterosisChecker {
   // Every QTL of "_QTL_heterosis" against its effects in "_QTL_effect".
   void CheckQtlRows(const ResultSection& heterosis, const ResultSection& table) {
     if (heterosis.body.empty()) return;
-    std::map<std::string, EffectRow> effects;
-    for (EffectTableRow& row : EffectRowsInOrder(lines_, table, 1)) {
-      effects.emplace(std::move(row.loci[0]), std::move(row.effects));
+    std::map<std::string, EffectTableRow> effects;
+    for (EffectTableRow& row : EffectTableRows(lines_, table, 1)) {
+      std::string locus = row.loci[0];
+      effects.emplace(std::move(locus), std::move(row));
     }
     const std::vector<std::string_view> header = RowCells(lines_[heterosis.body[0]]);
     const std::string source = " of that QTL in \"_QTL_effect\" (" + LineName(table.key_line) + ")";
@@ -180,8 +157,8 @@ class HeterosisChecker {
       if (cells.size() != header.size() || cells.empty()) continue;
       const auto row = effects.find(LocusOfLabel(cells[0]));
       if (row == effects.end()) continue;
-      const Written* a = EffectOf(row->second, "A");
-      const Written* d = EffectOf(row->second, "D");
+      const Written* a = EstimateOf(row->second, "A");
+      const Written* d = EstimateOf(row->second, "D");
       if (d == nullptr) continue;
       for (std::size_t c = 1; c < header.size(); ++c) {
         const std::string label(header[c]);
@@ -191,8 +168,8 @@ class HeterosisChecker {
         const bool mid = label.rfind("HMP(q", 0) == 0;
         const std::string env =
             label.size() > 7 && label[5] == 'e' ? label.substr(6, label.size() - 7) : std::string();
-        const Written* de = env.empty() ? d : EffectOf(row->second, "DE" + env);
-        const Written* ae = env.empty() ? nullptr : EffectOf(row->second, "AE" + env);
+        const Written* de = env.empty() ? d : EstimateOf(row->second, "DE" + env);
+        const Written* ae = env.empty() ? nullptr : EstimateOf(row->second, "AE" + env);
         if (de == nullptr || (!env.empty() && ae == nullptr) || (!mid && a == nullptr)) continue;
         const std::string dominance = env.empty() ? "D" : "DE" + env;
         ValueTexts texts{"the value " + QuotedExcerpt(cells[c]) + " under " + QuotedExcerpt(label) +
@@ -221,7 +198,7 @@ class HeterosisChecker {
   // pairs of the effect table in its order).
   void CheckPairRows(const ResultSection& heterosis, const ResultSection& table) {
     if (heterosis.body.empty()) return;
-    const std::vector<EffectTableRow> pairs = EffectRowsInOrder(lines_, table, 2);
+    const std::vector<EffectTableRow> pairs = EffectTableRows(lines_, table, 2);
     const std::vector<std::string_view> header = RowCells(lines_[heterosis.body[0]]);
     const std::string source =
         " of that pair in \"_epistasis_effect\" (" + LineName(table.key_line) + ")";
@@ -234,8 +211,8 @@ class HeterosisChecker {
         const std::string label(header[c]);
         // "Hr(qq)", "Hr(qqe2)": the effects AA and DD, or AAE2 and DDE2.
         const std::string env = label.size() > 7 ? "E" + label.substr(6, label.size() - 7) : "";
-        const Written* aa = EffectOf(pair.effects, "AA" + env);
-        const Written* dd = EffectOf(pair.effects, "DD" + env);
+        const Written* aa = EstimateOf(pair, "AA" + env);
+        const Written* dd = EstimateOf(pair, "DD" + env);
         Written value;
         if (aa == nullptr || !ReadWritten(cells[c], value)) continue;
         Candidates candidates;
@@ -244,7 +221,7 @@ class HeterosisChecker {
         }
         const Written none;
         const Written& dominance = dd != nullptr ? *dd : none;
-        for (const double u : PairUs(pair)) {
+        for (const double u : PairUs(pair, walk_speed_)) {
           const double on_dd = (1.0 + u * u) / 4.0;
           const double on_aa = u / 2.0 - 1.0;
           candidates.halved.push_back(
@@ -389,27 +366,31 @@ class HeterosisChecker {
     return values;
   }
 
-  // Half the difference of the parents over the loci of the effect tables, from the estimates:
-  // |sum of A - (AD + DA) / 2|, with the interactions of environment `env` (from 1; 0: none).
+  // Half the difference of the parents over the loci of the effect tables:
+  // |sum of A - (AD + DA) / 2|, with the interactions of environment `env` (from 1; 0: none). The
+  // two-parent models count an effect not significant at the level of the effects as 0 (every
+  // effect that counts then stands in the tables); the trait groups take the estimates of the
+  // QTL and pairs with a row.
   Written ParentHalfGap(const ResultSection* qtl, const ResultSection* pairs, int env) const {
     Written gap;
-    const auto add = [&gap](const std::vector<EffectTableRow>& rows, const std::string& label,
-                            double factor) {
+    const auto add = [this, &gap](const std::vector<EffectTableRow>& rows, const std::string& label,
+                                  double factor) {
       for (const EffectTableRow& row : rows) {
-        if (const Written* effect = EffectOf(row.effects, label)) {
-          gap.value += factor * effect->value;
-          gap.rounding += std::fabs(factor) * effect->rounding;
-        }
+        const WrittenEffect* effect = EffectOf(row, label);
+        if (effect == nullptr || !effect->has_estimate) continue;
+        const Written counted = trait_groups_ ? effect->estimate : CountedAt(effect, effect_level_);
+        gap.value += factor * counted.value;
+        gap.rounding += std::fabs(factor) * counted.rounding;
       }
     };
     const std::string suffix = env == 0 ? "" : "E" + std::to_string(env);
     if (qtl != nullptr) {
-      const std::vector<EffectTableRow> rows = EffectRowsInOrder(lines_, *qtl, 1);
+      const std::vector<EffectTableRow> rows = EffectTableRows(lines_, *qtl, 1);
       add(rows, "A", 1.0);
       if (env > 0) add(rows, "A" + suffix, 1.0);
     }
     if (pairs != nullptr) {
-      const std::vector<EffectTableRow> rows = EffectRowsInOrder(lines_, *pairs, 2);
+      const std::vector<EffectTableRow> rows = EffectTableRows(lines_, *pairs, 2);
       for (const char* kind : {"AD", "DA"}) {
         add(rows, kind, -0.5);
         if (env > 0) add(rows, kind + suffix, -0.5);
@@ -421,6 +402,9 @@ class HeterosisChecker {
 
   const ResultLines& lines_;
   HeterosisConvention& convention_;
+  bool trait_groups_;
+  double effect_level_;
+  double walk_speed_;
 };
 
 // Whether the block holds no section of the scan of pairs: the trait has no pair.
@@ -435,8 +419,9 @@ bool WithoutPairs(const std::vector<ResultSection>& sections) {
 }  // namespace
 
 void CheckHeterosis(const ResultLines& lines, const std::vector<ResultSection>& sections,
-                    bool trait_groups, HeterosisConvention& convention) {
-  HeterosisChecker checker(lines, convention);
+                    bool trait_groups, const ResultLevels& levels,
+                    HeterosisConvention& convention) {
+  HeterosisChecker checker(lines, convention, trait_groups, levels);
   const ResultSection* heterosis = FindSection(sections, "_QTL_heterosis");
   const ResultSection* effects = FindSection(sections, "_QTL_effect");
   if (heterosis != nullptr && effects != nullptr) checker.CheckQtlRows(*heterosis, *effects);

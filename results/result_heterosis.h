@@ -20,6 +20,7 @@
 
 #include "results/result_lines.h"
 #include "results/result_sections.h"
+#include "results/result_significance.h"
 
 // The way of computing the heterosis that the values of a file read so far follow.
 struct HeterosisConvention {
@@ -34,5 +35,7 @@ struct HeterosisConvention {
 // the cells written, in the way the file's values read so far follow (`convention`, settled by
 // the first value only one way gives). `trait_groups`: the file holds the correlations of a trait
 // group, whose heterosis counts only the QTL and pairs with a row.
+// `levels`: those of the file, the level of the effects giving the effects that the program's
+// heterosis counts.
 void CheckHeterosis(const ResultLines& lines, const std::vector<ResultSection>& sections,
-                    bool trait_groups, HeterosisConvention& convention);
+                    bool trait_groups, const ResultLevels& levels, HeterosisConvention& convention);

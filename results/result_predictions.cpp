@@ -197,7 +197,18 @@ void CheckIndividualParts(const ResultLines& lines, const std::vector<ResultSect
       }
       parts.push_back(&section);
     }
-    if (section.key == "_individual_genotype_value") key = &section;
+    if (section.key == "_individual_genotype_value") {
+      // One key line stands above all parts: a second one would be copied into the report.
+      if (key != nullptr) {
+        throw lines.At(section.key_line,
+                       "the line \"_individual_genotype_value\" is given a second time (first "
+                       "in " +
+                           LineName(key->key_line) +
+                           "): a run writes it once, above the parts of the individual genotypic "
+                           "values.");
+      }
+      key = &section;
+    }
     before = &section;
   }
   if (key != nullptr && parts.empty()) {

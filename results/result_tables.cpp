@@ -15,10 +15,13 @@
 #include "results/result_heterosis.h"
 #include "results/result_lines.h"
 #include "results/result_loci.h"
+#include "results/result_parents.h"
 #include "results/result_predictions.h"
 #include "results/result_sections.h"
+#include "results/result_significance.h"
 #include "results/result_ties.h"
 #include "results/result_totals.h"
+#include "results/result_written.h"
 
 namespace {
 
@@ -227,6 +230,15 @@ class TableChecker {
       if (!value.empty() && value.back() == ')') value.remove_suffix(1);
       CheckNumber(section.key_line, value,
                   cells[k] == "mean:" ? "population mean" : "phenotypic variance");
+      // V(P) = V(G) + V(GE) + V(e) of variance components that are never below 0.
+      Written variance;
+      if (cells[k] == "variance:" && ReadWritten(value, variance) &&
+          variance.value + variance.rounding < 0.0) {
+        throw lines_.At(section.key_line, "the phenotypic variance " + QuotedExcerpt(value) +
+                                              " of the table \"_variance_components\" is below "
+                                              "0, where a run adds variance components that are "
+                                              "never below 0.");
+      }
     }
   }
 
@@ -564,6 +576,7 @@ void CheckCompanions(const ResultLines& lines, const std::vector<Section>& secti
 struct FileChecks {
   int superior = -1;
   bool trait_groups = false;
+  ResultLevels levels;
   HeterosisConvention heterosis;
 };
 
@@ -603,8 +616,11 @@ void CheckSections(const ResultLines& lines, const std::vector<Section>& section
       CheckLociOnce(lines, *table, loci);
     }
   }
-  CheckHeterosis(lines, sections, file.trait_groups, file.heterosis);
+  // The rows of the tables read, each must be one a run lists.
+  CheckListedRows(lines, sections, file.levels);
+  CheckHeterosis(lines, sections, file.trait_groups, file.levels, file.heterosis);
   CheckSuperiorRows(lines, sections);
+  CheckGenotypeValues(lines, sections, file.levels);
   CheckHeritabilityTotals(lines, sections);
 }
 
@@ -637,6 +653,7 @@ void CheckResultTables(const ResultLines& lines) {
   std::vector<Section> sections;
   FileChecks file;
   file.superior = SuperiorSetting(lines);
+  file.levels = LevelsOfResult(lines);
   for (std::size_t k = line; k < lines.size() && !file.trait_groups; ++k) {
     file.trait_groups = CorrelationTableOf(FirstRowCell(lines[k])) != nullptr;
   }

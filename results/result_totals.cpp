@@ -151,9 +151,11 @@ class TotalsChecker {
   }
 
   // The total `named` against `base` plus terms: equal to it, or (where terms without a row may
-  // add to it) no less than it and, with `most`, no more than `base` plus `most`.
+  // add to it) no less than it and, with `most`, no more than `base` plus `most` less `others`,
+  // the shares of the listed terms that `most` holds beside those of the total.
   void CompareWith(const std::string& named, const std::string& base, const ListedSum& listed,
-                   bool every_term, const std::string& most) const {
+                   bool every_term, const std::string& most,
+                   const ListedSum& others = ListedSum()) const {
     const Total* total = Of(named);
     const Total* start = Of(base);
     if (total == nullptr || start == nullptr) return;
@@ -174,15 +176,24 @@ class TotalsChecker {
     }
     const Total* bound = most.empty() ? nullptr : Of(most);
     if (bound == nullptr) return;
-    const double highest = start->value.value + bound->value.value;
-    if (total->value.value <=
-        highest + start->value.rounding + bound->value.rounding + total->value.rounding + 1e-9) {
+    // The pairs without a row add at most what the total of all their shares leaves beside the
+    // shares of the listed pairs (`others` of them not in this total).
+    const double highest = start->value.value + bound->value.value - others.sum.value;
+    if (total->value.value <= highest + start->value.rounding + bound->value.rounding +
+                                  others.sum.rounding + total->value.rounding + 1e-9) {
       return;
     }
+    if (others.what.empty()) {
+      Fail(*total, " is above " + QuotedExcerpt(start->label) + " plus " +
+                       QuotedExcerpt(bound->label) + ", " +
+                       Number(highest, CellDecimals(total->cell)) +
+                       ", of which its part of the pairs is a share, as a run computes it.");
+    }
     Fail(*total, " is above " + QuotedExcerpt(start->label) + " plus " +
-                     QuotedExcerpt(bound->label) + ", " +
+                     QuotedExcerpt(bound->label) + " less " + others.what + ", " +
                      Number(highest, CellDecimals(total->cell)) +
-                     ", of which its part of the pairs is a share, as a run computes it.");
+                     ": of the shares of the pairs it holds the additive ones alone, as a run "
+                     "computes it.");
   }
 
  private:
@@ -227,7 +238,8 @@ void CheckHeritabilityTotals(const ResultLines& lines, const std::vector<ResultS
   }
   const std::string whole = "every QTL of the trait has a row";
   struct Sums {
-    std::optional<ListedSum> a, d, ae, de, i, ie, aa, aae, t, te;
+    std::optional<ListedSum> a, d, ae, de, i, ie, aa, aae, t, te, dominance_pairs,
+        dominance_pairs_e;
   } s{SumOf(lines, qtl, {"q^2(a)"}),
       SumOf(lines, qtl, {"q^2(d)"}),
       SumOf(lines, qtl, {"q^2(ae)"}),
@@ -237,8 +249,11 @@ void CheckHeritabilityTotals(const ResultLines& lines, const std::vector<ResultS
       SumOf(lines, pairs, {"q^2(aa)"}),
       SumOf(lines, pairs, {"q^2(aae)"}),
       SumOf(lines, triplets, {"q^2(aaa)"}),
-      SumOf(lines, triplets, {"q^2(aaae)"})};
-  for (const auto* sum : {&s.a, &s.d, &s.ae, &s.de, &s.i, &s.ie, &s.aa, &s.aae, &s.t, &s.te}) {
+      SumOf(lines, triplets, {"q^2(aaae)"}),
+      SumOf(lines, pairs, {"q^2(ad)", "q^2(da)", "q^2(dd)"}),
+      SumOf(lines, pairs, {"q^2(ade)", "q^2(dae)", "q^2(dde)"})};
+  for (const auto* sum : {&s.a, &s.d, &s.ae, &s.de, &s.i, &s.ie, &s.aa, &s.aae, &s.t, &s.te,
+                          &s.dominance_pairs, &s.dominance_pairs_e}) {
     if (!sum->has_value()) return;
   }
   // The QTL: every QTL of the trait counts, with a row or without.
@@ -269,8 +284,8 @@ void CheckHeritabilityTotals(const ResultLines& lines, const std::vector<ResultS
       totals.CompareWith("AE+AAE", "AE", all_pairs, true, "");
     }
   }
-  totals.CompareWith("A+AA", "A", *s.aa, false, "I");
-  totals.CompareWith("AE+AAE", "AE", *s.aae, false, "IE");
+  totals.CompareWith("A+AA", "A", *s.aa, false, "I", *s.dominance_pairs);
+  totals.CompareWith("AE+AAE", "AE", *s.aae, false, "IE", *s.dominance_pairs_e);
   // The triplets add Q^2(T) to the total of the QTL and pairs.
   if (const Total* t = totals.Of("T")) {
     ListedSum all_triplets{t->value, false, "\"Q^2(T)\" " + std::string(t->cell)};

@@ -16,7 +16,8 @@
 //   (every locus of "_superior_genotype" stands in an effect table), and no less elsewhere;
 //   Q^2(I), Q^2(IE), Q^2(T) and Q^2(TE) are no less than the sums over the pairs and triplets
 //   with a row; Q^2(A+AA) is Q^2(A) plus the additive-by-additive shares of every pair, no less
-//   than those with a row and no more than Q^2(I) (equal to it with additive epistasis alone),
+//   than those with a row and no more than Q^2(I) less the other shares of the pairs with a row
+//   (equal to Q^2(A) plus Q^2(I) with additive epistasis alone),
 //   Q^2(A+AA+AAA) is Q^2(A+AA) plus Q^2(T), and likewise by environment.
 // Totals that may fall below 0 (the additive ones of a multiway dominance model) are compared
 // where every term stands in the file only.

@@ -23,7 +23,7 @@ const std::string kAt = "The result file \"damaged.crv\", ";
 // heterosis, 118 "_QTL_effect", 130 and 131 the heterosis of 2-3 and 4-7, 133 "_epistasis_effect"
 // (row 135 of 1-5 and 3-6), 139 and 143 the heritability and heterosis of the pair, 155
 // "_superior_genotype" (row 160 of 3-6).
-const std::string kHalved = kRound6 + "f2_epi_part_heterosis.crv";
+const std::string kHalved = kRound6 + "f2_epi_halved_heterosis.crv";
 
 // Every file of the fixture: a result as a run wrote it ("" expected), or one with a damage and
 // the error that names its line.
@@ -43,7 +43,7 @@ TEST(DamagedResultSums, TheFoundCopiesAreRefusedWithTheirLinesAndTheResultsRead)
       {"f2.crv", ""},
       {"f2_traitgroup_env_misc.crv", ""},
       {"f2_traitgroup_epi_env.crv", ""},
-      {"f2_epi_part_heterosis.crv", ""},
+      {"f2_epi_halved_heterosis.crv", ""},
       {"corr_gene_key_twice.crv",
        "line 149: a second section \"_Genetic_effects_correlation_coe... (41 characters)\" in "
        "the correlations of the trait group (first in line 148): a run writes each once."},

@@ -12,7 +12,8 @@
 // "1-j". A second rotation maps the examples under the walk speeds, windows and significance
 // levels that the first leaves at their defaults, each with a precision it leaves out; a few
 // examples of the families with epistasis are also mapped at loose levels of every test, where
-// pair and triplet loci crowd around the QTL.
+// pair and triplet loci crowd around the QTL. The dominance models with environments are also
+// mapped without prediction.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,6 +138,33 @@ INSTANTIATE_TEST_SUITE_P(Examples, ResultOptionGrid, ::testing::ValuesIn(Sampled
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });
+
+// The models with environments and dominance without prediction: the file holds no
+// "_genotype_value", so the better-parent heterosis in each environment is read against the
+// significant effects of the tables, as the writer sums them. The sanitizer build maps f2_env.
+#if defined(__SANITIZE_ADDRESS__)
+const char* const kEnvironmentsWithoutPrediction[] = {"f2_env"};
+#else
+const char* const kEnvironmentsWithoutPrediction[] = {"f2_env", "f2_epi_env"};
+#endif
+
+TEST(ResultOptionGrid, EnvironmentModelsWithoutPredictionReadBack) {
+  const ScratchFolder folder;
+  for (const char* example : kEnvironmentsWithoutPrediction) {
+    SCOPED_TRACE(example);
+    const std::string prefix = std::string(CORAVEL_EXAMPLES "/") + example;
+    const std::string result = folder.File(std::string(example) + ".crv");
+    const Outcome outcome =
+        RunCoravel({"run", "--map", prefix + ".map", "--data", prefix + ".txt", "--result", result,
+                    "--threads", "1", "--permutations", "20", "--gibbs", "200", "--no-prediction"},
+                   folder, result);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    ASSERT_EQ(outcome.result.find("_genotype_value"), std::string::npos);
+    ASSERT_NE(outcome.result.find("\n_heterosis\nHr             e1             e2"),
+              std::string::npos);
+    EXPECT_EQ(ReadBackError(result, prefix + ".map", prefix + ".txt"), "");
+  }
+}
 
 // The scan settings that the rotation leaves at their defaults, each with a precision that it
 // leaves out: a walk that divides no interval and one longer than a chromosome (with a window
