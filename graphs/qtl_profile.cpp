@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "results/plot_data.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_text.h"
 #include "numerics/error.h"
+#include "results/plot_data.h"
 
 namespace {
 
@@ -163,6 +163,10 @@ bool CPlotScene::DrawQTLChr(int chromosome) {
       q.ys > 0.0 ? ProfileLabelGap(4.0 / 3.0 * S * m_dAxisScale, S, FormatOne(q.length)) / q.ys
                  : 0.0);
 
+  // The labels hang a few pixels below their leaders' ends, so that no leader runs into the
+  // top of its value at any size.
+  const double label_x =
+      -0.02 * S - kLabelClearPixels * ProfileWorldPerPixel(4.0 / 3.0 * S * m_dAxisScale, S);
   LineSet curve;
   LineSet marks;
   auto values = vtkSmartPointer<vtkFloatArray>::New();
@@ -182,7 +186,7 @@ bool CPlotScene::DrawQTLChr(int chromosome) {
     label_at = at;
     const double yl = label_at * q.ys;
     marks.AddSegment({-0.01 * S, y, 0}, {-0.02 * S, yl, 0});
-    AddWorldText(FormatOne(position), {-0.02 * S, yl, 0}, below, m_nTextColor);
+    AddWorldText(FormatOne(position), {label_x, yl, 0}, below, m_nTextColor);
   };
   for (int k = first; k <= last; ++k) {
     const int point =
