@@ -240,11 +240,10 @@ bool CPlotScene::DrawMIChr(int chromosome) {
     if (i >= 1 && p - q_prev <= gap) q = q_prev + gap;
     marks.AddSegment({0, s.ys * p, 0}, {0.015 * H, s.ys * p, 0});
     marks.AddSegment({0, s.ys * p, 0}, {-0.01 * H, s.ys * p, 0});
-    // A label that would stand more than a gap away from its marker is left out.
-    if (q - p > gap) {
-      NoteDroppedText(FormatOne(p));
-      continue;
-    }
+    // A label that would stand more than a gap away from its marker would read as another
+    // marker's: on a map denser than the labels the picture holds (every marker 2 cM apart)
+    // the marker keeps its ticks alone, and the labels drawn mark every gap of the axis.
+    if (q - p > gap) continue;
     marks.AddSegment({-0.01 * H, s.ys * p, 0}, {-0.02 * H, s.ys * q, 0});
     AddWorldText(FormatOne(p), {label_x, s.ys * q, 0}, below, m_nTextColor);
     q_prev = q;

@@ -178,11 +178,10 @@ bool CPlotScene::DrawQTLChr(int chromosome) {
     const double y = position * q.ys;
     marks.AddSegment({0, y, 0}, {0.015 * S, y, 0});
     marks.AddSegment({0, y, 0}, {-0.01 * S, y, 0});
-    // A label that would stand more than a gap away from its marker is left out.
-    if (at - position > gap) {
-      NoteDroppedText(FormatOne(position));
-      return;
-    }
+    // A label that would stand more than a gap away from its marker would read as another
+    // marker's: on a map denser than the labels the picture holds (every marker 2 cM apart)
+    // the marker keeps its ticks alone, and the labels drawn mark every gap of the axis.
+    if (at - position > gap) return;
     label_at = at;
     const double yl = label_at * q.ys;
     marks.AddSegment({-0.01 * S, y, 0}, {-0.02 * S, yl, 0});

@@ -1,5 +1,5 @@
-// The sizes that `coravel plot` draws at: without --size the default grown in its shape to the
-// first size whose picture draws (every text of the label set whole in the picture and nothing
+// The sizes that `coravel plot` draws at: without --size the default grown in its shape to a
+// size whose picture draws, as the search upward finds it (every text of the label set whole in the picture and nothing
 // drawn into it), so that the command never refuses a size nobody gave; a size given that does
 // not draw is refused, naming a size of its shape that does, and that size draws. The cases are
 // those that users met: the default refused on results of 17 chromosomes and the SNP examples,

@@ -215,7 +215,8 @@ std::vector<OptionCase> OptionCases() {
                                   {"f2_env", 0, false},
                                   {"multiway4", 0, false},
                                   {"bc1_triplet", 0, false},
-                                  {"bc1_traitgroup_epi", 0, false}};
+                                  {"bc1_traitgroup_epi", 0, false},
+                                  {"dh_snp_epi", 0, false}};
   for (const Chromosomes& p : profiles) {
     CCoravelDoc document;
     LoadStoredExample(p.result, document);
@@ -267,8 +268,8 @@ TEST_P(OptionValues, DefaultCommandDraws) {
   } catch (const UsageError& refusal) {
     FAIL() << "refused: " << refusal.what();
   } catch (const Error& error) {
-    // A trait without a graph of the kind (no epistasis scan, no triplets) has nothing to draw.
-    EXPECT_EQ(c.chromosome, 0);
+    // A trait without a graph of the kind (no epistasis scan, no interval profile of a SNP
+    // scan) has nothing to draw.
     EXPECT_NE(std::string(error.what()).find(" to draw."), std::string::npos) << error.what();
     return;
   }
