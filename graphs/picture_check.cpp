@@ -66,7 +66,7 @@ constexpr double kLargestStep = 2.0;
 constexpr double kCloseEnough = 0.03;
 // The pictures a step apart in which the same texts are struck alike before the search gives
 // up, the last of them this many times the size of the first at least.
-constexpr std::size_t kSteadyPictures = 3;
+constexpr std::size_t kSteadyPictures = 2;
 constexpr double kSteadySpan = 2.0;
 
 PictureSize Scaled(PictureSize from, double scale) {
@@ -289,8 +289,8 @@ SizeSearch SearchSizeThatDraws(CPlotScene& scene, int kind, PictureSize from,
     std::vector<std::string> faults = PictureFaults(scene, false);
     return faults.empty() || failed(size, std::move(faults));
   };
-  // A text struck by the same pixels in three pictures or more, each a quarter or more larger
-  // than the one before and the last twice the size of the first, is struck by something that keeps
+  // A text struck by the same pixels in two pictures, the second twice the size of the first
+  // or more, is struck by something that keeps
   // its place against the text as the picture grows (a tick ending on its value, a line through
   // it): no larger picture mends it, and the search gives up there.
   const auto draws = [&](double scale) {
@@ -311,8 +311,7 @@ SizeSearch SearchSizeThatDraws(CPlotScene& scene, int kind, PictureSize from,
       if (chain.size() >= kSteadyPictures - 1 && scale >= chain.back() * kStep * (1 - 1e-9) &&
           scale >= chain.front() * kSteadySpan * (1 - 1e-9)) {
         search.steady = true;
-        for (const double before : chain) search.steady_at.push_back(Scaled(from, before));
-        search.steady_at.push_back(size);
+        search.steady_at = {Scaled(from, chain.front()), size};
       }
     }
     rendered.emplace_back(scale, struck);

@@ -60,8 +60,8 @@ bool DrawGraph(int kind, CPlotScene& scene);
 // where something touches a text there, it searches on from there with the whole check.
 // Drawing is not monotone in size: a size between `from` and the one found, or one below it,
 // may draw too. The search gives up where the same texts are struck by the same number of
-// pixels in three pictures or more that it renders, each a quarter or more larger than the one
-// before and the last twice the size of the first: what strikes them keeps its
+// pixels in two pictures that it renders, the second twice the size of the first or more: what
+// strikes them keeps its
 // place against them as the picture grows (a tick ending on its value, a line through a text),
 // which no larger picture mends. The size found has been drawn and checked. The scene is left as it
 // was found: its picture size is given back and, when a graph was drawn before, the graph is drawn
@@ -71,8 +71,8 @@ struct SizeSearch {
   // Where none draws: the last size tried and what keeps it from drawing, one line each.
   PictureSize last = {0, 0};
   std::vector<std::string> faults;
-  // Given up: the texts struck at `last` are struck alike at each size of steady_at (`last`
-  // the largest of them).
+  // Given up: the texts struck at `last` are struck alike at the first size of steady_at
+  // (`last` the second).
   bool steady = false;
   std::vector<PictureSize> steady_at;
 };

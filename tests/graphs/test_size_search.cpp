@@ -98,11 +98,10 @@ TEST_F(SizeSearchTest, ALineThroughATextDrawsAtNoSizeAndTheSearchGivesUpBelowThr
   scene.m_nWinHeight = from.height;
   const SizeSearch search = SearchSizeThatDraws(scene, CPlotScene::kNone, from, draw);
   EXPECT_EQ(SizeText(search.found), "0x0");
-  // Given up where the text has been struck alike in pictures each a quarter or more larger
-  // than the one before, the last twice the size of the first at least, far below the largest
-  // picture.
+  // Given up where the text has been struck alike in two pictures, the second twice the size
+  // of the first or more, far below the largest picture.
   EXPECT_TRUE(search.steady);
-  ASSERT_GE(search.steady_at.size(), 3u);
+  ASSERT_EQ(search.steady_at.size(), 2u);
   EXPECT_EQ(SizeText(search.steady_at.front()), "833x643");
   for (std::size_t k = 1; k < search.steady_at.size(); ++k) {
     const PictureSize size = search.steady_at[k];
