@@ -290,9 +290,9 @@ SizeSearch SearchSizeThatDraws(CPlotScene& scene, int kind, PictureSize from,
     return faults.empty() || failed(size, std::move(faults));
   };
   // A text struck by the same pixels in two pictures, the second twice the size of the first
-  // or more, is struck by something that keeps
-  // its place against the text as the picture grows (a tick ending on its value, a line through
-  // it): no larger picture mends it, and the search gives up there.
+  // or more (and a step above any picture between them struck alike), is struck by something
+  // that keeps its place against the text as the picture grows (a tick ending on its value, a
+  // line through it): no larger picture mends it, and the search gives up there.
   const auto draws = [&](double scale) {
     if (!placed(scale)) return false;
     const PictureSize size = Scaled(from, scale);
