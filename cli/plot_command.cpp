@@ -15,7 +15,6 @@
 
 namespace {
 
-
 struct GraphName {
   const char* name;
   int kind;
@@ -80,47 +79,39 @@ const GraphName& GraphOfKind(int kind, bool full_links) {
   return kGraphs[0];
 }
 
-// The refusal of a size whose picture does not draw, naming the first of its shape that does.
-std::string SizeRefusal(const PlotOptions& options, const PictureSize& smallest) {
+// The refusal of a size whose picture does not draw, naming the size of its shape that the
+// search upward from it found to draw (drawing is not monotone in size: a size between the two
+// may draw too).
+std::string SizeRefusal(const PlotOptions& options, const PictureSize& draws) {
   return "The graph " + std::string(GraphOfKind(options.kind, options.full_links).name) +
-         " needs a picture of at least " + std::to_string(smallest.width) + "x" +
-         std::to_string(smallest.height) + " pixels, not --size " + std::to_string(options.width) +
-         "x" + std::to_string(options.height) + kPlotHelp + ".";
+         " does not draw at --size " + std::to_string(options.width) + "x" +
+         std::to_string(options.height) + "; it draws at " + std::to_string(draws.width) + "x" +
+         std::to_string(draws.height) + " pixels" + kPlotHelp + ".";
 }
 
-// The largest picture of the shape of a size: its longer side at the largest side a picture
-// may have.
-PictureSize LargestOfShape(PictureSize size) {
-  const double scale =
-      static_cast<double>(kLargestPictureSide) / std::max(size.width, size.height);
-  return {std::max(1, static_cast<int>(std::floor(size.width * scale))),
-          std::max(1, static_cast<int>(std::floor(size.height * scale)))};
+std::string SizeText(PictureSize size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
-// What keeps the graph from drawing in the scene drawn at a size, as a count and the first
-// fault; empty where it draws.
-std::string FaultsAt(int kind, CPlotScene& scene, PictureSize size) {
-  scene.m_nWinWidth = size.width;
-  scene.m_nWinHeight = size.height;
-  if (!DrawGraph(kind, scene)) return "nothing to draw";
-  const std::vector<std::string> faults = PictureFaults(scene);
-  if (faults.empty()) return "";
+// What keeps the graph from drawing where the search gave up: a count and the first fault.
+std::string FaultsOf(const SizeSearch& search) {
+  const std::vector<std::string>& faults = search.faults;
+  if (faults.empty()) return "nothing drawn";
   return std::to_string(faults.size()) + " text" + (faults.size() == 1 ? "" : "s") +
          " amiss, first " + faults.front();
 }
 
-// The refusal of a graph that draws in no picture of its shape up to the largest: what keeps
-// its largest picture from drawing, and the label sets to leave out, as many as it takes for
-// that picture to draw (the most numerous texts first), each try drawn and checked.
-std::string NoSizeRefusal(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene) {
+// The refusal of a graph that draws in no picture of its shape: what keeps it from drawing
+// where the search gave up, and the label sets to leave out, as many as it takes for the graph
+// to draw at some size of the shape (the most numerous texts first, each try searched as the
+// command searches).
+std::string NoSizeRefusal(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene,
+                          const SizeSearch& search) {
   const GraphName& graph = GraphOfKind(options.kind, options.full_links);
-  const PictureSize largest = LargestOfShape({options.width, options.height});
-  std::string text = "The graph " + std::string(graph.name) +
-                     " draws in no picture of its shape up to " + std::to_string(largest.width) +
-                     "x" + std::to_string(largest.height) + " pixels (" +
-                     FaultsAt(options.kind, scene, largest) + ")";
-  constexpr int kLeaveOutOrder[] = {kLabelMarkers, kLabelValues,  kLabelPositions,
-                                    kLabelRanges,  kLabelNames, kLabelArrows};
+  std::string text = NoSizeText(graph.name, search);
+  constexpr int kLeaveOutOrder[] = {kLabelMarkers, kLabelValues, kLabelPositions,
+                                    kLabelRanges,  kLabelNames,  kLabelArrows};
+  const PictureSize asked = {options.width, options.height};
   PlotOptions fewer = options;
   int left_out = 0;
   bool draws = false;
@@ -129,7 +120,8 @@ std::string NoSizeRefusal(const PlotOptions& options, CCoravelDoc& document, CPl
     fewer.labels &= ~flag;
     left_out |= flag;
     PreparePlotScene(fewer, document, scene);
-    if (FaultsAt(options.kind, scene, largest).empty()) {
+    if (DrawGraph(options.kind, scene) &&
+        FirstSizeThatDraws(scene, options.kind, asked).width > 0) {
       draws = true;
       break;
     }
@@ -142,6 +134,25 @@ std::string NoSizeRefusal(const PlotOptions& options, CCoravelDoc& document, CPl
   }
   return text + kPlotHelp + ".";
 }
+
+}  // namespace
+
+std::string NoSizeText(const std::string& graph, const SizeSearch& search) {
+  std::string text = "The graph " + graph + " draws in no picture of its shape";
+  if (search.steady) {
+    text += ": the same texts are struck alike at ";
+    for (std::size_t k = 0; k < search.steady_at.size(); ++k) {
+      if (k > 0) text += k + 1 == search.steady_at.size() ? " and " : ", ";
+      text += SizeText(search.steady_at[k]);
+    }
+    text += " pixels, which a larger picture does not mend (";
+  } else {
+    text += " up to " + SizeText(search.last) + " pixels (";
+  }
+  return text + FaultsOf(search) + ")";
+}
+
+namespace {
 
 // A positive whole number of the option's value.
 int Positive(const std::string& option, const std::string& text) {
@@ -219,9 +230,10 @@ PlotOptions ParsePlotOptions(const std::vector<std::string>& args) {
           }
         }
         if (!known) {
-          throw UsageError("The option --labels takes a list of markers, names, values, positions, "
-                           "ranges, arrows, all or none joined by commas, not \"" +
-                           value + "\"" + kPlotHelp + ".");
+          throw UsageError(
+              "The option --labels takes a list of markers, names, values, positions, "
+              "ranges, arrows, all or none joined by commas, not \"" +
+              value + "\"" + kPlotHelp + ".");
         }
         from = comma + 1;
       }
@@ -296,13 +308,16 @@ std::string PlotUsageText() {
          "                          frame, box edge, bar or other text entering a text's box\n"
          "                          or touching its letters, the columns of effects3d apart;\n"
          "                          and at least 300x200 (profiles, maps, strip) or 400x300.\n"
-         "                          Without --size the default grows in its shape to the\n"
-         "                          first size that draws (the message line names it); a\n"
-         "                          size given that does not draw is refused, naming the\n"
-         "                          first size of its shape from there that does. Where no\n"
-         "                          size of the shape up to 8192 pixels a side draws, the\n"
-         "                          command refuses, naming what keeps it from drawing and\n"
-         "                          the --labels to leave out\n"
+         "                          Without --size the default grows in its shape to a\n"
+         "                          size that draws, as a search upward from it finds one\n"
+         "                          (the message line names it); a size given that does not\n"
+         "                          draw is refused, naming the size of its shape that the\n"
+         "                          search upward from it finds to draw (a size between the\n"
+         "                          two may draw too). Where the search finds none up to\n"
+         "                          8192 pixels a side, or the same texts are struck alike\n"
+         "                          as the picture grows to twice its size (a larger picture\n"
+         "                          does not mend that), the command refuses, naming what\n"
+         "                          keeps it from drawing and the --labels to leave out\n"
          "  --labels LIST           texts that the graph settings leave off by default,\n"
          "                          joined by commas, or all or none (default: none):\n"
          "                          markers    every marker: effects, effects3d, linksfull;\n"
@@ -371,10 +386,9 @@ void ReadPlotFiles(const PlotOptions& options, CCoravelDoc& document) {
   document.m_nFormat = options.format;
   // The picture's target is checked before the work: it must not replace an input, and it must
   // be a file that can be written.
-  CheckOutputIsNoInput("picture", options.out_path,
-                       {{"result", options.result_path},
-                        {"map", options.map_path},
-                        {"data", options.data_path}});
+  CheckOutputIsNoInput(
+      "picture", options.out_path,
+      {{"result", options.result_path}, {"map", options.map_path}, {"data", options.data_path}});
   CheckPicturePath(options.out_path);
   document.LoadPopulation();
   // What the readers read in a way of their own is told as `coravel run` tells it.
@@ -427,12 +441,14 @@ PictureSize DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPl
   }
   // The picture is drawn at a size whose picture draws: every text of the graph and its labels
   // whole in the picture where a reader looks for it, and nothing drawn into a text or touching
-  // it. A size given that does not is refused, naming the first of its shape that does; without
-  // a size, the default grows in its shape to that one. Where no size of the shape draws, the
-  // command is refused whether a size was given or not: no picture that fails is written.
+  // it. A size given that does not is refused, naming the size of its shape that the search
+  // upward from it finds to draw; without a size, the default grows in its shape to that one.
+  // Where the search finds none, the command is refused whether a size was given or not: no
+  // picture that fails is written.
   const PictureSize asked = {options.width, options.height};
-  const PictureSize size = FirstSizeThatDraws(scene, options.kind, asked);
-  if (size.width == 0) throw UsageError(NoSizeRefusal(options, document, scene));
+  const SizeSearch search = SearchSizeThatDraws(scene, options.kind, asked);
+  const PictureSize size = search.found;
+  if (size.width == 0) throw UsageError(NoSizeRefusal(options, document, scene, search));
   if (options.size_given && (size.width != asked.width || size.height != asked.height)) {
     throw UsageError(SizeRefusal(options, size));
   }

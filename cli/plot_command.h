@@ -65,13 +65,16 @@ PictureSize RunPlot(const PlotOptions& options);
 // target and reads the result, map and data files into the document, with the trait and the
 // chromosome the options name, writing the warnings on the map and data files to the standard
 // error as `coravel run` does; DrawPlotScene builds the graph of the options in the scene at the
-// size it returns, the first of the shape of the options' size whose picture draws
-// (FirstSizeThatDraws). It throws Error when the trait has no such graph, and UsageError when
-// the size was given (--size) and does not draw, naming the size that does, or when no size of
-// the shape draws.
+// size it returns: the options' size where its picture draws, else the size of its shape that
+// the search upward from it finds to draw (SearchSizeThatDraws). It throws Error when the trait
+// has no such graph, and UsageError when the size was given (--size) and does not draw, naming
+// the size the search found, or when the search finds none (NoSizeText).
 void ReadPlotFiles(const PlotOptions& options, CCoravelDoc& document);
 PictureSize DrawPlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene);
 // The first step of DrawPlotScene: the scene of the document with the size, the chromosome,
 // the texts and the form of the options and the tables of the current trait, nothing drawn
 // yet; DrawGraph (graphs/picture_check.h) draws its graph.
 void PreparePlotScene(const PlotOptions& options, CCoravelDoc& document, CPlotScene& scene);
+// The start of the refusal of the graph named when the search finds no size that draws: where
+// it gave up and what keeps the graph from drawing there.
+std::string NoSizeText(const std::string& graph, const SizeSearch& search);

@@ -1,10 +1,11 @@
 // Whether a picture of a graph draws: every text of its label set shown whole inside the
 // picture where a reader looks for it, nothing drawn into a text's box or touching it (no line,
 // tick, box edge, bar or other text), and boxes that stand apart kept apart. The plot command
-// accepts a size only where its picture passes, and names the first size that does
-// (FirstSizeThatDraws); the graph view grows its picture to it.
+// accepts a size only where its picture passes, and names a size of its shape that does, as
+// its search upward finds it (SearchSizeThatDraws); the graph view grows its picture to it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ std::vector<std::string> PictureFaults(CPlotScene& scene, bool render = true);
 // size; false where the trait has nothing of that kind to draw.
 bool DrawGraph(int kind, CPlotScene& scene);
 
-// The first size of the shape of `from`, searching upward from `from` itself, whose picture of
+// The search for a size of the shape of `from`, upward from `from` itself, whose picture of
 // the graph of the kind draws (at least the floor of its kind, SmallestPicture, or for the
 // interaction maps a pixel for every pair of intervals, SmallestPictureOf; and PictureFaults
 // empty): `from` when it draws; else, from the first size that the result may draw at
@@ -57,8 +58,29 @@ bool DrawGraph(int kind, CPlotScene& scene);
 // draw there. The search finds first the size where every text stands placed, by all of the
 // check but its rendering (PictureFaults without render), and renders the picture there;
 // where something touches a text there, it searches on from there with the whole check.
-// {0, 0} when no size up to the largest draws. The size named has been drawn and
-// checked. The scene is left as it was found: its picture size is given back and, when a graph
-// was drawn before, the graph is drawn again at that size (a caller that renders the scene into
-// a window of its own renders it again).
+// Drawing is not monotone in size: a size between `from` and the one found, or one below it,
+// may draw too. The search gives up where the same texts are struck by the same number of
+// pixels in two pictures that it renders, the second twice the size of the first or more: what
+// strikes them keeps its
+// place against them as the picture grows (a tick ending on its value, a line through a text),
+// which no larger picture mends. The size found has been drawn and checked. The scene is left as it
+// was found: its picture size is given back and, when a graph was drawn before, the graph is drawn
+// again at that size (a caller that renders the scene into a window of its own renders it again).
+struct SizeSearch {
+  PictureSize found = {0, 0};  // {0, 0} when no size draws
+  // Where none draws: the last size tried and what keeps it from drawing, one line each.
+  PictureSize last = {0, 0};
+  std::vector<std::string> faults;
+  // Given up: the texts struck at `last` are struck alike at the first size of steady_at
+  // (`last` the second).
+  bool steady = false;
+  std::vector<PictureSize> steady_at;
+};
+SizeSearch SearchSizeThatDraws(CPlotScene& scene, int kind, PictureSize from);
+// The same search for a scene drawn by `draw` at the scene's picture size (false: nothing to
+// draw); kind gives the floor of the sizes.
+SizeSearch SearchSizeThatDraws(CPlotScene& scene, int kind, PictureSize from,
+                               const std::function<bool()>& draw);
+
+// The size that SearchSizeThatDraws finds; {0, 0} when none.
 PictureSize FirstSizeThatDraws(CPlotScene& scene, int kind, PictureSize from);

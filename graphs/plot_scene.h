@@ -558,6 +558,9 @@ class CPlotScene {
   // a text of the scene's text property.
   double ProfileWorldPerPixel(double along, double height) const;
   double ProfileTextWidth(const std::string& text) const;
+  // The clear pixels between the end of a leader below the position axis of a one-chromosome
+  // profile and the top of the marker position it leads to.
+  static constexpr double kLabelClearPixels = 3.0;
   // The captions under the position axis of a whole-map profile: each chromosome's start "0"
   // right of its first marker and its length ("%.1f" of length) ending at its last, a
   // chromosome's ends at ends (cM, cumulative); ys turns cM into the world's y, height is the

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "results/plot_data.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_text.h"
 #include "numerics/error.h"
+#include "results/plot_data.h"
 
 namespace {
 
@@ -212,10 +212,13 @@ bool CPlotScene::DrawMIChr(int chromosome) {
   // Marker positions hung below the axis, at least a label's width apart in the picture.
   SetupTextProp();
   vtkSmartPointer<vtkTextProperty> below = AlignedText(1, 2);
-  const double gap =
-      std::max(0.05 * s.length,
-               s.ys > 0.0 ? ProfileLabelGap(4.0 / 3.0 * H * 1.05, H, FormatOne(length)) / s.ys
-                          : 0.0);
+  const double gap = std::max(
+      0.05 * s.length,
+      s.ys > 0.0 ? ProfileLabelGap(4.0 / 3.0 * H * 1.05, H, FormatOne(length)) / s.ys : 0.0);
+  // The labels hang a few pixels below their leaders' ends, so that no leader runs into the
+  // top of its value at any size.
+  const double label_x =
+      -0.02 * H - kLabelClearPixels * ProfileWorldPerPixel(4.0 / 3.0 * H * 1.05, H);
   LineSet curve;
   LineSet marks;
   std::vector<float> scalars;
@@ -237,13 +240,12 @@ bool CPlotScene::DrawMIChr(int chromosome) {
     if (i >= 1 && p - q_prev <= gap) q = q_prev + gap;
     marks.AddSegment({0, s.ys * p, 0}, {0.015 * H, s.ys * p, 0});
     marks.AddSegment({0, s.ys * p, 0}, {-0.01 * H, s.ys * p, 0});
-    // A label that would stand more than a gap away from its marker is left out.
-    if (q - p > gap) {
-      NoteDroppedText(FormatOne(p));
-      continue;
-    }
+    // A label that would stand more than a gap away from its marker would read as another
+    // marker's: on a map denser than the labels the picture holds (every marker 2 cM apart)
+    // the marker keeps its ticks alone, and the labels drawn mark every gap of the axis.
+    if (q - p > gap) continue;
     marks.AddSegment({-0.01 * H, s.ys * p, 0}, {-0.02 * H, s.ys * q, 0});
-    AddWorldText(FormatOne(p), {-0.02 * H, s.ys * q, 0}, below, m_nTextColor);
+    AddWorldText(FormatOne(p), {label_x, s.ys * q, 0}, below, m_nTextColor);
     q_prev = q;
   }
   vtkSmartPointer<vtkPolyData> poly = curve.PolyData();

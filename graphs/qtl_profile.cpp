@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "results/plot_data.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_text.h"
 #include "numerics/error.h"
+#include "results/plot_data.h"
 
 namespace {
 
@@ -163,6 +163,10 @@ bool CPlotScene::DrawQTLChr(int chromosome) {
       q.ys > 0.0 ? ProfileLabelGap(4.0 / 3.0 * S * m_dAxisScale, S, FormatOne(q.length)) / q.ys
                  : 0.0);
 
+  // The labels hang a few pixels below their leaders' ends, so that no leader runs into the
+  // top of its value at any size.
+  const double label_x =
+      -0.02 * S - kLabelClearPixels * ProfileWorldPerPixel(4.0 / 3.0 * S * m_dAxisScale, S);
   LineSet curve;
   LineSet marks;
   auto values = vtkSmartPointer<vtkFloatArray>::New();
@@ -174,15 +178,14 @@ bool CPlotScene::DrawQTLChr(int chromosome) {
     const double y = position * q.ys;
     marks.AddSegment({0, y, 0}, {0.015 * S, y, 0});
     marks.AddSegment({0, y, 0}, {-0.01 * S, y, 0});
-    // A label that would stand more than a gap away from its marker is left out.
-    if (at - position > gap) {
-      NoteDroppedText(FormatOne(position));
-      return;
-    }
+    // A label that would stand more than a gap away from its marker would read as another
+    // marker's: on a map denser than the labels the picture holds (every marker 2 cM apart)
+    // the marker keeps its ticks alone, and the labels drawn mark every gap of the axis.
+    if (at - position > gap) return;
     label_at = at;
     const double yl = label_at * q.ys;
     marks.AddSegment({-0.01 * S, y, 0}, {-0.02 * S, yl, 0});
-    AddWorldText(FormatOne(position), {-0.02 * S, yl, 0}, below, m_nTextColor);
+    AddWorldText(FormatOne(position), {label_x, yl, 0}, below, m_nTextColor);
   };
   for (int k = first; k <= last; ++k) {
     const int point =

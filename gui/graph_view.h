@@ -71,9 +71,11 @@ class CCoravelView : public QStackedWidget {
   void Refit();
   // The size of picture the graph shown needs in a view of the given size: the view's size
   // when its picture draws (every text of the graph and its labels shown whole where a reader
-  // looks for it, nothing drawn into one), else the first size of the view's shape, upward from
-  // it, that draws, as the plot command finds it for the same graph and label set
-  // (FirstSizeThatDraws); the view's size when none does. Draws the scene at the sizes it tries.
+  // looks for it, nothing drawn into one), else the size of the view's shape that the search
+  // upward from it finds to draw, as the plot command finds it for the same graph and label set
+  // (SearchSizeThatDraws); the view's size when the search finds none (it gives up within a few
+  // pictures where a text is struck alike as the picture grows). Draws the scene at the sizes it
+  // tries.
   QSize NeededSize(const QSize& view);
 
   // The graph's page: the render window's widget in a scroll area, which shows scroll bars

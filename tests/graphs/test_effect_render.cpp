@@ -102,9 +102,9 @@ void RenderedEffects::CheckPlotCommand() {
       plot();
     } catch (const Error& refusal) {
       const std::string message = refusal.what();
-      const std::size_t from = message.find("needs a picture of at least ");
+      const std::size_t from = message.find("; it draws at ");
       ASSERT_NE(from, std::string::npos) << graph << ": " << message;
-      ASSERT_EQ(std::sscanf(message.c_str() + from + 28, "%dx%d", &width, &height), 2) << message;
+      ASSERT_EQ(std::sscanf(message.c_str() + from + 14, "%dx%d", &width, &height), 2) << message;
       EXPECT_GT(width, 400) << message;
       plot();
     }

@@ -100,12 +100,12 @@ PictureSize Smallest(CCoravelDoc& document, const std::string& graph, const std:
   return FirstSizeThatDraws(scene, options.kind, scene.SmallestPictureOf(options.kind));
 }
 
-// The size that a refusal of the plot command names ("... at least WxH pixels ...").
+// The size that a refusal of the plot command names ("...; it draws at WxH pixels ...").
 PictureSize NamedSize(const std::string& refusal) {
   PictureSize size = {0, 0};
-  const std::size_t at = refusal.find("at least ");
+  const std::size_t at = refusal.find("it draws at ");
   if (at != std::string::npos) {
-    std::sscanf(refusal.c_str() + at, "at least %dx%d", &size.width, &size.height);
+    std::sscanf(refusal.c_str() + at, "it draws at %dx%d", &size.width, &size.height);
   }
   return size;
 }

@@ -217,7 +217,7 @@ TEST_P(LinkPicturesOfExample, NothingDrawnThroughATextAndAValueWrittenOnce) {
             if (std::string(graph) == "epi3d") continue;
             // A link view whose captions need a larger picture refuses this one, naming the
             // size it needs (a scan of dense markers with every marker's texts).
-            if (std::string(error.what()).find("needs a picture of at least") != std::string::npos)
+            if (std::string(error.what()).find("; it draws at ") != std::string::npos)
               continue;
             throw;
           }
@@ -413,13 +413,13 @@ TEST_P(LinkRowsOfResult, EveryCaptionInItsChromosomesRowOnce) {
             DrawPlotScene(options, document, scene);
             sizes.push_back(size);
           } catch (const UsageError& refusal) {
-            // "The graph links needs a picture of at least 523x392 pixels, not --size 400x300
+            // "The graph links does not draw at --size 400x300; it draws at 523x392 pixels
             // (see coravel plot --help)."
             const std::string message = refusal.what();
-            const std::size_t from = message.find("at least ");
-            const std::size_t to = message.find(" pixels, not --size " + size);
+            const std::size_t from = message.find("; it draws at ");
+            const std::size_t to = message.find(" pixels (see coravel plot --help)");
             ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << message;
-            size = message.substr(from + 9, to - from - 9);
+            size = message.substr(from + 14, to - from - 14);
           }
         }
         ASSERT_FALSE(sizes.empty()) << example << " " << graph << " " << labels;

@@ -1,5 +1,5 @@
-// The sizes that `coravel plot` draws at: without --size the default grown in its shape to the
-// first size whose picture draws (every text of the label set whole in the picture and nothing
+// The sizes that `coravel plot` draws at: without --size the default grown in its shape to a
+// size whose picture draws, as the search upward finds it (every text of the label set whole in the picture and nothing
 // drawn into it), so that the command never refuses a size nobody gave; a size given that does
 // not draw is refused, naming a size of its shape that does, and that size draws. The cases are
 // those that users met: the default refused on results of 17 chromosomes and the SNP examples,
@@ -82,9 +82,9 @@ Outcome Plot(CCoravelDoc& document, const PlotOptions& options, CPlotScene& scen
   } catch (const UsageError& error) {
     outcome.refused = true;
     outcome.message = error.what();
-    const std::size_t at = outcome.message.find("at least ");
+    const std::size_t at = outcome.message.find("it draws at ");
     if (at != std::string::npos) {
-      std::sscanf(outcome.message.c_str() + at, "at least %dx%d", &outcome.size.width,
+      std::sscanf(outcome.message.c_str() + at, "it draws at %dx%d", &outcome.size.width,
                   &outcome.size.height);
     }
   }
@@ -216,9 +216,9 @@ TEST_F(SizesThatDraw, ANamedSizeDrawsAndStaysNamed) {
     PictureSize named = outcome.size;
     if (outcome.refused) {
       EXPECT_EQ(outcome.message, "The graph " + std::string(c.graph) +
-                                     " needs a picture of at least " + SizeText(named) +
-                                     " pixels, not --size " + SizeText(c.asked) +
-                                     " (see coravel plot --help).");
+                                     " does not draw at --size " + SizeText(c.asked) +
+                                     "; it draws at " + SizeText(named) +
+                                     " pixels (see coravel plot --help).");
       EXPECT_TRUE(SameShape(named, c.asked)) << where << ": " << SizeText(named);
       const PictureSize floor = SmallestPicture(options.kind);
       EXPECT_TRUE(named.width >= floor.width && named.height >= floor.height) << where;

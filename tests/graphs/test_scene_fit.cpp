@@ -164,12 +164,12 @@ class GraphPictures : public ::testing::Test {
       DrawPlotScene(options, document, scene);
     } catch (const UsageError& refusal) {
       // A picture too small for every text of the label set is refused, naming a larger one of
-      // its shape ("... at least 880x660 pixels ..."), which is drawn instead.
+      // its shape ("...; it draws at 880x660 pixels ..."), which is drawn instead.
       const std::string message = refusal.what();
       int width = 0, height = 0;
-      const std::size_t at = message.find("at least ");
+      const std::size_t at = message.find("it draws at ");
       if (at == std::string::npos ||
-          std::sscanf(message.c_str() + at, "at least %dx%d", &width, &height) != 2 ||
+          std::sscanf(message.c_str() + at, "it draws at %dx%d", &width, &height) != 2 ||
           width < options.width || height < options.height) {
         throw;
       }

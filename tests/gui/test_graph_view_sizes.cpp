@@ -47,7 +47,7 @@ class ManyChromosomes : public Shell {
          asked, "--out", folder.File(graph + ".bmp")},
         folder);
     if (drawn.status == 0) return size;
-    const std::regex needs("needs a picture of at least ([0-9]+)x([0-9]+) pixels");
+    const std::regex needs("; it draws at ([0-9]+)x([0-9]+) pixels");
     std::smatch match;
     if (!std::regex_search(drawn.err, match, needs)) {
       ADD_FAILURE() << drawn.err;
