@@ -2,6 +2,7 @@
 // wireframe column on a ring (RingBases), as tall as the chromosome is long in cM, with ticks and texts at
 // its markers; each QTL puts a sphere (additive) and a cube (dominance) on the column's axis at
 // its position, coloured by which of its effects are significant.
+#include <vtkActor2DCollection.h>
 #include <vtkCubeSource.h>
 #include <vtkProperty.h>
 #include <vtkSphereSource.h>
@@ -127,7 +128,8 @@ bool CPlotScene::DrawPlot11() {
   LineSet columns;
   for (int c = 0; c < rows; ++c) {
     const double x = base[c][0], y = base[c][1];
-    m_aApartBoxes.push_back({"Ch" + std::to_string(c + 1), {x - u, x, y, y + u, 0.0, height[c]}});
+    m_aApartBoxes.push_back(
+        {"Ch" + std::to_string(c + 1), {x - u, x, y, y + u, 0.0, height[c]}, {}});
     const int a = static_cast<int>(columns.Points().size());
     for (const double z : {0.0, height[c]}) {
       columns.AddPoint({x, y, z});
@@ -151,9 +153,12 @@ bool CPlotScene::DrawPlot11() {
   // Each column's chromosome named at its foot, which the view from the top shows uppermost:
   // the name stands over it.
   SetupLabelText();
+  // Each text of a chromosome belongs to its column: the check finds one standing in another's.
+  const auto own = [this](int c, vtkActor2D* text) { m_aApartBoxes[c].texts.push_back(text); };
   for (int c = 0; c < rows; ++c) {
-    AddWorldLabel("Ch" + std::to_string(c + 1), {base[c][0] - u / 2, base[c][1] + u / 2, -15.0},
-                  TextColour(), AlignedText(1, 0));
+    own(c, AddWorldLabel("Ch" + std::to_string(c + 1),
+                         {base[c][0] - u / 2, base[c][1] + u / 2, -15.0}, TextColour(),
+                         AlignedText(1, 0)));
   }
 
   // Marker ticks on both sides of each column at the right marker of every interval, leaders
@@ -215,11 +220,18 @@ bool CPlotScene::DrawPlot11() {
   }
   LineSet marker_ticks, locus_ticks;
   for (int c = 0; c < rows; ++c) {
+    vtkActor2DCollection* texts = m_pRenderer->GetActors2D();
+    const int before = texts->GetNumberOfItems();
     RingValueLane(lanes[c], base[c], marker_ticks, locus_ticks, left_of);
+    texts = m_pRenderer->GetActors2D();
+    for (int k = before; k < texts->GetNumberOfItems(); ++k) {
+      own(c, vtkActor2D::SafeDownCast(texts->GetItemAsObject(k)));
+    }
   }
   if (m_bShowMDText) {
     for (int e = 0; e < n; ++e) {
-      AddWorldLabel("MK" + std::to_string(intervals[e]), upper_at[e], {1, 1, 1}, right_of);
+      own(walk[e].row,
+          AddWorldLabel("MK" + std::to_string(intervals[e]), upper_at[e], {1, 1, 1}, right_of));
     }
   }
 
@@ -254,11 +266,13 @@ bool CPlotScene::DrawPlot11() {
       // The names right of the column, the dominance name under the additive one.
       if (m_bShowEffectName) {
         if (cls[0] > 0) {
-          AddWorldLabel(kAdditive[cls[0]], {x + 4, y + u / 2, p}, ClassColour(cls[0]), right_of);
+          own(row.locus.chromosome - 1, AddWorldLabel(kAdditive[cls[0]], {x + 4, y + u / 2, p},
+                                                      ClassColour(cls[0]), right_of));
         }
         if (cls[1] > 0) {
-          AddWorldLabel(kDominance[cls[1]], {x + 4, y + u / 2, cls[0] > 0 ? p + u : p},
-                        ClassColour(cls[1]), right_of);
+          own(row.locus.chromosome - 1,
+              AddWorldLabel(kDominance[cls[1]], {x + 4, y + u / 2, cls[0] > 0 ? p + u : p},
+                            ClassColour(cls[1]), right_of));
         }
       }
     }

@@ -170,7 +170,7 @@ struct CPlotScene::GeneticMapLayout {
   static constexpr double kStrip = 6.0;       // width of a chromosome's strip
   static constexpr double kTick = 3.0;        // tick beside the strip at a marker
   static constexpr double kLeader = 6.0;      // from the tick to its text, slanted where pushed
-  static constexpr double kTextGap = 2.0;     // between a leader's end and its text
+  static constexpr double kTextGap = 4.0;     // between a leader's end and its text
   static constexpr double kColumnGap = 10.0;  // between a column's names and the next positions
   static constexpr double kTierGap = 10.0;
   static constexpr double kMargin = 8.0;  // the framing's margin
