@@ -6,6 +6,8 @@
 #include <vtkCubeSource.h>
 #include <vtkProperty.h>
 #include <vtkSphereSource.h>
+#include <vtkTextMapper.h>
+#include <vtkTextProperty.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +23,9 @@ namespace {
 
 // The ring's angle unit as the plot has always drawn it.
 constexpr double kPi = 3.1415926535;
+
+// How far the ticks and leaders of a column reach out on each side, up to its texts (world).
+constexpr double kRingReach = 22.0;
 
 // One entry of the walk along the listed intervals: its row and the map position of the
 // interval's right marker from the start of its chromosome.
@@ -73,13 +78,46 @@ void CPlotScene::RingValueLane(std::vector<RingValue>& lane, const ScenePoint& b
   }
 }
 
+double CPlotScene::RingPitch(int rows) const {
+  // Across a column: its width and the ticks and leaders on both sides (kRingReach each, in the
+  // world), then the texts of its lanes, which keep their width in pixels: the values right of
+  // the leaders on its left, the names (or the effects' names) left of those on its right, with
+  // two clear pixels at each end. The pitch gives them room at the scale a picture of the
+  // width shows the ring at (most of the width: the framing keeps a margin and the texts).
+  auto prop = vtkSmartPointer<vtkTextProperty>::New();
+  prop->ShallowCopy(m_pTextProp);
+  prop->SetFontSize(m_nFontSize);
+  prop->BoldOn();
+  auto probe = vtkSmartPointer<vtkTextMapper>::New();
+  probe->SetTextProperty(prop);
+  const auto measure = [&](const std::string& text) {
+    probe->SetInput(text.c_str());
+    int box[4] = {0, 0, 0, 0};
+    TextPixelBox(probe, m_pRenderer, box);
+    return box[1] - box[0] + 1.0;
+  };
+  const std::vector<int> intervals = ScannedIntervals();
+  const double values = measure("000.0");
+  double names = m_bShowEffectName ? measure("A+AE") : 0.0;
+  if (m_bShowMDText && !intervals.empty()) {
+    names = std::max(names, measure("MK" + std::to_string(intervals.back())));
+  }
+  const double texts = values + names + 8.0;
+  const double across = kRingReach * 2 + m_dSizeA;
+  const double per_column = 0.8 * std::max(1, m_nWinWidth) / std::max(1, rows);
+  // The scale at which the column's lines and its texts take the room of a column; a picture
+  // too narrow for them keeps a floor of a pixel a unit (the check finds the texts meeting).
+  const double scale = std::max(1.0, (per_column - texts) / across);
+  return across + texts / scale;
+}
+
 std::vector<ScenePoint> CPlotScene::RingBases(int rows) const {
   // Around the ring from its front middle, a column every 1/rows of a turn; then each moved
   // along the ring to its place across, in the order of their places across, so that the
   // view from the top (along y) shows them evenly spaced: seen edge-on, columns evenly spaced
   // around the ring crowd at its sides, one over the next. The ring is widened where the
   // columns need it to stand two of their widths apart across.
-  const double radius = std::max(m_dChrSpace, rows * m_dSizeA);
+  const double radius = std::max({m_dChrSpace, rows * m_dSizeA, rows * RingPitch(rows) / 2});
   std::vector<ScenePoint> around(static_cast<std::size_t>(rows));
   for (int c = 0; c < rows; ++c) {
     const double angle = kPi + 2.0 * kPi * c / rows;

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <cmath>
 
@@ -183,21 +182,6 @@ std::vector<std::string> StruckTexts(CPlotScene& scene) {
                      height - 1 - static_cast<int>(std::floor(t.bottom))});
   }
   const InkPicture picture = SplitInk(with_texts, bare, width, height, scene.m_nBkColor, boxes);
-  if (std::getenv("GINK_DEBUG") != nullptr) {  // DEBUG-GINK
-    for (int which = 0; which < 3; ++which) {
-      const std::string name = std::string(std::getenv("GINK_DEBUG")) + std::to_string(which) + ".ppm";
-      FILE* f = std::fopen(name.c_str(), "wb");
-      std::fprintf(f, "P6 %d %d 255\n", width, height);
-      for (std::size_t i = 0; i < picture.ink.size(); ++i) {
-        unsigned char px[3];
-        if (which == 0) { for (int c = 0; c < 3; ++c) px[c] = with_texts[3 * i + c]; }
-        else if (which == 1) { for (int c = 0; c < 3; ++c) px[c] = bare[3 * i + c]; }
-        else { px[0] = picture.ink[i] ? 255 : 0; px[1] = picture.drawn[i] ? 255 : 0; px[2] = picture.ink[i] ? static_cast<unsigned char>(picture.ink[i] * 37) : 0; }
-        std::fwrite(px, 1, 3, f);
-      }
-      std::fclose(f);
-    }
-  }
   const InkTouches touches = TouchesOfInk(picture, static_cast<int>(texts.size()));
   std::vector<std::string> struck;
   for (std::size_t k = 0; k < texts.size(); ++k) {

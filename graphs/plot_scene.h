@@ -470,6 +470,9 @@ class CPlotScene {
   // of m_dChrSpace (or wider, where the columns need it) around the z axis, evenly spaced
   // across the view from the top.
   std::vector<ScenePoint> RingBases(int rows) const;
+  // The least distance across between the columns of the ring, in world units, that keeps each
+  // column's ticks, leaders and texts out of the next one's at the picture's width.
+  double RingPitch(int rows) const;
   // The epistasis glyphs and links of the 3D effect plot (the loci's positions and range ends
   // stand in the lanes of their columns, RingValueLane).
   void DrawRingEpistasis(const TraitEffects& effects, const std::vector<ScenePoint>& base);
