@@ -1,7 +1,7 @@
 // The 3D effect plot (kind 11): every chromosome of the trait's scan stands as an upright
-// wireframe column on a ring (RingBases), as tall as the chromosome is long in cM, with ticks and texts at
-// its markers; each QTL puts a sphere (additive) and a cube (dominance) on the column's axis at
-// its position, coloured by which of its effects are significant.
+// wireframe column on a ring (RingBases), as tall as the chromosome is long in cM, with ticks and
+// texts at its markers; each QTL puts a sphere (additive) and a cube (dominance) on the column's
+// axis at its position, coloured by which of its effects are significant.
 #include <vtkActor2DCollection.h>
 #include <vtkCubeSource.h>
 #include <vtkProperty.h>
@@ -194,9 +194,9 @@ bool CPlotScene::DrawPlot11() {
   // Each text of a chromosome belongs to its column: the check finds one standing in another's.
   const auto own = [this](int c, vtkActor2D* text) { m_aApartBoxes[c].texts.push_back(text); };
   for (int c = 0; c < rows; ++c) {
-    own(c, AddWorldLabel("Ch" + std::to_string(c + 1),
-                         {base[c][0] - u / 2, base[c][1] + u / 2, -15.0}, TextColour(),
-                         AlignedText(1, 0)));
+    own(c,
+        AddWorldLabel("Ch" + std::to_string(c + 1), {base[c][0] - u / 2, base[c][1] + u / 2, -15.0},
+                      TextColour(), AlignedText(1, 0)));
   }
 
   // Marker ticks on both sides of each column at the right marker of every interval, leaders

@@ -10,9 +10,9 @@ namespace {
 // How far from its box a text's ink may stand (the renderer rounds a glyph's place).
 constexpr int kBoxSlack = 2;
 
-// The least difference of a channel that makes a pixel ink: an eighth of the range (the grey
+// The least difference of a channel that makes a pixel ink: a tenth of the range (the grey
 // of a glyph's smoothed edge is ink to a reader: a leader ending on it touches the letter).
-constexpr int kInkContrast = 32;
+constexpr int kInkContrast = 24;
 
 }  // namespace
 
@@ -90,7 +90,9 @@ InkPicture SplitInk(const std::vector<unsigned char>& with_texts,
     const int y0 = std::max(0, box.first_row - kBoxSlack);
     const int y1 = std::min(picture.height - 1, box.last_row + kBoxSlack);
     for (int y = y0; y <= y1; ++y) {
-      const int dy = y < box.first_row ? box.first_row - y : y > box.last_row ? y - box.last_row : 0;
+      const int dy = y < box.first_row  ? box.first_row - y
+                     : y > box.last_row ? y - box.last_row
+                                        : 0;
       for (int x = x0; x <= x1; ++x) {
         const int dx = x < box.left ? box.left - x : x > box.right ? x - box.right : 0;
         const std::size_t i = static_cast<std::size_t>(y) * picture.width + x;

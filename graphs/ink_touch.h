@@ -41,7 +41,7 @@ struct InkBox {
 };
 
 // Whether a pixel of a picture rendered with the texts holds ink against the same picture
-// rendered without them: a colour that differs by at least an eighth of the full range in one
+// rendered without them: a colour that differs by at least a tenth of the full range in one
 // channel (the grey of a glyph's smoothed edge is ink; a fainter trace reads as clear).
 bool InkAt(const unsigned char* with_texts, const unsigned char* without_texts);
 

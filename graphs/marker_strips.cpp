@@ -11,10 +11,10 @@
 
 #include <algorithm>
 
-#include "results/plot_data.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_text.h"
+#include "results/plot_data.h"
 
 namespace {
 
@@ -89,7 +89,8 @@ bool CPlotScene::DrawPlot7() {
     TextPixelBox(probe, m_pRenderer, box);
     const double needed = box[3] - box[2] + 4.0;
     double shortest = strip_length;
-    for (int e = 1; e < n; ++e) shortest = std::min(shortest, 10.0 * (intervals[e] - intervals[e - 1]));
+    for (int e = 1; e < n; ++e)
+      shortest = std::min(shortest, 10.0 * (intervals[e] - intervals[e - 1]));
     if (intervals.size() == 1) shortest = 10.0 * intervals[0];
     while (step < n && step * shortest * per_unit < needed) ++step;
   }

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 
 #include "graphs/ink_touch.h"
 #include "graphs/scene_picture.h"
@@ -119,8 +119,7 @@ bool TooLarge(PictureSize size) {
 // in steps growing by a quarter each up to doubling, the last step at `last`; the last step
 // narrowed by halves to within 3 percent. 0 where none passes up to `last`.
 template <typename Test>
-double UpwardSearch(double below, double first, double last, const Test& passes,
-                    PictureSize from) {
+double UpwardSearch(double below, double first, double last, const Test& passes, PictureSize from) {
   double scale = first, step = kStep, found = 0.0;
   for (int tried = 0; below < last * (1 - 1e-9); ++tried) {
     scale = std::min(scale, last);

@@ -159,7 +159,8 @@ inline std::vector<std::string> TouchedTexts(CPlotScene& scene, int width, int h
       }
     }
   }
-  if (struck > 3) touched.push_back(std::to_string(struck) + " pixels of texts meet something drawn");
+  if (struck > 3)
+    touched.push_back(std::to_string(struck) + " pixels of texts meet something drawn");
   for (const auto& [a, b] : close) {
     touched.push_back("\"" + boxes[a].text + "\" and \"" + boxes[b].text + "\" run together");
   }

@@ -50,9 +50,7 @@ const TouchCase kCases[] = {
     {"three values in a row, the last two close", {"a...b.c"}, {0, 0, 0}, {{2, 1}}},
     // Passed.
     {"a clear pixel between a tick and a letter", {"##.a.a", "...aaa"}, {0}, {}},
-    {"a clear pixel between a baseline and the ink", {".a.a.", ".aaa.", ".....", "#####"},
-     {0},
-     {}},
+    {"a clear pixel between a baseline and the ink", {".a.a.", ".aaa.", ".....", "#####"}, {0}, {}},
     {"a clear pixel diagonally", {"#..", "...", "..a"}, {0}, {}},
     {"two clear pixels between two values", {"aa..bb", "aa..bb"}, {0, 0}, {}},
     {"two clear rows between two values", {"aa", "..", "..", "bb"}, {0, 0}, {}},
@@ -60,8 +58,7 @@ const TouchCase kCases[] = {
 
 TEST(InkTouch, TellsWhatMeetsTheInkOfATextWithNoClearPixelBetween) {
   for (const TouchCase& c : kCases) {
-    const InkTouches touches =
-        TouchesOfInk(FromRows(c.rows), static_cast<int>(c.struck.size()));
+    const InkTouches touches = TouchesOfInk(FromRows(c.rows), static_cast<int>(c.struck.size()));
     EXPECT_EQ(touches.struck, c.struck) << c.what;
     EXPECT_EQ(touches.close, c.close) << c.what;
   }
@@ -117,11 +114,11 @@ TEST(InkTouch, SplitsTwoRenderingsIntoWhatIsDrawnAndEachTextsInk) {
 // Boxes that stand apart keep a clear pixel between their outlines.
 TEST(InkTouch, BoxesMeetWithNoClearPixelBetween) {
   const PictureSpan column = {10, 20, 0, 100};
-  EXPECT_TRUE(SpansMeet(column, {21, 30, 0, 100}));       // side by side
-  EXPECT_TRUE(SpansMeet(column, {15, 30, 50, 60}));       // one inside the other
-  EXPECT_TRUE(SpansMeet(column, {0, 9, 101, 120}));       // corner to corner
-  EXPECT_FALSE(SpansMeet(column, {22, 30, 0, 100}));      // a clear pixel between
-  EXPECT_FALSE(SpansMeet(column, {15, 18, 102, 120}));    // a clear row between
+  EXPECT_TRUE(SpansMeet(column, {21, 30, 0, 100}));     // side by side
+  EXPECT_TRUE(SpansMeet(column, {15, 30, 50, 60}));     // one inside the other
+  EXPECT_TRUE(SpansMeet(column, {0, 9, 101, 120}));     // corner to corner
+  EXPECT_FALSE(SpansMeet(column, {22, 30, 0, 100}));    // a clear pixel between
+  EXPECT_FALSE(SpansMeet(column, {15, 18, 102, 120}));  // a clear row between
   EXPECT_FALSE(SpansMeet(column, {100, 120, 0, 100}));
 }
 
